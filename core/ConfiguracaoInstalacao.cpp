@@ -1,0 +1,41 @@
+#include "core/ConfiguracaoInstalacao.h"
+
+#include "core/ArquivoIni.h"
+#include "core/ContextoSistema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString kSecao = QStringLiteral("Instalacao");
+}
+
+QString ConfiguracaoInstalacao::Arquivo(const ContextoSistema& ctx)
+{
+    return ctx.Caminho(QStringLiteral("Util/Instalacao.ini"));
+}
+
+QString ConfiguracaoInstalacao::Le(const ContextoSistema& ctx, const QString& chave, const QString& padrao)
+{
+    const QString arq = Arquivo(ctx);
+    if (!QFileInfo::exists(arq))
+        return padrao;
+    return ArquivoIni::LeValor(arq, kSecao, chave, padrao, 4096);
+}
+
+bool ConfiguracaoInstalacao::Grava(const ContextoSistema& ctx, const QString& chave, const QString& valor)
+{
+    const QString arq = Arquivo(ctx);
+    QDir().mkpath(QFileInfo(arq).absolutePath());
+    if (!QFileInfo::exists(arq)) {
+        QFile f(arq);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.close();
+    }
+    QFile::setPermissions(arq, QFile::ReadOwner | QFile::WriteOwner);
+    const bool ok = ArquivoIni::GravaValor(arq, kSecao, chave, valor);
+    QFile::setPermissions(arq, QFile::ReadOwner | QFile::WriteOwner);
+    return ok;
+}

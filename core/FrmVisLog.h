@@ -1,0 +1,24 @@
+#pragma once
+#include <QWidget>
+
+class QTextEdit;
+class QPushButton;
+
+// The system-log window: the current user's information log, with new entries appended live
+// while it is open. Other screens may show a text of their own in it under their own caption.
+class FrmVisLog : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmVisLog(QWidget* parent = nullptr);
+    ~FrmVisLog() override;
+
+    void AddTexto(const QString& texto);
+    QString Texto() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QTextEdit* RichTextBox1 = nullptr;
+    QPushButton* CmdSai = nullptr;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The program folder: "--pasta DIR" on the command line, else $VADRENKII_PASTA, else the
+// executable's folder when it is writable, else ~/.local/share/VadrenkII.
+QString DeterminaPastaPrograma(const QStringList& argumentos);
+
+// The folders the program keeps under its folder, created when missing.
+bool CriaPastasSistema(const QString& pasta);

@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The program's private PostgreSQL cluster (the embedded default) and the test harness's cluster.
+// The cluster lives in one folder: data in <pasta>/dados, log in <pasta>/servidor.log, Unix socket
+// in <pasta> (TCP off). Run by root, the server runs as the system user postgres, which
+// PostgreSQL requires.
+class ServidorLocal {
+public:
+    ServidorLocal(QString pasta, QString senhaSuperusuario);
+    // Stops the server only when this object started it and PararAoSair() is set.
+    ~ServidorLocal();
+    ServidorLocal(const ServidorLocal&) = delete;
+    ServidorLocal& operator=(const ServidorLocal&) = delete;
+
+    // Creates the cluster on first use, starts it unless it already runs, and waits until it
+    // accepts connections. On failure returns false and, when erro is given, a message.
+    bool Inicia(QString* erro);
+    // Stops the server of this folder (fast shutdown); true when it is not running afterwards.
+    bool Para(QString* erro = nullptr);
+    // A server of this folder accepts connections on its socket.
+    bool EmExecucao() const;
+
+    QString Pasta() const { return m_pasta; }
+    QString PastaDados() const;
+    QString PastaSocket() const;
+    int Porta() const;
+    QString Superusuario() const { return QStringLiteral("postgres"); }
+
+    // Extra server settings, written before each start (tests: fsync=off, ...).
+    void DefineParametro(const QString& nome, const QString& valor);
+    bool PararAoSair() const { return m_pararAoSair; }
+    void DefinePararAoSair(bool parar) { m_pararAoSair = parar; }
+
+    // Folder of the newest installed PostgreSQL binaries (/usr/lib/postgresql/<n>/bin).
+    static QString DiretorioBinarios();
+
+private:
+    struct Resultado {
+        int codigo = -1;
+        QString saida;
+    };
+    bool ComoRoot() const;
+    unsigned UidServidor() const;
+    Resultado Executa(const QString& programa, const QStringList& argumentos, int timeoutMs,
+                      bool comoServidor) const;
+    bool PreparaPasta(QString* erro);
+    bool PreparaPastaSocket(QString* erro);
+    bool CriaCluster(QString* erro);
+    bool GravaConfiguracao(QString* erro);
+    bool EntregaAoServidor(const QString& caminho, QString* erro) const;
+    QString FinalDoLog() const;
+
+    QString m_pasta;
+    QString m_senha;
+    QList<QPair<QString, QString>> m_parametros;
+    bool m_pararAoSair = true;
+    bool m_iniciou = false;
+};

@@ -1,0 +1,170 @@
+#include "core/ServidorLocal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Opens a connection of its own, runs one statement, keeps the first value, and closes.
+struct Resposta {
+    bool conectou = false;
+    QString valor;
+    QString erro;
+};
+
+Resposta Consulta(const ServidorLocal& s, const QString& senha, const QString& sql)
+{
+    static int n = 0;
+    const QString nome = QStringLiteral("teste_servidor_local_%1").arg(++n);
+    Resposta r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        db.setHostName(s.PastaSocket());
+        db.setPort(s.Porta());
+        db.setUserName(s.Superusuario());
+        db.setPassword(senha);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        r.conectou = db.open();
+        if (r.conectou) {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                r.erro = q.lastError().text();
+            else if (q.isSelect() && q.next())
+                r.valor = q.value(0).toString();
+        } else {
+            r.erro = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return r;
+}
+
+int Modo(const QString& caminho)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return -1;
+    return st.st_mode & 07777;
+}
+
+void ParametrosDeTeste(ServidorLocal& s)
+{
+    s.DefineParametro(QStringLiteral("fsync"), QStringLiteral("off"));
+    s.DefineParametro(QStringLiteral("synchronous_commit"), QStringLiteral("off"));
+    s.DefineParametro(QStringLiteral("full_page_writes"), QStringLiteral("off"));
+}
+
+} // namespace
+
+// One cluster through its life: created on first start, password checked, a second start left
+// alone, stopped, started again on the data it kept.
+TEST(ServidorLocal, CriaIniciaAutenticaParaEReinicia)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    // A name with blanks, as the program folder's "Banco de Dados".
+    const QString pasta = raiz.path() + QStringLiteral("/Banco de Dados");
+    const QString senha = QStringLiteral("senha 'com' \"aspas\" e ç");
+    ServidorLocal s(pasta, senha);
+    ParametrosDeTeste(s);
+    QString erro;
+
+    if (::geteuid() == 0) {
+        // QTemporaryDir is 0700: the postgres user cannot get in, and the message says so.
+        EXPECT_FALSE(s.Inicia(&erro));
+        EXPECT_TRUE(erro.contains(QStringLiteral("postgres"))) << qPrintable(erro);
+        ASSERT_EQ(::chmod(QFile::encodeName(raiz.path()).constData(), 0711), 0);
+    }
+
+    ASSERT_TRUE(s.Inicia(&erro)) << qPrintable(erro);
+    EXPECT_TRUE(s.EmExecucao());
+    EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/dados/PG_VERSION")));
+    EXPECT_EQ(s.PastaSocket(), QDir::cleanPath(pasta));
+    EXPECT_EQ(s.Porta(), 5432);
+    EXPECT_EQ(Modo(s.PastaSocket()), 0700);
+    EXPECT_TRUE(QFileInfo::exists(s.PastaSocket() + QStringLiteral("/.s.PGSQL.5432")));
+    const auto arquivos = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& a : arquivos)
+        EXPECT_FALSE(a.startsWith(QStringLiteral(".senha"))) << qPrintable(a); // password file gone
+
+    // Settings of the server as configured: no TCP, the test parameters, the encoding and locale.
+    Resposta r = Consulta(s, senha,
+                          QStringLiteral("SELECT current_setting('listen_addresses') || '|' || "
+                                         "current_setting('fsync') || '|' || "
+                                         "current_setting('server_encoding') || '|' || "
+                                         "current_setting('lc_collate') || '|' || current_user"));
+    ASSERT_TRUE(r.conectou) << qPrintable(r.erro);
+    EXPECT_EQ(r.valor, QStringLiteral("|off|UTF8|C.UTF-8|postgres"));
+
+    r = Consulta(s, QStringLiteral("errada"), QStringLiteral("SELECT 1"));
+    EXPECT_FALSE(r.conectou);
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("password authentication failed"))) << qPrintable(r.erro);
+    r = Consulta(s, QString(), QStringLiteral("SELECT 1"));
+    EXPECT_FALSE(r.conectou);
+
+    r = Consulta(s, senha, QStringLiteral("CREATE TABLE guardada(x int)"));
+    ASSERT_TRUE(r.conectou && r.erro.isEmpty()) << qPrintable(r.erro);
+    const QString inicio = Consulta(s, senha, QStringLiteral("SELECT pg_postmaster_start_time()")).valor;
+
+    {
+        // A second launcher on a running server does nothing, and does not stop it on leaving.
+        ServidorLocal outro(pasta, senha);
+        ASSERT_TRUE(outro.Inicia(&erro)) << qPrintable(erro);
+        ASSERT_TRUE(s.Inicia(&erro)) << qPrintable(erro);
+    }
+    EXPECT_TRUE(s.EmExecucao());
+    EXPECT_EQ(Consulta(s, senha, QStringLiteral("SELECT pg_postmaster_start_time()")).valor, inicio);
+
+    ASSERT_TRUE(s.Para(&erro)) << qPrintable(erro);
+    EXPECT_FALSE(s.EmExecucao());
+    EXPECT_FALSE(Consulta(s, senha, QStringLiteral("SELECT 1")).conectou);
+    EXPECT_TRUE(s.Para(&erro)) << qPrintable(erro); // stopping a stopped server is no error
+
+    // Started again: no new initdb, the data is there.
+    ASSERT_TRUE(s.Inicia(&erro)) << qPrintable(erro);
+    r = Consulta(s, senha, QStringLiteral("SELECT to_regclass('guardada')::text"));
+    ASSERT_TRUE(r.conectou) << qPrintable(r.erro);
+    EXPECT_EQ(r.valor, QStringLiteral("guardada"));
+    ASSERT_TRUE(s.Para(&erro)) << qPrintable(erro);
+}
+
+// A folder whose socket path would not fit a Unix socket gets a private socket folder under
+// /tmp; the launcher that started the server stops it when it goes.
+TEST(ServidorLocal, PastaLongaUsaSocketEmTmpEParaAoSair)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(raiz.path()).constData(), 0711), 0);
+    QString pasta = raiz.path();
+    while (QFile::encodeName(pasta).size() < 120)
+        pasta += QStringLiteral("/pasta-de-nome-comprido");
+    const QString senha = QStringLiteral("outra senha");
+    QString erro;
+    QString socket;
+    {
+        ServidorLocal s(pasta, senha);
+        ParametrosDeTeste(s);
+        ASSERT_TRUE(s.Inicia(&erro)) << qPrintable(erro);
+        socket = s.PastaSocket();
+        EXPECT_TRUE(socket.startsWith(QStringLiteral("/tmp/"))) << qPrintable(socket);
+        EXPECT_LE(QFile::encodeName(socket + QStringLiteral("/.s.PGSQL.5432")).size(), 107);
+        EXPECT_EQ(Modo(socket), 0700);
+        const Resposta r = Consulta(s, senha, QStringLiteral("SELECT current_setting('unix_socket_directories')"));
+        ASSERT_TRUE(r.conectou) << qPrintable(r.erro);
+        EXPECT_EQ(r.valor, socket);
+    }
+    ServidorLocal depois(pasta, senha);
+    EXPECT_EQ(depois.PastaSocket(), socket); // the same folder names the same socket
+    EXPECT_FALSE(depois.EmExecucao());
+    QDir(socket).removeRecursively();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "testkit/ClusterTeste.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// A fresh database of the test cluster for one test suite, dropped when the object goes.
+// Named <prefix>_<pid>_<n>, so test programs running in parallel never meet.
+class BancoTeste {
+public:
+    explicit BancoTeste(const QString& prefixo);
+    // Closes the connections opened through AbreConexaoQt and drops the database.
+    ~BancoTeste();
+    BancoTeste(const BancoTeste&) = delete;
+    BancoTeste& operator=(const BancoTeste&) = delete;
+
+    QString Nome() const { return m_nome; }
+    testkit::ConexaoCluster Conexao() const { return m_conexao; }
+    // An open QPSQL connection to this database, registered under nomeConexao; throws when it
+    // cannot be opened.
+    QSqlDatabase AbreConexaoQt(const QString& nomeConexao) const;
+    // "<socket folder>:<port>", the server name the data-access object takes.
+    QString Servidor() const;
+
+private:
+    void Cria();
+    void Remove();
+
+    testkit::ConexaoCluster m_conexao;
+    QString m_nome;
+    mutable QStringList m_conexoesAbertas;
+};

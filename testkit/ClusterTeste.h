@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+namespace testkit {
+
+// How to reach the private PostgreSQL cluster of this ctest run (written by ferramenta_cluster).
+struct ConexaoCluster {
+    QString pastaSocket;
+    int porta = 0;
+    QString usuario;
+    QString senha;
+};
+
+// Reads $VK_TESTE_PG/conexao.ini. Without the variable or the file (a test program started by
+// hand) it throws, which fails the calling test with a message saying to run the tests by ctest.
+ConexaoCluster LeConexaoCluster();
+
+// The keys of conexao.ini, shared by the writer and the reader.
+inline constexpr const char* kChavePastaSocket = "Cluster/PastaSocket";
+inline constexpr const char* kChavePorta = "Cluster/Porta";
+inline constexpr const char* kChaveUsuario = "Cluster/Usuario";
+inline constexpr const char* kChaveSenha = "Cluster/Senha";
+
+} // namespace testkit

@@ -1,0 +1,162 @@
+// Starts and stops the private PostgreSQL cluster of one ctest run.
+//   ferramenta_cluster inicia <pasta>   a new cluster (any leftover of an earlier run goes first)
+//   ferramenta_cluster para <pasta>     stops it and leaves the folder
+// <pasta>/conexao.ini tells the test programs how to connect.
+#include "core/ServidorLocal.h"
+#include "testkit/ClusterTeste.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const char* const kChavePastaCluster = "Cluster/Pasta";
+
+int Falha(const QString& mensagem)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(mensagem));
+    return 1;
+}
+
+QString SenhaAleatoria()
+{
+    static const char caracteres[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString senha;
+    for (int i = 0; i < 32; ++i)
+        senha += QLatin1Char(caracteres[QRandomGenerator::system()->bounded(
+            int(sizeof(caracteres) - 1))]);
+    return senha;
+}
+
+QString ArquivoConexao(const QString& pasta)
+{
+    return QDir(pasta).filePath(QStringLiteral("conexao.ini"));
+}
+
+// Run by root, the cluster runs as postgres, which must be able to walk down to its folder. A
+// build tree out of its reach (under /root, say) keeps only conexao.ini; the cluster itself goes
+// to a folder under /tmp named after the build tree.
+QString PastaDoCluster(const QString& pasta)
+{
+    if (::geteuid() != 0)
+        return pasta;
+    QDir().mkpath(pasta);
+    QProcess p;
+    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("postgres"),
+                                        QStringLiteral("--"), QStringLiteral("/usr/bin/test"),
+                                        QStringLiteral("-x"), pasta});
+    if (p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return pasta;
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(pasta), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("/tmp/tornavo-teste-%1").arg(QString::fromLatin1(hash.left(12)));
+}
+
+// The cluster folder recorded by the last start, else the folder itself.
+QString PastaRegistrada(const QString& pasta)
+{
+    const QString arquivo = ArquivoConexao(pasta);
+    if (QFileInfo::exists(arquivo)) {
+        const QString registrada =
+            QSettings(arquivo, QSettings::IniFormat).value(QLatin1String(kChavePastaCluster)).toString();
+        if (!registrada.isEmpty())
+            return registrada;
+    }
+    return pasta;
+}
+
+bool RemoveCluster(const QString& pasta, QString* erro)
+{
+    if (!QFileInfo::exists(pasta))
+        return true;
+    ServidorLocal anterior(pasta, QString());
+    if (!anterior.Para(erro))
+        return false;
+    if (!QDir(pasta).removeRecursively()) {
+        *erro = QStringLiteral("Não foi possível apagar o cluster anterior em %1.").arg(pasta);
+        return false;
+    }
+    return true;
+}
+
+int Inicia(const QString& pasta)
+{
+    QString erro;
+    const QString pastaCluster = PastaDoCluster(pasta);
+    for (const QString& p : {PastaRegistrada(pasta), pastaCluster, pasta}) {
+        if (!RemoveCluster(p, &erro))
+            return Falha(QStringLiteral("Cluster anterior em %1: %2").arg(p, erro));
+    }
+    if (!QDir().mkpath(pasta))
+        return Falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
+
+    const QString senha = SenhaAleatoria();
+    ServidorLocal servidor(pastaCluster, senha);
+    servidor.DefineParametro(QStringLiteral("fsync"), QStringLiteral("off"));
+    servidor.DefineParametro(QStringLiteral("synchronous_commit"), QStringLiteral("off"));
+    servidor.DefineParametro(QStringLiteral("full_page_writes"), QStringLiteral("off"));
+    servidor.DefineParametro(QStringLiteral("max_connections"), QStringLiteral("200"));
+    // The cluster outlives this program; the ctest cleanup stops it.
+    servidor.DefinePararAoSair(false);
+    if (!servidor.Inicia(&erro))
+        return Falha(erro);
+
+    // Holds the password: readable by its owner only.
+    const QString arquivo = ArquivoConexao(pasta);
+    {
+        QFile novo(arquivo);
+        if (!novo.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return Falha(QStringLiteral("Não foi possível criar %1.").arg(arquivo));
+    }
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        QSettings ini(arquivo, QSettings::IniFormat);
+        ini.setValue(QLatin1String(testkit::kChavePastaSocket), servidor.PastaSocket());
+        ini.setValue(QLatin1String(testkit::kChavePorta), servidor.Porta());
+        ini.setValue(QLatin1String(testkit::kChaveUsuario), servidor.Superusuario());
+        ini.setValue(QLatin1String(testkit::kChaveSenha), senha);
+        ini.setValue(QLatin1String(kChavePastaCluster), pastaCluster);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return Falha(QStringLiteral("Não foi possível gravar %1.").arg(arquivo));
+    }
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    std::printf("Cluster de teste em %s, socket em %s, porta %d.\n", qPrintable(pastaCluster),
+                qPrintable(servidor.PastaSocket()), servidor.Porta());
+    return 0;
+}
+
+int Para(const QString& pasta)
+{
+    const QString pastaCluster = PastaRegistrada(pasta);
+    ServidorLocal servidor(pastaCluster, QString());
+    QString erro;
+    if (!servidor.Para(&erro))
+        return Falha(erro);
+    std::printf("Cluster de teste em %s parado.\n", qPrintable(pastaCluster));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3 ||
+        (args.at(1) != QLatin1String("inicia") && args.at(1) != QLatin1String("para")))
+        return Falha(QStringLiteral("Uso: ferramenta_cluster inicia|para <pasta>"));
+    const QString pasta = QDir::cleanPath(QDir(args.at(2)).absolutePath());
+    return args.at(1) == QLatin1String("inicia") ? Inicia(pasta) : Para(pasta);
+}
