@@ -513,11 +513,11 @@ QVector<DBFunc::IndiceExistente> DBFunc::IndicesTabela(const QString& tabela)
         q.prepare(QStringLiteral(
             "SELECT ci.relname, i.indisunique, i.indisprimary, "
             "  (SELECT string_agg(upper(a.attname) || CASE WHEN (i.indoption[k.n - 1] & 1) = 1 THEN ' DESC' ELSE ' ASC' END, ',' ORDER BY k.n) "
-            "     FROM unnest(i.indkey[0:i.indnkeyatts - 1]) WITH ORDINALITY AS k(att, n) "
+            "     FROM unnest(i.indkey[0 : i.indnkeyatts - 1]) WITH ORDINALITY AS k(att, n) "
             "     JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.att) "
             "FROM pg_index i JOIN pg_class ci ON ci.oid = i.indexrelid JOIN pg_class ct ON ct.oid = i.indrelid "
             "WHERE ct.relname = lower(?) AND ct.relnamespace = to_regnamespace(current_schema())::oid "
-            "  AND NOT (0 = ANY(i.indkey[0:i.indnkeyatts - 1]))"));
+            "  AND NOT (0 = ANY(i.indkey[0 : i.indnkeyatts - 1]))"));
         q.addBindValue(tabela.trimmed());
         if (!q.exec())
             LancaErro(q);

@@ -15,11 +15,15 @@ public:
     {
         esperas.append(milissegundos);
         m_agora = m_agora.addMSecs(milissegundos);
+        if (esperaRealMs > 0)
+            Relogio::Espera(esperaRealMs);
     }
     void Avanca(qint64 milissegundos) { m_agora = m_agora.addMSecs(milissegundos); }
     void Define(const QDateTime& agora) { m_agora = agora; }
 
     QVector<int> esperas;
+    // A real pause behind each wait, for tests where another connection must move meanwhile.
+    int esperaRealMs = 0;
 
 private:
     QDateTime m_agora;

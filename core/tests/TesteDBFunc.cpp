@@ -334,6 +334,7 @@ TEST_F(DBFuncPg, DeadlockDeVerdadeERepetido)
         QThread::msleep(10);
     // This side detects the cycle first (short deadlock timeout), so it is the victim.
     ASSERT_TRUE(db->ExecutaComando("SET deadlock_timeout = '100ms'"));
+    ctx->relogio.esperaRealMs = 300; // the other side commits while this one waits to retry
     fase = 2;
     const bool ok = db->ExecutaComando(
         "UPDATE tb_cli SET Valor = 200 WHERE Auto = 2; SELECT pg_sleep(0.5); UPDATE tb_cli SET Valor = 200 WHERE Auto = 1");

@@ -89,7 +89,9 @@ TEST(ServidorLocal, CriaIniciaAutenticaParaEReinicia)
     ASSERT_TRUE(s.Inicia(&erro)) << qPrintable(erro);
     EXPECT_TRUE(s.EmExecucao());
     EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/dados/PG_VERSION")));
-    EXPECT_EQ(s.PastaSocket(), QDir::cleanPath(pasta));
+    if (QFile::encodeName(pasta + QStringLiteral("/.s.PGSQL.5432")).size() <= 107) {
+        EXPECT_EQ(s.PastaSocket(), QDir::cleanPath(pasta));
+    }
     EXPECT_EQ(s.Porta(), 5432);
     EXPECT_EQ(Modo(s.PastaSocket()), 0700);
     EXPECT_TRUE(QFileInfo::exists(s.PastaSocket() + QStringLiteral("/.s.PGSQL.5432")));
