@@ -10,9 +10,41 @@
 #include <QApplication>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
+int g_sinal[2] = {-1, -1};
+
+void AoReceberSinal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto r = ::write(g_sinal[1], &c, 1);
+}
+
+// A terminate or interrupt ends the program the normal way, so the private database server that
+// it started is stopped with it.
+void EncerraAoReceberSinal()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sinal) != 0)
+        return;
+    auto* aviso = new QSocketNotifier(g_sinal[0], QSocketNotifier::Read, qApp);
+    QObject::connect(aviso, &QSocketNotifier::activated, qApp, [] {
+        char c;
+        [[maybe_unused]] const auto r = ::read(g_sinal[0], &c, 1);
+        QApplication::exit(130);
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = AoReceberSinal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &sa, nullptr);
+}
+
 QString SenhaDoServidorLocal(ContextoSistema& ctx)
 {
     const QString chave = QStringLiteral("SenhaServidorLocal");
@@ -32,6 +64,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tornavo"));
     QApplication::setOrganizationName(QStringLiteral("VadrenkII"));
+    EncerraAoReceberSinal();
 
     ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.PastaApp = DeterminaPastaPrograma(QApplication::arguments());

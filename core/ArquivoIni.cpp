@@ -6,15 +6,19 @@
 #include <QStringList>
 
 namespace {
-// Files written on the old workstations are Windows-1252; new ones are UTF-8.
-QStringList LeLinhas(const QString& arquivo, bool* utf8 = nullptr)
+// Files written on the old workstations are Windows-1252; new ones are UTF-8, some with a
+// byte-order mark.
+QStringList LeLinhas(const QString& arquivo, bool* utf8 = nullptr, bool* bom = nullptr)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QByteArray dados = f.readAll();
-    if (dados.startsWith("\xEF\xBB\xBF"))
+    const bool temBom = dados.startsWith("\xEF\xBB\xBF");
+    if (temBom)
         dados.remove(0, 3);
+    if (bom)
+        *bom = temBom;
     QStringDecoder dec(QStringDecoder::Utf8);
     QString texto = dec.decode(dados);
     bool ehUtf8 = !dec.hasError();
@@ -93,8 +97,8 @@ QStringList ArquivoIni::Secoes(const QString& arquivo)
 bool ArquivoIni::GravaValor(const QString& arquivo, const QString& secao, const QString& chave,
                             const QString& valor)
 {
-    bool utf8 = true;
-    QStringList linhas = LeLinhas(arquivo, &utf8);
+    bool utf8 = true, bom = false;
+    QStringList linhas = LeLinhas(arquivo, &utf8, &bom);
     while (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
     const QString novaLinha = chave.trimmed() + QLatin1Char('=') + valor;
@@ -123,7 +127,8 @@ bool ArquivoIni::GravaValor(const QString& arquivo, const QString& secao, const 
             if (EhChave(linhas.at(i), &k, nullptr)) {
                 ultimaChave = i;
                 if (k.compare(chave.trimmed(), Qt::CaseInsensitive) == 0) {
-                    linhas[i] = novaLinha;
+                    // the key keeps the name it has in the file
+                    linhas[i] = k + QLatin1Char('=') + valor;
                     trocou = true;
                     break;
                 }
@@ -138,7 +143,9 @@ bool ArquivoIni::GravaValor(const QString& arquivo, const QString& secao, const 
     const QString texto = linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     QByteArray dados;
     if (utf8) {
-        dados = texto.toUtf8();
+        if (bom)
+            dados = QByteArrayLiteral("\xEF\xBB\xBF");
+        dados += texto.toUtf8();
     } else {
         QStringEncoder enc("windows-1252");
         dados = enc.isValid() ? QByteArray(enc.encode(texto)) : texto.toLatin1();

@@ -29,8 +29,9 @@ bool ConfiguracaoInstalacao::Grava(const ContextoSistema& ctx, const QString& ch
     const QString arq = Arquivo(ctx);
     QDir().mkpath(QFileInfo(arq).absolutePath());
     if (!QFileInfo::exists(arq)) {
+        // created closed to others, so it is never readable by them even for a moment
         QFile f(arq);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
             return false;
         f.close();
     }

@@ -273,6 +273,8 @@ void DBFunc::ConfiguraSessao()
 
 void DBFunc::FechaConexao()
 {
+    m_preparadas.clear();
+    m_colunas.clear();
     if (!QSqlDatabase::contains(m_nomeConexao))
         return;
     {

@@ -240,6 +240,8 @@ private:
     const IndiceExistente* AchaIndice(const QVector<IndiceExistente>& indices, const QString& normal,
                                       bool unico, bool primario) const;
     void ContaRegressivaStatus();
+    // A prepared statement kept for the life of the connection (staged inserts repeat the same text).
+    QSqlQuery& Preparada(const QString& sql);
     void GarantePropriedades();
 
     ContextoSistema* m_contexto = nullptr;
@@ -260,4 +262,5 @@ private:
 
     bool m_propriedadesProntas = false;
     QHash<QString, QVector<ColunaTabela>> m_colunas; // by lower-case table name
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
 };

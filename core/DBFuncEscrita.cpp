@@ -168,8 +168,23 @@ const QVector<DBFunc::ColunaTabela>& DBFunc::ColunasTabela(const QString& tabela
     return *m_colunas.insert(chave, cols);
 }
 
+QSqlQuery& DBFunc::Preparada(const QString& sql)
+{
+    auto it = m_preparadas.find(sql);
+    if (it == m_preparadas.end()) {
+        if (m_preparadas.size() > 200)
+            m_preparadas.clear();
+        auto q = std::make_shared<QSqlQuery>(VariavelADODBConnection());
+        if (!q->prepare(sql))
+            LancaErro(*q);
+        it = m_preparadas.insert(sql, q);
+    }
+    return **it;
+}
+
 void DBFunc::EsqueceColunas(const QString& tabela)
 {
+    m_preparadas.clear();
     if (tabela.isEmpty())
         m_colunas.clear();
     else
@@ -265,16 +280,18 @@ QVariant DBFunc::Insert(const QString& Tabela, const QString& RetornaCodigo, boo
                                          : QStringLiteral(" (") + colunas + QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
         if (!retorno.isEmpty())
             sql += QStringLiteral(" RETURNING ") + NomeSql(retorno);
-        QSqlQuery q(VariavelADODBConnection());
-        if (!q.prepare(sql))
-            LancaErro(q);
-        for (const auto& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            LancaErro(q);
+        QSqlQuery& q = Preparada(sql);
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores.at(i));
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            m_preparadas.remove(sql);
+            throw ErroDe(e);
+        }
         resultado = -1;
         if (!retorno.isEmpty() && q.next() && !q.value(0).isNull())
             resultado = q.value(0);
+        q.finish();
     });
     if (!ok)
         resultado = 0;

@@ -115,7 +115,7 @@ TEST_F(ArquivoIniTeste, GravaTrocaNoLugarEMantemOResto)
     // a new key goes to the end of its section, a new section to the end of the file
     ASSERT_TRUE(ArquivoIni::GravaValor(arq, "conexao", "Senha", "ab;cd#1"));
     ASSERT_TRUE(ArquivoIni::GravaValor(arq, "Nova", "Y", "2"));
-    EXPECT_EQ(QString::fromUtf8(Bytes(arq)), QStringLiteral("; arquivo da estação\r\n"
+    EXPECT_EQ(Bytes(arq).toStdString(), std::string("; arquivo da estação\r\n"
                                                             "[Conexao]\r\n"
                                                             "Servidor=novo\r\n"
                                                             "; banco de produção\r\n"

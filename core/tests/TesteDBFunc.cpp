@@ -4,6 +4,9 @@
 #include "core/ModuloGeral.h"
 #include "testkit/SuiteBanco.h"
 
+#include "core/XArrayDB.h"
+
+#include <QComboBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -275,6 +278,30 @@ TEST_F(DBFuncPg, ArraysCombosEDataDoServidor)
     ASSERT_EQ(m[0].size(), 3);    // rows second
     EXPECT_EQ(m[1][2].toString(), "D'Ávila");
     EXPECT_TRUE(db->CarregaArray("SELECT * FROM tb_cli WHERE false").isEmpty());
+
+    QComboBox combo;
+    db->AddCombo(&combo, "tb_cli", "Auto", "NomeCli", "Ativo = 1", "NomeCli", true);
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), "");
+    EXPECT_EQ(combo.itemText(1), "Ana");
+    EXPECT_EQ(combo.itemData(2).toInt(), 3);
+
+    XArrayDB xa;
+    xa.ReDim(0, 2);
+    db->CarregaXArrayDB(xa, "SELECT Auto, NomeCli, Qtd FROM tb_cli ORDER BY Auto");
+    EXPECT_EQ(xa.Count(1), 3);
+    EXPECT_EQ(xa.Count(2), 2);
+    EXPECT_EQ(xa.Value(1, 1).toString(), "Bruno");
+    EXPECT_THROW(db->CarregaXArrayDB(xa, "SELECT * FROM tb_nada"), ErroSistema);
+
+    auto rs = db->CarregaObjeto("SELECT * FROM tb_cli ORDER BY Auto");
+    ASSERT_TRUE(rs);
+    rs->MoveLast();
+    EXPECT_FALSE(db->FindFirst(*rs, "NomeCli LIKE '%'"));
+    EXPECT_EQ(rs->AbsolutePosition(), 3); // did not move
+    EXPECT_TRUE(db->FindFirst(*rs, "NomeCli = 'Bruno'"));
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    EXPECT_DOUBLE_EQ(db->PercentPosition(*rs), 200.0 / 3);
 
     const QDateTime agora = QDateTime::currentDateTime();
     EXPECT_LT(qAbs(db->DataHora().secsTo(agora)), 5);

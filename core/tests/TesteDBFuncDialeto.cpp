@@ -119,3 +119,52 @@ TEST(DBFuncDialeto, NomesDeIndices)
 }
 
 } // namespace
+
+namespace {
+
+// Staging needs no connection.
+TEST(DBFuncEstagio, RegrasDoAdd)
+{
+    testkit::ContextoTeste ctx;
+    DBFunc d(&ctx.ctx);
+    struct Caso {
+        const char* nome;
+        QVariant valor;
+        bool removeAspas;
+        QVariant esperado;
+    };
+    const Caso casos[] = {
+        {"texto vazio", QString(), false, QVariant()},
+        {"só brancos", QString("   "), false, QVariant()},
+        {"nada", QVariant(), false, QVariant()},
+        {"zero", 0, false, 0},
+        {"falso", false, false, false},
+        {"apóstrofo trocado e aparado", QString(" D'Ávila "), true, QString("D`Ávila")},
+        {"apóstrofo mantido", QString(" D'Ávila "), false, QString(" D'Ávila ")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        d.RemoveAll();
+        ASSERT_NE(d.Add("Campo", c.valor, true, false, c.removeAspas), nullptr);
+        const QVariant v = d.Item(1)->Valor();
+        EXPECT_EQ(v.isNull() || !v.isValid(), c.esperado.isNull() || !c.esperado.isValid());
+        if (c.esperado.isValid()) {
+            EXPECT_EQ(v, c.esperado);
+        }
+    }
+    // the same column twice: one item, the second value, the first Atualiza
+    d.RemoveAll();
+    EXPECT_NE(d.Add("Qtd", 1, false), nullptr);
+    EXPECT_EQ(d.Add("QTD", 2, true), nullptr);
+    EXPECT_EQ(d.Count(), 1);
+    EXPECT_EQ(d.Item("qtd")->Valor().toInt(), 2);
+    EXPECT_FALSE(d.Item(1)->Atualiza);
+    // a boolean item given Null holds False
+    d.Item(1)->Tipo = 11;
+    d.Item(1)->setValor(QVariant());
+    EXPECT_EQ(d.Item(1)->Valor(), QVariant(false));
+    d.Remove(1);
+    EXPECT_EQ(d.Count(), 0);
+}
+
+} // namespace

@@ -248,10 +248,10 @@ TEST_F(LogSistemaTeste, ArquivaAcimaDe99999Bytes)
         bool arquiva;
     };
     const Caso casos[] = {
+        {0, false},
         {99999 - entrada, false}, // exactly 99,999 stays
         {100000 - entrada, true}, // 100,000 goes
         {99990, true},            // 99,990 -> 100,050
-        {0, false},
     };
     const QString arquivo = Log("Info-Ana.log");
     const QString morto = Log("Info-Ana-20240305-100000.log");
@@ -331,9 +331,10 @@ protected:
         SuiteBanco::SetUp();
         ctx->ctx.NomeUsuario = QStringLiteral("Bruno");
         // the server's clock five hours away from the workstation's
-        deslocamento = QDateTime::currentDateTime().offsetFromUtc() + 5 * 3600;
+        const int local = QDateTime::currentDateTime().offsetFromUtc();
+        deslocamento = local + (local > 7 * 3600 ? -5 : 5) * 3600;
         Sql(QStringLiteral("SET TIME ZONE INTERVAL '%1%2:%3' HOUR TO MINUTE")
-                .arg(deslocamento < 0 ? "-" : "+")
+                .arg(QLatin1Char(deslocamento < 0 ? '-' : '+'))
                 .arg(qAbs(deslocamento) / 3600, 2, 10, QLatin1Char('0'))
                 .arg(qAbs(deslocamento) % 3600 / 60, 2, 10, QLatin1Char('0')));
     }
@@ -435,5 +436,7 @@ TEST(FrmVisLog, SemArquivoAbreVaziaESoltaOGanchoAoSair)
         EXPECT_EQ(SemCr(janela.Texto()), SemCr(Entrada("05/03/2024 10:00:00", "primeira")));
     }
     EXPECT_FALSE(t.ctx.JanelaLogAberta);
-    EXPECT_FALSE(QFileInfo::exists(t.ctx.Caminho("Log/Info-.log")));
+    LogSistema(QStringLiteral("segunda"));
+    EXPECT_EQ(QString::fromUtf8(Bytes(t.ctx.Caminho("Log/Info-Carla.log"))),
+              Entrada("05/03/2024 10:00:00", "primeira") + Entrada("05/03/2024 10:00:00", "segunda"));
 }
