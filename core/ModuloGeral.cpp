@@ -87,7 +87,7 @@ void LogSistema(const QString& texto)
     try {
         auto horaServidor = [&]() {
             DBFunc* db = ctx.DBPrincipal;
-            return QDateTime::currentDateTime();
+            return (db && db->Conectado()) ? db->DataHora() : ctx.relogio->Agora();
         };
         const QString entrada = QStringLiteral("Horario: ")
                               + horaServidor().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
