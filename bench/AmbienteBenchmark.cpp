@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -93,6 +95,15 @@ bool AmbienteBenchmark::Prepara(QString* erro)
     if (m_db->AbreConexao(0, false, 1, servidor, banco, usuario, senha, true, 10, 30) != 1) {
         *erro = QStringLiteral("DBFunc::AbreConexao não abriu o banco %1.").arg(banco);
         return false;
+    }
+    // The session limit (30 s) would cut a 100,000-row read short under valgrind; both sides of
+    // every pair share this connection, so lifting it changes nothing in the comparison.
+    {
+        QSqlQuery q(Conexao());
+        if (!q.exec(QStringLiteral("SET statement_timeout = 0"))) {
+            *erro = q.lastError().text();
+            return false;
+        }
     }
     const QString leitura = QLatin1String(kTabelaLeitura);
     const QString insercao = QLatin1String(kTabelaInsercao);

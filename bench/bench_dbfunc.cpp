@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -295,16 +296,14 @@ void BM_CarregaRecordset_Qt(benchmark::State& state)
 }
 
 // Wall time decides the number of iterations: most of each case is spent in the server.
-constexpr int kRepeticoes = 5;
-
-BENCHMARK(BM_DBSeek_DBFunc)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepeticoes)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DBSeek_Qt)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepeticoes)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RecordCount_DBFunc)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepeticoes)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RecordCount_Qt)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepeticoes)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Insert_DBFunc)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(kRepeticoes)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Insert_Qt)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(kRepeticoes)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CarregaRecordset_DBFunc)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(kRepeticoes)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CarregaRecordset_Qt)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(kRepeticoes)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DBSeek_DBFunc)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DBSeek_Qt)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordCount_DBFunc)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordCount_Qt)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert_DBFunc)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert_Qt)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarregaRecordset_DBFunc)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarregaRecordset_Qt)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 QString VersaoServidor()
 {
@@ -318,6 +317,15 @@ QString VersaoServidor()
 
 int main(int argc, char** argv)
 {
+    // Defaults that the command line can override (the last one given wins): repeated rounds,
+    // interleaved at random so a change in the machine's load falls on both sides of each pair.
+    std::vector<char*> argumentos{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+                                  const_cast<char*>("--benchmark_report_aggregates_only=true"),
+                                  const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+    argumentos.insert(argumentos.end(), argv + 1, argv + argc);
+    argumentos.push_back(nullptr);
+    argc = static_cast<int>(argumentos.size()) - 1;
+    argv = argumentos.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

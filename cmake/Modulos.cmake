@@ -1,6 +1,8 @@
 # Helpers shared by the subsystem folders.
 
-# vk_biblioteca(<nome> LIBS <libs...>): a static library from every source of the folder.
+# vk_biblioteca(<nome> LIBS <libs...>): a static library from every source of the folder; its
+# sql/*.sql and passos/*.tsv are compiled in as Qt resources under :/<nome>/ (resource name
+# <nome>_dados, which a static library loads with Q_INIT_RESOURCE).
 function(vk_biblioteca nome)
   cmake_parse_arguments(A "" "" "LIBS;RECURSOS" ${ARGN})
   file(GLOB fontes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -10,14 +12,14 @@ function(vk_biblioteca nome)
   target_link_libraries(${nome} PUBLIC ${A_LIBS})
   target_compile_definitions(${nome} PUBLIC QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
                              TORNAVO_VERSAO="${PROJECT_VERSION}")
-  file(GLOB sqls CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sql/*.sql)
+  file(GLOB sqls CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sql/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/passos/*.tsv)
   if(sqls)
     set(arquivos)
     foreach(f ${sqls})
       file(RELATIVE_PATH r ${CMAKE_CURRENT_SOURCE_DIR} ${f})
       list(APPEND arquivos ${r})
     endforeach()
-    qt_add_resources(${nome} "${nome}_sql" PREFIX "/${nome}" FILES ${arquivos})
+    qt_add_resources(${nome} "${nome}_dados" PREFIX "/${nome}" FILES ${arquivos})
   endif()
 endfunction()
 

@@ -732,6 +732,10 @@ RecordsetPtr DBFunc::LeRecordset(QSqlQuery& q) const
             linha[i] = q.value(i);
         linhas.append(std::move(linha));
     }
+    // A server failure part-way through the rows ends the loop like the last row: never hand
+    // back a cut result as if it were whole.
+    if (q.lastError().isValid())
+        LancaErro(q);
     return std::make_shared<Recordset>(std::move(campos), std::move(linhas));
 }
 
@@ -817,6 +821,8 @@ QVector<QVector<QVariant>> DBFunc::CarregaArray(const QString& Consulta)
         while (q.next())
             for (int i = 0; i < n; ++i)
                 r[i].append(q.value(i));
+        if (q.lastError().isValid())
+            LancaErro(q);
         if (!r.isEmpty() && r.first().isEmpty())
             r.clear();
     } catch (...) {
@@ -843,6 +849,8 @@ void DBFunc::CarregaXArrayDB(XArrayDB& XArray, const QString& Tabela)
                 l[i] = q.value(i);
             linhas.append(std::move(l));
         }
+        if (q.lastError().isValid())
+            LancaErro(q);
         XArray.LoadRows(std::move(linhas));
     } catch (const ErroSistema& e) {
         throw ErroSistema(e.Numero, QStringLiteral("YemDB.CarregaXArrayDB - ") + e.Descricao,
@@ -867,6 +875,8 @@ void DBFunc::AddCombo(QComboBox* DbCombo, const QString& Tabela, const QString& 
         DbCombo->addItem(QString(), QVariant());
     while (q.next())
         DbCombo->addItem(RuntimeVB::TextoDe(q.value(1)), q.value(0));
+    if (q.lastError().isValid())
+        LancaErro(q);
 }
 
 bool DBFunc::FindFirst(Recordset& AdoRst, const QString& Consulta)

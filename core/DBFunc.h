@@ -156,6 +156,28 @@ public:
                          const QString& Nome = QString(), const QString& Descricao = QString());
     void SalvaPropridadesCampo(const QString& Tabela, const QString& Campo, const QString& Nome,
                                const QString& Descricao);
+    // The statement part of AddCampoNoBanco for a caller that already knows whether the table
+    // exists (the schema upgrade keeps the catalogue for its run); true when it ran.
+    bool CriaColuna(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade, bool NaoNulo,
+                    const QString& Default, const QString& PK_Tabela, const QString& PK_Campo, bool tabelaExiste);
+    // Several new columns of one table in one statement (the table created with all of them when
+    // it is missing); false, with nothing changed, when the statement failed.
+    struct ColunaNova {
+        QString Campo;
+        int TipoADO = 0;
+        bool Identidade = false;
+        bool NaoNulo = false;
+        QString Default;
+        QString PK_Tabela, PK_Campo;
+    };
+    bool CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colunas, bool tabelaExiste, bool MostraErro);
+    struct PropriedadeCampo {
+        QString tabela, campo, nome, descricao;
+    };
+    // Many display names and descriptions in few statements; each row as SalvaPropridadesCampo.
+    void SalvaPropriedadesEmLote(const QVector<PropriedadeCampo>& propriedades);
+    // A column default written for the old server, in this server's SQL.
+    QString TraduzPadrao(const QString& Default) const;
     QString RetornaPropriedadesCampo(const QString& Tabela, const QString& Campo, bool Nome);
     bool CriaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false,
                     bool ChavePrimaria = false, const QString& Include = QString());
@@ -243,6 +265,9 @@ private:
     // A prepared statement kept for the life of the connection (staged inserts repeat the same text).
     QSqlQuery& Preparada(const QString& sql);
     void GarantePropriedades();
+    // The SQL of one column of CREATE TABLE / ALTER TABLE ADD; what must run after the statement
+    // (a default set later) goes to depois.
+    QString DefinicaoColuna(const QString& Tabela, const ColunaNova& c, bool tabelaExiste, QString* depois);
 
     ContextoSistema* m_contexto = nullptr;
     QString m_nomeConexao;

@@ -85,6 +85,12 @@ TEST_F(DBFuncPg, ComandoComErroMostraRegistraEDevolveFalso)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
     EXPECT_EQ(Linhas("Util/ErroDBFunc.txt"), 2);
 
+    // a failure part-way through the rows is a failure, not a shorter result
+    ctx->dialogos.Limpa();
+    EXPECT_FALSE(db->CarregaRecordset("SELECT g, 1 / (g - 500) FROM generate_series(1, 1000) g"));
+    EXPECT_TRUE(db->CarregaArray("SELECT g, 1 / (g - 500) FROM generate_series(1, 1000) g").isEmpty());
+    EXPECT_EQ(ctx->dialogos.caixas.size(), 2);
+
     // each member's own message and failure value
     ctx->dialogos.Limpa();
     EXPECT_EQ(db->RecordCount("tb_nada"), 0);

@@ -60,6 +60,7 @@ TEST(DBFuncDialeto, TextoDeCadaAjudante)
         {"NomeSql palavra reservada", [](const DBFunc& d) { return d.NomeSql("Desc"); }, "\"desc\"", "\"desc\""},
         {"NomeSql entre colchetes", [](const DBFunc& d) { return d.NomeSql("[Group]"); }, "\"group\"", "\"group\""},
         {"NomeSql comum", [](const DBFunc& d) { return d.NomeSql("NomeCli"); }, "NomeCli", "NomeCli"},
+        {"NomeSql começando por dígito", [](const DBFunc& d) { return d.NomeSql("3Por"); }, "\"3por\"", "\"3por\""},
     };
     testkit::ContextoTeste ctx;
     DBFunc servidor(&ctx.ctx), arquivo(&ctx.ctx);
@@ -86,8 +87,8 @@ TEST(DBFuncDialeto, TiposDasColunas)
         {135, "TIMESTAMP(3)", "DATETIME"}, {11, "SMALLINT", "SMALLINT"},
         {14, "NUMERIC(18,6)", "NUMERIC(18,6)"}, {17, "SMALLINT", "SMALLINT"},
         {72, "UUID", "VARCHAR(38)"},     {128, "BYTEA", "BLOB"},
-        {131, "NUMERIC(18,0)", "NUMERIC(18,0)"}, {200, "TEXTO255", "VARCHAR(255) COLLATE NOCASE"},
-        {202, "TEXTO255", "VARCHAR(255) COLLATE NOCASE"}, {201, "CITEXT", "TEXT COLLATE NOCASE"},
+        {131, "NUMERIC(18,0)", "NUMERIC(18,0)"}, {200, "CITEXT", "VARCHAR(255) COLLATE NOCASE"},
+        {202, "CITEXT", "VARCHAR(255) COLLATE NOCASE"}, {201, "CITEXT", "TEXT COLLATE NOCASE"},
         {203, "CITEXT", "TEXT COLLATE NOCASE"}, {205, "BYTEA", "BLOB"},
     };
     testkit::ContextoTeste ctx;

@@ -45,13 +45,13 @@ TEST_F(DBFuncEsquema, AddCampoCriaTabelaEColunasComPropriedades)
         const char* tipo;
     };
     const Coluna colunas[] = {
-        {"Nome", 202, false, "", "texto255"},
+        {"Nome", 202, false, "", "citext"},
         {"Obs", 203, false, "", "citext"},
         {"Qtd", 3, true, "0", "integer not null"},
         {"Valor", 6, false, "", "numeric(19,4)"},
         {"Ativo", 11, true, "1", "smallint not null"},
         {"Data", 135, false, "getdate()", "timestamp(3) without time zone"},
-        {"Desc", 202, false, "''", "texto255"}, // a reserved word as column name
+        {"Desc", 202, false, "''", "citext"}, // a reserved word as column name
     };
     for (const auto& c : colunas) {
         SCOPED_TRACE(c.campo);

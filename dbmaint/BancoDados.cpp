@@ -1,0 +1,297 @@
+// Database start-up: choosing and opening the main and the auxiliary database.
+#include "dbmaint/BancoDados.h"
+
+#include "core/ArquivoIni.h"
+#include "core/ConfiguracaoInstalacao.h"
+#include "core/ContextoSistema.h"
+#include "core/DBFunc.h"
+#include "core/Dialogos.h"
+#include "core/ErroSistema.h"
+#include "core/ModuloGeral.h"
+#include "core/Parametros.h"
+#include "core/Progresso.h"
+#include "core/ServidorLocal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+namespace {
+const QString kChaveSenhaLocal = QStringLiteral("SenhaServidorLocal");
+
+// The superuser password of the private server, made on first use and kept in the
+// installation settings.
+QString SenhaDoServidorLocal(ContextoSistema& ctx)
+{
+    QString senha = ConfiguracaoInstalacao::Le(ctx, kChaveSenhaLocal, QString());
+    if (senha.isEmpty()) {
+        const QString letras = QStringLiteral("abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+        for (int i = 0; i < 24; ++i)
+            senha += letras.at(QRandomGenerator::system()->bounded(letras.size()));
+        ConfiguracaoInstalacao::Grava(ctx, kChaveSenhaLocal, senha);
+    }
+    return senha;
+}
+
+bool EhServidorLocal(const QString& servidor)
+{
+    const QString s = servidor.trimmed();
+    return s.isEmpty() || s.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx) {}
+
+BancoDados::~BancoDados()
+{
+    if (m_ctx.DBPrincipal == m_principal.get())
+        m_ctx.DBPrincipal = nullptr;
+    if (m_ctx.DBAuxiliar == m_auxiliar.get())
+        m_ctx.DBAuxiliar = nullptr;
+    m_auxiliar.reset();
+    m_principal.reset();
+    m_servidorLocal.reset(); // stops the private server when this program started it
+}
+
+void BancoDados::DefineConexoes(std::unique_ptr<DBFunc> principal, std::unique_ptr<DBFunc> auxiliar)
+{
+    m_principal = std::move(principal);
+    m_auxiliar = std::move(auxiliar);
+    m_ctx.DBPrincipal = m_principal.get();
+    m_ctx.DBAuxiliar = m_auxiliar.get();
+}
+
+void BancoDados::Status(const QString& texto)
+{
+    if (m_ctx.progresso) {
+        m_ctx.progresso->DefineTexto(texto);
+        m_ctx.progresso->Processa();
+    }
+}
+
+bool BancoDados::Encerra(const QString& texto, int icone)
+{
+    m_ctx.dialogos->Mensagem(texto, static_cast<Dialogos::Icone>(icone), m_ctx.TituloPrograma);
+    return false;
+}
+
+bool BancoDados::InicializaBanco()
+{
+    try {
+        const QString sufixo = EscolheConexao ? EscolheConexao() : QString();
+        QCoreApplication::processEvents();
+        m_ctx.SecaoConexao = QStringLiteral("Conexao")
+                           + ((sufixo.isEmpty() || sufixo == QLatin1String("0")) ? QString() : sufixo);
+        const QString ini = m_ctx.Caminho(QStringLiteral("Util/Config.ini"));
+        auto chave = [&](const char* k) { return ArquivoIni::LeValor(ini, m_ctx.SecaoConexao, QString::fromLatin1(k)); };
+
+        const QString tipo = chave("TipoBanco");
+        const QString servidor = chave("Servidor");
+        const QString banco = chave("Banco");
+        // An empty server name means the program's own private server.
+        if (banco.trimmed().isEmpty() || tipo.trimmed().isEmpty()
+            || (servidor.trimmed().isEmpty() && tipo.trimmed() != QLatin1String("0")))
+            return Encerra(QStringLiteral("Definir parâmetros no arquivo CONFIG.INI (TipoBanco\\Servidor\\Banco)!"),
+                           int(Dialogos::Icone::Informacao));
+        bool ok = false;
+        const int tipoBanco = tipo.trimmed().toInt(&ok);
+        m_principal = std::make_unique<DBFunc>(&m_ctx);
+        m_principal->TipoBanco = ok ? tipoBanco : -1;
+        if (ok && tipoBanco == 0) {
+            if (!AbreServidor(m_ctx.SecaoConexao))
+                return false;
+        } else if (ok && tipoBanco == 1) {
+            if (!AbreArquivo(m_ctx.SecaoConexao, ini))
+                return false;
+        } else {
+            return Encerra(QStringLiteral("Tipo de banco de dados inválido!"), int(Dialogos::Icone::Informacao));
+        }
+
+        AtualizaEstrutura();
+        if (AtualizaChaves)
+            AtualizaChaves();
+        if (AtualizaMenus)
+            AtualizaMenus();
+        if (CarregaRelacionamentos)
+            CarregaRelacionamentos();
+        return true;
+    } catch (...) {
+        const ErroSistema e = ErroDeExcecao(std::current_exception());
+        return Encerra(QStringLiteral("Erro: %1 - %2").arg(e.Numero).arg(e.Descricao), int(Dialogos::Icone::Nenhum));
+    }
+}
+
+bool BancoDados::AbreServidor(const QString& secao)
+{
+    const QString ini = m_ctx.Caminho(QStringLiteral("Util/Config.ini"));
+    auto chave = [&](const char* k) { return ArquivoIni::LeValor(ini, secao, QString::fromLatin1(k)); };
+    QString servidor = chave("Servidor");
+    const QString banco = chave("Banco");
+    QString usuario = chave("Usuario");
+    QString senha = chave("Senha");
+    QString timeOut = chave("TimeOut");
+
+    if (EhServidorLocal(servidor)) {
+        // The embedded default: the program's own server in "Banco de Dados".
+        m_servidorLocal = std::make_unique<ServidorLocal>(m_ctx.Caminho(QStringLiteral("Banco de Dados")),
+                                                          SenhaDoServidorLocal(m_ctx));
+        QString erro;
+        if (!m_servidorLocal->Inicia(&erro))
+            return Encerra(QStringLiteral("Não foi possível iniciar o banco de dados local.\r\n") + erro,
+                           int(Dialogos::Icone::Critico));
+        m_ctx.DescricaoBanco = QStringLiteral("(local)\\") + banco;
+        servidor = m_servidorLocal->PastaSocket() + QLatin1Char(':') + QString::number(m_servidorLocal->Porta());
+        usuario = m_servidorLocal->Superusuario();
+        senha = SenhaDoServidorLocal(m_ctx);
+    } else {
+        m_ctx.DescricaoBanco = servidor + (servidor.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + banco;
+        if (senha.isEmpty())
+            senha = ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("SenhaAdministradorPadrao"),
+                                               QStringLiteral("durvemont4086"));
+        if (usuario.isEmpty())
+            usuario = QStringLiteral("sa");
+    }
+    m_ctx.CaminhoBanco = m_ctx.Caminho(QStringLiteral("Banco de Dados")) + QLatin1Char('/');
+    if (timeOut.trimmed().isEmpty())
+        timeOut = QStringLiteral("30");
+    m_ctx.TimeOutComando = timeOut.toInt();
+
+    auto abre = [&]() {
+        return m_principal->AbreConexao(0, false, 1, servidor, banco, usuario, senha, true, 10, m_ctx.TimeOutComando);
+    };
+    int r = abre();
+    if (r == 2)
+        r = abre();
+    if (r == 2) {
+        m_ctx.dialogos->Mensagem(QStringLiteral("Banco de Dados SQLSERVER não localizado!"), Dialogos::Icone::Informacao,
+                                 m_ctx.TituloPrograma);
+        if (!m_ctx.dialogos->Pergunta(
+                QStringLiteral("Deseja criar um Banco de Dados Vazio. Esta operação poderá levar alguns minutos."),
+                m_ctx.TituloPrograma))
+            return Encerra(QStringLiteral("O programa não pode continuar sem o Banco de Dados. Contate Vendedor ou "
+                                          "Suporte Técnico."),
+                           int(Dialogos::Icone::Critico));
+        if (!m_principal->CriaBanco(0, servidor, banco, usuario, senha))
+            return Encerra(QStringLiteral("Erro: %1 - %2").arg(ErroSistema::E_FAIL).arg(
+                               QStringLiteral("Não foi possível criar o banco de dados ") + banco),
+                           int(Dialogos::Icone::Nenhum));
+        m_principal->FechaConexao();
+        r = abre();
+        if (r != 1)
+            return Encerra(QStringLiteral("Erro: %1 - %2").arg(ErroSistema::E_FAIL).arg(
+                               QStringLiteral("Não foi possível abrir o banco de dados ") + banco),
+                           int(Dialogos::Icone::Nenhum));
+    }
+    if (r != 1)
+        return Encerra(QStringLiteral("Ocorreu algum problema na abertura do banco de dados, não é possivel abrir o sistema."),
+                       int(Dialogos::Icone::Informacao));
+    m_ctx.DBPrincipal = m_principal.get();
+    EsqueceParametros();
+
+    if (!CriaAuxiliar())
+        return false;
+    m_auxiliar = std::make_unique<DBFunc>(&m_ctx);
+    if (m_auxiliar->AbreConexao(0, false, 1, servidor, banco + QStringLiteral("_Aux"), usuario, senha, true, 10,
+                                m_ctx.TimeOutComando)
+        != 1) {
+        m_auxiliar.reset();
+        return Encerra(QStringLiteral("Ocorreu algum problema na abertura do banco de dados auxiliar, não é possivel abrir o sistema."),
+                       int(Dialogos::Icone::Informacao));
+    }
+    m_ctx.DBAuxiliar = m_auxiliar.get();
+    return true;
+}
+
+// The auxiliary database, created like the main one (same locale) when missing; the counter then
+// goes back so the steps of its tables run again.
+bool BancoDados::CriaAuxiliar()
+{
+    DBFunc& db = *m_principal;
+    const QString aux = db.BancoDados + QStringLiteral("_Aux");
+    if (db.RecordCount(QStringLiteral("pg_database"), QStringLiteral("datname = ") + db.LiteralTexto(aux)) > 0)
+        return true;
+    bool ok = false;
+    {
+        QSqlQuery q(db.VariavelADODBConnection());
+        q.prepare(QStringLiteral("SELECT datlocprovider, daticulocale, datcollate FROM pg_database WHERE datname = ?"));
+        q.addBindValue(db.BancoDados);
+        QString extra = QStringLiteral(" ENCODING 'UTF8'");
+        if (q.exec() && q.next()) {
+            extra += QStringLiteral(" LOCALE ") + db.LiteralTexto(q.value(2).toString());
+            if (q.value(0).toString() == QLatin1String("i"))
+                extra += QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE ") + db.LiteralTexto(q.value(1).toString());
+        }
+        QString nome = aux;
+        nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        ok = db.ExecutaComando(QStringLiteral("CREATE DATABASE \"") + nome + QStringLiteral("\" TEMPLATE template0") + extra, true);
+    }
+    if (ok) {
+        DBFunc novo(&m_ctx);
+        ok = novo.AbreConexao(0, false, 1, db.servidor, aux, db.Usuario, db.Senha, true, 10, m_ctx.TimeOutComando) == 1
+          && novo.InstalaCompatibilidade();
+    }
+    if (!ok)
+        return Encerra(QStringLiteral("Ocorreu algum erro na criação do banco de dados auxiliar!"), int(Dialogos::Icone::Informacao));
+    if (db.TabelaExiste(QStringLiteral("CadPar")) && db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo"))
+        && LeParametro(QStringLiteral("Ultimo"), QStringLiteral("0"), true).toInt() > kPassoAuxiliar)
+        GravaParametro(QStringLiteral("Ultimo"), kPassoAuxiliar);
+    return true;
+}
+
+// The file database. The old program's file password has no counterpart: an SQLite file has none.
+bool BancoDados::AbreArquivo(const QString& secao, const QString& arquivoIni)
+{
+    QString pasta = ArquivoIni::LeValor(arquivoIni, secao, QStringLiteral("Servidor"));
+    QString banco = ArquivoIni::LeValor(arquivoIni, secao, QStringLiteral("Banco"));
+    auto barra = [](QString p) {
+        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/');
+    };
+    m_ctx.CaminhoBanco = barra(pasta);
+    m_ctx.DescricaoBanco = m_ctx.CaminhoBanco + banco;
+    if (pasta.isEmpty() || !QFileInfo::exists(m_ctx.DescricaoBanco)) {
+        m_ctx.dialogos->Mensagem(QStringLiteral("O programa não consegue localizar seu Banco de Dados. Caso você tenha "
+                                                "mudado-o, localize e pressione ABRIR."),
+                                 Dialogos::Icone::Nenhum, m_ctx.TituloPrograma);
+        const QString escolhido = LocalizaArquivoBanco ? LocalizaArquivoBanco(m_ctx.Caminho(QStringLiteral("Banco de Dados")))
+                                                       : QString();
+        if (!escolhido.isEmpty()) {
+            const QFileInfo fi(escolhido);
+            ArquivoIni::GravaValor(arquivoIni, secao, QStringLiteral("TipoBanco"), QStringLiteral("1"));
+            ArquivoIni::GravaValor(arquivoIni, secao, QStringLiteral("Banco"), fi.fileName());
+            ArquivoIni::GravaValor(arquivoIni, secao, QStringLiteral("Servidor"), barra(fi.absolutePath()));
+            m_ctx.CaminhoBanco = barra(fi.absolutePath());
+            m_ctx.DescricaoBanco = fi.absoluteFilePath();
+        } else {
+            if (!m_ctx.dialogos->Pergunta(
+                    QStringLiteral("Deseja criar um Banco de Dados Vazio. Esta operação poderá levar alguns minutos."),
+                    m_ctx.TituloPrograma))
+                return Encerra(QStringLiteral("O programa não pode continuar sem o Banco de Dados. Contate Vendedor ou "
+                                              "Suporte Técnico."),
+                               int(Dialogos::Icone::Critico));
+            if (banco.trimmed().isEmpty()) {
+                banco = QStringLiteral("QuarlenII.mdb");
+                pasta = m_ctx.Caminho(QStringLiteral("Banco de Dados")) + QLatin1Char('/');
+                ArquivoIni::GravaValor(arquivoIni, QStringLiteral("Conexao"), QStringLiteral("TipoBanco"), QStringLiteral("1"));
+                ArquivoIni::GravaValor(arquivoIni, QStringLiteral("Conexao"), QStringLiteral("Banco"), banco);
+                ArquivoIni::GravaValor(arquivoIni, QStringLiteral("Conexao"), QStringLiteral("Servidor"), pasta);
+            }
+            m_ctx.CaminhoBanco = barra(pasta);
+            m_ctx.DescricaoBanco = m_ctx.CaminhoBanco + banco;
+            if (!m_principal->CriaBanco(1, QString(), m_ctx.DescricaoBanco, QString(), QString()))
+                return Encerra(QStringLiteral("Erro na criação do banco de dados. Entre em contato com a Yem!"),
+                               int(Dialogos::Icone::Informacao));
+        }
+    }
+    if (m_principal->AbreConexao(1, false, 0, QStringLiteral("Access"), m_ctx.DescricaoBanco, QString(), QString(),
+                                 true, 60, 30)
+        != 1)
+        return Encerra(QStringLiteral("Ocorreu algum problema na abertura do banco de dados (ACCESS)"),
+                       int(Dialogos::Icone::Informacao));
+    m_ctx.DBPrincipal = m_principal.get();
+    m_ctx.TimeOutComando = 30;
+    EsqueceParametros();
+    return true;
+}

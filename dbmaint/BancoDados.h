@@ -1,0 +1,79 @@
+#pragma once
+#include "dbmaint/DefinicaoPasso.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class ContextoSistema;
+class DBFunc;
+class ServidorLocal;
+
+// The database start-up and the schema upgrade: opens (or creates) the main and the auxiliary
+// database, then brings the schema up to date step by step from the stored counter
+// CadPar.Ultimo. Lives for the whole program, because it owns the two data-access objects
+// (and the private database server of the embedded default).
+class BancoDados {
+public:
+    // The last step of the schema script.
+    static constexpr int kUltimoPasso = 9008;
+    // The counter a run stores: the last step up to which every step of the script is built.
+    // Later steps that exist already (columns) run at every start until the script is complete.
+    static constexpr int kUltimoPassoCompleto = 2170;
+    // The step the start-up rewinds to when it has just created the auxiliary database.
+    static constexpr int kPassoAuxiliar = 7952;
+
+    explicit BancoDados(ContextoSistema& ctx);
+    ~BancoDados();
+    BancoDados(const BancoDados&) = delete;
+    BancoDados& operator=(const BancoDados&) = delete;
+
+    // Opens both databases and brings them up to date; false when the program must end (the
+    // message has been shown).
+    bool InicializaBanco();
+    void AposLogin() {}
+
+    // The upgrade driver. Errors other than failed statements are raised to the caller.
+    void AtualizaEstrutura();
+    // Changes a column's type in place; empty when done, else the error's description.
+    QString ConverteAddCopiaTemp(const QString& Tabela, const QString& Campo, int TipoADO, bool MostraErro,
+                                 bool NaoNulo, const QString& PK_Tabela, const QString& PK_Campo,
+                                 const QString& Default);
+    void RemoveDisallowZeroLength();
+    void PreencheIdEmpresa();
+
+    // Fills the definition of one step, or runs it when it is a statement step.
+    void RetornaPasso(int passo, DefinicaoPasso& def);
+    // The counter as the driver reads it (1 when there is none).
+    int LeContador();
+
+    // Hooks of what other parts build; each runs when wired.
+    std::function<QString()> EscolheConexao;           // the connection chooser: suffix, "0" or empty
+    std::function<QString(const QString&)> LocalizaArquivoBanco; // file dialog for a missing database file
+    std::function<void()> AtualizaObjetosBanco;        // server-object installer
+    std::function<void()> AtualizaChaves;              // keys and indexes script
+    std::function<void()> AtualizaMenus;               // menu and permission catalogue
+    std::function<void()> CarregaRelacionamentos;      // delete-guard registry
+    std::function<void(bool)> ImportaMunicipios;       // municipality import (foreign-only flag)
+
+    DBFunc* Principal() const { return m_principal.get(); }
+    DBFunc* Auxiliar() const { return m_auxiliar.get(); }
+    ContextoSistema& Contexto() const { return m_ctx; }
+
+    // Opens both data-access objects on databases that exist (tests, tools).
+    void DefineConexoes(std::unique_ptr<DBFunc> principal, std::unique_ptr<DBFunc> auxiliar);
+
+private:
+    struct Catalogo;
+    bool AbreServidor(const QString& secao);
+    bool AbreArquivo(const QString& secao, const QString& arquivoIni);
+    bool CriaAuxiliar();
+    void AcoesPrimeiraExecucao();
+    void Status(const QString& texto);
+    bool Encerra(const QString& texto, int icone);
+
+    ContextoSistema& m_ctx;
+    std::unique_ptr<ServidorLocal> m_servidorLocal;
+    std::unique_ptr<DBFunc> m_principal;
+    std::unique_ptr<DBFunc> m_auxiliar;
+};

@@ -1,0 +1,465 @@
+// The schema upgrade: the driver, its first-run actions and the routines that steps call.
+#include "dbmaint/BancoDados.h"
+
+#include "core/ContextoSistema.h"
+#include "core/DBFunc.h"
+#include "core/ErroSistema.h"
+#include "core/ModuloGeral.h"
+#include "core/Parametros.h"
+#include "core/Progresso.h"
+#include "core/Relogio.h"
+#include "core/RuntimeVB.h"
+#include "dbmaint/CatalogoPassos.h"
+#include "dbmaint/PassosComando.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const QString kStatus = QStringLiteral("Inicializando/Atualizando Banco de Dados...  ");
+
+// What the database holds, read once for the run: tables, columns and the display names and
+// descriptions already stored, so a step whose column exists with the same properties costs
+// nothing.
+struct CatalogoRun {
+    DBFunc* db = nullptr;
+    QSet<QString> tabelas;             // lower case
+    QSet<QString> colunas;             // "tabela.coluna", lower case
+    QHash<QString, std::pair<QString, QString>> propriedades; // "tabela.coluna" -> (nome, descricao)
+    QVector<DBFunc::PropriedadeCampo> pendentes;
+    QHash<QString, int> posicaoPendente;
+    bool carregado = false;
+
+    void Carrega()
+    {
+        tabelas.clear();
+        colunas.clear();
+        propriedades.clear();
+        carregado = true;
+        QSqlQuery q(db->VariavelADODBConnection());
+        q.setForwardOnly(true);
+        if (db->TipoBanco != 1) {
+            q.exec(QStringLiteral(
+                "SELECT lower(c.relname), lower(a.attname) FROM pg_class c "
+                "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                "WHERE c.relnamespace = to_regnamespace(current_schema())::oid AND c.relkind IN ('r','p')"));
+            while (q.next()) {
+                const QString t = q.value(0).toString();
+                tabelas.insert(t);
+                if (!q.value(1).isNull())
+                    colunas.insert(t + QLatin1Char('.') + q.value(1).toString());
+            }
+        } else {
+            q.exec(QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m "
+                                  "LEFT JOIN pragma_table_info(m.name) p WHERE m.type = 'table'"));
+            while (q.next()) {
+                const QString t = q.value(0).toString();
+                tabelas.insert(t);
+                if (!q.value(1).isNull())
+                    colunas.insert(t + QLatin1Char('.') + q.value(1).toString());
+            }
+        }
+        if (tabelas.contains(QStringLiteral("tb_propriedadecampo"))) {
+            QSqlQuery p(db->VariavelADODBConnection());
+            p.setForwardOnly(true);
+            p.exec(QStringLiteral("SELECT lower(Tabela), lower(Campo), Nome, Descricao FROM tb_PropriedadeCampo"));
+            while (p.next())
+                propriedades.insert(p.value(0).toString() + QLatin1Char('.') + p.value(1).toString(),
+                                    {p.value(2).toString(), p.value(3).toString()});
+        }
+    }
+
+    // Column steps whose column is missing wait here while they follow one another on one
+    // table, and go to the server as one statement.
+    QString filaTabela;
+    QVector<DefinicaoPasso> fila;
+
+    void Aplica(const DefinicaoPasso& d)
+    {
+        if (!carregado)
+            Carrega();
+        const QString t = d.Tabela.trimmed().toLower();
+        const QString chave = t + QLatin1Char('.') + d.Campo.trimmed().toLower();
+        if (!colunas.contains(chave)) {
+            if (!fila.isEmpty() && filaTabela != t)
+                Esvazia();
+            filaTabela = t;
+            fila.append(d);
+            colunas.insert(chave); // a later step of the same column finds it queued
+        }
+        const QString nome = d.Nome.isEmpty() ? d.Campo : d.Nome;
+        const auto atual = propriedades.constFind(chave);
+        if (atual != propriedades.constEnd() && atual->first == nome.left(50) && atual->second == d.Descricao.left(255))
+            return;
+        propriedades.insert(chave, {nome.left(50), d.Descricao.left(255)});
+        const auto pos = posicaoPendente.constFind(chave);
+        if (pos != posicaoPendente.constEnd())
+            pendentes[*pos] = {d.Tabela, d.Campo, nome, d.Descricao};
+        else {
+            posicaoPendente.insert(chave, pendentes.size());
+            pendentes.append({d.Tabela, d.Campo, nome, d.Descricao});
+        }
+    }
+
+    // Sends the queued columns: all in one statement, or, when that fails, one step at a time so
+    // each failing step is reported as itself.
+    void Esvazia()
+    {
+        if (fila.isEmpty())
+            return;
+        const bool existe = tabelas.contains(filaTabela);
+        QVector<DBFunc::ColunaNova> novas;
+        for (const auto& d : fila)
+            novas.append({d.Campo, d.TipoADO, d.Identidade, d.NaoNulo, d.Default, d.PK_Tabela, d.PK_Campo});
+        bool ok = fila.size() > 1 && db->CriaColunas(fila.first().Tabela, novas, existe, false);
+        if (ok) {
+            tabelas.insert(filaTabela);
+        } else {
+            bool criada = existe;
+            for (const auto& d : fila) {
+                const QString chave = filaTabela + QLatin1Char('.') + d.Campo.trimmed().toLower();
+                if (db->CriaColuna(d.Tabela, d.Campo, d.TipoADO, d.Identidade, d.NaoNulo, d.Default, d.PK_Tabela,
+                                   d.PK_Campo, criada)) {
+                    criada = true;
+                    tabelas.insert(filaTabela);
+                } else {
+                    colunas.remove(chave);
+                    // a table that still does not exist is asked again by the next step
+                    criada = db->TabelaExiste(d.Tabela);
+                }
+            }
+        }
+        fila.clear();
+    }
+
+    void Grava()
+    {
+        Esvazia();
+        if (!pendentes.isEmpty())
+            db->SalvaPropriedadesEmLote(pendentes);
+        pendentes.clear();
+        posicaoPendente.clear();
+    }
+};
+} // namespace
+
+struct BancoDados::Catalogo {
+    CatalogoRun principal, auxiliar;
+};
+
+void BancoDados::RetornaPasso(int passo, DefinicaoPasso& def)
+{
+    // Column steps come from the data files; statement steps are code.
+    if (CatalogoPassos::Instancia().Coluna(passo, def))
+        return;
+    const auto& comandos = PassosComando();
+    const auto it = comandos.constFind(passo);
+    if (it != comandos.constEnd())
+        (*it)(*this, *m_principal);
+}
+
+int BancoDados::LeContador()
+{
+    DBFunc& db = *m_principal;
+    if (!db.TabelaExiste(QStringLiteral("CadPar")) || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo")))
+        return 1;
+    QSqlQuery q(db.VariavelADODBConnection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1")))
+        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, q.lastError().text());
+    if (!q.next())
+        return 1;
+    const QVariant v = q.value(0);
+    const int s = RuntimeVB::CInt(v.isNull() ? QVariant(0) : v);
+    return s == 0 ? 1 : s;
+}
+
+void BancoDados::AtualizaEstrutura()
+{
+    DBFunc& db = *m_principal;
+    const int inicio = LeContador();
+    if (inicio >= kUltimoPasso)
+        return;
+
+    Catalogo catalogo;
+    catalogo.principal.db = &db;
+    // The file database has no auxiliary database: the steps of its tables are skipped there.
+    catalogo.auxiliar.db = (db.TipoBanco != 1) ? m_auxiliar.get() : nullptr;
+
+    // Statements run with the long time-out; commits do not wait for the disk during the run (a
+    // run cut short repeats its steps from the stored counter).
+    const bool postgres = db.TipoBanco != 1;
+    auto sessao = [&](DBFunc* d, bool antes) {
+        if (!d || !postgres)
+            return;
+        QSqlQuery q(d->VariavelADODBConnection());
+        if (antes)
+            q.exec(QStringLiteral("SET statement_timeout = 600000; SET synchronous_commit = off"));
+        else
+            q.exec(QStringLiteral("SET statement_timeout = %1; SET synchronous_commit TO DEFAULT")
+                       .arg(qint64(qMax(0, m_ctx.TimeOutComando)) * 1000));
+    };
+    sessao(&db, true);
+    sessao(catalogo.auxiliar.db, true);
+
+    int restantes = kUltimoPasso - inicio;
+    Status(kStatus + QString::number(restantes));
+    DefinicaoPasso def;
+    try {
+        for (int i = inicio; i <= kUltimoPasso; ++i) {
+            def.Passo = i;
+            def.Limpa();
+            const bool coluna = CatalogoPassos::Instancia().Coluna(i, def);
+            if (!coluna) {
+                const auto& comandos = PassosComando();
+                const auto it = comandos.constFind(i);
+                if (it != comandos.constEnd()) {
+                    (*it)(*this, db);
+                    // a statement step may change the schema: read the catalogue again when needed
+                    catalogo.principal.Grava();
+                    catalogo.principal.carregado = false;
+                    catalogo.auxiliar.Grava();
+                    catalogo.auxiliar.carregado = false;
+                }
+            }
+            if (coluna && !def.Tabela.isEmpty()) {
+                CatalogoRun& alvo = def.Auxiliar ? catalogo.auxiliar : catalogo.principal;
+                if (alvo.db)
+                    alvo.Aplica(def);
+            }
+            --restantes;
+            if (m_ctx.progresso) {
+                m_ctx.progresso->DefineTexto(kStatus + QString::number(restantes));
+                m_ctx.progresso->Processa();
+            }
+        }
+        catalogo.principal.Grava();
+        catalogo.auxiliar.Grava();
+    } catch (...) {
+        sessao(&db, false);
+        sessao(catalogo.auxiliar.db, false);
+        throw;
+    }
+    sessao(&db, false);
+    sessao(catalogo.auxiliar.db, false);
+    Status(kStatus);
+
+    // Store the counter.
+    db.RemoveAll();
+    db.Add(QStringLiteral("Ultimo"), kUltimoPassoCompleto);
+    if (db.RecordCount(QStringLiteral("CadPar"), QStringLiteral("1=1")) != 0)
+        db.Update(QStringLiteral("CadPar"), QStringLiteral("1=1"));
+    else
+        db.Insert(QStringLiteral("CadPar"));
+    EsqueceParametros();
+
+    if (AtualizaObjetosBanco)
+        AtualizaObjetosBanco();
+    if (inicio == 1)
+        AcoesPrimeiraExecucao();
+}
+
+void BancoDados::AcoesPrimeiraExecucao()
+{
+    DBFunc& db = *m_principal;
+    if (db.TipoBanco == 0) {
+        // The login-language commands of the old server become this database's date settings:
+        // day-month-year texts for every program that connects to it.
+        QString nome = db.BancoDados;
+        nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        db.ExecutaComando(QStringLiteral("ALTER DATABASE \"") + nome + QStringLiteral("\" SET DateStyle = 'ISO, DMY'"), false);
+    }
+    if (ImportaMunicipios)
+        ImportaMunicipios(false);
+
+    const QDateTime hoje(m_ctx.relogio->Hoje(), QTime(0, 0));
+    auto insere = [&](const QString& tabela, const QVector<std::pair<QString, QVariant>>& campos) {
+        db.RemoveAll();
+        for (const auto& c : campos)
+            db.Add(c.first, c.second);
+        db.Insert(tabela);
+    };
+    using L = QVector<std::pair<QString, QVariant>>;
+    insere(QStringLiteral("CadCli"), L{{"CodiCli", 1}, {"NomeCli", "AO CONSUMIDOR"}, {"dtcadastro", hoje}, {"inativo", 0},
+                                       {"FisJur", 0}, {"IsCliente", 1}});
+    insere(QStringLiteral("CadVen"), L{{"Codigo", 1}, {"Descricao", "VENDEDOR"}, {"Tipo", "V"}, {"Comissao", 0}});
+    insere(QStringLiteral("CadCax"), L{{"Codigo", 1}, {"Descricao", "CAIXA"}, {"Caixa", 0}});
+    {
+        L c{{"CodPrazo", 1}, {"desprazo", "A VISTA"}, {"Data1", 100}, {"Data2", 0}, {"Perct", 0}, {"QuantPar", 0},
+            {"Desconto", 0}, {"DiaPgto", 0}};
+        for (int i = 1; i <= 6; ++i)
+            c.append({QStringLiteral("dia%1").arg(i), 0});
+        c.append({"Banco", 0});
+        insere(QStringLiteral("CadPra"), c);
+    }
+    {
+        L c{{"Natureza", 1}, {"NatLiscal", "5.102"}, {"PerIcms", 0}, {"Descricao", "VENDA DE MERCADORIA"}, {"SomaFat", 1}};
+        for (int i = 0; i <= 6; ++i)
+            c.append({QStringLiteral("codbase%1").arg(i), 9});
+        for (int i = 0; i <= 6; ++i)
+            c.append({QStringLiteral("perc%1").arg(i), 0});
+        for (int i = 0; i <= 6; ++i)
+            c.append({QStringLiteral("basered%1").arg(i), 0});
+        for (int i = 0; i <= 6; ++i)
+            c.append({QStringLiteral("CstIpi%1").arg(i), 53});
+        for (int i = 0; i <= 6; ++i)
+            c.append({QStringLiteral("CstPisCofins%1").arg(i), 99});
+        insere(QStringLiteral("CadNatOpe"), c);
+    }
+    insere(QStringLiteral("CadGru"), L{{"Codigo", 1}, {"Descricao", "Geral"}});
+    insere(QStringLiteral("CadGruH"), L{{"Pai", 0}, {"Hierarquia", "1"}, {"Descricao", "Geral"}});
+    const std::pair<int, const char*> tipos[] = {{1, "Matéria Prima"},    {2, "Agregado"},
+                                                 {3, "Produto Acabado"},  {4, "Material Consumo"},
+                                                 {6, "Material Prima do Cliente"}, {11, "SemiAcabado/Componente"},
+                                                 {9, "Serviços"}};
+    for (const auto& t : tipos)
+        insere(QStringLiteral("CadTipoPro"), L{{"Codigo", t.first}, {"Descricao", QString::fromUtf8(t.second)}});
+    db.RemoveAll();
+
+    // No step of the script creates QtdEmp: a parameter whose column is missing is left out
+    // instead of failing on every new database.
+    for (const char* campo : {"EstoqueMovimentacao", "NovCob", "CtrCus", "ModPro", "TipoPro", "LiberarPedCom",
+                              "LibGrupoH", "QtdEmp", "NovoRelNotDadABC", "TipoPed"})
+        if (db.CampoExiste(QStringLiteral("CadPar"), QString::fromLatin1(campo)))
+            GravaParametro(QString::fromLatin1(campo), 1);
+}
+
+// ---------------------------------------------------------------- routines that steps call
+
+QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& Campo, int TipoADO, bool MostraErro,
+                                         bool NaoNulo, const QString& PK_Tabela, const QString& PK_Campo,
+                                         const QString& Default)
+{
+    DBFunc& db = *m_principal;
+    if (db.TipoBanco == 1)
+        return QStringLiteral("A troca do tipo de uma coluna não está disponível no banco de dados em arquivo "
+                              "(%1.%2).").arg(Tabela, Campo);
+    const QString tipo = db.RetornaTipoSQL(TipoADO, PK_Tabela, PK_Campo);
+    if (tipo.isEmpty())
+        return QStringLiteral("TIPO NÃO REGISTRADO");
+    const QString coluna = db.NomeSql(Campo);
+
+    // What depends on the column: a view stops the change (the server refuses to change a column
+    // a view reads); indexes and constraints are kept, since the column is changed in place.
+    {
+        QSqlQuery q(db.VariavelADODBConnection());
+        q.prepare(QStringLiteral(
+            "SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid "
+            "JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid "
+            "WHERE d.refobjid = to_regclass(?) AND a.attname = lower(?) AND d.classid = 'pg_rewrite'::regclass "
+            "AND v.oid <> d.refobjid"));
+        q.addBindValue(Tabela.trimmed().toLower());
+        q.addBindValue(Campo.trimmed());
+        if (q.exec()) {
+            QStringList visoes;
+            while (q.next())
+                visoes << q.value(0).toString();
+            if (!visoes.isEmpty())
+                return QStringLiteral("A coluna %1.%2 é usada pelas visões %3; o tipo não foi alterado.")
+                    .arg(Tabela, Campo, visoes.join(QStringLiteral(", ")));
+        }
+    }
+
+    // Texts become numbers as the old server converted them: blanks are zero.
+    const bool numero = TipoADO == 2 || TipoADO == 3 || TipoADO == 4 || TipoADO == 5 || TipoADO == 6 || TipoADO == 11
+                     || TipoADO == 14 || TipoADO == 17 || TipoADO == 131;
+    const QString origem = QStringLiteral("(") + coluna + QStringLiteral(")");
+    // The conversion follows the column's present type.
+    QString tipoAtual;
+    try {
+        tipoAtual = db.TipoCampo(Tabela, Campo);
+    } catch (const ErroSistema& e) {
+        return e.Descricao;
+    }
+    const bool deTexto = tipoAtual == QLatin1String("citext")
+                      || tipoAtual == QLatin1String("text") || tipoAtual.startsWith(QLatin1String("character"));
+    QString expressao;
+    if (numero && deTexto)
+        expressao = QStringLiteral("CASE WHEN btrim(%1::text) = '' THEN 0 ELSE btrim(%1::text)::%2 END").arg(origem, tipo);
+    else if (deTexto || tipo == QLatin1String("CITEXT"))
+        expressao = origem + QStringLiteral("::text::") + tipo;
+    else
+        expressao = origem + QStringLiteral("::") + tipo;
+
+    const QString t = Tabela;
+    const QString limite = db.NomeSql(Campo.trimmed().toLower() + QStringLiteral("_tam255"));
+    QStringList comandos;
+    // the length limit of a text column goes with the old type and comes back with a text one
+    comandos << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2").arg(t, limite)
+             << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(t, coluna)
+             << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %4").arg(t, coluna, tipo, expressao);
+    if (!Default.trimmed().isEmpty())
+        comandos << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(t, coluna, db.TraduzPadrao(Default.trimmed()));
+    comandos << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 NOT NULL").arg(t, coluna, NaoNulo ? QStringLiteral("SET") : QStringLiteral("DROP"));
+    if (TipoADO == 200 || TipoADO == 202)
+        comandos << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (char_length(%3) <= 255)").arg(t, limite, coluna);
+
+    QSqlQuery tempo(db.VariavelADODBConnection());
+    tempo.exec(QStringLiteral("SET statement_timeout = 1200000"));
+    QString erro;
+    db.BenginTrans();
+    try {
+        for (const QString& c : comandos)
+            if (!db.ExecutaComando(c, MostraErro))
+                throw ErroSistema(1000, QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)"));
+        db.CommitTrans();
+    } catch (const ErroSistema& e) {
+        db.RollBackTrans();
+        erro = e.Descricao;
+        if (erro.isEmpty())
+            erro = QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)");
+    }
+    tempo.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, m_ctx.TimeOutComando)) * 1000));
+    return erro;
+}
+
+void BancoDados::RemoveDisallowZeroLength()
+{
+    DBFunc& db = *m_principal;
+    if (db.TipoBanco == 1)
+        return;
+    QSqlQuery q(db.VariavelADODBConnection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT c.relname, k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                               "WHERE k.conname ILIKE '%disallow_zero_length' "
+                               "AND c.relnamespace = to_regnamespace(current_schema())::oid")))
+        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, q.lastError().text());
+    QVector<std::pair<QString, QString>> lista;
+    while (q.next())
+        lista.append({q.value(0).toString(), q.value(1).toString()});
+    auto id = [](QString n) -> QString { return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    for (const auto& [tabela, restricao] : lista) {
+        if (tabela.toUpper() == QLatin1String("ERROS AO COLAR"))
+            continue;
+        db.ExecutaComando(QStringLiteral("ALTER TABLE ") + id(tabela) + QStringLiteral(" DROP CONSTRAINT ") + id(restricao), true);
+    }
+}
+
+void BancoDados::PreencheIdEmpresa()
+{
+    DBFunc& db = *m_principal;
+    if (db.TipoBanco == 1) {
+        for (const char* t : {"CadGruNivel", "CadCax", "CadPedCom", "CadCli", "CadPedVen", "CadCob", "CadConApa", "CadNFE",
+                              "CadConRec", "CadNotDad", "CadNotFis", "CadNotDadt", "CadNotItem", "CadNSU", "CadFat", "CadFor",
+                              "CadFunc", "CadOrc"})
+            db.Update2(QString::fromLatin1(t), QStringLiteral("idempresa = 1"), QStringLiteral("idempresa is null"));
+        return;
+    }
+    const QVariant empresa = db.DBSeek(QStringLiteral("CadEmp"), QStringLiteral("codigo"), QStringLiteral("codigo=codigo"),
+                                       true, false, QStringLiteral("codigo"));
+    if (RuntimeVB::TextoDe(empresa).trimmed().isEmpty())
+        return;
+    QSqlQuery q(db.VariavelADODBConnection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                               "WHERE a.attname = 'idempresa' AND a.attnum > 0 AND NOT a.attisdropped AND c.relkind = 'r' "
+                               "AND c.relnamespace = to_regnamespace(current_schema())::oid ORDER BY c.relname")))
+        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, q.lastError().text());
+    QVector<std::pair<QString, QString>> lista;
+    while (q.next())
+        lista.append({q.value(0).toString(), q.value(1).toString()});
+    for (const auto& [tabela, campo] : lista)
+        db.Update2(tabela, campo + QStringLiteral(" = ") + db.LiteralValor(empresa), campo + QStringLiteral(" is null"));
+}

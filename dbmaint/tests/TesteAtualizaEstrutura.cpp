@@ -1,0 +1,273 @@
+// The schema upgrade against a real PostgreSQL server and an SQLite file.
+#include "core/DBFunc.h"
+#include "core/ErroSistema.h"
+#include "core/Parametros.h"
+#include "dbmaint/BancoDados.h"
+#include "dbmaint/CatalogoPassos.h"
+#include "testkit/SuiteBanco.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+using testkit::SuiteBanco;
+
+namespace {
+
+class AtualizaEstruturaPg : public SuiteBanco {
+protected:
+    static void SetUpTestSuite()
+    {
+        SuiteBanco::SetUpTestSuite();
+        s_aux = new BancoTeste("aux_estrutura");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_aux;
+        SuiteBanco::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        SuiteBanco::SetUp();
+        auto aux = std::make_unique<DBFunc>(&ctx->ctx);
+        const auto c = s_aux->Conexao();
+        ASSERT_EQ(aux->AbreConexao(0, false, 1, s_aux->Servidor(), s_aux->Nome(), c.usuario, c.senha, true, 10, 30), 1);
+        ASSERT_TRUE(aux->InstalaCompatibilidade());
+        banco = std::make_unique<BancoDados>(ctx->ctx);
+        // the engine works on its own connections to the suite's databases
+        banco->DefineConexoes(AbreOutro(), std::move(aux));
+        EsqueceParametros();
+    }
+    void TearDown() override
+    {
+        banco.reset();
+        ctx->ctx.DBPrincipal = db.get();
+        SuiteBanco::TearDown();
+    }
+    DBFunc& P() { return *banco->Principal(); }
+    QString Tipo(DBFunc& d, const QString& t, const QString& c)
+    {
+        QSqlQuery q(d.VariavelADODBConnection());
+        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
+                              "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+    static BancoTeste* s_aux;
+    std::unique_ptr<BancoDados> banco;
+};
+BancoTeste* AtualizaEstruturaPg::s_aux = nullptr;
+
+QString TipoEsperado(int ado)
+{
+    switch (ado) {
+    case 2: case 11: case 17: return "smallint";
+    case 3: return "integer";
+    case 4: return "real";
+    case 5: return "double precision";
+    case 6: return "numeric(19,4)";
+    case 7: case 135: return "timestamp(3) without time zone";
+    case 14: return "numeric(18,6)";
+    case 131: return "numeric(18,0)";
+    case 200: case 202: return "citext";
+    case 201: case 203: return "citext";
+    case 205: case 128: return "bytea";
+    default: return "?";
+    }
+}
+
+// Runs first in the suite: an empty database receives every column of the script, the counter,
+// the seed rows and the initial parameters.
+TEST_F(AtualizaEstruturaPg, BancoVazioRecebeTudo)
+{
+    QElapsedTimer t;
+    t.start();
+    banco->AtualizaEstrutura();
+    const qint64 ms = t.elapsed();
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().mid(0, 5).join("\n"));
+
+    // every column step, with the type of the mapping, in the database it belongs to
+    const auto& catalogo = CatalogoPassos::Instancia();
+    int conferidos = 0;
+    QStringList faltando;
+    for (int i = 1; i <= BancoDados::kUltimoPasso; ++i) {
+        DefinicaoPasso d;
+        if (!catalogo.Coluna(i, d))
+            continue;
+        DBFunc& alvo = d.Auxiliar ? *banco->Auxiliar() : P();
+        const QString tipo = Tipo(alvo, d.Tabela, d.Campo);
+        if (tipo != TipoEsperado(d.TipoADO))
+            faltando << QStringLiteral("%1 %2.%3: %4").arg(i).arg(d.Tabela, d.Campo, tipo);
+        ++conferidos;
+    }
+    EXPECT_GT(conferidos, 7000);
+    // a few columns are defined twice with another type (the first definition stays)
+    EXPECT_LT(faltando.size(), 40) << qPrintable(faltando.mid(0, 40).join("\n"));
+    for (int i = 1; i <= 2170; ++i) {
+        DefinicaoPasso d;
+        if (catalogo.Coluna(i, d)) {
+            EXPECT_EQ(Tipo(P(), d.Tabela, d.Campo), TipoEsperado(d.TipoADO)) << i;
+        }
+    }
+    // the auxiliary tables exist only there
+    DefinicaoPasso aux;
+    for (int i = 7933; i <= 9008 && aux.Tabela.isEmpty(); ++i)
+        if (catalogo.Coluna(i, aux) && !aux.Auxiliar)
+            aux = DefinicaoPasso();
+    ASSERT_FALSE(aux.Tabela.isEmpty());
+    EXPECT_TRUE(banco->Auxiliar()->TabelaExiste(aux.Tabela));
+    EXPECT_FALSE(P().TabelaExiste(aux.Tabela));
+
+    EXPECT_EQ(P().DBSeek("CadPar", "Ultimo", "").toString(), QString::number(BancoDados::kUltimoPassoCompleto));
+    EXPECT_EQ(P().RecordCount("CadPar"), 1);
+    EXPECT_EQ(P().DBSeek("CadCli", "NomeCli", "CodiCli = 1").toString(), "AO CONSUMIDOR");
+    EXPECT_EQ(P().DBSeek("CadCli", "dtcadastro", "CodiCli = 1").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(P().RecordCount("CadTipoPro"), 7);
+    EXPECT_EQ(P().DBSeek("CadTipoPro", "Descricao", "Codigo = 9").toString(), "Serviços");
+    EXPECT_EQ(P().DBSeek("CadNatOpe", "CstPisCofins6", "Natureza = 1").toInt(), 99);
+    EXPECT_EQ(P().DBSeek("CadPar", "TipoPed", "").toInt(), 1);
+    EXPECT_EQ(P().DBSeek("CadPar", "EstoqueMovimentacao", "").toInt(), 1);
+    EXPECT_EQ(P().RetornaPropriedadesCampo("CadCli", "NomeCli", true), "NOMECLI");
+    std::printf("[ medida    ] atualização do banco vazio: %lld ms\n", ms);
+
+    // at the stored counter: the run goes again over the later steps, finds everything in
+    // place and inserts no seed rows again
+    t.restart();
+    banco->AtualizaEstrutura();
+    std::printf("[ medida    ] segunda atualização: %lld ms\n", static_cast<long long>(t.elapsed()));
+    EXPECT_EQ(P().RecordCount("CadTipoPro"), 7);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+TEST_F(AtualizaEstruturaPg, ContadorDecideOQueRoda)
+{
+    // after the first test the database is complete
+    DefinicaoPasso antes, depois;
+    ASSERT_TRUE(CatalogoPassos::Instancia().Coluna(2050, antes) || CatalogoPassos::Instancia().Coluna(2060, antes));
+    for (int i = 2160; i <= 2170 && depois.Tabela.isEmpty(); ++i)
+        CatalogoPassos::Instancia().Coluna(i, depois);
+    ASSERT_FALSE(depois.Tabela.isEmpty());
+    auto remove = [&](const DefinicaoPasso& d) {
+        ASSERT_TRUE(P().ExecutaComando("ALTER TABLE " + d.Tabela + " DROP COLUMN " + P().NomeSql(d.Campo)));
+    };
+    remove(antes);
+    remove(depois);
+
+    // at the last step: nothing runs, not even the installer
+    int instalador = 0;
+    banco->AtualizaObjetosBanco = [&] { ++instalador; };
+    ASSERT_TRUE(P().Update2("CadPar", "Ultimo = '9008'", "1=1"));
+    banco->AtualizaEstrutura();
+    EXPECT_FALSE(P().CampoExiste(depois.Tabela, depois.Campo));
+    EXPECT_EQ(instalador, 0);
+
+    // part-way: only the rest runs, the installer runs, no first-run action
+    ASSERT_TRUE(P().Update2("CadPar", "Ultimo = '2100'", "1=1"));
+    const int clientes = P().RecordCount("CadCli");
+    banco->AtualizaEstrutura();
+    EXPECT_TRUE(P().CampoExiste(depois.Tabela, depois.Campo));
+    EXPECT_FALSE(P().CampoExiste(antes.Tabela, antes.Campo));
+    EXPECT_EQ(instalador, 1);
+    EXPECT_EQ(P().RecordCount("CadCli"), clientes);
+    EXPECT_EQ(P().DBSeek("CadPar", "Ultimo", "").toString(), QString::number(BancoDados::kUltimoPassoCompleto));
+
+    // no CadPar row: everything from step 1, the row inserted, the first-run actions again
+    ASSERT_TRUE(P().ExecutaComando("DELETE FROM CadPar"));
+    banco->AtualizaEstrutura();
+    EXPECT_TRUE(P().CampoExiste(antes.Tabela, antes.Campo));
+    EXPECT_EQ(P().RecordCount("CadPar"), 1);
+    EXPECT_EQ(P().RecordCount("CadTipoPro"), 14); // the seed rows again, as a counter of 1 does
+    EXPECT_EQ(ctx->progresso.Texto(), "Inicializando/Atualizando Banco de Dados...  ");
+}
+
+TEST_F(AtualizaEstruturaPg, PassoQueFalhaNaoParaAExecucao)
+{
+    // a view stands where a later column step wants a table: that step fails, the run goes on
+    ASSERT_TRUE(P().ExecutaComando("DROP TABLE CadCep"));
+    ASSERT_TRUE(P().ExecutaComando("CREATE VIEW CadCep AS SELECT 1 AS x"));
+    ASSERT_TRUE(P().ExecutaComando("ALTER TABLE CadCli DROP COLUMN CliZorb")); // step 2106
+    ASSERT_TRUE(P().Update2("CadPar", "Ultimo = '24'", "1=1"));
+    banco->AtualizaEstrutura();
+    EXPECT_TRUE(P().CampoExiste("CadCli", "CliZorb"));
+    EXPECT_GE(ctx->dialogos.caixas.size(), 1);
+    EXPECT_TRUE(ctx->Arquivo("Util/ErroDBFunc.txt").contains("CadCep"));
+    EXPECT_EQ(P().DBSeek("CadPar", "Ultimo", "").toString(), QString::number(BancoDados::kUltimoPassoCompleto));
+    ASSERT_TRUE(P().ExecutaComando("DROP VIEW CadCep"));
+}
+
+TEST_F(AtualizaEstruturaPg, TrocaDeTipo)
+{
+    ASSERT_TRUE(P().ExecutaComando("CREATE TABLE tb_troca (Id integer, Codigo citext DEFAULT 'x', Qtd citext CONSTRAINT qtd_tam255 CHECK (char_length(Qtd) <= 255))"));
+    ASSERT_TRUE(P().ExecutaComando("INSERT INTO tb_troca VALUES (1, '10', ' 5 '), (2, 'abc', '')"));
+    ASSERT_TRUE(P().ExecutaComando("CREATE INDEX ix_tb_troca_codigo ON tb_troca (Codigo)"));
+
+    // a value that cannot become a number: nothing changes, the error comes back
+    const QString erro = banco->ConverteAddCopiaTemp("tb_troca", "Codigo", 3, false, false, "", "", "");
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(Tipo(P(), "tb_troca", "Codigo"), "citext");
+    EXPECT_EQ(P().DBSeek("tb_troca", "Codigo", "Id = 2").toString(), "abc");
+    EXPECT_FALSE(P().TransacaoAtiva());
+
+    // blanks become zero, the index stays, the new default is set
+    EXPECT_EQ(banco->ConverteAddCopiaTemp("tb_troca", "Qtd", 5, false, true, "", "", "0"), QString());
+    EXPECT_EQ(Tipo(P(), "tb_troca", "Qtd"), "double precision");
+    EXPECT_DOUBLE_EQ(P().DBSeek("tb_troca", "Qtd", "Id = 1").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(P().DBSeek("tb_troca", "Qtd", "Id = 2").toDouble(), 0);
+    ASSERT_TRUE(P().ExecutaComando("UPDATE tb_troca SET Codigo = '7' WHERE Id = 2"));
+    EXPECT_EQ(banco->ConverteAddCopiaTemp("tb_troca", "Codigo", 3, false, false, "", "", ""), QString());
+    EXPECT_EQ(Tipo(P(), "tb_troca", "Codigo"), "integer");
+    EXPECT_TRUE(P().RecordExists("pg_class", "relname = 'ix_tb_troca_codigo'"));
+
+    // a column that a view reads is left alone, with a clear reason
+    ASSERT_TRUE(P().ExecutaComando("CREATE VIEW vw_troca AS SELECT Id FROM tb_troca"));
+    const QString visao = banco->ConverteAddCopiaTemp("tb_troca", "Id", 5, false, false, "", "", "");
+    EXPECT_TRUE(visao.contains("vw_troca")) << qPrintable(visao);
+    EXPECT_EQ(Tipo(P(), "tb_troca", "Id"), "integer");
+    ASSERT_TRUE(P().ExecutaComando("DROP VIEW vw_troca; DROP TABLE tb_troca"));
+}
+
+TEST_F(AtualizaEstruturaPg, RotinasDeEmpresaERestricoes)
+{
+    ASSERT_TRUE(P().ExecutaComando("CREATE TABLE tb_zero (a citext CONSTRAINT a_disallow_zero_length CHECK (a <> ''))"));
+    ASSERT_TRUE(P().ExecutaComando("CREATE TABLE \"ERROS AO COLAR\" (a citext CONSTRAINT b_disallow_zero_length CHECK (a <> ''))"));
+    banco->RemoveDisallowZeroLength();
+    EXPECT_EQ(P().RecordCount("pg_constraint", "conname = 'a_disallow_zero_length'"), 0);
+    EXPECT_EQ(P().RecordCount("pg_constraint", "conname = 'b_disallow_zero_length'"), 1);
+    ASSERT_TRUE(P().ExecutaComando("DROP TABLE tb_zero; DROP TABLE \"ERROS AO COLAR\""));
+
+    // no company: nothing changes; with companies, the lowest code fills every IdEmpresa
+    ASSERT_TRUE(P().ExecutaComando("DELETE FROM CadEmp; CREATE TABLE tb_emp (IdEmpresa integer, x integer); "
+                                   "INSERT INTO tb_emp VALUES (NULL, 1), (5, 2)"));
+    banco->PreencheIdEmpresa();
+    EXPECT_EQ(P().RecordCount("tb_emp", "IdEmpresa IS NULL"), 1);
+    ASSERT_TRUE(P().ExecutaComando("INSERT INTO CadEmp (Codigo) VALUES (3), (2)"));
+    banco->PreencheIdEmpresa();
+    EXPECT_EQ(P().DBSeek("tb_emp", "IdEmpresa", "x = 1").toInt(), 2);
+    EXPECT_EQ(P().DBSeek("tb_emp", "IdEmpresa", "x = 2").toInt(), 5);
+    ASSERT_TRUE(P().ExecutaComando("DROP TABLE tb_emp"));
+}
+
+// The same engine on a file database.
+TEST(AtualizaEstruturaSqlite, ArquivoRecebeAsColunas)
+{
+    testkit::ContextoTeste ctx;
+    auto db = std::make_unique<DBFunc>(&ctx.ctx);
+    const QString arquivo = ctx.ctx.Caminho("Banco de Dados/vazio.db");
+    ASSERT_TRUE(db->CriaBanco(1, "", arquivo, "", ""));
+    ASSERT_EQ(db->AbreConexao(1, false, 0, "Access", arquivo, "", "", true, 60, 30), 1);
+    BancoDados banco(ctx.ctx);
+    banco.DefineConexoes(std::move(db), nullptr);
+    banco.AtualizaEstrutura();
+    DBFunc& d = *banco.Principal();
+    EXPECT_TRUE(d.CampoExiste("CadCli", "CliZorb"));
+    EXPECT_TRUE(d.CampoExiste("CadPro", "Descricao"));
+    EXPECT_EQ(d.DBSeek("CadPar", "Ultimo", "").toString(), QString::number(BancoDados::kUltimoPassoCompleto));
+    EXPECT_EQ(d.RecordCount("CadTipoPro"), 7);
+    EXPECT_EQ(d.RecordCount("CadCli", "NomeCli = 'ao consumidor'"), 1);
+    // a type change is refused clearly there
+    EXPECT_TRUE(banco.ConverteAddCopiaTemp("CadCli", "NomeCli", 3, false, false, "", "", "").contains("arquivo"));
+    // failures are expected only where the old script itself cannot run on a file database
+    for (const QString& t : ctx.dialogos.Textos())
+        ADD_FAILURE() << qPrintable(t.left(300));
+}
+
+} // namespace
