@@ -1,15 +1,14 @@
-// The program. At this stage it opens its data-access object on the private database of the
-// program folder and says so.
-#include "core/ConfiguracaoInstalacao.h"
+// The program. At this stage it opens the database of its connection file (on a first start the
+// program's own private server), brings the schema up to date and says so.
+#include "core/ArquivoIni.h"
 #include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/Dialogos.h"
 #include "core/PastaPrograma.h"
-#include "core/ServidorLocal.h"
+#include "dbmaint/BancoDados.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QRandomGenerator>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -45,17 +44,17 @@ void EncerraAoReceberSinal()
         ::sigaction(s, &sa, nullptr);
 }
 
-QString SenhaDoServidorLocal(ContextoSistema& ctx)
+// A first start writes the connection file of the embedded default.
+void GaranteArquivoDeConexao(const ContextoSistema& ctx)
 {
-    const QString chave = QStringLiteral("SenhaServidorLocal");
-    QString senha = ConfiguracaoInstalacao::Le(ctx, chave, QString());
-    if (senha.isEmpty()) {
-        const QString letras = QStringLiteral("abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-        for (int i = 0; i < 24; ++i)
-            senha += letras.at(QRandomGenerator::system()->bounded(letras.size()));
-        ConfiguracaoInstalacao::Grava(ctx, chave, senha);
-    }
-    return senha;
+    const QString config = ctx.Caminho(QStringLiteral("Util/Config.ini"));
+    if (QFileInfo::exists(config))
+        return;
+    const QString secao = QStringLiteral("Conexao");
+    ArquivoIni::GravaValor(config, secao, QStringLiteral("TipoBanco"), QStringLiteral("0"));
+    ArquivoIni::GravaValor(config, secao, QStringLiteral("Servidor"), QStringLiteral("(local)"));
+    ArquivoIni::GravaValor(config, secao, QStringLiteral("Banco"), QStringLiteral("Tornavo"));
+    ArquivoIni::GravaValor(config, secao, QStringLiteral("TimeOut"), QStringLiteral("30"));
 }
 } // namespace
 
@@ -69,37 +68,20 @@ int main(int argc, char** argv)
     ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.PastaApp = DeterminaPastaPrograma(QApplication::arguments());
     CriaPastasSistema(ctx.PastaApp);
+    GaranteArquivoDeConexao(ctx);
 
-    ServidorLocal servidor(ctx.Caminho(QStringLiteral("Banco de Dados")), SenhaDoServidorLocal(ctx));
-    QString erro;
-    std::printf("Pasta do programa: %s\n", qPrintable(ctx.PastaApp));
-    std::printf("Iniciando o banco de dados local...\n");
+    std::printf("Pasta do programa: %s\nAbrindo o banco de dados...\n", qPrintable(ctx.PastaApp));
     std::fflush(stdout);
-    if (!servidor.Inicia(&erro)) {
-        ctx.dialogos->Mensagem(QStringLiteral("Não foi possível iniciar o banco de dados local.\r\n") + erro,
-                               Dialogos::Icone::Critico, ctx.TituloPrograma);
+    BancoDados banco(ctx);
+    if (!banco.InicializaBanco())
         return 1;
-    }
-    const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
-    const QString banco = QStringLiteral("Tornavo");
-    const QString senha = SenhaDoServidorLocal(ctx);
-
-    DBFunc db;
-    int r = db.AbreConexao(0, false, 1, nomeServidor, banco, servidor.Superusuario(), senha, true, 10, 30);
-    if (r == 2) {
-        if (!db.CriaBanco(0, nomeServidor, banco, servidor.Superusuario(), senha))
-            return 1;
-        r = db.AbreConexao(0, false, 1, nomeServidor, banco, servidor.Superusuario(), senha, true, 10, 30);
-    }
-    if (r != 1)
-        return 1;
-    ctx.DBPrincipal = &db;
-    const QString texto = QStringLiteral("Banco de dados \"%1\" aberto no servidor local (%2).\r\nData do servidor: %3")
-                              .arg(banco, QDir::toNativeSeparators(servidor.Pasta()),
+    DBFunc& db = *banco.Principal();
+    const QString texto = QStringLiteral("Banco de dados \"%1\" aberto (%2), esquema no passo %3.\r\nData do servidor: %4")
+                              .arg(db.BancoDados, ctx.DescricaoBanco,
+                                   db.DBSeek(QStringLiteral("CadPar"), QStringLiteral("Ultimo"), QString()).toString(),
                                    db.DataHora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     std::printf("%s\n", qPrintable(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
     std::fflush(stdout);
     ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, ctx.TituloPrograma);
-    ctx.DBPrincipal = nullptr;
     return 0;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "bench/DialogosConsole.h"
+#include "testkit/DialogosConsole.h"
 #include "core/ContextoSistema.h"
 
 #include <QSqlDatabase>

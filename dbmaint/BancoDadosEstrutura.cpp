@@ -192,9 +192,13 @@ void BancoDados::AtualizaEstrutura()
     // run cut short repeats its steps from the stored counter).
     const bool postgres = db.TipoBanco != 1;
     auto sessao = [&](DBFunc* d, bool antes) {
-        if (!d || !postgres)
+        if (!d)
             return;
         QSqlQuery q(d->VariavelADODBConnection());
+        if (!postgres) {
+            q.exec(antes ? QStringLiteral("PRAGMA synchronous = OFF") : QStringLiteral("PRAGMA synchronous = FULL"));
+            return;
+        }
         if (antes)
             q.exec(QStringLiteral("SET statement_timeout = 600000; SET synchronous_commit = off"));
         else

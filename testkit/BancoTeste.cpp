@@ -83,8 +83,8 @@ QString Identificador(const QString& nome)
 
 } // namespace
 
-BancoTeste::BancoTeste(const QString& prefixo)
-    : m_conexao(testkit::LeConexaoCluster()), m_nome(NomeBanco(prefixo))
+BancoTeste::BancoTeste(const QString& prefixo, Modelo modelo)
+    : m_conexao(testkit::LeConexaoCluster()), m_nome(NomeBanco(prefixo)), m_modelo(modelo)
 {
     Cria();
 }
@@ -106,9 +106,22 @@ void BancoTeste::Cria()
             throw std::runtime_error(
                 QStringLiteral("Não foi possível conectar ao cluster de teste: %1").arg(adm.Erro())
                     .toStdString());
+        QString erro;
+        if (m_modelo == Modelo::Atualizado) {
+            const QString modelo = QString::fromLatin1(testkit::kBancoModelo);
+            const QString aux = QStringLiteral("_Aux");
+            const QList<std::pair<QString, QString>> copias{{m_nome, modelo}, {m_nome + aux, modelo + aux}};
+            for (const auto& [nome, origem] : copias) {
+                erro = adm.Executa(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Identificador(nome), Identificador(origem)));
+                if (!erro.isEmpty())
+                    throw std::runtime_error(QStringLiteral("Não foi possível copiar o banco modelo para %1: %2")
+                                                 .arg(nome, erro)
+                                                 .toStdString());
+            }
+            return;
+        }
         const QString cria = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
                                  .arg(Identificador(m_nome));
-        QString erro;
         if (g_icuDisponivel) {
             erro = adm.Executa(cria +
                                QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE 'pt-BR' LOCALE 'C.UTF-8'"));
@@ -139,6 +152,9 @@ void BancoTeste::Remove()
     if (erro.isEmpty())
         erro = adm.Executa(
             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(m_nome)));
+    if (erro.isEmpty() && m_modelo == Modelo::Atualizado)
+        erro = adm.Executa(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                               .arg(Identificador(m_nome + QStringLiteral("_Aux"))));
     if (!erro.isEmpty())
         std::fprintf(stderr, "Banco de teste %s não removido: %s\n", qPrintable(m_nome),
                      qPrintable(erro));

@@ -9,7 +9,10 @@
 // Named <prefix>_<pid>_<n>, so test programs running in parallel never meet.
 class BancoTeste {
 public:
-    explicit BancoTeste(const QString& prefixo);
+    // Empty (only citext), or a clone of the run's template database at the last schema step;
+    // with the template, the auxiliary database is cloned too, as Nome() + "_Aux".
+    enum class Modelo { Vazio, Atualizado };
+    explicit BancoTeste(const QString& prefixo, Modelo modelo = Modelo::Vazio);
     // Closes the connections opened through AbreConexaoQt and drops the database.
     ~BancoTeste();
     BancoTeste(const BancoTeste&) = delete;
@@ -29,5 +32,6 @@ private:
 
     testkit::ConexaoCluster m_conexao;
     QString m_nome;
+    Modelo m_modelo = Modelo::Vazio;
     mutable QStringList m_conexoesAbertas;
 };

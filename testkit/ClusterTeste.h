@@ -15,6 +15,10 @@ struct ConexaoCluster {
 // hand) it throws, which fails the calling test with a message saying to run the tests by ctest.
 ConexaoCluster LeConexaoCluster();
 
+// The database at the last schema step that the run's start builds and test suites clone
+// (its auxiliary database is the same name with "_Aux").
+inline constexpr const char* kBancoModelo = "vk_modelo";
+
 // The keys of conexao.ini, shared by the writer and the reader.
 inline constexpr const char* kChavePastaSocket = "Cluster/PastaSocket";
 inline constexpr const char* kChavePorta = "Cluster/Porta";

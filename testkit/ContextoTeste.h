@@ -2,6 +2,7 @@
 #include "core/ContextoSistema.h"
 #include "core/Progresso.h"
 #include "testkit/DialogosFake.h"
+#include "testkit/ImpressaoQt.h"
 #include "testkit/RelogioFake.h"
 
 #include <QTemporaryDir>

@@ -7,11 +7,12 @@ namespace testkit {
 
 BancoTeste* SuiteBanco::s_banco = nullptr;
 bool SuiteBanco::s_compatibilidade = false;
+BancoTeste::Modelo SuiteBanco::s_modelo = BancoTeste::Modelo::Vazio;
 
 void SuiteBanco::SetUpTestSuite()
 {
     const char* nome = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
-    s_banco = new BancoTeste(QString::fromLatin1(nome));
+    s_banco = new BancoTeste(QString::fromLatin1(nome), s_modelo);
     s_compatibilidade = false;
 }
 
@@ -48,6 +49,17 @@ std::unique_ptr<DBFunc> SuiteBanco::AbreOutro()
                                     true, 10, 30);
     EXPECT_EQ(r, 1) << "conexão com o banco de teste";
     return novo;
+}
+
+std::unique_ptr<DBFunc> SuiteBanco::AbreAuxiliar()
+{
+    auto aux = std::make_unique<DBFunc>(&ctx->ctx);
+    const ConexaoCluster c = s_banco->Conexao();
+    if (aux->AbreConexao(0, false, 1, s_banco->Servidor(), s_banco->Nome() + QStringLiteral("_Aux"), c.usuario, c.senha,
+                         true, 10, 30)
+        != 1)
+        return nullptr;
+    return aux;
 }
 
 void SuiteBanco::Sql(const QString& sql)

@@ -24,12 +24,29 @@ protected:
     void Sql(const QString& sql);
     static BancoTeste& Banco() { return *s_banco; }
 
+    // The auxiliary database of a suite built from the template (else nullptr).
+    std::unique_ptr<DBFunc> AbreAuxiliar();
+
     std::unique_ptr<ContextoTeste> ctx;
     std::unique_ptr<DBFunc> db;
+
+protected:
+    static BancoTeste::Modelo s_modelo;
 
 private:
     static BancoTeste* s_banco;
     static bool s_compatibilidade;
+};
+
+// The same with a clone of the run's template: the whole schema, both databases.
+class SuiteBancoAtualizado : public SuiteBanco {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_modelo = BancoTeste::Modelo::Atualizado;
+        SuiteBanco::SetUpTestSuite();
+        s_modelo = BancoTeste::Modelo::Vazio;
+    }
 };
 
 } // namespace testkit

@@ -2,8 +2,12 @@
 //   ferramenta_cluster inicia <pasta>   a new cluster (any leftover of an earlier run goes first)
 //   ferramenta_cluster para <pasta>     stops it and leaves the folder
 // <pasta>/conexao.ini tells the test programs how to connect.
+#include "core/ContextoSistema.h"
+#include "core/DBFunc.h"
 #include "core/ServidorLocal.h"
+#include "dbmaint/BancoDados.h"
 #include "testkit/ClusterTeste.h"
+#include "testkit/DialogosConsole.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,6 +17,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <unistd.h>
@@ -89,6 +94,60 @@ bool RemoveCluster(const QString& pasta, QString* erro)
     return true;
 }
 
+// The template of every test database that needs the whole schema: built once per run, cloned
+// per suite, so no test pays for the upgrade.
+int CriaModelo(const ServidorLocal& servidor, const QString& senha)
+{
+    QTemporaryDir pastaApp;
+    ContextoSistema ctx;
+    DialogosConsole dialogos;
+    ctx.PastaApp = pastaApp.path();
+    ctx.dialogos = &dialogos;
+    ContextoSistema::Define(&ctx);
+    const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
+    const QString modelo = QString::fromLatin1(testkit::kBancoModelo);
+    const QStringList bancos{modelo, modelo + QStringLiteral("_Aux")};
+    int r = 0;
+    {
+        DBFunc criador(&ctx);
+        for (const QString& nome : bancos)
+            if (!criador.CriaBanco(0, nomeServidor, nome, servidor.Superusuario(), senha))
+                r = Falha(QStringLiteral("Não foi possível criar o banco modelo %1.").arg(nome));
+    }
+    if (r == 0) {
+        auto principal = std::make_unique<DBFunc>(&ctx);
+        auto auxiliar = std::make_unique<DBFunc>(&ctx);
+        if (principal->AbreConexao(0, false, 1, nomeServidor, modelo, servidor.Superusuario(), senha, true, 10, 0) != 1
+            || auxiliar->AbreConexao(0, false, 1, nomeServidor, modelo + QStringLiteral("_Aux"), servidor.Superusuario(),
+                                     senha, true, 10, 0)
+                   != 1)
+            r = Falha(QStringLiteral("Não foi possível abrir o banco modelo."));
+        else {
+            ctx.TimeOutComando = 0;
+            BancoDados banco(ctx);
+            banco.DefineConexoes(std::move(principal), std::move(auxiliar));
+            try {
+                banco.AtualizaEstrutura();
+            } catch (...) {
+                r = Falha(QStringLiteral("A atualização do banco modelo falhou."));
+            }
+            if (dialogos.Caixas() > 0)
+                r = Falha(QStringLiteral("A atualização do banco modelo mostrou %1 mensagens.").arg(dialogos.Caixas()));
+        }
+    }
+    if (r == 0) {
+        DBFunc adm(&ctx);
+        if (adm.AbreConexao(0, false, 1, nomeServidor, QStringLiteral("postgres"), servidor.Superusuario(), senha, true,
+                            10, 0)
+            == 1) {
+            for (const QString& nome : bancos)
+                adm.ExecutaComando(QStringLiteral("ALTER DATABASE \"%1\" WITH IS_TEMPLATE true").arg(nome), true);
+        }
+    }
+    ContextoSistema::Define(nullptr);
+    return r;
+}
+
 int Inicia(const QString& pasta)
 {
     QString erro;
@@ -134,7 +193,7 @@ int Inicia(const QString& pasta)
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::printf("Cluster de teste em %s, socket em %s, porta %d.\n", qPrintable(pastaCluster),
                 qPrintable(servidor.PastaSocket()), servidor.Porta());
-    return 0;
+    return CriaModelo(servidor, senha);
 }
 
 int Para(const QString& pasta)

@@ -138,9 +138,37 @@ TEST_F(AtualizaEstruturaPg, BancoVazioRecebeTudo)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
-TEST_F(AtualizaEstruturaPg, ContadorDecideOQueRoda)
+// The rest start from the run's template database: the whole schema in both databases.
+class AtualizaEstruturaCompleto : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        banco = std::make_unique<BancoDados>(ctx->ctx);
+        auto aux = AbreAuxiliar();
+        ASSERT_TRUE(aux);
+        banco->DefineConexoes(AbreOutro(), std::move(aux));
+        EsqueceParametros();
+    }
+    void TearDown() override
+    {
+        banco.reset();
+        ctx->ctx.DBPrincipal = db.get();
+        SuiteBancoAtualizado::TearDown();
+    }
+    DBFunc& P() { return *banco->Principal(); }
+    QString Tipo(DBFunc& d, const QString& t, const QString& c)
+    {
+        QSqlQuery q(d.VariavelADODBConnection());
+        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
+                              "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    std::unique_ptr<BancoDados> banco;
+};
+
+TEST_F(AtualizaEstruturaCompleto, ContadorDecideOQueRoda)
 {
-    // after the first test the database is complete
     DefinicaoPasso antes, depois;
     ASSERT_TRUE(CatalogoPassos::Instancia().Coluna(2050, antes) || CatalogoPassos::Instancia().Coluna(2060, antes));
     for (int i = 2160; i <= 2170 && depois.Tabela.isEmpty(); ++i)
@@ -179,7 +207,7 @@ TEST_F(AtualizaEstruturaPg, ContadorDecideOQueRoda)
     EXPECT_EQ(ctx->progresso.Texto(), "Inicializando/Atualizando Banco de Dados...  ");
 }
 
-TEST_F(AtualizaEstruturaPg, PassoQueFalhaNaoParaAExecucao)
+TEST_F(AtualizaEstruturaCompleto, PassoQueFalhaNaoParaAExecucao)
 {
     // a view stands where a later column step wants a table: that step fails, the run goes on
     ASSERT_TRUE(P().ExecutaComando("DROP TABLE CadCep"));
@@ -194,7 +222,7 @@ TEST_F(AtualizaEstruturaPg, PassoQueFalhaNaoParaAExecucao)
     ASSERT_TRUE(P().ExecutaComando("DROP VIEW CadCep"));
 }
 
-TEST_F(AtualizaEstruturaPg, TrocaDeTipo)
+TEST_F(AtualizaEstruturaCompleto, TrocaDeTipo)
 {
     ASSERT_TRUE(P().ExecutaComando("CREATE TABLE tb_troca (Id integer, Codigo citext DEFAULT 'x', Qtd citext CONSTRAINT qtd_tam255 CHECK (char_length(Qtd) <= 255))"));
     ASSERT_TRUE(P().ExecutaComando("INSERT INTO tb_troca VALUES (1, '10', ' 5 '), (2, 'abc', '')"));
@@ -225,7 +253,7 @@ TEST_F(AtualizaEstruturaPg, TrocaDeTipo)
     ASSERT_TRUE(P().ExecutaComando("DROP VIEW vw_troca; DROP TABLE tb_troca"));
 }
 
-TEST_F(AtualizaEstruturaPg, RotinasDeEmpresaERestricoes)
+TEST_F(AtualizaEstruturaCompleto, RotinasDeEmpresaERestricoes)
 {
     ASSERT_TRUE(P().ExecutaComando("CREATE TABLE tb_zero (a citext CONSTRAINT a_disallow_zero_length CHECK (a <> ''))"));
     ASSERT_TRUE(P().ExecutaComando("CREATE TABLE \"ERROS AO COLAR\" (a citext CONSTRAINT b_disallow_zero_length CHECK (a <> ''))"));

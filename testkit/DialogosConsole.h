@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-// Boxes of a benchmark run: the text goes to stderr and the answer is the negative one, so a
+// Boxes of a run with nobody at the screen (benchmarks, test set-up): the text goes to stderr and the answer is the negative one, so a
 // failing case reports and goes on instead of waiting for a click.
 class DialogosConsole : public Dialogos {
 public:
