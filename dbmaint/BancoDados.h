@@ -33,8 +33,9 @@ public:
     bool InicializaBanco();
     void AposLogin() {}
 
-    // The upgrade driver. Errors other than failed statements are raised to the caller.
-    void AtualizaEstrutura();
+    // The upgrade driver. Errors other than failed statements are raised to the caller. A lower
+    // last step stops the run there (benchmarks of part of the script).
+    void AtualizaEstrutura(int ultimoPasso = kUltimoPasso);
     // Changes a column's type in place; empty when done, else the error's description.
     QString ConverteAddCopiaTemp(const QString& Tabela, const QString& Campo, int TipoADO, bool MostraErro,
                                  bool NaoNulo, const QString& PK_Tabela, const QString& PK_Campo,

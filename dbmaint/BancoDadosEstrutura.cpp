@@ -176,7 +176,7 @@ int BancoDados::LeContador()
     return s == 0 ? 1 : s;
 }
 
-void BancoDados::AtualizaEstrutura()
+void BancoDados::AtualizaEstrutura(int ultimoPasso)
 {
     DBFunc& db = *m_principal;
     const int inicio = LeContador();
@@ -208,11 +208,12 @@ void BancoDados::AtualizaEstrutura()
     sessao(&db, true);
     sessao(catalogo.auxiliar.db, true);
 
-    int restantes = kUltimoPasso - inicio;
+    const int ultimo = qMin(ultimoPasso, kUltimoPasso);
+    int restantes = ultimo - inicio;
     Status(kStatus + QString::number(restantes));
     DefinicaoPasso def;
     try {
-        for (int i = inicio; i <= kUltimoPasso; ++i) {
+        for (int i = inicio; i <= ultimo; ++i) {
             def.Passo = i;
             def.Limpa();
             const bool coluna = CatalogoPassos::Instancia().Coluna(i, def);
