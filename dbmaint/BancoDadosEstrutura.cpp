@@ -157,7 +157,7 @@ void BancoDados::RetornaPasso(int passo, DefinicaoPasso& def)
     const auto& comandos = PassosComando();
     const auto it = comandos.constFind(passo);
     if (it != comandos.constEnd())
-        (*it)(*this, *m_principal);
+        it->Executa(*this, *m_principal);
 }
 
 int BancoDados::LeContador()
@@ -221,12 +221,15 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
                 const auto& comandos = PassosComando();
                 const auto it = comandos.constFind(i);
                 if (it != comandos.constEnd()) {
-                    (*it)(*this, db);
-                    // a statement step may change the schema: read the catalogue again when needed
+                    // the queued columns go first, so the step sees every column before it
                     catalogo.principal.Grava();
-                    catalogo.principal.carregado = false;
                     catalogo.auxiliar.Grava();
-                    catalogo.auxiliar.carregado = false;
+                    it->Executa(*this, db);
+                    if (it->AlteraEsquema) {
+                        // read the catalogue again at the next column step
+                        catalogo.principal.carregado = false;
+                        catalogo.auxiliar.carregado = false;
+                    }
                 }
             }
             if (coluna && !def.Tabela.isEmpty()) {

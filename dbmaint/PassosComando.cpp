@@ -1,7 +1,23 @@
 #include "dbmaint/PassosComando.h"
 
-const QHash<int, PassoComando>& PassosComando()
+const TabelaPassosComando& PassosComando()
 {
-    static const QHash<int, PassoComando> passos;
+    static const TabelaPassosComando passos = [] {
+        TabelaPassosComando t;
+        RegistraPassos2171a2727(t);
+        RegistraPassos2728a3352(t);
+        RegistraPassos3353a4040(t);
+        RegistraPassos4041a4635(t);
+        RegistraPassos4636a5343(t);
+        RegistraPassos5344a5889(t);
+        RegistraPassos5890a6393(t);
+        RegistraPassos6394a6988(t);
+        RegistraPassos6989a7475(t);
+        RegistraPassos7476a7932(t);
+        RegistraPassos7933a8428(t);
+        RegistraPassos8429a8885(t);
+        RegistraPassos8886a9008(t);
+        return t;
+    }();
     return passos;
 }

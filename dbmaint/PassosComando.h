@@ -6,6 +6,28 @@ class BancoDados;
 class DBFunc;
 
 // The statement steps of the schema script (repairs, seed rows, type changes, drops), by step
-// number. Each tests its own condition first, so running it again does no harm.
-using PassoComando = std::function<void(BancoDados&, DBFunc&)>;
-const QHash<int, PassoComando>& PassosComando();
+// number. Each runs on the main data-access object; a failed statement is reported by the
+// data-access object and the step goes on; an error raised out of a step ends the run.
+struct PassoComando {
+    std::function<void(BancoDados&, DBFunc&)> Executa;
+    // Whether the step can add, drop or change tables or columns (the upgrade then reads the
+    // catalogue again before the next column step). Steps that only write rows say false.
+    bool AlteraEsquema = true;
+};
+using TabelaPassosComando = QHash<int, PassoComando>;
+const TabelaPassosComando& PassosComando();
+
+// One registration function per range of the script, each in its own file.
+void RegistraPassos2171a2727(TabelaPassosComando& t);
+void RegistraPassos2728a3352(TabelaPassosComando& t);
+void RegistraPassos3353a4040(TabelaPassosComando& t);
+void RegistraPassos4041a4635(TabelaPassosComando& t);
+void RegistraPassos4636a5343(TabelaPassosComando& t);
+void RegistraPassos5344a5889(TabelaPassosComando& t);
+void RegistraPassos5890a6393(TabelaPassosComando& t);
+void RegistraPassos6394a6988(TabelaPassosComando& t);
+void RegistraPassos6989a7475(TabelaPassosComando& t);
+void RegistraPassos7476a7932(TabelaPassosComando& t);
+void RegistraPassos7933a8428(TabelaPassosComando& t);
+void RegistraPassos8429a8885(TabelaPassosComando& t);
+void RegistraPassos8886a9008(TabelaPassosComando& t);

@@ -1,0 +1,7 @@
+// Statement steps 2171 to 2727 of the schema script.
+#include "dbmaint/PassosComando.h"
+
+void RegistraPassos2171a2727(TabelaPassosComando& t)
+{
+    Q_UNUSED(t);
+}

@@ -1,0 +1,7 @@
+// Statement steps 4636 to 5343 of the schema script.
+#include "dbmaint/PassosComando.h"
+
+void RegistraPassos4636a5343(TabelaPassosComando& t)
+{
+    Q_UNUSED(t);
+}

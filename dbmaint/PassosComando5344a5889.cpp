@@ -1,0 +1,7 @@
+// Statement steps 5344 to 5889 of the schema script.
+#include "dbmaint/PassosComando.h"
+
+void RegistraPassos5344a5889(TabelaPassosComando& t)
+{
+    Q_UNUSED(t);
+}

@@ -1,0 +1,7 @@
+// Statement steps 5890 to 6393 of the schema script.
+#include "dbmaint/PassosComando.h"
+
+void RegistraPassos5890a6393(TabelaPassosComando& t)
+{
+    Q_UNUSED(t);
+}
