@@ -1,0 +1,2 @@
+// Statement steps 5890 to 6393 of the schema script.
+#include "dbmaint/PassosComando.h"
