@@ -207,6 +207,33 @@ TEST_F(AtualizaEstruturaCompleto, ContadorDecideOQueRoda)
     EXPECT_EQ(ctx->progresso.Texto(), "Inicializando/Atualizando Banco de Dados...  ");
 }
 
+// A nullable column with a default that a step adds to a table with rows leaves those rows NULL,
+// as the old server did; rows inserted afterwards get the default.
+TEST_F(AtualizaEstruturaCompleto, ColunaComPadraoNaoPreencheLinhasExistentes)
+{
+    DefinicaoPasso d;
+    ASSERT_TRUE(CatalogoPassos::Instancia().Coluna(3950, d));
+    ASSERT_FALSE(d.NaoNulo);
+    ASSERT_FALSE(d.Default.isEmpty());
+    ASSERT_TRUE(P().ExecutaComando("ALTER TABLE " + d.Tabela + " DROP COLUMN " + d.Campo));
+    // a row with the required columns filled
+    QStringList cols, vals;
+    QSqlQuery q(P().VariavelADODBConnection());
+    q.exec("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('" + d.Tabela.toLower()
+           + "') AND attnum > 0 AND attnotnull AND NOT atthasdef AND attidentity = '' AND NOT attisdropped");
+    while (q.next()) {
+        cols << P().NomeSql(q.value(0).toString());
+        vals << (q.value(1).toString().startsWith("timestamp") ? "localtimestamp" : "'0'");
+    }
+    const QString insere = "INSERT INTO " + d.Tabela + (cols.isEmpty() ? QString(" DEFAULT VALUES") : QString(" (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")"));
+    ASSERT_TRUE(P().ExecutaComando(insere));
+    ASSERT_TRUE(P().Update2("CadPar", "Ultimo = '3950'", "1=1"));
+    banco->AtualizaEstrutura();
+    EXPECT_EQ(P().RecordCount(d.Tabela, d.Campo + " IS NULL"), 1);
+    ASSERT_TRUE(P().ExecutaComando(insere));
+    EXPECT_EQ(P().RecordCount(d.Tabela, d.Campo + " = 0"), 1);
+}
+
 TEST_F(AtualizaEstruturaCompleto, PassoQueFalhaNaoParaAExecucao)
 {
     // a view stands where a later column step wants a table: that step fails, the run goes on
