@@ -1,7 +1,38 @@
-// Statement steps 3353 to 4040 of the schema script.
+// Statement steps 3353 to 4040 of the schema script: four column type changes, the removal of
+// the zero-length check constraints and the filling of empty company codes.
 #include "dbmaint/PassosComando.h"
+
+#include "core/DBFunc.h"
+#include "dbmaint/BancoDados.h"
+
+namespace {
+struct TrocaTipo {
+    int passo;
+    const char* tabela;
+    const char* campo;
+    int tipoAdo;
+    const char* tabelaTipo; // the column whose type name a text column takes, when given
+    const char* campoTipo;
+};
+// Nullable, no default; a failed change is rolled back and leaves the old type and values.
+const TrocaTipo kTrocas[] = {
+    {3940, "CadConApa", "ObsCheque", 3, "", ""},
+    {3941, "CadConApa", "NrCaixa", 200, "CadCax", "Codigo"},
+    {4024, "CadProFor", "CodFor", 3, "", ""},
+    {4039, "CadNotFis", "NrLinha", 5, "", ""},
+};
+} // namespace
 
 void RegistraPassos3353a4040(TabelaPassosComando& t)
 {
-    Q_UNUSED(t);
+    for (const TrocaTipo& x : kTrocas)
+        t.insert(x.passo, PassoComando{[&x](BancoDados& b, DBFunc&) {
+                                           // the returned text is not used: a failure leaves the column as it was
+                                           b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.campo),
+                                                                  x.tipoAdo, true, false, QString::fromLatin1(x.tabelaTipo),
+                                                                  QString::fromLatin1(x.campoTipo), QString());
+                                       },
+                                       true});
+    t.insert(3929, PassoComando{[](BancoDados& b, DBFunc&) { b.RemoveDisallowZeroLength(); }, true});
+    t.insert(3949, PassoComando{[](BancoDados& b, DBFunc&) { b.PreencheIdEmpresa(); }, false});
 }
