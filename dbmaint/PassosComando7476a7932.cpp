@@ -5,6 +5,7 @@
 
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/CodigosRetornoBanco.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 namespace {
@@ -105,19 +106,6 @@ const Troca kTrocas[] = {
 };
 
 const std::pair<int, int> kBanco756[] = {{2, 1}, {3, 2}, {4, 33}, {5, 33}, {6, 3}, {7, 27}, {8, 28}, {9, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 33}, {17, 8}, {19, 17}, {20, 20}, {23, 16}, {24, 21}, {25, 22}, {26, 32}, {27, 23}, {28, 31}, {29, 33}, {30, 32}, {33, 33}, {34, 33}, {35, 33}, {36, 33}, {37, 33}, {38, 33}, {39, 33}, {40, 23}, {41, 23}, {42, 23}, {43, 23}, {44, 4}, {45, 4}, {46, 20}, {47, 18}, {48, 23}, {49, 23}, {50, 9}, {51, 33}, {52, 33}, {53, 33}, {54, 11}, {55, 33}, {56, 33}, {57, 33}, {58, 33}, {59, 33}, {60, 33}};
-
-// Inserts a return code of a bank only when that bank has no row for the code yet, so a re-run
-// adds nothing.
-void InsereCodigoBanco(DBFunc& db, int banco, int codigoBanco, int codigo, int rem240)
-{
-    db.ExecutaComando(QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) SELECT %1, %2, %3, %4 "
-                                     "WHERE NOT EXISTS (SELECT 1 FROM CadRetAuxBan WHERE Banco = %1 AND IDOcoBan = %2)")
-                          .arg(banco)
-                          .arg(codigoBanco)
-                          .arg(codigo)
-                          .arg(rem240),
-                      true);
-}
 
 void RemoveColunaSeExiste(DBFunc& db, const QString& tabela, const QString& coluna, bool mostraErro)
 {
@@ -250,13 +238,13 @@ void RegistraPassos7476a7932(TabelaPassosComando& t)
                                 },
                                 true});
     t.insert(7803, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    InsereCodigoBanco(db, 1, 7, 27, 1);
-                                    InsereCodigoBanco(db, 1, 8, 28, 1);
+                                    InsereCodigoRetornoBanco(db, 1, 7, 27, 1);
+                                    InsereCodigoRetornoBanco(db, 1, 8, 28, 1);
                                 },
                                 false});
     t.insert(7913, PassoComando{[](BancoDados&, DBFunc& db) {
                                     for (const auto& [codigoBanco, codigo] : kBanco756)
-                                        InsereCodigoBanco(db, 756, codigoBanco, codigo, 1);
+                                        InsereCodigoRetornoBanco(db, 756, codigoBanco, codigo, 1);
                                 },
                                 false});
 }
