@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 ContextoSistema* g_atual = nullptr;
@@ -48,5 +49,22 @@ QString ContextoSistema::Caminho(const QString& relativo) const
 {
     QString r = relativo;
     r.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir(PastaApp).filePath(r);
+    // The folders keep the names the old program gave them, matched without regard to case
+    // ("banco de dados" finds "Banco de Dados"); a part that does not exist stays as written.
+    QDir pasta(PastaApp);
+    const QStringList partes = r.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString atual = pasta.absolutePath();
+    for (const QString& parte : partes) {
+        QString escolhida = parte;
+        if (!QFileInfo::exists(atual + QLatin1Char('/') + parte)) {
+            const QStringList nomes = QDir(atual).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            for (const QString& n : nomes)
+                if (n.compare(parte, Qt::CaseInsensitive) == 0) {
+                    escolhida = n;
+                    break;
+                }
+        }
+        atual += QLatin1Char('/') + escolhida;
+    }
+    return partes.isEmpty() ? pasta.absolutePath() : atual;
 }

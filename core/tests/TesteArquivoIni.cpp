@@ -198,3 +198,14 @@ TEST(ConfiguracaoInstalacao, ArquivoSoDoDonoEPadraoQuandoFalta)
     EXPECT_EQ(Modo(arq), 0600u);
     EXPECT_EQ(ConfiguracaoInstalacao::Le(ctx.ctx, "Senha", "padrao"), "outra");
 }
+
+namespace {
+// Paths under the program folder find the folders whatever the case of their names.
+TEST(ContextoCaminho, PastasSemDiferencaDeMaiusculas)
+{
+    testkit::ContextoTeste ctx;
+    QDir(ctx.ctx.PastaApp).mkpath("Banco de Dados");
+    EXPECT_EQ(ctx.ctx.Caminho("banco de dados\\joao.usu"), ctx.ctx.PastaApp + "/Banco de Dados/joao.usu");
+    EXPECT_EQ(ctx.ctx.Caminho("Util/Erro.txt"), ctx.ctx.PastaApp + "/Util/Erro.txt"); // missing: as written
+}
+} // namespace
