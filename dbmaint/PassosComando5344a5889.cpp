@@ -1,7 +1,236 @@
-// Statement steps 5344 to 5889 of the schema script.
+// Statement steps 5344 to 5889 of the schema script: bank return codes of three banks, fills of
+// new columns, company codes, type changes and two guarded drops.
 #include "dbmaint/PassosComando.h"
+
+#include "core/DBFunc.h"
+#include "core/RuntimeVB.h"
+#include "dbmaint/BancoDados.h"
+#include "dbmaint/RemocaoObjetos.h"
+
+#include <QSqlQuery>
+#include <initializer_list>
+
+namespace {
+
+// ---- Bank return codes: (bank's own code, system code), all of the 240-column layout.
+struct CodigoBanco {
+    int idOcoBan;
+    int idOco;
+};
+struct SementeBanco {
+    int passo;
+    int banco;
+    std::initializer_list<CodigoBanco> codigos;
+};
+const SementeBanco kBancos[] = {
+    {5390, 104, {{1, 33},  {2, 1},   {3, 2},   {4, 33},  {5, 33},  {6, 3},   {7, 27},  {8, 29},  {9, 10},  {12, 13},
+                 {13, 14}, {14, 15}, {19, 17}, {20, 20}, {25, 22}, {26, 32}, {27, 23}, {28, 31}, {30, 23}, {35, 33},
+                 {36, 33}, {37, 33}, {38, 33}, {39, 33}, {40, 33}, {41, 33}, {44, 33}, {45, 23}}},
+    {5530, 33, {{2, 1},   {3, 2},   {4, 33},  {5, 33},  {6, 3},   {9, 11},  {11, 12}, {12, 13}, {13, 14}, {14, 15},
+                {17, 7},  {19, 17}, {20, 20}, {23, 16}, {24, 21}, {25, 22}, {26, 32}, {27, 23}, {28, 31}, {29, 33},
+                {30, 33}, {51, 33}, {52, 33}, {53, 33}}},
+    {5750, 1, {{33, 33}, {34, 33}, {35, 33}, {36, 33}, {37, 33}, {38, 23}, {39, 23}, {40, 23}, {41, 23}, {42, 23},
+               {43, 23}, {44, 33}, {45, 4},  {46, 20}, {47, 18}, {48, 33}, {49, 33}, {50, 9},  {51, 33}, {52, 33},
+               {53, 33}, {54, 11}}},
+};
+
+// One statement per row, so a failing row does not stop the others. A code the bank already
+// translates for this layout keeps its row: a repeated run adds nothing.
+void SemeiaBanco(DBFunc& db, const SementeBanco& s)
+{
+    const QString banco = db.LiteralInteiro(s.banco);
+    const QString rem240 = db.LiteralBooleano(true);
+    for (const CodigoBanco& c : s.codigos) {
+        const QString ocoBan = db.LiteralInteiro(c.idOcoBan);
+        db.ExecutaComando(QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) SELECT %1, %2, %3, %4 "
+                                         "WHERE NOT EXISTS (SELECT 1 FROM CadRetAuxBan WHERE Banco = %1 AND IDOcoBan = %2 "
+                                         "AND Rem240 = %4)")
+                              .arg(banco, ocoBan, db.LiteralInteiro(c.idOco), rem240),
+                          true);
+    }
+}
+
+// ---- Fills of rows. The new columns are filled only where they are still empty, so a
+// repeated run leaves what the program wrote since.
+struct Preenchimento {
+    int passo;
+    const char* tabela;
+    const char* atribuicao;
+    const char* filtro;
+};
+const Preenchimento kPreenchimentos[] = {
+    {5428, "CadMVA", "IcmsInternoAplicavel=0", "IcmsInternoAplicavel is null"},
+    {5453, "CadMVA", "RegSimples='S'", "RegSimples is null"},
+    {5453, "CadMVA", "RegNormal='S'", "RegNormal is null"},
+    {5464, "cadcli", "tipocliforfat = 0", "tipocliforfat is null"},
+    {5464, "cadfor", "tipocliforfat = 0", "tipocliforfat is null"},
+    {5531, "CadNfei", "custoreal=0", "custoreal is null"},
+    {5540, "CadLocal", "idempresa = 1", "idempresa is null"},
+    {5558, "CadPesMov", "TipoMov='V'", "compra=0 and TipoMov is null"},
+    {5559, "CadPesMov", "TipoMov='C'", "compra<>0 and TipoMov is null"},
+    {5745, "CadMva", "Perc2=0", "Perc2 is null"},
+};
+
+// ---- Type changes, each column by itself (a failed one keeps its old type).
+struct TrocaTipo {
+    int passo;
+    const char* tabela;
+    const char* coluna;
+    int tipoADO;
+};
+const TrocaTipo kTrocasTipo[] = {
+    {5416, "CadTemp", "Texto01", 201},  {5416, "CadTemp", "Texto02", 201},  {5416, "CadTemp", "Texto03", 201},
+    {5416, "CadTemp", "Texto04", 201},  {5416, "CadTemp", "Texto05", 201},  {5416, "CadTemp", "Texto06", 201},
+    {5416, "CadTemp", "Texto07", 201},  {5416, "CadTemp", "Texto08", 201},  {5416, "CadTemp", "Texto09", 201},
+    {5416, "CadTemp", "Texto10", 201},  {5419, "CadConRec", "IdentBanco", 131},
+    {5567, "CadConRec", "ObsCheque2", 201}, {5567, "CadConApa", "ObsCheque2", 201},
+    {5624, "CadPro", "EstMin", 14},     {5624, "CadPro", "EstMax", 14},
+};
+
+// ---- Guarded drops; the installer creates the newer versions after the run.
+struct Remocao {
+    int passo;
+    TipoObjetoBanco tipo;
+    const char* nome;
+};
+const Remocao kRemocoes[] = {
+    {5570, TipoObjetoBanco::Procedimento, "NovoCodPedCom"},
+    {5815, TipoObjetoBanco::Visao, "lista_Produtos_compra"},
+};
+
+// The long command time-out of a heavy update, then the one in force before it (inside the
+// upgrade that is the run's own long time-out, which must stay for the steps after).
+class TempoLongo {
+public:
+    explicit TempoLongo(DBFunc& db) : m_db(db)
+    {
+        if (m_db.TipoBanco == 1)
+            return;
+        QSqlQuery q(m_db.VariavelADODBConnection());
+        if (q.exec(QStringLiteral("SELECT current_setting('statement_timeout')")) && q.next())
+            m_anterior = q.value(0).toString();
+        q.exec(QStringLiteral("SET statement_timeout = 600000"));
+    }
+    ~TempoLongo()
+    {
+        if (m_db.TipoBanco == 1 || m_anterior.isEmpty())
+            return;
+        QSqlQuery q(m_db.VariavelADODBConnection());
+        q.exec(QStringLiteral("SET statement_timeout = ") + m_db.LiteralTexto(m_anterior));
+    }
+    TempoLongo(const TempoLongo&) = delete;
+    TempoLongo& operator=(const TempoLongo&) = delete;
+
+private:
+    DBFunc& m_db;
+    QString m_anterior;
+};
+
+// The lowest company code as a literal, empty when there is no company.
+QString PrimeiraEmpresa(DBFunc& db)
+{
+    const QVariant v = db.DBSeek(QStringLiteral("CadEmp"), QStringLiteral("codigo"), QStringLiteral("codigo=codigo"), true,
+                                 false, QStringLiteral("codigo"));
+    if (RuntimeVB::TextoDe(v).trimmed().isEmpty())
+        return QString();
+    return db.LiteralValor(v);
+}
+
+} // namespace
 
 void RegistraPassos5344a5889(TabelaPassosComando& t)
 {
-    Q_UNUSED(t);
+    for (const SementeBanco& s : kBancos)
+        t.insert(s.passo, PassoComando{[&s](BancoDados&, DBFunc& db) { SemeiaBanco(db, s); }, false});
+
+    for (const Preenchimento& p : kPreenchimentos) {
+        if (t.contains(p.passo))
+            continue;
+        t.insert(p.passo, PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
+                                           for (const Preenchimento& x : kPreenchimentos)
+                                               if (x.passo == passo)
+                                                   db.Update2(QString::fromLatin1(x.tabela), QString::fromLatin1(x.atribuicao),
+                                                              QString::fromLatin1(x.filtro));
+                                       },
+                                       false});
+    }
+
+    for (const TrocaTipo& c : kTrocasTipo) {
+        if (t.contains(c.passo))
+            continue;
+        t.insert(c.passo, PassoComando{[passo = c.passo](BancoDados& b, DBFunc&) {
+                                           for (const TrocaTipo& x : kTrocasTipo)
+                                               if (x.passo == passo)
+                                                   b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
+                                                                          QString::fromLatin1(x.coluna), x.tipoADO, true,
+                                                                          false, QString(), QString(), QString());
+                                       },
+                                       true});
+    }
+
+    for (const Remocao& r : kRemocoes)
+        t.insert(r.passo, PassoComando{[&r](BancoDados&, DBFunc& db) {
+                                           RemoveObjetoBanco(db, r.tipo, QString::fromLatin1(r.nome));
+                                       },
+                                       true});
+
+    // The closing date of the orders since 2011 starts as the order date; orders closed since
+    // keep the date the program wrote.
+    t.insert(5389, PassoComando{[](BancoDados&, DBFunc& db) {
+                                    TempoLongo tempo(db);
+                                    db.BenginTrans();
+                                    try {
+                                        db.ExecutaComando(QStringLiteral("update CadPedVen set DataFech=data where data >= ")
+                                                              + db.LiteralData(QDate(2011, 1, 1))
+                                                              + QStringLiteral(" and DataFech is null"),
+                                                          true);
+                                        db.CommitTrans();
+                                    } catch (...) {
+                                        db.RollBackTrans();
+                                        throw;
+                                    }
+                                },
+                                false});
+
+    // Stock moves and stock locations without a company go to the first company.
+    t.insert(5481, PassoComando{[](BancoDados&, DBFunc& db) {
+                                    const QString empresa = PrimeiraEmpresa(db);
+                                    if (empresa.isEmpty())
+                                        return;
+                                    TempoLongo tempo(db);
+                                    db.ExecutaComando(QStringLiteral("update cadmovest set idempresa = ") + empresa
+                                                          + QStringLiteral(" where idempresa is null"),
+                                                      true);
+                                },
+                                false});
+    t.insert(5483, PassoComando{[](BancoDados&, DBFunc& db) {
+                                    const QString empresa = PrimeiraEmpresa(db);
+                                    if (empresa.isEmpty())
+                                        return;
+                                    db.ExecutaComando(QStringLiteral("update CadLocEst set idempresa = ") + empresa
+                                                          + QStringLiteral(" where idempresa is null"),
+                                                      true);
+                                },
+                                false});
+
+    // The sales-order counter is emptied so the next number is taken from the orders again; a
+    // counter that is not behind the orders is kept, so a repeated run never hands out the
+    // number of a deleted order a second time.
+    t.insert(5529, PassoComando{[](BancoDados&, DBFunc& db) {
+                                    db.Update2(QStringLiteral("CadPar"), QStringLiteral("ID_PEDVEN=null"),
+                                               QStringLiteral("ID_PEDVEN < (select max(NrPed) from CadPedVen)"));
+                                },
+                                false});
+
+    // Every occurrence inside a description, in any case as the old server's collation matched
+    // it (replace on a case-insensitive text column ignores case).
+    t.insert(5817, PassoComando{[](BancoDados&, DBFunc& db) {
+                                    const QString de = db.LiteralTexto(QStringLiteral("Centro de Custo"));
+                                    const QString para = db.LiteralTexto(QStringLiteral("Plano de Conta"));
+                                    db.ExecutaComando(QStringLiteral("update cadmenus set descricao = replace(descricao, %1, %2) "
+                                                                     "where descricao like %3")
+                                                          .arg(de, para, db.LiteralTexto(QStringLiteral("%Centro de Custo%"))),
+                                                      true);
+                                },
+                                false});
 }
