@@ -151,13 +151,12 @@ struct BancoDados::Catalogo {
 
 void BancoDados::RetornaPasso(int passo, DefinicaoPasso& def)
 {
-    // Column steps come from the data files; statement steps are code.
-    if (CatalogoPassos::Instancia().Coluna(passo, def))
-        return;
+    // Statement steps are code and run here; column steps come from the data files.
     const auto& comandos = PassosComando();
     const auto it = comandos.constFind(passo);
     if (it != comandos.constEnd())
         it->Executa(*this, *m_principal);
+    CatalogoPassos::Instancia().Coluna(passo, def);
 }
 
 int BancoDados::LeContador()
@@ -217,7 +216,8 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
             def.Passo = i;
             def.Limpa();
             const bool coluna = CatalogoPassos::Instancia().Coluna(i, def);
-            if (!coluna) {
+            // A step may run statements and define a column too: the statements go first.
+            {
                 const auto& comandos = PassosComando();
                 const auto it = comandos.constFind(i);
                 if (it != comandos.constEnd()) {
@@ -383,9 +383,16 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
     }
     const bool deTexto = tipoAtual == QLatin1String("citext")
                       || tipoAtual == QLatin1String("text") || tipoAtual.startsWith(QLatin1String("character"));
+    // A fraction written into an integer column is cut off, as the old server did.
+    const bool inteiro = TipoADO == 2 || TipoADO == 3 || TipoADO == 11 || TipoADO == 17;
+    const bool deNumero = tipoAtual == QLatin1String("real") || tipoAtual == QLatin1String("double precision")
+                       || tipoAtual.startsWith(QLatin1String("numeric"));
     QString expressao;
     if (numero && deTexto)
-        expressao = QStringLiteral("CASE WHEN btrim(%1::text) = '' THEN 0 ELSE btrim(%1::text)::%2 END").arg(origem, tipo);
+        expressao = inteiro ? QStringLiteral("CASE WHEN btrim(%1::text) = '' THEN 0 ELSE trunc(btrim(%1::text)::numeric)::%2 END").arg(origem, tipo)
+                            : QStringLiteral("CASE WHEN btrim(%1::text) = '' THEN 0 ELSE btrim(%1::text)::%2 END").arg(origem, tipo);
+    else if (inteiro && deNumero)
+        expressao = QStringLiteral("trunc(%1)::%2").arg(origem, tipo);
     else if (deTexto || tipo == QLatin1String("CITEXT"))
         expressao = origem + QStringLiteral("::text::") + tipo;
     else
