@@ -216,8 +216,10 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
             def.Passo = i;
             def.Limpa();
             const bool coluna = CatalogoPassos::Instancia().Coluna(i, def);
-            // A step may run statements and define a column too: the statements go first.
-            {
+            // A step may run statements and define a column too: the statements go first. The
+            // statement steps are written for the server database (repairs, seed rows, type
+            // changes, drops of server objects): the file database receives the columns only.
+            if (postgres) {
                 const auto& comandos = PassosComando();
                 const auto it = comandos.constFind(i);
                 if (it != comandos.constEnd()) {
