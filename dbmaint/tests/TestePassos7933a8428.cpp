@@ -51,13 +51,14 @@ TEST_F(Passos7933, QuantidadePorUnidadeDasPosicoes)
 
 TEST_F(Passos7933, CodigosDoBanco422ELiberacoes)
 {
-    Sql("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco) VALUES (422, 99, 1), (341, 2, 1)");
+    const int banco341 = db->RecordCount("CadRetAuxBan", "Banco = 341");
+    Sql("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco) VALUES (422, 99, 1), (341, 999, 1)");
     Roda(8129);
     Roda(8129);
     EXPECT_EQ(db->RecordCount("CadRetAuxBan", "Banco = 422"), 29);
     EXPECT_EQ(db->RecordCount("CadRetAuxBan", "Banco = 422 AND IDOcoBan = 99"), 0);
     EXPECT_EQ(db->DBSeek("CadRetAuxBan", "IdOco", "Banco = 422 AND IDOcoBan = 41").toInt(), 8);
-    EXPECT_EQ(db->RecordCount("CadRetAuxBan", "Banco = 341"), 1);
+    EXPECT_EQ(db->RecordCount("CadRetAuxBan", "Banco = 341"), banco341 + 1); // other banks untouched
 
     Sql("INSERT INTO CadNecCom (Bloqueado, Liberado, DataLiberacao, UsuLiberado) VALUES (1, 1, localtimestamp, 'ana'), "
         "(0, 1, localtimestamp, 'bia')");
