@@ -17,9 +17,9 @@ class BancoDados {
 public:
     // The last step of the schema script.
     static constexpr int kUltimoPasso = 9008;
-    // The counter a run stores: the last step up to which every step of the script is built.
-    // Later steps that exist already (columns) run at every start until the script is complete.
-    static constexpr int kUltimoPassoCompleto = 2170;
+    // The counter a run stores: the last step up to which every step of the script is built
+    // (now the whole script).
+    static constexpr int kUltimoPassoCompleto = 9008;
     // The step the start-up rewinds to when it has just created the auxiliary database.
     static constexpr int kPassoAuxiliar = 7952;
 
