@@ -76,11 +76,47 @@ struct CatalogoRun {
     QString filaTabela;
     QVector<DefinicaoPasso> fila;
 
+    // After a statement step that may change tables, each table is read again the first time a
+    // column step touches it (one small query), instead of the whole catalogue.
+    bool sujo = false;
+    QSet<QString> verificadas;
+
+    void VerificaTabela(const QString& t)
+    {
+        verificadas.insert(t);
+        const QString prefixo = t + QLatin1Char('.');
+        for (auto it = colunas.begin(); it != colunas.end();)
+            it = it->startsWith(prefixo) ? colunas.erase(it) : std::next(it);
+        tabelas.remove(t);
+        // a plain query with the name as a literal: one round trip, no statement to prepare
+        QSqlQuery q(db->VariavelADODBConnection());
+        q.setForwardOnly(true);
+        if (db->TipoBanco != 1)
+            q.exec(QStringLiteral("SELECT lower(a.attname) FROM pg_class c LEFT JOIN pg_attribute a ON a.attrelid = c.oid "
+                                  "AND a.attnum > 0 AND NOT a.attisdropped WHERE c.relname = %1 AND c.relkind IN ('r','p') "
+                                  "AND c.relnamespace = to_regnamespace(current_schema())::oid")
+                       .arg(db->LiteralTexto(t)));
+        else
+            q.exec(QStringLiteral("SELECT lower(p.name) FROM sqlite_master m LEFT JOIN pragma_table_info(m.name) p "
+                                  "WHERE m.type = 'table' AND lower(m.name) = %1")
+                       .arg(db->LiteralTexto(t)));
+        while (q.next()) {
+            tabelas.insert(t);
+            if (!q.value(0).isNull())
+                colunas.insert(prefixo + q.value(0).toString());
+        }
+    }
+
     void Aplica(const DefinicaoPasso& d)
     {
         if (!carregado)
             Carrega();
         const QString t = d.Tabela.trimmed().toLower();
+        if (sujo && !verificadas.contains(t)) {
+            if (!fila.isEmpty() && filaTabela != t)
+                Esvazia();
+            VerificaTabela(t);
+        }
         const QString chave = t + QLatin1Char('.') + d.Campo.trimmed().toLower();
         if (!colunas.contains(chave)) {
             if (!fila.isEmpty() && filaTabela != t)
@@ -224,13 +260,15 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
                 const auto it = comandos.constFind(i);
                 if (it != comandos.constEnd()) {
                     // the queued columns go first, so the step sees every column before it
-                    catalogo.principal.Grava();
-                    catalogo.auxiliar.Grava();
+                    catalogo.principal.Esvazia();
+                    catalogo.auxiliar.Esvazia();
                     it->Executa(*this, db);
                     if (it->AlteraEsquema) {
-                        // read the catalogue again at the next column step
-                        catalogo.principal.carregado = false;
-                        catalogo.auxiliar.carregado = false;
+                        // tables are read again as column steps touch them
+                        for (CatalogoRun* c : {&catalogo.principal, &catalogo.auxiliar}) {
+                            c->sujo = true;
+                            c->verificadas.clear();
+                        }
                     }
                 }
             }

@@ -10,8 +10,9 @@ class DBFunc;
 // data-access object and the step goes on; an error raised out of a step ends the run.
 struct PassoComando {
     std::function<void(BancoDados&, DBFunc&)> Executa;
-    // Whether the step can add, drop or change tables or columns (the upgrade then reads the
-    // catalogue again before the next column step). Steps that only write rows say false.
+    // Whether the step can add, drop or change tables or columns (the upgrade then reads again
+    // the tables that later column steps touch). Steps that only write rows or drop views,
+    // functions and triggers say false.
     bool AlteraEsquema = true;
 };
 using TabelaPassosComando = QHash<int, PassoComando>;

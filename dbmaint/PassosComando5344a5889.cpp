@@ -172,7 +172,7 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
         t.insert(r.passo, PassoComando{[&r](BancoDados&, DBFunc& db) {
                                            RemoveObjetoBanco(db, r.tipo, QString::fromLatin1(r.nome));
                                        },
-                                       true});
+                                       false});
 
     // The closing date of the orders since 2011 starts as the order date; orders closed since
     // keep the date the program wrote.

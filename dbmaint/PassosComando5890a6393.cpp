@@ -124,7 +124,7 @@ void RegistraPassos5890a6393(TabelaPassosComando& t)
                                                if (x.passo == passo)
                                                    RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
                                        },
-                                       true});
+                                       false});
     }
     for (const Troca& x : kTrocas) {
         t.insert(x.passo, PassoComando{[x](BancoDados& b, DBFunc& db) {

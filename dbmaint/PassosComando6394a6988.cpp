@@ -157,7 +157,7 @@ void TrocaTipos(BancoDados& b, int passo)
 void RegistraPassos6394a6988(TabelaPassosComando& t)
 {
     for (const Remocao& r : kRemocoes)
-        t.insert(r.passo, PassoComando{[r](BancoDados&, DBFunc& db) { RemoveObjetoBanco(db, r.tipo, QString::fromLatin1(r.nome)); }, true});
+        t.insert(r.passo, PassoComando{[r](BancoDados&, DBFunc& db) { RemoveObjetoBanco(db, r.tipo, QString::fromLatin1(r.nome)); }, false});
     for (const Troca& tr : kTrocas)
         if (!t.contains(tr.passo))
             t.insert(tr.passo, PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true});

@@ -110,7 +110,7 @@ void RegistraPassos6989a7475(TabelaPassosComando& t)
                                                if (x.passo == passo)
                                                    RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
                                        },
-                                       true});
+                                       false});
     }
     for (const Troca& tr : kTrocas)
         t.insert(tr.passo, PassoComando{[tr](BancoDados& b, DBFunc&) {

@@ -124,7 +124,7 @@ void RegistraPassos7476a7932(TabelaPassosComando& t)
                                                if (x.passo == passo)
                                                    RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
                                        },
-                                       true});
+                                       false});
     }
     for (const Troca& tr : kTrocas)
         t.insert(tr.passo, PassoComando{[tr](BancoDados& b, DBFunc&) {

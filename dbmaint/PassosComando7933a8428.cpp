@@ -107,7 +107,7 @@ void RegistraPassos7933a8428(TabelaPassosComando& t)
                                                if (x.passo == passo)
                                                    RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
                                        },
-                                       true});
+                                       false});
     }
     for (const Troca& tr : kTrocas) {
         if (t.contains(tr.passo))

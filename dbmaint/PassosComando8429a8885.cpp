@@ -104,7 +104,7 @@ void RegistraPassos8429a8885(TabelaPassosComando& t)
                                                if (x.passo == passo)
                                                    RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
                                        },
-                                       true});
+                                       false});
     }
     for (const Troca& tr : kTrocas)
         if (!t.contains(tr.passo))

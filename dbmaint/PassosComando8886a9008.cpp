@@ -47,7 +47,7 @@ void RegistraPassos8886a9008(TabelaPassosComando& t)
                                                if (x.passo == passo)
                                                    RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
                                        },
-                                       true});
+                                       false});
     }
     // The two ICMS rates become floats, keeping their values; the returned texts are not used.
     t.insert(8990, PassoComando{[](BancoDados& b, DBFunc&) {
