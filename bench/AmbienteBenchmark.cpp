@@ -31,6 +31,13 @@ QString CriaTabela(const QString& nome)
         .arg(nome);
 }
 
+QString Identificador(const QString& nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
 } // namespace
 
 // Both folders directly under the temporary folder: run by root, the server user must be able to
@@ -46,8 +53,9 @@ AmbienteBenchmark::AmbienteBenchmark()
 
 AmbienteBenchmark::~AmbienteBenchmark()
 {
-    // The connection goes before the server, the server before its folder.
+    // The connections go before the server, the server before its folder.
     m_db.reset();
+    m_mestre.reset();
     if (m_servidor)
         m_servidor->Para();
     m_servidor.reset();
@@ -59,6 +67,11 @@ QSqlDatabase AmbienteBenchmark::Conexao() const
     return m_db->VariavelADODBConnection();
 }
 
+QString AmbienteBenchmark::Servidor() const
+{
+    return m_servidor->PastaSocket() + QLatin1Char(':') + QString::number(m_servidor->Porta());
+}
+
 bool AmbienteBenchmark::Executa(const QString& sql, QString* erro)
 {
     if (m_db->ExecutaComando(sql, true))
@@ -67,14 +80,23 @@ bool AmbienteBenchmark::Executa(const QString& sql, QString* erro)
     return false;
 }
 
-bool AmbienteBenchmark::Prepara(QString* erro)
+bool AmbienteBenchmark::ExecutaMestre(const QString& sql, QString* erro)
+{
+    QSqlQuery q(m_mestre->VariavelADODBConnection());
+    if (q.exec(sql))
+        return true;
+    *erro = sql + QStringLiteral(": ") + q.lastError().text();
+    return false;
+}
+
+bool AmbienteBenchmark::IniciaServidor(QString* erro)
 {
     if (!m_pastaApp.isValid() || !m_pastaCluster.isValid()) {
         *erro = QStringLiteral("Não foi possível criar as pastas temporárias.");
         return false;
     }
-    const QString senha = SenhaAleatoria();
-    m_servidor = std::make_unique<ServidorLocal>(m_pastaCluster.path(), senha);
+    m_senha = SenhaAleatoria();
+    m_servidor = std::make_unique<ServidorLocal>(m_pastaCluster.path(), m_senha);
     m_servidor->DefineParametro(QStringLiteral("fsync"), QStringLiteral("off"));
     m_servidor->DefineParametro(QStringLiteral("synchronous_commit"), QStringLiteral("off"));
     m_servidor->DefineParametro(QStringLiteral("full_page_writes"), QStringLiteral("off"));
@@ -82,20 +104,54 @@ bool AmbienteBenchmark::Prepara(QString* erro)
     m_servidor->DefineParametro(QStringLiteral("autovacuum"), QStringLiteral("off"));
     if (!m_servidor->Inicia(erro))
         return false;
+    m_mestre = AbreBanco(QStringLiteral("postgres"), erro);
+    // "does not exist, skipping" of every DROP ... IF EXISTS is no news here
+    return m_mestre && ExecutaMestre(QStringLiteral("SET client_min_messages = warning"), erro);
+}
 
-    const QString servidor =
-        m_servidor->PastaSocket() + QLatin1Char(':') + QString::number(m_servidor->Porta());
-    const QString usuario = m_servidor->Superusuario();
+bool AmbienteBenchmark::CriaBanco(const QString& nome, QString* erro)
+{
+    DBFunc criador(&m_contexto);
+    if (criador.CriaBanco(0, Servidor(), nome, m_servidor->Superusuario(), m_senha))
+        return true;
+    *erro = QStringLiteral("DBFunc::CriaBanco não criou o banco %1.").arg(nome);
+    return false;
+}
+
+bool AmbienteBenchmark::CopiaBanco(const QString& modelo, const QString& nome, QString* erro)
+{
+    return ExecutaMestre(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Identificador(nome), Identificador(modelo)),
+                         erro);
+}
+
+bool AmbienteBenchmark::ApagaBanco(const QString& nome, QString* erro)
+{
+    return ExecutaMestre(QStringLiteral("DROP DATABASE IF EXISTS ") + Identificador(nome), erro);
+}
+
+bool AmbienteBenchmark::Checkpoint(QString* erro)
+{
+    return ExecutaMestre(QStringLiteral("CHECKPOINT"), erro);
+}
+
+std::unique_ptr<DBFunc> AmbienteBenchmark::AbreBanco(const QString& nome, QString* erro)
+{
+    auto db = std::make_unique<DBFunc>(&m_contexto);
+    if (db->AbreConexao(0, false, 1, Servidor(), nome, m_servidor->Superusuario(), m_senha, true, 10, 30) != 1) {
+        *erro = QStringLiteral("DBFunc::AbreConexao não abriu o banco %1.").arg(nome);
+        return nullptr;
+    }
+    return db;
+}
+
+bool AmbienteBenchmark::Prepara(QString* erro)
+{
     const QString banco = QLatin1String(kBanco);
-    m_db = std::make_unique<DBFunc>(&m_contexto);
-    if (!m_db->CriaBanco(0, servidor, banco, usuario, senha)) {
-        *erro = QStringLiteral("DBFunc::CriaBanco não criou o banco %1.").arg(banco);
+    if (!IniciaServidor(erro) || !CriaBanco(banco, erro))
         return false;
-    }
-    if (m_db->AbreConexao(0, false, 1, servidor, banco, usuario, senha, true, 10, 30) != 1) {
-        *erro = QStringLiteral("DBFunc::AbreConexao não abriu o banco %1.").arg(banco);
+    m_db = AbreBanco(banco, erro);
+    if (!m_db)
         return false;
-    }
     // The session limit (30 s) would cut a 100,000-row read short under valgrind; both sides of
     // every pair share this connection, so lifting it changes nothing in the comparison.
     {

@@ -11,8 +11,12 @@ class DBFunc;
 class ServidorLocal;
 
 // What the benchmarks run on: a private PostgreSQL cluster in a temporary folder (settings of
-// the test cluster: no fsync), one database made by DBFunc::CriaBanco, a DBFunc open on it and
-// the tables filled. The context is current while the object lives; the cluster stops with it.
+// the test cluster: no fsync) and a context whose boxes go to stderr and are counted. The context
+// is current while the object lives; the cluster stops with it.
+//
+// bench_dbfunc uses Prepara: one database made by DBFunc::CriaBanco, a DBFunc open on it and the
+// tables filled. bench_atualizacao uses IniciaServidor and makes, copies and drops databases of
+// its own.
 class AmbienteBenchmark {
 public:
     static constexpr int kLinhas = 100000;
@@ -26,22 +30,43 @@ public:
     AmbienteBenchmark(const AmbienteBenchmark&) = delete;
     AmbienteBenchmark& operator=(const AmbienteBenchmark&) = delete;
 
-    // Starts the cluster and builds the database; false with a message when something fails.
+    // Starts the cluster; false with a message when something fails.
+    bool IniciaServidor(QString* erro);
+    // Starts the cluster and builds bench_dbfunc's database.
     bool Prepara(QString* erro);
 
+    // An empty database as the program makes one (DBFunc::CriaBanco).
+    bool CriaBanco(const QString& nome, QString* erro);
+    // A copy of a database nobody is connected to (the server copies the files).
+    bool CopiaBanco(const QString& modelo, const QString& nome, QString* erro);
+    // Drops the database when it exists; nobody may be connected to it.
+    bool ApagaBanco(const QString& nome, QString* erro);
+    // Writes out what the server holds dirty (a copied database), so the writes do not land in
+    // the timed part.
+    bool Checkpoint(QString* erro);
+    // A new DBFunc with a connection of its own to the database; nullptr with a message.
+    std::unique_ptr<DBFunc> AbreBanco(const QString& nome, QString* erro);
+
+    ContextoSistema& Contexto() { return m_contexto; }
+    // bench_dbfunc's database (after Prepara).
     DBFunc& Db() { return *m_db; }
     // The DBFunc's own connection, for the raw Qt side of each pair.
     QSqlDatabase Conexao() const;
-    // Boxes the data-access object has shown so far (each one is a failure).
+    // Boxes shown so far (each one is a failure).
     int Caixas() const { return m_dialogos.Caixas(); }
 
 private:
     bool Executa(const QString& sql, QString* erro);
+    // Runs a statement on the server's maintenance database.
+    bool ExecutaMestre(const QString& sql, QString* erro);
+    QString Servidor() const;
 
     QTemporaryDir m_pastaApp;
     QTemporaryDir m_pastaCluster;
+    QString m_senha;
     DialogosConsole m_dialogos;
     ContextoSistema m_contexto;
     std::unique_ptr<ServidorLocal> m_servidor;
+    std::unique_ptr<DBFunc> m_mestre;
     std::unique_ptr<DBFunc> m_db;
 };

@@ -27,6 +27,15 @@ struct CatalogoRun {
     DBFunc* db = nullptr;
     QSet<QString> tabelas;             // lower case
     QSet<QString> colunas;             // "tabela.coluna", lower case
+    QHash<QString, QStringList> porTabela; // the keys of colunas, by table
+
+    void InsereColuna(const QString& tabela, const QString& chave)
+    {
+        if (!colunas.contains(chave)) {
+            colunas.insert(chave);
+            porTabela[tabela].append(chave);
+        }
+    }
     QHash<QString, std::pair<QString, QString>> propriedades; // "tabela.coluna" -> (nome, descricao)
     QVector<DBFunc::PropriedadeCampo> pendentes;
     QHash<QString, int> posicaoPendente;
@@ -36,6 +45,7 @@ struct CatalogoRun {
     {
         tabelas.clear();
         colunas.clear();
+        porTabela.clear();
         propriedades.clear();
         carregado = true;
         QSqlQuery q(db->VariavelADODBConnection());
@@ -49,7 +59,7 @@ struct CatalogoRun {
                 const QString t = q.value(0).toString();
                 tabelas.insert(t);
                 if (!q.value(1).isNull())
-                    colunas.insert(t + QLatin1Char('.') + q.value(1).toString());
+                    InsereColuna(t, t + QLatin1Char('.') + q.value(1).toString());
             }
         } else {
             q.exec(QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m "
@@ -58,7 +68,7 @@ struct CatalogoRun {
                 const QString t = q.value(0).toString();
                 tabelas.insert(t);
                 if (!q.value(1).isNull())
-                    colunas.insert(t + QLatin1Char('.') + q.value(1).toString());
+                    InsereColuna(t, t + QLatin1Char('.') + q.value(1).toString());
             }
         }
         if (tabelas.contains(QStringLiteral("tb_propriedadecampo"))) {
@@ -85,8 +95,8 @@ struct CatalogoRun {
     {
         verificadas.insert(t);
         const QString prefixo = t + QLatin1Char('.');
-        for (auto it = colunas.begin(); it != colunas.end();)
-            it = it->startsWith(prefixo) ? colunas.erase(it) : std::next(it);
+        for (const QString& chave : porTabela.take(t))
+            colunas.remove(chave);
         tabelas.remove(t);
         // a plain query with the name as a literal: one round trip, no statement to prepare
         QSqlQuery q(db->VariavelADODBConnection());
@@ -103,7 +113,7 @@ struct CatalogoRun {
         while (q.next()) {
             tabelas.insert(t);
             if (!q.value(0).isNull())
-                colunas.insert(prefixo + q.value(0).toString());
+                InsereColuna(t, prefixo + q.value(0).toString());
         }
     }
 
@@ -123,7 +133,7 @@ struct CatalogoRun {
                 Esvazia();
             filaTabela = t;
             fila.append(d);
-            colunas.insert(chave); // a later step of the same column finds it queued
+            InsereColuna(t, chave); // a later step of the same column finds it queued
         }
         const QString nome = d.Nome.isEmpty() ? d.Campo : d.Nome;
         const auto atual = propriedades.constFind(chave);
@@ -198,12 +208,17 @@ void BancoDados::RetornaPasso(int passo, DefinicaoPasso& def)
 int BancoDados::LeContador()
 {
     DBFunc& db = *m_principal;
-    if (!db.TabelaExiste(QStringLiteral("CadPar")) || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo")))
-        return 1;
+    // One read; only when it fails are the table and the column looked for (a database before
+    // the steps that create them starts from step 1).
     QSqlQuery q(db.VariavelADODBConnection());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1")))
-        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, q.lastError().text());
+    if (!q.exec(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1"))) {
+        const QString erro = q.lastError().text();
+        q.finish();
+        if (!db.TabelaExiste(QStringLiteral("CadPar")) || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo")))
+            return 1;
+        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, erro);
+    }
     if (!q.next())
         return 1;
     const QVariant v = q.value(0);
@@ -293,6 +308,10 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
     sessao(&db, false);
     sessao(catalogo.auxiliar.db, false);
     Status(kStatus);
+    // A run stopped before the end of the script (a benchmark of part of it) stores nothing and
+    // leaves the rest to a whole run.
+    if (ultimo < kUltimoPasso)
+        return;
 
     // Store the counter.
     db.RemoveAll();
