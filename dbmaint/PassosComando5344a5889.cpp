@@ -5,6 +5,7 @@
 #include "core/DBFunc.h"
 #include "core/RuntimeVB.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 #include <QSqlQuery>
@@ -88,11 +89,7 @@ const TrocaTipo kTrocasTipo[] = {
 };
 
 // ---- Guarded drops; the installer creates the newer versions after the run.
-struct Remocao {
-    int passo;
-    TipoObjetoBanco tipo;
-    const char* nome;
-};
+using Remocao = RemocaoPasso;
 const Remocao kRemocoes[] = {
     {5570, TipoObjetoBanco::Procedimento, "NovoCodPedCom"},
     {5815, TipoObjetoBanco::Visao, "lista_Produtos_compra"},
@@ -168,11 +165,7 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
                                        true});
     }
 
-    for (const Remocao& r : kRemocoes)
-        t.insert(r.passo, PassoComando{[&r](BancoDados&, DBFunc& db) {
-                                           RemoveObjetoBanco(db, r.tipo, QString::fromLatin1(r.nome));
-                                       },
-                                       false});
+    RegistraRemocoes(t, kRemocoes);
 
     // The closing date of the orders since 2011 starts as the order date; orders closed since
     // keep the date the program wrote.

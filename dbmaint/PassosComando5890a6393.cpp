@@ -6,14 +6,11 @@
 #include "core/DBFunc.h"
 #include "core/ErroSistema.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 namespace {
-struct Remocao {
-    int passo;
-    TipoObjetoBanco tipo;
-    const char* nome;
-};
+using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first, so only the first step
 // that names an object finds it in one run.
 const Remocao kRemocoes[] = {
@@ -116,16 +113,7 @@ void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
 
 void RegistraPassos5890a6393(TabelaPassosComando& t)
 {
-    for (const Remocao& r : kRemocoes) {
-        if (t.contains(r.passo))
-            continue;
-        t.insert(r.passo, PassoComando{[passo = r.passo](BancoDados&, DBFunc& db) {
-                                           for (const Remocao& x : kRemocoes)
-                                               if (x.passo == passo)
-                                                   RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
-                                       },
-                                       false});
-    }
+    RegistraRemocoes(t, kRemocoes);
     for (const Troca& x : kTrocas) {
         t.insert(x.passo, PassoComando{[x](BancoDados& b, DBFunc& db) {
                                            if (x.horaDoDia) {

@@ -5,14 +5,11 @@
 
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 namespace {
-struct Remocao {
-    int passo;
-    TipoObjetoBanco tipo;
-    const char* nome;
-};
+using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first, so only the first drop
 // of an object in one run finds it.
 const Remocao kRemocoes[] = {
@@ -156,8 +153,7 @@ void TrocaTipos(BancoDados& b, int passo)
 
 void RegistraPassos6394a6988(TabelaPassosComando& t)
 {
-    for (const Remocao& r : kRemocoes)
-        t.insert(r.passo, PassoComando{[r](BancoDados&, DBFunc& db) { RemoveObjetoBanco(db, r.tipo, QString::fromLatin1(r.nome)); }, false});
+    RegistraRemocoes(t, kRemocoes);
     for (const Troca& tr : kTrocas)
         if (!t.contains(tr.passo))
             t.insert(tr.passo, PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true});

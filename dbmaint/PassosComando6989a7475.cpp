@@ -6,14 +6,11 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CodigosRetornoBanco.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 namespace {
-struct Remocao {
-    int passo;
-    TipoObjetoBanco tipo;
-    const char* nome;
-};
+using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first.
 const Remocao kRemocoes[] = {
     {6989, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
@@ -85,12 +82,7 @@ const Remocao kRemocoes[] = {
     {7475, TipoObjetoBanco::Procedimento, "CALCULAIMPOSTOS_PED_ORC"},
 };
 
-struct Troca {
-    int passo;
-    const char* tabela;
-    const char* coluna;
-    int tipo;
-};
+using Troca = TrocaTipoPasso;
 const Troca kTrocas[] = {
     {6999, "CadFor", "Prazo", 3},         {7137, "CadPar", "ObsOrc", 203},         {7288, "CadReqEst", "NumReq", 5},
     {7314, "CadFor", "Observacao", 203}, {7348, "CadNFDestinadas", "Env_Just", 203},
@@ -102,23 +94,8 @@ const std::pair<int, int> kBanco756[] = {{2, 1}, {5, 7}, {6, 3}, {9, 10}, {10, 1
 
 void RegistraPassos6989a7475(TabelaPassosComando& t)
 {
-    for (const Remocao& r : kRemocoes) {
-        if (t.contains(r.passo))
-            continue;
-        t.insert(r.passo, PassoComando{[passo = r.passo](BancoDados&, DBFunc& db) {
-                                           for (const Remocao& x : kRemocoes)
-                                               if (x.passo == passo)
-                                                   RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
-                                       },
-                                       false});
-    }
-    for (const Troca& tr : kTrocas)
-        t.insert(tr.passo, PassoComando{[tr](BancoDados& b, DBFunc&) {
-                                            // the returned text is not used
-                                            b.ConverteAddCopiaTemp(QString::fromLatin1(tr.tabela), QString::fromLatin1(tr.coluna),
-                                                                   tr.tipo, true, false, QString(), QString(), QString());
-                                        },
-                                        true});
+    RegistraRemocoes(t, kRemocoes);
+    RegistraTrocasTipo(t, kTrocas);
 
     // The foreign key of customers' product codes goes, silently where there is none; it is
     // found by its column, whatever name it was given.

@@ -6,14 +6,11 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CodigosRetornoBanco.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 namespace {
-struct Remocao {
-    int passo;
-    TipoObjetoBanco tipo;
-    const char* nome;
-};
+using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first (the name is compared
 // without regard to case, as the old server did).
 const Remocao kRemocoes[] = {
@@ -94,12 +91,7 @@ const Remocao kRemocoes[] = {
     {7910, TipoObjetoBanco::Procedimento, "CALCULAIMPOSTOS_PED_ORC"},
 };
 
-struct Troca {
-    int passo;
-    const char* tabela;
-    const char* coluna;
-    int tipo;
-};
+using Troca = TrocaTipoPasso;
 const Troca kTrocas[] = {
     {7588, "CadMovCax", "Descricao", 203}, {7617, "CadPedVen", "nItemPed", 202}, {7618, "CadPedFat", "nItemPed", 202},
     {7619, "CadNotItemT", "nItemPed", 202}, {7620, "CadNotItem", "nItemPed", 202},
@@ -116,23 +108,8 @@ void RemoveColunaSeExiste(DBFunc& db, const QString& tabela, const QString& colu
 
 void RegistraPassos7476a7932(TabelaPassosComando& t)
 {
-    for (const Remocao& r : kRemocoes) {
-        if (t.contains(r.passo))
-            continue;
-        t.insert(r.passo, PassoComando{[passo = r.passo](BancoDados&, DBFunc& db) {
-                                           for (const Remocao& x : kRemocoes)
-                                               if (x.passo == passo)
-                                                   RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
-                                       },
-                                       false});
-    }
-    for (const Troca& tr : kTrocas)
-        t.insert(tr.passo, PassoComando{[tr](BancoDados& b, DBFunc&) {
-                                            // the returned text is not used
-                                            b.ConverteAddCopiaTemp(QString::fromLatin1(tr.tabela), QString::fromLatin1(tr.coluna),
-                                                                   tr.tipo, true, false, QString(), QString(), QString());
-                                        },
-                                        true});
+    RegistraRemocoes(t, kRemocoes);
+    RegistraTrocasTipo(t, kTrocas);
 
     // The conclusion time of concluded service orders: the last execution end on an expedition
     // workstation (machine group type 2); then its day as the conclusion date.

@@ -4,14 +4,11 @@
 
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 namespace {
-struct Remocao {
-    int passo;
-    TipoObjetoBanco tipo;
-    const char* nome;
-};
+using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first.
 const Remocao kRemocoes[] = {
     {7962, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
@@ -77,12 +74,7 @@ const Remocao kRemocoes[] = {
     {8402, TipoObjetoBanco::Visao, "NFs"},
 };
 
-struct Troca {
-    int passo;
-    const char* tabela;
-    const char* coluna;
-    int tipo;
-};
+using Troca = TrocaTipoPasso;
 const Troca kTrocas[] = {
     {8090, "CadCli", "EmailFaturamento", 203}, {8090, "CadCli", "EmailFinanceiro", 203}, {8090, "CadCli", "EmailCli", 203},
     {8149, "CadCobMail", "TextoFatCob", 203},  {8149, "CadCobMail", "TextoAtra", 203},     {8149, "CadCobMail", "TextoFat", 203},
@@ -99,29 +91,8 @@ const std::pair<int, int> kBanco422[] = {
 
 void RegistraPassos7933a8428(TabelaPassosComando& t)
 {
-    for (const Remocao& r : kRemocoes) {
-        if (t.contains(r.passo))
-            continue;
-        t.insert(r.passo, PassoComando{[passo = r.passo](BancoDados&, DBFunc& db) {
-                                           for (const Remocao& x : kRemocoes)
-                                               if (x.passo == passo)
-                                                   RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
-                                       },
-                                       false});
-    }
-    for (const Troca& tr : kTrocas) {
-        if (t.contains(tr.passo))
-            continue;
-        // the returned texts are not used: a failed change leaves the column as it was
-        t.insert(tr.passo, PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) {
-                                            for (const Troca& x : kTrocas)
-                                                if (x.passo == passo)
-                                                    b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
-                                                                           QString::fromLatin1(x.coluna), x.tipo, true, false,
-                                                                           QString(), QString(), QString());
-                                        },
-                                        true});
-    }
+    RegistraRemocoes(t, kRemocoes);
+    RegistraTrocasTipo(t, kTrocas);
 
     // Every blocked purchase need loses its release, silently on failure.
     t.insert(7952, PassoComando{[](BancoDados&, DBFunc& db) {

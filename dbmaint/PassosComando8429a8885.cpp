@@ -4,14 +4,11 @@
 
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 namespace {
-struct Remocao {
-    int passo;
-    TipoObjetoBanco tipo;
-    const char* nome;
-};
+using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first.
 const Remocao kRemocoes[] = {
     {8429, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
@@ -62,12 +59,7 @@ const Remocao kRemocoes[] = {
     {8882, TipoObjetoBanco::Gatilho, "TRG_CADOSITEM_CADPRO"},
 };
 
-struct Troca {
-    int passo;
-    const char* tabela;
-    const char* coluna;
-    int tipo;
-};
+using Troca = TrocaTipoPasso;
 const Troca kTrocas[] = {
     {8446, "CadPro", "Skid", 202},          {8593, "CadPro", "MetaDescricaoWeb", 203}, {8593, "CadPro", "PalavrasChaveWeb", 203},
     {8593, "CadPro", "TagsWeb", 203},       {8608, "CadCom", "IPI", 5},                {8772, "CadOrdSev", "TipoOS", 3},
@@ -84,31 +76,12 @@ const Situacao kSituacoes[] = {
 };
 const std::pair<int, const char*> kTiposOS[] = {{0, "INTERNA"}, {1, "RETORNO"}, {2, "CORTESIA"}, {3, "NORMAL"}, {4, "GARANTIA"}};
 
-void TrocaTipos(BancoDados& b, int passo)
-{
-    // the returned texts are not used: a failed change leaves the column as it was
-    for (const Troca& x : kTrocas)
-        if (x.passo == passo)
-            b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipo, true, false,
-                                   QString(), QString(), QString());
-}
 } // namespace
 
 void RegistraPassos8429a8885(TabelaPassosComando& t)
 {
-    for (const Remocao& r : kRemocoes) {
-        if (t.contains(r.passo))
-            continue;
-        t.insert(r.passo, PassoComando{[passo = r.passo](BancoDados&, DBFunc& db) {
-                                           for (const Remocao& x : kRemocoes)
-                                               if (x.passo == passo)
-                                                   RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
-                                       },
-                                       false});
-    }
-    for (const Troca& tr : kTrocas)
-        if (!t.contains(tr.passo))
-            t.insert(tr.passo, PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true});
+    RegistraRemocoes(t, kRemocoes);
+    RegistraTrocasTipo(t, kTrocas);
 
     t.insert(8721, PassoComando{[](BancoDados&, DBFunc& db) {
                                     db.Update2(QStringLiteral("CadProjMod"), QStringLiteral("Tipo=0"), QStringLiteral("Tipo is null"));

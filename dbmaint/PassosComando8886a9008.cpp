@@ -4,16 +4,13 @@
 
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 #include <QVector>
 
 namespace {
-struct Remocao {
-    int passo;
-    TipoObjetoBanco tipo;
-    const char* nome;
-};
+using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first.
 const Remocao kRemocoes[] = {
     {8981, TipoObjetoBanco::Gatilho, "TRG_CADPRO_COMPROMETIDO_EMPRESA"},
@@ -39,16 +36,7 @@ const Remocao kRemocoes[] = {
 
 void RegistraPassos8886a9008(TabelaPassosComando& t)
 {
-    for (const Remocao& r : kRemocoes) {
-        if (t.contains(r.passo))
-            continue;
-        t.insert(r.passo, PassoComando{[passo = r.passo](BancoDados&, DBFunc& db) {
-                                           for (const Remocao& x : kRemocoes)
-                                               if (x.passo == passo)
-                                                   RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
-                                       },
-                                       false});
-    }
+    RegistraRemocoes(t, kRemocoes);
     // The two ICMS rates become floats, keeping their values; the returned texts are not used.
     t.insert(8990, PassoComando{[](BancoDados& b, DBFunc&) {
                                     b.ConverteAddCopiaTemp(QStringLiteral("CadEstIcms"), QStringLiteral("Icms"), 5, true,

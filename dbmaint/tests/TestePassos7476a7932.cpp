@@ -2,26 +2,12 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 namespace {
 
-class Passos7476 : public testkit::SuiteBancoAtualizado {
-protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo) { PassosComando().value(passo).Executa(*banco, *banco->Principal()); }
-    std::unique_ptr<BancoDados> banco;
+class Passos7476 : public SuitePassos {
 };
 
 TEST_F(Passos7476, ParcelasMigradasUmaSoVez)

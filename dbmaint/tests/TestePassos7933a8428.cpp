@@ -2,35 +2,14 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-class Passos7933 : public testkit::SuiteBancoAtualizado {
-protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo) { PassosComando().value(passo).Executa(*banco, *banco->Principal()); }
-    QString Tipo(DBFunc& d, const QString& t, const QString& c)
-    {
-        QSqlQuery q(d.VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
-                              "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
-        return q.next() ? q.value(0).toString() : QString();
-    }
-    std::unique_ptr<BancoDados> banco;
+class Passos7933 : public SuitePassos {
 };
 
 TEST_F(Passos7933, QuantidadePorUnidadeDasPosicoes)

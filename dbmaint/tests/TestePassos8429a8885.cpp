@@ -2,28 +2,14 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-class Passos8429 : public testkit::SuiteBancoAtualizado {
-protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo) { PassosComando().value(passo).Executa(*banco, *banco->Principal()); }
-    std::unique_ptr<BancoDados> banco;
+class Passos8429 : public SuitePassos {
 };
 
 TEST_F(Passos8429, SementesSoEmTabelaVazia)

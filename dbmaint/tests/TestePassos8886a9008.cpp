@@ -2,35 +2,22 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-class Passos8886 : public testkit::SuiteBancoAtualizado {
+class Passos8886 : public SuitePassos {
 protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo) { PassosComando().value(passo).Executa(*banco, *banco->Principal()); }
-    QString Tipo(const QString& t, const QString& c)
+    QString TipoNulo(const QString& t, const QString& c)
     {
         QSqlQuery q(db->VariavelADODBConnection());
         q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) || CASE WHEN attnotnull THEN ' not null' ELSE '' END "
                               "FROM pg_attribute WHERE attrelid = to_regclass('%1') AND attname = lower('%2')").arg(t, c));
         return q.next() ? q.value(0).toString() : QString();
     }
-    std::unique_ptr<BancoDados> banco;
 };
 
 TEST_F(Passos8886, RemocoesProtegidasDosGatilhosEFuncoes)
@@ -57,10 +44,10 @@ TEST_F(Passos8886, TaxasDeIcmsComoFloatETipoDoOrcamentoNulo)
     Sql("ALTER TABLE CadOrcTez ALTER COLUMN Tipo SET NOT NULL");
     Roda(8990);
     Roda(8992);
-    EXPECT_EQ(Tipo("cadesticms", "Icms"), "double precision");
-    EXPECT_EQ(Tipo("cadesticms", "IcmsInterno"), "double precision");
+    EXPECT_EQ(TipoNulo("cadesticms", "Icms"), "double precision");
+    EXPECT_EQ(TipoNulo("cadesticms", "IcmsInterno"), "double precision");
     EXPECT_EQ(db->RecordCount("CadEstIcms", "Icms = 18 AND IcmsInterno = 12"), 1);
-    EXPECT_EQ(Tipo("cadorctez", "Tipo"), "integer");
+    EXPECT_EQ(TipoNulo("cadorctez", "Tipo"), "integer");
     // again: nothing changes
     Roda(8990);
     Roda(8992);

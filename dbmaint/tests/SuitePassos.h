@@ -1,0 +1,38 @@
+#pragma once
+#include "core/DBFunc.h"
+#include "dbmaint/BancoDados.h"
+#include "dbmaint/PassosComando.h"
+#include "testkit/SuiteBanco.h"
+
+#include <QSqlQuery>
+#include <memory>
+
+// The fixture of the statement-step tests: a clone of the template database (whole schema, both
+// databases) and a BancoDados over connections of its own.
+class SuitePassos : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        banco = std::make_unique<BancoDados>(ctx->ctx);
+        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
+    }
+    void TearDown() override
+    {
+        banco.reset();
+        ctx->ctx.DBPrincipal = db.get();
+        SuiteBancoAtualizado::TearDown();
+    }
+    // Runs one statement step as the upgrade does.
+    void Roda(int passo) { PassosComando().value(passo).Executa(*banco, *banco->Principal()); }
+    // The column's type as the server names it ("integer", "citext", "numeric(18,6)").
+    QString Tipo(DBFunc& d, const QString& tabela, const QString& coluna)
+    {
+        QSqlQuery q(d.VariavelADODBConnection());
+        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(%1) "
+                              "AND attname = lower(%2) AND NOT attisdropped")
+                   .arg(d.LiteralTexto(tabela.toLower()), d.LiteralTexto(coluna)));
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    std::unique_ptr<BancoDados> banco;
+};
