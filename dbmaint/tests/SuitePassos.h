@@ -24,7 +24,11 @@ protected:
         SuiteBancoAtualizado::TearDown();
     }
     // Runs one statement step as the upgrade does.
-    void Roda(int passo) { PassosComando().value(passo).Executa(*banco, *banco->Principal()); }
+    void Roda(int passo)
+    {
+        ASSERT_TRUE(PassosComando().contains(passo)) << passo;
+        PassosComando().value(passo).Executa(*banco, *banco->Principal());
+    }
     // The column's type as the server names it ("integer", "citext", "numeric(18,6)").
     QString Tipo(DBFunc& d, const QString& tabela, const QString& coluna)
     {
@@ -34,5 +38,6 @@ protected:
                    .arg(d.LiteralTexto(tabela.toLower()), d.LiteralTexto(coluna)));
         return q.next() ? q.value(0).toString() : QString();
     }
+    QString Tipo(const QString& tabela, const QString& coluna) { return Tipo(*db, tabela, coluna); }
     std::unique_ptr<BancoDados> banco;
 };

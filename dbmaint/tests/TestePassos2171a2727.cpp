@@ -3,6 +3,7 @@
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "testkit/ContextoTeste.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
@@ -12,26 +13,8 @@ namespace {
 // The seed steps of the bank-return codes, in the order the upgrade runs them.
 const int kPassosSemente[] = {2640, 2665, 2672, 2673, 2674, 2677, 2678, 2693};
 
-class Passos2171 : public testkit::SuiteBancoAtualizado {
+class Passos2171 : public SuitePassos {
 protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo)
-    {
-        ASSERT_TRUE(PassosComando().contains(passo)) << passo;
-        PassosComando().value(passo).Executa(*banco, *banco->Principal());
-    }
-    std::unique_ptr<BancoDados> banco;
 };
 
 TEST_F(Passos2171, CodigosDeRetornoBancarioSoOsQueFaltam)

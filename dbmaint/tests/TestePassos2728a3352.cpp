@@ -3,6 +3,7 @@
 #include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
@@ -11,7 +12,7 @@
 
 namespace {
 
-class Passos2728 : public testkit::SuiteBancoAtualizado {
+class Passos2728 : public SuitePassos {
 protected:
     void SetUp() override
     {
@@ -19,17 +20,6 @@ protected:
         banco = std::make_unique<BancoDados>(ctx->ctx);
         banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
         EsqueceParametros();
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo)
-    {
-        ASSERT_TRUE(PassosComando().contains(passo)) << passo;
-        PassosComando().value(passo).Executa(*banco, *banco->Principal());
     }
     QString Tipo(const QString& t, const QString& c)
     {
@@ -53,7 +43,6 @@ protected:
         return v;
     }
     QString Dialogos() const { return ctx->dialogos.Textos().join(QStringLiteral("\n")); }
-    std::unique_ptr<BancoDados> banco;
 };
 
 QStringList Ordenada(QStringList l)

@@ -2,31 +2,15 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-class Passos3353 : public testkit::SuiteBancoAtualizado {
+class Passos3353 : public SuitePassos {
 protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo)
-    {
-        ASSERT_TRUE(PassosComando().contains(passo)) << passo;
-        PassosComando().value(passo).Executa(*banco, *banco->Principal());
-    }
     QString Tipo(const QString& t, const QString& c)
     {
         QSqlQuery q(db->VariavelADODBConnection());
@@ -49,7 +33,6 @@ protected:
             r << q.value(0).toString();
         return r;
     }
-    std::unique_ptr<BancoDados> banco;
 };
 
 TEST_F(Passos3353, TrocasDeTipoGuardamOsValores)

@@ -2,6 +2,7 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QHash>
@@ -10,25 +11,8 @@
 
 namespace {
 
-class Passos4041 : public testkit::SuiteBancoAtualizado {
+class Passos4041 : public SuitePassos {
 protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo)
-    {
-        ASSERT_TRUE(PassosComando().contains(passo)) << passo;
-        PassosComando().value(passo).Executa(*banco, *banco->Principal());
-    }
     QString Tipo(const QString& t, const QString& c)
     {
         QSqlQuery q(db->VariavelADODBConnection());
@@ -53,7 +37,6 @@ protected:
         std::sort(r.begin(), r.end());
         return r;
     }
-    std::unique_ptr<BancoDados> banco;
 };
 
 TEST_F(Passos4041, TrocasDeTipoGuardamOsValores)

@@ -2,31 +2,15 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-class Passos5344 : public testkit::SuiteBancoAtualizado {
+class Passos5344 : public SuitePassos {
 protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo)
-    {
-        ASSERT_TRUE(PassosComando().contains(passo)) << passo;
-        PassosComando().value(passo).Executa(*banco, *banco->Principal());
-    }
     QString Valor(const QString& sql)
     {
         QSqlQuery q(db->VariavelADODBConnection());
@@ -40,7 +24,6 @@ protected:
                                     "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
     }
     void SemMensagens() { EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n")); }
-    std::unique_ptr<BancoDados> banco;
 };
 
 TEST_F(Passos5344, CodigosDeRetornoDosTresBancos)

@@ -3,31 +3,15 @@
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/RemocaoObjetos.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-class Passos5890 : public testkit::SuiteBancoAtualizado {
+class Passos5890 : public SuitePassos {
 protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo)
-    {
-        ASSERT_TRUE(PassosComando().contains(passo)) << passo;
-        PassosComando().value(passo).Executa(*banco, *banco->Principal());
-    }
     QString Tipo(const QString& t, const QString& c)
     {
         QSqlQuery q(db->VariavelADODBConnection());
@@ -78,7 +62,6 @@ protected:
             break;
         }
     }
-    std::unique_ptr<BancoDados> banco;
 };
 
 // Every guarded drop of the range: the object of that name goes (every overload of a function),

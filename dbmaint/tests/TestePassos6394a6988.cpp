@@ -2,29 +2,13 @@
 #include "core/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 namespace {
 
-class Passos6394 : public testkit::SuiteBancoAtualizado {
+class Passos6394 : public SuitePassos {
 protected:
-    void SetUp() override
-    {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
-    void Roda(int passo)
-    {
-        ASSERT_TRUE(PassosComando().contains(passo)) << passo;
-        PassosComando().value(passo).Executa(*banco, *banco->Principal());
-    }
     int Conta(const QString& tabela, const QString& filtro) { return db->RecordCount(tabela, filtro); }
     int Visoes(const char* nome) { return Conta("pg_class", QStringLiteral("relname = '%1' AND relkind = 'v'").arg(nome)); }
     int Rotinas(const char* nome) { return Conta("pg_proc", QStringLiteral("proname = '%1'").arg(nome)); }
@@ -36,7 +20,6 @@ protected:
             .toString();
     }
     void SemMensagens() { EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n")); }
-    std::unique_ptr<BancoDados> banco;
 };
 
 TEST_F(Passos6394, TodosOsPassosDeComandoDaFaixa)
