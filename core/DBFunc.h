@@ -262,6 +262,7 @@ private:
     const IndiceExistente* AchaIndice(const QVector<IndiceExistente>& indices, const QString& normal,
                                       bool unico, bool primario) const;
     void ContaRegressivaStatus();
+    QString MontaInsercao(const QString& Tabela, const QString& RetornaCodigo, QVariantList* valores, QString* retorno);
     // A prepared statement kept for the life of the connection (staged inserts repeat the same text).
     QSqlQuery& Preparada(const QString& sql);
     void GarantePropriedades();

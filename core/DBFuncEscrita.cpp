@@ -251,6 +251,30 @@ QVariant DBFunc::ValorParaColuna(const QVariant& valor, const QString& tabela, c
 
 // ---------------------------------------------------------------- staged writes
 
+// The INSERT of every staged item, its values converted to the columns' types, and the identity
+// column it returns when the caller asks for the new key.
+QString DBFunc::MontaInsercao(const QString& Tabela, const QString& RetornaCodigo, QVariantList* valores, QString* retorno)
+{
+    QString colunas, marcas;
+    for (const auto& c : m_campos) {
+        if (!colunas.isEmpty()) {
+            colunas += QLatin1Char(',');
+            marcas += QLatin1Char(',');
+        }
+        colunas += NomeSql(c->Campo);
+        marcas += QLatin1Char('?');
+        *valores << ValorParaColuna(c->Valor(), Tabela, c->Campo);
+    }
+    if (!RetornaCodigo.trimmed().isEmpty())
+        *retorno = EhPostgres() ? IdentidadeTabela(Tabela) : RetornaCodigo.trimmed();
+    QString sql = QStringLiteral("INSERT INTO ") + Tabela
+                + (colunas.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                     : QStringLiteral(" (") + colunas + QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+    if (!retorno->isEmpty())
+        sql += QStringLiteral(" RETURNING ") + NomeSql(*retorno);
+    return sql;
+}
+
 QVariant DBFunc::Insert(const QString& Tabela, const QString& RetornaCodigo, bool RemoveCampo)
 {
     QVariant resultado = 0;
@@ -261,25 +285,9 @@ QVariant DBFunc::Insert(const QString& Tabela, const QString& RetornaCodigo, boo
     f.mensagem = QStringLiteral("Ocorreu um erro ao inserir dados na tabela ''") + Tabela + QStringLiteral("''");
     f.icone = Dialogos::Icone::Critico;
     const bool ok = Protegido(f, [&] {
-        QString colunas, marcas;
         QVariantList valores;
-        for (const auto& c : m_campos) {
-            if (!colunas.isEmpty()) {
-                colunas += QLatin1Char(',');
-                marcas += QLatin1Char(',');
-            }
-            colunas += NomeSql(c->Campo);
-            marcas += QLatin1Char('?');
-            valores << ValorParaColuna(c->Valor(), Tabela, c->Campo);
-        }
         QString retorno;
-        if (!RetornaCodigo.trimmed().isEmpty())
-            retorno = EhPostgres() ? IdentidadeTabela(Tabela) : RetornaCodigo.trimmed();
-        QString sql = QStringLiteral("INSERT INTO ") + Tabela
-                    + (colunas.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                         : QStringLiteral(" (") + colunas + QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
-        if (!retorno.isEmpty())
-            sql += QStringLiteral(" RETURNING ") + NomeSql(retorno);
+        const QString sql = MontaInsercao(Tabela, RetornaCodigo, &valores, &retorno);
         QSqlQuery& q = Preparada(sql);
         for (int i = 0; i < valores.size(); ++i)
             q.bindValue(i, valores.at(i));
@@ -445,24 +453,9 @@ qint32 DBFunc::InsertTrans(const QString& Tabela, bool Finaliza, const QString& 
             }
             m_loteAberto = true;
         }
-        QString colunas, marcas;
         QVariantList valores;
-        for (const auto& c : m_campos) {
-            if (!colunas.isEmpty()) {
-                colunas += QLatin1Char(',');
-                marcas += QLatin1Char(',');
-            }
-            colunas += NomeSql(c->Campo);
-            marcas += QLatin1Char('?');
-            valores << ValorParaColuna(c->Valor(), Tabela, c->Campo);
-        }
         QString retorno;
-        if (!RetornaCodigo.trimmed().isEmpty())
-            retorno = EhPostgres() ? IdentidadeTabela(Tabela) : RetornaCodigo.trimmed();
-        QString sql = QStringLiteral("INSERT INTO ") + Tabela + QStringLiteral(" (") + colunas
-                    + QStringLiteral(") VALUES (") + marcas + QStringLiteral(")");
-        if (!retorno.isEmpty())
-            sql += QStringLiteral(" RETURNING ") + NomeSql(retorno);
+        const QString sql = MontaInsercao(Tabela, RetornaCodigo, &valores, &retorno);
         QSqlQuery q(db);
         if (!q.prepare(sql))
             LancaErro(q);
