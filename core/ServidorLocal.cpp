@@ -1,5 +1,7 @@
 #include "core/ServidorLocal.h"
 
+#include <QRandomGenerator>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -506,4 +508,13 @@ bool ServidorLocal::Para(QString* erro)
     }
     m_iniciou = false;
     return true;
+}
+
+QString ServidorLocal::GeraSenha(int tamanho)
+{
+    static const char caracteres[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString senha;
+    for (int i = 0; i < tamanho; ++i)
+        senha += QLatin1Char(caracteres[QRandomGenerator::system()->bounded(int(sizeof(caracteres) - 1))]);
+    return senha;
 }

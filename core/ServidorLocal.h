@@ -37,6 +37,8 @@ public:
 
     // Folder of the newest installed PostgreSQL binaries (/usr/lib/postgresql/<n>/bin).
     static QString DiretorioBinarios();
+    // A new superuser password (letters and digits from the system's random source).
+    static QString GeraSenha(int tamanho = 32);
 
 private:
     struct Resultado {

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 
 namespace {
@@ -27,9 +26,7 @@ QString SenhaDoServidorLocal(ContextoSistema& ctx)
 {
     QString senha = ConfiguracaoInstalacao::Le(ctx, kChaveSenhaLocal, QString());
     if (senha.isEmpty()) {
-        const QString letras = QStringLiteral("abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-        for (int i = 0; i < 24; ++i)
-            senha += letras.at(QRandomGenerator::system()->bounded(letras.size()));
+        senha = ServidorLocal::GeraSenha();
         ConfiguracaoInstalacao::Grava(ctx, kChaveSenhaLocal, senha);
     }
     return senha;
@@ -135,8 +132,8 @@ bool BancoDados::AbreServidor(const QString& secao)
 
     if (EhServidorLocal(servidor)) {
         // The embedded default: the program's own server in "Banco de Dados".
-        m_servidorLocal = std::make_unique<ServidorLocal>(m_ctx.Caminho(QStringLiteral("Banco de Dados")),
-                                                          SenhaDoServidorLocal(m_ctx));
+        const QString senhaLocal = SenhaDoServidorLocal(m_ctx);
+        m_servidorLocal = std::make_unique<ServidorLocal>(m_ctx.Caminho(QStringLiteral("Banco de Dados")), senhaLocal);
         QString erro;
         if (!m_servidorLocal->Inicia(&erro))
             return Encerra(QStringLiteral("Não foi possível iniciar o banco de dados local.\r\n") + erro,
@@ -144,7 +141,7 @@ bool BancoDados::AbreServidor(const QString& secao)
         m_ctx.DescricaoBanco = QStringLiteral("(local)\\") + banco;
         servidor = m_servidorLocal->PastaSocket() + QLatin1Char(':') + QString::number(m_servidorLocal->Porta());
         usuario = m_servidorLocal->Superusuario();
-        senha = SenhaDoServidorLocal(m_ctx);
+        senha = senhaLocal;
     } else {
         m_ctx.DescricaoBanco = servidor + (servidor.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + banco;
         if (senha.isEmpty())

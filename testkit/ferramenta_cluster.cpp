@@ -32,17 +32,6 @@ int Falha(const QString& mensagem)
     return 1;
 }
 
-QString SenhaAleatoria()
-{
-    static const char caracteres[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString senha;
-    for (int i = 0; i < 32; ++i)
-        senha += QLatin1Char(caracteres[QRandomGenerator::system()->bounded(
-            int(sizeof(caracteres) - 1))]);
-    return senha;
-}
-
 QString ArquivoConexao(const QString& pasta)
 {
     return QDir(pasta).filePath(QStringLiteral("conexao.ini"));
@@ -159,7 +148,7 @@ int Inicia(const QString& pasta)
     if (!QDir().mkpath(pasta))
         return Falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
 
-    const QString senha = SenhaAleatoria();
+    const QString senha = ServidorLocal::GeraSenha();
     ServidorLocal servidor(pastaCluster, senha);
     servidor.DefineParametro(QStringLiteral("fsync"), QStringLiteral("off"));
     servidor.DefineParametro(QStringLiteral("synchronous_commit"), QStringLiteral("off"));

@@ -4,6 +4,7 @@
 #include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoPassos.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QElapsedTimer>
@@ -135,32 +136,14 @@ TEST_F(AtualizaEstruturaPg, BancoVazioRecebeTudo)
 }
 
 // The rest start from the run's template database: the whole schema in both databases.
-class AtualizaEstruturaCompleto : public testkit::SuiteBancoAtualizado {
+class AtualizaEstruturaCompleto : public SuitePassos {
 protected:
     void SetUp() override
     {
-        SuiteBancoAtualizado::SetUp();
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        auto aux = AbreAuxiliar();
-        ASSERT_TRUE(aux);
-        banco->DefineConexoes(AbreOutro(), std::move(aux));
+        SuitePassos::SetUp();
         EsqueceParametros();
     }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
-    }
     DBFunc& P() { return *banco->Principal(); }
-    QString Tipo(DBFunc& d, const QString& t, const QString& c)
-    {
-        QSqlQuery q(d.VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
-                              "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
-        return q.next() ? q.value(0).toString() : QString();
-    }
-    std::unique_ptr<BancoDados> banco;
 };
 
 TEST_F(AtualizaEstruturaCompleto, ContadorDecideOQueRoda)

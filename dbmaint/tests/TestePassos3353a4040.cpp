@@ -11,13 +11,6 @@ namespace {
 
 class Passos3353 : public SuitePassos {
 protected:
-    QString Tipo(const QString& t, const QString& c)
-    {
-        QSqlQuery q(db->VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
-                              "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
-        return q.next() ? q.value(0).toString() : QString();
-    }
     bool TemPadrao(const QString& t, const QString& c)
     {
         return db->RecordExists("pg_attrdef d JOIN pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum",

@@ -13,13 +13,6 @@ namespace {
 
 class Passos4041 : public SuitePassos {
 protected:
-    QString Tipo(const QString& t, const QString& c)
-    {
-        QSqlQuery q(db->VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
-                              "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
-        return q.next() ? q.value(0).toString() : QString();
-    }
     // Whether the column carries the 255-character limit of a short text.
     bool TemLimite(const QString& t, const QString& c)
     {

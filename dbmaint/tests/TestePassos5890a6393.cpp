@@ -12,13 +12,6 @@ namespace {
 
 class Passos5890 : public SuitePassos {
 protected:
-    QString Tipo(const QString& t, const QString& c)
-    {
-        QSqlQuery q(db->VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
-                              "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
-        return q.next() ? q.value(0).toString() : QString();
-    }
     // One column of the rows of a query, in order, as texts ("<null>" for Null).
     QStringList Valores(const QString& sql)
     {
