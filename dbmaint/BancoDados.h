@@ -42,6 +42,8 @@ public:
                                  const QString& Default);
     void RemoveDisallowZeroLength();
     void PreencheIdEmpresa();
+    // The code of the first company (the lowest), as an SQL literal; empty when there is none.
+    static QString PrimeiraEmpresa(DBFunc& db);
 
     // Fills the definition of one step, or runs it when it is a statement step.
     void RetornaPasso(int passo, DefinicaoPasso& def);

@@ -489,6 +489,15 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
     return erro;
 }
 
+QString BancoDados::PrimeiraEmpresa(DBFunc& db)
+{
+    const QVariant v = db.DBSeek(QStringLiteral("CadEmp"), QStringLiteral("codigo"), QStringLiteral("codigo=codigo"), true,
+                                 false, QStringLiteral("codigo"));
+    if (RuntimeVB::TextoDe(v).trimmed().isEmpty())
+        return QString();
+    return db.LiteralValor(v);
+}
+
 void BancoDados::RemoveDisallowZeroLength()
 {
     DBFunc& db = *m_principal;
@@ -521,9 +530,8 @@ void BancoDados::PreencheIdEmpresa()
             db.Update2(QString::fromLatin1(t), QStringLiteral("idempresa = 1"), QStringLiteral("idempresa is null"));
         return;
     }
-    const QVariant empresa = db.DBSeek(QStringLiteral("CadEmp"), QStringLiteral("codigo"), QStringLiteral("codigo=codigo"),
-                                       true, false, QStringLiteral("codigo"));
-    if (RuntimeVB::TextoDe(empresa).trimmed().isEmpty())
+    const QString empresa = PrimeiraEmpresa(db);
+    if (empresa.isEmpty())
         return;
     QSqlQuery q(db.VariavelADODBConnection());
     q.setForwardOnly(true);
@@ -535,5 +543,5 @@ void BancoDados::PreencheIdEmpresa()
     while (q.next())
         lista.append({q.value(0).toString(), q.value(1).toString()});
     for (const auto& [tabela, campo] : lista)
-        db.Update2(tabela, campo + QStringLiteral(" = ") + db.LiteralValor(empresa), campo + QStringLiteral(" is null"));
+        db.Update2(tabela, campo + QStringLiteral(" = ") + empresa, campo + QStringLiteral(" is null"));
 }

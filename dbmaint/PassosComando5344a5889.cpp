@@ -124,15 +124,6 @@ private:
 };
 
 // The lowest company code as a literal, empty when there is no company.
-QString PrimeiraEmpresa(DBFunc& db)
-{
-    const QVariant v = db.DBSeek(QStringLiteral("CadEmp"), QStringLiteral("codigo"), QStringLiteral("codigo=codigo"), true,
-                                 false, QStringLiteral("codigo"));
-    if (RuntimeVB::TextoDe(v).trimmed().isEmpty())
-        return QString();
-    return db.LiteralValor(v);
-}
-
 } // namespace
 
 void RegistraPassos5344a5889(TabelaPassosComando& t)
@@ -187,7 +178,7 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
 
     // Stock moves and stock locations without a company go to the first company.
     t.insert(5481, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString empresa = PrimeiraEmpresa(db);
+                                    const QString empresa = BancoDados::PrimeiraEmpresa(db);
                                     if (empresa.isEmpty())
                                         return;
                                     TempoLongo tempo(db);
@@ -197,7 +188,7 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
                                 },
                                 false});
     t.insert(5483, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString empresa = PrimeiraEmpresa(db);
+                                    const QString empresa = BancoDados::PrimeiraEmpresa(db);
                                     if (empresa.isEmpty())
                                         return;
                                     db.ExecutaComando(QStringLiteral("update CadLocEst set idempresa = ") + empresa
