@@ -3,7 +3,6 @@
 #include "dbmaint/PassosComando.h"
 
 #include "core/DBFunc.h"
-#include "core/RuntimeVB.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
