@@ -1,7 +1,7 @@
 # Helpers shared by the subsystem folders.
 
 # vk_biblioteca(<nome> LIBS <libs...>): a static library from every source of the folder; its
-# sql/*.sql and passos/*.tsv are compiled in as Qt resources under :/<nome>/ (resource name
+# sql/*.sql, passos/*.tsv and dados/*.tsv are compiled in as Qt resources under :/<nome>/ (resource name
 # <nome>_dados, which a static library loads with Q_INIT_RESOURCE).
 function(vk_biblioteca nome)
   cmake_parse_arguments(A "" "" "LIBS;RECURSOS" ${ARGN})
@@ -12,7 +12,8 @@ function(vk_biblioteca nome)
   target_link_libraries(${nome} PUBLIC ${A_LIBS})
   target_compile_definitions(${nome} PUBLIC QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
                              TORNAVO_VERSAO="${PROJECT_VERSION}")
-  file(GLOB sqls CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sql/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/passos/*.tsv)
+  file(GLOB sqls CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sql/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/passos/*.tsv
+       ${CMAKE_CURRENT_SOURCE_DIR}/dados/*.tsv)
   if(sqls)
     set(arquivos)
     foreach(f ${sqls})
