@@ -55,6 +55,11 @@ public:
     // object calls it once when a query fails because a server object is missing.
     std::function<bool(DBFunc&)> CriaObjetosBanco;
 
+    // The delete guard, wired by the database start-up: true, after showing why, when the record
+    // of NomeTabela whose code is Codigo (TipoCodigo 2 for a text code) is still referenced and
+    // must not be deleted. Record forms ask it before deleting.
+    std::function<bool(const QString& NomeTabela, const QString& Codigo, int TipoCodigo)> ExisteRelacionamento;
+
     // The main window's status bar, while it is loaded (panel number, text).
     std::function<void(int, const QString&)> DefinePainelStatus;
 

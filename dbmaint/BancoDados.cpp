@@ -11,6 +11,9 @@
 #include "core/Parametros.h"
 #include "core/Progresso.h"
 #include "core/ServidorLocal.h"
+#include "dbmaint/CatalogoMenus.h"
+#include "dbmaint/GuardaExclusao.h"
+#include "dbmaint/ImportacaoMunicipios.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,10 +42,25 @@ bool EhServidorLocal(const QString& servidor)
 }
 } // namespace
 
-BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx) {}
+BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx), m_relacionamentos(std::make_unique<GuardaExclusao>(ctx))
+{
+    AtualizaMenus = [this] {
+        if (m_principal)
+            CatalogoMenus::AtualizaMenus(*m_principal);
+    };
+    CarregaRelacionamentos = [this] { m_relacionamentos->CarregaRelacionamentos(); };
+    ImportaMunicipios = [this](bool SomenteExterior) {
+        if (m_principal)
+            ImportacaoMunicipios::ImportaMunicipios(m_ctx, *m_principal, SomenteExterior);
+    };
+    m_ctx.ExisteRelacionamento = [this](const QString& NomeTabela, const QString& Codigo, int TipoCodigo) {
+        return m_relacionamentos->ExisteRelacionamento(NomeTabela, Codigo, TipoCodigo);
+    };
+}
 
 BancoDados::~BancoDados()
 {
+    m_ctx.ExisteRelacionamento = nullptr;
     if (m_ctx.DBPrincipal == m_principal.get())
         m_ctx.DBPrincipal = nullptr;
     if (m_ctx.DBAuxiliar == m_auxiliar.get())

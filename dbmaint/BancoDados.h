@@ -7,6 +7,7 @@
 
 class ContextoSistema;
 class DBFunc;
+class GuardaExclusao;
 class ServidorLocal;
 
 // The database start-up and the schema upgrade: opens (or creates) the main and the auxiliary
@@ -50,7 +51,8 @@ public:
     // The counter as the driver reads it (1 when there is none).
     int LeContador();
 
-    // Hooks of what other parts build; each runs when wired.
+    // Hooks of what other parts build; each runs when wired. The constructor wires the menu
+    // catalogue, the delete-guard registry and the municipality import.
     std::function<QString()> EscolheConexao;           // the connection chooser: suffix, "0" or empty
     std::function<QString(const QString&)> LocalizaArquivoBanco; // file dialog for a missing database file
     std::function<void()> AtualizaObjetosBanco;        // server-object installer
@@ -62,6 +64,9 @@ public:
     DBFunc* Principal() const { return m_principal.get(); }
     DBFunc* Auxiliar() const { return m_auxiliar.get(); }
     ContextoSistema& Contexto() const { return m_ctx; }
+    // The delete guard of this program run (filled by CarregaRelacionamentos); the context's
+    // ExisteRelacionamento asks it.
+    GuardaExclusao& Relacionamentos() const { return *m_relacionamentos; }
 
     // Opens both data-access objects on databases that exist (tests, tools).
     void DefineConexoes(std::unique_ptr<DBFunc> principal, std::unique_ptr<DBFunc> auxiliar);
@@ -79,4 +84,5 @@ private:
     std::unique_ptr<ServidorLocal> m_servidorLocal;
     std::unique_ptr<DBFunc> m_principal;
     std::unique_ptr<DBFunc> m_auxiliar;
+    std::unique_ptr<GuardaExclusao> m_relacionamentos;
 };

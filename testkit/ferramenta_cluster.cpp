@@ -117,6 +117,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
             banco.DefineConexoes(std::move(principal), std::move(auxiliar));
             try {
                 banco.AtualizaEstrutura();
+                banco.AtualizaMenus();
             } catch (...) {
                 r = Falha(QStringLiteral("A atualização do banco modelo falhou."));
             }

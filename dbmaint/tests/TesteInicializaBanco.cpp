@@ -3,6 +3,7 @@
 #include "core/DBFunc.h"
 #include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/GuardaExclusao.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,10 @@ TEST_F(InicializaBanco, BancoQueFaltaCriadoSeOUsuarioAceitar)
         EXPECT_EQ(ctx->ctx.DBPrincipal, banco.Principal());
         EXPECT_EQ(ctx->ctx.SecaoConexao, "Conexao");
         EXPECT_EQ(ctx->ctx.TimeOutComando, 30);
+        // then the menu catalogue and the delete guard
+        EXPECT_EQ(banco.Principal()->RecordCount("CadMenus"), 459);
+        EXPECT_TRUE(ctx->ctx.ExisteRelacionamento);
+        EXPECT_EQ(banco.Relacionamentos().Relacionamentos().size(), 130);
     }
     ctx->ctx.DBPrincipal = db.get();
     Remove(nome);

@@ -1,0 +1,77 @@
+#include "dbmaint/CatalogoMenus.h"
+
+#include "core/DBFunc.h"
+#include "core/Parametros.h"
+#include "core/RuntimeVB.h"
+#include "dbmaint/DadosTsv.h"
+
+QVector<CatalogoMenus::Menu> CatalogoMenus::LeArquivo(const QString& texto, QStringList* erros)
+{
+    QVector<Menu> r;
+    for (const QStringList& c : DadosTsv::Linhas(texto, 8, erros)) {
+        bool ok[5] = {};
+        Menu m;
+        m.IdMenu = c[0].toInt(&ok[0]);
+        m.Pai = c[1].toInt(&ok[1]);
+        m.Descricao = c[2];
+        m.Objeto = c[3];
+        m.Sit = c[4].toInt(&ok[2]);
+        m.Tipo = c[5].toInt(&ok[3]);
+        m.Aplicativo = c[6].toInt(&ok[4]);
+        m.PaiEsp = c[7];
+        if (!(ok[0] && ok[1] && ok[2] && ok[3] && ok[4]) || m.Objeto.isEmpty()) {
+            if (erros)
+                *erros << QStringLiteral("%1: entrada inválida").arg(c[0]);
+            continue;
+        }
+        r.append(m);
+    }
+    return r;
+}
+
+const QVector<CatalogoMenus::Menu>& CatalogoMenus::Lista()
+{
+    static const QVector<Menu> lista = LeArquivo(DadosTsv::Texto(QStringLiteral("menus.tsv")), nullptr);
+    return lista;
+}
+
+int CatalogoMenus::VersaoGravada(DBFunc& db)
+{
+    if (!db.TabelaExiste(QStringLiteral("CadPar")))
+        return 0;
+    // the column is text; Null and a missing row read as 0
+    const QVariant v = db.DBSeek(QStringLiteral("CadPar"), QStringLiteral("UltimoNivel"), QString());
+    return static_cast<int>(RuntimeVB::Val(RuntimeVB::TextoDe(v)));
+}
+
+void CatalogoMenus::InsereMenu(DBFunc& db, int IdMenu, int Pai, const QString& Descricao, const QString& Objeto,
+                               int Sit, int Tipo, int Aplicativo, const QString& PaiEsp)
+{
+    db.RemoveAll();
+    db.Add(QStringLiteral("Tipo"), Tipo);
+    db.Add(QStringLiteral("Sit"), Sit);
+    db.Add(QStringLiteral("ID_Menu"), IdMenu);
+    db.Add(QStringLiteral("Pai"), Pai);
+    db.Add(QStringLiteral("Descricao"), Descricao);
+    db.Add(QStringLiteral("Objeto"), Objeto);
+    db.Add(QStringLiteral("Aplicativo"), Aplicativo);
+    db.Add(QStringLiteral("PaiEsp"), PaiEsp);
+    db.Insert(QStringLiteral("CadMenus"));
+}
+
+void CatalogoMenus::AtualizaMenus(DBFunc& db)
+{
+    if (kVersao <= VersaoGravada(db))
+        return;
+    db.ExecutaComando(QStringLiteral("delete from cadmenus"), true);
+    for (const Menu& m : Lista())
+        InsereMenu(db, m.IdMenu, m.Pai, m.Descricao, m.Objeto, m.Sit, m.Tipo, m.Aplicativo, m.PaiEsp);
+
+    db.RemoveAll();
+    db.Add(QStringLiteral("UltimoNivel"), kVersao);
+    if (db.RecordCount(QStringLiteral("CadPar"), QStringLiteral("1=1")) != 0)
+        db.Update(QStringLiteral("CadPar"), QStringLiteral("1=1"));
+    else
+        db.Insert(QStringLiteral("CadPar"));
+    EsqueceParametros();
+}
