@@ -11,6 +11,7 @@
 #include "core/Parametros.h"
 #include "core/Progresso.h"
 #include "core/ServidorLocal.h"
+#include "dbmaint/InstaladorObjetos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +40,15 @@ bool EhServidorLocal(const QString& servidor)
 }
 } // namespace
 
-BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx) {}
+BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx)
+{
+    // The server objects: after an upgrade pass, and once when a query meets a missing one.
+    AtualizaObjetosBanco = [this] {
+        if (m_principal)
+            InstaladorObjetos::CriaObjetosBanco(*m_principal);
+    };
+    m_ctx.CriaObjetosBanco = &InstaladorObjetos::CriaObjetosBancoDBFunc;
+}
 
 BancoDados::~BancoDados()
 {
