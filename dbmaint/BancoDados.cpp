@@ -14,6 +14,7 @@
 #include "dbmaint/CatalogoMenus.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "dbmaint/ImportacaoMunicipios.h"
+#include "dbmaint/InstaladorObjetos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +57,12 @@ BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx), m_relacionamentos(std
     m_ctx.ExisteRelacionamento = [this](const QString& NomeTabela, const QString& Codigo, int TipoCodigo) {
         return m_relacionamentos->ExisteRelacionamento(NomeTabela, Codigo, TipoCodigo);
     };
+    // The server objects: after an upgrade pass, and once when a query meets a missing one.
+    AtualizaObjetosBanco = [this] {
+        if (m_principal)
+            InstaladorObjetos::CriaObjetosBanco(*m_principal);
+    };
+    m_ctx.CriaObjetosBanco = &InstaladorObjetos::CriaObjetosBancoDBFunc;
 }
 
 BancoDados::~BancoDados()

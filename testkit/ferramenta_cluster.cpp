@@ -6,6 +6,7 @@
 #include "core/DBFunc.h"
 #include "core/ServidorLocal.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/InstaladorObjetos.h"
 #include "testkit/ClusterTeste.h"
 #include "testkit/DialogosConsole.h"
 
@@ -118,6 +119,8 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
             try {
                 banco.AtualizaEstrutura();
                 banco.AtualizaMenus();
+                // What a real start-up leaves: the server objects too.
+                InstaladorObjetos::CriaObjetosBanco(*banco.Principal());
             } catch (...) {
                 r = Falha(QStringLiteral("A atualização do banco modelo falhou."));
             }

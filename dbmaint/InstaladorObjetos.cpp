@@ -1,0 +1,458 @@
+// The server-object installer.
+#include "dbmaint/InstaladorObjetos.h"
+
+#include "core/ContextoSistema.h"
+#include "core/DBFunc.h"
+#include "core/Dialogos.h"
+#include "core/ErroSistema.h"
+#include "core/ModuloGeral.h"
+#include "core/Parametros.h"
+#include "core/PostgresNativo.h"
+#include "core/StringBuilder.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+static void CarregaRecursosInstalador()
+{
+    static const bool feito = [] {
+        Q_INIT_RESOURCE(dbmaint_dados);
+        return true;
+    }();
+    Q_UNUSED(feito);
+}
+
+namespace {
+
+using T = TipoObjetoBanco;
+
+const char* const kDbmaint = "dbmaint";
+const char* const kSheets = "sheets";
+const char* const kScheduling = "scheduling";
+const char* const kCommercial = "commercial";
+const char* const kReports = "reports";
+const char* const kStock = "stock";
+
+struct Registro {
+    QHash<int, InstaladorObjetos::Rotina> sementes;
+    QHash<QString, InstaladorObjetos::Rotina> aposCriar; // by lower-case object name
+};
+
+Registro& Registros()
+{
+    static Registro r;
+    return r;
+}
+
+// Helper functions that several objects call, created (or replaced) before the first object of
+// the run whose text uses them.
+struct Apoio {
+    const char* funcao;
+    const char* arquivo;
+};
+const Apoio kApoios[] = {
+    {"vk_trava_parametros", "apoio_numeracao"},
+    {"vk_erro_procedimento", "apoio_erro"},
+};
+
+// What runs right after an object of this subsystem was created.
+struct Depois {
+    const char* objeto;
+    const char* sql;
+};
+// The first number seeds the product-code counter on a fresh database (and uses one number).
+const Depois kDepois[] = {
+    {"novocodpro", "SELECT novocodpro()"},
+};
+
+QString ChaveExistencia(TipoObjetoBanco tipo, const QString& nome)
+{
+    const char* prefixo = tipo == T::Visao ? "v:" : tipo == T::Gatilho ? "t:" : tipo == T::Tabela ? "r:" : "f:";
+    return QLatin1String(prefixo) + nome.toLower();
+}
+
+ErroSistema ErroServidor(const QString& onde, const QString& erro, const QString& estado)
+{
+    return ErroSistema(ErroSistema::E_FAIL, erro, QStringLiteral("CriaObjetosBanco - ") + onde, estado);
+}
+
+// The objects of the schema, read once per run: functions and procedures, views, triggers.
+QSet<QString> LeExistentes(DBFunc& db)
+{
+    QSqlQuery q(db.VariavelADODBConnection());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+        "SELECT 'f:' || lower(p.proname) FROM pg_proc p WHERE p.pronamespace = to_regnamespace(current_schema())::oid "
+        "UNION SELECT 'v:' || c.relname FROM pg_class c WHERE c.relkind IN ('v','m') "
+        "AND c.relnamespace = to_regnamespace(current_schema())::oid "
+        "UNION SELECT 't:' || lower(t.tgname) FROM pg_trigger t WHERE NOT t.tgisinternal");
+    if (!q.exec(sql))
+        throw ErroServidor(QStringLiteral("catálogo"), q.lastError().databaseText(), q.lastError().nativeErrorCode());
+    QSet<QString> r;
+    while (q.next())
+        r.insert(q.value(0).toString());
+    return r;
+}
+
+void ExecutaTexto(DBFunc& db, const QString& onde, const QString& sql)
+{
+    QSqlDatabase conexao = db.VariavelADODBConnection();
+    QString erro, estado;
+    if (!ExecutaScriptPostgres(conexao, sql, &erro, &estado))
+        throw ErroServidor(onde, erro, estado);
+}
+
+} // namespace
+
+const QVector<InstaladorObjetos::Entrada>& InstaladorObjetos::Entradas()
+{
+    // In order of creation: objects that use others come after them.
+    static const QVector<Entrada> entradas{
+        {1, kDbmaint, {{"FormataTempo", T::Funcao}}},
+        {2, kStock, {{"SaldoAlmox", T::Funcao}}},
+        {3, kDbmaint, {{"NovoCodFicha", T::Procedimento}, {"NovoCodOS", T::Procedimento}, {"NovoCodOrc", T::Procedimento}, {"NovoCodPedCom", T::Procedimento}, {"NovoCodPedCot", T::Procedimento}, {"NovoCodProProduzido", T::Procedimento}, {"NovoCodProProduzido_HFX", T::Procedimento}, {"NovoIDSeq_Ven", T::Procedimento}, {"NovoCodPed_Grupo", T::Procedimento}, {"GETNEXTIDENTITY_DIGFAT", T::Procedimento}}},
+        {4, kSheets, {{"PEGA_QTD_UNIT_PROORC", T::Funcao}}},
+        {5, kDbmaint, {{"PegaCodAlt", T::Funcao}}},
+        {6, kSheets, {}, "linhas de TipoResposta"},
+        {7, kSheets, {}, "campos de modelo de importação tipo 0 (CadProjModSis)"},
+        {8, kSheets, {}, "campos de modelo de importação tipo 1 (CadProjModSis)"},
+        {9, kSheets, {}, "script 36 (CadScript)"},
+        {10, kSheets, {}, "gabarito -1 (CadGabarito, CadCampo)"},
+        {11, kSheets, {}, "gabarito -2 (CadGabarito, CadCampo)"},
+        {12, kSheets, {}, "gabarito -4 (CadGabarito, CadCampo)"},
+        {13, kSheets, {}, "gabarito -5 (CadGabarito, CadCampo)"},
+        {14, kSheets, {}, "gabarito -10 (CadGabarito, CadCampo)"},
+        {15, kSheets, {}, "gabarito -6 (CadGabarito, CadCampo)"},
+        {16, kSheets, {}, "gabarito -7 (CadGabarito, CadCampo)"},
+        {17, kSheets, {}, "script 44 (CadScript)"},
+        {18, kSheets, {}, "gabarito -9 (CadGabarito, CadCampo)"},
+        {19, kSheets, {}, "gabarito -11 (CadGabarito, CadCampo)"},
+        {20, kSheets, {}, "script 1000 (CadScript)"},
+        {21, kSheets, {}, "scripts 80, 81, 82, 2080, 2081 e 2082 (CadScript)"},
+        {22, kScheduling, {{"GET_QTD_LIBERADA_PROGRAMA", T::Funcao}}},
+        {23, kScheduling, {{"GET_PRIMEIRA_OPERACAO", T::Funcao}}},
+        {24, kDbmaint, {{"CRIA_LOG", T::Procedimento}, {"ADDLOG", T::Procedimento}}},
+        {25, kDbmaint, {{"DiasUteis_Ano_Mes", T::Funcao}}},
+        {26, kStock, {{"VALIDABAIXAESTOQUE", T::Procedimento}}},
+        {27, kScheduling, {{"APONTAREFUGO", T::Procedimento}}},
+        {28, kScheduling, {{"INSPECAOREFUGO", T::Procedimento}}},
+        {29, kStock, {{"pAtualizaNecComAutoOSItem", T::Procedimento}}},
+        {30, kStock, {{"pAtualizaNecComPosicao", T::Procedimento}}},
+        {31, kStock, {{"pAtualizaNecComNrServ", T::Procedimento}}},
+        {32, kStock, {{"pAtualizaNecComPrograma", T::Procedimento}}},
+        {33, kStock, {{"pAtualizaNecComServPosicao", T::Procedimento}}},
+        {34, kStock, {{"pAtualizaNecComServNrServ", T::Procedimento}}},
+        {35, kScheduling, {{"pDefineDataSequencias", T::Procedimento}}},
+        {36, kScheduling, {{"pMudarHorarioApontamentoAgrupado", T::Procedimento}}},
+        {37, kScheduling, {{"pSequenciaAgrupaTodas", T::Procedimento}, {"pSequenciaDesagrupaTodas", T::Procedimento}}},
+        {38, kDbmaint, {{"splitstring", T::Funcao}}},
+        {39, kScheduling, {{"AGRUPATURNOS", T::Procedimento}}},
+        {40, kScheduling, {{"SEPARAPROGCARGA", T::Procedimento}}},
+        {41, kScheduling, {{"CargaMaquina", T::Procedimento}}},
+        {42, kScheduling, {{"PRelHorasProgramadasPosto", T::Procedimento}}},
+        {43, kScheduling, {{"PRelHorasPrevPosto", T::Procedimento}}},
+        {44, kScheduling, {{"PRelHorasPrevProjeto", T::Procedimento}}},
+        {45, kScheduling, {{"pRelFunExeParada", T::Procedimento}}},
+        {46, kStock, {}, "local de estoque \"Local\" por empresa (CadLocEst)"},
+        {47, kStock, {}, "linhas de CadLocEstTipo"},
+        {48, kCommercial, {}, "linhas de CadUsuRegras_Tipo"},
+        {49, kScheduling, {{"VERIFICA_LK_SEQUENCIA", T::Procedimento}}},
+        {50, kSheets, {}, "linhas de CadStatusOrc"},
+        {51, kDbmaint, {{"GETNEXTIDENTITY_PEDVEN", T::Procedimento}}},
+        {52, kDbmaint, {{"GETNEXTIDENTITY_OS3", T::Procedimento}}},
+        {53, kDbmaint, {{"GETNEXTIDENTITY_OSOUT", T::Procedimento}}},
+        {54, kDbmaint, {{"FORMATA_ZERO", T::Funcao}}, nullptr, false, true},
+        {55, kDbmaint, {{"GET_TEMPO", T::Funcao}}, nullptr, false, true},
+        {56, kDbmaint, {{"GETNEXTIDENTITY_SEQLOTEPROD", T::Procedimento}}},
+        {57, kDbmaint, {{"GETNEXTIDENTITY_CADREC", T::Procedimento}}},
+        {58, kDbmaint, {{"GETNEXTIDENTITY_CADAPA", T::Procedimento}}},
+        {59, kCommercial, {{"OS3_TOT_SERVICO", T::Funcao}}},
+        {60, kCommercial, {{"OS3_TOT_SERVICO_CUSTO", T::Funcao}}},
+        {61, kCommercial, {{"OS3_TOT_SERVICO_ITEM", T::Funcao}}},
+        {62, kCommercial, {{"OS3_TOT_SERVICO_CUSTO_ITEM", T::Funcao}}},
+        {63, kCommercial, {{"OS3_TOT_PECAS", T::Funcao}}},
+        {64, kCommercial, {{"OS3_TOT_PECAS_CUSTO", T::Funcao}}},
+        {65, kCommercial, {{"OS3_TOT_PECAS_ITEM", T::Funcao}}},
+        {66, kCommercial, {{"OS3_TOT_PECAS_CUSTO_ITEM", T::Funcao}}},
+        {67, kCommercial, {{"OS3_TOT_INSUMO", T::Funcao}}},
+        {68, kCommercial, {{"OS3_TOT_INSUMO_ITEM", T::Funcao}}},
+        {69, kCommercial, {{"CADPEDSEV_COM_TOTAIS", T::Visao}}},
+        {70, kDbmaint, {{"INF_LOG", T::Funcao}}},
+        {71, kScheduling, {{"TOTAL_LIBERADO_OS_TORNAVO", T::Funcao}}},
+        {72, kDbmaint, {{"CASTFLOAT", T::Funcao}}},
+        {73, kSheets, {{"GET_VLRUNIT_PROORC", T::Funcao}}},
+        {74, kScheduling, {{"PEGA_AUTO_SEQUENCIA", T::Funcao}}},
+        {75, kScheduling, {{"GET_QTD_APONTADA_PROGRAMA", T::Funcao}}},
+        {76, kScheduling, {{"GET_QTD_APONTADA_PC", T::Funcao}}},
+        {77, kScheduling, {{"GET_DESENHO_PAI", T::Funcao}}},
+        {78, kScheduling, {{"GET_QTD_POSICOES", T::Funcao}}},
+        {79, kScheduling, {{"GET_PROX_POSTO", T::Funcao}}},
+        {80, kScheduling, {{"GET_PARENTE_POSICAO", T::Funcao}}},
+        {81, kDbmaint, {{"SPLITTER_INT", T::Funcao}, {"SPLITTER_CHAR", T::Funcao}}},
+        {82, kStock, {{"GET_SALDO_EM_PRODUTOACABADO", T::Funcao}}},
+        {83, kSheets, {{"GET_ULT_PROJ_PRODUTO", T::Funcao}}},
+        {84, kSheets, {{"PEGA_VALORES_ID_PROORCS", T::Procedimento}}},
+        {85, kStock, {{"GET_SALDO_PRODUTO_EMPRESA", T::Funcao}, {"get_Produto_Saldo_Liquido", T::Funcao}}},
+        {86, kStock, {{"GET_COMPROMETIDO_PEDVEN", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_EMPRESA", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_EMPRESA_LOTE", T::Funcao}}},
+        {87, kStock, {{"GET_COMPROMETIDO_PEDCOM", T::Funcao}, {"GET_COMPROMETIDO_PEDCOM_EMPRESA", T::Funcao}}},
+        {88, kStock, {{"GET_COMPROMETIDO_TORNAVO", T::Funcao}, {"GET_COMPROMETIDO_TORNAVO_EMPRESA", T::Funcao}, {"GET_COMPROMETIDO_TORNAVO_PERIODO", T::Funcao}}},
+        {89, kStock, {{"GET_COMPROMETIDO", T::Funcao}}},
+        {90, kCommercial, {{"GET_CLIENTE_VALOR_EM_ABERTO", T::Funcao}}},
+        {91, kStock, {{"GET_COMPROMETIDO_PRODUZINDO_PERIODO", T::Funcao}}},
+        {92, kStock, {{"GET_COMPROMETIDO_VENDA_PERIODO", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_PERIODO", T::Funcao}}},
+        {93, kStock, {{"TRG_CADPEDVEN_CADPRO", T::Gatilho, "CadPedVen"}}, nullptr, true, false},
+        {94, kStock, {{"TRG_CADKITVEN_CADPRO", T::Gatilho, "CadKITVen"}}, nullptr, true, false},
+        {95, kStock, {{"TRG_CADCOM_CADPRO", T::Gatilho, "CadCom"}}, nullptr, true, false},
+        {96, kStock, {{"TRG_CADPEDCOM_CADPRO", T::Gatilho, "CadPedCom"}}, nullptr, true, false},
+        {97, kStock, {{"TRG_CADPEDSEV_CADPRO", T::Gatilho, "CadPedSev"}}, nullptr, true, false},
+        {98, kStock, {{"TRG_CADASSTECPRO_CADPRO", T::Gatilho, "CadAssTecPro"}}, nullptr, true, false},
+        {99, kStock, {{"TRG_CADPRO_COMPROMETIDO_EMPRESA", T::Gatilho, "CadPro"}}},
+        {100, kSheets, {{"TRG_CADPRO_REF", T::Gatilho, "CadPro"}}},
+        {101, kStock, {{"TRG_CADFATTEZ_CADPRO", T::Gatilho, "CadFatTez"}}},
+        {102, kStock, {{"TRG_CADOS_CADPRO", T::Gatilho, "CadOS"}}},
+        {103, kStock, {{"TRG_CADPOS_CADPRO", T::Gatilho, "CadPos"}}},
+        {104, kStock, {{"TRG_CADOSITEM_CADPRO", T::Gatilho, "CadOSItem"}}},
+        {105, kStock, {{"TRG_CADPED_CADPRO", T::Gatilho, "CadPed"}}},
+        {106, kStock, {{"TRG_CADPEDITEM_CADPRO", T::Gatilho, "CadPedItem"}}},
+        {107, kCommercial, {{"TRG_CADMOEDA", T::Gatilho, "CadMoeda"}}},
+        {108, kCommercial, {{"TRG_CADMOVCAX", T::Gatilho, "CadMovCax"}}},
+        {109, kSheets, {{"VW_FICHA_PT", T::Visao}}},
+        {110, kStock, {{"VW_PROJETO_PEDCOM", T::Visao}}},
+        {111, kSheets, {{"get_Revisao_Nova", T::Funcao}}},
+        {112, kSheets, {{"GET_CUSTO_FICHA", T::Funcao}, {"GET_TEMPO_FICHA", T::Funcao}}},
+        {113, kSheets, {{"GET_CUSTO_UNIT_PROORC", T::Funcao}, {"GET_TEMPO_UNIT_PROORC", T::Funcao}}},
+        {114, kScheduling, {{"GET_CUSTO_PROGRAMADO", T::Funcao}, {"GET_TEMPO_PROGRAMADO", T::Funcao}}},
+        {115, kScheduling, {{"GET_CUSTO_EXECUTADO", T::Funcao}, {"GET_TEMPO_EXECUTADO", T::Funcao}}},
+        {116, kScheduling, {{"GET_POSICAO_PERCENTUAL", T::Funcao}}},
+        {117, kScheduling, {{"GET_OS_PERCENTUAL", T::Funcao}}},
+        {118, kStock, {{"LISTA_PRODUTOS_COMPRA", T::Visao}}},
+        {119, kCommercial, {{"LISTA_MARCA", T::Visao}}},
+        {120, kCommercial, {{"LISTA_GRUPOSERV", T::Visao}}},
+        {121, kCommercial, {{"LISTA_EQUIP_MEDIDOR", T::Visao}}},
+        {122, kCommercial, {{"LISTA_EQUIP_CLIENTE_OUTSOURCING", T::Visao}}},
+        {123, kCommercial, {{"NFs", T::Visao}}},
+        {124, kCommercial, {{"NFs_Itens", T::Visao}}},
+        {125, kCommercial, {{"CadPra_Dias", T::Funcao}}},
+        {126, kCommercial, {{"CadSitCli_Inativo", T::Funcao}}},
+        {127, kSheets, {{"MONTA_HIERARQUIA_PROJETO", T::Procedimento}}},
+        {128, kScheduling, {{"PEGA_FILHOS_POSICAO", T::Funcao}, {"pMontaHierarquiaPosicao", T::Procedimento}}},
+        {129, kSheets, {{"PPROJETO_ATUALIZA_QUANTIDADE", T::Procedimento}}},
+        {130, kSheets, {{"SINCRONIZA_PROORC", T::Procedimento}}},
+        {131, kStock, {{"pAtualizaQtdVlrBaixadoOSItem", T::Procedimento}}},
+        {132, kStock, {{"pAnaliseProducaoTornavo", T::Procedimento}, {"pAnaliseProducaoSemiTornavo", T::Procedimento}}},
+        {133, kScheduling, {{"PPOSICAO_ATUALIZA_QUANTIDADE", T::Procedimento}}},
+        {134, kScheduling, {{"Get_Tem_Tratamento_Posicao", T::Funcao}}},
+        {135, kScheduling, {{"pPrimeiroServico", T::Procedimento}}},
+        {136, kScheduling, {{"pInsereSeqPdr", T::Procedimento}}},
+        {137, kScheduling, {{"pApontaTelaPrioridades", T::Procedimento}}},
+        {138, kCommercial, {{"Fat_AtualizaPedVen", T::Procedimento}}},
+        {139, kCommercial, {{"TrocaCodigoProduto", T::Procedimento}}},
+        {140, kCommercial, {{"TrocaUnidade", T::Procedimento}}},
+        {141, kCommercial, {{"TrocaCodigoPrazo", T::Procedimento}}},
+        {142, kCommercial, {{"TrocaCodigoCliente", T::Procedimento}}},
+        {143, kCommercial, {{"Ped_Conferencia", T::Procedimento}}},
+        {144, kCommercial, {{"Salva_PedPro", T::Procedimento}}},
+        {145, kCommercial, {{"EXC_PED_CONFERENCIA", T::Procedimento}}},
+        {146, kCommercial, {{"CALCULAIMPOSTOS_PED_ORC", T::Procedimento}}},
+        {147, kStock, {{"ESTOQUE_SALDOESTOQUE", T::Procedimento}}},
+        {148, kCommercial, {{"SP_EXCLUI_NF_CADFAT_CADPEDFAT", T::Procedimento}}},
+        {149, kStock, {{"ESTOQUE_RECALCULASALDOMOVEST", T::Procedimento}}},
+        {150, kStock, {{"ESTOQUE", T::Procedimento}}},
+        {151, kStock, {{"ESTOQUE_DELETE_MOVEST", T::Procedimento}}},
+        {152, kCommercial, {{"SP_DELETE_CADPEDVEN", T::Procedimento}}},
+        {153, kCommercial, {{"CONFIRMA_NF", T::Procedimento}}},
+        {154, kCommercial, {{"CANCELA_NF", T::Procedimento}}},
+        {155, kCommercial, {{"RETORNA_CUSTO_REAL", T::Procedimento}}},
+        {156, kCommercial, {{"FCI", T::Procedimento}}},
+        {157, kCommercial, {{"RETORNA_REPASSE_ST", T::Procedimento}}},
+        {158, kCommercial, {}, "linhas de CadUMT, CadStatusAtividade, CadTipoAtividade e CadStatusOpor"},
+        {159, kReports, {}, "listas de consultas (tb_lista)"},
+        {160, kCommercial, {{"GET_DESCRICAO_REFERENTE", T::Funcao}}},
+        {161, kCommercial, {{"GET_CLIENTE_REFERENTE", T::Funcao}, {"GET_CLIENTE_ATIVIDADE", T::Funcao}}},
+        {162, kCommercial, {{"GET_REFERENCIA_CIRCULAR", T::Funcao}}},
+        {163, kCommercial, {{"CRM_GRAFICO_OPORTUNIDADES_EM_ABERTO_MES", T::Procedimento}, {"CRM_GRAFICO_ORCAMENTOS_EM_ABERTO_MES", T::Procedimento}, {"CRM_GRAFICO_ATIVIDADES_CONCLUIDAS_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_CLIENTESOPORTUNIDADE_CONVERTIDOS_POR_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_OPORTUNIDADES_GANHAS_POR_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_OPORTUNIDADES_FECHADAS_MES", T::Procedimento}, {"CRM_GRAFICO_ORCAMENTOS_FECHADOS_MES", T::Procedimento}}},
+        {164, kDbmaint, {{"NOVOCODPRO", T::Procedimento}}},
+        {165, kDbmaint, {{"ATUALIZA_ULTCODPRO", T::Procedimento}}},
+        {166, kCommercial, {{"CRM_INDICADOR_ATIVIDADES", T::Funcao}, {"CRM_INDICADOR_OPORTUNIDADES", T::Funcao}, {"CRM_INDICADOR_ORCAMENTOS", T::Funcao}}},
+        {167, kCommercial, {{"GET_VENDEDOR_MINHA_EQUIPE", T::Funcao}}},
+        {168, kCommercial, {{"TRG_CADATIVIDADE_CLIENTE", T::Gatilho, "CADATIVIDADE"}}},
+        {169, kSheets, {{"MONTA_HIERARQUIA_GRUPOH", T::Procedimento}}},
+        {170, kSheets, {{"PEGA_DESCRICAO_COMPLETA_GRUPOH", T::Funcao}}},
+        {171, kSheets, {{"TRG_GRUPOH_VALIDA_INSERT", T::Gatilho, "CadGruH"}, {"TRG_GRUPOH_VALIDA_UPDATE", T::Gatilho, "CadGruH"}, {"TRG_GRUPOH_VALIDA_DELETE", T::Gatilho, "CadGruH"}}},
+        {172, kReports, {}, "linhas de CadBIAgendaModo"},
+        {173, kStock, {{"vw_CodForItensParaEntregar", T::Visao}}},
+        {174, kDbmaint, {{"PExecutar", T::Procedimento}}},
+        {175, kCommercial, {{"VW_CIDADE", T::Visao}}},
+        {176, kScheduling, {{"EXPORTACAM_FICHA_WOL_VALIDA", T::Procedimento}, {"EXPORTACAM_ID_PROORC_WOL", T::Procedimento}, {"EXPORTACAM_FICHA_WOL", T::Procedimento}, {"EXPORTACAM_POSICAO_WOL_VALIDA", T::Procedimento}, {"EXPORTACAM_POSICAO_WOL", T::Procedimento}}},
+        {177, kStock, {{"pCnrMontaHierarquiaItens", T::Procedimento}}},
+        {178, kStock, {{"pCnrMontaItens", T::Procedimento}}},
+        {179, kStock, {{"pCnrCalcRecomendacao", T::Procedimento}}},
+        {180, kSheets, {}, "linhas de tb_formula"},
+    };
+    return entradas;
+}
+
+QString InstaladorObjetos::TextoObjeto(const char* dono, const char* nome)
+{
+    CarregaRecursosInstalador();
+    QFile f(QStringLiteral(":/%1/sql/%2.sql").arg(QLatin1String(dono), QLatin1String(nome)));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    // One piece per source line, so the object keeps its lines separated by CR LF.
+    StringBuilder texto;
+    texto.Limpa();
+    texto.defineCaracter(QStringLiteral("\r\n"));
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (QString linha : linhas) {
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+        texto.setTexto(linha);
+    }
+    return texto.Texto().trimmed();
+}
+
+void InstaladorObjetos::CriaObjetosBanco()
+{
+    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
+    if (!db)
+        throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."));
+    CriaObjetosBanco(*db);
+}
+
+InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
+{
+    Resultado r;
+    if (db.TipoBanco == 1)
+        return r; // the file database holds no server objects
+    QSet<QString> existentes = LeExistentes(db);
+    QSet<QString> apoiosProntos;
+    bool tipoPedLido = false;
+    bool tipoPed = false;
+
+    auto registraIgnorados = [&r] {
+        if (!r.ignorados.isEmpty())
+            LogSistema(QStringLiteral("Instalação dos objetos do banco: sem o texto SQL ou a rotina do subsistema que os "
+                                      "fornece, não foram instalados: ")
+                       + r.ignorados.join(QStringLiteral("; ")));
+    };
+    try {
+        for (const Entrada& e : Entradas()) {
+            if (e.dependeTipoPed) {
+                if (!tipoPedLido) {
+                    tipoPed = LeParametro(QStringLiteral("TipoPed"), QStringLiteral("0")).toInt() != 0;
+                    tipoPedLido = true;
+                }
+                if (!tipoPed)
+                    continue;
+            }
+            const QString dono = QLatin1String(e.dono);
+            if (e.objetos.isEmpty()) {
+                const Rotina rotina = Registros().sementes.value(e.numero);
+                if (!rotina) {
+                    r.ignorados << QStringLiteral("%1 %2 (%3)").arg(e.numero).arg(QString::fromUtf8(e.descricao), dono);
+                    continue;
+                }
+                rotina(db);
+                r.sementes << QString::number(e.numero);
+                continue;
+            }
+            // Each object of a group is tested and created by itself.
+            for (const Objeto& o : e.objetos) {
+                const QString nome = QLatin1String(o.nome);
+                const QString chave = ChaveExistencia(o.tipo, nome);
+                if (existentes.contains(chave))
+                    continue;
+                const QString texto = TextoObjeto(e.dono, o.nome);
+                if (texto.isEmpty()) {
+                    r.ignorados << QStringLiteral("%1 %2 (%3/sql/%2.sql)").arg(e.numero).arg(nome, dono);
+                    continue;
+                }
+                for (const Apoio& a : kApoios) {
+                    const QString funcao = QLatin1String(a.funcao);
+                    if (!apoiosProntos.contains(funcao) && texto.contains(funcao + QLatin1Char('('), Qt::CaseInsensitive)) {
+                        ExecutaTexto(db, funcao, TextoObjeto(kDbmaint, a.arquivo));
+                        apoiosProntos.insert(funcao);
+                    }
+                }
+                if (e.linhaUnica) {
+                    QString linha = texto;
+                    linha.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+                    if (!db.ExecutaComando(linha, true))
+                        continue;
+                } else {
+                    ExecutaTexto(db, nome, texto);
+                }
+                existentes.insert(chave);
+                r.criados << nome;
+                for (const Depois& d : kDepois)
+                    if (nome.compare(QLatin1String(d.objeto), Qt::CaseInsensitive) == 0)
+                        ExecutaTexto(db, nome, QLatin1String(d.sql));
+                if (const Rotina depois = Registros().aposCriar.value(nome.toLower()))
+                    depois(db);
+            }
+        }
+    } catch (...) {
+        registraIgnorados();
+        throw;
+    }
+    registraIgnorados();
+    return r;
+}
+
+bool InstaladorObjetos::CriaObjetosBancoDBFunc(DBFunc& db)
+{
+    try {
+        CriaObjetosBanco(db);
+        return true;
+    } catch (...) {
+        const ErroSistema e = ErroDeExcecao(std::current_exception());
+        LogSistema(QStringLiteral("Instalação dos objetos do banco: Erro: %1 - %2 (%3)").arg(e.Numero).arg(e.Descricao, e.Origem));
+        return false;
+    }
+}
+
+void InstaladorObjetos::VerificaBase(ContextoSistema& ctx)
+{
+    if (!ctx.dialogos->Pergunta(QStringLiteral("Deseja Realmente Verificar a base?"), ctx.TituloPrograma))
+        return;
+    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    try {
+        if (!ctx.DBPrincipal)
+            throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."));
+        CriaObjetosBanco(*ctx.DBPrincipal);
+    } catch (...) {
+        if (cursor)
+            QGuiApplication::restoreOverrideCursor();
+        TrataErro(std::current_exception(), QStringLiteral("VerificaBase"), ctx.DBPrincipal);
+        return;
+    }
+    if (cursor)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void InstaladorObjetos::RegistraSemente(int entrada, Rotina rotina)
+{
+    Registros().sementes.insert(entrada, std::move(rotina));
+}
+
+void InstaladorObjetos::RegistraAposCriar(const QString& objeto, Rotina rotina)
+{
+    Registros().aposCriar.insert(objeto.toLower(), std::move(rotina));
+}
+
+void InstaladorObjetos::RemoveSemente(int entrada)
+{
+    Registros().sementes.remove(entrada);
+}
+
+void InstaladorObjetos::RemoveAposCriar(const QString& objeto)
+{
+    Registros().aposCriar.remove(objeto.toLower());
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "dbmaint/RemocaoObjetos.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class ContextoSistema;
+class DBFunc;
+
+// The server-object installer: one fixed, ordered list of entries, each creating its objects
+// (functions, procedures, views, triggers) when they are missing, or installing the seed rows
+// that screens expect. An existing object is never altered: a schema step drops an outdated
+// one and the next run creates the current version.
+//
+// Each object's text is the resource :/<owner>/sql/<name>.sql of the subsystem that owns it; the
+// seed rows of other subsystems are routines those subsystems register at start-up. An entry
+// whose text or routine is not built in is skipped and named in the system log.
+class InstaladorObjetos {
+public:
+    struct Objeto {
+        const char* nome;
+        TipoObjetoBanco tipo;
+        const char* tabela = nullptr; // the table of a trigger
+    };
+    struct Entrada {
+        int numero;
+        const char* dono;               // folder of the owning subsystem
+        QVector<Objeto> objetos;        // empty: a seed-row entry
+        const char* descricao = nullptr; // what a seed-row entry installs
+        bool dependeTipoPed = false;    // runs only when the parameter TipoPed is not 0
+        bool linhaUnica = false;        // one line through ExecutaComando, errors shown and not raised
+    };
+    using Rotina = std::function<void(DBFunc&)>;
+
+    // What one run did.
+    struct Resultado {
+        QStringList criados;   // objects created
+        QStringList sementes;  // seed-row entries run
+        QStringList ignorados; // entries whose text or routine is not built in
+    };
+
+    static const QVector<Entrada>& Entradas();
+
+    // Runs every entry in order on the main database. The first error ends the run and goes to
+    // the caller (ErroSistema); what was created before it stays.
+    static void CriaObjetosBanco();
+    static Resultado CriaObjetosBanco(DBFunc& db);
+    // The schema upgrade's entry.
+    static void AtualizaObjetosBanco() { CriaObjetosBanco(); }
+    // The data-access object's retry on a missing object: false when the run failed (the error
+    // is written to the system log and the statement's own error path reports the statement).
+    static bool CriaObjetosBancoDBFunc(DBFunc& db);
+    // The main menu's command: asks, then runs under the hourglass; a failure goes to the central
+    // error report.
+    static void VerificaBase(ContextoSistema& ctx);
+
+    // The seed rows of an entry of another subsystem, registered by it at start-up.
+    static void RegistraSemente(int entrada, Rotina rotina);
+    // What an owner runs right after one of its objects was created (existing data the new
+    // object must see).
+    static void RegistraAposCriar(const QString& objeto, Rotina rotina);
+    // Forgets a registration (tests).
+    static void RemoveSemente(int entrada);
+    static void RemoveAposCriar(const QString& objeto);
+
+    // The text of an object as the installer sends it (lines joined by CR LF); empty when the
+    // owner's resource is not built in.
+    static QString TextoObjeto(const char* dono, const char* nome);
+};

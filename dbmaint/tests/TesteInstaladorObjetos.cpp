@@ -1,0 +1,206 @@
+// The server-object installer on a clone of the template database.
+#include "core/DBFunc.h"
+#include "core/ErroSistema.h"
+#include "core/Parametros.h"
+#include "dbmaint/InstaladorObjetos.h"
+#include "dbmaint/RemocaoObjetos.h"
+#include "testkit/SuiteBanco.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+
+namespace {
+
+class InstaladorObjetosTeste : public testkit::SuiteBancoAtualizado {
+protected:
+    void TearDown() override
+    {
+        InstaladorObjetos::RemoveSemente(46);
+        SuiteBancoAtualizado::TearDown();
+    }
+
+    // This subsystem's own objects, in installer order.
+    static QStringList ObjetosProprios()
+    {
+        QStringList r;
+        for (const auto& e : InstaladorObjetos::Entradas())
+            if (QLatin1String(e.dono) == QLatin1String("dbmaint")) {
+                for (const auto& o : e.objetos)
+                    r << QLatin1String(o.nome);
+            }
+        return r;
+    }
+    void RemoveProprios()
+    {
+        for (const auto& e : InstaladorObjetos::Entradas())
+            if (QLatin1String(e.dono) == QLatin1String("dbmaint")) {
+                for (const auto& o : e.objetos)
+                    ASSERT_TRUE(RemoveObjetoBanco(*db, o.tipo, QLatin1String(o.nome)));
+            }
+    }
+    bool Existe(const QString& funcao)
+    {
+        return db->RecordCount("pg_proc", "proname = " + db->LiteralTexto(funcao.toLower())) > 0;
+    }
+    bool GatilhoExiste(const QString& nome)
+    {
+        return db->RecordCount("pg_trigger", "tgname = " + db->LiteralTexto(nome.toLower())) > 0;
+    }
+    void DefineTipoPed(const QString& valor)
+    {
+        Sql("UPDATE cadpar SET tipoped = " + valor);
+        EsqueceParametros();
+    }
+};
+
+TEST_F(InstaladorObjetosTeste, ListaTemAsEntradasEmOrdemEOTextoDeCadaObjetoProprio)
+{
+    const auto& entradas = InstaladorObjetos::Entradas();
+    ASSERT_EQ(entradas.size(), 180);
+    int objetos = 0, condicionais = 0;
+    QSet<QString> nomes;
+    for (int i = 0; i < entradas.size(); ++i) {
+        EXPECT_EQ(entradas[i].numero, i + 1);
+        for (const auto& o : entradas[i].objetos) {
+            ++objetos;
+            condicionais += entradas[i].dependeTipoPed;
+            EXPECT_FALSE(nomes.contains(QString::fromLatin1(o.nome).toLower())) << o.nome;
+            nomes.insert(QString::fromLatin1(o.nome).toLower());
+        }
+        EXPECT_EQ(entradas[i].dependeTipoPed, i + 1 >= 93 && i + 1 <= 98);
+    }
+    EXPECT_EQ(objetos, 196);
+    EXPECT_EQ(condicionais, 6);
+    for (const QString& nome : ObjetosProprios())
+        EXPECT_FALSE(InstaladorObjetos::TextoObjeto("dbmaint", qPrintable(nome)).isEmpty()) << qPrintable(nome);
+    // lines as written, separated by CR LF
+    EXPECT_TRUE(InstaladorObjetos::TextoObjeto("dbmaint", "CRIA_LOG").contains("\r\nLANGUAGE plpgsql"));
+}
+
+TEST_F(InstaladorObjetosTeste, CriaOQueFaltaEUmaSegundaExecucaoNaoCriaNada)
+{
+    // The template was left by a real start-up: nothing is missing.
+    DefineTipoPed("0");
+    EXPECT_TRUE(InstaladorObjetos::CriaObjetosBanco(*db).criados.isEmpty());
+
+    RemoveProprios();
+    Sql("UPDATE cadpar SET ultcodpro = NULL");
+    const auto primeira = InstaladorObjetos::CriaObjetosBanco(*db);
+    EXPECT_EQ(primeira.criados, ObjetosProprios());
+    // right after its creation the product-code procedure ran once and seeded the counter
+    EXPECT_EQ(db->DBSeek("cadpar", "ultcodpro", "1=1").toInt(), 1);
+    for (const QString& nome : ObjetosProprios())
+        EXPECT_TRUE(Existe(nome)) << qPrintable(nome);
+
+    QElapsedTimer t;
+    t.start();
+    const auto segunda = InstaladorObjetos::CriaObjetosBanco(*db);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_TRUE(segunda.criados.isEmpty());
+    EXPECT_TRUE(segunda.sementes.isEmpty());
+    EXPECT_EQ(db->DBSeek("cadpar", "ultcodpro", "1=1").toInt(), 1);
+
+    // what is not built yet is named in the system log, never skipped silently
+    EXPECT_TRUE(segunda.ignorados.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)")) << qPrintable(segunda.ignorados.join("\n"));
+    EXPECT_TRUE(segunda.ignorados.contains("180 linhas de tb_formula (sheets)"));
+    const QString log = ctx->Arquivo("Log/Info-.log");
+    EXPECT_TRUE(log.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)"));
+    EXPECT_TRUE(log.contains("176 EXPORTACAM_POSICAO_WOL (scheduling/sql/EXPORTACAM_POSICAO_WOL.sql)"));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+TEST_F(InstaladorObjetosTeste, SoOObjetoQueFaltaNoGrupoECriadoEUmObjetoAntigoFicaComoEsta)
+{
+    ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "SPLITTER_CHAR"));
+    ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "CASTFLOAT"));
+    Sql("CREATE FUNCTION castfloat(p text) RETURNS double precision LANGUAGE sql RETURN 42");
+    const auto r = InstaladorObjetos::CriaObjetosBanco(*db);
+    EXPECT_EQ(r.criados, QStringList{"SPLITTER_CHAR"});
+    EXPECT_EQ(db->CarregaObjeto("SELECT castfloat('1') AS r")->Value(0).toInt(), 42);
+}
+
+TEST_F(InstaladorObjetosTeste, GatilhosDeComprometimentoSoQuandoTipoPedNaoE0)
+{
+    // An object of another subsystem comes from that subsystem's resource.
+    ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Gatilho, "TRG_CADPEDVEN_CADPRO"));
+    for (const QString& valor : {QStringLiteral("NULL"), QStringLiteral("0")}) {
+        DefineTipoPed(valor);
+        const auto r = InstaladorObjetos::CriaObjetosBanco(*db);
+        EXPECT_FALSE(GatilhoExiste("TRG_CADPEDVEN_CADPRO")) << qPrintable(valor);
+        for (const QString& i : r.ignorados)
+            EXPECT_FALSE(i.startsWith("9") && i.contains("_CADPRO (stock")) << qPrintable(i);
+    }
+    DefineTipoPed("1");
+    auto r = InstaladorObjetos::CriaObjetosBanco(*db);
+    EXPECT_EQ(r.criados, QStringList{"TRG_CADPEDVEN_CADPRO"});
+    EXPECT_TRUE(GatilhoExiste("TRG_CADPEDVEN_CADPRO"));
+    EXPECT_TRUE(r.ignorados.contains("94 TRG_CADKITVEN_CADPRO (stock/sql/TRG_CADKITVEN_CADPRO.sql)"));
+    // back to 0: an existing trigger is not removed
+    DefineTipoPed("0");
+    r = InstaladorObjetos::CriaObjetosBanco(*db);
+    EXPECT_TRUE(r.criados.isEmpty());
+    EXPECT_TRUE(GatilhoExiste("TRG_CADPEDVEN_CADPRO"));
+}
+
+TEST_F(InstaladorObjetosTeste, FalhaNaEntradaNDeixaAsAnterioresEAProximaExecucaoCompleta)
+{
+    RemoveProprios();
+    int chamadas = 0;
+    InstaladorObjetos::RegistraSemente(46, [&](DBFunc&) {
+        ++chamadas;
+        throw ErroSistema(ErroSistema::E_FAIL, "recusado");
+    });
+    EXPECT_THROW(InstaladorObjetos::CriaObjetosBanco(*db), ErroSistema);
+    EXPECT_EQ(chamadas, 1);
+    for (const char* antes : {"FormataTempo", "NovoCodFicha", "CRIA_LOG", "ADDLOG", "splitstring"})
+        EXPECT_TRUE(Existe(antes)) << antes;
+    for (const char* depois : {"GETNEXTIDENTITY_PEDVEN", "INF_LOG", "NOVOCODPRO", "PExecutar"})
+        EXPECT_FALSE(Existe(depois)) << depois;
+    // the log still names what was skipped before the failure
+    EXPECT_TRUE(ctx->Arquivo("Log/Info-.log").contains("2 SaldoAlmox"));
+
+    // a registered seed routine of another subsystem runs in its place in the order
+    InstaladorObjetos::RegistraSemente(46, [&](DBFunc& d) {
+        ++chamadas;
+        EXPECT_FALSE(d.RecordCount("pg_proc", "proname = 'getnextidentity_pedven'") > 0);
+    });
+    const auto r = InstaladorObjetos::CriaObjetosBanco(*db);
+    EXPECT_EQ(chamadas, 2);
+    EXPECT_EQ(r.sementes, QStringList{"46"});
+    EXPECT_EQ(r.criados.first(), "GETNEXTIDENTITY_PEDVEN");
+    EXPECT_TRUE(Existe("PExecutar"));
+    for (const QString& i : r.ignorados)
+        EXPECT_FALSE(i.startsWith("46 ")) << qPrintable(i);
+}
+
+TEST_F(InstaladorObjetosTeste, ConsultaQueEncontraObjetoFaltandoRodaOInstaladorUmaVez)
+{
+    ctx->ctx.CriaObjetosBanco = &InstaladorObjetos::CriaObjetosBancoDBFunc;
+    ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "FormataTempo"));
+    const RecordsetPtr rs = db->CarregaObjeto("SELECT formatatempo(90) AS r");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Value(0).toString(), "1,5h");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+TEST_F(InstaladorObjetosTeste, ComandoDoMenuPerguntaAntes)
+{
+    ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "FormataTempo"));
+    ctx->dialogos.respostas.push_back(Dialogos::Resposta::Nao);
+    InstaladorObjetos::VerificaBase(ctx->ctx);
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    EXPECT_EQ(ctx->dialogos.caixas[0].texto, "Deseja Realmente Verificar a base?");
+    EXPECT_FALSE(Existe("FormataTempo"));
+
+    InstaladorObjetos::VerificaBase(ctx->ctx); // the fake answers yes
+    EXPECT_TRUE(Existe("FormataTempo"));
+    EXPECT_EQ(ctx->dialogos.caixas.size(), 2);
+
+    // a failure of the run goes to the central error report
+    InstaladorObjetos::RegistraSemente(46, [](DBFunc&) { throw ErroSistema(ErroSistema::E_FAIL, "recusado"); });
+    InstaladorObjetos::VerificaBase(ctx->ctx);
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 4);
+    EXPECT_TRUE(ctx->dialogos.caixas[3].texto.contains("recusado")) << qPrintable(ctx->dialogos.caixas[3].texto);
+}
+
+} // namespace

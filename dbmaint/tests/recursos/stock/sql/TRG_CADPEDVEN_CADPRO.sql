@@ -1,0 +1,7 @@
+CREATE OR REPLACE FUNCTION trg_cadpedven_cadpro_f() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER TRG_CADPEDVEN_CADPRO AFTER INSERT ON cadpedven FOR EACH ROW EXECUTE FUNCTION trg_cadpedven_cadpro_f();
