@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -206,9 +207,9 @@ void Principal::CriaMenus()
     using namespace MenuPrincipal;
     QHash<QString, QMenu*> menus;
     int n = 0;
-    const Item* itens = Itens(&n);
+    const MenuPrincipal::Item* itens = Itens(&n);
     for (int i = 0; i < n; ++i) {
-        const Item& it = itens[i];
+        const MenuPrincipal::Item& it = itens[i];
         const QString chave = Texto(it.chave);
         QMenu* pai = it.pai ? menus.value(Texto(it.pai)) : nullptr;
         QAction* acao = nullptr;
@@ -228,7 +229,6 @@ void Principal::CriaMenus()
             connect(acao, &QAction::triggered, this, [this, chave] { ExecutaItem(chave); });
         }
         acao->setObjectName(chave);
-        acao->setParent(this);
         if (!m_itens.contains(chave.toLower()))
             m_itens.insert(chave.toLower(), acao);
     }
@@ -285,6 +285,16 @@ void Principal::CriaBarraStatus()
     DefinePainel(7, agora.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+QAction* Principal::Item(const QString& chave) const
+{
+    return m_itens.value(chave.toLower());
+}
+
+QAction* Principal::Botao(const QString& chave) const
+{
+    return m_botoesPorChave.value(chave);
+}
+
 QString Principal::Painel(int numero) const
 {
     return numero >= 1 && numero <= m_paineis.size() ? m_paineis[numero - 1]->text() : QString();
@@ -298,7 +308,8 @@ void Principal::DefinePainel(int numero, const QString& texto)
 
 void Principal::DefineFundo()
 {
-    const QSize tela = screen() ? screen()->size() : QSize(1024, 768);
+    // A canvas as large as the screen (or the frame, when that is larger, so it does not tile).
+    const QSize tela = (screen() ? screen()->size() : QSize(1024, 768)).expandedTo(m_mdi->viewport()->size());
     try {
         const QPixmap imagem = ImagemEmbutida();
         if (imagem.isNull())
@@ -311,6 +322,7 @@ void Principal::DefineFundo()
         g.drawPixmap(x, y, imagem);
         g.end();
         m_mdi->setBackground(tela_);
+        m_tamanhoFundo = tela;
     } catch (...) {
         TrataErro(QString(), m_ctx.DBPrincipal);
         const QString arquivo = m_ctx.Caminho(QStringLiteral("graficos/logovii")
@@ -503,8 +515,12 @@ QWidget* Principal::MostraFormulario(const QString& nome, bool direto)
         QWidget* form = m_ctx.Formularios->Cria(nome, m_ctx);
         if (!form)
             return nullptr;
+        const QSize tamanho = form->size();
         janela = m_mdi->addSubWindow(form);
         janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->show();
+        // The frame keeps the size the form gave itself.
+        janela->resize(tamanho + janela->size() - form->size());
     }
     janela->show();
     janela->widget()->show();
@@ -717,6 +733,11 @@ void Principal::ExecutaComandoExterno(const QString& comando)
 bool Principal::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == m_mdi->viewport()) {
+        if (evento->type() == QEvent::Resize) {
+            const QSize novo = static_cast<QResizeEvent*>(evento)->size();
+            if (novo.width() > m_tamanhoFundo.width() || novo.height() > m_tamanhoFundo.height())
+                DefineFundo();
+        }
         if (evento->type() == QEvent::MouseButtonDblClick && m_ctx.LoginFabricante) {
             MostraFormulario(QStringLiteral("FrmCadFormula"), true);
             return true;

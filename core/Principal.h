@@ -50,6 +50,10 @@ public:
     QString Painel(int numero) const;
     void DefinePainel(int numero, const QString& texto);
     QMdiArea* AreaFormularios() const { return m_mdi; }
+    // A menu item (or menu) by its key, without regard to case; a toolbar button by its key.
+    QAction* Item(const QString& chave) const;
+    QAction* Botao(const QString& chave) const;
+    QToolBar* Toolbar() const { return Toolbar1; }
 
     // The per-user local socket on which the window takes commands.
     static QString NomeCanalComandos(const ContextoSistema& ctx);
@@ -91,4 +95,5 @@ private:
     QHash<QString, QAction*> m_botoesPorChave;
     QDateTime m_manutencaoVista;        // invalid until manutencao.tmp is first seen
     bool m_encerrando = false;
+    QSize m_tamanhoFundo;
 };
