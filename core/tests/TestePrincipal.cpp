@@ -543,6 +543,68 @@ TEST_F(PrincipalTeste, SairPerguntaELiberaATrava)
     EXPECT_EQ(liberou, 1);
 }
 
+TEST_F(PrincipalTeste, AberturasEscondidasDoFundo)
+{
+    Registra({"FrmCadFormula", "FrmRelMatPro"});
+    auto clica = [](Principal& p) {
+        QWidget* fundo = p.AreaFormularios()->viewport();
+        QTest::mouseDClick(fundo, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        QTest::mousePress(fundo, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(300, 300));
+        QTest::mouseRelease(fundo, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(300, 300));
+    };
+    // An ordinary user (even one named like the maker) without the material report's right: nothing.
+    ctx->ctx.NomeUsuario = QStringLiteral("yem");
+    auto p = Cria();
+    p->show();
+    clica(*p);
+    EXPECT_TRUE(abertos.isEmpty()) << qPrintable(abertos.join(' '));
+
+    Sql("insert into cadnivel (grupo, objeto, aplicativo) values (7, 'mnuRelMatPro', 1)");
+    clica(*p);
+    EXPECT_THAT(abertos, ElementsAre("FrmRelMatPro"));
+
+    ctx->ctx.LoginFabricante = true;
+    abertos.clear();
+    auto fabricante = Cria();
+    fabricante->show();
+    clica(*fabricante);
+    EXPECT_THAT(abertos, ElementsAre("FrmCadFormula", "FrmRelMatPro"));
+}
+
+TEST_F(PrincipalTeste, AtualizadorESuporteSoQuandoInstalados)
+{
+    auto p = Cria();
+    auto programa = [&](const QString& relativo, QFile::Permissions permissoes) {
+        const QString caminho = ctx->ctx.Caminho(relativo);
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        f.setPermissions(permissoes);
+    };
+    Acao(*p, "Atu")->trigger();
+    Acao(*p, "Suporte")->trigger();
+    EXPECT_THAT(ctx->dialogos.Textos(),
+                ElementsAre("Yem Atualiza não encontrado, favor entrar em contato com a Yem Informática",
+                            "Suporte Yem não encontrado, favor entrar em contato com a Yem Informática"));
+    EXPECT_TRUE(iniciados.isEmpty());
+
+    ctx->dialogos.Limpa();
+    programa(QStringLiteral("Util/SuporteYEM.exe"), QFile::ReadOwner | QFile::WriteOwner);
+    Acao(*p, "Suporte")->trigger();
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    EXPECT_EQ(ctx->dialogos.caixas[0].texto, "É necessário executar o Tornavo como Administrador para poder rodar o suporte.");
+    EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Suporte");
+
+    ctx->dialogos.Limpa();
+    programa(QStringLiteral("YemAtualiza.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    programa(QStringLiteral("Util/SuporteYEM.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Acao(*p, "Atu")->trigger();
+    Acao(*p, "Suporte")->trigger();
+    EXPECT_THAT(iniciados, ElementsAre("YemAtualiza.exe [TORNAVO]", "SuporteYEM.exe []"));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
 // A picture of the window with the menus a test group may see (VK_CAPTURA names a folder to
 // keep it in).
 TEST_F(PrincipalTeste, Captura)
