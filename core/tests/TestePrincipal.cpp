@@ -477,24 +477,29 @@ TEST_F(PrincipalTeste, ComandoPosicaoPeloSocketLocal)
         return form;
     });
     auto p = Cria();
-    auto envia = [&](const QByteArray& texto) {
+    // Sends one command; waits until the window has read it (or, when nothing is to change,
+    // a while).
+    auto envia = [&](const QByteArray& texto, int esperadas) {
         QLocalSocket s;
         s.connectToServer(Principal::NomeCanalComandos(ctx->ctx));
         ASSERT_TRUE(s.waitForConnected(2000));
         s.write(texto);
         ASSERT_TRUE(s.waitForBytesWritten(2000));
         s.disconnectFromServer();
-        QTest::qWait(150);
+        if (esperadas > procuras.size())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return procuras.size() >= esperadas; }, 5000));
+        else
+            QTest::qWait(300);
     };
 
-    envia("Posicao=1234;Outro=9;semigual; Posicao =1250\n");
+    envia("Posicao=1234;Outro=9;semigual; Posicao =1250\n", 2);
     EXPECT_THAT(procuras, ElementsAre("1234", "1250"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(p->AreaFormularios()->activeSubWindow()->widget(), form);
 
     // The form is editing: it is brought up and left as it is.
     form->CmdAdiSeq->setText(QStringLiteral("&Salvar"));
-    envia("Posicao=77");
+    envia("Posicao=77", 2);
     EXPECT_EQ(procuras.size(), 2);
     EXPECT_EQ(form->Text_0->text(), "1250");
     EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
@@ -502,7 +507,7 @@ TEST_F(PrincipalTeste, ComandoPosicaoPeloSocketLocal)
     // A group that may not open the positions form: nothing happens.
     form->CmdAdiSeq->setText(QStringLiteral("&Adicionar"));
     Sql("delete from cadnivel where objeto = 'MnPos'");
-    envia("Posicao=88");
+    envia("Posicao=88", 2);
     EXPECT_EQ(procuras.size(), 2);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
