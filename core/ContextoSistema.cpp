@@ -2,6 +2,7 @@
 
 #include "core/Dialogos.h"
 #include "core/Progresso.h"
+#include "core/RegistroFormularios.h"
 #include "core/Relogio.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,9 @@ ContextoSistema* g_atual = nullptr;
 
 ContextoSistema::ContextoSistema()
     : m_dialogosPadrao(new DialogosQt), m_relogioPadrao(new Relogio),
-      m_progressoPadrao(new ProgressoMemoria)
+      m_progressoPadrao(new ProgressoMemoria), m_formulariosPadrao(new RegistroFormularios)
 {
+    Formularios = m_formulariosPadrao;
     dialogos = m_dialogosPadrao;
     relogio = m_relogioPadrao;
     progresso = m_progressoPadrao;
@@ -29,6 +31,7 @@ ContextoSistema::~ContextoSistema()
     delete m_dialogosPadrao;
     delete m_relogioPadrao;
     delete m_progressoPadrao;
+    delete m_formulariosPadrao;
 }
 
 ContextoSistema& ContextoSistema::Atual()

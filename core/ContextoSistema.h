@@ -6,6 +6,8 @@ class DBFunc;
 class Dialogos;
 class Relogio;
 class Progresso;
+class RegistroFormularios;
+class QWidget;
 
 // The process context: what the program sets at start-up and login and every subsystem reads.
 // One instance is current at a time; tests build their own and make it current.
@@ -28,6 +30,8 @@ public:
     Dialogos* dialogos = nullptr;
     Relogio* relogio = nullptr;
     Progresso* progresso = nullptr;
+    // The forms that menus, toolbar and commands open, registered by the subsystem that owns each.
+    RegistroFormularios* Formularios = nullptr;
 
     // The two data-access objects of the database start-up.
     DBFunc* DBPrincipal = nullptr;
@@ -46,10 +50,25 @@ public:
     int TipoProducaoAtiva = 0;
     bool IntegradoQuarlenII = false;
     int SoftwareCAMAtivo = 0;
+    // True only for the session that logged in through the maker login (never for a user who is
+    // merely named so): maker-only functions check this.
+    bool LoginFabricante = false;
+    // Releases the login lock of the user (set by the login; the main window's closing calls it).
+    std::function<void()> LiberaTravaUsuario;
 
     // Set by the main window's load.
     int CasasDecimais = 2;
     int CasasDecimaisOrc = 2;
+    bool BloqueiaAltProjAprov = false;
+    bool BloqueiaAltFichaOutroUsu = false;
+    qint32 MaxLinhasExcel = 1000;
+    bool UsaRefugo = false;
+    bool ApontaQuantidade = false;
+    bool OSQtdApontada = false;
+
+    // The user-script host, wired when it exists: runs the script stored for a hook with the
+    // screen given (the main window's load runs hook 10000 before the window is shown).
+    std::function<void(QWidget& tela, int gancho)> ExecutaScriptTela;
 
     // The server-object installer, wired by the database-maintenance subsystem. The data-access
     // object calls it once when a query fails because a server object is missing.
@@ -73,4 +92,5 @@ private:
     Dialogos* m_dialogosPadrao = nullptr;
     Relogio* m_relogioPadrao = nullptr;
     Progresso* m_progressoPadrao = nullptr;
+    RegistroFormularios* m_formulariosPadrao = nullptr;
 };

@@ -1,0 +1,642 @@
+// The main window: load, menus under a group's rights, opening forms, the timer, commands over
+// the local socket and the closing question.
+#include "core/ArquivoIni.h"
+#include "core/ClsAcesso.h"
+#include "core/Parametros.h"
+#include "core/Principal.h"
+#include "core/RegistroFormularios.h"
+#include "testkit/SuiteBanco.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolBar>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// The positions form as the main window's command sees it: the two add buttons and the
+// position box, which looks the position up on Enter.
+class FrmPosTeste : public QWidget {
+public:
+    explicit FrmPosTeste(QStringList* procuras) : QWidget(nullptr)
+    {
+        setObjectName(QStringLiteral("FrmPos"));
+        CmdAdi = new QPushButton(QStringLiteral("&Adicionar"), this);
+        CmdAdi->setObjectName(QStringLiteral("CmdAdi"));
+        CmdAdiSeq = new QPushButton(QStringLiteral("&Adicionar"), this);
+        CmdAdiSeq->setObjectName(QStringLiteral("CmdAdiSeq"));
+        Text_0 = new QLineEdit(this);
+        Text_0->setObjectName(QStringLiteral("Text_0"));
+        QObject::connect(Text_0, &QLineEdit::returnPressed, this, [this, procuras] { procuras->append(Text_0->text()); });
+        resize(400, 300);
+    }
+    QPushButton* CmdAdi;
+    QPushButton* CmdAdiSeq;
+    QLineEdit* Text_0;
+};
+
+class PrincipalTeste : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        EsqueceParametros();
+        Sql("delete from cadmenus; delete from cadnivel; delete from cadgrunivel; delete from cadusu; "
+            "delete from cademp; delete from cadpartez");
+        // The catalogue rows the tests need (the rebuild of the whole catalogue is not ours).
+        Sql("insert into cadmenus (id_menu, pai, descricao, objeto, sit, tipo, aplicativo, paiesp) values "
+            "(1710, 0, 'Ca&dastros', 'mnCad', 0, 1, 1, ''), (1720, 1710, '&Clientes', 'MnCli', 1, 1, 1, ''),"
+            "(1730, 1710, '&Matéria Prima', 'mnMat', 1, 1, 1, ''), (1760, 1710, '&Posto de Trabalho', 'mnPosto', 1, 1, 1, ''),"
+            "(1880, 0, '&Comercial', 'MnOrc', 0, 1, 1, ''), (1900, 1880, '&Ficha Técnica', 'MnAdiOrc', 1, 1, 1, ''),"
+            "(1960, 0, 'Plane&jamento', 'mnPla', 0, 1, 1, ''), (1970, 1960, '&Ordem de Serviço', 'MnServ', 1, 1, 1, ''),"
+            "(1980, 1960, '&Posições', 'MnPos', 1, 1, 1, ''), (2080, 0, '&Produção', 'MnProd', 0, 1, 1, ''),"
+            "(2165, 2080, 'Relatório de Material', 'mnuRelMatPro', 1, 1, 1, ''),"
+            "(2170, 0, '&Utilitários', 'mnUtilitarios', 0, 1, 1, ''), (2190, 2170, '&Gerar Indices', 'mnIndices', 0, 1, 1, ''),"
+            "(2220, 2170, '&Segurança', 'mnuSegu', 0, 1, 1, ''), (2230, 2220, '&Usuario', 'mnuUsuario', 1, 1, 1, ''),"
+            "(5091, 0, 'Bloqueia alteração de Projeto Aprovado', 'BloqAltProjAprov', 0, 2, 1, ''),"
+            "(1970, 0, 'Serviços', 'MnServ', 0, 1, 0, '')");
+        Sql("insert into cademp (codigo, empfan) values (3, 'METAL FORTE')");
+        Sql("insert into cadgrunivel (id, descricao, idempresa, aplicativo) values (7, 'Produção', 3, 1)");
+        Sql("insert into cadusu (id_usu, usunom, ususen, id_grutez, inativo) values (5, 'joao silva', 'x', 7, 0)");
+        // Group 7 holds these; mnPosto, MnOrc, MnAdiOrc, MnServ, mnuRelMatPro and mnuSegu it does not
+        // (MnServ only in the business product).
+        Sql("insert into cadnivel (grupo, objeto, aplicativo) values (7, 'mnCad', 1), (7, 'MnCli', 1), "
+            "(7, 'mnMat', 1), (7, 'mnPla', 1), (7, 'MnPos', 1), (7, 'MnProd', 1), (7, 'mnUtilitarios', 1), "
+            "(7, 'mnIndices', 1), (7, 'mnuRelMatCAM', 1), (7, 'BloqAltProjAprov', 1), (7, 'MnServ', 0)");
+        ctx->ctx.IdUsuario = 5;
+        ctx->ctx.NomeUsuario = QStringLiteral("joao silva");
+        ctx->ctx.GrupoUsuario = 7;
+        ctx->ctx.DescricaoBanco = QStringLiteral("Servidor local - teste");
+    }
+
+    void TearDown() override
+    {
+        EsqueceParametros();
+        SuiteBancoAtualizado::TearDown();
+    }
+
+    // Registers stand-ins of forms of other subsystems; each build is recorded.
+    void Registra(std::initializer_list<const char*> nomes)
+    {
+        for (const char* n : nomes) {
+            const QString nome = QString::fromLatin1(n);
+            ctx->ctx.Formularios->Registra(nome, [this, nome](ContextoSistema&) -> QWidget* {
+                abertos << nome;
+                auto* w = new QWidget;
+                w->setObjectName(nome);
+                w->resize(320, 200);
+                return w;
+            });
+        }
+    }
+
+    std::unique_ptr<Principal> Cria()
+    {
+        auto p = std::make_unique<Principal>(ctx->ctx);
+        p->Encerra = [this] { ++encerrou; };
+        p->IniciaProcesso = [this](const QString& programa, const QStringList& argumentos, bool oculto) {
+            iniciados << QStringLiteral("%1 [%2]%3").arg(QFileInfo(programa).fileName(), argumentos.join(' '),
+                                                          oculto ? QStringLiteral(" oculto") : QString());
+            return true;
+        };
+        return p;
+    }
+
+    static QAction* Acao(Principal& p, const char* nome)
+    {
+        QAction* a = p.Item(QString::fromLatin1(nome));
+        return a ? a : p.Botao(QString::fromLatin1(nome));
+    }
+
+    QStringList abertos;
+    QStringList iniciados;
+    int encerrou = 0;
+};
+
+TEST_F(PrincipalTeste, CarregaLegendaPaineisEValores)
+{
+    const QString ini = ctx->ctx.Caminho(QStringLiteral("Util/Config.ini"));
+    QDir().mkpath(QFileInfo(ini).absolutePath());
+    ctx->ctx.SecaoConexao = QStringLiteral("Conexao2");
+    ArquivoIni::GravaValor(ini, "Conexao2", "Banco", "PRODUCAO");
+    ArquivoIni::GravaValor(ini, "Conexao2", "DBTitulo", " 1 ");
+    ArquivoIni::GravaValor(ini, "Conexao2", "NrMaxLinhasExcel", "20000");
+    Sql("update cadpar set casasdecsai = 3");
+    Sql("insert into cadpartez (desativamp, orcarredon, casasdecorc, refugo) values (1, 1, 4, 1)");
+    bool visivelNoScript = true;
+    int gancho = 0;
+    ctx->ctx.ExecutaScriptTela = [&](QWidget& tela, int g) {
+        gancho = g;
+        visivelNoScript = tela.isVisible();
+    };
+
+    auto p = Cria();
+    EXPECT_EQ(p->windowTitle(), "TORNAVO - Gestão da Produção - PRODUCAO - Versão " TORNAVO_VERSAO);
+    EXPECT_EQ(p->Painel(1), "Servidor local - teste");
+    EXPECT_EQ(p->Painel(2), "Empresa: Metal Forte - Usuário: Joao Silva");
+    EXPECT_EQ(p->Busca_Usuario(1), "Metal Forte");
+    EXPECT_EQ(p->Busca_Usuario(2), "Joao Silva");
+    EXPECT_EQ(p->Painel(6), "10:00");
+    EXPECT_EQ(p->Painel(7), "05/03/2024");
+    EXPECT_EQ(gancho, 10000);
+    EXPECT_FALSE(visivelNoScript);
+    EXPECT_EQ(Acao(*p, "mnuLisAgre")->text(), "Lista de Materiais da O.S.");
+    EXPECT_EQ(ctx->ctx.CasasDecimais, 3);
+    EXPECT_EQ(ctx->ctx.CasasDecimaisOrc, 4);
+    EXPECT_TRUE(ctx->ctx.BloqueiaAltProjAprov);
+    EXPECT_FALSE(ctx->ctx.BloqueiaAltFichaOutroUsu);
+    EXPECT_EQ(ctx->ctx.MaxLinhasExcel, 20000);
+    EXPECT_TRUE(ctx->ctx.UsaRefugo);
+    EXPECT_FALSE(ctx->ctx.ApontaQuantidade);
+    // While the window lives the data-access object writes into its status bar.
+    ASSERT_TRUE(ctx->ctx.DefinePainelStatus);
+    ctx->ctx.DefinePainelStatus(8, QStringLiteral("Lendo..."));
+    EXPECT_EQ(p->Painel(8), "Lendo...");
+    p.reset();
+    EXPECT_FALSE(ctx->ctx.DefinePainelStatus);
+
+    // The row limit outside (1000, 50000) and a database name left out of the caption.
+    ArquivoIni::GravaValor(ini, "Conexao2", "DBTitulo", "0");
+    for (const auto& [valor, limite] : {std::pair{"abc", 1000}, {"1000", 1000}, {"1001", 1001}, {"50000", 1000}, {"", 1000}}) {
+        ArquivoIni::GravaValor(ini, "Conexao2", "NrMaxLinhasExcel", valor);
+        auto outra = Cria();
+        EXPECT_EQ(ctx->ctx.MaxLinhasExcel, limite) << valor;
+        EXPECT_EQ(outra->windowTitle(), "TORNAVO - Gestão da Produção - Versão " TORNAVO_VERSAO);
+    }
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
+TEST_F(PrincipalTeste, MenusEBotoesEscondidosPelosDireitosDoGrupo)
+{
+    Registra({"FrmOS", "FrmCadCli"});
+    ctx->ctx.SoftwareCAMAtivo = 1;
+    auto p = Cria();
+    for (const char* escondido : {"mnPosto", "CadPosto", "MnOrc", "MnAdiOrc", "CadOrc", "MnServ", "CadOS", "mnuRelMatPro",
+                                  "mnuSegu", "mnuUsuario", "mnuRelMatCAM", "mnuScripts", "MnuParamentros"}) {
+        ASSERT_NE(Acao(*p, escondido), nullptr) << escondido;
+        EXPECT_FALSE(Acao(*p, escondido)->isVisible()) << escondido;
+    }
+    // Held keys, and items that the catalogue does not name, keep their visibility.
+    for (const char* visivel : {"mnCad", "MnCli", "CadCli", "mnMat", "mnPla", "MnPos", "CadPos", "mnuGruOS", "mnSit",
+                                "SitMaq", "mnIndices", "Log", "Sair"}) {
+        ASSERT_NE(Acao(*p, visivel), nullptr) << visivel;
+        EXPECT_TRUE(Acao(*p, visivel)->isVisible()) << visivel;
+    }
+
+    // A hidden item's shortcut does nothing; a visible one's opens its form.
+    p->show();
+    QApplication::setActiveWindow(p.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    QTest::keyClick(p.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(p.get(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_THAT(abertos, ElementsAre("FrmCadCli"));
+
+    // Without a CAM program the CAM report keeps its own visibility.
+    ctx->ctx.SoftwareCAMAtivo = 0;
+    EXPECT_TRUE(Acao(*Cria(), "mnuRelMatCAM")->isVisible());
+
+    // The maker's session: nothing hidden, the maker's items shown.
+    ctx->ctx.LoginFabricante = true;
+    ctx->ctx.IdUsuario = 0;
+    ctx->ctx.GrupoUsuario = 0;
+    auto fabricante = Cria();
+    for (const char* chave : {"MnServ", "CadOS", "MnOrc", "mnuScripts", "MnuParamentros"})
+        EXPECT_TRUE(Acao(*fabricante, chave)->isVisible()) << chave;
+    EXPECT_EQ(fabricante->Painel(2), "Usuário: Yem");
+}
+
+TEST_F(PrincipalTeste, CadaChaveDoCatalogoNomeiaUmItem)
+{
+    // This system's menu keys of the catalogue: every one names a main-window item (mnuCadGruOS is
+    // the catalogue's spelling of an item named otherwise, so it hides nothing).
+    const char* chaves[] = {
+        "MnAdiOrc", "MnCargMaq", "MnCli", "MnCopiaOS", "MnOpcao", "MnOrc", "MnPedInt", "MnPos", "MnProd", "MnRelEti",
+        "MnRelPos", "MnRelatorio", "MnServ", "MnuCadFor", "MnuCenarios", "MnuClaFis", "MnuCond", "MnuEtiLote", "MnuGrupo",
+        "MnuLisOSLib", "MnuMRP", "MnuPrevisoes", "MnuProAca", "MnuRecomendacoes", "MnuRelFunExeParada", "MnuRelFunParada",
+        "MnuRelPedAber", "mnAceSeq", "mnAcoDiaPos", "mnBackup", "mnCad", "mnCadTur", "mnCadVend", "mnCalPos", "mnDadosEmp",
+        "mnIndices", "mnMat", "mnPla", "mnPosto", "mnRelApont", "mnRelExe", "mnRelHorPed", "mnRelHorProPos", "mnRelMes",
+        "mnRelPed", "mnRelProd", "mnSit", "mnSql", "mnTrat", "mnUtilitarios", "mnnivelacesso", "mnuAgruSeq",
+        "mnuCadBIEmails", "mnuCadExportaCampo", "mnuCadExportaTabela", "mnuCadManuComp", "mnuCadManuPlan",
+        "mnuCadManuSetor", "mnuCadManuSit", "mnuCadManuTrf", "mnuCadOM", "mnuCadRefDefeito", "mnuCadRefMotivo",
+        "mnuCertificados", "mnuCompMP", "mnuConsultas", "mnuEquipamento", "mnuExporta", "mnuLisAgre", "mnuLstMat",
+        "mnuManutencao", "mnuOSSemProg", "mnuOrcTez", "mnuProjetos", "mnuRelCustoOS", "mnuRelMatPro", "mnuRelMatTer",
+        "mnuRelNec", "mnuRelPontualidade", "mnuRelProj", "mnuRelSolRNC", "mnuSegu", "mnuTipoMov", "mnuTrans", "mnuUsuario"};
+    ctx->ctx.DBPrincipal = nullptr;
+    Principal p(ctx->ctx);
+    // Every item of every menu carries its key, once.
+    QSet<QString> nomes;
+    std::function<void(const QList<QAction*>&)> percorre = [&](const QList<QAction*>& acoes) {
+        for (QAction* a : acoes) {
+            EXPECT_FALSE(a->objectName().isEmpty()) << qPrintable(a->text());
+            EXPECT_FALSE(nomes.contains(a->objectName().toLower())) << qPrintable(a->objectName());
+            nomes.insert(a->objectName().toLower());
+            if (a->menu())
+                percorre(a->menu()->actions());
+        }
+    };
+    percorre(p.menuBar()->actions());
+    for (const char* c : chaves)
+        EXPECT_TRUE(nomes.contains(QString::fromLatin1(c).toLower())) << c;
+    EXPECT_EQ(p.Toolbar()->actions().size(), 23);
+    EXPECT_EQ(Acao(p, "MnServ")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(Acao(p, "mnRelHorPed")->shortcut(), QKeySequence(QStringLiteral("Shift+F12")));
+}
+
+TEST_F(PrincipalTeste, ItemSemFormularioInstaladoFicaDesabilitado)
+{
+    Registra({"FrmCadCli"});
+    auto p = Cria();
+    EXPECT_TRUE(Acao(*p, "MnCli")->isEnabled());
+    EXPECT_TRUE(Acao(*p, "CadCli")->isEnabled());
+    EXPECT_EQ(Acao(*p, "CadCli")->toolTip(), "Cadastro de Clientes");
+    for (const char* chave : {"mnMat", "CadMP"}) {
+        EXPECT_FALSE(Acao(*p, chave)->isEnabled()) << chave;
+        EXPECT_EQ(Acao(*p, chave)->toolTip(), "Disponível quando o módulo Cadastros for instalado.") << chave;
+    }
+    // The installer command waits for the installer; the system log exists in the core.
+    EXPECT_FALSE(Acao(*p, "mnIndices")->isEnabled());
+    EXPECT_TRUE(Acao(*p, "Log")->isEnabled());
+    EXPECT_FALSE(Acao(*p, "Central")->isEnabled());
+    // Items that do nothing are not waiting for anything.
+    EXPECT_TRUE(Acao(*p, "mnBackup")->isEnabled());
+
+    // A form registered later is offered when its menu opens.
+    Registra({"FrmCadMP"});
+    ctx->ctx.CriaObjetosBanco = [](DBFunc&) { return true; };
+    Q_EMIT p->menuBar()->findChild<QMenu*>("mnCad")->aboutToShow();
+    EXPECT_TRUE(Acao(*p, "mnMat")->isEnabled());
+    EXPECT_TRUE(Acao(*p, "CadMP")->isEnabled());
+    EXPECT_TRUE(Acao(*p, "mnIndices")->isEnabled());
+}
+
+TEST_F(PrincipalTeste, DireitoConferidoDeNovoAoAbrir)
+{
+    Registra({"FrmCadCli", "FrmOS", "frmparametros", "FrmCodeFonte"});
+    auto p = Cria();
+    // Rights taken away after the login: the item is still shown, but the form does not open.
+    Sql("delete from cadnivel where objeto = 'MnCli'");
+    Acao(*p, "CadCli")->trigger();
+    p->ExecutaItem(QStringLiteral("MnCli"));
+    // A hidden item reached another way (a script) does not open either.
+    p->ExecutaItem(QStringLiteral("MnServ"));
+    // Maker-only functions: not for a user who is merely named so.
+    ctx->ctx.NomeUsuario = QStringLiteral("YEM");
+    p->ExecutaItem(QStringLiteral("MnuParamentros"));
+    p->ExecutaItem(QStringLiteral("mnuScripts"));
+    EXPECT_TRUE(abertos.isEmpty()) << qPrintable(abertos.join(' '));
+    EXPECT_THAT(ctx->dialogos.Textos(), ElementsAre("Seu grupo não tem permissão para abrir esta tela.",
+                                                    "Seu grupo não tem permissão para abrir esta tela.",
+                                                    "Seu grupo não tem permissão para abrir esta tela."));
+
+    ctx->ctx.LoginFabricante = true;
+    p->ExecutaItem(QStringLiteral("MnuParamentros"));
+    EXPECT_THAT(abertos, ElementsAre("frmparametros"));
+}
+
+TEST_F(PrincipalTeste, FormularioDeCadaItemPorInstalacao)
+{
+    Registra({"FrmCadCompMP", "FrmFicha", "FrmOrcPlastico", "FrmAgruOS", "FrmAgruOS2", "FrmFabrica"});
+    Sql("insert into cadpartez (agruseqprog) values (0)");
+    Sql("insert into cadnivel (grupo, objeto, aplicativo) values (7, 'MnAdiOrc', 1)");
+    struct Caso {
+        int tipoProducao;
+        int agruSeqProg;
+        const char* acao;
+        const char* aberto;   // nullptr: nothing opens
+        const char* mensagem; // nullptr: no message
+    };
+    const Caso casos[] = {
+        {0, 0, "mnuCompMP", nullptr, "Tela não disponivel para este tipo de produção."},
+        {0, 0, "MnAdiOrc", "FrmFicha", nullptr},
+        {0, 0, "CadOrc", "FrmFicha", nullptr},
+        {1, 0, "mnuCompMP", "FrmCadCompMP", nullptr},
+        {1, 0, "MnAdiOrc", "FrmOrcPlastico", nullptr},
+        {1, 0, "CadOrc", "FrmOrcPlastico", nullptr},
+        {0, 0, "mnuAgruSeq", "FrmAgruOS2", nullptr},
+        {0, 1, "mnuAgruSeq", "FrmAgruOS", nullptr},
+        {0, 0, "mnBackup", nullptr, nullptr},
+        {0, 0, "mnuCadExportaTabela", nullptr, nullptr},
+        {0, 0, "mnuCadExportaCampo", nullptr, nullptr},
+        {0, 0, "MnuRecomendacoes", nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.acao);
+        Sql(QStringLiteral("update cadpartez set agruseqprog = %1").arg(c.agruSeqProg));
+        EsqueceParametros();
+        ctx->ctx.TipoProducaoAtiva = c.tipoProducao;
+        abertos.clear();
+        ctx->dialogos.Limpa();
+        auto p = Cria();
+        Acao(*p, c.acao)->trigger();
+        EXPECT_EQ(abertos, c.aberto ? QStringList{QString::fromLatin1(c.aberto)} : QStringList());
+        EXPECT_EQ(ctx->dialogos.Textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+    }
+
+    // A form opens once: the second click shows it again at the top, centred; a direct one keeps
+    // the place it has.
+    auto p = Cria();
+    p->resize(1000, 700);
+    p->show();
+    Acao(*p, "MnAdiOrc")->trigger();
+    QMdiSubWindow* janela = p->AreaFormularios()->subWindowList().value(0);
+    ASSERT_NE(janela, nullptr);
+    janela->move(5, 200);
+    Acao(*p, "CadOrc")->trigger();
+    EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
+    EXPECT_EQ(janela->y(), 0);
+    EXPECT_NEAR(janela->x(), (p->AreaFormularios()->viewport()->width() - janela->width()) / 2, 1);
+    Acao(*p, "SitMaq")->trigger();
+    QMdiSubWindow* fabrica = p->AreaFormularios()->activeSubWindow();
+    ASSERT_EQ(fabrica->widget()->objectName(), "FrmFabrica");
+    fabrica->move(40, 120);
+    Acao(*p, "mnSit")->trigger();
+    EXPECT_EQ(fabrica->pos(), QPoint(40, 120));
+    EXPECT_EQ(abertos.count("FrmFicha"), 1);
+}
+
+TEST_F(PrincipalTeste, GerarIndicesPergunta)
+{
+    int instalacoes = 0;
+    ctx->ctx.CriaObjetosBanco = [&](DBFunc&) {
+        ++instalacoes;
+        return true;
+    };
+    auto p = Cria();
+    ctx->dialogos.respostas = {Dialogos::Resposta::Nao, Dialogos::Resposta::Sim};
+    Acao(*p, "mnIndices")->trigger();
+    EXPECT_EQ(instalacoes, 0);
+    Acao(*p, "mnIndices")->trigger();
+    EXPECT_EQ(instalacoes, 1);
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 2);
+    EXPECT_EQ(ctx->dialogos.caixas[0].texto, "Deseja Realmente Verificar a base?");
+    EXPECT_EQ(ctx->dialogos.caixas[0].botoes, Dialogos::Botoes::SimNao);
+    EXPECT_EQ(ctx->dialogos.caixas[0].icone, Dialogos::Icone::Pergunta);
+}
+
+TEST_F(PrincipalTeste, TimerProvaAConexaoEReconectaDepoisDeCair)
+{
+    auto p = Cria();
+    QSignalSpy reconectou(db.get(), &DBFunc::Reconectou);
+    auto pid = [&] {
+        QSqlQuery q(db->VariavelADODBConnection());
+        return q.exec("select pg_backend_pid()") && q.next() ? q.value(0).toInt() : -1;
+    };
+    const int primeiro = pid();
+    p->Timer1_Timer();
+    ctx->relogio.Avanca(61000);
+    p->Timer1_Timer();
+    EXPECT_EQ(p->Painel(9), QStringLiteral("ID: %1 - Reconectou: 0").arg(primeiro));
+    EXPECT_EQ(p->Painel(6), "10:01");
+
+    // The server drops the session.
+    auto outro = AbreOutro();
+    QSqlQuery mata(outro->VariavelADODBConnection());
+    ASSERT_TRUE(mata.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(primeiro)));
+    QTest::qWait(200);
+
+    // Within 60 seconds of the last probe nothing is sent.
+    ctx->relogio.Avanca(30000);
+    p->Timer1_Timer();
+    EXPECT_EQ(db->ContadorReconexoes(), 0);
+    // Past them the probe fails and the connection is opened again.
+    ctx->relogio.Avanca(31000);
+    p->Timer1_Timer();
+    EXPECT_EQ(db->ContadorReconexoes(), 1);
+    EXPECT_EQ(reconectou.count(), 1);
+    const int segundo = pid();
+    EXPECT_NE(segundo, primeiro);
+    EXPECT_GT(segundo, 0);
+    ctx->relogio.Avanca(61000);
+    p->Timer1_Timer();
+    EXPECT_EQ(p->Painel(9), QStringLiteral("ID: %1 - Reconectou: 1").arg(segundo));
+    // The tick never waits on the clock: the window stays alive.
+    EXPECT_TRUE(ctx->relogio.esperas.isEmpty());
+}
+
+TEST_F(PrincipalTeste, ContagemDaManutencao)
+{
+    auto p = Cria();
+    const QString titulo = p->windowTitle();
+    const QString aviso = ctx->ctx.Caminho(QStringLiteral("manutencao.tmp"));
+    auto cria = [&] {
+        QFile f(aviso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    p->Timer1_Timer();
+    EXPECT_EQ(p->windowTitle(), titulo);
+    EXPECT_TRUE(iniciados.isEmpty());
+
+    cria();
+    p->Timer1_Timer();
+    EXPECT_EQ(p->windowTitle(), "TORNAVO - Gestão da Produção - ira fechar em 60 segundos.");
+    ctx->relogio.Avanca(5000);
+    p->Timer1_Timer();
+    EXPECT_EQ(p->windowTitle(), "TORNAVO - Gestão da Produção - ira fechar em 55 segundos.");
+    // The signal taken away: later ticks change nothing.
+    QFile::remove(aviso);
+    ctx->relogio.Avanca(20000);
+    p->Timer1_Timer();
+    EXPECT_EQ(p->windowTitle(), "TORNAVO - Gestão da Produção - ira fechar em 55 segundos.");
+    // Back again: the count goes on from the first sighting.
+    cria();
+    ctx->relogio.Avanca(20000);
+    p->Timer1_Timer();
+    EXPECT_EQ(p->windowTitle(), "TORNAVO - Gestão da Produção - ira fechar em 15 segundos.");
+    EXPECT_EQ(encerrou, 0);
+    ctx->relogio.Avanca(15000);
+    p->Timer1_Timer();
+    EXPECT_EQ(encerrou, 1);
+    // The maintenance program started once, hidden; the program ended without asking.
+    EXPECT_THAT(iniciados, ElementsAre("Manutencao.exe [] oculto"));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    p->close();
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+TEST_F(PrincipalTeste, ComandoPosicaoPeloSocketLocal)
+{
+    QStringList procuras;
+    FrmPosTeste* form = nullptr;
+    ctx->ctx.Formularios->Registra(QStringLiteral("FrmPos"), [&](ContextoSistema&) -> QWidget* {
+        form = new FrmPosTeste(&procuras);
+        return form;
+    });
+    auto p = Cria();
+    // Sends one command; waits until the window has read it (or, when nothing is to change,
+    // a while).
+    auto envia = [&](const QByteArray& texto, int esperadas) {
+        QLocalSocket s;
+        s.connectToServer(Principal::NomeCanalComandos(ctx->ctx));
+        ASSERT_TRUE(s.waitForConnected(2000));
+        s.write(texto);
+        ASSERT_TRUE(s.waitForBytesWritten(2000));
+        s.disconnectFromServer();
+        if (esperadas > procuras.size())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return procuras.size() >= esperadas; }, 5000));
+        else
+            QTest::qWait(300);
+    };
+
+    envia("Posicao=1234;Outro=9;semigual; Posicao =1250\n", 2);
+    EXPECT_THAT(procuras, ElementsAre("1234", "1250"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(p->AreaFormularios()->activeSubWindow()->widget(), form);
+
+    // The form is editing: it is brought up and left as it is.
+    form->CmdAdiSeq->setText(QStringLiteral("&Salvar"));
+    envia("Posicao=77", 2);
+    EXPECT_EQ(procuras.size(), 2);
+    EXPECT_EQ(form->Text_0->text(), "1250");
+    EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
+
+    // A group that may not open the positions form: nothing happens.
+    form->CmdAdiSeq->setText(QStringLiteral("&Adicionar"));
+    Sql("delete from cadnivel where objeto = 'MnPos'");
+    envia("Posicao=88", 2);
+    EXPECT_EQ(procuras.size(), 2);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
+TEST_F(PrincipalTeste, SairPerguntaELiberaATrava)
+{
+    Registra({"FrmCadCli"});
+    int liberou = 0;
+    ctx->ctx.LiberaTravaUsuario = [&] { ++liberou; };
+    auto p = Cria();
+    p->show();
+    Acao(*p, "MnCli")->trigger();
+    ASSERT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
+
+    ctx->dialogos.respostas = {Dialogos::Resposta::Nao};
+    EXPECT_FALSE(p->close());
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
+    EXPECT_EQ(liberou, 0);
+    EXPECT_EQ(encerrou, 0);
+
+    ctx->dialogos.respostas = {Dialogos::Resposta::Sim};
+    Acao(*p, "Sair")->trigger();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 0);
+    EXPECT_EQ(liberou, 1);
+    EXPECT_EQ(encerrou, 1);
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 2);
+    EXPECT_EQ(ctx->dialogos.caixas[1].texto, "Deseja realmente sair?");
+    EXPECT_EQ(ctx->dialogos.caixas[1].botoes, Dialogos::Botoes::SimNao);
+
+    // The maker's session holds no lock.
+    ctx->ctx.LoginFabricante = true;
+    ctx->ctx.IdUsuario = 0;
+    auto fabricante = Cria();
+    fabricante->show();
+    EXPECT_TRUE(fabricante->close());
+    EXPECT_EQ(liberou, 1);
+}
+
+TEST_F(PrincipalTeste, AberturasEscondidasDoFundo)
+{
+    Registra({"FrmCadFormula", "FrmRelMatPro"});
+    auto clica = [](Principal& p) {
+        QWidget* fundo = p.AreaFormularios()->viewport();
+        QTest::mouseDClick(fundo, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        QTest::mousePress(fundo, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(300, 300));
+        QTest::mouseRelease(fundo, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(300, 300));
+    };
+    // An ordinary user (even one named like the maker) without the material report's right: nothing.
+    ctx->ctx.NomeUsuario = QStringLiteral("yem");
+    auto p = Cria();
+    p->show();
+    clica(*p);
+    EXPECT_TRUE(abertos.isEmpty()) << qPrintable(abertos.join(' '));
+
+    Sql("insert into cadnivel (grupo, objeto, aplicativo) values (7, 'mnuRelMatPro', 1)");
+    clica(*p);
+    EXPECT_THAT(abertos, ElementsAre("FrmRelMatPro"));
+
+    ctx->ctx.LoginFabricante = true;
+    abertos.clear();
+    auto fabricante = Cria();
+    fabricante->show();
+    clica(*fabricante);
+    EXPECT_THAT(abertos, ElementsAre("FrmCadFormula", "FrmRelMatPro"));
+}
+
+TEST_F(PrincipalTeste, AtualizadorESuporteSoQuandoInstalados)
+{
+    auto p = Cria();
+    auto programa = [&](const QString& relativo, QFile::Permissions permissoes) {
+        const QString caminho = ctx->ctx.Caminho(relativo);
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        f.setPermissions(permissoes);
+    };
+    Acao(*p, "Atu")->trigger();
+    Acao(*p, "Suporte")->trigger();
+    EXPECT_THAT(ctx->dialogos.Textos(),
+                ElementsAre("Yem Atualiza não encontrado, favor entrar em contato com a Yem Informática",
+                            "Suporte Yem não encontrado, favor entrar em contato com a Yem Informática"));
+    EXPECT_TRUE(iniciados.isEmpty());
+
+    ctx->dialogos.Limpa();
+    programa(QStringLiteral("Util/SuporteYEM.exe"), QFile::ReadOwner | QFile::WriteOwner);
+    Acao(*p, "Suporte")->trigger();
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    EXPECT_EQ(ctx->dialogos.caixas[0].texto, "É necessário executar o Tornavo como Administrador para poder rodar o suporte.");
+    EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Suporte");
+
+    ctx->dialogos.Limpa();
+    programa(QStringLiteral("YemAtualiza.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    programa(QStringLiteral("Util/SuporteYEM.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Acao(*p, "Atu")->trigger();
+    Acao(*p, "Suporte")->trigger();
+    EXPECT_THAT(iniciados, ElementsAre("YemAtualiza.exe [TORNAVO]", "SuporteYEM.exe []"));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+// A picture of the window with the menus a test group may see (VK_CAPTURA names a folder to
+// keep it in).
+TEST_F(PrincipalTeste, Captura)
+{
+    Registra({"FrmCadCli", "FrmOS", "FrmPos"});
+    auto p = Cria();
+    p->resize(1100, 700);
+    p->show();
+    Acao(*p, "MnCli")->trigger();
+    QTest::qWait(50);
+    QMenu* menu = p->menuBar()->findChild<QMenu*>("mnCad");
+    Q_EMIT menu->aboutToShow();
+    menu->popup(p->mapToGlobal(p->menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
+    QTest::qWait(50);
+    const QPixmap janela = p->grab();
+    const QPixmap aberto = menu->grab();
+    QPixmap imagem(janela.size());
+    imagem.fill(Qt::white);
+    QPainter g(&imagem);
+    g.drawPixmap(0, 0, janela);
+    g.drawPixmap(p->menuBar()->actionGeometry(menu->menuAction()).bottomLeft() + p->menuBar()->pos(), aberto);
+    g.end();
+    menu->hide();
+    const QString pasta = qEnvironmentVariable("VK_CAPTURA", ctx->pasta.path());
+    EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/principal.png")));
+    EXPECT_TRUE(janela.save(pasta + QStringLiteral("/principal-barra.png")));
+    EXPECT_FALSE(imagem.isNull());
+}
+
+} // namespace
