@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -222,6 +224,47 @@ TEST_F(ModuloForm, FechaJanelasPeloTitulo)
     EXPECT_FALSE(ComparaLike("Banco B", "Banco [!A-C]"));
     EXPECT_TRUE(ComparaLike("a.b", "a?b"));
     EXPECT_FALSE(ComparaLike("a.b", "a?c"));
+}
+
+TEST_F(ModuloForm, TeclaTabPassaAoProximoCampoETextoSelecionado)
+{
+    QWidget form;
+    auto* a = new QLineEdit("abc", &form);
+    auto* b = new QLineEdit(&form);
+    form.show();
+    form.activateWindow();
+    a->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != a)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    EnviaTecla(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    SelecionaTexto(a);
+    EXPECT_EQ(a->selectedText(), "abc");
+}
+
+TEST_F(ModuloForm, ImagemCabeNaCaixaCentrada)
+{
+    QImage vermelha(100, 50, QImage::Format_RGB32);
+    vermelha.fill(Qt::red);
+    const QString arquivo = ctx.pasta.filePath("figura.png");
+    ASSERT_TRUE(vermelha.save(arquivo));
+    QLabel trabalho, destino;
+    destino.resize(40, 40);
+    destino.setAutoFillBackground(true);
+    CarregaImagemPictureBox(&trabalho, &destino, arquivo);
+    EXPECT_EQ(trabalho.pixmap().size(), QSize(100, 50));
+    const QImage r = destino.pixmap().toImage();
+    ASSERT_EQ(r.size(), QSize(40, 40));
+    // Scaled by 0.4 to 40 x 20, centred: rows 10 to 29.
+    EXPECT_EQ(QColor(r.pixel(20, 20)), QColor(Qt::red));
+    EXPECT_NE(QColor(r.pixel(20, 5)), QColor(Qt::red));
+    EXPECT_NE(QColor(r.pixel(20, 34)), QColor(Qt::red));
+    EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
+
+    CarregaImagemPictureBox(&trabalho, &destino, ctx.pasta.filePath("nao-existe.png"));
+    ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
+    EXPECT_TRUE(ctx.dialogos.caixas[0].texto.endsWith("CarregaImagemPictureBox"));
 }
 
 TEST_F(ModuloForm, PedeSenhaPeloServicoDeDialogos)

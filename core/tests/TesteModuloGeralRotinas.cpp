@@ -73,6 +73,19 @@ TEST(RotinasGerais, PastasDoSistemaEConfiguracaoRegional)
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
 }
 
+TEST(RotinasGerais, ArquivosAusentes)
+{
+    testkit::ContextoTeste ctx;
+    EXPECT_EQ(AbreArquivo(ctx.pasta.filePath("nao-existe.pdf")), 2);
+    EXPECT_EQ(ImprimeArquivo(ctx.pasta.filePath("nao-existe.pdf")), 2);
+    SalvaBytesEmArquivo("abc", ctx.pasta.filePath("a.bin"));
+    SalvaBytesEmArquivo("d", ctx.pasta.filePath("a.bin"));
+    QFile f(ctx.pasta.filePath("a.bin"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("d")) << "replaced, not appended";
+    EXPECT_THROW(SalvaBytesEmArquivo("abc", ctx.pasta.filePath("sem/pasta/a.bin")), ErroSistema);
+}
+
 TEST(RotinasGerais, BibliotecaDeGraficos)
 {
     testkit::ContextoTeste ctx;
