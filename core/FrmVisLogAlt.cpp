@@ -1,10 +1,10 @@
 #include "core/FrmVisLogAlt.h"
 
-#include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/ErroSistema.h"
 #include "core/ModeloRecordset.h"
 #include "core/ModuloForm.h"
+#include "core/ModuloGeralRotinas.h"
 
 #include <QKeyEvent>
 #include <QTableView>
@@ -30,9 +30,7 @@ FrmVisLogAlt::FrmVisLogAlt(QWidget* parent) : QWidget(parent, Qt::Window)
 
 QString FrmVisLogAlt::ConsultaLog(const QString& Tela, const QString& Ref, bool Exclusao)
 {
-    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
-    if (!db)
-        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
+    DBFunc* db = &BancoPrincipal();
     QString sql = QStringLiteral(
         "SELECT coalesce(CadUsu.Usunom,'YEM') as Usuario , CadAlt.Tela, CadAlt.Ref as Codigo, CadAltDad.Campo, "
         "CadAlt.Data, CadAlt.Hora, CadAltDad.ValAnt as ValorAnterior, CadAltDad.ValPos as ValorPosterior "
@@ -50,7 +48,7 @@ QString FrmVisLogAlt::ConsultaLog(const QString& Tela, const QString& Ref, bool 
 void FrmVisLogAlt::Filtra(const QString& Tela, const QString& Ref, bool Exclusao)
 {
     const QString sql = ConsultaLog(Tela, Ref, Exclusao);
-    RecordsetPtr rs = ContextoSistema::Atual().DBPrincipal->CarregaRecordset(sql, true);
+    RecordsetPtr rs = BancoPrincipal().CarregaRecordset(sql, true);
     if (!rs)
         throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (log de alterações)"));
     m_modelo->DefineRecordset(rs);

@@ -1,10 +1,10 @@
 #include "core/ModuloBlob.h"
 
-#include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/ErroSistema.h"
 #include "core/ModuloForm.h"
 #include "core/ModuloGeral.h"
+#include "core/ModuloGeralRotinas.h"
 #include "core/RuntimeVB.h"
 #include "core/modGDIPlusResize.h"
 
@@ -47,9 +47,7 @@ QImage CarregaFiguraBlob(const QVariant& Valor)
 QImage CarregaIconeFormula(qint32 Codigo, double Largura, double Altura)
 {
     try {
-        DBFunc* db = ContextoSistema::Atual().DBPrincipal;
-        if (!db)
-            throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
+        DBFunc* db = &BancoPrincipal();
         RecordsetPtr rs = db->CarregaRecordset(QStringLiteral("select imagem from tb_formula where codigo=")
                                                + db->LiteralInteiro(Codigo), true);
         if (!rs)

@@ -241,9 +241,7 @@ void AutoCompletaCombo(QComboBox* Combo, int& KeyAscii)
 void CarregaCombo(QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo,
                   const QString& CampoDescricao, const QString& Ordem, bool LinhaEmBranco)
 {
-    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
-    if (!db)
-        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
+    DBFunc* db = &BancoPrincipal();
     db->AddCombo(Combo, Tabela, CampoCodigo, CampoDescricao, QString(), Ordem, LinhaEmBranco);
 }
 

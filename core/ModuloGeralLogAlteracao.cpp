@@ -4,17 +4,10 @@
 #include "core/DBFunc.h"
 #include "core/ErroSistema.h"
 #include "core/ModuloGeral.h"
+#include "core/ModuloGeralRotinas.h"
 #include "core/RuntimeVB.h"
 
 namespace {
-
-DBFunc& BancoPrincipal()
-{
-    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
-    if (!db)
-        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
-    return *db;
-}
 
 bool EhNumero(const QVariant& v)
 {

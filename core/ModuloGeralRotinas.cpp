@@ -20,6 +20,14 @@
 #include <QSettings>
 #include <QUrl>
 
+DBFunc& BancoPrincipal()
+{
+    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
+    if (!db)
+        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
+    return *db;
+}
+
 std::unique_ptr<QSettings> ConfiguracaoUsuario(const QString& aplicativo)
 {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VadrenkII"),
@@ -80,9 +88,7 @@ void CopiaCamposRecordset(const Recordset& Origem, Recordset& Destino)
 
 QString BuscaPostoPadrao(int Tipo, qint32 NrServ, int Empresa)
 {
-    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
-    if (!db)
-        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
+    DBFunc* db = &BancoPrincipal();
     const QString tabela = QStringLiteral("CadPosto inner join CadGruMaq on CadPosto.Tipo = CadGruMaq.Codigo");
     auto filtro = [&](int empresa) {
         QString f = QStringLiteral("CadPosto.Inativo = 0 and CadGruMaq.Tipo = ") + db->LiteralInteiro(Tipo);

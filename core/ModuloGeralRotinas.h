@@ -13,6 +13,9 @@ class QSettings;
 // Shared routines of the general module: numbers, fields and rows, files, the network and the
 // start-up checks.
 
+// The main data-access object of the context; error 91 while there is none.
+DBFunc& BancoPrincipal();
+
 // The per-user settings store of an application name (the old per-user registry section).
 std::unique_ptr<QSettings> ConfiguracaoUsuario(const QString& aplicativo);
 
