@@ -82,6 +82,12 @@ public:
     QDateTime DataHora();
 
     QString GetIni(const QString& Section, const QString& Key, const QString& ArqIni);
+
+    // ---- Texts that need no database (user scripts receive them with the object)
+    // A number in Brazilian Portuguese words: "R" reais, "D" dollars, "P" per cent, else plain.
+    QString Extenso(double Valor, const QString& Tipo) const;
+    // Age in years and months from a date of birth to the context's today.
+    QString CalculaIdade(const QDate& DtaNascimento) const;
     bool CalculaCampo(const QString& FormulaCalculo);
     bool ValidaCampo(const QString& FormulaValida, const QString& MsgValida);
 

@@ -53,3 +53,13 @@ std::optional<QString> DialogosQt::InputBox(const QString& texto, const QString&
         return std::nullopt;
     return valor;
 }
+
+std::optional<QString> DialogosQt::InputBoxSenha(const QString& texto, const QString& titulo)
+{
+    bool ok = false;
+    const QString valor = QInputDialog::getText(QApplication::activeWindow(), titulo, texto,
+                                                QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return valor;
+}

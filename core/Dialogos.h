@@ -15,6 +15,11 @@ public:
     // Empty optional when the user cancels.
     virtual std::optional<QString> InputBox(const QString& texto, const QString& titulo,
                                             const QString& padrao) = 0;
+    // An input box whose text box hides what is typed (a password).
+    virtual std::optional<QString> InputBoxSenha(const QString& texto, const QString& titulo)
+    {
+        return InputBox(texto, titulo, QString());
+    }
 
     void Mensagem(const QString& texto, Icone icone, const QString& titulo)
     {
@@ -32,4 +37,5 @@ public:
     Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) override;
     std::optional<QString> InputBox(const QString& texto, const QString& titulo,
                                     const QString& padrao) override;
+    std::optional<QString> InputBoxSenha(const QString& texto, const QString& titulo) override;
 };

@@ -3,9 +3,9 @@
 #include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/ErroSistema.h"
+#include "core/ModuloGeralRotinas.h"
 #include "core/Relogio.h"
 
-#include <QElapsedTimer>
 
 namespace {
 // One cache per table: the detached copy and when it was read. The age is measured on the
@@ -62,9 +62,7 @@ QVariant LeParametro(const QString& Campo, const QString& Padrao, bool Recarrega
 
 void GravaParametro(const QString& Campo, const QVariant& Valor)
 {
-    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
-    if (!db)
-        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
+    DBFunc* db = &BancoPrincipal();
     db->RemoveAll();
     db->Add(Campo, Valor, true, false, true);
     if (db->RecordCount(QStringLiteral("CadPar"), QStringLiteral("1=1")) > 0)

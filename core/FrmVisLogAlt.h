@@ -1,0 +1,26 @@
+#pragma once
+#include <QWidget>
+
+class QTableView;
+class ModeloRecordset;
+
+// The change-log window: the log of one screen and one record, or the deletions of one screen,
+// newest first.
+class FrmVisLogAlt : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmVisLogAlt(QWidget* parent = nullptr);
+
+    void Filtra(const QString& Tela, const QString& Ref, bool Exclusao);
+    // The query that Filtra runs.
+    static QString ConsultaLog(const QString& Tela, const QString& Ref, bool Exclusao);
+
+    QTableView* Grade() const { return TDBGrid1; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QTableView* TDBGrid1 = nullptr;
+    ModeloRecordset* m_modelo = nullptr;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include "core/Recordset.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class DBFunc;
+class QSettings;
+
+// Shared routines of the general module: numbers, fields and rows, files, the network and the
+// start-up checks.
+
+// The main data-access object of the context; error 91 while there is none.
+DBFunc& BancoPrincipal();
+
+// The per-user settings store of an application name (the old per-user registry section).
+std::unique_ptr<QSettings> ConfiguracaoUsuario(const QString& aplicativo);
+
+double CalculaPercentual(double Fator);  // (fator - 1) * 100
+double CalculaFator(double Percentual);  // percentual / 100 + 1
+// The value as a number when it reads as one with the regional settings, else 0.
+double RetornaNumero(const QVariant& Valor);
+// 2 date and time, 1 character, 0 any other type.
+int ClassificaTipoCampo(const Recordset::Campo& Campo);
+// Stages every field of the current row but AUTO, ready for an Insert that copies the row.
+void CopiaCamposParaDBFunc(const Recordset& rs, DBFunc& db);
+// Copies every field but AUTO from the source's current row into the target's, by name.
+void CopiaCamposRecordset(const Recordset& Origem, Recordset& Destino);
+// The first active workstation of a machine-group type, of the company (of the service order
+// when only that is given); empty when there is none.
+QString BuscaPostoPadrao(int Tipo, qint32 NrServ = 0, int Empresa = 0);
+
+// Opens a file or address with the desktop's program for it; above 32 on success, 2 when the
+// file does not exist, 31 when no program took it. Parameters cannot be passed on this desktop.
+int AbreArquivo(const QString& Arquivo, const QString& Parametros = QString());
+// Sends a file to the printing system ("lp"); above 32 when the command started.
+int ImprimeArquivo(const QString& Arquivo, const QString& Parametros = QString());
+// HTTP GET of the address into the file; true when the server answered 200. The proxy of CadPar
+// is used when all four of its parameters are set.
+bool BaixaArquivo(const QString& Endereco, const QString& ArquivoDestino);
+// Writes the bytes to the file, replacing it.
+void SalvaBytesEmArquivo(const QByteArray& Bytes, const QString& Arquivo);
+
+// Creates the program folders that are missing.
+void CriaPastasSistema();
+// False, after telling the user, when the regional settings do not fit the program (the caller
+// ends the program then). The user's allowance "PermitirOutras" skips the check.
+bool VerificaConfiguracaoRegional(const QLocale& Local = QLocale::system());
+// "LOCALE_SDECIMAL" gives the decimal symbol; anything else the short-date pattern.
+QString LeConfiguracaoRegional(const QString& Tipo, const QLocale& Local = QLocale::system());
