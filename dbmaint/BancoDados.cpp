@@ -39,7 +39,10 @@ bool EhServidorLocal(const QString& servidor)
 }
 } // namespace
 
-BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx) {}
+BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx)
+{
+    AtualizaChaves = [this] { AtualizaChavesBanco(); };
+}
 
 BancoDados::~BancoDados()
 {

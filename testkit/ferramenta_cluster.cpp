@@ -117,6 +117,8 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
             banco.DefineConexoes(std::move(principal), std::move(auxiliar));
             try {
                 banco.AtualizaEstrutura();
+                // as a start-up leaves it: keys and indexes too
+                banco.AtualizaChaves();
             } catch (...) {
                 r = Falha(QStringLiteral("A atualização do banco modelo falhou."));
             }
