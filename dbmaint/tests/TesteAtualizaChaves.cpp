@@ -4,7 +4,6 @@
 #include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoChaves.h"
-#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QDir>
@@ -261,14 +260,23 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
 }
 
 // The rest start from the run's template database, which a start-up has keyed.
-class ChavesModelo : public SuitePassos {
+class ChavesModelo : public testkit::SuiteBancoAtualizado {
 protected:
     void SetUp() override
     {
-        SuitePassos::SetUp();
+        SuiteBancoAtualizado::SetUp();
+        banco = std::make_unique<BancoDados>(ctx->ctx);
+        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
         ctx->ctx.progresso = &progresso;
         EsqueceParametros();
     }
+    void TearDown() override
+    {
+        banco.reset();
+        ctx->ctx.DBPrincipal = db.get();
+        SuiteBancoAtualizado::TearDown();
+    }
+    std::unique_ptr<BancoDados> banco;
     void Contador(int valor) { Sql(QStringLiteral("UPDATE CadPar SET UltChavePriEst = %1").arg(valor)); }
     int Contador() { return db->DBSeek("CadPar", "UltChavePriEst", "").toInt(); }
     bool Tem(int passo) { return Existe(*db, CatalogoChaves::Instancia().Passo(passo)); }
