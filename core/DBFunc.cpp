@@ -511,8 +511,20 @@ bool DBFunc::ExecutaComando(const QString& Comando, bool MostraErro, bool Rotina
         TerminaTransacaoPropria(propria, true);
         propria = false;
     });
-    if (ddl)
-        EsqueceColunas();
+    if (ddl) {
+        // A key, an index or a NOT NULL changes one table at most (the keys script runs hundreds
+        // of them between its writes to the wide CadPar); anything else may change any table.
+        static const QRegularExpression umaTabela(
+            QStringLiteral("^\\s*(?:alter\\s+table\\s+([A-Za-z_][A-Za-z0-9_$]*)\\s+(?:(?:add|drop)\\s+constraint\\s"
+                           "|alter\\s+column\\s+\\S+\\s+set\\s+not\\s+null\\s*$)"
+                           "|create\\s+(?:unique\\s+)?index\\s+[A-Za-z0-9_$]+\\s+on\\s+([A-Za-z_][A-Za-z0-9_$]*)[\\s(])"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = umaTabela.match(Comando);
+        if (m.hasMatch() && !Comando.contains(QLatin1Char(';')))
+            EsqueceColunas(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+        else
+            EsqueceColunas();
+    }
     return ok;
 }
 

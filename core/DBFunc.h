@@ -197,6 +197,10 @@ public:
     static QString NormalizaColunasIndice(const QString& colunas);
     // Name of an index or key as CriaIndice gives it, cut to the server's identifier limit.
     static QString NomeIndice(const QString& tabela, const QString& colunasNormalizadas, bool chavePrimaria);
+    // Any index or constraint name cut to the server's identifier limit by the same rule.
+    static QString LimitaNomeObjeto(const QString& nome);
+    // The countdown of the start-up's status label after each key or index operation.
+    void ContaRegressivaStatus();
     // Installs citext, the server functions of the old server's meaning and our own support
     // tables into the connected database (CriaBanco does it for every database it creates).
     bool InstalaCompatibilidade();
@@ -267,7 +271,6 @@ private:
     QVector<IndiceExistente> IndicesTabela(const QString& tabela);
     const IndiceExistente* AchaIndice(const QVector<IndiceExistente>& indices, const QString& normal,
                                       bool unico, bool primario) const;
-    void ContaRegressivaStatus();
     QString MontaInsercao(const QString& Tabela, const QString& RetornaCodigo, QVariantList* valores, QString* retorno);
     // A prepared statement kept for the life of the connection (staged inserts repeat the same text).
     QSqlQuery& Preparada(const QString& sql);

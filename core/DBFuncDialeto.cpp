@@ -611,13 +611,17 @@ QString DBFunc::NomeIndice(const QString& tabela, const QString& colunasNormaliz
                  + QLatin1Char('_') + colunasNormalizadas;
     nome.replace(QLatin1Char(' '), QLatin1Char('_'));
     nome.replace(QLatin1Char(','), QLatin1Char('_'));
+    return LimitaNomeObjeto(nome);
+}
+
+QString DBFunc::LimitaNomeObjeto(const QString& nome)
+{
     // The server keeps 63 bytes of a name: a longer one keeps its first 54 characters and gets
     // "_" and 8 hexadecimal digits of its SHA-1, so two long names never collide.
-    if (nome.toUtf8().size() > 63) {
-        const QByteArray h = QCryptographicHash::hash(nome.toUpper().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
-        nome = nome.left(54) + QLatin1Char('_') + QString::fromLatin1(h).toUpper();
-    }
-    return nome;
+    if (nome.toUtf8().size() <= 63)
+        return nome;
+    const QByteArray h = QCryptographicHash::hash(nome.toUpper().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return nome.left(54) + QLatin1Char('_') + QString::fromLatin1(h).toUpper();
 }
 
 QVector<DBFunc::IndiceExistente> DBFunc::IndicesTabela(const QString& tabela)

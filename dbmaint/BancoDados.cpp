@@ -63,6 +63,7 @@ BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx), m_relacionamentos(std
             InstaladorObjetos::CriaObjetosBanco(*m_principal);
     };
     m_ctx.CriaObjetosBanco = &InstaladorObjetos::CriaObjetosBancoDBFunc;
+    AtualizaChaves = [this] { AtualizaChavesBanco(); };
 }
 
 BancoDados::~BancoDados()

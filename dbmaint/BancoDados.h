@@ -46,6 +46,18 @@ public:
     // The code of the first company (the lowest), as an SQL literal; empty when there is none.
     static QString PrimeiraEmpresa(DBFunc& db);
 
+    // The keys-and-indexes script: the last key step, and the script itself (the start-up calls
+    // it through the hook AtualizaChaves, which the constructor points here).
+    static constexpr int kUltimaChave = 902;
+    void AtualizaChavesBanco();
+    // One key operation each; false when the server refused the statement (the message has been
+    // shown). A key found in the server's catalogue, under any name, counts as present.
+    bool CriaChavePrimaria(const QString& Tabela, const QString& Colunas, bool Auxiliar);
+    bool CriaChaveEstrangeira(const QString& Tabela, const QString& Coluna, const QString& TabelaRef,
+                              const QString& ColunaRef);
+    bool ExcluiChaveEstrangeira(const QString& Tabela, const QString& Coluna, const QString& TabelaRef,
+                                const QString& ColunaRef);
+
     // Fills the definition of one step, or runs it when it is a statement step.
     void RetornaPasso(int passo, DefinicaoPasso& def);
     // The counter as the driver reads it (1 when there is none).
@@ -73,6 +85,7 @@ public:
 
 private:
     struct Catalogo;
+    struct ExecucaoChaves;
     bool AbreServidor(const QString& secao);
     bool AbreArquivo(const QString& secao, const QString& arquivoIni);
     bool CriaAuxiliar();
@@ -85,4 +98,6 @@ private:
     std::unique_ptr<DBFunc> m_principal;
     std::unique_ptr<DBFunc> m_auxiliar;
     std::unique_ptr<GuardaExclusao> m_relacionamentos;
+    // The keys and indexes the server holds, read once per run of the keys script.
+    ExecucaoChaves* m_execucaoChaves = nullptr;
 };

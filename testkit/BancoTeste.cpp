@@ -107,8 +107,9 @@ void BancoTeste::Cria()
                 QStringLiteral("Não foi possível conectar ao cluster de teste: %1").arg(adm.Erro())
                     .toStdString());
         QString erro;
-        if (m_modelo == Modelo::Atualizado) {
-            const QString modelo = QString::fromLatin1(testkit::kBancoModelo);
+        if (m_modelo != Modelo::Vazio) {
+            const QString modelo = QString::fromLatin1(m_modelo == Modelo::Atualizado ? testkit::kBancoModelo
+                                                                                      : testkit::kBancoModeloEstrutura);
             const QString aux = QStringLiteral("_Aux");
             const QList<std::pair<QString, QString>> copias{{m_nome, modelo}, {m_nome + aux, modelo + aux}};
             for (const auto& [nome, origem] : copias) {
@@ -152,7 +153,7 @@ void BancoTeste::Remove()
     if (erro.isEmpty())
         erro = adm.Executa(
             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(m_nome)));
-    if (erro.isEmpty() && m_modelo == Modelo::Atualizado)
+    if (erro.isEmpty() && m_modelo != Modelo::Vazio)
         erro = adm.Executa(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
                                .arg(Identificador(m_nome + QStringLiteral("_Aux"))));
     if (!erro.isEmpty())

@@ -9,9 +9,10 @@
 // Named <prefix>_<pid>_<n>, so test programs running in parallel never meet.
 class BancoTeste {
 public:
-    // Empty (only citext), or a clone of the run's template database at the last schema step;
-    // with the template, the auxiliary database is cloned too, as Nome() + "_Aux".
-    enum class Modelo { Vazio, Atualizado };
+    // Empty (only citext), or a clone of the run's template database at the last schema step
+    // (with its keys, or as the upgrade alone leaves it); with a template, the auxiliary database
+    // is cloned too, as Nome() + "_Aux".
+    enum class Modelo { Vazio, Atualizado, Estrutura };
     explicit BancoTeste(const QString& prefixo, Modelo modelo = Modelo::Vazio);
     // Closes the connections opened through AbreConexaoQt and drops the database.
     ~BancoTeste();

@@ -16,8 +16,11 @@ struct ConexaoCluster {
 ConexaoCluster LeConexaoCluster();
 
 // The database at the last schema step that the run's start builds and test suites clone
-// (its auxiliary database is the same name with "_Aux").
+// (its auxiliary database is the same name with "_Aux"), as a start-up leaves it: keys and
+// indexes too.
 inline constexpr const char* kBancoModelo = "vk_modelo";
+// The same as the schema upgrade alone leaves it, before the keys script (the schema step tests).
+inline constexpr const char* kBancoModeloEstrutura = "vk_modelo_estrutura";
 
 // The keys of conexao.ini, shared by the writer and the reader.
 inline constexpr const char* kChavePastaSocket = "Cluster/PastaSocket";

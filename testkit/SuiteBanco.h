@@ -49,4 +49,15 @@ protected:
     }
 };
 
+// A clone of the template as the schema upgrade alone leaves it, before the keys script.
+class SuiteBancoEstrutura : public SuiteBanco {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_modelo = BancoTeste::Modelo::Estrutura;
+        SuiteBanco::SetUpTestSuite();
+        s_modelo = BancoTeste::Modelo::Vazio;
+    }
+};
+
 } // namespace testkit

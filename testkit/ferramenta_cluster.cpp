@@ -6,7 +6,6 @@
 #include "core/DBFunc.h"
 #include "core/ServidorLocal.h"
 #include "dbmaint/BancoDados.h"
-#include "dbmaint/InstaladorObjetos.h"
 #include "testkit/ClusterTeste.h"
 #include "testkit/DialogosConsole.h"
 
@@ -21,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -84,8 +84,9 @@ bool RemoveCluster(const QString& pasta, QString* erro)
     return true;
 }
 
-// The template of every test database that needs the whole schema: built once per run, cloned
-// per suite, so no test pays for the upgrade.
+// The templates of every test database that needs the whole schema: built once per run, cloned
+// per suite, so no test pays for the upgrade. One as the schema upgrade leaves it, and a copy of
+// it that the keys script has run on, as a start-up leaves it.
 int CriaModelo(const ServidorLocal& servidor, const QString& senha)
 {
     QTemporaryDir pastaApp;
@@ -95,48 +96,63 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     ctx.dialogos = &dialogos;
     ContextoSistema::Define(&ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
+    const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);
-    const QStringList bancos{modelo, modelo + QStringLiteral("_Aux")};
+    const QString aux = QStringLiteral("_Aux");
     int r = 0;
+
+    // Runs one of the two builds on a pair of connections to the named pair of databases.
+    auto roda = [&](const QString& nome, const std::function<void(BancoDados&)>& passo, const QString& falha) {
+        auto principal = std::make_unique<DBFunc>(&ctx);
+        auto auxiliar = std::make_unique<DBFunc>(&ctx);
+        if (principal->AbreConexao(0, false, 1, nomeServidor, nome, servidor.Superusuario(), senha, true, 10, 0) != 1
+            || auxiliar->AbreConexao(0, false, 1, nomeServidor, nome + aux, servidor.Superusuario(), senha, true, 10, 0)
+                   != 1)
+            return Falha(QStringLiteral("Não foi possível abrir o banco modelo %1.").arg(nome));
+        ctx.TimeOutComando = 0;
+        BancoDados banco(ctx);
+        banco.DefineConexoes(std::move(principal), std::move(auxiliar));
+        const int antes = dialogos.Caixas();
+        try {
+            passo(banco);
+        } catch (...) {
+            return Falha(falha);
+        }
+        if (dialogos.Caixas() > antes)
+            return Falha(QStringLiteral("%1 mostrou %2 mensagens.").arg(falha).arg(dialogos.Caixas() - antes));
+        return 0;
+    };
+
     {
         DBFunc criador(&ctx);
-        for (const QString& nome : bancos)
+        for (const QString& nome : QStringList{estrutura, estrutura + aux})
             if (!criador.CriaBanco(0, nomeServidor, nome, servidor.Superusuario(), senha))
                 r = Falha(QStringLiteral("Não foi possível criar o banco modelo %1.").arg(nome));
     }
-    if (r == 0) {
-        auto principal = std::make_unique<DBFunc>(&ctx);
-        auto auxiliar = std::make_unique<DBFunc>(&ctx);
-        if (principal->AbreConexao(0, false, 1, nomeServidor, modelo, servidor.Superusuario(), senha, true, 10, 0) != 1
-            || auxiliar->AbreConexao(0, false, 1, nomeServidor, modelo + QStringLiteral("_Aux"), servidor.Superusuario(),
-                                     senha, true, 10, 0)
-                   != 1)
-            r = Falha(QStringLiteral("Não foi possível abrir o banco modelo."));
-        else {
-            ctx.TimeOutComando = 0;
-            BancoDados banco(ctx);
-            banco.DefineConexoes(std::move(principal), std::move(auxiliar));
-            try {
-                banco.AtualizaEstrutura();
-                banco.AtualizaMenus();
-                // What a real start-up leaves: the server objects too.
-                InstaladorObjetos::CriaObjetosBanco(*banco.Principal());
-            } catch (...) {
-                r = Falha(QStringLiteral("A atualização do banco modelo falhou."));
-            }
-            if (dialogos.Caixas() > 0)
-                r = Falha(QStringLiteral("A atualização do banco modelo mostrou %1 mensagens.").arg(dialogos.Caixas()));
-        }
-    }
-    if (r == 0) {
-        DBFunc adm(&ctx);
-        if (adm.AbreConexao(0, false, 1, nomeServidor, QStringLiteral("postgres"), servidor.Superusuario(), senha, true,
-                            10, 0)
-            == 1) {
-            for (const QString& nome : bancos)
-                adm.ExecutaComando(QStringLiteral("ALTER DATABASE \"%1\" WITH IS_TEMPLATE true").arg(nome), true);
-        }
-    }
+    if (r == 0)
+        r = roda(estrutura, [](BancoDados& b) { b.AtualizaEstrutura(); },
+                 QStringLiteral("A atualização do banco modelo"));
+    DBFunc adm(&ctx);
+    if (r == 0
+        && adm.AbreConexao(0, false, 1, nomeServidor, QStringLiteral("postgres"), servidor.Superusuario(), senha, true,
+                           10, 0)
+               != 1)
+        r = Falha(QStringLiteral("Não foi possível abrir o banco postgres do cluster."));
+    for (const QString& a : QStringList{QString(), aux})
+        if (r == 0
+            && !adm.ExecutaComando(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(modelo + a, estrutura + a),
+                                   true))
+            r = Falha(QStringLiteral("Não foi possível copiar o banco modelo."));
+    if (r == 0)
+        r = roda(modelo,
+                 [](BancoDados& b) {
+                     b.AtualizaChaves();
+                     b.AtualizaMenus();
+                 },
+                 QStringLiteral("O script de chaves do banco modelo"));
+    if (r == 0)
+        for (const QString& nome : QStringList{estrutura, estrutura + aux, modelo, modelo + aux})
+            adm.ExecutaComando(QStringLiteral("ALTER DATABASE \"%1\" WITH IS_TEMPLATE true").arg(nome), true);
     ContextoSistema::Define(nullptr);
     return r;
 }

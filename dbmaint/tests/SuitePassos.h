@@ -8,12 +8,13 @@
 #include <memory>
 
 // The fixture of the statement-step tests: a clone of the template database (whole schema, both
-// databases) and a BancoDados over connections of its own.
-class SuitePassos : public testkit::SuiteBancoAtualizado {
+// databases) as the upgrade leaves it, before the keys script, and a BancoDados over connections
+// of its own.
+class SuitePassos : public testkit::SuiteBancoEstrutura {
 protected:
     void SetUp() override
     {
-        SuiteBancoAtualizado::SetUp();
+        SuiteBancoEstrutura::SetUp();
         banco = std::make_unique<BancoDados>(ctx->ctx);
         banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
     }
@@ -21,7 +22,7 @@ protected:
     {
         banco.reset();
         ctx->ctx.DBPrincipal = db.get();
-        SuiteBancoAtualizado::TearDown();
+        SuiteBancoEstrutura::TearDown();
     }
     // Runs one statement step as the upgrade does.
     void Roda(int passo)

@@ -16,7 +16,7 @@ class Passos2728 : public SuitePassos {
 protected:
     void SetUp() override
     {
-        SuiteBancoAtualizado::SetUp();
+        SuiteBancoEstrutura::SetUp();
         banco = std::make_unique<BancoDados>(ctx->ctx);
         banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
         EsqueceParametros();

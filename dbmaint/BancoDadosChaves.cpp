@@ -1,0 +1,284 @@
+// The keys-and-indexes script: primary keys, foreign keys and indexes, step by step from the
+// stored counter CadPar.UltChavePriEst.
+#include "dbmaint/BancoDados.h"
+
+#include "core/ContextoSistema.h"
+#include "core/DBFunc.h"
+#include "core/Dialogos.h"
+#include "core/ErroSistema.h"
+#include "core/Parametros.h"
+#include "core/RuntimeVB.h"
+#include "dbmaint/CatalogoChaves.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const QString kStatusChaves = QStringLiteral("Verificando Chaves Primárias e Estrangeiras / Índices - ");
+const QString kErroChaves = QStringLiteral("Erro na criação dos relacionamentos, entre em contato com a Yem Informática!");
+
+// Primary and foreign keys of the schema; each foreign key gives one row per column pair.
+const QString kSqlRestricoes = QStringLiteral(
+    "SELECT r.contype, lower(c.relname), lower(a.attname), lower(cr.relname), lower(ar.attname) "
+    "FROM pg_constraint r JOIN pg_class c ON c.oid = r.conrelid "
+    "LEFT JOIN pg_class cr ON cr.oid = r.confrelid "
+    "LEFT JOIN LATERAL unnest(r.conkey, r.confkey) AS k(col, colref) ON r.contype = 'f' "
+    "LEFT JOIN pg_attribute a ON a.attrelid = r.conrelid AND a.attnum = k.col "
+    "LEFT JOIN pg_attribute ar ON ar.attrelid = r.confrelid AND ar.attnum = k.colref "
+    "WHERE r.contype IN ('p', 'f') AND c.relnamespace = to_regnamespace(current_schema())::oid");
+
+// Every index of the schema with its key columns in the normal form of DBFunc::CriaIndice.
+const QString kSqlIndices = QStringLiteral(
+    "SELECT lower(ct.relname), i.indisunique, i.indisprimary, "
+    "  (SELECT string_agg(upper(a.attname) || CASE WHEN (i.indoption[k.n - 1] & 1) = 1 THEN ' DESC' ELSE ' ASC' END, ',' ORDER BY k.n) "
+    "     FROM unnest(i.indkey[0 : i.indnkeyatts - 1]) WITH ORDINALITY AS k(att, n) "
+    "     JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.att) "
+    "FROM pg_index i JOIN pg_class ct ON ct.oid = i.indrelid "
+    "WHERE ct.relnamespace = to_regnamespace(current_schema())::oid "
+    "  AND NOT (0 = ANY(i.indkey[0 : i.indnkeyatts - 1]))");
+
+struct IndiceServidor {
+    QString colunas; // normal form
+    bool unico = false;
+    bool primario = false;
+};
+
+// What one database holds, read at the first step that needs it (one read of pg_constraint, one
+// of pg_index) and kept up to date with what the run changes.
+struct ChavesBanco {
+    DBFunc* db = nullptr;
+    bool lido = false;
+    QSet<QString> comChavePrimaria;                  // tables, lower case
+    QHash<QString, int> estrangeiras;                // ChaveEstrangeira() -> foreign keys found
+    QHash<QString, QVector<IndiceServidor>> indices; // by table, lower case
+
+    static QString ChaveEstrangeira(const QString& t, const QString& c, const QString& tr, const QString& cr)
+    {
+        return (t.trimmed() + QLatin1Char('.') + c.trimmed() + QLatin1Char('>') + tr.trimmed() + QLatin1Char('.')
+                + cr.trimmed())
+            .toLower();
+    }
+
+    [[noreturn]] static void Falha(const QSqlQuery& q)
+    {
+        throw ErroSistema(ErroSistema::E_FAIL, q.lastError().text(), QString(), q.lastError().nativeErrorCode());
+    }
+
+    void Le()
+    {
+        lido = true;
+        QSqlQuery q(db->VariavelADODBConnection());
+        q.setForwardOnly(true);
+        if (!q.exec(kSqlRestricoes))
+            Falha(q);
+        while (q.next()) {
+            if (q.value(0).toString() == QLatin1String("p"))
+                comChavePrimaria.insert(q.value(1).toString());
+            else
+                ++estrangeiras[q.value(1).toString() + QLatin1Char('.') + q.value(2).toString() + QLatin1Char('>')
+                               + q.value(3).toString() + QLatin1Char('.') + q.value(4).toString()];
+        }
+        if (!q.exec(kSqlIndices))
+            Falha(q);
+        while (q.next())
+            indices[q.value(0).toString()].append({q.value(3).toString(), q.value(1).toBool(), q.value(2).toBool()});
+    }
+};
+
+// Statements may take long on big tables; commits do not wait for the disk during the run (an
+// interrupted run repeats its steps from the stored counter).
+void SessaoDoScript(DBFunc* db, bool antes, int timeOutComando)
+{
+    if (!db)
+        return;
+    QSqlQuery q(db->VariavelADODBConnection());
+    if (antes)
+        q.exec(QStringLiteral("SET statement_timeout = 600000; SET synchronous_commit = off"));
+    else
+        q.exec(QStringLiteral("SET statement_timeout = %1; SET synchronous_commit TO DEFAULT")
+                   .arg(qint64(qMax(0, timeOutComando)) * 1000));
+}
+
+// A key column as SQL: the order mark of the step's list ("Posto ASC") has no place in a key.
+QString ColunaDaChave(const DBFunc& db, const QString& parte)
+{
+    const QString c = parte.trimmed();
+    const int b = c.indexOf(QLatin1Char(' '));
+    return db.NomeSql(b > 0 ? c.left(b) : c);
+}
+
+QString NomeEstrangeira(const QString& Tabela, const QString& Coluna)
+{
+    return DBFunc::LimitaNomeObjeto(QStringLiteral("FK_") + Tabela + QLatin1Char('_') + Coluna);
+}
+} // namespace
+
+struct BancoDados::ExecucaoChaves {
+    ChavesBanco principal, auxiliar;
+
+    // The catalogue of the main or the auxiliary database; nullptr when there is no such database.
+    ChavesBanco* Banco(BancoDados& banco, bool aux)
+    {
+        ChavesBanco& b = aux ? auxiliar : principal;
+        b.db = aux ? banco.Auxiliar() : banco.Principal();
+        if (!b.db)
+            return nullptr;
+        if (!b.lido)
+            b.Le();
+        return &b;
+    }
+
+    bool Indice(BancoDados& banco, const PassoChave& p)
+    {
+        ChavesBanco* b = Banco(banco, p.Auxiliar);
+        if (!b)
+            return true;
+        const QString tabela = p.Tabela.trimmed().toLower();
+        const QString normal = DBFunc::NormalizaColunasIndice(p.Colunas);
+        for (const IndiceServidor& ix : b->indices.value(tabela)) {
+            if (ix.colunas == normal && ix.unico == p.Unico && !ix.primario) {
+                // as CriaIndice does when it finds the index
+                b->db->ContaRegressivaStatus();
+                return true;
+            }
+        }
+        const bool r = b->db->CriaIndice(p.Tabela, p.Colunas, p.Unico, false, p.Include);
+        if (r)
+            b->indices[tabela].append({normal, p.Unico, false});
+        return r;
+    }
+};
+
+void BancoDados::AtualizaChavesBanco()
+{
+    DBFunc& db = *m_principal;
+    if (db.TipoBanco == 1)
+        return;
+    const int inicio = RuntimeVB::CInt(LeParametro(QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true));
+    Status(kStatusChaves + QString::number(kUltimaChave - inicio));
+    if (inicio >= kUltimaChave) {
+        Status(QString());
+        return;
+    }
+
+    ExecucaoChaves execucao;
+    struct Fim {
+        BancoDados& b;
+        ~Fim()
+        {
+            b.m_execucaoChaves = nullptr;
+            SessaoDoScript(b.m_principal.get(), false, b.m_ctx.TimeOutComando);
+            SessaoDoScript(b.m_auxiliar.get(), false, b.m_ctx.TimeOutComando);
+        }
+    } fim{*this};
+    m_execucaoChaves = &execucao;
+    SessaoDoScript(m_principal.get(), true, m_ctx.TimeOutComando);
+    SessaoDoScript(m_auxiliar.get(), true, m_ctx.TimeOutComando);
+
+    for (int i = inicio; i <= kUltimaChave; ++i) {
+        const PassoChave& p = CatalogoChaves::Instancia().Passo(i);
+        bool ok = true;
+        switch (p.tipo) {
+        case PassoChave::Tipo::Nenhum:
+            break;
+        case PassoChave::Tipo::ChavePrimaria:
+            ok = CriaChavePrimaria(p.Tabela, p.Colunas, p.Auxiliar);
+            break;
+        case PassoChave::Tipo::ChaveEstrangeira:
+            ok = CriaChaveEstrangeira(p.Tabela, p.Colunas, p.TabelaRef, p.ColunaRef);
+            break;
+        case PassoChave::Tipo::ExclusaoChaveEstrangeira:
+            ok = ExcluiChaveEstrangeira(p.Tabela, p.Colunas, p.TabelaRef, p.ColunaRef);
+            break;
+        case PassoChave::Tipo::Indice:
+            ok = execucao.Indice(*this, p);
+            break;
+        }
+        if (!ok) {
+            // The counter stays at the last step done: this one is tried again at the next start.
+            m_ctx.dialogos->Mensagem(kErroChaves, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+            break;
+        }
+        GravaParametro(QStringLiteral("UltChavePriEst"), i);
+    }
+    Status(QString());
+}
+
+bool BancoDados::CriaChavePrimaria(const QString& Tabela, const QString& Colunas, bool Auxiliar)
+{
+    ExecucaoChaves avulsa;
+    ChavesBanco* b = (m_execucaoChaves ? *m_execucaoChaves : avulsa).Banco(*this, Auxiliar);
+    if (!b)
+        return true;
+    DBFunc& d = *b->db;
+    const QString tabela = Tabela.trimmed().toLower();
+    bool r = true;
+    // Any primary key of the table, whatever its name and columns, is left alone.
+    if (!b->comChavePrimaria.contains(tabela)) {
+        d.MudaParaNotNull(Tabela, Colunas);
+        QString nome = Colunas;
+        nome.replace(QLatin1Char(','), QLatin1Char('_'));
+        nome.remove(QLatin1Char(' '));
+        QStringList colunas, normal;
+        for (const QString& parte : Colunas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            colunas << ColunaDaChave(d, parte);
+            normal << parte.trimmed().section(QLatin1Char(' '), 0, 0);
+        }
+        r = d.ExecutaComando(QStringLiteral("ALTER TABLE ") + Tabela + QStringLiteral(" ADD CONSTRAINT ")
+                                 + DBFunc::LimitaNomeObjeto(QStringLiteral("PK_") + Tabela + QLatin1Char('_') + nome)
+                                 + QStringLiteral(" PRIMARY KEY (") + colunas.join(QStringLiteral(", "))
+                                 + QLatin1Char(')'),
+                             true);
+        if (r) {
+            b->comChavePrimaria.insert(tabela);
+            b->indices[tabela].append({DBFunc::NormalizaColunasIndice(normal.join(QLatin1Char(','))), true, true});
+        }
+    }
+    d.ContaRegressivaStatus();
+    return r;
+}
+
+bool BancoDados::CriaChaveEstrangeira(const QString& Tabela, const QString& Coluna, const QString& TabelaRef,
+                                      const QString& ColunaRef)
+{
+    ExecucaoChaves avulsa;
+    ChavesBanco& b = *(m_execucaoChaves ? *m_execucaoChaves : avulsa).Banco(*this, false);
+    DBFunc& d = *b.db;
+    const QString chave = ChavesBanco::ChaveEstrangeira(Tabela, Coluna, TabelaRef, ColunaRef);
+    bool r = true;
+    // A foreign key between the same two columns counts as present under any name.
+    if (b.estrangeiras.value(chave) == 0) {
+        r = d.ExecutaComando(QStringLiteral("ALTER TABLE ") + Tabela + QStringLiteral(" ADD CONSTRAINT ")
+                                 + NomeEstrangeira(Tabela, Coluna) + QStringLiteral(" FOREIGN KEY (")
+                                 + d.NomeSql(Coluna) + QStringLiteral(") REFERENCES ") + TabelaRef
+                                 + QStringLiteral(" (") + d.NomeSql(ColunaRef) + QLatin1Char(')'),
+                             true);
+        if (r)
+            ++b.estrangeiras[chave];
+    }
+    d.ContaRegressivaStatus();
+    return r;
+}
+
+bool BancoDados::ExcluiChaveEstrangeira(const QString& Tabela, const QString& Coluna, const QString& TabelaRef,
+                                        const QString& ColunaRef)
+{
+    ExecucaoChaves avulsa;
+    ChavesBanco& b = *(m_execucaoChaves ? *m_execucaoChaves : avulsa).Banco(*this, false);
+    DBFunc& d = *b.db;
+    const QString chave = ChavesBanco::ChaveEstrangeira(Tabela, Coluna, TabelaRef, ColunaRef);
+    bool r = true;
+    // The drop names the key by this script's rule: a key between these columns under another
+    // name makes the server refuse it. None, or more than one, is left as it is.
+    if (b.estrangeiras.value(chave) == 1) {
+        r = d.ExecutaComando(QStringLiteral("ALTER TABLE ") + Tabela + QStringLiteral(" DROP CONSTRAINT ")
+                                 + NomeEstrangeira(Tabela, Coluna),
+                             true);
+        if (r)
+            b.estrangeiras.remove(chave);
+    }
+    d.ContaRegressivaStatus();
+    return r;
+}
