@@ -1,5 +1,7 @@
 #pragma once
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class DBFunc;
@@ -46,6 +48,13 @@ public:
     int TipoProducaoAtiva = 0;
     bool IntegradoQuarlenII = false;
     int SoftwareCAMAtivo = 0;
+    // True only for the session that logged in through the maker login (maker-only functions).
+    bool SessaoFabricante = false;
+    // The group's menu rights, read at login: the keys of the menu catalogue (CadMenus of this
+    // application, in id_menu order) and, in lower case, those released to the user's group (a
+    // CadNivel row). The main window hides what is in the catalogue and not released.
+    QStringList ObjetosMenu;
+    QSet<QString> ObjetosLiberados;
 
     // Set by the main window's load.
     int CasasDecimais = 2;
