@@ -377,7 +377,7 @@ void FrmSenha::Login()
     }
 
     ConfiguracaoUsuario::Grava(kAplicativo, QStringLiteral("FrmSenha"), QStringLiteral("Login"), nome);
-    m_ctx.IdUsuario = static_cast<qint16>(usuario->id);
+    m_ctx.IdUsuario = usuario->id;
     m_ctx.NomeUsuario = usuario->nome;
     m_ctx.GrupoUsuario = usuario->grupo;
     m_ctx.SessaoFabricante = false;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -190,7 +191,12 @@ TEST_F(Inicializacao, ManutencaoOuOutraCopiaEncerramAntesDoBanco)
                   QStringList{"Uma outra cópia do sistema já esta rodando. Esta inicialização será abortada."});
         EXPECT_EQ(inicializacoes, 0);
     }
-    // once it ended, the start-up goes on
+    // once it ended, normally or not (the lock of a process that is gone), the start-up goes on
+    {
+        QFile orfao(FrmSenha::ArquivoInstancia(ctx->ctx));
+        ASSERT_TRUE(orfao.open(QIODevice::WriteOnly));
+        orfao.write("2147483646\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
     ctx->dialogos.Limpa();
     EXPECT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
