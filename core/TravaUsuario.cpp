@@ -36,6 +36,7 @@ TravaUsuario::Resultado TravaUsuario::Trava(DBFunc& db, int idUsuario, const QSt
         if (r != Resultado::Travado)
             return r;
         m_db = &db;
+        m_conexaoViva = &db;
         m_idUsuario = idUsuario;
         // A new session after a lost connection does not hold the lock: take it again.
         m_reconexao = QObject::connect(&db, &DBFunc::Reconectou, &db, [this] {
@@ -67,8 +68,8 @@ TravaUsuario::Resultado TravaUsuario::Trava(DBFunc& db, int idUsuario, const QSt
 
 void TravaUsuario::Libera()
 {
-    if (m_db) {
-        QObject::disconnect(m_reconexao);
+    QObject::disconnect(m_reconexao);
+    if (m_conexaoViva) {
         if (m_db->Conectado()) {
             QSqlQuery q(m_db->VariavelADODBConnection());
             q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"));
@@ -76,8 +77,9 @@ void TravaUsuario::Libera()
             q.addBindValue(m_idUsuario);
             q.exec();
         }
-        m_db = nullptr;
     }
+    m_db = nullptr;
+    m_conexaoViva.clear();
     if (m_arquivo >= 0) {
         QFile::remove(m_caminhoArquivo);
         ::close(m_arquivo);

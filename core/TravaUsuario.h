@@ -1,5 +1,6 @@
 #pragma once
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 class DBFunc;
@@ -21,7 +22,7 @@ public:
     Resultado Trava(DBFunc& db, int idUsuario, const QString& nomeUsuario, const QString& pasta);
     // Releases the lock (and deletes the lock file).
     void Libera();
-    bool Travado() const { return m_db != nullptr || m_arquivo >= 0; }
+    bool Travado() const { return !m_conexaoViva.isNull() || m_arquivo >= 0; }
 
     // The first key of the advisory lock (the second is the user's id).
     static constexpr int kClasseTrava = 0x54726176;
@@ -30,6 +31,7 @@ private:
     static Resultado TravaServidor(DBFunc& db, int idUsuario);
 
     DBFunc* m_db = nullptr;
+    QPointer<QObject> m_conexaoViva; // the lock goes with the connection when that object goes first
     int m_idUsuario = 0;
     QMetaObject::Connection m_reconexao;
     int m_arquivo = -1;

@@ -152,12 +152,22 @@ TEST_F(Inicializacao, ProntaParaOLogin)
     EXPECT_TRUE(frm->Frame1->isHidden());
     // the remembered name is filled in and the focus waits on the password
     EXPECT_EQ(frm->Text[0]->text(), "ana");
-    EXPECT_TRUE(frm->Text[1]->hasFocus() || QApplication::focusWidget() == nullptr);
+    EXPECT_EQ(frm->focusWidget(), frm->Text[1]);
     EXPECT_EQ(ctx->ctx.SecaoConexao, "Conexao");
     EXPECT_EQ(ctx->ctx.CaminhoBanco, ctx->ctx.Caminho("Banco de Dados") + "/");
     for (const char* pasta : {"Banco de Dados", "Graficos", "Util", "Anexos", "Orcamentos"})
         EXPECT_TRUE(QDir(ctx->ctx.Caminho(pasta)).exists()) << pasta;
     EXPECT_EQ(FrmSenha::TextoVersao(1, 0, 1988), "Versão: 1.0.1988");
+
+    // no remembered name: the focus stays on the name
+    ConfiguracaoUsuario::Grava("VadrenkII", "FrmSenha", "Login", QString());
+    ASSERT_TRUE(Inicia());
+    EXPECT_EQ(frm->focusWidget(), frm->Text[0]);
+
+    // Esc closes the window, which ends the program
+    Tecla(0, Qt::Key_Escape);
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Encerrado);
+    EXPECT_FALSE(frm->Executa());
 }
 
 TEST_F(Inicializacao, ManutencaoOuOutraCopiaEncerramAntesDoBanco)
