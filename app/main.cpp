@@ -1,17 +1,16 @@
-// The program. At this stage it opens the database of its connection file (on a first start the
-// program's own private server), brings the schema up to date and says so.
-#include "core/ArquivoIni.h"
+// The program: start-up and login in the login window, then the main window and its event loop,
+// then the shutdown.
 #include "core/ContextoSistema.h"
-#include "core/DBFunc.h"
-#include "core/Dialogos.h"
+#include "core/FrmSenha.h"
 #include "core/PastaPrograma.h"
+#include "core/Principal.h"
 #include "dbmaint/BancoDados.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QFileDialog>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <csignal>
-#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,18 +43,6 @@ void EncerraAoReceberSinal()
         ::sigaction(s, &sa, nullptr);
 }
 
-// A first start writes the connection file of the embedded default.
-void GaranteArquivoDeConexao(const ContextoSistema& ctx)
-{
-    const QString config = ctx.Caminho(QStringLiteral("Util/Config.ini"));
-    if (QFileInfo::exists(config))
-        return;
-    const QString secao = QStringLiteral("Conexao");
-    ArquivoIni::GravaValor(config, secao, QStringLiteral("TipoBanco"), QStringLiteral("0"));
-    ArquivoIni::GravaValor(config, secao, QStringLiteral("Servidor"), QStringLiteral("(local)"));
-    ArquivoIni::GravaValor(config, secao, QStringLiteral("Banco"), QStringLiteral("Tornavo"));
-    ArquivoIni::GravaValor(config, secao, QStringLiteral("TimeOut"), QStringLiteral("30"));
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,24 +51,44 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tornavo"));
     QApplication::setOrganizationName(QStringLiteral("VadrenkII"));
     EncerraAoReceberSinal();
+    // The program's own regional settings: day-month-year dates and "," decimals whatever the
+    // machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.PastaApp = DeterminaPastaPrograma(QApplication::arguments());
-    CriaPastasSistema(ctx.PastaApp);
-    GaranteArquivoDeConexao(ctx);
 
-    std::printf("Pasta do programa: %s\nAbrindo o banco de dados...\n", qPrintable(ctx.PastaApp));
-    std::fflush(stdout);
+    // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);
-    if (!banco.InicializaBanco())
+    FrmSenha login(ctx);
+    login.InicializaBanco = [&](const QString& sufixo) {
+        banco.EscolheConexao = [sufixo] { return sufixo; };
+        banco.LocalizaArquivoBanco = [](const QString& pasta) {
+            return QFileDialog::getOpenFileName(nullptr, QString(), pasta,
+                                                QStringLiteral("Banco de Dados (*.mdb *.db *.sqlite)"));
+        };
+        return banco.InicializaBanco();
+    };
+    login.AposLogin = [&] { banco.AposLogin(); };
+    if (!login.Carrega())
         return 1;
-    DBFunc& db = *banco.Principal();
-    const QString texto = QStringLiteral("Banco de dados \"%1\" aberto (%2), esquema no passo %3.\r\nData do servidor: %4")
-                              .arg(db.BancoDados, ctx.DescricaoBanco,
-                                   db.DBSeek(QStringLiteral("CadPar"), QStringLiteral("Ultimo"), QString()).toString(),
-                                   db.DataHora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
-    std::printf("%s\n", qPrintable(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-    std::fflush(stdout);
-    ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, ctx.TituloPrograma);
-    return 0;
+
+    // Login.
+    if (!login.Executa())
+        return 0;
+
+    // The main window: its menus and toolbar follow the group's rights; closing it (after its
+    // question) ends the event loop.
+    ctx.LiberaTravaUsuario = [&login] { login.LiberaTravaUsuario(); };
+    int resultado = 0;
+    {
+        Principal principal(ctx);
+        principal.show();
+        resultado = app.exec();
+    }
+
+    // Shutdown: the user's login lock goes with the program.
+    login.LiberaTravaUsuario();
+    ctx.LiberaTravaUsuario = nullptr;
+    return resultado;
 }

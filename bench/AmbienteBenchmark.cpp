@@ -61,6 +61,11 @@ QString AmbienteBenchmark::Servidor() const
     return m_servidor->PastaSocket() + QLatin1Char(':') + QString::number(m_servidor->Porta());
 }
 
+QString AmbienteBenchmark::Superusuario() const
+{
+    return m_servidor->Superusuario();
+}
+
 bool AmbienteBenchmark::Executa(const QString& sql, QString* erro)
 {
     if (m_db->ExecutaComando(sql, true))

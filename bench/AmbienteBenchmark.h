@@ -48,6 +48,10 @@ public:
     std::unique_ptr<DBFunc> AbreBanco(const QString& nome, QString* erro);
 
     ContextoSistema& Contexto() { return m_contexto; }
+    // How a connection file names the cluster: server ("<socket folder>:<port>"), user, password.
+    QString Servidor() const;
+    QString Superusuario() const;
+    QString Senha() const { return m_senha; }
     // bench_dbfunc's database (after Prepara).
     DBFunc& Db() { return *m_db; }
     // The DBFunc's own connection, for the raw Qt side of each pair.
@@ -59,7 +63,6 @@ private:
     bool Executa(const QString& sql, QString* erro);
     // Runs a statement on the server's maintenance database.
     bool ExecutaMestre(const QString& sql, QString* erro);
-    QString Servidor() const;
 
     QTemporaryDir m_pastaApp;
     QTemporaryDir m_pastaCluster;

@@ -73,6 +73,9 @@ public:
     // The server-object installer, wired by the database-maintenance subsystem. The data-access
     // object calls it once when a query fails because a server object is missing.
     std::function<bool(DBFunc&)> CriaObjetosBanco;
+    // The main menu's "verify the database" command of the same installer (asks first, reports a
+    // failure through the central error report).
+    std::function<void()> VerificaBase;
 
     // The delete guard, wired by the database start-up: true, after showing why, when the record
     // of NomeTabela whose code is Codigo (TipoCodigo 2 for a text code) is still referenced and

@@ -432,7 +432,7 @@ void Principal::AtualizaDisponibilidade()
             continue;
         bool disponivel = true;
         if (it.acao == MenuPrincipal::Acao::Especial)
-            disponivel = bool(m_ctx.CriaObjetosBanco) && m_ctx.DBPrincipal;
+            disponivel = bool(m_ctx.VerificaBase) && m_ctx.DBPrincipal;
         else if (it.formulario) {
             // The metalwork installation's "Composição da Matéria Prima" only shows its message.
             const bool soMensagem = it.acao == MenuPrincipal::Acao::Escolha
@@ -556,18 +556,9 @@ void Principal::ExecutaBotao(const QString& chave)
 
 void Principal::GeraIndices()
 {
-    if (!m_ctx.dialogos->Pergunta(QStringLiteral("Deseja Realmente Verificar a base?"), m_ctx.TituloPrograma))
-        return;
-    if (!m_ctx.CriaObjetosBanco || !m_ctx.DBPrincipal)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        m_ctx.CriaObjetosBanco(*m_ctx.DBPrincipal);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    // The installer's own command: the question, the hourglass and the error report are there.
+    if (m_ctx.VerificaBase)
+        m_ctx.VerificaBase();
 }
 
 // Outside programs are only started when installed: nothing downloaded is ever run.

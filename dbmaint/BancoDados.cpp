@@ -63,12 +63,14 @@ BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx), m_relacionamentos(std
             InstaladorObjetos::CriaObjetosBanco(*m_principal);
     };
     m_ctx.CriaObjetosBanco = &InstaladorObjetos::CriaObjetosBancoDBFunc;
+    m_ctx.VerificaBase = [this] { InstaladorObjetos::VerificaBase(m_ctx); };
     AtualizaChaves = [this] { AtualizaChavesBanco(); };
 }
 
 BancoDados::~BancoDados()
 {
     m_ctx.ExisteRelacionamento = nullptr;
+    m_ctx.VerificaBase = nullptr;
     if (m_ctx.DBPrincipal == m_principal.get())
         m_ctx.DBPrincipal = nullptr;
     if (m_ctx.DBAuxiliar == m_auxiliar.get())

@@ -19,6 +19,7 @@ protected:
             "(1970, 1960, '&Ordem de Serviço', 'MnServ', 1, 1, 1, ''),"
             "(5091, 0, 'Bloqueia alteração de Projeto Aprovado', 'BloqAltProjAprov', 0, 2, 1, ''),"
             "(20, 10, 'Clientes', 'NaoVisPreCom', 0, 2, 0, '')");
+        Sql("insert into cademp (codigo) select 3 where not exists (select 1 from cademp where codigo = 3)");
         Sql("insert into cadgrunivel (id, descricao, idempresa, aplicativo) values "
             "(7, 'Produção', 3, 1), (8, 'Sem empresa', null, 1)");
         // Group 7: the bits on distinct objects so that a swapped field shows.

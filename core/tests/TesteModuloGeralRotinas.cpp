@@ -195,6 +195,9 @@ TEST_F(RotinasGeraisPg, PostoPadraoDoTipoEDaEmpresa)
     Sql("DELETE FROM CadPosto");
     Sql("DELETE FROM CadGruMaq");
     Sql("INSERT INTO CadGruMaq (Codigo, Descricao, Tipo) VALUES (1, 'Corte', 3), (2, 'Dobra', 4)");
+    // the companies the workstations and orders belong to
+    Sql("INSERT INTO CadEmp (Codigo) SELECT e FROM (VALUES (0), (2), (5)) v(e) "
+        "WHERE NOT EXISTS (SELECT 1 FROM CadEmp WHERE Codigo = e)");
     Sql("INSERT INTO CadPosto (Codigo, Descricao, Tipo, Inativo, Empresa) VALUES "
         "('C-INATIVO', 'x', 1, 1, 0), ('C-E2', 'x', 1, 0, 2), ('D-1', 'x', 2, 0, 0)");
     Sql("DELETE FROM CadOS WHERE NrServ IN (900001, 900002)");

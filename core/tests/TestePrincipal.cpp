@@ -69,7 +69,7 @@ protected:
             "(2170, 0, '&Utilitários', 'mnUtilitarios', 0, 1, 1, ''), (2190, 2170, '&Gerar Indices', 'mnIndices', 0, 1, 1, ''),"
             "(2220, 2170, '&Segurança', 'mnuSegu', 0, 1, 1, ''), (2230, 2220, '&Usuario', 'mnuUsuario', 1, 1, 1, ''),"
             "(5091, 0, 'Bloqueia alteração de Projeto Aprovado', 'BloqAltProjAprov', 0, 2, 1, ''),"
-            "(1970, 0, 'Serviços', 'MnServ', 0, 1, 0, '')");
+            "(9970, 0, 'Serviços', 'MnServ', 0, 1, 0, '')");
         Sql("insert into cademp (codigo, empfan) values (3, 'METAL FORTE')");
         Sql("insert into cadgrunivel (id, descricao, idempresa, aplicativo) values (7, 'Produção', 3, 1)");
         Sql("insert into cadusu (id_usu, usunom, ususen, id_grutez, inativo) values (5, 'joao silva', 'x', 7, 0)");
@@ -277,7 +277,7 @@ TEST_F(PrincipalTeste, ItemSemFormularioInstaladoFicaDesabilitado)
 
     // A form registered later is offered when its menu opens.
     Registra({"FrmCadMP"});
-    ctx->ctx.CriaObjetosBanco = [](DBFunc&) { return true; };
+    ctx->ctx.VerificaBase = [] {};
     Q_EMIT p->menuBar()->findChild<QMenu*>("mnCad")->aboutToShow();
     EXPECT_TRUE(Acao(*p, "mnMat")->isEnabled());
     EXPECT_TRUE(Acao(*p, "CadMP")->isEnabled());
@@ -369,23 +369,17 @@ TEST_F(PrincipalTeste, FormularioDeCadaItemPorInstalacao)
     EXPECT_EQ(abertos.count("FrmFicha"), 1);
 }
 
-TEST_F(PrincipalTeste, GerarIndicesPergunta)
+TEST_F(PrincipalTeste, GerarIndicesRodaOComandoDoInstalador)
 {
-    int instalacoes = 0;
-    ctx->ctx.CriaObjetosBanco = [&](DBFunc&) {
-        ++instalacoes;
-        return true;
-    };
+    int verificacoes = 0;
+    ctx->ctx.VerificaBase = [&] { ++verificacoes; };
     auto p = Cria();
-    ctx->dialogos.respostas = {Dialogos::Resposta::Nao, Dialogos::Resposta::Sim};
     Acao(*p, "mnIndices")->trigger();
-    EXPECT_EQ(instalacoes, 0);
+    EXPECT_EQ(verificacoes, 1);
+    // a group without the right cannot reach it through the item either
+    Sql("delete from cadnivel where objeto = 'mnIndices'");
     Acao(*p, "mnIndices")->trigger();
-    EXPECT_EQ(instalacoes, 1);
-    ASSERT_EQ(ctx->dialogos.caixas.size(), 2);
-    EXPECT_EQ(ctx->dialogos.caixas[0].texto, "Deseja Realmente Verificar a base?");
-    EXPECT_EQ(ctx->dialogos.caixas[0].botoes, Dialogos::Botoes::SimNao);
-    EXPECT_EQ(ctx->dialogos.caixas[0].icone, Dialogos::Icone::Pergunta);
+    EXPECT_EQ(verificacoes, 1);
 }
 
 TEST_F(PrincipalTeste, TimerProvaAConexaoEReconectaDepoisDeCair)

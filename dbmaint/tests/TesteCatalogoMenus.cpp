@@ -106,7 +106,8 @@ protected:
 
 TEST_F(CatalogoMenusBanco, ReconstroiSoQuandoAVersaoGravadaEAnterior)
 {
-    // the template already holds the catalogue at the current version
+    // a database fresh from the schema upgrade gets the catalogue at the current version
+    Atualiza();
     EXPECT_EQ(Valor("SELECT UltimoNivel FROM CadPar"), "201");
     EXPECT_EQ(db->RecordCount("CadMenus"), 459);
     Sql("CREATE TABLE cadpar_copia AS SELECT * FROM CadPar");

@@ -93,6 +93,8 @@ TEST_F(GuardaExclusaoTeste, FiltrosEspeciaisEPrimeiraEntradaQueAcha)
         {"código com apóstrofo", "INSERT INTO CadCom (Produto) VALUES ('D''AGUA 1')", "CadPro", "D'AGUA 1", 2,
          "Existem pedidos de compra utilizando este produto."},
     };
+    // the products the moves and purchases point to (the keys hold them to existing products)
+    Sql("INSERT INTO CadPro (Codigo) VALUES ('A-10'), ('D''AGUA 1')");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         for (const char* t : {"CadNotDad", "CadItemOrc", "CadMovEst", "CadCom"})
@@ -105,6 +107,7 @@ TEST_F(GuardaExclusaoTeste, FiltrosEspeciaisEPrimeiraEntradaQueAcha)
     }
     for (const char* t : {"CadNotDad", "CadItemOrc", "CadMovEst", "CadCom"})
         Sql(QStringLiteral("DELETE FROM ") + t);
+    Sql("DELETE FROM CadPro WHERE Codigo IN ('A-10', 'D''AGUA 1')");
 }
 
 TEST_F(GuardaExclusaoTeste, CodigoDaInstalacaoEscolheAPalavraDoConvenio)

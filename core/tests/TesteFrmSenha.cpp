@@ -1,0 +1,487 @@
+// The start-up and the login window against a real database at the last schema step.
+#include "core/ArquivoIni.h"
+#include "core/ConfiguracaoInstalacao.h"
+#include "core/ConfiguracaoUsuario.h"
+#include "core/DBFunc.h"
+#include "core/FrmSelBanco.h"
+#include "core/FrmSenha.h"
+#include "core/SenhaUsuario.h"
+#include "core/TravaUsuario.h"
+#include "dbmaint/BancoDados.h"
+#include "testkit/SuiteBanco.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kNenhum = QString();
+const QString kIncorreta = QStringLiteral("Usuário ou senha incorreta");
+
+class Inicializacao : public testkit::SuiteBancoAtualizado {
+protected:
+    static void SetUpTestSuite()
+    {
+        SuiteBancoAtualizado::SetUpTestSuite();
+        s_configuracao = new QTemporaryDir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, s_configuracao->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_configuracao;
+        s_configuracao = nullptr;
+        SuiteBancoAtualizado::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        ConfiguracaoUsuario::Grava("VadrenkII", "FrmSenha", "Login", QString());
+        ConfiguracaoUsuario::Grava(ctx->ctx.TituloPrograma, "ConfiguracaoRegional", "PermitirOutras", 0);
+        Configura("Conexao", Cluster(Banco().Nome()));
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        banco.reset();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        SuiteBancoAtualizado::TearDown();
+    }
+
+    void Configura(const QString& secao, const QMap<QString, QString>& chaves)
+    {
+        QDir().mkpath(ctx->ctx.Caminho("Util"));
+        const QString ini = ctx->ctx.Caminho("Util/Config.ini");
+        for (auto it = chaves.begin(); it != chaves.end(); ++it)
+            ASSERT_TRUE(ArquivoIni::GravaValor(ini, secao, it.key(), it.value()));
+    }
+    QMap<QString, QString> Cluster(const QString& nome)
+    {
+        const auto c = Banco().Conexao();
+        return {{"TipoBanco", "0"}, {"Servidor", Banco().Servidor()}, {"Banco", nome}, {"Usuario", c.usuario},
+                {"Senha", c.senha}, {"TimeOut", "30"}};
+    }
+
+    // The login window wired to the database start-up as the program wires it.
+    bool Inicia()
+    {
+        frm.reset();
+        banco = std::make_unique<BancoDados>(ctx->ctx);
+        frm = std::make_unique<FrmSenha>(ctx->ctx);
+        frm->InicializaBanco = [this](const QString& sufixo) {
+            ++inicializacoes;
+            banco->EscolheConexao = [sufixo] { return sufixo; };
+            return banco->InicializaBanco();
+        };
+        return frm->Carrega();
+    }
+
+    void Digita(int campo, const QString& texto)
+    {
+        frm->Text[campo]->setText(texto);
+        frm->Text[campo]->setFocus();
+    }
+    void Tecla(int campo, Qt::Key tecla) { QTest::keyClick(frm->Text[campo], tecla); }
+    // Types a name and password and presses Enter.
+    void Entra(const QString& nome, const QString& senha)
+    {
+        Digita(0, nome);
+        Digita(1, senha);
+        Tecla(1, Qt::Key_Return);
+    }
+    int Grupo(const QString& descricao)
+    {
+        Sql("INSERT INTO CadGruNivel (Descricao, Aplicativo) VALUES ('" + descricao + "', 1)");
+        return db->DBSeek("CadGruNivel", "Id", "Descricao = " + db->LiteralTexto(descricao)).toInt();
+    }
+    void Usuario(int id, const QString& nome, const QString& senha, const QString& grupo, int inativo = 0)
+    {
+        Sql(QString("INSERT INTO CadUsu (Id_Usu, UsuNom, UsuSen, Id_GruTez, Inativo) VALUES (%1, '%2', '%3', %4, %5)")
+                .arg(id).arg(nome, senha, grupo).arg(inativo));
+    }
+    QString SenhaGravada(int id) { return db->DBSeek("CadUsu", "UsuSen", "Id_Usu = " + QString::number(id)).toString(); }
+    // Whether some session holds the login lock of a user, and which backend.
+    int DonoDaTrava(int id)
+    {
+        return db->DBSeek("pg_locks", "pid",
+                          QString("locktype = 'advisory' AND classid = %1 AND objid = %2 AND objsubid = 2 AND granted")
+                              .arg(TravaUsuario::kClasseTrava)
+                              .arg(id))
+            .toInt();
+    }
+
+    static int Sessao(DBFunc& conexao)
+    {
+        QSqlQuery q(conexao.VariavelADODBConnection());
+        return q.exec("SELECT pg_backend_pid()") && q.next() ? q.value(0).toInt() : 0;
+    }
+
+    std::unique_ptr<BancoDados> banco;
+    std::unique_ptr<FrmSenha> frm;
+    int inicializacoes = 0;
+    static QTemporaryDir* s_configuracao;
+};
+QTemporaryDir* Inicializacao::s_configuracao = nullptr;
+
+TEST_F(Inicializacao, ProntaParaOLogin)
+{
+    ConfiguracaoUsuario::Grava("VadrenkII", "FrmSenha", "Login", "ana");
+    ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Pronto);
+    EXPECT_EQ(frm->windowTitle(), "Senha de Acesso");
+    EXPECT_EQ(frm->LblA->text(), "Todas configurações carregadas...");
+    EXPECT_TRUE(frm->LblStatus->isHidden());
+    EXPECT_EQ(frm->LblVersao->text(), "Versão: " TORNAVO_VERSAO);
+    EXPECT_FALSE(frm->Text[0]->isHidden());
+    EXPECT_TRUE(frm->Frame1->isHidden());
+    // the remembered name is filled in and the focus waits on the password
+    EXPECT_EQ(frm->Text[0]->text(), "ana");
+    EXPECT_EQ(frm->focusWidget(), frm->Text[1]);
+    EXPECT_EQ(ctx->ctx.SecaoConexao, "Conexao");
+    EXPECT_EQ(ctx->ctx.CaminhoBanco, ctx->ctx.Caminho("Banco de Dados") + "/");
+    for (const char* pasta : {"Banco de Dados", "Graficos", "Util", "Anexos", "Orcamentos"})
+        EXPECT_TRUE(QDir(ctx->ctx.Caminho(pasta)).exists()) << pasta;
+    EXPECT_EQ(FrmSenha::TextoVersao(1, 0, 1988), "Versão: 1.0.1988");
+
+    // no remembered name: the focus stays on the name
+    ConfiguracaoUsuario::Grava("VadrenkII", "FrmSenha", "Login", QString());
+    ASSERT_TRUE(Inicia());
+    EXPECT_EQ(frm->focusWidget(), frm->Text[0]);
+
+    // Esc closes the window, which ends the program
+    Tecla(0, Qt::Key_Escape);
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Encerrado);
+    EXPECT_FALSE(frm->Executa());
+}
+
+TEST_F(Inicializacao, ManutencaoOuOutraCopiaEncerramAntesDoBanco)
+{
+    // maintenance signal: its program runs and the start-up ends without a word
+    {
+        QFile sinal(ctx->ctx.Caminho("manutencao.tmp"));
+        ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
+        QFile programa(ctx->ctx.Caminho("Manutencao.exe"));
+        ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+        programa.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/executado\"\n");
+        programa.close();
+        programa.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_FALSE(Inicia());
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(inicializacoes, 0);
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(ctx->ctx.Caminho("executado")) && t.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(ctx->ctx.Caminho("executado")));
+    QFile::remove(ctx->ctx.Caminho("manutencao.tmp"));
+
+    // another copy holds the program folder
+    {
+        QLockFile outra(FrmSenha::ArquivoInstancia(ctx->ctx));
+        ASSERT_TRUE(outra.tryLock(0));
+        EXPECT_FALSE(Inicia());
+        EXPECT_EQ(ctx->dialogos.Textos(),
+                  QStringList{"Uma outra cópia do sistema já esta rodando. Esta inicialização será abortada."});
+        EXPECT_EQ(inicializacoes, 0);
+    }
+    // once it ended, normally or not (the lock of a process that is gone), the start-up goes on
+    {
+        QFile orfao(FrmSenha::ArquivoInstancia(ctx->ctx));
+        ASSERT_TRUE(orfao.open(QIODevice::WriteOnly));
+        orfao.write("2147483646\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    ctx->dialogos.Limpa();
+    EXPECT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
+TEST_F(Inicializacao, VariasConexoesEscolhidaNoSeletor)
+{
+    // Conexao names a database that does not exist; the user picks Conexao2
+    Configura("Conexao", {{"Banco", "nao_existe"}});
+    Configura("Conexao2", Cluster(Banco().Nome()));
+    ConfiguracaoUsuario::Grava(ctx->ctx.TituloPrograma, "Conexao", "BancoPadrao", "0");
+    bool mostrou = false;
+    QTimer usuario;
+    QObject::connect(&usuario, &QTimer::timeout, [&] {
+        auto* sel = qobject_cast<FrmSelBanco*>(QApplication::activeModalWidget());
+        if (!sel || mostrou)
+            return;
+        mostrou = sel->LV1->topLevelItemCount() == 2;
+        sel->LV1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        sel->CmdConectar->click();
+    });
+    usuario.start(10);
+    ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(ctx->ctx.SecaoConexao, "Conexao2");
+    EXPECT_EQ(ConfiguracaoUsuario::Le(ctx->ctx.TituloPrograma, "Conexao", "BancoPadrao").toString(), "2");
+}
+
+TEST_F(Inicializacao, BancoQueFaltaCriadoAposSimComOProgressoNoRotulo)
+{
+    const QString nome = Banco().Nome() + "_novo";
+    Configura("Conexao", Cluster(nome));
+    QStringList status;
+    {
+        // the status label shows the upgrade's counter while loading
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            if (frm && frm->LblStatus->isVisible() && !frm->LblStatus->text().isEmpty())
+                status << frm->LblStatus->text();
+        });
+        relogio.start(5);
+        ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    }
+    EXPECT_EQ(ctx->dialogos.Textos(),
+              (QStringList{"Banco de Dados SQLSERVER não localizado!",
+                           "Deseja criar um Banco de Dados Vazio. Esta operação poderá levar alguns minutos."}));
+    EXPECT_FALSE(status.isEmpty());
+    EXPECT_EQ(ctx->ctx.DBPrincipal->BancoDados, nome);
+    frm.reset();
+    banco.reset();
+    ctx->ctx.DBPrincipal = db.get();
+    for (const QString& n : QStringList{nome, nome + "_Aux"})
+        db->ExecutaComando("DROP DATABASE IF EXISTS \"" + n + "\" WITH (FORCE)", false);
+}
+
+TEST_F(Inicializacao, PrimeiraExecucaoGravaOPadraoEmbutido)
+{
+    QFile::remove(ctx->ctx.Caminho("Util/Config.ini"));
+    // the private server is not started here: the start-up hook only looks at what it reads
+    FrmSenha login(ctx->ctx);
+    QString secao;
+    login.InicializaBanco = [&](const QString&) {
+        secao = ArquivoIni::LeValor(ctx->ctx.Caminho("Util/Config.ini"), "Conexao", "Servidor");
+        return false;
+    };
+    EXPECT_FALSE(login.Carrega());
+    EXPECT_EQ(secao, "(local)");
+    EXPECT_EQ(ArquivoIni::LeValor(ctx->ctx.Caminho("Util/Config.ini"), "Conexao", "TipoBanco"), "0");
+}
+
+TEST_F(Inicializacao, ConfiguracaoRegional)
+{
+    struct Caso {
+        const char* nome;
+        QLocale local;
+        int permitirOutras;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"data mês-dia", QLocale(QLocale::English, QLocale::UnitedStates), 0,
+         "Formato da data incorreto nas configurações regionais. Esta inicialização será abortada.\r\nM/d/yy"},
+        {"decimal ponto", QLocale(QLocale::English, QLocale::UnitedKingdom), 0,
+         "Símbolo decimal incorreto nas configurações regionais. Esta inicialização será abortada.\r\nSímbolo decimal: ."},
+        {"outras permitidas", QLocale(QLocale::English, QLocale::UnitedStates), 1, nullptr},
+        {"o próprio do programa", QLocale(QLocale::Portuguese, QLocale::Brazil), 0, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QLocale::setDefault(c.local);
+        ConfiguracaoUsuario::Grava(ctx->ctx.TituloPrograma, "ConfiguracaoRegional", "PermitirOutras", c.permitirOutras);
+        ctx->dialogos.Limpa();
+        const bool ok = Inicia();
+        EXPECT_EQ(ok, c.mensagem == nullptr);
+        EXPECT_EQ(ctx->dialogos.Textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        // the database start-up ran before the gate
+        EXPECT_TRUE(ctx->ctx.DBPrincipal != nullptr && ctx->ctx.DBPrincipal != db.get());
+    }
+}
+
+TEST_F(Inicializacao, LoginDeUsuarios)
+{
+    const int grupo = Grupo("Produção");
+    Sql("DELETE FROM CadUsu");
+    Usuario(501, "Ana", "Segredo", QString::number(grupo));
+    Usuario(502, "Bia", "abc", QString::number(grupo), 1);
+    Usuario(503, "Caio", "abc", "NULL");
+
+    struct Caso {
+        const char* nome;
+        const char* usuario;
+        const char* senha;
+    };
+    const Caso recusados[] = {
+        {"senha errada", "ana", "errada"},
+        {"inativo", "bia", "abc"},
+        {"sem grupo", "caio", "abc"},
+        {"desconhecido", "zeca", "abc"},
+    };
+    ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    for (const auto& c : recusados) {
+        SCOPED_TRACE(c.nome);
+        ctx->dialogos.Limpa();
+        Entra(c.usuario, c.senha);
+        ASSERT_EQ(ctx->dialogos.Textos(), QStringList{kIncorreta});
+        EXPECT_EQ(ctx->dialogos.caixas[0].icone, Dialogos::Icone::Critico);
+        EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Pronto);
+        EXPECT_TRUE(frm->Text[0]->text().isEmpty());
+        EXPECT_TRUE(frm->Text[1]->text().isEmpty());
+    }
+    EXPECT_EQ(SenhaGravada(501), "Segredo"); // nothing re-hashed on a failed login
+
+    // neither the name nor the password is case-sensitive; the clear password becomes a hash
+    ctx->dialogos.Limpa();
+    Entra("ANA", "segredo");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado);
+    EXPECT_TRUE(frm->isHidden());
+    EXPECT_EQ(ctx->ctx.IdUsuario, 501);
+    EXPECT_EQ(ctx->ctx.NomeUsuario, "Ana");
+    EXPECT_EQ(ctx->ctx.GrupoUsuario, grupo);
+    EXPECT_FALSE(ctx->ctx.LoginFabricante);
+    EXPECT_EQ(ConfiguracaoUsuario::Le("Vadrenkii", "FrmSenha", "Login").toString(), "ANA");
+    const QString hash = SenhaGravada(501);
+    EXPECT_TRUE(SenhaUsuario::EhHash(hash)) << qPrintable(hash);
+    EXPECT_TRUE(SenhaUsuario::Confere("SeGrEdO", hash));
+    EXPECT_FALSE(SenhaUsuario::Confere("segredo2", hash));
+
+    // the login lock is held by the main connection, and taken again after a reconnect
+    const int pid = DonoDaTrava(501);
+    EXPECT_EQ(pid, Sessao(*ctx->ctx.DBPrincipal));
+    Sql(QString("SELECT pg_terminate_backend(%1)").arg(pid));
+    ctx->ctx.DBPrincipal->TestaConexao(true);
+    const int novo = DonoDaTrava(501);
+    EXPECT_NE(novo, 0);
+    EXPECT_NE(novo, pid);
+    EXPECT_EQ(novo, Sessao(*ctx->ctx.DBPrincipal));
+    frm->LiberaTravaUsuario();
+    EXPECT_EQ(DonoDaTrava(501), 0);
+}
+
+TEST_F(Inicializacao, UsuarioJaConectadoEmOutraEstacao)
+{
+    const int grupo = Grupo("Expedição");
+    Sql("DELETE FROM CadUsu");
+    Usuario(601, "Rui", SenhaUsuario::GeraHash("xyz"), QString::number(grupo));
+    auto outra = AbreOutro();
+    {
+        QSqlQuery q(outra->VariavelADODBConnection());
+        ASSERT_TRUE(q.exec(QString("SELECT pg_advisory_lock(%1, 601)").arg(TravaUsuario::kClasseTrava)));
+    }
+    ASSERT_TRUE(Inicia());
+    Entra("rui", "XYZ");
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Usuário já conectado ao Sistema."});
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Encerrado);
+    EXPECT_FALSE(frm->Executa());
+
+    // after the other copy ended, the login succeeds
+    outra.reset();
+    ctx->dialogos.Limpa();
+    ASSERT_TRUE(Inicia());
+    Entra("rui", "xyz");
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_TRUE(frm->Executa());
+}
+
+TEST_F(Inicializacao, LoginDoFabricante)
+{
+    ASSERT_TRUE(Inicia());
+    Entra("yem", "trampolex4");
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::LogadoFabricante);
+    EXPECT_TRUE(ctx->ctx.LoginFabricante);
+    EXPECT_EQ(ctx->ctx.NomeUsuario, "YEM");
+    EXPECT_EQ(ctx->ctx.IdUsuario, 0);
+    EXPECT_EQ(ctx->ctx.GrupoUsuario, 0);
+
+    // the password is the installation's setting: once changed, the old one is refused
+    ASSERT_TRUE(ConfiguracaoInstalacao::Grava(ctx->ctx, "SenhaFabricante", "Outra#1"));
+    ctx->ctx.LoginFabricante = false;
+    ASSERT_TRUE(Inicia());
+    Entra("yem", "trampolex4");
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{kIncorreta});
+    EXPECT_FALSE(ctx->ctx.LoginFabricante);
+    Entra("YEM", "OUTRA#1");
+    EXPECT_TRUE(ctx->ctx.LoginFabricante);
+}
+
+TEST_F(Inicializacao, AlteracaoDeSenhaComF9)
+{
+    const int grupo = Grupo("Vendas");
+    Sql("DELETE FROM CadUsu");
+    Usuario(701, "Edu", "velha", QString::number(grupo));
+    Usuario(702, "Ivo", "abc", QString::number(grupo), 1);
+    ASSERT_TRUE(Inicia());
+
+    // an inactive user is not found
+    Digita(0, "ivo");
+    Tecla(0, Qt::Key_F9);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Usuário não encontrado!"});
+    EXPECT_TRUE(frm->Frame1->isHidden());
+
+    // wrong current password: every field emptied, the panel closed
+    ctx->dialogos.Limpa();
+    Digita(0, "edu");
+    Tecla(0, Qt::Key_F9);
+    EXPECT_FALSE(frm->Frame1->isHidden());
+    EXPECT_FALSE(frm->Text[0]->isEnabled());
+    Digita(2, "errada");
+    Digita(3, "nova");
+    Digita(4, "nova");
+    Tecla(4, Qt::Key_Return);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{kIncorreta});
+    for (QLineEdit* t : frm->Text)
+        EXPECT_TRUE(t->text().isEmpty());
+    EXPECT_TRUE(frm->Frame1->isHidden());
+    EXPECT_TRUE(frm->Text[0]->isEnabled());
+
+    // the two new passwords differ
+    ctx->dialogos.Limpa();
+    Digita(0, "edu");
+    Tecla(0, Qt::Key_F9);
+    Digita(2, "velha");
+    Digita(3, "nova");
+    Digita(4, "Nova");
+    Tecla(4, Qt::Key_Return);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Preencha os campos com senhas iguais."});
+    EXPECT_TRUE(frm->Text[3]->text().isEmpty());
+    EXPECT_TRUE(frm->Text[4]->text().isEmpty());
+
+    // saved: the new password takes effect at once, stored as a hash
+    ctx->dialogos.Limpa();
+    Digita(3, "nova");
+    Digita(4, "nova");
+    Tecla(4, Qt::Key_Return);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Ok! Senha alterada com sucesso!!"});
+    EXPECT_TRUE(frm->Frame1->isHidden());
+    EXPECT_TRUE(SenhaUsuario::EhHash(SenhaGravada(701)));
+    ctx->dialogos.Limpa();
+    Entra("edu", "velha");
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{kIncorreta});
+    Entra("edu", "nova");
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado);
+}
+
+// The file database's lock: a lock file held with flock, inside the lock folder whatever the name.
+TEST(TravaUsuarioArquivo, SegundaTravaRecusadaAteALiberacao)
+{
+    QTemporaryDir pasta;
+    DBFunc arquivo;
+    arquivo.TipoBanco = 1;
+    TravaUsuario primeira, segunda;
+    EXPECT_EQ(primeira.Trava(arquivo, 1, "../ana", pasta.path()), TravaUsuario::Resultado::Travado);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{".._ana.usu"});
+    EXPECT_EQ(segunda.Trava(arquivo, 1, "../ana", pasta.path()), TravaUsuario::Resultado::EmUso);
+    primeira.Libera();
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(segunda.Trava(arquivo, 1, "../ana", pasta.path()), TravaUsuario::Resultado::Travado);
+}
+
+} // namespace
