@@ -262,9 +262,10 @@ void DBFunc::ConfiguraSessao()
     QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
     QSqlQuery q(db);
     if (EhPostgres()) {
-        // Day-month-year texts as the installation's regional settings; ISO for output.
+        // Day-month-year texts as the installation's regional settings; ISO for output. The
+        // server's notices ("… does not exist, skipping") are not for the user's terminal.
         q.exec(QStringLiteral("SET DateStyle = ISO, DMY; SET client_encoding = 'UTF8'; "
-                              "SET statement_timeout = %1")
+                              "SET client_min_messages = warning; SET statement_timeout = %1")
                    .arg(qint64(qMax(0, m_timeoutComando)) * 1000));
     } else {
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
