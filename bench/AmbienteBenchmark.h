@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 class DBFunc;
@@ -24,6 +26,15 @@ public:
     static constexpr const char* kTabelaLeitura = "tb_bench";
     // Same columns, emptied before each round of the insert cases.
     static constexpr const char* kTabelaInsercao = "tb_bench_ins";
+
+    // The main of a benchmark program: Google Benchmark's options padroes go before the command
+    // line's (the last one given wins); under an offscreen QApplication an environment is made,
+    // atual points at it, prepara readies it (a failure's message goes to stderr, exit code 1)
+    // and the cases run; with versoes the report's context names the server's and Qt's versions.
+    static int ExecutaPrograma(int argc, char** argv, std::initializer_list<const char*> padroes,
+                               AmbienteBenchmark*& atual,
+                               const std::function<bool(AmbienteBenchmark&, QString*)>& prepara,
+                               bool versoes = false);
 
     AmbienteBenchmark();
     ~AmbienteBenchmark();
@@ -52,6 +63,8 @@ public:
     QString Servidor() const;
     QString Superusuario() const;
     QString Senha() const { return m_senha; }
+    // The server's version ("15.6"), empty when it cannot be read (after IniciaServidor).
+    QString VersaoServidor() const;
     // bench_dbfunc's database (after Prepara).
     DBFunc& Db() { return *m_db; }
     // The DBFunc's own connection, for the raw Qt side of each pair.

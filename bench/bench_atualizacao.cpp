@@ -13,7 +13,6 @@
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/PassosComando.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -377,51 +375,11 @@ BENCHMARK(BM_NoUltimoPasso)->ArgName("aquecida")->Arg(0)->Arg(1)->Iterations(20)
 BENCHMARK(BM_NoUltimoPasso_SoLeitura)->ArgName("aquecida")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-QString VersaoServidor()
-{
-    QString erro;
-    auto db = g_ambiente->AbreBanco(QStringLiteral("postgres"), &erro);
-    if (!db)
-        return QString();
-    QSqlQuery q(db->VariavelADODBConnection());
-    if (q.exec(QStringLiteral("SHOW server_version")) && q.next())
-        return q.value(0).toString();
-    return QString();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Defaults that the command line can override (the last one given wins).
-    std::vector<char*> argumentos{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                                  const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    argumentos.insert(argumentos.end(), argv + 1, argv + argc);
-    argumentos.push_back(nullptr);
-    argc = static_cast<int>(argumentos.size()) - 1;
-    argv = argumentos.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    int resultado = 0;
-    {
-        AmbienteBenchmark ambiente;
-        QString erro;
-        if (!ambiente.IniciaServidor(&erro)) {
-            std::fprintf(stderr, "%s\n", qPrintable(erro));
-            resultado = 1;
-        } else {
-            g_ambiente = &ambiente;
-            benchmark::AddCustomContext("postgresql", VersaoServidor().toStdString());
-            benchmark::AddCustomContext("qt", qVersion());
-            benchmark::RunSpecifiedBenchmarks();
-            g_ambiente = nullptr;
-        }
-    }
-    benchmark::Shutdown();
-    return resultado;
+    return AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"}, g_ambiente,
+        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro); }, true);
 }

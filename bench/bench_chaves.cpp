@@ -10,17 +10,14 @@
 #include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 
-#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -195,32 +192,7 @@ BENCHMARK(BM_ChavesNoUltimoPasso)->ArgName("aquecida")->Arg(0)->Arg(1)->Iteratio
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> argumentos{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                                  const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    argumentos.insert(argumentos.end(), argv + 1, argv + argc);
-    argumentos.push_back(nullptr);
-    argc = static_cast<int>(argumentos.size()) - 1;
-    argv = argumentos.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    int resultado = 0;
-    {
-        AmbienteBenchmark ambiente;
-        QString erro;
-        if (!ambiente.IniciaServidor(&erro)) {
-            std::fprintf(stderr, "%s\n", qPrintable(erro));
-            resultado = 1;
-        } else {
-            g_ambiente = &ambiente;
-            benchmark::RunSpecifiedBenchmarks();
-            g_ambiente = nullptr;
-        }
-    }
-    benchmark::Shutdown();
-    return resultado;
+    return AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"}, g_ambiente,
+        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro); });
 }
