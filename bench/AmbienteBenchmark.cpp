@@ -1,7 +1,9 @@
 #include "bench/AmbienteBenchmark.h"
 
 #include "core/DBFunc.h"
+#include "core/Parametros.h"
 #include "core/ServidorLocal.h"
+#include "dbmaint/BancoDados.h"
 
 #include <QApplication>
 #include <QDir>
@@ -192,6 +194,35 @@ std::unique_ptr<DBFunc> AmbienteBenchmark::AbreBanco(const QString& nome, QStrin
         return nullptr;
     }
     return db;
+}
+
+bool AmbienteBenchmark::CriaPar(const QString& banco, QString* erro)
+{
+    return CriaBanco(banco, erro) && CriaBanco(Auxiliar(banco), erro);
+}
+
+bool AmbienteBenchmark::CopiaPar(const QString& modelo, const QString& banco, QString* erro)
+{
+    return CopiaBanco(modelo, banco, erro) && CopiaBanco(Auxiliar(modelo), Auxiliar(banco), erro);
+}
+
+bool AmbienteBenchmark::ApagaPar(const QString& banco, QString* erro)
+{
+    return ApagaBanco(banco, erro) && ApagaBanco(Auxiliar(banco), erro);
+}
+
+std::unique_ptr<BancoDados> AmbienteBenchmark::AbreMotor(const QString& banco, QString* erro)
+{
+    auto principal = AbreBanco(banco, erro);
+    if (!principal)
+        return nullptr;
+    auto auxiliar = AbreBanco(Auxiliar(banco), erro);
+    if (!auxiliar)
+        return nullptr;
+    auto motor = std::make_unique<BancoDados>(m_contexto);
+    motor->DefineConexoes(std::move(principal), std::move(auxiliar));
+    EsqueceParametros();
+    return motor;
 }
 
 bool AmbienteBenchmark::Prepara(QString* erro)

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 
+class BancoDados;
 class DBFunc;
 class ServidorLocal;
 
@@ -57,6 +58,15 @@ public:
     bool Checkpoint(QString* erro);
     // A new DBFunc with a connection of its own to the database; nullptr with a message.
     std::unique_ptr<DBFunc> AbreBanco(const QString& nome, QString* erro);
+
+    // A database and its auxiliary one ("<banco>_Aux"), as the start-up makes, copies and
+    // drops them.
+    static QString Auxiliar(const QString& banco) { return banco + QStringLiteral("_Aux"); }
+    bool CriaPar(const QString& banco, QString* erro);
+    bool CopiaPar(const QString& modelo, const QString& banco, QString* erro);
+    bool ApagaPar(const QString& banco, QString* erro);
+    // The engine over the pair, as the start-up leaves it before the upgrade.
+    std::unique_ptr<BancoDados> AbreMotor(const QString& banco, QString* erro);
 
     ContextoSistema& Contexto() { return m_contexto; }
     // How a connection file names the cluster: server ("<socket folder>:<port>"), user, password.

@@ -7,7 +7,6 @@
 #include "core/DBFunc.h"
 #include "core/ErroSistema.h"
 #include "core/ModuloGeral.h"
-#include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 
 #include <QSqlError>
@@ -29,37 +28,10 @@ const QString kEstrutura = QStringLiteral("bench_chv_estrutura");
 // there change nothing, so they share it.
 const QString kChaveado = QStringLiteral("bench_chv_chaveado");
 
-QString Auxiliar(const QString& banco) { return banco + QStringLiteral("_Aux"); }
-
 QString NovoNome()
 {
     static int sequencia = 0;
     return QStringLiteral("bench_chv_%1").arg(++sequencia);
-}
-
-bool CopiaPar(const QString& modelo, const QString& banco, QString* erro)
-{
-    return g_ambiente->CopiaBanco(modelo, banco, erro)
-        && g_ambiente->CopiaBanco(Auxiliar(modelo), Auxiliar(banco), erro);
-}
-
-bool ApagaPar(const QString& banco, QString* erro)
-{
-    return g_ambiente->ApagaBanco(banco, erro) && g_ambiente->ApagaBanco(Auxiliar(banco), erro);
-}
-
-std::unique_ptr<BancoDados> AbreMotor(const QString& banco, QString* erro)
-{
-    auto principal = g_ambiente->AbreBanco(banco, erro);
-    if (!principal)
-        return nullptr;
-    auto auxiliar = g_ambiente->AbreBanco(Auxiliar(banco), erro);
-    if (!auxiliar)
-        return nullptr;
-    auto motor = std::make_unique<BancoDados>(g_ambiente->Contexto());
-    motor->DefineConexoes(std::move(principal), std::move(auxiliar));
-    EsqueceParametros();
-    return motor;
 }
 
 bool Executa(const std::function<void()>& f, const QString& onde, QString* erro)
@@ -95,18 +67,18 @@ bool PreparaModelos(QString* erro)
     static bool pronto = false;
     if (pronto)
         return true;
-    if (!ApagaPar(kEstrutura, erro) || !ApagaPar(kChaveado, erro) || !g_ambiente->CriaBanco(kEstrutura, erro)
-        || !g_ambiente->CriaBanco(Auxiliar(kEstrutura), erro))
+    if (!g_ambiente->ApagaPar(kEstrutura, erro) || !g_ambiente->ApagaPar(kChaveado, erro)
+        || !g_ambiente->CriaPar(kEstrutura, erro))
         return false;
     {
-        auto motor = AbreMotor(kEstrutura, erro);
+        auto motor = g_ambiente->AbreMotor(kEstrutura, erro);
         if (!motor || !Executa([&] { motor->AtualizaEstrutura(); }, QStringLiteral("AtualizaEstrutura"), erro))
             return false;
     }
-    if (!CopiaPar(kEstrutura, kChaveado, erro))
+    if (!g_ambiente->CopiaPar(kEstrutura, kChaveado, erro))
         return false;
     {
-        auto motor = AbreMotor(kChaveado, erro);
+        auto motor = g_ambiente->AbreMotor(kChaveado, erro);
         const int caixas = g_ambiente->Caixas();
         if (!motor || !Executa([&] { motor->AtualizaChaves(); }, QStringLiteral("AtualizaChaves"), erro))
             return false;
@@ -137,13 +109,13 @@ void Roda(benchmark::State& state, Origem origem, bool aquecida = false)
         bool ok = PreparaModelos(&erro);
         if (ok && origem == Origem::SemChaves) {
             banco = NovoNome();
-            ok = CopiaPar(kEstrutura, banco, &erro);
+            ok = g_ambiente->CopiaPar(kEstrutura, banco, &erro);
         }
         if (ok)
             ok = DefineContador(banco, origem == Origem::NoFim ? BancoDados::kUltimaChave : 0, &erro);
         std::unique_ptr<BancoDados> motor;
         if (ok && g_ambiente->Checkpoint(&erro))
-            motor = AbreMotor(banco, &erro);
+            motor = g_ambiente->AbreMotor(banco, &erro);
         if (motor && aquecida)
             ok = Executa([&] { motor->AtualizaChaves(); }, QStringLiteral("AtualizaChaves"), &erro);
         if (!motor || !ok) {
@@ -164,7 +136,7 @@ void Roda(benchmark::State& state, Origem origem, bool aquecida = false)
         }
         motor.reset();
         if (ok && origem == Origem::SemChaves)
-            ok = ApagaPar(banco, &erro);
+            ok = g_ambiente->ApagaPar(banco, &erro);
         if (!ok) {
             erro += QStringLiteral(" (script: %1 ms)").arg(qRound(segundos * 1000));
             state.SkipWithError(erro.toUtf8().constData());
