@@ -1,12 +1,20 @@
 #include "bench/AmbienteBenchmark.h"
 
 #include "core/DBFunc.h"
+#include "core/Parametros.h"
 #include "core/ServidorLocal.h"
+#include "dbmaint/BancoDados.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -28,6 +36,46 @@ QString Identificador(const QString& nome)
 }
 
 } // namespace
+
+int AmbienteBenchmark::ExecutaPrograma(int argc, char** argv, std::initializer_list<const char*> padroes,
+                                       AmbienteBenchmark*& atual,
+                                       const std::function<bool(AmbienteBenchmark&, QString*)>& prepara,
+                                       bool versoes)
+{
+    std::vector<char*> argumentos{argv[0]};
+    for (const char* p : padroes)
+        argumentos.push_back(const_cast<char*>(p));
+    argumentos.insert(argumentos.end(), argv + 1, argv + argc);
+    argumentos.push_back(nullptr);
+    argc = static_cast<int>(argumentos.size()) - 1;
+    argv = argumentos.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    int resultado = 0;
+    {
+        AmbienteBenchmark ambiente;
+        QString erro;
+        atual = &ambiente;
+        if (!prepara(ambiente, &erro)) {
+            std::fprintf(stderr, "%s\n", qPrintable(erro));
+            resultado = 1;
+        } else {
+            if (versoes) {
+                benchmark::AddCustomContext("postgresql", ambiente.VersaoServidor().toStdString());
+                benchmark::AddCustomContext("qt", qVersion());
+            }
+            benchmark::RunSpecifiedBenchmarks();
+        }
+        atual = nullptr;
+    }
+    benchmark::Shutdown();
+    return resultado;
+}
 
 // Both folders directly under the temporary folder: run by root, the server user must be able to
 // walk into the cluster's folder, and the socket path must stay short.
@@ -64,6 +112,16 @@ QString AmbienteBenchmark::Servidor() const
 QString AmbienteBenchmark::Superusuario() const
 {
     return m_servidor->Superusuario();
+}
+
+QString AmbienteBenchmark::VersaoServidor() const
+{
+    if (!m_mestre)
+        return QString();
+    QSqlQuery q(m_mestre->VariavelADODBConnection());
+    if (q.exec(QStringLiteral("SHOW server_version")) && q.next())
+        return q.value(0).toString();
+    return QString();
 }
 
 bool AmbienteBenchmark::Executa(const QString& sql, QString* erro)
@@ -136,6 +194,35 @@ std::unique_ptr<DBFunc> AmbienteBenchmark::AbreBanco(const QString& nome, QStrin
         return nullptr;
     }
     return db;
+}
+
+bool AmbienteBenchmark::CriaPar(const QString& banco, QString* erro)
+{
+    return CriaBanco(banco, erro) && CriaBanco(Auxiliar(banco), erro);
+}
+
+bool AmbienteBenchmark::CopiaPar(const QString& modelo, const QString& banco, QString* erro)
+{
+    return CopiaBanco(modelo, banco, erro) && CopiaBanco(Auxiliar(modelo), Auxiliar(banco), erro);
+}
+
+bool AmbienteBenchmark::ApagaPar(const QString& banco, QString* erro)
+{
+    return ApagaBanco(banco, erro) && ApagaBanco(Auxiliar(banco), erro);
+}
+
+std::unique_ptr<BancoDados> AmbienteBenchmark::AbreMotor(const QString& banco, QString* erro)
+{
+    auto principal = AbreBanco(banco, erro);
+    if (!principal)
+        return nullptr;
+    auto auxiliar = AbreBanco(Auxiliar(banco), erro);
+    if (!auxiliar)
+        return nullptr;
+    auto motor = std::make_unique<BancoDados>(m_contexto);
+    motor->DefineConexoes(std::move(principal), std::move(auxiliar));
+    EsqueceParametros();
+    return motor;
 }
 
 bool AmbienteBenchmark::Prepara(QString* erro)

@@ -5,8 +5,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
+class BancoDados;
 class DBFunc;
 class ServidorLocal;
 
@@ -24,6 +27,15 @@ public:
     static constexpr const char* kTabelaLeitura = "tb_bench";
     // Same columns, emptied before each round of the insert cases.
     static constexpr const char* kTabelaInsercao = "tb_bench_ins";
+
+    // The main of a benchmark program: Google Benchmark's options padroes go before the command
+    // line's (the last one given wins); under an offscreen QApplication an environment is made,
+    // atual points at it, prepara readies it (a failure's message goes to stderr, exit code 1)
+    // and the cases run; with versoes the report's context names the server's and Qt's versions.
+    static int ExecutaPrograma(int argc, char** argv, std::initializer_list<const char*> padroes,
+                               AmbienteBenchmark*& atual,
+                               const std::function<bool(AmbienteBenchmark&, QString*)>& prepara,
+                               bool versoes = false);
 
     AmbienteBenchmark();
     ~AmbienteBenchmark();
@@ -47,11 +59,22 @@ public:
     // A new DBFunc with a connection of its own to the database; nullptr with a message.
     std::unique_ptr<DBFunc> AbreBanco(const QString& nome, QString* erro);
 
+    // A database and its auxiliary one ("<banco>_Aux"), as the start-up makes, copies and
+    // drops them.
+    static QString Auxiliar(const QString& banco) { return banco + QStringLiteral("_Aux"); }
+    bool CriaPar(const QString& banco, QString* erro);
+    bool CopiaPar(const QString& modelo, const QString& banco, QString* erro);
+    bool ApagaPar(const QString& banco, QString* erro);
+    // The engine over the pair, as the start-up leaves it before the upgrade.
+    std::unique_ptr<BancoDados> AbreMotor(const QString& banco, QString* erro);
+
     ContextoSistema& Contexto() { return m_contexto; }
     // How a connection file names the cluster: server ("<socket folder>:<port>"), user, password.
     QString Servidor() const;
     QString Superusuario() const;
     QString Senha() const { return m_senha; }
+    // The server's version ("15.6"), empty when it cannot be read (after IniciaServidor).
+    QString VersaoServidor() const;
     // bench_dbfunc's database (after Prepara).
     DBFunc& Db() { return *m_db; }
     // The DBFunc's own connection, for the raw Qt side of each pair.

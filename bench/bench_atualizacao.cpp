@@ -8,12 +8,10 @@
 #include "core/DBFunc.h"
 #include "core/ErroSistema.h"
 #include "core/ModuloGeral.h"
-#include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/PassosComando.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -42,43 +39,10 @@ constexpr int kPassoAnterior = 2170;
 // A run that stops part-way is not held to a counter.
 constexpr int kSemContador = -1;
 
-QString Auxiliar(const QString& banco) { return banco + QStringLiteral("_Aux"); }
-
 QString NovoNome()
 {
     static int sequencia = 0;
     return QStringLiteral("bench_atu_%1").arg(++sequencia);
-}
-
-bool CriaPar(const QString& banco, QString* erro)
-{
-    return g_ambiente->CriaBanco(banco, erro) && g_ambiente->CriaBanco(Auxiliar(banco), erro);
-}
-
-bool CopiaPar(const QString& modelo, const QString& banco, QString* erro)
-{
-    return g_ambiente->CopiaBanco(modelo, banco, erro)
-        && g_ambiente->CopiaBanco(Auxiliar(modelo), Auxiliar(banco), erro);
-}
-
-bool ApagaPar(const QString& banco, QString* erro)
-{
-    return g_ambiente->ApagaBanco(banco, erro) && g_ambiente->ApagaBanco(Auxiliar(banco), erro);
-}
-
-// The engine over the pair, as the start-up leaves it before the upgrade.
-std::unique_ptr<BancoDados> AbreMotor(const QString& banco, QString* erro)
-{
-    auto principal = g_ambiente->AbreBanco(banco, erro);
-    if (!principal)
-        return nullptr;
-    auto auxiliar = g_ambiente->AbreBanco(Auxiliar(banco), erro);
-    if (!auxiliar)
-        return nullptr;
-    auto motor = std::make_unique<BancoDados>(g_ambiente->Contexto());
-    motor->DefineConexoes(std::move(principal), std::move(auxiliar));
-    EsqueceParametros();
-    return motor;
 }
 
 // Runs the upgrade; false with the error's text when the engine raised one.
@@ -130,10 +94,10 @@ bool PreparaModelo(QString* erro)
     static bool pronto = false;
     if (pronto)
         return true;
-    if (!ApagaPar(kModelo, erro) || !CriaPar(kModelo, erro))
+    if (!g_ambiente->ApagaPar(kModelo, erro) || !g_ambiente->CriaPar(kModelo, erro))
         return false;
     {
-        auto motor = AbreMotor(kModelo, erro);
+        auto motor = g_ambiente->AbreMotor(kModelo, erro);
         if (!motor)
             return false;
         const int caixas = g_ambiente->Caixas();
@@ -150,7 +114,7 @@ bool PreparaNoFim(QString* erro)
     static bool pronto = false;
     if (pronto)
         return true;
-    if (!PreparaModelo(erro) || !ApagaPar(kNoFim, erro) || !CopiaPar(kModelo, kNoFim, erro)
+    if (!PreparaModelo(erro) || !g_ambiente->ApagaPar(kNoFim, erro) || !g_ambiente->CopiaPar(kModelo, kNoFim, erro)
         || !DefineContador(kNoFim, BancoDados::kUltimoPasso, erro))
         return false;
     pronto = true;
@@ -254,11 +218,11 @@ void Roda(benchmark::State& state, const char* caso, Origem origem, int ultimoPa
         switch (origem) {
         case Origem::Vazio:
             banco = NovoNome();
-            ok = CriaPar(banco, &erro);
+            ok = g_ambiente->CriaPar(banco, &erro);
             break;
         case Origem::Anterior:
             banco = NovoNome();
-            ok = PreparaModelo(&erro) && CopiaPar(kModelo, banco, &erro)
+            ok = PreparaModelo(&erro) && g_ambiente->CopiaPar(kModelo, banco, &erro)
               && DefineContador(banco, kPassoAnterior, &erro);
             break;
         case Origem::NoFim:
@@ -268,7 +232,7 @@ void Roda(benchmark::State& state, const char* caso, Origem origem, int ultimoPa
         }
         std::unique_ptr<BancoDados> motor;
         if (ok && g_ambiente->Checkpoint(&erro))
-            motor = AbreMotor(banco, &erro);
+            motor = g_ambiente->AbreMotor(banco, &erro);
         if (motor && aquecida)
             ok = Atualiza(*motor, ultimoPasso, &erro);
         if (!motor || !ok) {
@@ -298,7 +262,7 @@ void Roda(benchmark::State& state, const char* caso, Origem origem, int ultimoPa
         ok = ok && Confere(*motor, caixas, contadorEsperado, &erro);
         motor.reset();
         if (ok && origem != Origem::NoFim)
-            ok = ApagaPar(banco, &erro);
+            ok = g_ambiente->ApagaPar(banco, &erro);
         if (!ok) {
             // the time still helps whoever reads the failure
             erro += QStringLiteral(" (atualização: %1 ms)").arg(qRound(segundos * 1000));
@@ -377,51 +341,11 @@ BENCHMARK(BM_NoUltimoPasso)->ArgName("aquecida")->Arg(0)->Arg(1)->Iterations(20)
 BENCHMARK(BM_NoUltimoPasso_SoLeitura)->ArgName("aquecida")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-QString VersaoServidor()
-{
-    QString erro;
-    auto db = g_ambiente->AbreBanco(QStringLiteral("postgres"), &erro);
-    if (!db)
-        return QString();
-    QSqlQuery q(db->VariavelADODBConnection());
-    if (q.exec(QStringLiteral("SHOW server_version")) && q.next())
-        return q.value(0).toString();
-    return QString();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Defaults that the command line can override (the last one given wins).
-    std::vector<char*> argumentos{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                                  const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    argumentos.insert(argumentos.end(), argv + 1, argv + argc);
-    argumentos.push_back(nullptr);
-    argc = static_cast<int>(argumentos.size()) - 1;
-    argv = argumentos.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    int resultado = 0;
-    {
-        AmbienteBenchmark ambiente;
-        QString erro;
-        if (!ambiente.IniciaServidor(&erro)) {
-            std::fprintf(stderr, "%s\n", qPrintable(erro));
-            resultado = 1;
-        } else {
-            g_ambiente = &ambiente;
-            benchmark::AddCustomContext("postgresql", VersaoServidor().toStdString());
-            benchmark::AddCustomContext("qt", qVersion());
-            benchmark::RunSpecifiedBenchmarks();
-            g_ambiente = nullptr;
-        }
-    }
-    benchmark::Shutdown();
-    return resultado;
+    return AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"}, g_ambiente,
+        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro); }, true);
 }

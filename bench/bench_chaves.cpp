@@ -7,20 +7,16 @@
 #include "core/DBFunc.h"
 #include "core/ErroSistema.h"
 #include "core/ModuloGeral.h"
-#include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 
-#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -32,37 +28,10 @@ const QString kEstrutura = QStringLiteral("bench_chv_estrutura");
 // there change nothing, so they share it.
 const QString kChaveado = QStringLiteral("bench_chv_chaveado");
 
-QString Auxiliar(const QString& banco) { return banco + QStringLiteral("_Aux"); }
-
 QString NovoNome()
 {
     static int sequencia = 0;
     return QStringLiteral("bench_chv_%1").arg(++sequencia);
-}
-
-bool CopiaPar(const QString& modelo, const QString& banco, QString* erro)
-{
-    return g_ambiente->CopiaBanco(modelo, banco, erro)
-        && g_ambiente->CopiaBanco(Auxiliar(modelo), Auxiliar(banco), erro);
-}
-
-bool ApagaPar(const QString& banco, QString* erro)
-{
-    return g_ambiente->ApagaBanco(banco, erro) && g_ambiente->ApagaBanco(Auxiliar(banco), erro);
-}
-
-std::unique_ptr<BancoDados> AbreMotor(const QString& banco, QString* erro)
-{
-    auto principal = g_ambiente->AbreBanco(banco, erro);
-    if (!principal)
-        return nullptr;
-    auto auxiliar = g_ambiente->AbreBanco(Auxiliar(banco), erro);
-    if (!auxiliar)
-        return nullptr;
-    auto motor = std::make_unique<BancoDados>(g_ambiente->Contexto());
-    motor->DefineConexoes(std::move(principal), std::move(auxiliar));
-    EsqueceParametros();
-    return motor;
 }
 
 bool Executa(const std::function<void()>& f, const QString& onde, QString* erro)
@@ -98,18 +67,18 @@ bool PreparaModelos(QString* erro)
     static bool pronto = false;
     if (pronto)
         return true;
-    if (!ApagaPar(kEstrutura, erro) || !ApagaPar(kChaveado, erro) || !g_ambiente->CriaBanco(kEstrutura, erro)
-        || !g_ambiente->CriaBanco(Auxiliar(kEstrutura), erro))
+    if (!g_ambiente->ApagaPar(kEstrutura, erro) || !g_ambiente->ApagaPar(kChaveado, erro)
+        || !g_ambiente->CriaPar(kEstrutura, erro))
         return false;
     {
-        auto motor = AbreMotor(kEstrutura, erro);
+        auto motor = g_ambiente->AbreMotor(kEstrutura, erro);
         if (!motor || !Executa([&] { motor->AtualizaEstrutura(); }, QStringLiteral("AtualizaEstrutura"), erro))
             return false;
     }
-    if (!CopiaPar(kEstrutura, kChaveado, erro))
+    if (!g_ambiente->CopiaPar(kEstrutura, kChaveado, erro))
         return false;
     {
-        auto motor = AbreMotor(kChaveado, erro);
+        auto motor = g_ambiente->AbreMotor(kChaveado, erro);
         const int caixas = g_ambiente->Caixas();
         if (!motor || !Executa([&] { motor->AtualizaChaves(); }, QStringLiteral("AtualizaChaves"), erro))
             return false;
@@ -140,13 +109,13 @@ void Roda(benchmark::State& state, Origem origem, bool aquecida = false)
         bool ok = PreparaModelos(&erro);
         if (ok && origem == Origem::SemChaves) {
             banco = NovoNome();
-            ok = CopiaPar(kEstrutura, banco, &erro);
+            ok = g_ambiente->CopiaPar(kEstrutura, banco, &erro);
         }
         if (ok)
             ok = DefineContador(banco, origem == Origem::NoFim ? BancoDados::kUltimaChave : 0, &erro);
         std::unique_ptr<BancoDados> motor;
         if (ok && g_ambiente->Checkpoint(&erro))
-            motor = AbreMotor(banco, &erro);
+            motor = g_ambiente->AbreMotor(banco, &erro);
         if (motor && aquecida)
             ok = Executa([&] { motor->AtualizaChaves(); }, QStringLiteral("AtualizaChaves"), &erro);
         if (!motor || !ok) {
@@ -167,7 +136,7 @@ void Roda(benchmark::State& state, Origem origem, bool aquecida = false)
         }
         motor.reset();
         if (ok && origem == Origem::SemChaves)
-            ok = ApagaPar(banco, &erro);
+            ok = g_ambiente->ApagaPar(banco, &erro);
         if (!ok) {
             erro += QStringLiteral(" (script: %1 ms)").arg(qRound(segundos * 1000));
             state.SkipWithError(erro.toUtf8().constData());
@@ -195,32 +164,7 @@ BENCHMARK(BM_ChavesNoUltimoPasso)->ArgName("aquecida")->Arg(0)->Arg(1)->Iteratio
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> argumentos{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                                  const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    argumentos.insert(argumentos.end(), argv + 1, argv + argc);
-    argumentos.push_back(nullptr);
-    argc = static_cast<int>(argumentos.size()) - 1;
-    argv = argumentos.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    int resultado = 0;
-    {
-        AmbienteBenchmark ambiente;
-        QString erro;
-        if (!ambiente.IniciaServidor(&erro)) {
-            std::fprintf(stderr, "%s\n", qPrintable(erro));
-            resultado = 1;
-        } else {
-            g_ambiente = &ambiente;
-            benchmark::RunSpecifiedBenchmarks();
-            g_ambiente = nullptr;
-        }
-    }
-    benchmark::Shutdown();
-    return resultado;
+    return AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"}, g_ambiente,
+        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro); });
 }

@@ -5,7 +5,6 @@
 #include "core/DBFunc.h"
 #include "core/Recordset.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -305,49 +302,15 @@ BENCHMARK(BM_Insert_Qt)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarregaRecordset_DBFunc)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarregaRecordset_Qt)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-QString VersaoServidor()
-{
-    QSqlQuery q(g_ambiente->Conexao());
-    if (q.exec(QStringLiteral("SHOW server_version")) && q.next())
-        return q.value(0).toString();
-    return QString();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Defaults that the command line can override (the last one given wins): repeated rounds,
-    // interleaved at random so a change in the machine's load falls on both sides of each pair.
-    std::vector<char*> argumentos{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                                  const_cast<char*>("--benchmark_report_aggregates_only=true"),
-                                  const_cast<char*>("--benchmark_enable_random_interleaving=true")};
-    argumentos.insert(argumentos.end(), argv + 1, argv + argc);
-    argumentos.push_back(nullptr);
-    argc = static_cast<int>(argumentos.size()) - 1;
-    argv = argumentos.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    int resultado = 0;
-    {
-        AmbienteBenchmark ambiente;
-        QString erro;
-        if (!ambiente.Prepara(&erro)) {
-            std::fprintf(stderr, "%s\n", qPrintable(erro));
-            resultado = 1;
-        } else {
-            g_ambiente = &ambiente;
-            benchmark::AddCustomContext("postgresql", VersaoServidor().toStdString());
-            benchmark::AddCustomContext("qt", qVersion());
-            benchmark::RunSpecifiedBenchmarks();
-            g_ambiente = nullptr;
-        }
-    }
-    benchmark::Shutdown();
-    return resultado;
+    // Repeated rounds, interleaved at random so a change in the machine's load falls on both sides
+    // of each pair.
+    return AmbienteBenchmark::ExecutaPrograma(
+        argc, argv,
+        {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+         "--benchmark_enable_random_interleaving=true"},
+        g_ambiente, [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.Prepara(erro); }, true);
 }

@@ -6,14 +6,12 @@
 #include "dbmaint/InstaladorObjetos.h"
 #include "dbmaint/NumeracaoServidor.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -133,26 +131,7 @@ BENCHMARK(BM_InstaladorTudoExiste)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    int resultado = 0;
-    {
-        AmbienteBenchmark ambiente;
-        QString erro;
-        g_ambiente = &ambiente;
-        if (!ambiente.IniciaServidor(&erro) || !PreparaBanco(&erro)) {
-            std::fprintf(stderr, "%s\n", qPrintable(erro));
-            resultado = 1;
-        } else {
-            benchmark::RunSpecifiedBenchmarks();
-        }
-        g_ambiente = nullptr;
-    }
-    benchmark::Shutdown();
-    return resultado;
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& ambiente, QString* erro) {
+        return ambiente.IniciaServidor(erro) && PreparaBanco(erro);
+    });
 }

@@ -1,5 +1,6 @@
 #include "core/ModuloGeralRotinas.h"
 
+#include "core/ClsAcesso.h"
 #include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/Dialogos.h"
@@ -26,6 +27,13 @@ DBFunc& BancoPrincipal()
     if (!db)
         throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
     return *db;
+}
+
+bool PermiteAlterar(const QString& objeto)
+{
+    if (ContextoSistema::Atual().IdUsuario == 0)
+        return true;
+    return ClsAcesso().Permissao(objeto).NaoUpd == ClsAcessoOpc::Falso;
 }
 
 std::unique_ptr<QSettings> ConfiguracaoUsuario(const QString& aplicativo)

@@ -25,6 +25,10 @@ double CalculaFator(double Percentual);  // percentual / 100 + 1
 double RetornaNumero(const QVariant& Valor);
 // 2 date and time, 1 character, 0 any other type.
 int ClassificaTipoCampo(const Recordset::Campo& Campo);
+// Whether the logged group may alter the records of a menu or permission object (its NaoUpd is
+// off); always true when no user id is set, as in the maker's support login. A failing read of
+// the rights raises ErroSistema.
+bool PermiteAlterar(const QString& objeto);
 // Stages every field of the current row but AUTO, ready for an Insert that copies the row.
 void CopiaCamposParaDBFunc(const Recordset& rs, DBFunc& db);
 // Copies every field but AUTO from the source's current row into the target's, by name.

@@ -7,6 +7,7 @@
 #include "core/Dialogos.h"
 #include "core/ErroSistema.h"
 #include "core/MenuPrincipal.h"
+#include "core/ModuloForm.h"
 #include "core/ModuloGeral.h"
 #include "core/Parametros.h"
 #include "core/RegistroFormularios.h"
@@ -522,10 +523,13 @@ QWidget* Principal::MostraFormulario(const QString& nome, bool direto)
         // The frame keeps the size the form gave itself.
         janela->resize(tamanho + janela->size() - form->size());
     }
-    janela->show();
-    janela->widget()->show();
-    if (!direto && !(janela->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-        janela->move(qMax(0, (m_mdi->viewport()->width() - janela->width()) / 2), 0);
+    if (direto) {
+        janela->show();
+        janela->widget()->show();
+    } else {
+        MostraForm(janela->widget(), 0, true);
+    }
+    // Activating the sub-window may hand the focus to its last focused control.
     m_mdi->setActiveSubWindow(janela);
     janela->widget()->setFocus();
     return janela->widget();

@@ -149,6 +149,35 @@ struct BancoDados::ExecucaoChaves {
             b->indices[tabela].append({normal, p.Unico, false});
         return r;
     }
+
+    // Creates (criar) or drops a foreign key of the main database.
+    bool Estrangeira(BancoDados& banco, bool criar, const QString& Tabela, const QString& Coluna,
+                     const QString& TabelaRef, const QString& ColunaRef)
+    {
+        ChavesBanco& b = *Banco(banco, false);
+        DBFunc& d = *b.db;
+        const QString chave = ChavesBanco::ChaveEstrangeira(Tabela, Coluna, TabelaRef, ColunaRef);
+        bool r = true;
+        // A foreign key between the same two columns counts as present under any name. The drop
+        // names the key by this script's rule: a key between these columns under another name
+        // makes the server refuse it, so none, or more than one, is left as it is.
+        if (b.estrangeiras.value(chave) == (criar ? 0 : 1)) {
+            QString sql = QStringLiteral("ALTER TABLE ") + Tabela;
+            if (criar)
+                sql += QStringLiteral(" ADD CONSTRAINT ") + NomeEstrangeira(Tabela, Coluna)
+                     + QStringLiteral(" FOREIGN KEY (") + d.NomeSql(Coluna) + QStringLiteral(") REFERENCES ")
+                     + TabelaRef + QStringLiteral(" (") + d.NomeSql(ColunaRef) + QLatin1Char(')');
+            else
+                sql += QStringLiteral(" DROP CONSTRAINT ") + NomeEstrangeira(Tabela, Coluna);
+            r = d.ExecutaComando(sql, true);
+            if (r && criar)
+                ++b.estrangeiras[chave];
+            else if (r)
+                b.estrangeiras.remove(chave);
+        }
+        d.ContaRegressivaStatus();
+        return r;
+    }
 };
 
 void BancoDados::AtualizaChavesBanco()
@@ -244,41 +273,12 @@ bool BancoDados::CriaChaveEstrangeira(const QString& Tabela, const QString& Colu
                                       const QString& ColunaRef)
 {
     ExecucaoChaves avulsa;
-    ChavesBanco& b = *(m_execucaoChaves ? *m_execucaoChaves : avulsa).Banco(*this, false);
-    DBFunc& d = *b.db;
-    const QString chave = ChavesBanco::ChaveEstrangeira(Tabela, Coluna, TabelaRef, ColunaRef);
-    bool r = true;
-    // A foreign key between the same two columns counts as present under any name.
-    if (b.estrangeiras.value(chave) == 0) {
-        r = d.ExecutaComando(QStringLiteral("ALTER TABLE ") + Tabela + QStringLiteral(" ADD CONSTRAINT ")
-                                 + NomeEstrangeira(Tabela, Coluna) + QStringLiteral(" FOREIGN KEY (")
-                                 + d.NomeSql(Coluna) + QStringLiteral(") REFERENCES ") + TabelaRef
-                                 + QStringLiteral(" (") + d.NomeSql(ColunaRef) + QLatin1Char(')'),
-                             true);
-        if (r)
-            ++b.estrangeiras[chave];
-    }
-    d.ContaRegressivaStatus();
-    return r;
+    return (m_execucaoChaves ? *m_execucaoChaves : avulsa).Estrangeira(*this, true, Tabela, Coluna, TabelaRef, ColunaRef);
 }
 
 bool BancoDados::ExcluiChaveEstrangeira(const QString& Tabela, const QString& Coluna, const QString& TabelaRef,
                                         const QString& ColunaRef)
 {
     ExecucaoChaves avulsa;
-    ChavesBanco& b = *(m_execucaoChaves ? *m_execucaoChaves : avulsa).Banco(*this, false);
-    DBFunc& d = *b.db;
-    const QString chave = ChavesBanco::ChaveEstrangeira(Tabela, Coluna, TabelaRef, ColunaRef);
-    bool r = true;
-    // The drop names the key by this script's rule: a key between these columns under another
-    // name makes the server refuse it. None, or more than one, is left as it is.
-    if (b.estrangeiras.value(chave) == 1) {
-        r = d.ExecutaComando(QStringLiteral("ALTER TABLE ") + Tabela + QStringLiteral(" DROP CONSTRAINT ")
-                                 + NomeEstrangeira(Tabela, Coluna),
-                             true);
-        if (r)
-            b.estrangeiras.remove(chave);
-    }
-    d.ContaRegressivaStatus();
-    return r;
+    return (m_execucaoChaves ? *m_execucaoChaves : avulsa).Estrangeira(*this, false, Tabela, Coluna, TabelaRef, ColunaRef);
 }

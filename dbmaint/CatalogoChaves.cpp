@@ -1,33 +1,11 @@
 #include "dbmaint/CatalogoChaves.h"
 
-#include <QFile>
-
-static void CarregaRecursosChaves()
-{
-    static const bool feito = [] {
-        Q_INIT_RESOURCE(dbmaint_dados);
-        return true;
-    }();
-    Q_UNUSED(feito);
-}
+#include "dbmaint/DadosTsv.h"
 
 QVector<PassoChave> CatalogoChaves::LeArquivo(const QString& texto, QStringList* erros)
 {
     QVector<PassoChave> r;
-    const QStringList linhas = texto.split(QLatin1Char('\n'));
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString& l = linhas.at(i);
-        if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList c = l.split(QLatin1Char('\t'));
-        auto erro = [&](const QString& m) {
-            if (erros)
-                *erros << QStringLiteral("%1: %2").arg(i + 1).arg(m);
-        };
-        if (c.size() != 9) {
-            erro(QStringLiteral("%1 campos").arg(c.size()));
-            continue;
-        }
+    DadosTsv::Percorre(texto, 9, erros, [&](int linha, const QStringList& c) {
         bool ok = false;
         PassoChave p;
         p.Passo = c[0].toInt(&ok);
@@ -54,20 +32,16 @@ QVector<PassoChave> CatalogoChaves::LeArquivo(const QString& texto, QStringList*
         if (!ok || p.Passo < 0
             || (p.tipo != PassoChave::Tipo::Nenhum && (p.Tabela.isEmpty() || p.Colunas.isEmpty()))
             || (estrangeira && (p.TabelaRef.isEmpty() || p.ColunaRef.isEmpty() || p.Auxiliar)))
-            erro(QStringLiteral("passo inválido"));
+            DadosTsv::Erro(erros, linha, QStringLiteral("passo inválido"));
         else
             r.append(p);
-    }
+    });
     return r;
 }
 
 CatalogoChaves::CatalogoChaves()
 {
-    CarregaRecursosChaves();
-    QFile f(QStringLiteral(":/dbmaint/dados/chaves.tsv"));
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    for (const PassoChave& p : LeArquivo(QString::fromUtf8(f.readAll()), nullptr)) {
+    for (const PassoChave& p : LeArquivo(DadosTsv::Texto(QStringLiteral("chaves.tsv")), nullptr)) {
         if (p.Passo >= m_passos.size())
             m_passos.resize(p.Passo + 1);
         m_passos[p.Passo] = p;

@@ -1,35 +1,13 @@
 #include "dbmaint/CatalogoPassos.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStringList>
+#include "dbmaint/DadosTsv.h"
 
-static void CarregaRecursosDbmaint()
-{
-    static const bool feito = [] {
-        Q_INIT_RESOURCE(dbmaint_dados);
-        return true;
-    }();
-    Q_UNUSED(feito);
-}
+#include <QStringList>
 
 QVector<DefinicaoPasso> CatalogoPassos::LeArquivo(const QString& texto, QStringList* erros)
 {
     QVector<DefinicaoPasso> r;
-    const QStringList linhas = texto.split(QLatin1Char('\n'));
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString& l = linhas.at(i);
-        if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList c = l.split(QLatin1Char('\t'));
-        auto erro = [&](const QString& m) {
-            if (erros)
-                *erros << QStringLiteral("%1: %2").arg(i + 1).arg(m);
-        };
-        if (c.size() != 12) {
-            erro(QStringLiteral("%1 campos").arg(c.size()));
-            continue;
-        }
+    DadosTsv::Percorre(texto, 12, erros, [&](int linha, const QStringList& c) {
         bool ok1 = false, ok2 = false;
         DefinicaoPasso d;
         d.Passo = c[0].toInt(&ok1);
@@ -45,22 +23,18 @@ QVector<DefinicaoPasso> CatalogoPassos::LeArquivo(const QString& texto, QStringL
         d.Descricao = c[10];
         d.Auxiliar = c[11] == QLatin1String("1");
         if (!ok1 || !ok2 || d.Passo <= 0 || d.Tabela.isEmpty() || d.Campo.isEmpty())
-            erro(QStringLiteral("passo inválido"));
+            DadosTsv::Erro(erros, linha, QStringLiteral("passo inválido"));
         else
             r.append(d);
-    }
+    });
     return r;
 }
 
 CatalogoPassos::CatalogoPassos()
 {
-    CarregaRecursosDbmaint();
-    const QStringList arquivos = QDir(QStringLiteral(":/dbmaint/passos")).entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
-    for (const QString& nome : arquivos) {
-        QFile f(QStringLiteral(":/dbmaint/passos/") + nome);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        for (const DefinicaoPasso& d : LeArquivo(QString::fromUtf8(f.readAll()), nullptr)) {
+    const QString pasta = QStringLiteral("passos");
+    for (const QString& nome : DadosTsv::Arquivos(pasta)) {
+        for (const DefinicaoPasso& d : LeArquivo(DadosTsv::Texto(nome, pasta), nullptr)) {
             if (d.Passo >= m_passos.size())
                 m_passos.resize(d.Passo + 1);
             m_passos[d.Passo] = d;

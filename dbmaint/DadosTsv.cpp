@@ -1,8 +1,9 @@
 #include "dbmaint/DadosTsv.h"
 
+#include <QDir>
 #include <QFile>
 
-static void CarregaRecursosDados()
+void DadosTsv::CarregaRecursos()
 {
     // Registering the library's resources twice is harmless: Qt keeps one copy.
     static const bool feito = [] {
@@ -12,18 +13,30 @@ static void CarregaRecursosDados()
     Q_UNUSED(feito);
 }
 
-QString DadosTsv::Texto(const QString& nome)
+QString DadosTsv::Texto(const QString& nome, const QString& pasta)
 {
-    CarregaRecursosDados();
-    QFile f(QStringLiteral(":/dbmaint/dados/") + nome);
+    CarregaRecursos();
+    QFile f(QStringLiteral(":/dbmaint/") + pasta + QLatin1Char('/') + nome);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
 }
 
-QVector<QStringList> DadosTsv::Linhas(const QString& texto, int campos, QStringList* erros)
+QStringList DadosTsv::Arquivos(const QString& pasta)
 {
-    QVector<QStringList> r;
+    CarregaRecursos();
+    return QDir(QStringLiteral(":/dbmaint/") + pasta).entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+}
+
+void DadosTsv::Erro(QStringList* erros, int linha, const QString& mensagem)
+{
+    if (erros)
+        *erros << QStringLiteral("%1: %2").arg(linha).arg(mensagem);
+}
+
+void DadosTsv::Percorre(const QString& texto, int campos, QStringList* erros,
+                        const std::function<void(int, const QStringList&)>& linha)
+{
     const QStringList linhas = texto.split(QLatin1Char('\n'));
     for (int i = 0; i < linhas.size(); ++i) {
         QString l = linhas.at(i);
@@ -33,11 +46,16 @@ QVector<QStringList> DadosTsv::Linhas(const QString& texto, int campos, QStringL
             continue;
         const QStringList c = l.split(QLatin1Char('\t'));
         if (c.size() != campos) {
-            if (erros)
-                *erros << QStringLiteral("%1: %2 campos").arg(i + 1).arg(c.size());
+            Erro(erros, i + 1, QStringLiteral("%1 campos").arg(c.size()));
             continue;
         }
-        r.append(c);
+        linha(i + 1, c);
     }
+}
+
+QVector<QStringList> DadosTsv::Linhas(const QString& texto, int campos, QStringList* erros)
+{
+    QVector<QStringList> r;
+    Percorre(texto, campos, erros, [&r](int, const QStringList& c) { r.append(c); });
     return r;
 }

@@ -9,6 +9,7 @@
 #include "core/Parametros.h"
 #include "core/PostgresNativo.h"
 #include "core/StringBuilder.h"
+#include "dbmaint/DadosTsv.h"
 
 #include <QCursor>
 #include <QFile>
@@ -17,15 +18,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-
-static void CarregaRecursosInstalador()
-{
-    static const bool feito = [] {
-        Q_INIT_RESOURCE(dbmaint_dados);
-        return true;
-    }();
-    Q_UNUSED(feito);
-}
 
 namespace {
 
@@ -299,7 +291,7 @@ const QVector<InstaladorObjetos::Entrada>& InstaladorObjetos::Entradas()
 
 QString InstaladorObjetos::TextoObjeto(const char* dono, const char* nome)
 {
-    CarregaRecursosInstalador();
+    DadosTsv::CarregaRecursos();
     QFile f(QStringLiteral(":/%1/sql/%2.sql").arg(QLatin1String(dono), QLatin1String(nome)));
     if (!f.open(QIODevice::ReadOnly))
         return QString();

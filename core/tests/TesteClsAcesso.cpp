@@ -1,6 +1,7 @@
 // The access-rights service against the real server.
 #include "core/ClsAcesso.h"
 #include "core/ErroSistema.h"
+#include "core/ModuloGeralRotinas.h"
 #include "testkit/SuiteBanco.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,31 @@ TEST_F(ClsAcessoTeste, LiberadoAoAbrirUmaTela)
     // A change saved meanwhile holds on the next call.
     Sql("delete from cadnivel where grupo = 8");
     EXPECT_FALSE(acesso.Liberado("MnCli"));
+}
+
+TEST_F(ClsAcessoTeste, PermiteAlterarQuandoOGrupoNaoTemOBloqueio)
+{
+    struct CasoAlterar {
+        int usuario;
+        double grupo;
+        const char* objeto;
+        bool permite;
+    };
+    const CasoAlterar casos[] = {
+        {0, 0, "MnServ", true},   // no user id: the maker's support login
+        {0, 7, "MnServ", true},   // the group's block does not reach it
+        {5, 7, "MnServ", false},  // Alterar set: NaoUpd, no change
+        {5, 7, "MnCli", true},    // the group's row without the block
+        {5, 7, "mnMat", true},    // blocked for inserting only
+        {5, 8, "MnCli", false},
+        {5, 8, "mnMat", true},    // no row: nothing blocked
+    };
+    for (const CasoAlterar& c : casos) {
+        ctx->ctx.IdUsuario = c.usuario;
+        ctx->ctx.GrupoUsuario = c.grupo;
+        EXPECT_EQ(PermiteAlterar(QString::fromUtf8(c.objeto)), c.permite)
+            << c.objeto << " usuario " << c.usuario << " grupo " << c.grupo;
+    }
 }
 
 TEST_F(ClsAcessoTeste, FalhaDeLeituraChegaAQuemPergunta)
