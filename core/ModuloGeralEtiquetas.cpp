@@ -134,7 +134,10 @@ QString Paragrafo(const QString& texto, bool tabulacao, bool antesTab = false)
     QString p = QStringLiteral("<w:p><w:pPr>");
     if (tabulacao)
         p += QStringLiteral("<w:tabs><w:tab w:val=\"left\" w:pos=\"%1\"/></w:tabs>").arg(kTabulacaoData);
-    p += QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\"/>") + kFonte + QStringLiteral("</w:pPr>");
+    // The text keeps off the label's edge by indents, not cell margins, which word processors
+    // place differently.
+    p += QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\"/><w:ind w:left=\"85\" w:right=\"85\"/>") + kFonte +
+         QStringLiteral("</w:pPr>");
     if (antesTab || !texto.isEmpty()) {
         p += QStringLiteral("<w:r>") + kFonte;
         if (antesTab)
@@ -176,8 +179,8 @@ QByteArray DocumentoEtiquetas(const FormatoEtiqueta& f, const std::vector<Etique
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
         "<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/>"
-        "<w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"85\" w:type=\"dxa\"/>"
-        "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"85\" w:type=\"dxa\"/></w:tblCellMar>"
+        "<w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"0\" w:type=\"dxa\"/>"
+        "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar>"
         "<w:tblLook w:val=\"0000\"/></w:tblPr><w:tblGrid>").arg(larguraTabela);
     for (int c = 0; c < f.Colunas; ++c) {
         x += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(larguraEtiqueta);
