@@ -7,6 +7,7 @@ class Dialogos;
 class Relogio;
 class Progresso;
 class RegistroFormularios;
+class QUrl;
 class QWidget;
 
 // The process context: what the program sets at start-up and login and every subsystem reads.
@@ -87,6 +88,10 @@ public:
 
     // The open system-log window, when there is one (receives each new information-log entry).
     std::function<void(const QString&)> JanelaLogAberta;
+
+    // Opens a file or address with the desktop's program for it (QDesktopServices when not set);
+    // tests put their own here so that nothing starts.
+    std::function<bool(const QUrl&)> AbreNoDesktop;
 
     // A path under the program folder; sub-folders keep their names ("Util/Erro.txt").
     QString Caminho(const QString& relativo) const;

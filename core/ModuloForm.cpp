@@ -1,5 +1,6 @@
 #include "core/ModuloForm.h"
 
+#include "core/Ampulheta.h"
 #include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/Dialogos.h"
@@ -33,15 +34,6 @@
 #include <memory>
 
 namespace {
-
-// The hourglass for the length of a routine.
-class Ampulheta {
-public:
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-};
 
 bool EhForm(const QWidget* w)
 {

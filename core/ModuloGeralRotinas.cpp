@@ -2,6 +2,7 @@
 
 #include "core/ClsAcesso.h"
 #include "core/ContextoSistema.h"
+#include "core/ControleDados.h"
 #include "core/DBFunc.h"
 #include "core/Dialogos.h"
 #include "core/ErroSistema.h"
@@ -94,6 +95,14 @@ void CopiaCamposRecordset(const Recordset& Origem, Recordset& Destino)
     }
 }
 
+void ConectaControleDados(ControleDados& Controle, const DBFunc& db)
+{
+    const QSqlDatabase conexao = db.VariavelADODBConnection();
+    if (!conexao.isOpen())
+        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (conexão do banco de dados)"));
+    Controle.Conexao = conexao;
+}
+
 QString BuscaPostoPadrao(int Tipo, qint32 NrServ, int Empresa)
 {
     DBFunc* db = &BancoPrincipal();
@@ -120,7 +129,9 @@ int AbreArquivo(const QString& Arquivo, const QString& Parametros)
     const QUrl url = QUrl::fromUserInput(Arquivo, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return 2;
-    return QDesktopServices::openUrl(url) ? 42 : 31;
+    const ContextoSistema& ctx = ContextoSistema::Atual();
+    const bool aberto = ctx.AbreNoDesktop ? ctx.AbreNoDesktop(url) : QDesktopServices::openUrl(url);
+    return aberto ? 42 : 31;
 }
 
 int ImprimeArquivo(const QString& Arquivo, const QString& Parametros)

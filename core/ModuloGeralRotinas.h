@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
+class ControleDados;
 class DBFunc;
 class QSettings;
 
@@ -33,6 +35,10 @@ bool PermiteAlterar(const QString& objeto);
 void CopiaCamposParaDBFunc(const Recordset& rs, DBFunc& db);
 // Copies every field but AUTO from the source's current row into the target's, by name.
 void CopiaCamposRecordset(const Recordset& Origem, Recordset& Destino);
+// Points the data control at the data-access object's open connection, so that it reads the same
+// database in the same session; no login is copied. Error 91 when the object has no open
+// connection.
+void ConectaControleDados(ControleDados& Controle, const DBFunc& db);
 // The first active workstation of a machine-group type, of the company (of the service order
 // when only that is given); empty when there is none.
 QString BuscaPostoPadrao(int Tipo, qint32 NrServ = 0, int Empresa = 0);
@@ -47,6 +53,23 @@ int ImprimeArquivo(const QString& Arquivo, const QString& Parametros = QString()
 bool BaixaArquivo(const QString& Endereco, const QString& ArquivoDestino);
 // Writes the bytes to the file, replacing it.
 void SalvaBytesEmArquivo(const QByteArray& Bytes, const QString& Arquivo);
+
+// Label sheet of the label collection (Util/Etiquetas.ini); measures in millimetres.
+struct FormatoEtiqueta {
+    double LarguraPagina = 0, AlturaPagina = 0;
+    double MargemSuperior = 0, MargemEsquerda = 0;
+    int Colunas = 0, Linhas = 0;
+    double LarguraEtiqueta = 0, AlturaEtiqueta = 0;
+    double PassoHorizontal = 0, PassoVertical = 0;
+};
+// The collection file, written with the common sheets when missing.
+QString ArquivoColecaoEtiquetas();
+// The format of a label name (without regard to case); empty when the collection lacks it.
+std::optional<FormatoEtiqueta> LeFormatoEtiqueta(const QString& NomeEtiqueta);
+// Merges the data file (tab-separated, header line; fields Cabecalho, NrServ, Desenho, Lotes,
+// Data) into a label document of that label name, opens it with the desktop's program and deletes
+// the data file. Shows its own messages.
+void ImprimeEtiquetasWord(const QString& NomeEtiqueta, const QString& ArquivoDados);
 
 // Creates the program folders that are missing.
 void CriaPastasSistema();
