@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DBFunc.h"
+#include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "testkit/SuiteBanco.h"
@@ -40,5 +41,42 @@ protected:
         return q.next() ? q.value(0).toString() : QString();
     }
     QString Tipo(const QString& tabela, const QString& coluna) { return Tipo(*db, tabela, coluna); }
+    std::unique_ptr<BancoDados> banco;
+};
+
+// An empty main database and an empty auxiliary one, with a BancoDados over connections of its
+// own: a new installation before its first upgrade.
+class SuiteBancoNovo : public testkit::SuiteBanco {
+protected:
+    static void SetUpTestSuite()
+    {
+        SuiteBanco::SetUpTestSuite();
+        s_aux = new BancoTeste(QStringLiteral("aux_novo"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_aux;
+        s_aux = nullptr;
+        SuiteBanco::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        SuiteBanco::SetUp();
+        auto aux = std::make_unique<DBFunc>(&ctx->ctx);
+        const auto c = s_aux->Conexao();
+        ASSERT_EQ(aux->AbreConexao(0, false, 1, s_aux->Servidor(), s_aux->Nome(), c.usuario, c.senha, true, 10, 30), 1);
+        ASSERT_TRUE(aux->InstalaCompatibilidade());
+        banco = std::make_unique<BancoDados>(ctx->ctx);
+        // the engine works on its own connections to the suite's databases
+        banco->DefineConexoes(AbreOutro(), std::move(aux));
+        EsqueceParametros();
+    }
+    void TearDown() override
+    {
+        banco.reset();
+        ctx->ctx.DBPrincipal = db.get();
+        SuiteBanco::TearDown();
+    }
+    static inline BancoTeste* s_aux = nullptr;
     std::unique_ptr<BancoDados> banco;
 };

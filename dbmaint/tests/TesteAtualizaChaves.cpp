@@ -4,6 +4,7 @@
 #include "core/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoChaves.h"
+#include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QDir>
@@ -159,41 +160,15 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
 }
 
 // A database upgraded from empty, as a new installation gets it.
-class ChavesBancoNovo : public testkit::SuiteBanco {
+class ChavesBancoNovo : public SuiteBancoNovo {
 protected:
-    static void SetUpTestSuite()
-    {
-        SuiteBanco::SetUpTestSuite();
-        s_aux = new BancoTeste("aux_chaves");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_aux;
-        SuiteBanco::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        SuiteBanco::SetUp();
-        auto aux = std::make_unique<DBFunc>(&ctx->ctx);
-        const auto c = s_aux->Conexao();
-        ASSERT_EQ(aux->AbreConexao(0, false, 1, s_aux->Servidor(), s_aux->Nome(), c.usuario, c.senha, true, 10, 30), 1);
-        ASSERT_TRUE(aux->InstalaCompatibilidade());
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        banco->DefineConexoes(AbreOutro(), std::move(aux));
+        SuiteBancoNovo::SetUp();
         ctx->ctx.progresso = &progresso;
-        EsqueceParametros();
     }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBanco::TearDown();
-    }
-    static BancoTeste* s_aux;
-    std::unique_ptr<BancoDados> banco;
     ProgressoGravado progresso;
 };
-BancoTeste* ChavesBancoNovo::s_aux = nullptr;
 
 TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
 {

@@ -14,36 +14,8 @@ using testkit::SuiteBanco;
 
 namespace {
 
-class AtualizaEstruturaPg : public SuiteBanco {
+class AtualizaEstruturaPg : public SuiteBancoNovo {
 protected:
-    static void SetUpTestSuite()
-    {
-        SuiteBanco::SetUpTestSuite();
-        s_aux = new BancoTeste("aux_estrutura");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_aux;
-        SuiteBanco::TearDownTestSuite();
-    }
-    void SetUp() override
-    {
-        SuiteBanco::SetUp();
-        auto aux = std::make_unique<DBFunc>(&ctx->ctx);
-        const auto c = s_aux->Conexao();
-        ASSERT_EQ(aux->AbreConexao(0, false, 1, s_aux->Servidor(), s_aux->Nome(), c.usuario, c.senha, true, 10, 30), 1);
-        ASSERT_TRUE(aux->InstalaCompatibilidade());
-        banco = std::make_unique<BancoDados>(ctx->ctx);
-        // the engine works on its own connections to the suite's databases
-        banco->DefineConexoes(AbreOutro(), std::move(aux));
-        EsqueceParametros();
-    }
-    void TearDown() override
-    {
-        banco.reset();
-        ctx->ctx.DBPrincipal = db.get();
-        SuiteBanco::TearDown();
-    }
     DBFunc& P() { return *banco->Principal(); }
     QString Tipo(DBFunc& d, const QString& t, const QString& c)
     {
@@ -52,11 +24,7 @@ protected:
                               "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
         return q.next() ? q.value(0).toString() : QString();
     }
-
-    static BancoTeste* s_aux;
-    std::unique_ptr<BancoDados> banco;
 };
-BancoTeste* AtualizaEstruturaPg::s_aux = nullptr;
 
 QString TipoEsperado(int ado)
 {
