@@ -11,16 +11,20 @@ QString Chave(const QString& secao, const QString& chave)
 }
 } // namespace
 
+std::unique_ptr<QSettings> ConfiguracaoUsuario::Abre(const QString& aplicativo)
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganizacao,
+                                       aplicativo.toLower());
+}
+
 QVariant ConfiguracaoUsuario::Le(const QString& aplicativo, const QString& secao, const QString& chave,
                                  const QVariant& padrao)
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, kOrganizacao, aplicativo.toLower());
-    return s.value(Chave(secao, chave), padrao);
+    return Abre(aplicativo)->value(Chave(secao, chave), padrao);
 }
 
 void ConfiguracaoUsuario::Grava(const QString& aplicativo, const QString& secao, const QString& chave,
                                 const QVariant& valor)
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, kOrganizacao, aplicativo.toLower());
-    s.setValue(Chave(secao, chave), valor);
+    Abre(aplicativo)->setValue(Chave(secao, chave), valor);
 }

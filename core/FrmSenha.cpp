@@ -2,15 +2,14 @@
 
 #include "core/ArquivoIni.h"
 #include "core/ConfiguracaoInstalacao.h"
-#include "core/ConfiguracaoRegional.h"
 #include "core/ConfiguracaoUsuario.h"
 #include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/Dialogos.h"
 #include "core/FrmSelBanco.h"
 #include "core/ModuloGeral.h"
+#include "core/ModuloGeralRotinas.h"
 #include "core/Parametros.h"
-#include "core/PastaPrograma.h"
 #include "core/Progresso.h"
 #include "core/SenhaUsuario.h"
 
@@ -43,13 +42,6 @@ public:
 private:
     QLabel* m_rotulo;
 };
-
-// A file directly in the folder, its name matched without regard to case; empty when missing.
-QString ArquivoNaPasta(const QString& pasta, const QString& nome)
-{
-    const QStringList achados = QDir(pasta).entryList({nome}, QDir::Files | QDir::Hidden);
-    return achados.isEmpty() ? QString() : QDir(pasta).filePath(achados.first());
-}
 
 // A first start writes the connection file of the embedded default (the program's own server).
 void GaranteArquivoDeConexao(const ContextoSistema& ctx)
@@ -192,9 +184,9 @@ bool FrmSenha::Carrega()
     const QString pasta = m_ctx.PastaApp;
 
     // Maintenance under way: its program takes over, nothing else runs.
-    if (!ArquivoNaPasta(pasta, QStringLiteral("manutencao.tmp")).isEmpty()) {
-        const QString programa = ArquivoNaPasta(pasta, QStringLiteral("Manutencao.exe"));
-        if (!programa.isEmpty())
+    if (QFileInfo::exists(m_ctx.Caminho(QStringLiteral("manutencao.tmp")))) {
+        const QString programa = m_ctx.Caminho(QStringLiteral("Manutencao.exe"));
+        if (QFileInfo::exists(programa))
             QProcess::startDetached(programa, {}, pasta);
         return Encerra(QString(), 0);
     }
@@ -217,7 +209,11 @@ bool FrmSenha::Carrega()
     show();
     QCoreApplication::processEvents();
 
-    CriaPastasSistema(pasta);
+    try {
+        CriaPastasSistema();
+    } catch (...) {
+        TrataErro(QStringLiteral("CriaPastasSistema"));
+    }
     GaranteArquivoDeConexao(m_ctx);
 
     m_carregando = true;
@@ -250,7 +246,7 @@ bool FrmSenha::Carrega()
 
     // The gate comes after the database start-up, so a workstation with other settings still
     // upgrades the schema before it stops.
-    if (!VerificaConfiguracaoRegional(m_ctx))
+    if (!VerificaConfiguracaoRegional())
         return Encerra(QString(), 0);
     m_estado = Estado::Pronto;
     return true;

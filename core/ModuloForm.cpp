@@ -1,6 +1,7 @@
 #include "core/ModuloForm.h"
 
 #include "core/Ampulheta.h"
+#include "core/ConfiguracaoUsuario.h"
 #include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/Dialogos.h"
@@ -288,7 +289,7 @@ void InverteSelecao(QAbstractItemView* Grade)
 
 void SaveWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QString& NomeLayout)
 {
-    auto s = ConfiguracaoUsuario(ContextoSistema::Atual().TituloPrograma);
+    auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
     s->beginGroup(SecaoGrade(Form, Grade, NomeLayout));
     QHeaderView* h = Grade->horizontalHeader();
     for (int i = 0; i < h->count(); ++i) {
@@ -306,14 +307,14 @@ bool GetWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QString
 {
     const QString secao = SecaoGrade(Form, Grade, NomeLayout);
     {
-        auto s = ConfiguracaoUsuario(ContextoSistema::Atual().TituloPrograma);
+        auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
         if (!Verdadeiro(s->value(secao + QStringLiteral("/SalvouDefCol")))) {
             s.reset();
             SaveWidthDBGrid(Form, Grade, true, NomeLayout);
             Padrao = true;
         }
     }
-    auto s = ConfiguracaoUsuario(ContextoSistema::Atual().TituloPrograma);
+    auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
     s->beginGroup(secao);
     QHeaderView* h = Grade->horizontalHeader();
     for (int i = 0; i < h->count(); ++i) {
@@ -328,7 +329,7 @@ bool GetWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QString
 void SaveOrderDBGrid(QTableView* Grade, const QString& NomeLayout)
 {
     try {
-        auto s = ConfiguracaoUsuario(ContextoSistema::Atual().TituloPrograma);
+        auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
         s->beginGroup(SecaoGrade(FormDoControle(Grade), Grade, NomeLayout));
         QHeaderView* h = Grade->horizontalHeader();
         for (int i = 0; i < h->count(); ++i)
@@ -342,7 +343,7 @@ void SaveOrderDBGrid(QTableView* Grade, const QString& NomeLayout)
 void GetOrderDBGrid(QTableView* Grade, const QString& NomeLayout)
 {
     try {
-        auto s = ConfiguracaoUsuario(ContextoSistema::Atual().TituloPrograma);
+        auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
         s->beginGroup(SecaoGrade(FormDoControle(Grade), Grade, NomeLayout));
         QHeaderView* h = Grade->horizontalHeader();
         QVector<QPair<int, int>> ordem; // (display order, column)

@@ -1,5 +1,6 @@
 #include "core/ModuloGeralRotinas.h"
 
+#include "core/ConfiguracaoUsuario.h"
 #include "core/ClsAcesso.h"
 #include "core/ContextoSistema.h"
 #include "core/ControleDados.h"
@@ -19,7 +20,6 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QSettings>
 #include <QUrl>
 
 DBFunc& BancoPrincipal()
@@ -35,12 +35,6 @@ bool PermiteAlterar(const QString& objeto)
     if (ContextoSistema::Atual().IdUsuario == 0)
         return true;
     return ClsAcesso().Permissao(objeto).NaoUpd == ClsAcessoOpc::Falso;
-}
-
-std::unique_ptr<QSettings> ConfiguracaoUsuario(const QString& aplicativo)
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VadrenkII"),
-                                       aplicativo);
 }
 
 double CalculaPercentual(double Fator)
@@ -203,9 +197,9 @@ QString LeConfiguracaoRegional(const QString& Tipo, const QLocale& Local)
 bool VerificaConfiguracaoRegional(const QLocale& Local)
 {
     ContextoSistema& ctx = ContextoSistema::Atual();
-    const QString permitir = ConfiguracaoUsuario(ctx.TituloPrograma)
-                                 ->value(QStringLiteral("ConfiguracaoRegional/PermitirOutras"))
-                                 .toString();
+    const QString permitir =
+        ConfiguracaoUsuario::Le(ctx.TituloPrograma, QStringLiteral("ConfiguracaoRegional"), QStringLiteral("PermitirOutras"))
+            .toString();
     if (RetornaNumero(permitir) != 0)
         return true;
     const QString data = LeConfiguracaoRegional(QStringLiteral("LOCALE_SSHORTDATE"), Local);

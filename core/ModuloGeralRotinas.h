@@ -18,9 +18,6 @@ class QSettings;
 // The main data-access object of the context; error 91 while there is none.
 DBFunc& BancoPrincipal();
 
-// The per-user settings store of an application name (the old per-user registry section).
-std::unique_ptr<QSettings> ConfiguracaoUsuario(const QString& aplicativo);
-
 double CalculaPercentual(double Fator);  // (fator - 1) * 100
 double CalculaFator(double Percentual);  // percentual / 100 + 1
 // The value as a number when it reads as one with the regional settings, else 0.
@@ -74,7 +71,8 @@ void ImprimeEtiquetasWord(const QString& NomeEtiqueta, const QString& ArquivoDad
 // Creates the program folders that are missing.
 void CriaPastasSistema();
 // False, after telling the user, when the regional settings do not fit the program (the caller
-// ends the program then). The user's allowance "PermitirOutras" skips the check.
-bool VerificaConfiguracaoRegional(const QLocale& Local = QLocale::system());
+// ends the program then). The user's allowance "PermitirOutras" skips the check. The settings are
+// the program's own locale, which the start-up sets to pt_BR whatever the machine's.
+bool VerificaConfiguracaoRegional(const QLocale& Local = QLocale());
 // "LOCALE_SDECIMAL" gives the decimal symbol; anything else the short-date pattern.
-QString LeConfiguracaoRegional(const QString& Tipo, const QLocale& Local = QLocale::system());
+QString LeConfiguracaoRegional(const QString& Tipo, const QLocale& Local = QLocale());

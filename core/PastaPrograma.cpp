@@ -19,10 +19,3 @@ QString DeterminaPastaPrograma(const QStringList& argumentos)
     return QDir::homePath() + QStringLiteral("/.local/share/VadrenkII");
 }
 
-bool CriaPastasSistema(const QString& pasta)
-{
-    bool ok = true;
-    for (const char* nome : {"Banco de Dados", "Graficos", "Util", "Anexos", "Orcamentos", "Log"})
-        ok = QDir(pasta).mkpath(QString::fromUtf8(nome)) && ok;
-    return ok;
-}

@@ -6,5 +6,3 @@
 // executable's folder when it is writable, else ~/.local/share/VadrenkII.
 QString DeterminaPastaPrograma(const QStringList& argumentos);
 
-// The folders the program keeps under its folder, created when missing.
-bool CriaPastasSistema(const QString& pasta);

@@ -1,6 +1,7 @@
 // The server-object installer.
 #include "dbmaint/InstaladorObjetos.h"
 
+#include "core/Ampulheta.h"
 #include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/Dialogos.h"
@@ -11,9 +12,7 @@
 #include "core/StringBuilder.h"
 #include "dbmaint/DadosTsv.h"
 
-#include <QCursor>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
@@ -412,21 +411,15 @@ void InstaladorObjetos::VerificaBase(ContextoSistema& ctx)
 {
     if (!ctx.dialogos->Pergunta(QStringLiteral("Deseja Realmente Verificar a base?"), ctx.TituloPrograma))
         return;
-    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     try {
+        // The hourglass is gone before an error is shown.
+        Ampulheta ampulheta;
         if (!ctx.DBPrincipal)
             throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."));
         CriaObjetosBanco(*ctx.DBPrincipal);
     } catch (...) {
-        if (cursor)
-            QGuiApplication::restoreOverrideCursor();
         TrataErro(std::current_exception(), QStringLiteral("VerificaBase"), ctx.DBPrincipal);
-        return;
     }
-    if (cursor)
-        QGuiApplication::restoreOverrideCursor();
 }
 
 void InstaladorObjetos::RegistraSemente(int entrada, Rotina rotina)

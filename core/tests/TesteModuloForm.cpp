@@ -1,4 +1,5 @@
 // The shared form helpers, control tips and printed-text measuring (offscreen).
+#include "core/ConfiguracaoUsuario.h"
 #include "core/FormCadastro.h"
 #include "core/ModuloForm.h"
 #include "core/clsToolTip.h"
@@ -174,7 +175,8 @@ TEST_F(ModuloForm, LarguraEOrdemDasColunasPorUsuario)
 
     // Never saved: the current widths become the defaults and the user's widths.
     EXPECT_TRUE(GetWidthDBGrid(&form, g, false, "Resumo"));
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, "VadrenkII", ctx.ctx.TituloPrograma);
+    const auto configuracao = ConfiguracaoUsuario::Abre(ctx.ctx.TituloPrograma);
+    QSettings& s = *configuracao;
     EXPECT_EQ(s.value("FrmCli_TDBGrid1_Resumo/SalvouDefCol").toString(), "-1");
     EXPECT_EQ(s.value("FrmCli_TDBGrid1_Resumo/DefCol1").toString(), "1200");
     EXPECT_EQ(s.value("FrmCli_TDBGrid1_Resumo/Col1").toString(), "1200");

@@ -1,5 +1,6 @@
 // The general routines: numbers and fields, the default workstation, combos, downloads, folders,
 // the regional check and the chart library.
+#include "core/ConfiguracaoUsuario.h"
 #include "core/ErroSistema.h"
 #include "core/ModuloForm.h"
 #include "core/ModuloGeralRotinas.h"
@@ -67,7 +68,7 @@ TEST(RotinasGerais, PastasDoSistemaEConfiguracaoRegional)
         EXPECT_TRUE(ctx.dialogos.caixas.value(0).texto.endsWith("\r\nSímbolo decimal: ."));
     }
 
-    ConfiguracaoUsuario(ctx.ctx.TituloPrograma)->setValue("ConfiguracaoRegional/PermitirOutras", "1");
+    ConfiguracaoUsuario::Abre(ctx.ctx.TituloPrograma)->setValue("ConfiguracaoRegional/PermitirOutras", "1");
     ctx.dialogos.Limpa();
     EXPECT_TRUE(VerificaConfiguracaoRegional(eua)) << "the user's allowance";
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
