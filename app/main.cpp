@@ -1,10 +1,13 @@
 // The program: start-up and login in the login window, then the main window and its event loop,
 // then the shutdown.
-#include "core/ContextoSistema.h"
-#include "core/FrmSenha.h"
-#include "core/PastaPrograma.h"
-#include "core/Principal.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/PastaPrograma.h"
+#include "core/telas/DialogosQt.h"
+#include "core/telas/FrmSenha.h"
+#include "core/telas/Principal.h"
+#include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/RegistroDbmaint.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -57,6 +60,12 @@ int main(int argc, char** argv)
 
     ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.PastaApp = DeterminaPastaPrograma(QApplication::arguments());
+    DialogosQt dialogos;
+    ctx.dialogos = &dialogos;
+
+    // What each subsystem brings (forms, commands, server-object texts, seed rows), in level order.
+    RegistraCore(ctx);
+    RegistraDbmaint(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

@@ -1,8 +1,8 @@
 #include "bench/AmbienteBenchmark.h"
 
-#include "core/DBFunc.h"
-#include "core/Parametros.h"
-#include "core/ServidorLocal.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/dados/ServidorLocal.h"
 #include "dbmaint/BancoDados.h"
 
 #include <QApplication>

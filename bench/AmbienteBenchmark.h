@@ -1,6 +1,6 @@
 #pragma once
-#include "testkit/DialogosConsole.h"
-#include "core/ContextoSistema.h"
+#include "core/base/DialogosConsole.h"
+#include "core/base/ContextoSistema.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Progresso.h"
+#include "core/base/Progresso.h"
 
 #include <QElapsedTimer>
 #include <QVector>

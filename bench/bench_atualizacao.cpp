@@ -5,9 +5,9 @@
 // Each run needs databases in a known state, so every case runs a fixed number of iterations.
 #include "bench/AmbienteBenchmark.h"
 #include "bench/ProgressoCronometrado.h"
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
-#include "core/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/PassosComando.h"

@@ -2,8 +2,8 @@
 // Each pair runs side by side; the wall time is the one to compare (the server's share of the work
 // is not in this process's CPU time), the CPU time shows what the client itself spends.
 #include "bench/AmbienteBenchmark.h"
-#include "core/DBFunc.h"
-#include "core/Recordset.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Recordset.h"
 
 #include <QDateTime>
 #include <QSqlError>

@@ -4,9 +4,9 @@
 // makes a new login window and a new database start-up, as a program start does, and only the
 // load is timed (the server is already running, as a local server is).
 #include "bench/AmbienteBenchmark.h"
-#include "core/ArquivoIni.h"
-#include "core/DBFunc.h"
-#include "core/FrmSenha.h"
+#include "core/base/ArquivoIni.h"
+#include "core/dados/DBFunc.h"
+#include "core/telas/FrmSenha.h"
 #include "dbmaint/BancoDados.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // procedure: numbers a second, and every round checked for duplicates and gaps. Also a run of
 // the server-object installer that finds everything in place.
 #include "bench/AmbienteBenchmark.h"
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "dbmaint/NumeracaoServidor.h"
 

@@ -1,17 +1,42 @@
 # Helpers shared by the subsystem folders.
 
-# vk_biblioteca(<nome> LIBS <libs...>): a static library from every source of the folder; its
-# sql/*.sql, passos/*.tsv and dados/*.tsv are compiled in as Qt resources under :/<nome>/ (resource name
-# <nome>_dados, which a static library loads with Q_INIT_RESOURCE).
-function(vk_biblioteca nome)
-  cmake_parse_arguments(A "" "" "LIBS;RECURSOS" ${ARGN})
-  file(GLOB fontes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${nome} STATIC ${fontes})
-  set_target_properties(${nome} PROPERTIES AUTOMOC ON)
-  target_include_directories(${nome} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
-  target_link_libraries(${nome} PUBLIC ${A_LIBS})
-  target_compile_definitions(${nome} PUBLIC QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
+# Compile settings every library and layer of the tree shares.
+function(vk_opcoes alvo visibilidade)
+  set_target_properties(${alvo} PROPERTIES AUTOMOC ON)
+  target_include_directories(${alvo} ${visibilidade} ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${alvo} ${visibilidade} QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
                              TORNAVO_VERSAO="${PROJECT_VERSION}")
+  if(VK_PCH_ALVO AND NOT alvo STREQUAL VK_PCH_ALVO)
+    target_precompile_headers(${alvo} REUSE_FROM ${VK_PCH_ALVO})
+  endif()
+endfunction()
+
+# vk_camada(<nome> PASTA <pasta> LIBS <libs...>): one layer of a library, an object library of the
+# sources in <pasta> that the library then takes in. A layer links only what it names, so a layer
+# built without Qt Widgets cannot include a widget header.
+function(vk_camada nome)
+  cmake_parse_arguments(A "" "PASTA" "LIBS" ${ARGN})
+  file(GLOB fontes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_PASTA}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${A_PASTA}/*.h)
+  add_library(${nome} OBJECT ${fontes})
+  vk_opcoes(${nome} PUBLIC)
+  target_link_libraries(${nome} PUBLIC ${A_LIBS})
+endfunction()
+
+# vk_biblioteca(<nome> LIBS <libs...> [EXCLUI <pastas...>]): a static library from every source of
+# the folder and its sub-folders (but tests/ and the folders named in EXCLUI, which are layers of
+# their own); its sql/*.sql, passos/*.tsv and dados/*.tsv are compiled in as Qt resources under
+# :/<nome>/ (resource name <nome>_dados, which a static library loads with Q_INIT_RESOURCE).
+function(vk_biblioteca nome)
+  cmake_parse_arguments(A "" "" "LIBS;EXCLUI" ${ARGN})
+  file(GLOB_RECURSE fontes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER fontes EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/tests/")
+  foreach(p ${A_EXCLUI})
+    list(FILTER fontes EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${p}/")
+  endforeach()
+  add_library(${nome} STATIC ${fontes})
+  vk_opcoes(${nome} PUBLIC)
+  target_link_libraries(${nome} PUBLIC ${A_LIBS})
   file(GLOB sqls CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sql/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/passos/*.tsv
        ${CMAKE_CURRENT_SOURCE_DIR}/dados/*.tsv)
   if(sqls)

@@ -2,12 +2,12 @@
 // stored counter CadPar.UltChavePriEst.
 #include "dbmaint/BancoDados.h"
 
-#include "core/ContextoSistema.h"
-#include "core/DBFunc.h"
-#include "core/Dialogos.h"
-#include "core/ErroSistema.h"
-#include "core/Parametros.h"
-#include "core/RuntimeVB.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/Parametros.h"
+#include "core/base/RuntimeVB.h"
 #include "dbmaint/CatalogoChaves.h"
 
 #include <QHash>

@@ -1,14 +1,14 @@
 // The schema upgrade: the driver, its first-run actions and the routines that steps call.
 #include "dbmaint/BancoDados.h"
 
-#include "core/ContextoSistema.h"
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
-#include "core/ModuloGeral.h"
-#include "core/Parametros.h"
-#include "core/Progresso.h"
-#include "core/Relogio.h"
-#include "core/RuntimeVB.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/dados/Parametros.h"
+#include "core/base/Progresso.h"
+#include "core/base/Relogio.h"
+#include "core/base/RuntimeVB.h"
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/PassosComando.h"
 

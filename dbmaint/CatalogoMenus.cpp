@@ -1,8 +1,8 @@
 #include "dbmaint/CatalogoMenus.h"
 
-#include "core/DBFunc.h"
-#include "core/Parametros.h"
-#include "core/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/base/RuntimeVB.h"
 #include "dbmaint/DadosTsv.h"
 
 QVector<CatalogoMenus::Menu> CatalogoMenus::LeArquivo(const QString& texto, QStringList* erros)

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 
 // One return code of a bank (its code to ours) for one remittance layout (Rem240), inserted only
 // when that bank and layout have no row for the code yet, so running the step again adds nothing.

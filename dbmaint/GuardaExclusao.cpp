@@ -1,10 +1,10 @@
 #include "dbmaint/GuardaExclusao.h"
 
-#include "core/ContextoSistema.h"
-#include "core/DBFunc.h"
-#include "core/Dialogos.h"
-#include "core/Parametros.h"
-#include "core/RuntimeVB.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/Dialogos.h"
+#include "core/dados/Parametros.h"
+#include "core/base/RuntimeVB.h"
 #include "dbmaint/DadosTsv.h"
 
 #include <cmath>

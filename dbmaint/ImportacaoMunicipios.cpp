@@ -1,13 +1,13 @@
 #include "dbmaint/ImportacaoMunicipios.h"
 
-#include "core/ConfiguracaoInstalacao.h"
-#include "core/ContextoSistema.h"
-#include "core/DBFunc.h"
-#include "core/Dialogos.h"
-#include "core/ErroSistema.h"
-#include "core/ModuloGeral.h"
-#include "core/Progresso.h"
-#include "core/RuntimeVB.h"
+#include "core/base/ConfiguracaoInstalacao.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/Progresso.h"
+#include "core/base/RuntimeVB.h"
 
 const QString ImportacaoMunicipios::kChaveServidor = QStringLiteral("MunicipiosServidor");
 const QString ImportacaoMunicipios::kChaveBanco = QStringLiteral("MunicipiosBanco");

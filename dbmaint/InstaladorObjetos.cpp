@@ -1,15 +1,15 @@
 // The server-object installer.
 #include "dbmaint/InstaladorObjetos.h"
 
-#include "core/Ampulheta.h"
-#include "core/ContextoSistema.h"
-#include "core/DBFunc.h"
-#include "core/Dialogos.h"
-#include "core/ErroSistema.h"
-#include "core/ModuloGeral.h"
-#include "core/Parametros.h"
-#include "core/PostgresNativo.h"
-#include "core/StringBuilder.h"
+#include "core/base/Ampulheta.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/dados/Parametros.h"
+#include "core/dados/PostgresNativo.h"
+#include "core/base/StringBuilder.h"
 #include "dbmaint/DadosTsv.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "dbmaint/NumeracaoServidor.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 
 namespace {
 QVariant Numero(DBFunc& db, const QString& sql)

@@ -2,7 +2,7 @@
 // their translations for six banks, and one index that only the file database gets here.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,7 +1,7 @@
 // Statement steps 2728 to 3352 of the schema script.
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
-#include "core/Parametros.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 

@@ -2,7 +2,7 @@
 // the zero-length check constraints and the filling of empty company codes.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 
 namespace {

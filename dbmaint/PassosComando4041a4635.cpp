@@ -3,8 +3,8 @@
 // invoice items to the entry invoices.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
 #include "dbmaint/BancoDados.h"
 
 #include <utility>

@@ -7,9 +7,9 @@
 // that is every row, as the plain update had it, and a later run leaves edited values alone.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
-#include "core/ContextoSistema.h"
-#include "core/Relogio.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Relogio.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RemocaoObjetos.h"
 

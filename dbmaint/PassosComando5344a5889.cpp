@@ -2,7 +2,7 @@
 // new columns, company codes, type changes and two guarded drops.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"

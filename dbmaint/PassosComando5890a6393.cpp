@@ -3,8 +3,8 @@
 // columns, and four column type changes.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"

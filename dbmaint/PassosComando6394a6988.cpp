@@ -3,7 +3,7 @@
 // that move to CadProFCI, and type changes.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"

@@ -2,8 +2,8 @@
 // from agreements, the return codes of banks 085 and 756 and a few repairs.
 #include "dbmaint/PassosComando.h"
 
-#include "core/ContextoSistema.h"
-#include "core/DBFunc.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CodigosRetornoBanco.h"
 #include "dbmaint/PassosComum.h"

@@ -3,7 +3,7 @@
 // the return codes of banks 001 and 756.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CodigosRetornoBanco.h"
 #include "dbmaint/PassosComum.h"

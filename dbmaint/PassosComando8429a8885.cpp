@@ -2,7 +2,7 @@
 // of service-order situations and types, and the key of price tables.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"

@@ -2,7 +2,7 @@
 // floats and the quote type made nullable.
 #include "dbmaint/PassosComando.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"

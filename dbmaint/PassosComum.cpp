@@ -1,6 +1,6 @@
 #include "dbmaint/PassosComum.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 
 void RegistraRemocoes(TabelaPassosComando& t, std::span<const RemocaoPasso> lista)

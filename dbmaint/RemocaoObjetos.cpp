@@ -1,6 +1,6 @@
 #include "dbmaint/RemocaoObjetos.h"
 
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 
 bool RemoveObjetoBanco(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/ContextoSistema.h"
-#include "core/Progresso.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Progresso.h"
 #include "testkit/DialogosFake.h"
 #include "testkit/ImpressaoQt.h"
 #include "testkit/RelogioFake.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Dialogos.h"
+#include "core/base/Dialogos.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Relogio.h"
+#include "core/base/Relogio.h"
 
 #include <QVector>
 

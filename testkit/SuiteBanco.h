@@ -1,5 +1,5 @@
 #pragma once
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/BancoTeste.h"
 #include "testkit/ContextoTeste.h"
 

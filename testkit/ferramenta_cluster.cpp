@@ -2,12 +2,12 @@
 //   ferramenta_cluster inicia <pasta>   a new cluster (any leftover of an earlier run goes first)
 //   ferramenta_cluster para <pasta>     stops it and leaves the folder
 // <pasta>/conexao.ini tells the test programs how to connect.
-#include "core/ContextoSistema.h"
-#include "core/DBFunc.h"
-#include "core/ServidorLocal.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/ServidorLocal.h"
 #include "dbmaint/BancoDados.h"
 #include "testkit/ClusterTeste.h"
-#include "testkit/DialogosConsole.h"
+#include "core/base/DialogosConsole.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 // INI files with the private-profile rules, the connection-file reader and the installation settings.
-#include "core/ArquivoIni.h"
-#include "core/ConfiguracaoInstalacao.h"
-#include "core/DBFunc.h"
+#include "core/base/ArquivoIni.h"
+#include "core/base/ConfiguracaoInstalacao.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/ContextoTeste.h"
 
 #include <QDir>

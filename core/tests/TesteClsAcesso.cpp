@@ -1,7 +1,7 @@
 // The access-rights service against the real server.
-#include "core/ClsAcesso.h"
-#include "core/ErroSistema.h"
-#include "core/ModuloGeralRotinas.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/base/ErroSistema.h"
+#include "core/servicos/ModuloGeralRotinas.h"
 #include "testkit/SuiteBanco.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The old server's functions, installed on PostgreSQL from core/sql/compatibilidade.sql and
 // registered on SQLite by RegistraFuncoesCompatSqlite: the same tables of cases run on both.
-#include "core/CompatSqlite.h"
+#include "core/dados/CompatSqlite.h"
 #include "testkit/BancoTeste.h"
 
 #include <QDateTime>

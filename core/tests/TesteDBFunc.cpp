@@ -1,10 +1,10 @@
 // The data-access object against a real PostgreSQL server.
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
-#include "core/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
 #include "testkit/SuiteBanco.h"
 
-#include "core/XArrayDB.h"
+#include "core/base/XArrayDB.h"
 
 #include <QComboBox>
 #include <QSqlDatabase>

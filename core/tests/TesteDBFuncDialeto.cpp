@@ -1,5 +1,5 @@
 // SQL pieces of the dialect helpers and the literal helpers, for both engines (no connection).
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/ContextoTeste.h"
 
 #include <gtest/gtest.h>

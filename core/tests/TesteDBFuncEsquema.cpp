@@ -1,6 +1,6 @@
 // Schema helpers of the data-access object against a real PostgreSQL server.
-#include "core/ConfiguracaoInstalacao.h"
-#include "core/DBFunc.h"
+#include "core/base/ConfiguracaoInstalacao.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The data-access object on the file database (SQLite).
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
 #include "testkit/ContextoTeste.h"
 
 #include <QFileInfo>

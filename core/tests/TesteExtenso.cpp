@@ -1,6 +1,6 @@
 // Amounts in words and the age text of the data-access object.
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
 #include "testkit/ContextoTeste.h"
 
 #include <gtest/gtest.h>

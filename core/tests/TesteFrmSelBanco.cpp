@@ -1,6 +1,6 @@
 // The connection chooser: sections of the connection file, the remembered choice, one tick.
-#include "core/ConfiguracaoUsuario.h"
-#include "core/FrmSelBanco.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/telas/FrmSelBanco.h"
 #include "testkit/ContextoTeste.h"
 
 #include <QDir>

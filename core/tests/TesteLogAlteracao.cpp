@@ -1,6 +1,6 @@
 // The change-log writer and its window.
-#include "core/FrmVisLogAlt.h"
-#include "core/ModuloGeralLogAlteracao.h"
+#include "core/telas/FrmVisLogAlt.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QAbstractItemModel>

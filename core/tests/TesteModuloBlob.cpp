@@ -1,10 +1,10 @@
 // Binary fields, pictures, redrawing at a size and the digest.
-#include "core/MD5.h"
-#include "core/ModuloBlob.h"
-#include "core/modGDIPlusResize.h"
+#include "core/base/MD5.h"
+#include "core/servicos/ModuloBlob.h"
+#include "core/servicos/modGDIPlusResize.h"
 #include "testkit/SuiteBanco.h"
 
-#include "core/ErroSistema.h"
+#include "core/base/ErroSistema.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 // The shared form helpers, control tips and printed-text measuring (offscreen).
-#include "core/ConfiguracaoUsuario.h"
-#include "core/FormCadastro.h"
-#include "core/ModuloForm.h"
-#include "core/clsToolTip.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/telas/FormCadastro.h"
+#include "core/telas/ModuloForm.h"
+#include "core/telas/clsToolTip.h"
 #include "testkit/ContextoTeste.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The central error report, the information log and the system-log window.
-#include "core/ErroSistema.h"
-#include "core/FrmVisLog.h"
-#include "core/ModuloGeral.h"
+#include "core/base/ErroSistema.h"
+#include "core/telas/FrmVisLog.h"
+#include "core/base/ModuloGeral.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The label mail merge into a DOCX sheet, and the data control on the data-access object's
 // connection.
-#include "core/ControleDados.h"
-#include "core/ErroSistema.h"
-#include "core/ModuloGeralRotinas.h"
+#include "core/dados/ControleDados.h"
+#include "core/base/ErroSistema.h"
+#include "core/servicos/ModuloGeralRotinas.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QFile>

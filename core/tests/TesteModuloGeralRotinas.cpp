@@ -1,11 +1,11 @@
 // The general routines: numbers and fields, the default workstation, combos, downloads, folders,
 // the regional check and the chart library.
-#include "core/ConfiguracaoUsuario.h"
-#include "core/ErroSistema.h"
-#include "core/ModuloForm.h"
-#include "core/ModuloGeralRotinas.h"
-#include "core/ModuloOCX.h"
-#include "core/Parametros.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ErroSistema.h"
+#include "core/telas/ModuloForm.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "core/servicos/ModuloOCX.h"
+#include "core/dados/Parametros.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The system parameters and their 300-second caches.
-#include "core/ErroSistema.h"
-#include "core/Parametros.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/Parametros.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>

@@ -1,10 +1,10 @@
 // The main window: load, menus under a group's rights, opening forms, the timer, commands over
 // the local socket and the closing question.
-#include "core/ArquivoIni.h"
-#include "core/ClsAcesso.h"
-#include "core/Parametros.h"
-#include "core/Principal.h"
-#include "core/RegistroFormularios.h"
+#include "core/base/ArquivoIni.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/Parametros.h"
+#include "core/telas/Principal.h"
+#include "core/base/RegistroFormularios.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "core/ErroSistema.h"
-#include "core/Recordset.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/Recordset.h"
 
 #include <QCollator>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "core/ContextoSistema.h"
-#include "core/ErroSistema.h"
-#include "core/Relogio.h"
-#include "core/RuntimeVB.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/Relogio.h"
+#include "core/base/RuntimeVB.h"
 
 #include <gtest/gtest.h>
 

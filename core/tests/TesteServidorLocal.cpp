@@ -1,4 +1,4 @@
-#include "core/ServidorLocal.h"
+#include "core/dados/ServidorLocal.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/StringBuilder.h"
+#include "core/base/StringBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/DBFunc.h"
-#include "core/Parametros.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "testkit/SuiteBanco.h"

@@ -1,7 +1,7 @@
 // The keys-and-indexes script and its catalogue, against a real PostgreSQL server.
-#include "core/ArquivoIni.h"
-#include "core/DBFunc.h"
-#include "core/Parametros.h"
+#include "core/base/ArquivoIni.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoChaves.h"
 #include "dbmaint/tests/SuitePassos.h"

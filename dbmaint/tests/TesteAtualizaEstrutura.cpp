@@ -1,7 +1,7 @@
 // The schema upgrade against a real PostgreSQL server and an SQLite file.
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
-#include "core/Parametros.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/tests/SuitePassos.h"

@@ -1,6 +1,6 @@
 // The delete guard: the registry, the search in its order, the special filters and messages.
-#include "core/ErroSistema.h"
-#include "core/Parametros.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "testkit/SuiteBanco.h"

@@ -1,6 +1,6 @@
 // The municipality import from the reference database: a second database of the test cluster
 // plays the reference server.
-#include "core/ConfiguracaoInstalacao.h"
+#include "core/base/ConfiguracaoInstalacao.h"
 #include "dbmaint/ImportacaoMunicipios.h"
 #include "testkit/SuiteBanco.h"
 

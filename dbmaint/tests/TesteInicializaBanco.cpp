@@ -1,7 +1,7 @@
 // The database start-up: the connection file, a missing database, the auxiliary database.
-#include "core/ArquivoIni.h"
-#include "core/DBFunc.h"
-#include "core/Parametros.h"
+#include "core/base/ArquivoIni.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "testkit/SuiteBanco.h"

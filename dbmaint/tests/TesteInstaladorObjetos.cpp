@@ -1,7 +1,7 @@
 // The server-object installer on a clone of the template database.
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
-#include "core/Parametros.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "dbmaint/RemocaoObjetos.h"
 #include "testkit/SuiteBanco.h"

@@ -1,5 +1,5 @@
 // The numbering procedures on the server, alone and with several connections at once.
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/NumeracaoServidor.h"
 #include "testkit/SuiteBanco.h"
 

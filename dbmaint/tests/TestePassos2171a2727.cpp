@@ -1,5 +1,5 @@
 // Statement steps 2171 to 2727 of the schema script.
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "testkit/ContextoTeste.h"

@@ -1,6 +1,6 @@
 // Statement steps 2728 to 3352 of the schema script.
-#include "core/DBFunc.h"
-#include "core/Parametros.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/tests/SuitePassos.h"

@@ -1,5 +1,5 @@
 // Statement steps 3353 to 4040 of the schema script.
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/tests/SuitePassos.h"

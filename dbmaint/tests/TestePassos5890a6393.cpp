@@ -1,5 +1,5 @@
 // Statement steps 5890 to 6393 of the schema script.
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/RemocaoObjetos.h"

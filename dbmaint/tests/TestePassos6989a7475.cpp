@@ -1,5 +1,5 @@
 // Statement steps 6989 to 7475 of the schema script.
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/tests/SuitePassos.h"

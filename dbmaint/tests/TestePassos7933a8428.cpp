@@ -1,5 +1,5 @@
 // Statement steps 7933 to 8428 of the schema script.
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/tests/SuitePassos.h"

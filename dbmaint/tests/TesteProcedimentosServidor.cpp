@@ -1,6 +1,6 @@
 // The change-log procedures and the utility functions on the server.
-#include "core/DBFunc.h"
-#include "core/ErroSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlError>

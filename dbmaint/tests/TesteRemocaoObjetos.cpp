@@ -1,5 +1,5 @@
 // Guarded drops of server objects.
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/RemocaoObjetos.h"
 #include "testkit/SuiteBanco.h"
 

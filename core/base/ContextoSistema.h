@@ -1,0 +1,108 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class ConexaoDados;
+class DBFunc;
+class Dialogos;
+class Relogio;
+class Progresso;
+class RegistroFormularios;
+class QUrl;
+class QWidget;
+
+// The process context: what the program sets at start-up and login and every subsystem reads.
+// One instance is current at a time; tests build their own and make it current.
+class ContextoSistema {
+public:
+    ContextoSistema();
+    ~ContextoSistema();
+    ContextoSistema(const ContextoSistema&) = delete;
+    ContextoSistema& operator=(const ContextoSistema&) = delete;
+
+    static ContextoSistema& Atual();
+    // Makes this context current (nullptr restores the built-in one).
+    static void Define(ContextoSistema* contexto);
+
+    // The program folder (RetornaCaminhoApp) and the program title (App.Title).
+    QString PastaApp;
+    QString TituloPrograma = QStringLiteral("Tornavo");
+
+    // Services; the context does not own them unless built with the defaults.
+    Dialogos* dialogos = nullptr;
+    Relogio* relogio = nullptr;
+    Progresso* progresso = nullptr;
+    // The forms that menus, toolbar and commands open, registered by the subsystem that owns each.
+    RegistroFormularios* Formularios = nullptr;
+
+    // The two data-access objects of the database start-up.
+    DBFunc* DBPrincipal = nullptr;
+    DBFunc* DBAuxiliar = nullptr;
+    // Set by every data-access object built on this context: how the services below it (error
+    // report, system log) reach it.
+    ConexaoDados* (*ComoConexao)(DBFunc*) = nullptr;
+
+    // Set by the database start-up.
+    QString SecaoConexao;
+    int TimeOutComando = 30;
+    QString CaminhoBanco;
+    QString DescricaoBanco;
+
+    // Set at login.
+    int IdUsuario = 0;
+    QString NomeUsuario;
+    double GrupoUsuario = 0;
+    int TipoProducaoAtiva = 0;
+    bool IntegradoQuarlenII = false;
+    int SoftwareCAMAtivo = 0;
+    // True only for the session that logged in through the maker login (never for a user who is
+    // merely named so): maker-only functions check this.
+    bool LoginFabricante = false;
+    // Releases the login lock of the user (set by the login; the main window's closing calls it).
+    std::function<void()> LiberaTravaUsuario;
+
+    // Set by the main window's load.
+    int CasasDecimais = 2;
+    int CasasDecimaisOrc = 2;
+    bool BloqueiaAltProjAprov = false;
+    bool BloqueiaAltFichaOutroUsu = false;
+    qint32 MaxLinhasExcel = 1000;
+    bool UsaRefugo = false;
+    bool ApontaQuantidade = false;
+    bool OSQtdApontada = false;
+
+    // The user-script host, wired when it exists: runs the script stored for a hook with the
+    // screen given (the main window's load runs hook 10000 before the window is shown).
+    std::function<void(QWidget& tela, int gancho)> ExecutaScriptTela;
+
+    // The server-object installer, wired by the database-maintenance subsystem. The data-access
+    // object calls it once when a query fails because a server object is missing.
+    std::function<bool(DBFunc&)> CriaObjetosBanco;
+    // The main menu's "verify the database" command of the same installer (asks first, reports a
+    // failure through the central error report).
+    std::function<void()> VerificaBase;
+
+    // The delete guard, wired by the database start-up: true, after showing why, when the record
+    // of NomeTabela whose code is Codigo (TipoCodigo 2 for a text code) is still referenced and
+    // must not be deleted. Record forms ask it before deleting.
+    std::function<bool(const QString& NomeTabela, const QString& Codigo, int TipoCodigo)> ExisteRelacionamento;
+
+    // The main window's status bar, while it is loaded (panel number, text).
+    std::function<void(int, const QString&)> DefinePainelStatus;
+
+    // The open system-log window, when there is one (receives each new information-log entry).
+    std::function<void(const QString&)> JanelaLogAberta;
+
+    // Opens a file or address with the desktop's program for it (QDesktopServices when not set);
+    // tests put their own here so that nothing starts.
+    std::function<bool(const QUrl&)> AbreNoDesktop;
+
+    // A path under the program folder; sub-folders keep their names ("Util/Erro.txt").
+    QString Caminho(const QString& relativo) const;
+
+private:
+    Dialogos* m_dialogosPadrao = nullptr;
+    Relogio* m_relogioPadrao = nullptr;
+    Progresso* m_progressoPadrao = nullptr;
+    RegistroFormularios* m_formulariosPadrao = nullptr;
+};

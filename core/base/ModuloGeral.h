@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <exception>
+
+class ConexaoDados;
+class ErroSistema;
+
+// The central error report. Called from a catch block: reports the error in flight, rolls back the
+// open transaction of the data-access object given, shows "Erro: <n> - <descrição>" (and the
+// routine on a new line) and appends it to Util/Erro.txt. Outside a catch block nothing is
+// pending: it returns false and does nothing.
+bool TrataErro(const QString& rotina, ConexaoDados* db = nullptr);
+// The same for an error held by the caller.
+bool TrataErro(const std::exception_ptr& erro, const QString& rotina, ConexaoDados* db = nullptr);
+
+// Number and description of any error, as the report shows them.
+ErroSistema ErroDeExcecao(const std::exception_ptr& erro);
+
+// Appends one entry to the current user's information log (Log/Info-<user>.log) and to the
+// open system-log window.
+void LogSistema(const QString& texto);
+
+// The program folder.
+QString RetornaCaminhoApp();
+
+// A file name made from a name that comes from data (a user name, a code), kept inside its
+// folder: path separators and other characters that could leave it become "_".
+QString NomeArquivoSeguro(const QString& nome);

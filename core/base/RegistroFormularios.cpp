@@ -1,0 +1,39 @@
+#include "core/base/RegistroFormularios.h"
+
+
+void RegistroFormularios::Registra(const QString& nome, Fabrica fabrica)
+{
+    m_formularios.insert(nome, std::move(fabrica));
+}
+
+bool RegistroFormularios::Registrado(const QString& nome) const
+{
+    return m_formularios.contains(nome);
+}
+
+QWidget* RegistroFormularios::Cria(const QString& nome, ContextoSistema& ctx) const
+{
+    const auto it = m_formularios.constFind(nome);
+    if (it == m_formularios.cend() || !*it)
+        return nullptr;
+    return (*it)(ctx);
+}
+
+void RegistroFormularios::RegistraComando(const QString& nome, Comando comando)
+{
+    m_comandos.insert(nome, std::move(comando));
+}
+
+bool RegistroFormularios::ComandoRegistrado(const QString& nome) const
+{
+    return m_comandos.contains(nome);
+}
+
+bool RegistroFormularios::ExecutaComando(const QString& nome, const QString& argumento) const
+{
+    const auto it = m_comandos.constFind(nome);
+    if (it == m_comandos.cend() || !*it)
+        return false;
+    (*it)(argumento);
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class ContextoSistema;
+class QWidget;
+
+// The forms that the main window's menus, toolbar and commands open, by form name ("FrmCadCli").
+// Each subsystem registers its own forms through an explicit list called at start-up; a name
+// that nobody registered means its subsystem is not installed yet.
+// Commands are functions that are not forms (the online help of a screen, for instance).
+class RegistroFormularios {
+public:
+    // Builds a new instance of the form; the caller owns it.
+    using Fabrica = std::function<QWidget*(ContextoSistema&)>;
+    using Comando = std::function<void(const QString& argumento)>;
+
+    void Registra(const QString& nome, Fabrica fabrica);
+    bool Registrado(const QString& nome) const;
+    // nullptr when the name is not registered.
+    QWidget* Cria(const QString& nome, ContextoSistema& ctx) const;
+
+    void RegistraComando(const QString& nome, Comando comando);
+    bool ComandoRegistrado(const QString& nome) const;
+    // False when the command is not registered.
+    bool ExecutaComando(const QString& nome, const QString& argumento) const;
+
+private:
+    QHash<QString, Fabrica> m_formularios;
+    QHash<QString, Comando> m_comandos;
+};

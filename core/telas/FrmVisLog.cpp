@@ -1,0 +1,62 @@
+#include "core/telas/FrmVisLog.h"
+#include "core/base/Twips.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/ModuloGeral.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+}
+
+FrmVisLog::FrmVisLog(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FrmVisLog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Visualizando LOG do Sistema"));
+    RichTextBox1 = new QTextEdit(this);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setReadOnly(true);
+    RichTextBox1->setAcceptRichText(false);
+    CmdSai = new QPushButton(QStringLiteral("&Sair"), this);
+    CmdSai->setObjectName(QStringLiteral("CmdSai"));
+    connect(CmdSai, &QPushButton::clicked, this, &QWidget::close);
+    resize(7830 / kTwipsPorPixel, 7155 / kTwipsPorPixel);
+
+    ContextoSistema& ctx = ContextoSistema::Atual();
+    QFile f(ctx.Caminho(QStringLiteral("Log/Info-%1.log").arg(NomeArquivoSeguro(ctx.NomeUsuario))));
+    if (f.open(QIODevice::ReadOnly))
+        RichTextBox1->setPlainText(QString::fromUtf8(f.readAll()));
+    ctx.JanelaLogAberta = [this](const QString& t) { AddTexto(t); };
+}
+
+FrmVisLog::~FrmVisLog()
+{
+    ContextoSistema::Atual().JanelaLogAberta = nullptr;
+}
+
+void FrmVisLog::AddTexto(const QString& texto)
+{
+    QTextCursor c = RichTextBox1->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(texto);
+    RichTextBox1->setTextCursor(c);
+}
+
+QString FrmVisLog::Texto() const
+{
+    return RichTextBox1->toPlainText();
+}
+
+void FrmVisLog::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The text box keeps 515 twips below it for the button and 100 at the side.
+    const int margemAltura = 515 / kTwipsPorPixel, margemLargura = 100 / kTwipsPorPixel;
+    if (height() > margemAltura && width() > margemLargura) {
+        RichTextBox1->setGeometry(0, 0, width() - margemLargura, height() - margemAltura);
+        CmdSai->move(width() - margemLargura - CmdSai->width(), height() - margemAltura + 4);
+    }
+}

@@ -1,0 +1,8 @@
+#include "dbmaint/RegistroDbmaint.h"
+
+#include "dbmaint/DadosTsv.h"
+
+void RegistraDbmaint(ContextoSistema&)
+{
+    DadosTsv::CarregaRecursos();
+}
