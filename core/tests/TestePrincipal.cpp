@@ -4,6 +4,7 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/Parametros.h"
 #include "core/telas/Principal.h"
+#include "core/telas/RegistroCore.h"
 #include "core/base/RegistroFormularios.h"
 #include "testkit/SuiteBanco.h"
 
@@ -107,6 +108,8 @@ protected:
 
     std::unique_ptr<Principal> Cria()
     {
+        // The program registers the core's forms before it builds the window.
+        RegistraCore(ctx->ctx);
         auto p = std::make_unique<Principal>(ctx->ctx);
         p->Encerra = [this] { ++encerrou; };
         p->IniciaProcesso = [this](const QString& programa, const QStringList& argumentos, bool oculto) {
