@@ -1,14 +1,18 @@
 # Helpers shared by the subsystem folders.
 
+# The Qt and standard headers nearly every source includes, precompiled once per target. No
+# widget header: the layers built without Qt Widgets use the same list.
+set(VK_PCH_COMUNS
+  <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QList> <QObject> <QString> <QStringList>
+  <QVariant> <QVector> <functional> <memory> <optional> <vector>)
+
 # Compile settings every library and layer of the tree shares.
 function(vk_opcoes alvo visibilidade)
   set_target_properties(${alvo} PROPERTIES AUTOMOC ON)
   target_include_directories(${alvo} ${visibilidade} ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${alvo} ${visibilidade} QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
                              TORNAVO_VERSAO="${PROJECT_VERSION}")
-  if(VK_PCH_ALVO AND NOT alvo STREQUAL VK_PCH_ALVO)
-    target_precompile_headers(${alvo} REUSE_FROM ${VK_PCH_ALVO})
-  endif()
+  target_precompile_headers(${alvo} PRIVATE ${VK_PCH_COMUNS})
 endfunction()
 
 # vk_camada(<nome> PASTA <pasta> LIBS <libs...>): one layer of a library, an object library of the
@@ -55,6 +59,7 @@ function(vk_teste nome)
   cmake_parse_arguments(A "" "" "FONTES;LIBS" ${ARGN})
   add_executable(${nome} ${A_FONTES} ${PROJECT_SOURCE_DIR}/testkit/principal/MainTeste.cpp)
   set_target_properties(${nome} PROPERTIES AUTOMOC ON)
+  target_precompile_headers(${nome} PRIVATE ${VK_PCH_COMUNS} <gtest/gtest.h> <gmock/gmock.h>)
   target_link_libraries(${nome} PRIVATE testkit ${A_LIBS} GTest::gtest GTest::gmock)
   add_test(NAME ${nome} COMMAND ${nome})
   set_tests_properties(${nome} PROPERTIES

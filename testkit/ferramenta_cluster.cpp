@@ -5,7 +5,9 @@
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/ServidorLocal.h"
+#include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/RegistroDbmaint.h"
 #include "testkit/ClusterTeste.h"
 #include "core/base/DialogosConsole.h"
 
@@ -95,6 +97,11 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     ctx.PastaApp = pastaApp.path();
     ctx.dialogos = &dialogos;
     ContextoSistema::Define(&ctx);
+    // Every subsystem's registration, in level order, as the program makes them at start-up: the
+    // templates then hold every server object and seed row that a start-up installs, and no suite
+    // installs its own library's objects on its clone.
+    RegistraCore(ctx);
+    RegistraDbmaint(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);
