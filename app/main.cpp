@@ -1,5 +1,6 @@
 // The program: start-up and login in the login window, then the main window and its event loop,
 // then the shutdown.
+#include "commercial/RegistroCommercial.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/PastaPrograma.h"
 #include "core/telas/DialogosQt.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     // What each subsystem brings (forms, commands, server-object texts, seed rows), in level order.
     RegistraCore(ctx);
     RegistraDbmaint(ctx);
+    RegistraCommercial(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

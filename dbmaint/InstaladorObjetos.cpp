@@ -49,6 +49,7 @@ struct Apoio {
 const Apoio kApoios[] = {
     {"vk_trava_parametros", "apoio_numeracao"},
     {"vk_erro_procedimento", "apoio_erro"},
+    {"vk_inteiro", "apoio_conversao"},
 };
 
 // What runs right after an object of this subsystem was created.

@@ -2,6 +2,7 @@
 //   ferramenta_cluster inicia <pasta>   a new cluster (any leftover of an earlier run goes first)
 //   ferramenta_cluster para <pasta>     stops it and leaves the folder
 // <pasta>/conexao.ini tells the test programs how to connect.
+#include "commercial/RegistroCommercial.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/ServidorLocal.h"
@@ -102,6 +103,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     // installs its own library's objects on its clone.
     RegistraCore(ctx);
     RegistraDbmaint(ctx);
+    RegistraCommercial(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);

@@ -1,6 +1,7 @@
 // The numbering procedures on the server, alone and with several connections at once.
 #include "core/dados/DBFunc.h"
 #include "dbmaint/NumeracaoServidor.h"
+#include "testkit/Concorrente.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QDate>
@@ -175,43 +176,9 @@ TEST_F(NumeracaoServidorTeste, DuasConexoesAoMesmoTempoRecebemNumerosConsecutivo
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
-// Whether another connection is waiting on a lock (the activity view is read afresh, not from the
-// snapshot an open transaction keeps).
-bool AlguemEsperaTrava(DBFunc& db)
-{
-    QSqlQuery q(db.VariavelADODBConnection());
-    q.exec("SELECT pg_stat_clear_snapshot()");
-    return q.exec("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = current_database()")
-        && q.next() && q.value(0).toInt() > 0;
-}
-
-// Runs fn on a connection of its own in a thread; the result lands in *resultado.
-class Concorrente {
-public:
-    template <class F>
-    Concorrente(F fn) : m_thread([this, fn] { m_resultado = fn(); m_pronto = true; }) {}
-    ~Concorrente() { Espera(); }
-    bool Pronto() const { return m_pronto; }
-    QVariant Espera()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_resultado;
-    }
-
-private:
-    std::atomic<bool> m_pronto{false};
-    QVariant m_resultado;
-    std::thread m_thread;
-};
-
-void EsperaTravar(DBFunc& db, const Concorrente& outro)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!AlguemEsperaTrava(db) && !outro.Pronto() && t.elapsed() < 10000)
-        QThread::msleep(20);
-}
+using testkit::AlguemEsperaTrava;
+using testkit::Concorrente;
+using testkit::EsperaTravar;
 
 TEST_F(NumeracaoServidorTeste, TransacaoAbertaSeguraOContadorAteTerminar)
 {
