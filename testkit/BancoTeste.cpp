@@ -1,5 +1,7 @@
 #include "testkit/BancoTeste.h"
 
+#include "core/dados/DBFunc.h"
+
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -74,13 +76,6 @@ private:
     QString m_erro;
 };
 
-QString Identificador(const QString& nome)
-{
-    QString n = nome;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') % n % QLatin1Char('"');
-}
-
 } // namespace
 
 BancoTeste::BancoTeste(const QString& prefixo, Modelo modelo)
@@ -113,7 +108,7 @@ void BancoTeste::Cria()
             const QString aux = QStringLiteral("_Aux");
             const QList<std::pair<QString, QString>> copias{{m_nome, modelo}, {m_nome + aux, modelo + aux}};
             for (const auto& [nome, origem] : copias) {
-                erro = adm.Executa(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Identificador(nome), Identificador(origem)));
+                erro = adm.Executa(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(DBFunc::Identificador(nome), DBFunc::Identificador(origem)));
                 if (!erro.isEmpty())
                     throw std::runtime_error(QStringLiteral("Não foi possível copiar o banco modelo para %1: %2")
                                                  .arg(nome, erro)
@@ -122,7 +117,7 @@ void BancoTeste::Cria()
             return;
         }
         const QString cria = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
-                                 .arg(Identificador(m_nome));
+                                 .arg(DBFunc::Identificador(m_nome));
         if (g_icuDisponivel) {
             erro = adm.Executa(cria +
                                QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE 'pt-BR' LOCALE 'C.UTF-8'"));
@@ -152,10 +147,10 @@ void BancoTeste::Remove()
     QString erro = adm.Erro();
     if (erro.isEmpty())
         erro = adm.Executa(
-            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(m_nome)));
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(DBFunc::Identificador(m_nome)));
     if (erro.isEmpty() && m_modelo != Modelo::Vazio)
         erro = adm.Executa(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                               .arg(Identificador(m_nome + QStringLiteral("_Aux"))));
+                               .arg(DBFunc::Identificador(m_nome + QStringLiteral("_Aux"))));
     if (!erro.isEmpty())
         std::fprintf(stderr, "Banco de teste %s não removido: %s\n", qPrintable(m_nome),
                      qPrintable(erro));

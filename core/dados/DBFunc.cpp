@@ -1,5 +1,6 @@
 // Connection, commands, reads and the failure protocol of the data-access object.
 #include "core/dados/DBFunc.h"
+#include "core/dados/TiposDados.h"
 
 #include "core/base/ArquivoIni.h"
 #include "core/dados/CompatSqlite.h"
@@ -166,7 +167,7 @@ int DBFunc::AbreConexao(int vTipoBanco, bool Automatico, int vTipoConexao, const
     m_timeoutComando = TimeOut;
     m_tempoEspera = TempoEspera;
 
-    if (vTipoBanco != 0 && vTipoBanco != 1) {
+    if (vTipoBanco != kBancoServidor && vTipoBanco != kBancoArquivo) {
         MostraMensagem(QStringLiteral("Tipo de Banco de Dados não encontrado."), Dialogos::Icone::Exclamacao);
         return 0;
     }
@@ -174,7 +175,7 @@ int DBFunc::AbreConexao(int vTipoBanco, bool Automatico, int vTipoConexao, const
     if (QSqlDatabase::contains(m_nomeConexao))
         QSqlDatabase::removeDatabase(m_nomeConexao);
 
-    if (vTipoBanco == 1) {
+    if (vTipoBanco == kBancoArquivo) {
         servidor = QStringLiteral("Access");
         if (!QFileInfo::exists(BancoDados))
             return 2; // the file is missing: the start-up offers to create it
@@ -689,35 +690,35 @@ int TipoAdo(const QSqlField& campo, bool postgres)
 {
     if (postgres) {
         switch (campo.typeID()) {
-        case 16: return 11;   // bool
-        case 20: return 20;   // int8
-        case 21: return 2;    // int2
-        case 23: return 3;    // int4
-        case 700: return 4;   // float4
-        case 701: return 5;   // float8
-        case 1700: return campo.precision() == 19 && campo.length() == 19 ? 6 : 131;
-        case 1082: return 133;
-        case 1083: return 134;
+        case 16: return TipoAdo::adBoolean;   // bool
+        case 20: return TipoAdo::adBigInt;   // int8
+        case 21: return TipoAdo::adSmallInt;    // int2
+        case 23: return TipoAdo::adInteger;    // int4
+        case 700: return TipoAdo::adSingle;   // float4
+        case 701: return TipoAdo::adDouble;   // float8
+        case 1700: return campo.precision() == 19 && campo.length() == 19 ? TipoAdo::adCurrency : TipoAdo::adNumeric;
+        case 1082: return TipoAdo::adDBDate;
+        case 1083: return TipoAdo::adDBTime;
         case 1114:
-        case 1184: return 135;
-        case 17: return 205;  // bytea
-        case 2950: return 72; // uuid
-        case 25: return 203;  // text
+        case 1184: return TipoAdo::adDBTimeStamp;
+        case 17: return TipoAdo::adLongVarBinary;  // bytea
+        case 2950: return TipoAdo::adGUID; // uuid
+        case 25: return TipoAdo::adLongVarWChar;  // text
         default: break;
         }
     }
     switch (campo.metaType().id()) {
-    case QMetaType::Bool: return 11;
-    case QMetaType::Short: return 2;
-    case QMetaType::Int: return 3;
-    case QMetaType::LongLong: return 20;
-    case QMetaType::Double: return 5;
-    case QMetaType::QDate: return 133;
-    case QMetaType::QTime: return 134;
-    case QMetaType::QDateTime: return 135;
-    case QMetaType::QByteArray: return 205;
-    case QMetaType::QUuid: return 72;
-    default: return 202;
+    case QMetaType::Bool: return TipoAdo::adBoolean;
+    case QMetaType::Short: return TipoAdo::adSmallInt;
+    case QMetaType::Int: return TipoAdo::adInteger;
+    case QMetaType::LongLong: return TipoAdo::adBigInt;
+    case QMetaType::Double: return TipoAdo::adDouble;
+    case QMetaType::QDate: return TipoAdo::adDBDate;
+    case QMetaType::QTime: return TipoAdo::adDBTime;
+    case QMetaType::QDateTime: return TipoAdo::adDBTimeStamp;
+    case QMetaType::QByteArray: return TipoAdo::adLongVarBinary;
+    case QMetaType::QUuid: return TipoAdo::adGUID;
+    default: return TipoAdo::adVarWChar;
     }
 }
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/base/ConexaoDados.h"
+#include "core/dados/TiposDados.h"
 #include "core/dados/DBFuncCol.h"
 #include "core/base/DicionarioTexto.h"
 #include "core/base/Dialogos.h"
@@ -148,6 +149,9 @@ public:
     // A column or table name as SQL: reserved words quoted, everything else unquoted so the
     // server folds it to lower case.
     QString NomeSql(const QString& nome) const;
+    // A name quoted exactly as written ("Banco_Aux", an index name): databases, constraints and
+    // indexes whose case must be kept.
+    static QString Identificador(const QString& nome);
 
     // ---- Schema helpers
     bool TabelaExiste(const QString& Tabela);
@@ -253,7 +257,7 @@ private:
     void RegistraDeadlock(int tentativa, const QString& tag, const ErroSistema& erro) const;
     void AnexaLog(const QString& arquivo, const QString& linha) const;
     void MostraMensagem(const QString& texto, Dialogos::Icone icone) const;
-    bool EhPostgres() const { return TipoBanco != 1; }
+    bool EhPostgres() const { return TipoBanco != kBancoArquivo; }
     void ConfiguraSessao();
     void ComecaTransacaoPropria(bool& propria);
     void TerminaTransacaoPropria(bool propria, bool sucesso);

@@ -1,5 +1,6 @@
 // SQL dialect, literals and schema helpers of the data-access object.
 #include "core/dados/DBFunc.h"
+#include "core/dados/TiposDados.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -49,14 +50,6 @@ const QSet<QString>& PalavrasReservadas()
     return r;
 }
 
-// Identifier quoted as the server writes it.
-QString Identificador(const QString& nome)
-{
-    QString n = nome;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 QString SemAspas(const QString& intervalo)
 {
     QString s = intervalo.trimmed();
@@ -86,7 +79,7 @@ QStringList NomesColunas(const QString& colunas)
 QString DBFunc::CondicaoYem(const QString& Expressao, const QString& RetornoVerdadeiro,
                             const QString& RetornoFalso) const
 {
-    if (TipoBanco == 1)
+    if (TipoBanco == kBancoArquivo)
         return QStringLiteral(" IIF(") + Expressao + QStringLiteral(",") + RetornoVerdadeiro + QStringLiteral(",")
              + RetornoFalso + QStringLiteral(") ");
     return QStringLiteral(" CASE WHEN ") + Expressao + QStringLiteral(" THEN ") + RetornoVerdadeiro
@@ -108,14 +101,14 @@ QString DBFunc::DateAddYEM(const QString& Intervalo, const QString& Numero, cons
 
 QString DBFunc::CDblYem(const QString& Vlr) const
 {
-    if (TipoBanco == 1)
+    if (TipoBanco == kBancoArquivo)
         return QStringLiteral(" CAST(") + Vlr + QStringLiteral(" AS REAL) ");
     return QStringLiteral(" CAST(") + Vlr + QStringLiteral(" AS DOUBLE PRECISION) ");
 }
 
 QString DBFunc::CStrYem(const QString& Vlr) const
 {
-    if (TipoBanco == 1)
+    if (TipoBanco == kBancoArquivo)
         return QStringLiteral(" CAST(") + Vlr + QStringLiteral(" AS TEXT) ");
     // citext, so the text still compares without regard to case
     return QStringLiteral(" CAST(") + Vlr + QStringLiteral(" AS CITEXT) ");
@@ -123,7 +116,7 @@ QString DBFunc::CStrYem(const QString& Vlr) const
 
 QString DBFunc::IntYem(const QString& Vlr) const
 {
-    if (TipoBanco == 1)
+    if (TipoBanco == kBancoArquivo)
         return QStringLiteral(" Int(") + Vlr + QStringLiteral(") ");
     return QStringLiteral(" Round(") + Vlr + QStringLiteral(",0) ");
 }
@@ -140,14 +133,14 @@ QString DBFunc::LOWER(const QString& Texto) const
 
 QString DBFunc::NowYem() const
 {
-    if (TipoBanco == 1)
+    if (TipoBanco == kBancoArquivo)
         return QStringLiteral("datetime('now','localtime')");
     return QStringLiteral("LOCALTIMESTAMP");
 }
 
 QString DBFunc::FormataData(const QDateTime& Data) const
 {
-    if (TipoBanco == 1)
+    if (TipoBanco == kBancoArquivo)
         // dates are stored as "yyyy-mm-dd hh:mm:ss.zzz" text on the file database
         return QStringLiteral(" '") + Data.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000' ");
     return QStringLiteral(" '") + Data.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("' ");
@@ -161,7 +154,7 @@ QString DBFunc::FormataHora(const QTime& Hora) const
 QString DBFunc::Formata(const QString& Valor, const QString& Formato) const
 {
     const QString f = Formato.toLower();
-    if (TipoBanco == 1) {
+    if (TipoBanco == kBancoArquivo) {
         if (f == QLatin1String("mm/dd/yyyy") || f == QLatin1String("dd/mm/yyyy"))
             return QStringLiteral(" strftime('%d/%m/%Y',") + Valor + QStringLiteral(") ");
         if (f == QLatin1String("mm/dd/yy") || f == QLatin1String("dd/mm/yy"))
@@ -251,6 +244,13 @@ QString DBFunc::LiteralValor(const QVariant& valor) const
     }
 }
 
+QString DBFunc::Identificador(const QString& nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
 QString DBFunc::NomeSql(const QString& nome) const
 {
     const QString n = nome.trimmed();
@@ -327,26 +327,26 @@ QString DBFunc::RetornaTipoSQL(int TipoADO, const QString& PK_Tabela, const QStr
     // copied to the columns that point to it.
     Q_UNUSED(PK_Tabela);
     Q_UNUSED(PK_Campo);
-    const bool sqlite = TipoBanco == 1;
+    const bool sqlite = TipoBanco == kBancoArquivo;
     switch (TipoADO) {
-    case 2: return QStringLiteral("SMALLINT");
-    case 3: return QStringLiteral("INTEGER");
-    case 4: return QStringLiteral("REAL");
-    case 5: return sqlite ? QStringLiteral("DOUBLE") : QStringLiteral("DOUBLE PRECISION");
-    case 6: return QStringLiteral("NUMERIC(19,4)");
-    case 7:
-    case 135: return sqlite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP(3)");
-    case 11: return QStringLiteral("SMALLINT");
-    case 14: return QStringLiteral("NUMERIC(18,6)");
-    case 17: return QStringLiteral("SMALLINT");
-    case 72: return sqlite ? QStringLiteral("VARCHAR(38)") : QStringLiteral("UUID");
-    case 128: return sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
-    case 131: return QStringLiteral("NUMERIC(18,0)");
-    case 200:
-    case 202: return sqlite ? QStringLiteral("VARCHAR(255) COLLATE NOCASE") : QStringLiteral("CITEXT");
-    case 201:
-    case 203: return sqlite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("CITEXT");
-    case 205: return sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
+    case TipoAdo::adSmallInt: return QStringLiteral("SMALLINT");
+    case TipoAdo::adInteger: return QStringLiteral("INTEGER");
+    case TipoAdo::adSingle: return QStringLiteral("REAL");
+    case TipoAdo::adDouble: return sqlite ? QStringLiteral("DOUBLE") : QStringLiteral("DOUBLE PRECISION");
+    case TipoAdo::adCurrency: return QStringLiteral("NUMERIC(19,4)");
+    case TipoAdo::adDate:
+    case TipoAdo::adDBTimeStamp: return sqlite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP(3)");
+    case TipoAdo::adBoolean: return QStringLiteral("SMALLINT");
+    case TipoAdo::adDecimal: return QStringLiteral("NUMERIC(18,6)");
+    case TipoAdo::adUnsignedTinyInt: return QStringLiteral("SMALLINT");
+    case TipoAdo::adGUID: return sqlite ? QStringLiteral("VARCHAR(38)") : QStringLiteral("UUID");
+    case TipoAdo::adBinary: return sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
+    case TipoAdo::adNumeric: return QStringLiteral("NUMERIC(18,0)");
+    case TipoAdo::adVarChar:
+    case TipoAdo::adVarWChar: return sqlite ? QStringLiteral("VARCHAR(255) COLLATE NOCASE") : QStringLiteral("CITEXT");
+    case TipoAdo::adLongVarChar:
+    case TipoAdo::adLongVarWChar: return sqlite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("CITEXT");
+    case TipoAdo::adLongVarBinary: return sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
     default:
         MostraMensagem(QStringLiteral("TIPO NÃO REGISTRADO"), Dialogos::Icone::Critico);
         return QString();
@@ -380,7 +380,7 @@ void DBFunc::AddCampoNoBanco(const QString& Tabela, const QString& Campo, int Ti
 
 QString DBFunc::TraduzPadrao(const QString& Default) const
 {
-    if (TipoBanco == 1)
+    if (TipoBanco == kBancoArquivo)
         return Default;
     // "Today at midnight" as the old server spelled it.
     QString compacto = Default.toLower();
@@ -397,7 +397,7 @@ QString DBFunc::DefinicaoColuna(const QString& Tabela, const ColunaNova& c, bool
     const QString coluna = NomeSql(c.Campo);
     const QString padrao = TraduzPadrao(c.Default.trimmed());
     QString definicao = coluna + QLatin1Char(' ') + tipo;
-    if (TipoBanco == 1) {
+    if (TipoBanco == kBancoArquivo) {
         // The file database: an identity column can only be born with its table; one added later
         // is an integer filled from the row id, now and by a trigger for new rows. Defaults that
         // call functions cannot be added to a table that exists, and a NOT NULL column needs a
@@ -430,7 +430,7 @@ QString DBFunc::DefinicaoColuna(const QString& Tabela, const ColunaNova& c, bool
         if (!padrao.isEmpty()) {
             // A nullable column added to a table with rows keeps them NULL, as the old server
             // did: the default is set after the column exists.
-            if (tabela && !c.NaoNulo && TipoBanco != 1)
+            if (tabela && !c.NaoNulo && TipoBanco != kBancoArquivo)
                 *depois += QStringLiteral("; ALTER TABLE ") + Tabela + QStringLiteral(" ALTER COLUMN ") + coluna
                          + QStringLiteral(" SET DEFAULT ") + padrao;
             else
@@ -438,7 +438,7 @@ QString DBFunc::DefinicaoColuna(const QString& Tabela, const ColunaNova& c, bool
         }
     }
     // The old VARCHAR(255) keeps its length limit.
-    if (TipoBanco != 1 && tipo == QLatin1String("CITEXT") && (c.TipoADO == 200 || c.TipoADO == 202))
+    if (TipoBanco != kBancoArquivo && tipo == QLatin1String("CITEXT") && (c.TipoADO == 200 || c.TipoADO == 202))
         definicao += QStringLiteral(" CONSTRAINT ") + NomeSql(c.Campo.trimmed().toLower() + QStringLiteral("_tam255"))
                    + QStringLiteral(" CHECK (char_length(") + coluna + QStringLiteral(") <= 255)");
     return definicao;
@@ -463,7 +463,7 @@ bool DBFunc::CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colun
     QString sql;
     if (!tabela)
         sql = QStringLiteral("CREATE TABLE ") + Tabela + QStringLiteral(" (") + definicoes.join(QStringLiteral(", ")) + QStringLiteral(")");
-    else if (TipoBanco == 1) {
+    else if (TipoBanco == kBancoArquivo) {
         // the file database adds one column per statement
         QStringList partes;
         for (const QString& d : definicoes)
@@ -476,7 +476,7 @@ bool DBFunc::CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colun
         sql = QStringLiteral("ALTER TABLE ") + Tabela + QLatin1Char(' ') + partes.join(QStringLiteral(", "));
     }
     sql += depois;
-    if (TipoBanco != 1) {
+    if (TipoBanco != kBancoArquivo) {
         // Long schema changes get 10 minutes; the setting falls back with the statement's
         // implicit transaction when it fails.
         sql = QStringLiteral("SET statement_timeout = 600000; ") + sql
@@ -498,7 +498,7 @@ void DBFunc::SalvaPropriedadesEmLote(const QVector<PropriedadeCampo>& propriedad
             for (int i = inicio; i < fim; ++i)
                 valores += (i > inicio ? QStringLiteral(",(?,?,?,?)") : QStringLiteral("(?,?,?,?)"));
             QSqlQuery q(VariavelADODBConnection());
-            const QString distinto = TipoBanco == 1 ? QStringLiteral(" IS NOT ") : QStringLiteral(" IS DISTINCT FROM ");
+            const QString distinto = TipoBanco == kBancoArquivo ? QStringLiteral(" IS NOT ") : QStringLiteral(" IS DISTINCT FROM ");
             QString sql = QStringLiteral("INSERT INTO tb_PropriedadeCampo (Tabela, Campo, Nome, Descricao) VALUES ");
             sql.append(valores);
             sql.append(QStringLiteral(" ON CONFLICT (Tabela, Campo) DO UPDATE SET Nome = excluded.Nome, "
@@ -529,13 +529,13 @@ void DBFunc::GarantePropriedades()
     if (m_propriedadesProntas)
         return;
     QSqlQuery q(VariavelADODBConnection());
-    const QString sql = TipoBanco == 1
+    const QString sql = TipoBanco == kBancoArquivo
         ? QStringLiteral("CREATE TABLE IF NOT EXISTS tb_PropriedadeCampo (Tabela VARCHAR(128) COLLATE NOCASE NOT NULL, "
                          "Campo VARCHAR(128) COLLATE NOCASE NOT NULL, Nome VARCHAR(50) COLLATE NOCASE, "
                          "Descricao VARCHAR(255) COLLATE NOCASE, PRIMARY KEY (Tabela, Campo))")
         : QStringLiteral("CREATE TABLE IF NOT EXISTS tb_PropriedadeCampo (Tabela CITEXT NOT NULL, Campo CITEXT NOT NULL, "
                          "Nome CITEXT, Descricao CITEXT, PRIMARY KEY (Tabela, Campo))");
-    if (TipoBanco != 1) {
+    if (TipoBanco != kBancoArquivo) {
         // Created with the database; only an older database lacks it.
         q.exec(QStringLiteral("SELECT to_regclass('tb_propriedadecampo') IS NOT NULL"));
         if (q.next() && q.value(0).toBool()) {
@@ -559,7 +559,7 @@ void DBFunc::SalvaPropridadesCampo(const QString& Tabela, const QString& Campo, 
                 "ON CONFLICT (Tabela, Campo) DO UPDATE SET Nome = excluded.Nome, Descricao = excluded.Descricao "
                 "WHERE tb_PropriedadeCampo.Nome IS NOT excluded.Nome OR tb_PropriedadeCampo.Descricao IS NOT excluded.Descricao")
                            .replace(QLatin1String(" IS NOT excluded"),
-                                    TipoBanco == 1 ? QStringLiteral(" IS NOT excluded") : QStringLiteral(" IS DISTINCT FROM excluded"))))
+                                    TipoBanco == kBancoArquivo ? QStringLiteral(" IS NOT excluded") : QStringLiteral(" IS DISTINCT FROM excluded"))))
             LancaErro(q);
         q.addBindValue(Tabela.trimmed());
         q.addBindValue(Campo.trimmed());
@@ -706,7 +706,7 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
         const auto indices = IndicesTabela(tabela);
         // On the file database a primary key cannot be added to a table that exists: it becomes
         // a unique index there.
-        const bool pk = ChavePrimaria && TipoBanco != 1;
+        const bool pk = ChavePrimaria && TipoBanco != kBancoArquivo;
         if (AchaIndice(indices, normal, unico, pk)
             || (ChavePrimaria && AchaIndice(indices, normal, true, !pk))) {
             resultado = true;
@@ -731,7 +731,7 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
                 resultado = ExecutaComando(QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString())
                                                + QStringLiteral("INDEX ") + nome + QStringLiteral(" ON ") + tabela
                                                + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(") ")
-                                               + (TipoBanco == 1 ? QString() : Include),
+                                               + (TipoBanco == kBancoArquivo ? QString() : Include),
                                            true);
             }
         }
@@ -745,7 +745,7 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
 
 void DBFunc::MudaParaNotNull(const QString& Tabela, const QString& Colunas)
 {
-    if (TipoBanco == 1)
+    if (TipoBanco == kBancoArquivo)
         return; // the file database cannot change a column in place
     for (const QString& coluna : NomesColunas(Colunas)) {
         QSqlQuery q(VariavelADODBConnection());
@@ -771,7 +771,7 @@ void DBFunc::DeletaIndice(const QString& Tabela, const QString& Colunas, bool Un
         const IndiceExistente* ix = AchaIndice(indices, normal, Unico, ChavePrimaria);
         if (!ix)
             return;
-        if (ChavePrimaria && TipoBanco != 1)
+        if (ChavePrimaria && TipoBanco != kBancoArquivo)
             ExecutaComando(QStringLiteral("ALTER TABLE ") + Tabela + QStringLiteral(" DROP CONSTRAINT ") + Identificador(ix->nome), true);
         else
             ExecutaComando(QStringLiteral("DROP INDEX ") + Identificador(ix->nome), true);
@@ -787,7 +787,7 @@ bool DBFunc::InstalaCompatibilidade()
     if (!m_conectado)
         return false;
     try {
-        if (TipoBanco == 1) {
+        if (TipoBanco == kBancoArquivo) {
             GarantePropriedades();
             return true;
         }

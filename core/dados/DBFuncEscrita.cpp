@@ -1,5 +1,6 @@
 // Staged writes, SQL-text writes, transactions and the write-back of updatable recordsets.
 #include "core/dados/DBFunc.h"
+#include "core/dados/TiposDados.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -651,7 +652,7 @@ void DBFunc::GravaAlteracao(const Recordset& rs, const Linha& linha)
     QString condicao;
     QVariantList chaves;
     for (int i : ColunasChave(rs, ChavePrimaria(tabela))) {
-        if (!existe(rs.Field(i).Name) || rs.Field(i).Type == 205)
+        if (!existe(rs.Field(i).Name) || rs.Field(i).Type == TipoAdo::adLongVarBinary)
             continue;
         if (!condicao.isEmpty())
             condicao += QStringLiteral(" AND ");
@@ -731,7 +732,7 @@ void DBFunc::GravaExclusao(const Recordset& rs, const Linha& linha)
         bool existe = false;
         for (const auto& c : colunas)
             existe = existe || c.nome.compare(rs.Field(i).Name, Qt::CaseInsensitive) == 0;
-        if (!existe || rs.Field(i).Type == 205)
+        if (!existe || rs.Field(i).Type == TipoAdo::adLongVarBinary)
             continue;
         if (!condicao.isEmpty())
             condicao += QStringLiteral(" AND ");

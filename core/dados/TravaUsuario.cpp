@@ -31,7 +31,7 @@ TravaUsuario::Resultado TravaUsuario::TravaServidor(DBFunc& db, int idUsuario)
 TravaUsuario::Resultado TravaUsuario::Trava(DBFunc& db, int idUsuario, const QString& nomeUsuario, const QString& pasta)
 {
     Libera();
-    if (db.TipoBanco == 0) {
+    if (db.TipoBanco == kBancoServidor) {
         const Resultado r = TravaServidor(db, idUsuario);
         if (r != Resultado::Travado)
             return r;

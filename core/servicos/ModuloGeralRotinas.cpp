@@ -1,4 +1,5 @@
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "core/dados/TiposDados.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/dados/ClsAcesso.h"
@@ -51,9 +52,9 @@ double RetornaNumero(const QVariant& Valor)
 int ClassificaTipoCampo(const Recordset::Campo& Campo)
 {
     switch (Campo.Type) {
-    case 7: case 133: case 134: case 135:
+    case TipoAdo::adDate: case TipoAdo::adDBDate: case TipoAdo::adDBTime: case TipoAdo::adDBTimeStamp:
         return 2;
-    case 129: case 130: case 200: case 201: case 202: case 203:
+    case TipoAdo::adChar: case TipoAdo::adWChar: case TipoAdo::adVarChar: case TipoAdo::adLongVarChar: case TipoAdo::adVarWChar: case TipoAdo::adLongVarWChar:
         return 1;
     default:
         return 0;
