@@ -1,5 +1,6 @@
 // The program: start-up and login in the login window, then the main window and its event loop,
 // then the shutdown.
+#include "commercial/RegistroCommercial.h"
 #include "core/ContextoSistema.h"
 #include "core/FrmSenha.h"
 #include "core/PastaPrograma.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
 
     ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.PastaApp = DeterminaPastaPrograma(QApplication::arguments());
+    // The subsystems' server objects, seeds and forms, before the database start-up.
+    RegistraCommercial(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

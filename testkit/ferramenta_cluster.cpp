@@ -2,6 +2,7 @@
 //   ferramenta_cluster inicia <pasta>   a new cluster (any leftover of an earlier run goes first)
 //   ferramenta_cluster para <pasta>     stops it and leaves the folder
 // <pasta>/conexao.ini tells the test programs how to connect.
+#include "commercial/RegistroCommercial.h"
 #include "core/ContextoSistema.h"
 #include "core/DBFunc.h"
 #include "core/ServidorLocal.h"
@@ -95,6 +96,8 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     ctx.PastaApp = pastaApp.path();
     ctx.dialogos = &dialogos;
     ContextoSistema::Define(&ctx);
+    // The subsystems' server objects, so the templates hold them as a real start-up leaves them.
+    RegistraCommercial(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);
