@@ -1,0 +1,160 @@
+// The sales-order server procedures on a database at the last schema step with the server
+// objects installed: the tax calculation of a 500-line order.
+#include "bench/AmbienteBenchmark.h"
+#include "commercial/RegistroCommercial.h"
+#include "core/base/ArquivoIni.h"
+#include "core/dados/DBFunc.h"
+#include "dbmaint/BancoDados.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+AmbienteBenchmark* g_ambiente = nullptr;
+const QString kBanco = QStringLiteral("bench_pedidos");
+constexpr int kLinhas = 500;
+
+// Until the technical sheets install it, the project-item unit quantity as they define it.
+const char* const kQtdUnitProOrc = R"(
+CREATE OR REPLACE FUNCTION PEGA_QTD_UNIT_PROORC(p_id_proorc integer) RETURNS integer
+LANGUAGE sql STABLE RETURN 1;)";
+
+// Product, class, MVA row and state rates on every line; the order is interstate with DIFAL and
+// substitution on every other line; purchases for the imported-content rule.
+const char* const kDados = R"(
+DELETE FROM cadest;
+UPDATE cadpar SET cadesticms = 0, mvaestoridest = 0, altorigemprod = 0, dividirfreoutsegporcvlr = 1, empresa = 0;
+INSERT INTO cadnatope (natureza, natliscal, codbase0, basered0, perc0, cstipi0, cstpiscofins0, codbase1, basered1, perc1,
+                       cstipi1, cstpiscofins1, ipicomfrete, fretebase, ipibase, somafat)
+VALUES (9001, '6.102', 0, 0, 0, 50, 1, 10, 1, 140, 50, 1, 1, 1, 1, 1);
+INSERT INTO cademp (codigo, empest, regtributario, perpis, percofins) VALUES (901, 'SP', 3, 1.65, 7.6);
+INSERT INTO cadcli (codicli, estacli, regtributariocli, tipocliforfat, ignienfe) VALUES (9001, 'MG', 3, 3, 1);
+INSERT INTO cadest (codigo, descricao, icms, icmsinterno, icmsimportacao, fcp, percbase) VALUES
+  (1, 'SP', 18, 18, 4, 2, 0), (2, 'MG', 12, 18, 4, 2, 30);
+INSERT INTO cadclafis (codigo) SELECT 'C' || g FROM generate_series(1, 500) g;
+INSERT INTO cadmva (est, codclafis, perc) SELECT 'MG', 'C' || g, 140 FROM generate_series(1, 500) g;
+INSERT INTO cadpro (codigo, basered, aliqipi, sittribut, clasfiscal, tipoproduto, precus)
+SELECT 'P' || g, CASE WHEN g % 2 = 0 THEN 10 ELSE 0 END, 10, CASE WHEN g % 3 = 0 THEN '2' ELSE '0' END, 'C' || g, 0, 30
+  FROM generate_series(1, 500) g;
+INSERT INTO cadproemp (codigo, idempresa, origem) SELECT 'P' || g, 901, NULL FROM generate_series(1, 500) g;
+INSERT INTO cadnfe (auto, dtnfe, idempresa, natopera) SELECT g, date '2024-01-01' + g, 901, 9001 FROM generate_series(1, 500) g;
+INSERT INTO cadnfei (auto, autocadnfe, codpro, precuno, vlripi, quantida, cfopitem)
+SELECT g, g, 'P' || g, 35, 1, 2, 9001 FROM generate_series(1, 500) g;
+)";
+
+bool Executa(DBFunc& db, const QString& sql, QString* erro)
+{
+    if (db.ExecutaComando(sql, true))
+        return true;
+    *erro = QStringLiteral("Falhou: ") + sql.left(200);
+    return false;
+}
+
+bool Prepara(QString* erro)
+{
+    if (!g_ambiente->IniciaServidor(erro) || !g_ambiente->CriaBanco(kBanco, erro)
+        || !g_ambiente->CriaBanco(kBanco + QStringLiteral("_Aux"), erro))
+        return false;
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    RegistraCommercial(ctx);
+    QDir().mkpath(ctx.Caminho(QStringLiteral("Util")));
+    const QString ini = ctx.Caminho(QStringLiteral("Util/Config.ini"));
+    const QString secao = QStringLiteral("Conexao");
+    ArquivoIni::GravaValor(ini, secao, QStringLiteral("TipoBanco"), QStringLiteral("0"));
+    ArquivoIni::GravaValor(ini, secao, QStringLiteral("Servidor"), g_ambiente->Servidor());
+    ArquivoIni::GravaValor(ini, secao, QStringLiteral("Banco"), kBanco);
+    ArquivoIni::GravaValor(ini, secao, QStringLiteral("Usuario"), g_ambiente->Superusuario());
+    ArquivoIni::GravaValor(ini, secao, QStringLiteral("Senha"), g_ambiente->Senha());
+    {
+        // the schema upgrade from step 1 with the server objects, not timed
+        BancoDados banco(ctx);
+        if (!banco.InicializaBanco()) {
+            *erro = QStringLiteral("A atualização inicial do banco falhou.");
+            return false;
+        }
+    }
+    auto db = g_ambiente->AbreBanco(kBanco, erro);
+    if (!db)
+        return false;
+    if (!Executa(*db, QString::fromUtf8(kQtdUnitProOrc), erro) || !Executa(*db, QString::fromUtf8(kDados), erro))
+        return false;
+    return Executa(*db, QStringLiteral("ANALYZE"), erro);
+}
+
+// The screen stages the order's lines before each calculation, as the business product does.
+bool PreparaLinhas(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("DELETE FROM cadtemp")) && q.exec(QStringLiteral("VACUUM cadtemp"))
+           && q.exec(QStringLiteral("INSERT INTO cadtemp (par1, par2, par3, texto01, num01, num02, num03, num18) "
+                                    "SELECT 'BENCH', 'FRMPEDPROD', 'ITEM', 'P' || g, 1 + g % 7, 10.37 * g, g % 5, g "
+                                    "FROM generate_series(1, %1) g")
+                         .arg(kLinhas));
+}
+
+void BM_CalculaImpostos500Linhas(benchmark::State& state)
+{
+    QString erro;
+    auto db = g_ambiente->AbreBanco(kBanco, &erro);
+    if (!db) {
+        state.SkipWithError(qPrintable(erro));
+        return;
+    }
+    QSqlQuery q(db->VariavelADODBConnection());
+    if (!q.exec(QStringLiteral("UPDATE cadpar SET altorigemprod = %1").arg(state.range(0)))) {
+        state.SkipWithError("parâmetro");
+        return;
+    }
+    for (auto _ : state) {
+        if (!PreparaLinhas(q)) {
+            state.SkipWithError("linhas de trabalho");
+            break;
+        }
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool ok = q.exec(QStringLiteral(
+                            "SELECT calculaimpostos_ped_orc('BENCH', 'FRMPEDPROD', 'ITEM', 9001, 250.0, 0, 75.0, 9001, 901)"))
+                        && q.next() && q.value(0).toInt() == 1;
+        const auto fim = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
+        if (!ok) {
+            state.SkipWithError(qPrintable(QStringLiteral("cálculo falhou: ") + q.lastError().text()));
+            break;
+        }
+    }
+    state.SetLabel(state.range(0) ? "AltOrigemProd ligado" : "AltOrigemProd desligado");
+}
+BENCHMARK(BM_CalculaImpostos500Linhas)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTemporaryDir configuracao;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+    benchmark::Initialize(&argc, argv);
+    AmbienteBenchmark ambiente;
+    g_ambiente = &ambiente;
+    QString erro;
+    if (!Prepara(&erro)) {
+        std::fprintf(stderr, "%s\n", qPrintable(erro));
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_ambiente = nullptr;
+    return 0;
+}
