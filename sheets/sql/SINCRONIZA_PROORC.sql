@@ -25,6 +25,7 @@ DECLARE
     i integer;
     k integer;
     novo_pai integer;
+    novo_id integer;
     final_pai integer;
     caminho_alvo text;
     estado text;
@@ -94,7 +95,8 @@ BEGIN
                 SELECT o.quantfinal INTO final_pai FROM cadprojetoorc o WHERE o.id_proorc = novo_pai;
                 INSERT INTO cadprojetoorc (id_projeto, nrorc, pai, hierarquia, quant, quantfinal, autoitempt)
                 VALUES (alvo.id_projeto, fichas[i], novo_pai, caminhos[i], quants[i], final_pai * quants[i], itens_pt[i])
-                RETURNING id_proorc INTO novos[i];
+                RETURNING id_proorc INTO novo_id;
+                novos[i] := novo_id;
             END LOOP;
             PERFORM MONTA_HIERARQUIA_PROJETO(alvo.id_projeto, 0);
         END LOOP;
