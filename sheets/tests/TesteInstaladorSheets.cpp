@@ -54,6 +54,8 @@ TEST_F(InstaladorSheetsTeste, UmaExecucaoCriaOsObjetosNaOrdemDaListaEOutraNenhum
         EXPECT_TRUE(Existe(o)) << o.nome;
     }
     ASSERT_EQ(nomes.size(), 14);
+    // with the index of plain-text paths that the sub-tree walks use
+    EXPECT_EQ(Conta("pg_indexes", "indexname = 'ix_cadprojetoorc_id_projeto_hierarquia_c'"), 1);
     EXPECT_EQ(nomes.first(), "PEGA_QTD_UNIT_PROORC");
     EXPECT_EQ(nomes.last(), "SINCRONIZA_PROORC");
 
