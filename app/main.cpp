@@ -9,6 +9,7 @@
 #include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RegistroDbmaint.h"
+#include "sheets/RegistroSheets.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     RegistraCore(ctx);
     RegistraDbmaint(ctx);
     RegistraCommercial(ctx);
+    RegistraSheets(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

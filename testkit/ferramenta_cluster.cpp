@@ -9,6 +9,7 @@
 #include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RegistroDbmaint.h"
+#include "sheets/RegistroSheets.h"
 #include "testkit/ClusterTeste.h"
 #include "core/base/DialogosConsole.h"
 
@@ -104,6 +105,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     RegistraCore(ctx);
     RegistraDbmaint(ctx);
     RegistraCommercial(ctx);
+    RegistraSheets(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);

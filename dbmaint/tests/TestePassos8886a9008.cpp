@@ -24,6 +24,8 @@ TEST_F(Passos8886, RemocoesProtegidasDosGatilhosEFuncoes)
 {
     Sql("CREATE OR REPLACE FUNCTION tg_vazio() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NEW; END'");
     Sql("CREATE TRIGGER TRG_CADPEDVEN_CADPRO AFTER INSERT ON CadPedVen FOR EACH ROW EXECUTE FUNCTION tg_vazio()");
+    // the template already holds the real one, which the sheets library installs
+    Sql("DROP TRIGGER IF EXISTS TRG_CADPRO_REF ON CadPro");
     Sql("CREATE TRIGGER TRG_CADPRO_REF AFTER INSERT ON CadPro FOR EACH ROW EXECUTE FUNCTION tg_vazio()");
     Sql("CREATE FUNCTION GET_COMPROMETIDO_PEDVEN(p citext) RETURNS double precision LANGUAGE sql AS 'SELECT 0::float8'");
     Sql("CREATE VIEW NFs_Itens AS SELECT 1 AS x");

@@ -1,0 +1,47 @@
+#include "sheets/RegistroSheets.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/PostgresNativo.h"
+#include "dbmaint/InstaladorObjetos.h"
+
+// The resources of a static library are registered by hand (outside any namespace, as the
+// macro needs); twice is harmless.
+static void CarregaRecursosSheets()
+{
+    static const bool feito = [] {
+        Q_INIT_RESOURCE(sheets_dados);
+        return true;
+    }();
+    Q_UNUSED(feito);
+}
+
+namespace {
+
+// The sub-tree of a project item is a range of plain-text paths inside its project; the key
+// catalogue's index on the citext column sorts by the database's collation and cannot serve it.
+const char* const kIndiceCaminhos =
+    "CREATE INDEX IF NOT EXISTS IX_CADPROJETOORC_ID_PROJETO_HIERARQUIA_C ON cadprojetoorc "
+    "(id_projeto, (hierarquia::text) COLLATE \"C\")";
+
+void CriaIndiceCaminhos(DBFunc& db)
+{
+    QSqlDatabase conexao = db.VariavelADODBConnection();
+    QString erro, estado;
+    if (!ExecutaScriptPostgres(conexao, QLatin1String(kIndiceCaminhos), &erro, &estado))
+        throw ErroSistema(ErroSistema::E_FAIL, erro, QStringLiteral("CriaObjetosBanco - IX_CADPROJETOORC_ID_PROJETO_HIERARQUIA_C"),
+                          estado);
+}
+
+} // namespace
+
+void RegistraSheets(ContextoSistema& ctx)
+{
+    Q_UNUSED(ctx);
+    // The installer reads :/sheets/sql/<name>.sql; none of these objects seeds rows and the
+    // subsystem has no forms yet.
+    CarregaRecursosSheets();
+    // Created with the first object that walks sub-trees.
+    InstaladorObjetos::RegistraAposCriar(QStringLiteral("GET_VLRUNIT_PROORC"), CriaIndiceCaminhos);
+}
