@@ -45,10 +45,13 @@ Registro& Registros()
 struct Apoio {
     const char* funcao;
     const char* arquivo;
+    const char* dono = "dbmaint";
 };
 const Apoio kApoios[] = {
     {"vk_trava_parametros", "apoio_numeracao"},
     {"vk_erro_procedimento", "apoio_erro"},
+    // the one lock of a product's stock figures, shared by the stock procedures and triggers
+    {"vk_trava_produtos", "apoio_trava_produto", "stock"},
 };
 
 // What runs right after an object of this subsystem was created.
@@ -366,7 +369,7 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                 for (const Apoio& a : kApoios) {
                     const QString funcao = QLatin1String(a.funcao);
                     if (!apoiosProntos.contains(funcao) && texto.contains(funcao + QLatin1Char('('), Qt::CaseInsensitive)) {
-                        ExecutaTexto(db, funcao, TextoObjeto(kDbmaint, a.arquivo));
+                        ExecutaTexto(db, funcao, TextoObjeto(a.dono, a.arquivo));
                         apoiosProntos.insert(funcao);
                     }
                 }

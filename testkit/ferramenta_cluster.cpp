@@ -6,6 +6,7 @@
 #include "core/DBFunc.h"
 #include "core/ServidorLocal.h"
 #include "dbmaint/BancoDados.h"
+#include "stock/RegistroStock.h"
 #include "testkit/ClusterTeste.h"
 #include "testkit/DialogosConsole.h"
 
@@ -95,6 +96,8 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     ctx.PastaApp = pastaApp.path();
     ctx.dialogos = &dialogos;
     ContextoSistema::Define(&ctx);
+    // The subsystems' server objects and seeds, as the program registers them at start-up.
+    RegistraStock(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);

@@ -37,6 +37,8 @@ protected:
                 for (const auto& o : e.objetos)
                     ASSERT_TRUE(RemoveObjetoBanco(*db, o.tipo, QLatin1String(o.nome)));
             }
+        // and an object of another subsystem, whose text this program does not build in
+        ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "SaldoAlmox"));
     }
     bool Existe(const QString& funcao)
     {
