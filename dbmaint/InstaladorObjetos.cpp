@@ -52,6 +52,7 @@ const Apoio kApoios[] = {
     {"vk_erro_procedimento", "apoio_erro"},
     // the one lock of a product's stock figures, shared by the stock procedures and triggers
     {"vk_trava_produtos", "apoio_trava_produto", "stock"},
+    {"vk_recalcula_comprometido", "apoio_comprometido", "stock"},
 };
 
 // What runs right after an object of this subsystem was created.

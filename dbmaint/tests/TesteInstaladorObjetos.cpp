@@ -125,6 +125,8 @@ TEST_F(InstaladorObjetosTeste, GatilhosDeComprometimentoSoQuandoTipoPedNaoE0)
 {
     // An object of another subsystem comes from that subsystem's resource.
     ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Gatilho, "TRG_CADPEDVEN_CADPRO"));
+    // and one whose text this program does not build in
+    ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Gatilho, "TRG_CADKITVEN_CADPRO"));
     for (const QString& valor : {QStringLiteral("NULL"), QStringLiteral("0")}) {
         DefineTipoPed(valor);
         const auto r = InstaladorObjetos::CriaObjetosBanco(*db);
