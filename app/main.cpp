@@ -10,6 +10,7 @@
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RegistroDbmaint.h"
 #include "sheets/RegistroSheets.h"
+#include "stock/RegistroStock.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
     RegistraDbmaint(ctx);
     RegistraCommercial(ctx);
     RegistraSheets(ctx);
+
+    // The subsystems' forms, server objects and seeds, before the database start-up.
+    RegistraStock(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

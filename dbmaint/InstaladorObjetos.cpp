@@ -45,11 +45,15 @@ Registro& Registros()
 struct Apoio {
     const char* funcao;
     const char* arquivo;
+    const char* dono = "dbmaint";
 };
 const Apoio kApoios[] = {
     {"vk_trava_parametros", "apoio_numeracao"},
     {"vk_erro_procedimento", "apoio_erro"},
     {"vk_inteiro", "apoio_conversao"},
+    // the one lock of a product's stock figures, shared by the stock procedures and triggers
+    {"vk_trava_produtos", "apoio_trava_produto", "stock"},
+    {"vk_recalcula_comprometido", "apoio_comprometido", "stock"},
 };
 
 // What runs right after an object of this subsystem was created.
@@ -367,7 +371,7 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                 for (const Apoio& a : kApoios) {
                     const QString funcao = QLatin1String(a.funcao);
                     if (!apoiosProntos.contains(funcao) && texto.contains(funcao + QLatin1Char('('), Qt::CaseInsensitive)) {
-                        ExecutaTexto(db, funcao, TextoObjeto(kDbmaint, a.arquivo));
+                        ExecutaTexto(db, funcao, TextoObjeto(a.dono, a.arquivo));
                         apoiosProntos.insert(funcao);
                     }
                 }

@@ -10,6 +10,7 @@
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RegistroDbmaint.h"
 #include "sheets/RegistroSheets.h"
+#include "stock/RegistroStock.h"
 #include "testkit/ClusterTeste.h"
 #include "core/base/DialogosConsole.h"
 
@@ -106,6 +107,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     RegistraDbmaint(ctx);
     RegistraCommercial(ctx);
     RegistraSheets(ctx);
+    RegistraStock(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);

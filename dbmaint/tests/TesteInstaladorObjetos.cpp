@@ -37,6 +37,8 @@ protected:
                 for (const auto& o : e.objetos)
                     ASSERT_TRUE(RemoveObjetoBanco(*db, o.tipo, QLatin1String(o.nome)));
             }
+        // and an object of another subsystem, whose text this program does not build in
+        ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "SaldoAlmox"));
     }
     bool Existe(const QString& funcao)
     {
@@ -123,6 +125,8 @@ TEST_F(InstaladorObjetosTeste, GatilhosDeComprometimentoSoQuandoTipoPedNaoE0)
 {
     // An object of another subsystem comes from that subsystem's resource.
     ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Gatilho, "TRG_CADPEDVEN_CADPRO"));
+    // and one whose text this program does not build in
+    ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Gatilho, "TRG_CADKITVEN_CADPRO"));
     for (const QString& valor : {QStringLiteral("NULL"), QStringLiteral("0")}) {
         DefineTipoPed(valor);
         const auto r = InstaladorObjetos::CriaObjetosBanco(*db);

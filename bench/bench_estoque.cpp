@@ -1,0 +1,209 @@
+// The stock procedures, balance and committed-quantity functions and commitment triggers on a
+// generated history: 999,100 moves over 1,000 products (one with 100,000, the others 900 each)
+// and 100,000 order lines (sales, purchases, internal orders, service-order materials).
+#include "bench/AmbienteBenchmark.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/dados/Parametros.h"
+#include "dbmaint/BancoDados.h"
+#include "dbmaint/InstaladorObjetos.h"
+#include "stock/RegistroStock.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+AmbienteBenchmark* g_ambiente = nullptr;
+std::unique_ptr<DBFunc> g_db;
+const QString kBanco = QStringLiteral("bench_estoque");
+// B0001 holds 100,000 moves; B0002 900.
+const char* const kGrande = "B0001";
+const char* const kComum = "B0002";
+
+bool Sql(const QString& sql, QString* erro)
+{
+    QSqlQuery q(g_db->VariavelADODBConnection());
+    if (!q.exec(sql)) {
+        *erro = sql.left(200) + QStringLiteral(": ") + q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void Roda(benchmark::State& state, const QString& sql)
+{
+    QString erro;
+    if (!Sql(sql, &erro))
+        state.SkipWithError(qPrintable(erro));
+}
+
+bool PreparaBanco(QString* erro)
+{
+    RegistraStock(g_ambiente->Contexto());
+    if (!g_ambiente->CriaPar(kBanco, erro))
+        return false;
+    {
+        auto motor = g_ambiente->AbreMotor(kBanco, erro);
+        if (!motor)
+            return false;
+        try {
+            motor->AtualizaEstrutura();
+            motor->AtualizaChaves();
+        } catch (...) {
+            const ErroSistema e = ErroDeExcecao(std::current_exception());
+            *erro = e.Descricao;
+            return false;
+        }
+    }
+    g_db = g_ambiente->AbreBanco(kBanco, erro);
+    if (!g_db)
+        return false;
+    g_ambiente->Contexto().DBPrincipal = g_db.get();
+    const char* const dados[] = {
+        "SET statement_timeout = 0",
+        "UPDATE cadpar SET tipoped = 1",
+        "INSERT INTO cademp (codigo, empfan) VALUES (1, 'Matriz'), (2, 'Filial')",
+        "INSERT INTO cadlocest (idlocal, descricao, idempresa, saidalocest, entradalocest) VALUES (1, 'A', 1, 1, 1), "
+        "(2, 'B', 2, 1, 1)",
+        "INSERT INTO cadpro (codigo, descricao) SELECT 'B' || lpad(i::text, 4, '0'), 'Produto ' || i "
+        "FROM generate_series(1, 1000) i",
+        "INSERT INTO cadmovest (produto, data, entrada, quant, idempresa, idlocal, saldo, saldoemp) "
+        "SELECT 'B0001', timestamp '2015-01-01' + i * interval '1 hour', (i % 3 <> 0)::int, 1 + i % 7, 1 + i % 2, "
+        "1 + i % 2, 0, 0 FROM generate_series(1, 100000) i",
+        "INSERT INTO cadmovest (produto, data, entrada, quant, idempresa, idlocal, saldo, saldoemp) "
+        "SELECT 'B' || lpad((2 + i % 999)::text, 4, '0'), timestamp '2015-01-01' + (i / 999) * interval '5 days', "
+        "(i % 3 <> 0)::int, 1 + i % 7, 1 + i % 2, 1 + i % 2, 0, 0 FROM generate_series(0, 899099) i",
+        "ANALYZE cadmovest",
+        "SELECT estoque_recalculasaldomovest('', NULL)",
+        "UPDATE cadpro p SET saldo = s.saldo FROM (SELECT produto, sum(CASE WHEN entrada <> 0 THEN quant ELSE -quant END) "
+        "AS saldo FROM cadmovest GROUP BY produto) s WHERE s.produto = p.codigo",
+        // order lines: 40,000 sales, 30,000 purchases, 20,000 internal-order and 10,000 material lines
+        "INSERT INTO cadpedven (auto, produto, quant, quantfat, fat, idempresa) SELECT i, "
+        "'B' || lpad((1 + i % 1000)::text, 4, '0'), 10, i % 5, 0, 1 + i % 2 FROM generate_series(1, 40000) i",
+        "INSERT INTO cadpedcom (nrped, recebeu, tipo, idempresa) SELECT i, 0, 0, 1 + i % 2 FROM generate_series(1, 1000) i",
+        "INSERT INTO cadcom (auto, nrped, produto, quant, quantfat) SELECT i, 1 + i % 1000, "
+        "'B' || lpad((1 + i % 1000)::text, 4, '0'), 10, i % 3 FROM generate_series(1, 30000) i",
+        "INSERT INTO cadtipomov (auto, faturamento, semos) VALUES (1, 1, 0)",
+        "INSERT INTO cadped (nrped, situacao, tipomov, empresa) SELECT i, 0, 1, 1 + i % 2 FROM generate_series(1, 1000) i",
+        "INSERT INTO cadpeditem (auto, nrped, codpro, quant, qtdfat, qtdlib, situacao) SELECT i, 1 + i % 1000, "
+        "'B' || lpad((1 + i % 1000)::text, 4, '0'), 10, 1, 1, 0 FROM generate_series(1, 20000) i",
+        "INSERT INTO cados (nrserv, situacao, empresa) SELECT i, 1, 1 + i % 2 FROM generate_series(1, 100) i",
+        "INSERT INTO cadpos (auto, nrserv, quant, pai) SELECT i, 1 + i % 100, 2, 0 FROM generate_series(1, 1000) i",
+        "INSERT INTO cadositem (auto, autopos, codigo, quant, quantbaixada) SELECT i, 1 + i % 1000, "
+        "'B' || lpad((1 + i % 1000)::text, 4, '0'), 1, 0 FROM generate_series(1, 10000) i",
+        "VACUUM ANALYZE",
+    };
+    for (const char* sql : dados)
+        if (!Sql(QLatin1String(sql), erro))
+            return false;
+    EsqueceParametros();
+    try {
+        InstaladorObjetos::CriaObjetosBanco(*g_db);
+    } catch (...) {
+        *erro = ErroDeExcecao(std::current_exception()).Descricao;
+        return false;
+    }
+    return true;
+}
+
+QString Reserva(const char* produto, const char* data)
+{
+    return QStringLiteral("SELECT estoque('%1', 'B', 'S', 1, 1, 0, 'NF', 1, 0, 0, 0, 0, 0, 0, %2, NULL, NULL, NULL, "
+                          "NULL, 1, 'BENCH', NULL, NULL, NULL, NULL)")
+        .arg(QLatin1String(produto), QLatin1String(data));
+}
+
+void BM_ReservaDeHoje(benchmark::State& state)
+{
+    const char* produto = state.range(0) ? kGrande : kComum;
+    for (auto _ : state)
+        Roda(state, Reserva(produto, "localtimestamp"));
+}
+BENCHMARK(BM_ReservaDeHoje)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ReservaAntesDeTodos(benchmark::State& state)
+{
+    for (auto _ : state)
+        Roda(state, Reserva(kComum, "'2000-01-01'"));
+}
+BENCHMARK(BM_ReservaAntesDeTodos)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_RecalculoTotalSemMudanca(benchmark::State& state)
+{
+    Roda(state, QStringLiteral("SELECT estoque_recalculasaldomovest('', NULL)"));
+    for (auto _ : state)
+        Roda(state, QStringLiteral("SELECT estoque_recalculasaldomovest('', NULL)"));
+}
+BENCHMARK(BM_RecalculoTotalSemMudanca)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FuncaoDeSaldo(benchmark::State& state)
+{
+    static const char* const funcoes[] = {"saldoalmox('%1', 1)", "get_saldo_produto_empresa('%1', 1)",
+                                          "get_produto_saldo_liquido('%1')"};
+    const QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(funcoes[state.range(0)])
+                                                        .arg(QLatin1String(state.range(1) ? kGrande : kComum));
+    state.SetLabel(qPrintable(sql));
+    for (auto _ : state)
+        Roda(state, sql);
+}
+BENCHMARK(BM_FuncaoDeSaldo)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FuncaoComprometido(benchmark::State& state)
+{
+    static const char* const funcoes[] = {"get_comprometido('%1')", "get_comprometido_pedven_empresa('%1', 1)",
+                                          "get_comprometido_pedcom_empresa('%1', 1)",
+                                          "get_comprometido_tornavo_empresa('%1', 1)"};
+    const QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(funcoes[state.range(0)]).arg(QLatin1String(kComum));
+    state.SetLabel(qPrintable(sql));
+    for (auto _ : state)
+        Roda(state, sql);
+}
+BENCHMARK(BM_FuncaoComprometido)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_LinhaDeDocumento(benchmark::State& state)
+{
+    for (auto _ : state)
+        Roda(state, QStringLiteral("UPDATE cadcom SET quant = quant + 1 WHERE auto = 1234"));
+}
+BENCHMARK(BM_LinhaDeDocumento)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Insercao10000Linhas(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Roda(state, QStringLiteral("INSERT INTO cadcom (auto, nrped, produto, quant) SELECT 100000 + i, 1 + i % 1000, "
+                                   "'B' || lpad((1 + i % 1000)::text, 4, '0'), 3 FROM generate_series(1, 10000) i"));
+        state.PauseTiming();
+        Roda(state, QStringLiteral("ALTER TABLE cadcom DISABLE TRIGGER USER"));
+        Roda(state, QStringLiteral("DELETE FROM cadcom WHERE auto > 100000"));
+        Roda(state, QStringLiteral("ALTER TABLE cadcom ENABLE TRIGGER USER"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Insercao10000Linhas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A remark-only update of 10,000 lines, with the triggers (1) and without them (0).
+void BM_Observacao10000Linhas(benchmark::State& state)
+{
+    if (!state.range(0))
+        Roda(state, QStringLiteral("ALTER TABLE cadcom DISABLE TRIGGER USER"));
+    int n = 0;
+    for (auto _ : state)
+        Roda(state, QStringLiteral("UPDATE cadcom SET obs = 'observação %1' WHERE auto <= 10000").arg(++n));
+    Roda(state, QStringLiteral("ALTER TABLE cadcom ENABLE TRIGGER USER"));
+}
+BENCHMARK(BM_Observacao10000Linhas)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int r = AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& ambiente, QString* erro) {
+        return ambiente.IniciaServidor(erro) && PreparaBanco(erro);
+    });
+    g_db.reset();
+    return r;
+}

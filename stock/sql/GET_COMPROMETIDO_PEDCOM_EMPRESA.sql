@@ -1,0 +1,11 @@
+-- Incoming supply of a product in one company.
+CREATE FUNCTION GET_COMPROMETIDO_PEDCOM_EMPRESA(p_produto text, p_empresa integer) RETURNS double precision
+LANGUAGE sql STABLE AS $$
+    SELECT (coalesce((SELECT sum(c.quant - coalesce(c.quantfat, 0))
+                      FROM cadcom c JOIN cadpedcom pc ON pc.nrped = c.nrped
+                      WHERE c.produto = p_produto::citext AND pc.recebeu = 0 AND pc.tipo = 0 AND pc.idempresa = p_empresa
+                        AND c.quant <> coalesce(c.quantfat, 0)), 0)
+          + coalesce((SELECT sum(i.quant - i.qtdfat - i.qtdlib)
+                      FROM cadpeditem i JOIN cadped p ON p.nrped = i.nrped JOIN cadtipomov t ON t.auto = p.tipomov
+                      WHERE i.codpro = p_produto::citext AND i.situacao = 0 AND p.situacao = 0 AND p.empresa = p_empresa), 0))::double precision
+$$;

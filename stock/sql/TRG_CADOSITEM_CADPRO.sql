@@ -1,0 +1,35 @@
+-- The committed quantities of the products named by changed service-order material lines: ORDEM. One trigger per event,
+-- each over the statement's rows, so a statement of many rows recomputes each product once. An
+-- update recomputes the new rows' products when a product or a counted value changed (a null
+-- becoming a value too), and the old rows' products when the product changed.
+CREATE OR REPLACE FUNCTION vk_trg_cadositem_cadpro() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    produtos text[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(DISTINCT n.codigo::text) INTO produtos FROM novos n;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT array_agg(DISTINCT o.codigo::text) INTO produtos FROM antigos o;
+    ELSE
+        -- old and new rows paired by the key in one hash join, then folded into one set
+        SELECT array_agg(DISTINCT x.produto) INTO produtos
+        FROM novos n JOIN antigos o ON o.auto = n.auto
+        CROSS JOIN LATERAL (VALUES
+            (CASE WHEN n.codigo IS DISTINCT FROM o.codigo
+                    OR n.quant IS DISTINCT FROM o.quant
+                    OR n.autopos IS DISTINCT FROM o.autopos
+                  THEN n.codigo::text END),
+            (CASE WHEN n.codigo IS DISTINCT FROM o.codigo THEN o.codigo::text END)) AS x (produto)
+        WHERE x.produto IS NOT NULL;
+    END IF;
+    PERFORM vk_recalcula_comprometido(produtos, false, false, true);
+    RETURN NULL;
+END
+$$;
+CREATE OR REPLACE TRIGGER TRG_CADOSITEM_CADPRO AFTER INSERT ON cadositem REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadositem_cadpro();
+CREATE OR REPLACE TRIGGER TRG_CADOSITEM_CADPRO_ALT AFTER UPDATE ON cadositem REFERENCING OLD TABLE AS antigos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadositem_cadpro();
+CREATE OR REPLACE TRIGGER TRG_CADOSITEM_CADPRO_EXC AFTER DELETE ON cadositem REFERENCING OLD TABLE AS antigos
+    FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadositem_cadpro();

@@ -1,0 +1,37 @@
+-- The committed quantities of the products named by changed internal order lines: COMPRA and VENDA. One trigger per event,
+-- each over the statement's rows, so a statement of many rows recomputes each product once. An
+-- update recomputes the new rows' products when a product or a counted value changed (a null
+-- becoming a value too), and the old rows' products when the product changed.
+CREATE OR REPLACE FUNCTION vk_trg_cadpeditem_cadpro() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    produtos text[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(DISTINCT n.codpro::text) INTO produtos FROM novos n;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT array_agg(DISTINCT o.codpro::text) INTO produtos FROM antigos o;
+    ELSE
+        -- old and new rows paired by the key in one hash join, then folded into one set
+        SELECT array_agg(DISTINCT x.produto) INTO produtos
+        FROM novos n JOIN antigos o ON o.auto = n.auto
+        CROSS JOIN LATERAL (VALUES
+            (CASE WHEN n.codpro IS DISTINCT FROM o.codpro
+                    OR n.quant IS DISTINCT FROM o.quant
+                    OR n.qtdlib IS DISTINCT FROM o.qtdlib
+                    OR n.qtdfat IS DISTINCT FROM o.qtdfat
+                    OR n.situacao IS DISTINCT FROM o.situacao
+                  THEN n.codpro::text END),
+            (CASE WHEN n.codpro IS DISTINCT FROM o.codpro THEN o.codpro::text END)) AS x (produto)
+        WHERE x.produto IS NOT NULL;
+    END IF;
+    PERFORM vk_recalcula_comprometido(produtos, true, true, false);
+    RETURN NULL;
+END
+$$;
+CREATE OR REPLACE TRIGGER TRG_CADPEDITEM_CADPRO AFTER INSERT ON cadpeditem REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadpeditem_cadpro();
+CREATE OR REPLACE TRIGGER TRG_CADPEDITEM_CADPRO_ALT AFTER UPDATE ON cadpeditem REFERENCING OLD TABLE AS antigos NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadpeditem_cadpro();
+CREATE OR REPLACE TRIGGER TRG_CADPEDITEM_CADPRO_EXC AFTER DELETE ON cadpeditem REFERENCING OLD TABLE AS antigos
+    FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadpeditem_cadpro();
