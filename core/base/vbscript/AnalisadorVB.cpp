@@ -126,6 +126,11 @@ bool AnalisadorVB::EhTerminador() const
 void AnalisadorVB::Bloco(BlocoVB& corpo, bool linhaUnica)
 {
     m_pilha.Verifica();
+    ++m_profundidadeBloco;
+    struct Sai {
+        int& p;
+        ~Sai() { --p; }
+    } sai{m_profundidadeBloco};
     for (;;) {
         PulaFins();
         if (EhTerminador())
@@ -210,10 +215,12 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Instrucao(bool linhaUnica)
     }
     if (k == QLatin1String("sub") || k == QLatin1String("function")) {
         // Procedures live only at the top of the script, never inside another statement.
-        if (!m_programa || linhaUnica)
+        if (!m_programa || linhaUnica || m_emProcedimento || m_profundidadeBloco > 1)
             Falha(ErroVB::ErroSintaxe);
         const bool funcao = k == QLatin1String("function");
+        m_emProcedimento = true;
         auto p = Procedimento(funcao);
+        m_emProcedimento = false;
         m_programa->procedimentos.push_back(std::move(p));
         return std::make_unique<NoInstrVB>(NoInstrVB::Dim, linha); // nothing to run here
     }
@@ -287,6 +294,13 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::AtribuiOuChama(bool set)
         }
         Argumentos(chamada->args, 0);
         alvo = std::move(chamada);
+    } else if (alvo->tipo == NoExprVB::Aplica && alvo->args.size() == 1 && alvo->args[0]
+               && (alvo->a->tipo == NoExprVB::Nome || alvo->a->tipo == NoExprVB::Membro)) {
+        // "Sub (x)" without Call: the parentheses belong to the argument, which goes by value.
+        auto p = Novo(NoExprVB::Parenteses);
+        p->profundidade = alvo->args[0]->profundidade + 1;
+        p->a = std::move(alvo->args[0]);
+        alvo->args[0] = std::move(p);
     }
     i->alvo = std::move(alvo);
     return i;

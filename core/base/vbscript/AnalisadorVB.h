@@ -54,4 +54,6 @@ private:
     size_t m_i = 0;
     PilhaVB m_pilha;
     ProgramaVB* m_programa = nullptr;
+    bool m_emProcedimento = false;
+    int m_profundidadeBloco = 0;
 };

@@ -169,6 +169,16 @@ struct InterpretadorVB::Impl {
         }
     }
 
+    // A name that a screen exposed with its members already stands for (an assignment to it
+    // sets the member instead of creating a variable).
+    bool MembroDeTela(const QString& chave)
+    {
+        for (const auto& o : objetos)
+            if (o.global && o.objeto && o.objeto->TemMembro(chave))
+                return true;
+        return false;
+    }
+
     void Compila(ProgramaVB& p)
     {
         if (p.optionExplicit)
@@ -179,7 +189,7 @@ struct InterpretadorVB::Impl {
             procs.insert(proc->chave, proc.get());
         }
         Declarados(p.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
-            if (declarado || (!procs.contains(chave) && !indiceObjeto.contains(chave)))
+            if (declarado || (!procs.contains(chave) && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
                 AdicionaGlobal(chave);
         });
         for (auto& proc : p.procedimentos) {
@@ -193,7 +203,7 @@ struct InterpretadorVB::Impl {
                 if (pr.locais.contains(chave))
                     return;
                 if (declarado || (!indiceGlobal.contains(chave) && !procs.contains(chave)
-                                  && !indiceObjeto.contains(chave)))
+                                  && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
                     pr.locais.insert(chave, n++);
             });
             pr.nLocais = n;

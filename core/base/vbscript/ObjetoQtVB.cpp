@@ -68,6 +68,13 @@ QObject* ObjetoQtVB::Filho(const QString& nome) const
     return nullptr;
 }
 
+QObject* ObjetoQtVB::ElementoDeMatriz(const QString& nome, const ValorVB& indice) const
+{
+    if (!indice.EhInteiro() && indice.tipo() != ValorVB::Double && indice.tipo() != ValorVB::Single)
+        return nullptr;
+    return Filho(nome + QLatin1Char('_') + QString::number(indice.ParaLong()));
+}
+
 bool ObjetoQtVB::TemMembro(const QString& nome) const
 {
     if (!m_objeto || nome.isEmpty())
@@ -160,6 +167,10 @@ ValorVB ObjetoQtVB::Chama(InterpretadorVB& vb, const QString& nome0, std::vector
     const QString nome = nome0.isEmpty() ? PropriedadePadrao() : nome0;
     if (nome.isEmpty())
         throw ErroVB(ErroVB::MembroInexistente);
+    // Text(3): an element of a control array comes before a property of the same name.
+    if (args.size() == 1 && !nome0.isEmpty())
+        if (QObject* f = ElementoDeMatriz(nome, args[0]))
+            return vb.ValorDeObjeto(f);
     const int p = Propriedade(nome);
     if (p >= 0) {
         const QVariant v = o->metaObject()->property(p).read(o);
@@ -242,9 +253,8 @@ void ObjetoQtVB::Atribui(InterpretadorVB& vb, const QString& nome0, std::vector<
         }
         throw ErroVB(ErroVB::MembroInexistente, ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
     }
-    if (args.size() == 1 && Propriedade(nome) < 0) {
-        const QString indice = QString::number(vb.Simples(args[0]).ParaLong());
-        if (QObject* f = Filho(nome + QLatin1Char('_') + indice)) {
+    if (args.size() == 1 && !nome0.isEmpty()) {
+        if (QObject* f = ElementoDeMatriz(nome, args[0])) {
             ValorVB filho = vb.ValorDeObjeto(f);
             std::vector<ValorVB> nenhum;
             filho.objeto()->Atribui(vb, QString(), nenhum, valor);

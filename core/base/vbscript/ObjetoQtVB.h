@@ -31,6 +31,8 @@ private:
     int Propriedade(const QString& nome) const;
     QString PropriedadePadrao() const;
     QObject* Filho(const QString& nome) const;
+    // The control-array element name_index, when the index is a number.
+    QObject* ElementoDeMatriz(const QString& nome, const ValorVB& indice) const;
     QByteArray Dinamica(const QString& nome) const;
     ValorVB Invoca(InterpretadorVB& vb, const QMetaMethod& m, std::vector<ValorVB>& args);
 
