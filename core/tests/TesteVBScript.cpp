@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QThread>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -526,10 +525,7 @@ TEST(VBScriptProtecao, EntradaHostilDaErroDeScript)
         SCOPED_TRACE(qPrintable(h.codigo.left(60)));
         InterpretadorVB vb;
         vb.TimeOut = 20000;
-        QElapsedTimer t;
-        t.start();
         const ResultadoVB r = vb.Executa(h.codigo);
-        std::printf("%lld ms\n", t.elapsed());
         EXPECT_EQ(r.Numero, h.numero) << qPrintable(r.Descricao);
     }
 }

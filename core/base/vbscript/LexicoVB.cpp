@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -55,9 +56,12 @@ ValorVB LiteralData(const QString& t, int linha)
 
 } // namespace
 
+static_assert(std::is_nothrow_move_constructible_v<TokenVB>);
+
 std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
 {
     std::vector<TokenVB> r;
+    r.reserve(static_cast<size_t>(texto.size() / 4 + 16));
     const qsizetype n = texto.size();
     const QChar* s = texto.constData();
     int linha = 1;

@@ -21,6 +21,10 @@ public:
     };
 
     ValorVB() = default;
+    ValorVB(const ValorVB&) = default;
+    ValorVB(ValorVB&&) noexcept = default;
+    ValorVB& operator=(const ValorVB&) = default;
+    ValorVB& operator=(ValorVB&&) noexcept = default;
     static ValorVB Nulo() { return ValorVB(Null); }
     static ValorVB Omitido() { return ValorVB(Ausente); }
     static ValorVB Nada() { return ValorVB(Object); } // Nothing
