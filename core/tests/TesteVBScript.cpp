@@ -332,6 +332,9 @@ TEST(VBScriptInstrucoes, ProcedimentosFicamEntreExecucoesAteReseta)
     ASSERT_TRUE(Roda(vb, "Function Soma(a, b)\n Soma = a + b\nEnd Function\ntotal = 1").Ok());
     ASSERT_TRUE(Roda(vb, "total = Soma(total, 41)").Ok());
     EXPECT_EQ(vb.Variavel("TOTAL").ParaLong(), 42);
+    // A text that fails to compile leaves the procedures already known usable.
+    EXPECT_EQ(Roda(vb, "Sub Outra\nEnd Sub\nDim soma").Numero, 1041);
+    EXPECT_TRUE(Roda(vb, "total = Soma(1, 1)\nOutra").Ok());
     vb.Reseta();
     const ResultadoVB r = Roda(vb, "total = Soma(1, 2)");
     EXPECT_EQ(r.Numero, 13); // Soma no longer exists

@@ -189,6 +189,8 @@ struct InterpretadorVB::Impl {
             procs.insert(proc->chave, proc.get());
         }
         Declarados(p.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
+            if (declarado && procs.contains(chave))
+                throw ErroVB(ErroVB::NomeRedefinido);
             if (declarado || (!procs.contains(chave) && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
                 AdicionaGlobal(chave);
         });
@@ -1077,9 +1079,10 @@ ResultadoVB InterpretadorVB::Executa(const QString& codigo)
 {
     return d->Protegido([&] {
         auto p = std::make_unique<ProgramaVB>(AnalisadorVB::Programa(codigo));
-        d->Compila(*p);
+        // Kept before compiling: the procedure table points into it even when compiling fails.
         ProgramaVB& programa = *p;
         d->programas.push_back(std::move(p));
+        d->Compila(programa);
         d->ExecutaBloco(programa.corpo);
         return ValorVB();
     });
