@@ -16,11 +16,11 @@ function(vk_opcoes alvo visibilidade)
 endfunction()
 
 # vk_camada(<nome> PASTA <pasta> LIBS <libs...>): one layer of a library, an object library of the
-# sources in <pasta> that the library then takes in. A layer links only what it names, so a layer
+# sources in <pasta> and its sub-folders that the library then takes in. A layer links only what it names, so a layer
 # built without Qt Widgets cannot include a widget header.
 function(vk_camada nome)
   cmake_parse_arguments(A "" "PASTA" "LIBS" ${ARGN})
-  file(GLOB fontes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_PASTA}/*.cpp
+  file(GLOB_RECURSE fontes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_PASTA}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${A_PASTA}/*.h)
   add_library(${nome} OBJECT ${fontes})
   vk_opcoes(${nome} PUBLIC)

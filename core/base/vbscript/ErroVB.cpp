@@ -1,0 +1,54 @@
+#include "core/base/vbscript/ErroVB.h"
+
+QString ErroVB::Descricao(long numero)
+{
+    switch (numero) {
+    case ChamadaInvalida: return QStringLiteral("Chamada de procedimento ou argumento inválido");
+    case Estouro: return QStringLiteral("Estouro");
+    case MemoriaInsuficiente: return QStringLiteral("Memória insuficiente");
+    case SubscritoForaDoIntervalo: return QStringLiteral("Subscrito fora do intervalo");
+    case MatrizFixa: return QStringLiteral("Esta matriz é fixa ou está temporariamente bloqueada");
+    case DivisaoPorZero: return QStringLiteral("Divisão por zero");
+    case TiposIncompativeis: return QStringLiteral("Tipos incompatíveis");
+    case TextoMuitoLongo: return QStringLiteral("Espaço de seqüência insuficiente");
+    case Interrompido: return QStringLiteral("O script foi interrompido (tempo esgotado)");
+    case PilhaInsuficiente: return QStringLiteral("Espaço de pilha insuficiente");
+    case SubNaoDefinida: return QStringLiteral("Sub ou Function não definida");
+    case ObjetoNaoDefinido: return QStringLiteral("Variável de objeto não definida");
+    case ForNaoIniciado: return QStringLiteral("Loop For não inicializado");
+    case UsoInvalidoNull: return QStringLiteral("Uso inválido de Null");
+    case ObjetoObrigatorio: return QStringLiteral("O objeto é obrigatório");
+    case ComponenteNaoCria: return QStringLiteral("O componente ActiveX não pode criar o objeto");
+    case MembroInexistente: return QStringLiteral("O objeto não oferece suporte para esta propriedade ou método");
+    case NumeroArgumentos: return QStringLiteral("Número de argumentos incorreto ou atribuição de propriedade inválida");
+    case NaoEColecao: return QStringLiteral("O objeto não é uma coleção");
+    case ChaveRepetida: return QStringLiteral("Esta chave já está associada a um elemento desta coleção");
+    case VariavelNaoDefinida: return QStringLiteral("Variável não definida");
+    case AtribuicaoIlegal: return QStringLiteral("Atribuição inválida");
+    case ErroSintaxe: return QStringLiteral("Erro de sintaxe");
+    case EsperadoAbreParentese: return QStringLiteral("'(' esperado");
+    case EsperadoFechaParentese: return QStringLiteral("')' esperado");
+    case EsperadoIdentificador: return QStringLiteral("Identificador esperado");
+    case EsperadoIgual: return QStringLiteral("'=' esperado");
+    case EsperadoIf: return QStringLiteral("'If' esperado");
+    case EsperadoTo: return QStringLiteral("'To' esperado");
+    case EsperadoEnd: return QStringLiteral("'End' esperado");
+    case EsperadoFunction: return QStringLiteral("'Function' esperado");
+    case EsperadoSub: return QStringLiteral("'Sub' esperado");
+    case EsperadoThen: return QStringLiteral("'Then' esperado");
+    case EsperadoWend: return QStringLiteral("'Wend' esperado");
+    case EsperadoLoop: return QStringLiteral("'Loop' esperado");
+    case EsperadoNext: return QStringLiteral("'Next' esperado");
+    case EsperadoCase: return QStringLiteral("'Case' esperado");
+    case EsperadoSelect: return QStringLiteral("'Select' esperado");
+    case EsperadoExpressao: return QStringLiteral("Expressão esperada");
+    case EsperadoInstrucao: return QStringLiteral("Instrução esperada");
+    case EsperadoFimInstrucao: return QStringLiteral("Fim de instrução esperado");
+    case EsperadoWhileUntil: return QStringLiteral("'While' ou 'Until' esperado");
+    case TextoNaoTerminado: return QStringLiteral("Constante de seqüência não terminada");
+    case NomeRedefinido: return QStringLiteral("Nome redefinido");
+    case EsperadoWith: return QStringLiteral("'With' esperado");
+    case ElementoNaoEncontrado: return QStringLiteral("Elemento não encontrado");
+    default: return QStringLiteral("Erro definido pelo aplicativo ou pelo objeto");
+    }
+}

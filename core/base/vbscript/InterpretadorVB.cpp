@@ -1,0 +1,1168 @@
+#include "core/base/vbscript/InterpretadorVB.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/vbscript/AnalisadorVB.h"
+#include "core/base/vbscript/ErroVB.h"
+#include "core/base/vbscript/FuncoesVB.h"
+#include "core/base/vbscript/ObjetoQtVB.h"
+#include "core/base/vbscript/PilhaVB.h"
+
+#include <QHash>
+#include <QObject>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <new>
+
+namespace {
+
+enum class Estado { Normal, SaiFor, SaiDo, SaiProcedimento };
+
+// A procedure call: its locals, the parameters passed by reference pointing at the caller's.
+struct Quadro {
+    ProcedimentoVB* proc = nullptr;
+    std::vector<ValorVB> valores;
+    std::vector<ValorVB*> slots;
+    std::vector<std::shared_ptr<MatrizVB>> seguras; // arrays whose elements were passed ByRef
+    bool resumeNext = false;
+};
+
+struct ObjetoNomeado {
+    QString nome;
+    std::shared_ptr<ObjetoVB> objeto;
+    bool global = false;
+};
+
+// The Err object.
+class ObjetoErr : public ObjetoVB {
+public:
+    QString NomeTipo() const override { return QStringLiteral("ErrObject"); }
+    ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override
+    {
+        const QString n = nome.toLower();
+        if (n.isEmpty() || n == QLatin1String("number"))
+            return ValorVB::Longo(vb.Err.Numero);
+        if (n == QLatin1String("description"))
+            return ValorVB::Texto(vb.Err.Descricao);
+        if (n == QLatin1String("source"))
+            return ValorVB::Texto(vb.Err.Origem);
+        if (n == QLatin1String("helpfile"))
+            return ValorVB::Texto(QString());
+        if (n == QLatin1String("helpcontext"))
+            return ValorVB::Longo(0);
+        if (n == QLatin1String("clear")) {
+            vb.Err = {};
+            return ValorVB();
+        }
+        if (n == QLatin1String("raise")) {
+            if (args.empty() || args.size() > 5)
+                throw ErroVB(ErroVB::NumeroArgumentos);
+            const long numero = static_cast<long>(vb.Simples(args[0]).ParaLong());
+            if (numero == 0)
+                throw ErroVB(ErroVB::ChamadaInvalida);
+            ErroVB e(numero, args.size() > 2 && !args[2].EhOmitido() ? vb.Simples(args[2]).TextoOuVazio() : QString());
+            if (args.size() > 1 && !args[1].EhOmitido())
+                e.origem = vb.Simples(args[1]).TextoOuVazio();
+            throw e;
+        }
+        throw ErroVB(ErroVB::MembroInexistente);
+    }
+    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>&, const ValorVB& valor) override
+    {
+        const QString n = nome.toLower();
+        if (n.isEmpty() || n == QLatin1String("number"))
+            vb.Err.Numero = static_cast<long>(valor.ParaLong());
+        else if (n == QLatin1String("description"))
+            vb.Err.Descricao = valor.TextoOuVazio();
+        else if (n == QLatin1String("source"))
+            vb.Err.Origem = valor.TextoOuVazio();
+        else
+            throw ErroVB(ErroVB::MembroInexistente);
+    }
+};
+
+// Keeps a value on a stack for the duration of a scope (With).
+struct Empilha {
+    std::vector<ValorVB>& pilha;
+    Empilha(std::vector<ValorVB>& p, ValorVB v) : pilha(p) { pilha.push_back(std::move(v)); }
+    ~Empilha() { pilha.pop_back(); }
+};
+
+} // namespace
+
+struct InterpretadorVB::Expressao {
+    ExprVB arvore;
+};
+
+struct InterpretadorVB::Impl {
+    InterpretadorVB& vb;
+    ContextoSistema* ctx;
+    std::deque<ValorVB> globais;
+    QHash<QString, int> indiceGlobal;
+    QHash<QString, ProcedimentoVB*> procs;
+    std::vector<std::unique_ptr<ProgramaVB>> programas;
+    std::vector<ObjetoNomeado> objetos;
+    QHash<QString, int> indiceObjeto;
+    std::vector<Adaptador> adaptadores;
+    std::shared_ptr<ObjetoErr> err = std::make_shared<ObjetoErr>();
+    bool optionExplicit = false;
+
+    Quadro topo;
+    Quadro* quadro = &topo;
+    std::vector<ValorVB> pilhaCom;
+    int chamadas = 0;
+    std::unique_ptr<PilhaVB> pilha;
+
+    std::atomic<bool> interromper{false};
+    bool comPrazo = false;
+    std::chrono::steady_clock::time_point prazo;
+    unsigned contador = 0;
+
+    quint32 semente = 327680;
+
+    Impl(InterpretadorVB& v, ContextoSistema* c) : vb(v), ctx(c) {}
+
+    // ---- Compiling -----------------------------------------------------------------------------
+    int AdicionaGlobal(const QString& chave)
+    {
+        auto it = indiceGlobal.constFind(chave);
+        if (it != indiceGlobal.cend())
+            return *it;
+        const int i = static_cast<int>(globais.size());
+        globais.emplace_back();
+        indiceGlobal.insert(chave, i);
+        return i;
+    }
+
+    // Names a block declares or assigns (the top's globals, a procedure's locals).
+    template <typename F>
+    void Declarados(const BlocoVB& bloco, bool implicitos, F&& f)
+    {
+        for (const auto& s : bloco) {
+            switch (s->tipo) {
+            case NoInstrVB::Dim:
+            case NoInstrVB::ReDim:
+            case NoInstrVB::Const:
+                for (const auto& dcl : s->declaracoes)
+                    f(dcl.chave, s->tipo != NoInstrVB::ReDim || implicitos);
+                break;
+            case NoInstrVB::Atribui:
+            case NoInstrVB::AtribuiSet:
+                if (implicitos && s->alvo->tipo == NoExprVB::Nome)
+                    f(s->alvo->chave, false);
+                break;
+            case NoInstrVB::Para:
+            case NoInstrVB::ParaCada:
+                if (implicitos)
+                    f(s->alvo->chave, false);
+                break;
+            default:
+                break;
+            }
+            Declarados(s->corpo, implicitos, f);
+            for (const auto& r : s->ramos)
+                Declarados(r.corpo, implicitos, f);
+            for (const auto& c : s->casos)
+                Declarados(c.corpo, implicitos, f);
+        }
+    }
+
+    // A name that a screen exposed with its members already stands for (an assignment to it
+    // sets the member instead of creating a variable).
+    bool MembroDeTela(const QString& chave)
+    {
+        for (const auto& o : objetos)
+            if (o.global && o.objeto && o.objeto->TemMembro(chave))
+                return true;
+        return false;
+    }
+
+    void Compila(ProgramaVB& p)
+    {
+        if (p.optionExplicit)
+            optionExplicit = true;
+        for (auto& proc : p.procedimentos) {
+            if (indiceGlobal.contains(proc->chave))
+                throw ErroVB(ErroVB::NomeRedefinido, QString(), proc->linha);
+            procs.insert(proc->chave, proc.get());
+        }
+        Declarados(p.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
+            if (declarado && procs.contains(chave))
+                throw ErroVB(ErroVB::NomeRedefinido);
+            if (declarado || (!procs.contains(chave) && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
+                AdicionaGlobal(chave);
+        });
+        for (auto& proc : p.procedimentos) {
+            ProcedimentoVB& pr = *proc;
+            pr.locais.clear();
+            int n = 0;
+            pr.locais.insert(pr.chave, n++);
+            for (const auto& par : pr.parametros)
+                pr.locais.insert(par.chave, n++);
+            Declarados(pr.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
+                if (pr.locais.contains(chave))
+                    return;
+                if (declarado || (!indiceGlobal.contains(chave) && !procs.contains(chave)
+                                  && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
+                    pr.locais.insert(chave, n++);
+            });
+            pr.nLocais = n;
+        }
+        for (auto& proc : p.procedimentos)
+            ResolveBloco(proc->corpo, proc.get());
+        ResolveBloco(p.corpo, nullptr);
+    }
+
+    void Resolve(NoExprVB& e, ProcedimentoVB* proc, bool chamado = false)
+    {
+        if (e.tipo == NoExprVB::Nome) {
+            ResolveNome(e.chave, e.res, e.literal, proc, chamado);
+            return;
+        }
+        if (e.a)
+            Resolve(*e.a, proc, e.tipo == NoExprVB::Aplica && !e.args.empty());
+        if (e.b)
+            Resolve(*e.b, proc);
+        for (auto& x : e.args)
+            if (x)
+                Resolve(*x, proc);
+    }
+
+    void ResolveNome(const QString& chave, ResolucaoVB& r, ValorVB& literal, ProcedimentoVB* proc,
+                     bool chamado = false)
+    {
+        if (proc) {
+            auto it = proc->locais.constFind(chave);
+            // Inside Function F, "F(x)" calls it again; "F" alone is its result.
+            if (it != proc->locais.cend() && !(chamado && *it == 0 && proc->funcao)) {
+                r.tipo = ResolucaoVB::Local;
+                r.indice = *it;
+                return;
+            }
+        }
+        if (auto it = indiceGlobal.constFind(chave); it != indiceGlobal.cend()) {
+            r.tipo = ResolucaoVB::Global;
+            r.indice = *it;
+            return;
+        }
+        if (auto it = procs.constFind(chave); it != procs.cend()) {
+            r.tipo = ResolucaoVB::Procedimento;
+            r.procedimento = *it;
+            return;
+        }
+        if (auto it = indiceObjeto.constFind(chave); it != indiceObjeto.cend()) {
+            r.tipo = ResolucaoVB::ObjetoNomeado;
+            r.indice = *it;
+            return;
+        }
+        if (chave == QLatin1String("err")) {
+            r.tipo = ResolucaoVB::Constante;
+            literal = ValorVB::Objeto(err);
+            return;
+        }
+        if (const EmbutidaVB* f = FuncoesVB::Procura(chave)) {
+            r.tipo = ResolucaoVB::Embutida;
+            r.embutida = f;
+            return;
+        }
+        if (FuncoesVB::Constante(chave, literal)) {
+            r.tipo = ResolucaoVB::Constante;
+            return;
+        }
+        r.tipo = ResolucaoVB::Dinamico;
+    }
+
+    void ResolveBloco(BlocoVB& bloco, ProcedimentoVB* proc)
+    {
+        for (auto& s : bloco) {
+            for (ExprVB* e : {&s->alvo, &s->expr, &s->fim, &s->passo})
+                if (*e)
+                    Resolve(**e, proc);
+            for (auto& dcl : s->declaracoes) {
+                ValorVB lixo;
+                ResolveNome(dcl.chave, dcl.res, lixo, proc);
+                for (auto& l : dcl.limites)
+                    Resolve(*l, proc);
+            }
+            ResolveBloco(s->corpo, proc);
+            for (auto& r : s->ramos) {
+                if (r.condicao)
+                    Resolve(*r.condicao, proc);
+                ResolveBloco(r.corpo, proc);
+            }
+            for (auto& c : s->casos) {
+                for (auto& item : c.itens) {
+                    if (item.de)
+                        Resolve(*item.de, proc);
+                    if (item.ate)
+                        Resolve(*item.ate, proc);
+                }
+                ResolveBloco(c.corpo, proc);
+            }
+        }
+    }
+
+    // ---- Running -------------------------------------------------------------------------------
+    void Passo()
+    {
+        if (interromper.load(std::memory_order_relaxed))
+            Interrompido();
+        if (comPrazo && (++contador & 1023) == 0 && std::chrono::steady_clock::now() > prazo)
+            Interrompido();
+    }
+
+    [[noreturn]] static void Interrompido()
+    {
+        ErroVB e(ErroVB::Interrompido);
+        e.fatal = true;
+        throw e;
+    }
+
+    ValorVB* Slot(const ResolucaoVB& r)
+    {
+        if (r.tipo == ResolucaoVB::Local)
+            return quadro->slots[r.indice];
+        return &globais[r.indice];
+    }
+
+    // A name left for the run: defined later, a member of a screen, or nothing.
+    bool ResolveTarde(NoExprVB& e)
+    {
+        ResolucaoVB r;
+        ValorVB literal;
+        ResolveNome(e.chave, r, literal, nullptr);
+        if (r.tipo == ResolucaoVB::Dinamico || r.tipo == ResolucaoVB::Local)
+            return false;
+        e.res = r;
+        e.literal = literal;
+        return true;
+    }
+
+    ObjetoNomeado* Tela(const QString& nome)
+    {
+        for (auto it = objetos.rbegin(); it != objetos.rend(); ++it)
+            if (it->global && it->objeto && it->objeto->TemMembro(nome))
+                return &*it;
+        return nullptr;
+    }
+
+    ValorVB Dinamico(NoExprVB& e, std::vector<ValorVB>& args)
+    {
+        if (ObjetoNomeado* t = Tela(e.nome))
+            return t->objeto->Chama(vb, e.nome, args);
+        if (optionExplicit)
+            throw ErroVB(ErroVB::VariavelNaoDefinida, ErroVB::Descricao(ErroVB::VariavelNaoDefinida) + QStringLiteral(": '") + e.nome + QLatin1Char('\''));
+        if (!args.empty())
+            throw ErroVB(ErroVB::TiposIncompativeis, ErroVB::Descricao(ErroVB::TiposIncompativeis) + QStringLiteral(": '") + e.nome + QLatin1Char('\''));
+        return ValorVB();
+    }
+
+    std::vector<ValorVB> Valores(const std::vector<ExprVB>& args)
+    {
+        std::vector<ValorVB> r;
+        r.reserve(args.size());
+        for (const auto& a : args)
+            r.push_back(a ? Avalia(*a) : ValorVB::Omitido());
+        return r;
+    }
+
+    ValorVB ObjetoDe(NoExprVB* e)
+    {
+        ValorVB o;
+        if (!e) {
+            if (pilhaCom.empty())
+                throw ErroVB(ErroVB::ObjetoObrigatorio);
+            o = pilhaCom.back();
+        } else {
+            o = Avalia(*e);
+        }
+        if (!o.EhObjeto())
+            throw ErroVB(ErroVB::ObjetoObrigatorio, e && e->tipo == NoExprVB::Nome
+                                                         ? ErroVB::Descricao(ErroVB::ObjetoObrigatorio) + QStringLiteral(": '") + e->nome + QLatin1Char('\'')
+                                                         : QString());
+        if (o.EhNada())
+            throw ErroVB(ErroVB::ObjetoNaoDefinido);
+        return o;
+    }
+
+    std::vector<qint64> Indices(std::vector<ValorVB>& args)
+    {
+        std::vector<qint64> r;
+        r.reserve(args.size());
+        for (auto& a : args)
+            r.push_back(vb.Simples(a).ParaLong());
+        return r;
+    }
+
+    ValorVB Elemento(const ValorVB& m, std::vector<ValorVB>& args)
+    {
+        const qint64 i = m.matriz()->Indice(Indices(args));
+        if (i < 0)
+            throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+        return m.matriz()->dados[static_cast<size_t>(i)];
+    }
+
+    // The value of a variable, array element, call or member applied to arguments.
+    ValorVB Aplica(const ValorVB& v, std::vector<ValorVB>& args)
+    {
+        if (v.EhMatriz())
+            return Elemento(v, args);
+        if (v.EhObjeto()) {
+            if (v.EhNada())
+                throw ErroVB(ErroVB::ObjetoNaoDefinido);
+            return v.objeto()->Chama(vb, QString(), args);
+        }
+        if (args.empty())
+            return v;
+        throw ErroVB(ErroVB::TiposIncompativeis);
+    }
+
+    ValorVB ChamaEmbutida(const EmbutidaVB* f, std::vector<ValorVB>& args)
+    {
+        if (static_cast<int>(args.size()) < f->minimo || static_cast<int>(args.size()) > f->maximo)
+            throw ErroVB(ErroVB::NumeroArgumentos);
+        if (!FuncoesVB::AceitaObjetos(f))
+            for (auto& a : args)
+                if (a.EhObjeto())
+                    a = vb.Simples(a);
+        try {
+            return f->funcao(vb, args);
+        } catch (const ErroSistema& e) {
+            throw ErroVB(e.Numero, e.Descricao);
+        }
+    }
+
+    ValorVB AvaliaNome(NoExprVB& e, std::vector<ValorVB>* args, const std::vector<ExprVB>* exprs)
+    {
+        std::vector<ValorVB> vazio;
+        for (;;) {
+            switch (e.res.tipo) {
+            case ResolucaoVB::Local:
+            case ResolucaoVB::Global: {
+                const ValorVB& v = *Slot(e.res);
+                if (!args)
+                    return v;
+                return Aplica(v, *args);
+            }
+            case ResolucaoVB::Procedimento:
+                if (exprs)
+                    return ChamaProcedimento(*e.res.procedimento, exprs, nullptr);
+                return ChamaProcedimento(*e.res.procedimento, nullptr, args ? args : &vazio);
+            case ResolucaoVB::Embutida:
+                return ChamaEmbutida(e.res.embutida, args ? *args : vazio);
+            case ResolucaoVB::ObjetoNomeado: {
+                ValorVB o = ValorVB::Objeto(objetos[static_cast<size_t>(e.res.indice)].objeto);
+                return args ? Aplica(o, *args) : o;
+            }
+            case ResolucaoVB::Constante:
+                return args ? Aplica(e.literal, *args) : e.literal;
+            case ResolucaoVB::Dinamico:
+            case ResolucaoVB::Pendente:
+                if (ResolveTarde(e))
+                    continue;
+                return Dinamico(e, args ? *args : vazio);
+            }
+        }
+    }
+
+    ValorVB Avalia(NoExprVB& e)
+    {
+        switch (e.tipo) {
+        case NoExprVB::Literal:
+            return e.literal;
+        case NoExprVB::Nome:
+            if (e.res.tipo == ResolucaoVB::Local)
+                return *quadro->slots[e.res.indice];
+            if (e.res.tipo == ResolucaoVB::Global)
+                return globais[e.res.indice];
+            pilha->Verifica();
+            return AvaliaNome(e, nullptr, nullptr);
+        case NoExprVB::Parenteses:
+            return Avalia(*e.a);
+        case NoExprVB::Binario: {
+            pilha->Verifica();
+            if (e.op == 'i') { // Is
+                const ValorVB a = Avalia(*e.a), b = Avalia(*e.b);
+                if (!a.EhObjeto() || !b.EhObjeto())
+                    throw ErroVB(ErroVB::ObjetoObrigatorio);
+                const void* ia = a.EhNada() ? nullptr : a.objeto()->Identidade();
+                const void* ib = b.EhNada() ? nullptr : b.objeto()->Identidade();
+                return ValorVB::Logico(ia == ib);
+            }
+            ValorVB a = Avalia(*e.a);
+            ValorVB b = Avalia(*e.b);
+            if (a.EhObjeto())
+                a = vb.Simples(a);
+            if (b.EhObjeto())
+                b = vb.Simples(b);
+            return OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(e.op), a, b);
+        }
+        case NoExprVB::Unario: {
+            pilha->Verifica();
+            ValorVB a = vb.Simples(Avalia(*e.a));
+            return e.op == '-' ? OperacoesVB::Negativo(a) : OperacoesVB::Nao(a);
+        }
+        case NoExprVB::Membro: {
+            pilha->Verifica();
+            ValorVB o = ObjetoDe(e.a.get());
+            std::vector<ValorVB> args;
+            return o.objeto()->Chama(vb, e.nome, args);
+        }
+        case NoExprVB::Aplica: {
+            pilha->Verifica();
+            NoExprVB& f = *e.a;
+            if (f.tipo == NoExprVB::Nome) {
+                if (f.res.tipo == ResolucaoVB::Procedimento)
+                    return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr);
+                std::vector<ValorVB> args = Valores(e.args);
+                return AvaliaNome(f, &args, &e.args);
+            }
+            if (f.tipo == NoExprVB::Membro) {
+                ValorVB o = ObjetoDe(f.a.get());
+                std::vector<ValorVB> args = Valores(e.args);
+                return o.objeto()->Chama(vb, f.nome, args);
+            }
+            ValorVB v = Avalia(f);
+            std::vector<ValorVB> args = Valores(e.args);
+            return Aplica(v, args);
+        }
+        case NoExprVB::ComObjeto:
+            break;
+        }
+        throw ErroVB(ErroVB::ErroSintaxe);
+    }
+
+    // The variable or array element an argument names (ByRef), else nullptr.
+    ValorVB* Referencia(NoExprVB& e, Quadro& q)
+    {
+        if (e.tipo == NoExprVB::Nome) {
+            if (e.res.tipo == ResolucaoVB::Local || e.res.tipo == ResolucaoVB::Global)
+                return Slot(e.res);
+            return nullptr;
+        }
+        if (e.tipo == NoExprVB::Aplica && e.a->tipo == NoExprVB::Nome
+            && (e.a->res.tipo == ResolucaoVB::Local || e.a->res.tipo == ResolucaoVB::Global)) {
+            ValorVB* v = Slot(e.a->res);
+            if (!v->EhMatriz())
+                return nullptr;
+            std::vector<ValorVB> args = Valores(e.args);
+            const std::vector<qint64> ind = Indices(args);
+            MatrizVB& m = v->MatrizParaAlterar();
+            const qint64 i = m.Indice(ind);
+            if (i < 0)
+                throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+            q.seguras.push_back(v->matrizPtr());
+            return &m.dados[static_cast<size_t>(i)];
+        }
+        return nullptr;
+    }
+
+    ValorVB ChamaProcedimento(ProcedimentoVB& p, const std::vector<ExprVB>* exprs, std::vector<ValorVB>* valores)
+    {
+        const size_t n = exprs ? exprs->size() : valores->size();
+        if (n != p.parametros.size())
+            throw ErroVB(ErroVB::NumeroArgumentos, ErroVB::Descricao(ErroVB::NumeroArgumentos) + QStringLiteral(": '") + p.nome + QLatin1Char('\''));
+        pilha->Verifica();
+        if (chamadas > 20000)
+            throw ErroVB(ErroVB::PilhaInsuficiente);
+        Quadro q;
+        q.proc = &p;
+        q.valores.resize(static_cast<size_t>(p.nLocais));
+        q.slots.resize(static_cast<size_t>(p.nLocais));
+        for (size_t i = 0; i < q.slots.size(); ++i)
+            q.slots[i] = &q.valores[i];
+        for (size_t i = 0; i < n; ++i) {
+            ValorVB*& slot = q.slots[i + 1];
+            if (exprs) {
+                NoExprVB* a = (*exprs)[i].get();
+                if (!a) {
+                    q.valores[i + 1] = ValorVB::Omitido();
+                    continue;
+                }
+                if (!p.parametros[i].porValor)
+                    if (ValorVB* r = Referencia(*a, q)) {
+                        slot = r;
+                        continue;
+                    }
+                q.valores[i + 1] = Avalia(*a);
+            } else {
+                q.valores[i + 1] = (*valores)[i];
+            }
+        }
+        Quadro* anterior = quadro;
+        quadro = &q;
+        ++chamadas;
+        struct Restaura {
+            Impl& d;
+            Quadro* anterior;
+            ~Restaura() { d.quadro = anterior; --d.chamadas; }
+        } restaura{*this, anterior};
+        ExecutaBloco(p.corpo);
+        return p.funcao ? *q.slots[0] : ValorVB();
+    }
+
+    // ---- Assignment ----------------------------------------------------------------------------
+    void Atribui(NoExprVB& alvo, ValorVB v, bool set)
+    {
+        if (set) {
+            if (!v.EhObjeto())
+                throw ErroVB(ErroVB::ObjetoObrigatorio);
+        } else if (v.EhObjeto()) {
+            v = vb.Simples(v);
+        }
+        std::vector<ValorVB> vazio;
+        switch (alvo.tipo) {
+        case NoExprVB::Nome:
+            for (;;) {
+                switch (alvo.res.tipo) {
+                case ResolucaoVB::Local:
+                case ResolucaoVB::Global:
+                    *Slot(alvo.res) = std::move(v);
+                    return;
+                case ResolucaoVB::Dinamico:
+                case ResolucaoVB::Pendente:
+                    if (ResolveTarde(alvo))
+                        continue;
+                    if (ObjetoNomeado* t = Tela(alvo.nome)) {
+                        t->objeto->Atribui(vb, alvo.nome, vazio, v);
+                        return;
+                    }
+                    if (optionExplicit)
+                        throw ErroVB(ErroVB::VariavelNaoDefinida);
+                    alvo.res.tipo = ResolucaoVB::Global;
+                    alvo.res.indice = AdicionaGlobal(alvo.chave);
+                    continue;
+                default:
+                    throw ErroVB(ErroVB::AtribuicaoIlegal, ErroVB::Descricao(ErroVB::AtribuicaoIlegal) + QStringLiteral(": '") + alvo.nome + QLatin1Char('\''));
+                }
+            }
+        case NoExprVB::Membro: {
+            ValorVB o = ObjetoDe(alvo.a.get());
+            o.objeto()->Atribui(vb, alvo.nome, vazio, v);
+            return;
+        }
+        case NoExprVB::Aplica: {
+            NoExprVB& f = *alvo.a;
+            std::vector<ValorVB> args = Valores(alvo.args);
+            if (f.tipo == NoExprVB::Nome) {
+                if (f.res.tipo == ResolucaoVB::Dinamico)
+                    ResolveTarde(f);
+                if (f.res.tipo == ResolucaoVB::Local || f.res.tipo == ResolucaoVB::Global) {
+                    ValorVB* slot = Slot(f.res);
+                    if (slot->EhMatriz()) {
+                        const std::vector<qint64> ind = Indices(args);
+                        MatrizVB& m = slot->MatrizParaAlterar();
+                        const qint64 i = m.Indice(ind);
+                        if (i < 0)
+                            throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+                        m.dados[static_cast<size_t>(i)] = std::move(v);
+                        return;
+                    }
+                    if (slot->EhObjeto() && !slot->EhNada()) {
+                        ValorVB o = *slot;
+                        o.objeto()->Atribui(vb, QString(), args, v);
+                        return;
+                    }
+                    throw ErroVB(ErroVB::TiposIncompativeis);
+                }
+                if (f.res.tipo == ResolucaoVB::ObjetoNomeado) {
+                    objetos[static_cast<size_t>(f.res.indice)].objeto->Atribui(vb, QString(), args, v);
+                    return;
+                }
+                if (f.res.tipo == ResolucaoVB::Dinamico) {
+                    if (ObjetoNomeado* t = Tela(f.nome)) {
+                        t->objeto->Atribui(vb, f.nome, args, v);
+                        return;
+                    }
+                }
+                throw ErroVB(ErroVB::TiposIncompativeis);
+            }
+            if (f.tipo == NoExprVB::Membro) {
+                ValorVB o = ObjetoDe(f.a.get());
+                o.objeto()->Atribui(vb, f.nome, args, v);
+                return;
+            }
+            ValorVB o = Avalia(f);
+            if (!o.EhObjeto() || o.EhNada())
+                throw ErroVB(ErroVB::ObjetoObrigatorio);
+            o.objeto()->Atribui(vb, QString(), args, v);
+            return;
+        }
+        default:
+            throw ErroVB(ErroVB::AtribuicaoIlegal);
+        }
+    }
+
+    // ---- Statements ----------------------------------------------------------------------------
+    // The error in flight as a script error.
+    static ErroVB ErroAtual(int linha)
+    {
+        try {
+            throw;
+        } catch (ErroVB& e) {
+            if (e.linha == 0)
+                e.linha = linha;
+            return e;
+        } catch (const ErroSistema& e) {
+            ErroVB r(e.Numero, e.Descricao, linha);
+            r.origem = e.Origem;
+            return r;
+        } catch (const std::bad_alloc&) {
+            return ErroVB(ErroVB::MemoriaInsuficiente, QString(), linha);
+        } catch (const std::length_error&) {
+            return ErroVB(ErroVB::MemoriaInsuficiente, QString(), linha);
+        } catch (const std::exception& e) {
+            return ErroVB(ErroVB::ChamadaInvalida, QString::fromLocal8Bit(e.what()), linha);
+        }
+    }
+
+    Estado ExecutaBloco(const BlocoVB& bloco)
+    {
+        for (const auto& s : bloco) {
+            Passo();
+            try {
+                const Estado r = Executa(*s);
+                if (r != Estado::Normal)
+                    return r;
+            } catch (...) {
+                ErroVB e = ErroAtual(s->linha);
+                if (e.fatal || !quadro->resumeNext)
+                    throw e;
+                vb.Err.Numero = e.numero;
+                vb.Err.Descricao = e.descricao;
+                vb.Err.Origem = e.origem.isEmpty() ? QStringLiteral("Erro de tempo de execução do VBScript") : e.origem;
+            }
+        }
+        return Estado::Normal;
+    }
+
+    std::shared_ptr<MatrizVB> NovaMatriz(const std::vector<ExprVB>& limites)
+    {
+        auto m = std::make_shared<MatrizVB>();
+        qint64 total = 1;
+        for (const auto& l : limites) {
+            const qint64 n = vb.Simples(Avalia(*l)).ParaLong();
+            if (n < -1)
+                throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+            m->limites.push_back(static_cast<int>(n));
+            total *= n + 1;
+            if (total > (qint64(1) << 24))
+                throw ErroVB(ErroVB::MemoriaInsuficiente);
+        }
+        m->dados.resize(static_cast<size_t>(total));
+        return m;
+    }
+
+    ValorVB* SlotDeclarado(DeclaracaoVB& d)
+    {
+        if (d.res.tipo == ResolucaoVB::Local || d.res.tipo == ResolucaoVB::Global)
+            return Slot(d.res);
+        d.res.tipo = ResolucaoVB::Global;
+        d.res.indice = AdicionaGlobal(d.chave);
+        return Slot(d.res);
+    }
+
+    void ReDim(NoInstrVB& s)
+    {
+        for (auto& d : s.declaracoes) {
+            ValorVB* slot = SlotDeclarado(d);
+            if (slot->EhMatriz() && slot->matriz()->fixa)
+                throw ErroVB(ErroVB::MatrizFixa);
+            auto nova = NovaMatriz(d.limites);
+            if (s.preserve && slot->EhMatriz()) {
+                const MatrizVB& velha = *slot->matriz();
+                if (velha.limites.size() != nova->limites.size() && !velha.dados.empty())
+                    throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+                // Copies every element whose subscripts exist in both.
+                std::vector<qint64> ind(velha.limites.size(), 0);
+                for (size_t k = 0; k < velha.dados.size(); ++k) {
+                    qint64 resto = static_cast<qint64>(k);
+                    for (size_t j = velha.limites.size(); j-- > 0;) {
+                        const qint64 tam = velha.limites[j] + 1;
+                        ind[j] = resto % tam;
+                        resto /= tam;
+                    }
+                    const qint64 destino = nova->Indice(ind);
+                    if (destino >= 0)
+                        nova->dados[static_cast<size_t>(destino)] = velha.dados[k];
+                }
+            }
+            *slot = ValorVB::DeMatriz(std::move(nova));
+        }
+    }
+
+    Estado Executa(NoInstrVB& s)
+    {
+        switch (s.tipo) {
+        case NoInstrVB::Atribui:
+            if (s.alvo->tipo == NoExprVB::Nome
+                && (s.alvo->res.tipo == ResolucaoVB::Local || s.alvo->res.tipo == ResolucaoVB::Global)) {
+                ValorVB v = Avalia(*s.expr);
+                if (v.EhObjeto())
+                    v = vb.Simples(v);
+                *Slot(s.alvo->res) = std::move(v);
+                return Estado::Normal;
+            }
+            Atribui(*s.alvo, Avalia(*s.expr), false);
+            return Estado::Normal;
+        case NoInstrVB::AtribuiSet:
+            Atribui(*s.alvo, Avalia(*s.expr), true);
+            return Estado::Normal;
+        case NoInstrVB::Chama:
+            Avalia(*s.alvo);
+            return Estado::Normal;
+        case NoInstrVB::Se:
+            for (auto& r : s.ramos)
+                if (!r.condicao || OperacoesVB::Condicao(vb.Simples(Avalia(*r.condicao))))
+                    return ExecutaBloco(r.corpo);
+            return Estado::Normal;
+        case NoInstrVB::Seleciona: {
+            const ValorVB v = vb.Simples(Avalia(*s.alvo));
+            for (auto& c : s.casos) {
+                bool casa = c.itens.empty();
+                for (auto& item : c.itens) {
+                    const ValorVB de = vb.Simples(Avalia(*item.de));
+                    if (item.op == 0) {
+                        const auto r = OperacoesVB::Compara(v, de);
+                        casa = r && *r == 0;
+                    } else if (item.op == 't') {
+                        const ValorVB ate = vb.Simples(Avalia(*item.ate));
+                        const auto r1 = OperacoesVB::Compara(v, de), r2 = OperacoesVB::Compara(v, ate);
+                        casa = r1 && r2 && *r1 >= 0 && *r2 <= 0;
+                    } else {
+                        casa = OperacoesVB::Condicao(OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(item.op), v, de));
+                    }
+                    if (casa)
+                        break;
+                }
+                if (casa)
+                    return ExecutaBloco(c.corpo);
+            }
+            return Estado::Normal;
+        }
+        case NoInstrVB::Para:
+            return Para(s);
+        case NoInstrVB::ParaCada:
+            return ParaCada(s);
+        case NoInstrVB::Faca:
+            for (;;) {
+                Passo();
+                if (s.expr && s.condicaoAntes
+                    && OperacoesVB::Condicao(vb.Simples(Avalia(*s.expr))) == s.ate)
+                    return Estado::Normal;
+                const Estado r = ExecutaBloco(s.corpo);
+                if (r == Estado::SaiDo)
+                    return Estado::Normal;
+                if (r != Estado::Normal)
+                    return r;
+                if (s.expr && !s.condicaoAntes
+                    && OperacoesVB::Condicao(vb.Simples(Avalia(*s.expr))) == s.ate)
+                    return Estado::Normal;
+            }
+        case NoInstrVB::Sai:
+            return s.saida == NoInstrVB::SaiFor ? Estado::SaiFor
+                   : s.saida == NoInstrVB::SaiDo ? Estado::SaiDo : Estado::SaiProcedimento;
+        case NoInstrVB::Dim:
+            for (auto& d : s.declaracoes)
+                if (d.matriz) {
+                    ValorVB* slot = SlotDeclarado(d);
+                    auto m = NovaMatriz(d.limites);
+                    if (d.limites.empty())
+                        m->limites = {-1};
+                    else
+                        m->fixa = true;
+                    *slot = ValorVB::DeMatriz(std::move(m));
+                }
+            return Estado::Normal;
+        case NoInstrVB::ReDim:
+            ReDim(s);
+            return Estado::Normal;
+        case NoInstrVB::Const:
+            for (auto& d : s.declaracoes)
+                *SlotDeclarado(d) = vb.Simples(Avalia(*d.limites[0]));
+            return Estado::Normal;
+        case NoInstrVB::Erase:
+            for (auto& d : s.declaracoes) {
+                ValorVB* slot = SlotDeclarado(d);
+                if (!slot->EhMatriz())
+                    throw ErroVB(ErroVB::TiposIncompativeis);
+                if (slot->matriz()->fixa) {
+                    MatrizVB& m = slot->MatrizParaAlterar();
+                    for (auto& x : m.dados)
+                        x = ValorVB();
+                } else {
+                    auto m = std::make_shared<MatrizVB>();
+                    m->limites = {-1};
+                    *slot = ValorVB::DeMatriz(std::move(m));
+                }
+            }
+            return Estado::Normal;
+        case NoInstrVB::Com: {
+            ValorVB o = Avalia(*s.alvo);
+            if (!o.EhObjeto())
+                throw ErroVB(ErroVB::ObjetoObrigatorio);
+            Empilha com(pilhaCom, std::move(o));
+            return ExecutaBloco(s.corpo);
+        }
+        case NoInstrVB::OnErrorResume:
+            quadro->resumeNext = true;
+            vb.Err = {};
+            return Estado::Normal;
+        case NoInstrVB::OnErrorGoto0:
+            quadro->resumeNext = false;
+            vb.Err = {};
+            return Estado::Normal;
+        case NoInstrVB::Randomize:
+            vb.Semeia(s.expr ? vb.Simples(Avalia(*s.expr)).ParaDouble()
+                             : static_cast<double>(std::chrono::steady_clock::now().time_since_epoch().count()));
+            return Estado::Normal;
+        }
+        return Estado::Normal;
+    }
+
+    ValorVB* VariavelDoLaco(NoExprVB& alvo)
+    {
+        if (alvo.res.tipo == ResolucaoVB::Local || alvo.res.tipo == ResolucaoVB::Global)
+            return Slot(alvo.res);
+        if (ResolveTarde(alvo) && (alvo.res.tipo == ResolucaoVB::Global))
+            return Slot(alvo.res);
+        if (optionExplicit || alvo.res.tipo != ResolucaoVB::Dinamico)
+            throw ErroVB(optionExplicit ? ErroVB::VariavelNaoDefinida : ErroVB::AtribuicaoIlegal);
+        alvo.res.tipo = ResolucaoVB::Global;
+        alvo.res.indice = AdicionaGlobal(alvo.chave);
+        return Slot(alvo.res);
+    }
+
+    Estado Para(NoInstrVB& s)
+    {
+        ValorVB inicio = vb.Simples(Avalia(*s.expr));
+        const ValorVB fim = vb.Simples(Avalia(*s.fim));
+        const ValorVB passo = s.passo ? vb.Simples(Avalia(*s.passo)) : ValorVB::Inteiro(1);
+        for (const ValorVB* v : std::initializer_list<const ValorVB*>{&inicio, &fim, &passo})
+            if (v->EhNull())
+                throw ErroVB(ErroVB::UsoInvalidoNull);
+            else if (!v->EhNumerico() && !v->EhTexto())
+                throw ErroVB(ErroVB::TiposIncompativeis);
+        if (inicio.EhTexto())
+            inicio = ValorVB::Real(inicio.ParaDouble());
+        const bool sobe = passo.ParaDouble() >= 0;
+        ValorVB* var = VariavelDoLaco(*s.alvo);
+        *var = inicio;
+        for (;;) {
+            Passo();
+            const auto c = OperacoesVB::Compara(*var, fim);
+            if (!c)
+                throw ErroVB(ErroVB::UsoInvalidoNull);
+            if (sobe ? *c > 0 : *c < 0)
+                return Estado::Normal;
+            const Estado r = ExecutaBloco(s.corpo);
+            if (r == Estado::SaiFor)
+                return Estado::Normal;
+            if (r != Estado::Normal)
+                return r;
+            var = VariavelDoLaco(*s.alvo);
+            *var = OperacoesVB::Binario(OperacoesVB::Soma, vb.Simples(*var), passo);
+        }
+    }
+
+    Estado ParaCada(NoInstrVB& s)
+    {
+        const ValorVB colecao = Avalia(*s.expr);
+        std::vector<ValorVB> elementos;
+        if (colecao.EhMatriz())
+            elementos = colecao.matriz()->dados;
+        else if (colecao.EhObjeto() && !colecao.EhNada())
+            elementos = colecao.objeto()->Elementos(vb);
+        else
+            throw ErroVB(ErroVB::NaoEColecao);
+        for (auto& e : elementos) {
+            Passo();
+            *VariavelDoLaco(*s.alvo) = std::move(e);
+            const Estado r = ExecutaBloco(s.corpo);
+            if (r == Estado::SaiFor)
+                return Estado::Normal;
+            if (r != Estado::Normal)
+                return r;
+        }
+        return Estado::Normal;
+    }
+
+    // ---- Entries -------------------------------------------------------------------------------
+    template <typename F>
+    ResultadoVB Protegido(F&& f)
+    {
+        ResultadoVB r;
+        PilhaVB guarda(vb.LimitePilha);
+        std::unique_ptr<PilhaVB> anterior = std::move(pilha);
+        pilha = std::make_unique<PilhaVB>(guarda);
+        const bool externo = anterior == nullptr;
+        if (externo) {
+            interromper.store(false);
+            comPrazo = vb.TimeOut > 0;
+            prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(vb.TimeOut);
+            topo.resumeNext = false;
+        }
+        try {
+            r.Valor = f();
+        } catch (...) {
+            ErroVB e = ErroAtual(0);
+            r.Numero = e.numero;
+            r.Descricao = e.descricao;
+            r.Origem = e.origem;
+            r.Linha = e.linha;
+            if (externo) {
+                quadro = &topo;
+                pilhaCom.clear();
+                chamadas = 0;
+            }
+        }
+        pilha = std::move(anterior);
+        if (externo)
+            comPrazo = false;
+        return r;
+    }
+};
+
+// ---- InterpretadorVB ------------------------------------------------------------------------------
+
+InterpretadorVB::InterpretadorVB(ContextoSistema* contexto) : d(std::make_unique<Impl>(*this, contexto)) {}
+
+InterpretadorVB::~InterpretadorVB() = default;
+
+ContextoSistema& InterpretadorVB::Contexto() const { return d->ctx ? *d->ctx : ContextoSistema::Atual(); }
+
+void InterpretadorVB::AdicionaObjeto(const QString& nome, QObject* objeto, bool membrosGlobais)
+{
+    AdicionaObjeto(nome, objeto ? ValorDeObjeto(objeto).objetoPtr() : nullptr, membrosGlobais);
+}
+
+void InterpretadorVB::AdicionaObjeto(const QString& nome, std::shared_ptr<ObjetoVB> objeto, bool membrosGlobais)
+{
+    const QString chave = nome.toLower();
+    auto it = d->indiceObjeto.constFind(chave);
+    if (it != d->indiceObjeto.cend()) {
+        d->objetos[static_cast<size_t>(*it)] = {nome, std::move(objeto), membrosGlobais};
+        return;
+    }
+    d->indiceObjeto.insert(chave, static_cast<int>(d->objetos.size()));
+    d->objetos.push_back({nome, std::move(objeto), membrosGlobais});
+}
+
+void InterpretadorVB::DefineVariavel(const QString& nome, const ValorVB& valor) { Global(nome) = valor; }
+
+ValorVB InterpretadorVB::Variavel(const QString& nome) const
+{
+    auto it = d->indiceGlobal.constFind(nome.toLower());
+    return it == d->indiceGlobal.cend() ? ValorVB() : d->globais[static_cast<size_t>(*it)];
+}
+
+ValorVB& InterpretadorVB::Global(const QString& nome)
+{
+    return d->globais[static_cast<size_t>(d->AdicionaGlobal(nome.toLower()))];
+}
+
+void InterpretadorVB::AdicionaAdaptador(Adaptador adaptador) { d->adaptadores.push_back(std::move(adaptador)); }
+
+ValorVB InterpretadorVB::ValorDeObjeto(QObject* objeto)
+{
+    if (!objeto)
+        return ValorVB::Nada();
+    for (const auto& a : d->adaptadores)
+        if (auto o = a(objeto))
+            return ValorVB::Objeto(std::move(o));
+    return ValorVB::Objeto(std::make_shared<ObjetoQtVB>(objeto));
+}
+
+ResultadoVB InterpretadorVB::Executa(const QString& codigo)
+{
+    return d->Protegido([&] {
+        auto p = std::make_unique<ProgramaVB>(AnalisadorVB::Programa(codigo));
+        // Kept before compiling: the procedure table points into it even when compiling fails.
+        ProgramaVB& programa = *p;
+        d->programas.push_back(std::move(p));
+        d->Compila(programa);
+        d->ExecutaBloco(programa.corpo);
+        return ValorVB();
+    });
+}
+
+ResultadoVB InterpretadorVB::Avalia(const QString& expressao)
+{
+    ResultadoVB erro;
+    auto e = Compila(expressao, &erro);
+    if (!e)
+        return erro;
+    return Avalia(*e);
+}
+
+std::shared_ptr<InterpretadorVB::Expressao> InterpretadorVB::Compila(const QString& expressao, ResultadoVB* erro)
+{
+    std::shared_ptr<Expressao> r;
+    ResultadoVB res = d->Protegido([&] {
+        auto e = std::make_shared<Expressao>();
+        e->arvore = AnalisadorVB::Expressao(expressao);
+        d->Resolve(*e->arvore, nullptr);
+        r = std::move(e);
+        return ValorVB();
+    });
+    if (erro)
+        *erro = res;
+    return res.Ok() ? r : nullptr;
+}
+
+ResultadoVB InterpretadorVB::Avalia(Expressao& expressao)
+{
+    return d->Protegido([&] { return Simples(d->Avalia(*expressao.arvore)); });
+}
+
+void InterpretadorVB::Reseta()
+{
+    d->globais.clear();
+    d->indiceGlobal.clear();
+    d->procs.clear();
+    d->programas.clear();
+    d->objetos.clear();
+    d->indiceObjeto.clear();
+    d->optionExplicit = false;
+    d->topo = Quadro();
+    d->quadro = &d->topo;
+    Err = {};
+}
+
+void InterpretadorVB::Interrompe() { d->interromper.store(true); }
+
+ValorVB InterpretadorVB::Simples(const ValorVB& valor)
+{
+    if (!valor.EhObjeto())
+        return valor;
+    if (valor.EhNada())
+        throw ErroVB(ErroVB::ObjetoNaoDefinido);
+    std::vector<ValorVB> args;
+    ValorVB r = valor.objeto()->Chama(*this, QString(), args);
+    if (r.EhObjeto()) // a default member that is an object has no value of its own
+        throw ErroVB(ErroVB::MembroInexistente);
+    return r;
+}
+
+float InterpretadorVB::Aleatorio(const ValorVB& argumento)
+{
+    // The runtime's generator: x = (x * 16598013 + 12820163) mod 2^24.
+    const double a = argumento.EhEmpty() || argumento.EhOmitido() ? 1 : argumento.ParaDouble();
+    if (a < 0) {
+        const float f = static_cast<float>(a);
+        quint32 bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        d->semente = (bits + (bits >> 24)) & 0xFFFFFF;
+    }
+    if (a != 0)
+        d->semente = (d->semente * 16598013u + 12820163u) & 0xFFFFFF;
+    return static_cast<float>(d->semente) / 16777216.0f;
+}
+
+void InterpretadorVB::Semeia(double semente)
+{
+    const double v = std::fmod(std::fabs(semente), 16777216.0);
+    d->semente = (d->semente & 0xFF) | ((static_cast<quint32>(v) & 0xFFFF) << 8);
+}
