@@ -16,6 +16,9 @@ protected:
     void SetUp() override
     {
         SuiteBancoEstrutura::SetUp();
+        // The template holds the installer's invoice views, which read columns the steps change;
+        // a real upgrade drops them by its own steps first.
+        Sql("DROP VIEW IF EXISTS nfs_itens, nfs");
         banco = std::make_unique<BancoDados>(ctx->ctx);
         banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
     }

@@ -71,7 +71,7 @@ TEST_F(InstaladorObjetosTeste, ListaTemAsEntradasEmOrdemEOTextoDeCadaObjetoPropr
         }
         EXPECT_EQ(entradas[i].dependeTipoPed, i + 1 >= 93 && i + 1 <= 98);
     }
-    EXPECT_EQ(objetos, 196);
+    EXPECT_EQ(objetos, 198);
     EXPECT_EQ(condicionais, 6);
     for (const QString& nome : ObjetosProprios())
         EXPECT_FALSE(InstaladorObjetos::TextoObjeto("dbmaint", qPrintable(nome)).isEmpty()) << qPrintable(nome);

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         SuiteBancoEstrutura::SetUp();
+        Sql("DROP VIEW IF EXISTS nfs_itens, nfs"); // as SuitePassos does
         banco = std::make_unique<BancoDados>(ctx->ctx);
         banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
         EsqueceParametros();
