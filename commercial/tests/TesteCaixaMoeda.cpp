@@ -1,5 +1,5 @@
 // The cash-book guard, the currency revaluation and the customer's open amount.
-#include "core/DBFunc.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/Concorrente.h"
 #include "testkit/SuiteBanco.h"
 
