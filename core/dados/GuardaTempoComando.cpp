@@ -4,10 +4,8 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 
-namespace {
-const QString kDefine = QStringLiteral("SELECT set_config('statement_timeout', ?, false)");
-}
-
+// Plain statements, not prepared ones: a column batch forgets the prepared statements of the
+// connection, and the upgrade sets the time-out around every batch.
 GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
 {
     if (m_db.TipoBanco == 1)
@@ -15,8 +13,7 @@ GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
     const auto anterior = m_db.ConsultaValor(QStringLiteral("SELECT current_setting('statement_timeout')"), {}, false);
     if (!anterior)
         return;
-    const QString valor = QString::number(qint64(qMax(0, segundos)) * 1000);
-    if (!m_db.ConsultaValor(kDefine, {valor}, false))
+    if (!m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, segundos)) * 1000), {}, false))
         return;
     m_anterior = anterior.Valor().toString();
     m_definido = true;
@@ -29,7 +26,7 @@ GuardaTempoComando::~GuardaTempoComando()
         return;
     try {
         // outside a transaction a failure is logged by the data-access object
-        m_db.ConsultaValor(kDefine, {m_anterior}, false);
+        m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = ") + m_db.LiteralTexto(m_anterior), {}, false);
     } catch (const ErroSistema& e) {
         // Inside one it is raised, which a destructor must not pass on. A value set inside the
         // same transaction goes back with its rollback; any other is written to the log.
