@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 namespace {
 const QString kChaveSenhaLocal = QStringLiteral("SenhaServidorLocal");
@@ -239,18 +238,23 @@ bool BancoDados::CriaAuxiliar()
         return true;
     bool ok = false;
     {
-        QSqlQuery q(db.VariavelADODBConnection());
-        q.prepare(QStringLiteral("SELECT datlocprovider, daticulocale, datcollate FROM pg_database WHERE datname = ?"));
-        q.addBindValue(db.BancoDados);
+        // the same locale as the main database; a failed read has been shown and stops here
+        const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(
+            QStringLiteral("SELECT datlocprovider, daticulocale, datcollate FROM pg_database WHERE datname = ?"),
+            {db.BancoDados});
+        if (!r)
+            return Encerra(QStringLiteral("Ocorreu algum erro na criação do banco de dados auxiliar!"),
+                           int(Dialogos::Icone::Informacao));
         QString extra = QStringLiteral(" ENCODING 'UTF8'");
-        if (q.exec() && q.next()) {
-            extra += QStringLiteral(" LOCALE ") + db.LiteralTexto(q.value(2).toString());
-            if (q.value(0).toString() == QLatin1String("i"))
-                extra += QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE ") + db.LiteralTexto(q.value(1).toString());
+        if (!r.Valor()->Linhas().isEmpty()) {
+            const auto& l = r.Valor()->Linhas().first();
+            extra += QStringLiteral(" LOCALE ") + db.LiteralTexto(l.at(2).toString());
+            if (l.at(0).toString() == QLatin1String("i"))
+                extra += QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE ") + db.LiteralTexto(l.at(1).toString());
         }
-        QString nome = aux;
-        nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        ok = db.ExecutaComando(QStringLiteral("CREATE DATABASE \"") + nome + QStringLiteral("\" TEMPLATE template0") + extra, true);
+        ok = db.ExecutaComando(QStringLiteral("CREATE DATABASE ") + DBFunc::Identificador(aux)
+                                   + QStringLiteral(" TEMPLATE template0") + extra,
+                               true);
     }
     if (ok) {
         DBFunc novo(&m_ctx);

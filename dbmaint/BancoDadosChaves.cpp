@@ -9,11 +9,10 @@
 #include "core/dados/Parametros.h"
 #include "core/base/RuntimeVB.h"
 #include "dbmaint/CatalogoChaves.h"
+#include "dbmaint/SessaoLonga.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 const QString kStatusChaves = QStringLiteral("Verificando Chaves Primárias e Estrangeiras / Índices - ");
@@ -61,45 +60,23 @@ struct ChavesBanco {
             .toLower();
     }
 
-    [[noreturn]] static void Falha(const QSqlQuery& q)
-    {
-        throw ErroSistema(ErroSistema::E_FAIL, q.lastError().text(), QString(), q.lastError().nativeErrorCode());
-    }
-
     void Le()
     {
         lido = true;
-        QSqlQuery q(db->VariavelADODBConnection());
-        q.setForwardOnly(true);
-        if (!q.exec(kSqlRestricoes))
-            Falha(q);
-        while (q.next()) {
-            if (q.value(0).toString() == QLatin1String("p"))
-                comChavePrimaria.insert(q.value(1).toString());
+        // a failed read ends the run, which reports it
+        const RecordsetPtr restricoes = db->ConsultaRecordset(kSqlRestricoes, {}, false).ValorOuLanca();
+        for (const auto& l : restricoes->Linhas()) {
+            if (l.at(0).toString() == QLatin1String("p"))
+                comChavePrimaria.insert(l.at(1).toString());
             else
-                ++estrangeiras[q.value(1).toString() + QLatin1Char('.') + q.value(2).toString() + QLatin1Char('>')
-                               + q.value(3).toString() + QLatin1Char('.') + q.value(4).toString()];
+                ++estrangeiras[l.at(1).toString() + QLatin1Char('.') + l.at(2).toString() + QLatin1Char('>')
+                               + l.at(3).toString() + QLatin1Char('.') + l.at(4).toString()];
         }
-        if (!q.exec(kSqlIndices))
-            Falha(q);
-        while (q.next())
-            indices[q.value(0).toString()].append({q.value(3).toString(), q.value(1).toBool(), q.value(2).toBool()});
+        const RecordsetPtr ix = db->ConsultaRecordset(kSqlIndices, {}, false).ValorOuLanca();
+        for (const auto& l : ix->Linhas())
+            indices[l.at(0).toString()].append({l.at(3).toString(), l.at(1).toBool(), l.at(2).toBool()});
     }
 };
-
-// Statements may take long on big tables; commits do not wait for the disk during the run (an
-// interrupted run repeats its steps from the stored counter).
-void SessaoDoScript(DBFunc* db, bool antes, int timeOutComando)
-{
-    if (!db)
-        return;
-    QSqlQuery q(db->VariavelADODBConnection());
-    if (antes)
-        q.exec(QStringLiteral("SET statement_timeout = 600000; SET synchronous_commit = off"));
-    else
-        q.exec(QStringLiteral("SET statement_timeout = %1; SET synchronous_commit TO DEFAULT")
-                   .arg(qint64(qMax(0, timeOutComando)) * 1000));
-}
 
 // A key column as SQL: the order mark of the step's list ("Posto ASC") has no place in a key.
 QString ColunaDaChave(const DBFunc& db, const QString& parte)
@@ -183,7 +160,7 @@ struct BancoDados::ExecucaoChaves {
 void BancoDados::AtualizaChavesBanco()
 {
     DBFunc& db = *m_principal;
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return;
     const int inicio = RuntimeVB::CInt(LeParametro(QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true));
     Status(kStatusChaves + QString::number(kUltimaChave - inicio));
@@ -195,16 +172,12 @@ void BancoDados::AtualizaChavesBanco()
     ExecucaoChaves execucao;
     struct Fim {
         BancoDados& b;
-        ~Fim()
-        {
-            b.m_execucaoChaves = nullptr;
-            SessaoDoScript(b.m_principal.get(), false, b.m_ctx.TimeOutComando);
-            SessaoDoScript(b.m_auxiliar.get(), false, b.m_ctx.TimeOutComando);
-        }
+        ~Fim() { b.m_execucaoChaves = nullptr; }
     } fim{*this};
     m_execucaoChaves = &execucao;
-    SessaoDoScript(m_principal.get(), true, m_ctx.TimeOutComando);
-    SessaoDoScript(m_auxiliar.get(), true, m_ctx.TimeOutComando);
+    // Statements may take long on big tables.
+    SessaoLonga sessaoPrincipal(m_principal.get());
+    SessaoLonga sessaoAuxiliar(m_auxiliar.get());
 
     for (int i = inicio; i <= kUltimaChave; ++i) {
         const PassoChave& p = CatalogoChaves::Instancia().Passo(i);

@@ -3,6 +3,8 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTempoComando.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/dados/Parametros.h"
@@ -11,11 +13,10 @@
 #include "core/base/RuntimeVB.h"
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/SessaoLonga.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 const QString kStatus = QStringLiteral("Inicializando/Atualizando Banco de Dados...  ");
@@ -48,36 +49,28 @@ struct CatalogoRun {
         porTabela.clear();
         propriedades.clear();
         carregado = true;
-        QSqlQuery q(db->VariavelADODBConnection());
-        q.setForwardOnly(true);
-        if (db->TipoBanco != 1) {
-            q.exec(QStringLiteral(
-                "SELECT lower(c.relname), lower(a.attname) FROM pg_class c "
-                "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                "WHERE c.relnamespace = to_regnamespace(current_schema())::oid AND c.relkind IN ('r','p')"));
-            while (q.next()) {
-                const QString t = q.value(0).toString();
-                tabelas.insert(t);
-                if (!q.value(1).isNull())
-                    InsereColuna(t, t + QLatin1Char('.') + q.value(1).toString());
-            }
-        } else {
-            q.exec(QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m "
-                                  "LEFT JOIN pragma_table_info(m.name) p WHERE m.type = 'table'"));
-            while (q.next()) {
-                const QString t = q.value(0).toString();
-                tabelas.insert(t);
-                if (!q.value(1).isNull())
-                    InsereColuna(t, t + QLatin1Char('.') + q.value(1).toString());
-            }
+        // A catalogue that cannot be read ends the run: read as empty, every table would look
+        // missing.
+        const QString sql = db->TipoBanco != kBancoArquivo
+            ? QStringLiteral("SELECT lower(c.relname), lower(a.attname) FROM pg_class c "
+                             "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                             "WHERE c.relnamespace = to_regnamespace(current_schema())::oid AND c.relkind IN ('r','p')")
+            : QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m "
+                             "LEFT JOIN pragma_table_info(m.name) p WHERE m.type = 'table'");
+        const RecordsetPtr rs = db->ConsultaRecordset(sql, {}, false).ValorOuLanca();
+        for (const auto& l : rs->Linhas()) {
+            const QString t = l.at(0).toString();
+            tabelas.insert(t);
+            if (!l.at(1).isNull())
+                InsereColuna(t, t + QLatin1Char('.') + l.at(1).toString());
         }
         if (tabelas.contains(QStringLiteral("tb_propriedadecampo"))) {
-            QSqlQuery p(db->VariavelADODBConnection());
-            p.setForwardOnly(true);
-            p.exec(QStringLiteral("SELECT lower(Tabela), lower(Campo), Nome, Descricao FROM tb_PropriedadeCampo"));
-            while (p.next())
-                propriedades.insert(p.value(0).toString() + QLatin1Char('.') + p.value(1).toString(),
-                                    {p.value(2).toString(), p.value(3).toString()});
+            const RecordsetPtr p = db->ConsultaRecordset(
+                QStringLiteral("SELECT lower(Tabela), lower(Campo), Nome, Descricao FROM tb_PropriedadeCampo"), {}, false)
+                                       .ValorOuLanca();
+            for (const auto& l : p->Linhas())
+                propriedades.insert(l.at(0).toString() + QLatin1Char('.') + l.at(1).toString(),
+                                    {l.at(2).toString(), l.at(3).toString()});
         }
     }
 
@@ -98,22 +91,18 @@ struct CatalogoRun {
         for (const QString& chave : porTabela.take(t))
             colunas.remove(chave);
         tabelas.remove(t);
-        // a plain query with the name as a literal: one round trip, no statement to prepare
-        QSqlQuery q(db->VariavelADODBConnection());
-        q.setForwardOnly(true);
-        if (db->TipoBanco != 1)
-            q.exec(QStringLiteral("SELECT lower(a.attname) FROM pg_class c LEFT JOIN pg_attribute a ON a.attrelid = c.oid "
-                                  "AND a.attnum > 0 AND NOT a.attisdropped WHERE c.relname = %1 AND c.relkind IN ('r','p') "
-                                  "AND c.relnamespace = to_regnamespace(current_schema())::oid")
-                       .arg(db->LiteralTexto(t)));
-        else
-            q.exec(QStringLiteral("SELECT lower(p.name) FROM sqlite_master m LEFT JOIN pragma_table_info(m.name) p "
-                                  "WHERE m.type = 'table' AND lower(m.name) = %1")
-                       .arg(db->LiteralTexto(t)));
-        while (q.next()) {
+        // the statement is prepared once for the connection: one round trip a table
+        const QString sql = db->TipoBanco != kBancoArquivo
+            ? QStringLiteral("SELECT lower(a.attname) FROM pg_class c LEFT JOIN pg_attribute a ON a.attrelid = c.oid "
+                             "AND a.attnum > 0 AND NOT a.attisdropped WHERE c.relname = ? AND c.relkind IN ('r','p') "
+                             "AND c.relnamespace = to_regnamespace(current_schema())::oid")
+            : QStringLiteral("SELECT lower(p.name) FROM sqlite_master m LEFT JOIN pragma_table_info(m.name) p "
+                             "WHERE m.type = 'table' AND lower(m.name) = ?");
+        const RecordsetPtr rs = db->ConsultaRecordset(sql, {t}, false).ValorOuLanca();
+        for (const auto& l : rs->Linhas()) {
             tabelas.insert(t);
-            if (!q.value(0).isNull())
-                InsereColuna(t, prefixo + q.value(0).toString());
+            if (!l.at(0).isNull())
+                InsereColuna(t, prefixo + l.at(0).toString());
         }
     }
 
@@ -210,18 +199,15 @@ int BancoDados::LeContador()
     DBFunc& db = *m_principal;
     // One read; only when it fails are the table and the column looked for (a database before
     // the steps that create them starts from step 1).
-    QSqlQuery q(db.VariavelADODBConnection());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1"))) {
-        const QString erro = q.lastError().text();
-        q.finish();
+    const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1"), {}, false);
+    if (!r) {
         if (!db.TabelaExiste(QStringLiteral("CadPar")) || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo")))
             return 1;
-        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, erro);
+        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, r.Erro().Descricao, r.Erro().Origem, r.Erro().EstadoSql);
     }
-    if (!q.next())
+    if (r.Valor()->Linhas().isEmpty())
         return 1;
-    const QVariant v = q.value(0);
+    const QVariant v = r.Valor()->Linhas().first().value(0);
     const int s = RuntimeVB::CInt(v.isNull() ? QVariant(0) : v);
     return s == 0 ? 1 : s;
 }
@@ -236,33 +222,18 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
     Catalogo catalogo;
     catalogo.principal.db = &db;
     // The file database has no auxiliary database: the steps of its tables are skipped there.
-    catalogo.auxiliar.db = (db.TipoBanco != 1) ? m_auxiliar.get() : nullptr;
+    catalogo.auxiliar.db = (db.TipoBanco != kBancoArquivo) ? m_auxiliar.get() : nullptr;
 
-    // Statements run with the long time-out; commits do not wait for the disk during the run (a
-    // run cut short repeats its steps from the stored counter).
-    const bool postgres = db.TipoBanco != 1;
-    auto sessao = [&](DBFunc* d, bool antes) {
-        if (!d)
-            return;
-        QSqlQuery q(d->VariavelADODBConnection());
-        if (!postgres) {
-            q.exec(antes ? QStringLiteral("PRAGMA synchronous = OFF") : QStringLiteral("PRAGMA synchronous = FULL"));
-            return;
-        }
-        if (antes)
-            q.exec(QStringLiteral("SET statement_timeout = 600000; SET synchronous_commit = off"));
-        else
-            q.exec(QStringLiteral("SET statement_timeout = %1; SET synchronous_commit TO DEFAULT")
-                       .arg(qint64(qMax(0, m_ctx.TimeOutComando)) * 1000));
-    };
-    sessao(&db, true);
-    sessao(catalogo.auxiliar.db, true);
-
+    const bool postgres = db.TipoBanco != kBancoArquivo;
     const int ultimo = qMin(ultimoPasso, kUltimoPasso);
     int restantes = ultimo - inicio;
     Status(kStatus + QString::number(restantes));
     DefinicaoPasso def;
-    try {
+    {
+        // Statements run with the long time-out for the whole run (the routines that steps call
+        // set their own and put the run's back); commits do not wait for the disk.
+        SessaoLonga sessaoPrincipal(&db);
+        SessaoLonga sessaoAuxiliar(catalogo.auxiliar.db);
         for (int i = inicio; i <= ultimo; ++i) {
             def.Passo = i;
             def.Limpa();
@@ -300,13 +271,7 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
         }
         catalogo.principal.Grava();
         catalogo.auxiliar.Grava();
-    } catch (...) {
-        sessao(&db, false);
-        sessao(catalogo.auxiliar.db, false);
-        throw;
     }
-    sessao(&db, false);
-    sessao(catalogo.auxiliar.db, false);
     Status(kStatus);
     // A run stopped before the end of the script (a benchmark of part of it) stores nothing and
     // leaves the rest to a whole run.
@@ -331,12 +296,12 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
 void BancoDados::AcoesPrimeiraExecucao()
 {
     DBFunc& db = *m_principal;
-    if (db.TipoBanco == 0) {
+    if (db.TipoBanco == kBancoServidor) {
         // The login-language commands of the old server become this database's date settings:
         // day-month-year texts for every program that connects to it.
-        QString nome = db.BancoDados;
-        nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        db.ExecutaComando(QStringLiteral("ALTER DATABASE \"") + nome + QStringLiteral("\" SET DateStyle = 'ISO, DMY'"), false);
+        db.ExecutaComando(QStringLiteral("ALTER DATABASE ") + DBFunc::Identificador(db.BancoDados)
+                              + QStringLiteral(" SET DateStyle = 'ISO, DMY'"),
+                          false);
     }
     if (ImportaMunicipios)
         ImportaMunicipios(false);
@@ -400,7 +365,7 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
                                          const QString& Default)
 {
     DBFunc& db = *m_principal;
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return QStringLiteral("A troca do tipo de uma coluna não está disponível no banco de dados em arquivo "
                               "(%1.%2).").arg(Tabela, Campo);
     const QString tipo = db.RetornaTipoSQL(TipoADO, PK_Tabela, PK_Campo);
@@ -411,22 +376,24 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
     // What depends on the column: a view stops the change (the server refuses to change a column
     // a view reads); indexes and constraints are kept, since the column is changed in place.
     {
-        QSqlQuery q(db.VariavelADODBConnection());
-        q.prepare(QStringLiteral(
-            "SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid "
-            "JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid "
-            "WHERE d.refobjid = to_regclass(?) AND a.attname = lower(?) AND d.classid = 'pg_rewrite'::regclass "
-            "AND v.oid <> d.refobjid"));
-        q.addBindValue(Tabela.trimmed().toLower());
-        q.addBindValue(Campo.trimmed());
-        if (q.exec()) {
-            QStringList visoes;
-            while (q.next())
-                visoes << q.value(0).toString();
-            if (!visoes.isEmpty())
-                return QStringLiteral("A coluna %1.%2 é usada pelas visões %3; o tipo não foi alterado.")
-                    .arg(Tabela, Campo, visoes.join(QStringLiteral(", ")));
+        QStringList visoes;
+        try {
+            const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QStringLiteral(
+                "SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid "
+                "JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid "
+                "WHERE d.refobjid = to_regclass(?) AND a.attname = lower(?) AND d.classid = 'pg_rewrite'::regclass "
+                "AND v.oid <> d.refobjid"),
+                {Tabela.trimmed().toLower(), Campo.trimmed()}, MostraErro);
+            if (!r)
+                return r.Erro().Descricao;
+            for (const auto& l : r.Valor()->Linhas())
+                visoes << l.at(0).toString();
+        } catch (const ErroSistema& e) {
+            return e.Descricao; // raised inside the caller's transaction
         }
+        if (!visoes.isEmpty())
+            return QStringLiteral("A coluna %1.%2 é usada pelas visões %3; o tipo não foi alterado.")
+                .arg(Tabela, Campo, visoes.join(QStringLiteral(", ")));
     }
 
     // Texts become numbers as the old server converted them: blanks are zero.
@@ -470,22 +437,21 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
     if (TipoADO == 200 || TipoADO == 202)
         comandos << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (char_length(%3) <= 255)").arg(t, limite, coluna);
 
-    QSqlQuery tempo(db.VariavelADODBConnection());
-    tempo.exec(QStringLiteral("SET statement_timeout = 1200000"));
+    // 20 minutes for the change, then the time-out in force before (inside the upgrade, the run's).
+    GuardaTempoComando tempo(db, 1200);
     QString erro;
-    db.BenginTrans();
     try {
+        GuardaTransacao transacao(db);
         for (const QString& c : comandos)
             if (!db.ExecutaComando(c, MostraErro))
                 throw ErroSistema(1000, QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)"));
-        db.CommitTrans();
+        if (!transacao.Confirma())
+            erro = QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)");
     } catch (const ErroSistema& e) {
-        db.RollBackTrans();
         erro = e.Descricao;
         if (erro.isEmpty())
             erro = QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)");
     }
-    tempo.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, m_ctx.TimeOutComando)) * 1000));
     return erro;
 }
 
@@ -501,18 +467,18 @@ QString BancoDados::PrimeiraEmpresa(DBFunc& db)
 void BancoDados::RemoveDisallowZeroLength()
 {
     DBFunc& db = *m_principal;
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return;
-    QSqlQuery q(db.VariavelADODBConnection());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT c.relname, k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
-                               "WHERE k.conname ILIKE '%disallow_zero_length' "
-                               "AND c.relnamespace = to_regnamespace(current_schema())::oid")))
-        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, q.lastError().text());
+    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral(
+                                  "SELECT c.relname, k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                                  "WHERE k.conname ILIKE '%disallow_zero_length' "
+                                  "AND c.relnamespace = to_regnamespace(current_schema())::oid"),
+                              {}, false)
+                                .ValorOuLanca();
     QVector<std::pair<QString, QString>> lista;
-    while (q.next())
-        lista.append({q.value(0).toString(), q.value(1).toString()});
-    auto id = [](QString n) -> QString { return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    for (const auto& l : rs->Linhas())
+        lista.append({l.at(0).toString(), l.at(1).toString()});
+    const auto id = &DBFunc::Identificador;
     for (const auto& [tabela, restricao] : lista) {
         if (tabela.toUpper() == QLatin1String("ERROS AO COLAR"))
             continue;
@@ -523,7 +489,7 @@ void BancoDados::RemoveDisallowZeroLength()
 void BancoDados::PreencheIdEmpresa()
 {
     DBFunc& db = *m_principal;
-    if (db.TipoBanco == 1) {
+    if (db.TipoBanco == kBancoArquivo) {
         for (const char* t : {"CadGruNivel", "CadCax", "CadPedCom", "CadCli", "CadPedVen", "CadCob", "CadConApa", "CadNFE",
                               "CadConRec", "CadNotDad", "CadNotFis", "CadNotDadt", "CadNotItem", "CadNSU", "CadFat", "CadFor",
                               "CadFunc", "CadOrc"})
@@ -533,15 +499,15 @@ void BancoDados::PreencheIdEmpresa()
     const QString empresa = PrimeiraEmpresa(db);
     if (empresa.isEmpty())
         return;
-    QSqlQuery q(db.VariavelADODBConnection());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                               "WHERE a.attname = 'idempresa' AND a.attnum > 0 AND NOT a.attisdropped AND c.relkind = 'r' "
-                               "AND c.relnamespace = to_regnamespace(current_schema())::oid ORDER BY c.relname")))
-        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, q.lastError().text());
+    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral(
+                                  "SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                  "WHERE a.attname = 'idempresa' AND a.attnum > 0 AND NOT a.attisdropped AND c.relkind = 'r' "
+                                  "AND c.relnamespace = to_regnamespace(current_schema())::oid ORDER BY c.relname"),
+                              {}, false)
+                                .ValorOuLanca();
     QVector<std::pair<QString, QString>> lista;
-    while (q.next())
-        lista.append({q.value(0).toString(), q.value(1).toString()});
+    for (const auto& l : rs->Linhas())
+        lista.append({l.at(0).toString(), l.at(1).toString()});
     for (const auto& [tabela, campo] : lista)
         db.Update2(tabela, campo + QStringLiteral(" = ") + empresa, campo + QStringLiteral(" is null"));
 }

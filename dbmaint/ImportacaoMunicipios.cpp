@@ -54,7 +54,7 @@ bool ImportacaoMunicipios::ImportaMunicipios(ContextoSistema& ctx, DBFunc& local
         return false; // the data-access object has shown the error
 
     // One transaction on the server database: other workstations see none or all of the rows.
-    const bool transacao = local.TipoBanco == 0;
+    const bool transacao = local.TipoBanco == kBancoServidor;
     try {
         if (transacao)
             local.BenginTrans();

@@ -8,15 +8,12 @@
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/dados/Parametros.h"
-#include "core/dados/PostgresNativo.h"
 #include "core/base/StringBuilder.h"
 #include "dbmaint/DadosTsv.h"
 
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -77,30 +74,41 @@ ErroSistema ErroServidor(const QString& onde, const QString& erro, const QString
     return ErroSistema(ErroSistema::E_FAIL, erro, QStringLiteral("CriaObjetosBanco - ") + onde, estado);
 }
 
+// A statement of the run: its failure (logged by the data-access object, or raised inside a
+// transaction) ends the run as an error of the installer.
+template <typename F>
+auto Exige(const QString& onde, F&& instrucao)
+{
+    try {
+        auto r = instrucao();
+        if (!r)
+            throw ErroServidor(onde, r.Erro().Descricao, r.Erro().EstadoSql);
+        return r.Valor();
+    } catch (const ErroSistema& e) {
+        if (e.Origem.startsWith(QLatin1String("CriaObjetosBanco - ")))
+            throw;
+        throw ErroServidor(onde, e.Descricao, e.EstadoSql);
+    }
+}
+
 // The objects of the schema, read once per run: functions and procedures, views, triggers.
 QSet<QString> LeExistentes(DBFunc& db)
 {
-    QSqlQuery q(db.VariavelADODBConnection());
-    q.setForwardOnly(true);
     const QString sql = QStringLiteral(
         "SELECT 'f:' || lower(p.proname) FROM pg_proc p WHERE p.pronamespace = to_regnamespace(current_schema())::oid "
         "UNION SELECT 'v:' || c.relname FROM pg_class c WHERE c.relkind IN ('v','m') "
         "AND c.relnamespace = to_regnamespace(current_schema())::oid "
         "UNION SELECT 't:' || lower(t.tgname) FROM pg_trigger t WHERE NOT t.tgisinternal");
-    if (!q.exec(sql))
-        throw ErroServidor(QStringLiteral("catálogo"), q.lastError().databaseText(), q.lastError().nativeErrorCode());
     QSet<QString> r;
-    while (q.next())
-        r.insert(q.value(0).toString());
+    const RecordsetPtr rs = Exige(QStringLiteral("catálogo"), [&] { return db.ConsultaRecordset(sql, {}, false); });
+    for (const auto& l : rs->Linhas())
+        r.insert(l.at(0).toString());
     return r;
 }
 
 void ExecutaTexto(DBFunc& db, const QString& onde, const QString& sql)
 {
-    QSqlDatabase conexao = db.VariavelADODBConnection();
-    QString erro, estado;
-    if (!ExecutaScriptPostgres(conexao, sql, &erro, &estado))
-        throw ErroServidor(onde, erro, estado);
+    Exige(onde, [&] { return db.ExecutaInstrucao(sql, {}, false); });
 }
 
 } // namespace
@@ -323,7 +331,7 @@ void InstaladorObjetos::CriaObjetosBanco()
 InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
 {
     Resultado r;
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return r; // the file database holds no server objects
     QSet<QString> existentes = LeExistentes(db);
     QSet<QString> apoiosProntos;

@@ -144,7 +144,7 @@ void RegistraPassos2171a2727(TabelaPassosComando& t)
 {
     // Only the file database gets this index of invoices by series, company and number.
     t.insert(2604, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco != 1)
+                                    if (db.TipoBanco != kBancoArquivo)
                                         return;
                                     db.ExecutaComando(QStringLiteral("CREATE INDEX IF NOT EXISTS SerieEmpNr ON CadNotDad "
                                                                      "(Serie ASC, IdEmpresa ASC, NrNotaF DESC)"),

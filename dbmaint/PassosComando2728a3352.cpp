@@ -5,8 +5,6 @@
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 #include <initializer_list>
 #include <vector>
@@ -184,22 +182,16 @@ struct TipoColuna {
 
 TipoColuna LeTipo(DBFunc& db, const QString& tabela, const QString& campo)
 {
-    QSqlQuery q(db.VariavelADODBConnection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
+    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral(
         "SELECT format_type(a.atttypid, a.atttypmod), EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid "
         "AND k.conname = lower(?) || '_tam255') FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
         "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-        "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"));
-    q.addBindValue(campo);
-    q.addBindValue(tabela);
-    q.addBindValue(campo);
-    if (!q.exec())
-        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, q.lastError().text());
+        "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+        {campo, tabela, campo}, false).ValorOuLanca();
     TipoColuna t;
-    if (q.next()) {
-        t.tipo = q.value(0).toString();
-        t.limite255 = q.value(1).toBool();
+    if (!rs->Linhas().isEmpty()) {
+        t.tipo = rs->Linhas().first().at(0).toString();
+        t.limite255 = rs->Linhas().first().at(1).toBool();
     }
     return t;
 }
@@ -244,7 +236,7 @@ QString Convertivel(const QString& coluna, int tipoADO, bool deTexto)
 // nothing is repaired for a change that does not come.
 void Converte(BancoDados& b, DBFunc& db, const Conversao& c)
 {
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return;
     const QString tabela = QString::fromLatin1(c.tabela);
     const QString campo = QString::fromLatin1(c.campo);
@@ -276,31 +268,25 @@ void Converte(BancoDados& b, DBFunc& db, const Conversao& c)
 // here), without a message; nothing when there is none.
 void RemoveIndiceAntigo(DBFunc& db, const IndiceAntigo& i)
 {
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return;
-    QSqlQuery q(db.VariavelADODBConnection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
+    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral(
         "SELECT ci.relname FROM pg_index x JOIN pg_class ci ON ci.oid = x.indexrelid JOIN pg_class ct ON ct.oid = x.indrelid "
         "WHERE ct.relname = lower(?) AND lower(ci.relname) = lower(?) "
-        "AND ct.relnamespace = to_regnamespace(current_schema())::oid"));
-    q.addBindValue(QString::fromLatin1(i.tabela));
-    q.addBindValue(QString::fromLatin1(i.indice));
-    if (!q.exec())
-        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, q.lastError().text());
+        "AND ct.relnamespace = to_regnamespace(current_schema())::oid"),
+        {QString::fromLatin1(i.tabela), QString::fromLatin1(i.indice)}, false).ValorOuLanca();
     QStringList nomes;
-    while (q.next())
-        nomes << q.value(0).toString();
-    for (QString n : nomes)
-        db.ExecutaComando(QStringLiteral("DROP INDEX \"") + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'),
-                          false);
+    for (const auto& l : rs->Linhas())
+        nomes << l.at(0).toString();
+    for (const QString& n : nomes)
+        db.ExecutaComando(QStringLiteral("DROP INDEX ") + DBFunc::Identificador(n), false);
 }
 
 // The five quality marks of CadApoQua, kept as true/false, become the letters S and N.
 void MarcasEmLetras(BancoDados& b, DBFunc& db)
 {
     const char* const campos[] = {"Mek", "Aderencia", "Limpeza", "Impacto", "Visual"};
-    const bool arquivo = db.TipoBanco == 1;
+    const bool arquivo = db.TipoBanco == kBancoArquivo;
     QVector<TipoColuna> antes;
     for (const char* c : campos)
         antes << (arquivo ? TipoColuna{} : LeTipo(db, QStringLiteral("CadApoQua"), QString::fromLatin1(c)));
@@ -383,7 +369,7 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
 
     // The file database keys suppliers by code; the server gets its keys elsewhere.
     t.insert(2818, PassoComando{[](BancoDados&, DBFunc& db) {
-        if (db.TipoBanco != 1)
+        if (db.TipoBanco != kBancoArquivo)
             return;
         db.ExecutaComando(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS CodFor ON CadFor (Codigo ASC)"), true);
     }, false});

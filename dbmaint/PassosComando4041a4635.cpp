@@ -4,7 +4,9 @@
 #include "dbmaint/PassosComando.h"
 
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
 #include "dbmaint/BancoDados.h"
 
 #include <utility>
@@ -44,7 +46,7 @@ void TrocaTipo(BancoDados& b, DBFunc& db, const Troca& x)
     auto troca = [&] { b.ConverteAddCopiaTemp(tabela, coluna, x.tipoAdo, true, false, QString(), QString(), QString()); };
     const bool inteiro = x.tipoAdo == 2 || x.tipoAdo == 3 || x.tipoAdo == 17;
     QString atual;
-    if (inteiro && db.TipoBanco != 1) {
+    if (inteiro && db.TipoBanco != kBancoArquivo) {
         try {
             atual = db.TipoCampo(tabela, coluna);
         } catch (const ErroSistema&) {
@@ -58,17 +60,17 @@ void TrocaTipo(BancoDados& b, DBFunc& db, const Troca& x)
     // The old server dropped the fraction of a number copied into an integer column; this one
     // rounds it. The fractions go first, in the same unit of work as the change, so a change that
     // fails leaves the values as they were.
-    db.BenginTrans();
+    GuardaTransacao transacao(db);
     try {
         const QString c = db.NomeSql(coluna);
         db.ExecutaComando(QStringLiteral("UPDATE %1 SET %2 = trunc(%2) WHERE %2 <> trunc(%2)").arg(db.NomeSql(tabela), c), true);
     } catch (const ErroSistema&) {
-        db.RollBackTrans();
+        TrataErro(QString(), &db); // rolls back
         return;
     }
+    // the change commits the unit; when it refused to start (a view reads the column) the guard
+    // rolls back
     troca();
-    if (db.TransacaoAtiva()) // the change refused to start (a view reads the column)
-        db.RollBackTrans();
 }
 } // namespace
 

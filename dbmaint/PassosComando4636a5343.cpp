@@ -144,7 +144,7 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
     // The old server truncated a fraction written into an integer; the in-place change would
     // round it, so the fractions go first.
     t.insert(5272, PassoComando{[](BancoDados& b, DBFunc& db) {
-                                    if (db.TipoBanco != 1)
+                                    if (db.TipoBanco != kBancoArquivo)
                                         db.ExecutaComando(QStringLiteral("UPDATE CadRetOco SET AutoConRec = trunc(AutoConRec) "
                                                                          "WHERE AutoConRec <> trunc(AutoConRec)"),
                                                           true);
@@ -181,7 +181,7 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
     // the other: on the server a text that is not a whole number gives no year, and a code is
     // cut to a whole number as the old server stored it; the file database converts by itself.
     t.insert(4676, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const bool arquivo = db.TipoBanco == 1;
+                                    const bool arquivo = db.TipoBanco == kBancoArquivo;
                                     db.Update2(QStringLiteral("CadVei"),
                                                arquivo ? QStringLiteral("codigo = veicod, Modelo = VeiNome, Marca = VeiMarca, Ano = VeiAno")
                                                        : QStringLiteral("codigo = trunc(veicod)::integer, Modelo = VeiNome, "
@@ -197,7 +197,7 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
                                 false});
 
     t.insert(4741, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco != 1)
+                                    if (db.TipoBanco != kBancoArquivo)
                                         RemoveObjetoBanco(db, TipoObjetoBanco::Funcao, QStringLiteral("GET_COMPROMETIDO_PEDVEN"));
                                 },
                                 false});
@@ -239,13 +239,13 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
                                 false});
 
     t.insert(5033, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco != 1) // the file database has no procedural blocks
+                                    if (db.TipoBanco != kBancoArquivo) // the file database has no procedural blocks
                                         db.ExecutaComando(QString::fromLatin1(kUneUsuarios), true);
                                 },
                                 false});
 
     t.insert(5077, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco != 1)
+                                    if (db.TipoBanco != kBancoArquivo)
                                         db.ExecutaComando(QString::fromLatin1(kRemoveChaveContaEst), false);
                                 },
                                 false});

@@ -3,11 +3,12 @@
 #include "dbmaint/PassosComando.h"
 
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTempoComando.h"
+#include "core/dados/GuardaTransacao.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
-#include <QSqlQuery>
 #include <initializer_list>
 
 namespace {
@@ -94,34 +95,6 @@ const Remocao kRemocoes[] = {
     {5815, TipoObjetoBanco::Visao, "lista_Produtos_compra"},
 };
 
-// The long command time-out of a heavy update, then the one in force before it (inside the
-// upgrade that is the run's own long time-out, which must stay for the steps after).
-class TempoLongo {
-public:
-    explicit TempoLongo(DBFunc& db) : m_db(db)
-    {
-        if (m_db.TipoBanco == 1)
-            return;
-        QSqlQuery q(m_db.VariavelADODBConnection());
-        if (q.exec(QStringLiteral("SELECT current_setting('statement_timeout')")) && q.next())
-            m_anterior = q.value(0).toString();
-        q.exec(QStringLiteral("SET statement_timeout = 600000"));
-    }
-    ~TempoLongo()
-    {
-        if (m_db.TipoBanco == 1 || m_anterior.isEmpty())
-            return;
-        QSqlQuery q(m_db.VariavelADODBConnection());
-        q.exec(QStringLiteral("SET statement_timeout = ") + m_db.LiteralTexto(m_anterior));
-    }
-    TempoLongo(const TempoLongo&) = delete;
-    TempoLongo& operator=(const TempoLongo&) = delete;
-
-private:
-    DBFunc& m_db;
-    QString m_anterior;
-};
-
 // The lowest company code as a literal, empty when there is no company.
 } // namespace
 
@@ -160,18 +133,14 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
     // The closing date of the orders since 2011 starts as the order date; orders closed since
     // keep the date the program wrote.
     t.insert(5389, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    TempoLongo tempo(db);
-                                    db.BenginTrans();
-                                    try {
-                                        db.ExecutaComando(QStringLiteral("update CadPedVen set DataFech=data where data >= ")
-                                                              + db.LiteralData(QDate(2011, 1, 1))
-                                                              + QStringLiteral(" and DataFech is null"),
-                                                          true);
-                                        db.CommitTrans();
-                                    } catch (...) {
-                                        db.RollBackTrans();
-                                        throw;
-                                    }
+                                    // a heavy update: the long time-out, then the run's
+                                    GuardaTempoComando tempo(db, 600);
+                                    GuardaTransacao transacao(db);
+                                    db.ExecutaComando(QStringLiteral("update CadPedVen set DataFech=data where data >= ")
+                                                          + db.LiteralData(QDate(2011, 1, 1))
+                                                          + QStringLiteral(" and DataFech is null"),
+                                                      true);
+                                    transacao.Confirma();
                                 },
                                 false});
 
@@ -180,7 +149,7 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
                                     const QString empresa = BancoDados::PrimeiraEmpresa(db);
                                     if (empresa.isEmpty())
                                         return;
-                                    TempoLongo tempo(db);
+                                    GuardaTempoComando tempo(db, 600);
                                     db.ExecutaComando(QStringLiteral("update cadmovest set idempresa = ") + empresa
                                                           + QStringLiteral(" where idempresa is null"),
                                                       true);

@@ -4,7 +4,9 @@
 #include "dbmaint/PassosComando.h"
 
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
@@ -88,7 +90,7 @@ void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
 {
     const QString tabela = QString::fromLatin1(x.tabela);
     const QString coluna = QString::fromLatin1(x.coluna);
-    if (db.TipoBanco == 1 || !EhTexto(db, tabela, coluna)) {
+    if (db.TipoBanco == kBancoArquivo || !EhTexto(db, tabela, coluna)) {
         b.ConverteAddCopiaTemp(tabela, coluna, x.tipoADO, true, false, QString(), QString(), QString());
         return;
     }
@@ -97,17 +99,16 @@ void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
     const QString branco = QStringLiteral("trim(%1) = ''").arg(c);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %3 THEN NULL ELSE %4 || trim(%2) END WHERE %3 OR %5")
                             .arg(tabela, c, branco, db.LiteralTexto(QStringLiteral("1900-01-01 ")), soHora);
-    db.BenginTrans();
+    GuardaTransacao transacao(db);
     try {
         db.ExecutaComando(sql, true);
     } catch (const ErroSistema&) {
-        db.RollBackTrans();
+        TrataErro(QString(), &db); // rolls back: the texts stay as they were
         return;
     }
-    // commits or rolls back the transaction opened here
+    // Commits or rolls back the transaction opened here; when the change refused to start the
+    // guard rolls back, and the texts stay as they were.
     b.ConverteAddCopiaTemp(tabela, coluna, x.tipoADO, true, false, QString(), QString(), QString());
-    if (db.TransacaoAtiva())
-        db.RollBackTrans(); // the change refused to start: the texts stay as they were
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTempoComando.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CodigosRetornoBanco.h"
 #include "dbmaint/PassosComum.h"
@@ -100,7 +101,7 @@ void RegistraPassos6989a7475(TabelaPassosComando& t)
     // The foreign key of customers' product codes goes, silently where there is none; it is
     // found by its column, whatever name it was given.
     t.insert(7102, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco == 1)
+                                    if (db.TipoBanco == kBancoArquivo)
                                         return;
                                     db.ExecutaComando(QStringLiteral(
                                                           "DO $$ DECLARE r record; BEGIN FOR r IN SELECT k.conname FROM pg_constraint k "
@@ -148,17 +149,16 @@ void RegistraPassos6989a7475(TabelaPassosComando& t)
                                 false});
     // Each position takes the service-order item of its own material (the target table is not
     // joined a second time).
-    t.insert(7400, PassoComando{[](BancoDados& b, DBFunc& db) {
+    t.insert(7400, PassoComando{[](BancoDados&, DBFunc& db) {
                                     const QString atualiza = QStringLiteral("UPDATE CadPos SET AutoOSItem = i.Auto FROM CadOSItem i "
                                                                             "WHERE CadPos.Auto = i.AutoPos AND CadPos.MP = i.Codigo");
-                                    if (db.TipoBanco == 1) {
+                                    if (db.TipoBanco == kBancoArquivo) {
                                         db.ExecutaComando(atualiza, true);
                                         return;
                                     }
-                                    db.ExecutaComando(QStringLiteral("SET statement_timeout = 600000; ") + atualiza, true);
-                                    db.ExecutaComando(QStringLiteral("SET statement_timeout = %1")
-                                                          .arg(qint64(qMax(0, b.Contexto().TimeOutComando)) * 1000),
-                                                      false);
+                                    // the long time-out for this update, then the one in force before
+                                    GuardaTempoComando tempo(db, 600);
+                                    db.ExecutaComando(atualiza, true);
                                 },
                                 false});
     t.insert(7420, PassoComando{[](BancoDados&, DBFunc& db) {

@@ -198,7 +198,7 @@ void RegistraPassos7476a7932(TabelaPassosComando& t)
                                 true});
     // The counter column: text, not null.
     t.insert(7729, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco == 1)
+                                    if (db.TipoBanco == kBancoArquivo)
                                         return; // the file database cannot change a column in place
                                     db.ExecutaComando(QStringLiteral("ALTER TABLE CadPar ALTER COLUMN Ultimo TYPE citext USING Ultimo::text, "
                                                                      "ALTER COLUMN Ultimo SET NOT NULL"),
@@ -206,7 +206,7 @@ void RegistraPassos7476a7932(TabelaPassosComando& t)
                                 },
                                 true});
     t.insert(7773, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco == 1)
+                                    if (db.TipoBanco == kBancoArquivo)
                                         return;
                                     db.ExecutaComando(QStringLiteral("ALTER TABLE CadPar DROP CONSTRAINT IF EXISTS ultcodpro_tam255, "
                                                                      "ALTER COLUMN UltCODPRO TYPE numeric(38,0) USING "

@@ -104,7 +104,7 @@ void RegistraPassos7933a8428(TabelaPassosComando& t)
     // On the auxiliary database: the notes of remittance files become long texts.
     t.insert(7969, PassoComando{[](BancoDados& b, DBFunc&) {
                                     DBFunc* aux = b.Auxiliar();
-                                    if (!aux || aux->TipoBanco == 1)
+                                    if (!aux || aux->TipoBanco == kBancoArquivo)
                                         return; // no auxiliary database on the file database
                                     aux->ExecutaComando(QStringLiteral("ALTER TABLE ArqRem_Aux DROP CONSTRAINT IF EXISTS obs_tam255, "
                                                                        "ALTER COLUMN Obs TYPE citext"),
@@ -123,7 +123,7 @@ void RegistraPassos7933a8428(TabelaPassosComando& t)
                                 },
                                 false});
     t.insert(8089, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco == 1)
+                                    if (db.TipoBanco == kBancoArquivo)
                                         return;
                                     db.ExecutaComando(QStringLiteral("ALTER TABLE CadPar DROP CONSTRAINT IF EXISTS comppedcom_tam255, "
                                                                      "ALTER COLUMN CompPedCom TYPE citext"),

@@ -113,7 +113,7 @@ void RegistraPassos8429a8885(TabelaPassosComando& t)
     // The key of price tables goes (whatever name it was given here), then the code becomes an
     // integer; no key is created.
     t.insert(8875, PassoComando{[](BancoDados& b, DBFunc& db) {
-                                    if (db.TipoBanco != 1)
+                                    if (db.TipoBanco != kBancoArquivo)
                                         db.ExecutaComando(QStringLiteral(
                                                               "DO $$ DECLARE r record; BEGIN FOR r IN SELECT conname FROM pg_constraint "
                                                               "WHERE conrelid = to_regclass('cadtabpre') AND contype = 'p' LOOP "

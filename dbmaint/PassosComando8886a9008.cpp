@@ -47,7 +47,7 @@ void RegistraPassos8886a9008(TabelaPassosComando& t)
                                 true});
     // "ALTER COLUMN Tipo INT NULL": the column stays an integer and takes NULL.
     t.insert(8992, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco == 1)
+                                    if (db.TipoBanco == kBancoArquivo)
                                         return; // the file database cannot change a column in place
                                     db.ExecutaComando(QStringLiteral("ALTER TABLE CadOrcTez ALTER COLUMN Tipo TYPE INTEGER, "
                                                                      "ALTER COLUMN Tipo DROP NOT NULL"),

@@ -4,7 +4,7 @@
 
 bool RemoveObjetoBanco(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
 {
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return true; // the file database holds no server objects
     const QString literal = db.LiteralTexto(nome.trimmed().toLower());
     QString bloco;

@@ -22,7 +22,7 @@ namespace SementesStock {
 
 void LocalPorEmpresa(DBFunc& db)
 {
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return;
     Executa(db, QStringLiteral("CadLocEst"), QStringLiteral(R"(DO $$
 DECLARE
@@ -40,7 +40,7 @@ $$)"));
 
 void TiposLocalEstoque(DBFunc& db)
 {
-    if (db.TipoBanco == 1)
+    if (db.TipoBanco == kBancoArquivo)
         return;
     Executa(db, QStringLiteral("CadLocEstTipo"), QStringLiteral(R"(DO $$
 BEGIN

@@ -376,7 +376,7 @@ void DBFunc::Executa(QSqlQuery& q, const QString& sql) const
         LancaErro(q);
 }
 
-bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo)
+bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, ErroSistema* erro)
 {
     ContextoSistema& ctx = Contexto();
     bool instaladorTentado = false;
@@ -420,6 +420,9 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo)
                                             ? QStringLiteral("%1 - %2").arg(e.Numero).arg(e.Descricao)
                                             : e.Descricao;
                 MostraMensagem(falha.mensagem + QStringLiteral("\r\n") + detalhe, falha.icone);
+            }
+            if (erro) {
+                *erro = ErroSistema(e.Numero, e.Descricao, falha.origem, e.EstadoSql);
             }
             return false;
         }
@@ -502,9 +505,6 @@ bool DBFunc::ExecutaComando(const QString& Comando, bool MostraErro, bool Rotina
     f.tag = QStringLiteral("EXECUTACOMANDO - SQL: ") + Comando;
     f.mensagem = QStringLiteral("Ocorreu um erro ao executar o comando ''") + Comando + QStringLiteral("''");
     f.mostra = MostraErro;
-    const bool ddl = Comando.trimmed().startsWith(QLatin1String("alter"), Qt::CaseInsensitive)
-                  || Comando.trimmed().startsWith(QLatin1String("create"), Qt::CaseInsensitive)
-                  || Comando.trimmed().startsWith(QLatin1String("drop"), Qt::CaseInsensitive);
     bool propria = false;
     f.antesDeRepetir = [&] { TerminaTransacaoPropria(propria, false); propria = false; };
     const bool ok = Protegido(f, [&] {
@@ -514,21 +514,30 @@ bool DBFunc::ExecutaComando(const QString& Comando, bool MostraErro, bool Rotina
         TerminaTransacaoPropria(propria, true);
         propria = false;
     });
-    if (ddl) {
-        // A key, an index or a NOT NULL changes one table at most (the keys script runs hundreds
-        // of them between its writes to the wide CadPar); anything else may change any table.
-        static const QRegularExpression umaTabela(
-            QStringLiteral("^\\s*(?:alter\\s+table\\s+([A-Za-z_][A-Za-z0-9_$]*)\\s+(?:(?:add|drop)\\s+constraint\\s"
-                           "|alter\\s+column\\s+\\S+\\s+set\\s+not\\s+null\\s*$)"
-                           "|create\\s+(?:unique\\s+)?index\\s+[A-Za-z0-9_$]+\\s+on\\s+([A-Za-z_][A-Za-z0-9_$]*)[\\s(])"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = umaTabela.match(Comando);
-        if (m.hasMatch() && !Comando.contains(QLatin1Char(';')))
-            EsqueceColunas(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
-        else
-            EsqueceColunas();
-    }
+    EsqueceAposComando(Comando);
     return ok;
+}
+
+void DBFunc::EsqueceAposComando(const QString& Comando)
+{
+    const QString c = Comando.trimmed();
+    const bool ddl = c.startsWith(QLatin1String("alter"), Qt::CaseInsensitive)
+                  || c.startsWith(QLatin1String("create"), Qt::CaseInsensitive)
+                  || c.startsWith(QLatin1String("drop"), Qt::CaseInsensitive);
+    if (!ddl)
+        return;
+    // A key, an index or a NOT NULL changes one table at most (the keys script runs hundreds
+    // of them between its writes to the wide CadPar); anything else may change any table.
+    static const QRegularExpression umaTabela(
+        QStringLiteral("^\\s*(?:alter\\s+table\\s+([A-Za-z_][A-Za-z0-9_$]*)\\s+(?:(?:add|drop)\\s+constraint\\s"
+                       "|alter\\s+column\\s+\\S+\\s+set\\s+not\\s+null\\s*$)"
+                       "|create\\s+(?:unique\\s+)?index\\s+[A-Za-z0-9_$]+\\s+on\\s+([A-Za-z_][A-Za-z0-9_$]*)[\\s(])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = umaTabela.match(Comando);
+    if (m.hasMatch() && !Comando.contains(QLatin1Char(';')))
+        EsqueceColunas(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+    else
+        EsqueceColunas();
 }
 
 void DBFunc::ComecaTransacaoPropria(bool& propria)

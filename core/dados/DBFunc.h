@@ -5,6 +5,7 @@
 #include "core/base/DicionarioTexto.h"
 #include "core/base/Dialogos.h"
 #include "core/dados/Recordset.h"
+#include "core/dados/ResultadoBanco.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -76,6 +77,25 @@ public:
                   const QString& CampoDescricao, const QString& Filtro = QString(),
                   const QString& Ordem = QString(), bool LinhaEmBranco = false);
 
+    // ---- Statements with bound values: each ? of the text takes the next value (a Null QVariant
+    // is NULL), so no value becomes SQL text. The one failure protocol of the members above:
+    // inside BenginTrans the error is raised; outside, a deadlock is retried, then the error is
+    // logged, shown when MostraErro, and handed back in the result.
+    // First column of the first row; Null when there is no row.
+    ResultadoBanco<QVariant> ConsultaValor(const QString& Consulta, const QVariantList& Valores = {},
+                                           bool MostraErro = true);
+    // Every row, detached (edits stay in memory).
+    ResultadoBanco<RecordsetPtr> ConsultaRecordset(const QString& Consulta, const QVariantList& Valores = {},
+                                                   bool MostraErro = true);
+    // As CarregaArray: fields first, rows second; empty when there is no row.
+    ResultadoBanco<QVector<QVector<QVariant>>> ConsultaArray(const QString& Consulta,
+                                                             const QVariantList& Valores = {},
+                                                             bool MostraErro = true);
+    // Rows affected. Without values the text may hold several statements, sent as one text
+    // (the result is then -1).
+    ResultadoBanco<int> ExecutaInstrucao(const QString& Comando, const QVariantList& Valores = {},
+                                         bool MostraErro = true);
+
     bool FindFirst(Recordset& AdoRst, const QString& Consulta);
     double PercentPosition(const Recordset& rs) const;
 
@@ -116,9 +136,13 @@ public:
     bool Delete(const QString& Tabela, const QString& Filtro);
 
     void BenginTrans();
-    void CommitTrans();
+    // False when the server refused the commit (the error has gone to TrataErro).
+    bool CommitTrans();
     void RollBackTrans() override;
     bool TransacaoAtiva() const override { return m_transacao; }
+    // Counts the transactions begun on this object, so a guard knows whether the unit it opened
+    // is the one still open.
+    quint64 NumeroTransacao() const { return m_numeroTransacao; }
 
     // ---- Dialect helpers: SQL pieces in the dialect of the connected database.
     QString CondicaoYem(const QString& Expressao, const QString& RetornoVerdadeiro,
@@ -246,7 +270,11 @@ private:
     };
 
     // Runs corpo under the failure protocol; false after a handled failure.
-    bool Protegido(const Falha& falha, const std::function<void()>& corpo);
+    bool Protegido(const Falha& falha, const std::function<void()>& corpo, ErroSistema* erro = nullptr);
+    // The statement with its values bound, executed; the prepared text is kept for the connection.
+    QSqlQuery& ExecutaComValores(const QString& sql, const QVariantList& valores);
+    // After a schema statement: what the column cache may no longer hold.
+    void EsqueceAposComando(const QString& Comando);
     ErroSistema ErroDe(const class QSqlError& erro) const;
     [[noreturn]] void LancaErro(const QSqlQuery& q) const;
     void Executa(QSqlQuery& q, const QString& sql) const;
@@ -291,6 +319,7 @@ private:
     bool m_fechaAoLiberar = false;
     bool m_levantaErros = false;
     bool m_transacao = false;
+    quint64 m_numeroTransacao = 0;
     int m_reconexoes = 0;
     double m_ultimoTeste = 0;
     int m_timeoutComando = 30;

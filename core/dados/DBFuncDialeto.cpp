@@ -1,6 +1,7 @@
 // SQL dialect, literals and schema helpers of the data-access object.
 #include "core/dados/DBFunc.h"
 #include "core/dados/TiposDados.h"
+#include "core/dados/GuardaTempoComando.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -476,12 +477,9 @@ bool DBFunc::CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colun
         sql = QStringLiteral("ALTER TABLE ") + Tabela + QLatin1Char(' ') + partes.join(QStringLiteral(", "));
     }
     sql += depois;
-    if (TipoBanco != kBancoArquivo) {
-        // Long schema changes get 10 minutes; the setting falls back with the statement's
-        // implicit transaction when it fails.
-        sql = QStringLiteral("SET statement_timeout = 600000; ") + sql
-            + QStringLiteral("; SET statement_timeout = %1").arg(qint64(qMax(0, m_timeoutComando)) * 1000);
-    }
+    // Long schema changes get 10 minutes, then the time-out in force before (inside the upgrade,
+    // the run's own).
+    GuardaTempoComando tempo(*this, 600);
     const bool ok = ExecutaComando(sql, MostraErro);
     EsqueceColunas(Tabela);
     return ok;

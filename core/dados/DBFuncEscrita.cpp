@@ -540,24 +540,30 @@ void DBFunc::BenginTrans()
         if (!db.transaction())
             throw ErroDe(db.lastError());
         m_transacao = true;
+        ++m_numeroTransacao;
         if (EhPostgres()) {
             // Server procedures open a transaction of their own only when the client has none.
             QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT set_config('tornavo.transacao_cliente', '1', true)"));
+            if (!q.exec(QStringLiteral("SELECT set_config('tornavo.transacao_cliente', '1', true)"))) {
+                const QSqlError e = q.lastError();
+                m_transacao = false;
+                db.rollback();
+                throw ErroDe(e);
+            }
         }
     } catch (...) {
         TrataErro(QString(), nullptr);
     }
 }
 
-void DBFunc::CommitTrans()
+bool DBFunc::CommitTrans()
 {
     m_levantaErros = false;
     const bool estava = m_transacao;
     m_transacao = false;
     try {
         if (!estava)
-            return;
+            return true;
         QSqlDatabase db = VariavelADODBConnection();
         if (!db.commit()) {
             const QSqlError e = db.lastError();
@@ -566,7 +572,9 @@ void DBFunc::CommitTrans()
         }
     } catch (...) {
         TrataErro(QString(), nullptr);
+        return false;
     }
+    return true;
 }
 
 void DBFunc::RollBackTrans()

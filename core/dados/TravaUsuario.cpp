@@ -1,11 +1,11 @@
 #include "core/dados/TravaUsuario.h"
 
 #include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,13 +19,12 @@ TravaUsuario::~TravaUsuario()
 
 TravaUsuario::Resultado TravaUsuario::TravaServidor(DBFunc& db, int idUsuario)
 {
-    QSqlQuery q(db.VariavelADODBConnection());
-    q.prepare(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"));
-    q.addBindValue(kClasseTrava);
-    q.addBindValue(idUsuario);
-    if (!q.exec() || !q.next())
+    // a failure is logged by the data-access object; the caller reports the lock as not taken
+    const ResultadoBanco<QVariant> r =
+        db.ConsultaValor(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {kClasseTrava, idUsuario}, false);
+    if (!r || r.Valor().isNull())
         return Resultado::Falhou;
-    return q.value(0).toBool() ? Resultado::Travado : Resultado::EmUso;
+    return r.Valor().toBool() ? Resultado::Travado : Resultado::EmUso;
 }
 
 TravaUsuario::Resultado TravaUsuario::Trava(DBFunc& db, int idUsuario, const QString& nomeUsuario, const QString& pasta)
@@ -40,7 +39,13 @@ TravaUsuario::Resultado TravaUsuario::Trava(DBFunc& db, int idUsuario, const QSt
         m_idUsuario = idUsuario;
         // A new session after a lost connection does not hold the lock: take it again.
         m_reconexao = QObject::connect(&db, &DBFunc::Reconectou, &db, [this] {
-            if (TravaServidor(*m_db, m_idUsuario) != Resultado::Travado)
+            Resultado r = Resultado::Falhou;
+            try {
+                r = TravaServidor(*m_db, m_idUsuario);
+            } catch (const ErroSistema&) {
+                // raised inside a transaction: the lock is reported below like any other failure
+            }
+            if (r != Resultado::Travado)
                 LogSistema(QStringLiteral("A trava do usuário não pôde ser retomada após a reconexão."));
         });
         return Resultado::Travado;
@@ -71,11 +76,12 @@ void TravaUsuario::Libera()
     QObject::disconnect(m_reconexao);
     if (m_conexaoViva) {
         if (m_db->Conectado()) {
-            QSqlQuery q(m_db->VariavelADODBConnection());
-            q.prepare(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"));
-            q.addBindValue(kClasseTrava);
-            q.addBindValue(m_idUsuario);
-            q.exec();
+            // The session's lock goes with the session in any case; a failed release is logged.
+            try {
+                m_db->ConsultaValor(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kClasseTrava, m_idUsuario}, false);
+            } catch (const ErroSistema& e) {
+                LogSistema(QStringLiteral("A trava do usuário não pôde ser liberada: ") + e.Descricao);
+            }
         }
     }
     m_db = nullptr;

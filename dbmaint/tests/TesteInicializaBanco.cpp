@@ -113,4 +113,37 @@ TEST_F(InicializaBanco, AuxiliarQueFaltaVoltaOContador)
     ctx->ctx.DBPrincipal = db.get();
 }
 
+// With a short TimeOut in the connection file, the upgrade's long time-out holds for every step:
+// creating a batch of columns used to put the connection's time-out back, so a long statement
+// step after it was cancelled and skipped while the counter moved on.
+TEST_F(InicializaBanco, PassoLongoDepoisDeColunasTerminaComTimeOutCurto)
+{
+    // two columns of steps 7231 and 7232 are missing, so one batch creates them; step 7251 then
+    // updates CadItemOrc, which here takes longer than the one-second time-out
+    Sql("ALTER TABLE CadCob DROP COLUMN AltProtesto, DROP COLUMN AltLocalPgto");
+    Sql("CREATE TABLE tb_lento (quando timestamp)");
+    Sql("CREATE FUNCTION tb_lento_f() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NOT EXISTS (SELECT 1 FROM tb_lento) THEN PERFORM pg_sleep(1.5); INSERT INTO tb_lento VALUES (localtimestamp); "
+        "END IF; RETURN NULL; END $$");
+    Sql("CREATE TRIGGER tb_lento_t BEFORE UPDATE ON CadItemOrc FOR EACH STATEMENT EXECUTE FUNCTION tb_lento_f()");
+    ASSERT_TRUE(db->Update2("CadPar", "Ultimo = 7230", "1=1"));
+    auto chaves = Cluster(Banco().Nome());
+    chaves["TimeOut"] = "1";
+    Configura(chaves);
+    {
+        BancoDados banco(ctx->ctx);
+        ASSERT_TRUE(banco.InicializaBanco()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        EXPECT_EQ(ctx->ctx.TimeOutComando, 1);
+        DBFunc& p = *banco.Principal();
+        EXPECT_TRUE(p.CampoExiste("CadCob", "AltProtesto"));
+        EXPECT_TRUE(p.CampoExiste("CadCob", "AltLocalPgto"));
+        EXPECT_EQ(p.RecordCount("tb_lento"), 1); // the slow step went to the end
+        EXPECT_EQ(p.DBSeek("CadPar", "Ultimo", "1=1").toInt(), BancoDados::kUltimoPassoCompleto);
+        // after the run the connection is back at its own time-out
+        EXPECT_EQ(p.ConsultaValor("SELECT current_setting('statement_timeout')").Valor().toString(), "1s");
+    }
+    ctx->ctx.DBPrincipal = db.get();
+}
+
 } // namespace

@@ -1,0 +1,36 @@
+#include "core/dados/GuardaTempoComando.h"
+
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
+
+// Plain statements, not prepared ones: a column batch forgets the prepared statements of the
+// connection, and the upgrade sets the time-out around every batch.
+GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
+{
+    if (m_db.TipoBanco == kBancoArquivo)
+        return;
+    const auto anterior = m_db.ConsultaValor(QStringLiteral("SELECT current_setting('statement_timeout')"), {}, false);
+    if (!anterior)
+        return;
+    if (!m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, segundos)) * 1000), {}, false))
+        return;
+    m_anterior = anterior.Valor().toString();
+    m_definido = true;
+    m_transacao = m_db.TransacaoAtiva() ? m_db.NumeroTransacao() : 0;
+}
+
+GuardaTempoComando::~GuardaTempoComando()
+{
+    if (!m_definido || !m_db.Conectado())
+        return;
+    try {
+        // outside a transaction a failure is logged by the data-access object
+        m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = ") + m_db.LiteralTexto(m_anterior), {}, false);
+    } catch (const ErroSistema& e) {
+        // Inside one it is raised, which a destructor must not pass on. A value set inside the
+        // same transaction goes back with its rollback; any other is written to the log.
+        if (m_transacao == 0 || m_db.NumeroTransacao() != m_transacao)
+            LogSistema(QStringLiteral("O tempo limite dos comandos não pôde ser restaurado: ") + e.Descricao);
+    }
+}
