@@ -5,6 +5,7 @@
 #include "core/PastaPrograma.h"
 #include "core/Principal.h"
 #include "dbmaint/BancoDados.h"
+#include "scheduling/RegistroScheduling.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
 
     ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.PastaApp = DeterminaPastaPrograma(QApplication::arguments());
+
+    // Each subsystem registers its server objects and forms before the database start-up.
+    RegistraScheduling(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

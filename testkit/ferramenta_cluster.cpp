@@ -6,6 +6,7 @@
 #include "core/DBFunc.h"
 #include "core/ServidorLocal.h"
 #include "dbmaint/BancoDados.h"
+#include "scheduling/RegistroScheduling.h"
 #include "testkit/ClusterTeste.h"
 #include "testkit/DialogosConsole.h"
 
@@ -95,6 +96,8 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     ctx.PastaApp = pastaApp.path();
     ctx.dialogos = &dialogos;
     ContextoSistema::Define(&ctx);
+    // The subsystems' server objects, so the templates hold them as a real start-up leaves them.
+    RegistraScheduling(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);
