@@ -2,6 +2,10 @@
 #include "scheduling/RegistroScheduling.h"
 
 #include "core/ContextoSistema.h"
+#include "core/DBFunc.h"
+#include "core/ErroSistema.h"
+#include "core/PostgresNativo.h"
+#include "dbmaint/InstaladorObjetos.h"
 
 #include <QtGlobal>
 
@@ -16,8 +20,27 @@ static void CarregaRecursosScheduling()
     Q_UNUSED(carregados);
 }
 
+namespace {
+
+// Positions saved before the function existed never had the mark: set it once, right after the
+// function is created.
+void MarcaPosicoesComTratamento(DBFunc& db)
+{
+    const QString sql = QStringLiteral(
+        "UPDATE cadpos SET temtratamento = 1 "
+        "WHERE coalesce(temtratamento, 0) <> 1 AND get_tem_tratamento_posicao(auto) = 1");
+    QSqlDatabase conexao = db.VariavelADODBConnection();
+    QString erro, estado;
+    if (!ExecutaScriptPostgres(conexao, sql, &erro, &estado))
+        throw ErroSistema(ErroSistema::E_FAIL, erro, QStringLiteral("CriaObjetosBanco - Get_Tem_Tratamento_Posicao"),
+                          estado);
+}
+
+} // namespace
+
 void RegistraScheduling(ContextoSistema& ctx)
 {
     Q_UNUSED(ctx);
     CarregaRecursosScheduling();
+    InstaladorObjetos::RegistraAposCriar(QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
 }

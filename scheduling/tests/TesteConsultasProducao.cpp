@@ -15,6 +15,11 @@ protected:
         SuiteBancoAtualizado::SetUp();
         f = std::make_unique<FixtureProducao>(db->VariavelADODBConnection());
     }
+    void TearDown() override
+    {
+        f.reset();
+        SuiteBancoAtualizado::TearDown();
+    }
     QVariant Val(const QString& expressao) { return f->Valor(QStringLiteral("SELECT ") + expressao); }
     std::unique_ptr<FixtureProducao> f;
 };
