@@ -41,14 +41,17 @@ Registro& Registros()
 }
 
 // Helper functions that several objects call, created (or replaced) before the first object of
-// the run whose text uses them.
+// the run whose text uses them; the file is in the sql/ folder of the owner.
 struct Apoio {
     const char* funcao;
     const char* arquivo;
+    const char* dono = kDbmaint;
 };
 const Apoio kApoios[] = {
     {"vk_trava_parametros", "apoio_numeracao"},
     {"vk_erro_procedimento", "apoio_erro"},
+    // the hours of a workstation in a period, shared by the three hour reports
+    {"vk_horas_posto", "apoio_horas_posto", kScheduling},
 };
 
 // What runs right after an object of this subsystem was created.
@@ -366,7 +369,7 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                 for (const Apoio& a : kApoios) {
                     const QString funcao = QLatin1String(a.funcao);
                     if (!apoiosProntos.contains(funcao) && texto.contains(funcao + QLatin1Char('('), Qt::CaseInsensitive)) {
-                        ExecutaTexto(db, funcao, TextoObjeto(kDbmaint, a.arquivo));
+                        ExecutaTexto(db, funcao, TextoObjeto(a.dono, a.arquivo));
                         apoiosProntos.insert(funcao);
                     }
                 }
