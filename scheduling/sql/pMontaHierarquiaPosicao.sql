@@ -16,6 +16,8 @@ BEGIN
     SELECT length(max(n)::text) INTO largura
     FROM (SELECT count(*) AS n FROM cadpos WHERE nrserv = p_nrserv GROUP BY pai) f;
 
+    -- paths and stages in one write: the stages are read from the new paths and from the old ones
+    -- of the positions left unnumbered
     WITH RECURSIVE lista AS (
         SELECT p.auto, p.pai,
                row_number() OVER (ORDER BY
@@ -30,25 +32,20 @@ BEGIN
         UNION ALL
         SELECT i.auto, a.caminho || '.' || formata_zero(i.k::integer, largura)
         FROM irmaos i JOIN arvore a ON i.pai = a.auto
-    )
-    UPDATE cadpos SET hierarquia = a.caminho
-    FROM arvore a
-    WHERE cadpos.auto = a.auto AND coalesce(cadpos.hierarquia, '') <> a.caminho;
-
-    -- the stage: levels below each path, found by prefix over the stored paths
-    WITH caminhos AS (
-        SELECT p.auto, lower(p.hierarquia::text) AS h FROM cadpos p
-        WHERE p.nrserv = p_nrserv AND p.hierarquia IS NOT NULL
+    ), caminhos AS (
+        SELECT p.auto, p.pai, a.caminho, lower(coalesce(a.caminho, p.hierarquia::text)) AS h
+        FROM cadpos p LEFT JOIN arvore a ON a.auto = p.auto
+        WHERE p.nrserv = p_nrserv
     ), prefixos AS (
         SELECT left(c.h, g) AS prefixo, max(len(c.h)) AS maior
         FROM caminhos c, generate_series(0, length(c.h)) g
+        WHERE c.h IS NOT NULL
         GROUP BY 1
-    ), filhos AS (
-        SELECT c.auto, x.maior - len(c.h) AS n FROM caminhos c JOIN prefixos x ON x.prefixo = c.h
     )
-    UPDATE cadpos SET etapa = coalesce(f.n, 0)
-                              / (len((SELECT r.hierarquia FROM cadpos r WHERE r.nrserv = p_nrserv AND r.pai = 0)) + 1)
-    FROM cadpos p LEFT JOIN filhos f ON f.auto = p.auto
-    WHERE p.nrserv = p_nrserv AND cadpos.auto = p.auto;
+    UPDATE cadpos SET hierarquia = coalesce(c.caminho, cadpos.hierarquia),
+                      etapa = coalesce((SELECT x.maior - len(c.h) FROM prefixos x WHERE x.prefixo = c.h), 0)
+                              / (len((SELECT r.h FROM caminhos r WHERE r.pai = 0)) + 1)
+    FROM caminhos c
+    WHERE cadpos.auto = c.auto;
 END
 $$;
