@@ -43,9 +43,8 @@ BEGIN
         GROUP BY 1
     )
     UPDATE cadpos SET hierarquia = coalesce(c.caminho, cadpos.hierarquia),
-                      etapa = coalesce((SELECT x.maior - len(c.h) FROM prefixos x WHERE x.prefixo = c.h), 0)
-                              / (len((SELECT r.h FROM caminhos r WHERE r.pai = 0)) + 1)
-    FROM caminhos c
+                      etapa = coalesce(x.maior - len(c.h), 0) / (len((SELECT r.h FROM caminhos r WHERE r.pai = 0)) + 1)
+    FROM caminhos c LEFT JOIN prefixos x ON x.prefixo = c.h
     WHERE cadpos.auto = c.auto;
 END
 $$;
