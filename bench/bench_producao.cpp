@@ -1,6 +1,7 @@
 // The production server objects on a shop's worth of data: 200 service orders of 25 positions
 // (root, 4 children, 20 grandchildren), 4 sequences a position (20,000), 10 executions a sequence
-// (200,000), outside-service items and reject requests. The database is upgraded and keyed once,
+// (200,000), outside-service items and reject requests; and one order of 1,000 positions with
+// 5,000 sequences for the position tree. The database is upgraded and keyed once,
 // as a start-up leaves it; the cases run with and without the indexes of our own that the key
 // catalogue does not list (CadPos.Pai, CadSolServItem.Programa, CadFatTez.AutoPos).
 #include "bench/AmbienteBenchmark.h"
@@ -9,6 +10,7 @@
 #include "core/ModuloGeral.h"
 #include "dbmaint/BancoDados.h"
 #include "scheduling/RegistroScheduling.h"
+#include "scheduling/tests/ReferenciaHierarquia.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,6 +62,18 @@ const char* const kDados[] = {
     "INSERT INTO cadsolrefugo (criadopor, programa, qtd, situacao, defeito, motivo, causa, qtdrejeitada, idlocalaprovada) "
     "SELECT 1, g * 37 % 20000 + 1, 1, g % 2, 1, 1, 'bench', 1, 1 FROM generate_series(1, 500) g",
     "INSERT INTO cadfattez (autopos, quant) SELECT (o - 1) * 25 + 1, 2 FROM generate_series(1, 200) o",
+    // one order of 1,000 positions (root, 27 children of 36 each), 5 sequences a position
+    "INSERT INTO cados (nrserv, situacao, empresa) VALUES (9999, 1, 1)",
+    "INSERT INTO cadpos (auto, nrserv, pai, quant, qtdunit, bruta) OVERRIDING SYSTEM VALUE "
+    "SELECT 100000 + k, 9999, CASE WHEN k = 0 THEN 0 WHEN k <= 27 THEN 100000 ELSE 100000 + 1 + (k - 28) / 36 END, "
+    "       1, CASE WHEN k = 0 THEN 3 ELSE 2 END, 'B' || (k * 7919 % 101) FROM generate_series(0, 999) k",
+    "INSERT INTO cadseq (auto, nrserv, posicao, sequencia, posto, tempo, tempopreparo, tempounitario, status, concluido) "
+    "OVERRIDING SYSTEM VALUE "
+    "SELECT 200000 + (p.auto - 100000) * 5 + j, 9999, p.auto, j * 10, 'P' || (1 + (p.auto + j) % 16), 1, 30, 1.5, 'LB', 0 "
+    "FROM cadpos p, generate_series(1, 5) j WHERE p.nrserv = 9999",
+    "INSERT INTO cadexe (programa, posto, quant, executando, inicio, fim) "
+    "SELECT s.auto, s.posto, 1, 0, timestamp '2024-03-04 08:00', timestamp '2024-03-04 08:05' "
+    "FROM cadseq s WHERE s.nrserv = 9999",
     "ANALYZE",
 };
 
@@ -167,7 +181,7 @@ void BM_CargaComQtdApontada(benchmark::State& state)
         const double s = Cronometra([&] {
             return q.exec(QStringLiteral("SELECT s.auto, s.posto, s.data, s.tempo * (p.quant - get_qtd_apontada_programa(s.auto)) "
                                          "FROM cadseq s JOIN cadpos p ON p.auto = s.posicao "
-                                         "JOIN cados o ON o.nrserv = p.nrserv WHERE s.concluido = 0 AND o.situacao = 1"));
+                                         "JOIN cados o ON o.nrserv = p.nrserv WHERE s.concluido = 0 AND o.situacao = 1 AND o.nrserv <= 200"));
         }, &ok);
         int linhas = 0;
         while (q.next())
@@ -199,7 +213,7 @@ void BM_AtualizaQtdLiberada(benchmark::State& state)
         QSqlQuery q(conexao);
         bool ok = false;
         const double s = Cronometra([&] {
-            return q.exec(QStringLiteral("UPDATE cadseq SET qtdliberada = get_qtd_liberada_programa(auto)"));
+            return q.exec(QStringLiteral("UPDATE cadseq SET qtdliberada = get_qtd_liberada_programa(auto) WHERE nrserv <= 200"));
         }, &ok);
         state.SetIterationTime(s);
         if (!ok || q.numRowsAffected() != 20000) {
@@ -210,6 +224,61 @@ void BM_AtualizaQtdLiberada(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AtualizaQtdLiberada)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Renumbering the 1,000-position order: the procedure (argument 0) and the scan-and-restart loop
+// it replaced (argument 1), from paths emptied before each run.
+void BM_MontaHierarquiaPosicao(benchmark::State& state)
+{
+    QString erro;
+    auto db = g_ambiente->AbreBanco(kBanco, &erro);
+    if (!db) {
+        state.SkipWithError(qPrintable(erro));
+        return;
+    }
+    QSqlDatabase conexao = db->VariavelADODBConnection();
+    if (!Executa(conexao, QLatin1String(kReferenciaMontaHierarquia), &erro)) {
+        state.SkipWithError(qPrintable(erro));
+        return;
+    }
+    const QString chamada = state.range(0) == 0 ? QStringLiteral("SELECT pmontahierarquiaposicao(9999, 0)")
+                                                : QStringLiteral("SELECT pg_temp.ref_monta_hierarquia(9999, 0)");
+    for (auto _ : state) {
+        Executa(conexao, QStringLiteral("UPDATE cadpos SET hierarquia = NULL, etapa = NULL WHERE nrserv = 9999"), &erro);
+        QSqlQuery q(conexao);
+        bool ok = false;
+        const double s = Cronometra([&] { return q.exec(chamada); }, &ok);
+        state.SetIterationTime(s);
+        if (!ok) {
+            state.SkipWithError(qPrintable(q.lastError().text()));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_MontaHierarquiaPosicao)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Quantities carried down from the root of that order, 5,000 sequences refreshed.
+void BM_AtualizaQuantidadePosicao(benchmark::State& state)
+{
+    QString erro;
+    auto db = g_ambiente->AbreBanco(kBanco, &erro);
+    if (!db) {
+        state.SkipWithError(qPrintable(erro));
+        return;
+    }
+    QSqlDatabase conexao = db->VariavelADODBConnection();
+    Executa(conexao, QStringLiteral("SELECT pmontahierarquiaposicao(9999, 0)"), &erro);
+    for (auto _ : state) {
+        QSqlQuery q(conexao);
+        bool ok = false;
+        const double s = Cronometra([&] { return q.exec(QStringLiteral("SELECT pposicao_atualiza_quantidade(100000)")); }, &ok);
+        state.SetIterationTime(s);
+        if (!ok) {
+            state.SkipWithError(qPrintable(q.lastError().text()));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AtualizaQuantidadePosicao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
