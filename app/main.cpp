@@ -9,6 +9,7 @@
 #include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RegistroDbmaint.h"
+#include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
 #include "stock/RegistroStock.h"
 
@@ -74,6 +75,9 @@ int main(int argc, char** argv)
 
     // The subsystems' forms, server objects and seeds, before the database start-up.
     RegistraStock(ctx);
+
+    // Each subsystem registers its server objects and forms before the database start-up.
+    RegistraScheduling(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

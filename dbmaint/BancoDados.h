@@ -47,8 +47,9 @@ public:
     static QString PrimeiraEmpresa(DBFunc& db);
 
     // The keys-and-indexes script: the last key step, and the script itself (the start-up calls
-    // it through the hook AtualizaChaves, which the constructor points here).
-    static constexpr int kUltimaChave = 902;
+    // it through the hook AtualizaChaves, which the constructor points here). Steps past 902 are
+    // indexes of our own that measured paths need.
+    static constexpr int kUltimaChave = 904;
     void AtualizaChavesBanco();
     // One key operation each; false when the server refused the statement (the message has been
     // shown). A key found in the server's catalogue, under any name, counts as present.

@@ -38,19 +38,21 @@ Registro& Registros()
 }
 
 // Helper functions that several objects call, created (or replaced) before the first object of
-// the run whose text uses them.
+// the run whose text uses them; the file is in the sql/ folder of the owner.
 struct Apoio {
     const char* funcao;
     const char* arquivo;
-    const char* dono = "dbmaint";
+    const char* dono = kDbmaint;
 };
 const Apoio kApoios[] = {
     {"vk_trava_parametros", "apoio_numeracao"},
     {"vk_erro_procedimento", "apoio_erro"},
     {"vk_inteiro", "apoio_conversao"},
     // the one lock of a product's stock figures, shared by the stock procedures and triggers
-    {"vk_trava_produtos", "apoio_trava_produto", "stock"},
-    {"vk_recalcula_comprometido", "apoio_comprometido", "stock"},
+    {"vk_trava_produtos", "apoio_trava_produto", kStock},
+    {"vk_recalcula_comprometido", "apoio_comprometido", kStock},
+    // the hours of a workstation in a period, shared by the three hour reports
+    {"vk_horas_posto", "apoio_horas_posto", kScheduling},
 };
 
 // What runs right after an object of this subsystem was created.

@@ -9,6 +9,7 @@
 #include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RegistroDbmaint.h"
+#include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
 #include "stock/RegistroStock.h"
 #include "testkit/ClusterTeste.h"
@@ -108,6 +109,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     RegistraCommercial(ctx);
     RegistraSheets(ctx);
     RegistraStock(ctx);
+    RegistraScheduling(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);

@@ -54,6 +54,8 @@ TEST_F(Passos6394, RemocoesGuardadas)
             Sql(QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS x").arg(c.nome));
             ASSERT_EQ(Visoes(c.nome), 1);
         } else {
+            // the template may hold the real object, of another result type
+            Sql(QStringLiteral("DROP FUNCTION IF EXISTS %1(int)").arg(c.nome));
             Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS int LANGUAGE sql AS 'SELECT 1'").arg(c.nome));
             Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1(a int) RETURNS int LANGUAGE sql AS 'SELECT a'").arg(c.nome));
         }

@@ -1,0 +1,46 @@
+// Registration of the scheduling subsystem.
+#include "scheduling/RegistroScheduling.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/PostgresNativo.h"
+#include "dbmaint/InstaladorObjetos.h"
+
+#include <QtGlobal>
+
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's function where it is used.
+static void CarregaRecursosScheduling()
+{
+    // Registering the resources twice is harmless: Qt keeps one copy.
+    static const bool carregados = [] {
+        Q_INIT_RESOURCE(scheduling_dados);
+        return true;
+    }();
+    Q_UNUSED(carregados);
+}
+
+namespace {
+
+// Positions saved before the function existed never had the mark: set it once, right after the
+// function is created.
+void MarcaPosicoesComTratamento(DBFunc& db)
+{
+    const QString sql = QStringLiteral(
+        "UPDATE cadpos SET temtratamento = 1 "
+        "WHERE coalesce(temtratamento, 0) <> 1 AND get_tem_tratamento_posicao(auto) = 1");
+    QSqlDatabase conexao = db.VariavelADODBConnection();
+    QString erro, estado;
+    if (!ExecutaScriptPostgres(conexao, sql, &erro, &estado))
+        throw ErroSistema(ErroSistema::E_FAIL, erro, QStringLiteral("CriaObjetosBanco - Get_Tem_Tratamento_Posicao"),
+                          estado);
+}
+
+} // namespace
+
+void RegistraScheduling(ContextoSistema& ctx)
+{
+    Q_UNUSED(ctx);
+    CarregaRecursosScheduling();
+    InstaladorObjetos::RegistraAposCriar(QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
+}

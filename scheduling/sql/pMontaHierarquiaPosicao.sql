@@ -1,0 +1,50 @@
+-- Renumbers the paths of an order's positions (siblings 1, 2, 3 ... in the chosen order, parents
+-- before children, every segment of the width of the largest family) and their stages. Orphans
+-- hang under the root first. Positions whose parent chain never reaches the root keep their path.
+-- Several roots fail on the stage update (and on the orphan repair), as the one-root rule asks.
+CREATE FUNCTION pMontaHierarquiaPosicao(p_nrserv integer, p_ordem integer) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    largura integer;
+BEGIN
+    UPDATE cadpos SET hierarquia = NULL,
+                      pai = (SELECT r.auto FROM cadpos r WHERE r.nrserv = p_nrserv AND r.pai = 0)
+    WHERE cadpos.nrserv = p_nrserv AND cadpos.pai <> 0
+      AND NOT EXISTS (SELECT 1 FROM cadpos q WHERE q.auto = cadpos.pai AND q.nrserv = p_nrserv);
+
+    -- the largest family, roots and positions without a parent counted as families too
+    SELECT length(max(n)::text) INTO largura
+    FROM (SELECT count(*) AS n FROM cadpos WHERE nrserv = p_nrserv GROUP BY pai) f;
+
+    -- paths and stages in one write: the stages are read from the new paths and from the old ones
+    -- of the positions left unnumbered
+    WITH RECURSIVE lista AS (
+        SELECT p.auto, p.pai,
+               row_number() OVER (ORDER BY
+                   CASE WHEN p_ordem = 1 THEN lower(p.hierarquia::text) END COLLATE "C" NULLS FIRST,
+                   CASE WHEN p_ordem = 2 THEN NULL ELSE p.bruta END NULLS FIRST,
+                   p.auto) AS posto
+        FROM cadpos p WHERE p.nrserv = p_nrserv
+    ), irmaos AS (
+        SELECT l.auto, l.pai, row_number() OVER (PARTITION BY l.pai ORDER BY l.posto) AS k FROM lista l
+    ), arvore AS (
+        SELECT i.auto, formata_zero(i.k::integer, largura)::text AS caminho FROM irmaos i WHERE i.pai = 0
+        UNION ALL
+        SELECT i.auto, a.caminho || '.' || formata_zero(i.k::integer, largura)
+        FROM irmaos i JOIN arvore a ON i.pai = a.auto
+    ), caminhos AS (
+        SELECT p.auto, p.pai, a.caminho, lower(coalesce(a.caminho, p.hierarquia::text)) AS h
+        FROM cadpos p LEFT JOIN arvore a ON a.auto = p.auto
+        WHERE p.nrserv = p_nrserv
+    ), prefixos AS (
+        SELECT left(c.h, g) AS prefixo, max(len(c.h)) AS maior
+        FROM caminhos c, generate_series(0, length(c.h)) g
+        WHERE c.h IS NOT NULL
+        GROUP BY 1
+    )
+    UPDATE cadpos SET hierarquia = coalesce(c.caminho, cadpos.hierarquia),
+                      etapa = coalesce(x.maior - len(c.h), 0) / (len((SELECT r.h FROM caminhos r WHERE r.pai = 0)) + 1)
+    FROM caminhos c LEFT JOIN prefixos x ON x.prefixo = c.h
+    WHERE cadpos.auto = c.auto;
+END
+$$;
