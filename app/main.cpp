@@ -70,14 +70,10 @@ int main(int argc, char** argv)
     // What each subsystem brings (forms, commands, server-object texts, seed rows), in level order.
     RegistraCore(ctx);
     RegistraDbmaint(ctx);
-    RegistraCommercial(ctx);
     RegistraSheets(ctx);
-
-    // The subsystems' forms, server objects and seeds, before the database start-up.
-    RegistraStock(ctx);
-
-    // Each subsystem registers its server objects and forms before the database start-up.
     RegistraScheduling(ctx);
+    RegistraCommercial(ctx);
+    RegistraStock(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

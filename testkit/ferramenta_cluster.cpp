@@ -106,10 +106,10 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     // installs its own library's objects on its clone.
     RegistraCore(ctx);
     RegistraDbmaint(ctx);
-    RegistraCommercial(ctx);
     RegistraSheets(ctx);
-    RegistraStock(ctx);
     RegistraScheduling(ctx);
+    RegistraCommercial(ctx);
+    RegistraStock(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);
