@@ -1,6 +1,8 @@
 #include "commercial/RegistroCommercial.h"
 
+#include "commercial/SementesCRM.h"
 #include "core/base/ContextoSistema.h"
+#include "dbmaint/InstaladorObjetos.h"
 
 #include <QtGlobal>
 
@@ -14,4 +16,6 @@ void RegistraCommercial(ContextoSistema& ctx)
         return true;
     }();
     Q_UNUSED(recursos);
+    InstaladorObjetos::RegistraSemente(48, &SementesCRM::InsereTiposRegraUsuario);
+    InstaladorObjetos::RegistraSemente(158, &SementesCRM::InsereCadastrosCRM);
 }
