@@ -146,7 +146,7 @@ void Roda(benchmark::State& state, Origem origem, bool aquecida = false)
     }
 }
 
-// 1. A new database: the schema is in place and every key step runs (903 steps, 858 operations).
+// 1. A new database: the schema is in place and every key step runs (906 steps, 861 operations).
 void BM_ChavesBancoNovo(benchmark::State& state) { Roda(state, Origem::SemChaves); }
 
 // 2. Every step again over a keyed database (each finds its key in the catalogue read once).

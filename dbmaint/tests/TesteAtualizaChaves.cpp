@@ -98,7 +98,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
     const auto passos = CatalogoChaves::LeArquivo(QString::fromUtf8(f.readAll()), &erros);
     EXPECT_TRUE(erros.isEmpty()) << qPrintable(erros.join("\n"));
 
-    // every step 0..902 exactly once
+    // every step 0..905 exactly once (903 onward are our own entries)
     std::map<int, int> vezes;
     std::map<Tipo, int> porTipo;
     QList<int> vazios, auxiliares, unicos, comInclude;
@@ -120,7 +120,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
     EXPECT_EQ(porTipo[Tipo::ChavePrimaria], 302);
     EXPECT_EQ(porTipo[Tipo::ChaveEstrangeira], 260);
     EXPECT_EQ(porTipo[Tipo::ExclusaoChaveEstrangeira], 1);
-    EXPECT_EQ(porTipo[Tipo::Indice], 295);
+    EXPECT_EQ(porTipo[Tipo::Indice], 298);
     EXPECT_EQ(vazios, (QList<int>{20, 21, 45, 50, 80, 102, 103, 107, 120, 121, 125, 136, 185, 195, 199, 206, 209, 210, 227,
                                   243, 245, 259, 284, 301, 303, 306, 360, 382, 383, 384, 478, 482, 483, 560, 561, 594, 614,
                                   648, 664, 669, 726, 737, 746, 841, 848}));
@@ -146,6 +146,9 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         {789, Tipo::Indice, "CadNotNFe", "StatusInterno, SolicCanc", "", ""},
         {873, Tipo::ChaveEstrangeira, "CadOrdSev", "Situacao", "CadSitCadOS", "Descricao"},
         {902, Tipo::Indice, "CadOrcTezItem", "Desenho", "", ""},
+        {903, Tipo::Indice, "CadNotDad", "ChaveAcessoRef", "", ""},
+        {904, Tipo::Indice, "CadNotDad", "NrNotaF", "", ""},
+        {905, Tipo::Indice, "CadNotNFe", "ChaveAcesso", "", ""},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.passo);
@@ -183,12 +186,12 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     banco->AtualizaChaves();
     std::printf("[ medida    ] chaves do banco novo: %lld ms\n", static_cast<long long>(t.elapsed()));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
-    EXPECT_EQ(p.DBSeek("CadPar", "UltChavePriEst", "").toInt(), 902);
+    EXPECT_EQ(p.DBSeek("CadPar", "UltChavePriEst", "").toInt(), 905);
     ASSERT_FALSE(progresso.textos.isEmpty());
-    EXPECT_EQ(progresso.textos.first(), kTitulo + "902");
+    EXPECT_EQ(progresso.textos.first(), kTitulo + "905");
     EXPECT_EQ(progresso.textos.last(), QString());
     // one countdown per key operation; the steps without action do not count
-    EXPECT_EQ(progresso.textos.value(progresso.textos.size() - 2), kTitulo + QString::number(902 - (903 - 45)));
+    EXPECT_EQ(progresso.textos.value(progresso.textos.size() - 2), kTitulo + QString::number(905 - (906 - 45)));
 
     // each step's key or index, in its database; the foreign key of step 702 was dropped at 773
     std::map<std::pair<Tipo, bool>, int> achados;
@@ -211,7 +214,7 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     EXPECT_EQ((achados[{Tipo::ChavePrimaria, true}]), 3);
     EXPECT_EQ((achados[{Tipo::ChaveEstrangeira, false}]), 260);
     EXPECT_EQ((achados[{Tipo::ExclusaoChaveEstrangeira, false}]), 1);
-    EXPECT_EQ((achados[{Tipo::Indice, false}]), 293);
+    EXPECT_EQ((achados[{Tipo::Indice, false}]), 296);
     EXPECT_EQ((achados[{Tipo::Indice, true}]), 2);
     // names by the script's rule (a long one cut as every index name)
     EXPECT_EQ(Valor(p, "SELECT conname FROM pg_constraint WHERE conrelid = 'cadnsu'::regclass AND contype = 'p'"),
@@ -231,7 +234,7 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     banco->AtualizaChaves();
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
     EXPECT_EQ(Retrato(p) + Retrato(a), antes);
-    EXPECT_EQ(p.DBSeek("CadPar", "UltChavePriEst", "").toInt(), 902);
+    EXPECT_EQ(p.DBSeek("CadPar", "UltChavePriEst", "").toInt(), 905);
 }
 
 // The rest start from the run's template database, which a start-up has keyed.
@@ -265,14 +268,14 @@ protected:
 
 TEST_F(ChavesModelo, ContadorNoFimNadaRoda)
 {
-    ASSERT_EQ(Contador(), 902);
+    ASSERT_EQ(Contador(), 905);
     Sql("DROP INDEX IF EXISTS " + NomeIndice(600));
-    for (int contador : {902, 950}) {
+    for (int contador : {905, 950}) {
         SCOPED_TRACE(contador);
         Contador(contador);
         progresso.textos.clear();
         banco->AtualizaChaves();
-        EXPECT_EQ(progresso.textos, (QStringList{kTitulo + QString::number(902 - contador), QString()}));
+        EXPECT_EQ(progresso.textos, (QStringList{kTitulo + QString::number(905 - contador), QString()}));
         EXPECT_FALSE(Tem(600));
         EXPECT_EQ(Contador(), contador);
     }
@@ -288,14 +291,16 @@ TEST_F(ChavesModelo, ContadorNoMeioRetomaDali)
     Sql("DROP INDEX " + NomeIndice(499));
     Sql("DROP INDEX " + NomeIndice(600));
     Sql("DROP INDEX " + NomeIndice(902));
+    Sql("DROP INDEX " + NomeIndice(905));
     Contador(500);
     banco->AtualizaChaves();
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
-    EXPECT_EQ(progresso.textos.value(0), kTitulo + "402");
+    EXPECT_EQ(progresso.textos.value(0), kTitulo + "405");
     EXPECT_FALSE(Tem(499));
     EXPECT_TRUE(Tem(600));
     EXPECT_TRUE(Tem(902));
-    EXPECT_EQ(Contador(), 902);
+    EXPECT_TRUE(Tem(905));
+    EXPECT_EQ(Contador(), 905);
     Contador(498);
     banco->AtualizaChaves();
     EXPECT_TRUE(Tem(499));
@@ -310,7 +315,7 @@ TEST_F(ChavesModelo, ChavePrimariaDeOutroNomeFica)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
     EXPECT_EQ(Valor(*db, "SELECT string_agg(conname, ',') FROM pg_constraint WHERE conrelid = 'cadcam'::regclass AND contype = 'p'"),
               "minha_chave");
-    EXPECT_EQ(Contador(), 902);
+    EXPECT_EQ(Contador(), 905);
     Sql("ALTER TABLE CadCam DROP CONSTRAINT minha_chave");
     Sql("ALTER TABLE CadCam ADD CONSTRAINT pk_cadcam_auto PRIMARY KEY (Auto)");
 }
@@ -334,7 +339,7 @@ TEST_F(ChavesModelo, EstrangeiraDeOutroNomeParaNaExclusao)
               "minha_estrangeira");
     EXPECT_EQ(progresso.Texto(), QString());
     Sql("ALTER TABLE CadSolRNC DROP CONSTRAINT minha_estrangeira");
-    Contador(902);
+    Contador(905);
 }
 
 // A step the server refuses stops the script at the last step done; once the data is mended,
@@ -371,7 +376,7 @@ TEST_F(ChavesModelo, PassoRecusadoParaOScript)
         banco->AtualizaChaves();
         EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
         EXPECT_TRUE(Tem(c.passo));
-        EXPECT_EQ(Contador(), 902);
+        EXPECT_EQ(Contador(), 905);
     }
 }
 
