@@ -146,7 +146,7 @@ void Roda(benchmark::State& state, Origem origem, bool aquecida = false)
     }
 }
 
-// 1. A new database: the schema is in place and every key step runs (905 steps, 860 operations).
+// 1. A new database: the schema is in place and every key step runs (908 steps, 863 operations).
 void BM_ChavesBancoNovo(benchmark::State& state) { Roda(state, Origem::SemChaves); }
 
 // 2. Every step again over a keyed database (each finds its key in the catalogue read once).

@@ -120,7 +120,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
     EXPECT_EQ(porTipo[Tipo::ChavePrimaria], 302);
     EXPECT_EQ(porTipo[Tipo::ChaveEstrangeira], 260);
     EXPECT_EQ(porTipo[Tipo::ExclusaoChaveEstrangeira], 1);
-    EXPECT_EQ(porTipo[Tipo::Indice], 297);
+    EXPECT_EQ(porTipo[Tipo::Indice], 300);
     EXPECT_EQ(vazios, (QList<int>{20, 21, 45, 50, 80, 102, 103, 107, 120, 121, 125, 136, 185, 195, 199, 206, 209, 210, 227,
                                   243, 245, 259, 284, 301, 303, 306, 360, 382, 383, 384, 478, 482, 483, 560, 561, 594, 614,
                                   648, 664, 669, 726, 737, 746, 841, 848}));
@@ -148,6 +148,9 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         {902, Tipo::Indice, "CadOrcTezItem", "Desenho", "", ""},
         {903, Tipo::Indice, "CadPos", "Pai", "", ""},
         {904, Tipo::Indice, "CadSolServItem", "Programa", "", ""},
+        {905, Tipo::Indice, "CadNotDad", "ChaveAcessoRef", "", ""},
+        {906, Tipo::Indice, "CadNotDad", "NrNotaF", "", ""},
+        {907, Tipo::Indice, "CadNotNFe", "ChaveAcesso", "", ""},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.passo);
@@ -213,7 +216,7 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     EXPECT_EQ((achados[{Tipo::ChavePrimaria, true}]), 3);
     EXPECT_EQ((achados[{Tipo::ChaveEstrangeira, false}]), 260);
     EXPECT_EQ((achados[{Tipo::ExclusaoChaveEstrangeira, false}]), 1);
-    EXPECT_EQ((achados[{Tipo::Indice, false}]), 295);
+    EXPECT_EQ((achados[{Tipo::Indice, false}]), 298);
     EXPECT_EQ((achados[{Tipo::Indice, true}]), 2);
     // names by the script's rule (a long one cut as every index name)
     EXPECT_EQ(Valor(p, "SELECT conname FROM pg_constraint WHERE conrelid = 'cadnsu'::regclass AND contype = 'p'"),
@@ -290,6 +293,7 @@ TEST_F(ChavesModelo, ContadorNoMeioRetomaDali)
     Sql("DROP INDEX " + NomeIndice(499));
     Sql("DROP INDEX " + NomeIndice(600));
     Sql("DROP INDEX " + NomeIndice(902));
+    Sql("DROP INDEX " + NomeIndice(BancoDados::kUltimaChave));
     Contador(500);
     banco->AtualizaChaves();
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
@@ -297,6 +301,7 @@ TEST_F(ChavesModelo, ContadorNoMeioRetomaDali)
     EXPECT_FALSE(Tem(499));
     EXPECT_TRUE(Tem(600));
     EXPECT_TRUE(Tem(902));
+    EXPECT_TRUE(Tem(BancoDados::kUltimaChave));
     EXPECT_EQ(Contador(), BancoDados::kUltimaChave);
     Contador(498);
     banco->AtualizaChaves();
