@@ -60,7 +60,7 @@ TEST_F(ConfirmaNFTeste, CabecalhoELinhaCopiadosColunaAColuna)
     Sql("INSERT INTO cadpra (codprazo) SELECT g FROM generate_series(3, 400) g");
     Sql("INSERT INTO cadtrans (transcodigo) SELECT g FROM generate_series(3, 400) g");
     Sql("INSERT INTO cadtipopgto (codigo) SELECT g FROM generate_series(3, 400) g");
-    Sql("INSERT INTO cadproemp (codigo, idempresa, custoreal_emp) VALUES ('P2', 1, 8.5)");
+    Sql("INSERT INTO cadproemp (codigo, idempresa, custoreal_emp) VALUES ('P2', 1, 8.5) ON CONFLICT (codigo, idempresa) DO UPDATE SET custoreal_emp = EXCLUDED.custoreal_emp");
     const QStringList fixas{"nrnotaf", "men2", "men3", "men4", "men5", "pedcli", "idempresa", "tiponf"};
     auto colunas = [&](const QString& origem, const QString& destino) {
         QSqlQuery q(db->VariavelADODBConnection());

@@ -223,10 +223,10 @@ const Caso kCasos[] = {
     {"produto inexistente tem o código 0", TRAT(0, 0), "XX:10:100:0", 1, 0, 0, 1, 1, {"num12=180 num25=18"}},
     // origin, read through the ICMS rate (import rate 4)
     {"origem da empresa acima de 8 é ignorada",
-     TRAT(0, 0) "UPDATE cadpro SET sittribut = '2'; INSERT INTO cadproemp (codigo, idempresa, origem) VALUES ('P1', 1, 9);",
+     TRAT(0, 0) "UPDATE cadpro SET sittribut = '2'; INSERT INTO cadproemp (codigo, idempresa, origem) VALUES ('P1', 1, 9) ON CONFLICT (codigo, idempresa) DO UPDATE SET origem = EXCLUDED.origem;",
      "P1:10:100:0", 2, 0, 0, 3, 1, {"num12=40 num25=4"}},
     {"origem da empresa vale sobre a do produto",
-     TRAT(0, 0) "UPDATE cadpro SET sittribut = '2'; INSERT INTO cadproemp (codigo, idempresa, origem) VALUES ('P1', 1, 0);",
+     TRAT(0, 0) "UPDATE cadpro SET sittribut = '2'; INSERT INTO cadproemp (codigo, idempresa, origem) VALUES ('P1', 1, 0) ON CONFLICT (codigo, idempresa) DO UPDATE SET origem = EXCLUDED.origem;",
      "P1:10:100:0", 2, 0, 0, 3, 1, {"num12=120 num25=12"}},
     {"origem que não é número de 0 a 8 é nacional", TRAT(0, 0) "UPDATE cadpro SET sittribut = '12';", "P1:10:100:0", 2,
      0, 0, 3, 1, {"num12=120 num25=12"}},
@@ -466,7 +466,7 @@ protected:
         SuitePedidos::SetUp();
         Sql(QString::fromUtf8(kBase));
         Sql("INSERT INTO cademp (codigo) VALUES (2); INSERT INTO cadpro (codigo) VALUES ('R'), ('I'), ('Z');"
-            "INSERT INTO cadproemp (codigo, idempresa, saldo) VALUES ('R', 1, 15);"
+            "INSERT INTO cadproemp (codigo, idempresa, saldo) VALUES ('R', 1, 15) ON CONFLICT (codigo, idempresa) DO UPDATE SET saldo = EXCLUDED.saldo;"
             "INSERT INTO cadnfe (auto, idempresa, natopera, dtentr) VALUES"
             " (1, 1, 10, '2024-01-01'), (2, 1, 11, '2024-02-01'), (3, 1, 11, '2024-03-01'), (4, 2, 10, '2024-04-01');"
             "INSERT INTO cadnfei (auto, autocadnfe, codpro, quantida, basest, vlrst, vlricms, basestret, vlrstret, cfopitem)"
@@ -509,7 +509,7 @@ TEST_F(RepasseSTTeste, ComprasIguaisContamAsDuasEQuantidadeZeroVaiAoChamador)
     Sql("INSERT INTO cadnfe (auto, idempresa, natopera, dtentr) VALUES (5, 1, 10, '2024-05-01'), (6, 1, 10, '2024-05-01');"
         "INSERT INTO cadnfei (auto, autocadnfe, codpro, quantida, basest, vlrst, vlricms) VALUES"
         " (5, 5, 'I', 2, 10, 2, 1), (6, 6, 'I', 2, 10, 2, 1);"
-        "INSERT INTO cadproemp (codigo, idempresa, saldo) VALUES ('I', 1, 4), ('Z', 1, 5);"
+        "INSERT INTO cadproemp (codigo, idempresa, saldo) VALUES ('I', 1, 4), ('Z', 1, 5) ON CONFLICT (codigo, idempresa) DO UPDATE SET saldo = EXCLUDED.saldo;"
         "INSERT INTO cadnfei (auto, autocadnfe, codpro, quantida, basest) VALUES (7, 5, 'Z', 0, 10)");
     EXPECT_EQ(Repasse(4, QStringLiteral("I")), "20.0000|4.0000|2.0000");
     QSqlQuery q(db->VariavelADODBConnection());
