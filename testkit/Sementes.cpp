@@ -53,9 +53,9 @@ void Sementes::Empresa(int codigo, const QString& fantasia)
 
 int Sementes::Grupo(const QString& descricao, const QList<Direito>& direitos)
 {
-    const int id =
-        Executa(QStringLiteral("INSERT INTO CadGruNivel (Descricao, Aplicativo) VALUES (?, 1) RETURNING Id"), {descricao})
-            .toInt();
+    const int id = Executa(QStringLiteral("INSERT INTO CadGruNivel (Descricao, Aplicativo) VALUES (?, 1) RETURNING Id"),
+                           {descricao})
+                       .toInt();
     Direitos(id, direitos);
     return id;
 }
@@ -106,7 +106,8 @@ void Sementes::ParametrosDe(const QString& tabela, const Valores& valores)
     int linhas = 0;
     Executa(QStringLiteral("UPDATE %1 SET %2").arg(tabela, atribuicoes.join(separador)), lista, &linhas);
     if (linhas == 0)
-        Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(separador), marcas.join(separador)),
+        Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(tabela, colunas.join(separador), marcas.join(separador)),
                 lista);
     EsqueceParametros();
 }

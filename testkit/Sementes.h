@@ -24,10 +24,26 @@ public:
 struct Direito {
     Direito(const char* chave) : objeto(QString::fromUtf8(chave)) {}
     Direito(QString chave, int app = 1) : objeto(std::move(chave)), aplicativo(app) {}
-    Direito& Inserir() { inserir = true; return *this; }
-    Direito& Alterar() { alterar = true; return *this; }
-    Direito& Apagar() { apagar = true; return *this; }
-    Direito& SomenteEmpresa() { somenteEmp = true; return *this; }
+    Direito& Inserir()
+    {
+        inserir = true;
+        return *this;
+    }
+    Direito& Alterar()
+    {
+        alterar = true;
+        return *this;
+    }
+    Direito& Apagar()
+    {
+        apagar = true;
+        return *this;
+    }
+    Direito& SomenteEmpresa()
+    {
+        somenteEmp = true;
+        return *this;
+    }
 
     QString objeto;
     int aplicativo = 1;

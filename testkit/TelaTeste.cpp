@@ -67,7 +67,8 @@ bool MenusVisiveis(const QAction* a)
 
 // ---------------------------------------------------------------- opening
 
-TelaTeste TelaTeste::Abre(ContextoTeste& ctx, const QString& nome, std::initializer_list<Registro> registros, Local onde)
+TelaTeste TelaTeste::Abre(ContextoTeste& ctx, const QString& nome, std::initializer_list<Registro> registros,
+                          Local onde)
 {
     RegistraCore(ctx.ctx);
     for (Registro r : registros)
@@ -88,8 +89,7 @@ TelaTeste TelaTeste::Abre(ContextoTeste& ctx, const QString& nome, std::initiali
 
 TelaTeste::TelaTeste(QWidget& form, ContextoTeste& ctx)
     : m_form(&form), m_nome(form.objectName().isEmpty() ? Classe(&form) : form.objectName()), m_ctx(&ctx)
-{
-}
+{}
 
 TelaTeste::TelaTeste(TelaTeste&& outra) noexcept
     : m_form(outra.m_form), m_nome(outra.m_nome), m_dono(outra.m_dono), m_ctx(outra.m_ctx)
@@ -170,11 +170,14 @@ QObject* TelaTeste::Procura(const QString& nome, const QMetaObject& classe, Loca
                   .arg(procurado, nome),
               onde);
     if (!outrasClasses.isEmpty())
-        Falha(QStringLiteral("\"%1\" é %2, não %3").arg(nome, outrasClasses.join(QStringLiteral(", ")), procurado), onde);
+        Falha(QStringLiteral("\"%1\" é %2, não %3").arg(nome, outrasClasses.join(QStringLiteral(", ")), procurado),
+              onde);
     const QStringList proximos = NomesProximos(nome);
-    Falha(QStringLiteral("nenhum %1 de nome \"%2\". Nomes parecidos: %3")
-              .arg(procurado, nome, proximos.isEmpty() ? QStringLiteral("(nenhum objeto com nome)") : proximos.join(QStringLiteral(", "))),
-          onde);
+    Falha(
+        QStringLiteral("nenhum %1 de nome \"%2\". Nomes parecidos: %3")
+            .arg(procurado, nome,
+                 proximos.isEmpty() ? QStringLiteral("(nenhum objeto com nome)") : proximos.join(QStringLiteral(", "))),
+        onde);
 }
 
 QAction& TelaTeste::Acao(const QString& nome, Local onde) const
@@ -272,12 +275,14 @@ void TelaTeste::Clica(const QString& nome, Local onde)
     }
     if (acoes.isEmpty()) {
         const QStringList proximos = NomesProximos(nome);
-        Falha(QStringLiteral("nenhum botão nem ação de nome \"%1\". Nomes parecidos: %2").arg(nome, proximos.join(QStringLiteral(", "))),
+        Falha(QStringLiteral("nenhum botão nem ação de nome \"%1\". Nomes parecidos: %2")
+                  .arg(nome, proximos.join(QStringLiteral(", "))),
               onde);
     }
     QAction& a = *acoes.front();
     if (!a.isVisible() || !MenusVisiveis(&a))
-        Falha(QStringLiteral("o item \"%1\" está escondido (ele ou o seu menu): o usuário não o alcança").arg(nome), onde);
+        Falha(QStringLiteral("o item \"%1\" está escondido (ele ou o seu menu): o usuário não o alcança").arg(nome),
+              onde);
     a.trigger();
 }
 
@@ -348,7 +353,8 @@ struct JanelaVigiada::Estado {
     QPointer<QWidget> atual;
 };
 
-JanelaVigiada::JanelaVigiada(std::unique_ptr<Estado> estado) : m(std::move(estado)) {}
+JanelaVigiada::JanelaVigiada(std::unique_ptr<Estado> estado) : m(std::move(estado))
+{}
 JanelaVigiada::JanelaVigiada(JanelaVigiada&&) noexcept = default;
 JanelaVigiada::~JanelaVigiada() = default;
 

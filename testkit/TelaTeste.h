@@ -120,13 +120,14 @@ private:
     QString NomeForm() const;
     [[noreturn]] void Falha(const QString& texto, Local onde) const;
     [[noreturn]] static void FalhaEm(const QString& texto, Local onde);
+    // dynamic_cast, so a form class of a test's own (without Q_OBJECT) is found too.
     template <class T>
     static T& Converte(QWidget* w, const QString& form, Local onde)
     {
-        if (T* t = qobject_cast<T*>(w))
+        if (T* t = dynamic_cast<T*>(w))
             return *t;
-        FalhaEm(QStringLiteral("%1 é %2, não %3").arg(form, QString::fromLatin1(w->metaObject()->className()),
-                                                      QString::fromLatin1(T::staticMetaObject.className())),
+        FalhaEm(QStringLiteral("%1 é %2, não da classe pedida")
+                    .arg(form, QString::fromLatin1(w->metaObject()->className())),
                 onde);
     }
 
