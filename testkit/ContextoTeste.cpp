@@ -4,6 +4,12 @@
 
 namespace testkit {
 
+ContextoTeste::~ContextoTeste()
+{
+    EXPECT_TRUE(dialogos.ConfereRoteiro());
+    ContextoSistema::Define(anterior == &ctx ? nullptr : anterior);
+}
+
 QString ContextoTeste::Arquivo(const QString& relativo) const
 {
     QFile f(ctx.Caminho(relativo));

@@ -10,7 +10,8 @@
 namespace testkit {
 
 // A process context for one test: a temporary program folder, the dialog fake, a fixed clock
-// and a progress text; current while it lives.
+// and a progress text; current while it lives. When it goes, the test fails if the fake's script
+// of boxes was not followed.
 class ContextoTeste {
 public:
     ContextoTeste()
@@ -22,7 +23,7 @@ public:
         anterior = &ContextoSistema::Atual();
         ContextoSistema::Define(&ctx);
     }
-    ~ContextoTeste() { ContextoSistema::Define(anterior == &ctx ? nullptr : anterior); }
+    ~ContextoTeste();
     ContextoTeste(const ContextoTeste&) = delete;
     ContextoTeste& operator=(const ContextoTeste&) = delete;
 

@@ -4,10 +4,15 @@
 #include <QStringList>
 #include <QVector>
 #include <deque>
+#include <optional>
+
+#include <gtest/gtest.h>
 
 namespace testkit {
 
-// Records every box the program shows and answers from a script (OK / Yes by default).
+// Records every box the program shows and answers it: from the script when the test wrote one
+// (each box must then be the script's next, in order and with its text), else from the plain
+// answer queues, else OK / Yes.
 class DialogosFake : public Dialogos {
 public:
     struct Caixa {
@@ -16,9 +21,21 @@ public:
         Icone icone;
         QString titulo;
     };
+    // A box the test expects next and what the user does in it.
+    struct Passo {
+        QString texto;
+        std::optional<Resposta> resposta; // a message box
+        std::optional<QString> entrada;   // an input box (Cancelar() cancels)
+    };
+
     Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) override
     {
         caixas.append({texto, botoes, icone, titulo});
+        if (const Passo* p = PassoDo(texto); p && p->resposta) {
+            const Resposta r = *p->resposta;
+            roteiro.pop_front();
+            return r;
+        }
         if (!respostas.empty()) {
             const Resposta r = respostas.front();
             respostas.pop_front();
@@ -29,10 +46,14 @@ public:
     std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& padrao) override
     {
         caixas.append({texto, Botoes::OKCancelar, Icone::Nenhum, titulo});
-        if (entradas.empty())
-            return padrao;
-        const QString r = entradas.front();
-        entradas.pop_front();
+        QString r = padrao;
+        if (const Passo* p = PassoDo(texto)) {
+            r = p->entrada.value_or(padrao);
+            roteiro.pop_front();
+        } else if (!entradas.empty()) {
+            r = entradas.front();
+            entradas.pop_front();
+        }
         if (r == Cancelar())
             return std::nullopt;
         return r;
@@ -46,11 +67,45 @@ public:
     }
     void Limpa() { caixas.clear(); }
 
+    // The script: the next box says texto and the user answers resposta.
+    void Responde(const QString& texto, Resposta resposta) { roteiro.push_back({texto, resposta, std::nullopt}); }
+    // The next box is an input box asking texto; the user types entrada.
+    void Informa(const QString& texto, const QString& entrada) { roteiro.push_back({texto, std::nullopt, entrada}); }
+    // Success when every scripted box came, in order, and no other box came while the script
+    // waited; either way the script is emptied, so a fault is told once.
+    ::testing::AssertionResult ConfereRoteiro()
+    {
+        QStringList falhas = foraDoRoteiro;
+        for (const Passo& p : roteiro)
+            falhas << QStringLiteral("esperada e não mostrada: \"%1\"").arg(p.texto);
+        roteiro.clear();
+        foraDoRoteiro.clear();
+        if (falhas.isEmpty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "Caixas fora do roteiro:\n  " << falhas.join(QStringLiteral("\n  ")).toStdString();
+    }
+
     QVector<Caixa> caixas;
     std::deque<Resposta> respostas;
     // Answers of the input boxes; Cancelar() stands for the user cancelling.
     std::deque<QString> entradas;
     static QString Cancelar() { return QStringLiteral("\x01cancelar"); }
+    std::deque<Passo> roteiro;
+    // The boxes that came while the script expected another.
+    QStringList foraDoRoteiro;
+
+private:
+    // The script's next step when it is this box; a box that is not is noted and left to the
+    // plain answers, the step waiting for its own box.
+    const Passo* PassoDo(const QString& texto)
+    {
+        if (roteiro.empty())
+            return nullptr;
+        if (roteiro.front().texto == texto)
+            return &roteiro.front();
+        foraDoRoteiro << QStringLiteral("mostrada \"%1\" quando se esperava \"%2\"").arg(texto, roteiro.front().texto);
+        return nullptr;
+    }
 };
 
 } // namespace testkit

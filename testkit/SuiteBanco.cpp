@@ -32,11 +32,13 @@ void SuiteBanco::SetUp()
         s_compatibilidade = true;
     }
     ctx->ctx.DBPrincipal = db.get();
+    semente = std::make_unique<Sementes>(*db);
 }
 
 void SuiteBanco::TearDown()
 {
     ctx->ctx.DBPrincipal = nullptr;
+    semente.reset();
     db.reset();
     ctx.reset();
 }

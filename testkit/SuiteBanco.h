@@ -2,6 +2,7 @@
 #include "core/dados/DBFunc.h"
 #include "testkit/BancoTeste.h"
 #include "testkit/ContextoTeste.h"
+#include "testkit/Sementes.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,8 +10,8 @@
 namespace testkit {
 
 // A test fixture with a fresh database for the whole suite and, for each test, a context of its
-// own (temporary program folder, dialog fake, fixed clock) and a data-access object opened on
-// that database.
+// own (temporary program folder, dialog fake, fixed clock), a data-access object opened on that
+// database and the shared seed rows on it.
 class SuiteBanco : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -29,6 +30,7 @@ protected:
 
     std::unique_ptr<ContextoTeste> ctx;
     std::unique_ptr<DBFunc> db;
+    std::unique_ptr<Sementes> semente;
 
 protected:
     static BancoTeste::Modelo s_modelo;

@@ -13,24 +13,20 @@ protected:
     void SetUp() override
     {
         SuiteBancoAtualizado::SetUp();
-        Sql("delete from cadmenus; delete from cadnivel; delete from cadgrunivel");
-        Sql("insert into cadmenus (id_menu, pai, descricao, objeto, sit, tipo, aplicativo, paiesp) values "
-            "(1720, 1710, '&Clientes', 'MnCli', 1, 1, 1, ''),"
-            "(1730, 1710, '&Matéria Prima', 'mnMat', 1, 1, 1, ''),"
-            "(1970, 1960, '&Ordem de Serviço', 'MnServ', 1, 1, 1, ''),"
-            "(5091, 0, 'Bloqueia alteração de Projeto Aprovado', 'BloqAltProjAprov', 0, 2, 1, ''),"
-            "(20, 10, 'Clientes', 'NaoVisPreCom', 0, 2, 0, '')");
+        semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+        semente->Menus({{1720, 1710, "&Clientes", "MnCli"},
+                        {1730, 1710, "&Matéria Prima", "mnMat"},
+                        {1970, 1960, "&Ordem de Serviço", "MnServ"},
+                        {5091, 0, "Bloqueia alteração de Projeto Aprovado", "BloqAltProjAprov", 0, 2},
+                        {20, 10, "Clientes", "NaoVisPreCom", 0, 2, 0}});
         Sql("insert into cademp (codigo) select 3 where not exists (select 1 from cademp where codigo = 3)");
-        Sql("insert into cadgrunivel (id, descricao, idempresa, aplicativo) values "
-            "(7, 'Produção', 3, 1), (8, 'Sem empresa', null, 1)");
         // Group 7: the bits on distinct objects so that a swapped field shows.
-        Sql("insert into cadnivel (grupo, objeto, aplicativo, inserir, alterar, apagar, somenteemp) values "
-            "(7, 'MnCli', 1, 0, 0, 0, 0),"
-            "(7, 'mnMat', 1, 1, 0, 0, 0),"
-            "(7, 'MnServ', 1, 0, 1, 1, 0),"
-            "(7, 'BloqAltProjAprov', 1, 0, 0, 0, 1),"
-            "(7, 'NaoVisPreCom', 0, 0, 0, 0, 0),"
-            "(8, 'MnCli', 1, 1, 1, 1, 1)");
+        using testkit::Direito;
+        semente->Grupo(7, "Produção", 3,
+                       {"MnCli", Direito("mnMat").Inserir(), Direito("MnServ").Alterar().Apagar(),
+                        Direito("BloqAltProjAprov").SomenteEmpresa(), {"NaoVisPreCom", 0}});
+        semente->Grupo(8, "Sem empresa", std::nullopt,
+                       {Direito("MnCli").Inserir().Alterar().Apagar().SomenteEmpresa()});
         ctx->ctx.GrupoUsuario = 7;
         ctx->ctx.IdUsuario = 5;
         ctx->ctx.NomeUsuario = QStringLiteral("Ana");

@@ -2,6 +2,7 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/telas/FrmSelBanco.h"
 #include "testkit/ContextoTeste.h"
+#include "testkit/TelaTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,13 +38,19 @@ protected:
     {
         ConfiguracaoUsuario::Grava(ctx.ctx.TituloPrograma, "Conexao", "BancoPadrao", sufixo);
     }
-    QStringList Marcados(const FrmSelBanco& frm) const
+    // The ticked items, as "database@server".
+    static QStringList Marcados(const testkit::TelaTeste& tela)
     {
+        const auto& lista = tela.Controle<QTreeWidget>("LV1");
         QStringList r;
-        for (int i = 0; i < frm.LV1->topLevelItemCount(); ++i)
-            if (frm.LV1->topLevelItem(i)->checkState(0) == Qt::Checked)
-                r << frm.LV1->topLevelItem(i)->text(0) + "@" + frm.LV1->topLevelItem(i)->text(1);
+        for (int i = 0; i < lista.topLevelItemCount(); ++i)
+            if (lista.topLevelItem(i)->checkState(0) == Qt::Checked)
+                r << lista.topLevelItem(i)->text(0) + "@" + lista.topLevelItem(i)->text(1);
         return r;
+    }
+    static void Marca(testkit::TelaTeste& tela, int linha)
+    {
+        tela.Controle<QTreeWidget>("LV1").topLevelItem(linha)->setCheckState(0, Qt::Checked);
     }
 
     testkit::ContextoTeste ctx;
@@ -60,25 +67,27 @@ TEST_F(SelBanco, LembradoPreSelecionadoEConectarGravaAEscolha)
     Lembra("2");
     FrmSelBanco frm(ctx.ctx);
     ASSERT_EQ(frm.Carrega(), 2);
-    EXPECT_EQ(frm.LV1->headerItem()->text(0), "Banco");
-    EXPECT_EQ(frm.LV1->headerItem()->text(1), "Servidor");
-    EXPECT_EQ(Marcados(frm), QStringList{"Fabrica@srv2"});
+    testkit::TelaTeste tela(frm, ctx);
+    const auto& lista = tela.Controle<QTreeWidget>("LV1");
+    EXPECT_EQ(lista.headerItem()->text(0), "Banco");
+    EXPECT_EQ(lista.headerItem()->text(1), "Servidor");
+    EXPECT_EQ(Marcados(tela), QStringList{"Fabrica@srv2"});
 
     // same database name on two servers: ticking one clears the other
-    frm.LV1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    EXPECT_EQ(Marcados(frm), QStringList{"Fabrica@srv1"});
-    frm.LV1->topLevelItem(1)->setCheckState(0, Qt::Checked);
-    frm.CmdConectar->click();
+    Marca(tela, 0);
+    EXPECT_EQ(Marcados(tela), QStringList{"Fabrica@srv1"});
+    Marca(tela, 1);
+    tela.Clica("CmdConectar");
     EXPECT_EQ(frm.Resultado(), std::optional<QString>("2"));
     EXPECT_EQ(ConfiguracaoUsuario::Le(ctx.ctx.TituloPrograma, "Conexao", "BancoPadrao").toString(), "2");
     // a spelling of the application name in another case reads the same store
     EXPECT_EQ(ConfiguracaoUsuario::Le(ctx.ctx.TituloPrograma.toUpper(), "Conexao", "BancoPadrao").toString(), "2");
 
-    frm.LV1->topLevelItem(1)->setCheckState(0, Qt::Checked);
-    frm.LV1->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    frm.CmdConectar->click();
+    Marca(tela, 1);
+    Marca(tela, 0);
+    tela.Clica("CmdConectar");
     EXPECT_EQ(frm.Resultado(), std::optional<QString>("0"));
-    EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
 }
 
 TEST_F(SelBanco, SemEscolhaOuUmaSecaoSo)
@@ -89,16 +98,18 @@ TEST_F(SelBanco, SemEscolhaOuUmaSecaoSo)
     {
         FrmSelBanco frm(ctx.ctx);
         frm.Carrega();
-        EXPECT_TRUE(Marcados(frm).isEmpty());
-        frm.CmdConectar->click();
+        testkit::TelaTeste tela(frm, ctx);
+        EXPECT_TRUE(Marcados(tela).isEmpty());
+        tela.Clica("CmdConectar");
         EXPECT_EQ(frm.Resultado(), std::nullopt);
-        EXPECT_EQ(ctx.dialogos.Textos(), QStringList{"Nenhum banco de dados foi selecionado! O sistema será fechado."});
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Nenhum banco de dados foi selecionado! O sistema será fechado."});
     }
     // Esc: no choice (the start-up reads Conexao)
     {
         FrmSelBanco frm(ctx.ctx);
         frm.Carrega();
-        frm.reject();
+        testkit::TelaTeste tela(frm, ctx);
+        tela.Tecla(Qt::Key_Escape);
         EXPECT_EQ(frm.Resultado(), std::optional<QString>(QString()));
     }
     // the only section is Conexao2: no question, no choice

@@ -9,6 +9,7 @@
 #include "core/dados/TravaUsuario.h"
 #include "dbmaint/BancoDados.h"
 #include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        tela.reset();
         frm.reset();
         banco.reset();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -80,9 +82,11 @@ protected:
     // The login window wired to the database start-up as the program wires it.
     bool Inicia()
     {
+        tela.reset();
         frm.reset();
         banco = std::make_unique<BancoDados>(ctx->ctx);
         frm = std::make_unique<FrmSenha>(ctx->ctx);
+        tela.emplace(*frm, *ctx);
         frm->InicializaBanco = [this](const QString& sufixo) {
             ++inicializacoes;
             banco->EscolheConexao = [sufixo] { return sufixo; };
@@ -91,28 +95,12 @@ protected:
         return frm->Carrega();
     }
 
-    void Digita(int campo, const QString& texto)
-    {
-        frm->Text[campo]->setText(texto);
-        frm->Text[campo]->setFocus();
-    }
-    void Tecla(int campo, Qt::Key tecla) { QTest::keyClick(frm->Text[campo], tecla); }
     // Types a name and password and presses Enter.
     void Entra(const QString& nome, const QString& senha)
     {
-        Digita(0, nome);
-        Digita(1, senha);
-        Tecla(1, Qt::Key_Return);
-    }
-    int Grupo(const QString& descricao)
-    {
-        Sql("INSERT INTO CadGruNivel (Descricao, Aplicativo) VALUES ('" + descricao + "', 1)");
-        return db->DBSeek("CadGruNivel", "Id", "Descricao = " + db->LiteralTexto(descricao)).toInt();
-    }
-    void Usuario(int id, const QString& nome, const QString& senha, const QString& grupo, int inativo = 0)
-    {
-        Sql(QString("INSERT INTO CadUsu (Id_Usu, UsuNom, UsuSen, Id_GruTez, Inativo) VALUES (%1, '%2', '%3', %4, %5)")
-                .arg(id).arg(nome, senha, grupo).arg(inativo));
+        tela->Digita("Text_0", nome);
+        tela->Digita("Text_1", senha);
+        tela->Tecla("Text_1", Qt::Key_Return);
     }
     QString SenhaGravada(int id) { return db->DBSeek("CadUsu", "UsuSen", "Id_Usu = " + QString::number(id)).toString(); }
     // Whether some session holds the login lock of a user, and which backend.
@@ -133,6 +121,7 @@ protected:
 
     std::unique_ptr<BancoDados> banco;
     std::unique_ptr<FrmSenha> frm;
+    std::optional<testkit::TelaTeste> tela;
     int inicializacoes = 0;
     static QTemporaryDir* s_configuracao;
 };
@@ -142,17 +131,17 @@ TEST_F(Inicializacao, ProntaParaOLogin)
 {
     ConfiguracaoUsuario::Grava("VadrenkII", "FrmSenha", "Login", "ana");
     ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
-    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(tela->Mensagens(), QStringList{});
     EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Pronto);
-    EXPECT_EQ(frm->windowTitle(), "Senha de Acesso");
-    EXPECT_EQ(frm->LblA->text(), "Todas configurações carregadas...");
-    EXPECT_TRUE(frm->LblStatus->isHidden());
-    EXPECT_EQ(frm->LblVersao->text(), "Versão: " TORNAVO_VERSAO);
-    EXPECT_FALSE(frm->Text[0]->isHidden());
-    EXPECT_TRUE(frm->Frame1->isHidden());
+    EXPECT_EQ(tela->Form().windowTitle(), "Senha de Acesso");
+    EXPECT_EQ(tela->Texto("LblA"), "Todas configurações carregadas...");
+    EXPECT_TRUE(tela->Controle("LblStatus").isHidden());
+    EXPECT_EQ(tela->Texto("LblVersao"), "Versão: " TORNAVO_VERSAO);
+    EXPECT_FALSE(tela->Controle("Text_0").isHidden());
+    EXPECT_TRUE(tela->Controle("Frame1").isHidden());
     // the remembered name is filled in and the focus waits on the password
-    EXPECT_EQ(frm->Text[0]->text(), "ana");
-    EXPECT_EQ(frm->focusWidget(), frm->Text[1]);
+    EXPECT_EQ(tela->Texto("Text_0"), "ana");
+    EXPECT_EQ(tela->Foco(), "Text_1");
     EXPECT_EQ(ctx->ctx.SecaoConexao, "Conexao");
     EXPECT_EQ(ctx->ctx.CaminhoBanco, ctx->ctx.Caminho("Banco de Dados") + "/");
     for (const char* pasta : {"Banco de Dados", "Graficos", "Util", "Anexos", "Orcamentos"})
@@ -162,10 +151,10 @@ TEST_F(Inicializacao, ProntaParaOLogin)
     // no remembered name: the focus stays on the name
     ConfiguracaoUsuario::Grava("VadrenkII", "FrmSenha", "Login", QString());
     ASSERT_TRUE(Inicia());
-    EXPECT_EQ(frm->focusWidget(), frm->Text[0]);
+    EXPECT_EQ(tela->Foco(), "Text_0");
 
     // Esc closes the window, which ends the program
-    Tecla(0, Qt::Key_Escape);
+    tela->Tecla("Text_0", Qt::Key_Escape);
     EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Encerrado);
     EXPECT_FALSE(frm->Executa());
 }
@@ -183,7 +172,7 @@ TEST_F(Inicializacao, ManutencaoOuOutraCopiaEncerramAntesDoBanco)
         programa.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     EXPECT_FALSE(Inicia());
-    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(tela->Mensagens(), QStringList{});
     EXPECT_EQ(inicializacoes, 0);
     QElapsedTimer t;
     t.start();
@@ -197,7 +186,7 @@ TEST_F(Inicializacao, ManutencaoOuOutraCopiaEncerramAntesDoBanco)
         QLockFile outra(FrmSenha::ArquivoInstancia(ctx->ctx));
         ASSERT_TRUE(outra.tryLock(0));
         EXPECT_FALSE(Inicia());
-        EXPECT_EQ(ctx->dialogos.Textos(),
+        EXPECT_EQ(tela->Mensagens(),
                   QStringList{"Uma outra cópia do sistema já esta rodando. Esta inicialização será abortada."});
         EXPECT_EQ(inicializacoes, 0);
     }
@@ -207,7 +196,6 @@ TEST_F(Inicializacao, ManutencaoOuOutraCopiaEncerramAntesDoBanco)
         ASSERT_TRUE(orfao.open(QIODevice::WriteOnly));
         orfao.write("2147483646\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     }
-    ctx->dialogos.Limpa();
     EXPECT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 
@@ -217,19 +205,16 @@ TEST_F(Inicializacao, VariasConexoesEscolhidaNoSeletor)
     Configura("Conexao", {{"Banco", "nao_existe"}});
     Configura("Conexao2", Cluster(Banco().Nome()));
     ConfiguracaoUsuario::Grava(ctx->ctx.TituloPrograma, "Conexao", "BancoPadrao", "0");
-    bool mostrou = false;
-    QTimer usuario;
-    QObject::connect(&usuario, &QTimer::timeout, [&] {
-        auto* sel = qobject_cast<FrmSelBanco*>(QApplication::activeModalWidget());
-        if (!sel || mostrou)
-            return;
-        mostrou = sel->LV1->topLevelItemCount() == 2;
-        sel->LV1->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        sel->CmdConectar->click();
+    int itens = 0;
+    const auto seletor = testkit::TelaTeste::QuandoAbrir(*ctx, "FrmSelBanco", [&](testkit::TelaTeste& sel) {
+        auto& lista = sel.Controle<QTreeWidget>("LV1");
+        itens = lista.topLevelItemCount();
+        lista.topLevelItem(1)->setCheckState(0, Qt::Checked);
+        sel.Clica("CmdConectar");
     });
-    usuario.start(10);
     ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
-    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(seletor.Aberturas(), 1);
+    EXPECT_EQ(itens, 2);
     EXPECT_EQ(ctx->ctx.SecaoConexao, "Conexao2");
     EXPECT_EQ(ConfiguracaoUsuario::Le(ctx->ctx.TituloPrograma, "Conexao", "BancoPadrao").toString(), "2");
 }
@@ -249,11 +234,12 @@ TEST_F(Inicializacao, BancoQueFaltaCriadoAposSimComOProgressoNoRotulo)
         relogio.start(5);
         ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
     }
-    EXPECT_EQ(ctx->dialogos.Textos(),
+    EXPECT_EQ(tela->Mensagens(),
               (QStringList{"Banco de Dados SQLSERVER não localizado!",
                            "Deseja criar um Banco de Dados Vazio. Esta operação poderá levar alguns minutos."}));
     EXPECT_FALSE(status.isEmpty());
     EXPECT_EQ(ctx->ctx.DBPrincipal->BancoDados, nome);
+    tela.reset();
     frm.reset();
     banco.reset();
     ctx->ctx.DBPrincipal = db.get();
@@ -296,10 +282,9 @@ TEST_F(Inicializacao, ConfiguracaoRegional)
         SCOPED_TRACE(c.nome);
         QLocale::setDefault(c.local);
         ConfiguracaoUsuario::Grava(ctx->ctx.TituloPrograma, "ConfiguracaoRegional", "PermitirOutras", c.permitirOutras);
-        ctx->dialogos.Limpa();
         const bool ok = Inicia();
         EXPECT_EQ(ok, c.mensagem == nullptr);
-        EXPECT_EQ(ctx->dialogos.Textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        EXPECT_EQ(tela->Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
         // the database start-up ran before the gate
         EXPECT_TRUE(ctx->ctx.DBPrincipal != nullptr && ctx->ctx.DBPrincipal != db.get());
     }
@@ -307,11 +292,11 @@ TEST_F(Inicializacao, ConfiguracaoRegional)
 
 TEST_F(Inicializacao, LoginDeUsuarios)
 {
-    const int grupo = Grupo("Produção");
-    Sql("DELETE FROM CadUsu");
-    Usuario(501, "Ana", "Segredo", QString::number(grupo));
-    Usuario(502, "Bia", "abc", QString::number(grupo), 1);
-    Usuario(503, "Caio", "abc", "NULL");
+    const int grupo = semente->Grupo("Produção");
+    semente->Esvazia({"CadUsu"});
+    semente->Usuario(501, "Ana", "Segredo", grupo);
+    semente->Usuario(502, "Bia", "abc", grupo, true);
+    semente->Usuario(503, "Caio", "abc", std::nullopt);
 
     struct Caso {
         const char* nome;
@@ -327,22 +312,22 @@ TEST_F(Inicializacao, LoginDeUsuarios)
     ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
     for (const auto& c : recusados) {
         SCOPED_TRACE(c.nome);
-        ctx->dialogos.Limpa();
         Entra(c.usuario, c.senha);
-        ASSERT_EQ(ctx->dialogos.Textos(), QStringList{kIncorreta});
-        EXPECT_EQ(ctx->dialogos.caixas[0].icone, Dialogos::Icone::Critico);
+        const auto caixas = tela->Caixas();
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_EQ(caixas[0].texto, kIncorreta);
+        EXPECT_EQ(caixas[0].icone, Dialogos::Icone::Critico);
         EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Pronto);
-        EXPECT_TRUE(frm->Text[0]->text().isEmpty());
-        EXPECT_TRUE(frm->Text[1]->text().isEmpty());
+        EXPECT_TRUE(tela->Texto("Text_0").isEmpty());
+        EXPECT_TRUE(tela->Texto("Text_1").isEmpty());
     }
     EXPECT_EQ(SenhaGravada(501), "Segredo"); // nothing re-hashed on a failed login
 
     // neither the name nor the password is case-sensitive; the clear password becomes a hash
-    ctx->dialogos.Limpa();
     Entra("ANA", "segredo");
-    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_EQ(tela->Mensagens(), QStringList{});
     EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado);
-    EXPECT_TRUE(frm->isHidden());
+    EXPECT_TRUE(tela->Form().isHidden());
     EXPECT_EQ(ctx->ctx.IdUsuario, 501);
     EXPECT_EQ(ctx->ctx.NomeUsuario, "Ana");
     EXPECT_EQ(ctx->ctx.GrupoUsuario, grupo);
@@ -368,9 +353,9 @@ TEST_F(Inicializacao, LoginDeUsuarios)
 
 TEST_F(Inicializacao, UsuarioJaConectadoEmOutraEstacao)
 {
-    const int grupo = Grupo("Expedição");
-    Sql("DELETE FROM CadUsu");
-    Usuario(601, "Rui", SenhaUsuario::GeraHash("xyz"), QString::number(grupo));
+    const int grupo = semente->Grupo("Expedição");
+    semente->Esvazia({"CadUsu"});
+    semente->Usuario(601, "Rui", SenhaUsuario::GeraHash("xyz"), grupo);
     auto outra = AbreOutro();
     {
         QSqlQuery q(outra->VariavelADODBConnection());
@@ -378,13 +363,12 @@ TEST_F(Inicializacao, UsuarioJaConectadoEmOutraEstacao)
     }
     ASSERT_TRUE(Inicia());
     Entra("rui", "XYZ");
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Usuário já conectado ao Sistema."});
+    EXPECT_EQ(tela->Mensagens(), QStringList{"Usuário já conectado ao Sistema."});
     EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Encerrado);
     EXPECT_FALSE(frm->Executa());
 
     // after the other copy ended, the login succeeds
     outra.reset();
-    ctx->dialogos.Limpa();
     ASSERT_TRUE(Inicia());
     Entra("rui", "xyz");
     EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado) << qPrintable(ctx->dialogos.Textos().join("\n"));
@@ -406,7 +390,7 @@ TEST_F(Inicializacao, LoginDoFabricante)
     ctx->ctx.LoginFabricante = false;
     ASSERT_TRUE(Inicia());
     Entra("yem", "trampolex4");
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{kIncorreta});
+    EXPECT_EQ(tela->Mensagens(), QStringList{kIncorreta});
     EXPECT_FALSE(ctx->ctx.LoginFabricante);
     Entra("YEM", "OUTRA#1");
     EXPECT_TRUE(ctx->ctx.LoginFabricante);
@@ -414,57 +398,53 @@ TEST_F(Inicializacao, LoginDoFabricante)
 
 TEST_F(Inicializacao, AlteracaoDeSenhaComF9)
 {
-    const int grupo = Grupo("Vendas");
-    Sql("DELETE FROM CadUsu");
-    Usuario(701, "Edu", "velha", QString::number(grupo));
-    Usuario(702, "Ivo", "abc", QString::number(grupo), 1);
+    const int grupo = semente->Grupo("Vendas");
+    semente->Esvazia({"CadUsu"});
+    semente->Usuario(701, "Edu", "velha", grupo);
+    semente->Usuario(702, "Ivo", "abc", grupo, true);
     ASSERT_TRUE(Inicia());
 
     // an inactive user is not found
-    Digita(0, "ivo");
-    Tecla(0, Qt::Key_F9);
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Usuário não encontrado!"});
-    EXPECT_TRUE(frm->Frame1->isHidden());
+    tela->Digita("Text_0", "ivo");
+    tela->Tecla("Text_0", Qt::Key_F9);
+    EXPECT_EQ(tela->Mensagens(), QStringList{"Usuário não encontrado!"});
+    EXPECT_TRUE(tela->Controle("Frame1").isHidden());
 
     // wrong current password: every field emptied, the panel closed
-    ctx->dialogos.Limpa();
-    Digita(0, "edu");
-    Tecla(0, Qt::Key_F9);
-    EXPECT_FALSE(frm->Frame1->isHidden());
-    EXPECT_FALSE(frm->Text[0]->isEnabled());
-    Digita(2, "errada");
-    Digita(3, "nova");
-    Digita(4, "nova");
-    Tecla(4, Qt::Key_Return);
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{kIncorreta});
-    for (QLineEdit* t : frm->Text)
-        EXPECT_TRUE(t->text().isEmpty());
-    EXPECT_TRUE(frm->Frame1->isHidden());
-    EXPECT_TRUE(frm->Text[0]->isEnabled());
+    tela->Digita("Text_0", "edu");
+    tela->Tecla("Text_0", Qt::Key_F9);
+    EXPECT_FALSE(tela->Controle("Frame1").isHidden());
+    EXPECT_FALSE(tela->Controle("Text_0").isEnabled());
+    tela->Digita("Text_2", "errada");
+    tela->Digita("Text_3", "nova");
+    tela->Digita("Text_4", "nova");
+    tela->Tecla("Text_4", Qt::Key_Return);
+    EXPECT_EQ(tela->Mensagens(), QStringList{kIncorreta});
+    for (const char* campo : {"Text_0", "Text_1", "Text_2", "Text_3", "Text_4"})
+        EXPECT_TRUE(tela->Texto(campo).isEmpty()) << campo;
+    EXPECT_TRUE(tela->Controle("Frame1").isHidden());
+    EXPECT_TRUE(tela->Controle("Text_0").isEnabled());
 
     // the two new passwords differ
-    ctx->dialogos.Limpa();
-    Digita(0, "edu");
-    Tecla(0, Qt::Key_F9);
-    Digita(2, "velha");
-    Digita(3, "nova");
-    Digita(4, "Nova");
-    Tecla(4, Qt::Key_Return);
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Preencha os campos com senhas iguais."});
-    EXPECT_TRUE(frm->Text[3]->text().isEmpty());
-    EXPECT_TRUE(frm->Text[4]->text().isEmpty());
+    tela->Digita("Text_0", "edu");
+    tela->Tecla("Text_0", Qt::Key_F9);
+    tela->Digita("Text_2", "velha");
+    tela->Digita("Text_3", "nova");
+    tela->Digita("Text_4", "Nova");
+    tela->Tecla("Text_4", Qt::Key_Return);
+    EXPECT_EQ(tela->Mensagens(), QStringList{"Preencha os campos com senhas iguais."});
+    EXPECT_TRUE(tela->Texto("Text_3").isEmpty());
+    EXPECT_TRUE(tela->Texto("Text_4").isEmpty());
 
     // saved: the new password takes effect at once, stored as a hash
-    ctx->dialogos.Limpa();
-    Digita(3, "nova");
-    Digita(4, "nova");
-    Tecla(4, Qt::Key_Return);
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Ok! Senha alterada com sucesso!!"});
-    EXPECT_TRUE(frm->Frame1->isHidden());
+    tela->Digita("Text_3", "nova");
+    tela->Digita("Text_4", "nova");
+    tela->Tecla("Text_4", Qt::Key_Return);
+    EXPECT_EQ(tela->Mensagens(), QStringList{"Ok! Senha alterada com sucesso!!"});
+    EXPECT_TRUE(tela->Controle("Frame1").isHidden());
     EXPECT_TRUE(SenhaUsuario::EhHash(SenhaGravada(701)));
-    ctx->dialogos.Limpa();
     Entra("edu", "velha");
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{kIncorreta});
+    EXPECT_EQ(tela->Mensagens(), QStringList{kIncorreta});
     Entra("edu", "nova");
     EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado);
 }

@@ -7,6 +7,7 @@
 #include "core/telas/RegistroCore.h"
 #include "core/base/RegistroFormularios.h"
 #include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,28 +58,25 @@ protected:
     {
         SuiteBancoAtualizado::SetUp();
         EsqueceParametros();
-        Sql("delete from cadmenus; delete from cadnivel; delete from cadgrunivel; delete from cadusu; "
-            "delete from cademp; delete from cadpartez");
+        semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel", "CadUsu", "CadEmp", "CadParTez"});
         // The catalogue rows the tests need (the rebuild of the whole catalogue is not ours).
-        Sql("insert into cadmenus (id_menu, pai, descricao, objeto, sit, tipo, aplicativo, paiesp) values "
-            "(1710, 0, 'Ca&dastros', 'mnCad', 0, 1, 1, ''), (1720, 1710, '&Clientes', 'MnCli', 1, 1, 1, ''),"
-            "(1730, 1710, '&Matéria Prima', 'mnMat', 1, 1, 1, ''), (1760, 1710, '&Posto de Trabalho', 'mnPosto', 1, 1, 1, ''),"
-            "(1880, 0, '&Comercial', 'MnOrc', 0, 1, 1, ''), (1900, 1880, '&Ficha Técnica', 'MnAdiOrc', 1, 1, 1, ''),"
-            "(1960, 0, 'Plane&jamento', 'mnPla', 0, 1, 1, ''), (1970, 1960, '&Ordem de Serviço', 'MnServ', 1, 1, 1, ''),"
-            "(1980, 1960, '&Posições', 'MnPos', 1, 1, 1, ''), (2080, 0, '&Produção', 'MnProd', 0, 1, 1, ''),"
-            "(2165, 2080, 'Relatório de Material', 'mnuRelMatPro', 1, 1, 1, ''),"
-            "(2170, 0, '&Utilitários', 'mnUtilitarios', 0, 1, 1, ''), (2190, 2170, '&Gerar Indices', 'mnIndices', 0, 1, 1, ''),"
-            "(2220, 2170, '&Segurança', 'mnuSegu', 0, 1, 1, ''), (2230, 2220, '&Usuario', 'mnuUsuario', 1, 1, 1, ''),"
-            "(5091, 0, 'Bloqueia alteração de Projeto Aprovado', 'BloqAltProjAprov', 0, 2, 1, ''),"
-            "(9970, 0, 'Serviços', 'MnServ', 0, 1, 0, '')");
-        Sql("insert into cademp (codigo, empfan) values (3, 'METAL FORTE')");
-        Sql("insert into cadgrunivel (id, descricao, idempresa, aplicativo) values (7, 'Produção', 3, 1)");
-        Sql("insert into cadusu (id_usu, usunom, ususen, id_grutez, inativo) values (5, 'joao silva', 'x', 7, 0)");
+        semente->Menus({{1710, 0, "Ca&dastros", "mnCad", 0}, {1720, 1710, "&Clientes", "MnCli"},
+                        {1730, 1710, "&Matéria Prima", "mnMat"}, {1760, 1710, "&Posto de Trabalho", "mnPosto"},
+                        {1880, 0, "&Comercial", "MnOrc", 0}, {1900, 1880, "&Ficha Técnica", "MnAdiOrc"},
+                        {1960, 0, "Plane&jamento", "mnPla", 0}, {1970, 1960, "&Ordem de Serviço", "MnServ"},
+                        {1980, 1960, "&Posições", "MnPos"}, {2080, 0, "&Produção", "MnProd", 0},
+                        {2165, 2080, "Relatório de Material", "mnuRelMatPro"},
+                        {2170, 0, "&Utilitários", "mnUtilitarios", 0}, {2190, 2170, "&Gerar Indices", "mnIndices", 0},
+                        {2220, 2170, "&Segurança", "mnuSegu", 0}, {2230, 2220, "&Usuario", "mnuUsuario"},
+                        {5091, 0, "Bloqueia alteração de Projeto Aprovado", "BloqAltProjAprov", 0, 2},
+                        {9970, 0, "Serviços", "MnServ", 0, 1, 0}});
+        semente->Empresa(3, "METAL FORTE");
         // Group 7 holds these; mnPosto, MnOrc, MnAdiOrc, MnServ, mnuRelMatPro and mnuSegu it does not
         // (MnServ only in the business product).
-        Sql("insert into cadnivel (grupo, objeto, aplicativo) values (7, 'mnCad', 1), (7, 'MnCli', 1), "
-            "(7, 'mnMat', 1), (7, 'mnPla', 1), (7, 'MnPos', 1), (7, 'MnProd', 1), (7, 'mnUtilitarios', 1), "
-            "(7, 'mnIndices', 1), (7, 'mnuRelMatCAM', 1), (7, 'BloqAltProjAprov', 1), (7, 'MnServ', 0)");
+        semente->Grupo(7, "Produção", 3,
+                       {"mnCad", "MnCli", "mnMat", "mnPla", "MnPos", "MnProd", "mnUtilitarios", "mnIndices",
+                        "mnuRelMatCAM", "BloqAltProjAprov", {"MnServ", 0}});
+        semente->Usuario(5, "joao silva", "x", 7);
         ctx->ctx.IdUsuario = 5;
         ctx->ctx.NomeUsuario = QStringLiteral("joao silva");
         ctx->ctx.GrupoUsuario = 7;
@@ -120,11 +118,8 @@ protected:
         return p;
     }
 
-    static QAction* Acao(Principal& p, const char* nome)
-    {
-        QAction* a = p.Item(QString::fromLatin1(nome));
-        return a ? a : p.Botao(QString::fromLatin1(nome));
-    }
+    // The main window as the user drives it.
+    testkit::TelaTeste Tela(Principal& p) { return testkit::TelaTeste(p, *ctx); }
 
     QStringList abertos;
     QStringList iniciados;
@@ -139,8 +134,8 @@ TEST_F(PrincipalTeste, CarregaLegendaPaineisEValores)
     ArquivoIni::GravaValor(ini, "Conexao2", "Banco", "PRODUCAO");
     ArquivoIni::GravaValor(ini, "Conexao2", "DBTitulo", " 1 ");
     ArquivoIni::GravaValor(ini, "Conexao2", "NrMaxLinhasExcel", "20000");
-    Sql("update cadpar set casasdecsai = 3");
-    Sql("insert into cadpartez (desativamp, orcarredon, casasdecorc, refugo) values (1, 1, 4, 1)");
+    semente->Parametros({{"CasasDecSai", 3}});
+    semente->ParametrosTez({{"DesativaMP", 1}, {"OrcArredon", 1}, {"CasasDecOrc", 4}, {"Refugo", 1}});
     bool visivelNoScript = true;
     int gancho = 0;
     ctx->ctx.ExecutaScriptTela = [&](QWidget& tela, int g) {
@@ -158,7 +153,7 @@ TEST_F(PrincipalTeste, CarregaLegendaPaineisEValores)
     EXPECT_EQ(p->Painel(7), "05/03/2024");
     EXPECT_EQ(gancho, 10000);
     EXPECT_FALSE(visivelNoScript);
-    EXPECT_EQ(Acao(*p, "mnuLisAgre")->text(), "Lista de Materiais da O.S.");
+    EXPECT_EQ(Tela(*p).Acao("mnuLisAgre").text(), "Lista de Materiais da O.S.");
     EXPECT_EQ(ctx->ctx.CasasDecimais, 3);
     EXPECT_EQ(ctx->ctx.CasasDecimaisOrc, 4);
     EXPECT_TRUE(ctx->ctx.BloqueiaAltProjAprov);
@@ -189,29 +184,24 @@ TEST_F(PrincipalTeste, MenusEBotoesEscondidosPelosDireitosDoGrupo)
     Registra({"FrmOS", "FrmCadCli"});
     ctx->ctx.SoftwareCAMAtivo = 1;
     auto p = Cria();
+    auto tela = Tela(*p);
     for (const char* escondido : {"mnPosto", "CadPosto", "MnOrc", "MnAdiOrc", "CadOrc", "MnServ", "CadOS", "mnuRelMatPro",
-                                  "mnuSegu", "mnuUsuario", "mnuRelMatCAM", "mnuScripts", "MnuParamentros"}) {
-        ASSERT_NE(Acao(*p, escondido), nullptr) << escondido;
-        EXPECT_FALSE(Acao(*p, escondido)->isVisible()) << escondido;
-    }
+                                  "mnuSegu", "mnuUsuario", "mnuRelMatCAM", "mnuScripts", "MnuParamentros"})
+        EXPECT_FALSE(tela.Acao(escondido).isVisible()) << escondido;
     // Held keys, and items that the catalogue does not name, keep their visibility.
     for (const char* visivel : {"mnCad", "MnCli", "CadCli", "mnMat", "mnPla", "MnPos", "CadPos", "mnuGruOS", "mnSit",
-                                "SitMaq", "mnIndices", "Log", "Sair"}) {
-        ASSERT_NE(Acao(*p, visivel), nullptr) << visivel;
-        EXPECT_TRUE(Acao(*p, visivel)->isVisible()) << visivel;
-    }
+                                "SitMaq", "mnIndices", "Log", "Sair"})
+        EXPECT_TRUE(tela.Acao(visivel).isVisible()) << visivel;
 
     // A hidden item's shortcut does nothing; a visible one's opens its form.
-    p->show();
-    QApplication::setActiveWindow(p.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
-    QTest::keyClick(p.get(), Qt::Key_S, Qt::ControlModifier);
-    QTest::keyClick(p.get(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(tela.Mostra());
+    tela.Tecla(Qt::Key_S, Qt::ControlModifier);
+    tela.Tecla(Qt::Key_L, Qt::ControlModifier);
     EXPECT_THAT(abertos, ElementsAre("FrmCadCli"));
 
     // Without a CAM program the CAM report keeps its own visibility.
     ctx->ctx.SoftwareCAMAtivo = 0;
-    EXPECT_TRUE(Acao(*Cria(), "mnuRelMatCAM")->isVisible());
+    EXPECT_TRUE(Tela(*Cria()).Acao("mnuRelMatCAM").isVisible());
 
     // The maker's session: nothing hidden, the maker's items shown.
     ctx->ctx.LoginFabricante = true;
@@ -219,7 +209,7 @@ TEST_F(PrincipalTeste, MenusEBotoesEscondidosPelosDireitosDoGrupo)
     ctx->ctx.GrupoUsuario = 0;
     auto fabricante = Cria();
     for (const char* chave : {"MnServ", "CadOS", "MnOrc", "mnuScripts", "MnuParamentros"})
-        EXPECT_TRUE(Acao(*fabricante, chave)->isVisible()) << chave;
+        EXPECT_TRUE(Tela(*fabricante).Acao(chave).isVisible()) << chave;
     EXPECT_EQ(fabricante->Painel(2), "Usuário: Yem");
 }
 
@@ -255,45 +245,48 @@ TEST_F(PrincipalTeste, CadaChaveDoCatalogoNomeiaUmItem)
     percorre(p.menuBar()->actions());
     for (const char* c : chaves)
         EXPECT_TRUE(nomes.contains(QString::fromLatin1(c).toLower())) << c;
-    EXPECT_EQ(p.Toolbar()->actions().size(), 23);
-    EXPECT_EQ(Acao(p, "MnServ")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    EXPECT_EQ(Acao(p, "mnRelHorPed")->shortcut(), QKeySequence(QStringLiteral("Shift+F12")));
+    auto tela = Tela(p);
+    EXPECT_EQ(tela.Controle<QToolBar>("Toolbar1").actions().size(), 23);
+    EXPECT_EQ(tela.Acao("MnServ").shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(tela.Acao("mnRelHorPed").shortcut(), QKeySequence(QStringLiteral("Shift+F12")));
 }
 
 TEST_F(PrincipalTeste, ItemSemFormularioInstaladoFicaDesabilitado)
 {
     Registra({"FrmCadCli"});
     auto p = Cria();
-    EXPECT_TRUE(Acao(*p, "MnCli")->isEnabled());
-    EXPECT_TRUE(Acao(*p, "CadCli")->isEnabled());
-    EXPECT_EQ(Acao(*p, "CadCli")->toolTip(), "Cadastro de Clientes");
+    auto tela = Tela(*p);
+    EXPECT_TRUE(tela.Acao("MnCli").isEnabled());
+    EXPECT_TRUE(tela.Acao("CadCli").isEnabled());
+    EXPECT_EQ(tela.Acao("CadCli").toolTip(), "Cadastro de Clientes");
     for (const char* chave : {"mnMat", "CadMP"}) {
-        EXPECT_FALSE(Acao(*p, chave)->isEnabled()) << chave;
-        EXPECT_EQ(Acao(*p, chave)->toolTip(), "Disponível quando o módulo Cadastros for instalado.") << chave;
+        EXPECT_FALSE(tela.Acao(chave).isEnabled()) << chave;
+        EXPECT_EQ(tela.Acao(chave).toolTip(), "Disponível quando o módulo Cadastros for instalado.") << chave;
     }
     // The installer command waits for the installer; the system log exists in the core.
-    EXPECT_FALSE(Acao(*p, "mnIndices")->isEnabled());
-    EXPECT_TRUE(Acao(*p, "Log")->isEnabled());
-    EXPECT_FALSE(Acao(*p, "Central")->isEnabled());
+    EXPECT_FALSE(tela.Acao("mnIndices").isEnabled());
+    EXPECT_TRUE(tela.Acao("Log").isEnabled());
+    EXPECT_FALSE(tela.Acao("Central").isEnabled());
     // Items that do nothing are not waiting for anything.
-    EXPECT_TRUE(Acao(*p, "mnBackup")->isEnabled());
+    EXPECT_TRUE(tela.Acao("mnBackup").isEnabled());
 
     // A form registered later is offered when its menu opens.
     Registra({"FrmCadMP"});
     ctx->ctx.VerificaBase = [] {};
-    Q_EMIT p->menuBar()->findChild<QMenu*>("mnCad")->aboutToShow();
-    EXPECT_TRUE(Acao(*p, "mnMat")->isEnabled());
-    EXPECT_TRUE(Acao(*p, "CadMP")->isEnabled());
-    EXPECT_TRUE(Acao(*p, "mnIndices")->isEnabled());
+    tela.AbreMenu("mnCad");
+    EXPECT_TRUE(tela.Acao("mnMat").isEnabled());
+    EXPECT_TRUE(tela.Acao("CadMP").isEnabled());
+    EXPECT_TRUE(tela.Acao("mnIndices").isEnabled());
 }
 
 TEST_F(PrincipalTeste, DireitoConferidoDeNovoAoAbrir)
 {
     Registra({"FrmCadCli", "FrmOS", "frmparametros", "FrmCodeFonte"});
     auto p = Cria();
+    auto tela = Tela(*p);
     // Rights taken away after the login: the item is still shown, but the form does not open.
     Sql("delete from cadnivel where objeto = 'MnCli'");
-    Acao(*p, "CadCli")->trigger();
+    tela.Clica("CadCli");
     p->ExecutaItem(QStringLiteral("MnCli"));
     // A hidden item reached another way (a script) does not open either.
     p->ExecutaItem(QStringLiteral("MnServ"));
@@ -302,9 +295,9 @@ TEST_F(PrincipalTeste, DireitoConferidoDeNovoAoAbrir)
     p->ExecutaItem(QStringLiteral("MnuParamentros"));
     p->ExecutaItem(QStringLiteral("mnuScripts"));
     EXPECT_TRUE(abertos.isEmpty()) << qPrintable(abertos.join(' '));
-    EXPECT_THAT(ctx->dialogos.Textos(), ElementsAre("Seu grupo não tem permissão para abrir esta tela.",
-                                                    "Seu grupo não tem permissão para abrir esta tela.",
-                                                    "Seu grupo não tem permissão para abrir esta tela."));
+    EXPECT_THAT(tela.Mensagens(), ElementsAre("Seu grupo não tem permissão para abrir esta tela.",
+                                              "Seu grupo não tem permissão para abrir esta tela.",
+                                              "Seu grupo não tem permissão para abrir esta tela."));
 
     ctx->ctx.LoginFabricante = true;
     p->ExecutaItem(QStringLiteral("MnuParamentros"));
@@ -314,8 +307,9 @@ TEST_F(PrincipalTeste, DireitoConferidoDeNovoAoAbrir)
 TEST_F(PrincipalTeste, FormularioDeCadaItemPorInstalacao)
 {
     Registra({"FrmCadCompMP", "FrmFicha", "FrmOrcPlastico", "FrmAgruOS", "FrmAgruOS2", "FrmFabrica"});
-    Sql("insert into cadpartez (agruseqprog) values (0)");
-    Sql("insert into cadnivel (grupo, objeto, aplicativo) values (7, 'MnAdiOrc', 1)");
+    semente->ParametrosTez({{"AgruSeqProg", 0}});
+    // The quotation menu and its item, so the user reaches the item.
+    semente->Direitos(7, {"MnOrc", "MnAdiOrc"});
     struct Caso {
         int tipoProducao;
         int agruSeqProg;
@@ -339,35 +333,35 @@ TEST_F(PrincipalTeste, FormularioDeCadaItemPorInstalacao)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.acao);
-        Sql(QStringLiteral("update cadpartez set agruseqprog = %1").arg(c.agruSeqProg));
-        EsqueceParametros();
+        semente->ParametrosTez({{"AgruSeqProg", c.agruSeqProg}});
         ctx->ctx.TipoProducaoAtiva = c.tipoProducao;
         abertos.clear();
-        ctx->dialogos.Limpa();
         auto p = Cria();
-        Acao(*p, c.acao)->trigger();
+        auto tela = Tela(*p);
+        tela.Clica(c.acao);
         EXPECT_EQ(abertos, c.aberto ? QStringList{QString::fromLatin1(c.aberto)} : QStringList());
-        EXPECT_EQ(ctx->dialogos.Textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+        EXPECT_EQ(tela.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
     }
 
     // A form opens once: the second click shows it again at the top, centred; a direct one keeps
     // the place it has.
     auto p = Cria();
+    auto tela = Tela(*p);
     p->resize(1000, 700);
     p->show();
-    Acao(*p, "MnAdiOrc")->trigger();
+    tela.Clica("MnAdiOrc");
     QMdiSubWindow* janela = p->AreaFormularios()->subWindowList().value(0);
     ASSERT_NE(janela, nullptr);
     janela->move(5, 200);
-    Acao(*p, "CadOrc")->trigger();
+    tela.Clica("CadOrc");
     EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
     EXPECT_EQ(janela->y(), 0);
     EXPECT_NEAR(janela->x(), (p->AreaFormularios()->viewport()->width() - janela->width()) / 2, 1);
-    Acao(*p, "SitMaq")->trigger();
+    tela.Clica("SitMaq");
     QMdiSubWindow* fabrica = p->AreaFormularios()->activeSubWindow();
     ASSERT_EQ(fabrica->widget()->objectName(), "FrmFabrica");
     fabrica->move(40, 120);
-    Acao(*p, "mnSit")->trigger();
+    tela.Clica("mnSit");
     EXPECT_EQ(fabrica->pos(), QPoint(40, 120));
     EXPECT_EQ(abertos.count("FrmFicha"), 1);
 }
@@ -377,11 +371,12 @@ TEST_F(PrincipalTeste, GerarIndicesRodaOComandoDoInstalador)
     int verificacoes = 0;
     ctx->ctx.VerificaBase = [&] { ++verificacoes; };
     auto p = Cria();
-    Acao(*p, "mnIndices")->trigger();
+    auto tela = Tela(*p);
+    tela.Clica("mnIndices");
     EXPECT_EQ(verificacoes, 1);
     // a group without the right cannot reach it through the item either
     Sql("delete from cadnivel where objeto = 'mnIndices'");
-    Acao(*p, "mnIndices")->trigger();
+    tela.Clica("mnIndices");
     EXPECT_EQ(verificacoes, 1);
 }
 
@@ -428,6 +423,7 @@ TEST_F(PrincipalTeste, TimerProvaAConexaoEReconectaDepoisDeCair)
 TEST_F(PrincipalTeste, ContagemDaManutencao)
 {
     auto p = Cria();
+    auto tela = Tela(*p);
     const QString titulo = p->windowTitle();
     const QString aviso = ctx->ctx.Caminho(QStringLiteral("manutencao.tmp"));
     auto cria = [&] {
@@ -460,9 +456,9 @@ TEST_F(PrincipalTeste, ContagemDaManutencao)
     EXPECT_EQ(encerrou, 1);
     // The maintenance program started once, hidden; the program ended without asking.
     EXPECT_THAT(iniciados, ElementsAre("Manutencao.exe [] oculto"));
-    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
     p->close();
-    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
 }
 
 TEST_F(PrincipalTeste, ComandoPosicaoPeloSocketLocal)
@@ -493,20 +489,21 @@ TEST_F(PrincipalTeste, ComandoPosicaoPeloSocketLocal)
     EXPECT_THAT(procuras, ElementsAre("1234", "1250"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(p->AreaFormularios()->activeSubWindow()->widget(), form);
+    testkit::TelaTeste posicoes(*form, *ctx);
 
     // The form is editing: it is brought up and left as it is.
-    form->CmdAdiSeq->setText(QStringLiteral("&Salvar"));
+    posicoes.Controle<QPushButton>("CmdAdiSeq").setText(QStringLiteral("&Salvar"));
     envia("Posicao=77", 2);
     EXPECT_EQ(procuras.size(), 2);
-    EXPECT_EQ(form->Text_0->text(), "1250");
+    EXPECT_EQ(posicoes.Texto("Text_0"), "1250");
     EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
 
     // A group that may not open the positions form: nothing happens.
-    form->CmdAdiSeq->setText(QStringLiteral("&Adicionar"));
+    posicoes.Controle<QPushButton>("CmdAdiSeq").setText(QStringLiteral("&Adicionar"));
     Sql("delete from cadnivel where objeto = 'MnPos'");
     envia("Posicao=88", 2);
     EXPECT_EQ(procuras.size(), 2);
-    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_EQ(posicoes.Mensagens(), QStringList{});
 }
 
 TEST_F(PrincipalTeste, SairPerguntaELiberaATrava)
@@ -515,26 +512,28 @@ TEST_F(PrincipalTeste, SairPerguntaELiberaATrava)
     int liberou = 0;
     ctx->ctx.LiberaTravaUsuario = [&] { ++liberou; };
     auto p = Cria();
+    auto tela = Tela(*p);
     p->show();
-    Acao(*p, "MnCli")->trigger();
+    tela.Clica("MnCli");
     ASSERT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
 
-    ctx->dialogos.respostas = {Dialogos::Resposta::Nao};
+    tela.Responde("Deseja realmente sair?", Dialogos::Resposta::Nao);
     EXPECT_FALSE(p->close());
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
     EXPECT_EQ(liberou, 0);
     EXPECT_EQ(encerrou, 0);
 
-    ctx->dialogos.respostas = {Dialogos::Resposta::Sim};
-    Acao(*p, "Sair")->trigger();
+    tela.Responde("Deseja realmente sair?", Dialogos::Resposta::Sim);
+    tela.Clica("Sair");
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 0);
     EXPECT_EQ(liberou, 1);
     EXPECT_EQ(encerrou, 1);
-    ASSERT_EQ(ctx->dialogos.caixas.size(), 2);
-    EXPECT_EQ(ctx->dialogos.caixas[1].texto, "Deseja realmente sair?");
-    EXPECT_EQ(ctx->dialogos.caixas[1].botoes, Dialogos::Botoes::SimNao);
+    const auto caixas = tela.Caixas();
+    ASSERT_EQ(caixas.size(), 2);
+    EXPECT_EQ(caixas[1].texto, "Deseja realmente sair?");
+    EXPECT_EQ(caixas[1].botoes, Dialogos::Botoes::SimNao);
 
     // The maker's session holds no lock.
     ctx->ctx.LoginFabricante = true;
@@ -548,8 +547,8 @@ TEST_F(PrincipalTeste, SairPerguntaELiberaATrava)
 TEST_F(PrincipalTeste, AberturasEscondidasDoFundo)
 {
     Registra({"FrmCadFormula", "FrmRelMatPro"});
-    auto clica = [](Principal& p) {
-        QWidget* fundo = p.AreaFormularios()->viewport();
+    auto clica = [this](Principal& p) {
+        QWidget* fundo = Tela(p).Controle<QMdiArea>("MDIForm").viewport();
         QTest::mouseDClick(fundo, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
         QTest::mousePress(fundo, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(300, 300));
         QTest::mouseRelease(fundo, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(300, 300));
@@ -561,7 +560,7 @@ TEST_F(PrincipalTeste, AberturasEscondidasDoFundo)
     clica(*p);
     EXPECT_TRUE(abertos.isEmpty()) << qPrintable(abertos.join(' '));
 
-    Sql("insert into cadnivel (grupo, objeto, aplicativo) values (7, 'mnuRelMatPro', 1)");
+    semente->Direitos(7, {"mnuRelMatPro"});
     clica(*p);
     EXPECT_THAT(abertos, ElementsAre("FrmRelMatPro"));
 
@@ -576,6 +575,7 @@ TEST_F(PrincipalTeste, AberturasEscondidasDoFundo)
 TEST_F(PrincipalTeste, AtualizadorESuporteSoQuandoInstalados)
 {
     auto p = Cria();
+    auto tela = Tela(*p);
     auto programa = [&](const QString& relativo, QFile::Permissions permissoes) {
         const QString caminho = ctx->ctx.Caminho(relativo);
         QDir().mkpath(QFileInfo(caminho).absolutePath());
@@ -584,27 +584,26 @@ TEST_F(PrincipalTeste, AtualizadorESuporteSoQuandoInstalados)
         f.close();
         f.setPermissions(permissoes);
     };
-    Acao(*p, "Atu")->trigger();
-    Acao(*p, "Suporte")->trigger();
-    EXPECT_THAT(ctx->dialogos.Textos(),
+    tela.Clica("Atu");
+    tela.Clica("Suporte");
+    EXPECT_THAT(tela.Mensagens(),
                 ElementsAre("Yem Atualiza não encontrado, favor entrar em contato com a Yem Informática",
                             "Suporte Yem não encontrado, favor entrar em contato com a Yem Informática"));
     EXPECT_TRUE(iniciados.isEmpty());
 
-    ctx->dialogos.Limpa();
     programa(QStringLiteral("Util/SuporteYEM.exe"), QFile::ReadOwner | QFile::WriteOwner);
-    Acao(*p, "Suporte")->trigger();
-    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
-    EXPECT_EQ(ctx->dialogos.caixas[0].texto, "É necessário executar o Tornavo como Administrador para poder rodar o suporte.");
-    EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Suporte");
+    tela.Clica("Suporte");
+    const auto caixas = tela.Caixas();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].texto, "É necessário executar o Tornavo como Administrador para poder rodar o suporte.");
+    EXPECT_EQ(caixas[0].titulo, "Suporte");
 
-    ctx->dialogos.Limpa();
     programa(QStringLiteral("YemAtualiza.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     programa(QStringLiteral("Util/SuporteYEM.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    Acao(*p, "Atu")->trigger();
-    Acao(*p, "Suporte")->trigger();
+    tela.Clica("Atu");
+    tela.Clica("Suporte");
     EXPECT_THAT(iniciados, ElementsAre("YemAtualiza.exe [TORNAVO]", "SuporteYEM.exe []"));
-    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
 }
 
 // A picture of the window with the menus a test group may see (VK_CAPTURA names a folder to
@@ -613,23 +612,24 @@ TEST_F(PrincipalTeste, Captura)
 {
     Registra({"FrmCadCli", "FrmOS", "FrmPos"});
     auto p = Cria();
+    auto tela = Tela(*p);
     p->resize(1100, 700);
     p->show();
-    Acao(*p, "MnCli")->trigger();
+    tela.Clica("MnCli");
     QTest::qWait(50);
-    QMenu* menu = p->menuBar()->findChild<QMenu*>("mnCad");
-    Q_EMIT menu->aboutToShow();
-    menu->popup(p->mapToGlobal(p->menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
+    QMenu& menu = tela.Controle<QMenu>("mnCad");
+    Q_EMIT menu.aboutToShow();
+    menu.popup(p->mapToGlobal(p->menuBar()->actionGeometry(menu.menuAction()).bottomLeft()));
     QTest::qWait(50);
     const QPixmap janela = p->grab();
-    const QPixmap aberto = menu->grab();
+    const QPixmap aberto = menu.grab();
     QPixmap imagem(janela.size());
     imagem.fill(Qt::white);
     QPainter g(&imagem);
     g.drawPixmap(0, 0, janela);
-    g.drawPixmap(p->menuBar()->actionGeometry(menu->menuAction()).bottomLeft() + p->menuBar()->pos(), aberto);
+    g.drawPixmap(p->menuBar()->actionGeometry(menu.menuAction()).bottomLeft() + p->menuBar()->pos(), aberto);
     g.end();
-    menu->hide();
+    menu.hide();
     const QString pasta = qEnvironmentVariable("VK_CAPTURA", ctx->pasta.path());
     EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/principal.png")));
     EXPECT_TRUE(janela.save(pasta + QStringLiteral("/principal-barra.png")));
