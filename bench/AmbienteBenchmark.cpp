@@ -39,8 +39,7 @@ QString Identificador(const QString& nome)
 
 int AmbienteBenchmark::ExecutaPrograma(int argc, char** argv, std::initializer_list<const char*> padroes,
                                        AmbienteBenchmark*& atual,
-                                       const std::function<bool(AmbienteBenchmark&, QString*)>& prepara,
-                                       bool versoes)
+                                       const std::function<bool(AmbienteBenchmark&, QString*)>& prepara, bool versoes)
 {
     std::vector<char*> argumentos{argv[0]};
     for (const char* p : padroes)
@@ -172,8 +171,8 @@ bool AmbienteBenchmark::CriaBanco(const QString& nome, QString* erro)
 
 bool AmbienteBenchmark::CopiaBanco(const QString& modelo, const QString& nome, QString* erro)
 {
-    return ExecutaMestre(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Identificador(nome), Identificador(modelo)),
-                         erro);
+    return ExecutaMestre(
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(Identificador(nome), Identificador(modelo)), erro);
 }
 
 bool AmbienteBenchmark::ApagaBanco(const QString& nome, QString* erro)

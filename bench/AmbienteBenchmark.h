@@ -1,6 +1,6 @@
 #pragma once
-#include "core/base/DialogosConsole.h"
 #include "core/base/ContextoSistema.h"
+#include "core/base/DialogosConsole.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -34,8 +34,7 @@ public:
     // and the cases run; with versoes the report's context names the server's and Qt's versions.
     static int ExecutaPrograma(int argc, char** argv, std::initializer_list<const char*> padroes,
                                AmbienteBenchmark*& atual,
-                               const std::function<bool(AmbienteBenchmark&, QString*)>& prepara,
-                               bool versoes = false);
+                               const std::function<bool(AmbienteBenchmark&, QString*)>& prepara, bool versoes = false);
 
     AmbienteBenchmark();
     ~AmbienteBenchmark();

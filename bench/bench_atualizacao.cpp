@@ -5,9 +5,9 @@
 // Each run needs databases in a known state, so every case runs a fixed number of iterations.
 #include "bench/AmbienteBenchmark.h"
 #include "bench/ProgressoCronometrado.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/PassosComando.h"
@@ -63,8 +63,8 @@ bool Atualiza(BancoDados& motor, int ultimoPasso, QString* erro)
 bool Confere(BancoDados& motor, int caixasAntes, int contadorEsperado, QString* erro)
 {
     if (g_ambiente->Caixas() != caixasAntes) {
-        *erro = QStringLiteral("%1 mensagens durante a atualização (ver stderr)")
-                    .arg(g_ambiente->Caixas() - caixasAntes);
+        *erro =
+            QStringLiteral("%1 mensagens durante a atualização (ver stderr)").arg(g_ambiente->Caixas() - caixasAntes);
         return false;
     }
     if (contadorEsperado == kSemContador)
@@ -188,8 +188,8 @@ void ImprimePerfil(const char* caso, const ProgressoCronometrado& progresso, qin
         if (PassosComando().contains(passos[i].numero))
             tipo = QStringLiteral("comando");
         if (CatalogoPassos::Instancia().Coluna(passos[i].numero, d) && !d.Tabela.isEmpty())
-            tipo += (tipo.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("coluna ") + d.Tabela +
-                    QLatin1Char('.') + d.Campo;
+            tipo += (tipo.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("coluna ") + d.Tabela
+                + QLatin1Char('.') + d.Campo;
         std::fprintf(stderr, "[perfil]   passo %d (%s): %.1f ms\n", passos[i].numero, qPrintable(tipo),
                      ms(passos[i].ns));
     }
@@ -223,7 +223,7 @@ void Roda(benchmark::State& state, const char* caso, Origem origem, int ultimoPa
         case Origem::Anterior:
             banco = NovoNome();
             ok = PreparaModelo(&erro) && g_ambiente->CopiaPar(kModelo, banco, &erro)
-              && DefineContador(banco, kPassoAnterior, &erro);
+                && DefineContador(banco, kPassoAnterior, &erro);
             break;
         case Origem::NoFim:
             banco = kNoFim;
@@ -336,9 +336,19 @@ BENCHMARK(BM_VazioAte2170)->Iterations(1)->UseRealTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_VazioScriptCompleto)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Contador2170)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 // Cheap runs: several to a repetition, each on connections of its own.
-BENCHMARK(BM_NoUltimoPasso)->ArgName("aquecida")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()
+BENCHMARK(BM_NoUltimoPasso)
+    ->ArgName("aquecida")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NoUltimoPasso_SoLeitura)->ArgName("aquecida")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()
+BENCHMARK(BM_NoUltimoPasso_SoLeitura)
+    ->ArgName("aquecida")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

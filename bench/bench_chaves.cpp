@@ -4,9 +4,9 @@
 // databases and opening the connections are not. Each run needs databases in a known state, so
 // every case runs a fixed number of iterations.
 #include "bench/AmbienteBenchmark.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 
 #include <QSqlError>
@@ -147,17 +147,31 @@ void Roda(benchmark::State& state, Origem origem, bool aquecida = false)
 }
 
 // 1. A new database: the schema is in place and every key step runs (908 steps, 863 operations).
-void BM_ChavesBancoNovo(benchmark::State& state) { Roda(state, Origem::SemChaves); }
+void BM_ChavesBancoNovo(benchmark::State& state)
+{
+    Roda(state, Origem::SemChaves);
+}
 
 // 2. Every step again over a keyed database (each finds its key in the catalogue read once).
-void BM_ChavesTodasPresentes(benchmark::State& state) { Roda(state, Origem::ChaveadoDoInicio); }
+void BM_ChavesTodasPresentes(benchmark::State& state)
+{
+    Roda(state, Origem::ChaveadoDoInicio);
+}
 
 // 3. The counter at the last key step: one counter read. Argument 1: on used connections.
-void BM_ChavesNoUltimoPasso(benchmark::State& state) { Roda(state, Origem::NoFim, state.range(0) != 0); }
+void BM_ChavesNoUltimoPasso(benchmark::State& state)
+{
+    Roda(state, Origem::NoFim, state.range(0) != 0);
+}
 
 BENCHMARK(BM_ChavesBancoNovo)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChavesTodasPresentes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChavesNoUltimoPasso)->ArgName("aquecida")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()
+BENCHMARK(BM_ChavesNoUltimoPasso)
+    ->ArgName("aquecida")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

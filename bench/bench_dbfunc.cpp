@@ -14,32 +14,42 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 AmbienteBenchmark* g_ambiente = nullptr;
 
 constexpr int kInsercoes = 10000;
 const QString kCampoSeek = QStringLiteral("NomeCli");
-const QString kConsultaRecordset =
-    QStringLiteral("SELECT Auto, NomeCli, Qtd, Valor, Ativo, Cadastro FROM ") +
-    QLatin1String(AmbienteBenchmark::kTabelaLeitura);
+const QString kConsultaRecordset = QStringLiteral("SELECT Auto, NomeCli, Qtd, Valor, Ativo, Cadastro FROM ")
+    + QLatin1String(AmbienteBenchmark::kTabelaLeitura);
 const QString kColunasInsercao = QStringLiteral("NomeCli,Qtd,Valor,Ativo,Cadastro");
 
-QString TabelaLeitura() { return QLatin1String(AmbienteBenchmark::kTabelaLeitura); }
-QString TabelaInsercao() { return QLatin1String(AmbienteBenchmark::kTabelaInsercao); }
+QString TabelaLeitura()
+{
+    return QLatin1String(AmbienteBenchmark::kTabelaLeitura);
+}
+QString TabelaInsercao()
+{
+    return QLatin1String(AmbienteBenchmark::kTabelaInsercao);
+}
 
 // Keys walk the whole table so no case reads one row over and over.
-qint64 Chave(qint64 i) { return i % AmbienteBenchmark::kLinhas + 1; }
+qint64 Chave(qint64 i)
+{
+    return i % AmbienteBenchmark::kLinhas + 1;
+}
 
-QString FiltroSeek(qint64 i) { return QStringLiteral("Auto = ") + QString::number(Chave(i)); }
+QString FiltroSeek(qint64 i)
+{
+    return QStringLiteral("Auto = ") + QString::number(Chave(i));
+}
 
 // 50 rows by the primary key: the server's part stays small, so the client's part shows.
 QString FiltroContagem(qint64 i)
 {
     const qint64 inicio = Chave(i * 100) > AmbienteBenchmark::kLinhas - 99 ? 1 : Chave(i * 100);
-    return QStringLiteral("Auto BETWEEN ") + QString::number(inicio) + QStringLiteral(" AND ") +
-           QString::number(inicio + 99) + QStringLiteral(" AND Ativo = 1");
+    return QStringLiteral("Auto BETWEEN ") + QString::number(inicio) + QStringLiteral(" AND ")
+        + QString::number(inicio + 99) + QStringLiteral(" AND Ativo = 1");
 }
 constexpr qint64 kContagemEsperada = 50;
 
@@ -108,8 +118,8 @@ void BM_DBSeek_Qt(benchmark::State& state)
     QVariant v;
     for (auto _ : state) {
         // The text DBSeek builds.
-        const QString sql = QStringLiteral("SELECT ") + kCampoSeek + QStringLiteral(" FROM ") + tabela +
-                            QStringLiteral(" WHERE ") + FiltroSeek(i) + QStringLiteral(" LIMIT 1");
+        const QString sql = QStringLiteral("SELECT ") + kCampoSeek + QStringLiteral(" FROM ") + tabela
+            + QStringLiteral(" WHERE ") + FiltroSeek(i) + QStringLiteral(" LIMIT 1");
         if (!q.exec(sql) || !q.next()) {
             Erro(state, q.lastError().text());
             return;
@@ -152,8 +162,8 @@ void BM_RecordCount_Qt(benchmark::State& state)
     qint64 i = 0;
     qint32 n = 0;
     for (auto _ : state) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) AS QtdCount FROM ") + tabela +
-                            QStringLiteral(" WHERE ") + FiltroContagem(i);
+        const QString sql = QStringLiteral("SELECT COUNT(*) AS QtdCount FROM ") + tabela + QStringLiteral(" WHERE ")
+            + FiltroContagem(i);
         if (!q.exec(sql) || !q.next()) {
             Erro(state, q.lastError().text());
             return;
@@ -174,9 +184,8 @@ void BM_Insert_DBFunc(benchmark::State& state)
     DBFunc& db = g_ambiente->Db();
     const QString tabela = TabelaInsercao();
     const int caixas = g_ambiente->Caixas();
-    const QString nomeCli = QStringLiteral("NomeCli"), qtd = QStringLiteral("Qtd"),
-                  valor = QStringLiteral("Valor"), ativo = QStringLiteral("Ativo"),
-                  cadastro = QStringLiteral("Cadastro");
+    const QString nomeCli = QStringLiteral("NomeCli"), qtd = QStringLiteral("Qtd"), valor = QStringLiteral("Valor"),
+                  ativo = QStringLiteral("Ativo"), cadastro = QStringLiteral("Cadastro");
     for (auto _ : state) {
         state.PauseTiming();
         EsvaziaTabelaInsercao(state);
@@ -206,8 +215,8 @@ void BM_Insert_DBFunc(benchmark::State& state)
 void BM_Insert_Qt(benchmark::State& state)
 {
     QSqlDatabase conexao = g_ambiente->Conexao();
-    const QString sql = QStringLiteral("INSERT INTO ") + TabelaInsercao() + QStringLiteral(" (") +
-                        kColunasInsercao + QStringLiteral(") VALUES (?,?,?,?,?)");
+    const QString sql = QStringLiteral("INSERT INTO ") + TabelaInsercao() + QStringLiteral(" (") + kColunasInsercao
+        + QStringLiteral(") VALUES (?,?,?,?,?)");
     for (auto _ : state) {
         state.PauseTiming();
         EsvaziaTabelaInsercao(state);
@@ -254,8 +263,7 @@ void BM_CarregaRecordset_DBFunc(benchmark::State& state)
     for (auto _ : state) {
         RecordsetPtr rs = db.CarregaRecordset(kConsultaRecordset);
         if (!rs || rs->RecordCount() != AmbienteBenchmark::kLinhas) {
-            Erro(state, QStringLiteral("CarregaRecordset devolveu %1 linhas")
-                            .arg(rs ? rs->RecordCount() : -1));
+            Erro(state, QStringLiteral("CarregaRecordset devolveu %1 linhas").arg(rs ? rs->RecordCount() : -1));
             return;
         }
         benchmark::DoNotOptimize(rs.get());

@@ -2,9 +2,9 @@
 // generated history: 999,100 moves over 1,000 products (one with 100,000, the others 900 each)
 // and 100,000 order lines (sales, purchases, internal orders, service-order materials).
 #include "bench/AmbienteBenchmark.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/InstaladorObjetos.h"
@@ -63,6 +63,7 @@ bool PreparaBanco(QString* erro)
     if (!g_db)
         return false;
     g_ambiente->Contexto().DBPrincipal = g_db.get();
+    // clang-format off
     const char* const dados[] = {
         "SET statement_timeout = 0",
         "UPDATE cadpar SET tipoped = 1",
@@ -97,6 +98,7 @@ bool PreparaBanco(QString* erro)
         "'B' || lpad((1 + i % 1000)::text, 4, '0'), 1, 0 FROM generate_series(1, 10000) i",
         "VACUUM ANALYZE",
     };
+    // clang-format on
     for (const char* sql : dados)
         if (!Sql(QLatin1String(sql), erro))
             return false;
@@ -144,8 +146,8 @@ void BM_FuncaoDeSaldo(benchmark::State& state)
 {
     static const char* const funcoes[] = {"saldoalmox('%1', 1)", "get_saldo_produto_empresa('%1', 1)",
                                           "get_produto_saldo_liquido('%1')"};
-    const QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(funcoes[state.range(0)])
-                                                        .arg(QLatin1String(state.range(1) ? kGrande : kComum));
+    const QString sql = QStringLiteral("SELECT ")
+        + QString::fromLatin1(funcoes[state.range(0)]).arg(QLatin1String(state.range(1) ? kGrande : kComum));
     state.SetLabel(qPrintable(sql));
     for (auto _ : state)
         Roda(state, sql);
@@ -157,7 +159,8 @@ void BM_FuncaoComprometido(benchmark::State& state)
     static const char* const funcoes[] = {"get_comprometido('%1')", "get_comprometido_pedven_empresa('%1', 1)",
                                           "get_comprometido_pedcom_empresa('%1', 1)",
                                           "get_comprometido_tornavo_empresa('%1', 1)"};
-    const QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(funcoes[state.range(0)]).arg(QLatin1String(kComum));
+    const QString sql = QStringLiteral("SELECT ")
+        + QString::fromLatin1(funcoes[state.range(0)]).arg(QLatin1String(kComum));
     state.SetLabel(qPrintable(sql));
     for (auto _ : state)
         Roda(state, sql);
@@ -174,8 +177,9 @@ BENCHMARK(BM_LinhaDeDocumento)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_Insercao10000Linhas(benchmark::State& state)
 {
     for (auto _ : state) {
-        Roda(state, QStringLiteral("INSERT INTO cadcom (auto, nrped, produto, quant) SELECT 100000 + i, 1 + i % 1000, "
-                                   "'B' || lpad((1 + i % 1000)::text, 4, '0'), 3 FROM generate_series(1, 10000) i"));
+        Roda(state,
+             QStringLiteral("INSERT INTO cadcom (auto, nrped, produto, quant) SELECT 100000 + i, 1 + i % 1000, "
+                            "'B' || lpad((1 + i % 1000)::text, 4, '0'), 3 FROM generate_series(1, 10000) i"));
         state.PauseTiming();
         Roda(state, QStringLiteral("ALTER TABLE cadcom DISABLE TRIGGER USER"));
         Roda(state, QStringLiteral("DELETE FROM cadcom WHERE auto > 100000"));
@@ -201,9 +205,9 @@ BENCHMARK(BM_Observacao10000Linhas)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    const int r = AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& ambiente, QString* erro) {
-        return ambiente.IniciaServidor(erro) && PreparaBanco(erro);
-    });
+    const int r = AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {}, g_ambiente,
+        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro) && PreparaBanco(erro); });
     g_db.reset();
     return r;
 }

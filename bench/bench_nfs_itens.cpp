@@ -48,7 +48,8 @@ bool Sql(const QString& sql, QString* erro)
 // The access key of invoice n: 44 digits, number and series where the view reads them.
 QString Chave(const char* numero)
 {
-    return QStringLiteral("'3524011234567800019955' || '001' || lpad((%1)::text, 9, '0') || '1' || lpad((%1)::text, 9, '0')")
+    return QStringLiteral(
+               "'3524011234567800019955' || '001' || lpad((%1)::text, 9, '0') || '1' || lpad((%1)::text, 9, '0')")
         .arg(QLatin1String(numero));
 }
 
@@ -79,6 +80,7 @@ bool PreparaBanco(QString* erro)
     if (!g_db)
         return false;
     g_ambiente->Contexto().DBPrincipal = g_db.get();
+    // clang-format off
     const QString dados[] = {
         QStringLiteral("SET statement_timeout = 0"),
         QStringLiteral("INSERT INTO cademp (codigo, empfan) VALUES (1, 'Matriz') ON CONFLICT DO NOTHING"),
@@ -110,6 +112,7 @@ bool PreparaBanco(QString* erro)
                        "FROM generate_series(1, 10000) g"),
         QStringLiteral("VACUUM ANALYZE"),
     };
+    // clang-format on
     for (const QString& sql : dados)
         if (!Sql(sql, erro))
             return false;
@@ -163,7 +166,8 @@ bool PlanoFiltraAsDuasPartes(QString* erro)
             tabela = QStringLiteral("cadnfei");
         else if (linha.contains(QLatin1String(" on ")))
             tabela.clear();
-        if (linha.contains(QLatin1String("codpro")) && (linha.contains(kProduto) || linha.contains(QLatin1String("$1")))) {
+        if (linha.contains(QLatin1String("codpro"))
+            && (linha.contains(kProduto) || linha.contains(QLatin1String("$1")))) {
             itens |= tabela == QLatin1String("cadnotitem");
             recebimentos |= tabela == QLatin1String("cadnfei");
         }
@@ -200,22 +204,29 @@ void BM_ItensNFDoProduto(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
         // 200 issued lines less the cancelled and reversed ones, 10 receipt lines
         if (!ok || linhas < 10) {
-            state.SkipWithError(qPrintable(QStringLiteral("consulta falhou (%1 linhas): ").arg(linhas) + q.lastError().text()));
+            state.SkipWithError(
+                qPrintable(QStringLiteral("consulta falhou (%1 linhas): ").arg(linhas) + q.lastError().text()));
             break;
         }
         state.counters["linhas"] = linhas;
     }
     state.SetLabel(indices ? "com as chaves 905 a 907" : "sem as chaves 905 a 907");
 }
-BENCHMARK(BM_ItensNFDoProduto)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_ItensNFDoProduto)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int r = AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& ambiente, QString* erro) {
-        return ambiente.IniciaServidor(erro) && PreparaBanco(erro);
-    });
+    const int r = AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {}, g_ambiente,
+        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro) && PreparaBanco(erro); });
     g_db.reset();
     return r;
 }

@@ -99,12 +99,18 @@ void BM_NovoCodOSConcorrente(benchmark::State& state)
             return;
         }
     }
-    state.counters["numeros_por_s"] =
-        benchmark::Counter(double(kNumeros) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["numeros_por_s"] = benchmark::Counter(double(kNumeros) * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate);
     if (g_ambiente->Caixas() > 0)
         state.SkipWithError("DBFunc mostrou uma mensagem de erro (ver stderr)");
 }
-BENCHMARK(BM_NovoCodOSConcorrente)->Arg(1)->Arg(2)->Arg(8)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NovoCodOSConcorrente)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A run of the installer where every object of this subsystem exists: one catalogue read, no
 // statement sent for the objects, one system-log entry naming what other subsystems will bring.
@@ -131,7 +137,7 @@ BENCHMARK(BM_InstaladorTudoExiste)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& ambiente, QString* erro) {
-        return ambiente.IniciaServidor(erro) && PreparaBanco(erro);
-    });
+    return AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {}, g_ambiente,
+        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro) && PreparaBanco(erro); });
 }

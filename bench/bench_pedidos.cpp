@@ -96,10 +96,10 @@ bool Prepara(QString* erro)
 bool PreparaLinhas(QSqlQuery& q)
 {
     return q.exec(QStringLiteral("DELETE FROM cadtemp")) && q.exec(QStringLiteral("VACUUM cadtemp"))
-           && q.exec(QStringLiteral("INSERT INTO cadtemp (par1, par2, par3, texto01, num01, num02, num03, num18) "
-                                    "SELECT 'BENCH', 'FRMPEDPROD', 'ITEM', 'P' || g, 1 + g % 7, 10.37 * g, g % 5, g "
-                                    "FROM generate_series(1, %1) g")
-                         .arg(kLinhas));
+        && q.exec(QStringLiteral("INSERT INTO cadtemp (par1, par2, par3, texto01, num01, num02, num03, num18) "
+                                 "SELECT 'BENCH', 'FRMPEDPROD', 'ITEM', 'P' || g, 1 + g % 7, 10.37 * g, g % 5, g "
+                                 "FROM generate_series(1, %1) g")
+                      .arg(kLinhas));
 }
 
 void BM_CalculaImpostos500Linhas(benchmark::State& state)
@@ -121,9 +121,10 @@ void BM_CalculaImpostos500Linhas(benchmark::State& state)
             break;
         }
         const auto inicio = std::chrono::steady_clock::now();
-        const bool ok = q.exec(QStringLiteral(
-                            "SELECT calculaimpostos_ped_orc('BENCH', 'FRMPEDPROD', 'ITEM', 9001, 250.0, 0, 75.0, 9001, 901)"))
-                        && q.next() && q.value(0).toInt() == 1;
+        const bool ok =
+            q.exec(QStringLiteral(
+                "SELECT calculaimpostos_ped_orc('BENCH', 'FRMPEDPROD', 'ITEM', 9001, 250.0, 0, 75.0, 9001, 901)"))
+            && q.next() && q.value(0).toInt() == 1;
         const auto fim = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
         if (!ok) {
@@ -133,7 +134,13 @@ void BM_CalculaImpostos500Linhas(benchmark::State& state)
     }
     state.SetLabel(state.range(0) ? "AltOrigemProd ligado" : "AltOrigemProd desligado");
 }
-BENCHMARK(BM_CalculaImpostos500Linhas)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_CalculaImpostos500Linhas)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3);
 
 } // namespace
 

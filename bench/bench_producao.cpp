@@ -5,9 +5,9 @@
 // as a start-up leaves it; the cases run with and without the indexes of our own that the key
 // catalogue does not list (CadPos.Pai, CadSolServItem.Programa, CadFatTez.AutoPos).
 #include "bench/AmbienteBenchmark.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "scheduling/RegistroScheduling.h"
 #include "scheduling/tests/ReferenciaHierarquia.h"
@@ -25,6 +25,7 @@ namespace {
 AmbienteBenchmark* g_ambiente = nullptr;
 const QString kBanco = QStringLiteral("bench_producao");
 
+// clang-format off
 const char* const kDados[] = {
     "INSERT INTO cademp (codigo) VALUES (1)",
     "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'Corte', 1), (2, 'Expedição', 2), (3, 'Terceiros', 3)",
@@ -76,6 +77,7 @@ const char* const kDados[] = {
     "FROM cadseq s WHERE s.nrserv = 9999",
     "ANALYZE",
 };
+// clang-format on
 
 struct IndiceProprio {
     const char* tabela;
@@ -101,8 +103,10 @@ bool DefineIndicesProprios(QSqlDatabase conexao, bool ligados, QString* erro)
             QSqlQuery q(conexao);
             q.exec(QStringLiteral("SELECT 1 FROM pg_index x JOIN pg_attribute a ON a.attrelid = x.indrelid "
                                   "AND a.attnum = x.indkey[0] WHERE x.indrelid = '%1'::regclass AND x.indnkeyatts = 1 "
-                                  "AND a.attname = '%2'").arg(tabela, coluna));
-            if (!q.next() && !Executa(conexao, QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(tabela, coluna), erro))
+                                  "AND a.attname = '%2'")
+                       .arg(tabela, coluna));
+            if (!q.next()
+                && !Executa(conexao, QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%2)").arg(tabela, coluna), erro))
                 return false;
         } else {
             QSqlQuery q(conexao);
@@ -178,11 +182,15 @@ void BM_CargaComQtdApontada(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery q(conexao);
         bool ok = false;
-        const double s = Cronometra([&] {
-            return q.exec(QStringLiteral("SELECT s.auto, s.posto, s.data, s.tempo * (p.quant - get_qtd_apontada_programa(s.auto)) "
-                                         "FROM cadseq s JOIN cadpos p ON p.auto = s.posicao "
-                                         "JOIN cados o ON o.nrserv = p.nrserv WHERE s.concluido = 0 AND o.situacao = 1 AND o.nrserv <= 200"));
-        }, &ok);
+        const double s = Cronometra(
+            [&] {
+                return q.exec(QStringLiteral(
+                    "SELECT s.auto, s.posto, s.data, s.tempo * (p.quant - get_qtd_apontada_programa(s.auto)) "
+                    "FROM cadseq s JOIN cadpos p ON p.auto = s.posicao "
+                    "JOIN cados o ON o.nrserv = p.nrserv WHERE s.concluido = 0 AND o.situacao = 1 AND o.nrserv <= "
+                    "200"));
+            },
+            &ok);
         int linhas = 0;
         while (q.next())
             ++linhas;
@@ -212,9 +220,12 @@ void BM_AtualizaQtdLiberada(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery q(conexao);
         bool ok = false;
-        const double s = Cronometra([&] {
-            return q.exec(QStringLiteral("UPDATE cadseq SET qtdliberada = get_qtd_liberada_programa(auto) WHERE nrserv <= 200"));
-        }, &ok);
+        const double s = Cronometra(
+            [&] {
+                return q.exec(QStringLiteral(
+                    "UPDATE cadseq SET qtdliberada = get_qtd_liberada_programa(auto) WHERE nrserv <= 200"));
+            },
+            &ok);
         state.SetIterationTime(s);
         if (!ok || q.numRowsAffected() != 20000) {
             state.SkipWithError(qPrintable(q.lastError().text()));
@@ -243,7 +254,8 @@ void BM_MontaHierarquiaPosicao(benchmark::State& state)
     const QString chamada = state.range(0) == 0 ? QStringLiteral("SELECT pmontahierarquiaposicao(9999, 0)")
                                                 : QStringLiteral("SELECT pg_temp.ref_monta_hierarquia(9999, 0)");
     for (auto _ : state) {
-        Executa(conexao, QStringLiteral("UPDATE cadpos SET hierarquia = NULL, etapa = NULL WHERE nrserv = 9999"), &erro);
+        Executa(conexao, QStringLiteral("UPDATE cadpos SET hierarquia = NULL, etapa = NULL WHERE nrserv = 9999"),
+                &erro);
         QSqlQuery q(conexao);
         bool ok = false;
         const double s = Cronometra([&] { return q.exec(chamada); }, &ok);
@@ -270,7 +282,8 @@ void BM_AtualizaQuantidadePosicao(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery q(conexao);
         bool ok = false;
-        const double s = Cronometra([&] { return q.exec(QStringLiteral("SELECT pposicao_atualiza_quantidade(100000)")); }, &ok);
+        const double s = Cronometra(
+            [&] { return q.exec(QStringLiteral("SELECT pposicao_atualiza_quantidade(100000)")); }, &ok);
         state.SetIterationTime(s);
         if (!ok) {
             state.SkipWithError(qPrintable(q.lastError().text()));
@@ -284,8 +297,8 @@ BENCHMARK(BM_AtualizaQuantidadePosicao)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    const int r = AmbienteBenchmark::ExecutaPrograma(argc, argv, {"--benchmark_repetitions=3"}, g_ambiente,
-                                                     [](AmbienteBenchmark& a, QString* erro) { return Prepara(a, erro); },
-                                                     true);
+    const int r = AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {"--benchmark_repetitions=3"}, g_ambiente,
+        [](AmbienteBenchmark& a, QString* erro) { return Prepara(a, erro); }, true);
     return r;
 }

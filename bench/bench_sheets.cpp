@@ -39,6 +39,7 @@ bool Executa(const QString& sql, QString* erro = nullptr)
 
 // One project: 4 roots, 10 children each, 10 grandchildren each, 4 great-grandchildren each
 // (2,044 items), every item with a sheet of its own of 20 lines (4 of each costed kind).
+// clang-format off
 const char* const kDados[] = {
     "INSERT INTO cadcli (codicli) VALUES (1) ON CONFLICT DO NOTHING",
     "INSERT INTO cadprojeto (id_projeto) OVERRIDING SYSTEM VALUE VALUES (1)",
@@ -61,6 +62,7 @@ const char* const kDados[] = {
     "SELECT 'P' || n, 1, 'R' || n, 3, 'produto' FROM generate_series(1, 100000) n",
     "VACUUM ANALYZE",
 };
+// clang-format on
 
 bool Prepara(QString* erro)
 {
@@ -88,7 +90,8 @@ bool Prepara(QString* erro)
 // Every item of the project through one function, in one query.
 void PorItem(benchmark::State& state, const char* funcao)
 {
-    const QString sql = QStringLiteral("SELECT count(%1(id_proorc)) FROM cadprojetoorc WHERE id_projeto = 1").arg(QLatin1String(funcao));
+    const QString sql = QStringLiteral("SELECT count(%1(id_proorc)) FROM cadprojetoorc WHERE id_projeto = 1")
+                            .arg(QLatin1String(funcao));
     for (auto _ : state) {
         QSqlQuery q(g_db->VariavelADODBConnection());
         if (!q.exec(sql) || !q.next() || q.value(0).toInt() != 2044) {
@@ -97,9 +100,18 @@ void PorItem(benchmark::State& state, const char* funcao)
         }
     }
 }
-void BM_ValorUnitarioDoProjeto(benchmark::State& state) { PorItem(state, "get_vlrunit_proorc"); }
-void BM_CustoUnitarioDoProjeto(benchmark::State& state) { PorItem(state, "get_custo_unit_proorc"); }
-void BM_TempoUnitarioDoProjeto(benchmark::State& state) { PorItem(state, "get_tempo_unit_proorc"); }
+void BM_ValorUnitarioDoProjeto(benchmark::State& state)
+{
+    PorItem(state, "get_vlrunit_proorc");
+}
+void BM_CustoUnitarioDoProjeto(benchmark::State& state)
+{
+    PorItem(state, "get_custo_unit_proorc");
+}
+void BM_TempoUnitarioDoProjeto(benchmark::State& state)
+{
+    PorItem(state, "get_tempo_unit_proorc");
+}
 BENCHMARK(BM_ValorUnitarioDoProjeto)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_CustoUnitarioDoProjeto)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_TempoUnitarioDoProjeto)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
@@ -114,7 +126,8 @@ void BM_AtualizaProdutos(benchmark::State& state)
     QSqlDatabase conexao = g_db->VariavelADODBConnection();
     QString erro, estado;
     if (gatilho
-        && !ExecutaScriptPostgres(conexao, InstaladorObjetos::TextoObjeto("sheets", "TRG_CADPRO_REF"), &erro, &estado)) {
+        && !ExecutaScriptPostgres(conexao, InstaladorObjetos::TextoObjeto("sheets", "TRG_CADPRO_REF"), &erro,
+                                  &estado)) {
         state.SkipWithError("o gatilho não foi criado");
         return;
     }
@@ -137,10 +150,22 @@ void BM_AtualizaProdutos(benchmark::State& state)
             Executa(QStringLiteral("VACUUM cadpro"));
     }
 }
-BENCHMARK(BM_AtualizaProdutos)->ArgNames({"todos", "gatilho"})->Args({0, 0})->Args({0, 1})->Iterations(200)
-    ->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AtualizaProdutos)->ArgNames({"todos", "gatilho"})->Args({1, 0})->Args({1, 1})->Iterations(6)
-    ->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtualizaProdutos)
+    ->ArgNames({"todos", "gatilho"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtualizaProdutos)
+    ->ArgNames({"todos", "gatilho"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(6)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,8 +10,9 @@
 
 namespace {
 
-const QString kFormula = QStringLiteral("((((((V1 / 2) ^ 2) * V3) - (((V2 / 2) ^ 2) * V3)) * (4 * Atn(1))) * V4) / 1000000 "
-                                        "+ V5 * V6 - V7");
+const QString kFormula = QStringLiteral(
+    "((((((V1 / 2) ^ 2) * V3) - (((V2 / 2) ^ 2) * V3)) * (4 * Atn(1))) * V4) / 1000000 "
+    "+ V5 * V6 - V7");
 const QStringList kNomes = {"V1", "V2", "V3", "V4", "V5", "V6", "V7"};
 constexpr int kAvaliacoes = 100000;
 
@@ -78,8 +79,7 @@ void BM_Laco1M(benchmark::State& estado, const char* codigo)
     }
 }
 BENCHMARK_CAPTURE(BM_Laco1M, DoWhile, "i = 0\nDo While i < 1000000\n  i = i + 1\nLoop")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Laco1M, ForIf,
-                  "s = 0\nFor i = 1 To 1000000\n  s = s + i\n  If s < 0 Then s = 0\nNext\ni = i - 1")
+BENCHMARK_CAPTURE(BM_Laco1M, ForIf, "s = 0\nFor i = 1 To 1000000\n  s = s + i\n  If s < 0 Then s = 0\nNext\ni = i - 1")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -53,9 +53,16 @@ void InsereCadastrosCRM(DBFunc& db)
     }
 
     insere(QStringLiteral("CadClasOpor"), {{1, "Muito Interressado"}, {2, "Interressado"}, {3, "Sem Interresse"}});
-    insere(QStringLiteral("CadTipoRef"), {{1, "Cliente"}, {2, "Tarefa"}, {3, "EMail"}, {4, "Telefonema"},
-                                          {5, "Compromisso"}, {6, "Visita"}, {7, "Oportunidade"},
-                                          {8, "Orcamento"}, {11, "Projeto"}});
+    insere(QStringLiteral("CadTipoRef"),
+           {{1, "Cliente"},
+            {2, "Tarefa"},
+            {3, "EMail"},
+            {4, "Telefonema"},
+            {5, "Compromisso"},
+            {6, "Visita"},
+            {7, "Oportunidade"},
+            {8, "Orcamento"},
+            {11, "Projeto"}});
 }
 
 void InsereTiposRegraUsuario(DBFunc& db)

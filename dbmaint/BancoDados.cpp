@@ -4,12 +4,12 @@
 #include "core/base/ArquivoIni.h"
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/dados/Parametros.h"
 #include "core/base/Progresso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "core/dados/ServidorLocal.h"
 #include "dbmaint/CatalogoMenus.h"
 #include "dbmaint/GuardaExclusao.h"
@@ -107,9 +107,11 @@ bool BancoDados::InicializaBanco()
         const QString sufixo = EscolheConexao ? EscolheConexao() : QString();
         QCoreApplication::processEvents();
         m_ctx.SecaoConexao = QStringLiteral("Conexao")
-                           + ((sufixo.isEmpty() || sufixo == QLatin1String("0")) ? QString() : sufixo);
+            + ((sufixo.isEmpty() || sufixo == QLatin1String("0")) ? QString() : sufixo);
         const QString ini = m_ctx.Caminho(QStringLiteral("Util/Config.ini"));
-        auto chave = [&](const char* k) { return ArquivoIni::LeValor(ini, m_ctx.SecaoConexao, QString::fromLatin1(k)); };
+        auto chave = [&](const char* k) {
+            return ArquivoIni::LeValor(ini, m_ctx.SecaoConexao, QString::fromLatin1(k));
+        };
 
         const QString tipo = chave("TipoBanco");
         const QString servidor = chave("Servidor");
@@ -170,7 +172,8 @@ bool BancoDados::AbreServidor(const QString& secao)
         usuario = m_servidorLocal->Superusuario();
         senha = senhaLocal;
     } else {
-        m_ctx.DescricaoBanco = servidor + (servidor.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + banco;
+        m_ctx.DescricaoBanco = servidor + (servidor.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\"))
+            + banco;
         if (senha.isEmpty())
             senha = ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("SenhaAdministradorPadrao"),
                                                QStringLiteral("durvemont4086"));
@@ -189,8 +192,8 @@ bool BancoDados::AbreServidor(const QString& secao)
     if (r == 2)
         r = abre();
     if (r == 2) {
-        m_ctx.dialogos->Mensagem(QStringLiteral("Banco de Dados SQLSERVER não localizado!"), Dialogos::Icone::Informacao,
-                                 m_ctx.TituloPrograma);
+        m_ctx.dialogos->Mensagem(QStringLiteral("Banco de Dados SQLSERVER não localizado!"),
+                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         if (!m_ctx.dialogos->Pergunta(
                 QStringLiteral("Deseja criar um Banco de Dados Vazio. Esta operação poderá levar alguns minutos."),
                 m_ctx.TituloPrograma))
@@ -198,19 +201,22 @@ bool BancoDados::AbreServidor(const QString& secao)
                                           "Suporte Técnico."),
                            int(Dialogos::Icone::Critico));
         if (!m_principal->CriaBanco(0, servidor, banco, usuario, senha))
-            return Encerra(QStringLiteral("Erro: %1 - %2").arg(ErroSistema::E_FAIL).arg(
-                               QStringLiteral("Não foi possível criar o banco de dados ") + banco),
+            return Encerra(QStringLiteral("Erro: %1 - %2")
+                               .arg(ErroSistema::E_FAIL)
+                               .arg(QStringLiteral("Não foi possível criar o banco de dados ") + banco),
                            int(Dialogos::Icone::Nenhum));
         m_principal->FechaConexao();
         r = abre();
         if (r != 1)
-            return Encerra(QStringLiteral("Erro: %1 - %2").arg(ErroSistema::E_FAIL).arg(
-                               QStringLiteral("Não foi possível abrir o banco de dados ") + banco),
+            return Encerra(QStringLiteral("Erro: %1 - %2")
+                               .arg(ErroSistema::E_FAIL)
+                               .arg(QStringLiteral("Não foi possível abrir o banco de dados ") + banco),
                            int(Dialogos::Icone::Nenhum));
     }
     if (r != 1)
-        return Encerra(QStringLiteral("Ocorreu algum problema na abertura do banco de dados, não é possivel abrir o sistema."),
-                       int(Dialogos::Icone::Informacao));
+        return Encerra(
+            QStringLiteral("Ocorreu algum problema na abertura do banco de dados, não é possivel abrir o sistema."),
+            int(Dialogos::Icone::Informacao));
     m_ctx.DBPrincipal = m_principal.get();
     EsqueceParametros();
 
@@ -221,8 +227,10 @@ bool BancoDados::AbreServidor(const QString& secao)
                                 m_ctx.TimeOutComando)
         != 1) {
         m_auxiliar.reset();
-        return Encerra(QStringLiteral("Ocorreu algum problema na abertura do banco de dados auxiliar, não é possivel abrir o sistema."),
-                       int(Dialogos::Icone::Informacao));
+        return Encerra(
+            QStringLiteral(
+                "Ocorreu algum problema na abertura do banco de dados auxiliar, não é possivel abrir o sistema."),
+            int(Dialogos::Icone::Informacao));
     }
     m_ctx.DBAuxiliar = m_auxiliar.get();
     return true;
@@ -259,10 +267,11 @@ bool BancoDados::CriaAuxiliar()
     if (ok) {
         DBFunc novo(&m_ctx);
         ok = novo.AbreConexao(0, false, 1, db.servidor, aux, db.Usuario, db.Senha, true, 10, m_ctx.TimeOutComando) == 1
-          && novo.InstalaCompatibilidade();
+            && novo.InstalaCompatibilidade();
     }
     if (!ok)
-        return Encerra(QStringLiteral("Ocorreu algum erro na criação do banco de dados auxiliar!"), int(Dialogos::Icone::Informacao));
+        return Encerra(QStringLiteral("Ocorreu algum erro na criação do banco de dados auxiliar!"),
+                       int(Dialogos::Icone::Informacao));
     if (db.TabelaExiste(QStringLiteral("CadPar")) && db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo"))
         && LeParametro(QStringLiteral("Ultimo"), QStringLiteral("0"), true).toInt() > kPassoAuxiliar)
         GravaParametro(QStringLiteral("Ultimo"), kPassoAuxiliar);
@@ -284,8 +293,9 @@ bool BancoDados::AbreArquivo(const QString& secao, const QString& arquivoIni)
         m_ctx.dialogos->Mensagem(QStringLiteral("O programa não consegue localizar seu Banco de Dados. Caso você tenha "
                                                 "mudado-o, localize e pressione ABRIR."),
                                  Dialogos::Icone::Nenhum, m_ctx.TituloPrograma);
-        const QString escolhido = LocalizaArquivoBanco ? LocalizaArquivoBanco(m_ctx.Caminho(QStringLiteral("Banco de Dados")))
-                                                       : QString();
+        const QString escolhido = LocalizaArquivoBanco
+            ? LocalizaArquivoBanco(m_ctx.Caminho(QStringLiteral("Banco de Dados")))
+            : QString();
         if (!escolhido.isEmpty()) {
             const QFileInfo fi(escolhido);
             ArquivoIni::GravaValor(arquivoIni, secao, QStringLiteral("TipoBanco"), QStringLiteral("1"));
@@ -303,7 +313,8 @@ bool BancoDados::AbreArquivo(const QString& secao, const QString& arquivoIni)
             if (banco.trimmed().isEmpty()) {
                 banco = QStringLiteral("QuarlenII.mdb");
                 pasta = m_ctx.Caminho(QStringLiteral("Banco de Dados")) + QLatin1Char('/');
-                ArquivoIni::GravaValor(arquivoIni, QStringLiteral("Conexao"), QStringLiteral("TipoBanco"), QStringLiteral("1"));
+                ArquivoIni::GravaValor(arquivoIni, QStringLiteral("Conexao"), QStringLiteral("TipoBanco"),
+                                       QStringLiteral("1"));
                 ArquivoIni::GravaValor(arquivoIni, QStringLiteral("Conexao"), QStringLiteral("Banco"), banco);
                 ArquivoIni::GravaValor(arquivoIni, QStringLiteral("Conexao"), QStringLiteral("Servidor"), pasta);
             }

@@ -66,13 +66,13 @@ public:
 
     // Hooks of what other parts build; each runs when wired. The constructor wires the menu
     // catalogue, the delete-guard registry and the municipality import.
-    std::function<QString()> EscolheConexao;           // the connection chooser: suffix, "0" or empty
+    std::function<QString()> EscolheConexao;                     // the connection chooser: suffix, "0" or empty
     std::function<QString(const QString&)> LocalizaArquivoBanco; // file dialog for a missing database file
-    std::function<void()> AtualizaObjetosBanco;        // server-object installer
-    std::function<void()> AtualizaChaves;              // keys and indexes script
-    std::function<void()> AtualizaMenus;               // menu and permission catalogue
-    std::function<void()> CarregaRelacionamentos;      // delete-guard registry
-    std::function<void(bool)> ImportaMunicipios;       // municipality import (foreign-only flag)
+    std::function<void()> AtualizaObjetosBanco;                  // server-object installer
+    std::function<void()> AtualizaChaves;                        // keys and indexes script
+    std::function<void()> AtualizaMenus;                         // menu and permission catalogue
+    std::function<void()> CarregaRelacionamentos;                // delete-guard registry
+    std::function<void(bool)> ImportaMunicipios;                 // municipality import (foreign-only flag)
 
     DBFunc* Principal() const { return m_principal.get(); }
     DBFunc* Auxiliar() const { return m_auxiliar.get(); }

@@ -3,11 +3,11 @@
 #include "dbmaint/BancoDados.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
-#include "core/dados/Parametros.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/CatalogoChaves.h"
 #include "dbmaint/SessaoLonga.h"
 
@@ -16,7 +16,8 @@
 
 namespace {
 const QString kStatusChaves = QStringLiteral("Verificando Chaves Primárias e Estrangeiras / Índices - ");
-const QString kErroChaves = QStringLiteral("Erro na criação dos relacionamentos, entre em contato com a Yem Informática!");
+const QString kErroChaves = QStringLiteral(
+    "Erro na criação dos relacionamentos, entre em contato com a Yem Informática!");
 
 // Primary and foreign keys of the schema; each foreign key gives one row per column pair.
 const QString kSqlRestricoes = QStringLiteral(
@@ -31,7 +32,8 @@ const QString kSqlRestricoes = QStringLiteral(
 // Every index of the schema with its key columns in the normal form of DBFunc::CriaIndice.
 const QString kSqlIndices = QStringLiteral(
     "SELECT lower(ct.relname), i.indisunique, i.indisprimary, "
-    "  (SELECT string_agg(upper(a.attname) || CASE WHEN (i.indoption[k.n - 1] & 1) = 1 THEN ' DESC' ELSE ' ASC' END, ',' ORDER BY k.n) "
+    "  (SELECT string_agg(upper(a.attname) || CASE WHEN (i.indoption[k.n - 1] & 1) = 1 THEN ' DESC' ELSE ' ASC' END, "
+    "',' ORDER BY k.n) "
     "     FROM unnest(i.indkey[0 : i.indnkeyatts - 1]) WITH ORDINALITY AS k(att, n) "
     "     JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.att) "
     "FROM pg_index i JOIN pg_class ct ON ct.oid = i.indrelid "
@@ -142,8 +144,8 @@ struct BancoDados::ExecucaoChaves {
             QString sql = QStringLiteral("ALTER TABLE ") + Tabela;
             if (criar)
                 sql += QStringLiteral(" ADD CONSTRAINT ") + NomeEstrangeira(Tabela, Coluna)
-                     + QStringLiteral(" FOREIGN KEY (") + d.NomeSql(Coluna) + QStringLiteral(") REFERENCES ")
-                     + TabelaRef + QStringLiteral(" (") + d.NomeSql(ColunaRef) + QLatin1Char(')');
+                    + QStringLiteral(" FOREIGN KEY (") + d.NomeSql(Coluna) + QStringLiteral(") REFERENCES ") + TabelaRef
+                    + QStringLiteral(" (") + d.NomeSql(ColunaRef) + QLatin1Char(')');
             else
                 sql += QStringLiteral(" DROP CONSTRAINT ") + NomeEstrangeira(Tabela, Coluna);
             r = d.ExecutaComando(sql, true);
@@ -183,20 +185,15 @@ void BancoDados::AtualizaChavesBanco()
         const PassoChave& p = CatalogoChaves::Instancia().Passo(i);
         bool ok = true;
         switch (p.tipo) {
-        case PassoChave::Tipo::Nenhum:
-            break;
-        case PassoChave::Tipo::ChavePrimaria:
-            ok = CriaChavePrimaria(p.Tabela, p.Colunas, p.Auxiliar);
-            break;
+        case PassoChave::Tipo::Nenhum: break;
+        case PassoChave::Tipo::ChavePrimaria: ok = CriaChavePrimaria(p.Tabela, p.Colunas, p.Auxiliar); break;
         case PassoChave::Tipo::ChaveEstrangeira:
             ok = CriaChaveEstrangeira(p.Tabela, p.Colunas, p.TabelaRef, p.ColunaRef);
             break;
         case PassoChave::Tipo::ExclusaoChaveEstrangeira:
             ok = ExcluiChaveEstrangeira(p.Tabela, p.Colunas, p.TabelaRef, p.ColunaRef);
             break;
-        case PassoChave::Tipo::Indice:
-            ok = execucao.Indice(*this, p);
-            break;
+        case PassoChave::Tipo::Indice: ok = execucao.Indice(*this, p); break;
         }
         if (!ok) {
             // The counter stays at the last step done: this one is tried again at the next start.
@@ -246,12 +243,14 @@ bool BancoDados::CriaChaveEstrangeira(const QString& Tabela, const QString& Colu
                                       const QString& ColunaRef)
 {
     ExecucaoChaves avulsa;
-    return (m_execucaoChaves ? *m_execucaoChaves : avulsa).Estrangeira(*this, true, Tabela, Coluna, TabelaRef, ColunaRef);
+    return (m_execucaoChaves ? *m_execucaoChaves : avulsa)
+        .Estrangeira(*this, true, Tabela, Coluna, TabelaRef, ColunaRef);
 }
 
 bool BancoDados::ExcluiChaveEstrangeira(const QString& Tabela, const QString& Coluna, const QString& TabelaRef,
                                         const QString& ColunaRef)
 {
     ExecucaoChaves avulsa;
-    return (m_execucaoChaves ? *m_execucaoChaves : avulsa).Estrangeira(*this, false, Tabela, Coluna, TabelaRef, ColunaRef);
+    return (m_execucaoChaves ? *m_execucaoChaves : avulsa)
+        .Estrangeira(*this, false, Tabela, Coluna, TabelaRef, ColunaRef);
 }

@@ -2,15 +2,15 @@
 #include "dbmaint/BancoDados.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
-#include "core/dados/GuardaTempoComando.h"
-#include "core/dados/GuardaTransacao.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/dados/Parametros.h"
 #include "core/base/Progresso.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTempoComando.h"
+#include "core/dados/GuardaTransacao.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/SessaoLonga.h"
@@ -26,8 +26,8 @@ const QString kStatus = QStringLiteral("Inicializando/Atualizando Banco de Dados
 // nothing.
 struct CatalogoRun {
     DBFunc* db = nullptr;
-    QSet<QString> tabelas;             // lower case
-    QSet<QString> colunas;             // "tabela.coluna", lower case
+    QSet<QString> tabelas;                 // lower case
+    QSet<QString> colunas;                 // "tabela.coluna", lower case
     QHash<QString, QStringList> porTabela; // the keys of colunas, by table
 
     void InsereColuna(const QString& tabela, const QString& chave)
@@ -65,9 +65,11 @@ struct CatalogoRun {
                 InsereColuna(t, t + QLatin1Char('.') + l.at(1).toString());
         }
         if (tabelas.contains(QStringLiteral("tb_propriedadecampo"))) {
-            const RecordsetPtr p = db->ConsultaRecordset(
-                QStringLiteral("SELECT lower(Tabela), lower(Campo), Nome, Descricao FROM tb_PropriedadeCampo"), {}, false)
-                                       .ValorOuLanca();
+            const RecordsetPtr p =
+                db->ConsultaRecordset(
+                      QStringLiteral("SELECT lower(Tabela), lower(Campo), Nome, Descricao FROM tb_PropriedadeCampo"),
+                      {}, false)
+                    .ValorOuLanca();
             for (const auto& l : p->Linhas())
                 propriedades.insert(l.at(0).toString() + QLatin1Char('.') + l.at(1).toString(),
                                     {l.at(2).toString(), l.at(3).toString()});
@@ -199,9 +201,11 @@ int BancoDados::LeContador()
     DBFunc& db = *m_principal;
     // One read; only when it fails are the table and the column looked for (a database before
     // the steps that create them starts from step 1).
-    const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1"), {}, false);
+    const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1"), {},
+                                                                false);
     if (!r) {
-        if (!db.TabelaExiste(QStringLiteral("CadPar")) || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo")))
+        if (!db.TabelaExiste(QStringLiteral("CadPar"))
+            || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo")))
             return 1;
         throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, r.Erro().Descricao, r.Erro().Origem, r.Erro().EstadoSql);
     }
@@ -314,20 +318,29 @@ void BancoDados::AcoesPrimeiraExecucao()
         db.Insert(tabela);
     };
     using L = QVector<std::pair<QString, QVariant>>;
-    insere(QStringLiteral("CadCli"), L{{"CodiCli", 1}, {"NomeCli", "AO CONSUMIDOR"}, {"dtcadastro", hoje}, {"inativo", 0},
-                                       {"FisJur", 0}, {"IsCliente", 1}});
+    insere(QStringLiteral("CadCli"),
+           L{{"CodiCli", 1},
+             {"NomeCli", "AO CONSUMIDOR"},
+             {"dtcadastro", hoje},
+             {"inativo", 0},
+             {"FisJur", 0},
+             {"IsCliente", 1}});
     insere(QStringLiteral("CadVen"), L{{"Codigo", 1}, {"Descricao", "VENDEDOR"}, {"Tipo", "V"}, {"Comissao", 0}});
     insere(QStringLiteral("CadCax"), L{{"Codigo", 1}, {"Descricao", "CAIXA"}, {"Caixa", 0}});
     {
-        L c{{"CodPrazo", 1}, {"desprazo", "A VISTA"}, {"Data1", 100}, {"Data2", 0}, {"Perct", 0}, {"QuantPar", 0},
-            {"Desconto", 0}, {"DiaPgto", 0}};
+        L c{{"CodPrazo", 1}, {"desprazo", "A VISTA"}, {"Data1", 100},  {"Data2", 0},
+            {"Perct", 0},    {"QuantPar", 0},         {"Desconto", 0}, {"DiaPgto", 0}};
         for (int i = 1; i <= 6; ++i)
             c.append({QStringLiteral("dia%1").arg(i), 0});
         c.append({"Banco", 0});
         insere(QStringLiteral("CadPra"), c);
     }
     {
-        L c{{"Natureza", 1}, {"NatLiscal", "5.102"}, {"PerIcms", 0}, {"Descricao", "VENDA DE MERCADORIA"}, {"SomaFat", 1}};
+        L c{{"Natureza", 1},
+            {"NatLiscal", "5.102"},
+            {"PerIcms", 0},
+            {"Descricao", "VENDA DE MERCADORIA"},
+            {"SomaFat", 1}};
         for (int i = 0; i <= 6; ++i)
             c.append({QStringLiteral("codbase%1").arg(i), 9});
         for (int i = 0; i <= 6; ++i)
@@ -342,9 +355,12 @@ void BancoDados::AcoesPrimeiraExecucao()
     }
     insere(QStringLiteral("CadGru"), L{{"Codigo", 1}, {"Descricao", "Geral"}});
     insere(QStringLiteral("CadGruH"), L{{"Pai", 0}, {"Hierarquia", "1"}, {"Descricao", "Geral"}});
-    const std::pair<int, const char*> tipos[] = {{1, "Matéria Prima"},    {2, "Agregado"},
-                                                 {3, "Produto Acabado"},  {4, "Material Consumo"},
-                                                 {6, "Material Prima do Cliente"}, {11, "SemiAcabado/Componente"},
+    const std::pair<int, const char*> tipos[] = {{1, "Matéria Prima"},
+                                                 {2, "Agregado"},
+                                                 {3, "Produto Acabado"},
+                                                 {4, "Material Consumo"},
+                                                 {6, "Material Prima do Cliente"},
+                                                 {11, "SemiAcabado/Componente"},
                                                  {9, "Serviços"}};
     for (const auto& t : tipos)
         insere(QStringLiteral("CadTipoPro"), L{{"Codigo", t.first}, {"Descricao", QString::fromUtf8(t.second)}});
@@ -367,7 +383,8 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
     DBFunc& db = *m_principal;
     if (db.TipoBanco == kBancoArquivo)
         return QStringLiteral("A troca do tipo de uma coluna não está disponível no banco de dados em arquivo "
-                              "(%1.%2).").arg(Tabela, Campo);
+                              "(%1.%2).")
+            .arg(Tabela, Campo);
     const QString tipo = db.RetornaTipoSQL(TipoADO, PK_Tabela, PK_Campo);
     if (tipo.isEmpty())
         return QStringLiteral("TIPO NÃO REGISTRADO");
@@ -378,11 +395,13 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
     {
         QStringList visoes;
         try {
-            const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QStringLiteral(
-                "SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid "
-                "JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid "
-                "WHERE d.refobjid = to_regclass(?) AND a.attname = lower(?) AND d.classid = 'pg_rewrite'::regclass "
-                "AND v.oid <> d.refobjid"),
+            const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(
+                QStringLiteral(
+                    "SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid "
+                    "JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum "
+                    "= d.refobjsubid "
+                    "WHERE d.refobjid = to_regclass(?) AND a.attname = lower(?) AND d.classid = 'pg_rewrite'::regclass "
+                    "AND v.oid <> d.refobjid"),
                 {Tabela.trimmed().toLower(), Campo.trimmed()}, MostraErro);
             if (!r)
                 return r.Erro().Descricao;
@@ -398,7 +417,7 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
 
     // Texts become numbers as the old server converted them: blanks are zero.
     const bool numero = TipoADO == 2 || TipoADO == 3 || TipoADO == 4 || TipoADO == 5 || TipoADO == 6 || TipoADO == 11
-                     || TipoADO == 14 || TipoADO == 17 || TipoADO == 131;
+        || TipoADO == 14 || TipoADO == 17 || TipoADO == 131;
     const QString origem = QStringLiteral("(") + coluna + QStringLiteral(")");
     // The conversion follows the column's present type.
     QString tipoAtual;
@@ -407,16 +426,18 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
     } catch (const ErroSistema& e) {
         return e.Descricao;
     }
-    const bool deTexto = tipoAtual == QLatin1String("citext")
-                      || tipoAtual == QLatin1String("text") || tipoAtual.startsWith(QLatin1String("character"));
+    const bool deTexto = tipoAtual == QLatin1String("citext") || tipoAtual == QLatin1String("text")
+        || tipoAtual.startsWith(QLatin1String("character"));
     // A fraction written into an integer column is cut off, as the old server did.
     const bool inteiro = TipoADO == 2 || TipoADO == 3 || TipoADO == 11 || TipoADO == 17;
     const bool deNumero = tipoAtual == QLatin1String("real") || tipoAtual == QLatin1String("double precision")
-                       || tipoAtual.startsWith(QLatin1String("numeric"));
+        || tipoAtual.startsWith(QLatin1String("numeric"));
     QString expressao;
     if (numero && deTexto)
-        expressao = inteiro ? QStringLiteral("CASE WHEN btrim(%1::text) = '' THEN 0 ELSE trunc(btrim(%1::text)::numeric)::%2 END").arg(origem, tipo)
-                            : QStringLiteral("CASE WHEN btrim(%1::text) = '' THEN 0 ELSE btrim(%1::text)::%2 END").arg(origem, tipo);
+        expressao = inteiro
+            ? QStringLiteral("CASE WHEN btrim(%1::text) = '' THEN 0 ELSE trunc(btrim(%1::text)::numeric)::%2 END")
+                  .arg(origem, tipo)
+            : QStringLiteral("CASE WHEN btrim(%1::text) = '' THEN 0 ELSE btrim(%1::text)::%2 END").arg(origem, tipo);
     else if (inteiro && deNumero)
         expressao = QStringLiteral("trunc(%1)::%2").arg(origem, tipo);
     else if (deTexto || tipo == QLatin1String("CITEXT"))
@@ -432,10 +453,13 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
              << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(t, coluna)
              << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %4").arg(t, coluna, tipo, expressao);
     if (!Default.trimmed().isEmpty())
-        comandos << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(t, coluna, db.TraduzPadrao(Default.trimmed()));
-    comandos << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 NOT NULL").arg(t, coluna, NaoNulo ? QStringLiteral("SET") : QStringLiteral("DROP"));
+        comandos << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                        .arg(t, coluna, db.TraduzPadrao(Default.trimmed()));
+    comandos << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 NOT NULL")
+                    .arg(t, coluna, NaoNulo ? QStringLiteral("SET") : QStringLiteral("DROP"));
     if (TipoADO == 200 || TipoADO == 202)
-        comandos << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (char_length(%3) <= 255)").arg(t, limite, coluna);
+        comandos
+            << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (char_length(%3) <= 255)").arg(t, limite, coluna);
 
     // 20 minutes for the change, then the time-out in force before (inside the upgrade, the run's).
     GuardaTempoComando tempo(db, 1200);
@@ -457,8 +481,8 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
 
 QString BancoDados::PrimeiraEmpresa(DBFunc& db)
 {
-    const QVariant v = db.DBSeek(QStringLiteral("CadEmp"), QStringLiteral("codigo"), QStringLiteral("codigo=codigo"), true,
-                                 false, QStringLiteral("codigo"));
+    const QVariant v = db.DBSeek(QStringLiteral("CadEmp"), QStringLiteral("codigo"), QStringLiteral("codigo=codigo"),
+                                 true, false, QStringLiteral("codigo"));
     if (RuntimeVB::TextoDe(v).trimmed().isEmpty())
         return QString();
     return db.LiteralValor(v);
@@ -469,12 +493,13 @@ void BancoDados::RemoveDisallowZeroLength()
     DBFunc& db = *m_principal;
     if (db.TipoBanco == kBancoArquivo)
         return;
-    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral(
-                                  "SELECT c.relname, k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
-                                  "WHERE k.conname ILIKE '%disallow_zero_length' "
-                                  "AND c.relnamespace = to_regnamespace(current_schema())::oid"),
-                              {}, false)
-                                .ValorOuLanca();
+    const RecordsetPtr rs =
+        db.ConsultaRecordset(
+              QStringLiteral("SELECT c.relname, k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                             "WHERE k.conname ILIKE '%disallow_zero_length' "
+                             "AND c.relnamespace = to_regnamespace(current_schema())::oid"),
+              {}, false)
+            .ValorOuLanca();
     QVector<std::pair<QString, QString>> lista;
     for (const auto& l : rs->Linhas())
         lista.append({l.at(0).toString(), l.at(1).toString()});
@@ -482,7 +507,8 @@ void BancoDados::RemoveDisallowZeroLength()
     for (const auto& [tabela, restricao] : lista) {
         if (tabela.toUpper() == QLatin1String("ERROS AO COLAR"))
             continue;
-        db.ExecutaComando(QStringLiteral("ALTER TABLE ") + id(tabela) + QStringLiteral(" DROP CONSTRAINT ") + id(restricao), true);
+        db.ExecutaComando(
+            QStringLiteral("ALTER TABLE ") + id(tabela) + QStringLiteral(" DROP CONSTRAINT ") + id(restricao), true);
     }
 }
 
@@ -490,21 +516,23 @@ void BancoDados::PreencheIdEmpresa()
 {
     DBFunc& db = *m_principal;
     if (db.TipoBanco == kBancoArquivo) {
-        for (const char* t : {"CadGruNivel", "CadCax", "CadPedCom", "CadCli", "CadPedVen", "CadCob", "CadConApa", "CadNFE",
-                              "CadConRec", "CadNotDad", "CadNotFis", "CadNotDadt", "CadNotItem", "CadNSU", "CadFat", "CadFor",
-                              "CadFunc", "CadOrc"})
+        for (const char* t :
+             {"CadGruNivel", "CadCax", "CadPedCom", "CadCli", "CadPedVen", "CadCob", "CadConApa", "CadNFE", "CadConRec",
+              "CadNotDad", "CadNotFis", "CadNotDadt", "CadNotItem", "CadNSU", "CadFat", "CadFor", "CadFunc", "CadOrc"})
             db.Update2(QString::fromLatin1(t), QStringLiteral("idempresa = 1"), QStringLiteral("idempresa is null"));
         return;
     }
     const QString empresa = PrimeiraEmpresa(db);
     if (empresa.isEmpty())
         return;
-    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral(
-                                  "SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                                  "WHERE a.attname = 'idempresa' AND a.attnum > 0 AND NOT a.attisdropped AND c.relkind = 'r' "
-                                  "AND c.relnamespace = to_regnamespace(current_schema())::oid ORDER BY c.relname"),
-                              {}, false)
-                                .ValorOuLanca();
+    const RecordsetPtr rs =
+        db.ConsultaRecordset(
+              QStringLiteral(
+                  "SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                  "WHERE a.attname = 'idempresa' AND a.attnum > 0 AND NOT a.attisdropped AND c.relkind = 'r' "
+                  "AND c.relnamespace = to_regnamespace(current_schema())::oid ORDER BY c.relname"),
+              {}, false)
+            .ValorOuLanca();
     QVector<std::pair<QString, QString>> lista;
     for (const auto& l : rs->Linhas())
         lista.append({l.at(0).toString(), l.at(1).toString()});

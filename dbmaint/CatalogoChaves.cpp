@@ -28,9 +28,8 @@ QVector<PassoChave> CatalogoChaves::LeArquivo(const QString& texto, QStringList*
         p.Include = c[7];
         p.Auxiliar = c[8] == QLatin1String("1");
         const bool estrangeira = p.tipo == PassoChave::Tipo::ChaveEstrangeira
-                              || p.tipo == PassoChave::Tipo::ExclusaoChaveEstrangeira;
-        if (!ok || p.Passo < 0
-            || (p.tipo != PassoChave::Tipo::Nenhum && (p.Tabela.isEmpty() || p.Colunas.isEmpty()))
+            || p.tipo == PassoChave::Tipo::ExclusaoChaveEstrangeira;
+        if (!ok || p.Passo < 0 || (p.tipo != PassoChave::Tipo::Nenhum && (p.Tabela.isEmpty() || p.Colunas.isEmpty()))
             || (estrangeira && (p.TabelaRef.isEmpty() || p.ColunaRef.isEmpty() || p.Auxiliar)))
             DadosTsv::Erro(erros, linha, QStringLiteral("passo inválido"));
         else

@@ -9,11 +9,11 @@ struct PassoChave {
     int Passo = -1;
     Tipo tipo = Tipo::Nenhum;
     QString Tabela;
-    QString Colunas;      // key or index columns as the step writes them; the column of a foreign key
-    QString TabelaRef;    // foreign key and its drop
+    QString Colunas;   // key or index columns as the step writes them; the column of a foreign key
+    QString TabelaRef; // foreign key and its drop
     QString ColunaRef;
-    bool Unico = false;   // index
-    QString Include;      // index: the INCLUDE clause, or empty
+    bool Unico = false;    // index
+    QString Include;       // index: the INCLUDE clause, or empty
     bool Auxiliar = false; // primary key or index of <Banco>_Aux
 };
 

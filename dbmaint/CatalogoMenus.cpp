@@ -1,8 +1,8 @@
 #include "dbmaint/CatalogoMenus.h"
 
+#include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
-#include "core/base/RuntimeVB.h"
 #include "dbmaint/DadosTsv.h"
 
 QVector<CatalogoMenus::Menu> CatalogoMenus::LeArquivo(const QString& texto, QStringList* erros)

@@ -13,7 +13,7 @@ struct DefinicaoPasso {
     QString Default;
     QString PK_Tabela; // type source: the column takes the type of this existing column
     QString PK_Campo;
-    QString Nome;      // display name; empty means the column name
+    QString Nome; // display name; empty means the column name
     QString Descricao;
     bool Auxiliar = false; // the column belongs to <Banco>_Aux
 

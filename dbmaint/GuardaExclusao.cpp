@@ -1,15 +1,16 @@
 #include "dbmaint/GuardaExclusao.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
-#include "core/dados/Parametros.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/DadosTsv.h"
 
 #include <cmath>
 
-GuardaExclusao::GuardaExclusao(ContextoSistema& ctx) : m_ctx(ctx) {}
+GuardaExclusao::GuardaExclusao(ContextoSistema& ctx) : m_ctx(ctx)
+{}
 
 void GuardaExclusao::AdicionaRelacionamento(const QString& TabelaOrigem, const QString& TabelaRelacionada,
                                             const QString& CampoRelacionado, const QString& Descricao)
@@ -31,9 +32,12 @@ QVector<ClsRelacionamento> GuardaExclusao::LeArquivo(const QString& texto, const
 
 void GuardaExclusao::CarregaRelacionamentos()
 {
-    const int empresa = static_cast<int>(RuntimeVB::Val(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString()));
-    const QString palavra = (empresa == 38 || empresa == 78) ? QStringLiteral("Ramo de Atividade") : QStringLiteral("Convênio");
-    for (const ClsRelacionamento& e : LeArquivo(DadosTsv::Texto(QStringLiteral("relacionamentos.tsv")), palavra, nullptr))
+    const int empresa = static_cast<int>(
+        RuntimeVB::Val(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString()));
+    const QString palavra = (empresa == 38 || empresa == 78) ? QStringLiteral("Ramo de Atividade")
+                                                             : QStringLiteral("Convênio");
+    for (const ClsRelacionamento& e :
+         LeArquivo(DadosTsv::Texto(QStringLiteral("relacionamentos.tsv")), palavra, nullptr))
         AdicionaRelacionamento(e.TabelaOrigem, e.TabelaRelacionada, e.CampoRelacionado, e.Descricao);
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/Progresso.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
 
 const QString ImportacaoMunicipios::kChaveServidor = QStringLiteral("MunicipiosServidor");
 const QString ImportacaoMunicipios::kChaveBanco = QStringLiteral("MunicipiosBanco");
@@ -15,7 +15,8 @@ const QString ImportacaoMunicipios::kChaveUsuario = QStringLiteral("MunicipiosUs
 const QString ImportacaoMunicipios::kChaveSenha = QStringLiteral("MunicipiosSenha");
 
 namespace {
-const char* const kColunas[] = {"nomecidade", "NomeUF", "CodCidade", "coduf", "SiglaUF", "CodEstadual", "CodPais", "DesPais"};
+const char* const kColunas[] = {"nomecidade", "NomeUF",      "CodCidade", "coduf",
+                                "SiglaUF",    "CodEstadual", "CodPais",   "DesPais"};
 
 void Status(ContextoSistema& ctx, const QString& texto)
 {
@@ -31,7 +32,8 @@ bool ImportacaoMunicipios::ImportaMunicipios(ContextoSistema& ctx, DBFunc& local
     const QString servidor = ConfiguracaoInstalacao::Le(ctx, kChaveServidor, QString()).trimmed();
     if (servidor.isEmpty()) {
         LogSistema(QStringLiteral("Importação de municípios não realizada: o banco de Estados/Cidades não está "
-                                  "configurado (") + kChaveServidor + QStringLiteral(" em Util/Instalacao.ini)."));
+                                  "configurado (")
+                   + kChaveServidor + QStringLiteral(" em Util/Instalacao.ini)."));
         return false;
     }
     DBFunc remoto(&ctx);
@@ -39,17 +41,18 @@ bool ImportacaoMunicipios::ImportaMunicipios(ContextoSistema& ctx, DBFunc& local
                            ConfiguracaoInstalacao::Le(ctx, kChaveUsuario, QString()),
                            ConfiguracaoInstalacao::Le(ctx, kChaveSenha, QString()), true, 60, 30)
         != 1) {
-        ctx.dialogos->Mensagem(QStringLiteral("Erro na conexão com o banco de Estados/Cidades!"), Dialogos::Icone::Informacao,
-                               ctx.TituloPrograma);
+        ctx.dialogos->Mensagem(QStringLiteral("Erro na conexão com o banco de Estados/Cidades!"),
+                               Dialogos::Icone::Informacao, ctx.TituloPrograma);
         return false;
     }
 
     QStringList colunas;
     for (const char* c : kColunas)
         colunas << QString::fromLatin1(c);
-    const RecordsetPtr origem = remoto.CarregaRecordset(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
-                                                        + QStringLiteral(" FROM CadMunNfe WHERE lower(siglauf) ")
-                                                        + (SomenteExterior ? QStringLiteral("= 'ex'") : QStringLiteral("<> 'ex'")));
+    const RecordsetPtr origem = remoto.CarregaRecordset(
+        QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM CadMunNfe WHERE lower(siglauf) ")
+        + (SomenteExterior ? QStringLiteral("= 'ex'") : QStringLiteral("<> 'ex'")));
     if (!origem)
         return false; // the data-access object has shown the error
 
@@ -66,11 +69,11 @@ bool ImportacaoMunicipios::ImportaMunicipios(ContextoSistema& ctx, DBFunc& local
             auto igual = [&](const char* coluna) -> QString {
                 const QVariant v = origem->Value(QString::fromLatin1(coluna));
                 return QString::fromLatin1(coluna) + mesmo
-                     + (v.isNull() ? QStringLiteral("NULL") : local.LiteralTexto(RuntimeVB::TextoDe(v)));
+                    + (v.isNull() ? QStringLiteral("NULL") : local.LiteralTexto(RuntimeVB::TextoDe(v)));
             };
             for (origem->MoveFirst(); !origem->Eof(); origem->MoveNext()) {
                 const QString filtro = igual("DesPais") + QStringLiteral(" AND ") + igual("CodCidade")
-                                     + QStringLiteral(" AND ") + igual("nomecidade");
+                    + QStringLiteral(" AND ") + igual("nomecidade");
                 if (!local.RecordExists(QStringLiteral("CadMunNfe"), filtro)) {
                     local.RemoveAll();
                     for (const QString& c : colunas)

@@ -3,12 +3,12 @@
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/dados/Parametros.h"
 #include "core/base/StringBuilder.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "dbmaint/DadosTsv.h"
 
 #include <QFile>
@@ -44,6 +44,7 @@ struct Apoio {
     const char* arquivo;
     const char* dono = kDbmaint;
 };
+// clang-format off
 const Apoio kApoios[] = {
     {"vk_trava_parametros", "apoio_numeracao"},
     {"vk_erro_procedimento", "apoio_erro"},
@@ -54,6 +55,7 @@ const Apoio kApoios[] = {
     // the hours of a workstation in a period, shared by the three hour reports
     {"vk_horas_posto", "apoio_horas_posto", kScheduling},
 };
+// clang-format on
 
 // What runs right after an object of this subsystem was created.
 struct Depois {
@@ -118,6 +120,7 @@ void ExecutaTexto(DBFunc& db, const QString& onde, const QString& sql)
 const QVector<InstaladorObjetos::Entrada>& InstaladorObjetos::Entradas()
 {
     // In order of creation: objects that use others come after them.
+    // clang-format off
     static const QVector<Entrada> entradas{
         {1, kDbmaint, {{"FormataTempo", T::Funcao}}},
         {2, kStock, {{"SaldoAlmox", T::Funcao}}},
@@ -300,6 +303,7 @@ const QVector<InstaladorObjetos::Entrada>& InstaladorObjetos::Entradas()
         {179, kStock, {{"pCnrCalcRecomendacao", T::Procedimento}}},
         {180, kSheets, {}, "linhas de tb_formula"},
     };
+    // clang-format on
     return entradas;
 }
 
@@ -342,9 +346,10 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
 
     auto registraIgnorados = [&r] {
         if (!r.ignorados.isEmpty())
-            LogSistema(QStringLiteral("Instalação dos objetos do banco: sem o texto SQL ou a rotina do subsistema que os "
-                                      "fornece, não foram instalados: ")
-                       + r.ignorados.join(QStringLiteral("; ")));
+            LogSistema(
+                QStringLiteral("Instalação dos objetos do banco: sem o texto SQL ou a rotina do subsistema que os "
+                               "fornece, não foram instalados: ")
+                + r.ignorados.join(QStringLiteral("; ")));
     };
     try {
         for (const Entrada& e : Entradas()) {
@@ -380,7 +385,8 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                 }
                 for (const Apoio& a : kApoios) {
                     const QString funcao = QLatin1String(a.funcao);
-                    if (!apoiosProntos.contains(funcao) && texto.contains(funcao + QLatin1Char('('), Qt::CaseInsensitive)) {
+                    if (!apoiosProntos.contains(funcao)
+                        && texto.contains(funcao + QLatin1Char('('), Qt::CaseInsensitive)) {
                         ExecutaTexto(db, funcao, TextoObjeto(a.dono, a.arquivo));
                         apoiosProntos.insert(funcao);
                     }
@@ -417,7 +423,9 @@ bool InstaladorObjetos::CriaObjetosBancoDBFunc(DBFunc& db)
         return true;
     } catch (...) {
         const ErroSistema e = ErroDeExcecao(std::current_exception());
-        LogSistema(QStringLiteral("Instalação dos objetos do banco: Erro: %1 - %2 (%3)").arg(e.Numero).arg(e.Descricao, e.Origem));
+        LogSistema(QStringLiteral("Instalação dos objetos do banco: Erro: %1 - %2 (%3)")
+                       .arg(e.Numero)
+                       .arg(e.Descricao, e.Origem));
         return false;
     }
 }

@@ -26,11 +26,11 @@ public:
     };
     struct Entrada {
         int numero;
-        const char* dono;               // folder of the owning subsystem
-        QVector<Objeto> objetos;        // empty: a seed-row entry
+        const char* dono;                // folder of the owning subsystem
+        QVector<Objeto> objetos;         // empty: a seed-row entry
         const char* descricao = nullptr; // what a seed-row entry installs
-        bool dependeTipoPed = false;    // runs only when the parameter TipoPed is not 0
-        bool linhaUnica = false;        // one line through ExecutaComando, errors shown and not raised
+        bool dependeTipoPed = false;     // runs only when the parameter TipoPed is not 0
+        bool linhaUnica = false;         // one line through ExecutaComando, errors shown and not raised
     };
     using Rotina = std::function<void(DBFunc&)>;
 

@@ -13,9 +13,10 @@ namespace {
 struct Ocorrencia {
     int passo;
     int codigo;
-    const char* descricao; // UTF-8
+    const char* descricao;                // UTF-8
     bool pagamento, vencimento, cartorio; // OpPgto, OpVcto, OpCart
 };
+// clang-format off
 const Ocorrencia kOcorrencias[] = {
     {2640, 1, "Entrada confirmada", false, false, false},
     {2640, 2, "Título rejeitado", false, false, false},
@@ -51,6 +52,7 @@ const Ocorrencia kOcorrencias[] = {
     {2665, 32, "Instruções Rejeitadas", false, false, false},
     {2665, 33, "Outras Ocorrências", false, false, false},
 };
+// clang-format on
 
 // A bank's own occurrence code and the system's code it stands for (CadRetAuxBan).
 struct Traducao {
@@ -62,6 +64,7 @@ struct TraducoesBanco {
     int banco;
     std::vector<Traducao> pares; // in the order inserted
 };
+// clang-format off
 const std::vector<TraducoesBanco> kTraducoes = {
     {2665, 341, {
          {2, 1}, {3, 2}, {4, 23}, {5, 23}, {6, 3}, {8, 5}, {9, 10}, {10, 7}, {11, 12}, {12, 13}, {13, 14},
@@ -93,6 +96,7 @@ const std::vector<TraducoesBanco> kTraducoes = {
          {41, 30}, {42, 23}, {43, 33}, {44, 30}, {46, 33}, {68, 33}, {69, 33}, {26, 21}, {22, 20}, {21, 33},
          {11, 33}, {9, 33}, {45, 33}}},
 };
+// clang-format on
 
 // Inserts the step's occurrence codes that are missing; the step runs at every start, so a code
 // already there (by its number) is kept as it is.
@@ -143,24 +147,27 @@ void SemeiaTraducoes(DBFunc& db, int passo)
 void RegistraPassos2171a2727(TabelaPassosComando& t)
 {
     // Only the file database gets this index of invoices by series, company and number.
-    t.insert(2604, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco != kBancoArquivo)
-                                        return;
-                                    db.ExecutaComando(QStringLiteral("CREATE INDEX IF NOT EXISTS SerieEmpNr ON CadNotDad "
-                                                                     "(Serie ASC, IdEmpresa ASC, NrNotaF DESC)"),
-                                                      true);
-                                },
-                                false}); // an index: no table or column changes
+    t.insert(2604,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.TipoBanco != kBancoArquivo)
+                                  return;
+                              db.ExecutaComando(QStringLiteral("CREATE INDEX IF NOT EXISTS SerieEmpNr ON CadNotDad "
+                                                               "(Serie ASC, IdEmpresa ASC, NrNotaF DESC)"),
+                                                true);
+                          },
+                          false}); // an index: no table or column changes
 
     t.insert(2640, PassoComando{[](BancoDados&, DBFunc& db) { SemeiaOcorrencias(db, 2640); }, false});
-    t.insert(2665, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    SemeiaOcorrencias(db, 2665);
-                                    SemeiaTraducoes(db, 2665);
-                                },
-                                false});
+    t.insert(2665,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              SemeiaOcorrencias(db, 2665);
+                              SemeiaTraducoes(db, 2665);
+                          },
+                          false});
     for (const TraducoesBanco& b : kTraducoes) {
         if (t.contains(b.passo))
             continue;
-        t.insert(b.passo, PassoComando{[passo = b.passo](BancoDados&, DBFunc& db) { SemeiaTraducoes(db, passo); }, false});
+        t.insert(b.passo,
+                 PassoComando{[passo = b.passo](BancoDados&, DBFunc& db) { SemeiaTraducoes(db, passo); }, false});
     }
 }

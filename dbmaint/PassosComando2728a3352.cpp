@@ -1,6 +1,6 @@
 // Statement steps 2728 to 3352 of the schema script.
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
@@ -28,6 +28,7 @@ struct BancoRetorno {
 
 const std::vector<BancoRetorno>& BancosRetorno()
 {
+    // clang-format off
     static const std::vector<BancoRetorno> bancos{
         {2735, 1, 1, {{2, 1}, {3, 2}, {6, 3}, {9, 10}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {17, 7}, {19, 17}, {20, 20},
                       {23, 16}, {24, 21}, {25, 22}, {26, 2}, {27, 23}, {28, 31}, {30, 2}, {4, 33}, {5, 33}, {15, 33}, {29, 33}}},
@@ -40,10 +41,12 @@ const std::vector<BancoRetorno>& BancosRetorno()
                         {14, 15}, {17, 5}, {18, 20}, {19, 17}, {20, 20}, {21, 33}, {22, 23}, {23, 23}, {24, 20}, {25, 16},
                         {26, 20}, {27, 18}, {28, 33}, {29, 24}, {30, 23}, {31, 33}, {32, 27}, {34, 20}, {75, 15}, {98, 33}}},
     };
+    // clang-format on
     return bancos;
 }
 
 // The items of an invoice that a correction letter may name.
+// clang-format off
 const char* const kItensCartaCorrecao[] = {
     "Razão Social", "Endereço", "Município", "Estado", "Número de Inscr. no CNPJ", "Número de Inscr. Estadual",
     "Natureza da Operação", "Código Fiscal de Operação", "Data de Emissão", "Data de Saída", "Unidade (produto)",
@@ -52,6 +55,7 @@ const char* const kItensCartaCorrecao[] = {
     "Base de cálculo do ICMS", "Termo de Isenção do ICMS", "Termo de Isenção do IPI", "Nome do transportador",
     "Endereço do transportador", "Peso - bruto/líquido", "Volumes - marca/núm./quant.", "Rasuras", "Outros",
 };
+// clang-format on
 
 // The code that values which are not numbers take before their column becomes numeric, and the
 // nature, customer and payment term that the code names.
@@ -67,12 +71,14 @@ struct LinhaConversao {
 
 const std::vector<LinhaConversao>& LinhasConversao()
 {
+    // clang-format off
     static const std::vector<LinhaConversao> linhas{
         {2945, "cadnatope", "natureza", "natureza, natliscal, PerIcms, descricao",
          {kCodigoConversao, QStringLiteral("999991"), 0, QStringLiteral("CONVERSÃO")}},
         {2946, "CadCli", "CodiCli", "CodiCli, NomeCli", {kCodigoConversao, QStringLiteral("CONVERSÃO")}},
         {2955, "Cadpra", "CodPrazo", "CodPrazo, DesPrazo", {kCodigoConversao, QStringLiteral("CONVERSÃO")}},
     };
+    // clang-format on
     return linhas;
 }
 
@@ -90,8 +96,9 @@ void SemeiaBanco(DBFunc& db, const BancoRetorno& b)
     for (const Ocorrencia& o : b.codigos) {
         const QStringList v{db.LiteralInteiro(b.banco), db.LiteralInteiro(o.ocoBanco), db.LiteralInteiro(o.oco),
                             db.LiteralInteiro(b.rem240)};
-        InsereSeFalta(db, QStringLiteral("CadRetAuxBan"), QStringLiteral("Banco, IDOcoBan, IdOco, Rem240"), v,
-                      QStringLiteral("Banco = %1 AND IDOcoBan = %2 AND IdOco = %3 AND Rem240 = %4").arg(v[0], v[1], v[2], v[3]));
+        InsereSeFalta(
+            db, QStringLiteral("CadRetAuxBan"), QStringLiteral("Banco, IDOcoBan, IdOco, Rem240"), v,
+            QStringLiteral("Banco = %1 AND IDOcoBan = %2 AND IdOco = %3 AND Rem240 = %4").arg(v[0], v[1], v[2], v[3]));
     }
 }
 
@@ -106,7 +113,7 @@ struct Conversao {
     const char* campo;
     int tipoADO;
     Reparo reparo = Reparo::Nenhum;
-    int corte = 0;           // Corta: the characters kept
+    int corte = 0; // Corta: the characters kept
     bool naoNulo = false;
     bool silencioso = false; // statements run without showing errors
 };
@@ -114,6 +121,7 @@ struct Conversao {
 const std::vector<Conversao>& Conversoes()
 {
     using R = Reparo;
+    // clang-format off
     static const std::vector<Conversao> c{
         {2738, "cadnotitem", "Classif", 200},
         {2756, "cadfunc", "Obs", 200},
@@ -158,6 +166,7 @@ const std::vector<Conversao>& Conversoes()
         // the table comes with a later step; until then there is nothing to change
         {3343, "CadLanSev", "Descricao", 200, R::Corta, 250, false, true},
     };
+    // clang-format on
     return c;
 }
 
@@ -168,26 +177,33 @@ struct IndiceAntigo {
     const char* indice;
 };
 const IndiceAntigo kIndicesAntigos[] = {
-    {2941, "CadEquip", "Cod"}, {2941, "CadEquip", "Cliente"}, {2941, "CadEquip", "Ident"}, {2941, "CadEquip", "Serie"},
-    {2942, "CadVis", "Funcionario"}, {2946, "CadNotDad", "Cliente"},
+    {2941, "CadEquip", "Cod"},   {2941, "CadEquip", "Cliente"},   {2941, "CadEquip", "Ident"},
+    {2941, "CadEquip", "Serie"}, {2942, "CadVis", "Funcionario"}, {2946, "CadNotDad", "Cliente"},
 };
 
 // A column as the server holds it: its type and whether it keeps the old VARCHAR(255) limit.
 struct TipoColuna {
     QString tipo; // empty when the column is missing
     bool limite255 = false;
-    bool Texto() const { return tipo == QLatin1String("citext") || tipo == QLatin1String("text")
-                                || tipo.startsWith(QLatin1String("character")); }
+    bool Texto() const
+    {
+        return tipo == QLatin1String("citext") || tipo == QLatin1String("text")
+            || tipo.startsWith(QLatin1String("character"));
+    }
 };
 
 TipoColuna LeTipo(DBFunc& db, const QString& tabela, const QString& campo)
 {
-    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral(
-        "SELECT format_type(a.atttypid, a.atttypmod), EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid "
-        "AND k.conname = lower(?) || '_tam255') FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-        "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-        "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
-        {campo, tabela, campo}, false).ValorOuLanca();
+    const RecordsetPtr rs =
+        db.ConsultaRecordset(
+              QStringLiteral(
+                  "SELECT format_type(a.atttypid, a.atttypmod), EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid "
+                  "= c.oid "
+                  "AND k.conname = lower(?) || '_tam255') FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                  "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
+                  "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+              {campo, tabela, campo}, false)
+            .ValorOuLanca();
     TipoColuna t;
     if (!rs->Linhas().isEmpty()) {
         t.tipo = rs->Linhas().first().at(0).toString();
@@ -220,14 +236,16 @@ QString Convertivel(const QString& coluna, int tipoADO, bool deTexto)
     switch (tipoADO) {
     case 3:
         return QStringLiteral("CASE WHEN %1 ~ '^[+-]?[0-9]+$' THEN %1::numeric BETWEEN -2147483648 AND 2147483647 "
-                              "ELSE false END").arg(v);
+                              "ELSE false END")
+            .arg(v);
     case 5:
         return QStringLiteral("CASE WHEN %1 ~ %2 THEN abs(%1::numeric) < 1e308 "
-                              "AND (%1::numeric = 0 OR abs(%1::numeric) > 1e-307) ELSE false END").arg(v, decimal);
+                              "AND (%1::numeric = 0 OR abs(%1::numeric) > 1e-307) ELSE false END")
+            .arg(v, decimal);
     case 14:
-        return QStringLiteral("CASE WHEN %1 ~ %2 THEN abs(round(%1::numeric, 6)) < 1e12 ELSE false END").arg(v, decimal);
-    default:
-        return QStringLiteral("true");
+        return QStringLiteral("CASE WHEN %1 ~ %2 THEN abs(round(%1::numeric, 6)) < 1e12 ELSE false END")
+            .arg(v, decimal);
+    default: return QStringLiteral("true");
     }
 }
 
@@ -270,11 +288,13 @@ void RemoveIndiceAntigo(DBFunc& db, const IndiceAntigo& i)
 {
     if (db.TipoBanco == kBancoArquivo)
         return;
-    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral(
-        "SELECT ci.relname FROM pg_index x JOIN pg_class ci ON ci.oid = x.indexrelid JOIN pg_class ct ON ct.oid = x.indrelid "
-        "WHERE ct.relname = lower(?) AND lower(ci.relname) = lower(?) "
-        "AND ct.relnamespace = to_regnamespace(current_schema())::oid"),
-        {QString::fromLatin1(i.tabela), QString::fromLatin1(i.indice)}, false).ValorOuLanca();
+    const RecordsetPtr rs = db.ConsultaRecordset(
+                                  QStringLiteral("SELECT ci.relname FROM pg_index x JOIN pg_class ci ON ci.oid = "
+                                                 "x.indexrelid JOIN pg_class ct ON ct.oid = x.indrelid "
+                                                 "WHERE ct.relname = lower(?) AND lower(ci.relname) = lower(?) "
+                                                 "AND ct.relnamespace = to_regnamespace(current_schema())::oid"),
+                                  {QString::fromLatin1(i.tabela), QString::fromLatin1(i.indice)}, false)
+                                .ValorOuLanca();
     QStringList nomes;
     for (const auto& l : rs->Linhas())
         nomes << l.at(0).toString();
@@ -304,7 +324,9 @@ void MarcasEmLetras(BancoDados& b, DBFunc& db)
         if (eraBit)
             verdade << db.LiteralTexto(QStringLiteral("1"));
         const QString coluna = db.NomeSql(campo);
-        db.ExecutaComando(QStringLiteral("UPDATE cadapoqua SET %1 = %2 WHERE %1 IN (%3)").arg(coluna, s, verdade.join(QStringLiteral(", "))), true);
+        db.ExecutaComando(QStringLiteral("UPDATE cadapoqua SET %1 = %2 WHERE %1 IN (%3)")
+                              .arg(coluna, s, verdade.join(QStringLiteral(", "))),
+                          true);
         db.ExecutaComando(QStringLiteral("UPDATE cadapoqua SET %1 = %2 WHERE %1 = %3")
                               .arg(coluna, n, db.LiteralTexto(QStringLiteral("0"))),
                           true);
@@ -318,14 +340,17 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
     for (const BancoRetorno& banco : BancosRetorno())
         t.insert(banco.passo, PassoComando{[&banco](BancoDados&, DBFunc& db) { SemeiaBanco(db, banco); }, false});
 
-    t.insert(2906, PassoComando{[](BancoDados&, DBFunc& db) {
-        int cod = 0;
-        for (const char* des : kItensCartaCorrecao) {
-            const QString c = db.LiteralInteiro(++cod);
-            InsereSeFalta(db, QStringLiteral("CadCartCor"), QStringLiteral("Cod, Des"),
-                          {c, db.LiteralTexto(QString::fromUtf8(des))}, QStringLiteral("Cod = ") + c);
-        }
-    }, false});
+    t.insert(2906,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              int cod = 0;
+                              for (const char* des : kItensCartaCorrecao) {
+                                  const QString c = db.LiteralInteiro(++cod);
+                                  InsereSeFalta(db, QStringLiteral("CadCartCor"), QStringLiteral("Cod, Des"),
+                                                {c, db.LiteralTexto(QString::fromUtf8(des))},
+                                                QStringLiteral("Cod = ") + c);
+                              }
+                          },
+                          false});
 
     // The type changes, with the conversion rows and the old indexes of their steps.
     QList<int> passos;
@@ -334,57 +359,75 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
             passos << c.passo;
     for (int passo : passos) {
         t.insert(passo, PassoComando{[passo](BancoDados& b, DBFunc& db) {
-            for (const LinhaConversao& l : LinhasConversao()) {
-                if (l.passo != passo)
-                    continue;
-                QStringList valores;
-                for (const QVariant& v : l.valores)
-                    valores << db.LiteralValor(v);
-                InsereSeFalta(db, QString::fromLatin1(l.tabela), QString::fromLatin1(l.colunas), valores,
-                              QString::fromLatin1(l.chave) + QStringLiteral(" = ") + valores.first());
-            }
-            for (const IndiceAntigo& i : kIndicesAntigos)
-                if (i.passo == passo)
-                    RemoveIndiceAntigo(db, i);
-            for (const Conversao& c : Conversoes())
-                if (c.passo == passo)
-                    Converte(b, db, c);
-        }});
+                     for (const LinhaConversao& l : LinhasConversao()) {
+                         if (l.passo != passo)
+                             continue;
+                         QStringList valores;
+                         for (const QVariant& v : l.valores)
+                             valores << db.LiteralValor(v);
+                         InsereSeFalta(db, QString::fromLatin1(l.tabela), QString::fromLatin1(l.colunas), valores,
+                                       QString::fromLatin1(l.chave) + QStringLiteral(" = ") + valores.first());
+                     }
+                     for (const IndiceAntigo& i : kIndicesAntigos)
+                         if (i.passo == passo)
+                             RemoveIndiceAntigo(db, i);
+                     for (const Conversao& c : Conversoes())
+                         if (c.passo == passo)
+                             Converte(b, db, c);
+                 }});
     }
     t.insert(2968, PassoComando{[](BancoDados& b, DBFunc& db) { MarcasEmLetras(b, db); }});
 
     // Installation 11 takes the line of each time record from its sales-order line. The table
     // comes with step 2862, so on a first upgrade there is nothing yet; a line already set stays.
-    t.insert(2776, PassoComando{[](BancoDados&, DBFunc& db) {
-        bool numero = false;
-        if (LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed().toDouble(&numero) != 11 || !numero)
-            return;
-        if (!db.CampoExiste(QStringLiteral("CadApon"), QStringLiteral("Linha")))
-            return;
-        db.ExecutaComando(QStringLiteral(
-            "UPDATE cadapon SET linha = (SELECT b.linha FROM cadpedven b WHERE b.auto = cadapon.autopedven) "
-            "WHERE linha IS NULL AND EXISTS (SELECT 1 FROM cadpedven b WHERE b.auto = cadapon.autopedven AND b.linha IS NOT NULL)"),
-            true);
-    }, false});
+    t.insert(
+        2776,
+        PassoComando{
+            [](BancoDados&, DBFunc& db) {
+                bool numero = false;
+                if (LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed().toDouble(&numero)
+                        != 11
+                    || !numero)
+                    return;
+                if (!db.CampoExiste(QStringLiteral("CadApon"), QStringLiteral("Linha")))
+                    return;
+                db.ExecutaComando(QStringLiteral("UPDATE cadapon SET linha = (SELECT b.linha FROM cadpedven b WHERE "
+                                                 "b.auto = cadapon.autopedven) "
+                                                 "WHERE linha IS NULL AND EXISTS (SELECT 1 FROM cadpedven b WHERE "
+                                                 "b.auto = cadapon.autopedven AND b.linha IS NOT NULL)"),
+                                  true);
+            },
+            false});
 
     // The file database keys suppliers by code; the server gets its keys elsewhere.
-    t.insert(2818, PassoComando{[](BancoDados&, DBFunc& db) {
-        if (db.TipoBanco != kBancoArquivo)
-            return;
-        db.ExecutaComando(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS CodFor ON CadFor (Codigo ASC)"), true);
-    }, false});
+    t.insert(2818,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.TipoBanco != kBancoArquivo)
+                                  return;
+                              db.ExecutaComando(
+                                  QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS CodFor ON CadFor (Codigo ASC)"),
+                                  true);
+                          },
+                          false});
 
-    t.insert(2971, PassoComando{[](BancoDados&, DBFunc& db) {
-        for (const char* campo : {"Alcool", "Cor"})
-            db.ExecutaComando(QStringLiteral("UPDATE cadapoqua SET %1 = %2 WHERE %1 IS NULL")
-                                  .arg(db.NomeSql(QString::fromLatin1(campo)), db.LiteralTexto(QStringLiteral("X"))),
-                              true);
-    }, false});
+    t.insert(2971,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              for (const char* campo : {"Alcool", "Cor"})
+                                  db.ExecutaComando(QStringLiteral("UPDATE cadapoqua SET %1 = %2 WHERE %1 IS NULL")
+                                                        .arg(db.NomeSql(QString::fromLatin1(campo)),
+                                                             db.LiteralTexto(QStringLiteral("X"))),
+                                                    true);
+                          },
+                          false});
 
     // Kit lines belong to an invoice, a sales order or a quote; any other kind goes.
-    t.insert(3051, PassoComando{[](BancoDados&, DBFunc& db) {
-        db.Delete(QStringLiteral("cadkitven"), QStringLiteral("tipo <> %1 and tipo <> %2 and tipo <> %3")
-                                                   .arg(db.LiteralTexto(QStringLiteral("NF")), db.LiteralTexto(QStringLiteral("PV")),
-                                                        db.LiteralTexto(QStringLiteral("orc"))));
-    }, false});
+    t.insert(3051,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Delete(QStringLiteral("cadkitven"),
+                                        QStringLiteral("tipo <> %1 and tipo <> %2 and tipo <> %3")
+                                            .arg(db.LiteralTexto(QStringLiteral("NF")),
+                                                 db.LiteralTexto(QStringLiteral("PV")),
+                                                 db.LiteralTexto(QStringLiteral("orc"))));
+                          },
+                          false});
 }

@@ -15,24 +15,27 @@ struct TrocaTipo {
     const char* campoTipo;
 };
 // Nullable, no default; a failed change is rolled back and leaves the old type and values.
+// clang-format off
 const TrocaTipo kTrocas[] = {
     {3940, "CadConApa", "ObsCheque", 3, "", ""},
     {3941, "CadConApa", "NrCaixa", 200, "CadCax", "Codigo"},
     {4024, "CadProFor", "CodFor", 3, "", ""},
     {4039, "CadNotFis", "NrLinha", 5, "", ""},
 };
+// clang-format on
 } // namespace
 
 void RegistraPassos3353a4040(TabelaPassosComando& t)
 {
     for (const TrocaTipo& x : kTrocas)
-        t.insert(x.passo, PassoComando{[&x](BancoDados& b, DBFunc&) {
-                                           // the returned text is not used: a failure leaves the column as it was
-                                           b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.campo),
-                                                                  x.tipoAdo, true, false, QString::fromLatin1(x.tabelaTipo),
-                                                                  QString::fromLatin1(x.campoTipo), QString());
-                                       },
-                                       true});
+        t.insert(x.passo,
+                 PassoComando{[&x](BancoDados& b, DBFunc&) {
+                                  // the returned text is not used: a failure leaves the column as it was
+                                  b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.campo),
+                                                         x.tipoAdo, true, false, QString::fromLatin1(x.tabelaTipo),
+                                                         QString::fromLatin1(x.campoTipo), QString());
+                              },
+                              true});
     t.insert(3929, PassoComando{[](BancoDados& b, DBFunc&) { b.RemoveDisallowZeroLength(); }, true});
     t.insert(3949, PassoComando{[](BancoDados& b, DBFunc&) { b.PreencheIdEmpresa(); }, false});
 }

@@ -3,10 +3,10 @@
 // invoice items to the entry invoices.
 #include "dbmaint/PassosComando.h"
 
-#include "core/dados/DBFunc.h"
-#include "core/dados/GuardaTransacao.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "dbmaint/BancoDados.h"
 
 #include <utility>
@@ -20,6 +20,7 @@ struct Troca {
 };
 // Nullable, no default, no type source; a step with several columns changes them one after the
 // other, each in a unit of its own.
+// clang-format off
 const Troca kTrocas[] = {
     {4047, "CadNfei", "QuantFat", 14},     {4070, "CadConApa", "Juros", 5},      {4070, "CadConApa", "Descto", 5},
     {4070, "CadConRec", "Juros", 5},       {4070, "CadConRec", "Descto", 5},     {4072, "CadOrdSev", "DescJuros", 5},
@@ -30,20 +31,25 @@ const Troca kTrocas[] = {
     {4401, "cadnotdad", "Obs", 201},       {4475, "CadNFEI", "CFOPItem", 3},     {4490, "CadGruNivel", "IdEmpresa", 3},
     {4491, "CadCax", "IdEmpresa", 3},      {4492, "CadFicha", "Empresa", 3},
 };
+// clang-format on
 
 // Bank 409's occurrence codes (its code, ours), for the 400-column layout.
+// clang-format off
 const std::pair<int, int> kBanco409[] = {
     {2, 1},   {3, 2},   {6, 3},   {7, 4},   {8, 4},   {9, 10},  {10, 11}, {12, 13}, {14, 15}, {17, 3},
     {16, 33}, {18, 17}, {19, 24}, {20, 24}, {21, 33}, {22, 33}, {23, 33}, {30, 10}, {31, 33}, {33, 18},
     {34, 33}, {35, 31}, {36, 31}, {37, 31}, {38, 31}, {39, 31}, {41, 16}, {45, 31}, {46, 3},  {47, 3},
     {77, 32}, {86, 33}, {87, 33}, {88, 8},  {89, 5},  {93, 33}, {98, 8},  {99, 5},
 };
+// clang-format on
 
 void TrocaTipo(BancoDados& b, DBFunc& db, const Troca& x)
 {
     const QString tabela = QString::fromLatin1(x.tabela);
     const QString coluna = QString::fromLatin1(x.coluna);
-    auto troca = [&] { b.ConverteAddCopiaTemp(tabela, coluna, x.tipoAdo, true, false, QString(), QString(), QString()); };
+    auto troca = [&] {
+        b.ConverteAddCopiaTemp(tabela, coluna, x.tipoAdo, true, false, QString(), QString(), QString());
+    };
     const bool inteiro = x.tipoAdo == 2 || x.tipoAdo == 3 || x.tipoAdo == 17;
     QString atual;
     if (inteiro && db.TipoBanco != kBancoArquivo) {
@@ -53,7 +59,8 @@ void TrocaTipo(BancoDados& b, DBFunc& db, const Troca& x)
             // a missing column: the change below fails and leaves things as they are
         }
     }
-    if (atual != QLatin1String("double precision") && atual != QLatin1String("real") && atual != QLatin1String("numeric")) {
+    if (atual != QLatin1String("double precision") && atual != QLatin1String("real")
+        && atual != QLatin1String("numeric")) {
         troca();
         return;
     }
@@ -63,7 +70,8 @@ void TrocaTipo(BancoDados& b, DBFunc& db, const Troca& x)
     GuardaTransacao transacao(db);
     try {
         const QString c = db.NomeSql(coluna);
-        db.ExecutaComando(QStringLiteral("UPDATE %1 SET %2 = trunc(%2) WHERE %2 <> trunc(%2)").arg(db.NomeSql(tabela), c), true);
+        db.ExecutaComando(
+            QStringLiteral("UPDATE %1 SET %2 = trunc(%2) WHERE %2 <> trunc(%2)").arg(db.NomeSql(tabela), c), true);
     } catch (const ErroSistema&) {
         TrataErro(QString(), &db); // rolls back
         return;
@@ -80,36 +88,43 @@ void RegistraPassos4041a4635(TabelaPassosComando& t)
         if (t.contains(tr.passo))
             continue;
         // the returned texts are not used: a failed change leaves the column as it was
-        t.insert(tr.passo, PassoComando{[passo = tr.passo](BancoDados& b, DBFunc& db) {
-                                            for (const Troca& x : kTrocas)
-                                                if (x.passo == passo)
-                                                    TrocaTipo(b, db, x);
-                                        },
-                                        true});
+        t.insert(tr.passo,
+                 PassoComando{[passo = tr.passo](BancoDados& b, DBFunc& db) {
+                                  for (const Troca& x : kTrocas)
+                                      if (x.passo == passo)
+                                          TrocaTipo(b, db, x);
+                              },
+                              true});
     }
 
     // Every correction-letter entry goes.
-    t.insert(4462, PassoComando{[](BancoDados&, DBFunc& db) { db.Delete(QStringLiteral("CadCartCorInf"), QStringLiteral("auto=auto")); },
-                                false});
+    t.insert(4462,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Delete(QStringLiteral("CadCartCorInf"), QStringLiteral("auto=auto"));
+                          },
+                          false});
 
     // Bank 409's codes; a code the bank already maps is kept as it is.
-    t.insert(4519, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString banco = db.LiteralInteiro(409);
-                                    for (const auto& [codigoBanco, codigo] : kBanco409) {
-                                        const QString ocoBan = db.LiteralInteiro(codigoBanco);
-                                        db.ExecutaComando(QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) "
-                                                                         "SELECT %1, %2, %3, 0 WHERE NOT EXISTS (SELECT 1 FROM "
-                                                                         "CadRetAuxBan WHERE Banco = %1 AND IDOcoBan = %2 AND Rem240 = 0)")
-                                                              .arg(banco, ocoBan, db.LiteralInteiro(codigo)),
-                                                          true);
-                                    }
-                                },
-                                false});
+    t.insert(4519,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              const QString banco = db.LiteralInteiro(409);
+                              for (const auto& [codigoBanco, codigo] : kBanco409) {
+                                  const QString ocoBan = db.LiteralInteiro(codigoBanco);
+                                  db.ExecutaComando(
+                                      QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) "
+                                                     "SELECT %1, %2, %3, 0 WHERE NOT EXISTS (SELECT 1 FROM "
+                                                     "CadRetAuxBan WHERE Banco = %1 AND IDOcoBan = %2 AND Rem240 = 0)")
+                                          .arg(banco, ocoBan, db.LiteralInteiro(codigo)),
+                                      true);
+                              }
+                          },
+                          false});
 
     // ObsNat belongs to the entry invoice, not to its items (the step then defines CadNfe.ObsNat);
     // a database without the item column only logs the failure.
-    t.insert(4589, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("ALTER TABLE cadnfei DROP COLUMN obsnat"), false);
-                                },
-                                true});
+    t.insert(4589,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(QStringLiteral("ALTER TABLE cadnfei DROP COLUMN obsnat"), false);
+                          },
+                          true});
 }

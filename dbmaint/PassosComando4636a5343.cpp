@@ -7,9 +7,9 @@
 // that is every row, as the plain update had it, and a later run leaves edited values alone.
 #include "dbmaint/PassosComando.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Relogio.h"
+#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RemocaoObjetos.h"
 
@@ -29,6 +29,7 @@ struct TrocaTipo {
     const char* origemCampo;
 };
 // In the order the steps run them; a step with several columns changes each by itself.
+// clang-format off
 const TrocaTipo kTrocas[] = {
     {4636, "CadPro", "Unidade", kVarchar, "", ""},
     {4654, "CadConRec", "NrCaixa", kVarchar, "CadCax", "Codigo"},
@@ -51,6 +52,7 @@ const TrocaTipo kTrocas[] = {
     {5142, "CadComunicacaoCliente", "AvisoQuarlenII", kVarcharMax, "", ""},
     {5272, "CadRetOco", "AutoConRec", kInt, "", ""},
 };
+// clang-format on
 
 struct Preenchimento {
     int passo;
@@ -61,6 +63,7 @@ struct Preenchimento {
     const char* filtro; // null: the rows where the column is still null
 };
 // Constant fills through Update2, in the order the steps run them.
+// clang-format off
 const Preenchimento kPreenchimentos[] = {
     {4647, "CadApoQua", "Fosfato", "X", 0, nullptr},
     {4693, "CadConRec", "IdStatusFin", nullptr, 1, nullptr},
@@ -79,6 +82,7 @@ const Preenchimento kPreenchimentos[] = {
     {5029, "CadNotDad", "VlrSepNotItem", nullptr, 0, "1=1"},
     {5227, "CadNotNFe", "versao", nullptr, 1, nullptr},
 };
+// clang-format on
 
 void Preenche(DBFunc& db, const Preenchimento& p)
 {
@@ -143,14 +147,16 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
 {
     // The old server truncated a fraction written into an integer; the in-place change would
     // round it, so the fractions go first.
-    t.insert(5272, PassoComando{[](BancoDados& b, DBFunc& db) {
-                                    if (db.TipoBanco != kBancoArquivo)
-                                        db.ExecutaComando(QStringLiteral("UPDATE CadRetOco SET AutoConRec = trunc(AutoConRec) "
-                                                                         "WHERE AutoConRec <> trunc(AutoConRec)"),
-                                                          true);
-                                    TrocaTipos(b, 5272);
-                                },
-                                true});
+    t.insert(5272,
+             PassoComando{[](BancoDados& b, DBFunc& db) {
+                              if (db.TipoBanco != kBancoArquivo)
+                                  db.ExecutaComando(
+                                      QStringLiteral("UPDATE CadRetOco SET AutoConRec = trunc(AutoConRec) "
+                                                     "WHERE AutoConRec <> trunc(AutoConRec)"),
+                                      true);
+                              TrocaTipos(b, 5272);
+                          },
+                          true});
 
     for (const TrocaTipo& x : kTrocas) {
         if (t.contains(x.passo))
@@ -160,165 +166,197 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
     for (const Preenchimento& p : kPreenchimentos) {
         if (t.contains(p.passo))
             continue;
-        t.insert(p.passo, PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
-                                           for (const Preenchimento& x : kPreenchimentos)
-                                               if (x.passo == passo)
-                                                   Preenche(db, x);
-                                       },
-                                       false});
+        t.insert(p.passo,
+                 PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
+                                  for (const Preenchimento& x : kPreenchimentos)
+                                      if (x.passo == passo)
+                                          Preenche(db, x);
+                              },
+                              false});
     }
 
     // The default financial status, once.
-    t.insert(4641, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString des = db.LiteralTexto(QStringLiteral("PADRÃO"));
-                                    if (!db.RecordExists(QStringLiteral("CadStatusFin"), QStringLiteral("Des = ") + des))
-                                        db.Insert2(QStringLiteral("CadStatusFin"), QStringLiteral("Des, Padrao"),
-                                                   des + QStringLiteral(", ") + db.LiteralInteiro(1));
-                                },
-                                false});
+    t.insert(4641,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              const QString des = db.LiteralTexto(QStringLiteral("PADRÃO"));
+                              if (!db.RecordExists(QStringLiteral("CadStatusFin"), QStringLiteral("Des = ") + des))
+                                  db.Insert2(QStringLiteral("CadStatusFin"), QStringLiteral("Des, Padrao"),
+                                             des + QStringLiteral(", ") + db.LiteralInteiro(1));
+                          },
+                          false});
 
     // The two sets of vehicle columns fill each other. The year is a number in one and a text in
     // the other: on the server a text that is not a whole number gives no year, and a code is
     // cut to a whole number as the old server stored it; the file database converts by itself.
-    t.insert(4676, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const bool arquivo = db.TipoBanco == kBancoArquivo;
-                                    db.Update2(QStringLiteral("CadVei"),
-                                               arquivo ? QStringLiteral("codigo = veicod, Modelo = VeiNome, Marca = VeiMarca, Ano = VeiAno")
-                                                       : QStringLiteral("codigo = trunc(veicod)::integer, Modelo = VeiNome, "
-                                                                        "Marca = VeiMarca, Ano = CASE WHEN btrim(VeiAno) ~ "
-                                                                        "'^[+-]?[0-9]{1,9}$' THEN btrim(VeiAno)::integer END"),
-                                               QStringLiteral("codigo is null"));
-                                    db.Update2(QStringLiteral("CadVei"),
-                                               QStringLiteral("veicod = codigo, VeiNome = Modelo, VeiMarca = Marca, VeiAno = %1, VeiPlaca = %2")
-                                                   .arg(arquivo ? QStringLiteral("Ano") : QStringLiteral("Ano::text"),
-                                                        db.LiteralTexto(QStringLiteral("AAA0000"))),
-                                               QStringLiteral("veicod is null"));
-                                },
-                                false});
+    t.insert(
+        4676,
+        PassoComando{
+            [](BancoDados&, DBFunc& db) {
+                const bool arquivo = db.TipoBanco == kBancoArquivo;
+                db.Update2(QStringLiteral("CadVei"),
+                           arquivo ? QStringLiteral("codigo = veicod, Modelo = VeiNome, Marca = VeiMarca, Ano = VeiAno")
+                                   : QStringLiteral("codigo = trunc(veicod)::integer, Modelo = VeiNome, "
+                                                    "Marca = VeiMarca, Ano = CASE WHEN btrim(VeiAno) ~ "
+                                                    "'^[+-]?[0-9]{1,9}$' THEN btrim(VeiAno)::integer END"),
+                           QStringLiteral("codigo is null"));
+                db.Update2(
+                    QStringLiteral("CadVei"),
+                    QStringLiteral("veicod = codigo, VeiNome = Modelo, VeiMarca = Marca, VeiAno = %1, VeiPlaca = %2")
+                        .arg(arquivo ? QStringLiteral("Ano") : QStringLiteral("Ano::text"),
+                             db.LiteralTexto(QStringLiteral("AAA0000"))),
+                    QStringLiteral("veicod is null"));
+            },
+            false});
 
-    t.insert(4741, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco != kBancoArquivo)
-                                        RemoveObjetoBanco(db, TipoObjetoBanco::Funcao, QStringLiteral("GET_COMPROMETIDO_PEDVEN"));
-                                },
-                                false});
+    t.insert(4741,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.TipoBanco != kBancoArquivo)
+                                  RemoveObjetoBanco(db, TipoObjetoBanco::Funcao,
+                                                    QStringLiteral("GET_COMPROMETIDO_PEDVEN"));
+                          },
+                          false});
 
     // Stock movements take the unit of their product and then that unit's factor.
-    t.insert(4765, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("CadMovEst"),
-                                               QStringLiteral("Unidade = (select unidade from cadpro where codigo = cadmovest.produto)"),
-                                               QStringLiteral("Unidade IS NULL"));
-                                },
-                                false});
-    t.insert(4766, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("CadMovEst"),
-                                               QStringLiteral("Fator = (select fator from cadunidade where unidade = cadmovest.unidade)"),
-                                               QStringLiteral("Fator IS NULL"));
-                                },
-                                false});
+    t.insert(4765,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Update2(QStringLiteral("CadMovEst"),
+                                         QStringLiteral(
+                                             "Unidade = (select unidade from cadpro where codigo = cadmovest.produto)"),
+                                         QStringLiteral("Unidade IS NULL"));
+                          },
+                          false});
+    t.insert(
+        4766,
+        PassoComando{[](BancoDados&, DBFunc& db) {
+                         db.Update2(
+                             QStringLiteral("CadMovEst"),
+                             QStringLiteral("Fator = (select fator from cadunidade where unidade = cadmovest.unidade)"),
+                             QStringLiteral("Fator IS NULL"));
+                     },
+                     false});
 
-    t.insert(4872, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Delete(QStringLiteral("CadMenus"),
-                                              QStringLiteral("Objeto = ") + db.LiteralTexto(QStringLiteral("mnConUltVen"))
-                                                  + QStringLiteral(" and Aplicativo = ") + db.LiteralInteiro(0));
-                                },
-                                false});
+    t.insert(4872,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Delete(QStringLiteral("CadMenus"),
+                                        QStringLiteral("Objeto = ") + db.LiteralTexto(QStringLiteral("mnConUltVen"))
+                                            + QStringLiteral(" and Aplicativo = ") + db.LiteralInteiro(0));
+                          },
+                          false});
 
     // Existing supplier contacts are of kind C; the bank of every supplier becomes a row of kind B
     // (once per supplier).
-    t.insert(4936, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString c = db.LiteralTexto(QStringLiteral("C"));
-                                    const QString bb = db.LiteralTexto(QStringLiteral("B"));
-                                    db.Update2(QStringLiteral("CadForCon"), QStringLiteral("tipo = ") + c, QStringLiteral("tipo IS NULL"));
-                                    db.ExecutaComando(QStringLiteral("INSERT INTO CadForCon (CodFor, banco, agencia, cc, tipo) "
-                                                                     "SELECT codigo, bancofor, agenciafor, contafor, %1 FROM cadfor "
-                                                                     "WHERE NOT bancofor IS NULL AND NOT EXISTS (SELECT 1 FROM CadForCon x "
-                                                                     "WHERE x.CodFor = cadfor.codigo AND x.tipo = %1)")
-                                                          .arg(bb),
-                                                      true);
-                                },
-                                false});
+    t.insert(4936,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              const QString c = db.LiteralTexto(QStringLiteral("C"));
+                              const QString bb = db.LiteralTexto(QStringLiteral("B"));
+                              db.Update2(QStringLiteral("CadForCon"), QStringLiteral("tipo = ") + c,
+                                         QStringLiteral("tipo IS NULL"));
+                              db.ExecutaComando(
+                                  QStringLiteral("INSERT INTO CadForCon (CodFor, banco, agencia, cc, tipo) "
+                                                 "SELECT codigo, bancofor, agenciafor, contafor, %1 FROM cadfor "
+                                                 "WHERE NOT bancofor IS NULL AND NOT EXISTS (SELECT 1 FROM CadForCon x "
+                                                 "WHERE x.CodFor = cadfor.codigo AND x.tipo = %1)")
+                                      .arg(bb),
+                                  true);
+                          },
+                          false});
 
-    t.insert(5033, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco != kBancoArquivo) // the file database has no procedural blocks
-                                        db.ExecutaComando(QString::fromLatin1(kUneUsuarios), true);
-                                },
-                                false});
+    t.insert(5033,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.TipoBanco != kBancoArquivo) // the file database has no procedural blocks
+                                  db.ExecutaComando(QString::fromLatin1(kUneUsuarios), true);
+                          },
+                          false});
 
-    t.insert(5077, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco != kBancoArquivo)
-                                        db.ExecutaComando(QString::fromLatin1(kRemoveChaveContaEst), false);
-                                },
-                                false});
+    t.insert(5077,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.TipoBanco != kBancoArquivo)
+                                  db.ExecutaComando(QString::fromLatin1(kRemoveChaveContaEst), false);
+                          },
+                          false});
 
-    t.insert(5079, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadSolicCanNF SET Cancelada = 1 WHERE autonotdad IN "
-                                                                     "(SELECT auto FROM cadnotdad WHERE cancelada <> 0)"),
-                                                      true);
-                                    db.ExecutaComando(QStringLiteral("DELETE FROM CadSolicCanNF WHERE autonotdad NOT IN "
-                                                                     "(SELECT auto FROM cadnotdad)"),
-                                                      true);
-                                    db.ExecutaComando(QStringLiteral("DELETE FROM CadSolicCanNF WHERE autonotdad IS NULL"), true);
-                                },
-                                false});
+    t.insert(
+        5079,
+        PassoComando{[](BancoDados&, DBFunc& db) {
+                         db.ExecutaComando(QStringLiteral("UPDATE CadSolicCanNF SET Cancelada = 1 WHERE autonotdad IN "
+                                                          "(SELECT auto FROM cadnotdad WHERE cancelada <> 0)"),
+                                           true);
+                         db.ExecutaComando(QStringLiteral("DELETE FROM CadSolicCanNF WHERE autonotdad NOT IN "
+                                                          "(SELECT auto FROM cadnotdad)"),
+                                           true);
+                         db.ExecutaComando(QStringLiteral("DELETE FROM CadSolicCanNF WHERE autonotdad IS NULL"), true);
+                     },
+                     false});
 
     // The two columns of the additions that moved to the import declaration; quiet when gone.
-    t.insert(5081, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    for (const char* c : {"AutoCadNotItem", "Temp"}) {
-                                        const QString coluna = QString::fromLatin1(c);
-                                        if (db.CampoExiste(QStringLiteral("CadDIAdi"), coluna))
-                                            db.ExecutaComando(QStringLiteral("ALTER TABLE CadDIAdi DROP COLUMN ") + coluna, false);
-                                    }
-                                },
-                                true});
+    t.insert(5081,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              for (const char* c : {"AutoCadNotItem", "Temp"}) {
+                                  const QString coluna = QString::fromLatin1(c);
+                                  if (db.CampoExiste(QStringLiteral("CadDIAdi"), coluna))
+                                      db.ExecutaComando(QStringLiteral("ALTER TABLE CadDIAdi DROP COLUMN ") + coluna,
+                                                        false);
+                              }
+                          },
+                          true});
 
-    t.insert(5091, PassoComando{[](BancoDados& b, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadCtrCus SET DT_ALT = ")
-                                                          + db.FormataData(b.Contexto().relogio->Hoje())
-                                                          + QStringLiteral("WHERE DT_ALT IS NULL"),
-                                                      true);
-                                },
-                                false});
+    t.insert(5091,
+             PassoComando{[](BancoDados& b, DBFunc& db) {
+                              db.ExecutaComando(QStringLiteral("UPDATE CadCtrCus SET DT_ALT = ")
+                                                    + db.FormataData(b.Contexto().relogio->Hoje())
+                                                    + QStringLiteral("WHERE DT_ALT IS NULL"),
+                                                true);
+                          },
+                          false});
 
-    t.insert(5146, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadAlt SET Aplicativo = 1"), true);
-                                },
-                                false});
+    t.insert(5146,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(QStringLiteral("UPDATE CadAlt SET Aplicativo = 1"), true);
+                          },
+                          false});
 
-    t.insert(5183, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE cadcor SET cCorDENATRAN = Auto WHERE cCorDENATRAN IS NULL"),
-                                                      true);
-                                },
-                                false});
+    t.insert(5183,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE cadcor SET cCorDENATRAN = Auto WHERE cCorDENATRAN IS NULL"),
+                                  true);
+                          },
+                          false});
 
-    t.insert(5229, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("CadFor"), QStringLiteral("emailfat = emailrepre"),
-                                               QStringLiteral("emailfat is null"));
-                                },
-                                false});
+    t.insert(5229,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Update2(QStringLiteral("CadFor"), QStringLiteral("emailfat = emailrepre"),
+                                         QStringLiteral("emailfat is null"));
+                          },
+                          false});
 
     // An item without CFOP takes its invoice's nature-of-operation code, as text.
-    t.insert(5232, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("cadnotitem"),
-                                               QStringLiteral("cfop = (select CAST(codnat AS TEXT) from cadnotdad "
-                                                              "where cadnotdad.auto = cadnotitem.autocadnotdad)"),
-                                               QStringLiteral("cadnotitem.cfop is null or cadnotitem.cfop = ''"));
-                                },
-                                false});
+    t.insert(5232,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Update2(QStringLiteral("cadnotitem"),
+                                         QStringLiteral("cfop = (select CAST(codnat AS TEXT) from cadnotdad "
+                                                        "where cadnotdad.auto = cadnotitem.autocadnotdad)"),
+                                         QStringLiteral("cadnotitem.cfop is null or cadnotitem.cfop = ''"));
+                          },
+                          false});
 
     // The invoice model: service ("1S") over electronic ("55") over printed ("01"), in one pass.
-    t.insert(5306, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("cadnotdad"),
-                                               QStringLiteral("modulonf = CASE "
-                                                              "WHEN auto IN (select autocadnotdad from cadnotitem where codpro = %1) THEN %2 "
-                                                              "WHEN auto IN (select autonotdad from cadnotnfe) THEN %3 ELSE %4 END")
-                                                   .arg(db.LiteralTexto(QStringLiteral("Serv")), db.LiteralTexto(QStringLiteral("1S")),
-                                                        db.LiteralTexto(QStringLiteral("55")), db.LiteralTexto(QStringLiteral("01"))),
-                                               QStringLiteral("modulonf IS NULL"));
-                                },
-                                false});
+    t.insert(5306,
+             PassoComando{
+                 [](BancoDados&, DBFunc& db) {
+                     db.Update2(
+                         QStringLiteral("cadnotdad"),
+                         QStringLiteral("modulonf = CASE "
+                                        "WHEN auto IN (select autocadnotdad from cadnotitem where codpro = %1) THEN %2 "
+                                        "WHEN auto IN (select autonotdad from cadnotnfe) THEN %3 ELSE %4 END")
+                             .arg(db.LiteralTexto(QStringLiteral("Serv")), db.LiteralTexto(QStringLiteral("1S")),
+                                  db.LiteralTexto(QStringLiteral("55")), db.LiteralTexto(QStringLiteral("01"))),
+                         QStringLiteral("modulonf IS NULL"));
+                 },
+                 false});
 
-    t.insert(5330, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Delete(QStringLiteral("CadEstIcms"), QStringLiteral("1=1"));
-                                },
-                                false});
+    t.insert(
+        5330,
+        PassoComando{[](BancoDados&, DBFunc& db) { db.Delete(QStringLiteral("CadEstIcms"), QStringLiteral("1=1")); },
+                     false});
 }

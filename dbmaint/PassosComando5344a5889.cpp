@@ -23,6 +23,7 @@ struct SementeBanco {
     int banco;
     std::initializer_list<CodigoBanco> codigos;
 };
+// clang-format off
 const SementeBanco kBancos[] = {
     {5390, 104, {{1, 33},  {2, 1},   {3, 2},   {4, 33},  {5, 33},  {6, 3},   {7, 27},  {8, 29},  {9, 10},  {12, 13},
                  {13, 14}, {14, 15}, {19, 17}, {20, 20}, {25, 22}, {26, 32}, {27, 23}, {28, 31}, {30, 23}, {35, 33},
@@ -34,6 +35,7 @@ const SementeBanco kBancos[] = {
                {43, 23}, {44, 33}, {45, 4},  {46, 20}, {47, 18}, {48, 33}, {49, 33}, {50, 9},  {51, 33}, {52, 33},
                {53, 33}, {54, 11}}},
 };
+// clang-format on
 
 // One statement per row, so a failing row does not stop the others. A code the bank already
 // translates for this layout keeps its row: a repeated run adds nothing.
@@ -43,11 +45,12 @@ void SemeiaBanco(DBFunc& db, const SementeBanco& s)
     const QString rem240 = db.LiteralBooleano(true);
     for (const CodigoBanco& c : s.codigos) {
         const QString ocoBan = db.LiteralInteiro(c.idOcoBan);
-        db.ExecutaComando(QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) SELECT %1, %2, %3, %4 "
-                                         "WHERE NOT EXISTS (SELECT 1 FROM CadRetAuxBan WHERE Banco = %1 AND IDOcoBan = %2 "
-                                         "AND Rem240 = %4)")
-                              .arg(banco, ocoBan, db.LiteralInteiro(c.idOco), rem240),
-                          true);
+        db.ExecutaComando(
+            QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) SELECT %1, %2, %3, %4 "
+                           "WHERE NOT EXISTS (SELECT 1 FROM CadRetAuxBan WHERE Banco = %1 AND IDOcoBan = %2 "
+                           "AND Rem240 = %4)")
+                .arg(banco, ocoBan, db.LiteralInteiro(c.idOco), rem240),
+            true);
     }
 }
 
@@ -59,6 +62,7 @@ struct Preenchimento {
     const char* atribuicao;
     const char* filtro;
 };
+// clang-format off
 const Preenchimento kPreenchimentos[] = {
     {5428, "CadMVA", "IcmsInternoAplicavel=0", "IcmsInternoAplicavel is null"},
     {5453, "CadMVA", "RegSimples='S'", "RegSimples is null"},
@@ -71,6 +75,7 @@ const Preenchimento kPreenchimentos[] = {
     {5559, "CadPesMov", "TipoMov='C'", "compra<>0 and TipoMov is null"},
     {5745, "CadMva", "Perc2=0", "Perc2 is null"},
 };
+// clang-format on
 
 // ---- Type changes, each column by itself (a failed one keeps its old type).
 struct TrocaTipo {
@@ -79,6 +84,7 @@ struct TrocaTipo {
     const char* coluna;
     int tipoADO;
 };
+// clang-format off
 const TrocaTipo kTrocasTipo[] = {
     {5416, "CadTemp", "Texto01", 201},  {5416, "CadTemp", "Texto02", 201},  {5416, "CadTemp", "Texto03", 201},
     {5416, "CadTemp", "Texto04", 201},  {5416, "CadTemp", "Texto05", 201},  {5416, "CadTemp", "Texto06", 201},
@@ -87,6 +93,7 @@ const TrocaTipo kTrocasTipo[] = {
     {5567, "CadConRec", "ObsCheque2", 201}, {5567, "CadConApa", "ObsCheque2", 201},
     {5624, "CadPro", "EstMin", 14},     {5624, "CadPro", "EstMax", 14},
 };
+// clang-format on
 
 // ---- Guarded drops; the installer creates the newer versions after the run.
 using Remocao = RemocaoPasso;
@@ -106,83 +113,91 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
     for (const Preenchimento& p : kPreenchimentos) {
         if (t.contains(p.passo))
             continue;
-        t.insert(p.passo, PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
-                                           for (const Preenchimento& x : kPreenchimentos)
-                                               if (x.passo == passo)
-                                                   db.Update2(QString::fromLatin1(x.tabela), QString::fromLatin1(x.atribuicao),
-                                                              QString::fromLatin1(x.filtro));
-                                       },
-                                       false});
+        t.insert(p.passo,
+                 PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
+                                  for (const Preenchimento& x : kPreenchimentos)
+                                      if (x.passo == passo)
+                                          db.Update2(QString::fromLatin1(x.tabela), QString::fromLatin1(x.atribuicao),
+                                                     QString::fromLatin1(x.filtro));
+                              },
+                              false});
     }
 
     for (const TrocaTipo& c : kTrocasTipo) {
         if (t.contains(c.passo))
             continue;
-        t.insert(c.passo, PassoComando{[passo = c.passo](BancoDados& b, DBFunc&) {
-                                           for (const TrocaTipo& x : kTrocasTipo)
-                                               if (x.passo == passo)
-                                                   b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
-                                                                          QString::fromLatin1(x.coluna), x.tipoADO, true,
-                                                                          false, QString(), QString(), QString());
-                                       },
-                                       true});
+        t.insert(c.passo,
+                 PassoComando{[passo = c.passo](BancoDados& b, DBFunc&) {
+                                  for (const TrocaTipo& x : kTrocasTipo)
+                                      if (x.passo == passo)
+                                          b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
+                                                                 QString::fromLatin1(x.coluna), x.tipoADO, true, false,
+                                                                 QString(), QString(), QString());
+                              },
+                              true});
     }
 
     RegistraRemocoes(t, kRemocoes);
 
     // The closing date of the orders since 2011 starts as the order date; orders closed since
     // keep the date the program wrote.
-    t.insert(5389, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    // a heavy update: the long time-out, then the run's
-                                    GuardaTempoComando tempo(db, 600);
-                                    GuardaTransacao transacao(db);
-                                    db.ExecutaComando(QStringLiteral("update CadPedVen set DataFech=data where data >= ")
-                                                          + db.LiteralData(QDate(2011, 1, 1))
-                                                          + QStringLiteral(" and DataFech is null"),
-                                                      true);
-                                    transacao.Confirma();
-                                },
-                                false});
+    t.insert(5389,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              // a heavy update: the long time-out, then the run's
+                              GuardaTempoComando tempo(db, 600);
+                              GuardaTransacao transacao(db);
+                              db.ExecutaComando(QStringLiteral("update CadPedVen set DataFech=data where data >= ")
+                                                    + db.LiteralData(QDate(2011, 1, 1))
+                                                    + QStringLiteral(" and DataFech is null"),
+                                                true);
+                              transacao.Confirma();
+                          },
+                          false});
 
     // Stock moves and stock locations without a company go to the first company.
-    t.insert(5481, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString empresa = BancoDados::PrimeiraEmpresa(db);
-                                    if (empresa.isEmpty())
-                                        return;
-                                    GuardaTempoComando tempo(db, 600);
-                                    db.ExecutaComando(QStringLiteral("update cadmovest set idempresa = ") + empresa
-                                                          + QStringLiteral(" where idempresa is null"),
-                                                      true);
-                                },
-                                false});
-    t.insert(5483, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString empresa = BancoDados::PrimeiraEmpresa(db);
-                                    if (empresa.isEmpty())
-                                        return;
-                                    db.ExecutaComando(QStringLiteral("update CadLocEst set idempresa = ") + empresa
-                                                          + QStringLiteral(" where idempresa is null"),
-                                                      true);
-                                },
-                                false});
+    t.insert(5481,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              const QString empresa = BancoDados::PrimeiraEmpresa(db);
+                              if (empresa.isEmpty())
+                                  return;
+                              GuardaTempoComando tempo(db, 600);
+                              db.ExecutaComando(QStringLiteral("update cadmovest set idempresa = ") + empresa
+                                                    + QStringLiteral(" where idempresa is null"),
+                                                true);
+                          },
+                          false});
+    t.insert(5483,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              const QString empresa = BancoDados::PrimeiraEmpresa(db);
+                              if (empresa.isEmpty())
+                                  return;
+                              db.ExecutaComando(QStringLiteral("update CadLocEst set idempresa = ") + empresa
+                                                    + QStringLiteral(" where idempresa is null"),
+                                                true);
+                          },
+                          false});
 
     // The sales-order counter is emptied so the next number is taken from the orders again; a
     // counter that is not behind the orders is kept, so a repeated run never hands out the
     // number of a deleted order a second time.
-    t.insert(5529, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("CadPar"), QStringLiteral("ID_PEDVEN=null"),
-                                               QStringLiteral("ID_PEDVEN < (select max(NrPed) from CadPedVen)"));
-                                },
-                                false});
+    t.insert(5529,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Update2(QStringLiteral("CadPar"), QStringLiteral("ID_PEDVEN=null"),
+                                         QStringLiteral("ID_PEDVEN < (select max(NrPed) from CadPedVen)"));
+                          },
+                          false});
 
     // Every occurrence inside a description, in any case as the old server's collation matched
     // it (replace on a case-insensitive text column ignores case).
-    t.insert(5817, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString de = db.LiteralTexto(QStringLiteral("Centro de Custo"));
-                                    const QString para = db.LiteralTexto(QStringLiteral("Plano de Conta"));
-                                    db.ExecutaComando(QStringLiteral("update cadmenus set descricao = replace(descricao, %1, %2) "
-                                                                     "where descricao like %3")
-                                                          .arg(de, para, db.LiteralTexto(QStringLiteral("%Centro de Custo%"))),
-                                                      true);
-                                },
-                                false});
+    t.insert(5817,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              const QString de = db.LiteralTexto(QStringLiteral("Centro de Custo"));
+                              const QString para = db.LiteralTexto(QStringLiteral("Plano de Conta"));
+                              db.ExecutaComando(
+                                  QStringLiteral("update cadmenus set descricao = replace(descricao, %1, %2) "
+                                                 "where descricao like %3")
+                                      .arg(de, para, db.LiteralTexto(QStringLiteral("%Centro de Custo%"))),
+                                  true);
+                          },
+                          false});
 }

@@ -3,10 +3,10 @@
 // columns, and four column type changes.
 #include "dbmaint/PassosComando.h"
 
-#include "core/dados/DBFunc.h"
-#include "core/dados/GuardaTransacao.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
@@ -15,6 +15,7 @@ namespace {
 using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first, so only the first step
 // that names an object finds it in one run.
+// clang-format off
 const Remocao kRemocoes[] = {
     {6087, TipoObjetoBanco::Funcao, "GET_TEMPO"},
     {6216, TipoObjetoBanco::Visao, "CADPEDSEV_COM_TOTAIS"},
@@ -55,6 +56,7 @@ const Remocao kRemocoes[] = {
     {6352, TipoObjetoBanco::Funcao, "GET_CLIENTE_REFERENTE"},
     {6356, TipoObjetoBanco::Funcao, "GET_DESCRICAO_REFERENTE"},
 };
+// clang-format on
 
 struct Troca {
     int passo;
@@ -64,18 +66,21 @@ struct Troca {
     bool horaDoDia; // a text that holds times of day
 };
 // Type changes in place: nullable, no default, no type source.
+// clang-format off
 const Troca kTrocas[] = {
     {6123, "CadContrato", "NumContrato", 202, false},
     {6254, "CadPedSev", "ServAuto", 3, false},
     {6281, "CadPedVen", "HoraEntrega", 7, true},
     {6363, "CadPro", "AliqIpi", 5, false},
 };
+// clang-format on
 
 bool EhTexto(DBFunc& db, const QString& tabela, const QString& coluna)
 {
     try {
         const QString tipo = db.TipoCampo(tabela, coluna);
-        return tipo == QLatin1String("citext") || tipo == QLatin1String("text") || tipo.startsWith(QLatin1String("character"));
+        return tipo == QLatin1String("citext") || tipo == QLatin1String("text")
+            || tipo.startsWith(QLatin1String("character"));
     } catch (const ErroSistema&) {
         return false; // a missing column is the type change's own failure
     }
@@ -97,7 +102,8 @@ void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
     const QString c = db.NomeSql(coluna);
     const QString soHora = QStringLiteral("%1 ~ '^[[:space:]]*[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?[[:space:]]*$'").arg(c);
     const QString branco = QStringLiteral("trim(%1) = ''").arg(c);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %3 THEN NULL ELSE %4 || trim(%2) END WHERE %3 OR %5")
+    const QString sql = QStringLiteral(
+                            "UPDATE %1 SET %2 = CASE WHEN %3 THEN NULL ELSE %4 || trim(%2) END WHERE %3 OR %5")
                             .arg(tabela, c, branco, db.LiteralTexto(QStringLiteral("1900-01-01 ")), soHora);
     GuardaTransacao transacao(db);
     try {
@@ -116,59 +122,70 @@ void RegistraPassos5890a6393(TabelaPassosComando& t)
 {
     RegistraRemocoes(t, kRemocoes);
     for (const Troca& x : kTrocas) {
-        t.insert(x.passo, PassoComando{[x](BancoDados& b, DBFunc& db) {
-                                           if (x.horaDoDia) {
-                                               TrocaHoraDoDia(b, db, x);
-                                               return;
-                                           }
-                                           b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna),
-                                                                  x.tipoADO, true, false, QString(), QString(), QString());
-                                       },
-                                       true});
+        t.insert(x.passo,
+                 PassoComando{[x](BancoDados& b, DBFunc& db) {
+                                  if (x.horaDoDia) {
+                                      TrocaHoraDoDia(b, db, x);
+                                      return;
+                                  }
+                                  b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna),
+                                                         x.tipoADO, true, false, QString(), QString(), QString());
+                              },
+                              true});
     }
 
     // Every existing customer is a customer. Only while the two new flags are untouched (no row
     // is a customer or an opportunity yet): once the flags are in use they are the users' data.
-    t.insert(6080, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadCli SET isCliente = %1 WHERE isCliente <> %1 "
-                                                                     "AND NOT EXISTS (SELECT 1 FROM CadCli c WHERE c.isCliente <> %2 "
-                                                                     "OR c.isClienteOportunidade <> %2)")
-                                                          .arg(db.LiteralInteiro(1), db.LiteralInteiro(0)),
-                                                      true);
-                                },
-                                false});
+    t.insert(6080,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadCli SET isCliente = %1 WHERE isCliente <> %1 "
+                                                 "AND NOT EXISTS (SELECT 1 FROM CadCli c WHERE c.isCliente <> %2 "
+                                                 "OR c.isClienteOportunidade <> %2)")
+                                      .arg(db.LiteralInteiro(1), db.LiteralInteiro(0)),
+                                  true);
+                          },
+                          false});
     // A salesperson-user link gets the id of the user of its name. The link decides whose team a
     // user sees, so a name alone is not enough when it is ambiguous: only a name that matches
     // exactly one active user is linked, and a link that has an id already keeps it.
-    t.insert(6083, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString usuarios = QStringLiteral(
-                                        "FROM CadUsu u WHERE u.UsuNom = CadUsuVen.Usuario AND coalesce(u.Inativo, %1) = %1")
-                                                                 .arg(db.LiteralInteiro(0));
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadUsuVen SET Id_Usuario = (SELECT min(u.Id_Usu) %1) "
-                                                                     "WHERE Id_Usuario IS NULL AND trim(Usuario) <> '' "
-                                                                     "AND (SELECT count(*) %1) = 1")
-                                                          .arg(usuarios),
-                                                      true);
-                                },
-                                false});
-    t.insert(6328, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadMVA SET PercImportacao = %1 WHERE PercImportacao IS NULL")
-                                                          .arg(db.LiteralInteiro(0)),
-                                                      true);
-                                },
-                                false});
-    t.insert(6362, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadEquip SET IdEmpresa = %1 WHERE IdEmpresa IS NULL")
-                                                          .arg(db.LiteralInteiro(1)),
-                                                      true);
-                                },
-                                false});
+    t.insert(
+        6083,
+        PassoComando{[](BancoDados&, DBFunc& db) {
+                         const QString usuarios =
+                             QStringLiteral(
+                                 "FROM CadUsu u WHERE u.UsuNom = CadUsuVen.Usuario AND coalesce(u.Inativo, %1) = %1")
+                                 .arg(db.LiteralInteiro(0));
+                         db.ExecutaComando(QStringLiteral("UPDATE CadUsuVen SET Id_Usuario = (SELECT min(u.Id_Usu) %1) "
+                                                          "WHERE Id_Usuario IS NULL AND trim(Usuario) <> '' "
+                                                          "AND (SELECT count(*) %1) = 1")
+                                               .arg(usuarios),
+                                           true);
+                     },
+                     false});
+    t.insert(6328,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadMVA SET PercImportacao = %1 WHERE PercImportacao IS NULL")
+                                      .arg(db.LiteralInteiro(0)),
+                                  true);
+                          },
+                          false});
+    t.insert(6362,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadEquip SET IdEmpresa = %1 WHERE IdEmpresa IS NULL")
+                                      .arg(db.LiteralInteiro(1)),
+                                  true);
+                          },
+                          false});
     // Customers that are not opportunities are customers.
-    t.insert(6386, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadCli SET isCliente = %1 "
-                                                                     "WHERE isClienteOportunidade = %2 AND isCliente <> %1")
-                                                          .arg(db.LiteralInteiro(1), db.LiteralInteiro(0)),
-                                                      true);
-                                },
-                                false});
+    t.insert(6386,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(QStringLiteral("UPDATE CadCli SET isCliente = %1 "
+                                                               "WHERE isClienteOportunidade = %2 AND isCliente <> %1")
+                                                    .arg(db.LiteralInteiro(1), db.LiteralInteiro(0)),
+                                                true);
+                          },
+                          false});
 }

@@ -12,6 +12,7 @@ namespace {
 using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first, so only the first drop
 // of an object in one run finds it.
+// clang-format off
 const Remocao kRemocoes[] = {
     {6395, TipoObjetoBanco::Procedimento, "CANCELA_NF"},
     {6423, TipoObjetoBanco::Visao, "NFs"},
@@ -107,6 +108,7 @@ const Remocao kRemocoes[] = {
     {6983, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
     {6985, TipoObjetoBanco::Procedimento, "TrocaCodigoProduto"},
 };
+// clang-format on
 
 struct Troca {
     int passo;
@@ -116,6 +118,7 @@ struct Troca {
     bool mostraErro;
 };
 // A step with several changes runs them in this order, each in a transaction of its own.
+// clang-format off
 const Troca kTrocas[] = {
     {6576, "CadPra", "DIAPGTO", 202, true},         {6778, "CadDep", "Codigo", 3, false},
     {6836, "CadEquip", "Obs", 203, true},           {6837, "CadEquip", "ObsOrigem", 203, true},
@@ -125,20 +128,24 @@ const Troca kTrocas[] = {
     {6965, "CadNotNfe", "ProtEnvNFSE", 202, true},  {6965, "CadNotNfe", "ProtRetNFSE", 202, true},
     {6965, "CadNotNfe", "ProtCanNFSE", 202, true},  {6977, "CadConRec", "ObsFin", 203, true},
 };
+// clang-format on
 
 // The product-level FCI data, which live in CadProFCI and CadProEmp from step 6870 on.
+// clang-format off
 const std::pair<const char*, const char*> kColunasFCI[] = {
     {"CadPro", "PercCI_FCI_Externo"}, {"CadPro", "NumFCI_Externo"},   {"CadPar", "DtUltRecalculoFCI"},
     {"CadPro", "VlrParcImportado"},   {"CadPro", "PercParcImportado"}, {"CadPro", "NumFCI"},
     {"CadPro", "FCIFixo"},            {"CadPro", "VlrVendaFCI"},       {"CadEmp", "DtUltRecalculoFCI"},
 };
+// clang-format on
 
 // A column that is already gone is skipped; a drop the server refuses (a view reading the
 // column) is logged without a message when mostraErro is off.
 void RemoveColunaSeExiste(DBFunc& db, const QString& tabela, const QString& coluna, bool mostraErro)
 {
     if (db.CampoExiste(tabela, coluna))
-        db.ExecutaComando(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" DROP COLUMN ") + db.NomeSql(coluna), mostraErro);
+        db.ExecutaComando(
+            QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" DROP COLUMN ") + db.NomeSql(coluna), mostraErro);
 }
 
 void TrocaTipos(BancoDados& b, int passo)
@@ -146,8 +153,8 @@ void TrocaTipos(BancoDados& b, int passo)
     // the returned texts are not used: a failed change leaves the column as it was
     for (const Troca& x : kTrocas)
         if (x.passo == passo)
-            b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipo, x.mostraErro, false,
-                                   QString(), QString(), QString());
+            b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipo, x.mostraErro,
+                                   false, QString(), QString(), QString());
 }
 } // namespace
 
@@ -156,49 +163,66 @@ void RegistraPassos6394a6988(TabelaPassosComando& t)
     RegistraRemocoes(t, kRemocoes);
     for (const Troca& tr : kTrocas)
         if (!t.contains(tr.passo))
-            t.insert(tr.passo, PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true});
+            t.insert(tr.passo,
+                     PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true});
 
     // Finished activities get their finishing time from the conclusion date, once: a time
     // already there is kept.
-    t.insert(6401, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadAtividade SET FinalizadoEm = DataConclusao "
-                                                                     "WHERE StatusAtividade = 2 AND FinalizadoEm IS NULL"),
-                                                      true);
-                                },
-                                false});
+    t.insert(6401,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(QStringLiteral("UPDATE CadAtividade SET FinalizadoEm = DataConclusao "
+                                                               "WHERE StatusAtividade = 2 AND FinalizadoEm IS NULL"),
+                                                true);
+                          },
+                          false});
     // The invoice view goes; saved layouts that filtered the invoiced total on "<>0" now use
     // the sum flag instead.
-    t.insert(6553, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    RemoveObjetoBanco(db, TipoObjetoBanco::Visao, QStringLiteral("NFs"));
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadConfigRelCampos SET Campo = 'SomaFat', Filtro = 'S', Visivel = 0 "
-                                                                     "WHERE Campo = 'totfat' AND Filtro = '<>0'"),
-                                                      true);
-                                },
-                                true});
+    t.insert(6553,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              RemoveObjetoBanco(db, TipoObjetoBanco::Visao, QStringLiteral("NFs"));
+                              db.ExecutaComando(
+                                  QStringLiteral(
+                                      "UPDATE CadConfigRelCampos SET Campo = 'SomaFat', Filtro = 'S', Visivel = 0 "
+                                      "WHERE Campo = 'totfat' AND Filtro = '<>0'"),
+                                  true);
+                          },
+                          true});
     // The new dog counts start at 0; a count already written is kept.
-    t.insert(6566, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadPro SET MinDogs = coalesce(MinDogs, 0), MaxDogs = coalesce(MaxDogs, 0) "
-                                                                     "WHERE MinDogs IS NULL OR MaxDogs IS NULL"),
-                                                      true);
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadApoQua SET Dogs = 0 WHERE Dogs IS NULL"), true);
-                                },
-                                false});
-    t.insert(6581, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadReqVei SET DtRetorno = DtSaida WHERE DtRetorno IS NULL"), true);
-                                },
-                                false});
+    t.insert(
+        6566,
+        PassoComando{[](BancoDados&, DBFunc& db) {
+                         db.ExecutaComando(
+                             QStringLiteral(
+                                 "UPDATE CadPro SET MinDogs = coalesce(MinDogs, 0), MaxDogs = coalesce(MaxDogs, 0) "
+                                 "WHERE MinDogs IS NULL OR MaxDogs IS NULL"),
+                             true);
+                         db.ExecutaComando(QStringLiteral("UPDATE CadApoQua SET Dogs = 0 WHERE Dogs IS NULL"), true);
+                     },
+                     false});
+    t.insert(6581,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadReqVei SET DtRetorno = DtSaida WHERE DtRetorno IS NULL"),
+                                  true);
+                          },
+                          false});
     // The CT-e logo belongs to the company (step 6764), not to the parameters.
-    t.insert(6765, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    RemoveColunaSeExiste(db, QStringLiteral("CadPar"), QStringLiteral("LogoCte"), false);
-                                },
-                                true});
-    t.insert(6775, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadNotMde SET IdEmpresa = 1 WHERE IdEmpresa IS NULL"), true);
-                                },
-                                false});
-    t.insert(6870, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    for (const auto& [tabela, coluna] : kColunasFCI)
-                                        RemoveColunaSeExiste(db, QString::fromLatin1(tabela), QString::fromLatin1(coluna), false);
-                                },
-                                true});
+    t.insert(6765,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              RemoveColunaSeExiste(db, QStringLiteral("CadPar"), QStringLiteral("LogoCte"), false);
+                          },
+                          true});
+    t.insert(6775,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadNotMde SET IdEmpresa = 1 WHERE IdEmpresa IS NULL"), true);
+                          },
+                          false});
+    t.insert(6870,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              for (const auto& [tabela, coluna] : kColunasFCI)
+                                  RemoveColunaSeExiste(db, QString::fromLatin1(tabela), QString::fromLatin1(coluna),
+                                                       false);
+                          },
+                          true});
 }

@@ -13,6 +13,7 @@
 namespace {
 using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first.
+// clang-format off
 const Remocao kRemocoes[] = {
     {6989, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
     {6990, TipoObjetoBanco::Procedimento, "CANCELA_NF"},
@@ -82,15 +83,23 @@ const Remocao kRemocoes[] = {
     {7474, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
     {7475, TipoObjetoBanco::Procedimento, "CALCULAIMPOSTOS_PED_ORC"},
 };
+// clang-format on
 
 using Troca = TrocaTipoPasso;
 const Troca kTrocas[] = {
-    {6999, "CadFor", "Prazo", 3},         {7137, "CadPar", "ObsOrc", 203},         {7288, "CadReqEst", "NumReq", 5},
-    {7314, "CadFor", "Observacao", 203}, {7348, "CadNFDestinadas", "Env_Just", 203},
+    {6999, "CadFor", "Prazo", 3},
+    {7137, "CadPar", "ObsOrc", 203},
+    {7288, "CadReqEst", "NumReq", 5},
+    {7314, "CadFor", "Observacao", 203},
+    {7348, "CadNFDestinadas", "Env_Just", 203},
 };
 
-const std::pair<int, int> kBanco085[] = {{2, 1}, {3, 2}, {4, 33}, {5, 33}, {6, 3}, {7, 27}, {8, 29}, {9, 10}, {11, 33}, {12, 13}, {13, 14}, {14, 15}, {17, 7}, {19, 17}, {20, 20}, {23, 16}, {24, 21}, {25, 22}, {26, 32}, {27, 23}, {28, 31}, {30, 33}, {42, 23}, {46, 33}};
-const std::pair<int, int> kBanco756[] = {{2, 1}, {5, 7}, {6, 3}, {9, 10}, {10, 11}, {11, 12}, {14, 15}, {15, 5}, {23, 17}, {27, 23}, {48, 33}};
+const std::pair<int, int> kBanco085[] = {{2, 1},   {3, 2},   {4, 33},  {5, 33},  {6, 3},   {7, 27},
+                                         {8, 29},  {9, 10},  {11, 33}, {12, 13}, {13, 14}, {14, 15},
+                                         {17, 7},  {19, 17}, {20, 20}, {23, 16}, {24, 21}, {25, 22},
+                                         {26, 32}, {27, 23}, {28, 31}, {30, 33}, {42, 23}, {46, 33}};
+const std::pair<int, int> kBanco756[] = {{2, 1},   {5, 7},  {6, 3},   {9, 10},  {10, 11}, {11, 12},
+                                         {14, 15}, {15, 5}, {23, 17}, {27, 23}, {48, 33}};
 } // namespace
 
 void RegistraPassos6989a7475(TabelaPassosComando& t)
@@ -100,70 +109,90 @@ void RegistraPassos6989a7475(TabelaPassosComando& t)
 
     // The foreign key of customers' product codes goes, silently where there is none; it is
     // found by its column, whatever name it was given.
-    t.insert(7102, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco == kBancoArquivo)
-                                        return;
-                                    db.ExecutaComando(QStringLiteral(
-                                                          "DO $$ DECLARE r record; BEGIN FOR r IN SELECT k.conname FROM pg_constraint k "
-                                                          "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = ANY(k.conkey) "
-                                                          "WHERE k.conrelid = to_regclass('cadprocli') AND k.contype = 'f' AND a.attname = 'codpro' "
-                                                          "LOOP EXECUTE format('ALTER TABLE cadprocli DROP CONSTRAINT %I', r.conname); "
-                                                          "END LOOP; END $$"),
-                                                      false);
-                                },
-                                true});
+    t.insert(7102,
+             PassoComando{
+                 [](BancoDados&, DBFunc& db) {
+                     if (db.TipoBanco == kBancoArquivo)
+                         return;
+                     db.ExecutaComando(
+                         QStringLiteral(
+                             "DO $$ DECLARE r record; BEGIN FOR r IN SELECT k.conname FROM pg_constraint k "
+                             "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = ANY(k.conkey) "
+                             "WHERE k.conrelid = to_regclass('cadprocli') AND k.contype = 'f' AND a.attname = 'codpro' "
+                             "LOOP EXECUTE format('ALTER TABLE cadprocli DROP CONSTRAINT %I', r.conname); "
+                             "END LOOP; END $$"),
+                         false);
+                 },
+                 true});
     // Departments from agreements, only into an empty department table.
-    t.insert(7160, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.RecordCount(QStringLiteral("CadDep"), QStringLiteral("codigo=codigo")) == 0)
-                                        db.ExecutaComando(QStringLiteral("INSERT INTO CadDep (Codigo, Nome) SELECT Codigo, Descricao FROM CadConvenio"),
-                                                          true);
-                                },
-                                false});
-    t.insert(7162, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    for (const auto& [codigoBanco, codigo] : kBanco085)
-                                        InsereCodigoRetornoBanco(db, 85, codigoBanco, codigo, 1);
-                                },
-                                false});
-    t.insert(7167, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadRetAuxBan SET Rem240 = 1 WHERE Banco = 85"), true);
-                                },
-                                false});
-    t.insert(7181, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadRetAuxBan SET IdOco = 3 WHERE Banco = 85 AND IDOcoBan = 6 AND IdOco = 33"),
-                                                      true);
-                                },
-                                false});
-    t.insert(7193, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("CadSolRNC"), QStringLiteral("Solicitante=Funcionario"),
-                                               QStringLiteral("Solicitante is null"));
-                                },
-                                false});
-    t.insert(7251, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("CadItemOrc"), QStringLiteral("Par1='FT'"),
-                                               QStringLiteral("Tipo = 'LK' and Par1 is Null"));
-                                },
-                                false});
-    t.insert(7252, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Delete(QStringLiteral("CadScript"), QStringLiteral("id_script in (81,82)"));
-                                },
-                                false});
+    t.insert(
+        7160,
+        PassoComando{[](BancoDados&, DBFunc& db) {
+                         if (db.RecordCount(QStringLiteral("CadDep"), QStringLiteral("codigo=codigo")) == 0)
+                             db.ExecutaComando(
+                                 QStringLiteral(
+                                     "INSERT INTO CadDep (Codigo, Nome) SELECT Codigo, Descricao FROM CadConvenio"),
+                                 true);
+                     },
+                     false});
+    t.insert(7162,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              for (const auto& [codigoBanco, codigo] : kBanco085)
+                                  InsereCodigoRetornoBanco(db, 85, codigoBanco, codigo, 1);
+                          },
+                          false});
+    t.insert(7167,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(QStringLiteral("UPDATE CadRetAuxBan SET Rem240 = 1 WHERE Banco = 85"),
+                                                true);
+                          },
+                          false});
+    t.insert(
+        7181,
+        PassoComando{[](BancoDados&, DBFunc& db) {
+                         db.ExecutaComando(
+                             QStringLiteral(
+                                 "UPDATE CadRetAuxBan SET IdOco = 3 WHERE Banco = 85 AND IDOcoBan = 6 AND IdOco = 33"),
+                             true);
+                     },
+                     false});
+    t.insert(7193,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Update2(QStringLiteral("CadSolRNC"), QStringLiteral("Solicitante=Funcionario"),
+                                         QStringLiteral("Solicitante is null"));
+                          },
+                          false});
+    t.insert(7251,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Update2(QStringLiteral("CadItemOrc"), QStringLiteral("Par1='FT'"),
+                                         QStringLiteral("Tipo = 'LK' and Par1 is Null"));
+                          },
+                          false});
+    t.insert(7252,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Delete(QStringLiteral("CadScript"), QStringLiteral("id_script in (81,82)"));
+                          },
+                          false});
     // Each position takes the service-order item of its own material (the target table is not
     // joined a second time).
-    t.insert(7400, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    const QString atualiza = QStringLiteral("UPDATE CadPos SET AutoOSItem = i.Auto FROM CadOSItem i "
-                                                                            "WHERE CadPos.Auto = i.AutoPos AND CadPos.MP = i.Codigo");
-                                    if (db.TipoBanco == kBancoArquivo) {
-                                        db.ExecutaComando(atualiza, true);
-                                        return;
-                                    }
-                                    // the long time-out for this update, then the one in force before
-                                    GuardaTempoComando tempo(db, 600);
-                                    db.ExecutaComando(atualiza, true);
-                                },
-                                false});
-    t.insert(7420, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    for (const auto& [codigoBanco, codigo] : kBanco756)
-                                        InsereCodigoRetornoBanco(db, 756, codigoBanco, codigo, 0);
-                                },
-                                false});
+    t.insert(7400,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              const QString atualiza = QStringLiteral(
+                                  "UPDATE CadPos SET AutoOSItem = i.Auto FROM CadOSItem i "
+                                  "WHERE CadPos.Auto = i.AutoPos AND CadPos.MP = i.Codigo");
+                              if (db.TipoBanco == kBancoArquivo) {
+                                  db.ExecutaComando(atualiza, true);
+                                  return;
+                              }
+                              // the long time-out for this update, then the one in force before
+                              GuardaTempoComando tempo(db, 600);
+                              db.ExecutaComando(atualiza, true);
+                          },
+                          false});
+    t.insert(7420,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              for (const auto& [codigoBanco, codigo] : kBanco756)
+                                  InsereCodigoRetornoBanco(db, 756, codigoBanco, codigo, 0);
+                          },
+                          false});
 }

@@ -10,6 +10,7 @@
 namespace {
 using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first.
+// clang-format off
 const Remocao kRemocoes[] = {
     {7962, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
     {7973, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
@@ -73,20 +74,25 @@ const Remocao kRemocoes[] = {
     {8393, TipoObjetoBanco::Procedimento, "SALVA_PEDPRO"},
     {8402, TipoObjetoBanco::Visao, "NFs"},
 };
+// clang-format on
 
 using Troca = TrocaTipoPasso;
+// clang-format off
 const Troca kTrocas[] = {
     {8090, "CadCli", "EmailFaturamento", 203}, {8090, "CadCli", "EmailFinanceiro", 203}, {8090, "CadCli", "EmailCli", 203},
     {8149, "CadCobMail", "TextoFatCob", 203},  {8149, "CadCobMail", "TextoAtra", 203},     {8149, "CadCobMail", "TextoFat", 203},
     {8149, "CadCobMail", "TextoDeposito", 203}, {8369, "CadUsu", "Id_Gru", 3},
 };
+// clang-format on
 
 // Bank 422's occurrence codes: its code to ours.
+// clang-format off
 const std::pair<int, int> kBanco422[] = {
     {2, 1},   {3, 2},   {4, 1},   {5, 10},  {6, 3},   {9, 10},  {10, 11}, {11, 12}, {12, 13}, {13, 14},
     {14, 15}, {15, 5},  {19, 17}, {20, 20}, {21, 23}, {23, 16}, {40, 22}, {41, 8},  {42, 21}, {43, 24},
     {44, 33}, {45, 33}, {51, 23}, {52, 23}, {53, 23}, {54, 23}, {56, 33}, {57, 33}, {58, 33},
 };
+// clang-format on
 } // namespace
 
 void RegistraPassos7933a8428(TabelaPassosComando& t)
@@ -95,50 +101,61 @@ void RegistraPassos7933a8428(TabelaPassosComando& t)
     RegistraTrocasTipo(t, kTrocas);
 
     // Every blocked purchase need loses its release, silently on failure.
-    t.insert(7952, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadNecCom SET Liberado = 0, DataLiberacao = NULL, "
-                                                                     "UsuLiberado = '' WHERE Bloqueado <> 0"),
-                                                      false);
-                                },
-                                false});
+    t.insert(7952,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadNecCom SET Liberado = 0, DataLiberacao = NULL, "
+                                                 "UsuLiberado = '' WHERE Bloqueado <> 0"),
+                                  false);
+                          },
+                          false});
     // On the auxiliary database: the notes of remittance files become long texts.
-    t.insert(7969, PassoComando{[](BancoDados& b, DBFunc&) {
-                                    DBFunc* aux = b.Auxiliar();
-                                    if (!aux || aux->TipoBanco == kBancoArquivo)
-                                        return; // no auxiliary database on the file database
-                                    aux->ExecutaComando(QStringLiteral("ALTER TABLE ArqRem_Aux DROP CONSTRAINT IF EXISTS obs_tam255, "
-                                                                       "ALTER COLUMN Obs TYPE citext"),
-                                                        true);
-                                },
-                                true});
+    t.insert(7969,
+             PassoComando{[](BancoDados& b, DBFunc&) {
+                              DBFunc* aux = b.Auxiliar();
+                              if (!aux || aux->TipoBanco == kBancoArquivo)
+                                  return; // no auxiliary database on the file database
+                              aux->ExecutaComando(
+                                  QStringLiteral("ALTER TABLE ArqRem_Aux DROP CONSTRAINT IF EXISTS obs_tam255, "
+                                                 "ALTER COLUMN Obs TYPE citext"),
+                                  true);
+                          },
+                          true});
     // The quantity per unit of positions: a top-level position's own quantity, a child's
     // quantity over its direct parent's; a parent of quantity zero leaves it null.
-    t.insert(8055, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadPos SET QtdUnit = Quant WHERE Pai = 0 AND QtdUnit IS NULL"),
-                                                      true);
-                                    db.ExecutaComando(QStringLiteral("UPDATE CadPos SET QtdUnit = CadPos.Quant / p.Quant FROM CadPos p "
-                                                                     "WHERE CadPos.Pai = p.Auto AND CadPos.QtdUnit IS NULL "
-                                                                     "AND CadPos.Pai <> 0 AND p.Quant > 0"),
-                                                      true);
-                                },
-                                false});
-    t.insert(8089, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco == kBancoArquivo)
-                                        return;
-                                    db.ExecutaComando(QStringLiteral("ALTER TABLE CadPar DROP CONSTRAINT IF EXISTS comppedcom_tam255, "
-                                                                     "ALTER COLUMN CompPedCom TYPE citext"),
-                                                      true);
-                                },
-                                true});
+    t.insert(8055,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadPos SET QtdUnit = Quant WHERE Pai = 0 AND QtdUnit IS NULL"),
+                                  true);
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadPos SET QtdUnit = CadPos.Quant / p.Quant FROM CadPos p "
+                                                 "WHERE CadPos.Pai = p.Auto AND CadPos.QtdUnit IS NULL "
+                                                 "AND CadPos.Pai <> 0 AND p.Quant > 0"),
+                                  true);
+                          },
+                          false});
+    t.insert(8089,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.TipoBanco == kBancoArquivo)
+                                  return;
+                              db.ExecutaComando(
+                                  QStringLiteral("ALTER TABLE CadPar DROP CONSTRAINT IF EXISTS comppedcom_tam255, "
+                                                 "ALTER COLUMN CompPedCom TYPE citext"),
+                                  true);
+                          },
+                          true});
     // Bank 422's codes replaced by exactly this list.
-    t.insert(8129, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.ExecutaComando(QStringLiteral("DELETE FROM CadRetAuxBan WHERE Banco = 422"), true);
-                                    for (const auto& [codigoBanco, codigo] : kBanco422)
-                                        db.ExecutaComando(QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) "
-                                                                         "VALUES (422, %1, %2, 0)")
-                                                              .arg(codigoBanco)
-                                                              .arg(codigo),
-                                                          true);
-                                },
-                                false});
+    t.insert(8129,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(QStringLiteral("DELETE FROM CadRetAuxBan WHERE Banco = 422"), true);
+                              for (const auto& [codigoBanco, codigo] : kBanco422)
+                                  db.ExecutaComando(
+                                      QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) "
+                                                     "VALUES (422, %1, %2, 0)")
+                                          .arg(codigoBanco)
+                                          .arg(codigo),
+                                      true);
+                          },
+                          false});
 }

@@ -10,6 +10,7 @@
 namespace {
 using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first.
+// clang-format off
 const Remocao kRemocoes[] = {
     {8429, TipoObjetoBanco::Procedimento, "CONFIRMA_NF"},
     {8439, TipoObjetoBanco::Funcao, "INF_LOG"},
@@ -58,11 +59,16 @@ const Remocao kRemocoes[] = {
     {8882, TipoObjetoBanco::Gatilho, "TRG_CADPED_CADPRO"},
     {8882, TipoObjetoBanco::Gatilho, "TRG_CADOSITEM_CADPRO"},
 };
+// clang-format on
 
 using Troca = TrocaTipoPasso;
 const Troca kTrocas[] = {
-    {8446, "CadPro", "Skid", 202},          {8593, "CadPro", "MetaDescricaoWeb", 203}, {8593, "CadPro", "PalavrasChaveWeb", 203},
-    {8593, "CadPro", "TagsWeb", 203},       {8608, "CadCom", "IPI", 5},                {8772, "CadOrdSev", "TipoOS", 3},
+    {8446, "CadPro", "Skid", 202},
+    {8593, "CadPro", "MetaDescricaoWeb", 203},
+    {8593, "CadPro", "PalavrasChaveWeb", 203},
+    {8593, "CadPro", "TagsWeb", 203},
+    {8608, "CadCom", "IPI", 5},
+    {8772, "CadOrdSev", "TipoOS", 3},
 };
 
 struct Situacao {
@@ -71,10 +77,11 @@ struct Situacao {
     int fechada;
 };
 const Situacao kSituacoes[] = {
-    {"ABERTA", 1, 0},          {"AGUARDANDO APROVAÇÃO", 0, 0}, {"AGUARDANDO PEÇA", 0, 0}, {"CONCLUIDA", 0, 0},
-    {"FECHADA", 0, 1},         {"AGUARDANDO COLETA", 0, 0},    {"EM TRANSPORTE", 0, 0},   {"EM ASSISTÊNCIA", 0, 0},
+    {"ABERTA", 1, 0},  {"AGUARDANDO APROVAÇÃO", 0, 0}, {"AGUARDANDO PEÇA", 0, 0}, {"CONCLUIDA", 0, 0},
+    {"FECHADA", 0, 1}, {"AGUARDANDO COLETA", 0, 0},    {"EM TRANSPORTE", 0, 0},   {"EM ASSISTÊNCIA", 0, 0},
 };
-const std::pair<int, const char*> kTiposOS[] = {{0, "INTERNA"}, {1, "RETORNO"}, {2, "CORTESIA"}, {3, "NORMAL"}, {4, "GARANTIA"}};
+const std::pair<int, const char*> kTiposOS[] = {
+    {0, "INTERNA"}, {1, "RETORNO"}, {2, "CORTESIA"}, {3, "NORMAL"}, {4, "GARANTIA"}};
 
 } // namespace
 
@@ -83,45 +90,55 @@ void RegistraPassos8429a8885(TabelaPassosComando& t)
     RegistraRemocoes(t, kRemocoes);
     RegistraTrocasTipo(t, kTrocas);
 
-    t.insert(8721, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    db.Update2(QStringLiteral("CadProjMod"), QStringLiteral("Tipo=0"), QStringLiteral("Tipo is null"));
-                                    db.Update2(QStringLiteral("CadProjModSis"), QStringLiteral("Tipo=0"), QStringLiteral("Tipo is null"));
-                                },
-                                false});
+    t.insert(8721,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.Update2(QStringLiteral("CadProjMod"), QStringLiteral("Tipo=0"),
+                                         QStringLiteral("Tipo is null"));
+                              db.Update2(QStringLiteral("CadProjModSis"), QStringLiteral("Tipo=0"),
+                                         QStringLiteral("Tipo is null"));
+                          },
+                          false});
     // Seeded only into an empty table: a table with any row gets none.
-    t.insert(8768, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.RecordCount(QStringLiteral("CadSitCadOS"), QStringLiteral("id=id")) != 0)
-                                        return;
-                                    for (const Situacao& s : kSituacoes)
-                                        db.ExecutaComando(QStringLiteral("INSERT INTO CadSitCadOS (Descricao, Aberta, Fechada) VALUES (%1, %2, %3)")
-                                                              .arg(db.LiteralTexto(QString::fromUtf8(s.descricao)))
-                                                              .arg(s.aberta)
-                                                              .arg(s.fechada),
-                                                          true);
-                                },
-                                false});
-    t.insert(8771, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.RecordCount(QStringLiteral("CadTipoOS"), QStringLiteral("id=id")) != 0)
-                                        return;
-                                    for (const auto& [id, descricao] : kTiposOS)
-                                        db.ExecutaComando(QStringLiteral("INSERT INTO CadTipoOS (Id, Descricao) VALUES (%1, %2)")
-                                                              .arg(id)
-                                                              .arg(db.LiteralTexto(QString::fromLatin1(descricao))),
-                                                          true);
-                                },
-                                false});
+    t.insert(8768,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.RecordCount(QStringLiteral("CadSitCadOS"), QStringLiteral("id=id")) != 0)
+                                  return;
+                              for (const Situacao& s : kSituacoes)
+                                  db.ExecutaComando(
+                                      QStringLiteral(
+                                          "INSERT INTO CadSitCadOS (Descricao, Aberta, Fechada) VALUES (%1, %2, %3)")
+                                          .arg(db.LiteralTexto(QString::fromUtf8(s.descricao)))
+                                          .arg(s.aberta)
+                                          .arg(s.fechada),
+                                      true);
+                          },
+                          false});
+    t.insert(8771,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.RecordCount(QStringLiteral("CadTipoOS"), QStringLiteral("id=id")) != 0)
+                                  return;
+                              for (const auto& [id, descricao] : kTiposOS)
+                                  db.ExecutaComando(
+                                      QStringLiteral("INSERT INTO CadTipoOS (Id, Descricao) VALUES (%1, %2)")
+                                          .arg(id)
+                                          .arg(db.LiteralTexto(QString::fromLatin1(descricao))),
+                                      true);
+                          },
+                          false});
     // The key of price tables goes (whatever name it was given here), then the code becomes an
     // integer; no key is created.
-    t.insert(8875, PassoComando{[](BancoDados& b, DBFunc& db) {
-                                    if (db.TipoBanco != kBancoArquivo)
-                                        db.ExecutaComando(QStringLiteral(
-                                                              "DO $$ DECLARE r record; BEGIN FOR r IN SELECT conname FROM pg_constraint "
-                                                              "WHERE conrelid = to_regclass('cadtabpre') AND contype = 'p' LOOP "
-                                                              "EXECUTE format('ALTER TABLE cadtabpre DROP CONSTRAINT %I', r.conname); "
-                                                              "END LOOP; END $$"),
-                                                          false);
-                                    b.ConverteAddCopiaTemp(QStringLiteral("CadTabPre"), QStringLiteral("Codigo"), 3, true, false,
-                                                           QString(), QString(), QString());
-                                },
-                                true});
+    t.insert(8875,
+             PassoComando{[](BancoDados& b, DBFunc& db) {
+                              if (db.TipoBanco != kBancoArquivo)
+                                  db.ExecutaComando(
+                                      QStringLiteral(
+                                          "DO $$ DECLARE r record; BEGIN FOR r IN SELECT conname FROM pg_constraint "
+                                          "WHERE conrelid = to_regclass('cadtabpre') AND contype = 'p' LOOP "
+                                          "EXECUTE format('ALTER TABLE cadtabpre DROP CONSTRAINT %I', r.conname); "
+                                          "END LOOP; END $$"),
+                                      false);
+                              b.ConverteAddCopiaTemp(QStringLiteral("CadTabPre"), QStringLiteral("Codigo"), 3, true,
+                                                     false, QString(), QString(), QString());
+                          },
+                          true});
 }

@@ -12,6 +12,7 @@
 namespace {
 using Remocao = RemocaoPasso;
 // In the order the steps run them; each drop tests for its object first.
+// clang-format off
 const Remocao kRemocoes[] = {
     {8981, TipoObjetoBanco::Gatilho, "TRG_CADPRO_COMPROMETIDO_EMPRESA"},
     {8981, TipoObjetoBanco::Gatilho, "TRG_CADPRO_REF"},
@@ -32,26 +33,29 @@ const Remocao kRemocoes[] = {
     {9002, TipoObjetoBanco::Visao, "NFs_Itens"},
     {9007, TipoObjetoBanco::Procedimento, "TrocaCodigoProduto"},
 };
+// clang-format on
 } // namespace
 
 void RegistraPassos8886a9008(TabelaPassosComando& t)
 {
     RegistraRemocoes(t, kRemocoes);
     // The two ICMS rates become floats, keeping their values; the returned texts are not used.
-    t.insert(8990, PassoComando{[](BancoDados& b, DBFunc&) {
-                                    b.ConverteAddCopiaTemp(QStringLiteral("CadEstIcms"), QStringLiteral("Icms"), 5, true,
-                                                           false, QString(), QString(), QString());
-                                    b.ConverteAddCopiaTemp(QStringLiteral("CadEstIcms"), QStringLiteral("IcmsInterno"), 5,
-                                                           true, false, QString(), QString(), QString());
-                                },
-                                true});
+    t.insert(8990,
+             PassoComando{[](BancoDados& b, DBFunc&) {
+                              b.ConverteAddCopiaTemp(QStringLiteral("CadEstIcms"), QStringLiteral("Icms"), 5, true,
+                                                     false, QString(), QString(), QString());
+                              b.ConverteAddCopiaTemp(QStringLiteral("CadEstIcms"), QStringLiteral("IcmsInterno"), 5,
+                                                     true, false, QString(), QString(), QString());
+                          },
+                          true});
     // "ALTER COLUMN Tipo INT NULL": the column stays an integer and takes NULL.
-    t.insert(8992, PassoComando{[](BancoDados&, DBFunc& db) {
-                                    if (db.TipoBanco == kBancoArquivo)
-                                        return; // the file database cannot change a column in place
-                                    db.ExecutaComando(QStringLiteral("ALTER TABLE CadOrcTez ALTER COLUMN Tipo TYPE INTEGER, "
-                                                                     "ALTER COLUMN Tipo DROP NOT NULL"),
-                                                      true);
-                                },
-                                true});
+    t.insert(8992,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              if (db.TipoBanco == kBancoArquivo)
+                                  return; // the file database cannot change a column in place
+                              db.ExecutaComando(QStringLiteral("ALTER TABLE CadOrcTez ALTER COLUMN Tipo TYPE INTEGER, "
+                                                               "ALTER COLUMN Tipo DROP NOT NULL"),
+                                                true);
+                          },
+                          true});
 }

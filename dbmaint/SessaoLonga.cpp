@@ -23,7 +23,7 @@ SessaoLonga::~SessaoLonga()
     // a failure is logged by the data-access object (no transaction is open between steps)
     try {
         m_db->ExecutaInstrucao(m_db->TipoBanco == kBancoArquivo ? QStringLiteral("PRAGMA synchronous = FULL")
-                                                     : QStringLiteral("SET synchronous_commit TO DEFAULT"),
+                                                                : QStringLiteral("SET synchronous_commit TO DEFAULT"),
                                {}, false);
     } catch (const ErroSistema& e) {
         // raised inside a transaction that a failed step left open

@@ -2,8 +2,8 @@
 #include "scheduling/RegistroScheduling.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
 

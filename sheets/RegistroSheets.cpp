@@ -1,8 +1,8 @@
 #include "sheets/RegistroSheets.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
 
@@ -30,8 +30,8 @@ void CriaIndiceCaminhos(DBFunc& db)
     QSqlDatabase conexao = db.VariavelADODBConnection();
     QString erro, estado;
     if (!ExecutaScriptPostgres(conexao, QLatin1String(kIndiceCaminhos), &erro, &estado))
-        throw ErroSistema(ErroSistema::E_FAIL, erro, QStringLiteral("CriaObjetosBanco - IX_CADPROJETOORC_ID_PROJETO_HIERARQUIA_C"),
-                          estado);
+        throw ErroSistema(ErroSistema::E_FAIL, erro,
+                          QStringLiteral("CriaObjetosBanco - IX_CADPROJETOORC_ID_PROJETO_HIERARQUIA_C"), estado);
 }
 
 } // namespace

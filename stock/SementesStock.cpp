@@ -1,7 +1,7 @@
 #include "stock/SementesStock.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
 
 namespace {

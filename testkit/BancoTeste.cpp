@@ -21,15 +21,14 @@ QString NomeBanco(const QString& prefixo)
 {
     QString base;
     for (QChar c : prefixo.toLower()) {
-        const bool valido = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+        const bool valido = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
         base += valido ? c : QLatin1Char('_');
     }
     if (base.isEmpty() || !(base.at(0) >= QLatin1Char('a') && base.at(0) <= QLatin1Char('z')))
         base.prepend(QLatin1Char('t'));
-    const QString sufixo = QStringLiteral("_%1_%2")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(g_contador.fetch_add(1) + 1);
+    const QString sufixo =
+        QStringLiteral("_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_contador.fetch_add(1) + 1);
     // Identifiers stop at 63 bytes.
     return base.left(63 - sufixo.size()) + sufixo;
 }
@@ -50,8 +49,7 @@ public:
     ConexaoAdministrativa(const testkit::ConexaoCluster& c, const QString& banco)
         : m_nome(QStringLiteral("bancoteste_adm_%1").arg(g_contador.fetch_add(1) + 1))
     {
-        QSqlDatabase db = Configura(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome), c,
-                                    banco);
+        QSqlDatabase db = Configura(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome), c, banco);
         if (!db.open())
             m_erro = db.lastError().text();
     }
@@ -99,8 +97,7 @@ void BancoTeste::Cria()
         ConexaoAdministrativa adm(m_conexao, QStringLiteral("postgres"));
         if (!adm.Erro().isEmpty())
             throw std::runtime_error(
-                QStringLiteral("Não foi possível conectar ao cluster de teste: %1").arg(adm.Erro())
-                    .toStdString());
+                QStringLiteral("Não foi possível conectar ao cluster de teste: %1").arg(adm.Erro()).toStdString());
         QString erro;
         if (m_modelo != Modelo::Vazio) {
             const QString modelo = QString::fromLatin1(m_modelo == Modelo::Atualizado ? testkit::kBancoModelo
@@ -108,7 +105,8 @@ void BancoTeste::Cria()
             const QString aux = QStringLiteral("_Aux");
             const QList<std::pair<QString, QString>> copias{{m_nome, modelo}, {m_nome + aux, modelo + aux}};
             for (const auto& [nome, origem] : copias) {
-                erro = adm.Executa(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(DBFunc::Identificador(nome), DBFunc::Identificador(origem)));
+                erro = adm.Executa(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                                       .arg(DBFunc::Identificador(nome), DBFunc::Identificador(origem)));
                 if (!erro.isEmpty())
                     throw std::runtime_error(QStringLiteral("Não foi possível copiar o banco modelo para %1: %2")
                                                  .arg(nome, erro)
@@ -116,20 +114,18 @@ void BancoTeste::Cria()
             }
             return;
         }
-        const QString cria = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
-                                 .arg(DBFunc::Identificador(m_nome));
+        const QString cria =
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(DBFunc::Identificador(m_nome));
         if (g_icuDisponivel) {
-            erro = adm.Executa(cria +
-                               QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE 'pt-BR' LOCALE 'C.UTF-8'"));
+            erro = adm.Executa(cria + QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE 'pt-BR' LOCALE 'C.UTF-8'"));
             if (!erro.isEmpty())
                 g_icuDisponivel = false;
         }
         if (!g_icuDisponivel)
             erro = adm.Executa(cria + QStringLiteral(" LOCALE 'C.UTF-8'"));
         if (!erro.isEmpty())
-            throw std::runtime_error(QStringLiteral("Não foi possível criar o banco de teste %1: %2")
-                                         .arg(m_nome, erro)
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível criar o banco de teste %1: %2").arg(m_nome, erro).toStdString());
     }
     ConexaoAdministrativa banco(m_conexao, m_nome);
     QString erro = banco.Erro();
@@ -137,8 +133,7 @@ void BancoTeste::Cria()
         erro = banco.Executa(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     if (!erro.isEmpty())
         throw std::runtime_error(
-            QStringLiteral("Não foi possível preparar o banco de teste %1: %2").arg(m_nome, erro)
-                .toStdString());
+            QStringLiteral("Não foi possível preparar o banco de teste %1: %2").arg(m_nome, erro).toStdString());
 }
 
 void BancoTeste::Remove()
@@ -152,14 +147,12 @@ void BancoTeste::Remove()
         erro = adm.Executa(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
                                .arg(DBFunc::Identificador(m_nome + QStringLiteral("_Aux"))));
     if (!erro.isEmpty())
-        std::fprintf(stderr, "Banco de teste %s não removido: %s\n", qPrintable(m_nome),
-                     qPrintable(erro));
+        std::fprintf(stderr, "Banco de teste %s não removido: %s\n", qPrintable(m_nome), qPrintable(erro));
 }
 
 QSqlDatabase BancoTeste::AbreConexaoQt(const QString& nomeConexao) const
 {
-    QSqlDatabase db = Configura(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao),
-                                m_conexao, m_nome);
+    QSqlDatabase db = Configura(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao), m_conexao, m_nome);
     if (!m_conexoesAbertas.contains(nomeConexao))
         m_conexoesAbertas.append(nomeConexao);
     if (!db.open())

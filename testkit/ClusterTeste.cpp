@@ -12,16 +12,14 @@ ConexaoCluster LeConexaoCluster()
 {
     const QString pasta = qEnvironmentVariable("VK_TESTE_PG");
     if (pasta.isEmpty())
-        throw std::runtime_error(
-            "VK_TESTE_PG não está definida: rode os testes pelo ctest (scripts/test ou "
-            "ctest --test-dir build), que inicia o cluster PostgreSQL de teste.");
+        throw std::runtime_error("VK_TESTE_PG não está definida: rode os testes pelo ctest (scripts/test ou "
+                                 "ctest --test-dir build), que inicia o cluster PostgreSQL de teste.");
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("conexao.ini"));
     if (!QFileInfo::exists(arquivo))
-        throw std::runtime_error(
-            QStringLiteral("%1 não existe: rode os testes pelo ctest (scripts/test ou ctest "
-                           "--test-dir build), que inicia o cluster PostgreSQL de teste.")
-                .arg(arquivo)
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("%1 não existe: rode os testes pelo ctest (scripts/test ou ctest "
+                                                "--test-dir build), que inicia o cluster PostgreSQL de teste.")
+                                     .arg(arquivo)
+                                     .toStdString());
 
     QSettings ini(arquivo, QSettings::IniFormat);
     ConexaoCluster c;
@@ -31,9 +29,7 @@ ConexaoCluster LeConexaoCluster()
     c.senha = ini.value(QLatin1String(kChaveSenha)).toString();
     if (c.pastaSocket.isEmpty() || c.porta <= 0 || c.usuario.isEmpty())
         throw std::runtime_error(
-            QStringLiteral("%1 está incompleto; rode os testes de novo pelo ctest.")
-                .arg(arquivo)
-                .toStdString());
+            QStringLiteral("%1 está incompleto; rode os testes de novo pelo ctest.").arg(arquivo).toStdString());
     return c;
 }
 

@@ -17,7 +17,8 @@ inline bool AlguemEsperaTrava(DBFunc& db)
 {
     QSqlQuery q(db.VariavelADODBConnection());
     q.exec("SELECT pg_stat_clear_snapshot()");
-    return q.exec("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = current_database()")
+    return q.exec(
+               "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = current_database()")
         && q.next() && q.value(0).toInt() > 0;
 }
 
@@ -25,7 +26,12 @@ inline bool AlguemEsperaTrava(DBFunc& db)
 class Concorrente {
 public:
     template <class F>
-    explicit Concorrente(F fn) : m_thread([this, fn] { m_resultado = fn(); m_pronto = true; }) {}
+    explicit Concorrente(F fn)
+        : m_thread([this, fn] {
+              m_resultado = fn();
+              m_pronto = true;
+          })
+    {}
     ~Concorrente() { Espera(); }
     bool Pronto() const { return m_pronto; }
     QVariant Espera()

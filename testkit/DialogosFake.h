@@ -82,7 +82,8 @@ public:
         foraDoRoteiro.clear();
         if (falhas.isEmpty())
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "Caixas fora do roteiro:\n  " << falhas.join(QStringLiteral("\n  ")).toStdString();
+        return ::testing::AssertionFailure()
+            << "Caixas fora do roteiro:\n  " << falhas.join(QStringLiteral("\n  ")).toStdString();
     }
 
     QVector<Caixa> caixas;

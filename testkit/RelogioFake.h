@@ -8,8 +8,7 @@ namespace testkit {
 // A clock that stands still until told; waits are recorded and move it on at once.
 class RelogioFake : public Relogio {
 public:
-    explicit RelogioFake(QDateTime agora = QDateTime(QDate(2024, 3, 5), QTime(10, 0)))
-        : m_agora(std::move(agora)) {}
+    explicit RelogioFake(QDateTime agora = QDateTime(QDate(2024, 3, 5), QTime(10, 0))) : m_agora(std::move(agora)) {}
     QDateTime Agora() const override { return m_agora; }
     void Espera(int milissegundos) override
     {

@@ -47,8 +47,8 @@ std::unique_ptr<DBFunc> SuiteBanco::AbreOutro()
 {
     auto novo = std::make_unique<DBFunc>(&ctx->ctx);
     const ConexaoCluster c = s_banco->Conexao();
-    const int r = novo->AbreConexao(0, false, 1, s_banco->Servidor(), s_banco->Nome(), c.usuario, c.senha,
-                                    true, 10, 30);
+    const int r = novo->AbreConexao(0, false, 1, s_banco->Servidor(), s_banco->Nome(), c.usuario, c.senha, true, 10,
+                                    30);
     EXPECT_EQ(r, 1) << "conexão com o banco de teste";
     return novo;
 }

@@ -4,6 +4,7 @@
 // <pasta>/conexao.ini tells the test programs how to connect.
 #include "commercial/RegistroCommercial.h"
 #include "core/base/ContextoSistema.h"
+#include "core/base/DialogosConsole.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/ServidorLocal.h"
 #include "core/telas/RegistroCore.h"
@@ -13,7 +14,6 @@
 #include "sheets/RegistroSheets.h"
 #include "stock/RegistroStock.h"
 #include "testkit/ClusterTeste.h"
-#include "core/base/DialogosConsole.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -53,13 +53,12 @@ QString PastaDoCluster(const QString& pasta)
         return pasta;
     QDir().mkpath(pasta);
     QProcess p;
-    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("postgres"),
-                                        QStringLiteral("--"), QStringLiteral("/usr/bin/test"),
-                                        QStringLiteral("-x"), pasta});
+    p.start(QStringLiteral("runuser"),
+            {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), QStringLiteral("/usr/bin/test"),
+             QStringLiteral("-x"), pasta});
     if (p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
         return pasta;
-    const QByteArray hash =
-        QCryptographicHash::hash(QFile::encodeName(pasta), QCryptographicHash::Sha1).toHex();
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(pasta), QCryptographicHash::Sha1).toHex();
     return QStringLiteral("/tmp/tornavo-teste-%1").arg(QString::fromLatin1(hash.left(12)));
 }
 
@@ -122,7 +121,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
         auto auxiliar = std::make_unique<DBFunc>(&ctx);
         if (principal->AbreConexao(0, false, 1, nomeServidor, nome, servidor.Superusuario(), senha, true, 10, 0) != 1
             || auxiliar->AbreConexao(0, false, 1, nomeServidor, nome + aux, servidor.Superusuario(), senha, true, 10, 0)
-                   != 1)
+                != 1)
             return Falha(QStringLiteral("Não foi possível abrir o banco modelo %1.").arg(nome));
         ctx.TimeOutComando = 0;
         BancoDados banco(ctx);
@@ -145,26 +144,27 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
                 r = Falha(QStringLiteral("Não foi possível criar o banco modelo %1.").arg(nome));
     }
     if (r == 0)
-        r = roda(estrutura, [](BancoDados& b) { b.AtualizaEstrutura(); },
-                 QStringLiteral("A atualização do banco modelo"));
+        r = roda(
+            estrutura, [](BancoDados& b) { b.AtualizaEstrutura(); }, QStringLiteral("A atualização do banco modelo"));
     DBFunc adm(&ctx);
     if (r == 0
         && adm.AbreConexao(0, false, 1, nomeServidor, QStringLiteral("postgres"), servidor.Superusuario(), senha, true,
                            10, 0)
-               != 1)
+            != 1)
         r = Falha(QStringLiteral("Não foi possível abrir o banco postgres do cluster."));
     for (const QString& a : QStringList{QString(), aux})
         if (r == 0
-            && !adm.ExecutaComando(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(modelo + a, estrutura + a),
-                                   true))
+            && !adm.ExecutaComando(
+                QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(modelo + a, estrutura + a), true))
             r = Falha(QStringLiteral("Não foi possível copiar o banco modelo."));
     if (r == 0)
-        r = roda(modelo,
-                 [](BancoDados& b) {
-                     b.AtualizaChaves();
-                     b.AtualizaMenus();
-                 },
-                 QStringLiteral("O script de chaves do banco modelo"));
+        r = roda(
+            modelo,
+            [](BancoDados& b) {
+                b.AtualizaChaves();
+                b.AtualizaMenus();
+            },
+            QStringLiteral("O script de chaves do banco modelo"));
     if (r == 0)
         for (const QString& nome : QStringList{estrutura, estrutura + aux, modelo, modelo + aux})
             adm.ExecutaComando(QStringLiteral("ALTER DATABASE \"%1\" WITH IS_TEMPLATE true").arg(nome), true);
@@ -198,8 +198,7 @@ int Inicia(const QString& pasta)
     const QString arquivo = ArquivoConexao(pasta);
     {
         QFile novo(arquivo);
-        if (!novo.open(QIODevice::WriteOnly | QIODevice::Truncate,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (!novo.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return Falha(QStringLiteral("Não foi possível criar %1.").arg(arquivo));
     }
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -237,8 +236,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 ||
-        (args.at(1) != QLatin1String("inicia") && args.at(1) != QLatin1String("para")))
+    if (args.size() != 3 || (args.at(1) != QLatin1String("inicia") && args.at(1) != QLatin1String("para")))
         return Falha(QStringLiteral("Uso: ferramenta_cluster inicia|para <pasta>"));
     const QString pasta = QDir::cleanPath(QDir(args.at(2)).absolutePath());
     return args.at(1) == QLatin1String("inicia") ? Inicia(pasta) : Para(pasta);

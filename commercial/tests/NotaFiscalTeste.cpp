@@ -68,7 +68,8 @@ QVariant NotaFiscalTeste::Insere(const QString& tabela, const QVariantMap& campo
     QStringList marcas;
     for (int i = 0; i < campos.size(); ++i)
         marcas << QStringLiteral("?");
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, campos.keys().join(", "), marcas.join(", "));
+    QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, campos.keys().join(", "), marcas.join(", "));
     if (!retorno.isEmpty())
         sql += QStringLiteral(" RETURNING ") + retorno;
     QSqlQuery q(db->VariavelADODBConnection());
@@ -85,8 +86,8 @@ QVariant NotaFiscalTeste::Insere(const QString& tabela, const QVariantMap& campo
 void NotaFiscalTeste::NotaEmDigitacao(double nrFat, const QVariantMap& campos)
 {
     Insere("cadfat", {{"nrfat", nrFat}, {"impresso", 0}});
-    QVariantMap c{{"nrnotaf", nrFat}, {"tiponf", "S"}, {"serie", "1"}, {"idempresa", 1}, {"codcli", "10"},
-                  {"codnat", QString::number(kNaturezaSemEstoque)}};
+    QVariantMap c{{"nrnotaf", nrFat}, {"tiponf", "S"},  {"serie", "1"},
+                  {"idempresa", 1},   {"codcli", "10"}, {"codnat", QString::number(kNaturezaSemEstoque)}};
     for (auto it = campos.begin(); it != campos.end(); ++it)
         c[it.key()] = it.value();
     Insere("cadnotdadt", c);
@@ -95,9 +96,10 @@ void NotaFiscalTeste::NotaEmDigitacao(double nrFat, const QVariantMap& campos)
 int NotaFiscalTeste::LinhaEmDigitacao(double nrFat, const QVariantMap& campos)
 {
     const int linha = Insere("cadpedfat", {{"nrfat", nrFat}, {"sit", 0}}, "auto").toInt();
-    const int item = Valor(QStringLiteral("SELECT count(*) + 1 FROM cadnotitemt WHERE nrnotaf = %1").arg(nrFat)).toInt();
-    QVariantMap c{{"nrnotaf", nrFat}, {"item", item}, {"codpro", "P1"}, {"quantida", 1}, {"prunit", 10},
-                  {"tiponf", "X"}, {"pedfatauto", linha}};
+    const int item =
+        Valor(QStringLiteral("SELECT count(*) + 1 FROM cadnotitemt WHERE nrnotaf = %1").arg(nrFat)).toInt();
+    QVariantMap c{{"nrnotaf", nrFat}, {"item", item},  {"codpro", "P1"},     {"quantida", 1},
+                  {"prunit", 10},     {"tiponf", "X"}, {"pedfatauto", linha}};
     for (auto it = campos.begin(); it != campos.end(); ++it)
         c[it.key()] = it.value();
     Insere("cadnotitemt", c);

@@ -22,7 +22,8 @@ protected:
     // the order they are added.
     int LinhaEmDigitacao(double nrFat, const QVariantMap& campos);
     // CONFIRMA_NF on the given connection (the suite's when null).
-    int Confirma(double nrFat, double numero, const QString& usuario = QStringLiteral("ANA"), DBFunc* conexao = nullptr);
+    int Confirma(double nrFat, double numero, const QString& usuario = QStringLiteral("ANA"),
+                 DBFunc* conexao = nullptr);
     // The issued header of invoice number numero.
     int Cabecalho(double numero);
 

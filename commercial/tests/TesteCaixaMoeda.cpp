@@ -52,11 +52,12 @@ TEST_F(CaixaMoedaTeste, LancamentoNoPeriodoFechadoVaiParaHoje)
     Sql("UPDATE cadpar SET dtfechamento_finc = '2024-03-31 15:00'");
     Sql("INSERT INTO cadmovcax (dtvcto, valor, descricao) VALUES ('2024-03-31', 1, 'Fechado'), "
         "('2024-03-10', 2, NULL), ('2024-03-31 10:00', 3, 'Depois da meia-noite'), ('2024-04-02', 4, 'Aberto')");
-    EXPECT_EQ(Movimentos(),
-              QString::fromUtf8("1:%1:1:(Registro lançado com data inferior ao ult. fechamento, data alterada para atual. "
-                                "(Dt. Reg. Lançada: 31/03/2024) ) - Fechado | 2:%1:2:nulo | "
-                                "3:2024-03-31:3:Depois da meia-noite | 4:2024-04-02:4:Aberto")
-                  .arg(Hoje()));
+    EXPECT_EQ(
+        Movimentos(),
+        QString::fromUtf8("1:%1:1:(Registro lançado com data inferior ao ult. fechamento, data alterada para atual. "
+                          "(Dt. Reg. Lançada: 31/03/2024) ) - Fechado | 2:%1:2:nulo | "
+                          "3:2024-03-31:3:Depois da meia-noite | 4:2024-04-02:4:Aberto")
+            .arg(Hoje()));
 }
 
 TEST_F(CaixaMoedaTeste, ExclusaoNoPeriodoFechadoVoltaComNovasChavesEAlteracaoDeDataVolta)
@@ -98,12 +99,13 @@ TEST_F(CaixaMoedaTeste, ReavaliaContasEProdutosEmMoeda)
               "1:543.21 2:7 3:7");
     EXPECT_EQ(Valor("SELECT valor FROM cadconapa").toDouble(), 10.86);
     EXPECT_EQ(Valor("SELECT avista || '/' || precus FROM cadpro WHERE codigo = 'M1'").toString(), "10/10.8642");
-    EXPECT_EQ(Valor("SELECT string_agg(a.tela || ':' || a.ref || ':' || d.campo || ':' || d.valant || '>' || d.valpos "
-                    "|| ':' || d.msg, ' | ' ORDER BY d.codalt) FROM cadalt a JOIN cadaltdad d ON d.codalt = a.codigo")
-                  .toString(),
-              QString::fromUtf8("FrmModificarApagar:5:valor:1>10.86:Alterado via trigger Cad. Moeda - Cotação: 5.4321 | "
-                                "FrmModificarReceber:1:valor:100>543.21:Alterado via trigger Cad. Moeda - Cotação: 5.4321 | "
-                                "FrmCadPro:M1:Precus:1>10.8642:Alterado via trigger Cad. Moeda - Cotação: 5.4321"));
+    EXPECT_EQ(
+        Valor("SELECT string_agg(a.tela || ':' || a.ref || ':' || d.campo || ':' || d.valant || '>' || d.valpos "
+              "|| ':' || d.msg, ' | ' ORDER BY d.codalt) FROM cadalt a JOIN cadaltdad d ON d.codalt = a.codigo")
+            .toString(),
+        QString::fromUtf8("FrmModificarApagar:5:valor:1>10.86:Alterado via trigger Cad. Moeda - Cotação: 5.4321 | "
+                          "FrmModificarReceber:1:valor:100>543.21:Alterado via trigger Cad. Moeda - Cotação: 5.4321 | "
+                          "FrmCadPro:M1:Precus:1>10.8642:Alterado via trigger Cad. Moeda - Cotação: 5.4321"));
     // a second change logs a header per open item, and a detail only where a value changed
     Sql("UPDATE cadmoeda SET cotacao = cotacao");
     EXPECT_EQ(Valor("SELECT count(*) || '/' || (SELECT count(*) FROM cadaltdad) FROM cadalt").toString(), "5/3");
@@ -114,13 +116,15 @@ TEST_F(CaixaMoedaTeste, DuasCotacoesAoMesmoTempoTerminam)
     Sql("UPDATE cadpar SET atuavlrfincotacao = 1, atuavlrcadprocotacao = 1");
     Sql("INSERT INTO cadconrec (auto, valor, pago, vlrmoeda, tipomoeda, cliente) "
         "SELECT g, 1, 0, g, 'USD', 10 FROM generate_series(1, 50) g");
-    Sql("INSERT INTO cadconapa (auto, valor, pago, vlrmoeda, tipomoeda) SELECT g, 1, 0, g, 'EUR' FROM generate_series(1, 50) g");
+    Sql("INSERT INTO cadconapa (auto, valor, pago, vlrmoeda, tipomoeda) SELECT g, 1, 0, g, 'EUR' FROM "
+        "generate_series(1, 50) g");
     Sql("INSERT INTO cadmoeda (tipo, data, cotacao) VALUES ('USD', '2024-03-01', 2), ('EUR', '2024-03-01', 3)");
     db->BenginTrans();
     ASSERT_TRUE(db->ExecutaComando("INSERT INTO cadmoeda (tipo, data, cotacao) VALUES ('USD', '2024-03-02', 4)"));
     Concorrente outro([this] {
         auto d = AbreOutro();
-        return QVariant(d->ExecutaComando("INSERT INTO cadmoeda (tipo, data, cotacao) VALUES ('EUR', '2024-03-02', 5)"));
+        return QVariant(
+            d->ExecutaComando("INSERT INTO cadmoeda (tipo, data, cotacao) VALUES ('EUR', '2024-03-02', 5)"));
     });
     EsperaTravar(*db, outro);
     EXPECT_FALSE(outro.Pronto());

@@ -1,8 +1,8 @@
 // Invoice cancellation and billing-document removal on the server.
 #include "NotaFiscalTeste.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/Concorrente.h"
 
 #include <QSqlError>
@@ -52,25 +52,27 @@ protected:
     // What the confirmation booked on the sources and the cancellation takes back.
     QString Fontes()
     {
-        return Valor("SELECT concat_ws(' | ', "
-                     "(SELECT string_agg(auto || ':' || coalesce(quantfat, 0)::float8, ' ' ORDER BY auto) FROM cadnfei), "
-                     "(SELECT string_agg(fat::text, ' ') FROM cadnfe), "
-                     "(SELECT string_agg(auto || ':' || coalesce(quantfat, 0)::float8, ' ' ORDER BY auto) FROM cadcom), "
-                     "(SELECT string_agg(recebeu::text, ' ') FROM cadpedcom), "
-                     "(SELECT string_agg(coalesce(qtdfat, 0)::float8::text, ' ') FROM cadsolicservitem), "
-                     "(SELECT string_agg(fat::text, ' ') FROM cadsolicserv), "
-                     "(SELECT string_agg(id || ':' || coalesce(qtdfat, 0)::float8, ' ' ORDER BY id) FROM cadasstecpro), "
-                     "(SELECT string_agg(auto || ':' || coalesce(qtdfat, 0)::float8, ' ' ORDER BY auto) FROM cadpedsev), "
-                     "(SELECT string_agg(auto || ':' || coalesce(quantfat, 0)::float8 || '/' || fat, ' ' ORDER BY auto) "
-                     "FROM cadpedven), "
-                     "(SELECT count(*) || ' movimentos' FROM cadmovest))")
+        return Valor(
+                   "SELECT concat_ws(' | ', "
+                   "(SELECT string_agg(auto || ':' || coalesce(quantfat, 0)::float8, ' ' ORDER BY auto) FROM cadnfei), "
+                   "(SELECT string_agg(fat::text, ' ') FROM cadnfe), "
+                   "(SELECT string_agg(auto || ':' || coalesce(quantfat, 0)::float8, ' ' ORDER BY auto) FROM cadcom), "
+                   "(SELECT string_agg(recebeu::text, ' ') FROM cadpedcom), "
+                   "(SELECT string_agg(coalesce(qtdfat, 0)::float8::text, ' ') FROM cadsolicservitem), "
+                   "(SELECT string_agg(fat::text, ' ') FROM cadsolicserv), "
+                   "(SELECT string_agg(id || ':' || coalesce(qtdfat, 0)::float8, ' ' ORDER BY id) FROM cadasstecpro), "
+                   "(SELECT string_agg(auto || ':' || coalesce(qtdfat, 0)::float8, ' ' ORDER BY auto) FROM cadpedsev), "
+                   "(SELECT string_agg(auto || ':' || coalesce(quantfat, 0)::float8 || '/' || fat, ' ' ORDER BY auto) "
+                   "FROM cadpedven), "
+                   "(SELECT count(*) || ' movimentos' FROM cadmovest))")
             .toString();
     }
     // One line of each kind that the cancellation takes back.
     int NotaComTodosOsTipos(double nrFat, double numero)
     {
         NotaEmDigitacao(nrFat, {{"codnat", QString::number(kNaturezaComEstoque)}});
-        LinhaEmDigitacao(nrFat, {{"tiponf", "C"}, {"pedvenauto", 11}, {"quantida", 2}, {"codlocest", 3}, {"codlocest2", 4}});
+        LinhaEmDigitacao(nrFat,
+                         {{"tiponf", "C"}, {"pedvenauto", 11}, {"quantida", 2}, {"codlocest", 3}, {"codlocest2", 4}});
         LinhaEmDigitacao(nrFat, {{"tiponf", "PEDCOM"}, {"autocadpedcom", 31}, {"quantida", 2}});
         LinhaEmDigitacao(nrFat, {{"tiponf", "SS"}, {"autosolicserv", 41}, {"quantida", 2}});
         LinhaEmDigitacao(nrFat, {{"tiponf", "OUT"}, {"autoosout", 61}, {"quantida", 1}});
@@ -80,7 +82,8 @@ protected:
         Sql(QStringLiteral("INSERT INTO cadkitven (nrmov, tipo, produto, quant) VALUES (%1, 'ANA', 'K1', 2)").arg(bp));
         const int bm = LinhaEmDigitacao(nrFat, {{"tiponf", "M"}, {"quantida", 2}});
         Sql(QStringLiteral("INSERT INTO cadagruitemnf (tipo, auto, tiponf_item, autopedven, qtd) VALUES "
-                           "('CADPEDFAT', %1, 'P', 92, 2)").arg(bm));
+                           "('CADPEDFAT', %1, 'P', 92, 2)")
+                .arg(bm));
         const int h = Confirma(nrFat, numero);
         EXPECT_GT(h, 0) << qPrintable(Valor("SELECT string_agg(errormessage, ';') FROM tb_erro").toString());
         return h;
@@ -93,22 +96,33 @@ TEST_F(CancelaNFTeste, CancelarDevolveOQueAConfirmacaoLancou)
     const QString antes = Fontes();
     const int h = NotaComTodosOsTipos(100, 1000);
     ASSERT_NE(Fontes(), antes);
-    Sql("INSERT INTO cadconrec (nrped, serie, idempresa) VALUES (1000, '1', 1), (1000, '1', 2), (1000, '2', 1), (999, '1', 1)");
+    Sql("INSERT INTO cadconrec (nrped, serie, idempresa) VALUES (1000, '1', 1), (1000, '1', 2), (1000, '2', 1), (999, "
+        "'1', 1)");
     Sql(QStringLiteral("INSERT INTO cadsoliccannf (autonotdad, cancelada) VALUES (%1, 0)").arg(h));
     Sql(QStringLiteral("INSERT INTO cadpedvenconf (idcadnotdad, idcadfat, idcadpedfat) VALUES (%1, 100, 5)").arg(h));
     ASSERT_EQ(Cancela(h), 1) << qPrintable(Valor("SELECT string_agg(errormessage, ';') FROM tb_erro").toString());
     EXPECT_EQ(Fontes(), antes);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT cancelada || '/' || usucanc || '/' || (dtcanc > localtimestamp - interval '1 minute') "
-                                   "FROM cadnotdad WHERE auto = %1").arg(h)).toString(), "1/ANA/true");
+    EXPECT_EQ(Valor(QStringLiteral(
+                        "SELECT cancelada || '/' || usucanc || '/' || (dtcanc > localtimestamp - interval '1 minute') "
+                        "FROM cadnotdad WHERE auto = %1")
+                        .arg(h))
+                  .toString(),
+              "1/ANA/true");
     EXPECT_EQ(Valor("SELECT cancelada FROM cadsoliccannf").toInt(), 1);
-    EXPECT_EQ(Valor("SELECT string_agg(nrped || '/' || serie || '/' || idempresa, ' ' ORDER BY nrped, serie, idempresa) "
-                    "FROM cadconrec").toString(), "999/1/1 1000/1/2 1000/2/1");
-    EXPECT_EQ(Valor("SELECT coalesce(idcadnotdad, 0) + coalesce(idcadfat, 0) + coalesce(idcadpedfat, 0) FROM cadpedvenconf")
-                  .toInt(), 0);
+    EXPECT_EQ(
+        Valor("SELECT string_agg(nrped || '/' || serie || '/' || idempresa, ' ' ORDER BY nrped, serie, idempresa) "
+              "FROM cadconrec")
+            .toString(),
+        "999/1/1 1000/1/2 1000/2/1");
+    EXPECT_EQ(
+        Valor("SELECT coalesce(idcadnotdad, 0) + coalesce(idcadfat, 0) + coalesce(idcadpedfat, 0) FROM cadpedvenconf")
+            .toInt(),
+        0);
     // cancelled once: the second call is refused and takes nothing back again
     Sql("DELETE FROM tb_erro");
     EXPECT_EQ(Cancela(h), 0);
-    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(), QString::fromUtf8("Nota fiscal 1000 já cancelada."));
+    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(),
+              QString::fromUtf8("Nota fiscal 1000 já cancelada."));
     EXPECT_EQ(Fontes(), antes);
 }
 
@@ -122,14 +136,19 @@ TEST_F(CancelaNFTeste, EstornoDevolveAsQuantidadesSemApagarMovimentos)
     EXPECT_EQ(Valor("SELECT count(*) FROM cadmovest").toString(), movimentos);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadconrec").toInt(), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT cancelada FROM cadnotdad WHERE auto = %1").arg(h)).toInt(), 0);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(tiponf, ' ' ORDER BY auto) FROM cadnotitem WHERE autocadnotdad = %1").arg(h))
-                  .toString(),
-              "C-ESTORNO PEDCOM-ESTORNO SS-ESTORNO OUT-ESTORNO S-ESTORNO OS3-ESTORNO P-ESTORNO M-ESTORNO");
-    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || quantfat::float8 || '/' || fat, ' ' ORDER BY auto) FROM cadpedven")
-                  .toString(), "91:0/0 92:0/0");
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT string_agg(tiponf, ' ' ORDER BY auto) FROM cadnotitem WHERE autocadnotdad = %1")
+                  .arg(h))
+            .toString(),
+        "C-ESTORNO PEDCOM-ESTORNO SS-ESTORNO OUT-ESTORNO S-ESTORNO OS3-ESTORNO P-ESTORNO M-ESTORNO");
+    EXPECT_EQ(
+        Valor("SELECT string_agg(auto || ':' || quantfat::float8 || '/' || fat, ' ' ORDER BY auto) FROM cadpedven")
+            .toString(),
+        "91:0/0 92:0/0");
     Sql("DELETE FROM tb_erro");
     EXPECT_EQ(Cancela(h, "S"), 0);
-    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(), QString::fromUtf8("Nota fiscal 1100 já estornada."));
+    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(),
+              QString::fromUtf8("Nota fiscal 1100 já estornada."));
 }
 
 // The installation code: NULL and 2 leave "P" lines and checking records alone, 0 and 21 do not;
@@ -152,15 +171,17 @@ TEST_F(CancelaNFTeste, CodigoDeInstalacaoESegundaNotaParcial)
         LinhaEmDigitacao(nrFat, {{"tiponf", "P"}, {"pedvenauto", 91}, {"quantida", 6}});
         const int bm = LinhaEmDigitacao(nrFat, {{"tiponf", "M"}, {"quantida", 2}});
         Sql(QStringLiteral("INSERT INTO cadagruitemnf (tipo, auto, tiponf_item, autopedven, qtd) VALUES "
-                           "('CADPEDFAT', %1, 'P', 92, 2)").arg(bm));
+                           "('CADPEDFAT', %1, 'P', 92, 2)")
+                .arg(bm));
         const int segunda = Confirma(nrFat, nrFat * 10);
         ASSERT_GT(primeira, 0);
         ASSERT_GT(segunda, 0);
         Sql(QStringLiteral("INSERT INTO cadpedvenconf (idcadnotdad) VALUES (%1)").arg(segunda));
         ASSERT_EQ(Cancela(segunda), 1);
-        EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || quantfat::float8 || '/' || fat, ' ' ORDER BY auto) FROM cadpedven")
-                      .toString(),
-                  c.recalcula ? "91:4/0 92:0/0" : "91:10/1 92:0/0")
+        EXPECT_EQ(
+            Valor("SELECT string_agg(auto || ':' || quantfat::float8 || '/' || fat, ' ' ORDER BY auto) FROM cadpedven")
+                .toString(),
+            c.recalcula ? "91:4/0 92:0/0" : "91:10/1 92:0/0")
             << c.codigo.toString().toStdString();
         EXPECT_EQ(Valor("SELECT count(idcadnotdad) FROM cadpedvenconf").toInt(), c.recalcula ? 0 : 1);
     }
@@ -179,25 +200,34 @@ TEST_F(CancelaNFTeste, NotaRecebidaNaoFicaNegativaESemSerieNaoApagaReceber)
     EXPECT_EQ(Valor("SELECT count(*) FROM cadconrec").toInt(), 1);
     Sql("DELETE FROM tb_erro");
     EXPECT_EQ(Cancela(987654), 0);
-    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(), QString::fromUtf8("Nota fiscal (registro 987654) não encontrada."));
+    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(),
+              QString::fromUtf8("Nota fiscal (registro 987654) não encontrada."));
 }
 
 TEST_F(CancelaNFTeste, RemocaoDoFaturamento)
 {
     Sql("INSERT INTO cadfat (nrfat, impresso) VALUES (140, 0), (141, 0)");
-    Sql("INSERT INTO cadpedfat (auto, nrfat, sit) OVERRIDING SYSTEM VALUE VALUES (501, 140, 0), (502, 140, 0), (503, 141, 0)");
+    Sql("INSERT INTO cadpedfat (auto, nrfat, sit) OVERRIDING SYSTEM VALUE VALUES (501, 140, 0), (502, 140, 0), (503, "
+        "141, 0)");
     Sql("INSERT INTO cadagruitemnf (tipo, auto) VALUES ('CADPEDFAT', 501), ('CADPEDFAT', 503), ('CADNOTITEM', 502)");
     Sql("INSERT INTO cadpedvenconf (idcadfat, idcadnotdad) VALUES (140, 7), (141, 8)");
     Sql("INSERT INTO cadconrec (nrped, autocadfatadiantamento) VALUES (1, 140), (2, 141)");
     EXPECT_EQ(Valor("SELECT sp_exclui_nf_cadfat_cadpedfat(140)").toInt(), 1);
-    EXPECT_EQ(Valor("SELECT string_agg(nrfat || ':' || excluido, ' ' ORDER BY nrfat) FROM cadfat").toString(), "140:1 141:0");
-    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || sit, ' ' ORDER BY auto) FROM cadpedfat").toString(), "501:1 502:1 503:0");
+    EXPECT_EQ(Valor("SELECT string_agg(nrfat || ':' || excluido, ' ' ORDER BY nrfat) FROM cadfat").toString(),
+              "140:1 141:0");
+    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || sit, ' ' ORDER BY auto) FROM cadpedfat").toString(),
+              "501:1 502:1 503:0");
     EXPECT_EQ(Valor("SELECT string_agg(tipo || ':' || auto, ' ' ORDER BY auto) FROM cadagruitemnf").toString(),
               "CADNOTITEM:502 CADPEDFAT:503");
     EXPECT_EQ(Valor("SELECT string_agg(coalesce(idcadfat::text, '-') || '/' || coalesce(idcadnotdad::text, '-'), ' ' "
-                    "ORDER BY idcadnotdad NULLS FIRST) FROM cadpedvenconf").toString(), "-/- 141/8");
-    EXPECT_EQ(Valor("SELECT string_agg(nrped || ':' || coalesce(autocadfatadiantamento::text, '-'), ' ' ORDER BY nrped) "
-                    "FROM cadconrec").toString(), "1:- 2:141");
+                    "ORDER BY idcadnotdad NULLS FIRST) FROM cadpedvenconf")
+                  .toString(),
+              "-/- 141/8");
+    EXPECT_EQ(
+        Valor("SELECT string_agg(nrped || ':' || coalesce(autocadfatadiantamento::text, '-'), ' ' ORDER BY nrped) "
+              "FROM cadconrec")
+            .toString(),
+        "1:- 2:141");
 }
 
 TEST_F(CancelaNFTeste, ErroAoApagarMovimentoNaoDeixaNada)
@@ -208,7 +238,8 @@ TEST_F(CancelaNFTeste, ErroAoApagarMovimentoNaoDeixaNada)
     Sql("CREATE FUNCTION recusa_exclusao() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
         "IF OLD.autoped = (SELECT max(auto) FROM cadnotitem WHERE tiponf = 'PEDCOM') OR OLD.tipomov = 'KT' THEN "
         "RAISE EXCEPTION 'exclusão recusada' USING ERRCODE = '23514'; END IF; RETURN OLD; END $$");
-    Sql("CREATE TRIGGER trg_recusa_exclusao BEFORE DELETE ON cadmovest FOR EACH ROW EXECUTE FUNCTION recusa_exclusao()");
+    Sql("CREATE TRIGGER trg_recusa_exclusao BEFORE DELETE ON cadmovest FOR EACH ROW EXECUTE FUNCTION "
+        "recusa_exclusao()");
     EXPECT_EQ(Cancela(h), 0);
     EXPECT_EQ(Fontes(), depois);
     EXPECT_EQ(Valor(QStringLiteral("SELECT cancelada FROM cadnotdad WHERE auto = %1").arg(h)).toInt(), 0);
@@ -249,10 +280,12 @@ TEST_F(CancelaNFTeste, ReversaoDaProducao)
     Sql("INSERT INTO cadpos (auto, nrserv, pai, quant, concluido) OVERRIDING SYSTEM VALUE VALUES "
         "(600, 500, 0, 5, 1), (602, 501, 0, 2, 1)");
     Sql("INSERT INTO cadseq (auto, posicao, posto, sequencia, concluido) OVERRIDING SYSTEM VALUE VALUES "
-        "(700, 600, 'EXPED', 10, 1), (701, 600, 'EXPED', 20, 1), (702, 600, 'CORTE', 30, 1), (703, 602, 'CORTE', 10, 1)");
+        "(700, 600, 'EXPED', 10, 1), (701, 600, 'EXPED', 20, 1), (702, 600, 'CORTE', 30, 1), (703, 602, 'CORTE', 10, "
+        "1)");
     Sql("INSERT INTO cadexe (auto, programa, posto, executando) OVERRIDING SYSTEM VALUE VALUES "
         "(800, 701, 'EXPED', 0), (801, 701, 'EXPED', 0)");
-    Sql("INSERT INTO cadpeditem (auto, nrped, nrserv, quant, qtdlib, qtdos, qtdfat, situacao) OVERRIDING SYSTEM VALUE VALUES "
+    Sql("INSERT INTO cadpeditem (auto, nrped, nrserv, quant, qtdlib, qtdos, qtdfat, situacao) OVERRIDING SYSTEM VALUE "
+        "VALUES "
         "(900, 1, 500, 5, 5, 0, 0, 0), (901, 1, 501, 2, 2, 0, 0, 0)");
     NotaEmDigitacao(170);
     LinhaEmDigitacao(170, {{"tiponf", "SP"}, {"nrord", "900"}, {"quantida", 5}});
@@ -264,20 +297,28 @@ TEST_F(CancelaNFTeste, ReversaoDaProducao)
     Sql("UPDATE cadpeditem SET qtdlib = 2 WHERE auto = 901");
     ASSERT_EQ(Cancela(h), 1) << qPrintable(Valor("SELECT string_agg(errormessage, ';') FROM tb_erro").toString());
     EXPECT_EQ(Valor("SELECT string_agg(nf || ':' || autopeditem, ' ') FROM cadfattez").toString(), "1800:901");
-    EXPECT_EQ(Valor("SELECT string_agg(nrserv || ':' || lbfat || '/' || situacao || '/' || quantfat || '/' || qrlfat, ' ' "
-                    "ORDER BY nrserv) FROM cados").toString(),
-              "500:1/1/5/0 501:0/3/0/1");
-    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || concluido, ' ' ORDER BY auto) FROM cadpos").toString(), "600:0 602:1");
-    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || concluido || '/' || coalesce(apont2, '-'), ' ' ORDER BY auto) FROM cadseq")
+    EXPECT_EQ(
+        Valor("SELECT string_agg(nrserv || ':' || lbfat || '/' || situacao || '/' || quantfat || '/' || qrlfat, ' ' "
+              "ORDER BY nrserv) FROM cados")
+            .toString(),
+        "500:1/1/5/0 501:0/3/0/1");
+    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || concluido, ' ' ORDER BY auto) FROM cadpos").toString(),
+              "600:0 602:1");
+    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || concluido || '/' || coalesce(apont2, '-'), ' ' ORDER BY auto) "
+                    "FROM cadseq")
                   .toString(),
               "700:1/- 701:0/O 702:1/- 703:1/-");
-    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || executando, ' ' ORDER BY auto) FROM cadexe").toString(), "800:0 801:1");
+    EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || executando, ' ' ORDER BY auto) FROM cadexe").toString(),
+              "800:0 801:1");
     // the whole position's quantity: kind 0
-    EXPECT_EQ(Valor("SELECT string_agg(tipo || '/' || autoexe || '/' || autoseq || '/' || autopos || '/' || quant, ' ') FROM cadexp")
-                  .toString(), "0/801/701/600/5");
+    EXPECT_EQ(Valor("SELECT string_agg(tipo || '/' || autoexe || '/' || autoseq || '/' || autopos || '/' || quant, ' "
+                    "') FROM cadexp")
+                  .toString(),
+              "0/801/701/600/5");
     // no expedition sequence: only the quantities; QtdLib never above Quant
     EXPECT_EQ(Valor("SELECT string_agg(auto || ':' || qtdlib || '/' || qtdfat || '/' || situacao, ' ' ORDER BY auto) "
-                    "FROM cadpeditem").toString(),
+                    "FROM cadpeditem")
+                  .toString(),
               "900:5/0/0 901:2/1/0");
     EXPECT_EQ(Valor("SELECT situacao FROM cadped").toInt(), 0);
 }

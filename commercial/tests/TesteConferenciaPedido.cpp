@@ -46,11 +46,11 @@ TEST_F(ConferenciaPedidoTeste, ParcialTotalEDesfazer)
     const QStringList antes = Linhas500();
     // partial: the row that counts 0 writes nothing
     EXPECT_EQ(Confere(*db, 0, 7), 1);
-    EXPECT_EQ(Linhas("SELECT autopedven, qtdconf, usuario, volume, peso, obsconf, idconf, codigocaixa,"
-                     " coalesce(lote, '-'), data = date_trunc('day', localtimestamp) FROM cadpedvenconf ORDER BY autopedven"),
-              (QStringList{"1|4|ana|2|3.5|ok|7|CX1|L1|true", "3|6|ana|2|3.5|ok|7|CX1|-|true"}));
-    EXPECT_EQ(Linhas("SELECT auto, qtdconf FROM cadpedven ORDER BY auto"),
-              (QStringList{"1|4", "2|2", "3|6", "4|0"}));
+    EXPECT_EQ(
+        Linhas("SELECT autopedven, qtdconf, usuario, volume, peso, obsconf, idconf, codigocaixa,"
+               " coalesce(lote, '-'), data = date_trunc('day', localtimestamp) FROM cadpedvenconf ORDER BY autopedven"),
+        (QStringList{"1|4|ana|2|3.5|ok|7|CX1|L1|true", "3|6|ana|2|3.5|ok|7|CX1|-|true"}));
+    EXPECT_EQ(Linhas("SELECT auto, qtdconf FROM cadpedven ORDER BY auto"), (QStringList{"1|4", "2|2", "3|6", "4|0"}));
     // total: every row of the user with its Num01
     EXPECT_EQ(Confere(*db, 1, 8), 1);
     EXPECT_EQ(Linhas("SELECT autopedven, qtdconf FROM cadpedvenconf WHERE idconf = 8 ORDER BY autopedven"),
@@ -70,8 +70,7 @@ TEST_F(ConferenciaPedidoTeste, NumeroJaUsadoERecusado)
 {
     EXPECT_EQ(Confere(*db, 0, 7), 1);
     EXPECT_EQ(Confere(*db, 1, 7), 0);
-    EXPECT_EQ(Linhas("SELECT auto, qtdconf FROM cadpedven ORDER BY auto"),
-              (QStringList{"1|4", "2|2", "3|6", "4|0"}));
+    EXPECT_EQ(Linhas("SELECT auto, qtdconf FROM cadpedven ORDER BY auto"), (QStringList{"1|4", "2|2", "3|6", "4|0"}));
     EXPECT_EQ(Conta("cadpedvenconf"), 2);
     EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(), "A conferência número 7 já foi gravada.");
     // inside the client's transaction the refusal goes back to it
@@ -95,19 +94,22 @@ TEST_F(ConferenciaPedidoTeste, ReprogramacaoPeloCnpjDoBanco)
     EXPECT_EQ(Confere(*outro, 0, 9), 1);
     // line 1: 6 of 10, moved 3 days; line 2: 10 of 10, stays; line 3 has no date; the order's date
     // is the latest line date; order 501 is not touched
-    EXPECT_EQ(Linhas500(), (QStringList{"1|6|2024-03-13|2024-03-13", "2|10|2024-03-08|2024-03-13",
-                                        "3|6|-|2024-03-13", "4|0|2024-03-10|2024-03-10"}));
+    EXPECT_EQ(Linhas500(),
+              (QStringList{"1|6|2024-03-13|2024-03-13", "2|10|2024-03-08|2024-03-13", "3|6|-|2024-03-13",
+                           "4|0|2024-03-10|2024-03-10"}));
     // another company's tax number turns it off
     Sql(QString::fromUtf8(kPedido));
     Sql("UPDATE cademp SET empcgc = '22' WHERE codigo = 1");
     EXPECT_EQ(Confere(*outro, 0, 9), 1);
     EXPECT_EQ(Linhas500().at(0), "1|4|2024-03-10|2024-03-10");
-    Sql("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I RESET tornavo.cnpj_reprograma_conferencia', current_database()); END $$");
+    Sql("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I RESET tornavo.cnpj_reprograma_conferencia', "
+        "current_database()); END $$");
 }
 
 TEST_F(ConferenciaPedidoTeste, ExclusaoDoPedido)
 {
-    Sql("INSERT INTO cadkitven (nrmov, tipo, quant) VALUES (1, 'PV', 1), (2, 'PV', 1), (4, 'PV', 1), (1, 'TEMPPROD', 1);"
+    Sql("INSERT INTO cadkitven (nrmov, tipo, quant) VALUES (1, 'PV', 1), (2, 'PV', 1), (4, 'PV', 1), (1, 'TEMPPROD', "
+        "1);"
         "INSERT INTO cadcomissaoven (tipo, autoref, perc) VALUES ('PV', 500, 1), ('PV', 501, 1), ('OR', 500, 1);"
         "INSERT INTO cadneccom (autopedven, idpedcom, recmat, qtd) VALUES"
         " (1, NULL, 0, 1), (2, 77, 0, 2), (3, NULL, 1, 3), (4, NULL, 0, 4), (3, NULL, 0, 5)");

@@ -1,8 +1,8 @@
 // Invoice confirmation on the server: CONFIRMA_NF and Fat_AtualizaPedVen.
 #include "NotaFiscalTeste.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/Concorrente.h"
 
 #include <QSqlError>
@@ -24,6 +24,7 @@ TEST_F(ConfirmaNFTeste, ModeloDaNota)
         const char* formaServico;
         QStringList produtos;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"série da NF-e", 1, "1", 0, "", {"P1"}, "55"},
         {"série da NFC-e, consumidor", 1, "2", 1, "", {"P1"}, "65"},
@@ -36,16 +37,18 @@ TEST_F(ConfirmaNFTeste, ModeloDaNota)
         {"sem empresa: alguma empresa emite", QVariant(), "5", 0, "", {}, "55"},
         {"sem linhas", 2, "3", 0, "", {}, "01"},
     };
+    // clang-format on
     double nrFat = 100;
     for (const auto& c : casos) {
         ++nrFat;
-        NotaEmDigitacao(nrFat, {{"idempresa", c.empresa}, {"serie", c.serie}, {"nfce", c.nfce},
-                                {"tiponfserv", c.formaServico}});
+        NotaEmDigitacao(
+            nrFat, {{"idempresa", c.empresa}, {"serie", c.serie}, {"nfce", c.nfce}, {"tiponfserv", c.formaServico}});
         for (const QString& p : c.produtos)
             LinhaEmDigitacao(nrFat, {{"codpro", p}});
         ASSERT_GT(Confirma(nrFat, nrFat + 1000), 0) << c.nome;
-        EXPECT_EQ(Valor(QStringLiteral("SELECT modulonf FROM cadnotdad WHERE nrnotaf = %1").arg(nrFat + 1000)).toString(),
-                  QLatin1String(c.esperado))
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT modulonf FROM cadnotdad WHERE nrnotaf = %1").arg(nrFat + 1000)).toString(),
+            QLatin1String(c.esperado))
             << c.nome;
     }
 }
@@ -60,15 +63,18 @@ TEST_F(ConfirmaNFTeste, CabecalhoELinhaCopiadosColunaAColuna)
     Sql("INSERT INTO cadpra (codprazo) SELECT g FROM generate_series(3, 400) g");
     Sql("INSERT INTO cadtrans (transcodigo) SELECT g FROM generate_series(3, 400) g");
     Sql("INSERT INTO cadtipopgto (codigo) SELECT g FROM generate_series(3, 400) g");
-    Sql("INSERT INTO cadproemp (codigo, idempresa, custoreal_emp) VALUES ('P2', 1, 8.5) ON CONFLICT (codigo, idempresa) DO UPDATE SET custoreal_emp = EXCLUDED.custoreal_emp");
+    Sql("INSERT INTO cadproemp (codigo, idempresa, custoreal_emp) VALUES ('P2', 1, 8.5) ON CONFLICT (codigo, "
+        "idempresa) DO UPDATE SET custoreal_emp = EXCLUDED.custoreal_emp");
     const QStringList fixas{"nrnotaf", "men2", "men3", "men4", "men5", "pedcli", "idempresa", "tiponf"};
     auto colunas = [&](const QString& origem, const QString& destino) {
         QSqlQuery q(db->VariavelADODBConnection());
-        EXPECT_TRUE(q.exec(QStringLiteral(
-            "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
-            "JOIN pg_attribute b ON b.attrelid = '%2'::regclass AND b.attname = a.attname AND NOT b.attisdropped "
-            "WHERE a.attrelid = '%1'::regclass AND a.attnum > 0 AND NOT a.attisdropped AND a.attidentity = '' "
-            "ORDER BY a.attnum").arg(origem, destino)));
+        EXPECT_TRUE(q.exec(
+            QStringLiteral(
+                "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                "JOIN pg_attribute b ON b.attrelid = '%2'::regclass AND b.attname = a.attname AND NOT b.attisdropped "
+                "WHERE a.attrelid = '%1'::regclass AND a.attnum > 0 AND NOT a.attisdropped AND a.attidentity = '' "
+                "ORDER BY a.attnum")
+                .arg(origem, destino)));
         QList<QPair<QString, QString>> r;
         while (q.next())
             r << qMakePair(q.value(0).toString(), q.value(1).toString());
@@ -109,9 +115,18 @@ TEST_F(ConfirmaNFTeste, CabecalhoELinhaCopiadosColunaAColuna)
     ASSERT_GE(colunasCab.size(), 167);
     valores(colunasCab, cab);
     NotaEmDigitacao(50, cab);
-    QVariantMap lin{{"codpro", "P2"}, {"tiponf", "X"}, {"sittribut", 41.0}, {"pedvenauto", 77.0}, {"nrord", "0"},
-                    {"descricao", "descrição da linha"}, {"cfop", QString::number(kNaturezaSemEstoque)}, {"codlocest", 0}, {"codlocest2", 0}, {"vlrpis", 1.25},
-                    {"vlrcofins", 2.5}, {"autoos3", 0}};
+    QVariantMap lin{{"codpro", "P2"},
+                    {"tiponf", "X"},
+                    {"sittribut", 41.0},
+                    {"pedvenauto", 77.0},
+                    {"nrord", "0"},
+                    {"descricao", "descrição da linha"},
+                    {"cfop", QString::number(kNaturezaSemEstoque)},
+                    {"codlocest", 0},
+                    {"codlocest2", 0},
+                    {"vlrpis", 1.25},
+                    {"vlrcofins", 2.5},
+                    {"autoos3", 0}};
     const auto colunasLin = colunas("cadnotitemt", "cadnotitem");
     ASSERT_GE(colunasLin.size(), 112);
     valores(colunasLin, lin);
@@ -124,9 +139,10 @@ TEST_F(ConfirmaNFTeste, CabecalhoELinhaCopiadosColunaAColuna)
 
     // the header: every column of both tables except those the confirmation sets itself
     // columns of both tables that the confirmation sets itself, or leaves to their defaults
-    const QStringList proprias{"auto", "nrnotaf", "men2", "men3", "men4", "men5", "modulonf", "totpis", "totcofins",
-                               "vlrsepnotitem", "pedcli", "cancelada", "codredes", "codrep", "descto", "vlrdupl",
-                               "despacho", "notaes", "idnsu", "nrnotaretinss"};
+    const QStringList proprias{"auto",    "nrnotaf",   "men2",     "men3",      "men4",
+                               "men5",    "modulonf",  "totpis",   "totcofins", "vlrsepnotitem",
+                               "pedcli",  "cancelada", "codredes", "codrep",    "descto",
+                               "vlrdupl", "despacho",  "notaes",   "idnsu",     "nrnotaretinss"};
     QStringList diferentes;
     int comparadas = 0;
     for (const auto& [nome, tipo] : colunasCab) {
@@ -134,14 +150,20 @@ TEST_F(ConfirmaNFTeste, CabecalhoELinhaCopiadosColunaAColuna)
             continue;
         ++comparadas;
         if (!Valor(QStringLiteral("SELECT d.%1::text IS NOT DISTINCT FROM t.%1::text FROM cadnotdad d, cadnotdadt t "
-                                  "WHERE d.auto = %2 AND t.nrnotaf = 50").arg(nome).arg(h)).toBool())
+                                  "WHERE d.auto = %2 AND t.nrnotaf = 50")
+                       .arg(nome)
+                       .arg(h))
+                 .toBool())
             diferentes << nome;
     }
     EXPECT_TRUE(diferentes.isEmpty()) << qPrintable(diferentes.join(", "));
     EXPECT_EQ(comparadas, 167);
     QSqlQuery q(db->VariavelADODBConnection());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT nrnotaf, men2, men3, men4, men5, pedcli, vlrsepnotitem, totpis, totcofins, "
-                                      "cancelada FROM cadnotdad WHERE auto = %1").arg(h)) && q.next());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT nrnotaf, men2, men3, men4, men5, pedcli, vlrsepnotitem, totpis, totcofins, "
+                              "cancelada FROM cadnotdad WHERE auto = %1")
+                   .arg(h))
+        && q.next());
     EXPECT_EQ(q.value(0).toDouble(), 9001);
     EXPECT_EQ(q.value(1).toString(), "m4");
     EXPECT_EQ(q.value(2).toString(), "m2");
@@ -154,10 +176,11 @@ TEST_F(ConfirmaNFTeste, CabecalhoELinhaCopiadosColunaAColuna)
     EXPECT_EQ(q.value(9).toInt(), 0);
 
     // the line
-    const QStringList propriasLin{"auto", "nrnotaf", "idempresa", "precusto", "autocadnotdad", "pedfatauto", "totitem",
-                                  "codcli", "seriedev", "datadev", "nrdev", "adibaseicmsitem", "adivlricmsitem",
-                                  "aditotipi", "adibaseipiitem", "adibasereditem", "adivlrreditem", "adibasestitem",
-                                  "adivlrstitem"};
+    const QStringList propriasLin{"auto",           "nrnotaf",       "idempresa",      "precusto",
+                                  "autocadnotdad",  "pedfatauto",    "totitem",        "codcli",
+                                  "seriedev",       "datadev",       "nrdev",          "adibaseicmsitem",
+                                  "adivlricmsitem", "aditotipi",     "adibaseipiitem", "adibasereditem",
+                                  "adivlrreditem",  "adibasestitem", "adivlrstitem"};
     diferentes.clear();
     comparadas = 0;
     for (const auto& [nome, tipo] : colunasLin) {
@@ -165,13 +188,19 @@ TEST_F(ConfirmaNFTeste, CabecalhoELinhaCopiadosColunaAColuna)
             continue;
         ++comparadas;
         if (!Valor(QStringLiteral("SELECT i.%1::text IS NOT DISTINCT FROM t.%1::text FROM cadnotitem i, cadnotitemt t "
-                                  "WHERE i.autocadnotdad = %2 AND t.nrnotaf = 50").arg(nome).arg(h)).toBool())
+                                  "WHERE i.autocadnotdad = %2 AND t.nrnotaf = 50")
+                       .arg(nome)
+                       .arg(h))
+                 .toBool())
             diferentes << nome;
     }
     EXPECT_TRUE(diferentes.isEmpty()) << qPrintable(diferentes.join(", "));
     EXPECT_EQ(comparadas, 112);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT nrnotaf, descri, idempresa, precusto, preavista, custorealpro, sittribut, "
-                                      "pedvenauto FROM cadnotitem WHERE autocadnotdad = %1").arg(h)) && q.next());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT nrnotaf, descri, idempresa, precusto, preavista, custorealpro, sittribut, "
+                              "pedvenauto FROM cadnotitem WHERE autocadnotdad = %1")
+                   .arg(h))
+        && q.next());
     EXPECT_EQ(q.value(0).toDouble(), 9001);
     EXPECT_EQ(q.value(1).toString(), QString::fromUtf8("descrição da linha"));
     EXPECT_EQ(q.value(2).toInt(), 1);
@@ -192,11 +221,13 @@ TEST_F(ConfirmaNFTeste, ConversaoDosCodigosParaInteiro)
         int cliente;
         QVariant vendedorEmitido;
         int situacao;
+        // clang-format off
     } casos[] = {
         {" 11 ", 2.9, 40.7, 11, 2, 40},
         {"", QVariant(), 0.2, 0, QVariant(), 0},
         {"10", 1.0, -3.8, 10, 1, -3},
     };
+    // clang-format on
     double nrFat = 10;
     for (const auto& c : casos) {
         ++nrFat;
@@ -206,7 +237,8 @@ TEST_F(ConfirmaNFTeste, ConversaoDosCodigosParaInteiro)
         ASSERT_GT(h, 0);
         QSqlQuery q(db->VariavelADODBConnection());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT d.codcli, d.vendedor, i.sittribut FROM cadnotdad d "
-                                          "JOIN cadnotitem i ON i.autocadnotdad = d.auto WHERE d.auto = %1").arg(h))
+                                          "JOIN cadnotitem i ON i.autocadnotdad = d.auto WHERE d.auto = %1")
+                               .arg(h))
                     && q.next());
         EXPECT_EQ(q.value(0).toInt(), c.cliente);
         EXPECT_EQ(q.value(1).isNull(), c.vendedorEmitido.isNull());
@@ -220,7 +252,9 @@ TEST_F(ConfirmaNFTeste, NotaSemLinhasTemTotaisNulos)
     NotaEmDigitacao(20);
     const int h = Confirma(20, 20);
     ASSERT_GT(h, 0);
-    EXPECT_TRUE(Valor(QStringLiteral("SELECT totpis IS NULL AND totcofins IS NULL FROM cadnotdad WHERE auto = %1").arg(h)).toBool());
+    EXPECT_TRUE(
+        Valor(QStringLiteral("SELECT totpis IS NULL AND totcofins IS NULL FROM cadnotdad WHERE auto = %1").arg(h))
+            .toBool());
     EXPECT_EQ(Valor("SELECT impresso FROM cadfat WHERE nrfat = 20").toInt(), 1);
 }
 
@@ -238,10 +272,12 @@ TEST_F(ConfirmaNFTeste, OQueOFaturamentoTinhaPassaParaANota)
     Sql("INSERT INTO cadparcnf (parc, dtvcto, valor, tipo, autoref, tipopgto, nfce_tpag) VALUES "
         "(1, '2024-05-01', 60, 'CadFat', 30, 1, '01'), (2, '2024-06-01', 40, 'CadFat', 30, 1, '01')");
     Sql(QStringLiteral("INSERT INTO cadagruitemnf (tipo, auto, qtd) VALUES ('CADPEDFAT', %1, 1), ('CADPEDFAT', %2, 1)")
-            .arg(b).arg(b + 100));
+            .arg(b)
+            .arg(b + 100));
     Sql(QStringLiteral("INSERT INTO caddi (autocadnotitem, temp) VALUES (%1, 1), (%1, 0)").arg(b));
     Sql(QStringLiteral("INSERT INTO cadkitven (nrmov, tipo, produto, quant) VALUES (%1, 'ana', 'K1', 2), "
-                       "(%1, 'OUTRO', 'K2', 1)").arg(b));
+                       "(%1, 'OUTRO', 'K2', 1)")
+            .arg(b));
     Sql("INSERT INTO cadc111 (autocadnotdad, temp, tipo) VALUES (30, 1, 'S'), (30, 0, 'S'), (30, 1, 'E')");
     Sql("INSERT INTO cadc112 (autocadnotdad, temp, tipo) VALUES (30, 1, 'S')");
     Sql("INSERT INTO cadpedvenconf (idcadfat) VALUES (30), (31)");
@@ -251,6 +287,7 @@ TEST_F(ConfirmaNFTeste, OQueOFaturamentoTinhaPassaParaANota)
     const struct {
         QString sql;
         QString esperado;
+        // clang-format off
     } casos[] = {
         {QStringLiteral("SELECT string_agg(perc || '/' || codven || '/' || seqven, ' ' ORDER BY seqven) FROM cadcomissaoven "
                         "WHERE tipo = 'NF' AND autoref = %1").arg(h), "2.5/1/1 1.5/2/2"},
@@ -271,6 +308,7 @@ TEST_F(ConfirmaNFTeste, OQueOFaturamentoTinhaPassaParaANota)
         {"SELECT string_agg(sit::text, ' ') FROM cadpedfat WHERE nrfat = 30", "1"},
         {"SELECT impresso::text FROM cadfat WHERE nrfat = 30", "1"},
     };
+    // clang-format on
     for (const auto& c : casos)
         EXPECT_EQ(Valor(c.sql).toString(), c.esperado) << qPrintable(c.sql);
 
@@ -278,7 +316,9 @@ TEST_F(ConfirmaNFTeste, OQueOFaturamentoTinhaPassaParaANota)
     Sql("UPDATE cadpar SET variosvend = 0");
     NotaEmDigitacao(31);
     const int h2 = Confirma(31, 3100);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM cadcomissaoven WHERE tipo = 'NF' AND autoref = %1").arg(h2)).toInt(), 0);
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT count(*) FROM cadcomissaoven WHERE tipo = 'NF' AND autoref = %1").arg(h2)).toInt(),
+        0);
 }
 
 TEST_F(ConfirmaNFTeste, RecusasComMensagem)
@@ -288,12 +328,14 @@ TEST_F(ConfirmaNFTeste, RecusasComMensagem)
         double nrFat;
         const char* usuario;
         const char* mensagem;
+        // clang-format off
     } casos[] = {
         {41, "ANA", "Nota fiscal 41 não encontrada na digitação."},
         {40, "nf", "O nome de usuário \"nf\" não pode confirmar notas fiscais."},
         {40, "PV", "O nome de usuário \"PV\" não pode confirmar notas fiscais."},
         {40, "TempProd", "O nome de usuário \"TempProd\" não pode confirmar notas fiscais."},
     };
+    // clang-format on
     for (const auto& c : casos) {
         Sql("DELETE FROM tb_erro");
         EXPECT_EQ(Confirma(c.nrFat, 1, QString::fromUtf8(c.usuario)), 0) << c.mensagem;

@@ -1,8 +1,8 @@
 // Invoice confirmation: all or nothing, and two workstations at once.
 #include "NotaFiscalTeste.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/Concorrente.h"
 
 #include <QSqlError>
@@ -28,7 +28,8 @@ protected:
         Sql("CREATE FUNCTION recusa_movimento() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
             "IF NEW.quant = 333 THEN RAISE EXCEPTION 'movimento recusado' USING ERRCODE = '23514'; END IF; "
             "RETURN NEW; END $$");
-        Sql("CREATE TRIGGER trg_recusa_movimento BEFORE INSERT ON cadmovest FOR EACH ROW EXECUTE FUNCTION recusa_movimento()");
+        Sql("CREATE TRIGGER trg_recusa_movimento BEFORE INSERT ON cadmovest FOR EACH ROW EXECUTE FUNCTION "
+            "recusa_movimento()");
     }
     void TearDown() override
     {
@@ -62,7 +63,8 @@ TEST_F(ConfirmaNFConcorrenciaTeste, ErroNaTerceiraLinhaNaoDeixaNada)
         db->CarregaRecordset("SELECT confirma_nf(400, 4000, 'ANA')");
         ADD_FAILURE() << "o erro não chegou ao chamador";
     } catch (const ErroSistema& erro) {
-        EXPECT_TRUE(erro.Descricao.contains("movimento recusado Err. Num.: 23514 Err. Linha.: ")) << qPrintable(erro.Descricao);
+        EXPECT_TRUE(erro.Descricao.contains("movimento recusado Err. Num.: 23514 Err. Linha.: "))
+            << qPrintable(erro.Descricao);
         EXPECT_EQ(erro.EstadoSql, "23514");
     }
     db->RollBackTrans();
@@ -90,7 +92,8 @@ TEST_F(ConfirmaNFConcorrenciaTeste, MesmaNotaEmDuasEstacoes)
     EXPECT_EQ(outro.Espera().toInt(), 0);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadnotdad").toInt(), 1);
     EXPECT_EQ(Valor("SELECT quantfat FROM cadpedven").toDouble(), 3);
-    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(), QString::fromUtf8("Faturamento 410 já confirmado."));
+    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(),
+              QString::fromUtf8("Faturamento 410 já confirmado."));
 }
 
 // Two invoices confirming halves of one received-invoice line and the two lines of one purchase
@@ -119,9 +122,11 @@ TEST_F(ConfirmaNFConcorrenciaTeste, DuasNotasDaMesmaOrigemAoMesmoTempo)
     db->CommitTrans();
     EXPECT_GT(outro.Espera().toInt(), 0);
     EXPECT_EQ(Valor("SELECT quantfat::float8 || '/' || (SELECT fat FROM cadnfe) FROM cadnfei").toString(), "4/1");
-    EXPECT_EQ(Valor("SELECT string_agg(quantfat::float8::text, ' ' ORDER BY auto) || '/' || (SELECT recebeu FROM cadpedcom) "
-                    "FROM cadcom").toString(),
-              "3 1/1");
+    EXPECT_EQ(
+        Valor("SELECT string_agg(quantfat::float8::text, ' ' ORDER BY auto) || '/' || (SELECT recebeu FROM cadpedcom) "
+              "FROM cadcom")
+            .toString(),
+        "3 1/1");
 }
 
 } // namespace

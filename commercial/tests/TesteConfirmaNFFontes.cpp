@@ -60,7 +60,8 @@ TEST_F(ConfirmaNFFontesTeste, CadaTipoDeLinhaNaSuaOrigem)
             .arg(bm));
     const int bs = LinhaEmDigitacao(60, {{"tiponf", "S"}, {"quantida", 1}});
     Sql(QStringLiteral("INSERT INTO cadagruitemnf (tipo, auto, autoos3) VALUES ('CADPEDFAT', %1, 83)").arg(bs));
-    Sql(QStringLiteral("INSERT INTO cadagruitemnf (tipo, auto, autopedven, tiponf_item) VALUES ('CADPEDFAT', %1, 94, NULL)")
+    Sql(QStringLiteral(
+            "INSERT INTO cadagruitemnf (tipo, auto, autopedven, tiponf_item) VALUES ('CADPEDFAT', %1, 94, NULL)")
             .arg(bs));
     const int h = Confirma(60, 6000);
     ASSERT_GT(h, 0) << qPrintable(Texto("SELECT string_agg(errormessage, ';') FROM tb_erro"));
@@ -68,6 +69,7 @@ TEST_F(ConfirmaNFFontesTeste, CadaTipoDeLinhaNaSuaOrigem)
     const struct {
         const char* sql;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"SELECT quantfat::text FROM cadnfei WHERE auto = 11", "0.300000"},
         {"SELECT fat::text FROM cadnfe WHERE auto = 1", "1"},
@@ -87,6 +89,7 @@ TEST_F(ConfirmaNFFontesTeste, CadaTipoDeLinhaNaSuaOrigem)
          "91:2/0/- 92:2/1/6000 93:4/1/6000 94:3/1/6000"},
         {"SELECT count(*)::text FROM cadnumchassi WHERE autocadnotdad = (SELECT max(auto) FROM cadnotdad)", "2"},
     };
+    // clang-format on
     for (const auto& c : casos)
         EXPECT_EQ(Texto(QString::fromUtf8(c.sql)), QString::fromUtf8(c.esperado)) << c.sql;
 }
@@ -120,12 +123,15 @@ TEST_F(ConfirmaNFFontesTeste, PedidoDeVendaEmDuasNotasParciais)
         return Confirma(nrFat, nrFat * 10);
     };
     ASSERT_GT(nota(70, 4), 0);
-    EXPECT_EQ(Texto("SELECT quantfat::float8 || '/' || fat || '/' || coalesce(nrfat::text, '-') FROM cadpedven"), "4/0/-");
+    EXPECT_EQ(Texto("SELECT quantfat::float8 || '/' || fat || '/' || coalesce(nrfat::text, '-') FROM cadpedven"),
+              "4/0/-");
     EXPECT_EQ(Texto("SELECT string_agg(produto || ':' || quant::float8, ' ' ORDER BY produto) FROM cadmovest"),
               "K1:12 K2:7 P1:6");
     ASSERT_GT(nota(71, 6), 0);
-    EXPECT_EQ(Texto("SELECT quantfat::float8 || '/' || fat || '/' || nrfat || '/' || (datafat = current_date) FROM cadpedven"),
-              "10/1/710/true");
+    EXPECT_EQ(
+        Texto(
+            "SELECT quantfat::float8 || '/' || fat || '/' || nrfat || '/' || (datafat = current_date) FROM cadpedven"),
+        "10/1/710/true");
     EXPECT_EQ(Texto("SELECT string_agg(produto || ':' || quant::float8, ' ' ORDER BY produto) FROM cadmovest"), "K2:7");
 }
 
@@ -154,7 +160,8 @@ TEST_F(ConfirmaNFFontesTeste, CodigosDeInstalacaoNoPedidoDeVenda)
             << c.codigo;
     }
     // the invoiced status expected alone: two make the run fail
-    Sql("UPDATE cadpar SET empresa = 2; DELETE FROM cadpedven; INSERT INTO cadstatuspedven (auto, sitfat) VALUES (3, 1); "
+    Sql("UPDATE cadpar SET empresa = 2; DELETE FROM cadpedven; INSERT INTO cadstatuspedven (auto, sitfat) VALUES (3, "
+        "1); "
         "INSERT INTO cadpedven (auto, nrped, produto, quant, fat) VALUES (91, 9, 'P1', 5, 0)");
     NotaEmDigitacao(90);
     LinhaEmDigitacao(90, {{"tiponf", "P"}, {"pedvenauto", 91}, {"quantida", 5}});
@@ -172,6 +179,7 @@ TEST_F(ConfirmaNFFontesTeste, MovimentosDeEstoque)
         int natureza;
         int estKitFat;
         const char* esperado; // entry/location/transfer per move, kit moves after
+        // clang-format off
     } casos[] = {
         {"S", 3, 4, kNaturezaComEstoque, 0, "P1 0/3/1 P1 1/4/1 K1 0/3/1 K1 1/4/1"},
         {"S", 3, 0, kNaturezaComEstoque, 0, "P1 0/3/0 K1 0/3/0"},
@@ -180,18 +188,26 @@ TEST_F(ConfirmaNFFontesTeste, MovimentosDeEstoque)
         {"S", 3, 0, kNaturezaComEstoque, 1, "P1 0/3/0"},
         {"S", 3, 4, kNaturezaSemEstoque, 0, ""},
     };
+    // clang-format on
     double nrFat = 200;
     for (const auto& c : casos) {
         ++nrFat;
         Sql(QStringLiteral("DELETE FROM cadmovest; UPDATE cadpar SET estkitfat = %1").arg(c.estKitFat));
         NotaEmDigitacao(nrFat, {{"tiponf", c.tipoNota}, {"serie", "7"}, {"codcli", "11"}});
-        const int b = LinhaEmDigitacao(nrFat, {{"quantida", 3}, {"prunit", 12.5}, {"lote", "L1"},
-                                               {"codlocest", c.local}, {"codlocest2", c.local2},
-                                               {"cfop", QString::number(c.natureza)}});
-        Sql(QStringLiteral("INSERT INTO cadkitven (nrmov, tipo, produto, quant, valor) VALUES (%1, 'ANA', 'K1', 2, 1.5)").arg(b));
+        const int b = LinhaEmDigitacao(nrFat,
+                                       {{"quantida", 3},
+                                        {"prunit", 12.5},
+                                        {"lote", "L1"},
+                                        {"codlocest", c.local},
+                                        {"codlocest2", c.local2},
+                                        {"cfop", QString::number(c.natureza)}});
+        Sql(QStringLiteral(
+                "INSERT INTO cadkitven (nrmov, tipo, produto, quant, valor) VALUES (%1, 'ANA', 'K1', 2, 1.5)")
+                .arg(b));
         const int h = Confirma(nrFat, 123456789);
         ASSERT_GT(h, 0);
-        EXPECT_EQ(Texto("SELECT coalesce(string_agg(produto || ' ' || entrada || '/' || coalesce(idlocal, 0) || '/' || transferencia, "
+        EXPECT_EQ(Texto("SELECT coalesce(string_agg(produto || ' ' || entrada || '/' || coalesce(idlocal, 0) || '/' || "
+                        "transferencia, "
                         "' ' ORDER BY codigo), '') FROM cadmovest"),
                   QLatin1String(c.esperado))
             << c.tipoNota << c.local << c.local2 << c.natureza << c.estKitFat;
@@ -199,10 +215,11 @@ TEST_F(ConfirmaNFFontesTeste, MovimentosDeEstoque)
             continue;
         const int k = Valor(QStringLiteral("SELECT auto FROM cadnotitem WHERE autocadnotdad = %1").arg(h)).toInt();
         const int kit = Valor("SELECT max(auto) FROM cadkitven").toInt();
-        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(nrnf || '/' || serie || '/' || quant::float8 || '/' || autoped || '/' "
-                                       "|| tipomov || '/' || unit || '/' || codcli || '/' || vendakit || '/' || "
-                                       "coalesce(loteest, '') || '/' || idempresa || '/' || usuario || '/' || "
-                                       "(data = current_date), ' ' ORDER BY codigo) FROM cadmovest WHERE entrada = %1")
+        EXPECT_EQ(Texto(QStringLiteral(
+                            "SELECT string_agg(nrnf || '/' || serie || '/' || quant::float8 || '/' || autoped || '/' "
+                            "|| tipomov || '/' || unit || '/' || codcli || '/' || vendakit || '/' || "
+                            "coalesce(loteest, '') || '/' || idempresa || '/' || usuario || '/' || "
+                            "(data = current_date), ' ' ORDER BY codigo) FROM cadmovest WHERE entrada = %1")
                             .arg(QByteArray(c.tipoNota) == "S" ? 0 : 1)),
                   QStringLiteral("123456789/7/3/%1/NF/12.5/11/0/L1/1/ANA/true").arg(k)
                       + (QByteArray(c.tipoNota) == "S" && c.estKitFat == 0
@@ -221,10 +238,12 @@ protected:
         Sql("INSERT INTO cadgrumaq (codigo, tipo) VALUES (1, 1), (2, 2)");
         Sql("INSERT INTO cadposto (codigo, tipo) VALUES ('CORTE', 1), ('EXPED', 2)");
         Sql("INSERT INTO cadped (nrped, auto, situacao) VALUES (1, 1, 0), (2, 2, 2)");
-        Sql("INSERT INTO cados (nrserv, lbfat, quantfat, qrlfat) VALUES (500, 1, 5, 0), (501, 1, 2, 0), (502, 1, 1, 0)");
+        Sql("INSERT INTO cados (nrserv, lbfat, quantfat, qrlfat) VALUES (500, 1, 5, 0), (501, 1, 2, 0), (502, 1, 1, "
+            "0)");
         Sql("INSERT INTO cadpos (auto, nrserv, pai) OVERRIDING SYSTEM VALUE VALUES (600, 500, 0), (601, 500, 600), "
             "(602, 501, 0), (603, 502, 0)");
-        Sql("INSERT INTO cadseq (auto, posicao, posto) OVERRIDING SYSTEM VALUE VALUES (700, 600, 'EXPED'), (701, 600, 'CORTE'), "
+        Sql("INSERT INTO cadseq (auto, posicao, posto) OVERRIDING SYSTEM VALUE VALUES (700, 600, 'EXPED'), (701, 600, "
+            "'CORTE'), "
             "(702, 602, 'EXPED')");
         Sql("INSERT INTO cadexe (auto, programa, posto, executando, inicio) OVERRIDING SYSTEM VALUE VALUES "
             "(800, 700, 'EXPED', 1, '2024-01-01 08:00'), (801, 700, 'EXPED', 1, '2024-01-02 08:00'), "
@@ -246,10 +265,12 @@ TEST_F(ConfirmaNFProducaoTeste, LinhasSESPDoPedidoInterno)
     EXPECT_EQ(Texto("SELECT string_agg(autopos || '/' || nf || '/' || quant || '/' || autopeditem || '/' || "
                     "coalesce(autoexe::text, '-') || '/' || (data = current_date), ' ' ORDER BY auto) FROM cadfattez"),
               "600/3000/5/900/801/true 602/3000/2/901/-/true");
-    EXPECT_EQ(Texto("SELECT string_agg(nrserv || ':' || lbfat || '/' || quantfat || '/' || qrlfat, ' ' ORDER BY nrserv) FROM cados"),
+    EXPECT_EQ(Texto("SELECT string_agg(nrserv || ':' || lbfat || '/' || quantfat || '/' || qrlfat, ' ' ORDER BY "
+                    "nrserv) FROM cados"),
               "500:0/0/1 501:0/0/1 502:1/1/0");
     // SP with nothing in service orders is done; S keeps its situation
-    EXPECT_EQ(Texto("SELECT string_agg(auto || ':' || qtdlib || '/' || qtdfat || '/' || situacao, ' ' ORDER BY auto) FROM cadpeditem"),
+    EXPECT_EQ(Texto("SELECT string_agg(auto || ':' || qtdlib || '/' || qtdfat || '/' || situacao, ' ' ORDER BY auto) "
+                    "FROM cadpeditem"),
               "900:0/5/1 901:0/2/0 902:1/0/0");
     EXPECT_EQ(Texto("SELECT situacao::text FROM cadped WHERE nrped = 1"), "0");
 
@@ -265,8 +286,10 @@ TEST_F(ConfirmaNFProducaoTeste, LinhasSESPDoPedidoInterno)
     NotaEmDigitacao(302);
     LinhaEmDigitacao(302, {{"tiponf", "SP"}, {"nrord", "902"}, {"quantida", 1}});
     ASSERT_GT(Confirma(302, 3020), 0);
-    EXPECT_EQ(Texto("SELECT situacao || '/' || (SELECT situacao FROM cadped WHERE nrped = 2) FROM cadpeditem WHERE auto = 902"),
-              "1/2");
+    EXPECT_EQ(
+        Texto(
+            "SELECT situacao || '/' || (SELECT situacao FROM cadped WHERE nrped = 2) FROM cadpeditem WHERE auto = 902"),
+        "1/2");
 }
 
 TEST_F(ConfirmaNFProducaoTeste, AgrupadasOutrosServicosESemProducao)
@@ -274,8 +297,9 @@ TEST_F(ConfirmaNFProducaoTeste, AgrupadasOutrosServicosESemProducao)
     Sql("INSERT INTO cadsolservitem (auto, fat) OVERRIDING SYSTEM VALUE VALUES (950, 0), (951, 0)");
     NotaEmDigitacao(310);
     const int b = LinhaEmDigitacao(310, {{"tiponf", "S"}, {"quantida", 9}});
-    Sql(QStringLiteral("INSERT INTO cadagruitemnf (tipo, auto, nrord, tiponf_item, qtd) VALUES "
-                       "('CADPEDFAT', %1, 900, 'SP', 4), ('CADPEDFAT', %1, 901, 'S', 2), ('CADPEDFAT', %1, 902, 'X', 1)")
+    Sql(QStringLiteral(
+            "INSERT INTO cadagruitemnf (tipo, auto, nrord, tiponf_item, qtd) VALUES "
+            "('CADPEDFAT', %1, 900, 'SP', 4), ('CADPEDFAT', %1, 901, 'S', 2), ('CADPEDFAT', %1, 902, 'X', 1)")
             .arg(b));
     LinhaEmDigitacao(310, {{"tiponf", "SPT"}, {"nrord", "950"}});
     LinhaEmDigitacao(310, {{"tiponf", "SPTM"}, {"nrord", "951"}});
@@ -288,12 +312,13 @@ TEST_F(ConfirmaNFProducaoTeste, AgrupadasOutrosServicosESemProducao)
     // Tornavo 0: nothing of the production road is touched, whatever the kinds
     Sql("UPDATE cadpar SET tornavo = 0");
     const QString antes = Texto("SELECT md5(string_agg(t::text, '|')) FROM (SELECT * FROM cadpeditem ORDER BY auto) t")
-                          + Texto("SELECT md5(string_agg(t::text, '|')) FROM (SELECT * FROM cados ORDER BY nrserv) t")
-                          + Texto("SELECT md5(string_agg(t::text, '|')) FROM (SELECT * FROM cadsolservitem ORDER BY auto) t")
-                          + Texto("SELECT count(*)::text FROM cadfattez");
+        + Texto("SELECT md5(string_agg(t::text, '|')) FROM (SELECT * FROM cados ORDER BY nrserv) t")
+        + Texto("SELECT md5(string_agg(t::text, '|')) FROM (SELECT * FROM cadsolservitem ORDER BY auto) t")
+        + Texto("SELECT count(*)::text FROM cadfattez");
     NotaEmDigitacao(311);
     const int b2 = LinhaEmDigitacao(311, {{"tiponf", "S"}, {"nrord", "900"}});
-    Sql(QStringLiteral("INSERT INTO cadagruitemnf (tipo, auto, nrord, tiponf_item, qtd) VALUES ('CADPEDFAT', %1, 901, 'SP', 1)")
+    Sql(QStringLiteral(
+            "INSERT INTO cadagruitemnf (tipo, auto, nrord, tiponf_item, qtd) VALUES ('CADPEDFAT', %1, 901, 'SP', 1)")
             .arg(b2));
     LinhaEmDigitacao(311, {{"tiponf", "SP"}, {"nrord", "902"}});
     LinhaEmDigitacao(311, {{"tiponf", "SPT"}, {"nrord", "951"}});

@@ -60,14 +60,12 @@ protected:
             .arg(n)
             .arg(dias);
     }
-    QString TextoMes(int n)
-    {
-        return Valor(QStringLiteral("SELECT to_char(%1, 'MM/YYYY')").arg(Mes(n))).toString();
-    }
+    QString TextoMes(int n) { return Valor(QStringLiteral("SELECT to_char(%1, 'MM/YYYY')").arg(Mes(n))).toString(); }
     void Concluidas(int vendedor, int quantas, const QString& data)
     {
-        Sql(QStringLiteral("INSERT INTO cadatividade (tipoatividade, statusatividade, assunto, responsavel, dataconclusao) "
-                           "SELECT 1, 2, 'x', %1, %3 FROM generate_series(1, %2)")
+        Sql(QStringLiteral(
+                "INSERT INTO cadatividade (tipoatividade, statusatividade, assunto, responsavel, dataconclusao) "
+                "SELECT 1, 2, 'x', %1, %3 FROM generate_series(1, %2)")
                 .arg(vendedor)
                 .arg(quantas)
                 .arg(data));
@@ -77,8 +75,10 @@ protected:
 TEST_F(GraficosCRMTeste, MesesSemValorSaemEZerosFicam)
 {
     Sql("INSERT INTO cadopor (cliente, topico, classificacao, responsavel, status, receitaestimada, "
-        "dataestimadafechamento) VALUES (1, 't', 1, 1, 1, 100, '2024-01-10'), (1, 't', 1, 1, 1, 20, '2024-01-31 23:00'), "
-        "(1, 't', 1, 1, 2, 50, '2024-03-05'), (1, 't', 1, 1, 6, 25, '2024-03-06'), (1, 't', 1, 1, 1, 10, '2024-04-01'), "
+        "dataestimadafechamento) VALUES (1, 't', 1, 1, 1, 100, '2024-01-10'), (1, 't', 1, 1, 1, 20, '2024-01-31 "
+        "23:00'), "
+        "(1, 't', 1, 1, 2, 50, '2024-03-05'), (1, 't', 1, 1, 6, 25, '2024-03-06'), (1, 't', 1, 1, 1, 10, "
+        "'2024-04-01'), "
         "(1, 't', 1, 1, 3, 999, '2024-02-10'), (1, 't', 1, 1, 4, 999, '2023-11-10')");
     EXPECT_EQ(Grafico("CRM_GRAFICO_OPORTUNIDADES_EM_ABERTO_MES"),
               QStringList({"01/2024|Suspensa|0", "01/2024|Em Andamento|120", "01/2024|Prospeccao|0",
@@ -106,8 +106,8 @@ TEST_F(GraficosCRMTeste, OportunidadesFechadasSoOsUltimosSeteMeses)
     EXPECT_EQ(meses, esperados);
     ASSERT_EQ(linhas.size(), 21);
     // The newest month: the won opportunity of month 1 under "Ganha", the others 0.
-    EXPECT_EQ(linhas.mid(18), QStringList({TextoMes(1) + "|Ganha|0", TextoMes(1) + "|Cancelada|0",
-                                          TextoMes(1) + "|Concorrente|1"}));
+    EXPECT_EQ(linhas.mid(18),
+              QStringList({TextoMes(1) + "|Ganha|0", TextoMes(1) + "|Cancelada|0", TextoMes(1) + "|Concorrente|1"}));
 }
 
 TEST_F(GraficosCRMTeste, ValorDoOrcamentoSomaLinhasArredondadas)
@@ -155,18 +155,23 @@ TEST_F(GraficosCRMTeste, AteTresVendedoresSemOutrosEComZeros)
     const QStringList linhas = Grafico("CRM_GRAFICO_ATIVIDADES_CONCLUIDAS_VENDEDOR");
     ASSERT_EQ(linhas.size(), 7 * 3);
     EXPECT_EQ(linhas.mid(0, 3), QStringList({ini + "|1|Ana", ini + "|1|Bruno", ini + "|0|Carla"}));
-    EXPECT_EQ(linhas.mid(18), QStringList({TextoMes(0) + "|0|Ana", TextoMes(0) + "|1|Bruno", TextoMes(0) + "|0|Carla"}));
+    EXPECT_EQ(linhas.mid(18),
+              QStringList({TextoMes(0) + "|0|Ana", TextoMes(0) + "|1|Bruno", TextoMes(0) + "|0|Carla"}));
     EXPECT_EQ(linhas.filter("Outros").size(), 0);
 
     // Converted customers and won opportunities follow the same rules.
     Sql("DELETE FROM cadcli WHERE codicli BETWEEN 801 AND 803");
     Sql("INSERT INTO cadcli (codicli, iscliente, dtcadastroopor, dtcadastro, vendedor) VALUES "
-        "(801, 1, '2020-01-01', " + Mes(0) + ", 6), (802, 0, '2020-01-01', " + Mes(0) + ", 7), "
-        "(803, 1, NULL, " + Mes(0) + ", 7)");
+        "(801, 1, '2020-01-01', "
+        + Mes(0) + ", 6), (802, 0, '2020-01-01', " + Mes(0)
+        + ", 7), "
+          "(803, 1, NULL, "
+        + Mes(0) + ", 7)");
     EXPECT_EQ(Grafico("CRM_GRAFICO_CLIENTESOPORTUNIDADE_CONVERTIDOS_POR_VENDEDOR"),
               QStringList({TextoMes(0) + "|1|Fabio"}));
     Sql("INSERT INTO cadopor (cliente, topico, classificacao, responsavel, status, datafechamento) VALUES "
-        "(1, 't', 1, 7, 3, " + Mes(1) + "), (1, 't', 1, 6, 4, " + Mes(0) + ")");
+        "(1, 't', 1, 7, 3, "
+        + Mes(1) + "), (1, 't', 1, 6, 4, " + Mes(0) + ")");
     EXPECT_EQ(Grafico("CRM_GRAFICO_OPORTUNIDADES_GANHAS_POR_VENDEDOR"), QStringList({TextoMes(1) + "|1|Gil"}));
 }
 
@@ -202,7 +207,12 @@ TEST_F(GraficosReferenciaTeste, MesmoResultadoQueAReferencia)
     const auto sorteio = [&](int de, int ate) { return std::uniform_int_distribution<int>(de, ate)(gerador); };
     QStringList oportunidades, atividades;
     for (int i = 0; i < 120; ++i)
-        oportunidades << QStringList{"1", "'t'", "1", "1", QString::number(sorteio(1, 6)), QString::number(sorteio(0, 40) * 25),
+        oportunidades << QStringList{"1",
+                                     "'t'",
+                                     "1",
+                                     "1",
+                                     QString::number(sorteio(1, 6)),
+                                     QString::number(sorteio(0, 40) * 25),
                                      QStringLiteral("localtimestamp - interval '%1 hours'").arg(sorteio(-700, 9000))}
                              .join(", ");
     for (int i = 0; i < 150; ++i)
@@ -210,9 +220,10 @@ TEST_F(GraficosReferenciaTeste, MesmoResultadoQueAReferencia)
                                   QStringLiteral("localtimestamp - interval '%1 hours'").arg(sorteio(-200, 7000))}
                           .join(", ");
     Sql("INSERT INTO cadopor (cliente, topico, classificacao, responsavel, status, receitaestimada, "
-        "dataestimadafechamento) VALUES (" + oportunidades.join("), (") + ")");
-    Sql("INSERT INTO cadatividade (tipoatividade, statusatividade, assunto, responsavel, dataconclusao) VALUES (" +
-        atividades.join("), (") + ")");
+        "dataestimadafechamento) VALUES ("
+        + oportunidades.join("), (") + ")");
+    Sql("INSERT INTO cadatividade (tipoatividade, statusatividade, assunto, responsavel, dataconclusao) VALUES ("
+        + atividades.join("), (") + ")");
 
     // Open opportunities.
     {
@@ -220,7 +231,8 @@ TEST_F(GraficosReferenciaTeste, MesmoResultadoQueAReferencia)
         for (const auto& l : Tabela("SELECT dataestimadafechamento, status, receitaestimada FROM cadopor o "
                                     "WHERE status IN (SELECT codigo FROM cadstatusopor WHERE tipo = 1)"))
             registros.push_back({l[0].toDateTime(), l[1].toInt(), l[2].toDouble()});
-        const auto estados = Tabela("SELECT codigo, descricao FROM cadstatusopor WHERE tipo = 1 ORDER BY ordempipeline");
+        const auto estados = Tabela(
+            "SELECT codigo, descricao FROM cadstatusopor WHERE tipo = 1 ORDER BY ordempipeline");
         QDate ini = Mes(registros.front().data), fim = ini;
         for (const Registro& r : registros) {
             ini = std::min(ini, Mes(r.data));
@@ -274,14 +286,15 @@ TEST_F(GraficosReferenciaTeste, MesmoResultadoQueAReferencia)
                 total[v] += n;
             }
         QList<int> ordem = listados.values();
-        std::sort(ordem.begin(), ordem.end(), [&](int a, int b) { return total[a] != total[b] ? total[a] > total[b] : a < b; });
+        std::sort(ordem.begin(), ordem.end(),
+                  [&](int a, int b) { return total[a] != total[b] ? total[a] > total[b] : a < b; });
         QStringList esperado;
         for (QDate m = ini; m <= fim; m = m.addMonths(1)) {
             QMap<QString, int> linhas;
             for (int i = 0; i < ordem.size(); ++i) {
                 const QString nome = ordem.size() > 3 && i >= 3
-                                         ? QStringLiteral("Outros")
-                                         : Valor(QStringLiteral("SELECT descricao FROM cadven WHERE codigo = %1").arg(ordem[i])).toString();
+                    ? QStringLiteral("Outros")
+                    : Valor(QStringLiteral("SELECT descricao FROM cadven WHERE codigo = %1").arg(ordem[i])).toString();
                 linhas[nome] += contagem[ordem[i]][m];
             }
             for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)

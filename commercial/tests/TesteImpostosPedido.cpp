@@ -34,8 +34,8 @@ INSERT INTO cadpro (codigo, basered, aliqipi, sittribut, clasfiscal, tipoproduto
 
 struct Caso {
     const char* nome;
-    const char* sql;     // master rows on top of the base
-    const char* linhas;  // product:Q:P:D[:item] ...
+    const char* sql;    // master rows on top of the base
+    const char* linhas; // product:Q:P:D[:item] ...
     int natureza;
     double frete;
     double outras;
@@ -44,17 +44,21 @@ struct Caso {
     std::vector<const char*> esperado; // per line, in staging order: "column=value ..."; unnamed columns 0
 };
 
-const char* const kColunas[] = {"num09", "num10", "num11", "num12", "num13", "num14", "num15", "num24", "num25", "num31"};
+const char* const kColunas[] = {"num09", "num10", "num11", "num12", "num13",
+                                "num14", "num15", "num24", "num25", "num31"};
 
 // treatment t with percentage pc for code 0 of both natures
 #define TRAT(t, pc) "UPDATE cadnatope SET basered0 = " #t ", perc0 = " #pc " WHERE natureza IN (1, 2);"
-#define MVA140 "INSERT INTO cadclafis (codigo) VALUES ('1234'); UPDATE cadpro SET clasfiscal = '1234';" \
-               "INSERT INTO cadmva (est, codclafis, perc) VALUES ('MG', '1234', 140), ('SC', '1234', 140);"
+#define MVA140                                                                                                         \
+    "INSERT INTO cadclafis (codigo) VALUES ('1234'); UPDATE cadpro SET clasfiscal = '1234';"                           \
+    "INSERT INTO cadmva (est, codclafis, perc) VALUES ('MG', '1234', 140), ('SC', '1234', 140);"
 #define IPI100 "UPDATE cadnatope SET cstipi0 = 50, ipicomfrete = 1; UPDATE cadpro SET aliqipi = 100;"
 #define DIFERIDO "UPDATE cadnatope SET destacarvalordiferido = 1; UPDATE cademp SET nfe3g = 1;"
-#define IMPORTADO "UPDATE cadpar SET altorigemprod = 1; UPDATE cadpro SET sittribut = '2';" \
-                  "INSERT INTO cadnfe (auto, dtnfe, idempresa) VALUES (1, '2024-01-10', 1);"
+#define IMPORTADO                                                                                                      \
+    "UPDATE cadpar SET altorigemprod = 1; UPDATE cadpro SET sittribut = '2';"                                          \
+    "INSERT INTO cadnfe (auto, dtnfe, idempresa) VALUES (1, '2024-01-10', 1);"
 
+// clang-format off
 const Caso kCasos[] = {
     // shares of freight, read through IPI at 100 % on the freight share
     {"frete em partes iguais", IPI100, "P1:1:0:0 P1:1:0:0 P1:1:0:0", 1, 100, 0, 1, 1,
@@ -268,6 +272,7 @@ const Caso kCasos[] = {
     {"sem linhas", "", "", 1, 100, 0, 1, 1, {}},
     {"natureza -1 só limpa", TRAT(0, 0), "P1:10:100:0", -1, 100, 0, 1, 1, {""}},
 };
+// clang-format on
 
 class ImpostosPedidoTeste : public pedidos::SuitePedidos {
 protected:
@@ -284,9 +289,10 @@ protected:
         for (const QString& l : linhas.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QStringList c = l.split(QLatin1Char(':'));
             QSqlQuery q(db->VariavelADODBConnection());
-            q.prepare("INSERT INTO cadtemp (par1, par2, par3, texto01, num01, num02, num03, num18, num09, num10, num11,"
-                      " num12, num13, num14, num15, num24, num25, num31) VALUES (?, 'FRMPEDPROD', 'ITEM', ?, ?, ?, ?, ?,"
-                      " 9, 9, 9, 9, 9, 9, 9, 9, 9, 9)");
+            q.prepare(
+                "INSERT INTO cadtemp (par1, par2, par3, texto01, num01, num02, num03, num18, num09, num10, num11,"
+                " num12, num13, num14, num15, num24, num25, num31) VALUES (?, 'FRMPEDPROD', 'ITEM', ?, ?, ?, ?, ?,"
+                " 9, 9, 9, 9, 9, 9, 9, 9, 9, 9)");
             q.addBindValue(chave);
             q.addBindValue(c.at(0));
             q.addBindValue(c.at(1).toDouble());
@@ -363,9 +369,10 @@ TEST_F(ImpostosPedidoTeste, CasosDeCalculo)
         const QStringList linhas = QString::fromUtf8(c.linhas).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (int i = 0; i < esperado.size(); ++i)
             if (c.natureza != -1 && !esperado[i].contains(QLatin1String("num09="))) {
-                const int codigo = Valor(QStringLiteral("SELECT coalesce((SELECT basered FROM cadpro WHERE codigo = '%1'), 0)")
-                                             .arg(linhas.at(i).section(QLatin1Char(':'), 0, 0)))
-                                       .toInt();
+                const int codigo =
+                    Valor(QStringLiteral("SELECT coalesce((SELECT basered FROM cadpro WHERE codigo = '%1'), 0)")
+                              .arg(linhas.at(i).section(QLatin1Char(':'), 0, 0)))
+                        .toInt();
                 if (codigo != 0)
                     esperado[i] = QString(QStringLiteral("num09=%1.00 ").arg(codigo) + esperado[i]).trimmed();
             }
@@ -384,6 +391,7 @@ TEST_F(ImpostosPedidoTeste, ArredondamentoEmDezCasas)
 
 TEST_F(ImpostosPedidoTeste, CondicoesQueZeramODifal)
 {
+    // clang-format off
     const char* const condicoes[] = {
         "UPDATE cadnatope SET basered0 = 4",
         "UPDATE cadnatope SET basered0 = 17",
@@ -399,6 +407,7 @@ TEST_F(ImpostosPedidoTeste, CondicoesQueZeramODifal)
         "UPDATE cadcli SET tipocliforfat = NULL",
         "UPDATE cadcli SET ignienfe = 0",
     };
+    // clang-format on
     for (const char* cond : condicoes) {
         SCOPED_TRACE(cond);
         Sql(QString::fromUtf8(kBase));
@@ -409,7 +418,8 @@ TEST_F(ImpostosPedidoTeste, CondicoesQueZeramODifal)
         EXPECT_EQ(Valor("SELECT num31 FROM cadtemp").toDouble(), 0);
     }
     // the SPC mark stands for IgnIENFe; an operation code of 2 counts as interstate
-    for (const char* cond : {"UPDATE cadcli SET ignienfe = 0, codspc = 'difal'", "UPDATE cadnatope SET natliscal = '2.102'"}) {
+    for (const char* cond :
+         {"UPDATE cadcli SET ignienfe = 0, codspc = 'difal'", "UPDATE cadnatope SET natliscal = '2.102'"}) {
         SCOPED_TRACE(cond);
         Sql(QString::fromUtf8(kBase));
         Sql(QStringLiteral(TRAT(0, 0)));
@@ -466,21 +476,24 @@ protected:
         SuitePedidos::SetUp();
         Sql(QString::fromUtf8(kBase));
         Sql("INSERT INTO cademp (codigo) VALUES (2); INSERT INTO cadpro (codigo) VALUES ('R'), ('I'), ('Z');"
-            "INSERT INTO cadproemp (codigo, idempresa, saldo) VALUES ('R', 1, 15) ON CONFLICT (codigo, idempresa) DO UPDATE SET saldo = EXCLUDED.saldo;"
+            "INSERT INTO cadproemp (codigo, idempresa, saldo) VALUES ('R', 1, 15) ON CONFLICT (codigo, idempresa) DO "
+            "UPDATE SET saldo = EXCLUDED.saldo;"
             "INSERT INTO cadnfe (auto, idempresa, natopera, dtentr) VALUES"
             " (1, 1, 10, '2024-01-01'), (2, 1, 11, '2024-02-01'), (3, 1, 11, '2024-03-01'), (4, 2, 10, '2024-04-01');"
-            "INSERT INTO cadnfei (auto, autocadnfe, codpro, quantida, basest, vlrst, vlricms, basestret, vlrstret, cfopitem)"
-            " VALUES (1, 1, 'R', 10, 100, 20, 10, 50, 5, 11),"   // header nature sums
-            "        (2, 2, 'R', 10, 300, 40, 30, 0, 0, 10),"    // line nature sums
-            "        (3, 3, 'R', 10, 999, 99, 99, 0, 0, 11),"    // neither sums
-            "        (4, 4, 'R', 10, 999, 99, 99, 0, 0, 10)");   // another company
+            "INSERT INTO cadnfei (auto, autocadnfe, codpro, quantida, basest, vlrst, vlricms, basestret, vlrstret, "
+            "cfopitem)"
+            " VALUES (1, 1, 'R', 10, 100, 20, 10, 50, 5, 11)," // header nature sums
+            "        (2, 2, 'R', 10, 300, 40, 30, 0, 0, 10),"  // line nature sums
+            "        (3, 3, 'R', 10, 999, 99, 99, 0, 0, 11),"  // neither sums
+            "        (4, 4, 'R', 10, 999, 99, 99, 0, 0, 10)"); // another company
     }
     QString Repasse(double qtd, const QString& produto = QStringLiteral("R"))
     {
-        return Linhas(QStringLiteral("SELECT round(basest_final::numeric, 4)::text, round(vlrst_final::numeric, 4)::text,"
-                                     " round(vlricms_final::numeric, 4)::text FROM retorna_repasse_st('%1', 1, %2)")
-                          .arg(produto)
-                          .arg(qtd))
+        return Linhas(
+                   QStringLiteral("SELECT round(basest_final::numeric, 4)::text, round(vlrst_final::numeric, 4)::text,"
+                                  " round(vlricms_final::numeric, 4)::text FROM retorna_repasse_st('%1', 1, %2)")
+                       .arg(produto)
+                       .arg(qtd))
             .join(QLatin1Char(';'));
     }
 };
@@ -506,10 +519,12 @@ TEST_F(RepasseSTTeste, CasosDoEstoque)
 
 TEST_F(RepasseSTTeste, ComprasIguaisContamAsDuasEQuantidadeZeroVaiAoChamador)
 {
-    Sql("INSERT INTO cadnfe (auto, idempresa, natopera, dtentr) VALUES (5, 1, 10, '2024-05-01'), (6, 1, 10, '2024-05-01');"
+    Sql("INSERT INTO cadnfe (auto, idempresa, natopera, dtentr) VALUES (5, 1, 10, '2024-05-01'), (6, 1, 10, "
+        "'2024-05-01');"
         "INSERT INTO cadnfei (auto, autocadnfe, codpro, quantida, basest, vlrst, vlricms) VALUES"
         " (5, 5, 'I', 2, 10, 2, 1), (6, 6, 'I', 2, 10, 2, 1);"
-        "INSERT INTO cadproemp (codigo, idempresa, saldo) VALUES ('I', 1, 4), ('Z', 1, 5) ON CONFLICT (codigo, idempresa) DO UPDATE SET saldo = EXCLUDED.saldo;"
+        "INSERT INTO cadproemp (codigo, idempresa, saldo) VALUES ('I', 1, 4), ('Z', 1, 5) ON CONFLICT (codigo, "
+        "idempresa) DO UPDATE SET saldo = EXCLUDED.saldo;"
         "INSERT INTO cadnfei (auto, autocadnfe, codpro, quantida, basest) VALUES (7, 5, 'Z', 0, 10)");
     EXPECT_EQ(Repasse(4, QStringLiteral("I")), "20.0000|4.0000|2.0000");
     QSqlQuery q(db->VariavelADODBConnection());

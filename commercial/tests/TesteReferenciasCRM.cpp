@@ -116,8 +116,8 @@ TEST_F(ReferenciasCRMTeste, TextoENomeDeCadaTipoDeReferencia)
     for (const Caso& c : {
              Caso{1, 15, "Cliente - Metalúrgica Sul", "Metalúrgica Sul"},
              Caso{1, 16, "Cliente Oportunidade - Prospecto Norte", "Prospecto Norte"},
-             Caso{1, 17, "", ""},    // no name: the whole text is empty
-             Caso{1, 99, "", ""},    // missing customer
+             Caso{1, 17, "", ""}, // no name: the whole text is empty
+             Caso{1, 99, "", ""}, // missing customer
              Caso{2, tarefa, "Tarefa - Ligar de volta", ""},
              Caso{3, tarefa, "EMail - Ligar de volta", ""},
              Caso{4, tarefa, "Telefonema - Ligar de volta", ""},
@@ -174,13 +174,15 @@ TEST_F(ReferenciasCRMTeste, GatilhoDaOClienteDeCadaAtividade)
     // Changing a call's addressee and a several-row statement.
     Sql(QStringLiteral("UPDATE cadatividade SET destinatario = NULL WHERE auto = %1").arg(ligacao));
     EXPECT_EQ(Cliente(ligacao).toInt(), 16);
-    const QString chaves = Valor("WITH n AS (INSERT INTO cadatividade (tipoatividade, statusatividade, assunto, tiporef, "
-                                 "referente, responsavel) VALUES (1, 1, 'a', 1, 15, 1), (5, 1, 'b', 7, 7, 1) "
-                                 "RETURNING auto) SELECT string_agg(auto::text, ',' ORDER BY auto) FROM n")
+    const QString chaves = Valor(
+                               "WITH n AS (INSERT INTO cadatividade (tipoatividade, statusatividade, assunto, tiporef, "
+                               "referente, responsavel) VALUES (1, 1, 'a', 1, 15, 1), (5, 1, 'b', 7, 7, 1) "
+                               "RETURNING auto) SELECT string_agg(auto::text, ',' ORDER BY auto) FROM n")
                                .toString();
-    EXPECT_EQ(Valor("SELECT string_agg(cliente::text, ',' ORDER BY auto) FROM cadatividade WHERE auto IN (" + chaves + ")")
-                  .toString(),
-              "15,16");
+    EXPECT_EQ(
+        Valor("SELECT string_agg(cliente::text, ',' ORDER BY auto) FROM cadatividade WHERE auto IN (" + chaves + ")")
+            .toString(),
+        "15,16");
 }
 
 TEST_F(ReferenciasCRMTeste, ReferenciaCircular)
@@ -196,9 +198,9 @@ TEST_F(ReferenciasCRMTeste, ReferenciaCircular)
                          .arg(chave))
             .toInt();
     };
-    EXPECT_EQ(circular(2, c, 2, a), 1);  // A leads back to C
-    EXPECT_EQ(circular(2, c, 1, 15), 0); // a customer ends the walk
-    EXPECT_EQ(circular(2, c, 2, c), 1);  // itself
+    EXPECT_EQ(circular(2, c, 2, a), 1);   // A leads back to C
+    EXPECT_EQ(circular(2, c, 1, 15), 0);  // a customer ends the walk
+    EXPECT_EQ(circular(2, c, 2, c), 1);   // itself
     EXPECT_EQ(circular(2, c, 2, 999), 0); // a missing activity ends the walk
     EXPECT_EQ(circular(3, c, 2, a), 0);   // the same key under another type is not the destination
 

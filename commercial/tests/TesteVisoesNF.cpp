@@ -27,14 +27,28 @@ protected:
     // An issued invoice with one line of product P1 (10 x 2.5).
     void Nota(int auto_, const QVariantMap& campos = {}, const QVariantMap& linha = {})
     {
-        QVariantMap c{{"auto", auto_}, {"nrnotaf", auto_}, {"serie", "1"}, {"tiponf", "S"}, {"clifo", "C"},
-                      {"codcli", 10}, {"idempresa", 1}, {"dataemis", "2024-03-05"}, {"cancelada", 0},
-                      {"totnfis", 25}, {"totfat", 25}, {"vendedor", 1}, {"codnat", kNaturezaSemEstoque}};
+        QVariantMap c{{"auto", auto_},
+                      {"nrnotaf", auto_},
+                      {"serie", "1"},
+                      {"tiponf", "S"},
+                      {"clifo", "C"},
+                      {"codcli", 10},
+                      {"idempresa", 1},
+                      {"dataemis", "2024-03-05"},
+                      {"cancelada", 0},
+                      {"totnfis", 25},
+                      {"totfat", 25},
+                      {"vendedor", 1},
+                      {"codnat", kNaturezaSemEstoque}};
         for (auto it = campos.begin(); it != campos.end(); ++it)
             c[it.key()] = it.value();
         Insere("cadnotdad", c);
-        QVariantMap l{{"autocadnotdad", auto_}, {"codpro", "P1"}, {"quantida", 10}, {"prunit", 2.5},
-                      {"cfop", QString::number(kNaturezaSemEstoque)}, {"tiponf", "S"}};
+        QVariantMap l{{"autocadnotdad", auto_},
+                      {"codpro", "P1"},
+                      {"quantida", 10},
+                      {"prunit", 2.5},
+                      {"cfop", QString::number(kNaturezaSemEstoque)},
+                      {"tiponf", "S"}};
         for (auto it = linha.begin(); it != linha.end(); ++it)
             l[it.key()] = it.value();
         Insere("cadnotitem", l);
@@ -60,26 +74,28 @@ QStringList EmMinusculas(const char* nomes)
 
 TEST_F(VisoesNFTeste, ColunasNaOrdemCombinadaETextosSemDiferencaDeCaixa)
 {
-    EXPECT_EQ(Colunas("nfs"),
-              EmMinusculas("auto,empfan,tiponf,nrnotaf,serie,situacao,data,dia,mes,ano,natliscal,desnat,clifo,codclifor,"
-                           "cliente_fornecedor,Cliente_Fornecedor_Fantasia,cidade,estado,codven,vendedor,Vend2Cod,Vend2Des,"
-                           "Vend3Cod,Vend3Des,prazo,transnome,TipoFrete,nrcaixa,especie,pesob,pesol,baseicm,vlricm,"
-                           "baseicmsubst,vlricmsubst,baseipi,totipi,baseiss,vlriss,vlrpis,vlrcofins,frete,seguro,outras,"
-                           "totdesconto,totmercserv,totnfis,totfat,totcusto,totcustomedio,obs,chaveacesso,"
-                           "NFEstornadaEstorno,usuariodigitou,tipocli,TipoCliForFat,regiaocli,somafat,DataEntSai,"
-                           "DataEntrega,TipoAgendamento,DataAgendamento,MC_Media,ComputerNameConfNF,CliRevenda,Cli_F_J,"
-                           "NrConhecimento,VlrConhecimento"));
-    EXPECT_EQ(Colunas("nfs_itens"),
-              EmMinusculas("auto,empfan,tiponf,nrnotaf,serie,situacao,NFEstornadaEstorno,data,dia,mes,ano,natliscal,"
-                           "desnat,somafat,clifo,codclifor,cliente_fornecedor,cliente_fornecedor_Fantasia,cidade,estado,"
-                           "telefone,tipocli,TipoCliForFat,regiaocli,codven,vendedor,Vend2Cod,Vend2Des,Vend3Cod,Vend3Des,"
-                           "prazo,transnome,TipoFrete,nrcaixa,especie,DataEntSai,DataEntrega,TipoAgendamento,"
-                           "DataAgendamento,codpro,refpro,descri,unidade,complitem,pedidoitem,PedVenda,InfItemPedVenda,"
-                           "PedTornavo,NROS3,desgruh,descomplgruh,tipopro,NCM,lote,quantida,prunit,vlrdescto,totitem,"
-                           "PreCusto,TotItemCusto,PreCustoMedio,TotItemCustoMedio,cst,BaseIcms,VlrIcms,BaseStItem,"
-                           "VlrStItem,PercIcmsItem,CSTIpi,BaseIpiItem,TotIpi,PerIPI,BaseISSItem,VlrISSItem,VlrFrete,"
-                           "VlrSeguro,VlrOutras,Total,Lucro,CSTPisCofins,BasePis,VlrPis,BaseCofins,VlrCofins,MC,LucroMC,"
-                           "xPed,nItemPed,AutoItem,Medida,Marca,CodKavu,Processo"));
+    EXPECT_EQ(
+        Colunas("nfs"),
+        EmMinusculas("auto,empfan,tiponf,nrnotaf,serie,situacao,data,dia,mes,ano,natliscal,desnat,clifo,codclifor,"
+                     "cliente_fornecedor,Cliente_Fornecedor_Fantasia,cidade,estado,codven,vendedor,Vend2Cod,Vend2Des,"
+                     "Vend3Cod,Vend3Des,prazo,transnome,TipoFrete,nrcaixa,especie,pesob,pesol,baseicm,vlricm,"
+                     "baseicmsubst,vlricmsubst,baseipi,totipi,baseiss,vlriss,vlrpis,vlrcofins,frete,seguro,outras,"
+                     "totdesconto,totmercserv,totnfis,totfat,totcusto,totcustomedio,obs,chaveacesso,"
+                     "NFEstornadaEstorno,usuariodigitou,tipocli,TipoCliForFat,regiaocli,somafat,DataEntSai,"
+                     "DataEntrega,TipoAgendamento,DataAgendamento,MC_Media,ComputerNameConfNF,CliRevenda,Cli_F_J,"
+                     "NrConhecimento,VlrConhecimento"));
+    EXPECT_EQ(
+        Colunas("nfs_itens"),
+        EmMinusculas("auto,empfan,tiponf,nrnotaf,serie,situacao,NFEstornadaEstorno,data,dia,mes,ano,natliscal,"
+                     "desnat,somafat,clifo,codclifor,cliente_fornecedor,cliente_fornecedor_Fantasia,cidade,estado,"
+                     "telefone,tipocli,TipoCliForFat,regiaocli,codven,vendedor,Vend2Cod,Vend2Des,Vend3Cod,Vend3Des,"
+                     "prazo,transnome,TipoFrete,nrcaixa,especie,DataEntSai,DataEntrega,TipoAgendamento,"
+                     "DataAgendamento,codpro,refpro,descri,unidade,complitem,pedidoitem,PedVenda,InfItemPedVenda,"
+                     "PedTornavo,NROS3,desgruh,descomplgruh,tipopro,NCM,lote,quantida,prunit,vlrdescto,totitem,"
+                     "PreCusto,TotItemCusto,PreCustoMedio,TotItemCustoMedio,cst,BaseIcms,VlrIcms,BaseStItem,"
+                     "VlrStItem,PercIcmsItem,CSTIpi,BaseIpiItem,TotIpi,PerIPI,BaseISSItem,VlrISSItem,VlrFrete,"
+                     "VlrSeguro,VlrOutras,Total,Lucro,CSTPisCofins,BasePis,VlrPis,BaseCofins,VlrCofins,MC,LucroMC,"
+                     "xPed,nItemPed,AutoItem,Medida,Marca,CodKavu,Processo"));
     // Computed texts compare as the stored ones do, without regard to case.
     EXPECT_EQ(Valor("SELECT count(*) FROM pg_attribute WHERE attrelid IN ('nfs'::regclass, 'nfs_itens'::regclass) "
                     "AND attnum > 0 AND atttypid = 'text'::regtype")
@@ -104,8 +120,9 @@ TEST_F(VisoesNFTeste, SituacaoDeCadaNota)
         EXPECT_EQ(Campo("nfs_itens", "situacao", QStringLiteral("auto = %1").arg(c.nota)).toString(), c.situacao);
     }
     EXPECT_EQ(Valor("SELECT string_agg(auto::text, ',') FROM nfs WHERE situacao = 'NORMAL'").toString(), "4");
-    EXPECT_EQ(Valor("SELECT count(*) FROM nfs_itens WHERE situacao = 'normal' AND somafat = 's' AND codpro = 'p1'").toInt(),
-              1);
+    EXPECT_EQ(
+        Valor("SELECT count(*) FROM nfs_itens WHERE situacao = 'normal' AND somafat = 's' AND codpro = 'p1'").toInt(),
+        1);
 }
 
 TEST_F(VisoesNFTeste, NotaEstornadaENotaDeEstorno)
@@ -157,8 +174,9 @@ TEST_F(VisoesNFTeste, RecebimentoDeDevolucao)
     Sql("INSERT INTO cadnfei (auto, autocadnfe, codpro, quantida, precuno, cfopitem, nrdev, seriedev) VALUES "
         "(71, 7, 'P1', 2, 5, 1202, 1, '1'), (72, 7, 'P1', 1, 5, 1202, NULL, NULL), (73, 7, 'P2', 3, 5, 1202, 1, '1'), "
         "(81, 8, 'P1', 2, 5, 1202, 2, '1')");
-    EXPECT_EQ(Campo("nfs", "tiponf || '/' || situacao || '/' || totnfis || '/' || totfat || '/' || somafat || '/' || "
-                           "codven || '/' || vendedor || '/' || data::date || '/' || cli_f_j",
+    EXPECT_EQ(Campo("nfs",
+                    "tiponf || '/' || situacao || '/' || totnfis || '/' || totfat || '/' || somafat || '/' || "
+                    "codven || '/' || vendedor || '/' || data::date || '/' || cli_f_j",
                     "auto = 7 AND tiponf = 'rec. mat.'")
                   .toString(),
               "Rec. Mat./Normal/-30/-26/S/2/VEN2/2024-04-01/F");
@@ -166,10 +184,11 @@ TEST_F(VisoesNFTeste, RecebimentoDeDevolucao)
     EXPECT_EQ(Campo("nfs", "totfat || '/' || somafat || '/' || codven", "auto = 8 AND tiponf = 'Rec. Mat.'").toString(),
               "0/N/3");
     // freight, insurance and other expenses in thirds
-    EXPECT_EQ(Valor("SELECT string_agg(quantida::float8 || ':' || vlrfrete || ':' || vlrseguro || ':' || vlroutras || ':' "
-                    "|| total, ' ' ORDER BY autoitem) FROM nfs_itens WHERE auto = 7 AND tiponf = 'Rec. Mat.'")
-                  .toString(),
-              "-2:-3:-1:-2:-16 -1:-3:-1:-2:-11 -3:-3:-1:-2:-21");
+    EXPECT_EQ(
+        Valor("SELECT string_agg(quantida::float8 || ':' || vlrfrete || ':' || vlrseguro || ':' || vlroutras || ':' "
+              "|| total, ' ' ORDER BY autoitem) FROM nfs_itens WHERE auto = 7 AND tiponf = 'Rec. Mat.'")
+            .toString(),
+        "-2:-3:-1:-2:-16 -1:-3:-1:-2:-11 -3:-3:-1:-2:-21");
     Sql("UPDATE cadpar SET nfdevdtentradarelfat = 1");
     EXPECT_EQ(Campo("nfs", "data::date::text", "auto = 7 AND tiponf = 'Rec. Mat.'").toString(), "2024-04-03");
 }
@@ -179,12 +198,20 @@ TEST_F(VisoesNFTeste, LinhasDeImpostoTotaisArredondadosETextosCortados)
     Sql("INSERT INTO cadpro (codigo, precus) VALUES ('IPI', 0), ('ICMSST', 0)");
     Sql("INSERT INTO cadpedven (auto, nrped, obsrepro) VALUES (91, 9, repeat('x', 40))");
     Nota(1, {}, {{"codpro", "IPI"}, {"totipi", 3}, {"vlrstitem", 2}, {"vlrfrete", 7}});
-    Insere("cadnotitem", {{"autocadnotdad", 1}, {"codpro", "P1"}, {"quantida", 1}, {"prunit", 0.125},
-                          {"tiponf", "P"}, {"pedvenauto", 91}, {"precusto", 0.05}, {"vlrfrete", 1}});
+    Insere("cadnotitem",
+           {{"autocadnotdad", 1},
+            {"codpro", "P1"},
+            {"quantida", 1},
+            {"prunit", 0.125},
+            {"tiponf", "P"},
+            {"pedvenauto", 91},
+            {"precusto", 0.05},
+            {"vlrfrete", 1}});
     Insere("cadnotitem", {{"autocadnotdad", 1}, {"codpro", "P2"}, {"quantida", QVariant()}, {"prunit", 2}});
     EXPECT_EQ(Campo("nfs_itens", "total || '/' || lucro", "codpro = 'IPI'").toString(), "5/0");
-    EXPECT_EQ(Campo("nfs_itens", "totitem || '/' || total || '/' || round(lucro::numeric, 2) || '/' || pedvenda || '/' || "
-                                 "char_length(infitempedvenda)",
+    EXPECT_EQ(Campo("nfs_itens",
+                    "totitem || '/' || total || '/' || round(lucro::numeric, 2) || '/' || pedvenda || '/' || "
+                    "char_length(infitempedvenda)",
                     "codpro = 'P1'")
                   .toString(),
               "0.13/1.13/1.08/9/30");

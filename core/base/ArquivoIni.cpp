@@ -58,8 +58,7 @@ bool EhChave(const QString& linha, QString* chave, QString* valor)
         *chave = t.left(igual).trimmed();
     if (valor) {
         QString v = t.mid(igual + 1).trimmed();
-        if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-            && v.back() == v.front())
+        if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
             v = v.mid(1, v.size() - 2);
         *valor = v;
     }
@@ -67,8 +66,8 @@ bool EhChave(const QString& linha, QString* chave, QString* valor)
 }
 } // namespace
 
-QString ArquivoIni::LeValor(const QString& arquivo, const QString& secao, const QString& chave,
-                            const QString& padrao, int tamanhoBuffer)
+QString ArquivoIni::LeValor(const QString& arquivo, const QString& secao, const QString& chave, const QString& padrao,
+                            int tamanhoBuffer)
 {
     const QStringList linhas = LeLinhas(arquivo);
     bool naSecao = false;
@@ -94,8 +93,7 @@ QStringList ArquivoIni::Secoes(const QString& arquivo)
     return r;
 }
 
-bool ArquivoIni::GravaValor(const QString& arquivo, const QString& secao, const QString& chave,
-                            const QString& valor)
+bool ArquivoIni::GravaValor(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor)
 {
     bool utf8 = true, bom = false;
     QStringList linhas = LeLinhas(arquivo, &utf8, &bom);

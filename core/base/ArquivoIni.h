@@ -17,6 +17,5 @@ public:
     static QStringList Secoes(const QString& arquivo);
     // Writes one key (creating the file and the section when missing); false when the file
     // cannot be written. The file keeps its other lines and its encoding.
-    static bool GravaValor(const QString& arquivo, const QString& secao, const QString& chave,
-                           const QString& valor);
+    static bool GravaValor(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor);
 };

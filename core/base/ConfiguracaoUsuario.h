@@ -13,8 +13,7 @@ class ConfiguracaoUsuario {
 public:
     static QVariant Le(const QString& aplicativo, const QString& secao, const QString& chave,
                        const QVariant& padrao = QVariant());
-    static void Grava(const QString& aplicativo, const QString& secao, const QString& chave,
-                      const QVariant& valor);
+    static void Grava(const QString& aplicativo, const QString& secao, const QString& chave, const QVariant& valor);
     // The store of an application name, for callers that read and write many keys.
     static std::unique_ptr<QSettings> Abre(const QString& aplicativo);
 };

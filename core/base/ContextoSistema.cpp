@@ -14,8 +14,10 @@ ContextoSistema* g_atual = nullptr;
 }
 
 ContextoSistema::ContextoSistema()
-    : m_dialogosPadrao(new DialogosConsole), m_relogioPadrao(new Relogio),
-      m_progressoPadrao(new ProgressoMemoria), m_formulariosPadrao(new RegistroFormularios)
+    : m_dialogosPadrao(new DialogosConsole),
+      m_relogioPadrao(new Relogio),
+      m_progressoPadrao(new ProgressoMemoria),
+      m_formulariosPadrao(new RegistroFormularios)
 {
     Formularios = m_formulariosPadrao;
     dialogos = m_dialogosPadrao;

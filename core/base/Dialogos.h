@@ -13,8 +13,7 @@ public:
     virtual ~Dialogos() = default;
     virtual Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) = 0;
     // Empty optional when the user cancels.
-    virtual std::optional<QString> InputBox(const QString& texto, const QString& titulo,
-                                            const QString& padrao) = 0;
+    virtual std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& padrao) = 0;
     // An input box whose text box hides what is typed (a password).
     virtual std::optional<QString> InputBoxSenha(const QString& texto, const QString& titulo)
     {

@@ -8,14 +8,18 @@
 class ErroSistema : public std::exception {
 public:
     // The provider numbers that callers test for.
-    static constexpr long E_FAIL = -2147467259;               // 0x80004005: generic failure
-    static constexpr long DB_E_ERRORSINCOMMAND = -2147217900; // 0x80040E14: invalid object or statement
+    static constexpr long E_FAIL = -2147467259;                  // 0x80004005: generic failure
+    static constexpr long DB_E_ERRORSINCOMMAND = -2147217900;    // 0x80040E14: invalid object or statement
     static constexpr long DB_E_INTEGRITYVIOLATION = -2147217873; // 0x80040E2F: constraint refused the row
 
     ErroSistema() = default;
     ErroSistema(long numero, QString descricao, QString origem = {}, QString estadoSql = {})
-        : Numero(numero), Descricao(std::move(descricao)), Origem(std::move(origem)),
-          EstadoSql(std::move(estadoSql)), m_texto(Descricao.toStdString()) {}
+        : Numero(numero),
+          Descricao(std::move(descricao)),
+          Origem(std::move(origem)),
+          EstadoSql(std::move(estadoSql)),
+          m_texto(Descricao.toStdString())
+    {}
 
     long Numero = 0;
     QString Descricao;

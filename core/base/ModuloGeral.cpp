@@ -1,7 +1,7 @@
 #include "core/base/ModuloGeral.h"
 
-#include "core/base/ContextoSistema.h"
 #include "core/base/ConexaoDados.h"
+#include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/Relogio.h"
@@ -90,8 +90,8 @@ void LogSistema(const QString& texto)
             return (db && db->Conectado()) ? db->DataHora() : ctx.relogio->Agora();
         };
         const QString entrada = QStringLiteral("Horario: ")
-                              + horaServidor().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-                              + QStringLiteral("\r\n") + texto + QStringLiteral("\r\n") + QStringLiteral("\r\n");
+            + horaServidor().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral("\r\n") + texto
+            + QStringLiteral("\r\n") + QStringLiteral("\r\n");
         if (ctx.JanelaLogAberta)
             ctx.JanelaLogAberta(entrada);
 
@@ -110,8 +110,7 @@ void LogSistema(const QString& texto)
         }
         if (QFileInfo(arquivo).size() > 99999) {
             const QString carimbo = horaServidor().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-            const QString arquivoMorto
-                = QDir(pasta).filePath(QStringLiteral("Info-%1-%2.log").arg(usuario, carimbo));
+            const QString arquivoMorto = QDir(pasta).filePath(QStringLiteral("Info-%1-%2.log").arg(usuario, carimbo));
             QFile::remove(arquivoMorto);
             if (QFile::copy(arquivo, arquivoMorto))
                 QFile::remove(arquivo);

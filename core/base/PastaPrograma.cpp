@@ -18,4 +18,3 @@ QString DeterminaPastaPrograma(const QStringList& argumentos)
         return exe;
     return QDir::homePath() + QStringLiteral("/.local/share/VadrenkII");
 }
-

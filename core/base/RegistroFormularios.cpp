@@ -1,6 +1,5 @@
 #include "core/base/RegistroFormularios.h"
 
-
 void RegistroFormularios::Registra(const QString& nome, Fabrica fabrica)
 {
     m_formularios.insert(nome, std::move(fabrica));

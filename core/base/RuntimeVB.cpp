@@ -29,63 +29,54 @@ Tipo TipoDe(const QVariant& v)
     if (v.isNull())
         return Tipo::Null;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return Tipo::Booleano;
+    case QMetaType::Bool: return Tipo::Booleano;
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::Char:
-    case QMetaType::SChar:
-        return Tipo::Inteiro;
+    case QMetaType::SChar: return Tipo::Inteiro;
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-    case QMetaType::UChar:
-        return Tipo::SemSinal;
-    case QMetaType::Double:
-        return Tipo::Real;
-    case QMetaType::Float:
-        return Tipo::Simples;
-    case QMetaType::QDate:
-        return v.toDate().isValid() ? Tipo::Data : Tipo::Null;
-    case QMetaType::QTime:
-        return v.toTime().isValid() ? Tipo::Data : Tipo::Null;
-    case QMetaType::QDateTime:
-        return v.toDateTime().isValid() ? Tipo::Data : Tipo::Null;
+    case QMetaType::UChar: return Tipo::SemSinal;
+    case QMetaType::Double: return Tipo::Real;
+    case QMetaType::Float: return Tipo::Simples;
+    case QMetaType::QDate: return v.toDate().isValid() ? Tipo::Data : Tipo::Null;
+    case QMetaType::QTime: return v.toTime().isValid() ? Tipo::Data : Tipo::Null;
+    case QMetaType::QDateTime: return v.toDateTime().isValid() ? Tipo::Data : Tipo::Null;
     case QMetaType::QString:
     case QMetaType::QByteArray:
-    case QMetaType::QChar:
-        return Tipo::Texto;
-    case QMetaType::Nullptr:
-        return Tipo::Null;
-    default:
-        return Tipo::Outro;
+    case QMetaType::QChar: return Tipo::Texto;
+    case QMetaType::Nullptr: return Tipo::Null;
+    default: return Tipo::Outro;
     }
 }
 
-QDate DataBase() { return QDate(1899, 12, 30); }
+QDate DataBase()
+{
+    return QDate(1899, 12, 30);
+}
 
 QDateTime DataDaVariante(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(DataBase(), v.toTime());
-    default:
-        return v.toDateTime();
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return QDateTime(DataBase(), v.toTime());
+    default: return v.toDateTime();
     }
 }
 
 bool EhBranco(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
-        || c == QLatin1Char('\n');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-bool EhDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool EhDigito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // ---- Decimal digits of a value -------------------------------------------------------------------
 
@@ -426,10 +417,9 @@ Leitura LeNumeroRegional(const QString& s)
 
 // ---- Reading dates -------------------------------------------------------------------------------
 
-const char* const kMeses[] = {"janeiro", "fevereiro", "março", "abril",    "maio",     "junho",
+const char* const kMeses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
                               "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
-const char* const kMesesAbrev[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                   "jul", "ago", "set", "out", "nov", "dez"};
+const char* const kMesesAbrev[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
 const char* const kDias[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
                              "quinta-feira", "sexta-feira",   "sábado"};
 const char* const kDiasAbrev[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
@@ -637,12 +627,9 @@ QDate InicioSemana1(int ano, int primeiroDia, int primeiraSemana)
     const int dia = DiaDaSemana(jan1, primeiroDia);
     const QDate inicio = jan1.addDays(-(dia - 1));
     switch (primeiraSemana) {
-    case vbFirstFourDays:
-        return 8 - dia >= 4 ? inicio : inicio.addDays(7);
-    case vbFirstFullWeek:
-        return dia == 1 ? inicio : inicio.addDays(7);
-    default:
-        return inicio;
+    case vbFirstFourDays: return 8 - dia >= 4 ? inicio : inicio.addDays(7);
+    case vbFirstFullWeek: return dia == 1 ? inicio : inicio.addDays(7);
+    default: return inicio;
     }
 }
 
@@ -687,7 +674,10 @@ Intervalo IntervaloDe(const QString& texto)
     Erro(ErroChamadaInvalida);
 }
 
-bool DataNoIntervalo(const QDate& d) { return d.isValid() && d.year() >= 100 && d.year() <= 9999; }
+bool DataNoIntervalo(const QDate& d)
+{
+    return d.isValid() && d.year() >= 100 && d.year() <= 9999;
+}
 
 // The runtime's general date text: date only at midnight, time only on 30/12/1899.
 QString TextoData(const QDateTime& dt)
@@ -805,7 +795,10 @@ std::vector<TokNum> TokenizaNumero(const QString& s)
     return t;
 }
 
-bool EhPosicao(const TokNum& t) { return t.tipo == TokNum::Zero || t.tipo == TokNum::Sustenido; }
+bool EhPosicao(const TokNum& t)
+{
+    return t.tipo == TokNum::Zero || t.tipo == TokNum::Sustenido;
+}
 
 // One section of a number pattern applied to a value without sign.
 QString RenderizaSecao(Decimal d, const QString& secao)
@@ -886,8 +879,7 @@ QString RenderizaSecao(Decimal d, const QString& secao)
     std::string fracao;
     for (int k = 0; k < nDec; ++k) {
         const int idx = d.ponto + k;
-        fracao += idx >= 0 && idx < static_cast<int>(d.digitos.size())
-            ? d.digitos[static_cast<size_t>(idx)] : '0';
+        fracao += idx >= 0 && idx < static_cast<int>(d.digitos.size()) ? d.digitos[static_cast<size_t>(idx)] : '0';
     }
     int nMostrar = nDec;
     while (nMostrar > 0 && !fracaoZero[static_cast<size_t>(nMostrar - 1)]
@@ -918,14 +910,9 @@ QString RenderizaSecao(Decimal d, const QString& secao)
                 while (restantes > 0)
                     emite(inteiro[static_cast<size_t>(--restantes)]);
             break;
-        case TokNum::Porcento:
-            parteInteira.prepend(QLatin1Char('%'));
-            break;
-        case TokNum::Literal:
-            parteInteira.prepend(k.texto);
-            break;
-        default:
-            break;
+        case TokNum::Porcento: parteInteira.prepend(QLatin1Char('%')); break;
+        case TokNum::Literal: parteInteira.prepend(k.texto); break;
+        default: break;
         }
     }
     QString r = parteInteira;
@@ -993,16 +980,14 @@ bool Comeca(const QString& f, int i, const char* texto)
     return f.mid(i, static_cast<qsizetype>(qstrlen(texto))).compare(QLatin1String(texto), Qt::CaseInsensitive) == 0;
 }
 
-QString FormataData(const QDateTime& valor, const QString& formato, int primeiroDia,
-                    int primeiraSemana);
+QString FormataData(const QDateTime& valor, const QString& formato, int primeiroDia, int primeiraSemana);
 
 QString DataLonga(const QDateTime& dt, int pd, int ps)
 {
     return FormataData(dt, QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy"), pd, ps);
 }
 
-QString FormataData(const QDateTime& valor, const QString& formato, int primeiroDia,
-                    int primeiraSemana)
+QString FormataData(const QDateTime& valor, const QString& formato, int primeiroDia, int primeiraSemana)
 {
     const Instante inst = InstanteDe(valor);
     const QDate d = inst.data;
@@ -1111,9 +1096,9 @@ QString FormataData(const QDateTime& valor, const QString& formato, int primeiro
             break;
         case 'w':
             usados = std::min(corrida, 2);
-            r += QString::number(usados == 1 ? DiaDaSemana(d, PrimeiroDiaValido(primeiroDia))
-                                             : SemanaDoAno(d, PrimeiroDiaValido(primeiroDia),
-                                                           PrimeiraSemanaValida(primeiraSemana)));
+            r += QString::number(
+                usados == 1 ? DiaDaSemana(d, PrimeiroDiaValido(primeiroDia))
+                            : SemanaDoAno(d, PrimeiroDiaValido(primeiroDia), PrimeiraSemanaValida(primeiraSemana)));
             depoisDeHora = false;
             break;
         case 'q':
@@ -1215,18 +1200,12 @@ QString FormataTexto(const QString& valor, const QString& formato)
 std::optional<Decimal> ComoNumero(const QVariant& v)
 {
     switch (TipoDe(v)) {
-    case Tipo::Booleano:
-        return DecimalDeInteiro(v.toBool() ? QStringLiteral("-1") : QStringLiteral("0"));
-    case Tipo::Inteiro:
-        return DecimalDeInteiro(QString::number(v.toLongLong()));
-    case Tipo::SemSinal:
-        return DecimalDeInteiro(QString::number(v.toULongLong()));
-    case Tipo::Real:
-        return DecimalDe(v.toDouble(), 15);
-    case Tipo::Simples:
-        return DecimalDe(static_cast<double>(v.toFloat()), 7);
-    case Tipo::Data:
-        return DecimalDe(SerialDaData(DataDaVariante(v)), 15);
+    case Tipo::Booleano: return DecimalDeInteiro(v.toBool() ? QStringLiteral("-1") : QStringLiteral("0"));
+    case Tipo::Inteiro: return DecimalDeInteiro(QString::number(v.toLongLong()));
+    case Tipo::SemSinal: return DecimalDeInteiro(QString::number(v.toULongLong()));
+    case Tipo::Real: return DecimalDe(v.toDouble(), 15);
+    case Tipo::Simples: return DecimalDe(static_cast<double>(v.toFloat()), 7);
+    case Tipo::Data: return DecimalDe(SerialDaData(DataDaVariante(v)), 15);
     case Tipo::Texto: {
         const Leitura l = LeNumeroRegional(v.toString());
         if (!l.valido || l.estouro)
@@ -1237,16 +1216,14 @@ std::optional<Decimal> ComoNumero(const QVariant& v)
         if (v.canConvert<double>())
             return DecimalDe(v.toDouble(), 15);
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
 std::optional<QDateTime> ComoData(const QVariant& v)
 {
     switch (TipoDe(v)) {
-    case Tipo::Data:
-        return DataDaVariante(v);
+    case Tipo::Data: return DataDaVariante(v);
     case Tipo::Texto: {
         if (auto d = LeData(v.toString()))
             return d;
@@ -1259,10 +1236,8 @@ std::optional<QDateTime> ComoData(const QVariant& v)
     case Tipo::Inteiro:
     case Tipo::SemSinal:
     case Tipo::Real:
-    case Tipo::Simples:
-        return DataDoSerial(CDbl(v));
-    default:
-        return std::nullopt;
+    case Tipo::Simples: return DataDoSerial(CDbl(v));
+    default: return std::nullopt;
     }
 }
 
@@ -1301,10 +1276,9 @@ std::optional<QString> FormatoDataNomeado(const QString& nome)
 
 // ---- Windows-1252 ------------------------------------------------------------------------------
 
-const char16_t kCp1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kCp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                              0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                              0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 Qt::CaseSensitivity Sensibilidade(int comparacao)
 {
@@ -1323,30 +1297,24 @@ void Erro(long numero)
 {
     QString descricao;
     switch (numero) {
-    case ErroChamadaInvalida:
-        descricao = QStringLiteral("Chamada de procedimento ou argumento inválido");
-        break;
-    case ErroEstouro:
-        descricao = QStringLiteral("Estouro");
-        break;
-    case ErroDivisaoPorZero:
-        descricao = QStringLiteral("Divisão por zero");
-        break;
-    case ErroTiposIncompativeis:
-        descricao = QStringLiteral("Tipos incompatíveis");
-        break;
-    case ErroUsoInvalidoNull:
-        descricao = QStringLiteral("Uso inválido de Null");
-        break;
-    default:
-        descricao = QStringLiteral("Erro definido pelo aplicativo ou pelo objeto");
-        break;
+    case ErroChamadaInvalida: descricao = QStringLiteral("Chamada de procedimento ou argumento inválido"); break;
+    case ErroEstouro: descricao = QStringLiteral("Estouro"); break;
+    case ErroDivisaoPorZero: descricao = QStringLiteral("Divisão por zero"); break;
+    case ErroTiposIncompativeis: descricao = QStringLiteral("Tipos incompatíveis"); break;
+    case ErroUsoInvalidoNull: descricao = QStringLiteral("Uso inválido de Null"); break;
+    default: descricao = QStringLiteral("Erro definido pelo aplicativo ou pelo objeto"); break;
     }
     throw ErroSistema(numero, descricao);
 }
 
-bool IsNull(const QVariant& valor) { return TipoDe(valor) == Tipo::Null; }
-bool IsEmpty(const QVariant& valor) { return !valor.isValid(); }
+bool IsNull(const QVariant& valor)
+{
+    return TipoDe(valor) == Tipo::Null;
+}
+bool IsEmpty(const QVariant& valor)
+{
+    return !valor.isValid();
+}
 
 // ---- Numbers -------------------------------------------------------------------------------------
 
@@ -1361,10 +1329,22 @@ double Round(double valor, int casas)
     return ParaDouble(d) + 0.0; // no negative zero
 }
 
-double Int(double valor) { return std::floor(valor) + 0.0; }
-double Fix(double valor) { return std::trunc(valor) + 0.0; }
-int Sgn(double valor) { return valor > 0 ? 1 : valor < 0 ? -1 : 0; }
-double Abs(double valor) { return std::fabs(valor); }
+double Int(double valor)
+{
+    return std::floor(valor) + 0.0;
+}
+double Fix(double valor)
+{
+    return std::trunc(valor) + 0.0;
+}
+int Sgn(double valor)
+{
+    return valor > 0 ? 1 : valor < 0 ? -1 : 0;
+}
+double Abs(double valor)
+{
+    return std::fabs(valor);
+}
 
 namespace {
 // Half to even on the double itself, as the runtime's integer conversions.
@@ -1380,7 +1360,10 @@ double InteiroPar(const QVariant& valor, double minimo, double maximo)
 }
 } // namespace
 
-int CInt(const QVariant& valor) { return static_cast<int>(InteiroPar(valor, -32768.0, 32767.0)); }
+int CInt(const QVariant& valor)
+{
+    return static_cast<int>(InteiroPar(valor, -32768.0, 32767.0));
+}
 
 int CLng(const QVariant& valor)
 {
@@ -1390,21 +1373,14 @@ int CLng(const QVariant& valor)
 double CDbl(const QVariant& valor)
 {
     switch (TipoDe(valor)) {
-    case Tipo::Empty:
-        return 0;
-    case Tipo::Null:
-        Erro(ErroUsoInvalidoNull);
-    case Tipo::Booleano:
-        return valor.toBool() ? -1 : 0;
-    case Tipo::Inteiro:
-        return static_cast<double>(valor.toLongLong());
-    case Tipo::SemSinal:
-        return static_cast<double>(valor.toULongLong());
+    case Tipo::Empty: return 0;
+    case Tipo::Null: Erro(ErroUsoInvalidoNull);
+    case Tipo::Booleano: return valor.toBool() ? -1 : 0;
+    case Tipo::Inteiro: return static_cast<double>(valor.toLongLong());
+    case Tipo::SemSinal: return static_cast<double>(valor.toULongLong());
     case Tipo::Real:
-    case Tipo::Simples:
-        return valor.toDouble();
-    case Tipo::Data:
-        return SerialDaData(DataDaVariante(valor));
+    case Tipo::Simples: return valor.toDouble();
+    case Tipo::Data: return SerialDaData(DataDaVariante(valor));
     case Tipo::Texto: {
         const Leitura l = LeNumeroRegional(valor.toString());
         if (!l.valido)
@@ -1440,42 +1416,29 @@ bool CBool(const QVariant& valor)
 QDateTime CDate(const QVariant& valor)
 {
     switch (TipoDe(valor)) {
-    case Tipo::Empty:
-        return DataDoSerial(0);
-    case Tipo::Null:
-        Erro(ErroUsoInvalidoNull);
-    case Tipo::Data:
-        return DataDaVariante(valor);
+    case Tipo::Empty: return DataDoSerial(0);
+    case Tipo::Null: Erro(ErroUsoInvalidoNull);
+    case Tipo::Data: return DataDaVariante(valor);
     case Tipo::Texto:
         if (auto d = LeData(valor.toString()))
             return *d;
         Erro(ErroTiposIncompativeis);
-    default:
-        return DataDoSerial(CDbl(valor));
+    default: return DataDoSerial(CDbl(valor));
     }
 }
 
 QString CStr(const QVariant& valor)
 {
     switch (TipoDe(valor)) {
-    case Tipo::Empty:
-        return {};
-    case Tipo::Null:
-        Erro(ErroUsoInvalidoNull);
-    case Tipo::Booleano:
-        return valor.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
-    case Tipo::Inteiro:
-        return QString::number(valor.toLongLong());
-    case Tipo::SemSinal:
-        return QString::number(valor.toULongLong());
-    case Tipo::Real:
-        return TextoDouble(valor.toDouble(), 15);
-    case Tipo::Simples:
-        return TextoDouble(static_cast<double>(valor.toFloat()), 7);
-    case Tipo::Data:
-        return TextoData(DataDaVariante(valor));
-    default:
-        return valor.toString();
+    case Tipo::Empty: return {};
+    case Tipo::Null: Erro(ErroUsoInvalidoNull);
+    case Tipo::Booleano: return valor.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
+    case Tipo::Inteiro: return QString::number(valor.toLongLong());
+    case Tipo::SemSinal: return QString::number(valor.toULongLong());
+    case Tipo::Real: return TextoDouble(valor.toDouble(), 15);
+    case Tipo::Simples: return TextoDouble(static_cast<double>(valor.toFloat()), 7);
+    case Tipo::Data: return TextoData(DataDaVariante(valor));
+    default: return valor.toString();
     }
 }
 
@@ -1494,26 +1457,19 @@ bool IsNumeric(const QVariant& valor)
     case Tipo::Inteiro:
     case Tipo::SemSinal:
     case Tipo::Real:
-    case Tipo::Simples:
-        return true;
-    case Tipo::Texto:
-        return LeNumeroRegional(valor.toString()).valido;
-    case Tipo::Outro:
-        return valor.canConvert<double>();
-    default:
-        return false;
+    case Tipo::Simples: return true;
+    case Tipo::Texto: return LeNumeroRegional(valor.toString()).valido;
+    case Tipo::Outro: return valor.canConvert<double>();
+    default: return false;
     }
 }
 
 bool IsDate(const QVariant& valor)
 {
     switch (TipoDe(valor)) {
-    case Tipo::Data:
-        return true;
-    case Tipo::Texto:
-        return LeData(valor.toString()).has_value();
-    default:
-        return false;
+    case Tipo::Data: return true;
+    case Tipo::Texto: return LeData(valor.toString()).has_value();
+    default: return false;
     }
 }
 
@@ -1623,12 +1579,8 @@ QDateTime DateAdd(const QString& intervalo, double numero, const QDateTime& data
     }
     case Intervalo::DiaAno:
     case Intervalo::Dia:
-    case Intervalo::DiaSemana:
-        d = d.addDays(n);
-        break;
-    case Intervalo::Semana:
-        d = d.addDays(n * 7);
-        break;
+    case Intervalo::DiaSemana: d = d.addDays(n); break;
+    case Intervalo::Semana: d = d.addDays(n * 7); break;
     case Intervalo::Hora:
     case Intervalo::Minuto:
     case Intervalo::Segundo: {
@@ -1660,8 +1612,8 @@ QDateTime DateAdd(const QString& intervalo, double numero, const QDate& data)
     return DateAdd(intervalo, numero, QDateTime(data, QTime(0, 0)));
 }
 
-qint64 DateDiff(const QString& intervalo, const QDateTime& data1, const QDateTime& data2,
-                int primeiroDia, int primeiraSemana)
+qint64 DateDiff(const QString& intervalo, const QDateTime& data1, const QDateTime& data2, int primeiroDia,
+                int primeiraSemana)
 {
     const Intervalo iv = IntervaloDe(intervalo);
     const int pd = PrimeiroDiaValido(primeiroDia);
@@ -1670,36 +1622,26 @@ qint64 DateDiff(const QString& intervalo, const QDateTime& data1, const QDateTim
     const qint64 dias = a.data.daysTo(b.data);
     const auto trimestre = [](const QDate& d) { return d.year() * 4LL + (d.month() - 1) / 3; };
     switch (iv) {
-    case Intervalo::Ano:
-        return b.data.year() - a.data.year();
-    case Intervalo::Trimestre:
-        return trimestre(b.data) - trimestre(a.data);
-    case Intervalo::Mes:
-        return (b.data.year() * 12LL + b.data.month()) - (a.data.year() * 12LL + a.data.month());
+    case Intervalo::Ano: return b.data.year() - a.data.year();
+    case Intervalo::Trimestre: return trimestre(b.data) - trimestre(a.data);
+    case Intervalo::Mes: return (b.data.year() * 12LL + b.data.month()) - (a.data.year() * 12LL + a.data.month());
     case Intervalo::DiaAno:
-    case Intervalo::Dia:
-        return dias;
-    case Intervalo::DiaSemana:
-        return dias / 7; // whole weeks
-    case Intervalo::Semana:
-        return InicioDaSemana(a.data, pd).daysTo(InicioDaSemana(b.data, pd)) / 7;
-    case Intervalo::Hora:
-        return dias * 24 + (b.segundos / 3600 - a.segundos / 3600);
-    case Intervalo::Minuto:
-        return dias * 1440 + (b.segundos / 60 - a.segundos / 60);
-    case Intervalo::Segundo:
-        return dias * 86400 + (b.segundos - a.segundos);
+    case Intervalo::Dia: return dias;
+    case Intervalo::DiaSemana: return dias / 7; // whole weeks
+    case Intervalo::Semana: return InicioDaSemana(a.data, pd).daysTo(InicioDaSemana(b.data, pd)) / 7;
+    case Intervalo::Hora: return dias * 24 + (b.segundos / 3600 - a.segundos / 3600);
+    case Intervalo::Minuto: return dias * 1440 + (b.segundos / 60 - a.segundos / 60);
+    case Intervalo::Segundo: return dias * 86400 + (b.segundos - a.segundos);
     }
     return 0;
 }
 
-qint64 DateDiff(const QString& intervalo, const QDate& data1, const QDate& data2, int primeiroDia,
-                int primeiraSemana)
+qint64 DateDiff(const QString& intervalo, const QDate& data1, const QDate& data2, int primeiroDia, int primeiraSemana)
 {
     if (!data1.isValid() || !data2.isValid())
         Erro(ErroUsoInvalidoNull);
-    return DateDiff(intervalo, QDateTime(data1, QTime(0, 0)), QDateTime(data2, QTime(0, 0)),
-                    primeiroDia, primeiraSemana);
+    return DateDiff(intervalo, QDateTime(data1, QTime(0, 0)), QDateTime(data2, QTime(0, 0)), primeiroDia,
+                    primeiraSemana);
 }
 
 int DatePart(const QString& intervalo, const QDateTime& data, int primeiroDia, int primeiraSemana)
@@ -1709,26 +1651,16 @@ int DatePart(const QString& intervalo, const QDateTime& data, int primeiroDia, i
     const int ps = PrimeiraSemanaValida(primeiraSemana);
     const Instante i = InstanteDe(data);
     switch (iv) {
-    case Intervalo::Ano:
-        return i.data.year();
-    case Intervalo::Trimestre:
-        return (i.data.month() - 1) / 3 + 1;
-    case Intervalo::Mes:
-        return i.data.month();
-    case Intervalo::DiaAno:
-        return i.data.dayOfYear();
-    case Intervalo::Dia:
-        return i.data.day();
-    case Intervalo::DiaSemana:
-        return DiaDaSemana(i.data, pd);
-    case Intervalo::Semana:
-        return SemanaDoAno(i.data, pd, ps);
-    case Intervalo::Hora:
-        return i.segundos / 3600;
-    case Intervalo::Minuto:
-        return i.segundos / 60 % 60;
-    case Intervalo::Segundo:
-        return i.segundos % 60;
+    case Intervalo::Ano: return i.data.year();
+    case Intervalo::Trimestre: return (i.data.month() - 1) / 3 + 1;
+    case Intervalo::Mes: return i.data.month();
+    case Intervalo::DiaAno: return i.data.dayOfYear();
+    case Intervalo::Dia: return i.data.day();
+    case Intervalo::DiaSemana: return DiaDaSemana(i.data, pd);
+    case Intervalo::Semana: return SemanaDoAno(i.data, pd, ps);
+    case Intervalo::Hora: return i.segundos / 3600;
+    case Intervalo::Minuto: return i.segundos / 60 % 60;
+    case Intervalo::Segundo: return i.segundos % 60;
     }
     return 0;
 }
@@ -1804,8 +1736,7 @@ QString Format(const QVariant& valor, const QString& formato, int primeiroDia, i
             return CStr(valor);
         return TextoDecimal(*d, 15);
     }
-    if (nome == QLatin1String("yes/no") || nome == QLatin1String("true/false")
-        || nome == QLatin1String("on/off")) {
+    if (nome == QLatin1String("yes/no") || nome == QLatin1String("true/false") || nome == QLatin1String("on/off")) {
         if (nulo)
             return {};
         const auto d = ComoNumero(valor);
@@ -1836,10 +1767,8 @@ QString Format(const QVariant& valor, const QString& formato, int primeiroDia, i
             return CStr(valor);
         return FormataData(*dt, fData ? *fData : formato, primeiroDia, primeiraSemana);
     }
-    case TipoFormato::Texto:
-        return FormataTexto(TextoDe(valor), formato);
-    case TipoFormato::Numero:
-        break;
+    case TipoFormato::Texto: return FormataTexto(TextoDe(valor), formato);
+    case TipoFormato::Numero: break;
     }
     if (nulo)
         return FormataNumero(std::nullopt, formato);
@@ -1867,7 +1796,10 @@ QString RTrim(const QString& texto)
     return texto.left(n);
 }
 
-QString Trim(const QString& texto) { return LTrim(RTrim(texto)); }
+QString Trim(const QString& texto)
+{
+    return LTrim(RTrim(texto));
+}
 
 QString Left(const QString& texto, int comprimento)
 {
@@ -1927,8 +1859,8 @@ int InStrRev(const QString& texto, const QString& procurado, int inicio, int com
     return static_cast<int>(texto.lastIndexOf(procurado, de, cs)) + 1;
 }
 
-QString Replace(const QString& texto, const QString& procurado, const QString& substituto,
-                int inicio, int vezes, int comparacao)
+QString Replace(const QString& texto, const QString& procurado, const QString& substituto, int inicio, int vezes,
+                int comparacao)
 {
     if (inicio < 1 || vezes < -1)
         Erro(ErroChamadaInvalida);
@@ -1958,9 +1890,18 @@ int StrComp(const QString& texto1, const QString& texto2, int comparacao)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-QString UCase(const QString& texto) { return texto.toUpper(); }
-QString LCase(const QString& texto) { return texto.toLower(); }
-int Len(const QString& texto) { return static_cast<int>(texto.size()); }
+QString UCase(const QString& texto)
+{
+    return texto.toUpper();
+}
+QString LCase(const QString& texto)
+{
+    return texto.toLower();
+}
+int Len(const QString& texto)
+{
+    return static_cast<int>(texto.size());
+}
 
 QString Space(int quantidade)
 {

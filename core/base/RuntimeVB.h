@@ -24,8 +24,16 @@ constexpr long ErroUsoInvalidoNull = 94;
 
 enum Comparacao { vbBinaryCompare = 0, vbTextCompare = 1 };
 // First day of the week (0 = the system's, Sunday in pt_BR).
-enum DiaSemana { vbUseSystemDayOfWeek = 0, vbSunday = 1, vbMonday, vbTuesday, vbWednesday,
-                 vbThursday, vbFriday, vbSaturday };
+enum DiaSemana {
+    vbUseSystemDayOfWeek = 0,
+    vbSunday = 1,
+    vbMonday,
+    vbTuesday,
+    vbWednesday,
+    vbThursday,
+    vbFriday,
+    vbSaturday
+};
 // First week of the year (0 = the system's, the week of 1 January).
 enum PrimeiraSemana { vbUseSystem = 0, vbFirstJan1 = 1, vbFirstFourDays = 2, vbFirstFullWeek = 3 };
 
@@ -41,8 +49,8 @@ double Fix(double valor); // toward zero: Fix(-2.5) = -2
 int Sgn(double valor);
 double Abs(double valor);
 
-int CInt(const QVariant& valor);  // 16-bit range, half to even on the double; outside: error 6
-int CLng(const QVariant& valor);  // 32-bit range, half to even
+int CInt(const QVariant& valor); // 16-bit range, half to even on the double; outside: error 6
+int CLng(const QVariant& valor); // 32-bit range, half to even
 double CDbl(const QVariant& valor);
 bool CBool(const QVariant& valor);
 QDateTime CDate(const QVariant& valor);
@@ -65,14 +73,13 @@ QDateTime DataDoSerial(double serial);
 QDateTime DateAdd(const QString& intervalo, double numero, const QDateTime& data);
 QDateTime DateAdd(const QString& intervalo, double numero, const QDate& data);
 // Boundaries crossed from data1 to data2 ("ww": first days of the week; "w": whole weeks).
-qint64 DateDiff(const QString& intervalo, const QDateTime& data1, const QDateTime& data2,
-                int primeiroDia = vbSunday, int primeiraSemana = vbFirstJan1);
-qint64 DateDiff(const QString& intervalo, const QDate& data1, const QDate& data2,
-                int primeiroDia = vbSunday, int primeiraSemana = vbFirstJan1);
+qint64 DateDiff(const QString& intervalo, const QDateTime& data1, const QDateTime& data2, int primeiroDia = vbSunday,
+                int primeiraSemana = vbFirstJan1);
+qint64 DateDiff(const QString& intervalo, const QDate& data1, const QDate& data2, int primeiroDia = vbSunday,
+                int primeiraSemana = vbFirstJan1);
 int DatePart(const QString& intervalo, const QDateTime& data, int primeiroDia = vbSunday,
              int primeiraSemana = vbFirstJan1);
-int DatePart(const QString& intervalo, const QDate& data, int primeiroDia = vbSunday,
-             int primeiraSemana = vbFirstJan1);
+int DatePart(const QString& intervalo, const QDate& data, int primeiroDia = vbSunday, int primeiraSemana = vbFirstJan1);
 int Weekday(const QDate& data, int primeiroDia = vbSunday); // Sunday = 1 by default
 // Months and days out of range carry over: DateSerial(2024, 13, 1) = 01/01/2025.
 QDate DateSerial(int ano, int mes, int dia);
@@ -82,8 +89,8 @@ QString WeekdayName(int dia, bool abreviado = false, int primeiroDia = vbSunday)
 // --- Format --------------------------------------------------------------------------------------
 // Named formats ("Standard", "Currency", "Short Date", ...) and user patterns for numbers, dates
 // and texts. Numbers round half away from zero here, unlike Round.
-QString Format(const QVariant& valor, const QString& formato = QString(),
-               int primeiroDia = vbSunday, int primeiraSemana = vbFirstJan1);
+QString Format(const QVariant& valor, const QString& formato = QString(), int primeiroDia = vbSunday,
+               int primeiraSemana = vbFirstJan1);
 
 // --- Texts ---------------------------------------------------------------------------------------
 constexpr int TodoOTexto = INT_MAX; // Mid without a length
@@ -95,20 +102,18 @@ QString Left(const QString& texto, int comprimento);
 QString Right(const QString& texto, int comprimento);
 QString Mid(const QString& texto, int inicio, int comprimento = TodoOTexto); // 1-based
 int InStr(const QString& texto, const QString& procurado, int comparacao = vbBinaryCompare);
-int InStr(int inicio, const QString& texto, const QString& procurado,
-          int comparacao = vbBinaryCompare);
-int InStrRev(const QString& texto, const QString& procurado, int inicio = -1,
-             int comparacao = vbBinaryCompare);
+int InStr(int inicio, const QString& texto, const QString& procurado, int comparacao = vbBinaryCompare);
+int InStrRev(const QString& texto, const QString& procurado, int inicio = -1, int comparacao = vbBinaryCompare);
 // As the runtime, the result starts at inicio: Replace("abcabc", "a", "x", 3) = "cxbc".
-QString Replace(const QString& texto, const QString& procurado, const QString& substituto,
-                int inicio = 1, int vezes = -1, int comparacao = vbBinaryCompare);
+QString Replace(const QString& texto, const QString& procurado, const QString& substituto, int inicio = 1,
+                int vezes = -1, int comparacao = vbBinaryCompare);
 int StrComp(const QString& texto1, const QString& texto2, int comparacao = vbBinaryCompare);
 QString UCase(const QString& texto);
 QString LCase(const QString& texto);
 int Len(const QString& texto);
 QString Space(int quantidade);
 QString String(int quantidade, const QString& caracter); // first character of caracter
-QString String(int quantidade, int codigo);               // Windows-1252 code
+QString String(int quantidade, int codigo);              // Windows-1252 code
 // Windows-1252 codes; a character outside the code page gives 63 ("?").
 int Asc(const QString& texto);
 QString Chr(int codigo);

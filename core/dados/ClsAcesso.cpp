@@ -1,9 +1,9 @@
 #include "core/dados/ClsAcesso.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
 
 namespace {
 DBFunc& Banco(ContextoSistema& ctx)
@@ -23,26 +23,26 @@ int TipoNoCatalogo(DBFunc& db, const QString& objeto)
 {
     const QVariant tipo = db.DBSeek(QStringLiteral("CadMenus"), QStringLiteral("Tipo"),
                                     QStringLiteral("objeto = ") % db.LiteralTexto(objeto)
-                                        % QStringLiteral(" and aplicativo = ") % QString::number(ClsAcesso::kAplicativo),
+                                        % QStringLiteral(" and aplicativo = ")
+                                        % QString::number(ClsAcesso::kAplicativo),
                                     true, true);
     return RuntimeVB::IsNull(tipo) || !tipo.isValid() ? 0 : tipo.toInt();
 }
 } // namespace
 
-ClsAcesso::ClsAcesso(ContextoSistema* contexto)
-    : m_ctx(contexto ? *contexto : ContextoSistema::Atual())
-{
-}
+ClsAcesso::ClsAcesso(ContextoSistema* contexto) : m_ctx(contexto ? *contexto : ContextoSistema::Atual())
+{}
 
 ClsAcessoOpc ClsAcesso::Permissao(const QString& MnObjeto) const
 {
     DBFunc& db = Banco(m_ctx);
     const QString sql = QStringLiteral("Select * from cadnivel where objeto = ") % db.LiteralTexto(MnObjeto)
-                        % QStringLiteral(" and grupo = ") % db.LiteralNumero(m_ctx.GrupoUsuario)
-                        % QStringLiteral(" and aplicativo = ") % QString::number(kAplicativo);
+        % QStringLiteral(" and grupo = ") % db.LiteralNumero(m_ctx.GrupoUsuario) % QStringLiteral(" and aplicativo = ")
+        % QString::number(kAplicativo);
     const RecordsetPtr rs = db.CarregaRecordset(sql);
     if (!rs)
-        throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("Não foi possível ler os direitos de acesso de %1.").arg(MnObjeto),
+        throw ErroSistema(ErroSistema::E_FAIL,
+                          QStringLiteral("Não foi possível ler os direitos de acesso de %1.").arg(MnObjeto),
                           QStringLiteral("ClsAcesso.Permissao"));
     ClsAcessoOpc opc;
     if (rs->RecordCount() > 0) {

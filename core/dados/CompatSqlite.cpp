@@ -15,8 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -25,9 +25,7 @@
 
 namespace {
 
-enum class Intervalo {
-    Ano, Trimestre, Mes, DiaDoAno, Dia, Semana, DiaDaSemana, Hora, Minuto, Segundo, Milissegundo
-};
+enum class Intervalo { Ano, Trimestre, Mes, DiaDoAno, Dia, Semana, DiaDaSemana, Hora, Minuto, Segundo, Milissegundo };
 
 // A date and time without zone, as timestamp(3).
 struct Momento {
@@ -47,7 +45,10 @@ QString AparaEspacos(const QString& s)
     return s.mid(i, f - i);
 }
 
-bool Nulo(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool Nulo(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 QString Texto(sqlite3_value* v)
 {
@@ -85,21 +86,36 @@ bool LeInteiro(sqlite3_context* ctx, sqlite3_value* v, int& valor)
 std::optional<Intervalo> LeIntervalo(sqlite3_context* ctx, sqlite3_value* v)
 {
     static const QHash<QString, Intervalo> nomes = {
-        {QStringLiteral("year"), Intervalo::Ano},         {QStringLiteral("yy"), Intervalo::Ano},
-        {QStringLiteral("yyyy"), Intervalo::Ano},         {QStringLiteral("quarter"), Intervalo::Trimestre},
-        {QStringLiteral("qq"), Intervalo::Trimestre},     {QStringLiteral("q"), Intervalo::Trimestre},
-        {QStringLiteral("month"), Intervalo::Mes},        {QStringLiteral("mm"), Intervalo::Mes},
-        {QStringLiteral("m"), Intervalo::Mes},            {QStringLiteral("dayofyear"), Intervalo::DiaDoAno},
-        {QStringLiteral("dy"), Intervalo::DiaDoAno},      {QStringLiteral("y"), Intervalo::DiaDoAno},
-        {QStringLiteral("day"), Intervalo::Dia},          {QStringLiteral("dd"), Intervalo::Dia},
-        {QStringLiteral("d"), Intervalo::Dia},            {QStringLiteral("week"), Intervalo::Semana},
-        {QStringLiteral("wk"), Intervalo::Semana},        {QStringLiteral("ww"), Intervalo::Semana},
-        {QStringLiteral("weekday"), Intervalo::DiaDaSemana}, {QStringLiteral("dw"), Intervalo::DiaDaSemana},
-        {QStringLiteral("w"), Intervalo::DiaDaSemana},    {QStringLiteral("hour"), Intervalo::Hora},
-        {QStringLiteral("hh"), Intervalo::Hora},          {QStringLiteral("minute"), Intervalo::Minuto},
-        {QStringLiteral("mi"), Intervalo::Minuto},        {QStringLiteral("n"), Intervalo::Minuto},
-        {QStringLiteral("second"), Intervalo::Segundo},   {QStringLiteral("ss"), Intervalo::Segundo},
-        {QStringLiteral("s"), Intervalo::Segundo},        {QStringLiteral("millisecond"), Intervalo::Milissegundo},
+        {QStringLiteral("year"), Intervalo::Ano},
+        {QStringLiteral("yy"), Intervalo::Ano},
+        {QStringLiteral("yyyy"), Intervalo::Ano},
+        {QStringLiteral("quarter"), Intervalo::Trimestre},
+        {QStringLiteral("qq"), Intervalo::Trimestre},
+        {QStringLiteral("q"), Intervalo::Trimestre},
+        {QStringLiteral("month"), Intervalo::Mes},
+        {QStringLiteral("mm"), Intervalo::Mes},
+        {QStringLiteral("m"), Intervalo::Mes},
+        {QStringLiteral("dayofyear"), Intervalo::DiaDoAno},
+        {QStringLiteral("dy"), Intervalo::DiaDoAno},
+        {QStringLiteral("y"), Intervalo::DiaDoAno},
+        {QStringLiteral("day"), Intervalo::Dia},
+        {QStringLiteral("dd"), Intervalo::Dia},
+        {QStringLiteral("d"), Intervalo::Dia},
+        {QStringLiteral("week"), Intervalo::Semana},
+        {QStringLiteral("wk"), Intervalo::Semana},
+        {QStringLiteral("ww"), Intervalo::Semana},
+        {QStringLiteral("weekday"), Intervalo::DiaDaSemana},
+        {QStringLiteral("dw"), Intervalo::DiaDaSemana},
+        {QStringLiteral("w"), Intervalo::DiaDaSemana},
+        {QStringLiteral("hour"), Intervalo::Hora},
+        {QStringLiteral("hh"), Intervalo::Hora},
+        {QStringLiteral("minute"), Intervalo::Minuto},
+        {QStringLiteral("mi"), Intervalo::Minuto},
+        {QStringLiteral("n"), Intervalo::Minuto},
+        {QStringLiteral("second"), Intervalo::Segundo},
+        {QStringLiteral("ss"), Intervalo::Segundo},
+        {QStringLiteral("s"), Intervalo::Segundo},
+        {QStringLiteral("millisecond"), Intervalo::Milissegundo},
         {QStringLiteral("ms"), Intervalo::Milissegundo},
     };
     const QString nome = Texto(v);
@@ -122,22 +138,29 @@ std::optional<Momento> AnalisaData(const QString& texto)
         QStringLiteral("([0-9]{4})([0-9]{2})([0-9]{2})(?: +") + hora + QStringLiteral(")?")));
     static const QRegularExpression dma(QRegularExpression::anchoredPattern(
         QStringLiteral("([0-9]{1,2})[-/.]([0-9]{1,2})[-/.]([0-9]{4}|[0-9]{2})(?: +") + hora + QStringLiteral(")?")));
-    static const QRegularExpression soHora(
-        QRegularExpression::anchoredPattern(QStringLiteral("()()()") + hora));
+    static const QRegularExpression soHora(QRegularExpression::anchoredPattern(QStringLiteral("()()()") + hora));
 
     const QString t = AparaEspacos(texto);
     int ano = 0, mes = 0, dia = 0;
     QRegularExpressionMatch m = iso.match(t);
     if (m.hasMatch()) {
-        ano = m.captured(1).toInt(); mes = m.captured(2).toInt(); dia = m.captured(3).toInt();
+        ano = m.captured(1).toInt();
+        mes = m.captured(2).toInt();
+        dia = m.captured(3).toInt();
     } else if ((m = compacta.match(t)).hasMatch()) {
-        ano = m.captured(1).toInt(); mes = m.captured(2).toInt(); dia = m.captured(3).toInt();
+        ano = m.captured(1).toInt();
+        mes = m.captured(2).toInt();
+        dia = m.captured(3).toInt();
     } else if ((m = dma.match(t)).hasMatch()) {
-        dia = m.captured(1).toInt(); mes = m.captured(2).toInt(); ano = m.captured(3).toInt();
+        dia = m.captured(1).toInt();
+        mes = m.captured(2).toInt();
+        ano = m.captured(3).toInt();
         if (m.captured(3).size() == 2)
             ano += ano < 50 ? 2000 : 1900;
     } else if ((m = soHora.match(t)).hasMatch()) {
-        ano = 1900; mes = 1; dia = 1;
+        ano = 1900;
+        mes = 1;
+        dia = 1;
     } else {
         return std::nullopt;
     }
@@ -196,37 +219,35 @@ bool LeDatas(sqlite3_context* ctx, std::initializer_list<std::pair<sqlite3_value
 
 QString TextoData(const Momento& m)
 {
-    return m.data.toString(QStringLiteral("yyyy-MM-dd ")) +
-           QTime::fromMSecsSinceStartOfDay(m.msDoDia).toString(QStringLiteral("hh:mm:ss.zzz"));
+    return m.data.toString(QStringLiteral("yyyy-MM-dd "))
+        + QTime::fromMSecsSinceStartOfDay(m.msDoDia).toString(QStringLiteral("hh:mm:ss.zzz"));
 }
 
-qint64 MsAbsoluto(const Momento& m) { return m.data.toJulianDay() * kMsPorDia + m.msDoDia; }
+qint64 MsAbsoluto(const Momento& m)
+{
+    return m.data.toJulianDay() * kMsPorDia + m.msDoDia;
+}
 
-QDate Domingo(const QDate& d) { return d.addDays(-(d.dayOfWeek() % 7)); }
+QDate Domingo(const QDate& d)
+{
+    return d.addDays(-(d.dayOfWeek() % 7));
+}
 
 qint64 Diferenca(Intervalo i, const Momento& a, const Momento& b)
 {
     switch (i) {
-    case Intervalo::Ano:
-        return b.data.year() - a.data.year();
+    case Intervalo::Ano: return b.data.year() - a.data.year();
     case Intervalo::Trimestre:
         return (b.data.year() * 4 + (b.data.month() - 1) / 3) - (a.data.year() * 4 + (a.data.month() - 1) / 3);
-    case Intervalo::Mes:
-        return (b.data.year() * 12 + b.data.month()) - (a.data.year() * 12 + a.data.month());
+    case Intervalo::Mes: return (b.data.year() * 12 + b.data.month()) - (a.data.year() * 12 + a.data.month());
     case Intervalo::DiaDoAno:
     case Intervalo::Dia:
-    case Intervalo::DiaDaSemana:
-        return a.data.daysTo(b.data);
-    case Intervalo::Semana:
-        return Domingo(a.data).daysTo(Domingo(b.data)) / 7;
-    case Intervalo::Hora:
-        return MsAbsoluto(b) / 3600000 - MsAbsoluto(a) / 3600000;
-    case Intervalo::Minuto:
-        return MsAbsoluto(b) / 60000 - MsAbsoluto(a) / 60000;
-    case Intervalo::Segundo:
-        return MsAbsoluto(b) / 1000 - MsAbsoluto(a) / 1000;
-    case Intervalo::Milissegundo:
-        return MsAbsoluto(b) - MsAbsoluto(a);
+    case Intervalo::DiaDaSemana: return a.data.daysTo(b.data);
+    case Intervalo::Semana: return Domingo(a.data).daysTo(Domingo(b.data)) / 7;
+    case Intervalo::Hora: return MsAbsoluto(b) / 3600000 - MsAbsoluto(a) / 3600000;
+    case Intervalo::Minuto: return MsAbsoluto(b) / 60000 - MsAbsoluto(a) / 60000;
+    case Intervalo::Segundo: return MsAbsoluto(b) / 1000 - MsAbsoluto(a) / 1000;
+    case Intervalo::Milissegundo: return MsAbsoluto(b) - MsAbsoluto(a);
     }
     return 0;
 }
@@ -348,9 +369,9 @@ QString TextoFloat(double v)
         return s;
     };
     if (expoente < -4 || expoente >= 6)
-        return sinal + semZeros(digitos.left(1) + QLatin1Char('.') + digitos.mid(1)) + QLatin1Char('e') +
-               (expoente < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-               QString::number(std::abs(expoente)).rightJustified(3, QLatin1Char('0'));
+        return sinal + semZeros(digitos.left(1) + QLatin1Char('.') + digitos.mid(1)) + QLatin1Char('e')
+            + (expoente < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            + QString::number(std::abs(expoente)).rightJustified(3, QLatin1Char('0'));
     if (expoente >= 0)
         return sinal + semZeros(digitos.left(expoente + 1) + QLatin1Char('.') + digitos.mid(expoente + 1));
     return sinal + QStringLiteral("0.") + QString(-expoente - 1, QLatin1Char('0')) + semZeros(digitos);
@@ -402,8 +423,14 @@ void FnDateDiff(sqlite3_context* ctx, int, sqlite3_value** a, bool grande)
     sqlite3_result_int64(ctx, r);
 }
 
-void FnDateDiffInt(sqlite3_context* ctx, int n, sqlite3_value** a) { FnDateDiff(ctx, n, a, false); }
-void FnDateDiffBig(sqlite3_context* ctx, int n, sqlite3_value** a) { FnDateDiff(ctx, n, a, true); }
+void FnDateDiffInt(sqlite3_context* ctx, int n, sqlite3_value** a)
+{
+    FnDateDiff(ctx, n, a, false);
+}
+void FnDateDiffBig(sqlite3_context* ctx, int n, sqlite3_value** a)
+{
+    FnDateDiff(ctx, n, a, true);
+}
 
 void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** a)
 {
@@ -421,7 +448,7 @@ void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** a)
         return;
     }
     const double numero = sqlite3_value_type(a[1]) == SQLITE_INTEGER ? double(sqlite3_value_int64(a[1]))
-                                                                   : std::trunc(sqlite3_value_double(a[1]));
+                                                                     : std::trunc(sqlite3_value_double(a[1]));
     if (!(numero >= std::numeric_limits<int>::min() && numero <= std::numeric_limits<int>::max())) {
         DevolveErro(ctx, QStringLiteral("integer out of range"));
         return;
@@ -464,9 +491,9 @@ void FnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 
 void FnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    static const QRegularExpression numero(QRegularExpression::anchoredPattern(QStringLiteral(
-        "[ \\t\\r\\n]*(?=[^ \\t\\r\\n])(?:(?:[+-]?[$]?|[$][+-])[0-9,]*[.]?[0-9]*"
-        "|[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)[eEdD][+-]?[0-9]+)[ \\t\\r\\n]*")));
+    static const QRegularExpression numero(QRegularExpression::anchoredPattern(
+        QStringLiteral("[ \\t\\r\\n]*(?=[^ \\t\\r\\n])(?:(?:[+-]?[$]?|[$][+-])[0-9,]*[.]?[0-9]*"
+                       "|[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)[eEdD][+-]?[0-9]+)[ \\t\\r\\n]*")));
     switch (sqlite3_value_type(a[0])) {
     case SQLITE_NULL: sqlite3_result_int(ctx, 0); break;
     case SQLITE_INTEGER:
@@ -624,6 +651,7 @@ void RegistraFuncoesCompatSqlite(QSqlDatabase& db)
         qWarning("RegistraFuncoesCompatSqlite: a conexão SQLite não está aberta.");
         return;
     }
+    // clang-format off
     static const Registro funcoes[] = {
         {"datediff", 3, FnDateDiffInt, true},
         {"datediff_big", 3, FnDateDiffBig, true},
@@ -648,10 +676,11 @@ void RegistraFuncoesCompatSqlite(QSqlDatabase& db)
         {"str", 3, FnStr, true},
         {"vk_texto_float", 1, FnTextoFloat, true},
     };
+    // clang-format on
     for (const Registro& f : funcoes) {
         const int flags = SQLITE_UTF8 | (f.determinista ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
-        const int r = sqlite3_create_function_v2(nativo, f.nome, f.argumentos, flags, nullptr, f.funcao,
-                                                 nullptr, nullptr, nullptr);
+        const int r = sqlite3_create_function_v2(nativo, f.nome, f.argumentos, flags, nullptr, f.funcao, nullptr,
+                                                 nullptr, nullptr);
         if (r != SQLITE_OK)
             qWarning("RegistraFuncoesCompatSqlite: %s: %s", f.nome, sqlite3_errmsg(nativo));
     }

@@ -3,16 +3,16 @@
 #include "core/dados/TiposDados.h"
 
 #include "core/base/ArquivoIni.h"
-#include "core/dados/CompatSqlite.h"
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/dados/PostgresNativo.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
-#include "core/dados/SqliteNativo.h"
 #include "core/base/XArrayDB.h"
+#include "core/dados/CompatSqlite.h"
+#include "core/dados/PostgresNativo.h"
+#include "core/dados/SqliteNativo.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,9 +83,7 @@ void SeparaServidor(const QString& servidor, QString& host, int& porta)
 }
 } // namespace
 
-
-DBFunc::DBFunc(ContextoSistema* contexto, QObject* parent)
-    : QObject(parent), m_contexto(contexto)
+DBFunc::DBFunc(ContextoSistema* contexto, QObject* parent) : QObject(parent), m_contexto(contexto)
 {
     m_nomeConexao = QStringLiteral("DBFunc_%1").arg(g_proximaConexao++);
     // The error report and the system log reach the context's data-access objects through this.
@@ -212,9 +210,8 @@ int DBFunc::AbreConexao(int vTipoBanco, bool Automatico, int vTipoConexao, const
         db.setDatabaseName(BancoDados);
         db.setUserName(Usuario);
         db.setPassword(Senha);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=%2")
-                                 .arg(qMax(2, TempoEspera))
-                                 .arg(ctx.TituloPrograma));
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=%1;application_name=%2").arg(qMax(2, TempoEspera)).arg(ctx.TituloPrograma));
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (db.open()) {
             TipoBanco = 0;
@@ -306,9 +303,8 @@ void DBFunc::TestaConexao(bool Reconectar)
         if (q.exec(sql) && q.next()) {
             ok = true;
             if (ctx.DefinePainelStatus)
-                ctx.DefinePainelStatus(9, QStringLiteral("ID: %1 - Reconectou: %2")
-                                              .arg(q.value(0).toString())
-                                              .arg(m_reconexoes));
+                ctx.DefinePainelStatus(
+                    9, QStringLiteral("ID: %1 - Reconectou: %2").arg(q.value(0).toString()).arg(m_reconexoes));
             m_ultimoTeste = agora;
         }
     }
@@ -352,8 +348,7 @@ ErroSistema DBFunc::ErroDe(const QSqlError& erro) const
         return ErroSistema(numero, descricao, QString(), estado);
     }
     if (erro.type() == QSqlError::ConnectionError || estado.startsWith(QLatin1String("08"))
-        || estado == QLatin1String("57P01") || estado == QLatin1String("57P02")
-        || estado == QLatin1String("57P03")
+        || estado == QLatin1String("57P01") || estado == QLatin1String("57P02") || estado == QLatin1String("57P03")
         || (estado.isEmpty() && !VariavelADODBConnection().isOpen()))
         numero = ErroSistema::E_FAIL;
     else if (estado.startsWith(QLatin1String("23")))
@@ -401,8 +396,8 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
                 ctx.relogio->Espera(2000);
                 if (tentativa < 4)
                     continue;
-            } else if (falha.tentaInstalador && EhObjetoFaltando(e) && !instaladorTentado
-                       && tentativa < 4 && ctx.CriaObjetosBanco) {
+            } else if (falha.tentaInstalador && EhObjetoFaltando(e) && !instaladorTentado && tentativa < 4
+                       && ctx.CriaObjetosBanco) {
                 // A view or function that the installer creates may be missing: create, then try again.
                 instaladorTentado = true;
                 ctx.CriaObjetosBanco(*this);
@@ -417,8 +412,8 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
             }
             if (falha.mostra) {
                 const QString detalhe = falha.numeroNaMensagem
-                                            ? QStringLiteral("%1 - %2").arg(e.Numero).arg(e.Descricao)
-                                            : e.Descricao;
+                    ? QStringLiteral("%1 - %2").arg(e.Numero).arg(e.Descricao)
+                    : e.Descricao;
                 MostraMensagem(falha.mensagem + QStringLiteral("\r\n") + detalhe, falha.icone);
             }
             if (erro) {
@@ -445,8 +440,7 @@ void DBFunc::RegistraErroDBFunc(const QString& tag, const ErroSistema& erro) con
     const QDateTime agora = Contexto().relogio->Agora();
     AnexaLog(QStringLiteral("Util/ErroDBFunc.txt"),
              QStringLiteral("%1 - %2 - %3  Erro: %4 - %5")
-                 .arg(tag, agora.toString(QStringLiteral("dd/MM/yyyy")),
-                      agora.toString(QStringLiteral("hh:mm:ss")))
+                 .arg(tag, agora.toString(QStringLiteral("dd/MM/yyyy")), agora.toString(QStringLiteral("hh:mm:ss")))
                  .arg(erro.Numero)
                  .arg(erro.Descricao));
 }
@@ -458,8 +452,7 @@ void DBFunc::RegistraDeadlock(int tentativa, const QString& tag, const ErroSiste
              QStringLiteral("%1 - %2 %3 - %4 - %5  Erro: %6 - %7")
                  .arg(tentativa)
                  .arg(m_transacao ? 1 : 0)
-                 .arg(tag, agora.toString(QStringLiteral("dd/MM/yyyy")),
-                      agora.toString(QStringLiteral("hh:mm:ss")))
+                 .arg(tag, agora.toString(QStringLiteral("dd/MM/yyyy")), agora.toString(QStringLiteral("hh:mm:ss")))
                  .arg(erro.Numero)
                  .arg(erro.Descricao));
 }
@@ -506,7 +499,10 @@ bool DBFunc::ExecutaComando(const QString& Comando, bool MostraErro, bool Rotina
     f.mensagem = QStringLiteral("Ocorreu um erro ao executar o comando ''") + Comando + QStringLiteral("''");
     f.mostra = MostraErro;
     bool propria = false;
-    f.antesDeRepetir = [&] { TerminaTransacaoPropria(propria, false); propria = false; };
+    f.antesDeRepetir = [&] {
+        TerminaTransacaoPropria(propria, false);
+        propria = false;
+    };
     const bool ok = Protegido(f, [&] {
         if (!EhPostgres())
             ComecaTransacaoPropria(propria);
@@ -522,8 +518,8 @@ void DBFunc::EsqueceAposComando(const QString& Comando)
 {
     const QString c = Comando.trimmed();
     const bool ddl = c.startsWith(QLatin1String("alter"), Qt::CaseInsensitive)
-                  || c.startsWith(QLatin1String("create"), Qt::CaseInsensitive)
-                  || c.startsWith(QLatin1String("drop"), Qt::CaseInsensitive);
+        || c.startsWith(QLatin1String("create"), Qt::CaseInsensitive)
+        || c.startsWith(QLatin1String("drop"), Qt::CaseInsensitive);
     if (!ddl)
         return;
     // A key, an index or a NOT NULL changes one table at most (the keys script runs hundreds
@@ -686,8 +682,7 @@ bool DBFunc::RecordExists(const QString& Tabela, const QString& Filtro)
     f.mensagem = QStringLiteral("Ocorreu um erro ao executar o RECORDEXISTS");
     if (!Protegido(f, [&] {
             const QVariant v = PrimeiroValor(sql);
-            r = v.typeId() == QMetaType::QString ? (v.toString() == QLatin1String("t") || v.toInt() != 0)
-                                                 : v.toBool();
+            r = v.typeId() == QMetaType::QString ? (v.toString() == QLatin1String("t") || v.toInt() != 0) : v.toBool();
         }))
         return false;
     return r;
@@ -699,19 +694,19 @@ int TipoAdoDoCampo(const QSqlField& campo, bool postgres)
 {
     if (postgres) {
         switch (campo.typeID()) {
-        case 16: return TipoAdo::adBoolean;   // bool
+        case 16: return TipoAdo::adBoolean;  // bool
         case 20: return TipoAdo::adBigInt;   // int8
-        case 21: return TipoAdo::adSmallInt;    // int2
-        case 23: return TipoAdo::adInteger;    // int4
-        case 700: return TipoAdo::adSingle;   // float4
-        case 701: return TipoAdo::adDouble;   // float8
+        case 21: return TipoAdo::adSmallInt; // int2
+        case 23: return TipoAdo::adInteger;  // int4
+        case 700: return TipoAdo::adSingle;  // float4
+        case 701: return TipoAdo::adDouble;  // float8
         case 1700: return campo.precision() == 19 && campo.length() == 19 ? TipoAdo::adCurrency : TipoAdo::adNumeric;
         case 1082: return TipoAdo::adDBDate;
         case 1083: return TipoAdo::adDBTime;
         case 1114:
         case 1184: return TipoAdo::adDBTimeStamp;
-        case 17: return TipoAdo::adLongVarBinary;  // bytea
-        case 2950: return TipoAdo::adGUID; // uuid
+        case 17: return TipoAdo::adLongVarBinary; // bytea
+        case 2950: return TipoAdo::adGUID;        // uuid
         case 25: return TipoAdo::adLongVarWChar;  // text
         default: break;
         }
@@ -768,7 +763,8 @@ namespace {
 QString TabelaDoSelect(const QString& sql)
 {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+.+?\\s+from\\s+([A-Za-z_][A-Za-z0-9_\\.]*)\\s*(?:(?:as\\s+)?[A-Za-z_][A-Za-z0-9_]*\\s*)?(?:$|\\s+where\\b|\\s+order\\b)"),
+        QStringLiteral("^\\s*select\\s+.+?\\s+from\\s+([A-Za-z_][A-Za-z0-9_\\.]*)\\s*(?:(?:as\\s+)?[A-Za-z_][A-Za-z0-9_"
+                       "]*\\s*)?(?:$|\\s+where\\b|\\s+order\\b)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(sql);
     if (!m.hasMatch())

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/base/ConexaoDados.h"
-#include "core/dados/TiposDados.h"
-#include "core/dados/DBFuncCol.h"
-#include "core/base/DicionarioTexto.h"
 #include "core/base/Dialogos.h"
+#include "core/base/DicionarioTexto.h"
+#include "core/dados/DBFuncCol.h"
 #include "core/dados/Recordset.h"
 #include "core/dados/ResultadoBanco.h"
+#include "core/dados/TiposDados.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -58,8 +58,7 @@ public:
     // ---- Commands and reads
     bool ExecutaComando(const QString& Comando, bool MostraErro = true, bool Rotina = false);
     QVariant DBSeek(const QString& Tabela, const QString& CampoPesquisa, const QString& Filtro,
-                    bool RetornaValorCampo = true, bool RetornaZero = false,
-                    const QString& Ordem = QString());
+                    bool RetornaValorCampo = true, bool RetornaZero = false, const QString& Ordem = QString());
     qint32 RecordCount(const QString& Tabela, const QString& Filtro = QString());
     double RecordSum(const QString& Tabela, const QString& Campo, const QString& Filtro = QString(),
                      const QString& StrComplemento = QString());
@@ -73,9 +72,8 @@ public:
     QVector<QVector<QVariant>> CarregaArray(const QString& Consulta);
     void CarregaXArrayDB(XArrayDB& XArray, const QString& Tabela);
     // Defined with the screens (core/telas), so this layer builds without Qt Widgets.
-    void AddCombo(QComboBox* DbCombo, const QString& Tabela, const QString& CampoCodigo,
-                  const QString& CampoDescricao, const QString& Filtro = QString(),
-                  const QString& Ordem = QString(), bool LinhaEmBranco = false);
+    void AddCombo(QComboBox* DbCombo, const QString& Tabela, const QString& CampoCodigo, const QString& CampoDescricao,
+                  const QString& Filtro = QString(), const QString& Ordem = QString(), bool LinhaEmBranco = false);
 
     // ---- Statements with bound values: each ? of the text takes the next value (a Null QVariant
     // is NULL), so no value becomes SQL text. The one failure protocol of the members above:
@@ -88,8 +86,7 @@ public:
     ResultadoBanco<RecordsetPtr> ConsultaRecordset(const QString& Consulta, const QVariantList& Valores = {},
                                                    bool MostraErro = true);
     // As CarregaArray: fields first, rows second; empty when there is no row.
-    ResultadoBanco<QVector<QVector<QVariant>>> ConsultaArray(const QString& Consulta,
-                                                             const QVariantList& Valores = {},
+    ResultadoBanco<QVector<QVector<QVariant>>> ConsultaArray(const QString& Consulta, const QVariantList& Valores = {},
                                                              bool MostraErro = true);
     // Rows affected. Without values the text may hold several statements, sent as one text
     // (the result is then -1).
@@ -116,21 +113,18 @@ public:
 
     // ---- Staged writes and transactions
     // Returns the new item, or nullptr when the column was staged already and only its value changed.
-    DBFuncCol* Add(const QString& Campo, const QVariant& Valor, bool Atualizar = true,
-                   bool UcaseTexto = false, bool RemoveAspasSimples = false);
-    DBFuncCol* Item(int indice);             // 1 to Count
+    DBFuncCol* Add(const QString& Campo, const QVariant& Valor, bool Atualizar = true, bool UcaseTexto = false,
+                   bool RemoveAspasSimples = false);
+    DBFuncCol* Item(int indice); // 1 to Count
     DBFuncCol* Item(const QString& Campo);
     qint16 Count() const { return static_cast<qint16>(m_campos.size()); }
     void Remove(int indice);
     void RemoveAll();
 
-    QVariant Insert(const QString& Tabela, const QString& RetornaCodigo = QString(),
-                    bool RemoveCampo = true);
-    bool Update(const QString& Tabela, const QString& Filtro, bool RemoveCampo = true,
-                bool GravaLog = false);
+    QVariant Insert(const QString& Tabela, const QString& RetornaCodigo = QString(), bool RemoveCampo = true);
+    bool Update(const QString& Tabela, const QString& Filtro, bool RemoveCampo = true, bool GravaLog = false);
     bool UpdateTrans(const QString& Tabela, const QString& Filtro, bool RemoveCampo = true);
-    qint32 InsertTrans(const QString& Tabela, bool Finaliza = false,
-                       const QString& RetornaCodigo = QString());
+    qint32 InsertTrans(const QString& Tabela, bool Finaliza = false, const QString& RetornaCodigo = QString());
     bool Insert2(const QString& Tabela, const QString& CampoInsert, const QString& CampoValor);
     bool Update2(const QString& Tabela, const QString& CampoUpdate, const QString& Filtro);
     bool Delete(const QString& Tabela, const QString& Filtro);
@@ -145,8 +139,7 @@ public:
     quint64 NumeroTransacao() const { return m_numeroTransacao; }
 
     // ---- Dialect helpers: SQL pieces in the dialect of the connected database.
-    QString CondicaoYem(const QString& Expressao, const QString& RetornoVerdadeiro,
-                        const QString& RetornoFalso) const;
+    QString CondicaoYem(const QString& Expressao, const QString& RetornoVerdadeiro, const QString& RetornoFalso) const;
     QString DateDiffYEM(const QString& Intervalo, const QString& Data1, const QString& Data2) const;
     QString DateAddYEM(const QString& Intervalo, const QString& Numero, const QString& Data) const;
     QString CDblYem(const QString& Vlr) const;
@@ -181,15 +174,14 @@ public:
     bool TabelaExiste(const QString& Tabela);
     bool CampoExiste(const QString& Tabela, const QString& Campo);
     QString TipoCampo(const QString& Tabela, const QString& Campo);
-    QString RetornaTipoSQL(int TipoADO, const QString& PK_Tabela = QString(),
-                           const QString& PK_Campo = QString());
-    void AddCampoNoBanco(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade,
-                         bool NaoNulo, const QString& Default, const QString& PK_Tabela,
-                         const QString& PK_Campo, QString& Nome, const QString& Descricao);
-    void AddCampoNoBanco(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade,
-                         bool NaoNulo, const QString& Default = QString(),
-                         const QString& PK_Tabela = QString(), const QString& PK_Campo = QString(),
-                         const QString& Nome = QString(), const QString& Descricao = QString());
+    QString RetornaTipoSQL(int TipoADO, const QString& PK_Tabela = QString(), const QString& PK_Campo = QString());
+    void AddCampoNoBanco(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade, bool NaoNulo,
+                         const QString& Default, const QString& PK_Tabela, const QString& PK_Campo, QString& Nome,
+                         const QString& Descricao);
+    void AddCampoNoBanco(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade, bool NaoNulo,
+                         const QString& Default = QString(), const QString& PK_Tabela = QString(),
+                         const QString& PK_Campo = QString(), const QString& Nome = QString(),
+                         const QString& Descricao = QString());
     void SalvaPropridadesCampo(const QString& Tabela, const QString& Campo, const QString& Nome,
                                const QString& Descricao);
     // The statement part of AddCampoNoBanco for a caller that already knows whether the table
@@ -215,11 +207,10 @@ public:
     // A column default written for the old server, in this server's SQL.
     QString TraduzPadrao(const QString& Default) const;
     QString RetornaPropriedadesCampo(const QString& Tabela, const QString& Campo, bool Nome);
-    bool CriaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false,
-                    bool ChavePrimaria = false, const QString& Include = QString());
+    bool CriaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false, bool ChavePrimaria = false,
+                    const QString& Include = QString());
     void MudaParaNotNull(const QString& Tabela, const QString& Colunas);
-    void DeletaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false,
-                      bool ChavePrimaria = false);
+    void DeletaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false, bool ChavePrimaria = false);
     bool CriaBanco(int Tipo, const QString& Servidor, const QString& Banco, const QString& Usuario,
                    const QString& Senha);
 
@@ -249,25 +240,27 @@ Q_SIGNALS:
 private:
     // How one member reports a failure (the tables of the failure protocol).
     struct Falha {
-        QString origem;    // source raised in raise-errors mode
-        QString tag;       // tag and detail in the logs
-        QString mensagem;  // first line of the message box
+        QString origem;   // source raised in raise-errors mode
+        QString tag;      // tag and detail in the logs
+        QString mensagem; // first line of the message box
         Dialogos::Icone icone = Dialogos::Icone::Nenhum;
         bool numeroNaMensagem = false; // "number - description" after the line break, else the description
         bool mostra = true;
-        bool deadlockCadaTentativa = true; // RecordMin logs one entry only when it gives up
-        bool tentaInstalador = false;      // CarregaObjeto: run the server-object installer once
-        bool reconecta = false;            // CarregaRecordset: reconnect on a lost connection
-        bool levantaSoDeadlock = false;    // UpdateTrans in raise-errors mode
-        QString descricaoLevantada;        // when set, replaces the raised description (prefix + line break)
+        bool deadlockCadaTentativa = true;    // RecordMin logs one entry only when it gives up
+        bool tentaInstalador = false;         // CarregaObjeto: run the server-object installer once
+        bool reconecta = false;               // CarregaRecordset: reconnect on a lost connection
+        bool levantaSoDeadlock = false;       // UpdateTrans in raise-errors mode
+        QString descricaoLevantada;           // when set, replaces the raised description (prefix + line break)
         std::function<void()> antesDeRepetir; // roll back a transaction of the member's own
     };
+    // clang-format off
     struct ColunaTabela {
         QString nome;
         QString tipo;      // server type name (int4, numeric, timestamp, citext, ...)
         bool identidade = false;
         bool naoNulo = false;
     };
+    // clang-format on
 
     // Runs corpo under the failure protocol; false after a handled failure.
     bool Protegido(const Falha& falha, const std::function<void()>& corpo, ErroSistema* erro = nullptr);
@@ -303,8 +296,8 @@ private:
         bool primario = false;
     };
     QVector<IndiceExistente> IndicesTabela(const QString& tabela);
-    const IndiceExistente* AchaIndice(const QVector<IndiceExistente>& indices, const QString& normal,
-                                      bool unico, bool primario) const;
+    const IndiceExistente* AchaIndice(const QVector<IndiceExistente>& indices, const QString& normal, bool unico,
+                                      bool primario) const;
     QString MontaInsercao(const QString& Tabela, const QString& RetornaCodigo, QVariantList* valores, QString* retorno);
     // A prepared statement kept for the life of the connection (staged inserts repeat the same text).
     QSqlQuery& Preparada(const QString& sql);

@@ -1,7 +1,7 @@
 // SQL dialect, literals and schema helpers of the data-access object.
 #include "core/dados/DBFunc.h"
-#include "core/dados/TiposDados.h"
 #include "core/dados/GuardaTempoComando.h"
+#include "core/dados/TiposDados.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -82,22 +82,22 @@ QString DBFunc::CondicaoYem(const QString& Expressao, const QString& RetornoVerd
 {
     if (TipoBanco == kBancoArquivo)
         return QStringLiteral(" IIF(") + Expressao + QStringLiteral(",") + RetornoVerdadeiro + QStringLiteral(",")
-             + RetornoFalso + QStringLiteral(") ");
+            + RetornoFalso + QStringLiteral(") ");
     return QStringLiteral(" CASE WHEN ") + Expressao + QStringLiteral(" THEN ") + RetornoVerdadeiro
-         + QStringLiteral(" ELSE ") + RetornoFalso + QStringLiteral(" END ");
+        + QStringLiteral(" ELSE ") + RetornoFalso + QStringLiteral(" END ");
 }
 
 // The interval travels as a quoted word to the date functions installed on both engines.
 QString DBFunc::DateDiffYEM(const QString& Intervalo, const QString& Data1, const QString& Data2) const
 {
     return QStringLiteral(" DateDiff('") + SemAspas(Intervalo) + QStringLiteral("',") + Data1 + QStringLiteral(",")
-         + Data2 + QStringLiteral(") ");
+        + Data2 + QStringLiteral(") ");
 }
 
 QString DBFunc::DateAddYEM(const QString& Intervalo, const QString& Numero, const QString& Data) const
 {
     return QStringLiteral(" DateAdd('") + SemAspas(Intervalo) + QStringLiteral("',") + Numero + QStringLiteral(",")
-         + Data + QStringLiteral(") ");
+        + Data + QStringLiteral(") ");
 }
 
 QString DBFunc::CDblYem(const QString& Vlr) const
@@ -143,7 +143,8 @@ QString DBFunc::FormataData(const QDateTime& Data) const
 {
     if (TipoBanco == kBancoArquivo)
         // dates are stored as "yyyy-mm-dd hh:mm:ss.zzz" text on the file database
-        return QStringLiteral(" '") + Data.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000' ");
+        return QStringLiteral(" '") + Data.date().toString(QStringLiteral("yyyy-MM-dd"))
+            + QStringLiteral(" 00:00:00.000' ");
     return QStringLiteral(" '") + Data.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("' ");
 }
 
@@ -159,8 +160,8 @@ QString DBFunc::Formata(const QString& Valor, const QString& Formato) const
         if (f == QLatin1String("mm/dd/yyyy") || f == QLatin1String("dd/mm/yyyy"))
             return QStringLiteral(" strftime('%d/%m/%Y',") + Valor + QStringLiteral(") ");
         if (f == QLatin1String("mm/dd/yy") || f == QLatin1String("dd/mm/yy"))
-            return QStringLiteral(" substr(strftime('%d/%m/%Y',") + Valor + QStringLiteral("),1,6) || substr(strftime('%Y',")
-                 + Valor + QStringLiteral("),3,2) ");
+            return QStringLiteral(" substr(strftime('%d/%m/%Y',") + Valor
+                + QStringLiteral("),1,6) || substr(strftime('%Y',") + Valor + QStringLiteral("),3,2) ");
         if (f == QLatin1String("hh:mm:ss") || f == QLatin1String("hh:nn:ss"))
             return QStringLiteral(" strftime('%H:%M:%S',") + Valor + QStringLiteral(") ");
         if (f == QLatin1String("hh:mm") || f == QLatin1String("hh:nn"))
@@ -168,7 +169,7 @@ QString DBFunc::Formata(const QString& Valor, const QString& Formato) const
         const int p = f.indexOf(QLatin1Char('.'));
         if (p >= 0)
             return QStringLiteral(" ROUND(") + Valor + QStringLiteral(",") + QString::number(f.size() - p - 1)
-                 + QStringLiteral(") ");
+                + QStringLiteral(") ");
         return QString();
     }
     if (f == QLatin1String("mm/dd/yyyy") || f == QLatin1String("dd/mm/yyyy"))
@@ -182,7 +183,7 @@ QString DBFunc::Formata(const QString& Valor, const QString& Formato) const
     const int p = f.indexOf(QLatin1Char('.'));
     if (p >= 0)
         return QStringLiteral(" CAST(") + Valor + QStringLiteral(" AS NUMERIC(18,") + QString::number(f.size() - p - 1)
-             + QStringLiteral(")) ");
+            + QStringLiteral(")) ");
     return QString();
 }
 
@@ -309,16 +310,16 @@ QString DBFunc::TipoCampo(const QString& Tabela, const QString& Campo)
         return QString();
     QSqlQuery q(VariavelADODBConnection());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                             "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-                             "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"));
+    q.prepare(
+        QStringLiteral("SELECT format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                       "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
+                       "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"));
     q.addBindValue(Tabela.trimmed());
     q.addBindValue(Campo.trimmed());
     if (!q.exec())
         LancaErro(q);
     if (!q.next())
-        throw ErroSistema(ErroSistema::E_FAIL,
-                          QStringLiteral("A coluna %1.%2 não existe.").arg(Tabela, Campo));
+        throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A coluna %1.%2 não existe.").arg(Tabela, Campo));
     return q.value(0).toString();
 }
 
@@ -348,25 +349,23 @@ QString DBFunc::RetornaTipoSQL(int TipoADO, const QString& PK_Tabela, const QStr
     case TipoAdo::adLongVarChar:
     case TipoAdo::adLongVarWChar: return sqlite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("CITEXT");
     case TipoAdo::adLongVarBinary: return sqlite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
-    default:
-        MostraMensagem(QStringLiteral("TIPO NÃO REGISTRADO"), Dialogos::Icone::Critico);
-        return QString();
+    default: MostraMensagem(QStringLiteral("TIPO NÃO REGISTRADO"), Dialogos::Icone::Critico); return QString();
     }
 }
 
 // ---------------------------------------------------------------- columns and their properties
 
-void DBFunc::AddCampoNoBanco(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade,
-                             bool NaoNulo, const QString& Default, const QString& PK_Tabela,
-                             const QString& PK_Campo, const QString& Nome, const QString& Descricao)
+void DBFunc::AddCampoNoBanco(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade, bool NaoNulo,
+                             const QString& Default, const QString& PK_Tabela, const QString& PK_Campo,
+                             const QString& Nome, const QString& Descricao)
 {
     QString nome = Nome;
     AddCampoNoBanco(Tabela, Campo, TipoADO, Identidade, NaoNulo, Default, PK_Tabela, PK_Campo, nome, Descricao);
 }
 
-void DBFunc::AddCampoNoBanco(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade,
-                             bool NaoNulo, const QString& Default, const QString& PK_Tabela,
-                             const QString& PK_Campo, QString& Nome, const QString& Descricao)
+void DBFunc::AddCampoNoBanco(const QString& Tabela, const QString& Campo, int TipoADO, bool Identidade, bool NaoNulo,
+                             const QString& Default, const QString& PK_Tabela, const QString& PK_Campo, QString& Nome,
+                             const QString& Descricao)
 {
     if (Tabela.trimmed().isEmpty())
         return;
@@ -408,11 +407,13 @@ QString DBFunc::DefinicaoColuna(const QString& Tabela, const ColunaNova& c, bool
         if (c.Identidade && !tabela)
             return coluna + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
         if (c.Identidade) {
-            const QString gatilho = NomeSql(QStringLiteral("tg_") + Tabela.toLower() + QLatin1Char('_') + c.Campo.toLower());
-            *depois += QStringLiteral("; UPDATE ") + Tabela + QStringLiteral(" SET ") + coluna + QStringLiteral(" = rowid")
-                     + QStringLiteral("; CREATE TRIGGER ") + gatilho + QStringLiteral(" AFTER INSERT ON ") + Tabela
-                     + QStringLiteral(" WHEN NEW.") + coluna + QStringLiteral(" IS NULL BEGIN UPDATE ") + Tabela
-                     + QStringLiteral(" SET ") + coluna + QStringLiteral(" = NEW.rowid WHERE rowid = NEW.rowid; END");
+            const QString gatilho = NomeSql(QStringLiteral("tg_") + Tabela.toLower() + QLatin1Char('_')
+                                            + c.Campo.toLower());
+            *depois += QStringLiteral("; UPDATE ") + Tabela + QStringLiteral(" SET ") + coluna
+                + QStringLiteral(" = rowid") + QStringLiteral("; CREATE TRIGGER ") + gatilho
+                + QStringLiteral(" AFTER INSERT ON ") + Tabela + QStringLiteral(" WHEN NEW.") + coluna
+                + QStringLiteral(" IS NULL BEGIN UPDATE ") + Tabela + QStringLiteral(" SET ") + coluna
+                + QStringLiteral(" = NEW.rowid WHERE rowid = NEW.rowid; END");
             return coluna + QStringLiteral(" INTEGER");
         }
         if (c.NaoNulo && (!tabela || padraoConstante))
@@ -433,7 +434,7 @@ QString DBFunc::DefinicaoColuna(const QString& Tabela, const ColunaNova& c, bool
             // did: the default is set after the column exists.
             if (tabela && !c.NaoNulo && TipoBanco != kBancoArquivo)
                 *depois += QStringLiteral("; ALTER TABLE ") + Tabela + QStringLiteral(" ALTER COLUMN ") + coluna
-                         + QStringLiteral(" SET DEFAULT ") + padrao;
+                    + QStringLiteral(" SET DEFAULT ") + padrao;
             else
                 definicao += QStringLiteral(" DEFAULT ") + padrao;
         }
@@ -441,7 +442,7 @@ QString DBFunc::DefinicaoColuna(const QString& Tabela, const ColunaNova& c, bool
     // The old VARCHAR(255) keeps its length limit.
     if (TipoBanco != kBancoArquivo && tipo == QLatin1String("CITEXT") && (c.TipoADO == 200 || c.TipoADO == 202))
         definicao += QStringLiteral(" CONSTRAINT ") + NomeSql(c.Campo.trimmed().toLower() + QStringLiteral("_tam255"))
-                   + QStringLiteral(" CHECK (char_length(") + coluna + QStringLiteral(") <= 255)");
+            + QStringLiteral(" CHECK (char_length(") + coluna + QStringLiteral(") <= 255)");
     return definicao;
 }
 
@@ -463,7 +464,8 @@ bool DBFunc::CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colun
     }
     QString sql;
     if (!tabela)
-        sql = QStringLiteral("CREATE TABLE ") + Tabela + QStringLiteral(" (") + definicoes.join(QStringLiteral(", ")) + QStringLiteral(")");
+        sql = QStringLiteral("CREATE TABLE ") + Tabela + QStringLiteral(" (") + definicoes.join(QStringLiteral(", "))
+            + QStringLiteral(")");
     else if (TipoBanco == kBancoArquivo) {
         // the file database adds one column per statement
         QStringList partes;
@@ -496,7 +498,8 @@ void DBFunc::SalvaPropriedadesEmLote(const QVector<PropriedadeCampo>& propriedad
             for (int i = inicio; i < fim; ++i)
                 valores += (i > inicio ? QStringLiteral(",(?,?,?,?)") : QStringLiteral("(?,?,?,?)"));
             QSqlQuery q(VariavelADODBConnection());
-            const QString distinto = TipoBanco == kBancoArquivo ? QStringLiteral(" IS NOT ") : QStringLiteral(" IS DISTINCT FROM ");
+            const QString distinto = TipoBanco == kBancoArquivo ? QStringLiteral(" IS NOT ")
+                                                                : QStringLiteral(" IS DISTINCT FROM ");
             QString sql = QStringLiteral("INSERT INTO tb_PropriedadeCampo (Tabela, Campo, Nome, Descricao) VALUES ");
             sql.append(valores);
             sql.append(QStringLiteral(" ON CONFLICT (Tabela, Campo) DO UPDATE SET Nome = excluded.Nome, "
@@ -531,8 +534,9 @@ void DBFunc::GarantePropriedades()
         ? QStringLiteral("CREATE TABLE IF NOT EXISTS tb_PropriedadeCampo (Tabela VARCHAR(128) COLLATE NOCASE NOT NULL, "
                          "Campo VARCHAR(128) COLLATE NOCASE NOT NULL, Nome VARCHAR(50) COLLATE NOCASE, "
                          "Descricao VARCHAR(255) COLLATE NOCASE, PRIMARY KEY (Tabela, Campo))")
-        : QStringLiteral("CREATE TABLE IF NOT EXISTS tb_PropriedadeCampo (Tabela CITEXT NOT NULL, Campo CITEXT NOT NULL, "
-                         "Nome CITEXT, Descricao CITEXT, PRIMARY KEY (Tabela, Campo))");
+        : QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS tb_PropriedadeCampo (Tabela CITEXT NOT NULL, Campo CITEXT NOT NULL, "
+            "Nome CITEXT, Descricao CITEXT, PRIMARY KEY (Tabela, Campo))");
     if (TipoBanco != kBancoArquivo) {
         // Created with the database; only an older database lacks it.
         q.exec(QStringLiteral("SELECT to_regclass('tb_propriedadecampo') IS NOT NULL"));
@@ -552,12 +556,15 @@ void DBFunc::SalvaPropridadesCampo(const QString& Tabela, const QString& Campo, 
         GarantePropriedades();
         QSqlQuery q(VariavelADODBConnection());
         // Written only when it changed, so re-running a schema step costs one read.
-        if (!q.prepare(QStringLiteral(
-                "INSERT INTO tb_PropriedadeCampo (Tabela, Campo, Nome, Descricao) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (Tabela, Campo) DO UPDATE SET Nome = excluded.Nome, Descricao = excluded.Descricao "
-                "WHERE tb_PropriedadeCampo.Nome IS NOT excluded.Nome OR tb_PropriedadeCampo.Descricao IS NOT excluded.Descricao")
-                           .replace(QLatin1String(" IS NOT excluded"),
-                                    TipoBanco == kBancoArquivo ? QStringLiteral(" IS NOT excluded") : QStringLiteral(" IS DISTINCT FROM excluded"))))
+        if (!q.prepare(
+                QStringLiteral(
+                    "INSERT INTO tb_PropriedadeCampo (Tabela, Campo, Nome, Descricao) VALUES (?, ?, ?, ?) "
+                    "ON CONFLICT (Tabela, Campo) DO UPDATE SET Nome = excluded.Nome, Descricao = excluded.Descricao "
+                    "WHERE tb_PropriedadeCampo.Nome IS NOT excluded.Nome OR tb_PropriedadeCampo.Descricao IS NOT "
+                    "excluded.Descricao")
+                    .replace(QLatin1String(" IS NOT excluded"),
+                             TipoBanco == kBancoArquivo ? QStringLiteral(" IS NOT excluded")
+                                                        : QStringLiteral(" IS DISTINCT FROM excluded"))))
             LancaErro(q);
         q.addBindValue(Tabela.trimmed());
         q.addBindValue(Campo.trimmed());
@@ -606,7 +613,7 @@ QString DBFunc::NormalizaColunasIndice(const QString& colunas)
 QString DBFunc::NomeIndice(const QString& tabela, const QString& colunasNormalizadas, bool chavePrimaria)
 {
     QString nome = (chavePrimaria ? QStringLiteral("PK") : QStringLiteral("IX")) + QLatin1Char('_') + tabela
-                 + QLatin1Char('_') + colunasNormalizadas;
+        + QLatin1Char('_') + colunasNormalizadas;
     nome.replace(QLatin1Char(' '), QLatin1Char('_'));
     nome.replace(QLatin1Char(','), QLatin1Char('_'));
     return LimitaNomeObjeto(nome);
@@ -630,7 +637,8 @@ QVector<DBFunc::IndiceExistente> DBFunc::IndicesTabela(const QString& tabela)
     if (EhPostgres()) {
         q.prepare(QStringLiteral(
             "SELECT ci.relname, i.indisunique, i.indisprimary, "
-            "  (SELECT string_agg(upper(a.attname) || CASE WHEN (i.indoption[k.n - 1] & 1) = 1 THEN ' DESC' ELSE ' ASC' END, ',' ORDER BY k.n) "
+            "  (SELECT string_agg(upper(a.attname) || CASE WHEN (i.indoption[k.n - 1] & 1) = 1 THEN ' DESC' ELSE ' "
+            "ASC' END, ',' ORDER BY k.n) "
             "     FROM unnest(i.indkey[0 : i.indnkeyatts - 1]) WITH ORDINALITY AS k(att, n) "
             "     JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.att) "
             "FROM pg_index i JOIN pg_class ci ON ci.oid = i.indexrelid JOIN pg_class ct ON ct.oid = i.indrelid "
@@ -649,7 +657,8 @@ QVector<DBFunc::IndiceExistente> DBFunc::IndicesTabela(const QString& tabela)
         LancaErro(q);
     QVector<IndiceExistente> lista;
     while (q.next())
-        lista.append({q.value(0).toString(), QString(), q.value(1).toBool(), q.value(2).toString() == QLatin1String("pk")});
+        lista.append(
+            {q.value(0).toString(), QString(), q.value(1).toBool(), q.value(2).toString() == QLatin1String("pk")});
     for (auto& ix : lista) {
         QSqlQuery c(VariavelADODBConnection());
         c.prepare(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
@@ -658,7 +667,8 @@ QVector<DBFunc::IndiceExistente> DBFunc::IndicesTabela(const QString& tabela)
             LancaErro(c);
         QStringList partes;
         while (c.next())
-            partes << c.value(0).toString().toUpper() + (c.value(1).toInt() ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            partes << c.value(0).toString().toUpper()
+                    + (c.value(1).toInt() ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
         ix.colunas = partes.join(QLatin1Char(','));
         r.append(ix);
     }
@@ -705,8 +715,7 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
         // On the file database a primary key cannot be added to a table that exists: it becomes
         // a unique index there.
         const bool pk = ChavePrimaria && TipoBanco != kBancoArquivo;
-        if (AchaIndice(indices, normal, unico, pk)
-            || (ChavePrimaria && AchaIndice(indices, normal, true, !pk))) {
+        if (AchaIndice(indices, normal, unico, pk) || (ChavePrimaria && AchaIndice(indices, normal, true, !pk))) {
             resultado = true;
         } else {
             const QString nome = NomeIndice(tabela, normal, ChavePrimaria);
@@ -728,7 +737,8 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
                 }
                 resultado = ExecutaComando(QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString())
                                                + QStringLiteral("INDEX ") + nome + QStringLiteral(" ON ") + tabela
-                                               + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(") ")
+                                               + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+                                               + QStringLiteral(") ")
                                                + (TipoBanco == kBancoArquivo ? QString() : Include),
                                            true);
             }
@@ -748,9 +758,10 @@ void DBFunc::MudaParaNotNull(const QString& Tabela, const QString& Colunas)
     for (const QString& coluna : NomesColunas(Colunas)) {
         QSqlQuery q(VariavelADODBConnection());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                                 "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-                                 "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped AND NOT a.attnotnull"));
+        q.prepare(
+            QStringLiteral("SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                           "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
+                           "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped AND NOT a.attnotnull"));
         q.addBindValue(Tabela.trimmed());
         q.addBindValue(coluna);
         if (!q.exec() || !q.next())
@@ -770,7 +781,9 @@ void DBFunc::DeletaIndice(const QString& Tabela, const QString& Colunas, bool Un
         if (!ix)
             return;
         if (ChavePrimaria && TipoBanco != kBancoArquivo)
-            ExecutaComando(QStringLiteral("ALTER TABLE ") + Tabela + QStringLiteral(" DROP CONSTRAINT ") + Identificador(ix->nome), true);
+            ExecutaComando(QStringLiteral("ALTER TABLE ") + Tabela + QStringLiteral(" DROP CONSTRAINT ")
+                               + Identificador(ix->nome),
+                           true);
         else
             ExecutaComando(QStringLiteral("DROP INDEX ") + Identificador(ix->nome), true);
     } catch (...) {
@@ -821,7 +834,8 @@ bool DBFunc::CriaBanco(int Tipo, const QString& Servidor, const QString& Banco, 
         }
         {
             DBFunc mestre(m_contexto);
-            if (mestre.AbreConexao(0, false, 1, Servidor, QStringLiteral("postgres"), Usuario, Senha, true, 60, 30) != 1)
+            if (mestre.AbreConexao(0, false, 1, Servidor, QStringLiteral("postgres"), Usuario, Senha, true, 60, 30)
+                != 1)
                 return false;
             // Portuguese order for texts; the database compares them without regard to case
             // through citext.

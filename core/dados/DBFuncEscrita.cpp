@@ -68,7 +68,7 @@ DBFuncCol* DBFunc::Add(const QString& Campo, const QVariant& Valor, bool Atualiz
             item->Campo = Campo;
         QVariant v = Valor;
         const bool texto = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray
-                        || v.typeId() == QMetaType::QChar;
+            || v.typeId() == QMetaType::QChar;
         if (!v.isValid() || v.isNull() || (texto && v.toString().trimmed().isEmpty())) {
             v = QVariant();
         } else if (texto && RemoveAspasSimples) {
@@ -147,17 +147,18 @@ const QVector<DBFunc::ColunaTabela>& DBFunc::ColunasTabela(const QString& tabela
             q.addBindValue(chave);
             if (q.exec())
                 while (q.next())
-                    cols.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(),
-                                 q.value(3).toBool()});
+                    cols.append(
+                        {q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(), q.value(3).toBool()});
         } else {
             // PRAGMA takes no parameters; the name is checked to be a plain identifier first.
             static const QRegularExpression id(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
             if (id.match(chave).hasMatch() && q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(chave)))
                 while (q.next()) {
                     const QString tipo = q.value(2).toString();
-                    cols.append({q.value(1).toString(), tipo, q.value(5).toInt() > 0
-                                                                  && tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0,
-                                 q.value(3).toBool()});
+                    cols.append(
+                        {q.value(1).toString(), tipo,
+                         q.value(5).toInt() > 0 && tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0,
+                         q.value(3).toBool()});
                 }
         }
     }
@@ -254,7 +255,8 @@ QVariant DBFunc::ValorParaColuna(const QVariant& valor, const QString& tabela, c
 
 // The INSERT of every staged item, its values converted to the columns' types, and the identity
 // column it returns when the caller asks for the new key.
-QString DBFunc::MontaInsercao(const QString& Tabela, const QString& RetornaCodigo, QVariantList* valores, QString* retorno)
+QString DBFunc::MontaInsercao(const QString& Tabela, const QString& RetornaCodigo, QVariantList* valores,
+                              QString* retorno)
 {
     QString colunas, marcas;
     for (const auto& c : m_campos) {
@@ -269,8 +271,9 @@ QString DBFunc::MontaInsercao(const QString& Tabela, const QString& RetornaCodig
     if (!RetornaCodigo.trimmed().isEmpty())
         *retorno = EhPostgres() ? IdentidadeTabela(Tabela) : RetornaCodigo.trimmed();
     QString sql = QStringLiteral("INSERT INTO ") + Tabela
-                + (colunas.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                     : QStringLiteral(" (") + colunas + QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+        + (colunas.isEmpty()
+               ? QStringLiteral(" DEFAULT VALUES")
+               : QStringLiteral(" (") + colunas + QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
     if (!retorno->isEmpty())
         sql += QStringLiteral(" RETURNING ") + NomeSql(*retorno);
     return sql;
@@ -281,7 +284,8 @@ QVariant DBFunc::Insert(const QString& Tabela, const QString& RetornaCodigo, boo
     QVariant resultado = 0;
     Falha f;
     f.origem = QStringLiteral("YemDB.Insert");
-    f.descricaoLevantada = QStringLiteral("Ocorreu um erro ao inserir dados na tabela [") + Tabela + QStringLiteral("]");
+    f.descricaoLevantada = QStringLiteral("Ocorreu um erro ao inserir dados na tabela [") + Tabela
+        + QStringLiteral("]");
     f.tag = QStringLiteral("INSERIR - Tabela: ") + Tabela;
     f.mensagem = QStringLiteral("Ocorreu um erro ao inserir dados na tabela ''") + Tabela + QStringLiteral("''");
     f.icone = Dialogos::Icone::Critico;
@@ -313,11 +317,15 @@ bool DBFunc::Update(const QString& Tabela, const QString& Filtro, bool RemoveCam
 {
     Falha f;
     f.origem = QStringLiteral("YemDB.Update");
-    f.descricaoLevantada = QStringLiteral("Ocorreu um erro ao atualizar os dados da tabela [") + Tabela + QStringLiteral("]");
+    f.descricaoLevantada = QStringLiteral("Ocorreu um erro ao atualizar os dados da tabela [") + Tabela
+        + QStringLiteral("]");
     f.tag = QStringLiteral("UPDATE - Tabela: ") + Tabela;
     f.mensagem = QStringLiteral("Ocorreu um erro ao atualizar os dados da tabela ''") + Tabela + QStringLiteral("''");
     bool propria = false;
-    f.antesDeRepetir = [&] { TerminaTransacaoPropria(propria, false); propria = false; };
+    f.antesDeRepetir = [&] {
+        TerminaTransacaoPropria(propria, false);
+        propria = false;
+    };
     const QString linha = EhPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid");
     const bool ok = Protegido(f, [&] {
         Alterados.RemoveAll();
@@ -335,7 +343,9 @@ bool DBFunc::Update(const QString& Tabela, const QString& Filtro, bool RemoveCam
         if (alvo.isEmpty()) {
             // Nothing to write; the filter is still read so a broken one is reported.
             QSqlQuery q(VariavelADODBConnection());
-            Executa(q, QStringLiteral("SELECT 1 FROM ") + Tabela + QStringLiteral(" WHERE ") + Filtro + QStringLiteral(" LIMIT 1"));
+            Executa(q,
+                    QStringLiteral("SELECT 1 FROM ") + Tabela + QStringLiteral(" WHERE ") + Filtro
+                        + QStringLiteral(" LIMIT 1"));
             return;
         }
         QVariantList valores;
@@ -344,9 +354,9 @@ bool DBFunc::Update(const QString& Tabela, const QString& Filtro, bool RemoveCam
 
         if (!GravaLog) {
             const QString sql = QStringLiteral("UPDATE ") + Tabela + QStringLiteral(" SET ") + atribuicoes
-                              + QStringLiteral(" WHERE ") + linha + QStringLiteral(" = (SELECT ") + linha
-                              + QStringLiteral(" FROM ") + Tabela + QStringLiteral(" WHERE ") + Filtro
-                              + QStringLiteral(" LIMIT 1") + (EhPostgres() ? QStringLiteral(" FOR UPDATE)") : QStringLiteral(")"));
+                + QStringLiteral(" WHERE ") + linha + QStringLiteral(" = (SELECT ") + linha + QStringLiteral(" FROM ")
+                + Tabela + QStringLiteral(" WHERE ") + Filtro + QStringLiteral(" LIMIT 1")
+                + (EhPostgres() ? QStringLiteral(" FOR UPDATE)") : QStringLiteral(")"));
             QSqlQuery q(VariavelADODBConnection());
             if (!q.prepare(sql))
                 LancaErro(q);
@@ -363,9 +373,10 @@ bool DBFunc::Update(const QString& Tabela, const QString& Filtro, bool RemoveCam
             lista += QStringLiteral(",") + NomeSql(c->Campo);
         QSqlQuery sel(VariavelADODBConnection());
         sel.setForwardOnly(true);
-        Executa(sel, QStringLiteral("SELECT ") + linha + lista + QStringLiteral(" FROM ") + Tabela
-                         + QStringLiteral(" WHERE ") + Filtro + QStringLiteral(" LIMIT 1")
-                         + (EhPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
+        Executa(sel,
+                QStringLiteral("SELECT ") + linha + lista + QStringLiteral(" FROM ") + Tabela
+                    + QStringLiteral(" WHERE ") + Filtro + QStringLiteral(" LIMIT 1")
+                    + (EhPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
         if (sel.next()) {
             const QVariant idLinha = sel.value(0);
             for (int i = 0; i < alvo.size(); ++i) {
@@ -480,7 +491,7 @@ qint32 DBFunc::InsertTrans(const QString& Tabela, bool Finaliza, const QString& 
 bool DBFunc::Insert2(const QString& Tabela, const QString& CampoInsert, const QString& CampoValor)
 {
     const QString sql = QStringLiteral("INSERT INTO ") + Tabela + QStringLiteral(" (") + CampoInsert
-                      + QStringLiteral(") VALUES (") + CampoValor + QStringLiteral(")");
+        + QStringLiteral(") VALUES (") + CampoValor + QStringLiteral(")");
     bool propria = false;
     try {
         ComecaTransacaoPropria(propria);
@@ -490,8 +501,7 @@ bool DBFunc::Insert2(const QString& Tabela, const QString& CampoInsert, const QS
     } catch (const ErroSistema& e) {
         try {
             TerminaTransacaoPropria(propria, false);
-        } catch (...) {
-        }
+        } catch (...) {}
         throw ErroSistema(e.Numero,
                           QStringLiteral("Ocorreu um erro ao inserir dados na tabela [") + Tabela
                               + QStringLiteral("]\r\n") + e.Descricao,
@@ -502,10 +512,11 @@ bool DBFunc::Insert2(const QString& Tabela, const QString& CampoInsert, const QS
 bool DBFunc::Update2(const QString& Tabela, const QString& CampoUpdate, const QString& Filtro)
 {
     const QString sql = QStringLiteral("UPDATE ") + Tabela + QStringLiteral(" SET ") + CampoUpdate
-                      + QStringLiteral(" WHERE ") + Filtro;
+        + QStringLiteral(" WHERE ") + Filtro;
     Falha f;
     f.origem = QStringLiteral("YemDB.Update2");
-    f.descricaoLevantada = QStringLiteral("Ocorreu um erro ao atualizar os dados da tabela [") + Tabela + QStringLiteral("]");
+    f.descricaoLevantada = QStringLiteral("Ocorreu um erro ao atualizar os dados da tabela [") + Tabela
+        + QStringLiteral("]");
     f.tag = QStringLiteral("UPDATE2 - SQL: ") + sql;
     f.mensagem = QStringLiteral("Ocorreu um erro ao atualizar os dados da tabela ''") + Tabela + QStringLiteral("''");
     return Protegido(f, [&] { ExecutaLote(sql); });
@@ -671,9 +682,9 @@ void DBFunc::GravaAlteracao(const Recordset& rs, const Linha& linha)
     }
     const QString l = EhPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid");
     QSqlQuery q(VariavelADODBConnection());
-    if (!q.prepare(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + atribuicoes + QStringLiteral(" WHERE ")
-                   + l + QStringLiteral(" = (SELECT ") + l + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ")
-                   + condicao + QStringLiteral(" LIMIT 1)")))
+    if (!q.prepare(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + atribuicoes
+                   + QStringLiteral(" WHERE ") + l + QStringLiteral(" = (SELECT ") + l + QStringLiteral(" FROM ")
+                   + tabela + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" LIMIT 1)")))
         LancaErro(q);
     for (const auto& v : valores)
         q.addBindValue(v);
@@ -709,9 +720,9 @@ QVector<QVariant> DBFunc::GravaInclusao(const Recordset& rs, const Linha& linha)
     }
     QSqlQuery q(VariavelADODBConnection());
     const QString sql = QStringLiteral("INSERT INTO ") + tabela
-                      + (lista.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                         : QStringLiteral(" (") + lista + QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"))
-                      + QStringLiteral(" RETURNING *");
+        + (lista.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                           : QStringLiteral(" (") + lista + QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"))
+        + QStringLiteral(" RETURNING *");
     if (!q.prepare(sql))
         LancaErro(q);
     for (const auto& v : valores)
@@ -744,13 +755,15 @@ void DBFunc::GravaExclusao(const Recordset& rs, const Linha& linha)
             continue;
         if (!condicao.isEmpty())
             condicao += QStringLiteral(" AND ");
-        condicao += NomeSql(rs.Field(i).Name) + (EhPostgres() ? QStringLiteral(" IS NOT DISTINCT FROM ?") : QStringLiteral(" IS ?"));
+        condicao += NomeSql(rs.Field(i).Name)
+            + (EhPostgres() ? QStringLiteral(" IS NOT DISTINCT FROM ?") : QStringLiteral(" IS ?"));
         chaves << ValorParaColuna(linha.originais.value(i), tabela, rs.Field(i).Name);
     }
     const QString l = EhPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid");
     QSqlQuery q(VariavelADODBConnection());
-    if (!q.prepare(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") + l + QStringLiteral(" = (SELECT ")
-                   + l + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" LIMIT 1)")))
+    if (!q.prepare(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE ") + l
+                   + QStringLiteral(" = (SELECT ") + l + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ")
+                   + condicao + QStringLiteral(" LIMIT 1)")))
         LancaErro(q);
     for (const auto& v : chaves)
         q.addBindValue(v);

@@ -1,9 +1,9 @@
 // The data-access object's two text services that touch no database.
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,12 +11,20 @@
 namespace {
 
 const char* const kUnidades[] = {"", "um ", "dois ", "três ", "quatro ", "cinco ", "seis ", "sete ", "oito ", "nove "};
-const char* const kDezMais[] = {"dez ", "onze ", "doze ", "treze ", "quatorze ", "quinze ", "dezeseis ", "dezesete ",
-                                "dezoito ", "dezenove "};
-const char* const kDezenas[] = {"", "", "vinte ", "trinta ", "quarenta ", "cinquenta ", "sessenta ", "setenta ",
-                                "oitenta ", "noventa "};
-const char* const kCentenas[] = {"", "cento ", "duzentos ", "trezentos ", "quatrocentos ", "quinhentos ",
-                                 "seiscentos ", "setecentos ", "oitocentos ", "novecentos "};
+const char* const kDezMais[] = {"dez ",    "onze ",     "doze ",     "treze ",   "quatorze ",
+                                "quinze ", "dezeseis ", "dezesete ", "dezoito ", "dezenove "};
+const char* const kDezenas[] = {"",           "",          "vinte ",   "trinta ",  "quarenta ",
+                                "cinquenta ", "sessenta ", "setenta ", "oitenta ", "noventa "};
+const char* const kCentenas[] = {"",
+                                 "cento ",
+                                 "duzentos ",
+                                 "trezentos ",
+                                 "quatrocentos ",
+                                 "quinhentos ",
+                                 "seiscentos ",
+                                 "setecentos ",
+                                 "oitocentos ",
+                                 "novecentos "};
 
 // The words of a whole number, walking its digits from the units up; each word goes in front.
 QString Palavras(qint64 numero, bool comGrupos)
@@ -146,7 +154,8 @@ QString DBFunc::CalculaIdade(const QDate& DtaNascimento) const
             --anos;
             meses += 12;
         }
-        const QString textoMeses = QString::number(meses) + (meses == 1 ? QStringLiteral(" mês") : QStringLiteral(" meses"));
+        const QString textoMeses = QString::number(meses)
+            + (meses == 1 ? QStringLiteral(" mês") : QStringLiteral(" meses"));
         if (anos > 0)
             return QString::number(anos) + QStringLiteral(" anos e ") + textoMeses;
         return textoMeses;

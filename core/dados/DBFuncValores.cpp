@@ -135,7 +135,10 @@ ResultadoBanco<int> DBFunc::ExecutaInstrucao(const QString& Comando, const QVari
     f.mensagem = QStringLiteral("Ocorreu um erro ao executar o comando ''") + Comando + QStringLiteral("''");
     f.mostra = MostraErro;
     bool propria = false;
-    f.antesDeRepetir = [&] { TerminaTransacaoPropria(propria, false); propria = false; };
+    f.antesDeRepetir = [&] {
+        TerminaTransacaoPropria(propria, false);
+        propria = false;
+    };
     ErroSistema erro;
     const bool ok = Protegido(
         f,

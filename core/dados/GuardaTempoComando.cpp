@@ -13,7 +13,8 @@ GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
     const auto anterior = m_db.ConsultaValor(QStringLiteral("SELECT current_setting('statement_timeout')"), {}, false);
     if (!anterior)
         return;
-    if (!m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, segundos)) * 1000), {}, false))
+    if (!m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, segundos)) * 1000), {},
+                               false))
         return;
     m_anterior = anterior.Valor().toString();
     m_definido = true;

@@ -1,10 +1,9 @@
 #include "core/dados/Parametros.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/Relogio.h"
-
+#include "core/dados/DBFunc.h"
 
 namespace {
 // One cache per table: the detached copy and when it was read. The age is measured on the
@@ -36,8 +35,10 @@ QVariant Le(Cache& cache, const QString& tabela, const QString& Campo, const QSt
         throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (parâmetros de %1)").arg(tabela));
     Recordset& rs = *cache.copia;
     if (rs.IndiceCampo(Campo) < 0)
-        throw ErroSistema(3265, QStringLiteral("Item não encontrado na coleção correspondente ao nome ou ordinal "
-                                               "solicitado: %1.%2").arg(tabela, Campo));
+        throw ErroSistema(3265,
+                          QStringLiteral("Item não encontrado na coleção correspondente ao nome ou ordinal "
+                                         "solicitado: %1.%2")
+                              .arg(tabela, Campo));
     if (rs.RecordCount() == 0)
         return Padrao;
     if (rs.Eof() || rs.Bof())

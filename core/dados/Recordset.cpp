@@ -18,15 +18,17 @@ const QString kOrigem = QStringLiteral("Recordset");
 
 [[noreturn]] void ErroArgumento()
 {
-    throw ErroSistema(3001, QStringLiteral("Os argumentos são do tipo errado, estão fora do intervalo "
-                                           "aceitável ou estão em conflito."),
+    throw ErroSistema(3001,
+                      QStringLiteral("Os argumentos são do tipo errado, estão fora do intervalo "
+                                     "aceitável ou estão em conflito."),
                       kOrigem);
 }
 
 [[noreturn]] void ErroSemLinhaAtual()
 {
-    throw ErroSistema(3021, QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído. "
-                                           "A operação solicitada requer um registro atual."),
+    throw ErroSistema(3021,
+                      QStringLiteral("BOF ou EOF é verdadeiro, ou o registro atual foi excluído. "
+                                     "A operação solicitada requer um registro atual."),
                       kOrigem);
 }
 
@@ -37,8 +39,9 @@ const QString kOrigem = QStringLiteral("Recordset");
 
 [[noreturn]] void ErroItemNaoEncontrado()
 {
-    throw ErroSistema(3265, QStringLiteral("Item não encontrado na coleção correspondente ao nome ou "
-                                           "ordinal solicitado."),
+    throw ErroSistema(3265,
+                      QStringLiteral("Item não encontrado na coleção correspondente ao nome ou "
+                                     "ordinal solicitado."),
                       kOrigem);
 }
 
@@ -65,8 +68,7 @@ Categoria CategoriaDe(const QVariant& v)
     if (ValorNulo(v))
         return Categoria::Nulo;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return Categoria::Logico;
+    case QMetaType::Bool: return Categoria::Logico;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -78,13 +80,10 @@ Categoria CategoriaDe(const QVariant& v)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Categoria::Numero;
+    case QMetaType::Float: return Categoria::Numero;
     case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return Categoria::Data;
-    default:
-        return Categoria::Texto;
+    case QMetaType::QDateTime: return Categoria::Data;
+    default: return Categoria::Texto;
     }
 }
 
@@ -166,20 +165,13 @@ int Compara(T a, T b)
 bool Aplica(Operador op, int c)
 {
     switch (op) {
-    case Operador::Igual:
-        return c == 0;
-    case Operador::Diferente:
-        return c != 0;
-    case Operador::Menor:
-        return c < 0;
-    case Operador::Maior:
-        return c > 0;
-    case Operador::MenorIgual:
-        return c <= 0;
-    case Operador::MaiorIgual:
-        return c >= 0;
-    case Operador::Como:
-        break;
+    case Operador::Igual: return c == 0;
+    case Operador::Diferente: return c != 0;
+    case Operador::Menor: return c < 0;
+    case Operador::Maior: return c > 0;
+    case Operador::MenorIgual: return c <= 0;
+    case Operador::MaiorIgual: return c >= 0;
+    case Operador::Como: break;
     }
     return false;
 }
@@ -240,8 +232,7 @@ bool Satisfaz(const QVariant& v, const Literal& lit, Operador op)
         if (cat == Categoria::Data && lit.comoData)
             return Aplica(op, Compara(InstanteDe(v), *lit.comoData));
         return ComparaTexto(v.toString(), lit, op);
-    case Categoria::Nulo:
-        break;
+    case Categoria::Nulo: break;
     }
     return false;
 }
@@ -249,14 +240,11 @@ bool Satisfaz(const QVariant& v, const Literal& lit, Operador op)
 bool Avalia(const Expressao& e, const QVector<QVariant>& linha)
 {
     switch (e.tipo) {
-    case Expressao::Comparacao:
-        return Satisfaz(linha.value(e.campo), e.valor, e.op);
+    case Expressao::Comparacao: return Satisfaz(linha.value(e.campo), e.valor, e.op);
     case Expressao::E:
-        return std::all_of(e.filhos.begin(), e.filhos.end(),
-                           [&](const Expressao& f) { return Avalia(f, linha); });
+        return std::all_of(e.filhos.begin(), e.filhos.end(), [&](const Expressao& f) { return Avalia(f, linha); });
     case Expressao::Ou:
-        return std::any_of(e.filhos.begin(), e.filhos.end(),
-                           [&](const Expressao& f) { return Avalia(f, linha); });
+        return std::any_of(e.filhos.begin(), e.filhos.end(), [&](const Expressao& f) { return Avalia(f, linha); });
     }
     return false;
 }
@@ -890,8 +878,7 @@ void Recordset::SetSort(const QString& ordem)
                 const QVariant v = d->linhas[s].value(colunas[c].campo);
                 Chave& k = coluna[size_t(s)];
                 switch (CategoriaDe(v)) {
-                case Categoria::Nulo:
-                    break;
+                case Categoria::Nulo: break;
                 case Categoria::Logico:
                 case Categoria::Numero:
                     k.tipo = Categoria::Numero;
@@ -936,14 +923,10 @@ void Recordset::SetSort(const QString& ordem)
             if (a.tipo != b.tipo)
                 return Compara(int(a.tipo), int(b.tipo));
             switch (a.tipo) {
-            case Categoria::Numero:
-                return Compara(a.numero, b.numero);
-            case Categoria::Data:
-                return Compara(a.instante, b.instante);
-            case Categoria::Texto:
-                return Compara(a.texto, b.texto);
-            default:
-                return 0;
+            case Categoria::Numero: return Compara(a.numero, b.numero);
+            case Categoria::Data: return Compara(a.instante, b.instante);
+            case Categoria::Texto: return Compara(a.texto, b.texto);
+            default: return 0;
             }
         };
         std::stable_sort(d->ordem.begin(), d->ordem.end(), [&](int a, int b) {
@@ -1042,8 +1025,7 @@ void Recordset::Delete()
         if (!PermiteAlterar(*this, d->construidoVazio))
             ErroSomenteLeitura();
         if (m_gravador)
-            m_gravador->GravaExclusao(
-                *this, {d->linhas[s], d->linhas[s], QVector<bool>(m_campos.size(), false)});
+            m_gravador->GravaExclusao(*this, {d->linhas[s], d->linhas[s], QVector<bool>(m_campos.size(), false)});
     }
     d->pendente.clear();
     d->alterados.clear();

@@ -30,7 +30,7 @@ class Recordset {
 public:
     struct Campo {
         QString Name;
-        int Type = 0;         // ADO type code (adInteger 3, adVarWChar 202, ...)
+        int Type = 0; // ADO type code (adInteger 3, adVarWChar 202, ...)
         int DefinedSize = 0;
         int Precision = 0;
         int NumericScale = 0;
@@ -83,8 +83,7 @@ public:
     // Find with the criterion syntax of ADO: "Campo = 'x'", "Campo > 5", "Campo LIKE 'ab*'",
     // "Campo = #2024-03-05#"; one comparison. Starts at the current row (after skipping
     // SkipRecords rows); stops at EOF (forward) or BOF (backward) when nothing matches.
-    void Find(const QString& criterio, int SkipRecords = 0,
-              SearchDirection direcao = adSearchForward);
+    void Find(const QString& criterio, int SkipRecords = 0, SearchDirection direcao = adSearchForward);
 
     // Sort: "Campo1, Campo2 DESC"; empty restores the order of reading. Moves to the first row.
     QString Sort() const { return m_sort; }
@@ -97,9 +96,9 @@ public:
     // Editing.
     EditMode EditModeAtual() const;
     void AddNew();
-    void Update();       // writes the current row's changes (or the new row)
+    void Update(); // writes the current row's changes (or the new row)
     void CancelUpdate();
-    void Delete();       // deletes the current row
+    void Delete(); // deletes the current row
 
     // The rows as read plus the changes written, in reading order (for loaders and tests).
     const QVector<QVector<QVariant>>& Linhas() const;

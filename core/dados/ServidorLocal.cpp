@@ -69,10 +69,8 @@ bool NomeParametroValido(const QString& nome)
     if (nome.isEmpty())
         return false;
     return std::all_of(nome.begin(), nome.end(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') ||
-               c == QLatin1Char('.');
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('.');
     });
 }
 
@@ -80,16 +78,14 @@ QString ProgramaRunuser()
 {
     return QStandardPaths::findExecutable(
         QStringLiteral("runuser"),
-        {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
-         QStringLiteral("/bin")});
+        {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
 }
 
 } // namespace
 
 ServidorLocal::ServidorLocal(QString pasta, QString senhaSuperusuario)
     : m_pasta(QDir::cleanPath(QDir(pasta).absolutePath())), m_senha(std::move(senhaSuperusuario))
-{
-}
+{}
 
 ServidorLocal::~ServidorLocal()
 {
@@ -102,13 +98,12 @@ QString ServidorLocal::DiretorioBinarios()
     static const QString diretorio = [] {
         QDir raiz(QStringLiteral("/usr/lib/postgresql"));
         QStringList versoes = raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(versoes.begin(), versoes.end(), [](const QString& a, const QString& b) {
-            return a.toDouble() > b.toDouble();
-        });
+        std::sort(versoes.begin(), versoes.end(),
+                  [](const QString& a, const QString& b) { return a.toDouble() > b.toDouble(); });
         for (const QString& v : versoes) {
             const QString bin = raiz.filePath(v + QStringLiteral("/bin"));
-            if (QFileInfo(bin + QStringLiteral("/pg_ctl")).isExecutable() &&
-                QFileInfo(bin + QStringLiteral("/initdb")).isExecutable())
+            if (QFileInfo(bin + QStringLiteral("/pg_ctl")).isExecutable()
+                && QFileInfo(bin + QStringLiteral("/initdb")).isExecutable())
                 return bin;
         }
         const QString noPath = QStandardPaths::findExecutable(QStringLiteral("pg_ctl"));
@@ -144,11 +139,8 @@ QString ServidorLocal::PastaSocket() const
         return m_pasta;
     // The folder's path is too long for a Unix socket: use a private folder under /tmp, one per
     // server user and cluster folder (a short hash of the path keeps clusters apart).
-    const QByteArray hash =
-        QCryptographicHash::hash(QFile::encodeName(m_pasta), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("/tmp/tornavo-pg-%1-%2")
-        .arg(UidServidor())
-        .arg(QString::fromLatin1(hash.left(12)));
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_pasta), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("/tmp/tornavo-pg-%1-%2").arg(UidServidor()).arg(QString::fromLatin1(hash.left(12)));
 }
 
 void ServidorLocal::DefineParametro(const QString& nome, const QString& valor)
@@ -177,8 +169,7 @@ unsigned ServidorLocal::UidServidor() const
     return ::geteuid();
 }
 
-ServidorLocal::Resultado ServidorLocal::Executa(const QString& programa,
-                                                const QStringList& argumentos, int timeoutMs,
+ServidorLocal::Resultado ServidorLocal::Executa(const QString& programa, const QStringList& argumentos, int timeoutMs,
                                                 bool comoServidor) const
 {
     Resultado r;
@@ -191,9 +182,8 @@ ServidorLocal::Resultado ServidorLocal::Executa(const QString& programa,
             r.saida = QStringLiteral("O programa runuser não foi encontrado.");
             return r;
         }
-        args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                           programa} +
-               argumentos;
+        args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), programa}
+            + argumentos;
     }
     // PGDATA in the environment rather than -D: pg_ctl hands -D to a shell command line, and the
     // folder's name is not ours to trust there.
@@ -212,8 +202,8 @@ ServidorLocal::Resultado ServidorLocal::Executa(const QString& programa,
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished(5000);
-        r.saida = QString::fromLocal8Bit(p.readAll()) +
-                  QStringLiteral("\n%1 não terminou em %2 s.").arg(programa).arg(timeoutMs / 1000);
+        r.saida = QString::fromLocal8Bit(p.readAll())
+            + QStringLiteral("\n%1 não terminou em %2 s.").arg(programa).arg(timeoutMs / 1000);
         return r;
     }
     r.saida = QString::fromLocal8Bit(p.readAll()).trimmed();
@@ -261,18 +251,16 @@ bool ServidorLocal::PreparaPasta(QString* erro)
     if (donoPasta != pg.uid || donoDados != pg.uid) {
         if (!EntregaAoServidor(m_pasta, erro))
             return false;
-        QDirIterator it(m_pasta, QDir::AllEntries | QDir::Hidden | QDir::System |
-                                     QDir::NoDotAndDotDot,
+        QDirIterator it(m_pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             if (!EntregaAoServidor(it.next(), erro))
                 return false;
         }
     }
-    const Resultado acesso =
-        Executa(QStringLiteral("/usr/bin/test"),
-                {QStringLiteral("-x"), m_pasta, QStringLiteral("-a"), QStringLiteral("-w"), m_pasta},
-                10000, true);
+    const Resultado acesso = Executa(
+        QStringLiteral("/usr/bin/test"),
+        {QStringLiteral("-x"), m_pasta, QStringLiteral("-a"), QStringLiteral("-w"), m_pasta}, 10000, true);
     if (acesso.codigo != 0) {
         if (erro)
             *erro = QStringLiteral("O usuário postgres não consegue entrar na pasta %1 (o servidor "
@@ -304,8 +292,8 @@ bool ServidorLocal::PreparaPastaSocket(QString* erro)
     }
     // /tmp is shared: use the folder only when it is a real folder of the server user, closed to
     // everyone else.
-    if (::lstat(c.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != UidServidor() ||
-        (st.st_mode & 077) != 0) {
+    if (::lstat(c.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != UidServidor()
+        || (st.st_mode & 077) != 0) {
         if (erro)
             *erro = QStringLiteral("A pasta do socket %1 não pertence ao usuário do servidor ou está "
                                    "aberta a outros usuários.")
@@ -326,8 +314,7 @@ bool ServidorLocal::CriaCluster(QString* erro)
     QTemporaryFile arquivoSenha(m_pasta + QStringLiteral("/.senha-XXXXXX"));
     if (!arquivoSenha.open()) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível criar o arquivo temporário da senha em %1.")
-                        .arg(m_pasta);
+            *erro = QStringLiteral("Não foi possível criar o arquivo temporário da senha em %1.").arg(m_pasta);
         return false;
     }
     arquivoSenha.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -348,16 +335,15 @@ bool ServidorLocal::CriaCluster(QString* erro)
                      QStringLiteral("--no-instructions")};
     // A cluster that runs without fsync (tests) gains nothing from initdb's final sync.
     for (const auto& p : m_parametros) {
-        if (p.first.compare(QLatin1String("fsync"), Qt::CaseInsensitive) == 0 &&
-            p.second.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
+        if (p.first.compare(QLatin1String("fsync"), Qt::CaseInsensitive) == 0
+            && p.second.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
             args << QStringLiteral("--no-sync");
     }
     const Resultado r = Executa(DiretorioBinarios() + QStringLiteral("/initdb"), args, 300000, true);
     arquivoSenha.remove();
     if (r.codigo != 0) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível criar o banco de dados em %1:\n%2")
-                        .arg(PastaDados(), r.saida);
+            *erro = QStringLiteral("Não foi possível criar o banco de dados em %1:\n%2").arg(PastaDados(), r.saida);
         return false;
     }
     return true;
@@ -366,8 +352,7 @@ bool ServidorLocal::CriaCluster(QString* erro)
 bool ServidorLocal::GravaConfiguracao(QString* erro)
 {
     // postgresql.conf includes our file once; the file is rewritten at every start.
-    const QString inclusao =
-        QStringLiteral("include_if_exists = '%1'").arg(QLatin1String(kArquivoParametros));
+    const QString inclusao = QStringLiteral("include_if_exists = '%1'").arg(QLatin1String(kArquivoParametros));
     QFile conf(PastaDados() + QStringLiteral("/postgresql.conf"));
     if (!conf.open(QIODevice::ReadWrite | QIODevice::Text)) {
         if (erro)
@@ -377,15 +362,14 @@ bool ServidorLocal::GravaConfiguracao(QString* erro)
     const QString atual = QString::fromUtf8(conf.readAll());
     if (!atual.contains(inclusao)) {
         conf.seek(conf.size());
-        conf.write(QStringLiteral("\n# Settings of the program, rewritten at each start.\n%1\n")
-                       .arg(inclusao)
-                       .toUtf8());
+        conf.write(
+            QStringLiteral("\n# Settings of the program, rewritten at each start.\n%1\n").arg(inclusao).toUtf8());
     }
     conf.close();
 
-    QString texto = QStringLiteral("listen_addresses = ''\n") +
-                    QStringLiteral("unix_socket_directories = %1\n").arg(ValorConf(PastaSocket())) +
-                    QStringLiteral("port = %1\n").arg(Porta());
+    QString texto = QStringLiteral("listen_addresses = ''\n")
+        + QStringLiteral("unix_socket_directories = %1\n").arg(ValorConf(PastaSocket()))
+        + QStringLiteral("port = %1\n").arg(Porta());
     for (const auto& p : m_parametros) {
         if (!NomeParametroValido(p.first)) {
             if (erro)
@@ -393,15 +377,14 @@ bool ServidorLocal::GravaConfiguracao(QString* erro)
             return false;
         }
         const QString nome = p.first.toLower();
-        if (nome == QLatin1String("port") || nome == QLatin1String("listen_addresses") ||
-            nome == QLatin1String("unix_socket_directories"))
+        if (nome == QLatin1String("port") || nome == QLatin1String("listen_addresses")
+            || nome == QLatin1String("unix_socket_directories"))
             continue;
         texto += nome + QStringLiteral(" = ") + ValorConf(p.second) + QLatin1Char('\n');
     }
     const QString caminho = PastaDados() + QLatin1Char('/') + QLatin1String(kArquivoParametros);
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto.toUtf8()) < 0 ||
-        !arquivo.commit()) {
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto.toUtf8()) < 0 || !arquivo.commit()) {
         if (erro)
             *erro = QStringLiteral("Não foi possível gravar %1.").arg(caminho);
         return false;
@@ -431,9 +414,8 @@ bool ServidorLocal::EmExecucao() const
     if (!QFile::exists(pasta + QStringLiteral("/.s.PGSQL.") + QString::number(Porta())))
         return false;
     const Resultado r = Executa(DiretorioBinarios() + QStringLiteral("/pg_isready"),
-                                {QStringLiteral("-q"), QStringLiteral("-h"), pasta,
-                                 QStringLiteral("-p"), QString::number(Porta()),
-                                 QStringLiteral("-t"), QStringLiteral("5")},
+                                {QStringLiteral("-q"), QStringLiteral("-h"), pasta, QStringLiteral("-p"),
+                                 QString::number(Porta()), QStringLiteral("-t"), QStringLiteral("5")},
                                 15000, false);
     return r.codigo == 0;
 }
@@ -464,8 +446,7 @@ bool ServidorLocal::Inicia(QString* erro)
     // command line.
     const Resultado r = Executa(DiretorioBinarios() + QStringLiteral("/pg_ctl"),
                                 {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"),
-                                 QStringLiteral("60"), QStringLiteral("-l"),
-                                 QLatin1String(kArquivoLog)},
+                                 QStringLiteral("60"), QStringLiteral("-l"), QLatin1String(kArquivoLog)},
                                 90000, true);
     bool pronto = r.codigo == 0;
     // Another launcher may have started the same cluster a moment earlier.

@@ -47,8 +47,7 @@ private:
     };
     bool ComoRoot() const;
     unsigned UidServidor() const;
-    Resultado Executa(const QString& programa, const QStringList& argumentos, int timeoutMs,
-                      bool comoServidor) const;
+    Resultado Executa(const QString& programa, const QStringList& argumentos, int timeoutMs, bool comoServidor) const;
     bool PreparaPasta(QString* erro);
     bool PreparaPastaSocket(QString* erro);
     bool CriaCluster(QString* erro);

@@ -1,8 +1,8 @@
 #include "core/dados/TravaUsuario.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +20,8 @@ TravaUsuario::~TravaUsuario()
 TravaUsuario::Resultado TravaUsuario::TravaServidor(DBFunc& db, int idUsuario)
 {
     // a failure is logged by the data-access object; the caller reports the lock as not taken
-    const ResultadoBanco<QVariant> r =
-        db.ConsultaValor(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"), {kClasseTrava, idUsuario}, false);
+    const ResultadoBanco<QVariant> r = db.ConsultaValor(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"),
+                                                        {kClasseTrava, idUsuario}, false);
     if (!r || r.Valor().isNull())
         return Resultado::Falhou;
     return r.Valor().toBool() ? Resultado::Travado : Resultado::EmUso;
@@ -78,7 +78,8 @@ void TravaUsuario::Libera()
         if (m_db->Conectado()) {
             // The session's lock goes with the session in any case; a failed release is logged.
             try {
-                m_db->ConsultaValor(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kClasseTrava, m_idUsuario}, false);
+                m_db->ConsultaValor(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kClasseTrava, m_idUsuario},
+                                    false);
             } catch (const ErroSistema& e) {
                 LogSistema(QStringLiteral("A trava do usuário não pôde ser liberada: ") + e.Descricao);
             }

@@ -1,11 +1,11 @@
 #include "core/servicos/ModuloBlob.h"
 #include "core/base/Twips.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/servicos/ModuloGeralRotinas.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/servicos/ModuloGeralRotinas.h"
 #include "core/servicos/modGDIPlusResize.h"
 
 #include <QFile>
@@ -25,8 +25,9 @@ void GravaBase64NoCampo(const QString& Base64, Recordset& rs, const QString& Cam
     texto = texto.simplified().replace(' ', QByteArray());
     const auto r = QByteArray::fromBase64Encoding(texto, QByteArray::AbortOnBase64DecodingErrors);
     if (!r)
-        throw ErroSistema(-1072896683, QStringLiteral("Erro ao analisar '") + Base64.left(40)
-                                           + QStringLiteral("' como tipo de dados bin.base64."));
+        throw ErroSistema(-1072896683,
+                          QStringLiteral("Erro ao analisar '") + Base64.left(40)
+                              + QStringLiteral("' como tipo de dados bin.base64."));
     rs.SetValue(Campo, *r);
 }
 
@@ -48,8 +49,8 @@ QImage CarregaIconeFormula(qint32 Codigo, double Largura, double Altura)
 {
     try {
         DBFunc* db = &BancoPrincipal();
-        RecordsetPtr rs = db->CarregaRecordset(QStringLiteral("select imagem from tb_formula where codigo=")
-                                               + db->LiteralInteiro(Codigo), true);
+        RecordsetPtr rs = db->CarregaRecordset(
+            QStringLiteral("select imagem from tb_formula where codigo=") + db->LiteralInteiro(Codigo), true);
         if (!rs)
             throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (tb_formula)"));
         if (rs->RecordCount() == 0 || RuntimeVB::IsNull(rs->Value(0)))

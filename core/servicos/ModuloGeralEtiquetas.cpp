@@ -1,11 +1,11 @@
 // Label mail merge: the data file of the label printing merged into a DOCX label sheet whose
 // layout comes from the label collection of the program folder.
 #include "core/base/Ampulheta.h"
-#include "core/base/Twips.h"
 #include "core/base/ArquivoIni.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/Twips.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 
 #include <QDir>
@@ -98,8 +98,9 @@ std::vector<Etiqueta> LeDadosEtiquetas(const QString& arquivo)
                 break;
             }
         if (coluna[c] < 0)
-            throw ErroSistema(5, QStringLiteral("O arquivo de dados não tem o campo \"%1\": %2")
-                                     .arg(QLatin1String(kCampos[c]), arquivo));
+            throw ErroSistema(5,
+                              QStringLiteral("O arquivo de dados não tem o campo \"%1\": %2")
+                                  .arg(QLatin1String(kCampos[c]), arquivo));
     }
     std::vector<Etiqueta> etiquetas;
     for (qsizetype n = 1; n < linhas.size(); ++n) {
@@ -132,8 +133,8 @@ QString Paragrafo(const QString& texto, bool tabulacao, bool antesTab = false)
         p += QStringLiteral("<w:tabs><w:tab w:val=\"left\" w:pos=\"%1\"/></w:tabs>").arg(kTabulacaoData);
     // The text keeps off the label's edge by indents, not cell margins, which word processors
     // place differently.
-    p += QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\"/><w:ind w:left=\"85\" w:right=\"85\"/>") + kFonte +
-         QStringLiteral("</w:pPr>");
+    p += QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\"/><w:ind w:left=\"85\" w:right=\"85\"/>") + kFonte
+        + QStringLiteral("</w:pPr>");
     if (antesTab || !texto.isEmpty()) {
         p += QStringLiteral("<w:r>") + kFonte;
         if (antesTab)
@@ -172,12 +173,13 @@ QByteArray DocumentoEtiquetas(const FormatoEtiqueta& f, const std::vector<Etique
     const int direita = std::max(0, larguraPagina - esquerda - larguraTabela);
 
     QString x = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-        "<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/>"
-        "<w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"0\" w:type=\"dxa\"/>"
-        "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar>"
-        "<w:tblLook w:val=\"0000\"/></w:tblPr><w:tblGrid>").arg(larguraTabela);
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                    "<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/>"
+                    "<w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"0\" w:type=\"dxa\"/>"
+                    "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar>"
+                    "<w:tblLook w:val=\"0000\"/></w:tblPr><w:tblGrid>")
+                    .arg(larguraTabela);
     for (int c = 0; c < f.Colunas; ++c) {
         x += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(larguraEtiqueta);
         if (intervalo > 0 && c + 1 < f.Colunas)
@@ -229,8 +231,9 @@ void GravaDocx(const QString& caminho, const QByteArray& documento)
         "Target=\"word/document.xml\"/></Relationships>";
 
     const auto falha = [&caminho](const QString& motivo) {
-        return ErroSistema(75, QStringLiteral("Erro de caminho/arquivo: ") + caminho + QStringLiteral(" (") + motivo +
-                                   QStringLiteral(")"));
+        return ErroSistema(75,
+                           QStringLiteral("Erro de caminho/arquivo: ") + caminho + QStringLiteral(" (") + motivo
+                               + QStringLiteral(")"));
     };
     int erro = 0;
     zip_t* zip = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);

@@ -1,23 +1,27 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/servicos/ModuloGeralRotinas.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/servicos/ModuloGeralRotinas.h"
 
 namespace {
 
 bool EhNumero(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 

@@ -2,15 +2,15 @@
 #include "core/dados/TiposDados.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
-#include "core/dados/ClsAcesso.h"
 #include "core/base/ContextoSistema.h"
-#include "core/dados/ControleDados.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/dados/Parametros.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/ControleDados.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -52,12 +52,17 @@ double RetornaNumero(const QVariant& Valor)
 int ClassificaTipoCampo(const Recordset::Campo& Campo)
 {
     switch (Campo.Type) {
-    case TipoAdo::adDate: case TipoAdo::adDBDate: case TipoAdo::adDBTime: case TipoAdo::adDBTimeStamp:
-        return 2;
-    case TipoAdo::adChar: case TipoAdo::adWChar: case TipoAdo::adVarChar: case TipoAdo::adLongVarChar: case TipoAdo::adVarWChar: case TipoAdo::adLongVarWChar:
-        return 1;
-    default:
-        return 0;
+    case TipoAdo::adDate:
+    case TipoAdo::adDBDate:
+    case TipoAdo::adDBTime:
+    case TipoAdo::adDBTimeStamp: return 2;
+    case TipoAdo::adChar:
+    case TipoAdo::adWChar:
+    case TipoAdo::adVarChar:
+    case TipoAdo::adLongVarChar:
+    case TipoAdo::adVarWChar:
+    case TipoAdo::adLongVarWChar: return 1;
+    default: return 0;
     }
 }
 
@@ -134,7 +139,8 @@ bool BaixaArquivo(const QString& Endereco, const QString& ArquivoDestino)
     try {
         QNetworkAccessManager rede;
         const QString proxy = RuntimeVB::TextoDe(LeParametro(QStringLiteral("Proxy"), QString()));
-        const int porta = static_cast<int>(RetornaNumero(LeParametro(QStringLiteral("PortaProxy"), QStringLiteral("0"))));
+        const int porta = static_cast<int>(
+            RetornaNumero(LeParametro(QStringLiteral("PortaProxy"), QStringLiteral("0"))));
         const QString usuario = RuntimeVB::TextoDe(LeParametro(QStringLiteral("UserProxy"), QString()));
         const QString senha = RuntimeVB::TextoDe(LeParametro(QStringLiteral("Password"), QString()));
         if (!proxy.isEmpty() && porta != 0 && !usuario.isEmpty() && !senha.isEmpty())
@@ -182,7 +188,7 @@ void CriaPastasSistema()
 QString LeConfiguracaoRegional(const QString& Tipo, const QLocale& Local)
 {
     const QString valor = Tipo == QLatin1String("LOCALE_SDECIMAL") ? Local.decimalPoint()
-                                                                    : Local.dateFormat(QLocale::ShortFormat);
+                                                                   : Local.dateFormat(QLocale::ShortFormat);
     const qsizetype nul = valor.indexOf(QChar(0));
     return nul >= 0 ? valor.left(nul) : valor;
 }
@@ -190,9 +196,9 @@ QString LeConfiguracaoRegional(const QString& Tipo, const QLocale& Local)
 bool VerificaConfiguracaoRegional(const QLocale& Local)
 {
     ContextoSistema& ctx = ContextoSistema::Atual();
-    const QString permitir =
-        ConfiguracaoUsuario::Le(ctx.TituloPrograma, QStringLiteral("ConfiguracaoRegional"), QStringLiteral("PermitirOutras"))
-            .toString();
+    const QString permitir = ConfiguracaoUsuario::Le(ctx.TituloPrograma, QStringLiteral("ConfiguracaoRegional"),
+                                                     QStringLiteral("PermitirOutras"))
+                                 .toString();
     if (RetornaNumero(permitir) != 0)
         return true;
     const QString data = LeConfiguracaoRegional(QStringLiteral("LOCALE_SSHORTDATE"), Local);
@@ -201,14 +207,16 @@ bool VerificaConfiguracaoRegional(const QLocale& Local)
         dataAceita = dataAceita || data.toUpper() == QString::fromLatin1(p).toUpper();
     if (!dataAceita) {
         ctx.dialogos->Mensagem(QStringLiteral("Formato da data incorreto nas configurações regionais. Esta "
-                                              "inicialização será abortada.\r\n") + data,
+                                              "inicialização será abortada.\r\n")
+                                   + data,
                                Dialogos::Icone::Informacao, ctx.TituloPrograma);
         return false;
     }
     const QString decimal = LeConfiguracaoRegional(QStringLiteral("LOCALE_SDECIMAL"), Local);
     if (decimal != QLatin1String(",")) {
         ctx.dialogos->Mensagem(QStringLiteral("Símbolo decimal incorreto nas configurações regionais. Esta "
-                                              "inicialização será abortada.\r\nSímbolo decimal: ") + decimal,
+                                              "inicialização será abortada.\r\nSímbolo decimal: ")
+                                   + decimal,
                                Dialogos::Icone::Informacao, ctx.TituloPrograma);
         return false;
     }

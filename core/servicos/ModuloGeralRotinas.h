@@ -15,9 +15,8 @@ class QSettings;
 // Shared routines of the general module: numbers, fields and rows, files, the network and the
 // start-up checks.
 
-
-double CalculaPercentual(double Fator);  // (fator - 1) * 100
-double CalculaFator(double Percentual);  // percentual / 100 + 1
+double CalculaPercentual(double Fator); // (fator - 1) * 100
+double CalculaFator(double Percentual); // percentual / 100 + 1
 // The value as a number when it reads as one with the regional settings, else 0.
 double RetornaNumero(const QVariant& Valor);
 // 2 date and time, 1 character, 0 any other type.

@@ -9,11 +9,9 @@ long IniciaGDIPlus()
 }
 
 void FinalizaGDIPlus(long)
-{
-}
+{}
 
-QImage RedimensionaImagem(const QImage& Imagem, int Largura, int Altura, const QColor& CorFundo,
-                          bool ManterProporcao)
+QImage RedimensionaImagem(const QImage& Imagem, int Largura, int Altura, const QColor& CorFundo, bool ManterProporcao)
 {
     if (Imagem.isNull() || Largura <= 0 || Altura <= 0)
         return {};
@@ -32,8 +30,9 @@ QImage RedimensionaImagem(const QImage& Imagem, int Largura, int Altura, const Q
             h = Altura;
             w = Altura * proporcao;
         }
-        destino = QRect(static_cast<int>(std::lround((Largura - w) / 2)), static_cast<int>(std::lround((Altura - h) / 2)),
-                        static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+        destino = QRect(static_cast<int>(std::lround((Largura - w) / 2)),
+                        static_cast<int>(std::lround((Altura - h) / 2)), static_cast<int>(std::lround(w)),
+                        static_cast<int>(std::lround(h)));
     }
     p.drawImage(destino, Imagem);
     p.end();

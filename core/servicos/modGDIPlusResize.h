@@ -8,5 +8,4 @@ long IniciaGDIPlus();
 void FinalizaGDIPlus(long token);
 // A new picture of exactly that size on the background colour; with proportions kept, the
 // picture is centred at the largest size that fits. A null image when the source is null.
-QImage RedimensionaImagem(const QImage& Imagem, int Largura, int Altura, const QColor& CorFundo,
-                          bool ManterProporcao);
+QImage RedimensionaImagem(const QImage& Imagem, int Largura, int Altura, const QColor& CorFundo, bool ManterProporcao);

@@ -10,11 +10,10 @@
 #include <QSqlQuery>
 
 void DBFunc::AddCombo(QComboBox* DbCombo, const QString& Tabela, const QString& CampoCodigo,
-                      const QString& CampoDescricao, const QString& Filtro, const QString& Ordem,
-                      bool LinhaEmBranco)
+                      const QString& CampoDescricao, const QString& Filtro, const QString& Ordem, bool LinhaEmBranco)
 {
     QString sql = QStringLiteral("SELECT ") + CampoCodigo + QStringLiteral(",") + CampoDescricao
-                + QStringLiteral(" FROM ") + Tabela;
+        + QStringLiteral(" FROM ") + Tabela;
     if (!Filtro.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + Filtro;
     sql += QStringLiteral(" ORDER BY ") + Ordem;

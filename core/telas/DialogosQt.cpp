@@ -1,13 +1,12 @@
 #include "core/telas/DialogosQt.h"
 
-#include <QApplication>
 #include <QAbstractButton>
-#include <QPushButton>
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
-Dialogos::Resposta DialogosQt::MsgBox(const QString& texto, Botoes botoes, Icone icone,
-                                      const QString& titulo)
+Dialogos::Resposta DialogosQt::MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo)
 {
     QMessageBox caixa(QApplication::activeWindow());
     caixa.setWindowTitle(titulo);
@@ -43,12 +42,11 @@ Dialogos::Resposta DialogosQt::MsgBox(const QString& texto, Botoes botoes, Icone
     return Resposta::OK;
 }
 
-std::optional<QString> DialogosQt::InputBox(const QString& texto, const QString& titulo,
-                                            const QString& padrao)
+std::optional<QString> DialogosQt::InputBox(const QString& texto, const QString& titulo, const QString& padrao)
 {
     bool ok = false;
-    const QString valor = QInputDialog::getText(QApplication::activeWindow(), titulo, texto,
-                                                QLineEdit::Normal, padrao, &ok);
+    const QString valor = QInputDialog::getText(QApplication::activeWindow(), titulo, texto, QLineEdit::Normal, padrao,
+                                                &ok);
     if (!ok)
         return std::nullopt;
     return valor;
@@ -57,8 +55,8 @@ std::optional<QString> DialogosQt::InputBox(const QString& texto, const QString&
 std::optional<QString> DialogosQt::InputBoxSenha(const QString& texto, const QString& titulo)
 {
     bool ok = false;
-    const QString valor = QInputDialog::getText(QApplication::activeWindow(), titulo, texto,
-                                                QLineEdit::Password, QString(), &ok);
+    const QString valor = QInputDialog::getText(QApplication::activeWindow(), titulo, texto, QLineEdit::Password,
+                                                QString(), &ok);
     if (!ok)
         return std::nullopt;
     return valor;

@@ -58,8 +58,7 @@ int FrmSelBanco::Carrega()
     m_mudando = true;
     LV1->clear();
     LV1->setHeaderLabels({QStringLiteral("Banco"), QStringLiteral("Servidor")});
-    const QString lembrado =
-        ConfiguracaoUsuario::Le(m_ctx.TituloPrograma, kSecaoLembrada, kChaveLembrada).toString();
+    const QString lembrado = ConfiguracaoUsuario::Le(m_ctx.TituloPrograma, kSecaoLembrada, kChaveLembrada).toString();
 
     const QString ini = m_ctx.Caminho(QStringLiteral("Util/Config.ini"));
     QFile f(ini);

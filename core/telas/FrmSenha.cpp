@@ -4,14 +4,14 @@
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
-#include "core/telas/FrmSelBanco.h"
 #include "core/base/ModuloGeral.h"
-#include "core/servicos/ModuloGeralRotinas.h"
-#include "core/dados/Parametros.h"
 #include "core/base/Progresso.h"
 #include "core/base/SenhaUsuario.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/FrmSelBanco.h"
 
 #include <QApplication>
 #include <QDir>
@@ -264,7 +264,8 @@ bool FrmSenha::Executa()
 
 void FrmSenha::Ativacao()
 {
-    Text[0]->setText(ConfiguracaoUsuario::Le(kAplicativo, QStringLiteral("FrmSenha"), QStringLiteral("Login")).toString());
+    Text[0]->setText(
+        ConfiguracaoUsuario::Le(kAplicativo, QStringLiteral("FrmSenha"), QStringLiteral("Login")).toString());
     if (!Text[0]->text().isEmpty())
         Text[1]->setFocus();
     else
@@ -340,8 +341,8 @@ void FrmSenha::Login()
 
     // The maker login opens the system without the users table; its password is a setting of
     // the installation.
-    const QString senhaFabricante =
-        ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("SenhaFabricante"), QStringLiteral("TRAMPOLEX4"));
+    const QString senhaFabricante = ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("SenhaFabricante"),
+                                                               QStringLiteral("TRAMPOLEX4"));
     if (nome.toUpper() == QLatin1String("YEM") && !senhaFabricante.isEmpty()
         && senha.toUpper() == senhaFabricante.toUpper()) {
         m_ctx.NomeUsuario = QStringLiteral("YEM");

@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-namespace {
-}
+namespace {}
 
 FrmVisLog::FrmVisLog(QWidget* parent) : QWidget(parent, Qt::Window)
 {

@@ -1,10 +1,10 @@
 #include "core/telas/FrmVisLogAlt.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "core/servicos/ModeloRecordset.h"
-#include "core/telas/ModuloForm.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/ModuloForm.h"
 
 #include <QKeyEvent>
 #include <QTableView>

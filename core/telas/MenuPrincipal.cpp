@@ -21,6 +21,7 @@ constexpr const char* kAdministracao = "Administração";
 
 using A = Acao;
 
+// clang-format off
 constexpr Item kItens[] = {
     {"mnCad", nullptr, "Ca&dastros", nullptr, A::Menu, nullptr, nullptr},
     {"MnCli", "mnCad", "&Clientes", "Ctrl+L", A::Formulario, "FrmCadCli", kCadastros},
@@ -127,7 +128,9 @@ constexpr Item kItens[] = {
     // A top-level item without submenu.
     {"MnuParamentros", nullptr, "Parametros", nullptr, A::Formulario, "frmparametros", kAdministracao},
 };
+// clang-format on
 
+// clang-format off
 constexpr Botao kBotoes[] = {
     {1, "CadCli", "Cadastro de Clientes", "MnCli", "MnCli"},
     {2, "CadMP", "Cadastro de Matéria Prima", "mnMat", "mnMat"},
@@ -153,6 +156,7 @@ constexpr Botao kBotoes[] = {
     {22, nullptr, nullptr, nullptr, nullptr},
     {23, "Sair", "Sair", nullptr, nullptr},
 };
+// clang-format on
 } // namespace
 
 const Item* Itens(int* quantidade)

@@ -6,20 +6,20 @@
 namespace MenuPrincipal {
 
 enum class Acao {
-    Menu,        // a menu or submenu holding the rows whose pai names it
-    Formulario,  // opens its form through the show-form path (top centre, focused)
-    Direto,      // opens its form modeless, where it opens by itself
-    Escolha,     // the form depends on the installation (formulario lists the candidates, "A|B")
+    Menu,       // a menu or submenu holding the rows whose pai names it
+    Formulario, // opens its form through the show-form path (top centre, focused)
+    Direto,     // opens its form modeless, where it opens by itself
+    Escolha,    // the form depends on the installation (formulario lists the candidates, "A|B")
     Separador,
-    Nenhuma,     // an item that does nothing
-    Especial     // handled by its key (the installer command)
+    Nenhuma, // an item that does nothing
+    Especial // handled by its key (the installer command)
 };
 
 struct Item {
-    const char* chave;      // object name and rights key
-    const char* pai;        // key of the menu that holds it; nullptr on the menu bar
-    const char* legenda;    // caption, "&" before the access key
-    const char* atalho;     // key sequence ("Ctrl+L"), nullptr when none
+    const char* chave;   // object name and rights key
+    const char* pai;     // key of the menu that holds it; nullptr on the menu bar
+    const char* legenda; // caption, "&" before the access key
+    const char* atalho;  // key sequence ("Ctrl+L"), nullptr when none
     Acao acao;
     const char* formulario; // form name (registry key), nullptr when none
     const char* modulo;     // module that brings the form, named in the tooltip while it is missing

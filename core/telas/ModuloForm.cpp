@@ -3,13 +3,13 @@
 #include "core/base/Ampulheta.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
-#include "core/telas/FormCadastro.h"
 #include "core/base/ModuloGeral.h"
-#include "core/servicos/ModuloGeralRotinas.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/FormCadastro.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -231,8 +231,8 @@ void AutoCompletaCombo(QComboBox* Combo, int& KeyAscii)
     KeyAscii = 0;
 }
 
-void CarregaCombo(QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo,
-                  const QString& CampoDescricao, const QString& Ordem, bool LinhaEmBranco)
+void CarregaCombo(QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo, const QString& CampoDescricao,
+                  const QString& Ordem, bool LinhaEmBranco)
 {
     DBFunc* db = &BancoPrincipal();
     db->AddCombo(Combo, Tabela, CampoCodigo, CampoDescricao, QString(), Ordem, LinhaEmBranco);
@@ -348,7 +348,8 @@ void GetOrderDBGrid(QTableView* Grade, const QString& NomeLayout)
         QHeaderView* h = Grade->horizontalHeader();
         QVector<QPair<int, int>> ordem; // (display order, column)
         for (int i = 0; i < h->count(); ++i)
-            ordem.append({RuntimeVB::CLng(s->value(QStringLiteral("ColOrder%1").arg(i), QString::number(i)).toString()), i});
+            ordem.append(
+                {RuntimeVB::CLng(s->value(QStringLiteral("ColOrder%1").arg(i), QString::number(i)).toString()), i});
         s->endGroup();
         std::stable_sort(ordem.begin(), ordem.end());
         for (int pos = 0; pos < ordem.size(); ++pos)
@@ -375,8 +376,9 @@ void CarregaImagemPictureBox(QLabel* PicTrabalho, QLabel* PicDestino, const QStr
         tela.fill(PicDestino->palette().color(PicDestino->backgroundRole()));
         QPainter p(&tela);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(QPoint((tela.width() - tamanho.width()) / 2, (tela.height() - tamanho.height()) / 2), tamanho),
-                    imagem);
+        p.drawImage(
+            QRect(QPoint((tela.width() - tamanho.width()) / 2, (tela.height() - tamanho.height()) / 2), tamanho),
+            imagem);
         p.end();
         PicDestino->setPixmap(tela);
     } catch (...) {

@@ -11,7 +11,6 @@ class QTableView;
 class QTreeView;
 class QWidget;
 
-
 // The shared routines that forms call: showing forms, combos, grids, grid layouts, pictures and
 // the printing of word-wrapped text.
 
@@ -38,8 +37,8 @@ void SelecionaTexto(QLineEdit* Controle);
 // Completes an editable combo's text with the first item that begins with what was typed;
 // KeyAscii becomes 0 when the typed character was used.
 void AutoCompletaCombo(QComboBox* Combo, int& KeyAscii);
-void CarregaCombo(QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo,
-                  const QString& CampoDescricao, const QString& Ordem, bool LinhaEmBranco = false);
+void CarregaCombo(QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo, const QString& CampoDescricao,
+                  const QString& Ordem, bool LinhaEmBranco = false);
 
 void AjustaColunasListView(QTreeView* Lista);
 void AjustaColunasGrid(QTableView* Grade);

@@ -1,18 +1,18 @@
 #include "core/telas/Principal.h"
 
 #include "core/base/ArquivoIni.h"
-#include "core/dados/ClsAcesso.h"
 #include "core/base/ContextoSistema.h"
-#include "core/dados/DBFunc.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
-#include "core/telas/MenuPrincipal.h"
-#include "core/telas/ModuloForm.h"
 #include "core/base/ModuloGeral.h"
-#include "core/dados/Parametros.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/telas/MenuPrincipal.h"
+#include "core/telas/ModuloForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -316,15 +316,17 @@ void Principal::DefineFundo()
         tela_.fill(Qt::white);
         QPainter g(&tela_);
         const int x = (tela.width() - imagem.width()) / 2;
-        const int y = (tela.height() - imagem.height()) / 2 - Toolbar1->sizeHint().height() - statusBar()->sizeHint().height();
+        const int y = (tela.height() - imagem.height()) / 2 - Toolbar1->sizeHint().height()
+            - statusBar()->sizeHint().height();
         g.drawPixmap(x, y, imagem);
         g.end();
         m_mdi->setBackground(tela_);
         m_tamanhoFundo = tela;
     } catch (...) {
         TrataErro(QString(), m_ctx.DBPrincipal);
-        const QString arquivo = m_ctx.Caminho(QStringLiteral("graficos/logovii")
-                                              + (tela.width() > 800 ? QStringLiteral("_XVGA.jpg") : QStringLiteral("_SVGA.jpg")));
+        const QString arquivo = m_ctx.Caminho(
+            QStringLiteral("graficos/logovii")
+            + (tela.width() > 800 ? QStringLiteral("_XVGA.jpg") : QStringLiteral("_SVGA.jpg")));
         if (!QFileInfo::exists(arquivo))
             return;
         QPixmap p;
@@ -351,7 +353,8 @@ void Principal::CarregaValores()
         m_ctx.BloqueiaAltFichaOutroUsu = acesso.Permissao(QStringLiteral("BloqAltFichaOutroUsu")).NaoLib != 0;
         // Outside (1000, 50000) the limit is the default: a limit of 0 would make every export too long.
         const QString linhas = ArquivoIni::LeValor(m_ctx.Caminho(QStringLiteral("Util/Config.ini")), m_ctx.SecaoConexao,
-                                                   QStringLiteral("NrMaxLinhasExcel")).trimmed();
+                                                   QStringLiteral("NrMaxLinhasExcel"))
+                                   .trimmed();
         bool numero = false;
         const double v = linhas.toDouble(&numero);
         m_ctx.MaxLinhasExcel = numero && v > 1000 && v < 50000 ? qint32(v) : 1000;
@@ -374,10 +377,12 @@ void Principal::AplicaDireitosMenu(double grupo)
         if (!db)
             throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
         const QString sql =
-            QStringLiteral("select m.objeto, case when exists (select 1 from cadnivel n where n.objeto = m.objeto and n.grupo = ")
+            QStringLiteral(
+                "select m.objeto, case when exists (select 1 from cadnivel n where n.objeto = m.objeto and n.grupo = ")
             % db->LiteralNumero(grupo)
-            % QStringLiteral(" and n.aplicativo = 1) then 1 else 0 end as liberado from cadmenus m where m.aplicativo = 1 "
-                             "order by m.id_menu");
+            % QStringLiteral(
+                " and n.aplicativo = 1) then 1 else 0 end as liberado from cadmenus m where m.aplicativo = 1 "
+                "order by m.id_menu");
         const RecordsetPtr rs = db->CarregaRecordset(sql);
         if (!rs)
             throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("Não foi possível ler os direitos do grupo."));
@@ -391,7 +396,8 @@ void Principal::AplicaDireitosMenu(double grupo)
                 b->setVisible(false);
         }
         if (m_ctx.SoftwareCAMAtivo != 0)
-            m_itens.value(QStringLiteral("mnurelmatcam"))->setVisible(m_itens.value(QStringLiteral("mnurelmatpro"))->isVisible());
+            m_itens.value(QStringLiteral("mnurelmatcam"))
+                ->setVisible(m_itens.value(QStringLiteral("mnurelmatpro"))->isVisible());
     } catch (...) {
         TrataErro(QString(), m_ctx.DBPrincipal);
     }
@@ -408,7 +414,8 @@ QString Principal::FormularioDoItem(const QString& chave)
     if (chave.compare(QLatin1String("MnAdiOrc"), Qt::CaseInsensitive) == 0)
         return m_ctx.TipoProducaoAtiva == 1 ? candidatos[0] : candidatos[1];
     // mnuAgruSeq
-    return RuntimeVB::CBool(LeParametroTez(QStringLiteral("AgruSeqProg"), QStringLiteral("0"))) ? candidatos[0] : candidatos[1];
+    return RuntimeVB::CBool(LeParametroTez(QStringLiteral("AgruSeqProg"), QStringLiteral("0"))) ? candidatos[0]
+                                                                                                : candidatos[1];
 }
 
 void Principal::AtualizaDisponibilidade()
@@ -434,7 +441,7 @@ void Principal::AtualizaDisponibilidade()
         else if (it.formulario) {
             // The metalwork installation's "Composição da Matéria Prima" only shows its message.
             const bool soMensagem = it.acao == MenuPrincipal::Acao::Escolha
-                                    && Texto(it.chave) == QLatin1String("mnuCompMP") && m_ctx.TipoProducaoAtiva != 1;
+                && Texto(it.chave) == QLatin1String("mnuCompMP") && m_ctx.TipoProducaoAtiva != 1;
             QString form;
             try {
                 form = FormularioDoItem(Texto(it.chave));
@@ -465,7 +472,7 @@ void Principal::ExecutaItem(const QString& chave)
         return;
     try {
         const bool soFabricante = chave.compare(QLatin1String("mnuScripts"), Qt::CaseInsensitive) == 0
-                                  || chave.compare(QLatin1String("MnuParamentros"), Qt::CaseInsensitive) == 0;
+            || chave.compare(QLatin1String("MnuParamentros"), Qt::CaseInsensitive) == 0;
         if (soFabricante && !m_ctx.LoginFabricante)
             return;
         if (it->acao == MenuPrincipal::Acao::Nenhuma || it->acao == MenuPrincipal::Acao::Menu
@@ -489,8 +496,9 @@ void Principal::ExecutaItem(const QString& chave)
         }
         const QString form = FormularioDoItem(Texto(it->chave));
         if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(form)) {
-            m_ctx.dialogos->Mensagem(QStringLiteral("Disponível quando o módulo %1 for instalado.").arg(Texto(it->modulo)),
-                                     Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+            m_ctx.dialogos->Mensagem(
+                QStringLiteral("Disponível quando o módulo %1 for instalado.").arg(Texto(it->modulo)),
+                Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
             return;
         }
         MostraFormulario(form, it->acao == MenuPrincipal::Acao::Direto);
@@ -570,8 +578,9 @@ void Principal::Atualiza()
 {
     const QString programa = m_ctx.Caminho(QStringLiteral("YemAtualiza.exe"));
     if (!QFileInfo::exists(programa)) {
-        m_ctx.dialogos->Mensagem(QStringLiteral("Yem Atualiza não encontrado, favor entrar em contato com a Yem Informática"),
-                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        m_ctx.dialogos->Mensagem(
+            QStringLiteral("Yem Atualiza não encontrado, favor entrar em contato com a Yem Informática"),
+            Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         return;
     }
     if (IniciaProcesso(programa, {QStringLiteral("TORNAVO")}, false))
@@ -582,13 +591,15 @@ void Principal::Suporte()
 {
     const QString programa = m_ctx.Caminho(QStringLiteral("Util/SuporteYEM.exe"));
     if (!QFileInfo::exists(programa)) {
-        m_ctx.dialogos->Mensagem(QStringLiteral("Suporte Yem não encontrado, favor entrar em contato com a Yem Informática"),
-                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        m_ctx.dialogos->Mensagem(
+            QStringLiteral("Suporte Yem não encontrado, favor entrar em contato com a Yem Informática"),
+            Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         return;
     }
     if (!QFileInfo(programa).isExecutable()) {
-        m_ctx.dialogos->Mensagem(QStringLiteral("É necessário executar o Tornavo como Administrador para poder rodar o suporte."),
-                                 Dialogos::Icone::Informacao, QStringLiteral("Suporte"));
+        m_ctx.dialogos->Mensagem(
+            QStringLiteral("É necessário executar o Tornavo como Administrador para poder rodar o suporte."),
+            Dialogos::Icone::Informacao, QStringLiteral("Suporte"));
         return;
     }
     if (IniciaProcesso(programa, {}, false))
@@ -646,8 +657,9 @@ void Principal::Timer1_Timer()
         }
         const qint64 s = m_manutencaoVista.secsTo(agora);
         if (s < kSegundosManutencao) {
-            setWindowTitle(NomeProduto().toUpper() + QStringLiteral(" - ") + kNomeCompleto + QStringLiteral(" - ira fechar em ")
-                           + QString::number(kSegundosManutencao - s) + QStringLiteral(" segundos."));
+            setWindowTitle(NomeProduto().toUpper() + QStringLiteral(" - ") + kNomeCompleto
+                           + QStringLiteral(" - ira fechar em ") + QString::number(kSegundosManutencao - s)
+                           + QStringLiteral(" segundos."));
             QApplication::beep();
         } else {
             // At once: no question, no form unloaded.
@@ -739,7 +751,8 @@ bool Principal::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (evento->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(evento);
-            if (m->button() == Qt::RightButton && (m->modifiers() & Qt::ShiftModifier) && (m->modifiers() & Qt::ControlModifier)) {
+            if (m->button() == Qt::RightButton && (m->modifiers() & Qt::ShiftModifier)
+                && (m->modifiers() & Qt::ControlModifier)) {
                 try {
                     // The older material report answers to the material report's right.
                     if (ClsAcesso(&m_ctx).Liberado(QStringLiteral("mnuRelMatPro")))
@@ -772,8 +785,7 @@ void Principal::closeEvent(QCloseEvent* evento)
     if (m_ctx.IdUsuario != 0 && m_ctx.LiberaTravaUsuario) {
         try {
             m_ctx.LiberaTravaUsuario();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     evento->accept();
     Encerra();

@@ -90,10 +90,10 @@ private:
     QTimer* Timer1 = nullptr;
     QLocalServer* m_canal = nullptr;
     QVector<QLabel*> m_paineis;
-    QHash<QString, QAction*> m_itens;   // by lower-case key, the first item of each name
-    QHash<QString, QAction*> m_botoes;  // toolbar buttons by lower-case menu key
+    QHash<QString, QAction*> m_itens;  // by lower-case key, the first item of each name
+    QHash<QString, QAction*> m_botoes; // toolbar buttons by lower-case menu key
     QHash<QString, QAction*> m_botoesPorChave;
-    QDateTime m_manutencaoVista;        // invalid until manutencao.tmp is first seen
+    QDateTime m_manutencaoVista; // invalid until manutencao.tmp is first seen
     bool m_encerrando = false;
     QSize m_tamanhoFundo;
 };

@@ -7,7 +7,8 @@
 #include <QToolTip>
 #include <QWidget>
 
-clsToolTip::clsToolTip(QObject* parent) : QObject(parent) {}
+clsToolTip::clsToolTip(QObject* parent) : QObject(parent)
+{}
 
 clsToolTip::~clsToolTip()
 {

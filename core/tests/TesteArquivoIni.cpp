@@ -54,6 +54,7 @@ TEST_F(ArquivoIniTeste, LeituraComAsRegrasDoPerfilPrivado)
         int buffer = 255;
     };
     const QString longo(300, QLatin1Char('x'));
+    // clang-format off
     const Caso casos[] = {
         {"simples", "[Conexao]\r\nServidor=srv01\r\n", "Conexao", "Servidor", "srv01"},
         {"seção e chave sem caixa", "[CONEXAO]\nservidor=srv01\n", "conexao", "SERVIDOR", "srv01"},
@@ -90,6 +91,7 @@ TEST_F(ArquivoIniTeste, LeituraComAsRegrasDoPerfilPrivado)
         {"UTF-8 com BOM", "\xEF\xBB\xBF[C]\r\nA=\xC3\xA9\r\n", "C", "A", QStringLiteral("é")},
         {"CR LF com aspas", "[C]\r\nSenha=\"ab\"\r\nX=1\r\n", "C", "Senha", "ab"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         const QString arq = Caminho(QStringLiteral("caso.ini"));
         Escreve(arq, c.conteudo);
@@ -101,33 +103,35 @@ TEST_F(ArquivoIniTeste, LeituraComAsRegrasDoPerfilPrivado)
 TEST_F(ArquivoIniTeste, GravaTrocaNoLugarEMantemOResto)
 {
     const QString arq = Caminho("conexao.ini");
-    Escreve(arq, "; arquivo da estação\r\n"
-                 "[Conexao]\r\n"
-                 "  Servidor = velho\r\n"
-                 "; banco de produção\r\n"
-                 "BancoDados=prod\r\n"
-                 "servidor=repetida\r\n"
-                 "\r\n"
-                 "[Outra]\r\n"
-                 "X=1\r\n");
+    Escreve(arq,
+            "; arquivo da estação\r\n"
+            "[Conexao]\r\n"
+            "  Servidor = velho\r\n"
+            "; banco de produção\r\n"
+            "BancoDados=prod\r\n"
+            "servidor=repetida\r\n"
+            "\r\n"
+            "[Outra]\r\n"
+            "X=1\r\n");
     // the first of the repeated keys is the one read, so it is the one written; its name stays
     ASSERT_TRUE(ArquivoIni::GravaValor(arq, "CONEXAO", "SERVIDOR", "novo"));
     // a new key goes to the end of its section, a new section to the end of the file
     ASSERT_TRUE(ArquivoIni::GravaValor(arq, "conexao", "Senha", "ab;cd#1"));
     ASSERT_TRUE(ArquivoIni::GravaValor(arq, "Nova", "Y", "2"));
-    EXPECT_EQ(Bytes(arq).toStdString(), std::string("; arquivo da estação\r\n"
-                                                            "[Conexao]\r\n"
-                                                            "Servidor=novo\r\n"
-                                                            "; banco de produção\r\n"
-                                                            "BancoDados=prod\r\n"
-                                                            "servidor=repetida\r\n"
-                                                            "Senha=ab;cd#1\r\n"
-                                                            "\r\n"
-                                                            "[Outra]\r\n"
-                                                            "X=1\r\n"
-                                                            "\r\n"
-                                                            "[Nova]\r\n"
-                                                            "Y=2\r\n"));
+    EXPECT_EQ(Bytes(arq).toStdString(),
+              std::string("; arquivo da estação\r\n"
+                          "[Conexao]\r\n"
+                          "Servidor=novo\r\n"
+                          "; banco de produção\r\n"
+                          "BancoDados=prod\r\n"
+                          "servidor=repetida\r\n"
+                          "Senha=ab;cd#1\r\n"
+                          "\r\n"
+                          "[Outra]\r\n"
+                          "X=1\r\n"
+                          "\r\n"
+                          "[Nova]\r\n"
+                          "Y=2\r\n"));
     EXPECT_EQ(ArquivoIni::LeValor(arq, "Conexao", "Servidor"), "novo");
     EXPECT_EQ(ArquivoIni::LeValor(arq, "Conexao", "Senha"), "ab;cd#1");
     EXPECT_EQ(ArquivoIni::Secoes(arq), QStringList({"Conexao", "Outra", "Nova"}));

@@ -1,6 +1,6 @@
 // The access-rights service against the real server.
-#include "core/dados/ClsAcesso.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/ClsAcesso.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "testkit/SuiteBanco.h"
 
@@ -23,8 +23,11 @@ protected:
         // Group 7: the bits on distinct objects so that a swapped field shows.
         using testkit::Direito;
         semente->Grupo(7, "Produção", 3,
-                       {"MnCli", Direito("mnMat").Inserir(), Direito("MnServ").Alterar().Apagar(),
-                        Direito("BloqAltProjAprov").SomenteEmpresa(), {"NaoVisPreCom", 0}});
+                       {"MnCli",
+                        Direito("mnMat").Inserir(),
+                        Direito("MnServ").Alterar().Apagar(),
+                        Direito("BloqAltProjAprov").SomenteEmpresa(),
+                        {"NaoVisPreCom", 0}});
         semente->Grupo(8, "Sem empresa", std::nullopt,
                        {Direito("MnCli").Inserir().Alterar().Apagar().SomenteEmpresa()});
         ctx->ctx.GrupoUsuario = 7;
@@ -42,6 +45,7 @@ struct Caso {
 TEST_F(ClsAcessoTeste, FlagsDaLinhaDoGrupo)
 {
     constexpr qint16 V = -1;
+    // clang-format off
     const Caso casos[] = {
         {7, "MnCli", 0, 0, 0, V, 0},           // a row with every bit off: released, nothing blocked
         {7, "mncli", 0, 0, 0, V, 0},           // keys compare without regard to case
@@ -55,6 +59,7 @@ TEST_F(ClsAcessoTeste, FlagsDaLinhaDoGrupo)
         {0, "MnCli", 0, 0, 0, 0, 0},           // no group
         {7, "MnCli' or '1'='1", 0, 0, 0, 0, 0}, // a quote in the key stays a value
     };
+    // clang-format on
     for (const Caso& c : casos) {
         ctx->ctx.GrupoUsuario = c.grupo;
         const ClsAcessoOpc r = ClsAcesso(&ctx->ctx).Permissao(QString::fromUtf8(c.objeto));
@@ -124,6 +129,7 @@ TEST_F(ClsAcessoTeste, PermiteAlterarQuandoOGrupoNaoTemOBloqueio)
         const char* objeto;
         bool permite;
     };
+    // clang-format off
     const CasoAlterar casos[] = {
         {0, 0, "MnServ", true},   // no user id: the maker's support login
         {0, 7, "MnServ", true},   // the group's block does not reach it
@@ -133,6 +139,7 @@ TEST_F(ClsAcessoTeste, PermiteAlterarQuandoOGrupoNaoTemOBloqueio)
         {5, 8, "MnCli", false},
         {5, 8, "mnMat", true},    // no row: nothing blocked
     };
+    // clang-format on
     for (const CasoAlterar& c : casos) {
         ctx->ctx.IdUsuario = c.usuario;
         ctx->ctx.GrupoUsuario = c.grupo;

@@ -24,6 +24,7 @@ struct Caso {
 };
 
 // Dates: boundaries crossed, month-end clamp, Sunday weeks, text in the old server's forms.
+// clang-format off
 const Caso kCasosDatas[] = {
     {"datediff('year', '2023-12-31', '2024-01-01')", "1"},
     {"datediff('yyyy', '2024-01-01', '2024-12-31 23:59:59.997')", "0"},
@@ -94,8 +95,10 @@ const Caso kCasosDatas[] = {
     {"year('01/01/49')", "2049"},
     {"year('01/01/50')", "1950"},
 };
+// clang-format on
 
 // isnumeric, round, str and the float text.
+// clang-format off
 const Caso kCasosNumeros[] = {
     {"isnumeric('123')", "1"},
     {"isnumeric('  12 ')", "1"},
@@ -171,8 +174,10 @@ const Caso kCasosNumeros[] = {
     {"vk_texto_float(0)", "0"},
     {"vk_texto_float(NULL)", "NULL"},
 };
+// clang-format on
 
 // isdate, len, charindex, isnull, replicate, space.
+// clang-format off
 const Caso kCasosTextos[] = {
     {"isdate('2024-03-05')", "1"},
     {"isdate(' 2024-3-5 ')", "1"},
@@ -228,8 +233,10 @@ const Caso kCasosTextos[] = {
     {"'[' || space(3) || ']'", "[   ]"},
     {"space(-1)", "NULL"},
 };
+// clang-format on
 
 // Calls that fail on both engines, with a piece of the message.
+// clang-format off
 const Caso kCasosErros[] = {
     {"datediff('fortnight', '2024-01-01', '2024-01-02')", "fortnight"},
     {"datediff('fortnight', NULL, NULL)", "Intervalo de data desconhecido"},
@@ -239,6 +246,7 @@ const Caso kCasosErros[] = {
     {"year('2024-03-05 25:00')", "Falha na conversão de data"},
     {"datediff('ms', '2000-01-01', '2024-01-01')", "out of range"}, // the integer overflows
 };
+// clang-format on
 
 QString TextoValor(const QVariant& v)
 {
@@ -313,24 +321,25 @@ protected:
         QSqlQuery q(s_pg);
         if (!q.exec(QString::fromUtf8(f.readAll())))
             return q.lastError().text();
-        const Resultado faltam = Avalia(s_pg, QStringLiteral(
-            "SELECT string_agg(s, ', ') FROM unnest(ARRAY["
-            "'datediff(text,timestamp,timestamp)', 'datediff(text,text,text)', "
-            "'datediff_big(text,timestamp,timestamp)', 'datediff_big(text,text,text)', "
-            "'dateadd(text,double precision,timestamp)', 'dateadd(text,double precision,text)', "
-            "'datepart(text,timestamp)', 'datepart(text,text)', 'year(timestamp)', 'year(text)', "
-            "'month(timestamp)', 'month(text)', 'day(timestamp)', 'day(text)', 'getdate()', "
-            "'isnumeric(text)', 'isnumeric(double precision)', 'isdate(text)', 'len(text)', "
-            "'charindex(text,text)', 'charindex(text,text,integer)', 'isnull(anycompatible,anycompatible)', "
-            "'round(double precision,integer)', 'round(double precision,integer,integer)', "
-            "'round(numeric,integer,integer)', 'replicate(text,integer)', 'space(integer)', 'newid()', "
-            "'str(double precision,integer,integer)', 'vk_texto_float(double precision)']) s "
-            "WHERE to_regprocedure(s) IS NULL"));
+        const Resultado faltam = Avalia(
+            s_pg,
+            QStringLiteral(
+                "SELECT string_agg(s, ', ') FROM unnest(ARRAY["
+                "'datediff(text,timestamp,timestamp)', 'datediff(text,text,text)', "
+                "'datediff_big(text,timestamp,timestamp)', 'datediff_big(text,text,text)', "
+                "'dateadd(text,double precision,timestamp)', 'dateadd(text,double precision,text)', "
+                "'datepart(text,timestamp)', 'datepart(text,text)', 'year(timestamp)', 'year(text)', "
+                "'month(timestamp)', 'month(text)', 'day(timestamp)', 'day(text)', 'getdate()', "
+                "'isnumeric(text)', 'isnumeric(double precision)', 'isdate(text)', 'len(text)', "
+                "'charindex(text,text)', 'charindex(text,text,integer)', 'isnull(anycompatible,anycompatible)', "
+                "'round(double precision,integer)', 'round(double precision,integer,integer)', "
+                "'round(numeric,integer,integer)', 'replicate(text,integer)', 'space(integer)', 'newid()', "
+                "'str(double precision,integer,integer)', 'vk_texto_float(double precision)']) s "
+                "WHERE to_regprocedure(s) IS NULL"));
         if (!faltam.ok)
             return faltam.texto;
-        return faltam.texto == QLatin1String("NULL")
-                   ? QString()
-                   : QStringLiteral("a instalação não criou: ") + faltam.texto;
+        return faltam.texto == QLatin1String("NULL") ? QString()
+                                                     : QStringLiteral("a instalação não criou: ") + faltam.texto;
     }
 
     static void ConfereNosDois(const Caso* inicio, const Caso* fim)
@@ -381,7 +390,8 @@ TEST_F(CompatibilidadeSql, ErrosComMensagemClara)
 
 TEST_F(CompatibilidadeSql, GetDateENewId)
 {
-    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     for (const auto& [nome, db] : {std::pair{"PostgreSQL", s_pg}, std::pair{"SQLite", s_sqlite}}) {
         SCOPED_TRACE(nome);
         QSqlQuery q(db);
@@ -389,9 +399,8 @@ TEST_F(CompatibilidadeSql, GetDateENewId)
             << q.lastError().text().toStdString();
         // SQLite gives the text the program stores; PostgreSQL a timestamp.
         const QDateTime agora = q.value(0).metaType().id() == QMetaType::QDateTime
-                                    ? q.value(0).toDateTime()
-                                    : QDateTime::fromString(q.value(0).toString(),
-                                                            QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+            ? q.value(0).toDateTime()
+            : QDateTime::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
         ASSERT_TRUE(agora.isValid()) << q.value(0).toString().toStdString();
         EXPECT_LT(qAbs(agora.secsTo(QDateTime::currentDateTime())), 120);
         EXPECT_TRUE(uuid.match(q.value(1).toString()).hasMatch()) << q.value(1).toString().toStdString();
@@ -404,12 +413,13 @@ TEST_F(CompatibilidadeSql, GetDateENewId)
 TEST_F(CompatibilidadeSql, PostgresArgumentosDeCadaTipo)
 {
     QSqlQuery q(s_pg);
-    ASSERT_TRUE(q.exec(QStringLiteral(
-        "CREATE TEMP TABLE tipos (i citext, tx text, ct citext, cd citext, ts timestamp(3), dt date, "
-        "nu numeric(19,4), db double precision, re real, it integer, bi bigint); "
-        "INSERT INTO tipos VALUES ('Day', 'abc  ', 'Abc  ', '06/03/2024', '2024-03-05 10:20:30.123', "
-        "'2024-03-05', 2.5, -2.5, 0.125, 3, 7)")))
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("CREATE TEMP TABLE tipos (i citext, tx text, ct citext, cd citext, ts timestamp(3), dt date, "
+                       "nu numeric(19,4), db double precision, re real, it integer, bi bigint); "
+                       "INSERT INTO tipos VALUES ('Day', 'abc  ', 'Abc  ', '06/03/2024', '2024-03-05 10:20:30.123', "
+                       "'2024-03-05', 2.5, -2.5, 0.125, 3, 7)")))
         << q.lastError().text().toStdString();
+    // clang-format off
     const Caso casos[] = {
         {"datediff(i, ts, dt)", "0"},
         {"datediff('day', ts, '2024-03-10')", "5"},
@@ -458,9 +468,10 @@ TEST_F(CompatibilidadeSql, PostgresArgumentosDeCadaTipo)
         {"replicate('0', it) || bi", "0007"},
         {"space(it) || '|'", "   |"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
-        const Resultado r = Avalia(s_pg, QStringLiteral("SELECT ") + QString::fromUtf8(c.expressao) +
-                                             QStringLiteral(" FROM tipos"));
+        const Resultado r = Avalia(
+            s_pg, QStringLiteral("SELECT ") + QString::fromUtf8(c.expressao) + QStringLiteral(" FROM tipos"));
         EXPECT_TRUE(r.ok && r.texto == QString::fromUtf8(c.esperado))
             << c.expressao << "\n  esperado: [" << c.esperado << "]\n  obtido:   [" << r.texto.toStdString() << "]";
     }
@@ -470,18 +481,17 @@ TEST_F(CompatibilidadeSql, PostgresArgumentosDeCadaTipo)
 TEST_F(CompatibilidadeSql, PostgresInlineEIndexavel)
 {
     QSqlQuery q(s_pg);
-    ASSERT_TRUE(q.exec(QStringLiteral(
-        "CREATE TEMP TABLE inline_t (ts timestamp(3), ct citext, db double precision, it integer)")));
-    ASSERT_TRUE(q.exec(QStringLiteral(
-        "EXPLAIN (VERBOSE) SELECT datediff('day', ts, ts), dateadd('month', it, ts), "
-        "datepart('week', ts), year(ts), isnumeric(ct), len(ct), charindex('a', ct), "
-        "isnull(ct, 'x'), round(db, 2), datediff(ct, ts, ts) FROM inline_t")))
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("CREATE TEMP TABLE inline_t (ts timestamp(3), ct citext, db double precision, it integer)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN (VERBOSE) SELECT datediff('day', ts, ts), dateadd('month', it, ts), "
+                                      "datepart('week', ts), year(ts), isnumeric(ct), len(ct), charindex('a', ct), "
+                                      "isnull(ct, 'x'), round(db, 2), datediff(ct, ts, ts) FROM inline_t")))
         << q.lastError().text().toStdString();
     QString plano;
     while (q.next())
         plano += q.value(0).toString() + QLatin1Char('\n');
-    for (const char* nome : {"datediff", "dateadd", "datepart", "year(", "isnumeric", " len(", "charindex",
-                             "isnull", "vk_intervalo"})
+    for (const char* nome :
+         {"datediff", "dateadd", "datepart", "year(", "isnumeric", " len(", "charindex", "isnull", "vk_intervalo"})
         EXPECT_FALSE(plano.contains(QLatin1String(nome))) << nome << " ficou no plano:\n" << plano.toStdString();
     EXPECT_TRUE(q.exec(QStringLiteral(
         "CREATE INDEX ON inline_t (datepart('year', ts), len(ct), isnumeric(ct), datediff('day', '2000-01-01', ts))")))
@@ -504,6 +514,7 @@ TEST_F(CompatibilidadeSql, SqliteDatasGravadasPeloQt)
     q.addBindValue(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 997)));
     q.addBindValue(QStringLiteral("Peça  "));
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    // clang-format off
     const Caso casos[] = {
         {"d", "2024-02-29T23:59:58.997"},
         {"datediff('day', d, '2024-03-01')", "1"},
@@ -514,9 +525,10 @@ TEST_F(CompatibilidadeSql, SqliteDatasGravadasPeloQt)
         {"charindex('ÇA', n)", "3"},
         {"isdate(d)", "1"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
-        const Resultado r = Avalia(s_sqlite, QStringLiteral("SELECT ") + QString::fromUtf8(c.expressao) +
-                                                 QStringLiteral(" FROM datas"));
+        const Resultado r = Avalia(
+            s_sqlite, QStringLiteral("SELECT ") + QString::fromUtf8(c.expressao) + QStringLiteral(" FROM datas"));
         EXPECT_TRUE(r.ok && r.texto == QString::fromUtf8(c.esperado))
             << c.expressao << "\n  esperado: [" << c.esperado << "]\n  obtido:   [" << r.texto.toStdString() << "]";
     }

@@ -1,7 +1,7 @@
 // The data-access object against a real PostgreSQL server.
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/SuiteBanco.h"
 
 #include "core/base/XArrayDB.h"
@@ -29,10 +29,7 @@ protected:
         Sql("INSERT INTO tb_cli (NomeCli, Qtd, Valor, Ativo) VALUES ('Ana', 5, 10.5, 1), ('Bruno', 2, 3, 0), "
             "('D''Ávila', 1, 1, 1)");
     }
-    int Linhas(const QString& arquivo) const
-    {
-        return ctx->Arquivo(arquivo).count(QString(139, '-'));
-    }
+    int Linhas(const QString& arquivo) const { return ctx->Arquivo(arquivo).count(QString(139, '-')); }
 };
 
 TEST_F(DBFuncPg, LeiturasDeUmValor)
@@ -43,7 +40,7 @@ TEST_F(DBFuncPg, LeiturasDeUmValor)
     EXPECT_EQ(db->DBSeek("tb_cli", "NomeCli", "Qtd = 99").toString(), QString());
     EXPECT_EQ(db->DBSeek("tb_cli", "NomeCli", "Qtd = 99", false), QVariant(false));
     EXPECT_EQ(db->DBSeek("tb_cli", "NomeCli", "Qtd = 2", false), QVariant(true));
-    EXPECT_EQ(db->DBSeek("tb_cli", "Cadastro", "Qtd = 2", true, true).toInt(), 0); // Null gives 0
+    EXPECT_EQ(db->DBSeek("tb_cli", "Cadastro", "Qtd = 2", true, true).toInt(), 0);   // Null gives 0
     EXPECT_EQ(db->DBSeek("tb_cli", "NomeCli", "NomeCli = 'ANA'").toString(), "Ana"); // case ignored
 
     EXPECT_EQ(db->RecordCount("tb_cli"), 3);
@@ -174,8 +171,8 @@ TEST_F(DBFuncPg, EscritasPreparadas)
     // Insert returns the identity when asked, -1 otherwise; values go bound and typed
     db->RemoveAll();
     db->Add("NomeCli", "O'Brien ");
-    db->Add("Qtd", "1,5");           // pt_BR text into a number
-    db->Add("Ativo", true);          // stored as 1
+    db->Add("Qtd", "1,5");  // pt_BR text into a number
+    db->Add("Ativo", true); // stored as 1
     db->Add("Cadastro", QDate(2024, 2, 29));
     const QVariant novo = db->Insert("tb_cli", "Auto");
     EXPECT_EQ(novo.toInt(), 4);
@@ -280,8 +277,8 @@ TEST_F(DBFuncPg, RecordsetAtualizavelGravaNaTabela)
 TEST_F(DBFuncPg, ArraysCombosEDataDoServidor)
 {
     const auto m = db->CarregaArray("SELECT Auto, NomeCli FROM tb_cli ORDER BY Auto");
-    ASSERT_EQ(m.size(), 2);       // fields first
-    ASSERT_EQ(m[0].size(), 3);    // rows second
+    ASSERT_EQ(m.size(), 2);    // fields first
+    ASSERT_EQ(m[0].size(), 3); // rows second
     EXPECT_EQ(m[1][2].toString(), "D'Ávila");
     EXPECT_TRUE(db->CarregaArray("SELECT * FROM tb_cli WHERE false").isEmpty());
 
@@ -327,7 +324,10 @@ TEST_F(DBFuncPg, ConsultaAViewQueFaltaRodaOInstaladorUmaVez)
     EXPECT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(chamadas, 1);
     // a second missing object: the installer runs once more per call, then the error is reported
-    ctx->ctx.CriaObjetosBanco = [&](DBFunc&) { ++chamadas; return true; };
+    ctx->ctx.CriaObjetosBanco = [&](DBFunc&) {
+        ++chamadas;
+        return true;
+    };
     EXPECT_FALSE(db->CarregaObjeto("SELECT * FROM vw_nunca"));
     EXPECT_EQ(chamadas, 2);
     EXPECT_EQ(ctx->dialogos.caixas.size(), 1);
@@ -356,7 +356,7 @@ TEST_F(DBFuncPg, DeadlockDeVerdadeERepetido)
             fase = 1;
             while (fase < 2)
                 QThread::msleep(10);
-            QThread::msleep(200); // the other side now holds row 2
+            QThread::msleep(200);                                   // the other side now holds row 2
             q.exec("UPDATE tb_cli SET Valor = 100 WHERE Auto = 2"); // waits until the victim goes
             q.exec("COMMIT");
             o.close();
@@ -369,8 +369,8 @@ TEST_F(DBFuncPg, DeadlockDeVerdadeERepetido)
     ASSERT_TRUE(db->ExecutaComando("SET deadlock_timeout = '100ms'"));
     ctx->relogio.esperaRealMs = 300; // the other side commits while this one waits to retry
     fase = 2;
-    const bool ok = db->ExecutaComando(
-        "UPDATE tb_cli SET Valor = 200 WHERE Auto = 2; SELECT pg_sleep(0.5); UPDATE tb_cli SET Valor = 200 WHERE Auto = 1");
+    const bool ok = db->ExecutaComando("UPDATE tb_cli SET Valor = 200 WHERE Auto = 2; SELECT pg_sleep(0.5); UPDATE "
+                                       "tb_cli SET Valor = 200 WHERE Auto = 1");
     outra.join();
     EXPECT_TRUE(ok);
     const QString log = ctx->Arquivo("Util/ErroDeadLock.txt");
@@ -403,7 +403,10 @@ TEST_F(DBFuncPg, ConexaoTestadaEReaberta)
 {
     int painel = 0;
     QString texto;
-    ctx->ctx.DefinePainelStatus = [&](int p, const QString& t) { painel = p; texto = t; };
+    ctx->ctx.DefinePainelStatus = [&](int p, const QString& t) {
+        painel = p;
+        texto = t;
+    };
     db->TestaConexao(true);
     EXPECT_EQ(painel, 9);
     EXPECT_TRUE(texto.startsWith("ID: ")) << qPrintable(texto);

@@ -2,8 +2,8 @@
 #include "core/dados/DBFunc.h"
 #include "testkit/ContextoTeste.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,6 +17,7 @@ struct Caso {
 TEST(DBFuncDialeto, TextoDeCadaAjudante)
 {
     const QDateTime data(QDate(2024, 3, 5), QTime(14, 7, 9));
+    // clang-format off
     const Caso casos[] = {
         {"CondicaoYem", [](const DBFunc& d) { return d.CondicaoYem("a", "b", "c"); },
          " CASE WHEN a THEN b ELSE c END ", " IIF(a,b,c) "},
@@ -62,6 +63,7 @@ TEST(DBFuncDialeto, TextoDeCadaAjudante)
         {"NomeSql comum", [](const DBFunc& d) { return d.NomeSql("NomeCli"); }, "NomeCli", "NomeCli"},
         {"NomeSql começando por dígito", [](const DBFunc& d) { return d.NomeSql("3Por"); }, "\"3por\"", "\"3por\""},
     };
+    // clang-format on
     testkit::ContextoTeste ctx;
     DBFunc servidor(&ctx.ctx), arquivo(&ctx.ctx);
     servidor.TipoBanco = 0;
@@ -80,6 +82,7 @@ TEST(DBFuncDialeto, TiposDasColunas)
         const char* servidor;
         const char* arquivo;
     };
+    // clang-format off
     const Tipo tipos[] = {
         {2, "SMALLINT", "SMALLINT"},     {3, "INTEGER", "INTEGER"},
         {4, "REAL", "REAL"},             {5, "DOUBLE PRECISION", "DOUBLE"},
@@ -91,6 +94,7 @@ TEST(DBFuncDialeto, TiposDasColunas)
         {202, "CITEXT", "VARCHAR(255) COLLATE NOCASE"}, {201, "CITEXT", "TEXT COLLATE NOCASE"},
         {203, "CITEXT", "TEXT COLLATE NOCASE"}, {205, "BYTEA", "BLOB"},
     };
+    // clang-format on
     testkit::ContextoTeste ctx;
     DBFunc servidor(&ctx.ctx), arquivo(&ctx.ctx);
     arquivo.TipoBanco = 1;
@@ -109,14 +113,16 @@ TEST(DBFuncDialeto, TiposDasColunas)
 TEST(DBFuncDialeto, NomesDeIndices)
 {
     EXPECT_EQ(DBFunc::NormalizaColunasIndice("NrServ, Posicao desc"), "NRSERV ASC,POSICAO DESC");
-    EXPECT_EQ(DBFunc::NormalizaColunasIndice("NRSERV ASC, POSICAO ASC"), DBFunc::NormalizaColunasIndice("NrServ,Posicao"));
+    EXPECT_EQ(DBFunc::NormalizaColunasIndice("NRSERV ASC, POSICAO ASC"),
+              DBFunc::NormalizaColunasIndice("NrServ,Posicao"));
     EXPECT_EQ(DBFunc::NomeIndice("CADPOS", "NRSERV ASC,POSICAO ASC", false), "IX_CADPOS_NRSERV_ASC_POSICAO_ASC");
-    const QString longo = DBFunc::NomeIndice("CADITEMORCAMENTOPROJETO",
-                                             DBFunc::NormalizaColunasIndice("CodigoProjeto,CodigoFicha,Sequencia"), false);
+    const QString longo = DBFunc::NomeIndice(
+        "CADITEMORCAMENTOPROJETO", DBFunc::NormalizaColunasIndice("CodigoProjeto,CodigoFicha,Sequencia"), false);
     EXPECT_LE(longo.toUtf8().size(), 63);
     EXPECT_TRUE(longo.startsWith("IX_CADITEMORCAMENTOPROJETO_CODIGOPROJETO_ASC_CODIGOFIC"));
-    EXPECT_NE(longo, DBFunc::NomeIndice("CADITEMORCAMENTOPROJETO",
-                                        DBFunc::NormalizaColunasIndice("CodigoProjeto,CodigoFicha,Sequencia DESC"), false));
+    EXPECT_NE(longo,
+              DBFunc::NomeIndice("CADITEMORCAMENTOPROJETO",
+                                 DBFunc::NormalizaColunasIndice("CodigoProjeto,CodigoFicha,Sequencia DESC"), false));
 }
 
 } // namespace
@@ -134,6 +140,7 @@ TEST(DBFuncEstagio, RegrasDoAdd)
         bool removeAspas;
         QVariant esperado;
     };
+    // clang-format off
     const Caso casos[] = {
         {"texto vazio", QString(), false, QVariant()},
         {"só brancos", QString("   "), false, QVariant()},
@@ -143,6 +150,7 @@ TEST(DBFuncEstagio, RegrasDoAdd)
         {"apóstrofo trocado e aparado", QString(" D'Ávila "), true, QString("D`Ávila")},
         {"apóstrofo mantido", QString(" D'Ávila "), false, QString(" D'Ávila ")},
     };
+    // clang-format on
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         d.RemoveAll();

@@ -15,9 +15,10 @@ protected:
     QString TipoNoCatalogo(const QString& tabela, const QString& coluna)
     {
         QSqlQuery q(db->VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) || CASE WHEN attnotnull THEN ' not null' ELSE '' END "
-                              "|| CASE WHEN attidentity <> '' THEN ' identity' ELSE '' END "
-                              "FROM pg_attribute WHERE attrelid = to_regclass('%1') AND attname = lower('%2')")
+        q.exec(QStringLiteral(
+                   "SELECT format_type(atttypid, atttypmod) || CASE WHEN attnotnull THEN ' not null' ELSE '' END "
+                   "|| CASE WHEN attidentity <> '' THEN ' identity' ELSE '' END "
+                   "FROM pg_attribute WHERE attrelid = to_regclass('%1') AND attname = lower('%2')")
                    .arg(tabela, coluna));
         return q.next() ? q.value(0).toString() : QString();
     }
@@ -44,6 +45,7 @@ TEST_F(DBFuncEsquema, AddCampoCriaTabelaEColunasComPropriedades)
         const char* padrao;
         const char* tipo;
     };
+    // clang-format off
     const Coluna colunas[] = {
         {"Nome", 202, false, "", "citext"},
         {"Obs", 203, false, "", "citext"},
@@ -53,6 +55,7 @@ TEST_F(DBFuncEsquema, AddCampoCriaTabelaEColunasComPropriedades)
         {"Data", 135, false, "getdate()", "timestamp(3) without time zone"},
         {"Desc", 202, false, "''", "citext"}, // a reserved word as column name
     };
+    // clang-format on
     for (const auto& c : colunas) {
         SCOPED_TRACE(c.campo);
         db->AddCampoNoBanco("CadX", c.campo, c.ado, false, c.naoNulo, c.padrao, "", "", QString("Nome de ") + c.campo,
@@ -80,7 +83,7 @@ TEST_F(DBFuncEsquema, ColunaExistenteSoReescrevePropriedades)
     Sql("CREATE TABLE CadY (Codigo integer)");
     Sql("INSERT INTO CadY VALUES (1), (2)");
     db->AddCampoNoBanco("CadY", "Codigo", 3, false, true, "5", "", "", "", "Primeira");
-    EXPECT_EQ(TipoNoCatalogo("cady", "Codigo"), "integer"); // no DDL ran: still nullable
+    EXPECT_EQ(TipoNoCatalogo("cady", "Codigo"), "integer");                    // no DDL ran: still nullable
     EXPECT_EQ(db->RetornaPropriedadesCampo("CadY", "Codigo", true), "Codigo"); // empty name -> column name
     db->AddCampoNoBanco("CadY", "Codigo", 3, false, false, "", "", "", "Código d'Água", "Segunda");
     EXPECT_EQ(db->RetornaPropriedadesCampo("CadY", "Codigo", true), "Código d'Água");
@@ -149,7 +152,8 @@ TEST_F(DBFuncEsquema, IndiceEquivalenteEncontradoEmOutraGrafia)
     Sql("INSERT INTO CadPos VALUES (1, 'B', 5), (2, 'C', 5)");
     EXPECT_FALSE(db->CriaIndice("CadPos", "Qtd", true));
     ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
-    EXPECT_TRUE(ctx->dialogos.caixas[0].texto.startsWith("Ocorreu um erro ao executar o comando ''CREATE UNIQUE INDEX"));
+    EXPECT_TRUE(
+        ctx->dialogos.caixas[0].texto.startsWith("Ocorreu um erro ao executar o comando ''CREATE UNIQUE INDEX"));
 }
 
 TEST_F(DBFuncEsquema, NomeLongoDeIndiceCabeNoLimiteDoServidor)
@@ -168,7 +172,8 @@ TEST_F(DBFuncEsquema, NomeLongoDeIndiceCabeNoLimiteDoServidor)
 TEST_F(DBFuncEsquema, ModoAutomaticoUsaASenhaDaInstalacao)
 {
     const QString senha = QStringLiteral("s3nh@-da-instalacao");
-    Sql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'sa') THEN CREATE ROLE sa LOGIN; END IF; END $$");
+    Sql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'sa') THEN CREATE ROLE sa LOGIN; END IF; "
+        "END $$");
     Sql("ALTER ROLE sa PASSWORD '" + senha + "'");
     QFile ini(ctx->ctx.Caminho("Tornavo.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));

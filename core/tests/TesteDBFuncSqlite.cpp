@@ -1,6 +1,6 @@
 // The data-access object on the file database (SQLite).
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/ContextoTeste.h"
 
 #include <QFileInfo>
@@ -49,7 +49,8 @@ TEST_F(DBFuncSqlite, EsquemaEscritasELeituras)
     EXPECT_DOUBLE_EQ(db.RecordSum("CadCli", "Qtd"), 7.5);
     EXPECT_EQ(db.RecordCount("CadCli", "Cadastro = " + db.LiteralData(QDate(2024, 3, 5))), 1);
     EXPECT_EQ(db.DBSeek("CadCli", db.DateDiffYEM("day", "Cadastro", "'2024-03-10'"), "Codigo = 1").toInt(), 5);
-    EXPECT_EQ(db.DBSeek("CadCli", db.CondicaoYem("Qtd > 3", "'grande'", "'pequeno'"), "Codigo = 2").toString(), "grande");
+    EXPECT_EQ(db.DBSeek("CadCli", db.CondicaoYem("Qtd > 3", "'grande'", "'pequeno'"), "Codigo = 2").toString(),
+              "grande");
 
     db.Add("Qtd", 5);
     ASSERT_TRUE(db.Update("CadCli", "Codigo = 2", true, true));

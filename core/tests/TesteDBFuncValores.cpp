@@ -22,7 +22,10 @@ protected:
             "Qtd numeric(18,6), Dia date, Momento timestamp(3))");
     }
     int Registros(const QString& arquivo) const { return ctx->Arquivo(arquivo).count(QString(139, '-')); }
-    QString TempoLimite() { return db->ConsultaValor("SELECT current_setting('statement_timeout')").Valor().toString(); }
+    QString TempoLimite()
+    {
+        return db->ConsultaValor("SELECT current_setting('statement_timeout')").Valor().toString();
+    }
     int Quantos() { return db->ConsultaValor("SELECT count(*) FROM tb_val").Valor().toInt(); }
 };
 
@@ -32,19 +35,22 @@ TEST_F(DBFuncValores, ValoresLigadosVoltamComoForamGravados)
         const char* nome;
         QVariant nomeCli, qtd, dia, momento;
     };
+    // clang-format off
     const Caso casos[] = {
         {"apóstrofos e ponto e vírgula", QString("D'Ávila'; DROP TABLE tb_val; --"), 1.5, QDate(2024, 2, 29),
          QDateTime(QDate(2024, 3, 5), QTime(10, 0, 1, 250))},
         {"interrogação e barra no texto", QString("? \\ $1 ''"), 0, QDate(1900, 1, 1), QDateTime(QDate(1899, 12, 30), QTime(8, 30))},
         {"nulos", QVariant(), QVariant(), QVariant(), QVariant()},
     };
+    // clang-format on
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const auto ins = db->ExecutaInstrucao("INSERT INTO tb_val (Nome, Qtd, Dia, Momento) VALUES (?, ?, ?, ?)",
                                               {c.nomeCli, c.qtd, c.dia, c.momento});
         ASSERT_TRUE(ins) << qPrintable(ins.Erro().Descricao);
         EXPECT_EQ(ins.Valor(), 1);
-        const auto rs = db->ConsultaRecordset("SELECT Nome, Qtd, Dia, Momento FROM tb_val WHERE Auto = (SELECT max(Auto) FROM tb_val)");
+        const auto rs = db->ConsultaRecordset(
+            "SELECT Nome, Qtd, Dia, Momento FROM tb_val WHERE Auto = (SELECT max(Auto) FROM tb_val)");
         ASSERT_TRUE(rs);
         ASSERT_EQ(rs.Valor()->RecordCount(), 1);
         const Recordset& r = *rs.Valor();
@@ -55,13 +61,15 @@ TEST_F(DBFuncValores, ValoresLigadosVoltamComoForamGravados)
         EXPECT_EQ(r.Value("Dia").toDate(), c.dia.toDate());
         EXPECT_EQ(r.Value("Momento").toDateTime(), c.momento.toDateTime());
         // the same value finds its row again; a Null never equals one
-        const auto achado = db->ConsultaValor("SELECT count(*) FROM tb_val WHERE Nome = ? AND Dia = ?", {c.nomeCli, c.dia});
+        const auto achado = db->ConsultaValor("SELECT count(*) FROM tb_val WHERE Nome = ? AND Dia = ?",
+                                              {c.nomeCli, c.dia});
         ASSERT_TRUE(achado);
         EXPECT_EQ(achado.Valor().toInt(), c.nomeCli.isNull() ? 0 : 1);
     }
     EXPECT_EQ(Quantos(), 3); // the text in the first row stayed text
     // case is ignored on citext as with a literal; the array form is fields first
-    const auto arr = db->ConsultaArray("SELECT Auto, Nome FROM tb_val WHERE Nome = ? ORDER BY Auto", {QString("D'ÁVILA'; drop table tb_val; --")});
+    const auto arr = db->ConsultaArray("SELECT Auto, Nome FROM tb_val WHERE Nome = ? ORDER BY Auto",
+                                       {QString("D'ÁVILA'; drop table tb_val; --")});
     ASSERT_TRUE(arr);
     ASSERT_EQ(arr.Valor().size(), 2);
     EXPECT_EQ(arr.Valor()[1], (QVector<QVariant>{QString("D'Ávila'; DROP TABLE tb_val; --")}));
@@ -94,6 +102,7 @@ TEST_F(DBFuncValores, FalhaSegueOProtocolo)
         const char* nome;
         std::function<bool()> falha;
     };
+    // clang-format off
     const Caso casos[] = {
         {"valores a mais", [&] { return bool(db->ExecutaInstrucao("UPDATE tb_val SET Qtd = ?", {1, 2}, false)); }},
         {"restrição", [&] { return bool(db->ExecutaInstrucao("INSERT INTO tb_val (Auto) VALUES (?), (?)", {5, 5}, false)); }},
@@ -101,6 +110,7 @@ TEST_F(DBFuncValores, FalhaSegueOProtocolo)
          [&] { return bool(db->ConsultaRecordset("SELECT g, 1 / (g - ?) FROM generate_series(1, 1000) g", {500}, false)); }},
         {"matriz", [&] { return bool(db->ConsultaArray("SELEC ?", {1}, false)); }},
     };
+    // clang-format on
     int registros = Registros("Util/ErroDBFunc.txt");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -161,8 +171,7 @@ TEST_F(DBFuncValores, GuardaDeTransacaoDesfazSemConfirmacao)
         db->ExecutaInstrucao("INSERT INTO tb_val (Auto) VALUES (?)", {"não é número"});
         t.Confirma();
         ADD_FAILURE() << "no error raised";
-    } catch (const ErroSistema&) {
-    }
+    } catch (const ErroSistema&) {}
     EXPECT_FALSE(db->TransacaoAtiva());
     EXPECT_EQ(Quantos(), 2);
 
@@ -171,8 +180,7 @@ TEST_F(DBFuncValores, GuardaDeTransacaoDesfazSemConfirmacao)
         GuardaTransacao t(*db);
         insere("antes");
         throw std::runtime_error("fora");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(Quantos(), 2);
 
     // a guard inside another joins its unit: the inner rollback ends it, and the outer guard then
@@ -191,7 +199,9 @@ TEST_F(DBFuncValores, GuardaDeTransacaoDesfazSemConfirmacao)
     EXPECT_TRUE(db->TransacaoAtiva());
     EXPECT_TRUE(db->CommitTrans());
     EXPECT_EQ(db->ConsultaValor("SELECT string_agg(Nome, ',') FROM tb_val WHERE Nome IN ('externa','interna','outra')")
-                  .Valor().toString(), "outra");
+                  .Valor()
+                  .toString(),
+              "outra");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 
     // a commit the server refuses reports false (a deferred constraint fails at commit)
@@ -237,8 +247,7 @@ TEST_F(DBFuncValores, GuardaDeTempoLimiteRestauraOAnterior)
         GuardaTransacao t(*db);
         GuardaTempoComando g(*db, 5);
         db->ExecutaInstrucao("SELEC 1");
-    } catch (const ErroSistema&) {
-    }
+    } catch (const ErroSistema&) {}
     EXPECT_FALSE(db->TransacaoAtiva());
     EXPECT_EQ(TempoLimite(), inicial);
 }

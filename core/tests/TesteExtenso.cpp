@@ -1,6 +1,6 @@
 // Amounts in words and the age text of the data-access object.
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/ContextoTeste.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@ TEST(Extenso, TabelaDeCasos)
 {
     testkit::ContextoTeste ctx;
     DBFunc db(&ctx.ctx);
+    // clang-format off
     const CasoExtenso casos[] = {
         {1.00, "R", "um real "},
         {2.50, "R", "dois reais e cinquenta centavos"},
@@ -57,6 +58,7 @@ TEST(Extenso, TabelaDeCasos)
         // The type is compared exactly: "r" is a plain number.
         {2.5, "r", "dois vírgula cinquenta "},
     };
+    // clang-format on
     for (const auto& c : casos)
         EXPECT_EQ(db.Extenso(c.valor, QString::fromUtf8(c.tipo)), QString::fromUtf8(c.esperado))
             << c.valor << " " << c.tipo;
@@ -82,6 +84,7 @@ TEST(CalculaIdade, AnosEMeses)
     struct Caso {
         QDate nascimento, hoje;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {QDate(2000, 5, 20), QDate(2024, 5, 10), "24 anos e 0 meses"},
         {QDate(1990, 8, 15), QDate(2024, 3, 10), "33 anos e 7 meses"},
@@ -91,6 +94,7 @@ TEST(CalculaIdade, AnosEMeses)
         {QDate(2024, 3, 1), QDate(2024, 3, 31), "0 meses"},
         {QDate(2020, 2, 29), QDate(2024, 3, 10), "4 anos e 1 mês"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         ctx.relogio.Define(QDateTime(c.hoje, QTime(9, 0)));
         EXPECT_EQ(db.CalculaIdade(c.nascimento), QString::fromUtf8(c.esperado)) << qPrintable(c.nascimento.toString());

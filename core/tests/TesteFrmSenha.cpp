@@ -2,11 +2,11 @@
 #include "core/base/ArquivoIni.h"
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/SenhaUsuario.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/TravaUsuario.h"
 #include "core/telas/FrmSelBanco.h"
 #include "core/telas/FrmSenha.h"
-#include "core/base/SenhaUsuario.h"
-#include "core/dados/TravaUsuario.h"
 #include "dbmaint/BancoDados.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
@@ -75,7 +75,8 @@ protected:
     QMap<QString, QString> Cluster(const QString& nome)
     {
         const auto c = Banco().Conexao();
-        return {{"TipoBanco", "0"}, {"Servidor", Banco().Servidor()}, {"Banco", nome}, {"Usuario", c.usuario},
+        return {{"TipoBanco", "0"}, {"Servidor", Banco().Servidor()},
+                {"Banco", nome},    {"Usuario", c.usuario},
                 {"Senha", c.senha}, {"TimeOut", "30"}};
     }
 
@@ -102,14 +103,18 @@ protected:
         tela->Digita("Text_1", senha);
         tela->Tecla("Text_1", Qt::Key_Return);
     }
-    QString SenhaGravada(int id) { return db->DBSeek("CadUsu", "UsuSen", "Id_Usu = " + QString::number(id)).toString(); }
+    QString SenhaGravada(int id)
+    {
+        return db->DBSeek("CadUsu", "UsuSen", "Id_Usu = " + QString::number(id)).toString();
+    }
     // Whether some session holds the login lock of a user, and which backend.
     int DonoDaTrava(int id)
     {
-        return db->DBSeek("pg_locks", "pid",
-                          QString("locktype = 'advisory' AND classid = %1 AND objid = %2 AND objsubid = 2 AND granted")
-                              .arg(TravaUsuario::kClasseTrava)
-                              .arg(id))
+        return db
+            ->DBSeek("pg_locks", "pid",
+                     QString("locktype = 'advisory' AND classid = %1 AND objid = %2 AND objsubid = 2 AND granted")
+                         .arg(TravaUsuario::kClasseTrava)
+                         .arg(id))
             .toInt();
     }
 
@@ -194,7 +199,8 @@ TEST_F(Inicializacao, ManutencaoOuOutraCopiaEncerramAntesDoBanco)
     {
         QFile orfao(FrmSenha::ArquivoInstancia(ctx->ctx));
         ASSERT_TRUE(orfao.open(QIODevice::WriteOnly));
-        orfao.write("2147483646\n" + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        orfao.write("2147483646\n" + QCoreApplication::applicationName().toUtf8() + "\n"
+                    + QSysInfo::machineHostName().toUtf8() + "\n");
     }
     EXPECT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
@@ -270,6 +276,7 @@ TEST_F(Inicializacao, ConfiguracaoRegional)
         int permitirOutras;
         const char* mensagem;
     };
+    // clang-format off
     const Caso casos[] = {
         {"data mês-dia", QLocale(QLocale::English, QLocale::UnitedStates), 0,
          "Formato da data incorreto nas configurações regionais. Esta inicialização será abortada.\r\nM/d/yy"},
@@ -278,6 +285,7 @@ TEST_F(Inicializacao, ConfiguracaoRegional)
         {"outras permitidas", QLocale(QLocale::English, QLocale::UnitedStates), 1, nullptr},
         {"o próprio do programa", QLocale(QLocale::Portuguese, QLocale::Brazil), 0, nullptr},
     };
+    // clang-format on
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         QLocale::setDefault(c.local);
@@ -303,12 +311,14 @@ TEST_F(Inicializacao, LoginDeUsuarios)
         const char* usuario;
         const char* senha;
     };
+    // clang-format off
     const Caso recusados[] = {
         {"senha errada", "ana", "errada"},
         {"inativo", "bia", "abc"},
         {"sem grupo", "caio", "abc"},
         {"desconhecido", "zeca", "abc"},
     };
+    // clang-format on
     ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
     for (const auto& c : recusados) {
         SCOPED_TRACE(c.nome);

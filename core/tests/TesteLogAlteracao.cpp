@@ -1,14 +1,14 @@
 // The change-log writer and its window.
-#include "core/telas/FrmVisLogAlt.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/telas/FrmVisLogAlt.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QAbstractItemModel>
-#include <QHeaderView>
-#include <QTableView>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTableView>
 
 namespace {
 
@@ -69,6 +69,7 @@ TEST_F(LogAlteracao, SoValoresDiferentesGravamDetalhe)
     GravaLogAlteracaoCampo("abc", "ABC", cod, "i_caixa");
     EXPECT_EQ(db->Count(), 0) << "nothing stays staged";
 
+    // clang-format off
     const QVector<QStringList> esperado = {
         {"e_de_nulo", "<null>", "novo"},
         {"f_para_nulo", "velho", "<null>"},
@@ -76,6 +77,7 @@ TEST_F(LogAlteracao, SoValoresDiferentesGravamDetalhe)
         {"h_aspas", "O`Brien", "Abc"},
         {"i_caixa", "abc", "ABC"},
     };
+    // clang-format on
     EXPECT_EQ(Linhas(cod), esperado);
 }
 

@@ -60,7 +60,8 @@ TEST(MD5, VetoresDaRfcEAnsi)
     EXPECT_EQ(md5.DigestStrToHexStr("message digest"), "F96B697D7CB7938D525A2F31AAF161D0");
     // One byte per character in Windows-1252: "é" is E9, "€" is 80, a character outside is "?".
     EXPECT_EQ(md5.DigestStrToHexStr(QString::fromUtf8("é€")),
-              QString::fromLatin1(QCryptographicHash::hash(QByteArray("\xE9\x80"), QCryptographicHash::Md5).toHex().toUpper()));
+              QString::fromLatin1(
+                  QCryptographicHash::hash(QByteArray("\xE9\x80"), QCryptographicHash::Md5).toHex().toUpper()));
     EXPECT_EQ(md5.DigestStrToHexStr(QString::fromUtf8("a\u4E2D")), md5.DigestStrToHexStr("a?"));
 }
 
@@ -79,7 +80,8 @@ protected:
     {
         SuiteBancoAtualizado::SetUp();
         Sql("DELETE FROM tb_formula");
-        Sql("INSERT INTO tb_formula (Codigo, Descricao, Formula) VALUES (1, 'com icone', 'V1'), (2, 'sem icone', 'V1')");
+        Sql("INSERT INTO tb_formula (Codigo, Descricao, Formula) VALUES (1, 'com icone', 'V1'), (2, 'sem icone', "
+            "'V1')");
     }
 };
 

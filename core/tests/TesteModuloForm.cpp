@@ -27,16 +27,17 @@ namespace {
 
 class ModuloForm : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ctx.pasta.path());
-    }
+    void SetUp() override { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ctx.pasta.path()); }
     testkit::ContextoTeste ctx;
 };
 
 class FormFake : public QWidget, public FormCadastro {
 public:
-    FormFake() : QWidget(nullptr, Qt::Window) { setObjectName("FrmCli"); resize(300, 200); }
+    FormFake() : QWidget(nullptr, Qt::Window)
+    {
+        setObjectName("FrmCli");
+        resize(300, 200);
+    }
     int ModoCadastro() const override { return modo; }
     void DefineCodigoCadastro(const QString& c) override { codigo = c; }
     void AdicionaCadastro() override { ++novos; }
@@ -65,7 +66,10 @@ TEST_F(ModuloForm, MostraFormCentraOuDeixaMaximizado)
     // Modal waits until the form closes.
     FormFake modal;
     bool fechou = false;
-    QTimer::singleShot(50, &modal, [&] { fechou = true; modal.close(); });
+    QTimer::singleShot(50, &modal, [&] {
+        fechou = true;
+        modal.close();
+    });
     MostraForm(&modal, 1, false);
     EXPECT_TRUE(fechou);
     EXPECT_EQ(modal.windowModality(), Qt::NonModal);
@@ -295,18 +299,23 @@ TEST(TextoImpresso, ContaQuebraEMedeAltura)
     struct Caso {
         QString texto;
         QStringList linhas;
+        // clang-format off
     } casos[] = {
         {"abc defgh ij", {"abc ", "defgh ", "ij"}},
         {"abcdefg", {"abcdef", "g"}}, // no blank: printed whole with the character that did not fit
         {"ab\r\ncd", {"ab", "cd"}},
         {"", {""}},
     };
+    // clang-format on
     for (const auto& c : casos) {
         QStringList impressas;
-        const int r = ImprimeTextoQuebrado(m, [&](double esquerda, const QString& linha) {
-            EXPECT_EQ(esquerda, 7.0);
-            impressas << linha;
-        }, c.texto, 7, 50);
+        const int r = ImprimeTextoQuebrado(
+            m,
+            [&](double esquerda, const QString& linha) {
+                EXPECT_EQ(esquerda, 7.0);
+                impressas << linha;
+            },
+            c.texto, 7, 50);
         EXPECT_EQ(r, 0);
         EXPECT_EQ(impressas, c.linhas) << qPrintable(c.texto);
     }

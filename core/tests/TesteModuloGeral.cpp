@@ -1,7 +1,7 @@
 // The central error report, the information log and the system-log window.
 #include "core/base/ErroSistema.h"
-#include "core/telas/FrmVisLog.h"
 #include "core/base/ModuloGeral.h"
+#include "core/telas/FrmVisLog.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCoreApplication>
@@ -15,8 +15,8 @@
 #include <QSqlQuery>
 #include <QTextEdit>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -127,6 +127,7 @@ TEST(TrataErro, NumeroEDescricaoDeCadaTipoDeErro)
         std::function<void()> lanca;
         QString mensagem;
     };
+    // clang-format off
     const Caso casos[] = {
         {"erro do sistema", [] { throw ErroSistema(5, QStringLiteral("Campo %1 inválido: 100%")); },
          QStringLiteral("Erro: 5 - Campo %1 inválido: 100%")},
@@ -135,6 +136,7 @@ TEST(TrataErro, NumeroEDescricaoDeCadaTipoDeErro)
         {"memória", [] { throw std::bad_alloc(); }, QStringLiteral("Erro: 7 - Memória insuficiente")},
         {"desconhecido", [] { throw 42; }, QStringLiteral("Erro: 440 - Erro desconhecido")},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         ContextoTeste t;
         try {
@@ -144,7 +146,8 @@ TEST(TrataErro, NumeroEDescricaoDeCadaTipoDeErro)
         }
         ASSERT_EQ(t.dialogos.caixas.size(), 1) << c.nome;
         EXPECT_EQ(t.dialogos.caixas[0].texto, c.mensagem + "\r\nRotina") << c.nome;
-        EXPECT_EQ(t.Arquivo("Util/Erro.txt"), kSeparador + kCrLf + c.mensagem + "\r\nRotina - 05/03/2024 - 10:00:00\r\n")
+        EXPECT_EQ(t.Arquivo("Util/Erro.txt"),
+                  kSeparador + kCrLf + c.mensagem + "\r\nRotina - 05/03/2024 - 10:00:00\r\n")
             << c.nome;
     }
 }
@@ -172,8 +175,7 @@ TEST_F(TrataErroPg, SemErroPendenteNadaFazENaoDesfazATransacao)
     // an error handled before is no longer pending
     try {
         throw ErroSistema(1, QStringLiteral("tratado"));
-    } catch (...) {
-    }
+    } catch (...) {}
     EXPECT_FALSE(TrataErro(QStringLiteral("Rotina"), db.get()));
     EXPECT_TRUE(db->TransacaoAtiva());
     db->CommitTrans();
@@ -227,7 +229,8 @@ TEST_F(LogSistemaTeste, EntradasNoArquivoDoUsuario)
     t.relogio.Define(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 3)));
     LogSistema(QStringLiteral("Produção\r\nem duas linhas"));
     EXPECT_EQ(QString::fromUtf8(Bytes(Log("Info-Ana.log"))),
-              Entrada(kHorario, "Ordem 15 liberada") + Entrada("05/03/2024 14:07:03", QStringLiteral("Produção\r\nem duas linhas")));
+              Entrada(kHorario, "Ordem 15 liberada")
+                  + Entrada("05/03/2024 14:07:03", QStringLiteral("Produção\r\nem duas linhas")));
 
     // before login the user name is empty
     t.ctx.NomeUsuario.clear();
@@ -247,12 +250,14 @@ TEST_F(LogSistemaTeste, ArquivaAcimaDe99999Bytes)
         qint64 antes;
         bool arquiva;
     };
+    // clang-format off
     const Caso casos[] = {
         {0, false},
         {99999 - entrada, false}, // exactly 99,999 stays
         {100000 - entrada, true}, // 100,000 goes
         {99990, true},            // 99,990 -> 100,050
     };
+    // clang-format on
     const QString arquivo = Log("Info-Ana.log");
     const QString morto = Log("Info-Ana-20240305-100000.log");
     for (const Caso& c : casos) {
@@ -358,7 +363,8 @@ TEST_F(LogSistemaPg, HorarioDoServidor)
     LogSistema(QStringLiteral("Usuário entrou"));
     const QDateTime depois = Servidor();
     const QString texto = ctx->Arquivo("Log/Info-Bruno.log");
-    const QRegularExpression re(QStringLiteral("^Horario: (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\r\nUsuário entrou\r\n\r\n$"));
+    const QRegularExpression re(
+        QStringLiteral("^Horario: (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\r\nUsuário entrou\r\n\r\n$"));
     const auto m = re.match(texto);
     ASSERT_TRUE(m.hasMatch()) << qPrintable(texto);
     const QDateTime horario = QDateTime::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy hh:mm:ss"));

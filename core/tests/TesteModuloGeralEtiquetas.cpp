@@ -1,7 +1,7 @@
 // The label mail merge into a DOCX sheet, and the data control on the data-access object's
 // connection.
-#include "core/dados/ControleDados.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/ControleDados.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "testkit/SuiteBanco.h"
 
@@ -46,7 +46,12 @@ QStringList Textos(const QString& xml)
     QStringList r;
     const QRegularExpression re("<w:t[^>]*>([^<]*)</w:t>");
     for (auto it = re.globalMatch(xml); it.hasNext();)
-        r << it.next().captured(1).replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        r << it.next()
+                 .captured(1)
+                 .replace("&lt;", "<")
+                 .replace("&gt;", ">")
+                 .replace("&quot;", "\"")
+                 .replace("&amp;", "&");
     return r;
 }
 
@@ -122,8 +127,7 @@ TEST_F(Etiquetas, DocumentoComAsEtiquetasPorFolha)
         // One label: the four lines, then the date after the tab stop at 110 points.
         const QStringList textos = Textos(xml);
         ASSERT_EQ(textos.size(), total * 5);
-        EXPECT_EQ(textos.mid(0, 5),
-                  QStringList({"Caldeiraria Ação", "1", "Peça <A&B> 1", "L1", "16/12/2026"}));
+        EXPECT_EQ(textos.mid(0, 5), QStringList({"Caldeiraria Ação", "1", "Peça <A&B> 1", "L1", "16/12/2026"}));
         EXPECT_EQ(textos[5 * c.colunas + 1], QString::number(c.colunas + 1)) << "labels run along the row first";
         EXPECT_TRUE(xml.contains("<w:tab w:val=\"left\" w:pos=\"2200\"/>"));
         EXPECT_TRUE(xml.contains("<w:tab/><w:t xml:space=\"preserve\">16/12/2026</w:t>"));
@@ -149,8 +153,8 @@ TEST_F(Etiquetas, FalhasMostradasEArquivoMantido)
         QString mensagem;
         Dialogos::Icone icone;
     };
-    const QString naoExiste =
-        QString::fromUtf8("Verifique se o Nome da Etiqueta existe na Coleção de \nEtiquetas do Microsoft Word.");
+    const QString naoExiste = QString::fromUtf8(
+        "Verifique se o Nome da Etiqueta existe na Coleção de \nEtiquetas do Microsoft Word.");
     for (const Caso& c : {
              Caso{"Folha que não existe", Dados(2), naoExiste, Dialogos::Icone::Critico},
              Caso{"A4 3 x 8 - 70 x 36 mm", Dados(0), "Erro: 3021 - ", Dialogos::Icone::Nenhum},

@@ -2,10 +2,10 @@
 // the regional check and the chart library.
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ErroSistema.h"
-#include "core/telas/ModuloForm.h"
+#include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/servicos/ModuloOCX.h"
-#include "core/dados/Parametros.h"
+#include "core/telas/ModuloForm.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QComboBox>
@@ -57,8 +57,10 @@ TEST(RotinasGerais, PastasDoSistemaEConfiguracaoRegional)
     const QLocale eua(QLocale::English, QLocale::UnitedStates);
     EXPECT_FALSE(VerificaConfiguracaoRegional(eua));
     ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
-    EXPECT_EQ(ctx.dialogos.caixas[0].texto, "Formato da data incorreto nas configurações regionais. Esta inicialização "
-                                            "será abortada.\r\n" + eua.dateFormat(QLocale::ShortFormat));
+    EXPECT_EQ(ctx.dialogos.caixas[0].texto,
+              "Formato da data incorreto nas configurações regionais. Esta inicialização "
+              "será abortada.\r\n"
+                  + eua.dateFormat(QLocale::ShortFormat));
 
     // Portugal writes dd/MM/yy with a decimal comma; the Swiss locale a dot.
     const QLocale suica(QLocale::English, QLocale::Switzerland);
@@ -119,13 +121,14 @@ private:
             const QByteArray pedido = b.left(fim);
             b.remove(0, fim + 4);
             pedidos << pedido;
-            if (!m_login.isEmpty() && !pedido.contains(QByteArray(QByteArray("Proxy-Authorization: Basic ") + m_login.toBase64()))) {
+            if (!m_login.isEmpty()
+                && !pedido.contains(QByteArray(QByteArray("Proxy-Authorization: Basic ") + m_login.toBase64()))) {
                 s->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"t\"\r\n"
                          "Content-Length: 0\r\n\r\n");
                 continue;
             }
-            s->write("HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Length: "
-                     + QByteArray::number(m_corpo.size()) + "\r\n\r\n" + m_corpo);
+            s->write("HTTP/1.1 " + QByteArray::number(m_status)
+                     + " X\r\nContent-Length: " + QByteArray::number(m_corpo.size()) + "\r\n\r\n" + m_corpo);
         }
     }
     int m_status;
@@ -164,7 +167,8 @@ TEST_F(RotinasGeraisPg, BaixaArquivoDiretoOuPeloProxy)
     EXPECT_TRUE(origem.pedidos[0].startsWith("GET /biblioteca.bin "));
 
     ServidorHttp faltando(404, "não há");
-    EXPECT_FALSE(BaixaArquivo(QStringLiteral("http://127.0.0.1:%1/x").arg(faltando.serverPort()), ctx->pasta.filePath("x")));
+    EXPECT_FALSE(
+        BaixaArquivo(QStringLiteral("http://127.0.0.1:%1/x").arg(faltando.serverPort()), ctx->pasta.filePath("x")));
     EXPECT_FALSE(QFile::exists(ctx->pasta.filePath("x")));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 
@@ -180,7 +184,8 @@ TEST_F(RotinasGeraisPg, BaixaArquivoDiretoOuPeloProxy)
     EXPECT_TRUE(BaixaArquivo(url, destino));
     EXPECT_EQ(Arquivo(destino), QByteArray("pelo proxy"));
     ASSERT_FALSE(proxy.pedidos.isEmpty());
-    EXPECT_TRUE(proxy.pedidos.last().startsWith(QByteArray(QByteArray("GET ") + url.toLatin1() + QByteArray(" ")))) << proxy.pedidos.last().constData();
+    EXPECT_TRUE(proxy.pedidos.last().startsWith(QByteArray(QByteArray("GET ") + url.toLatin1() + QByteArray(" "))))
+        << proxy.pedidos.last().constData();
 
     // No server at all: reported, false.
     Sql("UPDATE CadPar SET Proxy = NULL");

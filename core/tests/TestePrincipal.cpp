@@ -1,11 +1,11 @@
 // The main window: load, menus under a group's rights, opening forms, the timer, commands over
 // the local socket and the closing question.
 #include "core/base/ArquivoIni.h"
+#include "core/base/RegistroFormularios.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/Parametros.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
-#include "core/base/RegistroFormularios.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -44,7 +44,8 @@ public:
         CmdAdiSeq->setObjectName(QStringLiteral("CmdAdiSeq"));
         Text_0 = new QLineEdit(this);
         Text_0->setObjectName(QStringLiteral("Text_0"));
-        QObject::connect(Text_0, &QLineEdit::returnPressed, this, [this, procuras] { procuras->append(Text_0->text()); });
+        QObject::connect(Text_0, &QLineEdit::returnPressed, this,
+                         [this, procuras] { procuras->append(Text_0->text()); });
         resize(400, 300);
     }
     QPushButton* CmdAdi;
@@ -60,22 +61,38 @@ protected:
         EsqueceParametros();
         semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel", "CadUsu", "CadEmp", "CadParTez"});
         // The catalogue rows the tests need (the rebuild of the whole catalogue is not ours).
-        semente->Menus({{1710, 0, "Ca&dastros", "mnCad", 0}, {1720, 1710, "&Clientes", "MnCli"},
-                        {1730, 1710, "&Matéria Prima", "mnMat"}, {1760, 1710, "&Posto de Trabalho", "mnPosto"},
-                        {1880, 0, "&Comercial", "MnOrc", 0}, {1900, 1880, "&Ficha Técnica", "MnAdiOrc"},
-                        {1960, 0, "Plane&jamento", "mnPla", 0}, {1970, 1960, "&Ordem de Serviço", "MnServ"},
-                        {1980, 1960, "&Posições", "MnPos"}, {2080, 0, "&Produção", "MnProd", 0},
+        semente->Menus({{1710, 0, "Ca&dastros", "mnCad", 0},
+                        {1720, 1710, "&Clientes", "MnCli"},
+                        {1730, 1710, "&Matéria Prima", "mnMat"},
+                        {1760, 1710, "&Posto de Trabalho", "mnPosto"},
+                        {1880, 0, "&Comercial", "MnOrc", 0},
+                        {1900, 1880, "&Ficha Técnica", "MnAdiOrc"},
+                        {1960, 0, "Plane&jamento", "mnPla", 0},
+                        {1970, 1960, "&Ordem de Serviço", "MnServ"},
+                        {1980, 1960, "&Posições", "MnPos"},
+                        {2080, 0, "&Produção", "MnProd", 0},
                         {2165, 2080, "Relatório de Material", "mnuRelMatPro"},
-                        {2170, 0, "&Utilitários", "mnUtilitarios", 0}, {2190, 2170, "&Gerar Indices", "mnIndices", 0},
-                        {2220, 2170, "&Segurança", "mnuSegu", 0}, {2230, 2220, "&Usuario", "mnuUsuario"},
+                        {2170, 0, "&Utilitários", "mnUtilitarios", 0},
+                        {2190, 2170, "&Gerar Indices", "mnIndices", 0},
+                        {2220, 2170, "&Segurança", "mnuSegu", 0},
+                        {2230, 2220, "&Usuario", "mnuUsuario"},
                         {5091, 0, "Bloqueia alteração de Projeto Aprovado", "BloqAltProjAprov", 0, 2},
                         {9970, 0, "Serviços", "MnServ", 0, 1, 0}});
         semente->Empresa(3, "METAL FORTE");
         // Group 7 holds these; mnPosto, MnOrc, MnAdiOrc, MnServ, mnuRelMatPro and mnuSegu it does not
         // (MnServ only in the business product).
         semente->Grupo(7, "Produção", 3,
-                       {"mnCad", "MnCli", "mnMat", "mnPla", "MnPos", "MnProd", "mnUtilitarios", "mnIndices",
-                        "mnuRelMatCAM", "BloqAltProjAprov", {"MnServ", 0}});
+                       {"mnCad",
+                        "MnCli",
+                        "mnMat",
+                        "mnPla",
+                        "MnPos",
+                        "MnProd",
+                        "mnUtilitarios",
+                        "mnIndices",
+                        "mnuRelMatCAM",
+                        "BloqAltProjAprov",
+                        {"MnServ", 0}});
         semente->Usuario(5, "joao silva", "x", 7);
         ctx->ctx.IdUsuario = 5;
         ctx->ctx.NomeUsuario = QStringLiteral("joao silva");
@@ -111,8 +128,9 @@ protected:
         auto p = std::make_unique<Principal>(ctx->ctx);
         p->Encerra = [this] { ++encerrou; };
         p->IniciaProcesso = [this](const QString& programa, const QStringList& argumentos, bool oculto) {
-            iniciados << QStringLiteral("%1 [%2]%3").arg(QFileInfo(programa).fileName(), argumentos.join(' '),
-                                                          oculto ? QStringLiteral(" oculto") : QString());
+            iniciados << QStringLiteral("%1 [%2]%3")
+                             .arg(QFileInfo(programa).fileName(), argumentos.join(' '),
+                                  oculto ? QStringLiteral(" oculto") : QString());
             return true;
         };
         return p;
@@ -170,7 +188,8 @@ TEST_F(PrincipalTeste, CarregaLegendaPaineisEValores)
 
     // The row limit outside (1000, 50000) and a database name left out of the caption.
     ArquivoIni::GravaValor(ini, "Conexao2", "DBTitulo", "0");
-    for (const auto& [valor, limite] : {std::pair{"abc", 1000}, {"1000", 1000}, {"1001", 1001}, {"50000", 1000}, {"", 1000}}) {
+    for (const auto& [valor, limite] :
+         {std::pair{"abc", 1000}, {"1000", 1000}, {"1001", 1001}, {"50000", 1000}, {"", 1000}}) {
         ArquivoIni::GravaValor(ini, "Conexao2", "NrMaxLinhasExcel", valor);
         auto outra = Cria();
         EXPECT_EQ(ctx->ctx.MaxLinhasExcel, limite) << valor;
@@ -185,8 +204,9 @@ TEST_F(PrincipalTeste, MenusEBotoesEscondidosPelosDireitosDoGrupo)
     ctx->ctx.SoftwareCAMAtivo = 1;
     auto p = Cria();
     auto tela = Tela(*p);
-    for (const char* escondido : {"mnPosto", "CadPosto", "MnOrc", "MnAdiOrc", "CadOrc", "MnServ", "CadOS", "mnuRelMatPro",
-                                  "mnuSegu", "mnuUsuario", "mnuRelMatCAM", "mnuScripts", "MnuParamentros"})
+    for (const char* escondido :
+         {"mnPosto", "CadPosto", "MnOrc", "MnAdiOrc", "CadOrc", "MnServ", "CadOS", "mnuRelMatPro", "mnuSegu",
+          "mnuUsuario", "mnuRelMatCAM", "mnuScripts", "MnuParamentros"})
         EXPECT_FALSE(tela.Acao(escondido).isVisible()) << escondido;
     // Held keys, and items that the catalogue does not name, keep their visibility.
     for (const char* visivel : {"mnCad", "MnCli", "CadCli", "mnMat", "mnPla", "MnPos", "CadPos", "mnuGruOS", "mnSit",
@@ -217,6 +237,7 @@ TEST_F(PrincipalTeste, CadaChaveDoCatalogoNomeiaUmItem)
 {
     // This system's menu keys of the catalogue: every one names a main-window item (mnuCadGruOS is
     // the catalogue's spelling of an item named otherwise, so it hides nothing).
+    // clang-format off
     const char* chaves[] = {
         "MnAdiOrc", "MnCargMaq", "MnCli", "MnCopiaOS", "MnOpcao", "MnOrc", "MnPedInt", "MnPos", "MnProd", "MnRelEti",
         "MnRelPos", "MnRelatorio", "MnServ", "MnuCadFor", "MnuCenarios", "MnuClaFis", "MnuCond", "MnuEtiLote", "MnuGrupo",
@@ -242,6 +263,7 @@ TEST_F(PrincipalTeste, CadaChaveDoCatalogoNomeiaUmItem)
                 percorre(a->menu()->actions());
         }
     };
+    // clang-format on
     percorre(p.menuBar()->actions());
     for (const char* c : chaves)
         EXPECT_TRUE(nomes.contains(QString::fromLatin1(c).toLower())) << c;
@@ -295,9 +317,10 @@ TEST_F(PrincipalTeste, DireitoConferidoDeNovoAoAbrir)
     p->ExecutaItem(QStringLiteral("MnuParamentros"));
     p->ExecutaItem(QStringLiteral("mnuScripts"));
     EXPECT_TRUE(abertos.isEmpty()) << qPrintable(abertos.join(' '));
-    EXPECT_THAT(tela.Mensagens(), ElementsAre("Seu grupo não tem permissão para abrir esta tela.",
-                                              "Seu grupo não tem permissão para abrir esta tela.",
-                                              "Seu grupo não tem permissão para abrir esta tela."));
+    EXPECT_THAT(tela.Mensagens(),
+                ElementsAre("Seu grupo não tem permissão para abrir esta tela.",
+                            "Seu grupo não tem permissão para abrir esta tela.",
+                            "Seu grupo não tem permissão para abrir esta tela."));
 
     ctx->ctx.LoginFabricante = true;
     p->ExecutaItem(QStringLiteral("MnuParamentros"));
@@ -317,6 +340,7 @@ TEST_F(PrincipalTeste, FormularioDeCadaItemPorInstalacao)
         const char* aberto;   // nullptr: nothing opens
         const char* mensagem; // nullptr: no message
     };
+    // clang-format off
     const Caso casos[] = {
         {0, 0, "mnuCompMP", nullptr, "Tela não disponivel para este tipo de produção."},
         {0, 0, "MnAdiOrc", "FrmFicha", nullptr},
@@ -331,6 +355,7 @@ TEST_F(PrincipalTeste, FormularioDeCadaItemPorInstalacao)
         {0, 0, "mnuCadExportaCampo", nullptr, nullptr},
         {0, 0, "MnuRecomendacoes", nullptr, nullptr},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.acao);
         semente->ParametrosTez({{"AgruSeqProg", c.agruSeqProg}});

@@ -79,9 +79,7 @@ private:
 // Three rows of a table behind a writer.
 class RecordsetGravavel : public ::testing::Test {
 protected:
-    RecordsetGravavel()
-        : rs(Campos({"Id", "Nome", "Ativo"}),
-             {{1, "a", true}, {2, "b", false}, {3, "c", true}})
+    RecordsetGravavel() : rs(Campos({"Id", "Nome", "Ativo"}), {{1, "a", true}, {2, "b", false}, {3, "c", true}})
     {
         rs.DefineFonte(QStringLiteral("Itens"), &gravador);
     }
@@ -106,8 +104,7 @@ TEST(Recordset, CamposPorNomeSemCaixa)
         FAIL() << "campo inexistente não lançou";
     } catch (const ErroSistema& e) {
         EXPECT_EQ(e.Numero, 3265);
-        EXPECT_EQ(e.Descricao,
-                  "Item não encontrado na coleção correspondente ao nome ou ordinal solicitado.");
+        EXPECT_EQ(e.Descricao, "Item não encontrado na coleção correspondente ao nome ou ordinal solicitado.");
     }
     EXPECT_EQ(Erro([&] { rs.Value(3); }), 3265);
     EXPECT_EQ(Erro([&] { rs.Value(-1); }), 3265);
@@ -126,8 +123,9 @@ TEST(Recordset, SemLinhaAtualLanca3021)
         FAIL() << "recordset vazio não lançou";
     } catch (const ErroSistema& e) {
         EXPECT_EQ(e.Numero, 3021);
-        EXPECT_EQ(e.Descricao, "BOF ou EOF é verdadeiro, ou o registro atual foi excluído. "
-                               "A operação solicitada requer um registro atual.");
+        EXPECT_EQ(e.Descricao,
+                  "BOF ou EOF é verdadeiro, ou o registro atual foi excluído. "
+                  "A operação solicitada requer um registro atual.");
     }
     rs.MoveLast();
     rs.MoveNext();
@@ -217,6 +215,7 @@ TEST(Recordset, FindCriterios)
     const struct {
         const char* criterio;
         int codigo;
+        // clang-format off
     } casos[] = {
         {"Codigo = 3", 3},
         {"codigo >= 4", 4},
@@ -248,6 +247,7 @@ TEST(Recordset, FindCriterios)
         {"Nome LIKE 'Item?1'", 0},
         {"Nome LIKE 'item11'", 5},
     };
+    // clang-format on
     for (const auto& caso : casos) {
         rs.MoveFirst();
         rs.Find(caso.criterio);
@@ -257,10 +257,9 @@ TEST(Recordset, FindCriterios)
             EXPECT_EQ(rs.Eof() ? 0 : rs.Value("Codigo").toInt(), caso.codigo) << caso.criterio;
     }
 
-    for (const char* invalido : {"Codigo", "Codigo =", "Codigo == 3", "Codigo = 3 3", "Nome = 'abc",
-                                 "Preco = 1,5", "Data = #2024-13-40#", "Data = #2024-03-05", "Nome LIKE 'a*b'",
-                                 "Nome LIKE 5", "Obs > Null", "Codigo = 1 AND Nome = 'x'", "(Codigo = 1)",
-                                 "= 3", "Codigo = abc"}) {
+    for (const char* invalido : {"Codigo", "Codigo =", "Codigo == 3", "Codigo = 3 3", "Nome = 'abc", "Preco = 1,5",
+                                 "Data = #2024-13-40#", "Data = #2024-03-05", "Nome LIKE 'a*b'", "Nome LIKE 5",
+                                 "Obs > Null", "Codigo = 1 AND Nome = 'x'", "(Codigo = 1)", "= 3", "Codigo = abc"}) {
         rs.SetAbsolutePosition(2);
         EXPECT_EQ(Erro([&] { rs.Find(invalido); }), 3001) << invalido;
         EXPECT_EQ(rs.AbsolutePosition(), 2) << invalido;
@@ -269,8 +268,7 @@ TEST(Recordset, FindCriterios)
 
 TEST(Recordset, FindDirecaoESalto)
 {
-    Recordset rs(Campos({"Codigo", "Grupo"}),
-                 {{1, "A"}, {2, "B"}, {3, "A"}, {4, "B"}, {5, "A"}, {6, "B"}});
+    Recordset rs(Campos({"Codigo", "Grupo"}), {{1, "A"}, {2, "B"}, {3, "A"}, {4, "B"}, {5, "A"}, {6, "B"}});
     const QString a = QStringLiteral("Grupo = 'A'"), b = QStringLiteral("Grupo = 'B'");
 
     rs.Find(a); // the current row counts
@@ -301,19 +299,21 @@ TEST(Recordset, FindDirecaoESalto)
 
 TEST(Recordset, SortMultiChave)
 {
-    Recordset rs(Campos({"Codigo", "Nome", "Valor"}), {
-                                                          {1, "Zé", 5},
-                                                          {2, "ana", QVariant()},
-                                                          {3, "Ávila", 2},
-                                                          {4, "Bruno", 7},
-                                                          {5, "Éder", QVariant(QMetaType::fromType<int>())},
-                                                          {6, "bruno", 3},
-                                                          {7, "Edson", 2},
-                                                          {8, "eduardo", 1},
-                                                      });
+    Recordset rs(Campos({"Codigo", "Nome", "Valor"}),
+                 {
+                     {1, "Zé", 5},
+                     {2, "ana", QVariant()},
+                     {3, "Ávila", 2},
+                     {4, "Bruno", 7},
+                     {5, "Éder", QVariant(QMetaType::fromType<int>())},
+                     {6, "bruno", 3},
+                     {7, "Edson", 2},
+                     {8, "eduardo", 1},
+                 });
     const struct {
         const char* ordem;
         QVector<int> codigos;
+        // clang-format off
     } casos[] = {
         {"Nome", {2, 3, 4, 6, 5, 7, 8, 1}}, // "Bruno" and "bruno" tie and keep the order of reading
         {"Nome DESC", {1, 8, 7, 5, 4, 6, 3, 2}},
@@ -323,6 +323,7 @@ TEST(Recordset, SortMultiChave)
         {"[Valor] DESC , Codigo DESC", {4, 1, 6, 7, 3, 8, 5, 2}},
         {"", {1, 2, 3, 4, 5, 6, 7, 8}},
     };
+    // clang-format on
     for (const auto& caso : casos) {
         rs.MoveLast();
         rs.SetSort(caso.ordem);
@@ -342,17 +343,19 @@ TEST(Recordset, SortMultiChave)
 
 TEST(Recordset, FilterComOuEParenteses)
 {
-    Recordset rs(Campos({"Codigo", "Grupo", "Valor", "Nome"}), {
-                                                                   {1, "A", 1, "casa"},
-                                                                   {2, "A", 6, "bola"},
-                                                                   {3, "B", 9, "mesa"},
-                                                                   {4, "B", 2, "carro"},
-                                                                   {5, "C", 7, "faca"},
-                                                                   {6, "A", QVariant(), "dado"},
-                                                               });
+    Recordset rs(Campos({"Codigo", "Grupo", "Valor", "Nome"}),
+                 {
+                     {1, "A", 1, "casa"},
+                     {2, "A", 6, "bola"},
+                     {3, "B", 9, "mesa"},
+                     {4, "B", 2, "carro"},
+                     {5, "C", 7, "faca"},
+                     {6, "A", QVariant(), "dado"},
+                 });
     const struct {
         const char* filtro;
         QVector<int> codigos;
+        // clang-format off
     } casos[] = {
         {"Grupo = 'A' AND Valor > 1", {2}},
         {"Grupo = 'A' OR Grupo = 'B' AND Valor > 5", {1, 2, 3, 6}}, // AND binds tighter
@@ -364,6 +367,7 @@ TEST(Recordset, FilterComOuEParenteses)
         {"Grupo = 'Z'", {}},
         {"", {1, 2, 3, 4, 5, 6}},
     };
+    // clang-format on
     for (const auto& caso : casos) {
         rs.MoveLast();
         rs.SetFilter(caso.filtro);
@@ -381,8 +385,8 @@ TEST(Recordset, FilterComOuEParenteses)
     rs.SetFilter("Grupo = 'A'");
     rs.SetSort("Valor DESC"); // the sort keeps the filter
     EXPECT_EQ(Coluna(rs), QVector<int>({2, 1, 6}));
-    for (const char* invalido : {"Grupo = 'A' AND", "(Grupo = 'A'", "Grupo = 'A')", "Grupo = 'A' Valor = 1",
-                                 "Grupo = 'A' OR", "()"})
+    for (const char* invalido :
+         {"Grupo = 'A' AND", "(Grupo = 'A'", "Grupo = 'A')", "Grupo = 'A' Valor = 1", "Grupo = 'A' OR", "()"})
         EXPECT_EQ(Erro([&] { rs.SetFilter(invalido); }), 3001) << invalido;
     EXPECT_EQ(rs.Filter(), "Grupo = 'A'"); // a bad filter leaves the one in force
     EXPECT_EQ(rs.RecordCount(), 3);
@@ -495,6 +499,7 @@ TEST_F(RecordsetGravavel, MoverGravaEdicaoPendente)
     const struct {
         const char* acao;
         std::function<void(Recordset&, const QVariant&)> executa;
+        // clang-format off
     } acoes[] = {
         {"MoveNext", [](Recordset& r, const QVariant&) { r.MoveNext(); }},
         {"MovePrevious", [](Recordset& r, const QVariant&) { r.MovePrevious(); }},
@@ -508,6 +513,7 @@ TEST_F(RecordsetGravavel, MoverGravaEdicaoPendente)
         {"Filter", [](Recordset& r, const QVariant&) { r.SetFilter("Id > 0"); }},
         {"AddNew", [](Recordset& r, const QVariant&) { r.AddNew(); }},
     };
+    // clang-format on
     rs.MoveFirst();
     const QVariant marca = rs.Bookmark();
     for (const auto& acao : acoes) {

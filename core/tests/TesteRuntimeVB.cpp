@@ -31,7 +31,10 @@ QDateTime DH(int ano, int mes, int dia, int h = 0, int n = 0, int s = 0, int ms 
     return QDateTime(QDate(ano, mes, dia), QTime(h, n, s, ms));
 }
 
-QVariant T(const char* texto) { return QString::fromUtf8(texto); }
+QVariant T(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
 
 } // namespace
 
@@ -42,6 +45,7 @@ TEST(RuntimeVB, RoundMetadeParaParSobreOTextoDe15Digitos)
         double valor;
         int casas;
         double esperado;
+        // clang-format off
     } casos[] = {
         {"2,5 vai ao par de baixo", 2.5, 0, 2},
         {"3,5 vai ao par de cima", 3.5, 0, 4},
@@ -58,6 +62,7 @@ TEST(RuntimeVB, RoundMetadeParaParSobreOTextoDe15Digitos)
         {"pequeno", 2.5e-7, 7, 2e-7},
         {"valor ja curto", 7, 3, 7},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_DOUBLE_EQ(Round(c.valor, c.casas), c.esperado);
@@ -92,6 +97,7 @@ TEST(RuntimeVB, CIntCLngArredondamBancarioEEstouram)
         bool longo; // CLng instead of CInt
         int esperado;
         long erro;
+        // clang-format off
     } casos[] = {
         {"2,5", 2.5, false, 2, 0},
         {"3,5", 3.5, false, 4, 0},
@@ -113,6 +119,7 @@ TEST(RuntimeVB, CIntCLngArredondamBancarioEEstouram)
         {"CLng estouro", 2147483647.5, true, 0, ErroEstouro},
         {"CLng negativo meio", -4.5, true, -4, 0},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         int r = 0;
@@ -131,6 +138,7 @@ TEST(RuntimeVB, CDblLeNumerosDatasETextosRegionais)
         QVariant valor;
         double esperado;
         long erro;
+        // clang-format off
     } casos[] = {
         {"inteiro", 5, 5, 0},
         {"verdadeiro e -1", true, -1, 0},
@@ -159,6 +167,7 @@ TEST(RuntimeVB, CDblLeNumerosDatasETextosRegionais)
         {"Null", kNulo, 0, ErroUsoInvalidoNull},
         {"Empty", kVazio, 0, 0},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         double r = 0;
@@ -175,6 +184,7 @@ TEST(RuntimeVB, CStrETextoDe)
         const char* nome;
         QVariant valor;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"double inteiro sem decimais", 5.0, "5"},
         {"coluna numeric lida como double", QVariant(5.000000), "5"},
@@ -204,13 +214,14 @@ TEST(RuntimeVB, CStrETextoDe)
         {"texto", T("abc"), "abc"},
         {"Empty", kVazio, ""},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(CStr(c.valor), QString::fromUtf8(c.esperado));
         EXPECT_EQ(TextoDe(c.valor), QString::fromUtf8(c.esperado));
     }
-    for (const QVariant& nulo : {kNulo, QVariant(QMetaType::fromType<QString>()),
-                                 QVariant::fromValue(nullptr), QVariant(QDateTime())}) {
+    for (const QVariant& nulo :
+         {kNulo, QVariant(QMetaType::fromType<QString>()), QVariant::fromValue(nullptr), QVariant(QDateTime())}) {
         SCOPED_TRACE(nulo.metaType().name());
         EXPECT_EQ(NumeroDoErro([&] { CStr(nulo); }), ErroUsoInvalidoNull);
         EXPECT_EQ(TextoDe(nulo), QString());
@@ -223,6 +234,7 @@ TEST(RuntimeVB, IsNumeric)
         const char* nome;
         QVariant valor;
         bool esperado;
+        // clang-format off
     } casos[] = {
         {"milhar e decimal", T("1.234,57"), true},
         {"brancos", T("  12 "), true},
@@ -246,6 +258,7 @@ TEST(RuntimeVB, IsNumeric)
         {"Null", kNulo, false},
         {"data", QDate(2024, 3, 5), false},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(IsNumeric(c.valor), c.esperado);
@@ -259,6 +272,7 @@ TEST(RuntimeVB, IsDateECDate)
         const char* nome;
         QVariant valor;
         QDateTime esperado; // invalid: no date
+        // clang-format off
     } casos[] = {
         {"dia primeiro", T("05/03/2024"), DH(2024, 3, 5)},
         {"sem zeros e ano curto", T("5/3/24"), DH(2024, 3, 5)},
@@ -289,6 +303,7 @@ TEST(RuntimeVB, IsDateECDate)
         {"lixo no fim", T("05/03/2024x"), {}},
         {"data colada na hora", T("05/03/202410:20"), {}},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(IsDate(c.valor), c.esperado.isValid());
@@ -322,6 +337,7 @@ TEST(RuntimeVB, Val)
     struct Caso {
         const char* texto;
         double esperado;
+        // clang-format off
     } casos[] = {
         {"1 2 3", 123},       {"  -1.5e2xyz", -150}, {"1,5", 1},      {".5", 0.5},
         {"+.5", 0.5},         {"1e", 1},             {"12abc34", 12}, {"1.2.3", 1.2},
@@ -329,6 +345,7 @@ TEST(RuntimeVB, Val)
         {"&HFFFF", -1},       {"&H8000", -32768},    {"&H10000", 65536},
         {"&HFFFFFFFF", -1},   {"&O17", 15},          {"&Hxyz", 0},    {"1\t2\n3", 123},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.texto)), c.esperado);
@@ -345,6 +362,7 @@ TEST(RuntimeVB, DateAdd)
         double numero;
         QDateTime data;
         QDateTime esperado;
+        // clang-format off
     } casos[] = {
         {"fim de mes em ano bissexto", "m", 1, DH(2024, 1, 31), DH(2024, 2, 29)},
         {"fim de mes em ano comum", "m", 1, DH(2023, 1, 31), DH(2023, 2, 28)},
@@ -362,14 +380,14 @@ TEST(RuntimeVB, DateAdd)
         {"numero 1,5 arredonda para 2", "d", 1.5, DH(2024, 3, 5), DH(2024, 3, 7)},
         {"numero 2,5 arredonda para 2", "d", 2.5, DH(2024, 3, 5), DH(2024, 3, 7)},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(DateAdd(QString::fromUtf8(c.intervalo), c.numero, c.data), c.esperado);
     }
     EXPECT_EQ(DateAdd(QStringLiteral("m"), 1, QDate(2024, 1, 31)), DH(2024, 2, 29));
     EXPECT_EQ(NumeroDoErro([] { DateAdd(QStringLiteral("x"), 1, DH(2024, 1, 1)); }), ErroChamadaInvalida);
-    EXPECT_EQ(NumeroDoErro([] { DateAdd(QStringLiteral("yyyy"), 1, DH(9999, 12, 31)); }),
-              ErroChamadaInvalida);
+    EXPECT_EQ(NumeroDoErro([] { DateAdd(QStringLiteral("yyyy"), 1, DH(9999, 12, 31)); }), ErroChamadaInvalida);
 }
 
 TEST(RuntimeVB, DateDiffContaFronteiras)
@@ -381,6 +399,7 @@ TEST(RuntimeVB, DateDiffContaFronteiras)
         QDateTime de, ate;
         qint64 esperado;
         int primeiroDia = vbSunday;
+        // clang-format off
     } casos[] = {
         {"virada de ano", "yyyy", DH(2023, 12, 31), DH(2024, 1, 1), 1},
         {"ano inteiro sem virada", "yyyy", DH(2024, 1, 1), DH(2024, 12, 31), 0},
@@ -406,6 +425,7 @@ TEST(RuntimeVB, DateDiffContaFronteiras)
         {"ww: semana comecando na segunda", "ww", DH(2024, 3, 3), DH(2024, 3, 4), 1, vbMonday},
         {"ww: para tras", "ww", DH(2024, 3, 10), DH(2024, 3, 2), -2},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(DateDiff(QString::fromUtf8(c.intervalo), c.de, c.ate, c.primeiroDia), c.esperado);
@@ -433,6 +453,7 @@ TEST(RuntimeVB, WeekdayDatePartDateSerial)
         int esperado;
         int primeiroDia = vbSunday;
         int primeiraSemana = vbFirstJan1;
+        // clang-format off
     } partes[] = {
         {"ano", "yyyy", DH(2024, 3, 5), 2024},
         {"trimestre", "q", DH(2024, 8, 5), 3},
@@ -447,15 +468,16 @@ TEST(RuntimeVB, WeekdayDatePartDateSerial)
         {"quatro dias: 01/01/2021 ainda e 53", "ww", DH(2021, 1, 1), 53, vbMonday, vbFirstFourDays},
         {"semana cheia: 01/01/2024 (segunda)", "ww", DH(2024, 1, 1), 53, vbSunday, vbFirstFullWeek},
     };
+    // clang-format on
     for (const Parte& p : partes) {
         SCOPED_TRACE(p.nome);
-        EXPECT_EQ(DatePart(QString::fromUtf8(p.intervalo), p.data, p.primeiroDia, p.primeiraSemana),
-                  p.esperado);
+        EXPECT_EQ(DatePart(QString::fromUtf8(p.intervalo), p.data, p.primeiroDia, p.primeiraSemana), p.esperado);
     }
 
     struct Serial {
         int ano, mes, dia;
         QDate esperado;
+        // clang-format off
     } seriais[] = {
         {2024, 13, 1, QDate(2025, 1, 1)},  {2024, 3, 0, QDate(2024, 2, 29)},
         {2024, 0, 1, QDate(2023, 12, 1)},  {2024, -1, 1, QDate(2023, 11, 1)},
@@ -463,6 +485,7 @@ TEST(RuntimeVB, WeekdayDatePartDateSerial)
         {2024, 1, 366, QDate(2024, 12, 31)}, {24, 1, 1, QDate(2024, 1, 1)},
         {99, 1, 1, QDate(1999, 1, 1)},
     };
+    // clang-format on
     for (const Serial& s : seriais) {
         SCOPED_TRACE(QStringLiteral("%1-%2-%3").arg(s.ano).arg(s.mes).arg(s.dia).toStdString());
         EXPECT_EQ(DateSerial(s.ano, s.mes, s.dia), s.esperado);
@@ -482,6 +505,7 @@ TEST(RuntimeVB, FormatNumeros)
         QVariant valor;
         const char* formato;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"meio para longe do zero, nao para o par", 2.5, "0", "3"},
         {"negativo meio", -2.5, "0", "-3"},
@@ -533,6 +557,7 @@ TEST(RuntimeVB, FormatNumeros)
         {"sem formato inteiro", 5.0, "", "5"},
         {"Empty", kVazio, "0.00", ""},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(Format(c.valor, QString::fromUtf8(c.formato)), QString::fromUtf8(c.esperado));
@@ -547,6 +572,7 @@ TEST(RuntimeVB, FormatDatasETextos)
         QVariant valor;
         const char* formato;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"data", terca, "dd/mm/yyyy", "05/03/2024"},
         {"sem zeros", terca, "d/m/yy", "5/3/24"},
@@ -586,6 +612,7 @@ TEST(RuntimeVB, FormatDatasETextos)
         {"da esquerda para a direita", T("ab"), "!@@@", "ab "},
         {"texto vazio usa a segunda secao", T(""), "@;\"(vazio)\"", "(vazio)"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(Format(c.valor, QString::fromUtf8(c.formato)), QString::fromUtf8(c.esperado));
@@ -604,6 +631,7 @@ TEST(RuntimeVB, FuncoesDeTexto)
         std::function<QVariant()> chamada;
         QVariant esperado; // Int: an error number expected instead when erro is set
         long erro = 0;
+        // clang-format off
     } casos[] = {
         {"Left", [] { return Left(QStringLiteral("abcdef"), 2); }, QStringLiteral("ab")},
         {"Left alem", [] { return Left(QStringLiteral("ab"), 5); }, QStringLiteral("ab")},
@@ -653,6 +681,7 @@ TEST(RuntimeVB, FuncoesDeTexto)
         {"Asc vazio", [] { return Asc(QString()); }, {}, ErroChamadaInvalida},
         {"Space negativo", [] { return Space(-1); }, {}, ErroChamadaInvalida},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QVariant r;
@@ -669,6 +698,7 @@ TEST(RuntimeVB, ErrosTemNumeroEDescricaoDoRuntime)
         std::function<void()> chamada;
         long numero;
         const char* descricao;
+        // clang-format off
     } casos[] = {
         {[] { Mid(QStringLiteral("a"), 0); }, 5, "Chamada de procedimento ou argumento inválido"},
         {[] { CInt(40000); }, 6, "Estouro"},
@@ -676,6 +706,7 @@ TEST(RuntimeVB, ErrosTemNumeroEDescricaoDoRuntime)
         {[] { CDbl(T("abc")); }, 13, "Tipos incompatíveis"},
         {[] { CStr(kNulo); }, 94, "Uso inválido de Null"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
         try {

@@ -11,7 +11,8 @@ TEST(StringBuilder, SeparadorDepoisDeCadaPeca)
 
     sb.Limpa();
     sb.defineCaracter(",");
-    sb << "a" << "b";
+    sb << "a"
+       << "b";
     EXPECT_EQ(sb.Texto(), "a,b,");
 
     sb.Limpa();
@@ -21,6 +22,7 @@ TEST(StringBuilder, SeparadorDepoisDeCadaPeca)
     sb.setUsaCaracter(false);
     sb << "y";
     sb.setUsaCaracter(true);
-    sb << "" << "z";
+    sb << ""
+       << "z";
     EXPECT_EQ(sb.Texto(), "x,y,z,"); // an empty piece writes just the separator
 }

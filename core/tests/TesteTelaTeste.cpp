@@ -121,6 +121,7 @@ TEST_F(TelaTesteTeste, FalhasDizemOQueFaltouEOQueHaPorPerto)
         std::function<void()> chamada;
         std::vector<std::string> trechos;
     };
+    // clang-format off
     const Caso casos[] = {
         {"nome errado",
          [&] { tela.Controle("Text_O"); },
@@ -134,6 +135,7 @@ TEST_F(TelaTesteTeste, FalhasDizemOQueFaltouEOQueHaPorPerto)
          [&] { TelaTeste::Abre(ctx, "FrmCadCli"); },
          {"nenhum formulário registrado como \"FrmCadCli\""}},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const std::string texto = FalhaDe(c.chamada);

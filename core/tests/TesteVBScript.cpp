@@ -8,8 +8,8 @@
 #include <QObject>
 #include <QThread>
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <thread>
 
 using testkit::ContextoTeste;
@@ -19,8 +19,8 @@ namespace {
 // What an expression must give: a value of a VarType, or a script error.
 struct Caso {
     const char* expressao;
-    QVariant esperado;   // compared by VarType below (numbers with a tolerance)
-    int tipo = -1;       // VarType expected (-1: not checked)
+    QVariant esperado; // compared by VarType below (numbers with a tolerance)
+    int tipo = -1;     // VarType expected (-1: not checked)
     long erro = 0;
 };
 
@@ -34,6 +34,7 @@ TEST(VBScriptExpressoes, TabelaDeCasos)
 {
     ContextoTeste ctx;
     const QVariant nulo = QVariant::fromValue(nullptr);
+    // clang-format off
     const Caso casos[] = {
         {"2^3^2", 64.0, ValorVB::Double},
         {"-3^2", -9.0, ValorVB::Double},
@@ -149,6 +150,7 @@ TEST(VBScriptExpressoes, TabelaDeCasos)
         {"(1 + 2", {}, -1, 1006},
         {"\"abc", {}, -1, 1033},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.expressao);
         const ResultadoVB r = Avalia(QString::fromUtf8(c.expressao));
@@ -181,11 +183,13 @@ TEST(VBScriptExpressoes, FormulasPadrao)
 {
     ContextoTeste ctx;
     const QString chapa = QStringLiteral("( V1 * V2 * V3 * V4 ) / 1000000");
-    const QString tubo = QStringLiteral("((((((V1 / 2) ^ 2) * V3) - (((V2 / 2) ^ 2) * V3)) * (4 * Atn(1))) * V4) / 1000000");
+    const QString tubo = QStringLiteral(
+        "((((((V1 / 2) ^ 2) * V3) - (((V2 / 2) ^ 2) * V3)) * (4 * Atn(1))) * V4) / 1000000");
     struct Formula {
         QString expressao;
         QVector<QVariant> valores;
         double esperado;
+        // clang-format off
     } formulas[] = {
         {chapa, {3, 1000, 2000, 7.85}, 47.1},
         {QStringLiteral("V1 / V2"), {1500, 6000}, 0.25},
@@ -194,6 +198,7 @@ TEST(VBScriptExpressoes, FormulasPadrao)
         {QStringLiteral("(V1 * V2) / 1000"), {6000, 2.5}, 15},
         {chapa, {3, 1000, 2000, 7.85}, 47.1},
     };
+    // clang-format on
     const QStringList nomes = {"V1", "V2", "V3", "V4", "V5", "V6", "V7"};
     for (const Formula& f : formulas) {
         SCOPED_TRACE(qPrintable(f.expressao));
@@ -218,9 +223,15 @@ TEST(VBScriptExpressoes, FormulasPadrao)
 
 // ---- Scripts ----------------------------------------------------------------------------------
 
-ResultadoVB Roda(InterpretadorVB& vb, const char* codigo) { return vb.Executa(QString::fromUtf8(codigo)); }
+ResultadoVB Roda(InterpretadorVB& vb, const char* codigo)
+{
+    return vb.Executa(QString::fromUtf8(codigo));
+}
 
-QString Texto(InterpretadorVB& vb, const char* nome) { return vb.Variavel(QString::fromLatin1(nome)).TextoOuVazio(); }
+QString Texto(InterpretadorVB& vb, const char* nome)
+{
+    return vb.Variavel(QString::fromLatin1(nome)).TextoOuVazio();
+}
 
 TEST(VBScriptInstrucoes, CadaConstrucao)
 {
@@ -228,6 +239,7 @@ TEST(VBScriptInstrucoes, CadaConstrucao)
     struct Script {
         const char* codigo;
         const char* esperado; // value of r after the run
+        // clang-format off
     } scripts[] = {
         {"If 1 > 2 Then\n r = \"a\"\nElseIf 2 > 1 Then\n r = \"b\"\nElse\n r = \"c\"\nEnd If", "b"},
         {"If False Then r = 1 Else r = 2 : r = r * 10", "20"},
@@ -275,6 +287,7 @@ TEST(VBScriptInstrucoes, CadaConstrucao)
         {"x = Array(1, Array(2, 3))\nr = x(1)(0)", "2"},
         {"Randomize 1\nx = Rnd\nr = (x >= 0 And x < 1)", "Verdadeiro"},
     };
+    // clang-format on
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.codigo);
         InterpretadorVB vb;
@@ -291,6 +304,7 @@ TEST(VBScriptInstrucoes, ErrosComNumeroELinha)
         const char* codigo;
         long numero;
         int linha;
+        // clang-format off
     } falhas[] = {
         {"x = 1\ny = 2\nIf x Then\nz = 3\n", 1014, 5},        // End If missing
         {"x = 1\ny = (2 +\n", 1023, 2},
@@ -310,6 +324,7 @@ TEST(VBScriptInstrucoes, ErrosComNumeroELinha)
         {"x = 1 +* 2", 1023, 1},
         {"Sub S\n Sub T\n End Sub\nEnd Sub", 1002, 2},
     };
+    // clang-format on
     for (const Falha& f : falhas) {
         SCOPED_TRACE(f.codigo);
         InterpretadorVB vb;
@@ -347,10 +362,12 @@ TEST(VBScriptInstrucoes, MsgBoxEInputBoxPeloServicoDeDialogos)
     ctx.dialogos.entradas.push_back(QStringLiteral("digitado"));
     ctx.dialogos.entradas.push_back(testkit::DialogosFake::Cancelar());
     InterpretadorVB vb;
-    ASSERT_TRUE(Roda(vb, "r = MsgBox(\"Continuar?\", vbYesNo + vbQuestion, \"Pergunta\")\n"
-                         "MsgBox \"Aviso\" & 1\n"
-                         "e = InputBox(\"Nome:\", \"Título\", \"padrão\")\n"
-                         "c = IsEmpty(InputBox(\"Outro:\"))").Ok());
+    ASSERT_TRUE(Roda(vb,
+                     "r = MsgBox(\"Continuar?\", vbYesNo + vbQuestion, \"Pergunta\")\n"
+                     "MsgBox \"Aviso\" & 1\n"
+                     "e = InputBox(\"Nome:\", \"Título\", \"padrão\")\n"
+                     "c = IsEmpty(InputBox(\"Outro:\"))")
+                    .Ok());
     EXPECT_EQ(vb.Variavel("r").ParaLong(), 7);
     EXPECT_EQ(Texto(vb, "e"), QStringLiteral("digitado"));
     EXPECT_TRUE(vb.Variavel("c").ParaBool());
@@ -397,19 +414,19 @@ TEST(VBScriptObjetos, MembrosSemDiferencaDeMaiusculas)
     InterpretadorVB vb;
     vb.AdicionaObjeto(QStringLiteral("Resposta"), &resposta);
     const ResultadoVB r = Roda(vb,
-        "RESPOSTA.text = \"ok\"\n"
-        "resposta.VISIVEL = False\n"
-        "Resposta.valor = Resposta.SOMA(1.5, 2)\n"
-        "j = resposta.junta(\"ab\", 3)\n"
-        "resposta.Avisa\n"
-        "Call Resposta.avisa()\n"
-        "c = Resposta.campo.Text & \"/\" & Resposta.Filho(\"Campo\").TEXT\n"
-        "Resposta.Text(2) = \"dois\"\n"
-        "t = Resposta.Text(2)\n"
-        "p = Resposta & \"!\"\n"
-        "Set o = Resposta\n"
-        "mesmo = o Is Resposta\n"
-        "tn = TypeName(Resposta)\n");
+                               "RESPOSTA.text = \"ok\"\n"
+                               "resposta.VISIVEL = False\n"
+                               "Resposta.valor = Resposta.SOMA(1.5, 2)\n"
+                               "j = resposta.junta(\"ab\", 3)\n"
+                               "resposta.Avisa\n"
+                               "Call Resposta.avisa()\n"
+                               "c = Resposta.campo.Text & \"/\" & Resposta.Filho(\"Campo\").TEXT\n"
+                               "Resposta.Text(2) = \"dois\"\n"
+                               "t = Resposta.Text(2)\n"
+                               "p = Resposta & \"!\"\n"
+                               "Set o = Resposta\n"
+                               "mesmo = o Is Resposta\n"
+                               "tn = TypeName(Resposta)\n");
     ASSERT_TRUE(r.Ok()) << qPrintable(r.Descricao) << " linha " << r.Linha;
     EXPECT_EQ(resposta.m_text, QStringLiteral("ok"));
     EXPECT_FALSE(resposta.m_visivel);
@@ -439,10 +456,10 @@ TEST(VBScriptObjetos, TelaComMembrosGlobais)
     InterpretadorVB vb;
     vb.AdicionaObjeto(QStringLiteral("FrmPosto"), &tela, true);
     const ResultadoVB r = Roda(vb,
-        "cmdgravar.Text = \"Gravar\"\n"
-        "Text(3) = \"três\"\n"
-        "Valor = 12\n"            // the screen's own property, reached as a global name
-        "a = FrmPosto.Valor + soma(1, 1)\n");
+                               "cmdgravar.Text = \"Gravar\"\n"
+                               "Text(3) = \"três\"\n"
+                               "Valor = 12\n" // the screen's own property, reached as a global name
+                               "a = FrmPosto.Valor + soma(1, 1)\n");
     ASSERT_TRUE(r.Ok()) << qPrintable(r.Descricao) << " linha " << r.Linha;
     EXPECT_EQ(cmd->m_text, QStringLiteral("Gravar"));
     EXPECT_EQ(t3->m_text, QStringLiteral("três"));
@@ -507,6 +524,7 @@ TEST(VBScriptProtecao, EntradaHostilDaErroDeScript)
     struct Hostil {
         QString codigo;
         long numero;
+        // clang-format off
     } casos[] = {
         {QStringLiteral("Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)"), 28},
         {QStringLiteral("Sub S\n On Error Resume Next\n S\nEnd Sub\nS\nr = 1"), 0},
@@ -524,6 +542,7 @@ TEST(VBScriptProtecao, EntradaHostilDaErroDeScript)
         {QStringLiteral("x = 1e400"), 6},
         {QString(QChar(0)) + QStringLiteral("x"), 1032},
     };
+    // clang-format on
     for (const Hostil& h : casos) {
         SCOPED_TRACE(qPrintable(h.codigo.left(60)));
         InterpretadorVB vb;
@@ -544,19 +563,19 @@ TEST_F(VBScriptDados, LacoSobreRecordsetERetornoPorDBFunc)
     InterpretadorVB vb(&ctx->ctx);
     ObjetoDBFuncVB::Instala(vb);
     vb.AdicionaObjeto(QStringLiteral("DadosADO"), db.get());
-    const ResultadoVB r = vb.Executa(QStringLiteral(
-        "Set rs = DadosADO.CarregaRecordset(\"select codigo, nome, qtd from itemvb order by codigo\")\n"
-        "total = 0\n"
-        "Do While Not rs.EOF\n"
-        "  nomes = nomes & rs(\"NOME\") & \";\"\n"
-        "  If Not IsNull(rs.Fields(\"Qtd\").Value) Then total = total + rs.fields(\"qtd\")\n"
-        "  rs.MoveNext\n"
-        "Loop\n"
-        "n = rs.RecordCount\n"
-        "primeiro = rs.Fields(1).Name\n"
-        "conta = DadosADO.RecordCount(\"itemvb\", \"qtd > 3\")\n"
-        "DadosADO.ExecutaComando \"update itemvb set qtd = 10 where codigo = 3\"\n"
-        "busca = DadosADO.DBSeek(\"itemvb\", \"qtd\", \"codigo = 3\")\n"));
+    const ResultadoVB r = vb.Executa(
+        QStringLiteral("Set rs = DadosADO.CarregaRecordset(\"select codigo, nome, qtd from itemvb order by codigo\")\n"
+                       "total = 0\n"
+                       "Do While Not rs.EOF\n"
+                       "  nomes = nomes & rs(\"NOME\") & \";\"\n"
+                       "  If Not IsNull(rs.Fields(\"Qtd\").Value) Then total = total + rs.fields(\"qtd\")\n"
+                       "  rs.MoveNext\n"
+                       "Loop\n"
+                       "n = rs.RecordCount\n"
+                       "primeiro = rs.Fields(1).Name\n"
+                       "conta = DadosADO.RecordCount(\"itemvb\", \"qtd > 3\")\n"
+                       "DadosADO.ExecutaComando \"update itemvb set qtd = 10 where codigo = 3\"\n"
+                       "busca = DadosADO.DBSeek(\"itemvb\", \"qtd\", \"codigo = 3\")\n"));
     ASSERT_TRUE(r.Ok()) << r.Numero << " " << qPrintable(r.Descricao) << " linha " << r.Linha;
     EXPECT_EQ(Texto(vb, "nomes"), QStringLiteral("Chapa;Tubo;Barra;"));
     EXPECT_DOUBLE_EQ(vb.Variavel("total").ParaDouble(), 6.5);
@@ -566,7 +585,8 @@ TEST_F(VBScriptDados, LacoSobreRecordsetERetornoPorDBFunc)
     EXPECT_DOUBLE_EQ(vb.Variavel("busca").ParaDouble(), 10);
 
     // A field that does not exist and a failing query are script errors.
-    const ResultadoVB semCampo = vb.Executa(QStringLiteral("Set rs = DadosADO.CarregaRecordset(\"select 1 as a\")\nx = rs(\"b\")"));
+    const ResultadoVB semCampo = vb.Executa(
+        QStringLiteral("Set rs = DadosADO.CarregaRecordset(\"select 1 as a\")\nx = rs(\"b\")"));
     EXPECT_EQ(semCampo.Numero, 3265);
     EXPECT_EQ(semCampo.Linha, 2);
 }

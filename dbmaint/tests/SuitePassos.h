@@ -38,9 +38,10 @@ protected:
     QString Tipo(DBFunc& d, const QString& tabela, const QString& coluna)
     {
         QSqlQuery q(d.VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(%1) "
-                              "AND attname = lower(%2) AND NOT attisdropped")
-                   .arg(d.LiteralTexto(tabela.toLower()), d.LiteralTexto(coluna)));
+        q.exec(
+            QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(%1) "
+                           "AND attname = lower(%2) AND NOT attisdropped")
+                .arg(d.LiteralTexto(tabela.toLower()), d.LiteralTexto(coluna)));
         return q.next() ? q.value(0).toString() : QString();
     }
     QString Tipo(const QString& tabela, const QString& coluna) { return Tipo(*db, tabela, coluna); }

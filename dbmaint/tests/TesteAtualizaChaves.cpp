@@ -61,30 +61,40 @@ bool Existe(DBFunc& d, const PassoChave& p)
     const QString tabela = d.LiteralTexto(p.Tabela);
     switch (p.tipo) {
     case Tipo::ChavePrimaria:
-        return Valor(d, "SELECT count(*) FROM pg_constraint WHERE contype = 'p' AND conrelid = to_regclass(" + tabela + ")")
+        return Valor(d,
+                     "SELECT count(*) FROM pg_constraint WHERE contype = 'p' AND conrelid = to_regclass(" + tabela
+                         + ")")
             == "1";
     case Tipo::ChaveEstrangeira:
     case Tipo::ExclusaoChaveEstrangeira:
-        return Valor(d, "SELECT count(*) FROM pg_constraint r, unnest(r.conkey, r.confkey) k(c, cr) "
-                        "WHERE r.contype = 'f' AND r.conrelid = to_regclass(" + tabela + ") AND r.confrelid = to_regclass("
-                            + d.LiteralTexto(p.TabelaRef) + ") AND k.c = (SELECT attnum FROM pg_attribute WHERE attrelid = "
-                            "r.conrelid AND attname = lower(" + d.LiteralTexto(p.Colunas) + ")) AND k.cr = (SELECT attnum "
-                            "FROM pg_attribute WHERE attrelid = r.confrelid AND attname = lower(" + d.LiteralTexto(p.ColunaRef)
-                            + "))")
+        return Valor(d,
+                     "SELECT count(*) FROM pg_constraint r, unnest(r.conkey, r.confkey) k(c, cr) "
+                     "WHERE r.contype = 'f' AND r.conrelid = to_regclass("
+                         + tabela + ") AND r.confrelid = to_regclass(" + d.LiteralTexto(p.TabelaRef)
+                         + ") AND k.c = (SELECT attnum FROM pg_attribute WHERE attrelid = "
+                           "r.conrelid AND attname = lower("
+                         + d.LiteralTexto(p.Colunas)
+                         + ")) AND k.cr = (SELECT attnum "
+                           "FROM pg_attribute WHERE attrelid = r.confrelid AND attname = lower("
+                         + d.LiteralTexto(p.ColunaRef) + "))")
             != "0";
     case Tipo::Indice: {
         QStringList colunas;
         for (const QString& c : p.Colunas.split(','))
             colunas << d.LiteralTexto(c.trimmed().section(' ', 0, 0).toLower());
-        return Valor(d, "SELECT count(*) FROM pg_index i WHERE i.indrelid = to_regclass(" + tabela + ") AND NOT i.indisprimary "
-                        "AND i.indisunique = " + (p.Unico ? "true" : "false") + " AND i.indnatts = i.indnkeyatts + "
-                            + (p.Include.isEmpty() ? "0" : "1") + " AND ARRAY(SELECT a.attname::text FROM "
-                            "unnest(i.indkey[0 : i.indnkeyatts - 1]) WITH ORDINALITY k(att, n) JOIN pg_attribute a ON "
-                            "a.attrelid = i.indrelid AND a.attnum = k.att ORDER BY k.n) = ARRAY[" + colunas.join(',') + "]::text[]")
+        return Valor(d,
+                     "SELECT count(*) FROM pg_index i WHERE i.indrelid = to_regclass(" + tabela
+                         + ") AND NOT i.indisprimary "
+                           "AND i.indisunique = "
+                         + (p.Unico ? "true" : "false") + " AND i.indnatts = i.indnkeyatts + "
+                         + (p.Include.isEmpty() ? "0" : "1")
+                         + " AND ARRAY(SELECT a.attname::text FROM "
+                           "unnest(i.indkey[0 : i.indnkeyatts - 1]) WITH ORDINALITY k(att, n) JOIN pg_attribute a ON "
+                           "a.attrelid = i.indrelid AND a.attnum = k.att ORDER BY k.n) = ARRAY["
+                         + colunas.join(',') + "]::text[]")
             != "0";
     }
-    case Tipo::Nenhum:
-        break;
+    case Tipo::Nenhum: break;
     }
     return true;
 }
@@ -121,9 +131,9 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
     EXPECT_EQ(porTipo[Tipo::ChaveEstrangeira], 260);
     EXPECT_EQ(porTipo[Tipo::ExclusaoChaveEstrangeira], 1);
     EXPECT_EQ(porTipo[Tipo::Indice], 300);
-    EXPECT_EQ(vazios, (QList<int>{20, 21, 45, 50, 80, 102, 103, 107, 120, 121, 125, 136, 185, 195, 199, 206, 209, 210, 227,
-                                  243, 245, 259, 284, 301, 303, 306, 360, 382, 383, 384, 478, 482, 483, 560, 561, 594, 614,
-                                  648, 664, 669, 726, 737, 746, 841, 848}));
+    EXPECT_EQ(vazios, (QList<int>{20,  21,  45,  50,  80,  102, 103, 107, 120, 121, 125, 136, 185, 195, 199,
+                                  206, 209, 210, 227, 243, 245, 259, 284, 301, 303, 306, 360, 382, 383, 384,
+                                  478, 482, 483, 560, 561, 594, 614, 648, 664, 669, 726, 737, 746, 841, 848}));
     EXPECT_EQ(auxiliares, (QList<int>{782, 783, 784, 785, 786}));
     EXPECT_EQ(unicos, (QList<int>{188, 330}));
     EXPECT_EQ(comInclude, (QList<int>{789, 790}));
@@ -135,6 +145,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         Tipo tipo;
         const char *tabela, *colunas, *ref, *colunaRef;
     };
+    // clang-format off
     const Caso casos[] = {
         {0, Tipo::ChavePrimaria, "CadFor", "Codigo", "", ""},
         {65, Tipo::ChavePrimaria, "CadNSU", "IDNSU, IdEmpresa", "", ""},
@@ -152,6 +163,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         {906, Tipo::Indice, "CadNotDad", "NrNotaF", "", ""},
         {907, Tipo::Indice, "CadNotNFe", "ChaveAcesso", "", ""},
     };
+    // clang-format on
     for (const auto& k : casos) {
         SCOPED_TRACE(k.passo);
         const PassoChave& p = c.Passo(k.passo);
@@ -193,7 +205,8 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     EXPECT_EQ(progresso.textos.first(), kTitulo + QString::number(BancoDados::kUltimaChave));
     EXPECT_EQ(progresso.textos.last(), QString());
     // one countdown per key operation; the steps without action do not count
-    EXPECT_EQ(progresso.textos.value(progresso.textos.size() - 2), kTitulo + QString::number(BancoDados::kUltimaChave - (BancoDados::kUltimaChave + 1 - 45)));
+    EXPECT_EQ(progresso.textos.value(progresso.textos.size() - 2),
+              kTitulo + QString::number(BancoDados::kUltimaChave - (BancoDados::kUltimaChave + 1 - 45)));
 
     // each step's key or index, in its database; the foreign key of step 702 was dropped at 773
     std::map<std::pair<Tipo, bool>, int> achados;
@@ -221,8 +234,9 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     // names by the script's rule (a long one cut as every index name)
     EXPECT_EQ(Valor(p, "SELECT conname FROM pg_constraint WHERE conrelid = 'cadnsu'::regclass AND contype = 'p'"),
               "pk_cadnsu_idnsu_idempresa");
-    EXPECT_EQ(Valor(p, "SELECT conname FROM pg_constraint WHERE conrelid = 'cadcontratofechequipmedcont'::regclass "
-                       "AND contype = 'f' AND pg_get_constraintdef(oid) LIKE '%idcadcontratofechequipmed%'"),
+    EXPECT_EQ(Valor(p,
+                    "SELECT conname FROM pg_constraint WHERE conrelid = 'cadcontratofechequipmedcont'::regclass "
+                    "AND contype = 'f' AND pg_get_constraintdef(oid) LIKE '%idcadcontratofechequipmed%'"),
               DBFunc::LimitaNomeObjeto("FK_CadContratoFechEquipMedCont_IdCadContratoFechEquipMed").toLower());
 
     // at the last step: the label shows 0 and is cleared, nothing else happens
@@ -277,7 +291,8 @@ TEST_F(ChavesModelo, ContadorNoFimNadaRoda)
         Contador(contador);
         progresso.textos.clear();
         banco->AtualizaChaves();
-        EXPECT_EQ(progresso.textos, (QStringList{kTitulo + QString::number(BancoDados::kUltimaChave - contador), QString()}));
+        EXPECT_EQ(progresso.textos,
+                  (QStringList{kTitulo + QString::number(BancoDados::kUltimaChave - contador), QString()}));
         EXPECT_FALSE(Tem(600));
         EXPECT_EQ(Contador(), contador);
     }
@@ -315,8 +330,11 @@ TEST_F(ChavesModelo, ChavePrimariaDeOutroNomeFica)
     Contador(21);
     banco->AtualizaChaves();
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
-    EXPECT_EQ(Valor(*db, "SELECT string_agg(conname, ',') FROM pg_constraint WHERE conrelid = 'cadcam'::regclass AND contype = 'p'"),
-              "minha_chave");
+    EXPECT_EQ(
+        Valor(
+            *db,
+            "SELECT string_agg(conname, ',') FROM pg_constraint WHERE conrelid = 'cadcam'::regclass AND contype = 'p'"),
+        "minha_chave");
     EXPECT_EQ(Contador(), BancoDados::kUltimaChave);
     Sql("ALTER TABLE CadCam DROP CONSTRAINT minha_chave");
     Sql("ALTER TABLE CadCam ADD CONSTRAINT pk_cadcam_auto PRIMARY KEY (Auto)");
@@ -336,8 +354,9 @@ TEST_F(ChavesModelo, EstrangeiraDeOutroNomeParaNaExclusao)
     EXPECT_EQ(ctx->dialogos.caixas[1].texto, kErro);
     EXPECT_EQ(ctx->dialogos.caixas[1].icone, Dialogos::Icone::Informacao);
     EXPECT_EQ(Contador(), 772);
-    EXPECT_EQ(Valor(*db, "SELECT string_agg(conname, ',') FROM pg_constraint WHERE conrelid = 'cadsolrnc'::regclass "
-                         "AND pg_get_constraintdef(oid) LIKE 'FOREIGN KEY (programa)%'"),
+    EXPECT_EQ(Valor(*db,
+                    "SELECT string_agg(conname, ',') FROM pg_constraint WHERE conrelid = 'cadsolrnc'::regclass "
+                    "AND pg_get_constraintdef(oid) LIKE 'FOREIGN KEY (programa)%'"),
               "minha_estrangeira");
     EXPECT_EQ(progresso.Texto(), QString());
     Sql("ALTER TABLE CadSolRNC DROP CONSTRAINT minha_estrangeira");
@@ -353,6 +372,7 @@ TEST_F(ChavesModelo, PassoRecusadoParaOScript)
         const char* prepara; // takes the key away and puts in the rows that block it
         const char* conserta;
     };
+    // clang-format off
     const Caso casos[] = {
         {330, "DROP INDEX ix_cadnumchassi_numchassi_asc; INSERT INTO CadNumChassi (NumChassi) VALUES ('X1'), ('X1')",
          "DELETE FROM CadNumChassi WHERE NumChassi = 'X1'"},
@@ -361,6 +381,7 @@ TEST_F(ChavesModelo, PassoRecusadoParaOScript)
         {238, "ALTER TABLE CadApoQua DROP CONSTRAINT fk_cadapoqua_responsavel; INSERT INTO CadApoQua (Responsavel) VALUES (-77)",
          "DELETE FROM CadApoQua WHERE Responsavel = -77"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         SCOPED_TRACE(c.passo);
         for (const QString& s : QString::fromLatin1(c.prepara).split("; "))
@@ -390,8 +411,9 @@ TEST_F(ChavesModelo, InicializacaoSegueDepoisDaFalha)
     QDir().mkpath(ctx->ctx.Caminho("Util"));
     const QString ini = ctx->ctx.Caminho("Util/Config.ini");
     const auto c = Banco().Conexao();
-    const QMap<QString, QString> chaves{{"TipoBanco", "0"}, {"Servidor", Banco().Servidor()}, {"Banco", Banco().Nome()},
-                                        {"Usuario", c.usuario}, {"Senha", c.senha}, {"TimeOut", "30"}};
+    const QMap<QString, QString> chaves{{"TipoBanco", "0"},        {"Servidor", Banco().Servidor()},
+                                        {"Banco", Banco().Nome()}, {"Usuario", c.usuario},
+                                        {"Senha", c.senha},        {"TimeOut", "30"}};
     for (auto it = chaves.begin(); it != chaves.end(); ++it)
         ASSERT_TRUE(ArquivoIni::GravaValor(ini, "Conexao", it.key(), it.value()));
     int menus = 0, relacionamentos = 0;

@@ -1,6 +1,6 @@
 // The schema upgrade against a real PostgreSQL server and an SQLite file.
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoPassos.h"
@@ -20,8 +20,10 @@ protected:
     QString Tipo(DBFunc& d, const QString& t, const QString& c)
     {
         QSqlQuery q(d.VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
-                              "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
+        q.exec(QStringLiteral(
+                   "SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
+                   "AND attname = lower('%2') AND NOT attisdropped")
+                   .arg(t, c));
         return q.next() ? q.value(0).toString() : QString();
     }
 };
@@ -29,17 +31,23 @@ protected:
 QString TipoEsperado(int ado)
 {
     switch (ado) {
-    case 2: case 11: case 17: return "smallint";
+    case 2:
+    case 11:
+    case 17: return "smallint";
     case 3: return "integer";
     case 4: return "real";
     case 5: return "double precision";
     case 6: return "numeric(19,4)";
-    case 7: case 135: return "timestamp(3) without time zone";
+    case 7:
+    case 135: return "timestamp(3) without time zone";
     case 14: return "numeric(18,6)";
     case 131: return "numeric(18,0)";
-    case 200: case 202: return "citext";
-    case 201: case 203: return "citext";
-    case 205: case 128: return "bytea";
+    case 200:
+    case 202: return "citext";
+    case 201:
+    case 203: return "citext";
+    case 205:
+    case 128: return "bytea";
     default: return "?";
     }
 }
@@ -85,7 +93,8 @@ TEST_F(AtualizaEstruturaPg, BancoVazioRecebeTudo)
     EXPECT_EQ(P().DBSeek("CadPar", "Ultimo", "").toString(), QString::number(BancoDados::kUltimoPassoCompleto));
     EXPECT_EQ(P().RecordCount("CadPar"), 1);
     EXPECT_EQ(P().DBSeek("CadCli", "NomeCli", "CodiCli = 1").toString(), "AO CONSUMIDOR");
-    EXPECT_EQ(P().DBSeek("CadCli", "dtcadastro", "CodiCli = 1").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(P().DBSeek("CadCli", "dtcadastro", "CodiCli = 1").toDateTime(),
+              QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_EQ(P().RecordCount("CadTipoPro"), 7);
     EXPECT_EQ(P().DBSeek("CadTipoPro", "Descricao", "Codigo = 9").toString(), "Serviços");
     EXPECT_EQ(P().DBSeek("CadNatOpe", "CstPisCofins6", "Natureza = 1").toInt(), 99);
@@ -166,13 +175,16 @@ TEST_F(AtualizaEstruturaCompleto, ColunaComPadraoNaoPreencheLinhasExistentes)
     // a row with the required columns filled
     QStringList cols, vals;
     QSqlQuery q(P().VariavelADODBConnection());
-    q.exec("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('" + d.Tabela.toLower()
+    q.exec("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('"
+           + d.Tabela.toLower()
            + "') AND attnum > 0 AND attnotnull AND NOT atthasdef AND attidentity = '' AND NOT attisdropped");
     while (q.next()) {
         cols << P().NomeSql(q.value(0).toString());
         vals << (q.value(1).toString().startsWith("timestamp") ? "localtimestamp" : "'0'");
     }
-    const QString insere = "INSERT INTO " + d.Tabela + (cols.isEmpty() ? QString(" DEFAULT VALUES") : QString(" (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")"));
+    const QString insere = "INSERT INTO " + d.Tabela
+        + (cols.isEmpty() ? QString(" DEFAULT VALUES")
+                          : QString(" (" + cols.join(",") + ") VALUES (" + vals.join(",") + ")"));
     ASSERT_TRUE(P().ExecutaComando(insere));
     ASSERT_TRUE(P().Update2("CadPar", "Ultimo = '3950'", "1=1"));
     banco->AtualizaEstrutura();
@@ -198,7 +210,8 @@ TEST_F(AtualizaEstruturaCompleto, PassoQueFalhaNaoParaAExecucao)
 
 TEST_F(AtualizaEstruturaCompleto, TrocaDeTipo)
 {
-    ASSERT_TRUE(P().ExecutaComando("CREATE TABLE tb_troca (Id integer, Codigo citext DEFAULT 'x', Qtd citext CONSTRAINT qtd_tam255 CHECK (char_length(Qtd) <= 255))"));
+    ASSERT_TRUE(P().ExecutaComando("CREATE TABLE tb_troca (Id integer, Codigo citext DEFAULT 'x', Qtd citext "
+                                   "CONSTRAINT qtd_tam255 CHECK (char_length(Qtd) <= 255))"));
     ASSERT_TRUE(P().ExecutaComando("INSERT INTO tb_troca VALUES (1, '10', ' 5 '), (2, 'abc', '')"));
     ASSERT_TRUE(P().ExecutaComando("CREATE INDEX ix_tb_troca_codigo ON tb_troca (Codigo)"));
 
@@ -229,8 +242,10 @@ TEST_F(AtualizaEstruturaCompleto, TrocaDeTipo)
 
 TEST_F(AtualizaEstruturaCompleto, RotinasDeEmpresaERestricoes)
 {
-    ASSERT_TRUE(P().ExecutaComando("CREATE TABLE tb_zero (a citext CONSTRAINT a_disallow_zero_length CHECK (a <> ''))"));
-    ASSERT_TRUE(P().ExecutaComando("CREATE TABLE \"ERROS AO COLAR\" (a citext CONSTRAINT b_disallow_zero_length CHECK (a <> ''))"));
+    ASSERT_TRUE(
+        P().ExecutaComando("CREATE TABLE tb_zero (a citext CONSTRAINT a_disallow_zero_length CHECK (a <> ''))"));
+    ASSERT_TRUE(P().ExecutaComando(
+        "CREATE TABLE \"ERROS AO COLAR\" (a citext CONSTRAINT b_disallow_zero_length CHECK (a <> ''))"));
     banco->RemoveDisallowZeroLength();
     EXPECT_EQ(P().RecordCount("pg_constraint", "conname = 'a_disallow_zero_length'"), 0);
     EXPECT_EQ(P().RecordCount("pg_constraint", "conname = 'b_disallow_zero_length'"), 1);

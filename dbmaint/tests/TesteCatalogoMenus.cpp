@@ -13,7 +13,9 @@ TEST(CatalogoMenusLista, ContagensChavesEArvores)
 {
     QStringList erros;
     const auto lista = CatalogoMenus::LeArquivo(
-        QStringLiteral("10\t0\tCadastros\tmnCad\t0\t1\t0\t\n# comentário\n20\tx\tClientes\tmncli\t1\t1\t0\t\n30\t10\tCurta\n"), &erros);
+        QStringLiteral(
+            "10\t0\tCadastros\tmnCad\t0\t1\t0\t\n# comentário\n20\tx\tClientes\tmncli\t1\t1\t0\t\n30\t10\tCurta\n"),
+        &erros);
     EXPECT_EQ(lista.size(), 1);
     EXPECT_EQ(erros.size(), 2) << qPrintable(erros.join("; "));
 
@@ -33,7 +35,7 @@ TEST(CatalogoMenusLista, ContagensChavesEArvores)
         sit += m.Sit;
         EXPECT_FALSE(m.Descricao.contains(QLatin1Char('\''))) << m.IdMenu;
     }
-    const QHash<QPair<int, int>, int> esperado{{{1, 1}, 86}, {{1, 2}, 12}, {{0, 1}, 215},
+    const QHash<QPair<int, int>, int> esperado{{{1, 1}, 86},  {{1, 2}, 12}, {{0, 1}, 215},
                                                {{0, 2}, 101}, {{2, 1}, 34}, {{2, 2}, 11}};
     EXPECT_EQ(porAplicativoETipo, esperado);
     EXPECT_EQ(sit, 121);
@@ -60,6 +62,7 @@ TEST(CatalogoMenusLista, ContagensChavesEArvores)
         int sit, tipo, aplicativo;
         const char* paiEsp;
     };
+    // clang-format off
     const Caso casos[] = {
         {10, 0, "Cadastros", "mnCad", 0, 1, 0, ""},
         {1720, 1710, "&Clientes", "MnCli", 1, 1, 1, ""},
@@ -70,6 +73,7 @@ TEST(CatalogoMenusLista, ContagensChavesEArvores)
         {5110, 0, "Bloqueia Alterar O.S. Matriz", "BloqAltOSMatriz", 0, 2, 1, ""},
         {2750, 0, "Alterar valores de peças (Bloquear)", "OS3AltValPec", 0, 2, 2, ""},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.id);
         ASSERT_TRUE(porId.contains(c.id));
@@ -100,7 +104,10 @@ protected:
     }
     void Atualiza() { CatalogoMenus::AtualizaMenus(*banco->Principal()); }
     // A row of our own that only an emptied table loses.
-    void Marca() { Sql("INSERT INTO CadMenus (ID_Menu, Descricao, Objeto, Aplicativo, Tipo) VALUES (99999, 'x', 'mnMarca', 1, 1)"); }
+    void Marca()
+    {
+        Sql("INSERT INTO CadMenus (ID_Menu, Descricao, Objeto, Aplicativo, Tipo) VALUES (99999, 'x', 'mnMarca', 1, 1)");
+    }
     bool Marcado() { return Valor("SELECT count(*) FROM CadMenus WHERE ID_Menu = 99999") == "1"; }
 };
 
@@ -119,6 +126,7 @@ TEST_F(CatalogoMenusBanco, ReconstroiSoQuandoAVersaoGravadaEAnterior)
         const char* preparo;
         bool reconstroi;
     };
+    // clang-format off
     const Caso casos[] = {
         {"200", "UPDATE CadPar SET UltimoNivel = '200'", true},
         {"nulo", "UPDATE CadPar SET UltimoNivel = NULL", true},
@@ -126,6 +134,7 @@ TEST_F(CatalogoMenusBanco, ReconstroiSoQuandoAVersaoGravadaEAnterior)
         {"201", "UPDATE CadPar SET UltimoNivel = '201'", false},
         {"202", "UPDATE CadPar SET UltimoNivel = '202'", false},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM CadPar");
@@ -161,10 +170,12 @@ TEST_F(CatalogoMenusBanco, UmaReconstrucaoPorVersaoQueGuardaDireitosETextos)
         "VALUES (5, 'MnCli', 1, 0, 1, 0, 0), (5, 'mnObjetoAntigo', 1, 0, 0, 0, 0)");
     // a schema step that rewrites descriptions, run over the stale catalogue
     Roda(5817);
-    EXPECT_EQ(Valor("SELECT Descricao FROM CadMenus WHERE ID_Menu = 1090"), "Relatório de Plano de Conta / Plano de Contas");
+    EXPECT_EQ(Valor("SELECT Descricao FROM CadMenus WHERE ID_Menu = 1090"),
+              "Relatório de Plano de Conta / Plano de Contas");
 
     Atualiza();
-    EXPECT_EQ(Valor("SELECT Descricao FROM CadMenus WHERE ID_Menu = 1090"), "Relatório de Centro de Custo / Plano de Contas");
+    EXPECT_EQ(Valor("SELECT Descricao FROM CadMenus WHERE ID_Menu = 1090"),
+              "Relatório de Centro de Custo / Plano de Contas");
     EXPECT_EQ(Valor("SELECT Descricao FROM CadMenus WHERE ID_Menu = 109"), "Centro de Custo");
     // rights are keyed by object, so every one stays, also one the catalogue no longer holds
     EXPECT_EQ(Valor("SELECT string_agg(Objeto || ':' || Alterar, ',' ORDER BY Objeto) FROM CadNivel WHERE Grupo = 5"),
@@ -196,7 +207,8 @@ TEST_F(CatalogoMenusBanco, ComandoQueFalhaNaoParaAReconstrucao)
     // another workstation's row in the way of one insert: reported, the rest written, version stored
     Sql("UPDATE CadPar SET UltimoNivel = '0'");
     Sql("CREATE FUNCTION teste_recria_1720() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "IF NEW.ID_Menu = 1710 THEN INSERT INTO CadMenus (ID_Menu, Objeto, Aplicativo) VALUES (1720, 'outro', 9); END IF; "
+        "IF NEW.ID_Menu = 1710 THEN INSERT INTO CadMenus (ID_Menu, Objeto, Aplicativo) VALUES (1720, 'outro', 9); END "
+        "IF; "
         "RETURN NEW; END $$");
     Sql("CREATE TRIGGER teste_recria_1720 AFTER INSERT ON CadMenus FOR EACH ROW EXECUTE FUNCTION teste_recria_1720()");
     Sql("CREATE UNIQUE INDEX teste_id_menu ON CadMenus (ID_Menu)");

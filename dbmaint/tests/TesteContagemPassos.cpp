@@ -12,15 +12,17 @@ TEST(ContagemPassos, CadaFaixaTemOsPassosDaSuaDescricao)
 {
     struct Faixa {
         int inicio, fim;
-        int colunas;   // column steps
-        int comandos;  // statement steps (a step may be both)
+        int colunas;  // column steps
+        int comandos; // statement steps (a step may be both)
     };
+    // clang-format off
     const Faixa faixas[] = {
         {1, 2170, 1516, 0},       {2171, 2727, 443, 9},    {2728, 3352, 543, 41},   {3353, 4040, 661, 6},
         {4041, 4635, 565, 23},    {4636, 5343, 627, 45},   {5344, 5889, 508, 22},   {5890, 6393, 440, 45},
         {6394, 6988, 388, 110},   {6989, 7475, 373, 80},   {7476, 7932, 352, 93},   {7933, 8428, 423, 62},
         {8429, 8885, 412, 39},    {8886, 9008, 109, 13},
     };
+    // clang-format on
     const auto& catalogo = CatalogoPassos::Instancia();
     const auto& comandos = PassosComando();
     int totalColunas = 0;

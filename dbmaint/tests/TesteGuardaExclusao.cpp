@@ -78,6 +78,7 @@ TEST_F(GuardaExclusaoTeste, FiltrosEspeciaisEPrimeiraEntradaQueAcha)
         int tipo;
         const char* mensagem; // empty: no hit
     };
+    // clang-format off
     const Caso casos[] = {
         {"nota de fornecedor não prende o cliente", "INSERT INTO CadNotDad (CodCli, clifo) VALUES (15, 'F')", "CadCli", "15", 3, ""},
         {"nota de fornecedor prende o fornecedor", "INSERT INTO CadNotDad (CodCli, clifo) VALUES (15, 'F')", "CadFor", "15", 3,
@@ -93,6 +94,7 @@ TEST_F(GuardaExclusaoTeste, FiltrosEspeciaisEPrimeiraEntradaQueAcha)
         {"código com apóstrofo", "INSERT INTO CadCom (Produto) VALUES ('D''AGUA 1')", "CadPro", "D'AGUA 1", 2,
          "Existem pedidos de compra utilizando este produto."},
     };
+    // clang-format on
     // the products the moves and purchases point to (the keys hold them to existing products)
     Sql("INSERT INTO CadPro (Codigo) VALUES ('A-10'), ('D''AGUA 1')");
     for (const Caso& c : casos) {
@@ -116,11 +118,13 @@ TEST_F(GuardaExclusaoTeste, CodigoDaInstalacaoEscolheAPalavraDoConvenio)
     const struct {
         const char* empresa;
         const char* mensagem;
+        // clang-format off
     } casos[] = {
         {"78", "Existem Clientes utilizando este Ramo de Atividade."},
         {"38", "Existem Clientes utilizando este Ramo de Atividade."},
         {"0", "Existem Clientes utilizando este Convênio."},
     };
+    // clang-format on
     for (const auto& c : casos) {
         SCOPED_TRACE(c.empresa);
         GravaParametro("Empresa", QString::fromLatin1(c.empresa));

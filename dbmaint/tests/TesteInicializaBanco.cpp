@@ -23,7 +23,8 @@ protected:
     QMap<QString, QString> Cluster(const QString& banco)
     {
         const auto c = Banco().Conexao();
-        return {{"TipoBanco", "0"}, {"Servidor", Banco().Servidor()}, {"Banco", banco}, {"Usuario", c.usuario},
+        return {{"TipoBanco", "0"}, {"Servidor", Banco().Servidor()},
+                {"Banco", banco},   {"Usuario", c.usuario},
                 {"Senha", c.senha}, {"TimeOut", "30"}};
     }
     void Remove(const QString& banco)
@@ -41,7 +42,9 @@ TEST_F(InicializaBanco, ArquivoDeConexaoIncompletoOuInvalido)
         const char* mensagem;
     };
     const Caso casos[] = {
-        {"sem banco", {{"TipoBanco", "0"}, {"Servidor", "x"}}, "Definir parâmetros no arquivo CONFIG.INI (TipoBanco\\Servidor\\Banco)!"},
+        {"sem banco",
+         {{"TipoBanco", "0"}, {"Servidor", "x"}},
+         "Definir parâmetros no arquivo CONFIG.INI (TipoBanco\\Servidor\\Banco)!"},
         {"tipo 2", {{"TipoBanco", "2"}, {"Servidor", "x"}, {"Banco", "y"}}, "Tipo de banco de dados inválido!"},
     };
     for (const auto& c : casos) {
@@ -66,10 +69,11 @@ TEST_F(InicializaBanco, BancoQueFaltaCriadoSeOUsuarioAceitar)
         BancoDados banco(ctx->ctx);
         EXPECT_FALSE(banco.InicializaBanco());
     }
-    EXPECT_EQ(ctx->dialogos.Textos(),
-              (QStringList{"Banco de Dados SQLSERVER não localizado!",
-                           "Deseja criar um Banco de Dados Vazio. Esta operação poderá levar alguns minutos.",
-                           "O programa não pode continuar sem o Banco de Dados. Contate Vendedor ou Suporte Técnico."}));
+    EXPECT_EQ(
+        ctx->dialogos.Textos(),
+        (QStringList{"Banco de Dados SQLSERVER não localizado!",
+                     "Deseja criar um Banco de Dados Vazio. Esta operação poderá levar alguns minutos.",
+                     "O programa não pode continuar sem o Banco de Dados. Contate Vendedor ou Suporte Técnico."}));
 
     // yes: created, with its auxiliary database, and upgraded from step 1
     ctx->dialogos.Limpa();
@@ -106,9 +110,11 @@ TEST_F(InicializaBanco, AuxiliarQueFaltaVoltaOContador)
         EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
         // the counter went back, so the steps of the auxiliary tables ran there again
         EXPECT_EQ(instalador, 1);
-        EXPECT_TRUE(banco.Auxiliar()->RecordCount("pg_class", "relkind = 'r' AND relnamespace = 'public'::regnamespace") > 0);
-        EXPECT_EQ(banco.Auxiliar()->DBSeek("pg_database", "datlocprovider", "datname = current_database()").toString(),
-                  banco.Principal()->DBSeek("pg_database", "datlocprovider", "datname = current_database()").toString());
+        EXPECT_TRUE(banco.Auxiliar()->RecordCount("pg_class", "relkind = 'r' AND relnamespace = 'public'::regnamespace")
+                    > 0);
+        EXPECT_EQ(
+            banco.Auxiliar()->DBSeek("pg_database", "datlocprovider", "datname = current_database()").toString(),
+            banco.Principal()->DBSeek("pg_database", "datlocprovider", "datname = current_database()").toString());
     }
     ctx->ctx.DBPrincipal = db.get();
 }
@@ -123,7 +129,8 @@ TEST_F(InicializaBanco, PassoLongoDepoisDeColunasTerminaComTimeOutCurto)
     Sql("ALTER TABLE CadCob DROP COLUMN AltProtesto, DROP COLUMN AltLocalPgto");
     Sql("CREATE TABLE tb_lento (quando timestamp)");
     Sql("CREATE FUNCTION tb_lento_f() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "IF NOT EXISTS (SELECT 1 FROM tb_lento) THEN PERFORM pg_sleep(1.5); INSERT INTO tb_lento VALUES (localtimestamp); "
+        "IF NOT EXISTS (SELECT 1 FROM tb_lento) THEN PERFORM pg_sleep(1.5); INSERT INTO tb_lento VALUES "
+        "(localtimestamp); "
         "END IF; RETURN NULL; END $$");
     Sql("CREATE TRIGGER tb_lento_t BEFORE UPDATE ON CadItemOrc FOR EACH STATEMENT EXECUTE FUNCTION tb_lento_f()");
     ASSERT_TRUE(db->Update2("CadPar", "Ultimo = 7230", "1=1"));

@@ -1,6 +1,6 @@
 // The server-object installer on a clone of the template database.
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "dbmaint/RemocaoObjetos.h"
@@ -103,7 +103,8 @@ TEST_F(InstaladorObjetosTeste, CriaOQueFaltaEUmaSegundaExecucaoNaoCriaNada)
     EXPECT_EQ(db->DBSeek("cadpar", "ultcodpro", "1=1").toInt(), 1);
 
     // what is not built yet is named in the system log, never skipped silently
-    EXPECT_TRUE(segunda.ignorados.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)")) << qPrintable(segunda.ignorados.join("\n"));
+    EXPECT_TRUE(segunda.ignorados.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)"))
+        << qPrintable(segunda.ignorados.join("\n"));
     EXPECT_TRUE(segunda.ignorados.contains("180 linhas de tb_formula (sheets)"));
     const QString log = ctx->Arquivo("Log/Info-.log");
     EXPECT_TRUE(log.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)"));

@@ -51,6 +51,7 @@ struct Contador {
     const char* documentos;
     const char* numero;
 };
+// clang-format off
 const Contador kContadores[] = {
     {"NovoCodFicha", "cadpartez", "ultficha", "cadficha", "nrorc"},
     {"NovoCodOS", "cadpartez", "ultos", "cados", "nrserv"},
@@ -63,13 +64,15 @@ const Contador kContadores[] = {
     {"GETNEXTIDENTITY_OS3", "cadpar", "id_os3", "cadordsev", "nrficha"},
     {"GETNEXTIDENTITY_OSOUT", "cadpar", "id_osout", "cadasstec", "id"},
 };
+// clang-format on
 
 TEST_F(NumeracaoServidorTeste, PrimeiroNumeroSemeiaDoMaiorEmUsoOuDaTabelaSemLinha)
 {
     for (const Contador& c : kContadores) {
         SCOPED_TRACE(c.funcao);
         const QString chama = QStringLiteral("SELECT %1()").arg(QLatin1String(c.funcao));
-        const QString contador = QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.contador), QLatin1String(c.parametros));
+        const QString contador =
+            QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(c.contador), QLatin1String(c.parametros));
         // no document yet
         Limpa();
         EXPECT_EQ(Valor(chama).toInt(), 1);
@@ -77,7 +80,8 @@ TEST_F(NumeracaoServidorTeste, PrimeiroNumeroSemeiaDoMaiorEmUsoOuDaTabelaSemLinh
         EXPECT_EQ(Valor(chama).toInt(), 2);
         // documents numbered up to 57
         Limpa();
-        Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (12), (57), (3)").arg(QLatin1String(c.documentos), QLatin1String(c.numero)));
+        Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (12), (57), (3)")
+                .arg(QLatin1String(c.documentos), QLatin1String(c.numero)));
         EXPECT_EQ(Valor(chama).toInt(), 58);
         EXPECT_EQ(Valor(contador).toInt(), 58);
         // no parameter row at all: a row holding the counter is made
@@ -93,8 +97,10 @@ TEST_F(NumeracaoServidorTeste, PrimeiroNumeroSemeiaDoMaiorEmUsoOuDaTabelaSemLinh
 TEST_F(NumeracaoServidorTeste, PrimeiroNumeroLivrePulaTitulosJaUsados)
 {
     for (const char* f : {"cadrec", "cadapa"}) {
-        const QString tabela = QLatin1String(f) == QLatin1String("cadrec") ? QStringLiteral("cadconrec") : QStringLiteral("cadconapa");
-        Sql(QStringLiteral("UPDATE cadpar SET id_%1 = 10; INSERT INTO %2 (nrped) VALUES (11), (12), (15)").arg(f, tabela));
+        const QString tabela = QLatin1String(f) == QLatin1String("cadrec") ? QStringLiteral("cadconrec")
+                                                                           : QStringLiteral("cadconapa");
+        Sql(QStringLiteral("UPDATE cadpar SET id_%1 = 10; INSERT INTO %2 (nrped) VALUES (11), (12), (15)")
+                .arg(f, tabela));
         EXPECT_EQ(Valor(QStringLiteral("SELECT getnextidentity_%1()").arg(f)).toInt(), 13) << f;
         EXPECT_EQ(Valor(QStringLiteral("SELECT id_%1 FROM cadpar").arg(f)).toInt(), 13) << f;
         EXPECT_EQ(Valor(QStringLiteral("SELECT getnextidentity_%1()").arg(f)).toInt(), 14) << f;
@@ -120,7 +126,8 @@ TEST_F(NumeracaoServidorTeste, LoteDeProducaoConsideraSoLotesInteirosEPulaOsUsad
 
 TEST_F(NumeracaoServidorTeste, CodigosDeProduto)
 {
-    Sql("INSERT INTO cadpro (codigo) VALUES ('100'), ('99'), ('A200'), ('1.5'), ('Pro7'), ('PRO12'), ('ProX'), ('HFX30')");
+    Sql("INSERT INTO cadpro (codigo) VALUES ('100'), ('99'), ('A200'), ('1.5'), ('Pro7'), ('PRO12'), ('ProX'), "
+        "('HFX30')");
     EXPECT_EQ(NumeracaoServidor::NOVOCODPRO(*db), "101");
     EXPECT_EQ(NumeracaoServidor::NOVOCODPRO(*db), "102");
     EXPECT_EQ(Valor("SELECT novocodproproduzido()").toInt(), 13);

@@ -2,8 +2,8 @@
 #include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
-#include "testkit/ContextoTeste.h"
 #include "dbmaint/tests/SuitePassos.h"
+#include "testkit/ContextoTeste.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlQuery>
@@ -58,8 +58,9 @@ TEST_F(Passos2171, CodigosDeRetornoBancarioSoOsQueFaltam)
         EXPECT_EQ(db->DBSeek("CadRetAuxBan", "IdOco", "Banco = 104 AND IDOcoBan = 99").toInt(), 2);
         EXPECT_EQ(db->DBSeek("CadRetAuxBan", "IdOco", "Banco = 748 AND IDOcoBan = 17").toInt(), 8);
         // every translation names an occurrence code of the system
-        EXPECT_EQ(db->RecordCount("CadRetAuxBan b", "Banco IN (341, 237, 1, 104, 748, 41) AND NOT EXISTS "
-                                                   "(SELECT 1 FROM CadRetAux a WHERE a.IDOco = b.IdOco)"),
+        EXPECT_EQ(db->RecordCount("CadRetAuxBan b",
+                                  "Banco IN (341, 237, 1, 104, 748, 41) AND NOT EXISTS "
+                                  "(SELECT 1 FROM CadRetAux a WHERE a.IDOco = b.IdOco)"),
                   0);
     }
 
@@ -81,7 +82,8 @@ TEST(Passos2171Sqlite, IndiceESementesSemRem240)
     BancoDados banco(ctx.ctx);
     banco.DefineConexoes(std::move(novo), nullptr);
     DBFunc& db = *banco.Principal();
-    ASSERT_TRUE(db.ExecutaComando("CREATE TABLE CadNotDad (NrNotaF double, Serie text COLLATE NOCASE, IdEmpresa integer)"));
+    ASSERT_TRUE(
+        db.ExecutaComando("CREATE TABLE CadNotDad (NrNotaF double, Serie text COLLATE NOCASE, IdEmpresa integer)"));
     ASSERT_TRUE(db.ExecutaComando("CREATE TABLE CadRetAux (IDOco integer NOT NULL, DesOco text COLLATE NOCASE, "
                                   "OpPgto smallint NOT NULL DEFAULT 0, OpVcto smallint NOT NULL DEFAULT 0, "
                                   "OpCart smallint NOT NULL DEFAULT 0)"));

@@ -25,11 +25,13 @@ protected:
     QString Tipo(const QString& t, const QString& c)
     {
         QSqlQuery q(db->VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) || CASE WHEN attnotnull THEN ' not null' ELSE '' END "
-                              "|| CASE WHEN EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = attrelid "
-                              "AND k.conname = lower('%2') || '_tam255') THEN ' (255)' ELSE '' END "
-                              "FROM pg_attribute WHERE attrelid = to_regclass('%1') AND attname = lower('%2') "
-                              "AND NOT attisdropped").arg(t, c));
+        q.exec(QStringLiteral(
+                   "SELECT format_type(atttypid, atttypmod) || CASE WHEN attnotnull THEN ' not null' ELSE '' END "
+                   "|| CASE WHEN EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = attrelid "
+                   "AND k.conname = lower('%2') || '_tam255') THEN ' (255)' ELSE '' END "
+                   "FROM pg_attribute WHERE attrelid = to_regclass('%1') AND attname = lower('%2') "
+                   "AND NOT attisdropped")
+                   .arg(t, c));
         return q.next() ? q.value(0).toString() : QString();
     }
     // The column's values as text, "<null>" for Null, in a fixed order.
@@ -85,7 +87,8 @@ TEST_F(Passos2728, SementesEntramUmaVezEPelaChaveInteira)
         EXPECT_EQ(db->RecordCount("CadRetAuxBan", "Banco = 399 AND IDOcoBan = 74 AND IdOco = 29"), 1);
         EXPECT_EQ(db->RecordCount("CadCartCor"), 30);
         EXPECT_EQ(db->DBSeek("CadCartCor", "Des", "Cod = 5").toString(), "CNPJ do emitente");
-        EXPECT_EQ(db->DBSeek("CadCartCor", "Des", "Cod = 28").toString(), QString::fromUtf8("Volumes - marca/núm./quant."));
+        EXPECT_EQ(db->DBSeek("CadCartCor", "Des", "Cod = 28").toString(),
+                  QString::fromUtf8("Volumes - marca/núm./quant."));
         EXPECT_EQ(db->DBSeek("CadCartCor", "Des", "Cod = 30").toString(), "Outros");
     }
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(Dialogos());
@@ -103,9 +106,10 @@ TEST_F(Passos2728, ConversoesReparamOQueONovoTipoNaoGuardaEUmaSoVez)
         QVariantList valores; // Null as an invalid QVariant
         const char* tipo;
         QStringList esperados;
-        QVariant novo;        // written after the change: a re-run leaves it alone
+        QVariant novo; // written after the change: a re-run leaves it alone
     };
     const QVariant nulo;
+    // clang-format off
     const std::vector<Caso> casos{
         {2945, "cadpedven", "natope", "citext", {"5102", "abc", "", nulo, "2.5", " 12 "}, "integer",
          {"5102", "999991", "999991", "999991", "999991", "12"}, nulo},
@@ -122,6 +126,7 @@ TEST_F(Passos2728, ConversoesReparamOQueONovoTipoNaoGuardaEUmaSoVez)
         {3343, "cadlansev", "descricao", "citext", {longo260}, "citext (255)", {QString(250, QLatin1Char('d'))},
          QString(254, QLatin1Char('e'))},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.passo);
         const QString t = QString::fromLatin1(c.tabela), col = QString::fromLatin1(c.campo);
@@ -192,7 +197,8 @@ TEST_F(Passos2728, MarcasDeQualidadeViramLetras)
     Sql("ALTER TABLE CadApoQua DROP CONSTRAINT IF EXISTS mek_tam255");
     Sql("ALTER TABLE CadApoQua ALTER COLUMN Mek TYPE smallint USING NULL");
     Sql("INSERT INTO CadApoQua (Mek, Aderencia, Limpeza, Impacto, Visual, Alcool, Cor) VALUES "
-        "(1, '-1', '0', 'S', NULL, NULL, 'azul'), (0, '0', '-1', 'N', '-1', 'Y', NULL), (NULL, 'x', '0', '0', '0', NULL, NULL)");
+        "(1, '-1', '0', 'S', NULL, NULL, 'azul'), (0, '0', '-1', 'N', '-1', 'Y', NULL), (NULL, 'x', '0', '0', '0', "
+        "NULL, NULL)");
     for (int vez = 0; vez < 2; ++vez) {
         Roda(2968);
         Roda(2971);

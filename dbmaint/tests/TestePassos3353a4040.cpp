@@ -35,22 +35,25 @@ TEST_F(Passos3353, TrocasDeTipoGuardamOsValores)
         const char* tabela;
         const char* campo;
         const char* chave;
-        int tipoAntes;          // the type as an older database has it
+        int tipoAntes; // the type as an older database has it
         const char* padraoAntes;
-        const char* valores;    // rows put in before the step
+        const char* valores; // rows put in before the step
         const char* tipoDepois;
         QStringList depois;
     };
+    // clang-format off
     const Caso casos[] = {
         {3940, "CadConApa", "ObsCheque", "Auto", 200, "", "(' 42'), (''), (NULL)", "integer", {"42", "0", "<nulo>"}},
         {3941, "CadConApa", "NrCaixa", "Auto", 3, "0", "(7), (NULL)", "citext", {"7", "<nulo>"}},
         {4024, "CadProFor", "CodFor", "Auto", 200, "", "('15'), (NULL)", "integer", {"15", "<nulo>"}},
         {4039, "CadNotFis", "NrLinha", "Auto", 3, "", "(3), (NULL)", "double precision", {"3", "<nulo>"}},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.passo);
         Sql(QStringLiteral("DELETE FROM %1").arg(c.tabela));
-        ASSERT_EQ(banco->ConverteAddCopiaTemp(c.tabela, c.campo, c.tipoAntes, false, false, "", "", c.padraoAntes), QString());
+        ASSERT_EQ(banco->ConverteAddCopiaTemp(c.tabela, c.campo, c.tipoAntes, false, false, "", "", c.padraoAntes),
+                  QString());
         Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(c.tabela, c.campo, c.valores));
         Roda(c.passo);
         EXPECT_EQ(Tipo(c.tabela, c.campo), c.tipoDepois);
@@ -63,7 +66,8 @@ TEST_F(Passos3353, TrocasDeTipoGuardamOsValores)
     }
     // the text column keeps its length limit
     Sql("DELETE FROM CadConApa");
-    EXPECT_FALSE(db->ExecutaComando(QStringLiteral("INSERT INTO CadConApa (NrCaixa) VALUES ('%1')").arg(QString(256, 'x')), false));
+    EXPECT_FALSE(db->ExecutaComando(
+        QStringLiteral("INSERT INTO CadConApa (NrCaixa) VALUES ('%1')").arg(QString(256, 'x')), false));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 

@@ -16,8 +16,9 @@ protected:
     // Whether the column carries the 255-character limit of a short text.
     bool TemLimite(const QString& t, const QString& c)
     {
-        return db->RecordExists("pg_constraint", QStringLiteral("conrelid = to_regclass('%1') AND conname = lower('%2') || '_tam255'")
-                                                     .arg(t, c));
+        return db->RecordExists(
+            "pg_constraint",
+            QStringLiteral("conrelid = to_regclass('%1') AND conname = lower('%2') || '_tam255'").arg(t, c));
     }
     // The column's values as text, sorted.
     QStringList Valores(const QString& t, const QString& c)
@@ -44,9 +45,10 @@ TEST_F(Passos4041, TrocasDeTipoGuardamOsValores)
         QStringList depois; // sorted
         bool limite;        // a short text keeps its length limit
     };
-    const QHash<QString, QString> kChaves{{"cadcax", "Codigo"}, {"cadordsev", "NrFicha"}, {"cadcli", "CodiCli"},
-                                          {"cadfunc", "Codigo"},  {"cadficha", "NrOrc"},    {"cadfat", "NrFat"}};
+    const QHash<QString, QString> kChaves{{"cadcax", "Codigo"},  {"cadordsev", "NrFicha"}, {"cadcli", "CodiCli"},
+                                          {"cadfunc", "Codigo"}, {"cadficha", "NrOrc"},    {"cadfat", "NrFat"}};
     const QStringList inteiros{"-2", "7", "<nulo>"};
+    // clang-format off
     const Caso casos[] = {
         {4047, "CadNfei", "QuantFat", 5, {"1.25", "NULL"}, "numeric(18,6)", {"1.250000", "<nulo>"}, false},
         {4070, "CadConApa", "Juros", 6, {"2.5", "NULL"}, "double precision", {"2.5", "<nulo>"}, false},
@@ -73,6 +75,7 @@ TEST_F(Passos4041, TrocasDeTipoGuardamOsValores)
         {4401, "CadNotDad", "Obs", 202, {"'nota'"}, "citext", {"nota"}, false},
         {4393, "CadResposta", "Usuario", 201, {"'ana'"}, "citext", {"ana"}, true},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2.%3").arg(c.passo).arg(c.tabela, c.campo).toStdString());
         Sql(QStringLiteral("DELETE FROM %1").arg(c.tabela));
@@ -94,8 +97,8 @@ TEST_F(Passos4041, TrocasDeTipoGuardamOsValores)
         EXPECT_FALSE(banco->Principal()->TransacaoAtiva());
     }
     // a long text now fits
-    EXPECT_TRUE(db->ExecutaComando(QStringLiteral("INSERT INTO CadCli (CodiCli, OBSERVACAO) VALUES (99, '%1')").arg(QString(300, 'x')),
-                                   false));
+    EXPECT_TRUE(db->ExecutaComando(
+        QStringLiteral("INSERT INTO CadCli (CodiCli, OBSERVACAO) VALUES (99, '%1')").arg(QString(300, 'x')), false));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 
@@ -129,7 +132,8 @@ TEST_F(Passos4041, OcorrenciasDoBanco409)
 {
     Sql("DELETE FROM CadRetAuxBan WHERE Banco IN (409, 341)");
     // a code the bank maps already, one of the 240-column layout and another bank's
-    Sql("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) VALUES (409, 2, 5, 0), (409, 3, 9, 1), (341, 2, 1, 0)");
+    Sql("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) VALUES (409, 2, 5, 0), (409, 3, 9, 1), (341, 2, 1, "
+        "0)");
     Roda(4519);
     EXPECT_EQ(db->RecordCount("CadRetAuxBan", "Banco = 409 AND Rem240 = 0"), 38);
     EXPECT_EQ(db->DBSeek("CadRetAuxBan", "IdOco", "Banco = 409 AND IDOcoBan = 2").toInt(), 5);

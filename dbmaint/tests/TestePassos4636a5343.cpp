@@ -27,7 +27,6 @@ protected:
         return linhas.join(QLatin1Char('\n'));
     }
     QString Caixas() { return ctx->dialogos.Textos().join("\n"); }
-
 };
 
 TEST_F(Passos4636, TrocasDeTipoGuardamOsValores)
@@ -46,6 +45,7 @@ TEST_F(Passos4636, TrocasDeTipoGuardamOsValores)
         const char* coluna;
         const char* tipo;
     };
+    // clang-format off
     const Caso casos[] = {
         {4636, "CadPro", "Unidade", "citext"},
         {4654, "CadConRec", "NrCaixa", "citext"},
@@ -68,6 +68,7 @@ TEST_F(Passos4636, TrocasDeTipoGuardamOsValores)
         {5142, "CadComunicacaoCliente", "AvisoQuarlenII", "citext"},
         {5272, "CadRetOco", "AutoConRec", "integer"},
     };
+    // clang-format on
     for (int vez = 0; vez < 2; ++vez) {
         for (const Caso& c : casos)
             Roda(c.passo);
@@ -90,12 +91,13 @@ TEST_F(Passos4636, PreenchimentosSoNasLinhasSemValor)
         int passo;
         const char* tabela;
         const char* coluna;
-        const char* chave;   // other columns the two rows need
+        const char* chave; // other columns the two rows need
         const char* chaveA;
         const char* chaveB;
         const char* proprio; // the value of the second row
         const char* esperado;
     };
+    // clang-format off
     const Caso casos[] = {
         {4647, "CadApoQua", "Fosfato", "", "", "", "'Y'", "'X'"},
         {4693, "CadConRec", "IdStatusFin", "", "", "", "7", "1"},
@@ -111,6 +113,7 @@ TEST_F(Passos4636, PreenchimentosSoNasLinhasSemValor)
         {5183, "CadCor", "cCorDENATRAN", "", "", "", "-1", "Auto"},
         {5227, "CadNotNFe", "versao", "", "", "", "3", "1"},
     };
+    // clang-format on
     for (const Caso& c : casos)
         Sql(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4NULL), (%5%6)")
                 .arg(c.tabela, c.chave, c.coluna, c.chaveA, c.chaveB, c.proprio));
@@ -177,7 +180,8 @@ TEST_F(Passos4636, UsuariosDesteProgramaUnidosAosDoProdutoComercial)
 
 TEST_F(Passos4636, ContasBancariasDosFornecedores)
 {
-    Sql("INSERT INTO CadFor (Codigo, BancoFor, AgenciaFor, ContaFor) VALUES (94936, '001', '1234', '55-6'), (94937, NULL, '9', '9')");
+    Sql("INSERT INTO CadFor (Codigo, BancoFor, AgenciaFor, ContaFor) VALUES (94936, '001', '1234', '55-6'), (94937, "
+        "NULL, '9', '9')");
     Sql("INSERT INTO CadForCon (CodFor, Banco, Tipo) VALUES (94936, NULL, NULL), (94937, NULL, 'X')");
     const QString consulta = "SELECT CodFor, Banco, Agencia, Cc, Tipo FROM CadForCon WHERE CodFor IN (94936, 94937) "
                              "ORDER BY CodFor, Tipo";
@@ -200,18 +204,22 @@ TEST_F(Passos4636, VeiculosEMovimentosDeEstoque)
         Roda(4676);
         Roda(4765);
         Roda(4766);
-        EXPECT_EQ(Linhas("SELECT Codigo, VeiCod, VeiNome, VeiMarca, VeiAno, VeiPlaca FROM CadVei WHERE Codigo IN (94676, 94677) "
-                         "ORDER BY 1"),
-                  "94676|94676|Uno|Fiat|2010|AAA0000\n94677|555|null|null|null|null");
+        EXPECT_EQ(
+            Linhas(
+                "SELECT Codigo, VeiCod, VeiNome, VeiMarca, VeiAno, VeiPlaca FROM CadVei WHERE Codigo IN (94676, 94677) "
+                "ORDER BY 1"),
+            "94676|94676|Uno|Fiat|2010|AAA0000\n94677|555|null|null|null|null");
         // the product code and unit match without regard to case
-        EXPECT_EQ(Linhas("SELECT Unidade, Fator FROM CadMovEst WHERE Produto = 'P4765' ORDER BY Fator"), "u4765|2.5\nCX|4");
+        EXPECT_EQ(Linhas("SELECT Unidade, Fator FROM CadMovEst WHERE Produto = 'P4765' ORDER BY Fator"),
+                  "u4765|2.5\nCX|4");
     }
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(Caixas());
 }
 
 TEST_F(Passos4636, NotasFiscaisModeloCfopECancelamentos)
 {
-    Sql("INSERT INTO CadNotDad (Auto, CodNat, Cancelada, ModuloNF) VALUES (95301, 5102, 0, NULL), (95302, 6101, 0, NULL), "
+    Sql("INSERT INTO CadNotDad (Auto, CodNat, Cancelada, ModuloNF) VALUES (95301, 5102, 0, NULL), (95302, 6101, 0, "
+        "NULL), "
         "(95303, 5933, 1, NULL), (95304, 5102, 0, '65')");
     Sql("INSERT INTO CadNotNFe (AutoNotDad) VALUES (95302), (95303)");
     Sql("INSERT INTO CadNotItem (AutoCadNotDad, CodPro, Cfop) VALUES (95301, 'A', NULL), (95302, 'B', ''), "
@@ -224,8 +232,9 @@ TEST_F(Passos4636, NotasFiscaisModeloCfopECancelamentos)
         // a service item wins over an electronic invoice; a model set already stays
         EXPECT_EQ(Linhas("SELECT Auto, ModuloNF FROM CadNotDad WHERE Auto BETWEEN 95301 AND 95304 ORDER BY 1"),
                   "95301|01\n95302|55\n95303|1S\n95304|65");
-        EXPECT_EQ(Linhas("SELECT AutoCadNotDad, Cfop FROM CadNotItem WHERE AutoCadNotDad BETWEEN 95301 AND 95304 ORDER BY 1"),
-                  "95301|5102\n95302|6101\n95303|1234\n95304|5102");
+        EXPECT_EQ(
+            Linhas("SELECT AutoCadNotDad, Cfop FROM CadNotItem WHERE AutoCadNotDad BETWEEN 95301 AND 95304 ORDER BY 1"),
+            "95301|5102\n95302|6101\n95303|1234\n95304|5102");
         // requests of cancelled invoices are marked; those of missing invoices go
         EXPECT_EQ(Linhas("SELECT AutoNotDad, Cancelada FROM CadSolicCanNF ORDER BY 1"), "95301|0\n95303|1");
     }
@@ -234,7 +243,8 @@ TEST_F(Passos4636, NotasFiscaisModeloCfopECancelamentos)
 
 TEST_F(Passos4636, RemocoesDeObjetosChavesEColunas)
 {
-    Sql("CREATE FUNCTION GET_COMPROMETIDO_PEDVEN(p citext) RETURNS double precision LANGUAGE sql AS 'SELECT 0::float8'");
+    Sql("CREATE FUNCTION GET_COMPROMETIDO_PEDVEN(p citext) RETURNS double precision LANGUAGE sql AS 'SELECT "
+        "0::float8'");
     // the product key under the name this server gave it, and another key that is not the product's
     Sql("CREATE TABLE t4636_pro (codigo citext PRIMARY KEY)");
     Sql("CREATE TABLE t4636_aux (id integer PRIMARY KEY)");
@@ -246,8 +256,9 @@ TEST_F(Passos4636, RemocoesDeObjetosChavesEColunas)
         Roda(5077);
         Roda(5081);
         EXPECT_EQ(db->RecordCount("pg_proc", "proname = 'get_comprometido_pedven'"), 0);
-        EXPECT_EQ(Linhas("SELECT conname FROM pg_constraint WHERE conrelid = 'cadcontaest'::regclass AND contype = 'f'"),
-                  "fk_outra");
+        EXPECT_EQ(
+            Linhas("SELECT conname FROM pg_constraint WHERE conrelid = 'cadcontaest'::regclass AND contype = 'f'"),
+            "fk_outra");
         EXPECT_FALSE(db->CampoExiste("CadDIAdi", "AutoCadNotItem"));
         EXPECT_FALSE(db->CampoExiste("CadDIAdi", "Temp"));
         EXPECT_TRUE(db->CampoExiste("CadDIAdi", "NumAdi"));
@@ -257,7 +268,8 @@ TEST_F(Passos4636, RemocoesDeObjetosChavesEColunas)
 
 TEST_F(Passos4636, ExclusoesEMarcacoes)
 {
-    Sql("INSERT INTO CadMenus (Id_Menu, Objeto, Aplicativo) VALUES (94872, 'mnConUltVen', 0), (94873, 'MNCONULTVEN', 0), "
+    Sql("INSERT INTO CadMenus (Id_Menu, Objeto, Aplicativo) VALUES (94872, 'mnConUltVen', 0), (94873, 'MNCONULTVEN', "
+        "0), "
         "(94874, 'mnConUltVen', 1)");
     Sql("INSERT INTO CadEstIcms (EstOri, EstDes, Icms) VALUES ('SP', 'RJ', 12)");
     Sql("INSERT INTO CadAlt (Aplicativo) VALUES (0), (NULL)");

@@ -20,10 +20,15 @@ protected:
     }
     QString Tipo(const QString& t, const QString& c)
     {
-        return Valor(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
-                                    "AND attname = lower('%2') AND NOT attisdropped").arg(t, c));
+        return Valor(QStringLiteral(
+                         "SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('%1') "
+                         "AND attname = lower('%2') AND NOT attisdropped")
+                         .arg(t, c));
     }
-    void SemMensagens() { EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n")); }
+    void SemMensagens()
+    {
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    }
 };
 
 TEST_F(Passos5344, CodigosDeRetornoDosTresBancos)
@@ -32,11 +37,13 @@ TEST_F(Passos5344, CodigosDeRetornoDosTresBancos)
         int passo, banco, linhas;
         int ocoBan, oco; // one row to look at
     };
+    // clang-format off
     const Caso casos[] = {
         {5390, 104, 28, 7, 27},
         {5530, 33, 24, 17, 7},  // "033" is the number 33
         {5750, 1, 22, 45, 4},   // "001" is the number 1
     };
+    // clang-format on
     Sql("DELETE FROM CadRetAuxBan WHERE Banco IN (104, 33, 1)");
     // bank 104 already translates its code 2 for this layout (changed by the user), and its code
     // 3 for the other layout only
@@ -46,8 +53,11 @@ TEST_F(Passos5344, CodigosDeRetornoDosTresBancos)
             Roda(c.passo);
             const QString banco = QString::number(c.banco);
             EXPECT_EQ(db->RecordCount("CadRetAuxBan", "Banco = " + banco + " AND Rem240 = 1"), c.linhas) << c.passo;
-            EXPECT_EQ(db->RecordCount("CadRetAuxBan", QStringLiteral("Banco = %1 AND IDOcoBan = %2 AND IdOco = %3 AND Rem240 = 1")
-                                                          .arg(banco).arg(c.ocoBan).arg(c.oco)),
+            EXPECT_EQ(db->RecordCount("CadRetAuxBan",
+                                      QStringLiteral("Banco = %1 AND IDOcoBan = %2 AND IdOco = %3 AND Rem240 = 1")
+                                          .arg(banco)
+                                          .arg(c.ocoBan)
+                                          .arg(c.oco)),
                       1)
                 << c.passo;
         }
@@ -71,6 +81,7 @@ TEST_F(Passos5344, PreenchimentosSoOndeVazio)
         const char* escrito; // a value the program wrote
         const char* novo;    // what the step puts into an empty one
     };
+    // clang-format off
     const Caso casos[] = {
         {5428, "CadMVA", "", "IcmsInternoAplicavel", "7.5", "0"},
         {5453, "CadMVA", "", "RegSimples", "'N'", "S"},
@@ -81,6 +92,7 @@ TEST_F(Passos5344, PreenchimentosSoOndeVazio)
         {5540, "CadLocal", "", "IdEmpresa", "4", "1"},
         {5745, "CadMva", "", "Perc2", "12", "0"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         const QString t = QString::fromLatin1(c.tabela), col = QString::fromLatin1(c.coluna);
         Sql("DELETE FROM " + t);
@@ -177,12 +189,14 @@ TEST_F(Passos5344, ContadorDosPedidosDeVenda)
         const char* esperado;
     };
     // the orders go up to 20
+    // clang-format off
     const Caso casos[] = {
         {"12", "<null>"}, // behind the orders: taken from them again
         {"20", "20"},
         {"25", "25"},     // ahead (orders deleted): their numbers are not handed out again
         {"NULL", "<null>"},
     };
+    // clang-format on
     Sql("DELETE FROM CadPedVen");
     Sql("INSERT INTO CadPedVen (NrPed) VALUES (3), (20)");
     if (db->RecordCount("CadPar") == 0)
@@ -250,6 +264,7 @@ TEST_F(Passos5344, CentroDeCustoViraPlanoDeConta)
         const char* antes;
         const char* depois;
     };
+    // clang-format off
     const Caso casos[] = {
         {90001, "Centro de Custo", "Plano de Conta"},
         {90002, "Relatório por Centro de Custo", "Relatório por Plano de Conta"},
@@ -257,6 +272,7 @@ TEST_F(Passos5344, CentroDeCustoViraPlanoDeConta)
         {90004, "CENTRO DE CUSTO - Resumo", "Plano de Conta - Resumo"}, // the old collation ignored case
         {90005, "Custos por centro", "Custos por centro"},
     };
+    // clang-format on
     for (const Caso& c : casos)
         Sql(QStringLiteral("INSERT INTO CadMenus (ID_Menu, Descricao, Objeto) VALUES (%1, %2, 'mnTeste%1')")
                 .arg(c.id)

@@ -22,27 +22,26 @@ protected:
             r << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
         return r;
     }
-    void SemMensagens() { EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n")); }
+    void SemMensagens()
+    {
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    }
     int Objetos(TipoObjetoBanco tipo, const QString& nome)
     {
         const QString n = db->LiteralTexto(nome.toLower());
         switch (tipo) {
-        case TipoObjetoBanco::Visao:
-            return db->RecordCount("pg_class", "relname = " + n + " AND relkind = 'v'");
-        case TipoObjetoBanco::Gatilho:
-            return db->RecordCount("pg_trigger", "tgname = " + n);
-        default:
-            return db->RecordCount("pg_proc", "proname = " + n);
+        case TipoObjetoBanco::Visao: return db->RecordCount("pg_class", "relname = " + n + " AND relkind = 'v'");
+        case TipoObjetoBanco::Gatilho: return db->RecordCount("pg_trigger", "tgname = " + n);
+        default: return db->RecordCount("pg_proc", "proname = " + n);
         }
     }
     void Cria(TipoObjetoBanco tipo, const QString& nome)
     {
         switch (tipo) {
-        case TipoObjetoBanco::Visao:
-            Sql("CREATE VIEW " + nome + " AS SELECT 1 AS x");
-            break;
+        case TipoObjetoBanco::Visao: Sql("CREATE VIEW " + nome + " AS SELECT 1 AS x"); break;
         case TipoObjetoBanco::Gatilho:
-            Sql("CREATE OR REPLACE FUNCTION tg_passos5890() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NEW; END'");
+            Sql("CREATE OR REPLACE FUNCTION tg_passos5890() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NEW; "
+                "END'");
             Sql("CREATE TRIGGER " + nome + " AFTER INSERT ON CadPro FOR EACH ROW EXECUTE FUNCTION tg_passos5890()");
             break;
         case TipoObjetoBanco::Procedimento:
@@ -50,9 +49,7 @@ protected:
             Sql("CREATE PROCEDURE " + nome + "() LANGUAGE plpgsql AS 'BEGIN END'");
             Sql("CREATE FUNCTION " + nome + "(p integer) RETURNS integer LANGUAGE sql AS 'SELECT 1'");
             break;
-        default:
-            Sql("CREATE FUNCTION " + nome + "(p citext) RETURNS integer LANGUAGE sql AS 'SELECT 1'");
-            break;
+        default: Sql("CREATE FUNCTION " + nome + "(p citext) RETURNS integer LANGUAGE sql AS 'SELECT 1'"); break;
         }
     }
 };
@@ -67,6 +64,7 @@ TEST_F(Passos5890, RemocoesProtegidas)
         T tipo;
         QStringList nomes;
     };
+    // clang-format off
     const Caso casos[] = {
         {6087, T::Funcao, {"GET_TEMPO"}},
         {6216, T::Visao, {"CADPEDSEV_COM_TOTAIS"}},
@@ -105,6 +103,7 @@ TEST_F(Passos5890, RemocoesProtegidas)
         {6352, T::Funcao, {"GET_DESCRICAO_REFERENTE", "GET_CLIENTE_REFERENTE"}},
         {6356, T::Funcao, {"GET_DESCRICAO_REFERENTE"}},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.passo);
         for (const QString& n : c.nomes) {
@@ -130,7 +129,8 @@ TEST_F(Passos5890, RemocoesProtegidas)
 // set already is kept. Every link gets its own user, not one user for all.
 TEST_F(Passos5890, VinculoVendedorUsuarioSoPorNomeInequivoco)
 {
-    Sql("INSERT INTO CadUsu (Id_Usu, UsuNom, Inativo) VALUES (9101, 'bruno', 0), (9102, 'carla', 0), (9103, 'Carla', 0), "
+    Sql("INSERT INTO CadUsu (Id_Usu, UsuNom, Inativo) VALUES (9101, 'bruno', 0), (9102, 'carla', 0), (9103, 'Carla', "
+        "0), "
         "(9104, 'dora', 1), (9105, 'DORA', 0), (9106, 'gil', 1), (9107, 'fabio', 0), (9108, '', 0)");
     Sql("INSERT INTO CadUsuVen (Usuario, Vendedor, Id_Usuario) VALUES ('Bruno', 1, NULL), ('carla', 2, NULL), "
         "('dora', 3, NULL), ('eva', 4, NULL), ('fabio', 5, 9101), ('gil', 6, NULL), ('', 7, NULL), (NULL, 8, NULL), "
@@ -175,11 +175,13 @@ TEST_F(Passos5890, PreencheNulos)
         int passo;
         QString tabela, coluna, insercao, esperado;
     };
+    // clang-format off
     const Caso casos[] = {
         {6328, "CadMVA", "PercImportacao", "INSERT INTO CadMVA (PercImportacao) VALUES (NULL), (4.5)", "0|4.5"},
         {6362, "CadEquip", "IdEmpresa", "INSERT INTO CadEquip (Codigo, IdEmpresa) VALUES ('58901', NULL), ('58902', 3)",
          "1|3"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.passo);
         Sql("DELETE FROM " + c.tabela);
@@ -202,11 +204,13 @@ TEST_F(Passos5890, TrocasDeTipo)
         int tipoAntigo;
         QString insercao, tipo, esperado;
     };
+    // clang-format off
     const Caso casos[] = {
         {6123, "CadContrato", "NumContrato", 3, "INSERT INTO CadContrato (NumContrato) VALUES (123)", "citext", "123"},
         {6254, "CadPedSev", "ServAuto", 202, "INSERT INTO CadPedSev (ServAuto) VALUES (' 7')", "integer", "7"},
         {6363, "CadPro", "AliqIpi", 3, "INSERT INTO CadPro (Codigo, AliqIpi) VALUES ('P5890', 12)", "double precision", "12"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.passo);
         // the column as an older program left it

@@ -10,16 +10,23 @@ namespace {
 class Passos6394 : public SuitePassos {
 protected:
     int Conta(const QString& tabela, const QString& filtro) { return db->RecordCount(tabela, filtro); }
-    int Visoes(const char* nome) { return Conta("pg_class", QStringLiteral("relname = '%1' AND relkind = 'v'").arg(nome)); }
+    int Visoes(const char* nome)
+    {
+        return Conta("pg_class", QStringLiteral("relname = '%1' AND relkind = 'v'").arg(nome));
+    }
     int Rotinas(const char* nome) { return Conta("pg_proc", QStringLiteral("proname = '%1'").arg(nome)); }
     QString Tipo(const char* tabela, const char* coluna)
     {
-        return db->DBSeek("pg_attribute", "format_type(atttypid, atttypmod)",
-                          QStringLiteral("attrelid = to_regclass('%1') AND attname = '%2' AND NOT attisdropped")
-                              .arg(QString::fromLatin1(tabela).toLower(), QString::fromLatin1(coluna).toLower()))
+        return db
+            ->DBSeek("pg_attribute", "format_type(atttypid, atttypmod)",
+                     QStringLiteral("attrelid = to_regclass('%1') AND attname = '%2' AND NOT attisdropped")
+                         .arg(QString::fromLatin1(tabela).toLower(), QString::fromLatin1(coluna).toLower()))
             .toString();
     }
-    void SemMensagens() { EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n")); }
+    void SemMensagens()
+    {
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    }
 };
 
 TEST_F(Passos6394, TodosOsPassosDeComandoDaFaixa)
@@ -41,12 +48,14 @@ TEST_F(Passos6394, RemocoesGuardadas)
         bool visao;
     };
     // one step per kind of object, and the last guard of an object dropped many times
+    // clang-format off
     const Caso casos[] = {
         {6395, "cancela_nf", false},         {6424, "nfs_itens", true},
         {6553, "nfs", true},                 {6826, "get_cliente_atividade", false},
         {6963, "salva_pedpro", false},       {6957, "get_comprometido_pedven_empresa", false},
         {6949, "crm_grafico_orcamentos_em_aberto_mes", false}, {6896, "verifica_lk_sequencia", false},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.passo);
         if (c.visao) {
@@ -57,7 +66,8 @@ TEST_F(Passos6394, RemocoesGuardadas)
             // the template may hold the real object, of another result type
             Sql(QStringLiteral("DROP FUNCTION IF EXISTS %1(int)").arg(c.nome));
             Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS int LANGUAGE sql AS 'SELECT 1'").arg(c.nome));
-            Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1(a int) RETURNS int LANGUAGE sql AS 'SELECT a'").arg(c.nome));
+            Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1(a int) RETURNS int LANGUAGE sql AS 'SELECT a'")
+                    .arg(c.nome));
         }
         Roda(c.passo);
         EXPECT_EQ(c.visao ? Visoes(c.nome) : Rotinas(c.nome), 0);
@@ -78,8 +88,10 @@ TEST_F(Passos6394, GuardaDeVisaoNaoRemoveTabelaDoMesmoNome)
 TEST_F(Passos6394, PreenchimentosDeColunasNovas)
 {
     // activities: finished (2) without and with a finishing time, and one still open
-    Sql("INSERT INTO CadAtividade (Responsavel, Assunto, TipoAtividade, StatusAtividade, DataConclusao, FinalizadoEm, Exclusiva) VALUES "
-        "(1, 'a', 1, 2, '2024-05-02 10:00', NULL, 0), (1, 'b', 1, 2, '2024-05-03 10:00', '2024-05-04 08:00', 0), (1, 'c', 1, 1, '2024-05-05', NULL, 0)");
+    Sql("INSERT INTO CadAtividade (Responsavel, Assunto, TipoAtividade, StatusAtividade, DataConclusao, FinalizadoEm, "
+        "Exclusiva) VALUES "
+        "(1, 'a', 1, 2, '2024-05-02 10:00', NULL, 0), (1, 'b', 1, 2, '2024-05-03 10:00', '2024-05-04 08:00', 0), (1, "
+        "'c', 1, 1, '2024-05-05', NULL, 0)");
     Sql("INSERT INTO CadConfigRelCampos (Campo, Filtro, Visivel) VALUES ('TotFat', '<>0', 1), ('TotFat', '>0', 1)");
     Sql("INSERT INTO CadApoQua (Dogs) VALUES (NULL), (7)");
     Sql("INSERT INTO CadReqVei (DtSaida, DtRetorno) VALUES ('2024-06-01', NULL), ('2024-06-02', '2024-06-09')");
@@ -107,12 +119,14 @@ TEST_F(Passos6394, PreenchimentosDeColunasNovas)
 
 TEST_F(Passos6394, ColunasAntigasSaemEmSilencio)
 {
+    // clang-format off
     const std::pair<const char*, const char*> colunas[] = {
         {"CadPar", "LogoCte"},           {"CadPro", "PercCI_FCI_Externo"}, {"CadPro", "NumFCI_Externo"},
         {"CadPar", "DtUltRecalculoFCI"}, {"CadPro", "VlrParcImportado"},   {"CadPro", "PercParcImportado"},
         {"CadPro", "NumFCI"},            {"CadPro", "FCIFixo"},            {"CadPro", "VlrVendaFCI"},
         {"CadEmp", "DtUltRecalculoFCI"},
     };
+    // clang-format on
     for (const auto& [tabela, coluna] : colunas)
         if (!db->CampoExiste(tabela, coluna))
             Sql(QStringLiteral("ALTER TABLE %1 ADD %2 citext").arg(tabela, coluna));
@@ -143,6 +157,7 @@ TEST_F(Passos6394, TrocasDeTipo)
         const char* coluna;
         const char* tipo;
     };
+    // clang-format off
     const Caso casos[] = {
         {6576, "CadPra", "DIAPGTO", "citext"},           {6778, "CadDep", "Codigo", "integer"},
         {6836, "CadEquip", "Obs", "citext"},             {6837, "CadEquip", "ObsOrigem", "citext"},
@@ -152,6 +167,7 @@ TEST_F(Passos6394, TrocasDeTipo)
         {6965, "CadNotNfe", "ProtEnvNFSE", "citext"},    {6965, "CadNotNfe", "ProtRetNFSE", "citext"},
         {6965, "CadNotNfe", "ProtCanNFSE", "citext"},    {6977, "CadConRec", "ObsFin", "citext"},
     };
+    // clang-format on
     for (const Caso& c : casos)
         if (c.passo != 6920 || QLatin1String(c.coluna) == QLatin1String("KmIni"))
             Roda(c.passo);

@@ -7,8 +7,7 @@
 
 namespace {
 
-class Passos6989 : public SuitePassos {
-};
+class Passos6989 : public SuitePassos {};
 
 TEST_F(Passos6989, CodigosDosBancos085E756)
 {
@@ -57,7 +56,8 @@ TEST_F(Passos6989, ReparosDeDados)
 
 TEST_F(Passos6989, ChaveEstrangeiraSaiPelaColuna)
 {
-    Sql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conrelid = to_regclass('cadpro') AND contype IN ('p','u')) "
+    Sql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conrelid = to_regclass('cadpro') AND contype IN "
+        "('p','u')) "
         "THEN ALTER TABLE CadPro ADD CONSTRAINT uq_teste_cadpro UNIQUE (Codigo); END IF; END $$");
     Sql("ALTER TABLE CadProCli ADD CONSTRAINT qualquer_nome FOREIGN KEY (CodPro) REFERENCES CadPro (Codigo)");
     Roda(7102);

@@ -7,8 +7,7 @@
 
 namespace {
 
-class Passos7476 : public SuitePassos {
-};
+class Passos7476 : public SuitePassos {};
 
 TEST_F(Passos7476, ParcelasMigradasUmaSoVez)
 {
@@ -21,7 +20,9 @@ TEST_F(Passos7476, ParcelasMigradasUmaSoVez)
         Roda(7706);
         Roda(7708);
         EXPECT_EQ(db->RecordCount("CadParcNF", "Tipo = 'NF' AND AutoRef = 501"), 2);
-        EXPECT_EQ(db->RecordCount("CadParcNF", "Tipo = 'NF' AND AutoRef = 501 AND Parc = 3 AND Valor = 50 AND TipoPgto = 2"), 1);
+        EXPECT_EQ(
+            db->RecordCount("CadParcNF", "Tipo = 'NF' AND AutoRef = 501 AND Parc = 3 AND Valor = 50 AND TipoPgto = 2"),
+            1);
         EXPECT_EQ(db->RecordCount("CadParcNF", "Tipo = 'CadFat' AND AutoRef = 901 AND Parc = 2 AND Valor = 70"), 1);
     }
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
@@ -55,12 +56,15 @@ TEST_F(Passos7476, CodigosDosBancosEConclusaoDasOS)
     Sql("INSERT INTO CadGruMaq (Codigo, Tipo) VALUES (9001, 2), (9002, 1)");
     Sql("INSERT INTO CadPosto (Codigo, Tipo) VALUES (9001, 9001), (9002, 9002)");
     Sql("INSERT INTO CadOS (NrServ, Situacao) VALUES (7001, 3), (7002, 3), (7003, 1)");
-    Sql("INSERT INTO CadSeq (Auto, NrServ, Posto) OVERRIDING SYSTEM VALUE VALUES (8001, 7001, 9001), (8002, 7001, 9002)");
+    Sql("INSERT INTO CadSeq (Auto, NrServ, Posto) OVERRIDING SYSTEM VALUE VALUES (8001, 7001, 9001), (8002, 7001, "
+        "9002)");
     Sql("INSERT INTO CadExe (Programa, Fim) VALUES (8001, '2024-03-01 15:30'), (8001, '2024-03-02 09:10'), "
         "(8002, '2024-03-09 10:00')");
     Roda(7538);
-    EXPECT_EQ(db->DBSeek("CadOS", "ConcluidaEm", "NrServ = 7001").toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(9, 10)));
-    EXPECT_EQ(db->DBSeek("CadOS", "DataConclusao", "NrServ = 7001").toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
+    EXPECT_EQ(db->DBSeek("CadOS", "ConcluidaEm", "NrServ = 7001").toDateTime(),
+              QDateTime(QDate(2024, 3, 2), QTime(9, 10)));
+    EXPECT_EQ(db->DBSeek("CadOS", "DataConclusao", "NrServ = 7001").toDateTime(),
+              QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
     EXPECT_EQ(db->RecordCount("CadOS", "NrServ = 7002 AND ConcluidaEm IS NULL AND DataConclusao IS NULL"), 1);
     EXPECT_EQ(db->RecordCount("CadOS", "NrServ = 7003 AND ConcluidaEm IS NULL"), 1);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));

@@ -9,20 +9,21 @@
 
 namespace {
 
-class Passos7933 : public SuitePassos {
-};
+class Passos7933 : public SuitePassos {};
 
 TEST_F(Passos7933, QuantidadePorUnidadeDasPosicoes)
 {
     // a top-level position, a child, a grandchild, and a child of a parent of quantity zero
-    Sql("INSERT INTO CadPos (Auto, Pai, Quant) VALUES (1, 0, 4), (2, 1, 8), (3, 2, 24), (4, 0, 0), (5, 4, 3), (6, 0, 5)");
+    Sql("INSERT INTO CadPos (Auto, Pai, Quant) VALUES (1, 0, 4), (2, 1, 8), (3, 2, 24), (4, 0, 0), (5, 4, 3), (6, 0, "
+        "5)");
     Sql("UPDATE CadPos SET QtdUnit = 9 WHERE Auto = 6"); // already filled: kept
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
         Roda(8055);
         const std::pair<int, double> esperado[] = {{1, 4}, {2, 2}, {3, 3}, {4, 0}, {6, 9}};
         for (const auto& [auto_, qtd] : esperado)
-            EXPECT_DOUBLE_EQ(db->DBSeek("CadPos", "QtdUnit", "Auto = " + QString::number(auto_)).toDouble(), qtd) << auto_;
+            EXPECT_DOUBLE_EQ(db->DBSeek("CadPos", "QtdUnit", "Auto = " + QString::number(auto_)).toDouble(), qtd)
+                << auto_;
         EXPECT_EQ(db->RecordCount("CadPos", "Auto = 5 AND QtdUnit IS NULL"), 1);
     }
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
@@ -42,7 +43,9 @@ TEST_F(Passos7933, CodigosDoBanco422ELiberacoes)
     Sql("INSERT INTO CadNecCom (Bloqueado, Liberado, DataLiberacao, UsuLiberado) VALUES (1, 1, localtimestamp, 'ana'), "
         "(0, 1, localtimestamp, 'bia')");
     Roda(7952);
-    EXPECT_EQ(db->RecordCount("CadNecCom", "Bloqueado <> 0 AND Liberado = 0 AND DataLiberacao IS NULL AND UsuLiberado = ''"), 1);
+    EXPECT_EQ(
+        db->RecordCount("CadNecCom", "Bloqueado <> 0 AND Liberado = 0 AND DataLiberacao IS NULL AND UsuLiberado = ''"),
+        1);
     EXPECT_EQ(db->RecordCount("CadNecCom", "Bloqueado = 0 AND Liberado = 1 AND UsuLiberado = 'bia'"), 1);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-class Passos8429 : public SuitePassos {
-};
+class Passos8429 : public SuitePassos {};
 
 TEST_F(Passos8429, SementesSoEmTabelaVazia)
 {
@@ -43,7 +42,8 @@ TEST_F(Passos8429, ChaveDaTabelaDePrecosSaiEOCodigoViraInteiro)
     Roda(8875);
     EXPECT_EQ(db->RecordCount("pg_constraint", "conrelid = to_regclass('cadtabpre') AND contype = 'p'"), 0);
     EXPECT_EQ(db->DBSeek("pg_attribute", "format_type(atttypid, atttypmod)",
-                         "attrelid = to_regclass('cadtabpre') AND attname = 'codigo'").toString(),
+                         "attrelid = to_regclass('cadtabpre') AND attname = 'codigo'")
+                  .toString(),
               "integer");
     EXPECT_EQ(db->RecordSum("CadTabPre", "Codigo"), 23);
     Roda(8875); // again: nothing to drop, the type stays

@@ -14,8 +14,10 @@ protected:
     QString TipoNulo(const QString& t, const QString& c)
     {
         QSqlQuery q(db->VariavelADODBConnection());
-        q.exec(QStringLiteral("SELECT format_type(atttypid, atttypmod) || CASE WHEN attnotnull THEN ' not null' ELSE '' END "
-                              "FROM pg_attribute WHERE attrelid = to_regclass('%1') AND attname = lower('%2')").arg(t, c));
+        q.exec(QStringLiteral(
+                   "SELECT format_type(atttypid, atttypmod) || CASE WHEN attnotnull THEN ' not null' ELSE '' END "
+                   "FROM pg_attribute WHERE attrelid = to_regclass('%1') AND attname = lower('%2')")
+                   .arg(t, c));
         return q.next() ? q.value(0).toString() : QString();
     }
 };
@@ -27,7 +29,8 @@ TEST_F(Passos8886, RemocoesProtegidasDosGatilhosEFuncoes)
     // the template already holds the real one, which the sheets library installs
     Sql("DROP TRIGGER IF EXISTS TRG_CADPRO_REF ON CadPro");
     Sql("CREATE TRIGGER TRG_CADPRO_REF AFTER INSERT ON CadPro FOR EACH ROW EXECUTE FUNCTION tg_vazio()");
-    Sql("CREATE FUNCTION GET_COMPROMETIDO_PEDVEN(p citext) RETURNS double precision LANGUAGE sql AS 'SELECT 0::float8'");
+    Sql("CREATE FUNCTION GET_COMPROMETIDO_PEDVEN(p citext) RETURNS double precision LANGUAGE sql AS 'SELECT "
+        "0::float8'");
     Sql("CREATE VIEW NFs_Itens AS SELECT 1 AS x");
     // the first step that names an object drops it; the later ones find it missing
     for (int passo : {8981, 8994, 8995, 9000, 9001, 9002, 9007})
@@ -57,7 +60,8 @@ TEST_F(Passos8886, TaxasDeIcmsComoFloatETipoDoOrcamentoNulo)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 
     // a new quote row gets its defaults
-    Sql("INSERT INTO CadOrcTez (Orcamento, CriadoPor, Situacao, Cliente, Empresa, CodPra) VALUES (1, 'ana', 1, 1, 1, 1)");
+    Sql("INSERT INTO CadOrcTez (Orcamento, CriadoPor, Situacao, Cliente, Empresa, CodPra) VALUES (1, 'ana', 1, 1, 1, "
+        "1)");
     EXPECT_EQ(db->DBSeek("CadOrcTez", "Revisao", "Orcamento = 1").toInt(), 0);
     EXPECT_EQ(db->DBSeek("CadOrcTez", "Atual", "Orcamento = 1").toInt(), 1);
     EXPECT_EQ(db->DBSeek("CadOrcTez", "DataEmissao", "Orcamento = 1").toDateTime().time(), QTime(0, 0));

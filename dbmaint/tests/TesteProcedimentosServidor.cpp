@@ -1,6 +1,6 @@
 // The change-log procedures and the utility functions on the server.
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlError>
@@ -24,6 +24,7 @@ TEST_F(ProcedimentosServidorTeste, FuncoesUtilitarias)
     const struct {
         const char* expressao;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"formatatempo(45)", "45,0m"},      {"formatatempo(59.99)", "60,0m"}, {"formatatempo(60)", "1,0h"},
         {"formatatempo(90)", "1,5h"},       {"formatatempo(1439)", "24,0h"},  {"formatatempo(1440)", "1,0d"},
@@ -45,6 +46,7 @@ TEST_F(ProcedimentosServidorTeste, FuncoesUtilitarias)
         {"diasuteis_ano_mes('2024', '02')", "21"}, {"diasuteis_ano_mes('2023', '02')", "20"},
         {"diasuteis_ano_mes('2024', '04')", "22"},
     };
+    // clang-format on
     for (const auto& c : casos)
         EXPECT_EQ(Valor(QStringLiteral("SELECT (%1)::text").arg(QLatin1String(c.expressao))).toString(),
                   QString::fromUtf8(c.esperado))
@@ -71,22 +73,27 @@ TEST_F(ProcedimentosServidorTeste, CabecalhoDoLogComNomeDoUsuarioOuYEM)
         const char* chamada;
         int usuario;
         const char* nome;
+        // clang-format off
     } casos[] = {
         {"cria_log(999, 'FrmCadPro', '12', 0)", 999, "YEM"},
         {"cria_log(7, 'FrmCadPro', '12', 0)", 7, "ANA"},
         {"cria_log(7, 'FrmCadPro', '12', 0, 'JOSE')", 7, "JOSE"},
         {"cria_log(NULL, 'FrmCadPro', '12', 0)", 0, "YEM"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         QSqlQuery q(db->VariavelADODBConnection());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT retorno, codalt FROM %1").arg(QLatin1String(c.chamada))) && q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
         const int codigo = q.value(1).toInt();
         QSqlQuery h(db->VariavelADODBConnection());
-        ASSERT_TRUE(h.exec(QStringLiteral("SELECT usuario, nomeusu, tela, ref, aplicativo, data = date_trunc('day', localtimestamp), "
-                                          "hora::date = date '1899-12-30', abs(extract(epoch FROM hora::time - localtimestamp::time)) < 5 "
-                                          "FROM cadalt WHERE codigo = %1").arg(codigo))
-                    && h.next())
+        ASSERT_TRUE(
+            h.exec(QStringLiteral(
+                       "SELECT usuario, nomeusu, tela, ref, aplicativo, data = date_trunc('day', localtimestamp), "
+                       "hora::date = date '1899-12-30', abs(extract(epoch FROM hora::time - localtimestamp::time)) < 5 "
+                       "FROM cadalt WHERE codigo = %1")
+                       .arg(codigo))
+            && h.next())
             << c.chamada;
         EXPECT_EQ(h.value(0).toInt(), c.usuario) << c.chamada;
         EXPECT_EQ(h.value(1).toString(), QLatin1String(c.nome)) << c.chamada;
@@ -108,7 +115,11 @@ TEST_F(ProcedimentosServidorTeste, DetalheDoLogSoQuandoOValorMudou)
     } casos[] = {{"'a'", "'a'", 0}, {"'abc'", "'ABC'", 0}, {"NULL", "'5'", 1}, {"'5'", "NULL", 0}, {"'1'", "'2'", 1}};
     for (const auto& c : casos) {
         Sql("DELETE FROM cadaltdad");
-        EXPECT_EQ(Valor(QStringLiteral("SELECT addlog(%1, 'Campo', %2, %3, 'ITEM ALTERADO')").arg(codalt).arg(c.antes, c.depois)).toInt(), 1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT addlog(%1, 'Campo', %2, %3, 'ITEM ALTERADO')")
+                            .arg(codalt)
+                            .arg(c.antes, c.depois))
+                      .toInt(),
+                  1);
         EXPECT_EQ(Conta("cadaltdad"), c.linhas) << c.antes << " " << c.depois;
     }
     EXPECT_EQ(Valor("SELECT '[' || valant || ']' || msg FROM cadaltdad").toString(), "[1]ITEM ALTERADO");
@@ -131,7 +142,8 @@ TEST_F(ProcedimentosServidorTeste, ErroNoProcedimentoVaiParaTB_ERROOuParaOChamad
     ASSERT_EQ(Conta("tb_erro"), 1);
     QSqlQuery e(db->VariavelADODBConnection());
     ASSERT_TRUE(e.exec("SELECT errornumber, errorseverity, errorprocedure, errorline, errormessage, "
-                       "data > localtimestamp - interval '1 minute' FROM tb_erro") && e.next());
+                       "data > localtimestamp - interval '1 minute' FROM tb_erro")
+                && e.next());
     EXPECT_EQ(e.value(0).toInt(), 23514);
     EXPECT_EQ(e.value(1).toInt(), 16);
     EXPECT_EQ(e.value(2).toString(), "recusa_detalhe");
@@ -145,7 +157,8 @@ TEST_F(ProcedimentosServidorTeste, ErroNoProcedimentoVaiParaTB_ERROOuParaOChamad
         db->CarregaRecordset("SELECT addlog(1, 'Campo', 'a', 'b')");
         ADD_FAILURE() << "o erro não chegou ao chamador";
     } catch (const ErroSistema& erro) {
-        EXPECT_TRUE(erro.Descricao.contains("detalhe recusado Err. Num.: 23514 Err. Linha.: ")) << qPrintable(erro.Descricao);
+        EXPECT_TRUE(erro.Descricao.contains("detalhe recusado Err. Num.: 23514 Err. Linha.: "))
+            << qPrintable(erro.Descricao);
         EXPECT_EQ(erro.EstadoSql, "23514");
     }
     db->RollBackTrans();
@@ -162,13 +175,15 @@ TEST_F(ProcedimentosServidorTeste, ErroNoProcedimentoVaiParaTB_ERROOuParaOChamad
 
 TEST_F(ProcedimentosServidorTeste, TextoDoLog)
 {
-    Sql("DELETE FROM cadconapa; INSERT INTO cadconapa (auto, nrped, serie, par) OVERRIDING SYSTEM VALUE VALUES (78, 5, 'A', '1')");
+    Sql("DELETE FROM cadconapa; INSERT INTO cadconapa (auto, nrped, serie, par) OVERRIDING SYSTEM VALUE VALUES (78, 5, "
+        "'A', '1')");
     Sql("DELETE FROM cadpos; INSERT INTO cadpos (auto, hierarquia) OVERRIDING SYSTEM VALUE VALUES (9, '1.2')");
     const struct {
         const char* tela;
         int retRef;
         const char* ref;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"FRMCADCLI", 1, "123", "Cod.: 123"},
         {"FRMCADCLI", 0, "123", "Cad. Cliente"},
@@ -188,6 +203,7 @@ TEST_F(ProcedimentosServidorTeste, TextoDoLog)
         {"FRMPOS - POSICAO", 1, "10", "10"},
         {"FRMRECMAT2", 1, "5", "5"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         QSqlQuery q(db->VariavelADODBConnection());
         q.prepare("SELECT inf_log(?, ?, ?)");

@@ -25,7 +25,8 @@ TEST_F(RemocaoObjetos, CadaTipoSaiQuandoExisteEnadaAconteceQuandoNao)
     EXPECT_EQ(db->RecordCount("pg_proc", "proname IN ('fn_r', 'sp_r')"), 0);
     EXPECT_EQ(db->RecordCount("pg_trigger", "tgname = 'trg_r'"), 0);
     // again: nothing to drop, nothing reported
-    for (auto tipo : {TipoObjetoBanco::Visao, TipoObjetoBanco::Funcao, TipoObjetoBanco::Gatilho, TipoObjetoBanco::Tabela})
+    for (auto tipo :
+         {TipoObjetoBanco::Visao, TipoObjetoBanco::Funcao, TipoObjetoBanco::Gatilho, TipoObjetoBanco::Tabela})
         EXPECT_TRUE(RemoveObjetoBanco(*db, tipo, "nao_existe"));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
     EXPECT_TRUE(db->TabelaExiste("tb_r"));

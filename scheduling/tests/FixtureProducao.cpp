@@ -106,7 +106,8 @@ int FixtureProducao::Sequencia(int posicao, int sequencia, const QString& posto,
     campos.insert(QStringLiteral("sequencia"), sequencia);
     campos.insert(QStringLiteral("posto"), posto.isEmpty() ? QVariant() : QVariant(posto));
     if (!campos.contains(QStringLiteral("nrserv")))
-        campos.insert(QStringLiteral("nrserv"), Valor(QStringLiteral("SELECT nrserv FROM cadpos WHERE auto = ?"), {posicao}));
+        campos.insert(QStringLiteral("nrserv"),
+                      Valor(QStringLiteral("SELECT nrserv FROM cadpos WHERE auto = ?"), {posicao}));
     return Insere(QStringLiteral("cadseq"), campos).toInt();
 }
 
@@ -121,13 +122,15 @@ int FixtureProducao::Execucao(int programa, int quant, QVariantMap campos)
     if (!campos.contains(QStringLiteral("fim")))
         campos.insert(QStringLiteral("fim"), QStringLiteral("2024-03-04 09:00:00"));
     if (!campos.contains(QStringLiteral("posto")))
-        campos.insert(QStringLiteral("posto"), Valor(QStringLiteral("SELECT posto FROM cadseq WHERE auto = ?"), {programa}));
+        campos.insert(QStringLiteral("posto"),
+                      Valor(QStringLiteral("SELECT posto FROM cadseq WHERE auto = ?"), {programa}));
     return Insere(QStringLiteral("cadexe"), campos).toInt();
 }
 
 int FixtureProducao::ItemServico(int programa, int quant, int envio, int qrlfat)
 {
-    const int sol = Insere(QStringLiteral("cadsolserv"), {{QStringLiteral("envio"), envio}}, QStringLiteral("codigo")).toInt();
+    const int sol =
+        Insere(QStringLiteral("cadsolserv"), {{QStringLiteral("envio"), envio}}, QStringLiteral("codigo")).toInt();
     return Insere(QStringLiteral("cadsolservitem"),
                   {{QStringLiteral("codsol"), sol},
                    {QStringLiteral("programa"), programa},

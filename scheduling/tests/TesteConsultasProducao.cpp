@@ -43,6 +43,7 @@ TEST_F(ConsultasProducaoTeste, PassosDesenhoFilhosApontadoEProximoPosto)
     const struct {
         QString expressao;
         QVariant esperado;
+        // clang-format off
     } casos[] = {
         {QStringLiteral("get_primeira_operacao(%1, 5)").arg(a), 1},
         {QStringLiteral("get_primeira_operacao(%1, 10)").arg(a), 1},
@@ -69,6 +70,7 @@ TEST_F(ConsultasProducaoTeste, PassosDesenhoFilhosApontadoEProximoPosto)
         {QStringLiteral("get_prox_posto(%1)").arg(a), QStringLiteral("C1 - Posto C1")},
         {QStringLiteral("get_prox_posto(%1)").arg(semSequencias), QVariant()},
     };
+    // clang-format on
     for (const auto& c : casos) {
         const QVariant v = Val(c.expressao);
         EXPECT_EQ(v.isNull(), c.esperado.isNull()) << qPrintable(c.expressao);
@@ -117,8 +119,8 @@ TEST_F(ConsultasProducaoTeste, PercentuaisDePosicaoEOrdem)
         {q, 0, 150}, {s, 1, 0}, {s, 0, 100}, {t, 1, 75}, {t, 0, 50}, {z, 0, 100}, {z, 1, 100}, {-7, 0, 0}, {-7, 1, 0},
     };
     for (const auto& c : casos)
-        EXPECT_DOUBLE_EQ(Val(QStringLiteral("get_posicao_percentual(%1, %2)").arg(c.posicao).arg(c.porTempo)).toDouble(),
-                         c.esperado)
+        EXPECT_DOUBLE_EQ(
+            Val(QStringLiteral("get_posicao_percentual(%1, %2)").arg(c.posicao).arg(c.porTempo)).toDouble(), c.esperado)
             << c.posicao << " por tempo " << c.porTempo;
 
     const int os2 = f->Ordem();
@@ -143,6 +145,7 @@ TEST_F(ConsultasProducaoTeste, QuantidadeLiberada)
         const char* nome;
         std::function<int()> monta; // the sequence asked about
         double esperado;
+        // clang-format off
     } casos[] = {
         {"filhos 20 e 10 com 20 e 4 no último passo, 1 feito",
          [&] {
@@ -277,6 +280,7 @@ TEST_F(ConsultasProducaoTeste, QuantidadeLiberada)
          7.5},
         {"sequência que não existe", [] { return -7; }, 0},
     };
+    // clang-format on
     for (const auto& c : casos) {
         const int programa = c.monta();
         const QVariant v = Val(QStringLiteral("get_qtd_liberada_programa(%1)").arg(programa));
@@ -341,7 +345,8 @@ TEST_F(ConsultasProducaoTeste, CustosETemposProgramadosEExecutados)
     f->Sequencia(f->Posicao(zero, 0, 0), 10, normal, {{"tempo", 6}, {"custo", 30}});
     const int semRaiz = f->Ordem();
     f->Sequencia(f->Posicao(semRaiz, raiz, 3), 10, normal, {{"tempo", 6}, {"custo", 30}});
-    for (const char* funcao : {"get_custo_programado", "get_tempo_programado", "get_custo_executado", "get_tempo_executado"}) {
+    for (const char* funcao :
+         {"get_custo_programado", "get_tempo_programado", "get_custo_executado", "get_tempo_executado"}) {
         const QVariant z = Val(QStringLiteral("%1(%2)").arg(QLatin1String(funcao)).arg(zero));
         EXPECT_FALSE(z.isNull()) << funcao;
         EXPECT_DOUBLE_EQ(z.toDouble(), 0) << funcao;
@@ -355,10 +360,14 @@ TEST_F(ConsultasProducaoTeste, CustosETemposProgramadosEExecutados)
     f->Sql(QStringLiteral("INSERT INTO cadexe (programa, posto, quant, executando, inicio, fim, custohora) "
                           "VALUES (?, ?, 1, 0, localtimestamp - interval '90 minutes 20 seconds', NULL, 30)"),
            {sa, normal});
-    const QString comparacao = QStringLiteral(
-        "SELECT get_tempo_executado(%1) = round((datediff('s', e.inicio, getdate()) / 60.0 / 2)::float8, 3) "
-        "   AND get_custo_executado(%1) = round((datediff('s', e.inicio, getdate()) / 60.0 * 30 / 60 / 2)::float8, 3) "
-        "   AND get_tempo_executado(%1) > 45 FROM cadexe e WHERE e.programa = %2").arg(aberta).arg(sa);
+    const QString comparacao =
+        QStringLiteral(
+            "SELECT get_tempo_executado(%1) = round((datediff('s', e.inicio, getdate()) / 60.0 / 2)::float8, 3) "
+            "   AND get_custo_executado(%1) = round((datediff('s', e.inicio, getdate()) / 60.0 * 30 / 60 / 2)::float8, "
+            "3) "
+            "   AND get_tempo_executado(%1) > 45 FROM cadexe e WHERE e.programa = %2")
+            .arg(aberta)
+            .arg(sa);
     EXPECT_TRUE(f->Valor(comparacao).toBool());
 
     // half away from zero: 2.0025 gives 2.003 (half to even would give 2.002)

@@ -31,10 +31,12 @@ protected:
     // auto:pai:path:stage of every position of the order, by key
     QString Estado(int os)
     {
-        return f->Valor(QStringLiteral("SELECT string_agg(auto || ':' || coalesce(pai::text, '-') || ':' "
-                                       "|| coalesce(hierarquia, '-') || ':' || coalesce(etapa::text, '-'), ' ' ORDER BY auto) "
-                                       "FROM cadpos WHERE nrserv = ?"),
-                        {os})
+        return f
+            ->Valor(
+                QStringLiteral("SELECT string_agg(auto || ':' || coalesce(pai::text, '-') || ':' "
+                               "|| coalesce(hierarquia, '-') || ':' || coalesce(etapa::text, '-'), ' ' ORDER BY auto) "
+                               "FROM cadpos WHERE nrserv = ?"),
+                {os})
             .toString();
     }
     bool Executa(const QString& sql, QString* erro = nullptr)
@@ -47,8 +49,10 @@ protected:
     }
     QString Caminhos(int os)
     {
-        return f->Valor(QStringLiteral("SELECT string_agg(coalesce(hierarquia, '-'), ' ' ORDER BY auto) FROM cadpos WHERE nrserv = ?"),
-                        {os})
+        return f
+            ->Valor(QStringLiteral(
+                        "SELECT string_agg(coalesce(hierarquia, '-'), ' ' ORDER BY auto) FROM cadpos WHERE nrserv = ?"),
+                    {os})
             .toString();
     }
     std::unique_ptr<FixtureProducao> f;
@@ -98,9 +102,11 @@ TEST_F(HierarquiaPosicaoTeste, NumeracaoIgualAoLacoOriginalEmArvoresAleatorias)
                     pai = QStringLiteral("NULL");
                 pares << QStringLiteral("(%1, %2::integer)").arg(autos[i]).arg(pai);
             }
-            f->Sql(QStringLiteral("UPDATE cadpos SET pai = v.pai FROM (VALUES %1) v(auto, pai) WHERE cadpos.auto = v.auto")
-                       .arg(pares.join(QStringLiteral(", "))));
-            f->Sql(QStringLiteral("CREATE TEMP TABLE copia AS SELECT auto, pai, hierarquia, etapa FROM cadpos WHERE nrserv = %1")
+            f->Sql(
+                QStringLiteral("UPDATE cadpos SET pai = v.pai FROM (VALUES %1) v(auto, pai) WHERE cadpos.auto = v.auto")
+                    .arg(pares.join(QStringLiteral(", "))));
+            f->Sql(QStringLiteral(
+                       "CREATE TEMP TABLE copia AS SELECT auto, pai, hierarquia, etapa FROM cadpos WHERE nrserv = %1")
                        .arg(os));
             f->Sql(QStringLiteral("SELECT pg_temp.ref_monta_hierarquia(%1, %2)").arg(os).arg(ordem));
             const QString esperado = Estado(os);
@@ -128,7 +134,8 @@ TEST_F(HierarquiaPosicaoTeste, LarguraEtapasOrfaosEVariasRaizes)
     }
     f->Sql(QStringLiteral("SELECT pmontahierarquiaposicao(%1, 2)").arg(os));
     auto linha = [&](int auto_) {
-        return f->Valor(QStringLiteral("SELECT hierarquia || '/' || etapa FROM cadpos WHERE auto = ?"), {auto_}).toString();
+        return f->Valor(QStringLiteral("SELECT hierarquia || '/' || etapa FROM cadpos WHERE auto = ?"), {auto_})
+            .toString();
     };
     EXPECT_EQ(linha(raiz), "01/2");
     EXPECT_EQ(linha(filhos[0]), "01.01/1");
@@ -146,10 +153,16 @@ TEST_F(HierarquiaPosicaoTeste, LarguraEtapasOrfaosEVariasRaizes)
     const int filho = f->Posicao(largura, r2, 1);
     for (int i = 0; i < 10; ++i)
         f->Posicao(largura, 0, 1, {{"pai", QVariant()}});
-    f->Sql(QStringLiteral("UPDATE cadpos SET pai = NULL WHERE nrserv = %1 AND auto NOT IN (%2, %3)").arg(largura).arg(r2).arg(filho));
+    f->Sql(QStringLiteral("UPDATE cadpos SET pai = NULL WHERE nrserv = %1 AND auto NOT IN (%2, %3)")
+               .arg(largura)
+               .arg(r2)
+               .arg(filho));
     f->Sql(QStringLiteral("SELECT pmontahierarquiaposicao(%1, 2)").arg(largura));
     EXPECT_EQ(linha(filho), "01.01/0");
-    EXPECT_EQ(Val(QStringLiteral("count(*) FROM cadpos WHERE nrserv = %1 AND hierarquia IS NULL AND etapa = 0").arg(largura)).toInt(), 10);
+    EXPECT_EQ(
+        Val(QStringLiteral("count(*) FROM cadpos WHERE nrserv = %1 AND hierarquia IS NULL AND etapa = 0").arg(largura))
+            .toInt(),
+        10);
 
     // a position whose parent was deleted goes under the root: first under Ordem 1, by creation under 2
     for (int ordem : {1, 2}) {
@@ -189,7 +202,8 @@ TEST_F(HierarquiaPosicaoTeste, QuantidadesDescemPelaSubarvore)
     const int filho = f->Posicao(os, raiz, 1, {{"qtdunit", 2}});
     const int neto = f->Posicao(os, filho, 3, {{"qtdunit", 3}});
     const int zero = f->Posicao(os, raiz, 1, {{"qtdunit", 0}});
-    const int sFilho = f->Sequencia(filho, 10, posto, {{"tempopreparo", 30}, {"tempounitario", 1.5}, {"qtdliberada", 999}});
+    const int sFilho = f->Sequencia(filho, 10, posto,
+                                    {{"tempopreparo", 30}, {"tempounitario", 1.5}, {"qtdliberada", 999}});
     const int sNeto = f->Sequencia(neto, 10, posto, {{"tempopreparo", 0}, {"tempounitario", 2}});
     f->Execucao(sNeto, 6);
     const int sZero = f->Sequencia(zero, 10, posto, {{"tempopreparo", 30}, {"tempounitario", 1.25}});
@@ -235,6 +249,7 @@ TEST_F(HierarquiaPosicaoTeste, FilhosEParentes)
     const struct {
         QString expressao;
         QString esperado;
+        // clang-format off
     } casos[] = {
         {QStringLiteral("pega_filhos_posicao(%1, '1')").arg(os), "4"},
         {QStringLiteral("pega_filhos_posicao(%1, '1.1')").arg(os), "2"},
@@ -249,6 +264,7 @@ TEST_F(HierarquiaPosicaoTeste, FilhosEParentes)
         // a loop of parents ends at the first position listed again
         {QStringLiteral("(SELECT string_agg(id::text, ',') FROM get_parente_posicao(%1))").arg(a), QStringLiteral("%1,%2").arg(a).arg(b)},
     };
+    // clang-format on
     for (const auto& c : casos)
         EXPECT_EQ(Val(c.expressao).toString(), c.esperado) << qPrintable(c.expressao);
 }
@@ -259,7 +275,8 @@ TEST_F(HierarquiaPosicaoTeste, RoteiroPadraoNaPosicaoENaFicha)
     f->Posto(QStringLiteral("R2"), 1);
     f->Posto(QStringLiteral("R3"), 3, {{"setup", 5}});
     auto roteiro = [&](std::initializer_list<std::pair<const char*, int>> itens) {
-        const int id = f->Insere(QStringLiteral("cadseqpdr"), {{"descricao", "Roteiro"}}, QStringLiteral("id_cadseqpdr")).toInt();
+        const int id =
+            f->Insere(QStringLiteral("cadseqpdr"), {{"descricao", "Roteiro"}}, QStringLiteral("id_cadseqpdr")).toInt();
         for (const auto& [posto, ordem] : itens)
             f->Insere(QStringLiteral("cadseqpdritem"), {{"id_cadseqpdr", id}, {"posto", posto}, {"ordem", ordem}},
                       QStringLiteral("ordem"));
@@ -272,11 +289,13 @@ TEST_F(HierarquiaPosicaoTeste, RoteiroPadraoNaPosicaoENaFicha)
     const int p = f->Posicao(os, 0, 1);
     f->Sequencia(p, 30, QStringLiteral("R2"));
     auto sequencias = [&](int posicao) {
-        return f->Valor(QStringLiteral("SELECT string_agg(sequencia || ' ' || posto || ' ' || status || ' ' || prioridade || ' ' "
-                                       "|| coalesce(funcionario::text, '-') || ' ' || tempopreparo || ' ' || tempo || ' ' "
-                                       "|| tempounitario || ' ' || (data = date_trunc('day', localtimestamp))::text, ' | ' "
-                                       "ORDER BY sequencia) FROM cadseq WHERE posicao = ? AND sequencia > 30"),
-                        {posicao})
+        return f
+            ->Valor(QStringLiteral(
+                        "SELECT string_agg(sequencia || ' ' || posto || ' ' || status || ' ' || prioridade || ' ' "
+                        "|| coalesce(funcionario::text, '-') || ' ' || tempopreparo || ' ' || tempo || ' ' "
+                        "|| tempounitario || ' ' || (data = date_trunc('day', localtimestamp))::text, ' | ' "
+                        "ORDER BY sequencia) FROM cadseq WHERE posicao = ? AND sequencia > 30"),
+                    {posicao})
             .toString();
     };
 
@@ -286,7 +305,9 @@ TEST_F(HierarquiaPosicaoTeste, RoteiroPadraoNaPosicaoENaFicha)
     f->Sql(QStringLiteral("INSERT INTO cadpartez (intervalosequencia, intervalopostosficha) VALUES (100, 0)"));
     const int p2 = f->Posicao(os, p, 1);
     f->Sql(QStringLiteral("SELECT pinsereseqpdr(0, %1, %2, 1)").arg(p2).arg(lacunas));
-    EXPECT_EQ(f->Valor(QStringLiteral("SELECT string_agg(sequencia::text, ',' ORDER BY sequencia) FROM cadseq WHERE posicao = ?"), {p2})
+    EXPECT_EQ(f->Valor(QStringLiteral(
+                           "SELECT string_agg(sequencia::text, ',' ORDER BY sequencia) FROM cadseq WHERE posicao = ?"),
+                       {p2})
                   .toString(),
               "100,500");
 
@@ -295,29 +316,36 @@ TEST_F(HierarquiaPosicaoTeste, RoteiroPadraoNaPosicaoENaFicha)
     f->Insere(QStringLiteral("caditemorc"), {{"nrorc", 4711}, {"tipo", "PT"}, {"par1", "R1"}, {"par10", 5}});
     f->Insere(QStringLiteral("caditemorc"), {{"nrorc", 4711}, {"tipo", "MP"}, {"par10", 90}});
     f->Sql(QStringLiteral("SELECT pinsereseqpdr(1, 4711, %1, 2.5)").arg(tres));
-    EXPECT_EQ(f->Valor(QStringLiteral("SELECT string_agg(concat_ws(' ', par10, par1, par2, par3, par4, par5, par6, par7, par8), ' | ' "
-                                      "ORDER BY par10) FROM caditemorc WHERE nrorc = 4711 AND tipo = 'PT' AND par10 > 5"))
-                  .toString(),
-              "6 R1 12 2.5 1 1 0 0 0 | 7 R2 0 2.5 1 1 0 0 0 | 8 R3 5 2.5 1 1 0 0 0");
+    EXPECT_EQ(
+        f->Valor(QStringLiteral(
+                     "SELECT string_agg(concat_ws(' ', par10, par1, par2, par3, par4, par5, par6, par7, par8), ' | ' "
+                     "ORDER BY par10) FROM caditemorc WHERE nrorc = 4711 AND tipo = 'PT' AND par10 > 5"))
+            .toString(),
+        "6 R1 12 2.5 1 1 0 0 0 | 7 R2 0 2.5 1 1 0 0 0 | 8 R3 5 2.5 1 1 0 0 0");
     f->Sql(QStringLiteral("DELETE FROM cadpartez"));
 
     // refused: unknown sheet or position, and a failure half-way: nothing appended
-    const int antes = Val(QStringLiteral("count(*) FROM cadseq")).toInt() + Val(QStringLiteral("count(*) FROM caditemorc")).toInt();
+    const int antes = Val(QStringLiteral("count(*) FROM cadseq")).toInt()
+        + Val(QStringLiteral("count(*) FROM caditemorc")).toInt();
     f->Sql(QStringLiteral("UPDATE cadseq SET sequencia = 2147483630 WHERE posicao = %1 AND sequencia = 500").arg(p2));
     const struct {
         QString chamada;
         const char* mensagem;
+        // clang-format off
     } recusas[] = {
         {QStringLiteral("pinsereseqpdr(1, 999999, %1, 1)").arg(tres), "Ficha técnica 999999 não encontrada"},
         {QStringLiteral("pinsereseqpdr(0, -3, %1, 1)").arg(tres), "Posição -3 não encontrada"},
         {QStringLiteral("pinsereseqpdr(0, %1, %2, 1)").arg(p2).arg(tres), "out of range"},
     };
+    // clang-format on
     for (const auto& r : recusas) {
         QString erro;
         EXPECT_FALSE(Executa(QStringLiteral("SELECT ") + r.chamada, &erro)) << qPrintable(r.chamada);
         EXPECT_TRUE(erro.contains(QString::fromUtf8(r.mensagem))) << qPrintable(erro);
     }
-    EXPECT_EQ(Val(QStringLiteral("count(*) FROM cadseq")).toInt() + Val(QStringLiteral("count(*) FROM caditemorc")).toInt(), antes);
+    EXPECT_EQ(Val(QStringLiteral("count(*) FROM cadseq")).toInt()
+                  + Val(QStringLiteral("count(*) FROM caditemorc")).toInt(),
+              antes);
 }
 
 TEST_F(HierarquiaPosicaoTeste, MarcaDoPrimeiroServicoETemTratamento)
@@ -332,7 +360,10 @@ TEST_F(HierarquiaPosicaoTeste, MarcaDoPrimeiroServicoETemTratamento)
     const int semServico = f->Posicao(os, p, 1);
     f->Sequencia(semServico, 10, normal);
     auto marcas = [&] {
-        return f->Valor(QStringLiteral("SELECT string_agg(priserv::text, '' ORDER BY sequencia) FROM cadseq WHERE posicao = ?"), {p})
+        return f
+            ->Valor(
+                QStringLiteral("SELECT string_agg(priserv::text, '' ORDER BY sequencia) FROM cadseq WHERE posicao = ?"),
+                {p})
             .toString();
     };
     f->Sql(QStringLiteral("SELECT pprimeiroservico(%1)").arg(p));
@@ -354,7 +385,10 @@ TEST_F(HierarquiaPosicaoTeste, MarcaDoPrimeiroServicoETemTratamento)
     f->Sql(QStringLiteral("UPDATE cadpos SET temtratamento = 0 WHERE nrserv = %1").arg(os));
     InstaladorObjetos::CriaObjetosBanco(*db);
     auto marcadas = [&] {
-        return f->Valor(QStringLiteral("SELECT string_agg(temtratamento::text, '' ORDER BY auto) FROM cadpos WHERE nrserv = ?"), {os})
+        return f
+            ->Valor(
+                QStringLiteral("SELECT string_agg(temtratamento::text, '' ORDER BY auto) FROM cadpos WHERE nrserv = ?"),
+                {os})
             .toString();
     };
     EXPECT_EQ(marcadas(), "10");
@@ -378,14 +412,15 @@ TEST_F(HierarquiaPosicaoTeste, VinculosDeMaterialDaSequencia)
         int movimentaMP = -1; // -1: no parameter row
         int mpForCliente = 0;
         QStringList itens{QStringLiteral("2:MP2"), QStringLiteral("1:MP1")}; // tipo:codigo
-        bool servico = false;        // the sequence asked about is an outside service
-        bool primeira = true;        // ... the position's first
+        bool servico = false;          // the sequence asked about is an outside service
+        bool primeira = true;          // ... the position's first
         bool vinculoExistente = false; // another sequence of the position (or this one) has links
     };
     const struct {
         const char* nome;
         Cenario c;
         QString esperado; // tipo:codigo:origem>destino per link
+        // clang-format off
     } casos[] = {
         {"primeira sequência, par do material em processo", {}, "2:MP2:1>2"},
         {"um só local", {.locais = 1}, ""},
@@ -401,21 +436,26 @@ TEST_F(HierarquiaPosicaoTeste, VinculosDeMaterialDaSequencia)
         {"sem par padrão: vínculos sem locais", {.parDefault = false}, "2:MP2:->-"},
         {"origem igual ao destino", {.parIgual = true}, ""},
     };
+    // clang-format on
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const Cenario& c = caso.c;
         f->Sql(QStringLiteral("DELETE FROM cadpartez"));
         if (c.movimentaMP >= 0)
-            f->Sql(QStringLiteral("INSERT INTO cadpartez (movimentamp, mppadrao) VALUES (%1, 'PADRAO')").arg(c.movimentaMP));
+            f->Sql(QStringLiteral("INSERT INTO cadpartez (movimentamp, mppadrao) VALUES (%1, 'PADRAO')")
+                       .arg(c.movimentaMP));
         const int empresa = ++proximaEmpresa;
         f->Sql(QStringLiteral("INSERT INTO cademp (codigo) VALUES (%1)").arg(empresa));
         for (int i = 0; i < c.locais; ++i)
-            f->Insere(QStringLiteral("cadlocest"), {{"idlocal", ++proximoLocal}, {"idempresa", empresa}}, QStringLiteral("idlocal"));
+            f->Insere(QStringLiteral("cadlocest"), {{"idlocal", ++proximoLocal}, {"idempresa", empresa}},
+                      QStringLiteral("idlocal"));
         if (c.parDefault) {
-            f->Insere(QStringLiteral("cadlocestdefault"),
-                      {{"idempresa", empresa}, {"tipo", 1}, {"idlocalorigem", 1}, {"idlocaldestino", c.parIgual ? 1 : 2}});
-            f->Insere(QStringLiteral("cadlocestdefault"),
-                      {{"idempresa", empresa}, {"tipo", 4}, {"idlocalorigem", 3}, {"idlocaldestino", c.parIgual ? 3 : 4}});
+            f->Insere(
+                QStringLiteral("cadlocestdefault"),
+                {{"idempresa", empresa}, {"tipo", 1}, {"idlocalorigem", 1}, {"idlocaldestino", c.parIgual ? 1 : 2}});
+            f->Insere(
+                QStringLiteral("cadlocestdefault"),
+                {{"idempresa", empresa}, {"tipo", 4}, {"idlocalorigem", 3}, {"idlocaldestino", c.parIgual ? 3 : 4}});
         }
         const int os = f->Ordem({{"empresa", empresa}});
         const int p = f->Posicao(os, 0, 1, {{"mpforcliente", c.mpForCliente}});
@@ -428,13 +468,15 @@ TEST_F(HierarquiaPosicaoTeste, VinculosDeMaterialDaSequencia)
         if (c.vinculoExistente)
             f->Insere(QStringLiteral("cadseqlk"), {{"autoseq", c.servico ? s : outra}, {"autoositem", 0}});
         f->Sql(QStringLiteral("SELECT verifica_lk_sequencia(%1)").arg(s));
-        EXPECT_EQ(f->Valor(QStringLiteral("SELECT coalesce(string_agg(i.tipoproduto || ':' || i.codigo || ':' "
-                                          "|| coalesce(k.idlocalorigem::text, '-') || '>' || coalesce(k.idlocaldestino::text, '-'), "
-                                          "' ' ORDER BY k.auto), '') FROM cadseqlk k JOIN cadositem i ON i.auto = k.autoositem "
-                                          "WHERE k.autoseq = ?"),
-                           {s})
-                      .toString(),
-                  caso.esperado);
+        EXPECT_EQ(
+            f->Valor(QStringLiteral(
+                         "SELECT coalesce(string_agg(i.tipoproduto || ':' || i.codigo || ':' "
+                         "|| coalesce(k.idlocalorigem::text, '-') || '>' || coalesce(k.idlocaldestino::text, '-'), "
+                         "' ' ORDER BY k.auto), '') FROM cadseqlk k JOIN cadositem i ON i.auto = k.autoositem "
+                         "WHERE k.autoseq = ?"),
+                     {s})
+                .toString(),
+            caso.esperado);
     }
     f->Sql(QStringLiteral("DELETE FROM cadpartez"));
 }

@@ -46,11 +46,10 @@ protected:
     // The rows of a project as "id:pai:path:final quantity:product" by id, for whole-tree checks.
     QString Arvore(int projeto)
     {
-        return Texto(QStringLiteral(
-                         "SELECT coalesce(string_agg(concat_ws(':', id_proorc, coalesce(pai::text, '-'), "
-                         "coalesce(hierarquia::text, '-'), coalesce(quantfinal::text, '-'), "
-                         "coalesce(id_proorcproduto::text, '-')), ' ' ORDER BY id_proorc), '') "
-                         "FROM cadprojetoorc WHERE id_projeto = %1")
+        return Texto(QStringLiteral("SELECT coalesce(string_agg(concat_ws(':', id_proorc, coalesce(pai::text, '-'), "
+                                    "coalesce(hierarquia::text, '-'), coalesce(quantfinal::text, '-'), "
+                                    "coalesce(id_proorcproduto::text, '-')), ' ' ORDER BY id_proorc), '') "
+                                    "FROM cadprojetoorc WHERE id_projeto = %1")
                          .arg(projeto));
     }
     // Every project item, to show that nothing was written.

@@ -15,11 +15,13 @@ protected:
     {
         SuiteSheets::SetUp();
         Sql("INSERT INTO cadcli (codicli) VALUES (1)");
-        Sql("INSERT INTO cadficha (nrorc, cliente, desenho) VALUES (1, 1, 'C'), (2, 1, 'B'), (3, 1, 'A'), (100, 1, 'P')");
+        Sql("INSERT INTO cadficha (nrorc, cliente, desenho) VALUES (1, 1, 'C'), (2, 1, 'B'), (3, 1, 'A'), (100, 1, "
+            "'P')");
         Sql("SELECT setval(pg_get_serial_sequence('cadprojetoorc', 'id_proorc'), 1000)");
         // project 5: two roots with three children each, drawings against the id order
         Sql("INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai, quant, quantfinal) OVERRIDING SYSTEM VALUE "
-            "VALUES (1, 5, 1, 0, 1, 1), (2, 5, 3, 0, 1, 1), (3, 5, 1, 1, 1, 1), (4, 5, 2, 1, 1, 1), (5, 5, 3, 1, 1, 1), "
+            "VALUES (1, 5, 1, 0, 1, 1), (2, 5, 3, 0, 1, 1), (3, 5, 1, 1, 1, 1), (4, 5, 2, 1, 1, 1), (5, 5, 3, 1, 1, "
+            "1), "
             "(6, 5, 100, 2, 2, 2), (7, 5, 2, 2, 1, 1), (8, 5, 1, 2, 1, 1)");
         // project 3: the product of sheet 100 with two children
         Sql("INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai, quant, quantfinal) OVERRIDING SYSTEM VALUE "
@@ -43,8 +45,8 @@ protected:
                 PGconn* conexao = PQconnectdb(info.constData());
                 PGresult* r = PQexec(conexao, sql.constData());
                 m_resultado = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0
-                                  ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                                  : QStringLiteral("erro: ") + QString::fromUtf8(PQerrorMessage(conexao));
+                    ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                    : QStringLiteral("erro: ") + QString::fromUtf8(PQerrorMessage(conexao));
                 PQclear(r);
                 PQfinish(conexao);
             });

@@ -34,12 +34,10 @@ protected:
     {
         const QString nome = db->LiteralTexto(QString::fromLatin1(o.nome).toLower());
         switch (o.tipo) {
-        case TipoObjetoBanco::Visao:
-            return Conta("pg_class", "relkind = 'v' AND relname = " + nome) == 1;
+        case TipoObjetoBanco::Visao: return Conta("pg_class", "relkind = 'v' AND relname = " + nome) == 1;
         case TipoObjetoBanco::Gatilho:
             return Conta("pg_trigger", "tgrelid = 'cadpro'::regclass AND tgname = " + nome) == 1;
-        default:
-            return Conta("pg_proc", "proname = " + nome) == 1;
+        default: return Conta("pg_proc", "proname = " + nome) == 1;
         }
     }
 };

@@ -12,11 +12,13 @@ TEST_F(ObjetosFichaTeste, CustoETempoDaFicha)
 {
     Sql("INSERT INTO cadcli (codicli) VALUES (1)");
     // sheets 1 to 3: the same lines, the customer supplying material, services, or neither
-    Sql("INSERT INTO cadficha (nrorc, cliente, mpcli, tratcli) VALUES (1, 1, 1, 0), (2, 1, 1, 1), (3, 1, 0, 0), (4, 1, 0, 0)");
+    Sql("INSERT INTO cadficha (nrorc, cliente, mpcli, tratcli) VALUES (1, 1, 1, 0), (2, 1, 1, 1), (3, 1, 0, 0), (4, 1, "
+        "0, 0)");
     for (int ficha : {1, 2, 3, 9})
-        Sql(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, par7, par6) VALUES (%1, 'PT', 10, 2), (%1, 'pt', NULL, 3), "
-                           "(%1, 'MP', 5, 100), (%1, 'TT', 3, 7), (%1, 'AG', 2, 7), (%1, 'IN', 1, 7), (%1, 'LK', 50, 7), "
-                           "(%1, 'MZ', 50, 7), (%1, 'DS', 50, 7), (%1, 'EX', 50, 7)")
+        Sql(QStringLiteral(
+                "INSERT INTO caditemorc (nrorc, tipo, par7, par6) VALUES (%1, 'PT', 10, 2), (%1, 'pt', NULL, 3), "
+                "(%1, 'MP', 5, 100), (%1, 'TT', 3, 7), (%1, 'AG', 2, 7), (%1, 'IN', 1, 7), (%1, 'LK', 50, 7), "
+                "(%1, 'MZ', 50, 7), (%1, 'DS', 50, 7), (%1, 'EX', 50, 7)")
                 .arg(ficha));
     // a sheet whose every cost is null
     Sql("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (4, 'PT', NULL), (4, 'MP', NULL), (4, 'IN', NULL)");
@@ -24,12 +26,14 @@ TEST_F(ObjetosFichaTeste, CustoETempoDaFicha)
         int ficha;
         const char* custo;
         const char* tempo;
+        // clang-format off
     } casos[] = {
         {1, "16", "5"}, {2, "13", "5"}, {3, "21", "5"},
         {4, "0", "0"},  // null costs add up to 0, not null
         {9, "13", "5"}, // lines without a sheet row: no flags, so no material or services
         {8, "0", "0"},  // nothing at all
     };
+    // clang-format on
     for (const auto& c : casos) {
         EXPECT_EQ(Texto(QStringLiteral("SELECT get_custo_ficha(%1)::text").arg(c.ficha)), c.custo) << c.ficha;
         EXPECT_EQ(Texto(QStringLiteral("SELECT get_tempo_ficha(%1)::text").arg(c.ficha)), c.tempo) << c.ficha;
@@ -37,9 +41,11 @@ TEST_F(ObjetosFichaTeste, CustoETempoDaFicha)
     // the view: the operation lines with every column of the line table
     EXPECT_EQ(Conta("vw_ficha_pt"), 9);
     EXPECT_EQ(Conta("vw_ficha_pt", "tipo <> 'PT'"), 0);
-    EXPECT_EQ(Valor("SELECT count(*) FROM pg_attribute WHERE attrelid = 'vw_ficha_pt'::regclass AND attnum > 0").toInt(),
-              Valor("SELECT count(*) FROM pg_attribute WHERE attrelid = 'caditemorc'::regclass AND attnum > 0 "
-                    "AND NOT attisdropped").toInt());
+    EXPECT_EQ(
+        Valor("SELECT count(*) FROM pg_attribute WHERE attrelid = 'vw_ficha_pt'::regclass AND attnum > 0").toInt(),
+        Valor("SELECT count(*) FROM pg_attribute WHERE attrelid = 'caditemorc'::regclass AND attnum > 0 "
+              "AND NOT attisdropped")
+            .toInt());
 }
 
 TEST_F(ObjetosFichaTeste, ProximaRevisaoDoDesenho)
@@ -50,6 +56,7 @@ TEST_F(ObjetosFichaTeste, ProximaRevisaoDoDesenho)
         QStringList fichas;
         QStringList registros; // CadDesRev
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"D1", {"9", "10"}, {}, "10"}, // greatest in text order is 9
         {"D2", {"B"}, {}, "C"},
@@ -63,6 +70,7 @@ TEST_F(ObjetosFichaTeste, ProximaRevisaoDoDesenho)
         {"D10", {QString::fromUtf8("€")}, {}, "\u0081"}, // by the Windows-1252 code
         {"D11", {QString::fromUtf8("‰")}, {}, "Š"},
     };
+    // clang-format on
     int nr = 100;
     for (const auto& c : casos) {
         for (const QString& r : c.fichas) {
@@ -118,7 +126,8 @@ protected:
         Sql("INSERT INTO cadpeditem (auto, nrped, codpro, desenho) OVERRIDING SYSTEM VALUE VALUES "
             "(1, 1, 'P1', 'velho'), (2, 1, 'P2', 'velho'), (3, 1, 'P3', 'velho'), (4, 1, 'P4', 'velho'), "
             "(5, 1, 'P5', 'velho'), (6, 1, 'P6', 'velho')");
-        Sql("INSERT INTO cados (nrserv, cliente, interno) VALUES (1, 1, 'A'), (2, 2, 'A'), (3, 1, 'C'), (4, 1, 'D'), (5, 1, 'B')");
+        Sql("INSERT INTO cados (nrserv, cliente, interno) VALUES (1, 1, 'A'), (2, 2, 'A'), (3, 1, 'C'), (4, 1, 'D'), "
+            "(5, 1, 'B')");
         Sql("INSERT INTO cadpos (auto, codpro, bruta) OVERRIDING SYSTEM VALUE VALUES "
             "(1, 'P1', 'velho'), (2, 'P2', 'velho'), (3, 'P3', 'velho'), (4, 'P4', 'velho'), (5, 'P5', 'velho'), "
             "(6, 'P6', 'velho')");
@@ -132,8 +141,8 @@ protected:
     QString Tudo()
     {
         return Coluna("cadficha", "nrorc", "desenho") + " | " + Coluna("caddesenho", "auto", "desenho") + " | "
-             + Coluna("cadpeditem", "auto", "desenho") + " | " + Coluna("cados", "nrserv", "interno") + " | "
-             + Coluna("cadpos", "auto", "bruta") + " | " + Coluna("cadpro", "codigo", "ref");
+            + Coluna("cadpeditem", "auto", "desenho") + " | " + Coluna("cados", "nrserv", "interno") + " | "
+            + Coluna("cadpos", "auto", "bruta") + " | " + Coluna("cadpro", "codigo", "ref");
     }
 };
 
@@ -157,6 +166,7 @@ TEST_F(ReferenciaProdutoTeste, UmaAtualizacaoDeVariosProdutos)
 TEST_F(ReferenciaProdutoTeste, SemReferenciaMudadaNadaMuda)
 {
     const QString antes = Tudo();
+    // clang-format off
     const char* casos[] = {
         "UPDATE cadpro SET ref = 'a' WHERE codigo = 'P1'",                       // case only
         "UPDATE cadpro SET ref = 'E' WHERE codigo = 'P5'",                       // from null
@@ -166,6 +176,7 @@ TEST_F(ReferenciaProdutoTeste, SemReferenciaMudadaNadaMuda)
         "UPDATE cadpro SET descricao = 'x'",                                     // every row, no reference
         "UPDATE cadpro SET ref = 'Z' WHERE codigo = 'nenhum'",                   // no row
     };
+    // clang-format on
     for (const char* sql : casos) {
         db->BenginTrans();
         Sql(QLatin1String(sql));

@@ -19,8 +19,9 @@ protected:
     void Item(int id, int projeto, int ficha, const QString& pai, const QString& quant = "1",
               const QString& final = "NULL", const QString& caminho = "NULL")
     {
-        Sql(QStringLiteral("INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai, quant, quantfinal, hierarquia) "
-                           "OVERRIDING SYSTEM VALUE VALUES (%1, %2, %3, %4, %5, %6, %7)")
+        Sql(QStringLiteral(
+                "INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai, quant, quantfinal, hierarquia) "
+                "OVERRIDING SYSTEM VALUE VALUES (%1, %2, %3, %4, %5, %6, %7)")
                 .arg(id)
                 .arg(projeto)
                 .arg(ficha)
@@ -33,7 +34,10 @@ protected:
                 .arg(desenho)
                 .arg(valor));
     }
-    void Monta(int projeto, int ordem) { Valor(QStringLiteral("SELECT monta_hierarquia_projeto(%1, %2)::text").arg(projeto).arg(ordem)); }
+    void Monta(int projeto, int ordem)
+    {
+        Valor(QStringLiteral("SELECT monta_hierarquia_projeto(%1, %2)::text").arg(projeto).arg(ordem));
+    }
     // "id=path" of a project by id.
     QString Caminhos(int projeto)
     {
@@ -128,7 +132,7 @@ TEST_F(ObjetosProjetoTeste, QuantidadePorProdutoNosCasosLimite)
     Item(3, 5, 1, "0", "1", "0");
     Item(4, 5, 1, "3", "1", "5"); // root quantity 0
     Item(5, 5, 1, "6", "1", "5");
-    Item(6, 5, 1, "5", "1", "5"); // a cycle
+    Item(6, 5, 1, "5", "1", "5");    // a cycle
     Item(7, 5, 1, "NULL", "1", "5"); // a null parent reads as a root
     const struct {
         int id;
@@ -142,7 +146,8 @@ TEST_F(ObjetosProjetoTeste, ValorCustoETempoUnitarioDaSubArvore)
 {
     Ficha(1, "'A'", 10);
     Ficha(2, "'B'", 5);
-    Sql("INSERT INTO caditemorc (nrorc, tipo, par7, par6) VALUES (1, 'PT', 0, 1), (2, 'PT', 0.001, 1), (3, 'IN', 0.002, 1)");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par7, par6) VALUES (1, 'PT', 0, 1), (2, 'PT', 0.001, 1), (3, 'IN', "
+        "0.002, 1)");
     Item(1, 5, 1, "0", "2", "2", "'1'");
     Item(2, 5, 2, "1", "3", "6", "'1.1'");
     Item(3, 5, 3, "1", "1", "2", "'1.2'"); // lines without a sheet row: cost and time, no value
@@ -155,6 +160,7 @@ TEST_F(ObjetosProjetoTeste, ValorCustoETempoUnitarioDaSubArvore)
         const char* valor;
         const char* custo;
         const char* tempo;
+        // clang-format off
     } casos[] = {
         {"2", "5", "0.001", "1"},
         // (10 x 2 + 5 x 6 + 10 x 1) / 2; cost (0.001 x 6 + 0.002 x 2) / 2 = 0.005; time 9 / 2
@@ -164,6 +170,7 @@ TEST_F(ObjetosProjetoTeste, ValorCustoETempoUnitarioDaSubArvore)
         {"6", "<nulo>", "<nulo>", "<nulo>"}, // no path
         {"999", "<nulo>", "<nulo>", "<nulo>"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         EXPECT_EQ(Texto(QStringLiteral("SELECT get_vlrunit_proorc(%1)::text").arg(c.id)), c.valor) << c.id;
         EXPECT_EQ(Texto(QStringLiteral("SELECT get_custo_unit_proorc(%1)::text").arg(c.id)), c.custo) << c.id;
@@ -177,7 +184,7 @@ TEST_F(ObjetosProjetoTeste, ValorCustoETempoUnitarioDaSubArvore)
     Sql("UPDATE cadprojetoorc SET quantfinal = 3 WHERE id_proorc = 2");
     Sql("UPDATE caditemorc SET par7 = 0.002 WHERE nrorc = 2");
     EXPECT_EQ(Texto("SELECT get_custo_unit_proorc(1)::text"), "0.001"); // 0.0005
-    EXPECT_EQ(Texto("SELECT get_tempo_unit_proorc(1)::text"), "1.25"); // (1 x 12 + 1 x 3) / 12
+    EXPECT_EQ(Texto("SELECT get_tempo_unit_proorc(1)::text"), "1.25");  // (1 x 12 + 1 x 3) / 12
     Sql("UPDATE cadprojetoorc SET quantfinal = 9 WHERE id_proorc = 1");
     EXPECT_EQ(Texto("SELECT round(get_tempo_unit_proorc(1)::numeric, 12)::text"), "1.333333333333");
 }
@@ -188,13 +195,15 @@ TEST_F(ObjetosProjetoTeste, ValoresDeUmaListaDeItens)
     Sql("UPDATE cadficha SET mpcli = 1 WHERE nrorc = 1");
     Ficha(2, "'B'", 4);
     Sql("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (1, 'PT', 1), (1, 'PT', 2), (1, 'MP', 100), (1, 'TT', 5), "
-        "(1, 'AG', NULL), (1, 'IN', 1), (2, 'PT', 1), (2, 'MP', 3), (2, 'TT', 1), (2, 'AG', 2), (2, 'IN', 1), (3, 'MP', 50)");
+        "(1, 'AG', NULL), (1, 'IN', 1), (2, 'PT', 1), (2, 'MP', 3), (2, 'TT', 1), (2, 'AG', 2), (2, 'IN', 1), (3, "
+        "'MP', 50)");
     Item(1, 5, 1, "0", "1", "2");
     Item(2, 5, 2, "1", "1", "3");
     Item(3, 5, 3, "1", "1", "1"); // no sheet row: no flags, so no material
     const struct {
         const char* lista;
         const char* esperado;
+        // clang-format off
     } casos[] = {
         {"1", "20|6|0|10|0|2"},
         {"1,1", "40|12|0|20|0|4"}, // an id given twice counts twice
@@ -203,11 +212,13 @@ TEST_F(ObjetosProjetoTeste, ValoresDeUmaListaDeItens)
         {"999", "0|0|0|0|0|0"},
         {"", "0|0|0|0|0|0"},
     };
+    // clang-format on
     for (const auto& c : casos)
-        EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws('|', valor_total, custo_pt, custo_mp, custo_tt, custo_ag, custo_in) "
-                                       "FROM pega_valores_id_proorcs('%1')")
-                            .arg(QLatin1String(c.lista))),
-                  c.esperado)
+        EXPECT_EQ(
+            Texto(QStringLiteral("SELECT concat_ws('|', valor_total, custo_pt, custo_mp, custo_tt, custo_ag, custo_in) "
+                                 "FROM pega_valores_id_proorcs('%1')")
+                      .arg(QLatin1String(c.lista))),
+            c.esperado)
             << c.lista;
     EXPECT_FALSE(Erro("SELECT * FROM pega_valores_id_proorcs('1,x')").isEmpty());
 }
@@ -222,8 +233,8 @@ TEST_F(ObjetosProjetoTeste, UltimoProjetoDoDesenhoComoProduto)
     Item(1, 3, 1, "0");
     Item(2, 4, 1, "0");
     Item(3, 5, 9, "0");
-    Item(4, 5, 1, "3"); // only a component here
-    Item(5, 7, 1, "0"); // no project header
+    Item(4, 5, 1, "3");  // only a component here
+    Item(5, 7, 1, "0");  // no project header
     Item(6, -1, 1, "0"); // a scratch copy
     Item(7, 6, 2, "0");
     Item(8, 5, 3, "0");
@@ -276,12 +287,13 @@ protected:
     // A component's copied sub-tree: "sheet:quantity:final quantity:path" by path.
     QString Copia(int componente)
     {
-        return Texto(QStringLiteral(
-                         "SELECT string_agg(concat_ws(':', o.nrorc, o.quant, o.quantfinal, o.hierarquia, o.autoitempt), ' ' "
-                         "ORDER BY o.hierarquia::text COLLATE \"C\") FROM cadprojetoorc o, cadprojetoorc c "
-                         "WHERE c.id_proorc = %1 AND o.id_projeto = c.id_projeto AND o.id_proorc <> c.id_proorc "
-                         "AND starts_with(o.hierarquia::text, c.hierarquia::text || '.')")
-                         .arg(componente));
+        return Texto(
+            QStringLiteral(
+                "SELECT string_agg(concat_ws(':', o.nrorc, o.quant, o.quantfinal, o.hierarquia, o.autoitempt), ' ' "
+                "ORDER BY o.hierarquia::text COLLATE \"C\") FROM cadprojetoorc o, cadprojetoorc c "
+                "WHERE c.id_proorc = %1 AND o.id_projeto = c.id_projeto AND o.id_proorc <> c.id_proorc "
+                "AND starts_with(o.hierarquia::text, c.hierarquia::text || '.')")
+                .arg(componente));
     }
     static QString Esperado(const QString& caminho, int final)
     {
@@ -326,8 +338,10 @@ TEST_F(SincronizaTeste, ItemQueNaoERaizNaoMudaNada)
 TEST_F(SincronizaTeste, ErroVaiParaTB_ERROSemTransacaoEAoChamadorDentroDela)
 {
     Sql("CREATE FUNCTION recusa_item() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "IF NEW.id_projeto = 30 THEN RAISE EXCEPTION 'item recusado' USING ERRCODE = '23514'; END IF; RETURN NEW; END $$");
-    Sql("CREATE TRIGGER trg_recusa_item BEFORE INSERT OR UPDATE ON cadprojetoorc FOR EACH ROW EXECUTE FUNCTION recusa_item()");
+        "IF NEW.id_projeto = 30 THEN RAISE EXCEPTION 'item recusado' USING ERRCODE = '23514'; END IF; RETURN NEW; END "
+        "$$");
+    Sql("CREATE TRIGGER trg_recusa_item BEFORE INSERT OR UPDATE ON cadprojetoorc FOR EACH ROW EXECUTE FUNCTION "
+        "recusa_item()");
     const QString antes = TodosItens();
 
     // no transaction open: nothing written, the error kept, the result 0
@@ -335,8 +349,9 @@ TEST_F(SincronizaTeste, ErroVaiParaTB_ERROSemTransacaoEAoChamadorDentroDela)
     Monta(30, 0);
     EXPECT_EQ(TodosItens(), antes);
     ASSERT_EQ(Conta("tb_erro"), 2);
-    EXPECT_EQ(Conta("tb_erro", "errornumber = 23514 AND errorseverity = 16 AND errorstate = 1 AND errorline > 0 "
-                               "AND errormessage LIKE 'item recusado%' AND data > localtimestamp - interval '1 hour'"),
+    EXPECT_EQ(Conta("tb_erro",
+                    "errornumber = 23514 AND errorseverity = 16 AND errorstate = 1 AND errorline > 0 "
+                    "AND errormessage LIKE 'item recusado%' AND data > localtimestamp - interval '1 hour'"),
               2);
 
     // inside the client's transaction the caller gets the error, with its number and line
@@ -346,7 +361,8 @@ TEST_F(SincronizaTeste, ErroVaiParaTB_ERROSemTransacaoEAoChamadorDentroDela)
             db->CarregaRecordset(QLatin1String(sql));
             ADD_FAILURE() << sql << ": o erro não chegou ao chamador";
         } catch (const ErroSistema& erro) {
-            EXPECT_TRUE(erro.Descricao.contains(QRegularExpression("item recusado Err\\. Num\\.: 23514 Err\\. Linha\\.: \\d+")))
+            EXPECT_TRUE(
+                erro.Descricao.contains(QRegularExpression("item recusado Err\\. Num\\.: 23514 Err\\. Linha\\.: \\d+")))
                 << qPrintable(erro.Descricao);
         }
         db->RollBackTrans();

@@ -12,11 +12,13 @@ namespace stockteste {
 void LimpaDocumentos(DBFunc& db)
 {
     QSqlQuery q(db.VariavelADODBConnection());
-    for (const char* tabela : {"cadpedven", "cadkitven", "cadpeditem", "cadped", "cadtipomov", "cadcom", "cadpedcom",
-                               "cadpedsev", "cadordsev", "cadasstecpro", "cadasstec", "cadositem", "cadpos", "cados",
-                               "cadfattez"})
-        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)))) << qPrintable(q.lastError().text());
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO cadpartez (mppadrao) SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM cadpartez)")))
+    for (const char* tabela :
+         {"cadpedven", "cadkitven", "cadpeditem", "cadped", "cadtipomov", "cadcom", "cadpedcom", "cadpedsev",
+          "cadordsev", "cadasstecpro", "cadasstec", "cadositem", "cadpos", "cados", "cadfattez"})
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela))))
+            << qPrintable(q.lastError().text());
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("INSERT INTO cadpartez (mppadrao) SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM cadpartez)")))
         << qPrintable(q.lastError().text());
     ASSERT_TRUE(q.exec(QStringLiteral("UPDATE cadpartez SET mppadrao = NULL")));
 }
@@ -46,8 +48,7 @@ BEGIN
     END LOOP;
     RETURN item.quantfinal / raiz.quantfinal;
 END
-$$)")))
-        << qPrintable(q.lastError().text());
+$$)"))) << qPrintable(q.lastError().text());
 }
 
 } // namespace stockteste

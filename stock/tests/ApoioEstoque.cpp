@@ -5,8 +5,8 @@
 #include <QMap>
 #include <QSqlError>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace stockteste {
 
@@ -113,9 +113,10 @@ void SuiteEstoque::Prepara(testkit::SuiteBanco& suite, DBFunc& db)
 QString SuiteEstoque::Invariantes(DBFunc& db)
 {
     QSqlQuery q(db.VariavelADODBConnection());
-    if (!q.exec(QStringLiteral("SELECT m.codigo, lower(m.produto), m.entrada, m.quant::float8, m.saldo::float8, "
-                               "m.saldoemp::float8, m.idempresa, m.idempresa IN (SELECT codigo FROM cademp) "
-                               "FROM cadmovest m WHERE m.data IS NOT NULL ORDER BY lower(m.produto), m.data, m.codigo")))
+    if (!q.exec(
+            QStringLiteral("SELECT m.codigo, lower(m.produto), m.entrada, m.quant::float8, m.saldo::float8, "
+                           "m.saldoemp::float8, m.idempresa, m.idempresa IN (SELECT codigo FROM cademp) "
+                           "FROM cadmovest m WHERE m.data IS NOT NULL ORDER BY lower(m.produto), m.data, m.codigo")))
         return q.lastError().text();
     QMap<QString, double> total;
     QMap<QPair<QString, int>, double> porEmpresa;
@@ -149,8 +150,9 @@ QString SuiteEstoque::Invariantes(DBFunc& db)
 bool SuiteEstoque::EsperaBloqueio(DBFunc& db, int pid)
 {
     for (int i = 0; i < 200; ++i) {
-        if (Valor(db, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
-                          .arg(pid))
+        if (Valor(db,
+                  QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
+                      .arg(pid))
                 .toInt()
             > 0)
             return true;

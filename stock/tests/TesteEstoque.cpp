@@ -2,8 +2,8 @@
 // product balance, deletion with its log, the withdrawal check and the failure path.
 #include "ApoioEstoque.h"
 
-#include "core/dados/DBFunc.h"
 #include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
 
 #include <QDate>
 #include <QLocale>
@@ -30,7 +30,8 @@ protected:
     QString Saldos(const QString& produto)
     {
         return Valor("SELECT string_agg(saldo::float8 || '/' || saldoemp::float8, ' ' ORDER BY data, codigo) "
-                     "FROM cadmovest WHERE produto = '" + produto + "'")
+                     "FROM cadmovest WHERE produto = '"
+                     + produto + "'")
             .toString();
     }
 };
@@ -44,8 +45,8 @@ TEST_F(EstoqueTeste, MovimentoGravadoComoOProcedimentoEscreve)
                        "codcli, unidade, fator, idempresa, idlocal, regdata = date_trunc('day', localtimestamp), "
                        "usuario, prodnaoconferido, transferencia, conferente IS NULL FROM cadmovest"));
     ASSERT_TRUE(q.next());
-    const QStringList esperado{"p1", "NF1", "S", "7", "12", "1.5", "2.500000", "1", "0", "NF", "0", "CX", "12",
-                               "1", "4", "true", "ANA", "0", "0", "true"};
+    const QStringList esperado{"p1", "NF1", "S",  "7", "12", "1.5",  "2.500000", "1", "0", "NF",
+                               "0",  "CX",  "12", "1", "4",  "true", "ANA",      "0", "0", "true"};
     for (int i = 0; i < esperado.size(); ++i)
         EXPECT_EQ(q.value(i).toString(), esperado[i]) << "coluna " << i;
     EXPECT_EQ(Valor("SELECT saldo::float8 FROM cadpro WHERE codigo = 'P1'").toDouble(), 2.5);
@@ -53,14 +54,16 @@ TEST_F(EstoqueTeste, MovimentoGravadoComoOProcedimentoEscreve)
     // a code without a product row: unit '', factor 1, IPI 0, supplier 0, no product row made
     ASSERT_EQ(Estoque({.produto = "SEMCAD", .quant = 1}), 1);
     EXPECT_EQ(Valor("SELECT unidade || '|' || fator || '|' || peripi || '|' || fornec FROM cadmovest "
-                    "WHERE produto = 'SEMCAD'").toString(),
+                    "WHERE produto = 'SEMCAD'")
+                  .toString(),
               "|1|0|0");
     EXPECT_EQ(Valor("SELECT count(*) FROM cadpro WHERE codigo = 'SEMCAD'").toInt(), 0);
     // an explicit supplier is kept; a product with null supplier and IPI gives 0 and "0"
     ASSERT_EQ(Estoque({.produto = "P1", .fornec = 9}), 1);
     ASSERT_EQ(Estoque({.produto = "P2"}), 1);
     EXPECT_EQ(Valor("SELECT string_agg(fornec || ':' || peripi, ' ' ORDER BY codigo) FROM cadmovest "
-                    "WHERE produto IN ('P1', 'P2') AND codigo > (SELECT min(codigo) FROM cadmovest)").toString(),
+                    "WHERE produto IN ('P1', 'P2') AND codigo > (SELECT min(codigo) FROM cadmovest)")
+                  .toString(),
               "9:12 0:0");
 }
 
@@ -96,6 +99,7 @@ TEST_F(EstoqueTeste, LocalEscolhidoQuandoNaoInformado)
         int empresa;
         const char* local;
         const char* gravado;
+        // clang-format off
     } casos[] = {
         {0, 1, "0", "3"},       // two exit locations: the lowest
         {1, 1, "0", "8"},       // the entry location
@@ -104,6 +108,7 @@ TEST_F(EstoqueTeste, LocalEscolhidoQuandoNaoInformado)
         {0, 1, "NULL", "nulo"}, // null is stored as null, no choice
         {1, 1, "9", "9"},       // a given location is kept
     };
+    // clang-format on
     for (const auto& c : casos) {
         Sql("DELETE FROM cadmovest");
         ASSERT_EQ(Estoque({.entrada = c.entrada, .empresa = c.empresa, .idLocal = c.local}), 1);
@@ -117,11 +122,13 @@ TEST_F(EstoqueTeste, TextoDeDataDoServidorAntigo)
     const struct {
         const char* data;
         const char* texto;
+        // clang-format off
     } casos[] = {
         {"2024-03-05", "Mar  5 2024 12:00AM"}, {"2024-11-15 13:05", "Nov 15 2024  1:05PM"},
         {"2024-01-01 12:30", "Jan  1 2024 12:30PM"}, {"1999-12-31 00:59:59", "Dec 31 1999 12:59AM"},
         {"2024-07-09 23:00", "Jul  9 2024 11:00PM"},
     };
+    // clang-format on
     for (const auto& c : casos)
         EXPECT_EQ(Valor(QStringLiteral("SELECT vk_texto_data('%1')").arg(c.data)).toString(), c.texto) << c.data;
     EXPECT_TRUE(Valor("SELECT vk_texto_data(NULL) IS NULL").toBool());
@@ -141,14 +148,20 @@ TEST_F(EstoqueTeste, ExclusaoRegistraCadDelERecalculaOProduto)
     EXPECT_EQ(Valor("SELECT saldo::float8 FROM cadpro WHERE codigo = 'P1'").toDouble(), 9);
 
     const QString hoje = QLocale(QLocale::English).toString(QDate::currentDate(), "MMM") + " "
-                         + QString::number(QDate::currentDate().day()).rightJustified(2, ' ') + " "
-                         + QString::number(QDate::currentDate().year()) + " 12:00AM";
+        + QString::number(QDate::currentDate().day()).rightJustified(2, ' ') + " "
+        + QString::number(QDate::currentDate().year()) + " 12:00AM";
     QSqlQuery q(db->VariavelADODBConnection());
     ASSERT_TRUE(q.exec("SELECT par1, par2, par3, par4, par5, tipo, par6, data = date_trunc('day', localtimestamp) "
                        "FROM caddel"));
     ASSERT_TRUE(q.next());
-    const QStringList esperado{"P1", "123-Tez Fornec: 7", "Mar  5 2024 12:00AM-Dt. Exc.: " + hoje, "-2.500000",
-                               "TEZ-45", "ExcMovEst", "MARIA", "true"};
+    const QStringList esperado{"P1",
+                               "123-Tez Fornec: 7",
+                               "Mar  5 2024 12:00AM-Dt. Exc.: " + hoje,
+                               "-2.500000",
+                               "TEZ-45",
+                               "ExcMovEst",
+                               "MARIA",
+                               "true"};
     for (int i = 0; i < esperado.size(); ++i)
         EXPECT_EQ(q.value(i).toString(), esperado[i]) << "coluna " << i;
     EXPECT_FALSE(q.next());
@@ -209,16 +222,19 @@ TEST_F(EstoqueTeste, RecalculoEmConjuntoIgualAoPercursoDaReferencia)
     const struct {
         const char* produto;
         const char* data;
-    } casos[] = {{"P1", "'2024-01-20'"}, {"p3", "NULL"}, {"", "'2024-01-15'"}, {"", "NULL"}, {"P2", "'2030-01-01'"},
-                 {"SEM", "NULL"}};
+    } casos[] = {{"P1", "'2024-01-20'"}, {"p3", "NULL"},         {"", "'2024-01-15'"},
+                 {"", "NULL"},           {"P2", "'2030-01-01'"}, {"SEM", "NULL"}};
     for (const auto& c : casos) {
         Sql("UPDATE cadmovest m SET saldo = a.saldo, saldoemp = a.saldoemp FROM ref_antes a WHERE a.codigo = m.codigo");
-        ASSERT_EQ(Valor(QStringLiteral("SELECT estoque_recalculasaldomovest('%1', %2)").arg(c.produto, c.data)).toInt(), 1);
-        Sql("DROP TABLE IF EXISTS ref_conjunto; CREATE TABLE ref_conjunto AS SELECT codigo, saldo, saldoemp FROM cadmovest");
+        ASSERT_EQ(Valor(QStringLiteral("SELECT estoque_recalculasaldomovest('%1', %2)").arg(c.produto, c.data)).toInt(),
+                  1);
+        Sql("DROP TABLE IF EXISTS ref_conjunto; CREATE TABLE ref_conjunto AS SELECT codigo, saldo, saldoemp FROM "
+            "cadmovest");
         Sql("UPDATE cadmovest m SET saldo = a.saldo, saldoemp = a.saldoemp FROM ref_antes a WHERE a.codigo = m.codigo");
         Sql(QStringLiteral("SELECT ref_recalcula('%1', %2)").arg(c.produto, c.data));
         EXPECT_EQ(Valor("SELECT count(*) FROM cadmovest m JOIN ref_conjunto r USING (codigo) "
-                        "WHERE m.saldo IS DISTINCT FROM r.saldo OR m.saldoemp IS DISTINCT FROM r.saldoemp").toInt(),
+                        "WHERE m.saldo IS DISTINCT FROM r.saldo OR m.saldoemp IS DISTINCT FROM r.saldoemp")
+                      .toInt(),
                   0)
             << c.produto << " " << c.data;
     }
@@ -267,6 +283,7 @@ TEST_F(EstoqueTeste, FalhaSemTransacaoGravaTbErroEDentroDaTransacaoSobeComNumero
     const struct {
         const char* gatilho;
         QString chamada;
+        // clang-format off
     } casos[] = {
         {"BEFORE INSERT ON cadmovest", ChamadaEstoque({.quant = 2})},
         {"BEFORE UPDATE ON cadmovest", ChamadaEstoque({.quant = 2, .data = "2024-01-01"})},
@@ -275,15 +292,18 @@ TEST_F(EstoqueTeste, FalhaSemTransacaoGravaTbErroEDentroDaTransacaoSobeComNumero
         {"BEFORE UPDATE ON cadmovest", "SELECT estoque_recalculasaldomovest('P1', NULL)"},
         {"BEFORE UPDATE ON cadpro", "SELECT estoque_saldoestoque('P1')"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         Sql("UPDATE cadmovest SET saldo = 0; DELETE FROM tb_erro");
         Sql(QStringLiteral("CREATE TRIGGER falha_teste %1 FOR EACH ROW EXECUTE FUNCTION falha_teste()").arg(c.gatilho));
         EXPECT_EQ(Valor(c.chamada).toInt(), 0) << c.gatilho;
         EXPECT_EQ(Valor("SELECT count(*) FROM cadmovest").toInt(), 1) << c.gatilho;
         EXPECT_EQ(Valor("SELECT count(*) FROM caddel").toInt(), 0) << c.gatilho;
-        EXPECT_EQ(Valor("SELECT count(*) FROM tb_erro WHERE errormessage LIKE 'falha de teste%' AND errornumber = 50000 "
-                        "AND errorseverity = 16 AND errorline > 0").toInt(),
-                  1)
+        EXPECT_EQ(
+            Valor("SELECT count(*) FROM tb_erro WHERE errormessage LIKE 'falha de teste%' AND errornumber = 50000 "
+                  "AND errorseverity = 16 AND errorline > 0")
+                .toInt(),
+            1)
             << c.gatilho;
         // inside a client transaction the error reaches the caller, with its number and line
         db->BenginTrans();
@@ -328,6 +348,7 @@ TEST_F(EstoqueTeste, ValidacaoDaBaixa)
         const char* chamada;
         int retorno;
         QString mensagem;
+        // clang-format off
     } casos[] = {
         {"0, 0, 0, 0", "'P1', 1, 0, NULL, 1000", 1, ""},
         {"1, 1, 0, 0", "'P1', 1, 0, NULL, 1000", 1, ""},
@@ -354,11 +375,13 @@ TEST_F(EstoqueTeste, ValidacaoDaBaixa)
         {"0, 1, 0, 0", "'XX', 4, 0, NULL, 1", 0,
          "Produto: XX - \r\n(Empresa:  - Almoxarifado: )\r\nQtd. Solicitada: 1 - Qtd. Estoque: 0"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         Sql(QStringLiteral("UPDATE cadpar SET (naoestoque, travarestneg, esttodasempresas, baixaloteest) = (%1)")
                 .arg(c.parametros));
         QSqlQuery q(db->VariavelADODBConnection());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT retorno, coalesce(mensagem, '') FROM validabaixaestoque(%1)").arg(c.chamada)))
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT retorno, coalesce(mensagem, '') FROM validabaixaestoque(%1)").arg(c.chamada)))
             << qPrintable(q.lastError().text());
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), c.retorno) << c.parametros << " / " << c.chamada;
@@ -384,7 +407,8 @@ TEST_F(EstoqueChavesTeste, ChavesRecusamProdutoLocalEEmpresaInexistentes)
 {
     Sql("INSERT INTO cadlocest (idlocal, descricao, idempresa) VALUES (1, 'Local', 1)");
     ASSERT_EQ(SuiteEstoque::Valor(*db, ChamadaEstoque({.produto = "P1"})).toInt(), 1);
-    for (const Movimento& m : {Movimento{.produto = "SEMCAD"}, Movimento{.empresa = 2}, Movimento{.empresa = 9, .idLocal = "1"}}) {
+    for (const Movimento& m :
+         {Movimento{.produto = "SEMCAD"}, Movimento{.empresa = 2}, Movimento{.empresa = 9, .idLocal = "1"}}) {
         Sql("DELETE FROM tb_erro");
         EXPECT_EQ(SuiteEstoque::Valor(*db, ChamadaEstoque(m)).toInt(), 0) << qPrintable(ChamadaEstoque(m));
         EXPECT_EQ(SuiteEstoque::Valor(*db, "SELECT count(*) FROM tb_erro WHERE errornumber = 23503").toInt(), 1);

@@ -32,11 +32,13 @@ TEST_F(EstoqueConcorrenciaTeste, SegundaReservaEsperaAPrimeiraTerminar)
     const struct {
         const char* produto;
         QString segunda; // what B runs while A's booking is open
+        // clang-format off
     } casos[] = {
         {"P1", ChamadaEstoque({.produto = "p1", .quant = 3, .data = "2024-03-01"})},
         {"P3", ChamadaEstoque({.produto = "P3", .quant = 3, .entrada = 0, .data = "2024-03-01"})}, // no product row
         {"P1", "SELECT estoque_recalculasaldomovest('', NULL)"},                                 // the whole history
     };
+    // clang-format on
     for (const auto& c : casos) {
         Sql("DELETE FROM cadmovest");
         Sql("UPDATE cadpro SET saldo = 0");

@@ -62,7 +62,10 @@ protected:
                      "FROM cadpro WHERE codigo IN ('P1', 'P2')")
             .toString();
     }
-    void Sentinela() { Sql("UPDATE cadpro SET compra = -999, venda = -999, ordem = -999 WHERE codigo IN ('P1', 'P2')"); }
+    void Sentinela()
+    {
+        Sql("UPDATE cadpro SET compra = -999, venda = -999, ordem = -999 WHERE codigo IN ('P1', 'P2')");
+    }
 };
 
 const char* const kCompra = "INSERT INTO cadpedcom (nrped, recebeu, tipo, idempresa) VALUES (1, 0, 0, 1)";
@@ -75,6 +78,7 @@ TEST_F(GatilhosComprometimentoTeste, ComandosDeVariasLinhasRecalculamCadaProduto
         QString documentos;
         const char* comando;
         const char* figuras;
+        // clang-format off
     } casos[] = {
         {kOS, "INSERT INTO cadositem (auto, autopos, codigo, quant, quantbaixada) VALUES (1, 1, 'P1', 2, 0), "
               "(2, 1, 'p1', 1, 0), (3, 1, 'P2', 5, 1)", "P1:x/x/6 P2:x/x/9"},
@@ -138,6 +142,7 @@ TEST_F(GatilhosComprometimentoTeste, ComandosDeVariasLinhasRecalculamCadaProduto
         {QString(kOS) + ";\nINSERT INTO cadositem (auto, autopos, codigo, quant) VALUES (1, 1, 'P1', 2)",
          "INSERT INTO cados (nrserv, situacao) VALUES (9, 1)", "P1:x/x/x P2:x/x/x"},
     };
+    // clang-format on
     for (const auto& c : casos) {
         stockteste::LimpaDocumentos(*db);
         Varios(c.documentos);
@@ -201,13 +206,15 @@ TEST_F(GatilhosComprometimentoTeste, FigurasPorEmpresa)
         "(2, 'P1', 4, 0, 0, 2)");
     EXPECT_EQ(Valor("SELECT venda::float8 FROM cadpro WHERE codigo = 'P1'").toDouble(), 7);
     EXPECT_EQ(Valor("SELECT string_agg(idempresa || ':' || venda::float8, ' ' ORDER BY idempresa) FROM cadproemp "
-                    "WHERE codigo = 'P1'").toString(),
+                    "WHERE codigo = 'P1'")
+                  .toString(),
               "1:3 2:4");
     // a booking's balance spreads the balance only
     Sql("UPDATE cadproemp SET compra = -5 WHERE codigo = 'P1'");
     ASSERT_EQ(Valor(ChamadaEstoque({.quant = 8, .empresa = 2})).toInt(), 1);
     EXPECT_EQ(Valor("SELECT string_agg(idempresa || ':' || saldo::float8 || '/' || compra::float8, ' ' "
-                    "ORDER BY idempresa) FROM cadproemp WHERE codigo = 'P1'").toString(),
+                    "ORDER BY idempresa) FROM cadproemp WHERE codigo = 'P1'")
+                  .toString(),
               "1:0/-5 2:8/-5");
     // one company: the product's own figures
     Sql("DELETE FROM cademp WHERE codigo = 2");
@@ -219,16 +226,19 @@ TEST_F(GatilhosComprometimentoTeste, SemTipoPedOsSeisGatilhosFaltamEAsEdicoesNao
 {
     const QStringList seis{"cadpedven", "cadkitven", "cadcom", "cadpedcom", "cadpedsev", "cadasstecpro"};
     for (const QString& t : seis)
-        Sql(QStringLiteral("DO $$ DECLARE g text; BEGIN FOR g IN SELECT tgname FROM pg_trigger WHERE tgrelid = '%1'::regclass "
-                           "AND tgname LIKE 'trg_%_cadpro%' LOOP EXECUTE format('DROP TRIGGER %I ON %1', g); END LOOP; END $$")
+        Sql(QStringLiteral(
+                "DO $$ DECLARE g text; BEGIN FOR g IN SELECT tgname FROM pg_trigger WHERE tgrelid = '%1'::regclass "
+                "AND tgname LIKE 'trg_%_cadpro%' LOOP EXECUTE format('DROP TRIGGER %I ON %1', g); END LOOP; END $$")
                 .arg(t));
     DefineTipoPed("0");
     InstaladorObjetos::CriaObjetosBanco(*db);
     EXPECT_EQ(Valor("SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'trg_%_cadpro%' AND tgrelid::regclass::text IN "
-                    "('cadpedven', 'cadkitven', 'cadcom', 'cadpedcom', 'cadpedsev', 'cadasstecpro')").toInt(),
+                    "('cadpedven', 'cadkitven', 'cadcom', 'cadpedcom', 'cadpedsev', 'cadasstecpro')")
+                  .toInt(),
               0);
-    Varios(QString(kCompra) + ";\nINSERT INTO cadcom (auto, nrped, produto, quant) VALUES (1, 1, 'P1', 10);\n"
-           "INSERT INTO cadpedven (auto, produto, quant, quantfat, fat) VALUES (1, 'P2', 5, 0, 0)");
+    Varios(QString(kCompra)
+           + ";\nINSERT INTO cadcom (auto, nrped, produto, quant) VALUES (1, 1, 'P1', 10);\n"
+             "INSERT INTO cadpedven (auto, produto, quant, quantfat, fat) VALUES (1, 'P2', 5, 0, 0)");
     Sentinela();
     Sql("UPDATE cadcom SET quant = 11");
     Sql("UPDATE cadpedven SET quant = 6");
@@ -242,7 +252,8 @@ TEST_F(GatilhosComprometimentoTeste, SemTipoPedOsSeisGatilhosFaltamEAsEdicoesNao
     const auto r = InstaladorObjetos::CriaObjetosBanco(*db);
     EXPECT_EQ(r.criados, (QStringList{"TRG_CADCOM_CADPRO", "TRG_CADFATTEZ_CADPRO"}));
     EXPECT_EQ(Valor("SELECT count(*) FROM pg_trigger WHERE tgname LIKE 'trg_cadcom_cadpro%' "
-                    "OR tgname LIKE 'trg_cadfattez_cadpro%'").toInt(),
+                    "OR tgname LIKE 'trg_cadfattez_cadpro%'")
+                  .toInt(),
               6);
     Sql("UPDATE cadcom SET quant = 12");
     EXPECT_EQ(Figuras(), "P1:12/x/x P2:x/x/x");
@@ -287,10 +298,12 @@ TEST_F(GatilhosComprometimentoTeste, EscritoresSimultaneosDoMesmoProduto)
         EXPECT_TRUE(SuiteEstoque::EsperaBloqueio(*db, b.Pid()));
         ASSERT_TRUE(a.Executa("COMMIT"));
         b.Termina();
-        EXPECT_EQ(Valor("SELECT saldo::float8 || '/' || venda::float8 FROM cadpro WHERE codigo = 'P1'").toString(), "5/3");
-        EXPECT_EQ(Valor("SELECT saldo::float8 || '/' || venda::float8 FROM cadproemp WHERE codigo = 'P1' AND idempresa = 1")
-                      .toString(),
+        EXPECT_EQ(Valor("SELECT saldo::float8 || '/' || venda::float8 FROM cadpro WHERE codigo = 'P1'").toString(),
                   "5/3");
+        EXPECT_EQ(
+            Valor("SELECT saldo::float8 || '/' || venda::float8 FROM cadproemp WHERE codigo = 'P1' AND idempresa = 1")
+                .toString(),
+            "5/3");
     }
 }
 

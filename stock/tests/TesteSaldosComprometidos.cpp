@@ -35,8 +35,9 @@ protected:
 // A sale line of 10 with 4 invoiced, company 1; a kit line of 2 whose component P1 takes 3.
 const char* const kVenda = "INSERT INTO cadpedven (auto, produto, quant, quantfat, fat, idempresa, codstatus, lote, "
                            "qtdcomprometido) VALUES (1, 'P1', 10, 4, 0, 1, 1, 'L1', 8)";
-const char* const kPedido = "INSERT INTO cadtipomov (auto, faturamento, semos) VALUES (1, 1, 0), (2, 0, 0), (3, 0, 1);\n"
-                            "INSERT INTO cadped (nrped, situacao, tipomov, empresa, praent) VALUES (1, 0, 1, 1, '2024-03-15')";
+const char* const kPedido =
+    "INSERT INTO cadtipomov (auto, faturamento, semos) VALUES (1, 1, 0), (2, 0, 0), (3, 0, 1);\n"
+    "INSERT INTO cadped (nrped, situacao, tipomov, empresa, praent) VALUES (1, 0, 1, 1, '2024-03-15')";
 
 TEST_F(SaldosComprometidosTeste, BlocosDosDocumentos)
 {
@@ -44,6 +45,7 @@ TEST_F(SaldosComprometidosTeste, BlocosDosDocumentos)
         const char* documentos;
         const char* expressao;
         double esperado;
+        // clang-format off
     } casos[] = {
         // A, sales-order lines
         {kVenda, "get_comprometido_pedven('p1')", 6},
@@ -133,11 +135,13 @@ TEST_F(SaldosComprometidosTeste, BlocosDosDocumentos)
          "(1, 'P1', 10, 4, 0, 1, 'L1'), (2, 'P1', 1, 0, 0, 1, NULL), (3, 'P1', 100, 0, 0, 2, 'L1')",
          "get_comprometido_pedven_empresa_lote('P1', 1, 'l1') * 100 + get_comprometido_pedven_empresa_lote('P1', 1, '')", 601},
     };
+    // clang-format on
     for (const auto& c : casos) {
         stockteste::LimpaDocumentos(*db);
         Varios(c.documentos);
         EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT (%1)::float8").arg(c.expressao)).toDouble(), c.esperado)
-            << c.expressao << "\n" << c.documentos;
+            << c.expressao << "\n"
+            << c.documentos;
     }
     // an unknown product is 0, never null
     for (const char* f : {"get_comprometido_pedven('X')", "get_comprometido_pedcom_empresa('X', 1)",
@@ -148,34 +152,39 @@ TEST_F(SaldosComprometidosTeste, BlocosDosDocumentos)
 TEST_F(SaldosComprometidosTeste, RestricaoPorEmpresaDeCadaBloco)
 {
     // one document of each block in company 1
-    Varios(QString::fromLatin1(kVenda) + ";\n" + kPedido + ";\n"
-           "INSERT INTO cadpedven (auto, produto, quant, quantfat, fat, idempresa) VALUES (2, 'KIT', 2, 0, 0, 1);\n"
-           "INSERT INTO cadkitven (nrmov, tipo, produto, quant) VALUES (2, 'PV', 'P1', 3);\n"
-           "INSERT INTO cadpeditem (auto, nrped, codpro, quant, qtdfat, qtdlib, situacao) VALUES (1, 1, 'P1', 10, 2, 1, 0);\n"
-           "INSERT INTO cadordsev (nrficha, idempresa) VALUES (5, 1);\n"
-           "INSERT INTO cadpedsev (auto, nrserv, produto, quant, qtdfat, tipo) VALUES (1, 5, 'P1', 3, 1, 'P');\n"
-           "INSERT INTO cadasstec (id, idempresa) VALUES (1, 1);\n"
-           "INSERT INTO cadasstecpro (id, idcadasstec, codpro, qtd, qtdfat) VALUES (1, 1, 'P1', 4, 1);\n"
-           "INSERT INTO cadpedcom (nrped, recebeu, tipo, idempresa) VALUES (1, 0, 0, 1);\n"
-           "INSERT INTO cadcom (auto, nrped, produto, quant, quantfat) VALUES (1, 1, 'P1', 10, 3);\n"
-           "INSERT INTO cados (nrserv, situacao, empresa) VALUES (1, 0, 1);\n"
-           "INSERT INTO cadpos (auto, nrserv, quant) VALUES (1, 1, 5);\n"
-           "INSERT INTO cadositem (auto, autopos, codigo, quant, quantbaixada) VALUES (1, 1, 'P1', 2, 3)");
+    Varios(QString::fromLatin1(kVenda) + ";\n" + kPedido
+           + ";\n"
+             "INSERT INTO cadpedven (auto, produto, quant, quantfat, fat, idempresa) VALUES (2, 'KIT', 2, 0, 0, 1);\n"
+             "INSERT INTO cadkitven (nrmov, tipo, produto, quant) VALUES (2, 'PV', 'P1', 3);\n"
+             "INSERT INTO cadpeditem (auto, nrped, codpro, quant, qtdfat, qtdlib, situacao) VALUES (1, 1, 'P1', 10, 2, "
+             "1, 0);\n"
+             "INSERT INTO cadordsev (nrficha, idempresa) VALUES (5, 1);\n"
+             "INSERT INTO cadpedsev (auto, nrserv, produto, quant, qtdfat, tipo) VALUES (1, 5, 'P1', 3, 1, 'P');\n"
+             "INSERT INTO cadasstec (id, idempresa) VALUES (1, 1);\n"
+             "INSERT INTO cadasstecpro (id, idcadasstec, codpro, qtd, qtdfat) VALUES (1, 1, 'P1', 4, 1);\n"
+             "INSERT INTO cadpedcom (nrped, recebeu, tipo, idempresa) VALUES (1, 0, 0, 1);\n"
+             "INSERT INTO cadcom (auto, nrped, produto, quant, quantfat) VALUES (1, 1, 'P1', 10, 3);\n"
+             "INSERT INTO cados (nrserv, situacao, empresa) VALUES (1, 0, 1);\n"
+             "INSERT INTO cadpos (auto, nrserv, quant) VALUES (1, 1, 5);\n"
+             "INSERT INTO cadositem (auto, autopos, codigo, quant, quantbaixada) VALUES (1, 1, 'P1', 2, 3)");
     const struct {
         const char* todas;
         const char* empresa;
         double esperado; // A 6 + B 6 + C 7 + D 2 + E 3; F 7 + G 7; H 7
+        // clang-format off
     } casos[] = {
         {"get_comprometido_pedven('P1')", "get_comprometido_pedven_empresa('P1', %1)", 24},
         {"get_comprometido_pedcom('P1')", "get_comprometido_pedcom_empresa('P1', %1)", 14},
         {"get_comprometido_tornavo('P1')", "get_comprometido_tornavo_empresa('P1', %1)", 7},
     };
+    // clang-format on
     for (const auto& c : casos) {
         EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT %1").arg(c.todas)).toDouble(), c.esperado) << c.todas;
         EXPECT_DOUBLE_EQ(Valor("SELECT " + QString::fromLatin1(c.empresa).arg(1)).toDouble(), c.esperado) << c.empresa;
         EXPECT_DOUBLE_EQ(Valor("SELECT " + QString::fromLatin1(c.empresa).arg(2)).toDouble(), 0) << c.empresa;
     }
     // each block by itself moves to company 2
+    // clang-format off
     const char* const mudancas[] = {
         "UPDATE cadpedven SET idempresa = 2 WHERE auto = 1", "UPDATE cadpedven SET idempresa = 2 WHERE auto = 2",
         "UPDATE cadped SET empresa = 2", "UPDATE cadordsev SET idempresa = 2", "UPDATE cadasstec SET idempresa = 2",
@@ -206,6 +215,7 @@ TEST_F(SaldosComprometidosTeste, FormaDasVendasEscolhidaNaCriacao)
         {"0", "1", 6 + 5},
         {"NULL", "NULL", 6 + 5},
     };
+    // clang-format on
     for (const auto& c : casos) {
         Sql(QStringLiteral("UPDATE cadpar SET empresa = %1, padcuritiba = %2").arg(c.empresa, c.curitiba));
         // what the parameters say later does not change an existing function
@@ -214,9 +224,11 @@ TEST_F(SaldosComprometidosTeste, FormaDasVendasEscolhidaNaCriacao)
         for (const char* f : {"GET_COMPROMETIDO_PEDVEN", "GET_COMPROMETIDO_PEDVEN_EMPRESA"})
             ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, f));
         const auto r = InstaladorObjetos::CriaObjetosBanco(*db);
-        EXPECT_TRUE(r.criados.contains("GET_COMPROMETIDO_PEDVEN") && r.criados.contains("GET_COMPROMETIDO_PEDVEN_EMPRESA"))
+        EXPECT_TRUE(r.criados.contains("GET_COMPROMETIDO_PEDVEN")
+                    && r.criados.contains("GET_COMPROMETIDO_PEDVEN_EMPRESA"))
             << qPrintable(r.criados.join(","));
-        EXPECT_DOUBLE_EQ(Valor("SELECT get_comprometido_pedven('P1')").toDouble(), c.esperado) << c.empresa << c.curitiba;
+        EXPECT_DOUBLE_EQ(Valor("SELECT get_comprometido_pedven('P1')").toDouble(), c.esperado)
+            << c.empresa << c.curitiba;
         EXPECT_DOUBLE_EQ(Valor("SELECT get_comprometido_pedven_empresa('P1', 1)").toDouble(), c.esperado) << c.empresa;
         // the batch and period functions keep the ordinary form
         EXPECT_DOUBLE_EQ(Valor("SELECT get_comprometido_pedven_empresa_lote('P1', 1, 'L1')").toDouble(), 6);
@@ -232,9 +244,11 @@ TEST_F(SaldosComprometidosTeste, SementesDosLocaisETiposDeLocal)
     auto r = InstaladorObjetos::CriaObjetosBanco(*db);
     EXPECT_TRUE(r.sementes.contains("46") && r.sementes.contains("47")) << qPrintable(r.sementes.join(","));
     EXPECT_EQ(Valor("SELECT string_agg(idlocal || ':' || descricao || ':' || idempresa || ':' || saidalocest || "
-                    "entradalocest || naocontaestoque, ' ' ORDER BY idlocal) FROM cadlocest").toString(),
+                    "entradalocest || naocontaestoque, ' ' ORDER BY idlocal) FROM cadlocest")
+                  .toString(),
               "10:Existente:2:000 11:Local:1:000 12:Local:3:000");
-    EXPECT_EQ(Valor("SELECT string_agg(codigo || ':' || entrada || saida, ' ' ORDER BY codigo) FROM cadlocesttipo").toString(),
+    EXPECT_EQ(Valor("SELECT string_agg(codigo || ':' || entrada || saida, ' ' ORDER BY codigo) FROM cadlocesttipo")
+                  .toString(),
               "1:11 2:01 3:10 4:11 5:01 6:10 7:10 8:10 9:01 10:11 11:11 12:01");
     EXPECT_EQ(Valor("SELECT descricao FROM cadlocesttipo WHERE codigo = 11").toString(),
               "QuarlenII - Baixa Requisição Material Tornavo - OS RNC");
@@ -247,7 +261,8 @@ TEST_F(SaldosComprometidosTeste, SementesDosLocaisETiposDeLocal)
     EXPECT_EQ(Valor("SELECT count(*) FROM cadlocest").toInt(), 3);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadlocesttipo").toInt(), 12);
     EXPECT_EQ(Valor("SELECT descricao FROM cadlocesttipo WHERE codigo = 5").toString(), "Minha assistência");
-    EXPECT_EQ(Valor("SELECT descricao FROM cadlocesttipo WHERE codigo = 8").toString(), "Tornavo - Entrada na Inspeção");
+    EXPECT_EQ(Valor("SELECT descricao FROM cadlocesttipo WHERE codigo = 8").toString(),
+              "Tornavo - Entrada na Inspeção");
     // an empty table numbers from 1
     Sql("DELETE FROM cadlocest");
     SementesStock::LocalPorEmpresa(*db);

@@ -50,7 +50,10 @@ bool AnalisadorVB::FimDeInstrucao() const
     return Atual().tipo == TokenVB::FimInstrucao || Atual().tipo == TokenVB::Fim;
 }
 
-void AnalisadorVB::Falha(long numero) const { throw ErroVB(numero, QString(), Atual().linha); }
+void AnalisadorVB::Falha(long numero) const
+{
+    throw ErroVB(numero, QString(), Atual().linha);
+}
 
 void AnalisadorVB::Espera(const char* palavra, long erro)
 {
@@ -563,11 +566,28 @@ std::unique_ptr<ProcedimentoVB> AnalisadorVB::Procedimento(bool funcao)
 
 // ---- Expressions ----------------------------------------------------------------------------------
 
-ExprVB AnalisadorVB::Expr() { return Binario(0); }
+ExprVB AnalisadorVB::Expr()
+{
+    return Binario(0);
+}
 
 namespace {
 // Binary operators from the loosest: Imp, Eqv, Xor, Or, And, (Not), comparisons, &, + -, Mod, \, * /.
-enum Nivel { NImp, NEqv, NXor, NOr, NAnd, NNot, NComparacao, NConcatenacao, NAditivo, NMod, NDivInteira, NMultiplicativo, NUnario };
+enum Nivel {
+    NImp,
+    NEqv,
+    NXor,
+    NOr,
+    NAnd,
+    NNot,
+    NComparacao,
+    NConcatenacao,
+    NAditivo,
+    NMod,
+    NDivInteira,
+    NMultiplicativo,
+    NUnario
+};
 } // namespace
 
 ExprVB AnalisadorVB::Binario(int nivel)
@@ -591,13 +611,20 @@ ExprVB AnalisadorVB::Binario(int nivel)
         int op = -1;
         const TokenVB& t = Atual();
         if (t.tipo == TokenVB::Nome) {
-            if (nivel == NImp && t.chave == QLatin1String("imp")) op = OperacoesVB::Implica;
-            else if (nivel == NEqv && t.chave == QLatin1String("eqv")) op = OperacoesVB::Equivale;
-            else if (nivel == NXor && t.chave == QLatin1String("xor")) op = OperacoesVB::OuExclusivo;
-            else if (nivel == NOr && t.chave == QLatin1String("or")) op = OperacoesVB::Ou;
-            else if (nivel == NAnd && t.chave == QLatin1String("and")) op = OperacoesVB::E;
-            else if (nivel == NComparacao && t.chave == QLatin1String("is")) op = 'i';
-            else if (nivel == NMod && t.chave == QLatin1String("mod")) op = OperacoesVB::Resto;
+            if (nivel == NImp && t.chave == QLatin1String("imp"))
+                op = OperacoesVB::Implica;
+            else if (nivel == NEqv && t.chave == QLatin1String("eqv"))
+                op = OperacoesVB::Equivale;
+            else if (nivel == NXor && t.chave == QLatin1String("xor"))
+                op = OperacoesVB::OuExclusivo;
+            else if (nivel == NOr && t.chave == QLatin1String("or"))
+                op = OperacoesVB::Ou;
+            else if (nivel == NAnd && t.chave == QLatin1String("and"))
+                op = OperacoesVB::E;
+            else if (nivel == NComparacao && t.chave == QLatin1String("is"))
+                op = 'i';
+            else if (nivel == NMod && t.chave == QLatin1String("mod"))
+                op = OperacoesVB::Resto;
         } else if (t.tipo == TokenVB::Simbolo) {
             switch (nivel) {
             case NComparacao:
@@ -611,18 +638,24 @@ ExprVB AnalisadorVB::Binario(int nivel)
                 }
                 break;
             case NConcatenacao:
-                if (t.simbolo == '&') op = OperacoesVB::Concatenacao;
+                if (t.simbolo == '&')
+                    op = OperacoesVB::Concatenacao;
                 break;
             case NAditivo:
-                if (t.simbolo == '+') op = OperacoesVB::Soma;
-                else if (t.simbolo == '-') op = OperacoesVB::Subtracao;
+                if (t.simbolo == '+')
+                    op = OperacoesVB::Soma;
+                else if (t.simbolo == '-')
+                    op = OperacoesVB::Subtracao;
                 break;
             case NDivInteira:
-                if (t.simbolo == '\\') op = OperacoesVB::DivisaoInteira;
+                if (t.simbolo == '\\')
+                    op = OperacoesVB::DivisaoInteira;
                 break;
             case NMultiplicativo:
-                if (t.simbolo == '*') op = OperacoesVB::Multiplicacao;
-                else if (t.simbolo == '/') op = OperacoesVB::Divisao;
+                if (t.simbolo == '*')
+                    op = OperacoesVB::Multiplicacao;
+                else if (t.simbolo == '/')
+                    op = OperacoesVB::Divisao;
                 break;
             }
         }
@@ -770,9 +803,9 @@ ExprVB AnalisadorVB::Primario()
         if (k == QLatin1String("nothing"))
             return literal(ValorVB::Nada());
         static const char* const kReservadas[] = {
-            "and", "or", "not", "xor", "eqv", "imp", "mod", "is", "then", "else", "elseif", "end",
-            "if", "to", "step", "next", "loop", "wend", "dim", "redim", "set", "call", "sub",
-            "function", "each", "in", "with", "select", "case", "exit", "const", "new", "class"};
+            "and", "or",       "not",  "xor",  "eqv",  "imp",    "mod",  "is",   "then",  "else", "elseif",
+            "end", "if",       "to",   "step", "next", "loop",   "wend", "dim",  "redim", "set",  "call",
+            "sub", "function", "each", "in",   "with", "select", "case", "exit", "const", "new",  "class"};
         for (const char* r : kReservadas)
             if (k == QLatin1String(r))
                 Falha(ErroVB::EsperadoExpressao);
@@ -798,8 +831,7 @@ ExprVB AnalisadorVB::Primario()
             return e;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     Falha(ErroVB::EsperadoExpressao);
 }

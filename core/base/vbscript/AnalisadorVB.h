@@ -18,7 +18,11 @@ private:
 
     const TokenVB& Atual() const { return m_t[m_i]; }
     const TokenVB& Proximo() const { return m_t[m_i + 1 < m_t.size() ? m_i + 1 : m_i]; }
-    void Avanca() { if (m_i + 1 < m_t.size()) ++m_i; }
+    void Avanca()
+    {
+        if (m_i + 1 < m_t.size())
+            ++m_i;
+    }
     bool EhPalavra(const char* p) const;
     bool EhSimbolo(quint8 s) const { return Atual().tipo == TokenVB::Simbolo && Atual().simbolo == s; }
     bool FimDeInstrucao() const;

@@ -30,12 +30,12 @@ struct NoExprVB {
     quint8 op = 0; // Binario: OperacoesVB::Operador; Unario: '-' or 'n' (Not)
     int linha = 0;
     int profundidade = 1;
-    ValorVB literal;      // Literal, and the value of a constant
-    QString nome;         // Nome, Membro
-    QString chave;        // lower-case name
-    std::unique_ptr<NoExprVB> a, b; // operands; Membro: the object (null inside With); Aplica: the callee
+    ValorVB literal;                             // Literal, and the value of a constant
+    QString nome;                                // Nome, Membro
+    QString chave;                               // lower-case name
+    std::unique_ptr<NoExprVB> a, b;              // operands; Membro: the object (null inside With); Aplica: the callee
     std::vector<std::unique_ptr<NoExprVB>> args; // Aplica (a null entry is an omitted argument)
-    ResolucaoVB res;      // Nome
+    ResolucaoVB res;                             // Nome
     explicit NoExprVB(Tipo t) : tipo(t) {}
 };
 using ExprVB = std::unique_ptr<NoExprVB>;
@@ -52,15 +52,30 @@ struct DeclaracaoVB {
 
 struct NoInstrVB {
     enum Tipo : quint8 {
-        Atribui, AtribuiSet, Chama, Se, Seleciona, Para, ParaCada, Faca, Sai, Dim, ReDim, Const,
-        Com, OnErrorResume, OnErrorGoto0, Erase, Randomize
+        Atribui,
+        AtribuiSet,
+        Chama,
+        Se,
+        Seleciona,
+        Para,
+        ParaCada,
+        Faca,
+        Sai,
+        Dim,
+        ReDim,
+        Const,
+        Com,
+        OnErrorResume,
+        OnErrorGoto0,
+        Erase,
+        Randomize
     };
     // Which construct Exit leaves.
     enum Saida : quint8 { SaiFor, SaiDo, SaiProcedimento };
     Tipo tipo;
     int linha = 0;
-    ExprVB alvo;  // target of an assignment, call, For/For Each variable, With object, Select value
-    ExprVB expr;  // assigned value, Do condition, For Each collection, For start
+    ExprVB alvo;       // target of an assignment, call, For/For Each variable, With object, Select value
+    ExprVB expr;       // assigned value, Do condition, For Each collection, For start
     ExprVB fim, passo; // For
     BlocoVB corpo;
     struct Ramo {

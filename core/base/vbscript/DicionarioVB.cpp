@@ -19,7 +19,10 @@ QString DicionarioVB::Chave(const ValorVB& chave) const
     return QLatin1Char('n') + QString::number(chave.ParaDouble(), 'g', 17);
 }
 
-int DicionarioVB::Procura(const ValorVB& chave) const { return m_indice.value(Chave(chave), -1); }
+int DicionarioVB::Procura(const ValorVB& chave) const
+{
+    return m_indice.value(Chave(chave), -1);
+}
 
 int DicionarioVB::Acrescenta(const ValorVB& chave, const ValorVB& item)
 {

@@ -11,8 +11,7 @@ class DicionarioVB : public ObjetoVB {
 public:
     QString NomeTipo() const override { return QStringLiteral("Dictionary"); }
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override;
-    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args,
-                 const ValorVB& valor) override;
+    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor) override;
     std::vector<ValorVB> Elementos(InterpretadorVB& vb) override;
 
 private:

@@ -20,7 +20,8 @@ QString ErroVB::Descricao(long numero)
     case ObjetoObrigatorio: return QStringLiteral("O objeto é obrigatório");
     case ComponenteNaoCria: return QStringLiteral("O componente ActiveX não pode criar o objeto");
     case MembroInexistente: return QStringLiteral("O objeto não oferece suporte para esta propriedade ou método");
-    case NumeroArgumentos: return QStringLiteral("Número de argumentos incorreto ou atribuição de propriedade inválida");
+    case NumeroArgumentos:
+        return QStringLiteral("Número de argumentos incorreto ou atribuição de propriedade inválida");
     case NaoEColecao: return QStringLiteral("O objeto não é uma coleção");
     case ChaveRepetida: return QStringLiteral("Esta chave já está associada a um elemento desta coleção");
     case VariavelNaoDefinida: return QStringLiteral("Variável não definida");

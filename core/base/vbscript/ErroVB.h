@@ -8,24 +8,57 @@ class ErroVB : public std::exception {
 public:
     // The numbers the interpreter raises itself.
     enum Numero : long {
-        ChamadaInvalida = 5, Estouro = 6, MemoriaInsuficiente = 7, SubscritoForaDoIntervalo = 9,
-        MatrizFixa = 10, DivisaoPorZero = 11, TiposIncompativeis = 13, TextoMuitoLongo = 14,
-        Interrompido = 18, PilhaInsuficiente = 28, SubNaoDefinida = 35, ObjetoNaoDefinido = 91,
-        ForNaoIniciado = 92, UsoInvalidoNull = 94, ObjetoObrigatorio = 424,
-        ComponenteNaoCria = 429, MembroInexistente = 438, NumeroArgumentos = 450,
-        NaoEColecao = 451, ChaveRepetida = 457, VariavelNaoDefinida = 500, AtribuicaoIlegal = 501,
-        ErroSintaxe = 1002, EsperadoAbreParentese = 1005, EsperadoFechaParentese = 1006,
-        EsperadoIdentificador = 1010, EsperadoIgual = 1011, EsperadoIf = 1012, EsperadoTo = 1013,
-        EsperadoEnd = 1014, EsperadoFunction = 1015, EsperadoSub = 1016, EsperadoThen = 1017,
-        EsperadoWend = 1018, EsperadoLoop = 1019, EsperadoNext = 1020, EsperadoCase = 1021,
-        EsperadoSelect = 1022, EsperadoExpressao = 1023, EsperadoInstrucao = 1024,
-        EsperadoFimInstrucao = 1025, EsperadoWhileUntil = 1028, TextoNaoTerminado = 1033,
-        NomeRedefinido = 1041, EsperadoWith = 1053, ElementoNaoEncontrado = 32811
+        ChamadaInvalida = 5,
+        Estouro = 6,
+        MemoriaInsuficiente = 7,
+        SubscritoForaDoIntervalo = 9,
+        MatrizFixa = 10,
+        DivisaoPorZero = 11,
+        TiposIncompativeis = 13,
+        TextoMuitoLongo = 14,
+        Interrompido = 18,
+        PilhaInsuficiente = 28,
+        SubNaoDefinida = 35,
+        ObjetoNaoDefinido = 91,
+        ForNaoIniciado = 92,
+        UsoInvalidoNull = 94,
+        ObjetoObrigatorio = 424,
+        ComponenteNaoCria = 429,
+        MembroInexistente = 438,
+        NumeroArgumentos = 450,
+        NaoEColecao = 451,
+        ChaveRepetida = 457,
+        VariavelNaoDefinida = 500,
+        AtribuicaoIlegal = 501,
+        ErroSintaxe = 1002,
+        EsperadoAbreParentese = 1005,
+        EsperadoFechaParentese = 1006,
+        EsperadoIdentificador = 1010,
+        EsperadoIgual = 1011,
+        EsperadoIf = 1012,
+        EsperadoTo = 1013,
+        EsperadoEnd = 1014,
+        EsperadoFunction = 1015,
+        EsperadoSub = 1016,
+        EsperadoThen = 1017,
+        EsperadoWend = 1018,
+        EsperadoLoop = 1019,
+        EsperadoNext = 1020,
+        EsperadoCase = 1021,
+        EsperadoSelect = 1022,
+        EsperadoExpressao = 1023,
+        EsperadoInstrucao = 1024,
+        EsperadoFimInstrucao = 1025,
+        EsperadoWhileUntil = 1028,
+        TextoNaoTerminado = 1033,
+        NomeRedefinido = 1041,
+        EsperadoWith = 1053,
+        ElementoNaoEncontrado = 32811
     };
 
     ErroVB(long numero, QString descricao = QString(), int linha = 0)
-        : numero(numero), descricao(descricao.isEmpty() ? Descricao(numero) : std::move(descricao)),
-          linha(linha) {}
+        : numero(numero), descricao(descricao.isEmpty() ? Descricao(numero) : std::move(descricao)), linha(linha)
+    {}
 
     // The Portuguese description of a number the interpreter knows, else the generic one.
     static QString Descricao(long numero);

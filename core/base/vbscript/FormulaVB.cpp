@@ -2,8 +2,7 @@
 
 #include "core/base/vbscript/ErroVB.h"
 
-FormulaVB::FormulaVB(const QString& expressao, const QStringList& nomes, ContextoSistema* contexto)
-    : m_vb(contexto)
+FormulaVB::FormulaVB(const QString& expressao, const QStringList& nomes, ContextoSistema* contexto) : m_vb(contexto)
 {
     // The variables exist before the expression is compiled, so their names resolve to them.
     for (const QString& n : nomes)

@@ -17,7 +17,10 @@ namespace {
 using Args = std::vector<ValorVB>;
 constexpr qsizetype kTextoMaximo = qsizetype(1) << 26;
 
-bool Tem(const Args& a, size_t i) { return i < a.size() && !a[i].EhOmitido(); }
+bool Tem(const Args& a, size_t i)
+{
+    return i < a.size() && !a[i].EhOmitido();
+}
 bool AlgumNull(const Args& a, std::initializer_list<size_t> is)
 {
     for (size_t i : is)
@@ -25,19 +28,40 @@ bool AlgumNull(const Args& a, std::initializer_list<size_t> is)
             return true;
     return false;
 }
-QVariant Q(const ValorVB& v) { return v.ParaQVariant(); }
-QString T(const ValorVB& v) { return v.ParaTexto(); }
-int I(const ValorVB& v) { return static_cast<int>(v.ParaLong()); }
-double D(const ValorVB& v) { return v.ParaDouble(); }
-ValorVB Data(const QDateTime& dt) { return ValorVB::DataSerial(RuntimeVB::SerialDaData(dt)); }
+QVariant Q(const ValorVB& v)
+{
+    return v.ParaQVariant();
+}
+QString T(const ValorVB& v)
+{
+    return v.ParaTexto();
+}
+int I(const ValorVB& v)
+{
+    return static_cast<int>(v.ParaLong());
+}
+double D(const ValorVB& v)
+{
+    return v.ParaDouble();
+}
+ValorVB Data(const QDateTime& dt)
+{
+    return ValorVB::DataSerial(RuntimeVB::SerialDaData(dt));
+}
 QDateTime DataDe(const ValorVB& v)
 {
     if (v.tipo() == ValorVB::Date)
         return RuntimeVB::DataDoSerial(v.real());
     return RuntimeVB::CDate(Q(v));
 }
-double SerialDe(const ValorVB& v) { return v.tipo() == ValorVB::Date ? v.real() : RuntimeVB::SerialDaData(DataDe(v)); }
-int Comparacao(const Args& a, size_t i) { return Tem(a, i) ? I(a[i]) : 0; }
+double SerialDe(const ValorVB& v)
+{
+    return v.tipo() == ValorVB::Date ? v.real() : RuntimeVB::SerialDaData(DataDe(v));
+}
+int Comparacao(const Args& a, size_t i)
+{
+    return Tem(a, i) ? I(a[i]) : 0;
+}
 void Quantidade(qint64 n)
 {
     if (n < 0)
@@ -71,11 +95,26 @@ double Sqr(double x)
         throw ErroVB(ErroVB::ChamadaInvalida);
     return std::sqrt(x);
 }
-double Atn(double x) { return std::atan(x); }
-double Cos(double x) { return std::cos(x); }
-double Sin(double x) { return std::sin(x); }
-double Tan(double x) { return std::tan(x); }
-double Exp(double x) { return std::exp(x); }
+double Atn(double x)
+{
+    return std::atan(x);
+}
+double Cos(double x)
+{
+    return std::cos(x);
+}
+double Sin(double x)
+{
+    return std::sin(x);
+}
+double Tan(double x)
+{
+    return std::tan(x);
+}
+double Exp(double x)
+{
+    return std::exp(x);
+}
 
 // Keeps the subtype of the argument (integers stay, texts become Double).
 ValorVB MesmoTipo(const ValorVB& a, double r)
@@ -83,10 +122,8 @@ ValorVB MesmoTipo(const ValorVB& a, double r)
     switch (a.tipo()) {
     case ValorVB::Single:
     case ValorVB::Currency:
-    case ValorVB::Date:
-        return ValorVB::Real(r, a.tipo());
-    default:
-        return ValorVB::Real(r);
+    case ValorVB::Date: return ValorVB::Real(r, a.tipo());
+    default: return ValorVB::Real(r);
     }
 }
 
@@ -99,7 +136,7 @@ ValorVB Abs(InterpretadorVB&, Args& a)
         return ValorVB::Inteiro(0);
     if (v.EhInteiro())
         return v.tipo() == ValorVB::Long || std::llabs(v.inteiro()) > 32767 ? ValorVB::Numero(std::llabs(v.inteiro()))
-                                                                           : ValorVB::Inteiro(std::llabs(v.inteiro()));
+                                                                            : ValorVB::Inteiro(std::llabs(v.inteiro()));
     return MesmoTipo(v, std::fabs(D(v)));
 }
 
@@ -160,7 +197,10 @@ ValorVB Oct(InterpretadorVB&, Args& a)
 }
 
 // ---- Conversions ---------------------------------------------------------------------------------
-ValorVB CBool(InterpretadorVB&, Args& a) { return ValorVB::Logico(a[0].ParaBool()); }
+ValorVB CBool(InterpretadorVB&, Args& a)
+{
+    return ValorVB::Logico(a[0].ParaBool());
+}
 ValorVB CByte(InterpretadorVB&, Args& a)
 {
     const double r = std::nearbyint(D(a[0]));
@@ -183,7 +223,10 @@ ValorVB CDate(InterpretadorVB&, Args& a)
         return ValorVB::DataSerial(D(a[0]));
     return ValorVB::DataSerial(SerialDe(a[0]));
 }
-ValorVB CDbl(InterpretadorVB&, Args& a) { return ValorVB::Real(D(a[0])); }
+ValorVB CDbl(InterpretadorVB&, Args& a)
+{
+    return ValorVB::Real(D(a[0]));
+}
 ValorVB CInt(InterpretadorVB&, Args& a)
 {
     if (a[0].EhNull())
@@ -203,16 +246,28 @@ ValorVB CSng(InterpretadorVB&, Args& a)
         throw ErroVB(ErroVB::Estouro);
     return ValorVB::Real(static_cast<float>(r), ValorVB::Single);
 }
-ValorVB CStr(InterpretadorVB&, Args& a) { return ValorVB::Texto(T(a[0])); }
+ValorVB CStr(InterpretadorVB&, Args& a)
+{
+    return ValorVB::Texto(T(a[0]));
+}
 
 // ---- Tests ---------------------------------------------------------------------------------------
-ValorVB IsArray(InterpretadorVB&, Args& a) { return ValorVB::Logico(a[0].EhMatriz()); }
+ValorVB IsArray(InterpretadorVB&, Args& a)
+{
+    return ValorVB::Logico(a[0].EhMatriz());
+}
 ValorVB IsDate(InterpretadorVB&, Args& a)
 {
     return ValorVB::Logico(a[0].tipo() == ValorVB::Date || (a[0].EhTexto() && RuntimeVB::IsDate(Q(a[0]))));
 }
-ValorVB IsEmpty(InterpretadorVB&, Args& a) { return ValorVB::Logico(a[0].EhEmpty()); }
-ValorVB IsNull(InterpretadorVB&, Args& a) { return ValorVB::Logico(a[0].EhNull()); }
+ValorVB IsEmpty(InterpretadorVB&, Args& a)
+{
+    return ValorVB::Logico(a[0].EhEmpty());
+}
+ValorVB IsNull(InterpretadorVB&, Args& a)
+{
+    return ValorVB::Logico(a[0].EhNull());
+}
 ValorVB IsNumeric(InterpretadorVB&, Args& a)
 {
     const ValorVB& v = a[0];
@@ -222,8 +277,14 @@ ValorVB IsNumeric(InterpretadorVB&, Args& a)
         return ValorVB::Logico(true);
     return ValorVB::Logico(v.EhTexto() && RuntimeVB::IsNumeric(Q(v)));
 }
-ValorVB IsObject(InterpretadorVB&, Args& a) { return ValorVB::Logico(a[0].EhObjeto()); }
-ValorVB TypeName(InterpretadorVB&, Args& a) { return ValorVB::Texto(a[0].NomeTipo()); }
+ValorVB IsObject(InterpretadorVB&, Args& a)
+{
+    return ValorVB::Logico(a[0].EhObjeto());
+}
+ValorVB TypeName(InterpretadorVB&, Args& a)
+{
+    return ValorVB::Texto(a[0].NomeTipo());
+}
 ValorVB VarType(InterpretadorVB& vb, Args& a)
 {
     const ValorVB v = a[0].EhObjeto() && !a[0].EhNada() ? vb.Simples(a[0]) : a[0];
@@ -309,11 +370,26 @@ ValorVB TextoUnario(InterpretadorVB&, Args& a)
         return a[0];
     return ValorVB::Texto(F(T(a[0])));
 }
-QString UCaseF(const QString& s) { return RuntimeVB::UCase(s); }
-QString LCaseF(const QString& s) { return RuntimeVB::LCase(s); }
-QString TrimF(const QString& s) { return RuntimeVB::Trim(s); }
-QString LTrimF(const QString& s) { return RuntimeVB::LTrim(s); }
-QString RTrimF(const QString& s) { return RuntimeVB::RTrim(s); }
+QString UCaseF(const QString& s)
+{
+    return RuntimeVB::UCase(s);
+}
+QString LCaseF(const QString& s)
+{
+    return RuntimeVB::LCase(s);
+}
+QString TrimF(const QString& s)
+{
+    return RuntimeVB::Trim(s);
+}
+QString LTrimF(const QString& s)
+{
+    return RuntimeVB::LTrim(s);
+}
+QString RTrimF(const QString& s)
+{
+    return RuntimeVB::RTrim(s);
+}
 QString ReverseF(const QString& s)
 {
     QString r(s.size(), QChar());
@@ -442,7 +518,10 @@ ValorVB Now(InterpretadorVB& vb, Args&)
     dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
     return Data(dt);
 }
-ValorVB DateF(InterpretadorVB& vb, Args&) { return Data(QDateTime(Agora(vb).date(), QTime(0, 0))); }
+ValorVB DateF(InterpretadorVB& vb, Args&)
+{
+    return Data(QDateTime(Agora(vb).date(), QTime(0, 0)));
+}
 ValorVB Time(InterpretadorVB& vb, Args&)
 {
     const QTime t = Agora(vb).time();
@@ -536,7 +615,8 @@ ValorVB WeekdayName(InterpretadorVB&, Args& a)
     const int dia = I(a[0]);
     if (dia < 1 || dia > 7)
         throw ErroVB(ErroVB::ChamadaInvalida);
-    return ValorVB::Texto(RuntimeVB::WeekdayName(dia, Tem(a, 1) && a[1].ParaBool(), Tem(a, 2) ? I(a[2]) : RuntimeVB::vbSunday));
+    return ValorVB::Texto(
+        RuntimeVB::WeekdayName(dia, Tem(a, 1) && a[1].ParaBool(), Tem(a, 2) ? I(a[2]) : RuntimeVB::vbSunday));
 }
 
 // ---- Formats -------------------------------------------------------------------------------------
@@ -572,23 +652,20 @@ ValorVB FormatDateTime(InterpretadorVB&, Args& a)
         throw ErroVB(ErroVB::UsoInvalidoNull);
     const QDateTime dt = DataDe(a[0]);
     switch (Tem(a, 1) ? I(a[1]) : 0) {
-    case 0:
-        return ValorVB::Texto(RuntimeVB::CStr(QVariant(dt)));
-    case 1:
-        return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Long Date")));
-    case 2:
-        return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Short Date")));
-    case 3:
-        return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Long Time")));
-    case 4:
-        return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Short Time")));
-    default:
-        throw ErroVB(ErroVB::ChamadaInvalida);
+    case 0: return ValorVB::Texto(RuntimeVB::CStr(QVariant(dt)));
+    case 1: return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Long Date")));
+    case 2: return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Short Date")));
+    case 3: return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Long Time")));
+    case 4: return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Short Time")));
+    default: throw ErroVB(ErroVB::ChamadaInvalida);
     }
 }
 
 // ---- Arrays --------------------------------------------------------------------------------------
-ValorVB Array(InterpretadorVB&, Args& a) { return ValorVB::DeMatriz(MatrizVB::Vetor(a)); }
+ValorVB Array(InterpretadorVB&, Args& a)
+{
+    return ValorVB::DeMatriz(MatrizVB::Vetor(a));
+}
 template <bool Superior>
 ValorVB Limite(InterpretadorVB&, Args& a)
 {
@@ -612,7 +689,9 @@ ValorVB MsgBox(InterpretadorVB& vb, Args& a)
     const QString titulo = Tem(a, 2) ? a[2].TextoOuVazio() : vb.Contexto().TituloPrograma;
     Dialogos::Botoes b = Dialogos::Botoes::OK;
     switch (botoes & 7) {
-    case 1: case 2: case 5: b = Dialogos::Botoes::OKCancelar; break;
+    case 1:
+    case 2:
+    case 5: b = Dialogos::Botoes::OKCancelar; break;
     case 3: b = Dialogos::Botoes::SimNaoCancelar; break;
     case 4: b = Dialogos::Botoes::SimNao; break;
     default: break;
@@ -644,7 +723,8 @@ ValorVB CreateObject(InterpretadorVB&, Args& a)
     const QString nome = T(a[0]).trimmed();
     if (nome.compare(QLatin1String("Scripting.Dictionary"), Qt::CaseInsensitive) == 0)
         return ValorVB::Objeto(std::make_shared<DicionarioVB>());
-    throw ErroVB(ErroVB::ComponenteNaoCria, ErroVB::Descricao(ErroVB::ComponenteNaoCria) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+    throw ErroVB(ErroVB::ComponenteNaoCria,
+                 ErroVB::Descricao(ErroVB::ComponenteNaoCria) + QStringLiteral(": '") + nome + QLatin1Char('\''));
 }
 
 struct Entrada {
@@ -652,6 +732,7 @@ struct Entrada {
     EmbutidaVB f;
 };
 
+// clang-format off
 const Entrada kFuncoes[] = {
     {"abs", {Abs, 1, 1}}, {"atn", {Matematica<Atn>, 1, 1}}, {"cos", {Matematica<Cos>, 1, 1}},
     {"exp", {Matematica<Exp>, 1, 1}}, {"fix", {Inteira<true>, 1, 1}}, {"int", {Inteira<false>, 1, 1}},
@@ -683,6 +764,7 @@ const Entrada kFuncoes[] = {
     {"array", {Array, 0, 1 << 20}}, {"ubound", {Limite<true>, 1, 2}}, {"lbound", {Limite<false>, 1, 2}},
     {"msgbox", {MsgBox, 1, 5}}, {"inputbox", {InputBox, 1, 7}}, {"createobject", {CreateObject, 1, 2}},
 };
+// clang-format on
 
 const QHash<QString, const EmbutidaVB*>& Tabela()
 {
@@ -710,21 +792,66 @@ const QHash<QString, ValorVB>& Constantes()
         s("vbnullchar", QString(QChar(0)));
         s("vbformfeed", QStringLiteral("\f"));
         s("vbverticaltab", QStringLiteral("\v"));
-        const std::pair<const char*, qint64> numeros[] = {
-            {"vbokonly", 0}, {"vbokcancel", 1}, {"vbabortretryignore", 2}, {"vbyesnocancel", 3},
-            {"vbyesno", 4}, {"vbretrycancel", 5}, {"vbcritical", 16}, {"vbquestion", 32},
-            {"vbexclamation", 48}, {"vbinformation", 64}, {"vbdefaultbutton1", 0}, {"vbdefaultbutton2", 256},
-            {"vbdefaultbutton3", 512}, {"vbok", 1}, {"vbcancel", 2}, {"vbabort", 3}, {"vbretry", 4},
-            {"vbignore", 5}, {"vbyes", 6}, {"vbno", 7}, {"vbbinarycompare", 0}, {"vbtextcompare", 1},
-            {"vbusesystemdayofweek", 0}, {"vbsunday", 1}, {"vbmonday", 2}, {"vbtuesday", 3},
-            {"vbwednesday", 4}, {"vbthursday", 5}, {"vbfriday", 6}, {"vbsaturday", 7},
-            {"vbusesystem", 0}, {"vbfirstjan1", 1}, {"vbfirstfourdays", 2}, {"vbfirstfullweek", 3},
-            {"vbgeneraldate", 0}, {"vblongdate", 1}, {"vbshortdate", 2}, {"vblongtime", 3},
-            {"vbshorttime", 4}, {"vbusedefault", -2}, {"vbtrue", -1}, {"vbfalse", 0},
-            {"vbempty", 0}, {"vbnull", 1}, {"vbinteger", 2}, {"vblong", 3}, {"vbsingle", 4},
-            {"vbdouble", 5}, {"vbcurrency", 6}, {"vbdate", 7}, {"vbstring", 8}, {"vbobject", 9},
-            {"vberror", 10}, {"vbboolean", 11}, {"vbvariant", 12}, {"vbdataobject", 13},
-            {"vbdecimal", 14}, {"vbbyte", 17}, {"vbarray", 8192}, {"vbobjecterror", -2147221504}};
+        const std::pair<const char*, qint64> numeros[] = {{"vbokonly", 0},
+                                                          {"vbokcancel", 1},
+                                                          {"vbabortretryignore", 2},
+                                                          {"vbyesnocancel", 3},
+                                                          {"vbyesno", 4},
+                                                          {"vbretrycancel", 5},
+                                                          {"vbcritical", 16},
+                                                          {"vbquestion", 32},
+                                                          {"vbexclamation", 48},
+                                                          {"vbinformation", 64},
+                                                          {"vbdefaultbutton1", 0},
+                                                          {"vbdefaultbutton2", 256},
+                                                          {"vbdefaultbutton3", 512},
+                                                          {"vbok", 1},
+                                                          {"vbcancel", 2},
+                                                          {"vbabort", 3},
+                                                          {"vbretry", 4},
+                                                          {"vbignore", 5},
+                                                          {"vbyes", 6},
+                                                          {"vbno", 7},
+                                                          {"vbbinarycompare", 0},
+                                                          {"vbtextcompare", 1},
+                                                          {"vbusesystemdayofweek", 0},
+                                                          {"vbsunday", 1},
+                                                          {"vbmonday", 2},
+                                                          {"vbtuesday", 3},
+                                                          {"vbwednesday", 4},
+                                                          {"vbthursday", 5},
+                                                          {"vbfriday", 6},
+                                                          {"vbsaturday", 7},
+                                                          {"vbusesystem", 0},
+                                                          {"vbfirstjan1", 1},
+                                                          {"vbfirstfourdays", 2},
+                                                          {"vbfirstfullweek", 3},
+                                                          {"vbgeneraldate", 0},
+                                                          {"vblongdate", 1},
+                                                          {"vbshortdate", 2},
+                                                          {"vblongtime", 3},
+                                                          {"vbshorttime", 4},
+                                                          {"vbusedefault", -2},
+                                                          {"vbtrue", -1},
+                                                          {"vbfalse", 0},
+                                                          {"vbempty", 0},
+                                                          {"vbnull", 1},
+                                                          {"vbinteger", 2},
+                                                          {"vblong", 3},
+                                                          {"vbsingle", 4},
+                                                          {"vbdouble", 5},
+                                                          {"vbcurrency", 6},
+                                                          {"vbdate", 7},
+                                                          {"vbstring", 8},
+                                                          {"vbobject", 9},
+                                                          {"vberror", 10},
+                                                          {"vbboolean", 11},
+                                                          {"vbvariant", 12},
+                                                          {"vbdataobject", 13},
+                                                          {"vbdecimal", 14},
+                                                          {"vbbyte", 17},
+                                                          {"vbarray", 8192},
+                                                          {"vbobjecterror", -2147221504}};
         for (const auto& [n, v] : numeros)
             i(n, v);
         return r;
@@ -736,7 +863,10 @@ const QHash<QString, ValorVB>& Constantes()
 
 namespace FuncoesVB {
 
-const EmbutidaVB* Procura(const QString& chave) { return Tabela().value(chave, nullptr); }
+const EmbutidaVB* Procura(const QString& chave)
+{
+    return Tabela().value(chave, nullptr);
+}
 
 bool Constante(const QString& chave, ValorVB& valor)
 {

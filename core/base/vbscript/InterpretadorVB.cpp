@@ -158,8 +158,7 @@ struct InterpretadorVB::Impl {
                 if (implicitos)
                     f(s->alvo->chave, false);
                 break;
-            default:
-                break;
+            default: break;
             }
             Declarados(s->corpo, implicitos, f);
             for (const auto& r : s->ramos)
@@ -204,8 +203,9 @@ struct InterpretadorVB::Impl {
             Declarados(pr.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
                 if (pr.locais.contains(chave))
                     return;
-                if (declarado || (!indiceGlobal.contains(chave) && !procs.contains(chave)
-                                  && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
+                if (declarado
+                    || (!indiceGlobal.contains(chave) && !procs.contains(chave) && !indiceObjeto.contains(chave)
+                        && !MembroDeTela(chave)))
                     pr.locais.insert(chave, n++);
             });
             pr.nLocais = n;
@@ -230,8 +230,7 @@ struct InterpretadorVB::Impl {
                 Resolve(*x, proc);
     }
 
-    void ResolveNome(const QString& chave, ResolucaoVB& r, ValorVB& literal, ProcedimentoVB* proc,
-                     bool chamado = false)
+    void ResolveNome(const QString& chave, ResolucaoVB& r, ValorVB& literal, ProcedimentoVB* proc, bool chamado = false)
     {
         if (proc) {
             auto it = proc->locais.constFind(chave);
@@ -353,9 +352,13 @@ struct InterpretadorVB::Impl {
         if (ObjetoNomeado* t = Tela(e.nome))
             return t->objeto->Chama(vb, e.nome, args);
         if (optionExplicit)
-            throw ErroVB(ErroVB::VariavelNaoDefinida, ErroVB::Descricao(ErroVB::VariavelNaoDefinida) + QStringLiteral(": '") + e.nome + QLatin1Char('\''));
+            throw ErroVB(ErroVB::VariavelNaoDefinida,
+                         ErroVB::Descricao(ErroVB::VariavelNaoDefinida) + QStringLiteral(": '") + e.nome
+                             + QLatin1Char('\''));
         if (!args.empty())
-            throw ErroVB(ErroVB::TiposIncompativeis, ErroVB::Descricao(ErroVB::TiposIncompativeis) + QStringLiteral(": '") + e.nome + QLatin1Char('\''));
+            throw ErroVB(ErroVB::TiposIncompativeis,
+                         ErroVB::Descricao(ErroVB::TiposIncompativeis) + QStringLiteral(": '") + e.nome
+                             + QLatin1Char('\''));
         return ValorVB();
     }
 
@@ -379,9 +382,10 @@ struct InterpretadorVB::Impl {
             o = Avalia(*e);
         }
         if (!o.EhObjeto())
-            throw ErroVB(ErroVB::ObjetoObrigatorio, e && e->tipo == NoExprVB::Nome
-                                                         ? ErroVB::Descricao(ErroVB::ObjetoObrigatorio) + QStringLiteral(": '") + e->nome + QLatin1Char('\'')
-                                                         : QString());
+            throw ErroVB(ErroVB::ObjetoObrigatorio,
+                         e && e->tipo == NoExprVB::Nome ? ErroVB::Descricao(ErroVB::ObjetoObrigatorio)
+                                 + QStringLiteral(": '") + e->nome + QLatin1Char('\'')
+                                                        : QString());
         if (o.EhNada())
             throw ErroVB(ErroVB::ObjetoNaoDefinido);
         return o;
@@ -450,14 +454,12 @@ struct InterpretadorVB::Impl {
                 if (exprs)
                     return ChamaProcedimento(*e.res.procedimento, exprs, nullptr);
                 return ChamaProcedimento(*e.res.procedimento, nullptr, args ? args : &vazio);
-            case ResolucaoVB::Embutida:
-                return ChamaEmbutida(e.res.embutida, args ? *args : vazio);
+            case ResolucaoVB::Embutida: return ChamaEmbutida(e.res.embutida, args ? *args : vazio);
             case ResolucaoVB::ObjetoNomeado: {
                 ValorVB o = ValorVB::Objeto(objetos[static_cast<size_t>(e.res.indice)].objeto);
                 return args ? Aplica(o, *args) : o;
             }
-            case ResolucaoVB::Constante:
-                return args ? Aplica(e.literal, *args) : e.literal;
+            case ResolucaoVB::Constante: return args ? Aplica(e.literal, *args) : e.literal;
             case ResolucaoVB::Dinamico:
             case ResolucaoVB::Pendente:
                 if (ResolveTarde(e))
@@ -470,8 +472,7 @@ struct InterpretadorVB::Impl {
     ValorVB Avalia(NoExprVB& e)
     {
         switch (e.tipo) {
-        case NoExprVB::Literal:
-            return e.literal;
+        case NoExprVB::Literal: return e.literal;
         case NoExprVB::Nome:
             if (e.res.tipo == ResolucaoVB::Local)
                 return *quadro->slots[e.res.indice];
@@ -479,8 +480,7 @@ struct InterpretadorVB::Impl {
                 return globais[e.res.indice];
             pilha->Verifica();
             return AvaliaNome(e, nullptr, nullptr);
-        case NoExprVB::Parenteses:
-            return Avalia(*e.a);
+        case NoExprVB::Parenteses: return Avalia(*e.a);
         case NoExprVB::Binario: {
             pilha->Verifica();
             if (e.op == 'i') { // Is
@@ -528,8 +528,7 @@ struct InterpretadorVB::Impl {
             std::vector<ValorVB> args = Valores(e.args);
             return Aplica(v, args);
         }
-        case NoExprVB::ComObjeto:
-            break;
+        case NoExprVB::ComObjeto: break;
         }
         throw ErroVB(ErroVB::ErroSintaxe);
     }
@@ -563,7 +562,9 @@ struct InterpretadorVB::Impl {
     {
         const size_t n = exprs ? exprs->size() : valores->size();
         if (n != p.parametros.size())
-            throw ErroVB(ErroVB::NumeroArgumentos, ErroVB::Descricao(ErroVB::NumeroArgumentos) + QStringLiteral(": '") + p.nome + QLatin1Char('\''));
+            throw ErroVB(ErroVB::NumeroArgumentos,
+                         ErroVB::Descricao(ErroVB::NumeroArgumentos) + QStringLiteral(": '") + p.nome
+                             + QLatin1Char('\''));
         pilha->Verifica();
         if (chamadas > 20000)
             throw ErroVB(ErroVB::PilhaInsuficiente);
@@ -597,7 +598,11 @@ struct InterpretadorVB::Impl {
         struct Restaura {
             Impl& d;
             Quadro* anterior;
-            ~Restaura() { d.quadro = anterior; --d.chamadas; }
+            ~Restaura()
+            {
+                d.quadro = anterior;
+                --d.chamadas;
+            }
         } restaura{*this, anterior};
         ExecutaBloco(p.corpo);
         return p.funcao ? *q.slots[0] : ValorVB();
@@ -618,9 +623,7 @@ struct InterpretadorVB::Impl {
             for (;;) {
                 switch (alvo.res.tipo) {
                 case ResolucaoVB::Local:
-                case ResolucaoVB::Global:
-                    *Slot(alvo.res) = std::move(v);
-                    return;
+                case ResolucaoVB::Global: *Slot(alvo.res) = std::move(v); return;
                 case ResolucaoVB::Dinamico:
                 case ResolucaoVB::Pendente:
                     if (ResolveTarde(alvo))
@@ -635,7 +638,9 @@ struct InterpretadorVB::Impl {
                     alvo.res.indice = AdicionaGlobal(alvo.chave);
                     continue;
                 default:
-                    throw ErroVB(ErroVB::AtribuicaoIlegal, ErroVB::Descricao(ErroVB::AtribuicaoIlegal) + QStringLiteral(": '") + alvo.nome + QLatin1Char('\''));
+                    throw ErroVB(ErroVB::AtribuicaoIlegal,
+                                 ErroVB::Descricao(ErroVB::AtribuicaoIlegal) + QStringLiteral(": '") + alvo.nome
+                                     + QLatin1Char('\''));
                 }
             }
         case NoExprVB::Membro: {
@@ -690,8 +695,7 @@ struct InterpretadorVB::Impl {
             o.objeto()->Atribui(vb, QString(), args, v);
             return;
         }
-        default:
-            throw ErroVB(ErroVB::AtribuicaoIlegal);
+        default: throw ErroVB(ErroVB::AtribuicaoIlegal);
         }
     }
 
@@ -807,12 +811,8 @@ struct InterpretadorVB::Impl {
             }
             Atribui(*s.alvo, Avalia(*s.expr), false);
             return Estado::Normal;
-        case NoInstrVB::AtribuiSet:
-            Atribui(*s.alvo, Avalia(*s.expr), true);
-            return Estado::Normal;
-        case NoInstrVB::Chama:
-            Avalia(*s.alvo);
-            return Estado::Normal;
+        case NoInstrVB::AtribuiSet: Atribui(*s.alvo, Avalia(*s.expr), true); return Estado::Normal;
+        case NoInstrVB::Chama: Avalia(*s.alvo); return Estado::Normal;
         case NoInstrVB::Se:
             for (auto& r : s.ramos)
                 if (!r.condicao || OperacoesVB::Condicao(vb.Simples(Avalia(*r.condicao))))
@@ -832,7 +832,8 @@ struct InterpretadorVB::Impl {
                         const auto r1 = OperacoesVB::Compara(v, de), r2 = OperacoesVB::Compara(v, ate);
                         casa = r1 && r2 && *r1 >= 0 && *r2 <= 0;
                     } else {
-                        casa = OperacoesVB::Condicao(OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(item.op), v, de));
+                        casa = OperacoesVB::Condicao(
+                            OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(item.op), v, de));
                     }
                     if (casa)
                         break;
@@ -842,28 +843,25 @@ struct InterpretadorVB::Impl {
             }
             return Estado::Normal;
         }
-        case NoInstrVB::Para:
-            return Para(s);
-        case NoInstrVB::ParaCada:
-            return ParaCada(s);
+        case NoInstrVB::Para: return Para(s);
+        case NoInstrVB::ParaCada: return ParaCada(s);
         case NoInstrVB::Faca:
             for (;;) {
                 Passo();
-                if (s.expr && s.condicaoAntes
-                    && OperacoesVB::Condicao(vb.Simples(Avalia(*s.expr))) == s.ate)
+                if (s.expr && s.condicaoAntes && OperacoesVB::Condicao(vb.Simples(Avalia(*s.expr))) == s.ate)
                     return Estado::Normal;
                 const Estado r = ExecutaBloco(s.corpo);
                 if (r == Estado::SaiDo)
                     return Estado::Normal;
                 if (r != Estado::Normal)
                     return r;
-                if (s.expr && !s.condicaoAntes
-                    && OperacoesVB::Condicao(vb.Simples(Avalia(*s.expr))) == s.ate)
+                if (s.expr && !s.condicaoAntes && OperacoesVB::Condicao(vb.Simples(Avalia(*s.expr))) == s.ate)
                     return Estado::Normal;
             }
         case NoInstrVB::Sai:
             return s.saida == NoInstrVB::SaiFor ? Estado::SaiFor
-                   : s.saida == NoInstrVB::SaiDo ? Estado::SaiDo : Estado::SaiProcedimento;
+                : s.saida == NoInstrVB::SaiDo   ? Estado::SaiDo
+                                                : Estado::SaiProcedimento;
         case NoInstrVB::Dim:
             for (auto& d : s.declaracoes)
                 if (d.matriz) {
@@ -876,9 +874,7 @@ struct InterpretadorVB::Impl {
                     *slot = ValorVB::DeMatriz(std::move(m));
                 }
             return Estado::Normal;
-        case NoInstrVB::ReDim:
-            ReDim(s);
-            return Estado::Normal;
+        case NoInstrVB::ReDim: ReDim(s); return Estado::Normal;
         case NoInstrVB::Const:
             for (auto& d : s.declaracoes)
                 *SlotDeclarado(d) = vb.Simples(Avalia(*d.limites[0]));
@@ -1027,11 +1023,15 @@ struct InterpretadorVB::Impl {
 
 // ---- InterpretadorVB ------------------------------------------------------------------------------
 
-InterpretadorVB::InterpretadorVB(ContextoSistema* contexto) : d(std::make_unique<Impl>(*this, contexto)) {}
+InterpretadorVB::InterpretadorVB(ContextoSistema* contexto) : d(std::make_unique<Impl>(*this, contexto))
+{}
 
 InterpretadorVB::~InterpretadorVB() = default;
 
-ContextoSistema& InterpretadorVB::Contexto() const { return d->ctx ? *d->ctx : ContextoSistema::Atual(); }
+ContextoSistema& InterpretadorVB::Contexto() const
+{
+    return d->ctx ? *d->ctx : ContextoSistema::Atual();
+}
 
 void InterpretadorVB::AdicionaObjeto(const QString& nome, QObject* objeto, bool membrosGlobais)
 {
@@ -1050,7 +1050,10 @@ void InterpretadorVB::AdicionaObjeto(const QString& nome, std::shared_ptr<Objeto
     d->objetos.push_back({nome, std::move(objeto), membrosGlobais});
 }
 
-void InterpretadorVB::DefineVariavel(const QString& nome, const ValorVB& valor) { Global(nome) = valor; }
+void InterpretadorVB::DefineVariavel(const QString& nome, const ValorVB& valor)
+{
+    Global(nome) = valor;
+}
 
 ValorVB InterpretadorVB::Variavel(const QString& nome) const
 {
@@ -1063,7 +1066,10 @@ ValorVB& InterpretadorVB::Global(const QString& nome)
     return d->globais[static_cast<size_t>(d->AdicionaGlobal(nome.toLower()))];
 }
 
-void InterpretadorVB::AdicionaAdaptador(Adaptador adaptador) { d->adaptadores.push_back(std::move(adaptador)); }
+void InterpretadorVB::AdicionaAdaptador(Adaptador adaptador)
+{
+    d->adaptadores.push_back(std::move(adaptador));
+}
 
 ValorVB InterpretadorVB::ValorDeObjeto(QObject* objeto)
 {
@@ -1131,7 +1137,10 @@ void InterpretadorVB::Reseta()
     Err = {};
 }
 
-void InterpretadorVB::Interrompe() { d->interromper.store(true); }
+void InterpretadorVB::Interrompe()
+{
+    d->interromper.store(true);
+}
 
 ValorVB InterpretadorVB::Simples(const ValorVB& valor)
 {

@@ -10,9 +10,18 @@
 
 namespace {
 
-bool EhLetra(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool EhDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-bool EhBranco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0xA0); }
+bool EhLetra(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool EhDigito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+bool EhBranco(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0xA0);
+}
 
 // A date literal: #m/d/yyyy#, #yyyy-mm-dd#, with or without a time, or a time alone.
 ValorVB LiteralData(const QString& t, int linha)
@@ -154,8 +163,8 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
             continue;
         }
         const bool pontoNumero = c == QLatin1Char('.') && i + 1 < n && EhDigito(s[i + 1])
-                                 && (t.espacoAntes || r.empty() || (r.back().tipo != TokenVB::Nome
-                                                                   && !(r.back().tipo == TokenVB::Simbolo && r.back().simbolo == ')')));
+            && (t.espacoAntes || r.empty()
+                || (r.back().tipo != TokenVB::Nome && !(r.back().tipo == TokenVB::Simbolo && r.back().simbolo == ')')));
         if (EhDigito(c) || pontoNumero) {
             qsizetype j = i;
             while (j < n && EhDigito(s[j]))
@@ -295,12 +304,19 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
                 t.simbolo = '>';
             }
             break;
-        case '(': case ')': case ',': case '.': case '+': case '-': case '*': case '/':
-        case '\\': case '^': case '&': case '=':
-            t.simbolo = static_cast<quint8>(c.unicode());
-            break;
-        default:
-            throw ErroVB(1032, QStringLiteral("Caractere inválido"), linha);
+        case '(':
+        case ')':
+        case ',':
+        case '.':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '\\':
+        case '^':
+        case '&':
+        case '=': t.simbolo = static_cast<quint8>(c.unicode()); break;
+        default: throw ErroVB(1032, QStringLiteral("Caractere inválido"), linha);
         }
         ++i;
         r.push_back(std::move(t));

@@ -13,9 +13,9 @@ struct TokenVB {
     quint8 simbolo = 0;       // Simbolo: the character, or one of the codes above
     bool espacoAntes = false; // a blank before it ("f (x)", " .Membro")
     int linha = 0;
-    QString texto;            // Nome as written; Texto's value
-    QString chave;            // Nome in lower case
-    ValorVB valor;            // Numero, Data
+    QString texto; // Nome as written; Texto's value
+    QString chave; // Nome in lower case
+    ValorVB valor; // Numero, Data
 };
 
 // Splits a script into tokens: names without regard to case, comments and line continuations

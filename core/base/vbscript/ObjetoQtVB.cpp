@@ -107,24 +107,16 @@ QVariant ObjetoQtVB::ParaTipo(const ValorVB& valor, int tipo)
     }
     QVariant v;
     switch (tipo) {
-    case QMetaType::QString:
-        return valor.TextoOuVazio();
-    case QMetaType::Bool:
-        return valor.EhNull() ? false : valor.ParaBool();
+    case QMetaType::QString: return valor.TextoOuVazio();
+    case QMetaType::Bool: return valor.EhNull() ? false : valor.ParaBool();
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::UInt:
-        v = QVariant(valor.EhNull() ? 0 : valor.ParaLong());
-        break;
+    case QMetaType::UInt: v = QVariant(valor.EhNull() ? 0 : valor.ParaLong()); break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        v = QVariant(valor.EhNull() ? 0.0 : valor.ParaDouble());
-        break;
-    default:
-        v = valor.ParaQVariant();
-        break;
+    case QMetaType::Float: v = QVariant(valor.EhNull() ? 0.0 : valor.ParaDouble()); break;
+    default: v = valor.ParaQVariant(); break;
     }
     if (!v.convert(QMetaType(tipo)))
         throw ErroVB(ErroVB::TiposIncompativeis);
@@ -141,7 +133,8 @@ ValorVB ObjetoQtVB::Invoca(InterpretadorVB& vb, const QMetaMethod& m, std::vecto
     QGenericArgument a[10];
     for (size_t i = 0; i < valores.size(); ++i) {
         const int tipo = m.parameterType(static_cast<int>(i));
-        a[i] = QGenericArgument(QMetaType(tipo).name(), tipo == QMetaType::QVariant ? &valores[i] : valores[i].constData());
+        a[i] = QGenericArgument(QMetaType(tipo).name(),
+                                tipo == QMetaType::QVariant ? &valores[i] : valores[i].constData());
     }
     const int tipoRetorno = m.returnType();
     QVariant retorno;
@@ -175,7 +168,7 @@ ValorVB ObjetoQtVB::Chama(InterpretadorVB& vb, const QString& nome0, std::vector
     if (p >= 0) {
         const QVariant v = o->metaObject()->property(p).read(o);
         ValorVB r = (v.metaType().flags() & QMetaType::PointerToQObject) ? vb.ValorDeObjeto(qvariant_cast<QObject*>(v))
-                                                                           : ValorVB::DeQVariant(v);
+                                                                         : ValorVB::DeQVariant(v);
         if (args.empty())
             return r;
         if (r.EhMatriz() || r.EhObjeto()) {
@@ -223,7 +216,8 @@ ValorVB ObjetoQtVB::Chama(InterpretadorVB& vb, const QString& nome0, std::vector
             return filho.objeto()->Chama(vb, QString(), args);
         }
     }
-    throw ErroVB(ErroVB::MembroInexistente, ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+    throw ErroVB(ErroVB::MembroInexistente,
+                 ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
 }
 
 void ObjetoQtVB::Atribui(InterpretadorVB& vb, const QString& nome0, std::vector<ValorVB>& args, const ValorVB& valor)
@@ -251,7 +245,8 @@ void ObjetoQtVB::Atribui(InterpretadorVB& vb, const QString& nome0, std::vector<
             filho.objeto()->Atribui(vb, QString(), args, valor);
             return;
         }
-        throw ErroVB(ErroVB::MembroInexistente, ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+        throw ErroVB(ErroVB::MembroInexistente,
+                     ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
     }
     if (args.size() == 1 && !nome0.isEmpty()) {
         if (QObject* f = ElementoDeMatriz(nome, args[0])) {

@@ -17,8 +17,7 @@ public:
 
     QString NomeTipo() const override;
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override;
-    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args,
-                 const ValorVB& valor) override;
+    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor) override;
     bool TemMembro(const QString& nome) const override;
     std::vector<ValorVB> Elementos(InterpretadorVB& vb) override;
     const void* Identidade() const override { return m_objeto.data(); }

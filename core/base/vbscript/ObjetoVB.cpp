@@ -17,6 +17,12 @@ void ObjetoVB::Atribui(InterpretadorVB& vb, const QString& nome, std::vector<Val
     throw ErroVB(ErroVB::MembroInexistente);
 }
 
-bool ObjetoVB::TemMembro(const QString&) const { return false; }
+bool ObjetoVB::TemMembro(const QString&) const
+{
+    return false;
+}
 
-std::vector<ValorVB> ObjetoVB::Elementos(InterpretadorVB&) { throw ErroVB(ErroVB::NaoEColecao); }
+std::vector<ValorVB> ObjetoVB::Elementos(InterpretadorVB&)
+{
+    throw ErroVB(ErroVB::NaoEColecao);
+}

@@ -17,8 +17,7 @@ public:
     // Reads a property or calls a method; throws ErroVB 438 when there is no such member.
     virtual ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) = 0;
     // Writes a property (with arguments: an indexed one, rs.Fields("x") = v).
-    virtual void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args,
-                         const ValorVB& valor);
+    virtual void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor);
     // Whether the member exists (the members of a screen are global names of its script).
     virtual bool TemMembro(const QString& nome) const;
     // The elements For Each walks.

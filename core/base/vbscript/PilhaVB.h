@@ -9,7 +9,8 @@
 class PilhaVB {
 public:
     explicit PilhaVB(std::size_t limite = 1024 * 1024)
-        : m_base(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))), m_limite(limite) {}
+        : m_base(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))), m_limite(limite)
+    {}
     void Verifica() const
     {
         const auto atual = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));

@@ -14,7 +14,10 @@ namespace {
 // Texts longer than this are refused (a doubling loop would otherwise take all memory).
 constexpr qsizetype kTextoMaximo = qsizetype(1) << 26;
 
-[[noreturn]] void Falha(long numero) { throw ErroVB(numero); }
+[[noreturn]] void Falha(long numero)
+{
+    throw ErroVB(numero);
+}
 
 // RuntimeVB raises ErroSistema; inside scripts every error is an ErroVB.
 template <typename F>
@@ -54,22 +57,15 @@ enum Rank { RByte, RInteger, RLong, RCurrency, RSingle, RDouble, RDate };
 Rank RankDe(const ValorVB& v)
 {
     switch (v.tipo()) {
-    case ValorVB::Byte:
-        return RByte;
+    case ValorVB::Byte: return RByte;
     case ValorVB::Empty:
     case ValorVB::Boolean:
-    case ValorVB::Integer:
-        return RInteger;
-    case ValorVB::Long:
-        return RLong;
-    case ValorVB::Currency:
-        return RCurrency;
-    case ValorVB::Single:
-        return RSingle;
-    case ValorVB::Date:
-        return RDate;
-    default:
-        return RDouble; // Double, and texts read as Double
+    case ValorVB::Integer: return RInteger;
+    case ValorVB::Long: return RLong;
+    case ValorVB::Currency: return RCurrency;
+    case ValorVB::Single: return RSingle;
+    case ValorVB::Date: return RDate;
+    default: return RDouble; // Double, and texts read as Double
     }
 }
 
@@ -104,22 +100,17 @@ ValorVB Finito(double r, ValorVB::Tipo t = ValorVB::Double)
 ValorVB Numerico(const ValorVB& v)
 {
     switch (v.tipo()) {
-    case ValorVB::Empty:
-        return ValorVB::Inteiro(0);
-    case ValorVB::Boolean:
-        return ValorVB::Inteiro(v.inteiro());
-    case ValorVB::String:
-        return ValorVB::Real(DoubleDeTexto(v.texto()));
+    case ValorVB::Empty: return ValorVB::Inteiro(0);
+    case ValorVB::Boolean: return ValorVB::Inteiro(v.inteiro());
+    case ValorVB::String: return ValorVB::Real(DoubleDeTexto(v.texto()));
     case ValorVB::Integer:
     case ValorVB::Long:
     case ValorVB::Byte:
     case ValorVB::Single:
     case ValorVB::Double:
     case ValorVB::Currency:
-    case ValorVB::Date:
-        return v;
-    default:
-        Falha(ErroVB::TiposIncompativeis);
+    case ValorVB::Date: return v;
+    default: Falha(ErroVB::TiposIncompativeis);
     }
 }
 
@@ -133,9 +124,11 @@ ValorVB Aritmetica(OperacoesVB::Operador op, const ValorVB& a0, const ValorVB& b
         return Inteiro(r, std::max(ra, rb));
     }
     const double x = a.tipo() == ValorVB::Integer || a.tipo() == ValorVB::Long || a.tipo() == ValorVB::Byte
-                         ? static_cast<double>(a.inteiro()) : a.real();
+        ? static_cast<double>(a.inteiro())
+        : a.real();
     const double y = b.tipo() == ValorVB::Integer || b.tipo() == ValorVB::Long || b.tipo() == ValorVB::Byte
-                         ? static_cast<double>(b.inteiro()) : b.real();
+        ? static_cast<double>(b.inteiro())
+        : b.real();
     const double r = op == OperacoesVB::Soma ? x + y : op == OperacoesVB::Subtracao ? x - y : x * y;
     if (ra == RDate || rb == RDate) {
         if (op == OperacoesVB::Subtracao && ra == RDate && rb == RDate)
@@ -158,10 +151,8 @@ bool EhSubtipoInteiro(const ValorVB& v)
     case ValorVB::Empty:
     case ValorVB::Boolean:
     case ValorVB::Integer:
-    case ValorVB::Byte:
-        return true;
-    default:
-        return false;
+    case ValorVB::Byte: return true;
+    default: return false;
     }
 }
 
@@ -205,21 +196,11 @@ ValorVB Logica(OperacoesVB::Operador op, const ValorVB& a, const ValorVB& b)
     const qint64 x = OperandoLong(a), y = OperandoLong(b);
     qint64 r = 0;
     switch (op) {
-    case E:
-        r = x & y;
-        break;
-    case Ou:
-        r = x | y;
-        break;
-    case OuExclusivo:
-        r = x ^ y;
-        break;
-    case Equivale:
-        r = ~(x ^ y);
-        break;
-    default:
-        r = ~x | y;
-        break;
+    case E: r = x & y; break;
+    case Ou: r = x | y; break;
+    case OuExclusivo: r = x ^ y; break;
+    case Equivale: r = ~(x ^ y); break;
+    default: r = ~x | y; break;
     }
     return ResultadoLogico(r, a, b);
 }
@@ -242,7 +223,10 @@ ValorVB ValorVB::DeMatriz(std::shared_ptr<MatrizVB> m)
     return r;
 }
 
-ValorVB ValorVB::Numero(qint64 v) { return ::Inteiro(v, RInteger); }
+ValorVB ValorVB::Numero(qint64 v)
+{
+    return ::Inteiro(v, RInteger);
+}
 
 std::shared_ptr<ObjetoVB> ValorVB::objetoPtr() const
 {
@@ -272,38 +256,31 @@ bool ValorVB::EhNumerico() const
     case Currency:
     case Date:
     case Boolean:
-    case Byte:
-        return true;
-    default:
-        return false;
+    case Byte: return true;
+    default: return false;
     }
 }
 
 double ValorVB::ParaDouble() const
 {
     switch (m_tipo) {
-    case Empty:
-        return 0;
-    case Null:
-        Falha(ErroVB::UsoInvalidoNull);
+    case Empty: return 0;
+    case Null: Falha(ErroVB::UsoInvalidoNull);
     case Integer:
     case Long:
     case Byte:
-    case Boolean:
-        return static_cast<double>(m_i);
+    case Boolean: return static_cast<double>(m_i);
     case Single:
     case Double:
     case Currency:
-    case Date:
-        return m_d;
+    case Date: return m_d;
     case String: {
         bool logico = false;
         if (EhTextoLogico(m_s, logico))
             return logico ? -1 : 0;
         return DoubleDeTexto(m_s);
     }
-    default:
-        Falha(ErroVB::TiposIncompativeis);
+    default: Falha(ErroVB::TiposIncompativeis);
     }
 }
 
@@ -328,25 +305,18 @@ bool ValorVB::ParaBool() const
 QString ValorVB::ParaTexto() const
 {
     switch (m_tipo) {
-    case Empty:
-        return {};
-    case Null:
-        Falha(ErroVB::UsoInvalidoNull);
-    case String:
-        return m_s;
+    case Empty: return {};
+    case Null: Falha(ErroVB::UsoInvalidoNull);
+    case String: return m_s;
     case Integer:
     case Long:
-    case Byte:
-        return QString::number(m_i);
-    case Boolean:
-        return m_i ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
+    case Byte: return QString::number(m_i);
+    case Boolean: return m_i ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
     case Double:
     case Currency:
     case Single:
-    case Date:
-        return Runtime([&] { return RuntimeVB::CStr(ParaQVariant()); });
-    default:
-        Falha(ErroVB::TiposIncompativeis);
+    case Date: return Runtime([&] { return RuntimeVB::CStr(ParaQVariant()); });
+    default: Falha(ErroVB::TiposIncompativeis);
     }
 }
 
@@ -354,33 +324,24 @@ QVariant ValorVB::ParaQVariant() const
 {
     switch (m_tipo) {
     case Empty:
-    case Ausente:
-        return QVariant();
-    case Null:
-        return QVariant::fromValue(nullptr);
+    case Ausente: return QVariant();
+    case Null: return QVariant::fromValue(nullptr);
     case Integer:
     case Long:
-    case Byte:
-        return QVariant(static_cast<int>(m_i));
-    case Boolean:
-        return QVariant(m_i != 0);
-    case Single:
-        return QVariant(static_cast<float>(m_d));
+    case Byte: return QVariant(static_cast<int>(m_i));
+    case Boolean: return QVariant(m_i != 0);
+    case Single: return QVariant(static_cast<float>(m_d));
     case Double:
-    case Currency:
-        return QVariant(m_d);
-    case Date:
-        return QVariant(RuntimeVB::DataDoSerial(m_d));
-    case String:
-        return QVariant(m_s);
+    case Currency: return QVariant(m_d);
+    case Date: return QVariant(RuntimeVB::DataDoSerial(m_d));
+    case String: return QVariant(m_s);
     case Matriz: {
         QVariantList l;
         for (const ValorVB& v : matriz()->dados)
             l.append(v.ParaQVariant());
         return l;
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -393,17 +354,13 @@ ValorVB ValorVB::DeQVariant(const QVariant& v)
     if (v.isNull())
         return Nulo();
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return Logico(v.toBool());
+    case QMetaType::Bool: return Logico(v.toBool());
     case QMetaType::Short:
     case QMetaType::SChar:
-    case QMetaType::Char:
-        return Inteiro(v.toInt());
-    case QMetaType::UChar:
-        return Inteiro(v.toInt(), Byte);
+    case QMetaType::Char: return Inteiro(v.toInt());
+    case QMetaType::UChar: return Inteiro(v.toInt(), Byte);
     case QMetaType::Int:
-    case QMetaType::UShort:
-        return Longo(v.toInt());
+    case QMetaType::UShort: return Longo(v.toInt());
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::ULong:
@@ -414,20 +371,14 @@ ValorVB ValorVB::DeQVariant(const QVariant& v)
             return Longo(i);
         return Real(static_cast<double>(i));
     }
-    case QMetaType::Float:
-        return Real(v.toFloat(), Single);
-    case QMetaType::Double:
-        return Real(v.toDouble());
-    case QMetaType::QDate:
-        return DataSerial(RuntimeVB::SerialDaData(QDateTime(v.toDate(), QTime(0, 0))));
-    case QMetaType::QTime:
-        return DataSerial(v.toTime().msecsSinceStartOfDay() / 86400000.0);
-    case QMetaType::QDateTime:
-        return DataSerial(RuntimeVB::SerialDaData(v.toDateTime()));
+    case QMetaType::Float: return Real(v.toFloat(), Single);
+    case QMetaType::Double: return Real(v.toDouble());
+    case QMetaType::QDate: return DataSerial(RuntimeVB::SerialDaData(QDateTime(v.toDate(), QTime(0, 0))));
+    case QMetaType::QTime: return DataSerial(v.toTime().msecsSinceStartOfDay() / 86400000.0);
+    case QMetaType::QDateTime: return DataSerial(RuntimeVB::SerialDaData(v.toDateTime()));
     case QMetaType::QString:
     case QMetaType::QByteArray:
-    case QMetaType::QChar:
-        return Texto(v.toString());
+    case QMetaType::QChar: return Texto(v.toString());
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         std::vector<ValorVB> elementos;
@@ -445,34 +396,20 @@ ValorVB ValorVB::DeQVariant(const QVariant& v)
 QString ValorVB::NomeTipo() const
 {
     switch (m_tipo) {
-    case Empty:
-        return QStringLiteral("Empty");
-    case Null:
-        return QStringLiteral("Null");
-    case Integer:
-        return QStringLiteral("Integer");
-    case Long:
-        return QStringLiteral("Long");
-    case Single:
-        return QStringLiteral("Single");
-    case Double:
-        return QStringLiteral("Double");
-    case Currency:
-        return QStringLiteral("Currency");
-    case Date:
-        return QStringLiteral("Date");
-    case String:
-        return QStringLiteral("String");
-    case Object:
-        return m_p ? objeto()->NomeTipo() : QStringLiteral("Nothing");
-    case Ausente:
-        return QStringLiteral("Error");
-    case Boolean:
-        return QStringLiteral("Boolean");
-    case Byte:
-        return QStringLiteral("Byte");
-    case Matriz:
-        return QStringLiteral("Variant()");
+    case Empty: return QStringLiteral("Empty");
+    case Null: return QStringLiteral("Null");
+    case Integer: return QStringLiteral("Integer");
+    case Long: return QStringLiteral("Long");
+    case Single: return QStringLiteral("Single");
+    case Double: return QStringLiteral("Double");
+    case Currency: return QStringLiteral("Currency");
+    case Date: return QStringLiteral("Date");
+    case String: return QStringLiteral("String");
+    case Object: return m_p ? objeto()->NomeTipo() : QStringLiteral("Nothing");
+    case Ausente: return QStringLiteral("Error");
+    case Boolean: return QStringLiteral("Boolean");
+    case Byte: return QStringLiteral("Byte");
+    case Matriz: return QStringLiteral("Variant()");
     }
     return QString();
 }
@@ -569,8 +506,8 @@ ValorVB Binario(Operador op, const ValorVB& a, const ValorVB& b)
         if (d == 0)
             Falha(n == 0 ? ErroVB::Estouro : ErroVB::DivisaoPorZero);
         const bool simples = (x.tipo() == ValorVB::Single || EhSubtipoInteiro(x))
-                             && (y.tipo() == ValorVB::Single || EhSubtipoInteiro(y))
-                             && (x.tipo() == ValorVB::Single || y.tipo() == ValorVB::Single);
+            && (y.tipo() == ValorVB::Single || EhSubtipoInteiro(y))
+            && (x.tipo() == ValorVB::Single || y.tipo() == ValorVB::Single);
         return Finito(n / d, simples ? ValorVB::Single : ValorVB::Double);
     }
     case DivisaoInteira:
@@ -612,45 +549,32 @@ ValorVB Binario(Operador op, const ValorVB& a, const ValorVB& b)
             return ValorVB::Nulo();
         const int r = *c;
         switch (op) {
-        case Igual:
-            return ValorVB::Logico(r == 0);
-        case Diferente:
-            return ValorVB::Logico(r != 0);
-        case Menor:
-            return ValorVB::Logico(r < 0);
-        case Maior:
-            return ValorVB::Logico(r > 0);
-        case MenorIgual:
-            return ValorVB::Logico(r <= 0);
-        default:
-            return ValorVB::Logico(r >= 0);
+        case Igual: return ValorVB::Logico(r == 0);
+        case Diferente: return ValorVB::Logico(r != 0);
+        case Menor: return ValorVB::Logico(r < 0);
+        case Maior: return ValorVB::Logico(r > 0);
+        case MenorIgual: return ValorVB::Logico(r <= 0);
+        default: return ValorVB::Logico(r >= 0);
         }
     }
-    default:
-        return Logica(op, a, b);
+    default: return Logica(op, a, b);
     }
 }
 
 ValorVB Negativo(const ValorVB& a)
 {
     switch (a.tipo()) {
-    case ValorVB::Null:
-        return a;
-    case ValorVB::Empty:
-        return ValorVB::Inteiro(0);
+    case ValorVB::Null: return a;
+    case ValorVB::Empty: return ValorVB::Inteiro(0);
     case ValorVB::Boolean:
     case ValorVB::Integer:
-    case ValorVB::Byte:
-        return Inteiro(-a.inteiro(), RInteger);
-    case ValorVB::Long:
-        return Inteiro(-a.inteiro(), RLong);
+    case ValorVB::Byte: return Inteiro(-a.inteiro(), RInteger);
+    case ValorVB::Long: return Inteiro(-a.inteiro(), RLong);
     case ValorVB::Single:
     case ValorVB::Double:
     case ValorVB::Currency:
-    case ValorVB::Date:
-        return ValorVB::Real(-a.real(), a.tipo());
-    default:
-        return ValorVB::Real(-Numerico(a).ParaDouble());
+    case ValorVB::Date: return ValorVB::Real(-a.real(), a.tipo());
+    default: return ValorVB::Real(-Numerico(a).ParaDouble());
     }
 }
 

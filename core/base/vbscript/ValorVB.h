@@ -16,8 +16,20 @@ class ValorVB {
 public:
     // VarType codes.
     enum Tipo : quint16 {
-        Empty = 0, Null = 1, Integer = 2, Long = 3, Single = 4, Double = 5, Currency = 6, Date = 7,
-        String = 8, Object = 9, Ausente = 10, Boolean = 11, Byte = 17, Matriz = 8204
+        Empty = 0,
+        Null = 1,
+        Integer = 2,
+        Long = 3,
+        Single = 4,
+        Double = 5,
+        Currency = 6,
+        Date = 7,
+        String = 8,
+        Object = 9,
+        Ausente = 10,
+        Boolean = 11,
+        Byte = 17,
+        Matriz = 8204
     };
 
     ValorVB() = default;
@@ -28,12 +40,32 @@ public:
     static ValorVB Nulo() { return ValorVB(Null); }
     static ValorVB Omitido() { return ValorVB(Ausente); }
     static ValorVB Nada() { return ValorVB(Object); } // Nothing
-    static ValorVB Inteiro(qint64 v, Tipo t = Integer) { ValorVB r(t); r.m_i = v; return r; }
+    static ValorVB Inteiro(qint64 v, Tipo t = Integer)
+    {
+        ValorVB r(t);
+        r.m_i = v;
+        return r;
+    }
     static ValorVB Longo(qint64 v) { return Inteiro(v, Long); }
-    static ValorVB Real(double v, Tipo t = Double) { ValorVB r(t); r.m_d = v; return r; }
+    static ValorVB Real(double v, Tipo t = Double)
+    {
+        ValorVB r(t);
+        r.m_d = v;
+        return r;
+    }
     static ValorVB DataSerial(double serial) { return Real(serial, Date); }
-    static ValorVB Logico(bool v) { ValorVB r(Boolean); r.m_i = v ? -1 : 0; return r; }
-    static ValorVB Texto(QString v) { ValorVB r(String); r.m_s = std::move(v); return r; }
+    static ValorVB Logico(bool v)
+    {
+        ValorVB r(Boolean);
+        r.m_i = v ? -1 : 0;
+        return r;
+    }
+    static ValorVB Texto(QString v)
+    {
+        ValorVB r(String);
+        r.m_s = std::move(v);
+        return r;
+    }
     static ValorVB Objeto(std::shared_ptr<ObjetoVB> o);
     static ValorVB DeMatriz(std::shared_ptr<MatrizVB> m);
     // The smallest integer subtype that holds v (Integer, Long, else Double).
@@ -62,7 +94,7 @@ public:
 
     // Conversions with the runtime's rules; they throw ErroVB (13 type mismatch, 94 Null, 6 overflow).
     double ParaDouble() const;
-    qint64 ParaLong() const;   // half to even, 32-bit range
+    qint64 ParaLong() const; // half to even, 32-bit range
     bool ParaBool() const;
     QString ParaTexto() const; // CStr: pt_BR numbers and dates
     QString TextoOuVazio() const { return m_tipo == Null ? QString() : ParaTexto(); }
@@ -98,8 +130,25 @@ struct MatrizVB {
 // replaced by their default values). Each throws ErroVB.
 namespace OperacoesVB {
 enum Operador : quint8 {
-    Soma, Subtracao, Multiplicacao, Divisao, DivisaoInteira, Resto, Potencia, Concatenacao,
-    Igual, Diferente, Menor, Maior, MenorIgual, MaiorIgual, E, Ou, OuExclusivo, Equivale, Implica
+    Soma,
+    Subtracao,
+    Multiplicacao,
+    Divisao,
+    DivisaoInteira,
+    Resto,
+    Potencia,
+    Concatenacao,
+    Igual,
+    Diferente,
+    Menor,
+    Maior,
+    MenorIgual,
+    MaiorIgual,
+    E,
+    Ou,
+    OuExclusivo,
+    Equivale,
+    Implica
 };
 ValorVB Binario(Operador op, const ValorVB& a, const ValorVB& b);
 ValorVB Negativo(const ValorVB& a);

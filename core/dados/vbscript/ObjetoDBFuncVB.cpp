@@ -31,7 +31,10 @@ struct Argumentos {
     }
 };
 
-ValorVB Rs(RecordsetPtr rs) { return rs ? ValorVB::Objeto(std::make_shared<ObjetoRecordsetVB>(std::move(rs))) : ValorVB::Nada(); }
+ValorVB Rs(RecordsetPtr rs)
+{
+    return rs ? ValorVB::Objeto(std::make_shared<ObjetoRecordsetVB>(std::move(rs))) : ValorVB::Nada();
+}
 
 QDateTime DataDe(const ValorVB& v)
 {
@@ -194,7 +197,8 @@ const QHash<QString, Membro>& Membros()
 
 } // namespace
 
-ObjetoDBFuncVB::ObjetoDBFuncVB(DBFunc* db) : m_db(db) {}
+ObjetoDBFuncVB::ObjetoDBFuncVB(DBFunc* db) : m_db(db)
+{}
 
 void ObjetoDBFuncVB::Instala(InterpretadorVB& vb)
 {
@@ -212,9 +216,15 @@ DBFunc& ObjetoDBFuncVB::Db() const
     return *m_db;
 }
 
-const void* ObjetoDBFuncVB::Identidade() const { return m_db.data(); }
+const void* ObjetoDBFuncVB::Identidade() const
+{
+    return m_db.data();
+}
 
-bool ObjetoDBFuncVB::TemMembro(const QString& nome) const { return Membros().contains(nome.toLower()); }
+bool ObjetoDBFuncVB::TemMembro(const QString& nome) const
+{
+    return Membros().contains(nome.toLower());
+}
 
 ValorVB ObjetoDBFuncVB::Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args)
 {

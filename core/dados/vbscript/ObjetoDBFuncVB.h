@@ -18,8 +18,7 @@ public:
 
     QString NomeTipo() const override { return QStringLiteral("DBFunc"); }
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override;
-    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args,
-                 const ValorVB& valor) override;
+    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor) override;
     bool TemMembro(const QString& nome) const override;
     const void* Identidade() const override;
 

@@ -92,14 +92,17 @@ int ObjetoRecordsetVB::IndiceDe(InterpretadorVB& vb, const ValorVB& chave0) cons
     if (chave.EhTexto()) {
         const int i = m_rs->IndiceCampo(chave.texto());
         if (i < 0)
-            throw ErroSistema(3265, QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ao "
-                                                   "ordinal solicitado: '%1'").arg(chave.texto()));
+            throw ErroSistema(3265,
+                              QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ao "
+                                             "ordinal solicitado: '%1'")
+                                  .arg(chave.texto()));
         return i;
     }
     const qint64 i = chave.ParaLong();
     if (i < 0 || i >= m_rs->FieldCount())
-        throw ErroSistema(3265, QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ao "
-                                               "ordinal solicitado"));
+        throw ErroSistema(3265,
+                          QStringLiteral("O item não pode ser encontrado na coleção correspondente ao nome ou ao "
+                                         "ordinal solicitado"));
     return static_cast<int>(i);
 }
 
@@ -186,8 +189,10 @@ ValorVB ObjetoRecordsetVB::Chama(InterpretadorVB& vb, const QString& nome, std::
     }
     if (n == QLatin1String("find")) {
         const QString criterio = Arg(vb, args, 0).TextoOuVazio();
-        const int pular = args.size() > 1 && !args[1].EhOmitido() ? static_cast<int>(vb.Simples(args[1]).ParaLong()) : 0;
-        const int direcao = args.size() > 2 && !args[2].EhOmitido() ? static_cast<int>(vb.Simples(args[2]).ParaLong()) : 1;
+        const int pular = args.size() > 1 && !args[1].EhOmitido() ? static_cast<int>(vb.Simples(args[1]).ParaLong())
+                                                                  : 0;
+        const int direcao = args.size() > 2 && !args[2].EhOmitido() ? static_cast<int>(vb.Simples(args[2]).ParaLong())
+                                                                    : 1;
         rs.Find(criterio, pular, direcao < 0 ? Recordset::adSearchBackward : Recordset::adSearchForward);
         return ValorVB();
     }
@@ -212,10 +217,12 @@ ValorVB ObjetoRecordsetVB::Chama(InterpretadorVB& vb, const QString& nome, std::
     }
     if (n == QLatin1String("close") || n == QLatin1String("requery"))
         return ValorVB();
-    throw ErroVB(ErroVB::MembroInexistente, ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+    throw ErroVB(ErroVB::MembroInexistente,
+                 ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
 }
 
-void ObjetoRecordsetVB::Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor)
+void ObjetoRecordsetVB::Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args,
+                                const ValorVB& valor)
 {
     const QString n = nome.toLower();
     Recordset& rs = *m_rs;

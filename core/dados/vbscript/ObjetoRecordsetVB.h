@@ -12,8 +12,7 @@ public:
 
     QString NomeTipo() const override { return QStringLiteral("Recordset"); }
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override;
-    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args,
-                 const ValorVB& valor) override;
+    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor) override;
     std::vector<ValorVB> Elementos(InterpretadorVB& vb) override;
     const void* Identidade() const override { return m_rs.get(); }
 
