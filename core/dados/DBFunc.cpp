@@ -686,7 +686,7 @@ bool DBFunc::RecordExists(const QString& Tabela, const QString& Filtro)
 
 namespace {
 // ADO type code of a column as the old providers reported it.
-int TipoAdo(const QSqlField& campo, bool postgres)
+int TipoAdoDoCampo(const QSqlField& campo, bool postgres)
 {
     if (postgres) {
         switch (campo.typeID()) {
@@ -732,7 +732,7 @@ RecordsetPtr DBFunc::LeRecordset(QSqlQuery& q) const
         const QSqlField f = reg.field(i);
         Recordset::Campo c;
         c.Name = f.name();
-        c.Type = TipoAdo(f, EhPostgres());
+        c.Type = TipoAdoDoCampo(f, EhPostgres());
         c.DefinedSize = f.length();
         c.Precision = f.precision();
         campos.append(c);
