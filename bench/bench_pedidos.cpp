@@ -1,5 +1,6 @@
 // The sales-order server procedures on a database at the last schema step with the server
-// objects installed: the tax calculation of a 500-line order, and saving it unchanged.
+// objects installed: the tax calculation of a 500-line order, saving it unchanged, and the
+// import-content calculation over 2,000 products with a year of invoices.
 #include "bench/AmbienteBenchmark.h"
 #include "commercial/RegistroCommercial.h"
 #include "core/base/ArquivoIni.h"
@@ -203,6 +204,89 @@ void BM_SalvaPedido500Linhas(benchmark::State& state)
     state.counters["detalhes_log"] = q.next() ? q.value(0).toDouble() : -1;
 }
 BENCHMARK(BM_SalvaPedido500Linhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+
+// 2,000 industrialised products of company 901: the first half bought in themselves, the other
+// half kits of three imported components; a year of invoices: 10,000 outgoing (within the state
+// and to other states) with 100,000 lines, 5,000 received with 50,000 imported lines.
+const char* const kDadosFci = R"(
+INSERT INTO cadnatope (natureza, natliscal) VALUES (5102, '5.102'), (6102, '6.102'), (3102, '3.102')
+  ON CONFLICT (natureza) DO UPDATE SET natliscal = excluded.natliscal;
+INSERT INTO cadpro (codigo, sittribut, inativo, prodindustrializado, avista, precus)
+SELECT 'FCI' || lpad(g::text, 4, '0'), '1', 0, 1, 100, 20 FROM generate_series(1, 2000) g;
+INSERT INTO cadpro (codigo, sittribut, inativo, prodindustrializado, precus)
+SELECT 'CMP' || lpad(g::text, 3, '0'), CASE WHEN g % 10 = 0 THEN '3' ELSE '1' END, 0, 0, 5 FROM generate_series(1, 300) g;
+INSERT INTO cadproemp (codigo, idempresa) SELECT 'FCI' || lpad(g::text, 4, '0'), 901 FROM generate_series(1, 2000) g;
+INSERT INTO cadkit (produtobase, produto, quant)
+SELECT 'FCI' || lpad(g::text, 4, '0'), 'CMP' || lpad((1 + (g * 3 + k) % 300)::text, 3, '0'), k
+  FROM generate_series(1001, 2000) g, generate_series(1, 3) k;
+INSERT INTO cadnotdad (auto, dataemis, tiponf, totfat, idempresa, codnat, cancelada)
+SELECT 900000 + g, date_trunc('day', localtimestamp) - (g % 365) * interval '1 day', 'S', 100, 901,
+       CASE WHEN g % 3 = 0 THEN 5102 ELSE 6102 END, 0 FROM generate_series(1, 10000) g;
+INSERT INTO cadnotitem (autocadnotdad, codpro, prunit, quantida)
+SELECT 900000 + 1 + (g - 1) / 10, 'FCI' || lpad((1 + g % 2000)::text, 4, '0'), 80 + g % 40, 1 + g % 5
+  FROM generate_series(1, 100000) g;
+INSERT INTO cadnfe (auto, dtnfe, idempresa, naoatua)
+SELECT 900000 + g, date_trunc('day', localtimestamp) - (g % 365) * interval '1 day', 901, 0 FROM generate_series(1, 5000) g;
+INSERT INTO cadnfei (auto, autocadnfe, codpro, precuno, quantida, cfopitem)
+SELECT 900000 + g, 900000 + 1 + (g - 1) / 10,
+       CASE WHEN g % 2 = 0 THEN 'FCI' || lpad((1 + g % 1000)::text, 4, '0') ELSE 'CMP' || lpad((1 + g % 300)::text, 3, '0') END,
+       10 + g % 30, 1 + g % 4, 3102
+  FROM generate_series(1, 50000) g;
+ANALYZE;
+)";
+
+// Statement by statement, so that a failure names its statement and the server's message.
+bool CarregaDadosFci(QSqlQuery& q, QString* erro)
+{
+    for (const QString& comando : QString::fromUtf8(kDadosFci).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        if (comando.trimmed().isEmpty())
+            continue;
+        if (!q.exec(comando)) {
+            *erro = comando.left(120) + QStringLiteral(": ") + q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// One run over every product; the sheet rows of today are removed between runs (not timed), so
+// each run selects them all again.
+void BM_Fci2000Produtos(benchmark::State& state)
+{
+    QString erro;
+    auto db = g_ambiente->AbreBanco(kBanco, &erro);
+    if (!db) {
+        state.SkipWithError(qPrintable(erro));
+        return;
+    }
+    QSqlQuery q(db->VariavelADODBConnection());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM cadpro WHERE codigo = 'FCI0001'")) || !q.next()
+        || (q.value(0).toInt() == 0 && !CarregaDadosFci(q, &erro))) {
+        state.SkipWithError(qPrintable(QStringLiteral("dados: ") + erro));
+        return;
+    }
+    int produtos = 0;
+    for (auto _ : state) {
+        if (!q.exec(QStringLiteral("DELETE FROM cadprofci; UPDATE cadproemp SET origem = NULL WHERE idempresa = 901"))) {
+            state.SkipWithError("fichas");
+            break;
+        }
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool ok = q.exec(QStringLiteral("SELECT fci(901, 0, 'BENCH', '3.102', '')")) && q.next()
+                        && q.value(0).toInt() == 1;
+        const auto fim = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
+        if (!ok) {
+            state.SkipWithError(qPrintable(QStringLiteral("FCI falhou: ") + q.lastError().text()));
+            break;
+        }
+        q.exec(QStringLiteral("SELECT qtd FROM fcicontador"));
+        produtos = q.next() ? q.value(0).toInt() : -1;
+    }
+    state.counters["produtos"] = produtos;
+}
+BENCHMARK(BM_Fci2000Produtos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(2);
 
 } // namespace
 
