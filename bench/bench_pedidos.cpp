@@ -1,5 +1,6 @@
 // The sales-order server procedures on a database at the last schema step with the server
-// objects installed: the tax calculation of a 500-line order.
+// objects installed: the tax calculation of a 500-line order, saving it unchanged, and the
+// import-content calculation over 2,000 products with a year of invoices.
 #include "bench/AmbienteBenchmark.h"
 #include "commercial/RegistroCommercial.h"
 #include "core/base/ArquivoIni.h"
@@ -141,6 +142,158 @@ BENCHMARK(BM_CalculaImpostos500Linhas)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(3);
+
+const QString kSalva = QStringLiteral(
+    "SELECT salva_pedpro(9100, 5, 'BENCH', 9001, 9001, NULL, 'BB', '2024-03-10', NULL, '2024-03-10 15:07', 'obs',"
+    " 'obs2', 'PC-1', '55', 7, NULL, '2024-03-01', 'Rui', '1234', 'NM', 901, 0, 10.5, 2, 30, 2, 1, 3, NULL, 0, 1.5,"
+    " NULL)");
+
+// The screen reloads the saved order into its work rows, every column as the line holds it.
+bool CarregaPedido(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("DELETE FROM cadtemp")) && q.exec(QStringLiteral("VACUUM cadtemp"))
+           && q.exec(QStringLiteral(
+               "INSERT INTO cadtemp (par1, par2, par3, autocontrole, texto01, texto02, num01, num02, num03, num04,"
+               " num05, data01, num06, texto04, texto06, texto07, num07, bool01, texto10, data02, texto09, num16,"
+               " bool02, num18, num19, num21, num22, num25, num24, texto14, num26, num27, texto15, num12, num13,"
+               " num10, texto16, texto17, num11, texto18, num28, bool03, num29, num08, num30)"
+               " SELECT 'BENCH', 'FRMPEDPROD', 'ITEMPRODUCAO', v.auto, v.produto, v.descricao, v.quant, v.unit,"
+               " v.desconto::text::float8, v.perctaxafinanc, v.quantfat, v.dtentrpro, v.fat, v.motivoaltdtentr,"
+               " v.codstatus::text, v.obsrepro, v.comissao, v.baixado, v.usuariobaixado, v.databaixado,"
+               " v.motivobaixado, v.mc, v.impressaoproducao, v.item, v.mcextra, v.qtdcomprometido, v.qtdsolicitado,"
+               " v.percicms, v.percipi, v.tipomoeda, v.vlrvendamoeda, v.cotacao, v.lote, v.vlricms, v.vlrst,"
+               " v.vlripi, v.xped, v.nitemped, v.vlrpiscofins, to_char(v.horaentr, 'YYYY-MM-DD HH24:MI:SS'),"
+               " v.autocadpedven_vinc, v.aponquault, v.autocadnfei, v.linha::text::float8, v.comissaopro"
+               " FROM cadpedven v WHERE v.nrped = 9100 ORDER BY v.auto"));
+}
+
+// An unchanged 500-line order saved again: every line compared column by column with the log.
+void BM_SalvaPedido500Linhas(benchmark::State& state)
+{
+    QString erro;
+    auto db = g_ambiente->AbreBanco(kBanco, &erro);
+    if (!db) {
+        state.SkipWithError(qPrintable(erro));
+        return;
+    }
+    QSqlQuery q(db->VariavelADODBConnection());
+    const bool pronto =
+        q.exec(QStringLiteral("UPDATE cadpar SET empresa = 0; DELETE FROM cadpedven WHERE nrped = 9100; DELETE FROM cadtemp"))
+        && q.exec(QStringLiteral(
+            "INSERT INTO cadtemp (par1, par2, par3, texto01, texto02, num01, num02, num03, num04, num05, data01, num06,"
+            " texto04, num07, bool01, num16, bool02, num18, num19, num21, num22, num25, num24, texto14, num26, num27,"
+            " texto15, num12, num13, num10, texto16, texto17, num11, texto18, num28, bool03, num08, num30)"
+            " SELECT 'BENCH', 'FRMPEDPROD', 'ITEMPRODUCAO', 'P' || g, 'Peça ' || g, 1 + g % 7, 10.37 * g, g % 5, 1.25,"
+            " 0, date '2024-03-10' + g % 9, 0, 'motivo', 3, 0, 25.5, 1, g, 0.5, 1, 2, 18, 5, 'BRL', 10.37 * g, 1,"
+            " 'L-' || g, 2.25, 0, 0.63, 'X' || g, g::text, 0.9, '2024-03-10 10:30', 0, 0, g, 0"
+            " FROM generate_series(1, %1) g")
+                      .arg(kLinhas))
+        && q.exec(kSalva) && q.next() && q.value(0).toInt() == 1;
+    if (!pronto) {
+        state.SkipWithError(qPrintable(QStringLiteral("pedido: ") + q.lastError().text()));
+        return;
+    }
+    for (auto _ : state) {
+        if (!CarregaPedido(q)) {
+            state.SkipWithError("linhas de trabalho");
+            break;
+        }
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool ok = q.exec(kSalva) && q.next() && q.value(0).toInt() == 1;
+        const auto fim = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
+        if (!ok) {
+            state.SkipWithError(qPrintable(QStringLiteral("gravação falhou: ") + q.lastError().text()));
+            break;
+        }
+    }
+    q.exec(QStringLiteral("SELECT count(*) FROM cadaltdad"));
+    state.counters["detalhes_log"] = q.next() ? q.value(0).toDouble() : -1;
+}
+BENCHMARK(BM_SalvaPedido500Linhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+
+// 2,000 industrialised products of company 901: the first half bought in themselves, the other
+// half kits of three imported components; a year of invoices: 10,000 outgoing (within the state
+// and to other states) with 100,000 lines, 5,000 received with 50,000 imported lines.
+const char* const kDadosFci = R"(
+INSERT INTO cadnatope (natureza, natliscal) VALUES (5102, '5.102'), (6102, '6.102'), (3102, '3.102')
+  ON CONFLICT (natureza) DO UPDATE SET natliscal = excluded.natliscal;
+INSERT INTO cadpro (codigo, sittribut, inativo, prodindustrializado, avista, precus)
+SELECT 'FCI' || lpad(g::text, 4, '0'), '1', 0, 1, 100, 20 FROM generate_series(1, 2000) g;
+INSERT INTO cadpro (codigo, sittribut, inativo, prodindustrializado, precus)
+SELECT 'CMP' || lpad(g::text, 3, '0'), CASE WHEN g % 10 = 0 THEN '3' ELSE '1' END, 0, 0, 5 FROM generate_series(1, 300) g;
+INSERT INTO cadproemp (codigo, idempresa) SELECT 'FCI' || lpad(g::text, 4, '0'), 901 FROM generate_series(1, 2000) g;
+INSERT INTO cadkit (produtobase, produto, quant)
+SELECT 'FCI' || lpad(g::text, 4, '0'), 'CMP' || lpad((1 + (g * 3 + k) % 300)::text, 3, '0'), k
+  FROM generate_series(1001, 2000) g, generate_series(1, 3) k;
+INSERT INTO cadnotdad (auto, dataemis, tiponf, totfat, idempresa, codnat, cancelada)
+SELECT 900000 + g, date_trunc('day', localtimestamp) - (g % 365) * interval '1 day', 'S', 100, 901,
+       CASE WHEN g % 3 = 0 THEN 5102 ELSE 6102 END, 0 FROM generate_series(1, 10000) g;
+INSERT INTO cadnotitem (autocadnotdad, codpro, prunit, quantida)
+SELECT 900000 + 1 + (g - 1) / 10, 'FCI' || lpad((1 + g % 2000)::text, 4, '0'), 80 + g % 40, 1 + g % 5
+  FROM generate_series(1, 100000) g;
+INSERT INTO cadnfe (auto, dtnfe, idempresa, naoatua)
+SELECT 900000 + g, date_trunc('day', localtimestamp) - (g % 365) * interval '1 day', 901, 0 FROM generate_series(1, 5000) g;
+INSERT INTO cadnfei (auto, autocadnfe, codpro, precuno, quantida, cfopitem)
+SELECT 900000 + g, 900000 + 1 + (g - 1) / 10,
+       CASE WHEN g % 2 = 0 THEN 'FCI' || lpad((1 + g % 1000)::text, 4, '0') ELSE 'CMP' || lpad((1 + g % 300)::text, 3, '0') END,
+       10 + g % 30, 1 + g % 4, 3102
+  FROM generate_series(1, 50000) g;
+ANALYZE;
+)";
+
+// Statement by statement, so that a failure names its statement and the server's message.
+bool CarregaDadosFci(QSqlQuery& q, QString* erro)
+{
+    for (const QString& comando : QString::fromUtf8(kDadosFci).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+        if (comando.trimmed().isEmpty())
+            continue;
+        if (!q.exec(comando)) {
+            *erro = comando.left(120) + QStringLiteral(": ") + q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// One run over every product; the sheet rows of today are removed between runs (not timed), so
+// each run selects them all again.
+void BM_Fci2000Produtos(benchmark::State& state)
+{
+    QString erro;
+    auto db = g_ambiente->AbreBanco(kBanco, &erro);
+    if (!db) {
+        state.SkipWithError(qPrintable(erro));
+        return;
+    }
+    QSqlQuery q(db->VariavelADODBConnection());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM cadpro WHERE codigo = 'FCI0001'")) || !q.next()
+        || (q.value(0).toInt() == 0 && !CarregaDadosFci(q, &erro))) {
+        state.SkipWithError(qPrintable(QStringLiteral("dados: ") + erro));
+        return;
+    }
+    int produtos = 0;
+    for (auto _ : state) {
+        if (!q.exec(QStringLiteral("DELETE FROM cadprofci; UPDATE cadproemp SET origem = NULL WHERE idempresa = 901"))) {
+            state.SkipWithError("fichas");
+            break;
+        }
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool ok = q.exec(QStringLiteral("SELECT fci(901, 0, 'BENCH', '3.102', '')")) && q.next()
+                        && q.value(0).toInt() == 1;
+        const auto fim = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
+        if (!ok) {
+            state.SkipWithError(qPrintable(QStringLiteral("FCI falhou: ") + q.lastError().text()));
+            break;
+        }
+        q.exec(QStringLiteral("SELECT qtd FROM fcicontador"));
+        produtos = q.next() ? q.value(0).toInt() : -1;
+    }
+    state.counters["produtos"] = produtos;
+}
+BENCHMARK(BM_Fci2000Produtos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(2);
 
 } // namespace
 

@@ -376,3 +376,11 @@ BEGIN
     END IF;
 END
 $$;
+
+-- The old server's default text of a date and time (what CAST(datetime AS varchar) and
+-- concatenation gave): "Jan  5 2024  3:07PM", English month, day and hour padded to two places,
+-- no seconds.
+CREATE OR REPLACE FUNCTION vk_texto_data(data timestamp) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN to_char(data, 'Mon ') || lpad(to_char(data, 'FMDD'), 2) || to_char(data, ' YYYY ')
+       || lpad(to_char(data, 'FMHH12'), 2) || to_char(data, ':MIAM');
