@@ -152,19 +152,19 @@ const QString kSalva = QStringLiteral(
 bool CarregaPedido(QSqlQuery& q)
 {
     return q.exec(QStringLiteral("DELETE FROM cadtemp")) && q.exec(QStringLiteral("VACUUM cadtemp"))
-           && q.exec(QStringLiteral(
-               "INSERT INTO cadtemp (par1, par2, par3, autocontrole, texto01, texto02, num01, num02, num03, num04,"
-               " num05, data01, num06, texto04, texto06, texto07, num07, bool01, texto10, data02, texto09, num16,"
-               " bool02, num18, num19, num21, num22, num25, num24, texto14, num26, num27, texto15, num12, num13,"
-               " num10, texto16, texto17, num11, texto18, num28, bool03, num29, num08, num30)"
-               " SELECT 'BENCH', 'FRMPEDPROD', 'ITEMPRODUCAO', v.auto, v.produto, v.descricao, v.quant, v.unit,"
-               " v.desconto::text::float8, v.perctaxafinanc, v.quantfat, v.dtentrpro, v.fat, v.motivoaltdtentr,"
-               " v.codstatus::text, v.obsrepro, v.comissao, v.baixado, v.usuariobaixado, v.databaixado,"
-               " v.motivobaixado, v.mc, v.impressaoproducao, v.item, v.mcextra, v.qtdcomprometido, v.qtdsolicitado,"
-               " v.percicms, v.percipi, v.tipomoeda, v.vlrvendamoeda, v.cotacao, v.lote, v.vlricms, v.vlrst,"
-               " v.vlripi, v.xped, v.nitemped, v.vlrpiscofins, to_char(v.horaentr, 'YYYY-MM-DD HH24:MI:SS'),"
-               " v.autocadpedven_vinc, v.aponquault, v.autocadnfei, v.linha::text::float8, v.comissaopro"
-               " FROM cadpedven v WHERE v.nrped = 9100 ORDER BY v.auto"));
+        && q.exec(QStringLiteral(
+            "INSERT INTO cadtemp (par1, par2, par3, autocontrole, texto01, texto02, num01, num02, num03, num04,"
+            " num05, data01, num06, texto04, texto06, texto07, num07, bool01, texto10, data02, texto09, num16,"
+            " bool02, num18, num19, num21, num22, num25, num24, texto14, num26, num27, texto15, num12, num13,"
+            " num10, texto16, texto17, num11, texto18, num28, bool03, num29, num08, num30)"
+            " SELECT 'BENCH', 'FRMPEDPROD', 'ITEMPRODUCAO', v.auto, v.produto, v.descricao, v.quant, v.unit,"
+            " v.desconto::text::float8, v.perctaxafinanc, v.quantfat, v.dtentrpro, v.fat, v.motivoaltdtentr,"
+            " v.codstatus::text, v.obsrepro, v.comissao, v.baixado, v.usuariobaixado, v.databaixado,"
+            " v.motivobaixado, v.mc, v.impressaoproducao, v.item, v.mcextra, v.qtdcomprometido, v.qtdsolicitado,"
+            " v.percicms, v.percipi, v.tipomoeda, v.vlrvendamoeda, v.cotacao, v.lote, v.vlricms, v.vlrst,"
+            " v.vlripi, v.xped, v.nitemped, v.vlrpiscofins, to_char(v.horaentr, 'YYYY-MM-DD HH24:MI:SS'),"
+            " v.autocadpedven_vinc, v.aponquault, v.autocadnfei, v.linha::text::float8, v.comissaopro"
+            " FROM cadpedven v WHERE v.nrped = 9100 ORDER BY v.auto"));
 }
 
 // An unchanged 500-line order saved again: every line compared column by column with the log.
@@ -178,16 +178,21 @@ void BM_SalvaPedido500Linhas(benchmark::State& state)
     }
     QSqlQuery q(db->VariavelADODBConnection());
     const bool pronto =
-        q.exec(QStringLiteral("UPDATE cadpar SET empresa = 0; DELETE FROM cadpedven WHERE nrped = 9100; DELETE FROM cadtemp"))
-        && q.exec(QStringLiteral(
-            "INSERT INTO cadtemp (par1, par2, par3, texto01, texto02, num01, num02, num03, num04, num05, data01, num06,"
-            " texto04, num07, bool01, num16, bool02, num18, num19, num21, num22, num25, num24, texto14, num26, num27,"
-            " texto15, num12, num13, num10, texto16, texto17, num11, texto18, num28, bool03, num08, num30)"
-            " SELECT 'BENCH', 'FRMPEDPROD', 'ITEMPRODUCAO', 'P' || g, 'Peça ' || g, 1 + g % 7, 10.37 * g, g % 5, 1.25,"
-            " 0, date '2024-03-10' + g % 9, 0, 'motivo', 3, 0, 25.5, 1, g, 0.5, 1, 2, 18, 5, 'BRL', 10.37 * g, 1,"
-            " 'L-' || g, 2.25, 0, 0.63, 'X' || g, g::text, 0.9, '2024-03-10 10:30', 0, 0, g, 0"
-            " FROM generate_series(1, %1) g")
-                      .arg(kLinhas))
+        q.exec(QStringLiteral(
+            "UPDATE cadpar SET empresa = 0; DELETE FROM cadpedven WHERE nrped = 9100; DELETE FROM cadtemp"))
+        && q.exec(
+            QStringLiteral(
+                "INSERT INTO cadtemp (par1, par2, par3, texto01, texto02, num01, num02, num03, num04, num05, data01, "
+                "num06,"
+                " texto04, num07, bool01, num16, bool02, num18, num19, num21, num22, num25, num24, texto14, num26, "
+                "num27,"
+                " texto15, num12, num13, num10, texto16, texto17, num11, texto18, num28, bool03, num08, num30)"
+                " SELECT 'BENCH', 'FRMPEDPROD', 'ITEMPRODUCAO', 'P' || g, 'Peça ' || g, 1 + g % 7, 10.37 * g, g % 5, "
+                "1.25,"
+                " 0, date '2024-03-10' + g % 9, 0, 'motivo', 3, 0, 25.5, 1, g, 0.5, 1, 2, 18, 5, 'BRL', 10.37 * g, 1,"
+                " 'L-' || g, 2.25, 0, 0.63, 'X' || g, g::text, 0.9, '2024-03-10 10:30', 0, 0, g, 0"
+                " FROM generate_series(1, %1) g")
+                .arg(kLinhas))
         && q.exec(kSalva) && q.next() && q.value(0).toInt() == 1;
     if (!pronto) {
         state.SkipWithError(qPrintable(QStringLiteral("pedido: ") + q.lastError().text()));
@@ -211,7 +216,6 @@ void BM_SalvaPedido500Linhas(benchmark::State& state)
     state.counters["detalhes_log"] = q.next() ? q.value(0).toDouble() : -1;
 }
 BENCHMARK(BM_SalvaPedido500Linhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
-
 
 // 2,000 industrialised products of company 901: the first half bought in themselves, the other
 // half kits of three imported components; a year of invoices: 10,000 outgoing (within the state
@@ -275,13 +279,14 @@ void BM_Fci2000Produtos(benchmark::State& state)
     }
     int produtos = 0;
     for (auto _ : state) {
-        if (!q.exec(QStringLiteral("DELETE FROM cadprofci; UPDATE cadproemp SET origem = NULL WHERE idempresa = 901"))) {
+        if (!q.exec(
+                QStringLiteral("DELETE FROM cadprofci; UPDATE cadproemp SET origem = NULL WHERE idempresa = 901"))) {
             state.SkipWithError("fichas");
             break;
         }
         const auto inicio = std::chrono::steady_clock::now();
         const bool ok = q.exec(QStringLiteral("SELECT fci(901, 0, 'BENCH', '3.102', '')")) && q.next()
-                        && q.value(0).toInt() == 1;
+            && q.value(0).toInt() == 1;
         const auto fim = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
         if (!ok) {

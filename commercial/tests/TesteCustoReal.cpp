@@ -37,7 +37,11 @@ protected:
     }
     double Custo(const QString& produto, int empresa, double saldo, int contabil = 0)
     {
-        return Valor(QStringLiteral("SELECT retorna_custo_real('%1', %2, %3, %4)").arg(produto).arg(empresa).arg(saldo).arg(contabil))
+        return Valor(QStringLiteral("SELECT retorna_custo_real('%1', %2, %3, %4)")
+                         .arg(produto)
+                         .arg(empresa)
+                         .arg(saldo)
+                         .arg(contabil))
             .toDouble();
     }
     // The function created again under installation code codigo, as a new installation does.
@@ -60,6 +64,7 @@ TEST_F(CustoRealTeste, Casos)
         int contabil;
         double esperado;
     };
+    // clang-format off
     const Caso casos[] = {
         {"R1", 1, 10, 0, 2.4},   // 6 x 2.00 + 4 x 3.00
         {"R2", 1, 10, 0, 3.2},   // 4 x 5.00 + 6 x 2.00 of history
@@ -78,6 +83,7 @@ TEST_F(CustoRealTeste, Casos)
         {"R6", 1, 4, 0, 0},
         {"R9", 1, 4, 0, 0},      // no product at all
     };
+    // clang-format on
     for (const Caso& c : casos)
         EXPECT_NEAR(Custo(c.produto, c.empresa, c.saldo, c.contabil), c.esperado, 1e-9)
             << c.produto << " " << c.empresa << " " << c.saldo << " " << c.contabil;

@@ -102,60 +102,70 @@ const QString kNacional = QString::fromUtf8(
 TEST_F(FciTeste, CasosDoCalculo)
 {
     ASSERT_EQ(Fci(), 1) << qPrintable(Valor("SELECT max(errormessage) FROM tb_erro").toString());
-    EXPECT_EQ(Resumo(), (QStringList{
-                            // (10 x 2 + 13) / 3 within the state; the other state's sale has no total
-                            "F01|3|11|27.27|1|",
-                            "F02|5|20|25|1|",
-                            // the latest earlier month has only an export: price 0, national
-                            "F03|0|0|0|0|" + kNacional,
-                            // the origin-5 component costs 0 (its quantity counts): national
-                            "F04|0|100|0|0|" + kNacional,
-                            // an imported component without entries or cost price: empty values
-                            "F05|-|100|-|0|",
-                            "F06|38|100|38|0|", "F07|41|100|41|1|", "F08|40|100|40|0|", "F09|70|100|70|0|",
-                            // a previous 0 never keeps its band
-                            "F10|30|100|30|1|",
-                            QString::fromUtf8("F11|10|1|1000|0|PRODUTO COM PERC DE IMPORTAÇÃO IGUAL OU SUPERIOR A 1000%, FCI NÃO ACEITA"),
-                            // a tree whose aggregate is national
-                            "F12|0|50|0|0|" + kNacional,
-                            // bought under " 3.101", which the list does not hold: the cost price
-                            "F13|7|100|7|1|",
-                            "F14|20|100|20|1|",
-                            // origin 3 counts half the value, all the quantity
-                            "F15|10|100|10|1|"}));
-    EXPECT_EQ(Linhas("SELECT texto02, texto03, texto04, texto05, texto06, texto07, num01, coalesce(num02::text, '-')"
-                     " FROM cadtemp_2 WHERE texto01 = 'PROD_MATERIA' AND texto02 IN ('F04', 'F05', 'F06') ORDER BY auto"),
-              (QStringList{QString::fromUtf8("F04|K5|Chapas|KG|Componente origem 5|5|2|0"),
-                           "F05|K1|Chapas|KG|Componente sem custo|1|1|-",
-                           // the product itself carries its chosen origin (the company's)
-                           "F06|F06|Chapas|PC|35 para 38|2|1|38"}));
+    EXPECT_EQ(
+        Resumo(),
+        (QStringList{// (10 x 2 + 13) / 3 within the state; the other state's sale has no total
+                     "F01|3|11|27.27|1|", "F02|5|20|25|1|",
+                     // the latest earlier month has only an export: price 0, national
+                     "F03|0|0|0|0|" + kNacional,
+                     // the origin-5 component costs 0 (its quantity counts): national
+                     "F04|0|100|0|0|" + kNacional,
+                     // an imported component without entries or cost price: empty values
+                     "F05|-|100|-|0|", "F06|38|100|38|0|", "F07|41|100|41|1|", "F08|40|100|40|0|", "F09|70|100|70|0|",
+                     // a previous 0 never keeps its band
+                     "F10|30|100|30|1|",
+                     QString::fromUtf8(
+                         "F11|10|1|1000|0|PRODUTO COM PERC DE IMPORTAÇÃO IGUAL OU SUPERIOR A 1000%, FCI NÃO ACEITA"),
+                     // a tree whose aggregate is national
+                     "F12|0|50|0|0|" + kNacional,
+                     // bought under " 3.101", which the list does not hold: the cost price
+                     "F13|7|100|7|1|", "F14|20|100|20|1|",
+                     // origin 3 counts half the value, all the quantity
+                     "F15|10|100|10|1|"}));
+    EXPECT_EQ(
+        Linhas("SELECT texto02, texto03, texto04, texto05, texto06, texto07, num01, coalesce(num02::text, '-')"
+               " FROM cadtemp_2 WHERE texto01 = 'PROD_MATERIA' AND texto02 IN ('F04', 'F05', 'F06') ORDER BY auto"),
+        (QStringList{QString::fromUtf8("F04|K5|Chapas|KG|Componente origem 5|5|2|0"),
+                     "F05|K1|Chapas|KG|Componente sem custo|1|1|-",
+                     // the product itself carries its chosen origin (the company's)
+                     "F06|F06|Chapas|PC|35 para 38|2|1|38"}));
     // components before their summary row; every row keyed to the caller
-    EXPECT_EQ(Valor("SELECT string_agg(left(texto01, 6) || texto02, ' ' ORDER BY auto) FROM cadtemp_2 WHERE texto02 IN ('F04', 'F05')")
+    EXPECT_EQ(Valor("SELECT string_agg(left(texto01, 6) || texto02, ' ' ORDER BY auto) FROM cadtemp_2 WHERE texto02 IN "
+                    "('F04', 'F05')")
                   .toString(),
               "PROD_MF04 PROD_PF04 PROD_MF05 PROD_PF05");
     EXPECT_EQ(Conta("cadtemp_2", "par1 <> 'ANA' OR par2 <> 'FRMFCI' OR par3 <> 'FCI'"), 0);
 
     // the sheet rows of today: national ones and copies of the kept bands
-    EXPECT_EQ(Linhas("SELECT codpro, codigo_fci, in_validacao_ficha, vlrparcimportado, percparcimportado, vlrvenda,"
-                     " coalesce(to_char(dt_referencia_mes_anterior, 'YYYY-MM-DD'), '-') = coalesce(to_char(" +
-                     Datas("PASSADO") +
-                     ", 'YYYY-MM-DD'), '-') FROM cadprofci WHERE dt_validacao_arquivo = date_trunc('day', localtimestamp)"
-                     " ORDER BY codpro"),
-              (QStringList{"F03|" + QString::fromUtf8("Produto sem itens importados ou com valor importação igual a 0. "
-                                                      "Origem alterada para 0 (Nacional)") + "|-100|0|0|0|false",
-                           "F04|" + QString::fromUtf8("Produto sem itens importados ou com valor importação igual a 0. "
-                                                      "Origem alterada para 0 (Nacional)") + "|-100|0|0|100|false",
-                           "F06|FCI-06|100|35|35|100|true", "F08|FCI-08|100|39|39|100|true", "F09|FCI-09|100|41|41|100|true",
-                           "F12|" + QString::fromUtf8("Produto sem itens importados ou com valor importação igual a 0. "
-                                                      "Origem alterada para 0 (Nacional)") + "|-100|0|0|50|false"}));
-    EXPECT_EQ(Linhas("SELECT codigo, coalesce(origem::text, '-') FROM cadproemp WHERE codigo IN ('F03', 'F04', 'F06', 'F12')"
-                     " ORDER BY codigo"),
-              (QStringList{"F03|0", "F04|0", "F06|2", "F12|0"}));
+    EXPECT_EQ(
+        Linhas("SELECT codpro, codigo_fci, in_validacao_ficha, vlrparcimportado, percparcimportado, vlrvenda,"
+               " coalesce(to_char(dt_referencia_mes_anterior, 'YYYY-MM-DD'), '-') = coalesce(to_char("
+               + Datas("PASSADO")
+               + ", 'YYYY-MM-DD'), '-') FROM cadprofci WHERE dt_validacao_arquivo = date_trunc('day', localtimestamp)"
+                 " ORDER BY codpro"),
+        (QStringList{"F03|"
+                         + QString::fromUtf8("Produto sem itens importados ou com valor importação igual a 0. "
+                                             "Origem alterada para 0 (Nacional)")
+                         + "|-100|0|0|0|false",
+                     "F04|"
+                         + QString::fromUtf8("Produto sem itens importados ou com valor importação igual a 0. "
+                                             "Origem alterada para 0 (Nacional)")
+                         + "|-100|0|0|100|false",
+                     "F06|FCI-06|100|35|35|100|true", "F08|FCI-08|100|39|39|100|true", "F09|FCI-09|100|41|41|100|true",
+                     "F12|"
+                         + QString::fromUtf8("Produto sem itens importados ou com valor importação igual a 0. "
+                                             "Origem alterada para 0 (Nacional)")
+                         + "|-100|0|0|50|false"}));
+    EXPECT_EQ(
+        Linhas("SELECT codigo, coalesce(origem::text, '-') FROM cadproemp WHERE codigo IN ('F03', 'F04', 'F06', 'F12')"
+               " ORDER BY codigo"),
+        (QStringList{"F03|0", "F04|0", "F06|2", "F12|0"}));
     EXPECT_EQ(Valor("SELECT qtd FROM fcicontador").toInt(), 15);
 
     // a second run in the month leaves out the products that got a row today
     ASSERT_EQ(Fci(), 1);
-    EXPECT_EQ(Valor("SELECT string_agg(texto02, ' ' ORDER BY auto) FROM cadtemp_2 WHERE texto01 = 'PROD_PRINCIPAL'").toString(),
+    EXPECT_EQ(Valor("SELECT string_agg(texto02, ' ' ORDER BY auto) FROM cadtemp_2 WHERE texto01 = 'PROD_PRINCIPAL'")
+                  .toString(),
               "F01 F02 F05 F07 F10 F11 F13 F14 F15");
     EXPECT_EQ(Valor("SELECT qtd FROM fcicontador").toInt(), 9);
 }
@@ -165,7 +175,8 @@ TEST_F(FciTeste, SomenteComSaldoOuFicha)
     Sql("UPDATE cadpro SET saldo = 3 WHERE codigo = 'F02'");
     QSqlQuery q(db->VariavelADODBConnection());
     ASSERT_TRUE(q.exec("SELECT fci(1, 1, 'ANA', '3.102', '')") && q.next());
-    EXPECT_EQ(Valor("SELECT string_agg(texto02, ' ' ORDER BY auto) FROM cadtemp_2 WHERE texto01 = 'PROD_PRINCIPAL'").toString(),
+    EXPECT_EQ(Valor("SELECT string_agg(texto02, ' ' ORDER BY auto) FROM cadtemp_2 WHERE texto01 = 'PROD_PRINCIPAL'")
+                  .toString(),
               "F02 F06 F07 F08 F09 F10");
 }
 
@@ -178,13 +189,15 @@ TEST_F(FciTeste, ErroDesfazAExecucao)
         "IF NEW.codpro = 'F09' THEN RAISE EXCEPTION 'ficha recusada'; END IF; RETURN NEW; END $$;"
         "CREATE TRIGGER trg_recusa_ficha BEFORE INSERT ON cadprofci FOR EACH ROW EXECUTE FUNCTION recusa_ficha();"
         "DELETE FROM cadprofci WHERE dt_validacao_arquivo = date_trunc('day', localtimestamp)");
-    const QString estado = QStringLiteral(
-        "SELECT (SELECT count(*) || '/' || string_agg(texto02 || coalesce(num03::text, '-'), ',' ORDER BY auto) FROM cadtemp_2)"
-        " || '|' || (SELECT count(*) FROM cadprofci) || '|' || (SELECT string_agg(origem::text, ',' ORDER BY codigo) FROM cadproemp)");
+    const QString estado = QStringLiteral("SELECT (SELECT count(*) || '/' || string_agg(texto02 || "
+                                          "coalesce(num03::text, '-'), ',' ORDER BY auto) FROM cadtemp_2)"
+                                          " || '|' || (SELECT count(*) FROM cadprofci) || '|' || (SELECT "
+                                          "string_agg(origem::text, ',' ORDER BY codigo) FROM cadproemp)");
     const QString antes = Valor(estado).toString();
     EXPECT_EQ(Fci(), 0);
     EXPECT_EQ(Valor(estado).toString(), antes);
-    EXPECT_EQ(Valor("SELECT errormessage || '|' || errorprocedure FROM tb_erro").toString(), "ficha recusada|recusa_ficha");
+    EXPECT_EQ(Valor("SELECT errormessage || '|' || errorprocedure FROM tb_erro").toString(),
+              "ficha recusada|recusa_ficha");
     Sql("DROP TRIGGER trg_recusa_ficha ON cadprofci; DROP FUNCTION recusa_ficha()");
 }
 
@@ -216,7 +229,8 @@ TEST_F(FciTeste, LimiteDeProdutos)
 {
     Sql("INSERT INTO cadpro (codigo, inativo, prodindustrializado, avista) SELECT 'L' || lpad(g::text, 5, '0'), 0, 1, 0"
         " FROM generate_series(1, 10001) g;"
-        "INSERT INTO cadproemp (codigo, idempresa) SELECT 'L' || lpad(g::text, 5, '0'), 1 FROM generate_series(1, 10001) g;"
+        "INSERT INTO cadproemp (codigo, idempresa) SELECT 'L' || lpad(g::text, 5, '0'), 1 FROM generate_series(1, "
+        "10001) g;"
         "DELETE FROM cadproemp WHERE codigo ~ '^F'");
     ASSERT_EQ(Fci(), 1);
     EXPECT_EQ(Valor("SELECT count(*) || ' ' || min(texto02) || ' ' || max(texto02) FROM cadtemp_2"

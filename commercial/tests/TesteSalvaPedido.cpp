@@ -84,15 +84,36 @@ protected:
     // (SQL literals).
     static QString Chamada(const QString& usu, int nrped, const QMap<QString, QString>& extra = {})
     {
-        QMap<QString, QString> a{
-            {"p_comissao", "5"}, {"p_cliente", "11"}, {"p_natope", "5102"}, {"p_prazo", "3"}, {"p_banco", "'BB'"},
-            {"p_dataentr", "'2024-03-10'"}, {"p_dtentrpro", "'2030-01-01'"}, {"p_horaentrega", "'2024-03-10 15:07'"},
-            {"p_obs", "'entregar pela manhã'"}, {"p_obs2", "'obs 2'"}, {"p_pedcli", "'PC-1'"}, {"p_nrorc", "'55'"},
-            {"p_codtrans", "7"}, {"p_vendedor", "2"}, {"p_data", "'2024-03-01'"}, {"p_resp", "'Rui'"},
-            {"p_foneresp", "'1234'"}, {"p_nrnotmat", "'NM'"}, {"p_idempresa", "1"}, {"p_clirevenda", "0"},
-            {"p_vlrfrete", "10.5"}, {"p_vlroutras", "2"}, {"p_pesofrete", "30"}, {"p_volume", "2"},
-            {"p_tpfret", "1"}, {"p_tipocliforfat", "3"}, {"p_pedinternetconf", "NULL"}, {"p_perdescto", "0"},
-            {"p_percprazo", "1.5"}, {"p_idcadstatusped", "4"}};
+        QMap<QString, QString> a{{"p_comissao", "5"},
+                                 {"p_cliente", "11"},
+                                 {"p_natope", "5102"},
+                                 {"p_prazo", "3"},
+                                 {"p_banco", "'BB'"},
+                                 {"p_dataentr", "'2024-03-10'"},
+                                 {"p_dtentrpro", "'2030-01-01'"},
+                                 {"p_horaentrega", "'2024-03-10 15:07'"},
+                                 {"p_obs", "'entregar pela manhã'"},
+                                 {"p_obs2", "'obs 2'"},
+                                 {"p_pedcli", "'PC-1'"},
+                                 {"p_nrorc", "'55'"},
+                                 {"p_codtrans", "7"},
+                                 {"p_vendedor", "2"},
+                                 {"p_data", "'2024-03-01'"},
+                                 {"p_resp", "'Rui'"},
+                                 {"p_foneresp", "'1234'"},
+                                 {"p_nrnotmat", "'NM'"},
+                                 {"p_idempresa", "1"},
+                                 {"p_clirevenda", "0"},
+                                 {"p_vlrfrete", "10.5"},
+                                 {"p_vlroutras", "2"},
+                                 {"p_pesofrete", "30"},
+                                 {"p_volume", "2"},
+                                 {"p_tpfret", "1"},
+                                 {"p_tipocliforfat", "3"},
+                                 {"p_pedinternetconf", "NULL"},
+                                 {"p_perdescto", "0"},
+                                 {"p_percprazo", "1.5"},
+                                 {"p_idcadstatusped", "4"}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             a[it.key()] = it.value();
         QStringList args{QStringLiteral("p_wnrped => %1").arg(nrped), QStringLiteral("p_usu => '%1'").arg(usu)};
@@ -140,7 +161,8 @@ TEST_F(SalvaPedidoTeste, PedidoNovo)
     EXPECT_EQ(Salva("ANA", 700, {{"p_auto_local", "31"}}), 1);
     // three lines in the work rows' order, the same header on each; the date parameter is not stored
     EXPECT_EQ(Linhas("SELECT produto, nrped, cliente, natope, prazo, banco, to_char(dataentr, 'YYYY-MM-DD'),"
-                     " to_char(horaentrega, 'YYYY-MM-DD HH24:MI'), obs, codtrans, idempresa, vlrfrete, auto_local, margemoperacional, desctotal,"
+                     " to_char(horaentrega, 'YYYY-MM-DD HH24:MI'), obs, codtrans, idempresa, vlrfrete, auto_local, "
+                     "margemoperacional, desctotal,"
                      " usuario, ultalteracaousuario, pedinternetconf, coalesce(pedinternet, 0),"
                      " to_char(dtentrpro, 'YYYY-MM-DD'), comissao, desconto, codstatus, item, linha,"
                      " to_char(horaentr, 'YYYY-MM-DD HH24:MI') FROM cadpedven ORDER BY auto"),
@@ -151,12 +173,15 @@ TEST_F(SalvaPedidoTeste, PedidoNovo)
                   "2024-03-10|3|0|4|1|1|2024-03-10 10:30",
                   "P3|700|11|5102|3|BB|2024-03-10|2024-03-10 15:07|entregar pela manhã|7|1|10.5|31|12.5|0|ANA|ANA|0|0|"
                   "2024-03-10|3|0|4|1|1|2024-03-10 10:30"}));
-    EXPECT_EQ(Valor("SELECT count(*) FROM cadpedven WHERE ultalteracaodata > localtimestamp - interval '1 minute'").toInt(), 3);
+    EXPECT_EQ(
+        Valor("SELECT count(*) FROM cadpedven WHERE ultalteracaodata > localtimestamp - interval '1 minute'").toInt(),
+        3);
     // the kit belongs to its line now
     EXPECT_EQ(Linhas("SELECT tipo, nrmov = (SELECT auto FROM cadpedven WHERE produto = 'P2') FROM cadkitven"),
               QStringList{"PV|true"});
     // a header without details
-    EXPECT_EQ(Linhas("SELECT usuario, tela, ref, aplicativo, nomeusu FROM cadalt"), QStringList{"7|FrmPedProd|700|0|ANA"});
+    EXPECT_EQ(Linhas("SELECT usuario, tela, ref, aplicativo, nomeusu FROM cadalt"),
+              QStringList{"7|FrmPedProd|700|0|ANA"});
     EXPECT_EQ(Conta("cadaltdad"), 0);
     EXPECT_EQ(Conta("tb_erro"), 0);
 }
@@ -164,10 +189,10 @@ TEST_F(SalvaPedidoTeste, PedidoNovo)
 // One save of the reloaded order 700 after the screen's change; the details of its log header.
 struct Caso {
     const char* nome;
-    QString tela;  // SQL on ANA's work rows before the save
+    QString tela; // SQL on ANA's work rows before the save
     QMap<QString, QString> parametros;
     QStringList detalhes;
-    const char* consulta = nullptr;  // and what it must then show
+    const char* consulta = nullptr; // and what it must then show
     QStringList esperado = {};
 };
 
@@ -185,7 +210,8 @@ TEST_P(SalvaPedidoCasos, Detalhes)
     if (!c.tela.isEmpty())
         Sql(c.tela);
     const int antes = Conta("cadalt");
-    ASSERT_EQ(Salva("ANA", 700, c.parametros), 1) << qPrintable(Valor("SELECT max(errormessage) FROM tb_erro").toString());
+    ASSERT_EQ(Salva("ANA", 700, c.parametros), 1)
+        << qPrintable(Valor("SELECT max(errormessage) FROM tb_erro").toString());
     EXPECT_EQ(Conta("cadalt"), antes + 1);
     EXPECT_EQ(Detalhes(), c.detalhes);
     if (c.consulta) {
@@ -196,32 +222,56 @@ TEST_P(SalvaPedidoCasos, Detalhes)
 INSTANTIATE_TEST_SUITE_P(
     Salva_PedPro, SalvaPedidoCasos,
     ::testing::Values(
-        Caso{"SemAlteracao", "", {}, {}, "SELECT v.produto, k.tipo FROM cadkitven k JOIN cadpedven v ON v.auto = k.nrmov ORDER BY 1",
+        Caso{"SemAlteracao",
+             "",
+             {},
+             {},
+             "SELECT v.produto, k.tipo FROM cadkitven k JOIN cadpedven v ON v.auto = k.nrmov ORDER BY 1",
              {"P1|PV", "P2|PV"}},
         // its kit only goes with it
-        Caso{"LinhaRemovida", "DELETE FROM cadtemp WHERE texto01 = 'P2'", {}, {"PRODUTO|10||ITEM EXCLUIDO|P2"},
+        Caso{"LinhaRemovida",
+             "DELETE FROM cadtemp WHERE texto01 = 'P2'",
+             {},
+             {"PRODUTO|10||ITEM EXCLUIDO|P2"},
              "SELECT (SELECT string_agg(produto, ',' ORDER BY auto) FROM cadpedven) || '/'"
              " || string_agg(coalesce(v.produto, k.nrmov::text) || k.tipo, ',' ORDER BY 1)"
              " FROM cadkitven k LEFT JOIN cadpedven v ON v.auto = k.nrmov WHERE k.tipo = 'PV'",
              {"P1,P3/999PV,P1PV"}},
-        Caso{"LinhaInserida", LinhaNova("ANA", "P4"), {}, {"PRODUTO||P4|ITEM INSERIDO|P4"}, "SELECT produto FROM cadpedven ORDER BY auto",
+        Caso{"LinhaInserida",
+             LinhaNova("ANA", "P4"),
+             {},
+             {"PRODUTO||P4|ITEM INSERIDO|P4"},
+             "SELECT produto FROM cadpedven ORDER BY auto",
              {"P1", "P2", "P3", "P4"}},
-        Caso{"ClienteAlterado", "", {{"p_cliente", "12"}}, {"CLIENTE|11|12|CAMPO ALTERADO|"},
-             "SELECT DISTINCT cliente FROM cadpedven", {"12"}},
-        Caso{"DescontoGeral", "UPDATE cadtemp SET num03 = 10 WHERE texto01 = 'P1'", {{"p_perdescto", "10"}},
+        Caso{"ClienteAlterado",
+             "",
+             {{"p_cliente", "12"}},
+             {"CLIENTE|11|12|CAMPO ALTERADO|"},
+             "SELECT DISTINCT cliente FROM cadpedven",
+             {"12"}},
+        Caso{"DescontoGeral",
+             "UPDATE cadtemp SET num03 = 10 WHERE texto01 = 'P1'",
+             {{"p_perdescto", "10"}},
              {"DESCONTO|0|19|ITEM ALTERADO|P1", "DESCONTO|0|10|ITEM ALTERADO|P2", "DESCONTO|0|10|ITEM ALTERADO|P3"},
-             "SELECT desconto FROM cadpedven ORDER BY auto", {"19", "10", "10"}},
-        Caso{"ComissaoZero", "UPDATE cadtemp SET num07 = 0 WHERE texto01 = 'P3'", {{"p_comissao", "4.5"}},
-             {"COMISSAO|3|4.5|ITEM ALTERADO|P3"}, "SELECT comissao FROM cadpedven ORDER BY auto", {"3", "3", "4.5"}},
+             "SELECT desconto FROM cadpedven ORDER BY auto",
+             {"19", "10", "10"}},
+        Caso{"ComissaoZero",
+             "UPDATE cadtemp SET num07 = 0 WHERE texto01 = 'P3'",
+             {{"p_comissao", "4.5"}},
+             {"COMISSAO|3|4.5|ITEM ALTERADO|P3"},
+             "SELECT comissao FROM cadpedven ORDER BY auto",
+             {"3", "3", "4.5"}},
         // the seventh digit is below the old server's text of a float: no detail, but stored
         Caso{"TextosAntigos",
              "UPDATE cadtemp SET num02 = 12.500001 WHERE texto01 = 'P1';"
              "UPDATE cadtemp SET num02 = 1234567.8, data01 = '2024-03-12 08:00', texto02 = NULL WHERE texto01 = 'P2';",
              {{"p_data", "'2024-03-02 10:20:30.5'"}, {"p_obs", "NULL"}},
-             {"OBS|entregar pela manhã||CAMPO ALTERADO|", "DATA|2024-03-01 00:00:00.000|2024-03-02 10:20:30.500|CAMPO ALTERADO|",
+             {"OBS|entregar pela manhã||CAMPO ALTERADO|",
+              "DATA|2024-03-01 00:00:00.000|2024-03-02 10:20:30.500|CAMPO ALTERADO|",
               "DESCRICAO|Peça P2||ITEM ALTERADO|P2", "UNIT|12.5|1.23457e+006|ITEM ALTERADO|P2",
               "DTENTRPRO|2024-03-10 00:00:00.000|2024-03-12 08:00:00.000|ITEM ALTERADO|P2"},
-             "SELECT unit FROM cadpedven ORDER BY auto", {"12.500001", "1234567.8", "12.5"}}),
+             "SELECT unit FROM cadpedven ORDER BY auto",
+             {"12.500001", "1234567.8", "12.5"}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 TEST_F(SalvaPedidoTeste, UsuarioWeb)
@@ -369,7 +419,8 @@ TEST_F(SalvaPedidoTeste, PrecoZeroComDescontoGeral)
         db->CarregaRecordset(Chamada("ANA", 700, {{"p_perdescto", "10"}}));
         ADD_FAILURE() << "o erro não chegou ao chamador";
     } catch (const ErroSistema& erro) {
-        EXPECT_TRUE(erro.Descricao.contains("division by zero Err. Num.: 22012 Err. Linha.: ")) << qPrintable(erro.Descricao);
+        EXPECT_TRUE(erro.Descricao.contains("division by zero Err. Num.: 22012 Err. Linha.: "))
+            << qPrintable(erro.Descricao);
     }
     db->RollBackTrans();
     EXPECT_EQ(Linhas(pedido), linhas);

@@ -8,16 +8,19 @@
 namespace {
 
 // The columns each change rewrites, as its text lists them ("table.column").
-const char* const kColunasReescritas =
-    "SELECT m[1] || '.' || m[2] FROM pg_proc p, regexp_matches(p.prosrc, 'UPDATE ([a-z_0-9]+) x SET ([a-z_0-9]+) =', 'g') m"
-    " WHERE p.proname = '%1' ORDER BY 1";
+const char* const kColunasReescritas = "SELECT m[1] || '.' || m[2] FROM pg_proc p, regexp_matches(p.prosrc, 'UPDATE "
+                                       "([a-z_0-9]+) x SET ([a-z_0-9]+) =', 'g') m"
+                                       " WHERE p.proname = '%1' ORDER BY 1";
 
 // Keys onto the product, customer and payment-term registers that no change rewrites: a type-0
 // change (and every payment-term change) of a code used there is refused by the key.
-const QStringList kChavesNaoReescritas{
-    "cadcontratoequip.codcliinstalacao -> cadcli", "cadmanuplanmat.produto -> cadpro", "cadommat.produto -> cadpro",
-    "cadorctez.cliente -> cadcli", "cadorctez.codpra -> cadpra", "cadpedcotacao.codpra -> cadpra",
-    "cadsolicassist.codcli2 -> cadcli"};
+const QStringList kChavesNaoReescritas{"cadcontratoequip.codcliinstalacao -> cadcli",
+                                       "cadmanuplanmat.produto -> cadpro",
+                                       "cadommat.produto -> cadpro",
+                                       "cadorctez.cliente -> cadcli",
+                                       "cadorctez.codpra -> cadpra",
+                                       "cadpedcotacao.codpra -> cadpra",
+                                       "cadsolicassist.codcli2 -> cadcli"};
 
 // Product OLD with its per-company row, its registers and its uses; NEW already registered.
 const char* const kProduto = R"(
@@ -54,7 +57,8 @@ protected:
     // this insert. The key onto the register is checked again when the change deletes the code.
     void SemOutrosPais(const QString& insert)
     {
-        Sql(QStringLiteral("SET session_replication_role = replica; %1; SET session_replication_role = DEFAULT").arg(insert));
+        Sql(QStringLiteral("SET session_replication_role = replica; %1; SET session_replication_role = DEFAULT")
+                .arg(insert));
     }
     QStringList Reescritas(const QString& funcao) { return Linhas(QString::fromUtf8(kColunasReescritas).arg(funcao)); }
     // table.column=count for every rewritten column that still holds valor
@@ -65,7 +69,8 @@ protected:
             if (fora.contains(tc))
                 continue;
             const QStringList p = tc.split(QLatin1Char('.'));
-            const int n = Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2::text = '%3'").arg(p[0], p[1], valor)).toInt();
+            const int n =
+                Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2::text = '%3'").arg(p[0], p[1], valor)).toInt();
             if (n)
                 r << QStringLiteral("%1=%2").arg(tc).arg(n);
         }
@@ -73,8 +78,9 @@ protected:
     }
     QStringList Log()
     {
-        return Linhas("SELECT a.usuario || '|' || a.tela || '|' || a.ref || '|' || d.campo || '|' || d.valant || '|' || d.valpos"
-                      " || '|' || d.msg FROM cadalt a JOIN cadaltdad d ON d.codalt = a.codigo ORDER BY a.codigo");
+        return Linhas(
+            "SELECT a.usuario || '|' || a.tela || '|' || a.ref || '|' || d.campo || '|' || d.valant || '|' || d.valpos"
+            " || '|' || d.msg FROM cadalt a JOIN cadaltdad d ON d.codalt = a.codigo ORDER BY a.codigo");
     }
 };
 
@@ -101,8 +107,9 @@ TEST_F(TrocaCodigoTeste, ColunasDoCatalogo)
 // known keys left alone; a schema step that adds a key shows up here by name.
 TEST_F(TrocaCodigoTeste, ChavesQueNenhumaTrocaReescreve)
 {
-    const QList<QPair<QString, QString>> registros{
-        {"cadpro", "trocacodigoproduto"}, {"cadcli", "trocacodigocliente"}, {"cadpra", "trocacodigoprazo"}};
+    const QList<QPair<QString, QString>> registros{{"cadpro", "trocacodigoproduto"},
+                                                   {"cadcli", "trocacodigocliente"},
+                                                   {"cadpra", "trocacodigoprazo"}};
     QStringList deixadas;
     for (const auto& [tabela, funcao] : registros) {
         const QStringList reescritas = Reescritas(funcao);
@@ -125,7 +132,8 @@ TEST_F(TrocaCodigoTeste, ProdutoTipoZero)
     Sql(QString::fromUtf8(kProduto));
     EXPECT_EQ(Valor("SELECT trocacodigoproduto(0, 'old', 'NEW', 'ana')").toInt(), 1);
     // nothing listed holds the old code but the operation line and the service line
-    EXPECT_EQ(OndeAinda("trocacodigoproduto", "OLD", {"cadalt.ref"}), (QStringList{"caditemorc.par1=1", "cadpedsev.produto=1"}));
+    EXPECT_EQ(OndeAinda("trocacodigoproduto", "OLD", {"cadalt.ref"}),
+              (QStringList{"caditemorc.par1=1", "cadpedsev.produto=1"}));
     EXPECT_EQ(Linhas("SELECT tipo, par1 FROM caditemorc ORDER BY auto"), (QStringList{"MP|NEW", "PT|OLD", "IN|NEW"}));
     EXPECT_EQ(Linhas("SELECT tipo, produto FROM cadpedsev ORDER BY auto"), (QStringList{"P|NEW", "S|OLD"}));
     EXPECT_EQ(Linhas("SELECT codpro FROM cadprocli"), QStringList{"NEW"});
@@ -145,7 +153,8 @@ TEST_F(TrocaCodigoTeste, ProdutoOutroTipo)
     // the registers and the product stay
     EXPECT_EQ(Linhas("SELECT codpro FROM cadprocli"), QStringList{"OLD"});
     EXPECT_EQ(Conta("cadproemp", "codigo = 'OLD'"), 1);
-    EXPECT_EQ(Valor("SELECT nome1 FROM cadpro WHERE codigo = 'OLD'").toString(), "MOV. PASSADAS P/ PROD: NEW Chapa 2mm");
+    EXPECT_EQ(Valor("SELECT nome1 FROM cadpro WHERE codigo = 'OLD'").toString(),
+              "MOV. PASSADAS P/ PROD: NEW Chapa 2mm");
     EXPECT_TRUE(Valor("SELECT usuarioalt ~ '^ANA - [A-Z][a-z]{2} [ 0-9]\\d \\d{4} [ 1]\\d:\\d\\d[AP]M BIA - antes$'"
                       " FROM cadpro WHERE codigo = 'OLD'")
                     .toBool())
@@ -154,7 +163,8 @@ TEST_F(TrocaCodigoTeste, ProdutoOutroTipo)
     // the notes are cut at 255
     Sql("UPDATE cadpro SET nome1 = repeat('x', 250), usuarioalt = repeat('y', 250) WHERE codigo = 'OLD'");
     EXPECT_EQ(Valor("SELECT trocacodigoproduto(1, 'OLD', 'NEW', 'ANA')").toInt(), 1);
-    EXPECT_EQ(Valor("SELECT length(nome1) || '/' || length(usuarioalt) FROM cadpro WHERE codigo = 'OLD'").toString(), "255/255");
+    EXPECT_EQ(Valor("SELECT length(nome1) || '/' || length(usuarioalt) FROM cadpro WHERE codigo = 'OLD'").toString(),
+              "255/255");
 }
 
 // A key the change does not rewrite refuses the deletion of the old product: nothing changes.
@@ -164,7 +174,8 @@ TEST_F(TrocaCodigoTeste, ChaveNaoReescritaDesfazTudo)
     SemOutrosPais("INSERT INTO cadommat (om, produto, qtd) VALUES (1, 'OLD', 1)");
     const QString estado = QStringLiteral(
         "SELECT (SELECT string_agg(produto, ',' ORDER BY codigo) FROM cadmovest) || '/'"
-        " || (SELECT string_agg(par1, ',' ORDER BY auto) FROM caditemorc) || '/' || (SELECT count(*) FROM cadpro) || '/'"
+        " || (SELECT string_agg(par1, ',' ORDER BY auto) FROM caditemorc) || '/' || (SELECT count(*) FROM cadpro) || "
+        "'/'"
         " || (SELECT count(*) FROM cadalt) || '/' || (SELECT string_agg(ref, ',' ORDER BY codigo) FROM cadalt)");
     const QString antes = Valor(estado).toString();
     EXPECT_EQ(Valor("SELECT trocacodigoproduto(0, 'OLD', 'NEW', 'ANA')").toInt(), 0);
@@ -174,8 +185,10 @@ TEST_F(TrocaCodigoTeste, ChaveNaoReescritaDesfazTudo)
 
 TEST_F(TrocaCodigoTeste, Cliente)
 {
-    Sql("INSERT INTO cadcli (codicli, nomecli, obssistema) VALUES (811, 'Antiga', NULL), (812, 'Nova Ltda', 'nota antiga');"
-        "INSERT INTO cadatividade (tipoatividade, statusatividade, assunto, responsavel, cliente, tiporef, referente) VALUES"
+    Sql("INSERT INTO cadcli (codicli, nomecli, obssistema) VALUES (811, 'Antiga', NULL), (812, 'Nova Ltda', 'nota "
+        "antiga');"
+        "INSERT INTO cadatividade (tipoatividade, statusatividade, assunto, responsavel, cliente, tiporef, referente) "
+        "VALUES"
         " (1, 1, 'a', 1, 811, 1, 811), (1, 1, 'b', 1, NULL, 2, 811);"
         "INSERT INTO cadorc (nrped, codcli, cliente) VALUES (9001, 811, 'Antiga');"
         "INSERT INTO cadnotdad (codcli, clifo) VALUES (811, 'C'), (811, 'F');"
@@ -187,7 +200,8 @@ TEST_F(TrocaCodigoTeste, Cliente)
     EXPECT_EQ(Linhas("SELECT codcli, cliente FROM cadorc"), QStringList{"812|Nova Ltda"});
     EXPECT_EQ(Linhas("SELECT clifo, codcli FROM cadnotdad ORDER BY auto"), (QStringList{"C|812", "F|811"}));
     EXPECT_EQ(Conta("cadcli", "codicli = 811"), 1);
-    EXPECT_TRUE(Valor("SELECT obssistema ~ '^MOV. REC DO CLI: 811 - ANA - [A-Z][a-z]{2} [ 0-9]\\d \\d{4} [ 1]\\d:\\d\\d[AP]M    nota antiga$'"
+    EXPECT_TRUE(Valor("SELECT obssistema ~ '^MOV. REC DO CLI: 811 - ANA - [A-Z][a-z]{2} [ 0-9]\\d \\d{4} [ "
+                      "1]\\d:\\d\\d[AP]M    nota antiga$'"
                       " FROM cadcli WHERE codicli = 812")
                     .toBool())
         << qPrintable(Valor("SELECT obssistema FROM cadcli WHERE codicli = 812").toString());
@@ -197,8 +211,9 @@ TEST_F(TrocaCodigoTeste, Cliente)
     EXPECT_EQ(Linhas("SELECT codcli, cliente FROM cadorc"), QStringList{"811|Antiga"});
     EXPECT_EQ(OndeAinda("trocacodigocliente", "812"), QStringList{});
     // a customer of this system's quotes cannot go: everything stays
-    SemOutrosPais("INSERT INTO cadorctez (orcamento, criadopor, situacao, cliente, empresa, codpra) VALUES (1, 1, 1, 811, 1,"
-                  " (SELECT min(codprazo) FROM cadpra))");
+    SemOutrosPais(
+        "INSERT INTO cadorctez (orcamento, criadopor, situacao, cliente, empresa, codpra) VALUES (1, 1, 1, 811, 1,"
+        " (SELECT min(codprazo) FROM cadpra))");
     Sql("INSERT INTO cadcli (codicli, nomecli) VALUES (813, 'Outra')");
     EXPECT_EQ(Valor("SELECT trocacodigocliente(0, 811, 813, 'ANA')").toInt(), 0);
     EXPECT_EQ(Linhas("SELECT codcli FROM cadorc"), QStringList{"811"});
@@ -216,12 +231,14 @@ TEST_F(TrocaCodigoTeste, PrazoEUnidade)
         "INSERT INTO cadpro (codigo, unidade) VALUES ('U1', 'un'), ('U2', 'KG')");
     // the codes come as text
     EXPECT_EQ(Valor("SELECT trocacodigoprazo('901', '902', 'ANA')").toInt(), 1);
-    EXPECT_EQ(Linhas("SELECT nrped, prazo FROM cadpedven WHERE nrped IN (5, 6) ORDER BY nrped"), (QStringList{"5|902", "6|903"}));
+    EXPECT_EQ(Linhas("SELECT nrped, prazo FROM cadpedven WHERE nrped IN (5, 6) ORDER BY nrped"),
+              (QStringList{"5|902", "6|903"}));
     EXPECT_EQ(Linhas("SELECT conpag FROM cadped WHERE nrped = 77"), QStringList{"902"});
     EXPECT_EQ(Conta("cadpra", "codprazo = 901"), 0);
     // a term of this system's quotes is kept by its key: nothing changes
     Sql("INSERT INTO cadcli (codicli) VALUES (814)");
-    SemOutrosPais("INSERT INTO cadorctez (orcamento, criadopor, situacao, cliente, empresa, codpra) VALUES (2, 1, 1, 814, 1, 903)");
+    SemOutrosPais("INSERT INTO cadorctez (orcamento, criadopor, situacao, cliente, empresa, codpra) VALUES (2, 1, 1, "
+                  "814, 1, 903)");
     EXPECT_EQ(Valor("SELECT trocacodigoprazo('903', '902', 'ANA')").toInt(), 0);
     EXPECT_EQ(Linhas("SELECT prazo FROM cadpedven WHERE nrped = 6"), QStringList{"903"});
 
