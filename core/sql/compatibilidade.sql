@@ -332,13 +332,6 @@ BEGIN
 END
 $$;
 
--- The old server's default text of a date and time (what CAST(datetime AS varchar) and
--- concatenation gave): "Mar  5 2024 12:00AM", day and hour padded with a blank.
-CREATE OR REPLACE FUNCTION vk_texto_data(data timestamp) RETURNS text
-LANGUAGE sql STABLE PARALLEL SAFE
-RETURN to_char(data, 'Mon ') || lpad(to_char(data, 'FMDD'), 2) || to_char(data, ' YYYY ')
-       || lpad(to_char(data, 'FMHH12'), 2) || to_char(data, ':MIAM');
-
 -- The old server's text of a float (what CAST(float AS varchar) and concatenation gave): six
 -- significant digits, trailing zeros dropped, fixed notation for exponents -4 to 5, else
 -- scientific with a sign and three exponent digits ("1234.57", "0.0001", "1.23457e+006",

@@ -38,7 +38,10 @@ protected:
     void Cria(TipoObjetoBanco tipo, const QString& nome)
     {
         switch (tipo) {
-        case TipoObjetoBanco::Visao: Sql("CREATE VIEW " + nome + " AS SELECT 1 AS x"); break;
+        case TipoObjetoBanco::Visao:
+            // the template may hold the installed view already
+            Sql("DROP VIEW IF EXISTS " + nome + " CASCADE; CREATE VIEW " + nome + " AS SELECT 1 AS x");
+            break;
         case TipoObjetoBanco::Gatilho:
             Sql("CREATE OR REPLACE FUNCTION tg_passos5890() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NEW; "
                 "END'");
