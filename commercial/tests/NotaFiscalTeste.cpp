@@ -52,7 +52,8 @@ void NotaFiscalTeste::SetUp()
             .arg(kNaturezaSemEstoque));
     Sql("INSERT INTO cadpro (codigo, precus, avista) VALUES ('P1', 2.5, 4.75), ('P2', 3, 5), ('K1', 1, 1), "
         "('K2', 1, 1), ('SERV', 0, 0)");
-    Sql("INSERT INTO cadlocest (idlocal) VALUES (3), (4)");
+    // the stock booking puts a move on the company's first location
+    Sql("INSERT INTO cadlocest (idlocal, idempresa) VALUES (3, 1), (4, 1)");
 }
 
 QVariant NotaFiscalTeste::Valor(const QString& sql)

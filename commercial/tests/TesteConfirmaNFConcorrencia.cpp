@@ -54,7 +54,8 @@ TEST_F(ConfirmaNFConcorrenciaTeste, ErroNaTerceiraLinhaNaoDeixaNada)
     EXPECT_EQ(Confirma(400, 4000), 0);
     NadaFicou();
     EXPECT_EQ(Valor("SELECT count(*) FROM tb_erro").toInt(), 1);
-    EXPECT_EQ(Valor("SELECT errormessage FROM tb_erro").toString(), "movimento recusado");
+    // the stock booking, itself a server routine, hands the error up with its number and line
+    EXPECT_TRUE(Valor("SELECT errormessage FROM tb_erro").toString().startsWith("movimento recusado"));
 
     // inside the client's transaction: raised with number and line, the client rolls back
     Sql("DELETE FROM tb_erro");

@@ -15,7 +15,7 @@ INSERT INTO cademp (codigo) VALUES (1), (2) ON CONFLICT DO NOTHING;
 INSERT INTO cadnatope (natureza, somafat) VALUES (1101, 1), (1102, 0) ON CONFLICT (natureza) DO UPDATE SET somafat = excluded.somafat;
 INSERT INTO cadpro (codigo) VALUES ('R1'), ('R2'), ('R3'), ('R4'), ('R5'), ('R6');
 INSERT INTO cadproemp (codigo, idempresa, custoreal_emp_hist) VALUES ('R1', 1, 9), ('R2', 1, 2), ('R3', 1, 7), ('R4', 1, 1),
-  ('R5', 1, 1);
+  ('R5', 1, 1) ON CONFLICT (codigo, idempresa) DO UPDATE SET custoreal_emp_hist = EXCLUDED.custoreal_emp_hist;
 INSERT INTO cadnfe (auto, idempresa, natopera, dtentr, naoatua) VALUES
   (1, 1, 1101, '2024-05-10', 0), (2, 1, 1101, '2024-04-10', 0), (3, 1, 1101, '2024-03-01', 0),
   (4, 1, 1101, '2024-05-20', 1), (5, 1, 1102, '2024-05-15', 0), (6, 1, 1101, NULL, 0), (7, 2, 1101, '2024-06-01', 0),

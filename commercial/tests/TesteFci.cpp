@@ -54,7 +54,7 @@ INSERT INTO cadpro (codigo, descricao, unidade, clasfiscal, sittribut, inativo, 
   ('K1', 'Componente sem custo', 'KG', 'CF1', '1', 0, 0, 0, NULL),
   ('N1', 'Componente nacional', 'KG', 'CF1', '0', 0, 0, 0, 4);
 INSERT INTO cadproemp (codigo, idempresa, origem) SELECT codigo, 1, CASE WHEN codigo = 'F06' THEN 2 END FROM cadpro
- WHERE codigo ~ '^F[0-9]';
+ WHERE codigo ~ '^F[0-9]' ON CONFLICT (codigo, idempresa) DO UPDATE SET origem = EXCLUDED.origem;
 INSERT INTO cadnotdad (auto, dataemis, tiponf, totfat, idempresa, codnat, cancelada) VALUES
   (1, REF, 'S', 100, 1, 5102, 0), (2, REF, 'S', 0, 1, 6102, 0), (3, ANTES, 'S', 100, 1, 7101, 0),
   (4, REF, 'S', 100, 2, 6102, 0);
@@ -157,8 +157,9 @@ TEST_F(FciTeste, CasosDoCalculo)
                                              "Origem alterada para 0 (Nacional)")
                          + "|-100|0|0|50|false"}));
     EXPECT_EQ(
-        Linhas("SELECT codigo, coalesce(origem::text, '-') FROM cadproemp WHERE codigo IN ('F03', 'F04', 'F06', 'F12')"
-               " ORDER BY codigo"),
+        // the company of the run (the stock trigger gives every company a row of each product)
+        Linhas("SELECT codigo, coalesce(origem::text, '-') FROM cadproemp"
+               " WHERE idempresa = 1 AND codigo IN ('F03', 'F04', 'F06', 'F12') ORDER BY codigo"),
         (QStringList{"F03|0", "F04|0", "F06|2", "F12|0"}));
     EXPECT_EQ(Valor("SELECT qtd FROM fcicontador").toInt(), 15);
 
@@ -230,7 +231,7 @@ TEST_F(FciTeste, LimiteDeProdutos)
     Sql("INSERT INTO cadpro (codigo, inativo, prodindustrializado, avista) SELECT 'L' || lpad(g::text, 5, '0'), 0, 1, 0"
         " FROM generate_series(1, 10001) g;"
         "INSERT INTO cadproemp (codigo, idempresa) SELECT 'L' || lpad(g::text, 5, '0'), 1 FROM generate_series(1, "
-        "10001) g;"
+        "10001) g ON CONFLICT (codigo, idempresa) DO NOTHING;"
         "DELETE FROM cadproemp WHERE codigo ~ '^F'");
     ASSERT_EQ(Fci(), 1);
     EXPECT_EQ(Valor("SELECT count(*) || ' ' || min(texto02) || ' ' || max(texto02) FROM cadtemp_2"

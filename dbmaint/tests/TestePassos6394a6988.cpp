@@ -65,6 +65,7 @@ TEST_F(Passos6394, RemocoesGuardadas)
         } else {
             // the template may hold the real object, of another result type
             Sql(QStringLiteral("DROP FUNCTION IF EXISTS %1(int)").arg(c.nome));
+            Sql(QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(c.nome));
             Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS int LANGUAGE sql AS 'SELECT 1'").arg(c.nome));
             Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1(a int) RETURNS int LANGUAGE sql AS 'SELECT a'")
                     .arg(c.nome));
@@ -87,7 +88,9 @@ TEST_F(Passos6394, GuardaDeVisaoNaoRemoveTabelaDoMesmoNome)
 
 TEST_F(Passos6394, PreenchimentosDeColunasNovas)
 {
-    // activities: finished (2) without and with a finishing time, and one still open
+    // activities: finished (2) without and with a finishing time, and one still open (the
+    // customer trigger of the template calls a function that another test of this suite drops)
+    Sql("DROP TRIGGER IF EXISTS TRG_CADATIVIDADE_CLIENTE ON CadAtividade");
     Sql("INSERT INTO CadAtividade (Responsavel, Assunto, TipoAtividade, StatusAtividade, DataConclusao, FinalizadoEm, "
         "Exclusiva) VALUES "
         "(1, 'a', 1, 2, '2024-05-02 10:00', NULL, 0), (1, 'b', 1, 2, '2024-05-03 10:00', '2024-05-04 08:00', 0), (1, "
