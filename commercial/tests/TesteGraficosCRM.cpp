@@ -188,7 +188,7 @@ TEST_F(GraficosCRMTeste, IndicadoresNaoDependemDoUsuario)
     }
 }
 
-// The Part's own way, one row per status or seller and month, each counted by a query of its own,
+// The old procedure's own way, one row per status or seller and month, each counted by a query of its own,
 // against the set-based charts on generated data.
 class GraficosReferenciaTeste : public GraficosCRMTeste {
 protected:

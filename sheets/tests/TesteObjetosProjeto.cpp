@@ -176,7 +176,7 @@ TEST_F(ObjetosProjetoTeste, ValorCustoETempoUnitarioDaSubArvore)
         EXPECT_EQ(Texto(QStringLiteral("SELECT get_custo_unit_proorc(%1)::text").arg(c.id)), c.custo) << c.id;
         EXPECT_EQ(Texto(QStringLiteral("SELECT get_tempo_unit_proorc(%1)::text").arg(c.id)), c.tempo) << c.id;
     }
-    // the spec's unit value: (10 x 2 + 5 x 6) / 2
+    // the unit value: (10 x 2 + 5 x 6) / 2
     Sql("UPDATE cadprojetoorc SET hierarquia = '3' WHERE id_proorc IN (3, 4)");
     EXPECT_EQ(Texto("SELECT get_vlrunit_proorc(1)::text"), "25");
     // the cost rounds halves away from zero, the time is not rounded

@@ -176,7 +176,7 @@ TEST_F(EstoqueTeste, ExclusaoRegistraCadDelERecalculaOProduto)
     EXPECT_EQ(SuiteEstoque::Invariantes(*db), "");
 }
 
-// The Part's walk, statement by statement, as the reference of the set-based recalculation.
+// The old procedure's walk, statement by statement, as the reference of the set-based recalculation.
 const char* const kRecalculoReferencia = R"(
 CREATE OR REPLACE FUNCTION ref_recalcula(p_codpro text, p_dataest timestamp) RETURNS void
 LANGUAGE plpgsql AS $$
