@@ -9,6 +9,8 @@
 #include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RegistroDbmaint.h"
+#include "formkit/RegistroFormkit.h"
+#include "masterdata/RegistroMasterdata.h"
 #include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
 #include "stock/RegistroStock.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
     // What each subsystem brings (forms, commands, server-object texts, seed rows), in level order.
     RegistraCore(ctx);
     RegistraDbmaint(ctx);
+    RegistraFormkit(ctx);
+    RegistraMasterdata(ctx);
     RegistraSheets(ctx);
     RegistraScheduling(ctx);
     RegistraCommercial(ctx);

@@ -10,6 +10,8 @@
 #include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/RegistroDbmaint.h"
+#include "formkit/RegistroFormkit.h"
+#include "masterdata/RegistroMasterdata.h"
 #include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
 #include "stock/RegistroStock.h"
@@ -105,6 +107,8 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     // installs its own library's objects on its clone.
     RegistraCore(ctx);
     RegistraDbmaint(ctx);
+    RegistraFormkit(ctx);
+    RegistraMasterdata(ctx);
     RegistraSheets(ctx);
     RegistraScheduling(ctx);
     RegistraCommercial(ctx);
