@@ -5,6 +5,7 @@
 #include "core/base/PastaPrograma.h"
 #include "core/telas/DialogosQt.h"
 #include "core/telas/FrmSenha.h"
+#include "core/telas/Logotipo.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tornavo"));
     QApplication::setOrganizationName(QStringLiteral("VadrenkII"));
+    QApplication::setWindowIcon(Logotipo::Icone());
     EncerraAoReceberSinal();
     // The program's own regional settings: day-month-year dates and "," decimals whatever the
     // machine's locale.

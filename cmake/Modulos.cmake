@@ -6,13 +6,30 @@ set(VK_PCH_COMUNS
   <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QList> <QObject> <QString> <QStringList>
   <QVariant> <QVector> <functional> <memory> <optional> <vector>)
 
+set(VK_DEFINICOES QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER TORNAVO_VERSAO="${PROJECT_VERSION}")
+
+# Two precompiled headers for the whole tree, each built once and reused by every target: one for
+# the libraries and programs, one with GoogleTest and GoogleMock for the test programs (their
+# headers are most of a test file's compile time). A header per target cost more than it saved.
+# GCC refuses a precompiled header built with other settings, and then parses the headers as
+# usual: -Winvalid-pch makes that visible instead of silently slow.
+add_compile_options(-Winvalid-pch)
+file(WRITE ${CMAKE_BINARY_DIR}/vk_pch_vazio.cpp "// The shared precompiled headers' own translation unit.\n")
+add_library(vk_pch_comum OBJECT ${CMAKE_BINARY_DIR}/vk_pch_vazio.cpp)
+target_compile_definitions(vk_pch_comum PRIVATE ${VK_DEFINICOES})
+target_link_libraries(vk_pch_comum PRIVATE Qt6::Core)
+target_precompile_headers(vk_pch_comum PRIVATE ${VK_PCH_COMUNS})
+add_library(vk_pch_testes OBJECT ${CMAKE_BINARY_DIR}/vk_pch_vazio.cpp)
+target_compile_definitions(vk_pch_testes PRIVATE ${VK_DEFINICOES})
+target_link_libraries(vk_pch_testes PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+target_precompile_headers(vk_pch_testes PRIVATE ${VK_PCH_COMUNS} <gtest/gtest.h> <gmock/gmock.h>)
+
 # Compile settings every library and layer of the tree shares.
 function(vk_opcoes alvo visibilidade)
   set_target_properties(${alvo} PROPERTIES AUTOMOC ON)
   target_include_directories(${alvo} ${visibilidade} ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${alvo} ${visibilidade} QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
-                             TORNAVO_VERSAO="${PROJECT_VERSION}")
-  target_precompile_headers(${alvo} PRIVATE ${VK_PCH_COMUNS})
+  target_compile_definitions(${alvo} ${visibilidade} ${VK_DEFINICOES})
+  target_precompile_headers(${alvo} REUSE_FROM vk_pch_comum)
 endfunction()
 
 # vk_camada(<nome> PASTA <pasta> LIBS <libs...>): one layer of a library, an object library of the
@@ -59,7 +76,7 @@ function(vk_teste nome)
   cmake_parse_arguments(A "" "" "FONTES;LIBS" ${ARGN})
   add_executable(${nome} ${A_FONTES} ${PROJECT_SOURCE_DIR}/testkit/principal/MainTeste.cpp)
   set_target_properties(${nome} PROPERTIES AUTOMOC ON)
-  target_precompile_headers(${nome} PRIVATE ${VK_PCH_COMUNS} <gtest/gtest.h> <gmock/gmock.h>)
+  target_precompile_headers(${nome} REUSE_FROM vk_pch_testes)
   target_link_libraries(${nome} PRIVATE testkit ${A_LIBS} GTest::gtest GTest::gmock)
   add_test(NAME ${nome} COMMAND ${nome})
   set_tests_properties(${nome} PROPERTIES

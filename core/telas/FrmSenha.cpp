@@ -12,6 +12,7 @@
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/FrmSelBanco.h"
+#include "core/telas/Logotipo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,11 +80,9 @@ FrmSenha::FrmSenha(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_c
     setObjectName(QStringLiteral("FrmSenha"));
     setWindowTitle(QStringLiteral("Senha de Acesso"));
 
-    Image1 = Rotulo(QStringLiteral("Image1"), m_ctx.TituloPrograma, this);
-    QFont grande = Image1->font();
-    grande.setPointSize(grande.pointSize() * 2);
-    grande.setBold(true);
-    Image1->setFont(grande);
+    Image1 = Rotulo(QStringLiteral("Image1"), QString(), this);
+    Image1->setPixmap(Logotipo::Emblema(96));
+    Image1->setToolTip(m_ctx.TituloPrograma);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setMinimumSize(160, 120);
     Image1->setFrameShape(QFrame::StyledPanel);

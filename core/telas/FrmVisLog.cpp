@@ -26,8 +26,20 @@ FrmVisLog::FrmVisLog(QWidget* parent) : QWidget(parent, Qt::Window)
 
     ContextoSistema& ctx = ContextoSistema::Atual();
     QFile f(ctx.Caminho(QStringLiteral("Log/Info-%1.log").arg(NomeArquivoSeguro(ctx.NomeUsuario))));
+    QString texto;
     if (f.open(QIODevice::ReadOnly))
-        RichTextBox1->setPlainText(QString::fromUtf8(f.readAll()));
+        texto = QString::fromUtf8(f.readAll());
+    // What start-up wrote before anyone logged in (the database upgrade, the installer) has no
+    // user's name in its file; it is shown after the user's own notes.
+    if (!ctx.NomeUsuario.isEmpty()) {
+        QFile inicio(ctx.Caminho(QStringLiteral("Log/Info-.log")));
+        if (inicio.open(QIODevice::ReadOnly) && inicio.size() > 0) {
+            if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))
+                texto += QLatin1Char('\n');
+            texto += QStringLiteral("--- Início do sistema ---\n") + QString::fromUtf8(inicio.readAll());
+        }
+    }
+    RichTextBox1->setPlainText(texto);
     ctx.JanelaLogAberta = [this](const QString& t) { AddTexto(t); };
 }
 

@@ -11,6 +11,7 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
+#include "core/telas/Logotipo.h"
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/ModuloForm.h"
 
@@ -29,9 +30,12 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -62,28 +66,43 @@ QString Texto(const char* s)
     return s ? QString::fromUtf8(s) : QString();
 }
 
-// The built-in background picture: the product's name drawn on a transparent canvas.
+// The built-in background picture: the program's mark.
 QPixmap ImagemEmbutida()
 {
-    QPixmap p(520, 170);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    QFont f = g.font();
-    f.setPixelSize(96);
-    f.setBold(true);
-    g.setFont(f);
-    g.setPen(QColor(0xc8, 0xd2, 0xdc));
-    g.drawText(QRect(0, 0, p.width(), 120), Qt::AlignCenter, Principal::NomeProduto().toUpper());
-    f.setPixelSize(28);
-    f.setBold(false);
-    g.setFont(f);
-    g.drawText(QRect(0, 118, p.width(), 44), Qt::AlignCenter, kNomeCompleto);
-    return p;
+    return Logotipo::Marca(Principal::NomeProduto(), kNomeCompleto, 150);
 }
 
-// Toolbar pictures: the button's key letters on a coloured tile.
-QIcon IconeBotao(const QString& chave, int numero)
+// The toolbar's pictures come from the desktop's Tango icon theme (installed with the program);
+// each button takes the picture whose meaning is nearest to its function.
+QString NomeIconeTema(const QString& chave)
+{
+    // clang-format off
+    static const QHash<QString, QString> nomes = {
+        {QStringLiteral("CadCli"), QStringLiteral("system-users")},
+        {QStringLiteral("CadMP"), QStringLiteral("package-x-generic")},
+        {QStringLiteral("CadPosto"), QStringLiteral("preferences-system")},
+        {QStringLiteral("CadTrat"), QStringLiteral("network-workgroup")},
+        {QStringLiteral("CadVen"), QStringLiteral("x-office-address-book")},
+        {QStringLiteral("Projeto"), QStringLiteral("x-office-drawing")},
+        {QStringLiteral("CadOrc"), QStringLiteral("x-office-document")},
+        {QStringLiteral("CadPed"), QStringLiteral("x-office-spreadsheet")},
+        {QStringLiteral("CadOS"), QStringLiteral("document-properties")},
+        {QStringLiteral("CadPos"), QStringLiteral("format-indent-more")},
+        {QStringLiteral("SitMaq"), QStringLiteral("utilities-system-monitor")},
+        {QStringLiteral("RelProd"), QStringLiteral("document-print-preview")},
+        {QStringLiteral("Atu"), QStringLiteral("system-software-update")},
+        {QStringLiteral("Central"), QStringLiteral("internet-group-chat")},
+        {QStringLiteral("Suporte"), QStringLiteral("preferences-desktop-remote-desktop")},
+        {QStringLiteral("Log"), QStringLiteral("accessories-text-editor")},
+        {QStringLiteral("Ajuda"), QStringLiteral("help-browser")},
+        {QStringLiteral("Sair"), QStringLiteral("system-log-out")},
+    };
+    // clang-format on
+    return nomes.value(chave);
+}
+
+// Without the icon theme, the button's key letters on a coloured tile.
+QIcon IconeLetras(const QString& chave, int numero)
 {
     static const QColor cores[] = {QColor(0x2e, 0x6d, 0xa4), QColor(0x3c, 0x8d, 0x5a), QColor(0xb0, 0x6a, 0x22),
                                    QColor(0x7a, 0x4d, 0x9c), QColor(0x9c, 0x3b, 0x3b)};
@@ -106,6 +125,14 @@ QIcon IconeBotao(const QString& chave, int numero)
     g.drawText(p.rect(), Qt::AlignCenter, letras.left(3));
     return QIcon(p);
 }
+
+QIcon IconeBotao(const QString& chave, int numero)
+{
+    const QString nome = NomeIconeTema(chave);
+    if (!nome.isEmpty() && QIcon::hasThemeIcon(nome))
+        return QIcon::fromTheme(nome);
+    return IconeLetras(chave, numero);
+}
 } // namespace
 
 QString Principal::NomeProduto()
@@ -126,6 +153,7 @@ QString Principal::NomeCanalComandos(const ContextoSistema& ctx)
 Principal::Principal(ContextoSistema& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Principal"));
+    setWindowIcon(Logotipo::Icone());
     IniciaProcesso = [](const QString& programa, const QStringList& argumentos, bool) {
         return QProcess::startDetached(programa, argumentos);
     };
@@ -137,6 +165,13 @@ Principal::Principal(ContextoSistema& ctx, QWidget* parent) : QMainWindow(parent
     m_mdi->setObjectName(QStringLiteral("MDIForm"));
     m_mdi->viewport()->installEventFilter(this);
     setCentralWidget(m_mdi);
+    // Ctrl+F4 closes the active sub-window, whichever of its controls has the focus.
+    auto* fechaJanela = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    fechaJanela->setContext(Qt::WindowShortcut);
+    connect(fechaJanela, &QShortcut::activated, m_mdi, &QMdiArea::closeActiveSubWindow);
+    // The sub-window's own system menu claims the same keys (and only while it is shown): the
+    // two together are ambiguous to the toolkit, which then runs neither.
+    connect(fechaJanela, &QShortcut::activatedAmbiguously, m_mdi, &QMdiArea::closeActiveSubWindow);
 
     CriaMenus();
     CriaBarraFerramentas();
@@ -237,7 +272,18 @@ void Principal::CriaBarraFerramentas()
     Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
-    Toolbar1->setIconSize(QSize(28, 28));
+    Toolbar1->setIconSize(QSize(32, 32));
+    // The program's own theme, whatever the desktop uses (or none, as under a bare X server, whose
+    // platform knows no icon folders at all).
+    QStringList pastas = QIcon::themeSearchPaths();
+    for (const QString& p : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                      QStandardPaths::LocateDirectory))
+        if (!pastas.contains(p))
+            pastas << p;
+    QIcon::setThemeSearchPaths(pastas);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Tango"));
+    QIcon::setFallbackThemeName(QStringLiteral("Tango"));
     int n = 0;
     const MenuPrincipal::Botao* botoes = MenuPrincipal::Botoes(&n);
     for (int i = 0; i < n; ++i) {
@@ -306,8 +352,8 @@ void Principal::DefinePainel(int numero, const QString& texto)
 
 void Principal::DefineFundo()
 {
-    // A canvas as large as the screen (or the frame, when that is larger, so it does not tile).
-    const QSize tela = (screen() ? screen()->size() : QSize(1024, 768)).expandedTo(m_mdi->viewport()->size());
+    // A canvas as large as the area, the mark in its middle; redrawn when the area changes size.
+    const QSize tela = m_mdi->viewport()->size().expandedTo(QSize(1, 1));
     try {
         const QPixmap imagem = ImagemEmbutida();
         if (imagem.isNull())
@@ -315,10 +361,11 @@ void Principal::DefineFundo()
         QPixmap tela_(tela);
         tela_.fill(Qt::white);
         QPainter g(&tela_);
-        const int x = (tela.width() - imagem.width()) / 2;
-        const int y = (tela.height() - imagem.height()) / 2 - Toolbar1->sizeHint().height()
-            - statusBar()->sizeHint().height();
-        g.drawPixmap(x, y, imagem);
+        // A small area shows the mark scaled down, never cut.
+        QPixmap marca = imagem;
+        if (marca.width() > tela.width() * 0.8 || marca.height() > tela.height() * 0.8)
+            marca = imagem.scaled(tela * 0.8, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        g.drawPixmap((tela.width() - marca.width()) / 2, (tela.height() - marca.height()) / 2, marca);
         g.end();
         m_mdi->setBackground(tela_);
         m_tamanhoFundo = tela;
@@ -527,6 +574,10 @@ QWidget* Principal::MostraFormulario(const QString& nome, bool direto)
         const QSize tamanho = form->size();
         janela = m_mdi->addSubWindow(form);
         janela->setAttribute(Qt::WA_DeleteOnClose);
+        // The sub-windows carry the program's own icon, not the toolkit's.
+        janela->setWindowIcon(windowIcon());
+        // A form that closes itself ("Sair") takes its frame with it.
+        form->installEventFilter(this);
         janela->show();
         // The frame keeps the size the form gave itself.
         janela->resize(tamanho + janela->size() - form->size());
@@ -739,10 +790,21 @@ void Principal::ExecutaComandoExterno(const QString& comando)
 
 bool Principal::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (evento->type() == QEvent::Close && objeto != m_mdi->viewport()) {
+        auto* form = qobject_cast<QWidget*>(objeto);
+        auto* janela = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+        if (janela) {
+            // Whether the form accepted its close is known only after it has handled it.
+            QTimer::singleShot(0, janela, [janela, f = QPointer<QWidget>(form)] {
+                if (f && !f->isVisible() && janela->isVisible())
+                    janela->close();
+            });
+        }
+        return false;
+    }
     if (objeto == m_mdi->viewport()) {
         if (evento->type() == QEvent::Resize) {
-            const QSize novo = static_cast<QResizeEvent*>(evento)->size();
-            if (novo.width() > m_tamanhoFundo.width() || novo.height() > m_tamanhoFundo.height())
+            if (static_cast<QResizeEvent*>(evento)->size() != m_tamanhoFundo)
                 DefineFundo();
         }
         if (evento->type() == QEvent::MouseButtonDblClick && m_ctx.LoginFabricante) {

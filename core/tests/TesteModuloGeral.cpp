@@ -446,3 +446,16 @@ TEST(FrmVisLog, SemArquivoAbreVaziaESoltaOGanchoAoSair)
     EXPECT_EQ(QString::fromUtf8(Bytes(t.ctx.Caminho("Log/Info-Carla.log"))),
               Entrada("05/03/2024 10:00:00", "primeira") + Entrada("05/03/2024 10:00:00", "segunda"));
 }
+
+// Notes written at start-up, before anyone logged in, show after the user's own.
+TEST(FrmVisLog, MostraAsNotasDoInicioDepoisDasDoUsuario)
+{
+    ContextoTeste t;
+    LogSistema(QStringLiteral("Banco atualizado"));
+    t.ctx.NomeUsuario = QStringLiteral("Ana");
+    LogSistema(QStringLiteral("Ordem 15 liberada"));
+    FrmVisLog janela;
+    EXPECT_EQ(SemCr(janela.Texto()),
+              SemCr(Entrada("05/03/2024 10:00:00", "Ordem 15 liberada") + QStringLiteral("--- Início do sistema ---\n")
+                    + Entrada("05/03/2024 10:00:00", "Banco atualizado")));
+}

@@ -9,6 +9,7 @@
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -567,6 +569,37 @@ TEST_F(PrincipalTeste, SairPerguntaELiberaATrava)
     fabricante->show();
     EXPECT_TRUE(fabricante->close());
     EXPECT_EQ(liberou, 1);
+}
+
+// A form that closes itself takes its frame along; Ctrl+F4 closes the active one from any of its
+// controls; the frames carry the program's icon.
+TEST_F(PrincipalTeste, FormularioFechadoLevaSuaMoldura)
+{
+    Registra({"FrmCadCli", "FrmCadMP"});
+    auto p = Cria();
+    auto tela = Tela(*p);
+    p->show();
+    tela.Clica("MnCli");
+    tela.Clica("mnMat");
+    ASSERT_EQ(p->AreaFormularios()->subWindowList().size(), 2);
+    for (QMdiSubWindow* j : p->AreaFormularios()->subWindowList())
+        EXPECT_EQ(j->windowIcon().cacheKey(), p->windowIcon().cacheKey());
+
+    QWidget* cliente = p->AreaFormularios()->subWindowList().value(0)->widget();
+    ASSERT_EQ(cliente->objectName(), "FrmCadCli");
+    cliente->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
+    EXPECT_EQ(p->AreaFormularios()->subWindowList().value(0)->widget()->objectName(), "FrmCadMP");
+
+    ASSERT_TRUE(tela.Mostra());
+    QMdiSubWindow* materia = p->AreaFormularios()->subWindowList().value(0);
+    p->AreaFormularios()->setActiveSubWindow(materia);
+    QPointer<QMdiSubWindow> guarda(materia);
+    QTest::keyClick(materia->widget(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guarda.isNull() || !guarda->isVisible());
 }
 
 TEST_F(PrincipalTeste, AberturasEscondidasDoFundo)
