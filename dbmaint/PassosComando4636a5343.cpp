@@ -2,8 +2,8 @@
 // range adds, the default financial status, supplier bank rows, the merge of this program's
 // users into the business product's, and a few clean-ups.
 //
-// The fills set every row: the tables are shared with the business product, whose rows must
-// get the same values.
+// A fill sets the rows its step names, every row for most: the tables are shared with the
+// business product, whose rows must get the same values.
 #include "dbmaint/PassosComando.h"
 
 #include "core/base/ContextoSistema.h"

@@ -88,8 +88,9 @@ bool EhTexto(DBFunc& db, const QString& tabela, const QString& coluna)
 
 // The delivery time was typed as a time of day ("14:30"); the old server read such a text as
 // that time on 1900-01-01 and a blank one as midnight of that day, and so does this change; any
-// other text is left to the conversion, which rolls the whole change back when it cannot read it. The rewrite and the
-// change are one transaction, so a change that fails leaves the texts as they were.
+// other text is left to the conversion, which rolls the whole change back when it cannot read
+// it. The rewrite and the change are one transaction, so a change that fails leaves the texts as
+// they were.
 void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
 {
     const QString tabela = QString::fromLatin1(x.tabela);

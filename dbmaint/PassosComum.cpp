@@ -24,11 +24,18 @@ void InsereSementes(DBFunc& db, const QString& tabela, const QStringList& coluna
 {
     if (linhas.isEmpty())
         return;
+    // Texts go as citext on the server, so a key compares as the column does: without regard to
+    // case (the file database's columns carry their own collation).
+    const bool servidor = db.TipoBanco != kBancoArquivo;
+    auto valor = [servidor](const QString& v) {
+        const bool texto = v.startsWith(QLatin1Char('\'')) || v.startsWith(QLatin1String("E'"));
+        return servidor && texto ? v + QStringLiteral("::citext") : v;
+    };
     QStringList selects;
     for (const QStringList& l : linhas) {
         QStringList campos;
         for (int i = 0; i < l.size(); ++i)
-            campos << l.at(i) + QStringLiteral(" AS c") + QString::number(i);
+            campos << valor(l.at(i)) + QStringLiteral(" AS c") + QString::number(i);
         selects << QStringLiteral("SELECT ") + campos.join(QStringLiteral(", "));
     }
     QStringList origem, chave;

@@ -119,7 +119,8 @@ bool RemoveComDependentes(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
     for (const auto& l : r.Valor()->Linhas()) {
         Dependente d;
         d.nivel = l.at(0).toInt();
-        d.tipo = l.at(1).toString().value(0);
+        const QString tipo = l.at(1).toString();
+        d.tipo = tipo.isEmpty() ? QLatin1Char('O') : tipo.at(0);
         d.nome = l.at(2).toString();
         d.alvo = l.at(3).toString();
         d.descricao = l.at(4).toString();

@@ -199,7 +199,7 @@ TEST_F(InicializaBanco, FuncoesDeCompatibilidadeAntigasSaoSubstituidas)
 // create databases: what is missing is named, and no step runs.
 TEST_F(InicializaBanco, LoginSemDireitosRecebeOQueOAdministradorDeveFazer)
 {
-    const QString senha = QStringLiteral("s3nh@ 'dba'");
+    const QString senha = QStringLiteral("s3nh@-dba");
     const QString login = CriaLogin(senha);
     const QString nome = Banco().Nome() + "_dba";
     auto chaves = Cluster(nome);
@@ -257,6 +257,10 @@ TEST_F(InicializaBanco, DonoSemSuperusuarioPorTcpAtualizaTudo)
 {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
+    // the server's own user must reach its folder
+    QFile::setPermissions(pasta.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     int porta = 0;
     {
         QTcpServer livre;

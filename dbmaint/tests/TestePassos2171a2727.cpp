@@ -82,7 +82,7 @@ TEST(Passos2171Sqlite, IndiceESementesSemRem240)
     BancoDados banco(ctx.ctx);
     banco.DefineConexoes(std::move(novo), nullptr);
     DBFunc& db = *banco.Principal();
-    banco.AtualizaEstrutura(2603);
+    banco.AtualizaEstrutura(2650);
     ASSERT_FALSE(db.CampoExiste("CadRetAuxBan", "Rem240"));
     ASSERT_TRUE(db.ExecutaComando("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco) VALUES (237, 2, 5)"));
 
