@@ -321,7 +321,8 @@ TEST_F(InicializaBanco, DonoSemSuperusuarioPorTcpAtualizaTudo)
         for (DBFunc* d : {&p, &a})
             EXPECT_EQ(CompatibilidadeBanco::VersaoInstalada(*d), CompatibilidadeBanco::VersaoPrograma());
         // every column the template has, the ones with a default of the old server's clock too
-        const QSet<QString> esperadas = Colunas(*db);
+        QSet<QString> esperadas = Colunas(*db);
+        esperadas.remove("tb_lento.quando"); // a table of another test of this suite
         const QSet<QString> feitas = Colunas(p);
         EXPECT_TRUE((esperadas - feitas).isEmpty())
             << qPrintable(QStringList((esperadas - feitas).values()).join(", "));
