@@ -8,6 +8,7 @@
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/Progresso.h"
+#include "core/dados/CompatibilidadeBanco.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/ServidorLocal.h"
@@ -33,6 +34,58 @@ QString SenhaDoServidorLocal(ContextoSistema& ctx)
         ConfiguracaoInstalacao::Grava(ctx, kChaveSenhaLocal, senha);
     }
     return senha;
+}
+
+bool Avisa(ContextoSistema& ctx, const QString& texto)
+{
+    ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, ctx.TituloPrograma);
+    return false;
+}
+
+// The extension and the compatibility functions, before any step runs: a database that someone
+// else created may lack them or hold an older version. False, after the message, when the
+// program cannot go on.
+bool GaranteCompatibilidade(ContextoSistema& ctx, DBFunc& db)
+{
+    switch (CompatibilidadeBanco::Garante(db)) {
+    case CompatibilidadeBanco::Estado::Pronta: return true;
+    case CompatibilidadeBanco::Estado::SemExtensao:
+        return Avisa(ctx,
+                     QStringLiteral("O banco de dados \"%1\" não tem a extensão citext, e o usuário \"%2\" não tem "
+                                    "permissão para criá-la.\r\nPeça ao administrador do banco de dados que "
+                                    "execute, conectado ao banco \"%1\":\r\n\r\n%3")
+                         .arg(db.BancoDados, db.Usuario, CompatibilidadeBanco::ComandoExtensao()));
+    case CompatibilidadeBanco::Estado::Indisponivel:
+        return Avisa(ctx,
+                     QStringLiteral("O servidor do banco de dados \"%1\" não tem a extensão citext instalada. "
+                                    "Peça ao administrador que instale as extensões do PostgreSQL (pacote "
+                                    "postgresql-contrib) e execute, conectado ao banco \"%1\":\r\n\r\n%2")
+                         .arg(db.BancoDados, CompatibilidadeBanco::ComandoExtensao()));
+    case CompatibilidadeBanco::Estado::Falhou: break;
+    }
+    return Avisa(ctx,
+                 QStringLiteral("Não foi possível instalar as funções de compatibilidade no banco de dados "
+                                "\"%1\". O sistema não pode continuar.")
+                     .arg(db.BancoDados));
+}
+
+// Whether the login may create a database; when not, the message names the one the
+// administrator must create.
+bool PodeCriarBanco(ContextoSistema& ctx, DBFunc& db, const QString& banco)
+{
+    const ResultadoBanco<QVariant> r = db.ConsultaValor(
+        QStringLiteral("SELECT rolsuper OR rolcreatedb FROM pg_roles WHERE rolname = current_user"), {}, true);
+    if (!r)
+        return false;
+    if (r.Valor().toBool())
+        return true;
+    return Avisa(
+        ctx,
+        QStringLiteral("O banco de dados auxiliar \"%1\" não existe, e o usuário \"%2\" não tem "
+                       "permissão para criar bancos de dados.\r\nPeça ao administrador do banco de "
+                       "dados que crie o banco \"%1\" com o usuário \"%2\" como dono, no mesmo "
+                       "servidor do banco \"%3\":\r\n\r\nCREATE DATABASE %4 OWNER %5 ENCODING 'UTF8';")
+            .arg(banco, db.Usuario, db.BancoDados, DBFunc::Identificador(banco), DBFunc::Identificador(db.Usuario)));
 }
 
 bool EhServidorLocal(const QString& servidor)
@@ -219,6 +272,8 @@ bool BancoDados::AbreServidor(const QString& secao)
             int(Dialogos::Icone::Informacao));
     m_ctx.DBPrincipal = m_principal.get();
     EsqueceParametros();
+    if (!GaranteCompatibilidade(m_ctx, *m_principal))
+        return false;
 
     if (!CriaAuxiliar())
         return false;
@@ -233,7 +288,7 @@ bool BancoDados::AbreServidor(const QString& secao)
             int(Dialogos::Icone::Informacao));
     }
     m_ctx.DBAuxiliar = m_auxiliar.get();
-    return true;
+    return GaranteCompatibilidade(m_ctx, *m_auxiliar);
 }
 
 // The auxiliary database, created like the main one (same locale) when missing; the counter then
@@ -244,6 +299,8 @@ bool BancoDados::CriaAuxiliar()
     const QString aux = db.BancoDados + QStringLiteral("_Aux");
     if (db.RecordCount(QStringLiteral("pg_database"), QStringLiteral("datname = ") + db.LiteralTexto(aux)) > 0)
         return true;
+    if (!PodeCriarBanco(m_ctx, db, aux))
+        return false;
     bool ok = false;
     {
         // the same locale as the main database; a failed read has been shown and stops here

@@ -243,12 +243,12 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
             def.Limpa();
             const bool coluna = CatalogoPassos::Instancia().Coluna(i, def);
             // A step may run statements and define a column too: the statements go first. The
-            // statement steps are written for the server database (repairs, seed rows, type
-            // changes, drops of server objects): the file database receives the columns only.
-            if (postgres) {
+            // statement steps are written for the server database (repairs, type changes, drops
+            // of server objects): the file database runs only those its kind names.
+            {
                 const auto& comandos = PassosComando();
                 const auto it = comandos.constFind(i);
-                if (it != comandos.constEnd()) {
+                if (it != comandos.constEnd() && (postgres || it->NoArquivo)) {
                     // the queued columns go first, so the step sees every column before it
                     catalogo.principal.Esvazia();
                     catalogo.auxiliar.Esvazia();

@@ -14,6 +14,9 @@ struct PassoComando {
     // the tables that later column steps touch). Steps that only write rows or drop views,
     // functions and triggers say false.
     bool AlteraEsquema = true;
+    // Whether the file database runs the step too (its own indexes, the company fill, seed rows);
+    // the other steps are written for the server database.
+    bool NoArquivo = false;
 };
 using TabelaPassosComando = QHash<int, PassoComando>;
 const TabelaPassosComando& PassosComando();

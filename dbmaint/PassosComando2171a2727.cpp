@@ -1,6 +1,7 @@
 // Statement steps 2171 to 2727 of the schema script: the occurrence codes of bank returns with
 // their translations for six banks, and one index that only the file database gets here.
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/PassosComum.h"
 
 #include "core/dados/DBFunc.h"
 
@@ -54,15 +55,11 @@ const Ocorrencia kOcorrencias[] = {
 };
 // clang-format on
 
-// A bank's own occurrence code and the system's code it stands for (CadRetAuxBan).
-struct Traducao {
-    int codigoBanco;
-    int ocorrencia;
-};
+// A bank's own occurrence codes and the system's codes they stand for (CadRetAuxBan).
 struct TraducoesBanco {
     int passo;
     int banco;
-    std::vector<Traducao> pares; // in the order inserted
+    std::vector<std::pair<int, int>> pares; // (bank's code, system's code), in the order inserted
 };
 // clang-format off
 const std::vector<TraducoesBanco> kTraducoes = {
@@ -98,48 +95,26 @@ const std::vector<TraducoesBanco> kTraducoes = {
 };
 // clang-format on
 
-// Inserts the step's occurrence codes that are missing; the step runs at every start, so a code
-// already there (by its number) is kept as it is.
+// The step's occurrence codes, by their number.
 void SemeiaOcorrencias(DBFunc& db, int passo)
 {
-    QStringList linhas;
+    QVector<QStringList> linhas;
     for (const Ocorrencia& o : kOcorrencias)
         if (o.passo == passo)
-            linhas << QStringLiteral("SELECT %1 AS codigo, %2 AS descricao, %3 AS pgto, %4 AS vcto, %5 AS cart")
-                          .arg(db.LiteralInteiro(o.codigo), db.LiteralTexto(QString::fromUtf8(o.descricao)),
-                               db.LiteralBooleano(o.pagamento), db.LiteralBooleano(o.vencimento),
-                               db.LiteralBooleano(o.cartorio));
-    if (linhas.isEmpty())
-        return;
-    db.ExecutaComando(QStringLiteral("INSERT INTO CadRetAux (IDOco, DesOco, OpPgto, OpVcto, OpCart) "
-                                     "SELECT n.codigo, n.descricao, n.pgto, n.vcto, n.cart FROM (%1) n "
-                                     "WHERE NOT EXISTS (SELECT 1 FROM CadRetAux x WHERE x.IDOco = n.codigo)")
-                          .arg(linhas.join(QStringLiteral(" UNION ALL "))),
-                      true);
+            linhas << QStringList{db.LiteralInteiro(o.codigo), db.LiteralTexto(QString::fromUtf8(o.descricao)),
+                                  db.LiteralBooleano(o.pagamento), db.LiteralBooleano(o.vencimento),
+                                  db.LiteralBooleano(o.cartorio)};
+    InsereSementes(db, QStringLiteral("CadRetAux"), {"IDOco", "DesOco", "OpPgto", "OpVcto", "OpCart"}, linhas, 1);
 }
 
-// Inserts the step's translations that are missing. These are the 400-column layout's codes
-// (Rem240 0); later steps add the 240-column layout's under the same bank codes with Rem240 1, so
-// once that column exists it is part of the test.
+// The step's translations. These are the 400-column layout's codes (Rem240 0, once that column
+// exists); later steps add the 240-column layout's under the same bank codes with Rem240 1.
 void SemeiaTraducoes(DBFunc& db, int passo)
 {
     const bool temRem240 = db.CampoExiste(QStringLiteral("CadRetAuxBan"), QStringLiteral("Rem240"));
-    for (const TraducoesBanco& t : kTraducoes) {
-        if (t.passo != passo)
-            continue;
-        QStringList linhas;
-        for (const Traducao& p : t.pares)
-            linhas << QStringLiteral("SELECT %1 AS banco, %2 AS codigo, %3 AS ocorrencia")
-                          .arg(db.LiteralInteiro(t.banco), db.LiteralInteiro(p.codigoBanco),
-                               db.LiteralInteiro(p.ocorrencia));
-        db.ExecutaComando(QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco) "
-                                         "SELECT n.banco, n.codigo, n.ocorrencia FROM (%1) n "
-                                         "WHERE NOT EXISTS (SELECT 1 FROM CadRetAuxBan x WHERE x.Banco = n.banco "
-                                         "AND x.IDOcoBan = n.codigo%2)")
-                              .arg(linhas.join(QStringLiteral(" UNION ALL ")),
-                                   temRem240 ? QStringLiteral(" AND coalesce(x.Rem240, 0) = 0") : QString()),
-                          true);
-    }
+    for (const TraducoesBanco& t : kTraducoes)
+        if (t.passo == passo)
+            SemeiaRetornoBanco(db, t.banco, t.pares, temRem240 ? 0 : -1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/PassosComum.h"
 
 #include <QVariant>
 #include <initializer_list>
@@ -13,17 +14,11 @@ namespace {
 
 // ---------------------------------------------------------------- seed rows
 
-// One translation of a bank's return occurrence code into the system's own code.
-struct Ocorrencia {
-    int ocoBanco;
-    int oco;
-};
-
 struct BancoRetorno {
     int passo;
     int banco;
     int rem240;
-    std::vector<Ocorrencia> codigos;
+    std::vector<std::pair<int, int>> codigos; // (bank's code, system's code)
 };
 
 const std::vector<BancoRetorno>& BancosRetorno()
@@ -64,42 +59,26 @@ constexpr int kCodigoConversao = 999991;
 struct LinhaConversao {
     int passo;
     const char* tabela;
-    const char* chave;
-    const char* colunas;
-    std::vector<QVariant> valores; // the first is the key's
+    const char* colunas; // the first is the key
+    std::vector<QVariant> valores;
 };
 
 const std::vector<LinhaConversao>& LinhasConversao()
 {
     // clang-format off
     static const std::vector<LinhaConversao> linhas{
-        {2945, "cadnatope", "natureza", "natureza, natliscal, PerIcms, descricao",
+        {2945, "cadnatope", "natureza, natliscal, PerIcms, descricao",
          {kCodigoConversao, QStringLiteral("999991"), 0, QStringLiteral("CONVERSÃO")}},
-        {2946, "CadCli", "CodiCli", "CodiCli, NomeCli", {kCodigoConversao, QStringLiteral("CONVERSÃO")}},
-        {2955, "Cadpra", "CodPrazo", "CodPrazo, DesPrazo", {kCodigoConversao, QStringLiteral("CONVERSÃO")}},
+        {2946, "CadCli", "CodiCli, NomeCli", {kCodigoConversao, QStringLiteral("CONVERSÃO")}},
+        {2955, "Cadpra", "CodPrazo, DesPrazo", {kCodigoConversao, QStringLiteral("CONVERSÃO")}},
     };
     // clang-format on
     return linhas;
 }
 
-// One row, in one statement, unless a row with its key is there already; a re-run adds nothing.
-void InsereSeFalta(DBFunc& db, const QString& tabela, const QString& colunas, const QStringList& valores,
-                   const QString& filtroChave)
-{
-    db.ExecutaComando(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
-                          .arg(tabela, colunas, valores.join(QStringLiteral(", ")), filtroChave),
-                      true);
-}
-
 void SemeiaBanco(DBFunc& db, const BancoRetorno& b)
 {
-    for (const Ocorrencia& o : b.codigos) {
-        const QStringList v{db.LiteralInteiro(b.banco), db.LiteralInteiro(o.ocoBanco), db.LiteralInteiro(o.oco),
-                            db.LiteralInteiro(b.rem240)};
-        InsereSeFalta(
-            db, QStringLiteral("CadRetAuxBan"), QStringLiteral("Banco, IDOcoBan, IdOco, Rem240"), v,
-            QStringLiteral("Banco = %1 AND IDOcoBan = %2 AND IdOco = %3 AND Rem240 = %4").arg(v[0], v[1], v[2], v[3]));
-    }
+    SemeiaRetornoBanco(db, b.banco, b.codigos, b.rem240);
 }
 
 // ---------------------------------------------------------------- type changes
@@ -345,9 +324,8 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
                               int cod = 0;
                               for (const char* des : kItensCartaCorrecao) {
                                   const QString c = db.LiteralInteiro(++cod);
-                                  InsereSeFalta(db, QStringLiteral("CadCartCor"), QStringLiteral("Cod, Des"),
-                                                {c, db.LiteralTexto(QString::fromUtf8(des))},
-                                                QStringLiteral("Cod = ") + c);
+                                  InsereSementes(db, QStringLiteral("CadCartCor"), {"Cod", "Des"},
+                                                 {{c, db.LiteralTexto(QString::fromUtf8(des))}}, 1);
                               }
                           },
                           false});
@@ -365,8 +343,9 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
                          QStringList valores;
                          for (const QVariant& v : l.valores)
                              valores << db.LiteralValor(v);
-                         InsereSeFalta(db, QString::fromLatin1(l.tabela), QString::fromLatin1(l.colunas), valores,
-                                       QString::fromLatin1(l.chave) + QStringLiteral(" = ") + valores.first());
+                         // the key is the first column
+                         InsereSementes(db, QString::fromLatin1(l.tabela),
+                                        QString::fromLatin1(l.colunas).split(QStringLiteral(", ")), {valores}, 1);
                      }
                      for (const IndiceAntigo& i : kIndicesAntigos)
                          if (i.passo == passo)
@@ -378,8 +357,9 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
     }
     t.insert(2968, PassoComando{[](BancoDados& b, DBFunc& db) { MarcasEmLetras(b, db); }});
 
-    // Installation 11 takes the line of each time record from its sales-order line. The table
-    // comes with step 2862, so on a first upgrade there is nothing yet; a line already set stays.
+    // Installation 11 takes the line of each time record from its sales-order line. The
+    // statement is the old one, in a form no server takes (and before step 2862 creates the
+    // table): it fails with its message, as it always did.
     t.insert(
         2776,
         PassoComando{
@@ -389,12 +369,8 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
                         != 11
                     || !numero)
                     return;
-                if (!db.CampoExiste(QStringLiteral("CadApon"), QStringLiteral("Linha")))
-                    return;
-                db.ExecutaComando(QStringLiteral("UPDATE cadapon SET linha = (SELECT b.linha FROM cadpedven b WHERE "
-                                                 "b.auto = cadapon.autopedven) "
-                                                 "WHERE linha IS NULL AND EXISTS (SELECT 1 FROM cadpedven b WHERE "
-                                                 "b.auto = cadapon.autopedven AND b.linha IS NOT NULL)"),
+                db.ExecutaComando(QStringLiteral("update cadapon as a, cadpedven as b set a.linha = b.linha "
+                                                 "where a.autopedven = b.auto"),
                                   true);
             },
             false});

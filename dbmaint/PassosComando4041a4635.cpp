@@ -2,6 +2,7 @@
 // correction-letter entries, the return codes of bank 409 and the move of ObsNat from the
 // invoice items to the entry invoices.
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/PassosComum.h"
 
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
@@ -104,21 +105,8 @@ void RegistraPassos4041a4635(TabelaPassosComando& t)
                           },
                           false});
 
-    // Bank 409's codes; a code the bank already maps is kept as it is.
-    t.insert(4519,
-             PassoComando{[](BancoDados&, DBFunc& db) {
-                              const QString banco = db.LiteralInteiro(409);
-                              for (const auto& [codigoBanco, codigo] : kBanco409) {
-                                  const QString ocoBan = db.LiteralInteiro(codigoBanco);
-                                  db.ExecutaComando(
-                                      QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) "
-                                                     "SELECT %1, %2, %3, 0 WHERE NOT EXISTS (SELECT 1 FROM "
-                                                     "CadRetAuxBan WHERE Banco = %1 AND IDOcoBan = %2 AND Rem240 = 0)")
-                                          .arg(banco, ocoBan, db.LiteralInteiro(codigo)),
-                                      true);
-                              }
-                          },
-                          false});
+    // Bank 409's codes of the 400-column layout.
+    t.insert(4519, PassoComando{[](BancoDados&, DBFunc& db) { SemeiaRetornoBanco(db, 409, kBanco409, 0); }, false});
 
     // ObsNat belongs to the entry invoice, not to its items (the step then defines CadNfe.ObsNat);
     // a database without the item column only logs the failure.

@@ -2,15 +2,15 @@
 // range adds, the default financial status, supplier bank rows, the merge of this program's
 // users into the business product's, and a few clean-ups.
 //
-// Until the stored counter covers these steps they run at every start, so a fill of a column
-// that the range has just added touches only the rows still without a value: on the first run
-// that is every row, as the plain update had it, and a later run leaves edited values alone.
+// A fill sets the rows its step names, every row for most: the tables are shared with the
+// business product, whose rows must get the same values.
 #include "dbmaint/PassosComando.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Relogio.h"
 #include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 namespace {
@@ -70,14 +70,14 @@ const Preenchimento kPreenchimentos[] = {
     {4693, "CadConApa", "IdStatusFin", nullptr, 1, nullptr},
     {4714, "CadApoQua", "Flexibilidade", "X", 0, nullptr},
     {4714, "CadApoQua", "DurezaLaps", "X", 0, nullptr},
-    {4764, "CadUnidade", "Fator", nullptr, 1, nullptr},
-    {4915, "CadCobMail", "Tipo", "Principal", 0, nullptr},
-    {4944, "CadCli", "RegTributarioCli", nullptr, 0, nullptr},
-    {4944, "CadFor", "RegTributarioFor", nullptr, 0, nullptr},
-    {4946, "CadClaFis", "DescMVA", nullptr, 0, nullptr},
-    {4954, "CadPro", "QtdMinComp", nullptr, 0, nullptr},
-    {4954, "CadPro", "MultiploComp", nullptr, 0, nullptr},
-    {4957, "CadNotNFe", "QtdImp", nullptr, 1, nullptr},
+    {4764, "CadUnidade", "Fator", nullptr, 1, "1=1"},
+    {4915, "CadCobMail", "Tipo", "Principal", 0, "1=1"},
+    {4944, "CadCli", "RegTributarioCli", nullptr, 0, "1=1"},
+    {4944, "CadFor", "RegTributarioFor", nullptr, 0, "1=1"},
+    {4946, "CadClaFis", "DescMVA", nullptr, 0, "1=1"},
+    {4954, "CadPro", "QtdMinComp", nullptr, 0, "codigo=codigo"},
+    {4954, "CadPro", "MultiploComp", nullptr, 0, "codigo=codigo"},
+    {4957, "CadNotNFe", "QtdImp", nullptr, 1, "Id=Id"},
     // a not-null flag: every row is reset, as the step always did
     {5029, "CadNotDad", "VlrSepNotItem", nullptr, 0, "1=1"},
     {5227, "CadNotNFe", "versao", nullptr, 1, nullptr},
@@ -178,10 +178,8 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
     // The default financial status, once.
     t.insert(4641,
              PassoComando{[](BancoDados&, DBFunc& db) {
-                              const QString des = db.LiteralTexto(QStringLiteral("PADRÃO"));
-                              if (!db.RecordExists(QStringLiteral("CadStatusFin"), QStringLiteral("Des = ") + des))
-                                  db.Insert2(QStringLiteral("CadStatusFin"), QStringLiteral("Des, Padrao"),
-                                             des + QStringLiteral(", ") + db.LiteralInteiro(1));
+                              InsereSementes(db, QStringLiteral("CadStatusFin"), {"Des", "Padrao"},
+                                             {{db.LiteralTexto(QStringLiteral("PADRÃO")), db.LiteralInteiro(1)}}, 1);
                           },
                           false});
 
@@ -222,7 +220,7 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
                               db.Update2(QStringLiteral("CadMovEst"),
                                          QStringLiteral(
                                              "Unidade = (select unidade from cadpro where codigo = cadmovest.produto)"),
-                                         QStringLiteral("Unidade IS NULL"));
+                                         QStringLiteral("1=1"));
                           },
                           false});
     t.insert(
@@ -231,7 +229,7 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
                          db.Update2(
                              QStringLiteral("CadMovEst"),
                              QStringLiteral("Fator = (select fator from cadunidade where unidade = cadmovest.unidade)"),
-                             QStringLiteral("Fator IS NULL"));
+                             QStringLiteral("1=1"));
                      },
                      false});
 
@@ -303,8 +301,7 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
     t.insert(5091,
              PassoComando{[](BancoDados& b, DBFunc& db) {
                               db.ExecutaComando(QStringLiteral("UPDATE CadCtrCus SET DT_ALT = ")
-                                                    + db.FormataData(b.Contexto().relogio->Hoje())
-                                                    + QStringLiteral("WHERE DT_ALT IS NULL"),
+                                                    + db.FormataData(b.Contexto().relogio->Hoje()),
                                                 true);
                           },
                           false});
@@ -317,9 +314,7 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
 
     t.insert(5183,
              PassoComando{[](BancoDados&, DBFunc& db) {
-                              db.ExecutaComando(
-                                  QStringLiteral("UPDATE cadcor SET cCorDENATRAN = Auto WHERE cCorDENATRAN IS NULL"),
-                                  true);
+                              db.ExecutaComando(QStringLiteral("UPDATE cadcor SET cCorDENATRAN = Auto"), true);
                           },
                           false});
 
@@ -340,20 +335,20 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
                           },
                           false});
 
-    // The invoice model: service ("1S") over electronic ("55") over printed ("01"), in one pass.
+    // The invoice model: printed ("01"), then electronic ("55"), then service ("1S"); the last
+    // update wins.
     t.insert(5306,
-             PassoComando{
-                 [](BancoDados&, DBFunc& db) {
-                     db.Update2(
-                         QStringLiteral("cadnotdad"),
-                         QStringLiteral("modulonf = CASE "
-                                        "WHEN auto IN (select autocadnotdad from cadnotitem where codpro = %1) THEN %2 "
-                                        "WHEN auto IN (select autonotdad from cadnotnfe) THEN %3 ELSE %4 END")
-                             .arg(db.LiteralTexto(QStringLiteral("Serv")), db.LiteralTexto(QStringLiteral("1S")),
-                                  db.LiteralTexto(QStringLiteral("55")), db.LiteralTexto(QStringLiteral("01"))),
-                         QStringLiteral("modulonf IS NULL"));
-                 },
-                 false});
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              const QString tabela = QStringLiteral("cadnotdad");
+                              db.Update2(tabela, QStringLiteral("modulonf = ") + db.LiteralTexto(QStringLiteral("01")),
+                                         QStringLiteral("1=1"));
+                              db.Update2(tabela, QStringLiteral("modulonf = ") + db.LiteralTexto(QStringLiteral("55")),
+                                         QStringLiteral("auto in (select autonotdad from cadnotnfe)"));
+                              db.Update2(tabela, QStringLiteral("modulonf = ") + db.LiteralTexto(QStringLiteral("1S")),
+                                         QStringLiteral("auto in (select autocadnotdad from cadnotitem where codpro = ")
+                                             + db.LiteralTexto(QStringLiteral("Serv")) + QLatin1Char(')'));
+                          },
+                          false});
 
     t.insert(
         5330,

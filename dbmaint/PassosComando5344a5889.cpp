@@ -9,19 +9,15 @@
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
 
-#include <initializer_list>
+#include <vector>
 
 namespace {
 
 // ---- Bank return codes: (bank's own code, system code), all of the 240-column layout.
-struct CodigoBanco {
-    int idOcoBan;
-    int idOco;
-};
 struct SementeBanco {
     int passo;
     int banco;
-    std::initializer_list<CodigoBanco> codigos;
+    std::vector<std::pair<int, int>> codigos;
 };
 // clang-format off
 const SementeBanco kBancos[] = {
@@ -37,25 +33,12 @@ const SementeBanco kBancos[] = {
 };
 // clang-format on
 
-// One statement per row, so a failing row does not stop the others. A code the bank already
-// translates for this layout keeps its row: a repeated run adds nothing.
 void SemeiaBanco(DBFunc& db, const SementeBanco& s)
 {
-    const QString banco = db.LiteralInteiro(s.banco);
-    const QString rem240 = db.LiteralBooleano(true);
-    for (const CodigoBanco& c : s.codigos) {
-        const QString ocoBan = db.LiteralInteiro(c.idOcoBan);
-        db.ExecutaComando(
-            QStringLiteral("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco, Rem240) SELECT %1, %2, %3, %4 "
-                           "WHERE NOT EXISTS (SELECT 1 FROM CadRetAuxBan WHERE Banco = %1 AND IDOcoBan = %2 "
-                           "AND Rem240 = %4)")
-                .arg(banco, ocoBan, db.LiteralInteiro(c.idOco), rem240),
-            true);
-    }
+    SemeiaRetornoBanco(db, s.banco, s.codigos, 1);
 }
 
-// ---- Fills of rows. The new columns are filled only where they are still empty, so a
-// repeated run leaves what the program wrote since.
+// ---- Fills of rows.
 struct Preenchimento {
     int passo;
     const char* tabela;
@@ -64,16 +47,16 @@ struct Preenchimento {
 };
 // clang-format off
 const Preenchimento kPreenchimentos[] = {
-    {5428, "CadMVA", "IcmsInternoAplicavel=0", "IcmsInternoAplicavel is null"},
-    {5453, "CadMVA", "RegSimples='S'", "RegSimples is null"},
-    {5453, "CadMVA", "RegNormal='S'", "RegNormal is null"},
+    {5428, "CadMVA", "IcmsInternoAplicavel=0", "id=id"},
+    {5453, "CadMVA", "RegSimples='S'", "id=id"},
+    {5453, "CadMVA", "RegNormal='S'", "id=id"},
     {5464, "cadcli", "tipocliforfat = 0", "tipocliforfat is null"},
     {5464, "cadfor", "tipocliforfat = 0", "tipocliforfat is null"},
     {5531, "CadNfei", "custoreal=0", "custoreal is null"},
     {5540, "CadLocal", "idempresa = 1", "idempresa is null"},
-    {5558, "CadPesMov", "TipoMov='V'", "compra=0 and TipoMov is null"},
-    {5559, "CadPesMov", "TipoMov='C'", "compra<>0 and TipoMov is null"},
-    {5745, "CadMva", "Perc2=0", "Perc2 is null"},
+    {5558, "CadPesMov", "TipoMov='V'", "compra=0"},
+    {5559, "CadPesMov", "TipoMov='C'", "compra<>0"},
+    {5745, "CadMva", "Perc2=0", "id=id"},
 };
 // clang-format on
 
@@ -177,13 +160,11 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
                           },
                           false});
 
-    // The sales-order counter is emptied so the next number is taken from the orders again; a
-    // counter that is not behind the orders is kept, so a repeated run never hands out the
-    // number of a deleted order a second time.
+    // The sales-order counter is emptied so the next number is taken from the orders again.
     t.insert(5529,
              PassoComando{[](BancoDados&, DBFunc& db) {
                               db.Update2(QStringLiteral("CadPar"), QStringLiteral("ID_PEDVEN=null"),
-                                         QStringLiteral("ID_PEDVEN < (select max(NrPed) from CadPedVen)"));
+                                         QStringLiteral("1=1"));
                           },
                           false});
 

@@ -87,10 +87,10 @@ bool EhTexto(DBFunc& db, const QString& tabela, const QString& coluna)
 }
 
 // The delivery time was typed as a time of day ("14:30"); the old server read such a text as
-// that time on 1900-01-01 and a blank one as midnight of that day. Here a time-only text gets
-// the same date and a blank one becomes Null (no time given); any other text is left to the
-// conversion, which rolls the whole change back when it cannot read it. The rewrite and the
-// change are one transaction, so a change that fails leaves the texts as they were.
+// that time on 1900-01-01 and a blank one as midnight of that day, and so does this change; any
+// other text is left to the conversion, which rolls the whole change back when it cannot read
+// it. The rewrite and the change are one transaction, so a change that fails leaves the texts as
+// they were.
 void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
 {
     const QString tabela = QString::fromLatin1(x.tabela);
@@ -102,9 +102,9 @@ void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
     const QString c = db.NomeSql(coluna);
     const QString soHora = QStringLiteral("%1 ~ '^[[:space:]]*[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?[[:space:]]*$'").arg(c);
     const QString branco = QStringLiteral("trim(%1) = ''").arg(c);
-    const QString sql = QStringLiteral(
-                            "UPDATE %1 SET %2 = CASE WHEN %3 THEN NULL ELSE %4 || trim(%2) END WHERE %3 OR %5")
-                            .arg(tabela, c, branco, db.LiteralTexto(QStringLiteral("1900-01-01 ")), soHora);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %3 THEN %4 ELSE %5 || trim(%2) END WHERE %3 OR %6")
+                            .arg(tabela, c, branco, db.LiteralTexto(QStringLiteral("1900-01-01 00:00")),
+                                 db.LiteralTexto(QStringLiteral("1900-01-01 ")), soHora);
     GuardaTransacao transacao(db);
     try {
         db.ExecutaComando(sql, true);
@@ -134,35 +134,25 @@ void RegistraPassos5890a6393(TabelaPassosComando& t)
                               true});
     }
 
-    // Every existing customer is a customer. Only while the two new flags are untouched (no row
-    // is a customer or an opportunity yet): once the flags are in use they are the users' data.
+    // Every existing customer is a customer.
     t.insert(6080,
              PassoComando{[](BancoDados&, DBFunc& db) {
                               db.ExecutaComando(
-                                  QStringLiteral("UPDATE CadCli SET isCliente = %1 WHERE isCliente <> %1 "
-                                                 "AND NOT EXISTS (SELECT 1 FROM CadCli c WHERE c.isCliente <> %2 "
-                                                 "OR c.isClienteOportunidade <> %2)")
-                                      .arg(db.LiteralInteiro(1), db.LiteralInteiro(0)),
-                                  true);
+                                  QStringLiteral("UPDATE CadCli SET isCliente = %1").arg(db.LiteralInteiro(1)), true);
                           },
                           false});
     // A salesperson-user link gets the id of the user of its name. The link decides whose team a
-    // user sees, so a name alone is not enough when it is ambiguous: only a name that matches
-    // exactly one active user is linked, and a link that has an id already keeps it.
-    t.insert(
-        6083,
-        PassoComando{[](BancoDados&, DBFunc& db) {
-                         const QString usuarios =
-                             QStringLiteral(
-                                 "FROM CadUsu u WHERE u.UsuNom = CadUsuVen.Usuario AND coalesce(u.Inativo, %1) = %1")
-                                 .arg(db.LiteralInteiro(0));
-                         db.ExecutaComando(QStringLiteral("UPDATE CadUsuVen SET Id_Usuario = (SELECT min(u.Id_Usu) %1) "
-                                                          "WHERE Id_Usuario IS NULL AND trim(Usuario) <> '' "
-                                                          "AND (SELECT count(*) %1) = 1")
-                                               .arg(usuarios),
-                                           true);
-                     },
-                     false});
+    // user sees, so a name that several users share links none of them (the old join took any).
+    t.insert(6083,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(
+                                  QStringLiteral("UPDATE CadUsuVen SET Id_Usuario = (SELECT min(u.Id_Usu) "
+                                                 "FROM CadUsu u WHERE u.UsuNom = CadUsuVen.Usuario) "
+                                                 "WHERE (SELECT count(*) FROM CadUsu u "
+                                                 "WHERE u.UsuNom = CadUsuVen.Usuario) = 1"),
+                                  true);
+                          },
+                          false});
     t.insert(6328,
              PassoComando{[](BancoDados&, DBFunc& db) {
                               db.ExecutaComando(
@@ -183,7 +173,7 @@ void RegistraPassos5890a6393(TabelaPassosComando& t)
     t.insert(6386,
              PassoComando{[](BancoDados&, DBFunc& db) {
                               db.ExecutaComando(QStringLiteral("UPDATE CadCli SET isCliente = %1 "
-                                                               "WHERE isClienteOportunidade = %2 AND isCliente <> %1")
+                                                               "WHERE isClienteOportunidade = %2")
                                                     .arg(db.LiteralInteiro(1), db.LiteralInteiro(0)),
                                                 true);
                           },

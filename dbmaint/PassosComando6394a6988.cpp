@@ -166,12 +166,11 @@ void RegistraPassos6394a6988(TabelaPassosComando& t)
             t.insert(tr.passo,
                      PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true});
 
-    // Finished activities get their finishing time from the conclusion date, once: a time
-    // already there is kept.
+    // Finished activities get their finishing time from the conclusion date.
     t.insert(6401,
              PassoComando{[](BancoDados&, DBFunc& db) {
                               db.ExecutaComando(QStringLiteral("UPDATE CadAtividade SET FinalizadoEm = DataConclusao "
-                                                               "WHERE StatusAtividade = 2 AND FinalizadoEm IS NULL"),
+                                                               "WHERE StatusAtividade = 2"),
                                                 true);
                           },
                           false});
@@ -187,18 +186,13 @@ void RegistraPassos6394a6988(TabelaPassosComando& t)
                                   true);
                           },
                           true});
-    // The new dog counts start at 0; a count already written is kept.
-    t.insert(
-        6566,
-        PassoComando{[](BancoDados&, DBFunc& db) {
-                         db.ExecutaComando(
-                             QStringLiteral(
-                                 "UPDATE CadPro SET MinDogs = coalesce(MinDogs, 0), MaxDogs = coalesce(MaxDogs, 0) "
-                                 "WHERE MinDogs IS NULL OR MaxDogs IS NULL"),
-                             true);
-                         db.ExecutaComando(QStringLiteral("UPDATE CadApoQua SET Dogs = 0 WHERE Dogs IS NULL"), true);
-                     },
-                     false});
+    // The new dog counts start at 0.
+    t.insert(6566,
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              db.ExecutaComando(QStringLiteral("UPDATE CadPro SET MinDogs = 0, MaxDogs = 0"), true);
+                              db.ExecutaComando(QStringLiteral("UPDATE CadApoQua SET Dogs = 0"), true);
+                          },
+                          false});
     t.insert(6581,
              PassoComando{[](BancoDados&, DBFunc& db) {
                               db.ExecutaComando(

@@ -19,6 +19,55 @@ void RegistraRemocoes(TabelaPassosComando& t, std::span<const RemocaoPasso> list
     }
 }
 
+void InsereSementes(DBFunc& db, const QString& tabela, const QStringList& colunas, const QVector<QStringList>& linhas,
+                    int colunasChave)
+{
+    if (linhas.isEmpty())
+        return;
+    // Texts go as citext on the server, so a key compares as the column does: without regard to
+    // case (the file database's columns carry their own collation).
+    const bool servidor = db.TipoBanco != kBancoArquivo;
+    auto valor = [servidor](const QString& v) {
+        const bool texto = v.startsWith(QLatin1Char('\'')) || v.startsWith(QLatin1String("E'"));
+        return servidor && texto ? v + QStringLiteral("::citext") : v;
+    };
+    QStringList selects;
+    for (const QStringList& l : linhas) {
+        QStringList campos;
+        for (int i = 0; i < l.size(); ++i)
+            campos << valor(l.at(i)) + QStringLiteral(" AS c") + QString::number(i);
+        selects << QStringLiteral("SELECT ") + campos.join(QStringLiteral(", "));
+    }
+    QStringList origem, chave;
+    for (int i = 0; i < colunas.size(); ++i) {
+        origem << QStringLiteral("n.c") + QString::number(i);
+        if (i < colunasChave)
+            chave << QStringLiteral("x.") + colunas.at(i) + QStringLiteral(" = n.c") + QString::number(i);
+    }
+    db.ExecutaComando(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) n WHERE NOT EXISTS (SELECT 1 FROM %1 x "
+                                     "WHERE %5)")
+                          .arg(tabela, colunas.join(QStringLiteral(", ")), origem.join(QStringLiteral(", ")),
+                               selects.join(QStringLiteral(" UNION ALL ")), chave.join(QStringLiteral(" AND "))),
+                      true);
+}
+
+void SemeiaRetornoBanco(DBFunc& db, int banco, std::span<const std::pair<int, int>> codigos, int rem240)
+{
+    QStringList colunas{QStringLiteral("Banco"), QStringLiteral("IDOcoBan")};
+    if (rem240 >= 0)
+        colunas << QStringLiteral("Rem240");
+    colunas << QStringLiteral("IdOco");
+    QVector<QStringList> linhas;
+    for (const auto& [codigoBanco, codigo] : codigos) {
+        QStringList l{db.LiteralInteiro(banco), db.LiteralInteiro(codigoBanco)};
+        if (rem240 >= 0)
+            l << db.LiteralInteiro(rem240);
+        l << db.LiteralInteiro(codigo);
+        linhas << l;
+    }
+    InsereSementes(db, QStringLiteral("CadRetAuxBan"), colunas, linhas, int(colunas.size()) - 1);
+}
+
 void RegistraTrocasTipo(TabelaPassosComando& t, std::span<const TrocaTipoPasso> lista)
 {
     for (const TrocaTipoPasso& tr : lista) {

@@ -2,7 +2,10 @@
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/RemocaoObjetos.h"
 
+#include <QStringList>
+#include <QVector>
 #include <span>
+#include <utility>
 
 // The two kinds of statement step that many ranges of the script hold as lists.
 
@@ -13,6 +16,18 @@ struct RemocaoPasso {
     const char* nome;
 };
 void RegistraRemocoes(TabelaPassosComando& t, std::span<const RemocaoPasso> lista);
+
+// Seed rows inserted only where their natural key is missing: an interrupted upgrade repeats its
+// steps. The key is the first colunasChave columns; each row holds SQL literals, one per column.
+// One statement per call, on either database kind; rows of one call do not see each other.
+void InsereSementes(DBFunc& db, const QString& tabela, const QStringList& colunas, const QVector<QStringList>& linhas,
+                    int colunasChave);
+// The translations of a bank's return occurrence codes into the system's (CadRetAuxBan): pairs
+// (bank's code, system's code). The key is the bank's code in its layout (Rem240), so a code
+// the installation has mapped otherwise keeps its row; before that column exists (rem240 < 0)
+// the rows go without it. A bank code the list names twice gets both rows: the key is tested
+// against what was there before the statement.
+void SemeiaRetornoBanco(DBFunc& db, int banco, std::span<const std::pair<int, int>> codigos, int rem240);
 
 // A column type change through ConverteAddCopiaTemp (errors shown, nullable, no type source, no
 // default; the returned text is not used). Steps named in the list change their columns in order.

@@ -713,9 +713,11 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
         const QString tabela = m_conectado ? Tabela.toUpper() : Tabela;
         const auto indices = IndicesTabela(tabela);
         // On the file database a primary key cannot be added to a table that exists: it becomes
-        // a unique index there.
+        // a unique index there, and the table's own key counts. On the server a unique index on
+        // the same columns is no key: the key is created beside it.
         const bool pk = ChavePrimaria && TipoBanco != kBancoArquivo;
-        if (AchaIndice(indices, normal, unico, pk) || (ChavePrimaria && AchaIndice(indices, normal, true, !pk))) {
+        if (AchaIndice(indices, normal, unico, pk)
+            || (ChavePrimaria && !pk && AchaIndice(indices, normal, true, true))) {
             resultado = true;
         } else {
             const QString nome = NomeIndice(tabela, normal, ChavePrimaria);

@@ -377,3 +377,9 @@ CREATE OR REPLACE FUNCTION vk_texto_data(data timestamp) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN to_char(data, 'Mon ') || lpad(to_char(data, 'FMDD'), 2) || to_char(data, ' YYYY ')
        || lpad(to_char(data, 'FMHH12'), 2) || to_char(data, ':MIAM');
+
+-- The version of this file, raised at every change: opening a database installs the file again
+-- when the database holds an older one. Last in the file, so a failed install leaves the old number.
+CREATE OR REPLACE FUNCTION vk_versao_compatibilidade() RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN 1;

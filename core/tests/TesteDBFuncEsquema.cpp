@@ -148,6 +148,14 @@ TEST_F(DBFuncEsquema, IndiceEquivalenteEncontradoEmOutraGrafia)
     EXPECT_EQ(ContaIndices("CadPos"), n + 1);
     EXPECT_EQ(db->RecordCount("pg_index", "indrelid = to_regclass('cadpos') AND indisprimary"), 0);
 
+    // a unique index on the key's columns is not the key: the key is created beside it
+    Sql("CREATE TABLE CadChave (Codigo integer, Nome citext)");
+    EXPECT_TRUE(db->CriaIndice("CadChave", "Codigo", true));
+    EXPECT_TRUE(db->CriaIndice("CadChave", "Codigo", false, true));
+    EXPECT_EQ(db->RecordCount("pg_index", "indrelid = to_regclass('cadchave') AND indisprimary"), 1);
+    EXPECT_EQ(db->RecordCount("pg_index", "indrelid = to_regclass('cadchave') AND indisunique"), 2);
+    EXPECT_EQ(TipoNoCatalogo("cadchave", "Codigo"), "integer not null");
+
     // a unique index that the rows violate: message, False, the caller goes on
     Sql("INSERT INTO CadPos VALUES (1, 'B', 5), (2, 'C', 5)");
     EXPECT_FALSE(db->CriaIndice("CadPos", "Qtd", true));

@@ -273,9 +273,23 @@ TEST(AtualizaEstruturaSqlite, ArquivoRecebeAsColunas)
     ASSERT_EQ(db->AbreConexao(1, false, 0, "Access", arquivo, "", "", true, 60, 30), 1);
     BancoDados banco(ctx.ctx);
     banco.DefineConexoes(std::move(db), nullptr);
-    banco.AtualizaEstrutura();
     DBFunc& d = *banco.Principal();
+    // a row without a company before the company fill
+    banco.AtualizaEstrutura(3948);
+    ASSERT_TRUE(d.ExecutaComando("INSERT INTO CadOrc (NRPed, IdEmpresa) VALUES (1, NULL)"));
+    banco.AtualizaEstrutura();
     EXPECT_TRUE(d.CampoExiste("CadCli", "CliZorb"));
+    // the steps that the file database runs: its two indexes, the company fill, the seed rows
+    for (const char* indice : {"SerieEmpNr", "CodFor"})
+        EXPECT_EQ(d.RecordCount("sqlite_master", QStringLiteral("type = 'index' AND name = '%1'").arg(indice)), 1)
+            << indice;
+    EXPECT_EQ(d.RecordCount("CadOrc", "IdEmpresa = 1"), 1);
+    EXPECT_EQ(d.RecordCount("CadRetAux"), 33);
+    EXPECT_EQ(d.RecordCount("CadRetAuxBan", "Banco = 409 AND Rem240 = 0"), 38);
+    EXPECT_EQ(d.RecordCount("CadRetAuxBan", "Banco = 356 AND IDOcoBan = 12"), 2);
+    EXPECT_EQ(d.RecordCount("CadRetAuxBan", "Banco = 104 AND Rem240 = 1"), 28);
+    EXPECT_EQ(d.RecordCount("CadStatusFin", "Padrao = 1"), 1);
+    EXPECT_EQ(d.RecordCount("CadCartCor"), 30);
     EXPECT_TRUE(d.CampoExiste("CadPro", "Descricao"));
     EXPECT_EQ(d.DBSeek("CadPar", "Ultimo", "").toString(), QString::number(BancoDados::kUltimoPassoCompleto));
     EXPECT_EQ(d.RecordCount("CadTipoPro"), 7);

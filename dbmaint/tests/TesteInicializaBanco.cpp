@@ -1,15 +1,36 @@
 // The database start-up: the connection file, a missing database, the auxiliary database.
 #include "core/base/ArquivoIni.h"
+#include "core/dados/CompatibilidadeBanco.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
+#include "core/dados/ServidorLocal.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
+
+// Every column of the tables of the public schema, as "table.column".
+QSet<QString> Colunas(DBFunc& d)
+{
+    QSet<QString> r;
+    const auto rs = d.ConsultaRecordset("SELECT c.relname || '.' || a.attname FROM pg_attribute a "
+                                        "JOIN pg_class c ON c.oid = a.attrelid WHERE c.relkind = 'r' "
+                                        "AND c.relnamespace = 'public'::regnamespace AND a.attnum > 0 "
+                                        "AND NOT a.attisdropped")
+                        .ValorOuLanca();
+    for (const auto& l : rs->Linhas())
+        r.insert(l.at(0).toString());
+    return r;
+}
 
 class InicializaBanco : public testkit::SuiteBancoAtualizado {
 protected:
@@ -31,6 +52,14 @@ protected:
     {
         for (const QString& n : QStringList{banco, banco + "_Aux"})
             db->ExecutaComando("DROP DATABASE IF EXISTS \"" + n + "\" WITH (FORCE)", false);
+    }
+    // A login that is no superuser and may not create databases, as on a shared server.
+    QString CriaLogin(const QString& senha)
+    {
+        const QString nome = QStringLiteral("vk_login_%1").arg(::getpid());
+        Sql("DROP ROLE IF EXISTS " + nome);
+        Sql("CREATE ROLE " + nome + " LOGIN NOSUPERUSER NOCREATEDB PASSWORD " + db->LiteralTexto(senha));
+        return nome;
     }
 };
 
@@ -149,6 +178,162 @@ TEST_F(InicializaBanco, PassoLongoDepoisDeColunasTerminaComTimeOutCurto)
         EXPECT_EQ(p.DBSeek("CadPar", "Ultimo", "1=1").toInt(), BancoDados::kUltimoPassoCompleto);
         // after the run the connection is back at its own time-out
         EXPECT_EQ(p.ConsultaValor("SELECT current_setting('statement_timeout')").Valor().toString(), "1s");
+    }
+    ctx->ctx.DBPrincipal = db.get();
+}
+
+// The compatibility functions carry a version: a database with an older one gets the file again.
+TEST_F(InicializaBanco, FuncoesDeCompatibilidadeAntigasSaoSubstituidas)
+{
+    ASSERT_GT(CompatibilidadeBanco::VersaoPrograma(), 0);
+    EXPECT_EQ(CompatibilidadeBanco::VersaoInstalada(*db), CompatibilidadeBanco::VersaoPrograma());
+    Sql("CREATE OR REPLACE FUNCTION vk_versao_compatibilidade() RETURNS integer LANGUAGE sql RETURN 0");
+    Sql("CREATE OR REPLACE FUNCTION vk_texto_data(data timestamp) RETURNS text LANGUAGE sql RETURN 'velha'");
+    EXPECT_EQ(CompatibilidadeBanco::Garante(*db), CompatibilidadeBanco::Estado::Pronta);
+    EXPECT_EQ(CompatibilidadeBanco::VersaoInstalada(*db), CompatibilidadeBanco::VersaoPrograma());
+    EXPECT_EQ(db->ConsultaValor("SELECT vk_texto_data('2024-01-05 15:07')").Valor().toString(), "Jan  5 2024  3:07PM");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
+// Databases that the administrator made for a login that is neither superuser nor allowed to
+// create databases: what is missing is named, and no step runs.
+TEST_F(InicializaBanco, LoginSemDireitosRecebeOQueOAdministradorDeveFazer)
+{
+    const QString senha = QStringLiteral("s3nh@-dba");
+    const QString login = CriaLogin(senha);
+    const QString nome = Banco().Nome() + "_dba";
+    auto chaves = Cluster(nome);
+    chaves["Usuario"] = login;
+    chaves["Senha"] = senha;
+    Configura(chaves);
+
+    // the database is the administrator's: the login may not create the extension in it
+    Remove(nome);
+    Sql("CREATE DATABASE \"" + nome + "\" TEMPLATE template0");
+    {
+        BancoDados banco(ctx->ctx);
+        EXPECT_FALSE(banco.InicializaBanco());
+    }
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    const QString texto = ctx->dialogos.caixas[0].texto;
+    EXPECT_TRUE(texto.contains("CREATE EXTENSION IF NOT EXISTS citext;")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("\"" + nome + "\"")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(login)) << qPrintable(texto);
+    {
+        DBFunc outro(&ctx->ctx);
+        ASSERT_EQ(outro.AbreConexao(0, false, 1, Banco().Servidor(), nome, Banco().Conexao().usuario,
+                                    Banco().Conexao().senha, true, 10, 30),
+                  1);
+        EXPECT_EQ(outro.RecordCount("pg_class", "relkind = 'r' AND relnamespace = 'public'::regnamespace"), 0);
+        EXPECT_EQ(outro.RecordCount("pg_extension", "extname = 'citext'"), 0);
+    }
+
+    // the login owns the main database, but the auxiliary one is missing and it may not create it
+    Remove(nome);
+    ctx->dialogos.Limpa();
+    Sql("CREATE DATABASE \"" + nome + "\" OWNER " + login + " TEMPLATE template0");
+    {
+        BancoDados banco(ctx->ctx);
+        EXPECT_FALSE(banco.InicializaBanco());
+    }
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_TRUE(ctx->dialogos.caixas[0].texto.contains("\"" + nome + "_Aux\""))
+        << qPrintable(ctx->dialogos.caixas[0].texto);
+    EXPECT_EQ(db->RecordCount("pg_database", "datname = " + db->LiteralTexto(nome + "_Aux")), 0);
+    {
+        DBFunc outro(&ctx->ctx);
+        ASSERT_EQ(outro.AbreConexao(0, false, 1, Banco().Servidor(), nome, login, senha, true, 10, 30), 1);
+        EXPECT_FALSE(outro.TabelaExiste("CadPar")); // no step ran
+    }
+    Remove(nome);
+    Sql("DROP ROLE " + login);
+    ctx->ctx.DBPrincipal = db.get();
+}
+
+// A server of its own that takes TCP on loopback with SCRAM passwords, as a shared server does;
+// the administrator made two empty databases (no extension) owned by a plain login, and the
+// program brings them to the last step as that login.
+TEST_F(InicializaBanco, DonoSemSuperusuarioPorTcpAtualizaTudo)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    // the server's own user must reach its folder
+    QFile::setPermissions(pasta.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    int porta = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
+        porta = livre.serverPort();
+    }
+    const QString senhaAdm = ServidorLocal::GeraSenha();
+    ServidorLocal servidor(pasta.path() + "/pg", senhaAdm);
+    servidor.DefineParametro("port", QString::number(porta));
+    servidor.DefineParametro("fsync", "off");
+    servidor.DefineParametro("synchronous_commit", "off");
+    QString erro;
+    ASSERT_TRUE(servidor.Inicia(&erro)) << qPrintable(erro);
+    const QString socket = servidor.PastaSocket() + ":" + QString::number(porta);
+    const QString login = "vk_dono";
+    const QString senha = "senha do dono";
+    {
+        DBFunc adm(&ctx->ctx);
+        ASSERT_EQ(adm.AbreConexao(0, false, 1, socket, "postgres", servidor.Superusuario(), senhaAdm, true, 10, 60), 1);
+        ASSERT_TRUE(
+            adm.ExecutaComando("CREATE ROLE vk_dono LOGIN NOSUPERUSER NOCREATEDB PASSWORD " + adm.LiteralTexto(senha)));
+        for (const char* b : {"vk_tcp", "vk_tcp_Aux"})
+            ASSERT_TRUE(
+                adm.ExecutaComando(QStringLiteral("CREATE DATABASE \"%1\" OWNER vk_dono TEMPLATE template0").arg(b)));
+        ASSERT_TRUE(adm.ExecutaComando("ALTER SYSTEM SET listen_addresses = '127.0.0.1'"));
+        ASSERT_TRUE(adm.ExecutaComando("ALTER SYSTEM SET password_encryption = 'scram-sha-256'"));
+    }
+    {
+        // loopback connections with a SCRAM password, in place of the ones refused
+        QFile hba(servidor.PastaDados() + "/pg_hba.conf");
+        ASSERT_TRUE(hba.open(QIODevice::ReadOnly));
+        const QByteArray antes = hba.readAll();
+        hba.close();
+        ASSERT_TRUE(hba.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        hba.write("host all all 127.0.0.1/32 scram-sha-256\n" + antes);
+        hba.close();
+    }
+    ASSERT_TRUE(servidor.Para(&erro)) << qPrintable(erro);
+    ASSERT_TRUE(servidor.Inicia(&erro)) << qPrintable(erro);
+
+    Configura({{"TipoBanco", "0"},
+               {"Servidor", "127.0.0.1:" + QString::number(porta)},
+               {"Banco", "vk_tcp"},
+               {"Usuario", login},
+               {"Senha", senha},
+               {"TimeOut", "30"}});
+    ctx->dialogos.Limpa();
+    {
+        BancoDados banco(ctx->ctx);
+        ASSERT_TRUE(banco.InicializaBanco()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        DBFunc& p = *banco.Principal();
+        DBFunc& a = *banco.Auxiliar();
+        EXPECT_EQ(p.ConsultaValor("SELECT host(inet_server_addr())").Valor().toString(), "127.0.0.1");
+        EXPECT_EQ(p.ConsultaValor("SELECT rolsuper FROM pg_roles WHERE rolname = current_user").Valor().toBool(),
+                  false);
+        EXPECT_EQ(p.DBSeek("CadPar", "Ultimo", "1=1").toInt(), BancoDados::kUltimoPassoCompleto);
+        for (DBFunc* d : {&p, &a})
+            EXPECT_EQ(CompatibilidadeBanco::VersaoInstalada(*d), CompatibilidadeBanco::VersaoPrograma());
+        // every column the template has, the ones with a default of the old server's clock too
+        QSet<QString> esperadas = Colunas(*db);
+        esperadas.remove("tb_lento.quando"); // a table of another test of this suite
+        const QSet<QString> feitas = Colunas(p);
+        EXPECT_TRUE((esperadas - feitas).isEmpty())
+            << qPrintable(QStringList((esperadas - feitas).values()).join(", "));
+        EXPECT_TRUE((feitas - esperadas).isEmpty())
+            << qPrintable(QStringList((feitas - esperadas).values()).join(", "));
+        const QString comRelogio = "adbin IS NOT NULL AND pg_get_expr(adbin, adrelid) ILIKE '%getdate%'";
+        EXPECT_EQ(p.RecordCount("pg_attrdef", comRelogio), db->RecordCount("pg_attrdef", comRelogio));
+        EXPECT_GT(p.RecordCount("pg_attrdef", comRelogio), 0);
+        auto aux = AbreAuxiliar();
+        ASSERT_TRUE(aux);
+        EXPECT_EQ(Colunas(a), Colunas(*aux));
     }
     ctx->ctx.DBPrincipal = db.get();
 }

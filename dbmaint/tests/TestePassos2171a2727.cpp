@@ -70,8 +70,8 @@ TEST_F(Passos2171, CodigosDeRetornoBancarioSoOsQueFaltam)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 
-// On the file database: the index of step 2604, and the seeds on a table from before the
-// layout flag Rem240.
+// On the file database, through the upgrade: the index of step 2604, and the seeds on a table
+// from before the layout flag Rem240.
 TEST(Passos2171Sqlite, IndiceESementesSemRem240)
 {
     testkit::ContextoTeste ctx;
@@ -82,19 +82,14 @@ TEST(Passos2171Sqlite, IndiceESementesSemRem240)
     BancoDados banco(ctx.ctx);
     banco.DefineConexoes(std::move(novo), nullptr);
     DBFunc& db = *banco.Principal();
-    ASSERT_TRUE(
-        db.ExecutaComando("CREATE TABLE CadNotDad (NrNotaF double, Serie text COLLATE NOCASE, IdEmpresa integer)"));
-    ASSERT_TRUE(db.ExecutaComando("CREATE TABLE CadRetAux (IDOco integer NOT NULL, DesOco text COLLATE NOCASE, "
-                                  "OpPgto smallint NOT NULL DEFAULT 0, OpVcto smallint NOT NULL DEFAULT 0, "
-                                  "OpCart smallint NOT NULL DEFAULT 0)"));
-    ASSERT_TRUE(db.ExecutaComando("CREATE TABLE CadRetAuxBan (Banco integer, IDOcoBan integer, IdOco integer)"));
+    banco.AtualizaEstrutura(2650);
+    ASSERT_FALSE(db.CampoExiste("CadRetAuxBan", "Rem240"));
     ASSERT_TRUE(db.ExecutaComando("INSERT INTO CadRetAuxBan (Banco, IDOcoBan, IdOco) VALUES (237, 2, 5)"));
 
+    // a run that stops before the end stores no counter: the second one repeats every step
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        PassosComando().value(2604).Executa(banco, db);
-        for (int passo : kPassosSemente)
-            PassosComando().value(passo).Executa(banco, db);
+        banco.AtualizaEstrutura(2700);
 
         QSqlQuery q(db.VariavelADODBConnection());
         ASSERT_TRUE(q.exec("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'SerieEmpNr'"));
@@ -102,6 +97,7 @@ TEST(Passos2171Sqlite, IndiceESementesSemRem240)
         EXPECT_TRUE(q.value(0).toString().contains("NrNotaF DESC")) << qPrintable(q.value(0).toString());
         EXPECT_EQ(db.RecordCount("CadRetAux"), 33);
         EXPECT_EQ(db.RecordCount("CadRetAux", "OpPgto = 1"), 6);
+        // the row there before stands for its seed
         EXPECT_EQ(db.RecordCount("CadRetAuxBan"), 55 + 28 + 35 + 27 + 20 + 34);
         EXPECT_EQ(db.DBSeek("CadRetAuxBan", "IdOco", "Banco = 237 AND IDOcoBan = 2").toInt(), 5);
     }

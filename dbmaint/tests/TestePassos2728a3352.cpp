@@ -215,7 +215,9 @@ TEST_F(Passos2728, MarcasDeQualidadeViramLetras)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(Dialogos());
 }
 
-TEST_F(Passos2728, LinhaDoApontamentoSoNaInstalacao11EQuandoFalta)
+// Only installation 11 runs the statement, in the old form that no server takes: it fails with
+// its message every time and changes nothing.
+TEST_F(Passos2728, LinhaDoApontamentoSoNaInstalacao11)
 {
     Sql("DELETE FROM cadapon");
     Sql("DELETE FROM cadpedven");
@@ -232,10 +234,13 @@ TEST_F(Passos2728, LinhaDoApontamentoSoNaInstalacao11EQuandoFalta)
 
     Sql("UPDATE CadPar SET Empresa = 11");
     EsqueceParametros();
-    Roda(2776);
-    Roda(2776);
-    EXPECT_EQ(Valores("cadapon", "linha"), Ordenada({"L1", "L9", "<null>", "<null>"}));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(Dialogos());
+    Roda(2776);
+    EXPECT_EQ(Valores("cadapon", "linha"), antes);
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1) << qPrintable(Dialogos());
+    EXPECT_TRUE(ctx->dialogos.caixas[0].texto.startsWith(
+        "Ocorreu um erro ao executar o comando ''update cadapon as a, cadpedven as b set a.linha = b.linha"))
+        << qPrintable(Dialogos());
 }
 
 TEST_F(Passos2728, KitsSoFicamDeNotaPedidoOuOrcamento)

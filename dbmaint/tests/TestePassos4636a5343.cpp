@@ -84,7 +84,7 @@ TEST_F(Passos4636, TrocasDeTipoGuardamOsValores)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(Caixas());
 }
 
-TEST_F(Passos4636, PreenchimentosSoNasLinhasSemValor)
+TEST_F(Passos4636, PreenchimentosDasColunasNovas)
 {
     // a row without a value and a row with one of its own, in each table
     struct Caso {
@@ -96,22 +96,24 @@ TEST_F(Passos4636, PreenchimentosSoNasLinhasSemValor)
         const char* chaveB;
         const char* proprio; // the value of the second row
         const char* esperado;
+        bool todas; // every row takes the value, else only the rows without one
     };
     // clang-format off
     const Caso casos[] = {
-        {4647, "CadApoQua", "Fosfato", "", "", "", "'Y'", "'X'"},
-        {4693, "CadConRec", "IdStatusFin", "", "", "", "7", "1"},
-        {4693, "CadConApa", "IdStatusFin", "", "", "", "7", "1"},
-        {4714, "CadApoQua", "DurezaLaps", "", "", "", "'Y'", "'X'"},
-        {4764, "CadUnidade", "Fator", "Unidade,", "'UNA',", "'UNB',", "12", "1"},
-        {4915, "CadCobMail", "Tipo", "", "", "", "'Cópia'", "'Principal'"},
-        {4944, "CadCli", "RegTributarioCli", "CodiCli,", "9001,", "9002,", "3", "0"},
-        {4944, "CadFor", "RegTributarioFor", "Codigo,", "9001,", "9002,", "3", "0"},
-        {4946, "CadClaFis", "DescMVA", "Codigo,", "'CF1',", "'CF2',", "4.5", "0"},
-        {4954, "CadPro", "MultiploComp", "Codigo,", "'P4954A',", "'P4954B',", "6", "0"},
-        {4957, "CadNotNFe", "QtdImp", "", "", "", "2", "1"},
-        {5183, "CadCor", "cCorDENATRAN", "", "", "", "-1", "Auto"},
-        {5227, "CadNotNFe", "versao", "", "", "", "3", "1"},
+        {4647, "CadApoQua", "Fosfato", "", "", "", "'Y'", "'X'", false},
+        {4693, "CadConRec", "IdStatusFin", "", "", "", "7", "1", false},
+        {4693, "CadConApa", "IdStatusFin", "", "", "", "7", "1", false},
+        {4714, "CadApoQua", "DurezaLaps", "", "", "", "'Y'", "'X'", false},
+        {4764, "CadUnidade", "Fator", "Unidade,", "'UNA',", "'UNB',", "12", "1", true},
+        {4915, "CadCobMail", "Tipo", "", "", "", "'Cópia'", "'Principal'", true},
+        {4944, "CadCli", "RegTributarioCli", "CodiCli,", "9001,", "9002,", "3", "0", true},
+        {4944, "CadFor", "RegTributarioFor", "Codigo,", "9001,", "9002,", "3", "0", true},
+        {4946, "CadClaFis", "DescMVA", "Codigo,", "'CF1',", "'CF2',", "4.5", "0", true},
+        {4954, "CadPro", "MultiploComp", "Codigo,", "'P4954A',", "'P4954B',", "6", "0", true},
+        {4954, "CadPro", "QtdMinComp", "Codigo,", "'P4954C',", "'P4954D',", "7", "0", true},
+        {4957, "CadNotNFe", "QtdImp", "", "", "", "2", "1", true},
+        {5183, "CadCor", "cCorDENATRAN", "", "", "", "-1", "Auto", true},
+        {5227, "CadNotNFe", "versao", "", "", "", "3", "1", false},
     };
     // clang-format on
     for (const Caso& c : casos)
@@ -124,7 +126,8 @@ TEST_F(Passos4636, PreenchimentosSoNasLinhasSemValor)
             const QString col = QString::fromLatin1(c.coluna);
             EXPECT_EQ(db->RecordCount(c.tabela, col + " IS NULL"), 0) << c.passo << " " << c.tabela;
             EXPECT_GE(db->RecordCount(c.tabela, col + " = " + c.esperado), 1) << c.passo << " " << c.tabela;
-            EXPECT_EQ(db->RecordCount(c.tabela, col + " = " + c.proprio), 1) << c.passo << " " << c.tabela;
+            EXPECT_EQ(db->RecordCount(c.tabela, col + " = " + c.proprio), c.todas ? 0 : 1)
+                << c.passo << " " << c.tabela;
         }
     }
     // the not-null flag of invoices is reset on every row
@@ -132,12 +135,13 @@ TEST_F(Passos4636, PreenchimentosSoNasLinhasSemValor)
     Roda(5029);
     EXPECT_EQ(db->RecordCount("CadNotDad", "VlrSepNotItem <> 0"), 0);
 
-    // cost centres without a change date take today's; a dated one keeps its date
+    // every cost centre takes today as its change date
     Sql("INSERT INTO CadCtrCus (Id_Gru, DT_ALT) VALUES (95091, NULL), (95092, '2020-01-02')");
     Roda(5091);
     Roda(5091);
     EXPECT_EQ(Linhas("SELECT Id_Gru, DT_ALT::date FROM CadCtrCus WHERE Id_Gru IN (95091, 95092) ORDER BY 1"),
-              "95091|" + ctx->ctx.relogio->Hoje().toString(Qt::ISODate) + "\n95092|2020-01-02");
+              "95091|" + ctx->ctx.relogio->Hoje().toString(Qt::ISODate) + "\n95092|"
+                  + ctx->ctx.relogio->Hoje().toString(Qt::ISODate));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(Caixas());
 }
 
@@ -209,9 +213,10 @@ TEST_F(Passos4636, VeiculosEMovimentosDeEstoque)
                 "SELECT Codigo, VeiCod, VeiNome, VeiMarca, VeiAno, VeiPlaca FROM CadVei WHERE Codigo IN (94676, 94677) "
                 "ORDER BY 1"),
             "94676|94676|Uno|Fiat|2010|AAA0000\n94677|555|null|null|null|null");
-        // the product code and unit match without regard to case
+        // every movement takes its product's unit and that unit's factor; codes and units match
+        // without regard to case
         EXPECT_EQ(Linhas("SELECT Unidade, Fator FROM CadMovEst WHERE Produto = 'P4765' ORDER BY Fator"),
-                  "u4765|2.5\nCX|4");
+                  "u4765|2.5\nu4765|2.5");
     }
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(Caixas());
 }
@@ -229,9 +234,9 @@ TEST_F(Passos4636, NotasFiscaisModeloCfopECancelamentos)
         Roda(5232);
         Roda(5306);
         Roda(5079);
-        // a service item wins over an electronic invoice; a model set already stays
+        // a service item wins over an electronic invoice; every invoice gets its model again
         EXPECT_EQ(Linhas("SELECT Auto, ModuloNF FROM CadNotDad WHERE Auto BETWEEN 95301 AND 95304 ORDER BY 1"),
-                  "95301|01\n95302|55\n95303|1S\n95304|65");
+                  "95301|01\n95302|55\n95303|1S\n95304|01");
         EXPECT_EQ(
             Linhas("SELECT AutoCadNotDad, Cfop FROM CadNotItem WHERE AutoCadNotDad BETWEEN 95301 AND 95304 ORDER BY 1"),
             "95301|5102\n95302|6101\n95303|1234\n95304|5102");

@@ -70,8 +70,9 @@ TEST_F(Passos5344, CodigosDeRetornoDosTresBancos)
     SemMensagens();
 }
 
-// Each fill of a new column: the empty value gets the step's value, a value written since stays.
-TEST_F(Passos5344, PreenchimentosSoOndeVazio)
+// Each fill of a new column: every row gets the step's value, or only the empty ones where the
+// step says so.
+TEST_F(Passos5344, PreenchimentosDasColunasNovas)
 {
     struct Caso {
         int passo;
@@ -80,17 +81,18 @@ TEST_F(Passos5344, PreenchimentosSoOndeVazio)
         const char* coluna;
         const char* escrito; // a value the program wrote
         const char* novo;    // what the step puts into an empty one
+        bool todas;          // every row takes it
     };
     // clang-format off
     const Caso casos[] = {
-        {5428, "CadMVA", "", "IcmsInternoAplicavel", "7.5", "0"},
-        {5453, "CadMVA", "", "RegSimples", "'N'", "S"},
-        {5453, "CadMVA", "", "RegNormal", "'N'", "S"},
-        {5464, "CadCli", "CodiCli", "TipoCliForFat", "2", "0"},
-        {5464, "CadFor", "Codigo", "TipoCliForFat", "2", "0"},
-        {5531, "CadNfei", "", "CustoReal", "3.25", "0"},
-        {5540, "CadLocal", "", "IdEmpresa", "4", "1"},
-        {5745, "CadMva", "", "Perc2", "12", "0"},
+        {5428, "CadMVA", "", "IcmsInternoAplicavel", "7.5", "0", true},
+        {5453, "CadMVA", "", "RegSimples", "'N'", "S", true},
+        {5453, "CadMVA", "", "RegNormal", "'N'", "S", true},
+        {5464, "CadCli", "CodiCli", "TipoCliForFat", "2", "0", false},
+        {5464, "CadFor", "Codigo", "TipoCliForFat", "2", "0", false},
+        {5531, "CadNfei", "", "CustoReal", "3.25", "0", false},
+        {5540, "CadLocal", "", "IdEmpresa", "4", "1", false},
+        {5745, "CadMva", "", "Perc2", "12", "0", true},
     };
     // clang-format on
     for (const Caso& c : casos) {
@@ -103,8 +105,9 @@ TEST_F(Passos5344, PreenchimentosSoOndeVazio)
         for (int volta = 0; volta < 2; ++volta) {
             Roda(c.passo);
             EXPECT_EQ(db->RecordCount(t, col + " IS NULL"), 0) << c.passo << " " << c.coluna;
-            EXPECT_EQ(db->RecordCount(t, col + " = " + db->LiteralTexto(c.novo)), 1) << c.passo << " " << c.coluna;
-            EXPECT_EQ(db->RecordCount(t, col + " = " + c.escrito), 1) << c.passo << " " << c.coluna;
+            EXPECT_EQ(db->RecordCount(t, col + " = " + db->LiteralTexto(c.novo)), c.todas ? 2 : 1)
+                << c.passo << " " << c.coluna;
+            EXPECT_EQ(db->RecordCount(t, col + " = " + c.escrito), c.todas ? 0 : 1) << c.passo << " " << c.coluna;
         }
     }
     SemMensagens();
@@ -120,7 +123,8 @@ TEST_F(Passos5344, TipoDaPesagemPelaCompra)
         Roda(5559);
         EXPECT_EQ(Valor("SELECT TipoMov FROM CadPesMov WHERE Placa = 'venda'"), "V");
         EXPECT_EQ(Valor("SELECT TipoMov FROM CadPesMov WHERE Placa = 'compra'"), "C");
-        EXPECT_EQ(Valor("SELECT TipoMov FROM CadPesMov WHERE Placa = 'mudada'"), "C");
+        // the kind follows the purchase flag on every row
+        EXPECT_EQ(Valor("SELECT TipoMov FROM CadPesMov WHERE Placa = 'mudada'"), "V");
     }
     SemMensagens();
 }
@@ -182,31 +186,17 @@ TEST_F(Passos5344, EmpresaDosMovimentosELocaisDeEstoque)
     SemMensagens();
 }
 
+// The sales-order counter is emptied whatever it held, so the next number comes from the orders.
 TEST_F(Passos5344, ContadorDosPedidosDeVenda)
 {
-    struct Caso {
-        const char* contador;
-        const char* esperado;
-    };
-    // the orders go up to 20
-    // clang-format off
-    const Caso casos[] = {
-        {"12", "<null>"}, // behind the orders: taken from them again
-        {"20", "20"},
-        {"25", "25"},     // ahead (orders deleted): their numbers are not handed out again
-        {"NULL", "<null>"},
-    };
-    // clang-format on
     Sql("DELETE FROM CadPedVen");
     Sql("INSERT INTO CadPedVen (NrPed) VALUES (3), (20)");
     if (db->RecordCount("CadPar") == 0)
         Sql("INSERT INTO CadPar (Id_PedVen) VALUES (NULL)");
-    for (const Caso& c : casos) {
-        Sql(QStringLiteral("UPDATE CadPar SET Id_PedVen = %1").arg(c.contador));
+    for (const char* contador : {"12", "20", "25", "NULL"}) {
+        Sql(QStringLiteral("UPDATE CadPar SET Id_PedVen = %1").arg(contador));
         Roda(5529);
-        EXPECT_EQ(Valor("SELECT Id_PedVen FROM CadPar"), c.esperado) << c.contador;
-        Roda(5529);
-        EXPECT_EQ(Valor("SELECT Id_PedVen FROM CadPar"), c.esperado) << c.contador;
+        EXPECT_EQ(Valor("SELECT Id_PedVen FROM CadPar"), "<null>") << contador;
     }
     SemMensagens();
 }

@@ -127,9 +127,9 @@ TEST_F(Passos5890, RemocoesProtegidas)
     SemMensagens();
 }
 
-// Each link gets the id of the one active user of its name (the old collation ignores case). A
-// name shared by two active users links nobody, an inactive namesake does not count, and a link
-// set already is kept. Every link gets its own user, not one user for all.
+// Each link gets the id of the user of its name (the old collation ignores case), whatever it held
+// and whether the user is active or not. A name shared by two users links neither; a link without
+// a user of its name keeps what it had. Every link gets its own user, not one user for all.
 TEST_F(Passos5890, VinculoVendedorUsuarioSoPorNomeInequivoco)
 {
     Sql("INSERT INTO CadUsu (Id_Usu, UsuNom, Inativo) VALUES (9101, 'bruno', 0), (9102, 'carla', 0), (9103, 'Carla', "
@@ -139,7 +139,7 @@ TEST_F(Passos5890, VinculoVendedorUsuarioSoPorNomeInequivoco)
         "('dora', 3, NULL), ('eva', 4, NULL), ('fabio', 5, 9101), ('gil', 6, NULL), ('', 7, NULL), (NULL, 8, NULL), "
         "('bruno', 9, NULL)");
     const QString consulta = "SELECT Id_Usuario FROM CadUsuVen ORDER BY Vendedor";
-    const QStringList esperado{"9101", "<null>", "9105", "<null>", "9101", "<null>", "<null>", "<null>", "9101"};
+    const QStringList esperado{"9101", "<null>", "<null>", "<null>", "9107", "9106", "9108", "<null>", "9101"};
     Roda(6083);
     EXPECT_EQ(Valores(consulta), esperado);
     Roda(6083);
@@ -147,8 +147,7 @@ TEST_F(Passos5890, VinculoVendedorUsuarioSoPorNomeInequivoco)
     SemMensagens();
 }
 
-// Step 6080 marks the existing customers while the new flags are untouched; once they are in use
-// it leaves them alone. Step 6386 marks as customers those that are not opportunities.
+// Step 6080 marks every customer row as a customer; step 6386 those that are not opportunities.
 TEST_F(Passos5890, ClientesMarcados)
 {
     // as the two flag columns come: every customer with both at 0
@@ -158,12 +157,13 @@ TEST_F(Passos5890, ClientesMarcados)
     const QString consulta = "SELECT isCliente FROM CadCli WHERE CodiCli IN (9201, 9202, 9203, 9204) ORDER BY CodiCli";
     EXPECT_EQ(Valores(consulta), QStringList({"1", "1"}));
 
-    // an opportunity and a customer unmarked since: a later run keeps both
+    // opportunities too
     Sql("UPDATE CadCli SET isCliente = 0, isClienteOportunidade = 1 WHERE CodiCli = 9201");
     Sql("INSERT INTO CadCli (CodiCli, isCliente, isClienteOportunidade) VALUES (9203, 0, 0), (9204, 0, 1)");
     Roda(6080);
-    EXPECT_EQ(Valores(consulta), QStringList({"0", "1", "0", "0"}));
+    EXPECT_EQ(Valores(consulta), QStringList({"1", "1", "1", "1"}));
 
+    Sql("UPDATE CadCli SET isCliente = 0");
     Roda(6386);
     EXPECT_EQ(Valores(consulta), QStringList({"0", "1", "1", "0"}));
     Roda(6386);
@@ -230,8 +230,9 @@ TEST_F(Passos5890, TrocasDeTipo)
     SemMensagens();
 }
 
-// The delivery time typed as a time of day becomes that time on the old server's base date; a
-// blank one becomes Null; a full date and time is read as it stands.
+// The delivery time typed as a time of day becomes that time on the old server's base date, a
+// blank one that date's midnight, as the old server read them; a full date and time is read as
+// it stands.
 TEST_F(Passos5890, HoraEntregaDeTextoParaDataHora)
 {
     ASSERT_TRUE(banco->ConverteAddCopiaTemp("CadPedVen", "HoraEntrega", 202, true, false, "", "", "").isEmpty());
@@ -239,7 +240,8 @@ TEST_F(Passos5890, HoraEntregaDeTextoParaDataHora)
     Sql("INSERT INTO CadPedVen (NrPed, HoraEntrega) VALUES (1, '14:30'), (2, ' 8:05:09 '), (3, '  '), (4, NULL), "
         "(5, '2021-03-04 10:00')");
     const QString consulta = "SELECT to_char(HoraEntrega, 'YYYY-MM-DD HH24:MI:SS') FROM CadPedVen ORDER BY NrPed";
-    const QStringList esperado{"1900-01-01 14:30:00", "1900-01-01 08:05:09", "<null>", "<null>", "2021-03-04 10:00:00"};
+    const QStringList esperado{"1900-01-01 14:30:00", "1900-01-01 08:05:09", "1900-01-01 00:00:00", "<null>",
+                               "2021-03-04 10:00:00"};
     for (int vez = 0; vez < 2; ++vez) {
         Roda(6281);
         EXPECT_EQ(Tipo("CadPedVen", "HoraEntrega"), "timestamp(3) without time zone");

@@ -103,15 +103,16 @@ TEST_F(Passos6394, PreenchimentosDeColunasNovas)
         SCOPED_TRACE(vez);
         for (int p : {6401, 6553, 6566, 6581, 6775})
             Roda(p);
-        EXPECT_EQ(Conta("CadAtividade", "StatusAtividade = 2 AND FinalizadoEm = DataConclusao"), 1);
-        EXPECT_EQ(Conta("CadAtividade", "FinalizadoEm = '2024-05-04 08:00'"), 1);
+        // every finished activity takes its conclusion date
+        EXPECT_EQ(Conta("CadAtividade", "StatusAtividade = 2 AND FinalizadoEm = DataConclusao"), 2);
+        EXPECT_EQ(Conta("CadAtividade", "FinalizadoEm = '2024-05-04 08:00'"), 0);
         EXPECT_EQ(Conta("CadAtividade", "StatusAtividade = 1 AND FinalizadoEm IS NULL"), 1);
         // the field name matches whatever its case
         EXPECT_EQ(Conta("CadConfigRelCampos", "Campo = 'SomaFat' AND Filtro = 'S' AND Visivel = 0"), 1);
         EXPECT_EQ(Conta("CadConfigRelCampos", "Campo = 'TotFat' AND Filtro = '>0' AND Visivel = 1"), 1);
-        EXPECT_EQ(Conta("CadApoQua", "Dogs IS NULL"), 0);
-        EXPECT_EQ(Conta("CadApoQua", "Dogs = 7"), 1);
-        EXPECT_EQ(Conta("CadPro", "MinDogs IS NULL OR MaxDogs IS NULL"), 0);
+        // the dog counts start at 0 on every row
+        EXPECT_EQ(Conta("CadApoQua", "Dogs IS NULL OR Dogs <> 0"), 0);
+        EXPECT_EQ(Conta("CadPro", "MinDogs IS NULL OR MaxDogs IS NULL OR MinDogs <> 0 OR MaxDogs <> 0"), 0);
         EXPECT_EQ(Conta("CadReqVei", "DtRetorno = '2024-06-01'"), 1);
         EXPECT_EQ(Conta("CadReqVei", "DtRetorno = '2024-06-09'"), 1);
         EXPECT_EQ(Conta("CadNotMde", "IdEmpresa = 1"), 1);

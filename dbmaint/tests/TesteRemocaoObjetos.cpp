@@ -32,4 +32,43 @@ TEST_F(RemocaoObjetos, CadaTipoSaiQuandoExisteEnadaAconteceQuandoNao)
     EXPECT_TRUE(db->TabelaExiste("tb_r"));
 }
 
+TEST_F(RemocaoObjetos, SemCascataDependentesDoSistemaSaemAntesOsAlheiosBloqueiam)
+{
+    Sql("CREATE TABLE tb_d (a integer)");
+    Sql("CREATE FUNCTION fn_d(x integer) RETURNS integer LANGUAGE sql AS 'SELECT x'");
+    // a view of the system's over the function, and another of the system's over that view
+    Sql("CREATE VIEW VW_FICHA_PT AS SELECT fn_d(a) AS b FROM tb_d");
+    Sql("CREATE VIEW CADPEDSEV_COM_TOTAIS AS SELECT b FROM VW_FICHA_PT");
+    EXPECT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "FN_D"));
+    EXPECT_EQ(db->RecordCount("pg_proc", "proname = 'fn_d'"), 0);
+    EXPECT_EQ(db->RecordCount("pg_class", "relname IN ('vw_ficha_pt', 'cadpedsev_com_totais')"), 0);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+
+    // someone else's view, even behind one of the system's: the step stops, naming it, and
+    // everything stays
+    Sql("CREATE FUNCTION fn_d(x integer) RETURNS integer LANGUAGE sql AS 'SELECT x'");
+    Sql("CREATE VIEW VW_FICHA_PT AS SELECT fn_d(a) AS b FROM tb_d");
+    Sql("CREATE VIEW relatorio_do_dba AS SELECT b FROM VW_FICHA_PT");
+    EXPECT_FALSE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "fn_d"));
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    EXPECT_TRUE(ctx->dialogos.caixas[0].texto.contains("a visão \"relatorio_do_dba\""))
+        << qPrintable(ctx->dialogos.caixas[0].texto);
+    EXPECT_TRUE(ctx->dialogos.caixas[0].texto.contains("\"fn_d\"")) << qPrintable(ctx->dialogos.caixas[0].texto);
+    EXPECT_EQ(db->RecordCount("pg_proc", "proname = 'fn_d'"), 1);
+    EXPECT_EQ(db->RecordCount("pg_class", "relname IN ('vw_ficha_pt', 'relatorio_do_dba')"), 2);
+
+    // a view is dropped the same way; a column default on a function blocks it too
+    ctx->dialogos.caixas.clear();
+    EXPECT_FALSE(RemoveObjetoBanco(*db, TipoObjetoBanco::Visao, "vw_ficha_pt"));
+    EXPECT_EQ(db->RecordCount("pg_class", "relname = 'relatorio_do_dba'"), 1);
+    Sql("DROP VIEW relatorio_do_dba");
+    EXPECT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Visao, "vw_ficha_pt"));
+    Sql("ALTER TABLE tb_d ADD COLUMN c integer DEFAULT fn_d(1)");
+    ctx->dialogos.caixas.clear();
+    EXPECT_FALSE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "fn_d"));
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    EXPECT_TRUE(ctx->dialogos.caixas[0].texto.contains("tb_d")) << qPrintable(ctx->dialogos.caixas[0].texto);
+    EXPECT_TRUE(db->CampoExiste("tb_d", "c"));
+}
+
 } // namespace
