@@ -9,6 +9,7 @@
 #include "testkit/ContextoTeste.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -241,10 +242,11 @@ TEST_F(Exportacao, XlsxFormatadoLidoDeVolta)
         const Celula* x = p[c.ref];
         ASSERT_NE(x, nullptr) << c.ref.toStdString();
         EXPECT_EQ(x->tipo, c.tipo) << c.ref.toStdString();
-        if (c.tipo.isEmpty())
+        if (c.tipo.isEmpty()) {
             EXPECT_NEAR(x->valor.toDouble(), c.valor.toDouble(), 1e-6) << c.ref.toStdString();
-        else
+        } else {
             EXPECT_EQ(x->valor, c.valor) << c.ref.toStdString();
+        }
         EXPECT_EQ(p.Formato(c.ref), c.formato) << c.ref.toStdString();
     }
     EXPECT_EQ(p["A8"], nullptr) << "one blank row between the data and the totals";
@@ -496,12 +498,12 @@ TEST_F(Exportacao, DescreveAVisao)
 // the document.
 TEST_F(Exportacao, ImprimeGridEmVariasPaginas)
 {
-    QStandardItemModel m(130, 3);
+    QStandardItemModel m(200, 3);
     m.setHeaderData(0, Qt::Horizontal, "Codigo");
     m.setHeaderData(1, Qt::Horizontal, "Descricao");
     m.setHeaderData(2, Qt::Horizontal, "Valor");
     m.setHeaderData(2, Qt::Horizontal, "#,##0.00", kPapelFormatoNumero);
-    for (int r = 0; r < 130; ++r) {
+    for (int r = 0; r < 200; ++r) {
         m.setData(m.index(r, 0), r + 1);
         m.setData(m.index(r, 1), QString("Linha%1-com-um-texto-longo-demais-para-a-coluna").arg(r + 1));
         m.setData(m.index(r, 2), 1234.5 + r);
@@ -537,19 +539,31 @@ TEST_F(Exportacao, ImprimeGridEmVariasPaginas)
     ASSERT_NE(pag, nullptr);
     // Right-aligned values end at their slot's right edge: 1100 + 2100 + 1600 twips.
     int valores = 0;
-    for (const PalavraPdf& w : ws)
+    for (const PalavraPdf& w : ws) {
         if (w.texto.startsWith("1.2")) {
             ++valores;
             EXPECT_NEAR(w.xMax, (1100 + 2100 + 1600) / 20.0, 1.0) << w.texto.toStdString();
         }
+    }
     EXPECT_GT(valores, 10);
     // Long descriptions are cut to their column.
-    for (const PalavraPdf& w : ws)
-        if (w.texto.startsWith("Linha"))
+    for (const PalavraPdf& w : ws) {
+        if (w.texto.startsWith("Linha")) {
             EXPECT_LT(w.xMax, (1100 + 2000) / 20.0) << w.texto.toStdString();
-    const PalavraPdf& ultimo = ws.last();
-    EXPECT_EQ(ultimo.texto, "geral");
-    EXPECT_EQ(ultimo.pagina, paginas);
+        }
+    }
+    // The total text below everything else on the last page.
+    const PalavraPdf* geral = nullptr;
+    double maisBaixo = 0;
+    for (const PalavraPdf& w : ws) {
+        if (w.texto == "geral")
+            geral = &w;
+        else if (w.pagina == paginas && w.texto != "Total")
+            maisBaixo = std::max(maisBaixo, w.yMin);
+    }
+    ASSERT_NE(geral, nullptr);
+    EXPECT_EQ(geral->pagina, paginas);
+    EXPECT_GT(geral->yMin, maisBaixo);
 }
 
 } // namespace
