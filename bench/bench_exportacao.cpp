@@ -19,7 +19,18 @@ namespace {
 // Values made on demand, so the grid itself takes no memory and only the export's shows.
 class ModeloGerado : public QAbstractTableModel {
 public:
-    explicit ModeloGerado(int linhas) : m_linhas(linhas) {}
+    explicit ModeloGerado(int linhas) : m_linhas(linhas)
+    {
+        // The texts and dates a grid holds already made, as a recordset holds them.
+        for (int i = 0; i < 5000; ++i)
+            m_clientes.append(QStringLiteral("Cliente %1").arg(i));
+        for (int i = 0; i < 77; ++i)
+            m_obs.append(QStringLiteral("Observação %1").arg(i));
+        for (int i = 0; i < 365 * 24; ++i)
+            m_quando.append(QDateTime(QDate(2026, 1, 1).addDays(i / 24), QTime(i % 24, 30)));
+        for (int i = 0; i < 700; ++i)
+            m_dias.append(QDate(2026, 1, 1).addDays(i));
+    }
     int rowCount(const QModelIndex& = QModelIndex()) const override { return m_linhas; }
     int columnCount(const QModelIndex& = QModelIndex()) const override { return 10; }
     QVariant data(const QModelIndex& i, int role) const override
@@ -29,13 +40,13 @@ public:
         const int r = i.row();
         switch (i.column()) {
         case 0: return r + 1;
-        case 1: return QStringLiteral("Cliente %1").arg(r % 5000);
+        case 1: return m_clientes[r % 5000];
         case 2: return r * 0.37;
         case 3: return (r % 1000) * 12.5;
-        case 4: return QDateTime(QDate(2026, 1, 1).addDays(r % 365), QTime((r % 24), 30));
-        case 5: return QDate(2026, 1, 1).addDays(r % 700);
+        case 4: return m_quando[r % m_quando.size()];
+        case 5: return m_dias[r % 700];
         case 6: return r % 97;
-        case 7: return r % 3 == 0 ? QVariant() : QVariant(QStringLiteral("Observação %1").arg(r % 77));
+        case 7: return r % 3 == 0 ? QVariant() : QVariant(m_obs[r % 77]);
         case 8: return -r * 1.25;
         default: return r % 2 == 0;
         }
@@ -55,6 +66,9 @@ public:
 
 private:
     int m_linhas;
+    QStringList m_clientes, m_obs;
+    QVector<QDateTime> m_quando;
+    QVector<QDate> m_dias;
 };
 
 // Resident-size figures of this process, in MB (VmHWM is the peak since the last reset).

@@ -153,13 +153,35 @@ QByteArray Utf8(const QString& s)
     return (s.size() > kMaxTextoCelula ? s.left(kMaxTextoCelula) : s).toUtf8();
 }
 
+// The sheet's day number, from the date and time as shown: no time-zone lookup per cell.
+double SerialDe(const QDate& d, const QTime& t)
+{
+    static const QDate zero(1899, 12, 30);
+    return static_cast<double>(zero.daysTo(d)) + (t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0);
+}
+
 double Serial(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QTime)
-        return v.toTime().msecsSinceStartOfDay() / 86400000.0;
-    if (v.typeId() == QMetaType::QDate)
-        return RuntimeVB::SerialDaData(v.toDate().startOfDay());
-    return RuntimeVB::SerialDaData(v.typeId() == QMetaType::QDateTime ? v.toDateTime() : RuntimeVB::CDate(v));
+    switch (v.typeId()) {
+    case QMetaType::QTime: return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+    case QMetaType::QDate: return SerialDe(v.toDate(), QTime());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return SerialDe(dt.date(), dt.time());
+    }
+    default: return RuntimeVB::SerialDaData(RuntimeVB::CDate(v));
+    }
+}
+
+// Whether the value's text shows a date ("/"): a time alone lies on the runtime's day zero.
+bool TemData(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return true;
+    case QMetaType::QTime: return false;
+    case QMetaType::QDateTime: return v.toDateTime().date() != QDate(1899, 12, 30);
+    default: return RuntimeVB::TextoDe(v).contains(QLatin1Char('/'));
+    }
 }
 
 bool EhData(const QVariant& v)
@@ -586,7 +608,7 @@ ResultadoExportacao GravaXlsx(const GradeExportacao& g, const QString& caminho, 
                         const QVariant dt = v.typeId() == QMetaType::QString ? QVariant(RuntimeVB::CDate(v)) : v;
                         variante = dt.typeId() == QMetaType::QDateTime && dt.toDateTime().time() != QTime(0, 0) ? 1 : 0;
                     } else {
-                        variante = RuntimeVB::TextoDe(v).contains(QLatin1Char('/')) ? 0 : 1;
+                        variante = TemData(v) ? 0 : 1;
                     }
                     worksheet_write_number(ws, linha, col, Serial(v), c.f[variante][impar]);
                 } else {
