@@ -1,11 +1,18 @@
 // The standard page header of the code-drawn printouts on a real database, read back from the PDF.
 #include "core/dados/Parametros.h"
+#include "formkit/ExportacaoGrid.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/tests/LeituraPdf.h"
 #include "testkit/SuiteBanco.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -95,6 +102,60 @@ TEST_F(Cabecalho, EmpresaInexistente)
     ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
     EXPECT_EQ(ctx->dialogos.caixas[0].texto, "Empresa Excluída do Cadastro de Empresas. Código 77");
     EXPECT_TRUE(ws.isEmpty()) << "nothing printed";
+}
+
+// Installation 42 adds the user to the subtitle once, and every page prints it.
+TEST_F(Cabecalho, ImprimeGridDaInstalacao42)
+{
+    semente->Parametros({{"Empresa", 42}});
+    QStandardItemModel m(150, 1);
+    m.setHeaderData(0, Qt::Horizontal, "Codigo");
+    for (int r = 0; r < 150; ++r)
+        m.setData(m.index(r, 0), r);
+    QString subtitulo = "Filtro";
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    ModuloImpressao::ImprimeGrid(ModuloImpressao::DescreveModelo(m), "Lista", subtitulo, 2, QString(), 9, imp.get());
+    EXPECT_EQ(subtitulo, "Filtro\nUsuário: MARIA");
+    const auto ws = LePalavrasPdf(pdf);
+    int paginas = 0, usuarios = 0;
+    for (const PalavraPdf& w : ws) {
+        paginas = std::max(paginas, w.pagina);
+        usuarios += w.texto == "Usuário:";
+    }
+    EXPECT_GE(paginas, 3) << "landscape pages hold fewer rows";
+    EXPECT_EQ(usuarios, paginas);
+}
+
+// With the parameter ExportaGridHTML the grid goes to an HTML file handed to the program it
+// names, as one argument.
+TEST_F(Cabecalho, ExportaHtmlPeloParametro)
+{
+    qputenv("HOME", ctx->pasta.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (ctx->pasta.path() + "/xdg").toUtf8());
+    const QString marca = ctx->pasta.path() + "/recebido";
+    // A program that records its argument: the file's path.
+    const QString programa = ctx->pasta.path() + "/abre.sh";
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nprintf '%s' \"$1\" > '" + marca + "'\n").toUtf8());
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    semente->ParametrosTez({{"ExportaGridHTML", programa}});
+    QStandardItemModel m(2, 1);
+    m.setHeaderData(0, Qt::Horizontal, "Nome");
+    m.setData(m.index(0, 0), "<Zé & cia>");
+    m.setData(m.index(1, 0), "segundo");
+    EXPECT_TRUE(ModuloImpressao::ExportaGridExcel(nullptr, ModuloImpressao::DescreveModelo(m)));
+    for (int i = 0; i < 100 && QFileInfo(marca).size() == 0; ++i)
+        QThread::msleep(50);
+    QFile f(marca);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString arquivo = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(arquivo.endsWith(".html"));
+    QFile h(arquivo);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(h.readAll()).contains("&lt;Zé &amp; cia&gt;"));
 }
 
 } // namespace
