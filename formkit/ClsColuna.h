@@ -1,0 +1,74 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+class ColecaoColunas;
+
+// One column of a result shown in a grid: lookups and search dialogs, user queries (their result
+// columns and variables), the query grid's layout, charts and exports. A descriptor bound to its
+// collection (DefineCampos) refuses a name or caption that another member already has.
+class ClsColuna {
+public:
+    qint32 Alinhamento = 0; // 0 left, 1 right, 2 centre
+    float Largura = 0;      // twips
+    bool Visivel = true;
+    qint32 Tipo = 0;  // 0 number, 1 text, 2 date, 3 money (two decimals; user queries only)
+    qint16 Ordem = 0; // display position the query grid applies when not 0
+    QString Valor;    // current filter value, filled by the user-query engine; never stored
+    bool CampoGrafico = false;
+    qint32 TipoFooter = 0;
+    QString ColumnName;
+    QString TableName;
+    // Recorded by the formatted grid export for its chart: sheet column letters, header row and
+    // last data row (1-based sheet rows).
+    QString ExcelColuna;
+    qint32 ExcelLinhaInicio = 0;
+    qint32 ExcelLinhaFim = 0;
+
+    void DefineCampos(ColecaoColunas* colecao) { m_colecao = colecao; }
+
+    QString Nome() const { return m_nome; }
+    QString Rotulo() const { return m_rotulo; }
+    bool CampoPesquisa() const { return m_campoPesquisa; }
+    // False, after "Já existe um campo com esse nome" (error box), when a bound collection already
+    // has another member of that name (upper-case comparison); the old name stays.
+    bool DefineNome(const QString& nome);
+    // The same on captions, with "Já existe um campo com esse rótulo".
+    bool DefineRotulo(const QString& rotulo);
+    void DefineCampoPesquisa(bool valor) { m_campoPesquisa = valor; }
+
+private:
+    QString m_nome;
+    QString m_rotulo;
+    bool m_campoPesquisa = false;
+    ColecaoColunas* m_colecao = nullptr;
+};
+
+// An ordered collection of descriptors that owns them; members are found by position or by name
+// (without regard to case). Adiciona binds the new member to the collection.
+class ColecaoColunas {
+public:
+    // Appends a descriptor bound to this collection (nome and rótulo set without the checks, as
+    // when the members are first loaded).
+    ClsColuna& Adiciona(const QString& nome, const QString& rotulo = QString());
+    // Appends a descriptor that is not bound (the lookup control's columns).
+    ClsColuna& AdicionaSemVinculo(const QString& nome, const QString& rotulo = QString());
+    int Conta() const { return static_cast<int>(m_itens.size()); }
+    ClsColuna& Item(int indice) { return *m_itens.at(static_cast<size_t>(indice)); }
+    const ClsColuna& Item(int indice) const { return *m_itens.at(static_cast<size_t>(indice)); }
+    // Null when no member has that name.
+    ClsColuna* Procura(const QString& nome);
+    const ClsColuna* Procura(const QString& nome) const;
+    void Remove(int indice);
+    void Limpa() { m_itens.clear(); }
+
+    // Whether a member other than `exceto` has this name or caption (upper-case comparison).
+    bool ExisteNome(const QString& nome, const ClsColuna* exceto) const;
+    bool ExisteRotulo(const QString& rotulo, const ClsColuna* exceto) const;
+
+private:
+    ClsColuna& Novo(const QString& nome, const QString& rotulo, bool vincula);
+    std::vector<std::unique_ptr<ClsColuna>> m_itens;
+};

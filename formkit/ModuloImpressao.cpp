@@ -1,0 +1,242 @@
+#include "formkit/ModuloImpressao.h"
+
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/Relogio.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "formkit/ObjetoImpressora.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+namespace ModuloImpressao {
+
+namespace {
+const QString kSecaoImpressora = QStringLiteral("Impressora");
+const QString kChaveSalva = QStringLiteral("NomeImpressoraDefault");
+const QString kChavePrograma = QStringLiteral("ImpressoraPrograma");
+
+std::function<QStringList()>& ListaImpressoras()
+{
+    static std::function<QStringList()> lista;
+    return lista;
+}
+
+QString Titulo()
+{
+    return ContextoSistema::Atual().TituloPrograma;
+}
+} // namespace
+
+void ImprimeCabecalho(ObjetoImpressora& imp, int empresa, const QString& titulo, bool ignorado, bool marcador)
+{
+    Q_UNUSED(ignorado);
+    ContextoSistema& ctx = ContextoSistema::Atual();
+    DBFunc* db = ctx.DBPrincipal;
+    QString logo, nome, cidade;
+    bool achou = false;
+    if (db) {
+        RecordsetPtr rs = db->CarregaRecordset(
+            QStringLiteral("SELECT EmpURLLogo,empnom,EmpCid FROM CadEmp WHERE CODIGO = ")
+            + db->LiteralInteiro(empresa));
+        if (rs && !rs->Eof()) {
+            achou = true;
+            logo = rs->Value(QStringLiteral("EmpURLLogo")).toString();
+            nome = rs->Value(QStringLiteral("empnom")).toString();
+            cidade = rs->Value(QStringLiteral("EmpCid")).toString();
+        }
+    }
+    if (!achou) {
+        ctx.dialogos->Mensagem(QStringLiteral("Empresa Excluída do Cadastro de Empresas. Código ")
+                                   + QString::number(empresa),
+                               Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
+        return;
+    }
+
+    imp.DefineMonocromatico(true);
+    imp.DefineFontBold(false);
+    imp.DefineFontName(QStringLiteral("Bookman Old Style"));
+    imp.DefineFontSize(10);
+    imp.ScaleLeft = -100;
+    imp.ScaleTop = 0;
+
+    bool usaLogo = false;
+    try {
+        usaLogo = RuntimeVB::CBool(LeParametroTez(QStringLiteral("LogoCabecalho"), QStringLiteral("0")));
+    } catch (const ErroSistema&) {
+        usaLogo = false; // a parameter that is not a flag prints the name
+    }
+    const QImage figura = usaLogo && ExisteArquivo(logo) ? QImage(logo) : QImage();
+    if (!figura.isNull()) {
+        imp.PaintPicture(figura, 80, 100, 3000, 900);
+        imp.CurrentY = 700;
+    } else {
+        imp.Imprime();
+        imp.DefineFontBold(true);
+        imp.DefineFontSize(14);
+        imp.Imprime(nome);
+        imp.DefineFontBold(false);
+        imp.DefineFontSize(10);
+    }
+
+    imp.CurrentY = 400;
+    imp.DefineFontSize(6);
+    const QString linha = QStringLiteral("Usuario: ") + ctx.NomeUsuario + QStringLiteral(" - Hora: ")
+        + db->Hora().toString(QStringLiteral("hh:mm")) + QStringLiteral("     Página: ") + QString::number(imp.Page());
+    imp.CurrentX = imp.ScaleWidth() - imp.TextWidth(linha) - 1000;
+    imp.Imprime(linha);
+
+    const QDate hoje = ctx.relogio->Agora().date();
+    imp.DefineFontSize(10);
+    imp.CurrentY = 979;
+    imp.CurrentX = 3500;
+    imp.Imprime(cidade + QStringLiteral(", ") + hoje.toString(QStringLiteral("dd")) + QStringLiteral(" de ")
+                + RuntimeVB::MonthName(hoje.month()) + QStringLiteral(" de ") + hoje.toString(QStringLiteral("yyyy")));
+
+    imp.ScaleTop = -300;
+    if (!titulo.isEmpty()) {
+        imp.Imprime();
+        imp.DefineFontBold(true);
+        imp.DefineFontUnderline(true);
+        imp.DefineFontSize(14);
+        imp.CurrentX = (imp.ScaleWidth() - imp.TextWidth(titulo)) / 2 + imp.ScaleLeft;
+        imp.Imprime(titulo);
+        imp.DefineFontBold(false);
+        imp.DefineFontUnderline(false);
+    }
+    if (marcador) {
+        const QImage bala = CarregaMarcador();
+        if (!bala.isNull())
+            imp.PaintPicture(bala, 8000, -200, bala.width() * 15.0, bala.height() * 15.0);
+    }
+}
+
+void ImprimeLinha(ObjetoImpressora& imp, const QString& texto, const ConfiguracaoPagina& pagina)
+{
+    if (imp.CurrentY > imp.ScaleHeight() - pagina.MargemInferior) {
+        imp.NovaPagina();
+        ImprimeCabecalho(imp, 1, pagina.Titulo, false, false);
+        imp.DefineFontName(pagina.NomeFonte);
+        imp.DefineFontSize(pagina.TamanhoFonte);
+        imp.Imprime();
+        imp.Imprime();
+    }
+    imp.CurrentX = pagina.MargemEsquerda;
+    imp.Imprime(texto);
+}
+
+QString AlinhaTexto(const QString& texto, int n, int alinhamento)
+{
+    n = std::clamp(n, 0, 255);
+    const QString cortado = texto.left(n);
+    const int faltam = n - static_cast<int>(cortado.size());
+    switch (alinhamento) {
+    case 0: return cortado + QString(faltam, QLatin1Char(' '));
+    case 1: return QString(faltam, QLatin1Char(' ')) + cortado;
+    case 2: {
+        const int esquerda = static_cast<int>(RuntimeVB::Round(faltam / 2.0));
+        return QString(esquerda, QLatin1Char(' ')) + cortado + QString(faltam - esquerda, QLatin1Char(' '));
+    }
+    default: return cortado;
+    }
+}
+
+int RetornaTamanhoLargura(const ObjetoImpressora& imp, const QString& texto, double largura)
+{
+    for (int n = static_cast<int>(texto.size()); n >= 1; --n)
+        if (imp.TextWidth(texto.left(n)) <= largura)
+            return n;
+    return 0;
+}
+
+QString CortaTextoLargura(const ObjetoImpressora& imp, const QString& texto, double largura)
+{
+    return texto.left(RetornaTamanhoLargura(imp, texto, largura));
+}
+
+QImage CarregaMarcador()
+{
+    const QString caminho = ContextoSistema::Atual().Caminho(QStringLiteral("Graficos/Marcador.gif"));
+    return ExisteArquivo(caminho) ? QImage(caminho) : QImage();
+}
+
+bool ExisteArquivo(const QString& caminho)
+{
+    if (caminho.isEmpty())
+        return false;
+    const QFileInfo fi(caminho);
+    return fi.exists() && fi.isFile();
+}
+
+void DefineListaImpressoras(std::function<QStringList()> lista)
+{
+    ListaImpressoras() = std::move(lista);
+}
+
+QStringList ImpressorasInstaladas()
+{
+    if (ListaImpressoras())
+        return ListaImpressoras()();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString ImpressoraPrograma()
+{
+    const QString salva = ConfiguracaoUsuario::Le(Titulo(), kSecaoImpressora, kChavePrograma).toString();
+    if (!salva.isEmpty() && ImpressorasInstaladas().contains(salva))
+        return salva;
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void DefineImpressoraPrograma(const QString& nome)
+{
+    ConfiguracaoUsuario::Grava(Titulo(), kSecaoImpressora, kChavePrograma, nome);
+}
+
+void TrocaImpressoraPadrao(const QString& nome, bool trocar)
+{
+    if (trocar) {
+        if (nome.isEmpty())
+            return;
+        ConfiguracaoUsuario::Grava(Titulo(), kSecaoImpressora, kChaveSalva, ImpressoraPrograma());
+        if (ImpressorasInstaladas().contains(nome))
+            DefineImpressoraPrograma(nome);
+        return;
+    }
+    const QString salva = ConfiguracaoUsuario::Le(Titulo(), kSecaoImpressora, kChaveSalva).toString();
+    if (!salva.isEmpty() && ImpressorasInstaladas().contains(salva))
+        DefineImpressoraPrograma(salva);
+}
+
+QString GetMeusDocumentos()
+{
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QDir().mkpath(pasta))
+        return QString();
+    return pasta;
+}
+
+QString RetornaArquivoTemp(const QString& extensao)
+{
+    QString pasta = GetMeusDocumentos();
+    if (pasta.isEmpty())
+        pasta = QDir::tempPath();
+    const QString final = extensao.isEmpty() ? QStringLiteral(".tmp") : QStringLiteral(".") + extensao;
+    for (;;) {
+        const QString base = QStringLiteral("tmp%1").arg(QRandomGenerator::global()->bounded(0x100000), 5, 16,
+                                                         QLatin1Char('0'));
+        const QString caminho = QDir(pasta).filePath(base.toUpper() + final);
+        if (!QFileInfo::exists(caminho)
+            && !QFileInfo::exists(QDir(pasta).filePath(base.toUpper() + QStringLiteral(".tmp"))))
+            return caminho;
+    }
+}
+
+} // namespace ModuloImpressao

@@ -1,0 +1,118 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPdfWriter;
+class QPrinter;
+
+// The printer object that code-drawn printouts draw on, line by line, as on the old system
+// printer: every position and size is in twips (1440 an inch, 20 a point) from the top-left of
+// the printable area, shifted by the scale origin (ScaleLeft/ScaleTop). The same calls go to a
+// printer or to a PDF file; the document starts at the first drawing and ends with Fim (or is
+// thrown away with Abandona).
+//
+// Text cursor: Imprime draws at (CurrentX, CurrentY), the top of the text at CurrentY, and then
+// moves to the start of the next line (CurrentX back to the left edge, CurrentY one text height
+// down); ImprimeSemQuebra leaves the cursor after the text on the same line. Tab(n) moves to the
+// print column n (1 is the left edge) of the current font, each column as wide as the font's
+// average character; a cursor already past that column goes to the next line first.
+//
+// Fonts: the family is matched by the system's fonts; Arial, Times New Roman and Courier New
+// print with the metric-compatible Liberation fonts, so printed widths are those of the old
+// printouts. Sizes are in points.
+class ObjetoImpressora {
+public:
+    // A PDF file at `caminho` (A4 unless told otherwise, no unprintable margin).
+    static std::unique_ptr<ObjetoImpressora> ParaPdf(const QString& caminho,
+                                                     QPageLayout::Orientation orientacao = QPageLayout::Portrait);
+    // The named printer; an empty name is the program's current printer (ModuloImpressao).
+    static std::unique_ptr<ObjetoImpressora> ParaImpressora(
+        const QString& nomeImpressora = QString(), QPageLayout::Orientation orientacao = QPageLayout::Portrait);
+    ~ObjetoImpressora();
+    ObjetoImpressora(const ObjetoImpressora&) = delete;
+    ObjetoImpressora& operator=(const ObjetoImpressora&) = delete;
+
+    // ---- Page and scale ------------------------------------------------------------------------
+    // Orientation takes effect on the next page (before the first drawing: the first page).
+    void DefineOrientacao(QPageLayout::Orientation orientacao);
+    QPageLayout::Orientation Orientacao() const;
+    // Monochrome printing (old colour mode 1); a PDF keeps its colours.
+    void DefineMonocromatico(bool monocromatico);
+    // Width and height of the printable area, in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    // The coordinates of the printable area's left and top edges (0 by default): a ScaleLeft of
+    // -100 puts X 0 one hundred twips right of the edge.
+    double ScaleLeft = 0;
+    double ScaleTop = 0;
+    // 1 on the first page.
+    int Page() const { return m_pagina; }
+
+    // ---- Text cursor and text --------------------------------------------------------------------
+    double CurrentX = 0;
+    double CurrentY = 0;
+    void Imprime(const QString& texto = QString());
+    void ImprimeSemQuebra(const QString& texto);
+    void Tab(int coluna);
+    // Width of the text and height of one line (or of all lines of the text) in the current font.
+    double TextWidth(const QString& texto) const;
+    double TextHeight(const QString& texto = QStringLiteral("X")) const;
+    // Width of one Tab column of the current font (its average character).
+    double LarguraTab() const;
+
+    // ---- Font and colours ----------------------------------------------------------------------
+    QString FontName() const { return m_fonte.family(); }
+    void DefineFontName(const QString& nome);
+    double FontSize() const { return m_tamanho; }
+    void DefineFontSize(double pontos);
+    bool FontBold() const { return m_fonte.bold(); }
+    void DefineFontBold(bool v);
+    bool FontItalic() const { return m_fonte.italic(); }
+    void DefineFontItalic(bool v);
+    bool FontUnderline() const { return m_fonte.underline(); }
+    void DefineFontUnderline(bool v);
+    QColor ForeColor = Qt::black;
+    // Pen width of lines and boxes, in twips.
+    double DrawWidth = 15;
+
+    // ---- Lines, boxes, pictures ----------------------------------------------------------------
+    void Linha(double x1, double y1, double x2, double y2);
+    // A box with corners (x1, y1) and (x2, y2); filled with the fore colour when `cheia`.
+    void Caixa(double x1, double y1, double x2, double y2, bool cheia = false);
+    // The picture stretched to the rectangle; a null picture draws nothing.
+    void PaintPicture(const QImage& figura, double x, double y, double largura, double altura);
+
+    // ---- Document ------------------------------------------------------------------------------
+    void NovaPagina();
+    // Ends the document (prints it or closes the PDF); false when the device failed. A document
+    // with nothing drawn still gives one empty page.
+    bool Fim();
+    // Throws the document away: nothing is printed and a PDF file is removed.
+    void Abandona();
+    bool Aberto() const { return m_painter != nullptr; }
+
+private:
+    ObjetoImpressora() = default;
+    void Inicia();
+    QPainter& Pintor();
+    QPointF Ponto(double x, double y) const;
+    void AplicaFonte();
+
+    std::unique_ptr<QPdfWriter> m_pdf;
+    std::unique_ptr<QPrinter> m_impressora;
+    QPagedPaintDevice* m_dispositivo = nullptr;
+    std::unique_ptr<QPainter> m_painter;
+    QString m_caminhoPdf;
+    QFont m_fonte;
+    double m_tamanho = 10;
+    int m_pagina = 1;
+    bool m_terminado = false;
+    bool m_orientacaoPendente = false;
+    QPageLayout::Orientation m_orientacao = QPageLayout::Portrait;
+};

@@ -1,0 +1,367 @@
+// The printer-object canvas against real PDFs read back with poppler, and the printing helpers.
+#include "formkit/ClsColuna.h"
+#include "formkit/ModuloImpressao.h"
+#include "formkit/ObjetoImpressora.h"
+#include "formkit/tests/LeituraPdf.h"
+#include "testkit/ContextoTeste.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testkit::ContextoTeste;
+
+const PalavraPdf* Procura(const QVector<PalavraPdf>& ws, const QString& texto, int ocorrencia = 0)
+{
+    for (const PalavraPdf& w : ws)
+        if (w.texto == texto && ocorrencia-- == 0)
+            return &w;
+    return nullptr;
+}
+
+class Impressao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ctx.pasta.path() + "/config");
+        // The documents folder of the temporary files inside the test's folder.
+        qputenv("HOME", ctx.pasta.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (ctx.pasta.path() + "/xdg").toUtf8());
+        pdf = ctx.pasta.path() + "/saida.pdf";
+    }
+    ContextoTeste ctx;
+    QString pdf;
+};
+
+// Text drawn at given twips lands there: the left of the first glyph and the top of the line box
+// within one point, for the metric-compatible fonts the printouts use.
+TEST_F(Impressao, TextoNasPosicoesEmTwips)
+{
+    struct Caso {
+        QString fonte;
+        double tamanho;
+        double x, y;
+        QString texto;
+    };
+    // clang-format off
+    const QVector<Caso> casos = {
+        {"Arial",           12, 1440,  2880, "Alfa"},
+        {"Courier New",     8,  5000,  7200, "Beta"},
+        {"Times New Roman", 14, 720,   10000, "Gama"},
+        {"Arial",           6,  9000,  400,  "Delta"},
+    };
+    // clang-format on
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    for (const Caso& c : casos) {
+        imp->DefineFontName(c.fonte);
+        imp->DefineFontSize(c.tamanho);
+        imp->CurrentX = c.x;
+        imp->CurrentY = c.y;
+        imp->Imprime(c.texto);
+        EXPECT_DOUBLE_EQ(imp->CurrentX, 0) << "a printed line ends at the left edge";
+        EXPECT_NEAR(imp->CurrentY, c.y + imp->TextHeight(), 0.01);
+    }
+    ASSERT_TRUE(imp->Fim());
+    const auto ws = LePalavrasPdf(pdf);
+    for (const Caso& c : casos) {
+        const PalavraPdf* w = Procura(ws, c.texto);
+        ASSERT_NE(w, nullptr) << c.texto.toStdString();
+        EXPECT_NEAR(w->xMin, c.x / 20, 1.0) << c.texto.toStdString();
+        EXPECT_NEAR(w->yMin, c.y / 20, 1.0) << c.texto.toStdString();
+        EXPECT_NEAR(w->yMax - w->yMin, c.tamanho * 1.15, 1.0) << c.texto.toStdString();
+    }
+}
+
+// Printing without the line end leaves the cursor after the text; the scale origin shifts every
+// position; a new page starts at the origin and the page number counts.
+TEST_F(Impressao, CursorEscalaENovaPagina)
+{
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    imp->DefineFontName("Arial");
+    imp->DefineFontSize(10);
+    imp->ScaleLeft = -100;
+    imp->ScaleTop = -300;
+    imp->CurrentX = 1000;
+    imp->CurrentY = 1000;
+    imp->ImprimeSemQuebra("Um");
+    const double depois = imp->CurrentX;
+    EXPECT_NEAR(depois, 1000 + imp->TextWidth("Um"), 0.01);
+    imp->ImprimeSemQuebra(" Dois");
+    EXPECT_EQ(imp->Page(), 1);
+    imp->NovaPagina();
+    EXPECT_EQ(imp->Page(), 2);
+    EXPECT_DOUBLE_EQ(imp->CurrentX, -100);
+    EXPECT_DOUBLE_EQ(imp->CurrentY, -300);
+    imp->Imprime("Tres");
+    ASSERT_TRUE(imp->Fim());
+
+    const auto ws = LePalavrasPdf(pdf);
+    const PalavraPdf* um = Procura(ws, "Um");
+    const PalavraPdf* dois = Procura(ws, "Dois");
+    const PalavraPdf* tres = Procura(ws, "Tres");
+    ASSERT_TRUE(um && dois && tres);
+    EXPECT_NEAR(um->xMin, (1000 + 100) / 20.0, 1.0);
+    EXPECT_NEAR(um->yMin, (1000 + 300) / 20.0, 1.0);
+    EXPECT_NEAR(dois->xMin, (depois + imp->TextWidth(" ") + 100) / 20, 1.0);
+    EXPECT_NEAR(dois->yMin, um->yMin, 0.1);
+    EXPECT_EQ(um->pagina, 1);
+    EXPECT_EQ(tres->pagina, 2);
+    EXPECT_NEAR(tres->xMin, 0, 1.0);
+    EXPECT_NEAR(tres->yMin, 0, 1.0);
+}
+
+// Tab(n) columns: the same column starts at the same X whatever was printed before it on the
+// line; a cursor already past the column goes to the next line.
+TEST_F(Impressao, TabAlinhaColunas)
+{
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    imp->DefineFontName("Courier New");
+    imp->DefineFontSize(9);
+    const QStringList primeiros = {"A", "Bbbbbbbb", "CcCcCcCcCcCc", "D d"};
+    imp->CurrentY = 1440;
+    for (const QString& p : primeiros) {
+        imp->Tab(1);
+        imp->ImprimeSemQuebra(p);
+        imp->Tab(20);
+        imp->ImprimeSemQuebra("col20");
+        imp->Tab(35);
+        imp->Imprime("col35");
+    }
+    const double largura = imp->LarguraTab();
+    // Past column 5 already: the text goes to column 5 of the next line.
+    imp->CurrentX = 0;
+    imp->ImprimeSemQuebra("muito-longo-passa");
+    const double linha = imp->CurrentY;
+    imp->Tab(5);
+    EXPECT_NEAR(imp->CurrentY, linha + imp->TextHeight(), 0.01);
+    imp->Imprime("quebra");
+    ASSERT_TRUE(imp->Fim());
+
+    const auto ws = LePalavrasPdf(pdf);
+    for (int i = 0; i < primeiros.size(); ++i) {
+        const PalavraPdf* a = Procura(ws, "col20", i);
+        const PalavraPdf* b = Procura(ws, "col35", i);
+        ASSERT_TRUE(a && b);
+        EXPECT_NEAR(a->xMin, 19 * largura / 20, 1.0);
+        EXPECT_NEAR(b->xMin, 34 * largura / 20, 1.0);
+        EXPECT_NEAR(a->yMin, Procura(ws, "col20", 0)->yMin + i * imp->TextHeight() / 20, 1.0);
+    }
+    // Courier's columns are its characters: 19 characters of the font before column 20.
+    EXPECT_NEAR(largura, imp->TextWidth(QString(19, 'x')) / 19, 0.5);
+    const PalavraPdf* q = Procura(ws, "quebra");
+    ASSERT_NE(q, nullptr);
+    EXPECT_NEAR(q->xMin, 4 * largura / 20, 1.0);
+}
+
+// Lines, boxes and pictures are where the twips say, read back from the rendered page.
+TEST_F(Impressao, LinhasCaixasEFiguras)
+{
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    imp->DrawWidth = 20;
+    imp->Caixa(1440, 1440, 2880, 2880);
+    imp->Linha(1440, 4320, 4320, 4320);
+    imp->ForeColor = Qt::black;
+    imp->Caixa(4320, 5760, 5760, 7200, true);
+    QImage vermelho(10, 10, QImage::Format_RGB32);
+    vermelho.fill(Qt::red);
+    imp->PaintPicture(vermelho, 7200, 1440, 1440, 720);
+    imp->PaintPicture(QImage(), 0, 0, 100, 100);
+    ASSERT_TRUE(imp->Fim());
+
+    QProcess p;
+    p.start("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, ctx.pasta.path() + "/pagina"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage img(ctx.pasta.path() + "/pagina.png");
+    ASSERT_FALSE(img.isNull());
+    const auto escuro = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    // At 72 dpi a pixel is a point, 20 twips.
+    EXPECT_TRUE(escuro(108, 72)) << "top side of the box";
+    EXPECT_TRUE(escuro(72, 108)) << "left side of the box";
+    EXPECT_FALSE(escuro(108, 108)) << "inside of the empty box";
+    EXPECT_TRUE(escuro(180, 216)) << "the line";
+    EXPECT_FALSE(escuro(180, 225));
+    EXPECT_TRUE(escuro(252, 324)) << "inside the filled box";
+    const QRgb f = img.pixel(396, 90);
+    EXPECT_GT(qRed(f), 200);
+    EXPECT_LT(qGreen(f), 60) << "the picture stretched to its rectangle";
+    EXPECT_EQ(img.pixel(396, 120), qRgb(255, 255, 255)) << "below the picture's 720 twips";
+}
+
+TEST_F(Impressao, AbandonaNaoDeixaArquivo)
+{
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    imp->Imprime("rascunho");
+    imp->Abandona();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(ModuloImpressaoTexto, AlinhaTexto)
+{
+    struct Caso {
+        QString texto;
+        int n, alinhamento;
+        QString esperado;
+    };
+    // clang-format off
+    const QVector<Caso> casos = {
+        {"abcde", 3, 0, "abc"}, {"abcde", 3, 1, "abc"}, {"abcde", 3, 2, "abc"}, {"abcde", 3, 7, "abc"},
+        {"x", 5, 1, "    x"},
+        {"ab", 5, 2, "  ab "},    // half of 3 rounds to 2 on the left
+        {"abcd", 9, 2, "  abcd   "}, // half of 5 is 2.5: to even, 2
+        {"ab", 5, 0, "ab   "},
+        {"ab", 5, 9, "ab"},
+        {"", 0, 0, ""},
+        {"abc", 300, 1, QString(252, ' ') + "abc"},
+    };
+    // clang-format on
+    for (const Caso& c : casos)
+        EXPECT_EQ(ModuloImpressao::AlinhaTexto(c.texto, c.n, c.alinhamento), c.esperado)
+            << c.texto.toStdString() << " " << c.n << " " << c.alinhamento;
+}
+
+TEST_F(Impressao, LarguraDeTexto)
+{
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    imp->DefineFontName("Courier New");
+    imp->DefineFontSize(10);
+    const double m = imp->TextWidth("M");
+    EXPECT_EQ(ModuloImpressao::RetornaTamanhoLargura(*imp, "", 1000), 0);
+    EXPECT_EQ(ModuloImpressao::RetornaTamanhoLargura(*imp, "MMMMMM", m * 2 + 0.1), 2);
+    EXPECT_EQ(ModuloImpressao::RetornaTamanhoLargura(*imp, "MMMMMM", m - 1), 0);
+    EXPECT_EQ(ModuloImpressao::RetornaTamanhoLargura(*imp, "MMM", 1e6), 3);
+    EXPECT_EQ(ModuloImpressao::CortaTextoLargura(*imp, "abcdef", m * 4), "abcd");
+    imp->Abandona();
+}
+
+// The line printer breaks the page only when the cursor is below the page height minus the
+// bottom margin; the new page's header needs the company row, so without a database it warns.
+TEST_F(Impressao, ImprimeLinhaQuebraPagina)
+{
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    ModuloImpressao::ConfiguracaoPagina pg;
+    pg.Titulo = "Lista";
+    pg.MargemEsquerda = 500;
+    imp->CurrentY = imp->ScaleHeight() - pg.MargemInferior;
+    ModuloImpressao::ImprimeLinha(*imp, "fica", pg);
+    EXPECT_EQ(imp->Page(), 1);
+    EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
+    imp->CurrentY = imp->ScaleHeight() - pg.MargemInferior + 1;
+    ModuloImpressao::ImprimeLinha(*imp, "desce", pg);
+    EXPECT_EQ(imp->Page(), 2);
+    ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
+    EXPECT_EQ(ctx.dialogos.caixas[0].texto, "Empresa Excluída do Cadastro de Empresas. Código 1");
+    EXPECT_EQ(imp->FontName(), "Courier New");
+    ASSERT_TRUE(imp->Fim());
+    const auto ws = LePalavrasPdf(pdf);
+    const PalavraPdf* desce = Procura(ws, "desce");
+    ASSERT_NE(desce, nullptr);
+    EXPECT_EQ(desce->pagina, 2);
+    EXPECT_NEAR(desce->xMin, 500 / 20.0, 1.0);
+}
+
+// The program's own printer, per user; the switch remembers the previous one and goes back to it.
+TEST_F(Impressao, TrocaImpressoraDoPrograma)
+{
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas"}; });
+    ModuloImpressao::DefineImpressoraPrograma("Laser");
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+
+    ModuloImpressao::TrocaImpressoraPadrao("", false); // nothing saved yet: nothing changes
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+    ModuloImpressao::TrocaImpressoraPadrao("", true);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+
+    ModuloImpressao::TrocaImpressoraPadrao("Etiquetas", true);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
+    ModuloImpressao::TrocaImpressoraPadrao("", false);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+
+    // An unknown printer changes nothing, but the current one is still remembered.
+    ModuloImpressao::TrocaImpressoraPadrao("Etiquetas", true);
+    ModuloImpressao::TrocaImpressoraPadrao("Nenhuma", true);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
+    ModuloImpressao::TrocaImpressoraPadrao("", false);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
+
+    // A saved printer that was removed falls back to the system's default.
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser"}; });
+    EXPECT_NE(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
+    ModuloImpressao::DefineListaImpressoras({});
+}
+
+TEST_F(Impressao, ArquivoTemporario)
+{
+    const QString html = ModuloImpressao::RetornaArquivoTemp("html");
+    const QString tmp = ModuloImpressao::RetornaArquivoTemp();
+    EXPECT_TRUE(html.endsWith(".html"));
+    EXPECT_TRUE(tmp.endsWith(".tmp"));
+    EXPECT_NE(html.chopped(5), tmp.chopped(4));
+    const QString docs = ModuloImpressao::GetMeusDocumentos();
+    EXPECT_EQ(QFileInfo(html).absolutePath(), docs.isEmpty() ? QDir::tempPath() : QFileInfo(docs).absoluteFilePath());
+    EXPECT_FALSE(QFile::exists(html));
+    EXPECT_TRUE(ModuloImpressao::ExisteArquivo(pdf) == false);
+    EXPECT_FALSE(ModuloImpressao::ExisteArquivo(ctx.pasta.path()));
+    EXPECT_TRUE(ModuloImpressao::CarregaMarcador().isNull());
+}
+
+// ---- Column descriptor --------------------------------------------------------------------------
+
+TEST(ClsColunaTeste, SemVinculoAceitaTudo)
+{
+    ContextoTeste ctx;
+    ColecaoColunas cols;
+    ClsColuna& a = cols.AdicionaSemVinculo("Codigo", "Código");
+    cols.AdicionaSemVinculo("Nome", "Nome");
+    EXPECT_TRUE(a.DefineNome("NOME"));
+    EXPECT_TRUE(a.DefineRotulo("nome"));
+    EXPECT_EQ(a.Nome(), "NOME");
+    EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
+}
+
+TEST(ClsColunaTeste, VinculadaRecusaDuplicados)
+{
+    ContextoTeste ctx;
+    ColecaoColunas cols;
+    ClsColuna& a = cols.Adiciona("Codigo", "Código");
+    cols.Adiciona("Nome", "Nome do cliente");
+    struct Caso {
+        bool nome; // else the caption
+        QString valor;
+        bool aceito;
+        QString esperado;
+    };
+    // clang-format off
+    const QVector<Caso> casos = {
+        {true,  "nome",            false, "Codigo"},
+        {true,  "CODIGO",          true,  "CODIGO"},   // its own name in another case
+        {true,  "Valor",           true,  "Valor"},
+        {false, "NOME DO CLIENTE", false, "Código"},
+        {false, "código",          true,  "código"},
+        {false, "Total",           true,  "Total"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        ctx.dialogos.caixas.clear();
+        EXPECT_EQ(c.nome ? a.DefineNome(c.valor) : a.DefineRotulo(c.valor), c.aceito) << c.valor.toStdString();
+        EXPECT_EQ(c.nome ? a.Nome() : a.Rotulo(), c.esperado);
+        if (c.aceito) {
+            EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
+        } else {
+            ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
+            EXPECT_EQ(ctx.dialogos.caixas[0].texto,
+                      c.nome ? "Já existe um campo com esse nome" : "Já existe um campo com esse rótulo");
+            EXPECT_EQ(ctx.dialogos.caixas[0].icone, Dialogos::Icone::Critico);
+        }
+    }
+    EXPECT_EQ(cols.Procura("valor"), &a);
+    EXPECT_EQ(cols.Procura("nada"), nullptr);
+    cols.Remove(1);
+    EXPECT_TRUE(a.DefineNome("Nome")) << "the other member is gone";
+}
+
+} // namespace
