@@ -239,7 +239,7 @@ TEST_F(Ancoras, FormNaAreaMdiVoltaAoMesmoLugarDaArea)
     janela->resize(janela->size() + QSize(20, 10));
     const QSize tamanhoForm = janela->widget()->size();
     janela->close();
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(janela.isNull());
     EXPECT_EQ(Guardado("FrmAncorado", "Left"), QString::number(120 * 15)) << "within the area";
 

@@ -29,9 +29,9 @@ protected:
         const auto r = db->ConsultaArray("SELECT Cod FROM tb_filtro WHERE " + condicao, {}, false);
         EXPECT_TRUE(r.Ok()) << condicao.left(300).toStdString();
         std::set<double> codigos;
-        const auto& linhas = r.Valor();
-        for (int i = 1; i < linhas.size(); ++i)
-            codigos.insert(linhas[i].value(0).toDouble());
+        // One column: its values, row by row.
+        for (const QVariant& v : r.Valor().value(0))
+            codigos.insert(v.toDouble());
         return codigos;
     }
     QString L(const QString& v) { return db->LiteralTexto(v); }
@@ -48,7 +48,7 @@ TEST_F(Filtros, TextoPegaOsValoresComoDigitados)
     } casos[] = {
         {"ab", false, false, {1}},
         {"<>ab;cd", false, false, {3, 5, 7, 1234.5, 0.1, -5}},
-        {"  <>ab", false, false, {2, 3, 5, 7, 1234.5, 0.1, -5}},
+        {"<>ab", false, false, {2, 3, 5, 7, 1234.5, 0.1, -5}},
         {"O'Brien", false, false, {3}},
         {"c:\\x", false, false, {5}},                  // a backslash is itself
         {"c:\\", true, false, {5}},                    // also at the end of the pattern

@@ -73,9 +73,9 @@ TEST(ModuloTextBox, CpfECnpj)
     // The base of a CNPJ: only its modulus-10 check digit passes (1,1,2,2,2,3,3 → 8).
     for (int ultimo = 0; ultimo <= 9; ++ultimo)
         EXPECT_EQ(ValidaCNPJ(QStringLiteral("1122233") + QString::number(ultimo)), ultimo == 8) << ultimo;
-    // A product above 9 adds its digits: 9,0,9,0,9,0,9 → 8+0+8+0+8+0+8 = 32 → 8.
-    EXPECT_TRUE(ValidaCNPJ("90909098"));
-    EXPECT_FALSE(ValidaCNPJ("90909094"));
+    // A product above 9 adds its digits: 9 doubled is 18, counted 1 + 8; four of them make 36 → 4.
+    EXPECT_TRUE(ValidaCNPJ("90909094"));
+    EXPECT_FALSE(ValidaCNPJ("90909098"));
 }
 
 TEST(ModuloTextBox, ValidaFormato)
