@@ -69,9 +69,11 @@ bool EntradaTipada::eventFilter(QObject* objeto, QEvent* e)
             break;
         }
         case QEvent::FocusOut: {
-            // Leaving the window (another program, a menu, a message box) is not leaving the box.
+            // Leaving the window (another program, a menu, a message box) or closing it is not
+            // leaving the box; a read-only box the user cannot mend.
             const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-            if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason || caixa->isReadOnly())
+            if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason || !caixa->isVisible()
+                || caixa->isReadOnly())
                 break;
             const QWidget* destino = QApplication::focusWidget();
             if (destino && destino != caixa && destino->property(ModuloTextBox::kVoltandoFoco).toBool())

@@ -182,6 +182,18 @@ TEST_F(EntradaTipadaTeste, CaixaSomenteLeituraNemMascaraNemRecusa)
     EXPECT_EQ(tela.Mensagens(), QStringList{"Data Inválida!"});
 }
 
+TEST_F(EntradaTipadaTeste, FecharOFormNaoConfereACaixa)
+{
+    FrmEntradas form;
+    EntradaTipada::Aplica(form.Text_1, "V");
+    TelaTeste tela(form, *ctx);
+    ASSERT_TRUE(tela.Mostra());
+    tela.Digita("Text_1", "x");
+    form.close();
+    QApplication::processEvents();
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+}
+
 TEST_F(EntradaTipadaTeste, ExibicaoDosValoresPelosParametros)
 {
     QLineEdit caixa;
