@@ -3,6 +3,7 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/telas/EstadoJanela.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -23,6 +24,7 @@ FrmVisLog::FrmVisLog(QWidget* parent) : QWidget(parent, Qt::Window)
     CmdSai->setObjectName(QStringLiteral("CmdSai"));
     connect(CmdSai, &QPushButton::clicked, this, &QWidget::close);
     resize(7830 / kTwipsPorPixel, 7155 / kTwipsPorPixel);
+    EstadoJanela::Acompanha(this);
 
     ContextoSistema& ctx = ContextoSistema::Atual();
     QFile f(ctx.Caminho(QStringLiteral("Log/Info-%1.log").arg(NomeArquivoSeguro(ctx.NomeUsuario))));

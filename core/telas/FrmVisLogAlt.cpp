@@ -4,6 +4,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModeloRecordset.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/EstadoJanela.h"
 #include "core/telas/ModuloForm.h"
 
 #include <QKeyEvent>
@@ -26,6 +27,7 @@ FrmVisLogAlt::FrmVisLogAlt(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TDBGrid1);
     resize(8085 / kTwipsPorPixel, 6930 / kTwipsPorPixel);
+    EstadoJanela::Acompanha(this);
 }
 
 QString FrmVisLogAlt::ConsultaLog(const QString& Tela, const QString& Ref, bool Exclusao)

@@ -9,6 +9,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/EstadoJanela.h"
 #include "core/telas/FormCadastro.h"
 
 #include <QApplication>
@@ -107,7 +108,9 @@ void MostraForm(QWidget* Form, int Modal, bool Topo)
         return;
     // A form inside the MDI area moves its sub-window within the area; a window moves on the screen.
     QWidget* janela = qobject_cast<QMdiSubWindow*>(Form->parentWidget()) ? Form->parentWidget() : Form;
-    if (!(janela->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+    // A form that came back to its saved place stays there.
+    if (!(janela->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        && !Form->property(EstadoJanela::kPosicaoRestaurada).toBool()) {
         QRect area;
         if (!janela->isWindow() && janela->parentWidget())
             area = QRect(QPoint(0, 0), janela->parentWidget()->size());
