@@ -190,11 +190,23 @@ bool FrmSenha::Carrega()
         return Encerra(QString(), 0);
     }
 
-    // One copy per program folder: a stale lock of a copy that ended abnormally is taken over.
+    // One copy per program folder: a stale lock of a copy that ended abnormally is taken over. The
+    // lock lives in the folder, so a folder named on the command line for the first time is made
+    // first.
+    if (!QDir().mkpath(m_ctx.PastaApp))
+        return Encerra(QStringLiteral("Não foi possível criar a pasta do sistema %1.")
+                           .arg(QDir::toNativeSeparators(m_ctx.PastaApp)),
+                       int(Dialogos::Icone::Critico));
     m_instancia = std::make_unique<QLockFile>(ArquivoInstancia(m_ctx));
     m_instancia->setStaleLockTime(0);
     if (!m_instancia->tryLock(0)) {
+        const bool outraCopia = m_instancia->error() == QLockFile::LockFailedError;
         m_instancia.reset();
+        if (!outraCopia)
+            return Encerra(
+                QStringLiteral("Não foi possível gravar na pasta do sistema %1. Verifique as permissões da pasta.")
+                    .arg(QDir::toNativeSeparators(m_ctx.PastaApp)),
+                int(Dialogos::Icone::Critico));
         return Encerra(QStringLiteral("Uma outra cópia do sistema já esta rodando. Esta inicialização será abortada."),
                        int(Dialogos::Icone::Informacao));
     }

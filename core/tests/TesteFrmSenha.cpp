@@ -205,6 +205,29 @@ TEST_F(Inicializacao, ManutencaoOuOutraCopiaEncerramAntesDoBanco)
     EXPECT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 
+// A program folder named for the first time is made before its lock is taken; one that cannot be
+// made is said so, not taken for another copy.
+TEST_F(Inicializacao, PastaNovaCriadaAntesDaTrava)
+{
+    const QString raiz = ctx->ctx.PastaApp;
+    ctx->ctx.PastaApp = raiz + QStringLiteral("/nova/pasta");
+    Inicia();
+    EXPECT_TRUE(QFileInfo(ctx->ctx.PastaApp).isDir());
+    EXPECT_FALSE(
+        tela->Mensagens().contains("Uma outra cópia do sistema já esta rodando. Esta inicialização será abortada."));
+
+    // a file where the folder should be: nothing can be made there, even as root
+    {
+        QFile arquivo(raiz + QStringLiteral("/ocupado"));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    }
+    ctx->ctx.PastaApp = raiz + QStringLiteral("/ocupado/pasta");
+    EXPECT_FALSE(Inicia());
+    EXPECT_EQ(tela->Mensagens(),
+              QStringList{QStringLiteral("Não foi possível criar a pasta do sistema %1.").arg(ctx->ctx.PastaApp)});
+    ctx->ctx.PastaApp = raiz;
+}
+
 TEST_F(Inicializacao, VariasConexoesEscolhidaNoSeletor)
 {
     // Conexao names a database that does not exist; the user picks Conexao2
