@@ -23,6 +23,9 @@ add_library(vk_pch_testes OBJECT ${CMAKE_BINARY_DIR}/vk_pch_vazio.cpp)
 target_compile_definitions(vk_pch_testes PRIVATE ${VK_DEFINICOES})
 target_link_libraries(vk_pch_testes PRIVATE Qt6::Core GTest::gtest GTest::gmock)
 target_precompile_headers(vk_pch_testes PRIVATE ${VK_PCH_COMUNS} <gtest/gtest.h> <gmock/gmock.h>)
+# Test code is built without optimisation (vk_teste says why); the header must agree, or GCC
+# refuses it.
+target_compile_options(vk_pch_testes PRIVATE -O0)
 
 # Compile settings every library and layer of the tree shares.
 function(vk_opcoes alvo visibilidade)
@@ -77,6 +80,9 @@ function(vk_teste nome)
   add_executable(${nome} ${A_FONTES} ${PROJECT_SOURCE_DIR}/testkit/principal/MainTeste.cpp)
   set_target_properties(${nome} PROPERTIES AUTOMOC ON)
   target_precompile_headers(${nome} REUSE_FROM vk_pch_testes)
+  # The test sources themselves are built without optimisation: a third of their compile time is
+  # code generation, and what they exercise (the libraries) keeps the build's own flags.
+  target_compile_options(${nome} PRIVATE -O0)
   target_link_libraries(${nome} PRIVATE testkit ${A_LIBS} GTest::gtest GTest::gmock)
   add_test(NAME ${nome} COMMAND ${nome})
   set_tests_properties(${nome} PROPERTIES
