@@ -301,6 +301,34 @@ void BM_CarregaRecordset_Qt(benchmark::State& state)
 }
 
 // Wall time decides the number of iterations: most of each case is spent in the server.
+// Sorting, filtering and a backward find over 100,000 rows held in memory.
+void BM_Recordset_Ordena100Mil(benchmark::State& state)
+{
+    constexpr int n = 100000;
+    QVector<Recordset::Campo> campos;
+    for (const char* nome : {"Codigo", "Nome", "Valor"})
+        campos.append({QString::fromUtf8(nome), 202, 50, 0, 0});
+    const QStringList prefixos = {"Éder", "ana", "Ávila", "bruno", "Zé", "carla", "Çedilha"};
+    QVector<QVector<QVariant>> linhas;
+    linhas.reserve(n);
+    quint32 semente = 42;
+    for (int i = 0; i < n; ++i) {
+        semente = semente * 1664525u + 1013904223u;
+        linhas.append(QVector<QVariant>{i, prefixos[int(semente % prefixos.size())] + QString::number(semente % 1000),
+                                        double(semente % 5000) / 10});
+    }
+    for (auto _ : state) {
+        Recordset rs(campos, linhas);
+        rs.SetSort("Nome DESC, Valor");
+        rs.SetFilter("Nome LIKE 'ana*' OR Valor >= 499.5");
+        rs.MoveLast();
+        rs.Find("Valor = 499.9", 0, Recordset::adSearchBackward);
+        benchmark::DoNotOptimize(rs.RecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+BENCHMARK(BM_Recordset_Ordena100Mil)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DBSeek_DBFunc)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DBSeek_Qt)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordCount_DBFunc)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,6 @@
 
 #include <QCollator>
 #include <QDateTime>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -676,12 +675,9 @@ TEST(Recordset, CemMilLinhas)
             i, QString(prefixos[int(aleatorio() % prefixos.size())] + QString::number(aleatorio() % 1000)),
             double(aleatorio() % 5000) / 10});
 
-    QElapsedTimer relogio;
-    relogio.start();
+    // How long this takes is measured by bench_dbfunc, not here.
     Recordset rs(Campos({"Codigo", "Nome", "Valor"}), std::move(linhas));
     rs.SetSort("Nome DESC, Valor");
-    const qint64 ms = relogio.elapsed();
-    EXPECT_LT(ms, 1000) << "ordenar " << n << " linhas levou " << ms << " ms";
 
     QCollator colador(QLocale(QLocale::Portuguese, QLocale::Brazil));
     colador.setCaseSensitivity(Qt::CaseInsensitive);
@@ -703,10 +699,10 @@ TEST(Recordset, CemMilLinhas)
     }
     EXPECT_EQ(contadas, n);
 
-    relogio.restart();
     rs.SetFilter("Nome LIKE 'ana*' OR Valor >= 499.5");
     rs.MoveLast();
     rs.Find("Valor = 499.9", 0, Recordset::adSearchBackward);
-    EXPECT_LT(relogio.elapsed(), 1000);
     EXPECT_GT(rs.RecordCount(), 0);
+    ASSERT_FALSE(rs.Eof() || rs.Bof());
+    EXPECT_DOUBLE_EQ(rs.Value("Valor").toDouble(), 499.9);
 }

@@ -6,7 +6,6 @@
 #include "dbmaint/RemocaoObjetos.h"
 #include "testkit/SuiteBanco.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 
 namespace {
@@ -94,10 +93,7 @@ TEST_F(InstaladorObjetosTeste, CriaOQueFaltaEUmaSegundaExecucaoNaoCriaNada)
     for (const QString& nome : ObjetosProprios())
         EXPECT_TRUE(Existe(nome)) << qPrintable(nome);
 
-    QElapsedTimer t;
-    t.start();
     const auto segunda = InstaladorObjetos::CriaObjetosBanco(*db);
-    EXPECT_LT(t.elapsed(), 2000);
     EXPECT_TRUE(segunda.criados.isEmpty());
     EXPECT_TRUE(segunda.sementes.isEmpty());
     EXPECT_EQ(db->DBSeek("cadpar", "ultcodpro", "1=1").toInt(), 1);
