@@ -47,6 +47,13 @@ struct Args {
             throw ErroVB(ErroVB::NumeroArgumentos);
         return vb.Simples(a[i]);
     }
+    // An object argument as given (V would take its default member).
+    ValorVB O(size_t i) const
+    {
+        if (i >= a.size() || a[i].EhOmitido())
+            throw ErroVB(ErroVB::NumeroArgumentos);
+        return a[i];
+    }
     QString T(size_t i) const { return V(i).TextoOuVazio(); }
     qint32 L(size_t i) const { return static_cast<qint32>(V(i).ParaLong()); }
     double D(size_t i) const { return V(i).ParaDouble(); }
@@ -88,11 +95,18 @@ QVector<qint32> ListaDe(InterpretadorVB& vb, const ValorVB& v)
     if (!v.EhObjeto() || v.EhNada())
         throw ErroVB(ErroVB::ObjetoObrigatorio);
     std::vector<ValorVB> nada;
-    // A dictionary's keys (CriaLista makes them), or the elements of any collection.
-    ValorVB chaves = v.objeto()->Chama(vb, QStringLiteral("Keys"), nada);
-    if (chaves.EhMatriz())
-        for (const ValorVB& k : chaves.matriz()->dados)
-            lista.append(static_cast<qint32>(vb.Simples(k).ParaLong()));
+    // A dictionary's keys (CriaLista makes them), or the elements of any other collection.
+    std::vector<ValorVB> elementos;
+    if (v.objeto()->NomeTipo().compare(QLatin1String("Dictionary"), Qt::CaseInsensitive) == 0) {
+        std::vector<ValorVB> nada;
+        const ValorVB chaves = v.objeto()->Chama(vb, QStringLiteral("Keys"), nada);
+        if (chaves.EhMatriz())
+            elementos = chaves.matriz()->dados;
+    } else {
+        elementos = v.objeto()->Elementos(vb);
+    }
+    for (const ValorVB& e : elementos)
+        lista.append(static_cast<qint32>(vb.Simples(e).ParaLong()));
     return lista;
 }
 
@@ -312,12 +326,12 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("AtualizaFicha", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(2);
-            Servico(ServicosDeFuncoes(c).AtualizaFichasLista, "AtualizaFicha", kProjetos)(ListaDe(a.vb, a.V(0)), a.B(1));
+            Servico(ServicosDeFuncoes(c).AtualizaFichasLista, "AtualizaFicha", kProjetos)(ListaDe(a.vb, a.O(0)), a.B(1));
             return ValorVB();
         });
         def("AtualizaFatorProjeto", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(2);
-            Servico(ServicosDeFuncoes(c).AtualizaFatorLista, "AtualizaFatorProjeto", kProjetos)(ListaDe(a.vb, a.V(0)), a.B(1));
+            Servico(ServicosDeFuncoes(c).AtualizaFatorLista, "AtualizaFatorProjeto", kProjetos)(ListaDe(a.vb, a.O(0)), a.B(1));
             return ValorVB();
         });
         def("FichaSincroniza", [](ClsFuncoes& f, ContextoSistema&, Args& a) {
@@ -438,7 +452,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("Load_VB", [](ClsFuncoes&, ContextoSistema&, Args& a) {
             a.N(1);
-            const ValorVB v = a.a[0];
+            const ValorVB v = a.O(0);
             QWidget* w = nullptr;
             if (v.EhObjeto() && !v.EhNada())
                 if (auto* qt = dynamic_cast<const ObjetoQtVB*>(v.objeto()))

@@ -11,7 +11,11 @@ VigiaScript::VigiaScript(int milissegundos, std::function<void()> interrompe)
         if (m_cv.wait_for(trava, std::chrono::milliseconds(milissegundos), [this] { return m_fim; }))
             return;
         m_expirou = true;
-        interrompe();
+        // Again until the run ends: an engine that clears its flag as a run starts must not miss
+        // an interruption that came first.
+        do
+            interrompe();
+        while (!m_cv.wait_for(trava, std::chrono::milliseconds(50), [this] { return m_fim; }));
     });
 }
 

@@ -5,7 +5,8 @@
 #include <thread>
 
 // The time limit of one script run: a thread that, unless the run ends first, calls the
-// engine's interruption after the given milliseconds. A limit of 0 or less watches nothing.
+// engine's interruption after the given milliseconds (and every 50 ms after that until the run
+// has ended). A limit of 0 or less watches nothing.
 class VigiaScript {
 public:
     VigiaScript(int milissegundos, std::function<void()> interrompe);

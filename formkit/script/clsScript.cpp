@@ -1,5 +1,6 @@
 #include "formkit/script/clsScript.h"
 
+#include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ModuloGeral.h"
@@ -11,9 +12,7 @@
 #include "formkit/script/MotorJS.h"
 #include "formkit/script/VigiaScript.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QHash>
 #include <QWidget>
 
@@ -38,26 +37,6 @@ QDateTime Agora(ContextoSistema& ctx)
 {
     return ctx.relogio ? ctx.relogio->Agora() : QDateTime::currentDateTime();
 }
-
-// Arrow with hourglass while a script runs, when there is a screen at all.
-class Cursor {
-public:
-    Cursor() : m_ativo(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_ativo)
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    }
-    ~Cursor() { Restaura(); }
-    void Restaura()
-    {
-        if (m_ativo)
-            QGuiApplication::restoreOverrideCursor();
-        m_ativo = false;
-    }
-
-private:
-    bool m_ativo;
-};
 
 } // namespace
 
@@ -145,12 +124,11 @@ void clsScript::Reseta()
 
 bool clsScript::ExecutaScript(qint32 ID_Script)
 {
-    Cursor cursor;
-    bool ok = true;
-    const QString fonte = getScript(ID_Script);
-    if (!fonte.isEmpty()) {
-        ResultadoVB r;
-        {
+    ResultadoVB r;
+    {
+        Ampulheta ampulheta;
+        const QString fonte = getScript(ID_Script);
+        if (!fonte.isEmpty()) {
             // The engine is stopped from outside when the run takes longer than the limit.
             VigiaScript vigia(TimeOut, [this] {
                 if (m_vb)
@@ -160,21 +138,17 @@ bool clsScript::ExecutaScript(qint32 ID_Script)
             });
             r = m_vb ? m_vb->Executa(fonte) : m_js->Executa(fonte);
         }
-        cursor.Restaura();
-        if (!r.Ok()) {
-            ok = false;
-            m_ctx.dialogos->MsgBox(QStringLiteral("Erro: %1 - %2\nLinha: %3\nScript ID: %4")
-                                       .arg(r.Numero)
-                                       .arg(r.Descricao)
-                                       .arg(r.Linha)
-                                       .arg(ID_Script),
-                                   Dialogos::Botoes::OK, Dialogos::Icone::Critico, m_ctx.TituloPrograma);
-        }
     }
-    cursor.Restaura();
+    if (!r.Ok())
+        m_ctx.dialogos->MsgBox(QStringLiteral("Erro: %1 - %2\nLinha: %3\nScript ID: %4")
+                                   .arg(r.Numero)
+                                   .arg(r.Descricao)
+                                   .arg(r.Linha)
+                                   .arg(ID_Script),
+                               Dialogos::Botoes::OK, Dialogos::Icone::Critico, m_ctx.TituloPrograma);
     if (ResetaScriptAposExecutar)
         Reseta();
-    return ok;
+    return r.Ok();
 }
 
 QString clsScript::getScript(qint32 ID_Script)

@@ -108,6 +108,12 @@ TEST_P(HospedeiroScript, LacoSemFimInterrompidoNoLimite)
     EXPECT_THAT(caixa.texto.toStdString(),
                 StartsWith(QStringLiteral("Erro: 18 - %1\nLinha: ").arg(ErroVB::Descricao(18)).toStdString()));
     EXPECT_THAT(caixa.texto.toStdString(), HasSubstr("\nScript ID: 77"));
+
+    // A limit so short that it may pass before the engine starts still stops the run.
+    host->TimeOut = 1;
+    EXPECT_FALSE(host->ExecutaScript(77));
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    EXPECT_THAT(ctx->dialogos.caixas.takeFirst().texto.toStdString(), StartsWith("Erro: 18 - "));
 }
 
 TEST_P(HospedeiroScript, ErroComLinhaEGancho)
@@ -217,6 +223,19 @@ TEST_P(HospedeiroScript, FuncoesPeloScript)
     host->Add(&resposta, QStringLiteral("Resposta"));
     EXPECT_TRUE(host->ExecutaScript(92));
     EXPECT_EQ(resposta.Text, QStringLiteral("3:1|2|||||"));
+
+    // A list made by CriaLista reaches the project module as its numbers.
+    Guarda(93,
+           {"Funcoes.AtualizaFicha Funcoes.CriaLista(\"7,9\"), True",
+            "Funcoes.AtualizaFicha(Funcoes.CriaLista('7,9'), true);"});
+    QVector<qint32> recebida;
+    ServicosDeFuncoes(ctx->ctx).AtualizaFichasLista = [&](const QVector<qint32>& lista, bool ficha) {
+        recebida = lista;
+        EXPECT_TRUE(ficha);
+    };
+    host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
+    EXPECT_TRUE(host->ExecutaScript(93));
+    EXPECT_EQ(recebida, (QVector<qint32>{7, 9}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Linguagens, HospedeiroScript, ::testing::Values(0, 1),
@@ -344,6 +363,51 @@ TEST_F(FuncoesScript, ListaArquivoEGanchosDeValor)
     ASSERT_TRUE(host.SalvaScript(31, QStringLiteral("Retorno.Valor = Col(1) + Col(3) + Col(7)")));
     EXPECT_EQ(funcoes->RetornaFatorMultiplicacao(1, 2, 3, 4, 5, 6, QStringLiteral("4")), 8);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+TEST_F(FuncoesScript, FichaSincronizaCopiaUmTipoDeLinha)
+{
+    Sql("delete from caditemorc");
+    Sql("delete from cadficha where nrorc between 901 and 904");
+    Sql("insert into cadcli (codicli, nomecli) select 9, 'Metal Forte' where not exists (select 1 from cadcli "
+        "where codicli = 9)");
+    Sql("insert into cadficha (nrorc, cliente, desenho, revisao, quant) values (901, 9, 'D-1', 'A', 3), "
+        "(902, 9, 'D-1', 'A', 7), (903, 9, 'D-1', 'A', 2), (904, 9, 'D-2', 'A', 1)");
+    Sql("insert into caditemorc (nrorc, tipo, par1, par10, par3) values (901, 'PT', '10', '1', 5), (901, 'PT', '20', "
+        "'1', 6), "
+        "(902, 'PT', '20', '1', 0), (903, 'PT', '20', '1', 4), (904, 'PT', '30', '1', 9)");
+    Sql("insert into caditemorc (nrorc, tipo, par1, par10, autoitempt) select 901, 'MP', '55', '0', auto from "
+        "caditemorc "
+        "where nrorc = 901 and tipo = 'PT' and par1 = '20'");
+    auto funcoes = ClsFuncoes::Instancia(ctx->ctx);
+    // The kind in lower case is the same kind.
+    funcoes->FichaSincroniza(901, QStringLiteral("pt"), 9, QStringLiteral("D-1"), QStringLiteral("A"));
+    auto linhas = [&](int nrorc, const char* tipo) {
+        QStringList r;
+        auto rs = db->ConsultaRecordset(
+            QStringLiteral("select par1, par3 from caditemorc where nrorc = ? and tipo = ? order by auto"),
+            {nrorc, QString::fromLatin1(tipo)});
+        for (; rs.Ok() && !rs.Valor()->Eof(); rs.Valor()->MoveNext())
+            r << QStringLiteral("%1/%2").arg(rs.Valor()->Value(0).toDouble()).arg(rs.Valor()->Value(1).toDouble());
+        return r;
+    };
+    // A target whose first operation line had no quantity gets the sheet's own in the last copy.
+    EXPECT_EQ(linhas(902, "PT"), (QStringList{"10/5", "20/7"}));
+    EXPECT_EQ(linhas(903, "PT"), (QStringList{"10/5", "20/4"}));
+    EXPECT_EQ(linhas(904, "PT"), (QStringList{"30/9"}));
+    EXPECT_EQ(linhas(901, "PT"), (QStringList{"10/5", "20/6"}));
+
+    // A material line follows the target's operation line with the same Par1 and Par10.
+    funcoes->FichaSincroniza(901, QStringLiteral("MP"), 9, QStringLiteral("D-1"), QStringLiteral("A"));
+    const QVariant esperado =
+        db->ConsultaValor(
+              QStringLiteral("select auto from caditemorc where nrorc = 902 and tipo = 'PT' and par1 = '20'"))
+            .Valor();
+    const QVariant ligado = db->ConsultaValor(
+                                  QStringLiteral("select autoitempt from caditemorc where nrorc = 902 and tipo = 'MP'"))
+                                .Valor();
+    EXPECT_EQ(ligado.toLongLong(), esperado.toLongLong());
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 
 TEST_F(FuncoesScript, ScriptDeInicioDaJanelaPrincipal)
