@@ -1,8 +1,33 @@
 #include "formkit/RegistroFormkit.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/dados/DBFunc.h"
+#include "formkit/ModuloImpressao.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ServicosFuncoes.h"
+#include "formkit/script/FrmCodeFonte.h"
+#include "formkit/script/clsScript.h"
+
+#include <QWidget>
 
 void RegistraFormkit(ContextoSistema& ctx)
 {
-    Q_UNUSED(ctx);
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCodeFonte")))
+        ctx.Formularios->Registra(QStringLiteral("FrmCodeFonte"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmCodeFonte(c); });
+    // What scripts reach of the printing helpers.
+    ServicosDeFuncoes(ctx).AlinhaTexto = [](const QString& texto, qint32 tamanho, int alinhamento) {
+        return ModuloImpressao::AlinhaTexto(texto, tamanho, alinhamento);
+    };
+    // The main window's start-up script (hook 10000) sees the window, the data-access object and
+    // the function object.
+    ctx.ExecutaScriptTela = [&ctx](QWidget& tela, int gancho) {
+        clsScript script(&ctx);
+        script.AddTela(tela);
+        script.Define_hWnd(&tela);
+        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+        script.ExecutaScript(gancho);
+    };
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ConexaoDados;
 class DBFunc;
@@ -74,6 +76,9 @@ public:
     // The user-script host, wired when it exists: runs the script stored for a hook with the
     // screen given (the main window's load runs hook 10000 before the window is shown).
     std::function<void(QWidget& tela, int gancho)> ExecutaScriptTela;
+    // What an upper library keeps for the life of the process, by name (the user-script host's
+    // source cache, the script function object); it goes with the context.
+    QHash<QString, std::shared_ptr<void>> EstadoBibliotecas;
 
     // The server-object installer, wired by the database-maintenance subsystem. The data-access
     // object calls it once when a query fails because a server object is missing.
