@@ -145,7 +145,7 @@ public:
             if (!o)
                 return true;
             const QMetaObject* mo = o->metaObject();
-            for (int i = 0; i < mo->methodCount(); ++i) {
+            for (int i = QObject::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
                 const QMetaMethod mm = mo->method(i);
                 if (mm.methodType() != QMetaMethod::Signal
                     && QString::fromLatin1(mm.name()).compare(nome, Qt::CaseInsensitive) == 0)

@@ -10,6 +10,7 @@
 #include "formkit/script/clsScript.h"
 #include "testkit/SuiteBanco.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,14 @@ TEST_P(HospedeiroScript, DadosADOLeLinhasSemMostrarASenha)
     host->Add(&resposta, QStringLiteral("Resposta"));
     EXPECT_FALSE(host->ExecutaScript(81));
     EXPECT_EQ(resposta.Text, QStringLiteral("Alfa;Beta;Gama;"));
+    ctx->dialogos.caixas.clear();
+
+    // Nor can a script destroy it (nor any host object) through what every QObject has.
+    Guarda(82, {"DadosADO.deleteLater", "DadosADO.deleteLater();"});
+    host->Add(db.get(), QStringLiteral("DadosADO"));
+    EXPECT_FALSE(host->ExecutaScript(82));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(db->RecordCount(QStringLiteral("tstscript")), 3);
     ctx->dialogos.caixas.clear();
 }
 

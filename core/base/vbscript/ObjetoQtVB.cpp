@@ -9,6 +9,10 @@
 
 namespace {
 
+// The members every QObject has (deleteLater, destroyed, ...) are not the host object's: a script
+// that could call them would destroy the program's own objects, the data-access object among them.
+const int kPrimeiroMetodo = QObject::staticMetaObject.methodCount();
+
 bool Igual(const char* a, const QString& b)
 {
     return QString::fromLatin1(a).compare(b, Qt::CaseInsensitive) == 0;
@@ -82,7 +86,7 @@ bool ObjetoQtVB::TemMembro(const QString& nome) const
     if (Propriedade(nome) >= 0 || !Dinamica(nome).isEmpty() || Filho(nome))
         return true;
     const QMetaObject* mo = m_objeto->metaObject();
-    for (int i = 0; i < mo->methodCount(); ++i)
+    for (int i = kPrimeiroMetodo; i < mo->methodCount(); ++i)
         if (Igual(mo->method(i).name().constData(), nome))
             return true;
     // A control array: Text_0, Text_1, ...
@@ -190,7 +194,7 @@ ValorVB ObjetoQtVB::Chama(InterpretadorVB& vb, const QString& nome0, std::vector
     // Methods: the overload with as many parameters as arguments.
     const QMetaObject* mo = o->metaObject();
     bool existe = false;
-    for (int i = mo->methodCount() - 1; i >= 0; --i) {
+    for (int i = mo->methodCount() - 1; i >= kPrimeiroMetodo; --i) {
         const QMetaMethod m = mo->method(i);
         if (m.methodType() == QMetaMethod::Signal || !Igual(m.name().constData(), nome))
             continue;
