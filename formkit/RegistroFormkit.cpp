@@ -5,8 +5,8 @@
 #include "core/dados/DBFunc.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/script/ClsFuncoes.h"
-#include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/FrmCodeFonte.h"
+#include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 
 #include <QWidget>

@@ -10,8 +10,8 @@
 #include "formkit/script/clsScript.h"
 #include "testkit/SuiteBanco.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
