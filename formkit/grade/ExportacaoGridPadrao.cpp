@@ -1,0 +1,18 @@
+#include "formkit/grade/ExportacaoGridPadrao.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+
+void ExportaGridPadrao(QWidget*, QTableView*, const QString&)
+{
+    ContextoSistema::Atual().dialogos->Mensagem(
+        QStringLiteral("Exportação disponível quando a exportação de grades estiver instalada."),
+        Dialogos::Icone::Informacao, ContextoSistema::Atual().TituloPrograma);
+}
+
+void ImprimeGridPadrao(QWidget*, QTableView*, const QString&)
+{
+    ContextoSistema::Atual().dialogos->Mensagem(
+        QStringLiteral("Impressão disponível quando a impressão de grades estiver instalada."),
+        Dialogos::Icone::Informacao, ContextoSistema::Atual().TituloPrograma);
+}
