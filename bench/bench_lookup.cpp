@@ -24,7 +24,8 @@ AmbienteBenchmark* g_ambiente = nullptr;
 std::unique_ptr<DBFunc> g_db;
 const QString kBanco = QStringLiteral("bench_lookup");
 constexpr int kItens = 200000;
-const QString kSql = QStringLiteral("Select codigo, descricao, unidade, preco from tb_item where ativo = 1 order by descricao");
+const QString kSql = QStringLiteral(
+    "Select codigo, descricao, unidade, preco from tb_item where ativo = 1 order by descricao");
 
 bool Sql(const QString& sql, QString* erro)
 {
@@ -54,6 +55,9 @@ bool PreparaBanco(QString* erro)
                        "'GHIJKLMNOP') || ' ' || g, 'PC', g % 1000, (g % 50 <> 0)::int FROM generate_series(1, %1) g")
             .arg(kItens),
         QStringLiteral("CREATE INDEX ix_tb_item_descricao ON tb_item (descricao)"),
+        QStringLiteral(
+            "CREATE TABLE CtrlText (Aplicativo integer NOT NULL, Tela citext NOT NULL, CtrlText citext NOT NULL, "
+            "ConsultaSQL citext NOT NULL, ColunasRotulo citext NOT NULL, ColunasLargura citext NOT NULL)"),
         QStringLiteral("VACUUM ANALYZE tb_item"),
     };
     for (const QString& sql : dados)
@@ -71,7 +75,8 @@ struct Host {
         auto* l = new QVBoxLayout(&form);
         ctrl = new CtrlText(&form, QStringLiteral("CtrlItem"));
         l->addWidget(ctrl);
-        ctrl->Abre(kSql, g_db.get(), QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("descricao"));
+        ctrl->Abre(kSql, g_db.get(), QStringLiteral("codigo"), QStringLiteral("descricao"),
+                   QStringLiteral("descricao"));
         form.show();
     }
 };
@@ -84,13 +89,15 @@ void BM_LocalizarPrimeirasLinhas(benchmark::State& state)
     const bool palavra = state.range(0) == 2;
     int linhas = 0, total = 0;
     for (auto _ : state) {
-        const auto inicio = std::chrono::steady_clock::now();
+        auto inicio = std::chrono::steady_clock::now();
         FrmLocalizar f;
         f.Abre(h.ctrl, QStringLiteral("Localizar"), g_db.get(), kSql, h.ctrl->Campos()->Campos(), h.ctrl->Colunas(),
                QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("descricao"), QString(), QString(),
                QString(), QString(), QString(), palavra ? 7 : 6, 0, false, limite);
-        if (palavra)
+        if (palavra) {
+            inicio = std::chrono::steady_clock::now(); // the keyword's own load
             f.PalavraChave()->setText(QStringLiteral("ABC"));
+        }
         linhas = f.Rst()->rowCount();
         total = f.Rst()->Total();
         const auto fim = std::chrono::steady_clock::now();

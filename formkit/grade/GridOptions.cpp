@@ -52,7 +52,17 @@ bool AplicaOrdem(QAbstractItemModel* m, const QString& campo, bool ascendente)
         if (!rs)
             return false;
         rs->SetSort(campo + (ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
-        r->DefineRecordset(rs);
+        // The model shows rows in reading order: it gets them again in the sorted order.
+        QVector<QVector<QVariant>> linhas;
+        linhas.reserve(rs->RecordCount());
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            QVector<QVariant> l;
+            for (int c = 0; c < rs->FieldCount(); ++c)
+                l << rs->Value(c);
+            linhas << l;
+        }
+        auto ordenado = std::make_shared<Recordset>(rs->Campos(), linhas);
+        r->DefineRecordset(ordenado);
         return true;
     }
     return false;
@@ -203,7 +213,8 @@ void GridOptions::setNome(const QString& n)
 {
     m_nome = n;
     QWidget* form = m_grade ? FormDoControle(m_grade) : nullptr;
-    m_chave = (form ? form->objectName() : QString()) + QLatin1Char('_') + (m_grade ? m_grade->objectName() : QString());
+    m_chave = (form ? form->objectName() : QString()) + QLatin1Char('_')
+        + (m_grade ? m_grade->objectName() : QString());
     if (!n.isEmpty())
         m_chave += QLatin1Char('_') + n;
 }
@@ -322,7 +333,8 @@ void GridOptions::AtualizaVinculo()
     m_pendenteTamanho = true;
     const QString ordem =
         ConfiguracaoUsuario::Le(ContextoSistema::Atual().TituloPrograma, m_chave, QStringLiteral("Ordem")).toString();
-    static const QRegularExpression re(QStringLiteral("^\\[(.+)\\]\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^\\[(.+)\\]\\s+(ASC|DESC)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
     if (const auto m = re.match(ordem); m.hasMatch() && m_grade->model()) {
         QAbstractItemModel* mod = m_grade->model();
         for (int c = 0; c < mod->columnCount(); ++c) {
@@ -332,7 +344,8 @@ void GridOptions::AtualizaVinculo()
                 m_proprio = true;
                 const bool jaOrdenado = [&] {
                     if (auto* p = qobject_cast<ModeloPaginado*>(mod))
-                        return p->Ordem().contains(QLatin1Char('"') + m.captured(1) + QLatin1Char('"'), Qt::CaseInsensitive);
+                        return p->Ordem().contains(QLatin1Char('"') + m.captured(1) + QLatin1Char('"'),
+                                                   Qt::CaseInsensitive);
                     return false;
                 }();
                 if (!jaOrdenado)
@@ -440,9 +453,10 @@ void GridOptions::DefineMarcador(int estilo, bool grava)
     try {
         m_marcador = estilo;
         m_grade->setSelectionBehavior(estilo == 6 ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
-        m_grade->setStyleSheet(estilo == 7 ? QStringLiteral("QTableView::item:selected { border: 1px dotted palette(text); "
-                                                            "background: palette(base); color: palette(text); }")
-                                           : QString());
+        m_grade->setStyleSheet(estilo == 7
+                                   ? QStringLiteral("QTableView::item:selected { border: 1px dotted palette(text); "
+                                                    "background: palette(base); color: palette(text); }")
+                                   : QString());
         for (QAction* a : m_menu->findChild<QMenu*>(QStringLiteral("mnuSelecao"))->actions())
             a->setChecked(a->data().toInt() == estilo);
         if (grava)
@@ -525,7 +539,8 @@ bool GridOptions::eventFilter(QObject* obj, QEvent* ev)
 
 // ---------------------------------------------------------------- ClsOrdenaTDBGrid
 
-ClsOrdenaTDBGrid::ClsOrdenaTDBGrid(QObject* parent) : QObject(parent) {}
+ClsOrdenaTDBGrid::ClsOrdenaTDBGrid(QObject* parent) : QObject(parent)
+{}
 
 void ClsOrdenaTDBGrid::Inicializa(QTableView* grade, QObject*)
 {

@@ -6,16 +6,28 @@
 #include <QDateTime>
 #include <QLocale>
 
-ModeloPaginado::ModeloPaginado(DBFunc& db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
+ModeloPaginado::ModeloPaginado(DBFunc& db, QObject* parent) : QAbstractTableModel(parent), m_db(db)
+{}
 
 bool ModeloPaginado::TipoNumero(int t)
 {
     switch (t) {
-    case 2: case 3: case 4: case 5: case 6: case 11: case 14: case 16: case 17: case 18: case 19: case 20: case 21:
-    case 131: case 139:
-        return true;
-    default:
-        return false;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 11:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 131:
+    case 139: return true;
+    default: return false;
     }
 }
 
@@ -66,10 +78,38 @@ QString ModeloPaginado::ConsultaPagina(int deslocamento) const
 bool ModeloPaginado::LePagina(bool primeira)
 {
     const int desloc = primeira ? 0 : m_linhas.size();
-    auto pagina = m_db.ConsultaRecordset(ConsultaPagina(desloc), m_valores);
+    const bool junto = primeira && ContagemNaPagina;
+    QString sql = ConsultaPagina(desloc);
+    if (junto)
+        sql = QStringLiteral("SELECT * FROM (SELECT vk_p.*, count(*) OVER () AS vk_total FROM (") + m_consulta
+            + (m_maximo >= 0 ? QStringLiteral(" LIMIT %1").arg(m_maximo) : QString()) + QStringLiteral(") vk_p) vk_o")
+            + (m_ordem.isEmpty() ? QString()
+                                 : QStringLiteral(" ORDER BY ")
+                       + QString(m_ordem).replace(QStringLiteral("vk_l."), QStringLiteral("vk_o.")))
+            + QStringLiteral(" LIMIT %1").arg(m_maximo >= 0 ? qMin(TamanhoPagina, m_maximo) : TamanhoPagina);
+    auto pagina = m_db.ConsultaRecordset(sql, m_valores);
     if (!pagina)
         return false;
-    const RecordsetPtr& rs = pagina.Valor();
+    RecordsetPtr rs = pagina.Valor();
+    if (junto) {
+        // The count column leaves the rows before they reach the grid.
+        QVector<Recordset::Campo> campos = rs ? rs->Campos() : QVector<Recordset::Campo>();
+        QVector<QVector<QVariant>> linhas = rs ? rs->Linhas() : QVector<QVector<QVariant>>();
+        int total = 0;
+        if (!campos.isEmpty()) {
+            campos.removeLast();
+            for (auto& l : linhas) {
+                total = l.last().toInt();
+                l.removeLast();
+            }
+        }
+        beginResetModel();
+        m_campos = campos;
+        m_linhas = linhas;
+        m_total = total;
+        endResetModel();
+        return true;
+    }
     if (primeira) {
         QString contagem = QStringLiteral("SELECT count(*) FROM (") + m_consulta;
         if (m_maximo >= 0)
@@ -167,7 +207,9 @@ QVariant ModeloPaginado::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::TextAlignmentRole) {
         int a = index.column() < m_alinhamentos.size() ? m_alinhamentos.at(index.column())
-                                                        : (TipoNumero(tipo) ? 1 : TipoData(tipo) ? 2 : 0);
+                                                       : (TipoNumero(tipo)     ? 1
+                                                              : TipoData(tipo) ? 2
+                                                                               : 0);
         const Qt::Alignment al = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
         return QVariant::fromValue(al | Qt::AlignVCenter);
     }
@@ -207,6 +249,7 @@ bool ModeloPaginado::OrdenaPorCampo(const QString& campo, bool descendente)
     QString nome = campo;
     nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     m_consulta = QStringLiteral("SELECT * FROM (") + m_consultaOriginal + QStringLiteral(") vk_o");
-    m_ordem = QStringLiteral("vk_o.\"") + nome + QStringLiteral("\"") + (descendente ? QStringLiteral(" DESC") : QString());
+    m_ordem = QStringLiteral("vk_o.\"") + nome + QStringLiteral("\"")
+        + (descendente ? QStringLiteral(" DESC") : QString());
     return LePagina(true);
 }

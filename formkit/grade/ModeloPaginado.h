@@ -50,6 +50,9 @@ public:
     bool OrdenaPorCampo(const QString& campo, bool descendente);
 
     int TamanhoPagina = 200;
+    // The row count comes with the first page (one pass of the server) instead of a query of its
+    // own: for conditions that read every row anyway (a text in any part of a column).
+    bool ContagemNaPagina = false;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

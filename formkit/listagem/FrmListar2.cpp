@@ -87,7 +87,8 @@ void FrmListar2::Formata()
         if (largura > 0)
             m_grade->setColumnWidth(i, PixelsDeTwips(largura));
     };
-    auto porNome = [&](const QString& nome, const QString& rotulo, int alinhamento, double largura, bool oculta = false) {
+    auto porNome = [&](const QString& nome, const QString& rotulo, int alinhamento, double largura,
+                       bool oculta = false) {
         const int i = m_modelo->IndiceCampo(nome);
         if (i < 0)
             return;

@@ -194,7 +194,7 @@ void CtrlText::Abre(const QString& SQLConsulta, DBFunc* Banco, const QString& No
             auto r = Banco->ConsultaRecordset(
                 QStringLiteral("SELECT ConsultaSQL, ColunasRotulo, ColunasLargura FROM CtrlText WHERE Aplicativo = 1 "
                                "AND Tela = ? AND CtrlText = ? LIMIT 1"),
-                {form->objectName(), objectName()});
+                {form->objectName(), objectName()}, false); // no customisation when it cannot be read
             if (r && r.Valor() && r.Valor()->RecordCount() > 0) {
                 m_customizado = true;
                 sqlGuardado = r.Valor()->Value(0).toString();
@@ -221,7 +221,8 @@ void CtrlText::Abre(const QString& SQLConsulta, DBFunc* Banco, const QString& No
                 m_exprCodigo = m_sql.ExpressaoCampo(m_nomeCodigo);
                 m_exprDescricao = m_sql.ExpressaoCampo(m_nomeDescricao.isEmpty() ? m_nomeCodigo : m_nomeDescricao);
                 // "SELECT *": the names are the fields themselves.
-                const bool estrela = m_sql.Itens().size() == 1 && m_sql.Itens().first().expressao.endsWith(QLatin1Char('*'));
+                const bool estrela = m_sql.Itens().size() == 1
+                    && m_sql.Itens().first().expressao.endsWith(QLatin1Char('*'));
                 if (estrela) {
                     if (m_exprCodigo.isEmpty() && !CampoDoRegistro(m_nomeCodigo).isEmpty())
                         m_exprCodigo = m_nomeCodigo.toUpper();
@@ -761,7 +762,8 @@ void CtrlText::MontaCursor(int modo)
         const QString ordemBase = m_sql.Ordem().isEmpty() ? m_exprCodigo : m_sql.Ordem();
         for (QString item : SqlLookup::DivideVirgulas(ordemBase)) {
             QString dir;
-            static const QRegularExpression d(QStringLiteral("\\s+(ASC|DESC)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression d(QStringLiteral("\\s+(ASC|DESC)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
             if (auto m = d.match(item); m.hasMatch()) {
                 dir = QLatin1Char(' ') + m.captured(1);
                 item = item.left(m.capturedStart());
@@ -774,7 +776,8 @@ void CtrlText::MontaCursor(int modo)
             itens << item + dir;
         }
         const QString onde = m_sql.Condicao().isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_sql.Condicao();
-        const QString interna = QStringLiteral("SELECT %1 AS vk_cod, ROW_NUMBER() OVER (ORDER BY %2) AS vk_linha FROM %3%4")
+        const QString interna = QStringLiteral(
+                                    "SELECT %1 AS vk_cod, ROW_NUMBER() OVER (ORDER BY %2) AS vk_linha FROM %3%4")
                                     .arg(m_exprCodigo, itens.join(QStringLiteral(", ")), m_sql.Origem(), onde);
         const bool texto = EhTexto(m_nomeCodigo);
         int atual = 0;
@@ -883,7 +886,8 @@ void CtrlText::Abre_Localiza()
                          .toString()
                          .compare(QLatin1String("True"), Qt::CaseInsensitive)
                 == 0;
-            campoPadrao = ConfiguracaoUsuario::Le(app, QStringLiteral("LocalizarCampoPadrao"), chave, campoPadrao).toString();
+            campoPadrao =
+                ConfiguracaoUsuario::Le(app, QStringLiteral("LocalizarCampoPadrao"), chave, campoPadrao).toString();
             m_campoPadraoFiltro = campoPadrao;
         }
         delete m_frm;

@@ -28,7 +28,8 @@ QString Envolve(const QStringList& partes, bool negado)
     if (partes.isEmpty())
         return QString();
     const QString corpo = partes.join(QStringLiteral(" OR "));
-    return negado ? QString(QStringLiteral(" Not (") + corpo + QLatin1Char(')')) : QString(QLatin1Char('(') + corpo + QLatin1Char(')'));
+    return negado ? QString(QStringLiteral(" Not (") + corpo + QLatin1Char(')'))
+                  : QString(QLatin1Char('(') + corpo + QLatin1Char(')'));
 }
 
 } // namespace

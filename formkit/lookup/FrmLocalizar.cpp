@@ -45,9 +45,15 @@ QString TextoValor(const QVariant& v)
 
 QStringList FrmLocalizar::Condicoes()
 {
-    return {QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral(">="),
-            QStringLiteral("<"),  QStringLiteral("<="), QStringLiteral("<>"),
-            QStringLiteral("Que comece com"), QStringLiteral("Em qualquer parte"), QStringLiteral("Que contenha")};
+    return {QStringLiteral("="),
+            QStringLiteral(">"),
+            QStringLiteral(">="),
+            QStringLiteral("<"),
+            QStringLiteral("<="),
+            QStringLiteral("<>"),
+            QStringLiteral("Que comece com"),
+            QStringLiteral("Em qualquer parte"),
+            QStringLiteral("Que contenha")};
 }
 
 FrmLocalizar::FrmLocalizar(QWidget* parent) : QDialog(parent)
@@ -222,11 +228,11 @@ void FrmLocalizar::Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* B
             m_chkPersonalizado->hide();
             m_cmdAdd->hide();
         } else {
-            m_chkPersonalizado->setChecked(
-                ConfiguracaoUsuario::Le(ContextoSistema::Atual().TituloPrograma, SecaoUsuario(QStringLiteral("Personalizado")),
-                                        QStringLiteral("Personalizado"), 0)
-                    .toInt()
-                != 0);
+            m_chkPersonalizado->setChecked(ConfiguracaoUsuario::Le(ContextoSistema::Atual().TituloPrograma,
+                                                                   SecaoUsuario(QStringLiteral("Personalizado")),
+                                                                   QStringLiteral("Personalizado"), 0)
+                                               .toInt()
+                                           != 0);
         }
         m_tabela = Tabela;
         m_campos = Campos;
@@ -241,7 +247,8 @@ void FrmLocalizar::Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* B
         m_sqlH = SQLH;
         m_colunasAutoSize = ColunasAutoSize;
         MontaComboCampos();
-        m_dbCondicao->setCurrentIndex(CondicaoPadrao >= 0 && CondicaoPadrao < m_dbCondicao->count() ? CondicaoPadrao : -1);
+        m_dbCondicao->setCurrentIndex(CondicaoPadrao >= 0 && CondicaoPadrao < m_dbCondicao->count() ? CondicaoPadrao
+                                                                                                    : -1);
         Foco = FocoPadrao;
         m_sql = SqlLookup::Divide(Tabela);
         if (!m_modelo) {
@@ -268,7 +275,8 @@ void FrmLocalizar::MontaComboCampos()
         if (!m_colunas.at(i).Visivel)
             continue;
         m_dbCampo->addItem(m_colunas.at(i).Rotulo, i + 1);
-        if (escolhido < 0 && i < m_campos.size() && m_campos.at(i).Name.compare(m_campoPadrao, Qt::CaseInsensitive) == 0)
+        if (escolhido < 0 && i < m_campos.size()
+            && m_campos.at(i).Name.compare(m_campoPadrao, Qt::CaseInsensitive) == 0)
             escolhido = m_dbCampo->count() - 1;
     }
     m_dbCampo->setCurrentIndex(escolhido >= 0 ? escolhido : (m_dbCampo->count() > 0 ? 0 : -1));
@@ -296,7 +304,7 @@ QString FrmLocalizar::MontaCondicaoPalavra(QVariantList& valores)
     const Recordset::Campo& campo = m_campos.at(pos - 1);
     const bool pg = m_banco->TipoBanco != kBancoArquivo;
     const QString col = SqlLookup::ColunaDerivada(campo.Name);
-    static const QStringList ops{QStringLiteral("="), QStringLiteral(">"), QStringLiteral(">="),
+    static const QStringList ops{QStringLiteral("="), QStringLiteral(">"),  QStringLiteral(">="),
                                  QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>")};
     QString r;
     if (ModeloPaginado::TipoNumero(campo.Type)) {
@@ -384,6 +392,9 @@ void FrmLocalizar::Carrega()
         if (!m_condicaoPalavra.isEmpty())
             sql += QStringLiteral(" WHERE ") + m_condicaoPalavra;
         const int maximo = m_sql.Limite() >= 0 ? m_sql.Limite() : (m_chkLimite->isChecked() ? 100 : -1);
+        // A keyword that is not a prefix reads every row: count and first page in one pass.
+        const int cond = m_dbCondicao->currentIndex();
+        m_modelo->ContagemNaPagina = !m_condicaoPalavra.isEmpty() && cond >= 7;
         if (m_modelo->Abre(sql, valores, ordem, maximo)) {
             if (m_modelo->Total() == 0)
                 m_lblAviso->setText(QStringLiteral("Nenhum item encontrado."));

@@ -30,11 +30,10 @@ public:
     ~FrmLocalizar() override;
 
     void Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* Banco, const QString& Tabela,
-              const QVector<Recordset::Campo>& Campos, const QVector<ColunaLookup>& Colunas,
-              const QString& CampoCodigo, const QString& CampoDescricao, const QString& CampoPadrao,
-              const QString& CampoHierarquia, const QString& CampoPai, const QString& CampoAutoH,
-              const QString& CampoDescricaoH, const QString& SQLH, int CondicaoPadrao, int FocoPadrao,
-              bool ColunasAutoSize, bool Limite);
+              const QVector<Recordset::Campo>& Campos, const QVector<ColunaLookup>& Colunas, const QString& CampoCodigo,
+              const QString& CampoDescricao, const QString& CampoPadrao, const QString& CampoHierarquia,
+              const QString& CampoPai, const QString& CampoAutoH, const QString& CampoDescricaoH, const QString& SQLH,
+              int CondicaoPadrao, int FocoPadrao, bool ColunasAutoSize, bool Limite);
     void MontaComboCampos();
     // Loads the list again with the current field, condition, keyword, group and limit.
     void Carrega();

@@ -29,10 +29,14 @@ FrmLocalizarSQL::FrmLocalizarSQL(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("SQL do Localizar"));
     auto* v = new QVBoxLayout(this);
     auto* f = new QFormLayout;
-    const QStringList rotulos{QStringLiteral("Aplicativo:"),     QStringLiteral("Tela:"),
-                              QStringLiteral("CtrlText:"),       QStringLiteral("Consulta SQL:"),
-                              QStringLiteral("Rotulo das Colunas:"), QStringLiteral("Largura das Colunas:"),
-                              QStringLiteral("Codigo:"),         QStringLiteral("Descrição:"),
+    const QStringList rotulos{QStringLiteral("Aplicativo:"),
+                              QStringLiteral("Tela:"),
+                              QStringLiteral("CtrlText:"),
+                              QStringLiteral("Consulta SQL:"),
+                              QStringLiteral("Rotulo das Colunas:"),
+                              QStringLiteral("Largura das Colunas:"),
+                              QStringLiteral("Codigo:"),
+                              QStringLiteral("Descrição:"),
                               QStringLiteral("Campo Padrao:")};
     for (int i = 0; i < rotulos.size(); ++i) {
         QWidget* w;
@@ -85,8 +89,8 @@ void FrmLocalizarSQL::Abre(const QString& Tela, const QString& Nome, const QStri
                            const QString& ColunasRotulo, const QString& ColunasLargura, const QString& nm_Codigo,
                            const QString& nm_Descricao, const QString& nm_CampoPadrao)
 {
-    const QStringList v{QStringLiteral("1"), Tela, Nome, ConsultaSQL, ColunasRotulo, ColunasLargura,
-                        nm_Codigo, nm_Descricao, nm_CampoPadrao};
+    const QStringList v{QStringLiteral("1"), Tela,      Nome,         ConsultaSQL,   ColunasRotulo,
+                        ColunasLargura,      nm_Codigo, nm_Descricao, nm_CampoPadrao};
     for (int i = 0; i < v.size(); ++i)
         DefineTexto(i, v.at(i));
 }

@@ -25,22 +25,22 @@ QString NivelSuperior(const QString& s)
                 ++j;
             }
             for (int k = i; k <= qMin(j, int(s.size()) - 1); ++k)
-                r[k] = QLatin1Char(' ');
+                r[k] = QLatin1Char('#');
             i = j;
             continue;
         }
         if (c == QLatin1Char('(')) {
             ++prof;
-            r[i] = QLatin1Char(' ');
+            r[i] = QLatin1Char('#');
             continue;
         }
         if (c == QLatin1Char(')')) {
             prof = qMax(0, prof - 1);
-            r[i] = QLatin1Char(' ');
+            r[i] = QLatin1Char('#');
             continue;
         }
         if (prof > 0)
-            r[i] = QLatin1Char(' ');
+            r[i] = QLatin1Char('#');
     }
     return r;
 }
@@ -92,7 +92,8 @@ QString Traduz(const QString& sql)
     }
     static const QRegularExpression nolock(QStringLiteral("\\s*\\bwith\\s*\\(\\s*nolock\\s*\\)"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression isnull(QStringLiteral("\\bisnull\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression isnull(QStringLiteral("\\bisnull\\s*\\("),
+                                           QRegularExpression::CaseInsensitiveOption);
     r.replace(nolock, QString());
     r.replace(isnull, QStringLiteral("coalesce("));
     return r;
@@ -185,22 +186,23 @@ SqlLookup SqlLookup::Divide(const QString& sqlOriginal)
         const QString topoItem = NivelSuperior(t);
         static const QRegularExpression as(QStringLiteral("\\s+AS\\s*([A-Za-z_][A-Za-z0-9_]*|\"[^\"]+\")\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression nu(QStringLiteral("[\\s)]([A-Za-z_][A-Za-z0-9_]*)\\s*$"));
+        static const QRegularExpression nu(QStringLiteral("[\\s#]([A-Za-z_][A-Za-z0-9_]*)\\s*$"));
         auto m = as.match(topoItem);
         if (!m.hasMatch())
-            m = QRegularExpression(QStringLiteral("\\)\\s*AS\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
+            m = QRegularExpression(QStringLiteral("#\\s*AS\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
                                    QRegularExpression::CaseInsensitiveOption)
                     .match(topoItem);
         if (m.hasMatch()) {
             it.alias = t.mid(m.capturedStart(1), m.capturedLength(1));
             it.alias.remove(QLatin1Char('"'));
-            it.expressao = t.left(m.capturedStart(0) + (topoItem.at(m.capturedStart(0)) == QLatin1Char(')') ? 1 : 0))
-                               .trimmed();
+            it.expressao =
+                t.left(m.capturedStart(0) + (topoItem.at(m.capturedStart(0)) == QLatin1Char('#') ? 1 : 0)).trimmed();
         } else if (auto n = nu.match(topoItem); n.hasMatch()) {
             // "<expr> <name>" without AS, when what comes before ends an operand.
             const QString antes = t.left(n.capturedStart(1)).trimmed();
             const QChar ultimo = antes.isEmpty() ? QChar() : antes.back();
-            if (!antes.isEmpty() && (ultimo.isLetterOrNumber() || ultimo == QLatin1Char('_') || ultimo == QLatin1Char(')'))) {
+            if (!antes.isEmpty()
+                && (ultimo.isLetterOrNumber() || ultimo == QLatin1Char('_') || ultimo == QLatin1Char(')'))) {
                 it.alias = n.captured(1);
                 it.expressao = antes;
             }
@@ -260,7 +262,8 @@ QString SqlLookup::OrdemDerivada() const
     for (const QString& parte : DivideVirgulas(m_ordem)) {
         QString expr = parte;
         QString dir;
-        static const QRegularExpression d(QStringLiteral("\\s+(ASC|DESC)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression d(QStringLiteral("\\s+(ASC|DESC)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
         if (auto m = d.match(expr); m.hasMatch()) {
             dir = QLatin1Char(' ') + m.captured(1).toUpper();
             expr = expr.left(m.capturedStart());

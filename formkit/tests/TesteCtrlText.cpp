@@ -29,7 +29,8 @@ TEST_F(CtrlTextTeste, CodigoDigitadoMostraODescricaoEOsEventosVemNaOrdem)
         ordem << "AposMontarCampos";
         ctrl->Coluna("descricao")->Rotulo = "Nome";
     });
-    QObject::connect(ctrl, &CtrlText::AposFecharLocalizar, [&](bool& e) { ordem << (e ? "Fechou:sim" : "Fechou:nao"); });
+    QObject::connect(ctrl, &CtrlText::AposFecharLocalizar,
+                     [&](bool& e) { ordem << (e ? "Fechou:sim" : "Fechou:nao"); });
     auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmLocalizar", [&](TelaTeste& t) {
         ordem << "Aberto:" + t.Texto("DbCampo");
         t.Clica("CmdCancela");
@@ -164,22 +165,26 @@ TEST_F(CtrlTextTeste, EscolhaDeVariosNoModoAvancadoSeJuntaAoQueJaEstaNaCaixa)
     ctrl->setModoFiltro(true);
     ctrl->setModoAvancado(true);
     ctrl->setCodigo("1-2");
-    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmLocalizar", [&](TelaTeste& t) {
-        auto& grade = t.Controle<QTableView>("DBGrid");
-        auto* m = static_cast<ModeloPaginado*>(grade.model());
-        grade.selectionModel()->clearSelection();
-        for (int i = 0; i < m->rowCount(); ++i)
-            if (m->Valor(i, "codigo").toInt() == 3 || m->Valor(i, "codigo").toInt() == 7)
-                grade.selectionModel()->select(m->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        t.Clica("CmdOK");
-    });
-    ctrl->Abre_Localiza();
+    {
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmLocalizar", [&](TelaTeste& t) {
+            auto& grade = t.Controle<QTableView>("DBGrid");
+            auto* m = static_cast<ModeloPaginado*>(grade.model());
+            grade.selectionModel()->clearSelection();
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->Valor(i, "codigo").toInt() == 3 || m->Valor(i, "codigo").toInt() == 7)
+                    grade.selectionModel()->select(m->index(i, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            t.Clica("CmdOK");
+        });
+        ctrl->Abre_Localiza();
+    }
     EXPECT_TRUE(ctrl->Escolheu());
     // ARRUELA (3) comes before PARAFUSO ALLEN (7) in the list.
     EXPECT_EQ(ctrl->Codigo(), "1-2;3;7;");
     auto vigia2 = TelaTeste::QuandoAbrir(*ctx, "FrmLocalizar", [&](TelaTeste& t) {
         auto& grade = t.Controle<QTableView>("DBGrid");
-        grade.selectRow(0);
+        grade.selectionModel()->select(grade.model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         t.Clica("CmdOK");
     });
     ctrl->Abre_Localiza();
@@ -193,7 +198,8 @@ TEST_F(CtrlTextTeste, ACustomizacaoGuardadaSubstituiOSqlEOsRotulos)
 {
     Sql("INSERT INTO CtrlText (Aplicativo, Tela, CtrlText, ConsultaSQL, ColunasRotulo, ColunasLargura) VALUES "
         "(1, 'FRMTESTE', 'CTRLITEM', 'Select codigo, descricao from tb_item where ativo = 0', "
-        "E'codigo=Cód.\\r\\ndescricao=Nome do item\\r\\n\\r\\nsem igual\\r\\nnada=x', E'descricao=4000\\r\\ncodigo=abc')");
+        "E'codigo=Cód.\\r\\ndescricao=Nome do item\\r\\n\\r\\nsem igual\\r\\nnada=x', "
+        "E'descricao=4000\\r\\ncodigo=abc')");
     AbrePadrao();
     EXPECT_TRUE(ctrl->Customizado());
     EXPECT_EQ(ctrl->Coluna("descricao")->Rotulo, "Nome do item");
@@ -243,8 +249,10 @@ TEST_F(CtrlTextTeste, ExpressoesEColunasComoALookupAsEncontra)
 TEST_F(CtrlTextTeste, DescricaoHierarquicaJuntaOsNiveis)
 {
     Sql("DROP TABLE IF EXISTS tb_grupo");
-    Sql("CREATE TABLE tb_grupo (id_gru integer, pai integer, hierarquia citext, mostradescricao smallint, descricao citext)");
-    Sql("INSERT INTO tb_grupo VALUES (1, 0, '01', 1, 'METAIS'), (2, 1, '01.02', NULL, 'ACO'), (3, 2, '01.02.03', 1, 'INOX')");
+    Sql("CREATE TABLE tb_grupo (id_gru integer, pai integer, hierarquia citext, mostradescricao smallint, descricao "
+        "citext)");
+    Sql("INSERT INTO tb_grupo VALUES (1, 0, '01', 1, 'METAIS'), (2, 1, '01.02', NULL, 'ACO'), (3, 2, '01.02.03', 1, "
+        "'INOX')");
     ctrl->Abre("Select id_gru,pai,hierarquia,mostradescricao,descricao From tb_grupo Order by pai,descricao ", db.get(),
                "id_gru", "descricao", "descricao", "hierarquia", "pai", "id_gru", "descricao",
                "Select id_gru,pai,hierarquia,mostradescricao,descricao From tb_grupo", "mostradescricao");

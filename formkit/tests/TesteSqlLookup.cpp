@@ -45,7 +45,7 @@ const CasoSql kLookups[] = {
      6, "caddesrev left join cadcli on caddesrev.cliente = cadcli.codicli", "", "cliente,desenho,revisao"},
     {"select cadposto.Codigo,cadposto.Descricao ,cadgrumaq.descricao as Grupo from CadPosto inner join cadgrumaq on cadposto.tipo=cadgrumaq.codigo order by cadposto.descricao",
      3, "CadPosto inner join cadgrumaq on cadposto.tipo=cadgrumaq.codigo", "", "cadposto.descricao"},
-    {"Select id as [ID], descricao from CadProEstado where id like 'A%' order by descricao", 2, "CadProEstado", "id like 'A%'", "descricao"},
+    {"Select codigo as [ID], descricao from CadPosto where descricao like 'A%' order by descricao", 2, "CadPosto", "descricao like 'A%'", "descricao"},
     {"Select Cadposto.codigo,cadposto.descricao from cadpostotur inner join cadposto on cadpostotur.posto = cadposto.codigo where cadpostotur.turno = 1 order by cadpostotur.posto",
      2, "cadpostotur inner join cadposto on cadpostotur.posto = cadposto.codigo", "cadpostotur.turno = 1", "cadpostotur.posto"},
     {"Select Codigo,Descricao,ID from CadFunTez Where Inativo = 0 order by Descricao", 3, "CadFunTez", "Inativo = 0", "Descricao"},
@@ -86,14 +86,17 @@ TEST(SqlLookup, DivideCadaConsultaDasTelasEmPartes)
 
 TEST(SqlLookup, TopViraLimiteDepoisDaOrdemETraducoesDoServidorAntigo)
 {
-    const SqlLookup q = SqlLookup::Divide(
-        QStringLiteral("select TOP 5 id as [ID], isnull(descricao,'') as d from CadProEstado with (nolock) order by d"));
+    const SqlLookup q = SqlLookup::Divide(QStringLiteral(
+        "select TOP 5 id as [ID], isnull(descricao,'') as d from CadProEstado with (nolock) order by d"));
     EXPECT_EQ(q.Limite(), 5);
-    EXPECT_EQ(q.Texto(), QStringLiteral("SELECT id as ID, coalesce(descricao,'') as d FROM CadProEstado ORDER BY d LIMIT 5"));
+    EXPECT_EQ(q.Texto(),
+              QStringLiteral("SELECT id as ID, coalesce(descricao,'') as d FROM CadProEstado ORDER BY d LIMIT 5"));
     EXPECT_EQ(q.Texto(QStringLiteral("d LIKE ?"), QString(), 1),
-              QStringLiteral("SELECT id as ID, coalesce(descricao,'') as d FROM CadProEstado WHERE d LIKE ? ORDER BY d LIMIT 1"));
+              QStringLiteral(
+                  "SELECT id as ID, coalesce(descricao,'') as d FROM CadProEstado WHERE d LIKE ? ORDER BY d LIMIT 1"));
     // A quoted "where" or "order by" is text, not a keyword.
-    const SqlLookup t = SqlLookup::Divide(QStringLiteral("Select a, 'x where y order by z' as b from T where c = 'order by' "));
+    const SqlLookup t = SqlLookup::Divide(
+        QStringLiteral("Select a, 'x where y order by z' as b from T where c = 'order by' "));
     EXPECT_EQ(t.Origem(), QStringLiteral("T"));
     EXPECT_EQ(t.Condicao(), QStringLiteral("c = 'order by'"));
     EXPECT_TRUE(t.Ordem().isEmpty());
@@ -123,13 +126,16 @@ TEST(SqlLookup, ExpressaoDoCampoPelaRegraAntiga)
 
 TEST(SqlLookup, OrdemNaTabelaDerivadaPelosNomesQueAConsultaDevolve)
 {
-    EXPECT_EQ(SqlLookup::Divide(QStringLiteral("SELECT CadPro.Codigo, CadPro.DESCRICAO FROM CadPro Order by CadPro.descricao desc"))
+    EXPECT_EQ(SqlLookup::Divide(
+                  QStringLiteral("SELECT CadPro.Codigo, CadPro.DESCRICAO FROM CadPro Order by CadPro.descricao desc"))
                   .OrdemDerivada(),
               QStringLiteral("vk_l.\"descricao\" DESC"));
-    EXPECT_EQ(SqlLookup::Divide(QStringLiteral("Select Codigo,empfan as Nome from cademp order by nome, codigo")).OrdemDerivada(),
+    EXPECT_EQ(SqlLookup::Divide(QStringLiteral("Select Codigo,empfan as Nome from cademp order by nome, codigo"))
+                  .OrdemDerivada(),
               QStringLiteral("vk_l.\"nome\", vk_l.\"codigo\""));
     // An order by a column outside the select list stays inside the derived table.
-    EXPECT_TRUE(SqlLookup::Divide(QStringLiteral("Select Codigo from CadPosto order by Descricao")).OrdemDerivada().isEmpty());
+    EXPECT_TRUE(
+        SqlLookup::Divide(QStringLiteral("Select Codigo from CadPosto order by Descricao")).OrdemDerivada().isEmpty());
 }
 
 // Every lookup, rebuilt from its parts and wrapped as a derived table with a bound condition, is
