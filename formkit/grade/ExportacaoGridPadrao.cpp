@@ -10,6 +10,11 @@ void ExportaGridPadrao(QWidget*, QTableView*, const QString&)
         Dialogos::Icone::Informacao, ContextoSistema::Atual().TituloPrograma);
 }
 
+void ExportaGridTextoPadrao(QWidget* dono, QTableView* grade, const QString& titulo)
+{
+    ExportaGridPadrao(dono, grade, titulo);
+}
+
 void ImprimeGridPadrao(QWidget*, QTableView*, const QString&)
 {
     ContextoSistema::Atual().dialogos->Mensagem(

@@ -133,7 +133,7 @@ GridOptions::GridOptions(QWidget* parent) : QToolButton(parent)
     };
     liga("mnuExcel", [this] {
         if (m_grade && m_grade->model() && m_grade->model()->rowCount() > 0)
-            ExportaGridPadrao(FormDoControle(m_grade), m_grade, QString());
+            ExportaGridTextoPadrao(FormDoControle(m_grade), m_grade, QString());
     });
     liga("MnuResetar", [this] {
         Reseta();
