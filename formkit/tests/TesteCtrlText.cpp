@@ -1,6 +1,7 @@
 #include "FixtureLookup.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/FrmLocalizar.h"
+#include "formkit/lookup/FrmLocalizarSQL.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
 
@@ -260,4 +261,32 @@ TEST_F(CtrlTextTeste, DescricaoHierarquicaJuntaOsNiveis)
     EXPECT_EQ(ctrl->Descricao(), "METAIS ACO INOX");
     EXPECT_EQ(ctrl->DescricaoAbrev(), "METAIS INOX");
     EXPECT_FALSE(ctrl->findChild<QLineEdit*>("Text2")->isEnabled());
+}
+
+TEST_F(CtrlTextTeste, EditorDaCustomizacaoTestaAntesDeGravar)
+{
+    FrmLocalizarSQL f;
+    f.Abre("FrmTeste", "Ctrl'Item", "Select codigo, descricao from tb_itemx", "codigo=Cód.", "codigo=900", "codigo",
+           "descricao", "descricao");
+    EXPECT_EQ(f.Texto(0), "1");
+    f.Salva();
+    const auto caixas = tela->Caixas();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].texto.startsWith("Erro na consulta: ")) << caixas[0].texto.toStdString();
+    EXPECT_EQ(db->ConsultaValor("SELECT count(*) FROM CtrlText").Valor().toInt(), 0) << "a failed test writes nothing";
+    f.DefineTexto(3, "Select codigo, descricao from tb_item where descricao <> 'x'");
+    f.Salva();
+    EXPECT_EQ(tela->Mensagens(), QStringList{"Consulta Ok"});
+    auto rs = db->ConsultaRecordset("SELECT Tela, CtrlText, ConsultaSQL FROM CtrlText").Valor();
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value(0).toString(), "FRMTESTE");
+    EXPECT_EQ(rs->Value(1).toString(), "CTRLITEM");
+    EXPECT_EQ(rs->Value(2).toString(), "Select codigo, descricao from tb_item where descricao <> 'x'");
+    // A statement that writes is only checked, never run.
+    f.DefineTexto(3, "delete from tb_item returning codigo, descricao");
+    f.Salva();
+    EXPECT_EQ(db->ConsultaValor("SELECT count(*) FROM tb_item").Valor().toInt(), 6);
+    tela->Mensagens();
+    f.Exclui();
+    EXPECT_EQ(db->ConsultaValor("SELECT count(*) FROM CtrlText").Valor().toInt(), 0);
 }

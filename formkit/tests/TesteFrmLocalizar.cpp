@@ -6,6 +6,7 @@
 
 #include <QTreeWidget>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
