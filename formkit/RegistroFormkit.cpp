@@ -4,6 +4,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/listagem/FrmListar2.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/FrmCodeFonte.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -16,6 +17,10 @@ void RegistraFormkit(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCodeFonte")))
         ctx.Formularios->Registra(QStringLiteral("FrmCodeFonte"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmCodeFonte(c); });
+    // The listing dialog, which scripts open by name; the caller fills its members before showing it.
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmListar2")))
+        ctx.Formularios->Registra(QStringLiteral("FrmListar2"),
+                                  [](ContextoSistema&) -> QWidget* { return new FrmListar2; });
     // What scripts reach of the printing helpers.
     ServicosDeFuncoes(ctx).AlinhaTexto = [](const QString& texto, qint32 tamanho, int alinhamento) {
         return ModuloImpressao::AlinhaTexto(texto, tamanho, alinhamento);

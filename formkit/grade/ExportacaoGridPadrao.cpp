@@ -1,0 +1,41 @@
+#include "formkit/grade/ExportacaoGridPadrao.h"
+
+#include "formkit/ExportacaoGrid.h"
+#include "formkit/grade/ModeloPaginado.h"
+
+#include <QTableView>
+
+namespace {
+// A grid that pages from the server is read to its end first: the export and the printout take
+// every row, not the pages seen so far.
+ModuloImpressao::GradeExportacao GradeCompleta(QTableView* grade)
+{
+    if (auto* paginado = qobject_cast<ModeloPaginado*>(grade->model()))
+        if (paginado->Total() > 0)
+            paginado->GaranteLinha(paginado->Total() - 1);
+    return ModuloImpressao::DescreveGrid(*grade);
+}
+} // namespace
+
+void ExportaGridPadrao(QWidget* dono, QTableView* grade, const QString&)
+{
+    if (!grade || !grade->model())
+        return;
+    ModuloImpressao::ExportaGridExcel(dono, GradeCompleta(grade));
+}
+
+void ExportaGridTextoPadrao(QWidget*, QTableView* grade, const QString&)
+{
+    if (!grade || !grade->model())
+        return;
+    bool delimitado = false;
+    ModuloImpressao::ExportaGridExcelTexto(GradeCompleta(grade), QString(), delimitado);
+}
+
+void ImprimeGridPadrao(QWidget*, QTableView* grade, const QString& titulo)
+{
+    if (!grade || !grade->model())
+        return;
+    QString subtitulo;
+    ModuloImpressao::ImprimeGrid(GradeCompleta(grade), titulo, subtitulo, 1, QString(), 9);
+}

@@ -1,0 +1,128 @@
+#include "formkit/grade/FrmGridOptionsSQL.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmGridOptionsSQL::FrmGridOptionsSQL(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmGridOptionsSQL"));
+    setWindowTitle(QStringLiteral("GridOptions SQL"));
+    auto* v = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    m_aplicativo = new QLineEdit(this);
+    m_aplicativo->setObjectName(QStringLiteral("TxtAplicativo"));
+    m_nome = new QLineEdit(this);
+    m_nome->setObjectName(QStringLiteral("TxtNome"));
+    m_sql = new QPlainTextEdit(this);
+    m_sql->setObjectName(QStringLiteral("TxtConsultaSQL"));
+    f->addRow(QStringLiteral("Aplicativo:"), m_aplicativo);
+    f->addRow(QStringLiteral("Nome:"), m_nome);
+    f->addRow(QStringLiteral("Consulta SQL:"), m_sql);
+    v->addLayout(f);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    const QStringList nomes{QStringLiteral("CmdTestar"), QStringLiteral("CmdSalvar"), QStringLiteral("CmdExcluir")};
+    const QStringList textos{QStringLiteral("Testar "), QStringLiteral("Salvar"), QStringLiteral("Excluir")};
+    for (int i = 0; i < 3; ++i) {
+        auto* p = new QPushButton(textos.at(i), this);
+        p->setObjectName(nomes.at(i));
+        b->addWidget(p);
+        connect(p, &QPushButton::clicked, this, [this, i] {
+            if (i == 0)
+                Testa();
+            else if (i == 1)
+                Salva();
+            else
+                Exclui();
+        });
+    }
+    v->addLayout(b);
+    resize(600, 420);
+}
+
+void FrmGridOptionsSQL::Abre(const QString& chave, const QString& sql, const QString& filtro)
+{
+    m_aplicativo->setText(QStringLiteral("1"));
+    m_nome->setText(chave);
+    m_sql->setPlainText(sql);
+    m_filtro = filtro;
+}
+
+// The server checks the text and returns no row, in a transaction that is rolled back.
+bool FrmGridOptionsSQL::Testa()
+{
+    ContextoSistema& ctx = ContextoSistema::Atual();
+    DBFunc& db = BancoPrincipal();
+    QString sql = m_sql->toPlainText();
+    sql.replace(QStringLiteral("@@filtro"), m_filtro, Qt::CaseInsensitive);
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    bool ok = false;
+    ErroSistema erro;
+    try {
+        GuardaTransacao g(db);
+        ok = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(") vk_t WHERE false"), {},
+                              false)
+                 .Ok();
+    } catch (const ErroSistema& e) {
+        erro = e;
+    }
+    if (ok)
+        ctx.dialogos->Mensagem(QStringLiteral("Consulta Ok"), Dialogos::Icone::Informacao, ctx.TituloPrograma);
+    else
+        ctx.dialogos->Mensagem(QStringLiteral("Erro na consulta: %1 - %2").arg(erro.Numero).arg(erro.Descricao),
+                               Dialogos::Icone::Critico, ctx.TituloPrograma);
+    return ok;
+}
+
+void FrmGridOptionsSQL::Salva()
+{
+    if (!Testa())
+        return;
+    try {
+        DBFunc& db = BancoPrincipal();
+        const int app = m_aplicativo->text().trimmed().toInt();
+        const QString filtro =
+            QStringLiteral("aplicativo=%1 and nome=%2").arg(db.LiteralInteiro(app), db.LiteralTexto(m_nome->text()));
+        db.Add(QStringLiteral("Aplicativo"), app);
+        db.Add(QStringLiteral("Nome"), m_nome->text());
+        db.Add(QStringLiteral("ConsultaSQL"), m_sql->toPlainText());
+        bool ok;
+        if (db.RecordCount(QStringLiteral("GridOptions"), filtro) != 0)
+            ok = db.Update(QStringLiteral("GridOptions"), filtro);
+        else
+            ok = db.Insert(QStringLiteral("GridOptions")).toLongLong() != 0;
+        db.RemoveAll();
+        if (ok)
+            accept();
+    } catch (...) {
+        BancoPrincipal().RemoveAll();
+        TrataErro(QString());
+    }
+}
+
+void FrmGridOptionsSQL::Exclui()
+{
+    try {
+        DBFunc& db = BancoPrincipal();
+        const QString filtro = QStringLiteral("aplicativo=%1 and nome=%2")
+                                   .arg(db.LiteralInteiro(m_aplicativo->text().trimmed().toInt()),
+                                        db.LiteralTexto(m_nome->text()));
+        if (db.Delete(QStringLiteral("GridOptions"), filtro))
+            accept();
+    } catch (...) {
+        TrataErro(QString());
+    }
+}

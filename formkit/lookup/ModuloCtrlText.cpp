@@ -1,0 +1,44 @@
+#include "formkit/lookup/ModuloCtrlText.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "formkit/lookup/CtrlText.h"
+
+namespace ModuloCtrlText {
+
+void AbreCtrlEmpresa(CtrlText& ctrl, int empresa, bool preset)
+{
+    ctrl.Abre(QStringLiteral("Select Codigo,empfan as Nome from cademp order by codigo"), &BancoPrincipal(),
+              QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Nome"));
+    ctrl.setToolTipText(QStringLiteral("Empresa"));
+    ctrl.ColunasAutoSize = true;
+    if (empresa != 0) {
+        if (preset)
+            ctrl.setCodigo(QString::number(empresa));
+        ctrl.setHabilitado(false);
+    }
+}
+
+void AbreCtrlCliente(CtrlText& ctrl)
+{
+    ctrl.Abre(QStringLiteral("Select codicli as Codigo,") + RetornaCampoNomeCliente()
+                  + QStringLiteral(" as Nome, CPF as CNPJ, cidacli as Cidade, estacli as UF From CadCli Where "
+                                   "(CadCli.isCliente<>0 or CadCli.isClienteOportunidade<>0 ) And "
+                                   "Cadcli.OcultarNoTornavo=0 order by nome"),
+              &BancoPrincipal(), QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Nome"));
+    ctrl.setToolTipText(QStringLiteral("Cliente"));
+    ctrl.ColunasAutoSize = true;
+    bool pode = false;
+    try {
+        pode = ClsAcesso().Permissao(QStringLiteral("MCadCli")).NaoUpd != 0;
+    } catch (...) {
+        TrataErro(QStringLiteral("AbreCtrlCliente"));
+    }
+    ctrl.HabilitaExcel = pode;
+    ctrl.HabilitaImpressao = pode;
+}
+
+} // namespace ModuloCtrlText
