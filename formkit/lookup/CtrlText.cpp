@@ -9,8 +9,8 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/grade/ModeloPaginado.h"
-#include "formkit/lookup/FiltroCodigos.h"
 #include "formkit/lookup/FrmLocalizar.h"
 
 #include <QCheckBox>
@@ -969,9 +969,9 @@ QString CtrlText::RetornaFiltro(bool Crystal)
         const QString coluna = TabelaFiltro + QLatin1Char('.') + CampoFiltro;
         const ColunaLookup* c = Coluna(CampoDoRegistro(m_nomeCodigo));
         if (c && c->Tipo == 0)
-            r = FiltroCodigos::Numero(coluna, codigos, Crystal);
+            r = ModuloTextBox::MontaFiltroNumero(coluna, codigos, Crystal);
         else
-            r = FiltroCodigos::Texto(coluna, codigos, Crystal);
+            r = ModuloTextBox::MontaFiltroTexto(coluna, codigos, Crystal);
         if (r.isEmpty() && !codigos.isEmpty())
             ContextoSistema::Atual().dialogos->Mensagem(QStringLiteral("Filtro inválido."), Dialogos::Icone::Critico,
                                                         ContextoSistema::Atual().TituloPrograma);
@@ -992,7 +992,7 @@ void CtrlText::AddFiltro(QString& Filtro, bool Crystal)
     const QString f = RetornaFiltro(Crystal);
     if (f.isEmpty())
         return;
-    FiltroCodigos::AdicionaAnd(Filtro);
+    ModuloTextBox::AdicionaAnd(Filtro);
     Filtro += f;
 }
 
