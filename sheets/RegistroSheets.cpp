@@ -5,6 +5,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "sheets/formulas/SementesFormulas.h"
 
 // The resources of a static library are registered by hand (outside any namespace, as the
 // macro needs); twice is harmless.
@@ -39,9 +40,9 @@ void CriaIndiceCaminhos(DBFunc& db)
 void RegistraSheets(ContextoSistema& ctx)
 {
     Q_UNUSED(ctx);
-    // The installer reads :/sheets/sql/<name>.sql; none of these objects seeds rows and the
-    // subsystem has no forms yet.
+    // The installer reads :/sheets/sql/<name>.sql; the subsystem has no forms yet.
     CarregaRecursosSheets();
+    InstaladorObjetos::RegistraSemente(180, &SementesFormulas::InsereFormulasPadrao);
     // Created with the first object that walks sub-trees.
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("GET_VLRUNIT_PROORC"), CriaIndiceCaminhos);
 }
