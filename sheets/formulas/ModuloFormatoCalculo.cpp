@@ -14,8 +14,10 @@
 #include "core/dados/Recordset.h"
 
 #include <QHash>
+#include <charconv>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 namespace ModuloFormatoCalculo {
 
@@ -56,11 +58,21 @@ Cache& CacheAtual()
 
 constexpr qint64 kValidadeMs = 300000;
 
+// The clock service's now. The plain workstation clock is read in UTC: the local time costs a
+// time-zone lookup on every read (a look at /etc/localtime), many times the evaluation itself, and
+// only the elapsed time matters here. A clock put in its place (tests, benchmarks) is asked.
+QDateTime Agora(ContextoSistema& ctx)
+{
+    if (typeid(*ctx.relogio) == typeid(Relogio))
+        return QDateTime::currentDateTimeUtc();
+    return ctx.relogio->Agora();
+}
+
 Entrada* EntradaDoCache(qint32 Codigo)
 {
     ContextoSistema& ctx = ContextoSistema::Atual();
     Entrada& e = CacheAtual().entradas[Codigo];
-    const QDateTime agora = ctx.relogio->Agora();
+    const QDateTime agora = Agora(ctx);
     if (e.dados.Timer.isValid() && agora >= e.dados.Timer && e.dados.Timer.msecsTo(agora) <= kValidadeMs)
         return &e;
     try {
@@ -166,34 +178,47 @@ Plano Prepara(const QString& formula, int mascara)
     return p;
 }
 
-// The value of a text that the script would read as one plain number literal, typed as the
-// script's reader types it; false for anything else.
-bool LiteralSimples(const QString& t, ValorVB& valor)
+// The value of a text that the script would read as one plain number literal once its decimal
+// comma is a point (digits, then a comma or point and digits), typed as the script's reader
+// types it; false for anything else. *ponto tells whether the text held a point of its own.
+bool LiteralSimples(const QString& t, ValorVB& valor, bool* ponto)
 {
     const qsizetype n = t.size();
+    if (n == 0 || n > 40)
+        return false;
+    char texto[48];
     qsizetype i = 0;
-    while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9')
+    *ponto = false;
+    while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
+        texto[i] = static_cast<char>(t[i].unicode());
         ++i;
+    }
     if (i == 0)
         return false;
     bool real = false;
-    if (i < n && t[i] == QLatin1Char('.')) {
+    if (i < n && (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))) {
         real = true;
-        ++i;
-        while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9')
+        *ponto = t[i] == QLatin1Char('.');
+        texto[i++] = '.';
+        while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
+            texto[i] = static_cast<char>(t[i].unicode());
             ++i;
+        }
     }
     if (i != n)
         return false;
     if (!real && n <= 10) {
-        const qint64 v = t.toLongLong();
+        qint64 v = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            v = v * 10 + (texto[k] - '0');
         valor = v <= 2147483647 ? ValorVB::Numero(v) : ValorVB::Real(static_cast<double>(v));
-    } else {
-        const double v = t.toDouble();
-        if (!std::isfinite(v))
-            return false;
-        valor = ValorVB::Real(v);
+        return true;
     }
+    double v = 0;
+    const auto r = std::from_chars(texto, texto + n, v);
+    if (r.ec != std::errc() || r.ptr != texto + n || !std::isfinite(v))
+        return false;
+    valor = ValorVB::Real(v);
     return true;
 }
 
@@ -271,30 +296,33 @@ QString CalculaFormula(qint32 Codigo, const QString& V1, const QString& V2, cons
     Entrada* e = EntradaDoCache(Codigo);
     if (!e)
         return QString();
+    // Which values take the place of their variables, and whether each reads as one plain
+    // number literal once its comma is a point (digits, a comma and digits: numeric for sure).
     int mascara = 0;
-    for (int n = 0; n < 7; ++n)
-        if (!e->dados.V[n].isEmpty() && RuntimeVB::IsNumeric(QVariant(valores[n])))
+    bool simples = true;
+    ValorVB literais[7];
+    for (int n = 0; n < 7; ++n) {
+        if (e->dados.V[n].isEmpty())
+            continue;
+        bool ponto = false;
+        const bool literal = LiteralSimples(valores[n], literais[n], &ponto);
+        // Digits, or digits, a comma and digits, are numeric for sure; the rest is asked.
+        const bool certo = literal && !ponto && !valores[n].endsWith(QLatin1Char(','));
+        if (certo || RuntimeVB::IsNumeric(QVariant(valores[n]))) {
             mascara |= 1 << n;
+            simples = simples && literal;
+        }
+    }
     auto it = e->planos.find(mascara);
     if (it == e->planos.end())
         it = e->planos.insert(mascara, Prepara(e->dados.Formula, mascara));
     const Plano& p = *it;
-    if (p.formula) {
+    if (p.formula && simples) {
         std::vector<ValorVB> args;
         args.reserve(static_cast<size_t>(p.variaveis.size()));
-        bool simples = true;
-        for (int n : p.variaveis) {
-            QString t = valores[n - 1];
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            ValorVB v;
-            if (!LiteralSimples(t, v)) {
-                simples = false;
-                break;
-            }
-            args.push_back(std::move(v));
-        }
-        if (simples)
-            return TextoDoResultado(p.formula->Avalia(args));
+        for (int n : p.variaveis)
+            args.push_back(literais[n - 1]);
+        return TextoDoResultado(p.formula->Avalia(args));
     }
     return TextoDoResultado(AvaliaTexto(e->dados.Formula, valores, e->dados.V));
 }

@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QThread>
+#include <libpq-fe.h>
+#include <thread>
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -250,6 +253,44 @@ TEST_F(FormulasTeste, FormulasPadraoSemeadasEPreservadas)
     SementesFormulas::InsereFormulasPadrao(*db);
     EXPECT_EQ(Texto("SELECT string_agg(codigo || descricao, ',' ORDER BY codigo) FROM tb_formula"),
               "0Chapa(Peso),1Perfil Comprimento,2Minha,3Perfil Diametro,4Perfil Peso,5Bloco");
+}
+
+TEST_F(FormulasTeste, DuasEstacoesSemeandoAoMesmoTempo)
+{
+    Sql("DELETE FROM tb_formula");
+    QFile f(":/sheets/sql/SEMENTE_TB_FORMULA.sql");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    const testkit::ConexaoCluster c = Banco().Conexao();
+    const QByteArray info = QStringLiteral("host='%1' port=%2 user='%3' password='%4' dbname='%5'")
+                                .arg(c.pastaSocket)
+                                .arg(c.porta)
+                                .arg(c.usuario, c.senha, Banco().Nome())
+                                .toUtf8();
+    // the first workstation seeds inside a transaction it has not committed yet
+    db->BenginTrans();
+    SementesFormulas::InsereFormulasPadrao(*db);
+    QString outra;
+    std::thread segunda([&] {
+        PGconn* conexao = PQconnectdb(info.constData());
+        PGresult* r = PQexec(conexao, texto.constData());
+        outra = PQresultStatus(r) == PGRES_COMMAND_OK ? QStringLiteral("ok")
+                                                      : QString::fromUtf8(PQerrorMessage(conexao));
+        PQclear(r);
+        PQfinish(conexao);
+    });
+    bool esperou = false;
+    for (int i = 0; i < 2000 && !esperou; ++i) {
+        esperou = Valor("SELECT count(*) FROM pg_locks WHERE relation = 'tb_formula'::regclass AND NOT granted").toInt()
+            > 0;
+        if (!esperou)
+            QThread::msleep(5);
+    }
+    db->CommitTrans();
+    segunda.join();
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(outra, "ok");
+    EXPECT_EQ(Conta("tb_formula"), 6);
 }
 
 TEST_F(FormulasTeste, ImagemSoQuandoLegivelEAte10MB)
