@@ -147,7 +147,7 @@ TEST_F(FormulasTeste, CalculaFormulaIgualASubstituicaoNoTexto)
         "V3 + V4",
     };
     const QStringList valores = {"3",     "7,85", "1.234,5",    "-2",  " 4",    "1e3",        "abc",          "",
-                                 "40000", "0",    "3000000000", "0,5", "32767", "2147483648", "12345678901,5"};
+                                 "40000", "0",    "3000000000", "0,5", "32767", "2147483648", "12345678901,5", "1.5", "5,", "007", "1.000"};
     QRandomGenerator gerador(27);
     int codigo = 200;
     for (const QString& e : expressoes) {
