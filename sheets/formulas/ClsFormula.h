@@ -56,9 +56,9 @@ public:
     double VlrUnit() const { return m_vlrUnit; }
     double VlrCusto() const { return m_vlrCusto; }
     // A parameter in use by its Nome ("Ds_Par3"); nullptr when there is none.
-    ClsFormulaCampo* Campo(const QString& Nome);
+    Q_INVOKABLE ClsFormulaCampo* Campo(const QString& Nome);
     // A parameter in use by its position, 1 to Count.
-    ClsFormulaCampo* CampoIndex(int indice);
+    Q_INVOKABLE ClsFormulaCampo* CampoIndex(int indice);
     int Count() const { return static_cast<int>(m_campos.size()); }
     bool CamposValidos() const { return m_camposValidos; }
     QString FT_Resultado() const { return m_ftResultado; }

@@ -1,9 +1,22 @@
 #pragma once
+#include <QObject>
 #include <QString>
 
 // One parameter of a formula (V1 … V7): its caption, default, the columns of the sheet line and
-// of the service-order line that keep its value, and the value itself.
-class ClsFormulaCampo {
+// of the service-order line that keep its value, and the value itself. Scripts reach it through
+// the formula's Campo and CampoIndex.
+class ClsFormulaCampo : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString ValorPadrao MEMBER ValorPadrao)
+    Q_PROPERTY(QString CampoFicha MEMBER CampoFicha)
+    Q_PROPERTY(QString CampoOS MEMBER CampoOS)
+    Q_PROPERTY(bool SomenteLeitura MEMBER SomenteLeitura)
+    Q_PROPERTY(QString Nome MEMBER Nome)
+    Q_PROPERTY(QString Variavel MEMBER Variavel)
+    Q_PROPERTY(QString Valor READ Valor WRITE setValor)
+    Q_PROPERTY(QString Descricao READ Descricao WRITE setDescricao)
+    Q_PROPERTY(bool Valido READ Valido)
+    Q_PROPERTY(bool EmUso READ EmUso)
 public:
     QString ValorPadrao;
     QString CampoFicha;

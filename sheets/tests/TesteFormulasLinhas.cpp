@@ -1,5 +1,6 @@
 // The formula object bound to the lines of sheets and service orders, on the run's server.
 #include "SuiteFormulas.h"
+#include "core/base/vbscript/InterpretadorVB.h"
 #include "sheets/formulas/ClsFormula.h"
 
 #include <QSignalSpy>
@@ -220,6 +221,24 @@ TEST_F(FormulasLinhasTeste, NomesDoCadastroConferidosAntesDoSql)
     caixas = Caixas();
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_TRUE(caixas[0].contains("\"cadpro; x\""));
+}
+
+// The object that the re-pricing scripts receive as "Formula".
+TEST_F(FormulasLinhasTeste, ScriptUsaOObjetoFormula)
+{
+    ClsFormula f;
+    f.Carrega(0, "CH3", true, 0, 77);
+    InterpretadorVB vb(&ctx->ctx);
+    vb.AdicionaObjeto("Formula", &f);
+    const ResultadoVB r = vb.Executa("Formula.DefineValor \"Ds_Par2\", \"1000\", False\n"
+                                     "formula.definevalor \"Ds_Par3\", \"2000\", True\n"
+                                     "r = Formula.Resultado & \"|\" & Formula.CampoIndex(1).Valor & \"|\" & "
+                                     "Formula.Campo(\"Ds_Par4\").Descricao & \"|\" & Formula.Count & \"|\" & "
+                                     "Formula.VlrUnit\n"
+                                     "Formula.Salva");
+    ASSERT_TRUE(r.Ok()) << qPrintable(r.Descricao);
+    EXPECT_EQ(vb.Variavel("r").ParaTexto(), "47,100|3|Peso Especifico|4|588,75");
+    EXPECT_EQ(Conta("caditemorc"), 1);
 }
 
 TEST_F(FormulasLinhasTeste, ValidaGravarCancelaSemGravar)
