@@ -5,6 +5,9 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "formkit/script/ServicosFuncoes.h"
+#include "sheets/formulas/ModuloFormatoCalculo.h"
+#include "sheets/formulas/SementesFormulas.h"
 
 // The resources of a static library are registered by hand (outside any namespace, as the
 // macro needs); twice is harmless.
@@ -38,10 +41,14 @@ void CriaIndiceCaminhos(DBFunc& db)
 
 void RegistraSheets(ContextoSistema& ctx)
 {
-    Q_UNUSED(ctx);
-    // The installer reads :/sheets/sql/<name>.sql; none of these objects seeds rows and the
-    // subsystem has no forms yet.
+    // The installer reads :/sheets/sql/<name>.sql; the subsystem has no forms yet.
     CarregaRecursosSheets();
+    // Scripts reach the formula engine through the function object.
+    ServicosDeFuncoes(ctx).CalculaFormula = [](qint32 codigo, const QStringList& v) {
+        return ModuloFormatoCalculo::CalculaFormula(codigo, v.value(0), v.value(1), v.value(2), v.value(3), v.value(4),
+                                                    v.value(5), v.value(6));
+    };
+    InstaladorObjetos::RegistraSemente(180, &SementesFormulas::InsereFormulasPadrao);
     // Created with the first object that walks sub-trees.
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("GET_VLRUNIT_PROORC"), CriaIndiceCaminhos);
 }
