@@ -390,14 +390,15 @@ void BancoDados::AcoesPrimeiraExecucao(bool retomada)
 
     const QDateTime hoje(m_ctx.relogio->Hoje(), QTime(0, 0));
     // Finishing an interrupted first run, a row that went in before the interruption stays alone;
-    // the first field is the row's code (CadGruH's root: its parent and hierarchy).
+    // the first field is the row's code (CadGruH's root: no parent and its name; its hierarchy
+    // is the server's to set).
     auto insere = [&](const QString& tabela, const QVector<std::pair<QString, QVariant>>& campos) {
         if (retomada) {
             // compared as text: some of these codes are text columns
             QString filtro = QStringLiteral("CAST(%1 AS varchar(20)) = %2")
                                  .arg(campos.first().first, db.LiteralTexto(campos.first().second.toString()));
             if (tabela == QLatin1String("CadGruH"))
-                filtro += QStringLiteral(" AND Hierarquia = ") + db.LiteralTexto(QStringLiteral("1"));
+                filtro += QStringLiteral(" AND Descricao = ") + db.LiteralTexto(QStringLiteral("Geral"));
             if (db.RecordExists(tabela, filtro))
                 return;
         }

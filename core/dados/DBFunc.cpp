@@ -402,9 +402,9 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
                     r.Descricao = falha.descricaoLevantada + QStringLiteral("\r\n") + e.Descricao;
                 throw r;
             }
-            if (LevantaFalhaGrave && EhPostgres() && EhFalhaGrave(e)) {
-                // Logged once; what follows on a lost connection raises the first reason again,
-                // and the connection counts as closed, so clean-ups and the log leave it alone.
+            if (LevantaFalhaGrave && EhPostgres() && (EhFalhaGrave(e) || m_falhaGrave)) {
+                // Logged once; whatever fails after it raises the first reason again, and a lost
+                // connection counts as closed, so clean-ups and the log leave it alone.
                 if (!m_falhaGrave) {
                     RegistraErroDBFunc(falha.tag, e);
                     m_falhaGrave = std::make_shared<ErroSistema>(e);

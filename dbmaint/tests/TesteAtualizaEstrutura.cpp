@@ -213,7 +213,9 @@ TEST_F(AtualizaEstruturaCompleto, PassoQueFalhaNaoParaAExecucao)
 // doubling the rows already in; a failure of them is not repeated at every start.
 TEST_F(AtualizaEstruturaCompleto, TrabalhoDepoisDoContadorTerminaNaProximaExecucao)
 {
-    const int tipos = P().RecordCount("CadTipoPro");
+    // (earlier tests of the suite may have run the first-run actions again)
+    const int tipos = P().RecordCount("CadTipoPro"), raizes = P().RecordCount("CadGruH", "Pai = 0");
+    ASSERT_GT(raizes, 0);
     int instalador = 0;
     // interrupted: the connection went in the installer
     ASSERT_TRUE(P().Update2("CadPar", "Ultimo = '1'", "1=1"));
@@ -239,7 +241,7 @@ TEST_F(AtualizaEstruturaCompleto, TrabalhoDepoisDoContadorTerminaNaProximaExecuc
     EXPECT_EQ(instalador, 2);
     // the seed rows already there stay single
     EXPECT_EQ(P().RecordCount("CadTipoPro"), tipos);
-    EXPECT_EQ(P().RecordCount("CadGruH", "Pai = 0"), 1);
+    EXPECT_EQ(P().RecordCount("CadGruH", "Pai = 0"), raizes);
     EXPECT_FALSE(P().TabelaExiste(BancoDados::kTabelaPendencias));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 

@@ -113,9 +113,10 @@ TEST_F(InicializaBanco, AuxiliarQueFaltaVoltaOContador)
         EXPECT_TRUE(banco.Auxiliar()->RecordCount("pg_class", "relkind = 'r' AND relnamespace = 'public'::regnamespace")
                     > 0);
         // and the keys script went back too, so the new tables have their keys and indexes
-        EXPECT_EQ(
-            banco.Auxiliar()->RecordCount("pg_constraint", "contype = 'p' AND connamespace = 'public'::regnamespace"),
-            3);
+        EXPECT_EQ(banco.Auxiliar()->RecordCount("pg_constraint",
+                                                "contype = 'p' AND conrelid IN ('arqrem_aux'::regclass, "
+                                                "'nfdestinadas_aux'::regclass, 'nfe_aux'::regclass)"),
+                  3);
         EXPECT_EQ(banco.Auxiliar()->RecordCount("pg_indexes", "schemaname = 'public' AND indexname ILIKE 'ix%'"), 2);
         EXPECT_EQ(LeParametro("UltChavePriEst", "0", true).toInt(), BancoDados::kUltimaChave);
         EXPECT_EQ(
