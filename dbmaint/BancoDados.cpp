@@ -12,10 +12,12 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/ServidorLocal.h"
+#include "dbmaint/CatalogoChaves.h"
 #include "dbmaint/CatalogoMenus.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "dbmaint/ImportacaoMunicipios.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "dbmaint/TravaAtualizacao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,6 +123,7 @@ BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx), m_relacionamentos(std
 
 BancoDados::~BancoDados()
 {
+    m_trava.reset();
     m_ctx.ExisteRelacionamento = nullptr;
     m_ctx.VerificaBase = nullptr;
     if (m_ctx.DBPrincipal == m_principal.get())
@@ -156,6 +159,18 @@ bool BancoDados::Encerra(const QString& texto, int icone)
 
 bool BancoDados::InicializaBanco()
 {
+    // A lost connection or a server out of resources ends the start-up with one message (the
+    // flag is set as each connection opens, and cleared however the start-up ends).
+    struct FalhasGraves {
+        BancoDados& b;
+        void Define(bool v)
+        {
+            for (DBFunc* d : {b.m_principal.get(), b.m_auxiliar.get()})
+                if (d)
+                    d->LevantaFalhaGrave = v;
+        }
+        ~FalhasGraves() { Define(false); }
+    } falhasGraves{*this};
     try {
         const QString sufixo = EscolheConexao ? EscolheConexao() : QString();
         QCoreApplication::processEvents();
@@ -188,6 +203,9 @@ bool BancoDados::InicializaBanco()
             return Encerra(QStringLiteral("Tipo de banco de dados inválido!"), int(Dialogos::Icone::Informacao));
         }
 
+        falhasGraves.Define(true);
+        if (!m_trava)
+            TravaAtualizacaoBanco();
         AtualizaEstrutura();
         if (AtualizaChaves)
             AtualizaChaves();
@@ -195,11 +213,40 @@ bool BancoDados::InicializaBanco()
             AtualizaMenus();
         if (CarregaRelacionamentos)
             CarregaRelacionamentos();
+        m_trava.reset();
         return true;
     } catch (...) {
         const ErroSistema e = ErroDeExcecao(std::current_exception());
+        m_trava.reset();
+        if (DBFunc::EhFalhaGrave(e) && m_principal && m_principal->TipoBanco == kBancoServidor)
+            return EncerraFalhaGrave(e);
         return Encerra(QStringLiteral("Erro: %1 - %2").arg(e.Numero).arg(e.Descricao), int(Dialogos::Icone::Nenhum));
     }
+}
+
+void BancoDados::TravaAtualizacaoBanco()
+{
+    if (m_principal && m_principal->TipoBanco == kBancoServidor)
+        m_trava = std::make_unique<TravaAtualizacao>(m_ctx, *m_principal);
+}
+
+bool BancoDados::EncerraFalhaGrave(const ErroSistema& e)
+{
+    const QString motivo = e.Descricao.trimmed().isEmpty() ? QStringLiteral("o servidor não informou o motivo")
+                                                           : e.Descricao.trimmed();
+    const bool conexao = e.Numero == ErroSistema::E_FAIL || e.EstadoSql.startsWith(QLatin1String("57P"));
+    const QString texto = (conexao ? QStringLiteral("A conexão com o banco de dados foi perdida durante a "
+                                                    "inicialização do sistema.")
+                               : e.EstadoSql == QLatin1String("53100")
+                               ? QStringLiteral("O servidor do banco de dados ficou sem espaço em disco durante a "
+                                                "atualização do banco de dados.")
+                               : QStringLiteral("O servidor do banco de dados não conseguiu concluir a "
+                                                "atualização do banco de dados."))
+        + QStringLiteral("\r\nMotivo: ") + motivo
+        + QStringLiteral("\r\n\r\nO programa será encerrado. Resolvido o problema do servidor, abra o sistema "
+                         "novamente: a atualização continua de onde parou.");
+    // the error has gone to the log of the data-access object
+    return Encerra(texto, int(Dialogos::Icone::Critico));
 }
 
 bool BancoDados::AbreServidor(const QString& secao)
@@ -275,6 +322,9 @@ bool BancoDados::AbreServidor(const QString& secao)
     if (!GaranteCompatibilidade(m_ctx, *m_principal))
         return false;
 
+    // the auxiliary database is created under the lock too
+    m_principal->LevantaFalhaGrave = true;
+    TravaAtualizacaoBanco();
     if (!CriaAuxiliar())
         return false;
     m_auxiliar = std::make_unique<DBFunc>(&m_ctx);
@@ -332,7 +382,25 @@ bool BancoDados::CriaAuxiliar()
     if (db.TabelaExiste(QStringLiteral("CadPar")) && db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo"))
         && LeParametro(QStringLiteral("Ultimo"), QStringLiteral("0"), true).toInt() > kPassoAuxiliar)
         GravaParametro(QStringLiteral("Ultimo"), kPassoAuxiliar);
+    RebobinaChavesAuxiliar();
     return true;
+}
+
+// The keys and indexes of the auxiliary tables come from the keys script: a counter past its
+// first step there goes back to just before it, so the new tables get them (the steps of the main
+// database in between find theirs and do nothing).
+void BancoDados::RebobinaChavesAuxiliar()
+{
+    DBFunc& db = *m_principal;
+    int primeiro = -1;
+    for (const PassoChave& p : CatalogoChaves::Instancia().Passos())
+        if (p.Auxiliar && p.tipo != PassoChave::Tipo::Nenhum && (primeiro < 0 || p.Passo < primeiro))
+            primeiro = p.Passo;
+    if (primeiro <= 0 || !db.TabelaExiste(QStringLiteral("CadPar"))
+        || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("UltChavePriEst")))
+        return;
+    if (LeParametro(QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true).toInt() >= primeiro)
+        GravaParametro(QStringLiteral("UltChavePriEst"), primeiro - 1);
 }
 
 // The file database. The old program's file password has no counterpart: an SQLite file has none.

@@ -2,13 +2,16 @@
 #include "dbmaint/DefinicaoPasso.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class ContextoSistema;
 class DBFunc;
+class ErroSistema;
 class GuardaExclusao;
 class ServidorLocal;
+class TravaAtualizacao;
 
 // The database start-up and the schema upgrade: opens (or creates) the main and the auxiliary
 // database, then brings the schema up to date step by step from the stored counter
@@ -63,6 +66,12 @@ public:
     void RetornaPasso(int passo, DefinicaoPasso& def);
     // The counter as the driver reads it (1 when there is none).
     int LeContador();
+    // What an upgrade that stored the counter still has to do: "instalador" (the server-object
+    // installer) and "primeira" (the first-run actions). A mark goes when its work has run to the
+    // end or failed; a program killed or a connection lost in between leaves it, and the next
+    // start finishes the work.
+    static constexpr const char* kTabelaPendencias = "tb_AtualizacaoPendente";
+    QStringList Pendencias();
 
     // Hooks of what other parts build; each runs when wired. The constructor wires the menu
     // catalogue, the delete-guard registry and the municipality import.
@@ -90,7 +99,17 @@ private:
     bool AbreServidor(const QString& secao);
     bool AbreArquivo(const QString& secao, const QString& arquivoIni);
     bool CriaAuxiliar();
-    void AcoesPrimeiraExecucao();
+    // A recreated auxiliary database: the keys script goes back to its first step there.
+    void RebobinaChavesAuxiliar();
+    // Takes the database-wide lock of the start-up's upgrade work (waits for another workstation).
+    void TravaAtualizacaoBanco();
+    void GravaContador(bool primeira);
+    void ConcluiPendencias(bool retomada);
+    void Desmarca(const QString& etapa);
+    // retomada: an earlier start was interrupted in them, so seed rows already there stay alone.
+    void AcoesPrimeiraExecucao(bool retomada = false);
+    // The one message of a start-up ended by a lost connection or a server out of resources.
+    bool EncerraFalhaGrave(const ErroSistema& e);
     void Status(const QString& texto);
     bool Encerra(const QString& texto, int icone);
 
@@ -99,6 +118,8 @@ private:
     std::unique_ptr<DBFunc> m_principal;
     std::unique_ptr<DBFunc> m_auxiliar;
     std::unique_ptr<GuardaExclusao> m_relacionamentos;
+    std::unique_ptr<TravaAtualizacao> m_trava;
+    bool m_haPendencias = false; // read with the counter
     // The keys and indexes the server holds, read once per run of the keys script.
     ExecucaoChaves* m_execucaoChaves = nullptr;
 };

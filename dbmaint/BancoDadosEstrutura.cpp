@@ -201,8 +201,14 @@ int BancoDados::LeContador()
     DBFunc& db = *m_principal;
     // One read; only when it fails are the table and the column looked for (a database before
     // the steps that create them starts from step 1).
-    const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1"), {},
-                                                                false);
+    // The same read says whether an earlier upgrade left work to finish.
+    const QString pendencias = db.TipoBanco != kBancoArquivo
+        ? QStringLiteral("to_regclass('tb_atualizacaopendente') IS NOT NULL")
+        : QStringLiteral("EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = "
+                         "'tb_atualizacaopendente')");
+    m_haPendencias = false;
+    const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(
+        QStringLiteral("SELECT Ultimo, %1 FROM CadPar LIMIT 1").arg(pendencias), {}, false);
     if (!r) {
         if (!db.TabelaExiste(QStringLiteral("CadPar"))
             || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo")))
@@ -211,6 +217,7 @@ int BancoDados::LeContador()
     }
     if (r.Valor()->Linhas().isEmpty())
         return 1;
+    m_haPendencias = r.Valor()->Linhas().first().value(1).toBool();
     const QVariant v = r.Valor()->Linhas().first().value(0);
     const int s = RuntimeVB::CInt(v.isNull() ? QVariant(0) : v);
     return s == 0 ? 1 : s;
@@ -220,8 +227,12 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
 {
     DBFunc& db = *m_principal;
     const int inicio = LeContador();
-    if (inicio >= kUltimoPasso)
+    if (inicio >= kUltimoPasso) {
+        // an earlier start stored the counter and was interrupted before finishing
+        if (m_haPendencias)
+            ConcluiPendencias(true);
         return;
+    }
 
     Catalogo catalogo;
     catalogo.principal.db = &db;
@@ -282,22 +293,89 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
     if (ultimo < kUltimoPasso)
         return;
 
-    // Store the counter.
+    GravaContador(inicio == 1);
+    EsqueceParametros();
+    ConcluiPendencias(inicio != 1);
+}
+
+// The counter goes first, so a failing installer or first-run action is not repeated at every
+// start; in the same unit go the marks of that work, which go as each part ends, so an
+// interruption (the program killed, the connection lost) is finished at the next start.
+void BancoDados::GravaContador(bool primeira)
+{
+    DBFunc& db = *m_principal;
+    const QString tabela = QLatin1String(kTabelaPendencias);
+    GuardaTransacao transacao(db);
+    db.ExecutaInstrucao(
+          QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Etapa varchar(40) NOT NULL PRIMARY KEY)").arg(tabela))
+        .ValorOuLanca();
+    QStringList etapas{QStringLiteral("instalador")};
+    if (primeira)
+        etapas << QStringLiteral("primeira");
+    for (const QString& etapa : etapas)
+        db.ExecutaInstrucao(QStringLiteral("INSERT INTO %1 (Etapa) VALUES (?) ON CONFLICT DO NOTHING").arg(tabela),
+                            {etapa})
+            .ValorOuLanca();
     db.RemoveAll();
     db.Add(QStringLiteral("Ultimo"), kUltimoPassoCompleto);
     if (db.RecordCount(QStringLiteral("CadPar"), QStringLiteral("1=1")) != 0)
         db.Update(QStringLiteral("CadPar"), QStringLiteral("1=1"));
     else
         db.Insert(QStringLiteral("CadPar"));
-    EsqueceParametros();
-
-    if (AtualizaObjetosBanco)
-        AtualizaObjetosBanco();
-    if (inicio == 1)
-        AcoesPrimeiraExecucao();
+    transacao.Confirma();
 }
 
-void BancoDados::AcoesPrimeiraExecucao()
+QStringList BancoDados::Pendencias()
+{
+    DBFunc& db = *m_principal;
+    QStringList r;
+    if (!db.TabelaExiste(QLatin1String(kTabelaPendencias)))
+        return r;
+    const RecordsetPtr rs =
+        db.ConsultaRecordset(
+              QStringLiteral("SELECT Etapa FROM %1 ORDER BY Etapa").arg(QLatin1String(kTabelaPendencias)), {}, false)
+            .ValorOuLanca();
+    for (const auto& l : rs->Linhas())
+        r << l.at(0).toString().toLower();
+    return r;
+}
+
+void BancoDados::Desmarca(const QString& etapa)
+{
+    m_principal
+        ->ExecutaInstrucao(QStringLiteral("DELETE FROM %1 WHERE Etapa = ?").arg(QLatin1String(kTabelaPendencias)),
+                           {etapa}, false)
+        .ValorOuLanca();
+}
+
+void BancoDados::ConcluiPendencias(bool retomada)
+{
+    const QStringList pendentes = Pendencias();
+    auto conclui = [&](const QString& etapa, const std::function<void()>& trabalho) {
+        if (!pendentes.contains(etapa))
+            return;
+        try {
+            trabalho();
+        } catch (...) {
+            // a failure is not repeated at the next start; an interruption is
+            if (!DBFunc::EhFalhaGrave(ErroDeExcecao(std::current_exception())))
+                Desmarca(etapa);
+            throw;
+        }
+        Desmarca(etapa);
+    };
+    conclui(QStringLiteral("instalador"), [&] {
+        if (AtualizaObjetosBanco)
+            AtualizaObjetosBanco();
+    });
+    conclui(QStringLiteral("primeira"), [&] { AcoesPrimeiraExecucao(retomada); });
+    m_principal
+        ->ExecutaInstrucao(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kTabelaPendencias)), {}, false)
+        .ValorOuLanca();
+    m_haPendencias = false;
+}
+
+void BancoDados::AcoesPrimeiraExecucao(bool retomada)
 {
     DBFunc& db = *m_principal;
     if (db.TipoBanco == kBancoServidor) {
@@ -311,7 +389,19 @@ void BancoDados::AcoesPrimeiraExecucao()
         ImportaMunicipios(false);
 
     const QDateTime hoje(m_ctx.relogio->Hoje(), QTime(0, 0));
+    // Finishing an interrupted first run, a row that went in before the interruption stays alone;
+    // the first field is the row's code (CadGruH's root: no parent and its name; its hierarchy
+    // is the server's to set).
     auto insere = [&](const QString& tabela, const QVector<std::pair<QString, QVariant>>& campos) {
+        if (retomada) {
+            // compared as text: some of these codes are text columns
+            QString filtro = QStringLiteral("CAST(%1 AS varchar(20)) = %2")
+                                 .arg(campos.first().first, db.LiteralTexto(campos.first().second.toString()));
+            if (tabela == QLatin1String("CadGruH"))
+                filtro += QStringLiteral(" AND Descricao = ") + db.LiteralTexto(QStringLiteral("Geral"));
+            if (db.RecordExists(tabela, filtro))
+                return;
+        }
         db.RemoveAll();
         for (const auto& c : campos)
             db.Add(c.first, c.second);

@@ -10,6 +10,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/DadosTsv.h"
+#include "dbmaint/TravaAtualizacao.h"
 
 #include <QFile>
 #include <QHash>
@@ -397,13 +398,17 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                     if (!db.ExecutaComando(linha, true))
                         continue;
                 } else {
-                    ExecutaTexto(db, nome, texto);
+                    // What must follow the creation goes in the same text, which the server runs
+                    // as one unit: a program killed in between would leave the object without it
+                    // for good (the next run finds the object and does nothing).
+                    QString unidade = texto;
+                    for (const Depois& d : kDepois)
+                        if (nome.compare(QLatin1String(d.objeto), Qt::CaseInsensitive) == 0)
+                            unidade += QStringLiteral("\n;\n") + QLatin1String(d.sql);
+                    ExecutaTexto(db, nome, unidade);
                 }
                 existentes.insert(chave);
                 r.criados << nome;
-                for (const Depois& d : kDepois)
-                    if (nome.compare(QLatin1String(d.objeto), Qt::CaseInsensitive) == 0)
-                        ExecutaTexto(db, nome, QLatin1String(d.sql));
                 if (const Rotina depois = Registros().aposCriar.value(nome.toLower()))
                     depois(db);
             }
@@ -439,6 +444,8 @@ void InstaladorObjetos::VerificaBase(ContextoSistema& ctx)
         Ampulheta ampulheta;
         if (!ctx.DBPrincipal)
             throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."));
+        // not while another workstation is upgrading the database
+        TravaAtualizacao trava(ctx, *ctx.DBPrincipal);
         CriaObjetosBanco(*ctx.DBPrincipal);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("VerificaBase"), ctx.DBPrincipal);

@@ -95,6 +95,10 @@ struct Conversao {
     int corte = 0; // Corta: the characters kept
     bool naoNulo = false;
     bool silencioso = false; // statements run without showing errors
+    // The type that the later column step creating the table gives the column: a column of that
+    // type was made by that step (this one runs again after an interrupted upgrade) and stays, so
+    // a re-run gives the schema of a first run.
+    int tipoPosterior = 0;
 };
 
 const std::vector<Conversao>& Conversoes()
@@ -143,7 +147,7 @@ const std::vector<Conversao>& Conversoes()
         {3009, "cadpro", "tipoproduto", 3, R::Nulo},
         {3014, "CadCob", "Sequencial", 5},
         // the table comes with a later step; until then there is nothing to change
-        {3343, "CadLanSev", "Descricao", 200, R::Corta, 250, false, true},
+        {3343, "CadLanSev", "Descricao", 200, R::Corta, 250, false, true, 203},
     };
     // clang-format on
     return c;
@@ -198,7 +202,8 @@ bool TemTipo(const TipoColuna& t, int tipoADO)
     case 5: return t.tipo == QLatin1String("double precision");
     case 14: return t.tipo == QLatin1String("numeric(18,6)");
     case 200: return t.tipo == QLatin1String("citext") && t.limite255;
-    case 201: return t.tipo == QLatin1String("citext") && !t.limite255;
+    case 201:
+    case 203: return t.tipo == QLatin1String("citext") && !t.limite255;
     default: return false;
     }
 }
@@ -238,7 +243,7 @@ void Converte(BancoDados& b, DBFunc& db, const Conversao& c)
     const QString tabela = QString::fromLatin1(c.tabela);
     const QString campo = QString::fromLatin1(c.campo);
     const TipoColuna atual = LeTipo(db, tabela, campo);
-    if (atual.tipo.isEmpty() || TemTipo(atual, c.tipoADO))
+    if (atual.tipo.isEmpty() || TemTipo(atual, c.tipoADO) || (c.tipoPosterior && TemTipo(atual, c.tipoPosterior)))
         return;
     const QString coluna = db.NomeSql(campo);
     const bool mostra = !c.silencioso;

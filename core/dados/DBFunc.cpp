@@ -56,6 +56,17 @@ bool EhConexaoPerdida(const ErroSistema& e)
     return e.Numero == ErroSistema::E_FAIL;
 }
 
+} // namespace
+
+bool DBFunc::EhFalhaGrave(const ErroSistema& e)
+{
+    // classes 53 (insufficient resources), 58 (system error: I/O), 57P (shutdown, crash, starting)
+    const QString& s = e.EstadoSql;
+    return EhConexaoPerdida(e) || s.startsWith(QLatin1String("53")) || s.startsWith(QLatin1String("58"))
+        || s.startsWith(QLatin1String("57P"));
+}
+
+namespace {
 // Splits "host[:porta]" or "/pasta/do/socket[:porta]".
 void SeparaServidor(const QString& servidor, QString& host, int& porta)
 {
@@ -216,6 +227,7 @@ int DBFunc::AbreConexao(int vTipoBanco, bool Automatico, int vTipoConexao, const
         if (db.open()) {
             TipoBanco = 0;
             m_conectado = true;
+            m_falhaGrave.reset();
         } else {
             textoErro = db.lastError().text();
         }
@@ -388,6 +400,19 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
                 r.Origem = falha.origem;
                 if (!falha.descricaoLevantada.isEmpty())
                     r.Descricao = falha.descricaoLevantada + QStringLiteral("\r\n") + e.Descricao;
+                throw r;
+            }
+            if (LevantaFalhaGrave && EhPostgres() && (EhFalhaGrave(e) || m_falhaGrave)) {
+                // Logged once; whatever fails after it raises the first reason again, and a lost
+                // connection counts as closed, so clean-ups and the log leave it alone.
+                if (!m_falhaGrave) {
+                    RegistraErroDBFunc(falha.tag, e);
+                    m_falhaGrave = std::make_shared<ErroSistema>(e);
+                }
+                if (EhConexaoPerdida(*m_falhaGrave))
+                    m_conectado = false;
+                ErroSistema r = *m_falhaGrave;
+                r.Origem = falha.origem;
                 throw r;
             }
             if (EhDeadlock(e)) {

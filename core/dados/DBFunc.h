@@ -40,6 +40,12 @@ public:
     QString Senha;
     DicionarioTexto Alterados;
     DicionarioTexto Originais;
+    // Set by the database start-up while it runs: a lost connection or a server out of resources
+    // (a full disk) is raised to it, logged once, instead of one box per statement.
+    bool LevantaFalhaGrave = false;
+    // A lost connection, a server shutting down or crashed, or a server out of disk, memory or
+    // connections: nothing more can be done on this connection.
+    static bool EhFalhaGrave(const ErroSistema& e);
 
     // ---- Connection
     int AbreConexao(int vTipoBanco, bool Automatico, int vTipoConexao, const QString& vServidor,
@@ -326,6 +332,8 @@ private:
     bool m_propriedadesProntas = false;
     QHash<QString, QVector<ColunaTabela>> m_colunas; // by lower-case table name
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
+    // The first grave failure while LevantaFalhaGrave is set: what later statements raise again.
+    std::shared_ptr<ErroSistema> m_falhaGrave;
 };
 
 // The main data-access object of the context; error 91 while there is none.

@@ -208,6 +208,48 @@ TEST_F(AtualizaEstruturaCompleto, PassoQueFalhaNaoParaAExecucao)
     ASSERT_TRUE(P().ExecutaComando("DROP VIEW CadCep"));
 }
 
+// The installer and the first-run actions come after the counter. An interruption there (a lost
+// connection, the program killed) leaves them to the next start, which finishes them without
+// doubling the rows already in; a failure of them is not repeated at every start.
+TEST_F(AtualizaEstruturaCompleto, TrabalhoDepoisDoContadorTerminaNaProximaExecucao)
+{
+    // (earlier tests of the suite may have run the first-run actions again)
+    const int tipos = P().RecordCount("CadTipoPro"), raizes = P().RecordCount("CadGruH", "Pai = 0");
+    ASSERT_GT(raizes, 0);
+    int instalador = 0;
+    // interrupted: the connection went in the installer
+    ASSERT_TRUE(P().Update2("CadPar", "Ultimo = '1'", "1=1"));
+    banco->AtualizaObjetosBanco = [&] {
+        ++instalador;
+        throw ErroSistema(ErroSistema::E_FAIL, "server closed the connection unexpectedly");
+    };
+    EXPECT_THROW(banco->AtualizaEstrutura(), ErroSistema);
+    EXPECT_EQ(P().DBSeek("CadPar", "Ultimo", "").toString(), QString::number(BancoDados::kUltimoPassoCompleto));
+    EXPECT_EQ(banco->Pendencias(), (QStringList{"instalador", "primeira"}));
+
+    // failed: the installer is not tried again; the first-run actions it stopped run next time
+    banco->AtualizaObjetosBanco = [&] {
+        ++instalador;
+        throw ErroSistema(5, "falhou");
+    };
+    EXPECT_THROW(banco->AtualizaEstrutura(), ErroSistema);
+    EXPECT_EQ(instalador, 2);
+    EXPECT_EQ(banco->Pendencias(), QStringList{"primeira"});
+
+    banco->AtualizaObjetosBanco = [&] { ++instalador; };
+    banco->AtualizaEstrutura();
+    EXPECT_EQ(instalador, 2);
+    // the seed rows already there stay single
+    EXPECT_EQ(P().RecordCount("CadTipoPro"), tipos);
+    EXPECT_EQ(P().RecordCount("CadGruH", "Pai = 0"), raizes);
+    EXPECT_FALSE(P().TabelaExiste(BancoDados::kTabelaPendencias));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+
+    // and at the last step with nothing pending, nothing runs
+    banco->AtualizaEstrutura();
+    EXPECT_EQ(instalador, 2);
+}
+
 TEST_F(AtualizaEstruturaCompleto, TrocaDeTipo)
 {
     ASSERT_TRUE(P().ExecutaComando("CREATE TABLE tb_troca (Id integer, Codigo citext DEFAULT 'x', Qtd citext "

@@ -141,6 +141,13 @@ TEST_F(InicializaBanco, AuxiliarQueFaltaVoltaOContador)
         EXPECT_EQ(instalador, 1);
         EXPECT_TRUE(banco.Auxiliar()->RecordCount("pg_class", "relkind = 'r' AND relnamespace = 'public'::regnamespace")
                     > 0);
+        // and the keys script went back too, so the new tables have their keys and indexes
+        EXPECT_EQ(banco.Auxiliar()->RecordCount("pg_constraint",
+                                                "contype = 'p' AND conrelid IN ('arqrem_aux'::regclass, "
+                                                "'nfdestinadas_aux'::regclass, 'nfe_aux'::regclass)"),
+                  3);
+        EXPECT_EQ(banco.Auxiliar()->RecordCount("pg_indexes", "schemaname = 'public' AND indexname ILIKE 'ix%'"), 2);
+        EXPECT_EQ(LeParametro("UltChavePriEst", "0", true).toInt(), BancoDados::kUltimaChave);
         EXPECT_EQ(
             banco.Auxiliar()->DBSeek("pg_database", "datlocprovider", "datname = current_database()").toString(),
             banco.Principal()->DBSeek("pg_database", "datlocprovider", "datname = current_database()").toString());

@@ -123,7 +123,10 @@ TEST_F(Passos2728, ConversoesReparamOQueONovoTipoNaoGuardaEUmaSoVez)
         {2941, "cadequip", "codigo", "citext", {"15", "3"}, "integer not null", {"15", "3"}, 9},
         {2956, "cadnotdad", "obs", "citext", {longo300, "curta"}, "citext (255)", {QString(200, QLatin1Char('a')), "curta"},
          QString(230, QLatin1Char('b'))},
-        {3343, "cadlansev", "descricao", "citext", {longo260}, "citext (255)", {QString(250, QLatin1Char('d'))},
+        // the memo column that the later step creating the table gives stays as it is, so a re-run
+        // of the script gives the schema of a first run; an old limited text column is changed
+        {3343, "cadlansev", "descricao", "citext", {longo260}, "citext", {longo260}, QString(254, QLatin1Char('e'))},
+        {3343, "cadlansev", "descricao", "varchar(300)", {longo260}, "citext (255)", {QString(250, QLatin1Char('d'))},
          QString(254, QLatin1Char('e'))},
     };
     // clang-format on
