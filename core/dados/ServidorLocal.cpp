@@ -260,6 +260,11 @@ ServidorLocal::Resultado ServidorLocal::Executa(const QString& programa, const Q
     // folder's name is not ours to trust there.
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("PGDATA"), PastaDados());
+    // The probe must never log in: a password or user of the caller's environment would make it
+    // try one (an authentication failure in the server's log at every start).
+    for (const char* v : {"PGPASSWORD", "PGUSER", "PGDATABASE", "PGSERVICE", "PGSERVICEFILE", "PGHOST", "PGPORT"})
+        ambiente.remove(QString::fromLatin1(v));
+    ambiente.insert(QStringLiteral("PGPASSFILE"), QProcess::nullDevice());
     p.setProcessEnvironment(ambiente);
     if (QFileInfo(m_pasta).isDir())
         p.setWorkingDirectory(m_pasta);
@@ -491,7 +496,8 @@ bool ServidorLocal::EmExecucao() const
         return false;
     const Resultado r = Executa(DiretorioBinarios() + QStringLiteral("/pg_isready"),
                                 {QStringLiteral("-q"), QStringLiteral("-h"), pasta, QStringLiteral("-p"),
-                                 QString::number(Porta()), QStringLiteral("-t"), QStringLiteral("5")},
+                                 QString::number(Porta()), QStringLiteral("-U"), Superusuario(), QStringLiteral("-d"),
+                                 QStringLiteral("postgres"), QStringLiteral("-t"), QStringLiteral("5")},
                                 15000, false);
     return r.codigo == 0;
 }

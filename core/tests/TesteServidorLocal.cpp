@@ -231,6 +231,18 @@ TEST(ServidorLocal, ServidorDeLancadorMortoETomadoEParadoNaSaida)
     ServidorLocal outro(pasta, senha);
     ParametrosDeTeste(outro);
     ASSERT_TRUE(outro.Inicia(&erro)) << qPrintable(erro);
+    // asking whether the server runs never tries a login, whatever the environment holds
+    qputenv("PGPASSWORD", "falsa");
+    qputenv("PGUSER", "root");
+    EXPECT_TRUE(ServidorLocal(pasta, senha).EmExecucao());
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PGUSER");
+    {
+        QFile log(pasta + QStringLiteral("/servidor.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(log.readAll().contains("authentication failed"));
+    }
+
     ServidorLocal::ParaServidoresDoProcesso();
     EXPECT_FALSE(outro.EmExecucao());
 }
