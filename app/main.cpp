@@ -3,6 +3,7 @@
 #include "commercial/RegistroCommercial.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/PastaPrograma.h"
+#include "core/dados/ServidorLocal.h"
 #include "core/telas/DialogosQt.h"
 #include "core/telas/FrmSenha.h"
 #include "core/telas/Logotipo.h"
@@ -19,13 +20,20 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLocale>
-#include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 int g_sinal[2] = {-1, -1};
+// Until the main window's event loop runs, start-up may be anywhere (a dialog waiting, a server
+// that no longer answers): a termination request is then carried out without waiting for it.
+std::atomic<bool> g_lacoPrincipal{false};
+std::atomic<bool> g_encerrando{false};
 
 void AoReceberSinal(int)
 {
@@ -33,18 +41,44 @@ void AoReceberSinal(int)
     [[maybe_unused]] const auto r = ::write(g_sinal[1], &c, 1);
 }
 
-// A terminate or interrupt ends the program the normal way, so the private database server that
-// it started is stopped with it.
+// Stops the private database server cleanly and ends the process; whichever thread comes second
+// waits for the first to finish.
+[[noreturn]] void EncerraJa()
+{
+    bool esperado = false;
+    if (!g_encerrando.compare_exchange_strong(esperado, true))
+        for (;;)
+            ::pause();
+    ServidorLocal::ParaServidoresDoProcesso();
+    ::_exit(130);
+}
+
+// A terminate or interrupt ends the program, and the private database server that it started
+// is stopped with it, within a few seconds wherever the program stands. The main thread is asked
+// first (the normal way out once the main window runs); a thread of its own ends the process
+// when the main thread does not answer in time.
 void EncerraAoReceberSinal()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sinal) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_sinal) != 0)
         return;
-    auto* aviso = new QSocketNotifier(g_sinal[0], QSocketNotifier::Read, qApp);
-    QObject::connect(aviso, &QSocketNotifier::activated, qApp, [] {
+    std::thread([] {
         char c;
-        [[maybe_unused]] const auto r = ::read(g_sinal[0], &c, 1);
-        QApplication::exit(130);
-    });
+        while (::read(g_sinal[0], &c, 1) != 1)
+            if (errno != EINTR)
+                return;
+        const bool laco = g_lacoPrincipal.load();
+        QMetaObject::invokeMethod(
+            qApp,
+            [laco] {
+                if (laco)
+                    QApplication::exit(130);
+                else
+                    EncerraJa();
+            },
+            Qt::QueuedConnection);
+        std::this_thread::sleep_for(laco ? std::chrono::seconds(10) : std::chrono::seconds(3));
+        EncerraJa();
+    }).detach();
     struct sigaction sa = {};
     sa.sa_handler = AoReceberSinal;
     sigemptyset(&sa.sa_mask);
@@ -107,6 +141,7 @@ int main(int argc, char** argv)
     {
         Principal principal(ctx);
         principal.show();
+        g_lacoPrincipal = true;
         resultado = app.exec();
     }
 

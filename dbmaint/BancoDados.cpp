@@ -27,13 +27,21 @@ namespace {
 const QString kChaveSenhaLocal = QStringLiteral("SenhaServidorLocal");
 
 // The superuser password of the private server, made on first use and kept in the
-// installation settings.
-QString SenhaDoServidorLocal(ContextoSistema& ctx)
+// installation settings. Empty, with the message in erro, when the new password could not be
+// kept: a cluster made with it would lock the next start out.
+QString SenhaDoServidorLocal(ContextoSistema& ctx, QString* erro)
 {
     QString senha = ConfiguracaoInstalacao::Le(ctx, kChaveSenhaLocal, QString());
     if (senha.isEmpty()) {
         senha = ServidorLocal::GeraSenha();
-        ConfiguracaoInstalacao::Grava(ctx, kChaveSenhaLocal, senha);
+        if (!ConfiguracaoInstalacao::Grava(ctx, kChaveSenhaLocal, senha)
+            || ConfiguracaoInstalacao::Le(ctx, kChaveSenhaLocal, QString()) != senha) {
+            *erro = QStringLiteral("Não foi possível gravar o arquivo %1. O banco de dados local não será "
+                                   "criado sem guardar a senha do seu administrador: permita a gravação nesse "
+                                   "arquivo e na sua pasta e inicie o sistema de novo.")
+                        .arg(QDir::toNativeSeparators(ConfiguracaoInstalacao::Arquivo(ctx)));
+            return QString();
+        }
     }
     return senha;
 }
@@ -261,7 +269,10 @@ bool BancoDados::AbreServidor(const QString& secao)
 
     if (EhServidorLocal(servidor)) {
         // The embedded default: the program's own server in "Banco de Dados".
-        const QString senhaLocal = SenhaDoServidorLocal(m_ctx);
+        QString erroSenha;
+        const QString senhaLocal = SenhaDoServidorLocal(m_ctx, &erroSenha);
+        if (senhaLocal.isEmpty())
+            return Encerra(erroSenha, int(Dialogos::Icone::Critico));
         m_servidorLocal = std::make_unique<ServidorLocal>(m_ctx.Caminho(QStringLiteral("Banco de Dados")), senhaLocal);
         QString erro;
         if (!m_servidorLocal->Inicia(&erro))

@@ -102,6 +102,10 @@ public:
     // tests put their own here so that nothing starts.
     std::function<bool(const QUrl&)> AbreNoDesktop;
 
+    // The operating system's log (syslog when not set): where a failure goes that the program's
+    // own files could not take. Tests put their own here.
+    std::function<void(const QString&)> RegistroDoSistema;
+
     // A path under the program folder; sub-folders keep their names ("Util/Erro.txt").
     QString Caminho(const QString& relativo) const;
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <new>
+#include <syslog.h>
 
 namespace {
 const QString kSeparador = QString(139, QLatin1Char('-'));
@@ -55,15 +56,54 @@ bool TrataErro(const std::exception_ptr& erro, const QString& rotina, ConexaoDad
 
     const QDateTime agora = ctx.relogio->Agora();
     const QString arquivo = ctx.Caminho(QStringLiteral("Util/Erro.txt"));
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QFile f(arquivo);
-    if (f.open(QIODevice::Append)) {
-        QTextStream s(&f);
-        s << kSeparador << "\r\n"
-          << mensagem << " - " << agora.toString(QStringLiteral("dd/MM/yyyy")) << " - "
-          << agora.toString(QStringLiteral("hh:mm:ss")) << "\r\n";
+    const QString registro = kSeparador + QStringLiteral("\r\n") + mensagem + QStringLiteral(" - ")
+        + agora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
+        + agora.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("\r\n");
+    QString falha;
+    // The user has seen the message; an error file that cannot take it must still leave a trace.
+    if (!AnexaArquivoPrivado(arquivo, registro.toUtf8(), &falha))
+        RegistraNoSistema(QStringLiteral("%1: não foi possível gravar %2 (%3). Erro não registrado: %4")
+                              .arg(ctx.TituloPrograma, arquivo, falha,
+                                   QString(mensagem).replace(QStringLiteral("\r\n"), QStringLiteral(" / "))));
+    return true;
+}
+
+bool AnexaArquivoPrivado(const QString& caminho, const QByteArray& dados, QString* erro)
+{
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    if (!QFileInfo(pasta).isDir() && !QDir().mkpath(pasta)) {
+        if (erro)
+            *erro = QStringLiteral("a pasta %1 não pôde ser criada").arg(pasta);
+        return false;
+    }
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (erro)
+            *erro = f.errorString();
+        return false;
+    }
+    if (f.write(dados) != dados.size() || !f.flush()) {
+        if (erro)
+            *erro = f.errorString();
+        return false;
+    }
+    f.close();
+    if (f.error() != QFileDevice::NoError) {
+        if (erro)
+            *erro = f.errorString();
+        return false;
     }
     return true;
+}
+
+void RegistraNoSistema(const QString& texto)
+{
+    ContextoSistema& ctx = ContextoSistema::Atual();
+    if (ctx.RegistroDoSistema) {
+        ctx.RegistroDoSistema(texto);
+        return;
+    }
+    ::syslog(LOG_USER | LOG_ERR, "%s", texto.toUtf8().constData());
 }
 
 QString NomeArquivoSeguro(const QString& nome)
@@ -96,16 +136,19 @@ void LogSistema(const QString& texto)
             ctx.JanelaLogAberta(entrada);
 
         const QString pasta = ctx.Caminho(QStringLiteral("Log"));
-        if (!QDir().mkpath(pasta))
+        // The notes may name customers and prices: the folder and its files are the owner's only.
+        if (!QFileInfo(pasta).isDir()
+            && !QDir().mkdir(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            && !QDir().mkpath(pasta))
             throw ErroSistema(76, QStringLiteral("Caminho não encontrado: ") + pasta);
         const QString usuario = NomeArquivoSeguro(ctx.NomeUsuario);
         const QString arquivo = QDir(pasta).filePath(QStringLiteral("Info-%1.log").arg(usuario));
         {
             QFile f(arquivo);
-            if (!f.open(QIODevice::Append))
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
                 throw ErroSistema(75, QStringLiteral("Erro de caminho/arquivo: ") + arquivo);
             const QByteArray dados = entrada.toUtf8();
-            if (f.write(dados) != dados.size())
+            if (f.write(dados) != dados.size() || !f.flush())
                 throw ErroSistema(61, QStringLiteral("Disco cheio: ") + arquivo);
         }
         if (QFileInfo(arquivo).size() > 99999) {

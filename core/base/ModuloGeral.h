@@ -23,6 +23,14 @@ void LogSistema(const QString& texto);
 // The program folder.
 QString RetornaCaminhoApp();
 
+// Appends to a file of settings or logs of the program, created readable by its owner only
+// (mode 0600) with its folder; false, with the reason in erro, when not all was written.
+bool AnexaArquivoPrivado(const QString& caminho, const QByteArray& dados, QString* erro = nullptr);
+
+// Writes one line to the operating system's log (the context's RegistroDoSistema when set, else
+// syslog): for a failure that the program's own files could not take.
+void RegistraNoSistema(const QString& texto);
+
 // A file name made from a name that comes from data (a user name, a code), kept inside its
 // folder: path separators and other characters that could leave it become "_".
 QString NomeArquivoSeguro(const QString& nome);

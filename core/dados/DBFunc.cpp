@@ -221,8 +221,12 @@ int DBFunc::AbreConexao(int vTipoBanco, bool Automatico, int vTipoConexao, const
         db.setDatabaseName(BancoDados);
         db.setUserName(Usuario);
         db.setPassword(Senha);
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=%1;application_name=%2").arg(qMax(2, TempoEspera)).arg(ctx.TituloPrograma));
+        // Backslashes plain in literals from the session's first statement: the driver decides
+        // how it writes bound values into its statements when it connects.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=%2;"
+                                            "options='-c standard_conforming_strings=on'")
+                                 .arg(qMax(2, TempoEspera))
+                                 .arg(ctx.TituloPrograma));
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (db.open()) {
             TipoBanco = 0;
@@ -273,14 +277,32 @@ void DBFunc::ConfiguraSessao()
     QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
     QSqlQuery q(db);
     if (EhPostgres()) {
-        // Day-month-year texts as the installation's regional settings; ISO for output. The
-        // server's notices ("… does not exist, skipping") are not for the user's terminal.
-        q.exec(QStringLiteral("SET DateStyle = ISO, DMY; SET client_encoding = 'UTF8'; "
-                              "SET client_min_messages = warning; SET statement_timeout = %1")
+        // Backslashes in plain literals are plain characters whatever the server or the database
+        // was configured with: a session that read them as escapes would let a value end its
+        // literal. Day-month-year texts as the installation's regional settings; ISO for output.
+        // The server's notices ("… does not exist, skipping") are not for the user's terminal.
+        q.exec(QStringLiteral("SET standard_conforming_strings = on; SET DateStyle = ISO, DMY; "
+                              "SET client_encoding = 'UTF8'; SET client_min_messages = warning; "
+                              "SET statement_timeout = %1")
                    .arg(qint64(qMax(0, m_timeoutComando)) * 1000));
     } else {
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     }
+}
+
+void DBFunc::GaranteBarraComum()
+{
+    // The driver writes bound values into its statements as it found the session when it
+    // connected (backslashes plain); a session turned otherwise since (a SET of someone's own
+    // SQL) is turned back before anything is sent, so no value can end its literal.
+    if (!m_conectado || !EhPostgres())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
+    if (ParametroSessaoPostgres(db, "standard_conforming_strings") != QLatin1String("off"))
+        return;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET standard_conforming_strings = on")))
+        LancaErro(q);
 }
 
 void DBFunc::FechaConexao()
@@ -379,6 +401,7 @@ void DBFunc::Executa(QSqlQuery& q, const QString& sql) const
 {
     if (!m_conectado)
         throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."), QString(), QStringLiteral("08003"));
+    RecusaCaractereNulo(sql);
     if (!q.exec(sql))
         LancaErro(q);
 }
@@ -390,6 +413,7 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
     int reconexoes = 0;
     for (int tentativa = 1;; ++tentativa) {
         try {
+            GaranteBarraComum();
             corpo();
             return true;
         } catch (const ErroSistema& e) {
@@ -451,13 +475,9 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
 
 void DBFunc::AnexaLog(const QString& arquivo, const QString& linha) const
 {
-    const QString caminho = Contexto().Caminho(arquivo);
-    QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QFile f(caminho);
-    if (!f.open(QIODevice::Append | QIODevice::Text))
-        return; // a log that cannot be written must not hide the error being reported
-    QTextStream s(&f);
-    s << kSeparador << "\r\n" << linha << "\r\n";
+    // A log that cannot be written must not hide the error being reported.
+    AnexaArquivoPrivado(Contexto().Caminho(arquivo),
+                        (kSeparador + QStringLiteral("\r\n") + linha + QStringLiteral("\r\n")).toUtf8());
 }
 
 void DBFunc::RegistraErroDBFunc(const QString& tag, const ErroSistema& erro) const
@@ -496,6 +516,7 @@ void DBFunc::ExecutaLote(const QString& sql)
     QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
     if (!m_conectado)
         throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."), QString(), QStringLiteral("08003"));
+    RecusaCaractereNulo(sql);
     if (EhPostgres()) {
         // The simple-query protocol runs every statement of the text, as one implicit
         // transaction when no explicit one is open.
@@ -948,7 +969,10 @@ QTime DBFunc::Hora()
 
 QString DBFunc::GetIni(const QString& Section, const QString& Key, const QString& ArqIni)
 {
-    return ArquivoIni::LeValor(ArqIni, Section, Key, QString(), 255);
+    QString valor, erro;
+    if (!ArquivoIni::Le(ArqIni, Section, Key, QString(), 255, &valor, &erro))
+        throw ErroSistema(75, QStringLiteral("YemDB.GetIni - ") + erro, QStringLiteral("YemDB.GetIni"));
+    return valor;
 }
 
 bool DBFunc::CalculaCampo(const QString&)

@@ -268,6 +268,10 @@ private:
     };
     // clang-format on
 
+    // The server cuts a text at a NUL (or refuses it): such a value or statement is refused here
+    // with a message the user understands, never sent shortened.
+    static void RecusaCaractereNulo(const QString& texto);
+    void GaranteBarraComum();
     // Runs corpo under the failure protocol; false after a handled failure.
     bool Protegido(const Falha& falha, const std::function<void()>& corpo, ErroSistema* erro = nullptr);
     // The statement with its values bound, executed; the prepared text is kept for the connection.

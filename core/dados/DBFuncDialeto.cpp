@@ -189,12 +189,26 @@ QString DBFunc::Formata(const QString& Valor, const QString& Formato) const
 
 // ---------------------------------------------------------------- literals
 
+void DBFunc::RecusaCaractereNulo(const QString& texto)
+{
+    if (texto.contains(QChar(0)))
+        throw ErroSistema(5,
+                          QStringLiteral("O texto contém um caractere nulo (código 0), que o banco de dados não "
+                                         "aceita. Retire-o e tente de novo."),
+                          QString(), QStringLiteral("22021"));
+}
+
 QString DBFunc::LiteralTexto(const QString& valor) const
 {
+    RecusaCaractereNulo(valor);
     QString s = valor;
-    s.remove(QChar(0)); // the server refuses NUL in text
     s.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    if (!EhPostgres() || !s.contains(QLatin1Char('\\')))
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    // An escape-string constant means the same whether or not the session treats backslashes in
+    // plain literals as escapes (standard_conforming_strings off).
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QStringLiteral("E'") + s + QLatin1Char('\'');
 }
 
 QString DBFunc::LiteralNumero(double valor) const

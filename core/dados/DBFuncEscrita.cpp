@@ -172,6 +172,7 @@ const QVector<DBFunc::ColunaTabela>& DBFunc::ColunasTabela(const QString& tabela
 
 QSqlQuery& DBFunc::Preparada(const QString& sql)
 {
+    GaranteBarraComum();
     auto it = m_preparadas.find(sql);
     if (it == m_preparadas.end()) {
         if (m_preparadas.size() > 200)
@@ -215,6 +216,8 @@ QVariant DBFunc::ValorParaColuna(const QVariant& valor, const QString& tabela, c
             break;
         }
     const int id = valor.typeId();
+    if (id == QMetaType::QString)
+        RecusaCaractereNulo(valor.toString());
     if (tipo.isEmpty()) {
         if (id == QMetaType::Bool)
             return valor.toBool() ? 1 : 0;
@@ -648,6 +651,7 @@ QVector<int> ColunasChave(const Recordset& rs, const QStringList& chave)
 
 void DBFunc::GravaAlteracao(const Recordset& rs, const Linha& linha)
 {
+    GaranteBarraComum();
     const QString tabela = rs.Tabela();
     const auto& colunas = ColunasTabela(tabela);
     auto existe = [&](const QString& n) {
@@ -700,6 +704,7 @@ void DBFunc::GravaAlteracao(const Recordset& rs, const Linha& linha)
 
 QVector<QVariant> DBFunc::GravaInclusao(const Recordset& rs, const Linha& linha)
 {
+    GaranteBarraComum();
     const QString tabela = rs.Tabela();
     const auto& colunas = ColunasTabela(tabela);
     QString lista, marcas;
@@ -743,6 +748,7 @@ QVector<QVariant> DBFunc::GravaInclusao(const Recordset& rs, const Linha& linha)
 
 void DBFunc::GravaExclusao(const Recordset& rs, const Linha& linha)
 {
+    GaranteBarraComum();
     const QString tabela = rs.Tabela();
     const auto& colunas = ColunasTabela(tabela);
     QString condicao;

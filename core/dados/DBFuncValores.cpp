@@ -26,6 +26,10 @@ QSqlQuery& DBFunc::ExecutaComValores(const QString& sql, const QVariantList& val
 {
     if (!m_conectado)
         throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."), QString(), QStringLiteral("08003"));
+    RecusaCaractereNulo(sql);
+    for (const QVariant& v : valores)
+        if (v.typeId() == QMetaType::QString)
+            RecusaCaractereNulo(v.toString());
     QSqlQuery& q = Preparada(sql);
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, ValorLigado(valores.at(i)));

@@ -29,3 +29,15 @@ bool ExecutaScriptPostgres(QSqlDatabase& db, const QString& sql, QString* erro, 
     PQclear(r);
     return ok;
 }
+
+QString ParametroSessaoPostgres(const QSqlDatabase& db, const char* nome)
+{
+    if (!db.driver())
+        return QString();
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return QString();
+    PGconn* conexao = *static_cast<PGconn* const*>(h.data());
+    const char* v = conexao ? PQparameterStatus(conexao, nome) : nullptr;
+    return v ? QString::fromLatin1(v) : QString();
+}

@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -83,14 +85,83 @@ QString ProgramaRunuser()
 
 } // namespace
 
+namespace {
+// The objects that will stop their server on leaving, for a termination request that ends the
+// process before they unwind.
+std::mutex& TravaRegistro()
+{
+    static std::mutex m;
+    return m;
+}
+std::vector<ServidorLocal*>& Registro()
+{
+    static std::vector<ServidorLocal*> r;
+    return r;
+}
+const char* const kArquivoPosse = ".lancador.lock";
+const char* const kSufixoNovo = ".novo";
+} // namespace
+
 ServidorLocal::ServidorLocal(QString pasta, QString senhaSuperusuario)
     : m_pasta(QDir::cleanPath(QDir(pasta).absolutePath())), m_senha(std::move(senhaSuperusuario))
 {}
 
 ServidorLocal::~ServidorLocal()
 {
-    if (m_iniciou && m_pararAoSair)
+    const bool parar = m_iniciou && m_pararAoSair;
+    DefineIniciou(false);
+    if (parar)
         Para();
+    LiberaPosse();
+}
+
+void ServidorLocal::DefineIniciou(bool iniciou)
+{
+    m_iniciou = iniciou;
+    std::lock_guard<std::mutex> trava(TravaRegistro());
+    auto& r = Registro();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    if (iniciou && m_pararAoSair)
+        r.push_back(this);
+}
+
+void ServidorLocal::ParaServidoresDoProcesso()
+{
+    std::lock_guard<std::mutex> trava(TravaRegistro());
+    for (ServidorLocal* s : Registro())
+        s->Para();
+    Registro().clear();
+}
+
+bool ServidorLocal::TomaPosse()
+{
+    if (m_posse && m_posse->isLocked())
+        return true;
+    m_posse = std::make_unique<QLockFile>(m_pasta + QLatin1Char('/') + QLatin1String(kArquivoPosse));
+    // Only a live launcher keeps it: the lock of a killed one is stale at once.
+    m_posse->setStaleLockTime(0);
+    if (m_posse->tryLock(0))
+        return true;
+    m_posse.reset();
+    return false;
+}
+
+void ServidorLocal::LiberaPosse()
+{
+    if (m_posse)
+        m_posse->unlock();
+    m_posse.reset();
+}
+
+void ServidorLocal::RemoveSobras()
+{
+    // initdb's password file holds the superuser password in clear.
+    const QStringList senhas = QDir(m_pasta).entryList({QStringLiteral(".senha-*")}, QDir::Files | QDir::Hidden);
+    for (const QString& a : senhas)
+        QFile::remove(m_pasta + QLatin1Char('/') + a);
+    QDir novo(PastaDados() + QLatin1String(kSufixoNovo));
+    if (novo.exists())
+        novo.removeRecursively();
 }
 
 QString ServidorLocal::DiretorioBinarios()
@@ -189,6 +260,11 @@ ServidorLocal::Resultado ServidorLocal::Executa(const QString& programa, const Q
     // folder's name is not ours to trust there.
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("PGDATA"), PastaDados());
+    // The probe must never log in: a password or user of the caller's environment would make it
+    // try one (an authentication failure in the server's log at every start).
+    for (const char* v : {"PGPASSWORD", "PGUSER", "PGDATABASE", "PGSERVICE", "PGSERVICEFILE", "PGHOST", "PGPORT"})
+        ambiente.remove(QString::fromLatin1(v));
+    ambiente.insert(QStringLiteral("PGPASSFILE"), QProcess::nullDevice());
     p.setProcessEnvironment(ambiente);
     if (QFileInfo(m_pasta).isDir())
         p.setWorkingDirectory(m_pasta);
@@ -323,8 +399,12 @@ bool ServidorLocal::CriaCluster(QString* erro)
     if (!EntregaAoServidor(arquivoSenha.fileName(), erro))
         return false;
 
+    // Made beside the final folder and renamed when complete: a cluster that initdb did not
+    // finish is never taken for one.
+    const QString novo = PastaDados() + QLatin1String(kSufixoNovo);
+    QDir(novo).removeRecursively();
     QStringList args{QStringLiteral("-D"),
-                     PastaDados(),
+                     novo,
                      QStringLiteral("-U"),
                      Superusuario(),
                      QStringLiteral("--encoding=UTF8"),
@@ -341,9 +421,10 @@ bool ServidorLocal::CriaCluster(QString* erro)
     }
     const Resultado r = Executa(DiretorioBinarios() + QStringLiteral("/initdb"), args, 300000, true);
     arquivoSenha.remove();
-    if (r.codigo != 0) {
+    if (r.codigo != 0 || !QDir().rename(novo, PastaDados())) {
         if (erro)
             *erro = QStringLiteral("Não foi possível criar o banco de dados em %1:\n%2").arg(PastaDados(), r.saida);
+        QDir(novo).removeRecursively();
         return false;
     }
     return true;
@@ -415,7 +496,8 @@ bool ServidorLocal::EmExecucao() const
         return false;
     const Resultado r = Executa(DiretorioBinarios() + QStringLiteral("/pg_isready"),
                                 {QStringLiteral("-q"), QStringLiteral("-h"), pasta, QStringLiteral("-p"),
-                                 QString::number(Porta()), QStringLiteral("-t"), QStringLiteral("5")},
+                                 QString::number(Porta()), QStringLiteral("-U"), Superusuario(), QStringLiteral("-d"),
+                                 QStringLiteral("postgres"), QStringLiteral("-t"), QStringLiteral("5")},
                                 15000, false);
     return r.codigo == 0;
 }
@@ -430,8 +512,18 @@ bool ServidorLocal::Inicia(QString* erro)
     }
     if (!PreparaPasta(erro))
         return false;
-    if (EmExecucao())
+    // No live launcher holds the folder: what a killed one left is ours to clean up, and a
+    // server it left running is ours to stop.
+    const bool dono = TomaPosse();
+    if (dono)
+        RemoveSobras();
+    if (EmExecucao()) {
+        if (dono && m_pararAoSair)
+            DefineIniciou(true);
+        else
+            LiberaPosse();
         return true;
+    }
     if (!QFile::exists(PastaDados() + QStringLiteral("/PG_VERSION")) && !CriaCluster(erro))
         return false;
     if (!GravaConfiguracao(erro) || !PreparaPastaSocket(erro))
@@ -450,8 +542,12 @@ bool ServidorLocal::Inicia(QString* erro)
                                 90000, true);
     bool pronto = r.codigo == 0;
     // Another launcher may have started the same cluster a moment earlier.
-    if (!pronto && EmExecucao())
+    if (!pronto && EmExecucao()) {
+        if (!dono)
+            return true;
+        DefineIniciou(true);
         return true;
+    }
     for (int i = 0; pronto && !EmExecucao(); ++i) {
         if (i == 50)
             pronto = false;
@@ -465,7 +561,7 @@ bool ServidorLocal::Inicia(QString* erro)
                         .arg(PastaDados(), r.saida, log, FinalDoLog());
         return false;
     }
-    m_iniciou = true;
+    DefineIniciou(true);
     return true;
 }
 

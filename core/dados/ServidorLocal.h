@@ -1,8 +1,10 @@
 #pragma once
 #include <QList>
+#include <QLockFile>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The program's private PostgreSQL cluster (the embedded default) and the test harness's cluster.
 // The cluster lives in one folder: data in <pasta>/dados, log in <pasta>/servidor.log, Unix socket
@@ -18,6 +20,8 @@ public:
 
     // Creates the cluster on first use, starts it unless it already runs, and waits until it
     // accepts connections. On failure returns false and, when erro is given, a message.
+    // A cluster found running whose launcher is gone (a program that was killed) is taken over:
+    // this object stops it on leaving, as if it had started it.
     bool Inicia(QString* erro);
     // Stops the server of this folder (fast shutdown); true when it is not running afterwards.
     bool Para(QString* erro = nullptr);
@@ -34,6 +38,10 @@ public:
     void DefineParametro(const QString& nome, const QString& valor);
     bool PararAoSair() const { return m_pararAoSair; }
     void DefinePararAoSair(bool parar) { m_pararAoSair = parar; }
+
+    // Stops (fast, clean) every server that an object of this process would stop on leaving.
+    // For a termination request that cannot wait for those objects to unwind; any thread.
+    static void ParaServidoresDoProcesso();
 
     // Folder of the newest installed PostgreSQL binaries (/usr/lib/postgresql/<n>/bin).
     static QString DiretorioBinarios();
@@ -54,10 +62,18 @@ private:
     bool GravaConfiguracao(QString* erro);
     bool EntregaAoServidor(const QString& caminho, QString* erro) const;
     QString FinalDoLog() const;
+    // The launcher's lock in the folder: held by the live object that will stop the server.
+    bool TomaPosse();
+    void LiberaPosse();
+    // What a launcher killed half-way left behind: the password file of initdb, a cluster that
+    // initdb did not finish.
+    void RemoveSobras();
+    void DefineIniciou(bool iniciou);
 
     QString m_pasta;
     QString m_senha;
     QList<QPair<QString, QString>> m_parametros;
     bool m_pararAoSair = true;
     bool m_iniciou = false;
+    std::unique_ptr<QLockFile> m_posse;
 };

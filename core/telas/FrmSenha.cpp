@@ -318,11 +318,14 @@ bool FrmSenha::eventFilter(QObject* objeto, QEvent* evento)
 std::optional<FrmSenha::Usuario> FrmSenha::BuscaUsuario(const QString& nome, const QString* senha)
 {
     DBFunc& db = *m_ctx.DBPrincipal;
-    const RecordsetPtr rs = db.CarregaObjeto(
-        QStringLiteral("SELECT Id_Usu, UsuNom, UsuSen, Id_GruTez FROM CadUsu WHERE UsuNom = ") + db.LiteralTexto(nome)
-        + QStringLiteral(" AND Id_GruTez IS NOT NULL AND Inativo = 0 ORDER BY Id_Usu"));
-    if (!rs)
+    // What the person typed goes to the server as a value, never as statement text.
+    const ResultadoBanco<RecordsetPtr> lido = db.ConsultaRecordset(
+        QStringLiteral("SELECT Id_Usu, UsuNom, UsuSen, Id_GruTez FROM CadUsu WHERE UsuNom = ? "
+                       "AND Id_GruTez IS NOT NULL AND Inativo = 0 ORDER BY Id_Usu"),
+        {nome});
+    if (!lido || !lido.Valor())
         return std::nullopt;
+    const RecordsetPtr& rs = lido.Valor();
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         const QString armazenado = rs->Value(QStringLiteral("UsuNom")).toString();
         if (armazenado.toUpper() != nome.toUpper())
@@ -335,9 +338,8 @@ std::optional<FrmSenha::Usuario> FrmSenha::BuscaUsuario(const QString& nome, con
             if (emTextoClaro) {
                 const QString hash = SenhaUsuario::GeraHash(*senha);
                 if (!hash.isEmpty())
-                    db.ExecutaComando(QStringLiteral("UPDATE CadUsu SET UsuSen = ") + db.LiteralTexto(hash)
-                                          + QStringLiteral(" WHERE Id_Usu = ") + db.LiteralInteiro(id),
-                                      false);
+                    db.ExecutaInstrucao(QStringLiteral("UPDATE CadUsu SET UsuSen = ? WHERE Id_Usu = ?"), {hash, id},
+                                        false);
             }
         }
         return Usuario{id, armazenado, rs->Value(QStringLiteral("Id_GruTez")).toDouble()};
@@ -435,9 +437,8 @@ void FrmSenha::GravaNovaSenha()
     DBFunc& db = *m_ctx.DBPrincipal;
     const QString hash = SenhaUsuario::GeraHash(Text[3]->text());
     if (hash.isEmpty()
-        || !db.ExecutaComando(QStringLiteral("UPDATE CadUsu SET UsuSen = ") + db.LiteralTexto(hash)
-                                  + QStringLiteral(" WHERE Id_Usu = ") + db.LiteralInteiro(usuario->id),
-                              true))
+        || !db.ExecutaInstrucao(QStringLiteral("UPDATE CadUsu SET UsuSen = ? WHERE Id_Usu = ?"), {hash, usuario->id},
+                                true))
         return; // the data-access object has shown the error; the panel stays open
     m_ctx.dialogos->Mensagem(QStringLiteral("Ok! Senha alterada com sucesso!!"), Dialogos::Icone::Informacao,
                              m_ctx.TituloPrograma);

@@ -1,6 +1,8 @@
 // INI files with the private-profile rules, the connection-file reader and the installation settings.
 #include "core/base/ArquivoIni.h"
 #include "core/base/ConfiguracaoInstalacao.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloINI.h"
 #include "core/dados/DBFunc.h"
 #include "testkit/ContextoTeste.h"
 
@@ -175,6 +177,70 @@ TEST_F(ArquivoIniTeste, GetIniLeComBufferDe255)
     EXPECT_EQ(db.GetIni("CONEXAO", "Servidor", arq), "srv;01");
     EXPECT_EQ(db.GetIni("Conexao", "BancoDados", arq), QString(254, QLatin1Char('b')));
     EXPECT_EQ(db.GetIni("Conexao", "Ausente", arq), QString());
+}
+
+// The file is read once and kept; what changes it afterwards is seen: a rewrite of the same
+// size right after a read (file times move in clock ticks), a write of ours, a replacement.
+TEST_F(ArquivoIniTeste, LidoUmaVezMasMudancasSaoVistas)
+{
+    const QString arq = Caminho("Config.ini");
+    Escreve(arq, "[Conexao]\nServidor=aaa\n");
+    EXPECT_EQ(ArquivoIni::LeValor(arq, "Conexao", "Servidor"), "aaa");
+    Escreve(arq, "[Conexao]\nServidor=bbb\n");
+    EXPECT_EQ(ArquivoIni::LeValor(arq, "Conexao", "Servidor"), "bbb");
+
+    ASSERT_TRUE(ArquivoIni::GravaValor(arq, "Conexao2", "Banco", "x"));
+    EXPECT_EQ(ArquivoIni::Secoes(arq), (QStringList{"Conexao", "Conexao2"}));
+    EXPECT_EQ(ArquivoIni::LeValor(arq, "conexao2", "BANCO"), "x");
+
+    const QString outro = Caminho("outro.ini");
+    Escreve(outro, "[Conexao]\nServidor=ccc\n");
+    ASSERT_TRUE(QFile::remove(arq));
+    ASSERT_TRUE(QFile::rename(outro, arq));
+    EXPECT_EQ(ArquivoIni::LeValor(arq, "Conexao", "Servidor"), "ccc");
+    ASSERT_TRUE(QFile::remove(arq));
+    EXPECT_EQ(ArquivoIni::LeValor(arq, "Conexao", "Servidor", kPadrao), kPadrao);
+}
+
+// Files of settings the program creates are its owner's only; one that exists keeps its mode.
+TEST_F(ArquivoIniTeste, ArquivoNovoSoDoDonoEModoDoExistenteMantido)
+{
+    const QString novo = Caminho("Util/Config.ini");
+    QDir().mkpath(Caminho("Util"));
+    ASSERT_TRUE(ArquivoIni::GravaValor(novo, "Conexao", "Senha", "segredo"));
+    EXPECT_EQ(Modo(novo), 0600u);
+    const QString existente = Caminho("existente.ini");
+    Escreve(existente, "[C]\nA=1\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(existente, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(ArquivoIni::GravaValor(existente, "C", "A", "2"));
+    EXPECT_EQ(Modo(existente), 0644u);
+}
+
+// The old module's routines: LeIni with its 128-character buffer and its default, GravaIni
+// silent when it cannot write; GetIni raises when the file is there but cannot be read.
+TEST_F(ArquivoIniTeste, GravaIniLeIniEErroDoGetIni)
+{
+    const QString arq = Caminho("modulo.ini");
+    GravaIni("Sec", "Chave", QString(200, QLatin1Char('v')), arq);
+    EXPECT_EQ(LeIni("SEC", "chave", "p", arq), QString(127, QLatin1Char('v')));
+    EXPECT_EQ(LeIni("Sec", "Outra", "p", arq), "p");
+    GravaIni("Sec", "Chave", "x", Caminho("sem/pasta/modulo.ini"));
+    EXPECT_FALSE(QFileInfo::exists(Caminho("sem/pasta/modulo.ini")));
+
+    testkit::ContextoTeste ctx;
+    DBFunc db(&ctx.ctx);
+    const QString pastaNoLugar = Caminho("pasta.ini");
+    ASSERT_TRUE(QDir().mkpath(pastaNoLugar));
+    try {
+        db.GetIni("Conexao", "Servidor", pastaNoLugar);
+        ADD_FAILURE() << "GetIni não levantou o erro";
+    } catch (const ErroSistema& e) {
+        EXPECT_EQ(e.Origem, "YemDB.GetIni");
+        EXPECT_TRUE(e.Descricao.startsWith("YemDB.GetIni - ")) << qPrintable(e.Descricao);
+        EXPECT_TRUE(e.Descricao.contains(pastaNoLugar)) << qPrintable(e.Descricao);
+    }
+    EXPECT_EQ(db.GetIni("Conexao", "Servidor", Caminho("ausente.ini")), QString());
 }
 
 TEST(ConfiguracaoInstalacao, ArquivoSoDoDonoEPadraoQuandoFalta)

@@ -66,6 +66,71 @@ TEST_F(DBFuncPg, ValorComApostrofoFicaValorNoFiltro)
     EXPECT_EQ(db->RecordCount("tb_cli"), 3);
 }
 
+// A database set to read backslashes in plain literals as escapes (standard_conforming_strings
+// off, as old servers did): every session turns it back on, and the literal helpers mean the same
+// under either setting, so no value ends its literal and runs as SQL.
+TEST_F(DBFuncPg, BarraInvertidaNaoEncerraOLiteralComEscapesLigados)
+{
+    const QString banco = DBFunc::Identificador(Banco().Nome());
+    Sql("ALTER DATABASE " + banco + " SET standard_conforming_strings = off");
+    Sql("CREATE TABLE tb_senha (Id integer PRIMARY KEY, UsuSen citext)");
+    Sql("INSERT INTO tb_senha VALUES (1, 'original')");
+    std::unique_ptr<DBFunc> novo = AbreOutro();
+    ASSERT_TRUE(novo->Conectado());
+    EXPECT_EQ(novo->ConsultaValor("SHOW standard_conforming_strings").Valor().toString(), "on");
+
+    const QStringList cargas = {
+        QStringLiteral("\\'; UPDATE tb_senha SET UsuSen = $$x$$; --"),
+        QStringLiteral("\\'); DROP TABLE tb_senha; --"),
+        QStringLiteral("C:\\Pastas\\"),
+        QStringLiteral("\\\\'' OR 1=1 --"),
+        QStringLiteral("\\"),
+    };
+    for (const char* sessao : {"como o programa a abre", "desligada na própria sessão"}) {
+        SCOPED_TRACE(sessao);
+        if (QString::fromUtf8(sessao).startsWith("desligada")) {
+            ASSERT_TRUE(novo->ExecutaInstrucao("SET standard_conforming_strings = off"));
+        }
+        for (const QString& carga : cargas) {
+            SCOPED_TRACE(qPrintable(carga));
+            const QString literal = novo->LiteralTexto(carga);
+            ASSERT_TRUE(novo->ExecutaComando("INSERT INTO tb_cli (NomeCli) VALUES (" + literal + ")"));
+            EXPECT_EQ(novo->DBSeek("tb_cli", "NomeCli", "NomeCli = " + literal).toString(), carga);
+            EXPECT_EQ(novo->ConsultaValor("SELECT count(*) FROM tb_cli WHERE NomeCli = ?", {carga}).Valor().toInt(), 1);
+            EXPECT_EQ(novo->RecordCount("tb_cli", "NomeCli = " + literal), 1);
+            EXPECT_TRUE(novo->Delete("tb_cli", "NomeCli = " + literal));
+            EXPECT_EQ(novo->RecordCount("tb_cli"), 3);
+        }
+        EXPECT_EQ(novo->DBSeek("tb_senha", "UsuSen", "Id = 1").toString(), "original");
+    }
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    Sql("ALTER DATABASE " + banco + " RESET standard_conforming_strings");
+}
+
+// The server cuts text at a NUL or refuses it obscurely: a value holding one is refused with
+// a message, on the literal path and on every bound path, and nothing is written.
+TEST_F(DBFuncPg, CaractereNuloRecusadoComMensagem)
+{
+    const QString comNulo = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    const QString aviso = QStringLiteral("caractere nulo");
+    try {
+        db->LiteralTexto(comNulo);
+        ADD_FAILURE() << "o literal foi montado";
+    } catch (const ErroSistema& e) {
+        EXPECT_TRUE(e.Descricao.contains(aviso)) << qPrintable(e.Descricao);
+    }
+    EXPECT_FALSE(db->ExecutaInstrucao("INSERT INTO tb_cli (NomeCli) VALUES (?)", {comNulo}));
+    db->Add("NomeCli", comNulo);
+    db->Insert("tb_cli");
+    db->RemoveAll();
+    EXPECT_FALSE(db->ExecutaComando("INSERT INTO tb_cli (NomeCli) VALUES ('" + comNulo + "')"));
+    const QStringList t = ctx->dialogos.Textos();
+    ASSERT_EQ(t.size(), 3);
+    for (const QString& m : t)
+        EXPECT_TRUE(m.contains(aviso)) << qPrintable(m);
+    EXPECT_EQ(db->RecordCount("tb_cli"), 3);
+}
+
 TEST_F(DBFuncPg, ComandoComErroMostraRegistraEDevolveFalso)
 {
     EXPECT_FALSE(db->ExecutaComando("UPDATE tb_inexistente SET a = 1"));

@@ -482,6 +482,65 @@ TEST_F(Inicializacao, AlteracaoDeSenhaComF9)
     EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado);
 }
 
+// The typed name and passwords go to the server as values: on a database that reads backslashes
+// in plain literals as escapes, a name built to end its literal changes no password and drops
+// nothing, and a user whose name and password hold quotes and backslashes logs in and changes
+// his password as typed.
+TEST_F(Inicializacao, LoginComEscapesLigadosNoBancoNaoExecutaOQueSeDigita)
+{
+    const QString banco = DBFunc::Identificador(Banco().Nome());
+    Sql("ALTER DATABASE " + banco + " SET standard_conforming_strings = off");
+    const int grupo = semente->Grupo("Produção");
+    semente->Esvazia({"CadUsu"});
+    semente->Usuario(801, "Ana", "Segredo", grupo);
+    semente->Usuario(802, "O'Neil\\", "s\\'x", grupo);
+    ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+
+    const QString antes = SenhaGravada(801);
+    for (const QString& carga :
+         {QStringLiteral("\\'; UPDATE CadUsu SET UsuSen = $$x$$; --"), QStringLiteral("\\'; DROP TABLE CadUsu; --")}) {
+        SCOPED_TRACE(qPrintable(carga));
+        Entra(carga, "x");
+        EXPECT_EQ(tela->Mensagens(), QStringList{kIncorreta});
+        EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Pronto);
+    }
+    EXPECT_EQ(SenhaGravada(801), antes);
+    EXPECT_EQ(db->RecordCount("CadUsu"), 2);
+
+    tela->Digita("Text_0", "o'neil\\");
+    tela->Tecla("Text_0", Qt::Key_F9);
+    tela->Digita("Text_2", "s\\'x");
+    tela->Digita("Text_3", "n\\'; --");
+    tela->Digita("Text_4", "n\\'; --");
+    tela->Tecla("Text_4", Qt::Key_Return);
+    EXPECT_EQ(tela->Mensagens(), QStringList{"Ok! Senha alterada com sucesso!!"});
+    EXPECT_TRUE(SenhaUsuario::Confere("n\\'; --", SenhaGravada(802)));
+    EXPECT_EQ(SenhaGravada(801), antes);
+    Entra("O'NEIL\\", "n\\'; --");
+    EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado);
+    EXPECT_EQ(ctx->ctx.NomeUsuario, "O'Neil\\");
+    frm->LiberaTravaUsuario();
+    Sql("ALTER DATABASE " + banco + " RESET standard_conforming_strings");
+}
+
+// The superuser password of a new private server must be kept before the server is made with
+// it: when the installation settings cannot be written the start-up stops, naming the file,
+// and no cluster is made.
+TEST_F(Inicializacao, InstalacaoQueNaoSeGravaImpedeOServidorLocal)
+{
+    Configura("Conexao", {{"TipoBanco", "0"}, {"Servidor", "(local)"}, {"Banco", "Tornavo"}});
+    const QString instalacao = ctx->ctx.Caminho("Util/Instalacao.ini");
+    QFile::remove(instalacao);
+    ASSERT_TRUE(QDir().mkpath(instalacao)); // a folder in its place: never writable as a file
+    EXPECT_FALSE(Inicia());
+    const QStringList m = tela->Mensagens();
+    ASSERT_EQ(m.size(), 1) << qPrintable(m.join("\n"));
+    EXPECT_TRUE(m[0].startsWith("Não foi possível gravar o arquivo " + QDir::toNativeSeparators(instalacao)))
+        << qPrintable(m[0]);
+    EXPECT_FALSE(QFileInfo::exists(ctx->ctx.Caminho("Banco de Dados/dados")));
+    QDir(instalacao).removeRecursively();
+}
+
 // The file database's lock: a lock file held with flock, inside the lock folder whatever the name.
 TEST(TravaUsuarioArquivo, SegundaTravaRecusadaAteALiberacao)
 {

@@ -1,6 +1,7 @@
 // The central error report, the information log and the system-log window.
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
 #include "core/telas/FrmVisLog.h"
 #include "testkit/SuiteBanco.h"
 
@@ -118,6 +119,46 @@ TEST(TrataErro, MensagemCaixaERegistro)
     EXPECT_EQ(t.Arquivo("Util/Erro.txt"),
               kSeparador + kCrLf + "Erro: 3021 - Registro inexistente\r\nCmdGravar_Click - 31/12/2024 - 23:05:09\r\n"
                   + kSeparador + kCrLf + "Erro: -2147467259 - Falha geral - 02/01/2024 - 08:00:01\r\n");
+}
+
+// An error file that cannot be written: the user still sees the message, and the failure
+// with the error goes to the system's log. The program's error and log files are its owner's.
+TEST(TrataErro, FalhaAoGravarOArquivoVaiParaOLogDoSistema)
+{
+    ContextoTeste t;
+    QStringList sistema;
+    t.ctx.RegistroDoSistema = [&](const QString& texto) { sistema << texto; };
+    const QString arquivo = t.ctx.Caminho(QStringLiteral("Util/Erro.txt"));
+    ASSERT_TRUE(QDir().mkpath(arquivo)); // a folder where the file should be
+    try {
+        throw ErroSistema(3021, QStringLiteral("Registro inexistente"));
+    } catch (...) {
+        EXPECT_TRUE(TrataErro(QStringLiteral("CmdGravar_Click")));
+    }
+    EXPECT_EQ(t.dialogos.Textos(), QStringList{QStringLiteral("Erro: 3021 - Registro inexistente\r\nCmdGravar_Click")});
+    ASSERT_EQ(sistema.size(), 1);
+    EXPECT_TRUE(sistema[0].contains(arquivo)) << qPrintable(sistema[0]);
+    EXPECT_TRUE(sistema[0].contains(QStringLiteral("Erro: 3021 - Registro inexistente / CmdGravar_Click")))
+        << qPrintable(sistema[0]);
+
+    ASSERT_TRUE(QDir(arquivo).removeRecursively());
+    try {
+        throw ErroSistema(5, QStringLiteral("Argumento inválido"));
+    } catch (...) {
+        TrataErro(QString());
+    }
+    EXPECT_EQ(sistema.size(), 1);
+    t.ctx.NomeUsuario = QStringLiteral("Ana");
+    LogSistema(QStringLiteral("nota"));
+    DBFunc semConexao(&t.ctx);
+    EXPECT_FALSE(semConexao.ExecutaComando(QStringLiteral("SELECT 1"), false));
+    for (const char* criado : {"Util/Erro.txt", "Util/ErroDBFunc.txt", "Log/Info-Ana.log"}) {
+        SCOPED_TRACE(criado);
+        EXPECT_EQ(QFileInfo(t.ctx.Caminho(QString::fromLatin1(criado))).permissions()
+                      & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFileDevice::Permissions());
+        EXPECT_TRUE(QFileInfo(t.ctx.Caminho(QString::fromLatin1(criado))).isReadable());
+    }
 }
 
 TEST(TrataErro, NumeroEDescricaoDeCadaTipoDeErro)

@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -169,4 +172,77 @@ TEST(ServidorLocal, PastaLongaUsaSocketEmTmpEParaAoSair)
     EXPECT_EQ(depois.PastaSocket(), socket); // the same folder names the same socket
     EXPECT_FALSE(depois.EmExecucao());
     QDir(socket).removeRecursively();
+}
+
+// After a launcher was killed its server keeps running: the next launcher of the folder takes
+// it over and stops it when it goes, while a second launcher beside a live one leaves it alone.
+// What a kill during initdb leaves (the password file in clear, an unfinished cluster) is
+// removed at the next start.
+TEST(ServidorLocal, ServidorDeLancadorMortoETomadoEParadoNaSaida)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(raiz.path()).constData(), 0711), 0);
+    const QString pasta = raiz.path() + QStringLiteral("/Banco de Dados");
+    const QString senha = QStringLiteral("senha");
+    ASSERT_TRUE(QDir().mkpath(pasta + QStringLiteral("/dados.novo/base")));
+    {
+        QFile sobra(pasta + QStringLiteral("/.senha-Ab12Cd"));
+        ASSERT_TRUE(sobra.open(QIODevice::WriteOnly));
+        sobra.write("senha em claro\n");
+    }
+    QString erro;
+    {
+        // started by a launcher that does not stop it: the state a kill leaves
+        ServidorLocal primeiro(pasta, senha);
+        ParametrosDeTeste(primeiro);
+        primeiro.DefinePararAoSair(false);
+        ASSERT_TRUE(primeiro.Inicia(&erro)) << qPrintable(erro);
+    }
+    ASSERT_TRUE(ServidorLocal(pasta, senha).EmExecucao());
+    EXPECT_TRUE(QDir(pasta).entryList({QStringLiteral(".senha-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/dados.novo")));
+
+    // a launcher killed while holding the folder: its lock stays behind with a dead process
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        QLockFile trava(pasta + QStringLiteral("/.lancador.lock"));
+        trava.tryLock(0);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/.lancador.lock")));
+
+    {
+        ServidorLocal herdeiro(pasta, senha);
+        ASSERT_TRUE(herdeiro.Inicia(&erro)) << qPrintable(erro);
+        {
+            ServidorLocal vizinho(pasta, senha);
+            ASSERT_TRUE(vizinho.Inicia(&erro)) << qPrintable(erro);
+        }
+        EXPECT_TRUE(herdeiro.EmExecucao()) << "o segundo lançador não pára o servidor do primeiro";
+    }
+    EXPECT_FALSE(ServidorLocal(pasta, senha).EmExecucao()) << "quem tomou o servidor o pára ao sair";
+
+    // a termination request stops every server the process would stop on leaving
+    ServidorLocal outro(pasta, senha);
+    ParametrosDeTeste(outro);
+    ASSERT_TRUE(outro.Inicia(&erro)) << qPrintable(erro);
+    // asking whether the server runs never tries a login, whatever the environment holds
+    qputenv("PGPASSWORD", "falsa");
+    qputenv("PGUSER", "root");
+    EXPECT_TRUE(ServidorLocal(pasta, senha).EmExecucao());
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PGUSER");
+    {
+        QFile log(pasta + QStringLiteral("/servidor.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(log.readAll().contains("authentication failed"));
+    }
+
+    ServidorLocal::ParaServidoresDoProcesso();
+    EXPECT_FALSE(outro.EmExecucao());
 }
