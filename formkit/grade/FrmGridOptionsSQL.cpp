@@ -6,6 +6,7 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/lookup/SqlLookup.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -62,29 +63,10 @@ void FrmGridOptionsSQL::Abre(const QString& chave, const QString& sql, const QSt
 // The server checks the text and returns no row, in a transaction that is rolled back.
 bool FrmGridOptionsSQL::Testa()
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     DBFunc& db = BancoPrincipal();
     QString sql = m_sql->toPlainText();
     sql.replace(QStringLiteral("@@filtro"), m_filtro, Qt::CaseInsensitive);
-    sql = sql.trimmed();
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    bool ok = false;
-    ErroSistema erro;
-    try {
-        GuardaTransacao g(db);
-        ok = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(") vk_t WHERE false"), {},
-                              false)
-                 .Ok();
-    } catch (const ErroSistema& e) {
-        erro = e;
-    }
-    if (ok)
-        ctx.dialogos->Mensagem(QStringLiteral("Consulta Ok"), Dialogos::Icone::Informacao, ctx.TituloPrograma);
-    else
-        ctx.dialogos->Mensagem(QStringLiteral("Erro na consulta: %1 - %2").arg(erro.Numero).arg(erro.Descricao),
-                               Dialogos::Icone::Critico, ctx.TituloPrograma);
-    return ok;
+    return TestaSqlComAviso(db, sql);
 }
 
 void FrmGridOptionsSQL::Salva()

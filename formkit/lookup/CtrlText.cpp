@@ -96,21 +96,6 @@ QString PrefixoLike(const QString& v)
     return r + QLatin1Char('%');
 }
 
-QString TextoValor(const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::abs(d) < 1e15)
-            return QString::number(qint64(d));
-        return RuntimeVB::CStr(v);
-    }
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return RuntimeVB::CStr(v);
-    return v.toString();
-}
-
 } // namespace
 
 CtrlText::CtrlText(QWidget* parent, const QString& nome) : QWidget(parent)
@@ -421,14 +406,14 @@ void CtrlText::Mostra()
         Recordset& rs = *m_rs;
         if (rs.Eof() || rs.Bof())
             rs.MoveFirst();
-        DefineTextoCaixa(m_text1, TextoValor(rs.Value(CampoDoRegistro(m_nomeCodigo))));
+        DefineTextoCaixa(m_text1, TextoValorLookup(rs.Value(CampoDoRegistro(m_nomeCodigo))));
         m_codigo = m_text1->text();
         if (Hierarquico()) {
             DefineTextoCaixa(m_text2, MontaDescricaoHierarquia(m_codigo, true));
             m_descricao = m_text2->text();
             m_descricaoAbrev = MontaDescricaoHierarquia(m_codigo, false);
         } else {
-            DefineTextoCaixa(m_text2, TextoValor(rs.Value(CampoDoRegistro(m_nomeDescricao))));
+            DefineTextoCaixa(m_text2, TextoValorLookup(rs.Value(CampoDoRegistro(m_nomeDescricao))));
             m_descricao = m_text2->text();
         }
         m_mostrando = false;
@@ -453,7 +438,7 @@ QString CtrlText::MontaDescricaoHierarquia(const QString& id, bool todos)
         return QString();
     for (int i = 0; i < linhas.size(); ++i) {
         porCaminho.insert(linhas[i][iHier].toString(), i);
-        if (caminho.isEmpty() && TextoValor(linhas[i][iAuto]) == id)
+        if (caminho.isEmpty() && TextoValorLookup(linhas[i][iAuto]) == id)
             caminho = linhas[i][iHier].toString();
     }
     if (caminho.isEmpty())
@@ -667,7 +652,7 @@ void CtrlText::TrataMudancaDescricao(const QString& texto)
         if (CamposLivre) {
             m_descricao = texto;
             if (Encontrar(texto, Por::Descricao))
-                m_codigo = TextoValor(m_rs->Value(CampoDoRegistro(m_nomeCodigo)));
+                m_codigo = TextoValorLookup(m_rs->Value(CampoDoRegistro(m_nomeCodigo)));
             else
                 setCodigo(QString()), m_text1->clear();
         } else {
@@ -740,7 +725,7 @@ bool CtrlText::AutoAcha(QLineEdit* caixa, const QString& caractere)
         }
         if (!achou)
             return false;
-        const QString valor = TextoValor(m_rs->Value(campo));
+        const QString valor = TextoValorLookup(m_rs->Value(campo));
         if (valor.left(digitado.size()).compare(digitado, Qt::CaseInsensitive) != 0)
             return false;
         const int n = digitado.size();

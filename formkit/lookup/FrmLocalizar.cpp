@@ -27,22 +27,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString TextoValor(const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::abs(d) < 1e15)
-            return QString::number(qint64(d));
-    }
-    return v.toString();
-}
-
-} // namespace
-
 QStringList FrmLocalizar::Condicoes()
 {
     return {QStringLiteral("="),
@@ -499,7 +483,7 @@ void FrmLocalizar::MontaArvore()
                 if (!mae)
                     throw ErroSistema(35601, QStringLiteral("Elemento não encontrado"));
             }
-            const QString chave = QStringLiteral("K") + TextoValor(l.value(iAuto));
+            const QString chave = QStringLiteral("K") + TextoValorLookup(l.value(iAuto));
             auto* no = new QTreeWidgetItem(mae, QStringList{l.value(iDesc).toString()});
             no->setData(0, Qt::UserRole, chave);
             nos.insert(chave, no);
@@ -534,7 +518,7 @@ bool FrmLocalizar::Posiciona(const QString& campo, const QString& texto, bool ex
     if (c < 0)
         return false;
     for (int i = 0; i < m_modelo->rowCount(); ++i) {
-        const QString v = TextoValor(m_modelo->Valor(i, c));
+        const QString v = TextoValorLookup(m_modelo->Valor(i, c));
         if (exato ? v.compare(texto, Qt::CaseInsensitive) == 0 : v.startsWith(texto, Qt::CaseInsensitive)) {
             m_grade->setCurrentIndex(m_modelo->index(i, 0));
             m_grade->scrollTo(m_modelo->index(i, 0));
@@ -557,10 +541,10 @@ void FrmLocalizar::Escolhe()
     Codigo.clear();
     if (MultiSelecao()) {
         for (const QModelIndex& i : m_grade->selectionModel()->selectedRows())
-            Codigo += TextoValor(m_modelo->Valor(i.row(), c)) + QLatin1Char(';');
+            Codigo += TextoValorLookup(m_modelo->Valor(i.row(), c)) + QLatin1Char(';');
     } else {
         const int linha = m_grade->currentIndex().isValid() ? m_grade->currentIndex().row() : 0;
-        Codigo = TextoValor(m_modelo->Valor(linha, c));
+        Codigo = TextoValorLookup(m_modelo->Valor(linha, c));
     }
     const int pos = m_dbCampo->currentData().toInt();
     CampoPadrao = pos > 0 && pos <= m_campos.size() ? m_campos.at(pos - 1).Name : QString();

@@ -6,6 +6,7 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/lookup/SqlLookup.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -99,27 +100,9 @@ void FrmLocalizarSQL::Abre(const QString& Tela, const QString& Nome, const QStri
 // that is rolled back, so a statement that writes changes nothing.
 bool FrmLocalizarSQL::Testa()
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     DBFunc& db = BancoPrincipal();
-    QString sql = Texto(3).trimmed();
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    ErroSistema erro;
-    bool ok = false;
-    try {
-        GuardaTransacao g(db);
-        ok = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(") vk_t WHERE false"), {},
-                              false)
-                 .Ok();
-    } catch (const ErroSistema& e) {
-        erro = e;
-    }
-    if (ok)
-        ctx.dialogos->Mensagem(QStringLiteral("Consulta Ok"), Dialogos::Icone::Informacao, ctx.TituloPrograma);
-    else
-        ctx.dialogos->Mensagem(QStringLiteral("Erro na consulta: %1 - %2").arg(erro.Numero).arg(erro.Descricao),
-                               Dialogos::Icone::Critico, ctx.TituloPrograma);
-    return ok;
+    const QString sql = Texto(3);
+    return TestaSqlComAviso(db, sql);
 }
 
 void FrmLocalizarSQL::Salva()

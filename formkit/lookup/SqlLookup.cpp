@@ -1,5 +1,14 @@
 #include "formkit/lookup/SqlLookup.h"
 
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
+
+#include <cmath>
+
 #include <QRegularExpression>
 
 namespace {
@@ -310,4 +319,43 @@ QString SqlLookup::ExpressaoCampo(const QString& nome) const
         }
     }
     return QString();
+}
+
+QString TextoValorLookup(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::abs(d) < 1e15)
+            return QString::number(qint64(d));
+        return RuntimeVB::CStr(v);
+    }
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return RuntimeVB::CStr(v);
+    return v.toString();
+}
+
+bool TestaSqlComAviso(DBFunc& db, QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    bool ok = false;
+    ErroSistema erro;
+    try {
+        GuardaTransacao g(db);
+        ok = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(") vk_t WHERE false"), {},
+                              false)
+                 .Ok();
+    } catch (const ErroSistema& e) {
+        erro = e;
+    }
+    ContextoSistema& ctx = ContextoSistema::Atual();
+    if (ok)
+        ctx.dialogos->Mensagem(QStringLiteral("Consulta Ok"), Dialogos::Icone::Informacao, ctx.TituloPrograma);
+    else
+        ctx.dialogos->Mensagem(QStringLiteral("Erro na consulta: %1 - %2").arg(erro.Numero).arg(erro.Descricao),
+                               Dialogos::Icone::Critico, ctx.TituloPrograma);
+    return ok;
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+class DBFunc;
+
 // A lookup's SQL held as its parts (select list, source, condition, grouping, order, limit), split
 // at the top level only: commas inside function calls and keywords inside nested selects and
 // quoted texts stay where they are. What a person types never enters these parts; it goes beside
@@ -63,3 +65,12 @@ private:
     int m_limite = -1;
     QVector<Item> m_itens;
 };
+
+// A code or a description as the lookup and its search dialog show it: whole numbers without
+// decimals, other numbers and dates in the regional form, empty for null.
+QString TextoValorLookup(const QVariant& valor);
+
+// The maker's SQL checked by the server without running it: planned inside a transaction that is
+// rolled back, so a statement that writes changes nothing. The trailing ";" are dropped. Says
+// "Consulta Ok" or "Erro na consulta: <number> - <description>".
+bool TestaSqlComAviso(DBFunc& db, QString sql);
