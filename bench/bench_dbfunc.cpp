@@ -314,8 +314,9 @@ void BM_Recordset_Ordena100Mil(benchmark::State& state)
     quint32 semente = 42;
     for (int i = 0; i < n; ++i) {
         semente = semente * 1664525u + 1013904223u;
-        linhas.append(QVector<QVariant>{i, prefixos[int(semente % prefixos.size())] + QString::number(semente % 1000),
-                                        double(semente % 5000) / 10});
+        linhas.append(
+            QVector<QVariant>{i, QString(prefixos[int(semente % prefixos.size())] + QString::number(semente % 1000)),
+                              double(semente % 5000) / 10});
     }
     for (auto _ : state) {
         Recordset rs(campos, linhas);
