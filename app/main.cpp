@@ -14,6 +14,7 @@
 #include "masterdata/RegistroMasterdata.h"
 #include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
+#include "reports/RegistroReports.h"
 #include "stock/RegistroStock.h"
 
 #include <QApplication>
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     RegistraSheets(ctx);
     RegistraScheduling(ctx);
     RegistraCommercial(ctx);
+    RegistraReports(ctx);
     RegistraStock(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.

@@ -14,6 +14,7 @@
 #include "masterdata/RegistroMasterdata.h"
 #include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
+#include "reports/RegistroReports.h"
 #include "stock/RegistroStock.h"
 #include "testkit/ClusterTeste.h"
 
@@ -112,6 +113,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     RegistraSheets(ctx);
     RegistraScheduling(ctx);
     RegistraCommercial(ctx);
+    RegistraReports(ctx);
     RegistraStock(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
