@@ -316,7 +316,7 @@ private:
 
     QString Como(const QString& esquerda)
     {
-        auto um = [&]() {
+        auto um = [&]() -> QString {
             if (Atual().tipo != Tipo::Texto)
                 throw Falha{Atual().pos, QStringLiteral("like aceita só um texto ou uma lista de textos")};
             const QString p = Padrao(Atual().texto);
