@@ -12,9 +12,9 @@
 #include "dbmaint/RegistroDbmaint.h"
 #include "formkit/RegistroFormkit.h"
 #include "masterdata/RegistroMasterdata.h"
+#include "reports/RegistroReports.h"
 #include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
-#include "reports/RegistroReports.h"
 #include "stock/RegistroStock.h"
 #include "testkit/ClusterTeste.h"
 
