@@ -13,6 +13,7 @@
 #include "dbmaint/RegistroDbmaint.h"
 #include "formkit/RegistroFormkit.h"
 #include "masterdata/RegistroMasterdata.h"
+#include "reports/RegistroReports.h"
 #include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
 #include "stock/RegistroStock.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv)
     RegistraSheets(ctx);
     RegistraScheduling(ctx);
     RegistraCommercial(ctx);
+    RegistraReports(ctx);
     RegistraStock(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.

@@ -12,6 +12,7 @@
 #include "dbmaint/RegistroDbmaint.h"
 #include "formkit/RegistroFormkit.h"
 #include "masterdata/RegistroMasterdata.h"
+#include "reports/RegistroReports.h"
 #include "scheduling/RegistroScheduling.h"
 #include "sheets/RegistroSheets.h"
 #include "stock/RegistroStock.h"
@@ -112,6 +113,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     RegistraSheets(ctx);
     RegistraScheduling(ctx);
     RegistraCommercial(ctx);
+    RegistraReports(ctx);
     RegistraStock(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
