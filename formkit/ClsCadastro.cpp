@@ -9,6 +9,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/telas/FrmVisLogAlt.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ModuloTextBox.h"
 
@@ -407,6 +408,27 @@ void ClsCadastro::Text_Change(QLineEdit*)
         EntraEdicao();
 }
 
+void ClsCadastro::Text_KeyPress(QLineEdit* caixa, int& KeyAscii)
+{
+    ModuloTextBox::AplicaMascaraTecla(caixa, KeyAscii);
+    if (m_modo != Navegacao || KeyAscii == 0)
+        return;
+    if (!m_posicao.isValid())
+        Adiciona();
+    else if (KeyAscii != 27)
+        EntraEdicao();
+}
+
+void ClsCadastro::Text_GotFocus(QLineEdit* caixa)
+{
+    caixa->selectAll();
+}
+
+bool ClsCadastro::Text_LostFocus(QLineEdit* caixa)
+{
+    return ModuloTextBox::ValidaCampoTag(caixa);
+}
+
 void ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
 {
     const bool soCtrl = estado == Qt::ControlModifier;
@@ -415,7 +437,28 @@ void ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
             Excluir();
         return;
     }
-    if (m_modo != Navegacao || !m_posicao.isValid())
+    if (m_modo != Navegacao)
+        return;
+    if (tecla == Qt::Key_F5) {
+        const QString codigo = Codigo();
+        Atualizar();
+        setCodigo(codigo);
+        return;
+    }
+    if (tecla == Qt::Key_F9 && (estado == Qt::ControlModifier || estado == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        const bool exclusao = estado != Qt::ControlModifier;
+        auto* janela = new FrmVisLogAlt;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->setWindowTitle(exclusao ? QStringLiteral("Log de exclusões [Tela: ") + m_form->windowTitle()
+                                       + QStringLiteral("]")
+                                        : QStringLiteral("Log de Alterações [Tela: ") + m_form->windowTitle()
+                                       + QStringLiteral(" - Código: ") + Codigo() + QStringLiteral("]"));
+        janela->show();
+        janela->setFocus();
+        janela->Filtra(m_form->objectName(), exclusao ? QString() : Codigo(), exclusao);
+        return;
+    }
+    if (!m_posicao.isValid())
         return;
     if (tecla == Qt::Key_PageUp) {
         Navega(soCtrl ? 0 : 1);

@@ -40,7 +40,13 @@ public:
     void BuscaCampos();
     void Check_Click();
     void Text_Change(QLineEdit* caixa);
-    // Page Up/Down (Ctrl: first/last) while browsing, Esc cancels a new or edited record.
+    // The key mask of the box's Tag, then edit mode for every key but Esc (without a current
+    // record any key starts a new one).
+    void Text_KeyPress(QLineEdit* caixa, int& KeyAscii);
+    void Text_GotFocus(QLineEdit* caixa);
+    bool Text_LostFocus(QLineEdit* caixa);
+    // Page Up/Down (Ctrl: first/last), F5 reload and Ctrl+F9 / Ctrl+Shift+F9 change and deletion
+    // logs while browsing; Esc cancels a new or edited record.
     void Form_KeyDown(int tecla, Qt::KeyboardModifiers estado);
 
     // Moves: 0 first, 1 previous, 2 next, 3 last, or to an explicit 1-based row; BuscaCampos shows it.
