@@ -314,7 +314,7 @@ void ClsCadastro::Limpar()
     for (auto& c : m_campos)
         c.setValor(QVariant());
     m_naoFaz = antes;
-    emit EvLimpar();
+    Q_EMIT EvLimpar();
 }
 
 void ClsCadastro::BuscaCampos()
@@ -343,7 +343,7 @@ void ClsCadastro::BuscaCampos()
             k->setChecked(!RuntimeVB::IsNull(valor) && RuntimeVB::CDbl(valor) != 0);
         }
     }
-    emit EvBuscaCampos();
+    Q_EMIT EvBuscaCampos();
     m_naoFaz = false;
 }
 
@@ -366,7 +366,7 @@ void ClsCadastro::HabilitaBotoes(bool paraEdicao)
         if (listar)
             listar->setEnabled(false);
         bool habilitado = false;
-        emit EvEdit(habilitado);
+        Q_EMIT EvEdit(habilitado);
     } else {
         m_modo = Navegacao;
         if (excluir) {
@@ -380,7 +380,7 @@ void ClsCadastro::HabilitaBotoes(bool paraEdicao)
         if (listar)
             listar->setEnabled(true);
         bool habilitado = true;
-        emit EvEdit(habilitado);
+        Q_EMIT EvEdit(habilitado);
     }
 }
 
@@ -449,10 +449,11 @@ void ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
         const bool exclusao = estado != Qt::ControlModifier;
         auto* janela = new FrmVisLogAlt;
         janela->setAttribute(Qt::WA_DeleteOnClose);
-        janela->setWindowTitle(exclusao ? QStringLiteral("Log de exclusões [Tela: ") + m_form->windowTitle()
-                                       + QStringLiteral("]")
-                                        : QStringLiteral("Log de Alterações [Tela: ") + m_form->windowTitle()
-                                       + QStringLiteral(" - Código: ") + Codigo() + QStringLiteral("]"));
+        const QString titulo = exclusao
+            ? QString(QStringLiteral("Log de exclusões [Tela: ") + m_form->windowTitle() + QStringLiteral("]"))
+            : QString(QStringLiteral("Log de Alterações [Tela: ") + m_form->windowTitle()
+                      + QStringLiteral(" - Código: ") + Codigo() + QStringLiteral("]"));
+        janela->setWindowTitle(titulo);
         janela->show();
         janela->setFocus();
         janela->Filtra(m_form->objectName(), exclusao ? QString() : Codigo(), exclusao);
@@ -492,7 +493,7 @@ bool ClsCadastro::Adiciona()
             if (QLineEdit* caixa = CaixaCodigo())
                 caixa->setText(QStringLiteral("NOVO"));
         HabilitaBotoes(true);
-        emit EvNovo();
+        Q_EMIT EvNovo();
         m_naoFaz = false;
         return true;
     }
@@ -502,7 +503,7 @@ bool ClsCadastro::Adiciona()
         return false;
     }
     bool cancela = false;
-    emit EvValidaGravar(cancela);
+    Q_EMIT EvValidaGravar(cancela);
     if (cancela)
         return false;
     if (!ValidaAlteracaoConcorrente()) {
@@ -597,13 +598,23 @@ void ClsCadastro::EstagiaCampos(bool novo)
 
 qint32 ClsCadastro::GravaCabecalhoLog()
 {
+    // Through this object's own connection, so the header joins the save's transaction.
     ContextoSistema& ctx = m_db->Contexto();
-    const auto r = m_db->ConsultaValor(
-        QStringLiteral("INSERT INTO CadAlt (Ref, Data, Hora, Tela, Aplicativo, Usuario, NomeUsu) VALUES "
-                       "(?, ?, ?, ?, 1, ?, ?) RETURNING Codigo"),
-        {Codigo(), QVariant(m_db->Data().date()), QVariant(m_db->Hora()), m_form->objectName(), ctx.IdUsuario,
-         ctx.NomeUsuario});
-    return r.ValorOuLanca().toInt();
+    const QString ref = Codigo();
+    m_db->RemoveAll();
+    m_db->Add(QStringLiteral("Ref"), ref, true);
+    m_db->Add(QStringLiteral("Data"), m_db->Data(), true);
+    m_db->Add(QStringLiteral("Hora"), m_db->Hora(), true);
+    m_db->Add(QStringLiteral("Tela"), m_form->objectName(), true);
+    m_db->Add(QStringLiteral("Usuario"), ctx.IdUsuario, true);
+    m_db->Add(QStringLiteral("NomeUsu"), ctx.NomeUsuario, true);
+    m_db->Add(QStringLiteral("Aplicativo"), 1, true);
+    const QVariant codigo = m_db->Insert(QStringLiteral("CadAlt"), QStringLiteral("Codigo"));
+    bool ok = false;
+    const qint32 r = codigo.toInt(&ok);
+    if (!ok || r <= 0)
+        throw ErroSistema(0, QStringLiteral("Falha ao gravar o log de alterações"));
+    return r;
 }
 
 void ClsCadastro::GravaLinhaLog(qint32 codAlt, const QString& campo, const QVariant& anterior,
@@ -636,9 +647,9 @@ void ClsCadastro::GravaLogAlteracao()
         } else {
             continue; // labels are not logged
         }
-        GravaLinhaLog(codAlt, c->Campo, antigo, novo);
+        GravaLinhaLog(codAlt, v.campo, antigo, novo); // named as the form binds it
     }
-    emit EvSalvaEdit(codAlt);
+    Q_EMIT EvSalvaEdit(codAlt);
 }
 
 QVariant ClsCadastro::ProximoCodigo()
@@ -692,7 +703,7 @@ bool ClsCadastro::GravarCampos()
         if (novo && m_tipoCodigo == 1)
             ProximoCodigo();
         CopiaControles();
-        emit EvGravaCampos();
+        Q_EMIT EvGravaCampos();
         if (novo) {
             InsereNovo();
         } else {
@@ -718,7 +729,7 @@ bool ClsCadastro::GravarCampos()
             Navega(0, linha);
     }
     CarregaRegistro();
-    emit EvAposGravar();
+    Q_EMIT EvAposGravar();
     BuscaCampos();
     return true;
 }
@@ -727,7 +738,7 @@ void ClsCadastro::Excluir()
 {
     if (m_modo != Navegacao) {
         bool cancela = false;
-        emit EvValidaCancelar(cancela);
+        Q_EMIT EvValidaCancelar(cancela);
         if (cancela)
             return;
         HabilitaBotoes(false);
@@ -743,7 +754,7 @@ void ClsCadastro::Excluir()
         return;
     }
     bool cancela = false;
-    emit EvValidaExcluir(cancela);
+    Q_EMIT EvValidaExcluir(cancela);
     if (cancela)
         return;
     const QString codigo = Codigo();
@@ -768,7 +779,7 @@ void ClsCadastro::Excluir()
             m_db->RollBackTrans();
         return;
     }
-    emit EvAposExclusao();
+    Q_EMIT EvAposExclusao();
     Navega(0);
     BuscaCampos();
 }

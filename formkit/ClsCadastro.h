@@ -77,7 +77,7 @@ public:
 
     static QString InverteOrdem(const QString& ordem);
 
-signals:
+Q_SIGNALS:
     void EvLimpar();
     void EvEdit(bool& Enabled);
     void EvGravaCampos();

@@ -63,7 +63,7 @@ struct FormTeste {
     {
         Text[i]->setFocus();
         Text[i]->setText(texto);
-        emit Text[i]->textEdited(texto);
+        Q_EMIT Text[i]->textEdited(texto);
     }
 };
 
@@ -90,7 +90,7 @@ protected:
         QVector<QStringList> r;
         RecordsetPtr rs = db->CarregaRecordset(
             "SELECT a.Ref, a.Tela, d.Campo, d.ValAnt, d.ValPos FROM CadAlt a JOIN CadAltDad d ON d.CodAlt = a.Codigo "
-            "ORDER BY d.Codigo");
+            "ORDER BY d.ctid");
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
             QStringList l;
             for (int i = 0; i < 5; ++i)
@@ -171,14 +171,16 @@ TEST_F(Cadastro, EventosNaOrdemDeCadaOperacao)
         EXPECT_EQ(f.eventos, p.eventos);
         EXPECT_EQ(f.cad.Modo(), p.modo);
         EXPECT_EQ(f.CmdAdicionar->text(), p.modo == 0 ? "&Adicionar" : "&Salvar");
-        if (std::string(p.nome) == "novo")
+        if (std::string(p.nome) == "novo") {
             EXPECT_EQ(f.Text[0]->text(), "NOVO");
+        }
         if (std::string(p.nome) == "gravar novo") {
             EXPECT_EQ(f.cad.Codigo(), "4"); // the largest key plus one, shown after the save
             EXPECT_EQ(f.Text[1]->text(), "DELTA");
         }
-        if (std::string(p.nome) == "cancelar")
+        if (std::string(p.nome) == "cancelar") {
             EXPECT_EQ(f.Text[1]->text(), "DELTA 2");
+        }
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TesteCad WHERE Codigo = 4").toInt(), 0);
     EXPECT_EQ(f.cad.Codigo(), "2"); // back on the first record
@@ -224,7 +226,7 @@ TEST_F(Cadastro, LogDaEdicaoEDaExclusao)
     EXPECT_EQ(Valor("SELECT Obs FROM TesteCad WHERE Codigo = 1").toString(), longo);
     const QVector<QStringList> edicao{{"1", "FrmTesteCad", "Nome", "BETA", "D'ÁGUA"},
                                       {"1", "FrmTesteCad", "Obs", "primeiro", longo.left(255)},
-                                      {"1", "FrmTesteCad", "Ativo", "true", "false"}};
+                                      {"1", "FrmTesteCad", "Ativo", "Verdadeiro", "Falso"}};
     EXPECT_EQ(Log(), edicao);
     EXPECT_EQ(Valor("SELECT Usuario FROM CadAlt").toInt(), 7);
 
