@@ -510,9 +510,10 @@ bool ClsCadastro::Adiciona()
         Mensagem(QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."));
         return false;
     }
-    GravarCampos();
+    // A failed write returns to browse as well, but is not reported as a save.
+    const bool gravou = GravarCampos();
     HabilitaBotoes(false);
-    return true;
+    return gravou;
 }
 
 bool ClsCadastro::ValidaAlteracaoConcorrente()

@@ -243,7 +243,7 @@ TEST_F(Cadastro, GravacaoQueFalhaNaoDeixaLinhaNemLog)
     FormTeste f(*db);
     f.cad.setCodigo("1");
     f.Digita(1, "PROIBIDO");
-    f.cad.Adiciona();
+    EXPECT_FALSE(f.cad.Adiciona());
     EXPECT_EQ(ctx->dialogos.caixas.size(), 1); // the central error report
     EXPECT_EQ(f.cad.Modo(), ClsCadastro::Navegacao);
     EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "BETA");
