@@ -1,0 +1,823 @@
+#include "formkit/ClsCadastro.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Recordset.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/telas/FrmVisLogAlt.h"
+#include "dbmaint/GuardaExclusao.h"
+#include "formkit/ModuloTextBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+const QString kAdicionar = QStringLiteral("&Adicionar");
+const QString kExcluido = QStringLiteral("##Excluido##");
+constexpr int kLimiteChave = 999991;
+
+bool TipoTexto(int tipo)
+{
+    return tipo == 130 || tipo == 200 || tipo == 202 || tipo == 201 || tipo == 203;
+}
+
+bool TipoInteiro(int tipo)
+{
+    return tipo == 2 || tipo == 3 || tipo == 16 || tipo == 17 || tipo == 18 || tipo == 19 || tipo == 20 || tipo == 21;
+}
+
+bool TipoDecimal(int tipo)
+{
+    return tipo == 4 || tipo == 5 || tipo == 6 || tipo == 14 || tipo == 131;
+}
+
+bool TipoData(int tipo)
+{
+    return tipo == 7 || tipo == 133 || tipo == 134 || tipo == 135;
+}
+
+QVariant ValorCampoExcluido(int tipo)
+{
+    return TipoTexto(tipo) ? QVariant(kExcluido) : QVariant(0);
+}
+
+QString CampoDe(const QWidget* w)
+{
+    return w->property("DataField").toString().trimmed();
+}
+
+} // namespace
+
+ClsCadastro::ClsCadastro(QObject* parent) : QObject(parent)
+{}
+ClsCadastro::~ClsCadastro() = default;
+
+void ClsCadastro::DefineCamposNaoAtualizaveis(const QString& campos)
+{
+    m_naoAtualizaveis.clear();
+    const QString t = campos.trimmed().toUpper();
+    if (t.isEmpty())
+        return;
+    for (const QString& p : t.split(QLatin1Char(';')))
+        if (!p.trimmed().isEmpty())
+            m_naoAtualizaveis.insert(p.trimmed());
+}
+
+void ClsCadastro::Inicializa(QWidget* Form, DBFunc* db, qint16 IndiceCodigo, const QString& NomeTabela,
+                             const QString& NomeCodigo, qint32 TipoCodigo, const QString& Filtro, const QString& Ordem,
+                             const QString& CampoIdentidade)
+{
+    m_form = Form;
+    m_db = db;
+    m_indiceCodigo = IndiceCodigo;
+    m_tabela = NomeTabela;
+    m_codigo = NomeCodigo;
+    m_tipoCodigo = TipoCodigo;
+    m_filtro = Filtro.trimmed();
+    m_ordem = Ordem;
+    m_identidade = CampoIdentidade;
+    m_temEmpresa = m_db->CampoExiste(m_tabela, QStringLiteral("Empresa"));
+    if (!m_objNivel.isEmpty() && m_temEmpresa) {
+        ClsAcesso acesso(&m_db->Contexto());
+        if (acesso.Permissao(m_objNivel).SomenteEmpresa) {
+            const QString cond = QStringLiteral("Empresa=") + QString::number(acesso.getEmpresa());
+            m_filtro = m_filtro.isEmpty() ? cond : m_filtro + QStringLiteral(" and ") + cond;
+        }
+    }
+    MontaCampos();
+    m_vinculos.clear();
+    for (QWidget* w : m_form->findChildren<QWidget*>()) {
+        const QString campo = CampoDe(w);
+        if (campo.isEmpty() || !Campo(campo))
+            continue;
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w))
+            continue;
+        m_vinculos.append({w, campo});
+        if (auto* caixa = qobject_cast<QLineEdit*>(w)) {
+            connect(caixa, &QLineEdit::textEdited, this, [this, caixa] { Text_Change(caixa); });
+        } else if (auto* marca = qobject_cast<QCheckBox*>(w)) {
+            connect(marca, &QCheckBox::clicked, this, [this] { Check_Click(); });
+        }
+        if (w->toolTip().isEmpty()) {
+            const QString descricao = m_db->RetornaPropriedadesCampo(m_tabela, campo, false);
+            if (!descricao.isEmpty())
+                w->setToolTip(descricao);
+        }
+    }
+    if (auto* b = m_form->findChild<QPushButton*>(QStringLiteral("CmdAdicionar")))
+        connect(b, &QPushButton::clicked, this, [this] { Adiciona(); });
+    if (auto* b = m_form->findChild<QPushButton*>(QStringLiteral("CmdExcluir")))
+        connect(b, &QPushButton::clicked, this, [this] { Excluir(); });
+    m_modo = Navegacao;
+    if (auto* b = m_form->findChild<QPushButton*>(QStringLiteral("CmdAdicionar")))
+        b->setText(kAdicionar);
+    Navega(0);
+}
+
+QString ClsCadastro::OrdemUsada() const
+{
+    return m_ordem.trimmed().isEmpty() ? m_codigo : m_ordem;
+}
+
+QString ClsCadastro::De() const
+{
+    QString s = QStringLiteral(" FROM ") + m_tabela;
+    if (!m_filtro.isEmpty())
+        s += QStringLiteral(" WHERE ") + m_filtro;
+    return s;
+}
+
+QVariant ClsCadastro::ValorChave(const QVariant& valor) const
+{
+    if (m_tipoCodigo == 2)
+        return RuntimeVB::TextoDe(valor);
+    bool ok = false;
+    const qlonglong n = RuntimeVB::TextoDe(valor).trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+QString ClsCadastro::CondicaoCodigo(const QVariant& valor) const
+{
+    // The key goes in as a literal of its kind, so a typed key can never change the statement.
+    if (m_tipoCodigo == 2)
+        return m_codigo + QStringLiteral("=") + m_db->LiteralTexto(RuntimeVB::TextoDe(valor));
+    const QVariant n = ValorChave(valor);
+    if (n.isNull())
+        return QStringLiteral("1=0");
+    return m_codigo + QStringLiteral("=") + m_db->LiteralInteiro(n.toLongLong());
+}
+
+void ClsCadastro::CarregaPosicao(const QString& sql, const QVariantList& valores)
+{
+    m_posicao = QVariant();
+    const auto r = m_db->ConsultaValor(sql, valores);
+    if (r.Ok() && !RuntimeVB::IsNull(r.Valor()))
+        m_posicao = r.Valor();
+}
+
+void ClsCadastro::Navega(int modo, qint32 linha)
+{
+    const QString ordem = OrdemUsada();
+    const QString porLinha = QStringLiteral("SELECT ") + m_codigo + QStringLiteral(" FROM (SELECT ") + m_codigo
+        + QStringLiteral(", ROW_NUMBER() OVER (ORDER BY ") + ordem + QStringLiteral(") AS Linha") + De()
+        + QStringLiteral(") a WHERE Linha = ?");
+    if (linha >= 0) {
+        m_linha = linha;
+        CarregaPosicao(porLinha, {m_linha});
+        return;
+    }
+    switch (modo) {
+    case 0:
+        m_linha = 1;
+        CarregaPosicao(QStringLiteral("SELECT ") + m_codigo + De() + QStringLiteral(" ORDER BY ") + ordem
+                           + QStringLiteral(" LIMIT 1"),
+                       {});
+        break;
+    case 1:
+        if (m_linha > 1)
+            --m_linha;
+        CarregaPosicao(porLinha, {m_linha});
+        break;
+    case 2:
+        if (m_linha < m_db->RecordCount(m_tabela, m_filtro))
+            ++m_linha;
+        CarregaPosicao(porLinha, {m_linha});
+        break;
+    case 3:
+        m_linha = m_db->RecordCount(m_tabela, m_filtro);
+        CarregaPosicao(QStringLiteral("SELECT ") + m_codigo + De() + QStringLiteral(" ORDER BY ") + InverteOrdem(ordem)
+                           + QStringLiteral(" LIMIT 1"),
+                       {});
+        break;
+    default: break;
+    }
+}
+
+QString ClsCadastro::InverteOrdem(const QString& ordem)
+{
+    QStringList itens = ordem.split(QLatin1Char(','));
+    for (QString& item : itens) {
+        const QString baixo = item.toLower();
+        const int asc = baixo.lastIndexOf(QStringLiteral(" asc"));
+        const int desc = baixo.lastIndexOf(QStringLiteral(" desc"));
+        if (asc >= 0)
+            item = item.left(asc) + QStringLiteral(" desc") + item.mid(asc + 4);
+        else if (desc >= 0)
+            item = item.left(desc) + QStringLiteral(" asc");
+        else
+            item += QStringLiteral(" desc");
+    }
+    return itens.join(QLatin1Char(','));
+}
+
+qint32 ClsCadastro::RetornaLinha(const QVariant& chave)
+{
+    if (RuntimeVB::TextoDe(chave).isEmpty())
+        return 0;
+    const QVariant valor = ValorChave(chave);
+    if (valor.isNull())
+        return 0;
+    const auto r = m_db->ConsultaValor(QStringLiteral("SELECT Linha FROM (SELECT ") + m_codigo
+                                           + QStringLiteral(", ROW_NUMBER() OVER (ORDER BY ") + OrdemUsada()
+                                           + QStringLiteral(") AS Linha") + De() + QStringLiteral(") a WHERE a.")
+                                           + m_codigo + QStringLiteral(" = ? LIMIT 1"),
+                                       {valor});
+    return r.Ok() && !RuntimeVB::IsNull(r.Valor()) ? r.Valor().toInt() : 0;
+}
+
+void ClsCadastro::MontaCampos()
+{
+    m_campos.clear();
+    const auto r = m_db->ConsultaRecordset(QStringLiteral("SELECT * FROM ") + m_tabela + QStringLiteral(" LIMIT 1"));
+    if (!r.Ok() || !r.Valor())
+        return;
+    for (const auto& c : r.Valor()->Campos()) {
+        DBFuncCol col;
+        col.Campo = c.Name;
+        col.Tipo = c.Type;
+        m_campos.append(col);
+    }
+}
+
+DBFuncCol* ClsCadastro::Campo(const QString& nome)
+{
+    for (auto& c : m_campos)
+        if (c.Campo.compare(nome, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QVector<DBFuncCol> ClsCadastro::LeRegistro(const QVariant& chave, const QVector<DBFuncCol>& modelo)
+{
+    QVector<DBFuncCol> r = modelo;
+    const auto rs = m_db->ConsultaRecordset(QStringLiteral("SELECT * FROM ") + m_tabela + QStringLiteral(" WHERE ")
+                                            + CondicaoCodigo(chave) + QStringLiteral(" LIMIT 1"));
+    const bool existe = rs.Ok() && rs.Valor() && rs.Valor()->RecordCount() > 0;
+    for (auto& c : r) {
+        if (!existe) {
+            c.setValor(ValorCampoExcluido(c.Tipo));
+            continue;
+        }
+        rs.Valor()->MoveFirst();
+        if (rs.Valor()->IndiceCampo(c.Campo) >= 0)
+            c.setValor(rs.Valor()->Value(c.Campo));
+    }
+    return r;
+}
+
+void ClsCadastro::CarregaRegistro()
+{
+    if (!m_posicao.isValid())
+        return;
+    m_campos = LeRegistro(m_posicao, m_campos);
+}
+
+void ClsCadastro::Recarrega()
+{
+    Navega(0);
+    MontaCampos();
+}
+
+void ClsCadastro::Atualizar()
+{
+    if (m_modo != Navegacao)
+        return;
+    Recarrega();
+}
+
+QLineEdit* ClsCadastro::CaixaCodigo() const
+{
+    return m_form ? m_form->findChild<QLineEdit*>(QStringLiteral("Text_") + QString::number(m_indiceCodigo)) : nullptr;
+}
+
+void ClsCadastro::Limpar()
+{
+    const bool antes = m_naoFaz;
+    m_naoFaz = true;
+    for (const Vinculo& v : m_vinculos) {
+        if (auto* t = qobject_cast<QLineEdit*>(v.controle))
+            t->clear();
+        else if (auto* l = qobject_cast<QLabel*>(v.controle))
+            l->clear();
+        else if (auto* c = qobject_cast<QCheckBox*>(v.controle))
+            c->setChecked(false);
+    }
+    for (auto& c : m_campos)
+        c.setValor(QVariant());
+    m_naoFaz = antes;
+    Q_EMIT EvLimpar();
+}
+
+void ClsCadastro::BuscaCampos()
+{
+    Limpar();
+    auto* excluir = m_form ? m_form->findChild<QPushButton*>(QStringLiteral("CmdExcluir")) : nullptr;
+    if (!m_posicao.isValid()) {
+        if (excluir && m_modo == Navegacao)
+            excluir->setEnabled(false);
+        return;
+    }
+    if (excluir)
+        excluir->setEnabled(true);
+    CarregaRegistro();
+    m_naoFaz = true;
+    for (const Vinculo& v : m_vinculos) {
+        const DBFuncCol* c = Campo(v.campo);
+        const QVariant valor = c ? c->Valor() : QVariant();
+        if (auto* t = qobject_cast<QLineEdit*>(v.controle)) {
+            t->setText(RuntimeVB::TextoDe(valor));
+            ModuloTextBox::FormataExibicao(t);
+        } else if (auto* l = qobject_cast<QLabel*>(v.controle)) {
+            l->setText(RuntimeVB::TextoDe(valor));
+            ModuloTextBox::FormataExibicao(l);
+        } else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
+            k->setChecked(!RuntimeVB::IsNull(valor) && RuntimeVB::CDbl(valor) != 0);
+        }
+    }
+    Q_EMIT EvBuscaCampos();
+    m_naoFaz = false;
+}
+
+void ClsCadastro::HabilitaBotoes(bool paraEdicao)
+{
+    auto* adicionar = m_form->findChild<QPushButton*>(QStringLiteral("CmdAdicionar"));
+    auto* excluir = m_form->findChild<QPushButton*>(QStringLiteral("CmdExcluir"));
+    auto* sair = m_form->findChild<QPushButton*>(QStringLiteral("CmdSair"));
+    auto* listar = m_form->findChild<QPushButton*>(QStringLiteral("CmdListar"));
+    if (paraEdicao) {
+        m_modo = m_editando ? Edicao : Novo;
+        if (excluir) {
+            excluir->setEnabled(true);
+            excluir->setText(QStringLiteral("&Cancelar"));
+        }
+        if (adicionar)
+            adicionar->setText(QStringLiteral("&Salvar"));
+        if (sair)
+            sair->setEnabled(false);
+        if (listar)
+            listar->setEnabled(false);
+        bool habilitado = false;
+        Q_EMIT EvEdit(habilitado);
+    } else {
+        m_modo = Navegacao;
+        if (excluir) {
+            excluir->setText(QStringLiteral("&Excluir"));
+            excluir->setEnabled(m_posicao.isValid());
+        }
+        if (adicionar)
+            adicionar->setText(kAdicionar);
+        if (sair)
+            sair->setEnabled(true);
+        if (listar)
+            listar->setEnabled(true);
+        bool habilitado = true;
+        Q_EMIT EvEdit(habilitado);
+    }
+}
+
+void ClsCadastro::EntraEdicao()
+{
+    if (m_modo != Navegacao)
+        return;
+    if (!m_posicao.isValid()) {
+        Adiciona();
+        return;
+    }
+    m_editando = true;
+    HabilitaBotoes(true);
+}
+
+void ClsCadastro::Check_Click()
+{
+    if (!m_naoFaz)
+        EntraEdicao();
+}
+
+void ClsCadastro::Text_Change(QLineEdit*)
+{
+    if (!m_naoFaz)
+        EntraEdicao();
+}
+
+void ClsCadastro::Text_KeyPress(QLineEdit* caixa, int& KeyAscii)
+{
+    ModuloTextBox::AplicaMascaraTecla(caixa, KeyAscii);
+    if (m_modo != Navegacao || KeyAscii == 0)
+        return;
+    if (!m_posicao.isValid())
+        Adiciona();
+    else if (KeyAscii != 27)
+        EntraEdicao();
+}
+
+void ClsCadastro::Text_GotFocus(QLineEdit* caixa)
+{
+    caixa->selectAll();
+}
+
+bool ClsCadastro::Text_LostFocus(QLineEdit* caixa)
+{
+    return ModuloTextBox::ValidaCampoTag(caixa);
+}
+
+void ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
+{
+    const bool soCtrl = estado == Qt::ControlModifier;
+    if (tecla == Qt::Key_Escape) {
+        if (m_modo != Navegacao)
+            Excluir();
+        return;
+    }
+    if (m_modo != Navegacao)
+        return;
+    if (tecla == Qt::Key_F5) {
+        const QString codigo = Codigo();
+        Atualizar();
+        setCodigo(codigo);
+        return;
+    }
+    if (tecla == Qt::Key_F9 && (estado == Qt::ControlModifier || estado == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        const bool exclusao = estado != Qt::ControlModifier;
+        auto* janela = new FrmVisLogAlt;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        const QString titulo = exclusao
+            ? QString(QStringLiteral("Log de exclusões [Tela: ") + m_form->windowTitle() + QStringLiteral("]"))
+            : QString(QStringLiteral("Log de Alterações [Tela: ") + m_form->windowTitle()
+                      + QStringLiteral(" - Código: ") + Codigo() + QStringLiteral("]"));
+        janela->setWindowTitle(titulo);
+        janela->show();
+        janela->setFocus();
+        janela->Filtra(m_form->objectName(), exclusao ? QString() : Codigo(), exclusao);
+        return;
+    }
+    if (!m_posicao.isValid())
+        return;
+    if (tecla == Qt::Key_PageUp) {
+        Navega(soCtrl ? 0 : 1);
+        BuscaCampos();
+    } else if (tecla == Qt::Key_PageDown) {
+        Navega(soCtrl ? 3 : 2);
+        BuscaCampos();
+    }
+}
+
+void ClsCadastro::Mensagem(const QString& texto)
+{
+    ContextoSistema& ctx = m_db->Contexto();
+    if (ctx.dialogos)
+        ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, ctx.TituloPrograma);
+}
+
+bool ClsCadastro::Adiciona()
+{
+    const ClsAcessoOpc direitos = m_objNivel.isEmpty() ? ClsAcessoOpc{}
+                                                       : ClsAcesso(&m_db->Contexto()).Permissao(m_objNivel);
+    if (m_modo == Navegacao) {
+        if (direitos.NaoAdd) {
+            Mensagem(QStringLiteral("Você não tem permissão para adicionar!"));
+            return false;
+        }
+        m_editando = false;
+        Limpar();
+        m_naoFaz = true;
+        if (m_tipoCodigo != 2)
+            if (QLineEdit* caixa = CaixaCodigo())
+                caixa->setText(QStringLiteral("NOVO"));
+        HabilitaBotoes(true);
+        Q_EMIT EvNovo();
+        m_naoFaz = false;
+        return true;
+    }
+    if (m_modo == Edicao && direitos.NaoUpd) {
+        Mensagem(QStringLiteral("Você não tem permissão para modificar!"));
+        Excluir();
+        return false;
+    }
+    bool cancela = false;
+    Q_EMIT EvValidaGravar(cancela);
+    if (cancela)
+        return false;
+    if (!ValidaAlteracaoConcorrente()) {
+        Mensagem(QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."));
+        return false;
+    }
+    // A failed write returns to browse as well, but is not reported as a save.
+    const bool gravou = GravarCampos();
+    HabilitaBotoes(false);
+    return gravou;
+}
+
+bool ClsCadastro::ValidaAlteracaoConcorrente()
+{
+    if (!m_editando || !m_posicao.isValid())
+        return true;
+    QVector<DBFuncCol> modelo;
+    for (const auto& c : m_campos)
+        if (!m_naoAtualizaveis.contains(c.Campo.toUpper()))
+            modelo.append(c);
+    const QVector<DBFuncCol> atual = LeRegistro(m_posicao, modelo);
+    for (const auto& c : atual) {
+        if (c.Tipo == 205)
+            continue;
+        const DBFuncCol* lido = Campo(c.Campo);
+        if (!lido || RuntimeVB::IsNull(c.Valor()) || RuntimeVB::IsNull(lido->Valor()))
+            continue;
+        // Both sides read from the server; numbers compare as numbers, so 1.50 and 1.5 agree.
+        if (!ValoresLogIguais(c.Valor(), lido->Valor())) {
+            LogSistema(QStringLiteral("Validação de dados alterados Tela: ") + m_form->windowTitle()
+                       + QStringLiteral(" Campo: ") + c.Campo);
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant ClsCadastro::TextoParaValor(const QString& texto, int tipo) const
+{
+    if (texto.trimmed().isEmpty())
+        return QVariant();
+    if (TipoInteiro(tipo))
+        return QVariant(static_cast<qlonglong>(RuntimeVB::CDbl(texto)));
+    if (TipoDecimal(tipo))
+        return RuntimeVB::CDbl(texto);
+    if (TipoData(tipo))
+        return RuntimeVB::CDate(texto);
+    if (tipo == 11)
+        return RuntimeVB::CDbl(texto) != 0;
+    return texto;
+}
+
+void ClsCadastro::CopiaControles()
+{
+    for (const Vinculo& v : m_vinculos) {
+        DBFuncCol* c = Campo(v.campo);
+        if (!c)
+            continue;
+        if (m_tipoCodigo == 0 && c->Campo.compare(m_codigo, Qt::CaseInsensitive) == 0
+            && qobject_cast<QLineEdit*>(v.controle))
+            continue;
+        QString texto;
+        if (auto* t = qobject_cast<QLineEdit*>(v.controle))
+            texto = t->text();
+        else if (auto* l = qobject_cast<QLabel*>(v.controle))
+            texto = l->text();
+        else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
+            c->setValor(static_cast<qint16>(k->isChecked() ? 1 : 0));
+            continue;
+        }
+        // An emptied box keeps the held value unless its kind is plain text ("T").
+        if (v.controle->property("Tag").toString() == QLatin1String("T") || !texto.isEmpty())
+            c->setValor(TextoParaValor(texto, c->Tipo));
+    }
+}
+
+void ClsCadastro::EstagiaCampos(bool novo)
+{
+    m_db->RemoveAll();
+    for (const auto& c : m_campos) {
+        if (!novo && c.Campo.compare(m_codigo, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!m_identidade.isEmpty() && c.Campo.compare(m_identidade, Qt::CaseInsensitive) == 0)
+            continue;
+        if (m_tipoCodigo == 0 && c.Campo.compare(m_codigo, Qt::CaseInsensitive) == 0)
+            continue;
+        if (m_naoAtualizaveis.contains(c.Campo.toUpper()))
+            continue;
+        // Values are bound, so an apostrophe is stored as typed.
+        m_db->Add(c.Campo, c.Valor(), true, false, false);
+    }
+}
+
+qint32 ClsCadastro::GravaCabecalhoLog()
+{
+    // Through this object's own connection, so the header joins the save's transaction.
+    ContextoSistema& ctx = m_db->Contexto();
+    const QString ref = Codigo();
+    m_db->RemoveAll();
+    m_db->Add(QStringLiteral("Ref"), ref, true);
+    m_db->Add(QStringLiteral("Data"), m_db->Data(), true);
+    m_db->Add(QStringLiteral("Hora"), m_db->Hora(), true);
+    m_db->Add(QStringLiteral("Tela"), m_form->objectName(), true);
+    m_db->Add(QStringLiteral("Usuario"), ctx.IdUsuario, true);
+    m_db->Add(QStringLiteral("NomeUsu"), ctx.NomeUsuario, true);
+    m_db->Add(QStringLiteral("Aplicativo"), 1, true);
+    const QVariant codigo = m_db->Insert(QStringLiteral("CadAlt"), QStringLiteral("Codigo"));
+    bool ok = false;
+    const qint32 r = codigo.toInt(&ok);
+    if (!ok || r <= 0)
+        throw ErroSistema(0, QStringLiteral("Falha ao gravar o log de alterações"));
+    return r;
+}
+
+void ClsCadastro::GravaLinhaLog(qint32 codAlt, const QString& campo, const QVariant& anterior,
+                                const QVariant& posterior)
+{
+    if (ValoresLogIguais(anterior, posterior))
+        return;
+    m_db->ExecutaInstrucao(
+            QStringLiteral("INSERT INTO CadAltDad (CodAlt, Campo, ValAnt, ValPos) VALUES (?, ?, ?, ?)"),
+            {codAlt, campo, RuntimeVB::TextoDe(anterior).left(255), RuntimeVB::TextoDe(posterior).left(255)})
+        .ValorOuLanca();
+}
+
+void ClsCadastro::GravaLogAlteracao()
+{
+    qint32 codAlt = GravaCabecalhoLog();
+    for (const Vinculo& v : m_vinculos) {
+        const DBFuncCol* c = Campo(v.campo);
+        if (!c)
+            continue;
+        QVariant novo, antigo = c->Valor();
+        if (auto* t = qobject_cast<QLineEdit*>(v.controle)) {
+            const QString texto = t->text();
+            if ((TipoInteiro(c->Tipo) || TipoDecimal(c->Tipo) || TipoData(c->Tipo)) && texto.trimmed().isEmpty())
+                continue;
+            novo = (TipoTexto(c->Tipo) || c->Tipo == 0) ? QVariant(texto) : TextoParaValor(texto, c->Tipo);
+        } else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
+            novo = k->isChecked();
+            antigo = RuntimeVB::IsNull(antigo) ? QVariant() : QVariant(RuntimeVB::CDbl(antigo) != 0);
+        } else {
+            continue; // labels are not logged
+        }
+        GravaLinhaLog(codAlt, v.campo, antigo, novo); // named as the form binds it
+    }
+    Q_EMIT EvSalvaEdit(codAlt);
+}
+
+QVariant ClsCadastro::ProximoCodigo()
+{
+    const QString filtro = m_codigo + QStringLiteral(" < ") + QString::number(kLimiteChave);
+    const auto r = m_db->ConsultaValor(QStringLiteral("SELECT MAX(") + m_codigo + QStringLiteral(") FROM ") + m_tabela
+                                       + QStringLiteral(" WHERE ") + filtro);
+    const QVariant maximo = r.ValorOuLanca();
+    const qlonglong proximo = (RuntimeVB::IsNull(maximo) ? 0 : static_cast<qlonglong>(RuntimeVB::CDbl(maximo))) + 1;
+    if (QLineEdit* caixa = CaixaCodigo())
+        caixa->setText(QString::number(proximo));
+    return proximo;
+}
+
+void ClsCadastro::InsereNovo()
+{
+    if (m_tipoCodigo != 1) {
+        EstagiaCampos(true);
+        const QVariant novo = m_db->Insert(m_tabela, m_identidade, false);
+        m_db->RemoveAll();
+        if (!m_identidade.isEmpty())
+            if (DBFuncCol* c = Campo(m_identidade))
+                c->setValor(novo);
+        return;
+    }
+    // Two workstations may take the same largest key: the unique key refuses the second insert,
+    // which then takes the next number once more.
+    m_db->ExecutaInstrucao(QStringLiteral("SAVEPOINT cadastro_chave")).ValorOuLanca();
+    try {
+        EstagiaCampos(true);
+        m_db->Insert(m_tabela, m_identidade, false);
+    } catch (const ErroSistema&) {
+        m_db->ExecutaInstrucao(QStringLiteral("ROLLBACK TO SAVEPOINT cadastro_chave")).ValorOuLanca();
+        if (DBFuncCol* c = Campo(m_codigo))
+            c->setValor(ProximoCodigo());
+        EstagiaCampos(true);
+        m_db->Insert(m_tabela, m_identidade, false);
+    }
+    m_db->RemoveAll();
+}
+
+bool ClsCadastro::GravarCampos()
+{
+    const bool novo = !m_editando || !m_posicao.isValid();
+    const QVariant posicao = m_posicao;
+    m_db->BenginTrans();
+    try {
+        // The change log and the row are one unit: a failed write leaves neither.
+        if (!novo)
+            GravaLogAlteracao();
+        if (novo && m_tipoCodigo == 1)
+            ProximoCodigo();
+        CopiaControles();
+        Q_EMIT EvGravaCampos();
+        if (novo) {
+            InsereNovo();
+        } else {
+            EstagiaCampos(false);
+            if (!m_db->Update(m_tabela, CondicaoCodigo(posicao)))
+                throw ErroSistema(0, QStringLiteral("Falha ao atualizar ") + m_tabela);
+        }
+        if (!m_db->CommitTrans())
+            throw ErroSistema(0, QStringLiteral("Falha ao confirmar a gravação em ") + m_tabela);
+    } catch (...) {
+        TrataErro(m_form->objectName() + QStringLiteral(".Cadastro.GravarCampos"), m_db);
+        if (m_db->TransacaoAtiva())
+            m_db->RollBackTrans();
+        m_db->RemoveAll();
+        m_posicao = posicao;
+        CarregaRegistro();
+        return false;
+    }
+    if (novo) {
+        const DBFuncCol* chave = Campo(m_codigo);
+        const qint32 linha = chave ? RetornaLinha(chave->Valor()) : 0;
+        if (linha > 0)
+            Navega(0, linha);
+    }
+    CarregaRegistro();
+    Q_EMIT EvAposGravar();
+    BuscaCampos();
+    return true;
+}
+
+void ClsCadastro::Excluir()
+{
+    if (m_modo != Navegacao) {
+        bool cancela = false;
+        Q_EMIT EvValidaCancelar(cancela);
+        if (cancela)
+            return;
+        HabilitaBotoes(false);
+        BuscaCampos();
+        return;
+    }
+    if (!m_posicao.isValid())
+        return;
+    const ClsAcessoOpc direitos = m_objNivel.isEmpty() ? ClsAcessoOpc{}
+                                                       : ClsAcesso(&m_db->Contexto()).Permissao(m_objNivel);
+    if (direitos.NaoDel) {
+        Mensagem(QStringLiteral("Você não tem permissão para excluir!"));
+        return;
+    }
+    bool cancela = false;
+    Q_EMIT EvValidaExcluir(cancela);
+    if (cancela)
+        return;
+    const QString codigo = Codigo();
+    const bool referenciado = m_guarda ? m_guarda(m_tabela, codigo, m_tipoCodigo) : [&] {
+        GuardaExclusao guarda(m_db->Contexto());
+        guarda.CarregaRelacionamentos();
+        return guarda.ExisteRelacionamento(m_tabela, codigo, m_tipoCodigo);
+    }();
+    if (referenciado)
+        return;
+    m_db->BenginTrans();
+    try {
+        const qint32 codAlt = GravaCabecalhoLog();
+        GravaLinhaLog(codAlt, m_codigo, codigo, QStringLiteral("Exclusão"));
+        if (!m_db->Delete(m_tabela, CondicaoCodigo(m_posicao)))
+            throw ErroSistema(0, QStringLiteral("Falha ao excluir de ") + m_tabela);
+        if (!m_db->CommitTrans())
+            throw ErroSistema(0, QStringLiteral("Falha ao confirmar a exclusão em ") + m_tabela);
+    } catch (...) {
+        TrataErro(m_form->objectName() + QStringLiteral(".Cadastro.Excluir"), m_db);
+        if (m_db->TransacaoAtiva())
+            m_db->RollBackTrans();
+        return;
+    }
+    Q_EMIT EvAposExclusao();
+    Navega(0);
+    BuscaCampos();
+}
+
+QString ClsCadastro::Codigo() const
+{
+    for (const auto& c : m_campos)
+        if (c.Campo.compare(m_codigo, Qt::CaseInsensitive) == 0)
+            return RuntimeVB::IsNull(c.Valor()) ? QString() : RuntimeVB::TextoDe(c.Valor());
+    return QString();
+}
+
+void ClsCadastro::setCodigo(const QString& codigo)
+{
+    if (m_modo != Navegacao || codigo.isEmpty())
+        return;
+    const qint32 linha = RetornaLinha(codigo);
+    if (linha <= 0)
+        return;
+    Navega(0, linha);
+    BuscaCampos();
+}
+
+void ClsCadastro::setOrdem(const QString& ordem)
+{
+    m_ordem = ordem;
+    Navega(0);
+    BuscaCampos();
+}
+
+void ClsCadastro::setObjNivel(const QString& objNivel)
+{
+    m_objNivel = objNivel;
+    m_empresa = 0;
+    if (objNivel.isEmpty())
+        return;
+    ClsAcesso acesso(m_db ? &m_db->Contexto() : nullptr);
+    if (acesso.Permissao(objNivel).SomenteEmpresa)
+        m_empresa = acesso.getEmpresa();
+}

@@ -1,0 +1,139 @@
+#pragma once
+#include "core/dados/DBFuncCol.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class DBFunc;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The record-form engine behind a register form: binds the form's text boxes, labels and check
+// boxes (property "DataField") to the columns of one table, keeps the position in the filtered,
+// ordered set by row number (only the key of the current row is fetched), and carries the record
+// through browse, new and edit with rights, the concurrency check, the change log and the delete
+// guard. The form listens to the Ev* signals (direct connections) to add its own checks and fields.
+class ClsCadastro : public QObject {
+    Q_OBJECT
+public:
+    enum Modos { Navegacao = 0, Novo = 1, Edicao = 2 };
+
+    explicit ClsCadastro(QObject* parent = nullptr);
+    ~ClsCadastro() override;
+
+    void DefineCamposNaoAtualizaveis(const QString& campos);
+    void Inicializa(QWidget* Form, DBFunc* db, qint16 IndiceCodigo, const QString& NomeTabela,
+                    const QString& NomeCodigo, qint32 TipoCodigo, const QString& Filtro = QString(),
+                    const QString& Ordem = QString(), const QString& CampoIdentidade = QString());
+    void Atualizar();
+    void Limpar();
+    bool Adiciona();
+    void Excluir();
+    void BuscaCampos();
+    void Check_Click();
+    void Text_Change(QLineEdit* caixa);
+    // The key mask of the box's Tag, then edit mode for every key but Esc (without a current
+    // record any key starts a new one).
+    void Text_KeyPress(QLineEdit* caixa, int& KeyAscii);
+    void Text_GotFocus(QLineEdit* caixa);
+    bool Text_LostFocus(QLineEdit* caixa);
+    // Page Up/Down (Ctrl: first/last), F5 reload and Ctrl+F9 / Ctrl+Shift+F9 change and deletion
+    // logs while browsing; Esc cancels a new or edited record.
+    void Form_KeyDown(int tecla, Qt::KeyboardModifiers estado);
+
+    // Moves: 0 first, 1 previous, 2 next, 3 last, or to an explicit 1-based row; BuscaCampos shows it.
+    void Navega(int modo, qint32 linha = -1);
+    qint32 LinhaAtual() const { return m_linha; }
+
+    bool Editando() const { return m_editando; }
+    bool NaoFaz() const { return m_naoFaz; }
+    const QVector<DBFuncCol>& Campos() const { return m_campos; }
+    // The held field of a column (case-insensitive); nullptr when the table has no such column.
+    DBFuncCol* Campo(const QString& nome);
+    QString Ordem() const { return m_ordem; }
+    void setOrdem(const QString& ordem);
+    QString NomeTabela() const { return m_tabela; }
+    QString NomeCodigo() const { return m_codigo; }
+    qint32 TipoCodigo() const { return m_tipoCodigo; }
+    QString Codigo() const;
+    void setCodigo(const QString& codigo);
+    int Modo() const { return m_modo; }
+    QString ObjNivel() const { return m_objNivel; }
+    void setObjNivel(const QString& objNivel);
+    qint32 Empresa() const { return m_empresa; }
+    QString Filtro() const { return m_filtro; }
+
+    // The delete guard; by default the registry of dbmaint read for this context.
+    using Guarda = std::function<bool(const QString& tabela, const QString& codigo, int tipoCodigo)>;
+    void DefineGuardaExclusao(Guarda guarda) { m_guarda = std::move(guarda); }
+
+    static QString InverteOrdem(const QString& ordem);
+
+Q_SIGNALS:
+    void EvLimpar();
+    void EvEdit(bool& Enabled);
+    void EvGravaCampos();
+    void EvNovo();
+    void EvValidaGravar(bool& Cancel);
+    void EvValidaExcluir(bool& Cancel);
+    void EvValidaCancelar(bool& Cancel);
+    void EvAposExclusao();
+    void EvBuscaCampos();
+    void EvAposGravar();
+    void EvSalvaEdit(qint32& CodAlt);
+
+private:
+    struct Vinculo {
+        QWidget* controle = nullptr;
+        QString campo;
+    };
+    QString OrdemUsada() const;
+    QString De() const;
+    QString CondicaoCodigo(const QVariant& valor) const;
+    QVariant ValorChave(const QVariant& valor) const;
+    void CarregaPosicao(const QString& sql, const QVariantList& valores);
+    qint32 RetornaLinha(const QVariant& chave);
+    void MontaCampos();
+    void CarregaRegistro();
+    QVector<DBFuncCol> LeRegistro(const QVariant& chave, const QVector<DBFuncCol>& modelo);
+    void Recarrega();
+    void HabilitaBotoes(bool paraEdicao);
+    void EntraEdicao();
+    bool ValidaAlteracaoConcorrente();
+    bool GravarCampos();
+    void CopiaControles();
+    void EstagiaCampos(bool novo);
+    qint32 GravaCabecalhoLog();
+    void GravaLinhaLog(qint32 codAlt, const QString& campo, const QVariant& anterior, const QVariant& posterior);
+    void GravaLogAlteracao();
+    QVariant ProximoCodigo();
+    void InsereNovo();
+    void Mensagem(const QString& texto);
+    QLineEdit* CaixaCodigo() const;
+    QVariant TextoParaValor(const QString& texto, int tipo) const;
+
+    QPointer<QWidget> m_form;
+    DBFunc* m_db = nullptr;
+    qint16 m_indiceCodigo = 0;
+    QString m_tabela, m_codigo, m_filtro, m_ordem, m_identidade, m_objNivel;
+    qint32 m_tipoCodigo = 0;
+    qint32 m_empresa = 0;
+    bool m_temEmpresa = false;
+    QVariant m_posicao; // key of the current row; invalid when there is none
+    qint32 m_linha = 0;
+    QVector<DBFuncCol> m_campos;
+    QSet<QString> m_naoAtualizaveis;
+    bool m_editando = false;
+    bool m_naoFaz = false;
+    int m_modo = Navegacao;
+    QVector<Vinculo> m_vinculos;
+    Guarda m_guarda;
+};

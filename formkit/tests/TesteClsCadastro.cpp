@@ -1,0 +1,344 @@
+// The record-form engine on the real server: events, concurrency, change log, delete guard,
+// rights and the numeric key taken by two workstations at once.
+#include "dbmaint/GuardaExclusao.h"
+#include "formkit/ClsCadastro.h"
+#include "testkit/SuiteBanco.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <vector>
+
+namespace {
+
+// A register form as the engine sees it: the key box Text_0 and bound boxes and a check box.
+struct FormTeste {
+    QWidget form;
+    QLineEdit* Text[4] = {};
+    QCheckBox* Check = nullptr;
+    QPushButton* CmdAdicionar = nullptr;
+    QPushButton* CmdExcluir = nullptr;
+    ClsCadastro cad;
+    QStringList eventos;
+
+    explicit FormTeste(DBFunc& db, const QString& objNivel = QString())
+    {
+        form.setObjectName("FrmTesteCad");
+        form.setWindowTitle("Cadastro de Teste");
+        const char* campos[] = {"Codigo", "Nome", "Valor", "Obs"};
+        for (int i = 0; i < 4; ++i) {
+            Text[i] = new QLineEdit(&form);
+            Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
+            Text[i]->setProperty("DataField", campos[i]);
+            if (i == 1 || i == 3)
+                Text[i]->setProperty("Tag", "T");
+        }
+        Check = new QCheckBox(&form);
+        Check->setObjectName("Check_0");
+        Check->setProperty("DataField", "Ativo");
+        CmdAdicionar = new QPushButton(&form);
+        CmdAdicionar->setObjectName("CmdAdicionar");
+        CmdExcluir = new QPushButton(&form);
+        CmdExcluir->setObjectName("CmdExcluir");
+        QObject::connect(&cad, &ClsCadastro::EvLimpar, [this] { eventos << "Limpar"; });
+        QObject::connect(&cad, &ClsCadastro::EvEdit, [this](bool& e) { eventos << (e ? "Edit True" : "Edit False"); });
+        QObject::connect(&cad, &ClsCadastro::EvGravaCampos, [this] { eventos << "GravaCampos"; });
+        QObject::connect(&cad, &ClsCadastro::EvNovo, [this] { eventos << "Novo"; });
+        QObject::connect(&cad, &ClsCadastro::EvValidaGravar, [this](bool&) { eventos << "ValidaGravar"; });
+        QObject::connect(&cad, &ClsCadastro::EvValidaExcluir, [this](bool&) { eventos << "ValidaExcluir"; });
+        QObject::connect(&cad, &ClsCadastro::EvValidaCancelar, [this](bool&) { eventos << "ValidaCancelar"; });
+        QObject::connect(&cad, &ClsCadastro::EvAposExclusao, [this] { eventos << "AposExclusao"; });
+        QObject::connect(&cad, &ClsCadastro::EvBuscaCampos, [this] { eventos << "BuscaCampos"; });
+        QObject::connect(&cad, &ClsCadastro::EvAposGravar, [this] { eventos << "AposGravar"; });
+        QObject::connect(&cad, &ClsCadastro::EvSalvaEdit,
+                         [this](qint32& c) { eventos << (c > 0 ? "SalvaEdit" : "SalvaEdit sem cabeçalho"); });
+        cad.setObjNivel(objNivel);
+        cad.Inicializa(&form, &db, 0, "TesteCad", "Codigo", 1, QString(), "Nome");
+        cad.BuscaCampos();
+        eventos.clear();
+    }
+    // The user types into a bound box (entering edit mode as a keystroke does).
+    void Digita(int i, const QString& texto)
+    {
+        Text[i]->setFocus();
+        Text[i]->setText(texto);
+        Q_EMIT Text[i]->textEdited(texto);
+    }
+};
+
+class Cadastro : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        Sql("DROP TABLE IF EXISTS TesteRef");
+        Sql("DROP TABLE IF EXISTS TesteCad");
+        Sql("CREATE TABLE TesteCad (Codigo integer PRIMARY KEY, Nome varchar(60), Valor numeric(12,2), "
+            "Obs varchar(400), Ativo smallint)");
+        Sql("CREATE TABLE TesteRef (Id serial PRIMARY KEY, Cadastro integer)");
+        Sql("INSERT INTO TesteCad VALUES (1, 'BETA', 1.50, 'primeiro', 1), (2, 'ALFA', 2, NULL, 0), "
+            "(3, 'GAMA', NULL, NULL, NULL)");
+        Sql("DELETE FROM CadAltDad");
+        Sql("DELETE FROM CadAlt");
+        ctx->ctx.IdUsuario = 7;
+        ctx->ctx.NomeUsuario = "MARIA";
+    }
+    QVariant Valor(const QString& sql) { return db->ConsultaValor(sql).Valor(); }
+    QVector<QStringList> Log()
+    {
+        QVector<QStringList> r;
+        RecordsetPtr rs = db->CarregaRecordset(
+            "SELECT a.Ref, a.Tela, d.Campo, d.ValAnt, d.ValPos FROM CadAlt a JOIN CadAltDad d ON d.CodAlt = a.Codigo "
+            "ORDER BY d.ctid");
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            QStringList l;
+            for (int i = 0; i < 5; ++i)
+                l << (rs->Value(i).isNull() ? QStringLiteral("<null>") : rs->Value(i).toString());
+            r << l;
+        }
+        return r;
+    }
+};
+
+TEST_F(Cadastro, NavegaPelaOrdemSemCarregarATabela)
+{
+    FormTeste f(*db);
+    // ordered by Nome: ALFA (2), BETA (1), GAMA (3)
+    EXPECT_EQ(f.cad.Codigo(), "2");
+    EXPECT_EQ(f.Text[1]->text(), "ALFA");
+    f.cad.Navega(2);
+    f.cad.BuscaCampos();
+    EXPECT_EQ(f.cad.Codigo(), "1");
+    EXPECT_TRUE(f.Check->isChecked());
+    f.cad.Navega(3);
+    f.cad.BuscaCampos();
+    EXPECT_EQ(f.cad.Codigo(), "3");
+    EXPECT_EQ(f.cad.LinhaAtual(), 3);
+    f.cad.Navega(2); // stays on the last row
+    EXPECT_EQ(f.cad.LinhaAtual(), 3);
+    f.cad.Navega(1);
+    f.cad.BuscaCampos();
+    EXPECT_EQ(f.cad.Codigo(), "1");
+    f.cad.setCodigo("3");
+    EXPECT_EQ(f.Text[1]->text(), "GAMA");
+    f.cad.setCodigo("99"); // not in the set: stays
+    EXPECT_EQ(f.cad.Codigo(), "3");
+    EXPECT_EQ(ClsCadastro::InverteOrdem("Nome, Codigo asc,Data DESC"), "Nome desc, Codigo desc,Data asc");
+}
+
+TEST_F(Cadastro, EventosNaOrdemDeCadaOperacao)
+{
+    FormTeste f(*db);
+    struct Passo {
+        const char* nome;
+        std::function<void()> faz;
+        QStringList eventos;
+        int modo;
+    };
+    const QStringList fimGravar{"AposGravar", "Limpar", "BuscaCampos", "Edit True"};
+    const std::vector<Passo> passos{
+        {"novo", [&] { EXPECT_TRUE(f.cad.Adiciona()); }, {"Limpar", "Edit False", "Novo"}, ClsCadastro::Novo},
+        {"gravar novo",
+         [&] {
+             f.Digita(1, "DELTA");
+             EXPECT_TRUE(f.cad.Adiciona());
+         },
+         QStringList{"ValidaGravar", "GravaCampos"} + fimGravar, ClsCadastro::Navegacao},
+        {"editar e gravar",
+         [&] {
+             f.Digita(1, "DELTA 2");
+             EXPECT_EQ(f.cad.Modo(), ClsCadastro::Edicao);
+             EXPECT_TRUE(f.cad.Adiciona());
+         },
+         QStringList{"Edit False", "ValidaGravar", "SalvaEdit", "GravaCampos"} + fimGravar, ClsCadastro::Navegacao},
+        {"cancelar",
+         [&] {
+             f.Digita(1, "DESCARTADO");
+             f.cad.Excluir();
+         },
+         {"Edit False", "ValidaCancelar", "Edit True", "Limpar", "BuscaCampos"},
+         ClsCadastro::Navegacao},
+        {"excluir",
+         [&] { f.cad.Excluir(); },
+         {"ValidaExcluir", "AposExclusao", "Limpar", "BuscaCampos"},
+         ClsCadastro::Navegacao},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        f.eventos.clear();
+        p.faz();
+        EXPECT_EQ(f.eventos, p.eventos);
+        EXPECT_EQ(f.cad.Modo(), p.modo);
+        EXPECT_EQ(f.CmdAdicionar->text(), p.modo == 0 ? "&Adicionar" : "&Salvar");
+        if (std::string(p.nome) == "novo") {
+            EXPECT_EQ(f.Text[0]->text(), "NOVO");
+        }
+        if (std::string(p.nome) == "gravar novo") {
+            EXPECT_EQ(f.cad.Codigo(), "4"); // the largest key plus one, shown after the save
+            EXPECT_EQ(f.Text[1]->text(), "DELTA");
+        }
+        if (std::string(p.nome) == "cancelar") {
+            EXPECT_EQ(f.Text[1]->text(), "DELTA 2");
+        }
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TesteCad WHERE Codigo = 4").toInt(), 0);
+    EXPECT_EQ(f.cad.Codigo(), "2"); // back on the first record
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
+TEST_F(Cadastro, AlteracaoDeOutraEstacaoRecusaAGravacao)
+{
+    FormTeste f(*db);
+    f.cad.setCodigo("1");
+    auto outro = AbreOutro();
+    ASSERT_TRUE(outro->ExecutaInstrucao("UPDATE TesteCad SET Obs = 'da outra' WHERE Codigo = 1").Ok());
+    f.Digita(1, "MINHA");
+    EXPECT_FALSE(f.cad.Adiciona());
+    EXPECT_EQ(ctx->dialogos.Textos(),
+              QStringList{"Não é possível salvar esse registro devido ter sido alterado por outro usuário."});
+    EXPECT_EQ(f.cad.Modo(), ClsCadastro::Edicao); // the input stays on screen
+    EXPECT_EQ(f.Text[1]->text(), "MINHA");
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "BETA");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0);
+
+    // The same value written again by the other one (1.5 for 1.50) is no change.
+    f.cad.Excluir();
+    ASSERT_TRUE(outro->ExecutaInstrucao("UPDATE TesteCad SET Valor = 1.5 WHERE Codigo = 1").Ok());
+    ctx->dialogos.Limpa();
+    f.Digita(1, "MINHA");
+    EXPECT_TRUE(f.cad.Adiciona());
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "MINHA");
+}
+
+TEST_F(Cadastro, LogDaEdicaoEDaExclusao)
+{
+    FormTeste f(*db);
+    f.cad.setCodigo("1");
+    const QString longo = QString(300, 'x');
+    f.Digita(1, "D'ÁGUA");
+    f.Digita(3, longo);
+    f.Check->setChecked(false);
+    EXPECT_TRUE(f.cad.Adiciona());
+    // The apostrophe is stored as typed.
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "D'ÁGUA");
+    EXPECT_EQ(Valor("SELECT Obs FROM TesteCad WHERE Codigo = 1").toString(), longo);
+    const QVector<QStringList> edicao{{"1", "FrmTesteCad", "Nome", "BETA", "D'ÁGUA"},
+                                      {"1", "FrmTesteCad", "Obs", "primeiro", longo.left(255)},
+                                      {"1", "FrmTesteCad", "Ativo", "Verdadeiro", "Falso"}};
+    EXPECT_EQ(Log(), edicao);
+    EXPECT_EQ(Valor("SELECT Usuario FROM CadAlt").toInt(), 7);
+
+    Sql("DELETE FROM CadAltDad");
+    Sql("DELETE FROM CadAlt");
+    f.cad.Excluir();
+    EXPECT_EQ(Log(), (QVector<QStringList>{{"1", "FrmTesteCad", "Codigo", "1", "Exclusão"}}));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TesteCad WHERE Codigo = 1").toInt(), 0);
+}
+
+TEST_F(Cadastro, GravacaoQueFalhaNaoDeixaLinhaNemLog)
+{
+    Sql("ALTER TABLE TesteCad ADD CONSTRAINT teste_nome CHECK (Nome <> 'PROIBIDO')");
+    FormTeste f(*db);
+    f.cad.setCodigo("1");
+    f.Digita(1, "PROIBIDO");
+    EXPECT_FALSE(f.cad.Adiciona());
+    EXPECT_EQ(ctx->dialogos.caixas.size(), 1); // the central error report
+    EXPECT_EQ(f.cad.Modo(), ClsCadastro::Navegacao);
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "BETA");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAltDad").toInt(), 0);
+    // the next save goes through (the held values were read again)
+    ctx->dialogos.Limpa();
+    f.Digita(1, "PERMITIDO");
+    EXPECT_TRUE(f.cad.Adiciona());
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "PERMITIDO");
+}
+
+TEST_F(Cadastro, GuardaRecusaRegistroReferenciado)
+{
+    Sql("INSERT INTO TesteRef (Cadastro) VALUES (2)");
+    FormTeste f(*db);
+    GuardaExclusao guarda(ctx->ctx);
+    guarda.AdicionaRelacionamento("TesteCad", "TesteRef", "Cadastro", "Existem referências a este cadastro.");
+    f.cad.DefineGuardaExclusao(
+        [&](const QString& t, const QString& c, int k) { return guarda.ExisteRelacionamento(t, c, k); });
+    f.cad.Excluir(); // record 2 is first
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Existem referências a este cadastro."});
+    EXPECT_EQ(f.eventos, QStringList{"ValidaExcluir"});
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TesteCad WHERE Codigo = 2").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0);
+    ctx->dialogos.Limpa();
+    f.cad.setCodigo("1");
+    f.cad.Excluir();
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TesteCad WHERE Codigo = 1").toInt(), 0);
+}
+
+TEST_F(Cadastro, DireitosRecusamIncluirAlterarExcluir)
+{
+    using testkit::Direito;
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{1720, 1710, "&Teste", "MnTesteCad"}});
+    struct Caso {
+        const char* nome;
+        Direito direito;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"incluir", Direito("MnTesteCad").Inserir(), "Você não tem permissão para adicionar!"},
+        {"alterar", Direito("MnTesteCad").Alterar(), "Você não tem permissão para modificar!"},
+        {"excluir", Direito("MnTesteCad").Apagar(), "Você não tem permissão para excluir!"},
+    };
+    int grupo = 20;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        semente->Grupo(grupo, QString("Grupo %1").arg(grupo), std::nullopt, {c.direito});
+        ctx->ctx.GrupoUsuario = grupo++;
+        ctx->dialogos.Limpa();
+        FormTeste f(*db, "MnTesteCad");
+        if (std::string(c.nome) == "incluir") {
+            EXPECT_FALSE(f.cad.Adiciona());
+        } else if (std::string(c.nome) == "alterar") {
+            f.Digita(1, "MUDADO");
+            EXPECT_FALSE(f.cad.Adiciona());
+            EXPECT_EQ(f.Text[1]->text(), "ALFA"); // left edit mode as a cancel does
+        } else {
+            f.cad.Excluir();
+        }
+        EXPECT_EQ(ctx->dialogos.Textos(), QStringList{c.mensagem});
+        EXPECT_EQ(f.cad.Modo(), ClsCadastro::Navegacao);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TesteCad").toInt(), 3);
+        EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 2").toString(), "ALFA");
+    }
+}
+
+TEST_F(Cadastro, DuasEstacoesCriamAoMesmoTempoDuasChaves)
+{
+    auto outro = AbreOutro();
+    FormTeste a(*db);
+    FormTeste b(*outro);
+    bool feito = false;
+    // Workstation B saves a whole record while A holds its key and is about to insert.
+    QObject::connect(&a.cad, &ClsCadastro::EvGravaCampos, [&] {
+        if (feito)
+            return;
+        feito = true;
+        EXPECT_EQ(a.Text[0]->text(), "4");
+        ASSERT_TRUE(b.cad.Adiciona());
+        b.Digita(1, "DE B");
+        EXPECT_TRUE(b.cad.Adiciona());
+    });
+    ASSERT_TRUE(a.cad.Adiciona());
+    a.Digita(1, "DE A");
+    EXPECT_TRUE(a.cad.Adiciona());
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 4").toString(), "DE B");
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 5").toString(), "DE A");
+    EXPECT_EQ(a.cad.Codigo(), "5");
+    EXPECT_EQ(b.cad.Codigo(), "4");
+}
+
+} // namespace
