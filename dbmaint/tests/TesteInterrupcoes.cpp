@@ -167,7 +167,7 @@ protected:
             for (const auto& l : tabelas.Valor()->Linhas()) {
                 const QString t = l.at(0).toString();
                 const auto v = d.ConsultaValor("SELECT count(*) || ' ' || coalesce(md5(string_agg(x, E'\\n' ORDER "
-                                               "BY x)), '') FROM (SELECT ROW("
+                                               "BY x COLLATE \"C\")), '') FROM (SELECT ROW("
                                                    + l.at(1).toString() + ")::text AS x FROM "
                                                    + DBFunc::Identificador(t) + ") s",
                                                {}, false);
