@@ -7,6 +7,7 @@
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/FrmCodeFonte.h"
+#include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 
@@ -24,6 +25,12 @@ void RegistraFormkit(ContextoSistema& ctx)
     // What scripts reach of the printing helpers.
     ServicosDeFuncoes(ctx).AlinhaTexto = [](const QString& texto, qint32 tamanho, int alinhamento) {
         return ModuloImpressao::AlinhaTexto(texto, tamanho, alinhamento);
+    };
+    // One printer for every script run, on the program's current printer.
+    auto impressora = std::make_shared<ImpressoraScriptsCanvas>();
+    ServicosDeFuncoes(ctx).Impressora = [impressora]() -> ImpressoraScripts* { return impressora.get(); };
+    ServicosDeFuncoes(ctx).CriaEscolhaImpressora = []() -> std::unique_ptr<QObject> {
+        return std::make_unique<EscolhaImpressoraScript>();
     };
     // The main window's start-up script (hook 10000) sees the window, the data-access object and
     // the function object.

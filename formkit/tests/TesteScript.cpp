@@ -1,21 +1,28 @@
 #include "core/base/vbscript/ErroVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
+#include "formkit/ModuloImpressao.h"
+#include "formkit/ObjetoImpressora.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/script/CatalogoScripts.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
+#include "formkit/tests/LeituraPdf.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QSettings>
 #include <QWidget>
+#include <algorithm>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -245,6 +252,120 @@ TEST_P(HospedeiroScript, FuncoesPeloScript)
     host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
     EXPECT_TRUE(host->ExecutaScript(93));
     EXPECT_EQ(recebida, (QVector<qint32>{7, 9}));
+}
+
+// What a script prints through the program's printer lands at the twips it gave; the line drawing
+// in its colour; KillDoc throws the document away.
+TEST_P(HospedeiroScript, ImprimeNaImpressoraDoPrograma)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ctx->pasta.path() + "/config");
+    const QString pdf = ctx->pasta.path() + "/script.pdf";
+    RegistraFormkit(ctx->ctx);
+    auto* impressora = dynamic_cast<ImpressoraScriptsCanvas*>(ServicosDeFuncoes(ctx->ctx).Impressora());
+    ASSERT_NE(impressora, nullptr);
+    impressora->DefineFabrica([pdf] { return ObjetoImpressora::ParaPdf(pdf); });
+
+    Guarda(94,
+           {"Set p = Funcoes.GetPrinter\n"
+            "p.FontName = \"Arial\"\np.fontsize = 12\np.FontBold = True\np.ScaleLeft = -100\n"
+            "p.CurrentX = 1440\np.CurrentY = 2880\np.Print \"Primeira\"\n"
+            "p.CurrentX = 2000\np.Print \"Segunda\"\n"
+            "Funcoes.PrinterPrint \"Terceira\"\n"
+            "p.Line 1440, 7200, 4320, 7200, 255\n"
+            "If p.FontBold Then Resposta.Name = \"negrito\"\n"
+            "Resposta.Text = p.Page\n"
+            "Resposta.Visivel = p.EndDoc",
+            "var p = Funcoes.GetPrinter();\n"
+            "p.FontName = 'Arial'; p.fontsize = 12; p.FontBold = true; p.ScaleLeft = -100;\n"
+            "p.CurrentX = 1440; p.CurrentY = 2880; p.Print('Primeira');\n"
+            "p.CurrentX = 2000; p.Print('Segunda');\n"
+            "Funcoes.PrinterPrint('Terceira');\n"
+            "p.Line(1440, 7200, 4320, 7200, 255);\n"
+            "if (p.FontBold) Resposta.Name = 'negrito';\n"
+            "Resposta.Text = p.Page;\n"
+            "Resposta.Visivel = p.EndDoc();"});
+    ClsCampo resposta;
+    resposta.Visivel = false;
+    auto host = Host();
+    host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
+    host->Add(&resposta, QStringLiteral("Resposta"));
+    EXPECT_TRUE(host->ExecutaScript(94)) << qPrintable(ctx->dialogos.Textos().join('\n'));
+    EXPECT_EQ(resposta.Name, QStringLiteral("negrito"));
+    EXPECT_EQ(resposta.Text, QStringLiteral("1"));
+    EXPECT_TRUE(resposta.Visivel) << "EndDoc answers that the document was written";
+
+    const auto ws = LePalavrasPdf(pdf);
+    struct Caso {
+        QString texto;
+        double x, y; // points
+    };
+    const double linha = 12 * 1.15;
+    // clang-format off
+    const QVector<Caso> casos = {
+        {"Primeira", (1440 + 100) / 20.0, 2880 / 20.0},
+        {"Segunda",  (2000 + 100) / 20.0, 2880 / 20.0 + linha},
+        {"Terceira", 0,                   2880 / 20.0 + 2 * linha}, // a printed line ends at the scale's left
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        const auto w = std::find_if(ws.begin(), ws.end(), [&](const PalavraPdf& p) { return p.texto == c.texto; });
+        ASSERT_NE(w, ws.end()) << c.texto.toStdString();
+        EXPECT_NEAR(w->xMin, c.x, 1.0) << c.texto.toStdString();
+        EXPECT_NEAR(w->yMin, c.y, 1.0) << c.texto.toStdString();
+    }
+    QProcess p;
+    p.start("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, ctx->pasta.path() + "/pagina"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage img(ctx->pasta.path() + "/pagina.png");
+    ASSERT_FALSE(img.isNull());
+    // At 72 dpi a pixel is a point; colour 255 is the old long of red.
+    const QRgb meio = img.pixel(150, 360);
+    EXPECT_GT(qRed(meio), 200) << "the line";
+    EXPECT_LT(qGreen(meio), 100);
+    EXPECT_EQ(img.pixel(150, 370), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(230, 360), qRgb(255, 255, 255)) << "past the line's end";
+
+    Guarda(95,
+           {"Set p = Funcoes.GetPrinter\np.Print \"rascunho\"\np.KillDoc",
+            "var p = Funcoes.GetPrinter(); p.Print('rascunho'); p.KillDoc();"});
+    host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
+    EXPECT_TRUE(host->ExecutaScript(95));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The printer choice remembers the program's printer and switches back when a new one replaces it.
+TEST_P(HospedeiroScript, EscolhaDeImpressoraVoltaAImpressoraDoPrograma)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ctx->pasta.path() + "/config");
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas"}; });
+    ModuloImpressao::DefineImpressoraPrograma("Laser");
+    RegistraFormkit(ctx->ctx);
+    Guarda(96,
+           {"Funcoes.CriaEscolhaImpressora\nFuncoes.setPrinter \"Etiquetas\"\n"
+            "If Funcoes.EscolhaImpressora Is Nothing Then Resposta.Name = \"nada\"",
+            "Funcoes.CriaEscolhaImpressora(); Funcoes.setPrinter('Etiquetas');\n"
+            "if (Funcoes.EscolhaImpressora() === null) Resposta.Name = 'nada';"});
+    ClsCampo resposta;
+    auto host = Host();
+    host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
+    host->Add(&resposta, QStringLiteral("Resposta"));
+    EXPECT_TRUE(host->ExecutaScript(96)) << qPrintable(ctx->dialogos.Textos().join('\n'));
+    EXPECT_TRUE(resposta.Name.isEmpty());
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), QStringLiteral("Etiquetas"));
+
+    // The kept choice goes when a script makes a new one: the program's printer is Laser again,
+    // and that is what the new one remembers.
+    Guarda(97, {"Funcoes.CriaEscolhaImpressora", "Funcoes.CriaEscolhaImpressora();"});
+    host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
+    EXPECT_TRUE(host->ExecutaScript(97));
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), QStringLiteral("Laser"));
+    Guarda(98,
+           {"Funcoes.setPrinter \"Etiquetas\"\nFuncoes.CriaEscolhaImpressora",
+            "Funcoes.setPrinter('Etiquetas'); Funcoes.CriaEscolhaImpressora();"});
+    host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
+    EXPECT_TRUE(host->ExecutaScript(98));
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), QStringLiteral("Laser"));
+    ModuloImpressao::DefineListaImpressoras({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Linguagens, HospedeiroScript, ::testing::Values(0, 1),
