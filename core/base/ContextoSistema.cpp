@@ -28,6 +28,9 @@ ContextoSistema::ContextoSistema()
 
 ContextoSistema::~ContextoSistema()
 {
+    // What the libraries keep in the context goes while the context is still the current one:
+    // their destructors may reach it (a printer choice puts the program's printer back).
+    EstadoBibliotecas.clear();
     if (g_atual == this)
         g_atual = nullptr;
     delete m_dialogosPadrao;
