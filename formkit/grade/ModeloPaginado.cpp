@@ -1,5 +1,7 @@
 #include "formkit/grade/ModeloPaginado.h"
 
+#include "core/base/RuntimeVB.h"
+
 #include "core/dados/DBFunc.h"
 
 #include <QDate>
@@ -189,6 +191,16 @@ int ModeloPaginado::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_campos.size();
 }
 
+void ModeloPaginado::DefineFormato(int coluna, const QString& formato)
+{
+    if (coluna < 0)
+        return;
+    if (formato.isEmpty())
+        m_formatos.remove(coluna);
+    else
+        m_formatos.insert(coluna, formato);
+}
+
 QVariant ModeloPaginado::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
@@ -198,6 +210,8 @@ QVariant ModeloPaginado::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         if (v.isNull())
             return QString();
+        if (role == Qt::DisplayRole && m_formatos.contains(index.column()))
+            return RuntimeVB::Format(v, m_formatos.value(index.column()));
         if (role == Qt::DisplayRole && TipoData(tipo)) {
             const QDateTime dt = v.toDateTime();
             return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))

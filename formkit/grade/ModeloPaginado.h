@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dados/Recordset.h"
+#include <QHash>
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -42,6 +43,9 @@ public:
     // the type's alignment when not given.
     void DefineRotulos(const QStringList& rotulos);
     void DefineAlinhamentos(const QVector<int>& alinhamentos);
+    // A display format of a column, as the old grids' NumberFormat ("#,##0.00"), through the
+    // runtime's Format.
+    void DefineFormato(int coluna, const QString& formato);
 
     // A header click: the caller's own sorting when it set one, else the rows are read again
     // from the server ordered by that field.
@@ -77,6 +81,7 @@ private:
     int m_maximo = -1;
     int m_total = 0;
     QVector<Recordset::Campo> m_campos;
+    QHash<int, QString> m_formatos;
     QVector<QVector<QVariant>> m_linhas;
     QStringList m_rotulos;
     QVector<int> m_alinhamentos;

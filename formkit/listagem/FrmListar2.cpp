@@ -111,6 +111,7 @@ void FrmListar2::Formata()
         porNome(QStringLiteral("Data"), QStringLiteral("Data Seq."), 2, 1000);
         porNome(QStringLiteral("DtEntr"), QStringLiteral("Data Entr."), 2, 1000);
         porNome(QStringLiteral("Tempo"), QStringLiteral("Tempo(hrs)"), 1, 650);
+        m_modelo->DefineFormato(m_modelo->IndiceCampo(QStringLiteral("Tempo")), QStringLiteral("#,##0.00"));
         porNome(QStringLiteral("Quant"), QStringLiteral("Quant"), 1, 550);
         porNome(QStringLiteral("Status"), QString(), 2, 600);
         porNome(QStringLiteral("NrServ"), QStringLiteral("O.S."), 1, 800);

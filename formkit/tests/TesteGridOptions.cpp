@@ -83,6 +83,20 @@ TEST_F(GridOptionsTeste, DoisCliquesEmColunasDiferentesOrdenamAscendenteEDepoisD
     EXPECT_EQ(nomeada.opcoes->Chave(), "FrmGrade_Grade_N");
 }
 
+// A column's display format, as the listing of positions gives its hours.
+TEST_F(GridOptionsTeste, FormatoDeColunaNaExibicao)
+{
+    Sql("UPDATE tb_linha SET valor = 1234.5 WHERE id = 1");
+    auto t = Abre();
+    t.modelo->OrdenaPorCampo("id", false);
+    t.modelo->DefineFormato(2, "#,##0.00");
+    EXPECT_EQ(t.modelo->data(t.modelo->index(0, 2)).toString(), "1.234,50");
+    EXPECT_EQ(t.modelo->data(t.modelo->index(1, 2)).toString(), "5,00");
+    EXPECT_EQ(t.modelo->data(t.modelo->index(0, 2), Qt::EditRole).toDouble(), 1234.5);
+    t.modelo->DefineFormato(2, QString());
+    EXPECT_NE(t.modelo->data(t.modelo->index(0, 2)).toString(), "1.234,50");
+}
+
 TEST_F(GridOptionsTeste, TextoLongoNaoOrdenaMasADirecaoVira)
 {
     auto rs = db->ConsultaRecordset("SELECT id, obs FROM tb_linha ORDER BY id").Valor();
