@@ -304,22 +304,11 @@ BENCHMARK(BM_Fci2000Produtos)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTemporaryDir configuracao;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-    benchmark::Initialize(&argc, argv);
-    AmbienteBenchmark ambiente;
-    g_ambiente = &ambiente;
-    QString erro;
-    if (!Prepara(&erro)) {
-        std::fprintf(stderr, "%s\n", qPrintable(erro));
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_ambiente = nullptr;
-    return 0;
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark&, QString* erro) {
+        // The program's own regional settings, and per-user settings of this run only.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        static QTemporaryDir configuracao;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+        return Prepara(erro);
+    });
 }
