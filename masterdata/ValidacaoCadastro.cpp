@@ -2,7 +2,6 @@
 
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
-#include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -53,13 +52,6 @@ void Valida(FormularioCadastro& form, const std::vector<Regra>& regras, bool& Ca
                 w->setFocus();
         return;
     }
-}
-
-bool GuardaRecusa(ClsCadastro& cadastro, DBFunc& db)
-{
-    GuardaExclusao guarda(db.Contexto());
-    guarda.CarregaRelacionamentos();
-    return guarda.ExisteRelacionamento(cadastro.NomeTabela(), cadastro.Codigo(), cadastro.TipoCodigo());
 }
 
 } // namespace validacao

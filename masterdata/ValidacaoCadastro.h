@@ -2,7 +2,6 @@
 #include <QString>
 #include <vector>
 
-class ClsCadastro;
 class DBFunc;
 class FormularioCadastro;
 
@@ -31,9 +30,5 @@ bool ExisteValor(DBFunc& db, const QString& tabela, const QString& coluna, const
 
 // Runs the rules in order; sets Cancel at the first failure.
 void Valida(FormularioCadastro& form, const std::vector<Regra>& regras, bool& Cancel);
-
-// The delete guard asked by the form itself (before its question): true, after the guard showed
-// why, when the shown record is still used elsewhere.
-bool GuardaRecusa(ClsCadastro& cadastro, DBFunc& db);
 
 } // namespace validacao

@@ -1,5 +1,6 @@
 #include "masterdata/comercial/FrmCadClaFis.h"
 
+#include "formkit/ClsCadastro.h"
 #include "masterdata/ValidacaoCadastro.h"
 
 using namespace cadastro;
@@ -47,6 +48,6 @@ void FrmCadClaFis::Cadastro_ValidaGravar(bool& Cancel)
 
 void FrmCadClaFis::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    Cancel = validacao::GuardaRecusa(Cadastro(), Banco())
+    Cancel = Cadastro().ExisteRelacionamento()
         || !Pergunta(QStringLiteral("Deseja realmente excluir esta Classificação Fiscal?"));
 }

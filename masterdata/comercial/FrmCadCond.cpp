@@ -1,5 +1,6 @@
 #include "masterdata/comercial/FrmCadCond.h"
 
+#include "formkit/ClsCadastro.h"
 #include "masterdata/ValidacaoCadastro.h"
 
 using namespace cadastro;
@@ -43,6 +44,6 @@ void FrmCadCond::Cadastro_ValidaGravar(bool& Cancel)
 
 void FrmCadCond::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    Cancel = validacao::GuardaRecusa(Cadastro(), Banco())
+    Cancel = Cadastro().ExisteRelacionamento()
         || !Pergunta(QStringLiteral("Deseja realmente excluir esta condição de pagamento?"));
 }

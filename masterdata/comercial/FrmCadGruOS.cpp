@@ -138,6 +138,6 @@ void FrmCadGruOS::Cadastro_ValidaGravar(bool& Cancel)
 
 void FrmCadGruOS::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    Cancel = validacao::GuardaRecusa(Cadastro(), Banco())
+    Cancel = Cadastro().ExisteRelacionamento()
         || !Pergunta(QStringLiteral("Deseja realmente excluir este grupo de ordem de serviço?"));
 }

@@ -61,7 +61,7 @@ void FrmCadTrat::Cadastro_ValidaGravar(bool& Cancel)
 void FrmCadTrat::Cadastro_ValidaExcluir(bool& Cancel)
 {
     Cancel = true;
-    if (validacao::GuardaRecusa(Cadastro(), Banco()))
+    if (Cadastro().ExisteRelacionamento())
         return;
     const auto linha = Banco().ConsultaValor(
         QStringLiteral("SELECT 1 FROM CadItemOrc WHERE Par2 = ? AND Tipo = 'TT' LIMIT 1"),

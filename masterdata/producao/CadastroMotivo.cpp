@@ -211,7 +211,7 @@ void CadastroMotivo::Cadastro_ValidaGravar(bool& Cancel)
 
 void CadastroMotivo::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    if (m_linha.refugo && validacao::GuardaRecusa(Cadastro(), Banco())) {
+    if (m_linha.refugo && Cadastro().ExisteRelacionamento()) {
         Cancel = true;
         return;
     }

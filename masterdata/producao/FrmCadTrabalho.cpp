@@ -140,6 +140,6 @@ void FrmCadTrabalho::Cadastro_ValidaGravar(bool& Cancel)
 
 void FrmCadTrabalho::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    Cancel = validacao::GuardaRecusa(Cadastro(), Banco())
+    Cancel = Cadastro().ExisteRelacionamento()
         || !Pergunta(QStringLiteral("Deseja realmente excluir esta descrição de trabalho?"));
 }

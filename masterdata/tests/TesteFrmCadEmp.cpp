@@ -107,7 +107,7 @@ TEST_F(CadEmp, SoAEmpresaDoGrupo)
     tela.Tecla("Text_0", Qt::Key_PageDown);
     tela.Tecla("Text_0", Qt::Key_PageUp);
     EXPECT_EQ(tela.Texto("Text_0"), "BETA PLASTICOS SA");
-    EXPECT_EQ(form.Definicao().interfaces.lookups[0].sql,
+    EXPECT_EQ(form.TabelasDoForm().interfaces.lookups[0].sql,
               QStringLiteral("Select Codigo,EmpNom from CadEmp  where codigo =%1 order by EmpNom").arg(beta));
 }
 
