@@ -55,7 +55,10 @@ FrmCadTrabalho::FrmCadTrabalho(ContextoSistema& ctx, const QString& codPosto, QW
         if (linha >= 0)
             Cadastro().setCodigo(List1->item(linha)->data(Qt::UserRole).toString());
     });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { EscolheTexto(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        List1->setCurrentItem(item);
+        EscolheTexto();
+    });
     Carrega();
     CarregaLista();
     if (List1->count() > 0)

@@ -20,9 +20,12 @@ protected:
         SuiteBancoAtualizado::SetUp();
         Sql("DELETE FROM CadEmp");
         // The database numbers the companies (the key is the identity column).
-        Sql("INSERT INTO CadEmp (EmpNom, EmpCGC, EmpFan, EmpHP) VALUES "
-            "('METALURGICA ALFA LTDA', '11.111.111/0001-11', 'ALFA', 'www.alfa.com.br'), "
-            "('BETA PLASTICOS SA', '22.222.222/0001-22', 'BETA', NULL)");
+        Sql("INSERT INTO CadEmp (EmpNom, EmpCGC, EmpFan, EmpHP, EmpEnd, EmpBai, EmpCid, EmpEst, EmpCEP, EmpFon, "
+            "EmpIns, EmpPro) VALUES "
+            "('METALURGICA ALFA LTDA', '11.111.111/0001-11', 'ALFA', 'www.alfa.com.br', 'RUA A, 1', 'CENTRO', "
+            "'JOINVILLE', 'SC', '89200-000', '4733330000', 'ISENTO', 'ANA'), "
+            "('BETA PLASTICOS SA', '22.222.222/0001-22', 'BETA', NULL, 'RUA B, 2', 'BOA VISTA', 'BLUMENAU', 'SC', "
+            "'89010-000', '4733331111', '123456', 'BRUNO')");
         beta = Valor("SELECT Codigo FROM CadEmp WHERE EmpFan = 'BETA'").toInt();
     }
     int beta = 0;
