@@ -700,6 +700,10 @@ void ClsCadastro::EstagiaCampos(bool novo)
             continue;
         if (m_naoAtualizaveis.contains(c.Campo.toUpper()))
             continue;
+        // A new row leaves out what the form left empty, so those columns take their defaults
+        // (the NOT NULL flags with a default that the form does not show).
+        if (novo && (!c.Valor().isValid() || c.Valor().isNull()))
+            continue;
         // Values are bound, so an apostrophe is stored as typed.
         m_db->Add(c.Campo, c.Valor(), true, false, false);
     }
