@@ -84,7 +84,7 @@ const Registro kRegistros[] = {
      "Já existe um motivo com a mesma descrição no sistema!",
      "Deseja realmente excluir este Registro?", true,
      "INSERT INTO CadSolRefugo (CriadoPor, Programa, Defeito, Motivo, Causa, IdLocalAprovada) "
-     "VALUES ('X', 'P', 0, %1, 0, 0)",
+     "VALUES (1, 1, 0, %1, 'X', 0)",
      "Existem solicitações de refugo ligadas a esse motivo.", "&Sair"},
     {"FrmCadRefDefeito", "Cadastro de Defeito do Refugo", "CadRefDefeito", "Codigo", "Descricao",
      "INSERT INTO CadRefDefeito (Descricao) VALUES ('BETA'), ('ALFA')", {},
@@ -92,7 +92,7 @@ const Registro kRegistros[] = {
      "Já existe um defeito com a mesma descrição no sistema!",
      "Deseja realmente excluir este Registro?", true,
      "INSERT INTO CadSolRefugo (CriadoPor, Programa, Defeito, Motivo, Causa, IdLocalAprovada) "
-     "VALUES ('X', 'P', %1, 0, 0, 0)",
+     "VALUES (1, 1, %1, 0, 'X', 0)",
      "Existem solicitações de refugo ligadas a esse defeito.", "&Sair"},
 };
 // clang-format on

@@ -90,8 +90,10 @@ TEST_F(CadEmp, DuplicadosEObrigatorios)
     EXPECT_EQ(Valor("SELECT Impostos FROM CadEmp WHERE EmpNom = 'GAMA INDUSTRIA'").toDouble(), 0.0);
     EXPECT_EQ(tela.Texto("Text_13"), Valor("SELECT Codigo FROM CadEmp WHERE EmpNom = 'GAMA INDUSTRIA'").toString());
 
-    // Editing an existing company to a name in use is not a duplicate.
+    // Editing an existing company to a name in use is not a duplicate (the blank trade name was
+    // saved as empty, so it is typed again).
     tela.Digita("Text_0", "BETA PLASTICOS SA");
+    tela.Digita("Text_12", "GAMA");
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(tela.Mensagens(), QStringList{});
 
