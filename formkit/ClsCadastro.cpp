@@ -84,6 +84,14 @@ void DefineTextoCaixa(QWidget* w, const QString& texto)
         t2->setPlainText(texto);
 }
 
+// What DBFunc::Add stores as null: nothing, or a blank text.
+bool SemValor(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
+}
+
 } // namespace
 
 ClsCadastro::ClsCadastro(QObject* parent) : QObject(parent)
@@ -700,9 +708,9 @@ void ClsCadastro::EstagiaCampos(bool novo)
             continue;
         if (m_naoAtualizaveis.contains(c.Campo.toUpper()))
             continue;
-        // A new row leaves out what the form left empty, so those columns take their defaults
-        // (the NOT NULL flags with a default that the form does not show).
-        if (novo && (!c.Valor().isValid() || c.Valor().isNull()))
+        // A new row leaves out what it has no value for, so the column's default applies (a
+        // NOT NULL column with a default that the form does not show would refuse the insert).
+        if (novo && SemValor(c.Valor()))
             continue;
         // Values are bound, so an apostrophe is stored as typed.
         m_db->Add(c.Campo, c.Valor(), true, false, false);

@@ -2,8 +2,10 @@
 
 #include "core/base/ContextoSistema.h"
 #include "masterdata/RegistroCadastrosAuxiliares.h"
+#include "masterdata/RegistroTransportes.h"
 
 void RegistraMasterdata(ContextoSistema& ctx)
 {
+    RegistraTransportesFornecedores(ctx);
     RegistraCadastrosAuxiliares(ctx);
 }
