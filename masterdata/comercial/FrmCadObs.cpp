@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTableView>
 
 using namespace cadastro;
@@ -57,11 +58,19 @@ FrmCadObs::FrmCadObs(ContextoSistema& ctx, const QString& tipoObservacao, QWidge
     DbGridLista->setSelectionMode(QAbstractItemView::SingleSelection);
     DbGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbGridLista->horizontalHeader()->setStretchLastSection(true);
+    DbGridLista->horizontalHeader()->hide();
     DbGridLista->verticalHeader()->hide();
+    DbGridLista->setMinimumWidth(PixelsDeTwips(4000));
     DbGridLista->installEventFilter(this);
     m_modelo = new ModeloRecordset(DbGridLista);
     DbGridLista->setModel(m_modelo);
+    // The observation box grows with the form, the list beside it.
+    QPlainTextEdit* caixa = TextoLongo(0);
+    caixa->setMinimumHeight(caixa->height());
+    caixa->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    caixa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Grade()->addWidget(DbGridLista, 0, Grade()->columnCount(), qMax(1, Grade()->rowCount()), 1);
+    Grade()->setRowStretch(0, 1);
     Grade()->setColumnStretch(Grade()->columnCount() - 1, 1);
     connect(DbGridLista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { LinhaMudou(atual.row()); });

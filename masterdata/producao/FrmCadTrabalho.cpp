@@ -2,6 +2,7 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
 #include "core/telas/ModuloForm.h"
@@ -50,7 +51,8 @@ FrmCadTrabalho::FrmCadTrabalho(ContextoSistema& ctx, const QString& codPosto, QW
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSortingEnabled(false);
     List1->installEventFilter(this);
-    Grade()->addWidget(List1, 0, Grade()->columnCount(), qMax(1, Grade()->rowCount()), 1);
+    List1->setMinimumHeight(PixelsDeTwips(2000));
+    Grade()->addWidget(List1, Grade()->rowCount(), 0, 1, Grade()->columnCount());
     connect(List1, &QListWidget::currentRowChanged, this, [this](int linha) {
         if (linha >= 0)
             Cadastro().setCodigo(List1->item(linha)->data(Qt::UserRole).toString());
