@@ -1,11 +1,14 @@
 // The registers of one code and one description (payment terms, fiscal classes, movement types,
 // service-order groups and the five shop-floor reason registers) through the form fixture: one
 // table row per register, the same clerk's path for all of them.
+#include "core/base/RegistroFormularios.h"
+#include "core/telas/MenuPrincipal.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
 #include <QPushButton>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -219,5 +222,33 @@ TEST_P(CadastroTabela, AbreCriaEditaExclui)
 
 INSTANTIATE_TEST_SUITE_P(Cadastros, CadastroTabela, ::testing::ValuesIn(kRegistros),
                          [](const ::testing::TestParamInfo<Registro>& i) { return std::string(i.param.form); });
+
+} // namespace
+
+namespace {
+
+class MenuCadastros : public testkit::SuiteBancoAtualizado {};
+
+// The main menu's items of these registers find their forms, so they enable themselves.
+TEST_F(MenuCadastros, ItensDoMenuAchamSeusForms)
+{
+    RegistroFormularios formularios;
+    ctx->ctx.Formularios = &formularios;
+    RegistraMasterdata(ctx->ctx);
+    for (const char* chave : {"mnDadosEmp", "MnuCond", "MnuClaFis", "mnuTipoMov", "mnuGruOS", "mnTrat",
+                              "mnuCadRefMotivo", "mnuCadRefDefeito"}) {
+        const MenuPrincipal::Item* item = MenuPrincipal::AchaItem(chave);
+        ASSERT_NE(item, nullptr) << chave;
+        const QString form = QString::fromLatin1(item->formulario);
+        EXPECT_TRUE(formularios.Registrado(form)) << chave;
+        std::unique_ptr<QWidget> w(formularios.Cria(form, ctx->ctx));
+        ASSERT_NE(w, nullptr) << chave;
+        EXPECT_EQ(w->objectName(), form);
+    }
+    // Opened by the machine-group register and the drill-down by name.
+    for (const char* form : {"FrmCadAponParada", "FrmCadDescAtraso", "FrmCadDif", "FrmCadDesRev"})
+        EXPECT_TRUE(formularios.Registrado(form)) << form;
+    ctx->ctx.Formularios = nullptr;
+}
 
 } // namespace
