@@ -162,6 +162,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         {905, Tipo::Indice, "CadNotDad", "ChaveAcessoRef", "", ""},
         {906, Tipo::Indice, "CadNotDad", "NrNotaF", "", ""},
         {907, Tipo::Indice, "CadNotNFe", "ChaveAcesso", "", ""},
+        {908, Tipo::Indice, "CadTrans", "TransNome", "", ""},
     };
     // clang-format on
     for (const auto& k : casos) {

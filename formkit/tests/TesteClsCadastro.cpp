@@ -147,6 +147,40 @@ TEST_F(Cadastro, NomesIguaisTomamUmLugarSoPelaChave)
     EXPECT_EQ(f.cad.Codigo(), "1");
 }
 
+TEST_F(Cadastro, PaginaParaFrenteETrasSegueAOrdemComNulosEEmpates)
+{
+    // Page Down and Page Up step by the neighbour in the order; the walk must be the server's own
+    // order (nulls last ascending, first descending; ties by the key), both ways.
+    Sql("INSERT INTO TesteCad (Codigo, Nome, Valor) VALUES (4, NULL, 2), (5, 'ALFA', NULL), (6, NULL, NULL), "
+        "(7, 'beta', 1.5), (8, 'ALFA', 2)");
+    for (const char* ordem : {"Nome", "Nome desc", "Valor", "Valor desc", "Codigo", "Nome asc, Valor"}) {
+        SCOPED_TRACE(ordem);
+        FormTeste f(*db);
+        f.cad.setOrdem(ordem);
+        QStringList esperado;
+        RecordsetPtr rs = db->CarregaRecordset(QStringLiteral("SELECT Codigo FROM TesteCad ORDER BY ") + ordem
+                                               + QStringLiteral(", Codigo"));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            esperado << rs->Value(0).toString();
+        QStringList ida{f.cad.Codigo()}, volta;
+        for (int i = 1; i < esperado.size(); ++i) {
+            f.cad.Form_KeyDown(Qt::Key_PageDown, Qt::NoModifier);
+            ida << f.cad.Codigo();
+        }
+        f.cad.Form_KeyDown(Qt::Key_PageDown, Qt::NoModifier); // on the last: stays
+        EXPECT_EQ(f.cad.Codigo(), esperado.back());
+        EXPECT_EQ(f.cad.LinhaAtual(), esperado.size());
+        volta << f.cad.Codigo();
+        for (int i = 1; i < esperado.size(); ++i) {
+            f.cad.Form_KeyDown(Qt::Key_PageUp, Qt::NoModifier);
+            volta.prepend(f.cad.Codigo());
+        }
+        EXPECT_EQ(ida, esperado);
+        EXPECT_EQ(volta, esperado);
+        EXPECT_EQ(f.cad.LinhaAtual(), 1);
+    }
+}
+
 TEST_F(Cadastro, EventosNaOrdemDeCadaOperacao)
 {
     FormTeste f(*db);
