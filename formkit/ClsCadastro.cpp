@@ -4,6 +4,7 @@
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
@@ -12,11 +13,14 @@
 #include "core/telas/FrmVisLogAlt.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/lookup/CtrlText.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -52,7 +56,32 @@ QVariant ValorCampoExcluido(int tipo)
 
 QString CampoDe(const QWidget* w)
 {
+    if (const auto* lookup = qobject_cast<const CtrlText*>(w))
+        return lookup->DataField.trimmed();
     return w->property("DataField").toString().trimmed();
+}
+
+// A text box of either kind: the one-line box and the multi-line one follow the same rules.
+bool EhCaixa(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+QString TextoCaixa(const QWidget* w)
+{
+    if (const auto* t = qobject_cast<const QLineEdit*>(w))
+        return t->text();
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(w))
+        return t->toPlainText();
+    return QString();
+}
+
+void DefineTextoCaixa(QWidget* w, const QString& texto)
+{
+    if (auto* t = qobject_cast<QLineEdit*>(w))
+        t->setText(texto);
+    else if (auto* t2 = qobject_cast<QPlainTextEdit*>(w))
+        t2->setPlainText(texto);
 }
 
 } // namespace
@@ -95,19 +124,32 @@ void ClsCadastro::Inicializa(QWidget* Form, DBFunc* db, qint16 IndiceCodigo, con
     }
     MontaCampos();
     m_vinculos.clear();
+    m_ctrlEmpresa = nullptr;
     for (QWidget* w : m_form->findChildren<QWidget*>()) {
         const QString campo = CampoDe(w);
         if (campo.isEmpty() || !Campo(campo))
             continue;
-        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w))
+        auto* lookup = qobject_cast<CtrlText*>(w);
+        if (!EhCaixa(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w) && !lookup)
             continue;
         m_vinculos.append({w, campo});
         if (auto* caixa = qobject_cast<QLineEdit*>(w)) {
             connect(caixa, &QLineEdit::textEdited, this, [this, caixa] { Text_Change(caixa); });
-        } else if (auto* marca = qobject_cast<QCheckBox*>(w)) {
+        } else if (auto* longo = qobject_cast<QPlainTextEdit*>(w)) {
+            connect(longo, &QPlainTextEdit::textChanged, this, [this] { Check_Click(); });
+        } else if (auto* marca = qobject_cast<QCheckBox*>(w); marca && !marca->property("SemEdicao").toBool()) {
+            // A box marked SemEdicao is loaded and saved, but its click does not start editing.
             connect(marca, &QCheckBox::clicked, this, [this] { Check_Click(); });
         }
-        if (w->toolTip().isEmpty()) {
+        if (lookup && !m_ctrlEmpresa && campo.compare(QLatin1String("empresa"), Qt::CaseInsensitive) == 0)
+            m_ctrlEmpresa = lookup;
+        if (lookup) {
+            if (lookup->ToolTipText().isEmpty()) {
+                const QString descricao = m_db->RetornaPropriedadesCampo(m_tabela, campo, false);
+                if (!descricao.isEmpty())
+                    lookup->setToolTipText(descricao);
+            }
+        } else if (w->toolTip().isEmpty()) {
             const QString descricao = m_db->RetornaPropriedadesCampo(m_tabela, campo, false);
             if (!descricao.isEmpty())
                 w->setToolTip(descricao);
@@ -125,7 +167,19 @@ void ClsCadastro::Inicializa(QWidget* Form, DBFunc* db, qint16 IndiceCodigo, con
 
 QString ClsCadastro::OrdemUsada() const
 {
-    return m_ordem.trimmed().isEmpty() ? m_codigo : m_ordem;
+    if (m_ordem.trimmed().isEmpty())
+        return m_codigo;
+    // The key breaks ties: rows of equal order values would otherwise take different row numbers
+    // from one query to the next, and moving by row number would skip or repeat records.
+    static const QRegularExpression direcao(QStringLiteral("\\s+(asc|desc)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QString& item : m_ordem.split(QLatin1Char(','))) {
+        QString coluna = item.trimmed();
+        coluna.remove(direcao);
+        if (coluna.compare(m_codigo, Qt::CaseInsensitive) == 0)
+            return m_ordem;
+    }
+    return m_ordem + QStringLiteral(",") + m_codigo;
 }
 
 QString ClsCadastro::De() const
@@ -304,12 +358,14 @@ void ClsCadastro::Limpar()
     const bool antes = m_naoFaz;
     m_naoFaz = true;
     for (const Vinculo& v : m_vinculos) {
-        if (auto* t = qobject_cast<QLineEdit*>(v.controle))
-            t->clear();
+        if (EhCaixa(v.controle))
+            DefineTextoCaixa(v.controle, QString());
         else if (auto* l = qobject_cast<QLabel*>(v.controle))
             l->clear();
         else if (auto* c = qobject_cast<QCheckBox*>(v.controle))
             c->setChecked(false);
+        else if (auto* k = qobject_cast<CtrlText*>(v.controle))
+            k->Clear();
     }
     for (auto& c : m_campos)
         c.setValor(QVariant());
@@ -336,13 +392,19 @@ void ClsCadastro::BuscaCampos()
         if (auto* t = qobject_cast<QLineEdit*>(v.controle)) {
             t->setText(RuntimeVB::TextoDe(valor));
             ModuloTextBox::FormataExibicao(t);
+        } else if (auto* t2 = qobject_cast<QPlainTextEdit*>(v.controle)) {
+            t2->setPlainText(RuntimeVB::TextoDe(valor));
         } else if (auto* l = qobject_cast<QLabel*>(v.controle)) {
             l->setText(RuntimeVB::TextoDe(valor));
             ModuloTextBox::FormataExibicao(l);
         } else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
             k->setChecked(!RuntimeVB::IsNull(valor) && RuntimeVB::CDbl(valor) != 0);
+        } else if (auto* lk = qobject_cast<CtrlText*>(v.controle)) {
+            lk->setCodigo(RuntimeVB::IsNull(valor) ? QString() : RuntimeVB::TextoDe(valor));
         }
     }
+    if (m_empresa != 0 && m_ctrlEmpresa)
+        m_ctrlEmpresa->setHabilitado(false);
     Q_EMIT EvBuscaCampos();
     m_naoFaz = false;
 }
@@ -365,6 +427,7 @@ void ClsCadastro::HabilitaBotoes(bool paraEdicao)
             sair->setEnabled(false);
         if (listar)
             listar->setEnabled(false);
+        PreencheEmpresa();
         bool habilitado = false;
         Q_EMIT EvEdit(habilitado);
     } else {
@@ -382,6 +445,17 @@ void ClsCadastro::HabilitaBotoes(bool paraEdicao)
         bool habilitado = true;
         Q_EMIT EvEdit(habilitado);
     }
+}
+
+void ClsCadastro::PreencheEmpresa()
+{
+    if (m_empresa != 0 && m_ctrlEmpresa)
+        m_ctrlEmpresa->setCodigo(QString::number(m_empresa));
+}
+
+CtrlText* ClsCadastro::CtrlEmpresa() const
+{
+    return m_ctrlEmpresa;
 }
 
 void ClsCadastro::EntraEdicao()
@@ -419,6 +493,27 @@ void ClsCadastro::Text_KeyPress(QLineEdit* caixa, int& KeyAscii)
         EntraEdicao();
 }
 
+void ClsCadastro::Text_KeyPressSemMascara(int KeyAscii)
+{
+    if (m_modo != Navegacao || KeyAscii == 0)
+        return;
+    if (!m_posicao.isValid())
+        Adiciona();
+    else if (KeyAscii != 27)
+        EntraEdicao();
+}
+
+void ClsCadastro::Listar()
+{
+    auto* lista = m_form ? m_form->findChild<CtrlText*>(QStringLiteral("CtrlListar")) : nullptr;
+    if (!lista)
+        return;
+    lista->Abre_Localiza();
+    const QString codigo = lista->Codigo();
+    if (!codigo.isEmpty())
+        setCodigo(codigo);
+}
+
 void ClsCadastro::Text_GotFocus(QLineEdit* caixa)
 {
     caixa->selectAll();
@@ -429,21 +524,29 @@ bool ClsCadastro::Text_LostFocus(QLineEdit* caixa)
     return ModuloTextBox::ValidaCampoTag(caixa);
 }
 
-void ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
+bool ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
 {
     const bool soCtrl = estado == Qt::ControlModifier;
     if (tecla == Qt::Key_Escape) {
         if (m_modo != Navegacao)
             Excluir();
-        return;
+        else if (m_form)
+            m_form->close();
+        return true;
+    }
+    if (tecla == Qt::Key_F1 && soCtrl) {
+        ContextoSistema& ctx = m_db->Contexto();
+        if (ctx.Formularios && m_form)
+            ctx.Formularios->ExecutaComando(QStringLiteral("Ajuda"), m_form->objectName());
+        return true;
     }
     if (m_modo != Navegacao)
-        return;
+        return tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown || tecla == Qt::Key_F5 || tecla == Qt::Key_F9;
     if (tecla == Qt::Key_F5) {
         const QString codigo = Codigo();
         Atualizar();
         setCodigo(codigo);
-        return;
+        return true;
     }
     if (tecla == Qt::Key_F9 && (estado == Qt::ControlModifier || estado == (Qt::ControlModifier | Qt::ShiftModifier))) {
         const bool exclusao = estado != Qt::ControlModifier;
@@ -457,17 +560,18 @@ void ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
         janela->show();
         janela->setFocus();
         janela->Filtra(m_form->objectName(), exclusao ? QString() : Codigo(), exclusao);
-        return;
+        return true;
     }
+    if (tecla != Qt::Key_PageUp && tecla != Qt::Key_PageDown)
+        return false;
     if (!m_posicao.isValid())
-        return;
-    if (tecla == Qt::Key_PageUp) {
+        return true;
+    if (tecla == Qt::Key_PageUp)
         Navega(soCtrl ? 0 : 1);
-        BuscaCampos();
-    } else if (tecla == Qt::Key_PageDown) {
+    else
         Navega(soCtrl ? 3 : 2);
-        BuscaCampos();
-    }
+    BuscaCampos();
+    return true;
 }
 
 void ClsCadastro::Mensagem(const QString& texto)
@@ -566,12 +670,16 @@ void ClsCadastro::CopiaControles()
             && qobject_cast<QLineEdit*>(v.controle))
             continue;
         QString texto;
-        if (auto* t = qobject_cast<QLineEdit*>(v.controle))
-            texto = t->text();
+        if (EhCaixa(v.controle))
+            texto = TextoCaixa(v.controle);
         else if (auto* l = qobject_cast<QLabel*>(v.controle))
             texto = l->text();
         else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
             c->setValor(static_cast<qint16>(k->isChecked() ? 1 : 0));
+            continue;
+        } else if (auto* lk = qobject_cast<CtrlText*>(v.controle)) {
+            const QString codigo = lk->Codigo();
+            c->setValor(codigo.isEmpty() ? QVariant() : TextoParaValor(codigo, c->Tipo));
             continue;
         }
         // An emptied box keeps the held value unless its kind is plain text ("T").
@@ -637,14 +745,23 @@ void ClsCadastro::GravaLogAlteracao()
         if (!c)
             continue;
         QVariant novo, antigo = c->Valor();
-        if (auto* t = qobject_cast<QLineEdit*>(v.controle)) {
-            const QString texto = t->text();
+        if (EhCaixa(v.controle)) {
+            const QString texto = TextoCaixa(v.controle);
             if ((TipoInteiro(c->Tipo) || TipoDecimal(c->Tipo) || TipoData(c->Tipo)) && texto.trimmed().isEmpty())
                 continue;
             novo = (TipoTexto(c->Tipo) || c->Tipo == 0) ? QVariant(texto) : TextoParaValor(texto, c->Tipo);
         } else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
             novo = k->isChecked();
             antigo = RuntimeVB::IsNull(antigo) ? QVariant() : QVariant(RuntimeVB::CDbl(antigo) != 0);
+        } else if (auto* lk = qobject_cast<CtrlText*>(v.controle)) {
+            const QString codigo = lk->Codigo();
+            if (TipoTexto(c->Tipo) || !RuntimeVB::IsNumeric(codigo)) {
+                novo = codigo;
+            } else {
+                novo = static_cast<qint32>(RuntimeVB::CDbl(codigo));
+                antigo = RuntimeVB::IsNull(antigo) ? QVariant()
+                                                   : QVariant(static_cast<qint32>(RuntimeVB::CDbl(antigo)));
+            }
         } else {
             continue; // labels are not logged
         }
@@ -759,12 +876,7 @@ void ClsCadastro::Excluir()
     if (cancela)
         return;
     const QString codigo = Codigo();
-    const bool referenciado = m_guarda ? m_guarda(m_tabela, codigo, m_tipoCodigo) : [&] {
-        GuardaExclusao guarda(m_db->Contexto());
-        guarda.CarregaRelacionamentos();
-        return guarda.ExisteRelacionamento(m_tabela, codigo, m_tipoCodigo);
-    }();
-    if (referenciado)
+    if (ExisteRelacionamento())
         return;
     m_db->BenginTrans();
     try {
@@ -783,6 +895,16 @@ void ClsCadastro::Excluir()
     Q_EMIT EvAposExclusao();
     Navega(0);
     BuscaCampos();
+}
+
+bool ClsCadastro::ExisteRelacionamento()
+{
+    const QString codigo = Codigo();
+    if (m_guarda)
+        return m_guarda(m_tabela, codigo, m_tipoCodigo);
+    GuardaExclusao guarda(m_db->Contexto());
+    guarda.CarregaRelacionamentos();
+    return guarda.ExisteRelacionamento(m_tabela, codigo, m_tipoCodigo);
 }
 
 QString ClsCadastro::Codigo() const

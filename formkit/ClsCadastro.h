@@ -12,14 +12,16 @@
 class DBFunc;
 class QCheckBox;
 class QLabel;
+class CtrlText;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
-// The record-form engine behind a register form: binds the form's text boxes, labels and check
-// boxes (property "DataField") to the columns of one table, keeps the position in the filtered,
-// ordered set by row number (only the key of the current row is fetched), and carries the record
-// through browse, new and edit with rights, the concurrency check, the change log and the delete
+// The record-form engine behind a register form: binds the form's text boxes (single and
+// multi-line), labels, check boxes (property "DataField") and lookups (CtrlText::DataField) to the columns of one
+// table, keeps the position in the filtered, ordered set by row number (only the key of the current row is fetched),
+// and carries the record through browse, new and edit with rights, the concurrency check, the change log and the delete
 // guard. The form listens to the Ev* signals (direct connections) to add its own checks and fields.
 class ClsCadastro : public QObject {
     Q_OBJECT
@@ -38,16 +40,22 @@ public:
     bool Adiciona();
     void Excluir();
     void BuscaCampos();
+    // The search dialog of the form's CtrlListar; a chosen code is positioned on.
+    void Listar();
     void Check_Click();
     void Text_Change(QLineEdit* caixa);
     // The key mask of the box's Tag, then edit mode for every key but Esc (without a current
     // record any key starts a new one).
     void Text_KeyPress(QLineEdit* caixa, int& KeyAscii);
+    // A key typed in a bound box whose own typed input already applies the mask (EntradaTipada):
+    // only the edit-mode part of Text_KeyPress. Call it before the key lands.
+    void Text_KeyPressSemMascara(int KeyAscii);
     void Text_GotFocus(QLineEdit* caixa);
     bool Text_LostFocus(QLineEdit* caixa);
     // Page Up/Down (Ctrl: first/last), F5 reload and Ctrl+F9 / Ctrl+Shift+F9 change and deletion
-    // logs while browsing; Esc cancels a new or edited record.
-    void Form_KeyDown(int tecla, Qt::KeyboardModifiers estado);
+    // logs while browsing; Esc closes the form while browsing and cancels a new or edited record;
+    // Ctrl+F1 the form's help (the command "Ajuda" with the form's name). True when the key was used.
+    bool Form_KeyDown(int tecla, Qt::KeyboardModifiers estado);
 
     // Moves: 0 first, 1 previous, 2 next, 3 last, or to an explicit 1-based row; BuscaCampos shows it.
     void Navega(int modo, qint32 linha = -1);
@@ -69,11 +77,16 @@ public:
     QString ObjNivel() const { return m_objNivel; }
     void setObjNivel(const QString& objNivel);
     qint32 Empresa() const { return m_empresa; }
+    // The first lookup bound to the column "Empresa"; preset to Empresa in new and edit mode.
+    CtrlText* CtrlEmpresa() const;
     QString Filtro() const { return m_filtro; }
 
     // The delete guard; by default the registry of dbmaint read for this context.
     using Guarda = std::function<bool(const QString& tabela, const QString& codigo, int tipoCodigo)>;
     void DefineGuardaExclusao(Guarda guarda) { m_guarda = std::move(guarda); }
+    // The delete guard asked for the current record (it shows its own message when it refuses):
+    // forms that ask it before their question call this in their ValidaExcluir handler.
+    bool ExisteRelacionamento();
 
     static QString InverteOrdem(const QString& ordem);
 
@@ -106,6 +119,7 @@ private:
     QVector<DBFuncCol> LeRegistro(const QVariant& chave, const QVector<DBFuncCol>& modelo);
     void Recarrega();
     void HabilitaBotoes(bool paraEdicao);
+    void PreencheEmpresa();
     void EntraEdicao();
     bool ValidaAlteracaoConcorrente();
     bool GravarCampos();
@@ -135,5 +149,6 @@ private:
     bool m_naoFaz = false;
     int m_modo = Navegacao;
     QVector<Vinculo> m_vinculos;
+    QPointer<CtrlText> m_ctrlEmpresa;
     Guarda m_guarda;
 };
