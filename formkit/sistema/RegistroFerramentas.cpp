@@ -4,6 +4,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/servicos/ModuloAjuda.h"
 #include "formkit/sistema/FrmBar.h"
+#include "formkit/sistema/FrmCadUsu.h"
 #include "formkit/sistema/FrmCentral.h"
 #include "formkit/sistema/FrmConvHora.h"
 #include "formkit/sistema/FrmEscolheArq.h"
@@ -18,6 +19,7 @@ void RegistraFerramentasSistema(ContextoSistema& ctx)
     if (!ctx.Formularios)
         return;
     RegistroFormularios& r = *ctx.Formularios;
+    r.Registra(QStringLiteral("FrmCadUsu"), [](ContextoSistema& c) -> QWidget* { return new FrmCadUsu(c); });
     r.Registra(QStringLiteral("FrmSql"), [](ContextoSistema& c) -> QWidget* { return new FrmSql(c); });
     r.Registra(QStringLiteral("FrmCentral"), [](ContextoSistema& c) -> QWidget* { return new FrmCentral(c); });
     r.Registra(QStringLiteral("FrmEscolheArq"), [](ContextoSistema&) -> QWidget* { return new FrmEscolheArq; });
