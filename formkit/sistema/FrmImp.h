@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+
+class QComboBox;
+
+// The printer choice for one print run: the program's printers (or, when the parameter
+// FiltrarImpressoras is on, the enumerated ones), the last one chosen preselected. "OK" makes the
+// chosen printer the program's printer; the system's default printer is never changed.
+class FrmImp : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmImp(QWidget* parent = nullptr);
+
+    bool Resultado = false;
+    QString Retorno;
+
+    void Ok();
+    QStringList Impressoras() const;
+
+    // Which printers the list offers: a printer redirected from a remote-desktop client only
+    // when its name carries the client's name, " (<cliente> ".
+    static bool ImpressoraOferecida(const QString& nome, const QString& cliente);
+
+protected:
+    void keyPressEvent(QKeyEvent* ev) override;
+
+private:
+    QComboBox* ComboI = nullptr;
+};
+
+// Chooses the printer for one print run and puts the previous one back when it goes.
+class ClsEscolheImpressora {
+public:
+    ClsEscolheImpressora();
+    ~ClsEscolheImpressora();
+    ClsEscolheImpressora(const ClsEscolheImpressora&) = delete;
+    ClsEscolheImpressora& operator=(const ClsEscolheImpressora&) = delete;
+
+    // Shows the choice with that caption; true when the user confirmed.
+    bool EscolheImpressora(const QString& Titulo);
+    QString Lembrada() const { return m_lembrada; }
+
+private:
+    QString m_lembrada;
+};

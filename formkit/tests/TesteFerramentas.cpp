@@ -1,0 +1,274 @@
+// The small shared dialogs (drawing-file chooser, time converter, printer choice), the support
+// portal and the online help.
+#include "core/base/MD5.h"
+#include "core/servicos/ModuloAjuda.h"
+#include "formkit/ModuloImpressao.h"
+#include "formkit/RegistroFormkit.h"
+#include "formkit/sistema/FrmCentral.h"
+#include "formkit/sistema/FrmConvHora.h"
+#include "formkit/sistema/FrmEscolheArq.h"
+#include "formkit/sistema/FrmImp.h"
+#include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testkit::TelaTeste;
+
+namespace {
+
+void Cria(const QString& caminho)
+{
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+class Ferramentas : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        base = raiz.filePath("desenhos");
+        fora = raiz.filePath("fora");
+        Cria(base + "/raiz.dwg");
+        Cria(base + "/leiame.txt");
+        Cria(base + "/cli/a/peca.dwg");
+        Cria(fora + "/segredo.dwg");
+        // Ways out of the folder a hostile name could take.
+        QFile::link(fora, base + "/fuga");
+        QFile::link(fora + "/segredo.dwg", base + "/atalho.dwg");
+        Cria(base + "/..\\..\\fora\\segredo.dwg");
+    }
+    QStringList Pastas(FrmEscolheArq& f)
+    {
+        QStringList r;
+        auto* lista = f.findChild<QListWidget*>("Dir1");
+        for (int i = 0; i < lista->count(); ++i)
+            r << lista->item(i)->text();
+        return r;
+    }
+
+    QTemporaryDir raiz;
+    QString base, fora;
+};
+
+TEST_F(Ferramentas, EscolhaDeDesenhoNaoSaiDaPasta)
+{
+    FrmEscolheArq f;
+    f.Inicializa(base + "/cli/../cli/..", 0, "", "*.DWG");
+    const QString canonica = QFileInfo(base).canonicalFilePath();
+    EXPECT_EQ(f.Pasta(), canonica);
+    // The link to a file outside and the name made of backslashes are not offered; the pattern
+    // ignores case.
+    EXPECT_EQ(f.Arquivos(), QStringList{"raiz.dwg"});
+    EXPECT_EQ(Pastas(f), QStringList{"cli"});
+
+    for (const QString& fuga : QStringList{base + "/fuga", base + "/..", base + "/cli/../../fora", fora, "/etc"}) {
+        f.MudaPasta(base + "/cli");
+        f.MudaPasta(fuga);
+        EXPECT_EQ(f.Pasta(), canonica) << fuga.toStdString();
+    }
+
+    // Nothing selected.
+    f.Abrir();
+    EXPECT_THAT(ctx->dialogos.Textos(), ElementsAre("Selecione um Arquivo"));
+    EXPECT_TRUE(f.ArquivoEscolhido.isEmpty());
+
+    // A file in the base folder: empty relative folder.
+    auto* arquivos = f.findChild<QListWidget*>("File1");
+    arquivos->setCurrentRow(0);
+    f.Abrir();
+    EXPECT_EQ(f.ArquivoEscolhido, "raiz.dwg");
+    EXPECT_EQ(f.PastaEscolhida, "");
+    EXPECT_EQ(f.DescricaoArquivo, "raiz.dwg");
+
+    // The extra sub-folder, written the Windows way.
+    FrmEscolheArq g;
+    g.Inicializa(base, 0, "cli\\a", "");
+    EXPECT_EQ(g.Arquivos(), QStringList{"peca.dwg"});
+    EXPECT_EQ(Pastas(g), QStringList{"[..]"});
+    g.findChild<QListWidget*>("File1")->setCurrentRow(0);
+    g.findChild<QLineEdit*>("Text1")->setText("Peça principal");
+    g.Abrir();
+    EXPECT_EQ(g.PastaEscolhida, "\\cli\\a");
+    EXPECT_EQ(g.DescricaoArquivo, "Peça principal");
+}
+
+TEST_F(Ferramentas, EscolhaDeDesenhoPelaPastaDoCliente)
+{
+    Sql("insert into CadCli (CodiCli, NomeCli, Caminho) values (41, 'ACME', 'cli\\a'), (42, 'SEM PASTA', null), "
+        "(43, 'PASTA SUMIU', 'nao\\existe')");
+    const QString canonica = QFileInfo(base).canonicalFilePath();
+    const std::pair<int, QString> casos[] = {{41, canonica + "/cli/a"}, {42, canonica}, {43, canonica}};
+    for (const auto& [cliente, pasta] : casos) {
+        FrmEscolheArq f;
+        f.Inicializa(base, cliente, "", "*.*");
+        EXPECT_EQ(f.Pasta(), pasta) << cliente;
+    }
+
+    FrmEscolheArq f;
+    f.Inicializa(raiz.filePath("nao-existe"), 41, "", "");
+    EXPECT_THAT(ctx->dialogos.Textos(),
+                ElementsAre(QString("Caminho Padrão '") + raiz.filePath("nao-existe") + "' não é válido."));
+    EXPECT_THAT(f.Arquivos(), IsEmpty());
+}
+
+TEST_F(Ferramentas, ConversorDeHoras)
+{
+    EXPECT_FLOAT_EQ(FrmConvHora::Calcula(1, 2, 3, 30), 1563.5f);
+    EXPECT_FLOAT_EQ(FrmConvHora::Calcula("abc", "", "1,5", QVariant()), 1.5f);
+
+    auto tela = TelaTeste::Abre(*ctx, "FrmConvHora", {RegistraFormkit});
+    EXPECT_EQ(tela.Form().windowTitle(), "Coverte em minutos decimais");
+    EXPECT_EQ(tela.Texto("CmdDefinir"), "Copiar");
+    tela.Digita("Text_0", "1");
+    tela.Digita("Text_1", "2");
+    tela.Digita("Text_2", "3");
+    tela.Digita("Text_3", "30");
+    EXPECT_EQ(tela.Texto("Text_4"), "1.563,500");
+    tela.Clica("CmdDefinir");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1.563,500");
+
+    // From the positions form: the minutes go there.
+    QString recebido;
+    FrmConvHora::DefineTempoUnitario() = [&](const QString& m) { recebido = m; };
+    FrmConvHora f;
+    f.Sender = 1;
+    f.show();
+    EXPECT_EQ(f.findChild<QPushButton*>("CmdDefinir")->text(), "Definir Tempo");
+    f.findChild<QLineEdit*>("Text_1")->setText("1");
+    f.findChild<QPushButton*>("CmdDefinir")->click();
+    EXPECT_EQ(recebido, "60,000");
+    FrmConvHora::DefineTempoUnitario() = nullptr;
+}
+
+TEST_F(Ferramentas, EscolhaDaImpressora)
+{
+    // clang-format off
+    const std::tuple<const char*, const char*, bool> casos[] = {
+        {"Laser", "", true},
+        {"Laser (redirecionada 2)", "", false},
+        {"Laser (de PC-ANA) (Redirected 2)", "PC-ANA", false},
+        {"Laser (PC-ANA em sessão 3)", "PC-ANA", true},
+        {"Laser (PC-ANA redirecionada 3)", "PC-ANA", true},
+        {"Laser (PC-BIA redirecionada 3)", "PC-ANA", false},
+    };
+    // clang-format on
+    for (const auto& [nome, cliente, oferecida] : casos)
+        EXPECT_EQ(FrmImp::ImpressoraOferecida(nome, cliente), oferecida) << nome;
+
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas", "Fax (redirecionada 2)"}; });
+    ModuloImpressao::DefineImpressoraPrograma("Laser");
+    // The plain list leaves out printers redirected from another session; the enumeration (the
+    // parameter's default) offers them all.
+    semente->Parametros({{"FiltrarImpressoras", 0}});
+    EXPECT_EQ(FrmImp().Impressoras(), QStringList({"Laser", "Etiquetas"}));
+    semente->Parametros({{"FiltrarImpressoras", 1}});
+    EXPECT_EQ(FrmImp().Impressoras(), QStringList({"Laser", "Etiquetas", "Fax (redirecionada 2)"}));
+    {
+        // Esc: nothing chosen, nothing changed.
+        ClsEscolheImpressora escolha;
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [](TelaTeste& t) { t.Tecla("ComboI", Qt::Key_Escape); });
+        EXPECT_FALSE(escolha.EscolheImpressora("Imprimir etiquetas"));
+        EXPECT_EQ(vigia.Aberturas(), 1);
+        EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+    }
+    {
+        ClsEscolheImpressora escolha;
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [](TelaTeste& t) {
+            EXPECT_EQ(t.Form().windowTitle(), "Imprimir etiquetas");
+            t.Controle<QComboBox>("ComboI").setCurrentText("Etiquetas");
+            t.Clica("CmdOK");
+        });
+        EXPECT_TRUE(escolha.EscolheImpressora("Imprimir etiquetas"));
+        EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
+        // The last one chosen is preselected next time.
+        FrmImp f;
+        EXPECT_EQ(f.findChild<QComboBox*>("ComboI")->currentText(), "Etiquetas");
+    }
+    // The choice was for one run: the previous printer is back.
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+    ModuloImpressao::DefineListaImpressoras({});
+}
+
+TEST_F(Ferramentas, CentralDeRelacionamentoEAjuda)
+{
+    QList<QUrl> abertas;
+    ctx->ctx.AbreNoDesktop = [&](const QUrl& u) {
+        abertas << u;
+        return true;
+    };
+    const QString digestSegredo = MD5().DigestStrToHexStr("Segredo").toLower();
+    semente->Usuario(10, "ANA", "x", 1);
+    semente->Usuario(11, "BIA", "x", 1);
+    semente->Usuario(12, "CAIO", "x", 1);
+    Sql(QString("update CadUsu set Email = 'ana@acme.com.br', SenhaHelp = '%1' where Id_Usu = 10").arg(digestSegredo));
+    Sql("update CadUsu set Email = null, SenhaHelp = 'Aberta' where Id_Usu = 11");
+    const QString portal = FrmCentral::EnderecoPortal(ctx->ctx, "", "");
+
+    // Stored: nothing asked, the portal opens with the e-mail and the digest.
+    ctx->ctx.NomeUsuario = "ANA";
+    EXPECT_TRUE(FrmCentral(ctx->ctx).Entra());
+    EXPECT_THAT(ctx->dialogos.Textos(), IsEmpty());
+    ASSERT_EQ(abertas.size(), 1);
+    EXPECT_EQ(abertas[0].toString(), portal.chopped(3) + "ana@acme.com.br_*_" + digestSegredo);
+
+    // No e-mail, a password kept in clear: asked for the e-mail only, the password digested.
+    ctx->ctx.NomeUsuario = "BIA";
+    ctx->dialogos.Informa("Informe o email de acesso a central de relacionamento yem:", "bia@acme");
+    ctx->dialogos.Responde("Email inválido!", Dialogos::Resposta::OK);
+    ctx->dialogos.Informa("Informe o email de acesso a central de relacionamento yem:", "bia.acme.com");
+    ctx->dialogos.Responde("Email inválido!", Dialogos::Resposta::OK);
+    ctx->dialogos.Informa("Informe o email de acesso a central de relacionamento yem:", "bia@acme.com");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCentral", {RegistraFormkit});
+    for (int i = 0; i < 50 && tela.Aberta(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(tela.Aberta());
+    EXPECT_THAT(ctx->dialogos.Textos(),
+                ElementsAre("Informe o email de acesso a central de relacionamento yem:", "Email inválido!",
+                            "Informe o email de acesso a central de relacionamento yem:", "Email inválido!",
+                            "Informe o email de acesso a central de relacionamento yem:"));
+    EXPECT_EQ(db->ConsultaValor("select SenhaHelp from CadUsu where Id_Usu = 11").Valor().toString(),
+              MD5().DigestStrToHexStr("Aberta").toLower());
+    EXPECT_EQ(db->ConsultaValor("select Email from CadUsu where Id_Usu = 11").Valor().toString(), "bia@acme.com");
+    ASSERT_EQ(abertas.size(), 2);
+
+    // Nothing stored; the password is asked and only its digest kept; a cancelled e-mail opens nothing.
+    ctx->dialogos.Limpa();
+    ctx->ctx.NomeUsuario = "CAIO";
+    ctx->dialogos.Informa("Informe o email de acesso a central de relacionamento yem:", "caio@acme.com");
+    ctx->dialogos.Informa("Informe a senha de acesso a central de relacionamento yem:", "Segredo");
+    EXPECT_TRUE(FrmCentral(ctx->ctx).Entra());
+    EXPECT_EQ(db->ConsultaValor("select SenhaHelp from CadUsu where Id_Usu = 12").Valor().toString(), digestSegredo);
+    Sql("update CadUsu set Email = null, SenhaHelp = null where Id_Usu = 12");
+    ctx->dialogos.Informa("Informe o email de acesso a central de relacionamento yem:",
+                          testkit::DialogosFake::Cancelar());
+    EXPECT_FALSE(FrmCentral(ctx->ctx).Entra());
+    EXPECT_EQ(abertas.size(), 3);
+
+    // The manual: a screen's page, or the start page; only the form's name enters the address.
+    const QString manual = ModuloAjuda::EnderecoManual(ctx->ctx);
+    EXPECT_TRUE(manual.endsWith('/'));
+    EXPECT_EQ(ModuloAjuda::EnderecoAjuda(ctx->ctx, "FrmCadCli"), manual + "FrmCadCli.html");
+    EXPECT_EQ(ModuloAjuda::EnderecoAjuda(ctx->ctx, ""), manual);
+    EXPECT_EQ(ModuloAjuda::EnderecoAjuda(ctx->ctx, "../x?y=1"), manual + "xy1.html");
+    ModuloAjuda::AbreAjuda("FrmCadCli");
+    ASSERT_EQ(abertas.size(), 4);
+    EXPECT_EQ(abertas[3].toString(), manual + "FrmCadCli.html");
+}
+
+} // namespace
