@@ -10,6 +10,7 @@
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
+#include "formkit/sistema/RegistroSistema.h"
 
 #include <QWidget>
 
@@ -22,6 +23,8 @@ void RegistraFormkit(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmListar2")))
         ctx.Formularios->Registra(QStringLiteral("FrmListar2"),
                                   [](ContextoSistema&) -> QWidget* { return new FrmListar2; });
+    // The core's own forms that stand on this library (rights, options, parameters).
+    RegistraSistema(ctx);
     // What scripts reach of the printing helpers.
     ServicosDeFuncoes(ctx).AlinhaTexto = [](const QString& texto, qint32 tamanho, int alinhamento) {
         return ModuloImpressao::AlinhaTexto(texto, tamanho, alinhamento);
