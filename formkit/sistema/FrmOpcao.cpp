@@ -638,10 +638,11 @@ void FrmOpcao::CmdOk_Click()
                 continue;
             if (o.Controle() == QLatin1String("Text_17") && comissaoPorMaquina)
                 continue;
-            if (o.Controle() == QLatin1String("Text_34") && desenhosSoCam)
+            if (o.Controle() == QLatin1String("Text_34") || o.Controle() == QLatin1String("Text_26"))
                 continue;
             Prepara(o);
         }
+        Prepara(*CatalogoOpcoes::Acha(desenhosSoCam ? QStringLiteral("Text_26") : QStringLiteral("Text_34")));
         m_db->Add(QStringLiteral("QuarlenIIQuenvar"), Texto(QStringLiteral("Text_15")), true, false, true);
 
         if (m_db->RecordCount(QStringLiteral("CadParTez")) > 0)

@@ -70,8 +70,9 @@ TEST(ArvoreNivelAcesso, FlagsPreparadasEOpcoesDoNo)
     ArvoreNivelAcesso a = Arvore();
     const int cad = a.IndicePorObjeto("mnCad"), cli = a.IndicePorObjeto("MnCli"), mat = a.IndicePorObjeto("mnMat"),
               rel = a.IndicePorObjeto("mnuRelProj");
-    // The group's rights as loaded: Clientes with two blocks, Materiais with all four flags.
-    a.DefineMarcados({true, true, true, true, false});
+    // The group's rights as loaded: Clientes with two blocks, Materiais with all four flags; the
+    // report is not held.
+    a.DefineMarcados({true, false, true, true, false});
     a.Prepara("MnCli", {true, false, true, false});
     a.Prepara("mnMat", {true, true, true, true});
     a.Prepara("mnuRelProj", {true, true, true, true});

@@ -241,9 +241,15 @@ TEST_F(EditorNivel, DireitoCortadoValeNoProximoLogin)
     {
         Principal antes(ctx->ctx);
         EXPECT_TRUE(antes.Item("MnCli")->isVisible());
-        // The three forms of the core on the form library are offered by the main window.
-        for (const char* chave : {"mnnivelacesso", "MnOpcao", "MnuParamentros"})
-            EXPECT_TRUE(antes.Item(chave)->isEnabled()) << chave;
+        EXPECT_TRUE(antes.Item("mnnivelacesso")->isEnabled());
+        EXPECT_TRUE(antes.Item("MnOpcao")->isEnabled());
+    }
+    {
+        // The maker's item shows in the maker's session only; there it is offered too.
+        ctx->ctx.LoginFabricante = true;
+        Principal fabricante(ctx->ctx);
+        EXPECT_TRUE(fabricante.Item("MnuParamentros")->isEnabled());
+        ctx->ctx.LoginFabricante = false;
     }
     {
         auto tela = TelaTeste::Abre(*ctx, "FrmNivelAcesso");

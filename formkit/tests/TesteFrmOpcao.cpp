@@ -60,6 +60,7 @@ protected:
         Sql("insert into cadfor (codigo, descricao) values (31, 'Aços Paulista'), (32, 'Bobinas Sul')");
         Sql("insert into cadgru (codigo, descricao) select 7, 'Chapas' where not exists (select 1 from cadgru where "
             "codigo = 7)");
+        Sql("delete from cadpro where codigo in ('MP-100', 'MP-200')");
         Sql("insert into cadpro (codigo, descricao, tipoproduto, grupoh) select 'MP-100', 'Chapa 3mm', 1, "
             "min(id_gru) from cadgruh");
         ctx->ctx.NomeUsuario = QStringLiteral("Ana");
@@ -191,8 +192,9 @@ TEST_F(FormOpcoes, CadaOpcaoIdaEVolta)
             EXPECT_FALSE(tela.Aberta());
         }
         for (const OpcaoSistema& o : CatalogoOpcoes::Itens()) {
-            if (esperado.contains(o.Controle()))
-                EXPECT_EQ(Guardado(o), esperado.value(o.Controle())) << o.controle;
+            if (!esperado.contains(o.Controle()))
+                continue;
+            EXPECT_EQ(Guardado(o), esperado.value(o.Controle())) << o.controle;
         }
         auto tela = Abre();
         for (const OpcaoSistema& o : CatalogoOpcoes::Itens()) {
@@ -346,7 +348,7 @@ TEST_F(FormOpcoes, ValidacoesDoSalvar)
     // clang-format off
     const Caso casos[] = {
         {"10", "18", "72", "O valor do indice nao pode ser superior a 71"},
-        {"10,5", "18", "71", "O valor do indice nao pode ser superior a 70,5"},
+        {"10,5", "18", "72", "O valor do indice nao pode ser superior a 70,5"},
         {"abc", "18", "82", "O valor do indice nao pode ser superior a 81"},
         {"10", "18", "71", ""},
     };
@@ -383,7 +385,8 @@ TEST_F(FormOpcoes, ValidacoesDoSalvar)
         auto tela = Abre();
         tela.Clica("CmdOk");
         EXPECT_THAT(tela.Mensagens(), ElementsAre("Informe um tipo de margem na aba de indice."));
-        // Leaving an index box empty.
+        // Leaving an index box empty (focus changes need the active window).
+        ASSERT_TRUE(tela.Mostra());
         Abas(tela).setCurrentIndex(1);
         tela.Digita("Text_7", "");
         tela.Digita("Text_8", "1");
@@ -435,7 +438,7 @@ TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)
                             {"GeraOS", -1},
                             {"MPPadrao", "MP-200"},
                             {"CaminhoDesenhos", "/srv/a"},
-                            {"SenhaCAM", "antiga"}});
+                            {"SenhaCAM", "Kq7antiga"}});
     ctx->ctx.SoftwareCAMAtivo = 1;
     {
         auto tela = Abre();
@@ -448,13 +451,13 @@ TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)
         Abas(tela).setCurrentIndex(7);
         EXPECT_TRUE(tela.Texto("Text_24").isEmpty());
         tela.Digita("Text_26", "/srv/b");
-        tela.Digita("Text_24", "nova");
+        tela.Digita("Text_24", "Zt3nova");
         tela.Clica("CmdOk");
     }
     EXPECT_EQ(LeParametroTez("GeraOS", "", true).toInt(), 1);
     EXPECT_EQ(LeParametroTez("MPPadrao", "").toString(), "MP-200");
     EXPECT_EQ(LeParametroTez("CaminhoDesenhos", "").toString(), "/srv/b");
-    EXPECT_EQ(LeParametroTez("SenhaCAM", "").toString(), "nova");
+    EXPECT_EQ(LeParametroTez("SenhaCAM", "").toString(), "Zt3nova");
     // One change-log header with the changed columns; the password never in clear.
     EXPECT_EQ(db->RecordCount("cadalt", "tela = 'FrmOpcao' and ref = 'Opções'"), 1);
     const auto rs = db->ConsultaRecordset("select campo, valant, valpos from cadaltdad order by campo").Valor();
@@ -463,8 +466,8 @@ TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)
         linhas << QStringLiteral("%1:%2>%3").arg(l.at(0).toString(), l.at(1).toString(), l.at(2).toString());
     EXPECT_THAT(linhas.join(' ').toStdString(), ::testing::HasSubstr("CaminhoDesenhos:/srv/a>/srv/b"));
     EXPECT_THAT(linhas.join(' ').toStdString(), ::testing::HasSubstr("GeraOS:-1>1"));
-    EXPECT_THAT(linhas.join(' ').toStdString(), ::testing::Not(::testing::HasSubstr("nova")));
-    EXPECT_THAT(linhas.join(' ').toStdString(), ::testing::Not(::testing::HasSubstr("antiga")));
+    EXPECT_THAT(linhas.join(' ').toStdString(), ::testing::Not(::testing::HasSubstr("Zt3")));
+    EXPECT_THAT(linhas.join(' ').toStdString(), ::testing::Not(::testing::HasSubstr("Kq7")));
 
     // A save that changes nothing writes no header.
     {

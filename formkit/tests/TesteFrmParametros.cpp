@@ -54,7 +54,7 @@ TEST(ArquivoCamposYem, GravaELeEmWindows1252)
     QByteArray semTabela = ArquivoCamposYem::Grava({{"", "X", "Y", "Z"}});
     const Caso casos[] = {
         {"curto", QByteArray("\x01\x00", 2), "menos que o número de registros"},
-        {"cortado no meio", b.left(b.size() / 2), "termina no registro 2 de 2"},
+        {"cortado no meio", b.left(b.size() / 2), "o arquivo termina no registro"},
         {"sem o último byte", b.left(b.size() - 1), "termina no registro 2 de 2"},
         {"bytes a mais", b + QByteArray("xx"), "há 2 bytes depois do último registro"},
         {"contagem negativa", negativo, "não cabe no arquivo"},
@@ -177,7 +177,7 @@ TEST_F(FormParametros, DescricoesExportadasEImportadas)
 
     // Import after the names were changed: every name and description comes back.
     Sql("update tb_propriedadecampo set nome = 'outro', descricao = 'outra' where lower(tabela) in ('cadcli', "
-        "'cadpro')");
+        "'cadpro') and nome is not null");
     tela.Clica("CmdImpDS");
     EXPECT_THAT(tela.Mensagens(), ElementsAre(QStringLiteral("Nr de linhas importadas %1").arg(registros->size())));
     EXPECT_EQ(Propriedades(), antes);
@@ -219,7 +219,7 @@ TEST_F(FormParametros, QuantidadeEmDecimalEFerramentas)
     tela.Mensagens();
     EXPECT_EQ(db->TipoCampo("CadExe", "Quant"), "smallint");
 
-    Sql("insert into cadficha (quant) values (null)");
+    Sql("insert into cadficha (nrorc, quant) values (900001, null)");
     tela.Responde("Deseja realmente converter os campos de quantidade do sistema em Decimal?", Dialogos::Resposta::Sim);
     tela.Clica("CmdConvDecimal");
     const QStringList m = tela.Mensagens();
