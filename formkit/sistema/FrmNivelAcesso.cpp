@@ -36,6 +36,15 @@ bool Verdade(const QVariant& v)
     return v.isValid() && !RuntimeVB::IsNull(v) && RuntimeVB::CBool(v);
 }
 
+// The menu captions carry their access keys ("Ca&dastros"); the tree shows them without the marks.
+QString SemAtalho(QString t)
+{
+    t.replace(QStringLiteral("&&"), QString(QChar(1)));
+    t.remove(QLatin1Char('&'));
+    t.replace(QChar(1), QLatin1Char('&'));
+    return t;
+}
+
 QCheckBox* NovaMarca(QWidget* pai, const QString& nome, const QString& legenda)
 {
     auto* c = new QCheckBox(legenda, pai);
@@ -124,10 +133,10 @@ FrmNivelAcesso::FrmNivelAcesso(ContextoSistema& ctx, QWidget* parent) : QWidget(
     direita->addWidget(situacao);
     direita->addWidget(comandos);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(grupos, 2);
+    layout->addWidget(grupos, 3);
     layout->addWidget(estrutura, 3);
     layout->addLayout(direita, 2);
-    resize(980, 560);
+    resize(1040, 560);
 
     connect(List1, &QListWidget::itemChanged, this, &FrmNivelAcesso::List1_ItemCheck);
     connect(Tv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) { Tv1_NodeCheck(i); });
@@ -175,6 +184,11 @@ FrmNivelAcesso::~FrmNivelAcesso()
 
 void FrmNivelAcesso::keyPressEvent(QKeyEvent* e)
 {
+    // Enter in a box moves to the next field, as the hidden default button did.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        CmdTab->click();
+        return;
+    }
     if (e->key() == Qt::Key_F1 && (e->modifiers() & Qt::ControlModifier)) {
         if (m_ctx.Formularios)
             m_ctx.Formularios->ExecutaComando(QStringLiteral("Ajuda"), objectName());
@@ -248,7 +262,7 @@ void FrmNivelAcesso::CarregaMenus()
         QVector<QTreeWidgetItem*> itens(logica.Quantidade());
         for (int i = 0; i < logica.Quantidade(); ++i) {
             const auto& n = logica.NoEm(i);
-            auto* item = new QTreeWidgetItem(QStringList{n.descricao});
+            auto* item = new QTreeWidgetItem(QStringList{SemAtalho(n.descricao)});
             item->setData(0, kPapelIndice, i);
             item->setData(0, Qt::UserRole + 1, QStringLiteral("K%1").arg(n.id));
             item->setToolTip(0, n.objeto);

@@ -453,6 +453,11 @@ bool FrmOpcao::AbaHabilitada(int aba) const
 
 void FrmOpcao::keyPressEvent(QKeyEvent* e)
 {
+    // Enter in a box moves to the next field, as the hidden default button did.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        CmdTab->click();
+        return;
+    }
     if (e->key() == Qt::Key_F9 && e->modifiers() == Qt::ControlModifier) {
         MostraLog();
         return;

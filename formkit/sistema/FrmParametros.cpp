@@ -137,6 +137,11 @@ QString FrmParametros::ArquivoCampos() const
 
 void FrmParametros::keyPressEvent(QKeyEvent* e)
 {
+    // Enter in a box moves to the next field, as the hidden default button did.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        CmdTab->click();
+        return;
+    }
     if (e->key() == Qt::Key_Escape) {
         close();
         return;

@@ -5,6 +5,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
+#include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/sistema/FrmNivelAcesso.h"
@@ -12,6 +13,7 @@
 #include "testkit/TelaTeste.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <gmock/gmock.h>
@@ -223,6 +225,13 @@ TEST_F(EditorNivel, GruposAdicionadosEExcluidos)
     EXPECT_EQ(lista.count(), 3);
     EXPECT_EQ(db->RecordCount("cadnivel", "grupo = 7"), 0);
     EXPECT_EQ(db->RecordCount("cadgrunivel", "id = 7"), 0);
+
+    // Ctrl+F1: the help page of the form.
+    QString ajuda;
+    ctx->ctx.Formularios->RegistraComando("Ajuda", [&](const QString& a) { ajuda = a; });
+    ASSERT_TRUE(tela.Mostra());
+    tela.Tecla(Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(ajuda, "FrmNivelAcesso");
 }
 
 // Cutting a group's right in the editor: the next login hides the item, the form does not open
@@ -256,7 +265,7 @@ TEST_F(EditorNivel, DireitoCortadoValeNoProximoLogin)
         Grupo(tela, "Produção")->setCheckState(Qt::Checked);
         No(tela, "Tv1", "mnMat")->setCheckState(0, Qt::Checked);
         No(tela, "Tv1", "MnCli")->setCheckState(0, Qt::Unchecked);
-        tela.Controle<QTreeWidget>("Tv1").setCurrentItem(No(tela, "Tv1", "mnCad"));
+        tela.Controle<QTreeWidget>("Tv1").setCurrentItem(No(tela, "Tv1", "mnMat"));
         tela.Clica("Chk_3");
         tela.Clica("CmdConfirmar");
         tela.Mensagens();
@@ -270,8 +279,20 @@ TEST_F(EditorNivel, DireitoCortadoValeNoProximoLogin)
     EXPECT_TRUE(abertos.isEmpty());
     EXPECT_THAT(ctx->dialogos.Textos(), ElementsAre("Seu grupo não tem permissão para abrir esta tela."));
     ClsAcesso acesso(&ctx->ctx);
-    EXPECT_TRUE(acesso.Permissao("mnCad").SomenteEmpresa);
+    EXPECT_TRUE(acesso.Permissao("mnMat").SomenteEmpresa);
+    EXPECT_FALSE(acesso.Permissao("mnCad").SomenteEmpresa);
     EXPECT_EQ(acesso.getEmpresa(), 3);
+    // A register under that key sees only the group's company.
+    Sql("DROP TABLE IF EXISTS TesteEmpresa");
+    Sql("CREATE TABLE TesteEmpresa (Codigo integer PRIMARY KEY, Nome varchar(60), Empresa integer)");
+    QWidget form;
+    auto* codigo = new QLineEdit(&form);
+    codigo->setObjectName("Text_0");
+    codigo->setProperty("DataField", "Codigo");
+    ClsCadastro cad;
+    cad.setObjNivel("mnMat");
+    cad.Inicializa(&form, db.get(), 0, "TesteEmpresa", "Codigo", 1, QString(), "Nome");
+    EXPECT_EQ(cad.Filtro(), "Empresa=3");
 }
 
 } // namespace

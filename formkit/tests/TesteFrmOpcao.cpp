@@ -2,6 +2,7 @@
 // back by the parameter reader and shown again; defaults; the availability rules; the checks of
 // the save and its change log.
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
@@ -13,6 +14,7 @@
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -335,6 +337,13 @@ TEST_F(FormOpcoes, RegrasDeDisponibilidade)
     // "Padrão" keeps the label as it was.
     tela.Clica("OpImpEti_0");
     EXPECT_EQ(tela.Texto("Label_Text_15"), "Nr.Série:");
+
+    // Enter moves to the next field.
+    ASSERT_TRUE(tela.Mostra());
+    Abas(tela).setCurrentIndex(0);
+    tela.Digita("Text_0", "30 dias");
+    tela.Tecla("Text_0", Qt::Key_Return);
+    EXPECT_EQ(tela.Foco(), "Text_1");
 }
 
 TEST_F(FormOpcoes, ValidacoesDoSalvar)
@@ -438,10 +447,19 @@ TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)
                             {"GeraOS", -1},
                             {"MPPadrao", "MP-200"},
                             {"CaminhoDesenhos", "/srv/a"},
-                            {"SenhaCAM", "Kq7antiga"}});
+                            {"SenhaCAM", "Kq7antiga"},
+                            {"QuarlenII", "X"},
+                            {"QrlFor", 999},
+                            {"QrlGru", 7},
+                            {"ID_Gru", 1}});
     ctx->ctx.SoftwareCAMAtivo = 1;
     {
         auto tela = Abre();
+        // A supplier code that no supplier has selects nothing; the group 7 is found wherever it
+        // stands in the list.
+        EXPECT_EQ(tela.Controle<QComboBox>("DbFor").currentIndex(), -1);
+        EXPECT_EQ(tela.Controle<QComboBox>("DbGru").currentData().toInt(), 7);
+        tela.Controle<CtrlText>("CtrlGruH").Clear();
         Abas(tela).setCurrentIndex(4);
         // A stored -1 shows checked.
         EXPECT_TRUE(tela.Controle<QCheckBox>("ChkGerOS").isChecked());
@@ -458,6 +476,9 @@ TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)
     EXPECT_EQ(LeParametroTez("MPPadrao", "").toString(), "MP-200");
     EXPECT_EQ(LeParametroTez("CaminhoDesenhos", "").toString(), "/srv/b");
     EXPECT_EQ(LeParametroTez("SenhaCAM", "").toString(), "Zt3nova");
+    EXPECT_EQ(LeParametroTez("QrlFor", "").toInt(), 999);
+    EXPECT_EQ(LeParametroTez("QrlGru", "").toInt(), 7);
+    EXPECT_TRUE(db->ConsultaValor("select id_gru from cadpartez").Valor().isNull());
     // One change-log header with the changed columns; the password never in clear.
     EXPECT_EQ(db->RecordCount("cadalt", "tela = 'FrmOpcao' and ref = 'Opções'"), 1);
     const auto rs = db->ConsultaRecordset("select campo, valant, valpos from cadaltdad order by campo").Valor();
@@ -476,6 +497,38 @@ TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)
     }
     EXPECT_EQ(db->RecordCount("cadalt"), 1);
     EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+
+    // Ctrl+F9: the change log of the form, all changes.
+    auto tela = Abre();
+    ASSERT_TRUE(tela.Mostra());
+    tela.Tecla(Qt::Key_F9, Qt::ControlModifier);
+    QWidget* log = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QStringLiteral("Log de Alterações [Tela: Opções]"))
+            log = w;
+    ASSERT_TRUE(log);
+    delete log;
+}
+
+TEST_F(FormOpcoes, SincronizaMaterialCAM)
+{
+    ctx->ctx.SoftwareCAMAtivo = 2;
+    auto tela = Abre();
+    Abas(tela).setCurrentIndex(8);
+    tela.Digita("Text_43", "/cam/mac");
+    tela.Digita("Text_44", "  ");
+    tela.Clica("CmdSincMatCAM");
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+    tela.Digita("Text_44", "/cam/tablas");
+    tela.Clica("CmdSincMatCAM");
+    EXPECT_THAT(tela.Mensagens(), ElementsAre("Disponível quando o módulo Integração CAM for instalado."));
+    // The CAM integration's command receives the two folders as they stand in the boxes.
+    QString recebido;
+    ctx->ctx.Formularios->RegistraComando(FrmOpcao::kComandoSincronizaMaterialCAM,
+                                          [&](const QString& a) { recebido = a; });
+    tela.Clica("CmdSincMatCAM");
+    EXPECT_EQ(recebido, "/cam/mac\n/cam/tablas");
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
 }
 
 } // namespace
