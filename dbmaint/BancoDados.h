@@ -44,6 +44,10 @@ public:
     QString ConverteAddCopiaTemp(const QString& Tabela, const QString& Campo, int TipoADO, bool MostraErro,
                                  bool NaoNulo, const QString& PK_Tabela, const QString& PK_Campo,
                                  const QString& Default);
+    // The same on any connection (the maker's decimal conversion runs it outside the start-up).
+    static QString ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, const QString& Campo, int TipoADO,
+                                        bool MostraErro, bool NaoNulo, const QString& PK_Tabela,
+                                        const QString& PK_Campo, const QString& Default);
     void RemoveDisallowZeroLength();
     void PreencheIdEmpresa();
     // The code of the first company (the lowest), as an SQL literal; empty when there is none.

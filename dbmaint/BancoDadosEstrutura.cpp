@@ -470,7 +470,14 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
                                          bool NaoNulo, const QString& PK_Tabela, const QString& PK_Campo,
                                          const QString& Default)
 {
-    DBFunc& db = *m_principal;
+    return ConverteAddCopiaTemp(*m_principal, Tabela, Campo, TipoADO, MostraErro, NaoNulo, PK_Tabela, PK_Campo,
+                                Default);
+}
+
+QString BancoDados::ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, const QString& Campo, int TipoADO,
+                                         bool MostraErro, bool NaoNulo, const QString& PK_Tabela,
+                                         const QString& PK_Campo, const QString& Default)
+{
     if (db.TipoBanco == kBancoArquivo)
         return QStringLiteral("A troca do tipo de uma coluna não está disponível no banco de dados em arquivo "
                               "(%1.%2).")

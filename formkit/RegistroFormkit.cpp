@@ -11,6 +11,7 @@
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "formkit/sistema/RegistroFerramentas.h"
+#include "formkit/sistema/RegistroSistema.h"
 
 #include <QWidget>
 
@@ -24,6 +25,8 @@ void RegistraFormkit(ContextoSistema& ctx)
         ctx.Formularios->Registra(QStringLiteral("FrmListar2"),
                                   [](ContextoSistema&) -> QWidget* { return new FrmListar2; });
     RegistraFerramentasSistema(ctx);
+    // The core's own forms that stand on this library (rights, options, parameters).
+    RegistraSistema(ctx);
     // What scripts reach of the printing helpers.
     ServicosDeFuncoes(ctx).AlinhaTexto = [](const QString& texto, qint32 tamanho, int alinhamento) {
         return ModuloImpressao::AlinhaTexto(texto, tamanho, alinhamento);
