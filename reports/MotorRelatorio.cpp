@@ -1030,7 +1030,8 @@ void Interno::Coloca(Relatorio::Dados& dono, Pagina& p, const Banda& b, double x
                 Caixa(p, QRectF(esq, barrasArea.bottom() - h, l, h), QColor(0x2f, 0x5f, 0x9f));
                 TextoLivre(p, categorias[k], QRectF(barrasArea.left() + k * faixaX, barrasArea.bottom() + Tw(1), faixaX, legenda),
                            7, true);
-                TextoLivre(p, RuntimeVB::Format(somas[k], QStringLiteral("#,##0.##")),
+                const bool inteiro = std::abs(somas[k] - std::round(somas[k])) < 0.005;
+                TextoLivre(p, RuntimeVB::Format(somas[k], inteiro ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00")),
                            QRectF(barrasArea.left() + k * faixaX, barrasArea.bottom() - h - topoValor + Tw(0.5), faixaX,
                                   topoValor),
                            7, true);

@@ -459,3 +459,47 @@ TEST_F(Relatorios, VisualizadorMontaAsPaginasAosPoucos)
 }
 
 } // namespace
+
+// The shipped examples run on the program's own schema.
+class ExemplosEmbutidos : public testkit::SuiteBancoAtualizado {};
+
+TEST_F(ExemplosEmbutidos, RodamNoEsquemaDoPrograma)
+{
+    RegistraReports(ctx->ctx);
+    Sql("INSERT INTO cadpro (codigo, descricao, precus, tipoproduto) VALUES ('P001', 'Chapa 2 mm', 12.5, 1), "
+        "('P002', 'Perfil U', 0, 1), ('P003', 'Suporte soldado', 80, 3), ('P004', 'Tinta', 30, 2)");
+    Sql("INSERT INTO cadcli (codicli, nomecli, endcli, cidacli, estacli, cepcli) VALUES "
+        "(901, 'Metalúrgica Alfa', 'Rua Um, 10', 'Campinas', 'SP', '13000-000'), "
+        "(902, 'Moldes Beta', 'Av. Dois, 200', 'Joinville', 'SC', '89200-000'), "
+        "(903, 'Móveis Gama', 'Rua Três, 3', 'Bento Gonçalves', 'RS', '95700-000')");
+    QTemporaryDir dir;
+    ClsRelatorio_Vinculado l(ctx->ctx);
+    l.CarregaRelatorio(QStringLiteral("ExemploProdutos"), QString(), false, false, QString(), 1, true, QString(), true,
+                       31, dir.filePath(QStringLiteral("p.pdf")));
+    ASSERT_TRUE(l.UltimaExecucaoOk()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+    const QStringList produtos = Linhas(dir.filePath(QStringLiteral("p.pdf")));
+    EXPECT_TRUE(produtos.contains(QStringLiteral("Produtos do tipo 2 12,50")));
+    EXPECT_TRUE(produtos.contains(QStringLiteral("Total geral 122,50")));
+    EXPECT_TRUE(produtos.contains(QStringLiteral("Produtos sem custo")));
+    EXPECT_TRUE(produtos.contains(QStringLiteral("P002 Perfil U")));
+
+    l.Parametro.Add(902);
+    l.CarregaRelatorio(QStringLiteral("ExemploEtiquetas"), QString(), false, false, QString(), 1, true, QString(), true,
+                       31, dir.filePath(QStringLiteral("e.pdf")));
+    ASSERT_TRUE(l.UltimaExecucaoOk()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+    const QString etiquetas = Linhas(dir.filePath(QStringLiteral("e.pdf"))).join(QLatin1Char('|'));
+    EXPECT_TRUE(etiquetas.contains(QStringLiteral("Moldes Beta")));
+    EXPECT_FALSE(etiquetas.contains(QStringLiteral("Alfa")));
+
+    // The installation's copy takes the shipped one's place.
+    QDir().mkpath(ctx->ctx.PastaApp + QStringLiteral("/Relatorios"));
+    QFile f(ctx->ctx.PastaApp + QStringLiteral("/Relatorios/exemploetiquetas.rel"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("modelo-relatorio 2\ntabela CadCli\nsecao RodapeRelatorio altura 10\n"
+            "  texto 0 0 100 5 \"Copia da instalacao\"\nfim\n");
+    f.close();
+    l.RemoveParametro();
+    l.CarregaRelatorio(QStringLiteral("ExemploEtiquetas"), QString(), false, false, QString(), 1, true, QString(), true,
+                       31, dir.filePath(QStringLiteral("i.pdf")));
+    EXPECT_THAT(Linhas(dir.filePath(QStringLiteral("i.pdf"))), ElementsAre("Copia da instalacao"));
+}
