@@ -5,7 +5,9 @@
 // missing template).
 #include "../../formkit/tests/LeituraPdf.h"
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/ObjetoImpressora.h"
 #include "reports/ClsRelatorio_Vinculado.h"
 #include "reports/FrmViewer.h"
 #include "reports/MotorRelatorio.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -502,4 +505,46 @@ TEST_F(ExemplosEmbutidos, RodamNoEsquemaDoPrograma)
     l.CarregaRelatorio(QStringLiteral("ExemploEtiquetas"), QString(), false, false, QString(), 1, true, QString(), true,
                        31, dir.filePath(QStringLiteral("i.pdf")));
     EXPECT_THAT(Linhas(dir.filePath(QStringLiteral("i.pdf"))), ElementsAre("Copia da instalacao"));
+}
+
+// The scripts' printing members: text at a place in millimetres and the word wrap between two
+// left edges and a right one, 4 mm a line.
+TEST(ImprimeTexto, QuebraEntreAsMargens)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+    auto canvas = ObjetoImpressora::ParaPdf(pdf);
+    ClsRelatorio_Vinculado l(ContextoSistema::Atual());
+    l.DefineCanvas([&canvas]() -> ObjetoImpressora& { return *canvas; });
+    l.ConfiguraImpressora(0, 0);
+    l.Imprime(100, 200, QStringLiteral("Assinatura"));
+    const double ultima = l.ImprimeTexto(
+        10, 20, 80, 30,
+        QStringLiteral("  Peças cortadas a laser conforme desenho do cliente, com rebarbas removidas\r\n"
+                       "Embalar em caixas de madeira  "));
+    ASSERT_TRUE(canvas->Fim());
+    const QVector<PalavraPdf> palavras = LePalavrasPdf(pdf);
+    const double mm = 72.0 / 25.4;
+    QMap<int, QStringList> linhas; // by top in whole millimetres
+    QMap<int, double> esquerda;
+    for (const PalavraPdf& p : palavras) {
+        if (p.texto == QStringLiteral("Assinatura")) {
+            EXPECT_NEAR(p.xMin, 100 * mm, 1);
+            continue;
+        }
+        const int y = static_cast<int>(std::lround(p.yMin / mm));
+        linhas[y] << p.texto;
+        esquerda[y] = esquerda.contains(y) ? std::min(esquerda[y], p.xMin) : p.xMin;
+        EXPECT_LT(p.xMax, 82 * mm) << p.texto.toStdString();
+    }
+    ASSERT_GE(linhas.size(), 3);
+    const QList<int> ys = linhas.keys();
+    for (int i = 0; i < ys.size(); ++i) {
+        EXPECT_NEAR(esquerda[ys[i]], (i == 0 ? 10 : 20) * mm, 1) << i;
+        if (i > 0)
+            EXPECT_NEAR(ys[i] - ys[i - 1], 4, 1);
+    }
+    EXPECT_NEAR(ultima, 30 + 4 * (ys.size() - 1), 0.001);
+    // The line break of the text starts a line of its own.
+    EXPECT_EQ(linhas[ys.last()].join(QLatin1Char(' ')), QStringLiteral("Embalar em caixas de madeira"));
 }
