@@ -76,7 +76,8 @@ bool Prepara(QString* erro)
         QStringLiteral("CREATE TABLE benchcli (codigo integer PRIMARY KEY, nome citext)"),
         QStringLiteral("CREATE TABLE benchped (numero integer PRIMARY KEY, cliente integer, descricao varchar(60), "
                        "data timestamp(3), valor numeric(19,4))"),
-        QStringLiteral("INSERT INTO benchcli SELECT g, 'Cliente ' || lpad(g::text, 3, '0') FROM generate_series(1, 50) g"),
+        QStringLiteral(
+            "INSERT INTO benchcli SELECT g, 'Cliente ' || lpad(g::text, 3, '0') FROM generate_series(1, 50) g"),
         QStringLiteral("INSERT INTO benchped SELECT g, 1 + g % 50, 'Pedido de peças número ' || g, "
                        "timestamp '2026-01-01' + (g % 365) * interval '1 day', (g % 997) * 1.25 "
                        "FROM generate_series(1, 10000) g"),
@@ -134,7 +135,11 @@ void BM_Relatorio_PrimeiraPaginaPreview(benchmark::State& state)
         benchmark::DoNotOptimize(img.bits());
     }
 }
-BENCHMARK(BM_Relatorio_PrimeiraPaginaPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_Relatorio_PrimeiraPaginaPreview)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->Repetitions(3);
 
 } // namespace
 

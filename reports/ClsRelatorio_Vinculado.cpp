@@ -59,7 +59,8 @@ EscolhaImpressao EscolheImpressao(const ModeloRelatorio::Modelo& modelo, const Q
     return e;
 }
 
-ClsRelatorio_Vinculado::ClsRelatorio_Vinculado(ContextoSistema& ctx) : m_ctx(ctx) {}
+ClsRelatorio_Vinculado::ClsRelatorio_Vinculado(ContextoSistema& ctx) : m_ctx(ctx)
+{}
 
 ClsRelatorio_Vinculado::~ClsRelatorio_Vinculado() = default;
 
@@ -80,11 +81,12 @@ void ClsRelatorio_Vinculado::Falhou(const QString& relatorio, const MotorRelator
     Dialogos& dlg = *m_ctx.dialogos;
     const long numero = f.ModeloNaoEncontrado ? kErroArquivoNaoEncontrado : kErroRelatorio;
     if (f.ModeloNaoEncontrado) {
-        const QString telefone =
-            ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("TelefoneSuporte"), QStringLiteral("(11) 3000-0000"));
-        dlg.Mensagem(QStringLiteral("Arquivo do relatório %1 não encontrado. Entre em contato com a YEM Informática %2.")
-                         .arg(relatorio, telefone),
-                     Dialogos::Icone::Exclamacao, QString());
+        const QString telefone = ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("TelefoneSuporte"),
+                                                            QStringLiteral("(11) 3000-0000"));
+        dlg.Mensagem(
+            QStringLiteral("Arquivo do relatório %1 não encontrado. Entre em contato com a YEM Informática %2.")
+                .arg(relatorio, telefone),
+            Dialogos::Icone::Exclamacao, QString());
     }
     dlg.Mensagem(QStringLiteral("Erro: %1 - %2 Linha: %3").arg(numero).arg(f.Mensagem).arg(f.Passo),
                  Dialogos::Icone::Nenhum, QString());
@@ -115,9 +117,9 @@ void ClsRelatorio_Vinculado::CarregaRelatorio(const QString& Relatorio, const QS
     }
 
     // The printer and the paper, before the caller's choices (as the template is opened).
-    const EscolhaImpressao escolha =
-        EscolheImpressao(rel->Modelo(), Relatorio, ConfigImpressaoArquivo, ModuloImpressao::ImpressorasInstaladas(),
-                         ModuloImpressao::ImpressoraPrograma());
+    const EscolhaImpressao escolha = EscolheImpressao(rel->Modelo(), Relatorio, ConfigImpressaoArquivo,
+                                                      ModuloImpressao::ImpressorasInstaladas(),
+                                                      ModuloImpressao::ImpressoraPrograma());
     if (escolha.Trocada && !(escolha.Papel == rel->TamanhoPapel())) {
         ModeloRelatorio::Modelo m = rel->Modelo();
         m.Pagina.Papel = QStringLiteral("A4");
@@ -154,7 +156,8 @@ void ClsRelatorio_Vinculado::CarregaRelatorio(const QString& Relatorio, const QS
                         && ob.Valor.compare(o.SubrelatorioFormula, Qt::CaseInsensitive) == 0);
         if (!existe) {
             Falhou(Relatorio,
-                   {13, QStringLiteral("O relatório %1 não tem o sub-relatório %2.").arg(Relatorio, o.SubrelatorioFormula)},
+                   {13,
+                    QStringLiteral("O relatório %1 não tem o sub-relatório %2.").arg(Relatorio, o.SubrelatorioFormula)},
                    RemovePar);
             return;
         }
@@ -192,7 +195,11 @@ void ClsRelatorio_Vinculado::CarregaRelatorio(const QString& Relatorio, const QS
     }
     if (ExportaRPT) {
         if (ExportaFormato != kFormatoPdf) {
-            Falhou(Relatorio, {16, QStringLiteral("Formato de exportação %1 não suportado (PDF é %2).").arg(ExportaFormato).arg(kFormatoPdf)},
+            Falhou(Relatorio,
+                   {16,
+                    QStringLiteral("Formato de exportação %1 não suportado (PDF é %2).")
+                        .arg(ExportaFormato)
+                        .arg(kFormatoPdf)},
                    RemovePar);
             return;
         }
@@ -245,8 +252,8 @@ QVector<QPair<QString, QString>> ClsRelatorio_Vinculado::CarregaCampos(const QSt
         return r;
     }
     static const char* tipos[] = {"texto", "inteiro", "numero", "data", "datahora", "logico"};
-    for (ModeloRelatorio::Natureza n :
-         {ModeloRelatorio::Natureza::Banco, ModeloRelatorio::Natureza::Formula, ModeloRelatorio::Natureza::ExpressaoSql})
+    for (ModeloRelatorio::Natureza n : {ModeloRelatorio::Natureza::Banco, ModeloRelatorio::Natureza::Formula,
+                                        ModeloRelatorio::Natureza::ExpressaoSql})
         for (const ModeloRelatorio::Campo& c : rel->Modelo().Campos)
             if (c.Tipo == n)
                 r.push_back({c.Nome, QString::fromLatin1(tipos[static_cast<int>(c.Valor)])});

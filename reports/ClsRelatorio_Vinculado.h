@@ -36,9 +36,9 @@ public:
 
 // Which printer a report prints on and on which paper.
 struct EscolhaImpressao {
-    QString Impressora;     // empty: the program's current printer
+    QString Impressora; // empty: the program's current printer
     QPageSize Papel;
-    bool Trocada = false;   // the program's printer took the template's place
+    bool Trocada = false; // the program's printer took the template's place
 };
 // The template keeps its own printer (when it names an installed one) unless `configArquivo` is
 // false; then, when a printer is installed and the report is not one of the fixed names ("Rel1",
@@ -70,10 +70,9 @@ public:
     void CarregaRelatorio(const QString& Relatorio, const QString& Formula, bool VisualizaRPT = true,
                           bool PromptImpressao = false, const QString& CaptionRelatorio = QString(), int NumCopia = 1,
                           bool RemovePar = true, const QString& SqlQuery = QString(), bool ExportaRPT = false,
-                          int ExportaFormato = 0, const QString& ExportaArquivo = QString(),
-                          bool TamanhoPadrao = true, bool FormModal = true, QString* SubRptFormula = nullptr,
-                          int Orientacao = 0, bool ConfigImpressaoArquivo = true,
-                          const QString& EmailDestino = QString());
+                          int ExportaFormato = 0, const QString& ExportaArquivo = QString(), bool TamanhoPadrao = true,
+                          bool FormModal = true, QString* SubRptFormula = nullptr, int Orientacao = 0,
+                          bool ConfigImpressaoArquivo = true, const QString& EmailDestino = QString());
     void RemoveParametro();
     // The template's fields keyed by their names: database fields, formula fields, then
     // SQL-expression fields, with their type ("texto", "numero", ...). Empty when it fails.

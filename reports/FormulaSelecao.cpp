@@ -176,8 +176,7 @@ class Compilador {
 public:
     Compilador(const QVector<Simbolo>& s, const ResolveExpressao& e, const ResolveCampo& c)
         : m_s(s), m_expr(e), m_campos(c)
-    {
-    }
+    {}
 
     QString Tudo()
     {

@@ -85,10 +85,10 @@ FrmViewer::FrmViewer(ContextoSistema& ctx, std::shared_ptr<MotorRelatorio::Relat
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(imprimir, &QPushButton::clicked, this, [this] { Imprime(); });
     connect(exportar, &QPushButton::clicked, this, [this] {
-        const QString arquivo = EscolheArquivo ? EscolheArquivo()
-                                               : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"),
-                                                                              NomeRelatorio + QStringLiteral(".pdf"),
-                                                                              QStringLiteral("PDF (*.pdf)"));
+        const QString arquivo = EscolheArquivo
+            ? EscolheArquivo()
+            : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), NomeRelatorio + QStringLiteral(".pdf"),
+                                           QStringLiteral("PDF (*.pdf)"));
         if (!arquivo.isEmpty())
             ExportaPdf(arquivo);
     });
@@ -98,8 +98,9 @@ FrmViewer::FrmViewer(ContextoSistema& ctx, std::shared_ptr<MotorRelatorio::Relat
     const int largura = tela ? tela->geometry().width() : 1024;
     const int padrao = ZoomPadrao(largura, m_rel->Orientacao() == QPageLayout::Landscape);
     bool ok = false;
-    const int lido =
-        ConfiguracaoUsuario::Le(kAplicativo, kSecao, QStringLiteral("ZoomLevel_") + NomeRelatorio).toString().toInt(&ok);
+    const int lido = ConfiguracaoUsuario::Le(kAplicativo, kSecao, QStringLiteral("ZoomLevel_") + NomeRelatorio)
+                         .toString()
+                         .toInt(&ok);
     m_zoom = ok && lido > 0 ? lido : padrao;
     m_spinZoom->setValue(std::clamp(m_zoom, 10, 400));
     connect(m_spinZoom, &QSpinBox::valueChanged, this, [this](int z) {
@@ -187,8 +188,9 @@ void FrmViewer::VaiPara(int pagina)
 void FrmViewer::AtualizaEstado()
 {
     const int total = static_cast<int>(m_paginas.size());
-    m_estado->setText(Completo() ? QStringLiteral("Página %1 de %2").arg(m_atual + 1).arg(total)
-                                 : QStringLiteral("Página %1 de %2+ (montando as páginas...)").arg(m_atual + 1).arg(total));
+    m_estado->setText(Completo()
+                          ? QStringLiteral("Página %1 de %2").arg(m_atual + 1).arg(total)
+                          : QStringLiteral("Página %1 de %2+ (montando as páginas...)").arg(m_atual + 1).arg(total));
 }
 
 void FrmViewer::Mostra()

@@ -219,7 +219,8 @@ public:
                 const bool qualificado = p.at(3).count(QLatin1Char('.')) == 1 && p.at(5).count(QLatin1Char('.')) == 1;
                 if (!Nome(p.at(2)) || p.at(2).contains(QLatin1Char('.')) || !Nome(p.at(3)) || !Nome(p.at(5))
                     || !qualificado || p.at(4) != QLatin1String("="))
-                    throw Falha{n, QStringLiteral("uso: junta esquerda|interna <Tabela> <Tabela.Campo> = <Tabela.Campo>")};
+                    throw Falha{n,
+                                QStringLiteral("uso: junta esquerda|interna <Tabela> <Tabela.Campo> = <Tabela.Campo>")};
                 m.Juncoes.push_back({tipo == QLatin1String("interna"), p.at(2), p.at(3), p.at(5)});
             } else if (chave == QLatin1String("formula")) {
                 m.Formula = linha.mid(p.first().size()).trimmed();
@@ -419,7 +420,8 @@ private:
                 else if (a == QLatin1String("centro"))
                     o.Alinhamento = Alinhamento::Centro;
                 else
-                    throw Falha{n, QStringLiteral("alinhamento deve ser esquerda, direita ou centro: \"%1\"").arg(p.at(k + 1))};
+                    throw Falha{
+                        n, QStringLiteral("alinhamento deve ser esquerda, direita ou centro: \"%1\"").arg(p.at(k + 1))};
                 k += 2;
             } else if (deTexto && op == QLatin1String("fonte") && k + 1 < p.size()) {
                 Requer2(m, n, "\"fonte\" de um objeto");

@@ -65,8 +65,8 @@ struct Objeto {
     bool Vinculado = false; // subreport linked by {?filtroprincipal}
     // Text options (format 2): numbers and totals are right-aligned unless told.
     ModeloRelatorio::Alinhamento Alinhamento = ModeloRelatorio::Alinhamento::Padrao;
-    QString Fonte;        // empty: Arial
-    double Tamanho = 0;   // points; 0: 9
+    QString Fonte;      // empty: Arial
+    double Tamanho = 0; // points; 0: 9
     bool Negrito = false;
     bool Italico = false;
 };
@@ -90,9 +90,9 @@ struct Juncao {
 };
 
 struct Pagina {
-    QString Papel = QStringLiteral("A4"); // or "Personalizado" with its size
+    QString Papel = QStringLiteral("A4");     // or "Personalizado" with its size
     double LarguraPapel = 0, AlturaPapel = 0; // millimetres, custom paper only
-    QString Impressora; // the printer the template keeps (format 2); empty: the program's
+    QString Impressora;                       // the printer the template keeps (format 2); empty: the program's
     bool Paisagem = false;
     double Margens[4] = {10, 10, 10, 10}; // left, top, right, bottom
     int Colunas = 1;

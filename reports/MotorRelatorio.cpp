@@ -57,8 +57,7 @@ const QFontMetricsF& Metricas(const QString& familia, double tamanho, bool negri
     const QString chave = QStringLiteral("%1|%2|%3|%4").arg(familia).arg(tamanho).arg(negrito).arg(italico);
     auto it = cache.find(chave);
     if (it == cache.end())
-        it = cache.insert(chave,
-                          std::make_shared<QFontMetricsF>(FonteCanvas(familia, tamanho, negrito, italico)));
+        it = cache.insert(chave, std::make_shared<QFontMetricsF>(FonteCanvas(familia, tamanho, negrito, italico)));
     return **it;
 }
 
@@ -87,10 +86,8 @@ bool Numerico(const QVariant& v)
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::Short:
-        return true;
-    default:
-        return false;
+    case QMetaType::Short: return true;
+    default: return false;
     }
 }
 
@@ -103,7 +100,7 @@ QString Formata(const QVariant& v, const QString& formato)
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                         : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -149,8 +146,7 @@ int ContaMarcadores(const QString& sql)
         else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
             const qsizetype fim = sql.indexOf(QLatin1Char('\n'), i);
             i = fim < 0 ? static_cast<int>(sql.size()) : static_cast<int>(fim);
-        }
-        else if (c == QLatin1Char('?'))
+        } else if (c == QLatin1Char('?'))
             ++n;
     }
     return n;
@@ -162,18 +158,13 @@ QVariant ConverteParametro(const QVariant& v, ModeloRelatorio::TipoValor tipo)
     if (v.isNull())
         return v;
     switch (tipo) {
-    case TipoValor::Texto:
-        return v.toString();
-    case TipoValor::Inteiro:
-        return v.toLongLong();
-    case TipoValor::Numero:
-        return v.toDouble();
+    case TipoValor::Texto: return v.toString();
+    case TipoValor::Inteiro: return v.toLongLong();
+    case TipoValor::Numero: return v.toDouble();
     case TipoValor::Data:
         return v.typeId() == QMetaType::QDateTime ? QVariant(v.toDateTime().date()) : QVariant(v.toDate());
-    case TipoValor::DataHora:
-        return v.toDateTime();
-    case TipoValor::Logico:
-        return v.toBool();
+    case TipoValor::DataHora: return v.toDateTime();
+    case TipoValor::Logico: return v.toBool();
     }
     return v;
 }
@@ -217,18 +208,18 @@ struct Relatorio::Dados {
 
     // The run.
     bool fonteSql = true;
-    QStringList colunasFonte;                      // SQL source: its columns (lower case)
-    QHash<QString, QSet<QString>> colunasTabelas;  // table source: columns of each table
-    QStringList selecao;                           // table source: the selected fields
+    QStringList colunasFonte;                     // SQL source: its columns (lower case)
+    QHash<QString, QSet<QString>> colunasTabelas; // table source: columns of each table
+    QStringList selecao;                          // table source: the selected fields
     QSet<int> gruposRemovidos;
-    QVector<int> grupos;                           // effective groups: template numbers in order
-    QSet<int> secoesOcultas;                       // section numbers
+    QVector<int> grupos;     // effective groups: template numbers in order
+    QSet<int> secoesOcultas; // section numbers
     RecordsetPtr rs;
     const QVector<QVector<QVariant>>* linhas = nullptr;
-    QHash<QString, int> indices;                   // reference (lower case) -> column
-    QHash<int, int> colunaSuprime;                 // section number -> column of its condition
-    QVector<int> colunaGrupo;                      // per effective level (0-based)
-    QVector<QVector<int>> inicioGrupo, fimGrupo;   // [level][row]
+    QHash<QString, int> indices;                 // reference (lower case) -> column
+    QHash<int, int> colunaSuprime;               // section number -> column of its condition
+    QVector<int> colunaGrupo;                    // per effective level (0-based)
+    QVector<QVector<int>> inicioGrupo, fimGrupo; // [level][row]
     QHash<int, QVector<double>> prefixoSoma;
     QHash<int, QVector<int>> prefixoConta;
     QString formulaFinal, sqlFinal;
@@ -347,7 +338,8 @@ struct Relatorio::Dados {
     }
 };
 
-Relatorio::Relatorio() : d(std::make_unique<Dados>()) {}
+Relatorio::Relatorio() : d(std::make_unique<Dados>())
+{}
 Relatorio::~Relatorio() = default;
 
 std::unique_ptr<Relatorio> Relatorio::DeModelo(const ModeloRelatorio::Modelo& modelo, const QString& nome,
@@ -512,7 +504,8 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
         const int n = v.toString().trimmed().toInt(&numero);
         const Secao* achada = nullptr;
         for (const Secao& s : m.Secoes)
-            if ((numero && s.Numero == n) || (!numero && s.Nome.compare(v.toString().trimmed(), Qt::CaseInsensitive) == 0))
+            if ((numero && s.Numero == n)
+                || (!numero && s.Nome.compare(v.toString().trimmed(), Qt::CaseInsensitive) == 0))
                 achada = &s;
         if (!achada)
             return falhou(8, QStringLiteral("O relatório %1 não tem a seção %2.").arg(x.nome, v.toString()));
@@ -521,13 +514,15 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
 
     // Parameters by position.
     if (opcoes.Parametros.size() > m.Parametros.size())
-        return falhou(9, QStringLiteral("O relatório %1 não tem o parâmetro na posição %2.")
-                             .arg(x.nome)
-                             .arg(m.Parametros.size() + 1));
+        return falhou(9,
+                      QStringLiteral("O relatório %1 não tem o parâmetro na posição %2.")
+                          .arg(x.nome)
+                          .arg(m.Parametros.size() + 1));
     QVariantList parametros;
     for (int i = 0; i < m.Parametros.size(); ++i)
-        parametros << (i < opcoes.Parametros.size() ? ConverteParametro(opcoes.Parametros.at(i), m.Parametros.at(i).Tipo)
-                                                   : QVariant());
+        parametros << (i < opcoes.Parametros.size()
+                           ? ConverteParametro(opcoes.Parametros.at(i), m.Parametros.at(i).Tipo)
+                           : QVariant());
 
     // The source.
     QString sqlFonte;
@@ -540,13 +535,14 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
     if (x.fonteSql) {
         const int marcadores = ContaMarcadores(sqlFonte);
         if (marcadores > parametros.size())
-            return falhou(11, QStringLiteral("A fonte do relatório %1 usa %2 parâmetros e o modelo declara %3.")
-                                  .arg(x.nome)
-                                  .arg(marcadores)
-                                  .arg(parametros.size()));
+            return falhou(11,
+                          QStringLiteral("A fonte do relatório %1 usa %2 parâmetros e o modelo declara %3.")
+                              .arg(x.nome)
+                              .arg(marcadores)
+                              .arg(parametros.size()));
         valoresFonte = parametros.mid(0, marcadores);
-        const auto sonda = db.ConsultaRecordset(
-            QStringLiteral("SELECT * FROM (%1) AS vk_f LIMIT 0").arg(sqlFonte), valoresFonte, false);
+        const auto sonda = db.ConsultaRecordset(QStringLiteral("SELECT * FROM (%1) AS vk_f LIMIT 0").arg(sqlFonte),
+                                                valoresFonte, false);
         if (!sonda)
             return falhou(11, QStringLiteral("A fonte do relatório %1 falhou: %2").arg(x.nome, sonda.Erro().Descricao));
         x.colunasFonte.clear();
@@ -583,7 +579,8 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
     const FormulaSelecao::ResolveCampo sqlCampo = [&x, &tabelaPrincipal](const QString& ref) -> QString {
         if (x.fonteSql)
             return QStringLiteral("vk_f.") + Quota(UltimaParte(ref));
-        return ref.contains(QLatin1Char('.')) ? Coluna(ref) : Quota(tabelaPrincipal) + QLatin1Char('.') + Quota(ref.toLower());
+        return ref.contains(QLatin1Char('.')) ? Coluna(ref)
+                                              : Quota(tabelaPrincipal) + QLatin1Char('.') + Quota(ref.toLower());
     };
     const FormulaSelecao::ResolveExpressao expressoes = [&m](const QString& nome) -> std::optional<QString> {
         const ModeloRelatorio::Campo* c = m.CampoPorNome(nome);
@@ -602,9 +599,7 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
         bool decrescente;
     };
     QVector<Ordem> ordens;
-    auto aliasDe = [&x](const QString& ref) {
-        return x.fonteSql ? UltimaParte(ref) : ref.toLower();
-    };
+    auto aliasDe = [&x](const QString& ref) { return x.fonteSql ? UltimaParte(ref) : ref.toLower(); };
     for (const ModeloRelatorio::Ordem& o : m.Ordens)
         ordens.push_back({aliasDe(o.Campo), o.Decrescente});
     for (int j = 0; j < opcoes.Ordens.size(); ++j) {
@@ -626,7 +621,8 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
                 ordens.push_back({aliasDe(nome), desc});
             }
         }
-        const QString semMarca = nome.startsWith(QLatin1Char('@')) || nome.startsWith(QLatin1Char('%')) ? nome.mid(1) : nome;
+        const QString semMarca = nome.startsWith(QLatin1Char('@')) || nome.startsWith(QLatin1Char('%')) ? nome.mid(1)
+                                                                                                        : nome;
         const ModeloRelatorio::Campo* c = m.CampoPorNome(semMarca);
         if (c && c->Tipo == ModeloRelatorio::Natureza::Formula && !nome.startsWith(QLatin1Char('%')))
             ordens.push_back({QLatin1Char('@') + c->Nome.toLower(), desc});
@@ -672,8 +668,8 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
     x.formulaFinal = formulaModelo.trimmed().isEmpty() ? opcoes.Formula
         : opcoes.Formula.trimmed().isEmpty()           ? formulaModelo
                                                        : formulaModelo + QStringLiteral(" and ") + opcoes.Formula;
-    const FormulaSelecao::Resultado selecao =
-        FormulaSelecao::CompilaJuntas(formulaModelo, opcoes.Formula, expressoes, sqlCampo);
+    const FormulaSelecao::Resultado selecao = FormulaSelecao::CompilaJuntas(formulaModelo, opcoes.Formula, expressoes,
+                                                                            sqlCampo);
     if (!selecao.Ok)
         return falhou(10, selecao.Erro);
 
@@ -715,8 +711,9 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
         if (c.Tipo == ModeloRelatorio::Natureza::Banco)
             i = x.rs->IndiceCampo(aliasDe(c.Texto));
         else
-            i = x.rs->IndiceCampo((c.Tipo == ModeloRelatorio::Natureza::Formula ? QStringLiteral("@") : QStringLiteral("%"))
-                                  + c.Nome.toLower());
+            i = x.rs->IndiceCampo(
+                (c.Tipo == ModeloRelatorio::Natureza::Formula ? QStringLiteral("@") : QStringLiteral("%"))
+                + c.Nome.toLower());
         x.indices.insert(c.Nome.toLower(), i);
     }
     x.colunaSuprime.clear();
@@ -841,8 +838,8 @@ void Interno::GeraBandas(Relatorio& r, double dx, QVector<Banda>& saida)
         for (const Objeto& o : s->Objetos) {
             if (o.Tipo != TipoObjeto::Subrelatorio)
                 continue;
-            const auto sub =
-                x.subs.value(o.Valor.toLower() + (o.Vinculado ? QStringLiteral("|1") : QStringLiteral("|0")));
+            const auto sub = x.subs.value(o.Valor.toLower()
+                                          + (o.Vinculado ? QStringLiteral("|1") : QStringLiteral("|0")));
             if (!sub)
                 continue;
             saida.push_back({&r, s, linha, Banda::InicioSub, dx + Tw(o.X), Tw(o.Y)});
@@ -945,15 +942,18 @@ void Interno::Coloca(Relatorio::Dados& dono, Pagina& p, const Banda& b, double x
     Relatorio::Dados& r = *b.rel->d;
     const Secao& s = *b.secao;
     // Totals in a group's header or footer are of that group; elsewhere of the group they name.
-    const int nivelSecao = (s.Tipo == TipoSecao::CabecalhoGrupo || s.Tipo == TipoSecao::RodapeGrupo) ? r.Nivel(s.Grupo) : 0;
+    const int nivelSecao = (s.Tipo == TipoSecao::CabecalhoGrupo || s.Tipo == TipoSecao::RodapeGrupo) ? r.Nivel(s.Grupo)
+                                                                                                     : 0;
     for (const Objeto& o : s.Objetos) {
         switch (o.Tipo) {
-        case TipoObjeto::Texto:
-            Texto(p, o, x, y, o.Valor, false);
-            break;
+        case TipoObjeto::Texto: Texto(p, o, x, y, o.Valor, false); break;
         case TipoObjeto::Campo: {
             const QVariant v = r.Valor(r.Indice(o.Valor), b.linha);
-            Texto(p, o, x, y, Formata(v, o.Formato), Numerico(v) || (!o.Formato.isEmpty() && !v.toString().isEmpty() && v.canConvert<double>() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QDateTime && v.typeId() != QMetaType::QDate));
+            Texto(p, o, x, y, Formata(v, o.Formato),
+                  Numerico(v)
+                      || (!o.Formato.isEmpty() && !v.toString().isEmpty() && v.canConvert<double>()
+                          && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QDateTime
+                          && v.typeId() != QMetaType::QDate));
             break;
         }
         case TipoObjeto::Soma:
@@ -965,9 +965,7 @@ void Interno::Coloca(Relatorio::Dados& dono, Pagina& p, const Banda& b, double x
             Texto(p, o, x, y, Formata(v, o.Formato), true);
             break;
         }
-        case TipoObjeto::NumeroPagina:
-            Texto(p, o, x, y, QString::number(p.Numero), false);
-            break;
+        case TipoObjeto::NumeroPagina: Texto(p, o, x, y, QString::number(p.Numero), false); break;
         case TipoObjeto::Imagem: {
             const QImage& img = r.Imagem(o.Valor);
             if (!img.isNull()) {
@@ -1028,18 +1026,19 @@ void Interno::Coloca(Relatorio::Dados& dono, Pagina& p, const Banda& b, double x
                 const double l = faixaX * 0.7;
                 const double esq = barrasArea.left() + k * faixaX + (faixaX - l) / 2;
                 Caixa(p, QRectF(esq, barrasArea.bottom() - h, l, h), QColor(0x2f, 0x5f, 0x9f));
-                TextoLivre(p, categorias[k], QRectF(barrasArea.left() + k * faixaX, barrasArea.bottom() + Tw(1), faixaX, legenda),
-                           7, true);
+                TextoLivre(p, categorias[k],
+                           QRectF(barrasArea.left() + k * faixaX, barrasArea.bottom() + Tw(1), faixaX, legenda), 7,
+                           true);
                 const bool inteiro = std::abs(somas[k] - std::round(somas[k])) < 0.005;
-                TextoLivre(p, RuntimeVB::Format(somas[k], inteiro ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00")),
+                TextoLivre(p,
+                           RuntimeVB::Format(somas[k], inteiro ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00")),
                            QRectF(barrasArea.left() + k * faixaX, barrasArea.bottom() - h - topoValor + Tw(0.5), faixaX,
                                   topoValor),
                            7, true);
             }
             break;
         }
-        case TipoObjeto::Subrelatorio:
-            break;
+        case TipoObjeto::Subrelatorio: break;
         }
     }
     Q_UNUSED(dono);
@@ -1057,7 +1056,8 @@ bool Interno::ProximaPagina(Relatorio& rel, Pagina* saida)
         return false;
     const ModeloRelatorio::Pagina& pg = x.modelo.Pagina;
     const QSizeF mm = Papel(pg).size(QPageSize::Millimeter);
-    const QSizeF tamanho = pg.Paisagem ? QSizeF(Tw(mm.height()), Tw(mm.width())) : QSizeF(Tw(mm.width()), Tw(mm.height()));
+    const QSizeF tamanho = pg.Paisagem ? QSizeF(Tw(mm.height()), Tw(mm.width()))
+                                       : QSizeF(Tw(mm.width()), Tw(mm.height()));
     Pagina p;
     p.Numero = ++x.numeroPagina;
     p.Tamanho = tamanho;
@@ -1242,12 +1242,8 @@ void DesenhaPagina(const Pagina& pagina, QPainter& pintor)
             pintor.drawText(QPointF(it.Retangulo.left(), it.Retangulo.top() + QFontMetricsF(f).ascent()), it.Texto);
             break;
         }
-        case ItemPagina::Tipo::Caixa:
-            pintor.fillRect(it.Retangulo, it.Cor);
-            break;
-        case ItemPagina::Tipo::Imagem:
-            pintor.drawImage(it.Retangulo, it.Imagem);
-            break;
+        case ItemPagina::Tipo::Caixa: pintor.fillRect(it.Retangulo, it.Cor); break;
+        case ItemPagina::Tipo::Imagem: pintor.drawImage(it.Retangulo, it.Imagem); break;
         }
     }
 }

@@ -28,8 +28,8 @@ namespace MotorRelatorio {
 struct ItemPagina {
     enum class Tipo { Texto, Caixa, Imagem };
     Tipo Tipo = Tipo::Texto;
-    QRectF Retangulo;  // Texto: the top-left is where the text starts
-    QString Texto;     // already cut to its box
+    QRectF Retangulo; // Texto: the top-left is where the text starts
+    QString Texto;    // already cut to its box
     QString Fonte;
     double Tamanho = 9; // points
     bool Negrito = false;
@@ -46,14 +46,14 @@ struct Pagina {
 
 // What a caller asks of one run (the launcher's collections and arguments).
 struct Opcoes {
-    QVariantList Parametros;        // by position, 1 first
-    QString Formula;                // the caller's selection formula, AND-joined with the template's
-    QString SqlSubstituta;          // replaces the principal source's SQL
-    QVector<int> GruposRemovidos;   // the template's group numbers
-    QVariantList SecoesSuprimidas;  // section names or numbers
-    QStringList Ordens;             // field names, "{Tabela.Campo}" or "Tabela.Campo"
-    QVector<int> OrdensTipo;        // 0 ascending, 1 descending, for Ordens at the same position
-    QString SubrelatorioFormula;    // a subreport's name and the text appended to its formula
+    QVariantList Parametros;       // by position, 1 first
+    QString Formula;               // the caller's selection formula, AND-joined with the template's
+    QString SqlSubstituta;         // replaces the principal source's SQL
+    QVector<int> GruposRemovidos;  // the template's group numbers
+    QVariantList SecoesSuprimidas; // section names or numbers
+    QStringList Ordens;            // field names, "{Tabela.Campo}" or "Tabela.Campo"
+    QVector<int> OrdensTipo;       // 0 ascending, 1 descending, for Ordens at the same position
+    QString SubrelatorioFormula;   // a subreport's name and the text appended to its formula
     QString SubrelatorioAcrescimo;
     bool MesmaSelecaoNoSubrelatorio = false;
 };

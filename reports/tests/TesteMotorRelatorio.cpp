@@ -8,6 +8,10 @@
 #include "core/base/ContextoSistema.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
+#include "formkit/RegistroFormkit.h"
+#include "formkit/script/ClsCampo.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/clsScript.h"
 #include "reports/ClsRelatorio_Vinculado.h"
 #include "reports/FrmViewer.h"
 #include "reports/MotorRelatorio.h"
@@ -202,10 +206,10 @@ TEST_F(Relatorios, GruposTotaisESubrelatorioNoPdf)
     ASSERT_TRUE(l.UltimaExecucaoOk()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
     // Order 4 (value 0) is hidden by the detail's condition but counted; order 5 is left out by
     // the caller's formula, and so is its item in the linked subreport (Porca has no quantity).
-    EXPECT_THAT(Linhas(pdf), ElementsAre("Pedidos por cliente", "Numero Valor", "Alfa", "1 10,00", "2 20,00",
-                                         "Total do cliente 2 30,00", "Beta", "3 5,50", "6 1.234,50",
-                                         "Total do cliente 3 1.240,00", "Total geral 1.270,00", "Itens", "Arruela 5",
-                                         "Parafuso 3", "Página 1"));
+    EXPECT_THAT(Linhas(pdf),
+                ElementsAre("Pedidos por cliente", "Numero Valor", "Alfa", "1 10,00", "2 20,00",
+                            "Total do cliente 2 30,00", "Beta", "3 5,50", "6 1.234,50", "Total do cliente 3 1.240,00",
+                            "Total geral 1.270,00", "Itens", "Arruela 5", "Parafuso 3", "Página 1"));
     EXPECT_EQ(l.UltimaFormula(), QStringLiteral("{CadRelPed.Situacao} <> 9"));
 }
 
@@ -245,10 +249,11 @@ TEST_F(Relatorios, CodigosDeBarrasLidosDeVolta)
     const QString pdf = Exporta(l, QStringLiteral("Codigos"));
     ASSERT_TRUE(l.UltimaExecucaoOk()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
     const QString base = m_dir.filePath(QStringLiteral("codigos"));
-    Executa(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, base});
-    QStringList lidos =
-        Executa(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")}).split(QLatin1Char('\n'));
+    Executa(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+             base});
+    QStringList lidos = Executa(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")})
+                            .split(QLatin1Char('\n'));
     lidos.removeAll(QString());
     lidos.sort();
     EXPECT_THAT(lidos, ElementsAre("CODE-128:PED-3", "EAN-13:7891234567895", "QR-Code:PED-3"));
@@ -260,8 +265,9 @@ TEST_F(Relatorios, GraficoDeBarrasDesenhado)
     const QString pdf = Exporta(l, QStringLiteral("Grafico"));
     ASSERT_TRUE(l.UltimaExecucaoOk()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
     const QString base = m_dir.filePath(QStringLiteral("grafico"));
-    Executa(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, base});
+    Executa(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
     const QImage img(base + QStringLiteral(".png"));
     ASSERT_FALSE(img.isNull());
     // The bars' colour, column by column: the height of each bar is its sum over the largest.
@@ -342,8 +348,8 @@ TEST_F(Relatorios, OpcoesDoChamador)
     ctx->dialogos.Limpa();
 
     // No rows: the preview is cancelled, nothing is shown.
-    l.CarregaRelatorio(QStringLiteral("Pedidos"), QStringLiteral("{CadRelPed.Numero} = 999"), true, false,
-                       QString(), 1, true, QString(), false, 0, QString(), true, false);
+    l.CarregaRelatorio(QStringLiteral("Pedidos"), QStringLiteral("{CadRelPed.Numero} = 999"), true, false, QString(), 1,
+                       true, QString(), false, 0, QString(), true, false);
     EXPECT_TRUE(l.UltimaExecucaoOk());
     EXPECT_TRUE(l.UltimaSemDados());
     EXPECT_TRUE(ctx->dialogos.Textos().isEmpty());
@@ -372,8 +378,8 @@ TEST_F(Relatorios, SubrelatorioRecebeFormulas)
     // The caller's subreport formula is appended to the subreport's own, before the link.
     QString sub = QStringLiteral("ItensRel; and {CadRelItem.Produto} <> \"Arruela\"");
     const QString pdf = Pdf(QStringLiteral("Pedidos"));
-    l.CarregaRelatorio(QStringLiteral("Pedidos"), QString(), false, false, QString(), 1, true, QString(), true, 31,
-                       pdf, true, true, &sub);
+    l.CarregaRelatorio(QStringLiteral("Pedidos"), QString(), false, false, QString(), 1, true, QString(), true, 31, pdf,
+                       true, true, &sub);
     ASSERT_TRUE(l.UltimaExecucaoOk()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(sub, QStringLiteral(" and {CadRelItem.Produto} <> \"Arruela\""));
     const QStringList linhas = Linhas(pdf);
@@ -383,8 +389,8 @@ TEST_F(Relatorios, SubrelatorioRecebeFormulas)
 
     // Without ";" the run fails at its step.
     QString ruim = QStringLiteral("ItensRel");
-    l.CarregaRelatorio(QStringLiteral("Pedidos"), QString(), false, false, QString(), 1, true, QString(), true, 31,
-                       pdf, true, true, &ruim);
+    l.CarregaRelatorio(QStringLiteral("Pedidos"), QString(), false, false, QString(), 1, true, QString(), true, 31, pdf,
+                       true, true, &ruim);
     EXPECT_FALSE(l.UltimaExecucaoOk());
     EXPECT_THAT(ctx->dialogos.Textos().join(QLatin1Char('|')).toStdString(), HasSubstr("Linha: 13"));
     ctx->dialogos.Limpa();
@@ -415,8 +421,8 @@ TEST_F(Relatorios, ImpressoraEPapel)
     // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const EscolhaImpressao e =
-            EscolheImpressao(r.Modelo, QString::fromLatin1(c.nome), c.configArquivo, c.instaladas, QStringLiteral("Laser"));
+        const EscolhaImpressao e = EscolheImpressao(r.Modelo, QString::fromLatin1(c.nome), c.configArquivo,
+                                                    c.instaladas, QStringLiteral("Laser"));
         EXPECT_EQ(e.Impressora, QString::fromLatin1(c.impressora));
         EXPECT_EQ(e.Papel.id() == QPageSize::A4, c.a4);
     }
@@ -430,8 +436,8 @@ TEST_F(Relatorios, VisualizadorMontaAsPaginasAosPoucos)
         MotorRelatorio::Relatorio::Abre(ctx->ctx.PastaApp, QStringLiteral("Pedidos"), &f).release());
     ASSERT_TRUE(rel);
     ASSERT_TRUE(rel->Prepara(*db, {}, &f)) << f.Mensagem.toStdString();
-    ConfiguracaoUsuario::Grava(QStringLiteral("VadrenkII"), QStringLiteral("Crystal"), QStringLiteral("ZoomLevel_Pedidos"),
-                               QStringLiteral("75"));
+    ConfiguracaoUsuario::Grava(QStringLiteral("VadrenkII"), QStringLiteral("Crystal"),
+                               QStringLiteral("ZoomLevel_Pedidos"), QStringLiteral("75"));
     {
         FrmViewer v(ctx->ctx, rel, QStringLiteral("Pedidos"));
         EXPECT_EQ(v.PaginasMontadas(), 1);
@@ -547,4 +553,38 @@ TEST(ImprimeTexto, QuebraEntreAsMargens)
     EXPECT_NEAR(ultima, 30 + 4 * (ys.size() - 1), 0.001);
     // The line break of the text starts a line of its own.
     EXPECT_EQ(linhas[ys.last()].join(QLatin1Char(' ')), QStringLiteral("Embalar em caixas de madeira"));
+}
+
+// A script reaches the launcher through Funcoes: its collections, and a run by name.
+TEST_F(ExemplosEmbutidos, ScriptUsaOLancador)
+{
+    RegistraFormkit(ctx->ctx);
+    RegistraReports(ctx->ctx);
+    Sql("delete from cadscript");
+    auto r = db->ExecutaInstrucao(
+        QStringLiteral("insert into cadscript (id_script, fonte) values (?, ?)"),
+        {951,
+         QStringLiteral("Funcoes.CrystalCriaRelatorio\n"
+                        "Set r = Funcoes.CrystalRelatorio\n"
+                        "r.Parametro.Add 902\n"
+                        "r.Ordem.Add \"{CadCli.NOMECLI}\"\n"
+                        "r.OrdemTipo.Add 1\n"
+                        "Resposta.Text = r.Parametro.Count & \"/\" & r.Parametro.Item(1) & \"/\" & r.Ordem.Count\n"
+                        "Funcoes.CrystalVisualiza \"ExemploEtiquetas\", \"{CadCli.CODICLI} = 99999\"\n"
+                        "r.RemoveParametro\n"
+                        "Resposta.Campo = r.Parametro.Count\n"
+                        "r.CarregaRelatorio \"NaoExiste\", \"\"\n")});
+    ASSERT_TRUE(r.Ok());
+    ClsCampo resposta;
+    clsScript host(&ctx->ctx);
+    host.Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
+    host.Add(&resposta, QStringLiteral("Resposta"));
+    EXPECT_TRUE(host.ExecutaScript(951));
+    EXPECT_EQ(resposta.Text, QStringLiteral("1/902/1"));
+    EXPECT_EQ(resposta.Campo, QStringLiteral("0"));
+    // The preview without rows showed nothing; the missing template its two boxes.
+    ASSERT_EQ(ctx->dialogos.Textos().size(), 2);
+    EXPECT_THAT(ctx->dialogos.Textos().at(0).toStdString(),
+                HasSubstr("Arquivo do relatório NaoExiste não encontrado."));
+    ctx->dialogos.Limpa();
 }
