@@ -18,11 +18,14 @@
 #include "reports/RegistroReports.h"
 #include "testkit/SuiteBanco.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -334,6 +337,12 @@ TEST_F(Relatorios, OpcoesDoChamador)
     EXPECT_THAT(linhas, ElementsAre("2 20,00", "5 100,00", "6 1234,50"));
     EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
 
+    // The caller's SQL takes the source's place (here without the parameter's ?).
+    l.CarregaRelatorio(QStringLiteral("PorValor"), QString(), false, false, QString(), 1, true,
+                       QStringLiteral("SELECT numero, valor FROM cadrelped WHERE numero IN (1, 3)"), true, 31,
+                       Pdf(QStringLiteral("PorValor")));
+    EXPECT_THAT(Linhas(Pdf(QStringLiteral("PorValor"))), ElementsAre("1 10,00", "3 5,50"));
+
     // One value more than the template's parameters fails at that step and empties the
     // collections.
     l.Parametro.Add(30);
@@ -449,7 +458,12 @@ TEST_F(Relatorios, VisualizadorMontaAsPaginasAosPoucos)
         EXPECT_TRUE(v.Completo());
         EXPECT_GT(v.PaginasMontadas(), 20);
         v.DefineZoom(120);
-        v.reject();
+        // Esc closes it.
+        v.show();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&v, &esc);
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_EQ(v.result(), QDialog::Rejected);
     }
     EXPECT_EQ(ConfiguracaoUsuario::Le(QStringLiteral("VadrenkII"), QStringLiteral("Crystal"),
                                       QStringLiteral("ZoomLevel_Pedidos"))
@@ -499,6 +513,12 @@ TEST_F(ExemplosEmbutidos, RodamNoEsquemaDoPrograma)
     const QString etiquetas = Linhas(dir.filePath(QStringLiteral("e.pdf"))).join(QLatin1Char('|'));
     EXPECT_TRUE(etiquetas.contains(QStringLiteral("Moldes Beta")));
     EXPECT_FALSE(etiquetas.contains(QStringLiteral("Alfa")));
+
+    // The template's fields as callers list them: database, formula, SQL-expression fields.
+    using Campo = QPair<QString, QString>;
+    EXPECT_THAT(l.CarregaCampos(QStringLiteral("ExemploProdutos")),
+                ElementsAre(Campo{"Codigo", "texto"}, Campo{"Descricao", "texto"}, Campo{"Custo", "numero"},
+                            Campo{"SemCusto", "logico"}, Campo{"CustoDobrado", "numero"}));
 
     // The installation's copy takes the shipped one's place.
     QDir().mkpath(ctx->ctx.PastaApp + QStringLiteral("/Relatorios"));
@@ -587,4 +607,49 @@ TEST_F(ExemplosEmbutidos, ScriptUsaOLancador)
     EXPECT_THAT(ctx->dialogos.Textos().at(0).toStdString(),
                 HasSubstr("Arquivo do relatório NaoExiste não encontrado."));
     ctx->dialogos.Limpa();
+}
+
+// The template's paper reaches the PDF: a custom size in both orientations, and A5 landscape; with
+// the printer switched a custom paper prints on A4.
+TEST_F(Relatorios, PapelDoModeloNoPdf)
+{
+    struct Caso {
+        const char* pagina;
+        bool configArquivo;
+        double largura, altura; // points
+    };
+    const double mm = 72.0 / 25.4;
+    // clang-format off
+    const Caso casos[] = {
+        {"100x50 retrato", true, 100 * mm, 50 * mm},
+        {"50x100 paisagem", true, 100 * mm, 50 * mm},
+        {"A5 paisagem", true, 210 * mm, 148 * mm},
+        {"100x50 retrato", false, 210 * mm, 297 * mm},
+    };
+    // clang-format on
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{QStringLiteral("Laser")}; });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        Grava(QStringLiteral("Papel"),
+              QStringLiteral("modelo-relatorio 2\npagina %1 5 5 5 5\ntabela CadRelCli\n"
+                             "secao RodapeRelatorio altura 10\n  texto 0 0 40 5 \"Fim\"\nfim\n")
+                  .arg(QString::fromLatin1(c.pagina))
+                  .toUtf8()
+                  .constData());
+        ClsRelatorio_Vinculado l(ctx->ctx);
+        const QString pdf = Exporta(l, QStringLiteral("Papel"), QString(), c.configArquivo);
+        ASSERT_TRUE(l.UltimaExecucaoOk()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+        const QString info = Executa(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpression re(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+        const auto m = re.match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.largura, 1.5);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.altura, 1.5);
+        // The text sits at the margin of the paper as printed.
+        const QVector<PalavraPdf> w = LePalavrasPdf(pdf);
+        ASSERT_EQ(w.size(), 1);
+        EXPECT_NEAR(w.at(0).xMin, 5 * mm, 1.5);
+        EXPECT_NEAR(w.at(0).yMin, 5 * mm, 2);
+    }
+    ModuloImpressao::DefineListaImpressoras({});
 }
