@@ -949,11 +949,7 @@ void Interno::Coloca(Relatorio::Dados& dono, Pagina& p, const Banda& b, double x
         case TipoObjeto::Texto: Texto(p, o, x, y, o.Valor, false); break;
         case TipoObjeto::Campo: {
             const QVariant v = r.Valor(r.Indice(o.Valor), b.linha);
-            Texto(p, o, x, y, Formata(v, o.Formato),
-                  Numerico(v)
-                      || (!o.Formato.isEmpty() && !v.toString().isEmpty() && v.canConvert<double>()
-                          && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QDateTime
-                          && v.typeId() != QMetaType::QDate));
+            Texto(p, o, x, y, Formata(v, o.Formato), Numerico(v));
             break;
         }
         case TipoObjeto::Soma:
