@@ -85,6 +85,18 @@ QPageLayout::Orientation ObjetoImpressora::Orientacao() const
     return m_orientacao;
 }
 
+void ObjetoImpressora::DefinePapel(const QPageSize& papel)
+{
+    if (!m_painter)
+        m_dispositivo->setPageSize(papel);
+}
+
+void ObjetoImpressora::DefineCopias(int copias)
+{
+    if (m_impressora && copias > 0)
+        m_impressora->setCopyCount(copias);
+}
+
 void ObjetoImpressora::DefineMonocromatico(bool monocromatico)
 {
     if (m_impressora)

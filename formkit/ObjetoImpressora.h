@@ -42,6 +42,10 @@ public:
     // Orientation takes effect on the next page (before the first drawing: the first page).
     void DefineOrientacao(QPageLayout::Orientation orientacao);
     QPageLayout::Orientation Orientacao() const;
+    // The paper, before the first drawing (a report's own size).
+    void DefinePapel(const QPageSize& papel);
+    // Copies a printer prints (a PDF has one).
+    void DefineCopias(int copias);
     // Monochrome printing (old colour mode 1); a PDF keeps its colours.
     void DefineMonocromatico(bool monocromatico);
     // Width and height of the printable area, in twips.

@@ -174,7 +174,9 @@ QVector<Simbolo> Analisa(const QString& f)
 
 class Compilador {
 public:
-    Compilador(const QVector<Simbolo>& s, const ResolveExpressao& e) : m_s(s), m_expr(e) {}
+    Compilador(const QVector<Simbolo>& s, const ResolveExpressao& e, const ResolveCampo& c)
+        : m_s(s), m_expr(e), m_campos(c)
+    {}
 
     QString Tudo()
     {
@@ -344,7 +346,7 @@ private:
         const Simbolo& s = Atual();
         if (s.tipo == Tipo::Campo) {
             ++m_i;
-            return Coluna(s.texto);
+            return m_campos ? m_campos(s.texto) : Coluna(s.texto);
         }
         if (s.tipo == Tipo::Expressao) {
             const std::optional<QString> sql = m_expr ? m_expr(s.texto) : std::nullopt;
@@ -410,12 +412,13 @@ private:
 
     const QVector<Simbolo>& m_s;
     const ResolveExpressao& m_expr;
+    const ResolveCampo& m_campos;
     int m_i = 0;
 };
 
 } // namespace
 
-Resultado Compila(const QString& formula, const ResolveExpressao& expressoes)
+Resultado Compila(const QString& formula, const ResolveExpressao& expressoes, const ResolveCampo& campos)
 {
     Resultado r;
     if (formula.trimmed().isEmpty()) {
@@ -424,7 +427,7 @@ Resultado Compila(const QString& formula, const ResolveExpressao& expressoes)
     }
     try {
         const QVector<Simbolo> simbolos = Analisa(formula);
-        Compilador c(simbolos, expressoes);
+        Compilador c(simbolos, expressoes, campos);
         r.Sql = c.Tudo();
         r.Valores = c.valores;
         r.Ok = true;
@@ -436,14 +439,14 @@ Resultado Compila(const QString& formula, const ResolveExpressao& expressoes)
 }
 
 Resultado CompilaJuntas(const QString& formulaModelo, const QString& formulaChamador,
-                        const ResolveExpressao& expressoes)
+                        const ResolveExpressao& expressoes, const ResolveCampo& campos)
 {
-    Resultado a = Compila(formulaModelo, expressoes);
+    Resultado a = Compila(formulaModelo, expressoes, campos);
     if (!a.Ok) {
         a.Erro = QStringLiteral("Na fórmula do modelo: ") + a.Erro;
         return a;
     }
-    Resultado b = Compila(formulaChamador, expressoes);
+    Resultado b = Compila(formulaChamador, expressoes, campos);
     if (!b.Ok) {
         b.Erro = QStringLiteral("Na fórmula pedida: ") + b.Erro;
         return b;

@@ -33,12 +33,17 @@ using ResolveExpressao = std::function<std::optional<QString>(const QString& nom
 // the rest is left to the report's own parameters).
 constexpr int kMaximoValores = 60000;
 
-Resultado Compila(const QString& formula, const ResolveExpressao& expressoes = {});
+// The SQL of a field {Tabela.Campo} or {Campo} (the name as written, checked as identifiers);
+// without one a field is its quoted column. A report over an SQL source reads its fields from the
+// source's columns.
+using ResolveCampo = std::function<QString(const QString& nome)>;
+
+Resultado Compila(const QString& formula, const ResolveExpressao& expressoes = {}, const ResolveCampo& campos = {});
 
 // The template's own formula and the caller's, each compiled and AND-joined (either may be blank).
 // An error names which of the two holds it.
 Resultado CompilaJuntas(const QString& formulaModelo, const QString& formulaChamador,
-                        const ResolveExpressao& expressoes = {});
+                        const ResolveExpressao& expressoes = {}, const ResolveCampo& campos = {});
 
 // The text of a subreport's formula linked to the main report's ({?filtroprincipal}): its own,
 // then " AND " when its own is not blank, then the main one.

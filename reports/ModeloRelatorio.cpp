@@ -100,6 +100,12 @@ void Conta(const QStringList& p, int n, int minimo, int maximo, const char* uso)
         throw Falha{n, QStringLiteral("uso: %1").arg(QString::fromUtf8(uso))};
 }
 
+void Requer2(const Modelo& m, int n, const char* oque)
+{
+    if (m.Versao < 2)
+        throw Falha{n, QStringLiteral("%1 requer \"modelo-relatorio 2\"").arg(QString::fromUtf8(oque))};
+}
+
 class Leitor {
 public:
     explicit Leitor(const QString& texto) : m_linhas(texto.split(QLatin1Char('\n'))) {}
@@ -146,11 +152,25 @@ public:
                 Conta(p, n, 3, 7, "pagina <papel> retrato|paisagem [esquerda topo direita base]");
                 static const QStringList papeis = {QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A3"),
                                                    QStringLiteral("Carta"), QStringLiteral("Oficio")};
-                if (!papeis.contains(p.at(1), Qt::CaseInsensitive))
+                static const QRegularExpression tamanho(QStringLiteral("^([0-9]+(\\.[0-9]+)?)x([0-9]+(\\.[0-9]+)?)$"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+                const auto t = tamanho.match(p.at(1));
+                if (t.hasMatch()) {
+                    Requer2(m, n, "um papel de tamanho próprio");
+                    m.Pagina.Papel = QStringLiteral("Personalizado");
+                    m.Pagina.LarguraPapel = t.captured(1).toDouble();
+                    m.Pagina.AlturaPapel = t.captured(3).toDouble();
+                    if (m.Pagina.LarguraPapel < 10 || m.Pagina.AlturaPapel < 10)
+                        throw Falha{n, QStringLiteral("papel pequeno demais: \"%1\" (mínimo 10x10 mm)").arg(p.at(1))};
+                } else if (!papeis.contains(p.at(1), Qt::CaseInsensitive)) {
                     throw Falha{n,
-                                QStringLiteral("papel desconhecido \"%1\" (%2)")
+                                QStringLiteral("papel desconhecido \"%1\" (%2 ou <largura>x<altura> em mm)")
                                     .arg(p.at(1), papeis.join(QStringLiteral(", ")))};
-                m.Pagina.Papel = p.at(1);
+                } else {
+                    for (const QString& nome : papeis)
+                        if (nome.compare(p.at(1), Qt::CaseInsensitive) == 0)
+                            m.Pagina.Papel = nome;
+                }
                 const QString o = p.at(2).toLower();
                 if (o != QLatin1String("retrato") && o != QLatin1String("paisagem"))
                     throw Falha{n, QStringLiteral("orientação deve ser retrato ou paisagem: \"%1\"").arg(p.at(2))};
@@ -178,6 +198,30 @@ public:
                 if (!Nome(p.at(1)) || m.FontePorNome(p.at(1)))
                     throw Falha{n, QStringLiteral("nome de fonte inválido ou repetido: \"%1\"").arg(p.at(1))};
                 m.Fontes.push_back({p.at(1), LeAteFim(n)});
+            } else if (chave == QLatin1String("impressora")) {
+                Requer2(m, n, "\"impressora\"");
+                Conta(p, n, 2, 2, "impressora \"nome\"");
+                m.Pagina.Impressora = p.at(1);
+            } else if (chave == QLatin1String("tabela")) {
+                Requer2(m, n, "\"tabela\"");
+                Conta(p, n, 2, 2, "tabela <Tabela>");
+                if (!Nome(p.at(1)) || p.at(1).contains(QLatin1Char('.')) || !m.Tabela.isEmpty())
+                    throw Falha{n, QStringLiteral("tabela inválida ou repetida: \"%1\"").arg(p.at(1))};
+                m.Tabela = p.at(1);
+            } else if (chave == QLatin1String("junta")) {
+                Requer2(m, n, "\"junta\"");
+                Conta(p, n, 6, 6, "junta esquerda|interna <Tabela> <Tabela.Campo> = <Tabela.Campo>");
+                if (m.Tabela.isEmpty())
+                    throw Falha{n, QStringLiteral("\"junta\" precisa de uma \"tabela\" antes")};
+                const QString tipo = p.at(1).toLower();
+                if (tipo != QLatin1String("esquerda") && tipo != QLatin1String("interna"))
+                    throw Falha{n, QStringLiteral("junção deve ser esquerda ou interna: \"%1\"").arg(p.at(1))};
+                const bool qualificado = p.at(3).count(QLatin1Char('.')) == 1 && p.at(5).count(QLatin1Char('.')) == 1;
+                if (!Nome(p.at(2)) || p.at(2).contains(QLatin1Char('.')) || !Nome(p.at(3)) || !Nome(p.at(5))
+                    || !qualificado || p.at(4) != QLatin1String("="))
+                    throw Falha{n,
+                                QStringLiteral("uso: junta esquerda|interna <Tabela> <Tabela.Campo> = <Tabela.Campo>")};
+                m.Juncoes.push_back({tipo == QLatin1String("interna"), p.at(2), p.at(3), p.at(5)});
             } else if (chave == QLatin1String("formula")) {
                 m.Formula = linha.mid(p.first().size()).trimmed();
                 m_formulas.push_back({n, m.Formula});
@@ -236,8 +280,10 @@ public:
                 QStringLiteral("modelo vazio: a primeira linha deve ser \"modelo-relatorio %1\"").arg(kVersaoFormato)};
         if (secao)
             throw Falha{m_inicioSecao, QStringLiteral("seção \"%1\" sem \"fim\"").arg(secao->Nome)};
-        if (!m.FontePorNome(QStringLiteral("principal")))
-            throw Falha{1, QStringLiteral("falta a fonte \"principal\"")};
+        if (!m.FontePorNome(QStringLiteral("principal")) && m.Tabela.isEmpty())
+            throw Falha{1, QStringLiteral("falta a fonte \"principal\" (ou a \"tabela\")")};
+        if (m.FontePorNome(QStringLiteral("principal")) && !m.Tabela.isEmpty())
+            throw Falha{1, QStringLiteral("a fonte \"principal\" e a \"tabela\" não cabem no mesmo modelo")};
         Verifica(m);
         return m;
     }
@@ -308,11 +354,14 @@ private:
                                                          {QStringLiteral("imagem"), TipoObjeto::Imagem},
                                                          {QStringLiteral("codigobarras"), TipoObjeto::CodigoBarras},
                                                          {QStringLiteral("grafico"), TipoObjeto::Grafico},
-                                                         {QStringLiteral("subrelatorio"), TipoObjeto::Subrelatorio}};
+                                                         {QStringLiteral("subrelatorio"), TipoObjeto::Subrelatorio},
+                                                         {QStringLiteral("numeropagina"), TipoObjeto::NumeroPagina}};
         const auto it = tipos.find(p.first().toLower());
         if (it == tipos.end())
             throw Falha{n, QStringLiteral("objeto desconhecido \"%1\" (ou falta o \"fim\" da seção)").arg(p.first())};
-        if (p.size() < 6)
+        if (*it == TipoObjeto::NumeroPagina)
+            Requer2(m, n, "\"numeropagina\"");
+        if (p.size() < (*it == TipoObjeto::NumeroPagina ? 5 : 6))
             throw Falha{n, QStringLiteral("uso: %1 <x> <y> <largura> <altura> <valor> [opções]").arg(p.first())};
         Objeto o;
         o.Tipo = *it;
@@ -332,7 +381,10 @@ private:
             if (k >= p.size())
                 throw Falha{n, QStringLiteral("uso: codigobarras <x> <y> <largura> <altura> <simbologia> <campo>")};
         }
-        o.Valor = p.at(k++);
+        if (o.Tipo != TipoObjeto::NumeroPagina)
+            o.Valor = p.at(k++);
+        const bool deTexto = o.Tipo == TipoObjeto::Texto || o.Tipo == TipoObjeto::Campo || o.Tipo == TipoObjeto::Soma
+            || o.Tipo == TipoObjeto::Contagem || o.Tipo == TipoObjeto::NumeroPagina;
         const bool deCampo = o.Tipo == TipoObjeto::Campo || o.Tipo == TipoObjeto::Soma || o.Tipo == TipoObjeto::Contagem
             || o.Tipo == TipoObjeto::CodigoBarras || o.Tipo == TipoObjeto::Grafico;
         if (deCampo && !Nome(o.Valor))
@@ -358,6 +410,33 @@ private:
                 if (o.Grupo > m.Grupos.size())
                     throw Falha{n, QStringLiteral("o total é de um grupo que não existe: %1").arg(o.Grupo)};
                 k += 2;
+            } else if (deTexto && op == QLatin1String("alinha") && k + 1 < p.size()) {
+                Requer2(m, n, "\"alinha\"");
+                const QString a = p.at(k + 1).toLower();
+                if (a == QLatin1String("esquerda"))
+                    o.Alinhamento = Alinhamento::Esquerda;
+                else if (a == QLatin1String("direita"))
+                    o.Alinhamento = Alinhamento::Direita;
+                else if (a == QLatin1String("centro"))
+                    o.Alinhamento = Alinhamento::Centro;
+                else
+                    throw Falha{
+                        n, QStringLiteral("alinhamento deve ser esquerda, direita ou centro: \"%1\"").arg(p.at(k + 1))};
+                k += 2;
+            } else if (deTexto && op == QLatin1String("fonte") && k + 1 < p.size()) {
+                Requer2(m, n, "\"fonte\" de um objeto");
+                o.Fonte = p.at(k + 1);
+                k += 2;
+            } else if (deTexto && op == QLatin1String("tamanho") && k + 1 < p.size()) {
+                Requer2(m, n, "\"tamanho\"");
+                o.Tamanho = Numero(p.at(k + 1), n, "o tamanho da letra");
+                if (o.Tamanho < 1 || o.Tamanho > 200)
+                    throw Falha{n, QStringLiteral("tamanho da letra fora de 1 a 200: \"%1\"").arg(p.at(k + 1))};
+                k += 2;
+            } else if (deTexto && (op == QLatin1String("negrito") || op == QLatin1String("italico"))) {
+                Requer2(m, n, "\"negrito\" e \"italico\"");
+                (op == QLatin1String("negrito") ? o.Negrito : o.Italico) = true;
+                ++k;
             } else if (op == QLatin1String("{?filtroprincipal}") && o.Tipo == TipoObjeto::Subrelatorio) {
                 o.Vinculado = true;
                 ++k;

@@ -6,7 +6,9 @@
 // the format) parsed strictly into this model. Distances are millimetres.
 namespace ModeloRelatorio {
 
-constexpr int kVersaoFormato = 1;
+// 1: the first format; 2 adds table sources with joins, a custom paper size, the template's
+// printer, text options of objects (alignment, font, size, bold, italic) and the page number.
+constexpr int kVersaoFormato = 2;
 
 enum class TipoValor { Texto, Inteiro, Numero, Data, DataHora, Logico };
 enum class TipoSecao {
@@ -18,7 +20,8 @@ enum class TipoSecao {
     RodapePagina,
     RodapeRelatorio
 };
-enum class TipoObjeto { Texto, Campo, Soma, Contagem, Imagem, CodigoBarras, Grafico, Subrelatorio };
+enum class TipoObjeto { Texto, Campo, Soma, Contagem, Imagem, CodigoBarras, Grafico, Subrelatorio, NumeroPagina };
+enum class Alinhamento { Padrao, Esquerda, Direita, Centro };
 enum class Natureza { Banco, Formula, ExpressaoSql };
 
 struct Parametro {
@@ -60,6 +63,12 @@ struct Objeto {
     QString CampoValor;     // chart: the summed field
     int Grupo = 0;          // sums and counts: the group they reset on (0 = whole report)
     bool Vinculado = false; // subreport linked by {?filtroprincipal}
+    // Text options (format 2): numbers and totals are right-aligned unless told.
+    ModeloRelatorio::Alinhamento Alinhamento = ModeloRelatorio::Alinhamento::Padrao;
+    QString Fonte;      // empty: Arial
+    double Tamanho = 0; // points; 0: 9
+    bool Negrito = false;
+    bool Italico = false;
 };
 
 struct Secao {
@@ -72,8 +81,18 @@ struct Secao {
     QVector<Objeto> Objetos;
 };
 
+// The principal source given as a table and its joins (format 2): the engine selects the
+// fields the template names.
+struct Juncao {
+    bool Interna = false; // inner join; else left join
+    QString Tabela;
+    QString CampoA, CampoB; // Tabela.Campo = Tabela.Campo
+};
+
 struct Pagina {
-    QString Papel = QStringLiteral("A4");
+    QString Papel = QStringLiteral("A4");     // or "Personalizado" with its size
+    double LarguraPapel = 0, AlturaPapel = 0; // millimetres, custom paper only
+    QString Impressora;                       // the printer the template keeps (format 2); empty: the program's
     bool Paisagem = false;
     double Margens[4] = {10, 10, 10, 10}; // left, top, right, bottom
     int Colunas = 1;
@@ -86,6 +105,8 @@ struct Modelo {
     ModeloRelatorio::Pagina Pagina;
     QVector<Parametro> Parametros;
     QVector<Fonte> Fontes;
+    QString Tabela; // principal source as a table (format 2) in place of "fonte principal"
+    QVector<Juncao> Juncoes;
     QString Formula;
     QVector<Campo> Campos;
     QVector<Ordem> Ordens;

@@ -1,16 +1,40 @@
 #include "reports/RegistroReports.h"
 
 #include "core/base/ContextoSistema.h"
+#include "formkit/script/ServicosFuncoes.h"
+#include "reports/ClsRelatorio_Vinculado.h"
 
 #include <QtGlobal>
 
+namespace {
+
+// The launcher a script creates (Funcoes.CrystalCriaRelatorio) and fills through "RPT".
+class RelatorioDoScript : public RelatorioScripts {
+public:
+    explicit RelatorioDoScript(ContextoSistema& ctx) : m_rel(ctx), m_objeto(m_rel) {}
+    QObject* Objeto() override { return &m_objeto; }
+    void CarregaRelatorio(const QString& NomeArquivo, const QString& Filtro, bool Visualizar, int NumCopia) override
+    {
+        m_rel.CarregaRelatorio(NomeArquivo, Filtro, Visualizar, false, QString(), NumCopia);
+    }
+
+private:
+    ClsRelatorio_Vinculado m_rel;
+    ObjetoRelatorioScript m_objeto;
+};
+
+} // namespace
+
 void RegistraReports(ContextoSistema& ctx)
 {
-    Q_UNUSED(ctx);
     // The shipped templates :/reports/Relatorios/<name>.rel. Registering them twice is harmless.
     static const bool recursos = [] {
         Q_INIT_RESOURCE(reports_modelos);
         return true;
     }();
     Q_UNUSED(recursos);
+    ContextoSistema* c = &ctx;
+    ServicosDeFuncoes(ctx).CriaRelatorio = [c]() -> std::unique_ptr<RelatorioScripts> {
+        return std::make_unique<RelatorioDoScript>(*c);
+    };
 }
