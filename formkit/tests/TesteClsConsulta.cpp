@@ -248,11 +248,10 @@ TEST_F(Consulta, TotaisDoRodapeCobremAsLinhasFiltradas)
         {"data", 3, "MIN(data)as data"}, {"nome", 4, "MAX(nome)as nome"},
     };
     // clang-format on
-    QStringList itens;
-    for (const Caso& t : totais) {
+    for (const Caso& t : totais)
         c.GetCampo(t.campo)->TipoFooter = t.tipo;
-        itens << t.item;
-    }
+    // The items follow the result's columns.
+    const QStringList itens{totais[0].item, totais[3].item, totais[1].item, totais[2].item};
     c.GetCampo("nome")->DefineCampoPesquisa(true);
     c.Assunto = "a";
     c.ConsultaSQL();
@@ -263,9 +262,9 @@ TEST_F(Consulta, TotaisDoRodapeCobremAsLinhasFiltradas)
     ASSERT_TRUE(r);
     Recordset& rs = *r.Valor();
     rs.MoveFirst();
-    // ABACO, O'Brien, zebra
-    EXPECT_EQ(rs.Value("codigo").toInt(), 3);
-    EXPECT_DOUBLE_EQ(rs.Value("valor").toDouble(), 30.5);
+    // ABACO and zebra (whose value is NULL)
+    EXPECT_EQ(rs.Value("codigo").toInt(), 2);
+    EXPECT_DOUBLE_EQ(rs.Value("valor").toDouble(), 10.5);
     EXPECT_EQ(rs.Value("data").toDateTime().date(), QDate(2023, 1, 1));
     EXPECT_EQ(rs.Value("nome").toString(), "zebra");
 

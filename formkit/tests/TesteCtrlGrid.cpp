@@ -11,6 +11,7 @@
 #include "testkit/TelaTeste.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
