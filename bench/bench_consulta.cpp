@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSqlError>
@@ -124,6 +125,9 @@ void BM_PrimeirasLinhas(benchmark::State& state)
         }
     }
     state.counters["linhas"] = linhas;
+    // A look at the control as the user sees it (run under xvfb-run with this variable set).
+    if (qEnvironmentVariableIsSet("VK_CAPTURA_GRADE"))
+        t.form.grab().save(qEnvironmentVariable("VK_CAPTURA_GRADE"));
 }
 BENCHMARK(BM_PrimeirasLinhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
@@ -181,7 +185,43 @@ void BM_PintaTela(benchmark::State& state)
     state.counters["linhas_na_tela"] = visiveis;
     state.SetLabel(state.range(0) ? "com script de estilo" : "sem script");
 }
-BENCHMARK(BM_PintaTela)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
+BENCHMARK(BM_PintaTela)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(5);
+
+// The row styles of one screenful alone (what the script adds to a paint): the style of each
+// visible row worked out again, without (0) and with (1) the script.
+void BM_EstiloTela(benchmark::State& state)
+{
+    Tela t(state.range(0) ? g_comEstilo : g_semEstilo);
+    t.grade->Atualiza();
+    QTableView* v = t.grade->Grade();
+    ModeloConsulta* m = t.grade->Modelo();
+    const int primeira = v->rowAt(0), ultima = v->rowAt(v->viewport()->height() - 1);
+    int vermelhas = 0;
+    for (auto _ : state) {
+        m->EsqueceEstilos();
+        vermelhas = 0;
+        const auto inicio = std::chrono::steady_clock::now();
+        for (int r = primeira; r <= ultima; ++r)
+            vermelhas += m->data(m->index(r, 0), Qt::ForegroundRole).isValid();
+        state.SetIterationTime(Segundos(inicio, std::chrono::steady_clock::now()));
+    }
+    state.counters["linhas"] = ultima - primeira + 1;
+    state.counters["com_estilo"] = vermelhas;
+    state.SetLabel(state.range(0) ? "com script de estilo" : "sem script");
+}
+BENCHMARK(BM_EstiloTela)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(3);
 
 } // namespace
 
