@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <QTableWidget>
@@ -214,9 +215,13 @@ void CtrlGrid::CriaControles()
     m_rodape = new QTableWidget(1, 0, this);
     m_rodape->setObjectName(QStringLiteral("Rodape"));
     m_rodape->horizontalHeader()->hide();
-    m_rodape->verticalHeader()->hide();
+    m_rodape->setWordWrap(false);
+    m_rodape->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
     m_rodape->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_rodape->setFixedHeight(DbGridVis->fontMetrics().height() + 8);
+    m_rodape->setFixedHeight(DbGridVis->verticalHeader()->defaultSectionSize() + 2 * m_rodape->frameWidth());
+    // The totals stay under their columns when the grid scrolls sideways.
+    connect(DbGridVis->horizontalScrollBar(), &QScrollBar::valueChanged, m_rodape->horizontalScrollBar(),
+            &QScrollBar::setValue);
     m_rodape->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rodape->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rodape->setVisible(false);
@@ -619,6 +624,8 @@ void CtrlGrid::MostraRodape(const Recordset* rodape)
                                       QStringLiteral("Média: ")};
     const auto& campos = m_modelo->Campos();
     m_rodape->setColumnCount(campos.size());
+    m_rodape->verticalHeader()->setFixedWidth(DbGridVis->verticalHeader()->width());
+    m_rodape->setRowHeight(0, DbGridVis->verticalHeader()->defaultSectionSize());
     const int linha = 0;
     const auto& valores = rodape->Linhas().first();
     for (int i = 0; i < campos.size(); ++i) {
