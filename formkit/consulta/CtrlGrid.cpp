@@ -946,6 +946,37 @@ bool CtrlGrid::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
+void CtrlGrid::mouseDoubleClickEvent(QMouseEvent* evento)
+{
+    QWidget::mouseDoubleClickEvent(evento);
+    if (!Fabricante() || !m_consulta)
+        return;
+    try {
+        if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(QStringLiteral("FrmSql")))
+            return;
+        QWidget* console = m_ctx.Formularios->Cria(QStringLiteral("FrmSql"), m_ctx);
+        if (!console)
+            return;
+        const InstrucaoConsulta i = m_consulta->ConsultaSQL();
+        QString texto = i.Texto();
+        // The values stay beside the text, as the grid binds them.
+        for (int k = 0; k < i.Valores.size(); ++k)
+            texto += QStringLiteral("\n-- ? %1 = %2")
+                         .arg(k + 1)
+                         .arg(RuntimeVB::CStr(i.Valores.at(k))
+                                  .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                  .remove(QLatin1Char('\r')));
+        if (QObject* caixa = console->findChild<QObject*>(QStringLiteral("Text1"))) {
+            if (!caixa->setProperty("plainText", texto))
+                caixa->setProperty("text", texto);
+        }
+        console->setAttribute(Qt::WA_DeleteOnClose);
+        console->show();
+    } catch (...) {
+        Erro(QStringLiteral("UserControl_DblClick"));
+    }
+}
+
 void CtrlGrid::Copia(bool comCabecalho)
 {
     const QModelIndexList sel = DbGridVis->selectionModel() ? DbGridVis->selectionModel()->selectedIndexes()

@@ -16,6 +16,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -106,6 +107,8 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // The maker's session: the open query's final statement in the SQL console.
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
 private:
     void CriaControles();

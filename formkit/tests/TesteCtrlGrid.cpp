@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -60,8 +62,18 @@ public:
     ClsCadastro* cadastro;
 };
 
+// The SQL console as the grid reaches it: its text box Text1.
+QWidget* CriaConsoleSql(ContextoSistema&)
+{
+    auto* w = new QWidget;
+    w->setObjectName("FrmSql");
+    (new QPlainTextEdit(w))->setObjectName("Text1");
+    return w;
+}
+
 void RegistraTeste(ContextoSistema& ctx)
 {
+    ctx.Formularios->Registra("FrmSql", CriaConsoleSql);
     ctx.Formularios->Registra("FrmTesteConsultas",
                               [](ContextoSistema& c) -> QWidget* { return new FrmTesteConsultas(c); });
     ctx.Formularios->Registra("FrmCadCli", [](ContextoSistema& c) -> QWidget* { return new FrmCadCliTeste(c); });
@@ -269,6 +281,38 @@ TEST_F(Grade, DuploCliqueAbreOCadastroNoRegistro)
     ASSERT_TRUE(c.ConsultaOK("select Codigo from CadFor"));
     ModuloCRM::AbreCadastroTabela(c, "codigo", "1", &ctx->ctx);
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList({"A tela FrmCadFor ainda não está disponível neste sistema."}));
+}
+
+TEST_F(Grade, FabricanteVeAInstrucaoNoConsoleSql)
+{
+    Consulta("Clientes", "select CodiCli, NomeCli from CadCli where NomeCli <> @Nome", {grupo});
+    Sql("INSERT INTO tb_campo (Id_Consulta, Nome, Rotulo, Largura, Visivel, Alinhamento, CampoPesquisa, Tipo) "
+        "SELECT Id_Consulta, '@Nome', 'Nome', 0, 1, 0, 0, 1 FROM tb_consulta");
+    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteConsultas", {RegistraTeste});
+    auto& g = tela.Controle<CtrlGrid>("CtrlGrid1");
+    g.Abre(29);
+    g.DefineFiltro("@nome", "x\n; DELETE");
+    const auto duplo = [&] {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(&g, &e);
+    };
+    const auto consoles = [] {
+        QList<QPlainTextEdit*> r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FrmSql" && w->isVisible())
+                r << w->findChild<QPlainTextEdit*>("Text1");
+        return r;
+    };
+    duplo();
+    EXPECT_TRUE(consoles().isEmpty()); // an ordinary user
+    ctx->ctx.LoginFabricante = true;
+    duplo();
+    ASSERT_EQ(consoles().size(), 1);
+    EXPECT_EQ(consoles().first()->toPlainText(),
+              "SELECT * FROM (select CodiCli, NomeCli from CadCli where NomeCli <> ?::citext)AS TB_CTRLGRID\n"
+              "-- ? 1 = x ; DELETE");
+    delete consoles().first()->window();
 }
 
 TEST_F(Grade, TabelaDoDrillDown)
