@@ -784,9 +784,13 @@ QString ClsConsulta::SelecaoRelatorio()
         f += (f.isEmpty() ? QString() : QStringLiteral(" AND ")) + m_formulaExtra;
     QVariantList nenhum;
     f = SubstituiVariaveis(f, nenhum, true);
-    const QString filtro = ModoAvancado ? ClausulaColunas(nenhum, true)
-                                        : Fecha(Assunto.isEmpty() ? QString() : ClausulaPesquisa(nenhum, true));
-    if (!filtro.isEmpty() && filtro != QLatin1String("()"))
+    QString filtro = ModoAvancado ? ClausulaColunas(nenhum, true) : QString();
+    if (!ModoAvancado && !Assunto.isEmpty()) {
+        filtro = ClausulaPesquisa(nenhum, true);
+        if (!filtro.isEmpty())
+            filtro = QLatin1Char('(') + filtro + QLatin1Char(')');
+    }
+    if (!filtro.isEmpty())
         f += (f.isEmpty() ? QString() : QStringLiteral(" AND ")) + filtro;
     return f;
 }

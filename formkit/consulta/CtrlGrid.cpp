@@ -336,6 +336,8 @@ void CtrlGrid::CarregaConsultas(qint32 idConsulta)
         QAction* vazio = MnuLista->findChild<QAction*>(QStringLiteral("MnuItem_0"));
         if (vazio)
             vazio->setVisible(true);
+        if (!m_ctx.DBPrincipal)
+            return;
         DBFunc& db = *m_ctx.DBPrincipal;
         QString sql = QStringLiteral("select id_consulta,ds_consulta from tb_consulta where id_lista=?");
         QVariantList valores{m_idLista};
@@ -501,7 +503,8 @@ void CtrlGrid::AtualizaGrid()
                                          Dialogos::Icone::Informacao, m_consulta->DS_Consulta);
                 return;
             }
-            // The viewer stands where the grid was.
+            // The viewer stands where the grid was, in place of the one of the last refresh.
+            delete findChild<QWidget*>(QStringLiteral("CrwReport"), Qt::FindDirectChildrenOnly);
             QWidget* viewer = MotorRelatorio(m_ctx)->Visualiza(m_consulta->ArquivoRelatorio(),
                                                                m_consulta->SelecaoRelatorio(), this);
             if (viewer) {

@@ -5,6 +5,8 @@
 #include "testkit/SuiteBanco.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -398,6 +400,55 @@ TEST_F(Consulta, ConsultaDeRelatorioSemMotor)
         << qPrintable(textos.at(1));
     Variavel(c, "@Sit", 0, "2");
     EXPECT_EQ(c.SelecaoRelatorio(), "{CadPed.Situacao} = 1");
+}
+
+// The report engine as the report library registers it, reduced to what a report query asks.
+class MotorFake : public MotorRelatorioConsulta {
+public:
+    bool Abre(const QString& caminho, QVector<Campo>& campos, QString& selecaoSalva) override
+    {
+        aberto = caminho;
+        campos = {{"Cliente", "Cliente", "CadPed", "Cliente", 1, true},
+                  {"NrPed", "Pedido", "CadPed", "NrPed", 0, false},
+                  {"Total", "Total", "", "Total", 3, true}};
+        selecaoSalva = "{CadPed.Ativo} = 1";
+        return true;
+    }
+    QWidget* Visualiza(const QString&, const QString&, QWidget*) override { return nullptr; }
+    QString aberto;
+};
+
+TEST_F(Consulta, ConsultaDeRelatorioPeloMotorRegistrado)
+{
+    QDir(ctx->ctx.PastaApp).mkpath("Util");
+    QDir(ctx->ctx.PastaApp).mkpath("Relatorios");
+    const QString pasta = QDir(ctx->ctx.PastaApp).filePath("Relatorios");
+    QFile ini(ctx->ctx.Caminho("Util/Config.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("[Conexao]\r\nCaminhoRPT=" + pasta + "\r\n").toUtf8());
+    ini.close();
+    QFile rpt(pasta + "/Pedidos.rpt");
+    ASSERT_TRUE(rpt.open(QIODevice::WriteOnly));
+    rpt.close();
+    auto motor = std::make_shared<MotorFake>();
+    RegistraMotorRelatorioConsulta(ctx->ctx, motor);
+
+    ClsConsulta c(&ctx->ctx);
+    Variavel(c, "@Sit", 0, "2");
+    ASSERT_TRUE(c.ConsultaOK("Pedidos.rpt {CadPed.Situacao} = @Sit"));
+    EXPECT_EQ(motor->aberto, pasta + "/Pedidos.rpt");
+    ASSERT_EQ(c.Campos()->Conta(), 3);
+    EXPECT_FALSE(c.GetCampo("nrped")->Visivel);
+    EXPECT_EQ(c.GetCampo("total")->Largura, 1000);
+    c.GetCampo("cliente")->DefineCampoPesquisa(true);
+    c.Assunto = "ab";
+    EXPECT_EQ(c.SelecaoRelatorio(),
+              "{CadPed.Ativo} = 1 AND {CadPed.Situacao} = 2 AND ((({CadPed.Cliente} like \"*ab*\")))");
+    c.ModoAvancado = true;
+    c.GetCampo("nrped")->Valor = "5-9";
+    EXPECT_EQ(c.SelecaoRelatorio(),
+              "{CadPed.Ativo} = 1 AND {CadPed.Situacao} = 2 AND (({CadPed.NrPed}>=5 AND {CadPed.NrPed}<=9))");
+    EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 
 } // namespace
