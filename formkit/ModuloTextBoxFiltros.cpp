@@ -60,8 +60,10 @@ bool PartesFaixa(const QString& item, QString& de, QString& ate)
 } // namespace
 
 QString MontaFiltroTexto(const QString& Campo, const QString& Filtro, bool Crystal, bool CuringaDepois,
-                         bool CuringaAntes, const DBFunc* db)
+                         bool CuringaAntes, const DBFunc* db, QVariantList* Valores)
 {
+    if (Crystal)
+        Valores = nullptr;
     QString filtro = Filtro;
     const bool negado = TiraNegacao(filtro);
     if (RuntimeVB::Trim(filtro).isEmpty())
@@ -79,6 +81,9 @@ QString MontaFiltroTexto(const QString& Campo, const QString& Filtro, bool Cryst
             QString aspas = padrao;
             aspas.replace(QLatin1Char('"'), QStringLiteral("\"\""));
             condicoes << QLatin1Char('(') % coluna % QStringLiteral(" like \"") % aspas % QStringLiteral("\")");
+        } else if (Valores) {
+            Valores->append(padrao);
+            condicoes << QLatin1Char('(') % coluna % QStringLiteral(" like ?)");
         } else {
             condicoes << QLatin1Char('(') % coluna % QStringLiteral(" like ") % banco->LiteralTexto(padrao)
                     % QLatin1Char(')');
@@ -87,8 +92,17 @@ QString MontaFiltroTexto(const QString& Campo, const QString& Filtro, bool Cryst
     return Junta(condicoes, negado);
 }
 
-QString MontaFiltroNumero(const QString& Campo, const QString& Filtro, bool Crystal)
+QString MontaFiltroNumero(const QString& Campo, const QString& Filtro, bool Crystal, QVariantList* Valores)
 {
+    if (Crystal)
+        Valores = nullptr;
+    // A bound number keeps its exact digits through the server's numeric type.
+    const auto numero = [&](const QString& n) -> QString {
+        if (!Valores)
+            return n;
+        Valores->append(n);
+        return QStringLiteral("?::numeric");
+    };
     QString filtro = Filtro;
     const bool negado = TiraNegacao(filtro);
     const QString coluna = Coluna(Campo, Crystal);
@@ -97,18 +111,23 @@ QString MontaFiltroNumero(const QString& Campo, const QString& Filtro, bool Crys
         QString de, ate;
         if (PartesFaixa(item, de, ate)) {
             const QString a = TextoDigitado::NumeroSql(de), b = TextoDigitado::NumeroSql(ate);
-            if (!a.isEmpty() && !b.isEmpty())
-                condicoes << QLatin1Char('(') % coluna % QStringLiteral(">=") % a % QStringLiteral(" AND ") % coluna
-                        % QStringLiteral("<=") % b % QLatin1Char(')');
+            if (!a.isEmpty() && !b.isEmpty()) {
+                const QString va = numero(a);
+                condicoes << QLatin1Char('(') % coluna % QStringLiteral(">=") % va % QStringLiteral(" AND ") % coluna
+                        % QStringLiteral("<=") % numero(b) % QLatin1Char(')');
+            }
         } else if (const QString n = TextoDigitado::NumeroSql(item); !n.isEmpty()) {
-            condicoes << QLatin1Char('(') % coluna % QLatin1Char('=') % n % QLatin1Char(')');
+            condicoes << QLatin1Char('(') % coluna % QLatin1Char('=') % numero(n) % QLatin1Char(')');
         }
     }
     return Junta(condicoes, negado);
 }
 
-QString MontaFiltroData(const QString& Campo, const QString& Filtro, bool Crystal, const DBFunc* db)
+QString MontaFiltroData(const QString& Campo, const QString& Filtro, bool Crystal, const DBFunc* db,
+                        QVariantList* Valores)
 {
+    if (Crystal)
+        Valores = nullptr;
     const QDate primeiraData(1900, 1, 1);
     const auto data = [&](const QString& texto) -> std::optional<QDateTime> {
         const auto d = TextoDigitado::DataHora(texto);
@@ -120,6 +139,10 @@ QString MontaFiltroData(const QString& Campo, const QString& Filtro, bool Crysta
     const auto literal = [&](const QDateTime& d) -> QString {
         if (Crystal)
             return QStringLiteral(" DateTime(") % d.toString(QStringLiteral("yyyy,MM,dd,HH,mm,ss")) % QLatin1Char(')');
+        if (Valores) {
+            Valores->append(d);
+            return QStringLiteral("?::timestamp");
+        }
         return banco->LiteralDataHora(d);
     };
     const QString coluna = Coluna(Campo, Crystal);
@@ -128,9 +151,11 @@ QString MontaFiltroData(const QString& Campo, const QString& Filtro, bool Crysta
         QString de, ate;
         if (PartesFaixa(item, de, ate)) {
             const auto a = data(de), b = data(ate);
-            if (a && b)
-                condicoes << QLatin1Char('(') % coluna % QStringLiteral(">=") % literal(*a) % QStringLiteral(" AND ")
-                        % coluna % QStringLiteral("<=") % literal(*b) % QLatin1Char(')');
+            if (a && b) {
+                const QString la = literal(*a);
+                condicoes << QLatin1Char('(') % coluna % QStringLiteral(">=") % la % QStringLiteral(" AND ") % coluna
+                        % QStringLiteral("<=") % literal(*b) % QLatin1Char(')');
+            }
         } else if (const auto d = data(item)) {
             condicoes << QLatin1Char('(') % coluna % QLatin1Char('=') % literal(*d) % QLatin1Char(')');
         }

@@ -402,6 +402,8 @@ void DBFunc::Executa(QSqlQuery& q, const QString& sql) const
     if (!m_conectado)
         throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."), QString(), QStringLiteral("08003"));
     RecusaCaractereNulo(sql);
+    if (m_somenteLeitura)
+        VerificaLeitura(sql, true);
     if (!q.exec(sql))
         LancaErro(q);
 }
@@ -517,6 +519,10 @@ void DBFunc::ExecutaLote(const QString& sql)
     if (!m_conectado)
         throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."), QString(), QStringLiteral("08003"));
     RecusaCaractereNulo(sql);
+    if (m_somenteLeitura)
+        throw ErroSistema(ErroSistema::E_FAIL,
+                          QStringLiteral("Uma consulta do usuário não pode enviar vários comandos de uma vez."),
+                          QString(), QStringLiteral("25006"));
     if (EhPostgres()) {
         // The simple-query protocol runs every statement of the text, as one implicit
         // transaction when no explicit one is open.

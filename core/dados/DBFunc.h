@@ -99,6 +99,22 @@ public:
     ResultadoBanco<int> ExecutaInstrucao(const QString& Comando, const QVariantList& Valores = {},
                                          bool MostraErro = true);
 
+    // ---- Stored SQL that is the user's own job (user queries) runs on a data-access object of
+    // its own in read-only mode. IniciaSomenteLeitura opens a read-only transaction (repeatable
+    // read, so the pages of one result agree) and takes its snapshot, after which no statement can
+    // switch it back to writing; from then on every text is parsed by the server as exactly one
+    // statement before it runs, and runs only while that transaction is open. So no stored text
+    // can write, nor end the transaction and write after it.
+    bool IniciaSomenteLeitura(bool MostraErro = true);
+    void EncerraSomenteLeitura();
+    bool SomenteLeitura() const { return m_somenteLeitura; }
+    // Base table and column of each result column of one statement (empty for a computed one),
+    // as the server reports them; nothing is executed.
+    struct OrigemColuna {
+        QString Tabela, Coluna;
+    };
+    ResultadoBanco<QVector<OrigemColuna>> OrigemColunas(const QString& Consulta, bool MostraErro = true);
+
     bool FindFirst(Recordset& AdoRst, const QString& Consulta);
     double PercentPosition(const Recordset& rs) const;
 
@@ -272,6 +288,8 @@ private:
     // with a message the user understands, never sent shortened.
     static void RecusaCaractereNulo(const QString& texto);
     void GaranteBarraComum();
+    // Read-only mode: the transaction must still be open, and (preparando) the text one statement.
+    void VerificaLeitura(const QString& sql, bool preparando) const;
     // Runs corpo under the failure protocol; false after a handled failure.
     bool Protegido(const Falha& falha, const std::function<void()>& corpo, ErroSistema* erro = nullptr);
     // The statement with its values bound, executed; the prepared text is kept for the connection.
@@ -322,6 +340,7 @@ private:
     bool m_fechaAoLiberar = false;
     bool m_levantaErros = false;
     bool m_transacao = false;
+    bool m_somenteLeitura = false;
     quint64 m_numeroTransacao = 0;
     int m_reconexoes = 0;
     double m_ultimoTeste = 0;

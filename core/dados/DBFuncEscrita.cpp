@@ -174,6 +174,8 @@ QSqlQuery& DBFunc::Preparada(const QString& sql)
 {
     GaranteBarraComum();
     auto it = m_preparadas.find(sql);
+    if (m_somenteLeitura)
+        VerificaLeitura(sql, it == m_preparadas.end());
     if (it == m_preparadas.end()) {
         if (m_preparadas.size() > 200)
             m_preparadas.clear();

@@ -1,0 +1,128 @@
+// The read-only mode of the data-access object, for stored SQL that is the user's own job.
+#include "core/dados/DBFunc.h"
+
+#include "core/base/ErroSistema.h"
+#include "core/dados/PostgresNativo.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+// The statement as the driver sends it: each ? outside quotes becomes $n.
+QString ComParametrosNumerados(const QString& sql)
+{
+    QString r;
+    r.reserve(sql.size() + 8);
+    QChar aspas;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (!aspas.isNull()) {
+            if (ch == aspas)
+                aspas = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            aspas = ch;
+        } else if (ch == QLatin1Char('?')) {
+            r += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        r += ch;
+    }
+    return r;
+}
+
+ErroSistema ErroLeitura(const QString& texto)
+{
+    return ErroSistema(ErroSistema::E_FAIL, texto, QString(), QStringLiteral("25006"));
+}
+} // namespace
+
+void DBFunc::VerificaLeitura(const QString& sql, bool preparando) const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
+    if (!EmTransacaoPostgres(db))
+        throw ErroLeitura(QStringLiteral("A transação somente leitura da consulta foi encerrada; "
+                                         "nada mais é executado nela."));
+    if (!preparando)
+        return;
+    QString erro, estado;
+    if (!DescreveInstrucaoPostgres(db, ComParametrosNumerados(sql), &erro, &estado)) {
+        QSqlError e(QString(), erro, QSqlError::StatementError, estado);
+        throw ErroDe(e);
+    }
+}
+
+bool DBFunc::IniciaSomenteLeitura(bool MostraErro)
+{
+    Falha f;
+    f.origem = QStringLiteral("YemDB.IniciaSomenteLeitura");
+    f.tag = QStringLiteral("INICIASOMENTELEITURA");
+    f.mensagem = QStringLiteral("Ocorreu um erro ao abrir a transação de leitura");
+    f.icone = Dialogos::Icone::Critico;
+    f.numeroNaMensagem = true;
+    f.mostra = MostraErro;
+    m_somenteLeitura = false;
+    if (!EhPostgres()) {
+        MostraMensagem(QStringLiteral("Consultas somente leitura exigem o servidor PostgreSQL."),
+                       Dialogos::Icone::Critico);
+        return false;
+    }
+    const bool ok = Protegido(f, [&] {
+        QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
+        QSqlQuery q(db);
+        if (EmTransacaoPostgres(db))
+            Executa(q, QStringLiteral("ROLLBACK"));
+        Executa(q, QStringLiteral("BEGIN TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        // The snapshot taken now: SET TRANSACTION READ WRITE is refused after it.
+        Executa(q, QStringLiteral("SELECT 1"));
+    });
+    m_somenteLeitura = ok;
+    return ok;
+}
+
+void DBFunc::EncerraSomenteLeitura()
+{
+    m_somenteLeitura = false;
+    if (!m_conectado || !EhPostgres())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
+    if (EmTransacaoPostgres(db)) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+ResultadoBanco<QVector<DBFunc::OrigemColuna>> DBFunc::OrigemColunas(const QString& Consulta, bool MostraErro)
+{
+    QVector<OrigemColuna> r;
+    Falha f;
+    f.origem = QStringLiteral("YemDB.OrigemColunas - Consulta: ") + Consulta;
+    f.tag = QStringLiteral("ORIGEMCOLUNAS - SQL: ") + Consulta;
+    f.mensagem = QStringLiteral("Ocorreu um erro ao executar uma consulta SQL");
+    f.icone = Dialogos::Icone::Critico;
+    f.numeroNaMensagem = true;
+    f.mostra = MostraErro;
+    ErroSistema erro;
+    const bool ok = Protegido(
+        f,
+        [&] {
+            if (!m_conectado)
+                throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."), QString(),
+                                  QStringLiteral("08003"));
+            if (m_somenteLeitura)
+                VerificaLeitura(Consulta, false);
+            QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
+            QVector<OrigemColunaPostgres> o;
+            QString texto, estado;
+            if (!DescreveInstrucaoPostgres(db, ComParametrosNumerados(Consulta), &texto, &estado, &o)) {
+                QSqlError e(QString(), texto, QSqlError::StatementError, estado);
+                throw ErroDe(e);
+            }
+            r.clear();
+            for (const auto& c : o)
+                r.append({c.tabela, c.coluna});
+        },
+        &erro);
+    if (!ok)
+        return erro;
+    return r;
+}
