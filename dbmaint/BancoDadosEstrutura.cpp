@@ -101,13 +101,11 @@ struct CatalogoRun {
     {
         if (aVerificar.isEmpty())
             return;
-        QStringList marcas;
-        QVariantList nomes;
-        for (const QString& t : std::as_const(aVerificar)) {
-            marcas << QStringLiteral("?");
-            nomes << t;
-        }
-        const QString lista = marcas.join(QLatin1Char(','));
+        // the names as literals: one plain statement, not one prepared again after every change
+        QStringList nomes;
+        for (const QString& t : std::as_const(aVerificar))
+            nomes << db->LiteralTexto(t);
+        const QString lista = nomes.join(QLatin1Char(','));
         const QString sql = db->TipoBanco != kBancoArquivo
             ? QStringLiteral("SELECT lower(c.relname), lower(a.attname) FROM pg_class c LEFT JOIN pg_attribute a "
                              "ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped WHERE c.relname IN (%1) "
@@ -116,7 +114,7 @@ struct CatalogoRun {
             : QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m LEFT JOIN "
                              "pragma_table_info(m.name) p WHERE m.type = 'table' AND lower(m.name) IN (%1)")
                   .arg(lista);
-        const RecordsetPtr rs = db->ConsultaRecordset(sql, nomes, false).ValorOuLanca();
+        const RecordsetPtr rs = db->ConsultaRecordset(sql, {}, false).ValorOuLanca();
         QSet<QString> existentes;
         for (const auto& l : rs->Linhas()) {
             const QString t = l.at(0).toString();
@@ -547,42 +545,52 @@ QString BancoDados::ConverteAddCopiaTemp(const QString& Tabela, const QString& C
         return QStringLiteral("TIPO NÃO REGISTRADO");
     const QString coluna = db.NomeSql(Campo);
 
-    // What depends on the column: a view stops the change (the server refuses to change a column
-    // a view reads); indexes and constraints are kept, since the column is changed in place.
+    // What depends on the column, and its present type, in one plain statement: a view stops the
+    // change (the server refuses to change a column a view reads); indexes and constraints are
+    // kept, since the column is changed in place.
+    QString tipoAtual;
     {
+        const QString t = db.LiteralTexto(Tabela.trimmed().toLower());
+        const QString c = db.LiteralTexto(Campo.trimmed());
         QStringList visoes;
+        bool temTipo = false;
         try {
             const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(
                 QStringLiteral(
-                    "SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid "
-                    "JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum "
-                    "= d.refobjsubid "
-                    "WHERE d.refobjid = to_regclass(?) AND a.attname = lower(?) AND d.classid = 'pg_rewrite'::regclass "
-                    "AND v.oid <> d.refobjid"),
-                {Tabela.trimmed().toLower(), Campo.trimmed()}, MostraErro);
+                    "SELECT 'v', relname FROM (SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid "
+                    "= d.objid JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid "
+                    "AND a.attnum = d.refobjsubid WHERE d.refobjid = to_regclass(%1) AND a.attname = lower(%2) AND "
+                    "d.classid = 'pg_rewrite'::regclass AND v.oid <> d.refobjid) s "
+                    "UNION ALL SELECT 't', format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid "
+                    "= a.attrelid WHERE c.relname = lower(%3) AND c.relnamespace = "
+                    "to_regnamespace(current_schema())::oid AND a.attname = lower(%2) AND a.attnum > 0 AND NOT "
+                    "a.attisdropped")
+                    .arg(t, c, db.LiteralTexto(Tabela.trimmed())),
+                {}, MostraErro);
             if (!r)
                 return r.Erro().Descricao;
-            for (const auto& l : r.Valor()->Linhas())
-                visoes << l.at(0).toString();
+            for (const auto& l : r.Valor()->Linhas()) {
+                if (l.at(0).toString() == QLatin1String("v")) {
+                    visoes << l.at(1).toString();
+                } else if (!temTipo) {
+                    temTipo = true;
+                    tipoAtual = l.at(1).toString();
+                }
+            }
         } catch (const ErroSistema& e) {
             return e.Descricao; // raised inside the caller's transaction
         }
         if (!visoes.isEmpty())
             return QStringLiteral("A coluna %1.%2 é usada pelas visões %3; o tipo não foi alterado.")
                 .arg(Tabela, Campo, visoes.join(QStringLiteral(", ")));
+        if (!temTipo)
+            return QStringLiteral("A coluna %1.%2 não existe.").arg(Tabela, Campo);
     }
 
     // Texts become numbers as the old server converted them: blanks are zero.
     const bool numero = TipoADO == 2 || TipoADO == 3 || TipoADO == 4 || TipoADO == 5 || TipoADO == 6 || TipoADO == 11
         || TipoADO == 14 || TipoADO == 17 || TipoADO == 131;
     const QString origem = QStringLiteral("(") + coluna + QStringLiteral(")");
-    // The conversion follows the column's present type.
-    QString tipoAtual;
-    try {
-        tipoAtual = db.TipoCampo(Tabela, Campo);
-    } catch (const ErroSistema& e) {
-        return e.Descricao;
-    }
     const bool deTexto = tipoAtual == QLatin1String("citext") || tipoAtual == QLatin1String("text")
         || tipoAtual.startsWith(QLatin1String("character"));
     // A fraction written into an integer column is cut off, as the old server did.
