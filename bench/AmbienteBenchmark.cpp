@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -94,6 +96,11 @@ AmbienteBenchmark::~AmbienteBenchmark()
     m_mestre.reset();
     if (m_servidor)
         m_servidor->Para();
+    const QString copiaLog = qEnvironmentVariable("BENCH_LOG_SERVIDOR");
+    if (m_servidor && !copiaLog.isEmpty()) {
+        QFile::remove(copiaLog);
+        QFile::copy(m_pastaCluster.path() + QStringLiteral("/servidor.log"), copiaLog);
+    }
     m_servidor.reset();
     ContextoSistema::Define(nullptr);
 }
@@ -121,6 +128,47 @@ QString AmbienteBenchmark::VersaoServidor() const
     if (q.exec(QStringLiteral("SHOW server_version")) && q.next())
         return q.value(0).toString();
     return QString();
+}
+
+namespace {
+// Fields of /proc/<pid>/stat after the command's name: [1] the parent, [11]/[12] user and system
+// time, [13]/[14] those of the children that have ended (clock ticks).
+QList<QByteArray> CamposProcesso(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray linha = f.readAll();
+    const int fim = linha.lastIndexOf(')');
+    return fim < 0 ? QList<QByteArray>() : linha.mid(fim + 2).split(' ');
+}
+} // namespace
+
+double AmbienteBenchmark::CpuServidor() const
+{
+    if (!m_servidor)
+        return 0;
+    QFile pidFile(m_servidor->PastaDados() + QStringLiteral("/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pid = pidFile.readLine().trimmed().toLongLong();
+    const QList<QByteArray> principal = CamposProcesso(pid);
+    if (principal.size() < 15)
+        return 0;
+    qint64 ticks = 0;
+    for (int i = 11; i <= 14; ++i)
+        ticks += principal.at(i).toLongLong();
+    const QByteArray pai = QByteArray::number(pid);
+    for (const QString& nome : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        const qint64 filho = nome.toLongLong(&numero);
+        if (!numero || filho == pid)
+            continue;
+        const QList<QByteArray> c = CamposProcesso(filho);
+        if (c.size() > 12 && c.at(1) == pai)
+            ticks += c.at(11).toLongLong() + c.at(12).toLongLong();
+    }
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 bool AmbienteBenchmark::Executa(const QString& sql, QString* erro)
@@ -153,6 +201,10 @@ bool AmbienteBenchmark::IniciaServidor(QString* erro)
     m_servidor->DefineParametro(QStringLiteral("full_page_writes"), QStringLiteral("off"));
     // Keeps a vacuum from landing in the middle of a timed round.
     m_servidor->DefineParametro(QStringLiteral("autovacuum"), QStringLiteral("off"));
+    // BENCH_LOG_SERVIDOR=<file>: every statement with its duration goes to the server's log,
+    // copied to that file when the program ends (where a run's server time goes).
+    if (!qEnvironmentVariableIsEmpty("BENCH_LOG_SERVIDOR"))
+        m_servidor->DefineParametro(QStringLiteral("log_min_duration_statement"), QStringLiteral("0"));
     if (!m_servidor->Inicia(erro))
         return false;
     m_mestre = AbreBanco(QStringLiteral("postgres"), erro);

@@ -74,6 +74,10 @@ public:
     QString Senha() const { return m_senha; }
     // The server's version ("15.6"), empty when it cannot be read (after IniciaServidor).
     QString VersaoServidor() const;
+    // CPU seconds the cluster's processes have used so far: the server process and its live
+    // children, plus the children that have ended (counted in the server process). The
+    // difference between two readings is the server's work in between.
+    double CpuServidor() const;
     // bench_dbfunc's database (after Prepara).
     DBFunc& Db() { return *m_db; }
     // The DBFunc's own connection, for the raw Qt side of each pair.

@@ -3,11 +3,27 @@
 // its name and password fields. The database is upgraded once before the timed runs; each run
 // makes a new login window and a new database start-up, as a program start does, and only the
 // load is timed (the server is already running, as a local server is).
+//
+// The first start: the database named in the connection file does not exist; the start-up
+// creates both databases and runs the whole schema script, the server-object installer, the
+// first-run actions and the keys script. Every subsystem is registered, as the program does, so
+// the installer creates every server object and seed row.
 #include "bench/AmbienteBenchmark.h"
+#include "commercial/RegistroCommercial.h"
 #include "core/base/ArquivoIni.h"
+#include "core/base/Dialogos.h"
+#include "core/base/Progresso.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/FrmSenha.h"
+#include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/RegistroDbmaint.h"
+#include "formkit/RegistroFormkit.h"
+#include "masterdata/RegistroMasterdata.h"
+#include "reports/RegistroReports.h"
+#include "scheduling/RegistroScheduling.h"
+#include "sheets/RegistroSheets.h"
+#include "stock/RegistroStock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +36,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <memory>
 
 namespace {
@@ -96,15 +114,180 @@ void BM_InicializaBanco(benchmark::State& state)
 }
 BENCHMARK(BM_InicializaBanco)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
+// The first start's boxes: yes to creating the missing database; any other box is a failure.
+class DialogosCriacao : public Dialogos {
+public:
+    int outras = 0;
+    Resposta MsgBox(const QString& texto, Botoes botoes, Icone, const QString&) override
+    {
+        if (botoes == Botoes::SimNao)
+            return Resposta::Sim;
+        if (texto != QStringLiteral("Banco de Dados SQLSERVER não localizado!")) {
+            ++outras;
+            std::fprintf(stderr, "[caixa] %s\n", qPrintable(texto));
+        }
+        return Resposta::OK;
+    }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+// Passes the start-up's texts to the login window's label and notes when the schema steps begin
+// and end.
+class ProgressoFases : public Progresso {
+public:
+    explicit ProgressoFases(Progresso* rotulo) : m_rotulo(rotulo) {}
+    std::chrono::steady_clock::time_point inicioPassos, fimPassos;
+    QString Texto() const override { return m_rotulo->Texto(); }
+    void DefineTexto(const QString& texto) override
+    {
+        static const QString passos = QStringLiteral("Inicializando/Atualizando Banco de Dados...  ");
+        m_rotulo->DefineTexto(texto);
+        if (!m_emPassos && texto.startsWith(passos) && texto.size() > passos.size()) {
+            m_emPassos = true;
+            inicioPassos = std::chrono::steady_clock::now();
+        } else if (m_emPassos && texto == passos) {
+            m_emPassos = false;
+            fimPassos = std::chrono::steady_clock::now();
+        }
+    }
+    void Processa() override { m_rotulo->Processa(); }
+    Progresso* Rotulo() const { return m_rotulo; }
+
+private:
+    Progresso* m_rotulo;
+    bool m_emPassos = false;
+};
+
+double CpuProcesso()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The first start, through the login window's load as a program start does it (its status label
+// repaints as the steps count down), in a program folder of its own whose connection file names
+// a database that does not exist yet. Timed from the load's call until the keys script has ended.
+// Counters (seconds, averaged over the iterations): the phases in order — creating and opening
+// both databases (criacao), the schema steps with their last write (passos), the counter
+// (contador), the installer (instalador), the first-run actions (primeira), the keys (chaves) —
+// the whole load with the menu catalogue and the registry (total), and this process's and the
+// database server's CPU time until the end of the keys (cpu_cliente, cpu_servidor).
+void BM_PrimeiraInicializacao(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    const QString pastaAnterior = ctx.PastaApp;
+    const QString iniAnterior = ctx.Caminho(QStringLiteral("Util/Config.ini"));
+    Dialogos* const dialogosAnteriores = ctx.dialogos;
+    DialogosCriacao dialogos;
+    ctx.dialogos = &dialogos;
+    static int serie = 0;
+    using Relogio = std::chrono::steady_clock;
+    auto seg = [](Relogio::time_point a, Relogio::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    std::map<std::string, double> soma;
+    int n = 0;
+    for (auto _ : state) {
+        QString erro;
+        const QString nome = QStringLiteral("bench_primeira_%1").arg(++serie);
+        QTemporaryDir pasta;
+        QDir().mkpath(pasta.filePath(QStringLiteral("Util")));
+        const QString ini = pasta.filePath(QStringLiteral("Util/Config.ini"));
+        for (const char* k : {"TipoBanco", "Servidor", "Usuario", "Senha"})
+            ArquivoIni::GravaValor(ini, QStringLiteral("Conexao"), QString::fromLatin1(k),
+                                   ArquivoIni::LeValor(iniAnterior, QStringLiteral("Conexao"), QString::fromLatin1(k)));
+        ArquivoIni::GravaValor(ini, QStringLiteral("Conexao"), QStringLiteral("Banco"), nome);
+        if (!g_ambiente->ApagaPar(nome, &erro) || !g_ambiente->Checkpoint(&erro)) {
+            state.SkipWithError(erro.toUtf8().constData());
+            break;
+        }
+        ctx.PastaApp = pasta.path();
+        auto banco = std::make_unique<BancoDados>(ctx);
+        auto frm = std::make_unique<FrmSenha>(ctx);
+        Relogio::time_point inicioPassos, fimPassos, fimContador, fimInstalador, inicioChaves, fimChaves;
+        double cpuClienteFim = 0, cpuServidorFim = 0;
+        auto instalador = banco->AtualizaObjetosBanco;
+        banco->AtualizaObjetosBanco = [&, instalador] {
+            fimContador = Relogio::now();
+            instalador();
+            fimInstalador = Relogio::now();
+        };
+        auto chaves = banco->AtualizaChaves;
+        banco->AtualizaChaves = [&, chaves] {
+            inicioChaves = Relogio::now();
+            chaves();
+            fimChaves = Relogio::now();
+            cpuClienteFim = CpuProcesso();
+            cpuServidorFim = g_ambiente->CpuServidor();
+        };
+        frm->InicializaBanco = [&](const QString& sufixo) {
+            ProgressoFases fases(ctx.progresso);
+            ctx.progresso = &fases;
+            banco->EscolheConexao = [sufixo] { return sufixo; };
+            const bool r = banco->InicializaBanco();
+            ctx.progresso = fases.Rotulo();
+            inicioPassos = fases.inicioPassos;
+            fimPassos = fases.fimPassos;
+            return r;
+        };
+        const double cpuCliente = CpuProcesso();
+        const double cpuServidor = g_ambiente->CpuServidor();
+        const auto inicio = Relogio::now();
+        const bool ok = frm->Carrega();
+        const auto fim = Relogio::now();
+        if (!ok || frm->Text[0]->isHidden() || dialogos.outras > 0) {
+            ctx.PastaApp = pastaAnterior;
+            state.SkipWithError("a primeira inicialização não chegou à janela de login ou mostrou mensagens");
+            break;
+        }
+        state.SetIterationTime(seg(inicio, fimChaves));
+        soma["criacao"] += seg(inicio, inicioPassos);
+        soma["passos"] += seg(inicioPassos, fimPassos);
+        soma["contador"] += seg(fimPassos, fimContador);
+        soma["instalador"] += seg(fimContador, fimInstalador);
+        soma["primeira"] += seg(fimInstalador, inicioChaves);
+        soma["chaves"] += seg(inicioChaves, fimChaves);
+        soma["total"] += seg(inicio, fim);
+        soma["cpu_cliente"] += cpuClienteFim - cpuCliente;
+        soma["cpu_servidor"] += cpuServidorFim - cpuServidor;
+        ++n;
+        frm.reset();
+        banco.reset();
+        ctx.PastaApp = pastaAnterior;
+        if (!g_ambiente->ApagaPar(nome, &erro)) {
+            state.SkipWithError(erro.toUtf8().constData());
+            break;
+        }
+    }
+    for (const auto& [k, v] : soma)
+        state.counters[k] = n ? v / n : 0;
+    ctx.dialogos = dialogosAnteriores;
+}
+// 5 repetitions unless the command line says otherwise (the program's default)
+BENCHMARK(BM_PrimeiraInicializacao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark&, QString* erro) {
-        // The program's own regional settings, and per-user settings of this run only.
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(erro);
-    });
+    return AmbienteBenchmark::ExecutaPrograma(
+        argc, argv, {"--benchmark_repetitions=5"}, g_ambiente, [](AmbienteBenchmark&, QString* erro) {
+            // The program's own regional settings, and per-user settings of this run only.
+            QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+            static QTemporaryDir configuracao;
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+            // every subsystem, in level order, as the program registers them
+            ContextoSistema& ctx = g_ambiente->Contexto();
+            RegistraCore(ctx);
+            RegistraDbmaint(ctx);
+            RegistraFormkit(ctx);
+            RegistraMasterdata(ctx);
+            RegistraSheets(ctx);
+            RegistraScheduling(ctx);
+            RegistraCommercial(ctx);
+            RegistraReports(ctx);
+            RegistraStock(ctx);
+            return Prepara(erro);
+        });
 }

@@ -105,6 +105,8 @@ private:
     bool CriaAuxiliar();
     // A recreated auxiliary database: the keys script goes back to its first step there.
     void RebobinaChavesAuxiliar();
+    // One step of the keys script run by itself, counter included; false after a refusal.
+    bool ExecutaPassoChave(ExecucaoChaves& execucao, int passo);
     // Takes the database-wide lock of the start-up's upgrade work (waits for another workstation).
     void TravaAtualizacaoBanco();
     void GravaContador(bool primeira);

@@ -92,10 +92,89 @@ QString NomeEstrangeira(const QString& Tabela, const QString& Coluna)
 {
     return DBFunc::LimitaNomeObjeto(QStringLiteral("FK_") + Tabela + QLatin1Char('_') + Coluna);
 }
+
+// Key steps sent to the server in one text: the label counts down after each text.
+constexpr int kPassosPorLote = 50;
 } // namespace
 
 struct BancoDados::ExecucaoChaves {
     ChavesBanco principal, auxiliar;
+
+    // The statement that step p runs on the main database, with the catalogue brought up to date
+    // as if it had run: empty when the step finds its key (or has none); false when the step
+    // cannot go in a text of the main database (it acts on the auxiliary one).
+    bool Texto(BancoDados& banco, const PassoChave& p, QString* sql)
+    {
+        sql->clear();
+        if (p.tipo == PassoChave::Tipo::Nenhum)
+            return true;
+        if (p.Auxiliar)
+            return false;
+        ChavesBanco& b = *Banco(banco, false);
+        DBFunc& d = *b.db;
+        const QString tabela = p.Tabela.trimmed().toLower();
+        switch (p.tipo) {
+        case PassoChave::Tipo::Nenhum: break;
+        case PassoChave::Tipo::ChavePrimaria: {
+            if (b.comChavePrimaria.contains(tabela))
+                break;
+            // the columns made NOT NULL first, as CriaChavePrimaria does (a column that is
+            // already NOT NULL is left as it is)
+            QString nome = p.Colunas;
+            nome.replace(QLatin1Char(','), QLatin1Char('_'));
+            nome.remove(QLatin1Char(' '));
+            QStringList colunas, normal, partes;
+            for (const QString& parte : p.Colunas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                colunas << ColunaDaChave(d, parte);
+                normal << parte.trimmed().section(QLatin1Char(' '), 0, 0);
+                partes << QStringLiteral("ALTER COLUMN ") + colunas.last() + QStringLiteral(" SET NOT NULL");
+            }
+            *sql = QStringLiteral("ALTER TABLE ") + p.Tabela + QLatin1Char(' ') + partes.join(QStringLiteral(", "))
+                + QStringLiteral(", ADD CONSTRAINT ")
+                + DBFunc::LimitaNomeObjeto(QStringLiteral("PK_") + p.Tabela + QLatin1Char('_') + nome)
+                + QStringLiteral(" PRIMARY KEY (") + colunas.join(QStringLiteral(", ")) + QLatin1Char(')');
+            b.comChavePrimaria.insert(tabela);
+            b.indices[tabela].append({DBFunc::NormalizaColunasIndice(normal.join(QLatin1Char(','))), true, true});
+            break;
+        }
+        case PassoChave::Tipo::ChaveEstrangeira:
+        case PassoChave::Tipo::ExclusaoChaveEstrangeira: {
+            const bool criar = p.tipo == PassoChave::Tipo::ChaveEstrangeira;
+            const QString chave = ChavesBanco::ChaveEstrangeira(p.Tabela, p.Colunas, p.TabelaRef, p.ColunaRef);
+            if (b.estrangeiras.value(chave) != (criar ? 0 : 1))
+                break;
+            *sql = TextoEstrangeira(d, criar, p.Tabela, p.Colunas, p.TabelaRef, p.ColunaRef);
+            if (criar)
+                ++b.estrangeiras[chave];
+            else
+                b.estrangeiras.remove(chave);
+            break;
+        }
+        case PassoChave::Tipo::Indice: {
+            const QString normal = DBFunc::NormalizaColunasIndice(p.Colunas);
+            for (const IndiceServidor& ix : b.indices.value(tabela))
+                if (ix.colunas == normal && ix.unico == p.Unico && !ix.primario)
+                    return true;
+            *sql = d.TextoCriaIndice(p.Tabela, p.Colunas, p.Unico, p.Include);
+            b.indices[tabela].append({normal, p.Unico, false});
+            break;
+        }
+        }
+        return true;
+    }
+
+    static QString TextoEstrangeira(const DBFunc& d, bool criar, const QString& Tabela, const QString& Coluna,
+                                    const QString& TabelaRef, const QString& ColunaRef)
+    {
+        QString sql = QStringLiteral("ALTER TABLE ") + Tabela;
+        if (criar)
+            sql += QStringLiteral(" ADD CONSTRAINT ") + NomeEstrangeira(Tabela, Coluna)
+                + QStringLiteral(" FOREIGN KEY (") + d.NomeSql(Coluna) + QStringLiteral(") REFERENCES ") + TabelaRef
+                + QStringLiteral(" (") + d.NomeSql(ColunaRef) + QLatin1Char(')');
+        else
+            sql += QStringLiteral(" DROP CONSTRAINT ") + NomeEstrangeira(Tabela, Coluna);
+        return sql;
+    }
 
     // The catalogue of the main or the auxiliary database; nullptr when there is no such database.
     ChavesBanco* Banco(BancoDados& banco, bool aux)
@@ -141,14 +220,7 @@ struct BancoDados::ExecucaoChaves {
         // names the key by this script's rule: a key between these columns under another name
         // makes the server refuse it, so none, or more than one, is left as it is.
         if (b.estrangeiras.value(chave) == (criar ? 0 : 1)) {
-            QString sql = QStringLiteral("ALTER TABLE ") + Tabela;
-            if (criar)
-                sql += QStringLiteral(" ADD CONSTRAINT ") + NomeEstrangeira(Tabela, Coluna)
-                    + QStringLiteral(" FOREIGN KEY (") + d.NomeSql(Coluna) + QStringLiteral(") REFERENCES ") + TabelaRef
-                    + QStringLiteral(" (") + d.NomeSql(ColunaRef) + QLatin1Char(')');
-            else
-                sql += QStringLiteral(" DROP CONSTRAINT ") + NomeEstrangeira(Tabela, Coluna);
-            r = d.ExecutaComando(sql, true);
+            r = d.ExecutaComando(TextoEstrangeira(d, criar, Tabela, Coluna, TabelaRef, ColunaRef), true);
             if (r && criar)
                 ++b.estrangeiras[chave];
             else if (r)
@@ -181,7 +253,57 @@ void BancoDados::AtualizaChavesBanco()
     SessaoLonga sessaoPrincipal(m_principal.get());
     SessaoLonga sessaoAuxiliar(m_auxiliar.get());
 
-    for (int i = inicio; i <= kUltimaChave; ++i) {
+    // Steps of the main database go to the server in texts of several steps with the counter at
+    // their end, each text one unit: the counter never runs ahead of the keys. A text the server
+    // refuses changes nothing, and its steps run again one by one, as below, so the failing step
+    // is shown and the counter stays at the last step done.
+    const bool emLotes = db.RecordCount(QStringLiteral("CadPar"), QStringLiteral("1=1")) > 0;
+    const auto& catalogo = CatalogoChaves::Instancia();
+    for (int i = inicio; i <= kUltimaChave;) {
+        if (emLotes) {
+            const ChavesBanco antes = *execucao.Banco(*this, false);
+            QStringList textos;
+            int operacoes = 0;
+            int fimLote = i;
+            QString sql;
+            while (fimLote <= kUltimaChave && fimLote - i < kPassosPorLote
+                   && execucao.Texto(*this, catalogo.Passo(fimLote), &sql)) {
+                if (!sql.isEmpty())
+                    textos << sql;
+                if (catalogo.Passo(fimLote).tipo != PassoChave::Tipo::Nenhum)
+                    ++operacoes;
+                ++fimLote;
+            }
+            if (fimLote > i) {
+                textos << QStringLiteral("UPDATE CadPar SET UltChavePriEst = %1 WHERE Auto = Auto").arg(fimLote - 1);
+                if (db.ExecutaComando(textos.join(QStringLiteral(";\n")), false)) {
+                    for (int k = 0; k < operacoes; ++k)
+                        db.ContaRegressivaStatus();
+                    i = fimLote;
+                    continue;
+                }
+                // one by one from the start of the refused text
+                execucao.principal = antes;
+                bool falhou = false;
+                for (; i < fimLote && !falhou; ++i)
+                    falhou = !ExecutaPassoChave(execucao, i);
+                if (falhou)
+                    break;
+                continue;
+            }
+        }
+        if (!ExecutaPassoChave(execucao, i))
+            break;
+        ++i;
+    }
+    Status(QString());
+}
+
+// One key step as the script runs it alone: the operation, then the counter; false, after the
+// message, when the server refused it.
+bool BancoDados::ExecutaPassoChave(ExecucaoChaves& execucao, int i)
+{
+    {
         const PassoChave& p = CatalogoChaves::Instancia().Passo(i);
         bool ok = true;
         switch (p.tipo) {
@@ -198,11 +320,11 @@ void BancoDados::AtualizaChavesBanco()
         if (!ok) {
             // The counter stays at the last step done: this one is tried again at the next start.
             m_ctx.dialogos->Mensagem(kErroChaves, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
-            break;
+            return false;
         }
         GravaParametro(QStringLiteral("UltChavePriEst"), i);
     }
-    Status(QString());
+    return true;
 }
 
 bool BancoDados::CriaChavePrimaria(const QString& Tabela, const QString& Colunas, bool Auxiliar)

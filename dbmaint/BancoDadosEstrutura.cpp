@@ -76,36 +76,71 @@ struct CatalogoRun {
         }
     }
 
-    // Column steps whose column is missing wait here while they follow one another on one
-    // table, and go to the server as one statement.
-    QString filaTabela;
-    QVector<DefinicaoPasso> fila;
+    // Column steps whose column is missing wait here, by table (each table's columns in the order
+    // of their steps), until the next statement step or the end of the run; then every table's
+    // columns go to the server in one text. Steps of different tables do not depend on one
+    // another, so their order between tables does not matter.
+    QStringList ordemFila; // tables in the order their first column was queued
+    QHash<QString, QVector<DefinicaoPasso>> filas;
 
-    // After a statement step that may change tables, each table is read again the first time a
-    // column step touches it (one small query), instead of the whole catalogue.
+    // After a statement step that may change tables, each table a column step touches is read
+    // again, all of them in one query when the queue goes to the server.
     bool sujo = false;
     QSet<QString> verificadas;
+    QStringList aVerificar;
 
-    void VerificaTabela(const QString& t)
+    void EsqueceTabela(const QString& t)
     {
-        verificadas.insert(t);
-        const QString prefixo = t + QLatin1Char('.');
         for (const QString& chave : porTabela.take(t))
             colunas.remove(chave);
         tabelas.remove(t);
-        // the statement is prepared once for the connection: one round trip a table
+    }
+
+    // Reads the tables touched since the statement step: what exists is taken off the queue.
+    void VerificaTabelas()
+    {
+        if (aVerificar.isEmpty())
+            return;
+        // the names as literals: one plain statement, not one prepared again after every change
+        QStringList nomes;
+        for (const QString& t : std::as_const(aVerificar))
+            nomes << db->LiteralTexto(t);
+        const QString lista = nomes.join(QLatin1Char(','));
         const QString sql = db->TipoBanco != kBancoArquivo
-            ? QStringLiteral("SELECT lower(a.attname) FROM pg_class c LEFT JOIN pg_attribute a ON a.attrelid = c.oid "
-                             "AND a.attnum > 0 AND NOT a.attisdropped WHERE c.relname = ? AND c.relkind IN ('r','p') "
-                             "AND c.relnamespace = to_regnamespace(current_schema())::oid")
-            : QStringLiteral("SELECT lower(p.name) FROM sqlite_master m LEFT JOIN pragma_table_info(m.name) p "
-                             "WHERE m.type = 'table' AND lower(m.name) = ?");
-        const RecordsetPtr rs = db->ConsultaRecordset(sql, {t}, false).ValorOuLanca();
+            ? QStringLiteral("SELECT lower(c.relname), lower(a.attname) FROM pg_class c LEFT JOIN pg_attribute a "
+                             "ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped WHERE c.relname IN (%1) "
+                             "AND c.relkind IN ('r','p') AND c.relnamespace = to_regnamespace(current_schema())::oid")
+                  .arg(lista)
+            : QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m LEFT JOIN "
+                             "pragma_table_info(m.name) p WHERE m.type = 'table' AND lower(m.name) IN (%1)")
+                  .arg(lista);
+        const RecordsetPtr rs = db->ConsultaRecordset(sql, {}, false).ValorOuLanca();
+        QSet<QString> existentes;
         for (const auto& l : rs->Linhas()) {
+            const QString t = l.at(0).toString();
             tabelas.insert(t);
-            if (!l.at(0).isNull())
-                InsereColuna(t, prefixo + l.at(0).toString());
+            if (!l.at(1).isNull()) {
+                const QString chave = t + QLatin1Char('.') + l.at(1).toString();
+                existentes.insert(chave);
+                InsereColuna(t, chave);
+            }
         }
+        for (const QString& t : std::as_const(aVerificar)) {
+            auto it = filas.find(t);
+            if (it == filas.end())
+                continue;
+            QVector<DefinicaoPasso> faltam;
+            for (const DefinicaoPasso& d : std::as_const(*it))
+                if (!existentes.contains(t + QLatin1Char('.') + d.Campo.trimmed().toLower()))
+                    faltam.append(d);
+            if (faltam.isEmpty()) {
+                filas.erase(it);
+                ordemFila.removeOne(t);
+            } else {
+                *it = faltam;
+            }
+        }
+        aVerificar.clear();
     }
 
     void Aplica(const DefinicaoPasso& d)
@@ -114,16 +149,19 @@ struct CatalogoRun {
             Carrega();
         const QString t = d.Tabela.trimmed().toLower();
         if (sujo && !verificadas.contains(t)) {
-            if (!fila.isEmpty() && filaTabela != t)
-                Esvazia();
-            VerificaTabela(t);
+            // what was known of the table may be old: its columns are queued until it is read
+            verificadas.insert(t);
+            aVerificar.append(t);
+            EsqueceTabela(t);
         }
         const QString chave = t + QLatin1Char('.') + d.Campo.trimmed().toLower();
         if (!colunas.contains(chave)) {
-            if (!fila.isEmpty() && filaTabela != t)
-                Esvazia();
-            filaTabela = t;
-            fila.append(d);
+            auto it = filas.find(t);
+            if (it == filas.end()) {
+                ordemFila.append(t);
+                it = filas.insert(t, {});
+            }
+            it->append(d);
             InsereColuna(t, chave); // a later step of the same column finds it queued
         }
         const QString nome = d.Nome.isEmpty() ? d.Campo : d.Nome;
@@ -140,35 +178,62 @@ struct CatalogoRun {
         }
     }
 
-    // Sends the queued columns: all in one statement, or, when that fails, one step at a time so
-    // each failing step is reported as itself.
-    void Esvazia()
+    static QVector<DBFunc::ColunaNova> Novas(const QVector<DefinicaoPasso>& fila)
     {
-        if (fila.isEmpty())
-            return;
-        const bool existe = tabelas.contains(filaTabela);
         QVector<DBFunc::ColunaNova> novas;
         for (const auto& d : fila)
             novas.append({d.Campo, d.TipoADO, d.Identidade, d.NaoNulo, d.Default, d.PK_Tabela, d.PK_Campo});
-        bool ok = fila.size() > 1 && db->CriaColunas(fila.first().Tabela, novas, existe, false);
+        return novas;
+    }
+
+    // One table's queue when the whole text failed: all its columns in one statement, or, when
+    // that fails too, one step at a time so each failing step is reported as itself.
+    void EsvaziaTabela(const QString& t, const QVector<DefinicaoPasso>& fila)
+    {
+        const bool existe = tabelas.contains(t);
+        bool ok = fila.size() > 1 && db->CriaColunas(fila.first().Tabela, Novas(fila), existe, false);
         if (ok) {
-            tabelas.insert(filaTabela);
-        } else {
-            bool criada = existe;
-            for (const auto& d : fila) {
-                const QString chave = filaTabela + QLatin1Char('.') + d.Campo.trimmed().toLower();
-                if (db->CriaColuna(d.Tabela, d.Campo, d.TipoADO, d.Identidade, d.NaoNulo, d.Default, d.PK_Tabela,
-                                   d.PK_Campo, criada)) {
-                    criada = true;
-                    tabelas.insert(filaTabela);
-                } else {
-                    colunas.remove(chave);
-                    // a table that still does not exist is asked again by the next step
-                    criada = db->TabelaExiste(d.Tabela);
-                }
+            tabelas.insert(t);
+            return;
+        }
+        bool criada = existe;
+        for (const auto& d : fila) {
+            const QString chave = t + QLatin1Char('.') + d.Campo.trimmed().toLower();
+            if (db->CriaColuna(d.Tabela, d.Campo, d.TipoADO, d.Identidade, d.NaoNulo, d.Default, d.PK_Tabela,
+                               d.PK_Campo, criada)) {
+                criada = true;
+                tabelas.insert(t);
+            } else {
+                colunas.remove(chave);
+                // a table that still does not exist is asked again by the next step
+                criada = db->TabelaExiste(d.Tabela);
             }
         }
-        fila.clear();
+    }
+
+    // Sends the queued columns of every table in one text; when it fails, table by table.
+    void Esvazia()
+    {
+        VerificaTabelas();
+        if (ordemFila.isEmpty())
+            return;
+        QVector<DBFunc::ColunasDeTabela> lote;
+        int quantas = 0;
+        for (const QString& t : std::as_const(ordemFila)) {
+            const QVector<DefinicaoPasso>& fila = filas[t];
+            lote.append({fila.first().Tabela, Novas(fila), tabelas.contains(t)});
+            quantas += fila.size();
+        }
+        const bool ok = quantas > 1 && db->CriaColunasDeTabelas(lote, false);
+        if (ok) {
+            for (const QString& t : std::as_const(ordemFila))
+                tabelas.insert(t);
+        } else {
+            for (const QString& t : std::as_const(ordemFila))
+                EsvaziaTabela(t, filas[t]);
+        }
+        ordemFila.clear();
+        filas.clear();
     }
 
     void Grava()
@@ -487,42 +552,52 @@ QString BancoDados::ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, cons
         return QStringLiteral("TIPO NÃO REGISTRADO");
     const QString coluna = db.NomeSql(Campo);
 
-    // What depends on the column: a view stops the change (the server refuses to change a column
-    // a view reads); indexes and constraints are kept, since the column is changed in place.
+    // What depends on the column, and its present type, in one plain statement: a view stops the
+    // change (the server refuses to change a column a view reads); indexes and constraints are
+    // kept, since the column is changed in place.
+    QString tipoAtual;
     {
+        const QString t = db.LiteralTexto(Tabela.trimmed().toLower());
+        const QString c = db.LiteralTexto(Campo.trimmed());
         QStringList visoes;
+        bool temTipo = false;
         try {
             const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(
                 QStringLiteral(
-                    "SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid "
-                    "JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum "
-                    "= d.refobjsubid "
-                    "WHERE d.refobjid = to_regclass(?) AND a.attname = lower(?) AND d.classid = 'pg_rewrite'::regclass "
-                    "AND v.oid <> d.refobjid"),
-                {Tabela.trimmed().toLower(), Campo.trimmed()}, MostraErro);
+                    "SELECT 'v', relname FROM (SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid "
+                    "= d.objid JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid "
+                    "AND a.attnum = d.refobjsubid WHERE d.refobjid = to_regclass(%1) AND a.attname = lower(%2) AND "
+                    "d.classid = 'pg_rewrite'::regclass AND v.oid <> d.refobjid) s "
+                    "UNION ALL SELECT 't', format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid "
+                    "= a.attrelid WHERE c.relname = lower(%3) AND c.relnamespace = "
+                    "to_regnamespace(current_schema())::oid AND a.attname = lower(%2) AND a.attnum > 0 AND NOT "
+                    "a.attisdropped")
+                    .arg(t, c, db.LiteralTexto(Tabela.trimmed())),
+                {}, MostraErro);
             if (!r)
                 return r.Erro().Descricao;
-            for (const auto& l : r.Valor()->Linhas())
-                visoes << l.at(0).toString();
+            for (const auto& l : r.Valor()->Linhas()) {
+                if (l.at(0).toString() == QLatin1String("v")) {
+                    visoes << l.at(1).toString();
+                } else if (!temTipo) {
+                    temTipo = true;
+                    tipoAtual = l.at(1).toString();
+                }
+            }
         } catch (const ErroSistema& e) {
             return e.Descricao; // raised inside the caller's transaction
         }
         if (!visoes.isEmpty())
             return QStringLiteral("A coluna %1.%2 é usada pelas visões %3; o tipo não foi alterado.")
                 .arg(Tabela, Campo, visoes.join(QStringLiteral(", ")));
+        if (!temTipo)
+            return QStringLiteral("A coluna %1.%2 não existe.").arg(Tabela, Campo);
     }
 
     // Texts become numbers as the old server converted them: blanks are zero.
     const bool numero = TipoADO == 2 || TipoADO == 3 || TipoADO == 4 || TipoADO == 5 || TipoADO == 6 || TipoADO == 11
         || TipoADO == 14 || TipoADO == 17 || TipoADO == 131;
     const QString origem = QStringLiteral("(") + coluna + QStringLiteral(")");
-    // The conversion follows the column's present type.
-    QString tipoAtual;
-    try {
-        tipoAtual = db.TipoCampo(Tabela, Campo);
-    } catch (const ErroSistema& e) {
-        return e.Descricao;
-    }
     const bool deTexto = tipoAtual == QLatin1String("citext") || tipoAtual == QLatin1String("text")
         || tipoAtual.startsWith(QLatin1String("character"));
     // A fraction written into an integer column is cut off, as the old server did.
@@ -562,10 +637,10 @@ QString BancoDados::ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, cons
     GuardaTempoComando tempo(db, 1200);
     QString erro;
     try {
+        // the statements go as one text inside the transaction: one round trip
         GuardaTransacao transacao(db);
-        for (const QString& c : comandos)
-            if (!db.ExecutaComando(c, MostraErro))
-                throw ErroSistema(1000, QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)"));
+        if (!db.ExecutaComando(comandos.join(QStringLiteral(";\n")), MostraErro))
+            throw ErroSistema(1000, QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)"));
         if (!transacao.Confirma())
             erro = QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)");
     } catch (const ErroSistema& e) {

@@ -106,13 +106,16 @@ QString Comando(const Dependente& d)
 // depends on them and is someone else's keeps everything in place, and the message names it.
 bool RemoveComDependentes(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
 {
-    const QString alvos = tipo == TipoObjetoBanco::Visao
-        ? QStringLiteral("SELECT 'pg_class'::regclass::oid, c.oid FROM pg_class c WHERE c.relname = ? "
-                         "AND c.relkind IN ('v','m') AND c.relnamespace = to_regnamespace(current_schema())::oid")
-        : QStringLiteral("SELECT 'pg_proc'::regclass::oid, p.oid FROM pg_proc p WHERE p.proname = ? "
-                         "AND p.pronamespace = to_regnamespace(current_schema())::oid");
-    const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QString::fromLatin1(kDependencias).arg(alvos),
-                                                                {nome.trimmed().toLower()});
+    // The name as a literal: one plain statement (the upgrade runs hundreds of these between
+    // schema changes, which make a prepared one be prepared again every time).
+    const QString alvos = (tipo == TipoObjetoBanco::Visao
+                               ? QStringLiteral("SELECT 'pg_class'::regclass::oid, c.oid FROM pg_class c WHERE c.relname = %1 "
+                                                "AND c.relkind IN ('v','m') AND c.relnamespace = "
+                                                "to_regnamespace(current_schema())::oid")
+                               : QStringLiteral("SELECT 'pg_proc'::regclass::oid, p.oid FROM pg_proc p WHERE p.proname = %1 "
+                                                "AND p.pronamespace = to_regnamespace(current_schema())::oid"))
+                              .arg(db.LiteralTexto(nome.trimmed().toLower()));
+    const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QString::fromLatin1(kDependencias).arg(alvos));
     if (!r)
         return false; // shown by the data-access object
     QVector<Dependente> lista;

@@ -545,6 +545,13 @@ void DBFunc::ExecutaLote(const QString& sql)
 bool DBFunc::ExecutaComando(const QString& Comando, bool MostraErro, bool Rotina)
 {
     Q_UNUSED(Rotina);
+    const bool ok = ExecutaComandoSemEsquecer(Comando, MostraErro);
+    EsqueceAposComando(Comando);
+    return ok;
+}
+
+bool DBFunc::ExecutaComandoSemEsquecer(const QString& Comando, bool MostraErro)
+{
     Falha f;
     f.origem = QStringLiteral("YemDB.ExecutaComando - SQL: ") + Comando;
     f.tag = QStringLiteral("EXECUTACOMANDO - SQL: ") + Comando;
@@ -562,7 +569,6 @@ bool DBFunc::ExecutaComando(const QString& Comando, bool MostraErro, bool Rotina
         TerminaTransacaoPropria(propria, true);
         propria = false;
     });
-    EsqueceAposComando(Comando);
     return ok;
 }
 

@@ -221,6 +221,14 @@ public:
         QString PK_Tabela, PK_Campo;
     };
     bool CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colunas, bool tabelaExiste, bool MostraErro);
+    // The new columns of several tables in one text, which the server runs as one unit; false,
+    // with nothing changed, when it failed.
+    struct ColunasDeTabela {
+        QString Tabela;
+        QVector<ColunaNova> colunas;
+        bool tabelaExiste = false;
+    };
+    bool CriaColunasDeTabelas(const QVector<ColunasDeTabela>& tabelas, bool MostraErro);
     struct PropriedadeCampo {
         QString tabela, campo, nome, descricao;
     };
@@ -231,6 +239,10 @@ public:
     QString RetornaPropriedadesCampo(const QString& Tabela, const QString& Campo, bool Nome);
     bool CriaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false, bool ChavePrimaria = false,
                     const QString& Include = QString());
+    // The statement by which CriaIndice creates a missing index (ChavePrimaria: the unique index
+    // that stands for a primary key on the file database).
+    QString TextoCriaIndice(const QString& Tabela, const QString& Colunas, bool Unico,
+                            const QString& Include = QString(), bool ChavePrimaria = false) const;
     void MudaParaNotNull(const QString& Tabela, const QString& Colunas);
     void DeletaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false, bool ChavePrimaria = false);
     bool CriaBanco(int Tipo, const QString& Servidor, const QString& Banco, const QString& Usuario,
@@ -333,6 +345,10 @@ private:
     // The SQL of one column of CREATE TABLE / ALTER TABLE ADD; what must run after the statement
     // (a default set later) goes to depois.
     QString DefinicaoColuna(const QString& Tabela, const ColunaNova& c, bool tabelaExiste, QString* depois);
+    // The statements that create a table's new columns (CREATE TABLE or ALTER TABLE).
+    QString TextoCriaColunas(const QString& Tabela, const QVector<ColunaNova>& colunas, bool tabelaExiste);
+    // ExecutaComando without forgetting the cached columns: the caller forgets what it changed.
+    bool ExecutaComandoSemEsquecer(const QString& Comando, bool MostraErro);
 
     ContextoSistema* m_contexto = nullptr;
     QString m_nomeConexao;

@@ -467,10 +467,8 @@ bool DBFunc::CriaColuna(const QString& Tabela, const QString& Campo, int TipoADO
     return CriaColunas(Tabela, {c}, tabela, true);
 }
 
-bool DBFunc::CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colunas, bool tabela, bool MostraErro)
+QString DBFunc::TextoCriaColunas(const QString& Tabela, const QVector<ColunaNova>& colunas, bool tabela)
 {
-    if (colunas.isEmpty())
-        return true;
     QString depois;
     QStringList definicoes;
     for (const auto& c : colunas) {
@@ -492,12 +490,34 @@ bool DBFunc::CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colun
             partes << QStringLiteral("ADD ") + d;
         sql = QStringLiteral("ALTER TABLE ") + Tabela + QLatin1Char(' ') + partes.join(QStringLiteral(", "));
     }
-    sql += depois;
+    return sql + depois;
+}
+
+bool DBFunc::CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colunas, bool tabela, bool MostraErro)
+{
+    if (colunas.isEmpty())
+        return true;
+    const QString sql = TextoCriaColunas(Tabela, colunas, tabela);
     // Long schema changes get 10 minutes, then the time-out in force before (inside the upgrade,
     // the run's own).
     GuardaTempoComando tempo(*this, 600);
     const bool ok = ExecutaComando(sql, MostraErro);
     EsqueceColunas(Tabela);
+    return ok;
+}
+
+bool DBFunc::CriaColunasDeTabelas(const QVector<ColunasDeTabela>& tabelas, bool MostraErro)
+{
+    QStringList textos;
+    for (const auto& t : tabelas)
+        if (!t.colunas.isEmpty())
+            textos << TextoCriaColunas(t.Tabela, t.colunas, t.tabelaExiste);
+    if (textos.isEmpty())
+        return true;
+    GuardaTempoComando tempo(*this, 600);
+    const bool ok = ExecutaComandoSemEsquecer(textos.join(QStringLiteral(";\n")), MostraErro);
+    for (const auto& t : tabelas)
+        EsqueceColunas(t.Tabela);
     return ok;
 }
 
@@ -745,18 +765,7 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
                                                + QStringLiteral(")"),
                                            true);
             } else {
-                QStringList cols;
-                for (const QString& p : Colunas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                    const QString c = p.trimmed();
-                    const int b = c.indexOf(QLatin1Char(' '));
-                    cols << (b > 0 ? NomeSql(c.left(b)) + c.mid(b) : NomeSql(c));
-                }
-                resultado = ExecutaComando(QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString())
-                                               + QStringLiteral("INDEX ") + nome + QStringLiteral(" ON ") + tabela
-                                               + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-                                               + QStringLiteral(") ")
-                                               + (TipoBanco == kBancoArquivo ? QString() : Include),
-                                           true);
+                resultado = ExecutaComando(TextoCriaIndice(tabela, Colunas, unico, Include, ChavePrimaria), true);
             }
         }
     } catch (...) {
@@ -765,6 +774,22 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
     }
     ContaRegressivaStatus();
     return resultado;
+}
+
+QString DBFunc::TextoCriaIndice(const QString& Tabela, const QString& Colunas, bool Unico, const QString& Include,
+                                bool ChavePrimaria) const
+{
+    const QString tabela = m_conectado ? Tabela.toUpper() : Tabela;
+    QStringList cols;
+    for (const QString& p : Colunas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString c = p.trimmed();
+        const int b = c.indexOf(QLatin1Char(' '));
+        cols << (b > 0 ? NomeSql(c.left(b)) + c.mid(b) : NomeSql(c));
+    }
+    return QStringLiteral("CREATE ") + (Unico ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
+        + NomeIndice(tabela, NormalizaColunasIndice(Colunas), ChavePrimaria) + QStringLiteral(" ON ") + tabela
+        + QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(") ")
+        + (TipoBanco == kBancoArquivo ? QString() : Include);
 }
 
 void DBFunc::MudaParaNotNull(const QString& Tabela, const QString& Colunas)

@@ -4,6 +4,21 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 
+namespace {
+// A time in milliseconds as the server shows a time setting: in the largest unit that divides it.
+QString ComoOServidorMostra(qint64 ms)
+{
+    if (ms == 0)
+        return QStringLiteral("0");
+    const std::pair<qint64, const char*> unidades[] = {
+        {86400000, "d"}, {3600000, "h"}, {60000, "min"}, {1000, "s"}, {1, "ms"}};
+    for (const auto& [fator, nome] : unidades)
+        if (ms % fator == 0)
+            return QString::number(ms / fator) + QLatin1String(nome);
+    return QString();
+}
+} // namespace
+
 // Plain statements, not prepared ones: a column batch forgets the prepared statements of the
 // connection, and the upgrade sets the time-out around every batch.
 GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
@@ -13,6 +28,12 @@ GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
     const auto anterior = m_db.ConsultaValor(QStringLiteral("SELECT current_setting('statement_timeout')"), {}, false);
     if (!anterior)
         return;
+    // Already in force (a routine inside the upgrade's run): nothing to set, nothing to put back
+    // (no value before).
+    if (anterior.Valor().toString() == ComoOServidorMostra(qint64(qMax(0, segundos)) * 1000)) {
+        m_definido = true;
+        return;
+    }
     if (!m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, segundos)) * 1000), {},
                                false))
         return;
@@ -23,7 +44,7 @@ GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
 
 GuardaTempoComando::~GuardaTempoComando()
 {
-    if (!m_definido || !m_db.Conectado())
+    if (!m_definido || m_anterior.isNull() || !m_db.Conectado())
         return;
     try {
         // outside a transaction a failure is logged by the data-access object

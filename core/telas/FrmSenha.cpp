@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
@@ -32,16 +33,25 @@
 namespace {
 const QString kAplicativo = QStringLiteral("VadrenkII");
 
-// The status label of the window as the start-up's progress display.
+// The status label of the window as the start-up's progress display. The upgrade counts down
+// after each of its thousands of steps; the window is let to repaint (and to see a key) every
+// 40 ms, which the eye cannot tell from every step, instead of after each one.
 class ProgressoRotulo : public Progresso {
 public:
     explicit ProgressoRotulo(QLabel* rotulo) : m_rotulo(rotulo) {}
     QString Texto() const override { return m_rotulo->text(); }
     void DefineTexto(const QString& texto) override { m_rotulo->setText(texto); }
-    void Processa() override { QCoreApplication::processEvents(); }
+    void Processa() override
+    {
+        if (m_ultima.isValid() && m_ultima.elapsed() < 40)
+            return;
+        QCoreApplication::processEvents();
+        m_ultima.start();
+    }
 
 private:
     QLabel* m_rotulo;
+    QElapsedTimer m_ultima;
 };
 
 // A first start writes the connection file of the embedded default (the program's own server).
