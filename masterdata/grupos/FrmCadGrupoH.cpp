@@ -6,6 +6,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "masterdata/grupos/ArvoreGrupos.h"
 #include "masterdata/grupos/ModuloGrupoH.h"
 
 #include <QApplication>
@@ -18,10 +19,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-const char* const kRaiz = "K0";
-} // namespace
 
 FrmCadGrupoH::FrmCadGrupoH(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
@@ -97,17 +94,12 @@ DBFunc& FrmCadGrupoH::Banco() const
 
 qint32 FrmCadGrupoH::Chave(const QTreeWidgetItem* no) const
 {
-    return no ? no->data(0, Qt::UserRole).toString().mid(1).toInt() : 0;
+    return ArvoreGrupos::Chave(no);
 }
 
 QTreeWidgetItem* FrmCadGrupoH::No(qint32 ID_Gru) const
 {
-    const QString chave = QLatin1Char('K') + QString::number(ID_Gru);
-    QTreeWidgetItemIterator it(Tv1);
-    for (; *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == chave)
-            return *it;
-    return nullptr;
+    return ArvoreGrupos::No(Tv1, ID_Gru);
 }
 
 void FrmCadGrupoH::CarregaCopia()
@@ -123,36 +115,7 @@ void FrmCadGrupoH::CarregaCopia()
 void FrmCadGrupoH::MontaArvore()
 {
     m_preenchendo = true;
-    Tv1->clear();
-    auto* raiz = new QTreeWidgetItem(Tv1, QStringList{QStringLiteral("Produtos")});
-    raiz->setData(0, Qt::UserRole, QLatin1String(kRaiz));
-    QHash<qint32, QTreeWidgetItem*> nos;
-    const auto rs = Banco().ConsultaRecordset(
-        QStringLiteral("Select ID_Gru, Pai, Descricao From CadGruH Order By Pai, Descricao"));
-    if (rs) {
-        // ordered by parent, a parent added after its child waits for a second pass
-        QVector<QVector<QVariant>> pendentes = rs.Valor()->Linhas();
-        bool andou = true;
-        while (!pendentes.isEmpty() && andou) {
-            andou = false;
-            QVector<QVector<QVariant>> resto;
-            for (const auto& l : pendentes) {
-                const qint32 pai = l.at(1).toInt();
-                QTreeWidgetItem* acima = pai == 0 ? raiz : nos.value(pai);
-                if (!acima) {
-                    resto << l;
-                    continue;
-                }
-                auto* no = new QTreeWidgetItem(acima, QStringList{l.at(2).toString()});
-                no->setData(0, Qt::UserRole, QStringLiteral("K%1").arg(l.at(0).toInt()));
-                nos.insert(l.at(0).toInt(), no);
-                andou = true;
-            }
-            pendentes = resto;
-        }
-    }
-    raiz->setExpanded(true);
-    Tv1->setCurrentItem(raiz);
+    ArvoreGrupos::Monta(Tv1, Banco());
     m_preenchendo = false;
 }
 
@@ -251,8 +214,7 @@ void FrmCadGrupoH::Grava()
         } else {
             const qint32 novo = ModuloGrupoH::InsereGrupo(Banco(), chave, descricao, ChkMostra->isChecked());
             if (novo > 0) {
-                auto* no = new QTreeWidgetItem(selecionado, QStringList{ModuloGrupoH::DescricaoGravada(descricao)});
-                no->setData(0, Qt::UserRole, QStringLiteral("K%1").arg(novo));
+                ArvoreGrupos::Adiciona(selecionado, novo, ModuloGrupoH::DescricaoGravada(descricao));
                 selecionado->setExpanded(true);
             }
         }

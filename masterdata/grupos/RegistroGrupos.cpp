@@ -2,6 +2,7 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
+#include "masterdata/grupos/FrmAtuValorCadGrupoH.h"
 #include "masterdata/grupos/FrmCadGrupoH.h"
 
 void RegistraGrupos(ContextoSistema& ctx)
@@ -10,4 +11,7 @@ void RegistraGrupos(ContextoSistema& ctx)
         return;
     ctx.Formularios->Registra(QStringLiteral("FrmCadGrupoH"),
                               [](ContextoSistema& c) -> QWidget* { return new FrmCadGrupoH(c); });
+    // opened by the raw-material register's "Altera Valores"
+    ctx.Formularios->Registra(QStringLiteral("FrmAtuValorCadGrupoH"),
+                              [](ContextoSistema& c) -> QWidget* { return new FrmAtuValorCadGrupoH(c); });
 }

@@ -2,5 +2,5 @@
 
 class ContextoSistema;
 
-// The product-group tree editor (menu item "&Grupo").
+// The product-group tree editor (menu item "&Grupo") and the mass value update by group.
 void RegistraGrupos(ContextoSistema& ctx);
