@@ -3,9 +3,11 @@
 #include "core/base/ContextoSistema.h"
 #include "masterdata/RegistroCadastrosAuxiliares.h"
 #include "masterdata/RegistroTransportes.h"
+#include "masterdata/grupos/RegistroGrupos.h"
 
 void RegistraMasterdata(ContextoSistema& ctx)
 {
     RegistraTransportesFornecedores(ctx);
     RegistraCadastrosAuxiliares(ctx);
+    RegistraGrupos(ctx);
 }

@@ -3,6 +3,7 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTempoComando.h"
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -37,6 +38,14 @@ void CriaIndiceCaminhos(DBFunc& db)
                           QStringLiteral("CriaObjetosBanco - IX_CADPROJETOORC_ID_PROJETO_HIERARQUIA_C"), estado);
 }
 
+// With the tree's update trigger in place, every group's composed descriptions and the
+// descriptions of their products are built once; a large tree may take long.
+void ComporDescricoesGrupos(DBFunc& db)
+{
+    GuardaTempoComando tempo(db, 6000);
+    db.ConsultaValor(QStringLiteral("SELECT vk_grupoh_recompoe(NULL, true)::text"), {}, false).ValorOuLanca();
+}
+
 } // namespace
 
 void RegistraSheets(ContextoSistema& ctx)
@@ -51,4 +60,5 @@ void RegistraSheets(ContextoSistema& ctx)
     InstaladorObjetos::RegistraSemente(180, &SementesFormulas::InsereFormulasPadrao);
     // Created with the first object that walks sub-trees.
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("GET_VLRUNIT_PROORC"), CriaIndiceCaminhos);
+    InstaladorObjetos::RegistraAposCriar(QStringLiteral("TRG_GRUPOH_VALIDA_UPDATE"), ComporDescricoesGrupos);
 }

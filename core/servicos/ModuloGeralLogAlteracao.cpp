@@ -7,6 +7,9 @@
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace {
 
 bool EhNumero(const QVariant& v)
@@ -80,4 +83,72 @@ void GravaLogAlteracaoCampo(const QVariant& ValorAnterior, const QVariant& Valor
     db.Add(QStringLiteral("ValAnt"), RuntimeVB::TextoDe(ValorAnterior).left(255), true, false, true);
     db.Add(QStringLiteral("ValPos"), RuntimeVB::TextoDe(ValorPosterior).left(255), true, false, true);
     db.Insert(QStringLiteral("CadAltDad"));
+}
+
+namespace {
+
+// A text as DBFunc::Add stages it with its quotes removed: blank is Null, ' becomes `, trimmed.
+QJsonValue TextoComoAdd(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    QString s = texto;
+    s.replace(QLatin1Char('\''), QLatin1Char('`'));
+    return s.trimmed();
+}
+
+} // namespace
+
+void GravaLogAlteracaoLote(const QString& Tela, const QVector<LogAlteracao>& Alteracoes, DBFunc* banco)
+{
+    if (Alteracoes.isEmpty())
+        return;
+    ContextoSistema& ctx = ContextoSistema::Atual();
+    DBFunc& db = banco ? *banco : BancoPrincipal();
+    const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+    const QString data = db.Data().toString(formato);
+    const QString hora = RuntimeVB::CDate(QVariant(db.Hora())).toString(formato);
+
+    // The codes are taken first, so each detail row knows its header whatever order the
+    // server inserts in.
+    const auto codigos = db.ConsultaArray(QStringLiteral("SELECT nextval(pg_get_serial_sequence('cadalt', 'codigo')) "
+                                                         "FROM generate_series(1, ?)"),
+                                          {static_cast<int>(Alteracoes.size())}, false)
+                             .ValorOuLanca();
+    // fields first, rows second
+    if (codigos.isEmpty() || codigos.at(0).size() != Alteracoes.size())
+        throw ErroSistema(ErroSistema::E_FAIL,
+                          QStringLiteral("O servidor não devolveu os códigos do registro de alterações."),
+                          QStringLiteral("GravaLogAlteracaoLote"));
+    QJsonArray cabecalhos;
+    QJsonArray detalhes;
+    for (int i = 0; i < Alteracoes.size(); ++i) {
+        const qint64 codigo = codigos.at(0).at(i).toLongLong();
+        cabecalhos.append(QJsonArray{codigo, TextoComoAdd(Alteracoes.at(i).Ref)});
+        for (const CampoLogAlteracao& c : Alteracoes.at(i).Campos) {
+            if (ValoresLogIguais(c.ValorAnterior, c.ValorPosterior))
+                continue;
+            detalhes.append(QJsonArray{codigo, TextoComoAdd(c.Campo),
+                                       TextoComoAdd(RuntimeVB::TextoDe(c.ValorAnterior).left(255)),
+                                       TextoComoAdd(RuntimeVB::TextoDe(c.ValorPosterior).left(255))});
+        }
+    }
+    const QString json = QString::fromUtf8(QJsonDocument(cabecalhos).toJson(QJsonDocument::Compact));
+    const QJsonValue tela = TextoComoAdd(Tela);
+    const QJsonValue nome = TextoComoAdd(ctx.NomeUsuario);
+    db.ExecutaInstrucao(
+          QStringLiteral("INSERT INTO cadalt (codigo, ref, data, hora, tela, usuario, nomeusu, aplicativo) "
+                         "SELECT (e->>0)::integer, e->>1, ?::timestamp, ?::timestamp, ?, ?, ?, 1 "
+                         "FROM json_array_elements(?::json) e"),
+          {data, hora, tela.isNull() ? QVariant() : QVariant(tela.toString()), ctx.IdUsuario,
+           nome.isNull() ? QVariant() : QVariant(nome.toString()), json},
+          false)
+        .ValorOuLanca();
+    if (detalhes.isEmpty())
+        return;
+    db.ExecutaInstrucao(
+          QStringLiteral("INSERT INTO cadaltdad (codalt, campo, valant, valpos) "
+                         "SELECT (e->>0)::integer, e->>1, e->>2, e->>3 FROM json_array_elements(?::json) e"),
+          {QString::fromUtf8(QJsonDocument(detalhes).toJson(QJsonDocument::Compact))}, false)
+        .ValorOuLanca();
 }

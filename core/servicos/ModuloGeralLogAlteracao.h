@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <QVector>
+
+class DBFunc;
 
 // The change log of screens outside the record-form engine: one CadAlt header per saved change,
 // one CadAltDad row per changed field. Both go through the main data-access object, so they take
@@ -16,3 +19,21 @@ void GravaLogAlteracaoCampo(const QVariant& ValorAnterior, const QVariant& Valor
 
 // Whether the log sees the two values as equal.
 bool ValoresLogIguais(const QVariant& a, const QVariant& b);
+
+// One changed record of a batch: its reference and the fields whose values were logged.
+struct CampoLogAlteracao {
+    QString Campo;
+    QVariant ValorAnterior;
+    QVariant ValorPosterior;
+};
+struct LogAlteracao {
+    QString Ref;
+    QVector<CampoLogAlteracao> Campos;
+};
+
+// The headers of many changes of one screen at once, each with its detail rows, stored as
+// GravaLogAlteracao and GravaLogAlteracaoCampo store them (one server date and time for all, a
+// detail row only when the values differ), in three statements. A failure is raised; inside a
+// transaction the caller rolls it back. Through db when given (it must be the connection whose
+// transaction the log joins), else the main data-access object.
+void GravaLogAlteracaoLote(const QString& Tela, const QVector<LogAlteracao>& Alteracoes, DBFunc* db = nullptr);

@@ -150,6 +150,37 @@ TEST_F(LogAlteracao, JanelaFiltraPorTelaRegistroEExclusoes)
     EXPECT_EQ(colunas(3), QStringList{"Fone"}) << "stored with back quotes, screen found without regard to case";
 }
 
+TEST_F(LogAlteracao, LoteGravaOQueAsChamadasUmaAUmaGravam)
+{
+    const QString longo = QString(300, 'y');
+    const qint32 cod = GravaLogAlteracao("FrmCadMP", " A'1 ");
+    GravaLogAlteracaoCampo(1.5, "1,5", cod, "Avista");
+    GravaLogAlteracaoCampo(2.25, "3,5", cod, "Precus");
+    GravaLogAlteracaoCampo(QVariant(), longo, cod, "Obs");
+    GravaLogAlteracaoCampo("it's", "", cod, "Nome");
+    GravaLogAlteracaoLote(
+        "FrmCadMP",
+        {{" A'1 ", {{"Avista", 1.5, "1,5"}, {"Precus", 2.25, "3,5"}, {"Obs", QVariant(), longo}, {"Nome", "it's", ""}}},
+         {"B", {{"Avista", 1, 1}}}});
+    ASSERT_EQ(db->RecordCount("CadAlt"), 3);
+    auto cabecalho = [&](qint32 codigo) {
+        RecordsetPtr rs = db->CarregaRecordset(
+            QStringLiteral("SELECT Ref, Tela, Usuario, NomeUsu, Aplicativo, Data, CAST(Hora AS date) AS DiaHora "
+                           "FROM CadAlt WHERE Codigo = %1")
+                .arg(codigo));
+        QStringList l;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            l << (rs->Value(i).isNull() ? QStringLiteral("<null>") : rs->Value(i).toString());
+        return l;
+    };
+    const qint32 lote = db->RecordMax("CadAlt", "Codigo") - 1;
+    EXPECT_EQ(cabecalho(lote), cabecalho(cod));
+    EXPECT_EQ(Linhas(lote), Linhas(cod));
+    EXPECT_EQ(Linhas(lote).size(), 3);
+    EXPECT_EQ(cabecalho(lote + 1).first(), "B");
+    EXPECT_TRUE(Linhas(lote + 1).isEmpty());
+}
+
 TEST_F(LogAlteracao, EscFechaAJanela)
 {
     auto* janela = new FrmVisLogAlt;
