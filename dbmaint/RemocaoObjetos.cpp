@@ -108,13 +108,14 @@ bool RemoveComDependentes(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
 {
     // The name as a literal: one plain statement (the upgrade runs hundreds of these between
     // schema changes, which make a prepared one be prepared again every time).
-    const QString alvos = (tipo == TipoObjetoBanco::Visao
-                               ? QStringLiteral("SELECT 'pg_class'::regclass::oid, c.oid FROM pg_class c WHERE c.relname = %1 "
-                                                "AND c.relkind IN ('v','m') AND c.relnamespace = "
-                                                "to_regnamespace(current_schema())::oid")
-                               : QStringLiteral("SELECT 'pg_proc'::regclass::oid, p.oid FROM pg_proc p WHERE p.proname = %1 "
-                                                "AND p.pronamespace = to_regnamespace(current_schema())::oid"))
-                              .arg(db.LiteralTexto(nome.trimmed().toLower()));
+    const QString alvos =
+        (tipo == TipoObjetoBanco::Visao
+             ? QStringLiteral("SELECT 'pg_class'::regclass::oid, c.oid FROM pg_class c WHERE c.relname = %1 "
+                              "AND c.relkind IN ('v','m') AND c.relnamespace = "
+                              "to_regnamespace(current_schema())::oid")
+             : QStringLiteral("SELECT 'pg_proc'::regclass::oid, p.oid FROM pg_proc p WHERE p.proname = %1 "
+                              "AND p.pronamespace = to_regnamespace(current_schema())::oid"))
+            .arg(db.LiteralTexto(nome.trimmed().toLower()));
     const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QString::fromLatin1(kDependencias).arg(alvos));
     if (!r)
         return false; // shown by the data-access object

@@ -10,8 +10,11 @@ QString ComoOServidorMostra(qint64 ms)
 {
     if (ms == 0)
         return QStringLiteral("0");
-    const std::pair<qint64, const char*> unidades[] = {
-        {86400000, "d"}, {3600000, "h"}, {60000, "min"}, {1000, "s"}, {1, "ms"}};
+    const std::pair<qint64, const char*> unidades[] = {{86400000, "d"},
+                                                       {3600000, "h"},
+                                                       {60000, "min"},
+                                                       {1000, "s"},
+                                                       {1, "ms"}};
     for (const auto& [fator, nome] : unidades)
         if (ms % fator == 0)
             return QString::number(ms / fator) + QLatin1String(nome);
