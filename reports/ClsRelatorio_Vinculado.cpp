@@ -28,23 +28,7 @@ EscolhaImpressao EscolheImpressao(const ModeloRelatorio::Modelo& modelo, const Q
                                   bool configArquivo, const QStringList& instaladas, const QString& atual)
 {
     EscolhaImpressao e;
-    auto papel = [&modelo]() {
-        const ModeloRelatorio::Pagina& p = modelo.Pagina;
-        const QString n = p.Papel.toLower();
-        if (n == QLatin1String("a5"))
-            return QPageSize(QPageSize::A5);
-        if (n == QLatin1String("a3"))
-            return QPageSize(QPageSize::A3);
-        if (n == QLatin1String("carta"))
-            return QPageSize(QPageSize::Letter);
-        if (n == QLatin1String("oficio"))
-            return QPageSize(QSizeF(216, 330), QPageSize::Millimeter, QStringLiteral("Ofício"), QPageSize::ExactMatch);
-        if (n == QLatin1String("personalizado"))
-            return QPageSize(QSizeF(p.LarguraPapel, p.AlturaPapel), QPageSize::Millimeter, QString(),
-                             QPageSize::ExactMatch);
-        return QPageSize(QPageSize::A4);
-    };
-    e.Papel = papel();
+    e.Papel = MotorRelatorio::PapelDoModelo(modelo.Pagina);
     const bool fixo = nomeRelatorio.compare(QLatin1String("Rel1"), Qt::CaseInsensitive) == 0
         || nomeRelatorio.compare(QLatin1String("Rel2"), Qt::CaseInsensitive) == 0;
     if (!configArquivo && !instaladas.isEmpty() && !fixo) {

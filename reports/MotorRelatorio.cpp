@@ -169,7 +169,19 @@ QVariant ConverteParametro(const QVariant& v, ModeloRelatorio::TipoValor tipo)
     return v;
 }
 
-QPageSize Papel(const ModeloRelatorio::Pagina& p)
+struct Banda {
+    enum Marca { Normal, InicioSub, FimSub };
+    const Relatorio* rel = nullptr;
+    const Secao* secao = nullptr;
+    int linha = -1;
+    Marca marca = Normal;
+    double dx = 0; // twips: the subreport's left edge
+    double dy = 0; // InicioSub: the subreport's top inside its section
+};
+
+} // namespace
+
+QPageSize PapelDoModelo(const ModeloRelatorio::Pagina& p)
 {
     const QString n = p.Papel.toLower();
     if (n == QLatin1String("a5"))
@@ -185,18 +197,6 @@ QPageSize Papel(const ModeloRelatorio::Pagina& p)
                          QPageSize::ExactMatch);
     return QPageSize(QPageSize::A4);
 }
-
-struct Banda {
-    enum Marca { Normal, InicioSub, FimSub };
-    const Relatorio* rel = nullptr;
-    const Secao* secao = nullptr;
-    int linha = -1;
-    Marca marca = Normal;
-    double dx = 0; // twips: the subreport's left edge
-    double dy = 0; // InicioSub: the subreport's top inside its section
-};
-
-} // namespace
 
 struct Relatorio::Dados {
     ModeloRelatorio::Modelo modelo;
@@ -412,7 +412,7 @@ bool Relatorio::Terminou() const
 
 QPageSize Relatorio::TamanhoPapel() const
 {
-    return Papel(d->modelo.Pagina);
+    return PapelDoModelo(d->modelo.Pagina);
 }
 
 QPageLayout::Orientation Relatorio::Orientacao() const
@@ -1051,7 +1051,7 @@ bool Interno::ProximaPagina(Relatorio& rel, Pagina* saida)
     if (!x.preparado || x.terminou)
         return false;
     const ModeloRelatorio::Pagina& pg = x.modelo.Pagina;
-    const QSizeF mm = Papel(pg).size(QPageSize::Millimeter);
+    const QSizeF mm = PapelDoModelo(pg).size(QPageSize::Millimeter);
     const QSizeF tamanho = pg.Paisagem ? QSizeF(Tw(mm.height()), Tw(mm.width()))
                                        : QSizeF(Tw(mm.width()), Tw(mm.height()));
     Pagina p;

@@ -105,6 +105,9 @@ private:
     std::unique_ptr<Dados> d;
 };
 
+// The paper of a template's page set-up (A4 when it names none).
+QPageSize PapelDoModelo(const ModeloRelatorio::Pagina& pagina);
+
 // One page on the canvas (a new page first unless it is the canvas's first).
 void DesenhaPagina(const Pagina& pagina, ObjetoImpressora& imp, bool primeira);
 // One page on a painter whose units are twips (the preview).

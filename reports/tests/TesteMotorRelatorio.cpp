@@ -3,7 +3,6 @@
 // the positions of its words; barcodes read back by zbarimg; the bar chart by its pixels; and the
 // launcher's options (removed group, hidden section, sort, parameter by position, no data, a
 // missing template).
-#include "../../formkit/tests/LeituraPdf.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "formkit/ModuloImpressao.h"
@@ -12,6 +11,7 @@
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/clsScript.h"
+#include "formkit/tests/LeituraPdf.h"
 #include "reports/ClsRelatorio_Vinculado.h"
 #include "reports/FrmViewer.h"
 #include "reports/MotorRelatorio.h"
@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -469,6 +470,31 @@ TEST_F(Relatorios, VisualizadorMontaAsPaginasAosPoucos)
                                       QStringLiteral("ZoomLevel_Pedidos"))
                   .toString(),
               QStringLiteral("120"));
+    // Modeless through the launcher: the call returns with the viewer open, captioned as asked;
+    // its export writes every page.
+    {
+        ClsRelatorio_Vinculado l(ctx->ctx);
+        QPointer<QWidget> aberto;
+        l.AoAbrirVisualizador = [&aberto](QWidget* w) {
+            aberto = w;
+            w->show();
+        };
+        l.CarregaRelatorio(QStringLiteral("Pedidos"), QString(), true, false, QStringLiteral("Pedidos do mês"), 1, true,
+                           QString(), false, 0, QString(), true, false);
+        ASSERT_TRUE(aberto);
+        auto* v = qobject_cast<FrmViewer*>(aberto.data());
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(v->isModal());
+        EXPECT_EQ(v->windowTitle(), QStringLiteral("Pedidos do mês"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(v->ExportaPdf(dir.filePath(QStringLiteral("v.pdf"))));
+        const QString info = Executa(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("v.pdf"))});
+        EXPECT_EQ(QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt(),
+                  v->PaginasMontadas());
+        v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(aberto);
+    }
     // An empty name keeps its zoom under "Padrao"; the first view stores the computed default.
     {
         FrmViewer v(ctx->ctx, rel, QString());
@@ -567,8 +593,9 @@ TEST(ImprimeTexto, QuebraEntreAsMargens)
     const QList<int> ys = linhas.keys();
     for (int i = 0; i < ys.size(); ++i) {
         EXPECT_NEAR(esquerda[ys[i]], (i == 0 ? 10 : 20) * mm, 1) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(ys[i] - ys[i - 1], 4, 1);
+        }
     }
     EXPECT_NEAR(ultima, 30 + 4 * (ys.size() - 1), 0.001);
     // The line break of the text starts a line of its own.
