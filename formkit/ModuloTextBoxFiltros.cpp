@@ -100,7 +100,8 @@ QString MontaFiltroNumero(const QString& Campo, const QString& Filtro, bool Crys
     const auto numero = [&](const QString& n) -> QString {
         if (!Valores)
             return n;
-        Valores->append(n);
+        // A pasted negative is parenthesised so that "=-" cannot start a comment; a bound one is not.
+        Valores->append(QString(n).remove(QLatin1Char('(')).remove(QLatin1Char(')')));
         return QStringLiteral("?::numeric");
     };
     QString filtro = Filtro;

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -313,6 +315,35 @@ TEST_F(Grade, FabricanteVeAInstrucaoNoConsoleSql)
               "SELECT * FROM (select CodiCli, NomeCli from CadCli where NomeCli <> ?::citext)AS TB_CTRLGRID\n"
               "-- ? 1 = x ; DELETE");
     delete consoles().first()->window();
+}
+
+TEST_F(Grade, SelecaoCopiaEItensSelecionados)
+{
+    Consulta("Clientes", "select CodiCli, NomeCli from CadCli order by NomeCli", {grupo});
+    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteConsultas", {RegistraTeste});
+    auto& g = tela.Controle<CtrlGrid>("CtrlGrid1");
+    g.Abre(29);
+    Passa(g, 500);
+    ASSERT_EQ(g.Modelo()->rowCount(), 3);
+    g.SelecionaTudo();
+    EXPECT_EQ(g.PegaItensSelecionados(0, "CODICLI"), "10,20,30");
+    g.InverteSelecao();
+    EXPECT_EQ(g.PegaItensSelecionados(1), "");
+    g.Grade()->selectionModel()->select(g.Modelo()->index(1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    g.InverteSelecao();
+    EXPECT_EQ(g.PegaItensSelecionados(1), "ACME,CASA DO AÇO");
+    EXPECT_EQ(g.PegaItensSelecionados(0, "OM"), "");
+    EXPECT_EQ(ctx->dialogos.caixas.last().texto, "Esta consulta exige uma coluna chamada OM");
+    EXPECT_EQ(ctx->dialogos.caixas.last().titulo, "Seleção de itens");
+
+    g.Grade()->clearSelection();
+    tela.Tecla("DbGridVis", Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ctx->dialogos.Textos().last(), "Selecione algumas células para poder copiar um conteúdo.");
+    g.Grade()->selectionModel()->select(QItemSelection(g.Modelo()->index(0, 0), g.Modelo()->index(1, 1)),
+                                        QItemSelectionModel::Select);
+    tela.Tecla("DbGridVis", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "codicli\tnomecli\t\r\n10\tACME\t\r\n20\tBETA METAIS\t\r\n");
 }
 
 TEST_F(Grade, TabelaDoDrillDown)
