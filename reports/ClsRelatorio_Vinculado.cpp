@@ -65,12 +65,12 @@ void ClsRelatorio_Vinculado::Falhou(const QString& relatorio, const MotorRelator
     Dialogos& dlg = *m_ctx.dialogos;
     const long numero = f.ModeloNaoEncontrado ? kErroArquivoNaoEncontrado : kErroRelatorio;
     if (f.ModeloNaoEncontrado) {
-        const QString telefone = ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("TelefoneSuporte"),
-                                                            QStringLiteral("(11) 3000-0000"));
-        dlg.Mensagem(
-            QStringLiteral("Arquivo do relatório %1 não encontrado. Entre em contato com a YEM Informática %2.")
-                .arg(relatorio, telefone),
-            Dialogos::Icone::Exclamacao, QString());
+        // No number is built in: an installation that wants one in the message sets it.
+        const QString telefone =
+            ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("TelefoneSuporte"), QString()).trimmed();
+        dlg.Mensagem(QStringLiteral("Arquivo do relatório %1 não encontrado. Entre em contato com a YEM Informática%2.")
+                         .arg(relatorio, telefone.isEmpty() ? QString() : QStringLiteral(" ") + telefone),
+                     Dialogos::Icone::Exclamacao, QString());
     }
     dlg.Mensagem(QStringLiteral("Erro: %1 - %2 Linha: %3").arg(numero).arg(f.Mensagem).arg(f.Passo),
                  Dialogos::Icone::Nenhum, QString());
