@@ -376,7 +376,7 @@ TEST_F(Relatorios, OpcoesDoChamador)
     EXPECT_FALSE(QFile::exists(ausente));
     ASSERT_EQ(ctx->dialogos.Textos().size(), 2);
     EXPECT_THAT(ctx->dialogos.Textos().at(0).toStdString(),
-                HasSubstr("Arquivo do relatório NaoExiste não encontrado. Entre em contato com a YEM Informática "));
+                HasSubstr("Arquivo do relatório NaoExiste não encontrado. Entre em contato com a YEM Informática."));
     EXPECT_THAT(ctx->dialogos.Textos().at(1).toStdString(), HasSubstr("Erro: -2147206461 - "));
     EXPECT_THAT(ctx->dialogos.Textos().at(1).toStdString(), HasSubstr("Linha: 1"));
     ctx->dialogos.Limpa();
