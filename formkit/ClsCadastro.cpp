@@ -674,7 +674,7 @@ bool ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
         return true;
     }
     if (m_modo != Navegacao)
-        return tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown || tecla == Qt::Key_F5 || tecla == Qt::Key_F9;
+        return false; // the control has the key (a page key scrolls a multi-line box)
     if (tecla == Qt::Key_F5) {
         const QString codigo = Codigo();
         Atualizar();

@@ -367,6 +367,13 @@ void FormularioCadastro::Carrega()
     cad.BuscaCampos();
 }
 
+void FormularioCadastro::DefineSqlLookup(const QString& controle, const QString& sql)
+{
+    for (cadastro::Lookup& l : m_def.interfaces.lookups)
+        if (NomeObjeto(l.controle) == NomeObjeto(controle))
+            l.sql = sql;
+}
+
 void FormularioCadastro::showEvent(QShowEvent* evento)
 {
     Carrega();

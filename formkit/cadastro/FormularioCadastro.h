@@ -203,6 +203,10 @@ protected:
     // the form (a form not loaded by then is loaded when first shown).
     void Carrega();
     bool Carregado() const { return m_carregado; }
+    // Before Carrega: what is known only when the form loads (a filter or a lookup query built
+    // from a value its opener set).
+    void DefineFiltro(const QString& filtro) { m_def.interfaces.inicializa.filtro = filtro; }
+    void DefineSqlLookup(const QString& controle, const QString& sql);
 
     // After the lookups were opened, before the engine starts: lookups the form opens itself
     // (company, customer) and anything else of its own load.
