@@ -34,6 +34,7 @@ struct Registro {
     const char* referencia; // a row that uses the record whose key is %1; nullptr: no guard entry
     const char* guarda;     // the guard's message
     const char* sair;
+    const char* objeto; // the access object whose rights govern the form; nullptr for none
 };
 
 // clang-format off
@@ -44,7 +45,7 @@ const Registro kRegistros[] = {
      "Já existe uma condição de pagameno com o mesmo nome.",
      "Deseja realmente excluir esta condição de pagamento?", true,
      "INSERT INTO CadPed (NrPed, ConPag) VALUES (900001, %1)",
-     "Esta Condição de Pagamento não pode ser excluída porque possui um ou mais pedido interno vinculado a ela!", "Sai&r"},
+     "Esta Condição de Pagamento não pode ser excluída porque possui um ou mais pedido interno vinculado a ela!", "Sai&r", "MnuCond"},
     {"FrmCadClaFis", "Cadastro de Classificação Fiscal", "CadClaFis", "Codigo", "Descricao",
      "INSERT INTO CadClaFis (Codigo, Descricao, AliqIPI) VALUES ('01', 'BETA', 5), ('02', 'ALFA', 0)",
      {{"Text_0", "03"}, {"Text_2", "7,5"}},
@@ -52,35 +53,35 @@ const Registro kRegistros[] = {
      "Já existe uma Classificação Fiscal com a mesma descrição!",
      "Deseja realmente excluir esta Classificação Fiscal?", true,
      "INSERT INTO CadPro (CODIGO, ClasFiscal) VALUES ('P-REF', '%1')",
-     "Esta Classificação Fiscal não pode ser excluída porque possui relacionamentos com a tabela de Produtos Acabados!", "Sai&r"},
+     "Esta Classificação Fiscal não pode ser excluída porque possui relacionamentos com a tabela de Produtos Acabados!", "Sai&r", "MnuClaFis"},
     {"FrmCadTipoMov", "Cadastro de tipos de movimentação", "CadTipoMov", "Auto", "Descricao",
      "INSERT INTO CadTipoMov (Descricao) VALUES ('BETA'), ('ALFA')", {},
      "É necessário informar uma descrição para o Tipo de Movimentação!", false,
      "Já existe um Tipo de Movimentação com o mesmo nome.",
-     "Deseja realmente excluir este Tipo de Movimentação?", false, nullptr, nullptr, "&Sair"},
+     "Deseja realmente excluir este Tipo de Movimentação?", false, nullptr, nullptr, "&Sair", "mnuTipoMov"},
     {"FrmCadGruOS", "Cadastro de Grupo de Ordem de Serviço", "CadGruOS", "Auto", "Descricao",
      "INSERT INTO CadGruOS (Descricao) VALUES ('BETA'), ('ALFA')", {},
      "É necessário informar a descrição do grupo de ordem de serviço!", false,
      "Já existe um grupo de ordem de serviço com o mesmo nome no sistema!",
-     "Deseja realmente excluir este grupo de ordem de serviço?", true, nullptr, nullptr, "&Sair"},
+     "Deseja realmente excluir este grupo de ordem de serviço?", true, nullptr, nullptr, "&Sair", "MnuCadGruOS"},
     {"FrmCadAponParada", "Cadastro de Motivo de Parada", "CadAponParada", "Auto", "Descricao",
      "INSERT INTO CadAponParada (Descricao) VALUES ('BETA'), ('ALFA')", {},
      "Você precisa preencher a Descrição do Motivo.", true, nullptr,
      "Deseja realmente excluir esta Descrição do Motivo?", false,
      "INSERT INTO CadExeParada (AutoAponParada) VALUES (%1)",
-     "Existem apontamentos de parada ligados a esse motivo de parada.", "Sai&r"},
+     "Existem apontamentos de parada ligados a esse motivo de parada.", "Sai&r", nullptr},
     {"FrmCadDescAtraso", "Cadastro de Descrição de Atraso.", "CadDescAtraso", "Auto", "Descricao",
      "INSERT INTO CadDescAtraso (Descricao) VALUES ('BETA'), ('ALFA')", {},
      "Você precisa preencher a Descrição de Atraso.", true, nullptr,
      "Deseja realmente excluir esta Descrição de Atraso?", false,
      "INSERT INTO CadAtraso (AutoDescAtraso) VALUES (%1)",
-     "Existem apontamentos de atraso ligados a essa descrição de atraso.", "Sai&r"},
+     "Existem apontamentos de atraso ligados a essa descrição de atraso.", "Sai&r", nullptr},
     {"FrmCadDif", "Cadastro de Motivo de quantidade inferior no apontamento.", "CadDescDif", "Auto", "Descricao",
      "INSERT INTO CadDescDif (Descricao) VALUES ('BETA'), ('ALFA')", {},
      "Você precisa preencher a Descrição do Motivo.", true, nullptr,
      "Deseja realmente excluir esta Descrição do Motivo?", false,
      "INSERT INTO CadDif (AutoDescDif) VALUES (%1)",
-     "Existem apontamentos com quantidade inferior ligados a essa descrição de quantidade inferior.", "Sai&r"},
+     "Existem apontamentos com quantidade inferior ligados a essa descrição de quantidade inferior.", "Sai&r", nullptr},
     {"FrmCadRefMotivo", "Cadastro de Motivo do Refugo", "CadRefMotivo", "Codigo", "Descricao",
      "INSERT INTO CadRefMotivo (Descricao) VALUES ('BETA'), ('ALFA')", {},
      "É necessário informar a descrição do motivo!", false,
@@ -88,7 +89,7 @@ const Registro kRegistros[] = {
      "Deseja realmente excluir este Registro?", true,
      "INSERT INTO CadSolRefugo (CriadoPor, Programa, Defeito, Motivo, Causa, IdLocalAprovada) "
      "VALUES (1, 1, 0, %1, 'X', 0)",
-     "Existem solicitações de refugo ligadas a esse motivo.", "&Sair"},
+     "Existem solicitações de refugo ligadas a esse motivo.", "&Sair", "MnuCadRefMotivo"},
     {"FrmCadRefDefeito", "Cadastro de Defeito do Refugo", "CadRefDefeito", "Codigo", "Descricao",
      "INSERT INTO CadRefDefeito (Descricao) VALUES ('BETA'), ('ALFA')", {},
      "É necessário informar a descrição do defeito!", false,
@@ -96,7 +97,7 @@ const Registro kRegistros[] = {
      "Deseja realmente excluir este Registro?", true,
      "INSERT INTO CadSolRefugo (CriadoPor, Programa, Defeito, Motivo, Causa, IdLocalAprovada) "
      "VALUES (1, 1, %1, 0, 'X', 0)",
-     "Existem solicitações de refugo ligadas a esse defeito.", "&Sair"},
+     "Existem solicitações de refugo ligadas a esse defeito.", "&Sair", "MnuCadRefDefeito"},
 };
 // clang-format on
 
@@ -218,6 +219,23 @@ TEST_P(CadastroTabela, AbreCriaEditaExclui)
     // Back on the first record in the order.
     EXPECT_EQ(tela.Texto("Text_1"), "ALFA");
     EXPECT_EQ(tela.Texto("CmdExcluir"), "&Excluir");
+}
+
+// Each form asks the rights of its own access object.
+TEST_P(CadastroTabela, DireitosDoObjetoDeAcesso)
+{
+    const Registro& r = GetParam();
+    if (!r.objeto)
+        GTEST_SKIP() << "sem objeto de acesso";
+    ctx->ctx.GrupoUsuario = semente->Grupo(QStringLiteral("SEM ") + r.form,
+                                           {testkit::Direito(r.objeto).Inserir().Apagar()});
+    auto tela = TelaTeste::Abre(*ctx, r.form, {RegistraMasterdata});
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Você não tem permissão para adicionar!"});
+    EXPECT_EQ(tela.Texto("CmdAdicionar"), "&Adicionar");
+    tela.Clica("CmdExcluir");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Você não tem permissão para excluir!"});
+    EXPECT_EQ(Conta("ALFA"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cadastros, CadastroTabela, ::testing::ValuesIn(kRegistros),
