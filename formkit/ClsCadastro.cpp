@@ -84,6 +84,14 @@ void DefineTextoCaixa(QWidget* w, const QString& texto)
         t2->setPlainText(texto);
 }
 
+// What DBFunc::Add stores as null: nothing, or a blank text.
+bool SemValor(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
+}
+
 } // namespace
 
 ClsCadastro::ClsCadastro(QObject* parent) : QObject(parent)
@@ -229,6 +237,12 @@ void ClsCadastro::Navega(int modo, qint32 linha)
         CarregaPosicao(porLinha, {m_linha});
         return;
     }
+    // Previous and next by the order's neighbour where the order is one column (and the key):
+    // two or three short index reads instead of numbering the rows up to the current one.
+    if ((modo == 1 || modo == 2) && m_posicao.isValid() && MoveVizinho(modo == 2))
+        return;
+    if ((modo == 1 || modo == 2) && m_linha < 0)
+        m_linha = RetornaLinha(m_posicao);
     switch (modo) {
     case 0:
         m_linha = 1;
@@ -247,7 +261,7 @@ void ClsCadastro::Navega(int modo, qint32 linha)
         CarregaPosicao(porLinha, {m_linha});
         break;
     case 3:
-        m_linha = m_db->RecordCount(m_tabela, m_filtro);
+        m_linha = -1; // counted when asked (LinhaAtual)
         CarregaPosicao(QStringLiteral("SELECT ") + m_codigo + De() + QStringLiteral(" ORDER BY ") + InverteOrdem(ordem)
                            + QStringLiteral(" LIMIT 1"),
                        {});
@@ -271,6 +285,125 @@ QString ClsCadastro::InverteOrdem(const QString& ordem)
             item += QStringLiteral(" desc");
     }
     return itens.join(QLatin1Char(','));
+}
+
+qint32 ClsCadastro::LinhaAtual() const
+{
+    if (m_linha < 0)
+        m_linha = m_posicao.isValid() ? const_cast<ClsCadastro*>(this)->RetornaLinha(m_posicao) : 0;
+    return m_linha;
+}
+
+bool ClsCadastro::OrdemSimples(QString& coluna, bool& desc) const
+{
+    static const QRegularExpression item(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(asc|desc))?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QStringList itens = OrdemUsada().split(QLatin1Char(','));
+    QVector<QRegularExpressionMatch> m;
+    for (const QString& i : itens) {
+        m.append(item.match(i));
+        if (!m.back().hasMatch())
+            return false;
+    }
+    const auto ehChave = [&](const QRegularExpressionMatch& x) {
+        return x.captured(1).compare(m_codigo, Qt::CaseInsensitive) == 0;
+    };
+    const auto ehDesc = [](const QRegularExpressionMatch& x) {
+        return x.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    };
+    if (m.size() == 1 && ehChave(m[0]) && !ehDesc(m[0])) {
+        coluna = m_codigo;
+        desc = false;
+        return true;
+    }
+    if (m.size() == 2 && !ehChave(m[0]) && ehChave(m[1]) && !ehDesc(m[1])) {
+        coluna = m[0].captured(1);
+        desc = ehDesc(m[0]);
+        return true;
+    }
+    return false;
+}
+
+bool ClsCadastro::MoveVizinho(bool proximo)
+{
+    QString e;
+    bool desc = false;
+    if (!OrdemSimples(e, desc))
+        return false;
+    const QVariant chave = ValorChave(m_posicao);
+    if (chave.isNull())
+        return false;
+    struct Passo {
+        QString condicao;
+        QVariantList valores;
+        QString ordem;
+    };
+    QVector<Passo> passos;
+    const QString k = m_codigo;
+    const QString ks = proximo ? k : k + QStringLiteral(" DESC");
+    if (e.compare(k, Qt::CaseInsensitive) == 0) {
+        passos.append({k + (proximo ? QStringLiteral(" > ?") : QStringLiteral(" < ?")), {chave}, ks});
+    } else {
+        // The order column's value of the current row (a row gone meanwhile: numbering decides).
+        const auto r = m_db->ConsultaRecordset(QStringLiteral("SELECT ") + e + QStringLiteral(" FROM ") + m_tabela
+                                                   + QStringLiteral(" WHERE ") + k + QStringLiteral(" = ? LIMIT 1"),
+                                               {chave});
+        if (!r.Ok() || !r.Valor() || r.Valor()->RecordCount() == 0)
+            return false;
+        r.Valor()->MoveFirst();
+        const QVariant v = r.Valor()->Value(0);
+        // The server sorts nulls above every value: last going up, first going down.
+        const bool sobe = proximo != desc; // towards greater values of e
+        const QString es = e + (desc ? QStringLiteral(" DESC") : QString());
+        const QString esInv = e + (desc ? QString() : QStringLiteral(" DESC"));
+        const QString ordemResto = (proximo ? es : esInv) + QStringLiteral(",") + ks;
+        const QString comparaChave = proximo ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+        if (v.isNull()) {
+            passos.append({e + QStringLiteral(" IS NULL AND ") + k + comparaChave, {chave}, ks});
+            if (!sobe)
+                passos.append({e + QStringLiteral(" IS NOT NULL"), {}, ordemResto});
+        } else {
+            passos.append({e + QStringLiteral(" = ? AND ") + k + comparaChave, {v, chave}, ks});
+            passos.append({e + (sobe ? QStringLiteral(" > ?") : QStringLiteral(" < ?")), {v}, ordemResto});
+            if (sobe)
+                passos.append({e + QStringLiteral(" IS NULL"), {}, ks});
+        }
+    }
+    for (const Passo& p : passos) {
+        const QString onde = m_filtro.isEmpty()
+            ? p.condicao
+            : QStringLiteral("(") + m_filtro + QStringLiteral(") AND ") + p.condicao;
+        const auto r = m_db->ConsultaValor(QStringLiteral("SELECT ") + k + QStringLiteral(" FROM ") + m_tabela
+                                               + QStringLiteral(" WHERE ") + onde + QStringLiteral(" ORDER BY ")
+                                               + p.ordem + QStringLiteral(" LIMIT 1"),
+                                           p.valores);
+        if (!r.Ok())
+            return false;
+        if (!r.Valor().isNull()) {
+            m_posicao = r.Valor();
+            if (m_linha >= 0)
+                m_linha += proximo ? 1 : -1;
+            return true;
+        }
+    }
+    return true; // at the end of the set: the same record again
+}
+
+bool ClsCadastro::PosicionaChave(const QVariant& chave)
+{
+    const QVariant valor = ValorChave(chave);
+    if (valor.isNull() || RuntimeVB::TextoDe(chave).isEmpty())
+        return false;
+    const QString onde = m_filtro.isEmpty() ? QString() : QStringLiteral("(") + m_filtro + QStringLiteral(") AND ");
+    const auto r = m_db->ConsultaValor(QStringLiteral("SELECT ") + m_codigo + QStringLiteral(" FROM ") + m_tabela
+                                           + QStringLiteral(" WHERE ") + onde + m_codigo
+                                           + QStringLiteral(" = ? LIMIT 1"),
+                                       {valor});
+    if (!r.Ok() || r.Valor().isNull())
+        return false;
+    m_posicao = r.Valor();
+    m_linha = -1; // counted when asked
+    return true;
 }
 
 qint32 ClsCadastro::RetornaLinha(const QVariant& chave)
@@ -700,6 +833,10 @@ void ClsCadastro::EstagiaCampos(bool novo)
             continue;
         if (m_naoAtualizaveis.contains(c.Campo.toUpper()))
             continue;
+        // A new row leaves out what it has no value for, so the column's default applies (a
+        // NOT NULL column with a default that the form does not show would refuse the insert).
+        if (novo && SemValor(c.Valor()))
+            continue;
         // Values are bound, so an apostrophe is stored as typed.
         m_db->Add(c.Campo, c.Valor(), true, false, false);
     }
@@ -841,10 +978,8 @@ bool ClsCadastro::GravarCampos()
         return false;
     }
     if (novo) {
-        const DBFuncCol* chave = Campo(m_codigo);
-        const qint32 linha = chave ? RetornaLinha(chave->Valor()) : 0;
-        if (linha > 0)
-            Navega(0, linha);
+        if (const DBFuncCol* chave = Campo(m_codigo))
+            PosicionaChave(chave->Valor());
     }
     CarregaRegistro();
     Q_EMIT EvAposGravar();
@@ -919,10 +1054,8 @@ void ClsCadastro::setCodigo(const QString& codigo)
 {
     if (m_modo != Navegacao || codigo.isEmpty())
         return;
-    const qint32 linha = RetornaLinha(codigo);
-    if (linha <= 0)
+    if (!PosicionaChave(codigo))
         return;
-    Navega(0, linha);
     BuscaCampos();
 }
 

@@ -59,7 +59,8 @@ public:
 
     // Moves: 0 first, 1 previous, 2 next, 3 last, or to an explicit 1-based row; BuscaCampos shows it.
     void Navega(int modo, qint32 linha = -1);
-    qint32 LinhaAtual() const { return m_linha; }
+    // The 1-based row of the current record in the filtered, ordered set (0 without one).
+    qint32 LinhaAtual() const;
 
     bool Editando() const { return m_editando; }
     bool NaoFaz() const { return m_naoFaz; }
@@ -114,6 +115,9 @@ private:
     QVariant ValorChave(const QVariant& valor) const;
     void CarregaPosicao(const QString& sql, const QVariantList& valores);
     qint32 RetornaLinha(const QVariant& chave);
+    bool OrdemSimples(QString& coluna, bool& desc) const;
+    bool MoveVizinho(bool proximo);
+    bool PosicionaChave(const QVariant& chave);
     void MontaCampos();
     void CarregaRegistro();
     QVector<DBFuncCol> LeRegistro(const QVariant& chave, const QVector<DBFuncCol>& modelo);
@@ -141,8 +145,8 @@ private:
     qint32 m_tipoCodigo = 0;
     qint32 m_empresa = 0;
     bool m_temEmpresa = false;
-    QVariant m_posicao; // key of the current row; invalid when there is none
-    qint32 m_linha = 0;
+    QVariant m_posicao;         // key of the current row; invalid when there is none
+    mutable qint32 m_linha = 0; // -1: not counted yet
     QVector<DBFuncCol> m_campos;
     QSet<QString> m_naoAtualizaveis;
     bool m_editando = false;

@@ -1,8 +1,9 @@
 #include "masterdata/RegistroMasterdata.h"
 
 #include "core/base/ContextoSistema.h"
+#include "masterdata/RegistroTransportes.h"
 
 void RegistraMasterdata(ContextoSistema& ctx)
 {
-    Q_UNUSED(ctx);
+    RegistraTransportesFornecedores(ctx);
 }

@@ -130,7 +130,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
     EXPECT_EQ(porTipo[Tipo::ChavePrimaria], 302);
     EXPECT_EQ(porTipo[Tipo::ChaveEstrangeira], 260);
     EXPECT_EQ(porTipo[Tipo::ExclusaoChaveEstrangeira], 1);
-    EXPECT_EQ(porTipo[Tipo::Indice], 300);
+    EXPECT_EQ(porTipo[Tipo::Indice], 301);
     EXPECT_EQ(vazios, (QList<int>{20,  21,  45,  50,  80,  102, 103, 107, 120, 121, 125, 136, 185, 195, 199,
                                   206, 209, 210, 227, 243, 245, 259, 284, 301, 303, 306, 360, 382, 383, 384,
                                   478, 482, 483, 560, 561, 594, 614, 648, 664, 669, 726, 737, 746, 841, 848}));
@@ -162,6 +162,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         {905, Tipo::Indice, "CadNotDad", "ChaveAcessoRef", "", ""},
         {906, Tipo::Indice, "CadNotDad", "NrNotaF", "", ""},
         {907, Tipo::Indice, "CadNotNFe", "ChaveAcesso", "", ""},
+        {908, Tipo::Indice, "CadTrans", "TransNome", "", ""},
     };
     // clang-format on
     for (const auto& k : casos) {
@@ -229,7 +230,7 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     EXPECT_EQ((achados[{Tipo::ChavePrimaria, true}]), 3);
     EXPECT_EQ((achados[{Tipo::ChaveEstrangeira, false}]), 260);
     EXPECT_EQ((achados[{Tipo::ExclusaoChaveEstrangeira, false}]), 1);
-    EXPECT_EQ((achados[{Tipo::Indice, false}]), 298);
+    EXPECT_EQ((achados[{Tipo::Indice, false}]), 299);
     EXPECT_EQ((achados[{Tipo::Indice, true}]), 2);
     // names by the script's rule (a long one cut as every index name)
     EXPECT_EQ(Valor(p, "SELECT conname FROM pg_constraint WHERE conrelid = 'cadnsu'::regclass AND contype = 'p'"),

@@ -163,7 +163,7 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         l->DataField = c.coluna;
         if (c.notas & CodigoOculto)
             l->setCampo1Visivel(false);
-        l->setMinimumWidth(LarguraCaracteres(l, 40));
+        l->setMinimumWidth(LarguraCaracteres(l, c.tamanho > 0 ? std::min(c.tamanho, kMaximoCaracteres) : 30));
         w = l;
         break;
     }
@@ -206,16 +206,16 @@ void FormularioCadastro::Monta()
     m_grade = new QGridLayout;
     m_grade->setHorizontalSpacing(8);
     m_grade->setVerticalSpacing(6);
-    m_grade->setColumnStretch(1, 1);
     principal->addLayout(m_grade);
 
-    QHBoxLayout* linha = nullptr;
-    bool linhaExpande = false;
-    int numero = -1;
-    const auto fechaLinha = [&] {
-        if (linha && !linhaExpande)
-            linha->addStretch(1);
+    // Rows first: a control marked MesmaLinha joins the row before it. The n-th control of every
+    // row sits in the same pair of columns (label, control), so second labels line up too.
+    struct Item {
+        QLabel* rotulo;
+        QWidget* controle;
+        bool multiLinha;
     };
+    std::vector<std::vector<Item>> linhas;
     for (const cadastro::Controle& c : m_def.controles) {
         QWidget* w = CriaControle(c);
         if (c.notas & Oculto) {
@@ -230,30 +230,34 @@ void FormularioCadastro::Monta()
             rotulo->setBuddy(w);
             m_rotulos.insert(w->objectName(), rotulo);
         }
-        const bool expande = w->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag
-            && w->maximumWidth() >= QWIDGETSIZE_MAX;
-        if ((c.notas & MesmaLinha) && linha) {
-            if (rotulo) {
-                linha->addSpacing(12);
-                linha->addWidget(rotulo);
-            }
-            linha->addWidget(w, expande ? 1 : 0);
-            linhaExpande = linhaExpande || expande;
-            continue;
-        }
-        fechaLinha();
-        ++numero;
-        linha = new QHBoxLayout;
-        linha->setSpacing(6);
-        linhaExpande = expande;
-        linha->addWidget(w, expande ? 1 : 0);
-        m_grade->addLayout(linha, numero, 1);
-        if (rotulo)
-            m_grade->addWidget(rotulo, numero, 0,
-                               (c.notas & MultiLinha) ? Qt::AlignLeft | Qt::AlignTop
-                                                      : Qt::AlignLeft | Qt::AlignVCenter);
+        if (!(c.notas & MesmaLinha) || linhas.empty())
+            linhas.emplace_back();
+        linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0});
     }
-    fechaLinha();
+    int colunas = 1;
+    for (const auto& l : linhas)
+        colunas = std::max(colunas, static_cast<int>(l.size()));
+    const int ultima = 2 * colunas - 1;
+    for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
+        const auto& l = linhas[i];
+        for (int j = 0; j < static_cast<int>(l.size()); ++j) {
+            const Item& item = l[j];
+            const Qt::Alignment vertical = item.multiLinha ? Qt::AlignTop : Qt::AlignVCenter;
+            if (item.rotulo) {
+                if (j > 0)
+                    item.rotulo->setContentsMargins(10, 0, 0, 0); // apart from the control before it
+                m_grade->addWidget(item.rotulo, i, 2 * j, Qt::AlignLeft | vertical);
+            }
+            // The last control of a row takes the rest of the row; a box of fixed width stays at
+            // the left of its cell.
+            const int vao = j + 1 == static_cast<int>(l.size()) ? ultima - 2 * j : 1;
+            const bool expande = item.controle->maximumWidth() >= QWIDGETSIZE_MAX
+                && (item.controle->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
+            m_grade->addWidget(item.controle, i, 2 * j + 1, 1, vao,
+                               expande ? Qt::Alignment() : Qt::AlignLeft | vertical);
+        }
+    }
+    m_grade->setColumnStretch(ultima, 1);
     principal->addStretch(1);
 
     // The list lookup is never shown: its search dialog is what CmdListar opens.

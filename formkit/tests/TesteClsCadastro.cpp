@@ -2,6 +2,7 @@
 // rights and the numeric key taken by two workstations at once.
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/lookup/CtrlText.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCheckBox>
@@ -125,6 +126,59 @@ TEST_F(Cadastro, NavegaPelaOrdemSemCarregarATabela)
     f.cad.setCodigo("99"); // not in the set: stays
     EXPECT_EQ(f.cad.Codigo(), "3");
     EXPECT_EQ(ClsCadastro::InverteOrdem("Nome, Codigo asc,Data DESC"), "Nome desc, Codigo desc,Data asc");
+}
+
+TEST_F(Cadastro, NomesIguaisTomamUmLugarSoPelaChave)
+{
+    // Equal names: the key decides, so each record has one row number in every query.
+    Sql("INSERT INTO TesteCad (Codigo, Nome) VALUES (30, 'ALFA'), (10, 'ALFA'), (20, 'ALFA')");
+    FormTeste f(*db);
+    QStringList codigos{f.cad.Codigo()};
+    for (int i = 0; i < 6; ++i) {
+        f.cad.Form_KeyDown(Qt::Key_PageDown, Qt::NoModifier);
+        codigos << f.cad.Codigo();
+    }
+    EXPECT_EQ(codigos, (QStringList{"2", "10", "20", "30", "1", "3", "3"}));
+    f.cad.setCodigo("20");
+    EXPECT_EQ(f.cad.LinhaAtual(), 3);
+    f.cad.Form_KeyDown(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(f.cad.Codigo(), "3");
+    f.cad.Form_KeyDown(Qt::Key_PageUp, Qt::NoModifier);
+    EXPECT_EQ(f.cad.Codigo(), "1");
+}
+
+TEST_F(Cadastro, PaginaParaFrenteETrasSegueAOrdemComNulosEEmpates)
+{
+    // Page Down and Page Up step by the neighbour in the order; the walk must be the server's own
+    // order (nulls last ascending, first descending; ties by the key), both ways.
+    Sql("INSERT INTO TesteCad (Codigo, Nome, Valor) VALUES (4, NULL, 2), (5, 'ALFA', NULL), (6, NULL, NULL), "
+        "(7, 'beta', 1.5), (8, 'ALFA', 2)");
+    for (const char* ordem : {"Nome", "Nome desc", "Valor", "Valor desc", "Codigo", "Nome asc, Valor"}) {
+        SCOPED_TRACE(ordem);
+        FormTeste f(*db);
+        f.cad.setOrdem(ordem);
+        QStringList esperado;
+        RecordsetPtr rs = db->CarregaRecordset(QStringLiteral("SELECT Codigo FROM TesteCad ORDER BY ") + ordem
+                                               + QStringLiteral(", Codigo"));
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            esperado << rs->Value(0).toString();
+        QStringList ida{f.cad.Codigo()}, volta;
+        for (int i = 1; i < esperado.size(); ++i) {
+            f.cad.Form_KeyDown(Qt::Key_PageDown, Qt::NoModifier);
+            ida << f.cad.Codigo();
+        }
+        f.cad.Form_KeyDown(Qt::Key_PageDown, Qt::NoModifier); // on the last: stays
+        EXPECT_EQ(f.cad.Codigo(), esperado.back());
+        EXPECT_EQ(f.cad.LinhaAtual(), esperado.size());
+        volta << f.cad.Codigo();
+        for (int i = 1; i < esperado.size(); ++i) {
+            f.cad.Form_KeyDown(Qt::Key_PageUp, Qt::NoModifier);
+            volta.prepend(f.cad.Codigo());
+        }
+        EXPECT_EQ(ida, esperado);
+        EXPECT_EQ(volta, esperado);
+        EXPECT_EQ(f.cad.LinhaAtual(), 1);
+    }
 }
 
 TEST_F(Cadastro, EventosNaOrdemDeCadaOperacao)
@@ -313,6 +367,55 @@ TEST_F(Cadastro, DireitosRecusamIncluirAlterarExcluir)
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM TesteCad").toInt(), 3);
         EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 2").toString(), "ALFA");
     }
+}
+
+TEST_F(Cadastro, GrupoDeUmaEmpresaVeSoElaEOLookupDaEmpresaVemPreenchido)
+{
+    using testkit::Direito;
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    Sql("DELETE FROM CadEmp WHERE Codigo IN (71, 72)");
+    semente->Empresa(71, "MATRIZ");
+    semente->Empresa(72, "FILIAL");
+    semente->Menus({{1730, 1710, "&Teste Empresa", "MnTesteEmp"}});
+    semente->Grupo(30, "So a filial", 72, {Direito("MnTesteEmp").SomenteEmpresa()});
+    ctx->ctx.GrupoUsuario = 30;
+    Sql("DROP TABLE IF EXISTS TesteEmp");
+    Sql("CREATE TABLE TesteEmp (Codigo integer PRIMARY KEY, Nome varchar(60), Empresa integer)");
+    Sql("INSERT INTO TesteEmp VALUES (1, 'A', 71), (2, 'B', 72), (3, 'C', 72)");
+    QWidget form;
+    form.setObjectName("FrmTesteEmp");
+    auto* codigo = new QLineEdit(&form);
+    codigo->setObjectName("Text_0");
+    codigo->setProperty("DataField", "Codigo");
+    auto* nome = new QLineEdit(&form);
+    nome->setObjectName("Text_1");
+    nome->setProperty("DataField", "Nome");
+    nome->setProperty("Tag", "T");
+    auto* empresa = new CtrlText(&form, "CtrlEmpresa");
+    empresa->DataField = "Empresa";
+    empresa->Abre("Select Codigo, EmpFan from CadEmp order by EmpFan", db.get(), "Codigo", "EmpFan");
+    (new QPushButton(&form))->setObjectName("CmdAdicionar");
+    (new QPushButton(&form))->setObjectName("CmdExcluir");
+    ClsCadastro cad;
+    cad.setObjNivel("MnTesteEmp");
+    cad.Inicializa(&form, db.get(), 0, "TesteEmp", "Codigo", 1, QString(), "Nome");
+    cad.BuscaCampos();
+    EXPECT_EQ(cad.Filtro(), "Empresa=72");
+    EXPECT_EQ(cad.CtrlEmpresa(), empresa);
+    EXPECT_EQ(cad.Codigo(), "2");
+    EXPECT_EQ(empresa->Codigo(), "72"); // the bound lookup shows the column
+    EXPECT_EQ(empresa->Descricao(), "FILIAL");
+    EXPECT_FALSE(empresa->isEnabled());
+    cad.Navega(3);
+    cad.BuscaCampos();
+    EXPECT_EQ(cad.Codigo(), "3");
+
+    ASSERT_TRUE(cad.Adiciona());
+    EXPECT_EQ(empresa->Codigo(), "72"); // preset to the group's company
+    nome->setText("D");
+    EXPECT_TRUE(cad.Adiciona());
+    EXPECT_EQ(Valor("SELECT Empresa FROM TesteEmp WHERE Codigo = 4").toInt(), 72);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 
 TEST_F(Cadastro, DuasEstacoesCriamAoMesmoTempoDuasChaves)
