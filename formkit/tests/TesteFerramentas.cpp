@@ -5,14 +5,18 @@
 #include "formkit/ModuloImpressao.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/sistema/FrmCentral.h"
+#include "formkit/sistema/FrmContatos.h"
 #include "formkit/sistema/FrmConvHora.h"
 #include "formkit/sistema/FrmEscolheArq.h"
 #include "formkit/sistema/FrmImp.h"
+#include "formkit/sistema/FrmSelEMailContatos.h"
+#include "formkit/sistema/FrmSql.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -269,6 +273,56 @@ TEST_F(Ferramentas, CentralDeRelacionamentoEAjuda)
     ModuloAjuda::AbreAjuda("FrmCadCli");
     ASSERT_EQ(abertas.size(), 4);
     EXPECT_EQ(abertas[3].toString(), manual + "FrmCadCli.html");
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the forms for a person to look at (xvfb-run with VK_CAPTURA=<folder>); nothing is
+// checked, and without the variable nothing runs.
+TEST_F(Ferramentas, CapturaDasTelas)
+{
+    const QString pasta = qEnvironmentVariable("VK_CAPTURA");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VK_CAPTURA não definida";
+    Sql("insert into CadCli (CodiCli, NomeCli) values (7, 'ACME') on conflict do nothing");
+    Sql("insert into CadCliCon (CodCli, Contato, Numero, Email, Cargo, Inativo) values "
+        "(7, 'ANA SOUZA', '(41) 3333-1234', 'ana@acme.com.br', 'Compras', 0), "
+        "(7, 'CAIO LIMA', '(41) 3333-5678', 'caio@acme.com.br', 'Engenharia', 0)");
+    semente->Usuario(501, "Ana", "x", semente->Grupo("Administração"));
+    ctx->ctx.LoginFabricante = true;
+    auto salva = [&](QWidget& w, const char* nome) {
+        w.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + ".png"));
+    };
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmSql", {RegistraFormkit});
+        tela.Form<FrmSql>().DefineComando("select CodiCli, NomeCli from CadCli order by CodiCli");
+        tela.Clica("Command1");
+        salva(tela.Form(), "FrmSql");
+    }
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmCadUsu", {RegistraFormkit});
+        salva(tela.Form(), "FrmCadUsu");
+    }
+    FrmContatos contatos(ctx->ctx, 7);
+    salva(contatos, "FrmContatos");
+    FrmSelEMailContatos emails;
+    emails.Cliente = 7;
+    salva(emails, "FrmSelEMailContatos");
+    FrmEscolheArq arquivo;
+    arquivo.Inicializa(base, 0, "", "*.*");
+    salva(arquivo, "FrmEscolheArq");
+    FrmConvHora hora;
+    salva(hora, "FrmConvHora");
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas"}; });
+    FrmImp imp;
+    imp.setWindowTitle("Imprimir");
+    salva(imp, "FrmImp");
+    ModuloImpressao::DefineListaImpressoras({});
 }
 
 } // namespace
