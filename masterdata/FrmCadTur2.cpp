@@ -123,7 +123,7 @@ void FrmCadTur2::MontaHorarios()
     m_lista = new QListWidget(m_horarios);
     m_lista->setObjectName(QStringLiteral("LsHorarios"));
     m_lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_lista->setMinimumWidth(QFontMetrics(m_lista->font()).horizontalAdvance(QString(66, QLatin1Char('0'))));
+    m_lista->setMinimumWidth(QFontMetrics(m_lista->font()).horizontalAdvance(QString(70, QLatin1Char('0'))));
     connect(m_lista, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { CarregaHorario(item->data(Qt::UserRole).toInt()); });
     lh->addWidget(m_lista);
