@@ -3,6 +3,7 @@
 #include "core/base/ContextoSistema.h"
 #include "masterdata/RegistroCadastrosAuxiliares.h"
 #include "masterdata/RegistroTransportes.h"
+#include "masterdata/RegistroTurnosCalendarios.h"
 #include "masterdata/grupos/RegistroGrupos.h"
 
 void RegistraMasterdata(ContextoSistema& ctx)
@@ -10,4 +11,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraTransportesFornecedores(ctx);
     RegistraCadastrosAuxiliares(ctx);
     RegistraGrupos(ctx);
+    RegistraTurnosCalendarios(ctx);
 }
