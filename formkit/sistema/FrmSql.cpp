@@ -33,9 +33,9 @@ constexpr const char* kMenu = "mnSql";
 // The result of a read: pages come while the grid scrolls, inside the read-only transaction,
 // where the data-access object raises its errors; one that comes then is shown, not thrown
 // through the event loop.
-class ModeloConsulta : public ModeloPaginado {
+class ModeloConsultaSql : public ModeloPaginado {
 public:
-    ModeloConsulta(DBFunc& db, std::function<void(std::exception_ptr)> aoFalhar, QObject* parent)
+    ModeloConsultaSql(DBFunc& db, std::function<void(std::exception_ptr)> aoFalhar, QObject* parent)
         : ModeloPaginado(db, parent), m_aoFalhar(std::move(aoFalhar))
     {}
     bool canFetchMore(const QModelIndex& p) const override { return !m_falhou && ModeloPaginado::canFetchMore(p); }
@@ -245,7 +245,7 @@ bool FrmSql::AbreLeitura(const QString& consulta, bool comLegenda)
     if (!db)
         return false;
     Limpa();
-    auto* modelo = new ModeloConsulta(
+    auto* modelo = new ModeloConsultaSql(
         *db,
         [this](std::exception_ptr e) {
             TerminaLeitura();

@@ -8,7 +8,7 @@ class DBFunc;
 class QLabel;
 class QPlainTextEdit;
 class QTableView;
-class ModeloConsulta;
+class ModeloConsultaSql;
 class QAbstractItemModel;
 
 // The SQL console ("Consulta via SQL"): runs the statement the user types and shows the rows it
