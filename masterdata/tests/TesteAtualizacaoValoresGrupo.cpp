@@ -204,7 +204,10 @@ TEST_F(AtualizacaoValoresGrupoTeste, DezMilProdutosTudoOuNada)
     EXPECT_EQ(Conta("cadalt"), 10000);
     // the 2,500 products that held 2 already have no line
     EXPECT_EQ(Conta("cadaltdad", "campo = 'Coeficiente' AND valpos = '2'"), 7500);
-    EXPECT_EQ(Texto("SELECT d.valant FROM cadaltdad d JOIN cadalt a ON a.codigo = d.codalt WHERE a.ref = 'P00007'"),
+    // The header first: right after the bulk write the planner has no statistics yet and may join
+    // the two tables as a nested loop over citext comparisons.
+    EXPECT_EQ(Texto("SELECT d.valant FROM cadaltdad d WHERE d.codalt = (SELECT a.codigo FROM cadalt a "
+                    "WHERE a.ref = 'P00007')"),
               "7,5");
 }
 
