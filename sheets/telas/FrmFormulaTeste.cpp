@@ -55,6 +55,7 @@ void FrmFormulaTeste::MontaFormula(const QString& sDescricao, const QString& sFo
     campos.append({QStringLiteral("Retorno"), 5});
     linha.append(QVariant());
     m_rs = std::make_unique<Recordset>(campos, QVector<QVector<QVariant>>{linha});
+    m_rs->DefineEdicaoLocal(true);
     m_rs->MoveFirst();
     MontaGrid();
 }

@@ -164,7 +164,7 @@ TEST_F(TelasFormulas, GuardaDeExclusaoAntesDaPergunta)
 
 TEST_F(TelasFormulas, FigurasRecusadasEAceitas)
 {
-    Formula(6, "V1 * 2", {{"Lado", "", "", ""}});
+    Formula(6, "V1 * 2", {{"Lado", "", "", ""}}, true, 3, "Par6", "Quant", QString(), "CadPro");
     QTemporaryDir pasta;
     const QString texto = pasta.filePath("nao_imagem.jpg");
     {
@@ -278,7 +278,9 @@ TEST_F(PainelFormula, LetraNaCelulaEGravacao)
 {
     CtrlFormula painel;
     painel.resize(400, 300);
-    QSignalSpy valida(&painel, &CtrlFormula::ValidaGravar), inseriu(&painel, &CtrlFormula::AposInserir);
+    int valida = 0;
+    QObject::connect(&painel, &CtrlFormula::ValidaGravar, [&valida](bool&) { ++valida; });
+    QSignalSpy inseriu(&painel, &CtrlFormula::AposInserir);
     painel.Carrega(0, "CH3", true, 0, 77);
     auto* grade = painel.findChild<QTableWidget*>("DBGrid1");
     ASSERT_NE(grade, nullptr);
@@ -301,7 +303,7 @@ TEST_F(PainelFormula, LetraNaCelulaEGravacao)
 
     grade->item(3, 0)->setText("2000");
     painel.CmdSalvar_Click();
-    EXPECT_EQ(valida.count(), 1) << "the host is asked";
+    EXPECT_EQ(valida, 1) << "the host is asked";
     ASSERT_EQ(inseriu.count(), 1);
     EXPECT_GT(painel.Auto(), 0);
     EXPECT_EQ(painel.Auto(), painel.Formula()->Auto());
@@ -312,7 +314,8 @@ TEST_F(PainelFormula, ProdutoInativoNaoGrava)
 {
     Sql("UPDATE cadpro SET inativo = 1 WHERE codigo = 'CH3'");
     CtrlFormula painel;
-    QSignalSpy valida(&painel, &CtrlFormula::ValidaGravar);
+    int valida = 0;
+    QObject::connect(&painel, &CtrlFormula::ValidaGravar, [&valida](bool&) { ++valida; });
     painel.Carrega(0, "CH3", true, 0, 77);
     auto* grade = painel.findChild<QTableWidget*>("DBGrid1");
     grade->item(2, 0)->setText("1000");
@@ -322,7 +325,7 @@ TEST_F(PainelFormula, ProdutoInativoNaoGrava)
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(caixas[0].texto, "Não é possivel salvar produto inativo.");
     EXPECT_EQ(caixas[0].icone, Dialogos::Icone::Informacao);
-    EXPECT_EQ(valida.count(), 0) << "the host is not asked";
+    EXPECT_EQ(valida, 0) << "the host is not asked";
     EXPECT_EQ(Conta("caditemorc"), 0);
 }
 
