@@ -1,7 +1,9 @@
 #include "sheets/RegistroSheets.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTempoComando.h"
 #include "core/dados/PostgresNativo.h"
@@ -9,6 +11,7 @@
 #include "formkit/script/ServicosFuncoes.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/formulas/SementesFormulas.h"
+#include "sheets/telas/FrmCadFormula.h"
 
 // The resources of a static library are registered by hand (outside any namespace, as the
 // macro needs); twice is harmless.
@@ -50,8 +53,20 @@ void ComporDescricoesGrupos(DBFunc& db)
 
 void RegistraSheets(ContextoSistema& ctx)
 {
-    // The installer reads :/sheets/sql/<name>.sql; the subsystem has no forms yet.
+    // The installer reads :/sheets/sql/<name>.sql.
     CarregaRecursosSheets();
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadFormula")))
+        ctx.Formularios->Registra(QStringLiteral("FrmCadFormula"), [](ContextoSistema& c) -> QWidget* {
+            // The formulas are the maker's: the session must have logged in as the maker, whatever
+            // opened the form.
+            if (!c.LoginFabricante) {
+                if (c.dialogos)
+                    c.dialogos->Mensagem(QStringLiteral("Somente o suporte do fabricante pode abrir esta tela."),
+                                         Dialogos::Icone::Informacao, c.TituloPrograma);
+                return nullptr;
+            }
+            return new FrmCadFormula(c);
+        });
     // Scripts reach the formula engine through the function object.
     ServicosDeFuncoes(ctx).CalculaFormula = [](qint32 codigo, const QStringList& v) {
         return ModuloFormatoCalculo::CalculaFormula(codigo, v.value(0), v.value(1), v.value(2), v.value(3), v.value(4),
