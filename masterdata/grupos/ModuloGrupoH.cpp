@@ -79,6 +79,15 @@ QString AtualizaDescricaoCompleta(DBFunc& db, qint32 ID_Gru)
     return texto;
 }
 
+QString DescricaoCompleta(DBFunc& db, qint32 ID_Gru)
+{
+    if (!db.EhPostgres() || ID_Gru <= 0)
+        return QString();
+    const auto r = db.ConsultaValor(QStringLiteral("SELECT coalesce(PEGA_DESCRICAO_COMPLETA_GRUPOH(?, 0), '')"),
+                                    {ID_Gru});
+    return r.Ok() ? r.Valor().toString() : QString();
+}
+
 QString MontaDescricaoHierarquia(const QString& Tabela, qint32 ID_Gru)
 {
     return MontaDescricaoHierarquia(BancoPrincipal(), Tabela, ID_Gru);
