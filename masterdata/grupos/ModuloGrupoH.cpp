@@ -2,6 +2,7 @@
 
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "core/dados/TiposDados.h"
 
 #include <QHash>
 
@@ -81,7 +82,7 @@ QString AtualizaDescricaoCompleta(DBFunc& db, qint32 ID_Gru)
 
 QString DescricaoCompleta(DBFunc& db, qint32 ID_Gru)
 {
-    if (!db.EhPostgres() || ID_Gru <= 0)
+    if (db.TipoBanco == kBancoArquivo || ID_Gru <= 0)
         return QString();
     const auto r = db.ConsultaValor(QStringLiteral("SELECT coalesce(PEGA_DESCRICAO_COMPLETA_GRUPOH(?, 0), '')"),
                                     {ID_Gru});

@@ -8,6 +8,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
 #include "core/dados/Parametros.h"
+#include "core/dados/TiposDados.h"
 #include "core/telas/ModuloForm.h"
 #include "dbmaint/NumeracaoServidor.h"
 #include "formkit/ClsCadastro.h"
@@ -111,11 +112,12 @@ cadastro::Definicao FrmCadMP::Tabelas()
     d.interfaces = {
         "mnMat",
         {
-            {"CtrlUnidade", "Select Unidade,Descricao From CadUnidade Order By Descricao", "Unidade", "Descricao"},
+            {"CtrlUnidade", "Select Unidade,Descricao From CadUnidade Order By Descricao", "Unidade", "Descricao",
+             {}, {}},
             {"CtrlMatCAM", "Select Auto , Descricao from CadMatCAM order by descricao", "Auto", "Descricao",
              {}, {{"Auto", "Código"}}},
             {"CtrlFormula", "select codigo,descricao from tb_formula where tabelafk = 'cadpro' order by descricao",
-             "Codigo", "Descricao"},
+             "Codigo", "Descricao", {}, {}},
         },
         {0, "CadPro", "codigo", 2, "Tipoproduto in(1,2,4)", "descricao", ""},
     };
@@ -324,9 +326,9 @@ void FrmCadMP::MontaDescricao()
     CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
     QString caminho;
     if (!grupo->Codigo().isEmpty())
-        caminho = Banco().EhPostgres()
-            ? ModuloGrupoH::DescricaoCompleta(Banco(), static_cast<qint32>(RuntimeVB::CDbl(grupo->Codigo())))
-            : grupo->DescricaoAbrev();
+        caminho = Banco().TipoBanco == kBancoArquivo
+            ? grupo->DescricaoAbrev()
+            : ModuloGrupoH::DescricaoCompleta(Banco(), static_cast<qint32>(RuntimeVB::CDbl(grupo->Codigo())));
     QString texto = Text(1)->text();
     if (!caminho.isEmpty())
         texto += QLatin1Char(' ') + caminho;

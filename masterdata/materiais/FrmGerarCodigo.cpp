@@ -145,7 +145,7 @@ QString FrmGerarCodigo::ProximoCodigo(DBFunc& db, const QString& prefixo, int ta
     const auto r = db.ConsultaValor(
         QStringLiteral("SELECT castfloat(right(codigo, 5)) AS cod FROM cadpro WHERE codigo LIKE ? AND len(codigo) = ? "
                        "AND isnumeric(right(codigo, 5)) <> 0 ORDER BY castfloat(right(codigo, 5)) DESC LIMIT 1"),
-        {prefixo + QLatin1Char('%'), tamanho});
+        {QString(prefixo + QLatin1Char('%')), tamanho});
     if (!r.Ok() || r.Valor().isNull())
         return prefixo + QStringLiteral("00001");
     return prefixo + RuntimeVB::Format(RuntimeVB::CDbl(r.Valor()) + 1, QStringLiteral("00000"));

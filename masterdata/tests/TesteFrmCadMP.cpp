@@ -3,6 +3,7 @@
 #include "core/dados/DBFunc.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
+#include "formkit/consulta/ModuloCRM.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "masterdata/RegistroMasterdata.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using testkit::TelaTeste;
@@ -117,6 +119,7 @@ protected:
 
 TEST_F(MateriaPrima, FormSaiDasTabelas)
 {
+    Produto("100", "CHAPA 2MM", 1, chapa);
     auto tela = Abre();
     EXPECT_EQ(tela.Form().windowTitle(), "Cadastro de Matéria Prima");
     struct Caso {
@@ -157,6 +160,12 @@ TEST_F(MateriaPrima, FormSaiDasTabelas)
     EXPECT_FALSE(tela.Controle<CtrlText>("CtrlListar").isVisibleTo(&tela.Form()));
     for (const char* b : {"CmdDuplica", "CmdFichas", "CmdGrupo", "CmdAtuVlr"})
         EXPECT_TRUE(tela.Controle<QPushButton>(b).isVisibleTo(&tela.Form())) << b;
+    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
+    const QString pasta = qEnvironmentVariable("VK_CAPTURA");
+    if (!pasta.isEmpty()) {
+        tela.Form().adjustSize();
+        tela.Form().grab().save(pasta + QStringLiteral("/FrmCadMP.png"));
+    }
 }
 
 TEST_F(MateriaPrima, NovoComCodigoDoContadorEDescricaoCompletaDoGrupo)
@@ -462,6 +471,25 @@ TEST_F(MateriaPrima, FichasTecnicasPeloLancadorDeRelatorios)
     ServicosDeFuncoes(ctx->ctx).CriaRelatorio = nullptr;
     tela.Clica("CmdFichas");
     EXPECT_EQ(tela.Mensagens(), QStringList{"Os relatórios não estão disponíveis nesta instalação."});
+}
+
+TEST_F(MateriaPrima, DrillDownAbreOMaterialNoCodigo)
+{
+    Produto("100", "A CHAPA", 1, chapa);
+    Produto("200", "B TUBO", 2, chapa);
+    Produto("PA-1", "PECA", 3, chapa);
+    RegistraMasterdata(ctx->ctx);
+    EXPECT_EQ(ModuloCRM::Destino("CadPro", "Codigo", "200", ctx->ctx).formulario, "FrmCadMP");
+    QPointer<QWidget> form = ModuloCRM::AbreCadastroCodigo("mnMat", "FrmCadMP", "200", &ctx->ctx);
+    ASSERT_TRUE(form);
+    auto* mp = dynamic_cast<FrmCadMP*>(form.data());
+    ASSERT_TRUE(mp);
+    EXPECT_EQ(mp->Text(0)->text(), "200");
+    EXPECT_EQ(mp->Text(1)->text(), "B TUBO");
+    // A finished product is not one of this register's rows.
+    mp->Cadastro().setCodigo("PA-1");
+    EXPECT_EQ(mp->Text(0)->text(), "200");
+    delete form.data();
 }
 
 // ---------------------------------------------------------------- the code generator
