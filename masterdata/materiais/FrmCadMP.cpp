@@ -56,7 +56,8 @@ const char* const kZeradosIntegracao[] = {"percento", "ESTMIN",   "estmax", "div
 
 bool EhNulo(const DBFuncCol* c)
 {
-    return !c || RuntimeVB::IsNull(c->Valor());
+    // a field the engine cleared holds an empty value, a field read from the row holds Null
+    return !c || !c->Valor().isValid() || RuntimeVB::IsNull(c->Valor());
 }
 
 bool Dentro(const QObject* objeto, const QWidget* caixa)
@@ -405,7 +406,10 @@ void FrmCadMP::Cadastro_ValidaGravar(bool& Cancel)
                           I::Informacao, nullptr);
     }
     // A new record was loaded with no code, so any material of that description counts.
-    const QString carregado = Cadastro().Modo() == ClsCadastro::Novo ? QString() : Cadastro().Codigo();
+    // (bound as an empty text: a Null would match no row at all).
+    QString carregado = Cadastro().Modo() == ClsCadastro::Novo ? QString() : Cadastro().Codigo();
+    if (carregado.isNull())
+        carregado = QStringLiteral("");
     const auto repetida = Banco().ConsultaValor(
         QStringLiteral("SELECT codigo FROM CadPro WHERE Descricao = ? AND codigo <> ? LIMIT 1"),
         {Text(8)->text(), carregado});
@@ -420,7 +424,7 @@ void FrmCadMP::Cadastro_GravaCampos()
     const bool novo = cad.Modo() == ClsCadastro::Novo;
     const auto padrao = [&](const char* campo, const QVariant& valor) {
         DBFuncCol* c = cad.Campo(QString::fromLatin1(campo));
-        if (c && RuntimeVB::IsNull(c->Valor()))
+        if (c && EhNulo(c))
             c->setValor(valor);
     };
     if (Contexto().IntegradoQuarlenII) {
@@ -453,7 +457,7 @@ void FrmCadMP::Cadastro_GravaCampos()
     if (DBFuncCol* c = cad.Campo(QStringLiteral("TipoProduto")))
         c->setValor(TipoSelecionado());
     // A formula code that the lookup could not show still goes in as the default format.
-    if (DBFuncCol* c = cad.Campo(QStringLiteral("Formato")); c && RuntimeVB::IsNull(c->Valor()))
+    if (DBFuncCol* c = cad.Campo(QStringLiteral("Formato")); c && EhNulo(c))
         c->setValor(0);
 }
 

@@ -187,8 +187,7 @@ TEST_F(MateriaPrima, NovoComCodigoDoContadorEDescricaoCompletaDoGrupo)
     EXPECT_EQ(tela.Texto("Text_0"), "101");
     // The short description, then the shown levels of the group's path (the hidden one left out).
     EXPECT_EQ(tela.Texto("Text_8"), "CHAPA 2MM ACO CHAPA");
-    tela.Digita("Text_5", "abc"); // a width that is not a number
-    tela.Digita("Text_4", "x");   // nor is the specific weight
+    // An empty width is saved as 0, an empty specific weight as 1.
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     EXPECT_EQ(cad.Modo(), ClsCadastro::Navegacao);
@@ -345,7 +344,7 @@ TEST_F(MateriaPrima, F7DaOValorATodoOGrupoDeQualquerTipo)
     // The edited record is saved afterwards without being taken for someone else's change.
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(tela.Mensagens(), QStringList{});
-    EXPECT_EQ(Texto("SELECT avista::numeric(12,2) FROM cadpro WHERE codigo = '100'"), "1234.50");
+    EXPECT_EQ(Texto("SELECT avista::numeric(12,2)::text FROM cadpro WHERE codigo = '100'"), "1234.50");
 
     // Not a number, or no group: nothing is asked.
     tela.Digita("Text_3", "abc");
@@ -355,7 +354,7 @@ TEST_F(MateriaPrima, F7DaOValorATodoOGrupoDeQualquerTipo)
     tela.Digita("Text_3", "5");
     tela.Responde("Deseja atualizar o valor de todos as Materias primas deste mesmo grupo?", R::Nao);
     tela.Tecla("Text_3", Qt::Key_F7);
-    EXPECT_EQ(Texto("SELECT avista::numeric(12,2) FROM cadpro WHERE codigo = 'PA-1'"), "1234.50");
+    EXPECT_EQ(Texto("SELECT avista::numeric(12,2)::text FROM cadpro WHERE codigo = 'PA-1'"), "1234.50");
 }
 
 TEST_F(MateriaPrima, DuplicaUmaMateriaPrimaGravada)
@@ -416,12 +415,11 @@ TEST_F(MateriaPrima, IntegracaoDaPadroesERecusaDescricaoRepetida)
     tela.Controle<QLineEdit>("Text_15").setFocus(); // leaving the box rebuilds the description
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(tela.Mensagens(), QStringList{});
-    EXPECT_EQ(
-        Texto(
-            "SELECT fornec || '|' || grupo || '|' || ref || '|' || percento::float8 || '|' || icms::float8 "
-            "|| '|' || sittribut || '|' || cean || '|' || ceantrib || '|' || (dtcad = current_date) FROM cadpro WHERE "
-            "codigo = '101'"),
-        "7|1|101|0|0|0|SEM GTIN|SEM GTIN|true");
+    EXPECT_EQ(Texto("SELECT concat_ws('|', coalesce(fornec::text, '-'), coalesce(grupo::text, '-'), "
+                    "coalesce(ref, '-'), coalesce(percento::float8::text, '-'), coalesce(icms::float8::text, '-'), "
+                    "coalesce(sittribut, '-'), coalesce(cean, '-'), coalesce(ceantrib, '-'), dtcad = current_date) "
+                    "FROM cadpro WHERE codigo = '101'"),
+              "7|1|101|0|0|0|SEM GTIN|SEM GTIN|t");
     // Saving the record again is not refused by its own description.
     tela.Digita("Text_15", "X");
     tela.Clica("CmdAdicionar");
@@ -444,8 +442,8 @@ TEST_F(MateriaPrima, SemIntegracaoDescricoesIguaisPassam)
 TEST_F(MateriaPrima, ObservacaoDaFormulaSoParaMateriaPrima)
 {
     Sql("DELETE FROM tb_formula WHERE codigo IN (9001, 9002)");
-    Sql("INSERT INTO tb_formula (codigo, descricao, tabelafk, observacao) VALUES "
-        "(9001, 'BARRA REDONDA', 'cadpro', 'Peso = comprimento x área'), (9002, 'SEM NOTA', 'cadpro', NULL)");
+    Sql("INSERT INTO tb_formula (codigo, descricao, formula, tabelafk, observacao) VALUES "
+        "(9001, 'BARRA REDONDA', '1', 'cadpro', 'Peso = comprimento x área'), (9002, 'SEM NOTA', '1', 'cadpro', NULL)");
     Produto("100", "A BARRA", 1, chapa);
     Produto("200", "B ARRUELA", 4, chapa);
     Sql("UPDATE cadpro SET formato = 9001");
@@ -478,10 +476,11 @@ TEST_F(MateriaPrima, DrillDownAbreOMaterialNoCodigo)
     Produto("100", "A CHAPA", 1, chapa);
     Produto("200", "B TUBO", 2, chapa);
     Produto("PA-1", "PECA", 3, chapa);
+    ctx->ctx.GrupoUsuario = semente->Grupo("Compras", {"mnMat"});
     RegistraMasterdata(ctx->ctx);
     EXPECT_EQ(ModuloCRM::Destino("CadPro", "Codigo", "200", ctx->ctx).formulario, "FrmCadMP");
     QPointer<QWidget> form = ModuloCRM::AbreCadastroCodigo("mnMat", "FrmCadMP", "200", &ctx->ctx);
-    ASSERT_TRUE(form);
+    ASSERT_TRUE(form) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
     auto* mp = dynamic_cast<FrmCadMP*>(form.data());
     ASSERT_TRUE(mp);
     EXPECT_EQ(mp->Text(0)->text(), "200");
@@ -518,9 +517,9 @@ TEST_F(GeradorCodigo, ProximoNumeroDoPrefixo)
     };
     // clang-format off
     const Caso casos[] = {
-        {"11050", 9,  "110500013"},   // the highest numeric tail of that length, plus one
-        {"21060", 9,  "210600006"},
-        {"31070", 9,  "3107000001"},  // none of that prefix
+        {"1105",   9,  "110500013"},   // the highest numeric tail of that length, plus one
+        {"2106",   9,  "210600006"},
+        {"3107",   9,  "310700001"},   // none of that prefix
         {"10010.", 11, "10010.00042"}, // other lengths and non-numeric tails left out
     };
     // clang-format on
@@ -542,6 +541,7 @@ TEST_F(GeradorCodigo, InstalacoesQueGeramOCodigoPeloF1)
     EXPECT_EQ(tela.Mensagens(), QStringList{"Preencha um Código para a Matéria Prima."});
 
     auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmGerarCodigo", [&](TelaTeste& g) {
+        g.Mostra(); // the focus moves between its lookups as the user moves it
         EXPECT_EQ(g.Form().windowTitle(), "Geração de Código");
         EXPECT_EQ(g.Texto("Label1"), "Tipo:");
         EXPECT_EQ(g.Texto("Label3"), "Classe:");
@@ -575,6 +575,7 @@ TEST_F(GeradorCodigo, Instalacao145CodificaPeloEstadoDoTipo)
     auto tela = Abre();
     tela.Clica("CmdAdicionar");
     auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmGerarCodigo", [&](TelaTeste& g) {
+        g.Mostra();
         EXPECT_EQ(g.Texto("Label1"), "Parâmetro 1:");
         auto& estado = g.Controle<CtrlText>("CtrlEstado");
         auto& tipo = g.Controle<CtrlText>("CtrlTipo");

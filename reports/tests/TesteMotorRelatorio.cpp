@@ -688,6 +688,7 @@ TEST_F(ExemplosEmbutidos, FichasDaMateriaPrima)
     RegistraReports(ctx->ctx);
     Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto) VALUES ('MP1', 'CHAPA 2MM ACO', 1), "
         "('MP2', 'TUBO 1POL', 1)");
+    Sql("INSERT INTO cadcli (codicli, nomecli) VALUES (5, 'ALFA'), (6, 'BETA'), (7, 'GAMA') ON CONFLICT DO NOTHING");
     Sql("INSERT INTO cadficha (nrorc, cliente, desenho, revisao, denominacao) VALUES "
         "(71001, 5, 'DES-10', 'A', 'SUPORTE'), (71002, 6, 'DES-20', 'B', 'TAMPA'), (71003, 7, 'DES-30', 'C', 'EIXO')");
     Sql("INSERT INTO caditemorc (nrorc, tipo, par1) VALUES (71001, 'MP', 'MP1'), (71002, 'MP', 'MP1'), "
