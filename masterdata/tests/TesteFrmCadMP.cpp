@@ -12,6 +12,7 @@
 #include "masterdata/tests/SuiteGrupoH.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -160,6 +161,14 @@ TEST_F(MateriaPrima, FormSaiDasTabelas)
     EXPECT_FALSE(tela.Controle<CtrlText>("CtrlListar").isVisibleTo(&tela.Form()));
     for (const char* b : {"CmdDuplica", "CmdFichas", "CmdGrupo", "CmdAtuVlr"})
         EXPECT_TRUE(tela.Controle<QPushButton>(b).isVisibleTo(&tela.Form())) << b;
+    // "Grupos" opens the group tree beside the register.
+    tela.Clica("CmdGrupo");
+    QWidget* arvore = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmCadGrupoH") && w->isVisible())
+            arvore = w;
+    ASSERT_TRUE(arvore);
+    arvore->close();
     // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
     const QString pasta = qEnvironmentVariable("VK_CAPTURA");
     if (!pasta.isEmpty()) {
