@@ -2,6 +2,7 @@
 
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "core/dados/TiposDados.h"
 
 #include <QHash>
 
@@ -77,6 +78,15 @@ QString AtualizaDescricaoCompleta(DBFunc& db, qint32 ID_Gru)
     }
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadgruh SET ds_completa = ? WHERE id_gru = ?"), {texto, ID_Gru});
     return texto;
+}
+
+QString DescricaoCompleta(DBFunc& db, qint32 ID_Gru)
+{
+    if (db.TipoBanco == kBancoArquivo || ID_Gru <= 0)
+        return QString();
+    const auto r = db.ConsultaValor(QStringLiteral("SELECT coalesce(PEGA_DESCRICAO_COMPLETA_GRUPOH(?, 0), '')"),
+                                    {ID_Gru});
+    return r.Ok() ? r.Valor().toString() : QString();
 }
 
 QString MontaDescricaoHierarquia(const QString& Tabela, qint32 ID_Gru)

@@ -14,6 +14,9 @@ namespace ModuloGrupoH {
 // gives "" and writes nothing. The main data-access object, or db.
 QString AtualizaDescricaoCompleta(qint32 ID_Gru);
 QString AtualizaDescricaoCompleta(DBFunc& db, qint32 ID_Gru);
+// The same text read from the server's composition (PEGA_DESCRICAO_COMPLETA_GRUPOH), nothing
+// written; "" for an unknown group or on the file database, which has no server functions.
+QString DescricaoCompleta(DBFunc& db, qint32 ID_Gru);
 
 // The trimmed descriptions of every level on the path of a group of any table shaped like
 // CadGruH (ID_Gru, Hierarquia, Descricao), joined by " \ "; read afresh at every call.

@@ -680,3 +680,29 @@ TEST_F(Relatorios, PapelDoModeloNoPdf)
     }
     ModuloImpressao::DefineListaImpressoras({});
 }
+
+// The sheets that use a raw material, as the raw-material register asks for them: the lines
+// selected by the material's code, one group per material.
+TEST_F(ExemplosEmbutidos, FichasDaMateriaPrima)
+{
+    RegistraReports(ctx->ctx);
+    Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto) VALUES ('MP1', 'CHAPA 2MM ACO', 1), "
+        "('MP2', 'TUBO 1POL', 1)");
+    Sql("INSERT INTO cadcli (codicli, nomecli) VALUES (5, 'ALFA'), (6, 'BETA'), (7, 'GAMA') ON CONFLICT DO NOTHING");
+    Sql("INSERT INTO cadficha (nrorc, cliente, desenho, revisao, denominacao) VALUES "
+        "(71001, 5, 'DES-10', 'A', 'SUPORTE'), (71002, 6, 'DES-20', 'B', 'TAMPA'), (71003, 7, 'DES-30', 'C', 'EIXO')");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1) VALUES (71001, 'MP', 'MP1'), (71002, 'MP', 'MP1'), "
+        "(71003, 'MP', 'MP2')");
+    QTemporaryDir dir;
+    ClsRelatorio_Vinculado l(ctx->ctx);
+    l.Parametro.Add(QStringLiteral("JOANA"));
+    l.CarregaRelatorio(QStringLiteral("RelMPFicha"), QStringLiteral("{CadItemOrc.Par1} = \"MP1\""), false, false,
+                       QString(), 1, true, QString(), true, 31, dir.filePath(QStringLiteral("f.pdf")));
+    ASSERT_TRUE(l.UltimaExecucaoOk()) << ctx->dialogos.Textos().join(QLatin1Char('\n')).toStdString();
+    const QStringList linhas = Linhas(dir.filePath(QStringLiteral("f.pdf")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("MP1 CHAPA 2MM ACO"))) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("71001 5 DES-10 A SUPORTE")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("71002 6 DES-20 B TAMPA")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Fichas: 2")));
+    EXPECT_FALSE(linhas.join(QLatin1Char('|')).contains(QStringLiteral("EIXO")));
+}

@@ -1,0 +1,622 @@
+#include "masterdata/materiais/FrmCadMP.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/DBFuncCol.h"
+#include "core/dados/Parametros.h"
+#include "core/dados/TiposDados.h"
+#include "core/telas/ModuloForm.h"
+#include "dbmaint/NumeracaoServidor.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/script/ServicosFuncoes.h"
+#include "masterdata/PainelAnotacoes.h"
+#include "masterdata/grupos/ModuloGrupoH.h"
+#include "masterdata/materiais/FrmGerarCodigo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Reference type of a raw material's notes.
+constexpr int kReferenciaMateriaPrima = 9;
+
+// The columns the stock triggers and the identity keep; the register never writes them.
+const char* const kNaoAtualizaveis = "SALDO;VENDA;COMPRA;ORDEM;IdCadPro;ID_Projeto";
+
+// Boxes whose text must be a number when saved, and what a non-number becomes.
+struct Numerico {
+    int caixa;
+    const char* padrao;
+};
+const Numerico kNumericos[] = {{3, "0"}, {10, "0"}, {5, "0"}, {6, "0"}, {7, "0"}, {2, "0"}, {12, "0"}, {4, "1"}};
+
+// The business product's columns a raw material gets when it has none, while the databases are
+// shared (numbers 0).
+const char* const kZeradosIntegracao[] = {"percento", "ESTMIN",   "estmax", "divisor", "aliqipi",
+                                          "basered",  "desconto", "Icms",   "frete",   "Comissao"};
+
+bool EhNulo(const DBFuncCol* c)
+{
+    // a field the engine cleared holds an empty value, a field read from the row holds Null
+    return !c || !c->Valor().isValid() || RuntimeVB::IsNull(c->Valor());
+}
+
+bool Dentro(const QObject* objeto, const QWidget* caixa)
+{
+    for (const QObject* o = objeto; o; o = o->parent())
+        if (o == caixa)
+            return true;
+    return false;
+}
+
+} // namespace
+
+cadastro::Definicao FrmCadMP::Tabelas()
+{
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmCadMP");
+    d.titulo = QStringLiteral("Cadastro de Matéria Prima");
+    // clang-format off
+    d.controles = {
+        // control       column             label                   input kind    length  notes
+        {"Text(0)",      "Codigo",          "Código:",              "",           18,     CaixaCodigo},
+        {"Text(11)",     "CodKavu",         "Cód. Integração:",     "",           18,     MesmaLinha},
+        {"Text(1)",      "DescAbrev",       "Descrição Resumida:",  "T",          60,     Largo},
+        {"Text(8)",      "descricao",       "Descrição Completa",   "",           0,      Largo},
+        {"DbTipoPro",    "",                "Tipo de Produto:",     Tipo::Combo,  24},
+        {"CtrlUnidade",  "Unidade",         "Uni.Med:",             Tipo::Lookup, 8,      MesmaLinha | MudancaEdita},
+        {"CtrlGruH",     "GrupoH",          "Grupo:",               Tipo::Lookup, 50,     Largo},
+        {"Text(3)",      "avista",          "Vlr Venda:",           "VS",         9},
+        {"Text(10)",     "precus",          "Vlr Custo:",           "VE",         9,      MesmaLinha},
+        {"Text(4)",      "coeficiente",     "Peso Esp.:",           "N",          9,      MesmaLinha},
+        {"CtrlFormula",  "Formato",         "Formula/Formato:",     Tipo::Lookup, 40,     CodigoOculto | MudancaEdita | Largo},
+        {"Text(5)",      "largura",         "Largura:",             "N",          0},
+        {"Text(6)",      "comprimento",     "Comprimento:",         "N",          0,      MesmaLinha},
+        {"Text(7)",      "altura",          "Esp./Altura:",         "N",          0,      MesmaLinha},
+        {"Text(9)",      "AreaTransversal", "Area Transversal:",    "N",          0},
+        {"Text(12)",     "Diametro1",       "Ø Externo:",           "N",          0,      MesmaLinha},
+        {"Text(2)",      "Diametro2",       "Ø Interno:",           "N",          0,      MesmaLinha},
+        {"Text(13)",     "VeloAvanco",      "Vel. de Corte:",       "N",          0},
+        {"Text(14)",     "TempoPircing",    "Tempo de piercing:",   "N",          0,      MesmaLinha},
+        {"CtrlMatCAM",   "AutoMatCAM",      "Material CAM:",        Tipo::Lookup, 30,     CodigoOculto | MudancaEdita | Largo},
+        {"Text(15)",     "Observacao",      "Observação:",          "T",          255},
+        {"ChkInativo",   "Inativo",         "Inativo",              Tipo::Marca},
+        {"ChkMostrar",   "MostrarEmBuscas", "Mostrar em Buscas",    Tipo::Marca,  0,      MesmaLinha},
+        {"LblDtUltAlt",  "dtultalt",        "Data da Últ. Alt.",    Tipo::Rotulo, 10,     MesmaLinha},
+        {"CmdDuplica",   "",                "Duplicar Cadastro",    Tipo::Botao},
+        {"CmdFichas",    "",                "&Fichas Técnicas",     Tipo::Botao,  0,      MesmaLinha},
+        {"CmdGrupo",     "",                "Grupos",               Tipo::Botao,  0,      MesmaLinha},
+        {"CmdAtuVlr",    "",                "Altera Valores",       Tipo::Botao,  0,      MesmaLinha},
+        // the list lookup, opened by the load with the group tree of its search dialog
+        {"CtrlListar",   "",                "",                     Tipo::Lookup, 0,      Oculto},
+    };
+    d.interfaces = {
+        "mnMat",
+        {
+            {"CtrlUnidade", "Select Unidade,Descricao From CadUnidade Order By Descricao", "Unidade", "Descricao",
+             {}, {}},
+            {"CtrlMatCAM", "Select Auto , Descricao from CadMatCAM order by descricao", "Auto", "Descricao",
+             {}, {{"Auto", "Código"}}},
+            {"CtrlFormula", "select codigo,descricao from tb_formula where tabelafk = 'cadpro' order by descricao",
+             "Codigo", "Descricao", {}, {}},
+        },
+        {0, "CadPro", "codigo", 2, "Tipoproduto in(1,2,4)", "descricao", ""},
+    };
+    // clang-format on
+    return d;
+}
+
+FrmCadMP::FrmCadMP(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    // The formula's note, shown for every record from the first one on.
+    auto* informacoes = new QGroupBox(QStringLiteral("Informações:"), this);
+    informacoes->setObjectName(QStringLiteral("FraInformacoes"));
+    auto* lay = new QVBoxLayout(informacoes);
+    Label14 = new QLabel(informacoes);
+    Label14->setObjectName(QStringLiteral("Label14"));
+    Label14->setWordWrap(true);
+    Label14->setMinimumHeight(Label14->fontMetrics().lineSpacing() * 3);
+    Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lay->addWidget(Label14);
+    Grade()->addWidget(informacoes, Grade()->rowCount(), 0, 1, Grade()->columnCount());
+
+    Carrega();
+    CtrlAnotacao1 = PainelAnotacoes::Cria(ctx, this, Cadastro(), kReferenciaMateriaPrima, QStringLiteral("idcadpro"));
+    Grade()->addWidget(CtrlAnotacao1, Grade()->rowCount(), 0, 1, Grade()->columnCount());
+}
+
+void FrmCadMP::Form_Load()
+{
+    DBFunc* db = &Banco();
+    // The list, with the group tree in its search dialog; a material without a known group is
+    // not in it.
+    CtrlText* listar = CtrlLookup(QStringLiteral("CtrlListar"));
+    connect(listar, &CtrlText::AposMontarCampos, this, [listar] {
+        const struct {
+            const char* nome;
+            const char* rotulo;
+            double largura;
+        } colunas[] = {{"Codigo", "Código", 1500},
+                       {"coeficiente", "Coef.", 800},
+                       {"Descricao", "Descrição", 4200},
+                       {"avista", "Valor", 0}};
+        for (const auto& c : colunas)
+            if (ColunaLookup* col = listar->Coluna(QString::fromUtf8(c.nome))) {
+                col->Rotulo = QString::fromUtf8(c.rotulo);
+                if (c.largura > 0)
+                    col->Largura = c.largura;
+            }
+    });
+    listar->Abre(
+        QStringLiteral("SELECT Codigo, CadPro.DESCRICAO, coeficiente,avista FROM CadPro INNER JOIN CadGruH ON "
+                       "CadPro.GrupoH = CadGruH.ID_Gru WHERE CadPro.TipoProduto in(1,2,4) Order by "
+                       "CadPro.descricao"),
+        db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
+        QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
+        QStringLiteral("SELECT CadGruH.ID_Gru, CadGruH.Descricao, CadGruH.Hierarquia, CadGruH.Pai FROM CadGruH"));
+
+    CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
+    connect(grupo, &CtrlText::AposMontarCampos, this, [grupo] {
+        for (const char* oculta : {"id_gru", "Pai", "Hierarquia", "MostraDescricao"})
+            if (ColunaLookup* col = grupo->Coluna(QString::fromLatin1(oculta)))
+                col->Visivel = false;
+        if (ColunaLookup* col = grupo->Coluna(QStringLiteral("Descricao")))
+            col->Rotulo = QStringLiteral("Descrição");
+    });
+    const QString sqlGrupos = QStringLiteral("Select ID_Gru,Pai,Hierarquia,mostradescricao,descricao From CadGruH");
+    grupo->Abre(sqlGrupos + QStringLiteral(" Order by Pai,Descricao "), db, QStringLiteral("ID_Gru"),
+                QStringLiteral("Descricao"), QStringLiteral("Descricao"), QStringLiteral("Hierarquia"),
+                QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"), sqlGrupos,
+                QStringLiteral("MostraDescricao"));
+    connect(grupo, &CtrlText::Change, this, &FrmCadMP::CtrlGruH_Change);
+    // Leaving the lookup for another control of the form, once the lookup has taken what was
+    // typed in it (the focus signal comes after every box's own focus-out handling).
+    connect(qApp, &QApplication::focusChanged, this, [this, grupo](QWidget* antes, QWidget* agora) {
+        if (Dentro(antes, grupo) && agora && !Dentro(agora, grupo) && Dentro(agora, this))
+            MontaDescricao();
+    });
+
+    // The types this register keeps, in the table's order, each with its code.
+    QComboBox* tipos = Combo(QStringLiteral("DbTipoPro"));
+    {
+        const QSignalBlocker bloqueio(tipos);
+        const auto rs = db->ConsultaRecordset(
+            QStringLiteral("Select codigo,descricao from cadtipopro where codigo in(1,2,4)"));
+        if (rs && rs.Valor())
+            for (const auto& linha : rs.Valor()->Linhas())
+                tipos->addItem(RuntimeVB::TextoDe(linha.value(1)), linha.value(0).toInt());
+        tipos->setCurrentIndex(-1);
+    }
+    connect(tipos, &QComboBox::currentIndexChanged, this, [this] { Cadastro().Check_Click(); });
+
+    CtrlText* unidade = CtrlLookup(QStringLiteral("CtrlUnidade"));
+    unidade->setCampo2Visivel(false);
+    unidade->setCampo1Largura(600);
+    connect(CtrlLookup(QStringLiteral("CtrlFormula")), &CtrlText::Change, this, &FrmCadMP::MostraObservacaoFormula);
+
+    Cadastro().DefineCamposNaoAtualizaveis(QString::fromLatin1(kNaoAtualizaveis));
+
+    Text(7)->setToolTip(QStringLiteral("Espessura ou Altura da peça."));
+    Text(9)->setToolTip(QStringLiteral("Area Transversal"));
+    for (const char* perfil : {"Text(12)", "Text(2)"})
+        if (QLabel* l = RotuloDe(QString::fromLatin1(perfil)))
+            l->setToolTip(QStringLiteral("Preencher quando utilizar o Formato/Cálculo: PERFIL/PESO"));
+    Check(QStringLiteral("ChkMostrar"))->setToolTip(QStringLiteral("Mostrar esta Materia Prima em consultas"));
+    Controle(QStringLiteral("LblDtUltAlt"))->setToolTip(QStringLiteral("Data da última alteração"));
+    Botao(QStringLiteral("CmdGrupo"))->setToolTip(QStringLiteral("Cadastro de Grupos"));
+
+    connect(Botao(QStringLiteral("CmdDuplica")), &QPushButton::clicked, this, &FrmCadMP::DuplicaCadastro);
+    connect(Botao(QStringLiteral("CmdFichas")), &QPushButton::clicked, this, &FrmCadMP::ImprimeFichas);
+    connect(Botao(QStringLiteral("CmdGrupo")), &QPushButton::clicked, this,
+            [this] { AbreFormulario(QStringLiteral("FrmCadGrupoH")); });
+    connect(Botao(QStringLiteral("CmdAtuVlr")), &QPushButton::clicked, this,
+            [this] { AbreFormulario(QStringLiteral("FrmAtuValorCadGrupoH")); });
+    for (const char* b : {"CmdDuplica", "CmdFichas", "CmdGrupo", "CmdAtuVlr"})
+        Botao(QString::fromLatin1(b))->setAutoDefault(false);
+}
+
+// ---------------------------------------------------------------- parameters and helpers
+
+int FrmCadMP::Instalacao() const
+{
+    return static_cast<int>(RuntimeVB::CDbl(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0"))));
+}
+
+bool FrmCadMP::GeraCodigoManual() const
+{
+    const int i = Instalacao();
+    return i == 131 || i == 145;
+}
+
+QString FrmCadMP::PegaNovoCodigoProduto()
+{
+    return NumeracaoServidor::NOVOCODPRO(Banco());
+}
+
+int FrmCadMP::TipoSelecionado() const
+{
+    const QComboBox* c = Combo(QStringLiteral("DbTipoPro"));
+    return c->currentIndex() < 0 ? 0 : c->currentData().toInt();
+}
+
+void FrmCadMP::SelecionaTipo(int codigo)
+{
+    QComboBox* c = Combo(QStringLiteral("DbTipoPro"));
+    c->setCurrentIndex(c->findData(codigo));
+}
+
+void FrmCadMP::AbreFormulario(const QString& nome)
+{
+    ContextoSistema& ctx = Contexto();
+    if (!ctx.Formularios)
+        return;
+    QWidget* f = ctx.Formularios->Cria(nome, ctx);
+    if (!f) {
+        Informa(QStringLiteral("A tela %1 não está disponível nesta instalação.").arg(nome));
+        return;
+    }
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    MostraForm(f);
+}
+
+// ---------------------------------------------------------------- engine events
+
+void FrmCadMP::Cadastro_Edit(bool& Enabled)
+{
+    Botao(QStringLiteral("CmdDuplica"))->setEnabled(Enabled);
+    Botao(QStringLiteral("CmdFichas"))->setEnabled(Enabled);
+}
+
+void FrmCadMP::Cadastro_Novo()
+{
+    Text(0)->setFocus();
+    Check(QStringLiteral("ChkMostrar"))->setChecked(true);
+}
+
+void FrmCadMP::Cadastro_BuscaCampos()
+{
+    const DBFuncCol* tipo = Cadastro().Campo(QStringLiteral("tipoproduto"));
+    SelecionaTipo(EhNulo(tipo) ? -1 : static_cast<int>(RuntimeVB::CDbl(tipo->Valor())));
+    MostraObservacaoFormula();
+}
+
+void FrmCadMP::MostraObservacaoFormula()
+{
+    const QString formula = CtrlLookup(QStringLiteral("CtrlFormula"))->Codigo();
+    if (TipoSelecionado() != 1 || formula.isEmpty() || !RuntimeVB::IsNumeric(formula)) {
+        Label14->clear();
+        return;
+    }
+    const auto r = Banco().ConsultaValor(QStringLiteral("select observacao from tb_formula where codigo = ?"),
+                                         {static_cast<qint32>(RuntimeVB::CDbl(formula))});
+    if (r.Ok() && r.Valor().isValid())
+        Label14->setText(RuntimeVB::TextoDe(r.Valor()));
+}
+
+void FrmCadMP::CtrlGruH_Change()
+{
+    if (Cadastro().NaoFaz())
+        return;
+    Cadastro().Check_Click();
+    if (Cadastro().Modo() != ClsCadastro::Navegacao)
+        MontaDescricao();
+}
+
+void FrmCadMP::MontaDescricao()
+{
+    CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
+    QString caminho;
+    if (!grupo->Codigo().isEmpty())
+        caminho = Banco().TipoBanco == kBancoArquivo
+            ? grupo->DescricaoAbrev()
+            : ModuloGrupoH::DescricaoCompleta(Banco(), static_cast<qint32>(RuntimeVB::CDbl(grupo->Codigo())));
+    QString texto = Text(1)->text();
+    if (!caminho.isEmpty())
+        texto += QLatin1Char(' ') + caminho;
+    Text(8)->setText(texto);
+}
+
+void FrmCadMP::Codigo_LostFocus()
+{
+    if (Cadastro().Modo() != ClsCadastro::Novo)
+        return;
+    QLineEdit* codigo = Text(0);
+    if (!codigo->text().isEmpty()) {
+        const auto existe = Banco().ConsultaValor(QStringLiteral("SELECT 1 FROM CadPro WHERE codigo = ? LIMIT 1"),
+                                                  {codigo->text()});
+        if (!existe.Ok() || existe.Valor().isNull())
+            return;
+        Contexto().dialogos->Mensagem(QStringLiteral("Codigo já existente."), Dialogos::Icone::Exclamacao,
+                                      Contexto().TituloPrograma);
+        codigo->setText(PegaNovoCodigoProduto());
+        // Back in the box once the focus has finished moving away.
+        QTimer::singleShot(0, codigo, [codigo] { codigo->setFocus(); });
+        return;
+    }
+    // These installations compose their codes in the generator (F1).
+    if (!GeraCodigoManual())
+        codigo->setText(PegaNovoCodigoProduto());
+}
+
+void FrmCadMP::AbreGeradorCodigo()
+{
+    Text(0)->clear();
+    auto* gerador = new FrmGerarCodigo(Contexto(), Instalacao(), Text(0), this);
+    gerador->setAttribute(Qt::WA_DeleteOnClose, false);
+    MostraForm(gerador, 1, false);
+    delete gerador;
+}
+
+void FrmCadMP::Cadastro_ValidaGravar(bool& Cancel)
+{
+    Dialogos& dialogos = *Contexto().dialogos;
+    const QString titulo = Contexto().TituloPrograma;
+    const auto recusa = [&](const QString& texto, Dialogos::Icone icone, QWidget* foco) {
+        dialogos.Mensagem(texto, icone, titulo);
+        Cancel = true;
+        if (foco)
+            foco->setFocus();
+    };
+    using I = Dialogos::Icone;
+    if (Text(0)->text().isEmpty())
+        return recusa(QStringLiteral("Preencha um Código para a Matéria Prima."), I::Exclamacao, Text(0));
+    if (Text(1)->text().trimmed().isEmpty())
+        return recusa(QStringLiteral("Você precisa preencher a Descrição da Matéria Prima."), I::Exclamacao, Text(1));
+    if (TipoSelecionado() == 0)
+        return recusa(QStringLiteral("Você precisa definir um tipo de produto."), I::Informacao,
+                      Combo(QStringLiteral("DbTipoPro")));
+    if (CtrlLookup(QStringLiteral("CtrlUnidade"))->Codigo().isEmpty())
+        return recusa(QStringLiteral("Você precisa definir uma Unidade de Medida."), I::Informacao,
+                      CtrlLookup(QStringLiteral("CtrlUnidade")));
+    for (const Numerico& n : kNumericos)
+        if (!RuntimeVB::IsNumeric(Text(n.caixa)->text()))
+            Text(n.caixa)->setText(QString::fromLatin1(n.padrao));
+    if (CtrlLookup(QStringLiteral("CtrlGruH"))->Codigo().isEmpty())
+        return recusa(QStringLiteral("Você precisa definir um Grupo."), I::Informacao, nullptr);
+    if (CtrlLookup(QStringLiteral("CtrlFormula"))->Codigo().isEmpty())
+        CtrlLookup(QStringLiteral("CtrlFormula"))->setCodigo(QStringLiteral("0"));
+
+    if (!Contexto().IntegradoQuarlenII)
+        return;
+    for (const char* p : {"QrlFor", "QrlGru"}) {
+        const QVariant v = LeParametroTez(QString::fromLatin1(p), QString());
+        if (RuntimeVB::TextoDe(v).trimmed().isEmpty() || RuntimeVB::CDbl(v) == 0)
+            return recusa(QStringLiteral("Primeiro defina os registros padrões para adicionar matéria prima, vá no "
+                                         "menu utilitário, opções."),
+                          I::Informacao, nullptr);
+    }
+    // A new record was loaded with no code, so any material of that description counts.
+    // (bound as an empty text: a Null would match no row at all).
+    QString carregado = Cadastro().Modo() == ClsCadastro::Novo ? QString() : Cadastro().Codigo();
+    if (carregado.isNull())
+        carregado = QStringLiteral("");
+    const auto repetida = Banco().ConsultaValor(
+        QStringLiteral("SELECT codigo FROM CadPro WHERE Descricao = ? AND codigo <> ? LIMIT 1"),
+        {Text(8)->text(), carregado});
+    if (repetida.Ok() && !repetida.Valor().isNull())
+        return recusa(QStringLiteral("Descrição já existente."), I::Exclamacao, Text(1));
+}
+
+void FrmCadMP::Cadastro_GravaCampos()
+{
+    ClsCadastro& cad = Cadastro();
+    const QDateTime hoje = Banco().Data().date().startOfDay();
+    const bool novo = cad.Modo() == ClsCadastro::Novo;
+    const auto padrao = [&](const char* campo, const QVariant& valor) {
+        DBFuncCol* c = cad.Campo(QString::fromLatin1(campo));
+        if (c && EhNulo(c))
+            c->setValor(valor);
+    };
+    if (Contexto().IntegradoQuarlenII) {
+        const QString fornecedor = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("QrlFor"), QStringLiteral("0")));
+        const QString grupoQrl = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("QrlGru"), QStringLiteral("0")));
+        padrao("Fornec", fornecedor);
+        padrao("Grupo", grupoQrl);
+        const DBFuncCol* grupo = cad.Campo(QStringLiteral("Grupo"));
+        if (EhNulo(cad.Campo(QStringLiteral("gruposub"))) && !EhNulo(grupo)) {
+            const auto sub = Banco().ConsultaValor(
+                QStringLiteral("SELECT CadGruSub.Codigo FROM (CadGru INNER JOIN CadTabGruSubGru ON CadGru.CODIGO = "
+                               "CadTabGruSubGru.Grupo) INNER JOIN CadGruSub ON CadTabGruSubGru.SubGrupo = "
+                               "CadGruSub.Codigo WHERE CadGru.Codigo = ? LIMIT 1"),
+                {RuntimeVB::CDbl(grupo->Valor())});
+            if (sub.Ok() && !sub.Valor().isNull())
+                padrao("gruposub", sub.Valor());
+        }
+        padrao("ref", Text(0)->text());
+        for (const char* c : kZeradosIntegracao)
+            padrao(c, 0);
+        padrao("dtcad", hoje);
+        padrao("sittribut", QStringLiteral("0"));
+        if (novo && RuntimeVB::CDbl(LeParametro(QStringLiteral("AddSemGtin"), QStringLiteral("0"))) != 0) {
+            padrao("cean", QStringLiteral("SEM GTIN"));
+            padrao("ceantrib", QStringLiteral("SEM GTIN"));
+        }
+    }
+    if (DBFuncCol* c = cad.Campo(QStringLiteral("dtultalt")))
+        c->setValor(hoje);
+    if (DBFuncCol* c = cad.Campo(QStringLiteral("TipoProduto")))
+        c->setValor(TipoSelecionado());
+    // A formula code that the lookup could not show still goes in as the default format.
+    if (DBFuncCol* c = cad.Campo(QStringLiteral("Formato")); c && EhNulo(c))
+        c->setValor(0);
+}
+
+void FrmCadMP::Cadastro_AposGravar()
+{
+    const QString codigo = Cadastro().Codigo();
+    CtrlText* unidade = CtrlLookup(QStringLiteral("CtrlUnidade"));
+    // Stored in capitals without single quotes, and looked for as stored, so a code with a quote
+    // does not add a row at every save.
+    const QString codPro = QString(codigo).remove(QLatin1Char('\'')).toUpper();
+    const auto existe = Banco().ConsultaValor(
+        QStringLiteral("SELECT count(*) FROM CadProUn WHERE CodPro = ? AND Unidade = ?"), {codPro, unidade->Codigo()});
+    if (existe.Ok() && existe.Valor().toInt() == 0) {
+        Banco().RemoveAll();
+        Banco().Add(QStringLiteral("Unidade"), unidade->Codigo().toUpper());
+        Banco().Add(QStringLiteral("Descricao"), unidade->Descricao().toUpper());
+        Banco().Add(QStringLiteral("FatorConversao"), 1);
+        Banco().Add(QStringLiteral("Tolerancia"), 0);
+        Banco().Add(QStringLiteral("CodPro"), codigo, true, true, true);
+        Banco().Insert(QStringLiteral("CadProUn"));
+        Banco().RemoveAll();
+    }
+    if (Cadastro().Editando())
+        return;
+    Banco().ExecutaInstrucao(QStringLiteral("UPDATE CadPro SET saldo = 0 WHERE codigo = ?"), {codigo});
+    NumeracaoServidor::ATUALIZA_ULTCODPRO(Banco(), codigo);
+}
+
+void FrmCadMP::Cadastro_ValidaExcluir(bool& Cancel)
+{
+    // The guard first, so a material in use is refused without a question.
+    if (Cadastro().ExisteRelacionamento()
+        || Contexto().dialogos->MsgBox(QStringLiteral("Deseja Realmente Excluir este Item?"), Dialogos::Botoes::SimNao,
+                                       Dialogos::Icone::Pergunta, Contexto().TituloPrograma)
+            != Dialogos::Resposta::Sim)
+        Cancel = true;
+}
+
+// ---------------------------------------------------------------- keys and focus
+
+bool FrmCadMP::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        auto* caixa = qobject_cast<QLineEdit*>(objeto);
+        const bool caixaDoForm = caixa && caixa->parentWidget() == this;
+        if (tecla == Qt::Key_F7 && objeto == Text(3)) {
+            AtualizaValorGrupo();
+            return true;
+        }
+        if (tecla == Qt::Key_F1 && caixaDoForm && GeraCodigoManual() && Cadastro().Modo() == ClsCadastro::Novo) {
+            AbreGeradorCodigo();
+            return true;
+        }
+    } else if (evento->type() == QEvent::FocusOut) {
+        const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+        // Only a move inside the window leaves a box (a box or another window opening does not).
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+            if (objeto == Text(0))
+                Codigo_LostFocus();
+            else if (objeto == Text(1))
+                MontaDescricao();
+        }
+    }
+    return FormularioCadastro::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------- commands
+
+bool FrmCadMP::AtualizaValorGrupo()
+{
+    const QString texto = Text(3)->text();
+    const QString grupo = CtrlLookup(QStringLiteral("CtrlGruH"))->Codigo();
+    if (!RuntimeVB::IsNumeric(texto) || grupo.isEmpty())
+        return false;
+    if (!Pergunta(QStringLiteral("Deseja atualizar o valor de todos as Materias primas deste mesmo grupo?")))
+        return false;
+    try {
+        const QDateTime hoje = Banco().Data().date().startOfDay();
+        const auto r = Banco().ExecutaInstrucao(
+            QStringLiteral("UPDATE CadPro SET Avista = ?, Dtultalt = ? WHERE "
+                           "grupoh = ?"),
+            {RuntimeVB::CDbl(texto), hoje, static_cast<qint32>(RuntimeVB::CDbl(grupo))});
+        if (!r.Ok())
+            return false;
+        // The shown record may be one of them: its held values follow, so that saving it later is
+        // not taken for a change by someone else.
+        const auto rs = Banco().ConsultaRecordset(
+            QStringLiteral("SELECT avista, dtultalt FROM CadPro WHERE codigo = ?"), {Cadastro().Codigo()});
+        if (rs.Ok() && rs.Valor() && rs.Valor()->RecordCount() > 0)
+            for (const char* c : {"avista", "dtultalt"})
+                if (DBFuncCol* campo = Cadastro().Campo(QString::fromLatin1(c)))
+                    campo->setValor(rs.Valor()->Value(QString::fromLatin1(c)));
+        return true;
+    } catch (...) {
+        TrataErro(QString());
+        return false;
+    }
+}
+
+void FrmCadMP::DuplicaCadastro()
+{
+    ClsCadastro& cad = Cadastro();
+    if (cad.Modo() != ClsCadastro::Navegacao) {
+        Informa(QStringLiteral("Salve antes de duplicar a matéria prima!"));
+        return;
+    }
+    const QString codigo = Text(0)->text();
+    if (codigo.isEmpty())
+        return;
+    const auto rs = Banco().ConsultaRecordset(QStringLiteral("select * from cadpro where codigo = ?"), {codigo});
+    if (!rs.Ok() || !rs.Valor() || rs.Valor()->RecordCount() == 0)
+        return;
+    Recordset& origem = *rs.Valor();
+    origem.MoveFirst();
+    if (!cad.Adiciona())
+        return;
+    const int tipo = TipoSelecionado();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* lookup = qobject_cast<CtrlText*>(w);
+        const QString campo = lookup ? lookup->DataField : w->property("DataField").toString();
+        if (campo.trimmed().isEmpty() || origem.IndiceCampo(campo) < 0)
+            continue;
+        const QVariant valor = origem.Value(campo);
+        if (auto* t = qobject_cast<QLineEdit*>(w)) {
+            t->setText(RuntimeVB::TextoDe(valor));
+            ModuloTextBox::FormataExibicao(t);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(RuntimeVB::TextoDe(valor));
+            ModuloTextBox::FormataExibicao(l);
+        } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+            k->setChecked(!RuntimeVB::IsNull(valor) && RuntimeVB::CDbl(valor) != 0);
+        } else if (lookup) {
+            lookup->setCodigo(RuntimeVB::IsNull(valor) ? QString() : RuntimeVB::TextoDe(valor));
+        }
+    }
+    SelecionaTipo(tipo);
+    MontaDescricao();
+    Text(0)->setText(PegaNovoCodigoProduto());
+    Text(0)->setFocus();
+}
+
+void FrmCadMP::ImprimeFichas()
+{
+    ServicosFuncoes& servicos = ServicosDeFuncoes(Contexto());
+    if (!servicos.CriaRelatorio) {
+        Informa(QStringLiteral("Os relatórios não estão disponíveis nesta instalação."));
+        return;
+    }
+    try {
+        std::unique_ptr<RelatorioScripts> relatorio = servicos.CriaRelatorio();
+        QObject* parametros = relatorio->Objeto()->property("Parametro").value<QObject*>();
+        if (parametros)
+            QMetaObject::invokeMethod(parametros, "Add", Q_ARG(QVariant, QVariant(Contexto().NomeUsuario)));
+        // The code as a quoted text of the selection formula (a quote inside is doubled).
+        const QString codigo = Text(0)->text().replace(QLatin1Char('"'), QLatin1String("\"\""));
+        relatorio->CarregaRelatorio(QStringLiteral("RelMPFicha"),
+                                    QStringLiteral("{CadItemOrc.Par1} = \"") + codigo + QLatin1Char('"'), true, 1);
+    } catch (...) {
+        TrataErro(QString());
+    }
+}

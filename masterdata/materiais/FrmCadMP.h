@@ -1,0 +1,52 @@
+#pragma once
+#include "formkit/cadastro/FormularioCadastro.h"
+
+class QLabel;
+
+// The raw materials and consumables: rows of CadPro of types 1, 2 and 4, read by the sheets'
+// quantity calculators (dimensions, specific weight, formula), cutting costs, purchasing and
+// stock. The complete description follows the short one and the group's path; new codes come
+// from the server's product counter.
+class FrmCadMP : public FormularioCadastro {
+    Q_OBJECT
+public:
+    explicit FrmCadMP(ContextoSistema& ctx, QWidget* parent = nullptr);
+
+    // The complete description as the short one and the group's path make it.
+    void MontaDescricao();
+    // The sale value of the box given to every product of the chosen group (F7), after the
+    // question; false when nothing was written.
+    bool AtualizaValorGrupo();
+    // A new record holding every bound value of the shown one and a new code (not yet saved).
+    void DuplicaCadastro();
+    // The sheets that use the shown material, previewed.
+    void ImprimeFichas();
+
+protected:
+    void Form_Load() override;
+    void Cadastro_Edit(bool& Enabled) override;
+    void Cadastro_Novo() override;
+    void Cadastro_BuscaCampos() override;
+    void Cadastro_ValidaGravar(bool& Cancel) override;
+    void Cadastro_GravaCampos() override;
+    void Cadastro_AposGravar() override;
+    void Cadastro_ValidaExcluir(bool& Cancel) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    static cadastro::Definicao Tabelas();
+    // The installation code (CadPar.Empresa): 131 and 145 compose codes in FrmGerarCodigo.
+    int Instalacao() const;
+    bool GeraCodigoManual() const;
+    QString PegaNovoCodigoProduto();
+    void Codigo_LostFocus();
+    void AbreGeradorCodigo();
+    void MostraObservacaoFormula();
+    void CtrlGruH_Change();
+    int TipoSelecionado() const;
+    void SelecionaTipo(int codigo);
+    void AbreFormulario(const QString& nome);
+
+    QLabel* Label14 = nullptr;
+    QWidget* CtrlAnotacao1 = nullptr;
+};
