@@ -2,6 +2,7 @@
 
 #include "core/base/ContextoSistema.h"
 #include "masterdata/RegistroCadastrosAuxiliares.h"
+#include "masterdata/RegistroCalendarioAntigo.h"
 #include "masterdata/RegistroTransportes.h"
 #include "masterdata/RegistroTurnosCalendarios.h"
 #include "masterdata/grupos/RegistroGrupos.h"
@@ -14,4 +15,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraGrupos(ctx);
     RegistraTurnosCalendarios(ctx);
     RegistraMateriais(ctx);
+    RegistraCalendarioAntigo(ctx);
 }

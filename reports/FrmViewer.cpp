@@ -126,7 +126,7 @@ FrmViewer::FrmViewer(ContextoSistema& ctx, std::shared_ptr<MotorRelatorio::Relat
 
 FrmViewer::~FrmViewer()
 {
-    if (!m_zoomGravado)
+    if (!m_zoomGravado && GuardaZoom)
         ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("ZoomLevel_") + NomeRelatorio,
                                    QString::number(m_zoom));
 }
@@ -134,8 +134,9 @@ FrmViewer::~FrmViewer()
 void FrmViewer::done(int r)
 {
     // Kept on every close, also when the zoom was never changed.
-    ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("ZoomLevel_") + NomeRelatorio,
-                               QString::number(m_zoom));
+    if (GuardaZoom)
+        ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("ZoomLevel_") + NomeRelatorio,
+                                   QString::number(m_zoom));
     m_zoomGravado = true;
     if (m_timer)
         m_timer->stop();

@@ -23,6 +23,8 @@ public:
     ~FrmViewer() override;
 
     QString NomeRelatorio;
+    // Whether closing keeps the zoom as the user's for this report (a slide show's does not).
+    bool GuardaZoom = true;
     int Zoom() const { return m_zoom; }
     void DefineZoom(int zoom);
     // Pages laid out so far, and whether the last one is among them.

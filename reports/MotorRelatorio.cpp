@@ -1244,6 +1244,47 @@ void DesenhaPagina(const Pagina& pagina, QPainter& pintor)
     }
 }
 
+QHash<QString, Recordset::Campo> DescreveCampos(const ModeloRelatorio::Modelo& modelo, const QStringList& referencias,
+                                                DBFunc& db)
+{
+    QHash<QString, Recordset::Campo> r;
+    // The source's columns by the name a reference reaches them with.
+    QHash<QString, Recordset::Campo> colunas;
+    const ModeloRelatorio::Fonte* fonte = modelo.FontePorNome(QStringLiteral("principal"));
+    if (fonte) {
+        QVariantList nulos;
+        for (int i = ContaMarcadores(fonte->Sql); i > 0; --i)
+            nulos << QVariant();
+        const auto sonda = db.ConsultaRecordset(QStringLiteral("SELECT * FROM (%1) AS vk_f LIMIT 0").arg(fonte->Sql),
+                                                nulos, false);
+        if (!sonda)
+            return r;
+        for (const Recordset::Campo& c : sonda.Valor()->Campos())
+            colunas.insert(c.Name.toLower(), c);
+    } else {
+        QStringList tabelas{modelo.Tabela};
+        for (const ModeloRelatorio::Juncao& j : modelo.Juncoes)
+            tabelas << j.Tabela;
+        for (const QString& t : tabelas) {
+            const auto sonda = db.ConsultaRecordset(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Quota(t.toLower())),
+                                                    {}, false);
+            if (!sonda)
+                return r;
+            for (const Recordset::Campo& c : sonda.Valor()->Campos())
+                colunas.insert(t.toLower() + QLatin1Char('.') + c.Name.toLower(), c);
+        }
+    }
+    for (const QString& ref : referencias) {
+        const QString chave = fonte          ? UltimaParte(ref)
+            : ref.contains(QLatin1Char('.')) ? ref.toLower()
+                                             : modelo.Tabela.toLower() + QLatin1Char('.') + ref.toLower();
+        const auto it = colunas.constFind(chave);
+        if (it != colunas.constEnd())
+            r.insert(ref.toLower(), *it);
+    }
+    return r;
+}
+
 bool ExportaPdf(Relatorio& relatorio, const QString& arquivo, Falha* falha)
 {
     auto imp = ObjetoImpressora::ParaPdf(arquivo, relatorio.Orientacao());

@@ -1,7 +1,9 @@
 #pragma once
+#include "core/dados/Recordset.h"
 #include "reports/ModeloRelatorio.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -112,6 +114,12 @@ QPageSize PapelDoModelo(const ModeloRelatorio::Pagina& pagina);
 void DesenhaPagina(const Pagina& pagina, ObjetoImpressora& imp, bool primeira);
 // One page on a painter whose units are twips (the preview).
 void DesenhaPagina(const Pagina& pagina, QPainter& pintor);
+
+// How the server describes the columns that field references of the template name, without
+// reading rows (an SQL source runs with its parameters null): keyed by the reference in lower case;
+// a reference its source lacks is left out. Empty when the source cannot be described.
+QHash<QString, Recordset::Campo> DescreveCampos(const ModeloRelatorio::Modelo& modelo, const QStringList& referencias,
+                                                DBFunc& db);
 
 // The whole report to a PDF file; false with the failure (a report without rows still gives its
 // headers and footers).

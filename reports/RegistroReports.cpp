@@ -3,6 +3,7 @@
 #include "core/base/ContextoSistema.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "reports/ClsRelatorio_Vinculado.h"
+#include "reports/ConsultaRelatorio.h"
 
 #include <QtGlobal>
 
@@ -37,4 +38,6 @@ void RegistraReports(ContextoSistema& ctx)
     ServicosDeFuncoes(ctx).CriaRelatorio = [c]() -> std::unique_ptr<RelatorioScripts> {
         return std::make_unique<RelatorioDoScript>(*c);
     };
+    // Report queries of the user-query engine.
+    RegistraMotorRelatorioConsulta(ctx, ConsultaRelatorio::Cria(ctx));
 }

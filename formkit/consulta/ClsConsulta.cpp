@@ -1,6 +1,7 @@
 #include "formkit/consulta/ClsConsulta.h"
 
 #include "core/base/Ampulheta.h"
+#include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
@@ -201,6 +202,8 @@ bool ClsConsulta::Carrega_e_Testa(qint32 id)
 void ClsConsulta::Classifica()
 {
     m_selecaoSalva.clear();
+    m_caminhoRelatorio.clear();
+    m_relatorioAberto = false;
     const int p = m_consulta.toLower().indexOf(QStringLiteral(".rpt"));
     m_crystal = p >= 0;
     m_arquivoRelatorio = m_crystal ? m_consulta.left(p + 4) : QString();
@@ -217,22 +220,31 @@ void ClsConsulta::AbreRelatorio()
         m_ctx.dialogos->Mensagem(QStringLiteral("Configure o Caminho dos Relatorios no INI."), Dialogos::Icone::Critico,
                                  m_ctx.TituloPrograma);
     const QString caminho = pasta + QLatin1Char('/') + m_arquivoRelatorio;
-    if (!QFileInfo::exists(caminho)) {
-        m_ctx.dialogos->Mensagem(QStringLiteral("Não foi possível encontrar o arquivo ") + caminho
-                                     + QStringLiteral(". Favor entrar em contato com o setor de suporte."),
-                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
-        return;
-    }
-    MotorRelatorioConsulta* motor = MotorRelatorio(m_ctx);
+    m_caminhoRelatorio = caminho;
+    MotorRelatorioConsulta* motor = MotorRelatorioDaConsulta(m_ctx);
     if (!motor) {
         m_ctx.dialogos->Mensagem(QStringLiteral("Consultas de relatório não estão disponíveis: o módulo de "
                                                 "relatórios não está instalado."),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         return;
     }
+    // The report engine knows its templates by name; the message names the file it looked for.
+    QString arquivo;
+    if (!motor->Localiza(caminho, arquivo)) {
+        // No number is built in: an installation that wants one in the message sets it.
+        const QString telefone =
+            ConfiguracaoInstalacao::Le(m_ctx, QStringLiteral("TelefoneSuporte"), QString()).trimmed();
+        m_ctx.dialogos->Mensagem(QStringLiteral("Não foi possível encontrar o arquivo ") + arquivo
+                                     + QStringLiteral(". Favor entrar em contato com o setor de suporte")
+                                     + (telefone.isEmpty() ? QString() : QLatin1Char(' ') + telefone)
+                                     + QLatin1Char('.'),
+                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        return;
+    }
     QVector<MotorRelatorioConsulta::Campo> campos;
     if (!motor->Abre(caminho, campos, m_selecaoSalva))
         return;
+    m_relatorioAberto = true;
     auto novo = std::make_unique<ColecaoColunas>();
     for (const auto& f : campos) {
         const ClsColuna* antigo = m_campos ? m_campos->Procura(f.Nome) : nullptr;
@@ -857,7 +869,7 @@ void RegistraMotorRelatorioConsulta(ContextoSistema& ctx, std::shared_ptr<MotorR
     ctx.EstadoBibliotecas.insert(QStringLiteral("MotorRelatorioConsulta"), std::move(motor));
 }
 
-MotorRelatorioConsulta* MotorRelatorio(ContextoSistema& ctx)
+MotorRelatorioConsulta* MotorRelatorioDaConsulta(ContextoSistema& ctx)
 {
     auto it = ctx.EstadoBibliotecas.constFind(QStringLiteral("MotorRelatorioConsulta"));
     return it == ctx.EstadoBibliotecas.constEnd() ? nullptr : static_cast<MotorRelatorioConsulta*>(it->get());

@@ -55,6 +55,10 @@ public:
     bool IsCrystal() const { return m_crystal; }
     QString ArquivoRelatorio() const { return m_arquivoRelatorio; }
     QString FormulaExtra() const { return m_formulaExtra; }
+    // The report file under the report folder, as the last opening of the template built it.
+    QString CaminhoRelatorio() const { return m_caminhoRelatorio; }
+    // A report query whose template the report engine opened.
+    bool TemRelatorio() const { return m_relatorioAberto; }
     // The last test's result; tests first when none ran since the last load.
     bool ok();
 
@@ -124,9 +128,10 @@ private:
     ContextoSistema& m_ctx;
     QString m_consulta;
     bool m_crystal = false;
+    bool m_relatorioAberto = false;
     bool m_testado = false;
     bool m_ok = false;
-    QString m_arquivoRelatorio, m_formulaExtra, m_selecaoSalva;
+    QString m_arquivoRelatorio, m_formulaExtra, m_selecaoSalva, m_caminhoRelatorio;
     std::unique_ptr<ColecaoColunas> m_campos;
     ColecaoColunas m_camposV;
     std::unique_ptr<DBFunc> m_cn;
@@ -143,11 +148,15 @@ public:
         bool Visivel = true;
     };
     virtual ~MotorRelatorioConsulta() = default;
-    // Opens the template at caminho: its fields (tables, formulas, parameters, in that order) and
-    // its stored record selection; false when it cannot be read.
+    // The template the engine opens for a stored report file name (the folder and extension are
+    // the old program's): true with its file; false with the file an installation would add.
+    virtual bool Localiza(const QString& caminho, QString& arquivo) = 0;
+    // Opens that template: its fields (tables, formulas, parameters, in that order) and its stored
+    // record selection; false (after saying why) when it cannot be read.
     virtual bool Abre(const QString& caminho, QVector<Campo>& campos, QString& selecaoSalva) = 0;
-    // A viewer of the template with that record selection, as a child of pai.
-    virtual QWidget* Visualiza(const QString& caminho, const QString& selecao, QWidget* pai) = 0;
+    // A viewer of the template with that record selection in place of its own, as a child of pai;
+    // in slide mode without its tools. nullptr (after saying why) when the report fails.
+    virtual QWidget* Visualiza(const QString& caminho, const QString& selecao, bool slide, QWidget* pai) = 0;
 };
 void RegistraMotorRelatorioConsulta(ContextoSistema& ctx, std::shared_ptr<MotorRelatorioConsulta> motor);
-MotorRelatorioConsulta* MotorRelatorio(ContextoSistema& ctx);
+MotorRelatorioConsulta* MotorRelatorioDaConsulta(ContextoSistema& ctx);

@@ -433,6 +433,8 @@ void CtrlGrid::AbreConsulta(qint32 id)
         CmdExcel->setEnabled(!relatorio);
         CmdImprimir->setEnabled(!relatorio);
         DbGridVis->setVisible(!relatorio);
+        // The report of the query shown before goes with it.
+        delete findChild<QWidget*>(QStringLiteral("CrwReport"), Qt::FindDirectChildrenOnly);
     }
     if (!m_consulta)
         m_consulta = std::make_shared<ClsConsulta>(&m_ctx);
@@ -497,16 +499,19 @@ void CtrlGrid::AtualizaGrid()
         if (m_consulta->IsCrystal()) {
             if (!m_consulta->ValidaVariaveis())
                 return;
-            if (!MotorRelatorio(m_ctx)) {
+            if (!MotorRelatorioDaConsulta(m_ctx)) {
                 m_ctx.dialogos->Mensagem(QStringLiteral("Consultas de relatório não estão disponíveis: o módulo de "
                                                         "relatórios não está instalado."),
                                          Dialogos::Icone::Informacao, m_consulta->DS_Consulta);
                 return;
             }
+            // Without its template (already said when it was opened) there is nothing to show.
+            if (!m_consulta->TemRelatorio())
+                return;
             // The viewer stands where the grid was, in place of the one of the last refresh.
             delete findChild<QWidget*>(QStringLiteral("CrwReport"), Qt::FindDirectChildrenOnly);
-            QWidget* viewer = MotorRelatorio(m_ctx)->Visualiza(m_consulta->ArquivoRelatorio(),
-                                                               m_consulta->SelecaoRelatorio(), this);
+            QWidget* viewer = MotorRelatorioDaConsulta(m_ctx)->Visualiza(m_consulta->CaminhoRelatorio(),
+                                                                         m_consulta->SelecaoRelatorio(), m_slide, this);
             if (viewer) {
                 viewer->setObjectName(QStringLiteral("CrwReport"));
                 static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(DbGridVis), viewer, 1);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -396,8 +397,9 @@ TEST_F(Consulta, ConsultaDeRelatorioSemMotor)
     const QStringList textos = ctx->dialogos.Textos();
     ASSERT_GE(textos.size(), 2);
     EXPECT_EQ(textos.at(0), "Configure o Caminho dos Relatorios no INI.");
-    EXPECT_TRUE(textos.at(1).startsWith("Não foi possível encontrar o arquivo /Pedidos.RPT"))
-        << qPrintable(textos.at(1));
+    EXPECT_EQ(textos.at(1),
+              "Consultas de relatório não estão disponíveis: o módulo de relatórios não está "
+              "instalado.");
     Variavel(c, "@Sit", 0, "2");
     EXPECT_EQ(c.SelecaoRelatorio(), "{CadPed.Situacao} = 1");
 }
@@ -405,6 +407,11 @@ TEST_F(Consulta, ConsultaDeRelatorioSemMotor)
 // The report engine as the report library registers it, reduced to what a report query asks.
 class MotorFake : public MotorRelatorioConsulta {
 public:
+    bool Localiza(const QString& caminho, QString& arquivo) override
+    {
+        arquivo = caminho;
+        return QFileInfo::exists(caminho);
+    }
     bool Abre(const QString& caminho, QVector<Campo>& campos, QString& selecaoSalva) override
     {
         aberto = caminho;
@@ -414,7 +421,7 @@ public:
         selecaoSalva = "{CadPed.Ativo} = 1";
         return true;
     }
-    QWidget* Visualiza(const QString&, const QString&, QWidget*) override { return nullptr; }
+    QWidget* Visualiza(const QString&, const QString&, bool, QWidget*) override { return nullptr; }
     QString aberto;
 };
 

@@ -1,0 +1,488 @@
+#include "masterdata/FrmCale2.h"
+
+#include "core/base/Ampulheta.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/base/Relogio.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "formkit/TextoDigitado.h"
+#include "formkit/listagem/FrmListar2.h"
+#include "formkit/lookup/CtrlText.h"
+#include "masterdata/CalendarioPosto.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+const QString kTempo = QStringLiteral("Tempo");
+
+// The rows of a query (empty after an error, which the data-access object reports).
+QVector<QVector<QVariant>> Linhas(DBFunc& db, const QString& sql, const QVariantList& valores)
+{
+    const auto r = db.ConsultaRecordset(sql, valores);
+    if (!r || !r.Valor())
+        return {};
+    return r.Valor()->Linhas();
+}
+
+// The marks of a day: a clock for a day with shifts, nothing for one without.
+QPixmap Figura(bool tempo)
+{
+    QPixmap p(22, 22);
+    p.fill(Qt::transparent);
+    if (tempo) {
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(QColor(0, 90, 160), 2));
+        g.setBrush(QColor(220, 235, 250));
+        g.drawEllipse(QRectF(2, 2, 18, 18));
+        g.drawLine(QPointF(11, 11), QPointF(11, 5));
+        g.drawLine(QPointF(11, 11), QPointF(15, 13));
+    }
+    return p;
+}
+
+// A time as the old file database keeps it (a date-time or a text) shown as "HH:mm".
+QString Hora(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    const QDateTime dt = v.toDateTime();
+    if (dt.isValid())
+        return dt.time().toString(QStringLiteral("HH:mm"));
+    const auto lido = TextoDigitado::DataHora(v.toString());
+    return lido ? lido->time().toString(QStringLiteral("HH:mm")) : v.toString();
+}
+
+bool TemHora(const QVector<QVariant>& linha, int primeira)
+{
+    for (int i = primeira; i < primeira + 4; ++i)
+        if (!linha.value(i).isNull() && !linha.value(i).toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// The grid's columns: the shift, the four times, Ativo and the hidden Programado.
+enum Coluna { kTurno, kIniTur, kIniInter, kFimInter, kFimTur, kAtivo, kProgramado, kColunas };
+const char* const kCampos[kColunas] = {"Turno", "IniTur", "IniInter", "FimInter", "FimTur", "Ativo", "Programado"};
+
+} // namespace
+
+// ---------------------------------------------------------------- the month
+
+bool FrmCale2::BancoAntigo(ContextoSistema& ctx, bool avisa)
+{
+    DBFunc* db = ctx.DBPrincipal;
+    const bool ok = db && db->TipoBanco == kBancoArquivo && db->TabelaExiste(QStringLiteral("CadPostoTurno"))
+        && db->TabelaExiste(QStringLiteral("CadCale2Item"))
+        && db->CampoExiste(QStringLiteral("CadCale2"), QStringLiteral("Data"));
+    if (!ok && avisa)
+        ctx.dialogos->Mensagem(QStringLiteral("O calendário de turnos antigo só existe no banco de dados local, com "
+                                              "as tabelas CadPostoTurno e CadCale2Item; este banco de dados não as "
+                                              "tem."),
+                               Dialogos::Icone::Informacao, ctx.TituloPrograma);
+    return ok;
+}
+
+FrmCale2::FrmCale2(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmCale2"));
+    setWindowTitle(QStringLiteral("Calendario de Turnos"));
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* linhaPosto = new QHBoxLayout;
+    linhaPosto->addWidget(new QLabel(QStringLiteral("Posto de Trabalho"), this));
+    m_posto = new CtrlText(this, QStringLiteral("CtrlPosto"));
+    linhaPosto->addWidget(m_posto, 1);
+    raiz->addLayout(linhaPosto);
+
+    auto* corpo = new QHBoxLayout;
+    m_calendario = new QCalendarWidget(this);
+    m_calendario->setObjectName(QStringLiteral("Calendar1"));
+    m_calendario->setFirstDayOfWeek(Qt::Sunday);
+    m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    corpo->addWidget(m_calendario, 0, Qt::AlignTop);
+
+    // The day boxes: box index modulo 7 is the weekday column, Sunday first.
+    auto* grade = new QGridLayout;
+    const char* const semana[7] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
+    for (int c = 0; c < 7; ++c)
+        grade->addWidget(new QLabel(QString::fromUtf8(semana[c]), this), 0, c, Qt::AlignCenter);
+    for (int i = 0; i < 42; ++i) {
+        auto* celula = new QVBoxLayout;
+        m_numeros[i] = new QLabel(this);
+        m_numeros[i]->setObjectName(QStringLiteral("LblDia_%1").arg(i));
+        m_numeros[i]->setAlignment(Qt::AlignCenter);
+        m_dias[i] = new QLabel(this);
+        m_dias[i]->setObjectName(QStringLiteral("PicD_%1").arg(i));
+        m_dias[i]->setFixedSize(26, 26);
+        m_dias[i]->setAlignment(Qt::AlignCenter);
+        m_dias[i]->setFrameShape(QFrame::StyledPanel);
+        m_dias[i]->installEventFilter(this);
+        celula->addWidget(m_numeros[i]);
+        celula->addWidget(m_dias[i], 0, Qt::AlignHCenter);
+        grade->addLayout(celula, 1 + i / 7, i % 7);
+    }
+    corpo->addLayout(grade);
+    raiz->addLayout(corpo);
+
+    m_picTempo = new QLabel(this);
+    m_picTempo->setObjectName(QStringLiteral("PicTempo"));
+    m_picTempo->setPixmap(Figura(true));
+    m_picTempo->hide();
+    m_picVazio = new QLabel(this);
+    m_picVazio->setObjectName(QStringLiteral("PicVazio"));
+    m_picVazio->setPixmap(Figura(false));
+    m_picVazio->hide();
+
+    const QDate hoje = m_ctx.relogio ? m_ctx.relogio->Hoje() : QDate::currentDate();
+    m_calendario->setSelectedDate(hoje);
+    m_calendario->setCurrentPage(hoje.year(), hoje.month());
+
+    m_disponivel = BancoAntigo(m_ctx, true);
+    if (!m_disponivel) {
+        setEnabled(false);
+        for (QLabel* d : m_dias)
+            d->hide();
+        return;
+    }
+    m_posto->Abre(QStringLiteral("Select codigo,descricao From CadPosto Order By Descricao"), m_ctx.DBPrincipal,
+                  QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+    m_posto->Colunas() = {{QStringLiteral("Codigo"), QStringLiteral("Código"), 1, 1000, 0, true},
+                          {QStringLiteral("Descricao"), QStringLiteral("Descrição"), 1, 3000, 0, true}};
+    connect(m_posto, &CtrlText::Change, this, [this] { MostraMes(); });
+    connect(m_calendario, &QCalendarWidget::currentPageChanged, this, [this] { MostraMes(); });
+    connect(m_calendario, &QCalendarWidget::clicked, this, [this] { MostraMes(); });
+    MostraMes();
+}
+
+DBFunc& FrmCale2::Banco() const
+{
+    return *m_ctx.DBPrincipal;
+}
+
+bool FrmCale2::Marcado(int i) const
+{
+    return m_dias[i]->property(kTempo.toLatin1().constData()).toBool();
+}
+
+void FrmCale2::MostraMes()
+{
+    if (!m_disponivel)
+        return;
+    Ampulheta ampulheta;
+    const auto marca = [this](int i, bool tempo) {
+        m_dias[i]->setPixmap(tempo ? m_picTempo->pixmap() : m_picVazio->pixmap());
+        m_dias[i]->setProperty(kTempo.toLatin1().constData(), tempo);
+    };
+    m_calendario->hide();
+    for (int i = 0; i < 42; ++i) {
+        m_dias[i]->hide();
+        marca(i, false);
+        m_dias[i]->setProperty("Tag", QString());
+        m_numeros[i]->clear();
+    }
+    const int ano = m_calendario->yearShown();
+    const int mes = m_calendario->monthShown();
+    const QDate primeiro(ano, mes, 1);
+    const int f = CalendarioPosto::PrimeiraCaixa(ano, mes);
+    const QString posto = m_posto->Codigo();
+
+    // The weekdays the workstation's shifts work (a shift row without times does not count).
+    const auto dias = Linhas(
+        Banco(),
+        QStringLiteral("SELECT DISTINCT CadTur.Dia FROM CadTur INNER JOIN CadPostoTurno ON CadPostoTurno.Turno = "
+                       "CadTur.Turno WHERE CadPostoTurno.Posto = ? AND (CadTur.IniTur IS NOT NULL OR "
+                       "CadTur.IniInter IS NOT NULL OR CadTur.FimInter IS NOT NULL OR CadTur.FimTur IS NOT NULL)"),
+        {posto});
+    for (const auto& l : dias) {
+        const int d = l.value(0).toInt();
+        if (d < 1 || d > 7)
+            continue;
+        for (int semana = 0; semana < 6; ++semana)
+            marca(d - 1 + 7 * semana, true);
+    }
+
+    // The planned days: a day with an active shift that has times is marked, one whose shifts
+    // are all inactive (or without times) is not, whatever its weekday.
+    const auto planejados = Linhas(
+        Banco(),
+        QStringLiteral("SELECT CadCale2.Data, CadCale2Item.Ativo, CadCale2Item.IniTur, CadCale2Item.IniInter, "
+                       "CadCale2Item.FimInter, CadCale2Item.FimTur FROM CadCale2 LEFT JOIN CadCale2Item ON "
+                       "CadCale2Item.cd_Cale2 = CadCale2.Auto WHERE CadCale2.Posto = ? AND CadCale2.Data >= ? AND "
+                       "CadCale2.Data < ? ORDER BY CadCale2.Data"),
+        {posto, primeiro.startOfDay(), primeiro.addMonths(1).startOfDay()});
+    QSet<int> marcados;
+    for (const auto& l : planejados) {
+        const QDate d = l.value(0).toDateTime().date();
+        if (d.year() != ano || d.month() != mes)
+            continue;
+        const int i = f + d.day() - 1;
+        const bool ativo = !l.value(1).isNull() && RuntimeVB::CDbl(l.value(1)) != 0;
+        if (!ativo || !TemHora(l, 2)) {
+            if (!marcados.contains(i))
+                marca(i, false);
+        } else {
+            marca(i, true);
+            marcados.insert(i);
+        }
+    }
+
+    m_calendario->show();
+    for (int dia = 1; dia <= primeiro.daysInMonth(); ++dia) {
+        const int i = f + dia - 1;
+        m_dias[i]->show();
+        m_dias[i]->setProperty("Tag", QDate(ano, mes, dia).toString(QStringLiteral("dd/MM/yyyy")));
+        m_numeros[i]->setText(QString::number(dia));
+    }
+}
+
+bool FrmCale2::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonDblClick) {
+        auto* caixa = qobject_cast<QLabel*>(objeto);
+        const QDate dia = caixa ? QDate::fromString(caixa->property("Tag").toString(), QStringLiteral("dd/MM/yyyy"))
+                                : QDate();
+        if (dia.isValid() && !m_posto->Codigo().trimmed().isEmpty()) {
+            {
+                FrmCale2Item item(m_ctx, this);
+                item.Abre(m_posto->Codigo(), dia);
+            }
+            MostraMes();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------- the day
+
+FrmCale2Item::FrmCale2Item(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmCale2Item"));
+    setWindowTitle(QStringLiteral("Alteração de Calendário"));
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* turnos = new QGroupBox(QStringLiteral("Turnos"), this);
+    auto* lt = new QVBoxLayout(turnos);
+    m_grade = new QTableWidget(0, kColunas, turnos);
+    m_grade->setObjectName(QStringLiteral("DBGrid1"));
+    m_grade->setHorizontalHeaderLabels({QStringLiteral("Turno"), QStringLiteral("Inicio Turno"),
+                                        QStringLiteral("Inicio Intervalo"), QStringLiteral("Fim Intervalo"),
+                                        QStringLiteral("Fim Turno"), QStringLiteral("Ativo"),
+                                        QStringLiteral("Programado")});
+    m_grade->setColumnHidden(kProgramado, true);
+    m_grade->verticalHeader()->hide();
+    lt->addWidget(m_grade);
+    raiz->addWidget(turnos, 1);
+
+    auto* comandos = new QGroupBox(QStringLiteral("Comandos"), this);
+    auto* lc = new QHBoxLayout(comandos);
+    auto* inserir = new QPushButton(QStringLiteral("&Inserir"), comandos);
+    inserir->setObjectName(QStringLiteral("CmdInserir"));
+    auto* sair = new QPushButton(QStringLiteral("Sai&r"), comandos);
+    sair->setObjectName(QStringLiteral("cmdSair"));
+    for (QPushButton* b : {inserir, sair}) {
+        b->setAutoDefault(false);
+        lc->addWidget(b);
+    }
+    lc->addStretch();
+    raiz->addWidget(comandos);
+    resize(640, 360);
+
+    connect(inserir, &QPushButton::clicked, this, [this] { Inserir(); });
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grade, &QTableWidget::cellChanged, this, [this](int l, int c) { CelulaAlterada(l, c); });
+}
+
+DBFunc& FrmCale2Item::Banco() const
+{
+    return *m_ctx.DBPrincipal;
+}
+
+void FrmCale2Item::Abre(const QString& posto, const QDate& data)
+{
+    m_posto = posto;
+    m_data = data;
+    MostraDia();
+    exec();
+}
+
+void FrmCale2Item::MostraDia()
+{
+    if (!FrmCale2::BancoAntigo(m_ctx, false))
+        return;
+    const QVariantList chave{m_posto, m_data.startOfDay()};
+    const QString procura = QStringLiteral("SELECT Auto FROM CadCale2 WHERE Posto = ? AND Data = ? ORDER BY Auto");
+    QVariant achado = Banco().ConsultaValor(procura, chave).Valor();
+    if (achado.isNull() || !achado.isValid()) {
+        CriaDia();
+        achado = Banco().ConsultaValor(procura, chave).Valor();
+        if (achado.isNull() || !achado.isValid())
+            return; // the failure was reported
+    }
+    m_auto = achado.toInt();
+
+    const auto linhas = Linhas(Banco(),
+                               QStringLiteral("SELECT CadCale2Item.Turno, CadCale2Item.IniTur, CadCale2Item.IniInter, "
+                                              "CadCale2Item.FimInter, CadCale2Item.FimTur, CadCale2Item.Ativo, "
+                                              "CadCale2Item.Programado FROM CadCale2Item WHERE cd_Cale2 = ? ORDER BY "
+                                              "Turno"),
+                               {m_auto});
+    m_carregando = true;
+    m_grade->setRowCount(0);
+    m_grade->setRowCount(linhas.size());
+    for (int l = 0; l < linhas.size(); ++l) {
+        const auto& v = linhas[l];
+        for (int c = 0; c < kColunas; ++c) {
+            QString texto;
+            if (c >= kIniTur && c <= kFimTur)
+                texto = Hora(v.value(c));
+            else if (c == kAtivo || c == kProgramado)
+                texto = v.value(c).isNull() ? QStringLiteral("0") : QString::number(RuntimeVB::CDbl(v.value(c)));
+            else
+                texto = RuntimeVB::TextoDe(v.value(c));
+            auto* item = new QTableWidgetItem(texto);
+            if (c == kTurno)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            m_grade->setItem(l, c, item);
+        }
+    }
+    m_carregando = false;
+}
+
+void FrmCale2Item::CriaDia()
+{
+    DBFunc& db = Banco();
+    const QVariantList chave{m_posto, m_data.startOfDay()};
+    if (db.ConsultaValor(QStringLiteral("SELECT count(*) FROM CadCale2 WHERE Posto = ? AND Data = ?"), chave)
+            .Valor()
+            .toInt()
+        == 0) {
+        if (!db.ExecutaInstrucao(QStringLiteral("INSERT INTO CadCale2 (Posto, Data) VALUES (?, ?)"), chave))
+            return;
+    }
+    const QVariant novo =
+        db.ConsultaValor(QStringLiteral("SELECT Auto FROM CadCale2 WHERE Posto = ? AND Data = ? ORDER BY Auto"), chave)
+            .Valor();
+    if (novo.isNull() || !novo.isValid())
+        return;
+    m_auto = novo.toInt();
+    const auto turnos = Linhas(db,
+                               QStringLiteral("SELECT CadPostoTurno.Turno FROM CadPostoTurno INNER JOIN CadTur ON "
+                                              "CadTur.Turno = CadPostoTurno.Turno WHERE CadPostoTurno.Posto = ? AND "
+                                              "CadTur.Dia = ? ORDER BY CadPostoTurno.Turno"),
+                               {m_posto, RuntimeVB::Weekday(m_data)});
+    for (const auto& t : turnos)
+        InsereTurno(t.value(0).toInt());
+}
+
+// One planned shift from its weekday row in CadTur, its stored times as they are.
+void FrmCale2Item::InsereTurno(int turno)
+{
+    Banco().ExecutaInstrucao(
+        QStringLiteral("INSERT INTO CadCale2Item (cd_Cale2, Turno, IniTur, IniInter, FimInter, FimTur, Ativo, "
+                       "Programado) SELECT ?, Turno, IniTur, IniInter, FimInter, FimTur, 1, 0 FROM CadTur WHERE "
+                       "Turno = ? AND Dia = ?"),
+        {m_auto, turno, RuntimeVB::Weekday(m_data)});
+}
+
+void FrmCale2Item::Inserir()
+{
+    if (m_auto == 0)
+        return;
+    DBFunc& db = Banco();
+    const int dia = RuntimeVB::Weekday(m_data);
+    auto lista = std::make_unique<FrmListar2>(this);
+    // The list's SQL is a text: its two numbers are written through the literal helpers.
+    lista->SQL = QStringLiteral("SELECT CadTur.Turno, CadTur.IniTur, CadTur.IniInter, CadTur.FimInter, CadTur.FimTur "
+                                "FROM CadTur LEFT JOIN CadCale2Item ON CadCale2Item.Turno = CadTur.Turno AND "
+                                "CadCale2Item.cd_Cale2 = ")
+        + db.LiteralInteiro(m_auto) + QStringLiteral(" WHERE CadTur.Dia = ") + db.LiteralInteiro(dia)
+        + QStringLiteral(" AND CadCale2Item.Turno IS NULL ORDER BY CadTur.Turno");
+    lista->Tabela = QStringLiteral("TURNO");
+    lista->setWindowTitle(QStringLiteral("Inserir Turno em ") + m_posto + QStringLiteral(" para ")
+                          + m_data.toString(QStringLiteral("dd/MM/yyyy")));
+    lista->exec();
+    bool numero = false;
+    const int turno = lista->Retorno.trimmed().toInt(&numero);
+    if (!numero)
+        return;
+    const int existe = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM CadTur WHERE Turno = ? AND Dia = ?"),
+                                        {turno, dia})
+                           .Valor()
+                           .toInt();
+    if (existe == 0)
+        return;
+    InsereTurno(turno);
+    MostraDia();
+}
+
+void FrmCale2Item::CelulaAlterada(int linha, int coluna)
+{
+    if (m_carregando || coluna == kTurno || coluna == kProgramado)
+        return;
+    QTableWidgetItem* celula = m_grade->item(linha, coluna);
+    QTableWidgetItem* turno = m_grade->item(linha, kTurno);
+    if (!celula || !turno)
+        return;
+    DBFunc& db = Banco();
+    const QVariantList chave{m_auto, turno->text().toInt()};
+    const bool programado = m_grade->item(linha, kProgramado)
+        && RuntimeVB::CDbl(m_grade->item(linha, kProgramado)->text()) != 0;
+    if (programado) {
+        // The stored values come back; a scheduled shift is not changed.
+        const auto guardada = Linhas(db,
+                                     QStringLiteral("SELECT IniTur, IniInter, FimInter, FimTur, Ativo FROM "
+                                                    "CadCale2Item WHERE cd_Cale2 = ? AND Turno = ?"),
+                                     chave)
+                                  .value(0);
+        m_carregando = true;
+        for (int c = kIniTur; c <= kAtivo; ++c)
+            if (QTableWidgetItem* i = m_grade->item(linha, c))
+                i->setText(c == kAtivo ? QString::number(RuntimeVB::CDbl(guardada.value(c - 1)))
+                                       : Hora(guardada.value(c - 1)));
+        m_carregando = false;
+        m_ctx.dialogos->Mensagem(QStringLiteral("Este turno ja esta programado não é possivel alterar."),
+                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        return;
+    }
+    QVariant valor;
+    QString texto = celula->text().trimmed();
+    if (coluna == kAtivo) {
+        const bool numerico = RuntimeVB::IsNumeric(texto);
+        valor = numerico ? RuntimeVB::CDbl(texto) : 0.0;
+        texto = numerico ? QString::number(RuntimeVB::CDbl(texto)) : QStringLiteral("0");
+    } else {
+        // The typing aid: "0730" is read as "07:30".
+        if (texto.size() == 4 && RuntimeVB::IsNumeric(texto))
+            texto = texto.left(2) + QLatin1Char(':') + texto.mid(2);
+        const QTime hora = QTime::fromString(texto, QStringLiteral("H:mm"));
+        const auto dataHora = hora.isValid() ? std::nullopt : TextoDigitado::DataHora(texto);
+        if (hora.isValid())
+            valor = QDateTime(QDate(1899, 12, 30), hora);
+        else if (dataHora)
+            valor = *dataHora;
+        texto = valor.isNull() ? QString() : Hora(valor);
+    }
+    db.ExecutaInstrucao(QStringLiteral("UPDATE CadCale2Item SET %1 = ? WHERE cd_Cale2 = ? AND Turno = ?")
+                            .arg(QLatin1String(kCampos[coluna])),
+                        QVariantList{valor} + chave);
+    m_carregando = true;
+    celula->setText(texto);
+    m_carregando = false;
+}
