@@ -194,6 +194,11 @@ private:
 
 void MotorJS::Impl::Cria()
 {
+    // The engine's compiler of hot code now and then crashed when a run was interrupted at its
+    // time limit (a loop without end stopped by the watch, seen under load): user scripts are
+    // short, so they run on the engine's interpreter. Read when the first engine is made.
+    if (!qEnvironmentVariableIsSet("QV4_FORCE_INTERPRETER"))
+        qputenv("QV4_FORCE_INTERPRETER", "1");
     js = std::make_unique<QJSEngine>();
     fabrica = js->evaluate(QString::fromUtf8(kFabrica));
     globais = js->evaluate(QString::fromUtf8(kGlobais)).call({js->newQObject(new PonteGlobaisJS(this))});
