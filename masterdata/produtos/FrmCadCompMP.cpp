@@ -300,11 +300,11 @@ bool FrmCadCompMP::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
     const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    if (objeto == DBGrid1 && tecla == Qt::Key_Delete && DBGrid1->state() != QAbstractItemView::EditingState) {
+    if (objeto == DBGrid1 && tecla == Qt::Key_Delete) {
         ExcluiLinha();
         return true;
     }
-    if (tecla == Qt::Key_Escape && !(objeto == DBGrid1 && DBGrid1->state() == QAbstractItemView::EditingState)) {
+    if (tecla == Qt::Key_Escape) {
         close();
         return true;
     }

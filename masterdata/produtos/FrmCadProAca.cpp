@@ -287,8 +287,8 @@ void FrmCadProAca::GravaUnidade(const QString& codigo)
     const QVariant descricao =
         db.ConsultaValor(QStringLiteral("SELECT Descricao FROM CadUnidade WHERE Unidade = ?"), {unidade}).Valor();
     db.RemoveAll();
-    db.Add(QStringLiteral("Unidade"), unidade, true, true, true);
-    db.Add(QStringLiteral("Descricao"), RuntimeVB::TextoDe(descricao), true, true, true);
+    db.Add(QStringLiteral("Unidade"), unidade.toUpper(), true, true, true);
+    db.Add(QStringLiteral("Descricao"), RuntimeVB::TextoDe(descricao).toUpper(), true, true, true);
     db.Add(QStringLiteral("FatorConversao"), 1);
     db.Add(QStringLiteral("Tolerancia"), 0);
     db.Add(QStringLiteral("CodPro"), codigo, true, true, true);

@@ -15,8 +15,10 @@
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTableWidget>
 #include <QThread>
 
@@ -172,8 +174,9 @@ TEST_F(ProdutosAcabados, CriaEditaEExcluiComAsMensagensDoCadastro)
         ASSERT_EQ(caixas.size(), 1);
         EXPECT_EQ(caixas[0].texto, QString::fromUtf8(p.mensagem));
         EXPECT_EQ(caixas[0].icone, p.icone);
-        if (*p.foco)
+        if (*p.foco) {
             EXPECT_EQ(tela.Foco(), p.foco);
+        }
         EXPECT_EQ(cad.Modo(), ClsCadastro::Novo);
     }
     EXPECT_EQ(Valor("SELECT count(*) FROM CadPro").toInt(), 0);
@@ -283,6 +286,10 @@ TEST_F(ProdutosAcabados, ComponenteViraProdutoEIntegracaoReescreveOIPI)
     EXPECT_EQ(tela.Mensagens(),
               QStringList{"Primeiro defina os registros padrões para adicionar matéria prima, vá no "
                           "menu utilitário, opções."});
+    Sql("INSERT INTO CadFor (Codigo, Descricao) SELECT 3, 'FORNECEDOR PADRAO' WHERE NOT EXISTS (SELECT 1 FROM "
+        "CadFor WHERE Codigo = 3)");
+    Sql("INSERT INTO CadGru (Codigo, Descricao) SELECT 4, 'GRUPO PADRAO' WHERE NOT EXISTS (SELECT 1 FROM CadGru "
+        "WHERE Codigo = 4)");
     semente->ParametrosTez({{"QrlFor", 3}, {"QrlGru", 4}});
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(tela.Mensagens(), QStringList{});
