@@ -1,8 +1,10 @@
 // The finished products and their default operations per group, driven through the forms on the
 // real server; two workstations at once through a second connection.
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "core/telas/MenuPrincipal.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
@@ -121,6 +123,24 @@ protected:
 
     int raiz = 0, valvulas = 0, tampas = 0, aco = 0;
 };
+
+// The main menu's items find these forms, so they enable themselves.
+TEST_F(ProdutosAcabados, ItensDoMenuAchamSeusForms)
+{
+    RegistroFormularios formularios;
+    ctx->ctx.Formularios = &formularios;
+    RegistraMasterdata(ctx->ctx);
+    for (const char* chave : {"MnuProAca", "mnuCompMP"}) {
+        const MenuPrincipal::Item* item = MenuPrincipal::AchaItem(chave);
+        ASSERT_NE(item, nullptr) << chave;
+        const QString form = QString::fromLatin1(item->formulario);
+        std::unique_ptr<QWidget> w(formularios.Cria(form, ctx->ctx));
+        ASSERT_NE(w, nullptr) << chave;
+        EXPECT_EQ(w->objectName(), form);
+    }
+    EXPECT_TRUE(formularios.Registrado("FrmCadOpeProAca")) << "opened with F10";
+    ctx->ctx.Formularios = nullptr;
+}
 
 TEST_F(ProdutosAcabados, CriaEditaEExcluiComAsMensagensDoCadastro)
 {
