@@ -93,7 +93,7 @@ void FrmCadProAca::Form_Load()
     try {
         exporta = PermiteAlterar(QStringLiteral("MCadCliGrava"));
     } catch (const ErroSistema&) {
-        exporta = false;
+        // rights that cannot be read allow neither
     }
     cliente->HabilitaExcel = exporta;
     cliente->HabilitaImpressao = exporta;
