@@ -7,6 +7,7 @@
 #include "masterdata/RegistroTurnosCalendarios.h"
 #include "masterdata/grupos/RegistroGrupos.h"
 #include "masterdata/materiais/RegistroMateriais.h"
+#include "masterdata/produtos/RegistroProdutosAcabados.h"
 
 void RegistraMasterdata(ContextoSistema& ctx)
 {
@@ -16,4 +17,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraTurnosCalendarios(ctx);
     RegistraMateriais(ctx);
     RegistraCalendarioAntigo(ctx);
+    RegistraProdutosAcabados(ctx);
 }
