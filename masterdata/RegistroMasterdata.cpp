@@ -5,6 +5,7 @@
 #include "masterdata/RegistroTransportes.h"
 #include "masterdata/RegistroTurnosCalendarios.h"
 #include "masterdata/grupos/RegistroGrupos.h"
+#include "masterdata/postos/RegistroPostos.h"
 
 void RegistraMasterdata(ContextoSistema& ctx)
 {
@@ -12,4 +13,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraCadastrosAuxiliares(ctx);
     RegistraGrupos(ctx);
     RegistraTurnosCalendarios(ctx);
+    RegistraPostos(ctx);
 }
