@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,16 @@ protected:
         tela.Controle<CtrlText>("CtrlGrupo").setCodigo("1");
         tela.Digita("Text_11", "8");
     }
+    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
+    static void Captura(TelaTeste& tela, const QString& nome)
+    {
+        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
+        if (pasta.isEmpty())
+            return;
+        tela.Mostra();
+        tela.Form().adjustSize();
+        tela.Form().grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+    }
     static void Aba(TelaTeste& tela, int indice) { tela.Controle<QTabWidget>("SSTab1").setCurrentIndex(indice); }
 };
 
@@ -119,6 +130,12 @@ TEST_F(Postos, FormSaiDasTabelasEOPlasticoTrocaOsRotulos)
         auto& precos = tela.Controle<QTableView>("TDBGrid2");
         EXPECT_EQ(precos.model()->headerData(0, Qt::Horizontal).toString(), "Descrição");
         EXPECT_EQ(precos.model()->headerData(1, Qt::Horizontal).toString(), "Custo");
+        if (producao == 0) {
+            Mostra(tela, "P1");
+            Captura(tela, "FrmCadPosto");
+            Aba(tela, 1);
+            Captura(tela, "FrmCadPosto_Operacao");
+        }
     }
 }
 
@@ -464,6 +481,23 @@ TEST_F(Postos, ExclusaoLevaAsListasJuntasOuNada)
     }
     Sql("DROP TRIGGER IF EXISTS vk_teste_recusa ON CadSeqPdrItem");
     Sql("DROP FUNCTION IF EXISTS vk_teste_recusa()");
+}
+
+TEST_F(Postos, GrupoDeUmaEmpresaSoVeESoEscolheEla)
+{
+    if (Valor("SELECT count(*) FROM CadEmp WHERE Codigo = 2").toInt() == 0)
+        semente->Empresa(2, "FILIAL");
+    Sql("INSERT INTO CadPosto (Codigo, Descricao, Horas, Tipo, Empresa) VALUES ('F1', 'FILIAL PRENSA', 8, 1, 2)");
+    ctx->ctx.GrupoUsuario = semente->Grupo(41, "FILIAL", 2, {testkit::Direito("mnPosto").SomenteEmpresa()});
+    auto tela = Abre();
+    EXPECT_EQ(tela.Texto("Text_0"), "F1");
+    tela.Tecla("Text_1", Qt::Key_PageDown);
+    EXPECT_EQ(tela.Texto("Text_0"), "F1") << "the other company's workstations are not reached";
+    auto& empresa = tela.Controle<CtrlText>("CtrlEmp");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(empresa.Codigo(), "2") << "preset for a new workstation";
+    empresa.setCodigo("1");
+    EXPECT_EQ(empresa.Codigo(), "") << "the company lookup offers only the group's company";
 }
 
 TEST_F(Postos, ScriptDoGancho100AposCadaGravacao)
