@@ -394,6 +394,7 @@ TEST_F(Postos, PrecosDigitadosNaGradeComOCodigoDoPosto)
     grade.setCurrentIndex(modelo->index(0, 0));
     tela.Responde("Deseja realmente excluir este Preço?", R::Sim);
     tela.Tecla("TDBGrid2", Qt::Key_Delete);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Deseja realmente excluir este Preço?"});
     EXPECT_EQ(Conta("CadPostoVal", "P1"), 0);
     EXPECT_EQ(Conta("CadPostoVal", "P2"), 1);
 
@@ -435,9 +436,9 @@ TEST_F(Postos, ExclusaoLevaAsListasJuntasOuNada)
     // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        Semeia();
         Sql("DROP TRIGGER IF EXISTS vk_teste_recusa ON CadSeqPdrItem");
         Sql("DROP FUNCTION IF EXISTS vk_teste_recusa()");
+        Semeia();
         Sql("INSERT INTO CadPostoOpe (Posto, Descricao, Tempo) VALUES ('P1', 'DOBRAR', 2), ('P1', 'CORTAR', 1), "
             "('P2', 'DOBRAR', 3)");
         Sql("INSERT INTO CadPostoVal (Posto, Descricao, Custo) VALUES ('P1', 'NOTURNO', 90), ('P2', 'NOTURNO', 80)");
