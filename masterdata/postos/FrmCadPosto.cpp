@@ -170,6 +170,21 @@ FrmCadPosto::FrmCadPosto(ContextoSistema& ctx, QWidget* parent) : FormularioCada
     grupo->setAutoDefault(false);
     grupo->setMaximumWidth(grupo->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     connect(grupo, &QPushButton::clicked, this, [this] { AbreFormulario(QStringLiteral("FrmCadGrupo")); });
+    // The "..." of the group register stands right after the group's lookup.
+    if (CtrlText* ctrlGrupo = CtrlLookup(QStringLiteral("CtrlGrupo"))) {
+        int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+        Grade()->getItemPosition(Grade()->indexOf(ctrlGrupo), &linha, &coluna, &linhas, &colunas);
+        Grade()->removeWidget(ctrlGrupo);
+        Grade()->removeWidget(grupo);
+        auto* par = new QWidget(this);
+        par->setObjectName(QStringLiteral("FraGrupo"));
+        auto* lp = new QHBoxLayout(par);
+        lp->setContentsMargins(0, 0, 0, 0);
+        lp->addWidget(ctrlGrupo);
+        lp->addWidget(grupo);
+        lp->addStretch(1);
+        Grade()->addWidget(par, linha, coluna, 1, Grade()->columnCount() - coluna);
+    }
     RotuloDe(QStringLiteral("Text(5)"))->setObjectName(QStringLiteral("LBL_5"));
     RotuloDe(QStringLiteral("Text(7)"))->setObjectName(QStringLiteral("LBL_7"));
     AjustaProducao();
@@ -224,6 +239,7 @@ void FrmCadPosto::MontaAbas()
          {QStringLiteral("Custo"), QStringLiteral("Custo"), QStringLiteral("#,##0.00"), true}},
         true, this);
     m_gridPreco->setModel(m_precos);
+    m_gridPreco->setMinimumWidth(m_gridPreco->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('0'))));
     precos->addWidget(m_gridPreco);
     lg->addLayout(precos, 0, 0);
 
@@ -303,6 +319,7 @@ void FrmCadPosto::MontaAbas()
                            | QAbstractItemView::AnyKeyPressed);
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
+        g->verticalHeader()->hide();
         g->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 6);
         g->installEventFilter(this);
     }
