@@ -8,6 +8,7 @@
 #include "masterdata/grupos/RegistroGrupos.h"
 #include "masterdata/materiais/RegistroMateriais.h"
 #include "masterdata/produtos/RegistroProdutosAcabados.h"
+#include "masterdata/postos/RegistroPostos.h"
 
 void RegistraMasterdata(ContextoSistema& ctx)
 {
@@ -18,4 +19,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraMateriais(ctx);
     RegistraCalendarioAntigo(ctx);
     RegistraProdutosAcabados(ctx);
+    RegistraPostos(ctx);
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+class ContextoSistema;
+
+// The workstations register and its operation dialog.
+void RegistraPostos(ContextoSistema& ctx);
