@@ -4,6 +4,7 @@
 #include "masterdata/RegistroCadastrosAuxiliares.h"
 #include "masterdata/RegistroTransportes.h"
 #include "masterdata/RegistroTurnosCalendarios.h"
+#include "masterdata/clientes/RegistroClientes.h"
 #include "masterdata/grupos/RegistroGrupos.h"
 
 void RegistraMasterdata(ContextoSistema& ctx)
@@ -12,4 +13,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraCadastrosAuxiliares(ctx);
     RegistraGrupos(ctx);
     RegistraTurnosCalendarios(ctx);
+    RegistraClientes(ctx);
 }
