@@ -102,6 +102,11 @@ void CtrlSemafaro::changeEvent(QEvent* evento)
         Q_EMIT PropertyChanged(QStringLiteral("Enabled"));
 }
 
+CtrlText* CtrlSemafaro::CtrlCliente() const
+{
+    return m_cliente;
+}
+
 void CtrlSemafaro::setCtrlCliente(CtrlText* lookup)
 {
     if (m_ligacao)

@@ -24,7 +24,7 @@ public:
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int valor);
     // The lookup the light follows: each change that leaves a code shows that customer's lamp.
-    CtrlText* CtrlCliente() const { return m_cliente; }
+    CtrlText* CtrlCliente() const;
     void setCtrlCliente(CtrlText* lookup);
 
     // Shows the lamp of the current Sinal (none for a value outside 0 to 3).

@@ -18,6 +18,7 @@
 #include "formkit/script/clsScript.h"
 #include "formkit/sistema/FrmContatos.h"
 
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,6 +48,12 @@ public:
         return ModeloRecordset::headerData(secao, orientacao, papel);
     }
 };
+
+// A held field without a value: Null, or never read (a new record).
+bool SemValor(const QVariant& v)
+{
+    return !v.isValid() || RuntimeVB::IsNull(v);
+}
 
 QVariant CodigoOuNulo(const CtrlText* lookup)
 {
@@ -245,7 +252,7 @@ void FrmCadCli::Cadastro_BuscaCampos()
         return c ? c->Valor() : QVariant();
     };
     const QVariant fisJur = valor("FisJur");
-    DefineFisico(!RuntimeVB::IsNull(fisJur) && fisJur.isValid() && RuntimeVB::CDbl(fisJur) == 0);
+    DefineFisico(!SemValor(fisJur) && RuntimeVB::CDbl(fisJur) == 0);
 
     // The city by its stored name and state (the stored municipality code is not trusted here).
     CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
@@ -257,7 +264,7 @@ void FrmCadCli::Cadastro_BuscaCampos()
 
     const QVariant transportadora = valor("CodTran");
     CtrlLookup(QStringLiteral("CtrlTrans"))
-        ->setCodigo(RuntimeVB::IsNull(transportadora) ? QString() : RuntimeVB::TextoDe(transportadora));
+        ->setCodigo(SemValor(transportadora) ? QString() : RuntimeVB::TextoDe(transportadora));
     ListarContatos();
 }
 
@@ -268,7 +275,7 @@ QVariant FrmCadCli::EmpresaPadrao()
             .ConsultaValor(QStringLiteral("SELECT codigo FROM cademp WHERE padrao <> 0 ORDER BY codigo LIMIT 1"), {},
                            false)
             .ValorOuLanca();
-    return RuntimeVB::IsNull(padrao) || !padrao.isValid() ? QVariant(1) : padrao;
+    return SemValor(padrao) ? QVariant(1) : padrao;
 }
 
 void FrmCadCli::Cadastro_GravaCampos()
@@ -291,9 +298,9 @@ void FrmCadCli::Cadastro_GravaCampos()
     } else {
         define("DtUltAlt", hoje);
     }
-    if (RuntimeVB::IsNull(atual("Vendedor")))
+    if (SemValor(atual("Vendedor")))
         define("Vendedor", 0);
-    if (RuntimeVB::IsNull(atual("idempresa")))
+    if (SemValor(atual("idempresa")))
         define("idempresa", EmpresaPadrao());
     const CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
     define("cidacli", cidade->Codigo().isEmpty() ? QString() : cidade->Descricao());

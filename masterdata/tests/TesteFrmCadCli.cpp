@@ -39,6 +39,7 @@ protected:
         SuiteBancoAtualizado::SetUp();
         for (const char* t : {"CadAltDad", "CadAlt", "CadScript", "CadCliCon", "CadCli", "CadTrans"})
             Sql(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ') ON CONFLICT (Codigo) DO NOTHING");
         Sql("UPDATE CadEmp SET Padrao = 0");
         Sql("DELETE FROM cadmunnfe WHERE NomeCidade LIKE 'VILA %' OR NomeCidade LIKE 'SANTA BARBARA%'");
         Sql("INSERT INTO cadmunnfe (NomeCidade, SiglaUF) VALUES ('VILA ALEGRE', 'SP'), ('VILA ALEGRE', 'MG'), "
@@ -255,6 +256,8 @@ TEST_F(Clientes, ValidacoesAoGravar)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem);
         SCOPED_TRACE(c.nome);
+        // Out of the tax number box first: leaving it empty is refused by the box itself.
+        tela.Controle<QLineEdit>("Text_1").setFocus();
         tela.Clica("CmdAdicionar");
         if (*c.cpf) {
             tela.Digita("Text_0", c.cpf);
@@ -408,6 +411,7 @@ TEST_F(Clientes, ContatosAtivosEJanelaDeContatos)
 
     // The contacts window, modal, on the shown customer; a contact saved there shows at once.
     auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmContatos", [&](TelaTeste& t) {
+        t.Controle<QLineEdit>("Text_1").setFocus(); // out of the code box, as a click on the button does
         t.Clica("CmdAdicionar");
         t.Digita("Text_1", "CARLOS");
         t.Clica("CmdAdicionar");
