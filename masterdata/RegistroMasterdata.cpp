@@ -5,6 +5,7 @@
 #include "masterdata/RegistroCalendarioAntigo.h"
 #include "masterdata/RegistroTransportes.h"
 #include "masterdata/RegistroTurnosCalendarios.h"
+#include "masterdata/clientes/RegistroClientes.h"
 #include "masterdata/grupos/RegistroGrupos.h"
 #include "masterdata/materiais/RegistroMateriais.h"
 #include "masterdata/produtos/RegistroProdutosAcabados.h"
@@ -20,4 +21,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraCalendarioAntigo(ctx);
     RegistraProdutosAcabados(ctx);
     RegistraPostos(ctx);
+    RegistraClientes(ctx);
 }

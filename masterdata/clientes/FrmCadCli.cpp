@@ -1,0 +1,414 @@
+#include "masterdata/clientes/FrmCadCli.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/DBFuncCol.h"
+#include "core/servicos/ModeloRecordset.h"
+#include "core/servicos/ModuleMail.h"
+#include "core/telas/ModuloForm.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/clsScript.h"
+#include "formkit/sistema/FrmContatos.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The contacts grid shows its own captions over the query's columns.
+class ModeloContatos : public ModeloRecordset {
+public:
+    using ModeloRecordset::ModeloRecordset;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        static const char* const rotulos[] = {"Contato", "Telefone", "e-mail"};
+        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < 3)
+            return QString::fromUtf8(rotulos[secao]);
+        return ModeloRecordset::headerData(secao, orientacao, papel);
+    }
+};
+
+// A held field without a value: Null, or never read (a new record).
+bool SemValor(const QVariant& v)
+{
+    return !v.isValid() || RuntimeVB::IsNull(v);
+}
+
+QVariant CodigoOuNulo(const CtrlText* lookup)
+{
+    const QString codigo = lookup->Codigo();
+    if (codigo.isEmpty() || !RuntimeVB::IsNumeric(codigo))
+        return QVariant();
+    return RuntimeVB::CLng(codigo);
+}
+
+} // namespace
+
+cadastro::Definicao FrmCadCli::Tabelas()
+{
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmCadCli");
+    d.titulo = QStringLiteral("Cadastro de Clientes");
+    // clang-format off
+    d.controles = {
+        // control                   column                      label                            input kind    length  notes
+        {"Text(15)",                 "Codicli",                  "",                              "",           0,      CaixaCodigo | Oculto},
+        {"Text(0)",                  "CPF",                      "CNPJ:",                         "CPF",        18},
+        {"Text(12)",                 "RG",                       "Inscr. Est.:",                  "",           15,     MesmaLinha},
+        {"Text(1)",                  "NOMECLI",                  "Nome:",                         "T",          60},
+        {"Text(17)",                 "Fantasia",                 "Fantasia:",                     "T",          0,      Largo},
+        {"Text(2)",                  "CEPCLI",                   "CEP:",                          "",           9},
+        {"Text(3)",                  "LOGCLI",                   "Lograd.:",                      "T",          4,      MesmaLinha},
+        {"Text(4)",                  "ENDCLI",                   "Endereço:",                     "T",          35},
+        {"Text(5)",                  "NUMCLI",                   "Número:",                       "",           6,      MesmaLinha},
+        {"Text(6)",                  "COMPLCLI",                 "Complemento:",                  "T",          15},
+        {"Text(7)",                  "BAIRCLI",                  "Bairro:",                       "T",          25,     MesmaLinha},
+        {"CtrlCidade",               "",                         "Cidade:",                       Tipo::Lookup, 35,     CodigoOculto},
+        {"Text(9)",                  "ESTACLI",                  "UF:",                           "T",          2,      MesmaLinha},
+        {"Text(10)",                 "TeleCli1",                 "Telefone:",                     "F",          30},
+        {"Text(14)",                 "telecli2",                 "Telefone: ",                    "F",          0,      MesmaLinha},
+        {"Text(13)",                 "Contato",                  "Contato:",                      "T",          30},
+        {"Text(8)",                  "EmailFaturamento",         "E-mail faturamento:",           "T",          0,      Largo},
+        {"CtrlTrans",                "",                         "Transportadora:",               Tipo::Lookup, 35,     MudancaEdita},
+        {"Text(19)",                 "MargemPadraoFichaTecnica", "Margem Padrão",                 "N",          30},
+        {"Text(20)",                 "MargemMinFichaTecnica",    "Margem Minima",                 "N",          30,     MesmaLinha},
+        {"Text(16)",                 "serasa",                   "Serasa:",                       "",           0},
+        {"Text(18)",                 "Caminho",                  "Caminho:",                      "T",          0,      Largo},
+        {"Text(11)",                 "observacao",               "Observação:",                   "T",          0,      MultiLinha | Largo},
+        {"ChkEspecial",              "Especial",                 "Situação Especial na Produção", Tipo::Marca,  0},
+        {"ChkOcultarNoTornavo",      "OcultarNoTornavo",         "Ocultar no Tornavo",            Tipo::Marca,  0,      MesmaLinha},
+        {"ChkPedIntObrigaXPedNItem", "PedIntObrigaXPedNItem",    "Informar XPed Pedido Interno",  Tipo::Marca,  0,      MesmaLinha},
+    };
+    d.interfaces = {
+        "MnCli",
+        {
+            {"CtrlTrans", "select transcodigo,transnome from CadTrans order by TransNome", "transcodigo", "transnome",
+             {}, {{"transCodigo", "Código"}, {"transnome", "Descrição"}}},
+            {"CtrlCidade", "Select auto, nomecidade, siglaUF from cadmunnfe order by Nomecidade", "auto", "NomeCidade",
+             {}, {{"Auto", "Código", 800, false}, {"NomeCidade", "Cidade", 5000}, {"SiglaUF", "UF", 1300}}},
+            {"CtrlListar", "Select Codicli,nomecli,cpf,cidacli,estacli from cadcli where iscliente<>0 order by nomecli",
+             "codicli", "nomecli",
+             {}, {{"codicli", "Código", 720}, {"NomeCli", "Cliente", 3260}, {"CPF", "CPF/CNPJ", 1700},
+                  {"Cidacli", "Cidade", 1860}, {"Estacli", "UF", 660}}},
+        },
+        {15, "CadCli", "CodiCli", 1, "iscliente<>0", "NomeCli", ""},
+    };
+    // clang-format on
+    return d;
+}
+
+FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    // The person type: set by the form only, from the stored flag or the tax number's length.
+    OptJur = new QRadioButton(QStringLiteral("Jurídico"), this);
+    OptJur->setObjectName(QStringLiteral("OptJur"));
+    OptFis = new QRadioButton(QStringLiteral("Físico"), this);
+    OptFis->setObjectName(QStringLiteral("OptFis"));
+    auto* tipo = new QHBoxLayout;
+    tipo->addWidget(OptJur);
+    tipo->addWidget(OptFis);
+    tipo->addStretch(1);
+    for (QRadioButton* o : {OptJur, OptFis}) {
+        o->setEnabled(false);
+        o->setFocusPolicy(Qt::NoFocus);
+    }
+    if (auto* principal = qobject_cast<QVBoxLayout*>(layout()))
+        principal->insertLayout(0, tipo);
+    DefineFisico(false);
+
+    FrameContatos = new QGroupBox(QStringLiteral("Contatos:"), this);
+    FrameContatos->setObjectName(QStringLiteral("FrameContatos"));
+    DBGrid1 = new QTableView(FrameContatos);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setMinimumHeight(PixelsDeTwips(1500));
+    m_contatos = new ModeloContatos(DBGrid1);
+    DBGrid1->setModel(m_contatos);
+    auto* contatos = new QPushButton(QStringLiteral("&Contatos"), FrameContatos);
+    contatos->setObjectName(QStringLiteral("CmdContatos"));
+    contatos->setAutoDefault(false);
+    connect(contatos, &QPushButton::clicked, this, [this] { CmdContatos_Click(); });
+    auto* caixa = new QVBoxLayout(FrameContatos);
+    caixa->addWidget(DBGrid1, 1);
+    auto* botao = new QHBoxLayout;
+    botao->addWidget(contatos);
+    botao->addStretch(1);
+    caixa->addLayout(botao);
+    Grade()->addWidget(FrameContatos, Grade()->rowCount(), 0, 1, Grade()->columnCount());
+
+    Text(19)->setToolTip(QStringLiteral("Margem Padrão na Ficha Técnica"));
+    Text(20)->setToolTip(QStringLiteral("Margem Minima na Ficha Técnica"));
+    Check(QStringLiteral("ChkPedIntObrigaXPedNItem"))
+        ->setToolTip(QStringLiteral("Obrigar Informar XPed e NPedItem nos itens do pedido interno."));
+
+    // The person type follows the tax number as the box's own check has formatted it: the typed
+    // input's filter is installed again so it runs before this form's.
+    if (auto* tipada = Text(0)->findChild<EntradaTipada*>(QString(), Qt::FindDirectChildrenOnly)) {
+        Text(0)->removeEventFilter(tipada);
+        Text(0)->installEventFilter(tipada);
+    }
+    resize(sizeHint());
+    Carrega();
+}
+
+void FrmCadCli::Form_Load()
+{
+    connect(CtrlLookup(QStringLiteral("CtrlCidade")), &CtrlText::Change, this, &FrmCadCli::CtrlCidade_Change);
+    // Export and printing of the list for a group that may change customers.
+    bool pode = false;
+    try {
+        pode = ClsAcesso(&Contexto()).Permissao(QStringLiteral("MCadCli")).NaoUpd != 0;
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmCadCli.Form_Load"), &Banco());
+    }
+    CtrlText* lista = CtrlLookup(QStringLiteral("CtrlListar"));
+    lista->HabilitaExcel = pode;
+    lista->HabilitaImpressao = pode;
+}
+
+void FrmCadCli::DefineFisico(bool fisico)
+{
+    OptFis->setChecked(fisico);
+    OptJur->setChecked(!fisico);
+    if (QLabel* l = RotuloDe(QStringLiteral("Text(0)")))
+        l->setText(fisico ? QStringLiteral("CPF:") : QStringLiteral("CNPJ:"));
+    if (QLabel* l = RotuloDe(QStringLiteral("Text(12)")))
+        l->setText(fisico ? QStringLiteral("RG:") : QStringLiteral("Inscr. Est.:"));
+}
+
+bool FrmCadCli::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const bool usado = FormularioCadastro::eventFilter(objeto, evento);
+    if (evento->type() == QEvent::FocusOut && objeto == Text(0)) {
+        // Leaving the window (a message box, another program) is not leaving the box.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            Text0_LostFocus();
+    }
+    return usado;
+}
+
+void FrmCadCli::Text0_LostFocus()
+{
+    // A formatted CPF reads 14 characters, a formatted CNPJ 18; anything else says nothing.
+    const qsizetype n = Text(0)->text().size();
+    if (n == 14)
+        DefineFisico(true);
+    else if (n == 18)
+        DefineFisico(false);
+}
+
+void FrmCadCli::CtrlCidade_Change()
+{
+    // While the engine fills or clears the form the stored state stays as it was read.
+    if (Cadastro().NaoFaz())
+        return;
+    Cadastro().Check_Click();
+    CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
+    Text(9)->setText(cidade->Codigo().isEmpty() ? QString()
+                                                : RuntimeVB::TextoDe(cidade->Campo(QStringLiteral("SiglaUF"))));
+}
+
+void FrmCadCli::Cadastro_Limpar()
+{
+    // The engine may clear outside its own guard (a new record): clearing the lookups starts no edit.
+    for (const char* nome : {"CtrlCidade", "CtrlTrans"}) {
+        CtrlText* lookup = CtrlLookup(QString::fromLatin1(nome));
+        const QSignalBlocker bloqueio(lookup);
+        lookup->Clear();
+    }
+    ListarContatos();
+}
+
+void FrmCadCli::Cadastro_BuscaCampos()
+{
+    const auto valor = [this](const char* coluna) {
+        const DBFuncCol* c = Cadastro().Campo(QString::fromLatin1(coluna));
+        return c ? c->Valor() : QVariant();
+    };
+    const QVariant fisJur = valor("FisJur");
+    DefineFisico(!SemValor(fisJur) && RuntimeVB::CDbl(fisJur) == 0);
+
+    // The city by its stored name and state (the stored municipality code is not trusted here).
+    CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
+    cidade->Clear();
+    const auto r = Banco().ConsultaValor(
+        QStringLiteral("SELECT auto FROM cadmunnfe WHERE NomeCidade = ? AND SiglaUF = ? LIMIT 1"),
+        {RuntimeVB::TextoDe(valor("cidacli")), RuntimeVB::TextoDe(valor("EstaCli"))});
+    cidade->setCodigo(RuntimeVB::TextoDe(r.Ok() && !r.Valor().isNull() ? r.Valor() : QVariant(0)));
+
+    const QVariant transportadora = valor("CodTran");
+    CtrlLookup(QStringLiteral("CtrlTrans"))
+        ->setCodigo(SemValor(transportadora) ? QString() : RuntimeVB::TextoDe(transportadora));
+    ListarContatos();
+}
+
+QVariant FrmCadCli::EmpresaPadrao()
+{
+    const QVariant padrao =
+        Banco()
+            .ConsultaValor(QStringLiteral("SELECT codigo FROM cademp WHERE padrao <> 0 ORDER BY codigo LIMIT 1"), {},
+                           false)
+            .ValorOuLanca();
+    return SemValor(padrao) ? QVariant(1) : padrao;
+}
+
+void FrmCadCli::Cadastro_GravaCampos()
+{
+    ClsCadastro& cad = Cadastro();
+    const auto define = [&cad](const char* coluna, const QVariant& v) {
+        if (DBFuncCol* c = cad.Campo(QString::fromLatin1(coluna)))
+            c->setValor(v);
+    };
+    const auto atual = [&cad](const char* coluna) {
+        const DBFuncCol* c = cad.Campo(QString::fromLatin1(coluna));
+        return c ? c->Valor() : QVariant();
+    };
+    const QDateTime hoje = Banco().Data();
+    if (cad.Modo() == ClsCadastro::Novo) {
+        define("IsCliente", 1);
+        define("IsClienteOportunidade", 0);
+        define("DtCadastro", hoje);
+        define("DtUltAlt", hoje);
+    } else {
+        define("DtUltAlt", hoje);
+    }
+    if (SemValor(atual("Vendedor")))
+        define("Vendedor", 0);
+    if (SemValor(atual("idempresa")))
+        define("idempresa", EmpresaPadrao());
+    const CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
+    define("cidacli", cidade->Codigo().isEmpty() ? QString() : cidade->Descricao());
+    define("autocadmunnfe", CodigoOuNulo(cidade));
+    define("CodTran", CodigoOuNulo(CtrlLookup(QStringLiteral("CtrlTrans"))));
+    define("FisJur", OptFis->isChecked() ? 0 : 1);
+    if (Text(19)->text().trimmed().isEmpty())
+        define("MargemPadraoFichaTecnica", QVariant());
+}
+
+void FrmCadCli::Cadastro_ValidaGravar(bool& Cancel)
+{
+    // Another row: in editing mode every row but this one; a new record meets them all. The typed
+    // texts go to the server as values.
+    const bool editando = Cadastro().Modo() == ClsCadastro::Edicao;
+    const QString outro = editando ? QStringLiteral(" AND codicli <> ?") : QString();
+    const auto valores = [&](const QString& texto) {
+        QVariantList v{texto};
+        if (editando)
+            v << RuntimeVB::CLng(Cadastro().Codigo());
+        return v;
+    };
+    const auto recusa = [&](const QString& mensagem, QWidget* foco) {
+        Informa(mensagem);
+        Cancel = true;
+        if (foco)
+            foco->setFocus();
+    };
+
+    const QString cpf = Text(0)->text();
+    if (!cpf.trimmed().isEmpty()) {
+        const auto r = Banco().ConsultaValor(QStringLiteral("SELECT coalesce(nomecli, '') FROM CadCli WHERE CPF = ?")
+                                                 + outro + QStringLiteral(" LIMIT 1"),
+                                             valores(cpf));
+        if (!r) {
+            Cancel = true;
+            return;
+        }
+        if (!r.Valor().isNull())
+            return recusa(QStringLiteral("O cliente ") + r.Valor().toString()
+                              + QStringLiteral(" já esta utilizando este CNPJ/CPF."),
+                          Text(0));
+    }
+    const QString nome = Text(1)->text();
+    const auto mesmoNome = Banco().ConsultaValor(
+        QStringLiteral("SELECT 1 FROM CadCli WHERE nomecli = ?") + outro + QStringLiteral(" LIMIT 1"), valores(nome));
+    if (!mesmoNome) {
+        Cancel = true;
+        return;
+    }
+    if (!mesmoNome.Valor().isNull())
+        return recusa(QStringLiteral("Já existe um cliente com o mesmo nome."), Text(1));
+    if (nome.trimmed().isEmpty())
+        return recusa(QStringLiteral("É necessário informar o nome do cliente."), Text(1));
+    const QString emails = Text(8)->text();
+    if (!emails.trimmed().isEmpty() && !ModuleMail::ValidaListaEmail(emails))
+        return recusa(QStringLiteral("É necessário informar corretamente os e-mails, para varios utilize o caracter ;"),
+                      Text(8));
+}
+
+void FrmCadCli::Cadastro_ValidaExcluir(bool& Cancel)
+{
+    if (!Pergunta(QStringLiteral("Deseja Realmente excluir este cliente?")))
+        Cancel = true;
+}
+
+void FrmCadCli::Cadastro_AposGravar()
+{
+    clsScript script(&Contexto());
+    script.Define_hWnd(this);
+    script.AddTela(*this);
+    script.Add(&Banco(), QStringLiteral("DadosADO"));
+    script.Add(ClsFuncoes::Instancia(Contexto()), QStringLiteral("Funcoes"));
+    script.ExecutaScript(kGanchoAposGravar);
+}
+
+void FrmCadCli::ListarContatos()
+{
+    try {
+        const QString caixa = Text(15)->text();
+        const qint32 codigo = RuntimeVB::IsNumeric(caixa) ? RuntimeVB::CLng(caixa) : -1;
+        const auto r = Banco().ConsultaRecordset(
+            QStringLiteral("Select Contato, Numero, Email From CadCliCon Where CodCli = ? and inativo = 0 "
+                           "Order By Contato"),
+            {codigo});
+        m_contatos->DefineRecordset(r ? r.Valor() : RecordsetPtr());
+        const int larguras[] = {1200, 1000, 1000};
+        for (int i = 0; i < 3 && i < m_contatos->columnCount(); ++i)
+            DBGrid1->setColumnWidth(i, PixelsDeTwips(larguras[i]));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmCadCli.ListarContatos"), &Banco());
+    }
+}
+
+void FrmCadCli::CmdContatos_Click()
+{
+    const QString codigo = Cadastro().Codigo();
+    if (codigo.isEmpty() || !RuntimeVB::IsNumeric(codigo)) {
+        Informa(QStringLiteral("É necessário selecionar um cliente!"));
+        return;
+    }
+    auto* form = new FrmContatos(Contexto(), RuntimeVB::CLng(codigo));
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    const QPointer<FrmCadCli> eu(this);
+    form->AoAlterarContatos = [eu] {
+        if (eu)
+            eu->ListarContatos();
+    };
+    MostraForm(form, 1);
+    delete form;
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "formkit/cadastro/FormularioCadastro.h"
+
+class ModeloRecordset;
+class QGroupBox;
+class QRadioButton;
+class QTableView;
+
+// The customers (the rows of CadCli that are customers): the city through the municipality
+// list with its state, the carrier, the person type from the tax number's length, the
+// invoicing e-mail list, the creation and change dates, the active contacts; after each save
+// the user script of hook 200 runs.
+class FrmCadCli : public FormularioCadastro {
+    Q_OBJECT
+public:
+    explicit FrmCadCli(ContextoSistema& ctx, QWidget* parent = nullptr);
+
+    // Reloads the contacts grid for the code in the code box (the contacts register calls it
+    // after each save and deletion).
+    void ListarContatos();
+
+    static constexpr int kGanchoAposGravar = 200;
+
+protected:
+    void Form_Load() override;
+    void Cadastro_Limpar() override;
+    void Cadastro_BuscaCampos() override;
+    void Cadastro_GravaCampos() override;
+    void Cadastro_ValidaGravar(bool& Cancel) override;
+    void Cadastro_ValidaExcluir(bool& Cancel) override;
+    void Cadastro_AposGravar() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    static cadastro::Definicao Tabelas();
+    void CtrlCidade_Change();
+    void Text0_LostFocus();
+    void DefineFisico(bool fisico);
+    void CmdContatos_Click();
+    QVariant EmpresaPadrao();
+
+    QRadioButton* OptJur = nullptr;
+    QRadioButton* OptFis = nullptr;
+    QGroupBox* FrameContatos = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    ModeloRecordset* m_contatos = nullptr;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class ContextoSistema;
+
+// The customers register.
+void RegistraClientes(ContextoSistema& ctx);
