@@ -2,6 +2,7 @@
 
 #include "core/base/ContextoSistema.h"
 #include "masterdata/RegistroCadastrosAuxiliares.h"
+#include "masterdata/RegistroGruposFuncionarios.h"
 #include "masterdata/RegistroTransportes.h"
 #include "masterdata/RegistroTurnosCalendarios.h"
 #include "masterdata/grupos/RegistroGrupos.h"
@@ -12,4 +13,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraCadastrosAuxiliares(ctx);
     RegistraGrupos(ctx);
     RegistraTurnosCalendarios(ctx);
+    RegistraGruposFuncionarios(ctx);
 }
