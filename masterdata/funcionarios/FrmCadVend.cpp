@@ -380,7 +380,8 @@ void FrmCadVend::CmdAdicionarPosto_Click()
                 Informa(QStringLiteral("É necessario informar uma empresa para o funcionário."));
             } else {
                 Banco().ExecutaInstrucao(
-                    QStringLiteral("Insert into CadFunPos (posto,funcionario) Select CadPosto.Codigo, ? From CadPosto "
+                    QStringLiteral("Insert into CadFunPos (posto,funcionario) Select CadPosto.Codigo, CAST(? AS double "
+                                   "precision) From CadPosto "
                                    "Where Not Exists(Select f.Auto from cadfunpos as f Where f.Funcionario = ? and "
                                    "f.posto = cadposto.codigo) and CadPosto.Empresa = ?"),
                     {e, e, static_cast<qint64>(RuntimeVB::CDbl(empresa))});

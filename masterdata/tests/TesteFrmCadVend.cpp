@@ -253,6 +253,7 @@ TEST_F(Funcionarios, PostosLigadosUmOuTodosDaEmpresa)
     EXPECT_EQ(tela.Mensagens(), QStringList{"Este funcionário já esta habilitado a usar este posto."});
 
     const QString todos = "Deseja Inserir todos os Postos de trabalhos para este funcionário?";
+    posto.Clear();
     tela.Responde(todos, R::Sim);
     tela.Clica("CmdAdicionarPosto");
     auto ligados = [&](int f) {
@@ -266,6 +267,7 @@ TEST_F(Funcionarios, PostosLigadosUmOuTodosDaEmpresa)
     EXPECT_EQ(ligados(2), "P1");
     EXPECT_EQ(tela.Mensagens().size(), 2);
 
+    ASSERT_EQ(lista.count(), 3);
     lista.clearSelection();
     lista.item(0)->setSelected(true);
     lista.item(2)->setSelected(true);
