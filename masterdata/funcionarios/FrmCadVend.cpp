@@ -36,8 +36,9 @@
 
 namespace {
 const QString kObjNivel = QStringLiteral("mnCadVend");
-// The sealed password must fit CadFunTez.Senha (255 characters).
-constexpr int kTamanhoSenha = 100;
+// The sealed password must fit CadFunTez.Senha (255 characters): 48 characters of up to three
+// bytes each, with the nonce and the tag, make at most 254 in Base64.
+constexpr int kTamanhoSenha = 48;
 } // namespace
 
 cadastro::Definicao FrmCadVend::Tabelas()

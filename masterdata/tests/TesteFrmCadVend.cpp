@@ -327,6 +327,10 @@ TEST(SenhaEmail, LacradaAbreComAChaveDaInstalacaoETextoClaroSegue)
     EXPECT_EQ(SenhaEmail::Desprotege(ctx.ctx, lacrada), kSenha);
     EXPECT_EQ(SenhaEmail::Desprotege(ctx.ctx, "antiga-em-claro"), "antiga-em-claro");
     EXPECT_EQ(SenhaEmail::Protege(ctx.ctx, QString()), QString());
+    // The longest password the register's box takes, in three-byte characters, fits the column.
+    const QString longa(48, QChar(0x20AC));
+    EXPECT_LE(SenhaEmail::Protege(ctx.ctx, longa).size(), 255);
+    EXPECT_EQ(SenhaEmail::Desprotege(ctx.ctx, SenhaEmail::Protege(ctx.ctx, longa)), longa);
     EXPECT_EQ(QFile(ctx.ctx.Caminho("Util/Instalacao.ini")).permissions() & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
 
