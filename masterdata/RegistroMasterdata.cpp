@@ -3,6 +3,7 @@
 #include "core/base/ContextoSistema.h"
 #include "masterdata/RegistroCadastrosAuxiliares.h"
 #include "masterdata/RegistroCalendarioAntigo.h"
+#include "masterdata/RegistroGruposFuncionarios.h"
 #include "masterdata/RegistroTransportes.h"
 #include "masterdata/RegistroTurnosCalendarios.h"
 #include "masterdata/clientes/RegistroClientes.h"
@@ -22,4 +23,5 @@ void RegistraMasterdata(ContextoSistema& ctx)
     RegistraProdutosAcabados(ctx);
     RegistraPostos(ctx);
     RegistraClientes(ctx);
+    RegistraGruposFuncionarios(ctx);
 }

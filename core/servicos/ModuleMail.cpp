@@ -5,6 +5,7 @@
 #include "core/base/ModuloGeral.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
+#include "core/base/SenhaEmail.h"
 #include "core/dados/DBFunc.h"
 
 #include <QCoreApplication>
@@ -320,7 +321,8 @@ bool ConfiguraEmail(qint32 CodFun, const QString& Servidor, const QString& Email
                 linhas->MoveFirst();
                 servidor = RuntimeVB::TextoDe(linhas->Value(QStringLiteral("Servidor")));
                 remetente = RuntimeVB::TextoDe(linhas->Value(QStringLiteral("email")));
-                senha = RuntimeVB::TextoDe(linhas->Value(QStringLiteral("senha")));
+                // stored sealed by the employee register (or in clear by older versions)
+                senha = SenhaEmail::Desprotege(ctx, RuntimeVB::TextoDe(linhas->Value(QStringLiteral("senha"))));
                 porta = RuntimeVB::TextoDe(linhas->Value(QStringLiteral("Porta")));
                 ssl = RuntimeVB::CBool(linhas->Value(QStringLiteral("UsarSSL")));
                 Usuario = RuntimeVB::TextoDe(linhas->Value(QStringLiteral("Usuario")));

@@ -1,0 +1,6 @@
+#pragma once
+
+class ContextoSistema;
+
+// The machine groups and the employees.
+void RegistraGruposFuncionarios(ContextoSistema& ctx);

@@ -1,0 +1,477 @@
+#include "masterdata/funcionarios/FrmCadVend.h"
+
+#include "core/base/Ampulheta.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/SenhaEmail.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/ControleDados.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/dados/Recordset.h"
+#include "core/servicos/ModuleMail.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/ModuloForm.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/ModuloImpressao.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/ModuloCtrlText.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QString kObjNivel = QStringLiteral("mnCadVend");
+// The sealed password must fit CadFunTez.Senha (255 characters): 48 characters of up to three
+// bytes each, with the nonce and the tag, make at most 254 in Base64.
+constexpr int kTamanhoSenha = 48;
+} // namespace
+
+cadastro::Definicao FrmCadVend::Tabelas()
+{
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmCadVend");
+    d.titulo = QStringLiteral("Cadastro de Funcionário");
+    // clang-format off
+    d.controles = {
+        // control           column           label                    input kind    length  notes
+        {"Text(0)",          "Codigo",        "Código:",               "",           18,     CaixaCodigo},
+        {"Text(1)",          "Descricao",     "Descrição:",            "T",          60},
+        {"Text(2)",          "ID",            "Identificação:",        "",           18},
+        {"CtrlTurno",        "Turno",         "Turno:",                Tipo::Lookup, 0,      MudancaEdita},
+        {"CtrlEmpresa",      "Empresa",       "Empresa:",              Tipo::Lookup, 0,      MudancaEdita},
+        {"Text(3)",          "Assinatura",    "Assinatura:",           "",           0,      MultiLinha},
+        {"ChkInativo",       "Inativo",       "Inativo",               Tipo::Marca},
+        {"CkMulti",          "Multi",         "Apontamento Multiplos", Tipo::Marca,  0,      MesmaLinha},
+        {"ChkAdministrador", "Administrador", "Administrador",         Tipo::Marca,  0,      MesmaLinha},
+        {"Text(4)",          "Email",         "E-mail:",               "",           0,      Largo},
+        {"Text(5)",          "",              "Senha:",                "",           kTamanhoSenha},
+        {"Text(6)",          "Servidor",      "Servidor:",             "",           40},
+        {"Text(7)",          "Porta",         "Porta:",                "",           6,      MesmaLinha},
+        {"Text(8)",          "Usuario",       "Usuario:",              "",           40},
+        {"ChkUsarSSL",       "UsarSSL",       "Usar SSL",              Tipo::Marca,  0,      MesmaLinha},
+        {"CmdTestar",        "",              "Testar",                Tipo::Botao,  0,      MesmaLinha},
+    };
+    d.interfaces = {
+        kObjNivel,
+        {
+            {"CtrlTurno", "Select Turno,Descricao from CadTur2 order by Descricao", "Turno", "Descricao",
+             "Descricao", {{"Turno", "Turno"}, {"Descricao", "Descrição"}}},
+            {"CtrlListar", "", "Codigo", "Descricao", "Descricao",
+             {{"Codigo", "Código"}, {"Descricao", "Nome", 4500}}},
+        },
+        {0, "CadFunTez", "Codigo", 1, "", "Descricao", ""},
+    };
+    // clang-format on
+    return d;
+}
+
+FrmCadVend::FrmCadVend(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    try {
+        m_ocultaId = RuntimeVB::CBool(LeParametroTez(QStringLiteral("FunOcultaID"), QStringLiteral("False")));
+        const ClsAcesso acesso(&ctx);
+        if (acesso.Permissao(kObjNivel).SomenteEmpresa)
+            m_empresa = acesso.getEmpresa();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmCadVend.Form_Load"));
+    }
+    if (m_ocultaId)
+        Text(2)->setEchoMode(QLineEdit::Password);
+    Text(5)->setEchoMode(QLineEdit::Password);
+    Text(5)->installEventFilter(this);
+    MontaDetalhes();
+    DefineSqlLookup(QStringLiteral("CtrlListar"), SqlListar());
+    Carrega();
+}
+
+FrmCadVend::~FrmCadVend() = default;
+
+void FrmCadVend::MontaDetalhes()
+{
+    auto* abaixo = new QHBoxLayout;
+
+    auto* postos = new QGroupBox(QStringLiteral("Posto de Trabalho:"), this);
+    postos->setObjectName(QStringLiteral("FramePosto"));
+    CtrlPosto = new CtrlText(postos, QStringLiteral("CtrlPosto"));
+    CmdAdicionarPosto = new QPushButton(QStringLiteral("Adi&cionar"), postos);
+    CmdAdicionarPosto->setObjectName(QStringLiteral("CmdAdicionarPosto"));
+    CmdAdicionarPosto->setAutoDefault(false);
+    List1 = new QListWidget(postos);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    List1->setMinimumWidth(QFontMetrics(List1->font()).horizontalAdvance(QString(52, QLatin1Char('0'))));
+    List1->installEventFilter(this);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(CtrlPosto, 1);
+    linha->addWidget(CmdAdicionarPosto);
+    auto* lp = new QVBoxLayout(postos);
+    lp->addLayout(linha);
+    lp->addWidget(List1, 1);
+    connect(CmdAdicionarPosto, &QPushButton::clicked, this, [this] { CmdAdicionarPosto_Click(); });
+    abaixo->addWidget(postos, 1);
+
+    auto* listar = new QGroupBox(QStringLiteral("Listar:"), this);
+    listar->setObjectName(QStringLiteral("FrameListar"));
+    auto* ll = new QVBoxLayout(listar);
+    auto* opcoes = new QHBoxLayout;
+    const char* const textos[3] = {"Ativos", "Inativos", "Todos"};
+    for (int i = 0; i < 3; ++i) {
+        Opt[i] = new QRadioButton(QString::fromUtf8(textos[i]), listar);
+        Opt[i]->setObjectName(QStringLiteral("Opt_%1").arg(i));
+        opcoes->addWidget(Opt[i]);
+        connect(Opt[i], &QRadioButton::clicked, this, [this] { AtualizaGrid(); });
+    }
+    Opt[0]->setChecked(true);
+    opcoes->addStretch(1);
+    ll->addLayout(opcoes);
+    TDBGrid1 = new QTableView(listar);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->verticalHeader()->hide();
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    m_grid = new ControleDados(this);
+    TDBGrid1->setModel(m_grid);
+    connect(TDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { AbreRegistroGrid(i); });
+    ll->addWidget(TDBGrid1, 1);
+    abaixo->addWidget(listar, 1);
+
+    Grade()->addLayout(abaixo, Grade()->rowCount(), 0, 1, Grade()->columnCount());
+
+    auto* impressao = new QPushButton(QStringLiteral("Impressão"), this);
+    impressao->setObjectName(QStringLiteral("CmdCodBarra"));
+    impressao->setAutoDefault(false);
+    connect(impressao, &QPushButton::clicked, this, [this] { CmdCodBarra_Click(); });
+    // Beside the engine's buttons, before "Sair".
+    if (auto* botoes = qobject_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout()))
+        botoes->insertWidget(botoes->indexOf(Botao(QStringLiteral("CmdSair"))), impressao);
+
+    // The list is built for the chosen status before each search.
+    QPushButton* cmdListar = Botao(QStringLiteral("CmdListar"));
+    QObject::disconnect(cmdListar, &QPushButton::clicked, nullptr, nullptr);
+    connect(cmdListar, &QPushButton::clicked, this, [this] { CmdListar_Click(); });
+    connect(Botao(QStringLiteral("CmdTestar")), &QPushButton::clicked, this, [this] { CmdTestar_Click(); });
+    Botao(QStringLiteral("CmdTestar"))->setAutoDefault(false);
+}
+
+void FrmCadVend::Form_Load()
+{
+    CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmpresa"));
+    ModuloCtrlText::AbreCtrlEmpresa(*empresa, m_empresa, false);
+    QString sql = QStringLiteral("Select Codigo,Descricao from CadPosto ");
+    if (m_empresa != 0)
+        sql += QStringLiteral(" where empresa =") + QString::number(m_empresa);
+    sql += QStringLiteral(" order by Descricao");
+    CtrlPosto->Abre(sql, &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+}
+
+int FrmCadVend::Status() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (Opt[i] && Opt[i]->isChecked())
+            return i;
+    return 0;
+}
+
+QString FrmCadVend::Condicao(int status) const
+{
+    QString condicao = status == 0 ? QStringLiteral(" where Inativo=0")
+        : status == 1              ? QStringLiteral(" where Inativo<>0")
+                                   : QString();
+    if (m_empresa != 0)
+        condicao += (condicao.isEmpty() ? QStringLiteral(" where") : QStringLiteral(" and"))
+            + QStringLiteral(" cadfuntez.empresa=") + QString::number(m_empresa);
+    return condicao;
+}
+
+QString FrmCadVend::SqlListar() const
+{
+    return QStringLiteral("Select Codigo,Descricao") + (m_ocultaId ? QString() : QStringLiteral(",ID"))
+        + QStringLiteral(" from CadFunTez ") + Condicao(Status()) + QStringLiteral(" order by Descricao");
+}
+
+qint64 FrmCadVend::FuncionarioSalvo() const
+{
+    if (Cadastro().Modo() == ClsCadastro::Novo)
+        return 0;
+    bool ok = false;
+    const qint64 e = Text(0)->text().trimmed().toLongLong(&ok);
+    return ok ? e : 0;
+}
+
+void FrmCadVend::Cadastro_Limpar()
+{
+    Text(5)->clear();
+    Text(5)->setPlaceholderText(QString());
+}
+
+void FrmCadVend::Cadastro_Novo()
+{
+    m_senhaNova.clear();
+    CarregaPostos();
+    Text(1)->setFocus();
+}
+
+void FrmCadVend::Cadastro_BuscaCampos()
+{
+    // The stored password never comes back into the box; the box only takes a new one.
+    m_senhaNova.clear();
+    Text(5)->clear();
+    const DBFuncCol* senha = Cadastro().Campo(QStringLiteral("Senha"));
+    Text(5)->setPlaceholderText(senha && !RuntimeVB::TextoDe(senha->Valor()).isEmpty() ? QStringLiteral("(gravada)")
+                                                                                       : QString());
+    CarregaPostos();
+    AtualizaGrid();
+}
+
+void FrmCadVend::Cadastro_ValidaGravar(bool& Cancel)
+{
+    QWidget* foco = nullptr;
+    QString mensagem;
+    if (Text(1)->text().trimmed().isEmpty()) {
+        mensagem = QStringLiteral("É necessario informar um nome para o funcionário.");
+        foco = Text(1);
+    } else if (CtrlLookup(QStringLiteral("CtrlTurno"))->Codigo().trimmed().isEmpty()) {
+        mensagem = QStringLiteral("É necessario informar um turno para o funcionário.");
+        foco = CtrlLookup(QStringLiteral("CtrlTurno"));
+    } else if (CtrlLookup(QStringLiteral("CtrlEmpresa"))->Codigo().trimmed().isEmpty()) {
+        mensagem = QStringLiteral("É necessario informar uma empresa para o funcionário.");
+        foco = CtrlLookup(QStringLiteral("CtrlEmpresa"));
+    } else if (!Text(5)->text().isEmpty()) {
+        m_senhaNova = SenhaEmail::Protege(Contexto(), Text(5)->text());
+        if (m_senhaNova.isEmpty()) {
+            mensagem = QStringLiteral("Não foi possível proteger a senha do e-mail; verifique as configurações da "
+                                      "instalação (Util/Instalacao.ini).");
+            foco = Text(5);
+        }
+    }
+    if (mensagem.isEmpty())
+        return;
+    Informa(mensagem);
+    Cancel = true;
+    if (foco && foco->isEnabled())
+        foco->setFocus();
+}
+
+void FrmCadVend::Cadastro_GravaCampos()
+{
+    if (m_senhaNova.isEmpty())
+        return;
+    if (DBFuncCol* senha = Cadastro().Campo(QStringLiteral("Senha")))
+        senha->setValor(m_senhaNova);
+    m_senhaNova.clear();
+}
+
+void FrmCadVend::Cadastro_ValidaExcluir(bool& Cancel)
+{
+    m_excluindo = 0;
+    // The guard first, so an employee in use is refused without a question.
+    if (Cadastro().ExisteRelacionamento() || !Pergunta(QStringLiteral("Deseja realmente excluir este Funcionário?"))) {
+        Cancel = true;
+        return;
+    }
+    m_excluindo = FuncionarioSalvo();
+}
+
+void FrmCadVend::Cadastro_AposExclusao()
+{
+    if (m_excluindo != 0)
+        Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM CadFunPos WHERE Funcionario = ?"), {m_excluindo});
+    m_excluindo = 0;
+}
+
+void FrmCadVend::CarregaPostos()
+{
+    List1->clear();
+    const qint64 e = FuncionarioSalvo();
+    if (e == 0)
+        return;
+    Ampulheta ampulheta;
+    auto rs = Banco().ConsultaRecordset(
+        QStringLiteral("SELECT CadFunPos.Auto, CadPosto.Codigo, CadPosto.Descricao FROM CadFunPos INNER JOIN "
+                       "CadPosto ON CadFunPos.Posto = CadPosto.Codigo where CadFunPos.Funcionario=? order by "
+                       "CadPosto.Codigo"),
+        {e});
+    if (!rs || !rs.Valor())
+        return;
+    Recordset& r = *rs.Valor();
+    for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
+        auto* item = new QListWidgetItem(ModuloImpressao::AlinhaTexto(RuntimeVB::TextoDe(r.Value(1)), 20, 0)
+                                         + QLatin1Char(' ')
+                                         + ModuloImpressao::AlinhaTexto(RuntimeVB::TextoDe(r.Value(2)), 30, 0));
+        item->setData(Qt::UserRole, r.Value(0));
+        List1->addItem(item);
+    }
+}
+
+void FrmCadVend::AtualizaGrid()
+{
+    if (!m_grid)
+        return;
+    try {
+        ConectaControleDados(*m_grid, Banco());
+        m_grid->RecordSource = QStringLiteral("Select Codigo, Descricao, Inativo From CadFunTez ") + Condicao(Status())
+            + QStringLiteral(" Order By Codigo");
+        m_grid->Refresh();
+        m_grid->setHeaderData(0, Qt::Horizontal, QStringLiteral("Codigo"));
+        m_grid->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
+        TDBGrid1->setColumnHidden(2, true);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmCadVend.AtualizaGrid"));
+    }
+}
+
+void FrmCadVend::AbreRegistroGrid(const QModelIndex& indice)
+{
+    if (!indice.isValid() || Cadastro().Modo() != ClsCadastro::Navegacao)
+        return;
+    Cadastro().setCodigo(RuntimeVB::TextoDe(m_grid->index(indice.row(), 0).data()));
+}
+
+void FrmCadVend::CmdListar_Click()
+{
+    if (CtrlText* listar = CtrlLookup(QStringLiteral("CtrlListar")))
+        listar->Abre(SqlListar(), &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"),
+                     QStringLiteral("Descricao"));
+    Cadastro().Listar();
+}
+
+void FrmCadVend::CmdAdicionarPosto_Click()
+{
+    const qint64 e = FuncionarioSalvo();
+    // Links are kept under the saved employee's code.
+    if (e == 0) {
+        CtrlPosto->setFocus();
+        return;
+    }
+    const QString posto = CtrlPosto->Codigo().trimmed();
+    if (!posto.isEmpty()) {
+        const auto existe = Banco().ConsultaValor(
+            QStringLiteral("SELECT Auto FROM CadFunPos WHERE Posto = ? AND Funcionario = ? LIMIT 1"), {posto, e});
+        if (existe && !existe.Valor().isNull()) {
+            Informa(QStringLiteral("Este funcionário já esta habilitado a usar este posto."));
+        } else if (existe
+                   && Banco().ExecutaInstrucao(
+                       QStringLiteral("INSERT INTO CadFunPos (Posto, Funcionario) VALUES (?, ?)"), {posto, e})) {
+            CtrlPosto->Clear();
+            CarregaPostos();
+        }
+    } else {
+        const QString empresa = CtrlLookup(QStringLiteral("CtrlEmpresa"))->Codigo().trimmed();
+        if (Pergunta(QStringLiteral("Deseja Inserir todos os Postos de trabalhos para este funcionário?"))) {
+            // Every workstation "of the employee's company": without a company there is none to take.
+            if (!RuntimeVB::IsNumeric(empresa)) {
+                Informa(QStringLiteral("É necessario informar uma empresa para o funcionário."));
+            } else {
+                Banco().ExecutaInstrucao(
+                    QStringLiteral("Insert into CadFunPos (posto,funcionario) Select CadPosto.Codigo, CAST(? AS double "
+                                   "precision) From CadPosto "
+                                   "Where Not Exists(Select f.Auto from cadfunpos as f Where f.Funcionario = ? and "
+                                   "f.posto = cadposto.codigo) and CadPosto.Empresa = ?"),
+                    {e, e, static_cast<qint64>(RuntimeVB::CDbl(empresa))});
+                CarregaPostos();
+            }
+        }
+    }
+    CtrlPosto->setFocus();
+}
+
+void FrmCadVend::ExcluiPostos()
+{
+    const QList<QListWidgetItem*> itens = List1->selectedItems();
+    if (itens.isEmpty() || !Pergunta(QStringLiteral("Deseja realmente deletar este posto de trabalho")))
+        return;
+    try {
+        Ampulheta ampulheta;
+        for (QListWidgetItem* item : itens) {
+            auto r = Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM CadFunPos WHERE Auto = ?"),
+                                              {item->data(Qt::UserRole)}, false);
+            if (!r)
+                throw r.Erro();
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QString());
+    }
+    CarregaPostos();
+}
+
+void FrmCadVend::CmdTestar_Click()
+{
+    bool valida;
+    {
+        Ampulheta ampulheta;
+        // An empty password box means the stored password (the box never shows it).
+        QString senha = Text(5)->text();
+        if (senha.isEmpty() && FuncionarioSalvo() != 0)
+            if (const DBFuncCol* guardada = Cadastro().Campo(QStringLiteral("Senha")))
+                senha = SenhaEmail::Desprotege(Contexto(), RuntimeVB::TextoDe(guardada->Valor()));
+        QString usuario = Text(8)->text();
+        valida = ModuleMail::ConfiguraEmail(static_cast<qint32>(FuncionarioSalvo()), Text(6)->text(), Text(4)->text(),
+                                            senha, Text(7)->text(), Check(QStringLiteral("ChkUsarSSL"))->isChecked(),
+                                            usuario);
+        if (valida) {
+            const QString texto = QStringLiteral("Teste de conexão - Yem");
+            // Without an address on the form the message goes to the sender in force, so the
+            // test always reaches the server (an empty list would send nothing and pass).
+            QString para = Text(4)->text().trimmed();
+            if (para.isEmpty())
+                para = ModuleMail::ConfiguracaoAtual().Remetente;
+            valida = ModuleMail::EnviaEmail(para, texto, texto).isEmpty();
+        }
+    }
+    Informa(valida ? QStringLiteral("Configuração de email - VÁLIDA!")
+                   : QStringLiteral("Configuração de email - INVÁLIDA!"));
+}
+
+void FrmCadVend::CmdCodBarra_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    const QString nome = QStringLiteral("FrmImpCodFun");
+    QWidget* form = ctx.Formularios && ctx.Formularios->Registrado(nome) ? ctx.Formularios->Cria(nome, ctx) : nullptr;
+    if (!form) {
+        Informa(QStringLiteral("A tela %1 ainda não está disponível neste sistema.").arg(nome));
+        return;
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    MostraForm(form, 1);
+}
+
+bool FrmCadVend::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (objeto == List1 && tecla->key() == Qt::Key_Delete) {
+            ExcluiPostos();
+            return true;
+        }
+        // The password box is bound to no column, so its keys start editing here.
+        if (objeto == Text(5) && Text(5)->isEnabled()) {
+            int codigo = 0;
+            if (tecla->key() == Qt::Key_Backspace)
+                codigo = 8;
+            else if (!(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !tecla->text().isEmpty()
+                     && tecla->text().at(0).unicode() >= 32)
+                codigo = tecla->text().at(0).unicode();
+            if (codigo)
+                Cadastro().Text_KeyPressSemMascara(codigo);
+        }
+    }
+    return FormularioCadastro::eventFilter(objeto, evento);
+}

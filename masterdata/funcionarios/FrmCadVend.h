@@ -1,0 +1,57 @@
+#pragma once
+#include "formkit/cadastro/FormularioCadastro.h"
+
+class ControleDados;
+class QListWidget;
+class QRadioButton;
+class QTableView;
+
+// The employees (CadFunTez): the employee row, the workstations the employee may work on
+// (CadFunPos, written at once under the saved code), the mail sender settings with their test, a
+// list of the employees by status and the barcode cards. The mail password box is write-only:
+// the stored password is sealed (SenhaEmail) and never shown nor logged.
+class FrmCadVend : public FormularioCadastro {
+    Q_OBJECT
+public:
+    explicit FrmCadVend(ContextoSistema& ctx, QWidget* parent = nullptr);
+    ~FrmCadVend() override;
+
+    CtrlText* CtrlPosto = nullptr;
+    QPushButton* CmdAdicionarPosto = nullptr;
+    QListWidget* List1 = nullptr;
+    QTableView* TDBGrid1 = nullptr;
+    QRadioButton* Opt[3] = {};
+
+protected:
+    void Form_Load() override;
+    void Cadastro_Limpar() override;
+    void Cadastro_Novo() override;
+    void Cadastro_BuscaCampos() override;
+    void Cadastro_ValidaGravar(bool& Cancel) override;
+    void Cadastro_GravaCampos() override;
+    void Cadastro_ValidaExcluir(bool& Cancel) override;
+    void Cadastro_AposExclusao() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    static cadastro::Definicao Tabelas();
+    void MontaDetalhes();
+    int Status() const;
+    QString Condicao(int status) const;
+    QString SqlListar() const;
+    qint64 FuncionarioSalvo() const; // 0 while no saved employee is shown
+    void CarregaPostos();
+    void AtualizaGrid();
+    void CmdListar_Click();
+    void CmdAdicionarPosto_Click();
+    void ExcluiPostos();
+    void CmdTestar_Click();
+    void CmdCodBarra_Click();
+    void AbreRegistroGrid(const QModelIndex& indice);
+
+    bool m_ocultaId = false;
+    qint32 m_empresa = 0;   // the company the user's group is limited to; 0 for none
+    QString m_senhaNova;    // the sealed form of the password typed, for the save under way
+    qint64 m_excluindo = 0; // the employee whose links go with the deletion
+    ControleDados* m_grid = nullptr;
+};
