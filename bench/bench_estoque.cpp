@@ -41,6 +41,25 @@ void Roda(benchmark::State& state, const QString& sql)
         state.SkipWithError(qPrintable(erro));
 }
 
+// The server's CPU time per iteration beside the wall time: on a shared machine the wall time
+// also counts the wait for a core. Read before the timed loop and after it (the reading walks
+// /proc), so it adds nothing to the times.
+class CpuServidorPorIteracao {
+public:
+    explicit CpuServidorPorIteracao(benchmark::State& state) : m_state(state), m_inicio(g_ambiente->CpuServidor()) {}
+    ~CpuServidorPorIteracao()
+    {
+        m_state.counters["cpu_servidor_ms"] = benchmark::Counter((g_ambiente->CpuServidor() - m_inicio) * 1000.0,
+                                                                 benchmark::Counter::kAvgIterations);
+    }
+    CpuServidorPorIteracao(const CpuServidorPorIteracao&) = delete;
+    CpuServidorPorIteracao& operator=(const CpuServidorPorIteracao&) = delete;
+
+private:
+    benchmark::State& m_state;
+    double m_inicio;
+};
+
 bool PreparaBanco(QString* erro)
 {
     RegistraStock(g_ambiente->Contexto());
@@ -122,6 +141,7 @@ QString Reserva(const char* produto, const char* data)
 void BM_ReservaDeHoje(benchmark::State& state)
 {
     const char* produto = state.range(0) ? kGrande : kComum;
+    CpuServidorPorIteracao cpu(state);
     for (auto _ : state)
         Roda(state, Reserva(produto, "localtimestamp"));
 }
@@ -129,6 +149,7 @@ BENCHMARK(BM_ReservaDeHoje)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iter
 
 void BM_ReservaAntesDeTodos(benchmark::State& state)
 {
+    CpuServidorPorIteracao cpu(state);
     for (auto _ : state)
         Roda(state, Reserva(kComum, "'2000-01-01'"));
 }
@@ -137,6 +158,7 @@ BENCHMARK(BM_ReservaAntesDeTodos)->Unit(benchmark::kMillisecond)->Iterations(20)
 void BM_RecalculoTotalSemMudanca(benchmark::State& state)
 {
     Roda(state, QStringLiteral("SELECT estoque_recalculasaldomovest('', NULL)"));
+    CpuServidorPorIteracao cpu(state);
     for (auto _ : state)
         Roda(state, QStringLiteral("SELECT estoque_recalculasaldomovest('', NULL)"));
 }
@@ -149,6 +171,7 @@ void BM_FuncaoDeSaldo(benchmark::State& state)
     const QString sql = QStringLiteral("SELECT ")
         + QString::fromLatin1(funcoes[state.range(0)]).arg(QLatin1String(state.range(1) ? kGrande : kComum));
     state.SetLabel(qPrintable(sql));
+    CpuServidorPorIteracao cpu(state);
     for (auto _ : state)
         Roda(state, sql);
 }
@@ -162,6 +185,7 @@ void BM_FuncaoComprometido(benchmark::State& state)
     const QString sql = QStringLiteral("SELECT ")
         + QString::fromLatin1(funcoes[state.range(0)]).arg(QLatin1String(kComum));
     state.SetLabel(qPrintable(sql));
+    CpuServidorPorIteracao cpu(state);
     for (auto _ : state)
         Roda(state, sql);
 }
@@ -169,6 +193,7 @@ BENCHMARK(BM_FuncaoComprometido)->DenseRange(0, 3)->Unit(benchmark::kMillisecond
 
 void BM_LinhaDeDocumento(benchmark::State& state)
 {
+    CpuServidorPorIteracao cpu(state);
     for (auto _ : state)
         Roda(state, QStringLiteral("UPDATE cadcom SET quant = quant + 1 WHERE auto = 1234"));
 }
@@ -195,6 +220,7 @@ void BM_Observacao10000Linhas(benchmark::State& state)
     if (!state.range(0))
         Roda(state, QStringLiteral("ALTER TABLE cadcom DISABLE TRIGGER USER"));
     int n = 0;
+    CpuServidorPorIteracao cpu(state);
     for (auto _ : state)
         Roda(state, QStringLiteral("UPDATE cadcom SET obs = 'observação %1' WHERE auto <= 10000").arg(++n));
     Roda(state, QStringLiteral("ALTER TABLE cadcom ENABLE TRIGGER USER"));

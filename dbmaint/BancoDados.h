@@ -56,7 +56,7 @@ public:
     // The keys-and-indexes script: the last key step, and the script itself (the start-up calls
     // it through the hook AtualizaChaves, which the constructor points here). Steps past 902 are
     // indexes of our own that measured paths need.
-    static constexpr int kUltimaChave = 908;
+    static constexpr int kUltimaChave = 910;
     void AtualizaChavesBanco();
     // One key operation each; false when the server refused the statement (the message has been
     // shown). A key found in the server's catalogue, under any name, counts as present.

@@ -87,7 +87,7 @@ bool Existe(DBFunc& d, const PassoChave& p)
                          + ") AND NOT i.indisprimary "
                            "AND i.indisunique = "
                          + (p.Unico ? "true" : "false") + " AND i.indnatts = i.indnkeyatts + "
-                         + (p.Include.isEmpty() ? "0" : "1")
+                         + QString::number(p.Include.isEmpty() ? 0 : p.Include.count(',') + 1)
                          + " AND ARRAY(SELECT a.attname::text FROM "
                            "unnest(i.indkey[0 : i.indnkeyatts - 1]) WITH ORDINALITY k(att, n) JOIN pg_attribute a ON "
                            "a.attrelid = i.indrelid AND a.attnum = k.att ORDER BY k.n) = ARRAY["
@@ -130,13 +130,13 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
     EXPECT_EQ(porTipo[Tipo::ChavePrimaria], 302);
     EXPECT_EQ(porTipo[Tipo::ChaveEstrangeira], 260);
     EXPECT_EQ(porTipo[Tipo::ExclusaoChaveEstrangeira], 1);
-    EXPECT_EQ(porTipo[Tipo::Indice], 301);
+    EXPECT_EQ(porTipo[Tipo::Indice], 303);
     EXPECT_EQ(vazios, (QList<int>{20,  21,  45,  50,  80,  102, 103, 107, 120, 121, 125, 136, 185, 195, 199,
                                   206, 209, 210, 227, 243, 245, 259, 284, 301, 303, 306, 360, 382, 383, 384,
                                   478, 482, 483, 560, 561, 594, 614, 648, 664, 669, 726, 737, 746, 841, 848}));
     EXPECT_EQ(auxiliares, (QList<int>{782, 783, 784, 785, 786}));
     EXPECT_EQ(unicos, (QList<int>{188, 330}));
-    EXPECT_EQ(comInclude, (QList<int>{789, 790}));
+    EXPECT_EQ(comInclude, (QList<int>{789, 790, 910}));
 
     // entries whose text the statements take as written
     const auto& c = CatalogoChaves::Instancia();
@@ -163,6 +163,8 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         {906, Tipo::Indice, "CadNotDad", "NrNotaF", "", ""},
         {907, Tipo::Indice, "CadNotNFe", "ChaveAcesso", "", ""},
         {908, Tipo::Indice, "CadTrans", "TransNome", "", ""},
+        {909, Tipo::Indice, "CadPedSev", "Produto", "", ""},
+        {910, Tipo::Indice, "CadMovEst", "Produto,IdLocal", "", ""},
     };
     // clang-format on
     for (const auto& k : casos) {
@@ -175,6 +177,7 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         EXPECT_EQ(p.ColunaRef, k.colunaRef);
     }
     EXPECT_EQ(c.Passo(789).Include, "INCLUDE (AutoNotDad)");
+    EXPECT_EQ(c.Passo(910).Include, "INCLUDE (Entrada, Quant)");
 }
 
 // A database upgraded from empty, as a new installation gets it.
@@ -230,7 +233,7 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     EXPECT_EQ((achados[{Tipo::ChavePrimaria, true}]), 3);
     EXPECT_EQ((achados[{Tipo::ChaveEstrangeira, false}]), 260);
     EXPECT_EQ((achados[{Tipo::ExclusaoChaveEstrangeira, false}]), 1);
-    EXPECT_EQ((achados[{Tipo::Indice, false}]), 299);
+    EXPECT_EQ((achados[{Tipo::Indice, false}]), 301);
     EXPECT_EQ((achados[{Tipo::Indice, true}]), 2);
     // names by the script's rule (a long one cut as every index name)
     EXPECT_EQ(Valor(p, "SELECT conname FROM pg_constraint WHERE conrelid = 'cadnsu'::regclass AND contype = 'p'"),
