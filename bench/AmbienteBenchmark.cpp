@@ -205,6 +205,16 @@ bool AmbienteBenchmark::IniciaServidor(QString* erro)
     // copied to that file when the program ends (where a run's server time goes).
     if (!qEnvironmentVariableIsEmpty("BENCH_LOG_SERVIDOR"))
         m_servidor->DefineParametro(QStringLiteral("log_min_duration_statement"), QStringLiteral("0"));
+    // BENCH_PLANOS=<ms>: the plan of every statement that takes that long, those run inside
+    // functions too, with the rows and times of each node, goes to the same log.
+    if (!qEnvironmentVariableIsEmpty("BENCH_PLANOS")) {
+        m_servidor->DefineParametro(QStringLiteral("shared_preload_libraries"), QStringLiteral("auto_explain"));
+        m_servidor->DefineParametro(QStringLiteral("auto_explain.log_min_duration"),
+                                    qEnvironmentVariable("BENCH_PLANOS"));
+        m_servidor->DefineParametro(QStringLiteral("auto_explain.log_analyze"), QStringLiteral("on"));
+        m_servidor->DefineParametro(QStringLiteral("auto_explain.log_buffers"), QStringLiteral("on"));
+        m_servidor->DefineParametro(QStringLiteral("auto_explain.log_nested_statements"), QStringLiteral("on"));
+    }
     if (!m_servidor->Inicia(erro))
         return false;
     m_mestre = AbreBanco(QStringLiteral("postgres"), erro);

@@ -165,6 +165,19 @@ double Cronometra(const std::function<bool()>& f, bool* ok)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
+// The server's CPU time over the timed calls, in ms a call: on a shared machine the wall time
+// also holds the waits for a core, this does not (clock-tick grain, averaged over the calls).
+struct CpuServidorPorChamada {
+    double total = 0;
+    double inicio = 0;
+    void Antes() { inicio = g_ambiente->CpuServidor(); }
+    void Depois() { total += g_ambiente->CpuServidor() - inicio; }
+    void Registra(benchmark::State& state) const
+    {
+        state.counters["cpu_servidor_ms"] = benchmark::Counter(total * 1000, benchmark::Counter::kAvgIterations);
+    }
+};
+
 // A load-style query: the quantity still to make of every sequence.
 void BM_CargaComQtdApontada(benchmark::State& state)
 {
@@ -237,7 +250,8 @@ void BM_AtualizaQtdLiberada(benchmark::State& state)
 BENCHMARK(BM_AtualizaQtdLiberada)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Renumbering the 1,000-position order: the procedure (argument 0) and the scan-and-restart loop
-// it replaced (argument 1), from paths emptied before each run.
+// it replaced (argument 1), from paths emptied before each run; and the procedure on the order as
+// it numbered it (argument 2), as on a save that changes no path.
 void BM_MontaHierarquiaPosicao(benchmark::State& state)
 {
     QString erro;
@@ -251,22 +265,36 @@ void BM_MontaHierarquiaPosicao(benchmark::State& state)
         state.SkipWithError(qPrintable(erro));
         return;
     }
-    const QString chamada = state.range(0) == 0 ? QStringLiteral("SELECT pmontahierarquiaposicao(9999, 0)")
-                                                : QStringLiteral("SELECT pg_temp.ref_monta_hierarquia(9999, 0)");
+    const bool numerada = state.range(0) == 2;
+    const QString chamada = state.range(0) == 1 ? QStringLiteral("SELECT pg_temp.ref_monta_hierarquia(9999, 0)")
+                                                : QStringLiteral("SELECT pmontahierarquiaposicao(9999, 0)");
+    if (numerada)
+        Executa(conexao, chamada, &erro);
+    CpuServidorPorChamada cpu;
     for (auto _ : state) {
-        Executa(conexao, QStringLiteral("UPDATE cadpos SET hierarquia = NULL, etapa = NULL WHERE nrserv = 9999"),
-                &erro);
+        if (!numerada)
+            Executa(conexao, QStringLiteral("UPDATE cadpos SET hierarquia = NULL, etapa = NULL WHERE nrserv = 9999"),
+                    &erro);
         QSqlQuery q(conexao);
         bool ok = false;
+        cpu.Antes();
         const double s = Cronometra([&] { return q.exec(chamada); }, &ok);
+        cpu.Depois();
         state.SetIterationTime(s);
         if (!ok) {
             state.SkipWithError(qPrintable(q.lastError().text()));
             break;
         }
     }
+    cpu.Registra(state);
 }
-BENCHMARK(BM_MontaHierarquiaPosicao)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MontaHierarquiaPosicao)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Quantities carried down from the root of that order, 5,000 sequences refreshed.
 void BM_AtualizaQuantidadePosicao(benchmark::State& state)
@@ -279,17 +307,21 @@ void BM_AtualizaQuantidadePosicao(benchmark::State& state)
     }
     QSqlDatabase conexao = db->VariavelADODBConnection();
     Executa(conexao, QStringLiteral("SELECT pmontahierarquiaposicao(9999, 0)"), &erro);
+    CpuServidorPorChamada cpu;
     for (auto _ : state) {
         QSqlQuery q(conexao);
         bool ok = false;
+        cpu.Antes();
         const double s = Cronometra(
             [&] { return q.exec(QStringLiteral("SELECT pposicao_atualiza_quantidade(100000)")); }, &ok);
+        cpu.Depois();
         state.SetIterationTime(s);
         if (!ok) {
             state.SkipWithError(qPrintable(q.lastError().text()));
             break;
         }
     }
+    cpu.Registra(state);
 }
 BENCHMARK(BM_AtualizaQuantidadePosicao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

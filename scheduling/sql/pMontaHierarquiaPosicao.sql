@@ -2,8 +2,12 @@
 -- before children, every segment of the width of the largest family) and their stages. Orphans
 -- hang under the root first. Positions whose parent chain never reaches the root keep their path.
 -- Several roots fail on the stage update (and on the orphan repair), as the one-root rule asks.
+-- Only rows whose path or stage change are written: it runs on every save of a position.
 CREATE FUNCTION pMontaHierarquiaPosicao(p_nrserv integer, p_ordem integer) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+-- no JIT: the planner's guess for the walk grows with the table and its dead rows, and past the
+-- thresholds compiling took from 50 ms to over a second of a call that runs in 30 ms
+SET jit = off AS $$
 DECLARE
     largura integer;
 BEGIN
@@ -41,10 +45,15 @@ BEGIN
         FROM caminhos c, generate_series(0, length(c.h)) g
         WHERE c.h IS NOT NULL
         GROUP BY 1
+    ), novos AS (
+        SELECT c.auto, c.caminho,
+               coalesce(x.maior - len(c.h), 0) / (len((SELECT r.h FROM caminhos r WHERE r.pai = 0)) + 1) AS etapa
+        FROM caminhos c LEFT JOIN prefixos x ON x.prefixo = c.h
     )
-    UPDATE cadpos SET hierarquia = coalesce(c.caminho, cadpos.hierarquia),
-                      etapa = coalesce(x.maior - len(c.h), 0) / (len((SELECT r.h FROM caminhos r WHERE r.pai = 0)) + 1)
-    FROM caminhos c LEFT JOIN prefixos x ON x.prefixo = c.h
-    WHERE cadpos.auto = c.auto;
+    UPDATE cadpos SET hierarquia = coalesce(n.caminho, cadpos.hierarquia), etapa = n.etapa
+    FROM novos n
+    WHERE cadpos.auto = n.auto
+      AND (cadpos.hierarquia::text IS DISTINCT FROM coalesce(n.caminho, cadpos.hierarquia::text)
+           OR cadpos.etapa IS DISTINCT FROM n.etapa);
 END
 $$;

@@ -115,6 +115,15 @@ TEST_F(HierarquiaPosicaoTeste, NumeracaoIgualAoLacoOriginalEmArvoresAleatorias)
             f->Sql(QStringLiteral("DROP TABLE copia"));
             f->Sql(QStringLiteral("SELECT pmontahierarquiaposicao(%1, %2)").arg(os).arg(ordem));
             EXPECT_EQ(Estado(os), esperado);
+            // again on the numbered order with some stages gone stale: those are mended, and the
+            // rows already right are not written again
+            f->Sql(QStringLiteral("UPDATE cadpos SET etapa = etapa + 7 WHERE nrserv = %1 AND auto % 3 = 0").arg(os));
+            const QString versoes = QStringLiteral("SELECT string_agg(auto || ':' || xmin, ' ' ORDER BY auto) FROM "
+                                                   "cadpos WHERE nrserv = ? AND auto % 3 <> 0");
+            const QString antes = f->Valor(versoes, {os}).toString();
+            f->Sql(QStringLiteral("SELECT pmontahierarquiaposicao(%1, %2)").arg(os).arg(ordem));
+            EXPECT_EQ(Estado(os), esperado);
+            EXPECT_EQ(f->Valor(versoes, {os}).toString(), antes);
             ++casos;
         }
     }
