@@ -1,7 +1,6 @@
 #include "dbmaint/ConexoesParalelas.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/dados/ErrosNaoRegistrados.h"
 #include "core/dados/PostgresNativo.h"
 #include "core/dados/Recordset.h"
 
@@ -33,8 +32,6 @@ struct ConexoesParalelas::Trabalhador {
 
     void Executa(ContextoSistema* ctx, const QString& origem, const QString& sessao)
     {
-        // a part that fails here is sent again on the session's connection, which reports it
-        const ErrosNaoRegistrados silencio;
         std::unique_ptr<DBFunc> db;
         {
             std::lock_guard<std::mutex> criacao(g_criacao);

@@ -1,6 +1,5 @@
 // Connection, commands, reads and the failure protocol of the data-access object.
 #include "core/dados/DBFunc.h"
-#include "core/dados/ErrosNaoRegistrados.h"
 #include "core/dados/TiposDados.h"
 
 #include "core/base/ArquivoIni.h"
@@ -483,29 +482,8 @@ void DBFunc::AnexaLog(const QString& arquivo, const QString& linha) const
                         (kSeparador + QStringLiteral("\r\n") + linha + QStringLiteral("\r\n")).toUtf8());
 }
 
-namespace {
-thread_local bool t_errosNaoRegistrados = false;
-} // namespace
-
-ErrosNaoRegistrados::ErrosNaoRegistrados() : m_anterior(t_errosNaoRegistrados)
-{
-    t_errosNaoRegistrados = true;
-}
-
-ErrosNaoRegistrados::~ErrosNaoRegistrados()
-{
-    t_errosNaoRegistrados = m_anterior;
-}
-
-bool ErrosNaoRegistrados::Ativo()
-{
-    return t_errosNaoRegistrados;
-}
-
 void DBFunc::RegistraErroDBFunc(const QString& tag, const ErroSistema& erro) const
 {
-    if (ErrosNaoRegistrados::Ativo())
-        return;
     const QDateTime agora = Contexto().relogio->Agora();
     AnexaLog(QStringLiteral("Util/ErroDBFunc.txt"),
              QStringLiteral("%1 - %2 - %3  Erro: %4 - %5")
@@ -516,8 +494,6 @@ void DBFunc::RegistraErroDBFunc(const QString& tag, const ErroSistema& erro) con
 
 void DBFunc::RegistraDeadlock(int tentativa, const QString& tag, const ErroSistema& erro) const
 {
-    if (ErrosNaoRegistrados::Ativo())
-        return;
     const QDateTime agora = Contexto().relogio->Agora();
     AnexaLog(QStringLiteral("Util/ErroDeadLock.txt"),
              QStringLiteral("%1 - %2 %3 - %4 - %5  Erro: %6 - %7")
