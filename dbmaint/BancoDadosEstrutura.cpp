@@ -12,18 +12,13 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/CatalogoPassos.h"
-#include "dbmaint/ConexoesParalelas.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/SessaoLonga.h"
 
 #include <QHash>
 #include <QSet>
-#include <QThread>
-
-#include <optional>
 
 namespace {
-constexpr int kPassosParaConexoesParalelas = 1000;
 const QString kStatus = QStringLiteral("Inicializando/Atualizando Banco de Dados...  ");
 
 // What the database holds, read once for the run: tables, columns and the display names and
@@ -31,10 +26,9 @@ const QString kStatus = QStringLiteral("Inicializando/Atualizando Banco de Dados
 // nothing.
 struct CatalogoRun {
     DBFunc* db = nullptr;
-    ConexoesParalelas* paralelas = nullptr; // the columns of many tables at once, when open
-    QSet<QString> tabelas;                  // lower case
-    QSet<QString> colunas;                  // "tabela.coluna", lower case
-    QHash<QString, QStringList> porTabela;  // the keys of colunas, by table
+    QSet<QString> tabelas;                 // lower case
+    QSet<QString> colunas;                 // "tabela.coluna", lower case
+    QHash<QString, QStringList> porTabela; // the keys of colunas, by table
 
     void InsereColuna(const QString& tabela, const QString& chave)
     {
@@ -230,20 +224,12 @@ struct CatalogoRun {
             lote.append({fila.first().Tabela, Novas(fila), tabelas.contains(t)});
             quantas += fila.size();
         }
-        // With the session's extra connections the tables go in parts at once; a part that
-        // fails leaves its tables as they were and only those are tried again here.
-        QStringList falharam;
-        const bool ok = quantas > 1
-            && (paralelas ? paralelas->CriaColunasDeTabelas(lote, &falharam) : db->CriaColunasDeTabelas(lote, false));
-        QSet<QString> refazer;
-        if (quantas <= 1 || !paralelas)
-            refazer = QSet<QString>(ordemFila.cbegin(), ordemFila.cend());
-        for (const QString& f : std::as_const(falharam))
-            refazer.insert(f.trimmed().toLower());
-        for (const QString& t : std::as_const(ordemFila)) {
-            if (ok || !refazer.contains(t))
+        const bool ok = quantas > 1 && db->CriaColunasDeTabelas(lote, false);
+        if (ok) {
+            for (const QString& t : std::as_const(ordemFila))
                 tabelas.insert(t);
-            else
+        } else {
+            for (const QString& t : std::as_const(ordemFila))
                 EsvaziaTabela(t, filas[t]);
         }
         ordemFila.clear();
@@ -328,12 +314,6 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
         // set their own and put the run's back); commits do not wait for the disk.
         SessaoLonga sessaoPrincipal(&db);
         SessaoLonga sessaoAuxiliar(catalogo.auxiliar.db);
-        // A long run (a first start above all) sends the columns of many tables over a few more
-        // connections at once: most of its time is the server adding columns table by table.
-        std::optional<ConexoesParalelas> paralelas;
-        if (postgres && restantes >= kPassosParaConexoesParalelas)
-            paralelas.emplace(db, qBound(1, QThread::idealThreadCount() - 1, 3));
-        catalogo.principal.paralelas = paralelas ? &*paralelas : nullptr;
         for (int i = inicio; i <= ultimo; ++i) {
             def.Passo = i;
             def.Limpa();

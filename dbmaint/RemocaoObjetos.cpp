@@ -116,14 +116,6 @@ bool RemoveComDependentes(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
              : QStringLiteral("SELECT 'pg_proc'::regclass::oid, p.oid FROM pg_proc p WHERE p.proname = %1 "
                               "AND p.pronamespace = to_regnamespace(current_schema())::oid"))
             .arg(db.LiteralTexto(nome.trimmed().toLower()));
-    // Most drops of an upgrade find nothing (a new database has none of these objects yet): a
-    // plain look-up spares the dependency walk, whose planning alone costs more.
-    const ResultadoBanco<RecordsetPtr> existe = db.ConsultaRecordset(
-        QStringLiteral("SELECT 1 FROM (%1) a LIMIT 1").arg(alvos));
-    if (!existe)
-        return false; // shown by the data-access object
-    if (existe.Valor()->Linhas().isEmpty())
-        return true;
     const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QString::fromLatin1(kDependencias).arg(alvos));
     if (!r)
         return false; // shown by the data-access object
