@@ -521,14 +521,12 @@ TEST_F(Postos, ScriptDoGancho100AposCadaGravacao)
 TEST_F(Postos, F10EOBotaoDoGrupoAbremSuasTelas)
 {
     {
+        // the standard routings' screen belongs to a subsystem not built yet
         auto tela = Abre();
         tela.Tecla("Text_1", Qt::Key_F10);
-        tela.Clica("CmdGrupo");
-        EXPECT_EQ(tela.Mensagens(),
-                  (QStringList{"A tela FrmCadSeqPdr ainda não está disponível neste sistema.",
-                               "A tela FrmCadGrupo ainda não está disponível neste sistema."}));
+        EXPECT_EQ(tela.Mensagens(), (QStringList{"A tela FrmCadSeqPdr ainda não está disponível neste sistema."}));
     }
-    // Once their subsystems are there, each opens beside the register, modeless.
+    // Once their screens are there, each opens beside the register, modeless.
     for (const char* nome : {"FrmCadSeqPdr", "FrmCadGrupo"})
         ctx->ctx.Formularios->Registra(QString::fromLatin1(nome), [nome](ContextoSistema&) -> QWidget* {
             auto* w = new QWidget;
