@@ -334,8 +334,10 @@ TEST(SenhaEmail, LacradaAbreComAChaveDaInstalacaoETextoClaroSegue)
     EXPECT_EQ(QFile(ctx.ctx.Caminho("Util/Instalacao.ini")).permissions() & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
 
+    // one character of the box changed (not one of the last group's, whose low bits may be padding)
     QString estragada = lacrada;
-    estragada[estragada.size() - 3] = estragada[estragada.size() - 3] == QLatin1Char('A') ? 'B' : 'A';
+    const qsizetype meio = estragada.size() / 2;
+    estragada[meio] = estragada[meio] == QLatin1Char('A') ? 'B' : 'A';
     EXPECT_EQ(SenhaEmail::Desprotege(ctx.ctx, estragada), QString());
     testkit::ContextoTeste outra; // another installation, another key
     EXPECT_EQ(SenhaEmail::Desprotege(outra.ctx, lacrada), QString());
