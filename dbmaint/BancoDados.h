@@ -20,10 +20,10 @@ class TravaAtualizacao;
 class BancoDados {
 public:
     // The last step of the schema script.
-    static constexpr int kUltimoPasso = 9008;
+    static constexpr int kUltimoPasso = 9015;
     // The counter a run stores: the last step up to which every step of the script is built
     // (now the whole script).
-    static constexpr int kUltimoPassoCompleto = 9008;
+    static constexpr int kUltimoPassoCompleto = 9015;
     // The step the start-up rewinds to when it has just created the auxiliary database.
     static constexpr int kPassoAuxiliar = 7952;
 
@@ -54,9 +54,9 @@ public:
     static QString PrimeiraEmpresa(DBFunc& db);
 
     // The keys-and-indexes script: the last key step, and the script itself (the start-up calls
-    // it through the hook AtualizaChaves, which the constructor points here). Steps past 902 are
-    // indexes of our own that measured paths need.
-    static constexpr int kUltimaChave = 910;
+    // it through the hook AtualizaChaves, which the constructor points here). Steps 903 to 910 are
+    // indexes of our own that measured paths need; 911 to 913 key the product classification tables.
+    static constexpr int kUltimaChave = 913;
     void AtualizaChavesBanco();
     // One key operation each; false when the server refused the statement (the message has been
     // shown). A key found in the server's catalogue, under any name, counts as present.

@@ -63,7 +63,7 @@ public:
         const QString passos = QStringLiteral("Inicializando/Atualizando Banco de Dados...  ");
         const QString chaves = QStringLiteral("Verificando Chaves Primárias e Estrangeiras / Índices - ");
         bool ok = false;
-        // after step i of a run from step 1 the label shows 9008 - i - 1
+        // after step i of a run from step 1 the label shows kUltimoPasso - i - 1
         if (tipo == QLatin1String("passo") && texto.startsWith(passos)) {
             const int resta = texto.mid(passos.size()).trimmed().toInt(&ok);
             if (ok && resta <= BancoDados::kUltimoPasso - 1 - n)

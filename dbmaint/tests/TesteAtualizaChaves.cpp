@@ -130,12 +130,12 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
     EXPECT_EQ(porTipo[Tipo::ChavePrimaria], 302);
     EXPECT_EQ(porTipo[Tipo::ChaveEstrangeira], 260);
     EXPECT_EQ(porTipo[Tipo::ExclusaoChaveEstrangeira], 1);
-    EXPECT_EQ(porTipo[Tipo::Indice], 303);
+    EXPECT_EQ(porTipo[Tipo::Indice], 306);
     EXPECT_EQ(vazios, (QList<int>{20,  21,  45,  50,  80,  102, 103, 107, 120, 121, 125, 136, 185, 195, 199,
                                   206, 209, 210, 227, 243, 245, 259, 284, 301, 303, 306, 360, 382, 383, 384,
                                   478, 482, 483, 560, 561, 594, 614, 648, 664, 669, 726, 737, 746, 841, 848}));
     EXPECT_EQ(auxiliares, (QList<int>{782, 783, 784, 785, 786}));
-    EXPECT_EQ(unicos, (QList<int>{188, 330}));
+    EXPECT_EQ(unicos, (QList<int>{188, 330, 911, 912, 913}));
     EXPECT_EQ(comInclude, (QList<int>{789, 790, 910}));
 
     // entries whose text the statements take as written
@@ -165,6 +165,9 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         {908, Tipo::Indice, "CadTrans", "TransNome", "", ""},
         {909, Tipo::Indice, "CadPedSev", "Produto", "", ""},
         {910, Tipo::Indice, "CadMovEst", "Produto,IdLocal", "", ""},
+        {911, Tipo::Indice, "CadProTipo", "Id", "", ""},
+        {912, Tipo::Indice, "CadProEstado", "Id", "", ""},
+        {913, Tipo::Indice, "CadProClasse", "Id", "", ""},
     };
     // clang-format on
     for (const auto& k : casos) {
@@ -233,7 +236,7 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     EXPECT_EQ((achados[{Tipo::ChavePrimaria, true}]), 3);
     EXPECT_EQ((achados[{Tipo::ChaveEstrangeira, false}]), 260);
     EXPECT_EQ((achados[{Tipo::ExclusaoChaveEstrangeira, false}]), 1);
-    EXPECT_EQ((achados[{Tipo::Indice, false}]), 301);
+    EXPECT_EQ((achados[{Tipo::Indice, false}]), 304);
     EXPECT_EQ((achados[{Tipo::Indice, true}]), 2);
     // names by the script's rule (a long one cut as every index name)
     EXPECT_EQ(Valor(p, "SELECT conname FROM pg_constraint WHERE conrelid = 'cadnsu'::regclass AND contype = 'p'"),

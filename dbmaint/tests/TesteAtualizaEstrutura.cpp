@@ -139,7 +139,7 @@ TEST_F(AtualizaEstruturaCompleto, ContadorDecideOQueRoda)
     // at the last step: nothing runs, not even the installer
     int instalador = 0;
     banco->AtualizaObjetosBanco = [&] { ++instalador; };
-    ASSERT_TRUE(P().Update2("CadPar", "Ultimo = '9008'", "1=1"));
+    ASSERT_TRUE(P().Update2("CadPar", QStringLiteral("Ultimo = '%1'").arg(BancoDados::kUltimoPasso), "1=1"));
     banco->AtualizaEstrutura();
     EXPECT_FALSE(P().CampoExiste(depois.Tabela, depois.Campo));
     EXPECT_EQ(instalador, 0);
@@ -321,10 +321,16 @@ TEST(AtualizaEstruturaSqlite, ArquivoRecebeAsColunas)
     ASSERT_TRUE(d.ExecutaComando("INSERT INTO CadOrc (NRPed, IdEmpresa) VALUES (1, NULL)"));
     banco.AtualizaEstrutura();
     EXPECT_TRUE(d.CampoExiste("CadCli", "CliZorb"));
-    // the steps that the file database runs: its two indexes, the company fill, the seed rows
-    for (const char* indice : {"SerieEmpNr", "CodFor"})
+    // the steps that the file database runs: its own indexes, the company fill, the seed rows
+    for (const char* indice : {"SerieEmpNr", "CodFor", "UQ_CadProTipo_Id", "UQ_CadProEstado_Id", "UQ_CadProClasse_Id"})
         EXPECT_EQ(d.RecordCount("sqlite_master", QStringLiteral("type = 'index' AND name = '%1'").arg(indice)), 1)
             << indice;
+    // the classification tables take one row per id
+    for (const char* t : {"CadProTipo", "CadProEstado", "CadProClasse"}) {
+        EXPECT_TRUE(d.ExecutaComando(QStringLiteral("INSERT INTO %1 (Id, Descricao) VALUES (1, 'A')").arg(t))) << t;
+        EXPECT_FALSE(d.ExecutaComando(QStringLiteral("INSERT INTO %1 (Id, Descricao) VALUES (1, 'B')").arg(t), false))
+            << t;
+    }
     EXPECT_EQ(d.RecordCount("CadOrc", "IdEmpresa = 1"), 1);
     EXPECT_EQ(d.RecordCount("CadRetAux"), 33);
     EXPECT_EQ(d.RecordCount("CadRetAuxBan", "Banco = 409 AND Rem240 = 0"), 38);

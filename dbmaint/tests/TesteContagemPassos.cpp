@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(ContagemPassos, CadaFaixaTemOsPassosDaSuaDescricao)
@@ -20,7 +22,7 @@ TEST(ContagemPassos, CadaFaixaTemOsPassosDaSuaDescricao)
         {1, 2170, 1516, 0},       {2171, 2727, 443, 9},    {2728, 3352, 543, 41},   {3353, 4040, 661, 6},
         {4041, 4635, 565, 23},    {4636, 5343, 627, 45},   {5344, 5889, 508, 22},   {5890, 6393, 440, 45},
         {6394, 6988, 388, 110},   {6989, 7475, 373, 80},   {7476, 7932, 352, 93},   {7933, 8428, 423, 62},
-        {8429, 8885, 412, 39},    {8886, 9008, 109, 13},
+        {8429, 8885, 412, 39},    {8886, 9008, 109, 13},   {9009, 9015, 6, 1},
     };
     // clang-format on
     const auto& catalogo = CatalogoPassos::Instancia();
@@ -39,12 +41,16 @@ TEST(ContagemPassos, CadaFaixaTemOsPassosDaSuaDescricao)
         totalColunas += colunas;
     }
     EXPECT_EQ(totalColunas, catalogo.Quantidade());
-    EXPECT_EQ(catalogo.MaiorPasso(), BancoDados::kUltimoPasso);
+    // the script ends at its last step, whichever kind it is
+    int ultimo = catalogo.MaiorPasso();
+    EXPECT_LE(ultimo, BancoDados::kUltimoPasso);
     for (auto it = comandos.begin(); it != comandos.end(); ++it) {
         EXPECT_GT(it.key(), 2170);
         EXPECT_LE(it.key(), BancoDados::kUltimoPasso);
         EXPECT_TRUE(bool(it->Executa)) << it.key();
+        ultimo = std::max(ultimo, it.key());
     }
+    EXPECT_EQ(ultimo, BancoDados::kUltimoPasso);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(InicializaBanco, AuxiliarQueFaltaVoltaOContador)
 {
     // a database at the last step that lost its auxiliary database
     ASSERT_TRUE(db->ExecutaComando("DROP DATABASE \"" + Banco().Nome() + "_Aux\" WITH (FORCE)"));
-    ASSERT_TRUE(db->Update2("CadPar", "Ultimo = '9008'", "1=1"));
+    ASSERT_TRUE(db->Update2("CadPar", QStringLiteral("Ultimo = '%1'").arg(BancoDados::kUltimoPasso), "1=1"));
     Configura(Cluster(Banco().Nome()));
     int instalador = 0;
     {

@@ -61,7 +61,13 @@ Principal* JanelaPrincipal()
     return nullptr;
 }
 
-// The open form of that name, else a new one from the registry, shown.
+bool Liberado(const QString& objeto, ContextoSistema& ctx)
+{
+    return ClsAcesso(&ctx).Permissao(objeto).NaoLib != ClsAcessoOpc::Falso;
+}
+
+} // namespace
+
 QWidget* MostraRegistrado(const QString& nome, ContextoSistema& ctx)
 {
     if (Principal* p = JanelaPrincipal())
@@ -85,13 +91,6 @@ QWidget* MostraRegistrado(const QString& nome, ContextoSistema& ctx)
     form->activateWindow();
     return form;
 }
-
-bool Liberado(const QString& objeto, ContextoSistema& ctx)
-{
-    return ClsAcesso(&ctx).Permissao(objeto).NaoLib != ClsAcessoOpc::Falso;
-}
-
-} // namespace
 
 DestinoDrillDown Destino(const QString& tabela, const QString& coluna, const QString& valor, ContextoSistema& ctx)
 {

@@ -18,6 +18,7 @@
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/grupos/ModuloGrupoH.h"
 #include "masterdata/materiais/FrmGerarCodigo.h"
+#include "masterdata/produtos/UnidadeProduto.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -464,22 +465,7 @@ void FrmCadMP::Cadastro_GravaCampos()
 void FrmCadMP::Cadastro_AposGravar()
 {
     const QString codigo = Cadastro().Codigo();
-    CtrlText* unidade = CtrlLookup(QStringLiteral("CtrlUnidade"));
-    // Stored in capitals without single quotes, and looked for as stored, so a code with a quote
-    // does not add a row at every save.
-    const QString codPro = QString(codigo).remove(QLatin1Char('\'')).toUpper();
-    const auto existe = Banco().ConsultaValor(
-        QStringLiteral("SELECT count(*) FROM CadProUn WHERE CodPro = ? AND Unidade = ?"), {codPro, unidade->Codigo()});
-    if (existe.Ok() && existe.Valor().toInt() == 0) {
-        Banco().RemoveAll();
-        Banco().Add(QStringLiteral("Unidade"), unidade->Codigo().toUpper());
-        Banco().Add(QStringLiteral("Descricao"), unidade->Descricao().toUpper());
-        Banco().Add(QStringLiteral("FatorConversao"), 1);
-        Banco().Add(QStringLiteral("Tolerancia"), 0);
-        Banco().Add(QStringLiteral("CodPro"), codigo, true, true, true);
-        Banco().Insert(QStringLiteral("CadProUn"));
-        Banco().RemoveAll();
-    }
+    unidadeproduto::GaranteUnidadePropria(Banco(), codigo, CtrlLookup(QStringLiteral("CtrlUnidade"))->Codigo());
     if (Cadastro().Editando())
         return;
     Banco().ExecutaInstrucao(QStringLiteral("UPDATE CadPro SET saldo = 0 WHERE codigo = ?"), {codigo});

@@ -11,14 +11,13 @@
 #include "core/dados/DBFuncCol.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/ModuloForm.h"
-#include "core/telas/Principal.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/consulta/ModuloCRM.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/postos/FrmCadOpe.h"
 #include "masterdata/postos/ModeloGradeEditavel.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -676,25 +675,8 @@ void FrmCadPosto::AbreFormulario(const QString& nome)
                                Dialogos::Icone::Informacao, ctx.TituloPrograma);
         return;
     }
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* principal = qobject_cast<Principal*>(w)) {
-            principal->MostraFormulario(nome);
-            return;
-        }
-    QWidget* form = nullptr;
-    for (QWidget* w : FormsCarregados())
-        if (w->objectName() == nome)
-            form = w;
-    if (!form) {
-        form = ctx.Formularios->Cria(nome, ctx);
-        if (!form)
-            return;
-        if (form->objectName().isEmpty())
-            form->setObjectName(nome);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    MostraForm(form, 0, true);
-    form->setFocus();
+    if (QWidget* form = ModuloCRM::MostraRegistrado(nome, ctx))
+        form->setFocus();
 }
 
 bool FrmCadPosto::eventFilter(QObject* objeto, QEvent* evento)

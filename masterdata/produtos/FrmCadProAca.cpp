@@ -16,6 +16,7 @@
 #include "formkit/ClsCadastro.h"
 #include "formkit/lookup/ColunaLookup.h"
 #include "formkit/lookup/CtrlText.h"
+#include "masterdata/produtos/UnidadeProduto.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -274,33 +275,11 @@ void FrmCadProAca::Cadastro_GravaCampos()
     }
 }
 
-void FrmCadProAca::GravaUnidade(const QString& codigo)
-{
-    DBFunc& db = Banco();
-    const QString unidade = CtrlLookup(QStringLiteral("CtrlUnidade"))->Codigo();
-    if (codigo.isEmpty() || unidade.isEmpty())
-        return;
-    const auto existe = db.ConsultaValor(
-        QStringLiteral("SELECT count(*) FROM CadProUn WHERE CodPro = ? AND Unidade = ?"), {codigo, unidade});
-    if (!existe.Ok() || existe.Valor().toInt() > 0)
-        return;
-    const QVariant descricao =
-        db.ConsultaValor(QStringLiteral("SELECT Descricao FROM CadUnidade WHERE Unidade = ?"), {unidade}).Valor();
-    db.RemoveAll();
-    db.Add(QStringLiteral("Unidade"), unidade.toUpper(), true, true, true);
-    db.Add(QStringLiteral("Descricao"), RuntimeVB::TextoDe(descricao).toUpper(), true, true, true);
-    db.Add(QStringLiteral("FatorConversao"), 1);
-    db.Add(QStringLiteral("Tolerancia"), 0);
-    db.Add(QStringLiteral("CodPro"), codigo, true, true, true);
-    db.Insert(QStringLiteral("CadProUn"));
-    db.RemoveAll();
-}
-
 void FrmCadProAca::Cadastro_AposGravar()
 {
     ClsCadastro& cad = Cadastro();
     const QString codigo = cad.Codigo();
-    GravaUnidade(codigo);
+    unidadeproduto::GaranteUnidadePropria(Banco(), codigo, CtrlLookup(QStringLiteral("CtrlUnidade"))->Codigo());
     if (m_gravandoNovo)
         NumeracaoServidor::ATUALIZA_ULTCODPRO(Banco(), codigo);
     m_gravandoNovo = false;

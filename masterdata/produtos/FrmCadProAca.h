@@ -33,7 +33,6 @@ protected:
 private:
     static cadastro::Definicao Tabelas();
     void MostraOperacoes();
-    void GravaUnidade(const QString& codigo);
 
     QLabel* LblF10 = nullptr;
     bool m_gravandoNovo = false;

@@ -507,8 +507,9 @@ protected:
     void SetUp() override
     {
         MateriaPrima::SetUp();
+        // the classification tables come with the upgraded database
         for (const char* t : {"CadProTipo", "CadProEstado", "CadProClasse"})
-            Sql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Id integer, Descricao citext); DELETE FROM %1").arg(t));
+            Sql(QStringLiteral("DELETE FROM %1").arg(t));
         Sql("INSERT INTO CadProTipo VALUES (1, 'CHAPA'), (2, 'TUBO')");
         Sql("INSERT INTO CadProEstado VALUES (10, 'NOVO'), (11, 'USADO'), (20, 'BRUTO')");
         Sql("INSERT INTO CadProClasse VALUES (5, 'A'), (6, 'B')");
