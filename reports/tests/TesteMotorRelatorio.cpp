@@ -705,4 +705,7 @@ TEST_F(ExemplosEmbutidos, FichasDaMateriaPrima)
     EXPECT_TRUE(linhas.contains(QStringLiteral("71002 6 DES-20 B TAMPA")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("Fichas: 2")));
     EXPECT_FALSE(linhas.join(QLatin1Char('|')).contains(QStringLiteral("EIXO")));
+    // the user's name that the launcher passes, on every page
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Página 1 Usuário: JOANA")))
+        << linhas.join(QLatin1Char('\n')).toStdString();
 }
