@@ -1,5 +1,7 @@
 #include "bench/AmbienteBenchmark.h"
 
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/ServidorLocal.h"
@@ -92,6 +94,8 @@ AmbienteBenchmark::AmbienteBenchmark()
 AmbienteBenchmark::~AmbienteBenchmark()
 {
     // The connections go before the server, the server before its folder.
+    if (m_contexto.DBPrincipal == m_db.get())
+        m_contexto.DBPrincipal = nullptr;
     m_db.reset();
     m_mestre.reset();
     if (m_servidor)
@@ -286,23 +290,81 @@ std::unique_ptr<BancoDados> AmbienteBenchmark::AbreMotor(const QString& banco, Q
     return motor;
 }
 
-bool AmbienteBenchmark::Prepara(QString* erro)
+bool AmbienteBenchmark::AbreDb(const QString& nome, QString* erro)
 {
-    const QString banco = QLatin1String(kBanco);
-    if (!IniciaServidor(erro) || !CriaBanco(banco, erro))
+    m_db = AbreBanco(nome, erro);
+    // The session limit (30 s) would cut a long set-up statement short, and bench_dbfunc's
+    // 100,000-row read under valgrind; both sides of each of its pairs share this connection, so
+    // lifting it changes nothing in the comparison.
+    return m_db && Sql(QStringLiteral("SET statement_timeout = 0"), erro);
+}
+
+bool AmbienteBenchmark::PreparaBanco(const QString& nome, QString* erro)
+{
+    if (!IniciaServidor(erro) || !CriaBanco(nome, erro) || !AbreDb(nome, erro))
         return false;
-    m_db = AbreBanco(banco, erro);
-    if (!m_db)
+    m_contexto.DBPrincipal = m_db.get();
+    return true;
+}
+
+bool AmbienteBenchmark::PreparaBancoAtualizado(const QString& nome, QString* erro)
+{
+    if (!IniciaServidor(erro) || !CriaPar(nome, erro))
         return false;
-    // The session limit (30 s) would cut a 100,000-row read short under valgrind; both sides of
-    // every pair share this connection, so lifting it changes nothing in the comparison.
     {
-        QSqlQuery q(Conexao());
-        if (!q.exec(QStringLiteral("SET statement_timeout = 0"))) {
-            *erro = q.lastError().text();
+        auto motor = AbreMotor(nome, erro);
+        if (!motor)
+            return false;
+        try {
+            motor->AtualizaEstrutura();
+            motor->AtualizaChaves();
+        } catch (...) {
+            *erro = ErroDeExcecao(std::current_exception()).Descricao;
+            return false;
+        }
+        if (motor->Principal()->DBSeek(QStringLiteral("CadPar"), QStringLiteral("UltChavePriEst"), QString()).toInt()
+            != BancoDados::kUltimaChave) {
+            *erro = QStringLiteral("O script de chaves não chegou ao último passo.");
             return false;
         }
     }
+    if (!AbreDb(nome, erro))
+        return false;
+    m_contexto.DBPrincipal = m_db.get();
+    return true;
+}
+
+bool AmbienteBenchmark::Sql(const QString& sql, QString* erro)
+{
+    QSqlQuery q(m_db->VariavelADODBConnection());
+    if (q.exec(sql))
+        return true;
+    if (erro)
+        *erro = sql.left(200) + QStringLiteral(": ") + q.lastError().text();
+    return false;
+}
+
+bool AmbienteBenchmark::Sql(std::span<const QString> sqls, QString* erro)
+{
+    for (const QString& sql : sqls)
+        if (!Sql(sql, erro))
+            return false;
+    return true;
+}
+
+bool AmbienteBenchmark::Sql(std::span<const char* const> sqls, QString* erro)
+{
+    for (const char* sql : sqls)
+        if (!Sql(QString::fromUtf8(sql), erro))
+            return false;
+    return true;
+}
+
+bool AmbienteBenchmark::Prepara(QString* erro)
+{
+    const QString banco = QLatin1String(kBanco);
+    if (!IniciaServidor(erro) || !CriaBanco(banco, erro) || !AbreDb(banco, erro))
+        return false;
     const QString leitura = QLatin1String(kTabelaLeitura);
     const QString insercao = QLatin1String(kTabelaInsercao);
     return Executa(CriaTabela(leitura), erro) && Executa(CriaTabela(insercao), erro)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 class BancoDados;
 class DBFunc;
@@ -19,7 +20,8 @@ class ServidorLocal;
 //
 // bench_dbfunc uses Prepara: one database made by DBFunc::CriaBanco, a DBFunc open on it and the
 // tables filled. bench_atualizacao uses IniciaServidor and makes, copies and drops databases of
-// its own.
+// its own. A benchmark on a database of its own uses PreparaBanco (empty) or
+// PreparaBancoAtualizado (as a start-up leaves it), then fills it through Sql.
 class AmbienteBenchmark {
 public:
     static constexpr int kLinhas = 100000;
@@ -45,6 +47,20 @@ public:
     bool IniciaServidor(QString* erro);
     // Starts the cluster and builds bench_dbfunc's database.
     bool Prepara(QString* erro);
+    // Start the cluster and make the benchmark's database nome, then open Db() on it as the
+    // context's main database with no statement limit (a long set-up statement is not cut short).
+    // PreparaBanco: an empty database as the program makes one. PreparaBancoAtualizado: the pair
+    // taken through the whole schema upgrade and the keys script by the engine, with the
+    // subsystems registered in the context beforehand.
+    bool PreparaBanco(const QString& nome, QString* erro);
+    bool PreparaBancoAtualizado(const QString& nome, QString* erro);
+    // Runs one statement on Db()'s connection (raw Qt: nothing of DBFunc's own in the time, so it
+    // may run inside a timed part); on failure, with erro given, the statement's start and the
+    // server's message.
+    bool Sql(const QString& sql, QString* erro = nullptr);
+    // Each statement in turn, up to the first that fails.
+    bool Sql(std::span<const QString> sqls, QString* erro);
+    bool Sql(std::span<const char* const> sqls, QString* erro);
 
     // An empty database as the program makes one (DBFunc::CriaBanco).
     bool CriaBanco(const QString& nome, QString* erro);
@@ -78,7 +94,8 @@ public:
     // children, plus the children that have ended (counted in the server process). The
     // difference between two readings is the server's work in between.
     double CpuServidor() const;
-    // bench_dbfunc's database (after Prepara).
+    // The benchmark's database (after Prepara, PreparaBanco or PreparaBancoAtualizado); it closes
+    // with the environment, before the cluster stops.
     DBFunc& Db() { return *m_db; }
     // The DBFunc's own connection, for the raw Qt side of each pair.
     QSqlDatabase Conexao() const;
@@ -87,6 +104,8 @@ public:
 
 private:
     bool Executa(const QString& sql, QString* erro);
+    // Opens Db() on the database, with no statement limit.
+    bool AbreDb(const QString& nome, QString* erro);
     // Runs a statement on the server's maintenance database.
     bool ExecutaMestre(const QString& sql, QString* erro);
 

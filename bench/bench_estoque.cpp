@@ -6,38 +6,23 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
-#include "dbmaint/BancoDados.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "stock/RegistroStock.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 AmbienteBenchmark* g_ambiente = nullptr;
-std::unique_ptr<DBFunc> g_db;
 const QString kBanco = QStringLiteral("bench_estoque");
 // B0001 holds 100,000 moves; B0002 900.
 const char* const kGrande = "B0001";
 const char* const kComum = "B0002";
 
-bool Sql(const QString& sql, QString* erro)
-{
-    QSqlQuery q(g_db->VariavelADODBConnection());
-    if (!q.exec(sql)) {
-        *erro = sql.left(200) + QStringLiteral(": ") + q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 void Roda(benchmark::State& state, const QString& sql)
 {
     QString erro;
-    if (!Sql(sql, &erro))
+    if (!g_ambiente->Sql(sql, &erro))
         state.SkipWithError(qPrintable(erro));
 }
 
@@ -60,31 +45,13 @@ private:
     double m_inicio;
 };
 
-bool PreparaBanco(QString* erro)
+bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
-    RegistraStock(g_ambiente->Contexto());
-    if (!g_ambiente->CriaPar(kBanco, erro))
+    RegistraStock(ambiente.Contexto());
+    if (!ambiente.PreparaBancoAtualizado(kBanco, erro))
         return false;
-    {
-        auto motor = g_ambiente->AbreMotor(kBanco, erro);
-        if (!motor)
-            return false;
-        try {
-            motor->AtualizaEstrutura();
-            motor->AtualizaChaves();
-        } catch (...) {
-            const ErroSistema e = ErroDeExcecao(std::current_exception());
-            *erro = e.Descricao;
-            return false;
-        }
-    }
-    g_db = g_ambiente->AbreBanco(kBanco, erro);
-    if (!g_db)
-        return false;
-    g_ambiente->Contexto().DBPrincipal = g_db.get();
     // clang-format off
     const char* const dados[] = {
-        "SET statement_timeout = 0",
         "UPDATE cadpar SET tipoped = 1",
         "INSERT INTO cademp (codigo, empfan) VALUES (1, 'Matriz'), (2, 'Filial')",
         "INSERT INTO cadlocest (idlocal, descricao, idempresa, saidalocest, entradalocest) VALUES (1, 'A', 1, 1, 1), "
@@ -118,12 +85,11 @@ bool PreparaBanco(QString* erro)
         "VACUUM ANALYZE",
     };
     // clang-format on
-    for (const char* sql : dados)
-        if (!Sql(QLatin1String(sql), erro))
-            return false;
+    if (!ambiente.Sql(dados, erro))
+        return false;
     EsqueceParametros();
     try {
-        InstaladorObjetos::CriaObjetosBanco(*g_db);
+        InstaladorObjetos::CriaObjetosBanco(ambiente.Db());
     } catch (...) {
         *erro = ErroDeExcecao(std::current_exception()).Descricao;
         return false;
@@ -231,9 +197,5 @@ BENCHMARK(BM_Observacao10000Linhas)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    const int r = AmbienteBenchmark::ExecutaPrograma(
-        argc, argv, {}, g_ambiente,
-        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro) && PreparaBanco(erro); });
-    g_db.reset();
-    return r;
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, Prepara);
 }

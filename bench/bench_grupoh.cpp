@@ -5,12 +5,8 @@
 #include "bench/AmbienteBenchmark.h"
 #include "core/base/Dialogos.h"
 #include "core/dados/DBFunc.h"
-#include "dbmaint/BancoDados.h"
 #include "masterdata/grupos/AtualizacaoValoresGrupo.h"
 #include "sheets/RegistroSheets.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +15,6 @@
 namespace {
 
 AmbienteBenchmark* g_ambiente = nullptr;
-std::unique_ptr<DBFunc> g_db;
 const QString kBanco = QStringLiteral("bench_grupoh");
 constexpr int kGrupos = 10000;
 constexpr int kProdutos = 10000;
@@ -37,16 +32,6 @@ public:
 };
 DialogosSim g_sim;
 
-bool Executa(const QString& sql, QString* erro = nullptr)
-{
-    QSqlQuery q(g_db->VariavelADODBConnection());
-    if (q.exec(sql))
-        return true;
-    if (erro)
-        *erro = sql.left(200) + QStringLiteral(": ") + q.lastError().text();
-    return false;
-}
-
 // 10 top groups, every group up to 10 children (four levels), inserted in one statement; the
 // products hang from the groups of the first top group's branch and the last level.
 // clang-format off
@@ -61,28 +46,12 @@ const char* const kDados[] = {
 };
 // clang-format on
 
-bool Prepara(QString* erro)
+bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
-    if (!g_ambiente->IniciaServidor(erro) || !g_ambiente->CriaBanco(kBanco, erro)
-        || !g_ambiente->CriaBanco(AmbienteBenchmark::Auxiliar(kBanco), erro))
+    RegistraSheets(ambiente.Contexto());
+    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
         return false;
-    ContextoSistema& ctx = g_ambiente->Contexto();
-    RegistraSheets(ctx);
-    {
-        auto banco = g_ambiente->AbreMotor(kBanco, erro);
-        if (!banco)
-            return false;
-        banco->AtualizaEstrutura();
-        banco->AtualizaChaves();
-    }
-    g_db = g_ambiente->AbreBanco(kBanco, erro);
-    if (!g_db)
-        return false;
-    for (const char* sql : kDados)
-        if (!Executa(QLatin1String(sql), erro))
-            return false;
-    ctx.DBPrincipal = g_db.get();
-    ctx.dialogos = &g_sim;
+    ambiente.Contexto().dialogos = &g_sim;
     return true;
 }
 
@@ -90,16 +59,16 @@ bool Prepara(QString* erro)
 void BM_RenumeraArvore(benchmark::State& state)
 {
     for (auto _ : state) {
-        Executa(QStringLiteral("BEGIN"));
-        Executa(QStringLiteral("UPDATE cadgruh SET hierarquia = NULL"));
+        g_ambiente->Sql(QStringLiteral("BEGIN"));
+        g_ambiente->Sql(QStringLiteral("UPDATE cadgruh SET hierarquia = NULL"));
         const auto inicio = std::chrono::steady_clock::now();
         QString erro;
-        const bool ok = Executa(QStringLiteral("SELECT monta_hierarquia_grupoh()"), &erro);
+        const bool ok = g_ambiente->Sql(QStringLiteral("SELECT monta_hierarquia_grupoh()"), &erro);
         const auto fim = std::chrono::steady_clock::now();
         const bool completo = ok
-            && Executa(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM cadgruh WHERE "
-                                      "hierarquia IS NULL) THEN RAISE 'incompleto'; END IF; END $$"));
-        Executa(QStringLiteral("ROLLBACK"));
+            && g_ambiente->Sql(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM cadgruh WHERE "
+                                              "hierarquia IS NULL) THEN RAISE 'incompleto'; END IF; END $$"));
+        g_ambiente->Sql(QStringLiteral("ROLLBACK"));
         state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
         if (!completo) {
             state.SkipWithError(qPrintable(erro.isEmpty() ? QStringLiteral("caminhos faltando") : erro));
@@ -115,13 +84,13 @@ BENCHMARK(BM_RenumeraArvore)->Iterations(5)->Repetitions(3)->UseManualTime()->Un
 void BM_InsereGrupo(benchmark::State& state)
 {
     for (auto _ : state) {
-        Executa(QStringLiteral("BEGIN"));
+        g_ambiente->Sql(QStringLiteral("BEGIN"));
         const auto inicio = std::chrono::steady_clock::now();
         QString erro;
-        const bool ok = Executa(
+        const bool ok = g_ambiente->Sql(
             QStringLiteral("INSERT INTO cadgruh (pai, descricao, mostradescricao) VALUES (500, 'NOVO', 1)"), &erro);
         const auto fim = std::chrono::steady_clock::now();
-        Executa(QStringLiteral("ROLLBACK"));
+        g_ambiente->Sql(QStringLiteral("ROLLBACK"));
         state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
         if (!ok) {
             state.SkipWithError(qPrintable(erro));
@@ -141,9 +110,9 @@ void BM_AtualizaValores(benchmark::State& state)
     int rodada = 0;
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
-        const auto lista = AtualizacaoValoresGrupo::Lista(*g_db, filtro);
+        const auto lista = AtualizacaoValoresGrupo::Lista(g_ambiente->Db(), filtro);
         const auto listado = std::chrono::steady_clock::now();
-        const auto r = AtualizacaoValoresGrupo::Atualiza(g_ambiente->Contexto(), *g_db, 1,
+        const auto r = AtualizacaoValoresGrupo::Atualiza(g_ambiente->Contexto(), g_ambiente->Db(), 1,
                                                          QString::number(++rodada) + QStringLiteral(",5"), lista);
         const auto fim = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(fim - (state.range(0) ? inicio : listado)).count());
@@ -167,11 +136,5 @@ BENCHMARK(BM_AtualizaValores)
 
 int main(int argc, char** argv)
 {
-    const int r = AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente,
-                                                     [](AmbienteBenchmark& a, QString* erro) {
-                                                         g_ambiente = &a;
-                                                         return Prepara(erro);
-                                                     });
-    g_db.reset();
-    return r;
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, Prepara);
 }

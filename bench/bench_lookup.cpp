@@ -9,8 +9,6 @@
 #include "formkit/lookup/FrmLocalizar.h"
 
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -21,34 +19,18 @@
 namespace {
 
 AmbienteBenchmark* g_ambiente = nullptr;
-std::unique_ptr<DBFunc> g_db;
 const QString kBanco = QStringLiteral("bench_lookup");
 constexpr int kItens = 200000;
 const QString kSql = QStringLiteral(
     "Select codigo, descricao, unidade, preco from tb_item where ativo = 1 order by descricao");
 
-bool Sql(const QString& sql, QString* erro)
+bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
-    QSqlQuery q(g_db->VariavelADODBConnection());
-    if (!q.exec(sql)) {
-        *erro = sql.left(200) + QStringLiteral(": ") + q.lastError().text();
+    if (!ambiente.PreparaBanco(kBanco, erro))
         return false;
-    }
-    return true;
-}
-
-bool PreparaBanco(QString* erro)
-{
-    if (!g_ambiente->CriaBanco(kBanco, erro))
-        return false;
-    g_db = g_ambiente->AbreBanco(kBanco, erro);
-    if (!g_db)
-        return false;
-    g_ambiente->Contexto().DBPrincipal = g_db.get();
     // Descriptions of two words (an 8-letter code and a number), so prefixes of one to several
     // letters match from thousands of rows down to one.
     const QString dados[] = {
-        QStringLiteral("SET statement_timeout = 0"),
         QStringLiteral("CREATE TABLE tb_item (codigo integer PRIMARY KEY, descricao citext, unidade citext, "
                        "preco numeric(19,4), ativo smallint)"),
         QStringLiteral("INSERT INTO tb_item SELECT g, translate(upper(substr(md5(g::text), 1, 8)), '0123456789', "
@@ -60,10 +42,7 @@ bool PreparaBanco(QString* erro)
             "ConsultaSQL citext NOT NULL, ColunasRotulo citext NOT NULL, ColunasLargura citext NOT NULL)"),
         QStringLiteral("VACUUM ANALYZE tb_item"),
     };
-    for (const QString& sql : dados)
-        if (!Sql(sql, erro))
-            return false;
-    return true;
+    return ambiente.Sql(dados, erro);
 }
 
 struct Host {
@@ -75,7 +54,7 @@ struct Host {
         auto* l = new QVBoxLayout(&form);
         ctrl = new CtrlText(&form, QStringLiteral("CtrlItem"));
         l->addWidget(ctrl);
-        ctrl->Abre(kSql, g_db.get(), QStringLiteral("codigo"), QStringLiteral("descricao"),
+        ctrl->Abre(kSql, &g_ambiente->Db(), QStringLiteral("codigo"), QStringLiteral("descricao"),
                    QStringLiteral("descricao"));
         form.show();
     }
@@ -91,9 +70,9 @@ void BM_LocalizarPrimeirasLinhas(benchmark::State& state)
     for (auto _ : state) {
         auto inicio = std::chrono::steady_clock::now();
         FrmLocalizar f;
-        f.Abre(h.ctrl, QStringLiteral("Localizar"), g_db.get(), kSql, h.ctrl->Campos()->Campos(), h.ctrl->Colunas(),
-               QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("descricao"), QString(), QString(),
-               QString(), QString(), QString(), palavra ? 7 : 6, 0, false, limite);
+        f.Abre(h.ctrl, QStringLiteral("Localizar"), &g_ambiente->Db(), kSql, h.ctrl->Campos()->Campos(),
+               h.ctrl->Colunas(), QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("descricao"),
+               QString(), QString(), QString(), QString(), QString(), palavra ? 7 : 6, 0, false, limite);
         if (palavra) {
             inicio = std::chrono::steady_clock::now(); // the keyword's own load
             f.PalavraChave()->setText(QStringLiteral("ABC"));
@@ -147,9 +126,5 @@ BENCHMARK(BM_AutoAchaTecla)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    const int r = AmbienteBenchmark::ExecutaPrograma(
-        argc, argv, {}, g_ambiente,
-        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro) && PreparaBanco(erro); });
-    g_db.reset();
-    return r;
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, Prepara);
 }

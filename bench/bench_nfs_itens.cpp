@@ -5,8 +5,6 @@
 // Measured with the key entries 905 to 907 in place and dropped.
 #include "bench/AmbienteBenchmark.h"
 #include "commercial/RegistroCommercial.h"
-#include "core/base/ErroSistema.h"
-#include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoChaves.h"
@@ -17,12 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
 AmbienteBenchmark* g_ambiente = nullptr;
-std::unique_ptr<DBFunc> g_db;
 const QString kBanco = QStringLiteral("bench_nfs_itens");
 // 200 issued lines and 10 receipt lines.
 const QString kProduto = QStringLiteral("B0074");
@@ -35,16 +31,6 @@ const char* const kConsulta =
     "quantida as Qtd, prunit as VlrUnit, vlrdescto as VlrDesc, totitem as Total from NFs_Itens "
     "Where situacao = 'Normal' and Somafat = 'S' and codpro = ? order by Data desc, nrnotaf desc";
 
-bool Sql(const QString& sql, QString* erro)
-{
-    QSqlQuery q(g_db->VariavelADODBConnection());
-    if (!q.exec(sql)) {
-        *erro = sql.left(200) + QStringLiteral(": ") + q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 // The access key of invoice n: 44 digits, number and series where the view reads them.
 QString Chave(const char* numero)
 {
@@ -53,36 +39,13 @@ QString Chave(const char* numero)
         .arg(QLatin1String(numero));
 }
 
-bool PreparaBanco(QString* erro)
+bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
-    RegistraCommercial(g_ambiente->Contexto());
-    if (!g_ambiente->CriaPar(kBanco, erro))
+    RegistraCommercial(ambiente.Contexto());
+    if (!ambiente.PreparaBancoAtualizado(kBanco, erro))
         return false;
-    {
-        auto motor = g_ambiente->AbreMotor(kBanco, erro);
-        if (!motor)
-            return false;
-        try {
-            motor->AtualizaEstrutura();
-            motor->AtualizaChaves();
-        } catch (...) {
-            const ErroSistema e = ErroDeExcecao(std::current_exception());
-            *erro = e.Descricao;
-            return false;
-        }
-        if (motor->Principal()->DBSeek(QStringLiteral("CadPar"), QStringLiteral("UltChavePriEst"), QString()).toInt()
-            != BancoDados::kUltimaChave) {
-            *erro = QStringLiteral("O script de chaves não chegou ao último passo.");
-            return false;
-        }
-    }
-    g_db = g_ambiente->AbreBanco(kBanco, erro);
-    if (!g_db)
-        return false;
-    g_ambiente->Contexto().DBPrincipal = g_db.get();
     // clang-format off
     const QString dados[] = {
-        QStringLiteral("SET statement_timeout = 0"),
         QStringLiteral("INSERT INTO cademp (codigo, empfan) VALUES (1, 'Matriz') ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO cadnatope (natureza, somafat, devolucao) VALUES (5102, 1, 0), (1202, 1, 1) ON CONFLICT DO NOTHING"),
         QStringLiteral("INSERT INTO cadven (codigo, descricao) SELECT g, 'VEN' || g FROM generate_series(1, 20) g ON CONFLICT DO NOTHING"),
@@ -113,10 +76,7 @@ bool PreparaBanco(QString* erro)
         QStringLiteral("VACUUM ANALYZE"),
     };
     // clang-format on
-    for (const QString& sql : dados)
-        if (!Sql(sql, erro))
-            return false;
-    return true;
+    return ambiente.Sql(dados, erro);
 }
 
 // Takes the key entries 905 onward away or puts them back, under the key script's names.
@@ -126,14 +86,14 @@ bool DefineIndices(bool presentes)
     for (int passo = kPrimeiraChaveNossa; passo <= BancoDados::kUltimaChave; ++passo) {
         const PassoChave& p = catalogo.Passo(passo);
         if (presentes) {
-            if (!g_db->CriaIndice(p.Tabela, p.Colunas))
+            if (!g_ambiente->Db().CriaIndice(p.Tabela, p.Colunas))
                 return false;
         } else {
-            g_db->DeletaIndice(p.Tabela, p.Colunas);
+            g_ambiente->Db().DeletaIndice(p.Tabela, p.Colunas);
         }
     }
     QString erro;
-    return Sql(QStringLiteral("ANALYZE cadnotdad, cadnotnfe"), &erro);
+    return g_ambiente->Sql(QStringLiteral("ANALYZE cadnotdad, cadnotnfe"), &erro);
 }
 
 // The plan must filter both branches of the union by the product, not the view's whole output.
@@ -142,12 +102,13 @@ bool PlanoFiltraAsDuasPartes(QString* erro)
     // the server does not prepare an EXPLAIN: the statement is prepared by name, its parameter's
     // type left to the server as the driver leaves it, and explained with the bench's product code
     const QString preparada = QString::fromLatin1(kConsulta).replace('?', QLatin1String("$1"));
-    if (!Sql(QStringLiteral("PREPARE itens_nf_plano AS ") + preparada, erro))
+    if (!g_ambiente->Sql(QStringLiteral("PREPARE itens_nf_plano AS ") + preparada, erro))
         return false;
-    QSqlQuery q(g_db->VariavelADODBConnection());
-    const bool lido = q.exec(QStringLiteral("EXPLAIN EXECUTE itens_nf_plano(%1)").arg(g_db->LiteralTexto(kProduto)));
+    QSqlQuery q(g_ambiente->Db().VariavelADODBConnection());
+    const bool lido = q.exec(
+        QStringLiteral("EXPLAIN EXECUTE itens_nf_plano(%1)").arg(g_ambiente->Db().LiteralTexto(kProduto)));
     const QString falha = q.lastError().text();
-    if (!Sql(QStringLiteral("DEALLOCATE itens_nf_plano"), erro))
+    if (!g_ambiente->Sql(QStringLiteral("DEALLOCATE itens_nf_plano"), erro))
         return false;
     if (!lido) {
         *erro = falha;
@@ -187,7 +148,7 @@ void BM_ItensNFDoProduto(benchmark::State& state)
         state.SkipWithError(qPrintable(erro.isEmpty() ? QStringLiteral("índices") : erro));
         return;
     }
-    QSqlQuery q(g_db->VariavelADODBConnection());
+    QSqlQuery q(g_ambiente->Db().VariavelADODBConnection());
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromLatin1(kConsulta))) {
         state.SkipWithError(qPrintable(q.lastError().text()));
@@ -224,9 +185,5 @@ BENCHMARK(BM_ItensNFDoProduto)
 
 int main(int argc, char** argv)
 {
-    const int r = AmbienteBenchmark::ExecutaPrograma(
-        argc, argv, {}, g_ambiente,
-        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro) && PreparaBanco(erro); });
-    g_db.reset();
-    return r;
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, Prepara);
 }

@@ -16,7 +16,6 @@
 namespace {
 
 AmbienteBenchmark* g_ambiente = nullptr;
-std::unique_ptr<DBFunc> g_db;
 const QString kBanco = QStringLiteral("bench_relatorio");
 
 const char* kModelo = R"(modelo-relatorio 2
@@ -65,12 +64,9 @@ ModeloRelatorio::Modelo& Modelo()
     return m;
 }
 
-bool Prepara(QString* erro)
+bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
-    if (!g_ambiente->CriaBanco(kBanco, erro))
-        return false;
-    g_db = g_ambiente->AbreBanco(kBanco, erro);
-    if (!g_db)
+    if (!ambiente.PreparaBanco(kBanco, erro))
         return false;
     const QString sqls[] = {
         QStringLiteral("CREATE TABLE benchcli (codigo integer PRIMARY KEY, nome citext)"),
@@ -84,11 +80,8 @@ bool Prepara(QString* erro)
         QStringLiteral("ANALYZE benchcli"),
         QStringLiteral("ANALYZE benchped"),
     };
-    for (const QString& s : sqls)
-        if (!g_db->ExecutaInstrucao(s, {}, false)) {
-            *erro = QStringLiteral("Falhou: ") + s;
-            return false;
-        }
+    if (!ambiente.Sql(sqls, erro))
+        return false;
     if (ModeloRelatorio::Le(QString::fromUtf8(kModelo), QStringLiteral("bench")).Ok == false) {
         *erro = QStringLiteral("Modelo inválido");
         return false;
@@ -104,7 +97,7 @@ void BM_Relatorio_PdfAgrupado10Mil(benchmark::State& state)
     for (auto _ : state) {
         auto rel = MotorRelatorio::Relatorio::DeModelo(Modelo(), QStringLiteral("bench"), QString());
         MotorRelatorio::Falha f;
-        if (!rel->Prepara(*g_db, {}, &f) || !MotorRelatorio::ExportaPdf(*rel, arquivo, &f)) {
+        if (!rel->Prepara(g_ambiente->Db(), {}, &f) || !MotorRelatorio::ExportaPdf(*rel, arquivo, &f)) {
             state.SkipWithError(f.Mensagem.toStdString().c_str());
             return;
         }
@@ -121,7 +114,7 @@ void BM_Relatorio_PrimeiraPaginaPreview(benchmark::State& state)
         auto rel = MotorRelatorio::Relatorio::DeModelo(Modelo(), QStringLiteral("bench"), QString());
         MotorRelatorio::Falha f;
         MotorRelatorio::Pagina p;
-        if (!rel->Prepara(*g_db, {}, &f) || !rel->ProximaPagina(&p)) {
+        if (!rel->Prepara(g_ambiente->Db(), {}, &f) || !rel->ProximaPagina(&p)) {
             state.SkipWithError(f.Mensagem.toStdString().c_str());
             return;
         }
@@ -145,9 +138,5 @@ BENCHMARK(BM_Relatorio_PrimeiraPaginaPreview)
 
 int main(int argc, char** argv)
 {
-    const int r = AmbienteBenchmark::ExecutaPrograma(
-        argc, argv, {}, g_ambiente,
-        [](AmbienteBenchmark& ambiente, QString* erro) { return ambiente.IniciaServidor(erro) && Prepara(erro); });
-    g_db.reset();
-    return r;
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, Prepara);
 }

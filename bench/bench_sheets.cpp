@@ -4,38 +4,21 @@
 #include "bench/AmbienteBenchmark.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
-#include "dbmaint/BancoDados.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "sheets/RegistroSheets.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
 AmbienteBenchmark* g_ambiente = nullptr;
-std::unique_ptr<DBFunc> g_db;
 const QString kBanco = QStringLiteral("bench_sheets");
 constexpr int kProdutos = 100000;
-
-bool Executa(const QString& sql, QString* erro = nullptr)
-{
-    QSqlQuery q(g_db->VariavelADODBConnection());
-    if (q.exec(sql))
-        return true;
-    if (erro)
-        *erro = sql.left(200) + QStringLiteral(": ") + q.lastError().text();
-    return false;
-}
 
 // One project: 4 roots, 10 children each, 10 grandchildren each, 4 great-grandchildren each
 // (2,044 items), every item with a sheet of its own of 20 lines (4 of each costed kind).
@@ -64,27 +47,10 @@ const char* const kDados[] = {
 };
 // clang-format on
 
-bool Prepara(QString* erro)
+bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
-    if (!g_ambiente->IniciaServidor(erro) || !g_ambiente->CriaBanco(kBanco, erro)
-        || !g_ambiente->CriaBanco(AmbienteBenchmark::Auxiliar(kBanco), erro))
-        return false;
-    ContextoSistema& ctx = g_ambiente->Contexto();
-    RegistraSheets(ctx);
-    {
-        auto banco = g_ambiente->AbreMotor(kBanco, erro);
-        if (!banco)
-            return false;
-        banco->AtualizaEstrutura();
-        banco->AtualizaChaves();
-    }
-    g_db = g_ambiente->AbreBanco(kBanco, erro);
-    if (!g_db)
-        return false;
-    for (const char* sql : kDados)
-        if (!Executa(QLatin1String(sql), erro))
-            return false;
-    return true;
+    RegistraSheets(ambiente.Contexto());
+    return ambiente.PreparaBancoAtualizado(kBanco, erro) && ambiente.Sql(kDados, erro);
 }
 
 // Every item of the project through one function, in one query.
@@ -93,7 +59,7 @@ void PorItem(benchmark::State& state, const char* funcao)
     const QString sql = QStringLiteral("SELECT count(%1(id_proorc)) FROM cadprojetoorc WHERE id_projeto = 1")
                             .arg(QLatin1String(funcao));
     for (auto _ : state) {
-        QSqlQuery q(g_db->VariavelADODBConnection());
+        QSqlQuery q(g_ambiente->Db().VariavelADODBConnection());
         if (!q.exec(sql) || !q.next() || q.value(0).toInt() != 2044) {
             state.SkipWithError(qPrintable(q.lastError().text()));
             break;
@@ -122,8 +88,8 @@ void BM_AtualizaProdutos(benchmark::State& state)
 {
     const bool todos = state.range(0) != 0;
     const bool gatilho = state.range(1) != 0;
-    Executa(QStringLiteral("DROP TRIGGER IF EXISTS trg_cadpro_ref ON cadpro"));
-    QSqlDatabase conexao = g_db->VariavelADODBConnection();
+    g_ambiente->Sql(QStringLiteral("DROP TRIGGER IF EXISTS trg_cadpro_ref ON cadpro"));
+    QSqlDatabase conexao = g_ambiente->Db().VariavelADODBConnection();
     QString erro, estado;
     if (gatilho
         && !ExecutaScriptPostgres(conexao, InstaladorObjetos::TextoObjeto("sheets", "TRG_CADPRO_REF"), &erro,
@@ -131,23 +97,23 @@ void BM_AtualizaProdutos(benchmark::State& state)
         state.SkipWithError("o gatilho não foi criado");
         return;
     }
-    Executa(QStringLiteral("VACUUM cadpro"));
+    g_ambiente->Sql(QStringLiteral("VACUUM cadpro"));
     const QString sql = todos ? QStringLiteral("UPDATE cadpro SET descricao = 'alterado'")
                               : QStringLiteral("UPDATE cadpro SET descricao = 'alterado' WHERE codigo = 'P5000'");
     int rodadas = 0;
     for (auto _ : state) {
-        Executa(QStringLiteral("BEGIN"));
+        g_ambiente->Sql(QStringLiteral("BEGIN"));
         const auto inicio = std::chrono::steady_clock::now();
-        const bool ok = Executa(sql);
+        const bool ok = g_ambiente->Sql(sql);
         const auto fim = std::chrono::steady_clock::now();
-        Executa(QStringLiteral("ROLLBACK"));
+        g_ambiente->Sql(QStringLiteral("ROLLBACK"));
         state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
         if (!ok) {
             state.SkipWithError("a atualização falhou");
             break;
         }
         if (todos && ++rodadas % 3 == 0)
-            Executa(QStringLiteral("VACUUM cadpro"));
+            g_ambiente->Sql(QStringLiteral("VACUUM cadpro"));
     }
 }
 BENCHMARK(BM_AtualizaProdutos)
@@ -171,20 +137,5 @@ BENCHMARK(BM_AtualizaProdutos)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    AmbienteBenchmark ambiente;
-    g_ambiente = &ambiente;
-    QString erro;
-    if (!Prepara(&erro)) {
-        std::fprintf(stderr, "%s\n", qPrintable(erro));
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_db.reset();
-    g_ambiente = nullptr;
-    return 0;
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, Prepara);
 }
