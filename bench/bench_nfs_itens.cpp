@@ -24,6 +24,7 @@ const QString kBanco = QStringLiteral("bench_nfs_itens");
 const QString kProduto = QStringLiteral("B0074");
 // The key entries the window's query needs beyond the catalogue's.
 constexpr int kPrimeiraChaveNossa = 905;
+constexpr int kUltimaChaveNossa = 907;
 
 // The window's statement, the product code bound.
 const char* const kConsulta =
@@ -79,11 +80,11 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
     return ambiente.Sql(dados, erro);
 }
 
-// Takes the key entries 905 onward away or puts them back, under the key script's names.
+// Takes the key entries 905 to 907 away or puts them back, under the key script's names.
 bool DefineIndices(bool presentes)
 {
     const auto& catalogo = CatalogoChaves::Instancia();
-    for (int passo = kPrimeiraChaveNossa; passo <= BancoDados::kUltimaChave; ++passo) {
+    for (int passo = kPrimeiraChaveNossa; passo <= kUltimaChaveNossa; ++passo) {
         const PassoChave& p = catalogo.Passo(passo);
         if (presentes) {
             if (!g_ambiente->Db().CriaIndice(p.Tabela, p.Colunas))
