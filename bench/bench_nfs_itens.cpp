@@ -6,7 +6,6 @@
 #include "bench/AmbienteBenchmark.h"
 #include "commercial/RegistroCommercial.h"
 #include "core/dados/DBFunc.h"
-#include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoChaves.h"
 
 #include <QSqlError>
