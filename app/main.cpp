@@ -1,6 +1,5 @@
 // The program: start-up and login in the login window, then the main window and its event loop,
 // then the shutdown.
-#include "commercial/RegistroCommercial.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/PastaPrograma.h"
 #include "core/dados/ServidorLocal.h"
@@ -8,15 +7,8 @@
 #include "core/telas/FrmSenha.h"
 #include "core/telas/Logotipo.h"
 #include "core/telas/Principal.h"
-#include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
-#include "dbmaint/RegistroDbmaint.h"
-#include "formkit/RegistroFormkit.h"
-#include "masterdata/RegistroMasterdata.h"
-#include "reports/RegistroReports.h"
-#include "scheduling/RegistroScheduling.h"
-#include "sheets/RegistroSheets.h"
-#include "stock/RegistroStock.h"
+#include "registro/RegistroSubsistemas.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -107,15 +99,7 @@ int main(int argc, char** argv)
     ctx.dialogos = &dialogos;
 
     // What each subsystem brings (forms, commands, server-object texts, seed rows), in level order.
-    RegistraCore(ctx);
-    RegistraDbmaint(ctx);
-    RegistraFormkit(ctx);
-    RegistraMasterdata(ctx);
-    RegistraSheets(ctx);
-    RegistraScheduling(ctx);
-    RegistraCommercial(ctx);
-    RegistraReports(ctx);
-    RegistraStock(ctx);
+    RegistraSubsistemas(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

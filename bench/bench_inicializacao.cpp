@@ -9,21 +9,13 @@
 // first-run actions and the keys script. Every subsystem is registered, as the program does, so
 // the installer creates every server object and seed row.
 #include "bench/AmbienteBenchmark.h"
-#include "commercial/RegistroCommercial.h"
 #include "core/base/ArquivoIni.h"
 #include "core/base/Dialogos.h"
 #include "core/base/Progresso.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/FrmSenha.h"
-#include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
-#include "dbmaint/RegistroDbmaint.h"
-#include "formkit/RegistroFormkit.h"
-#include "masterdata/RegistroMasterdata.h"
-#include "reports/RegistroReports.h"
-#include "scheduling/RegistroScheduling.h"
-#include "sheets/RegistroSheets.h"
-#include "stock/RegistroStock.h"
+#include "registro/RegistroSubsistemas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -278,16 +270,7 @@ int main(int argc, char** argv)
             static QTemporaryDir configuracao;
             QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
             // every subsystem, in level order, as the program registers them
-            ContextoSistema& ctx = g_ambiente->Contexto();
-            RegistraCore(ctx);
-            RegistraDbmaint(ctx);
-            RegistraFormkit(ctx);
-            RegistraMasterdata(ctx);
-            RegistraSheets(ctx);
-            RegistraScheduling(ctx);
-            RegistraCommercial(ctx);
-            RegistraReports(ctx);
-            RegistraStock(ctx);
+            RegistraSubsistemas(g_ambiente->Contexto());
             return Prepara(erro);
         });
 }

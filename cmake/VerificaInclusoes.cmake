@@ -1,8 +1,9 @@
 # Checks the direction of every project include: a file may include headers of its own level and
 # of the levels below it, never above. Run as: cmake -DRAIZ=<source folder> -P VerificaInclusoes.cmake
 # Levels: the four layers of core/, then the subsystems in their building order. A subsystem's
-# tests/ folder has its subsystem's level and may also use testkit/; testkit/, bench/ and app/ sit
-# above everything and are not checked (nothing may include app/ or bench/).
+# tests/ folder has its subsystem's level and may also use testkit/; registro/ (every subsystem's
+# registration) sits above every subsystem; testkit/, bench/ and app/ sit above everything and are
+# not checked (nothing may include app/ or bench/).
 if(NOT RAIZ)
   message(FATAL_ERROR "RAIZ não informada")
 endif()
@@ -10,7 +11,8 @@ endif()
 set(niveis
   core/base 0 core/dados 1 core/servicos 2 core/telas 3 dbmaint 10 formkit 20 masterdata 30 sheets 40
   serviceorders 50 scheduling 60 commercial 70 projects 80 reports 90 stock 100 integration 110
-  aftersales 120)
+  aftersales 120
+  registro 1000)
 
 # The level of a path relative to the source folder, or -1 when it belongs to no level.
 function(nivel_de caminho saida)

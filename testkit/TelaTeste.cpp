@@ -9,16 +9,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -301,6 +305,37 @@ bool TelaTeste::Mostra()
     w.show();
     QApplication::setActiveWindow(&w);
     return QTest::qWaitForWindowActive(&w);
+}
+
+// ---------------------------------------------------------------- pictures
+
+QString TelaTeste::PastaCaptura()
+{
+    return qEnvironmentVariable("VK_CAPTURA");
+}
+
+void TelaTeste::Captura(const QString& nome, Tamanho tamanho)
+{
+    if (PastaCaptura().isEmpty())
+        return;
+    QWidget& w = Form();
+    Mostra();
+    if (tamanho == Tamanho::Ajustado)
+        w.adjustSize();
+    // What the window does once shown (a grid's first page, a late layout) belongs in the picture.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    Captura(w.grab(), nome.isEmpty() ? w.objectName() : nome);
+}
+
+void TelaTeste::Captura(const QPixmap& imagem, const QString& nome)
+{
+    const QString pasta = PastaCaptura();
+    if (pasta.isEmpty())
+        return;
+    const QString arquivo = QDir(pasta).filePath(nome + QStringLiteral(".png"));
+    if (!imagem.save(arquivo))
+        ADD_FAILURE() << "a imagem não foi gravada em " << arquivo.toStdString();
 }
 
 // ---------------------------------------------------------------- boxes

@@ -13,6 +13,7 @@
 
 class QAction;
 class QObject;
+class QPixmap;
 
 namespace testkit {
 
@@ -95,6 +96,19 @@ public:
     // Shows the window and makes it the active one (keyboard shortcuts need it); false when the
     // platform did not activate it.
     bool Mostra();
+
+    // How Captura sizes the window before the picture: fitted to its contents, or as it stands
+    // (a dialog that sets its own size).
+    enum class Tamanho { Ajustado, Atual };
+    // A picture of the form for a person to look at (xvfb-run with VK_CAPTURA=<folder>): the window
+    // shown and made active, sized, its pending events run, saved as <folder>/<nome>.png (the
+    // form's objectName when nome is empty). Without the variable nothing happens, so a test
+    // calls it wherever the form is worth a look.
+    void Captura(const QString& nome = {}, Tamanho tamanho = Tamanho::Ajustado);
+    // The same for a picture the test composed itself (a window with its menu open).
+    static void Captura(const QPixmap& imagem, const QString& nome);
+    // The folder VK_CAPTURA names; empty when no pictures are asked for.
+    static QString PastaCaptura();
 
     // The script of boxes (see DialogosFake): the next box says texto and the user answers.
     void Responde(const QString& texto, Dialogos::Resposta resposta);

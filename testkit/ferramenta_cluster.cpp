@@ -2,20 +2,12 @@
 //   ferramenta_cluster inicia <pasta>   a new cluster (any leftover of an earlier run goes first)
 //   ferramenta_cluster para <pasta>     stops it and leaves the folder
 // <pasta>/conexao.ini tells the test programs how to connect.
-#include "commercial/RegistroCommercial.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/DialogosConsole.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/ServidorLocal.h"
-#include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
-#include "dbmaint/RegistroDbmaint.h"
-#include "formkit/RegistroFormkit.h"
-#include "masterdata/RegistroMasterdata.h"
-#include "reports/RegistroReports.h"
-#include "scheduling/RegistroScheduling.h"
-#include "sheets/RegistroSheets.h"
-#include "stock/RegistroStock.h"
+#include "registro/RegistroSubsistemas.h"
 #include "testkit/ClusterTeste.h"
 
 #include <QCoreApplication>
@@ -106,15 +98,7 @@ int CriaModelo(const ServidorLocal& servidor, const QString& senha)
     // Every subsystem's registration, in level order, as the program makes them at start-up: the
     // templates then hold every server object and seed row that a start-up installs, and no suite
     // installs its own library's objects on its clone.
-    RegistraCore(ctx);
-    RegistraDbmaint(ctx);
-    RegistraFormkit(ctx);
-    RegistraMasterdata(ctx);
-    RegistraSheets(ctx);
-    RegistraScheduling(ctx);
-    RegistraCommercial(ctx);
-    RegistraReports(ctx);
-    RegistraStock(ctx);
+    RegistraSubsistemas(ctx);
     const QString nomeServidor = servidor.PastaSocket() + QLatin1Char(':') + QString::number(servidor.Porta());
     const QString estrutura = QString::fromLatin1(testkit::kBancoModeloEstrutura);
     const QString modelo = QString::fromLatin1(testkit::kBancoModelo);

@@ -688,10 +688,10 @@ TEST_F(PrincipalTeste, Captura)
     g.drawPixmap(p->menuBar()->actionGeometry(menu.menuAction()).bottomLeft() + p->menuBar()->pos(), aberto);
     g.end();
     menu.hide();
-    const QString pasta = qEnvironmentVariable("VK_CAPTURA", ctx->pasta.path());
-    EXPECT_TRUE(imagem.save(pasta + QStringLiteral("/principal.png")));
-    EXPECT_TRUE(janela.save(pasta + QStringLiteral("/principal-barra.png")));
     EXPECT_FALSE(imagem.isNull());
+    EXPECT_FALSE(janela.isNull());
+    testkit::TelaTeste::Captura(imagem, QStringLiteral("principal"));
+    testkit::TelaTeste::Captura(janela, QStringLiteral("principal-barra"));
 }
 
 } // namespace

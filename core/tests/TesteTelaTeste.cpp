@@ -5,12 +5,17 @@
 #include "testkit/TelaTeste.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -245,6 +250,51 @@ TEST_F(TelaTesteTeste, MenusComoOUsuarioOsAlcanca)
     EXPECT_THAT(FalhaDe([&] { tela.Clica("mnuUsuario"); }), HasSubstr("\"mnuUsuario\" está escondido"));
     EXPECT_THAT(FalhaDe([&] { tela.AbreMenu("mnuSegu"); }), HasSubstr("o menu \"mnuSegu\" está escondido"));
     EXPECT_EQ(aberturas, 1);
+}
+
+// Pictures only when VK_CAPTURA names a folder: named after the form or as asked, fitted to the
+// contents or left at the window's size; one that cannot be written fails the test.
+TEST_F(TelaTesteTeste, CapturaSoComAPastaPedida)
+{
+    struct Variavel {
+        QByteArray anterior = qgetenv("VK_CAPTURA");
+        bool definida = qEnvironmentVariableIsSet("VK_CAPTURA");
+        ~Variavel() { definida ? qputenv("VK_CAPTURA", anterior) : qunsetenv("VK_CAPTURA"); }
+    } guarda;
+    QTemporaryDir pasta;
+    auto arquivos = [&] {
+        QStringList r = QDir(pasta.path()).entryList(QDir::Files);
+        r.sort();
+        return r;
+    };
+    auto tela = TelaTeste::Abre(ctx, "FrmExemplo");
+    QPixmap composta(40, 30);
+    composta.fill(Qt::white);
+
+    // empty, then unset
+    for (const char* valor : std::initializer_list<const char*>{"", nullptr}) {
+        valor ? qputenv("VK_CAPTURA", valor) : qunsetenv("VK_CAPTURA");
+        EXPECT_TRUE(TelaTeste::PastaCaptura().isEmpty());
+        tela.Captura();
+        TelaTeste::Captura(composta, "composta");
+        EXPECT_EQ(arquivos(), QStringList{});
+    }
+
+    qputenv("VK_CAPTURA", QFile::encodeName(pasta.path()));
+    EXPECT_EQ(TelaTeste::PastaCaptura(), pasta.path());
+    tela.Form().resize(600, 400);
+    tela.Captura();
+    EXPECT_NE(tela.Form().size(), QSize(600, 400));
+    EXPECT_EQ(QImage(pasta.filePath("FrmExemplo.png")).size(), tela.Form().size());
+    tela.Form().resize(600, 400);
+    tela.Captura("exemplo-atual", TelaTeste::Tamanho::Atual);
+    EXPECT_EQ(QImage(pasta.filePath("exemplo-atual.png")).size(), QSize(600, 400));
+    TelaTeste::Captura(composta, "composta");
+    EXPECT_EQ(QImage(pasta.filePath("composta.png")).size(), QSize(40, 30));
+    EXPECT_EQ(arquivos(), QStringList({"FrmExemplo.png", "composta.png", "exemplo-atual.png"}));
+
+    qputenv("VK_CAPTURA", QFile::encodeName(pasta.filePath("nao-existe")));
+    EXPECT_NONFATAL_FAILURE(tela.Captura(), "não foi gravada");
 }
 
 } // namespace

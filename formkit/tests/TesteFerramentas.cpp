@@ -283,8 +283,7 @@ namespace {
 // checked, and without the variable nothing runs.
 TEST_F(Ferramentas, CapturaDasTelas)
 {
-    const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-    if (pasta.isEmpty())
+    if (TelaTeste::PastaCaptura().isEmpty())
         GTEST_SKIP() << "VK_CAPTURA não definida";
     Sql("insert into CadCli (CodiCli, NomeCli) values (7, 'ACME') on conflict do nothing");
     Sql("insert into CadCliCon (CodCli, Contato, Numero, Email, Cargo, Inativo) values "
@@ -292,11 +291,9 @@ TEST_F(Ferramentas, CapturaDasTelas)
         "(7, 'CAIO LIMA', '(41) 3333-5678', 'caio@acme.com.br', 'Engenharia', 0)");
     semente->Usuario(501, "Ana", "x", semente->Grupo("Administração"));
     ctx->ctx.LoginFabricante = true;
+    // Each dialog sets its own size.
     auto salva = [&](QWidget& w, const char* nome) {
-        w.show();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + ".png"));
+        TelaTeste(w, *ctx).Captura(QString::fromLatin1(nome), TelaTeste::Tamanho::Atual);
     };
     {
         auto tela = TelaTeste::Abre(*ctx, "FrmSql", {RegistraFormkit});

@@ -135,12 +135,11 @@ TEST_F(CalendarioAntigo, MesMarcaOsDiasComTurnos)
         EXPECT_FALSE(f.Dia(38)->isVisibleTo(&f));
     }
     EXPECT_TRUE(ctx.dialogos.Textos().isEmpty()) << qPrintable(ctx.dialogos.Textos().join("\n"));
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    if (const QString pasta = qEnvironmentVariable("VK_CAPTURA"); !pasta.isEmpty()) {
+    // A picture of the form on a workstation's month, to look at under Xvfb (VK_CAPTURA names the
+    // folder).
+    if (!TelaTeste::PastaCaptura().isEmpty()) {
         Posto(tela, "P1");
-        tela.Mostra();
-        f.adjustSize();
-        f.grab().save(pasta + "/FrmCale2.png");
+        tela.Captura("FrmCale2");
     }
 }
 

@@ -57,15 +57,6 @@ protected:
     {
         return Valor("SELECT auto FROM cadmunnfe WHERE NomeCidade = ? AND SiglaUF = ?", {nome, uf}).toInt();
     }
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    static void Captura(TelaTeste& tela)
-    {
-        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-        if (pasta.isEmpty())
-            return;
-        tela.Mostra();
-        tela.Form().grab().save(pasta + QLatin1Char('/') + tela.Form().objectName() + QStringLiteral(".png"));
-    }
     static ClsCadastro& Cad(TelaTeste& tela) { return tela.Form<FormularioCadastro>().Cadastro(); }
     // Leaves the box as the user does (its own check and this form's handler run).
     static void Sai(TelaTeste& tela, const QString& caixa)
@@ -395,7 +386,7 @@ TEST_F(Clientes, ContatosAtivosEJanelaDeContatos)
         "(1, 'ZECA', '1111', 'z@alfa.com', 0), (1, 'ANA', '2222', 'a@alfa.com', 0), "
         "(1, 'VELHO', '3333', 'v@alfa.com', 1), (2, 'BIA', '4444', 'b@beta.com', 0)");
     auto tela = Abre();
-    Captura(tela);
+    tela.Captura({}, TelaTeste::Tamanho::Atual);
     auto& grade = tela.Controle<QTableView>("DBGrid1");
     const auto linhas = [&] {
         QStringList r;

@@ -32,16 +32,6 @@ protected:
             "('B3', 'CARGA MINERAL', 1), ('X4', 'EMBALAGEM', 4)");
     }
     TelaTeste Abre() { return TelaTeste::Abre(*ctx, "FrmCadCompMP", {RegistraMasterdata}); }
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    static void Captura(TelaTeste& tela)
-    {
-        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-        if (pasta.isEmpty())
-            return;
-        tela.Mostra();
-        tela.Form().adjustSize();
-        tela.Form().grab().save(pasta + QLatin1Char('/') + tela.Form().objectName() + QStringLiteral(".png"));
-    }
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
     {
         return db->ConsultaValor(sql, valores).Valor();
@@ -124,7 +114,7 @@ TEST_F(Composicao, InsercaoNaoPassaDeCem)
         EXPECT_DOUBLE_EQ(Total("C1"), c.total);
     }
     EXPECT_EQ(Linhas(tela), (QStringList{"POLIPROPILENO 60", "PIGMENTO CINZA 30", "CARGA MINERAL 10"}));
-    Captura(tela);
+    tela.Captura();
 
     // Decimals in the regional form, the same base twice, and sums that add up exactly.
     composto.setCodigo("C2");

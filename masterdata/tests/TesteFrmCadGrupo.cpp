@@ -29,16 +29,6 @@ protected:
                           "CadDescAtraso", "CadDescDif", "CadAponParada", "CadClaRNC", "CadPosto", "CadGruMaq"});
     }
     TelaTeste Abre() { return TelaTeste::Abre(*ctx, "FrmCadGrupo", {RegistraMasterdata}); }
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    static void Captura(TelaTeste& tela)
-    {
-        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-        if (pasta.isEmpty())
-            return;
-        tela.Mostra();
-        tela.Form().adjustSize();
-        tela.Form().grab().save(pasta + QLatin1Char('/') + tela.Form().objectName() + QStringLiteral(".png"));
-    }
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
     {
         return db->ConsultaValor(sql, valores).Valor();
@@ -203,7 +193,7 @@ TEST_F(Grupos, AsQuatroListasDeMotivos)
         EXPECT_EQ(links(1), c.todos.size() - 1);
     }
     form.SSTab1->setCurrentIndex(0);
-    Captura(tela);
+    tela.Captura();
 }
 
 TEST_F(Grupos, ListasEsperamOGrupoGravado)

@@ -170,11 +170,7 @@ TEST_F(MateriaPrima, FormSaiDasTabelas)
     ASSERT_TRUE(arvore);
     arvore->close();
     // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-    if (!pasta.isEmpty()) {
-        tela.Form().adjustSize();
-        tela.Form().grab().save(pasta + QStringLiteral("/FrmCadMP.png"));
-    }
+    tela.Captura("FrmCadMP");
 }
 
 TEST_F(MateriaPrima, NovoComCodigoDoContadorEDescricaoCompletaDoGrupo)

@@ -71,16 +71,6 @@ protected:
         tela.Controle<CtrlText>("CtrlGrupo").setCodigo("1");
         tela.Digita("Text_11", "8");
     }
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    static void Captura(TelaTeste& tela, const QString& nome)
-    {
-        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-        if (pasta.isEmpty())
-            return;
-        tela.Mostra();
-        tela.Form().adjustSize();
-        tela.Form().grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
-    }
     static void Aba(TelaTeste& tela, int indice) { tela.Controle<QTabWidget>("SSTab1").setCurrentIndex(indice); }
 };
 
@@ -132,9 +122,9 @@ TEST_F(Postos, FormSaiDasTabelasEOPlasticoTrocaOsRotulos)
         EXPECT_EQ(precos.model()->headerData(1, Qt::Horizontal).toString(), "Custo");
         if (producao == 0) {
             Mostra(tela, "P1");
-            Captura(tela, "FrmCadPosto");
+            tela.Captura("FrmCadPosto");
             Aba(tela, 1);
-            Captura(tela, "FrmCadPosto_Operacao");
+            tela.Captura("FrmCadPosto_Operacao");
         }
     }
 }

@@ -109,16 +109,6 @@ protected:
             "('P2', 'DOBRA ANTIGA', 1, 1), ('P3', 'SOLDA FILIAL', 0, 3)");
     }
     TelaTeste Abre() { return TelaTeste::Abre(*ctx, "FrmCadVend", {RegistraMasterdata}); }
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    static void Captura(TelaTeste& tela)
-    {
-        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-        if (pasta.isEmpty())
-            return;
-        tela.Mostra();
-        tela.Form().adjustSize();
-        tela.Form().grab().save(pasta + QLatin1Char('/') + tela.Form().objectName() + QStringLiteral(".png"));
-    }
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
     {
         return db->ConsultaValor(sql, valores).Valor();
@@ -218,7 +208,7 @@ TEST_F(Funcionarios, ExclusaoLevaOsPostosOuRecusaPeloGuarda)
     auto tela = Abre();
     ASSERT_EQ(tela.Texto("Text_1"), "ANA");
     EXPECT_EQ(Linhas(tela.Controle<QListWidget>("List1")).size(), 2);
-    Captura(tela);
+    tela.Captura();
     tela.Clica("CmdExcluir");
     EXPECT_EQ(tela.Mensagens(),
               QStringList{"Este Funcionário não pode ser excluído porque possui um ou mais "

@@ -64,16 +64,6 @@ protected:
         SuiteBancoAtualizado::TearDown();
     }
     TelaTeste Abre(const QString& nome) { return TelaTeste::Abre(*ctx, nome, {RegistraMasterdata}); }
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    static void Captura(TelaTeste& tela)
-    {
-        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-        if (pasta.isEmpty())
-            return;
-        tela.Mostra();
-        tela.Form().adjustSize();
-        tela.Form().grab().save(pasta + QLatin1Char('/') + tela.Form().objectName() + QStringLiteral(".png"));
-    }
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
     {
         return db->ConsultaValor(sql, valores).Valor();
@@ -205,7 +195,7 @@ TEST_F(ProdutosAcabados, CriaEditaEExcluiComAsMensagensDoCadastro)
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     ASSERT_EQ(cad.Modo(), ClsCadastro::Navegacao);
-    Captura(tela);
+    tela.Captura();
     EXPECT_EQ(tela.Texto("Text_5"), "501") << "the counter's code, not the typed one";
     EXPECT_EQ(Valor("SELECT count(*) FROM CadPro WHERE Codigo = '999'").toInt(), 0);
     EXPECT_EQ(Valor("SELECT concat_ws('|', TipoProduto, Cliente, Ref, Descricao, DescAbrev, Avista, SitTribut, "
@@ -469,7 +459,7 @@ TEST_F(ProdutosAcabados, OperacoesDoGrupoEmOrdem)
     posto.setCodigo("INJ2");
     tela.Clica("CmdAdd");
     EXPECT_EQ(linhas(), (QStringList{"2 REB REBARBACAO", "3 INJ2 INJETORA 2"}));
-    Captura(tela);
+    tela.Captura();
 
     // Two workstations adding to one group at once take different orders.
     std::atomic<bool> pronto{false};

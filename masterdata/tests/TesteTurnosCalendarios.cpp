@@ -40,16 +40,6 @@ protected:
             "('P1', 'PRENSA 1', 8, 0, 1, 1), ('P2', 'PRENSA 2', 7.5, 0, 1, 1), ('P3', 'PRENSA VELHA', 8, 1, 1, 1)");
     }
     TelaTeste Abre(const QString& nome) { return TelaTeste::Abre(*ctx, nome, {RegistraMasterdata}); }
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    static void Captura(TelaTeste& tela)
-    {
-        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-        if (pasta.isEmpty())
-            return;
-        tela.Mostra();
-        tela.Form().adjustSize();
-        tela.Form().grab().save(pasta + QLatin1Char('/') + tela.Form().objectName() + QStringLiteral(".png"));
-    }
     QVariant Valor(const QString& sql, const QVariantList& valores = {})
     {
         return db->ConsultaValor(sql, valores).Valor();
@@ -203,7 +193,7 @@ TEST_F(Turnos, FaixasSobrepostasOuInvertidasSaoRecusadas)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     EXPECT_EQ(Valor("SELECT count(*) FROM CadTur2Item").toInt(), 2);
     EXPECT_EQ(Valor("SELECT to_char(HoraFim, 'HH24:MI') FROM CadTur2Item WHERE DiaInicio = 2").toString(), "16:00");
-    Captura(tela);
+    tela.Captura();
 }
 
 TEST_F(Turnos, F7CopiaOsHorariosDoUltimoDia)
@@ -362,8 +352,8 @@ TEST_F(Calendarios, TodaSegundaDeUmAnoLidaDiaADia)
                 .toInt(),
             segundas);
     }
-    Captura(cal);
-    Captura(alt);
+    cal.Captura();
+    alt.Captura();
 
     // The same change again updates the rows in place.
     alt.Digita("Text_1", "5");

@@ -49,16 +49,6 @@ protected:
             r << g.verticalHeaderItem(i)->text() + "=" + g.item(i, 0)->text();
         return r;
     }
-    // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
-    static void Captura(TelaTeste& tela)
-    {
-        const QString pasta = qEnvironmentVariable("VK_CAPTURA");
-        if (pasta.isEmpty())
-            return;
-        tela.Mostra();
-        tela.Form().adjustSize();
-        tela.Form().grab().save(pasta + QLatin1Char('/') + tela.Form().objectName() + QStringLiteral(".png"));
-    }
     static int LinhaDe(const QTableWidget& g, const QString& rotulo)
     {
         for (int i = 0; i < g.rowCount(); ++i)
@@ -81,7 +71,7 @@ TEST_F(TelasFormulas, VerificacoesAntesDeGravarNaOrdem)
 {
     Formula(6, "V1 * 2", {{"Lado", "", "", ""}});
     auto tela = Abre();
-    Captura(tela);
+    tela.Captura();
     EXPECT_EQ(tela.Form().windowTitle(), "Cadastro de Fórmulas");
     for (const char* n : {"Codigo", "Descricao", "Formula", "Ds_Par7", "Def_Par1", "FT_Resultado", "OS_Par7"})
         EXPECT_EQ(tela.Controle<QLineEdit>(n).property("DataField").toString(), n) << n;
