@@ -94,6 +94,11 @@ struct CatalogoRun {
         for (const QString& chave : porTabela.take(t))
             colunas.remove(chave);
         tabelas.remove(t);
+        // what still waits in the queue is known: a later step of the same column finds it there
+        const auto fila = filas.constFind(t);
+        if (fila != filas.constEnd())
+            for (const DefinicaoPasso& d : *fila)
+                InsereColuna(t, t + QLatin1Char('.') + d.Campo.trimmed().toLower());
     }
 
     // Reads the tables touched since the statement step: what exists is taken off the queue.
@@ -211,29 +216,40 @@ struct CatalogoRun {
         }
     }
 
-    // Sends the queued columns of every table in one text; when it fails, table by table.
-    void Esvazia()
+    // Sends the queued columns of every table in one text (of only the tables named, when a step
+    // says which it touches); when it fails, table by table.
+    void Esvazia(const QStringList& soTabelas = {})
     {
         VerificaTabelas();
-        if (ordemFila.isEmpty())
+        QStringList vao;
+        if (soTabelas.isEmpty()) {
+            vao = ordemFila;
+        } else {
+            for (const QString& t : std::as_const(ordemFila))
+                if (soTabelas.contains(t, Qt::CaseInsensitive))
+                    vao << t;
+        }
+        if (vao.isEmpty())
             return;
         QVector<DBFunc::ColunasDeTabela> lote;
         int quantas = 0;
-        for (const QString& t : std::as_const(ordemFila)) {
+        for (const QString& t : std::as_const(vao)) {
             const QVector<DefinicaoPasso>& fila = filas[t];
             lote.append({fila.first().Tabela, Novas(fila), tabelas.contains(t)});
             quantas += fila.size();
         }
         const bool ok = quantas > 1 && db->CriaColunasDeTabelas(lote, false);
         if (ok) {
-            for (const QString& t : std::as_const(ordemFila))
+            for (const QString& t : std::as_const(vao))
                 tabelas.insert(t);
         } else {
-            for (const QString& t : std::as_const(ordemFila))
+            for (const QString& t : std::as_const(vao))
                 EsvaziaTabela(t, filas[t]);
         }
-        ordemFila.clear();
-        filas.clear();
+        for (const QString& t : std::as_const(vao)) {
+            ordemFila.removeOne(t);
+            filas.remove(t);
+        }
     }
 
     void Grava()
@@ -326,8 +342,10 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
                 const auto it = comandos.constFind(i);
                 if (it != comandos.constEnd() && (postgres || it->NoArquivo)) {
                     // the queued columns go first, so the step sees every column before it
-                    catalogo.principal.Esvazia();
-                    catalogo.auxiliar.Esvazia();
+                    if (it->UsaTabelas) {
+                        catalogo.principal.Esvazia(it->Tabelas);
+                        catalogo.auxiliar.Esvazia(it->Tabelas);
+                    }
                     it->Executa(*this, db);
                     if (it->AlteraEsquema) {
                         // tables are read again as column steps touch them

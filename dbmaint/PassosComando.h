@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QStringList>
 #include <functional>
 
 class BancoDados;
@@ -9,11 +10,24 @@ class DBFunc;
 // number. Each runs on the main data-access object; a failed statement is reported by the
 // data-access object and the step goes on; an error raised out of a step ends the run.
 struct PassoComando {
+    PassoComando(std::function<void(BancoDados&, DBFunc&)> executa = {}, bool alteraEsquema = true,
+                 bool noArquivo = false)
+        : Executa(std::move(executa)), AlteraEsquema(alteraEsquema), NoArquivo(noArquivo)
+    {}
     std::function<void(BancoDados&, DBFunc&)> Executa;
     // Whether the step can add, drop or change tables or columns (the upgrade then reads again
     // the tables that later column steps touch). Steps that only write rows or drop views,
     // functions and triggers say false.
     bool AlteraEsquema = true;
+    // Whether the step reads or writes tables, so the columns queued by the column steps before it
+    // go to the server first. Drops of views, functions and triggers say false: the queue goes on
+    // growing over them, and more of a table's columns are born with it instead of being added one
+    // statement at a time (each added text column costs the server far more than one created with
+    // its table).
+    bool UsaTabelas = true;
+    // When given, the only tables the step reads or writes (a type change, a fill): only their
+    // queued columns go first.
+    QStringList Tabelas;
     // Whether the file database runs the step too (its own indexes, the company fill, seed rows);
     // the other steps are written for the server database.
     bool NoArquivo = false;

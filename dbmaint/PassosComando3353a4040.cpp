@@ -1,6 +1,7 @@
 // Statement steps 3353 to 4040 of the schema script: four column type changes, the removal of
 // the zero-length check constraints and the filling of empty company codes.
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/PassosComum.h"
 
 #include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
@@ -27,15 +28,22 @@ const TrocaTipo kTrocas[] = {
 
 void RegistraPassos3353a4040(TabelaPassosComando& t)
 {
-    for (const TrocaTipo& x : kTrocas)
+    for (const TrocaTipo& x : kTrocas) {
+        // the table changed and the one whose column gives the type
+        QStringList tabelas{QString::fromLatin1(x.tabela)};
+        if (*x.tabelaTipo)
+            tabelas << QString::fromLatin1(x.tabelaTipo);
         t.insert(x.passo,
-                 PassoComando{[&x](BancoDados& b, DBFunc&) {
-                                  // the returned text is not used: a failure leaves the column as it was
-                                  b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.campo),
-                                                         x.tipoAdo, true, false, QString::fromLatin1(x.tabelaTipo),
-                                                         QString::fromLatin1(x.campoTipo), QString());
-                              },
-                              true});
+                 SoNasTabelas(PassoComando{[&x](BancoDados& b, DBFunc&) {
+                                               // the returned text is not used: a failure leaves the column as it was
+                                               b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
+                                                                      QString::fromLatin1(x.campo), x.tipoAdo, true,
+                                                                      false, QString::fromLatin1(x.tabelaTipo),
+                                                                      QString::fromLatin1(x.campoTipo), QString());
+                                           },
+                                           true},
+                              tabelas));
+    }
     t.insert(3929, PassoComando{[](BancoDados& b, DBFunc&) { b.RemoveDisallowZeroLength(); }, true});
     t.insert(3949, PassoComando{[](BancoDados& b, DBFunc&) { b.PreencheIdEmpresa(); }, false});
 }

@@ -90,12 +90,13 @@ void RegistraPassos4041a4635(TabelaPassosComando& t)
             continue;
         // the returned texts are not used: a failed change leaves the column as it was
         t.insert(tr.passo,
-                 PassoComando{[passo = tr.passo](BancoDados& b, DBFunc& db) {
-                                  for (const Troca& x : kTrocas)
-                                      if (x.passo == passo)
-                                          TrocaTipo(b, db, x);
-                              },
-                              true});
+                 SoNasTabelas(PassoComando{[passo = tr.passo](BancoDados& b, DBFunc& db) {
+                                               for (const Troca& x : kTrocas)
+                                                   if (x.passo == passo)
+                                                       TrocaTipo(b, db, x);
+                                           },
+                                           true},
+                              TabelasDoPasso(kTrocas, tr.passo)));
     }
 
     // Every correction-letter entry goes.

@@ -161,18 +161,21 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
     for (const TrocaTipo& x : kTrocas) {
         if (t.contains(x.passo))
             continue;
-        t.insert(x.passo, PassoComando{[passo = x.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true});
+        t.insert(x.passo,
+                 SoNasTabelas(PassoComando{[passo = x.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true},
+                              TabelasDoPasso(kTrocas, x.passo)));
     }
     for (const Preenchimento& p : kPreenchimentos) {
         if (t.contains(p.passo))
             continue;
         t.insert(p.passo,
-                 PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
-                                  for (const Preenchimento& x : kPreenchimentos)
-                                      if (x.passo == passo)
-                                          Preenche(db, x);
-                              },
-                              false});
+                 SoNasTabelas(PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
+                                               for (const Preenchimento& x : kPreenchimentos)
+                                                   if (x.passo == passo)
+                                                       Preenche(db, x);
+                                           },
+                                           false},
+                              TabelasDoPasso(kPreenchimentos, p.passo)));
     }
 
     // The default financial status, once.

@@ -97,27 +97,30 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
         if (t.contains(p.passo))
             continue;
         t.insert(p.passo,
-                 PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
-                                  for (const Preenchimento& x : kPreenchimentos)
-                                      if (x.passo == passo)
-                                          db.Update2(QString::fromLatin1(x.tabela), QString::fromLatin1(x.atribuicao),
-                                                     QString::fromLatin1(x.filtro));
-                              },
-                              false});
+                 SoNasTabelas(PassoComando{[passo = p.passo](BancoDados&, DBFunc& db) {
+                                               for (const Preenchimento& x : kPreenchimentos)
+                                                   if (x.passo == passo)
+                                                       db.Update2(QString::fromLatin1(x.tabela),
+                                                                  QString::fromLatin1(x.atribuicao),
+                                                                  QString::fromLatin1(x.filtro));
+                                           },
+                                           false},
+                              TabelasDoPasso(kPreenchimentos, p.passo)));
     }
 
     for (const TrocaTipo& c : kTrocasTipo) {
         if (t.contains(c.passo))
             continue;
         t.insert(c.passo,
-                 PassoComando{[passo = c.passo](BancoDados& b, DBFunc&) {
-                                  for (const TrocaTipo& x : kTrocasTipo)
-                                      if (x.passo == passo)
-                                          b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
-                                                                 QString::fromLatin1(x.coluna), x.tipoADO, true, false,
-                                                                 QString(), QString(), QString());
-                              },
-                              true});
+                 SoNasTabelas(PassoComando{[passo = c.passo](BancoDados& b, DBFunc&) {
+                                               for (const TrocaTipo& x : kTrocasTipo)
+                                                   if (x.passo == passo)
+                                                       b.ConverteAddCopiaTemp(
+                                                           QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna),
+                                                           x.tipoADO, true, false, QString(), QString(), QString());
+                                           },
+                                           true},
+                              TabelasDoPasso(kTrocasTipo, c.passo)));
     }
 
     RegistraRemocoes(t, kRemocoes);

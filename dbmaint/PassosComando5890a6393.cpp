@@ -123,15 +123,17 @@ void RegistraPassos5890a6393(TabelaPassosComando& t)
     RegistraRemocoes(t, kRemocoes);
     for (const Troca& x : kTrocas) {
         t.insert(x.passo,
-                 PassoComando{[x](BancoDados& b, DBFunc& db) {
-                                  if (x.horaDoDia) {
-                                      TrocaHoraDoDia(b, db, x);
-                                      return;
-                                  }
-                                  b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna),
-                                                         x.tipoADO, true, false, QString(), QString(), QString());
-                              },
-                              true});
+                 SoNasTabelas(PassoComando{[x](BancoDados& b, DBFunc& db) {
+                                               if (x.horaDoDia) {
+                                                   TrocaHoraDoDia(b, db, x);
+                                                   return;
+                                               }
+                                               b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
+                                                                      QString::fromLatin1(x.coluna), x.tipoADO, true,
+                                                                      false, QString(), QString(), QString());
+                                           },
+                                           true},
+                              {QString::fromLatin1(x.tabela)}));
     }
 
     // Every existing customer is a customer.

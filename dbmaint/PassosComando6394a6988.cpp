@@ -163,8 +163,10 @@ void RegistraPassos6394a6988(TabelaPassosComando& t)
     RegistraRemocoes(t, kRemocoes);
     for (const Troca& tr : kTrocas)
         if (!t.contains(tr.passo))
-            t.insert(tr.passo,
-                     PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true});
+            t.insert(
+                tr.passo,
+                SoNasTabelas(PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true},
+                             TabelasDoPasso(kTrocas, tr.passo)));
 
     // Finished activities get their finishing time from the conclusion date.
     t.insert(6401,

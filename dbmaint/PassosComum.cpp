@@ -8,14 +8,19 @@ void RegistraRemocoes(TabelaPassosComando& t, std::span<const RemocaoPasso> list
     for (const RemocaoPasso& r : lista) {
         if (t.contains(r.passo))
             continue;
-        // dropping views, functions and triggers leaves tables and columns alone
-        t.insert(r.passo,
-                 PassoComando{[lista, passo = r.passo](BancoDados&, DBFunc& db) {
-                                  for (const RemocaoPasso& x : lista)
-                                      if (x.passo == passo)
-                                          RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
-                              },
-                              false});
+        // dropping views, functions and triggers leaves tables and columns alone, and needs none
+        // of the columns still queued
+        bool tabela = false;
+        for (const RemocaoPasso& x : lista)
+            tabela = tabela || (x.passo == r.passo && x.tipo == TipoObjetoBanco::Tabela);
+        PassoComando p{[lista, passo = r.passo](BancoDados&, DBFunc& db) {
+                           for (const RemocaoPasso& x : lista)
+                               if (x.passo == passo)
+                                   RemoveObjetoBanco(db, x.tipo, QString::fromLatin1(x.nome));
+                       },
+                       tabela};
+        p.UsaTabelas = tabela;
+        t.insert(r.passo, p);
     }
 }
 
@@ -74,13 +79,14 @@ void RegistraTrocasTipo(TabelaPassosComando& t, std::span<const TrocaTipoPasso> 
         if (t.contains(tr.passo))
             continue;
         t.insert(tr.passo,
-                 PassoComando{[lista, passo = tr.passo](BancoDados& b, DBFunc&) {
-                                  for (const TrocaTipoPasso& x : lista)
-                                      if (x.passo == passo)
-                                          b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
-                                                                 QString::fromLatin1(x.coluna), x.tipoADO, true, false,
-                                                                 QString(), QString(), QString());
-                              },
-                              true});
+                 SoNasTabelas(PassoComando{[lista, passo = tr.passo](BancoDados& b, DBFunc&) {
+                                               for (const TrocaTipoPasso& x : lista)
+                                                   if (x.passo == passo)
+                                                       b.ConverteAddCopiaTemp(
+                                                           QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna),
+                                                           x.tipoADO, true, false, QString(), QString(), QString());
+                                           },
+                                           true},
+                              TabelasDoPasso(lista, tr.passo)));
     }
 }

@@ -9,6 +9,23 @@
 
 // The two kinds of statement step that many ranges of the script hold as lists.
 
+// A step registered from a list of type changes or fills (rows with `passo` and `tabela`) reads
+// and writes only the tables its rows name.
+template <typename Lista>
+QStringList TabelasDoPasso(const Lista& lista, int passo)
+{
+    QStringList r;
+    for (const auto& x : lista)
+        if (x.passo == passo && !r.contains(QLatin1String(x.tabela), Qt::CaseInsensitive))
+            r << QString::fromLatin1(x.tabela);
+    return r;
+}
+inline PassoComando SoNasTabelas(PassoComando p, QStringList tabelas)
+{
+    p.Tabelas = std::move(tabelas);
+    return p;
+}
+
 // A guarded drop of a server object. Steps named in the list run their drops in list order.
 struct RemocaoPasso {
     int passo;

@@ -116,6 +116,13 @@ bool RemoveComDependentes(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
              : QStringLiteral("SELECT 'pg_proc'::regclass::oid, p.oid FROM pg_proc p WHERE p.proname = %1 "
                               "AND p.pronamespace = to_regnamespace(current_schema())::oid"))
             .arg(db.LiteralTexto(nome.trimmed().toLower()));
+    // Most drops of the script find nothing (the installer creates the objects after it): a plain
+    // look-up first spares the server planning the walk.
+    const ResultadoBanco<RecordsetPtr> existe = db.ConsultaRecordset(QStringLiteral("SELECT EXISTS (%1)").arg(alvos));
+    if (!existe)
+        return false; // shown by the data-access object
+    if (!existe.Valor()->Linhas().isEmpty() && !existe.Valor()->Linhas().first().value(0).toBool())
+        return true;
     const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(QString::fromLatin1(kDependencias).arg(alvos));
     if (!r)
         return false; // shown by the data-access object

@@ -411,9 +411,11 @@ TEST_F(FalhaDoServidor, ServidorParadoDuranteAAtualizacao)
     EXPECT_TRUE(caixas.first().startsWith(
         QString::fromUtf8("A conexão com o banco de dados foi perdida durante a inicialização do sistema.")))
         << qPrintable(caixas.first());
-    // the server's reason, and a few log entries rather than one per statement
+    // the server's reason (or the driver's, when the stop came between two statements), and a
+    // few log entries rather than one per statement
     EXPECT_TRUE(caixas.first().contains("terminat", Qt::CaseInsensitive)
-                || caixas.first().contains("closed", Qt::CaseInsensitive))
+                || caixas.first().contains("closed", Qt::CaseInsensitive)
+                || caixas.first().contains("no connection", Qt::CaseInsensitive))
         << qPrintable(caixas.first());
     EXPECT_LE(EntradasLog(m_raiz + "/programa/Util/ErroDBFunc.txt"), 4);
     std::printf("[ mensagem  ] %s\n", qPrintable(caixas.first()));
