@@ -86,6 +86,10 @@ public:
     std::function<void()> AtualizaMenus;                         // menu and permission catalogue
     std::function<void()> CarregaRelacionamentos;                // delete-guard registry
     std::function<void(bool)> ImportaMunicipios;                 // municipality import (foreign-only flag)
+    // The queued columns of every table go to the server before every statement step, as the
+    // upgrade once did; tests compare such a run with the normal one, which sends only what each
+    // step needs.
+    bool FilaAntesDeCadaPasso = false;
 
     DBFunc* Principal() const { return m_principal.get(); }
     DBFunc* Auxiliar() const { return m_auxiliar.get(); }

@@ -342,9 +342,10 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
                 const auto it = comandos.constFind(i);
                 if (it != comandos.constEnd() && (postgres || it->NoArquivo)) {
                     // the queued columns go first, so the step sees every column before it
-                    if (it->UsaTabelas) {
-                        catalogo.principal.Esvazia(it->Tabelas);
-                        catalogo.auxiliar.Esvazia(it->Tabelas);
+                    if (it->UsaTabelas || FilaAntesDeCadaPasso) {
+                        const QStringList so = FilaAntesDeCadaPasso ? QStringList() : it->Tabelas;
+                        catalogo.principal.Esvazia(so);
+                        catalogo.auxiliar.Esvazia(so);
                     }
                     it->Executa(*this, db);
                     if (it->AlteraEsquema) {

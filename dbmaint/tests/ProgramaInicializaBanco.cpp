@@ -4,6 +4,7 @@
 // ponto: passo:N (after schema step N), chave:N (after N key operations), contador (right after
 // the counter is stored), instalador:OBJETO (right after the installer created it), primeira (in
 // the first-run actions). At that moment the program kills itself (SIGKILL), as a power cut would.
+// ponto fila: no kill; the upgrade sends its queued columns before every statement step.
 // Every box goes to stdout as "CAIXA <text>" ("CRIACAO <text>" the two that create a missing
 // database); "ESPEROU" when another program held the lock.
 #include "core/base/ContextoSistema.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv)
             InstaladorObjetos::RegistraAposCriar(ponto.section(QLatin1Char(':'), 1), [](DBFunc&) { Morre(); });
         } else if (ponto == QLatin1String("primeira")) {
             banco.ImportaMunicipios = [](bool) { Morre(); };
+        } else if (ponto == QLatin1String("fila")) {
+            banco.FilaAntesDeCadaPasso = true;
         }
         r = banco.InicializaBanco() ? 0 : 1;
     }

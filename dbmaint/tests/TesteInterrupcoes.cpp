@@ -251,6 +251,48 @@ TEST_F(Interrupcoes, MortoEmCadaMomentoEReiniciadoDaOMesmoBanco)
 
 // Killed between creating the databases and installing what the program needs in them: a bare
 // main database (no citext, no compatibility functions) and a bare auxiliary one.
+// The upgrade keeps a table's new columns queued over the statement steps that do not touch that
+// table, so they are born with it; sending the queue before every statement step instead (as the
+// upgrade once did) must leave the same databases, the columns' order and the dropped ones included.
+TEST_F(Interrupcoes, FilaEnviadaAntesDeCadaPassoDaOMesmoBanco)
+{
+    // each table's columns in their order, the dropped ones included
+    auto ordem = [&](const QString& banco) {
+        DBFunc d(&ctx->ctx);
+        const auto c = Banco().Conexao();
+        QStringList r;
+        if (d.AbreConexao(0, false, 1, Banco().Servidor(), banco, c.usuario, c.senha, true, 10, 120) != 1) {
+            ADD_FAILURE() << "não abriu " << qPrintable(banco);
+            return r;
+        }
+        const auto rs = d.ConsultaRecordset(
+            "SELECT c.relname || ' ' || string_agg(a.attname, ',' ORDER BY a.attnum) FROM pg_class c "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 WHERE c.relkind = 'r' "
+            "AND c.relnamespace = 'public'::regnamespace GROUP BY c.relname",
+            {}, false);
+        if (rs)
+            for (const auto& l : rs.Valor()->Linhas())
+                r << l.at(0).toString();
+        r.sort();
+        return r;
+    };
+    const QString normal = NovoBanco("normal");
+    const QString fila = NovoBanco("fila");
+    for (const auto& [banco, ponto] : {std::pair{normal, QString()}, std::pair{fila, QStringLiteral("fila")}}) {
+        const Execucao e = Roda(Pasta(banco), ponto);
+        EXPECT_EQ(e.codigo, 0) << qPrintable(e.saida);
+        EXPECT_TRUE(e.caixas.isEmpty()) << qPrintable(e.caixas.join('\n'));
+    }
+    const QStringList a = Catalogo(fila), b = Catalogo(normal);
+    ASSERT_GT(b.size(), 1000);
+    EXPECT_TRUE(a == b) << qPrintable(Diferencas(a, b));
+    for (const QString& sufixo : {QString(), QStringLiteral("_Aux")}) {
+        const QStringList oa = ordem(fila + sufixo), ob = ordem(normal + sufixo);
+        EXPECT_FALSE(ob.isEmpty());
+        EXPECT_TRUE(oa == ob) << qPrintable(Diferencas(oa, ob));
+    }
+}
+
 TEST_F(Interrupcoes, MortoAoCriarOBanco)
 {
     const QStringList referencia = Referencia();
