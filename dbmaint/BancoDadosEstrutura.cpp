@@ -77,9 +77,10 @@ struct CatalogoRun {
     }
 
     // Column steps whose column is missing wait here, by table (each table's columns in the order
-    // of their steps), until the next statement step or the end of the run; then every table's
-    // columns go to the server in one text. Steps of different tables do not depend on one
-    // another, so their order between tables does not matter.
+    // of their steps), until a statement step that needs them (all of them, or those of the tables
+    // the step names) or the end of the run; then those tables' columns go to the server in one
+    // text. Steps of different tables do not depend on one another, so their order between tables
+    // does not matter.
     QStringList ordemFila; // tables in the order their first column was queued
     QHash<QString, QVector<DefinicaoPasso>> filas;
 
