@@ -61,14 +61,8 @@ const Preenchimento kPreenchimentos[] = {
 // clang-format on
 
 // ---- Type changes, each column by itself (a failed one keeps its old type).
-struct TrocaTipo {
-    int passo;
-    const char* tabela;
-    const char* coluna;
-    int tipoADO;
-};
 // clang-format off
-const TrocaTipo kTrocasTipo[] = {
+const TrocaTipoPasso kTrocasTipo[] = {
     {5416, "CadTemp", "Texto01", 201},  {5416, "CadTemp", "Texto02", 201},  {5416, "CadTemp", "Texto03", 201},
     {5416, "CadTemp", "Texto04", 201},  {5416, "CadTemp", "Texto05", 201},  {5416, "CadTemp", "Texto06", 201},
     {5416, "CadTemp", "Texto07", 201},  {5416, "CadTemp", "Texto08", 201},  {5416, "CadTemp", "Texto09", 201},
@@ -108,20 +102,7 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
                               TabelasDoPasso(kPreenchimentos, p.passo)));
     }
 
-    for (const TrocaTipo& c : kTrocasTipo) {
-        if (t.contains(c.passo))
-            continue;
-        t.insert(c.passo,
-                 SoNasTabelas(PassoComando{[passo = c.passo](BancoDados& b, DBFunc&) {
-                                               for (const TrocaTipo& x : kTrocasTipo)
-                                                   if (x.passo == passo)
-                                                       b.ConverteAddCopiaTemp(
-                                                           QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna),
-                                                           x.tipoADO, true, false, QString(), QString(), QString());
-                                           },
-                                           true},
-                              TabelasDoPasso(kTrocasTipo, c.passo)));
-    }
+    RegistraTrocasTipo(t, kTrocasTipo);
 
     RegistraRemocoes(t, kRemocoes);
 
