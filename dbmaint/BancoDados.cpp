@@ -311,7 +311,8 @@ bool BancoDados::AbreServidor(const QString& secao)
             return Encerra(QStringLiteral("O programa não pode continuar sem o Banco de Dados. Contate Vendedor ou "
                                           "Suporte Técnico."),
                            int(Dialogos::Icone::Critico));
-        if (!m_principal->CriaBanco(0, servidor, banco, usuario, senha))
+        // the compatibility goes in below, through the main connection
+        if (!m_principal->CriaBanco(0, servidor, banco, usuario, senha, false))
             return Encerra(QStringLiteral("Erro: %1 - %2")
                                .arg(ErroSistema::E_FAIL)
                                .arg(QStringLiteral("Não foi possível criar o banco de dados ") + banco),
@@ -382,11 +383,7 @@ bool BancoDados::CriaAuxiliar()
                                    + QStringLiteral(" TEMPLATE template0") + extra,
                                true);
     }
-    if (ok) {
-        DBFunc novo(&m_ctx);
-        ok = novo.AbreConexao(0, false, 1, db.servidor, aux, db.Usuario, db.Senha, true, 10, m_ctx.TimeOutComando) == 1
-            && novo.InstalaCompatibilidade();
-    }
+    // its compatibility goes in through the auxiliary connection, once it is open
     if (!ok)
         return Encerra(QStringLiteral("Ocorreu algum erro na criação do banco de dados auxiliar!"),
                        int(Dialogos::Icone::Informacao));

@@ -572,46 +572,38 @@ QString BancoDados::ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, cons
         return QStringLiteral("TIPO NÃO REGISTRADO");
     const QString coluna = db.NomeSql(Campo);
 
-    // What depends on the column, and its present type, in one plain statement: a view stops the
-    // change (the server refuses to change a column a view reads); indexes and constraints are
-    // kept, since the column is changed in place.
+    // The column's present type and the views that read it, in one plain statement that walks the
+    // column's own dependants through the index: a view stops the change (the server refuses to
+    // change a column a view reads); indexes and constraints are kept, since the column is changed
+    // in place.
     QString tipoAtual;
     {
-        const QString t = db.LiteralTexto(Tabela.trimmed().toLower());
-        const QString c = db.LiteralTexto(Campo.trimmed());
-        QStringList visoes;
-        bool temTipo = false;
+        QString visoes;
         try {
             const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(
                 QStringLiteral(
-                    "SELECT 'v', relname FROM (SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid "
-                    "= d.objid JOIN pg_class v ON v.oid = r.ev_class JOIN pg_attribute a ON a.attrelid = d.refobjid "
-                    "AND a.attnum = d.refobjsubid WHERE d.refobjid = to_regclass(%1) AND a.attname = lower(%2) AND "
-                    "d.classid = 'pg_rewrite'::regclass AND v.oid <> d.refobjid) s "
-                    "UNION ALL SELECT 't', format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid "
-                    "= a.attrelid WHERE c.relname = lower(%3) AND c.relnamespace = "
-                    "to_regnamespace(current_schema())::oid AND a.attname = lower(%2) AND a.attnum > 0 AND NOT "
-                    "a.attisdropped")
-                    .arg(t, c, db.LiteralTexto(Tabela.trimmed())),
+                    "SELECT format_type(a.atttypid, NULL), (SELECT string_agg(DISTINCT v.relname::text, ', ' ORDER BY "
+                    "v.relname::text) FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid JOIN pg_class v ON v.oid "
+                    "= r.ev_class WHERE d.refclassid = 'pg_class'::regclass AND d.refobjid = a.attrelid AND "
+                    "d.refobjsubid = a.attnum AND d.classid = 'pg_rewrite'::regclass AND v.oid <> a.attrelid) "
+                    "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE c.relname = lower(%1) AND "
+                    "c.relnamespace = to_regnamespace(current_schema())::oid AND a.attname = lower(%2) AND "
+                    "a.attnum > 0 AND NOT a.attisdropped")
+                    .arg(db.LiteralTexto(Tabela.trimmed()), db.LiteralTexto(Campo.trimmed())),
                 {}, MostraErro);
             if (!r)
                 return r.Erro().Descricao;
-            for (const auto& l : r.Valor()->Linhas()) {
-                if (l.at(0).toString() == QLatin1String("v")) {
-                    visoes << l.at(1).toString();
-                } else if (!temTipo) {
-                    temTipo = true;
-                    tipoAtual = l.at(1).toString();
-                }
-            }
+            if (r.Valor()->Linhas().isEmpty())
+                return QStringLiteral("A coluna %1.%2 não existe.").arg(Tabela, Campo);
+            const auto& l = r.Valor()->Linhas().first();
+            tipoAtual = l.at(0).toString();
+            visoes = l.at(1).toString();
         } catch (const ErroSistema& e) {
             return e.Descricao; // raised inside the caller's transaction
         }
         if (!visoes.isEmpty())
             return QStringLiteral("A coluna %1.%2 é usada pelas visões %3; o tipo não foi alterado.")
-                .arg(Tabela, Campo, visoes.join(QStringLiteral(", ")));
-        if (!temTipo)
-            return QStringLiteral("A coluna %1.%2 não existe.").arg(Tabela, Campo);
+                .arg(Tabela, Campo, visoes);
     }
 
     // Texts become numbers as the old server converted them: blanks are zero.

@@ -245,8 +245,10 @@ public:
                             const QString& Include = QString(), bool ChavePrimaria = false) const;
     void MudaParaNotNull(const QString& Tabela, const QString& Colunas);
     void DeletaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false, bool ChavePrimaria = false);
+    // ComCompatibilidade false leaves a new server database empty, for a caller that opens it and
+    // installs the compatibility through its own connection (one connection fewer).
     bool CriaBanco(int Tipo, const QString& Servidor, const QString& Banco, const QString& Usuario,
-                   const QString& Senha);
+                   const QString& Senha, bool ComCompatibilidade = true);
 
     // Column list of an index in the one normal form: "NrServ, Posicao desc" -> "NRSERV ASC,POSICAO DESC".
     static QString NormalizaColunasIndice(const QString& colunas);

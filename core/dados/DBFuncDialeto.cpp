@@ -858,7 +858,7 @@ bool DBFunc::InstalaCompatibilidade()
 }
 
 bool DBFunc::CriaBanco(int Tipo, const QString& Servidor, const QString& Banco, const QString& Usuario,
-                       const QString& Senha)
+                       const QString& Senha, bool ComCompatibilidade)
 {
     try {
         if (Tipo == 1) {
@@ -890,6 +890,8 @@ bool DBFunc::CriaBanco(int Tipo, const QString& Servidor, const QString& Banco, 
                                           true))
                 return false;
         }
+        if (!ComCompatibilidade)
+            return true;
         DBFunc novo(m_contexto);
         if (novo.AbreConexao(0, false, 1, Servidor, Banco, Usuario, Senha, true, 60, 600) != 1)
             return false;

@@ -279,7 +279,15 @@ TEST_F(AtualizaEstruturaCompleto, TrocaDeTipo)
     const QString visao = banco->ConverteAddCopiaTemp("tb_troca", "Id", 5, false, false, "", "", "");
     EXPECT_TRUE(visao.contains("vw_troca")) << qPrintable(visao);
     EXPECT_EQ(Tipo(P(), "tb_troca", "Id"), "integer");
-    ASSERT_TRUE(P().ExecutaComando("DROP VIEW vw_troca; DROP TABLE tb_troca"));
+    // two views name both; a view over another column of the table does not stop a change
+    ASSERT_TRUE(P().ExecutaComando("CREATE VIEW vw_troca2 AS SELECT t.Id + 1 AS n FROM tb_troca t JOIN tb_troca u "
+                                   "ON u.Id = t.Id"));
+    EXPECT_TRUE(banco->ConverteAddCopiaTemp("tb_troca", "Id", 5, false, false, "", "", "")
+                    .contains("vw_troca, vw_troca2"));
+    EXPECT_EQ(banco->ConverteAddCopiaTemp("tb_troca", "Qtd", 6, false, false, "", "", ""), QString());
+    EXPECT_EQ(Tipo(P(), "tb_troca", "Qtd"), "numeric(19,4)");
+    EXPECT_TRUE(banco->ConverteAddCopiaTemp("tb_troca", "NaoHa", 5, false, false, "", "", "").contains("não existe"));
+    ASSERT_TRUE(P().ExecutaComando("DROP VIEW vw_troca; DROP VIEW vw_troca2; DROP TABLE tb_troca"));
 }
 
 TEST_F(AtualizaEstruturaCompleto, RotinasDeEmpresaERestricoes)
