@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 const QString kStatus = QStringLiteral("Inicializando/Atualizando Banco de Dados...  ");
 
@@ -645,8 +647,14 @@ QString BancoDados::ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, cons
         comandos
             << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (char_length(%3) <= 255)").arg(t, limite, coluna);
 
-    // 20 minutes for the change, then the time-out in force before (inside the upgrade, the run's).
-    GuardaTempoComando tempo(db, 1200);
+    // 20 minutes for the change, then the time-out in force before (inside the upgrade, the run's):
+    // in a unit of its own, a SET LOCAL at the head of its text, which ends with the unit; inside
+    // the caller's unit, set here and put back on the way out.
+    std::optional<GuardaTempoComando> tempo;
+    if (db.TransacaoAtiva())
+        tempo.emplace(db, 1200);
+    else
+        comandos.prepend(QStringLiteral("SET LOCAL statement_timeout = 1200000"));
     QString erro;
     try {
         // the statements go as one text inside the transaction: one round trip

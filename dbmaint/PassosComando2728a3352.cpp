@@ -181,11 +181,11 @@ TipoColuna LeTipo(DBFunc& db, const QString& tabela, const QString& campo)
         db.ConsultaRecordset(
               QStringLiteral(
                   "SELECT format_type(a.atttypid, a.atttypmod), EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid "
-                  "= c.oid "
-                  "AND k.conname = lower(?) || '_tam255') FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                  "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-                  "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
-              {campo, tabela, campo}, false)
+                  "= c.oid AND k.conname = lower(%1) || '_tam255') FROM pg_attribute a JOIN pg_class c ON c.oid = "
+                  "a.attrelid WHERE c.relname = lower(%2) AND c.relnamespace = to_regnamespace(current_schema())::oid "
+                  "AND a.attname = lower(%1) AND a.attnum > 0 AND NOT a.attisdropped")
+                  .arg(db.LiteralTexto(campo), db.LiteralTexto(tabela)),
+              {}, false)
             .ValorOuLanca();
     TipoColuna t;
     if (!rs->Linhas().isEmpty()) {

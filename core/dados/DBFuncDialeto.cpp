@@ -288,11 +288,17 @@ bool DBFunc::TabelaExiste(const QString& Tabela)
         return false;
     QSqlQuery q(VariavelADODBConnection());
     q.setForwardOnly(true);
-    if (EhPostgres())
-        q.prepare(QStringLiteral("SELECT 1 FROM pg_class c WHERE c.relname = lower(?) AND c.relkind IN ('r','p') "
-                                 "AND c.relnamespace = to_regnamespace(current_schema())::oid"));
-    else
-        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    if (EhPostgres()) {
+        if (Tabela.contains(QChar(0)))
+            return false;
+        // a plain statement with the name as a literal: one round trip, where a bound one takes
+        // three (prepare, execute, deallocate)
+        return q.exec(QStringLiteral("SELECT 1 FROM pg_class c WHERE c.relname = lower(%1) AND c.relkind IN ('r','p') "
+                                     "AND c.relnamespace = to_regnamespace(current_schema())::oid")
+                          .arg(LiteralTexto(Tabela.trimmed())))
+            && q.next();
+    }
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     q.addBindValue(Tabela.trimmed());
     return q.exec() && q.next();
 }
@@ -308,14 +314,15 @@ bool DBFunc::CampoExiste(const QString& Tabela, const QString& Campo)
                 return true;
         return false;
     }
+    if (Tabela.contains(QChar(0)) || Campo.contains(QChar(0)))
+        return false;
     QSqlQuery q(VariavelADODBConnection());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                             "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-                             "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"));
-    q.addBindValue(Tabela.trimmed());
-    q.addBindValue(Campo.trimmed());
-    return q.exec() && q.next();
+    return q.exec(QStringLiteral("SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                 "WHERE c.relname = lower(%1) AND c.relnamespace = to_regnamespace(current_schema())::oid "
+                                 "AND a.attname = lower(%2) AND a.attnum > 0 AND NOT a.attisdropped")
+                      .arg(LiteralTexto(Tabela.trimmed()), LiteralTexto(Campo.trimmed())))
+        && q.next();
 }
 
 QString DBFunc::TipoCampo(const QString& Tabela, const QString& Campo)
@@ -324,13 +331,12 @@ QString DBFunc::TipoCampo(const QString& Tabela, const QString& Campo)
         return QString();
     QSqlQuery q(VariavelADODBConnection());
     q.setForwardOnly(true);
-    q.prepare(
-        QStringLiteral("SELECT format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                       "WHERE c.relname = lower(?) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-                       "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"));
-    q.addBindValue(Tabela.trimmed());
-    q.addBindValue(Campo.trimmed());
-    if (!q.exec())
+    if (!q.exec(
+            QStringLiteral(
+                "SELECT format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                "WHERE c.relname = lower(%1) AND c.relnamespace = to_regnamespace(current_schema())::oid "
+                "AND a.attname = lower(%2) AND a.attnum > 0 AND NOT a.attisdropped")
+                .arg(LiteralTexto(Tabela.trimmed()), LiteralTexto(Campo.trimmed()))))
         LancaErro(q);
     if (!q.next())
         throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A coluna %1.%2 não existe.").arg(Tabela, Campo));

@@ -138,14 +138,15 @@ const QVector<DBFunc::ColunaTabela>& DBFunc::ColunasTabela(const QString& tabela
         QSqlQuery q(VariavelADODBConnection());
         q.setForwardOnly(true);
         if (EhPostgres()) {
-            q.prepare(QStringLiteral(
-                "SELECT a.attname, CASE WHEN t.typtype = 'd' THEN bt.typname ELSE t.typname END, "
-                "a.attidentity <> '', a.attnotnull "
-                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type bt ON bt.oid = t.typbasetype "
-                "WHERE c.oid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
-            q.addBindValue(chave);
-            if (q.exec())
+            // a plain statement with the name as a literal: one round trip instead of three
+            if (!chave.contains(QChar(0))
+                && q.exec(QStringLiteral(
+                              "SELECT a.attname, CASE WHEN t.typtype = 'd' THEN bt.typname ELSE t.typname END, "
+                              "a.attidentity <> '', a.attnotnull "
+                              "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                              "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type bt ON bt.oid = t.typbasetype "
+                              "WHERE c.oid = to_regclass(%1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
+                              .arg(LiteralTexto(chave))))
                 while (q.next())
                     cols.append(
                         {q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(), q.value(3).toBool()});

@@ -264,8 +264,11 @@ TEST_F(AtualizaEstruturaCompleto, TrocaDeTipo)
     EXPECT_EQ(P().DBSeek("tb_troca", "Codigo", "Id = 2").toString(), "abc");
     EXPECT_FALSE(P().TransacaoAtiva());
 
-    // blanks become zero, the index stays, the new default is set
+    // blanks become zero, the index stays, the new default is set; the session's time-out is
+    // the one before
+    ASSERT_TRUE(P().ExecutaComando("SET statement_timeout = '45s'"));
     EXPECT_EQ(banco->ConverteAddCopiaTemp("tb_troca", "Qtd", 5, false, true, "", "", "0"), QString());
+    EXPECT_EQ(P().ConsultaValor("SHOW statement_timeout").Valor().toString(), "45s");
     EXPECT_EQ(Tipo(P(), "tb_troca", "Qtd"), "double precision");
     EXPECT_DOUBLE_EQ(P().DBSeek("tb_troca", "Qtd", "Id = 1").toDouble(), 5);
     EXPECT_DOUBLE_EQ(P().DBSeek("tb_troca", "Qtd", "Id = 2").toDouble(), 0);
