@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <optional>
 
 namespace {
 const QString kStatus = QStringLiteral("Inicializando/Atualizando Banco de Dados...  ");
@@ -647,26 +646,33 @@ QString BancoDados::ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, cons
         comandos
             << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (char_length(%3) <= 255)").arg(t, limite, coluna);
 
-    // 20 minutes for the change, then the time-out in force before (inside the upgrade, the run's):
-    // in a unit of its own, a SET LOCAL at the head of its text, which ends with the unit; inside
-    // the caller's unit, set here and put back on the way out.
-    std::optional<GuardaTempoComando> tempo;
-    if (db.TransacaoAtiva())
-        tempo.emplace(db, 1200);
-    else
-        comandos.prepend(QStringLiteral("SET LOCAL statement_timeout = 1200000"));
+    // 20 minutes for the change, then the time-out in force before (inside the upgrade, the run's).
     QString erro;
+    const QString falha = QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)");
     try {
-        // the statements go as one text inside the transaction: one round trip
-        GuardaTransacao transacao(db);
-        if (!db.ExecutaComando(comandos.join(QStringLiteral(";\n")), MostraErro))
-            throw ErroSistema(1000, QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)"));
-        if (!transacao.Confirma())
-            erro = QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)");
+        if (db.TransacaoAtiva()) {
+            // inside the caller's unit: the time-out set here and put back on the way out
+            GuardaTempoComando tempo(db, 1200);
+            GuardaTransacao transacao(db);
+            if (!db.ExecutaComando(comandos.join(QStringLiteral(";\n")), MostraErro))
+                throw ErroSistema(1000, falha);
+            if (!transacao.Confirma())
+                erro = falha;
+        } else {
+            // A unit of its own: the statements go as one text, which the server runs as one unit
+            // (a failure undoes them all), its time-out a SET LOCAL that ends with it; one round
+            // trip. The text still begins with the first ALTER, so the data-access object forgets
+            // what it knew of the table's columns.
+            // A failure comes back to the caller, as one raised inside a unit does.
+            comandos.insert(1, QStringLiteral("SET LOCAL statement_timeout = 1200000"));
+            const ResultadoBanco<int> r = db.ExecutaInstrucao(comandos.join(QStringLiteral(";\n")), {}, false);
+            if (!r)
+                erro = r.Erro().Descricao.isEmpty() ? falha : r.Erro().Descricao;
+        }
     } catch (const ErroSistema& e) {
         erro = e.Descricao;
         if (erro.isEmpty())
-            erro = QStringLiteral("Rotina alteração campo (ConverteAddCopiaTemp)");
+            erro = falha;
     }
     return erro;
 }

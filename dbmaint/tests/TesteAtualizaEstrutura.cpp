@@ -263,6 +263,10 @@ TEST_F(AtualizaEstruturaCompleto, TrocaDeTipo)
     EXPECT_EQ(Tipo(P(), "tb_troca", "Codigo"), "citext");
     EXPECT_EQ(P().DBSeek("tb_troca", "Codigo", "Id = 2").toString(), "abc");
     EXPECT_FALSE(P().TransacaoAtiva());
+    // the statements before the failing one are undone with it: the default is still there
+    ASSERT_TRUE(P().ExecutaComando("INSERT INTO tb_troca (Id) VALUES (3)"));
+    EXPECT_EQ(P().DBSeek("tb_troca", "Codigo", "Id = 3").toString(), "x");
+    ASSERT_TRUE(P().ExecutaComando("DELETE FROM tb_troca WHERE Id = 3"));
 
     // blanks become zero, the index stays, the new default is set; the session's time-out is
     // the one before
