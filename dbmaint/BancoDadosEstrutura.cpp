@@ -39,6 +39,7 @@ struct CatalogoRun {
         }
     }
     QHash<QString, std::pair<QString, QString>> propriedades; // "tabela.coluna" -> (nome, descricao)
+    bool semPropriedades = false; // no display name was stored when the run began
     QVector<DBFunc::PropriedadeCampo> pendentes;
     QHash<QString, int> posicaoPendente;
     bool carregado = false;
@@ -65,6 +66,7 @@ struct CatalogoRun {
             if (!l.at(1).isNull())
                 InsereColuna(t, t + QLatin1Char('.') + l.at(1).toString());
         }
+        semPropriedades = false;
         if (tabelas.contains(QStringLiteral("tb_propriedadecampo"))) {
             const RecordsetPtr p =
                 db->ConsultaRecordset(
@@ -74,6 +76,7 @@ struct CatalogoRun {
             for (const auto& l : p->Linhas())
                 propriedades.insert(l.at(0).toString() + QLatin1Char('.') + l.at(1).toString(),
                                     {l.at(2).toString(), l.at(3).toString()});
+            semPropriedades = p->Linhas().isEmpty();
         }
     }
 
@@ -257,7 +260,7 @@ struct CatalogoRun {
     void Grava()
     {
         Esvazia();
-        if (!pendentes.isEmpty())
+        if (!pendentes.isEmpty() && !(semPropriedades && db->SalvaPropriedadesNovas(pendentes)))
             db->SalvaPropriedadesEmLote(pendentes);
         pendentes.clear();
         posicaoPendente.clear();

@@ -234,6 +234,11 @@ public:
     };
     // Many display names and descriptions in few statements; each row as SalvaPropridadesCampo.
     void SalvaPropriedadesEmLote(const QVector<PropriedadeCampo>& propriedades);
+    // The same rows for a table that held none when the caller read it (a new database): one unit
+    // that loads them with the table's key dropped and builds the key again over them. False, with
+    // nothing written, when that cannot be done (the file database, an open transaction, a row
+    // that another station stored meanwhile); the caller then writes them in batches.
+    bool SalvaPropriedadesNovas(const QVector<PropriedadeCampo>& propriedades);
     // A column default written for the old server, in this server's SQL.
     QString TraduzPadrao(const QString& Default) const;
     QString RetornaPropriedadesCampo(const QString& Tabela, const QString& Campo, bool Nome);

@@ -565,6 +565,34 @@ void DBFunc::SalvaPropriedadesEmLote(const QVector<PropriedadeCampo>& propriedad
     }
 }
 
+bool DBFunc::SalvaPropriedadesNovas(const QVector<PropriedadeCampo>& propriedades)
+{
+    if (TipoBanco == kBancoArquivo || m_transacao || propriedades.isEmpty())
+        return false;
+    GarantePropriedades();
+    // The server then sorts the rows once to build the key, instead of comparing each row with the
+    // key's two citext columns on its way in (about half the time over a new database's seven
+    // thousand columns). Values from the compiled-in step data, written as literals.
+    constexpr int kPorVez = 1000;
+    QStringList textos{QStringLiteral("ALTER TABLE tb_PropriedadeCampo DROP CONSTRAINT tb_propriedadecampo_pkey")};
+    for (int inicio = 0; inicio < propriedades.size(); inicio += kPorVez) {
+        const int fim = qMin<int>(propriedades.size(), inicio + kPorVez);
+        QString sql = QStringLiteral("INSERT INTO tb_PropriedadeCampo (Tabela, Campo, Nome, Descricao) VALUES ");
+        for (int i = inicio; i < fim; ++i) {
+            const auto& p = propriedades.at(i);
+            if (i > inicio)
+                sql.append(QLatin1Char(','));
+            sql.append(QLatin1Char('(') + LiteralTexto(p.tabela.trimmed()) + QLatin1Char(',')
+                       + LiteralTexto(p.campo.trimmed()) + QLatin1Char(',') + LiteralTexto(p.nome.left(50))
+                       + QLatin1Char(',') + LiteralTexto(p.descricao.left(255)) + QLatin1Char(')'));
+        }
+        textos << sql;
+    }
+    textos << QStringLiteral("ALTER TABLE tb_PropriedadeCampo ADD PRIMARY KEY (Tabela, Campo)");
+    // one text: the server runs it as one unit, so a failure leaves the table as it was
+    return bool(ExecutaInstrucao(textos.join(QStringLiteral(";\n")), {}, false));
+}
+
 void DBFunc::GarantePropriedades()
 {
     if (m_propriedadesProntas)
