@@ -1,9 +1,6 @@
 -- Issued invoices and the receipts of returned goods, one row each, report-ready. The
 -- installation code is read once here and written into the view: code 56 also negates entry
 -- invoices under a return nature; a new code needs the view dropped and created again.
--- Each table is joined through the list of its columns that the view reads: the server keeps
--- every column of every joined table in the stored view, which over these wide tables made it
--- megabytes long, slow to create and slow to load at each session's first use.
 DO $criacao$
 DECLARE
     v_empresa integer;
@@ -97,24 +94,17 @@ SELECT n.auto,
            AS cli_f_j,
        (SELECT c.nrnfe FROM cadnfe c WHERE c.auto = n.autocadnfeconhecimento LIMIT 1) AS nrconhecimento,
        n.vlrconhecimento
-  FROM (SELECT auto, autocadnfeconhecimento, baseicm, baseicmsubst, baseipi, baseiss, cancelada,
-               chaveacessoimportadaoutrosistema, chaveacessoref, clifo, clirevenda, codcli, codnat, codpgto,
-               codtrans, computernameconfnf, dataagendamento, dataemis, dataentrega, dataentsai, especie, frete,
-               idempresa, inutilizada, nfeestorno, nrcaixa, nrnotaf, obs, outras, pesob, pesol, seguro, serie,
-               tipoagendamento, tiponf, totfat, totipi, totmerc, totnfis, totservico, tpfret, usuariodigitou,
-               vendedor, vlrconhecimento, vlricm, vlricmsubst, vlriss FROM cadnotdad) n
-  LEFT JOIN (SELECT cidacli, codicli, codregiaocli, codtipocli, estacli, fantasia, fisjur, nomecli,
-                    tipocliforfat FROM cadcli) cli ON cli.codicli = n.codcli
-  LEFT JOIN (SELECT cgccpf, cidade, codigo, descricao, estado, fantasia, tipocliforfat FROM cadfor) forn
-         ON forn.codigo = n.codcli
-  LEFT JOIN (SELECT descricao, devolucao, natliscal, natureza FROM cadnatope) nat ON nat.natureza = n.codnat
-  LEFT JOIN (SELECT codigo, descricao FROM cadven) ven ON ven.codigo = n.vendedor
-  LEFT JOIN (SELECT codprazo, desprazo FROM cadpra) pra ON pra.codprazo = n.codpgto
-  LEFT JOIN (SELECT transcodigo, transnome FROM cadtrans) tra ON tra.transcodigo = n.codtrans
-  LEFT JOIN (SELECT codigo, empfan FROM cademp) emp ON emp.codigo = n.idempresa
-  LEFT JOIN (SELECT autonotdad, chaveacesso, codret, statusinterno FROM cadnotnfe) nfe ON nfe.autonotdad = n.auto
-  LEFT JOIN (SELECT descricao, idtipocli FROM cadtipocli) tcli ON tcli.idtipocli = cli.codtipocli
-  LEFT JOIN (SELECT descricao, idregiaocli FROM cadregiaocli) reg ON reg.idregiaocli = cli.codregiaocli
+  FROM cadnotdad n
+  LEFT JOIN cadcli cli ON cli.codicli = n.codcli
+  LEFT JOIN cadfor forn ON forn.codigo = n.codcli
+  LEFT JOIN cadnatope nat ON nat.natureza = n.codnat
+  LEFT JOIN cadven ven ON ven.codigo = n.vendedor
+  LEFT JOIN cadpra pra ON pra.codprazo = n.codpgto
+  LEFT JOIN cadtrans tra ON tra.transcodigo = n.codtrans
+  LEFT JOIN cademp emp ON emp.codigo = n.idempresa
+  LEFT JOIN cadnotnfe nfe ON nfe.autonotdad = n.auto
+  LEFT JOIN cadtipocli tcli ON tcli.idtipocli = cli.codtipocli
+  LEFT JOIN cadregiaocli reg ON reg.idregiaocli = cli.codregiaocli
   LEFT JOIN LATERAL (SELECT DISTINCT r.chaveacessoref FROM cadnotdad r
                       WHERE coalesce(r.nfeestorno, 0) <> 0 AND r.chaveacessoref = coalesce(nfe.chaveacesso, '')) est
          ON true
@@ -128,11 +118,9 @@ SELECT n.auto,
                  AS customedio,
              sum(i.mc / 100 * coalesce(i.quantida, 0) * coalesce(i.prunit, 0)) AS soma_mc,
              sum(coalesce(i.quantida, 0) * coalesce(i.prunit, 0)) AS divisor_mc
-        FROM (SELECT autocadnotdad, codpro, custorealpro, mc, precusto, prunit, quantida, vcredicmssn,
-                     vlrcofins, vlrcofinsst, vlrdescto, vlrpis, vlrpisst FROM cadnotitem) i
-        LEFT JOIN (SELECT codigo, precus FROM cadpro) p ON p.codigo = i.codpro
-        LEFT JOIN (SELECT codigo, custoreal_emp, idempresa FROM cadproemp) pe
-               ON pe.codigo = i.codpro AND pe.idempresa = n.idempresa
+        FROM cadnotitem i
+        LEFT JOIN cadpro p ON p.codigo = i.codpro
+        LEFT JOIN cadproemp pe ON pe.codigo = i.codpro AND pe.idempresa = n.idempresa
        WHERE i.autocadnotdad = n.auto) li
   CROSS JOIN LATERAL (
       SELECT CASE WHEN coalesce(n.nfeestorno, 0) <> 0 THEN
@@ -210,14 +198,11 @@ SELECT e.auto,
        (CASE WHEN char_length(replace(replace(forn.cgccpf, '.', ''), '-', '')) = 11 THEN 'F' ELSE 'J' END)::citext,
        NULL::double precision,
        NULL::double precision
-  FROM (SELECT auto, basecicms, baseicms, baseipi, baseiss, chaveacesso, codforn, condpgto, descto, dtentr,
-               dtnfe, especie, frete, idempresa, natopera, nrnfe, obs, obsnat, outradesadic, seguro, serie,
-               totalmercad, totretiradofinanc, vlricms, vlricmssub, vlripi, vlriss, vlrtotal, vlrtotcofins,
-               vlrtotpis FROM cadnfe) e
-  JOIN (SELECT codigo, empfan FROM cademp) emp ON emp.codigo = e.idempresa
-  JOIN (SELECT descricao, natliscal, natureza FROM cadnatope) nat ON nat.natureza = e.natopera
-  JOIN (SELECT cgccpf, cidade, codigo, descricao, estado, fantasia FROM cadfor) forn ON forn.codigo = e.codforn
-  LEFT JOIN (SELECT codprazo, desprazo FROM cadpra) pra ON pra.codprazo = e.condpgto
+  FROM cadnfe e
+  JOIN cademp emp ON emp.codigo = e.idempresa
+  JOIN cadnatope nat ON nat.natureza = e.natopera
+  JOIN cadfor forn ON forn.codigo = e.codforn
+  LEFT JOIN cadpra pra ON pra.codprazo = e.condpgto
   CROSS JOIN LATERAL (SELECT CASE WHEN coalesce((SELECT p.nfdevdtentradarelfat FROM cadpar p), 0) = 0
                                   THEN e.dtnfe ELSE e.dtentr END AS data) dt
   LEFT JOIN LATERAL (SELECT l.nrdev, l.seriedev FROM cadnfei l WHERE l.autocadnfe = e.auto ORDER BY l.auto LIMIT 1) pl
@@ -228,10 +213,9 @@ SELECT e.auto,
   CROSS JOIN LATERAL (
       SELECT sum(l.quantida * p.precus) AS custo,
              sum(CASE WHEN pe.codigo IS NOT NULL THEN l.quantida * coalesce(pe.custoreal_emp, 0) END) AS customedio
-        FROM (SELECT auto, autocadnfe, codpro, nrdev, quantida, seriedev FROM cadnfei) l
-        LEFT JOIN (SELECT codigo, precus FROM cadpro) p ON p.codigo = l.codpro
-        LEFT JOIN (SELECT codigo, custoreal_emp, idempresa FROM cadproemp) pe
-               ON pe.codigo = l.codpro AND pe.idempresa = e.idempresa
+        FROM cadnfei l
+        LEFT JOIN cadpro p ON p.codigo = l.codpro
+        LEFT JOIN cadproemp pe ON pe.codigo = l.codpro AND pe.idempresa = e.idempresa
        WHERE l.autocadnfe = e.auto) li
  WHERE EXISTS (SELECT 1 FROM cadnfei l WHERE l.autocadnfe = e.auto AND l.nrdev IS NOT NULL)
 $visao$;

@@ -1,9 +1,6 @@
 -- Issued invoice lines and the lines of the receipts of returned goods, one row each, with cost
 -- and margin figures. The installation code is written into the view when it is created, as in
 -- NFs.
--- Each table is joined through the list of its columns that the view reads: the server keeps
--- every column of every joined table in the stored view, which over these wide tables made it
--- megabytes long, slow to create and slow to load at each session's first use.
 DO $criacao$
 DECLARE
     v_empresa integer;
@@ -124,37 +121,24 @@ SELECT n.auto,
        p.marca,
        p.codkavu,
        proc.descricao AS processo
-  FROM (SELECT auto, autocadnotdad, autoos3, basecofins, baseicmsitem, baseipiitem, baseissitem, basepis,
-               basereditem, basestitem, cfop, classif, codpro, complementonfe, cstipi, cstpiscofins,
-               custorealpro, descri, importacaovii, lote, mc, mcextra, nitemped, nrord, pcredsn, pedido,
-               pedvenauto, percicmsitem, peripi, precusto, prunit, quantida, tipoimpostonfe, tiponf, totipi,
-               vcredicmssn, vlrcofins, vlrcofinsst, vlrdescto, vlrfrete, vlricmsdesonerado, vlricmsitem,
-               vlrissitem, vlroutras, vlrpis, vlrpisst, vlrreditem, vlrseguro, vlrstitem, xped FROM cadnotitem)
-               i
-  JOIN (SELECT auto, cancelada, chaveacessoref, clifo, codcli, codpgto, codtrans, dataagendamento, dataemis,
-               dataentrega, dataentsai, especie, idempresa, inutilizada, nfeestorno, nrcaixa, nrnotaf, serie,
-               tipoagendamento, tiponf, tpfret, vendedor FROM cadnotdad) n ON n.auto = i.autocadnotdad
-  JOIN (SELECT codigo, codkavu, codprocesso, grupoh, marca, medida, precus, ref, tipoproduto, unidade FROM
-               cadpro) p ON p.codigo = i.codpro
-  LEFT JOIN (SELECT cidacli, codicli, codregiaocli, codtipocli, estacli, fantasia, nomecli, telecli1,
-                    tipocliforfat FROM cadcli) cli ON cli.codicli = n.codcli
-  LEFT JOIN (SELECT cidade, codigo, descricao, estado, fantasia, telef1, tipocliforfat FROM cadfor) forn
-         ON forn.codigo = n.codcli
-  LEFT JOIN (SELECT descricao, devolucao, natliscal, natureza, somafat FROM cadnatope) nat
-         ON nat.natureza::citext = i.cfop
-  LEFT JOIN (SELECT codigo, descricao FROM cadven) ven ON ven.codigo = n.vendedor
-  LEFT JOIN (SELECT codprazo, desprazo FROM cadpra) pra ON pra.codprazo = n.codpgto
-  LEFT JOIN (SELECT transcodigo, transnome FROM cadtrans) tra ON tra.transcodigo = n.codtrans
-  LEFT JOIN (SELECT codigo, empfan FROM cademp) emp ON emp.codigo = n.idempresa
-  LEFT JOIN (SELECT autonotdad, chaveacesso, codret, statusinterno FROM cadnotnfe) nfe ON nfe.autonotdad = n.auto
-  LEFT JOIN (SELECT descricao, idtipocli FROM cadtipocli) tcli ON tcli.idtipocli = cli.codtipocli
-  LEFT JOIN (SELECT descricao, idregiaocli FROM cadregiaocli) reg ON reg.idregiaocli = cli.codregiaocli
-  LEFT JOIN (SELECT caminhocompleto, descricao, id_gru FROM cadgruh) gru ON gru.id_gru = p.grupoh
-  LEFT JOIN (SELECT codigo, descricao FROM cadclafis) cf ON cf.codigo = i.classif
-  LEFT JOIN (SELECT codigo, descricao FROM cadtipopro) tpro ON tpro.codigo = p.tipoproduto
-  LEFT JOIN (SELECT codigo, descricao FROM cadprocesso) proc ON proc.codigo = p.codprocesso
-  LEFT JOIN (SELECT codigo, custoreal_emp, idempresa FROM cadproemp) pe
-         ON pe.codigo = i.codpro AND pe.idempresa = n.idempresa
+  FROM cadnotitem i
+  JOIN cadnotdad n ON n.auto = i.autocadnotdad
+  JOIN cadpro p ON p.codigo = i.codpro
+  LEFT JOIN cadcli cli ON cli.codicli = n.codcli
+  LEFT JOIN cadfor forn ON forn.codigo = n.codcli
+  LEFT JOIN cadnatope nat ON nat.natureza::citext = i.cfop
+  LEFT JOIN cadven ven ON ven.codigo = n.vendedor
+  LEFT JOIN cadpra pra ON pra.codprazo = n.codpgto
+  LEFT JOIN cadtrans tra ON tra.transcodigo = n.codtrans
+  LEFT JOIN cademp emp ON emp.codigo = n.idempresa
+  LEFT JOIN cadnotnfe nfe ON nfe.autonotdad = n.auto
+  LEFT JOIN cadtipocli tcli ON tcli.idtipocli = cli.codtipocli
+  LEFT JOIN cadregiaocli reg ON reg.idregiaocli = cli.codregiaocli
+  LEFT JOIN cadgruh gru ON gru.id_gru = p.grupoh
+  LEFT JOIN cadclafis cf ON cf.codigo = i.classif
+  LEFT JOIN cadtipopro tpro ON tpro.codigo = p.tipoproduto
+  LEFT JOIN cadprocesso proc ON proc.codigo = p.codprocesso
+  LEFT JOIN cadproemp pe ON pe.codigo = i.codpro AND pe.idempresa = n.idempresa
   LEFT JOIN LATERAL (SELECT DISTINCT r.chaveacessoref FROM cadnotdad r
                       WHERE coalesce(r.nfeestorno, 0) <> 0 AND r.chaveacessoref = coalesce(nfe.chaveacesso, '')) est
          ON true
@@ -271,23 +255,18 @@ SELECT e.auto,
        p.marca,
        p.codkavu,
        proc.descricao
-  FROM (SELECT auto, autocadnfe, basecofins, baseicms, baseipi, basepis, basest, cfopitem, codpro, cstipi,
-               cstpiscofins, descri, desto, icms, inimed, lote, nrdev, peripi, precuno, quantida, seriedev,
-               sittribut, vlrcofins, vlricms, vlripi, vlrpis, vlrst FROM cadnfei) l
-  JOIN (SELECT auto, codforn, condpgto, dtentr, dtnfe, especie, frete, idempresa, nrnfe, outradesadic, seguro,
-               serie FROM cadnfe) e ON e.auto = l.autocadnfe
-  JOIN (SELECT codigo, empfan FROM cademp) emp ON emp.codigo = e.idempresa
-  JOIN (SELECT descricao, natliscal, natureza, somafat FROM cadnatope) nat ON nat.natureza = l.cfopitem
-  JOIN (SELECT cidade, codigo, descricao, estado, fantasia, telef1 FROM cadfor) forn ON forn.codigo = e.codforn
-  LEFT JOIN (SELECT codprazo, desprazo FROM cadpra) pra ON pra.codprazo = e.condpgto
-  LEFT JOIN (SELECT clasfiscal, codigo, codkavu, codprocesso, grupoh, marca, medida, precus, ref, tipoproduto
-                    FROM cadpro) p ON p.codigo = l.codpro
-  LEFT JOIN (SELECT caminhocompleto, descricao, id_gru FROM cadgruh) gru ON gru.id_gru = p.grupoh
-  LEFT JOIN (SELECT codigo, descricao FROM cadclafis) cf ON cf.codigo = p.clasfiscal
-  LEFT JOIN (SELECT codigo, descricao FROM cadtipopro) tpro ON tpro.codigo = p.tipoproduto
-  LEFT JOIN (SELECT codigo, descricao FROM cadprocesso) proc ON proc.codigo = p.codprocesso
-  LEFT JOIN (SELECT codigo, custoreal_emp, idempresa FROM cadproemp) pe
-         ON pe.codigo = l.codpro AND pe.idempresa = e.idempresa
+  FROM cadnfei l
+  JOIN cadnfe e ON e.auto = l.autocadnfe
+  JOIN cademp emp ON emp.codigo = e.idempresa
+  JOIN cadnatope nat ON nat.natureza = l.cfopitem
+  JOIN cadfor forn ON forn.codigo = e.codforn
+  LEFT JOIN cadpra pra ON pra.codprazo = e.condpgto
+  LEFT JOIN cadpro p ON p.codigo = l.codpro
+  LEFT JOIN cadgruh gru ON gru.id_gru = p.grupoh
+  LEFT JOIN cadclafis cf ON cf.codigo = p.clasfiscal
+  LEFT JOIN cadtipopro tpro ON tpro.codigo = p.tipoproduto
+  LEFT JOIN cadprocesso proc ON proc.codigo = p.codprocesso
+  LEFT JOIN cadproemp pe ON pe.codigo = l.codpro AND pe.idempresa = e.idempresa
   CROSS JOIN LATERAL (SELECT CASE WHEN coalesce((SELECT pr.nfdevdtentradarelfat FROM cadpar pr), 0) = 0
                                   THEN e.dtnfe ELSE e.dtentr END AS data) dt
   LEFT JOIN LATERAL (SELECT d.vendedor FROM cadnotdad d
