@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QSet>
 
-
 namespace {
 const QString kStatus = QStringLiteral("Inicializando/Atualizando Banco de Dados...  ");
 
