@@ -320,7 +320,7 @@ TEST(VBScriptInstrucoes, ErrosComNumeroELinha)
         {"Option Explicit\nDim a\na = 1\nb = 2", 500, 4},
         {"x = CreateObject(\"WScript.Shell\")", 429, 1},
         {"Err.Raise 5", 5, 1},
-        {"Class C\nEnd Class", 1002, 1},
+        {"Class C\nEnd Class\nSet c = New C\nc.Nada = 1", 438, 4},
         {"x = 1 +* 2", 1023, 1},
         {"Sub S\n Sub T\n End Sub\nEnd Sub", 1002, 2},
     };

@@ -158,10 +158,8 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Instrucao(bool linhaUnica)
         Avanca();
         if (EhPalavra("sub") || EhPalavra("function") || EhPalavra("const"))
             return Instrucao(linhaUnica);
-        if (EhPalavra("default")) {
-            Avanca();
-            return Instrucao(linhaUnica);
-        }
+        if (EhPalavra("default") || EhPalavra("property"))
+            Falha(ErroVB::ForaDeClasse);
         return Declara(NoInstrVB::Dim);
     }
     if (k == QLatin1String("dim")) {
@@ -216,16 +214,22 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Instrucao(bool linhaUnica)
         Avanca();
         return i;
     }
-    if (k == QLatin1String("sub") || k == QLatin1String("function")) {
-        // Procedures live only at the top of the script, never inside another statement.
+    if (k == QLatin1String("sub") || k == QLatin1String("function") || k == QLatin1String("class")) {
+        // Procedures and classes live only at the top of the script, never inside another statement.
         if (!m_programa || linhaUnica || m_emProcedimento || m_profundidadeBloco > 1)
             Falha(ErroVB::ErroSintaxe);
-        const bool funcao = k == QLatin1String("function");
         m_emProcedimento = true;
-        auto p = Procedimento(funcao);
+        if (k == QLatin1String("class"))
+            m_programa->classes.push_back(Classe());
+        else
+            m_programa->procedimentos.push_back(
+                Procedimento(k == QLatin1String("function") ? ProcedimentoVB::Function : ProcedimentoVB::Sub));
         m_emProcedimento = false;
-        m_programa->procedimentos.push_back(std::move(p));
         return std::make_unique<NoInstrVB>(NoInstrVB::Dim, linha); // nothing to run here
+    }
+    if (k == QLatin1String("stop")) { // a breakpoint: nothing without a debugger
+        Avanca();
+        return std::make_unique<NoInstrVB>(NoInstrVB::Dim, linha);
     }
     if (k == QLatin1String("with")) {
         Avanca();
@@ -258,8 +262,9 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Instrucao(bool linhaUnica)
             i->expr = Expr();
         return i;
     }
-    if (k == QLatin1String("option") || k == QLatin1String("class") || k == QLatin1String("property")
-        || k == QLatin1String("goto") || k == QLatin1String("execute") || k == QLatin1String("executeglobal"))
+    if (k == QLatin1String("property"))
+        Falha(ErroVB::ForaDeClasse);
+    if (k == QLatin1String("option") || k == QLatin1String("goto") || k == QLatin1String("default"))
         Falha(ErroVB::ErroSintaxe);
     return AtribuiOuChama(false);
 }
@@ -436,7 +441,7 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Para()
         Avanca();
         i = std::make_unique<NoInstrVB>(NoInstrVB::ParaCada, linha);
         i->alvo = variavel();
-        Espera("in", ErroVB::ErroSintaxe);
+        Espera("in", ErroVB::EsperadoIn);
         i->expr = Expr();
     } else {
         i = std::make_unique<NoInstrVB>(NoInstrVB::Para, linha);
@@ -527,9 +532,83 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Declara(NoInstrVB::Tipo tipo)
     return i;
 }
 
-std::unique_ptr<ProcedimentoVB> AnalisadorVB::Procedimento(bool funcao)
+std::unique_ptr<ClasseVB> AnalisadorVB::Classe()
+{
+    auto c = std::make_unique<ClasseVB>();
+    c->linha = Atual().linha;
+    Avanca();
+    c->nome = EsperaNome(&c->chave);
+    EsperaFimInstrucao();
+    for (;;) {
+        PulaFins();
+        if (EhPalavra("end"))
+            break;
+        bool publico = true, padrao = false, declara = false;
+        if (EhPalavra("public") || EhPalavra("private")) {
+            publico = EhPalavra("public");
+            declara = true;
+            Avanca();
+            if (EhPalavra("default")) {
+                if (!publico)
+                    Falha(ErroVB::PadraoSemPublic);
+                padrao = true;
+                Avanca();
+            }
+        } else if (EhPalavra("default")) {
+            Falha(ErroVB::PadraoSemPublic);
+        } else if (EhPalavra("dim")) {
+            declara = true;
+        }
+        ProcedimentoVB::Tipo tipo;
+        if (EhPalavra("sub")) {
+            tipo = ProcedimentoVB::Sub;
+        } else if (EhPalavra("function")) {
+            tipo = ProcedimentoVB::Function;
+        } else if (EhPalavra("property")) {
+            Avanca();
+            if (EhPalavra("get"))
+                tipo = ProcedimentoVB::PropertyGet;
+            else if (EhPalavra("let"))
+                tipo = ProcedimentoVB::PropertyLet;
+            else if (EhPalavra("set"))
+                tipo = ProcedimentoVB::PropertySet;
+            else
+                Falha(ErroVB::EsperadoLetSetGet);
+        } else {
+            // Variables of the class: Public a, b(3) / Private c / Dim d
+            if (!declara || padrao)
+                Falha(ErroVB::ErroSintaxe);
+            if (EhPalavra("dim"))
+                Avanca();
+            auto d = Declara(NoInstrVB::Dim);
+            for (auto& dcl : d->declaracoes) {
+                dcl.publico = publico;
+                c->campos.push_back(std::move(dcl));
+            }
+            EsperaFimInstrucao();
+            continue;
+        }
+        if (padrao && (tipo == ProcedimentoVB::PropertyLet || tipo == ProcedimentoVB::PropertySet))
+            Falha(ErroVB::PadraoSoEmGet);
+        auto p = Procedimento(tipo);
+        if ((tipo == ProcedimentoVB::PropertyLet || tipo == ProcedimentoVB::PropertySet) && p->parametros.empty())
+            throw ErroVB(ErroVB::PropriedadeSemArgumento, QString(), p->linha);
+        p->publico = publico;
+        p->padrao = padrao;
+        p->classe = c.get();
+        c->metodos.push_back(std::move(p));
+        EsperaFimInstrucao();
+    }
+    Espera("end", ErroVB::EsperadoEnd);
+    Espera("class", ErroVB::EsperadoClass);
+    return c;
+}
+
+std::unique_ptr<ProcedimentoVB> AnalisadorVB::Procedimento(ProcedimentoVB::Tipo tipo)
 {
     auto p = std::make_unique<ProcedimentoVB>();
+    p->tipo = tipo;
+    const bool funcao = tipo == ProcedimentoVB::Function || tipo == ProcedimentoVB::PropertyGet;
     p->funcao = funcao;
     p->linha = Atual().linha;
     Avanca();
@@ -560,7 +639,12 @@ std::unique_ptr<ProcedimentoVB> AnalisadorVB::Procedimento(bool funcao)
     EsperaFimInstrucao();
     Bloco(p->corpo);
     Espera("end", ErroVB::EsperadoEnd);
-    Espera(funcao ? "function" : "sub", funcao ? ErroVB::EsperadoFunction : ErroVB::EsperadoSub);
+    if (tipo == ProcedimentoVB::Function)
+        Espera("function", ErroVB::EsperadoFunction);
+    else if (tipo == ProcedimentoVB::Sub)
+        Espera("sub", ErroVB::EsperadoSub);
+    else
+        Espera("property", ErroVB::EsperadoProperty);
     return p;
 }
 
@@ -802,10 +886,21 @@ ExprVB AnalisadorVB::Primario()
             return literal(ValorVB::Nulo());
         if (k == QLatin1String("nothing"))
             return literal(ValorVB::Nada());
+        if (k == QLatin1String("me")) {
+            auto e = Novo(NoExprVB::Eu);
+            Avanca();
+            return e;
+        }
+        if (k == QLatin1String("new")) {
+            Avanca();
+            auto e = Novo(NoExprVB::Novo);
+            e->nome = EsperaNome(&e->chave);
+            return e;
+        }
         static const char* const kReservadas[] = {
             "and", "or",       "not",  "xor",  "eqv",  "imp",    "mod",  "is",   "then",  "else", "elseif",
             "end", "if",       "to",   "step", "next", "loop",   "wend", "dim",  "redim", "set",  "call",
-            "sub", "function", "each", "in",   "with", "select", "case", "exit", "const", "new",  "class"};
+            "sub", "function", "each", "in",   "with", "select", "case", "exit", "const", "class", "property"};
         for (const char* r : kReservadas)
             if (k == QLatin1String(r))
                 Falha(ErroVB::EsperadoExpressao);

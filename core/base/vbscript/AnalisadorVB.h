@@ -42,7 +42,8 @@ private:
     std::unique_ptr<NoInstrVB> Para();
     std::unique_ptr<NoInstrVB> Faca();
     std::unique_ptr<NoInstrVB> Declara(NoInstrVB::Tipo tipo);
-    std::unique_ptr<ProcedimentoVB> Procedimento(bool funcao);
+    std::unique_ptr<ProcedimentoVB> Procedimento(ProcedimentoVB::Tipo tipo);
+    std::unique_ptr<ClasseVB> Classe();
 
     ExprVB Expr();
     ExprVB Binario(int nivel);

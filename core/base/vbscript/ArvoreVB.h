@@ -9,6 +9,7 @@
 // The syntax tree of a script, built by AnalisadorVB and walked by InterpretadorVB.
 class InterpretadorVB;
 struct ProcedimentoVB;
+struct ClasseVB;
 using FuncaoEmbutidaVB = ValorVB (*)(InterpretadorVB&, std::vector<ValorVB>&);
 struct EmbutidaVB {
     FuncaoEmbutidaVB funcao;
@@ -17,21 +18,36 @@ struct EmbutidaVB {
 
 // What a name stands for, fixed when the script is compiled.
 struct ResolucaoVB {
-    enum Tipo : quint8 { Pendente, Local, Global, Procedimento, ObjetoNomeado, Embutida, Constante, Dinamico };
+    // Campo: a variable of the class whose method runs; MembroClasse: one of its procedures
+    // or properties, called on Me; Extra: a variable an Execute made inside a procedure.
+    enum Tipo : quint8 {
+        Pendente,
+        Local,
+        Global,
+        Procedimento,
+        ObjetoNomeado,
+        Embutida,
+        Constante,
+        Dinamico,
+        Campo,
+        MembroClasse,
+        Extra
+    };
     Tipo tipo = Pendente;
     int indice = 0;
     ProcedimentoVB* procedimento = nullptr;
     const EmbutidaVB* embutida = nullptr;
+    ClasseVB* classe = nullptr; // MembroClasse, and New
 };
 
 struct NoExprVB {
-    enum Tipo : quint8 { Literal, Nome, Membro, Aplica, Unario, Binario, Parenteses, ComObjeto };
+    enum Tipo : quint8 { Literal, Nome, Membro, Aplica, Unario, Binario, Parenteses, ComObjeto, Novo, Eu };
     Tipo tipo;
     quint8 op = 0; // Binario: OperacoesVB::Operador; Unario: '-' or 'n' (Not)
     int linha = 0;
     int profundidade = 1;
     ValorVB literal;                             // Literal, and the value of a constant
-    QString nome;                                // Nome, Membro
+    QString nome;                                // Nome, Membro, Novo (the class)
     QString chave;                               // lower-case name
     std::unique_ptr<NoExprVB> a, b;              // operands; Membro: the object (null inside With); Aplica: the callee
     std::vector<std::unique_ptr<NoExprVB>> args; // Aplica (a null entry is an omitted argument)
@@ -47,6 +63,7 @@ struct DeclaracaoVB {
     QString nome, chave;
     std::vector<ExprVB> limites; // Dim a(3, 4), ReDim a(n)
     bool matriz = false;         // Dim a() or a(…)
+    bool publico = true;         // a variable of a class: Public (or Dim) or Private
     ResolucaoVB res;
 };
 
@@ -107,8 +124,13 @@ struct ParametroVB {
 };
 
 struct ProcedimentoVB {
+    enum Tipo : quint8 { Sub, Function, PropertyGet, PropertyLet, PropertySet };
     QString nome, chave;
-    bool funcao = false;
+    bool funcao = false; // Function or Property Get: slot 0 is the result
+    Tipo tipo = Sub;
+    bool publico = true;
+    bool padrao = false;       // Default member of its class
+    ClasseVB* classe = nullptr; // the class a method belongs to
     int linha = 0;
     std::vector<ParametroVB> parametros;
     BlocoVB corpo;
@@ -117,8 +139,30 @@ struct ProcedimentoVB {
     int nLocais = 0;
 };
 
-// One compiled text: its procedures and the statements at the top.
+// A Class … End Class: its variables and its procedures and properties.
+struct ClasseVB {
+    QString nome, chave;
+    int linha = 0;
+    std::vector<DeclaracaoVB> campos;
+    std::vector<std::unique_ptr<ProcedimentoVB>> metodos;
+    // Filled when compiled: each member name with what answers it.
+    struct Membro {
+        int campo = -1;                  // a variable
+        ProcedimentoVB* leitura = nullptr; // Sub, Function or Property Get
+        ProcedimentoVB* let = nullptr;
+        ProcedimentoVB* set = nullptr;
+        bool publico = true;
+    };
+    QHash<QString, Membro> membros;
+    QHash<QString, int> indiceCampo;
+    ProcedimentoVB* padrao = nullptr;
+    ProcedimentoVB* inicializa = nullptr;
+    ProcedimentoVB* termina = nullptr;
+};
+
+// One compiled text: its procedures, classes and the statements at the top.
 struct ProgramaVB {
+    std::vector<std::unique_ptr<ClasseVB>> classes;
     std::vector<std::unique_ptr<ProcedimentoVB>> procedimentos;
     BlocoVB corpo;
     bool optionExplicit = false;

@@ -49,6 +49,18 @@ QString ErroVB::Descricao(long numero)
     case TextoNaoTerminado: return QStringLiteral("Constante de seqüência não terminada");
     case NomeRedefinido: return QStringLiteral("Nome redefinido");
     case EsperadoWith: return QStringLiteral("'With' esperado");
+    case UsoInvalidoMe: return QStringLiteral("Uso inválido da palavra-chave 'Me'");
+    case EsperadoIn: return QStringLiteral("'In' esperado");
+    case EsperadoClass: return QStringLiteral("'Class' esperado");
+    case ForaDeClasse: return QStringLiteral("Deve ser definido dentro de uma classe");
+    case EsperadoLetSetGet: return QStringLiteral("Let, Set ou Get esperado na declaração da propriedade");
+    case EsperadoProperty: return QStringLiteral("'Property' esperado");
+    case PadraoRepetido: return QStringLiteral("Não é possível ter vários métodos/propriedades padrão em uma classe");
+    case EventoComArgumentos: return QStringLiteral("A inicialização ou finalização de classe não tem argumentos");
+    case PropriedadeSemArgumento: return QStringLiteral("Property Set ou Let deve ter pelo menos um argumento");
+    case PadraoSemPublic: return QStringLiteral("A especificação 'Default' também deve especificar 'Public'");
+    case PadraoSoEmGet: return QStringLiteral("A especificação 'Default' só pode estar em Property Get");
+    case ClasseNaoDefinida: return QStringLiteral("Classe não definida");
     case ElementoNaoEncontrado: return QStringLiteral("Elemento não encontrado");
     default: return QStringLiteral("Erro definido pelo aplicativo ou pelo objeto");
     }

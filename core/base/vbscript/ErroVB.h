@@ -30,6 +30,7 @@ public:
         ChaveRepetida = 457,
         VariavelNaoDefinida = 500,
         AtribuicaoIlegal = 501,
+        ClasseNaoDefinida = 506,
         ErroSintaxe = 1002,
         EsperadoAbreParentese = 1005,
         EsperadoFechaParentese = 1006,
@@ -52,7 +53,18 @@ public:
         EsperadoWhileUntil = 1028,
         TextoNaoTerminado = 1033,
         NomeRedefinido = 1041,
-        EsperadoWith = 1053,
+        EsperadoWith = 1029,
+        UsoInvalidoMe = 1037,
+        EsperadoIn = 1046,
+        EsperadoClass = 1047,
+        ForaDeClasse = 1048,
+        EsperadoLetSetGet = 1049,
+        EsperadoProperty = 1050,
+        PadraoRepetido = 1052,
+        EventoComArgumentos = 1053,
+        PropriedadeSemArgumento = 1054,
+        PadraoSemPublic = 1057,
+        PadraoSoEmGet = 1058,
         ElementoNaoEncontrado = 32811
     };
 

@@ -287,7 +287,16 @@ ValorVB TypeName(InterpretadorVB&, Args& a)
 }
 ValorVB VarType(InterpretadorVB& vb, Args& a)
 {
-    const ValorVB v = a[0].EhObjeto() && !a[0].EhNada() ? vb.Simples(a[0]) : a[0];
+    ValorVB v = a[0];
+    if (v.EhObjeto() && !v.EhNada()) {
+        // The type of the default value; an object without one is an object.
+        try {
+            v = vb.Simples(a[0]);
+        } catch (const ErroVB& e) {
+            if (e.numero != ErroVB::MembroInexistente)
+                throw;
+        }
+    }
     return ValorVB::Inteiro(v.tipo() == ValorVB::Ausente ? 10 : v.tipo());
 }
 
@@ -675,10 +684,7 @@ ValorVB Limite(InterpretadorVB&, Args& a)
     const qint64 dim = Tem(a, 1) ? a[1].ParaLong() : 1;
     if (dim < 1 || dim > static_cast<qint64>(m.limites.size()))
         throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
-    const int sup = m.limites[static_cast<size_t>(dim - 1)];
-    if (sup < 0 && m.dados.empty() && Superior)
-        return ValorVB::Longo(-1);
-    return ValorVB::Longo(Superior ? sup : 0);
+    return ValorVB::Longo(Superior ? m.limites[static_cast<size_t>(dim - 1)] : 0);
 }
 
 // ---- Dialogs and objects -------------------------------------------------------------------------
@@ -727,6 +733,26 @@ ValorVB CreateObject(InterpretadorVB&, Args& a)
                  ErroVB::Descricao(ErroVB::ComponenteNaoCria) + QStringLiteral(": '") + nome + QLatin1Char('\''));
 }
 
+// ---- The script's own text ----------------------------------------------------------------------
+ValorVB Execute(InterpretadorVB& vb, Args& a)
+{
+    vb.ExecutaTexto(a[0].TextoOuVazio(), false);
+    return ValorVB();
+}
+ValorVB ExecuteGlobal(InterpretadorVB& vb, Args& a)
+{
+    vb.ExecutaTexto(a[0].TextoOuVazio(), true);
+    return ValorVB();
+}
+ValorVB Eval(InterpretadorVB& vb, Args& a)
+{
+    return vb.AvaliaTexto(a[0].TextoOuVazio());
+}
+ValorVB GetRef(InterpretadorVB& vb, Args& a)
+{
+    return vb.ReferenciaProcedimento(a[0].TextoOuVazio());
+}
+
 struct Entrada {
     const char* nome;
     EmbutidaVB f;
@@ -763,6 +789,8 @@ const Entrada kFuncoes[] = {
     {"formatnumber", {FormatNumber, 1, 5}}, {"formatdatetime", {FormatDateTime, 1, 2}},
     {"array", {Array, 0, 1 << 20}}, {"ubound", {Limite<true>, 1, 2}}, {"lbound", {Limite<false>, 1, 2}},
     {"msgbox", {MsgBox, 1, 5}}, {"inputbox", {InputBox, 1, 7}}, {"createobject", {CreateObject, 1, 2}},
+    {"execute", {Execute, 1, 1}}, {"executeglobal", {ExecuteGlobal, 1, 1}}, {"eval", {Eval, 1, 1}},
+    {"getref", {GetRef, 1, 1}},
 };
 // clang-format on
 

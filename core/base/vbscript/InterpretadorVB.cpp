@@ -10,15 +10,24 @@
 
 #include <QHash>
 #include <QObject>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <new>
 
+struct DadosInstanciaVB;
+
 namespace {
 
 enum class Estado { Normal, SaiFor, SaiDo, SaiProcedimento };
+
+// Variables an Execute creates inside a procedure: local to that call.
+struct ExtrasQuadro {
+    std::deque<ValorVB> valores;
+    QHash<QString, int> indice;
+};
 
 // A procedure call: its locals, the parameters passed by reference pointing at the caller's.
 struct Quadro {
@@ -27,6 +36,9 @@ struct Quadro {
     std::vector<ValorVB*> slots;
     std::vector<std::shared_ptr<MatrizVB>> seguras; // arrays whose elements were passed ByRef
     bool resumeNext = false;
+    std::shared_ptr<ObjetoVB> eu;       // Me, in a method of a class
+    DadosInstanciaVB* instancia = nullptr; // its variables
+    std::unique_ptr<ExtrasQuadro> extras;
 };
 
 struct ObjetoNomeado {
@@ -92,6 +104,65 @@ struct Empilha {
 
 } // namespace
 
+// An instance of a script class. The variables live apart from the object the script holds, so
+// that Class_Terminate can run on them after the last reference went.
+struct DadosInstanciaVB {
+    ClasseVB* classe = nullptr;
+    std::vector<ValorVB> campos;
+    quint64 geracao = 0;
+};
+
+// Shared by the interpreter and the instances of its classes. An instance let go queues its
+// terminate here; the interpreter runs it at the next statement, never inside a destructor.
+// Instances that outlive a Reseta (or the interpreter) find another generation and do nothing.
+struct FilaTerminoVB {
+    quint64 geracao = 0;
+    std::vector<std::shared_ptr<DadosInstanciaVB>> pendentes;
+};
+
+class InstanciaClasseVB : public ObjetoVB {
+public:
+    InstanciaClasseVB(std::shared_ptr<DadosInstanciaVB> dados, std::shared_ptr<FilaTerminoVB> fila, bool terminando)
+        : dados(std::move(dados)), fila(std::move(fila)), terminando(terminando)
+    {}
+    ~InstanciaClasseVB() override
+    {
+        if (!terminando && dados->classe->termina && dados->geracao == fila->geracao)
+            fila->pendentes.push_back(std::move(dados));
+    }
+    QString NomeTipo() const override { return dados->classe->nome; }
+    ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override;
+    void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor) override;
+    const void* Identidade() const override { return dados.get(); }
+    // Whether the interpreter that made it can still run its code.
+    bool Viva() const { return dados->geracao == fila->geracao; }
+
+    std::shared_ptr<DadosInstanciaVB> dados;
+    std::shared_ptr<FilaTerminoVB> fila;
+    bool terminando;
+};
+
+// GetRef: a procedure called through the object's default member.
+class ReferenciaProcVB : public ObjetoVB {
+public:
+    ReferenciaProcVB(ProcedimentoVB* proc, std::shared_ptr<FilaTerminoVB> fila)
+        : proc(proc), fila(std::move(fila)), geracao(this->fila->geracao)
+    {}
+    QString NomeTipo() const override { return QStringLiteral("Object"); }
+    ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override;
+    ProcedimentoVB* proc;
+    std::shared_ptr<FilaTerminoVB> fila;
+    quint64 geracao;
+};
+
+namespace {
+bool EhVariavel(const ResolucaoVB& r)
+{
+    return r.tipo == ResolucaoVB::Local || r.tipo == ResolucaoVB::Global || r.tipo == ResolucaoVB::Campo
+        || r.tipo == ResolucaoVB::Extra;
+}
+} // namespace
+
 struct InterpretadorVB::Expressao {
     ExprVB arvore;
 };
@@ -102,6 +173,10 @@ struct InterpretadorVB::Impl {
     std::deque<ValorVB> globais;
     QHash<QString, int> indiceGlobal;
     QHash<QString, ProcedimentoVB*> procs;
+    QHash<QString, ClasseVB*> classes;
+    std::shared_ptr<FilaTerminoVB> fila = std::make_shared<FilaTerminoVB>();
+    // While compiling an Execute or Eval inside a procedure: the call whose variables it sees.
+    Quadro* escopoExtras = nullptr;
     std::vector<std::unique_ptr<ProgramaVB>> programas;
     std::vector<ObjetoNomeado> objetos;
     QHash<QString, int> indiceObjeto;
@@ -178,41 +253,127 @@ struct InterpretadorVB::Impl {
         return false;
     }
 
-    void Compila(ProgramaVB& p)
+    // The members of a class: its variables, procedures and properties, checked as VBScript does.
+    void CompilaClasse(ClasseVB& c)
+    {
+        if (classes.contains(c.chave) || procs.contains(c.chave))
+            throw ErroVB(ErroVB::NomeRedefinido, QString(), c.linha);
+        classes.insert(c.chave, &c);
+        c.membros.clear();
+        for (size_t i = 0; i < c.campos.size(); ++i) {
+            if (c.membros.contains(c.campos[i].chave))
+                throw ErroVB(ErroVB::NomeRedefinido, QString(), c.linha);
+            ClasseVB::Membro m;
+            m.campo = static_cast<int>(i);
+            m.publico = c.campos[i].publico;
+            c.membros.insert(c.campos[i].chave, m);
+        }
+        for (auto& metodo : c.metodos) {
+            ProcedimentoVB& pr = *metodo;
+            ClasseVB::Membro& m = c.membros[pr.chave];
+            ProcedimentoVB** lugar = pr.tipo == ProcedimentoVB::PropertyLet ? &m.let
+                : pr.tipo == ProcedimentoVB::PropertySet                    ? &m.set
+                                                                            : &m.leitura;
+            const bool propriedade = pr.tipo >= ProcedimentoVB::PropertyGet;
+            const auto outra = [&](ProcedimentoVB* q) { return q && (q->tipo >= ProcedimentoVB::PropertyGet) != propriedade; };
+            if (m.campo >= 0 || *lugar || outra(m.leitura) || outra(m.let) || outra(m.set))
+                throw ErroVB(ErroVB::NomeRedefinido, QString(), pr.linha);
+            *lugar = &pr;
+            if (pr.tipo != ProcedimentoVB::PropertyLet && pr.tipo != ProcedimentoVB::PropertySet)
+                m.publico = pr.publico;
+            else if (!m.leitura)
+                m.publico = pr.publico;
+            if (pr.padrao) {
+                if (c.padrao)
+                    throw ErroVB(ErroVB::PadraoRepetido, QString(), pr.linha);
+                c.padrao = &pr;
+            }
+            if (pr.tipo == ProcedimentoVB::Sub
+                && (pr.chave == QLatin1String("class_initialize") || pr.chave == QLatin1String("class_terminate"))) {
+                if (!pr.parametros.empty())
+                    throw ErroVB(ErroVB::EventoComArgumentos, QString(), pr.linha);
+                (pr.chave == QLatin1String("class_initialize") ? c.inicializa : c.termina) = &pr;
+            }
+        }
+    }
+
+    // Locals of a procedure: 0 the result, then the parameters, then what the body declares or
+    // (without Option Explicit) assigns that is no name of the class, the script or the host.
+    void CalculaLocais(ProcedimentoVB& pr)
+    {
+        pr.locais.clear();
+        int n = 0;
+        pr.locais.insert(pr.chave, n++);
+        for (const auto& par : pr.parametros)
+            pr.locais.insert(par.chave, n++);
+        Declarados(pr.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
+            if (pr.locais.contains(chave))
+                return;
+            if (declarado
+                || ((!pr.classe || !pr.classe->membros.contains(chave)) && !indiceGlobal.contains(chave)
+                    && !procs.contains(chave) && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
+                pr.locais.insert(chave, n++);
+        });
+        pr.nLocais = n;
+    }
+
+    // local: compiling an Execute inside a procedure; the text's statements see that call.
+    void Compila(ProgramaVB& p, Quadro* local = nullptr)
     {
         if (p.optionExplicit)
             optionExplicit = true;
         for (auto& proc : p.procedimentos) {
-            if (indiceGlobal.contains(proc->chave))
+            if (indiceGlobal.contains(proc->chave) || classes.contains(proc->chave))
                 throw ErroVB(ErroVB::NomeRedefinido, QString(), proc->linha);
             procs.insert(proc->chave, proc.get());
         }
-        Declarados(p.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
-            if (declarado && procs.contains(chave))
-                throw ErroVB(ErroVB::NomeRedefinido);
-            if (declarado || (!procs.contains(chave) && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
-                AdicionaGlobal(chave);
-        });
-        for (auto& proc : p.procedimentos) {
-            ProcedimentoVB& pr = *proc;
-            pr.locais.clear();
-            int n = 0;
-            pr.locais.insert(pr.chave, n++);
-            for (const auto& par : pr.parametros)
-                pr.locais.insert(par.chave, n++);
-            Declarados(pr.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
-                if (pr.locais.contains(chave))
+        for (auto& c : p.classes)
+            CompilaClasse(*c);
+        if (local) {
+            ProcedimentoVB& pr = *local->proc;
+            Declarados(p.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
+                if (pr.locais.contains(chave) || (pr.classe && pr.classe->membros.contains(chave))
+                    || (local->extras && local->extras->indice.contains(chave)))
                     return;
                 if (declarado
                     || (!indiceGlobal.contains(chave) && !procs.contains(chave) && !indiceObjeto.contains(chave)
-                        && !MembroDeTela(chave)))
-                    pr.locais.insert(chave, n++);
+                        && !MembroDeTela(chave))) {
+                    if (!local->extras)
+                        local->extras = std::make_unique<ExtrasQuadro>();
+                    local->extras->indice.insert(chave, static_cast<int>(local->extras->valores.size()));
+                    local->extras->valores.emplace_back();
+                }
             });
-            pr.nLocais = n;
+        } else {
+            Declarados(p.corpo, !optionExplicit, [&](const QString& chave, bool declarado) {
+                if (declarado && procs.contains(chave))
+                    throw ErroVB(ErroVB::NomeRedefinido);
+                if (declarado || (!procs.contains(chave) && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
+                    AdicionaGlobal(chave);
+            });
         }
         for (auto& proc : p.procedimentos)
+            CalculaLocais(*proc);
+        for (auto& c : p.classes)
+            for (auto& m : c->metodos)
+                CalculaLocais(*m);
+        for (auto& proc : p.procedimentos)
             ResolveBloco(proc->corpo, proc.get());
-        ResolveBloco(p.corpo, nullptr);
+        for (auto& c : p.classes) {
+            for (auto& m : c->metodos)
+                ResolveBloco(m->corpo, m.get());
+            for (auto& campo : c->campos)
+                for (auto& l : campo.limites)
+                    Resolve(*l, nullptr);
+        }
+        Quadro* anterior = escopoExtras;
+        escopoExtras = local;
+        struct Restaura {
+            Quadro*& q;
+            Quadro* v;
+            ~Restaura() { q = v; }
+        } restaura{escopoExtras, anterior};
+        ResolveBloco(p.corpo, local ? local->proc : nullptr);
     }
 
     void Resolve(NoExprVB& e, ProcedimentoVB* proc, bool chamado = false)
@@ -239,6 +400,28 @@ struct InterpretadorVB::Impl {
                 r.tipo = ResolucaoVB::Local;
                 r.indice = *it;
                 return;
+            }
+            if (proc->classe) {
+                auto m = proc->classe->membros.constFind(chave);
+                if (m != proc->classe->membros.cend()) {
+                    if (m->campo >= 0) {
+                        r.tipo = ResolucaoVB::Campo;
+                        r.indice = m->campo;
+                    } else {
+                        r.tipo = ResolucaoVB::MembroClasse;
+                        r.classe = proc->classe;
+                        r.procedimento = m->leitura;
+                    }
+                    return;
+                }
+            }
+            if (escopoExtras && escopoExtras->extras) {
+                auto x = escopoExtras->extras->indice.constFind(chave);
+                if (x != escopoExtras->extras->indice.cend()) {
+                    r.tipo = ResolucaoVB::Extra;
+                    r.indice = *x;
+                    return;
+                }
             }
         }
         if (auto it = indiceGlobal.constFind(chave); it != indiceGlobal.cend()) {
@@ -321,9 +504,12 @@ struct InterpretadorVB::Impl {
 
     ValorVB* Slot(const ResolucaoVB& r)
     {
-        if (r.tipo == ResolucaoVB::Local)
-            return quadro->slots[r.indice];
-        return &globais[r.indice];
+        switch (r.tipo) {
+        case ResolucaoVB::Local: return quadro->slots[r.indice];
+        case ResolucaoVB::Campo: return &quadro->instancia->campos[static_cast<size_t>(r.indice)];
+        case ResolucaoVB::Extra: return &quadro->extras->valores[static_cast<size_t>(r.indice)];
+        default: return &globais[r.indice];
+        }
     }
 
     // A name left for the run: defined later, a member of a screen, or nothing.
@@ -444,12 +630,19 @@ struct InterpretadorVB::Impl {
         for (;;) {
             switch (e.res.tipo) {
             case ResolucaoVB::Local:
-            case ResolucaoVB::Global: {
+            case ResolucaoVB::Global:
+            case ResolucaoVB::Campo:
+            case ResolucaoVB::Extra: {
                 const ValorVB& v = *Slot(e.res);
                 if (!args)
                     return v;
                 return Aplica(v, *args);
             }
+            case ResolucaoVB::MembroClasse:
+                if (!e.res.procedimento) // a property that has only Let or Set
+                    throw ErroVB(ErroVB::MembroInexistente);
+                return ChamaProcedimento(*e.res.procedimento, nullptr, args ? args : &vazio, quadro->eu,
+                                         quadro->instancia);
             case ResolucaoVB::Procedimento:
                 if (exprs)
                     return ChamaProcedimento(*e.res.procedimento, exprs, nullptr);
@@ -510,17 +703,28 @@ struct InterpretadorVB::Impl {
             std::vector<ValorVB> args;
             return o.objeto()->Chama(vb, e.nome, args);
         }
+        case NoExprVB::Novo: return NovaInstancia(e);
+        case NoExprVB::Eu:
+            if (!quadro->eu)
+                throw ErroVB(ErroVB::UsoInvalidoMe);
+            return ValorVB::Objeto(quadro->eu);
         case NoExprVB::Aplica: {
             pilha->Verifica();
             NoExprVB& f = *e.a;
             if (f.tipo == NoExprVB::Nome) {
                 if (f.res.tipo == ResolucaoVB::Procedimento)
                     return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr);
+                if (f.res.tipo == ResolucaoVB::MembroClasse && f.res.procedimento)
+                    return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr, quadro->eu, quadro->instancia);
                 std::vector<ValorVB> args = Valores(e.args);
                 return AvaliaNome(f, &args, &e.args);
             }
             if (f.tipo == NoExprVB::Membro) {
                 ValorVB o = ObjetoDe(f.a.get());
+                // A method of a script class gets its ByRef arguments as references.
+                if (auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto()))
+                    if (ProcedimentoVB* proc = MetodoVisivel(*inst, f.chave, f.nome); proc && inst->Viva())
+                        return ChamaProcedimento(*proc, &e.args, nullptr, o.objetoPtr(), inst->dados.get());
                 std::vector<ValorVB> args = Valores(e.args);
                 return o.objeto()->Chama(vb, f.nome, args);
             }
@@ -537,12 +741,11 @@ struct InterpretadorVB::Impl {
     ValorVB* Referencia(NoExprVB& e, Quadro& q)
     {
         if (e.tipo == NoExprVB::Nome) {
-            if (e.res.tipo == ResolucaoVB::Local || e.res.tipo == ResolucaoVB::Global)
+            if (EhVariavel(e.res))
                 return Slot(e.res);
             return nullptr;
         }
-        if (e.tipo == NoExprVB::Aplica && e.a->tipo == NoExprVB::Nome
-            && (e.a->res.tipo == ResolucaoVB::Local || e.a->res.tipo == ResolucaoVB::Global)) {
+        if (e.tipo == NoExprVB::Aplica && e.a->tipo == NoExprVB::Nome && EhVariavel(e.a->res)) {
             ValorVB* v = Slot(e.a->res);
             if (!v->EhMatriz())
                 return nullptr;
@@ -558,9 +761,17 @@ struct InterpretadorVB::Impl {
         return nullptr;
     }
 
-    ValorVB ChamaProcedimento(ProcedimentoVB& p, const std::vector<ExprVB>* exprs, std::vector<ValorVB>* valores)
+    ValorVB ChamaProcedimento(ProcedimentoVB& p, const std::vector<ExprVB>* exprs, std::vector<ValorVB>* valores,
+                              std::shared_ptr<ObjetoVB> eu = {}, DadosInstanciaVB* instancia = nullptr)
     {
         const size_t n = exprs ? exprs->size() : valores->size();
+        // c.Itens("k"), Itens a Property Get without arguments: the arguments go to its value.
+        if (n && p.parametros.empty() && p.tipo == ProcedimentoVB::PropertyGet) {
+            std::vector<ValorVB> nenhum;
+            const ValorVB v = ChamaProcedimento(p, nullptr, &nenhum, std::move(eu), instancia);
+            std::vector<ValorVB> args = exprs ? Valores(*exprs) : *valores;
+            return Aplica(v, args);
+        }
         if (n != p.parametros.size())
             throw ErroVB(ErroVB::NumeroArgumentos,
                          ErroVB::Descricao(ErroVB::NumeroArgumentos) + QStringLiteral(": '") + p.nome
@@ -570,6 +781,8 @@ struct InterpretadorVB::Impl {
             throw ErroVB(ErroVB::PilhaInsuficiente);
         Quadro q;
         q.proc = &p;
+        q.eu = std::move(eu);
+        q.instancia = instancia;
         q.valores.resize(static_cast<size_t>(p.nLocais));
         q.slots.resize(static_cast<size_t>(p.nLocais));
         for (size_t i = 0; i < q.slots.size(); ++i)
@@ -608,6 +821,216 @@ struct InterpretadorVB::Impl {
         return p.funcao ? *q.slots[0] : ValorVB();
     }
 
+    // ---- Classes -------------------------------------------------------------------------------
+    ValorVB NovaInstancia(NoExprVB& e)
+    {
+        auto it = classes.constFind(e.chave);
+        if (it == classes.cend())
+            throw ErroVB(ErroVB::ClasseNaoDefinida, ErroVB::Descricao(ErroVB::ClasseNaoDefinida) + QStringLiteral(": '")
+                                                        + e.nome + QLatin1Char('\''));
+        ClasseVB& c = **it;
+        auto dados = std::make_shared<DadosInstanciaVB>();
+        dados->classe = &c;
+        dados->geracao = fila->geracao;
+        dados->campos.resize(c.campos.size());
+        for (size_t i = 0; i < c.campos.size(); ++i)
+            if (c.campos[i].matriz) {
+                auto m = NovaMatriz(c.campos[i].limites);
+                m->fixa = !c.campos[i].limites.empty();
+                dados->campos[i] = ValorVB::DeMatriz(std::move(m));
+            }
+        DadosInstanciaVB* d = dados.get();
+        auto o = std::make_shared<InstanciaClasseVB>(std::move(dados), fila, false);
+        if (c.inicializa) {
+            std::vector<ValorVB> nenhum;
+            ChamaProcedimento(*c.inicializa, nullptr, &nenhum, o, d);
+        }
+        return ValorVB::Objeto(std::move(o));
+    }
+
+    // The member of that lower-case name the running code may reach on the instance: public
+    // ones, and every one from a method of the same instance.
+    const ClasseVB::Membro* MembroVisivel(const InstanciaClasseVB& inst, const QString& chave)
+    {
+        const ClasseVB& c = *inst.dados->classe;
+        auto it = c.membros.constFind(chave);
+        if (it == c.membros.cend() || (!it->publico && quadro->instancia != inst.dados.get()))
+            return nullptr;
+        return &*it;
+    }
+
+    ProcedimentoVB* MetodoVisivel(const InstanciaClasseVB& inst, const QString& chave, const QString& nome)
+    {
+        if (chave.isEmpty() && !nome.isEmpty())
+            return MetodoVisivel(inst, nome.toLower(), nome);
+        const ClasseVB::Membro* m = MembroVisivel(inst, chave);
+        return m ? m->leitura : nullptr;
+    }
+
+    [[noreturn]] static void SemMembro(const QString& nome)
+    {
+        throw ErroVB(ErroVB::MembroInexistente, nome.isEmpty() ? QString()
+                                                                : ErroVB::Descricao(ErroVB::MembroInexistente)
+                                                                      + QStringLiteral(": '") + nome + QLatin1Char('\''));
+    }
+
+    // obj.Nome(args) read from outside (or through Me).
+    ValorVB ChamaMembro(InstanciaClasseVB& inst, const QString& nome, std::vector<ValorVB>& args)
+    {
+        if (!inst.Viva())
+            throw ErroVB(ErroVB::ObjetoNaoDefinido);
+        const ClasseVB& c = *inst.dados->classe;
+        if (nome.isEmpty()) {
+            if (!c.padrao)
+                SemMembro(nome);
+            return ChamaProcedimento(*c.padrao, nullptr, &args, inst.shared_from_this(), inst.dados.get());
+        }
+        const ClasseVB::Membro* m = MembroVisivel(inst, nome.toLower());
+        if (!m)
+            SemMembro(nome);
+        if (m->campo >= 0) {
+            const ValorVB& v = inst.dados->campos[static_cast<size_t>(m->campo)];
+            return args.empty() ? v : Aplica(v, args);
+        }
+        if (!m->leitura)
+            SemMembro(nome);
+        return ChamaProcedimento(*m->leitura, nullptr, &args, inst.shared_from_this(), inst.dados.get());
+    }
+
+    void AtribuiMembro(InstanciaClasseVB& inst, const QString& chave, const QString& nome, std::vector<ValorVB>& args,
+                       ValorVB v, bool set)
+    {
+        if (!inst.Viva())
+            throw ErroVB(ErroVB::ObjetoNaoDefinido);
+        const QString k = chave.isEmpty() ? nome.toLower() : chave;
+        if (k.isEmpty()) { // o(i) = v: the default property
+            const ClasseVB& c = *inst.dados->classe;
+            if (!c.padrao)
+                SemMembro(nome);
+            return AtribuiPropriedade(inst.shared_from_this(), inst.dados.get(), c.padrao->chave, args, std::move(v),
+                                      set);
+        }
+        if (!MembroVisivel(inst, k))
+            SemMembro(nome);
+        AtribuiPropriedade(inst.shared_from_this(), inst.dados.get(), k, args, std::move(v), set);
+    }
+
+    // Assignment to a member of an instance: a variable, or the property's Let or Set.
+    void AtribuiPropriedade(const std::shared_ptr<ObjetoVB>& eu, DadosInstanciaVB* dados, const QString& chave,
+                            std::vector<ValorVB>& args, ValorVB v, bool set)
+    {
+        const ClasseVB& c = *dados->classe;
+        auto it = c.membros.constFind(chave);
+        if (it == c.membros.cend())
+            SemMembro(QString());
+        const ClasseVB::Membro& m = *it;
+        if (m.campo >= 0) {
+            ValorVB& slot = dados->campos[static_cast<size_t>(m.campo)];
+            if (args.empty()) {
+                slot = std::move(v);
+                return;
+            }
+            if (slot.EhMatriz()) {
+                MatrizVB& matriz = slot.MatrizParaAlterar();
+                const qint64 i = matriz.Indice(Indices(args));
+                if (i < 0)
+                    throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+                matriz.dados[static_cast<size_t>(i)] = std::move(v);
+                return;
+            }
+            if (slot.EhObjeto() && !slot.EhNada()) {
+                ValorVB o = slot;
+                o.objeto()->Atribui(vb, QString(), args, v);
+                return;
+            }
+            throw ErroVB(ErroVB::TiposIncompativeis);
+        }
+        ProcedimentoVB* p = set ? m.set : m.let;
+        if (!p) {
+            // obj.Itens(k) = v where Itens gives an object: its default member takes the value.
+            if (m.leitura && !args.empty()) {
+                ValorVB r = ChamaProcedimento(*m.leitura, nullptr, &args, eu, dados);
+                if (r.EhObjeto() && !r.EhNada()) {
+                    std::vector<ValorVB> nenhum;
+                    r.objeto()->Atribui(vb, QString(), nenhum, v);
+                    return;
+                }
+            }
+            throw ErroVB(m.leitura || m.let || m.set ? ErroVB::NumeroArgumentos : ErroVB::MembroInexistente);
+        }
+        std::vector<ValorVB> valores = args;
+        valores.push_back(std::move(v));
+        ChamaProcedimento(*p, nullptr, &valores, eu, dados);
+    }
+
+    // Class_Terminate of the instances let go since the last statement.
+    void ExecutaTerminos()
+    {
+        while (!fila->pendentes.empty()) {
+            std::shared_ptr<DadosInstanciaVB> dados = std::move(fila->pendentes.back());
+            fila->pendentes.pop_back();
+            if (dados->geracao != fila->geracao)
+                continue;
+            auto eu = std::make_shared<InstanciaClasseVB>(dados, fila, true);
+            std::vector<ValorVB> nenhum;
+            ChamaProcedimento(*dados->classe->termina, nullptr, &nenhum, eu, dados.get());
+        }
+    }
+
+    // ---- Execute, ExecuteGlobal, Eval, GetRef -------------------------------------------------
+    // The call whose variables Execute and Eval see: none at the top or in a global text.
+    Quadro* EscopoLocal() { return quadro->proc ? quadro : nullptr; }
+
+    void ExecutaTexto(const QString& codigo, bool global)
+    {
+        auto p = std::make_unique<ProgramaVB>(AnalisadorVB::Programa(codigo));
+        ProgramaVB& programa = *p;
+        // Texts that define procedures or classes stay, as the script's own text does.
+        const bool guarda = !programa.procedimentos.empty() || !programa.classes.empty();
+        if (guarda)
+            programas.push_back(std::move(p));
+        Quadro* local = global ? nullptr : EscopoLocal();
+        Compila(programa, local);
+        if (local) {
+            ExecutaBloco(programa.corpo);
+            return;
+        }
+        Quadro q;
+        q.resumeNext = false;
+        Quadro* anterior = quadro;
+        quadro = &q;
+        struct Restaura {
+            Quadro*& q;
+            Quadro* v;
+            ~Restaura() { q = v; }
+        } restaura{quadro, anterior};
+        ExecutaBloco(programa.corpo);
+    }
+
+    ValorVB AvaliaTexto(const QString& expressao)
+    {
+        ExprVB e = AnalisadorVB::Expressao(expressao);
+        Quadro* local = EscopoLocal();
+        Quadro* anterior = escopoExtras;
+        escopoExtras = local;
+        struct Restaura {
+            Quadro*& q;
+            Quadro* v;
+            ~Restaura() { q = v; }
+        } restaura{escopoExtras, anterior};
+        Resolve(*e, local ? local->proc : nullptr);
+        escopoExtras = anterior;
+        return Avalia(*e);
+    }
+
+    ValorVB ReferenciaProcedimento(const QString& nome)
+    {
+        auto it = procs.constFind(nome.trimmed().toLower());
+        if (it == procs.cend())
+            throw ErroVB(ErroVB::ChamadaInvalida);
+        return ValorVB::Objeto(std::make_shared<ReferenciaProcVB>(*it, fila));
+    }
+
     // ---- Assignment ----------------------------------------------------------------------------
     void Atribui(NoExprVB& alvo, ValorVB v, bool set)
     {
@@ -623,7 +1046,12 @@ struct InterpretadorVB::Impl {
             for (;;) {
                 switch (alvo.res.tipo) {
                 case ResolucaoVB::Local:
-                case ResolucaoVB::Global: *Slot(alvo.res) = std::move(v); return;
+                case ResolucaoVB::Global:
+                case ResolucaoVB::Campo:
+                case ResolucaoVB::Extra: *Slot(alvo.res) = std::move(v); return;
+                case ResolucaoVB::MembroClasse:
+                    AtribuiPropriedade(quadro->eu, quadro->instancia, alvo.chave, vazio, std::move(v), set);
+                    return;
                 case ResolucaoVB::Dinamico:
                 case ResolucaoVB::Pendente:
                     if (ResolveTarde(alvo))
@@ -645,6 +1073,8 @@ struct InterpretadorVB::Impl {
             }
         case NoExprVB::Membro: {
             ValorVB o = ObjetoDe(alvo.a.get());
+            if (auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto()))
+                return AtribuiMembro(*inst, alvo.chave, alvo.nome, vazio, std::move(v), set);
             o.objeto()->Atribui(vb, alvo.nome, vazio, v);
             return;
         }
@@ -654,7 +1084,11 @@ struct InterpretadorVB::Impl {
             if (f.tipo == NoExprVB::Nome) {
                 if (f.res.tipo == ResolucaoVB::Dinamico)
                     ResolveTarde(f);
-                if (f.res.tipo == ResolucaoVB::Local || f.res.tipo == ResolucaoVB::Global) {
+                if (f.res.tipo == ResolucaoVB::MembroClasse) {
+                    AtribuiPropriedade(quadro->eu, quadro->instancia, f.chave, args, std::move(v), set);
+                    return;
+                }
+                if (EhVariavel(f.res)) {
                     ValorVB* slot = Slot(f.res);
                     if (slot->EhMatriz()) {
                         const std::vector<qint64> ind = Indices(args);
@@ -686,6 +1120,8 @@ struct InterpretadorVB::Impl {
             }
             if (f.tipo == NoExprVB::Membro) {
                 ValorVB o = ObjetoDe(f.a.get());
+                if (auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto()))
+                    return AtribuiMembro(*inst, f.chave, f.nome, args, std::move(v), set);
                 o.objeto()->Atribui(vb, f.nome, args, v);
                 return;
             }
@@ -728,6 +1164,8 @@ struct InterpretadorVB::Impl {
             Passo();
             try {
                 const Estado r = Executa(*s);
+                if (!fila->pendentes.empty())
+                    ExecutaTerminos();
                 if (r != Estado::Normal)
                     return r;
             } catch (...) {
@@ -761,7 +1199,7 @@ struct InterpretadorVB::Impl {
 
     ValorVB* SlotDeclarado(DeclaracaoVB& d)
     {
-        if (d.res.tipo == ResolucaoVB::Local || d.res.tipo == ResolucaoVB::Global)
+        if (EhVariavel(d.res))
             return Slot(d.res);
         d.res.tipo = ResolucaoVB::Global;
         d.res.indice = AdicionaGlobal(d.chave);
@@ -777,7 +1215,10 @@ struct InterpretadorVB::Impl {
             auto nova = NovaMatriz(d.limites);
             if (s.preserve && slot->EhMatriz()) {
                 const MatrizVB& velha = *slot->matriz();
-                if (velha.limites.size() != nova->limites.size() && !velha.dados.empty())
+                // Only the last dimension may change (an array never sized takes any shape).
+                if (!velha.limites.empty()
+                    && (velha.limites.size() != nova->limites.size()
+                        || !std::equal(velha.limites.begin(), velha.limites.end() - 1, nova->limites.begin())))
                     throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
                 // Copies every element whose subscripts exist in both.
                 std::vector<qint64> ind(velha.limites.size(), 0);
@@ -801,8 +1242,7 @@ struct InterpretadorVB::Impl {
     {
         switch (s.tipo) {
         case NoInstrVB::Atribui:
-            if (s.alvo->tipo == NoExprVB::Nome
-                && (s.alvo->res.tipo == ResolucaoVB::Local || s.alvo->res.tipo == ResolucaoVB::Global)) {
+            if (s.alvo->tipo == NoExprVB::Nome && EhVariavel(s.alvo->res)) {
                 ValorVB v = Avalia(*s.expr);
                 if (v.EhObjeto())
                     v = vb.Simples(v);
@@ -866,11 +1306,8 @@ struct InterpretadorVB::Impl {
             for (auto& d : s.declaracoes)
                 if (d.matriz) {
                     ValorVB* slot = SlotDeclarado(d);
-                    auto m = NovaMatriz(d.limites);
-                    if (d.limites.empty())
-                        m->limites = {-1};
-                    else
-                        m->fixa = true;
+                    auto m = NovaMatriz(d.limites); // Dim a(): no dimensions until ReDim
+                    m->fixa = !d.limites.empty();
                     *slot = ValorVB::DeMatriz(std::move(m));
                 }
             return Estado::Normal;
@@ -889,9 +1326,7 @@ struct InterpretadorVB::Impl {
                     for (auto& x : m.dados)
                         x = ValorVB();
                 } else {
-                    auto m = std::make_shared<MatrizVB>();
-                    m->limites = {-1};
-                    *slot = ValorVB::DeMatriz(std::move(m));
+                    *slot = ValorVB::DeMatriz(std::make_shared<MatrizVB>());
                 }
             }
             return Estado::Normal;
@@ -920,7 +1355,7 @@ struct InterpretadorVB::Impl {
 
     ValorVB* VariavelDoLaco(NoExprVB& alvo)
     {
-        if (alvo.res.tipo == ResolucaoVB::Local || alvo.res.tipo == ResolucaoVB::Global)
+        if (EhVariavel(alvo.res))
             return Slot(alvo.res);
         if (ResolveTarde(alvo) && (alvo.res.tipo == ResolucaoVB::Global))
             return Slot(alvo.res);
@@ -986,6 +1421,21 @@ struct InterpretadorVB::Impl {
     }
 
     // ---- Entries -------------------------------------------------------------------------------
+    // Lets go of every value the script holds, with the terminates that follows (under the time
+    // limit), then of every instance still around: their code is gone after this.
+    void Encerra()
+    {
+        for (auto& g : globais)
+            g = ValorVB();
+        if (!fila->pendentes.empty() && !pilha)
+            Protegido([&] {
+                ExecutaTerminos();
+                return ValorVB();
+            });
+        fila->pendentes.clear();
+        ++fila->geracao;
+    }
+
     template <typename F>
     ResultadoVB Protegido(F&& f)
     {
@@ -1002,6 +1452,8 @@ struct InterpretadorVB::Impl {
         }
         try {
             r.Valor = f();
+            if (externo && !fila->pendentes.empty())
+                ExecutaTerminos();
         } catch (...) {
             ErroVB e = ErroAtual(0);
             r.Numero = e.numero;
@@ -1021,12 +1473,35 @@ struct InterpretadorVB::Impl {
     }
 };
 
+ValorVB InstanciaClasseVB::Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args)
+{
+    return vb.d->ChamaMembro(*this, nome, args);
+}
+
+void InstanciaClasseVB::Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args,
+                                const ValorVB& valor)
+{
+    vb.d->AtribuiMembro(*this, QString(), nome, args, valor, valor.EhObjeto());
+}
+
+ValorVB ReferenciaProcVB::Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args)
+{
+    if (!nome.isEmpty())
+        throw ErroVB(ErroVB::MembroInexistente);
+    if (geracao != fila->geracao)
+        throw ErroVB(ErroVB::ObjetoNaoDefinido);
+    return vb.d->ChamaProcedimento(*proc, nullptr, &args);
+}
+
 // ---- InterpretadorVB ------------------------------------------------------------------------------
 
 InterpretadorVB::InterpretadorVB(ContextoSistema* contexto) : d(std::make_unique<Impl>(*this, contexto))
 {}
 
-InterpretadorVB::~InterpretadorVB() = default;
+InterpretadorVB::~InterpretadorVB()
+{
+    d->Encerra();
+}
 
 ContextoSistema& InterpretadorVB::Contexto() const
 {
@@ -1123,14 +1598,31 @@ ResultadoVB InterpretadorVB::Avalia(Expressao& expressao)
     return d->Protegido([&] { return Simples(d->Avalia(*expressao.arvore)); });
 }
 
+void InterpretadorVB::ExecutaTexto(const QString& codigo, bool global)
+{
+    d->ExecutaTexto(codigo, global);
+}
+
+ValorVB InterpretadorVB::AvaliaTexto(const QString& expressao)
+{
+    return d->AvaliaTexto(expressao);
+}
+
+ValorVB InterpretadorVB::ReferenciaProcedimento(const QString& nome)
+{
+    return d->ReferenciaProcedimento(nome);
+}
+
 void InterpretadorVB::Reseta()
 {
+    d->Encerra();
     d->globais.clear();
     d->indiceGlobal.clear();
     d->procs.clear();
     d->programas.clear();
     d->objetos.clear();
     d->indiceObjeto.clear();
+    d->classes.clear();
     d->optionExplicit = false;
     d->topo = Quadro();
     d->quadro = &d->topo;

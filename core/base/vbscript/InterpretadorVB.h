@@ -84,7 +84,15 @@ public:
     // Default member of an object value (other values are returned as they are).
     ValorVB Simples(const ValorVB& valor);
 
+    // For the running script (they throw ErroVB): Execute (global false: in the scope of the
+    // running procedure) and ExecuteGlobal, Eval in the running scope, GetRef.
+    void ExecutaTexto(const QString& codigo, bool global);
+    ValorVB AvaliaTexto(const QString& expressao);
+    ValorVB ReferenciaProcedimento(const QString& nome);
+
 private:
+    friend class InstanciaClasseVB;
+    friend class ReferenciaProcVB;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -118,7 +118,7 @@ private:
 
 // An array: up to 60 dimensions, each from 0 to its upper bound, elements in row-major order.
 struct MatrizVB {
-    std::vector<int> limites; // upper bounds (-1 for an empty dynamic array)
+    std::vector<int> limites; // upper bounds (-1: no elements, Array()); none: never sized or erased
     std::vector<ValorVB> dados;
     bool fixa = false; // Dim a(3): ReDim refuses it
     // Index of the element, or -1 when a subscript is out of range.
