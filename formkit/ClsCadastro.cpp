@@ -443,12 +443,19 @@ DBFuncCol* ClsCadastro::Campo(const QString& nome)
     return nullptr;
 }
 
-QVector<DBFuncCol> ClsCadastro::LeRegistro(const QVariant& chave, const QVector<DBFuncCol>& modelo)
+QVector<DBFuncCol> ClsCadastro::LeRegistro(const QVariant& chave, const QVector<DBFuncCol>& modelo, bool trava,
+                                           bool* leu)
 {
     QVector<DBFuncCol> r = modelo;
+    // Locked, the row read is the row the save's update writes over: no other workstation can
+    // commit a change between the comparison and the update.
+    const QString sufixo = (trava && m_db->TipoBanco != kBancoArquivo) ? QStringLiteral(" LIMIT 1 FOR UPDATE")
+                                                                       : QStringLiteral(" LIMIT 1");
     const auto rs = m_db->ConsultaRecordset(QStringLiteral("SELECT * FROM ") + m_tabela + QStringLiteral(" WHERE ")
-                                            + CondicaoCodigo(chave) + QStringLiteral(" LIMIT 1"));
+                                            + CondicaoCodigo(chave) + sufixo);
     const bool existe = rs.Ok() && rs.Valor() && rs.Valor()->RecordCount() > 0;
+    if (leu)
+        *leu = rs.Ok() && rs.Valor();
     for (auto& c : r) {
         if (!existe) {
             c.setValor(ValorCampoExcluido(c.Tipo));
@@ -743,12 +750,12 @@ bool ClsCadastro::Adiciona()
     Q_EMIT EvValidaGravar(cancela);
     if (cancela)
         return false;
-    if (!ValidaAlteracaoConcorrente()) {
-        Mensagem(QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."));
+    // A failed write returns to browse as well, but is not reported as a save; a record changed
+    // by another workstation keeps the input on screen.
+    bool alteradoPorOutro = false;
+    const bool gravou = GravarCampos(alteradoPorOutro);
+    if (alteradoPorOutro)
         return false;
-    }
-    // A failed write returns to browse as well, but is not reported as a save.
-    const bool gravou = GravarCampos();
     HabilitaBotoes(false);
     return gravou;
 }
@@ -761,7 +768,10 @@ bool ClsCadastro::ValidaAlteracaoConcorrente()
     for (const auto& c : m_campos)
         if (!m_naoAtualizaveis.contains(c.Campo.toUpper()))
             modelo.append(c);
-    const QVector<DBFuncCol> atual = LeRegistro(m_posicao, modelo);
+    bool leu = false;
+    const QVector<DBFuncCol> atual = LeRegistro(m_posicao, modelo, true, &leu);
+    if (!leu) // not even locked: saving now could write over what the other one is saving
+        return false;
     for (const auto& c : atual) {
         if (c.Tipo == 205)
             continue;
@@ -946,12 +956,19 @@ void ClsCadastro::InsereNovo()
     m_db->RemoveAll();
 }
 
-bool ClsCadastro::GravarCampos()
+bool ClsCadastro::GravarCampos(bool& alteradoPorOutro)
 {
     const bool novo = !m_editando || !m_posicao.isValid();
     const QVariant posicao = m_posicao;
     m_db->BenginTrans();
     try {
+        // Checked inside the save's transaction with the row locked (see LeRegistro).
+        if (!novo && !ValidaAlteracaoConcorrente()) {
+            m_db->RollBackTrans();
+            alteradoPorOutro = true;
+            Mensagem(QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."));
+            return false;
+        }
         // The change log and the row are one unit: a failed write leaves neither.
         if (!novo)
             GravaLogAlteracao();

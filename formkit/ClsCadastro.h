@@ -120,13 +120,14 @@ private:
     bool PosicionaChave(const QVariant& chave);
     void MontaCampos();
     void CarregaRegistro();
-    QVector<DBFuncCol> LeRegistro(const QVariant& chave, const QVector<DBFuncCol>& modelo);
+    QVector<DBFuncCol> LeRegistro(const QVariant& chave, const QVector<DBFuncCol>& modelo, bool trava = false,
+                                  bool* leu = nullptr);
     void Recarrega();
     void HabilitaBotoes(bool paraEdicao);
     void PreencheEmpresa();
     void EntraEdicao();
     bool ValidaAlteracaoConcorrente();
-    bool GravarCampos();
+    bool GravarCampos(bool& alteradoPorOutro);
     void CopiaControles();
     void EstagiaCampos(bool novo);
     qint32 GravaCabecalhoLog();

@@ -3,12 +3,14 @@
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
+#include "testkit/Concorrente.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -264,6 +266,56 @@ TEST_F(Cadastro, AlteracaoDeOutraEstacaoRecusaAGravacao)
     EXPECT_TRUE(f.cad.Adiciona());
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
     EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "MINHA");
+}
+
+// The check and the update are one step: a change that another workstation tries to commit
+// while this one saves can neither slip in between nor be written over.
+TEST_F(Cadastro, AlteracaoDuranteAGravacaoNaoSePerde)
+{
+    FormTeste a(*db);
+    a.cad.setCodigo("1");
+    auto conB = AbreOutro();
+    ASSERT_TRUE(conB->ExecutaInstrucao("SET lock_timeout = '1s'").Ok());
+    FormTeste b(*conB);
+    b.cad.setCodigo("1");
+
+    // Another register saving the same record while this one is between its check and its
+    // update waits for the row (here until its lock time-out) and is not reported as saved;
+    // this save stands.
+    bool bGravou = true;
+    auto ligacao = QObject::connect(&a.cad, &ClsCadastro::EvGravaCampos, [&] {
+        b.Digita(3, "DE B");
+        bGravou = b.cad.Adiciona();
+    });
+    a.Digita(1, "DE A");
+    EXPECT_TRUE(a.cad.Adiciona());
+    QObject::disconnect(ligacao);
+    EXPECT_FALSE(bGravou);
+    ASSERT_EQ(ctx->dialogos.Textos().size(), 1);
+    EXPECT_TRUE(ctx->dialogos.Textos().first().contains("lock timeout")) << qPrintable(ctx->dialogos.Textos().first());
+    auto leitor = AbreOutro();
+    EXPECT_EQ(leitor->ConsultaValor("SELECT Nome || '/' || Obs FROM TesteCad WHERE Codigo = 1").Valor().toString(),
+              "DE A/primeiro");
+
+    // A plain update from elsewhere, sent while this one saves, waits for the save and is not
+    // written over by it.
+    ctx->dialogos.Limpa();
+    std::unique_ptr<testkit::Concorrente> outro;
+    ligacao = QObject::connect(&a.cad, &ClsCadastro::EvGravaCampos, [&] {
+        outro = std::make_unique<testkit::Concorrente>([this] {
+            auto d = AbreOutro();
+            return QVariant(d->ExecutaInstrucao("UPDATE TesteCad SET Obs = 'da outra' WHERE Codigo = 1").Ok());
+        });
+        testkit::EsperaTravar(*db, *outro);
+    });
+    a.Digita(1, "DE A 2");
+    EXPECT_TRUE(a.cad.Adiciona());
+    QObject::disconnect(ligacao);
+    ASSERT_TRUE(outro);
+    EXPECT_TRUE(outro->Espera().toBool());
+    EXPECT_EQ(leitor->ConsultaValor("SELECT Nome || '/' || Obs FROM TesteCad WHERE Codigo = 1").Valor().toString(),
+              "DE A 2/da outra");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 
 TEST_F(Cadastro, LogDaEdicaoEDaExclusao)
