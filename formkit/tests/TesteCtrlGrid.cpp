@@ -227,6 +227,26 @@ TEST_F(Grade, EstiloDaLinhaCompiladoUmaVez)
     EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
 }
 
+// Colours by their named constants and RGB, as users' row styles write them.
+TEST_F(Grade, EstiloDaLinhaComConstantesDeCor)
+{
+    Consulta("Clientes", "select CodiCli, NomeCli from CadCli order by CodiCli", {grupo}, false,
+             "Select Case Bookmark(1)\n Case 1: RowStyle.ForeColor = vbRed\n Case 2: RowStyle.BackColor = vbYellow\n"
+             " Case Else: RowStyle.ForeColor = RGB(0, 128, 0)\nEnd Select");
+    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteConsultas", {RegistraTeste});
+    auto& g = tela.Controle<CtrlGrid>("CtrlGrid1");
+    g.Abre(29);
+    Passa(g, 500);
+    ModeloConsulta* m = g.Modelo();
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(m->data(m->index(1, 1), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(m->data(m->index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+    EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
 TEST_F(Grade, DuploCliqueAbreOCadastroNoRegistro)
 {
     Consulta("Clientes", "select c.CodiCli, c.NomeCli, c.CodiCli * 2 as Dobro from CadCli c order by c.NomeCli",

@@ -10,6 +10,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -637,7 +640,9 @@ bool Tristate(const Args& a, size_t i, bool padrao)
     const int v = I(a[i]);
     return v == -2 ? padrao : v != 0;
 }
-ValorVB FormatNumber(InterpretadorVB&, Args& a)
+// FormatNumber, FormatCurrency and FormatPercent: the regional number with its decoration
+// (prefixo "R$ " or sufixo "%", which multiplies by 100), negatives with "-" or in parentheses.
+ValorVB Formata(const Args& a, const char* prefixo, const char* sufixo)
 {
     if (a[0].EhNull())
         throw ErroVB(ErroVB::UsoInvalidoNull);
@@ -652,8 +657,24 @@ ValorVB FormatNumber(InterpretadorVB&, Args& a)
     padrao += zero ? QLatin1Char('0') : QLatin1Char('#');
     if (casas > 0)
         padrao += QLatin1Char('.') + QString(casas, QLatin1Char('0'));
-    const QString formato = parenteses ? padrao + QStringLiteral(";(") + padrao + QLatin1Char(')') : padrao;
+    if (*prefixo)
+        padrao = QLatin1Char('"') + QLatin1String(prefixo) + QLatin1Char('"') + padrao;
+    padrao += QLatin1String(sufixo);
+    const QString formato = parenteses ? QString(padrao + QStringLiteral(";(") + padrao + QLatin1Char(')'))
+                                       : QString(padrao + QStringLiteral(";-") + padrao);
     return ValorVB::Texto(RuntimeVB::Format(QVariant(v), formato));
+}
+ValorVB FormatNumber(InterpretadorVB&, Args& a)
+{
+    return Formata(a, "", "");
+}
+ValorVB FormatCurrency(InterpretadorVB&, Args& a)
+{
+    return Formata(a, "R$ ", "");
+}
+ValorVB FormatPercent(InterpretadorVB&, Args& a)
+{
+    return Formata(a, "", "%");
 }
 ValorVB FormatDateTime(InterpretadorVB&, Args& a)
 {
@@ -733,6 +754,192 @@ ValorVB CreateObject(InterpretadorVB&, Args& a)
                  ErroVB::Descricao(ErroVB::ComponenteNaoCria) + QStringLiteral(": '") + nome + QLatin1Char('\''));
 }
 
+// ---- Colours, arrays of texts, URL escapes, the engine ---------------------------------------------
+ValorVB Rgb(InterpretadorVB&, Args& a)
+{
+    qint64 r = 0;
+    for (int i = 2; i >= 0; --i) {
+        const qint64 c = a[static_cast<size_t>(i)].ParaLong();
+        if (c < 0)
+            throw ErroVB(ErroVB::ChamadaInvalida);
+        r = r * 256 + std::min<qint64>(c, 255);
+    }
+    return ValorVB::Longo(r);
+}
+ValorVB Filter(InterpretadorVB& vb, Args& a)
+{
+    if (a[0].EhNull() || a[1].EhNull())
+        throw ErroVB(ErroVB::UsoInvalidoNull);
+    if (!a[0].EhMatriz())
+        throw ErroVB(ErroVB::TiposIncompativeis);
+    if (a[0].matriz()->limites.size() != 1)
+        throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+    const QString procurado = T(a[1]);
+    const bool inclui = !Tem(a, 2) || a[2].ParaBool();
+    const Qt::CaseSensitivity cs = Comparacao(a, 3) == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    std::vector<ValorVB> r;
+    for (const ValorVB& e : a[0].matriz()->dados) {
+        const QString t = vb.Simples(e).TextoOuVazio();
+        if (t.contains(procurado, cs) == inclui)
+            r.push_back(ValorVB::Texto(t));
+    }
+    return ValorVB::DeMatriz(MatrizVB::Vetor(std::move(r)));
+}
+ValorVB Escape(InterpretadorVB&, Args& a)
+{
+    if (a[0].EhNull())
+        return a[0];
+    static const QString kLivres = QStringLiteral("@*_+-./");
+    const QString s = T(a[0]);
+    QString r;
+    r.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u < 128 && std::isalnum(static_cast<unsigned char>(u))) || kLivres.contains(c))
+            r += c;
+        else if (u < 256)
+            r += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            r += QStringLiteral("%u") + QStringLiteral("%1").arg(u, 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return ValorVB::Texto(r);
+}
+// The value of n hexadecimal digits at i, or -1.
+int Hexa(const QString& s, qsizetype i, int n)
+{
+    if (i + n > s.size())
+        return -1;
+    int r = 0;
+    for (int k = 0; k < n; ++k) {
+        const char16_t c = s[i + k].unicode();
+        if (c >= 128 || !std::isxdigit(static_cast<unsigned char>(c)))
+            return -1;
+        r = r * 16 + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return r;
+}
+ValorVB Unescape(InterpretadorVB&, Args& a)
+{
+    if (a[0].EhNull())
+        return a[0];
+    const QString s = T(a[0]);
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('%')) {
+            if (i + 1 < s.size() && (s[i + 1] == QLatin1Char('u') || s[i + 1] == QLatin1Char('U'))) {
+                if (const int u = Hexa(s, i + 2, 4); u >= 0) {
+                    r += QChar(static_cast<char16_t>(u));
+                    i += 5;
+                    continue;
+                }
+            }
+            if (const int u = Hexa(s, i + 1, 2); u >= 0) {
+                r += QChar(static_cast<char16_t>(u));
+                i += 2;
+                continue;
+            }
+        }
+        r += s[i];
+    }
+    return ValorVB::Texto(r);
+}
+ValorVB ScriptEngine(InterpretadorVB&, Args&)
+{
+    return ValorVB::Texto(QStringLiteral("VBScript"));
+}
+template <int Versao>
+ValorVB ScriptEngineVersao(InterpretadorVB&, Args&)
+{
+    return ValorVB::Longo(Versao);
+}
+// The interpreter computes with the installation's pt_BR settings only: the locale asked for is
+// kept and given back, the formats stay Brazilian.
+ValorVB GetLocale(InterpretadorVB& vb, Args&)
+{
+    return ValorVB::Longo(vb.Localidade);
+}
+ValorVB SetLocale(InterpretadorVB& vb, Args& a)
+{
+    const qint64 anterior = vb.Localidade;
+    if (Tem(a, 0)) {
+        const ValorVB v = a[0];
+        if (v.EhTexto()) {
+            const QString nome = v.texto().trimmed().toLower();
+            if (nome.isEmpty())
+                vb.Localidade = 1046;
+            else if (nome == QLatin1String("pt-br"))
+                vb.Localidade = 1046;
+            else if (nome == QLatin1String("en-us"))
+                vb.Localidade = 1033;
+            else
+                throw ErroVB(ErroVB::ChamadaInvalida);
+        } else {
+            const qint64 lcid = v.ParaLong();
+            vb.Localidade = lcid == 0 ? 1046 : lcid;
+        }
+    }
+    return ValorVB::Longo(anterior);
+}
+ValorVB GetObject(InterpretadorVB&, Args&)
+{
+    throw ErroVB(ErroVB::ComponenteNaoCria);
+}
+ValorVB LoadPicture(InterpretadorVB&, Args&)
+{
+    throw ErroVB(ErroVB::ChamadaInvalida,
+                 QStringLiteral("LoadPicture não está disponível nesta instalação: não há objeto de imagem"));
+}
+
+// Byte versions of the text functions: the text as its UTF-16 bytes, lengths in whole
+// characters (an odd byte count takes the character it starts).
+ValorVB LenB(InterpretadorVB&, Args& a)
+{
+    if (a[0].EhNull())
+        return a[0];
+    return ValorVB::Longo(T(a[0]).size() * 2);
+}
+ValorVB AscB(InterpretadorVB&, Args& a)
+{
+    const QString s = T(a[0]);
+    if (s.isEmpty())
+        throw ErroVB(ErroVB::ChamadaInvalida);
+    return ValorVB::Inteiro(s[0].unicode() & 0xFF);
+}
+ValorVB ChrB(InterpretadorVB&, Args& a)
+{
+    const int c = I(a[0]);
+    if (c < 0 || c > 255)
+        throw ErroVB(ErroVB::ChamadaInvalida);
+    return ValorVB::Texto(QString(QChar(static_cast<char16_t>(c))));
+}
+template <int Qual> // 0 LeftB, 1 RightB, 2 MidB
+ValorVB TextoB(InterpretadorVB&, Args& a)
+{
+    if (a[1].EhNull())
+        throw ErroVB(ErroVB::UsoInvalidoNull);
+    const qint64 n = a[1].ParaLong();
+    const qint64 tam = Qual == 2 ? (Tem(a, 2) ? a[2].ParaLong() : qint64(RuntimeVB::TodoOTexto)) : n;
+    if ((Qual == 2 && n < 1) || tam < 0)
+        throw ErroVB(ErroVB::ChamadaInvalida);
+    if (a[0].EhNull())
+        return a[0];
+    const QString s = T(a[0]);
+    const auto chars = [](qint64 bytes) { return static_cast<int>(std::min<qint64>((bytes + 1) / 2, INT_MAX)); };
+    if (Qual == 0)
+        return ValorVB::Texto(RuntimeVB::Left(s, chars(n)));
+    if (Qual == 1)
+        return ValorVB::Texto(RuntimeVB::Right(s, chars(n)));
+    return ValorVB::Texto(RuntimeVB::Mid(s, static_cast<int>((n - 1) / 2 + 1), chars(tam)));
+}
+ValorVB InStrB(InterpretadorVB& vb, Args& a)
+{
+    ValorVB r = InStr(vb, a);
+    if (r.EhNull() || r.inteiro() == 0)
+        return r;
+    return ValorVB::Longo(r.inteiro() * 2 - 1);
+}
+
 // ---- The script's own text ----------------------------------------------------------------------
 ValorVB Execute(InterpretadorVB& vb, Args& a)
 {
@@ -787,6 +994,15 @@ const Entrada kFuncoes[] = {
     {"datevalue", {DateValue, 1, 1}}, {"timevalue", {TimeValue, 1, 1}},
     {"monthname", {MonthName, 1, 2}}, {"weekdayname", {WeekdayName, 1, 3}},
     {"formatnumber", {FormatNumber, 1, 5}}, {"formatdatetime", {FormatDateTime, 1, 2}},
+    {"formatcurrency", {FormatCurrency, 1, 5}}, {"formatpercent", {FormatPercent, 1, 5}},
+    {"rgb", {Rgb, 3, 3}}, {"filter", {Filter, 2, 4}}, {"escape", {Escape, 1, 1}}, {"unescape", {Unescape, 1, 1}},
+    {"scriptengine", {ScriptEngine, 0, 0}}, {"scriptenginemajorversion", {ScriptEngineVersao<5>, 0, 0}},
+    {"scriptengineminorversion", {ScriptEngineVersao<8>, 0, 0}},
+    {"scriptenginebuildversion", {ScriptEngineVersao<16384>, 0, 0}},
+    {"getlocale", {GetLocale, 0, 0}}, {"setlocale", {SetLocale, 0, 1}}, {"getobject", {GetObject, 0, 2}},
+    {"loadpicture", {LoadPicture, 1, 1}},
+    {"lenb", {LenB, 1, 1}}, {"ascb", {AscB, 1, 1}}, {"chrb", {ChrB, 1, 1}}, {"leftb", {TextoB<0>, 2, 2}},
+    {"rightb", {TextoB<1>, 2, 2}}, {"midb", {TextoB<2>, 2, 3}}, {"instrb", {InStrB, 2, 4}},
     {"array", {Array, 0, 1 << 20}}, {"ubound", {Limite<true>, 1, 2}}, {"lbound", {Limite<false>, 1, 2}},
     {"msgbox", {MsgBox, 1, 5}}, {"inputbox", {InputBox, 1, 7}}, {"createobject", {CreateObject, 1, 2}},
     {"execute", {Execute, 1, 1}}, {"executeglobal", {ExecuteGlobal, 1, 1}}, {"eval", {Eval, 1, 1}},
@@ -879,9 +1095,22 @@ const QHash<QString, ValorVB>& Constantes()
                                                           {"vbdecimal", 14},
                                                           {"vbbyte", 17},
                                                           {"vbarray", 8192},
-                                                          {"vbobjecterror", -2147221504}};
+                                                          {"vbobjecterror", -2147221504},
+                                                          {"vbdefaultbutton4", 768},
+                                                          {"vbapplicationmodal", 0},
+                                                          {"vbsystemmodal", 4096},
+                                                          {"vbmsgboxhelpbutton", 16384},
+                                                          {"vbmsgboxsetforeground", 65536},
+                                                          {"vbmsgboxright", 524288},
+                                                          {"vbmsgboxrtlreading", 1048576}};
         for (const auto& [n, v] : numeros)
             i(n, v);
+        // Colours are Long values, &HBBGGRR.
+        const std::pair<const char*, qint64> cores[] = {
+            {"vbblack", 0x000000}, {"vbred", 0x0000FF},  {"vbgreen", 0x00FF00},   {"vbyellow", 0x00FFFF},
+            {"vbblue", 0xFF0000},  {"vbmagenta", 0xFF00FF}, {"vbcyan", 0xFFFF00}, {"vbwhite", 0xFFFFFF}};
+        for (const auto& [n, v] : cores)
+            r.insert(QString::fromLatin1(n), ValorVB::Longo(v));
         return r;
     }();
     return t;

@@ -1624,6 +1624,7 @@ void InterpretadorVB::Reseta()
     d->indiceObjeto.clear();
     d->classes.clear();
     d->optionExplicit = false;
+    Localidade = 1046;
     d->topo = Quadro();
     d->quadro = &d->topo;
     Err = {};

@@ -67,6 +67,8 @@ public:
     void Interrompe();
     // Milliseconds a run may take before it is interrupted; -1 without limit.
     int TimeOut = -1;
+    // GetLocale/SetLocale: the locale id scripts asked for (formats stay pt_BR).
+    qint64 Localidade = 1046;
     // Machine stack a run may use before it gets error 28.
     std::size_t LimitePilha = 1024 * 1024;
 
