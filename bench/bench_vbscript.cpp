@@ -165,15 +165,15 @@ void BM_EstiloLinha10k(benchmark::State& estado)
     vb.AdicionaObjeto(QStringLiteral("Bookmark"), marcador);
     vb.AdicionaObjeto(QStringLiteral("DbGridVis"), std::make_shared<GradeBench>(linhas));
     // Wrapped in a procedure and compiled once, as the grid does with the query's script.
-    const ResultadoVB c = vb.Executa(QStringLiteral(
-        "Sub vk_EstiloLinha()\n"
-        "If DbGridVis.Columns(\"Situacao\").CellValue(Bookmark(1)) = \"Atrasado\" Then\n"
-        "  RowStyle.ForeColor = vbRed\n"
-        "  RowStyle.Bold = True\n"
-        "ElseIf DbGridVis.Columns(\"Saldo\").CellValue(Bookmark(1)) < 0 Then\n"
-        "  RowStyle.BackColor = 65535\n"
-        "End If\n"
-        "End Sub\n"));
+    const ResultadoVB c = vb.Executa(
+        QStringLiteral("Sub vk_EstiloLinha()\n"
+                       "If DbGridVis.Columns(\"Situacao\").CellValue(Bookmark(1)) = \"Atrasado\" Then\n"
+                       "  RowStyle.ForeColor = vbRed\n"
+                       "  RowStyle.Bold = True\n"
+                       "ElseIf DbGridVis.Columns(\"Saldo\").CellValue(Bookmark(1)) < 0 Then\n"
+                       "  RowStyle.BackColor = 65535\n"
+                       "End If\n"
+                       "End Sub\n"));
     auto e = vb.Compila(QStringLiteral("vk_EstiloLinha()"));
     if (!c.Ok() || !e) {
         estado.SkipWithError("erro no estilo");
@@ -196,36 +196,36 @@ BENCHMARK(BM_EstiloLinha10k)->Unit(benchmark::kMillisecond);
 // ---- A hook script built on a class, parsed once and run 10,000 times -------------------------
 // Thirty lines in the way users write hooks: a class with properties, a method, initialise and
 // terminate, used by the procedure the hook runs; the answer goes back in a global.
-const char* const kGancho = "Class Peca\n"                                      // 1
-                            "  Private m_larg, m_comp, m_esp\n"                 // 2
-                            "  Public Descricao\n"                              // 3
-                            "  Private Sub Class_Initialize\n"                  // 4
-                            "    m_esp = 1 : Descricao = \"\"\n"                // 5
-                            "  End Sub\n"                                       // 6
-                            "  Private Sub Class_Terminate\n"                   // 7
-                            "    Contador = Contador + 1\n"                     // 8
-                            "  End Sub\n"                                       // 9
-                            "  Public Property Let Largura(v) : m_larg = v : End Property\n" // 10
-                            "  Public Property Get Largura : Largura = m_larg : End Property\n" // 11
-                            "  Public Property Let Comprimento(v)\n"            // 12
-                            "    If v < 0 Then Err.Raise 5\n"                   // 13
-                            "    m_comp = v\n"                                  // 14
-                            "  End Property\n"                                  // 15
-                            "  Public Property Let Espessura(v) : m_esp = v : End Property\n" // 16
-                            "  Public Function Peso(densidade)\n"               // 17
-                            "    Peso = Round(m_larg * m_comp * m_esp * densidade / 1000000, 3)\n" // 18
-                            "  End Function\n"                                  // 19
-                            "End Class\n"                                       // 20
-                            "Dim Contador, Resposta\n"                          // 21
-                            "Sub Gancho(larg, comp, esp)\n"                     // 22
-                            "  Dim p\n"                                         // 23
-                            "  Set p = New Peca\n"                              // 24
-                            "  p.Largura = larg : p.Comprimento = comp : p.Espessura = esp\n" // 25
-                            "  p.Descricao = \"Chapa \" & p.Largura & \"x\" & comp\n" // 26
+const char* const kGancho = "Class Peca\n"                                                                 // 1
+                            "  Private m_larg, m_comp, m_esp\n"                                            // 2
+                            "  Public Descricao\n"                                                         // 3
+                            "  Private Sub Class_Initialize\n"                                             // 4
+                            "    m_esp = 1 : Descricao = \"\"\n"                                           // 5
+                            "  End Sub\n"                                                                  // 6
+                            "  Private Sub Class_Terminate\n"                                              // 7
+                            "    Contador = Contador + 1\n"                                                // 8
+                            "  End Sub\n"                                                                  // 9
+                            "  Public Property Let Largura(v) : m_larg = v : End Property\n"               // 10
+                            "  Public Property Get Largura : Largura = m_larg : End Property\n"            // 11
+                            "  Public Property Let Comprimento(v)\n"                                       // 12
+                            "    If v < 0 Then Err.Raise 5\n"                                              // 13
+                            "    m_comp = v\n"                                                             // 14
+                            "  End Property\n"                                                             // 15
+                            "  Public Property Let Espessura(v) : m_esp = v : End Property\n"              // 16
+                            "  Public Function Peso(densidade)\n"                                          // 17
+                            "    Peso = Round(m_larg * m_comp * m_esp * densidade / 1000000, 3)\n"         // 18
+                            "  End Function\n"                                                             // 19
+                            "End Class\n"                                                                  // 20
+                            "Dim Contador, Resposta\n"                                                     // 21
+                            "Sub Gancho(larg, comp, esp)\n"                                                // 22
+                            "  Dim p\n"                                                                    // 23
+                            "  Set p = New Peca\n"                                                         // 24
+                            "  p.Largura = larg : p.Comprimento = comp : p.Espessura = esp\n"              // 25
+                            "  p.Descricao = \"Chapa \" & p.Largura & \"x\" & comp\n"                      // 26
                             "  If p.Peso(7.85) > 10 Then Resposta = \"pesada\" Else Resposta = \"leve\"\n" // 27
-                            "  Resposta = Resposta & \" \" & FormatNumber(p.Peso(7.85), 3)\n" // 28
-                            "  Set p = Nothing\n"                               // 29
-                            "End Sub\n";                                        // 30
+                            "  Resposta = Resposta & \" \" & FormatNumber(p.Peso(7.85), 3)\n"              // 28
+                            "  Set p = Nothing\n"                                                          // 29
+                            "End Sub\n";                                                                   // 30
 constexpr int kExecucoes = 10000;
 
 void BM_GanchoClasse10k(benchmark::State& estado)

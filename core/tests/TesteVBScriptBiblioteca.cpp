@@ -126,7 +126,7 @@ TEST(VBScriptBiblioteca, ConstantesPorGrupo)
         }
     // The texts, by their character codes.
     const std::pair<const char*, const char*> textos[] = {
-        {"vbCr", "13"},      {"vbLf", "10"},        {"vbCrLf", "13 10"},     {"vbNewLine", "13 10"}, {"vbTab", "9"},
+        {"vbCr", "13"},       {"vbLf", "10"},          {"vbCrLf", "13 10"}, {"vbNewLine", "13 10"}, {"vbTab", "9"},
         {"vbFormFeed", "12"}, {"vbVerticalTab", "11"}, {"vbNullChar", "0"}, {"vbNullString", ""}};
     ASSERT_TRUE(vb.Executa(QStringLiteral("Function Codigos(t)\n Dim i\n For i = 1 To Len(t)\n"
                                           "  If i > 1 Then Codigos = Codigos & \" \"\n"

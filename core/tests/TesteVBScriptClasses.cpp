@@ -64,8 +64,15 @@ TEST(VBScriptClasses, MembrosPropriedadesEventos)
         ComConta("Set c = New Conta\nOn Error Resume Next\nx = c.m_saldo\nr = Err.Number"),
         ComConta("Set c = New Conta\nOn Error Resume Next\nc.Soma1 1\nr = Err.Number"),
     };
-    const char* const esperados[] = {"10|10|Conta de Ana", "7xConta", "?", "VerdadeiroFalsoVerdadeiro",
-                                     "Verdadeiro8Falso", "3 Conta de Bia", "50", "438", "438"};
+    const char* const esperados[] = {"10|10|Conta de Ana",
+                                     "7xConta",
+                                     "?",
+                                     "VerdadeiroFalsoVerdadeiro",
+                                     "Verdadeiro8Falso",
+                                     "3 Conta de Bia",
+                                     "50",
+                                     "438",
+                                     "438"};
     for (size_t i = 0; i < std::size(s); ++i)
         Confere({s[i].c_str(), esperados[i]});
 
@@ -142,9 +149,9 @@ TEST(VBScriptClasses, TerminoSemFimInterrompidoPeloTimeOut)
     ContextoTeste ctx;
     InterpretadorVB vb;
     vb.TimeOut = 200;
-    const ResultadoVB r = vb.Executa(
-        QStringLiteral("Class T\n Sub Class_Terminate\n  Do\n  Loop\n End Sub\nEnd Class\nSet a = New T\nSet a = Nothing\n"
-                       "r = \"depois\""));
+    const ResultadoVB r = vb.Executa(QStringLiteral(
+        "Class T\n Sub Class_Terminate\n  Do\n  Loop\n End Sub\nEnd Class\nSet a = New T\nSet a = Nothing\n"
+        "r = \"depois\""));
     EXPECT_EQ(r.Numero, 18);
     EXPECT_TRUE(vb.Variavel(QStringLiteral("r")).EhEmpty());
     // Also when the last reference goes at Reseta.
@@ -158,7 +165,8 @@ TEST(VBScriptClasses, InstanciaDepoisDeResetaNaoRoda)
 {
     ContextoTeste ctx;
     InterpretadorVB vb;
-    ASSERT_TRUE(vb.Executa(QStringLiteral("Class C\n Function F\n  F = 1\n End Function\nEnd Class\nSet o = New C")).Ok());
+    ASSERT_TRUE(
+        vb.Executa(QStringLiteral("Class C\n Function F\n  F = 1\n End Function\nEnd Class\nSet o = New C")).Ok());
     const ValorVB o = vb.Variavel(QStringLiteral("o"));
     vb.Reseta();
     vb.DefineVariavel(QStringLiteral("o"), o);
@@ -189,6 +197,30 @@ TEST(VBScriptEscopos, ExecuteExecuteGlobalEvalGetRef)
         {"Dim r\nSub Marca(x)\n r = \"chamou \" & x\nEnd Sub\nSet f = GetRef(\"Marca\")\nf 1", "chamou 1"},
         {"On Error Resume Next\nSet f = GetRef(\"NaoHa\")\nr = Err.Number", "5"},
         {"Option Explicit\nDim r\nExecute \"r = 1\"\nOn Error Resume Next\nExecute \"z = 2\"\nr = r & Err.Number", "1500"},
+    };
+    // clang-format on
+    for (const Script& c : casos)
+        Confere(c);
+}
+
+TEST(VBScriptObjetos, RegExp)
+{
+    ContextoTeste ctx;
+    // clang-format off
+    const Script casos[] = {
+        {"Set re = New RegExp\nre.Pattern = \"(\\d+)-(\\d+)\"\nre.Global = True\nSet ms = re.Execute(\"a 12-34 b 5-6\")\n"
+         "r = ms.Count & ms(0).Value & ms(1).FirstIndex & ms(0).SubMatches(1) & ms.Item(1).Length", "212-3410343"},
+        {"Set re = New RegExp\nre.Pattern = \"\\d\"\nFor Each m In re.Execute(\"1a2\")\n r = r & m & \";\"\nNext", "1;"},
+        {"Set re = New RegExp\nre.Pattern = \"(\\w+)@(\\w+)\"\nr = re.Replace(\"ana@x, bia@y\", \"$2 em $1 ($&) $$\")",
+         "x em ana (ana@x) $, bia@y"},
+        {"Set re = New RegExp\nre.Pattern = \"a\"\nr = re.Replace(\"banana\", \"x\")\nre.Global = True\nr = r & \" \" & re.Replace(\"banana\", \"x\")",
+         "bxnana bxnxnx"},
+        {"Set re = New RegExp\nre.Pattern = \"ABC\"\nr = re.Test(\"xabcx\")\nre.IgnoreCase = True\nr = r & re.Test(\"xabcx\")",
+         "FalsoVerdadeiro"},
+        {"Set re = New RegExp\nre.Pattern = \"^b\"\nre.Global = True\nr = re.Execute(\"a\" & vbLf & \"b\").Count\n"
+         "re.Multiline = True\nr = r & re.Execute(\"a\" & vbLf & \"b\").Count", "01"},
+        {"r = TypeName(New RegExp)", "IRegExp2"},
+        {"Set re = New RegExp\nre.Pattern = \"(\"\nx = re.Test(\"a\")", nullptr, 5017},
     };
     // clang-format on
     for (const Script& c : casos)

@@ -24,8 +24,8 @@ protected:
         EXPECT_TRUE(existe.Ok()) << qPrintable(existe.Erro().Descricao);
         if (existe.Valor().toInt() == 0)
             return r;
-        const auto rs = db->ConsultaRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL ORDER BY 1")
-                                                  .arg(chave, coluna, tabela));
+        const auto rs = db->ConsultaRecordset(
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL ORDER BY 1").arg(chave, coluna, tabela));
         EXPECT_TRUE(rs.Ok()) << qPrintable(rs.Erro().Descricao);
         if (!rs.Ok())
             return r;
@@ -68,12 +68,12 @@ TEST_F(CorpusVBScript, TextosSemeadosRodamSemErroDeSintaxe)
             SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.tabela), chave)));
             InterpretadorVB vb(&ctx->ctx);
             vb.TimeOut = 10000;
-            const QString codigo = f.estiloLinha ? QStringLiteral("Sub vk_EstiloLinha()\n") + texto
-                                                       + QStringLiteral("\nEnd Sub\nvk_EstiloLinha")
-                                                 : texto;
+            const QString codigo = f.estiloLinha
+                ? QStringLiteral("Sub vk_EstiloLinha()\n") + texto + QStringLiteral("\nEnd Sub\nvk_EstiloLinha")
+                : texto;
             const ResultadoVB r = vb.Executa(codigo);
-            EXPECT_FALSE(ErroVB::DeSintaxe(r.Numero)) << r.Numero << " " << qPrintable(r.Descricao) << " linha "
-                                                      << r.Linha;
+            EXPECT_FALSE(ErroVB::DeSintaxe(r.Numero))
+                << r.Numero << " " << qPrintable(r.Descricao) << " linha " << r.Linha;
         }
 }
 

@@ -898,8 +898,8 @@ ExprVB AnalisadorVB::Primario()
             return e;
         }
         static const char* const kReservadas[] = {
-            "and", "or",       "not",  "xor",  "eqv",  "imp",    "mod",  "is",   "then",  "else", "elseif",
-            "end", "if",       "to",   "step", "next", "loop",   "wend", "dim",  "redim", "set",  "call",
+            "and", "or",       "not",  "xor",  "eqv",  "imp",    "mod",  "is",   "then",  "else",  "elseif",
+            "end", "if",       "to",   "step", "next", "loop",   "wend", "dim",  "redim", "set",   "call",
             "sub", "function", "each", "in",   "with", "select", "case", "exit", "const", "class", "property"};
         for (const char* r : kReservadas)
             if (k == QLatin1String(r))

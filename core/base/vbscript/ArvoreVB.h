@@ -129,7 +129,7 @@ struct ProcedimentoVB {
     bool funcao = false; // Function or Property Get: slot 0 is the result
     Tipo tipo = Sub;
     bool publico = true;
-    bool padrao = false;       // Default member of its class
+    bool padrao = false;        // Default member of its class
     ClasseVB* classe = nullptr; // the class a method belongs to
     int linha = 0;
     std::vector<ParametroVB> parametros;
@@ -147,7 +147,7 @@ struct ClasseVB {
     std::vector<std::unique_ptr<ProcedimentoVB>> metodos;
     // Filled when compiled: each member name with what answers it.
     struct Membro {
-        int campo = -1;                  // a variable
+        int campo = -1;                    // a variable
         ProcedimentoVB* leitura = nullptr; // Sub, Function or Property Get
         ProcedimentoVB* let = nullptr;
         ProcedimentoVB* set = nullptr;

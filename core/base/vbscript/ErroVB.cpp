@@ -60,6 +60,7 @@ QString ErroVB::Descricao(long numero)
     case PropriedadeSemArgumento: return QStringLiteral("Property Set ou Let deve ter pelo menos um argumento");
     case PadraoSemPublic: return QStringLiteral("A especificação 'Default' também deve especificar 'Public'");
     case PadraoSoEmGet: return QStringLiteral("A especificação 'Default' só pode estar em Property Get");
+    case ErroExpressaoRegular: return QStringLiteral("Erro de sintaxe na expressão regular");
     case ClasseNaoDefinida: return QStringLiteral("Classe não definida");
     case ElementoNaoEncontrado: return QStringLiteral("Elemento não encontrado");
     default: return QStringLiteral("Erro definido pelo aplicativo ou pelo objeto");

@@ -65,6 +65,7 @@ public:
         PropriedadeSemArgumento = 1054,
         PadraoSemPublic = 1057,
         PadraoSoEmGet = 1058,
+        ErroExpressaoRegular = 5017,
         ElementoNaoEncontrado = 32811
     };
 

@@ -1107,8 +1107,8 @@ const QHash<QString, ValorVB>& Constantes()
             i(n, v);
         // Colours are Long values, &HBBGGRR.
         const std::pair<const char*, qint64> cores[] = {
-            {"vbblack", 0x000000}, {"vbred", 0x0000FF},  {"vbgreen", 0x00FF00},   {"vbyellow", 0x00FFFF},
-            {"vbblue", 0xFF0000},  {"vbmagenta", 0xFF00FF}, {"vbcyan", 0xFFFF00}, {"vbwhite", 0xFFFFFF}};
+            {"vbblack", 0x000000}, {"vbred", 0x0000FF},     {"vbgreen", 0x00FF00}, {"vbyellow", 0x00FFFF},
+            {"vbblue", 0xFF0000},  {"vbmagenta", 0xFF00FF}, {"vbcyan", 0xFFFF00},  {"vbwhite", 0xFFFFFF}};
         for (const auto& [n, v] : cores)
             r.insert(QString::fromLatin1(n), ValorVB::Longo(v));
         return r;

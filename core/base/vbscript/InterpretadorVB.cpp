@@ -4,6 +4,7 @@
 #include "core/base/ErroSistema.h"
 #include "core/base/vbscript/AnalisadorVB.h"
 #include "core/base/vbscript/ErroVB.h"
+#include "core/base/vbscript/ExpressaoRegularVB.h"
 #include "core/base/vbscript/FuncoesVB.h"
 #include "core/base/vbscript/ObjetoQtVB.h"
 #include "core/base/vbscript/PilhaVB.h"
@@ -36,7 +37,7 @@ struct Quadro {
     std::vector<ValorVB*> slots;
     std::vector<std::shared_ptr<MatrizVB>> seguras; // arrays whose elements were passed ByRef
     bool resumeNext = false;
-    std::shared_ptr<ObjetoVB> eu;       // Me, in a method of a class
+    std::shared_ptr<ObjetoVB> eu;          // Me, in a method of a class
     DadosInstanciaVB* instancia = nullptr; // its variables
     std::unique_ptr<ExtrasQuadro> extras;
 };
@@ -107,7 +108,8 @@ struct Empilha {
 // An instance of a script class. The variables live apart from the object the script holds, so
 // that Class_Terminate can run on them after the last reference went.
 struct DadosInstanciaVB {
-    ClasseVB* classe = nullptr;
+    ClasseVB* classe = nullptr; // valid while geracao is the interpreter's
+    QString nome;               // TypeName, also after a Reseta
     std::vector<ValorVB> campos;
     quint64 geracao = 0;
 };
@@ -127,10 +129,10 @@ public:
     {}
     ~InstanciaClasseVB() override
     {
-        if (!terminando && dados->classe->termina && dados->geracao == fila->geracao)
+        if (!terminando && dados->geracao == fila->geracao && dados->classe->termina)
             fila->pendentes.push_back(std::move(dados));
     }
-    QString NomeTipo() const override { return dados->classe->nome; }
+    QString NomeTipo() const override { return dados->nome; }
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override;
     void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor) override;
     const void* Identidade() const override { return dados.get(); }
@@ -275,7 +277,9 @@ struct InterpretadorVB::Impl {
                 : pr.tipo == ProcedimentoVB::PropertySet                    ? &m.set
                                                                             : &m.leitura;
             const bool propriedade = pr.tipo >= ProcedimentoVB::PropertyGet;
-            const auto outra = [&](ProcedimentoVB* q) { return q && (q->tipo >= ProcedimentoVB::PropertyGet) != propriedade; };
+            const auto outra = [&](ProcedimentoVB* q) {
+                return q && (q->tipo >= ProcedimentoVB::PropertyGet) != propriedade;
+            };
             if (m.campo >= 0 || *lugar || outra(m.leitura) || outra(m.let) || outra(m.set))
                 throw ErroVB(ErroVB::NomeRedefinido, QString(), pr.linha);
             *lugar = &pr;
@@ -825,12 +829,16 @@ struct InterpretadorVB::Impl {
     ValorVB NovaInstancia(NoExprVB& e)
     {
         auto it = classes.constFind(e.chave);
+        if (it == classes.cend() && e.chave == QLatin1String("regexp"))
+            return ValorVB::Objeto(std::make_shared<ExpressaoRegularVB>());
         if (it == classes.cend())
-            throw ErroVB(ErroVB::ClasseNaoDefinida, ErroVB::Descricao(ErroVB::ClasseNaoDefinida) + QStringLiteral(": '")
-                                                        + e.nome + QLatin1Char('\''));
+            throw ErroVB(ErroVB::ClasseNaoDefinida,
+                         ErroVB::Descricao(ErroVB::ClasseNaoDefinida) + QStringLiteral(": '") + e.nome
+                             + QLatin1Char('\''));
         ClasseVB& c = **it;
         auto dados = std::make_shared<DadosInstanciaVB>();
         dados->classe = &c;
+        dados->nome = c.nome;
         dados->geracao = fila->geracao;
         dados->campos.resize(c.campos.size());
         for (size_t i = 0; i < c.campos.size(); ++i)
@@ -869,9 +877,10 @@ struct InterpretadorVB::Impl {
 
     [[noreturn]] static void SemMembro(const QString& nome)
     {
-        throw ErroVB(ErroVB::MembroInexistente, nome.isEmpty() ? QString()
-                                                                : ErroVB::Descricao(ErroVB::MembroInexistente)
-                                                                      + QStringLiteral(": '") + nome + QLatin1Char('\''));
+        throw ErroVB(ErroVB::MembroInexistente,
+                     nome.isEmpty() ? QString()
+                                    : ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome
+                             + QLatin1Char('\''));
     }
 
     // obj.Nome(args) read from outside (or through Me).
