@@ -196,6 +196,9 @@ TEST(VBScriptEscopos, ExecuteExecuteGlobalEvalGetRef)
         {"Function Soma(a, b)\n Soma = a + b\nEnd Function\nSet f = GetRef(\"soma\")\nr = f(2, 3) & TypeName(f)", "5Object"},
         {"Dim r\nSub Marca(x)\n r = \"chamou \" & x\nEnd Sub\nSet f = GetRef(\"Marca\")\nf 1", "chamou 1"},
         {"On Error Resume Next\nSet f = GetRef(\"NaoHa\")\nr = Err.Number", "5"},
+        // A function that ExecuteGlobal defined after this text compiled: its argument runs once.
+        {"Function Conta\n n = n + 1\n Conta = n\nEnd Function\nn = 0\n"
+         "ExecuteGlobal \"Function Dobro(x) : Dobro = x * 2 : End Function\"\nr = Dobro(Conta()) & n", "21"},
         {"Option Explicit\nDim r\nExecute \"r = 1\"\nOn Error Resume Next\nExecute \"z = 2\"\nr = r & Err.Number", "1500"},
     };
     // clang-format on

@@ -190,7 +190,7 @@ struct InterpretadorVB::Impl {
     Quadro* quadro = &topo;
     std::vector<ValorVB> pilhaCom;
     int chamadas = 0;
-    std::unique_ptr<PilhaVB> pilha;
+    PilhaVB* pilha = nullptr; // the guard of the run in progress (on the entry's stack)
 
     std::atomic<bool> interromper{false};
     bool comPrazo = false;
@@ -628,7 +628,7 @@ struct InterpretadorVB::Impl {
         }
     }
 
-    ValorVB AvaliaNome(NoExprVB& e, std::vector<ValorVB>* args, const std::vector<ExprVB>* exprs)
+    ValorVB AvaliaNome(NoExprVB& e, std::vector<ValorVB>* args)
     {
         std::vector<ValorVB> vazio;
         for (;;) {
@@ -648,8 +648,6 @@ struct InterpretadorVB::Impl {
                 return ChamaProcedimento(*e.res.procedimento, nullptr, args ? args : &vazio, quadro->eu,
                                          quadro->instancia);
             case ResolucaoVB::Procedimento:
-                if (exprs)
-                    return ChamaProcedimento(*e.res.procedimento, exprs, nullptr);
                 return ChamaProcedimento(*e.res.procedimento, nullptr, args ? args : &vazio);
             case ResolucaoVB::Embutida: return ChamaEmbutida(e.res.embutida, args ? *args : vazio);
             case ResolucaoVB::ObjetoNomeado: {
@@ -676,7 +674,7 @@ struct InterpretadorVB::Impl {
             if (e.res.tipo == ResolucaoVB::Global)
                 return globais[e.res.indice];
             pilha->Verifica();
-            return AvaliaNome(e, nullptr, nullptr);
+            return AvaliaNome(e, nullptr);
         case NoExprVB::Parenteses: return Avalia(*e.a);
         case NoExprVB::Binario: {
             pilha->Verifica();
@@ -716,12 +714,16 @@ struct InterpretadorVB::Impl {
             pilha->Verifica();
             NoExprVB& f = *e.a;
             if (f.tipo == NoExprVB::Nome) {
+                // A procedure defined after this text was compiled (ExecuteGlobal, a later run)
+                // gets its arguments unevaluated too, once, and ByRef.
+                if (f.res.tipo == ResolucaoVB::Dinamico || f.res.tipo == ResolucaoVB::Pendente)
+                    ResolveTarde(f);
                 if (f.res.tipo == ResolucaoVB::Procedimento)
                     return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr);
                 if (f.res.tipo == ResolucaoVB::MembroClasse && f.res.procedimento)
                     return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr, quadro->eu, quadro->instancia);
                 std::vector<ValorVB> args = Valores(e.args);
-                return AvaliaNome(f, &args, &e.args);
+                return AvaliaNome(f, &args);
             }
             if (f.tipo == NoExprVB::Membro) {
                 ValorVB o = ObjetoDe(f.a.get());
@@ -826,7 +828,8 @@ struct InterpretadorVB::Impl {
     }
 
     // ---- Classes -------------------------------------------------------------------------------
-    ValorVB NovaInstancia(NoExprVB& e)
+    // The class paths are kept out of line: the evaluation loop runs per grid row and formula.
+    [[gnu::noinline]] ValorVB NovaInstancia(NoExprVB& e)
     {
         auto it = classes.constFind(e.chave);
         if (it == classes.cend() && e.chave == QLatin1String("regexp"))
@@ -906,8 +909,8 @@ struct InterpretadorVB::Impl {
         return ChamaProcedimento(*m->leitura, nullptr, &args, inst.shared_from_this(), inst.dados.get());
     }
 
-    void AtribuiMembro(InstanciaClasseVB& inst, const QString& chave, const QString& nome, std::vector<ValorVB>& args,
-                       ValorVB v, bool set)
+    [[gnu::noinline]] void AtribuiMembro(InstanciaClasseVB& inst, const QString& chave, const QString& nome,
+                                         std::vector<ValorVB>& args, ValorVB v, bool set)
     {
         if (!inst.Viva())
             throw ErroVB(ErroVB::ObjetoNaoDefinido);
@@ -925,8 +928,8 @@ struct InterpretadorVB::Impl {
     }
 
     // Assignment to a member of an instance: a variable, or the property's Let or Set.
-    void AtribuiPropriedade(const std::shared_ptr<ObjetoVB>& eu, DadosInstanciaVB* dados, const QString& chave,
-                            std::vector<ValorVB>& args, ValorVB v, bool set)
+    [[gnu::noinline]] void AtribuiPropriedade(const std::shared_ptr<ObjetoVB>& eu, DadosInstanciaVB* dados,
+                                              const QString& chave, std::vector<ValorVB>& args, ValorVB v, bool set)
     {
         const ClasseVB& c = *dados->classe;
         auto it = c.membros.constFind(chave);
@@ -973,7 +976,7 @@ struct InterpretadorVB::Impl {
     }
 
     // Class_Terminate of the instances let go since the last statement.
-    void ExecutaTerminos()
+    [[gnu::noinline]] void ExecutaTerminos()
     {
         while (!fila->pendentes.empty()) {
             std::shared_ptr<DadosInstanciaVB> dados = std::move(fila->pendentes.back());
@@ -1450,8 +1453,8 @@ struct InterpretadorVB::Impl {
     {
         ResultadoVB r;
         PilhaVB guarda(vb.LimitePilha);
-        std::unique_ptr<PilhaVB> anterior = std::move(pilha);
-        pilha = std::make_unique<PilhaVB>(guarda);
+        PilhaVB* anterior = pilha;
+        pilha = &guarda;
         const bool externo = anterior == nullptr;
         if (externo) {
             interromper.store(false);
@@ -1475,7 +1478,7 @@ struct InterpretadorVB::Impl {
                 chamadas = 0;
             }
         }
-        pilha = std::move(anterior);
+        pilha = anterior;
         if (externo)
             comPrazo = false;
         return r;
