@@ -6,7 +6,7 @@
 #include "bench/AmbienteBenchmark.h"
 #include "commercial/RegistroCommercial.h"
 #include "core/dados/DBFunc.h"
-#include "dbmaint/CatalogoChaves.h"
+#include "dbmaint/CatalogoProprio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,9 +21,11 @@ AmbienteBenchmark* g_ambiente = nullptr;
 const QString kBanco = QStringLiteral("bench_nfs_itens");
 // 200 issued lines and 10 receipt lines.
 const QString kProduto = QStringLiteral("B0074");
-// The key entries the window's query needs beyond the catalogue's.
-constexpr int kPrimeiraChaveNossa = 905;
-constexpr int kUltimaChaveNossa = 907;
+// The indexes of the program's own catalogue that the window's query needs.
+bool IndiceDaConsulta(const PassoProprio& p)
+{
+    return !p.Coluna && (p.Tabela == QLatin1String("CadNotDad") || p.Tabela == QLatin1String("CadNotNFe"));
+}
 
 // The window's statement, the product code bound.
 const char* const kConsulta =
@@ -79,12 +81,12 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
     return ambiente.Sql(dados, erro);
 }
 
-// Takes the key entries 905 to 907 away or puts them back, under the key script's names.
+// Takes those indexes away or puts them back, under the names the catalogue gives them.
 bool DefineIndices(bool presentes)
 {
-    const auto& catalogo = CatalogoChaves::Instancia();
-    for (int passo = kPrimeiraChaveNossa; passo <= kUltimaChaveNossa; ++passo) {
-        const PassoChave& p = catalogo.Passo(passo);
+    for (const PassoProprio& p : CatalogoProprio::Instancia().Passos()) {
+        if (!IndiceDaConsulta(p))
+            continue;
         if (presentes) {
             if (!g_ambiente->Db().CriaIndice(p.Tabela, p.Colunas))
                 return false;

@@ -126,7 +126,10 @@ BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx), m_relacionamentos(std
     };
     m_ctx.CriaObjetosBanco = &InstaladorObjetos::CriaObjetosBancoDBFunc;
     m_ctx.VerificaBase = [this] { InstaladorObjetos::VerificaBase(m_ctx); };
-    AtualizaChaves = [this] { AtualizaChavesBanco(); };
+    AtualizaChaves = [this] {
+        AtualizaChavesBanco();
+        AtualizaCatalogoProprio();
+    };
 }
 
 BancoDados::~BancoDados()

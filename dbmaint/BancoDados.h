@@ -20,10 +20,15 @@ class TravaAtualizacao;
 class BancoDados {
 public:
     // The last step of the schema script.
-    static constexpr int kUltimoPasso = 9015;
+    static constexpr int kUltimoPasso = 9008;
     // The counter a run stores: the last step up to which every step of the script is built
     // (now the whole script).
-    static constexpr int kUltimoPassoCompleto = 9015;
+    static constexpr int kUltimoPassoCompleto = 9008;
+    // Earlier versions of this program numbered tables and indexes of their own after the two
+    // scripts' last steps, up to these: a database left there without the own catalogue's
+    // counter is brought back to the scripts' last steps (what those steps made stays).
+    static constexpr int kUltimoPassoAntigo = 9015;
+    static constexpr int kUltimaChaveAntiga = 913;
     // The step the start-up rewinds to when it has just created the auxiliary database.
     static constexpr int kPassoAuxiliar = 7952;
 
@@ -54,10 +59,16 @@ public:
     static QString PrimeiraEmpresa(DBFunc& db);
 
     // The keys-and-indexes script: the last key step, and the script itself (the start-up calls
-    // it through the hook AtualizaChaves, which the constructor points here). Steps 903 to 910 are
-    // indexes of our own that measured paths need; 911 to 913 key the product classification tables.
-    static constexpr int kUltimaChave = 913;
+    // it through the hook AtualizaChaves, which the constructor points here, followed by the own
+    // catalogue).
+    static constexpr int kUltimaChave = 902;
     void AtualizaChavesBanco();
+    // The program's own tables and indexes (CatalogoProprio) from their own counter, kept in
+    // kTabelaCatalogoProprio; false when the server refused one (the message has been shown).
+    static constexpr const char* kTabelaCatalogoProprio = "tb_CatalogoProprio";
+    bool AtualizaCatalogoProprio();
+    // The own catalogue's counter (0 when its table is missing).
+    int LeContadorProprio();
     // One key operation each; false when the server refused the statement (the message has been
     // shown). A key found in the server's catalogue, under any name, counts as present.
     bool CriaChavePrimaria(const QString& Tabela, const QString& Colunas, bool Auxiliar);

@@ -9,6 +9,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/CatalogoChaves.h"
+#include "dbmaint/CatalogoProprio.h"
 #include "dbmaint/SessaoLonga.h"
 
 #include <QHash>
@@ -236,7 +237,14 @@ void BancoDados::AtualizaChavesBanco()
     DBFunc& db = *m_principal;
     if (db.TipoBanco == kBancoArquivo)
         return;
-    const int inicio = RuntimeVB::CInt(LeParametro(QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true));
+    int inicio = RuntimeVB::CInt(LeParametro(QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true));
+    // A counter an earlier version of this program left past the script's last step goes back
+    // to it; the own catalogue makes what those entries made, finding it in place.
+    if (inicio > kUltimaChave && inicio <= kUltimaChaveAntiga
+        && !db.TabelaExiste(QLatin1String(kTabelaCatalogoProprio))) {
+        GravaParametro(QStringLiteral("UltChavePriEst"), kUltimaChave);
+        inicio = kUltimaChave;
+    }
     Status(kStatusChaves + QString::number(kUltimaChave - inicio));
     if (inicio >= kUltimaChave) {
         Status(QString());
@@ -297,6 +305,70 @@ void BancoDados::AtualizaChavesBanco()
         ++i;
     }
     Status(QString());
+}
+
+int BancoDados::LeContadorProprio()
+{
+    DBFunc& db = *m_principal;
+    const QString tabela = QLatin1String(kTabelaCatalogoProprio);
+    if (!db.TabelaExiste(tabela))
+        return 0;
+    const QVariant v = db.DBSeek(tabela, QStringLiteral("Ultimo"), QString());
+    return v.isNull() ? 0 : RuntimeVB::CInt(v);
+}
+
+bool BancoDados::AtualizaCatalogoProprio()
+{
+    if (!m_principal)
+        return true;
+    DBFunc& db = *m_principal;
+    const auto& catalogo = CatalogoProprio::Instancia();
+    const QString tabela = QLatin1String(kTabelaCatalogoProprio);
+    const int inicio = LeContadorProprio();
+    if (inicio >= catalogo.UltimoPasso())
+        return true;
+    if (!db.TabelaExiste(tabela)) {
+        db.ExecutaInstrucao(QStringLiteral("CREATE TABLE %1 (Ultimo integer NOT NULL)").arg(tabela)).ValorOuLanca();
+        db.ExecutaInstrucao(QStringLiteral("INSERT INTO %1 (Ultimo) VALUES (0)").arg(tabela)).ValorOuLanca();
+    }
+    const bool arquivo = db.TipoBanco == kBancoArquivo;
+    ExecucaoChaves execucao;
+    struct Fim {
+        BancoDados& b;
+        ~Fim() { b.m_execucaoChaves = nullptr; }
+    } fim{*this};
+    m_execucaoChaves = &execucao;
+    SessaoLonga sessao(m_principal.get());
+    for (const PassoProprio& p : catalogo.Passos()) {
+        if (p.Passo <= inicio)
+            continue;
+        bool ok = true;
+        if (p.Coluna) {
+            db.AddCampoNoBanco(p.Tabela, p.Colunas, p.TipoADO, false, false);
+            ok = db.CampoExiste(p.Tabela, p.Colunas);
+        } else if (arquivo) {
+            // the file database runs no keys script: it gets only the indexes that key its tables
+            if (p.NoArquivo) {
+                QString nome = p.Colunas;
+                nome.replace(QLatin1Char(','), QLatin1Char('_'));
+                nome.remove(QLatin1Char(' '));
+                ok = db.ExecutaComando(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2_%3_%4 ON %3 (%5)")
+                                           .arg(p.Unico ? QStringLiteral("UNIQUE ") : QString(),
+                                                p.Unico ? QStringLiteral("UQ") : QStringLiteral("IX"), p.Tabela, nome,
+                                                p.Colunas),
+                                       true);
+            }
+        } else {
+            ok = execucao.Indice(*this, p.ComoChave());
+        }
+        if (!ok) {
+            // the counter stays at the last entry done: this one is tried again at the next start
+            m_ctx.dialogos->Mensagem(kErroChaves, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+            return false;
+        }
+        db.ExecutaInstrucao(QStringLiteral("UPDATE %1 SET Ultimo = ?").arg(tabela), {p.Passo}).ValorOuLanca();
+    }
+    return true;
 }
 
 // One key step as the script runs it alone: the operation, then the counter; false, after the

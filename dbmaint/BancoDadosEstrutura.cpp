@@ -38,7 +38,7 @@ struct CatalogoRun {
         }
     }
     QHash<QString, std::pair<QString, QString>> propriedades; // "tabela.coluna" -> (nome, descricao)
-    bool semPropriedades = false; // no display name was stored when the run began
+    bool semPropriedades = false;                             // no display name was stored when the run began
     QVector<DBFunc::PropriedadeCampo> pendentes;
     QHash<QString, int> posicaoPendente;
     bool carregado = false;
@@ -284,27 +284,38 @@ void BancoDados::RetornaPasso(int passo, DefinicaoPasso& def)
 int BancoDados::LeContador()
 {
     DBFunc& db = *m_principal;
-    // One read; only when it fails are the table and the column looked for (a database before
-    // the steps that create them starts from step 1).
-    // The same read says whether an earlier upgrade left work to finish.
-    const QString pendencias = db.TipoBanco != kBancoArquivo
-        ? QStringLiteral("to_regclass('tb_atualizacaopendente') IS NOT NULL")
-        : QStringLiteral("EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = "
-                         "'tb_atualizacaopendente')");
+    // The catalogue is asked first, so a new database (no CadPar, or none with the column yet)
+    // sends the server no statement that fails; the same read says whether an earlier upgrade left
+    // work to finish and whether the own catalogue has its counter.
+    const QString sql = db.TipoBanco != kBancoArquivo
+        ? QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass('cadpar') "
+                         "AND attname = 'ultimo' AND NOT attisdropped), "
+                         "to_regclass('tb_atualizacaopendente') IS NOT NULL, "
+                         "to_regclass('tb_catalogoproprio') IS NOT NULL")
+        : QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master m, pragma_table_info(m.name) c WHERE "
+                         "m.type = 'table' AND lower(m.name) = 'cadpar' AND lower(c.name) = 'ultimo'), "
+                         "EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                         "lower(name) = 'tb_atualizacaopendente'), "
+                         "EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                         "lower(name) = 'tb_catalogoproprio')");
     m_haPendencias = false;
-    const ResultadoBanco<RecordsetPtr> r = db.ConsultaRecordset(
-        QStringLiteral("SELECT Ultimo, %1 FROM CadPar LIMIT 1").arg(pendencias), {}, false);
-    if (!r) {
-        if (!db.TabelaExiste(QStringLiteral("CadPar"))
-            || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo")))
-            return 1;
-        throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, r.Erro().Descricao, r.Erro().Origem, r.Erro().EstadoSql);
-    }
-    if (r.Valor()->Linhas().isEmpty())
+    const RecordsetPtr existe = db.ConsultaRecordset(sql, {}, false).ValorOuLanca();
+    const QVariantList marcas = existe->Linhas().value(0);
+    if (!marcas.value(0).toBool())
         return 1;
-    m_haPendencias = r.Valor()->Linhas().first().value(1).toBool();
-    const QVariant v = r.Valor()->Linhas().first().value(0);
+    const RecordsetPtr r =
+        db.ConsultaRecordset(QStringLiteral("SELECT Ultimo FROM CadPar LIMIT 1"), {}, false).ValorOuLanca();
+    if (r->Linhas().isEmpty())
+        return 1;
+    m_haPendencias = marcas.value(1).toBool();
+    const QVariant v = r->Linhas().first().value(0);
     const int s = RuntimeVB::CInt(v.isNull() ? QVariant(0) : v);
+    // A counter an earlier version of this program left past the script's last step goes back
+    // to it; the own catalogue makes what those steps made, finding it in place.
+    if (s > kUltimoPasso && s <= kUltimoPassoAntigo && !marcas.value(2).toBool()) {
+        GravaParametro(QStringLiteral("Ultimo"), kUltimoPassoCompleto);
+        return kUltimoPassoCompleto;
+    }
     return s == 0 ? 1 : s;
 }
 

@@ -17,7 +17,6 @@ const TabelaPassosComando& PassosComando()
         RegistraPassos7933a8428(t);
         RegistraPassos8429a8885(t);
         RegistraPassos8886a9008(t);
-        RegistraPassos9009a9015(t);
         // clang-format off
         for (int passo : {2604, 2640, 2665, 2672, 2673, 2674, 2677, 2678, 2693, 2735, 2740, 2755, 2818, 2906, 3949,
                           4519, 4641, 5390, 5530, 5750})

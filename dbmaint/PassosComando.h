@@ -49,4 +49,3 @@ void RegistraPassos7476a7932(TabelaPassosComando& t);
 void RegistraPassos7933a8428(TabelaPassosComando& t);
 void RegistraPassos8429a8885(TabelaPassosComando& t);
 void RegistraPassos8886a9008(TabelaPassosComando& t);
-void RegistraPassos9009a9015(TabelaPassosComando& t);

@@ -38,8 +38,11 @@ BEGIN
         LOOP
             v_novo := round((r.vlrmoeda * r.cotacao)::numeric, 2);
             v_log := CRIA_LOG(0, r.tela, r.auto::text, 0);
-            PERFORM ADDLOG(v_log.codalt, 'valor', vk_texto_float(r.valor), v_novo::text,
-                           'Alterado via trigger Cad. Moeda - Cotação: ' || vk_texto_float(r.cotacao));
+            -- the texts of the two values differ in form ("500" and "500.00"): the values are compared
+            IF r.valor::numeric IS DISTINCT FROM v_novo THEN
+                PERFORM ADDLOG(v_log.codalt, 'valor', vk_texto_float(r.valor), v_novo::text,
+                               'Alterado via trigger Cad. Moeda - Cotação: ' || vk_texto_float(r.cotacao));
+            END IF;
             UPDATE cadconapa SET valor = v_novo WHERE auto = r.auto;
         END LOOP;
         FOR r IN SELECT 'FrmModificarReceber' AS tela, c.auto, c.valor, c.vlrmoeda, q.cotacao
@@ -53,8 +56,11 @@ BEGIN
         LOOP
             v_novo := round((r.vlrmoeda * r.cotacao)::numeric, 2);
             v_log := CRIA_LOG(0, r.tela, r.auto::text, 0);
-            PERFORM ADDLOG(v_log.codalt, 'valor', vk_texto_float(r.valor), v_novo::text,
-                           'Alterado via trigger Cad. Moeda - Cotação: ' || vk_texto_float(r.cotacao));
+            -- the texts of the two values differ in form ("500" and "500.00"): the values are compared
+            IF r.valor::numeric IS DISTINCT FROM v_novo THEN
+                PERFORM ADDLOG(v_log.codalt, 'valor', vk_texto_float(r.valor), v_novo::text,
+                               'Alterado via trigger Cad. Moeda - Cotação: ' || vk_texto_float(r.cotacao));
+            END IF;
             UPDATE cadconrec SET valor = v_novo WHERE auto = r.auto;
         END LOOP;
     END IF;

@@ -111,6 +111,40 @@ TEST_F(CaixaMoedaTeste, ReavaliaContasEProdutosEmMoeda)
     EXPECT_EQ(Valor("SELECT count(*) || '/' || (SELECT count(*) FROM cadaltdad) FROM cadalt").toString(), "5/3");
 }
 
+// An item whose amount already is the converted one gets its header but no detail, whatever
+// the text forms of the two amounts ("500" against "500.00").
+TEST_F(CaixaMoedaTeste, DetalheSoQuandoOValorMuda)
+{
+    struct Caso {
+        double valor, vlrMoeda;
+        const char* detalhe; // empty: none
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {500,     100,   ""},
+        {3,       0.6,   ""},
+        {543.21,  100,   ""},
+        {499,     100,   "499>500.00"},
+        {500.004, 100,   "500.004>500.00"},
+        {0.01,    0.001, ""},
+    };
+    // clang-format on
+    Sql("UPDATE cadpar SET atuavlrfincotacao = 1");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        Sql("TRUNCATE cadmoeda, cadconrec, cadconapa, cadalt, cadaltdad RESTART IDENTITY CASCADE");
+        Sql(QStringLiteral("INSERT INTO cadconrec (auto, valor, pago, vlrmoeda, tipomoeda, cliente) VALUES "
+                           "(1, %1, 0, %2, 'USD', 10)")
+                .arg(c.valor, 0, 'g', 17)
+                .arg(c.vlrMoeda, 0, 'g', 17));
+        const double cotacao = c.valor == 543.21 ? 5.4321 : 5;
+        Sql(QStringLiteral("INSERT INTO cadmoeda (tipo, data, cotacao) VALUES ('USD', '2024-03-01', %1)").arg(cotacao));
+        EXPECT_EQ(Valor("SELECT count(*) FROM cadalt").toInt(), 1);
+        EXPECT_EQ(Valor("SELECT coalesce(string_agg(valant || '>' || valpos, ' '), '') FROM cadaltdad").toString(),
+                  c.detalhe);
+    }
+}
+
 TEST_F(CaixaMoedaTeste, DuasCotacoesAoMesmoTempoTerminam)
 {
     Sql("UPDATE cadpar SET atuavlrfincotacao = 1, atuavlrcadprocotacao = 1");

@@ -130,13 +130,13 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
     EXPECT_EQ(porTipo[Tipo::ChavePrimaria], 302);
     EXPECT_EQ(porTipo[Tipo::ChaveEstrangeira], 260);
     EXPECT_EQ(porTipo[Tipo::ExclusaoChaveEstrangeira], 1);
-    EXPECT_EQ(porTipo[Tipo::Indice], 306);
+    EXPECT_EQ(porTipo[Tipo::Indice], 295);
     EXPECT_EQ(vazios, (QList<int>{20,  21,  45,  50,  80,  102, 103, 107, 120, 121, 125, 136, 185, 195, 199,
                                   206, 209, 210, 227, 243, 245, 259, 284, 301, 303, 306, 360, 382, 383, 384,
                                   478, 482, 483, 560, 561, 594, 614, 648, 664, 669, 726, 737, 746, 841, 848}));
     EXPECT_EQ(auxiliares, (QList<int>{782, 783, 784, 785, 786}));
-    EXPECT_EQ(unicos, (QList<int>{188, 330, 911, 912, 913}));
-    EXPECT_EQ(comInclude, (QList<int>{789, 790, 910}));
+    EXPECT_EQ(unicos, (QList<int>{188, 330}));
+    EXPECT_EQ(comInclude, (QList<int>{789, 790}));
 
     // entries whose text the statements take as written
     const auto& c = CatalogoChaves::Instancia();
@@ -157,17 +157,6 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         {789, Tipo::Indice, "CadNotNFe", "StatusInterno, SolicCanc", "", ""},
         {873, Tipo::ChaveEstrangeira, "CadOrdSev", "Situacao", "CadSitCadOS", "Descricao"},
         {902, Tipo::Indice, "CadOrcTezItem", "Desenho", "", ""},
-        {903, Tipo::Indice, "CadPos", "Pai", "", ""},
-        {904, Tipo::Indice, "CadSolServItem", "Programa", "", ""},
-        {905, Tipo::Indice, "CadNotDad", "ChaveAcessoRef", "", ""},
-        {906, Tipo::Indice, "CadNotDad", "NrNotaF", "", ""},
-        {907, Tipo::Indice, "CadNotNFe", "ChaveAcesso", "", ""},
-        {908, Tipo::Indice, "CadTrans", "TransNome", "", ""},
-        {909, Tipo::Indice, "CadPedSev", "Produto", "", ""},
-        {910, Tipo::Indice, "CadMovEst", "Produto,IdLocal", "", ""},
-        {911, Tipo::Indice, "CadProTipo", "Id", "", ""},
-        {912, Tipo::Indice, "CadProEstado", "Id", "", ""},
-        {913, Tipo::Indice, "CadProClasse", "Id", "", ""},
     };
     // clang-format on
     for (const auto& k : casos) {
@@ -180,7 +169,6 @@ TEST(CatalogoChaves, ConfereComAListaDosPassos)
         EXPECT_EQ(p.ColunaRef, k.colunaRef);
     }
     EXPECT_EQ(c.Passo(789).Include, "INCLUDE (AutoNotDad)");
-    EXPECT_EQ(c.Passo(910).Include, "INCLUDE (Entrada, Quant)");
 }
 
 // A database upgraded from empty, as a new installation gets it.
@@ -236,7 +224,7 @@ TEST_F(ChavesBancoNovo, RecebeCadaChaveDoCatalogoUmaVez)
     EXPECT_EQ((achados[{Tipo::ChavePrimaria, true}]), 3);
     EXPECT_EQ((achados[{Tipo::ChaveEstrangeira, false}]), 260);
     EXPECT_EQ((achados[{Tipo::ExclusaoChaveEstrangeira, false}]), 1);
-    EXPECT_EQ((achados[{Tipo::Indice, false}]), 304);
+    EXPECT_EQ((achados[{Tipo::Indice, false}]), 293);
     EXPECT_EQ((achados[{Tipo::Indice, true}]), 2);
     // names by the script's rule (a long one cut as every index name)
     EXPECT_EQ(Valor(p, "SELECT conname FROM pg_constraint WHERE conrelid = 'cadnsu'::regclass AND contype = 'p'"),
@@ -314,7 +302,7 @@ TEST_F(ChavesModelo, ContadorNoMeioRetomaDali)
     // step 499 was done before the counter, 600 after it
     Sql("DROP INDEX " + NomeIndice(499));
     Sql("DROP INDEX " + NomeIndice(600));
-    Sql("DROP INDEX " + NomeIndice(902));
+    Sql("DROP INDEX " + NomeIndice(901));
     Sql("DROP INDEX " + NomeIndice(BancoDados::kUltimaChave));
     Contador(500);
     banco->AtualizaChaves();
@@ -322,7 +310,7 @@ TEST_F(ChavesModelo, ContadorNoMeioRetomaDali)
     EXPECT_EQ(progresso.textos.value(0), kTitulo + QString::number(BancoDados::kUltimaChave - 500));
     EXPECT_FALSE(Tem(499));
     EXPECT_TRUE(Tem(600));
-    EXPECT_TRUE(Tem(902));
+    EXPECT_TRUE(Tem(901));
     EXPECT_TRUE(Tem(BancoDados::kUltimaChave));
     EXPECT_EQ(Contador(), BancoDados::kUltimaChave);
     Contador(498);
@@ -446,7 +434,7 @@ TEST(ChavesArquivo, BancoDeArquivoNadaFaz)
     auto arquivo = std::make_unique<DBFunc>(&ctx.ctx);
     arquivo->TipoBanco = 1; // not even connected: the counter is not read
     banco.DefineConexoes(std::move(arquivo), nullptr);
-    banco.AtualizaChaves();
+    banco.AtualizaChavesBanco();
     EXPECT_TRUE(progresso.textos.isEmpty());
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
 }

@@ -289,8 +289,8 @@ TEST_F(AtualizaEstruturaCompleto, TrocaDeTipo)
     // two views name both; a view over another column of the table does not stop a change
     ASSERT_TRUE(P().ExecutaComando("CREATE VIEW vw_troca2 AS SELECT t.Id + 1 AS n FROM tb_troca t JOIN tb_troca u "
                                    "ON u.Id = t.Id"));
-    EXPECT_TRUE(banco->ConverteAddCopiaTemp("tb_troca", "Id", 5, false, false, "", "", "")
-                    .contains("vw_troca, vw_troca2"));
+    EXPECT_TRUE(
+        banco->ConverteAddCopiaTemp("tb_troca", "Id", 5, false, false, "", "", "").contains("vw_troca, vw_troca2"));
     EXPECT_EQ(banco->ConverteAddCopiaTemp("tb_troca", "Qtd", 6, false, false, "", "", ""), QString());
     EXPECT_EQ(Tipo(P(), "tb_troca", "Qtd"), "numeric(19,4)");
     EXPECT_TRUE(banco->ConverteAddCopiaTemp("tb_troca", "NaoHa", 5, false, false, "", "", "").contains("não existe"));
@@ -335,8 +335,10 @@ TEST(AtualizaEstruturaSqlite, ArquivoRecebeAsColunas)
     banco.AtualizaEstrutura(3948);
     ASSERT_TRUE(d.ExecutaComando("INSERT INTO CadOrc (NRPed, IdEmpresa) VALUES (1, NULL)"));
     banco.AtualizaEstrutura();
+    EXPECT_TRUE(banco.AtualizaCatalogoProprio());
     EXPECT_TRUE(d.CampoExiste("CadCli", "CliZorb"));
-    // the steps that the file database runs: its own indexes, the company fill, the seed rows
+    // the steps that the file database runs: its own indexes, the company fill, the seed rows; the
+    // own catalogue's tables with their keys
     for (const char* indice : {"SerieEmpNr", "CodFor", "UQ_CadProTipo_Id", "UQ_CadProEstado_Id", "UQ_CadProClasse_Id"})
         EXPECT_EQ(d.RecordCount("sqlite_master", QStringLiteral("type = 'index' AND name = '%1'").arg(indice)), 1)
             << indice;

@@ -106,9 +106,14 @@ TEST_F(InicializaBanco, BancoQueFaltaCriadoSeOUsuarioAceitar)
 
     // yes: created, with its auxiliary database, and upgraded from step 1
     ctx->dialogos.Limpa();
+    const QString erros = ctx->ctx.Caminho("Util/ErroDBFunc.txt");
+    QFile::remove(erros);
     {
         BancoDados banco(ctx->ctx);
         ASSERT_TRUE(banco.InicializaBanco()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        // no statement failed on the way (the counter is looked for before it is read)
+        QFile f(erros);
+        EXPECT_FALSE(f.exists()) << (f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string());
         EXPECT_EQ(ctx->dialogos.caixas.size(), 2);
         EXPECT_EQ(banco.Principal()->RecordCount("CadTipoPro"), 7);
         ASSERT_TRUE(banco.Auxiliar());
