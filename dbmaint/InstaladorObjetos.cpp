@@ -349,8 +349,9 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
     bool tipoPed = false;
 
     auto registraIgnorados = [&r] {
+        // the program's own parts are no clerk's business: the system log, not the log window
         if (!r.ignorados.isEmpty())
-            LogSistema(
+            RegistraNoSistema(
                 QStringLiteral("Instalação dos objetos do banco: sem o texto SQL ou a rotina do subsistema que os "
                                "fornece, não foram instalados: ")
                 + r.ignorados.join(QStringLiteral("; ")));

@@ -1,5 +1,7 @@
 #include "core/base/ModuloGeral.h"
 
+#include "core/base/MensagemRestricao.h"
+
 #include "core/base/ConexaoDados.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
@@ -43,16 +45,23 @@ bool TrataErro(const std::exception_ptr& erro, const QString& rotina, ConexaoDad
         return false;
     ContextoSistema& ctx = ContextoSistema::Atual();
     const ErroSistema e = ErroDeExcecao(erro);
-    QString mensagem = QStringLiteral("Erro: %1 - %2").arg(e.Numero).arg(e.Descricao);
+    // A refusal of a key or a required column is shown as what the clerk must do; the server's
+    // text and the routine go to the file.
+    const QString clara = MensagemRestricao(e);
+    QString mensagem = clara.isEmpty() ? QStringLiteral("Erro: %1 - %2").arg(e.Numero).arg(e.Descricao) : clara;
     if (!rotina.isEmpty())
         mensagem += QStringLiteral("\r\n") + rotina;
+    if (!clara.isEmpty())
+        mensagem += QStringLiteral("\r\nErro: %1 - %2").arg(e.Numero).arg(e.Descricao);
 
     // The rollback comes before the message, so nothing stays locked while the box is open.
     if (db && db->TransacaoAtiva())
         db->RollBackTrans();
 
     if (ctx.dialogos)
-        ctx.dialogos->Mensagem(mensagem, Dialogos::Icone::Critico, ctx.TituloPrograma);
+        ctx.dialogos->Mensagem(clara.isEmpty() ? mensagem : clara,
+                               clara.isEmpty() ? Dialogos::Icone::Critico : Dialogos::Icone::Exclamacao,
+                               ctx.TituloPrograma);
 
     const QDateTime agora = ctx.relogio->Agora();
     const QString arquivo = ctx.Caminho(QStringLiteral("Util/Erro.txt"));

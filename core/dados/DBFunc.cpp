@@ -6,6 +6,7 @@
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/MensagemRestricao.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
@@ -462,9 +463,11 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
                 RegistraErroDBFunc(falha.tag, e);
             }
             if (falha.mostra) {
-                const QString detalhe = falha.numeroNaMensagem
-                    ? QStringLiteral("%1 - %2").arg(e.Numero).arg(e.Descricao)
-                    : e.Descricao;
+                // a refused key or required column as what is missing (the server's text is in the log)
+                const QString clara = MensagemRestricao(e);
+                const QString texto = clara.isEmpty() ? e.Descricao : clara;
+                const QString detalhe = falha.numeroNaMensagem ? QStringLiteral("%1 - %2").arg(e.Numero).arg(texto)
+                                                               : texto;
                 MostraMensagem(falha.mensagem + QStringLiteral("\r\n") + detalhe, falha.icone);
             }
             if (erro) {

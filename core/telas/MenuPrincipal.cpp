@@ -179,4 +179,12 @@ const Item* AchaItem(const char* chave)
     return nullptr;
 }
 
+const char* ChaveDireito(const char* chave)
+{
+    // The catalogue names "Grupo de Ordem de Serviço" mnuCadGruOS; the item is mnuGruOS.
+    if (::strcasecmp(chave, "mnuGruOS") == 0)
+        return "mnuCadGruOS";
+    return chave;
+}
+
 } // namespace MenuPrincipal

@@ -37,5 +37,8 @@ struct Botao {
 const Item* Itens(int* quantidade);
 const Botao* Botoes(int* quantidade);
 const Item* AchaItem(const char* chave);
+// The rights catalogue's entry an item checks (hidden by, and opened only with): its own key,
+// except where the catalogue spells the item otherwise.
+const char* ChaveDireito(const char* chave);
 
 } // namespace MenuPrincipal

@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -433,15 +434,23 @@ void Principal::AplicaDireitosMenu(double grupo)
         const RecordsetPtr rs = db->CarregaRecordset(sql);
         if (!rs)
             throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("Não foi possível ler os direitos do grupo."));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            if (rs->Value(QStringLiteral("liberado")).toInt() != 0)
+        QSet<QString> negados;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            if (rs->Value(QStringLiteral("liberado")).toInt() == 0)
+                negados.insert(RuntimeVB::TextoDe(rs->Value(QStringLiteral("objeto"))).toLower());
+        // each item by the catalogue entry it checks; a button goes with its right
+        int n = 0;
+        const MenuPrincipal::Item* itens = MenuPrincipal::Itens(&n);
+        for (int i = 0; i < n; ++i) {
+            const QString direito = Texto(MenuPrincipal::ChaveDireito(itens[i].chave)).toLower();
+            if (!negados.contains(direito))
                 continue;
-            const QString chave = RuntimeVB::TextoDe(rs->Value(QStringLiteral("objeto"))).toLower();
-            if (QAction* a = m_itens.value(chave))
+            if (QAction* a = m_itens.value(Texto(itens[i].chave).toLower()))
                 a->setVisible(false);
+        }
+        for (const QString& chave : std::as_const(negados))
             if (QAction* b = m_botoes.value(chave))
                 b->setVisible(false);
-        }
         if (m_ctx.SoftwareCAMAtivo != 0)
             m_itens.value(QStringLiteral("mnurelmatcam"))
                 ->setVisible(m_itens.value(QStringLiteral("mnurelmatpro"))->isVisible());
@@ -527,7 +536,7 @@ void Principal::ExecutaItem(const QString& chave)
             return;
         // The hidden item is not the only guard: rights may have changed since the login, and
         // commands and scripts reach here too.
-        if (!ClsAcesso(&m_ctx).Liberado(Texto(it->chave))) {
+        if (!ClsAcesso(&m_ctx).Liberado(Texto(MenuPrincipal::ChaveDireito(it->chave)))) {
             m_ctx.dialogos->Mensagem(QStringLiteral("Seu grupo não tem permissão para abrir esta tela."),
                                      Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
             return;

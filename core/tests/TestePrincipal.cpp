@@ -4,6 +4,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/Parametros.h"
+#include "core/telas/MenuPrincipal.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
 #include "testkit/SuiteBanco.h"
@@ -273,6 +274,115 @@ TEST_F(PrincipalTeste, CadaChaveDoCatalogoNomeiaUmItem)
     EXPECT_EQ(tela.Controle<QToolBar>("Toolbar1").actions().size(), 23);
     EXPECT_EQ(tela.Acao("MnServ").shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(tela.Acao("mnRelHorPed").shortcut(), QKeySequence(QStringLiteral("Shift+F12")));
+}
+
+// The main window over the rights catalogue a start-up loads (the template's CadMenus, from the
+// menu data file).
+class PrincipalCatalogo : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        EsqueceParametros();
+        semente->Esvazia({"CadNivel", "CadGruNivel", "CadUsu", "CadEmp"});
+        semente->Empresa(3, "METAL FORTE");
+        ctx->ctx.IdUsuario = 5;
+        ctx->ctx.NomeUsuario = QStringLiteral("ana");
+        ctx->ctx.GrupoUsuario = 7;
+    }
+    void TearDown() override
+    {
+        EsqueceParametros();
+        SuiteBancoAtualizado::TearDown();
+    }
+    std::unique_ptr<Principal> Cria()
+    {
+        RegistraCore(ctx->ctx);
+        auto p = std::make_unique<Principal>(ctx->ctx);
+        p->Encerra = [] {};
+        return p;
+    }
+    // The catalogue entries of this system.
+    QSet<QString> Catalogo()
+    {
+        QSet<QString> r;
+        const RecordsetPtr rs = db->CarregaRecordset("select objeto from cadmenus where aplicativo = 1");
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            r.insert(rs->Value("objeto").toString().toLower());
+        return r;
+    }
+};
+
+TEST_F(PrincipalCatalogo, CadaItemEBotaoVerificaUmaEntradaDoCatalogo)
+{
+    const QSet<QString> catalogo = Catalogo();
+    ASSERT_GT(catalogo.size(), 50);
+    // the maker's own items, and the CAM report, which follows the material report while a CAM
+    // program is active
+    const QSet<QString> fora{"mnuscripts", "mnuparamentros", "mnurelmatcam"};
+    int n = 0;
+    const MenuPrincipal::Item* itens = MenuPrincipal::Itens(&n);
+    for (int i = 0; i < n; ++i) {
+        const MenuPrincipal::Item& it = itens[i];
+        if (it.acao == MenuPrincipal::Acao::Separador || fora.contains(QString(it.chave).toLower()))
+            continue;
+        EXPECT_TRUE(catalogo.contains(QString(MenuPrincipal::ChaveDireito(it.chave)).toLower())) << it.chave;
+    }
+    int b = 0;
+    const MenuPrincipal::Botao* botoes = MenuPrincipal::Botoes(&b);
+    for (int i = 0; i < b; ++i) {
+        // a button that runs a menu item checks that item's right
+        if (!botoes[i].item)
+            continue;
+        EXPECT_STREQ(botoes[i].chaveMenu, MenuPrincipal::ChaveDireito(botoes[i].item)) << botoes[i].numero;
+        EXPECT_TRUE(catalogo.contains(QString(botoes[i].chaveMenu).toLower())) << botoes[i].numero;
+    }
+}
+
+// A clerk whose group holds one entry (and the menus above it) sees exactly that item of all the
+// catalogue's items, and its button; the item opens, the others do not.
+TEST_F(PrincipalCatalogo, UmDireitoMostraSoAqueleItem)
+{
+    struct Caso {
+        const char* item;
+        const char* botao; // nullptr: none
+    };
+    const Caso casos[] = {{"mnuGruOS", nullptr}, {"MnCli", "CadCli"}, {"mnRelProd", "RelProd"}};
+    const QSet<QString> catalogo = Catalogo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.item);
+        semente->Esvazia({"CadNivel", "CadGruNivel"});
+        QList<testkit::Direito> direitos;
+        for (const MenuPrincipal::Item* it = MenuPrincipal::AchaItem(c.item); it;
+             it = it->pai ? MenuPrincipal::AchaItem(it->pai) : nullptr)
+            direitos << testkit::Direito(QString(MenuPrincipal::ChaveDireito(it->chave)));
+        semente->Grupo(7, "Um item", 3, direitos);
+        auto p = Cria();
+        testkit::TelaTeste tela(*p, *ctx);
+        int n = 0;
+        const MenuPrincipal::Item* itens = MenuPrincipal::Itens(&n);
+        QStringList visiveis;
+        for (int i = 0; i < n; ++i) {
+            const MenuPrincipal::Item& it = itens[i];
+            if (it.acao == MenuPrincipal::Acao::Separador || it.acao == MenuPrincipal::Acao::Menu
+                || !catalogo.contains(QString(MenuPrincipal::ChaveDireito(it.chave)).toLower()))
+                continue;
+            if (tela.Acao(it.chave).isVisible())
+                visiveis << it.chave;
+        }
+        EXPECT_EQ(visiveis, QStringList{c.item});
+        int b = 0;
+        const MenuPrincipal::Botao* botoes = MenuPrincipal::Botoes(&b);
+        QStringList botoesVisiveis;
+        for (int i = 0; i < b; ++i)
+            if (botoes[i].chave && botoes[i].chaveMenu && tela.Acao(botoes[i].chave).isVisible())
+                botoesVisiveis << botoes[i].chave;
+        EXPECT_EQ(botoesVisiveis, c.botao ? QStringList{c.botao} : QStringList{});
+        // an item of another right refuses to open, whatever way it is reached
+        ctx->dialogos.Limpa();
+        p->ExecutaItem(QString::fromLatin1(qstrcmp(c.item, "MnCli") == 0 ? "mnMat" : "MnCli"));
+        EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Seu grupo não tem permissão para abrir esta tela."});
+    }
 }
 
 TEST_F(PrincipalTeste, ItemSemFormularioInstaladoFicaDesabilitado)

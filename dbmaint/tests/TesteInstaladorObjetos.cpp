@@ -93,18 +93,23 @@ TEST_F(InstaladorObjetosTeste, CriaOQueFaltaEUmaSegundaExecucaoNaoCriaNada)
     for (const QString& nome : ObjetosProprios())
         EXPECT_TRUE(Existe(nome)) << qPrintable(nome);
 
+    QStringList sistema;
+    ctx->ctx.RegistroDoSistema = [&](const QString& t) { sistema << t; };
     const auto segunda = InstaladorObjetos::CriaObjetosBanco(*db);
+    ctx->ctx.RegistroDoSistema = nullptr;
     EXPECT_TRUE(segunda.criados.isEmpty());
     EXPECT_TRUE(segunda.sementes.isEmpty());
     EXPECT_EQ(db->DBSeek("cadpar", "ultcodpro", "1=1").toInt(), 1);
 
-    // what is not built yet is named in the system log, never skipped silently
+    // what is not built yet is named in the system log, never skipped silently; the log window a
+    // clerk opens shows none of it
     EXPECT_TRUE(segunda.ignorados.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)"))
         << qPrintable(segunda.ignorados.join("\n"));
     EXPECT_TRUE(segunda.ignorados.contains("180 linhas de tb_formula (sheets)"));
-    const QString log = ctx->Arquivo("Log/Info-.log");
+    const QString log = sistema.join("\n");
     EXPECT_TRUE(log.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)"));
     EXPECT_TRUE(log.contains("176 EXPORTACAM_POSICAO_WOL (scheduling/sql/EXPORTACAM_POSICAO_WOL.sql)"));
+    EXPECT_FALSE(ctx->Arquivo("Log/Info-.log").contains("/sql/"));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
@@ -151,14 +156,17 @@ TEST_F(InstaladorObjetosTeste, FalhaNaEntradaNDeixaAsAnterioresEAProximaExecucao
         ++chamadas;
         throw ErroSistema(ErroSistema::E_FAIL, "recusado");
     });
+    QStringList sistema;
+    ctx->ctx.RegistroDoSistema = [&](const QString& t) { sistema << t; };
     EXPECT_THROW(InstaladorObjetos::CriaObjetosBanco(*db), ErroSistema);
+    ctx->ctx.RegistroDoSistema = nullptr;
     EXPECT_EQ(chamadas, 1);
     for (const char* antes : {"FormataTempo", "NovoCodFicha", "CRIA_LOG", "ADDLOG", "splitstring"})
         EXPECT_TRUE(Existe(antes)) << antes;
     for (const char* depois : {"GETNEXTIDENTITY_PEDVEN", "INF_LOG", "NOVOCODPRO", "PExecutar"})
         EXPECT_FALSE(Existe(depois)) << depois;
-    // the log still names what was skipped before the failure
-    EXPECT_TRUE(ctx->Arquivo("Log/Info-.log").contains("2 SaldoAlmox"));
+    // the system log still names what was skipped before the failure
+    EXPECT_TRUE(sistema.join("\n").contains("2 SaldoAlmox"));
 
     // a registered seed routine of another subsystem runs in its place in the order
     InstaladorObjetos::RegistraSemente(46, [&](DBFunc& d) {

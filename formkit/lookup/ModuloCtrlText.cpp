@@ -33,7 +33,11 @@ void AbreCtrlCliente(CtrlText& ctrl)
     ctrl.ColunasAutoSize = true;
     bool pode = false;
     try {
-        pode = ClsAcesso().Permissao(QStringLiteral("MCadCli")).NaoUpd != 0;
+        // MCadCli is not in the rights catalogue, which names the customers register MnCli: a
+        // group given the register may alter may export, and so may the maker's session.
+        const ClsAcesso acesso = ClsAcesso();
+        pode = ContextoSistema::Atual().LoginFabricante || acesso.Permissao(QStringLiteral("MCadCli")).NaoUpd != 0
+            || acesso.Permissao(QStringLiteral("MnCli")).NaoUpd != 0;
     } catch (...) {
         TrataErro(QStringLiteral("AbreCtrlCliente"));
     }

@@ -482,8 +482,13 @@ void FrmNivelAcesso::CmdAddItem_Click()
     const QString descricao = Text_0->text().trimmed();
     if (descricao.isEmpty())
         return informa(QStringLiteral("Campo descrição não pode ser nulo!"), Text_0);
-    if (CtrlEmp->Codigo().trimmed().isEmpty())
+    if (CtrlEmp->Codigo().trimmed().isEmpty()) {
+        // a new installation has no company to choose yet: say where it is registered
+        if (!m_db->RecordExists(QStringLiteral("CadEmp")))
+            return informa(QStringLiteral("Cadastre antes os dados da empresa (Cadastros > Dados da Empresa)."),
+                           CtrlEmp);
         return informa(QStringLiteral("Campo empresa não pode ser nulo!"), CtrlEmp);
+    }
     try {
         const ResultadoBanco<QVariant> existe = m_db->ConsultaValor(
             QStringLiteral("select count(*) from cadgrunivel where descricao = ? and aplicativo = 1"), {descricao});

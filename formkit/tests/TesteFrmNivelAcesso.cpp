@@ -180,6 +180,17 @@ TEST_F(EditorNivel, GrupoCarregadoEditadoEConfirmado)
     EXPECT_EQ(Temp(), 2);
 }
 
+// A new installation: no company to choose, and the message says where it is registered.
+TEST_F(EditorNivel, SemEmpresaCadastradaDizOndeCadastrar)
+{
+    semente->Esvazia({"CadNivel", "CadUsu", "CadGruNivel", "CadEmp"});
+    auto tela = TelaTeste::Abre(*ctx, "FrmNivelAcesso", {RegistraFormkit});
+    tela.Digita("Text_0", "produção");
+    tela.Clica("CmdAddItem");
+    EXPECT_THAT(tela.Mensagens(), ElementsAre("Cadastre antes os dados da empresa (Cadastros > Dados da Empresa)."));
+    EXPECT_EQ(db->RecordCount("cadgrunivel"), 0);
+}
+
 TEST_F(EditorNivel, GruposAdicionadosEExcluidos)
 {
     // A business-product group of the same description does not count.

@@ -182,7 +182,11 @@ void FrmCadCli::Form_Load()
     // Export and printing of the list for a group that may change customers.
     bool pode = false;
     try {
-        pode = ClsAcesso(&Contexto()).Permissao(QStringLiteral("MCadCli")).NaoUpd != 0;
+        // MCadCli is not in the rights catalogue, which names the customers register MnCli: a
+        // group given the register may alter may export, and so may the maker's session.
+        const ClsAcesso acesso = ClsAcesso(&Contexto());
+        pode = Contexto().LoginFabricante || acesso.Permissao(QStringLiteral("MCadCli")).NaoUpd != 0
+            || acesso.Permissao(QStringLiteral("MnCli")).NaoUpd != 0;
     } catch (...) {
         TrataErro(QStringLiteral("FrmCadCli.Form_Load"), &Banco());
     }

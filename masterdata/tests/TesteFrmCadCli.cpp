@@ -14,6 +14,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -125,6 +126,32 @@ TEST_F(Clientes, ExportacaoDaListaSegueODireitoDeAlterarClientes)
     EXPECT_TRUE(tela.Controle<CtrlText>("CtrlListar").HabilitaImpressao);
 }
 
+// Export and printing of the list follow the customers register's right in the catalogue, and the
+// maker's session has them.
+TEST_F(Clientes, ExportacaoDaListaPeloCatalogoEPeloFabricante)
+{
+    struct Caso {
+        const char* nome;
+        bool fabricante;
+        QList<testkit::Direito> direitos;
+        bool pode;
+    };
+    const Caso casos[] = {
+        {"fabricante", true, {}, true},
+        {"altera clientes", false, {testkit::Direito("MnCli").Alterar()}, true},
+        {"só abre clientes", false, {testkit::Direito("MnCli")}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ctx->ctx.LoginFabricante = c.fabricante;
+        ctx->ctx.GrupoUsuario = semente->Grupo(QString("Grupo ") + c.nome, c.direitos);
+        auto tela = Abre();
+        EXPECT_EQ(tela.Controle<CtrlText>("CtrlListar").HabilitaExcel, c.pode);
+        EXPECT_EQ(tela.Controle<CtrlText>("CtrlListar").HabilitaImpressao, c.pode);
+    }
+    ctx->ctx.LoginFabricante = false;
+}
+
 TEST_F(Clientes, CriaEditaEExcluiUmCliente)
 {
     Sql("INSERT INTO CadEmp (Codigo, EmpFan, Padrao) VALUES (7, 'FILIAL', 1) ON CONFLICT (Codigo) DO UPDATE SET "
@@ -214,6 +241,26 @@ TEST_F(Clientes, SemEmpresaPadraoOClienteNovoFicaComAUm)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     EXPECT_EQ(Valor("SELECT IdEmpresa FROM CadCli WHERE NomeCli = 'ALFA'").toInt(), 1);
     EXPECT_EQ(Valor("SELECT FisJur FROM CadCli WHERE NomeCli = 'ALFA'").toInt(), 1) << "Jurídico as designed";
+}
+
+// A new installation without a company: the refusal of the company's key says what to register
+// first, the server's text goes to the error file only, and nothing is saved.
+TEST_F(Clientes, SemEmpresaCadastradaAMensagemDizOQueFaltaENadaEGravado)
+{
+    Sql("DELETE FROM CadEmp");
+    QFile::remove(ctx->ctx.Caminho("Util/Erro.txt"));
+    auto tela = Abre();
+    tela.Clica("CmdAdicionar");
+    tela.Digita("Text_1", "ALFA");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Cadastre antes os dados da empresa (Cadastros > Dados da Empresa)."});
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadCli").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadAlt").toInt(), 0);
+    QFile erros(ctx->ctx.Caminho("Util/Erro.txt"));
+    ASSERT_TRUE(erros.open(QIODevice::ReadOnly));
+    const QString registro = QString::fromUtf8(erros.readAll());
+    EXPECT_TRUE(registro.contains("Cadastre antes os dados da empresa")) << qPrintable(registro);
+    EXPECT_TRUE(registro.contains("cademp")) << "the server's text, for support";
 }
 
 TEST_F(Clientes, ValidacoesAoGravar)
