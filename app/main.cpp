@@ -4,6 +4,7 @@
 #include "core/base/PastaPrograma.h"
 #include "core/dados/ServidorLocal.h"
 #include "core/telas/DialogosQt.h"
+#include "core/telas/DireitosFormularios.h"
 #include "core/telas/FrmSenha.h"
 #include "core/telas/Logotipo.h"
 #include "core/telas/Principal.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
 
     // What each subsystem brings (forms, commands, server-object texts, seed rows), in level order.
     RegistraSubsistemas(ctx);
+    // Every way into a form checks the group's right on it.
+    DireitosFormularios::Instala(ctx);
 
     // Start-up: the login window's load, the database start-up inside it.
     BancoDados banco(ctx);

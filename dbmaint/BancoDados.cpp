@@ -29,9 +29,10 @@ const QString kChaveSenhaLocal = QStringLiteral("SenhaServidorLocal");
 // The superuser password of the private server, made on first use and kept in the
 // installation settings. Empty, with the message in erro, when the new password could not be
 // kept: a cluster made with it would lock the next start out.
-QString SenhaDoServidorLocal(ContextoSistema& ctx, QString* erro)
+QString SenhaDoServidorLocal(ContextoSistema& ctx, QString* erro, bool* nova)
 {
     QString senha = ConfiguracaoInstalacao::Le(ctx, kChaveSenhaLocal, QString());
+    *nova = senha.isEmpty();
     if (senha.isEmpty()) {
         senha = ServidorLocal::GeraSenha();
         if (!ConfiguracaoInstalacao::Grava(ctx, kChaveSenhaLocal, senha)
@@ -273,11 +274,23 @@ bool BancoDados::AbreServidor(const QString& secao)
     if (EhServidorLocal(servidor)) {
         // The embedded default: the program's own server in "Banco de Dados".
         QString erroSenha;
-        const QString senhaLocal = SenhaDoServidorLocal(m_ctx, &erroSenha);
+        bool senhaNova = false;
+        const QString senhaLocal = SenhaDoServidorLocal(m_ctx, &erroSenha, &senhaNova);
         if (senhaLocal.isEmpty())
             return Encerra(erroSenha, int(Dialogos::Icone::Critico));
         m_servidorLocal = std::make_unique<ServidorLocal>(m_ctx.Caminho(QStringLiteral("Banco de Dados")), senhaLocal);
         QString erro;
+        // The settings file lost the password of a cluster that is still there: the program owns
+        // the cluster's files, so it gives the cluster the new password instead of being locked out.
+        if (senhaNova && m_servidorLocal->ClusterExiste()) {
+            if (!m_servidorLocal->RedefineSenha(&erro))
+                return Encerra(erro, int(Dialogos::Icone::Critico));
+            m_ctx.dialogos->Mensagem(
+                QStringLiteral("O arquivo %1 não tinha a senha do banco de dados local (foi apagado ou está "
+                               "danificado). O acesso ao banco foi refeito com uma senha nova, gravada nesse arquivo.")
+                    .arg(QDir::toNativeSeparators(ConfiguracaoInstalacao::Arquivo(m_ctx))),
+                Dialogos::Icone::Exclamacao, m_ctx.TituloPrograma);
+        }
         if (!m_servidorLocal->Inicia(&erro))
             return Encerra(QStringLiteral("Não foi possível iniciar o banco de dados local.\r\n") + erro,
                            int(Dialogos::Icone::Critico));

@@ -530,7 +530,7 @@ void ClsCadastro::BuscaCampos()
         const DBFuncCol* c = Campo(v.campo);
         const QVariant valor = c ? c->Valor() : QVariant();
         if (auto* t = qobject_cast<QLineEdit*>(v.controle)) {
-            t->setText(RuntimeVB::TextoDe(valor));
+            ModuloTextBox::DefineTexto(t, RuntimeVB::TextoDe(valor));
             ModuloTextBox::FormataExibicao(t);
         } else if (auto* t2 = qobject_cast<QPlainTextEdit*>(v.controle)) {
             t2->setPlainText(RuntimeVB::TextoDe(valor));

@@ -21,6 +21,8 @@ namespace ModuloTextBox {
 namespace {
 
 constexpr int kBackspace = 8;
+constexpr int kSemLimite = 32767; // QLineEdit's own default maximum
+constexpr const char* kLimiteEntrada = "LimiteEntrada";
 constexpr int kBarra = 47;
 
 bool EhDigito(int KeyAscii)
@@ -96,16 +98,6 @@ QString TextoDe(const QWidget* Controle)
     return QString();
 }
 
-void DefineTexto(QWidget* Controle, const QString& texto)
-{
-    if (auto* c = qobject_cast<QLineEdit*>(Controle)) {
-        if (c->text() != texto)
-            c->setText(texto);
-    } else if (auto* l = qobject_cast<QLabel*>(Controle)) {
-        l->setText(texto);
-    }
-}
-
 QString Digitos(const QString& texto)
 {
     QString r;
@@ -134,6 +126,31 @@ QString SemSinaisTelefone(const QString& texto)
 }
 
 } // namespace
+
+int LimiteEntrada(const QLineEdit* Caixa)
+{
+    if (!Caixa)
+        return 0;
+    const QVariant limite = Caixa->property(kLimiteEntrada);
+    if (limite.isValid())
+        return limite.toInt();
+    return Caixa->maxLength() < kSemLimite ? Caixa->maxLength() : 0;
+}
+
+void DefineTexto(QWidget* Controle, const QString& texto)
+{
+    if (auto* c = qobject_cast<QLineEdit*>(Controle)) {
+        // The box's maximum would cut the text as it goes in.
+        if (texto.size() > c->maxLength()) {
+            c->setProperty(kLimiteEntrada, LimiteEntrada(c));
+            c->setMaxLength(kSemLimite);
+        }
+        if (c->text() != texto)
+            c->setText(texto);
+    } else if (auto* l = qobject_cast<QLabel*>(Controle)) {
+        l->setText(texto);
+    }
+}
 
 QString Tag(const QWidget* Controle)
 {
@@ -197,6 +214,20 @@ bool ValidaCampoTag(QLineEdit* Caixa)
             VoltaFoco(Caixa);
         return false;
     };
+    // Typed text longer than the field is refused whole, never cut; a number's thousands
+    // separators do not count.
+    const int limite = LimiteEntrada(Caixa);
+    if (limite > 0 && Caixa->isModified()) {
+        const bool numero = tag == QLatin1String("V") || tag == QLatin1String("VE") || tag == QLatin1String("VS")
+            || tag == QLatin1String("N");
+        const qsizetype tamanho = numero ? texto.size() - texto.count(QLatin1Char('.')) : texto.size();
+        if (tamanho > limite) {
+            Mensagem(QStringLiteral("O valor digitado não cabe no campo (até %1 caracteres).").arg(limite),
+                     Dialogos::Icone::Informacao);
+            VoltaFoco(Caixa);
+            return false;
+        }
+    }
     if (tag == QLatin1String("V") || tag == QLatin1String("VE") || tag == QLatin1String("VS")) {
         if (!TextoDigitado::Numero(texto))
             return recusa(QStringLiteral("Valor Inválido!"), QStringLiteral("0"), true);

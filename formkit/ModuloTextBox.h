@@ -23,6 +23,12 @@ constexpr const char* kVoltandoFoco = "VoltandoFoco";
 // The kind of a box (its "Tag" property; empty when it has none).
 QString Tag(const QWidget* Controle);
 
+// Display width and input length are apart: a value put in a box is always shown whole (a box
+// whose maximum is the field size takes a longer display form, "123.456,78" in 9); what the user
+// types is held to the field size when the box is left (LimiteEntrada, 0 for none).
+void DefineTexto(QWidget* Controle, const QString& Texto);
+int LimiteEntrada(const QLineEdit* Caixa);
+
 // ---- Typing. KeyAscii is the character typed (8 for Backspace); the key itself always lands.
 void AplicaMascaraTecla(QLineEdit* Caixa, int& KeyAscii);
 // Appends Separador when the text is 2 or 5 long; at 9, with EnviaTab, moves the focus on after

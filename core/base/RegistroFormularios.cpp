@@ -15,6 +15,8 @@ QWidget* RegistroFormularios::Cria(const QString& nome, ContextoSistema& ctx) co
     const auto it = m_formularios.constFind(nome);
     if (it == m_formularios.cend() || !*it)
         return nullptr;
+    if (m_guarda && !m_guarda(nome, ctx))
+        return nullptr;
     return (*it)(ctx);
 }
 

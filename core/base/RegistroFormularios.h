@@ -15,11 +15,15 @@ public:
     // Builds a new instance of the form; the caller owns it.
     using Fabrica = std::function<QWidget*(ContextoSistema&)>;
     using Comando = std::function<void(const QString& argumento)>;
+    // Whether the form may be built for the context's user; refuses with its own message.
+    using Guarda = std::function<bool(const QString& nome, ContextoSistema& ctx)>;
 
     void Registra(const QString& nome, Fabrica fabrica);
     bool Registrado(const QString& nome) const;
-    // nullptr when the name is not registered.
+    // nullptr when the name is not registered or the guard refused the form (it said why).
     QWidget* Cria(const QString& nome, ContextoSistema& ctx) const;
+    // Every way into a form comes through Cria, so the rights are checked here once.
+    void DefineGuarda(Guarda guarda) { m_guarda = std::move(guarda); }
 
     void RegistraComando(const QString& nome, Comando comando);
     bool ComandoRegistrado(const QString& nome) const;
@@ -29,4 +33,5 @@ public:
 private:
     QHash<QString, Fabrica> m_formularios;
     QHash<QString, Comando> m_comandos;
+    Guarda m_guarda;
 };

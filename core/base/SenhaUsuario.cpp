@@ -32,6 +32,9 @@ bool SenhaUsuario::Confere(const QString& digitada, const QString& armazenada, b
 {
     if (emTextoClaro)
         *emTextoClaro = false;
+    // A user without a stored password has none to give: an empty one would let anyone in.
+    if (armazenada.isEmpty())
+        return false;
     if (EhHash(armazenada)) {
         if (!IniciaSodium())
             return false;

@@ -364,6 +364,7 @@ private:
     bool m_levantaErros = false;
     bool m_transacao = false;
     bool m_somenteLeitura = false;
+    QString m_marcaLeitura; // set in the read-only transaction only, so a new one lacks it
     quint64 m_numeroTransacao = 0;
     int m_reconexoes = 0;
     double m_ultimoTeste = 0;

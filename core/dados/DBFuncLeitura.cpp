@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace {
 // The statement as the driver sends it: each ? outside quotes becomes $n.
@@ -39,13 +40,20 @@ ErroSistema ErroLeitura(const QString& texto)
 void DBFunc::VerificaLeitura(const QString& sql, bool preparando) const
 {
     QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
-    if (!EmTransacaoPostgres(db))
+    // A text may end the transaction (COMMIT AND CHAIN opens the next one, which SET TRANSACTION
+    // READ WRITE could then open up): nothing runs outside the one this mode began.
+    if (!EmTransacaoPostgres(db)
+        || ValorPostgres(db, "SELECT pg_catalog.current_setting('tornavo.leitura', true)") != m_marcaLeitura)
         throw ErroLeitura(QStringLiteral("A transação somente leitura da consulta foi encerrada; "
                                          "nada mais é executado nela."));
     if (!preparando)
         return;
     QString erro, estado;
     if (!DescreveInstrucaoPostgres(db, ComParametrosNumerados(sql), &erro, &estado)) {
+        if (estado == QLatin1String("42601") && erro.contains(QLatin1String("multiple commands")))
+            throw ErroSistema(ErroSistema::E_FAIL,
+                              QStringLiteral("O texto tem mais de uma instrução; execute uma de cada vez."), QString(),
+                              estado);
         QSqlError e(QString(), erro, QSqlError::StatementError, estado);
         throw ErroDe(e);
     }
@@ -72,8 +80,10 @@ bool DBFunc::IniciaSomenteLeitura(bool MostraErro)
         if (EmTransacaoPostgres(db))
             Executa(q, QStringLiteral("ROLLBACK"));
         Executa(q, QStringLiteral("BEGIN TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-        // The snapshot taken now: SET TRANSACTION READ WRITE is refused after it.
-        Executa(q, QStringLiteral("SELECT 1"));
+        // The snapshot taken now: SET TRANSACTION READ WRITE is refused after it. The mark lives
+        // as long as this transaction.
+        m_marcaLeitura = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        Executa(q, QStringLiteral("SELECT pg_catalog.set_config('tornavo.leitura', '%1', true)").arg(m_marcaLeitura));
     });
     m_somenteLeitura = ok;
     return ok;

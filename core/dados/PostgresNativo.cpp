@@ -66,6 +66,19 @@ void ErroDoResultado(PGconn* c, PGresult* r, QString* erro, QString* estadoSql)
 }
 } // namespace
 
+QString ValorPostgres(const QSqlDatabase& db, const char* sql)
+{
+    PGconn* c = ConexaoPg(db);
+    if (!c)
+        return QString();
+    PGresult* r = PQexec(c, sql);
+    QString valor;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+        valor = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return valor;
+}
+
 bool EmTransacaoPostgres(const QSqlDatabase& db)
 {
     PGconn* c = ConexaoPg(db);

@@ -11,6 +11,9 @@ bool ExecutaScriptPostgres(QSqlDatabase& db, const QString& sql, QString* erro, 
 // empty when the connection is not PostgreSQL's.
 QString ParametroSessaoPostgres(const QSqlDatabase& db, const char* nome);
 
+// The first value of one statement run straight on the connection; empty on a failure or no row.
+QString ValorPostgres(const QSqlDatabase& db, const char* sql);
+
 // Whether the connection is inside an open transaction block (an aborted one counts as open).
 bool EmTransacaoPostgres(const QSqlDatabase& db);
 // Asks the server to parse sql as one statement (unnamed, nothing executed): false, with the

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -241,7 +242,7 @@ unsigned ServidorLocal::UidServidor() const
 }
 
 ServidorLocal::Resultado ServidorLocal::Executa(const QString& programa, const QStringList& argumentos, int timeoutMs,
-                                                bool comoServidor) const
+                                                bool comoServidor, const QByteArray& entrada) const
 {
     Resultado r;
     QProcess p;
@@ -269,11 +270,16 @@ ServidorLocal::Resultado ServidorLocal::Executa(const QString& programa, const Q
     if (QFileInfo(m_pasta).isDir())
         p.setWorkingDirectory(m_pasta);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setStandardInputFile(QProcess::nullDevice());
+    if (entrada.isEmpty())
+        p.setStandardInputFile(QProcess::nullDevice());
     p.start(executavel, args);
     if (!p.waitForStarted(10000)) {
         r.saida = QStringLiteral("Não foi possível executar %1: %2").arg(executavel, p.errorString());
         return r;
+    }
+    if (!entrada.isEmpty()) {
+        p.write(entrada);
+        p.closeWriteChannel();
     }
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
@@ -562,6 +568,36 @@ bool ServidorLocal::Inicia(QString* erro)
         return false;
     }
     DefineIniciou(true);
+    return true;
+}
+
+bool ServidorLocal::ClusterExiste() const
+{
+    return QFile::exists(PastaDados() + QStringLiteral("/PG_VERSION"));
+}
+
+bool ServidorLocal::RedefineSenha(QString* erro)
+{
+    // Only letters and digits (GeraSenha), so the literal needs no escaping.
+    static const QRegularExpression kSoLetrasDigitos(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!kSoLetrasDigitos.match(m_senha).hasMatch()) {
+        if (erro)
+            *erro = QStringLiteral("A nova senha do superusuário do banco não é válida.");
+        return false;
+    }
+    if (EmExecucao() && !Para(erro))
+        return false;
+    if (!GravaConfiguracao(erro))
+        return false;
+    const QByteArray comando = "ALTER ROLE " + Superusuario().toUtf8() + " PASSWORD '" + m_senha.toUtf8() + "';\n";
+    const Resultado r = Executa(DiretorioBinarios() + QStringLiteral("/postgres"),
+                                {QStringLiteral("--single"), QStringLiteral("postgres")}, 120000, true, comando);
+    if (r.codigo != 0 || r.saida.contains(QLatin1String("ERROR"))) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível refazer o acesso ao banco de dados em %1:\n%2")
+                        .arg(PastaDados(), r.saida);
+        return false;
+    }
     return true;
 }
 

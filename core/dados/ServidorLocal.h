@@ -27,6 +27,11 @@ public:
     bool Para(QString* erro = nullptr);
     // A server of this folder accepts connections on its socket.
     bool EmExecucao() const;
+    // Whether the folder already holds a cluster.
+    bool ClusterExiste() const;
+    // Gives the cluster's superuser this object's password, the server stopped (a single-user
+    // start that owns the files needs none): the way back in when the kept password was lost.
+    bool RedefineSenha(QString* erro);
 
     QString Pasta() const { return m_pasta; }
     QString PastaDados() const;
@@ -55,7 +60,8 @@ private:
     };
     bool ComoRoot() const;
     unsigned UidServidor() const;
-    Resultado Executa(const QString& programa, const QStringList& argumentos, int timeoutMs, bool comoServidor) const;
+    Resultado Executa(const QString& programa, const QStringList& argumentos, int timeoutMs, bool comoServidor,
+                      const QByteArray& entrada = QByteArray()) const;
     bool PreparaPasta(QString* erro);
     bool PreparaPastaSocket(QString* erro);
     bool CriaCluster(QString* erro);

@@ -482,6 +482,24 @@ TEST_F(Inicializacao, AlteracaoDeSenhaComF9)
     EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado);
 }
 
+// A user row whose password is empty or null logs in with no password typed nor with any other.
+TEST_F(Inicializacao, UsuarioSemSenhaGravadaNaoEntra)
+{
+    const int grupo = semente->Grupo("Produção");
+    semente->Esvazia({"CadUsu"});
+    semente->Usuario(811, "Vazia", "", grupo);
+    semente->Usuario(812, "Nula", "", grupo);
+    Sql("UPDATE CadUsu SET UsuSen = NULL WHERE Id_Usu = 812");
+    ASSERT_TRUE(Inicia()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    for (const char* nome : {"Vazia", "Nula"})
+        for (const char* senha : {"", " ", "x"}) {
+            SCOPED_TRACE(std::string(nome) + " '" + senha + "'");
+            Entra(nome, senha);
+            EXPECT_NE(frm->EstadoAtual(), FrmSenha::Estado::Logado);
+        }
+    EXPECT_EQ(SenhaGravada(811), "");
+}
+
 // The typed name and passwords go to the server as values: on a database that reads backslashes
 // in plain literals as escapes, a name built to end its literal changes no password and drops
 // nothing, and a user whose name and password hold quotes and backslashes logs in and changes

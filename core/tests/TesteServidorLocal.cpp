@@ -246,3 +246,48 @@ TEST(ServidorLocal, ServidorDeLancadorMortoETomadoEParadoNaSaida)
     ServidorLocal::ParaServidoresDoProcesso();
     EXPECT_FALSE(outro.EmExecucao());
 }
+
+// The kept password lost, the cluster stays: a new one is given to it (the server stopped or
+// still running) and only the new one logs in, on the data it kept.
+TEST(ServidorLocal, SenhaPerdidaEhRedefinidaNoClusterExistente)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(raiz.path()).constData(), 0711), 0);
+    const QString pasta = raiz.path() + QStringLiteral("/Banco de Dados");
+    const QString antiga = ServidorLocal::GeraSenha();
+    QString erro;
+    {
+        ServidorLocal s(pasta, antiga);
+        ParametrosDeTeste(s);
+        EXPECT_FALSE(s.ClusterExiste());
+        ASSERT_TRUE(s.Inicia(&erro)) << qPrintable(erro);
+        ASSERT_TRUE(Consulta(s, antiga, QStringLiteral("CREATE TABLE guardada(x int)")).conectou);
+    }
+    struct Caso {
+        const char* nome;
+        bool emExecucao; // the server left running when the password is given
+    };
+    const Caso casos[] = {{"parado", false}, {"em execução", true}};
+    QString anterior = antiga;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nova = ServidorLocal::GeraSenha();
+        ServidorLocal s(pasta, nova);
+        ParametrosDeTeste(s);
+        ASSERT_TRUE(s.ClusterExiste());
+        if (c.emExecucao) {
+            ServidorLocal outro(pasta, anterior);
+            ParametrosDeTeste(outro);
+            outro.DefinePararAoSair(false);
+            ASSERT_TRUE(outro.Inicia(&erro)) << qPrintable(erro);
+        }
+        ASSERT_TRUE(s.RedefineSenha(&erro)) << qPrintable(erro);
+        ASSERT_TRUE(s.Inicia(&erro)) << qPrintable(erro);
+        const Resposta r = Consulta(s, nova, QStringLiteral("SELECT count(*) FROM guardada"));
+        EXPECT_TRUE(r.conectou) << qPrintable(r.erro);
+        EXPECT_EQ(r.valor, QStringLiteral("0"));
+        EXPECT_FALSE(Consulta(s, anterior, QStringLiteral("SELECT 1")).conectou);
+        anterior = nova;
+    }
+}

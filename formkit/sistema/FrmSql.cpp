@@ -220,6 +220,8 @@ void FrmSql::TerminaLeitura()
             m_conexao->RollBackTrans();
         if (m_conexao->TipoBanco == kBancoArquivo)
             m_conexao->ExecutaInstrucao(QStringLiteral("PRAGMA query_only = 0"), {}, false);
+        else
+            m_conexao->EncerraSomenteLeitura();
     }
     m_leituraAberta = false;
 }
@@ -254,13 +256,18 @@ bool FrmSql::AbreLeitura(const QString& consulta, bool comLegenda)
         this);
     try {
         Ampulheta ampulheta;
-        db->BenginTrans();
         m_leituraAberta = true;
-        if (db->TipoBanco == kBancoArquivo)
+        if (db->TipoBanco == kBancoArquivo) {
+            db->BenginTrans();
             db->ExecutaInstrucao(QStringLiteral("PRAGMA query_only = 1"));
-        else
-            db->ExecutaInstrucao(QStringLiteral("SET TRANSACTION READ ONLY"));
-        // A bound value makes the text one prepared statement: nothing after a ";" runs.
+        } else {
+            // Inside the object's transaction its errors come back here, shown once by this window.
+            db->BenginTrans();
+            if (!db->IniciaSomenteLeitura(false))
+                throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A transação de leitura não pôde ser aberta."));
+        }
+        // The read-only mode has the server parse every statement alone (the extended protocol
+        // takes one), so a ";" in the text cannot start another; a new transaction is refused.
         if (!modelo->Abre(consulta, {1}))
             throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A consulta não pôde ser executada."));
     } catch (...) {

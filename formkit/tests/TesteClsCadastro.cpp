@@ -2,6 +2,7 @@
 // rights and the numeric key taken by two workstations at once.
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/lookup/CtrlText.h"
 #include "testkit/Concorrente.h"
 #include "testkit/SuiteBanco.h"
@@ -66,6 +67,7 @@ struct FormTeste {
     {
         Text[i]->setFocus();
         Text[i]->setText(texto);
+        Text[i]->setModified(true);
         Q_EMIT Text[i]->textEdited(texto);
     }
 };
@@ -316,6 +318,53 @@ TEST_F(Cadastro, AlteracaoDuranteAGravacaoNaoSePerde)
     EXPECT_EQ(leitor->ConsultaValor("SELECT Nome || '/' || Obs FROM TesteCad WHERE Codigo = 1").Valor().toString(),
               "DE A 2/da outra");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
+// A money box as wide as its field (9) shows a stored value whole, and saving another field
+// keeps it; typed input that fits is stored whole, longer input is refused, not cut.
+TEST_F(Cadastro, CaixaDeValorNaoCortaOValor)
+{
+    struct Caso {
+        const char* guardado;
+        const char* digitado; // nullptr: only shown
+        const char* exibido;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"123456.78", nullptr, "123.456,78", "123456.78"},
+        {"999999999", nullptr, "999.999.999,00", "999999999.00"},
+        {"1234567.5", nullptr, "1.234.567,50", "1234567.50"},
+        {"1", "123456,78", "123.456,78", "123456.78"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.guardado) + " " + (c.digitado ? c.digitado : ""));
+        Sql(QStringLiteral("UPDATE TesteCad SET Valor = %1 WHERE Codigo = 1").arg(c.guardado));
+        ctx->dialogos.Limpa();
+        FormTeste f(*db);
+        f.Text[2]->setProperty("Tag", "V");
+        f.Text[2]->setMaxLength(9);
+        f.cad.setCodigo("1");
+        if (c.digitado) {
+            f.Digita(2, c.digitado);
+            EXPECT_TRUE(ModuloTextBox::ValidaCampoTag(f.Text[2]));
+        }
+        EXPECT_EQ(f.Text[2]->text(), c.exibido);
+        f.Digita(1, "OUTRO");
+        EXPECT_TRUE(f.cad.Adiciona());
+        EXPECT_EQ(Valor("SELECT Valor::text FROM TesteCad WHERE Codigo = 1").toString(), c.gravado);
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    }
+
+    // Ten characters typed where the field takes nine: refused with a word, kept as typed.
+    FormTeste f(*db);
+    f.Text[2]->setProperty("Tag", "V");
+    f.Text[2]->setMaxLength(9);
+    f.cad.setCodigo("1");
+    ctx->dialogos.Limpa();
+    f.Digita(2, "1234567890");
+    EXPECT_FALSE(ModuloTextBox::ValidaCampoTag(f.Text[2]));
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"O valor digitado não cabe no campo (até 9 caracteres)."});
+    EXPECT_EQ(f.Text[2]->text(), "1234567890");
 }
 
 TEST_F(Cadastro, LogDaEdicaoEDaExclusao)

@@ -106,6 +106,8 @@ TEST_F(Consulta, TextoQueEscreveEhRecusado)
         "delete from TesteCon\n--#CONSULTA#\nselect 1 as x",
         "commit; delete from TesteCon\n--#CONSULTA#\nselect 1 as x",
         "set transaction read write; delete from TesteCon\n--#CONSULTA#\nselect 1 as x",
+        "commit and chain; set transaction read write; delete from TesteCon\n--#CONSULTA#\nselect 1 as x",
+        "begin; delete from TesteCon; commit\n--#CONSULTA#\nselect 1 as x",
         "create temp table t as select 1 as x\n--#CONSULTA#\nselect x from t",
         "with d as (delete from TesteCon returning Codigo) select * from d",
     };

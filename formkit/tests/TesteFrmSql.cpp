@@ -90,6 +90,41 @@ TEST_F(ConsoleSql, LeituraPaginadaNumaTransacaoSomenteLeitura)
     EXPECT_EQ(form.TotalResultado(), 1);
 }
 
+// A clerk without the right to alter reads only: a text that tries to end the read or add
+// statements after its own is refused whole, and the row read back elsewhere is unchanged.
+TEST_F(ConsoleSql, TextoDeVariasInstrucoesNaoEscreve)
+{
+    Grupo({Direito("mnSql").Alterar()});
+    auto tela = TelaTeste::Abre(*ctx, "FrmSql", {RegistraFormkit});
+    const QString varias = "O texto tem mais de uma instrução; execute uma de cada vez.";
+    struct Caso {
+        const char* sql;
+        const char* mensagem; // nullptr: any refusal of the server
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"select 1) x; commit; update vk_console set nome = 'X' where id = 1; commit; select * from (select 1", nullptr},
+        {"select 1) x; update vk_console set nome = 'X' where id = 1; select * from (select 1", nullptr},
+        {"select 1) x; commit and chain; set transaction read write; "
+         "update vk_console set nome = 'X' where id = 1; select * from (select 1", nullptr},
+        {"commit; update vk_console set nome = 'X' where id = 1", "Você não tem permissão para modificar!"},
+        {"begin; update vk_console set nome = 'X' where id = 1; commit", "Você não tem permissão para modificar!"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        Roda(tela, c.sql);
+        const QStringList m = tela.Mensagens();
+        ASSERT_EQ(m.size(), 1);
+        if (c.mensagem)
+            EXPECT_EQ(m[0], QString::fromUtf8(c.mensagem));
+        else
+            EXPECT_THAT(m[0].toStdString(), HasSubstr(varias.toStdString()));
+        auto outra = AbreOutro();
+        EXPECT_EQ(outra->ConsultaValor("select nome from vk_console where id = 1").Valor().toString(), "item 1");
+    }
+}
+
 TEST_F(ConsoleSql, NomeDeTabelaMostraATabelaComAContagem)
 {
     Grupo({Direito("mnSql")});

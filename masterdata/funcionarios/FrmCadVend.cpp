@@ -444,11 +444,13 @@ void FrmCadVend::CmdCodBarra_Click()
 {
     ContextoSistema& ctx = Contexto();
     const QString nome = QStringLiteral("FrmImpCodFun");
-    QWidget* form = ctx.Formularios && ctx.Formularios->Registrado(nome) ? ctx.Formularios->Cria(nome, ctx) : nullptr;
-    if (!form) {
+    if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
         Informa(QStringLiteral("A tela %1 ainda não está disponível neste sistema.").arg(nome));
         return;
     }
+    QWidget* form = ctx.Formularios->Cria(nome, ctx);
+    if (!form) // refused by the rights, which said so
+        return;
     form->setAttribute(Qt::WA_DeleteOnClose);
     MostraForm(form, 1);
 }

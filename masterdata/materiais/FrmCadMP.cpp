@@ -271,11 +271,13 @@ void FrmCadMP::AbreFormulario(const QString& nome)
     ContextoSistema& ctx = Contexto();
     if (!ctx.Formularios)
         return;
-    QWidget* f = ctx.Formularios->Cria(nome, ctx);
-    if (!f) {
+    if (!ctx.Formularios->Registrado(nome)) {
         Informa(QStringLiteral("A tela %1 não está disponível nesta instalação.").arg(nome));
         return;
     }
+    QWidget* f = ctx.Formularios->Cria(nome, ctx);
+    if (!f) // refused by the rights, which said so
+        return;
     f->setAttribute(Qt::WA_DeleteOnClose);
     MostraForm(f);
 }

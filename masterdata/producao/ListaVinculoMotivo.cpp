@@ -153,13 +153,13 @@ void ListaVinculoMotivo::Cadastrar()
     if (!m_db)
         return;
     ContextoSistema& ctx = m_db->Contexto();
-    QWidget* form = ctx.Formularios && ctx.Formularios->Registrado(m_def.formulario)
-        ? ctx.Formularios->Cria(m_def.formulario, ctx)
-        : nullptr;
-    if (!form) {
+    if (!ctx.Formularios || !ctx.Formularios->Registrado(m_def.formulario)) {
         Informa(QStringLiteral("A tela %1 ainda não está disponível neste sistema.").arg(m_def.formulario));
         return;
     }
+    QWidget* form = ctx.Formularios->Cria(m_def.formulario, ctx);
+    if (!form) // refused by the rights, which said so
+        return;
     form->setAttribute(Qt::WA_DeleteOnClose);
     MostraForm(form);
 }

@@ -1,6 +1,7 @@
 // The raw-material register and its code generator, driven as a clerk drives them, on the real
 // server with the group tree's server objects.
 #include "core/dados/DBFunc.h"
+#include "core/telas/DireitosFormularios.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/consulta/ModuloCRM.h"
@@ -171,6 +172,53 @@ TEST_F(MateriaPrima, FormSaiDasTabelas)
     arvore->close();
     // A picture of the form, to look at under Xvfb (VK_CAPTURA names the folder).
     tela.Captura("FrmCadMP");
+}
+
+// The right of the form opened, not only of the menu item: a clerk who may keep raw materials
+// but not the group tree gets neither the tree nor its mass update through the register.
+TEST_F(MateriaPrima, BotaoNaoAbreTelaSemDireitoDoGrupo)
+{
+    using testkit::Direito;
+    Produto("100", "CHAPA 2MM", 1, chapa);
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{1720, 1710, "&Matéria Prima", "mnMat"}, {1721, 1710, "&Grupo", "MnuGrupo"}});
+    semente->Grupo(30, "Balcão", std::nullopt, {Direito("mnMat")});
+    ctx->ctx.GrupoUsuario = 30;
+    ctx->ctx.NomeUsuario = "CLARA";
+    auto tela = Abre();
+    DireitosFormularios::Instala(ctx->ctx);
+    const auto abertos = [] {
+        QStringList r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName().startsWith(QLatin1String("Frm"))
+                && w->objectName() != QLatin1String("FrmCadMP"))
+                r << w->objectName();
+        return r;
+    };
+    struct Caso {
+        const char* botao;
+        bool comDireito;
+        QStringList esperados;
+    };
+    const Caso casos[] = {
+        {"CmdGrupo", false, {}},
+        {"CmdAtuVlr", false, {}},
+        {"CmdGrupo", true, {"FrmCadGrupoH"}},
+        {"CmdAtuVlr", true, {"FrmAtuValorCadGrupoH"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.botao) + (c.comDireito ? " com direito" : " sem direito"));
+        if (c.comDireito && db->RecordCount("CadNivel", "Grupo = 30 AND Objeto = 'MnuGrupo'") == 0)
+            semente->Direitos(30, {Direito("MnuGrupo")});
+        ctx->dialogos.Limpa();
+        tela.Clica(c.botao);
+        EXPECT_EQ(abertos(), c.esperados);
+        EXPECT_EQ(ctx->dialogos.Textos(),
+                  c.comDireito ? QStringList{} : QStringList{"Seu grupo não tem permissão para abrir esta tela."});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (c.esperados.contains(w->objectName()))
+                w->close();
+    }
 }
 
 TEST_F(MateriaPrima, NovoComCodigoDoContadorEDescricaoCompletaDoGrupo)
