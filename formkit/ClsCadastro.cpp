@@ -8,6 +8,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaCampos.h"
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/FrmVisLogAlt.h"
@@ -857,7 +858,8 @@ qint32 ClsCadastro::GravaCabecalhoLog()
     // Through this object's own connection, so the header joins the save's transaction.
     ContextoSistema& ctx = m_db->Contexto();
     const QString ref = Codigo();
-    m_db->RemoveAll();
+    // The header stages on a collection of its own, so what the save staged stays staged.
+    GuardaCampos proprios(*m_db);
     m_db->Add(QStringLiteral("Ref"), ref, true);
     m_db->Add(QStringLiteral("Data"), m_db->Data(), true);
     m_db->Add(QStringLiteral("Hora"), m_db->Hora(), true);

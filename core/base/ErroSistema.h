@@ -25,6 +25,9 @@ public:
     QString Descricao;
     QString Origem;
     QString EstadoSql; // SQLSTATE when the error came from the database
+    // The failed statement and its bound values as the logs show them (secrets masked).
+    QString Instrucao;
+    QString Valores;
 
     const char* what() const noexcept override { return m_texto.c_str(); }
 

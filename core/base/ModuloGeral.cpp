@@ -8,10 +8,12 @@
 #include "core/base/ErroSistema.h"
 #include "core/base/Relogio.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <functional>
 #include <new>
 #include <syslog.h>
 
@@ -130,45 +132,66 @@ QString NomeArquivoSeguro(const QString& nome)
     return r;
 }
 
+namespace {
+
+// One entry of the information log; raises when the file cannot take it.
+void AnexaLogSistema(ContextoSistema& ctx, const std::function<QDateTime()>& horario, const QString& texto)
+{
+    const QString entrada = QStringLiteral("Horario: ") + horario().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+        + QStringLiteral("\r\n") + texto + QStringLiteral("\r\n") + QStringLiteral("\r\n");
+    if (ctx.JanelaLogAberta)
+        ctx.JanelaLogAberta(entrada);
+
+    const QString pasta = ctx.Caminho(QStringLiteral("Log"));
+    // The notes may name customers and prices: the folder and its files are the owner's only.
+    if (!QFileInfo(pasta).isDir()
+        && !QDir().mkdir(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+        && !QDir().mkpath(pasta))
+        throw ErroSistema(76, QStringLiteral("Caminho não encontrado: ") + pasta);
+    const QString usuario = NomeArquivoSeguro(ctx.NomeUsuario);
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("Info-%1.log").arg(usuario));
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw ErroSistema(75, QStringLiteral("Erro de caminho/arquivo: ") + arquivo);
+        const QByteArray dados = entrada.toUtf8();
+        if (f.write(dados) != dados.size() || !f.flush())
+            throw ErroSistema(61, QStringLiteral("Disco cheio: ") + arquivo);
+    }
+    if (QFileInfo(arquivo).size() > 99999) {
+        const QString carimbo = horario().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        const QString arquivoMorto = QDir(pasta).filePath(QStringLiteral("Info-%1-%2.log").arg(usuario, carimbo));
+        QFile::remove(arquivoMorto);
+        if (QFile::copy(arquivo, arquivoMorto))
+            QFile::remove(arquivo);
+    }
+}
+
+} // namespace
+
 void LogSistema(const QString& texto)
 {
     ContextoSistema& ctx = ContextoSistema::Atual();
     try {
-        auto horaServidor = [&]() {
-            ConexaoDados* db = (ctx.DBPrincipal && ctx.ComoConexao) ? ctx.ComoConexao(ctx.DBPrincipal) : nullptr;
-            return (db && db->Conectado()) ? db->DataHora() : ctx.relogio->Agora();
-        };
-        const QString entrada = QStringLiteral("Horario: ")
-            + horaServidor().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral("\r\n") + texto
-            + QStringLiteral("\r\n") + QStringLiteral("\r\n");
-        if (ctx.JanelaLogAberta)
-            ctx.JanelaLogAberta(entrada);
-
-        const QString pasta = ctx.Caminho(QStringLiteral("Log"));
-        // The notes may name customers and prices: the folder and its files are the owner's only.
-        if (!QFileInfo(pasta).isDir()
-            && !QDir().mkdir(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
-            && !QDir().mkpath(pasta))
-            throw ErroSistema(76, QStringLiteral("Caminho não encontrado: ") + pasta);
-        const QString usuario = NomeArquivoSeguro(ctx.NomeUsuario);
-        const QString arquivo = QDir(pasta).filePath(QStringLiteral("Info-%1.log").arg(usuario));
-        {
-            QFile f(arquivo);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-                throw ErroSistema(75, QStringLiteral("Erro de caminho/arquivo: ") + arquivo);
-            const QByteArray dados = entrada.toUtf8();
-            if (f.write(dados) != dados.size() || !f.flush())
-                throw ErroSistema(61, QStringLiteral("Disco cheio: ") + arquivo);
-        }
-        if (QFileInfo(arquivo).size() > 99999) {
-            const QString carimbo = horaServidor().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-            const QString arquivoMorto = QDir(pasta).filePath(QStringLiteral("Info-%1-%2.log").arg(usuario, carimbo));
-            QFile::remove(arquivoMorto);
-            if (QFile::copy(arquivo, arquivoMorto))
-                QFile::remove(arquivo);
-        }
+        AnexaLogSistema(
+            ctx,
+            [&]() {
+                ConexaoDados* db = (ctx.DBPrincipal && ctx.ComoConexao) ? ctx.ComoConexao(ctx.DBPrincipal) : nullptr;
+                return (db && db->Conectado()) ? db->DataHora() : ctx.relogio->Agora();
+            },
+            texto);
     } catch (...) {
         TrataErro(QStringLiteral("LogSistema"), nullptr);
+    }
+}
+
+void LogSistemaEm(ContextoSistema& ctx, const QDateTime& horario, const QString& texto)
+{
+    try {
+        AnexaLogSistema(
+            ctx, [&]() { return horario; }, texto);
+    } catch (const ErroSistema& e) {
+        RegistraNoSistema(texto + QStringLiteral(" (") + e.Descricao + QStringLiteral(")"));
     }
 }
 

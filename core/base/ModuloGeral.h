@@ -3,6 +3,8 @@
 #include <exception>
 
 class ConexaoDados;
+class ContextoSistema;
+class QDateTime;
 class ErroSistema;
 
 // The central error report. Called from a catch block: reports the error in flight, rolls back the
@@ -19,6 +21,9 @@ ErroSistema ErroDeExcecao(const std::exception_ptr& erro);
 // Appends one entry to the current user's information log (Log/Info-<user>.log) and to the
 // open system-log window.
 void LogSistema(const QString& texto);
+// The same entry stamped with the time given, for a caller that must not ask the server (a
+// failed statement); a file that cannot take it sends it to the operating system's log.
+void LogSistemaEm(ContextoSistema& ctx, const QDateTime& horario, const QString& texto);
 
 // The program folder.
 QString RetornaCaminhoApp();

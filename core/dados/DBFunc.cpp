@@ -13,6 +13,7 @@
 #include "core/base/XArrayDB.h"
 #include "core/dados/CompatSqlite.h"
 #include "core/dados/PostgresNativo.h"
+#include "core/dados/SegredosSql.h"
 #include "core/dados/SqliteNativo.h"
 
 #include <QDir>
@@ -362,7 +363,20 @@ void DBFunc::TestaConexao(bool Reconectar)
 
 // ---------------------------------------------------------------- failure protocol
 
-ErroSistema DBFunc::ErroDe(const QSqlError& erro) const
+ErroSistema DBFunc::ErroDe(const QSqlError& erro, const QString& sql, const QVariantList& valores) const
+{
+    ErroSistema r = ErroSemInstrucao(erro);
+    // The server's text may quote the refused row or the statement with its values.
+    const QStringList segredos = SegredosDe(sql, valores);
+    if (!segredos.isEmpty())
+        r = ErroSistema(r.Numero, OcultaSegredos(r.Descricao, segredos), r.Origem, r.EstadoSql);
+    r.Instrucao = sql;
+    if (!valores.isEmpty())
+        r.Valores = ValoresParaLog(sql, valores);
+    return r;
+}
+
+ErroSistema DBFunc::ErroSemInstrucao(const QSqlError& erro) const
 {
     QString estado = erro.nativeErrorCode();
     long numero = ErroSistema::DB_E_ERRORSINCOMMAND;
@@ -395,7 +409,7 @@ ErroSistema DBFunc::ErroDe(const QSqlError& erro) const
 
 void DBFunc::LancaErro(const QSqlQuery& q) const
 {
-    throw ErroDe(q.lastError());
+    throw ErroDe(q.lastError(), q.lastQuery(), q.boundValues());
 }
 
 void DBFunc::Executa(QSqlQuery& q, const QString& sql) const
@@ -472,6 +486,8 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
             }
             if (erro) {
                 *erro = ErroSistema(e.Numero, e.Descricao, falha.origem, e.EstadoSql);
+                erro->Instrucao = e.Instrucao;
+                erro->Valores = e.Valores;
             }
             return false;
         }
@@ -485,26 +501,38 @@ void DBFunc::AnexaLog(const QString& arquivo, const QString& linha) const
                         (kSeparador + QStringLiteral("\r\n") + linha + QStringLiteral("\r\n")).toUtf8());
 }
 
-void DBFunc::RegistraErroDBFunc(const QString& tag, const ErroSistema& erro) const
+QString DBFunc::LinhaFalha(const QString& tag, const ErroSistema& erro) const
 {
     const QDateTime agora = Contexto().relogio->Agora();
-    AnexaLog(QStringLiteral("Util/ErroDBFunc.txt"),
-             QStringLiteral("%1 - %2 - %3  Erro: %4 - %5")
-                 .arg(tag, agora.toString(QStringLiteral("dd/MM/yyyy")), agora.toString(QStringLiteral("hh:mm:ss")))
-                 .arg(erro.Numero)
-                 .arg(erro.Descricao));
+    QString linha = QStringLiteral("%1 - %2 - %3  Erro: %4 - %5")
+                        .arg(SqlParaLog(tag), agora.toString(QStringLiteral("dd/MM/yyyy")),
+                             agora.toString(QStringLiteral("hh:mm:ss")))
+                        .arg(erro.Numero)
+                        .arg(erro.Descricao);
+    if (!erro.EstadoSql.isEmpty())
+        linha += QStringLiteral(" - SQLSTATE ") + erro.EstadoSql;
+    // The tag names the statement of most members; the rest (staged writes, commits) get it here.
+    const QString instrucao = erro.Instrucao.trimmed();
+    if (!instrucao.isEmpty() && !tag.contains(instrucao))
+        linha += QStringLiteral(" - Instrução: ") + SqlParaLog(instrucao);
+    if (!erro.Valores.isEmpty())
+        linha += QStringLiteral(" - Valores: ") + erro.Valores;
+    return linha;
+}
+
+void DBFunc::RegistraErroDBFunc(const QString& tag, const ErroSistema& erro) const
+{
+    const QString linha = LinhaFalha(tag, erro);
+    AnexaLog(QStringLiteral("Util/ErroDBFunc.txt"), linha);
+    // The system log takes the same entry, on the workstation's clock: the connection that failed
+    // is not asked for the time.
+    LogSistemaEm(Contexto(), Contexto().relogio->Agora(), QStringLiteral("Falha no banco de dados: ") + linha);
 }
 
 void DBFunc::RegistraDeadlock(int tentativa, const QString& tag, const ErroSistema& erro) const
 {
-    const QDateTime agora = Contexto().relogio->Agora();
     AnexaLog(QStringLiteral("Util/ErroDeadLock.txt"),
-             QStringLiteral("%1 - %2 %3 - %4 - %5  Erro: %6 - %7")
-                 .arg(tentativa)
-                 .arg(m_transacao ? 1 : 0)
-                 .arg(tag, agora.toString(QStringLiteral("dd/MM/yyyy")), agora.toString(QStringLiteral("hh:mm:ss")))
-                 .arg(erro.Numero)
-                 .arg(erro.Descricao));
+             QStringLiteral("%1 - %2 ").arg(tentativa).arg(m_transacao ? 1 : 0) + LinhaFalha(tag, erro));
 }
 
 void DBFunc::MostraMensagem(const QString& texto, Dialogos::Icone icone) const

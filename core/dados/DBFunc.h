@@ -279,6 +279,8 @@ Q_SIGNALS:
     void Reconectou();
 
 private:
+    friend class GuardaCampos;
+
     // How one member reports a failure (the tables of the failure protocol).
     struct Falha {
         QString origem;   // source raised in raise-errors mode
@@ -315,13 +317,18 @@ private:
     QSqlQuery& ExecutaComValores(const QString& sql, const QVariantList& valores);
     // After a schema statement: what the column cache may no longer hold.
     void EsqueceAposComando(const QString& Comando);
-    ErroSistema ErroDe(const class QSqlError& erro) const;
+    // The statement and its values go with the error, for the logs.
+    ErroSistema ErroDe(const class QSqlError& erro, const QString& sql = QString(),
+                       const QVariantList& valores = {}) const;
+    ErroSistema ErroSemInstrucao(const class QSqlError& erro) const;
     [[noreturn]] void LancaErro(const QSqlQuery& q) const;
     void Executa(QSqlQuery& q, const QString& sql) const;
     void ExecutaLote(const QString& sql); // several statements in one text
     RecordsetPtr LeRecordset(QSqlQuery& q) const;
     QVariant PrimeiroValor(const QString& sql);
     void RegistraErroDBFunc(const QString& tag, const ErroSistema& erro) const;
+    // Tag, date and time, number and description, then the SQLSTATE and what was sent.
+    QString LinhaFalha(const QString& tag, const ErroSistema& erro) const;
     void RegistraDeadlock(int tentativa, const QString& tag, const ErroSistema& erro) const;
     void AnexaLog(const QString& arquivo, const QString& linha) const;
     void MostraMensagem(const QString& texto, Dialogos::Icone icone) const;

@@ -305,7 +305,7 @@ QVariant DBFunc::Insert(const QString& Tabela, const QString& RetornaCodigo, boo
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             m_preparadas.remove(sql);
-            throw ErroDe(e);
+            throw ErroDe(e, sql, valores);
         }
         resultado = -1;
         if (!retorno.isEmpty() && q.next() && !q.value(0).isNull())

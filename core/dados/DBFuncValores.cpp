@@ -37,7 +37,7 @@ QSqlQuery& DBFunc::ExecutaComValores(const QString& sql, const QVariantList& val
         const QSqlError e = q.lastError();
         // a statement the server no longer knows (a dropped table) is prepared again next time
         m_preparadas.remove(sql);
-        throw ErroDe(e);
+        throw ErroDe(e, sql, valores);
     }
     return q;
 }

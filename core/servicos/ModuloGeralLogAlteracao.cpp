@@ -5,6 +5,7 @@
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaCampos.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 
 #include <QJsonArray>
@@ -53,7 +54,8 @@ qint32 GravaLogAlteracao(const QString& Tela, const QString& Ref)
     try {
         ContextoSistema& ctx = ContextoSistema::Atual();
         DBFunc& db = BancoPrincipal();
-        db.RemoveAll();
+        // Written in the middle of a caller's save: the caller's staged fields stay as they are.
+        GuardaCampos proprios(db);
         db.Add(QStringLiteral("Ref"), Ref, true, false, true);
         db.Add(QStringLiteral("Data"), db.Data(), true);
         db.Add(QStringLiteral("Hora"), db.Hora(), true);
@@ -77,7 +79,7 @@ void GravaLogAlteracaoCampo(const QVariant& ValorAnterior, const QVariant& Valor
     if (ValoresLogIguais(ValorAnterior, ValorPosterior))
         return;
     DBFunc& db = BancoPrincipal();
-    db.RemoveAll();
+    GuardaCampos proprios(db);
     db.Add(QStringLiteral("CodAlt"), CodAlt, true);
     db.Add(QStringLiteral("Campo"), Campo, true, false, true);
     db.Add(QStringLiteral("ValAnt"), RuntimeVB::TextoDe(ValorAnterior).left(255), true, false, true);

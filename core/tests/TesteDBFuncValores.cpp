@@ -1,11 +1,14 @@
 // Statements with bound values and the scoped guards of the data-access object.
 #include "core/base/ErroSistema.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaCampos.h"
 #include "core/dados/GuardaTempoComando.h"
 #include "core/dados/GuardaTransacao.h"
+#include "core/dados/SegredosSql.h"
 #include "testkit/ContextoTeste.h"
 #include "testkit/SuiteBanco.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using testkit::SuiteBanco;
@@ -250,6 +253,142 @@ TEST_F(DBFuncValores, GuardaDeTempoLimiteRestauraOAnterior)
     } catch (const ErroSistema&) {}
     EXPECT_FALSE(db->TransacaoAtiva());
     EXPECT_EQ(TempoLimite(), inicial);
+}
+
+// A failed statement leaves in both logs what was sent: the statement, its values, the SQLSTATE
+// and the server's text, with the password never written, whichever way it travelled.
+TEST_F(DBFuncValores, FalhaRegistraInstrucaoValoresEEstadoSemASenha)
+{
+    Sql("CREATE TABLE tb_usu (Id integer PRIMARY KEY, Nome citext CHECK (Nome <> 'Recusado'), UsuSen citext)");
+    Sql("INSERT INTO tb_usu VALUES (9, 'Ana', 'antiga')");
+    struct Caso {
+        const char* nome;
+        std::function<void()> falha;
+        const char* instrucao;
+        const char* valores; // empty: no value bound
+        const char* estado;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"valores ligados",
+         [&] { db->ExecutaInstrucao("INSERT INTO tb_usu (Id, Nome, UsuSen) VALUES (?, ?, ?)", {1, "Recusado", "segredo-1"}, false); },
+         "INSERT INTO tb_usu (Id, Nome, UsuSen) VALUES (?, ?, ?)", "Valores: (1, 'Recusado', ***)", "23514"},
+        {"campos preparados",
+         [&] { db->Add("Id", 2); db->Add("Nome", "Recusado"); db->Add("UsuSen", "segredo-2"); db->Insert("tb_usu"); },
+         "Instrução: INSERT INTO tb_usu (Id,Nome,UsuSen) VALUES (?,?,?)", "Valores: (2, 'Recusado', ***)", "23514"},
+        {"senha no texto do comando",
+         [&] { db->ExecutaComando("UPDATE tb_usu SET UsuSen = 'segredo-3', Nome = 'Recusado' WHERE Id = 9", false); },
+         "UPDATE tb_usu SET UsuSen = '***', Nome = 'Recusado' WHERE Id = 9", "", "23514"},
+        {"senha no filtro",
+         [&] { db->ConsultaValor("SELECT Id FROM tb_usu WHERE UsuSen = ? AND Id = ?", {"segredo-4", "x"}, false); },
+         "SELECT Id FROM tb_usu WHERE UsuSen = ? AND Id = ?", "Valores: (***, 'x')", "22P02"},
+    };
+    // clang-format on
+    const QString separador(139, '-');
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(ctx->ctx.Caminho("Log")).removeRecursively();
+        QFile::remove(ctx->ctx.Caminho("Util/ErroDBFunc.txt"));
+        c.falha();
+        const QString erroDBFunc = ctx->Arquivo("Util/ErroDBFunc.txt");
+        ASSERT_EQ(erroDBFunc.count(separador), 1) << qPrintable(erroDBFunc);
+        QString logSistema;
+        for (const QFileInfo& f : QDir(ctx->ctx.Caminho("Log")).entryInfoList(QDir::Files))
+            logSistema += ctx->Arquivo("Log/" + f.fileName());
+        for (const QString& log : {erroDBFunc, logSistema}) {
+            EXPECT_TRUE(log.contains(c.instrucao)) << qPrintable(log);
+            if (*c.valores)
+                EXPECT_TRUE(log.contains(c.valores)) << qPrintable(log);
+            else
+                EXPECT_FALSE(log.contains("Valores:")) << qPrintable(log);
+            EXPECT_TRUE(log.contains(QStringLiteral("SQLSTATE ") + c.estado)) << qPrintable(log);
+            EXPECT_TRUE(log.contains(c.estado == QString("23514") ? "tb_usu_nome_check" : "integer"))
+                << qPrintable(log);
+            EXPECT_FALSE(log.contains("segredo")) << qPrintable(log);
+        }
+        ctx->dialogos.Limpa();
+    }
+    EXPECT_EQ(db->DBSeek("tb_usu", "UsuSen", "Id = 9").toString(), "antiga");
+}
+
+TEST(SegredosSql, ValoresDeColunasSecretasMascarados)
+{
+    struct Caso {
+        const char* sql;
+        QVariantList valores;
+        const char* textoLog;
+        const char* valoresLog;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"UPDATE CadUsu SET UsuSen = ?, Email = ? WHERE Id_Usu = ?", {"x", "a@b", 3},
+         "UPDATE CadUsu SET UsuSen = ?, Email = ? WHERE Id_Usu = ?", "(***, 'a@b', 3)"},
+        {"INSERT INTO CadFunTez (Codigo, \"Senha\", Servidor) VALUES (?, 'lit', ?), (?, ?, 'smtp')", {1, "s", 2, "t"},
+         "INSERT INTO CadFunTez (Codigo, \"Senha\", Servidor) VALUES (?, '***', ?), (?, ?, 'smtp')", "(1, 's', 2, ***)"},
+        {"select * from cadusu u where 'abc' = u.ususen and usunom = 'ana'", {},
+         "select * from cadusu u where '***' = u.ususen and usunom = 'ana'", "()"},
+        {"UPDATE CadParTez SET ProxySenha = 'a''b', Token_SistemaTerceiro = ? -- Senha = 'c'", {QVariant()},
+         "UPDATE CadParTez SET ProxySenha = '***', Token_SistemaTerceiro = ? -- Senha = 'c'", "(***)"},
+        {"SELECT ? , 'UsuSen = ?' FROM t WHERE Nome LIKE ?", {QByteArray("abc"), "%a%"},
+         "SELECT ? , 'UsuSen = ?' FROM t WHERE Nome LIKE ?", "(<3 bytes>, '%a%')"},
+        {"INSERT INTO t (a, Password) VALUES (lower(?), ?)", {"A", "p"},
+         "INSERT INTO t (a, Password) VALUES (lower(?), ?)", "('A', ***)"},
+    };
+    // clang-format on
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(SqlParaLog(c.sql), c.textoLog);
+        EXPECT_EQ(ValoresParaLog(c.sql, c.valores), c.valoresLog);
+    }
+    // the server's message quoting the refused row or the statement
+    const QString sql = "UPDATE CadUsu SET UsuSen = ?, UsuNom = ? WHERE Id_Usu = ?";
+    const QStringList segredos = SegredosDe(sql, {"ab", "ana", 1});
+    EXPECT_EQ(segredos, QStringList{"ab"});
+    EXPECT_EQ(OcultaSegredos("Failing row contains (1, ana, ab). EXECUTE p ('ab', 'abc', 'cab')", segredos),
+              "Failing row contains (1, ana, ***). EXECUTE p ('***', 'abc', 'cab')");
+    EXPECT_EQ(SegredosDe("INSERT INTO t (Senha, Nome) VALUES ('x1', 'y')", {}), QStringList{"x1"});
+    for (const char* secreta : {"UsuSen", "SenhaCAM", "ProxySenha", "Password_SistemaTerceiro", "Token", "CertPin1"})
+        EXPECT_TRUE(ColunaSecreta(secreta)) << secreta;
+    for (const char* comum : {"UsuNom", "ChaveAcesso", "Sentido", "Email"})
+        EXPECT_FALSE(ColunaSecreta(comum)) << comum;
+}
+
+// A write nested in another stages on a collection of its own: the caller's fields come back as
+// they were, also when the nested write failed or raised.
+TEST_F(DBFuncValores, EscritaAninhadaGuardaOsCamposDoChamador)
+{
+    Sql("ALTER TABLE tb_val ADD CONSTRAINT tb_val_recusa CHECK (Nome <> 'Recusado')");
+    struct Caso {
+        const char* nome;
+        std::function<void()> aninhada;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"inserção", [&] { db->Add("Nome", "log"); db->Insert("tb_val"); }},
+        {"inserção recusada", [&] { db->Add("Nome", "Recusado"); db->Insert("tb_val"); }},
+        {"esvaziada", [&] { db->Add("Qtd", 9); db->RemoveAll(); }},
+        {"erro levantado", [&] { db->Add("Nome", "x"); throw ErroSistema(5, "fora"); }},
+        {"outra aninhada", [&] { db->Add("Nome", "fora"); { GuardaCampos dentro(*db); db->Add("Qtd", 1); } db->Insert("tb_val"); }},
+    };
+    // clang-format on
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->RemoveAll();
+        db->Add("Nome", "Chamador");
+        db->Add("Qtd", 2.5);
+        try {
+            GuardaCampos proprios(*db);
+            EXPECT_EQ(db->Count(), 0);
+            c.aninhada();
+        } catch (const ErroSistema&) {}
+        ASSERT_EQ(db->Count(), 2);
+        EXPECT_EQ(db->Item("nome")->Valor().toString(), "Chamador");
+        EXPECT_NE(db->Insert("tb_val").toInt(), 0);
+        EXPECT_EQ(db->Count(), 0);
+        ctx->dialogos.Limpa();
+    }
+    EXPECT_EQ(db->RecordCount("tb_val", "Nome = 'Chamador' AND Qtd = 2.5"), 5);
+    EXPECT_EQ(db->RecordCount("tb_val", "Nome = 'Recusado'"), 0);
 }
 
 TEST(DBFuncValoresSqlite, ValoresLigadosEGuardas)

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
 namespace {
 
@@ -102,6 +103,38 @@ TEST_F(LogAlteracao, CabecalhoQueFalhaDevolveZeroEReporta)
     Sql("ALTER TABLE CadAlt DROP CONSTRAINT teste_recusa");
     EXPECT_FALSE(ctx->dialogos.caixas.isEmpty());
     EXPECT_TRUE(ctx->Arquivo("Util/Erro.txt").contains("Erro:"));
+}
+
+// The log is written in the middle of a caller's save: what the caller staged is still staged
+// afterwards, whether the log rows went in or were refused.
+TEST_F(LogAlteracao, GravarOLogNaoEsvaziaOsCamposDoChamador)
+{
+    Sql("CREATE TABLE tb_salva (Id integer PRIMARY KEY, Nome citext)");
+    Sql("ALTER TABLE CadAlt ADD CONSTRAINT teste_recusa CHECK (Tela <> 'Recusada')");
+    struct Caso {
+        const char* nome;
+        std::function<void()> log;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"cabeçalho", [] { EXPECT_GT(GravaLogAlteracao("FrmCli", "1"), 0); }},
+        {"detalhe", [] { GravaLogAlteracaoCampo("a", "b", GravaLogAlteracao("FrmCli", "1"), "Nome"); }},
+        {"cabeçalho recusado", [] { EXPECT_EQ(GravaLogAlteracao("Recusada", "1"), 0); }},
+    };
+    // clang-format on
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->RemoveAll();
+        db->Add("Id", ++id);
+        db->Add("Nome", "Ana");
+        c.log();
+        EXPECT_EQ(db->Count(), 2);
+        db->Insert("tb_salva");
+        EXPECT_EQ(db->DBSeek("tb_salva", "Nome", QStringLiteral("Id = %1").arg(id)).toString(), "Ana");
+        ctx->dialogos.Limpa();
+    }
+    Sql("ALTER TABLE CadAlt DROP CONSTRAINT teste_recusa");
 }
 
 TEST_F(LogAlteracao, JanelaFiltraPorTelaRegistroEExclusoes)
