@@ -2,12 +2,15 @@
 // carriers on the local server: opening the form (lookups, engine set-up, first record shown),
 // and each move a clerk makes: first, previous, next, last (the page keys) and going to a code
 // (the list and the drill-down). The database is upgraded to the last schema step once, before
-// the timed runs; each move reads the key by its row number and then the whole row.
+// the timed runs; each move reads the key by its row number and then the whole row. Then a
+// master with 1,000 detail rows: opening it, and saving it after one changed cell.
 #include "bench/AmbienteBenchmark.h"
 #include "core/base/ArquivoIni.h"
 #include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/DetalheCadastro.h"
+#include "formkit/cadastro/FormularioCadastro.h"
 #include "masterdata/FrmTrans.h"
 
 #include <QApplication>
@@ -30,6 +33,39 @@ AmbienteBenchmark* g_ambiente = nullptr;
 std::unique_ptr<BancoDados> g_banco;
 const QString kBanco = QStringLiteral("bench_cadastro");
 constexpr int kLinhas = AmbienteBenchmark::kLinhas;
+constexpr int kDetalhes = 1000;
+
+// A master with one detail grid, as a register built from its tables declares it.
+class FrmMestreDetalhe : public FormularioCadastro {
+public:
+    explicit FrmMestreDetalhe(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas()) { Carrega(); }
+
+private:
+    static cadastro::Definicao Tabelas()
+    {
+        using namespace cadastro;
+        Definicao d;
+        d.nome = QStringLiteral("FrmMestreDetalhe");
+        d.titulo = QStringLiteral("Mestre e itens");
+        d.controles = {
+            {"Text(0)", "Codigo", "Código:", "N", 10, CaixaCodigo | Desabilitado},
+            {"Text(1)", "Nome", "Nome:", "T", 40},
+        };
+        d.abas = {{"TabItens", "Itens"}};
+        d.detalhes = {{"GrdItens",
+                       "BenchItem",
+                       {{"Mestre", "Codigo"}},
+                       "Auto",
+                       {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200),
+                        ClsColuna("Ativo", "Ativo", 600)},
+                       "Auto",
+                       "TabItens"}};
+        d.detalhes[0].colunas[1].Formato = QStringLiteral("#,##0.00");
+        d.detalhes[0].colunas[2].Marca = true;
+        d.interfaces = {"", {}, {0, "BenchMestre", "Codigo", 1, "", "Codigo", ""}};
+        return d;
+    }
+};
 
 bool Prepara(QString* erro)
 {
@@ -67,6 +103,15 @@ bool Prepara(QString* erro)
                        "'CONTATO' FROM generate_series(1, %1) g")
             .arg(kLinhas),
         QStringLiteral("VACUUM ANALYZE CadTrans"),
+        QStringLiteral("CREATE TABLE BenchMestre (Codigo integer PRIMARY KEY, Nome citext)"),
+        QStringLiteral("CREATE TABLE BenchItem (Auto serial PRIMARY KEY, Mestre integer NOT NULL, Descricao citext, "
+                       "Qtd numeric(12,2), Ativo smallint)"),
+        QStringLiteral("CREATE INDEX BenchItem_Mestre ON BenchItem (Mestre)"),
+        QStringLiteral("INSERT INTO BenchMestre VALUES (1, 'MESTRE')"),
+        QStringLiteral("INSERT INTO BenchItem (Mestre, Descricao, Qtd, Ativo) SELECT 1, 'ITEM ' || g, g, 1 FROM "
+                       "generate_series(1, %1) g")
+            .arg(kDetalhes),
+        QStringLiteral("VACUUM ANALYZE BenchItem"),
     };
     for (const QString& sql : dados)
         if (!db->ExecutaInstrucao(sql).Ok()) {
@@ -154,6 +199,54 @@ BENCHMARK(BM_Movimento)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50)
     ->Repetitions(3);
+
+// The master with its 1,000 rows: the form built, the record and every row read and shown.
+void BM_AbreMestreDetalhe(benchmark::State& state)
+{
+    int linhas = 0;
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
+        auto frm = std::make_unique<FrmMestreDetalhe>(g_ambiente->Contexto());
+        frm->show();
+        const auto fim = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
+        linhas = frm->Detalhe(QStringLiteral("GrdItens"))->Linhas();
+    }
+    if (linhas != kDetalhes)
+        state.SkipWithError("as linhas do detalhe não foram lidas");
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_AbreMestreDetalhe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+// One cell of one row changed, then saved: the change log's header and row, the row's update, the
+// record and its rows read again.
+void BM_GravaCelulaDetalhe(benchmark::State& state)
+{
+    FrmMestreDetalhe frm(g_ambiente->Contexto());
+    frm.show();
+    DetalheCadastro& itens = *frm.Detalhe(QStringLiteral("GrdItens"));
+    std::mt19937 gerador(7);
+    std::uniform_int_distribution<int> linha(0, kDetalhes - 1);
+    int erros = 0;
+    double valor = 0.5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int l = linha(gerador);
+        valor += 1;
+        itens.DefineValor(l, QStringLiteral("Qtd"), QVariant(valor));
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool gravou = frm.Cadastro().Adiciona();
+        const auto fim = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(fim - inicio).count());
+        erros += !gravou || itens.Valor(l, QStringLiteral("Qtd")).toDouble() != valor;
+    }
+    state.counters["erros"] = erros;
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_GravaCelulaDetalhe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaCampos.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/FrmVisLogAlt.h"
@@ -99,6 +100,18 @@ ClsCadastro::ClsCadastro(QObject* parent) : QObject(parent)
 {}
 ClsCadastro::~ClsCadastro() = default;
 
+void ClsCadastro::DefineControles(Controles controles)
+{
+    m_mapa = std::move(controles);
+    m_temMapa = true;
+}
+
+void ClsCadastro::DefineDetalhes(std::function<void(qint32)> grava, std::function<void()> exclui)
+{
+    m_gravaDetalhes = std::move(grava);
+    m_excluiDetalhes = std::move(exclui);
+}
+
 void ClsCadastro::DefineCamposNaoAtualizaveis(const QString& campos)
 {
     m_naoAtualizaveis.clear();
@@ -134,44 +147,59 @@ void ClsCadastro::Inicializa(QWidget* Form, DBFunc* db, qint16 IndiceCodigo, con
     MontaCampos();
     m_vinculos.clear();
     m_ctrlEmpresa = nullptr;
-    for (QWidget* w : m_form->findChildren<QWidget*>()) {
-        const QString campo = CampoDe(w);
-        if (campo.isEmpty() || !Campo(campo))
-            continue;
-        auto* lookup = qobject_cast<CtrlText*>(w);
-        if (!EhCaixa(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w) && !lookup)
-            continue;
-        m_vinculos.append({w, campo});
-        if (auto* caixa = qobject_cast<QLineEdit*>(w)) {
-            connect(caixa, &QLineEdit::textEdited, this, [this, caixa] { Text_Change(caixa); });
-        } else if (auto* longo = qobject_cast<QPlainTextEdit*>(w)) {
-            connect(longo, &QPlainTextEdit::textChanged, this, [this] { Check_Click(); });
-        } else if (auto* marca = qobject_cast<QCheckBox*>(w); marca && !marca->property("SemEdicao").toBool()) {
-            // A box marked SemEdicao is loaded and saved, but its click does not start editing.
-            connect(marca, &QCheckBox::clicked, this, [this] { Check_Click(); });
-        }
-        if (lookup && !m_ctrlEmpresa && campo.compare(QLatin1String("empresa"), Qt::CaseInsensitive) == 0)
-            m_ctrlEmpresa = lookup;
-        if (lookup) {
-            if (lookup->ToolTipText().isEmpty()) {
-                const QString descricao = m_db->RetornaPropriedadesCampo(m_tabela, campo, false);
-                if (!descricao.isEmpty())
-                    lookup->setToolTipText(descricao);
-            }
-        } else if (w->toolTip().isEmpty()) {
+    if (m_temMapa) {
+        for (QWidget* w : m_mapa.vinculados)
+            Vincula(w);
+    } else {
+        for (QWidget* w : m_form->findChildren<QWidget*>())
+            Vincula(w);
+        m_mapa.adicionar = m_form->findChild<QPushButton*>(QStringLiteral("CmdAdicionar"));
+        m_mapa.excluir = m_form->findChild<QPushButton*>(QStringLiteral("CmdExcluir"));
+        m_mapa.sair = m_form->findChild<QPushButton*>(QStringLiteral("CmdSair"));
+        m_mapa.listar = m_form->findChild<QPushButton*>(QStringLiteral("CmdListar"));
+        m_mapa.lista = m_form->findChild<CtrlText*>(QStringLiteral("CtrlListar"));
+        m_mapa.caixaCodigo = m_form->findChild<QLineEdit*>(QStringLiteral("Text_") + QString::number(m_indiceCodigo));
+        if (m_mapa.adicionar)
+            connect(m_mapa.adicionar, &QPushButton::clicked, this, [this] { Adiciona(); });
+        if (m_mapa.excluir)
+            connect(m_mapa.excluir, &QPushButton::clicked, this, [this] { Excluir(); });
+    }
+    m_modo = Navegacao;
+    if (m_mapa.adicionar)
+        m_mapa.adicionar->setText(kAdicionar);
+    Navega(0);
+}
+
+void ClsCadastro::Vincula(QWidget* w)
+{
+    const QString campo = CampoDe(w);
+    if (campo.isEmpty() || !Campo(campo))
+        return;
+    auto* lookup = qobject_cast<CtrlText*>(w);
+    if (!EhCaixa(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w) && !lookup)
+        return;
+    m_vinculos.append({w, campo});
+    if (auto* caixa = qobject_cast<QLineEdit*>(w)) {
+        connect(caixa, &QLineEdit::textEdited, this, [this, caixa] { Text_Change(caixa); });
+    } else if (auto* longo = qobject_cast<QPlainTextEdit*>(w)) {
+        connect(longo, &QPlainTextEdit::textChanged, this, [this] { Check_Click(); });
+    } else if (auto* marca = qobject_cast<QCheckBox*>(w); marca && !marca->property("SemEdicao").toBool()) {
+        // A box marked SemEdicao is loaded and saved, but its click does not start editing.
+        connect(marca, &QCheckBox::clicked, this, [this] { Check_Click(); });
+    }
+    if (lookup && !m_ctrlEmpresa && campo.compare(QLatin1String("empresa"), Qt::CaseInsensitive) == 0)
+        m_ctrlEmpresa = lookup;
+    if (lookup) {
+        if (lookup->ToolTipText().isEmpty()) {
             const QString descricao = m_db->RetornaPropriedadesCampo(m_tabela, campo, false);
             if (!descricao.isEmpty())
-                w->setToolTip(descricao);
+                lookup->setToolTipText(descricao);
         }
+    } else if (w->toolTip().isEmpty()) {
+        const QString descricao = m_db->RetornaPropriedadesCampo(m_tabela, campo, false);
+        if (!descricao.isEmpty())
+            w->setToolTip(descricao);
     }
-    if (auto* b = m_form->findChild<QPushButton*>(QStringLiteral("CmdAdicionar")))
-        connect(b, &QPushButton::clicked, this, [this] { Adiciona(); });
-    if (auto* b = m_form->findChild<QPushButton*>(QStringLiteral("CmdExcluir")))
-        connect(b, &QPushButton::clicked, this, [this] { Excluir(); });
-    m_modo = Navegacao;
-    if (auto* b = m_form->findChild<QPushButton*>(QStringLiteral("CmdAdicionar")))
-        b->setText(kAdicionar);
-    Navega(0);
 }
 
 QString ClsCadastro::OrdemUsada() const
@@ -491,7 +519,7 @@ void ClsCadastro::Atualizar()
 
 QLineEdit* ClsCadastro::CaixaCodigo() const
 {
-    return m_form ? m_form->findChild<QLineEdit*>(QStringLiteral("Text_") + QString::number(m_indiceCodigo)) : nullptr;
+    return m_mapa.caixaCodigo;
 }
 
 void ClsCadastro::Limpar()
@@ -517,7 +545,7 @@ void ClsCadastro::Limpar()
 void ClsCadastro::BuscaCampos()
 {
     Limpar();
-    auto* excluir = m_form ? m_form->findChild<QPushButton*>(QStringLiteral("CmdExcluir")) : nullptr;
+    QPushButton* excluir = m_mapa.excluir;
     if (!m_posicao.isValid()) {
         if (excluir && m_modo == Navegacao)
             excluir->setEnabled(false);
@@ -529,20 +557,7 @@ void ClsCadastro::BuscaCampos()
     m_naoFaz = true;
     for (const Vinculo& v : m_vinculos) {
         const DBFuncCol* c = Campo(v.campo);
-        const QVariant valor = c ? c->Valor() : QVariant();
-        if (auto* t = qobject_cast<QLineEdit*>(v.controle)) {
-            ModuloTextBox::DefineTexto(t, RuntimeVB::TextoDe(valor));
-            ModuloTextBox::FormataExibicao(t);
-        } else if (auto* t2 = qobject_cast<QPlainTextEdit*>(v.controle)) {
-            t2->setPlainText(RuntimeVB::TextoDe(valor));
-        } else if (auto* l = qobject_cast<QLabel*>(v.controle)) {
-            l->setText(RuntimeVB::TextoDe(valor));
-            ModuloTextBox::FormataExibicao(l);
-        } else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
-            k->setChecked(!RuntimeVB::IsNull(valor) && RuntimeVB::CDbl(valor) != 0);
-        } else if (auto* lk = qobject_cast<CtrlText*>(v.controle)) {
-            lk->setCodigo(RuntimeVB::IsNull(valor) ? QString() : RuntimeVB::TextoDe(valor));
-        }
+        MostraValor(v, c ? c->Valor() : QVariant());
     }
     if (m_empresa != 0 && m_ctrlEmpresa)
         m_ctrlEmpresa->setHabilitado(false);
@@ -550,12 +565,39 @@ void ClsCadastro::BuscaCampos()
     m_naoFaz = false;
 }
 
+void ClsCadastro::MostraValor(const Vinculo& v, const QVariant& valor)
+{
+    if (auto* t = qobject_cast<QLineEdit*>(v.controle)) {
+        ModuloTextBox::DefineTexto(t, RuntimeVB::TextoDe(valor));
+        ModuloTextBox::FormataExibicao(t);
+    } else if (auto* t2 = qobject_cast<QPlainTextEdit*>(v.controle)) {
+        t2->setPlainText(RuntimeVB::TextoDe(valor));
+    } else if (auto* l = qobject_cast<QLabel*>(v.controle)) {
+        l->setText(RuntimeVB::TextoDe(valor));
+        ModuloTextBox::FormataExibicao(l);
+    } else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
+        k->setChecked(!RuntimeVB::IsNull(valor) && RuntimeVB::CDbl(valor) != 0);
+    } else if (auto* lk = qobject_cast<CtrlText*>(v.controle)) {
+        lk->setCodigo(RuntimeVB::IsNull(valor) ? QString() : RuntimeVB::TextoDe(valor));
+    }
+}
+
+void ClsCadastro::PreencheControles(const Recordset& linha)
+{
+    const bool antes = m_naoFaz;
+    m_naoFaz = true;
+    for (const Vinculo& v : m_vinculos)
+        if (linha.IndiceCampo(v.campo) >= 0)
+            MostraValor(v, linha.Value(v.campo));
+    m_naoFaz = antes;
+}
+
 void ClsCadastro::HabilitaBotoes(bool paraEdicao)
 {
-    auto* adicionar = m_form->findChild<QPushButton*>(QStringLiteral("CmdAdicionar"));
-    auto* excluir = m_form->findChild<QPushButton*>(QStringLiteral("CmdExcluir"));
-    auto* sair = m_form->findChild<QPushButton*>(QStringLiteral("CmdSair"));
-    auto* listar = m_form->findChild<QPushButton*>(QStringLiteral("CmdListar"));
+    QPushButton* adicionar = m_mapa.adicionar;
+    QPushButton* excluir = m_mapa.excluir;
+    QPushButton* sair = m_mapa.sair;
+    QPushButton* listar = m_mapa.listar;
     if (paraEdicao) {
         m_modo = m_editando ? Edicao : Novo;
         if (excluir) {
@@ -626,12 +668,7 @@ void ClsCadastro::Text_Change(QLineEdit*)
 void ClsCadastro::Text_KeyPress(QLineEdit* caixa, int& KeyAscii)
 {
     ModuloTextBox::AplicaMascaraTecla(caixa, KeyAscii);
-    if (m_modo != Navegacao || KeyAscii == 0)
-        return;
-    if (!m_posicao.isValid())
-        Adiciona();
-    else if (KeyAscii != 27)
-        EntraEdicao();
+    Text_KeyPressSemMascara(KeyAscii);
 }
 
 void ClsCadastro::Text_KeyPressSemMascara(int KeyAscii)
@@ -646,7 +683,7 @@ void ClsCadastro::Text_KeyPressSemMascara(int KeyAscii)
 
 void ClsCadastro::Listar()
 {
-    auto* lista = m_form ? m_form->findChild<CtrlText*>(QStringLiteral("CtrlListar")) : nullptr;
+    CtrlText* lista = m_mapa.lista;
     if (!lista)
         return;
     lista->Abre_Localiza();
@@ -886,7 +923,7 @@ void ClsCadastro::GravaLinhaLog(qint32 codAlt, const QString& campo, const QVari
         .ValorOuLanca();
 }
 
-void ClsCadastro::GravaLogAlteracao()
+qint32 ClsCadastro::GravaLogAlteracao()
 {
     qint32 codAlt = GravaCabecalhoLog();
     for (const Vinculo& v : m_vinculos) {
@@ -917,6 +954,7 @@ void ClsCadastro::GravaLogAlteracao()
         GravaLinhaLog(codAlt, v.campo, antigo, novo); // named as the form binds it
     }
     Q_EMIT EvSalvaEdit(codAlt);
+    return codAlt;
 }
 
 QVariant ClsCadastro::ProximoCodigo()
@@ -962,18 +1000,18 @@ bool ClsCadastro::GravarCampos(bool& alteradoPorOutro)
 {
     const bool novo = !m_editando || !m_posicao.isValid();
     const QVariant posicao = m_posicao;
-    m_db->BenginTrans();
+    // The change log, the row and its details are one unit: a failed write leaves none of them.
+    GuardaTransacao transacao(*m_db);
+    bool gravou = false;
     try {
         // Checked inside the save's transaction with the row locked (see LeRegistro).
         if (!novo && !ValidaAlteracaoConcorrente()) {
-            m_db->RollBackTrans();
+            transacao.Desfaz();
             alteradoPorOutro = true;
             Mensagem(QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."));
             return false;
         }
-        // The change log and the row are one unit: a failed write leaves neither.
-        if (!novo)
-            GravaLogAlteracao();
+        const qint32 codAlt = novo ? 0 : GravaLogAlteracao();
         if (novo && m_tipoCodigo == 1)
             ProximoCodigo();
         CopiaControles();
@@ -985,12 +1023,14 @@ bool ClsCadastro::GravarCampos(bool& alteradoPorOutro)
             if (!m_db->Update(m_tabela, CondicaoCodigo(posicao)))
                 throw ErroSistema(0, QStringLiteral("Falha ao atualizar ") + m_tabela);
         }
-        if (!m_db->CommitTrans())
-            throw ErroSistema(0, QStringLiteral("Falha ao confirmar a gravação em ") + m_tabela);
+        if (m_gravaDetalhes)
+            m_gravaDetalhes(codAlt);
+        gravou = transacao.Confirma();
     } catch (...) {
         TrataErro(m_form->objectName() + QStringLiteral(".Cadastro.GravarCampos"), m_db);
-        if (m_db->TransacaoAtiva())
-            m_db->RollBackTrans();
+    }
+    if (!gravou) {
+        transacao.Desfaz();
         m_db->RemoveAll();
         m_posicao = posicao;
         CarregaRegistro();
@@ -1032,18 +1072,21 @@ void ClsCadastro::Excluir()
     const QString codigo = Codigo();
     if (ExisteRelacionamento())
         return;
-    m_db->BenginTrans();
+    GuardaTransacao transacao(*m_db);
+    bool excluiu = false;
     try {
         const qint32 codAlt = GravaCabecalhoLog();
         GravaLinhaLog(codAlt, m_codigo, codigo, QStringLiteral("Exclusão"));
+        if (m_excluiDetalhes)
+            m_excluiDetalhes();
         if (!m_db->Delete(m_tabela, CondicaoCodigo(m_posicao)))
             throw ErroSistema(0, QStringLiteral("Falha ao excluir de ") + m_tabela);
-        if (!m_db->CommitTrans())
-            throw ErroSistema(0, QStringLiteral("Falha ao confirmar a exclusão em ") + m_tabela);
+        excluiu = transacao.Confirma();
     } catch (...) {
         TrataErro(m_form->objectName() + QStringLiteral(".Cadastro.Excluir"), m_db);
-        if (m_db->TransacaoAtiva())
-            m_db->RollBackTrans();
+    }
+    if (!excluiu) {
+        transacao.Desfaz();
         return;
     }
     Q_EMIT EvAposExclusao();
@@ -1056,9 +1099,16 @@ bool ClsCadastro::ExisteRelacionamento()
     const QString codigo = Codigo();
     if (m_guarda)
         return m_guarda(m_tabela, codigo, m_tipoCodigo);
-    GuardaExclusao guarda(m_db->Contexto());
-    guarda.CarregaRelacionamentos();
-    return guarda.ExisteRelacionamento(m_tabela, codigo, m_tipoCodigo);
+    ContextoSistema& ctx = m_db->Contexto();
+    if (ctx.ExisteRelacionamento)
+        return ctx.ExisteRelacionamento(m_tabela, codigo, m_tipoCodigo);
+    // No database start-up wired the context's guard (a form opened on its own): the catalogue,
+    // read once for this engine.
+    if (!m_guardaPropria) {
+        m_guardaPropria = std::make_unique<GuardaExclusao>(ctx);
+        m_guardaPropria->CarregaRelacionamentos();
+    }
+    return m_guardaPropria->ExisteRelacionamento(m_tabela, codigo, m_tipoCodigo);
 }
 
 QString ClsCadastro::Codigo() const

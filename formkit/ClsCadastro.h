@@ -8,9 +8,12 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class DBFunc;
+class GuardaExclusao;
 class QCheckBox;
+class Recordset;
 class QLabel;
 class CtrlText;
 class QLineEdit;
@@ -32,6 +35,30 @@ public:
     ~ClsCadastro() override;
 
     void DefineCamposNaoAtualizaveis(const QString& campos);
+
+    // The controls of a form built from its tables, as the builder made them: the bound ones and
+    // the command buttons. Given before Inicializa, the engine binds these and nothing else, and
+    // leaves the buttons' clicks to the form (which calls Adiciona, Excluir, Listar). Without it
+    // the form's controls are looked up by their DataField and the buttons by their names.
+    struct Controles {
+        QVector<QWidget*> vinculados;
+        QPushButton* adicionar = nullptr;
+        QPushButton* excluir = nullptr;
+        QPushButton* sair = nullptr;
+        QPushButton* listar = nullptr;
+        CtrlText* lista = nullptr; // CtrlListar
+        QLineEdit* caixaCodigo = nullptr;
+    };
+    void DefineControles(Controles controles);
+
+    // What the form saves and deletes with its record, inside the same transaction: grava after the
+    // row was written (codAlt: the change log's header of an edit, 0 for a new record), exclui
+    // before the row is deleted. Either raises to refuse, and then nothing is written.
+    void DefineDetalhes(std::function<void(qint32 codAlt)> grava, std::function<void()> exclui);
+
+    // Fills the bound controls from the current row of linha (the columns it has), as when a record
+    // is shown, without moving or changing mode: duplicating a record into a new one.
+    void PreencheControles(const Recordset& linha);
     void Inicializa(QWidget* Form, DBFunc* db, qint16 IndiceCodigo, const QString& NomeTabela,
                     const QString& NomeCodigo, qint32 TipoCodigo, const QString& Filtro = QString(),
                     const QString& Ordem = QString(), const QString& CampoIdentidade = QString());
@@ -82,7 +109,8 @@ public:
     CtrlText* CtrlEmpresa() const;
     QString Filtro() const { return m_filtro; }
 
-    // The delete guard; by default the registry of dbmaint read for this context.
+    // The delete guard; by default the context's (ctx.ExisteRelacionamento), else the catalogue read
+    // once for this engine.
     using Guarda = std::function<bool(const QString& tabela, const QString& codigo, int tipoCodigo)>;
     void DefineGuardaExclusao(Guarda guarda) { m_guarda = std::move(guarda); }
     // The delete guard asked for the current record (it shows its own message when it refuses):
@@ -109,6 +137,8 @@ private:
         QWidget* controle = nullptr;
         QString campo;
     };
+    void Vincula(QWidget* w);
+    void MostraValor(const Vinculo& v, const QVariant& valor);
     QString OrdemUsada() const;
     QString De() const;
     QString CondicaoCodigo(const QVariant& valor) const;
@@ -132,7 +162,7 @@ private:
     void EstagiaCampos(bool novo);
     qint32 GravaCabecalhoLog();
     void GravaLinhaLog(qint32 codAlt, const QString& campo, const QVariant& anterior, const QVariant& posterior);
-    void GravaLogAlteracao();
+    qint32 GravaLogAlteracao();
     QVariant ProximoCodigo();
     void InsereNovo();
     void Mensagem(const QString& texto);
@@ -156,4 +186,9 @@ private:
     QVector<Vinculo> m_vinculos;
     QPointer<CtrlText> m_ctrlEmpresa;
     Guarda m_guarda;
+    std::unique_ptr<GuardaExclusao> m_guardaPropria;
+    Controles m_mapa;
+    bool m_temMapa = false;
+    std::function<void(qint32)> m_gravaDetalhes;
+    std::function<void()> m_excluiDetalhes;
 };

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ColecaoColunas;
@@ -11,6 +12,13 @@ class ColecaoColunas;
 // collection (DefineCampos) refuses a name or caption that another member already has.
 class ClsColuna {
 public:
+    ClsColuna() = default;
+    // A column as a form's tables declare it (a lookup's list, a detail grid): name, caption,
+    // width in twips (0 keeps the control's own) and whether it shows.
+    ClsColuna(QString nome, QString rotulo, float largura = 0, bool visivel = true)
+        : Largura(largura), Visivel(visivel), m_nome(std::move(nome)), m_rotulo(std::move(rotulo))
+    {}
+
     qint32 Alinhamento = 0; // 0 left, 1 right, 2 centre
     float Largura = 0;      // twips
     bool Visivel = true;
@@ -26,6 +34,13 @@ public:
     QString ExcelColuna;
     qint32 ExcelLinhaInicio = 0;
     qint32 ExcelLinhaFim = 0;
+    // In a grid that is typed into: the display format of a number or date ("#,##0.00"), a cell
+    // that cannot be changed, a cell shown as a check box, and a cell chosen from a list (the
+    // query's first column is the stored code, its second the text shown).
+    QString Formato;
+    bool SomenteLeitura = false;
+    bool Marca = false;
+    QString Lookup;
 
     void DefineCampos(ColecaoColunas* colecao) { m_colecao = colecao; }
 

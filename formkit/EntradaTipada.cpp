@@ -1,28 +1,13 @@
 #include "formkit/EntradaTipada.h"
 
 #include "core/base/ModuloGeral.h"
+#include "formkit/CodigoTecla.h"
 #include "formkit/ModuloTextBox.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-
-namespace {
-// The character a key types, as the old key events gave it (8 for Backspace); 0 for a key that
-// types nothing (arrows, Tab, Enter, shortcuts).
-int CodigoTecla(const QKeyEvent* k)
-{
-    if (k->key() == Qt::Key_Backspace)
-        return 8;
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return 0;
-    const QString t = k->text();
-    if (t.isEmpty() || t.at(0).unicode() < 32 || t.at(0).unicode() == 127)
-        return 0;
-    return t.at(0).unicode();
-}
-} // namespace
 
 EntradaTipada::EntradaTipada(QLineEdit* caixa) : QObject(caixa)
 {
@@ -63,7 +48,7 @@ bool EntradaTipada::eventFilter(QObject* objeto, QEvent* e)
     try {
         switch (e->type()) {
         case QEvent::KeyPress: {
-            int codigo = CodigoTecla(static_cast<QKeyEvent*>(e));
+            int codigo = codigotecla::KeyPress(static_cast<QKeyEvent*>(e));
             if (codigo && !caixa->isReadOnly())
                 ModuloTextBox::AplicaMascaraTecla(caixa, codigo);
             break;

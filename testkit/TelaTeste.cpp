@@ -320,8 +320,10 @@ void TelaTeste::Captura(const QString& nome, Tamanho tamanho)
         return;
     QWidget& w = Form();
     Mostra();
+    // Fitted as the main window at its first size (1024×720) fits it: the room its menu, tool and
+    // status bars and the sub-window's frame leave.
     if (tamanho == Tamanho::Ajustado)
-        w.adjustSize();
+        w.resize(w.sizeHint().boundedTo(QSize(1016, 600)));
     // What the window does once shown (a grid's first page, a late layout) belongs in the picture.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -580,7 +580,8 @@ QWidget* Principal::MostraFormulario(const QString& nome, bool direto)
         // An open form is found again by its name.
         if (form->objectName().isEmpty())
             form->setObjectName(nome);
-        const QSize tamanho = form->size();
+        // A form that set no size of its own opens at the size its contents ask for.
+        const QSize tamanho = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
         janela = m_mdi->addSubWindow(form);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         // The sub-windows carry the program's own icon, not the toolkit's.
@@ -588,8 +589,13 @@ QWidget* Principal::MostraFormulario(const QString& nome, bool direto)
         // A form that closes itself ("Sair") takes its frame with it.
         form->installEventFilter(this);
         janela->show();
-        // The frame keeps the size the form gave itself.
-        janela->resize(tamanho + janela->size() - form->size());
+        // The frame keeps the size the form gave itself, as far as the window has room for it.
+        const QSize moldura = janela->size() - form->size();
+        QSize alvo = tamanho + moldura;
+        const QSize sala = m_mdi->viewport()->size();
+        if (isVisible() && !sala.isEmpty())
+            alvo = alvo.boundedTo(sala);
+        janela->resize(alvo);
     }
     if (direto) {
         janela->show();

@@ -2,22 +2,35 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
+#include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/CodigoTecla.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/cadastro/DetalheCadastro.h"
+#include "formkit/cadastro/GradeDetalhe.h"
 #include "formkit/lookup/CtrlText.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace cadastro {
@@ -64,20 +77,26 @@ int LarguraCaracteres(const QWidget* w, int n)
     return static_cast<int>(fm.averageCharWidth() * 1.25 * n) + 2 * fm.averageCharWidth() + 8;
 }
 
-// The old key code a key types (8 for Backspace); 0 for a key that types nothing.
+// The old key code a key types; Delete changes the text as well.
 int CodigoTecla(const QKeyEvent* k)
 {
-    if (k->key() == Qt::Key_Backspace)
-        return 8;
     if (k->key() == Qt::Key_Delete)
         return 127;
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return 0;
-    const QString t = k->text();
-    if (t.isEmpty() || t.at(0).unicode() < 32 || t.at(0).unicode() == 127)
-        return 0;
-    return t.at(0).unicode();
+    return codigotecla::KeyPress(k);
 }
+
+// The form's body in a scroll area that asks for the whole body: the form opens at its full size
+// and scrolls only where the window is smaller.
+class AreaRolavel : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+};
 
 bool EhVinculado(const QObject* o)
 {
@@ -184,10 +203,28 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         break;
     }
     case Tipo::Botao: w = new QPushButton(c.rotulo, this); break;
+    case Tipo::Opcao: {
+        auto* o = new QRadioButton(c.rotulo, this);
+        o->setProperty("ValorOpcao", c.valor);
+        const QString coluna = c.coluna.toLower();
+        QButtonGroup*& grupo = m_grupos[coluna];
+        if (!grupo)
+            grupo = new QButtonGroup(this);
+        grupo->addButton(o);
+        w = o;
+        break;
+    }
     }
     w->setObjectName(nome);
-    if (!c.coluna.isEmpty() && c.entrada.tipo != Tipo::Lookup)
+    if (!c.coluna.isEmpty() && c.entrada.tipo != Tipo::Lookup && c.entrada.tipo != Tipo::Opcao
+        && c.entrada.tipo != Tipo::Combo)
         w->setProperty("DataField", c.coluna);
+    if (!c.coluna.isEmpty()
+        && (c.entrada.tipo == Tipo::Caixa || c.entrada.tipo == Tipo::Lookup || c.entrada.tipo == Tipo::Marca
+            || c.entrada.tipo == Tipo::Rotulo))
+        m_vinculados.append(w);
+    if (!c.coluna.isEmpty() && c.entrada.tipo == Tipo::Combo)
+        m_combos.insert(c.coluna.toLower(), static_cast<QComboBox*>(w));
     if (c.notas & SemMotor)
         w->setProperty("SemEdicao", true);
     if (c.notas & Desabilitado) {
@@ -200,29 +237,119 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
     return w;
 }
 
-void FormularioCadastro::Monta()
-{
-    auto* principal = new QVBoxLayout(this);
-    m_grade = new QGridLayout;
-    m_grade->setHorizontalSpacing(8);
-    m_grade->setVerticalSpacing(6);
-    principal->addLayout(m_grade);
-
-    // Rows first: a control marked MesmaLinha joins the row before it. The n-th control of every
-    // row sits in the same pair of columns (label, control), so second labels line up too.
+// A run of rows in one place of the form: the area above the tabs or a tab page, loose or in a frame.
+struct FormularioCadastro::Bloco {
+    QString aba;
+    QString moldura;
+    QGridLayout* grade = nullptr;
     struct Item {
         QLabel* rotulo;
         QWidget* controle;
         bool multiLinha;
     };
     std::vector<std::vector<Item>> linhas;
+    int linhasExtras = 0; // detail grids below the rows
+};
+
+namespace {
+
+// Rows of label-and-control pairs: the n-th control of every row sits in the same pair of columns,
+// so second labels line up too; the last control of a row takes the rest of it.
+} // namespace
+
+void FormularioCadastro::DispoeLinhas(Bloco& bloco)
+{
+    QGridLayout* grade = bloco.grade;
+    const auto& linhas = bloco.linhas;
+    int colunas = 1;
+    for (const auto& l : linhas)
+        colunas = std::max(colunas, static_cast<int>(l.size()));
+    const int ultima = 2 * colunas - 1;
+    for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
+        const auto& l = linhas[static_cast<size_t>(i)];
+        for (int j = 0; j < static_cast<int>(l.size()); ++j) {
+            const auto& item = l[static_cast<size_t>(j)];
+            const Qt::Alignment vertical = item.multiLinha ? Qt::AlignTop : Qt::AlignVCenter;
+            if (item.rotulo) {
+                if (j > 0)
+                    item.rotulo->setContentsMargins(10, 0, 0, 0); // apart from the control before it
+                grade->addWidget(item.rotulo, i, 2 * j, Qt::AlignLeft | vertical);
+            }
+            const int vao = j + 1 == static_cast<int>(l.size()) ? ultima - 2 * j : 1;
+            const bool expande = item.controle->maximumWidth() >= QWIDGETSIZE_MAX
+                && (item.controle->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
+            grade->addWidget(item.controle, i, 2 * j + 1, 1, vao, expande ? Qt::Alignment() : Qt::AlignLeft | vertical);
+        }
+    }
+    grade->setColumnStretch(ultima, 1);
+}
+
+namespace {
+
+QGridLayout* NovaGrade()
+{
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(6);
+    return g;
+}
+
+} // namespace
+
+FormularioCadastro::Bloco& FormularioCadastro::BlocoDe(const QString& aba, const QString& moldura)
+{
+    // The place's last run when it is the same frame (or loose); a frame met before gathers its
+    // rows wherever they stand in the table.
+    Bloco* ultimo = nullptr;
+    for (auto& b : m_blocos)
+        if (b->aba == aba) {
+            ultimo = b.get();
+            if (!moldura.isEmpty() && b->moldura == moldura)
+                return *b;
+        }
+    if (ultimo && ultimo->moldura == moldura)
+        return *ultimo;
+    auto b = std::make_unique<Bloco>();
+    b->aba = aba;
+    b->moldura = moldura;
+    b->grade = NovaGrade();
+    m_blocos.push_back(std::move(b));
+    return *m_blocos.back();
+}
+
+void FormularioCadastro::Monta()
+{
+    auto* principal = new QVBoxLayout(this);
+    auto* area = new AreaRolavel(this);
+    area->setObjectName(QStringLiteral("AreaCadastro"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* corpo = new QWidget(area);
+    corpo->setObjectName(QStringLiteral("CorpoCadastro"));
+    auto* vertical = new QVBoxLayout(corpo);
+    m_corpo = vertical;
+    vertical->setContentsMargins(0, 0, 0, 0);
+    area->setWidget(corpo);
+    principal->addWidget(area, 1);
+
+    // The loose rows above the tabs come first, and a form that adds below them finds them in Grade().
+    m_grade = BlocoDe(QString(), QString()).grade;
+    // A frame the form fills itself keeps its place in the list of frames; one that holds rows or a grid
+    // stands where the first of them stands.
+    for (const cadastro::Secao& m : m_def.molduras) {
+        const auto dentro = [&m](const auto& item) { return item.moldura == m.nome; };
+        if (std::none_of(m_def.controles.begin(), m_def.controles.end(), dentro)
+            && std::none_of(m_def.detalhes.begin(), m_def.detalhes.end(), dentro))
+            BlocoDe(m.aba, m.nome);
+    }
     for (const cadastro::Controle& c : m_def.controles) {
         QWidget* w = CriaControle(c);
         if (c.notas & Oculto) {
             w->hide();
             continue;
         }
-        const bool semRotuloProprio = c.entrada.tipo == Tipo::Marca || c.entrada.tipo == Tipo::Botao;
+        const bool semRotuloProprio = c.entrada.tipo == Tipo::Marca || c.entrada.tipo == Tipo::Botao
+            || c.entrada.tipo == Tipo::Opcao;
         QLabel* rotulo = nullptr;
         if (!semRotuloProprio && !(c.notas & SemRotulo) && !c.rotulo.isEmpty()) {
             rotulo = new QLabel(c.rotulo, this);
@@ -230,35 +357,65 @@ void FormularioCadastro::Monta()
             rotulo->setBuddy(w);
             m_rotulos.insert(w->objectName(), rotulo);
         }
-        if (!(c.notas & MesmaLinha) || linhas.empty())
-            linhas.emplace_back();
-        linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0});
+        Bloco& b = BlocoDe(c.aba, c.moldura);
+        if (!(c.notas & MesmaLinha) || b.linhas.empty())
+            b.linhas.emplace_back();
+        b.linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0});
     }
-    int colunas = 1;
-    for (const auto& l : linhas)
-        colunas = std::max(colunas, static_cast<int>(l.size()));
-    const int ultima = 2 * colunas - 1;
-    for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
-        const auto& l = linhas[i];
-        for (int j = 0; j < static_cast<int>(l.size()); ++j) {
-            const Item& item = l[j];
-            const Qt::Alignment vertical = item.multiLinha ? Qt::AlignTop : Qt::AlignVCenter;
-            if (item.rotulo) {
-                if (j > 0)
-                    item.rotulo->setContentsMargins(10, 0, 0, 0); // apart from the control before it
-                m_grade->addWidget(item.rotulo, i, 2 * j, Qt::AlignLeft | vertical);
-            }
-            // The last control of a row takes the rest of the row; a box of fixed width stays at
-            // the left of its cell.
-            const int vao = j + 1 == static_cast<int>(l.size()) ? ultima - 2 * j : 1;
-            const bool expande = item.controle->maximumWidth() >= QWIDGETSIZE_MAX
-                && (item.controle->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
-            m_grade->addWidget(item.controle, i, 2 * j + 1, 1, vao,
-                               expande ? Qt::Alignment() : Qt::AlignLeft | vertical);
+    for (const cadastro::Detalhe& d : m_def.detalhes)
+        BlocoDe(d.aba, d.moldura);
+
+    if (!m_def.abas.empty()) {
+        m_abas = new QTabWidget(this);
+        m_abas->setObjectName(m_def.nomeAbas);
+        for (const cadastro::Secao& a : m_def.abas) {
+            auto* pagina = new QWidget(m_abas);
+            pagina->setObjectName(a.nome);
+            auto* l = new QVBoxLayout(pagina);
+            l->setContentsMargins(8, 8, 8, 8);
+            m_abas->addTab(pagina, a.rotulo);
+            m_paginas.insert(a.nome, pagina);
         }
     }
-    m_grade->setColumnStretch(ultima, 1);
-    principal->addStretch(1);
+    const auto layoutDe = [&](const QString& aba) -> QVBoxLayout* {
+        if (aba.isEmpty() || !m_paginas.contains(aba))
+            return vertical;
+        return static_cast<QVBoxLayout*>(m_paginas.value(aba)->layout());
+    };
+    QHBoxLayout* fila = nullptr; // frames side by side
+    QString filaAba;
+    for (auto& b : m_blocos) {
+        DispoeLinhas(*b);
+        if (b->moldura.isEmpty()) {
+            if (!b->linhas.empty() || b.get() == m_blocos.front().get())
+                layoutDe(b->aba)->addLayout(b->grade);
+            fila = nullptr;
+            continue;
+        }
+        cadastro::Secao secao{b->moldura, QString()};
+        for (const cadastro::Secao& m : m_def.molduras)
+            if (m.nome == b->moldura)
+                secao = m;
+        auto* moldura = new QGroupBox(secao.rotulo, this);
+        moldura->setObjectName(b->moldura);
+        moldura->setLayout(b->grade);
+        m_paginas.insert(b->moldura, moldura);
+        if (!secao.aoLado || !fila || filaAba != b->aba) {
+            fila = new QHBoxLayout;
+            filaAba = b->aba;
+            layoutDe(b->aba)->addLayout(fila);
+        }
+        fila->addWidget(moldura);
+    }
+    if (m_abas)
+        vertical->addWidget(m_abas, 1);
+    MontaDetalhes();
+    // Rows stay at the top of their page; a page with a grid gives the grid the height.
+    for (QWidget* p : m_paginas)
+        if (auto* l = qobject_cast<QVBoxLayout*>(p->layout()); l && !l->property("ComGrade").toBool())
+            l->addStretch(1);
+    if (!m_abas && !vertical->property("ComGrade").toBool())
+        vertical->addStretch(1);
 
     // The list lookup is never shown: its search dialog is what CmdListar opens.
     for (const cadastro::Lookup& l : m_def.interfaces.lookups)
@@ -279,14 +436,21 @@ void FormularioCadastro::Monta()
         m_controles.insert(nome, b);
         return b;
     };
-    botao(QStringLiteral("CmdAdicionar"), QStringLiteral("&Adicionar"));
-    botao(QStringLiteral("CmdExcluir"), QStringLiteral("&Excluir"));
+    connect(botao(QStringLiteral("CmdAdicionar"), QStringLiteral("&Adicionar")), &QPushButton::clicked, this,
+            [this] { CmdAdicionar_Click(); });
+    connect(botao(QStringLiteral("CmdExcluir"), QStringLiteral("&Excluir")), &QPushButton::clicked, this,
+            [this] { CmdExcluir_Click(); });
     if (m_def.listar)
         connect(botao(QStringLiteral("CmdListar"), QStringLiteral("&Listar")), &QPushButton::clicked, this,
-                [this] { Cadastro().Listar(); });
-    connect(botao(QStringLiteral("CmdSair"), m_def.sair), &QPushButton::clicked, this, [this] { close(); });
+                [this] { CmdListar_Click(); });
+    for (const cadastro::Comando& c : m_def.comandos)
+        if (!c.dica.isEmpty())
+            botao(c.nome, c.rotulo)->setToolTip(c.dica);
+        else
+            botao(c.nome, c.rotulo);
+    connect(botao(QStringLiteral("CmdSair"), m_def.sair), &QPushButton::clicked, this, [this] { CmdSair_Click(); });
     botoes->addStretch(1);
-    // Enter anywhere but in a multi-line box or on a button clicks it; it moves to the next field.
+    // Enter anywhere but in a multi-line box, a grid or on a button clicks it; it moves to the next field.
     auto* tab = new QPushButton(this);
     tab->setObjectName(QStringLiteral("CmdTab"));
     tab->setDefault(true);
@@ -307,7 +471,46 @@ void FormularioCadastro::Monta()
 
     for (QWidget* w : findChildren<QWidget*>())
         ObservaTeclas(w);
-    resize(sizeHint());
+    // No size is set here: the form's own constructor still adds to the pages, and a form nobody has
+    // sized opens at the size its finished contents ask for.
+}
+
+void FormularioCadastro::MontaDetalhes()
+{
+    for (const cadastro::Detalhe& d : m_def.detalhes) {
+        auto* detalhe = new DetalheCadastro(d, Banco(), this);
+        auto* grade = new GradeDetalhe(*detalhe, this);
+        const QString nome = d.nome;
+        detalhe->ValidaCelula = [this, nome](int linha, const QString& coluna, QVariant& valor) {
+            bool cancela = false;
+            Detalhe_ValidaCelula(nome, linha, coluna, valor, cancela);
+            return !cancela;
+        };
+        grade->EditaLinha = [this, nome](int linha) { return Detalhe_EditaLinha(nome, linha); };
+        connect(detalhe, &DetalheCadastro::Mudou, this, [this] {
+            if (!m_carregado || Cadastro().NaoFaz() || Cadastro().Modo() != ClsCadastro::Navegacao)
+                return;
+            // A change in the grid starts editing (or a new record) without clearing the grid.
+            m_detalheMudando = true;
+            Cadastro().Check_Click();
+            m_detalheMudando = false;
+        });
+        m_detalhes.push_back(detalhe);
+        m_grades.push_back(grade);
+        m_controles.insert(nome, grade);
+        if (!d.moldura.isEmpty() && m_paginas.contains(d.moldura)) {
+            auto* g = static_cast<QGridLayout*>(m_paginas.value(d.moldura)->layout());
+            g->addWidget(grade, g->rowCount(), 0, 1, std::max(1, g->columnCount()));
+            continue;
+        }
+        QVBoxLayout* l = nullptr;
+        if (!d.aba.isEmpty() && m_paginas.contains(d.aba))
+            l = static_cast<QVBoxLayout*>(m_paginas.value(d.aba)->layout());
+        else
+            l = m_corpo;
+        l->addWidget(grade, 1);
+        l->setProperty("ComGrade", true);
+    }
 }
 
 void FormularioCadastro::ObservaTeclas(QWidget* w)
@@ -331,11 +534,11 @@ void FormularioCadastro::Carrega()
             const std::vector<Coluna> colunas = l.colunas;
             connect(lookup, &CtrlText::AposMontarCampos, this, [lookup, colunas] {
                 for (const Coluna& c : colunas)
-                    if (ColunaLookup* col = lookup->Coluna(c.nome)) {
-                        col->Rotulo = c.rotulo;
-                        if (c.largura > 0)
-                            col->Largura = c.largura;
-                        col->Visivel = c.visivel;
+                    if (ColunaLookup* col = lookup->Coluna(c.Nome())) {
+                        col->Rotulo = c.Rotulo();
+                        if (c.Largura > 0)
+                            col->Largura = c.Largura;
+                        col->Visivel = c.Visivel;
                     }
             });
         }
@@ -345,26 +548,243 @@ void FormularioCadastro::Carrega()
         if (c.entrada.tipo == Tipo::Lookup && (c.notas & MudancaEdita))
             if (CtrlText* lookup = CtrlLookup(c.nome))
                 connect(lookup, &CtrlText::Change, m_cadastro, [this] { Cadastro().Check_Click(); });
+    for (QButtonGroup* g : m_grupos)
+        connect(g, &QButtonGroup::buttonClicked, this, [this] { Cadastro().Check_Click(); });
+    for (QComboBox* c : m_combos)
+        connect(c, &QComboBox::activated, this, [this] { Cadastro().Check_Click(); });
     Form_Load();
+    ConectaEventos();
 
     ClsCadastro& cad = Cadastro();
-    connect(&cad, &ClsCadastro::EvLimpar, this, [this] { Cadastro_Limpar(); });
-    connect(&cad, &ClsCadastro::EvEdit, this, [this](bool& e) { Cadastro_Edit(e); });
-    connect(&cad, &ClsCadastro::EvGravaCampos, this, [this] { Cadastro_GravaCampos(); });
-    connect(&cad, &ClsCadastro::EvNovo, this, [this] { Cadastro_Novo(); });
-    connect(&cad, &ClsCadastro::EvValidaGravar, this, [this](bool& c) { Cadastro_ValidaGravar(c); });
-    connect(&cad, &ClsCadastro::EvValidaExcluir, this, [this](bool& c) { Cadastro_ValidaExcluir(c); });
-    connect(&cad, &ClsCadastro::EvValidaCancelar, this, [this](bool& c) { Cadastro_ValidaCancelar(c); });
-    connect(&cad, &ClsCadastro::EvAposExclusao, this, [this] { Cadastro_AposExclusao(); });
-    connect(&cad, &ClsCadastro::EvBuscaCampos, this, [this] { Cadastro_BuscaCampos(); });
-    connect(&cad, &ClsCadastro::EvAposGravar, this, [this] { Cadastro_AposGravar(); });
-    connect(&cad, &ClsCadastro::EvSalvaEdit, this, [this](qint32& c) { Cadastro_SalvaEdit(c); });
-
+    ClsCadastro::Controles mapa;
+    mapa.vinculados = m_vinculados;
+    mapa.adicionar = Botao(QStringLiteral("CmdAdicionar"));
+    mapa.excluir = Botao(QStringLiteral("CmdExcluir"));
+    mapa.sair = Botao(QStringLiteral("CmdSair"));
+    mapa.listar = Botao(QStringLiteral("CmdListar"));
+    mapa.lista = CtrlLookup(QStringLiteral("CtrlListar"));
     const cadastro::Inicializa& i = m_def.interfaces.inicializa;
+    mapa.caixaCodigo = Text(i.caixaCodigo);
+    cad.DefineControles(std::move(mapa));
+    if (!m_detalhes.empty())
+        cad.DefineDetalhes(
+            [this](qint32 codAlt) {
+                for (DetalheCadastro* d : m_detalhes)
+                    d->Grava(ChaveMestre(d->Definicao()), codAlt);
+            },
+            [this] {
+                for (DetalheCadastro* d : m_detalhes)
+                    d->ExcluiTodas(ChaveMestre(d->Definicao()));
+            });
     cad.setObjNivel(m_def.interfaces.objNivel);
     cad.Inicializa(this, &Banco(), static_cast<qint16>(i.caixaCodigo), i.tabela, i.chave, i.tipoChave, i.filtro,
                    i.ordem, i.identidade);
     cad.BuscaCampos();
+}
+
+void FormularioCadastro::ConectaEventos()
+{
+    ClsCadastro& cad = Cadastro();
+    connect(&cad, &ClsCadastro::EvLimpar, this, [this] {
+        LimpaColunasProprias();
+        if (!m_detalheMudando)
+            CarregaDetalhes(true);
+        Cadastro_Limpar();
+    });
+    connect(&cad, &ClsCadastro::EvEdit, this, [this](bool& e) { Cadastro_Edit(e); });
+    connect(&cad, &ClsCadastro::EvGravaCampos, this, [this] {
+        GravaColunasProprias();
+        Cadastro_GravaCampos();
+    });
+    connect(&cad, &ClsCadastro::EvNovo, this, [this] { Cadastro_Novo(); });
+    connect(&cad, &ClsCadastro::EvValidaGravar, this, [this](bool& c) {
+        validacao::Valida(*this, m_def.regras, c);
+        for (size_t k = 0; !c && k < m_detalhes.size(); ++k) {
+            int linha = -1;
+            const QString mensagem = m_detalhes[k]->ValidaLinhas(linha);
+            if (mensagem.isEmpty())
+                continue;
+            Informa(mensagem);
+            c = true;
+            if (m_abas)
+                if (QWidget* p = m_paginas.value(m_detalhes[k]->Definicao().aba))
+                    m_abas->setCurrentWidget(p);
+            m_grades[k]->setFocus();
+            m_grades[k]->setCurrentIndex(m_detalhes[k]->index(linha, 0));
+        }
+        if (!c)
+            Cadastro_ValidaGravar(c);
+    });
+    connect(&cad, &ClsCadastro::EvValidaExcluir, this, [this](bool& c) { Cadastro_ValidaExcluir(c); });
+    connect(&cad, &ClsCadastro::EvValidaCancelar, this, [this](bool& c) { Cadastro_ValidaCancelar(c); });
+    connect(&cad, &ClsCadastro::EvAposExclusao, this, [this] { Cadastro_AposExclusao(); });
+    connect(&cad, &ClsCadastro::EvBuscaCampos, this, [this] {
+        MostraColunasProprias();
+        CarregaDetalhes(false);
+        Cadastro_BuscaCampos();
+    });
+    connect(&cad, &ClsCadastro::EvAposGravar, this, [this] { Cadastro_AposGravar(); });
+    connect(&cad, &ClsCadastro::EvSalvaEdit, this, [this](qint32& c) {
+        LogaColunasProprias(c);
+        Cadastro_SalvaEdit(c);
+    });
+}
+
+// ---------------------------------------------------------------- option groups, bound combos, details
+
+namespace {
+
+QVariant ValorDoGrupo(const QButtonGroup* g)
+{
+    const QAbstractButton* b = g->checkedButton();
+    return b ? b->property("ValorOpcao") : QVariant();
+}
+
+QVariant ValorDoCombo(const QComboBox* c)
+{
+    return c->currentIndex() >= 0 ? c->currentData() : QVariant();
+}
+
+} // namespace
+
+void FormularioCadastro::LimpaColunasProprias()
+{
+    for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue; // options of no column are the form's own
+        QButtonGroup* g = it.value();
+        // An exclusive group keeps one button checked; it may show none only while it is open.
+        g->setExclusive(false);
+        for (QAbstractButton* b : g->buttons())
+            b->setChecked(false);
+        g->setExclusive(true);
+    }
+    for (QComboBox* c : m_combos)
+        c->setCurrentIndex(-1);
+}
+
+void FormularioCadastro::MostraColunasProprias()
+{
+    for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it) {
+        const DBFuncCol* campo = it.key().isEmpty() ? nullptr : Cadastro().Campo(it.key());
+        if (!campo)
+            continue;
+        const QVariant valor = campo ? campo->Valor() : QVariant();
+        for (QAbstractButton* b : it.value()->buttons())
+            if (!RuntimeVB::IsNull(valor) && ValoresLogIguais(b->property("ValorOpcao"), valor))
+                b->setChecked(true);
+    }
+    for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it) {
+        const DBFuncCol* campo = Cadastro().Campo(it.key());
+        const QVariant valor = campo ? campo->Valor() : QVariant();
+        int indice = -1;
+        for (int k = 0; k < it.value()->count() && !RuntimeVB::IsNull(valor); ++k)
+            if (ValoresLogIguais(it.value()->itemData(k), valor))
+                indice = k;
+        it.value()->setCurrentIndex(indice);
+    }
+}
+
+void FormularioCadastro::GravaColunasProprias()
+{
+    for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it)
+        if (DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->checkedButton())
+            campo->setValor(ValorDoGrupo(it.value()));
+    for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it)
+        if (DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->currentIndex() >= 0)
+            campo->setValor(ValorDoCombo(it.value()));
+}
+
+void FormularioCadastro::LogaColunasProprias(qint32 codAlt)
+{
+    // The column as the table spells it, as the engine logs its own.
+    const auto nome = [this](const QString& coluna) {
+        for (const cadastro::Controle& c : m_def.controles)
+            if (c.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+                return c.coluna;
+        return coluna;
+    };
+    // Before GravaCampos: the held values are still those read.
+    for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it)
+        if (const DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->checkedButton())
+            GravaLogAlteracaoCampo(campo->Valor(), ValorDoGrupo(it.value()), codAlt, nome(it.key()));
+    for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it)
+        if (const DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->currentIndex() >= 0)
+            GravaLogAlteracaoCampo(campo->Valor(), ValorDoCombo(it.value()), codAlt, nome(it.key()));
+}
+
+QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d) const
+{
+    QVariantList r;
+    for (const auto& par : d.chaves) {
+        const DBFuncCol* c = Cadastro().Campo(par.second);
+        if (!c || RuntimeVB::IsNull(c->Valor()))
+            return {};
+        r << c->Valor();
+    }
+    return r;
+}
+
+void FormularioCadastro::CarregaDetalhes(bool vazios)
+{
+    for (DetalheCadastro* d : m_detalhes)
+        d->Carrega(vazios ? QVariantList() : ChaveMestre(d->Definicao()));
+}
+
+void FormularioCadastro::Vincula(QWidget* controle)
+{
+    if (controle && !m_vinculados.contains(controle))
+        m_vinculados.append(controle);
+}
+
+QGroupBox* FormularioCadastro::Moldura(const QString& nome) const
+{
+    return qobject_cast<QGroupBox*>(m_paginas.value(nome));
+}
+
+DetalheCadastro* FormularioCadastro::Detalhe(const QString& nome) const
+{
+    for (DetalheCadastro* d : m_detalhes)
+        if (d->Definicao().nome == nome)
+            return d;
+    return nullptr;
+}
+
+GradeDetalhe* FormularioCadastro::GradeDe(const QString& nome) const
+{
+    for (GradeDetalhe* g : m_grades)
+        if (g->objectName() == nome)
+            return g;
+    return nullptr;
+}
+
+std::vector<QRadioButton*> FormularioCadastro::Opcoes(const QString& coluna) const
+{
+    std::vector<QRadioButton*> r;
+    if (QButtonGroup* g = m_grupos.value(coluna.toLower()))
+        for (QAbstractButton* b : g->buttons())
+            r.push_back(static_cast<QRadioButton*>(b));
+    return r;
+}
+
+void FormularioCadastro::CmdAdicionar_Click()
+{
+    Cadastro().Adiciona();
+}
+
+void FormularioCadastro::CmdExcluir_Click()
+{
+    Cadastro().Excluir();
+}
+
+void FormularioCadastro::CmdListar_Click()
+{
+    Cadastro().Listar();
+}
+
+void FormularioCadastro::CmdSair_Click()
+{
+    close();
 }
 
 void FormularioCadastro::DefineSqlLookup(const QString& controle, const QString& sql)
@@ -408,7 +828,8 @@ bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     auto* w = qobject_cast<QWidget*>(objeto);
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w && !qobject_cast<QPlainTextEdit*>(w)
-        && !qobject_cast<QAbstractButton*>(w) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractItemView*>(w)
+        && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (auto* tab = Botao(QStringLiteral("CmdTab"))) {
             tab->click();
             return true;

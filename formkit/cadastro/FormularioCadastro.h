@@ -1,35 +1,45 @@
 #pragma once
-// A register form built from its tables.
+// A register form built from its tables (Definicao.h).
 //
-// Recipe for a new register (see masterdata/FrmTrans.cpp and FrmCadFor.cpp); register it by name
-// in the library's registration (ctx.Formularios->Registra) so its menu item enables itself.
+// Recipe for a new register (flat ones: masterdata/FrmTrans.cpp, FrmCadFor.cpp; with tabs and a
+// frame: masterdata/producao/FrmCadGrupo.cpp); register it by name in the library's registration
+// (ctx.Formularios->Registra) so its menu item enables itself. A master with a detail grid:
 //
-//   class FrmCadFor : public FormularioCadastro {
+//   class FrmCadGrupoMotivo : public FormularioCadastro {
 //   public:
-//       explicit FrmCadFor(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas()) { Carrega(); }
+//       explicit FrmCadGrupoMotivo(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas()) { Carrega(); }
 //   protected:
-//       void Cadastro_ValidaGravar(bool& Cancel) override;   // the form's own handlers
+//       void Cadastro_ValidaExcluir(bool& Cancel) override;   // the form's own handlers
 //   private:
 //       static cadastro::Definicao Tabelas();
 //   };
 //
-//   cadastro::Definicao FrmCadFor::Tabelas()
+//   cadastro::Definicao FrmCadGrupoMotivo::Tabelas()
 //   {
 //       using namespace cadastro;
 //       Definicao d;
-//       d.nome = "FrmCadFor";
-//       d.titulo = "Cadastro de Fornecedores";
+//       d.nome = "FrmCadGrupoMotivo";
+//       d.titulo = "Grupos e Motivos";
 //       // clang-format off
 //       d.controles = {
-//           // control    column       label                 input kind  length  notes
-//           {"Text(0)",   "CODIGO",    "Código",             "N",        5,      CaixaCodigo},
-//           {"Text(1)",   "DESCRICAO", "Nome do Fornecedor", "T",        255},
+//           // control  column       label         input kind   length  notes                        tab  frame
+//           {"Text(0)", "Codigo",    "Código:",    "N",         18,     CaixaCodigo | Desabilitado, "",  "FraGrupo"},
+//           {"Text(1)", "Descricao", "Descrição:", "T",         60,     Nenhuma,                    "",  "FraGrupo"},
+//           {"OptMaq",  "Tipo",      "Máquina",    Tipo::Opcao, 0,      Nenhuma,  "", "FraGrupo", 1},  // one column,
+//           {"OptMan",  "Tipo",      "Manual",     Tipo::Opcao, 0,      MesmaLinha, "", "FraGrupo", 0}, // one group
 //       };
+//       d.molduras = {{"FraGrupo", "Dados do Grupo:"}};
+//       d.abas = {{"TabMotivos", "Motivos"}};
+//       d.detalhes = {{"GrdMotivos", "CadGrupoMaqParada", {{"AutoGruMaq", "Codigo"}}, "Auto",
+//                      {ClsColuna("AutoAponParada", "Motivo", 3000)}, "", "TabMotivos"}};
+//       d.detalhes[0].colunas[0].Lookup = "Select Auto,Descricao from CadAponParada order by Descricao";
+//       d.regras = {{validacao::Teste::EmBranco, "Text(1)", "Informe a descrição.", "Text(1)"}};
+//       d.comandos = {{"CmdTestar", "&Testar"}};                    // before CmdSair
 //       d.interfaces = {
-//           "MnuCadFor",                                                  // access object
-//           {{"CtrlListar", "Select codigo,descricao from CadFor order by descricao", "codigo", "descricao",
+//           "",                                                       // access object
+//           {{"CtrlListar", "Select Codigo,Descricao from CadGruMaq order by Descricao", "Codigo", "Descricao",
 //             {}, {{"Codigo", "Código"}, {"Descricao", "Descrição"}}}},  // lookups and their columns
-//           {0, "CadFor", "codigo", 1, "", "descricao", ""},              // Inicializa
+//           {0, "CadGruMaq", "Codigo", 1, "", "Descricao", ""},         // Inicializa
 //       };
 //       // clang-format on
 //       return d;
@@ -38,128 +48,45 @@
 // The builder makes, in the table's order: a label (aligned label column) and the control of
 // each row, named as the table names it ("Text(3)" becomes the objectName "Text_3"), with its
 // "DataField", its "Tag" (typed input through EntradaTipada), its maximum length and a width
-// from that length; lookups are CtrlText, check boxes QCheckBox, combos QComboBox, multi-line
-// boxes QPlainTextEdit. Below them the buttons CmdAdicionar, CmdExcluir, CmdListar and CmdSair,
+// from that length; lookups are CtrlText, check boxes QCheckBox, combos QComboBox, option
+// buttons QRadioButton, multi-line boxes QPlainTextEdit; rows go to their tab page and frame.
+// Below them the buttons CmdAdicionar, CmdExcluir, CmdListar, the extra commands and CmdSair,
 // the hidden default CmdTab (Enter moves to the next field) and the hidden list lookup
 // CtrlListar when the Interfaces table opens it. Carrega() is the old form load: it opens each
-// lookup with its query and column captions, sets the engine's access object, calls Inicializa
-// and BuscaCampos. The form sees its keys before its controls (Page Up/Down, F5, Esc, Ctrl+F9,
-// Ctrl+F1 go to the engine) and overrides the Cadastro_* handlers it needs.
+// lookup with its query and column captions, hands the engine its controls, sets the access
+// object, calls Inicializa and BuscaCampos. The detail's rows are read with the record and saved
+// with it, in its transaction and change log. The form sees its keys before its controls (Page
+// Up/Down, F5, Esc, Ctrl+F9, Ctrl+F1 go to the engine) and overrides the Cadastro_*, Cmd*_Click
+// and Detalhe_* handlers it needs.
 #include "core/telas/FormCadastro.h"
+#include "formkit/cadastro/Definicao.h"
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class ClsCadastro;
 class ContextoSistema;
 class CtrlText;
 class DBFunc;
+class DetalheCadastro;
+class GradeDetalhe;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-
-namespace cadastro {
-
-// The notes column of the control table.
-enum Nota : unsigned {
-    Nenhuma = 0,
-    CaixaCodigo = 1u << 0,  // the box that shows the key
-    Desabilitado = 1u << 1, // shown but not editable
-    MultiLinha = 1u << 2,   // several lines (a QPlainTextEdit), vertical scroll bar
-    Oculto = 1u << 3,       // built and bound, never shown
-    MesmaLinha = 1u << 4,   // on the row of the control before it, label included
-    SemMotor = 1u << 5,     // a check box whose click does not start editing
-    MudancaEdita = 1u << 6, // a lookup whose change starts editing (the engine's Check_Click)
-    CodigoOculto = 1u << 7, // a lookup that shows only its description box
-    SemRotulo = 1u << 8,    // no label built (the label text, if any, is ignored)
-    Largo = 1u << 9,        // takes the whole width of the form, whatever its length
-};
-
-// What kind of control a row of the control table is.
-enum class Tipo {
-    Caixa,  // a text box; its Tag is the input kind letter ("N", "T", "CPF", … or "" for none)
-    Lookup, // a CtrlText
-    Marca,  // a check box; the label column holds its caption
-    Combo,  // a combo box, filled by the form
-    Rotulo, // a label that shows a column (bound like a text box)
-    Botao,  // a button of the form's own, its caption in the label column
-};
-
-// The input kind column: a Tag letter for a text box, or one of the other kinds.
-struct Entrada {
-    Entrada(const char* tag) : tipo(Tipo::Caixa), tag(QString::fromUtf8(tag)) {}
-    Entrada(Tipo t) : tipo(t) {}
-    Tipo tipo = Tipo::Caixa;
-    QString tag;
-};
-
-// One row of the control table.
-struct Controle {
-    QString nome;   // as the table names it: "Text(1)", "CtrlCidade", "ChkServico"
-    QString coluna; // the engine's DataField; empty when the form handles the control itself
-    QString rotulo; // the label ("Razão Social"); for a check box or a button its caption
-    Entrada entrada = Entrada("");
-    int tamanho = 0; // maximum number of characters; 0 when the table gives none
-    unsigned notas = Nenhuma;
-};
-
-// A column of a lookup's search list: caption and width (twips, 0 keeps the lookup's own).
-struct Coluna {
-    QString nome;
-    QString rotulo;
-    double largura = 0;
-    bool visivel = true;
-};
-
-// One lookup of the Interfaces table, opened at load with CtrlText::Abre; its columns are
-// given their captions after the lookup builds them (AposMontarCampos).
-struct Lookup {
-    QString controle; // "CtrlListar", "CtrlCidade"
-    QString sql;
-    QString codigo;
-    QString descricao;
-    QString campoPadrao; // default search column; empty means the description column
-    std::vector<Coluna> colunas = {};
-};
-
-// The arguments of the engine's Inicializa (the form and the data-access object aside).
-struct Inicializa {
-    int caixaCodigo = 0;
-    QString tabela;
-    QString chave;
-    int tipoChave = 0; // 0 identity, 1 numeric maximum plus one, 2 typed text
-    QString filtro;
-    QString ordem;
-    QString identidade;
-};
-
-// The Interfaces table of a register.
-struct Interfaces {
-    QString objNivel; // access object whose rights govern the form; empty for none
-    std::vector<Lookup> lookups;
-    Inicializa inicializa;
-};
-
-// A whole register: its name, caption, control table and Interfaces table.
-struct Definicao {
-    QString nome;   // the form's objectName ("FrmTrans")
-    QString titulo; // its caption
-    std::vector<Controle> controles;
-    Interfaces interfaces;
-    QString sair = QStringLiteral("Sai&r"); // CmdSair's caption ("&Sair" on some registers)
-    bool listar = true;                     // the form has CmdListar
-};
-
-// "Text(3)" → "Text_3"; other names unchanged.
-QString NomeObjeto(const QString& nome);
-
-} // namespace cadastro
+class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
 
 class FormularioCadastro : public QWidget, public FormCadastro {
     Q_OBJECT
@@ -183,6 +110,15 @@ public:
     QCheckBox* Check(const QString& nome) const;
     QComboBox* Combo(const QString& nome) const;
     QPushButton* Botao(const QString& nome) const;
+    // The tab widget (nullptr without tabs), a tab page or a frame by its name.
+    QTabWidget* Abas() const { return m_abas; }
+    QWidget* Pagina(const QString& nome) const { return m_paginas.value(nome); }
+    QGroupBox* Moldura(const QString& nome) const;
+    // A detail of the tables by its name (the grid's objectName): its rows and its grid.
+    DetalheCadastro* Detalhe(const QString& nome) const;
+    GradeDetalhe* GradeDe(const QString& nome) const;
+    // The option buttons of a column, in the table's order.
+    std::vector<QRadioButton*> Opcoes(const QString& coluna) const;
     // The label built for a control.
     QLabel* RotuloDe(const QString& nome) const;
     // The text a text box (single or multi-line) shows; empty for another control.
@@ -224,6 +160,30 @@ protected:
     virtual void Cadastro_AposGravar() {}
     virtual void Cadastro_SalvaEdit(qint32& CodAlt) { (void)CodAlt; }
 
+    // The command buttons: a form that does more (or less) than the engine overrides these; the
+    // engine's own action is what they do by default.
+    virtual void CmdAdicionar_Click();
+    virtual void CmdExcluir_Click();
+    virtual void CmdListar_Click();
+    virtual void CmdSair_Click();
+
+    // A cell of a detail is about to change (coluna in lower case): Cancel keeps the old value
+    // (say why); valor may be adjusted.
+    virtual void Detalhe_ValidaCelula(const QString& detalhe, int linha, const QString& coluna, QVariant& valor,
+                                      bool& Cancel)
+    {
+        (void)detalhe, (void)linha, (void)coluna, (void)valor, (void)Cancel;
+    }
+    // The edit dialog of a detail's row (a detail with dialogo): true when the row was handled.
+    virtual bool Detalhe_EditaLinha(const QString& detalhe, int linha)
+    {
+        (void)detalhe, (void)linha;
+        return false;
+    }
+
+    // Before Carrega: a control of the form's own that the engine binds by its DataField.
+    void Vincula(QWidget* controle);
+
     // The grid that holds the labels and controls (rows in the table's order), for a form that
     // adds a detail frame or a list of its own below them.
     QGridLayout* Grade() const { return m_grade; }
@@ -232,8 +192,19 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    struct Bloco;
     void Monta();
+    void MontaDetalhes();
+    Bloco& BlocoDe(const QString& aba, const QString& moldura);
+    static void DispoeLinhas(Bloco& bloco);
     QWidget* CriaControle(const cadastro::Controle& c);
+    void ConectaEventos();
+    QVariantList ChaveMestre(const cadastro::Detalhe& d) const;
+    void CarregaDetalhes(bool vazios);
+    void MostraColunasProprias();
+    void GravaColunasProprias();
+    void LogaColunasProprias(qint32 codAlt);
+    void LimpaColunasProprias();
     void ObservaTeclas(QWidget* w);
     bool TeclaDoForm(QKeyEvent* tecla);
 
@@ -243,5 +214,15 @@ private:
     QGridLayout* m_grade = nullptr;
     QHash<QString, QWidget*> m_controles; // by objectName
     QHash<QString, QLabel*> m_rotulos;    // by the control's objectName
+    QHash<QString, QWidget*> m_paginas;   // tab pages and frames by name
+    QTabWidget* m_abas = nullptr;
+    QVBoxLayout* m_corpo = nullptr;
+    std::vector<std::unique_ptr<Bloco>> m_blocos;
+    QVector<QWidget*> m_vinculados;         // what the engine binds
+    QHash<QString, QButtonGroup*> m_grupos; // option groups by lower-case column
+    QHash<QString, QComboBox*> m_combos;    // combo boxes bound to a column, by lower-case column
+    std::vector<DetalheCadastro*> m_detalhes;
+    std::vector<GradeDetalhe*> m_grades;
+    bool m_detalheMudando = false;
     bool m_carregado = false;
 };

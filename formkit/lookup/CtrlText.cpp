@@ -9,6 +9,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/CodigoTecla.h"
 #include "formkit/ModuloTextBox.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/FrmLocalizar.h"
@@ -24,36 +25,6 @@
 #include <QTimer>
 
 namespace {
-
-// The old key codes that KeyDown hands to hosts.
-int CodigoTecla(const QKeyEvent* e)
-{
-    const int k = e->key();
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_End: return 35;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Space: return 32;
-    default: break;
-    }
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
-        return k;
-    return k & 0xff;
-}
 
 int Modificadores(const QKeyEvent* e)
 {
@@ -805,7 +776,7 @@ bool CtrlText::eventFilter(QObject* obj, QEvent* ev)
 {
     if (ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);
-        int codigo = CodigoTecla(k);
+        int codigo = codigotecla::KeyDown(k);
         int shift = Modificadores(k);
         Q_EMIT KeyDown(codigo, shift);
         if (codigo == 0)

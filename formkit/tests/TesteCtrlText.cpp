@@ -290,3 +290,18 @@ TEST_F(CtrlTextTeste, EditorDaCustomizacaoTestaAntesDeGravar)
     f.Exclui();
     EXPECT_EQ(db->ConsultaValor("SELECT count(*) FROM CtrlText").Valor().toInt(), 0);
 }
+
+// Punctuation typed into either box stays as typed: Qt names "&" and "(" by their character
+// codes, the same numbers as Up and Down, and they must not step through the records.
+TEST_F(CtrlTextTeste, PontuacaoDigitadaFicaComoDigitada)
+{
+    AbrePadrao();
+    tela->Digita("Text1", "2");
+    ASSERT_EQ(ctrl->Descricao(), "PORCA");
+    QList<int> teclas;
+    QObject::connect(ctrl, &CtrlText::KeyDown, [&](int& k, int&) { teclas << k; });
+    tela->Digita("Text2", "A&B(C)%D'E");
+    EXPECT_EQ(Text(2), "A&B(C)%D'E");
+    EXPECT_FALSE(teclas.contains(38) || teclas.contains(40)) << "no key reported as Up or Down";
+    EXPECT_EQ(Text(1), "") << "no record was stepped to";
+}

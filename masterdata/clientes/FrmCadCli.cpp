@@ -75,6 +75,9 @@ cadastro::Definicao FrmCadCli::Tabelas()
     d.controles = {
         // control                   column                      label                            input kind    length  notes
         {"Text(15)",                 "Codicli",                  "",                              "",           0,      CaixaCodigo | Oculto},
+        // The person type: set by the form only, from the stored flag or the tax number's length.
+        {"OptJur",                   "",                         "Jurídico",                      Tipo::Opcao,  0,      Desabilitado, "", "", 1},
+        {"OptFis",                   "",                         "Físico",                        Tipo::Opcao,  0,      Desabilitado | MesmaLinha, "", "", 0},
         {"Text(0)",                  "CPF",                      "CNPJ:",                         "CPF",        18},
         {"Text(12)",                 "RG",                       "Inscr. Est.:",                  "",           15,     MesmaLinha},
         {"Text(1)",                  "NOMECLI",                  "Nome:",                         "T",          60},
@@ -100,7 +103,9 @@ cadastro::Definicao FrmCadCli::Tabelas()
         {"ChkEspecial",              "Especial",                 "Situação Especial na Produção", Tipo::Marca,  0},
         {"ChkOcultarNoTornavo",      "OcultarNoTornavo",         "Ocultar no Tornavo",            Tipo::Marca,  0,      MesmaLinha},
         {"ChkPedIntObrigaXPedNItem", "PedIntObrigaXPedNItem",    "Informar XPed Pedido Interno",  Tipo::Marca,  0,      MesmaLinha},
+        {"CmdContatos",              "",                         "&Contatos",                     Tipo::Botao,  0,      Nenhuma, "", "FrameContatos"},
     };
+    d.molduras = {{"FrameContatos", "Contatos:"}};
     d.interfaces = {
         "MnCli",
         {
@@ -121,25 +126,13 @@ cadastro::Definicao FrmCadCli::Tabelas()
 
 FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
 {
-    // The person type: set by the form only, from the stored flag or the tax number's length.
-    OptJur = new QRadioButton(QStringLiteral("Jurídico"), this);
-    OptJur->setObjectName(QStringLiteral("OptJur"));
-    OptFis = new QRadioButton(QStringLiteral("Físico"), this);
-    OptFis->setObjectName(QStringLiteral("OptFis"));
-    auto* tipo = new QHBoxLayout;
-    tipo->addWidget(OptJur);
-    tipo->addWidget(OptFis);
-    tipo->addStretch(1);
-    for (QRadioButton* o : {OptJur, OptFis}) {
-        o->setEnabled(false);
+    OptJur = Opcoes(QString()).at(0);
+    OptFis = Opcoes(QString()).at(1);
+    for (QRadioButton* o : {OptJur, OptFis})
         o->setFocusPolicy(Qt::NoFocus);
-    }
-    if (auto* principal = qobject_cast<QVBoxLayout*>(layout()))
-        principal->insertLayout(0, tipo);
     DefineFisico(false);
 
-    FrameContatos = new QGroupBox(QStringLiteral("Contatos:"), this);
-    FrameContatos->setObjectName(QStringLiteral("FrameContatos"));
+    FrameContatos = Moldura(QStringLiteral("FrameContatos"));
     DBGrid1 = new QTableView(FrameContatos);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -149,17 +142,10 @@ FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro
     DBGrid1->setMinimumHeight(PixelsDeTwips(1500));
     m_contatos = new ModeloContatos(DBGrid1);
     DBGrid1->setModel(m_contatos);
-    auto* contatos = new QPushButton(QStringLiteral("&Contatos"), FrameContatos);
-    contatos->setObjectName(QStringLiteral("CmdContatos"));
-    contatos->setAutoDefault(false);
-    connect(contatos, &QPushButton::clicked, this, [this] { CmdContatos_Click(); });
-    auto* caixa = new QVBoxLayout(FrameContatos);
-    caixa->addWidget(DBGrid1, 1);
-    auto* botao = new QHBoxLayout;
-    botao->addWidget(contatos);
-    botao->addStretch(1);
-    caixa->addLayout(botao);
-    Grade()->addWidget(FrameContatos, Grade()->rowCount(), 0, 1, Grade()->columnCount());
+    auto* caixa = static_cast<QGridLayout*>(FrameContatos->layout());
+    caixa->addWidget(DBGrid1, 0, 0, 1, caixa->columnCount());
+    caixa->addWidget(Botao(QStringLiteral("CmdContatos")), 1, 0, Qt::AlignLeft);
+    connect(Botao(QStringLiteral("CmdContatos")), &QPushButton::clicked, this, [this] { CmdContatos_Click(); });
 
     Text(19)->setToolTip(QStringLiteral("Margem Padrão na Ficha Técnica"));
     Text(20)->setToolTip(QStringLiteral("Margem Minima na Ficha Técnica"));
@@ -172,7 +158,6 @@ FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro
         Text(0)->removeEventFilter(tipada);
         Text(0)->installEventFilter(tipada);
     }
-    resize(sizeHint());
     Carrega();
 }
 

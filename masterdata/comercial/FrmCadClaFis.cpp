@@ -1,7 +1,7 @@
 #include "masterdata/comercial/FrmCadClaFis.h"
 
 #include "formkit/ClsCadastro.h"
-#include "masterdata/ValidacaoCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 
 using namespace cadastro;
 using validacao::Teste;

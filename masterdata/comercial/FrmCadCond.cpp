@@ -1,7 +1,7 @@
 #include "masterdata/comercial/FrmCadCond.h"
 
 #include "formkit/ClsCadastro.h"
-#include "masterdata/ValidacaoCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 
 using namespace cadastro;
 using validacao::Teste;

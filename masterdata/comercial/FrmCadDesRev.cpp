@@ -4,9 +4,9 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
-#include "masterdata/ValidacaoCadastro.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/ClsAcesso.h"
 #include "formkit/ClsCadastro.h"
-#include "masterdata/ValidacaoCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/comercial/LogoEmpresa.h"
 
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 
 #include "core/base/ModuloGeral.h"
 #include "formkit/ClsCadastro.h"
-#include "masterdata/ValidacaoCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 
 #include <QApplication>
 #include <QColorDialog>

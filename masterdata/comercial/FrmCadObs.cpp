@@ -8,7 +8,7 @@
 #include "core/servicos/ModeloRecordset.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
-#include "masterdata/ValidacaoCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "masterdata/comercial/FrmCadTipoMov.h"
 
-#include "masterdata/ValidacaoCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 
 using namespace cadastro;
 using validacao::Teste;

@@ -2,8 +2,8 @@
 
 #include "core/dados/DBFunc.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/PainelAnotacoes.h"
-#include "masterdata/ValidacaoCadastro.h"
 
 #include <QGridLayout>
 

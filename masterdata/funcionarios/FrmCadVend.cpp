@@ -67,6 +67,7 @@ cadastro::Definicao FrmCadVend::Tabelas()
         {"ChkUsarSSL",       "UsarSSL",       "Usar SSL",              Tipo::Marca,  0,      MesmaLinha},
         {"CmdTestar",        "",              "Testar",                Tipo::Botao,  0,      MesmaLinha},
     };
+    d.comandos = {{"CmdCodBarra", "Impressão"}};
     d.interfaces = {
         kObjNivel,
         {
@@ -155,18 +156,7 @@ void FrmCadVend::MontaDetalhes()
 
     Grade()->addLayout(abaixo, Grade()->rowCount(), 0, 1, Grade()->columnCount());
 
-    auto* impressao = new QPushButton(QStringLiteral("Impressão"), this);
-    impressao->setObjectName(QStringLiteral("CmdCodBarra"));
-    impressao->setAutoDefault(false);
-    connect(impressao, &QPushButton::clicked, this, [this] { CmdCodBarra_Click(); });
-    // Beside the engine's buttons, before "Sair".
-    if (auto* botoes = qobject_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout()))
-        botoes->insertWidget(botoes->indexOf(Botao(QStringLiteral("CmdSair"))), impressao);
-
-    // The list is built for the chosen status before each search.
-    QPushButton* cmdListar = Botao(QStringLiteral("CmdListar"));
-    QObject::disconnect(cmdListar, &QPushButton::clicked, nullptr, nullptr);
-    connect(cmdListar, &QPushButton::clicked, this, [this] { CmdListar_Click(); });
+    connect(Botao(QStringLiteral("CmdCodBarra")), &QPushButton::clicked, this, [this] { CmdCodBarra_Click(); });
     connect(Botao(QStringLiteral("CmdTestar")), &QPushButton::clicked, this, [this] { CmdTestar_Click(); });
     Botao(QStringLiteral("CmdTestar"))->setAutoDefault(false);
 }

@@ -42,7 +42,8 @@ private:
     qint64 FuncionarioSalvo() const; // 0 while no saved employee is shown
     void CarregaPostos();
     void AtualizaGrid();
-    void CmdListar_Click();
+    // The list is built for the chosen status before each search.
+    void CmdListar_Click() override;
     void CmdAdicionarPosto_Click();
     void ExcluiPostos();
     void CmdTestar_Click();

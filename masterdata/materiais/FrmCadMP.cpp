@@ -491,7 +491,7 @@ bool FrmCadMP::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         auto* caixa = qobject_cast<QLineEdit*>(objeto);
-        const bool caixaDoForm = caixa && caixa->parentWidget() == this;
+        const bool caixaDoForm = caixa && Controle(caixa->objectName()) == caixa; // not a lookup's own box
         if (tecla == Qt::Key_F7 && objeto == Text(3)) {
             AtualizaValorGrupo();
             return true;

@@ -13,10 +13,10 @@
 #include "core/telas/ModuloForm.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ModeloGradeEditavel.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/postos/FrmCadOpe.h"
-#include "masterdata/postos/ModeloGradeEditavel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,28 +38,18 @@
 namespace {
 
 // clang-format off
-struct OpcaoApontamento {
-    const char* rotulo;
-    const char* dica;
-};
-const OpcaoApontamento kOpcoes[FrmCadPosto::kOpcoesApontamento] = {
-    {"Padrão", "Inicia e finaliza na tela principal do apontamento."},
-    {"Agrupado na Programação", "Permite fazer agrupamento de programas pela tela de Posições"},
-    {"Agrupado na Produção", "Permite fazer agrupamento de programas ao realizar Apontamentos na produção"},
-    {"Seleção de Posto Automático", ""},
-    {"Seleção de Posto Manual", "Estando marcado, ao realizar apontamento você poderá escolher o posto."},
-    {"Agrup. na Prod.(Grupo Máquina)", "Agrupado na Produção(Grupo Máquina), esta opção o sistema deixa usar "
-                                       "sequencias que são do mesmo grupo de maquinas no apontamento."},
-    {"Peça por peça", "Apontamento peça por peça abre uma tela para o operador ir apontando a cada vez que "
-                      "finalizar uma peça ou lote de peças."},
-    {"Inicia vários e finaliza separadamente", "Inicia vários programas na tela de agrupamento e finaliza "
-                                               "separadamente."},
-};
-
-// The flags on the tab "Geral", in the order they are shown.
-const char* const kMarcas[] = {
-    "ChkInativo", "ChkCargaMaquina", "ChkExportaCAM", "ChkMosOrc", "ChkOcultarImpOS", "ChkOcultarApontamento",
-    "ChkAponVal", "ChkLigarLote", "ChkValidaQtdPrevista", "ChkApoMul", "ChkAntEx", "ChkMultiFun",
+// The booking options' tooltips, in the order of OpApon(0..7).
+const char* const kDicas[FrmCadPosto::kOpcoesApontamento] = {
+    "Inicia e finaliza na tela principal do apontamento.",
+    "Permite fazer agrupamento de programas pela tela de Posições",
+    "Permite fazer agrupamento de programas ao realizar Apontamentos na produção",
+    "",
+    "Estando marcado, ao realizar apontamento você poderá escolher o posto.",
+    "Agrupado na Produção(Grupo Máquina), esta opção o sistema deixa usar sequencias que são do mesmo grupo de "
+    "maquinas no apontamento.",
+    "Apontamento peça por peça abre uma tela para o operador ir apontando a cada vez que finalizar uma peça ou lote "
+    "de peças.",
+    "Inicia vários programas na tela de agrupamento e finaliza separadamente.",
 };
 // clang-format on
 
@@ -104,20 +94,32 @@ cadastro::Definicao FrmCadPosto::Tabelas()
         {"Text(6)",          "CodTerminal",         "Terminal:",          "T",          0},
         {"Text(13)",         "QtdInterSeq",         "HrsInter",           "N",          0,      MesmaLinha},
         {"Text(12)",         "MachineCAM",          "CAM Machine:",       "",           0,      Largo},
-        // On the tab "Geral" (placed by MontaAbas).
-        {"Text(8)",          "Obs",                 "Obs:",               "",           0,      MultiLinha | Oculto},
-        {"ChkInativo",       "Inativo",             "Inativo",            Tipo::Marca,  0,      Oculto},
-        {"ChkCargaMaquina",  "CargaMaquina",        "Não Contar Carga Maq.", Tipo::Marca, 0,    Oculto},
-        {"ChkExportaCAM",    "ExportaCAM",          "Exporta/Importa CAM", Tipo::Marca, 0,      Oculto},
-        {"ChkMosOrc",        "MosOrc",              "Mostrar este posto de trabalho no Orçamento", Tipo::Marca, 0, Oculto},
-        {"ChkOcultarImpOS",  "OcultarImpOS",        "Ocultar na Impressão O.S.", Tipo::Marca, 0, Oculto},
-        {"ChkOcultarApontamento", "OcultarApontamento", "Ocultar Apontamento", Tipo::Marca, 0,  Oculto},
-        {"ChkAponVal",       "AponVal",             "Escolher ao finalizar apontamento", Tipo::Marca, 0, Oculto},
-        {"ChkLigarLote",     "LigarLote",           "Ao Finalizar Ligar apontamento ao Lote.", Tipo::Marca, 0, Oculto},
-        {"ChkValidaQtdPrevista", "ValidaQtdPrevista", "Validar quantidade prevista", Tipo::Marca, 0, Oculto},
-        {"ChkApoMul",        "ApoMul",              "Apontamento Multiplo", Tipo::Marca, 0,     Oculto},
-        {"ChkAntEx",         "AntEx",               "Só inicia se o Processo anterior estiver Executado", Tipo::Marca, 0, Oculto},
-        {"ChkMultiFun",      "MultiFun",            "Permitir vários funcionários trabalharem no mesmo programa ao mesmo tempo.", Tipo::Marca, 0, Oculto},
+        // The tab "Geral": prices (the form's own grid), booking options, flags and notes.
+        {"OpApon(0)", "", "Padrão",                                 Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 0},
+        {"OpApon(1)", "", "Agrupado na Programação",                Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 1},
+        {"OpApon(2)", "", "Agrupado na Produção",                   Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 2},
+        {"OpApon(3)", "", "Seleção de Posto Automático",            Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 3},
+        {"OpApon(4)", "", "Seleção de Posto Manual",                Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 4},
+        {"OpApon(5)", "", "Agrup. na Prod.(Grupo Máquina)",         Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 5},
+        {"OpApon(6)", "", "Peça por peça",                          Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 6},
+        {"OpApon(7)", "", "Inicia vários e finaliza separadamente", Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 7},
+        {"ChkInativo",       "Inativo",             "Inativo",            Tipo::Marca,  0,  Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkCargaMaquina",  "CargaMaquina",        "Não Contar Carga Maq.", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkExportaCAM",    "ExportaCAM",          "Exporta/Importa CAM", Tipo::Marca, 0,  Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkMosOrc",        "MosOrc",              "Mostrar este posto de trabalho no Orçamento", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkOcultarImpOS",  "OcultarImpOS",        "Ocultar na Impressão O.S.", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkOcultarApontamento", "OcultarApontamento", "Ocultar Apontamento", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkAponVal",       "AponVal",             "Escolher ao finalizar apontamento", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkLigarLote",     "LigarLote",           "Ao Finalizar Ligar apontamento ao Lote.", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkValidaQtdPrevista", "ValidaQtdPrevista", "Validar quantidade prevista", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkApoMul",        "ApoMul",              "Apontamento Multiplo", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkAntEx",         "AntEx",               "Só inicia se o Processo anterior estiver Executado", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"ChkMultiFun",      "MultiFun",            "Permitir vários funcionários trabalharem no mesmo programa ao mesmo tempo.", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
+        {"Text(8)",          "Obs",                 "Obs:",               "",           0,  MultiLinha | Largo, "TabGeral"},
+        // The tab "Operação": its commands above the operations (the form's own grid).
+        {"CmdAdd",           "",                    "Novo",               Tipo::Botao,  0,  Nenhuma,    "TabOperacao"},
+        {"CmdEditar",        "",                    "Editar",             Tipo::Botao,  0,  MesmaLinha, "TabOperacao"},
+        {"CmdExc",           "",                    "Deletar",            Tipo::Botao,  0,  MesmaLinha, "TabOperacao"},
     };
     d.interfaces = {
         "mnPosto",
@@ -132,6 +134,12 @@ cadastro::Definicao FrmCadPosto::Tabelas()
              "Codigo", "Descricao", "Descricao", {{"Codigo", "Código"}, {"Descricao", "Descrição"}}},
         },
         {0, "CadPosto", "Codigo", 2, "", "Descricao", ""},
+    };
+    d.abas = {{"TabGeral", "Geral"}, {"TabOperacao", "Operação"}};
+    d.molduras = {
+        {"FraPreco",  "Preços Diferenciados:", "TabGeral"},
+        {"FrameApon", "Opções de Apontamento", "TabGeral", true},
+        {"FraMarcas", "",                      "TabGeral", true},
     };
     // clang-format on
     return d;
@@ -169,21 +177,6 @@ FrmCadPosto::FrmCadPosto(ContextoSistema& ctx, QWidget* parent) : FormularioCada
     grupo->setAutoDefault(false);
     grupo->setMaximumWidth(grupo->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     connect(grupo, &QPushButton::clicked, this, [this] { AbreFormulario(QStringLiteral("FrmCadGrupo")); });
-    // The "..." of the group register stands right after the group's lookup.
-    if (CtrlText* ctrlGrupo = CtrlLookup(QStringLiteral("CtrlGrupo"))) {
-        int linha = 0, coluna = 0, linhas = 0, colunas = 0;
-        Grade()->getItemPosition(Grade()->indexOf(ctrlGrupo), &linha, &coluna, &linhas, &colunas);
-        Grade()->removeWidget(ctrlGrupo);
-        Grade()->removeWidget(grupo);
-        auto* par = new QWidget(this);
-        par->setObjectName(QStringLiteral("FraGrupo"));
-        auto* lp = new QHBoxLayout(par);
-        lp->setContentsMargins(0, 0, 0, 0);
-        lp->addWidget(ctrlGrupo);
-        lp->addWidget(grupo);
-        lp->addStretch(1);
-        Grade()->addWidget(par, linha, coluna, 1, Grade()->columnCount() - coluna);
-    }
     RotuloDe(QStringLiteral("Text(5)"))->setObjectName(QStringLiteral("LBL_5"));
     RotuloDe(QStringLiteral("Text(7)"))->setObjectName(QStringLiteral("LBL_7"));
     AjustaProducao();
@@ -217,111 +210,58 @@ void FrmCadPosto::MontaAbas()
 {
     auto* f10 = new QLabel(QStringLiteral("F10 = Cadastro de Sequencia Padrão"), this);
     f10->setObjectName(QStringLiteral("LblF10"));
-    const int linha = Grade()->rowCount();
-    Grade()->addWidget(f10, linha, 0, 1, Grade()->columnCount());
-
-    m_abas = new QTabWidget(this);
-    m_abas->setObjectName(QStringLiteral("SSTab1"));
-
-    // "Geral": prices, booking options, flags and notes.
-    auto* geral = new QWidget(m_abas);
-    geral->setObjectName(QStringLiteral("TabGeral"));
-    auto* lg = new QGridLayout(geral);
-    auto* precos = new QVBoxLayout;
-    auto* rotuloPreco = new QLabel(QStringLiteral("Preços Diferenciados:"), geral);
-    rotuloPreco->setObjectName(QStringLiteral("LblPreco"));
-    precos->addWidget(rotuloPreco);
-    m_gridPreco = new QTableView(geral);
-    m_gridPreco->setObjectName(QStringLiteral("TDBGrid2"));
+    Grade()->addWidget(f10, Grade()->rowCount(), 0, 1, Grade()->columnCount());
+    m_abas = Abas();
+    const auto grade = [this](const char* nome) {
+        auto* g = new QTableView(this);
+        g->setObjectName(QString::fromLatin1(nome));
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
+        g->verticalHeader()->hide();
+        g->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 6);
+        g->installEventFilter(this);
+        return g;
+    };
+    m_gridPreco = grade("TDBGrid2");
     m_precos = new ModeloGradeEditavel(
         {{QStringLiteral("Descricao"), QStringLiteral("Descrição")},
          {QStringLiteral("Custo"), QStringLiteral("Custo"), QStringLiteral("#,##0.00"), true}},
         true, this);
     m_gridPreco->setModel(m_precos);
     m_gridPreco->setMinimumWidth(m_gridPreco->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('0'))));
-    precos->addWidget(m_gridPreco);
-    lg->addLayout(precos, 0, 0);
+    auto* precos = static_cast<QGridLayout*>(Moldura(QStringLiteral("FraPreco"))->layout());
+    precos->addWidget(m_gridPreco, 0, 0, 1, std::max(1, precos->columnCount()));
 
-    auto* apon = new QGroupBox(QStringLiteral("Opções de Apontamento"), geral);
-    apon->setObjectName(QStringLiteral("FrameApon"));
-    auto* la = new QVBoxLayout(apon);
-    m_apon = new QButtonGroup(this);
+    m_gridOpe = grade("DbGridOpe");
+    m_operacoes = new ModeloGradeEditavel({{QStringLiteral("Descricao"), QStringLiteral("Descrição")},
+                                           {QStringLiteral("Tempo"), QStringLiteral("Tempo"), {}, true}},
+                                          false, this);
+    m_gridOpe->setModel(m_operacoes);
+    Pagina(QStringLiteral("TabOperacao"))->layout()->addWidget(m_gridOpe);
+    for (QTableView* g : {m_gridPreco, m_gridOpe})
+        g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+
+    connect(Botao(QStringLiteral("CmdAdd")), &QPushButton::clicked, this, [this] { NovaOperacao(); });
+    connect(Botao(QStringLiteral("CmdEditar")), &QPushButton::clicked, this, [this] { EditaOperacao(); });
+    connect(Botao(QStringLiteral("CmdExc")), &QPushButton::clicked, this, [this] { ExcluiOperacao(); });
+    for (const char* nome : {"CmdAdd", "CmdEditar", "CmdExc"})
+        Botao(QString::fromLatin1(nome))->setAutoDefault(false);
+
+    m_apon = Opcoes(QString()).front()->group();
     for (int i = 0; i < kOpcoesApontamento; ++i) {
-        m_opcao[i] = new QRadioButton(QString::fromUtf8(kOpcoes[i].rotulo), apon);
-        m_opcao[i]->setObjectName(QStringLiteral("OpApon_%1").arg(i));
-        m_opcao[i]->setToolTip(QString::fromUtf8(kOpcoes[i].dica));
-        m_apon->addButton(m_opcao[i], i);
-        la->addWidget(m_opcao[i]);
+        m_opcao[i] = Opcoes(QString())[static_cast<size_t>(i)];
+        m_opcao[i]->setToolTip(QString::fromUtf8(kDicas[i]));
+        m_apon->setId(m_opcao[i], i);
         connect(m_opcao[i], &QRadioButton::clicked, this, [this] {
             Cadastro().Check_Click();
             RegraLigarLote();
         });
     }
     m_opcao[0]->setChecked(true);
-    la->addStretch(1);
-    lg->addWidget(apon, 0, 1);
 
-    auto* marcas = new QVBoxLayout;
-    for (const char* nome : kMarcas) {
-        QCheckBox* c = Check(QString::fromLatin1(nome));
-        c->setParent(geral);
-        c->show();
-        marcas->addWidget(c);
-    }
-    marcas->addStretch(1);
-    lg->addLayout(marcas, 0, 2);
-
-    auto* obs = new QHBoxLayout;
-    auto* rotuloObs = new QLabel(QStringLiteral("Obs:"), geral);
-    rotuloObs->setObjectName(QStringLiteral("Label_Text_8"));
-    QPlainTextEdit* textoObs = TextoLongo(8);
-    textoObs->setParent(geral);
-    textoObs->show();
-    rotuloObs->setBuddy(textoObs);
-    obs->addWidget(rotuloObs, 0, Qt::AlignTop);
-    obs->addWidget(textoObs, 1);
-    lg->addLayout(obs, 1, 0, 1, 3);
-    lg->setColumnStretch(0, 1);
-    m_abas->addTab(geral, QStringLiteral("Geral"));
-
-    // "Operação": the operations list and its buttons.
-    auto* operacao = new QWidget(m_abas);
-    operacao->setObjectName(QStringLiteral("TabOperacao"));
-    auto* lo = new QVBoxLayout(operacao);
-    auto* botoes = new QHBoxLayout;
-    const auto botao = [&](const char* nome, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), operacao);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        b->installEventFilter(this);
-        botoes->addWidget(b);
-        return b;
-    };
-    connect(botao("CmdAdd", "Novo"), &QPushButton::clicked, this, [this] { NovaOperacao(); });
-    connect(botao("CmdEditar", "Editar"), &QPushButton::clicked, this, [this] { EditaOperacao(); });
-    connect(botao("CmdExc", "Deletar"), &QPushButton::clicked, this, [this] { ExcluiOperacao(); });
-    botoes->addStretch(1);
-    lo->addLayout(botoes);
-    m_gridOpe = new QTableView(operacao);
-    m_gridOpe->setObjectName(QStringLiteral("DbGridOpe"));
-    m_operacoes = new ModeloGradeEditavel({{QStringLiteral("Descricao"), QStringLiteral("Descrição")},
-                                           {QStringLiteral("Tempo"), QStringLiteral("Tempo"), {}, true}},
-                                          false, this);
-    m_gridOpe->setModel(m_operacoes);
-    lo->addWidget(m_gridOpe);
-    m_abas->addTab(operacao, QStringLiteral("Operação"));
-
-    for (QTableView* g : {m_gridPreco, m_gridOpe}) {
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
-        g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
-        g->verticalHeader()->hide();
-        g->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 6);
-        g->installEventFilter(this);
-    }
     // A row written from the grid keeps its link to the workstation shown.
     for (ModeloGradeEditavel* m : {m_precos, m_operacoes}) {
         m->AntesDeGravar = [this](Recordset& rs) {
@@ -334,14 +274,6 @@ void FrmCadPosto::MontaAbas()
         };
         m->Aviso = [this](const QString& texto) { Informa(texto); };
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_abas), static_cast<QWidget*>(f10)})
-        w->installEventFilter(this);
-    for (QRadioButton* r : m_opcao)
-        r->installEventFilter(this);
-
-    auto* raiz = static_cast<QVBoxLayout*>(layout());
-    // Between the fields and the engine's buttons (the stretch stays below the tabs).
-    raiz->insertWidget(1, m_abas, 1);
 }
 
 // ---------------------------------------------------------------- engine events

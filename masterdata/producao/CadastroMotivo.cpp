@@ -3,7 +3,7 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "formkit/ClsCadastro.h"
-#include "masterdata/ValidacaoCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/producao/PainelPostos.h"
 
 #include <QGridLayout>
@@ -143,15 +143,14 @@ CadastroMotivo::CadastroMotivo(ContextoSistema& ctx, Familia familia)
         Postos->Abre(&Banco());
     }
     Carrega();
-    if (!m_linha.refugo) {
-        QPushButton* salvar = Botao(QStringLiteral("CmdAdicionar"));
-        disconnect(salvar, &QPushButton::clicked, nullptr, nullptr);
-        connect(salvar, &QPushButton::clicked, this, [this] { CmdAdicionar_Click(); });
-    }
 }
 
 void CadastroMotivo::CmdAdicionar_Click()
 {
+    if (m_linha.refugo) {
+        FormularioCadastro::CmdAdicionar_Click();
+        return;
+    }
     QPushButton* salvar = Botao(QStringLiteral("CmdAdicionar"));
     QPushButton* listar = Botao(QStringLiteral("CmdListar"));
     if (salvar->text() == QLatin1String("&Salvar") && Text(1)->text().isEmpty()) {

@@ -36,7 +36,7 @@ private:
     static cadastro::Definicao Tabelas(Familia familia);
     // The save button of the registers without ValidaGravar of their own: the description is
     // asked for before the engine saves.
-    void CmdAdicionar_Click();
+    void CmdAdicionar_Click() override;
 
     const Linha& m_linha;
 };

@@ -3,12 +3,11 @@
 #include "core/base/Ampulheta.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
-#include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/ClsCadastro.h"
 #include "masterdata/producao/ListaVinculoMotivo.h"
 
 #include <QComboBox>
-#include <QGridLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -42,7 +41,6 @@ const ListaVinculoMotivo::Definicao kVinculos[4] = {
      "Deseja adicionar todas as Classificações de RNC?",
      "Deseja realmente deletar esta classificação de rnc?", "FrmCadClaRNC"},
 };
-const char* const kAbas[4] = {"Atraso", "Quantidade Inferior", "Máquina Parada", "Classificação de RNC"};
 // clang-format on
 
 } // namespace
@@ -73,14 +71,23 @@ cadastro::Definicao FrmCadGrupo::Tabelas()
         // control    column       label         input kind    length  notes
         {"Text(0)",   "Codigo",    "Código:",    "N",          18,     CaixaCodigo | Desabilitado},
         {"Text(1)",   "Descricao", "Descrição:", "T",          60},
-        {"cbTipo",    "",          "Tipo:",      Tipo::Combo,  24},
+        {"cbTipo",    "Tipo",      "Tipo:",      Tipo::Combo,  24},
         {"CmdVisGru", "",          "...",        Tipo::Botao,  0,      MesmaLinha},
+    };
+    d.abas = {
+        {"TabAtraso", "Atraso"},
+        {"TabDif",    "Quantidade Inferior"},
+        {"TabParada", "Máquina Parada"},
+        {"TabClaRNC", "Classificação de RNC"},
     };
     d.interfaces = {
         "",
         {{"CtrlListar", "Select Codigo,Descricao from CadGruMaq order by Descricao", "Codigo", "Descricao",
           "Descricao", {{"Codigo", "Código"}, {"Descricao", "Descricao"}}}},
         {0, "CadGruMaq", "Codigo", 1, "", "Descricao", ""},
+    };
+    d.regras = {
+        {validacao::Teste::EmBranco, "Text(1)", "É necessario definir uma descrição para o grupo de maquinas.", "Text(1)"},
     };
     // clang-format on
     return d;
@@ -92,19 +99,17 @@ FrmCadGrupo::FrmCadGrupo(ContextoSistema& ctx, QWidget* parent) : FormularioCada
     for (const TipoGrupo& t : Tipos())
         tipo->addItem(QString::fromUtf8(t.texto), t.valor);
     tipo->setCurrentIndex(-1);
-    connect(tipo, &QComboBox::activated, this, [this] { Cadastro().Check_Click(); });
     QPushButton* vis = Botao(QStringLiteral("CmdVisGru"));
     vis->setToolTip(QStringLiteral("Fazer visíveis no orçamento todos os postos deste grupo de máquina."));
     vis->setAutoDefault(false);
     connect(vis, &QPushButton::clicked, this, [this] { CmdVisGru_Click(); });
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = Abas();
     for (int i = 0; i < 4; ++i) {
-        Vinculos[i] = new ListaVinculoMotivo(kVinculos[i], SSTab1);
-        SSTab1->addTab(Vinculos[i], QString::fromUtf8(kAbas[i]));
+        QWidget* pagina = SSTab1->widget(i);
+        Vinculos[i] = new ListaVinculoMotivo(kVinculos[i], pagina);
+        pagina->layout()->addWidget(Vinculos[i]);
     }
-    Grade()->addWidget(SSTab1, Grade()->rowCount(), 0, 1, Grade()->columnCount());
     Carrega();
 }
 
@@ -155,38 +160,12 @@ void FrmCadGrupo::Cadastro_Edit(bool& Enabled)
 
 void FrmCadGrupo::Cadastro_BuscaCampos()
 {
-    QComboBox* tipo = Combo(QStringLiteral("cbTipo"));
+    // A group without a type reads as "Outros".
     const DBFuncCol* campo = Cadastro().Campo(QStringLiteral("Tipo"));
-    const QVariant valor = campo ? campo->Valor() : QVariant();
-    const int t = RuntimeVB::IsNull(valor) ? 0 : static_cast<int>(RuntimeVB::CDbl(valor));
-    tipo->setCurrentIndex(tipo->findData(t));
+    if (campo && RuntimeVB::IsNull(campo->Valor()))
+        Combo(QStringLiteral("cbTipo"))->setCurrentIndex(Combo(QStringLiteral("cbTipo"))->findData(0));
     CarregaListas();
     HabilitaListas(Cadastro().Modo() == ClsCadastro::Navegacao);
-}
-
-void FrmCadGrupo::Cadastro_GravaCampos()
-{
-    QComboBox* tipo = Combo(QStringLiteral("cbTipo"));
-    if (tipo->currentIndex() >= 0)
-        if (DBFuncCol* campo = Cadastro().Campo(QStringLiteral("Tipo")))
-            campo->setValor(static_cast<qint16>(tipo->currentData().toInt()));
-}
-
-void FrmCadGrupo::Cadastro_SalvaEdit(qint32& CodAlt)
-{
-    QComboBox* tipo = Combo(QStringLiteral("cbTipo"));
-    const DBFuncCol* campo = Cadastro().Campo(QStringLiteral("Tipo"));
-    if (campo && tipo->currentIndex() >= 0)
-        GravaLogAlteracaoCampo(campo->Valor(), tipo->currentData(), CodAlt, QStringLiteral("Tipo"));
-}
-
-void FrmCadGrupo::Cadastro_ValidaGravar(bool& Cancel)
-{
-    if (!Text(1)->text().trimmed().isEmpty())
-        return;
-    Informa(QStringLiteral("É necessario definir uma descrição para o grupo de maquinas."));
-    Cancel = true;
-    Text(1)->setFocus();
 }
 
 void FrmCadGrupo::Cadastro_ValidaExcluir(bool& Cancel)

@@ -26,10 +26,7 @@ protected:
     void Form_Load() override;
     void Cadastro_Novo() override;
     void Cadastro_BuscaCampos() override;
-    void Cadastro_GravaCampos() override;
-    void Cadastro_SalvaEdit(qint32& CodAlt) override;
     void Cadastro_Edit(bool& Enabled) override;
-    void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_ValidaExcluir(bool& Cancel) override;
 
 private:

@@ -7,7 +7,7 @@
 #include "core/dados/Recordset.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
-#include "masterdata/ValidacaoCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/producao/TextoTrabalho.h"
 
 #include <QGridLayout>

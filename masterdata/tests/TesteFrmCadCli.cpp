@@ -433,7 +433,7 @@ TEST_F(Clientes, ContatosAtivosEJanelaDeContatos)
         "(1, 'ZECA', '1111', 'z@alfa.com', 0), (1, 'ANA', '2222', 'a@alfa.com', 0), "
         "(1, 'VELHO', '3333', 'v@alfa.com', 1), (2, 'BIA', '4444', 'b@beta.com', 0)");
     auto tela = Abre();
-    tela.Captura({}, TelaTeste::Tamanho::Atual);
+    tela.Captura();
     auto& grade = tela.Controle<QTableView>("DBGrid1");
     const auto linhas = [&] {
         QStringList r;

@@ -1,4 +1,4 @@
-#include "masterdata/postos/ModeloGradeEditavel.h"
+#include "formkit/cadastro/ModeloGradeEditavel.h"
 
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"

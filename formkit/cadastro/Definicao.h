@@ -1,0 +1,150 @@
+#pragma once
+// The tables a register is built from (see FormularioCadastro.h for the recipe).
+#include "formkit/ClsColuna.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace cadastro {
+
+// The notes column of the control table.
+enum Nota : unsigned {
+    Nenhuma = 0,
+    CaixaCodigo = 1u << 0,  // the box that shows the key
+    Desabilitado = 1u << 1, // shown but not editable
+    MultiLinha = 1u << 2,   // several lines (a QPlainTextEdit), vertical scroll bar
+    Oculto = 1u << 3,       // built and bound, never shown
+    MesmaLinha = 1u << 4,   // on the row of the control before it, label included
+    SemMotor = 1u << 5,     // a check box whose click does not start editing
+    MudancaEdita = 1u << 6, // a lookup whose change starts editing (the engine's Check_Click)
+    CodigoOculto = 1u << 7, // a lookup that shows only its description box
+    SemRotulo = 1u << 8,    // no label built (the label text, if any, is ignored)
+    Largo = 1u << 9,        // takes the whole width of the form, whatever its length
+};
+
+// What kind of control a row of the control table is.
+enum class Tipo {
+    Caixa,  // a text box; its Tag is the input kind letter ("N", "T", "CPF", … or "" for none)
+    Lookup, // a CtrlText
+    Marca,  // a check box; the label column holds its caption
+    Combo,  // a combo box, filled by the form; with a column, the item data is the column's value
+    Rotulo, // a label that shows a column (bound like a text box)
+    Botao,  // a button of the form's own, its caption in the label column
+    Opcao,  // an option button; the rows of one column are one group, each row standing for its valor
+};
+
+// The input kind column: a Tag letter for a text box, or one of the other kinds.
+struct Entrada {
+    Entrada(const char* tag) : tipo(Tipo::Caixa), tag(QString::fromUtf8(tag)) {}
+    Entrada(Tipo t) : tipo(t) {}
+    Tipo tipo = Tipo::Caixa;
+    QString tag;
+};
+
+// One row of the control table.
+struct Controle {
+    QString nome;   // as the table names it: "Text(1)", "CtrlCidade", "ChkServico"
+    QString coluna; // the engine's DataField; empty when the form handles the control itself
+    QString rotulo; // the label ("Razão Social"); for a check box or a button its caption
+    Entrada entrada = Entrada("");
+    int tamanho = 0; // maximum number of characters; 0 when the table gives none
+    unsigned notas = Nenhuma;
+    QString aba = {};     // the tab page the row sits on (a name of Definicao::abas); empty: above the tabs
+    QString moldura = {}; // the frame the row sits in (a name of Definicao::molduras); empty: none
+    QVariant valor = {};  // an option button: the column's value it stands for
+};
+
+// A tab page or a frame: its objectName and caption; a frame also names the page it sits on
+// (empty: the area above the tabs) and may stand beside the frame before it. Frames take their
+// place in the order they are declared, the loose rows of a place after them.
+struct Secao {
+    QString nome;
+    QString rotulo;
+    QString aba = {};
+    bool aoLado = false;
+};
+
+// A button of the form's own in the command row, before CmdSair.
+struct Comando {
+    QString nome;
+    QString rotulo;
+    QString dica = {};
+};
+
+// A column of a lookup's list (caption and width); the same descriptor as a grid's.
+using Coluna = ClsColuna;
+
+// One lookup of the Interfaces table, opened at load with CtrlText::Abre; its columns are
+// given their captions after the lookup builds them (AposMontarCampos).
+struct Lookup {
+    QString controle; // "CtrlListar", "CtrlCidade"
+    QString sql;
+    QString codigo;
+    QString descricao;
+    QString campoPadrao; // default search column; empty means the description column
+    std::vector<Coluna> colunas = {};
+};
+
+// The arguments of the engine's Inicializa (the form and the data-access object aside).
+struct Inicializa {
+    int caixaCodigo = 0;
+    QString tabela;
+    QString chave;
+    int tipoChave = 0; // 0 identity, 1 numeric maximum plus one, 2 typed text
+    QString filtro;
+    QString ordem;
+    QString identidade;
+};
+
+// The Interfaces table of a register.
+struct Interfaces {
+    QString objNivel; // access object whose rights govern the form; empty for none
+    std::vector<Lookup> lookups;
+    Inicializa inicializa;
+};
+
+// A grid of the record's child rows: read by the master's key, typed into in place (Insert adds a
+// row, Delete removes the current one, F2 or a typed key edits a cell, Enter moves on), saved with
+// the master in one transaction, each changed cell in the change log.
+struct Detalhe {
+    QString nome;   // the grid's objectName
+    QString tabela; // the child table
+    // Child column tied to the master's column: {"Posto", "Codigo"}.
+    std::vector<std::pair<QString, QString>> chaves;
+    QString chaveLinha; // the child row's own key (identity), which updates and deletes go by
+    std::vector<ClsColuna> colunas;
+    QString ordem = {}; // ORDER BY of the rows; empty: the row key
+    QString aba = {};   // where the grid goes: a tab page and/or a frame
+    QString moldura = {};
+    bool dialogo = false; // Enter and F2 open the form's own dialog of a row instead of editing in place
+    // A row that may not be saved: the message, or empty when it may. Run for every new or
+    // changed row before anything is written.
+    std::vector<std::pair<QString, std::function<bool(const QVariantMap& linha)>>> regras = {};
+    int linhasVisiveis = 6; // the grid's height in rows, so it is never squeezed to nothing
+};
+
+// A whole register: its name, caption, control table and Interfaces table.
+struct Definicao {
+    QString nome;   // the form's objectName ("FrmTrans")
+    QString titulo; // its caption
+    std::vector<Controle> controles;
+    Interfaces interfaces;
+    QString sair = QStringLiteral("Sai&r"); // CmdSair's caption ("&Sair" on some registers)
+    bool listar = true;                     // the form has CmdListar
+    std::vector<Secao> abas = {};           // tab pages, in order
+    QString nomeAbas = QStringLiteral("SSTab1");
+    std::vector<Secao> molduras = {};
+    std::vector<Comando> comandos = {};
+    std::vector<Detalhe> detalhes = {};
+    std::vector<validacao::Regra> regras = {}; // save checks, before the form's ValidaGravar
+};
+
+// "Text(3)" → "Text_3"; other names unchanged.
+QString NomeObjeto(const QString& nome);
+
+} // namespace cadastro

@@ -1,0 +1,370 @@
+#include "formkit/cadastro/DetalheCadastro.h"
+
+#include "core/base/ErroSistema.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Recordset.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "formkit/TextoDigitado.h"
+
+namespace {
+
+bool TipoNumero(int tipo)
+{
+    return tipo == 2 || tipo == 3 || tipo == 4 || tipo == 5 || tipo == 6 || tipo == 11 || tipo == 14 || tipo == 16
+        || tipo == 17 || tipo == 18 || tipo == 19 || tipo == 20 || tipo == 21 || tipo == 131;
+}
+
+bool TipoData(int tipo)
+{
+    return tipo == 7 || tipo == 133 || tipo == 134 || tipo == 135;
+}
+
+} // namespace
+
+DetalheCadastro::DetalheCadastro(cadastro::Detalhe definicao, DBFunc& db, QObject* parent)
+    : QAbstractTableModel(parent), m_def(std::move(definicao)), m_db(db)
+{
+    m_lookups.resize(m_def.colunas.size());
+}
+
+QString DetalheCadastro::Coluna(int indice) const
+{
+    return indice >= 0 && indice < static_cast<int>(m_def.colunas.size()) ? m_def.colunas[indice].Nome().toLower()
+                                                                          : QString();
+}
+
+int DetalheCadastro::TipoDe(const QString& coluna) const
+{
+    return m_tipos.value(coluna.toLower(), 0);
+}
+
+QString DetalheCadastro::CondicaoMestre() const
+{
+    QStringList partes;
+    for (const auto& [filho, mestre] : m_def.chaves)
+        partes << filho + QStringLiteral(" = ?");
+    return partes.join(QStringLiteral(" AND "));
+}
+
+void DetalheCadastro::CarregaLookups()
+{
+    if (m_lookupsLidos)
+        return;
+    m_lookupsLidos = true;
+    for (size_t i = 0; i < m_def.colunas.size(); ++i) {
+        if (m_def.colunas[i].Lookup.isEmpty())
+            continue;
+        const auto r = m_db.ConsultaRecordset(m_def.colunas[i].Lookup);
+        if (!r.Ok() || !r.Valor())
+            continue;
+        Recordset& rs = *r.Valor();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            m_lookups[i].emplace_back(rs.Value(0), RuntimeVB::TextoDe(rs.Value(1)));
+    }
+}
+
+const std::vector<std::pair<QVariant, QString>>& DetalheCadastro::ItensLookup(int coluna) const
+{
+    const_cast<DetalheCadastro*>(this)->CarregaLookups();
+    return m_lookups.at(static_cast<size_t>(coluna));
+}
+
+void DetalheCadastro::Carrega(const QVariantList& mestre)
+{
+    beginResetModel();
+    m_linhas.clear();
+    m_excluidas.clear();
+    bool semMestre = mestre.isEmpty();
+    for (const QVariant& v : mestre)
+        semMestre = semMestre || RuntimeVB::IsNull(v) || RuntimeVB::TextoDe(v).isEmpty();
+    // Read even without a master, for the column types a new row needs.
+    const QString sql = QStringLiteral("SELECT * FROM ") + m_def.tabela + QStringLiteral(" WHERE ")
+        + (semMestre ? QStringLiteral("1 = 0") : CondicaoMestre()) + QStringLiteral(" ORDER BY ")
+        + (m_def.ordem.isEmpty() ? m_def.chaveLinha : m_def.ordem);
+    const auto r = m_db.ConsultaRecordset(sql, semMestre ? QVariantList() : mestre);
+    if (r.Ok() && r.Valor()) {
+        Recordset& rs = *r.Valor();
+        m_tipos.clear();
+        m_colunasTabela.clear();
+        for (const auto& c : rs.Campos()) {
+            m_tipos.insert(c.Name.toLower(), c.Type);
+            m_colunasTabela << c.Name;
+        }
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            Linha l;
+            for (const auto& c : rs.Campos())
+                l.valores.insert(c.Name.toLower(), rs.Value(c.Name));
+            l.originais = l.valores;
+            m_linhas.push_back(std::move(l));
+        }
+    }
+    endResetModel();
+}
+
+QVariant DetalheCadastro::Valor(int linha, const QString& coluna) const
+{
+    if (linha < 0 || linha >= Linhas())
+        return QVariant();
+    return m_linhas[static_cast<size_t>(linha)].valores.value(coluna.toLower());
+}
+
+QVariant DetalheCadastro::Converte(const QString& coluna, const QVariant& valor, bool& ok) const
+{
+    ok = true;
+    const int tipo = TipoDe(coluna);
+    if (valor.typeId() != QMetaType::QString)
+        return valor;
+    const QString texto = valor.toString();
+    if (texto.trimmed().isEmpty())
+        return QVariant();
+    if (TipoNumero(tipo)) {
+        const auto n = TextoDigitado::Numero(texto);
+        ok = n.has_value();
+        return ok ? QVariant(*n) : QVariant();
+    }
+    if (TipoData(tipo)) {
+        const auto d = TextoDigitado::DataHora(texto);
+        ok = d.has_value();
+        return ok ? QVariant(*d) : QVariant();
+    }
+    return texto;
+}
+
+bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVariant& valor)
+{
+    if (linha < 0 || linha >= Linhas())
+        return false;
+    bool ok = false;
+    QVariant v = Converte(coluna, valor, ok);
+    if (!ok)
+        return false;
+    if (ValidaCelula && !ValidaCelula(linha, coluna.toLower(), v))
+        return false;
+    Linha& l = m_linhas[static_cast<size_t>(linha)];
+    if (ValoresLogIguais(l.valores.value(coluna.toLower()), v) && l.valores.contains(coluna.toLower()))
+        return true;
+    l.valores.insert(coluna.toLower(), v);
+    for (size_t i = 0; i < m_def.colunas.size(); ++i)
+        if (m_def.colunas[i].Nome().compare(coluna, Qt::CaseInsensitive) == 0)
+            Q_EMIT dataChanged(index(linha, static_cast<int>(i)), index(linha, static_cast<int>(i)));
+    Q_EMIT Mudou();
+    return true;
+}
+
+int DetalheCadastro::AdicionaLinha()
+{
+    const int n = Linhas();
+    beginInsertRows(QModelIndex(), n, n);
+    Linha l;
+    l.nova = true;
+    m_linhas.push_back(std::move(l));
+    endInsertRows();
+    Q_EMIT Mudou();
+    return n;
+}
+
+void DetalheCadastro::RemoveLinha(int linha)
+{
+    if (linha < 0 || linha >= Linhas())
+        return;
+    beginRemoveRows(QModelIndex(), linha, linha);
+    const Linha& l = m_linhas[static_cast<size_t>(linha)];
+    if (!l.nova)
+        m_excluidas << l.originais.value(m_def.chaveLinha.toLower());
+    m_linhas.erase(m_linhas.begin() + linha);
+    endRemoveRows();
+    Q_EMIT Mudou();
+}
+
+bool DetalheCadastro::Alterado() const
+{
+    if (!m_excluidas.isEmpty())
+        return true;
+    for (const Linha& l : m_linhas)
+        if (l.nova || l.valores != l.originais)
+            return true;
+    return false;
+}
+
+QString DetalheCadastro::ValidaLinhas(int& linha) const
+{
+    for (int i = 0; i < Linhas(); ++i) {
+        const Linha& l = m_linhas[static_cast<size_t>(i)];
+        if (!l.nova && l.valores == l.originais)
+            continue;
+        for (const auto& [mensagem, recusa] : m_def.regras)
+            if (recusa && recusa(l.valores)) {
+                linha = i;
+                return mensagem;
+            }
+    }
+    linha = -1;
+    return QString();
+}
+
+void DetalheCadastro::GravaLog(qint32 codAlt, const QVariant& chave, const QString& coluna, const QVariant& antes,
+                               const QVariant& depois)
+{
+    if (codAlt <= 0 || ValoresLogIguais(antes, depois))
+        return;
+    // The cell is named by its table, row and column: "CadPostoOpe(12).Tempo".
+    const QString campo = m_def.tabela + QLatin1Char('(') + RuntimeVB::TextoDe(chave) + QStringLiteral(").") + coluna;
+    m_db.ExecutaInstrucao(QStringLiteral("INSERT INTO CadAltDad (CodAlt, Campo, ValAnt, ValPos) VALUES (?, ?, ?, ?)"),
+                          {codAlt, campo, RuntimeVB::TextoDe(antes).left(255), RuntimeVB::TextoDe(depois).left(255)})
+        .ValorOuLanca();
+}
+
+void DetalheCadastro::Grava(const QVariantList& mestre, qint32 codAlt)
+{
+    const QString chave = m_def.chaveLinha;
+    for (const QVariant& k : m_excluidas) {
+        m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + chave
+                                  + QStringLiteral(" = ?"),
+                              {k})
+            .ValorOuLanca();
+        GravaLog(codAlt, k, chave, k, QStringLiteral("Exclusão"));
+    }
+    for (Linha& l : m_linhas) {
+        if (l.nova) {
+            // Tied to the master, whatever the row holds in the key columns.
+            for (size_t i = 0; i < m_def.chaves.size() && i < static_cast<size_t>(mestre.size()); ++i)
+                l.valores.insert(m_def.chaves[i].first.toLower(), mestre[static_cast<int>(i)]);
+            QStringList colunas, marcas;
+            QVariantList valores;
+            for (const QString& c : m_colunasTabela) {
+                const QVariant v = l.valores.value(c.toLower());
+                if (c.compare(chave, Qt::CaseInsensitive) == 0 || RuntimeVB::IsNull(v))
+                    continue;
+                colunas << c;
+                marcas << QStringLiteral("?");
+                valores << v;
+            }
+            const QVariant novo = m_db.ConsultaValor(QStringLiteral("INSERT INTO ") + m_def.tabela
+                                                         + QStringLiteral(" (") + colunas.join(QLatin1Char(','))
+                                                         + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(','))
+                                                         + QStringLiteral(") RETURNING ") + chave,
+                                                     valores)
+                                      .ValorOuLanca();
+            for (const QString& c : colunas)
+                if (!m_def.chaves.empty() && std::none_of(m_def.chaves.begin(), m_def.chaves.end(), [&](const auto& p) {
+                        return p.first.compare(c, Qt::CaseInsensitive) == 0;
+                    }))
+                    GravaLog(codAlt, novo, c, QVariant(), l.valores.value(c.toLower()));
+            continue;
+        }
+        QStringList atribuicoes;
+        QVariantList valores;
+        for (const QString& c : m_colunasTabela) {
+            const QString k = c.toLower();
+            const bool igual = ValoresLogIguais(l.valores.value(k), l.originais.value(k))
+                && RuntimeVB::IsNull(l.valores.value(k)) == RuntimeVB::IsNull(l.originais.value(k));
+            if (c.compare(chave, Qt::CaseInsensitive) == 0 || igual)
+                continue;
+            atribuicoes << c + QStringLiteral(" = ?");
+            valores << l.valores.value(k);
+        }
+        if (atribuicoes.isEmpty())
+            continue;
+        const QVariant k = l.originais.value(chave.toLower());
+        valores << k;
+        m_db.ExecutaInstrucao(QStringLiteral("UPDATE ") + m_def.tabela + QStringLiteral(" SET ")
+                                  + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + chave
+                                  + QStringLiteral(" = ?"),
+                              valores)
+            .ValorOuLanca();
+        for (const QString& c : m_colunasTabela)
+            if (c.compare(chave, Qt::CaseInsensitive) != 0)
+                GravaLog(codAlt, k, c, l.originais.value(c.toLower()), l.valores.value(c.toLower()));
+    }
+}
+
+void DetalheCadastro::ExcluiTodas(const QVariantList& mestre)
+{
+    if (mestre.isEmpty())
+        return;
+    m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + CondicaoMestre(),
+                          mestre)
+        .ValorOuLanca();
+}
+
+// ---------------------------------------------------------------- model
+
+int DetalheCadastro::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Linhas();
+}
+
+int DetalheCadastro::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_def.colunas.size());
+}
+
+QVariant DetalheCadastro::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const ClsColuna& c = m_def.colunas[static_cast<size_t>(index.column())];
+    const QVariant v = Valor(index.row(), c.Nome());
+    if (c.Marca) {
+        if (role == Qt::CheckStateRole)
+            return !RuntimeVB::IsNull(v) && RuntimeVB::CDbl(v) != 0 ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
+    }
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (RuntimeVB::IsNull(v))
+            return QString();
+        if (!c.Lookup.isEmpty()) {
+            for (const auto& [codigo, texto] : ItensLookup(index.column()))
+                if (ValoresLogIguais(codigo, v))
+                    return texto;
+            return RuntimeVB::TextoDe(v);
+        }
+        return c.Formato.isEmpty() ? RuntimeVB::TextoDe(v) : RuntimeVB::Format(v, c.Formato);
+    }
+    // Edited as text, as the user types it (a spin box would cut a number to its own range).
+    case Qt::EditRole: return RuntimeVB::IsNull(v) ? QString() : RuntimeVB::TextoDe(v);
+    case Qt::TextAlignmentRole:
+        if (c.Alinhamento == 1 || (c.Alinhamento == 0 && TipoNumero(TipoDe(c.Nome())) && c.Lookup.isEmpty()))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return c.Alinhamento == 2 ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    default: return QVariant();
+    }
+}
+
+QVariant DetalheCadastro::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= static_cast<int>(m_def.colunas.size()))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ClsColuna& c = m_def.colunas[static_cast<size_t>(section)];
+    return c.Rotulo().isEmpty() ? c.Nome() : c.Rotulo();
+}
+
+Qt::ItemFlags DetalheCadastro::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const ClsColuna& c = m_def.colunas[static_cast<size_t>(index.column())];
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (c.SomenteLeitura)
+        return f;
+    return f | (c.Marca ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool DetalheCadastro::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const ClsColuna& c = m_def.colunas[static_cast<size_t>(index.column())];
+    if (c.Marca) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        const bool marcado = value.toInt() == Qt::Checked;
+        return DefineValor(index.row(), c.Nome(), static_cast<qint16>(marcado ? 1 : 0));
+    }
+    if (role != Qt::EditRole)
+        return false;
+    return DefineValor(index.row(), c.Nome(), value);
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include "formkit/cadastro/Definicao.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+class DBFunc;
+
+// The child rows of the record shown, as one detail of the form's tables declares them: read by
+// the master's key, changed in memory (cells, new rows, removed rows) and written by Grava inside
+// the master's transaction, each changed cell with a change-log row under the master's header.
+class DetalheCadastro : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DetalheCadastro(cadastro::Detalhe definicao, DBFunc& db, QObject* parent = nullptr);
+
+    const cadastro::Detalhe& Definicao() const { return m_def; }
+    // The rows whose key columns hold the master's values, in the order of the tables; no values
+    // (no saved master) leaves no rows.
+    void Carrega(const QVariantList& mestre);
+    int Linhas() const { return static_cast<int>(m_linhas.size()); }
+    // A cell by the table's column name (case-insensitive); Null for an unknown row or column.
+    QVariant Valor(int linha, const QString& coluna) const;
+    // Changes a cell as the user does (the read-only columns and the form's veto apply).
+    bool DefineValor(int linha, const QString& coluna, const QVariant& valor);
+    int AdicionaLinha();
+    void RemoveLinha(int linha);
+    // Anything changed since the rows were read.
+    bool Alterado() const;
+    // The first new or changed row a rule refuses: its message and row (linha); empty when none.
+    QString ValidaLinhas(int& linha) const;
+
+    // Deletes, updates and inserts, in that order, tying new rows to the master's values; the change
+    // log goes under codAlt when it is above 0. A refused statement raises (the caller's
+    // transaction then rolls everything back).
+    void Grava(const QVariantList& mestre, qint32 codAlt);
+    // Every row of the master (the master itself is being deleted).
+    void ExcluiTodas(const QVariantList& mestre);
+
+    // Before a cell changes: false refuses the value (the form has said why); the value may be
+    // adjusted.
+    std::function<bool(int linha, const QString& coluna, QVariant& valor)> ValidaCelula;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The items of a lookup column: code and the text shown, in the query's order.
+    const std::vector<std::pair<QVariant, QString>>& ItensLookup(int coluna) const;
+
+Q_SIGNALS:
+    // The user changed something (the form enters edit mode).
+    void Mudou();
+
+private:
+    struct Linha {
+        QVariantMap valores;   // by lower-case column name
+        QVariantMap originais; // as read; empty for a new row
+        bool nova = false;
+    };
+    QString Coluna(int indice) const;
+    int TipoDe(const QString& coluna) const;
+    QVariant Converte(const QString& coluna, const QVariant& valor, bool& ok) const;
+    QString CondicaoMestre() const;
+    void CarregaLookups();
+    void GravaLog(qint32 codAlt, const QVariant& chave, const QString& coluna, const QVariant& antes,
+                  const QVariant& depois);
+
+    cadastro::Detalhe m_def;
+    DBFunc& m_db;
+    std::vector<Linha> m_linhas;
+    QVariantList m_excluidas;                                         // row keys of removed stored rows
+    QHash<QString, int> m_tipos;                                      // lower-case column → ADO type
+    QStringList m_colunasTabela;                                      // the table's columns, as the server names them
+    std::vector<std::vector<std::pair<QVariant, QString>>> m_lookups; // per grid column
+    bool m_lookupsLidos = false;
+};

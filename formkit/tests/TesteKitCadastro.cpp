@@ -1,0 +1,371 @@
+// The register kit on the real server: a form built from its tables (tabs, frames, option
+// groups, a bound combo, an extra command, save checks as rows) with a detail grid saved in the
+// master's transaction together with the change log.
+#include "core/dados/DBFunc.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/DetalheCadastro.h"
+#include "formkit/cadastro/FormularioCadastro.h"
+#include "formkit/cadastro/GradeDetalhe.h"
+#include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using testkit::TelaTeste;
+
+class FrmKitTeste : public FormularioCadastro {
+public:
+    explicit FrmKitTeste(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas())
+    {
+        QComboBox* cor = Combo("cbCor");
+        cor->addItem("Azul", 1);
+        cor->addItem("Verde", 2);
+        Carrega();
+    }
+
+protected:
+    void Detalhe_ValidaCelula(const QString&, int, const QString& coluna, QVariant& valor, bool& Cancel) override
+    {
+        if (coluna == "qtd" && !valor.isNull() && valor.toDouble() < 0) {
+            Informa("A quantidade não pode ser negativa.");
+            Cancel = true;
+        }
+    }
+
+private:
+    static cadastro::Definicao Tabelas()
+    {
+        using namespace cadastro;
+        Definicao d;
+        d.nome = "FrmKitTeste";
+        d.titulo = "Cadastro do Kit";
+        // clang-format off
+        d.controles = {
+            // control  column    label       input kind   length notes        tab         frame        value
+            {"Text(0)", "Codigo", "Código:",  "N",         10,    CaixaCodigo | Desabilitado, "", "FraDados"},
+            {"Text(1)", "Nome",   "Nome:",    "T",         40,    Nenhuma,     "",         "FraDados"},
+            {"OptJur",  "Pessoa", "Jurídica", Tipo::Opcao, 0,     Nenhuma,     "",         "FraPessoa", 1},
+            {"OptFis",  "Pessoa", "Física",   Tipo::Opcao, 0,     MesmaLinha,  "",         "FraPessoa", 0},
+            {"Text(2)", "Email",  "E-mail:",  "T",         100,   Nenhuma,     "TabGeral", "FraEmail"},
+            {"Text(3)", "Limite", "Limite:",  "N",         10,    Nenhuma,     "TabGeral"},
+            {"cbCor",   "Cor",    "Cor:",     Tipo::Combo, 20,    Nenhuma,     "TabGeral"},
+        };
+        d.abas = {{"TabGeral", "Geral"}, {"TabItens", "Itens"}};
+        d.molduras = {{"FraDados", "Dados do Funcionário"}, {"FraPessoa", "Pessoa"},
+                      {"FraEmail", "Assunto e-mail", "TabGeral"}};
+        d.comandos = {{"CmdTestar", "&Testar"}};
+        d.detalhes = {{
+            "GrdItens", "KitItem", {{"Mestre", "Codigo"}}, "Auto",
+            {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200),
+             ClsColuna("Ativo", "Ativo", 600), ClsColuna("Auto", "Nº", 600)},
+            "Auto", "TabItens", "", false,
+            {{"Informe a descrição do item.",
+              [](const QVariantMap& l) { return l.value("descricao").toString().trimmed().isEmpty(); }}},
+        }};
+        d.detalhes[0].colunas[1].Formato = "#,##0.00";
+        d.detalhes[0].colunas[2].Marca = true;
+        d.detalhes[0].colunas[3].SomenteLeitura = true;
+        d.regras = {
+            {validacao::Teste::EmBranco,    "Text(1)", "Informe o nome.",        "Text(1)"},
+            {validacao::Teste::Duplicado,   "Text(1)", "Nome já cadastrado.",    "Text(1)", "Nome"},
+            {validacao::Teste::Predicado,   "",        "Nome proibido.",         "Text(1)", "", "", 0, 0,
+             [](FormularioCadastro& f) { return f.TextoDe("Text(1)") == "PROIBIDO"; }},
+            {validacao::Teste::Email,       "Text(2)", "E-mail inválido.",       "Text(2)"},
+            {validacao::Teste::ForaDaFaixa, "Text(3)", "Limite fora da faixa.",  "Text(3)", "", "", 0, 1000},
+        };
+        d.interfaces = {"", {}, {0, "KitMestre", "Codigo", 1, "", "Codigo", ""}};
+        // clang-format on
+        return d;
+    }
+};
+
+class Kit : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        Sql("DROP TABLE IF EXISTS KitItem");
+        Sql("DROP TABLE IF EXISTS KitMestre");
+        Sql("CREATE TABLE KitMestre (Codigo integer PRIMARY KEY, Nome citext, Pessoa smallint, Email citext, "
+            "Limite numeric(12,2), Cor smallint)");
+        Sql("CREATE TABLE KitItem (Auto serial PRIMARY KEY, Mestre integer NOT NULL, Descricao citext, "
+            "Qtd numeric(12,2), Ativo smallint)");
+        Sql("DELETE FROM CadAltDad");
+        Sql("DELETE FROM CadAlt");
+        ctx->ctx.DBPrincipal = db.get();
+    }
+    void TearDown() override
+    {
+        tela.reset();
+        form.reset();
+        SuiteBancoAtualizado::TearDown();
+    }
+    TelaTeste& Abre()
+    {
+        tela.reset();
+        form = std::make_unique<FrmKitTeste>(ctx->ctx);
+        tela = std::make_unique<TelaTeste>(*form, *ctx);
+        tela->Mostra();
+        return *tela;
+    }
+    QVariant Valor(const QString& sql) { return db->ConsultaValor(sql).Valor(); }
+    QStringList Linhas(const QString& sql)
+    {
+        QStringList r;
+        RecordsetPtr rs = db->CarregaRecordset(sql);
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            QStringList l;
+            for (int i = 0; i < rs->Campos().size(); ++i)
+                l << (rs->Value(i).isNull() ? QStringLiteral("<null>") : rs->Value(i).toString());
+            r << l.join('|');
+        }
+        return r;
+    }
+    QStringList Log() { return Linhas("SELECT d.Campo, d.ValAnt, d.ValPos FROM CadAltDad d ORDER BY d.ctid"); }
+    GradeDetalhe& Grade() { return tela->Controle<GradeDetalhe>("GrdItens"); }
+    DetalheCadastro& Itens() { return Grade().Detalhe(); }
+    // Types into the cell editor that has the focus and ends the edit with Enter.
+    void DigitaCelula(const QString& texto)
+    {
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && Grade().isAncestorOf(editor)) << "no cell editor open";
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits after the key
+    }
+    void Tecla(Qt::Key k)
+    {
+        Grade().setFocus();
+        QTest::keyClick(&Grade(), k);
+        QCoreApplication::processEvents();
+    }
+    // A new row typed in through the grid's keys: Insert, the description, Enter to the quantity.
+    void NovaLinha(const QString& descricao, const QString& qtd)
+    {
+        Tecla(Qt::Key_Insert);
+        DigitaCelula(descricao);
+        Tecla(Qt::Key_Return); // on to the quantity
+        Tecla(Qt::Key_F2);
+        DigitaCelula(qtd);
+    }
+
+    std::unique_ptr<FrmKitTeste> form;
+    std::unique_ptr<TelaTeste> tela;
+};
+
+TEST_F(Kit, AbasMoldurasEComandosSaemDaDefinicao)
+{
+    auto& t = Abre();
+    auto& abas = t.Controle<QTabWidget>("SSTab1");
+    ASSERT_EQ(abas.count(), 2);
+    EXPECT_EQ(abas.tabText(0), "Geral");
+    EXPECT_EQ(abas.tabText(1), "Itens");
+    EXPECT_EQ(abas.widget(0)->objectName(), "TabGeral");
+    struct Caso {
+        const char* controle;
+        const char* dentro;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"Text_1",   "FraDados"}, {"OptJur", "FraPessoa"}, {"OptFis", "FraPessoa"},
+        {"Text_2",   "FraEmail"}, {"FraEmail", "TabGeral"}, {"Text_3", "TabGeral"},
+        {"cbCor",    "TabGeral"}, {"GrdItens", "TabItens"},
+    };
+    // clang-format on
+    for (const Caso& c : casos)
+        EXPECT_TRUE(t.Controle(c.dentro).isAncestorOf(&t.Controle(c.controle))) << c.controle << " in " << c.dentro;
+    EXPECT_EQ(t.Controle<QGroupBox>("FraDados").title(), "Dados do Funcionário");
+    EXPECT_EQ(t.Controle<QGroupBox>("FraEmail").title(), "Assunto e-mail");
+    EXPECT_FALSE(t.Controle("TabGeral").isAncestorOf(&t.Controle("FraDados"))) << "a frame above the tabs";
+    // The extra command sits in the command row, before CmdSair.
+    auto& testar = t.Controle<QPushButton>("CmdTestar");
+    auto& sair = t.Controle<QPushButton>("CmdSair");
+    EXPECT_EQ(testar.text(), "&Testar");
+    EXPECT_EQ(testar.y(), sair.y());
+    EXPECT_LT(testar.x(), sair.x());
+    // A grid is never squeezed to nothing.
+    abas.setCurrentIndex(1);
+    EXPECT_GE(Grade().height(), Grade().minimumSizeHint().height());
+    EXPECT_GT(Grade().minimumSizeHint().height(), 3 * Grade().fontMetrics().height());
+}
+
+TEST_F(Kit, GrupoDeOpcoesEComboGravamSuaColuna)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome, Pessoa, Cor) VALUES (1, 'ANA', 0, 2)");
+    auto& t = Abre();
+    EXPECT_TRUE(t.Controle<QRadioButton>("OptFis").isChecked());
+    EXPECT_FALSE(t.Controle<QRadioButton>("OptJur").isChecked());
+    EXPECT_EQ(t.Texto("cbCor"), "Verde");
+    t.Clica("OptJur");
+    EXPECT_EQ(t.Texto("CmdAdicionar"), "&Salvar") << "an option starts editing";
+    auto& cor = t.Controle<QComboBox>("cbCor");
+    cor.setCurrentIndex(0);
+    Q_EMIT cor.activated(0);
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT Pessoa, Cor FROM KitMestre"), QStringList{"1|1"});
+    EXPECT_EQ(Log(), (QStringList{"Pessoa|0|1", "Cor|2|1"}));
+    // A new record shows no option chosen and leaves the column to its default.
+    t.Clica("CmdAdicionar");
+    EXPECT_FALSE(t.Controle<QRadioButton>("OptJur").isChecked() || t.Controle<QRadioButton>("OptFis").isChecked());
+    t.Digita("Text_1", "BRUNO");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(Linhas("SELECT Nome, Pessoa, Cor FROM KitMestre WHERE Codigo = 2"), QStringList{"BRUNO|<null>|<null>"});
+}
+
+TEST_F(Kit, RegrasDaGravacaoNaOrdemDaTabela)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    struct Caso {
+        const char* nome;
+        const char* email;
+        const char* limite;
+        const char* mensagem; // empty: saved
+        const char* foco;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"",         "",                       "",     "Informe o nome.",       "Text_1"},
+        {"   ",      "x@y.com",                "5",    "Informe o nome.",       "Text_1"},
+        {"ana",      "",                       "",     "Nome já cadastrado.",   "Text_1"},
+        {"PROIBIDO", "",                       "",     "Nome proibido.",        "Text_1"},
+        {"CARLA",    "carla@x",                "",     "E-mail inválido.",      "Text_2"},
+        {"CARLA",    "a@b.com; c@d",           "",     "E-mail inválido.",      "Text_2"},
+        {"CARLA",    "a@b.com; c@d.com.br",    "1001", "Limite fora da faixa.", "Text_3"},
+        {"CARLA",    "a@b.com, c@d.com.br",    "-1",   "Limite fora da faixa.", "Text_3"},
+        {"CARLA",    "",                       "abc",  "Limite fora da faixa.", "Text_3"},
+        {"CARLA",    "a@b.com;c@d.com.br",     "1000", "",                      ""},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        auto& t = Abre();
+        t.Clica("CmdAdicionar");
+        t.Digita("Text_1", c.nome);
+        t.Digita("Text_2", c.email);
+        t.Digita("Text_3", c.limite);
+        t.Controle<QLineEdit>("Text_0").setFocus();
+        t.Clica("CmdAdicionar");
+        const QStringList esperado = *c.mensagem ? QStringList{c.mensagem} : QStringList{};
+        EXPECT_EQ(t.Mensagens(), esperado) << c.nome << " / " << c.email << " / " << c.limite;
+        if (*c.foco) {
+            EXPECT_EQ(t.Foco(), c.foco) << c.mensagem;
+        }
+        EXPECT_EQ(t.Texto("CmdAdicionar"), *c.mensagem ? "&Salvar" : "&Adicionar") << c.mensagem;
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KitMestre").toInt(), 2);
+}
+
+TEST_F(Kit, DetalheGravadoComOMestreENoLog)
+{
+    auto& t = Abre();
+    t.Clica("CmdAdicionar");
+    t.Digita("Text_1", "ANA");
+    t.Controle<QTabWidget>("SSTab1").setCurrentIndex(1);
+    NovaLinha("PARAFUSO", "2,5");
+    NovaLinha("PORCA", "10");
+    ASSERT_EQ(Itens().Linhas(), 2);
+    EXPECT_EQ(Itens().data(Itens().index(0, 1)).toString(), "2,50") << "the column's format";
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT Codigo, Nome FROM KitMestre"), QStringList{"1|ANA"});
+    EXPECT_EQ(Linhas("SELECT Mestre, Descricao, Qtd FROM KitItem ORDER BY Auto"),
+              (QStringList{"1|PARAFUSO|2.5", "1|PORCA|10"}));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0) << "a new record writes no change log";
+    ASSERT_EQ(Itens().Linhas(), 2) << "the rows read back";
+    const QString auto1 = Itens().Valor(0, "Auto").toString();
+    const QString auto2 = Itens().Valor(1, "Auto").toString();
+
+    // A changed cell and a removed row: the master's edit, one header, a row for each.
+    Grade().setCurrentIndex(Itens().index(0, 1));
+    Tecla(Qt::Key_F2);
+    DigitaCelula("3");
+    EXPECT_EQ(t.Texto("CmdAdicionar"), "&Salvar") << "a cell starts editing";
+    Grade().setCurrentIndex(Itens().index(1, 0));
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(Itens().Linhas(), 1);
+    NovaLinha("ARRUELA", "1");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT Descricao, Qtd FROM KitItem ORDER BY Auto"), (QStringList{"PARAFUSO|3", "ARRUELA|1"}));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 1);
+    const QString auto3 = Itens().Valor(1, "Auto").toString();
+    EXPECT_EQ(Log(),
+              (QStringList{"KitItem(" + auto2 + ").Auto|" + auto2 + "|Exclusão", "KitItem(" + auto1 + ").qtd|2,5|3",
+                           "KitItem(" + auto3 + ").descricao|<null>|ARRUELA", "KitItem(" + auto3 + ").qtd|<null>|1"}));
+
+    // Deleting the master takes its rows with it.
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KitMestre").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KitItem").toInt(), 0);
+}
+
+TEST_F(Kit, FalhaNaLinhaDoDetalheNaoDeixaNadaGravado)
+{
+    Sql("CREATE FUNCTION kit_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NEW.Descricao = 'FALHA' THEN RAISE EXCEPTION 'linha recusada'; END IF; RETURN NEW; END $$");
+    Sql("CREATE TRIGGER kit_recusa BEFORE INSERT ON KitItem FOR EACH ROW EXECUTE FUNCTION kit_recusa()");
+    auto& t = Abre();
+    t.Clica("CmdAdicionar");
+    t.Digita("Text_1", "ANA");
+    NovaLinha("BOA", "1");
+    NovaLinha("FALHA", "1");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Caixas().size(), 1) << "the central error report";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KitMestre").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KitItem").toInt(), 0);
+
+    // An edit of a stored master: neither its change, nor its log, nor the good row stay.
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (5, 'BETA')");
+    auto& t2 = Abre();
+    t2.Digita("Text_1", "GAMA");
+    NovaLinha("BOA", "1");
+    NovaLinha("FALHA", "1");
+    t2.Clica("CmdAdicionar");
+    EXPECT_EQ(t2.Caixas().size(), 1);
+    EXPECT_EQ(Valor("SELECT Nome FROM KitMestre WHERE Codigo = 5").toString(), "BETA");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KitItem").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAltDad").toInt(), 0);
+}
+
+TEST_F(Kit, RegraDaLinhaEVetoDaCelula)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    Sql("INSERT INTO KitItem (Mestre, Descricao, Qtd) VALUES (1, 'PARAFUSO', 2)");
+    auto& t = Abre();
+    ASSERT_EQ(Itens().Linhas(), 1);
+    // The form's veto keeps the old value; a read-only column takes no edit at all.
+    Grade().setCurrentIndex(Itens().index(0, 1));
+    Tecla(Qt::Key_F2);
+    DigitaCelula("-4");
+    EXPECT_EQ(t.Mensagens(), QStringList{"A quantidade não pode ser negativa."});
+    EXPECT_EQ(Itens().Valor(0, "Qtd").toDouble(), 2.0);
+    EXPECT_FALSE(Itens().flags(Itens().index(0, 3)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(Itens().setData(Itens().index(0, 3), 99));
+    EXPECT_FALSE(Itens().DefineValor(0, "Qtd", "abc")) << "not a number";
+    // The check-box column takes a click's state.
+    EXPECT_TRUE(Itens().setData(Itens().index(0, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(Itens().Valor(0, "Ativo").toInt(), 1);
+    // A new row without a description is refused by the detail's rule, the grid takes the focus.
+    NovaLinha("", "1");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Informe a descrição do item."});
+    EXPECT_EQ(t.Foco(), "GrdItens");
+    EXPECT_EQ(Grade().currentIndex().row(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KitItem").toInt(), 1);
+    // Cancel forgets what was typed.
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(Itens().Linhas(), 1);
+    EXPECT_EQ(Itens().Valor(0, "Ativo").isNull(), true);
+}
+
+} // namespace
