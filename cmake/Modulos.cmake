@@ -8,6 +8,12 @@ set(VK_PCH_COMUNS
 
 set(VK_DEFINICOES QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER TORNAVO_VERSAO="${PROJECT_VERSION}")
 
+# Test sources are built without optimisation: a third of their compile time is code generation,
+# and what they exercise (the libraries) keeps the build's own flags. Their debug information is
+# line tables only (-g1): enough for a backtrace of a failing test, at a fraction of the size
+# that every test program would otherwise link.
+set(VK_OPCOES_TESTE -O0 -g1)
+
 # Two precompiled headers for the whole tree, each built once and reused by every target: one for
 # the libraries and programs, one with GoogleTest and GoogleMock for the test programs (their
 # headers are most of a test file's compile time). A header per target cost more than it saved.
@@ -23,9 +29,9 @@ add_library(vk_pch_testes OBJECT ${CMAKE_BINARY_DIR}/vk_pch_vazio.cpp)
 target_compile_definitions(vk_pch_testes PRIVATE ${VK_DEFINICOES})
 target_link_libraries(vk_pch_testes PRIVATE Qt6::Core GTest::gtest GTest::gmock)
 target_precompile_headers(vk_pch_testes PRIVATE ${VK_PCH_COMUNS} <gtest/gtest.h> <gmock/gmock.h>)
-# Test code is built without optimisation (vk_teste says why); the header must agree, or GCC
-# refuses it.
-target_compile_options(vk_pch_testes PRIVATE -O0)
+# Test code is built without optimisation and with line tables only (vk_teste says why); the header
+# must agree, or GCC refuses it.
+target_compile_options(vk_pch_testes PRIVATE ${VK_OPCOES_TESTE})
 
 # Compile settings every library and layer of the tree shares.
 function(vk_opcoes alvo visibilidade)
@@ -80,9 +86,11 @@ function(vk_teste nome)
   add_executable(${nome} ${A_FONTES} ${PROJECT_SOURCE_DIR}/testkit/principal/MainTeste.cpp)
   set_target_properties(${nome} PROPERTIES AUTOMOC ON)
   target_precompile_headers(${nome} REUSE_FROM vk_pch_testes)
-  # The test sources themselves are built without optimisation: a third of their compile time is
-  # code generation, and what they exercise (the libraries) keeps the build's own flags.
-  target_compile_options(${nome} PRIVATE -O0)
+  target_compile_options(${nome} PRIVATE ${VK_OPCOES_TESTE})
+  # A test program's own moc file is nearly always empty (its sources include their .moc files):
+  # loading the large precompiled header for it cost more than compiling it.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${nome}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(${nome} PRIVATE testkit ${A_LIBS} GTest::gtest GTest::gmock)
   add_test(NAME ${nome} COMMAND ${nome})
   set_tests_properties(${nome} PROPERTIES

@@ -41,7 +41,7 @@ QString Coluna(const QString& campo, bool crystal)
     return campo;
 }
 
-const DBFunc& Banco(const DBFunc* db)
+const DBFunc& BancoFiltro(const DBFunc* db)
 {
     return db ? *db : BancoPrincipal();
 }
@@ -70,7 +70,7 @@ QString MontaFiltroTexto(const QString& Campo, const QString& Filtro, bool Cryst
         return QString();
     const QString coluna = Coluna(Campo, Crystal);
     const QString curinga = Crystal ? QStringLiteral("*") : QStringLiteral("%");
-    const DBFunc* banco = Crystal ? nullptr : &Banco(db);
+    const DBFunc* banco = Crystal ? nullptr : &BancoFiltro(db);
     QStringList condicoes;
     for (QString item : filtro.split(QLatin1Char(';'))) {
         // The server's LIKE takes "\" as its escape; a typed one is meant as itself.
@@ -136,7 +136,7 @@ QString MontaFiltroData(const QString& Campo, const QString& Filtro, bool Crysta
             return std::nullopt;
         return d;
     };
-    const DBFunc* banco = Crystal ? nullptr : &Banco(db);
+    const DBFunc* banco = Crystal ? nullptr : &BancoFiltro(db);
     const auto literal = [&](const QDateTime& d) -> QString {
         if (Crystal)
             return QStringLiteral(" DateTime(") % d.toString(QStringLiteral("yyyy,MM,dd,HH,mm,ss")) % QLatin1Char(')');

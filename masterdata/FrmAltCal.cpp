@@ -27,7 +27,7 @@
 namespace {
 
 // The rows of a result that the data-access object hands over fields first.
-QVector<QVector<QVariant>> Linhas(const QVector<QVector<QVariant>>& campos)
+QVector<QVector<QVariant>> LinhasAltCal(const QVector<QVector<QVariant>>& campos)
 {
     QVector<QVector<QVariant>> linhas(campos.isEmpty() ? 0 : campos[0].size());
     for (qsizetype l = 0; l < linhas.size(); ++l)
@@ -36,7 +36,7 @@ QVector<QVector<QVariant>> Linhas(const QVector<QVector<QVariant>>& campos)
     return linhas;
 }
 
-double Numero(const QVariant& v)
+double NumeroAltCal(const QVariant& v)
 {
     return RuntimeVB::IsNumeric(v) ? RuntimeVB::CDbl(v) : 0.0;
 }
@@ -267,11 +267,11 @@ void FrmAltCal::CmdAlterar_Click()
                                             + QStringLiteral(" ORDER BY codigo"));
             const QDate hoje = db.Data().date();
             const std::vector<QDate> dias = CalendarioPosto::DiasAlterados(modo, m_data->text(), diaSemana, hoje);
-            const auto postos = Linhas(r.Valor());
+            const auto postos = LinhasAltCal(r.Valor());
             for (int l = 0; l < postos.size(); ++l) {
                 const QString codigo = RuntimeVB::TextoDe(postos[l][0]);
-                const double h = m_optMeio->isChecked() ? CalendarioPosto::MeioTurno(Numero(postos[l][1]))
-                                                        : Numero(m_tempo->text());
+                const double h = m_optMeio->isChecked() ? CalendarioPosto::MeioTurno(NumeroAltCal(postos[l][1]))
+                                                        : NumeroAltCal(m_tempo->text());
                 for (const QDate& d : dias) {
                     const QVariantList chave{codigo, d.startOfDay()};
                     const bool existe = !db.ConsultaValor(QStringLiteral("SELECT 1 FROM CadCale WHERE Posto = ? AND "

@@ -27,7 +27,7 @@
 namespace {
 
 // The rows of a result that the data-access object hands over fields first.
-QVector<QVector<QVariant>> Linhas(const QVector<QVector<QVariant>>& campos)
+QVector<QVector<QVariant>> LinhasPosCal(const QVector<QVector<QVariant>>& campos)
 {
     QVector<QVector<QVariant>> linhas(campos.isEmpty() ? 0 : campos[0].size());
     for (qsizetype l = 0; l < linhas.size(); ++l)
@@ -41,7 +41,7 @@ QString Horas(double h)
     return RuntimeVB::Format(h, QStringLiteral("0.0"));
 }
 
-double Numero(const QVariant& v)
+double NumeroPosCal(const QVariant& v)
 {
     return RuntimeVB::IsNumeric(v) ? RuntimeVB::CDbl(v) : 0.0;
 }
@@ -133,10 +133,10 @@ FrmPosCal::FrmPosCal(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     // The workstations, active or not, by name; kept while the form is open.
     const auto r = Banco().ConsultaArray(
         QStringLiteral("SELECT Codigo, Descricao, Horas FROM CadPosto ORDER BY Descricao"));
-    const auto linhas = Linhas(r.Valor());
+    const auto linhas = LinhasPosCal(r.Valor());
     for (int l = 0; l < linhas.size(); ++l) {
         m_posto->addItem(RuntimeVB::TextoDe(linhas[l][1]));
-        m_postos.push_back({RuntimeVB::TextoDe(linhas[l][0]), Horas(Numero(linhas[l][2]))});
+        m_postos.push_back({RuntimeVB::TextoDe(linhas[l][0]), Horas(NumeroPosCal(linhas[l][2]))});
     }
     m_posto->setCurrentIndex(-1);
 
@@ -231,7 +231,7 @@ void FrmPosCal::MostraMes()
     }
     // Readers take the first row of a day, so a second row of the same day is not shown.
     QSet<QDate> vistos;
-    const auto linhas = Linhas(r.Valor());
+    const auto linhas = LinhasPosCal(r.Valor());
     for (int l = 0; l < linhas.size(); ++l) {
         const QDate d = linhas[l][0].toDateTime().date();
         if (vistos.contains(d))

@@ -20,7 +20,7 @@ namespace ConsultaRelatorio {
 
 namespace {
 
-constexpr long kErroRelatorio = -2147189176;
+constexpr long kErroRelatorioConsulta = -2147189176;
 
 int TipoColuna(ModeloRelatorio::TipoValor v)
 {
@@ -144,7 +144,7 @@ private:
     }
     void Falha(const QString& mensagem)
     {
-        TrataErro(std::make_exception_ptr(ErroSistema(kErroRelatorio, mensagem)), QString(), m_ctx.DBPrincipal);
+        TrataErro(std::make_exception_ptr(ErroSistema(kErroRelatorioConsulta, mensagem)), QString(), m_ctx.DBPrincipal);
     }
 
     ContextoSistema& m_ctx;

@@ -11,7 +11,7 @@
 namespace ModeloRelatorio {
 namespace {
 
-struct Falha {
+struct FalhaModelo {
     int linha;
     QString msg;
 };
@@ -43,7 +43,7 @@ QStringList Palavras(const QString& linha, int n)
                 t += linha.at(j++);
             }
             if (!fechado)
-                throw Falha{n, QStringLiteral("texto sem as aspas de fechamento")};
+                throw FalhaModelo{n, QStringLiteral("texto sem as aspas de fechamento")};
             r << t;
             i = j + 1;
             continue;
@@ -68,7 +68,7 @@ double Numero(const QString& s, int n, const char* oque)
     bool ok = false;
     const double v = s.toDouble(&ok);
     if (!ok || v < 0)
-        throw Falha{n, QStringLiteral("%1 deve ser um número não negativo: \"%2\"").arg(QString::fromUtf8(oque), s)};
+        throw FalhaModelo{n, QStringLiteral("%1 deve ser um número não negativo: \"%2\"").arg(QString::fromUtf8(oque), s)};
     return v;
 }
 
@@ -77,7 +77,7 @@ int Inteiro(const QString& s, int n, const char* oque)
     bool ok = false;
     const int v = s.toInt(&ok);
     if (!ok || v < 1)
-        throw Falha{n, QStringLiteral("%1 deve ser um inteiro positivo: \"%2\"").arg(QString::fromUtf8(oque), s)};
+        throw FalhaModelo{n, QStringLiteral("%1 deve ser um inteiro positivo: \"%2\"").arg(QString::fromUtf8(oque), s)};
     return v;
 }
 
@@ -89,7 +89,7 @@ TipoValor Tipo(const QString& s, int n)
         {QStringLiteral("datahora"), TipoValor::DataHora}, {QStringLiteral("logico"), TipoValor::Logico}};
     const auto it = tipos.find(s.toLower());
     if (it == tipos.end())
-        throw Falha{
+        throw FalhaModelo{
             n, QStringLiteral("tipo desconhecido \"%1\" (texto, inteiro, numero, data, datahora ou logico)").arg(s)};
     return *it;
 }
@@ -97,13 +97,13 @@ TipoValor Tipo(const QString& s, int n)
 void Conta(const QStringList& p, int n, int minimo, int maximo, const char* uso)
 {
     if (p.size() < minimo || p.size() > maximo)
-        throw Falha{n, QStringLiteral("uso: %1").arg(QString::fromUtf8(uso))};
+        throw FalhaModelo{n, QStringLiteral("uso: %1").arg(QString::fromUtf8(uso))};
 }
 
 void Requer2(const Modelo& m, int n, const char* oque)
 {
     if (m.Versao < 2)
-        throw Falha{n, QStringLiteral("%1 requer \"modelo-relatorio 2\"").arg(QString::fromUtf8(oque))};
+        throw FalhaModelo{n, QStringLiteral("%1 requer \"modelo-relatorio 2\"").arg(QString::fromUtf8(oque))};
 }
 
 class Leitor {
@@ -124,12 +124,12 @@ public:
             const QString chave = p.first().toLower();
             if (!cabecalho) {
                 if (chave != QLatin1String("modelo-relatorio") || p.size() != 2)
-                    throw Falha{
+                    throw FalhaModelo{
                         n, QStringLiteral("a primeira linha deve ser \"modelo-relatorio %1\"").arg(kVersaoFormato)};
                 bool ok = false;
                 m.Versao = p.at(1).toInt(&ok);
                 if (!ok || m.Versao < 1 || m.Versao > kVersaoFormato)
-                    throw Falha{
+                    throw FalhaModelo{
                         n,
                         QStringLiteral("versão %1 do formato não suportada (esta versão do programa lê até a %2)")
                             .arg(p.at(1))
@@ -161,9 +161,9 @@ public:
                     m.Pagina.LarguraPapel = t.captured(1).toDouble();
                     m.Pagina.AlturaPapel = t.captured(3).toDouble();
                     if (m.Pagina.LarguraPapel < 10 || m.Pagina.AlturaPapel < 10)
-                        throw Falha{n, QStringLiteral("papel pequeno demais: \"%1\" (mínimo 10x10 mm)").arg(p.at(1))};
+                        throw FalhaModelo{n, QStringLiteral("papel pequeno demais: \"%1\" (mínimo 10x10 mm)").arg(p.at(1))};
                 } else if (!papeis.contains(p.at(1), Qt::CaseInsensitive)) {
-                    throw Falha{n,
+                    throw FalhaModelo{n,
                                 QStringLiteral("papel desconhecido \"%1\" (%2 ou <largura>x<altura> em mm)")
                                     .arg(p.at(1), papeis.join(QStringLiteral(", ")))};
                 } else {
@@ -173,10 +173,10 @@ public:
                 }
                 const QString o = p.at(2).toLower();
                 if (o != QLatin1String("retrato") && o != QLatin1String("paisagem"))
-                    throw Falha{n, QStringLiteral("orientação deve ser retrato ou paisagem: \"%1\"").arg(p.at(2))};
+                    throw FalhaModelo{n, QStringLiteral("orientação deve ser retrato ou paisagem: \"%1\"").arg(p.at(2))};
                 m.Pagina.Paisagem = o == QLatin1String("paisagem");
                 if (p.size() != 3 && p.size() != 7)
-                    throw Falha{n, QStringLiteral("as margens são quatro números: esquerda topo direita base")};
+                    throw FalhaModelo{n, QStringLiteral("as margens são quatro números: esquerda topo direita base")};
                 for (int k = 3; k < p.size(); ++k)
                     m.Pagina.Margens[k - 3] = Numero(p.at(k), n, "a margem");
             } else if (chave == QLatin1String("colunas")) {
@@ -188,7 +188,7 @@ public:
                 Conta(p, n, 4, 4, "parametro <posição> <tipo> <nome>");
                 Parametro par{Inteiro(p.at(1), n, "a posição"), p.at(3), Tipo(p.at(2), n)};
                 if (par.Posicao != m.Parametros.size() + 1)
-                    throw Falha{n,
+                    throw FalhaModelo{n,
                                 QStringLiteral("parâmetro na posição %1 fora de ordem (esperada a posição %2)")
                                     .arg(par.Posicao)
                                     .arg(m.Parametros.size() + 1)};
@@ -196,7 +196,7 @@ public:
             } else if (chave == QLatin1String("fonte")) {
                 Conta(p, n, 2, 2, "fonte <nome>, o SQL nas linhas seguintes e \"fim\"");
                 if (!Nome(p.at(1)) || m.FontePorNome(p.at(1)))
-                    throw Falha{n, QStringLiteral("nome de fonte inválido ou repetido: \"%1\"").arg(p.at(1))};
+                    throw FalhaModelo{n, QStringLiteral("nome de fonte inválido ou repetido: \"%1\"").arg(p.at(1))};
                 m.Fontes.push_back({p.at(1), LeAteFim(n)});
             } else if (chave == QLatin1String("impressora")) {
                 Requer2(m, n, "\"impressora\"");
@@ -206,20 +206,20 @@ public:
                 Requer2(m, n, "\"tabela\"");
                 Conta(p, n, 2, 2, "tabela <Tabela>");
                 if (!Nome(p.at(1)) || p.at(1).contains(QLatin1Char('.')) || !m.Tabela.isEmpty())
-                    throw Falha{n, QStringLiteral("tabela inválida ou repetida: \"%1\"").arg(p.at(1))};
+                    throw FalhaModelo{n, QStringLiteral("tabela inválida ou repetida: \"%1\"").arg(p.at(1))};
                 m.Tabela = p.at(1);
             } else if (chave == QLatin1String("junta")) {
                 Requer2(m, n, "\"junta\"");
                 Conta(p, n, 6, 6, "junta esquerda|interna <Tabela> <Tabela.Campo> = <Tabela.Campo>");
                 if (m.Tabela.isEmpty())
-                    throw Falha{n, QStringLiteral("\"junta\" precisa de uma \"tabela\" antes")};
+                    throw FalhaModelo{n, QStringLiteral("\"junta\" precisa de uma \"tabela\" antes")};
                 const QString tipo = p.at(1).toLower();
                 if (tipo != QLatin1String("esquerda") && tipo != QLatin1String("interna"))
-                    throw Falha{n, QStringLiteral("junção deve ser esquerda ou interna: \"%1\"").arg(p.at(1))};
+                    throw FalhaModelo{n, QStringLiteral("junção deve ser esquerda ou interna: \"%1\"").arg(p.at(1))};
                 const bool qualificado = p.at(3).count(QLatin1Char('.')) == 1 && p.at(5).count(QLatin1Char('.')) == 1;
                 if (!Nome(p.at(2)) || p.at(2).contains(QLatin1Char('.')) || !Nome(p.at(3)) || !Nome(p.at(5))
                     || !qualificado || p.at(4) != QLatin1String("="))
-                    throw Falha{n,
+                    throw FalhaModelo{n,
                                 QStringLiteral("uso: junta esquerda|interna <Tabela> <Tabela.Campo> = <Tabela.Campo>")};
                 m.Juncoes.push_back({tipo == QLatin1String("interna"), p.at(2), p.at(3), p.at(5)});
             } else if (chave == QLatin1String("formula")) {
@@ -238,52 +238,52 @@ public:
                 else if (nat == QLatin1String("sql"))
                     c.Tipo = Natureza::ExpressaoSql;
                 else
-                    throw Falha{
+                    throw FalhaModelo{
                         n, QStringLiteral("natureza do campo deve ser banco, formula ou sql: \"%1\"").arg(p.at(3))};
                 c.Texto = p.at(4);
                 if (!Nome(c.Nome) || c.Nome.contains(QLatin1Char('.')) || m.CampoPorNome(c.Nome))
-                    throw Falha{n, QStringLiteral("nome de campo inválido ou repetido: \"%1\"").arg(c.Nome)};
+                    throw FalhaModelo{n, QStringLiteral("nome de campo inválido ou repetido: \"%1\"").arg(c.Nome)};
                 if (c.Tipo == Natureza::Banco && !Nome(c.Texto))
-                    throw Falha{n, QStringLiteral("coluna inválida: \"%1\"").arg(c.Texto)};
+                    throw FalhaModelo{n, QStringLiteral("coluna inválida: \"%1\"").arg(c.Texto)};
                 if (c.Tipo == Natureza::Formula)
                     m_formulas.push_back({n, c.Texto});
                 m.Campos.push_back(c);
             } else if (chave == QLatin1String("ordem")) {
                 Conta(p, n, 2, 3, "ordem <campo> [crescente|decrescente]");
                 if (!Nome(p.at(1)))
-                    throw Falha{n, QStringLiteral("campo de ordem inválido: \"%1\"").arg(p.at(1))};
+                    throw FalhaModelo{n, QStringLiteral("campo de ordem inválido: \"%1\"").arg(p.at(1))};
                 const QString d = p.size() == 3 ? p.at(2).toLower() : QStringLiteral("crescente");
                 if (d != QLatin1String("crescente") && d != QLatin1String("decrescente"))
-                    throw Falha{n, QStringLiteral("direção deve ser crescente ou decrescente: \"%1\"").arg(p.at(2))};
+                    throw FalhaModelo{n, QStringLiteral("direção deve ser crescente ou decrescente: \"%1\"").arg(p.at(2))};
                 m.Ordens.push_back({p.at(1), d == QLatin1String("decrescente")});
             } else if (chave == QLatin1String("grupo")) {
                 Conta(p, n, 3, 3, "grupo <número> <campo>");
                 const int g = Inteiro(p.at(1), n, "o número do grupo");
                 if (g != m.Grupos.size() + 1)
-                    throw Falha{
+                    throw FalhaModelo{
                         n,
                         QStringLiteral("grupo %1 fora de ordem (esperado o grupo %2)").arg(g).arg(m.Grupos.size() + 1)};
                 if (!Nome(p.at(2)))
-                    throw Falha{n, QStringLiteral("campo de grupo inválido: \"%1\"").arg(p.at(2))};
+                    throw FalhaModelo{n, QStringLiteral("campo de grupo inválido: \"%1\"").arg(p.at(2))};
                 m.Grupos.push_back({g, p.at(2)});
             } else if (chave == QLatin1String("secao")) {
                 m.Secoes.push_back(LeSecao(p, linha, n, m));
                 secao = &m.Secoes.last();
                 m_inicioSecao = n;
             } else {
-                throw Falha{n, QStringLiteral("palavra desconhecida \"%1\"").arg(p.first())};
+                throw FalhaModelo{n, QStringLiteral("palavra desconhecida \"%1\"").arg(p.first())};
             }
         }
         if (!cabecalho)
-            throw Falha{
+            throw FalhaModelo{
                 1,
                 QStringLiteral("modelo vazio: a primeira linha deve ser \"modelo-relatorio %1\"").arg(kVersaoFormato)};
         if (secao)
-            throw Falha{m_inicioSecao, QStringLiteral("seção \"%1\" sem \"fim\"").arg(secao->Nome)};
+            throw FalhaModelo{m_inicioSecao, QStringLiteral("seção \"%1\" sem \"fim\"").arg(secao->Nome)};
         if (!m.FontePorNome(QStringLiteral("principal")) && m.Tabela.isEmpty())
-            throw Falha{1, QStringLiteral("falta a fonte \"principal\" (ou a \"tabela\")")};
+            throw FalhaModelo{1, QStringLiteral("falta a fonte \"principal\" (ou a \"tabela\")")};
         if (m.FontePorNome(QStringLiteral("principal")) && !m.Tabela.isEmpty())
-            throw Falha{1, QStringLiteral("a fonte \"principal\" e a \"tabela\" não cabem no mesmo modelo")};
+            throw FalhaModelo{1, QStringLiteral("a fonte \"principal\" e a \"tabela\" não cabem no mesmo modelo")};
         Verifica(m);
         return m;
     }
@@ -297,20 +297,20 @@ private:
                 return sql.join(QLatin1Char('\n')).trimmed();
             sql << m_linhas.at(m_i);
         }
-        throw Falha{n, QStringLiteral("fonte sem \"fim\"")};
+        throw FalhaModelo{n, QStringLiteral("fonte sem \"fim\"")};
     }
 
     Secao LeSecao(const QStringList& p, const QString& linha, int n, const Modelo& m)
     {
         // secao <tipo>[<grupo>] altura <mm> [suprime <condição>]
         if (p.size() < 4 || p.at(2).compare(QLatin1String("altura"), Qt::CaseInsensitive) != 0)
-            throw Falha{n, QStringLiteral("uso: secao <tipo> altura <mm> [suprime <condição>]")};
+            throw FalhaModelo{n, QStringLiteral("uso: secao <tipo> altura <mm> [suprime <condição>]")};
         static const QRegularExpression re(QStringLiteral("^(CabecalhoRelatorio|CabecalhoPagina|CabecalhoGrupo|Detalhe|"
                                                           "RodapeGrupo|RodapePagina|RodapeRelatorio)([0-9]*)$"),
                                            QRegularExpression::CaseInsensitiveOption);
         const auto c = re.match(p.at(1));
         if (!c.hasMatch())
-            throw Falha{n, QStringLiteral("tipo de seção desconhecido \"%1\"").arg(p.at(1))};
+            throw FalhaModelo{n, QStringLiteral("tipo de seção desconhecido \"%1\"").arg(p.at(1))};
         static const QHash<QString, TipoSecao> tipos = {
             {QStringLiteral("cabecalhorelatorio"), TipoSecao::CabecalhoRelatorio},
             {QStringLiteral("cabecalhopagina"), TipoSecao::CabecalhoPagina},
@@ -326,17 +326,17 @@ private:
         const bool deGrupo = s.Tipo == TipoSecao::CabecalhoGrupo || s.Tipo == TipoSecao::RodapeGrupo;
         if (deGrupo) {
             if (c.captured(2).isEmpty())
-                throw Falha{n, QStringLiteral("a seção \"%1\" precisa do número do grupo (%1%2)").arg(p.at(1)).arg(1)};
+                throw FalhaModelo{n, QStringLiteral("a seção \"%1\" precisa do número do grupo (%1%2)").arg(p.at(1)).arg(1)};
             s.Grupo = c.captured(2).toInt();
             if (s.Grupo < 1 || s.Grupo > m.Grupos.size())
-                throw Falha{n, QStringLiteral("a seção \"%1\" é de um grupo que não existe").arg(p.at(1))};
+                throw FalhaModelo{n, QStringLiteral("a seção \"%1\" é de um grupo que não existe").arg(p.at(1))};
         } else if (!c.captured(2).isEmpty()) {
-            throw Falha{n, QStringLiteral("só seções de grupo levam número: \"%1\"").arg(p.at(1))};
+            throw FalhaModelo{n, QStringLiteral("só seções de grupo levam número: \"%1\"").arg(p.at(1))};
         }
         s.Altura = Numero(p.at(3), n, "a altura");
         if (p.size() > 4) {
             if (p.at(4).compare(QLatin1String("suprime"), Qt::CaseInsensitive) != 0 || p.size() < 6)
-                throw Falha{n, QStringLiteral("depois da altura só cabe \"suprime <condição>\"")};
+                throw FalhaModelo{n, QStringLiteral("depois da altura só cabe \"suprime <condição>\"")};
             const int desde = linha.indexOf(p.at(4), linha.indexOf(QLatin1String("altura"), 0, Qt::CaseInsensitive))
                 + p.at(4).size();
             s.Suprime = linha.mid(desde).trimmed();
@@ -358,11 +358,11 @@ private:
                                                          {QStringLiteral("numeropagina"), TipoObjeto::NumeroPagina}};
         const auto it = tipos.find(p.first().toLower());
         if (it == tipos.end())
-            throw Falha{n, QStringLiteral("objeto desconhecido \"%1\" (ou falta o \"fim\" da seção)").arg(p.first())};
+            throw FalhaModelo{n, QStringLiteral("objeto desconhecido \"%1\" (ou falta o \"fim\" da seção)").arg(p.first())};
         if (*it == TipoObjeto::NumeroPagina)
             Requer2(m, n, "\"numeropagina\"");
         if (p.size() < (*it == TipoObjeto::NumeroPagina ? 5 : 6))
-            throw Falha{n, QStringLiteral("uso: %1 <x> <y> <largura> <altura> <valor> [opções]").arg(p.first())};
+            throw FalhaModelo{n, QStringLiteral("uso: %1 <x> <y> <largura> <altura> <valor> [opções]").arg(p.first())};
         Objeto o;
         o.Tipo = *it;
         o.X = Numero(p.at(1), n, "x");
@@ -374,12 +374,12 @@ private:
             static const QStringList simbologias = {QStringLiteral("code128"), QStringLiteral("code39"),
                                                     QStringLiteral("ean13"), QStringLiteral("qrcode")};
             if (!simbologias.contains(p.at(k), Qt::CaseInsensitive))
-                throw Falha{n,
+                throw FalhaModelo{n,
                             QStringLiteral("código de barras desconhecido \"%1\" (%2)")
                                 .arg(p.at(k), simbologias.join(QStringLiteral(", ")))};
             o.Simbologia = p.at(k++).toLower();
             if (k >= p.size())
-                throw Falha{n, QStringLiteral("uso: codigobarras <x> <y> <largura> <altura> <simbologia> <campo>")};
+                throw FalhaModelo{n, QStringLiteral("uso: codigobarras <x> <y> <largura> <altura> <simbologia> <campo>")};
         }
         if (o.Tipo != TipoObjeto::NumeroPagina)
             o.Valor = p.at(k++);
@@ -388,16 +388,16 @@ private:
         const bool deCampo = o.Tipo == TipoObjeto::Campo || o.Tipo == TipoObjeto::Soma || o.Tipo == TipoObjeto::Contagem
             || o.Tipo == TipoObjeto::CodigoBarras || o.Tipo == TipoObjeto::Grafico;
         if (deCampo && !Nome(o.Valor))
-            throw Falha{n, QStringLiteral("campo inválido: \"%1\"").arg(o.Valor)};
+            throw FalhaModelo{n, QStringLiteral("campo inválido: \"%1\"").arg(o.Valor)};
         if (o.Tipo == TipoObjeto::Grafico) {
             if (k >= p.size() || !Nome(p.at(k)))
-                throw Falha{
+                throw FalhaModelo{
                     n, QStringLiteral("uso: grafico <x> <y> <largura> <altura> <campo da categoria> <campo somado>")};
             o.CampoValor = p.at(k++);
         }
         if (o.Tipo == TipoObjeto::Subrelatorio
             && (o.Valor.contains(QLatin1Char('/')) || o.Valor.contains(QLatin1Char('\\')) || !Nome(o.Valor)))
-            throw Falha{n, QStringLiteral("nome de sub-relatório inválido: \"%1\"").arg(o.Valor)};
+            throw FalhaModelo{n, QStringLiteral("nome de sub-relatório inválido: \"%1\"").arg(o.Valor)};
         while (k < p.size()) {
             const QString op = p.at(k).toLower();
             if (op == QLatin1String("formato") && k + 1 < p.size()
@@ -408,7 +408,7 @@ private:
                        && (o.Tipo == TipoObjeto::Soma || o.Tipo == TipoObjeto::Contagem)) {
                 o.Grupo = Inteiro(p.at(k + 1), n, "o grupo");
                 if (o.Grupo > m.Grupos.size())
-                    throw Falha{n, QStringLiteral("o total é de um grupo que não existe: %1").arg(o.Grupo)};
+                    throw FalhaModelo{n, QStringLiteral("o total é de um grupo que não existe: %1").arg(o.Grupo)};
                 k += 2;
             } else if (deTexto && op == QLatin1String("alinha") && k + 1 < p.size()) {
                 Requer2(m, n, "\"alinha\"");
@@ -420,7 +420,7 @@ private:
                 else if (a == QLatin1String("centro"))
                     o.Alinhamento = Alinhamento::Centro;
                 else
-                    throw Falha{
+                    throw FalhaModelo{
                         n, QStringLiteral("alinhamento deve ser esquerda, direita ou centro: \"%1\"").arg(p.at(k + 1))};
                 k += 2;
             } else if (deTexto && op == QLatin1String("fonte") && k + 1 < p.size()) {
@@ -431,7 +431,7 @@ private:
                 Requer2(m, n, "\"tamanho\"");
                 o.Tamanho = Numero(p.at(k + 1), n, "o tamanho da letra");
                 if (o.Tamanho < 1 || o.Tamanho > 200)
-                    throw Falha{n, QStringLiteral("tamanho da letra fora de 1 a 200: \"%1\"").arg(p.at(k + 1))};
+                    throw FalhaModelo{n, QStringLiteral("tamanho da letra fora de 1 a 200: \"%1\"").arg(p.at(k + 1))};
                 k += 2;
             } else if (deTexto && (op == QLatin1String("negrito") || op == QLatin1String("italico"))) {
                 Requer2(m, n, "\"negrito\" e \"italico\"");
@@ -441,7 +441,7 @@ private:
                 o.Vinculado = true;
                 ++k;
             } else {
-                throw Falha{n, QStringLiteral("opção desconhecida \"%1\" para %2").arg(p.at(k), p.first())};
+                throw FalhaModelo{n, QStringLiteral("opção desconhecida \"%1\" para %2").arg(p.at(k), p.first())};
             }
         }
         return o;
@@ -458,7 +458,7 @@ private:
         for (const auto& [n, f] : m_formulas) {
             const FormulaSelecao::Resultado r = FormulaSelecao::Compila(f, expr);
             if (!r.Ok)
-                throw Falha{n, r.Erro};
+                throw FalhaModelo{n, r.Erro};
         }
     }
 
@@ -494,7 +494,7 @@ Resultado Le(const QString& texto, const QString& arquivo)
         t.remove(QLatin1Char('\r'));
         r.Modelo = Leitor(t).Le();
         r.Ok = true;
-    } catch (const Falha& f) {
+    } catch (const FalhaModelo& f) {
         r.Linha = f.linha;
         r.Erro = QStringLiteral("Modelo de relatório %1, linha %2: %3").arg(arquivo).arg(f.linha).arg(f.msg);
     }

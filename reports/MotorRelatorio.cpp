@@ -28,14 +28,14 @@ using ModeloRelatorio::TipoSecao;
 
 namespace {
 
-constexpr double kTwipsPorMm = 1440.0 / 25.4;
+constexpr double kTwipsPorMmMotor = 1440.0 / 25.4;
 constexpr int kProfundidadeMaxima = 3;
 const QString kFontePadrao = QStringLiteral("Arial");
 constexpr double kTamanhoPadrao = 9;
 
 double Tw(double mm)
 {
-    return mm * kTwipsPorMm;
+    return mm * kTwipsPorMmMotor;
 }
 
 // The font as the printing canvas sets it (a pixel size in twips), so widths measured here are
@@ -116,7 +116,7 @@ QString Quota(const QString& nome)
     return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString Coluna(const QString& ref)
+QString ColunaMotor(const QString& ref)
 {
     QStringList partes;
     for (const QString& p : ref.split(QLatin1Char('.')))
@@ -579,7 +579,7 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
     const FormulaSelecao::ResolveCampo sqlCampo = [&x, &tabelaPrincipal](const QString& ref) -> QString {
         if (x.fonteSql)
             return QStringLiteral("vk_f.") + Quota(UltimaParte(ref));
-        return ref.contains(QLatin1Char('.')) ? Coluna(ref)
+        return ref.contains(QLatin1Char('.')) ? ColunaMotor(ref)
                                               : Quota(tabelaPrincipal) + QLatin1Char('.') + Quota(ref.toLower());
     };
     const FormulaSelecao::ResolveExpressao expressoes = [&m](const QString& nome) -> std::optional<QString> {
@@ -680,7 +680,7 @@ bool Relatorio::Prepara(DBFunc& db, const Opcoes& opcoes, Falha* falha)
         sql += Quota(tabelaPrincipal);
         for (const ModeloRelatorio::Juncao& j : m.Juncoes)
             sql += (j.Interna ? QStringLiteral(" JOIN ") : QStringLiteral(" LEFT JOIN ")) + Quota(j.Tabela.toLower())
-                + QStringLiteral(" ON ") + Coluna(j.CampoA) + QStringLiteral(" = ") + Coluna(j.CampoB);
+                + QStringLiteral(" ON ") + ColunaMotor(j.CampoA) + QStringLiteral(" = ") + ColunaMotor(j.CampoB);
     }
     if (!selecao.Sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + selecao.Sql;

@@ -8,7 +8,7 @@
 namespace {
 
 // Operations 1101 (adds to the totals) and 1102 (does not); company 1 and 2.
-const char* const kDados = R"(
+const char* const kDadosCusto = R"(
 DELETE FROM cadnfei; DELETE FROM cadnfe; DELETE FROM cadproemp WHERE codigo LIKE 'R_';
 DELETE FROM cadpro WHERE codigo LIKE 'R_';
 INSERT INTO cademp (codigo) VALUES (1), (2) ON CONFLICT DO NOTHING;
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         SuitePedidos::SetUp();
-        Sql(QString::fromUtf8(kDados));
+        Sql(QString::fromUtf8(kDadosCusto));
     }
     double Custo(const QString& produto, int empresa, double saldo, int contabil = 0)
     {

@@ -187,7 +187,7 @@ TEST_F(SalvaPedidoTeste, PedidoNovo)
 }
 
 // One save of the reloaded order 700 after the screen's change; the details of its log header.
-struct Caso {
+struct CasoSalva {
     const char* nome;
     QString tela; // SQL on ANA's work rows before the save
     QMap<QString, QString> parametros;
@@ -196,16 +196,16 @@ struct Caso {
     QStringList esperado = {};
 };
 
-void PrintTo(const Caso& c, std::ostream* os)
+void PrintTo(const CasoSalva& c, std::ostream* os)
 {
     *os << c.nome;
 }
 
-class SalvaPedidoCasos : public SalvaPedidoTeste, public ::testing::WithParamInterface<Caso> {};
+class SalvaPedidoCasos : public SalvaPedidoTeste, public ::testing::WithParamInterface<CasoSalva> {};
 
 TEST_P(SalvaPedidoCasos, Detalhes)
 {
-    const Caso& c = GetParam();
+    const CasoSalva& c = GetParam();
     PedidoAberto();
     if (!c.tela.isEmpty())
         Sql(c.tela);
@@ -222,14 +222,14 @@ TEST_P(SalvaPedidoCasos, Detalhes)
 INSTANTIATE_TEST_SUITE_P(
     Salva_PedPro, SalvaPedidoCasos,
     ::testing::Values(
-        Caso{"SemAlteracao",
+        CasoSalva{"SemAlteracao",
              "",
              {},
              {},
              "SELECT v.produto, k.tipo FROM cadkitven k JOIN cadpedven v ON v.auto = k.nrmov ORDER BY 1",
              {"P1|PV", "P2|PV"}},
         // its kit only goes with it
-        Caso{"LinhaRemovida",
+        CasoSalva{"LinhaRemovida",
              "DELETE FROM cadtemp WHERE texto01 = 'P2'",
              {},
              {"PRODUTO|10||ITEM EXCLUIDO|P2"},
@@ -237,32 +237,32 @@ INSTANTIATE_TEST_SUITE_P(
              " || string_agg(coalesce(v.produto, k.nrmov::text) || k.tipo, ',' ORDER BY 1)"
              " FROM cadkitven k LEFT JOIN cadpedven v ON v.auto = k.nrmov WHERE k.tipo = 'PV'",
              {"P1,P3/999PV,P1PV"}},
-        Caso{"LinhaInserida",
+        CasoSalva{"LinhaInserida",
              LinhaNova("ANA", "P4"),
              {},
              {"PRODUTO||P4|ITEM INSERIDO|P4"},
              "SELECT produto FROM cadpedven ORDER BY auto",
              {"P1", "P2", "P3", "P4"}},
-        Caso{"ClienteAlterado",
+        CasoSalva{"ClienteAlterado",
              "",
              {{"p_cliente", "12"}},
              {"CLIENTE|11|12|CAMPO ALTERADO|"},
              "SELECT DISTINCT cliente FROM cadpedven",
              {"12"}},
-        Caso{"DescontoGeral",
+        CasoSalva{"DescontoGeral",
              "UPDATE cadtemp SET num03 = 10 WHERE texto01 = 'P1'",
              {{"p_perdescto", "10"}},
              {"DESCONTO|0|19|ITEM ALTERADO|P1", "DESCONTO|0|10|ITEM ALTERADO|P2", "DESCONTO|0|10|ITEM ALTERADO|P3"},
              "SELECT desconto FROM cadpedven ORDER BY auto",
              {"19", "10", "10"}},
-        Caso{"ComissaoZero",
+        CasoSalva{"ComissaoZero",
              "UPDATE cadtemp SET num07 = 0 WHERE texto01 = 'P3'",
              {{"p_comissao", "4.5"}},
              {"COMISSAO|3|4.5|ITEM ALTERADO|P3"},
              "SELECT comissao FROM cadpedven ORDER BY auto",
              {"3", "3", "4.5"}},
         // the seventh digit is below the old server's text of a float: no detail, but stored
-        Caso{"TextosAntigos",
+        CasoSalva{"TextosAntigos",
              "UPDATE cadtemp SET num02 = 12.500001 WHERE texto01 = 'P1';"
              "UPDATE cadtemp SET num02 = 1234567.8, data01 = '2024-03-12 08:00', texto02 = NULL WHERE texto01 = 'P2';",
              {{"p_data", "'2024-03-02 10:20:30.5'"}, {"p_obs", "NULL"}},
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
               "DTENTRPRO|2024-03-10 00:00:00.000|2024-03-12 08:00:00.000|ITEM ALTERADO|P2"},
              "SELECT unit FROM cadpedven ORDER BY auto",
              {"12.500001", "1234567.8", "12.5"}}),
-    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+    [](const ::testing::TestParamInfo<CasoSalva>& i) { return std::string(i.param.nome); });
 
 TEST_F(SalvaPedidoTeste, UsuarioWeb)
 {

@@ -9,7 +9,7 @@ namespace {
 const QLatin1String kPrefixo("vkse1:");
 const QString kChave = QStringLiteral("ChaveSenhaEmail");
 
-bool IniciaSodium()
+bool IniciaSodiumEmail()
 {
     static const bool ok = sodium_init() >= 0;
     return ok;
@@ -30,7 +30,7 @@ bool SenhaEmail::Protegida(const QString& guardada)
 
 QString SenhaEmail::Protege(const ContextoSistema& ctx, const QString& senha)
 {
-    if (senha.isEmpty() || !IniciaSodium())
+    if (senha.isEmpty() || !IniciaSodiumEmail())
         return QString();
     QByteArray chave = LeChave(ctx);
     if (chave.isEmpty()) {
@@ -55,7 +55,7 @@ QString SenhaEmail::Desprotege(const ContextoSistema& ctx, const QString& guarda
 {
     if (!Protegida(guardada))
         return guardada;
-    if (!IniciaSodium())
+    if (!IniciaSodiumEmail())
         return QString();
     const QByteArray caixa = QByteArray::fromBase64(guardada.mid(kPrefixo.size()).toLatin1());
     QByteArray chave = LeChave(ctx);

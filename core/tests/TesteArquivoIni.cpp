@@ -31,7 +31,7 @@ QByteArray Bytes(const QString& arquivo)
 }
 
 // Permission bits of a file as the system keeps them.
-unsigned Modo(const QString& arquivo)
+unsigned ModoArquivo(const QString& arquivo)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0)
@@ -208,13 +208,13 @@ TEST_F(ArquivoIniTeste, ArquivoNovoSoDoDonoEModoDoExistenteMantido)
     const QString novo = Caminho("Util/Config.ini");
     QDir().mkpath(Caminho("Util"));
     ASSERT_TRUE(ArquivoIni::GravaValor(novo, "Conexao", "Senha", "segredo"));
-    EXPECT_EQ(Modo(novo), 0600u);
+    EXPECT_EQ(ModoArquivo(novo), 0600u);
     const QString existente = Caminho("existente.ini");
     Escreve(existente, "[C]\nA=1\n");
     ASSERT_TRUE(
         QFile::setPermissions(existente, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     ASSERT_TRUE(ArquivoIni::GravaValor(existente, "C", "A", "2"));
-    EXPECT_EQ(Modo(existente), 0644u);
+    EXPECT_EQ(ModoArquivo(existente), 0644u);
 }
 
 // The old module's routines: LeIni with its 128-character buffer and its default, GravaIni
@@ -252,20 +252,20 @@ TEST(ConfiguracaoInstalacao, ArquivoSoDoDonoEPadraoQuandoFalta)
     EXPECT_FALSE(QFile::exists(arq)) << "a leitura não cria o arquivo";
 
     ASSERT_TRUE(ConfiguracaoInstalacao::Grava(ctx.ctx, "Senha", "ab;cd"));
-    EXPECT_EQ(Modo(arq), 0600u);
+    EXPECT_EQ(ModoArquivo(arq), 0600u);
     EXPECT_EQ(ConfiguracaoInstalacao::Le(ctx.ctx, "senha", "padrao"), "ab;cd");
     EXPECT_EQ(ConfiguracaoInstalacao::Le(ctx.ctx, "Outra", "padrao"), "padrao");
 
     ASSERT_TRUE(ConfiguracaoInstalacao::Grava(ctx.ctx, "Outra", "1"));
     ASSERT_TRUE(ConfiguracaoInstalacao::Grava(ctx.ctx, "Senha", "nova"));
-    EXPECT_EQ(Modo(arq), 0600u);
+    EXPECT_EQ(ModoArquivo(arq), 0600u);
     EXPECT_EQ(ConfiguracaoInstalacao::Le(ctx.ctx, "Senha", "padrao"), "nova");
     EXPECT_EQ(ConfiguracaoInstalacao::Le(ctx.ctx, "Outra", "padrao"), "1");
 
     // a file left readable by others is closed on the next write
     QFile::setPermissions(arq, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     ASSERT_TRUE(ConfiguracaoInstalacao::Grava(ctx.ctx, "Senha", "outra"));
-    EXPECT_EQ(Modo(arq), 0600u);
+    EXPECT_EQ(ModoArquivo(arq), 0600u);
     EXPECT_EQ(ConfiguracaoInstalacao::Le(ctx.ctx, "Senha", "padrao"), "outra");
 }
 

@@ -10,14 +10,14 @@ using testkit::ContextoTeste;
 namespace {
 
 // An expression, the text CStr gives of its value (or the error it raises) and its VarType.
-struct Caso {
+struct CasoBiblioteca {
     const char* expressao;
     const char* texto;
     int tipo = -1; // -1: not checked
     long erro = 0;
 };
 
-void Confere(InterpretadorVB& vb, const Caso& c)
+void Confere(InterpretadorVB& vb, const CasoBiblioteca& c)
 {
     SCOPED_TRACE(c.expressao);
     const ResultadoVB r = vb.Avalia(QString::fromUtf8(c.expressao));
@@ -37,7 +37,7 @@ TEST(VBScriptBiblioteca, FuncoesNovas)
 {
     ContextoTeste ctx;
     // clang-format off
-    const Caso casos[] = {
+    const CasoBiblioteca casos[] = {
         {"RGB(255, 0, 0)", "255", ValorVB::Long},
         {"RGB(1, 2, 3)", "197121", ValorVB::Long},
         {"RGB(300, 0, 256)", "16711935"},          // above 255 counts as 255
@@ -65,7 +65,7 @@ TEST(VBScriptBiblioteca, FuncoesNovas)
         {"NaoExiste(1)", nullptr, -1, 13},
     };
     // clang-format on
-    for (const Caso& c : casos) {
+    for (const CasoBiblioteca& c : casos) {
         InterpretadorVB vb;
         Confere(vb, c);
     }
@@ -148,7 +148,7 @@ TEST(VBScriptBiblioteca, FormatosPtBR)
 {
     ContextoTeste ctx;
     // clang-format off
-    const Caso casos[] = {
+    const CasoBiblioteca casos[] = {
         {"FormatNumber(1234.567)", "1.234,57", ValorVB::String},
         {"FormatNumber(-1234.567, 1)", "-1.234,6"},
         {"FormatNumber(0.5, 2, 0)", ",50"},
@@ -186,7 +186,7 @@ TEST(VBScriptBiblioteca, FormatosPtBR)
     };
     // clang-format on
     InterpretadorVB vb;
-    for (const Caso& c : casos)
+    for (const CasoBiblioteca& c : casos)
         Confere(vb, c);
 }
 

@@ -16,7 +16,7 @@ struct Script {
     long erro = 0;
 };
 
-void Confere(const Script& s)
+void ConfereClasse(const Script& s)
 {
     SCOPED_TRACE(s.codigo);
     InterpretadorVB vb;
@@ -74,7 +74,7 @@ TEST(VBScriptClasses, MembrosPropriedadesEventos)
                                      "438",
                                      "438"};
     for (size_t i = 0; i < std::size(s); ++i)
-        Confere({s[i].c_str(), esperados[i]});
+        ConfereClasse({s[i].c_str(), esperados[i]});
 
     // clang-format off
     const Script casos[] = {
@@ -113,7 +113,7 @@ TEST(VBScriptClasses, MembrosPropriedadesEventos)
     };
     // clang-format on
     for (const Script& c : casos)
-        Confere(c);
+        ConfereClasse(c);
 }
 
 TEST(VBScriptClasses, Erros)
@@ -140,7 +140,7 @@ TEST(VBScriptClasses, Erros)
     };
     // clang-format on
     for (const Script& c : casos)
-        Confere(c);
+        ConfereClasse(c);
 }
 
 // Class_Terminate that never ends is stopped by the time limit like any other loop.
@@ -203,7 +203,7 @@ TEST(VBScriptEscopos, ExecuteExecuteGlobalEvalGetRef)
     };
     // clang-format on
     for (const Script& c : casos)
-        Confere(c);
+        ConfereClasse(c);
 }
 
 TEST(VBScriptObjetos, RegExp)
@@ -227,7 +227,7 @@ TEST(VBScriptObjetos, RegExp)
     };
     // clang-format on
     for (const Script& c : casos)
-        Confere(c);
+        ConfereClasse(c);
 }
 
 TEST(VBScriptMatrizes, ErrosDeLimite)
@@ -250,7 +250,7 @@ TEST(VBScriptMatrizes, ErrosDeLimite)
     };
     // clang-format on
     for (const Script& c : casos)
-        Confere(c);
+        ConfereClasse(c);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString SemAspas(QString t)
+QString SemAspasLocalizar(QString t)
 {
     t.remove(QLatin1Char('\''));
     return t;
@@ -112,7 +112,7 @@ void FrmLocalizarSQL::Salva()
     try {
         DBFunc& db = BancoPrincipal();
         const int app = Texto(0).trimmed().toInt();
-        const QString tela = SemAspas(Texto(1)).toUpper(), ctrl = SemAspas(Texto(2)).toUpper();
+        const QString tela = SemAspasLocalizar(Texto(1)).toUpper(), ctrl = SemAspasLocalizar(Texto(2)).toUpper();
         const QString filtro = QStringLiteral("aplicativo=%1 and tela=%2 and ctrltext=%3")
                                    .arg(db.LiteralInteiro(app), db.LiteralTexto(tela), db.LiteralTexto(ctrl));
         db.Add(QStringLiteral("Aplicativo"), app);
@@ -141,8 +141,8 @@ void FrmLocalizarSQL::Exclui()
         DBFunc& db = BancoPrincipal();
         const QString filtro = QStringLiteral("aplicativo=%1 and tela=%2 and ctrltext=%3")
                                    .arg(db.LiteralInteiro(Texto(0).trimmed().toInt()),
-                                        db.LiteralTexto(SemAspas(Texto(1)).toUpper()),
-                                        db.LiteralTexto(SemAspas(Texto(2)).toUpper()));
+                                        db.LiteralTexto(SemAspasLocalizar(Texto(1)).toUpper()),
+                                        db.LiteralTexto(SemAspasLocalizar(Texto(2)).toUpper()));
         if (db.Delete(QStringLiteral("ctrltext"), filtro))
             accept();
     } catch (...) {

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr const char* kMenu = "mnuScripts";
+constexpr const char* kMenuCodigo = "mnuScripts";
 }
 
 FrmCodeFonte::FrmCodeFonte(ContextoSistema& ctx, QWidget* parent) : QWidget(parent, Qt::Window), m_ctx(ctx)
@@ -112,7 +112,7 @@ bool FrmCodeFonte::PodeAlterar()
     bool pode = m_ctx.LoginFabricante;
     if (!pode) {
         try {
-            const ClsAcessoOpc opc = ClsAcesso(&m_ctx).Permissao(QString::fromLatin1(kMenu));
+            const ClsAcessoOpc opc = ClsAcesso(&m_ctx).Permissao(QString::fromLatin1(kMenuCodigo));
             pode = opc.NaoLib != ClsAcessoOpc::Falso && opc.NaoUpd == ClsAcessoOpc::Falso;
         } catch (...) {
             TrataErro(QStringLiteral("FrmCodeFonte.PodeAlterar"), m_ctx.DBPrincipal);

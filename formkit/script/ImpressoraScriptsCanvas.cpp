@@ -9,7 +9,7 @@
 namespace {
 
 // The old colour long: &HBBGGRR.
-QColor CorVB(qint32 cor)
+QColor CorVBCanvas(qint32 cor)
 {
     return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
 }
@@ -127,7 +127,7 @@ void ObjetoPrinterScript::Line(double x1, double y1, double x2, double y2)
 
 void ObjetoPrinterScript::Line(double x1, double y1, double x2, double y2, int cor)
 {
-    const QColor c = CorVB(cor);
+    const QColor c = CorVBCanvas(cor);
     m_dono.Linha(x1, y1, x2, y2, &c);
 }
 
@@ -182,7 +182,7 @@ void ImpressoraScriptsCanvas::Imprime(const QString& Texto)
 
 void ImpressoraScriptsCanvas::Linha(qint32 X1, qint32 Y1, qint32 X2, qint32 Y2, qint32 Cor)
 {
-    const QColor c = CorVB(Cor);
+    const QColor c = CorVBCanvas(Cor);
     Linha(X1, Y1, X2, Y2, &c);
 }
 

@@ -15,7 +15,7 @@
 #include <QUrl>
 
 namespace {
-const QString kTitulo = QStringLiteral("Login - Central de Relacionamento");
+const QString kTituloCentral = QStringLiteral("Login - Central de Relacionamento");
 } // namespace
 
 FrmCentral::FrmCentral(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
@@ -66,19 +66,19 @@ bool FrmCentral::Entra()
         }
         while (email.isEmpty()) {
             const auto resposta = m_ctx.dialogos->InputBox(
-                QStringLiteral("Informe o email de acesso a central de relacionamento yem:"), kTitulo, QString());
+                QStringLiteral("Informe o email de acesso a central de relacionamento yem:"), kTituloCentral, QString());
             if (!resposta || resposta->trimmed().isEmpty())
                 return false;
             const QString e = resposta->trimmed();
             if (!e.contains(QLatin1Char('@')) || !e.contains(QLatin1Char('.'))) {
-                m_ctx.dialogos->Mensagem(QStringLiteral("Email inválido!"), Dialogos::Icone::Critico, kTitulo);
+                m_ctx.dialogos->Mensagem(QStringLiteral("Email inválido!"), Dialogos::Icone::Critico, kTituloCentral);
                 continue;
             }
             email = e;
         }
         if (digest.isEmpty()) {
             const auto senha = m_ctx.dialogos->InputBoxSenha(
-                QStringLiteral("Informe a senha de acesso a central de relacionamento yem:"), kTitulo);
+                QStringLiteral("Informe a senha de acesso a central de relacionamento yem:"), kTituloCentral);
             if (!senha || senha->isEmpty())
                 return false;
             digest = MD5().DigestStrToHexStr(*senha).toLower();

@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kAplicativo = QStringLiteral("VadRenkII");
+const QString kAplicativoImp = QStringLiteral("VadRenkII");
 const QString kSecao = QStringLiteral("Impressora");
 const QString kChave = QStringLiteral("Ultima");
 } // namespace
@@ -56,7 +56,7 @@ FrmImp::FrmImp(QWidget* parent) : QDialog(parent)
     for (const QString& nome : instaladas)
         if (filtrar || ImpressoraOferecida(nome, cliente))
             ComboI->addItem(nome);
-    const QString ultima = ConfiguracaoUsuario::Le(kAplicativo, kSecao, kChave).toString();
+    const QString ultima = ConfiguracaoUsuario::Le(kAplicativoImp, kSecao, kChave).toString();
     const int i = ComboI->findText(ultima, Qt::MatchFixedString);
     if (!ultima.isEmpty() && i >= 0)
         ComboI->setCurrentIndex(i);
@@ -91,7 +91,7 @@ void FrmImp::Ok()
         return;
     Retorno = ComboI->itemText(i);
     ModuloImpressao::DefineImpressoraPrograma(Retorno);
-    ConfiguracaoUsuario::Grava(kAplicativo, kSecao, kChave, Retorno);
+    ConfiguracaoUsuario::Grava(kAplicativoImp, kSecao, kChave, Retorno);
     Resultado = true;
     accept();
 }

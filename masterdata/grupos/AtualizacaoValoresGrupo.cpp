@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kSecao = "FrmAtuValorCadGrupoH";
+const char* const kSecaoAtualizacao = "FrmAtuValorCadGrupoH";
 // Products written per statement: big enough that 10,000 take a handful of statements, small
 // enough that progress moves.
 constexpr int kLote = 1000;
@@ -95,7 +95,7 @@ QString AtualizacaoValoresGrupo::Pergunta(int itens, int marcados)
 
 int AtualizacaoValoresGrupo::CampoGravado(ContextoSistema& ctx)
 {
-    return ConfiguracaoUsuario::Le(ctx.TituloPrograma, QLatin1String(kSecao), QStringLiteral("Campo"), 1).toInt();
+    return ConfiguracaoUsuario::Le(ctx.TituloPrograma, QLatin1String(kSecaoAtualizacao), QStringLiteral("Campo"), 1).toInt();
 }
 
 AtualizacaoValoresGrupo::Resultado AtualizacaoValoresGrupo::Atualiza(ContextoSistema& ctx, DBFunc& db, int Campo,
@@ -110,7 +110,7 @@ AtualizacaoValoresGrupo::Resultado AtualizacaoValoresGrupo::Atualiza(ContextoSis
         return Resultado::Recusado;
     }
     const QString coluna = QLatin1String(Colunas().at(Campo).campo);
-    ConfiguracaoUsuario::Grava(ctx.TituloPrograma, QLatin1String(kSecao), QStringLiteral("Campo"), Campo);
+    ConfiguracaoUsuario::Grava(ctx.TituloPrograma, QLatin1String(kSecaoAtualizacao), QStringLiteral("Campo"), Campo);
     if (produtos.isEmpty())
         return Resultado::NadaAFazer;
     int marcados = 0;
@@ -161,7 +161,7 @@ AtualizacaoValoresGrupo::Resultado AtualizacaoValoresGrupo::Atualiza(ContextoSis
         if (!transacao.Confirma())
             return Resultado::Falhou;
     } catch (...) {
-        TrataErro(std::current_exception(), QLatin1String(kSecao) + QStringLiteral(".CmdAtualizar"), &db);
+        TrataErro(std::current_exception(), QLatin1String(kSecaoAtualizacao) + QStringLiteral(".CmdAtualizar"), &db);
         return Resultado::Falhou;
     }
     return Resultado::Atualizado;

@@ -27,7 +27,7 @@ constexpr int kInstalacaoEstado = 145;
 
 const char* const kTabelas[] = {"CadProTipo", "CadProEstado", "CadProClasse"};
 
-bool Dentro(const QObject* objeto, const QWidget* caixa)
+bool DentroGerar(const QObject* objeto, const QWidget* caixa)
 {
     for (const QObject* o = objeto; o; o = o->parent())
         if (o == caixa)
@@ -78,10 +78,10 @@ FrmGerarCodigo::FrmGerarCodigo(ContextoSistema& ctx, int instalacao, QLineEdit* 
     // Leaving a lookup for another control of this window, once the lookup has taken what was
     // typed in it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
-        if (!agora || !Dentro(agora, this))
+        if (!agora || !DentroGerar(agora, this))
             return;
         for (CtrlText* lookup : {CtrlTipo, CtrlEstado, CtrlClasse})
-            if (Dentro(antes, lookup) && !Dentro(agora, lookup)) {
+            if (DentroGerar(antes, lookup) && !DentroGerar(agora, lookup)) {
                 if (lookup == CtrlTipo)
                     CtrlTipo_LostFocus();
                 MontaCodigo();

@@ -15,7 +15,7 @@
 
 namespace {
 
-double Numero(const QVariant& v)
+double NumeroFormula(const QVariant& v)
 {
     return v.isNull() || !v.isValid() ? 0.0 : RuntimeVB::CDbl(v);
 }
@@ -103,8 +103,8 @@ void ClsFormula::Carrega(qint32 pCodigo, const QString& pCodigoFK, bool pIsFicha
         m_tabelaFK = texto(QStringLiteral("tabelafk")).toLower();
         if (m_tabelaFK.isEmpty())
             m_tabelaFK = QStringLiteral("cadpro");
-        m_modoGrid = Numero(rs.Value(QStringLiteral("modogrid"))) != 0;
-        m_casasDecimais = static_cast<int>(Numero(rs.Value(QStringLiteral("casasdecimais"))));
+        m_modoGrid = NumeroFormula(rs.Value(QStringLiteral("modogrid"))) != 0;
+        m_casasDecimais = static_cast<int>(NumeroFormula(rs.Value(QStringLiteral("casasdecimais"))));
         m_formatoImportacao = texto(QStringLiteral("formatoimportacao"));
         m_dsResultado = texto(QStringLiteral("ds_resultado"));
         m_ftResultado = texto(QStringLiteral("ft_resultado"));
@@ -211,7 +211,7 @@ void ClsFormula::LeOrigem(DBFunc& db, QStringList& erros)
     int i = 0;
     if (!m_campoPreco.isEmpty()) {
         if (!colunas.at(0).isEmpty())
-            m_vlrCusto = Numero(rs.Value(colunas.at(0)));
+            m_vlrCusto = NumeroFormula(rs.Value(colunas.at(0)));
         ++i;
     }
     for (const auto& c : m_campos) {
@@ -238,8 +238,8 @@ void ClsFormula::LeLinha(Recordset& rs, QStringList& erros)
         return true;
     };
     if (m_isFicha) {
-        m_vlrUnit = Numero(rs.Value(QStringLiteral("par7")));
-        m_vlrCusto = Numero(rs.Value(QStringLiteral("par8")));
+        m_vlrUnit = NumeroFormula(rs.Value(QStringLiteral("par7")));
+        m_vlrCusto = NumeroFormula(rs.Value(QStringLiteral("par8")));
     }
     valor(m_isFicha ? m_ftResultado : m_osResultado, m_resultado);
     const QString prefixo = m_tabelaFK + QLatin1Char('.');
@@ -402,10 +402,10 @@ void ClsFormula::Salva()
             if (!tipo)
                 throw tipo.Erro();
             if (m_isFicha) {
-                const bool desativaMP = Numero(LeParametroTez(QStringLiteral("DesativaMP"), QStringLiteral("0"))) != 0;
+                const bool desativaMP = NumeroFormula(LeParametroTez(QStringLiteral("DesativaMP"), QStringLiteral("0"))) != 0;
                 db.Add(QStringLiteral("NrOrc"), m_nrFichaPosicao);
                 db.Add(QStringLiteral("Tipo"),
-                       !desativaMP && Numero(tipo.Valor()) == 1 ? QStringLiteral("MP") : QStringLiteral("AG"));
+                       !desativaMP && NumeroFormula(tipo.Valor()) == 1 ? QStringLiteral("MP") : QStringLiteral("AG"));
                 db.Add(QStringLiteral("Par1"), m_codigoFK);
                 db.Add(QStringLiteral("Par2"), m_codigo);
             } else {

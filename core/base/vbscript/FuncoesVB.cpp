@@ -18,7 +18,7 @@
 namespace {
 
 using Args = std::vector<ValorVB>;
-constexpr qsizetype kTextoMaximo = qsizetype(1) << 26;
+constexpr qsizetype kTextoMaximoFuncao = qsizetype(1) << 26;
 
 bool Tem(const Args& a, size_t i)
 {
@@ -69,7 +69,7 @@ void Quantidade(qint64 n)
 {
     if (n < 0)
         throw ErroVB(ErroVB::ChamadaInvalida);
-    if (n > kTextoMaximo)
+    if (n > kTextoMaximoFuncao)
         throw ErroVB(ErroVB::TextoMuitoLongo);
 }
 
@@ -370,7 +370,7 @@ ValorVB Join(InterpretadorVB& vb, Args& a)
             r += sep;
         primeiro = false;
         r += vb.Simples(e).TextoOuVazio();
-        if (r.size() > kTextoMaximo)
+        if (r.size() > kTextoMaximoFuncao)
             throw ErroVB(ErroVB::TextoMuitoLongo);
     }
     return ValorVB::Texto(r);
@@ -457,7 +457,7 @@ ValorVB Replace(InterpretadorVB&, Args& a)
         throw ErroVB(ErroVB::ChamadaInvalida);
     const QString texto = T(a[0]), procurado = T(a[1]), substituto = T(a[2]);
     if (!procurado.isEmpty() && substituto.size() > procurado.size()
-        && (texto.size() / procurado.size() + 1) * substituto.size() > kTextoMaximo)
+        && (texto.size() / procurado.size() + 1) * substituto.size() > kTextoMaximoFuncao)
         throw ErroVB(ErroVB::TextoMuitoLongo);
     return ValorVB::Texto(RuntimeVB::Replace(texto, procurado, substituto, inicio, vezes, Comparacao(a, 5)));
 }

@@ -14,11 +14,11 @@ bool EhLetra(QChar c)
 {
     return c.isLetter() || c == QLatin1Char('_');
 }
-bool EhDigito(QChar c)
+bool EhDigitoFonte(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
-bool EhBranco(QChar c)
+bool EhBrancoFonte(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0xA0);
 }
@@ -89,7 +89,7 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
     };
     for (qsizetype i = 0; i < n;) {
         const QChar c = s[i];
-        if (EhBranco(c)) {
+        if (EhBrancoFonte(c)) {
             ++i;
             espaco = true;
             continue;
@@ -115,9 +115,9 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
             continue;
         }
         // Line continuation: " _" at the end of a line.
-        if (c == QLatin1Char('_') && (i + 1 >= n || (!EhLetra(s[i + 1]) && !EhDigito(s[i + 1])))) {
+        if (c == QLatin1Char('_') && (i + 1 >= n || (!EhLetra(s[i + 1]) && !EhDigitoFonte(s[i + 1])))) {
             qsizetype j = i + 1;
-            while (j < n && EhBranco(s[j]))
+            while (j < n && EhBrancoFonte(s[j]))
                 ++j;
             if (j < n && (s[j] == QLatin1Char('\r') || s[j] == QLatin1Char('\n'))) {
                 if (s[j] == QLatin1Char('\r') && j + 1 < n && s[j + 1] == QLatin1Char('\n'))
@@ -147,7 +147,7 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
                 t.texto = QString(s + i + 1, j - i - 1);
                 ++j;
             } else {
-                while (j < n && (EhLetra(s[j]) || EhDigito(s[j])))
+                while (j < n && (EhLetra(s[j]) || EhDigitoFonte(s[j])))
                     ++j;
                 t.texto = QString(s + i, j - i);
             }
@@ -162,28 +162,28 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
             r.push_back(std::move(t));
             continue;
         }
-        const bool pontoNumero = c == QLatin1Char('.') && i + 1 < n && EhDigito(s[i + 1])
+        const bool pontoNumero = c == QLatin1Char('.') && i + 1 < n && EhDigitoFonte(s[i + 1])
             && (t.espacoAntes || r.empty()
                 || (r.back().tipo != TokenVB::Nome && !(r.back().tipo == TokenVB::Simbolo && r.back().simbolo == ')')));
-        if (EhDigito(c) || pontoNumero) {
+        if (EhDigitoFonte(c) || pontoNumero) {
             qsizetype j = i;
-            while (j < n && EhDigito(s[j]))
+            while (j < n && EhDigitoFonte(s[j]))
                 ++j;
             bool real = false;
             if (j < n && s[j] == QLatin1Char('.')) {
                 real = true;
                 ++j;
-                while (j < n && EhDigito(s[j]))
+                while (j < n && EhDigitoFonte(s[j]))
                     ++j;
             }
             if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
                 qsizetype k = j + 1;
                 if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
                     ++k;
-                if (k < n && EhDigito(s[k])) {
+                if (k < n && EhDigitoFonte(s[k])) {
                     real = true;
                     j = k;
-                    while (j < n && EhDigito(s[j]))
+                    while (j < n && EhDigitoFonte(s[j]))
                         ++j;
                 }
             }
@@ -215,7 +215,7 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
             while (j < n) {
                 const QChar d = s[j];
                 int x = -1;
-                if (EhDigito(d))
+                if (EhDigitoFonte(d))
                     x = d.unicode() - '0';
                 else if (hex && d.toLower() >= QLatin1Char('a') && d.toLower() <= QLatin1Char('f'))
                     x = d.toLower().unicode() - 'a' + 10;
