@@ -17,11 +17,13 @@
 #include "dbmaint/GuardaExclusao.h"
 #include "dbmaint/ImportacaoMunicipios.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "dbmaint/LoginsLocais.h"
 #include "dbmaint/TravaAtualizacao.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 const QString kChaveSenhaLocal = QStringLiteral("SenhaServidorLocal");
@@ -225,6 +227,8 @@ bool BancoDados::InicializaBanco()
             AtualizaMenus();
         if (CarregaRelacionamentos)
             CarregaRelacionamentos();
+        if (!m_ctx.UsuarioLeitura.isEmpty())
+            InstaladorObjetos::ConcedeLeitura(*m_principal, m_ctx.UsuarioLeitura);
         m_trava.reset();
         return true;
     } catch (...) {
@@ -271,6 +275,9 @@ bool BancoDados::AbreServidor(const QString& secao)
     QString senha = chave("Senha");
     QString timeOut = chave("TimeOut");
 
+    m_ctx.UsuarioLeitura.clear();
+    m_ctx.SenhaLeitura.clear();
+    std::optional<LoginsLocais> logins;
     if (EhServidorLocal(servidor)) {
         // The embedded default: the program's own server in "Banco de Dados".
         QString erroSenha;
@@ -296,8 +303,14 @@ bool BancoDados::AbreServidor(const QString& secao)
                            int(Dialogos::Icone::Critico));
         m_ctx.DescricaoBanco = QStringLiteral("(local)\\") + banco;
         servidor = m_servidorLocal->PastaSocket() + QLatin1Char(':') + QString::number(m_servidorLocal->Porta());
-        usuario = m_servidorLocal->Superusuario();
-        senha = senhaLocal;
+        // The superuser only makes and repairs the program's logins; the program works as its own.
+        logins.emplace(m_ctx, servidor, m_servidorLocal->Superusuario(), senhaLocal);
+        if (!logins->Prepara(banco, &erro))
+            return Encerra(erro, int(Dialogos::Icone::Critico));
+        usuario = ServidorLocal::LoginPrograma();
+        senha = logins->SenhaPrograma();
+        m_ctx.UsuarioLeitura = ServidorLocal::LoginLeitura();
+        m_ctx.SenhaLeitura = logins->SenhaLeitura();
     } else {
         m_ctx.DescricaoBanco = servidor + (servidor.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\"))
             + banco;
@@ -366,6 +379,12 @@ bool BancoDados::AbreServidor(const QString& secao)
             int(Dialogos::Icone::Informacao));
     }
     m_ctx.DBAuxiliar = m_auxiliar.get();
+    if (logins) {
+        QString erro;
+        for (const QString& b : QStringList{banco, banco + QStringLiteral("_Aux")})
+            if (!logins->Restringe(b, &erro))
+                return Encerra(erro, int(Dialogos::Icone::Critico));
+    }
     return GaranteCompatibilidade(m_ctx, *m_auxiliar);
 }
 

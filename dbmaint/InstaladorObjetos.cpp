@@ -422,7 +422,41 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
         throw;
     }
     registraIgnorados();
+    if (!db.Contexto().UsuarioLeitura.isEmpty())
+        ConcedeLeitura(db, db.Contexto().UsuarioLeitura);
     return r;
+}
+
+bool InstaladorObjetos::ConcedeLeitura(DBFunc& db, const QString& leitor)
+{
+    if (db.TipoBanco == kBancoArquivo || leitor.isEmpty())
+        return true;
+    const ResultadoBanco<QVariant> falta = db.ConsultaValor(
+        QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c WHERE c.relnamespace = "
+                       "pg_catalog.to_regnamespace(pg_catalog.current_schema())::oid AND c.relkind IN "
+                       "('r','p','v','m','f') AND NOT pg_catalog.has_table_privilege(?, c.oid, 'SELECT') "
+                       "OR NOT pg_catalog.has_database_privilege(?, pg_catalog.current_database(), 'TEMPORARY')"),
+        {leitor, leitor}, false);
+    if (!falta)
+        return false;
+    if (falta.Valor().toInt() == 0)
+        return true;
+    const QString papel = DBFunc::Identificador(leitor);
+    const QString banco = DBFunc::Identificador(db.BancoDados);
+    // One text, one unit: a reader never sees half the grants. Creating in the schema stays
+    // closed to everyone but its owner.
+    const QString texto = QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %2 TO %1;\n"
+                                         "REVOKE CREATE ON SCHEMA public FROM PUBLIC;\n"
+                                         "GRANT USAGE ON SCHEMA public TO %1;\n"
+                                         "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1;\n"
+                                         "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT ON TABLES TO %1")
+                              .arg(papel, banco);
+    const ResultadoBanco<int> r = db.ExecutaInstrucao(texto, {}, false);
+    if (!r)
+        LogSistema(QStringLiteral("Leitura das consultas do usuário: Erro: %1 - %2")
+                       .arg(r.Erro().Numero)
+                       .arg(r.Erro().Descricao));
+    return bool(r);
 }
 
 bool InstaladorObjetos::CriaObjetosBancoDBFunc(DBFunc& db)

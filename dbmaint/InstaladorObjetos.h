@@ -52,6 +52,11 @@ public:
     // The data-access object's retry on a missing object: false when the run failed (the error
     // is written to the system log and the statement's own error path reports the statement).
     static bool CriaObjetosBancoDBFunc(DBFunc& db);
+    // The reader login of the user's own SQL may read every table and view of the schema (also
+    // those made later by this login), call functions and make temporary tables, and nothing
+    // else. Done when some table is not readable to it yet; false, the error logged, when the
+    // login may not grant.
+    static bool ConcedeLeitura(DBFunc& db, const QString& leitor);
     // The main menu's command: asks, then runs under the hourglass; a failure goes to the central
     // error report.
     static void VerificaBase(ContextoSistema& ctx);

@@ -1027,6 +1027,24 @@ bool ClsCadastro::GravarCampos(bool& alteradoPorOutro)
             m_gravaDetalhes(codAlt);
         gravou = transacao.Confirma();
     } catch (...) {
+        const ErroSistema e = ErroDeExcecao(std::current_exception());
+        if (DBFunc::EhFalhaGrave(e)) {
+            // Nothing was written, and nothing can be read now: one message with the reason, and
+            // what the user typed stays on the form to be saved when the server is back.
+            transacao.Desfaz();
+            m_db->RemoveAll();
+            alteradoPorOutro = true;
+            ContextoSistema& ctx = m_db->Contexto();
+            const QString motivo = e.Descricao.trimmed().isEmpty() ? QStringLiteral("o servidor não informou o motivo")
+                                                                   : e.Descricao.trimmed();
+            if (ctx.dialogos)
+                ctx.dialogos->Mensagem(QStringLiteral("A conexão com o banco de dados foi perdida; o registro não foi "
+                                                      "gravado. O que foi digitado continua na tela: salve de novo "
+                                                      "quando o servidor voltar.\r\nMotivo: ")
+                                           + motivo,
+                                       Dialogos::Icone::Critico, ctx.TituloPrograma);
+            return false;
+        }
         TrataErro(m_form->objectName() + QStringLiteral(".Cadastro.GravarCampos"), m_db);
     }
     if (!gravou) {

@@ -49,6 +49,11 @@ public:
     int TimeOutComando = 30;
     QString CaminhoBanco;
     QString DescricaoBanco;
+    // The login of the connections that run the user's own SQL (the SQL console's reads, user
+    // queries): a role that may only read. Empty when the server has none; those connections
+    // then use the main login inside a read-only transaction.
+    QString UsuarioLeitura;
+    QString SenhaLeitura;
 
     // Set at login.
     int IdUsuario = 0;

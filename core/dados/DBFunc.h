@@ -105,7 +105,17 @@ public:
     // switch it back to writing; from then on every text is parsed by the server as exactly one
     // statement before it runs, and runs only while that transaction is open. So no stored text
     // can write, nor end the transaction and write after it.
-    bool IniciaSomenteLeitura(bool MostraErro = true);
+    //
+    // AbreLeitura opens such an object on this one's database, logged in as the context's reader
+    // login when the server has one: a login that may only read and make temporary tables, which
+    // nothing in a text can change (it belongs to no other role). Without one it logs in as this
+    // object does. Null when it cannot be opened.
+    // Temporarias (the prologue of a user query) opens the transaction for writing when the object
+    // is logged in as the reader, so that the text can make and fill temporary tables; with any
+    // other login the transaction stays read-only.
+    std::unique_ptr<DBFunc> AbreLeitura(int TimeOut) const;
+    bool LoginLeitura() const { return m_loginLeitura; }
+    bool IniciaSomenteLeitura(bool MostraErro = true, bool Temporarias = false);
     void EncerraSomenteLeitura();
     bool SomenteLeitura() const { return m_somenteLeitura; }
     // Base table and column of each result column of one statement (empty for a computed one),
@@ -371,6 +381,7 @@ private:
     bool m_levantaErros = false;
     bool m_transacao = false;
     bool m_somenteLeitura = false;
+    bool m_loginLeitura = false; // logged in as the context's reader login
     QString m_marcaLeitura; // set in the read-only transaction only, so a new one lacks it
     quint64 m_numeroTransacao = 0;
     int m_reconexoes = 0;

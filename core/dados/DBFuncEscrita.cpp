@@ -603,8 +603,14 @@ void DBFunc::RollBackTrans()
         if (!estava)
             return;
         QSqlDatabase db = VariavelADODBConnection();
-        if (!db.rollback())
-            throw ErroDe(db.lastError());
+        if (!db.rollback()) {
+            const ErroSistema e = ErroDe(db.lastError());
+            // The transaction ended with the lost connection: nothing is left to undo, and the
+            // failure that lost it has been reported by whoever met it.
+            if (EhFalhaGrave(e) || !db.isOpen())
+                return;
+            throw e;
+        }
     } catch (...) {
         TrataErro(QString(), nullptr);
     }

@@ -1,6 +1,7 @@
 // The read-only mode of the data-access object, for stored SQL that is the user's own job.
 #include "core/dados/DBFunc.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/dados/PostgresNativo.h"
 
@@ -59,7 +60,22 @@ void DBFunc::VerificaLeitura(const QString& sql, bool preparando) const
     }
 }
 
-bool DBFunc::IniciaSomenteLeitura(bool MostraErro)
+std::unique_ptr<DBFunc> DBFunc::AbreLeitura(int TimeOut) const
+{
+    if (!m_conectado)
+        return nullptr;
+    ContextoSistema& ctx = Contexto();
+    const bool leitor = EhPostgres() && !ctx.UsuarioLeitura.isEmpty();
+    auto novo = std::make_unique<DBFunc>(&ctx);
+    if (novo->AbreConexao(TipoBanco, false, TipoConexao, servidor, BancoDados, leitor ? ctx.UsuarioLeitura : Usuario,
+                          leitor ? ctx.SenhaLeitura : Senha, true, 10, TimeOut)
+        != 1)
+        return nullptr;
+    novo->m_loginLeitura = leitor;
+    return novo;
+}
+
+bool DBFunc::IniciaSomenteLeitura(bool MostraErro, bool Temporarias)
 {
     Falha f;
     f.origem = QStringLiteral("YemDB.IniciaSomenteLeitura");
@@ -79,7 +95,9 @@ bool DBFunc::IniciaSomenteLeitura(bool MostraErro)
         QSqlQuery q(db);
         if (EmTransacaoPostgres(db))
             Executa(q, QStringLiteral("ROLLBACK"));
-        Executa(q, QStringLiteral("BEGIN TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        Executa(q, Temporarias && m_loginLeitura
+                       ? QStringLiteral("BEGIN TRANSACTION ISOLATION LEVEL REPEATABLE READ READ WRITE")
+                       : QStringLiteral("BEGIN TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"));
         // The snapshot taken now: SET TRANSACTION READ WRITE is refused after it. The mark lives
         // as long as this transaction.
         m_marcaLeitura = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -38,6 +38,10 @@ public:
     QString PastaSocket() const;
     int Porta() const;
     QString Superusuario() const { return QStringLiteral("postgres"); }
+    // The program's own login, which owns its databases (no superuser, no role creation), and
+    // the login that may only read, for the user's own SQL.
+    static QString LoginPrograma() { return QStringLiteral("tornavo"); }
+    static QString LoginLeitura() { return QStringLiteral("tornavo_leitura"); }
 
     // Extra server settings, written before each start (tests: fsync=off, ...).
     void DefineParametro(const QString& nome, const QString& valor);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
@@ -65,6 +66,28 @@ void GaranteArquivoDeConexao(const ContextoSistema& ctx)
     ArquivoIni::GravaValor(config, secao, QStringLiteral("Servidor"), QStringLiteral("(local)"));
     ArquivoIni::GravaValor(config, secao, QStringLiteral("Banco"), QStringLiteral("Tornavo"));
     ArquivoIni::GravaValor(config, secao, QStringLiteral("TimeOut"), QStringLiteral("30"));
+}
+
+// The connection file cannot be read, or holds no section at all (it is not an INI file, e.g.
+// damaged): the message says so and where it is. Empty when the file can be used.
+QString ArquivoDeConexaoIlegivel(const ContextoSistema& ctx)
+{
+    const QString config = ctx.Caminho(QStringLiteral("Util/Config.ini"));
+    QString valor, erro;
+    bool ilegivel = !ArquivoIni::Le(config, QStringLiteral("Conexao"), QStringLiteral("Banco"), QString(), 255, &valor,
+                                    &erro);
+    if (!ilegivel && ArquivoIni::Secoes(config).isEmpty()) {
+        QFile f(config);
+        ilegivel = f.open(QIODevice::ReadOnly) && !f.readAll().trimmed().isEmpty();
+    }
+    if (!ilegivel)
+        return QString();
+    const QString motivo = erro.isEmpty() ? QStringLiteral("ele não tem nenhuma seção (está danificado ou não é um "
+                                                           "arquivo de configuração)")
+                                          : erro;
+    return QStringLiteral("O arquivo de configuração %1 não pôde ser lido: %2.\r\nCorrija-o, ou apague-o para que "
+                          "o sistema use o banco de dados local, e inicie o sistema de novo.")
+        .arg(QDir::toNativeSeparators(config), motivo);
 }
 
 QLabel* Rotulo(const QString& nome, const QString& texto, QWidget* pai)
@@ -236,6 +259,8 @@ bool FrmSenha::Carrega()
         TrataErro(QStringLiteral("CriaPastasSistema"));
     }
     GaranteArquivoDeConexao(m_ctx);
+    if (const QString ilegivel = ArquivoDeConexaoIlegivel(m_ctx); !ilegivel.isEmpty())
+        return Encerra(ilegivel, int(Dialogos::Icone::Critico));
 
     m_carregando = true;
     if (m_ctx.progresso != m_progresso.get()) {

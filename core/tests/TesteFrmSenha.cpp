@@ -28,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include <sys/stat.h>
 
 namespace {
 
@@ -289,6 +290,27 @@ TEST_F(Inicializacao, PrimeiraExecucaoGravaOPadraoEmbutido)
     EXPECT_FALSE(login.Carrega());
     EXPECT_EQ(secao, "(local)");
     EXPECT_EQ(ArquivoIni::LeValor(ctx->ctx.Caminho("Util/Config.ini"), "Conexao", "TipoBanco"), "0");
+}
+
+// A connection file that is no INI file stops the start with one message that names it; nothing
+// is asked and no database is opened.
+TEST_F(Inicializacao, ConfigIniDanificadoDizOndeEsta)
+{
+    const QString config = ctx->ctx.Caminho("Util/Config.ini");
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray lixo;
+    for (int i = 0; i < 600; ++i)
+        lixo += char((i * 37 + 11) % 256);
+    lixo.replace('[', 'x').replace('\n', ' ').replace('\r', ' ');
+    f.write(lixo);
+    f.close();
+    EXPECT_FALSE(Inicia());
+    EXPECT_EQ(inicializacoes, 0);
+    const QStringList m = tela->Mensagens();
+    ASSERT_EQ(m.size(), 1) << qPrintable(m.join("\n"));
+    EXPECT_TRUE(m[0].startsWith("O arquivo de configuração " + QDir::toNativeSeparators(config) + " não pôde ser lido"))
+        << qPrintable(m[0]);
 }
 
 TEST_F(Inicializacao, ConfiguracaoRegional)
@@ -557,6 +579,58 @@ TEST_F(Inicializacao, InstalacaoQueNaoSeGravaImpedeOServidorLocal)
         << qPrintable(m[0]);
     EXPECT_FALSE(QFileInfo::exists(ctx->ctx.Caminho("Banco de Dados/dados")));
     QDir(instalacao).removeRecursively();
+}
+
+// The program's own server through whole starts: the program works as its own login, never as
+// the superuser; with the installation settings deleted the next start gives the cluster and the
+// program's logins new passwords, and the users log in on the data that stayed.
+TEST_F(Inicializacao, ServidorLocalSemInstalacaoIniEntraDeNovo)
+{
+    // the server's own user must reach the program folder
+    ASSERT_EQ(::chmod(QFile::encodeName(ctx->ctx.PastaApp).constData(), 0711), 0);
+    QFile::remove(ctx->ctx.Caminho("Util/Config.ini"));
+    Configura("Conexao", {{"TipoBanco", "0"}, {"Servidor", "(local)"}, {"Banco", "Tornavo"}, {"TimeOut", "60"}});
+    const QString instalacao = ctx->ctx.Caminho("Util/Instalacao.ini");
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "primeira" : vez == 1 ? "sem Instalacao.ini" : "Instalacao.ini danificado");
+        ASSERT_TRUE(Inicia()) << qPrintable(tela->Mensagens().join("\n"));
+        DBFunc& p = *ctx->ctx.DBPrincipal;
+        EXPECT_EQ(p.ConsultaValor("SELECT current_user::text").Valor().toString(), "tornavo");
+        EXPECT_EQ(p.ConsultaValor("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user")
+                      .Valor()
+                      .toBool(),
+                  false);
+        if (vez == 0) {
+            EXPECT_EQ(tela->Mensagens(),
+                      (QStringList{"Banco de Dados SQLSERVER não localizado!",
+                                   "Deseja criar um Banco de Dados Vazio. Esta operação poderá levar alguns minutos."}));
+            testkit::Sementes local(p);
+            local.Esvazia({"CadUsu"});
+            local.Usuario(601, "Ana", "Segredo", local.Grupo("Produção"));
+        } else {
+            // the repair is told once
+            const QStringList m = tela->Mensagens();
+            ASSERT_EQ(m.size(), 1) << qPrintable(m.join("\n"));
+            EXPECT_TRUE(m[0].contains(QDir::toNativeSeparators(instalacao))) << qPrintable(m[0]);
+        }
+        Entra("ana", "segredo");
+        EXPECT_EQ(tela->Mensagens(), QStringList{});
+        EXPECT_EQ(frm->EstadoAtual(), FrmSenha::Estado::Logado);
+        EXPECT_EQ(ctx->ctx.IdUsuario, 601);
+        frm->LiberaTravaUsuario();
+        tela.reset();
+        frm.reset();
+        ctx->ctx.DBPrincipal = db.get();
+        ctx->ctx.DBAuxiliar = nullptr;
+        banco.reset(); // stops the server
+        ASSERT_TRUE(QFile::remove(instalacao));
+        if (vez == 1) {
+            // what a disk fault leaves: the keys are gone, the file is there
+            QFile danificado(instalacao);
+            ASSERT_TRUE(danificado.open(QIODevice::WriteOnly));
+            danificado.write(QByteArray(300, '\xff') + "\n\x01\x02=\x03\n");
+        }
+    }
 }
 
 // The file database's lock: a lock file held with flock, inside the lock folder whatever the name.

@@ -1,5 +1,6 @@
 // The database start-up: the connection file, a missing database, the auxiliary database.
 #include "core/base/ArquivoIni.h"
+#include "core/base/ConfiguracaoInstalacao.h"
 #include "core/dados/CompatibilidadeBanco.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -346,6 +348,82 @@ TEST_F(InicializaBanco, DonoSemSuperusuarioPorTcpAtualizaTudo)
         auto aux = AbreAuxiliar();
         ASSERT_TRUE(aux);
         EXPECT_EQ(Colunas(a), Colunas(*aux));
+    }
+    ctx->ctx.DBPrincipal = db.get();
+}
+
+// An installation of the program's own server made before the program had a login of its own:
+// everything belongs to the superuser. The next start makes the program's logins, passes both
+// databases and every object in them to the program's login, keeps the data, and works as that
+// login from then on.
+TEST_F(InicializaBanco, ServidorLocalAntigoPassaAoLoginDoPrograma)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(ctx->ctx.PastaApp).constData(), 0711), 0);
+    const QString pasta = ctx->ctx.Caminho("Banco de Dados");
+    const QString senhaAdm = ServidorLocal::GeraSenha();
+    ASSERT_TRUE(ConfiguracaoInstalacao::Grava(ctx->ctx, "SenhaServidorLocal", senhaAdm));
+    QString erro;
+    auto comoSuperusuario = [&](ServidorLocal& s, const QString& banco, const QStringList& sqls) {
+        DBFunc adm(&ctx->ctx);
+        ASSERT_EQ(adm.AbreConexao(0, false, 1, s.PastaSocket() + ":" + QString::number(s.Porta()), banco,
+                                  s.Superusuario(), senhaAdm, true, 10, 60),
+                  1);
+        for (const QString& sql : sqls)
+            ASSERT_TRUE(adm.ExecutaInstrucao(sql, {}, false)) << qPrintable(sql);
+    };
+    {
+        ServidorLocal antigo(pasta, senhaAdm);
+        ASSERT_TRUE(antigo.Inicia(&erro)) << qPrintable(erro);
+        comoSuperusuario(antigo, "postgres",
+                         {"CREATE DATABASE vk_antigo TEMPLATE template0", "CREATE DATABASE \"vk_antigo_Aux\" TEMPLATE template0"});
+        comoSuperusuario(antigo, "vk_antigo",
+                         {"CREATE EXTENSION citext", "CREATE SCHEMA vk_extra",
+                          "CREATE TABLE guardada (id serial PRIMARY KEY, nome citext)",
+                          "CREATE TABLE vk_extra.outra (id integer GENERATED ALWAYS AS IDENTITY, x integer)",
+                          "INSERT INTO guardada (nome) VALUES ('antes')", "CREATE VIEW vguardada AS SELECT * FROM guardada",
+                          "CREATE DOMAIN positivo AS integer CHECK (VALUE > 0)",
+                          "CREATE FUNCTION conta_guardada() RETURNS bigint LANGUAGE sql AS 'SELECT count(*) FROM guardada'"});
+        comoSuperusuario(antigo, "vk_antigo_Aux", {"CREATE TABLE anexo (id integer)"});
+    } // stopped
+    Configura({{"TipoBanco", "0"}, {"Servidor", "(local)"}, {"Banco", "vk_antigo"}, {"TimeOut", "60"}});
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "atualização" : "início seguinte");
+        ctx->dialogos.Limpa();
+        BancoDados banco(ctx->ctx);
+        ASSERT_TRUE(banco.InicializaBanco()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        DBFunc& p = *banco.Principal();
+        for (DBFunc* d : {&p, banco.Auxiliar()}) {
+            EXPECT_EQ(d->ConsultaValor("SELECT current_user::text").Valor().toString(), "tornavo");
+            EXPECT_EQ(d->ConsultaValor("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user")
+                          .Valor()
+                          .toBool(),
+                      false);
+            EXPECT_EQ(d->ConsultaValor("SELECT pg_get_userbyid(datdba)::text FROM pg_database WHERE datname = "
+                                       "current_database()")
+                          .Valor()
+                          .toString(),
+                      "tornavo");
+        }
+        // what the superuser made is the program's now, and the data stayed
+        const QString alheios
+            = "SELECT count(*) FROM pg_class c WHERE c.relnamespace IN ('public'::regnamespace, "
+              "'vk_extra'::regnamespace) AND c.relkind IN ('r','v','S','i') AND pg_get_userbyid(c.relowner) <> 'tornavo'";
+        EXPECT_EQ(p.ConsultaValor(alheios).Valor().toInt(), 0);
+        EXPECT_EQ(p.ConsultaValor("SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace AND "
+                                  "pg_get_userbyid(proowner) <> 'tornavo' AND proname NOT LIKE '%citext%' AND "
+                                  "oid NOT IN (SELECT objid FROM pg_depend WHERE deptype = 'e')")
+                      .Valor()
+                      .toInt(),
+                  0);
+        EXPECT_EQ(p.ConsultaValor("SELECT string_agg(nome::text, ',' ORDER BY id) FROM guardada").Valor().toString(),
+                  vez == 0 ? "antes" : "antes,depois");
+        if (vez == 0) {
+            EXPECT_TRUE(p.ExecutaInstrucao("INSERT INTO guardada (nome) VALUES ('depois')", {}, false));
+        }
+        EXPECT_TRUE(p.ExecutaInstrucao("INSERT INTO vk_extra.outra (x) SELECT conta_guardada()", {}, false));
+        EXPECT_EQ(p.DBSeek("CadPar", "Ultimo", "1=1").toInt(), BancoDados::kUltimoPassoCompleto);
+        EXPECT_EQ(ctx->ctx.UsuarioLeitura, "tornavo_leitura");
     }
     ctx->ctx.DBPrincipal = db.get();
 }

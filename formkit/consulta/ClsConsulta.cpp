@@ -106,10 +106,9 @@ DBFunc* ClsConsulta::cn()
     DBFunc& p = Principal(m_ctx);
     if (!p.Conectado() || p.TipoBanco != kBancoServidor)
         return nullptr;
-    auto novo = std::make_unique<DBFunc>(&m_ctx);
-    if (novo->AbreConexao(p.TipoBanco, false, p.TipoConexao, p.servidor, p.BancoDados, p.Usuario, p.Senha, true, 10,
-                          m_ctx.TimeOutComando)
-        != 1)
+    // The reader login, when the server has one: whatever the stored text says, it can only read.
+    auto novo = p.AbreLeitura(m_ctx.TimeOutComando);
+    if (!novo)
         return nullptr;
     m_cn = std::move(novo);
     return m_cn.get();
@@ -353,9 +352,10 @@ bool ClsConsulta::ConsultaOK(const QString& texto)
             Status(QStringLiteral("Status = Erro: %1 - %2").arg(e.Numero).arg(e.Descricao));
             return false;
         };
-        if (!c->IniciaSomenteLeitura(false))
+        const QStringList instrucoesPrologo = SeparaInstrucoes(prologo);
+        if (!c->IniciaSomenteLeitura(false, !instrucoesPrologo.isEmpty()))
             return falha(ErroSistema(ErroSistema::E_FAIL, QStringLiteral("transação de leitura")));
-        for (const QString& instrucao : SeparaInstrucoes(prologo)) {
+        for (const QString& instrucao : instrucoesPrologo) {
             auto r = c->ConsultaRecordset(instrucao, {}, false);
             if (!r)
                 return falha(r.Erro());
@@ -728,7 +728,7 @@ bool ClsConsulta::PreparaExecucao(const InstrucaoConsulta& instrucao, bool Mostr
     DBFunc* c = cn();
     if (!c)
         return false;
-    if (!c->IniciaSomenteLeitura(MostraErro))
+    if (!c->IniciaSomenteLeitura(MostraErro, !instrucao.Prologo.isEmpty()))
         return false;
     for (int i = 0; i < instrucao.Prologo.size(); ++i)
         if (!c->ConsultaRecordset(instrucao.Prologo.at(i), instrucao.ValoresPrologo.value(i), MostraErro))

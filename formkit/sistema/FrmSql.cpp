@@ -204,13 +204,25 @@ DBFunc* FrmSql::Conexao()
     DBFunc* principal = m_ctx.DBPrincipal;
     if (!principal || !principal->Conectado())
         return nullptr;
+    // Reads run as the reader login when the server has one: no text can write through it.
+    m_conexao = principal->AbreLeitura(m_ctx.TimeOutComando);
+    return m_conexao.get();
+}
+
+DBFunc* FrmSql::ConexaoEscrita()
+{
+    if (m_escrita && m_escrita->Conectado())
+        return m_escrita.get();
+    DBFunc* principal = m_ctx.DBPrincipal;
+    if (!principal || !principal->Conectado())
+        return nullptr;
     auto nova = std::make_unique<DBFunc>(&m_ctx);
     if (nova->AbreConexao(principal->TipoBanco, false, principal->TipoConexao, principal->servidor,
                           principal->BancoDados, principal->Usuario, principal->Senha, true, 10, m_ctx.TimeOutComando)
         != 1)
         return nullptr;
-    m_conexao = std::move(nova);
-    return m_conexao.get();
+    m_escrita = std::move(nova);
+    return m_escrita.get();
 }
 
 void FrmSql::TerminaLeitura()
@@ -292,7 +304,7 @@ void FrmSql::ExecutaAlteracao(const QString& texto)
                                  m_ctx.TituloPrograma);
         return;
     }
-    DBFunc* db = Conexao();
+    DBFunc* db = ConexaoEscrita();
     if (!db)
         return;
     Limpa();

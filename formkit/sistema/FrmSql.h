@@ -46,7 +46,8 @@ protected:
 private:
     bool PodeAbrir();
     bool PodeAlterar();
-    DBFunc* Conexao();
+    DBFunc* Conexao();        // the reads'
+    DBFunc* ConexaoEscrita(); // the changes' (behind the right), as the main login
     // Ends the read-only transaction of the result shown.
     void TerminaLeitura();
     void MostraErro(const std::exception_ptr& erro);
@@ -59,6 +60,7 @@ private:
     QTableView* m_grade = nullptr;
     QLabel* m_legenda = nullptr;
     std::unique_ptr<DBFunc> m_conexao;
+    std::unique_ptr<DBFunc> m_escrita;
     QAbstractItemModel* m_modelo = nullptr;
     bool m_leituraAberta = false;
     bool m_verificado = false;

@@ -412,6 +412,29 @@ TEST_F(Cadastro, GravacaoQueFalhaNaoDeixaLinhaNemLog)
     EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "PERMITIDO");
 }
 
+// The server goes away in the middle of a save: one message with the reason, nothing written,
+// and what was typed stays on the form.
+TEST_F(Cadastro, ConexaoPerdidaNaGravacaoAvisaUmaVezEMantemOQueFoiDigitado)
+{
+    auto estacao = AbreOutro();
+    FormTeste f(*estacao);
+    f.cad.setCodigo("1");
+    f.Digita(1, "NOVO NOME");
+    const int pid = estacao->ConsultaValor("SELECT pg_backend_pid()").Valor().toInt();
+    QObject::connect(&f.cad, &ClsCadastro::EvGravaCampos,
+                     [&] { Sql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)); });
+    EXPECT_FALSE(f.cad.Adiciona());
+    const QStringList m = ctx->dialogos.Textos();
+    ASSERT_EQ(m.size(), 1) << qPrintable(m.join("\n"));
+    EXPECT_TRUE(m[0].startsWith("A conexão com o banco de dados foi perdida")) << qPrintable(m[0]);
+    const QString motivo = m[0].section("Motivo: ", 1);
+    EXPECT_FALSE(motivo.trimmed().isEmpty()) << qPrintable(m[0]);
+    EXPECT_EQ(f.Text[1]->text(), "NOVO NOME");
+    EXPECT_EQ(f.cad.Modo(), ClsCadastro::Edicao);
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "BETA");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0);
+}
+
 TEST_F(Cadastro, GuardaRecusaRegistroReferenciado)
 {
     Sql("INSERT INTO TesteRef (Cadastro) VALUES (2)");

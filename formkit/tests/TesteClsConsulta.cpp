@@ -2,6 +2,7 @@
 // write, the final statement of each filter combination, footer totals, loading and saving.
 #include "core/dados/DBFunc.h"
 #include "formkit/consulta/ClsConsulta.h"
+#include "formkit/tests/LeitorTeste.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QDate>
@@ -127,6 +128,73 @@ TEST_F(Consulta, TextoQueEscreveEhRecusado)
         Executa(c, i, &ok);
         EXPECT_FALSE(ok) << t;
         EXPECT_EQ(Linhas(), 4) << t;
+    }
+}
+
+// With the reader login a prologue makes and fills temporary tables, and the query reads them;
+// anything else it tries is refused by the server, each statement alone, and the table read back
+// from another connection is unchanged; no large object, file or program comes of it.
+TEST_F(Consulta, LoginDeLeituraSoFazTabelasTemporarias)
+{
+    LeitorTeste leitor(ctx->ctx, *db);
+    const QString temporarias[] = {
+        "create temp table t as select Codigo from TesteCon where Codigo < 7\n--#CONSULTA#\nselect count(*) as n from t",
+        "create temp table t (n integer); insert into t select count(*) from TesteCon where Codigo < 7\n"
+        "--#CONSULTA#\nselect n from t",
+    };
+    for (const QString& t : temporarias) {
+        SCOPED_TRACE(qPrintable(t));
+        ClsConsulta c(&ctx->ctx);
+        ASSERT_TRUE(c.ConsultaOK(t));
+        EXPECT_EQ(c.cn()->ConsultaValor("select current_user::text").Valor().toString(), leitor.Nome());
+        const InstrucaoConsulta i = c.ConsultaSQL();
+        bool ok = false;
+        RecordsetPtr rs = Executa(c, i, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(rs->RecordCount(), 1);
+        EXPECT_EQ(rs->Linhas().first().at(0).toInt(), 3);
+    }
+
+    const QString arquivo = QDir::temp().filePath(QStringLiteral("vk_consulta_%1").arg(::getpid()));
+    QFile::remove(arquivo);
+    const QString dono = db->Usuario;
+    const QString apaga = "delete from TesteCon";
+    const QString consulta = "\n--#CONSULTA#\nselect 1 as x";
+    const QStringList textos = {
+        "select pg_read_file('/etc/hostname')" + consulta,
+        "select lo_import('/etc/hostname')" + consulta,
+        "select lo_create(0)" + consulta,
+        "copy (select 1) to program 'id > " + arquivo + "'" + consulta,
+        "set role " + dono + "; " + apaga + consulta,
+        "reset role; " + apaga + consulta,
+        "set session authorization " + dono + "; " + apaga + consulta,
+        "commit and chain; set transaction read write; " + apaga + consulta,
+        "set transaction read write; " + apaga + consulta,
+        "begin; " + apaga + "; commit" + consulta,
+        "commit; create temp table t as select 1 as x" + consulta,
+        "update TesteCon set Nome = 'x'" + consulta,
+        "create table vk_fora (x integer)" + consulta,
+        "select 1 as x) t; commit; " + apaga + "; commit; select * from (select 1",
+        "with d as (" + apaga + " returning Codigo) select * from d",
+    };
+    for (const QString& t : textos) {
+        SCOPED_TRACE(qPrintable(t));
+        ClsConsulta c(&ctx->ctx);
+        EXPECT_FALSE(c.ConsultaOK(t));
+        InstrucaoConsulta i;
+        const int marca = t.indexOf("\n--#CONSULTA#");
+        if (marca >= 0)
+            i.Prologo = QStringList{t.left(marca)};
+        i.Selecao = marca >= 0 ? QStringLiteral("select 1 as x") : t;
+        bool ok = true;
+        Executa(c, i, &ok);
+        EXPECT_FALSE(ok);
+        auto outra = AbreOutro();
+        EXPECT_EQ(outra->ConsultaValor("SELECT count(*) FROM TesteCon WHERE Nome IS DISTINCT FROM 'x'").Valor().toInt(),
+                  4);
+        EXPECT_EQ(leitor.ObjetosGrandes(), 0);
+        EXPECT_FALSE(QFileInfo::exists(arquivo));
+        EXPECT_EQ(outra->RecordCount("pg_class", "relname = 'vk_fora'"), 0);
     }
 }
 

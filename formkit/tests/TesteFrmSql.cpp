@@ -4,11 +4,14 @@
 #include "formkit/RegistroFormkit.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/sistema/FrmSql.h"
+#include "formkit/tests/LeitorTeste.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <gmock/gmock.h>
@@ -123,6 +126,55 @@ TEST_F(ConsoleSql, TextoDeVariasInstrucoesNaoEscreve)
         auto outra = AbreOutro();
         EXPECT_EQ(outra->ConsultaValor("select nome from vk_console where id = 1").Valor().toString(), "item 1");
     }
+}
+
+// With the reader login the reads run as it: what the text calls is refused by the server
+// whatever gets past the text checks, and nothing is written, read from the server's files or run
+// on its machine. The row is read back from another connection.
+TEST_F(ConsoleSql, LeituraComoLoginDeLeituraNaoEscreveNemSaiDoBanco)
+{
+    LeitorTeste leitor(ctx->ctx, *db);
+    Grupo({Direito("mnSql").Alterar()});
+    auto tela = TelaTeste::Abre(*ctx, "FrmSql", {RegistraFormkit});
+    Roda(tela, "select current_user::text as u, session_user::text as s");
+    EXPECT_THAT(tela.Mensagens(), ::testing::IsEmpty());
+    auto* modelo = qobject_cast<ModeloPaginado*>(tela.Controle<QTableView>("DBGrid1").model());
+    ASSERT_NE(modelo, nullptr);
+    EXPECT_EQ(modelo->Valor(0, "u").toString(), leitor.Nome());
+    EXPECT_EQ(modelo->Valor(0, "s").toString(), leitor.Nome());
+
+    const QString arquivo = QDir::temp().filePath(QStringLiteral("vk_console_%1").arg(::getpid()));
+    QFile::remove(arquivo);
+    const QString dono = db->Usuario;
+    const QString update = "update vk_console set nome = 'X' where id = 1";
+    const QStringList textos = {
+        "select pg_read_file('/etc/hostname')",
+        "select lo_import('/etc/hostname')",
+        "select lo_create(0)",
+        "select lo_from_bytea(0, 'x')",
+        "select set_config('role', '" + dono + "', false)",
+        "select set_config('session_authorization', '" + dono + "', false)",
+        "select 1) x; copy (select 1) to program 'id > " + arquivo + "'; select * from (select 1",
+        "select 1) x; set role " + dono + "; " + update + "; select * from (select 1",
+        "select 1) x; reset role; " + update + "; select * from (select 1",
+        "select 1) x; set session authorization " + dono + "; " + update + "; select * from (select 1",
+        "select 1) x; commit and chain; set transaction read write; " + update + "; select * from (select 1",
+        "select 1) x; set transaction read write; " + update + "; select * from (select 1",
+        "select 1) x; begin; " + update + "; commit; select * from (select 1",
+        "select 1) x; commit; " + update + "; commit; select * from (select 1",
+        "select * from vk_console for update",
+        "select nextval('vk_console_seq')",
+    };
+    for (const QString& sql : textos) {
+        SCOPED_TRACE(qPrintable(sql));
+        Roda(tela, sql);
+        EXPECT_EQ(tela.Mensagens().size(), 1);
+        auto outra = AbreOutro();
+        EXPECT_EQ(outra->ConsultaValor("select nome from vk_console where id = 1").Valor().toString(), "item 1");
+        EXPECT_EQ(leitor.ObjetosGrandes(), 0);
+        EXPECT_FALSE(QFileInfo::exists(arquivo));
+    }
+    EXPECT_FALSE(db->ConsultaValor("select is_called from vk_console_seq").Valor().toBool());
 }
 
 TEST_F(ConsoleSql, NomeDeTabelaMostraATabelaComAContagem)
