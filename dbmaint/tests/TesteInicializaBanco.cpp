@@ -424,6 +424,25 @@ TEST_F(InicializaBanco, ServidorLocalAntigoPassaAoLoginDoPrograma)
         EXPECT_TRUE(p.ExecutaInstrucao("INSERT INTO vk_extra.outra (x) SELECT conta_guardada()", {}, false));
         EXPECT_EQ(p.DBSeek("CadPar", "Ultimo", "1=1").toInt(), BancoDados::kUltimoPassoCompleto);
         EXPECT_EQ(ctx->ctx.UsuarioLeitura, "tornavo_leitura");
+        // the reader reads every table, writes none, makes no large object and holds no other role
+        EXPECT_EQ(p.ConsultaValor("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace AND "
+                                  "relkind IN ('r','v') AND NOT has_table_privilege('tornavo_leitura', oid, 'SELECT')")
+                      .Valor()
+                      .toInt(),
+                  0);
+        EXPECT_EQ(p.ConsultaValor("SELECT has_table_privilege('tornavo_leitura', 'cadpar', 'UPDATE') OR "
+                                  "has_table_privilege('tornavo_leitura', 'guardada', 'INSERT') OR "
+                                  "has_function_privilege('tornavo_leitura', 'lo_create(oid)', 'EXECUTE') OR "
+                                  "has_schema_privilege('tornavo_leitura', 'public', 'CREATE') OR "
+                                  "EXISTS (SELECT 1 FROM pg_auth_members WHERE member = 'tornavo_leitura'::regrole) OR "
+                                  "(SELECT rolsuper OR rolcreaterole OR rolcreatedb FROM pg_roles WHERE rolname = "
+                                  "'tornavo_leitura')")
+                      .Valor()
+                      .toBool(),
+                  false);
+        EXPECT_TRUE(p.ConsultaValor("SELECT has_database_privilege('tornavo_leitura', current_database(), 'TEMPORARY')")
+                        .Valor()
+                        .toBool());
     }
     ctx->ctx.DBPrincipal = db.get();
 }
