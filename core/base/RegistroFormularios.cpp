@@ -10,6 +10,13 @@ bool RegistroFormularios::Registrado(const QString& nome) const
     return m_formularios.contains(nome);
 }
 
+QStringList RegistroFormularios::Nomes() const
+{
+    QStringList nomes = m_formularios.keys();
+    nomes.sort(Qt::CaseInsensitive);
+    return nomes;
+}
+
 QWidget* RegistroFormularios::Cria(const QString& nome, ContextoSistema& ctx) const
 {
     const auto it = m_formularios.constFind(nome);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class ContextoSistema;
@@ -20,6 +21,8 @@ public:
 
     void Registra(const QString& nome, Fabrica fabrica);
     bool Registrado(const QString& nome) const;
+    // Every registered name, in alphabetical order.
+    QStringList Nomes() const;
     // nullptr when the name is not registered or the guard refused the form (it said why).
     QWidget* Cria(const QString& nome, ContextoSistema& ctx) const;
     // Every way into a form comes through Cria, so the rights are checked here once.

@@ -581,7 +581,9 @@ QWidget* Principal::MostraFormulario(const QString& nome, bool direto)
         if (form->objectName().isEmpty())
             form->setObjectName(nome);
         // A form that set no size of its own opens at the size its contents ask for.
-        const QSize tamanho = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
+        // A size of its own never squeezes a control below its minimum.
+        const QSize tamanho = form->testAttribute(Qt::WA_Resized) ? form->size().expandedTo(form->minimumSizeHint())
+                                                                  : form->sizeHint();
         janela = m_mdi->addSubWindow(form);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         // The sub-windows carry the program's own icon, not the toolkit's.

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -94,7 +95,9 @@ public:
     {
         if (!widget())
             return QScrollArea::sizeHint();
-        return widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+        // Room for the vertical bar too: where the window is shorter than the body, the bar must not
+        // take its width from the body and bring a horizontal bar with it.
+        return widget()->sizeHint() + QSize(2 * frameWidth() + verticalScrollBar()->sizeHint().width(), 2 * frameWidth());
     }
 };
 

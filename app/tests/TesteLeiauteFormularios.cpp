@@ -1,0 +1,210 @@
+// Every registered form opened in the main window at its first size (1024×720), as a clerk opens
+// it: the sub-window fits the frame, the command buttons can be reached, no visible control is
+// drawn over another or squeezed below its minimum, on every tab page.
+#include "core/base/RegistroFormularios.h"
+#include "core/telas/Principal.h"
+#include "registro/RegistroSubsistemas.h"
+#include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+void Processa()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// What a clerk sees and uses: boxes, labels, buttons, lists and grids; not the parts a composite
+// control draws inside itself (a combo's line edit, a grid's header, a spin box's editor).
+bool Controle(const QWidget* w)
+{
+    if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QAbstractButton*>(w)
+        && !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractSpinBox*>(w)
+        && !qobject_cast<const QTextEdit*>(w) && !qobject_cast<const QPlainTextEdit*>(w)
+        && !qobject_cast<const QAbstractItemView*>(w))
+        return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p)
+            || qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p))
+            return false;
+    return true;
+}
+
+// The least size the layout owes the control: its minimum hint, unless the form set a minimum
+// (or a maximum below the hint) of its own or lets it shrink freely.
+QSize Minimo(const QWidget* w)
+{
+    QSize m = w->minimumSizeHint();
+    const QSizePolicy p = w->sizePolicy();
+    if (p.horizontalPolicy() == QSizePolicy::Ignored)
+        m.setWidth(0);
+    if (p.verticalPolicy() == QSizePolicy::Ignored)
+        m.setHeight(0);
+    if (w->minimumWidth() > 0)
+        m.setWidth(w->minimumWidth());
+    if (w->minimumHeight() > 0)
+        m.setHeight(w->minimumHeight());
+    return m.boundedTo(w->maximumSize());
+}
+
+QString Nome(const QWidget* w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return QStringLiteral("\"%1\"").arg(l->text());
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return QStringLiteral("\"%1\"").arg(b->text());
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+// The part of the control the form shows: its rectangle in the form's coordinates, cut by every
+// parent (a scrolled area shows only its viewport).
+QRect Visivel(const QWidget* w, const QWidget& form)
+{
+    QRect r(w->mapTo(&form, QPoint()), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != &form; p = p->parentWidget())
+        r &= QRect(p->mapTo(&form, QPoint()), p->size());
+    return r;
+}
+
+// Faults of the page shown now.
+QStringList Confere(QWidget& form, QMdiSubWindow& janela)
+{
+    QStringList faltas;
+    std::vector<std::pair<const QWidget*, QRect>> vistos;
+    for (const QWidget* w : form.findChildren<QWidget*>()) {
+        // A button of no size is there only for its click (Enter moving to the next box).
+        if (!w->isVisible() || !Controle(w) || w->maximumWidth() == 0 || w->maximumHeight() == 0)
+            continue;
+        const QSize minimo = Minimo(w);
+        if (w->width() + 1 < minimo.width() || w->height() + 1 < minimo.height())
+            faltas << QStringLiteral("%1 com %2×%3 px, menor que %4×%5")
+                          .arg(Nome(w))
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(minimo.width())
+                          .arg(minimo.height());
+        if (const QRect r = Visivel(w, form); !r.isEmpty())
+            vistos.emplace_back(w, r);
+    }
+    for (size_t i = 0; i < vistos.size(); ++i) {
+        const auto& [a, ra] = vistos[i];
+        for (size_t j = i + 1; j < vistos.size(); ++j) {
+            const auto& [b, rb] = vistos[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect comum = ra.intersected(rb);
+            if (comum.width() > 2 && comum.height() > 2)
+                faltas << QStringLiteral("%1 sobre %2").arg(Nome(a), Nome(b));
+        }
+    }
+    // The buttons outside a scrolled area are the form's commands: the clerk reaches them without scrolling.
+    for (const QPushButton* b : form.findChildren<QPushButton*>()) {
+        if (!b->isVisible() || b->maximumWidth() == 0 || b->maximumHeight() == 0)
+            continue;
+        bool rolado = false;
+        for (const QWidget* p = b->parentWidget(); p && p != &form; p = p->parentWidget())
+            rolado = rolado || qobject_cast<const QAbstractScrollArea*>(p);
+        if (rolado)
+            continue;
+        const QRect r(b->mapTo(&janela, QPoint()), b->size());
+        if (!janela.rect().contains(r))
+            faltas << QStringLiteral("%1 fora da janela").arg(Nome(b));
+    }
+    return faltas;
+}
+
+class LeiauteFormularios : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        ctx->ctx.LoginFabricante = true;
+        ctx->ctx.NomeUsuario = QStringLiteral("fabricante");
+        ctx->ctx.DescricaoBanco = QStringLiteral("Servidor local - teste");
+        RegistraSubsistemas(ctx->ctx);
+    }
+};
+
+TEST_F(LeiauteFormularios, CadaFormularioCabeNaJanelaPrincipal)
+{
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.IniciaProcesso = [](const QString&, const QStringList&, bool) { return true; };
+    principal.resize(1024, 720);
+    principal.show();
+    Processa();
+    QMdiArea* area = principal.AreaFormularios();
+    const QSize sala = area->viewport()->size();
+    ASSERT_GT(sala.width(), 900);
+    ASSERT_GT(sala.height(), 500);
+
+    int abertos = 0;
+    for (const QString& nome : ctx->ctx.Formularios->Nomes()) {
+        SCOPED_TRACE(nome.toStdString());
+        QPointer<QWidget> form = principal.MostraFormulario(nome, true);
+        Processa();
+        if (!form)
+            continue; // not available in this installation, or it closed itself at once
+        QMdiSubWindow* janela = nullptr;
+        for (QMdiSubWindow* s : area->subWindowList())
+            if (s->widget() == form)
+                janela = s;
+        if (!janela)
+            continue; // a form that runs as its own dialog
+        ++abertos;
+        QStringList faltas;
+        if (janela->width() > sala.width() || janela->height() > sala.height())
+            faltas << QStringLiteral("janela de %1×%2 px numa área de %3×%4")
+                          .arg(janela->width())
+                          .arg(janela->height())
+                          .arg(sala.width())
+                          .arg(sala.height());
+        faltas << Confere(*form, *janela);
+        testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("leiaute-") + nome);
+        for (QTabWidget* abas : form->findChildren<QTabWidget*>()) {
+            const int atual = abas->currentIndex();
+            for (int i = 0; i < abas->count(); ++i) {
+                if (i == atual || !abas->isTabEnabled(i) || !abas->isVisible())
+                    continue;
+                abas->setCurrentIndex(i);
+                Processa();
+                for (const QString& f : Confere(*form, *janela))
+                    faltas << QStringLiteral("aba \"%1\": %2").arg(abas->tabText(i), f);
+            }
+            abas->setCurrentIndex(atual);
+        }
+        faltas.removeDuplicates();
+        EXPECT_TRUE(faltas.isEmpty()) << nome.toStdString() << ":\n  " << faltas.join(QStringLiteral("\n  ")).toStdString();
+        janela->close();
+        Processa();
+        ctx->dialogos.Limpa();
+    }
+    std::cout << abertos << " formulários abertos\n";
+    EXPECT_GT(abertos, 20);
+}
+
+} // namespace
