@@ -229,7 +229,9 @@ void BM_GravaCelulaDetalhe(benchmark::State& state)
     std::mt19937 gerador(7);
     std::uniform_int_distribution<int> linha(0, kDetalhes - 1);
     int erros = 0;
-    double valor = 0.5;
+    // Each repetition builds the form again over the rows the one before saved: the values go on
+    // from there, so every save changes the cell.
+    static double valor = 0.5;
     for (auto _ : state) {
         state.PauseTiming();
         const int l = linha(gerador);
