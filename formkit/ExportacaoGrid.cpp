@@ -27,6 +27,7 @@
 #include <QTextStream>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -1113,6 +1114,94 @@ void ImprimeGrid(const GradeExportacao& g, const QString& titulo, QString& subti
         imp.DefineFontBold(true);
         imp.Imprime(total);
         imp.DefineFontBold(false);
+    }
+    imp.Fim();
+}
+
+namespace {
+
+// A header or footer text in the grid's print codes, on one line at y: up to three parts split
+// by "\t", the first from the left edge, the second centred, the rest against the right edge.
+void ImprimePartes(ObjetoImpressora& imp, const QString& texto, double esquerda, double largura, double y)
+{
+    QStringList partes =
+        QString(texto).replace(QLatin1String("\\p"), QString::number(imp.Page())).split(QStringLiteral("\\t"));
+    while (partes.size() > 3)
+        partes[2] += partes.takeAt(3);
+    for (int i = 0; i < partes.size(); ++i) {
+        const QString& parte = partes.at(i);
+        if (parte.trimmed().isEmpty())
+            continue;
+        const double w = imp.TextWidth(parte);
+        imp.CurrentX = i == 0 ? esquerda : i == 1 ? esquerda + (largura - w) / 2 : esquerda + largura - w;
+        imp.CurrentY = y;
+        imp.ImprimeSemQuebra(parte);
+    }
+}
+
+} // namespace
+
+void ImprimeGridPaginado(const GradeExportacao& g, const ImpressaoPaginada& p, ObjetoImpressora* destino)
+{
+    std::unique_ptr<ObjetoImpressora> propria;
+    if (!destino) {
+        if (EscolhaImpressora())
+            EscolhaImpressora()();
+        propria = ObjetoImpressora::ParaImpressora();
+        destino = propria.get();
+    }
+    ObjetoImpressora& imp = *destino;
+    Ampulheta ampulheta;
+    imp.DefineOrientacao(p.Orientacao == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    imp.DefineFontName(p.Fonte);
+    imp.DefineFontBold(false);
+    imp.DefineFontItalic(false);
+    const double esquerda = imp.ScaleLeft + p.Margem;
+    const double largura = imp.ScaleWidth() - 2 * p.Margem;
+    const double topo = imp.ScaleTop + p.Margem;
+    imp.DefineFontSize(p.TamanhoRodape);
+    const double alturaRodape = imp.TextHeight();
+    const double fimCorpo = imp.ScaleTop + imp.ScaleHeight() - p.Margem - alturaRodape - 120;
+    const auto celulas = [&](const std::function<QString(const ColunaGrid&)>& texto) {
+        double x = esquerda;
+        const double y = imp.CurrentY;
+        for (const ColunaGrid& c : g.Colunas) {
+            if (x >= esquerda + largura)
+                break;
+            const double slot = std::min(c.Largura, esquerda + largura - x);
+            QString t = texto(c);
+            if (imp.TextWidth(t) >= slot - 60)
+                t = CortaTextoLargura(imp, t, slot - 60);
+            const double w = imp.TextWidth(t);
+            imp.CurrentX = c.Alinhamento == 1 ? x + slot - 60 - w : c.Alinhamento == 2 ? x + (slot - w) / 2 : x;
+            imp.CurrentY = y;
+            imp.ImprimeSemQuebra(t);
+            x += slot;
+        }
+        imp.CurrentY = y + imp.TextHeight() + 30;
+    };
+    const auto pagina = [&] {
+        imp.DefineFontSize(p.TamanhoCabecalho);
+        ImprimePartes(imp, p.Cabecalho, esquerda, largura, topo);
+        const double abaixo = topo + imp.TextHeight() + 120;
+        imp.DefineFontSize(p.TamanhoRodape);
+        ImprimePartes(imp, p.Rodape, esquerda, largura, fimCorpo + 120);
+        imp.CurrentY = abaixo;
+        imp.DefineFontSize(p.TamanhoFonte);
+        imp.DefineFontBold(true);
+        celulas([](const ColunaGrid& c) { return c.Rotulo; });
+        imp.DefineFontBold(false);
+        imp.Linha(esquerda, imp.CurrentY, esquerda + largura, imp.CurrentY);
+        imp.CurrentY += 30;
+    };
+    pagina();
+    const int linhas = TotalLinhas(g);
+    for (int r = 0; r < linhas; ++r) {
+        if (imp.CurrentY + imp.TextHeight() > fimCorpo) {
+            imp.NovaPagina();
+            pagina();
+        }
+        celulas([&](const ColunaGrid& c) { return TextoImpresso(Valor(g, r, c), c); });
     }
     imp.Fim();
 }

@@ -123,6 +123,24 @@ bool ExportaGrid(QTableView& grid, const ColecaoColunas* colunas = nullptr, cons
 // subtitle (the caller's text changes, as before).
 void ImprimeGrid(const GradeExportacao& grade, const QString& titulo, QString& subtitulo, int orientacao,
                  const QString& total, double tamanhoFonte, ObjetoImpressora* destino = nullptr);
+// The page settings of a grid printed as the grid itself prints: a page header and a page footer,
+// each a text in the grid's print codes ("\t" parts it into left, centre and right; "\p" is the
+// page number), the four page margins, the fonts.
+struct ImpressaoPaginada {
+    int Orientacao = 2;  // 1 portrait, 2 landscape
+    double Margem = 400; // twips, on every side
+    QString Fonte = QStringLiteral("Tahoma");
+    double TamanhoFonte = 8.25; // the captions and rows
+    QString Cabecalho;
+    double TamanhoCabecalho = 8.25;
+    QString Rodape;
+    double TamanhoRodape = 7.25;
+};
+// The grid with the header at the top and the footer at the bottom of every page and the captions
+// over the rows of each page. Without a destination the printer-choice step runs (see
+// DefineEscolhaImpressora) and the program's current printer prints.
+void ImprimeGridPaginado(const GradeExportacao& grade, const ImpressaoPaginada& pagina,
+                         ObjetoImpressora* destino = nullptr);
 // The printer-choice step of ImprimeGrid (the printer-choice dialog of the main program, once it
 // is registered): it may change the program's current printer; its answer is not needed.
 void DefineEscolhaImpressora(std::function<void()> escolha);

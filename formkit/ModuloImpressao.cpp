@@ -29,6 +29,12 @@ std::function<QStringList()>& ListaImpressoras()
     return lista;
 }
 
+std::function<bool(bool, QStringList&)>& EnumeracaoImpressoras()
+{
+    static std::function<bool(bool, QStringList&)> enumeracao;
+    return enumeracao;
+}
+
 QString Titulo()
 {
     return ContextoSistema::Atual().TituloPrograma;
@@ -185,6 +191,21 @@ QStringList ImpressorasInstaladas()
     if (ListaImpressoras())
         return ListaImpressoras()();
     return QPrinterInfo::availablePrinterNames();
+}
+
+void DefineEnumeracaoImpressoras(std::function<bool(bool, QStringList&)> enumeracao)
+{
+    EnumeracaoImpressoras() = std::move(enumeracao);
+}
+
+bool EnumeraImpressoras(bool redeRemota, QStringList& nomes)
+{
+    nomes.clear();
+    if (EnumeracaoImpressoras())
+        return EnumeracaoImpressoras()(redeRemota, nomes);
+    // The print system lists the local queues and those of other hosts it is connected to alike.
+    nomes = QPrinterInfo::availablePrinterNames();
+    return true;
 }
 
 QString ImpressoraPrograma()

@@ -57,6 +57,11 @@ void TrocaImpressoraPadrao(const QString& nome, bool trocar);
 // The installed printers' names; tests put their own list here.
 void DefineListaImpressoras(std::function<QStringList()> lista);
 QStringList ImpressorasInstaladas();
+// The platform's enumeration of printers: the local and connected ones, with `redeRemota` also
+// those of the network and remote ones; false when the enumeration failed. Tests put their own
+// here.
+bool EnumeraImpressoras(bool redeRemota, QStringList& nomes);
+void DefineEnumeracaoImpressoras(std::function<bool(bool redeRemota, QStringList& nomes)> enumeracao);
 
 // ---- Temporary export files ------------------------------------------------------------------
 // The user's documents folder, empty when there is none.

@@ -247,11 +247,17 @@ void CtrlGrid::CriaControles()
     LbI.at(0)->setStyleSheet(QStringLiteral("color: rgb(0,0,200)"));
     principal->addWidget(m_indice);
 
+    // Both timers run only while something waits for them: Timer1 from the change that asks for
+    // a refresh, TimerClock while the minute refresh is on.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(50);
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &CtrlGrid::VerificaRelogio);
-    Timer1->start();
+    TimerClock = new QTimer(this);
+    TimerClock->setObjectName(QStringLiteral("TimerClock"));
+    TimerClock->setSingleShot(true);
+    connect(TimerClock, &QTimer::timeout, this, &CtrlGrid::VerificaRelogio);
 
     connect(Text, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (m_consulta)
@@ -275,13 +281,20 @@ void CtrlGrid::CriaControles()
         ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, QStringLiteral("CtrlGrid"), QStringLiteral("Manual"),
                                    v ? 1 : 0);
         CmdVisualizar->setEnabled(v);
+        if (!v && m_prazo.isValid()) // the refresh left waiting runs now that it may
+            Timer1->start(int(qBound<qint64>(0, m_ctx.relogio->Agora().msecsTo(m_prazo), qint64(kAtrasoMs))));
     });
     connect(ChkPersonalizado, &QCheckBox::toggled, this, [this](bool v) {
         ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, QStringLiteral("CtrlGrid"), QStringLiteral("Personalizado"),
                                    v ? 1 : 0);
     });
-    connect(ChkClock, &QCheckBox::toggled, this,
-            [this](bool v) { m_relogio = v ? m_ctx.relogio->Agora().addMSecs(kRelogioMs) : QDateTime(); });
+    connect(ChkClock, &QCheckBox::toggled, this, [this](bool v) {
+        m_relogio = v ? m_ctx.relogio->Agora().addMSecs(kRelogioMs) : QDateTime();
+        if (v)
+            TimerClock->start(kRelogioMs);
+        else
+            TimerClock->stop();
+    });
     connect(ChkEscondeFiltros, &QCheckBox::toggled, this, [this](bool v) { setOcultaFiltros(v); });
     connect(CmdExcel, &QPushButton::clicked, this, [this] { ExportaExcel(false); });
     connect(CmdGrafico, &QPushButton::clicked, this, [this] { ExportaExcel(true); });
@@ -464,20 +477,33 @@ void CtrlGrid::AbreConsulta(qint32 id)
 void CtrlGrid::Arma()
 {
     m_prazo = m_ctx.relogio->Agora().addMSecs(kAtrasoMs);
+    Timer1->start(kAtrasoMs);
 }
 
 void CtrlGrid::VerificaRelogio()
 {
     const QDateTime agora = m_ctx.relogio->Agora();
-    if (m_relogio.isValid() && ChkClock->isChecked() && agora >= m_relogio) {
-        m_relogio = agora.addMSecs(kRelogioMs);
-        AtualizaGrid();
+    if (m_relogio.isValid() && ChkClock->isChecked()) {
+        if (agora >= m_relogio) {
+            m_relogio = agora.addMSecs(kRelogioMs);
+            TimerClock->start(kRelogioMs);
+            AtualizaGrid();
+        } else if (!TimerClock->isActive()) {
+            TimerClock->start(int(agora.msecsTo(m_relogio)));
+        }
     }
-    // Manual mode keeps a pending refresh waiting until it is switched off.
-    if (m_prazo.isValid() && agora >= m_prazo && !ChkManual->isChecked()) {
-        m_prazo = QDateTime();
-        AtualizaGrid();
+    if (!m_prazo.isValid())
+        return;
+    if (agora < m_prazo) {
+        if (!Timer1->isActive())
+            Timer1->start(int(agora.msecsTo(m_prazo)));
+        return;
     }
+    Timer1->stop();
+    if (ChkManual->isChecked())
+        return; // the refresh waits until manual mode is switched off
+    m_prazo = QDateTime();
+    AtualizaGrid();
 }
 
 void CtrlGrid::Atualiza()
@@ -1102,17 +1128,23 @@ void CtrlGrid::ExportaExcel(bool grafico)
     }
 }
 
-void CtrlGrid::Imprime()
+void CtrlGrid::Imprime(ObjetoImpressora* destino)
 {
     if (!m_modelo || !m_consulta)
         return;
     try {
         m_modelo->GaranteLinha(m_modelo->Total() - 1);
-        QString subtitulo = QStringLiteral("Usuario: ") + m_ctx.NomeUsuario + QStringLiteral(" - Data: ")
-            + m_ctx.relogio->Agora().toString(QStringLiteral("dd/MM/yy hh:mm")) + QStringLiteral("   ")
-            + m_consulta->InfoFiltros();
-        ModuloImpressao::ImprimeGrid(ModuloImpressao::DescreveGrid(*DbGridVis, nullptr), m_consulta->DS_Consulta,
-                                     subtitulo, 2, QString(), 8.25);
+        ModuloImpressao::ImpressaoPaginada pagina;
+        pagina.Orientacao = 2;
+        pagina.Margem = 400;
+        pagina.Fonte = QStringLiteral("Tahoma");
+        pagina.TamanhoCabecalho = 8.25;
+        // The grid's print codes: "\t" between the left, centre and right parts, "\p" the page.
+        pagina.Cabecalho = m_consulta->DS_Consulta + QStringLiteral("\\t \\t Usuario: ") + m_ctx.NomeUsuario
+            + QStringLiteral(" - Data: ") + m_ctx.relogio->Agora().toString(QStringLiteral("dd/MM/yy hh:mm"));
+        pagina.TamanhoRodape = 7.25;
+        pagina.Rodape = m_consulta->InfoFiltros() + QStringLiteral("\\t \\t Pag.: \\p");
+        ModuloImpressao::ImprimeGridPaginado(ModuloImpressao::DescreveGrid(*DbGridVis, nullptr), pagina, destino);
     } catch (...) {
         Erro(QStringLiteral("cmdImprimir_Click"));
     }

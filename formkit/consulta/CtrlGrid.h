@@ -20,6 +20,7 @@ class QMouseEvent;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class ObjetoImpressora;
 class QTimer;
 class QToolButton;
 
@@ -94,11 +95,15 @@ public:
     int NumeroAtualizacoes() const { return m_atualizacoes; }
     QTableView* Grade() const { return DbGridVis; }
     ModeloConsulta* Modelo() const { return m_modelo; }
+    // "Imprimir dados da pesquisa": the rows in landscape with the query's title, user and time
+    // at the top of every page and the filters and page number at the bottom (tests give a PDF).
+    void Imprime(ObjetoImpressora* destino = nullptr);
     // Whether the delayed refresh is waiting for its time.
     bool Armado() const { return m_prazo.isValid(); }
 
 public Q_SLOTS:
-    // Looks at the context's clock: the delayed refresh when its time came, the minute refresh.
+    // What the timers run: by the context's clock, the delayed refresh when its time came and the
+    // minute refresh; a timer that fired early is started again for the time left.
     void VerificaRelogio();
 
 Q_SIGNALS:
@@ -126,7 +131,6 @@ private:
     void DuploClique();
     void Copia(bool comCabecalho);
     void ExportaExcel(bool grafico);
-    void Imprime();
     void MostraObservacao();
     void AbreEditor();
     void CompilaEstilo();
@@ -178,6 +182,7 @@ private:
     QTableView* DbGridVis = nullptr;
     QTableWidget* m_rodape = nullptr;
     QTimer* Timer1 = nullptr;
+    QTimer* TimerClock = nullptr;
     int m_proximaCaixa = 1;
     struct Caixa {
         int indice;

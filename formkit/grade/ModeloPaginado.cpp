@@ -167,6 +167,24 @@ bool ModeloPaginado::GaranteLinha(int linha)
     return linha < m_linhas.size();
 }
 
+int ModeloPaginado::ProcuraLinha(const QString& condicao, const QVariantList& valores)
+{
+    if (m_consulta.isEmpty())
+        return -1;
+    QString lista = m_consulta;
+    if (!m_ordem.isEmpty())
+        lista += QStringLiteral(" ORDER BY ") + m_ordem;
+    if (m_maximo >= 0)
+        lista += QStringLiteral(" LIMIT %1").arg(m_maximo);
+    // The rows numbered in the order the list reads them.
+    const QString sql = QStringLiteral("SELECT vk_n FROM (SELECT vk_l.*, ROW_NUMBER() OVER () AS vk_n FROM (") + lista
+        + QStringLiteral(") vk_l) vk_l WHERE ") + condicao + QStringLiteral(" ORDER BY vk_n LIMIT 1");
+    auto r = m_db.ConsultaValor(sql, m_valores + valores);
+    if (!r || !r.Valor().isValid() || r.Valor().isNull())
+        return -1;
+    return r.Valor().toInt() - 1;
+}
+
 void ModeloPaginado::DefineRotulos(const QStringList& rotulos)
 {
     m_rotulos = rotulos;

@@ -34,6 +34,10 @@ public:
     QVariant Valor(int linha, const QString& campo) const;
     // Loads pages until the row is there (or the rows end); false when it does not exist.
     bool GaranteLinha(int linha);
+    // The position (from 0) in the whole list of its first row that meets the condition, counted
+    // by the server; -1 when none does. The condition names the query's columns as vk_l."name"
+    // and takes its own bound values.
+    int ProcuraLinha(const QString& condicao, const QVariantList& valores);
     // The SELECT that reads the first page (tests and the maker's caption read it).
     QString ConsultaPagina(int deslocamento = 0) const;
     QString Consulta() const { return m_consulta; }

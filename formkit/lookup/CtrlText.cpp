@@ -269,7 +269,7 @@ void CtrlText::MontaCampos()
         for (const Recordset::Campo& c : m_rs->Campos()) {
             ColunaLookup col;
             col.Nome = c.Name;
-            col.Rotulo = c.Name;
+            col.Rotulo = m_sql.NomeEscrito(c.Name);
             col.Visivel = true;
             if (ModeloPaginado::TipoData(c.Type)) {
                 col.Alinhamento = 2, col.Largura = 1000, col.Tipo = 2;

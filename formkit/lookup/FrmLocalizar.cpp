@@ -3,6 +3,7 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
@@ -10,6 +11,7 @@
 #include "formkit/grade/ExportacaoGridPadrao.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/FrmLocalizarFiltro.h"
 #include "formkit/lookup/FrmLocalizarSQL.h"
 
 #include <QApplication>
@@ -22,10 +24,109 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The items of the right-click menus; the dates' "Todas as Datas do Período" carry the quarter
+// (kTrimestre + n) or the month (kMes + n).
+namespace AcaoMenu {
+enum : int {
+    NumIgual = 1,
+    NumDiferente,
+    NumMenor,
+    NumMaior,
+    NumEntre,
+    TxtIgual,
+    TxtDiferente,
+    TxtComeca,
+    TxtNaoComeca,
+    TxtContem,
+    TxtNaoContem,
+    TxtTermina,
+    TxtNaoTermina,
+    DtIgual,
+    DtDiferente,
+    DtAntes,
+    DtApos,
+    DtEntre,
+    Amanha,
+    Hoje,
+    Ontem,
+    ProximaSemana,
+    EstaSemana,
+    UltimaSemana,
+    ProximoMes,
+    EsteMes,
+    MesPassado,
+    ProximoTrimestre,
+    EsteTrimestre,
+    UltimoTrimestre,
+    ProximoAno,
+    EsteAno,
+    DesdeInicioAno,
+    UltimoAno,
+    Passado,
+    Futuro,
+    kTrimestre = 100,
+    kMes = 200
+};
+} // namespace AcaoMenu
+
+struct ItemMenuLocalizar {
+    const char* texto;
+    int acao;
+};
+
+// clang-format off
+const ItemMenuLocalizar kMenuNumerico[] = {
+    {"É &Igual a...", AcaoMenu::NumIgual}, {"É &Diferente de...", AcaoMenu::NumDiferente}, {"É &Menor do que...", AcaoMenu::NumMenor},
+    {"É M&aior do que...", AcaoMenu::NumMaior}, {"&Está Entre...", AcaoMenu::NumEntre}};
+const ItemMenuLocalizar kMenuTexto[] = {
+    {"É Igual a...", AcaoMenu::TxtIgual}, {"É Diferente de...", AcaoMenu::TxtDiferente}, {"Começa com...", AcaoMenu::TxtComeca},
+    {"Não Começa com...", AcaoMenu::TxtNaoComeca}, {"Contém...", AcaoMenu::TxtContem}, {"Não Contém", AcaoMenu::TxtNaoContem},
+    {"Termina Com...", AcaoMenu::TxtTermina}, {"Não Termina com...", AcaoMenu::TxtNaoTermina}};
+const ItemMenuLocalizar kMenuData[] = {
+    {"É Igual a...", AcaoMenu::DtIgual}, {"É Diferente de...", AcaoMenu::DtDiferente}, {"Antes...", AcaoMenu::DtAntes}, {"Após...", AcaoMenu::DtApos},
+    {"Está Entre...", AcaoMenu::DtEntre}, {"Amanhã", AcaoMenu::Amanha}, {"Hoje", AcaoMenu::Hoje}, {"Ontem", AcaoMenu::Ontem},
+    {"Próxima Semana", AcaoMenu::ProximaSemana}, {"Está Semana", AcaoMenu::EstaSemana}, {"Última Semana", AcaoMenu::UltimaSemana},
+    {"Próximo Mês", AcaoMenu::ProximoMes}, {"Este Mês", AcaoMenu::EsteMes}, {"Mês Passado", AcaoMenu::MesPassado},
+    {"Próximo Trimestre", AcaoMenu::ProximoTrimestre}, {"Este Trimestre", AcaoMenu::EsteTrimestre},
+    {"Último Trimestre", AcaoMenu::UltimoTrimestre}, {"Próximo Ano", AcaoMenu::ProximoAno}, {"Este Ano", AcaoMenu::EsteAno},
+    {"Desde o Início do Ano", AcaoMenu::DesdeInicioAno}, {"Último Ano", AcaoMenu::UltimoAno}, {"Passado", AcaoMenu::Passado},
+    {"Futuro", AcaoMenu::Futuro}};
+const char* const kMesesMenu[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho", "agosto",
+                              "setembro", "outubro", "novembro", "dezembro"};
+// clang-format on
+
+QDate HojeDoRelogioLocalizar()
+{
+    const Relogio* r = ContextoSistema::Atual().relogio;
+    return r ? r->Hoje() : QDate::currentDate();
+}
+
+QVariant DiaInicioLocalizar(const QDate& d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+// Literal text inside a LIKE pattern: the typed wildcards stay plain characters.
+QString LiteralLikeLocalizar(QString v)
+{
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    v.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return v;
+}
+
+} // namespace
 
 QStringList FrmLocalizar::Condicoes()
 {
@@ -138,6 +239,9 @@ FrmLocalizar::FrmLocalizar(QWidget* parent) : QDialog(parent)
 
     m_grade->installEventFilter(this);
     m_text->installEventFilter(this);
+    m_grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grade, &QWidget::customContextMenuRequested, this, &FrmLocalizar::AbreMenu);
+    MontaMenus();
     m_cmdTab->setDefault(true);
     m_cmdTab->setAutoDefault(false);
     for (QPushButton* b : {m_cmdLoc, m_cmdOK, m_cmdCancela, m_cmdExcel, m_cmdImprimir, m_cmdAdd})
@@ -206,6 +310,7 @@ void FrmLocalizar::Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* B
         m_chkLimite->setChecked(Limite_);
         Codigo.clear();
         m_filtroGrupo.clear();
+        m_filtrosColuna.clear();
         m_banco = Banco;
         setWindowTitle(Rotulo);
         if (m_ctrl && m_ctrl->EmGabarito) {
@@ -373,8 +478,14 @@ void FrmLocalizar::Carrega()
                 ordem += QLatin1Char(' ') + m_direcao;
         }
         QString sql = m_sql.Derivada(interna, ordemInterna);
+        QStringList condicoes;
         if (!m_condicaoPalavra.isEmpty())
-            sql += QStringLiteral(" WHERE ") + m_condicaoPalavra;
+            condicoes << m_condicaoPalavra;
+        const QString colunas = CondicaoColunas(&valores);
+        if (!colunas.isEmpty())
+            condicoes << colunas;
+        if (!condicoes.isEmpty())
+            sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
         const int maximo = m_sql.Limite() >= 0 ? m_sql.Limite() : (m_chkLimite->isChecked() ? 100 : -1);
         // A keyword that is not a prefix reads every row: count and first page in one pass.
         const int cond = m_dbCondicao->currentIndex();
@@ -517,15 +628,246 @@ bool FrmLocalizar::Posiciona(const QString& campo, const QString& texto, bool ex
     const int c = m_modelo->IndiceCampo(campo.contains(QLatin1Char('.')) ? campo.section(QLatin1Char('.'), -1) : campo);
     if (c < 0)
         return false;
-    for (int i = 0; i < m_modelo->rowCount(); ++i) {
+    const auto confere = [&](int i) {
         const QString v = TextoValorLookup(m_modelo->Valor(i, c));
-        if (exato ? v.compare(texto, Qt::CaseInsensitive) == 0 : v.startsWith(texto, Qt::CaseInsensitive)) {
-            m_grade->setCurrentIndex(m_modelo->index(i, 0));
-            m_grade->scrollTo(m_modelo->index(i, 0));
-            return true;
+        return exato ? v.compare(texto, Qt::CaseInsensitive) == 0 : v.startsWith(texto, Qt::CaseInsensitive);
+    };
+    const auto vai = [&](int i) {
+        m_grade->setCurrentIndex(m_modelo->index(i, 0));
+        m_grade->scrollTo(m_modelo->index(i, 0));
+        return true;
+    };
+    // The server finds the row's place in the whole list; the pages up to it are then read.
+    const int tipo = m_modelo->Campos().at(c).Type;
+    const QString col = SqlLookup::ColunaDerivada(m_modelo->Campos().at(c).Name);
+    const bool pg = m_banco->TipoBanco != kBancoArquivo;
+    QString condicao;
+    QVariantList valores;
+    if (ModeloPaginado::TipoTexto(tipo)) {
+        const QString t = pg ? QStringLiteral("CAST(%1 AS citext)").arg(col) : col;
+        condicao = exato ? t + QStringLiteral(" = ?") : t + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        valores << (exato ? texto : LiteralLikeLocalizar(texto) + QLatin1Char('%'));
+    } else if (ModeloPaginado::TipoNumero(tipo) && exato) {
+        if (!RuntimeVB::IsNumeric(texto))
+            return false;
+        condicao = col + QStringLiteral(" = ?");
+        valores << RuntimeVB::CDbl(texto);
+    }
+    if (!condicao.isEmpty()) {
+        const int linha = m_modelo->ProcuraLinha(condicao, valores);
+        if (linha < 0)
+            return false;
+        if (m_modelo->GaranteLinha(linha) && confere(linha))
+            return vai(linha);
+    }
+    // Rows that tie in the list's order may come in another order: look among those read.
+    for (int i = 0; i < m_modelo->rowCount(); ++i)
+        if (confere(i))
+            return vai(i);
+    return false;
+}
+
+// ---------------------------------------------------------------- right-click menus
+
+void FrmLocalizar::MontaMenus()
+{
+    const auto monta = [this](const QString& nome, const QString& titulo, const ItemMenuLocalizar* itens, size_t n) {
+        auto* m = new QMenu(titulo, this);
+        m->setObjectName(nome);
+        for (size_t i = 0; i < n; ++i) {
+            const int acao = itens[i].acao;
+            connect(m->addAction(QString::fromUtf8(itens[i].texto)), &QAction::triggered, this,
+                    [this, acao] { FiltraColuna(acao); });
+        }
+        return m;
+    };
+    m_mnuNumerico = monta(QStringLiteral("mnuNumerico"), QStringLiteral("Numérico"), kMenuNumerico,
+                          std::size(kMenuNumerico));
+    m_mnuTexto = monta(QStringLiteral("mnuTexto"), QStringLiteral("Texto"), kMenuTexto, std::size(kMenuTexto));
+    m_mnuData = monta(QStringLiteral("mnuData"), QStringLiteral("Data"), kMenuData, std::size(kMenuData));
+    QMenu* periodo = m_mnuData->addMenu(QStringLiteral("Todas as Datas do Período"));
+    periodo->setObjectName(QStringLiteral("mnuDataPeriodo"));
+    for (int t = 1; t <= 4; ++t)
+        connect(periodo->addAction(QStringLiteral("Trimestre %1").arg(t)), &QAction::triggered, this,
+                [this, t] { FiltraColuna(AcaoMenu::kTrimestre + t); });
+    periodo->addSeparator();
+    for (int m = 1; m <= 12; ++m)
+        connect(periodo->addAction(QString::fromUtf8(kMesesMenu[m - 1])), &QAction::triggered, this,
+                [this, m] { FiltraColuna(AcaoMenu::kMes + m); });
+}
+
+void FrmLocalizar::AbreMenu(const QPoint& posicao)
+{
+    if (!m_modelo || m_modelo->columnCount() == 0)
+        return;
+    const QModelIndex i = m_grade->indexAt(posicao);
+    const int coluna = i.isValid() ? i.column() : m_grade->columnAt(posicao.x());
+    if (coluna < 0 || coluna >= m_modelo->columnCount())
+        return;
+    if (i.isValid())
+        m_grade->setCurrentIndex(i);
+    const int tipo = m_modelo->Campos().at(coluna).Type;
+    QMenu* menu = ModeloPaginado::TipoData(tipo) ? m_mnuData
+        : ModeloPaginado::TipoTexto(tipo)        ? m_mnuTexto
+        : ModeloPaginado::TipoNumero(tipo)       ? m_mnuNumerico
+                                                 : nullptr;
+    if (!menu)
+        return;
+    m_colunaMenu = coluna;
+    menu->popup(m_grade->viewport()->mapToGlobal(posicao));
+}
+
+void FrmLocalizar::FiltraColuna(int acao)
+{
+    if (!m_modelo || m_colunaMenu < 0 || m_colunaMenu >= m_modelo->columnCount() || !m_banco)
+        return;
+    const int coluna = m_colunaMenu;
+    const QString col = SqlLookup::ColunaDerivada(m_modelo->Campos().at(coluna).Name);
+    const bool pg = m_banco->TipoBanco != kBancoArquivo;
+    const bool numero = acao >= AcaoMenu::NumIgual && acao <= AcaoMenu::NumEntre;
+    const bool texto = acao >= AcaoMenu::TxtIgual && acao <= AcaoMenu::TxtNaoTermina;
+    const bool intervalo = acao == AcaoMenu::NumEntre || acao == AcaoMenu::DtEntre;
+    FiltroColuna f;
+
+    // The items with "..." ask for their value; cancelling the box takes the column's condition
+    // away.
+    QString v1, v2;
+    if (numero || texto || (acao >= AcaoMenu::DtIgual && acao <= AcaoMenu::DtEntre)) {
+        FrmLocalizarFiltro caixa(this);
+        caixa.Abre(intervalo, numero ? 0 : texto ? 1 : 2);
+        caixa.exec();
+        v1 = caixa.strResult1;
+        v2 = caixa.strResult2;
+        if (v1.isEmpty()) {
+            m_filtrosColuna.remove(coluna);
+            Carrega();
+            return;
         }
     }
-    return false;
+    const auto faixa = [&](const QDate& de, const QDate& ate) { // de <= col < ate
+        f.condicao = QStringLiteral("(%1 >= ? AND %1 < ?)").arg(col);
+        f.valores << DiaInicioLocalizar(de) << DiaInicioLocalizar(ate);
+    };
+    const auto fora = [&] { // the rows outside the range, those without a value too
+        f.condicao = QStringLiteral("(%1 IS NULL OR NOT %2)").arg(col, f.condicao);
+    };
+    const QDate hoje = HojeDoRelogioLocalizar();
+    const QDate semana = hoje.addDays(-(hoje.dayOfWeek() % 7)); // weeks begin on Sunday
+    const QDate mes(hoje.year(), hoje.month(), 1);
+    const QDate trimestre(hoje.year(), (hoje.month() - 1) / 3 * 3 + 1, 1);
+    const QDate ano(hoje.year(), 1, 1);
+    const QString t = pg ? QStringLiteral("CAST(%1 AS citext)").arg(col) : col;
+    const QString como = t + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    const QString naoComo = QStringLiteral("(%1 IS NULL OR NOT %2 LIKE ? ESCAPE '\\')").arg(col, t);
+
+    switch (acao) {
+    case AcaoMenu::NumIgual: f.condicao = col + QStringLiteral(" = ?"), f.valores << RuntimeVB::CDbl(v1); break;
+    case AcaoMenu::NumDiferente:
+        f.condicao = QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(col), f.valores << RuntimeVB::CDbl(v1);
+        break;
+    case AcaoMenu::NumMenor: f.condicao = col + QStringLiteral(" < ?"), f.valores << RuntimeVB::CDbl(v1); break;
+    case AcaoMenu::NumMaior: f.condicao = col + QStringLiteral(" > ?"), f.valores << RuntimeVB::CDbl(v1); break;
+    case AcaoMenu::NumEntre: {
+        const double a = RuntimeVB::CDbl(v1), b = RuntimeVB::CDbl(v2);
+        f.condicao = QStringLiteral("%1 BETWEEN ? AND ?").arg(col);
+        f.valores << std::min(a, b) << std::max(a, b);
+        break;
+    }
+    case AcaoMenu::TxtIgual: f.condicao = t + QStringLiteral(" = ?"), f.valores << v1; break;
+    case AcaoMenu::TxtDiferente:
+        f.condicao = QStringLiteral("(%1 IS NULL OR %2 <> ?)").arg(col, t), f.valores << v1;
+        break;
+    case AcaoMenu::TxtComeca:
+        f.condicao = como, f.valores << QString(LiteralLikeLocalizar(v1) + QLatin1Char('%'));
+        break;
+    case AcaoMenu::TxtNaoComeca:
+        f.condicao = naoComo, f.valores << QString(LiteralLikeLocalizar(v1) + QLatin1Char('%'));
+        break;
+    case AcaoMenu::TxtContem:
+        f.condicao = como, f.valores << QString(QLatin1Char('%') + LiteralLikeLocalizar(v1) + QLatin1Char('%'));
+        break;
+    case AcaoMenu::TxtNaoContem:
+        f.condicao = naoComo, f.valores << QString(QLatin1Char('%') + LiteralLikeLocalizar(v1) + QLatin1Char('%'));
+        break;
+    case AcaoMenu::TxtTermina:
+        f.condicao = como, f.valores << QString(QLatin1Char('%') + LiteralLikeLocalizar(v1));
+        break;
+    case AcaoMenu::TxtNaoTermina:
+        f.condicao = naoComo, f.valores << QString(QLatin1Char('%') + LiteralLikeLocalizar(v1));
+        break;
+    case AcaoMenu::DtIgual: {
+        const QDate d = RuntimeVB::CDate(v1).date();
+        faixa(d, d.addDays(1));
+        break;
+    }
+    case AcaoMenu::DtDiferente: {
+        const QDate d = RuntimeVB::CDate(v1).date();
+        faixa(d, d.addDays(1));
+        fora();
+        break;
+    }
+    case AcaoMenu::DtAntes:
+        f.condicao = col + QStringLiteral(" < ?"), f.valores << DiaInicioLocalizar(RuntimeVB::CDate(v1).date());
+        break;
+    case AcaoMenu::DtApos:
+        f.condicao = col + QStringLiteral(" >= ?"),
+        f.valores << DiaInicioLocalizar(RuntimeVB::CDate(v1).date().addDays(1));
+        break;
+    case AcaoMenu::DtEntre: {
+        QDate a = RuntimeVB::CDate(v1).date(), b = RuntimeVB::CDate(v2).date();
+        if (b < a)
+            std::swap(a, b);
+        faixa(a, b.addDays(1));
+        break;
+    }
+    case AcaoMenu::Amanha: faixa(hoje.addDays(1), hoje.addDays(2)); break;
+    case AcaoMenu::Hoje: faixa(hoje, hoje.addDays(1)); break;
+    case AcaoMenu::Ontem: faixa(hoje.addDays(-1), hoje); break;
+    case AcaoMenu::ProximaSemana: faixa(semana.addDays(7), semana.addDays(14)); break;
+    case AcaoMenu::EstaSemana: faixa(semana, semana.addDays(7)); break;
+    case AcaoMenu::UltimaSemana: faixa(semana.addDays(-7), semana); break;
+    case AcaoMenu::ProximoMes: faixa(mes.addMonths(1), mes.addMonths(2)); break;
+    case AcaoMenu::EsteMes: faixa(mes, mes.addMonths(1)); break;
+    case AcaoMenu::MesPassado: faixa(mes.addMonths(-1), mes); break;
+    case AcaoMenu::ProximoTrimestre: faixa(trimestre.addMonths(3), trimestre.addMonths(6)); break;
+    case AcaoMenu::EsteTrimestre: faixa(trimestre, trimestre.addMonths(3)); break;
+    case AcaoMenu::UltimoTrimestre: faixa(trimestre.addMonths(-3), trimestre); break;
+    case AcaoMenu::ProximoAno: faixa(ano.addYears(1), ano.addYears(2)); break;
+    case AcaoMenu::EsteAno: faixa(ano, ano.addYears(1)); break;
+    case AcaoMenu::DesdeInicioAno: faixa(ano, hoje.addDays(1)); break;
+    case AcaoMenu::UltimoAno: faixa(ano.addYears(-1), ano); break;
+    case AcaoMenu::Passado: f.condicao = col + QStringLiteral(" < ?"), f.valores << DiaInicioLocalizar(hoje); break;
+    case AcaoMenu::Futuro:
+        f.condicao = col + QStringLiteral(" >= ?"), f.valores << DiaInicioLocalizar(hoje.addDays(1));
+        break;
+    default: {
+        // Any year: the quarter or the month of the date.
+        const bool porTrimestre = acao > AcaoMenu::kTrimestre && acao <= AcaoMenu::kTrimestre + 4;
+        const int n = porTrimestre ? acao - AcaoMenu::kTrimestre : acao - AcaoMenu::kMes;
+        if (!porTrimestre && (n < 1 || n > 12))
+            return;
+        const QString mesDe = pg ? QStringLiteral("EXTRACT(MONTH FROM %1)").arg(col)
+                                 : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(col);
+        f.condicao = porTrimestre ? (pg ? QStringLiteral("EXTRACT(QUARTER FROM %1) = ?").arg(col)
+                                        : QStringLiteral("(%1 + 2) / 3 = ?").arg(mesDe))
+                                  : mesDe + QStringLiteral(" = ?");
+        f.valores << n;
+        break;
+    }
+    }
+    m_filtrosColuna.insert(coluna, f);
+    Carrega();
+}
+
+QString FrmLocalizar::CondicaoColunas(QVariantList* valores) const
+{
+    QStringList partes;
+    for (const FiltroColuna& f : m_filtrosColuna) {
+        partes << f.condicao;
+        if (valores)
+            *valores += f.valores;
+    }
+    return partes.join(QStringLiteral(" AND "));
 }
 
 void FrmLocalizar::Escolhe()

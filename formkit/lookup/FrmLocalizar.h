@@ -4,6 +4,7 @@
 #include "formkit/lookup/SqlLookup.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QVariantList>
 
 class CtrlText;
@@ -14,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableView;
 class QTreeWidget;
@@ -37,7 +39,8 @@ public:
     void MontaComboCampos();
     // Loads the list again with the current field, condition, keyword, group and limit.
     void Carrega();
-    // Puts the current row on the first loaded row whose field begins with texto (or equals it).
+    // Puts the current row on the first row of the whole list (the server counts the rows before
+    // it, the pages up to it are read) whose field begins with texto, or equals it.
     bool Posiciona(const QString& campo, const QString& texto, bool exato);
 
     // Results, readable after the dialog closed.
@@ -55,6 +58,9 @@ public:
     QString CondicaoPalavra() const { return m_condicaoPalavra; }
     // Text of the conditions' combo, by index.
     static QStringList Condicoes();
+    // The conditions the right-click menus put on the list's columns (each column keeps the last
+    // one chosen for it), joined, with their bound values after the keyword's.
+    QString CondicaoColunas(QVariantList* valores = nullptr) const;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -72,6 +78,9 @@ private:
     QString MontaCondicaoPalavra(QVariantList& valores);
     QString SecaoUsuario(const QString& sufixo) const;
     bool MultiSelecao() const;
+    void MontaMenus();
+    void AbreMenu(const QPoint& posicao);
+    void FiltraColuna(int acao);
 
     QGroupBox* m_fmFiltros = nullptr;
     QComboBox* m_dbCampo = nullptr;
@@ -109,4 +118,13 @@ private:
     QString m_ordemCabecalho;
     QString m_condicaoPalavra;
     bool m_carregando = false;
+    QMenu* m_mnuNumerico = nullptr;
+    QMenu* m_mnuTexto = nullptr;
+    QMenu* m_mnuData = nullptr;
+    int m_colunaMenu = -1;
+    struct FiltroColuna {
+        QString condicao;
+        QVariantList valores;
+    };
+    QMap<int, FiltroColuna> m_filtrosColuna; // by the list's column
 };

@@ -231,6 +231,18 @@ QString SqlLookup::NomeSaida(const Item& item)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+QString SqlLookup::NomeEscrito(const QString& nome) const
+{
+    for (const Item& i : m_itens) {
+        QString n = NomeSaida(i);
+        if (n.size() > 1 && n.startsWith(QLatin1Char('"')) && n.endsWith(QLatin1Char('"')))
+            n = n.mid(1, n.size() - 2);
+        if (n.compare(nome, Qt::CaseInsensitive) == 0)
+            return n;
+    }
+    return nome;
+}
+
 QString SqlLookup::Texto(const QString& condicaoExtra, const QString& ordem, int limite) const
 {
     QString r = QStringLiteral("SELECT ") + m_distinct + m_lista + QStringLiteral(" FROM ") + m_origem;

@@ -54,6 +54,9 @@ public:
     // expression without alias.
     static QString NomeSaida(const Item& item);
 
+    // A returned name as the select list writes it ("Descricao" for the item Descricao, which the
+    // server returns folded to lower case); the name itself when no item returns it.
+    QString NomeEscrito(const QString& nome) const;
     // Splits at the top-level commas of a list (select list, order list).
     static QStringList DivideVirgulas(const QString& texto);
     // A name as a quoted identifier of the derived table: vk_l."nome".

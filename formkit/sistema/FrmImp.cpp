@@ -1,6 +1,8 @@
 #include "formkit/sistema/FrmImp.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/Parametros.h"
 #include "core/telas/ModuloForm.h"
@@ -48,20 +50,43 @@ FrmImp::FrmImp(QWidget* parent) : QDialog(parent)
     Resultado = false;
     Retorno.clear();
     ComboI->clear();
-    // The enumeration of the platform and the program's printers are one list here: the
-    // installed printers (remote and network ones included).
-    const QStringList instaladas = ModuloImpressao::ImpressorasInstaladas();
     const bool filtrar = RuntimeVB::CBool(LeParametro(QStringLiteral("FiltrarImpressoras"), QStringLiteral("0")));
-    const QString cliente = qEnvironmentVariable("CLIENTNAME");
-    for (const QString& nome : instaladas)
-        if (filtrar || ImpressoraOferecida(nome, cliente))
+    const QStringList instaladas = ModuloImpressao::ImpressorasInstaladas();
+    if (filtrar) {
+        for (const QString& nome : ImpressorasEnumeradas(instaladas))
             ComboI->addItem(nome);
+    } else {
+        const QString cliente = qEnvironmentVariable("CLIENTNAME");
+        for (const QString& nome : instaladas)
+            if (ImpressoraOferecida(nome, cliente))
+                ComboI->addItem(nome);
+    }
     const QString ultima = ConfiguracaoUsuario::Le(kAplicativoImp, kSecao, kChave).toString();
     const int i = ComboI->findText(ultima, Qt::MatchFixedString);
     if (!ultima.isEmpty() && i >= 0)
         ComboI->setCurrentIndex(i);
     else
         ComboI->setCurrentText(ModuloImpressao::ImpressoraPrograma());
+}
+
+QStringList FrmImp::ImpressorasEnumeradas(const QStringList& doPrograma)
+{
+    QStringList nomes;
+    // A second try, for the installation 65 also over the network's and the remote printers.
+    if (!ModuloImpressao::EnumeraImpressoras(false, nomes)
+        && !ModuloImpressao::EnumeraImpressoras(
+            LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toInt() == 65, nomes)) {
+        ContextoSistema::Atual().dialogos->Mensagem(QStringLiteral("Error enumerating printers."),
+                                                    Dialogos::Icone::Critico, ContextoSistema::Atual().TituloPrograma);
+        return {};
+    }
+    if (!RuntimeVB::CBool(LeParametro(QStringLiteral("FiltrarImpressoras_Verificar"), QStringLiteral("0"))))
+        return nomes;
+    QStringList r;
+    for (const QString& nome : nomes)
+        if (doPrograma.contains(nome))
+            r << nome;
+    return r;
 }
 
 QStringList FrmImp::Impressoras() const

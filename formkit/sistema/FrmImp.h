@@ -4,7 +4,7 @@
 class QComboBox;
 
 // The printer choice for one print run: the program's printers (or, when the parameter
-// FiltrarImpressoras is on, the enumerated ones), the last one chosen preselected. "OK" makes the
+// FiltrarImpressoras is on, the platform's enumeration), the last one chosen preselected. "OK" makes the
 // chosen printer the program's printer; the system's default printer is never changed.
 class FrmImp : public QDialog {
     Q_OBJECT
@@ -20,6 +20,10 @@ public:
     // Which printers the list offers: a printer redirected from a remote-desktop client only
     // when its name carries the client's name, " (<cliente> ".
     static bool ImpressoraOferecida(const QString& nome, const QString& cliente);
+    // With FiltrarImpressoras on: the platform's enumeration, asked twice; "Error enumerating
+    // printers." and no printer when both fail. With FiltrarImpressoras_Verificar on, only the
+    // enumerated printers that are also among the program's ones.
+    static QStringList ImpressorasEnumeradas(const QStringList& doPrograma);
 
 protected:
     void keyPressEvent(QKeyEvent* ev) override;

@@ -1,9 +1,11 @@
 // The query grid through the form fixture (the menu of granted queries, the delayed refresh on
 // the context's clock, manual mode, the row-style script) and the drill-down into a register.
+#include "LeituraPdf.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/ObjetoImpressora.h"
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/consulta/CtrlGrid.h"
 #include "formkit/consulta/ModuloCRM.h"
@@ -20,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -207,6 +210,126 @@ TEST_F(Grade, DuasTeclasEm500msFazemUmaConsulta)
     EXPECT_EQ(g.NumeroAtualizacoes(), 4); // the pending refresh of the search box only
     Passa(g, 1);
     EXPECT_EQ(g.NumeroAtualizacoes(), 5);
+}
+
+// No timer runs while nothing waits: the delayed refresh's timer starts with the change that asks
+// for a refresh and stops with it; the minute timer runs only while its box is ticked.
+TEST_F(Grade, TemporizadoresSoCorremQuandoAlgoEspera)
+{
+    Consulta("Clientes", "select CodiCli, NomeCli from CadCli", {grupo});
+    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteConsultas", {RegistraTeste});
+    auto& g = tela.Controle<CtrlGrid>("CtrlGrid1");
+    auto& atraso = tela.Controle<QTimer>("Timer1");
+    auto& minuto = tela.Controle<QTimer>("TimerClock");
+    EXPECT_FALSE(atraso.isActive());
+    EXPECT_FALSE(minuto.isActive());
+    g.Abre(29);
+    EXPECT_TRUE(atraso.isActive());
+    EXPECT_EQ(atraso.interval(), 500);
+    Passa(g, 500);
+    EXPECT_EQ(g.NumeroAtualizacoes(), 1);
+    EXPECT_FALSE(atraso.isActive());
+    EXPECT_FALSE(g.Armado());
+
+    // A tick that comes before the context's clock says so waits for the time left.
+    tela.Digita("Text", "A");
+    ASSERT_TRUE(atraso.isActive());
+    Passa(g, 100);
+    EXPECT_EQ(g.NumeroAtualizacoes(), 1);
+    atraso.stop();
+    g.VerificaRelogio();
+    EXPECT_TRUE(atraso.isActive());
+    EXPECT_EQ(atraso.interval(), 400);
+    Passa(g, 400);
+    EXPECT_EQ(g.NumeroAtualizacoes(), 2);
+    EXPECT_FALSE(atraso.isActive());
+
+    // Manual mode: the refresh waits with no timer running, and runs when manual mode goes off.
+    tela.Clica("ChkManual");
+    tela.Digita("Text", "AC");
+    Passa(g, 5000);
+    EXPECT_TRUE(g.Armado());
+    EXPECT_FALSE(atraso.isActive());
+    tela.Clica("ChkManual");
+    EXPECT_TRUE(atraso.isActive());
+    EXPECT_EQ(atraso.interval(), 0);
+    g.VerificaRelogio();
+    EXPECT_EQ(g.NumeroAtualizacoes(), 3);
+
+    tela.Clica("ChkClock");
+    EXPECT_TRUE(minuto.isActive());
+    EXPECT_EQ(minuto.interval(), 60000);
+    Passa(g, 60000);
+    EXPECT_EQ(g.NumeroAtualizacoes(), 4);
+    EXPECT_TRUE(minuto.isActive()) << "the next minute";
+    tela.Clica("ChkClock");
+    EXPECT_FALSE(minuto.isActive());
+    Passa(g, 60000);
+    EXPECT_EQ(g.NumeroAtualizacoes(), 4);
+}
+
+// The printout: landscape pages within margins of 400 twips (20 points), the title on the left of
+// the header and the user and time on its right, the filters on the left of the footer and
+// "Pag.: <n>" on its right, on every page.
+TEST_F(Grade, ImpressaoComCabecalhoERodapeEmCadaPagina)
+{
+    Sql("INSERT INTO CadCli (CodiCli, NomeCli) SELECT g, 'CLIENTE ' || g FROM generate_series(100, 219) g");
+    Consulta("Clientes", "select CodiCli, NomeCli from CadCli order by CodiCli", {grupo});
+    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteConsultas", {RegistraTeste});
+    auto& g = tela.Controle<CtrlGrid>("CtrlGrid1");
+    g.Abre(29);
+    Passa(g, 500);
+    ASSERT_EQ(g.Modelo()->Total(), 123);
+    ctx->relogio.Define(QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+    const QString pdf = ctx->pasta.path() + "/consulta.pdf";
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    g.Imprime(imp.get());
+
+    const QVector<PalavraPdf> ws = LePalavrasPdf(pdf);
+    int paginas = 0;
+    for (const PalavraPdf& w : ws)
+        paginas = std::max(paginas, w.pagina);
+    ASSERT_GE(paginas, 3);
+    const double largura = 841.89, altura = 595.28; // A4 lying
+    for (int pg = 1; pg <= paginas; ++pg) {
+        QStringList topo, base;
+        const PalavraPdf *primeira = nullptr, *ultimaTopo = nullptr, *inicioBase = nullptr, *ultimaBase = nullptr;
+        bool ultimoCliente = false;
+        for (const PalavraPdf& w : ws) {
+            if (w.pagina != pg)
+                continue;
+            EXPECT_GE(w.xMin, 19.5) << w.texto.toStdString();
+            EXPECT_LE(w.xMax, largura - 19.5) << w.texto.toStdString();
+            if (w.yMin < 28) {
+                topo << w.texto;
+                if (!primeira || w.xMin < primeira->xMin)
+                    primeira = &w;
+                if (!ultimaTopo || w.xMax > ultimaTopo->xMax)
+                    ultimaTopo = &w;
+            } else if (w.yMin > altura - 31.5) {
+                base << w.texto;
+                if (!inicioBase || w.xMin < inicioBase->xMin)
+                    inicioBase = &w;
+                if (!ultimaBase || w.xMax > ultimaBase->xMax)
+                    ultimaBase = &w;
+            }
+            ultimoCliente |= w.texto == "219";
+        }
+        EXPECT_EQ(topo, QStringList({"Clientes", "Usuario:", "ANA", "-", "Data:", "05/03/24", "14:07"})) << pg;
+        EXPECT_EQ(base, QStringList({"Filtro:", "Pag.:", QString::number(pg)})) << pg;
+        ASSERT_TRUE(primeira && ultimaTopo && inicioBase && ultimaBase);
+        EXPECT_EQ(primeira->texto, "Clientes");
+        EXPECT_NEAR(primeira->xMin, 20, 1.5);
+        EXPECT_NEAR(ultimaTopo->xMax, largura - 20, 1.5);
+        EXPECT_NEAR(inicioBase->xMin, 20, 1.5);
+        EXPECT_EQ(ultimaBase->texto, QString::number(pg));
+        EXPECT_NEAR(ultimaBase->xMax, largura - 20, 1.5);
+        EXPECT_EQ(ultimoCliente, pg == paginas);
+    }
+    int codigos = 0;
+    for (const PalavraPdf& w : ws)
+        codigos += w.texto == "CLIENTE";
+    EXPECT_EQ(codigos, 120) << "every row once";
 }
 
 TEST_F(Grade, EstiloDaLinhaCompiladoUmaVez)

@@ -181,6 +181,10 @@ TEST_F(Ferramentas, EscolhaDaImpressora)
     // parameter's default) offers them all.
     semente->Parametros({{"FiltrarImpressoras", 0}});
     EXPECT_EQ(FrmImp().Impressoras(), QStringList({"Laser", "Etiquetas"}));
+    ModuloImpressao::DefineEnumeracaoImpressoras([](bool, QStringList& nomes) {
+        nomes = ModuloImpressao::ImpressorasInstaladas();
+        return true;
+    });
     semente->Parametros({{"FiltrarImpressoras", 1}});
     EXPECT_EQ(FrmImp().Impressoras(), QStringList({"Laser", "Etiquetas", "Fax (redirecionada 2)"}));
     {
@@ -206,7 +210,65 @@ TEST_F(Ferramentas, EscolhaDaImpressora)
     }
     // The choice was for one run: the previous printer is back.
     EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+    ModuloImpressao::DefineEnumeracaoImpressoras({});
     ModuloImpressao::DefineListaImpressoras({});
+}
+
+// With FiltrarImpressoras on the list is the platform's enumeration: asked again after a failure
+// (for the installation 65 over the network's and the remote printers too), the message when
+// both tries fail, and with FiltrarImpressoras_Verificar only what the program's printers hold.
+TEST_F(Ferramentas, EnumeracaoDeImpressorasFiltrada)
+{
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas"}; });
+    QVector<bool> pedidos; // redeRemota of each try
+    int falhas = 0;
+    ModuloImpressao::DefineEnumeracaoImpressoras([&](bool rede, QStringList& nomes) {
+        pedidos << rede;
+        if (pedidos.size() <= falhas)
+            return false;
+        nomes = QStringList{"Laser", "Plotter"} + (rede ? QStringList{"Rede Fiscal"} : QStringList{});
+        return true;
+    });
+    struct Caso {
+        int falhas, empresa;
+        bool verificar;
+        QStringList lista;
+        QVector<bool> pedidos;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {0, 0,  false, {"Laser", "Plotter"},                {false}},
+        {0, 0,  true,  {"Laser"},                           {false}},
+        {1, 0,  false, {"Laser", "Plotter"},                {false, false}},
+        {1, 65, false, {"Laser", "Plotter", "Rede Fiscal"}, {false, true}},
+        {1, 65, true,  {"Laser"},                           {false, true}},
+        {2, 65, false, {},                                  {false, true}},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        semente->Parametros(
+            {{"FiltrarImpressoras", 1}, {"FiltrarImpressoras_Verificar", c.verificar ? 1 : 0}, {"Empresa", c.empresa}});
+        pedidos.clear();
+        falhas = c.falhas;
+        ctx->dialogos.Limpa();
+        EXPECT_EQ(FrmImp().Impressoras(), c.lista) << c.falhas << " " << c.empresa;
+        EXPECT_EQ(pedidos, c.pedidos) << c.falhas << " " << c.empresa;
+        if (c.falhas == 2) {
+            ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+            EXPECT_EQ(ctx->dialogos.caixas[0].texto, "Error enumerating printers.");
+            EXPECT_EQ(ctx->dialogos.caixas[0].icone, Dialogos::Icone::Critico);
+        } else {
+            EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+        }
+    }
+    // Off, the program's printers and no enumeration.
+    semente->Parametros({{"FiltrarImpressoras", 0}});
+    pedidos.clear();
+    EXPECT_EQ(FrmImp().Impressoras(), QStringList({"Laser", "Etiquetas"}));
+    EXPECT_TRUE(pedidos.isEmpty());
+    ModuloImpressao::DefineEnumeracaoImpressoras({});
+    ModuloImpressao::DefineListaImpressoras({});
+    semente->Parametros({{"Empresa", 0}});
 }
 
 TEST_F(Ferramentas, CentralDeRelacionamentoEAjuda)

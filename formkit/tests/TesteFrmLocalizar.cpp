@@ -1,6 +1,7 @@
 #include "FixtureLookup.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/FrmLocalizar.h"
+#include "formkit/lookup/FrmLocalizarFiltro.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
 
@@ -11,6 +12,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 
 using testkit::TelaTeste;
@@ -145,5 +148,254 @@ TEST_F(FrmLocalizarTeste, ArvoreDeGruposFiltraALista)
         EXPECT_EQ(f.Rst()->rowCount(), 2);
         Q_EMIT arvore.itemClicked(raiz, 0);
         EXPECT_EQ(f.Rst()->rowCount(), 6);
+    });
+}
+
+// The right-click menus of the list, by the clicked column's kind. Each item keeps the rows its
+// caption names, the dates by the periods counted from the program's clock (Tuesday 05/03/2024 in
+// the tests, weeks from Sunday); the values go to the server bound. Cancelling an item's value box
+// takes that column's condition away; the conditions of different columns add up.
+class MenusDaLista : public FrmLocalizarTeste {
+protected:
+    void SetUp() override
+    {
+        FrmLocalizarTeste::SetUp();
+        Sql("DROP TABLE IF EXISTS tb_mov");
+        Sql("CREATE TABLE tb_mov (codigo integer PRIMARY KEY, descricao citext, valor numeric(18,6), "
+            "entrada timestamp(3))");
+        Sql("INSERT INTO tb_mov VALUES (1, 'PARAFUSO SEXTAVADO', 10, '2024-03-05 10:30'), "
+            "(2, 'PORCA', 2.5, '2024-03-06'), (3, 'ARRUELA', 0, '2024-03-04 23:59'), "
+            "(4, 'CHAPA 2MM', 150, '2024-03-02'), (5, 'PARAFUSO ALLEN', -3, '2024-03-10'), "
+            "(6, 'TINTA', NULL, '2024-02-15'), (7, 'LIXA', 7, '2024-04-01'), "
+            "(8, 'CHAPA 3MM', 20, '2023-12-31 18:00'), (9, NULL, 5, NULL), (10, 'ABRAÇADEIRA', 1, '2025-01-10'), "
+            "(11, 'FITA', 8, '2023-03-05')");
+        ctrl->Abre("Select codigo, descricao, valor, entrada from tb_mov order by codigo", db.get(), "codigo",
+                   "descricao", "descricao");
+    }
+    // Right-click on the column, choose the item (in the menu or its sub-menu); an item that asks
+    // gets the values, or is cancelled when v1 is null.
+    void Escolhe(TelaTeste& t, int coluna, const QString& menu, const QString& item, const char* v1,
+                 const char* v2 = nullptr)
+    {
+        auto& grade = t.Controle<QTableView>("DBGrid");
+        const int x = grade.columnViewportPosition(coluna) + grade.columnWidth(coluna) / 2;
+        Q_EMIT grade.customContextMenuRequested(QPoint(x, 5));
+        for (const char* m : {"mnuNumerico", "mnuTexto", "mnuData"})
+            EXPECT_EQ(t.Controle<QMenu>(m).isVisible(), menu == m) << m;
+        QAction* acao = nullptr;
+        for (QMenu* m : {&t.Controle<QMenu>(menu), t.Form().findChild<QMenu*>("mnuDataPeriodo")})
+            for (QAction* a : m->actions())
+                if (a->text() == item)
+                    acao = a;
+        ASSERT_NE(acao, nullptr) << item.toStdString();
+        auto caixa = TelaTeste::QuandoAbrir(*ctx, "FrmLocalizarFiltro", [&](TelaTeste& c) {
+            if (!v1) {
+                c.Clica("CmdCancelar");
+                return;
+            }
+            c.Digita("Text_0", v1);
+            if (v2)
+                c.Digita("Text_1", v2);
+            c.Clica("CmdOK");
+        });
+        acao->trigger();
+        t.Controle<QMenu>(menu).hide();
+        EXPECT_EQ(caixa.Aberturas(), item.endsWith("...") || item == "Não Contém" ? 1 : 0) << item.toStdString();
+    }
+    static QList<int> Codigos(FrmLocalizar& f)
+    {
+        QList<int> r;
+        for (int i = 0; i < f.Rst()->rowCount(); ++i)
+            r << f.Rst()->Valor(i, "codigo").toInt();
+        return r;
+    }
+};
+
+TEST_F(MenusDaLista, CadaItemGuardaAsLinhasDoSeuRotulo)
+{
+    struct Caso {
+        int coluna;
+        const char* menu;
+        const char* item;
+        const char* v1;
+        const char* v2;
+        QList<int> codigos;
+    };
+    const QList<int> todos{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const auto menos = [&](QList<int> fora) {
+        QList<int> r;
+        for (int c : todos)
+            if (!fora.contains(c))
+                r << c;
+        return r;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {2, "mnuNumerico", "É &Igual a...",       "10",  nullptr, {1}},
+        {2, "mnuNumerico", "É &Diferente de...",  "10",  nullptr, menos({1})},
+        {2, "mnuNumerico", "É &Menor do que...",  "2,5", nullptr, {3, 5, 10}},
+        {2, "mnuNumerico", "É M&aior do que...",  "10",  nullptr, {4, 8}},
+        {2, "mnuNumerico", "&Está Entre...",      "8",   "1",     {2, 7, 9, 10, 11}},
+        {1, "mnuTexto", "É Igual a...",           "porca",    nullptr, {2}},
+        {1, "mnuTexto", "É Diferente de...",      "PORCA",    nullptr, menos({2})},
+        {1, "mnuTexto", "Começa com...",          "parafuso", nullptr, {1, 5}},
+        {1, "mnuTexto", "Não Começa com...",      "PARAFUSO", nullptr, menos({1, 5})},
+        {1, "mnuTexto", "Contém...",              "mm",       nullptr, {4, 8}},
+        {1, "mnuTexto", "Contém...",              "%",        nullptr, {}},
+        {1, "mnuTexto", "Não Contém",             "mm",       nullptr, menos({4, 8})},
+        {1, "mnuTexto", "Termina Com...",         "a",        nullptr, {2, 3, 6, 7, 10, 11}},
+        {1, "mnuTexto", "Não Termina com...",     "A",        nullptr, {1, 4, 5, 8, 9}},
+        {3, "mnuData", "É Igual a...",            "05/03/2024", nullptr,      {1}},
+        {3, "mnuData", "É Diferente de...",       "05/03/2024", nullptr,      menos({1})},
+        {3, "mnuData", "Antes...",                "04/03/2024", nullptr,      {4, 6, 8, 11}},
+        {3, "mnuData", "Após...",                 "05/03/2024", nullptr,      {2, 5, 7, 10}},
+        {3, "mnuData", "Está Entre...",           "02/03/2024", "04/03/2024", {3, 4}},
+        {3, "mnuData", "Amanhã",                  nullptr, nullptr, {2}},
+        {3, "mnuData", "Hoje",                    nullptr, nullptr, {1}},
+        {3, "mnuData", "Ontem",                   nullptr, nullptr, {3}},
+        {3, "mnuData", "Próxima Semana",          nullptr, nullptr, {5}},
+        {3, "mnuData", "Está Semana",             nullptr, nullptr, {1, 2, 3}},
+        {3, "mnuData", "Última Semana",           nullptr, nullptr, {4}},
+        {3, "mnuData", "Próximo Mês",             nullptr, nullptr, {7}},
+        {3, "mnuData", "Este Mês",                nullptr, nullptr, {1, 2, 3, 4, 5}},
+        {3, "mnuData", "Mês Passado",             nullptr, nullptr, {6}},
+        {3, "mnuData", "Próximo Trimestre",       nullptr, nullptr, {7}},
+        {3, "mnuData", "Este Trimestre",          nullptr, nullptr, {1, 2, 3, 4, 5, 6}},
+        {3, "mnuData", "Último Trimestre",        nullptr, nullptr, {8}},
+        {3, "mnuData", "Próximo Ano",             nullptr, nullptr, {10}},
+        {3, "mnuData", "Este Ano",                nullptr, nullptr, {1, 2, 3, 4, 5, 6, 7}},
+        {3, "mnuData", "Desde o Início do Ano",   nullptr, nullptr, {1, 3, 4, 6}},
+        {3, "mnuData", "Último Ano",              nullptr, nullptr, {8, 11}},
+        {3, "mnuData", "Passado",                 nullptr, nullptr, {3, 4, 6, 8, 11}},
+        {3, "mnuData", "Futuro",                  nullptr, nullptr, {2, 5, 7, 10}},
+        {3, "mnuData", "Trimestre 1",             nullptr, nullptr, {1, 2, 3, 4, 5, 6, 10, 11}},
+        {3, "mnuData", "Trimestre 2",             nullptr, nullptr, {7}},
+        {3, "mnuData", "Trimestre 4",             nullptr, nullptr, {8}},
+        {3, "mnuData", "janeiro",                 nullptr, nullptr, {10}},
+        {3, "mnuData", "março",                   nullptr, nullptr, {1, 2, 3, 4, 5, 11}},
+        {3, "mnuData", "dezembro",                nullptr, nullptr, {8}},
+    };
+    // clang-format on
+    Localiza([&](TelaTeste& t, FrmLocalizar& f) {
+        ASSERT_EQ(Codigos(f), todos);
+        for (const Caso& c : casos) {
+            Escolhe(t, c.coluna, c.menu, c.item, c.v1 ? c.v1 : "", c.v2);
+            EXPECT_EQ(Codigos(f), c.codigos) << c.item << " " << (c.v1 ? c.v1 : "");
+            EXPECT_EQ(t.Texto("LblNrReg"), QString("Registros: %1").arg(c.codigos.size())) << c.item;
+            // The value box cancelled: the column's condition goes.
+            Escolhe(t, c.coluna, c.menu, c.coluna == 2 ? "É &Igual a..." : "É Igual a...", nullptr);
+            ASSERT_EQ(Codigos(f), todos) << c.item;
+        }
+        // Two columns add up, and the keyword still narrows them.
+        Escolhe(t, 3, "mnuData", "Este Ano", nullptr);
+        Escolhe(t, 1, "mnuTexto", "Começa com...", "parafuso");
+        EXPECT_EQ(Codigos(f), QList<int>({1, 5}));
+        Escolhe(t, 3, "mnuData", "Hoje", nullptr); // replaces the column's earlier condition
+        EXPECT_EQ(Codigos(f), QList<int>({1}));
+        t.Controle<QComboBox>("DbCondicao").setCurrentIndex(7);
+        t.Digita("Text", "allen");
+        EXPECT_TRUE(Codigos(f).isEmpty());
+    });
+}
+
+// The value box's checks: a number or a date in each box shown, the message and the focus on the
+// box at fault; Cancelar leaves both values empty.
+TEST_F(SuiteLookup, CaixaDeValorDoFiltroConfereOsCampos)
+{
+    struct Caso {
+        int tipo;
+        bool intervalo;
+        const char *v1, *v2;
+        const char* mensagem; // empty: accepted
+        const char* foco;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {0, false, "12,5",       "",           "",                                               ""},
+        {0, false, "doze",       "",           "O Primeiro Campo deve ser Numérico.",            "Text_0"},
+        {0, true,  "1",          "x",          "O Segundo Campo deve ser Numérico.",             "Text_1"},
+        {0, true,  "1",          "9",          "",                                               ""},
+        {2, false, "31/02/2024", "",           "O Primeiro Campo deve conter uma data válida.",  "Text_0"},
+        {2, true,  "01/02/2024", "amanhã",     "O Segundo Campo deve conter uma data válida.",   "Text_1"},
+        {2, true,  "01/02/2024", "29/02/2024", "",                                               ""},
+        {1, true,  "qualquer",   "coisa",      "",                                               ""},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        FrmLocalizarFiltro f;
+        f.Abre(c.intervalo, c.tipo);
+        TelaTeste t(f, *ctx);
+        t.Mostra();
+        EXPECT_EQ(f.windowTitle(), "Filtro");
+        EXPECT_EQ(t.Controle<QLineEdit>("Text_1").isVisible(), c.intervalo);
+        ctx->dialogos.Limpa();
+        t.Digita("Text_0", c.v1);
+        if (c.intervalo)
+            t.Digita("Text_1", c.v2);
+        t.Clica("CmdOK");
+        if (QString(c.mensagem).isEmpty()) {
+            EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << c.v1;
+            EXPECT_EQ(f.result(), QDialog::Accepted);
+            EXPECT_EQ(f.strResult1, c.v1);
+            EXPECT_EQ(f.strResult2, c.intervalo ? c.v2 : "");
+        } else {
+            ASSERT_EQ(ctx->dialogos.caixas.size(), 1) << c.v1;
+            EXPECT_EQ(ctx->dialogos.caixas[0].texto, c.mensagem);
+            EXPECT_EQ(ctx->dialogos.caixas[0].icone, Dialogos::Icone::Informacao);
+            EXPECT_EQ(t.Foco(), c.foco);
+            EXPECT_TRUE(f.isVisible());
+            t.Clica("CmdCancelar");
+            EXPECT_TRUE(f.strResult1.isEmpty());
+            EXPECT_TRUE(f.strResult2.isEmpty());
+        }
+    }
+}
+
+// Opening on the current record finds it in the whole list, beyond the pages read so far.
+TEST_F(FrmLocalizarTeste, PosicionaNaListaInteira)
+{
+    Sql("INSERT INTO tb_item SELECT g, 'ITEM ' || lpad(g::text, 4, '0'), 'UN', 1 FROM generate_series(100, 699) g");
+    ConfiguracaoUsuario::Grava(ctx->ctx.TituloPrograma, "LocalizarLimite", "FrmTeste.CtrlItem", "False");
+    AbrePadrao();
+    ctrl->setCodigo("550");
+    ASSERT_EQ(Text(2), "ITEM 0550");
+    Localiza([&](TelaTeste&, FrmLocalizar& f) {
+        ASSERT_EQ(f.Rst()->Total(), 605);
+        const int linha = f.Grade()->currentIndex().row();
+        EXPECT_EQ(linha, 452) << "ARRUELA, CHAPA 2MM, then the items in order";
+        EXPECT_EQ(Grade(f, linha, "codigo"), "550");
+        // By the beginning of a description, from the first rows again.
+        EXPECT_TRUE(f.Posiciona("descricao", "item 068", false));
+        EXPECT_EQ(Grade(f, f.Grade()->currentIndex().row(), "descricao"), "ITEM 0680");
+        EXPECT_TRUE(f.Posiciona("descricao", "porca", false));
+        EXPECT_EQ(f.Grade()->currentIndex().row(), 604);
+        EXPECT_FALSE(f.Posiciona("descricao", "zz", false));
+        EXPECT_FALSE(f.Posiciona("codigo", "9999", true));
+    });
+}
+
+// The columns are captioned as the lookup's SQL writes their names, not as the server folds them;
+// a caption the host gives stays.
+TEST_F(FrmLocalizarTeste, RotulosComoOSqlEscreve)
+{
+    QObject::connect(ctrl, &CtrlText::AposMontarCampos, ctrl, [this] {
+        if (ColunaLookup* c = ctrl->Coluna("ativo"))
+            c->Rotulo = "Ativo?";
+    });
+    ctrl->Abre("Select Codigo, tb_item.DESCRICAO, unidade as UnidMedida, ativo From tb_item Order By Descricao",
+               db.get(), "Codigo", "Descricao", "Descricao");
+    QStringList rotulos;
+    for (const ColunaLookup& c : ctrl->Colunas())
+        rotulos << c.Rotulo;
+    EXPECT_EQ(rotulos, QStringList({"Codigo", "DESCRICAO", "UnidMedida", "Ativo?"}));
+    Localiza([&](TelaTeste& t, FrmLocalizar& f) {
+        QStringList cabecalhos, campos;
+        for (int i = 0; i < f.Rst()->columnCount(); ++i)
+            cabecalhos << f.Rst()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(cabecalhos, rotulos);
+        auto& campo = t.Controle<QComboBox>("DbCampo");
+        for (int i = 0; i < campo.count(); ++i)
+            campos << campo.itemText(i);
+        EXPECT_EQ(campos, rotulos);
     });
 }
