@@ -6,6 +6,7 @@
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/Recordset.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ModuloTextBox.h"
 #include "formkit/lookup/CtrlText.h"
@@ -23,25 +24,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// The rows of a result that the data-access object hands over fields first.
-QVector<QVector<QVariant>> LinhasAltCal(const QVector<QVector<QVariant>>& campos)
-{
-    QVector<QVector<QVariant>> linhas(campos.isEmpty() ? 0 : campos[0].size());
-    for (qsizetype l = 0; l < linhas.size(); ++l)
-        for (const QVector<QVariant>& campo : campos)
-            linhas[l].push_back(campo[l]);
-    return linhas;
-}
-
-double NumeroAltCal(const QVariant& v)
-{
-    return RuntimeVB::IsNumeric(v) ? RuntimeVB::CDbl(v) : 0.0;
-}
-
-} // namespace
 
 FrmAltCal::FrmAltCal(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
@@ -263,15 +245,16 @@ void FrmAltCal::CmdAlterar_Click()
     {
         Ampulheta ampulheta;
         try {
-            const auto r = db.ConsultaArray(QStringLiteral("SELECT codigo, horas FROM CadPosto WHERE ") + condicao
-                                            + QStringLiteral(" ORDER BY codigo"));
+            const auto r = db.ConsultaRecordset(QStringLiteral("SELECT codigo, horas FROM CadPosto WHERE ") + condicao
+                                                + QStringLiteral(" ORDER BY codigo"));
             const QDate hoje = db.Data().date();
             const std::vector<QDate> dias = CalendarioPosto::DiasAlterados(modo, m_data->text(), diaSemana, hoje);
-            const auto postos = LinhasAltCal(r.Valor());
+            const auto postos = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
             for (int l = 0; l < postos.size(); ++l) {
                 const QString codigo = RuntimeVB::TextoDe(postos[l][0]);
-                const double h = m_optMeio->isChecked() ? CalendarioPosto::MeioTurno(NumeroAltCal(postos[l][1]))
-                                                        : NumeroAltCal(m_tempo->text());
+                const double h = m_optMeio->isChecked()
+                    ? CalendarioPosto::MeioTurno(CalendarioPosto::Numero(postos[l][1]))
+                    : CalendarioPosto::Numero(m_tempo->text());
                 for (const QDate& d : dias) {
                     const QVariantList chave{codigo, d.startOfDay()};
                     const bool existe = !db.ConsultaValor(QStringLiteral("SELECT 1 FROM CadCale WHERE Posto = ? AND "

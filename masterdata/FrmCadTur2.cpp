@@ -6,6 +6,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
+#include "core/dados/Recordset.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/ModuloImpressao.h"
@@ -26,16 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The rows of a result that the data-access object hands over fields first.
-QVector<QVector<QVariant>> Linhas(const QVector<QVector<QVariant>>& campos)
-{
-    QVector<QVector<QVariant>> linhas(campos.isEmpty() ? 0 : campos[0].size());
-    for (qsizetype l = 0; l < linhas.size(); ++l)
-        for (const QVector<QVariant>& campo : campos)
-            linhas[l].push_back(campo[l]);
-    return linhas;
-}
 
 const char* const kMomentos[4] = {"Inicio do Turno", "Inicio do Intervalo", "Fim do Intervalo", "Fim do Turno"};
 const int kLarguras[4] = {15, 16, 16, 15};
@@ -234,12 +225,12 @@ void FrmCadTur2::CarregaHorarios()
     m_lista->clear();
     const int t = TurnoMostrado();
     if (t != 0) {
-        const auto r = Banco().ConsultaArray(
+        const auto r = Banco().ConsultaRecordset(
             QStringLiteral("SELECT Auto, DiaInicio, HoraInicio, DiaInicioIntervalo, HoraInicioIntervalo, "
                            "DiaFimIntervalo, HoraFimIntervalo, DiaFim, HoraFim FROM CadTur2Item WHERE Turno = ? "
                            "ORDER BY DiaInicio, HoraInicio"),
             {t});
-        const auto linhas = Linhas(r.Valor());
+        const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
         for (int l = 0; l < linhas.size(); ++l) {
             QStringList colunas;
             for (int i = 0; i < 4; ++i) {
@@ -266,11 +257,11 @@ void FrmCadTur2::CarregaHorarios()
 
 void FrmCadTur2::CarregaHorario(int autoBanda)
 {
-    const auto r = Banco().ConsultaArray(
+    const auto r = Banco().ConsultaRecordset(
         QStringLiteral("SELECT DiaInicio, HoraInicio, DiaInicioIntervalo, HoraInicioIntervalo, DiaFimIntervalo, "
                        "HoraFimIntervalo, DiaFim, HoraFim FROM CadTur2Item WHERE Auto = ?"),
         {autoBanda});
-    const auto linhas = Linhas(r.Valor());
+    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     if (linhas.isEmpty())
         return;
     m_bandaAtual = autoBanda;
@@ -286,11 +277,11 @@ void FrmCadTur2::CarregaHorario(int autoBanda)
 std::vector<HorarioTurno> FrmCadTur2::Bandas(int turno)
 {
     std::vector<HorarioTurno> bandas;
-    const auto r = Banco().ConsultaArray(
+    const auto r = Banco().ConsultaRecordset(
         QStringLiteral("SELECT Auto, DiaInicio, HoraInicio, DiaInicioIntervalo, HoraInicioIntervalo, "
                        "DiaFimIntervalo, HoraFimIntervalo, DiaFim, HoraFim FROM CadTur2Item WHERE Turno = ?"),
         {turno});
-    const auto linhas = Linhas(r.Valor());
+    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     for (int l = 0; l < linhas.size(); ++l) {
         HorarioTurno b;
         b.auto_ = linhas[l][0].toInt();
@@ -400,11 +391,11 @@ void FrmCadTur2::CopiaHorarioAnterior()
     const int t = TurnoMostrado();
     if (t == 0)
         return;
-    const auto r = Banco().ConsultaArray(
+    const auto r = Banco().ConsultaRecordset(
         QStringLiteral("SELECT HoraInicio, HoraInicioIntervalo, HoraFimIntervalo, HoraFim FROM CadTur2Item "
                        "WHERE Turno = ? ORDER BY DiaInicio DESC, HoraInicio DESC LIMIT 1"),
         {t});
-    const auto linhas = Linhas(r.Valor());
+    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     if (linhas.isEmpty())
         return;
     for (int i = 0; i < 4; ++i) {
@@ -452,11 +443,11 @@ void FrmCadTur2::AtualizaPostos()
     const int t = TurnoMostrado();
     if (t == 0)
         return;
-    const auto r = Banco().ConsultaArray(
+    const auto r = Banco().ConsultaRecordset(
         QStringLiteral("SELECT CadPosto.Codigo, CadPosto.Descricao FROM CadPostoTur INNER JOIN CadPosto ON "
                        "CadPostoTur.Posto = CadPosto.Codigo WHERE CadPostoTur.Turno = ? ORDER BY CadPostoTur.Posto"),
         {t});
-    const auto linhas = Linhas(r.Valor());
+    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     m_gridPosto->setRowCount(int(linhas.size()));
     for (int l = 0; l < linhas.size(); ++l)
         for (int c = 0; c < 2; ++c)

@@ -6,6 +6,7 @@
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/Recordset.h"
 #include "core/telas/ModuloForm.h"
 #include "masterdata/CalendarioPosto.h"
 
@@ -26,24 +27,9 @@
 
 namespace {
 
-// The rows of a result that the data-access object hands over fields first.
-QVector<QVector<QVariant>> LinhasPosCal(const QVector<QVector<QVariant>>& campos)
-{
-    QVector<QVector<QVariant>> linhas(campos.isEmpty() ? 0 : campos[0].size());
-    for (qsizetype l = 0; l < linhas.size(); ++l)
-        for (const QVector<QVariant>& campo : campos)
-            linhas[l].push_back(campo[l]);
-    return linhas;
-}
-
 QString Horas(double h)
 {
     return RuntimeVB::Format(h, QStringLiteral("0.0"));
-}
-
-double NumeroPosCal(const QVariant& v)
-{
-    return RuntimeVB::IsNumeric(v) ? RuntimeVB::CDbl(v) : 0.0;
 }
 
 } // namespace
@@ -131,12 +117,12 @@ FrmPosCal::FrmPosCal(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     });
 
     // The workstations, active or not, by name; kept while the form is open.
-    const auto r = Banco().ConsultaArray(
+    const auto r = Banco().ConsultaRecordset(
         QStringLiteral("SELECT Codigo, Descricao, Horas FROM CadPosto ORDER BY Descricao"));
-    const auto linhas = LinhasPosCal(r.Valor());
+    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     for (int l = 0; l < linhas.size(); ++l) {
         m_posto->addItem(RuntimeVB::TextoDe(linhas[l][1]));
-        m_postos.push_back({RuntimeVB::TextoDe(linhas[l][0]), Horas(NumeroPosCal(linhas[l][2]))});
+        m_postos.push_back({RuntimeVB::TextoDe(linhas[l][0]), Horas(CalendarioPosto::Numero(linhas[l][2]))});
     }
     m_posto->setCurrentIndex(-1);
 
@@ -217,7 +203,7 @@ void FrmPosCal::MostraMes()
     const int mes = m_calendario->monthShown();
     const int ano = m_calendario->yearShown();
     const QDate primeiro(ano, mes, 1);
-    const auto r = Banco().ConsultaArray(
+    const auto r = Banco().ConsultaRecordset(
         QStringLiteral("SELECT Data, Tempo FROM CadCale WHERE Posto = ? AND Data >= ? AND Data < ? ORDER BY Data"),
         {posto.codigo, primeiro.startOfDay(), primeiro.addMonths(1).startOfDay()});
     EscondeCaixas();
@@ -231,7 +217,7 @@ void FrmPosCal::MostraMes()
     }
     // Readers take the first row of a day, so a second row of the same day is not shown.
     QSet<QDate> vistos;
-    const auto linhas = LinhasPosCal(r.Valor());
+    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     for (int l = 0; l < linhas.size(); ++l) {
         const QDate d = linhas[l][0].toDateTime().date();
         if (vistos.contains(d))

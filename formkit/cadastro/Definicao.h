@@ -25,6 +25,7 @@ enum Nota : unsigned {
     CodigoOculto = 1u << 7, // a lookup that shows only its description box
     SemRotulo = 1u << 8,    // no label built (the label text, if any, is ignored)
     Largo = 1u << 9,        // takes the whole width of the form, whatever its length
+    DuasBarras = 1u << 10,  // with MultiLinha: lines are not wrapped, both scroll bars
 };
 
 // What kind of control a row of the control table is.
@@ -140,6 +141,7 @@ struct Definicao {
     QString nomeAbas = QStringLiteral("SSTab1");
     std::vector<Secao> molduras = {};
     std::vector<Comando> comandos = {};
+    QString molduraComandos = {}; // the caption of a frame FraComandos around the buttons; empty: none
     std::vector<Detalhe> detalhes = {};
     std::vector<validacao::Regra> regras = {}; // save checks, before the form's ValidaGravar
 };

@@ -4,6 +4,7 @@
 #include "core/base/Dialogos.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/CodigoTecla.h"
@@ -142,6 +143,11 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
             auto* t = new QPlainTextEdit(this);
             t->setTabChangesFocus(true);
             t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            if (c.notas & DuasBarras) {
+                // Lines run on as typed; the box scrolls both ways.
+                t->setLineWrapMode(QPlainTextEdit::NoWrap);
+                t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            }
             t->setProperty("Tag", c.entrada.tag);
             if (c.tamanho > 0) {
                 // A multi-line box has no maximum of its own: the text is cut as it grows.
@@ -470,7 +476,15 @@ void FormularioCadastro::Monta()
         QApplication::sendEvent(foco, &tecla);
     });
     principal->addSpacing(6);
-    principal->addLayout(botoes);
+    if (m_def.molduraComandos.isEmpty()) {
+        principal->addLayout(botoes);
+    } else {
+        auto* comandos = new QGroupBox(m_def.molduraComandos, this);
+        comandos->setObjectName(QStringLiteral("FraComandos"));
+        comandos->setLayout(botoes);
+        m_paginas.insert(comandos->objectName(), comandos);
+        principal->addWidget(comandos);
+    }
 
     for (QWidget* w : findChildren<QWidget*>())
         ObservaTeclas(w);
@@ -567,7 +581,12 @@ void FormularioCadastro::Carrega()
     mapa.listar = Botao(QStringLiteral("CmdListar"));
     mapa.lista = CtrlLookup(QStringLiteral("CtrlListar"));
     const cadastro::Inicializa& i = m_def.interfaces.inicializa;
+    // The key box is the row noted as such (the Part may name it otherwise than Text(n)).
     mapa.caixaCodigo = Text(i.caixaCodigo);
+    for (const cadastro::Controle& c : m_def.controles)
+        if (c.notas & CaixaCodigo)
+            if (auto* caixa = qobject_cast<QLineEdit*>(Controle(c.nome)))
+                mapa.caixaCodigo = caixa;
     cad.DefineControles(std::move(mapa));
     if (!m_detalhes.empty())
         cad.DefineDetalhes(
@@ -580,6 +599,13 @@ void FormularioCadastro::Carrega()
                     d->ExcluiTodas(ChaveMestre(d->Definicao()));
             });
     cad.setObjNivel(m_def.interfaces.objNivel);
+    ReiniciaCadastro();
+}
+
+void FormularioCadastro::ReiniciaCadastro()
+{
+    const cadastro::Inicializa& i = m_def.interfaces.inicializa;
+    ClsCadastro& cad = Cadastro();
     cad.Inicializa(this, &Banco(), static_cast<qint16>(i.caixaCodigo), i.tabela, i.chave, i.tipoChave, i.filtro,
                    i.ordem, i.identidade);
     cad.BuscaCampos();
@@ -668,24 +694,45 @@ void FormularioCadastro::LimpaColunasProprias()
 
 void FormularioCadastro::MostraColunasProprias()
 {
+    MostraColunasProprias([this](const QString& coluna, QVariant& valor) {
+        const DBFuncCol* campo = Cadastro().Campo(coluna);
+        if (campo)
+            valor = campo->Valor();
+        return campo != nullptr;
+    });
+}
+
+void FormularioCadastro::MostraColunasProprias(
+    const std::function<bool(const QString& coluna, QVariant& valor)>& valorDe)
+{
     for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it) {
-        const DBFuncCol* campo = it.key().isEmpty() ? nullptr : Cadastro().Campo(it.key());
-        if (!campo)
+        QVariant valor;
+        if (it.key().isEmpty() || !valorDe(it.key(), valor))
             continue;
-        const QVariant valor = campo ? campo->Valor() : QVariant();
         for (QAbstractButton* b : it.value()->buttons())
             if (!RuntimeVB::IsNull(valor) && ValoresLogIguais(b->property("ValorOpcao"), valor))
                 b->setChecked(true);
     }
     for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it) {
-        const DBFuncCol* campo = Cadastro().Campo(it.key());
-        const QVariant valor = campo ? campo->Valor() : QVariant();
+        QVariant valor;
+        valorDe(it.key(), valor);
         int indice = -1;
         for (int k = 0; k < it.value()->count() && !RuntimeVB::IsNull(valor); ++k)
             if (ValoresLogIguais(it.value()->itemData(k), valor))
                 indice = k;
         it.value()->setCurrentIndex(indice);
     }
+}
+
+void FormularioCadastro::PreencheDe(const Recordset& linha)
+{
+    Cadastro().PreencheControles(linha);
+    MostraColunasProprias([&linha](const QString& coluna, QVariant& valor) {
+        if (linha.IndiceCampo(coluna) < 0)
+            return false;
+        valor = linha.Value(coluna);
+        return true;
+    });
 }
 
 void FormularioCadastro::GravaColunasProprias()

@@ -66,6 +66,7 @@
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QVBoxLayout;
+class Recordset;
 
 class FormularioCadastro : public QWidget, public FormCadastro {
     Q_OBJECT
@@ -124,6 +126,11 @@ public:
     // The text a text box (single or multi-line) shows; empty for another control.
     QString TextoDe(const QString& nome) const;
 
+    // Fills every bound control (the engine's, the option groups and combos of a column) from the
+    // current row of linha, the columns it has, without moving or changing mode: duplicating a
+    // record into a new one.
+    void PreencheDe(const Recordset& linha);
+
     // Boxes of the dialog service under the program's title (or the title given).
     void Informa(const QString& texto, const QString& titulo = QString()) const;
     bool Pergunta(const QString& texto, const QString& titulo = QString()) const;
@@ -143,6 +150,9 @@ protected:
     // from a value its opener set).
     void DefineFiltro(const QString& filtro) { m_def.interfaces.inicializa.filtro = filtro; }
     void DefineSqlLookup(const QString& controle, const QString& sql);
+    // The engine started again on the tables' Inicializa (after Carrega): the first record of the
+    // table's order is shown, as when the form was loaded.
+    void ReiniciaCadastro();
 
     // After the lookups were opened, before the engine starts: lookups the form opens itself
     // (company, customer) and anything else of its own load.
@@ -202,6 +212,7 @@ private:
     QVariantList ChaveMestre(const cadastro::Detalhe& d) const;
     void CarregaDetalhes(bool vazios);
     void MostraColunasProprias();
+    void MostraColunasProprias(const std::function<bool(const QString& coluna, QVariant& valor)>& valorDe);
     void GravaColunasProprias();
     void LogaColunasProprias(qint32 codAlt);
     void LimpaColunasProprias();

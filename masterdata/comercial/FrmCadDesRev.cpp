@@ -29,7 +29,7 @@ cadastro::Definicao FrmCadDesRev::Tabelas()
         {"Text(3)",  "CriadaEm",    "Criada em:",  "",           0,      Desabilitado},
         {"Text(4)",  "DataCriacao", "Data:",       "",           0,      Desabilitado},
         {"Text(5)",  "CriadaPor",   "Criada por:", "",           0,      Desabilitado},
-        {"Text(6)",  "Descritivo",  "Descritivo:", "",           0,      MultiLinha},
+        {"Text(6)",  "Descritivo",  "Descritivo:", "",           0,      MultiLinha | DuasBarras},
     };
     d.interfaces = {
         "MnAdiOrc",

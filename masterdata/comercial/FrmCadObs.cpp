@@ -4,15 +4,14 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModeloRecordset.h"
-#include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
 
@@ -49,7 +48,8 @@ cadastro::Definicao FrmCadObs::Tabelas(ContextoSistema& ctx, const QString& tipo
 }
 
 FrmCadObs::FrmCadObs(ContextoSistema& ctx, const QString& tipoObservacao, QWidget* parent)
-    : FormularioCadastro(ctx, Tabelas(ctx, tipoObservacao), parent), TipoObservacao(tipoObservacao)
+    : CadastroEscolha(ctx, Tabelas(ctx, tipoObservacao), QStringLiteral("Tipo"), tipoObservacao, parent),
+      TipoObservacao(tipoObservacao)
 {
     resize(PixelsDeTwips(9060), PixelsDeTwips(3345));
     DbGridLista = new QTableView(this);
@@ -61,7 +61,6 @@ FrmCadObs::FrmCadObs(ContextoSistema& ctx, const QString& tipoObservacao, QWidge
     DbGridLista->horizontalHeader()->hide();
     DbGridLista->verticalHeader()->hide();
     DbGridLista->setMinimumWidth(PixelsDeTwips(4000));
-    DbGridLista->installEventFilter(this);
     m_modelo = new ModeloRecordset(DbGridLista);
     DbGridLista->setModel(m_modelo);
     // The observation box grows with the form, the list beside it.
@@ -69,12 +68,7 @@ FrmCadObs::FrmCadObs(ContextoSistema& ctx, const QString& tipoObservacao, QWidge
     caixa->setMinimumHeight(caixa->height());
     caixa->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     caixa->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Grade()->addWidget(DbGridLista, 0, Grade()->columnCount(), qMax(1, Grade()->rowCount()), 1);
-    Grade()->setRowStretch(0, 1);
-    Grade()->setColumnStretch(Grade()->columnCount() - 1, 1);
-    connect(DbGridLista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) { LinhaMudou(atual.row()); });
-    connect(DbGridLista, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { EscolheLinha(i.row()); });
+    InstalaLista(DbGridLista, true);
     Carrega();
     CarregaLista();
     MostraUltimaEscolha();
@@ -83,10 +77,8 @@ FrmCadObs::FrmCadObs(ContextoSistema& ctx, const QString& tipoObservacao, QWidge
 std::optional<QString> FrmCadObs::Escolhe(ContextoSistema& ctx, const QString& tipoObservacao, QWidget* parent)
 {
     auto* form = new FrmCadObs(ctx, tipoObservacao, parent);
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    MostraForm(form, 1);
     std::optional<QString> escolha;
-    if (form->ok)
+    if (MostraModal(form) && form->ok)
         escolha = form->Observacao;
     delete form;
     return escolha;
@@ -120,44 +112,17 @@ void FrmCadObs::MostraUltimaEscolha()
         }
 }
 
-void FrmCadObs::LinhaMudou(int linha)
+bool FrmCadObs::LinhaEscolhida(int linha)
 {
-    if (Cadastro().Modo() != ClsCadastro::Navegacao || Cadastro().NaoFaz() || linha < 0
-        || linha >= m_modelo->rowCount())
-        return;
-    Cadastro().setCodigo(Valor(linha, 0).toString());
-}
-
-void FrmCadObs::EscolheLinha(int linha)
-{
-    if (linha < 0 || linha >= m_modelo->rowCount())
-        return;
     try {
         ok = true;
         Observacao = Valor(linha, 1).toString();
         ConfiguracaoUsuario::Grava(Contexto().TituloPrograma, kSecao, TipoObservacao, Valor(linha, 0));
-        close();
+        return true;
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmCadObs.DbGridLista_DblClick"));
+        return false;
     }
-}
-
-bool FrmCadObs::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == DbGridLista && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            EscolheLinha(DbGridLista->currentIndex().row());
-            return true;
-        }
-    }
-    return FormularioCadastro::eventFilter(objeto, evento);
-}
-
-void FrmCadObs::Cadastro_GravaCampos()
-{
-    if (DBFuncCol* tipo = Cadastro().Campo(QStringLiteral("Tipo")))
-        tipo->setValor(TipoObservacao);
 }
 
 void FrmCadObs::Cadastro_ValidaGravar(bool& Cancel)

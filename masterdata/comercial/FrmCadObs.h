@@ -1,7 +1,6 @@
 #pragma once
-#include "formkit/cadastro/FormularioCadastro.h"
+#include "formkit/cadastro/CadastroEscolha.h"
 
-#include <memory>
 #include <optional>
 
 class ModeloRecordset;
@@ -10,7 +9,7 @@ class QTableView;
 // Standard observation texts of one type (CadObs), kept and picked from a list: the opener gives
 // the type, shows the form modal and reads ok and Observacao after it closed. The last choice of
 // each type is remembered per user.
-class FrmCadObs : public FormularioCadastro {
+class FrmCadObs : public CadastroEscolha {
     Q_OBJECT
 public:
     FrmCadObs(ContextoSistema& ctx, const QString& tipoObservacao, QWidget* parent = nullptr);
@@ -26,19 +25,15 @@ public:
     QTableView* DbGridLista = nullptr;
 
 protected:
-    void Cadastro_GravaCampos() override;
     void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_ValidaExcluir(bool& Cancel) override;
-    void Cadastro_AposGravar() override { CarregaLista(); }
-    void Cadastro_AposExclusao() override { CarregaLista(); }
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void CarregaLista() override;
+    QString CodigoDaLinha(int linha) const override { return Valor(linha, 0).toString(); }
+    bool LinhaEscolhida(int linha) override;
 
 private:
     static cadastro::Definicao Tabelas(ContextoSistema& ctx, const QString& tipo);
-    void CarregaLista();
     void MostraUltimaEscolha();
-    void LinhaMudou(int linha);
-    void EscolheLinha(int linha);
     QVariant Valor(int linha, int coluna) const;
 
     ModeloRecordset* m_modelo = nullptr;

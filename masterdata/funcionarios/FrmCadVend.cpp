@@ -3,7 +3,6 @@
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
 #include "core/base/SenhaEmail.h"
 #include "core/dados/ClsAcesso.h"
@@ -13,14 +12,14 @@
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuleMail.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
-#include "formkit/ModuloImpressao.h"
+#include "formkit/cadastro/PainelVinculo.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -107,25 +106,31 @@ void FrmCadVend::MontaDetalhes()
 {
     auto* abaixo = new QHBoxLayout;
 
-    auto* postos = new QGroupBox(QStringLiteral("Posto de Trabalho:"), this);
-    postos->setObjectName(QStringLiteral("FramePosto"));
-    CtrlPosto = new CtrlText(postos, QStringLiteral("CtrlPosto"));
-    CmdAdicionarPosto = new QPushButton(QStringLiteral("Adi&cionar"), postos);
-    CmdAdicionarPosto->setObjectName(QStringLiteral("CmdAdicionarPosto"));
-    CmdAdicionarPosto->setAutoDefault(false);
-    List1 = new QListWidget(postos);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    List1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    List1->setMinimumWidth(QFontMetrics(List1->font()).horizontalAdvance(QString(52, QLatin1Char('0'))));
-    List1->installEventFilter(this);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(CtrlPosto, 1);
-    linha->addWidget(CmdAdicionarPosto);
-    auto* lp = new QVBoxLayout(postos);
-    lp->addLayout(linha);
-    lp->addWidget(List1, 1);
-    connect(CmdAdicionarPosto, &QPushButton::clicked, this, [this] { CmdAdicionarPosto_Click(); });
+    PainelVinculo::Definicao vinculo;
+    vinculo.tabela = QStringLiteral("CadFunPos");
+    vinculo.colunaDono = QStringLiteral("Funcionario");
+    // Inactive workstations are offered too; a group limited to its company sees only its own.
+    vinculo.sqlLookup = QStringLiteral("Select Codigo,Descricao from CadPosto ")
+        + (m_empresa != 0 ? QStringLiteral(" where empresa =") + QString::number(m_empresa) : QString())
+        + QStringLiteral(" order by Descricao");
+    vinculo.duplicado = QStringLiteral("Este funcionário já esta habilitado a usar este posto.");
+    vinculo.todos = QStringLiteral("Deseja Inserir todos os Postos de trabalhos para este funcionário?");
+    vinculo.condicaoTodos = QStringLiteral("CadPosto.Empresa = ?");
+    auto* postos = new PainelVinculo(std::move(vinculo), this);
+    // Every workstation "of the employee's company": without a company there is none to take.
+    postos->AntesDeTodos = [this](QVariantList& valores) {
+        const QString empresa = CtrlLookup(QStringLiteral("CtrlEmpresa"))->Codigo().trimmed();
+        if (!RuntimeVB::IsNumeric(empresa)) {
+            Informa(QStringLiteral("É necessario informar uma empresa para o funcionário."));
+            return false;
+        }
+        valores << static_cast<qint64>(RuntimeVB::CDbl(empresa));
+        return true;
+    };
+    m_postos = postos;
+    CtrlPosto = postos->Lookup;
+    CmdAdicionarPosto = postos->CmdAdicionar;
+    List1 = postos->Lista;
     abaixo->addWidget(postos, 1);
 
     auto* listar = new QGroupBox(QStringLiteral("Listar:"), this);
@@ -165,11 +170,7 @@ void FrmCadVend::Form_Load()
 {
     CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmpresa"));
     ModuloCtrlText::AbreCtrlEmpresa(*empresa, m_empresa, false);
-    QString sql = QStringLiteral("Select Codigo,Descricao from CadPosto ");
-    if (m_empresa != 0)
-        sql += QStringLiteral(" where empresa =") + QString::number(m_empresa);
-    sql += QStringLiteral(" order by Descricao");
-    CtrlPosto->Abre(sql, &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+    m_postos->Abre(&Banco());
 }
 
 int FrmCadVend::Status() const
@@ -272,8 +273,8 @@ void FrmCadVend::Cadastro_GravaCampos()
 void FrmCadVend::Cadastro_ValidaExcluir(bool& Cancel)
 {
     m_excluindo = 0;
-    // The guard first, so an employee in use is refused without a question.
-    if (Cadastro().ExisteRelacionamento() || !Pergunta(QStringLiteral("Deseja realmente excluir este Funcionário?"))) {
+    // The engine asks the delete guard after the question.
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Funcionário?"))) {
         Cancel = true;
         return;
     }
@@ -289,26 +290,7 @@ void FrmCadVend::Cadastro_AposExclusao()
 
 void FrmCadVend::CarregaPostos()
 {
-    List1->clear();
-    const qint64 e = FuncionarioSalvo();
-    if (e == 0)
-        return;
-    Ampulheta ampulheta;
-    auto rs = Banco().ConsultaRecordset(
-        QStringLiteral("SELECT CadFunPos.Auto, CadPosto.Codigo, CadPosto.Descricao FROM CadFunPos INNER JOIN "
-                       "CadPosto ON CadFunPos.Posto = CadPosto.Codigo where CadFunPos.Funcionario=? order by "
-                       "CadPosto.Codigo"),
-        {e});
-    if (!rs || !rs.Valor())
-        return;
-    Recordset& r = *rs.Valor();
-    for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
-        auto* item = new QListWidgetItem(ModuloImpressao::AlinhaTexto(RuntimeVB::TextoDe(r.Value(1)), 20, 0)
-                                         + QLatin1Char(' ')
-                                         + ModuloImpressao::AlinhaTexto(RuntimeVB::TextoDe(r.Value(2)), 30, 0));
-        item->setData(Qt::UserRole, r.Value(0));
-        List1->addItem(item);
-    }
+    m_postos->Carrega(FuncionarioSalvo());
 }
 
 void FrmCadVend::AtualizaGrid()
@@ -340,66 +322,9 @@ void FrmCadVend::CmdListar_Click()
     if (CtrlText* listar = CtrlLookup(QStringLiteral("CtrlListar")))
         listar->Abre(SqlListar(), &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"),
                      QStringLiteral("Descricao"));
+    // The engine starts again, on the first employee by name, before the search.
+    ReiniciaCadastro();
     Cadastro().Listar();
-}
-
-void FrmCadVend::CmdAdicionarPosto_Click()
-{
-    const qint64 e = FuncionarioSalvo();
-    // Links are kept under the saved employee's code.
-    if (e == 0) {
-        CtrlPosto->setFocus();
-        return;
-    }
-    const QString posto = CtrlPosto->Codigo().trimmed();
-    if (!posto.isEmpty()) {
-        const auto existe = Banco().ConsultaValor(
-            QStringLiteral("SELECT Auto FROM CadFunPos WHERE Posto = ? AND Funcionario = ? LIMIT 1"), {posto, e});
-        if (existe && !existe.Valor().isNull()) {
-            Informa(QStringLiteral("Este funcionário já esta habilitado a usar este posto."));
-        } else if (existe
-                   && Banco().ExecutaInstrucao(
-                       QStringLiteral("INSERT INTO CadFunPos (Posto, Funcionario) VALUES (?, ?)"), {posto, e})) {
-            CtrlPosto->Clear();
-            CarregaPostos();
-        }
-    } else {
-        const QString empresa = CtrlLookup(QStringLiteral("CtrlEmpresa"))->Codigo().trimmed();
-        if (Pergunta(QStringLiteral("Deseja Inserir todos os Postos de trabalhos para este funcionário?"))) {
-            // Every workstation "of the employee's company": without a company there is none to take.
-            if (!RuntimeVB::IsNumeric(empresa)) {
-                Informa(QStringLiteral("É necessario informar uma empresa para o funcionário."));
-            } else {
-                Banco().ExecutaInstrucao(
-                    QStringLiteral("Insert into CadFunPos (posto,funcionario) Select CadPosto.Codigo, CAST(? AS double "
-                                   "precision) From CadPosto "
-                                   "Where Not Exists(Select f.Auto from cadfunpos as f Where f.Funcionario = ? and "
-                                   "f.posto = cadposto.codigo) and CadPosto.Empresa = ?"),
-                    {e, e, static_cast<qint64>(RuntimeVB::CDbl(empresa))});
-                CarregaPostos();
-            }
-        }
-    }
-    CtrlPosto->setFocus();
-}
-
-void FrmCadVend::ExcluiPostos()
-{
-    const QList<QListWidgetItem*> itens = List1->selectedItems();
-    if (itens.isEmpty() || !Pergunta(QStringLiteral("Deseja realmente deletar este posto de trabalho")))
-        return;
-    try {
-        Ampulheta ampulheta;
-        for (QListWidgetItem* item : itens) {
-            auto r = Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM CadFunPos WHERE Auto = ?"),
-                                              {item->data(Qt::UserRole)}, false);
-            if (!r)
-                throw r.Erro();
-        }
-    } catch (...) {
-        TrataErro(std::current_exception(), QString());
-    }
-    CarregaPostos();
 }
 
 void FrmCadVend::CmdTestar_Click()
@@ -432,27 +357,13 @@ void FrmCadVend::CmdTestar_Click()
 
 void FrmCadVend::CmdCodBarra_Click()
 {
-    ContextoSistema& ctx = Contexto();
-    const QString nome = QStringLiteral("FrmImpCodFun");
-    if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
-        Informa(QStringLiteral("A tela %1 ainda não está disponível neste sistema.").arg(nome));
-        return;
-    }
-    QWidget* form = ctx.Formularios->Cria(nome, ctx);
-    if (!form) // refused by the rights, which said so
-        return;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    MostraForm(form, 1);
+    AbreFormularioRegistrado(QStringLiteral("FrmImpCodFun"), Contexto(), 1);
 }
 
 bool FrmCadVend::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (objeto == List1 && tecla->key() == Qt::Key_Delete) {
-            ExcluiPostos();
-            return true;
-        }
         // The password box is bound to no column, so its keys start editing here.
         if (objeto == Text(5) && Text(5)->isEnabled()) {
             int codigo = 0;

@@ -2,6 +2,7 @@
 #include "formkit/cadastro/FormularioCadastro.h"
 
 class ControleDados;
+class PainelVinculo;
 class QListWidget;
 class QRadioButton;
 class QTableView;
@@ -44,8 +45,6 @@ private:
     void AtualizaGrid();
     // The list is built for the chosen status before each search.
     void CmdListar_Click() override;
-    void CmdAdicionarPosto_Click();
-    void ExcluiPostos();
     void CmdTestar_Click();
     void CmdCodBarra_Click();
     void AbreRegistroGrid(const QModelIndex& indice);
@@ -55,4 +54,5 @@ private:
     QString m_senhaNova;    // the sealed form of the password typed, for the save under way
     qint64 m_excluindo = 0; // the employee whose links go with the deletion
     ControleDados* m_grid = nullptr;
+    PainelVinculo* m_postos = nullptr;
 };

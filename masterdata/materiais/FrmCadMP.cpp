@@ -3,22 +3,19 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ModuloGeral.h"
-#include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/TiposDados.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
-#include "dbmaint/NumeracaoServidor.h"
 #include "formkit/ClsCadastro.h"
-#include "formkit/ModuloTextBox.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/grupos/ModuloGrupoH.h"
 #include "masterdata/materiais/FrmGerarCodigo.h"
-#include "masterdata/produtos/UnidadeProduto.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,26 +37,12 @@ namespace {
 // Reference type of a raw material's notes.
 constexpr int kReferenciaMateriaPrima = 9;
 
-// The columns the stock triggers and the identity keep; the register never writes them.
-const char* const kNaoAtualizaveis = "SALDO;VENDA;COMPRA;ORDEM;IdCadPro;ID_Projeto";
-
 // Boxes whose text must be a number when saved, and what a non-number becomes.
 struct Numerico {
     int caixa;
     const char* padrao;
 };
 const Numerico kNumericos[] = {{3, "0"}, {10, "0"}, {5, "0"}, {6, "0"}, {7, "0"}, {2, "0"}, {12, "0"}, {4, "1"}};
-
-// The business product's columns a raw material gets when it has none, while the databases are
-// shared (numbers 0).
-const char* const kZeradosIntegracao[] = {"percento", "ESTMIN",   "estmax", "divisor", "aliqipi",
-                                          "basered",  "desconto", "Icms",   "frete",   "Comissao"};
-
-bool EhNulo(const DBFuncCol* c)
-{
-    // a field the engine cleared holds an empty value, a field read from the row holds Null
-    return !c || !c->Valor().isValid() || RuntimeVB::IsNull(c->Valor());
-}
 
 bool Dentro(const QObject* objeto, const QWidget* caixa)
 {
@@ -127,7 +110,7 @@ cadastro::Definicao FrmCadMP::Tabelas()
     return d;
 }
 
-FrmCadMP::FrmCadMP(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+FrmCadMP::FrmCadMP(ContextoSistema& ctx, QWidget* parent) : CadastroProduto(ctx, Tabelas(), parent)
 {
     // The formula's note, shown for every record from the first one on.
     auto* informacoes = new QGroupBox(QStringLiteral("Informações:"), this);
@@ -176,19 +159,8 @@ void FrmCadMP::Form_Load()
         QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
         QStringLiteral("SELECT CadGruH.ID_Gru, CadGruH.Descricao, CadGruH.Hierarquia, CadGruH.Pai FROM CadGruH"));
 
+    AbreGrupo(QStringLiteral("CtrlGruH"), true);
     CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
-    connect(grupo, &CtrlText::AposMontarCampos, this, [grupo] {
-        for (const char* oculta : {"id_gru", "Pai", "Hierarquia", "MostraDescricao"})
-            if (ColunaLookup* col = grupo->Coluna(QString::fromLatin1(oculta)))
-                col->Visivel = false;
-        if (ColunaLookup* col = grupo->Coluna(QStringLiteral("Descricao")))
-            col->Rotulo = QStringLiteral("Descrição");
-    });
-    const QString sqlGrupos = QStringLiteral("Select ID_Gru,Pai,Hierarquia,mostradescricao,descricao From CadGruH");
-    grupo->Abre(sqlGrupos + QStringLiteral(" Order by Pai,Descricao "), db, QStringLiteral("ID_Gru"),
-                QStringLiteral("Descricao"), QStringLiteral("Descricao"), QStringLiteral("Hierarquia"),
-                QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"), sqlGrupos,
-                QStringLiteral("MostraDescricao"));
     connect(grupo, &CtrlText::Change, this, &FrmCadMP::CtrlGruH_Change);
     // Leaving the lookup for another control of the form, once the lookup has taken what was
     // typed in it (the focus signal comes after every box's own focus-out handling).
@@ -210,12 +182,8 @@ void FrmCadMP::Form_Load()
     }
     connect(tipos, &QComboBox::currentIndexChanged, this, [this] { Cadastro().Check_Click(); });
 
-    CtrlText* unidade = CtrlLookup(QStringLiteral("CtrlUnidade"));
-    unidade->setCampo2Visivel(false);
-    unidade->setCampo1Largura(600);
+    PreparaProduto();
     connect(CtrlLookup(QStringLiteral("CtrlFormula")), &CtrlText::Change, this, &FrmCadMP::MostraObservacaoFormula);
-
-    Cadastro().DefineCamposNaoAtualizaveis(QString::fromLatin1(kNaoAtualizaveis));
 
     Text(7)->setToolTip(QStringLiteral("Espessura ou Altura da peça."));
     Text(9)->setToolTip(QStringLiteral("Area Transversal"));
@@ -229,9 +197,9 @@ void FrmCadMP::Form_Load()
     connect(Botao(QStringLiteral("CmdDuplica")), &QPushButton::clicked, this, &FrmCadMP::DuplicaCadastro);
     connect(Botao(QStringLiteral("CmdFichas")), &QPushButton::clicked, this, &FrmCadMP::ImprimeFichas);
     connect(Botao(QStringLiteral("CmdGrupo")), &QPushButton::clicked, this,
-            [this] { AbreFormulario(QStringLiteral("FrmCadGrupoH")); });
+            [this] { AbreFormularioRegistrado(QStringLiteral("FrmCadGrupoH"), Contexto()); });
     connect(Botao(QStringLiteral("CmdAtuVlr")), &QPushButton::clicked, this,
-            [this] { AbreFormulario(QStringLiteral("FrmAtuValorCadGrupoH")); });
+            [this] { AbreFormularioRegistrado(QStringLiteral("FrmAtuValorCadGrupoH"), Contexto()); });
     for (const char* b : {"CmdDuplica", "CmdFichas", "CmdGrupo", "CmdAtuVlr"})
         Botao(QString::fromLatin1(b))->setAutoDefault(false);
 }
@@ -249,11 +217,6 @@ bool FrmCadMP::GeraCodigoManual() const
     return i == 131 || i == 145;
 }
 
-QString FrmCadMP::PegaNovoCodigoProduto()
-{
-    return NumeracaoServidor::NOVOCODPRO(Banco());
-}
-
 int FrmCadMP::TipoSelecionado() const
 {
     const QComboBox* c = Combo(QStringLiteral("DbTipoPro"));
@@ -264,22 +227,6 @@ void FrmCadMP::SelecionaTipo(int codigo)
 {
     QComboBox* c = Combo(QStringLiteral("DbTipoPro"));
     c->setCurrentIndex(c->findData(codigo));
-}
-
-void FrmCadMP::AbreFormulario(const QString& nome)
-{
-    ContextoSistema& ctx = Contexto();
-    if (!ctx.Formularios)
-        return;
-    if (!ctx.Formularios->Registrado(nome)) {
-        Informa(QStringLiteral("A tela %1 não está disponível nesta instalação.").arg(nome));
-        return;
-    }
-    QWidget* f = ctx.Formularios->Cria(nome, ctx);
-    if (!f) // refused by the rights, which said so
-        return;
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    MostraForm(f);
 }
 
 // ---------------------------------------------------------------- engine events
@@ -299,7 +246,7 @@ void FrmCadMP::Cadastro_Novo()
 void FrmCadMP::Cadastro_BuscaCampos()
 {
     const DBFuncCol* tipo = Cadastro().Campo(QStringLiteral("tipoproduto"));
-    SelecionaTipo(EhNulo(tipo) ? -1 : static_cast<int>(RuntimeVB::CDbl(tipo->Valor())));
+    SelecionaTipo(Nulo(tipo) ? -1 : static_cast<int>(RuntimeVB::CDbl(tipo->Valor())));
     MostraObservacaoFormula();
 }
 
@@ -351,14 +298,14 @@ void FrmCadMP::Codigo_LostFocus()
             return;
         Contexto().dialogos->Mensagem(QStringLiteral("Codigo já existente."), Dialogos::Icone::Exclamacao,
                                       Contexto().TituloPrograma);
-        codigo->setText(PegaNovoCodigoProduto());
+        codigo->setText(ProximoCodigo());
         // Back in the box once the focus has finished moving away.
         QTimer::singleShot(0, codigo, [codigo] { codigo->setFocus(); });
         return;
     }
     // These installations compose their codes in the generator (F1).
     if (!GeraCodigoManual())
-        codigo->setText(PegaNovoCodigoProduto());
+        codigo->setText(ProximoCodigo());
 }
 
 void FrmCadMP::AbreGeradorCodigo()
@@ -399,15 +346,8 @@ void FrmCadMP::Cadastro_ValidaGravar(bool& Cancel)
     if (CtrlLookup(QStringLiteral("CtrlFormula"))->Codigo().isEmpty())
         CtrlLookup(QStringLiteral("CtrlFormula"))->setCodigo(QStringLiteral("0"));
 
-    if (!Contexto().IntegradoQuarlenII)
+    if (!Contexto().IntegradoQuarlenII || RecusaSemPadroesIntegracao(Cancel))
         return;
-    for (const char* p : {"QrlFor", "QrlGru"}) {
-        const QVariant v = LeParametroTez(QString::fromLatin1(p), QString());
-        if (RuntimeVB::TextoDe(v).trimmed().isEmpty() || RuntimeVB::CDbl(v) == 0)
-            return recusa(QStringLiteral("Primeiro defina os registros padrões para adicionar matéria prima, vá no "
-                                         "menu utilitário, opções."),
-                          I::Informacao, nullptr);
-    }
     // A new record was loaded with no code, so any material of that description counts.
     // (bound as an empty text: a Null would match no row at all).
     QString carregado = Cadastro().Modo() == ClsCadastro::Novo ? QString() : Cadastro().Codigo();
@@ -425,62 +365,52 @@ void FrmCadMP::Cadastro_GravaCampos()
     ClsCadastro& cad = Cadastro();
     const QDateTime hoje = Banco().Data().date().startOfDay();
     const bool novo = cad.Modo() == ClsCadastro::Novo;
-    const auto padrao = [&](const char* campo, const QVariant& valor) {
-        DBFuncCol* c = cad.Campo(QString::fromLatin1(campo));
-        if (c && EhNulo(c))
-            c->setValor(valor);
-    };
     if (Contexto().IntegradoQuarlenII) {
         const QString fornecedor = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("QrlFor"), QStringLiteral("0")));
         const QString grupoQrl = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("QrlGru"), QStringLiteral("0")));
-        padrao("Fornec", fornecedor);
-        padrao("Grupo", grupoQrl);
+        PadraoSeNulo("Fornec", fornecedor);
+        PadraoSeNulo("Grupo", grupoQrl);
         const DBFuncCol* grupo = cad.Campo(QStringLiteral("Grupo"));
-        if (EhNulo(cad.Campo(QStringLiteral("gruposub"))) && !EhNulo(grupo)) {
+        if (Nulo(cad.Campo(QStringLiteral("gruposub"))) && !Nulo(grupo)) {
             const auto sub = Banco().ConsultaValor(
                 QStringLiteral("SELECT CadGruSub.Codigo FROM (CadGru INNER JOIN CadTabGruSubGru ON CadGru.CODIGO = "
                                "CadTabGruSubGru.Grupo) INNER JOIN CadGruSub ON CadTabGruSubGru.SubGrupo = "
                                "CadGruSub.Codigo WHERE CadGru.Codigo = ? LIMIT 1"),
                 {RuntimeVB::CDbl(grupo->Valor())});
             if (sub.Ok() && !sub.Valor().isNull())
-                padrao("gruposub", sub.Valor());
+                PadraoSeNulo("gruposub", sub.Valor());
         }
-        padrao("ref", Text(0)->text());
-        for (const char* c : kZeradosIntegracao)
-            padrao(c, 0);
-        padrao("dtcad", hoje);
-        padrao("sittribut", QStringLiteral("0"));
-        if (novo && RuntimeVB::CDbl(LeParametro(QStringLiteral("AddSemGtin"), QStringLiteral("0"))) != 0) {
-            padrao("cean", QStringLiteral("SEM GTIN"));
-            padrao("ceantrib", QStringLiteral("SEM GTIN"));
-        }
+        PadraoSeNulo("ref", Text(0)->text());
+        PadraoSeNulo(
+            {"percento", "ESTMIN", "estmax", "divisor", "aliqipi", "basered", "desconto", "Icms", "frete", "Comissao"},
+            0);
+        PadraoSeNulo("dtcad", hoje);
+        PadraoSeNulo("sittribut", QStringLiteral("0"));
+        if (novo)
+            PadraoSemGtin();
     }
     if (DBFuncCol* c = cad.Campo(QStringLiteral("dtultalt")))
         c->setValor(hoje);
     if (DBFuncCol* c = cad.Campo(QStringLiteral("TipoProduto")))
         c->setValor(TipoSelecionado());
     // A formula code that the lookup could not show still goes in as the default format.
-    if (DBFuncCol* c = cad.Campo(QStringLiteral("Formato")); c && EhNulo(c))
-        c->setValor(0);
+    PadraoSeNulo("Formato", 0);
 }
 
 void FrmCadMP::Cadastro_AposGravar()
 {
-    const QString codigo = Cadastro().Codigo();
-    unidadeproduto::GaranteUnidadePropria(Banco(), codigo, CtrlLookup(QStringLiteral("CtrlUnidade"))->Codigo());
-    if (Cadastro().Editando())
-        return;
-    Banco().ExecutaInstrucao(QStringLiteral("UPDATE CadPro SET saldo = 0 WHERE codigo = ?"), {codigo});
-    NumeracaoServidor::ATUALIZA_ULTCODPRO(Banco(), codigo);
+    const bool novo = !Cadastro().Editando();
+    if (novo)
+        Banco().ExecutaInstrucao(QStringLiteral("UPDATE CadPro SET saldo = 0 WHERE codigo = ?"), {Cadastro().Codigo()});
+    GravaUnidadeECodigo(novo);
 }
 
 void FrmCadMP::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    // The guard first, so a material in use is refused without a question.
-    if (Cadastro().ExisteRelacionamento()
-        || Contexto().dialogos->MsgBox(QStringLiteral("Deseja Realmente Excluir este Item?"), Dialogos::Botoes::SimNao,
-                                       Dialogos::Icone::Pergunta, Contexto().TituloPrograma)
-            != Dialogos::Resposta::Sim)
+    // The engine asks the delete guard after the question.
+    if (Contexto().dialogos->MsgBox(QStringLiteral("Deseja Realmente Excluir este Item?"), Dialogos::Botoes::SimNao,
+                                    Dialogos::Icone::Pergunta, Contexto().TituloPrograma)
+        != Dialogos::Resposta::Sim)
         Cancel = true;
 }
 
@@ -564,27 +494,10 @@ void FrmCadMP::DuplicaCadastro()
     if (!cad.Adiciona())
         return;
     const int tipo = TipoSelecionado();
-    for (QWidget* w : findChildren<QWidget*>()) {
-        auto* lookup = qobject_cast<CtrlText*>(w);
-        const QString campo = lookup ? lookup->DataField : w->property("DataField").toString();
-        if (campo.trimmed().isEmpty() || origem.IndiceCampo(campo) < 0)
-            continue;
-        const QVariant valor = origem.Value(campo);
-        if (auto* t = qobject_cast<QLineEdit*>(w)) {
-            t->setText(RuntimeVB::TextoDe(valor));
-            ModuloTextBox::FormataExibicao(t);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            l->setText(RuntimeVB::TextoDe(valor));
-            ModuloTextBox::FormataExibicao(l);
-        } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
-            k->setChecked(!RuntimeVB::IsNull(valor) && RuntimeVB::CDbl(valor) != 0);
-        } else if (lookup) {
-            lookup->setCodigo(RuntimeVB::IsNull(valor) ? QString() : RuntimeVB::TextoDe(valor));
-        }
-    }
+    PreencheDe(origem);
     SelecionaTipo(tipo);
     MontaDescricao();
-    Text(0)->setText(PegaNovoCodigoProduto());
+    Text(0)->setText(ProximoCodigo());
     Text(0)->setFocus();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "formkit/cadastro/FormularioCadastro.h"
+#include "masterdata/produtos/CadastroProduto.h"
 
 class QLabel;
 
@@ -7,7 +7,7 @@ class QLabel;
 // quantity calculators (dimensions, specific weight, formula), cutting costs, purchasing and
 // stock. The complete description follows the short one and the group's path; new codes come
 // from the server's product counter.
-class FrmCadMP : public FormularioCadastro {
+class FrmCadMP : public CadastroProduto {
     Q_OBJECT
 public:
     explicit FrmCadMP(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -38,14 +38,12 @@ private:
     // The installation code (CadPar.Empresa): 131 and 145 compose codes in FrmGerarCodigo.
     int Instalacao() const;
     bool GeraCodigoManual() const;
-    QString PegaNovoCodigoProduto();
     void Codigo_LostFocus();
     void AbreGeradorCodigo();
     void MostraObservacaoFormula();
     void CtrlGruH_Change();
     int TipoSelecionado() const;
     void SelecionaTipo(int codigo);
-    void AbreFormulario(const QString& nome);
 
     QLabel* Label14 = nullptr;
     QWidget* CtrlAnotacao1 = nullptr;

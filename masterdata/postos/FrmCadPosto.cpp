@@ -4,17 +4,16 @@
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/ModeloGradeEditavel.h"
-#include "formkit/consulta/ModuloCRM.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/postos/FrmCadOpe.h"
 
@@ -601,13 +600,7 @@ void FrmCadPosto::ExcluiPreco()
 
 void FrmCadPosto::AbreFormulario(const QString& nome)
 {
-    ContextoSistema& ctx = Contexto();
-    if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
-        ctx.dialogos->Mensagem(QStringLiteral("A tela %1 ainda não está disponível neste sistema.").arg(nome),
-                               Dialogos::Icone::Informacao, ctx.TituloPrograma);
-        return;
-    }
-    if (QWidget* form = ModuloCRM::MostraRegistrado(nome, ctx))
+    if (QWidget* form = AbreFormularioRegistrado(nome, Contexto()))
         form->setFocus();
 }
 

@@ -3,8 +3,8 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/PainelVinculo.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
-#include "masterdata/producao/PainelPostos.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -137,7 +137,15 @@ CadastroMotivo::CadastroMotivo(ContextoSistema& ctx, Familia familia)
         Grade()->addWidget(FrameTipo, linhaGrade, 0, 1, Grade()->columnCount());
     }
     if (m_linha.refugo) {
-        Postos = new PainelPostos(S(m_linha.tabelaPostos), S(m_linha.colunaPostos), S(m_linha.palavraPostos), this);
+        PainelVinculo::Definicao vinculo;
+        vinculo.tabela = S(m_linha.tabelaPostos);
+        vinculo.colunaDono = S(m_linha.colunaPostos);
+        vinculo.sqlLookup = QStringLiteral("Select Codigo,Descricao from CadPosto where inativo=0 order by Descricao");
+        vinculo.varios = true;
+        vinculo.todos =
+            QStringLiteral("Deseja Inserir todos os Postos de trabalhos para este %1?").arg(S(m_linha.palavraPostos));
+        vinculo.soNavegando = true;
+        Postos = new PainelVinculo(std::move(vinculo), this);
         Grade()->addWidget(Postos, linhaGrade, 0, 1, Grade()->columnCount());
         Grade()->setRowStretch(linhaGrade, 1);
         Postos->Abre(&Banco());
@@ -188,7 +196,7 @@ void CadastroMotivo::Cadastro_BuscaCampos()
         OptTipo[maquina ? 0 : 1]->setChecked(true);
     }
     if (Postos)
-        Postos->Carrega(Text(0)->text());
+        Postos->Carrega(Text(0)->text().trimmed().toLongLong());
 }
 
 void CadastroMotivo::Cadastro_GravaCampos()

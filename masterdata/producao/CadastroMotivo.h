@@ -1,7 +1,7 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
 
-class PainelPostos;
+class PainelVinculo;
 class QGroupBox;
 class QRadioButton;
 
@@ -19,7 +19,7 @@ public:
     QGroupBox* FrameTipo = nullptr;
     QRadioButton* OptTipo[2] = {};
     // Scrap registers: the workstations where the reason or defect applies.
-    PainelPostos* Postos = nullptr;
+    PainelVinculo* Postos = nullptr;
 
     // One row of the family's table.
     struct Linha;

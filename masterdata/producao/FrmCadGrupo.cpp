@@ -170,9 +170,8 @@ void FrmCadGrupo::Cadastro_BuscaCampos()
 
 void FrmCadGrupo::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    // The guard first, so a group in use is refused without a question.
-    if (Cadastro().ExisteRelacionamento()
-        || !Pergunta(QStringLiteral("Deseja realmente excluir este Grupo de Máquinas?")))
+    // The engine asks the delete guard after the question.
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Grupo de Máquinas?")))
         Cancel = true;
 }
 

@@ -5,15 +5,12 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
-#include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/producao/TextoTrabalho.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QListWidget>
-#include <QPushButton>
 
 using namespace cadastro;
 using validacao::Teste;
@@ -45,22 +42,13 @@ cadastro::Definicao FrmCadTrabalho::Tabelas(ContextoSistema& ctx, const QString&
 }
 
 FrmCadTrabalho::FrmCadTrabalho(ContextoSistema& ctx, const QString& codPosto, QWidget* parent)
-    : FormularioCadastro(ctx, Tabelas(ctx, codPosto), parent), CodPosto(codPosto)
+    : CadastroEscolha(ctx, Tabelas(ctx, codPosto), QStringLiteral("Posto"), codPosto, parent), CodPosto(codPosto)
 {
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSortingEnabled(false);
-    List1->installEventFilter(this);
     List1->setMinimumHeight(PixelsDeTwips(2000));
-    Grade()->addWidget(List1, Grade()->rowCount(), 0, 1, Grade()->columnCount());
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int linha) {
-        if (linha >= 0)
-            Cadastro().setCodigo(List1->item(linha)->data(Qt::UserRole).toString());
-    });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        List1->setCurrentItem(item);
-        EscolheTexto();
-    });
+    InstalaLista(List1, false);
     Carrega();
     CarregaLista();
     if (List1->count() > 0)
@@ -71,11 +59,9 @@ std::optional<QString> FrmCadTrabalho::Escolhe(ContextoSistema& ctx, const QStri
                                                QWidget* parent)
 {
     auto* form = new FrmCadTrabalho(ctx, codPosto, parent);
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->Posicao = medidas;
-    MostraForm(form, 1);
     std::optional<QString> r;
-    if (form->Escolheu)
+    if (MostraModal(form))
         r = form->Trabalho;
     delete form;
     return r;
@@ -97,40 +83,18 @@ void FrmCadTrabalho::CarregaLista()
     }
 }
 
-void FrmCadTrabalho::EscolheTexto()
+QString FrmCadTrabalho::CodigoDaLinha(int linha) const
 {
-    if (!List1->currentItem())
-        return;
+    return List1->item(linha)->data(Qt::UserRole).toString();
+}
+
+bool FrmCadTrabalho::LinhaEscolhida(int linha)
+{
+    (void)linha; // the chosen row is the one shown
     Trabalho = MontaTextoTrabalho(TextoDe(QStringLiteral("Text(0)")), Posicao.Espessura, Posicao.Largura,
                                   Posicao.Comprimento);
     Escolheu = true;
-    close();
-}
-
-bool FrmCadTrabalho::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == List1) {
-        // Enter belongs to the list while it has the focus, not to the default button.
-        QPushButton* tab = Botao(QStringLiteral("CmdTab"));
-        if (evento->type() == QEvent::FocusIn && tab)
-            tab->setEnabled(false);
-        else if (evento->type() == QEvent::FocusOut && tab)
-            tab->setEnabled(true);
-        else if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                EscolheTexto();
-                return true;
-            }
-        }
-    }
-    return FormularioCadastro::eventFilter(objeto, evento);
-}
-
-void FrmCadTrabalho::Cadastro_GravaCampos()
-{
-    if (DBFuncCol* posto = Cadastro().Campo(QStringLiteral("Posto")))
-        posto->setValor(CodPosto);
+    return true;
 }
 
 void FrmCadTrabalho::Cadastro_ValidaGravar(bool& Cancel)

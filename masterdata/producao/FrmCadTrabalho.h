@@ -1,5 +1,5 @@
 #pragma once
-#include "formkit/cadastro/FormularioCadastro.h"
+#include "formkit/cadastro/CadastroEscolha.h"
 
 #include <optional>
 
@@ -8,7 +8,7 @@ class QListWidget;
 // The standard work texts of one workstation (CadTrabalho), kept here and picked by the
 // positions editor: Enter or a double click on a text puts it, with the position's measures in
 // its placeholders, into the sequence's work text and closes the form.
-class FrmCadTrabalho : public FormularioCadastro {
+class FrmCadTrabalho : public CadastroEscolha {
     Q_OBJECT
 public:
     // codPosto: the workstation whose texts the form shows, edits and offers.
@@ -32,15 +32,12 @@ public:
     QListWidget* List1 = nullptr;
 
 protected:
-    void Cadastro_GravaCampos() override;
     void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_ValidaExcluir(bool& Cancel) override;
-    void Cadastro_AposGravar() override { CarregaLista(); }
-    void Cadastro_AposExclusao() override { CarregaLista(); }
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void CarregaLista() override;
+    QString CodigoDaLinha(int linha) const override;
+    bool LinhaEscolhida(int linha) override;
 
 private:
     static cadastro::Definicao Tabelas(ContextoSistema& ctx, const QString& codPosto);
-    void CarregaLista();
-    void EscolheTexto();
 };

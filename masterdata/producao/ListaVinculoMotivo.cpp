@@ -4,11 +4,10 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ModuloGeral.h"
-#include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
-#include "core/telas/ModuloForm.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QHBoxLayout>
@@ -150,18 +149,8 @@ void ListaVinculoMotivo::Remove()
 
 void ListaVinculoMotivo::Cadastrar()
 {
-    if (!m_db)
-        return;
-    ContextoSistema& ctx = m_db->Contexto();
-    if (!ctx.Formularios || !ctx.Formularios->Registrado(m_def.formulario)) {
-        Informa(QStringLiteral("A tela %1 ainda não está disponível neste sistema.").arg(m_def.formulario));
-        return;
-    }
-    QWidget* form = ctx.Formularios->Cria(m_def.formulario, ctx);
-    if (!form) // refused by the rights, which said so
-        return;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    MostraForm(form);
+    if (m_db)
+        AbreFormularioRegistrado(m_def.formulario, m_db->Contexto());
 }
 
 bool ListaVinculoMotivo::eventFilter(QObject* obj, QEvent* ev)

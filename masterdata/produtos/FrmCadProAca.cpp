@@ -4,21 +4,16 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
-#include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralRotinas.h"
-#include "core/telas/ModuloForm.h"
-#include "core/telas/Principal.h"
-#include "dbmaint/NumeracaoServidor.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/ClsCadastro.h"
-#include "formkit/lookup/ColunaLookup.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/lookup/CtrlText.h"
-#include "masterdata/produtos/UnidadeProduto.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +37,7 @@ cadastro::Definicao FrmCadProAca::Tabelas()
     Definicao d;
     d.nome = QStringLiteral("FrmCadProAca");
     d.titulo = QStringLiteral("Cadastro de Produtos Acabados");
-    // The tax situation box takes three characters: a new product shows "000" in it.
+    // The tax situation box takes one typed character; a new product shows "000" in it all the same.
     // clang-format off
     d.controles = {
         // control       column        label                    input kind    length  notes
@@ -52,7 +47,7 @@ cadastro::Definicao FrmCadProAca::Tabelas()
         {"Text(1)",      "Revisao",    "Revisão:",              "",           18},
         {"Text(2)",      "Descricao",  "Descrição:",            "",           60},
         {"Text(3)",      "Avista",     "Valor:",                "V",          0},
-        {"Text(4)",      "sittribut",  "S.T.",                  "",           3,      MesmaLinha},
+        {"Text(4)",      "sittribut",  "S.T.",                  "",           1,      MesmaLinha},
         {"CtrlUnidade",  "Unidade",    "Uni.Med:",              Tipo::Lookup, 8,      MudancaEdita},
         {"CtrlGrupo",    "GrupoH",     "Grupo:",                Tipo::Lookup, 0,      MudancaEdita},
         {"CtrlClaFis",   "ClasFiscal", "Classificação Fiscal:", Tipo::Lookup, 0,      MudancaEdita},
@@ -78,7 +73,7 @@ cadastro::Definicao FrmCadProAca::Tabelas()
     return d;
 }
 
-FrmCadProAca::FrmCadProAca(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+FrmCadProAca::FrmCadProAca(ContextoSistema& ctx, QWidget* parent) : CadastroProduto(ctx, Tabelas(), parent)
 {
     Carrega();
 }
@@ -99,33 +94,14 @@ void FrmCadProAca::Form_Load()
     cliente->HabilitaExcel = exporta;
     cliente->HabilitaImpressao = exporta;
 
-    CtrlText* unidade = CtrlLookup(QStringLiteral("CtrlUnidade"));
-    unidade->setCampo2Visivel(false);
-    unidade->setCampo1Largura(600);
-
-    CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGrupo"));
-    grupo->Rotulo = QStringLiteral("Localizar Grupo");
-    connect(grupo, &CtrlText::AposMontarCampos, this, [grupo] {
-        for (ColunaLookup& c : grupo->Colunas()) {
-            const QString n = c.Nome.toLower();
-            if (n == QLatin1String("id_gru") || n == QLatin1String("pai") || n == QLatin1String("hierarquia"))
-                c.Visivel = false;
-            else if (n == QLatin1String("descricao"))
-                c.Rotulo = QStringLiteral("Descrição");
-        }
-    });
-    grupo->Abre(QStringLiteral("Select ID_Gru,Pai,Hierarquia,descricao From CadGruH Order by Pai,Descricao "), &Banco(),
-                QStringLiteral("ID_Gru"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
-                QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
-                QStringLiteral("Descricao"),
-                QStringLiteral("Select ID_Gru,Pai,Hierarquia,mostradescricao,descricao From CadGruH"));
+    PreparaProduto();
+    CtrlLookup(QStringLiteral("CtrlGrupo"))->Rotulo = QStringLiteral("Localizar Grupo");
+    AbreGrupo(QStringLiteral("CtrlGrupo"), false);
 
     LblF10 = new QLabel(QStringLiteral("Operações por  Produto Acabado F10"), this);
     LblF10->setObjectName(QStringLiteral("LblF10"));
     LblF10->setVisible(Contexto().TipoProducaoAtiva == 1);
     Grade()->addWidget(LblF10, Grade()->rowCount(), 0, 1, Grade()->columnCount());
-
-    Cadastro().DefineCamposNaoAtualizaveis(QStringLiteral("SALDO;VENDA;COMPRA;ORDEM;IdCadPro;ID_Projeto"));
 }
 
 void FrmCadProAca::Cadastro_Novo()
@@ -134,7 +110,7 @@ void FrmCadProAca::Cadastro_Novo()
     cliente->setHabilitado(true);
     Text(0)->setEnabled(true);
     Text(3)->setText(QStringLiteral("0,00"));
-    Text(4)->setText(QStringLiteral("000"));
+    ModuloTextBox::DefineTexto(Text(4), QStringLiteral("000"));
     const auto numero = [](const QVariant& v) {
         return QString::number(static_cast<qlonglong>(RuntimeVB::IsNumeric(v) ? RuntimeVB::CDbl(v) : 0));
     };
@@ -167,15 +143,8 @@ void FrmCadProAca::Cadastro_ValidaGravar(bool& Cancel)
     const auto semCodigo = [this](const char* nome) {
         return CtrlLookup(QString::fromLatin1(nome))->Codigo().trimmed().isEmpty();
     };
-    if (ctx.IntegradoQuarlenII) {
-        const QVariant fornecedor = LeParametroTez(QStringLiteral("QrlFor"), QString());
-        const QVariant grupo = LeParametroTez(QStringLiteral("QrlGru"), QString());
-        if (RuntimeVB::CDbl(RuntimeVB::IsNumeric(fornecedor) ? fornecedor : 0) == 0
-            || RuntimeVB::CDbl(RuntimeVB::IsNumeric(grupo) ? grupo : 0) == 0)
-            return recusa(QStringLiteral("Primeiro defina os registros padrões para adicionar matéria prima, vá no "
-                                         "menu utilitário, opções."),
-                          Icone::Informacao, nullptr);
-    }
+    if (RecusaSemPadroesIntegracao(Cancel))
+        return;
     if (semCodigo("CtrlCli"))
         return recusa(QStringLiteral("É necessário definir um Cliente para o produto."), Icone::Informacao,
                       CtrlLookup(QStringLiteral("CtrlCli")));
@@ -217,18 +186,6 @@ bool FrmCadProAca::TravaDesenho(DBFunc& db, const QVariant& cliente, const QStri
                 .isNull();
 }
 
-QString FrmCadProAca::NovoCodigo(DBFunc& db)
-{
-    for (int tentativa = 0; tentativa < 1000; ++tentativa) {
-        const QString codigo = NumeracaoServidor::NOVOCODPRO(db);
-        if (codigo.isEmpty())
-            break;
-        if (db.ConsultaValor(QStringLiteral("SELECT 1 FROM CadPro WHERE Codigo = ?"), {codigo}).ValorOuLanca().isNull())
-            return codigo;
-    }
-    throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("Não foi possível obter um novo código de produto."));
-}
-
 void FrmCadProAca::Cadastro_GravaCampos()
 {
     ClsCadastro& cad = Cadastro();
@@ -237,22 +194,17 @@ void FrmCadProAca::Cadastro_GravaCampos()
         if (DBFuncCol* c = cad.Campo(QString::fromLatin1(nome)))
             c->setValor(valor);
     };
-    const auto seNulo = [&cad](const char* nome, const QVariant& valor) {
-        if (DBFuncCol* c = cad.Campo(QString::fromLatin1(nome)); c && Vazio(c->Valor()))
-            c->setValor(valor);
-    };
     m_gravandoNovo = cad.Modo() == ClsCadastro::Novo;
     define("DescAbrev", Text(2)->text());
     define("TipoProduto", 3);
-    for (const char* nome :
-         {"precus", "percento", "ESTMIN", "estmax", "divisor", "basered", "desconto", "Icms", "frete", "Comissao"})
-        seNulo(nome, 0);
+    PadraoSeNulo(
+        {"precus", "percento", "ESTMIN", "estmax", "divisor", "basered", "desconto", "Icms", "frete", "Comissao"}, 0);
     const QDateTime hoje = db.Data();
-    seNulo("dtcad", hoje);
+    PadraoSeNulo("dtcad", hoje);
     define("dtultalt", hoje);
     if (Contexto().IntegradoQuarlenII) {
-        seNulo("Grupo", LeParametroTez(QStringLiteral("QrlGru"), QStringLiteral("0")));
-        seNulo("Fornec", LeParametroTez(QStringLiteral("QrlFor"), QStringLiteral("0")));
+        PadraoSeNulo("Grupo", LeParametroTez(QStringLiteral("QrlGru"), QStringLiteral("0")));
+        PadraoSeNulo("Fornec", LeParametroTez(QStringLiteral("QrlFor"), QStringLiteral("0")));
         const QVariant ipi = db.ConsultaValor(QStringLiteral("SELECT AliqIPI FROM CadClaFis WHERE Codigo = ?"),
                                               {CtrlLookup(QStringLiteral("CtrlClaFis"))->Codigo()})
                                  .ValorOuLanca();
@@ -269,19 +221,13 @@ void FrmCadProAca::Cadastro_GravaCampos()
     const QString codigo = NovoCodigo(db);
     define("Codigo", codigo);
     Text(5)->setText(codigo);
-    if (RuntimeVB::CBool(LeParametro(QStringLiteral("AddSemGtin"), QStringLiteral("0")))) {
-        seNulo("cean", QStringLiteral("SEM GTIN"));
-        seNulo("ceantrib", QStringLiteral("SEM GTIN"));
-    }
+    PadraoSemGtin();
 }
 
 void FrmCadProAca::Cadastro_AposGravar()
 {
     ClsCadastro& cad = Cadastro();
-    const QString codigo = cad.Codigo();
-    unidadeproduto::GaranteUnidadePropria(Banco(), codigo, CtrlLookup(QStringLiteral("CtrlUnidade"))->Codigo());
-    if (m_gravandoNovo)
-        NumeracaoServidor::ATUALIZA_ULTCODPRO(Banco(), codigo);
+    GravaUnidadeECodigo(m_gravandoNovo);
     m_gravandoNovo = false;
     const auto valor = [&cad](const char* nome) {
         const DBFuncCol* c = cad.Campo(QString::fromLatin1(nome));
@@ -294,9 +240,8 @@ void FrmCadProAca::Cadastro_AposGravar()
 
 void FrmCadProAca::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    // The guard first, so a product in use is refused without a question.
-    if (Cadastro().ExisteRelacionamento()
-        || !Pergunta(QStringLiteral("Deseja realmente excluir este Produto Acabado?")))
+    // The engine asks the delete guard after the question.
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Produto Acabado?")))
         Cancel = true;
 }
 
@@ -314,23 +259,5 @@ bool FrmCadProAca::eventFilter(QObject* objeto, QEvent* evento)
 
 void FrmCadProAca::MostraOperacoes()
 {
-    const QString nome = QStringLiteral("FrmCadOpeProAca");
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<Principal*>(w)) {
-            p->MostraFormulario(nome);
-            return;
-        }
-    for (QWidget* w : FormsCarregados())
-        if (w->objectName() == nome) {
-            MostraForm(w, 0, true);
-            w->raise();
-            w->activateWindow();
-            return;
-        }
-    ContextoSistema& ctx = Contexto();
-    QWidget* form = ctx.Formularios ? ctx.Formularios->Cria(nome, ctx) : nullptr;
-    if (!form)
-        return;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    MostraForm(form, 0, true);
+    AbreFormularioRegistrado(QStringLiteral("FrmCadOpeProAca"), Contexto());
 }

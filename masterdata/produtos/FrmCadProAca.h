@@ -1,5 +1,5 @@
 #pragma once
-#include "formkit/cadastro/FormularioCadastro.h"
+#include "masterdata/produtos/CadastroProduto.h"
 
 #include <QVariant>
 
@@ -8,7 +8,7 @@ class QLabel;
 // The finished products (CadPro rows of type 3, and the type-11 project components it also
 // shows): one row per customer drawing, its code from the shared product-code counter. The
 // customer, group and fiscal class of the last saved product preset the next new one.
-class FrmCadProAca : public FormularioCadastro {
+class FrmCadProAca : public CadastroProduto {
     Q_OBJECT
 public:
     explicit FrmCadProAca(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -17,8 +17,6 @@ public:
     // tells whether some product already has it. Two workstations saving the same drawing at
     // once queue here, and the second sees the first one's row.
     static bool TravaDesenho(DBFunc& db, const QVariant& cliente, const QString& desenho);
-    // The next free product code from the counter (a code saved by hand above it is skipped).
-    static QString NovoCodigo(DBFunc& db);
 
 protected:
     void Form_Load() override;

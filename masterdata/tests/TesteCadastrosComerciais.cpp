@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -207,6 +208,11 @@ TEST_F(Comerciais, RevisaoDeDesenho)
     EXPECT_EQ(tela.Texto("Text_2"), "3");
     EXPECT_FALSE(tela.Controle("Text_1").isEnabled());
     EXPECT_FALSE(tela.Controle("Text_2").isEnabled());
+    // The description keeps its lines as typed and scrolls both ways.
+    auto& descritivo = tela.Controle<QPlainTextEdit>("Text_6");
+    EXPECT_EQ(descritivo.lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(descritivo.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(descritivo.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 
     tela.Clica("CmdAdicionar");
     EXPECT_TRUE(tela.Controle("Text_1").isEnabled());

@@ -82,10 +82,14 @@ TEST_F(Grupos, CriadoEditadoEExcluidoComAsMensagensDoCadastro)
     EXPECT_EQ(Valor("SELECT Tipo FROM CadGruMaq WHERE Codigo = 4").toInt(), 8);
     EXPECT_EQ(Valor("SELECT ValAnt || '>' || ValPos FROM CadAltDad WHERE Campo = 'Tipo'").toString(), "5>8");
 
-    // A workstation of the group: the guard refuses without a question.
+    // A workstation of the group: the question first, then the guard refuses.
     Sql("INSERT INTO CadPosto (Codigo, Descricao, Tipo) VALUES ('L1', 'LASER 1', 4)");
+    tela.Responde("Deseja realmente excluir este Grupo de Máquinas?", R::Sim);
     tela.Clica("CmdExcluir");
-    EXPECT_EQ(tela.Mensagens(), QStringList{"Existem Postos de trabalho que utilizam esse grupo de máquinas."});
+    EXPECT_EQ(tela.Mensagens(),
+              (QStringList{"Deseja realmente excluir este Grupo de Máquinas?",
+                           "Existem Postos de trabalho que utilizam esse grupo de máquinas."}));
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadGruMaq WHERE Codigo = 4").toInt(), 1);
     Sql("DELETE FROM CadPosto");
     tela.Responde("Deseja realmente excluir este Grupo de Máquinas?", R::Nao);
     tela.Clica("CmdExcluir");
@@ -259,7 +263,7 @@ TEST_F(Grupos, CadastrarAbreORegistroDoMotivo)
     // The RNC classes belong to the quality module.
     tela.Form<FrmCadGrupo>().SSTab1->setCurrentIndex(3);
     tela.Clica("CmdCadastrarClaRNC");
-    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmCadClaRNC ainda não está disponível neste sistema."});
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmCadClaRNC não está disponível nesta instalação."});
 }
 
 } // namespace

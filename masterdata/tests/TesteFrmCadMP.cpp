@@ -363,8 +363,15 @@ TEST_F(MateriaPrima, ExclusaoPerguntaEOGuardaRecusaUmProdutoEmUso)
     Sql("INSERT INTO cadprotp (codigopro) VALUES ('100')");
     auto tela = Abre();
     EXPECT_EQ(tela.Texto("Text_0"), "100");
+    // The question first; No asks nothing more, Yes meets the guard.
+    tela.Responde("Deseja Realmente Excluir este Item?", R::Nao);
     tela.Clica("CmdExcluir");
-    EXPECT_EQ(tela.Mensagens(), QStringList{"Existem tabelas de preço utilizando este produto."});
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Deseja Realmente Excluir este Item?"});
+    tela.Responde("Deseja Realmente Excluir este Item?", R::Sim);
+    tela.Clica("CmdExcluir");
+    EXPECT_EQ(
+        tela.Mensagens(),
+        (QStringList{"Deseja Realmente Excluir este Item?", "Existem tabelas de preço utilizando este produto."}));
     EXPECT_EQ(Conta("cadpro"), 2);
 
     tela.Tecla("Text_1", Qt::Key_PageDown);

@@ -514,7 +514,7 @@ TEST_F(Postos, F10EOBotaoDoGrupoAbremSuasTelas)
         // the standard routings' screen belongs to a subsystem not built yet
         auto tela = Abre();
         tela.Tecla("Text_1", Qt::Key_F10);
-        EXPECT_EQ(tela.Mensagens(), (QStringList{"A tela FrmCadSeqPdr ainda não está disponível neste sistema."}));
+        EXPECT_EQ(tela.Mensagens(), (QStringList{"A tela FrmCadSeqPdr não está disponível nesta instalação."}));
     }
     // Once their screens are there, each opens beside the register, modeless.
     for (const char* nome : {"FrmCadSeqPdr", "FrmCadGrupo"})

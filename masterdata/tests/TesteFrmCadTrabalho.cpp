@@ -97,7 +97,7 @@ TEST_F(CadTrabalho, PostoSemTextos)
     EXPECT_EQ(form.List1->count(), 1);
     // Double click on the text chooses it.
     form.Posicao = {"1,5", "", ""};
-    Q_EMIT form.List1->itemDoubleClicked(form.List1->item(0));
+    Q_EMIT form.List1->doubleClicked(form.List1->model()->index(0, 0));
     EXPECT_EQ(form.Trabalho, "Soldar");
 }
 

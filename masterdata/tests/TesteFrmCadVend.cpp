@@ -4,7 +4,9 @@
 // real SMTP server on loopback.
 #include "core/base/SenhaEmail.h"
 #include "core/dados/DBFunc.h"
+#include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/FrmLocalizar.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "masterdata/funcionarios/FrmCadVend.h"
 #include "testkit/SuiteBanco.h"
@@ -209,10 +211,14 @@ TEST_F(Funcionarios, ExclusaoLevaOsPostosOuRecusaPeloGuarda)
     ASSERT_EQ(tela.Texto("Text_1"), "ANA");
     EXPECT_EQ(Linhas(tela.Controle<QListWidget>("List1")).size(), 2);
     tela.Captura();
+    // The question first, then the guard refuses.
+    tela.Responde("Deseja realmente excluir este Funcionário?", R::Sim);
     tela.Clica("CmdExcluir");
     EXPECT_EQ(tela.Mensagens(),
-              QStringList{"Este Funcionário não pode ser excluído porque possui um ou mais "
-                          "Apontamentos ligadas a ele."});
+              (QStringList{"Deseja realmente excluir este Funcionário?",
+                           "Este Funcionário não pode ser excluído porque possui um ou mais "
+                           "Apontamentos ligadas a ele."}));
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadFunTez").toInt(), 1);
     EXPECT_EQ(Valor("SELECT count(*) FROM CadFunPos").toInt(), 2) << "a refused deletion keeps the links";
 
     Sql("DELETE FROM CadExe");
@@ -283,6 +289,32 @@ TEST_F(Funcionarios, ListaPorSituacaoEIdentificacaoOculta)
         tela.Clica(QStringLiteral("Opt_%1").arg(i));
         EXPECT_EQ(Grade(tela.Controle<QTableView>("TDBGrid1")), situacoes[i]) << i;
     }
+}
+
+// "&Listar" starts the engine again on the first employee by name, then searches the employees
+// of the chosen situation only.
+TEST_F(Funcionarios, ListarRecomecaNoPrimeiroPorNomeEBuscaPelaSituacao)
+{
+    Sql("INSERT INTO CadFunTez (Codigo, Descricao, Turno, Empresa, Inativo) VALUES "
+        "(1, 'BETO', '1', 1, 0), (2, 'ANA', '1', 1, 0), (3, 'CAIO', '1', 1, 1)");
+    auto tela = Abre();
+    ASSERT_EQ(tela.Texto("Text_1"), "ANA");
+    tela.Tecla("Text_1", Qt::Key_PageDown);
+    ASSERT_EQ(tela.Texto("Text_1"), "BETO");
+    tela.Clica("Opt_1");
+    QString mostrado;
+    int linhas = -1;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmLocalizar", [&](TelaTeste& t) {
+        mostrado = tela.Texto("Text_1");
+        linhas = t.Form<FrmLocalizar>().Rst()->rowCount();
+        t.Tecla("DBGrid", Qt::Key_Return);
+    });
+    tela.Clica("CmdListar");
+    EXPECT_EQ(vigia.Aberturas(), 1);
+    EXPECT_EQ(mostrado, "ANA") << "the engine started again before the search";
+    EXPECT_EQ(linhas, 1) << "only the inactive employee is offered";
+    EXPECT_EQ(tela.Texto("Text_1"), "CAIO");
+    EXPECT_EQ(tela.Texto("Text_0"), "3");
 }
 
 TEST_F(Funcionarios, GrupoLimitadoAEmpresaSoVeOsSeus)

@@ -1,10 +1,10 @@
 // What the reason registers add to the family: the kind of a stop reason and the workstations
 // of a scrap reason or defect.
+#include "formkit/cadastro/PainelVinculo.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "masterdata/producao/FrmCadRefDefeito.h"
 #include "masterdata/producao/FrmCadRefMotivo.h"
-#include "masterdata/producao/PainelPostos.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -82,7 +82,7 @@ TEST_F(Motivos, PostosDoMotivoDeRefugo)
     Sql("INSERT INTO CadRefMotivo (Codigo, Descricao) OVERRIDING SYSTEM VALUE VALUES (4, 'AMASSADO')");
     auto tela = TelaTeste::Abre(*ctx, "FrmCadRefMotivo", {RegistraMasterdata});
     auto& form = tela.Form<FrmCadRefMotivo>();
-    CtrlText& posto = *form.Postos->CtrlPosto;
+    CtrlText& posto = *form.Postos->Lookup;
     const auto& lista = tela.Controle<QListWidget>("List1");
     EXPECT_EQ(tela.Texto("FramePosto"), "Posto de Trabalho:");
     EXPECT_TRUE(lista.selectionMode() == QAbstractItemView::ExtendedSelection);
@@ -138,7 +138,7 @@ TEST_F(Motivos, PostosDoDefeitoNaSuaTabela)
 {
     Sql("INSERT INTO CadRefDefeito (Codigo, Descricao) OVERRIDING SYSTEM VALUE VALUES (7, 'RISCO')");
     auto tela = TelaTeste::Abre(*ctx, "FrmCadRefDefeito", {RegistraMasterdata});
-    tela.Form<FrmCadRefDefeito>().Postos->CtrlPosto->setCodigo("P3");
+    tela.Form<FrmCadRefDefeito>().Postos->Lookup->setCodigo("P3");
     tela.Clica("CmdAdicionarPosto");
     tela.Responde("Deseja Inserir todos os Postos de trabalhos para este defeito?", R::Sim);
     tela.Clica("CmdAdicionarPosto");

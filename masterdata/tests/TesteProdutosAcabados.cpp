@@ -7,6 +7,7 @@
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/lookup/CtrlText.h"
@@ -142,6 +143,7 @@ TEST_F(ProdutosAcabados, CriaEditaEExcluiComAsMensagensDoCadastro)
     ASSERT_EQ(cad.Modo(), ClsCadastro::Novo);
     EXPECT_EQ(tela.Texto("Text_3"), "0,00");
     EXPECT_EQ(tela.Texto("Text_4"), "000");
+    EXPECT_EQ(ModuloTextBox::LimiteEntrada(&tela.Controle<QLineEdit>("Text_4")), 1) << "one typed character";
     EXPECT_TRUE(tela.Controle<CtrlText>("CtrlCli").isEnabled());
     EXPECT_TRUE(tela.Controle<QLineEdit>("Text_0").isEnabled());
     // No saved choices: customer 0 and group 0 find nothing, the fiscal class is empty.

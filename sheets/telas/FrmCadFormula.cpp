@@ -16,12 +16,11 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTabWidget>
 
 cadastro::Definicao FrmCadFormula::Tabelas()
 {
@@ -32,53 +31,57 @@ cadastro::Definicao FrmCadFormula::Tabelas()
     d.sair = QStringLiteral("&Sair");
     // clang-format off
     d.controles = {
-        // control             column               label                  input kind    length  notes
+        // control             column               label                  input kind    length  notes                          tab              frame
         // (no input kind: expressions, captions and column names keep the case they are typed in)
-        {"Codigo",             "Codigo",            "Código:",             "N",          0,      CaixaCodigo | Desabilitado},
-        {"Descricao",          "Descricao",         "Descrição:",          "",           100},
-        {"Formula",            "Formula",           "Fórmula:",            "",           4000,   Largo},
-        {"Observacao",         "Observacao",        "Observação:",         "",           0,      MultiLinha | Largo},
-        {"CasasDecimais",      "CasasDecimais",     "Casas Decimais:",     "",           2},
-        {"FormatoImportacao",  "FormatoImportacao", "Formato Importação:", "",           50,     MesmaLinha},
-        {"ChkInativa",         "Inativa",           "Inativa",             Tipo::Marca},
-        {"ChkModoGrid",        "ModoGrid",          "Modo Grid",           Tipo::Marca,  0,      MesmaLinha},
-        // tab "Descrições das variaveis"
-        {"Ds_Resultado",       "Ds_Resultado",      "Resultado:",          "",           50},
-        {"Ds_Par1",            "Ds_Par1",           "Variavel 1:",         "",           50},
-        {"Ds_Par2",            "Ds_Par2",           "Variavel 2:",         "",           50},
-        {"Ds_Par3",            "Ds_Par3",           "Variavel 3:",         "",           50},
-        {"Ds_Par4",            "Ds_Par4",           "Variavel 4:",         "",           50},
-        {"Ds_Par5",            "Ds_Par5",           "Variavel 5:",         "",           50},
-        {"Ds_Par6",            "Ds_Par6",           "Variavel 6:",         "",           50},
-        {"Ds_Par7",            "Ds_Par7",           "Variavel 7:",         "",           50},
-        // tab "Valores padrões"
-        {"CbTabelaFK",         "",                  "Tabela Origem",       Tipo::Combo},
-        {"Def_Par1",           "Def_Par1",          "Variavel 1:",         "",           50},
-        {"Def_Par2",           "Def_Par2",          "Variavel 2:",         "",           50},
-        {"Def_Par3",           "Def_Par3",          "Variavel 3:",         "",           50},
-        {"Def_Par4",           "Def_Par4",          "Variavel 4:",         "",           50},
-        {"Def_Par5",           "Def_Par5",          "Variavel 5:",         "",           50},
-        {"Def_Par6",           "Def_Par6",          "Variavel 6:",         "",           50},
-        {"Def_Par7",           "Def_Par7",          "Variavel 7:",         "",           50},
-        // tab "Mapeamento Ficha Técnica"
-        {"FT_Resultado",       "FT_Resultado",      "Resultado:",          "",           50},
-        {"FT_Par1",            "FT_Par1",           "Variavel 1:",         "",           50},
-        {"FT_Par2",            "FT_Par2",           "Variavel 2:",         "",           50},
-        {"FT_Par3",            "FT_Par3",           "Variavel 3:",         "",           50},
-        {"FT_Par4",            "FT_Par4",           "Variavel 4:",         "",           50},
-        {"FT_Par5",            "FT_Par5",           "Variavel 5:",         "",           50},
-        {"FT_Par6",            "FT_Par6",           "Variavel 6:",         "",           50},
-        {"FT_Par7",            "FT_Par7",           "Variavel 7:",         "",           50},
-        // tab "Mapeamento O.S."
-        {"OS_Resultado",       "OS_Resultado",      "Resultado:",          "",           50},
-        {"OS_Par1",            "OS_Par1",           "Variavel 1:",         "",           50},
-        {"OS_Par2",            "OS_Par2",           "Variavel 2:",         "",           50},
-        {"OS_Par3",            "OS_Par3",           "Variavel 3:",         "",           50},
-        {"OS_Par4",            "OS_Par4",           "Variavel 4:",         "",           50},
-        {"OS_Par5",            "OS_Par5",           "Variavel 5:",         "",           50},
-        {"OS_Par6",            "OS_Par6",           "Variavel 6:",         "",           50},
-        {"OS_Par7",            "OS_Par7",           "Variavel 7:",         "",           50},
+        {"Codigo",             "Codigo",            "Código:",             "N",          0,      CaixaCodigo | Desabilitado,    "",              "FraDados"},
+        {"Descricao",          "Descricao",         "Descrição:",          "",           100,    Nenhuma,                       "",              "FraDados"},
+        {"Formula",            "Formula",           "Fórmula:",            "",           4000,   Largo,                         "",              "FraDados"},
+        {"Observacao",         "Observacao",        "Observação:",         "",           0,      MultiLinha | Largo,            "",              "FraDados"},
+        {"CasasDecimais",      "CasasDecimais",     "Casas Decimais:",     "",           2,      Nenhuma,                       "",              "FraDados"},
+        {"FormatoImportacao",  "FormatoImportacao", "Formato Importação:", "",           50,     MesmaLinha,                    "",              "FraDados"},
+        {"ChkInativa",         "Inativa",           "Inativa",             Tipo::Marca,  0,      Nenhuma,                       "",              "FraDados"},
+        {"ChkModoGrid",        "ModoGrid",          "Modo Grid",           Tipo::Marca,  0,      MesmaLinha,                    "",              "FraDados"},
+        {"Ds_Resultado",       "Ds_Resultado",      "Resultado:",          "",           50,     Nenhuma,                       "TabDescricoes"},
+        {"Ds_Par1",            "Ds_Par1",           "Variavel 1:",         "",           50,     Nenhuma,                       "TabDescricoes"},
+        {"Ds_Par2",            "Ds_Par2",           "Variavel 2:",         "",           50,     Nenhuma,                       "TabDescricoes"},
+        {"Ds_Par3",            "Ds_Par3",           "Variavel 3:",         "",           50,     Nenhuma,                       "TabDescricoes"},
+        {"Ds_Par4",            "Ds_Par4",           "Variavel 4:",         "",           50,     Nenhuma,                       "TabDescricoes"},
+        {"Ds_Par5",            "Ds_Par5",           "Variavel 5:",         "",           50,     Nenhuma,                       "TabDescricoes"},
+        {"Ds_Par6",            "Ds_Par6",           "Variavel 6:",         "",           50,     Nenhuma,                       "TabDescricoes"},
+        {"Ds_Par7",            "Ds_Par7",           "Variavel 7:",         "",           50,     Nenhuma,                       "TabDescricoes"},
+        {"CbTabelaFK",         "",                  "Tabela Origem",       Tipo::Combo,  0,      Nenhuma,                       "TabPadroes"},
+        {"Def_Par1",           "Def_Par1",          "Variavel 1:",         "",           50,     Nenhuma,                       "TabPadroes"},
+        {"Def_Par2",           "Def_Par2",          "Variavel 2:",         "",           50,     Nenhuma,                       "TabPadroes"},
+        {"Def_Par3",           "Def_Par3",          "Variavel 3:",         "",           50,     Nenhuma,                       "TabPadroes"},
+        {"Def_Par4",           "Def_Par4",          "Variavel 4:",         "",           50,     Nenhuma,                       "TabPadroes"},
+        {"Def_Par5",           "Def_Par5",          "Variavel 5:",         "",           50,     Nenhuma,                       "TabPadroes"},
+        {"Def_Par6",           "Def_Par6",          "Variavel 6:",         "",           50,     Nenhuma,                       "TabPadroes"},
+        {"Def_Par7",           "Def_Par7",          "Variavel 7:",         "",           50,     Nenhuma,                       "TabPadroes"},
+        {"FT_Resultado",       "FT_Resultado",      "Resultado:",          "",           50,     Nenhuma,                       "TabFicha"},
+        {"FT_Par1",            "FT_Par1",           "Variavel 1:",         "",           50,     Nenhuma,                       "TabFicha"},
+        {"FT_Par2",            "FT_Par2",           "Variavel 2:",         "",           50,     Nenhuma,                       "TabFicha"},
+        {"FT_Par3",            "FT_Par3",           "Variavel 3:",         "",           50,     Nenhuma,                       "TabFicha"},
+        {"FT_Par4",            "FT_Par4",           "Variavel 4:",         "",           50,     Nenhuma,                       "TabFicha"},
+        {"FT_Par5",            "FT_Par5",           "Variavel 5:",         "",           50,     Nenhuma,                       "TabFicha"},
+        {"FT_Par6",            "FT_Par6",           "Variavel 6:",         "",           50,     Nenhuma,                       "TabFicha"},
+        {"FT_Par7",            "FT_Par7",           "Variavel 7:",         "",           50,     Nenhuma,                       "TabFicha"},
+        {"OS_Resultado",       "OS_Resultado",      "Resultado:",          "",           50,     Nenhuma,                       "TabOS"},
+        {"OS_Par1",            "OS_Par1",           "Variavel 1:",         "",           50,     Nenhuma,                       "TabOS"},
+        {"OS_Par2",            "OS_Par2",           "Variavel 2:",         "",           50,     Nenhuma,                       "TabOS"},
+        {"OS_Par3",            "OS_Par3",           "Variavel 3:",         "",           50,     Nenhuma,                       "TabOS"},
+        {"OS_Par4",            "OS_Par4",           "Variavel 4:",         "",           50,     Nenhuma,                       "TabOS"},
+        {"OS_Par5",            "OS_Par5",           "Variavel 5:",         "",           50,     Nenhuma,                       "TabOS"},
+        {"OS_Par6",            "OS_Par6",           "Variavel 6:",         "",           50,     Nenhuma,                       "TabOS"},
+        {"OS_Par7",            "OS_Par7",           "Variavel 7:",         "",           50,     Nenhuma,                       "TabOS"},
     };
+    d.molduras = {{"FraDados", "Dados da Fórmula:"}};
+    d.nomeAbas = QStringLiteral("TabFormula");
+    d.abas = {{"TabDescricoes", "Descrições das variaveis"},
+              {"TabPadroes", "Valores padrões"},
+              {"TabFicha", "Mapeamento Ficha Técnica"},
+              {"TabOS", "Mapeamento O.S."}};
+    d.comandos = {{"CmdTestar", "&Testar"}};
+    d.molduraComandos = QStringLiteral("Comandos");
     d.interfaces = {
         "",
         {{"CtrlListar", "Select codigo,descricao from tb_formula order by descricao", "codigo", "descricao",
@@ -91,7 +94,7 @@ cadastro::Definicao FrmCadFormula::Tabelas()
 
 FrmCadFormula::FrmCadFormula(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
 {
-    MontaAbas();
+    MontaFigura();
     Carrega();
 }
 
@@ -100,44 +103,9 @@ QLineEdit* FrmCadFormula::Caixa(const char* nome) const
     return qobject_cast<QLineEdit*>(Controle(QString::fromLatin1(nome)));
 }
 
-// The builder lays every row in one grid; the four groups of parameter columns go to tabs.
-void FrmCadFormula::MontaAbas()
+// The picture stands at the right of the formula's data.
+void FrmCadFormula::MontaFigura()
 {
-    QGridLayout* grade = Grade();
-    auto* abas = new QTabWidget(this);
-    abas->setObjectName(QStringLiteral("TabFormula"));
-    const struct {
-        const char* titulo;
-        const char* primeiro;
-        const char* prefixo;
-    } grupos[] = {
-        {"Descrições das variaveis", "Ds_Resultado", "Ds_Par"},
-        {"Valores padrões", "CbTabelaFK", "Def_Par"},
-        {"Mapeamento Ficha Técnica", "FT_Resultado", "FT_Par"},
-        {"Mapeamento O.S.", "OS_Resultado", "OS_Par"},
-    };
-    for (const auto& g : grupos) {
-        auto* pagina = new QWidget(abas);
-        auto* layout = new QGridLayout(pagina);
-        QStringList nomes{QString::fromLatin1(g.primeiro)};
-        for (int n = 1; n <= 7; ++n)
-            nomes << QString::fromLatin1(g.prefixo) + QString::number(n);
-        for (int i = 0; i < nomes.size(); ++i) {
-            QWidget* w = Controle(nomes[i]);
-            QLabel* rotulo = RotuloDe(nomes[i]);
-            if (rotulo) {
-                grade->removeWidget(rotulo);
-                layout->addWidget(rotulo, i, 0);
-            }
-            grade->removeWidget(w);
-            layout->addWidget(w, i, 1);
-        }
-        layout->setColumnStretch(1, 1);
-        layout->setRowStretch(nomes.size(), 1);
-        abas->addTab(pagina, QString::fromUtf8(g.titulo));
-    }
-    grade->addWidget(abas, grade->rowCount(), 0, 1, grade->columnCount());
-
     m_pic = new QLabel(this);
     m_pic->setObjectName(QStringLiteral("PicFormula"));
     m_pic->setToolTip(QStringLiteral("Use imagens com fundo branco "));
@@ -145,22 +113,9 @@ void FrmCadFormula::MontaAbas()
     m_pic->setFrameShape(QFrame::Box);
     m_pic->setAlignment(Qt::AlignCenter);
     m_pic->installEventFilter(this);
-    grade->addWidget(m_pic, 0, grade->columnCount(), 6, 1, Qt::AlignTop | Qt::AlignRight);
-
-    // "&Testar" stands with the engine's buttons, before "&Sair".
-    QPushButton* sair = Botao(QStringLiteral("CmdSair"));
-    for (QHBoxLayout* linha : findChildren<QHBoxLayout*>()) {
-        const int i = linha->indexOf(sair);
-        if (i < 0)
-            continue;
-        auto* testar = new QPushButton(QStringLiteral("&Testar"), this);
-        testar->setObjectName(QStringLiteral("CmdTestar"));
-        testar->setAutoDefault(false);
-        testar->setMinimumWidth(sair->minimumWidth());
-        linha->insertWidget(i, testar);
-        connect(testar, &QPushButton::clicked, this, &FrmCadFormula::CmdTestar_Click);
-        break;
-    }
+    auto* dados = static_cast<QGridLayout*>(Moldura(QStringLiteral("FraDados"))->layout());
+    dados->addWidget(m_pic, 0, dados->columnCount(), 6, 1, Qt::AlignTop | Qt::AlignRight);
+    connect(Botao(QStringLiteral("CmdTestar")), &QPushButton::clicked, this, &FrmCadFormula::CmdTestar_Click);
 }
 
 void FrmCadFormula::Form_Load()

@@ -29,7 +29,7 @@ protected:
 
 private:
     static cadastro::Definicao Tabelas();
-    void MontaAbas();
+    void MontaFigura();
     void CarregaTabelas();
     void BuscaIconeFormula();
     void CmdTestar_Click();

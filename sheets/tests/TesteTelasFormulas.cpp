@@ -101,6 +101,7 @@ TEST_F(TelasFormulas, VerificacoesAntesDeGravarNaOrdem)
     auto& cad = tela.Form<FormularioCadastro>().Cadastro();
     tela.Clica("CmdAdicionar");
     ASSERT_EQ(cad.Modo(), ClsCadastro::Novo);
+    EXPECT_EQ(tela.Texto("Codigo"), "NOVO") << "the key box is the engine's";
     EXPECT_EQ(tela.Texto("CasasDecimais"), "4") << "a new formula takes the quote's places";
     EXPECT_EQ(Tabela(tela).currentText(), "CadPro");
     for (const Caso& c : casos) {
@@ -131,6 +132,7 @@ TEST_F(TelasFormulas, VerificacoesAntesDeGravarNaOrdem)
     EXPECT_EQ(Texto("SELECT concat_ws('|', codigo, formula, casasdecimais, tabelafk, ds_par1) FROM tb_formula "
                     "WHERE descricao = 'Area'"),
               "7|V1*V2|4|cadpro|Largura");
+    EXPECT_EQ(tela.Texto("Codigo"), "7");
 
     // Renaming a saved formula to another's name is accepted: the name check is for new ones.
     tela.Digita("Descricao", "F6");

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+class ContextoSistema;
+class QWidget;
+
+// Opens the form registered under nome, as a command button of another form does: modeless in the
+// main window (an open one is brought forward), or, with Modal 1, waiting until it closes. A name
+// nobody registered (its subsystem is not installed) is told with MensagemFormularioIndisponivel,
+// a form the rights refuse is told by the rights; both return nullptr, and so does a modal form
+// once it has closed.
+QWidget* AbreFormularioRegistrado(const QString& nome, ContextoSistema& ctx, int Modal = 0);
+
+// "A tela <nome> não está disponível nesta instalação."
+QString MensagemFormularioIndisponivel(const QString& nome);
