@@ -133,6 +133,7 @@ TEST_F(Observacoes, ListaEGravaSoDoTipo)
     FrmCadObs form(ctx->ctx, "CadProjeto");
     TelaTeste tela(form, *ctx);
     tela.Mostra();
+    tela.Captura();
     EXPECT_EQ(form.windowTitle(), "Cadastro de Observações");
     EXPECT_EQ(Lista(*form.DbGridLista), (QStringList{"ENTREGA EM 30 DIAS", "PAGAMENTO ANTECIPADO"}));
     EXPECT_TRUE(form.DbGridLista->isColumnHidden(0));

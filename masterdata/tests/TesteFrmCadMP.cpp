@@ -123,6 +123,7 @@ TEST_F(MateriaPrima, FormSaiDasTabelas)
 {
     Produto("100", "CHAPA 2MM", 1, chapa);
     auto tela = Abre();
+    tela.Captura();
     EXPECT_EQ(tela.Form().windowTitle(), "Cadastro de Matéria Prima");
     struct Caso {
         const char* nome;

@@ -35,6 +35,7 @@ TEST_F(CadTrabalho, SoOsTextosDoPosto)
     FrmCadTrabalho form(ctx->ctx, "DOB");
     TelaTeste tela(form, *ctx);
     tela.Mostra();
+    tela.Captura();
     EXPECT_EQ(form.windowTitle(), "Cadastro de Descricao de Trabalho");
     EXPECT_EQ(Itens(*form.List1), (QStringList{"Dobrar {Espessura} mm", "Cortar {largura} x {COMPRIMENTO}"}));
     EXPECT_EQ(form.TextoDe("Text(0)"), "Dobrar {Espessura} mm"); // the first item is selected
