@@ -7,6 +7,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/FormCadastro.h"
 #include "core/telas/ModuloForm.h"
 #include "core/telas/Principal.h"
@@ -156,8 +157,8 @@ QWidget* AbreCadastroCodigo(const QString& objetoAcesso, const QString& form, co
         if (!Liberado(objetoAcesso, ctx))
             return nullptr;
         if (!ctx.Formularios || !ctx.Formularios->Registrado(form)) {
-            ctx.dialogos->Mensagem(QStringLiteral("A tela %1 ainda não está disponível neste sistema.").arg(form),
-                                   Dialogos::Icone::Informacao, ctx.TituloPrograma);
+            ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(form), Dialogos::Icone::Informacao,
+                                   ctx.TituloPrograma);
             return nullptr;
         }
         QWidget* w = MostraRegistrado(form, ctx);

@@ -6,6 +6,7 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/GravaPorFiltro.h"
 #include "formkit/lookup/SqlLookup.h"
 
 #include <QFormLayout>
@@ -81,13 +82,7 @@ void FrmGridOptionsSQL::Salva()
         db.Add(QStringLiteral("Aplicativo"), app);
         db.Add(QStringLiteral("Nome"), m_nome->text());
         db.Add(QStringLiteral("ConsultaSQL"), m_sql->toPlainText());
-        bool ok;
-        if (db.RecordCount(QStringLiteral("GridOptions"), filtro) != 0)
-            ok = db.Update(QStringLiteral("GridOptions"), filtro);
-        else
-            ok = db.Insert(QStringLiteral("GridOptions")).toLongLong() != 0;
-        db.RemoveAll();
-        if (ok)
+        if (GravaPorFiltro(db, QStringLiteral("GridOptions"), filtro))
             accept();
     } catch (...) {
         BancoPrincipal().RemoveAll();

@@ -6,6 +6,7 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/GravaPorFiltro.h"
 #include "formkit/lookup/SqlLookup.h"
 
 #include <QFormLayout>
@@ -121,13 +122,7 @@ void FrmLocalizarSQL::Salva()
         db.Add(QStringLiteral("ConsultaSQL"), Texto(3));
         db.Add(QStringLiteral("ColunasRotulo"), Texto(4));
         db.Add(QStringLiteral("ColunasLargura"), Texto(5));
-        bool ok;
-        if (db.RecordCount(QStringLiteral("ctrltext"), filtro) != 0)
-            ok = db.Update(QStringLiteral("ctrltext"), filtro);
-        else
-            ok = db.Insert(QStringLiteral("ctrltext")).toLongLong() != 0;
-        db.RemoveAll();
-        if (ok)
+        if (GravaPorFiltro(db, QStringLiteral("ctrltext"), filtro))
             accept();
     } catch (...) {
         BancoPrincipal().RemoveAll();

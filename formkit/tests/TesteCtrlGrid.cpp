@@ -425,7 +425,7 @@ TEST_F(Grade, DuploCliqueAbreOCadastroNoRegistro)
     ClsConsulta c(&ctx->ctx);
     ASSERT_TRUE(c.ConsultaOK("select Codigo from CadFor"));
     ModuloCRM::AbreCadastroTabela(c, "codigo", "1", &ctx->ctx);
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList({"A tela FrmCadFor ainda não está disponível neste sistema."}));
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList({"A tela FrmCadFor não está disponível nesta instalação."}));
 }
 
 TEST_F(Grade, FabricanteVeAInstrucaoNoConsoleSql)
