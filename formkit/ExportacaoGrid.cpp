@@ -1018,6 +1018,18 @@ int CodigoInstalacao()
     }
 }
 
+// The printer a grid is printed on: the one given, else the one the clerk chooses now (the
+// choice step first, when the program set one), kept in propria for the caller's scope.
+ObjetoImpressora& ImpressoraDoGrid(ObjetoImpressora* destino, std::unique_ptr<ObjetoImpressora>& propria)
+{
+    if (destino)
+        return *destino;
+    if (EscolhaImpressora())
+        EscolhaImpressora()();
+    propria = ObjetoImpressora::ParaImpressora();
+    return *propria;
+}
+
 } // namespace
 
 void ImprimeGrid(const GradeExportacao& g, const QString& titulo, QString& subtitulo, int orientacao,
@@ -1031,13 +1043,7 @@ void ImprimeGrid(const GradeExportacao& g, const QString& titulo, QString& subti
         return;
     }
     std::unique_ptr<ObjetoImpressora> propria;
-    if (!destino) {
-        if (EscolhaImpressora())
-            EscolhaImpressora()();
-        propria = ObjetoImpressora::ParaImpressora();
-        destino = propria.get();
-    }
-    ObjetoImpressora& imp = *destino;
+    ObjetoImpressora& imp = ImpressoraDoGrid(destino, propria);
     Ampulheta ampulheta;
     imp.DefineOrientacao(orientacao == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     imp.DefineFontName(QStringLiteral("Arial"));
@@ -1144,13 +1150,7 @@ void ImprimePartes(ObjetoImpressora& imp, const QString& texto, double esquerda,
 void ImprimeGridPaginado(const GradeExportacao& g, const ImpressaoPaginada& p, ObjetoImpressora* destino)
 {
     std::unique_ptr<ObjetoImpressora> propria;
-    if (!destino) {
-        if (EscolhaImpressora())
-            EscolhaImpressora()();
-        propria = ObjetoImpressora::ParaImpressora();
-        destino = propria.get();
-    }
-    ObjetoImpressora& imp = *destino;
+    ObjetoImpressora& imp = ImpressoraDoGrid(destino, propria);
     Ampulheta ampulheta;
     imp.DefineOrientacao(p.Orientacao == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     imp.DefineFontName(p.Fonte);

@@ -30,6 +30,11 @@ QWidget* AbreFormularioRegistrado(const QString& nome, ContextoSistema& ctx, int
         MostraForm(form, 1);
         return nullptr;
     }
+    return MostraFormularioRegistrado(nome, ctx);
+}
+
+QWidget* MostraFormularioRegistrado(const QString& nome, ContextoSistema& ctx)
+{
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<Principal*>(w))
             return p->MostraFormulario(nome);
@@ -40,7 +45,7 @@ QWidget* AbreFormularioRegistrado(const QString& nome, ContextoSistema& ctx, int
             break;
         }
     if (!form) {
-        form = ctx.Formularios->Cria(nome, ctx);
+        form = ctx.Formularios ? ctx.Formularios->Cria(nome, ctx) : nullptr;
         if (!form)
             return nullptr;
         if (form->objectName().isEmpty())

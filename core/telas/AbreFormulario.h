@@ -11,5 +11,10 @@ class QWidget;
 // once it has closed.
 QWidget* AbreFormularioRegistrado(const QString& nome, ContextoSistema& ctx, int Modal = 0);
 
+// The open form of that name brought forward, else a new one from the form registry shown (in the
+// main window's area when there is one), without a word when there is none; nullptr when none
+// could be made (not registered, or refused by the rights, which said so).
+QWidget* MostraFormularioRegistrado(const QString& nome, ContextoSistema& ctx);
+
 // "A tela <nome> não está disponível nesta instalação."
 QString MensagemFormularioIndisponivel(const QString& nome);

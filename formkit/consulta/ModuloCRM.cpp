@@ -9,12 +9,9 @@
 #include "core/dados/DBFunc.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/FormCadastro.h"
-#include "core/telas/ModuloForm.h"
-#include "core/telas/Principal.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/consulta/ClsConsulta.h"
 
-#include <QApplication>
 #include <QMetaObject>
 
 namespace ModuloCRM {
@@ -54,44 +51,12 @@ DBFunc& Banco(ContextoSistema& ctx)
     return ctx.DBPrincipal ? *ctx.DBPrincipal : BancoPrincipal();
 }
 
-Principal* JanelaPrincipal()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<Principal*>(w))
-            return p;
-    return nullptr;
-}
-
 bool Liberado(const QString& objeto, ContextoSistema& ctx)
 {
     return ClsAcesso(&ctx).Permissao(objeto).NaoLib != ClsAcessoOpc::Falso;
 }
 
 } // namespace
-
-QWidget* MostraRegistrado(const QString& nome, ContextoSistema& ctx)
-{
-    if (Principal* p = JanelaPrincipal())
-        return p->MostraFormulario(nome);
-    QWidget* form = nullptr;
-    for (QWidget* w : FormsCarregados())
-        if (w->objectName() == nome) {
-            form = w;
-            break;
-        }
-    if (!form) {
-        form = ctx.Formularios ? ctx.Formularios->Cria(nome, ctx) : nullptr;
-        if (!form)
-            return nullptr;
-        if (form->objectName().isEmpty())
-            form->setObjectName(nome);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    MostraForm(form, 0, true);
-    form->raise();
-    form->activateWindow();
-    return form;
-}
 
 DestinoDrillDown Destino(const QString& tabela, const QString& coluna, const QString& valor, ContextoSistema& ctx)
 {
@@ -130,7 +95,7 @@ void AbreCadastroTabela(ClsConsulta& consulta, const QString& campo, const QStri
         // These windows are searched by their own routine, not through a record engine.
         if (!Liberado(d.objetoAcesso, ctx))
             return;
-        QWidget* form = MostraRegistrado(d.formulario, ctx);
+        QWidget* form = MostraFormularioRegistrado(d.formulario, ctx);
         if (!form) {
             ctx.dialogos->Mensagem(QStringLiteral("Disponível quando o módulo de %1 for instalado.")
                                        .arg(d.tabela == QLatin1String("cadprojeto") ? QStringLiteral("projetos")
@@ -161,7 +126,7 @@ QWidget* AbreCadastroCodigo(const QString& objetoAcesso, const QString& form, co
                                    ctx.TituloPrograma);
             return nullptr;
         }
-        QWidget* w = MostraRegistrado(form, ctx);
+        QWidget* w = MostraFormularioRegistrado(form, ctx);
         if (!w)
             return nullptr;
         // Only a form that is browsing moves; one being edited is just brought forward.

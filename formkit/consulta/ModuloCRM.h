@@ -30,9 +30,6 @@ void AbreCadastroTabela(ClsConsulta& consulta, const QString& campo, const QStri
 // Returns the form shown (nullptr when none).
 QWidget* AbreCadastroCodigo(const QString& objetoAcesso, const QString& form, const QString& codigo,
                             ContextoSistema* ctx = nullptr);
-// The open form of that name brought forward, else a new one from the form registry shown (in the
-// main window's area when there is one); nullptr when none could be made.
-QWidget* MostraRegistrado(const QString& nome, ContextoSistema& ctx);
 // The query's chart columns (copies, by Nome); nullptr when there is none.
 std::unique_ptr<ColecaoColunas> RetornaCamposGrafico(ClsConsulta& consulta);
 // One descriptor per trimmed name of a ","-separated list; nullptr for an empty list, and, after
