@@ -326,6 +326,7 @@ TEST_F(SuiteLookup, CaixaDeValorDoFiltroConfereOsCampos)
         f.Abre(c.intervalo, c.tipo);
         TelaTeste t(f, *ctx);
         t.Mostra();
+        t.Captura(c.intervalo ? "FrmLocalizarFiltro-intervalo" : "FrmLocalizarFiltro", TelaTeste::Tamanho::Atual);
         EXPECT_EQ(f.windowTitle(), "Filtro");
         EXPECT_EQ(t.Controle<QLineEdit>("Text_1").isVisible(), c.intervalo);
         ctx->dialogos.Limpa();
