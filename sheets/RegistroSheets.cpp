@@ -9,6 +9,8 @@
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "formkit/script/ServicosFuncoes.h"
+#include "masterdata/ServicoRevisaoDesenho.h"
+#include "sheets/ModuloProjeto.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/formulas/SementesFormulas.h"
 #include "sheets/telas/FrmCadFormula.h"
@@ -49,6 +51,14 @@ void ComporDescricoesGrupos(DBFunc& db)
     db.ConsultaValor(QStringLiteral("SELECT vk_grupoh_recompoe(NULL, true)::text"), {}, false).ValorOuLanca();
 }
 
+class RevisaoDesenhoSheets : public ServicoRevisaoDesenho {
+public:
+    QString PegaRevisaoNova(DBFunc& db, qint32 Cliente, const QString& Desenho) override
+    {
+        return ModuloProjeto::PegaRevisaoNova(db, Cliente, Desenho);
+    }
+};
+
 } // namespace
 
 void RegistraSheets(ContextoSistema& ctx)
@@ -67,6 +77,8 @@ void RegistraSheets(ContextoSistema& ctx)
             }
             return new FrmCadFormula(c);
         });
+    // The drawing-revision register (master data) asks the sheets for the next revision.
+    ctx.Servicos().Registra<ServicoRevisaoDesenho>(std::make_shared<RevisaoDesenhoSheets>());
     // Scripts reach the formula engine through the function object.
     ServicosDeFuncoes(ctx).CalculaFormula = [](qint32 codigo, const QStringList& v) {
         return ModuloFormatoCalculo::CalculaFormula(codigo, v.value(0), v.value(1), v.value(2), v.value(3), v.value(4),

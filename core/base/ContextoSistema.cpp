@@ -1,5 +1,6 @@
 #include "core/base/ContextoSistema.h"
 
+#include "core/base/Dialogos.h"
 #include "core/base/DialogosConsole.h"
 #include "core/base/Progresso.h"
 #include "core/base/RegistroFormularios.h"
@@ -30,6 +31,7 @@ ContextoSistema::~ContextoSistema()
 {
     // What the libraries keep in the context goes while the context is still the current one:
     // their destructors may reach it (a printer choice puts the program's printer back).
+    m_servicos.Limpa();
     EstadoBibliotecas.clear();
     if (g_atual == this)
         g_atual = nullptr;
@@ -51,6 +53,12 @@ ContextoSistema& ContextoSistema::Atual()
 void ContextoSistema::Define(ContextoSistema* contexto)
 {
     g_atual = contexto;
+}
+
+void ContextoSistema::AvisaIndisponivel(const QString& funcao)
+{
+    if (dialogos)
+        dialogos->Mensagem(RegistroServicos::MensagemIndisponivel(funcao), Dialogos::Icone::Informacao, TituloPrograma);
 }
 
 QString ContextoSistema::Caminho(const QString& relativo) const

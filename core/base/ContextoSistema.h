@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/RegistroServicos.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -36,6 +38,28 @@ public:
     Progresso* progresso = nullptr;
     // The forms that menus, toolbar and commands open, registered by the subsystem that owns each.
     RegistroFormularios* Formularios = nullptr;
+
+    // The one way up: the implementations that upper libraries register at start-up for the
+    // interfaces lower ones declare (RegistroServicos says how). Servico<I>() gives the one of I,
+    // or raises "<what I does> não está disponível nesta instalação." when nothing registered it.
+    RegistroServicos& Servicos() { return m_servicos; }
+    const RegistroServicos& Servicos() const { return m_servicos; }
+    template <class I>
+    I& Servico() const
+    {
+        return m_servicos.Obtem<I>();
+    }
+    // For a caller that shows the message itself instead of raising it: the implementation of I,
+    // or nullptr after the message box.
+    template <class I>
+    I* ServicoOuAviso()
+    {
+        I* i = m_servicos.Procura<I>();
+        if (!i)
+            AvisaIndisponivel(I::Funcao());
+        return i;
+    }
+    void AvisaIndisponivel(const QString& funcao);
 
     // The two data-access objects of the database start-up.
     DBFunc* DBPrincipal = nullptr;
@@ -115,6 +139,7 @@ public:
     QString Caminho(const QString& relativo) const;
 
 private:
+    RegistroServicos m_servicos;
     Dialogos* m_dialogosPadrao = nullptr;
     Relogio* m_relogioPadrao = nullptr;
     Progresso* m_progressoPadrao = nullptr;

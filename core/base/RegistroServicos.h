@@ -36,6 +36,8 @@ public:
             return *i;
         Indisponivel(I::Funcao());
     }
+    // Drops every implementation (the context does it while it is still the current one).
+    void Limpa() { m_implementacoes.clear(); }
     template <class I>
     bool Tem() const
     {

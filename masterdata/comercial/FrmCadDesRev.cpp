@@ -7,6 +7,7 @@
 #include "formkit/cadastro/ValidacaoCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
+#include "masterdata/ServicoRevisaoDesenho.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -82,13 +83,10 @@ void FrmCadDesRev::PropoeRevisao()
     if (Cadastro().Modo() != ClsCadastro::Novo || !Text(2)->text().isEmpty() || cliente->Codigo().isEmpty()
         || Text(1)->text().isEmpty())
         return;
+    // The sheets compute it (and report their own error); without them the register says so.
     try {
-        const auto r = Banco().ConsultaValor(
-            QStringLiteral("select get_Revisao_Nova(CAST(? AS integer), ?) as Revisao"),
-            {cliente->Codigo().toLongLong(), Text(1)->text()}, false);
-        if (!r)
-            throw r.Erro();
-        Text(2)->setText(r.Valor().toString());
+        Text(2)->setText(Contexto().Servico<ServicoRevisaoDesenho>().PegaRevisaoNova(
+            Banco(), cliente->Codigo().toInt(), Text(1)->text()));
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("PegaRevisaoNova"));
     }

@@ -230,10 +230,16 @@ TEST_F(Comerciais, RevisaoDeDesenho)
     tela.Controle("Text_6").setFocus();
     tela.Controle("Text_2").setFocus();
     EXPECT_EQ(tela.Texto("Text_2"), "");
+    // The next revision comes from the technical sheets (their tests check it); without them the
+    // box says so and stays as it was.
     tela.Digita("Text_1", "D-100");
     tela.Controle("Text_6").setFocus();
     tela.Controle("Text_2").setFocus();
-    EXPECT_EQ(tela.Texto("Text_2"), "4");
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"Erro: 438 - A revisão nova de um desenho não está disponível nesta instalação.\r\n"
+                          "PegaRevisaoNova"});
+    EXPECT_EQ(tela.Texto("Text_2"), "");
+    tela.Digita("Text_2", "4");
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(tela.Mensagens(), QStringList{"Campo descritivo é obrigatório."});
     tela.Digita("Text_6", "segunda revisão");
