@@ -11,6 +11,7 @@
 #include "masterdata/RegistroMasterdata.h"
 #include "reports/RegistroReports.h"
 #include "scheduling/RegistroScheduling.h"
+#include "serviceorders/RegistroServiceorders.h"
 #include "sheets/RegistroSheets.h"
 #include "stock/RegistroStock.h"
 
@@ -23,6 +24,7 @@ inline void RegistraSubsistemas(ContextoSistema& ctx)
     RegistraFormkit(ctx);
     RegistraMasterdata(ctx);
     RegistraSheets(ctx);
+    RegistraServiceorders(ctx);
     RegistraScheduling(ctx);
     RegistraCommercial(ctx);
     RegistraReports(ctx);

@@ -1,5 +1,5 @@
 // The grouped-booking time spread and the time-keeping and forecast-hour report procedures.
-#include "FixtureProducao.h"
+#include "testkit/FixtureProducao.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlError>

@@ -1,5 +1,5 @@
 // The query, released-quantity, cost and time functions of positions and sequences.
-#include "FixtureProducao.h"
+#include "testkit/FixtureProducao.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
 // The position tree on the server: paths and stages, quantities down a subtree, the ancestors of
 // a position; standard routings, outside-service marks and material links.
-#include "FixtureProducao.h"
 #include "ReferenciaHierarquia.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "scheduling/RegistroScheduling.h"
+#include "testkit/FixtureProducao.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlError>

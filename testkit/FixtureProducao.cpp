@@ -1,4 +1,4 @@
-#include "FixtureProducao.h"
+#include "testkit/FixtureProducao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

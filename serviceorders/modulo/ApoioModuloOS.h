@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+class ContextoSistema;
+class DBFunc;
+
+// What the order module's files share: the context and its main data-access object, and the
+// settings read when used.
+namespace ModuloOS::Apoio {
+
+ContextoSistema& Contexto();
+DBFunc& Banco();
+// A CadParTez setting read as on/off (not empty and not 0), with its default.
+bool Ligado(const QString& parametro, const QString& padrao = QStringLiteral("0"));
+// The first value of a query with bound values; Null after a failure (already reported).
+QVariant Valor(const QString& sql, const QVariantList& valores = {});
+// One statement with bound values; false after a failure (already reported, or raised inside
+// the caller's transaction).
+bool Executa(const QString& sql, const QVariantList& valores = {});
+
+} // namespace ModuloOS::Apoio

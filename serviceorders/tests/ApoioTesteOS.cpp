@@ -1,0 +1,47 @@
+#include "ApoioTesteOS.h"
+
+#include "core/dados/Parametros.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+void SuiteModuloOS::SetUp()
+{
+    SuiteBancoAtualizado::SetUp();
+    f = std::make_unique<FixtureProducao>(db->VariavelADODBConnection());
+    EsqueceParametros();
+}
+
+void SuiteModuloOS::TearDown()
+{
+    f.reset();
+    EsqueceParametros();
+    SuiteBancoAtualizado::TearDown();
+}
+
+void SuiteModuloOS::Parametros(const QVariantMap& valores)
+{
+    if (!f->Valor(QStringLiteral("SELECT 1 FROM cadpartez LIMIT 1")).isValid())
+        f->Sql(QStringLiteral("INSERT INTO cadpartez DEFAULT VALUES"));
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        f->Sql(QStringLiteral("UPDATE cadpartez SET %1 = ?").arg(it.key()), {it.value()});
+    EsqueceParametros();
+}
+
+QString SuiteModuloOS::Linhas(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q(db->VariavelADODBConnection());
+    q.prepare(sql);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << qPrintable(sql);
+    QStringList linhas;
+    while (q.next()) {
+        QStringList colunas;
+        for (int i = 0; i < q.record().count(); ++i)
+            colunas << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+        linhas << colunas.join(QLatin1Char('/'));
+    }
+    return linhas.join(QLatin1Char(' '));
+}
