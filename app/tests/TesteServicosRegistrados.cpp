@@ -3,6 +3,8 @@
 // one message, that the function is not available.
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
+#include "formkit/listagem/ServicoEditorOperacao.h"
+#include "formkit/sistema/ServicoTempoUnitario.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
 
@@ -12,15 +14,18 @@ namespace {
 
 struct Interface {
     const char* nivel;
+    // The library that implements it; nullptr while that subsystem is not built (the call then
+    // says it is not available, and nothing may register it by mistake).
+    const char* implementadaPor;
     QString funcao;
     std::function<bool(const ContextoSistema&)> registrada;
     std::function<void(const ContextoSistema&)> pede;
 };
 
 template <class I>
-Interface De(const char* nivel)
+Interface De(const char* nivel, const char* implementadaPor)
 {
-    return {nivel, I::Funcao(), [](const ContextoSistema& c) { return c.Servicos().Tem<I>(); },
+    return {nivel, implementadaPor, I::Funcao(), [](const ContextoSistema& c) { return c.Servicos().Tem<I>(); },
             [](const ContextoSistema& c) { c.Servico<I>(); }};
 }
 
@@ -28,7 +33,9 @@ Interface De(const char* nivel)
 std::vector<Interface> Declaradas()
 {
     return {
-        De<ServicoRevisaoDesenho>("masterdata"),
+        De<ServicoEditorOperacao>("formkit", nullptr),
+        De<ServicoTempoUnitario>("formkit", nullptr),
+        De<ServicoRevisaoDesenho>("masterdata", "sheets"),
     };
 }
 
@@ -37,7 +44,7 @@ TEST(ServicosRegistrados, TodosImplementadosDepoisDoRegistro)
     ContextoSistema ctx;
     RegistraSubsistemas(ctx);
     for (const Interface& i : Declaradas())
-        EXPECT_TRUE(i.registrada(ctx)) << i.nivel << ": " << qPrintable(i.funcao);
+        EXPECT_EQ(i.registrada(ctx), i.implementadaPor != nullptr) << i.nivel << ": " << qPrintable(i.funcao);
 }
 
 TEST(ServicosRegistrados, SemRegistroDizemQueNaoEstaoDisponiveis)

@@ -8,6 +8,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/grade/ModeloPaginado.h"
+#include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/lookup/SqlLookup.h"
 
 #include <QHeaderView>
@@ -19,12 +20,6 @@ namespace {
 const QString kListaPosto = QStringLiteral("ListaPosto");
 const QString kVadrenkII = QStringLiteral("VadrenkII");
 } // namespace
-
-std::function<void(QWidget*, const QVariantMap&)>& FrmListar2::AbreEditorOperacao()
-{
-    static std::function<void(QWidget*, const QVariantMap&)> f;
-    return f;
-}
 
 FrmListar2::FrmListar2(QWidget* parent) : QDialog(parent)
 {
@@ -201,14 +196,11 @@ void FrmListar2::Escolhe()
         v[QStringLiteral("Posicao")] = m_modelo->Valor(linha, QStringLiteral("Posicao"));
         v[QStringLiteral("Cliente")] = m_modelo->Valor(linha, QStringLiteral("Cliente"));
         v[QStringLiteral("Auto")] = m_modelo->Valor(linha, QStringLiteral("Auto"));
-        if (AbreEditorOperacao()) {
-            AbreEditorOperacao()(this, v);
+        // The scheduling subsystem's editor (ServicoEditorOperacao).
+        if (auto* editor = ContextoSistema::Atual().ServicoOuAviso<ServicoEditorOperacao>()) {
+            editor->AbreEditorOperacao(this, v);
             Carrega(); // the list shows the rows as the editor left them
             Formata();
-        } else {
-            ContextoSistema::Atual().dialogos->Mensagem(
-                QStringLiteral("O editor de operações não está disponível nesta instalação."),
-                Dialogos::Icone::Informacao, ContextoSistema::Atual().TituloPrograma);
         }
     }
     // "ITENSNF" and other kinds are for reading only.

@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 #include <QVariantMap>
-#include <functional>
 
 class ModeloPaginado;
 class QTableView;
@@ -18,10 +17,6 @@ public:
     QString Tabela;
     QString Retorno;
     QString Retorno1;
-
-    // The operation editor that "CADPOS" opens, wired by the scheduling subsystem: it receives
-    // DataEntr, Posto, NrServ, Posicao, Cliente and Auto of the chosen row and is shown modally.
-    static std::function<void(QWidget* dono, const QVariantMap& valores)>& AbreEditorOperacao();
 
     QTableView* Grade() const { return m_grade; }
     ModeloPaginado* Modelo() const { return m_modelo; }

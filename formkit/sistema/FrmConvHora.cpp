@@ -5,6 +5,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/sistema/ServicoTempoUnitario.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -15,12 +16,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-std::function<void(const QString&)>& FrmConvHora::DefineTempoUnitario()
-{
-    static std::function<void(const QString&)> f;
-    return f;
-}
 
 FrmConvHora::FrmConvHora(QWidget* parent) : QDialog(parent)
 {
@@ -96,13 +91,11 @@ QString FrmConvHora::MinutosDecimais() const
 void FrmConvHora::Confirma()
 {
     if (Sender == 1) {
-        if (!DefineTempoUnitario()) {
-            ContextoSistema& ctx = ContextoSistema::Atual();
-            ctx.dialogos->Mensagem(QStringLiteral("Disponível quando o módulo de ordens de serviço for instalado."),
-                                   Dialogos::Icone::Informacao, ctx.TituloPrograma);
+        // The positions form's side (ServicoTempoUnitario, the service-order subsystem's).
+        auto* posicoes = ContextoSistema::Atual().ServicoOuAviso<ServicoTempoUnitario>();
+        if (!posicoes)
             return;
-        }
-        DefineTempoUnitario()(MinutosDecimais());
+        posicoes->DefineTempoUnitario(MinutosDecimais());
     } else if (QClipboard* c = QGuiApplication::clipboard()) {
         c->setText(MinutosDecimais());
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -15,10 +14,6 @@ public:
 
     // 1: the positions form opened it; any other value: a plain copy to the clipboard.
     int Sender = 0;
-
-    // The positions form's side, set by the service-order subsystem: writes the decimal
-    // minutes into its unit-time box and recomputes the piece time.
-    static std::function<void(const QString& minutos)>& DefineTempoUnitario();
 
     // Decimal minutes as the box shows them ("1.563,500").
     QString MinutosDecimais() const;

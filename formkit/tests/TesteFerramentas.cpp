@@ -11,6 +11,7 @@
 #include "formkit/sistema/FrmImp.h"
 #include "formkit/sistema/FrmSelEMailContatos.h"
 #include "formkit/sistema/FrmSql.h"
+#include "formkit/sistema/ServicoTempoUnitario.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -147,17 +148,25 @@ TEST_F(Ferramentas, ConversorDeHoras)
     tela.Clica("CmdDefinir");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1.563,500");
 
-    // From the positions form: the minutes go there.
-    QString recebido;
-    FrmConvHora::DefineTempoUnitario() = [&](const QString& m) { recebido = m; };
+    // From the positions form: without the service orders the converter says so and stays open;
+    // with them the minutes go there.
+    struct Posicoes : ServicoTempoUnitario {
+        void DefineTempoUnitario(const QString& m) override { recebido = m; }
+        QString recebido;
+    };
     FrmConvHora f;
     f.Sender = 1;
     f.show();
     EXPECT_EQ(f.findChild<QPushButton*>("CmdDefinir")->text(), "Definir Tempo");
     f.findChild<QLineEdit*>("Text_1")->setText("1");
     f.findChild<QPushButton*>("CmdDefinir")->click();
-    EXPECT_EQ(recebido, "60,000");
-    FrmConvHora::DefineTempoUnitario() = nullptr;
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"O tempo unitário das posições não está disponível nesta instalação."});
+    EXPECT_TRUE(f.isVisible());
+    auto posicoes = std::make_shared<Posicoes>();
+    ctx->ctx.Servicos().Registra<ServicoTempoUnitario>(posicoes);
+    f.findChild<QPushButton*>("CmdDefinir")->click();
+    EXPECT_EQ(posicoes->recebido, "60,000");
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(Ferramentas, EscolhaDaImpressora)
