@@ -39,5 +39,5 @@ void RegistraReports(ContextoSistema& ctx)
         return std::make_unique<RelatorioDoScript>(*c);
     };
     // Report queries of the user-query engine.
-    RegistraMotorRelatorioConsulta(ctx, ConsultaRelatorio::Cria(ctx));
+    ctx.Servicos().Registra<MotorRelatorioConsulta>(ConsultaRelatorio::Cria(ctx));
 }

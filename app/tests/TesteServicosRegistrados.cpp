@@ -3,8 +3,10 @@
 // one message, that the function is not available.
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
+#include "formkit/consulta/ClsConsulta.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/sistema/ServicoTempoUnitario.h"
+#include "masterdata/PainelAnotacoes.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
 
@@ -35,6 +37,8 @@ std::vector<Interface> Declaradas()
     return {
         De<ServicoEditorOperacao>("formkit", nullptr),
         De<ServicoTempoUnitario>("formkit", nullptr),
+        De<MotorRelatorioConsulta>("formkit", "reports"),
+        De<ServicoPainelAnotacoes>("masterdata", nullptr),
         De<ServicoRevisaoDesenho>("masterdata", "sheets"),
     };
 }

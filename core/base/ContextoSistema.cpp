@@ -32,7 +32,6 @@ ContextoSistema::~ContextoSistema()
     // What the libraries keep in the context goes while the context is still the current one:
     // their destructors may reach it (a printer choice puts the program's printer back).
     m_servicos.Limpa();
-    EstadoBibliotecas.clear();
     if (g_atual == this)
         g_atual = nullptr;
     delete m_dialogosPadrao;

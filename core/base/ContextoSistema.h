@@ -105,9 +105,18 @@ public:
     // The user-script host, wired when it exists: runs the script stored for a hook with the
     // screen given (the main window's load runs hook 10000 before the window is shown).
     std::function<void(QWidget& tela, int gancho)> ExecutaScriptTela;
-    // What an upper library keeps for the life of the process, by name (the user-script host's
-    // source cache, the script function object); it goes with the context.
-    QHash<QString, std::shared_ptr<void>> EstadoBibliotecas;
+    // What a library keeps for the life of the process, by its type (the user-script host's
+    // source cache, the script function object, the mail settings read); it goes with the context.
+    template <class T>
+    T& EstadoBiblioteca()
+    {
+        return m_servicos.Estado<T>();
+    }
+    template <class T, class Cria>
+    std::shared_ptr<T> EstadoBiblioteca(Cria&& cria)
+    {
+        return m_servicos.Estado<T>(std::forward<Cria>(cria));
+    }
 
     // The server-object installer, wired by the database-maintenance subsystem. The data-access
     // object calls it once when a query fails because a server object is missing.

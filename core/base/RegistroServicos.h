@@ -36,8 +36,29 @@ public:
             return *i;
         Indisponivel(I::Funcao());
     }
-    // Drops every implementation (the context does it while it is still the current one).
-    void Limpa() { m_implementacoes.clear(); }
+    // What a library keeps for the life of the context (a cache, its script object), found by its
+    // type; cria makes it the first time it is asked for.
+    template <class T, class Cria>
+    std::shared_ptr<T> Estado(Cria&& cria)
+    {
+        std::shared_ptr<void>& p = m_estados[std::type_index(typeid(T))];
+        if (!p)
+            p = std::shared_ptr<T>(cria());
+        return std::static_pointer_cast<T>(p);
+    }
+    template <class T>
+    T& Estado()
+    {
+        return *Estado<T>([] { return std::make_shared<T>(); });
+    }
+
+    // Drops every implementation and every library's state (the context does it while it is
+    // still the current one).
+    void Limpa()
+    {
+        m_implementacoes.clear();
+        m_estados.clear();
+    }
     template <class I>
     bool Tem() const
     {
@@ -50,4 +71,5 @@ public:
 
 private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_implementacoes;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_estados;
 };

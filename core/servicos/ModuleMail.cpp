@@ -35,10 +35,7 @@ struct EstadoMail {
 
 EstadoMail& Estado(ContextoSistema& ctx)
 {
-    std::shared_ptr<void>& p = ctx.EstadoBibliotecas[QStringLiteral("ModuleMail")];
-    if (!p)
-        p = std::make_shared<EstadoMail>();
-    return *static_cast<EstadoMail*>(p.get());
+    return ctx.EstadoBiblioteca<EstadoMail>();
 }
 
 void IniciaCurl()

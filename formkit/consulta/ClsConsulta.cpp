@@ -220,13 +220,9 @@ void ClsConsulta::AbreRelatorio()
                                  m_ctx.TituloPrograma);
     const QString caminho = pasta + QLatin1Char('/') + m_arquivoRelatorio;
     m_caminhoRelatorio = caminho;
-    MotorRelatorioConsulta* motor = MotorRelatorioDaConsulta(m_ctx);
-    if (!motor) {
-        m_ctx.dialogos->Mensagem(QStringLiteral("Consultas de relatório não estão disponíveis: o módulo de "
-                                                "relatórios não está instalado."),
-                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+    MotorRelatorioConsulta* motor = m_ctx.ServicoOuAviso<MotorRelatorioConsulta>();
+    if (!motor)
         return;
-    }
     // The report engine knows its templates by name; the message names the file it looked for.
     QString arquivo;
     if (!motor->Localiza(caminho, arquivo)) {
@@ -860,17 +856,4 @@ bool ClsConsulta::Salva()
         TrataErro(QString(), &db);
         return false;
     }
-}
-
-// ---------------------------------------------------------------- the report engine's registration
-
-void RegistraMotorRelatorioConsulta(ContextoSistema& ctx, std::shared_ptr<MotorRelatorioConsulta> motor)
-{
-    ctx.EstadoBibliotecas.insert(QStringLiteral("MotorRelatorioConsulta"), std::move(motor));
-}
-
-MotorRelatorioConsulta* MotorRelatorioDaConsulta(ContextoSistema& ctx)
-{
-    auto it = ctx.EstadoBibliotecas.constFind(QStringLiteral("MotorRelatorioConsulta"));
-    return it == ctx.EstadoBibliotecas.constEnd() ? nullptr : static_cast<MotorRelatorioConsulta*>(it->get());
 }

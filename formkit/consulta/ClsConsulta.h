@@ -138,10 +138,10 @@ private:
 };
 
 // What a report query needs from the report engine (reports/, above this library), which
-// registers itself with RegistraMotorRelatorioConsulta. Without it report queries say that
-// reports are not available.
+// registers it in the context's services. Without it report queries say it is not available.
 class MotorRelatorioConsulta {
 public:
+    static QString Funcao() { return QStringLiteral("O relatório de uma consulta"); }
     struct Campo {
         QString Nome, Rotulo, Tabela, Coluna;
         int Tipo = 0;
@@ -158,5 +158,3 @@ public:
     // in slide mode without its tools. nullptr (after saying why) when the report fails.
     virtual QWidget* Visualiza(const QString& caminho, const QString& selecao, bool slide, QWidget* pai) = 0;
 };
-void RegistraMotorRelatorioConsulta(ContextoSistema& ctx, std::shared_ptr<MotorRelatorioConsulta> motor);
-MotorRelatorioConsulta* MotorRelatorioDaConsulta(ContextoSistema& ctx);

@@ -525,19 +525,16 @@ void CtrlGrid::AtualizaGrid()
         if (m_consulta->IsCrystal()) {
             if (!m_consulta->ValidaVariaveis())
                 return;
-            if (!MotorRelatorioDaConsulta(m_ctx)) {
-                m_ctx.dialogos->Mensagem(QStringLiteral("Consultas de relatório não estão disponíveis: o módulo de "
-                                                        "relatórios não está instalado."),
-                                         Dialogos::Icone::Informacao, m_consulta->DS_Consulta);
+            MotorRelatorioConsulta* motor = m_ctx.ServicoOuAviso<MotorRelatorioConsulta>();
+            if (!motor)
                 return;
-            }
             // Without its template (already said when it was opened) there is nothing to show.
             if (!m_consulta->TemRelatorio())
                 return;
             // The viewer stands where the grid was, in place of the one of the last refresh.
             delete findChild<QWidget*>(QStringLiteral("CrwReport"), Qt::FindDirectChildrenOnly);
-            QWidget* viewer = MotorRelatorioDaConsulta(m_ctx)->Visualiza(m_consulta->CaminhoRelatorio(),
-                                                                         m_consulta->SelecaoRelatorio(), m_slide, this);
+            QWidget* viewer =
+                motor->Visualiza(m_consulta->CaminhoRelatorio(), m_consulta->SelecaoRelatorio(), m_slide, this);
             if (viewer) {
                 viewer->setObjectName(QStringLiteral("CrwReport"));
                 static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(DbGridVis), viewer, 1);

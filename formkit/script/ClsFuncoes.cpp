@@ -29,10 +29,7 @@
 
 ServicosFuncoes& ServicosDeFuncoes(ContextoSistema& ctx)
 {
-    std::shared_ptr<void>& p = ctx.EstadoBibliotecas[QStringLiteral("ServicosFuncoes")];
-    if (!p)
-        p = std::make_shared<ServicosFuncoes>();
-    return *static_cast<ServicosFuncoes*>(p.get());
+    return ctx.EstadoBiblioteca<ServicosFuncoes>();
 }
 
 namespace {
@@ -143,10 +140,7 @@ ClsFuncoes::~ClsFuncoes() = default;
 
 std::shared_ptr<ClsFuncoes> ClsFuncoes::Instancia(ContextoSistema& ctx)
 {
-    std::shared_ptr<void>& p = ctx.EstadoBibliotecas[QStringLiteral("ClsFuncoes")];
-    if (!p)
-        p = std::make_shared<ClsFuncoes>(ctx);
-    return std::static_pointer_cast<ClsFuncoes>(p);
+    return ctx.EstadoBiblioteca<ClsFuncoes>([&ctx] { return std::make_shared<ClsFuncoes>(ctx); });
 }
 
 bool ClsFuncoes::TemMembro(const QString& nome) const

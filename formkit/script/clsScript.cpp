@@ -27,10 +27,7 @@ using CacheScripts = QHash<QString, EntradaCache>;
 // One cache per process (per context), shared by every host.
 CacheScripts& Cache(ContextoSistema& ctx)
 {
-    std::shared_ptr<void>& p = ctx.EstadoBibliotecas[QStringLiteral("clsScript.Cache")];
-    if (!p)
-        p = std::make_shared<CacheScripts>();
-    return *static_cast<CacheScripts*>(p.get());
+    return ctx.EstadoBiblioteca<CacheScripts>();
 }
 
 QDateTime Agora(ContextoSistema& ctx)

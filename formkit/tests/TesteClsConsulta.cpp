@@ -467,9 +467,7 @@ TEST_F(Consulta, ConsultaDeRelatorioSemMotor)
     const QStringList textos = ctx->dialogos.Textos();
     ASSERT_GE(textos.size(), 2);
     EXPECT_EQ(textos.at(0), "Configure o Caminho dos Relatorios no INI.");
-    EXPECT_EQ(textos.at(1),
-              "Consultas de relatório não estão disponíveis: o módulo de relatórios não está "
-              "instalado.");
+    EXPECT_EQ(textos.at(1), "O relatório de uma consulta não está disponível nesta instalação.");
     Variavel(c, "@Sit", 0, "2");
     EXPECT_EQ(c.SelecaoRelatorio(), "{CadPed.Situacao} = 1");
 }
@@ -508,7 +506,7 @@ TEST_F(Consulta, ConsultaDeRelatorioPeloMotorRegistrado)
     ASSERT_TRUE(rpt.open(QIODevice::WriteOnly));
     rpt.close();
     auto motor = std::make_shared<MotorFake>();
-    RegistraMotorRelatorioConsulta(ctx->ctx, motor);
+    ctx->ctx.Servicos().Registra<MotorRelatorioConsulta>(motor);
 
     ClsConsulta c(&ctx->ctx);
     Variavel(c, "@Sit", 0, "2");

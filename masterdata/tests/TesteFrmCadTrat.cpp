@@ -81,20 +81,25 @@ TEST_F(CadTrat, PainelDeAnotacoes)
 {
     {
         auto tela = TelaTeste::Abre(*ctx, "FrmCadTrat", {RegistraMasterdata});
-        EXPECT_EQ(tela.Texto("CtrlAnotacao1"), "Anotações: função não disponível nesta instalação.");
+        EXPECT_EQ(tela.Texto("CtrlAnotacao1"), "O painel de anotações não está disponível nesta instalação.");
     }
     // The library that has the panel registers it; the register binds it to its engine.
-    int tipo = 0;
-    QString chave;
-    PainelAnotacoes::Registra(ctx->ctx, [&](QWidget* pai, ClsCadastro&, int t, const QString& c) -> QWidget* {
-        tipo = t;
-        chave = c;
-        return new QLabel(QStringLiteral("notas"), pai);
-    });
+    struct Notas : ServicoPainelAnotacoes {
+        QWidget* CriaPainel(QWidget* pai, ClsCadastro&, int t, const QString& c) override
+        {
+            tipo = t;
+            chave = c;
+            return new QLabel(QStringLiteral("notas"), pai);
+        }
+        int tipo = 0;
+        QString chave;
+    };
+    auto notas = std::make_shared<Notas>();
+    ctx->ctx.Servicos().Registra<ServicoPainelAnotacoes>(notas);
     auto tela = TelaTeste::Abre(*ctx, "FrmCadTrat", {RegistraMasterdata});
     EXPECT_EQ(tela.Texto("CtrlAnotacao1"), "notas");
-    EXPECT_EQ(tipo, 10);
-    EXPECT_EQ(chave, "Codigo");
+    EXPECT_EQ(notas->tipo, 10);
+    EXPECT_EQ(notas->chave, "Codigo");
 }
 
 } // namespace
