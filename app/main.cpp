@@ -8,6 +8,7 @@
 #include "core/telas/FrmSenha.h"
 #include "core/telas/Logotipo.h"
 #include "core/telas/Principal.h"
+#include "core/telas/ServicoTravaUsuario.h"
 #include "dbmaint/BancoDados.h"
 #include "registro/RegistroSubsistemas.h"
 
@@ -125,7 +126,12 @@ int main(int argc, char** argv)
 
     // The main window: its menus and toolbar follow the group's rights; closing it (after its
     // question) ends the event loop.
-    ctx.LiberaTravaUsuario = [&login] { login.LiberaTravaUsuario(); };
+    struct TravaDoLogin : ServicoTravaUsuario {
+        explicit TravaDoLogin(FrmSenha& login) : login(login) {}
+        void LiberaTravaUsuario() override { login.LiberaTravaUsuario(); }
+        FrmSenha& login;
+    };
+    ctx.Servicos().Registra<ServicoTravaUsuario>(std::make_shared<TravaDoLogin>(login));
     int resultado = 0;
     {
         Principal principal(ctx);
@@ -136,6 +142,6 @@ int main(int argc, char** argv)
 
     // Shutdown: the user's login lock goes with the program.
     login.LiberaTravaUsuario();
-    ctx.LiberaTravaUsuario = nullptr;
+    ctx.Servicos().Remove<ServicoTravaUsuario>();
     return resultado;
 }

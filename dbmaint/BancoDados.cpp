@@ -119,16 +119,15 @@ BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx), m_relacionamentos(std
         if (m_principal)
             ImportacaoMunicipios::ImportaMunicipios(m_ctx, *m_principal, SomenteExterior);
     };
-    m_ctx.ExisteRelacionamento = [this](const QString& NomeTabela, const QString& Codigo, int TipoCodigo) {
-        return m_relacionamentos->ExisteRelacionamento(NomeTabela, Codigo, TipoCodigo);
-    };
+    // Record forms ask the delete guard before deleting.
+    m_ctx.Servicos().RegistraSemPosse<GuardaExclusao>(*m_relacionamentos);
     // The server objects: after an upgrade pass, and once when a query meets a missing one.
     AtualizaObjetosBanco = [this] {
         if (m_principal)
             InstaladorObjetos::CriaObjetosBanco(*m_principal);
     };
-    m_ctx.CriaObjetosBanco = &InstaladorObjetos::CriaObjetosBancoDBFunc;
-    m_ctx.VerificaBase = [this] { InstaladorObjetos::VerificaBase(m_ctx); };
+    m_instalador = InstaladorObjetos::Servico(m_ctx);
+    m_ctx.Servicos().Registra<ServicoObjetosBanco>(m_instalador);
     AtualizaChaves = [this] {
         AtualizaChavesBanco();
         AtualizaCatalogoProprio();
@@ -138,8 +137,8 @@ BancoDados::BancoDados(ContextoSistema& ctx) : m_ctx(ctx), m_relacionamentos(std
 BancoDados::~BancoDados()
 {
     m_trava.reset();
-    m_ctx.ExisteRelacionamento = nullptr;
-    m_ctx.VerificaBase = nullptr;
+    m_ctx.Servicos().RemoveSe<GuardaExclusao>(m_relacionamentos.get());
+    m_ctx.Servicos().RemoveSe<ServicoObjetosBanco>(m_instalador.get());
     if (m_ctx.DBPrincipal == m_principal.get())
         m_ctx.DBPrincipal = nullptr;
     if (m_ctx.DBAuxiliar == m_auxiliar.get())

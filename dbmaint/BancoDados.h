@@ -10,6 +10,7 @@ class ContextoSistema;
 class DBFunc;
 class ErroSistema;
 class GuardaExclusao;
+class ServicoObjetosBanco;
 class ServidorLocal;
 class TravaAtualizacao;
 
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<DBFunc> m_principal;
     std::unique_ptr<DBFunc> m_auxiliar;
     std::unique_ptr<GuardaExclusao> m_relacionamentos;
+    std::shared_ptr<ServicoObjetosBanco> m_instalador;
     std::unique_ptr<TravaAtualizacao> m_trava;
     bool m_haPendencias = false; // read with the counter
     // The keys and indexes the server holds, read once per run of the keys script.

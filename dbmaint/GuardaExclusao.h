@@ -11,6 +11,8 @@ class ContextoSistema;
 // in their order; the first one that finds a dependent row gives the message.
 class GuardaExclusao {
 public:
+    // The database start-up registers its guard in the context's services, where record forms find it.
+    static QString Funcao() { return QStringLiteral("A verificação dos relacionamentos"); }
     explicit GuardaExclusao(ContextoSistema& ctx);
 
     void AdicionaRelacionamento(const QString& TabelaOrigem, const QString& TabelaRelacionada,

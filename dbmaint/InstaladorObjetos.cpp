@@ -490,6 +490,23 @@ void InstaladorObjetos::VerificaBase(ContextoSistema& ctx)
     }
 }
 
+namespace {
+class ServicoInstalador : public ServicoObjetosBanco {
+public:
+    explicit ServicoInstalador(ContextoSistema& ctx) : m_ctx(ctx) {}
+    bool CriaObjetosBanco(DBFunc& db) override { return InstaladorObjetos::CriaObjetosBancoDBFunc(db); }
+    void VerificaBase() override { InstaladorObjetos::VerificaBase(m_ctx); }
+
+private:
+    ContextoSistema& m_ctx;
+};
+} // namespace
+
+std::shared_ptr<ServicoObjetosBanco> InstaladorObjetos::Servico(ContextoSistema& ctx)
+{
+    return std::make_shared<ServicoInstalador>(ctx);
+}
+
 void InstaladorObjetos::RegistraSemente(int entrada, Rotina rotina)
 {
     Registros().sementes.insert(entrada, std::move(rotina));

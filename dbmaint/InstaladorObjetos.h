@@ -1,10 +1,12 @@
 #pragma once
+#include "core/dados/ServicoObjetosBanco.h"
 #include "dbmaint/RemocaoObjetos.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class ContextoSistema;
 class DBFunc;
@@ -60,6 +62,8 @@ public:
     // The main menu's command: asks, then runs under the hourglass; a failure goes to the central
     // error report.
     static void VerificaBase(ContextoSistema& ctx);
+    // The two above as the service the lower layers ask for (the database start-up registers it).
+    static std::shared_ptr<ServicoObjetosBanco> Servico(ContextoSistema& ctx);
 
     // The seed rows of an entry of another subsystem, registered by it at start-up.
     static void RegistraSemente(int entrada, Rotina rotina);

@@ -1118,8 +1118,8 @@ bool ClsCadastro::ExisteRelacionamento()
     if (m_guarda)
         return m_guarda(m_tabela, codigo, m_tipoCodigo);
     ContextoSistema& ctx = m_db->Contexto();
-    if (ctx.ExisteRelacionamento)
-        return ctx.ExisteRelacionamento(m_tabela, codigo, m_tipoCodigo);
+    if (const auto* guarda = ctx.Servicos().Procura<GuardaExclusao>())
+        return guarda->ExisteRelacionamento(m_tabela, codigo, m_tipoCodigo);
     // No database start-up wired the context's guard (a form opened on its own): the catalogue,
     // read once for this engine.
     if (!m_guardaPropria) {

@@ -3,6 +3,7 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/ServicoScriptTela.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/script/ClsFuncoes.h"
@@ -14,6 +15,25 @@
 #include "formkit/sistema/RegistroSistema.h"
 
 #include <QWidget>
+
+namespace {
+class ScriptTelaFormkit : public ServicoScriptTela {
+public:
+    explicit ScriptTelaFormkit(ContextoSistema& ctx) : m_ctx(ctx) {}
+    void ExecutaScriptTela(QWidget& tela, int gancho) override
+    {
+        clsScript script(&m_ctx);
+        script.AddTela(tela);
+        script.Define_hWnd(&tela);
+        script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
+        script.ExecutaScript(gancho);
+    }
+
+private:
+    ContextoSistema& m_ctx;
+};
+} // namespace
 
 void RegistraFormkit(ContextoSistema& ctx)
 {
@@ -39,12 +59,5 @@ void RegistraFormkit(ContextoSistema& ctx)
     };
     // The main window's start-up script (hook 10000) sees the window, the data-access object and
     // the function object.
-    ctx.ExecutaScriptTela = [&ctx](QWidget& tela, int gancho) {
-        clsScript script(&ctx);
-        script.AddTela(tela);
-        script.Define_hWnd(&tela);
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        script.ExecutaScript(gancho);
-    };
+    ctx.Servicos().Registra<ServicoScriptTela>(std::make_shared<ScriptTelaFormkit>(ctx));
 }

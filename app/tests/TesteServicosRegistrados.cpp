@@ -1,8 +1,16 @@
 // The interfaces each library declares for what it needs from above: once the program's
-// registration has run every one has its implementation, and without it the call says, in the
-// one message, that the function is not available.
+// registration has run every one that a registration provides has its implementation, and
+// without it the call says, in the one message, that the function is not available.
+#include "core/base/AberturaDesktop.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/JanelaLog.h"
+#include "core/base/LogSistemaOperacional.h"
+#include "core/dados/PainelStatus.h"
+#include "core/dados/ServicoObjetosBanco.h"
+#include "core/telas/ServicoScriptTela.h"
+#include "core/telas/ServicoTravaUsuario.h"
+#include "dbmaint/GuardaExclusao.h"
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/sistema/ServicoTempoUnitario.h"
@@ -14,41 +22,59 @@
 
 namespace {
 
+// Who provides an interface.
+enum class Quem {
+    Registro,  // the registration of the library named (RegistraSubsistemas)
+    EmVida,    // an object while it lives (the database start-up, the main window, the log window,
+               // the login), or tests only (the desktop, the operating system's log)
+    NaoCriado, // a subsystem not built yet: nothing may register it by mistake
+};
+
 struct Interface {
     const char* nivel;
-    // The library that implements it; nullptr while that subsystem is not built (the call then
-    // says it is not available, and nothing may register it by mistake).
-    const char* implementadaPor;
+    Quem quem;
+    const char* biblioteca;
     QString funcao;
     std::function<bool(const ContextoSistema&)> registrada;
     std::function<void(const ContextoSistema&)> pede;
 };
 
 template <class I>
-Interface De(const char* nivel, const char* implementadaPor)
+Interface De(const char* nivel, Quem quem, const char* biblioteca = "")
 {
-    return {nivel, implementadaPor, I::Funcao(), [](const ContextoSistema& c) { return c.Servicos().Tem<I>(); },
+    return {nivel, quem, biblioteca, I::Funcao(), [](const ContextoSistema& c) { return c.Servicos().Tem<I>(); },
             [](const ContextoSistema& c) { c.Servico<I>(); }};
 }
 
 // Every interface a library declares for the levels above it, by the level that declares it.
 std::vector<Interface> Declaradas()
 {
+    // clang-format off
     return {
-        De<ServicoEditorOperacao>("formkit", nullptr),
-        De<ServicoTempoUnitario>("formkit", nullptr),
-        De<MotorRelatorioConsulta>("formkit", "reports"),
-        De<ServicoPainelAnotacoes>("masterdata", nullptr),
-        De<ServicoRevisaoDesenho>("masterdata", "sheets"),
+        De<JanelaLog>("core/base", Quem::EmVida, "core/telas"),
+        De<LogSistemaOperacional>("core/base", Quem::EmVida),
+        De<AberturaDesktop>("core/base", Quem::EmVida),
+        De<PainelStatus>("core/dados", Quem::EmVida, "core/telas"),
+        De<ServicoObjetosBanco>("core/dados", Quem::EmVida, "dbmaint"),
+        De<ServicoScriptTela>("core/telas", Quem::Registro, "formkit"),
+        De<ServicoTravaUsuario>("core/telas", Quem::EmVida, "app"),
+        De<GuardaExclusao>("dbmaint", Quem::EmVida, "dbmaint"),
+        De<MotorRelatorioConsulta>("formkit", Quem::Registro, "reports"),
+        De<ServicoEditorOperacao>("formkit", Quem::NaoCriado, "scheduling"),
+        De<ServicoTempoUnitario>("formkit", Quem::NaoCriado, "serviceorders"),
+        De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
+        De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),
     };
+    // clang-format on
 }
 
-TEST(ServicosRegistrados, TodosImplementadosDepoisDoRegistro)
+TEST(ServicosRegistrados, OsDoRegistroImplementadosDepoisDele)
 {
     ContextoSistema ctx;
     RegistraSubsistemas(ctx);
     for (const Interface& i : Declaradas())
-        EXPECT_EQ(i.registrada(ctx), i.implementadaPor != nullptr) << i.nivel << ": " << qPrintable(i.funcao);
+        EXPECT_EQ(i.registrada(ctx), i.quem == Quem::Registro)
+            << i.nivel << " (" << i.biblioteca << "): " << qPrintable(i.funcao);
 }
 
 TEST(ServicosRegistrados, SemRegistroDizemQueNaoEstaoDisponiveis)
@@ -59,6 +85,7 @@ TEST(ServicosRegistrados, SemRegistroDizemQueNaoEstaoDisponiveis)
             i.pede(ctx);
             ADD_FAILURE() << i.nivel << ": " << qPrintable(i.funcao) << " sem implementação e sem erro";
         } catch (const ErroSistema& e) {
+            EXPECT_EQ(e.Numero, 438) << i.nivel;
             EXPECT_EQ(e.Descricao, i.funcao + " não está disponível nesta instalação.") << i.nivel;
         }
     }

@@ -3,7 +3,6 @@
 
 #include <QHash>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class ConexaoDados;
@@ -12,8 +11,6 @@ class Dialogos;
 class Relogio;
 class Progresso;
 class RegistroFormularios;
-class QUrl;
-class QWidget;
 
 // The process context: what the program sets at start-up and login and every subsystem reads.
 // One instance is current at a time; tests build their own and make it current.
@@ -89,8 +86,6 @@ public:
     // True only for the session that logged in through the maker login (never for a user who is
     // merely named so): maker-only functions check this.
     bool LoginFabricante = false;
-    // Releases the login lock of the user (set by the login; the main window's closing calls it).
-    std::function<void()> LiberaTravaUsuario;
 
     // Set by the main window's load.
     int CasasDecimais = 2;
@@ -102,9 +97,6 @@ public:
     bool ApontaQuantidade = false;
     bool OSQtdApontada = false;
 
-    // The user-script host, wired when it exists: runs the script stored for a hook with the
-    // screen given (the main window's load runs hook 10000 before the window is shown).
-    std::function<void(QWidget& tela, int gancho)> ExecutaScriptTela;
     // What a library keeps for the life of the process, by its type (the user-script host's
     // source cache, the script function object, the mail settings read); it goes with the context.
     template <class T>
@@ -117,32 +109,6 @@ public:
     {
         return m_servicos.Estado<T>(std::forward<Cria>(cria));
     }
-
-    // The server-object installer, wired by the database-maintenance subsystem. The data-access
-    // object calls it once when a query fails because a server object is missing.
-    std::function<bool(DBFunc&)> CriaObjetosBanco;
-    // The main menu's "verify the database" command of the same installer (asks first, reports a
-    // failure through the central error report).
-    std::function<void()> VerificaBase;
-
-    // The delete guard, wired by the database start-up: true, after showing why, when the record
-    // of NomeTabela whose code is Codigo (TipoCodigo 2 for a text code) is still referenced and
-    // must not be deleted. Record forms ask it before deleting.
-    std::function<bool(const QString& NomeTabela, const QString& Codigo, int TipoCodigo)> ExisteRelacionamento;
-
-    // The main window's status bar, while it is loaded (panel number, text).
-    std::function<void(int, const QString&)> DefinePainelStatus;
-
-    // The open system-log window, when there is one (receives each new information-log entry).
-    std::function<void(const QString&)> JanelaLogAberta;
-
-    // Opens a file or address with the desktop's program for it (QDesktopServices when not set);
-    // tests put their own here so that nothing starts.
-    std::function<bool(const QUrl&)> AbreNoDesktop;
-
-    // The operating system's log (syslog when not set): where a failure goes that the program's
-    // own files could not take. Tests put their own here.
-    std::function<void(const QString&)> RegistroDoSistema;
 
     // A path under the program folder; sub-folders keep their names ("Util/Erro.txt").
     QString Caminho(const QString& relativo) const;

@@ -6,6 +6,8 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/JanelaLog.h"
+#include "core/base/LogSistemaOperacional.h"
 #include "core/base/Relogio.h"
 
 #include <QDateTime>
@@ -110,8 +112,8 @@ bool AnexaArquivoPrivado(const QString& caminho, const QByteArray& dados, QStrin
 void RegistraNoSistema(const QString& texto)
 {
     ContextoSistema& ctx = ContextoSistema::Atual();
-    if (ctx.RegistroDoSistema) {
-        ctx.RegistroDoSistema(texto);
+    if (auto* log = ctx.Servicos().Procura<LogSistemaOperacional>()) {
+        log->Registra(texto);
         return;
     }
     ::syslog(LOG_USER | LOG_ERR, "%s", texto.toUtf8().constData());
@@ -139,8 +141,8 @@ void AnexaLogSistema(ContextoSistema& ctx, const std::function<QDateTime()>& hor
 {
     const QString entrada = QStringLiteral("Horario: ") + horario().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
         + QStringLiteral("\r\n") + texto + QStringLiteral("\r\n") + QStringLiteral("\r\n");
-    if (ctx.JanelaLogAberta)
-        ctx.JanelaLogAberta(entrada);
+    if (auto* janela = ctx.Servicos().Procura<JanelaLog>())
+        janela->AddTexto(entrada);
 
     const QString pasta = ctx.Caminho(QStringLiteral("Log"));
     // The notes may name customers and prices: the folder and its files are the owner's only.

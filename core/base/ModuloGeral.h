@@ -32,7 +32,7 @@ QString RetornaCaminhoApp();
 // (mode 0600) with its folder; false, with the reason in erro, when not all was written.
 bool AnexaArquivoPrivado(const QString& caminho, const QByteArray& dados, QString* erro = nullptr);
 
-// Writes one line to the operating system's log (the context's RegistroDoSistema when set, else
+// Writes one line to the operating system's log (the context's LogSistemaOperacional when registered, else
 // syslog): for a failure that the program's own files could not take.
 void RegistraNoSistema(const QString& texto);
 

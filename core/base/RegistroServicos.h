@@ -16,6 +16,20 @@ public:
     {
         m_implementacoes[std::type_index(typeid(I))] = std::move(implementacao);
     }
+    // An implementation its owner keeps and that removes itself before it goes (a window that
+    // stands for the service while it is open).
+    template <class I>
+    void RegistraSemPosse(I& implementacao)
+    {
+        Registra<I>(std::shared_ptr<I>(&implementacao, [](I*) {}));
+    }
+    // Removes I only while implementacao is the one registered.
+    template <class I>
+    void RemoveSe(const I* implementacao)
+    {
+        if (Procura<I>() == implementacao)
+            Remove<I>();
+    }
     template <class I>
     void Remove()
     {

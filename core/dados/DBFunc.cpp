@@ -12,8 +12,10 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/XArrayDB.h"
 #include "core/dados/CompatSqlite.h"
+#include "core/dados/PainelStatus.h"
 #include "core/dados/PostgresNativo.h"
 #include "core/dados/SegredosSql.h"
+#include "core/dados/ServicoObjetosBanco.h"
 #include "core/dados/SqliteNativo.h"
 
 #include <QDir>
@@ -338,8 +340,8 @@ void DBFunc::TestaConexao(bool Reconectar)
                                          : QStringLiteral("SELECT 1 AS ID");
         if (q.exec(sql) && q.next()) {
             ok = true;
-            if (ctx.DefinePainelStatus)
-                ctx.DefinePainelStatus(
+            if (auto* status = ctx.Servicos().Procura<PainelStatus>())
+                status->DefinePainel(
                     9, QStringLiteral("ID: %1 - Reconectou: %2").arg(q.value(0).toString()).arg(m_reconexoes));
             m_ultimoTeste = agora;
         }
@@ -463,10 +465,10 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
                 if (tentativa < 4)
                     continue;
             } else if (falha.tentaInstalador && EhObjetoFaltando(e) && !instaladorTentado && tentativa < 4
-                       && ctx.CriaObjetosBanco) {
+                       && ctx.Servicos().Tem<ServicoObjetosBanco>()) {
                 // A view or function that the installer creates may be missing: create, then try again.
                 instaladorTentado = true;
-                ctx.CriaObjetosBanco(*this);
+                ctx.Servico<ServicoObjetosBanco>().CriaObjetosBanco(*this);
                 continue;
             } else if (falha.reconecta && EhConexaoPerdida(e) && reconexoes < 3) {
                 ++reconexoes;

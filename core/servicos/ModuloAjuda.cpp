@@ -1,5 +1,6 @@
 #include "core/servicos/ModuloAjuda.h"
 
+#include "core/base/AberturaDesktop.h"
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -40,7 +41,8 @@ void AbreAjuda(const QString& tela)
     ContextoSistema& ctx = ContextoSistema::Atual();
     try {
         const QUrl url(EnderecoAjuda(ctx, tela));
-        const bool aberto = ctx.AbreNoDesktop ? ctx.AbreNoDesktop(url) : QDesktopServices::openUrl(url);
+        AberturaDesktop* desktop = ctx.Servicos().Procura<AberturaDesktop>();
+        const bool aberto = desktop ? desktop->Abre(url) : QDesktopServices::openUrl(url);
         if (!aberto)
             throw ErroSistema(ErroSistema::E_FAIL,
                               QStringLiteral("Não foi possível abrir o navegador com ") + url.toString());

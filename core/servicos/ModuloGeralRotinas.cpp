@@ -1,6 +1,7 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/dados/TiposDados.h"
 
+#include "core/base/AberturaDesktop.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
@@ -122,7 +123,8 @@ int AbreArquivo(const QString& Arquivo, const QString& Parametros)
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return 2;
     const ContextoSistema& ctx = ContextoSistema::Atual();
-    const bool aberto = ctx.AbreNoDesktop ? ctx.AbreNoDesktop(url) : QDesktopServices::openUrl(url);
+    AberturaDesktop* desktop = ctx.Servicos().Procura<AberturaDesktop>();
+    const bool aberto = desktop ? desktop->Abre(url) : QDesktopServices::openUrl(url);
     return aberto ? 42 : 31;
 }
 

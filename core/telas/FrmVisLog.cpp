@@ -27,6 +27,7 @@ FrmVisLog::FrmVisLog(QWidget* parent) : QWidget(parent, Qt::Window)
     EstadoJanela::Acompanha(this);
 
     ContextoSistema& ctx = ContextoSistema::Atual();
+    m_ctx = &ctx;
     QFile f(ctx.Caminho(QStringLiteral("Log/Info-%1.log").arg(NomeArquivoSeguro(ctx.NomeUsuario))));
     QString texto;
     if (f.open(QIODevice::ReadOnly))
@@ -42,12 +43,13 @@ FrmVisLog::FrmVisLog(QWidget* parent) : QWidget(parent, Qt::Window)
         }
     }
     RichTextBox1->setPlainText(texto);
-    ctx.JanelaLogAberta = [this](const QString& t) { AddTexto(t); };
+    // New entries come here while the window is open.
+    ctx.Servicos().RegistraSemPosse<JanelaLog>(*this);
 }
 
 FrmVisLog::~FrmVisLog()
 {
-    ContextoSistema::Atual().JanelaLogAberta = nullptr;
+    m_ctx->Servicos().RemoveSe<JanelaLog>(this);
 }
 
 void FrmVisLog::AddTexto(const QString& texto)

@@ -1,18 +1,22 @@
 #pragma once
+#include "core/base/JanelaLog.h"
+
 #include <QWidget>
+
+class ContextoSistema;
 
 class QTextEdit;
 class QPushButton;
 
 // The system-log window: the current user's information log, with new entries appended live
 // while it is open. Other screens may show a text of their own in it under their own caption.
-class FrmVisLog : public QWidget {
+class FrmVisLog : public QWidget, public JanelaLog {
     Q_OBJECT
 public:
     explicit FrmVisLog(QWidget* parent = nullptr);
     ~FrmVisLog() override;
 
-    void AddTexto(const QString& texto);
+    void AddTexto(const QString& texto) override;
     QString Texto() const;
 
 protected:
@@ -21,4 +25,5 @@ protected:
 private:
     QTextEdit* RichTextBox1 = nullptr;
     QPushButton* CmdSai = nullptr;
+    ContextoSistema* m_ctx = nullptr;
 };

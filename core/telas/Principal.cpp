@@ -11,9 +11,12 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
+#include "core/dados/ServicoObjetosBanco.h"
 #include "core/telas/Logotipo.h"
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/ModuloForm.h"
+#include "core/telas/ServicoScriptTela.h"
+#include "core/telas/ServicoTravaUsuario.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -177,7 +180,8 @@ Principal::Principal(ContextoSistema& ctx, QWidget* parent) : QMainWindow(parent
     CriaMenus();
     CriaBarraFerramentas();
     CriaBarraStatus();
-    m_ctx.DefinePainelStatus = [this](int n, const QString& t) { DefinePainel(n, t); };
+    // The data-access object writes the connection's state in the status bar while the window lives.
+    m_ctx.Servicos().RegistraSemPosse<PainelStatus>(*this);
 
     // The program writes nothing to the platform's application log, so none is opened.
     setWindowTitle(Legenda());
@@ -195,9 +199,9 @@ Principal::Principal(ContextoSistema& ctx, QWidget* parent) : QMainWindow(parent
         }
     }
     // The start-up user script runs before the window is visible, so it can change menus and captions.
-    if (m_ctx.ExecutaScriptTela) {
+    if (auto* scripts = m_ctx.Servicos().Procura<ServicoScriptTela>()) {
         try {
-            m_ctx.ExecutaScriptTela(*this, 10000);
+            scripts->ExecutaScriptTela(*this, 10000);
         } catch (...) {
             TrataErro(QString(), m_ctx.DBPrincipal);
         }
@@ -221,7 +225,7 @@ Principal::Principal(ContextoSistema& ctx, QWidget* parent) : QMainWindow(parent
 
 Principal::~Principal()
 {
-    m_ctx.DefinePainelStatus = nullptr;
+    m_ctx.Servicos().RemoveSe<PainelStatus>(this);
 }
 
 QString Principal::Legenda() const
@@ -493,7 +497,7 @@ void Principal::AtualizaDisponibilidade()
             continue;
         bool disponivel = true;
         if (it.acao == MenuPrincipal::Acao::Especial)
-            disponivel = bool(m_ctx.VerificaBase) && m_ctx.DBPrincipal;
+            disponivel = m_ctx.Servicos().Tem<ServicoObjetosBanco>() && m_ctx.DBPrincipal;
         else if (it.formulario) {
             // The metalwork installation's "Composição da Matéria Prima" only shows its message.
             const bool soMensagem = it.acao == MenuPrincipal::Acao::Escolha
@@ -637,8 +641,8 @@ void Principal::ExecutaBotao(const QString& chave)
 void Principal::GeraIndices()
 {
     // The installer's own command: the question, the hourglass and the error report are there.
-    if (m_ctx.VerificaBase)
-        m_ctx.VerificaBase();
+    if (auto* instalador = m_ctx.Servicos().Procura<ServicoObjetosBanco>())
+        instalador->VerificaBase();
 }
 
 // Outside programs are only started when installed: nothing downloaded is ever run.
@@ -861,9 +865,10 @@ void Principal::closeEvent(QCloseEvent* evento)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isWindow() && !qobject_cast<QMenu*>(w))
             w->close();
-    if (m_ctx.IdUsuario != 0 && m_ctx.LiberaTravaUsuario) {
+    auto* trava = m_ctx.Servicos().Procura<ServicoTravaUsuario>();
+    if (m_ctx.IdUsuario != 0 && trava) {
         try {
-            m_ctx.LiberaTravaUsuario();
+            trava->LiberaTravaUsuario();
         } catch (...) {}
     }
     evento->accept();

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/dados/PainelStatus.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
@@ -17,7 +19,7 @@ class QToolBar;
 // subsystem, the status bar, the background picture and the timer that keeps the connection
 // alive and carries out the maintenance shutdown. Built after a successful login; closing it
 // ends the program.
-class Principal : public QMainWindow {
+class Principal : public QMainWindow, public PainelStatus {
     Q_OBJECT
 public:
     // The load: caption, status bar, background, start-up user script, the values other forms read,
@@ -48,7 +50,7 @@ public:
 
     // Text of a status-bar panel (1 to 9).
     QString Painel(int numero) const;
-    void DefinePainel(int numero, const QString& texto);
+    void DefinePainel(int numero, const QString& texto) override;
     QMdiArea* AreaFormularios() const { return m_mdi; }
     // A menu item (or menu) by its key, without regard to case; a toolbar button by its key.
     QAction* Item(const QString& chave) const;

@@ -5,6 +5,8 @@
 #include "testkit/SuiteBanco.h"
 
 #include "core/base/XArrayDB.h"
+#include "core/dados/PainelStatus.h"
+#include "core/dados/ServicoObjetosBanco.h"
 
 #include <QComboBox>
 #include <QSqlDatabase>
@@ -379,20 +381,25 @@ TEST_F(DBFuncPg, ArraysCombosEDataDoServidor)
 
 TEST_F(DBFuncPg, ConsultaAViewQueFaltaRodaOInstaladorUmaVez)
 {
-    int chamadas = 0;
-    ctx->ctx.CriaObjetosBanco = [&](DBFunc& d) {
-        ++chamadas;
-        return d.ExecutaComando("CREATE OR REPLACE VIEW vw_cli_ativos AS SELECT * FROM tb_cli WHERE Ativo = 1");
+    struct Instalador : ServicoObjetosBanco {
+        bool CriaObjetosBanco(DBFunc& d) override
+        {
+            ++chamadas;
+            return !cria || d.ExecutaComando("CREATE OR REPLACE VIEW vw_cli_ativos AS SELECT * FROM tb_cli WHERE Ativo = 1");
+        }
+        void VerificaBase() override {}
+        int chamadas = 0;
+        bool cria = true;
     };
+    auto instalador = std::make_shared<Instalador>();
+    ctx->ctx.Servicos().Registra<ServicoObjetosBanco>(instalador);
+    const int& chamadas = instalador->chamadas;
     auto rs = db->CarregaObjeto("SELECT * FROM vw_cli_ativos");
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(chamadas, 1);
     // a second missing object: the installer runs once more per call, then the error is reported
-    ctx->ctx.CriaObjetosBanco = [&](DBFunc&) {
-        ++chamadas;
-        return true;
-    };
+    instalador->cria = false;
     EXPECT_FALSE(db->CarregaObjeto("SELECT * FROM vw_nunca"));
     EXPECT_EQ(chamadas, 2);
     EXPECT_EQ(ctx->dialogos.caixas.size(), 1);
@@ -466,12 +473,19 @@ TEST_F(DBFuncPg, DeadlockQuatroVezesDesiste)
 
 TEST_F(DBFuncPg, ConexaoTestadaEReaberta)
 {
-    int painel = 0;
-    QString texto;
-    ctx->ctx.DefinePainelStatus = [&](int p, const QString& t) {
-        painel = p;
-        texto = t;
+    struct Status : PainelStatus {
+        void DefinePainel(int p, const QString& t) override
+        {
+            painel = p;
+            texto = t;
+        }
+        int painel = 0;
+        QString texto;
     };
+    auto status = std::make_shared<Status>();
+    ctx->ctx.Servicos().Registra<PainelStatus>(status);
+    int& painel = status->painel;
+    QString& texto = status->texto;
     db->TestaConexao(true);
     EXPECT_EQ(painel, 9);
     EXPECT_TRUE(texto.startsWith("ID: ")) << qPrintable(texto);

@@ -1,8 +1,10 @@
 // The central error report, the information log and the system-log window.
 #include "core/base/ErroSistema.h"
+#include "core/base/JanelaLog.h"
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/FrmVisLog.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCoreApplication>
@@ -126,8 +128,8 @@ TEST(TrataErro, MensagemCaixaERegistro)
 TEST(TrataErro, FalhaAoGravarOArquivoVaiParaOLogDoSistema)
 {
     ContextoTeste t;
-    QStringList sistema;
-    t.ctx.RegistroDoSistema = [&](const QString& texto) { sistema << texto; };
+    testkit::LogSistemaTeste log(t.ctx);
+    const QStringList& sistema = log.linhas;
     const QString arquivo = t.ctx.Caminho(QStringLiteral("Util/Erro.txt"));
     ASSERT_TRUE(QDir().mkpath(arquivo)); // a folder where the file should be
     try {
@@ -436,7 +438,7 @@ TEST(FrmVisLog, AbreComOLogDoUsuarioERecebeAsNovasEntradas)
     ContextoTeste t;
     t.ctx.NomeUsuario = QStringLiteral("Ana");
     LogSistema(QStringLiteral("antes de abrir"));
-    ASSERT_FALSE(t.ctx.JanelaLogAberta);
+    ASSERT_FALSE(t.ctx.Servicos().Tem<JanelaLog>());
 
     QPointer<FrmVisLog> janela = new FrmVisLog;
     janela->show();
@@ -445,7 +447,7 @@ TEST(FrmVisLog, AbreComOLogDoUsuarioERecebeAsNovasEntradas)
     auto* sai = janela->findChild<QPushButton*>(QStringLiteral("CmdSai"));
     ASSERT_NE(texto, nullptr);
     ASSERT_NE(sai, nullptr);
-    EXPECT_TRUE(t.ctx.JanelaLogAberta);
+    EXPECT_TRUE(t.ctx.Servicos().Tem<JanelaLog>());
     const QString primeira = Entrada("05/03/2024 10:00:00", "antes de abrir");
     EXPECT_EQ(SemCr(janela->Texto()), SemCr(primeira));
 
@@ -465,7 +467,7 @@ TEST(FrmVisLog, AbreComOLogDoUsuarioERecebeAsNovasEntradas)
     EXPECT_FALSE(janela->isVisible());
     ProcessaExclusoes();
     EXPECT_TRUE(janela.isNull());
-    EXPECT_FALSE(t.ctx.JanelaLogAberta);
+    EXPECT_FALSE(t.ctx.Servicos().Tem<JanelaLog>());
     LogSistema(QStringLiteral("depois de fechar"));
     EXPECT_TRUE(QString::fromUtf8(Bytes(t.ctx.Caminho("Log/Info-Ana.log"))).endsWith("depois de fechar\r\n\r\n"));
     EXPECT_TRUE(t.dialogos.caixas.isEmpty());
@@ -478,11 +480,11 @@ TEST(FrmVisLog, SemArquivoAbreVaziaESoltaOGanchoAoSair)
     {
         FrmVisLog janela;
         EXPECT_TRUE(janela.Texto().isEmpty());
-        EXPECT_TRUE(t.ctx.JanelaLogAberta);
+        EXPECT_TRUE(t.ctx.Servicos().Tem<JanelaLog>());
         LogSistema(QStringLiteral("primeira"));
         EXPECT_EQ(SemCr(janela.Texto()), SemCr(Entrada("05/03/2024 10:00:00", "primeira")));
     }
-    EXPECT_FALSE(t.ctx.JanelaLogAberta);
+    EXPECT_FALSE(t.ctx.Servicos().Tem<JanelaLog>());
     LogSistema(QStringLiteral("segunda"));
     EXPECT_EQ(QString::fromUtf8(Bytes(t.ctx.Caminho("Log/Info-Carla.log"))),
               Entrada("05/03/2024 10:00:00", "primeira") + Entrada("05/03/2024 10:00:00", "segunda"));

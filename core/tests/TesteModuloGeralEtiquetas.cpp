@@ -3,6 +3,7 @@
 #include "core/base/ErroSistema.h"
 #include "core/dados/ControleDados.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QFile>
@@ -59,10 +60,7 @@ class Etiquetas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ctx.ctx.AbreNoDesktop = [this](const QUrl& url) {
-            abertos << url.toLocalFile();
-            return true;
-        };
+        ctx.ctx.Servicos().Registra<AberturaDesktop>(std::make_shared<testkit::DesktopArquivos>(abertos));
     }
     void TearDown() override
     {

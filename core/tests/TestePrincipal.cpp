@@ -3,10 +3,14 @@
 #include "core/base/ArquivoIni.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/ClsAcesso.h"
+#include "core/dados/PainelStatus.h"
 #include "core/dados/Parametros.h"
+#include "core/dados/ServicoObjetosBanco.h"
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
+#include "core/telas/ServicoScriptTela.h"
+#include "core/telas/ServicoTravaUsuario.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -31,6 +35,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The installer's menu command as the database start-up registers it: counted, nothing run.
+struct Instalador : ServicoObjetosBanco {
+    bool CriaObjetosBanco(DBFunc&) override { return true; }
+    void VerificaBase() override { ++verificacoes; }
+    int verificacoes = 0;
+};
 
 using ::testing::ElementsAre;
 
@@ -157,12 +168,19 @@ TEST_F(PrincipalTeste, CarregaLegendaPaineisEValores)
     ArquivoIni::GravaValor(ini, "Conexao2", "NrMaxLinhasExcel", "20000");
     semente->Parametros({{"CasasDecSai", 3}});
     semente->ParametrosTez({{"DesativaMP", 1}, {"OrcArredon", 1}, {"CasasDecOrc", 4}, {"Refugo", 1}});
-    bool visivelNoScript = true;
-    int gancho = 0;
-    ctx->ctx.ExecutaScriptTela = [&](QWidget& tela, int g) {
-        gancho = g;
-        visivelNoScript = tela.isVisible();
+    struct Scripts : ServicoScriptTela {
+        void ExecutaScriptTela(QWidget& tela, int g) override
+        {
+            gancho = g;
+            visivelNoScript = tela.isVisible();
+        }
+        bool visivelNoScript = true;
+        int gancho = 0;
     };
+    auto scripts = std::make_shared<Scripts>();
+    ctx->ctx.Servicos().Registra<ServicoScriptTela>(scripts);
+    const bool& visivelNoScript = scripts->visivelNoScript;
+    const int& gancho = scripts->gancho;
 
     auto p = Cria();
     EXPECT_EQ(p->windowTitle(), "TORNAVO - Gestão da Produção - PRODUCAO - Versão " TORNAVO_VERSAO);
@@ -183,11 +201,11 @@ TEST_F(PrincipalTeste, CarregaLegendaPaineisEValores)
     EXPECT_TRUE(ctx->ctx.UsaRefugo);
     EXPECT_FALSE(ctx->ctx.ApontaQuantidade);
     // While the window lives the data-access object writes into its status bar.
-    ASSERT_TRUE(ctx->ctx.DefinePainelStatus);
-    ctx->ctx.DefinePainelStatus(8, QStringLiteral("Lendo..."));
+    ASSERT_TRUE(ctx->ctx.Servicos().Tem<PainelStatus>());
+    ctx->ctx.Servico<PainelStatus>().DefinePainel(8, QStringLiteral("Lendo..."));
     EXPECT_EQ(p->Painel(8), "Lendo...");
     p.reset();
-    EXPECT_FALSE(ctx->ctx.DefinePainelStatus);
+    EXPECT_FALSE(ctx->ctx.Servicos().Tem<PainelStatus>());
 
     // The row limit outside (1000, 50000) and a database name left out of the caption.
     ArquivoIni::GravaValor(ini, "Conexao2", "DBTitulo", "0");
@@ -406,7 +424,7 @@ TEST_F(PrincipalTeste, ItemSemFormularioInstaladoFicaDesabilitado)
 
     // A form registered later is offered when its menu opens.
     Registra({"FrmCadMP"});
-    ctx->ctx.VerificaBase = [] {};
+    ctx->ctx.Servicos().Registra<ServicoObjetosBanco>(std::make_shared<Instalador>());
     tela.AbreMenu("mnCad");
     EXPECT_TRUE(tela.Acao("mnMat").isEnabled());
     EXPECT_TRUE(tela.Acao("CadMP").isEnabled());
@@ -505,8 +523,9 @@ TEST_F(PrincipalTeste, FormularioDeCadaItemPorInstalacao)
 
 TEST_F(PrincipalTeste, GerarIndicesRodaOComandoDoInstalador)
 {
-    int verificacoes = 0;
-    ctx->ctx.VerificaBase = [&] { ++verificacoes; };
+    auto instalador = std::make_shared<Instalador>();
+    ctx->ctx.Servicos().Registra<ServicoObjetosBanco>(instalador);
+    const int& verificacoes = instalador->verificacoes;
     auto p = Cria();
     auto tela = Tela(*p);
     tela.Clica("mnIndices");
@@ -646,8 +665,13 @@ TEST_F(PrincipalTeste, ComandoPosicaoPeloSocketLocal)
 TEST_F(PrincipalTeste, SairPerguntaELiberaATrava)
 {
     Registra({"FrmCadCli"});
-    int liberou = 0;
-    ctx->ctx.LiberaTravaUsuario = [&] { ++liberou; };
+    struct Trava : ServicoTravaUsuario {
+        void LiberaTravaUsuario() override { ++liberou; }
+        int liberou = 0;
+    };
+    auto trava = std::make_shared<Trava>();
+    ctx->ctx.Servicos().Registra<ServicoTravaUsuario>(trava);
+    const int& liberou = trava->liberou;
     auto p = Cria();
     auto tela = Tela(*p);
     p->show();

@@ -164,12 +164,13 @@ TEST_F(GuardaExclusaoTeste, OInicioLigaORegistroAoContexto)
     {
         BancoDados banco(ctx->ctx);
         banco.DefineConexoes(AbreOutro(), nullptr);
-        ASSERT_TRUE(ctx->ctx.ExisteRelacionamento);
-        EXPECT_FALSE(ctx->ctx.ExisteRelacionamento("CadCli", "31", 3)); // not filled yet
+        const GuardaExclusao* guarda = ctx->ctx.Servicos().Procura<GuardaExclusao>();
+        ASSERT_EQ(guarda, &banco.Relacionamentos());
+        EXPECT_FALSE(guarda->ExisteRelacionamento("CadCli", "31", 3)); // not filled yet
         banco.CarregaRelacionamentos();
-        EXPECT_TRUE(ctx->ctx.ExisteRelacionamento("CadCli", "31", 3));
+        EXPECT_TRUE(guarda->ExisteRelacionamento("CadCli", "31", 3));
     }
-    EXPECT_FALSE(ctx->ctx.ExisteRelacionamento);
+    EXPECT_FALSE(ctx->ctx.Servicos().Tem<GuardaExclusao>());
     ctx->ctx.DBPrincipal = db.get();
     Sql("DELETE FROM CadPedVen");
     Sql("DELETE FROM CadCli WHERE CodiCli = 31");

@@ -125,7 +125,7 @@ TEST_F(InicializaBanco, BancoQueFaltaCriadoSeOUsuarioAceitar)
         EXPECT_EQ(ctx->ctx.TimeOutComando, 30);
         // then the menu catalogue and the delete guard
         EXPECT_EQ(banco.Principal()->RecordCount("CadMenus"), 459);
-        EXPECT_TRUE(ctx->ctx.ExisteRelacionamento);
+        EXPECT_TRUE(ctx->ctx.Servicos().Tem<GuardaExclusao>());
         EXPECT_EQ(banco.Relacionamentos().Relacionamentos().size(), 130);
     }
     ctx->ctx.DBPrincipal = db.get();

@@ -4,6 +4,7 @@
 #include "core/dados/Parametros.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "dbmaint/RemocaoObjetos.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSet>
@@ -93,10 +94,10 @@ TEST_F(InstaladorObjetosTeste, CriaOQueFaltaEUmaSegundaExecucaoNaoCriaNada)
     for (const QString& nome : ObjetosProprios())
         EXPECT_TRUE(Existe(nome)) << qPrintable(nome);
 
-    QStringList sistema;
-    ctx->ctx.RegistroDoSistema = [&](const QString& t) { sistema << t; };
+    auto logSistema = std::make_unique<testkit::LogSistemaTeste>(ctx->ctx);
     const auto segunda = InstaladorObjetos::CriaObjetosBanco(*db);
-    ctx->ctx.RegistroDoSistema = nullptr;
+    const QStringList sistema = logSistema->linhas;
+    logSistema.reset();
     EXPECT_TRUE(segunda.criados.isEmpty());
     EXPECT_TRUE(segunda.sementes.isEmpty());
     EXPECT_EQ(db->DBSeek("cadpar", "ultcodpro", "1=1").toInt(), 1);
@@ -156,10 +157,10 @@ TEST_F(InstaladorObjetosTeste, FalhaNaEntradaNDeixaAsAnterioresEAProximaExecucao
         ++chamadas;
         throw ErroSistema(ErroSistema::E_FAIL, "recusado");
     });
-    QStringList sistema;
-    ctx->ctx.RegistroDoSistema = [&](const QString& t) { sistema << t; };
+    auto logSistema = std::make_unique<testkit::LogSistemaTeste>(ctx->ctx);
     EXPECT_THROW(InstaladorObjetos::CriaObjetosBanco(*db), ErroSistema);
-    ctx->ctx.RegistroDoSistema = nullptr;
+    const QStringList sistema = logSistema->linhas;
+    logSistema.reset();
     EXPECT_EQ(chamadas, 1);
     for (const char* antes : {"FormataTempo", "NovoCodFicha", "CRIA_LOG", "ADDLOG", "splitstring"})
         EXPECT_TRUE(Existe(antes)) << antes;
@@ -184,7 +185,7 @@ TEST_F(InstaladorObjetosTeste, FalhaNaEntradaNDeixaAsAnterioresEAProximaExecucao
 
 TEST_F(InstaladorObjetosTeste, ConsultaQueEncontraObjetoFaltandoRodaOInstaladorUmaVez)
 {
-    ctx->ctx.CriaObjetosBanco = &InstaladorObjetos::CriaObjetosBancoDBFunc;
+    ctx->ctx.Servicos().Registra<ServicoObjetosBanco>(InstaladorObjetos::Servico(ctx->ctx));
     ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "FormataTempo"));
     const RecordsetPtr rs = db->CarregaObjeto("SELECT formatatempo(90) AS r");
     ASSERT_TRUE(rs);

@@ -1,5 +1,6 @@
 #include "formkit/sistema/FrmCentral.h"
 
+#include "core/base/AberturaDesktop.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/MD5.h"
@@ -98,7 +99,8 @@ bool FrmCentral::Entra()
         return false;
     }
     const QUrl url(EnderecoPortal(m_ctx, email, digest), QUrl::TolerantMode);
-    const bool aberto = m_ctx.AbreNoDesktop ? m_ctx.AbreNoDesktop(url) : QDesktopServices::openUrl(url);
+    AberturaDesktop* desktop = m_ctx.Servicos().Procura<AberturaDesktop>();
+    const bool aberto = desktop ? desktop->Abre(url) : QDesktopServices::openUrl(url);
     if (!aberto)
         m_ctx.dialogos->Mensagem(QStringLiteral("Não foi possível abrir o navegador de internet padrão."),
                                  Dialogos::Icone::Critico, m_ctx.TituloPrograma);

@@ -7,6 +7,7 @@
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/tests/LeituraPdf.h"
 #include "testkit/ContextoTeste.h"
+#include "testkit/ServicosTeste.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -129,10 +130,7 @@ protected:
         // The temporary export files go to the documents folder: the test's own.
         qputenv("HOME", ctx.pasta.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (ctx.pasta.path() + "/xdg").toUtf8());
-        ctx.ctx.AbreNoDesktop = [this](const QUrl& u) {
-            abertos << u.toLocalFile();
-            return true;
-        };
+        ctx.ctx.Servicos().Registra<AberturaDesktop>(std::make_shared<testkit::DesktopArquivos>(abertos));
         pasta = ctx.pasta.path() + "/saida";
         QDir().mkpath(pasta);
     }

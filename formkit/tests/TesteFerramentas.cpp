@@ -12,6 +12,7 @@
 #include "formkit/sistema/FrmSelEMailContatos.h"
 #include "formkit/sistema/FrmSql.h"
 #include "formkit/sistema/ServicoTempoUnitario.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -282,11 +283,8 @@ TEST_F(Ferramentas, EnumeracaoDeImpressorasFiltrada)
 
 TEST_F(Ferramentas, CentralDeRelacionamentoEAjuda)
 {
-    QList<QUrl> abertas;
-    ctx->ctx.AbreNoDesktop = [&](const QUrl& u) {
-        abertas << u;
-        return true;
-    };
+    testkit::DesktopTeste desktop(ctx->ctx);
+    const QList<QUrl>& abertas = desktop.abertas;
     const QString digestSegredo = MD5().DigestStrToHexStr("Segredo").toLower();
     semente->Usuario(10, "ANA", "x", 1);
     semente->Usuario(11, "BIA", "x", 1);

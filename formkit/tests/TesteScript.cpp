@@ -1,16 +1,17 @@
 #include "core/base/vbscript/ErroVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
+#include "core/telas/ServicoScriptTela.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/script/CatalogoScripts.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/clsScript.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/script/clsScript.h"
 #include "formkit/tests/LeituraPdf.h"
 #include "testkit/SuiteBanco.h"
 
@@ -547,10 +548,10 @@ TEST_F(FuncoesScript, ScriptDeInicioDaJanelaPrincipal)
         "'Principal.windowTitle = \"Título \" & Funcoes.NomeUsuario & \" \" & DadosADO.RecordCount(\"cadscript\")')");
     ctx->ctx.NomeUsuario = QStringLiteral("Ana");
     RegistraFormkit(ctx->ctx);
-    ASSERT_TRUE(ctx->ctx.ExecutaScriptTela);
+    ASSERT_TRUE(ctx->ctx.Servicos().Tem<ServicoScriptTela>());
     QWidget principal;
     principal.setObjectName(QStringLiteral("Principal"));
-    ctx->ctx.ExecutaScriptTela(principal, 10000);
+    ctx->ctx.Servico<ServicoScriptTela>().ExecutaScriptTela(principal, 10000);
     EXPECT_EQ(principal.windowTitle(), QStringLiteral("Título Ana 1"));
 }
 

@@ -11,6 +11,7 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
+#include "core/telas/ServicoScriptTela.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/ModeloGradeEditavel.h"
@@ -399,8 +400,8 @@ void FrmCadPosto::Cadastro_ValidaGravar(bool& Cancel)
 void FrmCadPosto::Cadastro_AposGravar()
 {
     Text(0)->setEnabled(false);
-    if (Contexto().ExecutaScriptTela)
-        Contexto().ExecutaScriptTela(*this, 100);
+    if (auto* scripts = Contexto().Servicos().Procura<ServicoScriptTela>())
+        scripts->ExecutaScriptTela(*this, 100);
 }
 
 // ---------------------------------------------------------------- deletion
