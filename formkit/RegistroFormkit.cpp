@@ -4,12 +4,9 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ServicoScriptTela.h"
-#include "formkit/ModuloImpressao.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/FrmCodeFonte.h"
-#include "formkit/script/ImpressoraScriptsCanvas.h"
-#include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "formkit/sistema/RegistroFerramentas.h"
 #include "formkit/sistema/RegistroSistema.h"
@@ -47,16 +44,6 @@ void RegistraFormkit(ContextoSistema& ctx)
     RegistraFerramentasSistema(ctx);
     // The core's own forms that stand on this library (rights, options, parameters).
     RegistraSistema(ctx);
-    // What scripts reach of the printing helpers.
-    ServicosDeFuncoes(ctx).AlinhaTexto = [](const QString& texto, qint32 tamanho, int alinhamento) {
-        return ModuloImpressao::AlinhaTexto(texto, tamanho, alinhamento);
-    };
-    // One printer for every script run, on the program's current printer.
-    auto impressora = std::make_shared<ImpressoraScriptsCanvas>();
-    ServicosDeFuncoes(ctx).Impressora = [impressora]() -> ImpressoraScripts* { return impressora.get(); };
-    ServicosDeFuncoes(ctx).CriaEscolhaImpressora = []() -> std::unique_ptr<QObject> {
-        return std::make_unique<EscolhaImpressoraScript>();
-    };
     // The main window's start-up script (hook 10000) sees the window, the data-access object and
     // the function object.
     ctx.Servicos().Registra<ServicoScriptTela>(std::make_shared<ScriptTelaFormkit>(ctx));

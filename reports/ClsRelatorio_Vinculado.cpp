@@ -8,7 +8,6 @@
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
-#include "formkit/script/ServicosFuncoes.h"
 #include "reports/FrmViewer.h"
 
 #include <QPrintDialog>
@@ -248,11 +247,7 @@ ObjetoImpressora& ClsRelatorio_Vinculado::Canvas()
 {
     if (m_canvas)
         return m_canvas();
-    ImpressoraScripts* i = ServicosDeFuncoes(m_ctx).Impressora ? ServicosDeFuncoes(m_ctx).Impressora() : nullptr;
-    auto* canvas = dynamic_cast<ImpressoraScriptsCanvas*>(i);
-    if (!canvas)
-        throw ErroSistema(kErroRelatorio, QStringLiteral("Impressora dos scripts indisponível."));
-    return canvas->Canvas();
+    return ImpressoraDosScripts(m_ctx).Canvas();
 }
 
 void ClsRelatorio_Vinculado::ConfiguraImpressora(double Altura, double Largura)

@@ -24,6 +24,15 @@ private:
     ObjetoRelatorioScript m_objeto;
 };
 
+class LancadorDoScript : public LancadorRelatorios {
+public:
+    explicit LancadorDoScript(ContextoSistema& ctx) : m_ctx(ctx) {}
+    std::unique_ptr<RelatorioScripts> CriaRelatorio() override { return std::make_unique<RelatorioDoScript>(m_ctx); }
+
+private:
+    ContextoSistema& m_ctx;
+};
+
 } // namespace
 
 void RegistraReports(ContextoSistema& ctx)
@@ -34,10 +43,7 @@ void RegistraReports(ContextoSistema& ctx)
         return true;
     }();
     Q_UNUSED(recursos);
-    ContextoSistema* c = &ctx;
-    ServicosDeFuncoes(ctx).CriaRelatorio = [c]() -> std::unique_ptr<RelatorioScripts> {
-        return std::make_unique<RelatorioDoScript>(*c);
-    };
+    ctx.Servicos().Registra<LancadorRelatorios>(std::make_shared<LancadorDoScript>(ctx));
     // Report queries of the user-query engine.
     ctx.Servicos().Registra<MotorRelatorioConsulta>(ConsultaRelatorio::Cria(ctx));
 }

@@ -51,6 +51,15 @@ void ComporDescricoesGrupos(DBFunc& db)
     db.ConsultaValor(QStringLiteral("SELECT vk_grupoh_recompoe(NULL, true)::text"), {}, false).ValorOuLanca();
 }
 
+class FormulasSheets : public FormulasScripts {
+public:
+    QString CalculaFormula(qint32 codigo, const QStringList& v) override
+    {
+        return ModuloFormatoCalculo::CalculaFormula(codigo, v.value(0), v.value(1), v.value(2), v.value(3), v.value(4),
+                                                    v.value(5), v.value(6));
+    }
+};
+
 class RevisaoDesenhoSheets : public ServicoRevisaoDesenho {
 public:
     QString PegaRevisaoNova(DBFunc& db, qint32 Cliente, const QString& Desenho) override
@@ -80,10 +89,7 @@ void RegistraSheets(ContextoSistema& ctx)
     // The drawing-revision register (master data) asks the sheets for the next revision.
     ctx.Servicos().Registra<ServicoRevisaoDesenho>(std::make_shared<RevisaoDesenhoSheets>());
     // Scripts reach the formula engine through the function object.
-    ServicosDeFuncoes(ctx).CalculaFormula = [](qint32 codigo, const QStringList& v) {
-        return ModuloFormatoCalculo::CalculaFormula(codigo, v.value(0), v.value(1), v.value(2), v.value(3), v.value(4),
-                                                    v.value(5), v.value(6));
-    };
+    ctx.Servicos().Registra<FormulasScripts>(std::make_shared<FormulasSheets>());
     InstaladorObjetos::RegistraSemente(180, &SementesFormulas::InsereFormulasPadrao);
     // Created with the first object that walks sub-trees.
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("GET_VLRUNIT_PROORC"), CriaIndiceCaminhos);

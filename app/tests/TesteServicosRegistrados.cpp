@@ -13,6 +13,7 @@
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
+#include "formkit/script/ServicosFuncoes.h"
 #include "formkit/sistema/ServicoTempoUnitario.h"
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
@@ -60,6 +61,13 @@ std::vector<Interface> Declaradas()
         De<ServicoTravaUsuario>("core/telas", Quem::EmVida, "app"),
         De<GuardaExclusao>("dbmaint", Quem::EmVida, "dbmaint"),
         De<MotorRelatorioConsulta>("formkit", Quem::Registro, "reports"),
+        De<FormulasScripts>("formkit", Quem::Registro, "sheets"),
+        De<LancadorRelatorios>("formkit", Quem::Registro, "reports"),
+        De<FichasScripts>("formkit", Quem::NaoCriado, "sheets"),
+        De<ProjetosScripts>("formkit", Quem::NaoCriado, "projects"),
+        De<CAMScripts>("formkit", Quem::NaoCriado, "integration"),
+        De<ProgramacaoScripts>("formkit", Quem::NaoCriado, "scheduling"),
+        De<OrcamentosScripts>("formkit", Quem::NaoCriado, "commercial"),
         De<ServicoEditorOperacao>("formkit", Quem::NaoCriado, "scheduling"),
         De<ServicoTempoUnitario>("formkit", Quem::NaoCriado, "serviceorders"),
         De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),

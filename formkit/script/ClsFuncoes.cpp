@@ -16,7 +16,10 @@
 #include "core/dados/Parametros.h"
 #include "core/dados/vbscript/ObjetoDBFuncVB.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/ModuloImpressao.h"
+#include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
@@ -26,11 +29,6 @@
 #include <QProcess>
 #include <QWidget>
 #include <functional>
-
-ServicosFuncoes& ServicosDeFuncoes(ContextoSistema& ctx)
-{
-    return ctx.EstadoBiblioteca<ServicosFuncoes>();
-}
 
 namespace {
 
@@ -62,29 +60,15 @@ struct Args {
     }
 };
 
-// The member's subsystem is not installed yet: a script error that says so.
-[[noreturn]] void Indisponivel(const char* membro, const char* modulo)
+// The operations of other subsystems: the one registered in the context, or a script error with
+// the one message that says it is not available.
+template <class I>
+I& Servico(ContextoSistema& c)
 {
-    throw ErroVB(ErroVB::ChamadaInvalida,
-                 QStringLiteral("Funcoes.%1 disponível quando o módulo %2 for instalado.")
-                     .arg(QLatin1String(membro), QString::fromUtf8(modulo)));
+    if (I* i = c.Servicos().Procura<I>())
+        return *i;
+    throw ErroVB(ErroVB::ChamadaInvalida, RegistroServicos::MensagemIndisponivel(I::Funcao()));
 }
-
-template <class F>
-F& Servico(F& f, const char* membro, const char* modulo)
-{
-    if (!f)
-        Indisponivel(membro, modulo);
-    return f;
-}
-
-constexpr const char* kFichas = "Fichas Técnicas";
-constexpr const char* kProjetos = "Projetos";
-constexpr const char* kCAM = "Integração CAM";
-constexpr const char* kProducao = "Programação e Produção";
-constexpr const char* kComercial = "Comercial";
-constexpr const char* kImpressao = "de impressão";
-constexpr const char* kRelatorios = "de relatórios";
 
 QVector<qint32> ListaDe(InterpretadorVB& vb, const ValorVB& v)
 {
@@ -320,12 +304,12 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("AtualizaFicha", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(2);
-            Servico(ServicosDeFuncoes(c).AtualizaFichasLista, "AtualizaFicha", kProjetos)(ListaDe(a.vb, a.O(0)), a.B(1));
+            Servico<ProjetosScripts>(c).AtualizaFichasLista(ListaDe(a.vb, a.O(0)), a.B(1));
             return ValorVB();
         });
         def("AtualizaFatorProjeto", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(2);
-            Servico(ServicosDeFuncoes(c).AtualizaFatorLista, "AtualizaFatorProjeto", kProjetos)(ListaDe(a.vb, a.O(0)), a.B(1));
+            Servico<ProjetosScripts>(c).AtualizaFatorLista(ListaDe(a.vb, a.O(0)), a.B(1));
             return ValorVB();
         });
         def("FichaSincroniza", [](ClsFuncoes& f, ContextoSistema&, Args& a) {
@@ -352,7 +336,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("ExportaCAM", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(2);
-            return ValorVB::Logico(Servico(ServicosDeFuncoes(c).ExportaCAM, "ExportaCAM", kCAM)(a.L(0), a.B(1), false));
+            return ValorVB::Logico(Servico<CAMScripts>(c).ExportaCAM(a.L(0), a.B(1), false));
         });
         def("GetSetting", [](ClsFuncoes& f, ContextoSistema&, Args& a) {
             a.N(3);
@@ -375,11 +359,11 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             a.N(2);
             return ValorVB::Real(f.ExecutaShell(a.T(0), a.L(1)));
         });
-        def("CriaEscolhaImpressora", [](ClsFuncoes& f, ContextoSistema& c, Args& a) {
+        def("CriaEscolhaImpressora", [](ClsFuncoes& f, ContextoSistema&, Args& a) {
             a.N(0);
             // The previous one goes first, so it switches back before the new one remembers.
             f.m_escolhaImpressora.reset();
-            f.m_escolhaImpressora = Servico(ServicosDeFuncoes(c).CriaEscolhaImpressora, "CriaEscolhaImpressora", kImpressao)();
+            f.m_escolhaImpressora = std::make_unique<EscolhaImpressoraScript>();
             return ValorVB();
         });
         def("EscolhaImpressora", [](ClsFuncoes& f, ContextoSistema&, Args& a) {
@@ -388,11 +372,11 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("GetPrinter", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(0);
-            return a.vb.ValorDeObjeto(Servico(ServicosDeFuncoes(c).Impressora, "GetPrinter", kImpressao)()->Objeto());
+            return a.vb.ValorDeObjeto(ImpressoraDosScripts(c).Objeto());
         });
         def("setPrinter", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(1);
-            Servico(ServicosDeFuncoes(c).Impressora, "setPrinter", kImpressao)()->TrocaImpressoraPadrao(a.T(0), true);
+            ImpressoraDosScripts(c).TrocaImpressoraPadrao(a.T(0), true);
             return ValorVB();
         });
         def("CriaPasswordBox", [](ClsFuncoes&, ContextoSistema&, Args& a) {
@@ -402,7 +386,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("CrystalCriaRelatorio", [](ClsFuncoes& f, ContextoSistema& c, Args& a) {
             a.N(0);
-            auto novo = Servico(ServicosDeFuncoes(c).CriaRelatorio, "CrystalCriaRelatorio", kRelatorios)();
+            auto novo = Servico<LancadorRelatorios>(c).CriaRelatorio();
             f.m_relatorio = std::move(novo);
             return ValorVB();
         });
@@ -427,7 +411,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         def("AgrupaOS", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(3);
             const QDateTime entrega = a.V(1).ParaQVariant().toDateTime();
-            Servico(ServicosDeFuncoes(c).ReprogramaSequenciasOS, "AgrupaOS", kProducao)(a.L(0), entrega, a.B(2));
+            Servico<ProgramacaoScripts>(c).ReprogramaSequenciasOS(a.L(0), entrega, a.B(2));
             return ValorVB();
         });
         def("StartDoc", [](ClsFuncoes&, ContextoSistema&, Args& a) {
@@ -463,7 +447,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             if (a.T(0) != QLatin1String("FrmLista2"))
                 return ValorVB::Nada();
             if (!c.Formularios || !c.Formularios->Registrado(QStringLiteral("FrmListar2")))
-                Indisponivel("CarregaForm", "Serviços de Formulários");
+                throw ErroVB(ErroVB::ChamadaInvalida, MensagemFormularioIndisponivel(QStringLiteral("FrmListar2")));
             QWidget* form = c.Formularios->Cria(QStringLiteral("FrmListar2"), c);
             if (form)
                 form->setAttribute(Qt::WA_DeleteOnClose);
@@ -471,12 +455,12 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("InserirArq", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(6);
-            Servico(ServicosDeFuncoes(c).InserirArq, "InserirArq", kFichas)(a.L(0), a.T(1), a.T(2), a.L(3), a.T(4), a.T(5));
+            Servico<FichasScripts>(c).InserirArq(a.L(0), a.T(1), a.T(2), a.L(3), a.T(4), a.T(5));
             return ValorVB();
         });
         def("AddArquivo", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(7);
-            Servico(ServicosDeFuncoes(c).AddArquivo, "AddArquivo", kFichas)(a.L(0), a.T(1), a.T(2), a.T(3), a.T(4), a.L(5), a.B(6));
+            Servico<FichasScripts>(c).AddArquivo(a.L(0), a.T(1), a.T(2), a.T(3), a.T(4), a.L(5), a.B(6));
             return ValorVB();
         });
         def("ValorArray", [](ClsFuncoes&, ContextoSistema&, Args& a) {
@@ -491,30 +475,30 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("PegaICMS", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(5);
-            return ValorVB::Texto(Servico(ServicosDeFuncoes(c).PegaICMS, "PegaICMS", kFichas)(a.L(0), a.L(1), a.B(2), a.L(3), a.L(4)));
+            return ValorVB::Texto(Servico<FichasScripts>(c).PegaICMS(a.L(0), a.L(1), a.B(2), a.L(3), a.L(4)));
         });
         def("LogSistema", [](ClsFuncoes&, ContextoSistema&, Args& a) {
             a.N(1);
             LogSistema(a.T(0));
             return ValorVB();
         });
-        def("TextoFormatado", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
+        def("TextoFormatado", [](ClsFuncoes&, ContextoSistema&, Args& a) {
             a.N(3);
-            return ValorVB::Texto(Servico(ServicosDeFuncoes(c).AlinhaTexto, "TextoFormatado", kImpressao)(a.T(0), a.L(1), a.L(2) & 0xFF));
+            return ValorVB::Texto(ModuloImpressao::AlinhaTexto(a.T(0), a.L(1), a.L(2) & 0xFF));
         });
         def("PrinterPrint", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(1);
-            Servico(ServicosDeFuncoes(c).Impressora, "PrinterPrint", kImpressao)()->Imprime(a.T(0));
+            ImpressoraDosScripts(c).Imprime(a.T(0));
             return ValorVB();
         });
         def("PrinterLine", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(5);
-            Servico(ServicosDeFuncoes(c).Impressora, "PrinterLine", kImpressao)()->Linha(a.L(0), a.L(1), a.L(2), a.L(3), a.L(4));
+            ImpressoraDosScripts(c).Linha(a.L(0), a.L(1), a.L(2), a.L(3), a.L(4));
             return ValorVB();
         });
         def("PulaLinha", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(3);
-            Servico(ServicosDeFuncoes(c).Impressora, "PulaLinha", kImpressao)()->ImprimeTextoQuebrado(a.T(0), a.L(1), static_cast<float>(a.D(2)));
+            ImpressoraDosScripts(c).ImprimeTextoQuebrado(a.T(0), a.L(1), static_cast<float>(a.D(2)));
             return ValorVB();
         });
         def("Esperar", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
@@ -528,7 +512,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             QStringList valores;
             for (size_t i = 1; i < 8; ++i)
                 valores.append(a.T(i));
-            return ValorVB::Texto(Servico(ServicosDeFuncoes(c).CalculaFormula, "CalculaFormula", kFichas)(a.L(0), valores));
+            return ValorVB::Texto(Servico<FormulasScripts>(c).CalculaFormula(a.L(0), valores));
         });
         def("CampoValorAgregado", [](ClsFuncoes&, ContextoSistema&, Args& a) {
             a.N(0);
@@ -544,16 +528,16 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("PegaSituacaoCliente", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(1);
-            return ValorVB::Inteiro(Servico(ServicosDeFuncoes(c).PegaSituacaoCliente, "PegaSituacaoCliente", kFichas)(a.L(0)));
+            return ValorVB::Inteiro(Servico<FichasScripts>(c).PegaSituacaoCliente(a.L(0)));
         });
         def("AtualizaValoresOrcTez", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(1);
-            Servico(ServicosDeFuncoes(c).AtualizaValoresOrcamento, "AtualizaValoresOrcTez", kComercial)(a.L(0));
+            Servico<OrcamentosScripts>(c).AtualizaValoresOrcamento(a.L(0));
             return ValorVB();
         });
         def("CalculaVlrVendaOrcTez", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(1);
-            Servico(ServicosDeFuncoes(c).CalculaVlrVendaOrcamento, "CalculaVlrVendaOrcTez", kComercial)(a.L(0));
+            Servico<OrcamentosScripts>(c).CalculaVlrVendaOrcamento(a.L(0));
             return ValorVB();
         });
         return m;

@@ -12,8 +12,8 @@ class RelatorioScripts;
 
 // The toolbox that user scripts receive as "Funcoes": the logged user, per-user settings, files
 // and programs, the printer, report launching, a password box and the entry points into the
-// business areas (those go through ServicosFuncoes and say which module is missing until it is
-// installed). One instance per process: what a script leaves in it (a report launcher, a
+// business areas (those are the services of ServicosFuncoes.h, and say they are not available
+// until their subsystem registers them). One instance per process: what a script leaves in it (a report launcher, a
 // printer-choice object) is there for the next script.
 class ClsFuncoes : public ObjetoVB {
 public:

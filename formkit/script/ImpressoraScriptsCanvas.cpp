@@ -1,5 +1,6 @@
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
@@ -145,6 +146,11 @@ void ObjetoPrinterScript::KillDoc()
 }
 
 // ---- The document scripts print on ----------------------------------------------------------------
+
+ImpressoraScriptsCanvas& ImpressoraDosScripts(ContextoSistema& ctx)
+{
+    return ctx.EstadoBiblioteca<ImpressoraScriptsCanvas>();
+}
 
 ImpressoraScriptsCanvas::ImpressoraScriptsCanvas()
     : m_fabrica([] { return ObjetoImpressora::ParaImpressora(); }),

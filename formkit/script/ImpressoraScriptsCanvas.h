@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class ContextoSistema;
 class ObjetoImpressora;
 class ImpressoraScriptsCanvas;
 class QColor;
@@ -98,6 +99,9 @@ private:
     std::unique_ptr<ObjetoImpressora> m_canvas;
     std::unique_ptr<ObjetoPrinterScript> m_objeto;
 };
+
+// The context's one printer of scripts (and of the reports they drive), made at its first use.
+ImpressoraScriptsCanvas& ImpressoraDosScripts(ContextoSistema& ctx);
 
 // The printer choice of Funcoes.CriaEscolhaImpressora: remembers the program's current printer
 // and makes it current again when destroyed. The system's default printer is never touched.

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <functional>
 #include <memory>
 
 class ContextoSistema;
@@ -29,37 +28,62 @@ public:
     virtual void TrocaImpressoraPadrao(const QString& Nome, bool Troca) = 0;
 };
 
-// Operations of other subsystems that the script function object forwards to. Each subsystem
-// fills its own in its registration; a member whose operation is empty raises a script error
-// naming the module that brings it.
-struct ServicosFuncoes {
-    // Technical sheets and formulas.
-    std::function<QString(qint32 Codigo, const QStringList& Valores)> CalculaFormula;
-    std::function<QString(qint32 Cliente, qint32 Ficha, bool MPCliente, qint32 Empresa, int TipoVenda)> PegaICMS;
-    std::function<int(qint32 Codigo)> PegaSituacaoCliente;
-    std::function<void(qint32 Cliente, const QString& Desenho, const QString& Revisao, qint32 IdLinha,
-                       const QString& CaminhoAdicional, const QString& Extensao)>
-        InserirArq;
-    std::function<void(qint32 Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
-                       const QString& Caminho, qint32 IdLinha, bool Manual)>
-        AddArquivo;
-    // Projects.
-    std::function<void(const QVector<qint32>& Lista, bool Ficha)> AtualizaFichasLista;
-    std::function<void(const QVector<qint32>& Lista, bool MudarMargem)> AtualizaFatorLista;
-    // CAM integration.
-    std::function<bool(qint32 Codigo, bool Posicao, bool QuantidadeProjeto)> ExportaCAM;
-    // Scheduling.
-    std::function<void(qint32 NrServ, const QDateTime& DataEntrega, bool Forcar)> ReprogramaSequenciasOS;
-    // Commercial.
-    std::function<void(qint32 IdOrcamento)> AtualizaValoresOrcamento;
-    std::function<void(qint32 IdOrcamento)> CalculaVlrVendaOrcamento;
-    // Printing and reports.
-    std::function<QString(const QString& Texto, qint32 Tamanho, int Alinhamento)> AlinhaTexto;
-    std::function<ImpressoraScripts*()> Impressora;
-    // A new printer-choice object: remembers the current printer, switches back when it goes.
-    std::function<std::unique_ptr<QObject>()> CriaEscolhaImpressora;
-    std::function<std::unique_ptr<RelatorioScripts>()> CriaRelatorio;
-};
+// Operations of other subsystems that the script function object forwards to: each subsystem
+// registers its own in the context's services; a script that calls one nobody registered gets a
+// script error with the one "… não está disponível nesta instalação." message.
 
-// The process's one set (held by the context).
-ServicosFuncoes& ServicosDeFuncoes(ContextoSistema& ctx);
+// Technical sheets and formulas.
+class FormulasScripts {
+public:
+    virtual ~FormulasScripts() = default;
+    static QString Funcao() { return QStringLiteral("O cálculo de fórmulas"); }
+    virtual QString CalculaFormula(qint32 Codigo, const QStringList& Valores) = 0;
+};
+class FichasScripts {
+public:
+    virtual ~FichasScripts() = default;
+    static QString Funcao() { return QStringLiteral("O módulo de fichas técnicas"); }
+    virtual QString PegaICMS(qint32 Cliente, qint32 Ficha, bool MPCliente, qint32 Empresa, int TipoVenda) = 0;
+    virtual int PegaSituacaoCliente(qint32 Codigo) = 0;
+    virtual void InserirArq(qint32 Cliente, const QString& Desenho, const QString& Revisao, qint32 IdLinha,
+                            const QString& CaminhoAdicional, const QString& Extensao) = 0;
+    virtual void AddArquivo(qint32 Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
+                            const QString& Caminho, qint32 IdLinha, bool Manual) = 0;
+};
+// Projects.
+class ProjetosScripts {
+public:
+    virtual ~ProjetosScripts() = default;
+    static QString Funcao() { return QStringLiteral("A atualização de projetos"); }
+    virtual void AtualizaFichasLista(const QVector<qint32>& Lista, bool Ficha) = 0;
+    virtual void AtualizaFatorLista(const QVector<qint32>& Lista, bool MudarMargem) = 0;
+};
+// CAM integration.
+class CAMScripts {
+public:
+    virtual ~CAMScripts() = default;
+    static QString Funcao() { return QStringLiteral("A exportação para o CAM"); }
+    virtual bool ExportaCAM(qint32 Codigo, bool Posicao, bool QuantidadeProjeto) = 0;
+};
+// Scheduling.
+class ProgramacaoScripts {
+public:
+    virtual ~ProgramacaoScripts() = default;
+    static QString Funcao() { return QStringLiteral("A reprogramação das ordens de serviço"); }
+    virtual void ReprogramaSequenciasOS(qint32 NrServ, const QDateTime& DataEntrega, bool Forcar) = 0;
+};
+// Commercial.
+class OrcamentosScripts {
+public:
+    virtual ~OrcamentosScripts() = default;
+    static QString Funcao() { return QStringLiteral("O cálculo de orçamentos"); }
+    virtual void AtualizaValoresOrcamento(qint32 IdOrcamento) = 0;
+    virtual void CalculaVlrVendaOrcamento(qint32 IdOrcamento) = 0;
+};
+// Reports: a new launcher for each script that asks (and for the registers that print through it).
+class LancadorRelatorios {
+public:
+    virtual ~LancadorRelatorios() = default;
+    static QString Funcao() { return QStringLiteral("O lançador de relatórios"); }
+    virtual std::unique_ptr<RelatorioScripts> CriaRelatorio() = 0;
+};

@@ -232,10 +232,14 @@ TEST_P(HospedeiroScript, FuncoesPeloScript)
     EXPECT_FALSE(host->ExecutaScript(92));
     ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
     EXPECT_THAT(ctx->dialogos.caixas.takeFirst().texto.toStdString(),
-                HasSubstr("Funcoes.CalculaFormula disponível quando o módulo Fichas Técnicas for instalado."));
-    ServicosDeFuncoes(ctx->ctx).CalculaFormula = [](qint32 codigo, const QStringList& v) {
-        return QStringLiteral("%1:%2").arg(codigo).arg(v.join(QLatin1Char('|')));
+                HasSubstr("O cálculo de fórmulas não está disponível nesta instalação."));
+    struct Formulas : FormulasScripts {
+        QString CalculaFormula(qint32 codigo, const QStringList& v) override
+        {
+            return QStringLiteral("%1:%2").arg(codigo).arg(v.join(QLatin1Char('|')));
+        }
     };
+    ctx->ctx.Servicos().Registra<FormulasScripts>(std::make_shared<Formulas>());
     host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
     host->Add(&resposta, QStringLiteral("Resposta"));
     EXPECT_TRUE(host->ExecutaScript(92));
@@ -245,11 +249,18 @@ TEST_P(HospedeiroScript, FuncoesPeloScript)
     Guarda(93,
            {"Funcoes.AtualizaFicha Funcoes.CriaLista(\"7,9\"), True",
             "Funcoes.AtualizaFicha(Funcoes.CriaLista('7,9'), true);"});
-    QVector<qint32> recebida;
-    ServicosDeFuncoes(ctx->ctx).AtualizaFichasLista = [&](const QVector<qint32>& lista, bool ficha) {
-        recebida = lista;
-        EXPECT_TRUE(ficha);
+    struct Projetos : ProjetosScripts {
+        void AtualizaFichasLista(const QVector<qint32>& lista, bool ficha) override
+        {
+            recebida = lista;
+            EXPECT_TRUE(ficha);
+        }
+        void AtualizaFatorLista(const QVector<qint32>&, bool) override { ADD_FAILURE(); }
+        QVector<qint32> recebida;
     };
+    auto projetos = std::make_shared<Projetos>();
+    ctx->ctx.Servicos().Registra<ProjetosScripts>(projetos);
+    const QVector<qint32>& recebida = projetos->recebida;
     host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
     EXPECT_TRUE(host->ExecutaScript(93));
     EXPECT_EQ(recebida, (QVector<qint32>{7, 9}));
@@ -262,8 +273,7 @@ TEST_P(HospedeiroScript, ImprimeNaImpressoraDoPrograma)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ctx->pasta.path() + "/config");
     const QString pdf = ctx->pasta.path() + "/script.pdf";
     RegistraFormkit(ctx->ctx);
-    auto* impressora = dynamic_cast<ImpressoraScriptsCanvas*>(ServicosDeFuncoes(ctx->ctx).Impressora());
-    ASSERT_NE(impressora, nullptr);
+    ImpressoraScriptsCanvas* impressora = &ImpressoraDosScripts(ctx->ctx);
     impressora->DefineFabrica([pdf] { return ObjetoImpressora::ParaPdf(pdf); });
 
     Guarda(94,

@@ -503,13 +503,13 @@ void FrmCadMP::DuplicaCadastro()
 
 void FrmCadMP::ImprimeFichas()
 {
-    ServicosFuncoes& servicos = ServicosDeFuncoes(Contexto());
-    if (!servicos.CriaRelatorio) {
-        Informa(QStringLiteral("Os relatórios não estão disponíveis nesta instalação."));
+    auto* lancador = Contexto().Servicos().Procura<LancadorRelatorios>();
+    if (!lancador) {
+        Informa(RegistroServicos::MensagemIndisponivel(LancadorRelatorios::Funcao()));
         return;
     }
     try {
-        std::unique_ptr<RelatorioScripts> relatorio = servicos.CriaRelatorio();
+        std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
         QObject* parametros = relatorio->Objeto()->property("Parametro").value<QObject*>();
         if (parametros)
             QMetaObject::invokeMethod(parametros, "Add", Q_ARG(QVariant, QVariant(Contexto().NomeUsuario)));

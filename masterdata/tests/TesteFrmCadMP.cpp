@@ -519,7 +519,12 @@ TEST_F(MateriaPrima, FichasTecnicasPeloLancadorDeRelatorios)
 {
     Produto("A\"1", "CHAPA", 1, chapa);
     QVector<LancadorGravado::Pedido> pedidos;
-    ServicosDeFuncoes(ctx->ctx).CriaRelatorio = [&pedidos] { return std::make_unique<LancadorGravado>(pedidos); };
+    struct Lancador : LancadorRelatorios {
+        explicit Lancador(QVector<LancadorGravado::Pedido>& pedidos) : pedidos(pedidos) {}
+        std::unique_ptr<RelatorioScripts> CriaRelatorio() override { return std::make_unique<LancadorGravado>(pedidos); }
+        QVector<LancadorGravado::Pedido>& pedidos;
+    };
+    ctx->ctx.Servicos().Registra<LancadorRelatorios>(std::make_shared<Lancador>(pedidos));
     auto tela = Abre();
     tela.Clica("CmdFichas");
     ASSERT_EQ(pedidos.size(), 1);
@@ -527,9 +532,9 @@ TEST_F(MateriaPrima, FichasTecnicasPeloLancadorDeRelatorios)
     EXPECT_EQ(pedidos[0].formula, "{CadItemOrc.Par1} = \"A\"\"1\"");
     EXPECT_TRUE(pedidos[0].visualiza);
     EXPECT_EQ(pedidos[0].parametros, QVariantList{QStringLiteral("JOANA")});
-    ServicosDeFuncoes(ctx->ctx).CriaRelatorio = nullptr;
+    ctx->ctx.Servicos().Remove<LancadorRelatorios>();
     tela.Clica("CmdFichas");
-    EXPECT_EQ(tela.Mensagens(), QStringList{"Os relatórios não estão disponíveis nesta instalação."});
+    EXPECT_EQ(tela.Mensagens(), QStringList{"O lançador de relatórios não está disponível nesta instalação."});
 }
 
 TEST_F(MateriaPrima, DrillDownAbreOMaterialNoCodigo)
