@@ -11,6 +11,7 @@
 #include "core/dados/GuardaCampos.h"
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Recordset.h"
+#include "core/servicos/ModuloAjuda.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/FrmVisLogAlt.h"
 #include "dbmaint/GuardaExclusao.h"
@@ -713,9 +714,8 @@ bool ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
         return true;
     }
     if (tecla == Qt::Key_F1 && soCtrl) {
-        ContextoSistema& ctx = m_db->Contexto();
-        if (ctx.Formularios && m_form)
-            ctx.Formularios->ExecutaComando(QStringLiteral("Ajuda"), m_form->objectName());
+        if (m_form)
+            ModuloAjuda::AbreAjuda(m_db->Contexto(), m_form->objectName());
         return true;
     }
     if (m_modo != Navegacao)

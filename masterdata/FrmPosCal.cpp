@@ -7,6 +7,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "core/servicos/ModuloAjuda.h"
 #include "core/telas/ModuloForm.h"
 #include "masterdata/CalendarioPosto.h"
 
@@ -267,8 +268,7 @@ void FrmPosCal::SalvaDia(int i)
 void FrmPosCal::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F1 && evento->modifiers() == Qt::ControlModifier) {
-        if (m_ctx.Formularios)
-            m_ctx.Formularios->ExecutaComando(QStringLiteral("Ajuda"), objectName());
+        ModuloAjuda::AbreAjuda(m_ctx, objectName());
         return;
     }
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {

@@ -14,6 +14,7 @@
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/script/ServicosFuncoes.h"
+#include "formkit/sistema/ServicoMaterialCAM.h"
 #include "formkit/sistema/ServicoTempoUnitario.h"
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
@@ -70,6 +71,7 @@ std::vector<Interface> Declaradas()
         De<OrcamentosScripts>("formkit", Quem::NaoCriado, "commercial"),
         De<ServicoEditorOperacao>("formkit", Quem::NaoCriado, "scheduling"),
         De<ServicoTempoUnitario>("formkit", Quem::NaoCriado, "serviceorders"),
+        De<ServicoMaterialCAM>("formkit", Quem::NaoCriado, "integration"),
         De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
         De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),
     };

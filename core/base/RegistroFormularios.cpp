@@ -26,22 +26,3 @@ QWidget* RegistroFormularios::Cria(const QString& nome, ContextoSistema& ctx) co
         return nullptr;
     return (*it)(ctx);
 }
-
-void RegistroFormularios::RegistraComando(const QString& nome, Comando comando)
-{
-    m_comandos.insert(nome, std::move(comando));
-}
-
-bool RegistroFormularios::ComandoRegistrado(const QString& nome) const
-{
-    return m_comandos.contains(nome);
-}
-
-bool RegistroFormularios::ExecutaComando(const QString& nome, const QString& argumento) const
-{
-    const auto it = m_comandos.constFind(nome);
-    if (it == m_comandos.cend() || !*it)
-        return false;
-    (*it)(argumento);
-    return true;
-}

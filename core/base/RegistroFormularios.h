@@ -10,12 +10,10 @@ class QWidget;
 // The forms that the main window's menus, toolbar and commands open, by form name ("FrmCadCli").
 // Each subsystem registers its own forms through an explicit list called at start-up; a name
 // that nobody registered means its subsystem is not installed yet.
-// Commands are functions that are not forms (the online help of a screen, for instance).
 class RegistroFormularios {
 public:
     // Builds a new instance of the form; the caller owns it.
     using Fabrica = std::function<QWidget*(ContextoSistema&)>;
-    using Comando = std::function<void(const QString& argumento)>;
     // Whether the form may be built for the context's user; refuses with its own message.
     using Guarda = std::function<bool(const QString& nome, ContextoSistema& ctx)>;
 
@@ -28,13 +26,7 @@ public:
     // Every way into a form comes through Cria, so the rights are checked here once.
     void DefineGuarda(Guarda guarda) { m_guarda = std::move(guarda); }
 
-    void RegistraComando(const QString& nome, Comando comando);
-    bool ComandoRegistrado(const QString& nome) const;
-    // False when the command is not registered.
-    bool ExecutaComando(const QString& nome, const QString& argumento) const;
-
 private:
     QHash<QString, Fabrica> m_formularios;
-    QHash<QString, Comando> m_comandos;
     Guarda m_guarda;
 };

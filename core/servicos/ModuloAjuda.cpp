@@ -36,9 +36,8 @@ QString EnderecoAjuda(const ContextoSistema& ctx, const QString& tela)
     return nome.isEmpty() ? EnderecoManual(ctx) : EnderecoManual(ctx) + nome + QStringLiteral(".html");
 }
 
-void AbreAjuda(const QString& tela)
+void AbreAjuda(ContextoSistema& ctx, const QString& tela)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     try {
         const QUrl url(EnderecoAjuda(ctx, tela));
         AberturaDesktop* desktop = ctx.Servicos().Procura<AberturaDesktop>();

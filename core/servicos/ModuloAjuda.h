@@ -15,6 +15,6 @@ QString EnderecoPortal(const ContextoSistema& ctx);
 // name.
 QString EnderecoAjuda(const ContextoSistema& ctx, const QString& tela);
 // Opens it in the desktop's browser; a failure goes to the error report.
-void AbreAjuda(const QString& tela);
+void AbreAjuda(ContextoSistema& ctx, const QString& tela);
 
 } // namespace ModuloAjuda

@@ -12,6 +12,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/ServicoObjetosBanco.h"
+#include "core/servicos/ModuloAjuda.h"
 #include "core/telas/Logotipo.h"
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/ModuloForm.h"
@@ -519,7 +520,6 @@ void Principal::AtualizaDisponibilidade()
             define(b, registrado, indisponivel(modulo), b->text());
     };
     botaoPorRegistro("Central", registro && registro->Registrado(QStringLiteral("FrmCentral")), "Administração");
-    botaoPorRegistro("Ajuda", registro && registro->ComandoRegistrado(QStringLiteral("Ajuda")), "Administração");
     botaoPorRegistro("Log", registro && registro->Registrado(QStringLiteral("FrmVisLog")), "Administração");
 }
 
@@ -628,9 +628,7 @@ void Principal::ExecutaBotao(const QString& chave)
             MostraFormulario(QStringLiteral("FrmVisLog"), true);
         else if (chave == QLatin1String("Ajuda")) {
             QMdiSubWindow* ativa = m_mdi->activeSubWindow();
-            if (m_ctx.Formularios)
-                m_ctx.Formularios->ExecutaComando(QStringLiteral("Ajuda"),
-                                                  ativa && ativa->widget() ? ativa->widget()->objectName() : QString());
+            ModuloAjuda::AbreAjuda(m_ctx, ativa && ativa->widget() ? ativa->widget()->objectName() : QString());
         } else if (chave == QLatin1String("Sair"))
             close();
     } catch (...) {

@@ -9,6 +9,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "core/servicos/ModuloAjuda.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/lookup/CtrlText.h"
@@ -190,8 +191,7 @@ void FrmNivelAcesso::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_F1 && (e->modifiers() & Qt::ControlModifier)) {
-        if (m_ctx.Formularios)
-            m_ctx.Formularios->ExecutaComando(QStringLiteral("Ajuda"), objectName());
+        ModuloAjuda::AbreAjuda(m_ctx, objectName());
         return;
     }
     QWidget::keyPressEvent(e);

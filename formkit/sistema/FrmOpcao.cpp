@@ -15,6 +15,7 @@
 #include "core/telas/FrmVisLogAlt.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/sistema/ServicoMaterialCAM.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -498,10 +499,8 @@ void FrmOpcao::CmdSincMatCAM_Click()
     const QString tablas = Texto(QStringLiteral("Text_44"));
     if (mac.trimmed().isEmpty() || tablas.trimmed().isEmpty())
         return;
-    const QString comando = QString::fromLatin1(kComandoSincronizaMaterialCAM);
-    if (!m_ctx.Formularios || !m_ctx.Formularios->ExecutaComando(comando, mac + QLatin1Char('\n') + tablas))
-        m_ctx.dialogos->Mensagem(QStringLiteral("Disponível quando o módulo Integração CAM for instalado."),
-                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+    if (auto* cam = m_ctx.ServicoOuAviso<ServicoMaterialCAM>())
+        cam->SincronizaMaterialCAM(mac, tablas);
 }
 
 QString FrmOpcao::Texto(const QString& controle) const

@@ -23,10 +23,6 @@ class FrmOpcao : public QWidget {
 public:
     explicit FrmOpcao(ContextoSistema& ctx, QWidget* parent = nullptr);
 
-    // The command that synchronises the CAM materials, registered by the CAM integration; it
-    // receives the machine folder and the material-table folder separated by a line break.
-    static constexpr const char* kComandoSincronizaMaterialCAM = "SincronizaMaterialCAM";
-
     // Whether a tab can be selected (index 0 to 8).
     bool AbaHabilitada(int aba) const;
 

@@ -28,6 +28,4 @@ void RegistraFerramentasSistema(ContextoSistema& ctx)
     r.Registra(QStringLiteral("FrmBar"), [](ContextoSistema&) -> QWidget* { return new FrmBar; });
     r.Registra(QStringLiteral("FrmSelEMailContatos"),
                [](ContextoSistema&) -> QWidget* { return new FrmSelEMailContatos; });
-    // The toolbar's "Ajuda" and F1 of the screens: the manual page of the form named.
-    r.RegistraComando(QStringLiteral("Ajuda"), [](const QString& tela) { ModuloAjuda::AbreAjuda(tela); });
 }

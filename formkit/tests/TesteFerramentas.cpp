@@ -339,7 +339,7 @@ TEST_F(Ferramentas, CentralDeRelacionamentoEAjuda)
     EXPECT_EQ(ModuloAjuda::EnderecoAjuda(ctx->ctx, "FrmCadCli"), manual + "FrmCadCli.html");
     EXPECT_EQ(ModuloAjuda::EnderecoAjuda(ctx->ctx, ""), manual);
     EXPECT_EQ(ModuloAjuda::EnderecoAjuda(ctx->ctx, "../x?y=1"), manual + "xy1.html");
-    ModuloAjuda::AbreAjuda("FrmCadCli");
+    ModuloAjuda::AbreAjuda(ctx->ctx, "FrmCadCli");
     ASSERT_EQ(abertas.size(), 4);
     EXPECT_EQ(abertas[3].toString(), manual + "FrmCadCli.html");
 }

@@ -9,6 +9,7 @@
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/sistema/FrmNivelAcesso.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -238,11 +239,11 @@ TEST_F(EditorNivel, GruposAdicionadosEExcluidos)
     EXPECT_EQ(db->RecordCount("cadgrunivel", "id = 7"), 0);
 
     // Ctrl+F1: the help page of the form.
-    QString ajuda;
-    ctx->ctx.Formularios->RegistraComando("Ajuda", [&](const QString& a) { ajuda = a; });
+    testkit::DesktopTeste desktop(ctx->ctx);
     ASSERT_TRUE(tela.Mostra());
     tela.Tecla(Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(ajuda, "FrmNivelAcesso");
+    ASSERT_EQ(desktop.abertas.size(), 1);
+    EXPECT_TRUE(desktop.abertas[0].toString().endsWith("/FrmNivelAcesso.html")) << qPrintable(desktop.abertas[0].toString());
 }
 
 // Cutting a group's right in the editor: the next login hides the item, the form does not open

@@ -11,6 +11,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/sistema/CatalogoOpcoes.h"
 #include "formkit/sistema/FrmOpcao.h"
+#include "formkit/sistema/ServicoMaterialCAM.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -521,13 +522,16 @@ TEST_F(FormOpcoes, SincronizaMaterialCAM)
     EXPECT_TRUE(tela.Mensagens().isEmpty());
     tela.Digita("Text_44", "/cam/tablas");
     tela.Clica("CmdSincMatCAM");
-    EXPECT_THAT(tela.Mensagens(), ElementsAre("Disponível quando o módulo Integração CAM for instalado."));
-    // The CAM integration's command receives the two folders as they stand in the boxes.
-    QString recebido;
-    ctx->ctx.Formularios->RegistraComando(FrmOpcao::kComandoSincronizaMaterialCAM,
-                                          [&](const QString& a) { recebido = a; });
+    EXPECT_THAT(tela.Mensagens(), ElementsAre("A sincronização de materiais do CAM não está disponível nesta instalação."));
+    // The CAM integration's service receives the two folders as they stand in the boxes.
+    struct Cam : ServicoMaterialCAM {
+        void SincronizaMaterialCAM(const QString& mac, const QString& tablas) override { recebido = mac + "|" + tablas; }
+        QString recebido;
+    };
+    auto cam = std::make_shared<Cam>();
+    ctx->ctx.Servicos().Registra<ServicoMaterialCAM>(cam);
     tela.Clica("CmdSincMatCAM");
-    EXPECT_EQ(recebido, "/cam/mac\n/cam/tablas");
+    EXPECT_EQ(cam->recebido, "/cam/mac|/cam/tablas");
     EXPECT_TRUE(tela.Mensagens().isEmpty());
 }
 

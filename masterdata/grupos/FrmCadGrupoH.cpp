@@ -6,6 +6,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "core/servicos/ModuloAjuda.h"
 #include "masterdata/grupos/ArvoreGrupos.h"
 #include "masterdata/grupos/ModuloGrupoH.h"
 
@@ -265,8 +266,7 @@ bool FrmCadGrupoH::eventFilter(QObject* objeto, QEvent* evento)
 void FrmCadGrupoH::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F1 && evento->modifiers() & Qt::ControlModifier) {
-        if (m_ctx.Formularios)
-            m_ctx.Formularios->ExecutaComando(QStringLiteral("Ajuda"), objectName());
+        ModuloAjuda::AbreAjuda(m_ctx, objectName());
         return;
     }
     QWidget::keyPressEvent(evento);
