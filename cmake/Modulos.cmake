@@ -55,7 +55,7 @@ endfunction()
 
 # vk_biblioteca(<nome> LIBS <libs...> [EXCLUI <pastas...>]): a static library from every source of
 # the folder and its sub-folders (but tests/ and the folders named in EXCLUI, which are layers of
-# their own); its sql/*.sql, passos/*.tsv and dados/*.tsv are compiled in as Qt resources under
+# their own); its sql/*.sql, passos/*.tsv, dados/*.tsv and scripts/*.vbs are compiled in as Qt resources under
 # :/<nome>/ (resource name <nome>_dados, which a static library loads with Q_INIT_RESOURCE).
 function(vk_biblioteca nome)
   cmake_parse_arguments(A "" "" "LIBS;EXCLUI" ${ARGN})
@@ -68,7 +68,7 @@ function(vk_biblioteca nome)
   vk_opcoes(${nome} PUBLIC)
   target_link_libraries(${nome} PUBLIC ${A_LIBS})
   file(GLOB sqls CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sql/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/passos/*.tsv
-       ${CMAKE_CURRENT_SOURCE_DIR}/dados/*.tsv)
+       ${CMAKE_CURRENT_SOURCE_DIR}/dados/*.tsv ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*.vbs)
   if(sqls)
     set(arquivos)
     foreach(f ${sqls})

@@ -13,6 +13,8 @@
 #include "sheets/ModuloProjeto.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/formulas/SementesFormulas.h"
+#include "sheets/gabaritos/ModuloScript.h"
+#include "sheets/gabaritos/SementesGabaritos.h"
 #include "sheets/telas/FrmCadFormula.h"
 
 // The resources of a static library are registered by hand (outside any namespace, as the
@@ -91,6 +93,24 @@ void RegistraSheets(ContextoSistema& ctx)
     // Scripts reach the formula engine through the function object.
     ctx.Servicos().Registra<FormulasScripts>(std::make_shared<FormulasSheets>());
     InstaladorObjetos::RegistraSemente(180, &SementesFormulas::InsereFormulasPadrao);
+    // The built-in templates, their scripts and the engineering seeds, at the installer's places.
+    InstaladorObjetos::RegistraSemente(6, &SementesGabaritos::InsereTiposResposta);
+    InstaladorObjetos::RegistraSemente(7, &ModuloScript::InsereCamposSistemaFicha);
+    InstaladorObjetos::RegistraSemente(8, &ModuloScript::InsereCamposSistemaPosicao);
+    InstaladorObjetos::RegistraSemente(9, &ModuloScript::InsereScript36);
+    InstaladorObjetos::RegistraSemente(10, &SementesGabaritos::InsereGabaritoPosto);
+    InstaladorObjetos::RegistraSemente(11, &SementesGabaritos::InsereGabaritosMaterial);
+    InstaladorObjetos::RegistraSemente(12, &SementesGabaritos::InsereGabaritoTerceiros);
+    InstaladorObjetos::RegistraSemente(13, &SementesGabaritos::InsereGabaritoAgregados);
+    InstaladorObjetos::RegistraSemente(14, &SementesGabaritos::InsereGabaritoComponentes);
+    InstaladorObjetos::RegistraSemente(15, &SementesGabaritos::InsereGabaritoInsumos);
+    InstaladorObjetos::RegistraSemente(16, &SementesGabaritos::InsereGabaritoAgregadosPosicao);
+    InstaladorObjetos::RegistraSemente(17, &ModuloScript::InsereScript44);
+    InstaladorObjetos::RegistraSemente(18, &SementesGabaritos::InsereGabaritoServicoPosicao);
+    InstaladorObjetos::RegistraSemente(19, &SementesGabaritos::InsereGabaritoObsApontamento);
+    InstaladorObjetos::RegistraSemente(20, &ModuloScript::InsereScript1000);
+    InstaladorObjetos::RegistraSemente(21, &ModuloScript::InsereScriptsLigacao);
+    InstaladorObjetos::RegistraSemente(50, &ModuloScript::InsereStatusOrc);
     // Created with the first object that walks sub-trees.
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("GET_VLRUNIT_PROORC"), CriaIndiceCaminhos);
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("TRG_GRUPOH_VALIDA_UPDATE"), ComporDescricoesGrupos);

@@ -5,6 +5,9 @@
 #include "core/dados/vbscript/ObjetoDBFuncVB.h"
 #include "testkit/SuiteBanco.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QThread>
 
@@ -472,6 +475,41 @@ TEST(VBScriptObjetos, TelaComMembrosGlobais)
     ASSERT_TRUE(Roda(vb2, "Set guardado = E").Ok());
     delete efemero;
     EXPECT_EQ(Roda(vb2, "x = guardado.Text").Numero, 91);
+}
+
+// The faces the old controls gave every script: Caption of a label or frame, Tag, Enabled,
+// Visible and SetFocus.
+TEST(VBScriptObjetos, FacesDosControlesSimples)
+{
+    ContextoTeste ctx;
+    QWidget tela;
+    tela.setObjectName(QStringLiteral("FrmTeste"));
+    auto* lbl = new QLabel(&tela);
+    lbl->setObjectName(QStringLiteral("LblNr"));
+    auto* quadro = new QGroupBox(&tela);
+    quadro->setObjectName(QStringLiteral("Frame1"));
+    auto* txt = new QLineEdit(&tela);
+    txt->setObjectName(QStringLiteral("Text1"));
+    InterpretadorVB vb;
+    vb.AdicionaObjeto(QStringLiteral("FrmTeste"), &tela, true);
+    const ResultadoVB r = Roda(vb,
+                               "antes = \"[\" & Text1.Tag & \"]\"\n"
+                               "LblNr.Caption = \"000123\"\n"
+                               "Frame1.Caption = \"Dados\"\n"
+                               "Text1.Tag = \"V\"\n"
+                               "Text1.Enabled = False\n"
+                               "Text1.Visible = False\n"
+                               "Text1.SetFocus\n"
+                               "n = CLng(LblNr.Caption) + 1\n"
+                               "t = Text1.Tag\n");
+    ASSERT_TRUE(r.Ok()) << qPrintable(r.Descricao) << " linha " << r.Linha;
+    EXPECT_EQ(lbl->text(), QStringLiteral("000123"));
+    EXPECT_EQ(quadro->title(), QStringLiteral("Dados"));
+    EXPECT_FALSE(txt->isEnabled());
+    EXPECT_TRUE(txt->isHidden());
+    EXPECT_EQ(vb.Variavel("antes").ParaTexto(), QStringLiteral("[]"));
+    EXPECT_EQ(vb.Variavel("n").ParaLong(), 124);
+    EXPECT_EQ(vb.Variavel("t").ParaTexto(), QStringLiteral("V"));
 }
 
 // ---- Interruption and hostile input ---------------------------------------------------------

@@ -186,12 +186,16 @@ bool clsScript::SalvaScript(qint32 ID_Script, const QString& CodigoFonte)
     db->RemoveAll();
     // Only a source that reached the table goes into the cache: this program must not run a text
     // that nobody else will see.
-    if (ok) {
-        EntradaCache& e = Cache(m_ctx)[ChaveCache(ID_Script)];
-        e.carregado = Agora(m_ctx);
-        e.fonte = CodigoFonte;
-    }
+    if (ok)
+        GuardaNoCache(ID_Script, CodigoFonte);
     return ok;
+}
+
+void clsScript::GuardaNoCache(qint32 ID_Script, const QString& CodigoFonte)
+{
+    EntradaCache& e = Cache(m_ctx)[ChaveCache(ID_Script)];
+    e.carregado = Agora(m_ctx);
+    e.fonte = CodigoFonte;
 }
 
 bool clsScript::DeletaScript(qint32 ID_Script)

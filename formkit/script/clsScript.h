@@ -38,6 +38,8 @@ public:
     QString getScript(qint32 ID_Script);
     // Inserts or replaces the stored source; true when it was written (the cache then holds it).
     bool SalvaScript(qint32 ID_Script, const QString& CodigoFonte);
+    // What another writer of CadScript (the installer's seeds) stored, put into the cache.
+    void GuardaNoCache(qint32 ID_Script, const QString& CodigoFonte);
     // Deletes the stored row; the cache entry stays as it is.
     bool DeletaScript(qint32 ID_Script);
     // The catalogue's description; empty for an id neither listed nor above 99999.

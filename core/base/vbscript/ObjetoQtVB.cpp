@@ -38,6 +38,13 @@ int ObjetoQtVB::Propriedade(const QString& nome) const
     for (int i = 0; i < mo->propertyCount(); ++i)
         if (Igual(mo->property(i).name(), nome))
             return i;
+    // The old controls' Caption is a label's or button's text, a frame's title, a form's title.
+    if (nome.compare(QLatin1String("caption"), Qt::CaseInsensitive) == 0)
+        for (const char* n : {"text", "title", "windowTitle"}) {
+            const int i = mo->indexOfProperty(n);
+            if (i >= 0)
+                return i;
+        }
     return -1;
 }
 
@@ -207,6 +214,9 @@ ValorVB ObjetoQtVB::Chama(InterpretadorVB& vb, const QString& nome0, std::vector
     const QByteArray dinamica = Dinamica(nome);
     if (!dinamica.isEmpty() && args.empty())
         return ValorVB::DeQVariant(o->property(dinamica.constData()));
+    // Every old control had a Tag, empty until a program wrote it.
+    if (args.empty() && nome.compare(QLatin1String("tag"), Qt::CaseInsensitive) == 0)
+        return ValorVB::Texto(QString());
     if (args.empty()) {
         if (QObject* f = Filho(nome))
             return vb.ValorDeObjeto(f);
@@ -241,6 +251,10 @@ void ObjetoQtVB::Atribui(InterpretadorVB& vb, const QString& nome0, std::vector<
         const QByteArray dinamica = Dinamica(nome);
         if (!dinamica.isEmpty()) {
             o->setProperty(dinamica.constData(), valor.ParaQVariant());
+            return;
+        }
+        if (nome.compare(QLatin1String("tag"), Qt::CaseInsensitive) == 0) {
+            o->setProperty("Tag", valor.ParaQVariant());
             return;
         }
         // Text1 = "x": the control's default member.
