@@ -337,6 +337,7 @@ TEST_F(InicializaBanco, DonoSemSuperusuarioPorTcpAtualizaTudo)
         // every column the template has, the ones with a default of the old server's clock too
         QSet<QString> esperadas = Colunas(*db);
         esperadas.remove("tb_lento.quando"); // a table of another test of this suite
+        esperadas.remove("vk_sementes.semente"); // made by a seed of the sheets, not registered here
         const QSet<QString> feitas = Colunas(p);
         EXPECT_TRUE((esperadas - feitas).isEmpty())
             << qPrintable(QStringList((esperadas - feitas).values()).join(", "));

@@ -446,7 +446,8 @@ TEST_F(CacheScript, CatalogoDeGanchos)
     const QVector<qint32> ids = CatalogoScripts::Ids();
     EXPECT_EQ(ids.size(), 143);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-    Sql("delete from cadcampo where auto = 12");
+    // the built-in templates' fields take the first ids; 13 must be no field here
+    Sql("delete from cadcampo where auto in (12, 13)");
     Sql("insert into cadcampo (auto, descricao) overriding system value values (12, 'Peso da chapa')");
     clsScript host(&ctx->ctx);
     // clang-format off
