@@ -1,6 +1,7 @@
 #include "serviceorders/modulo/ApoioModuloOS.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
@@ -34,6 +35,12 @@ QVariant Valor(const QString& sql, const QVariantList& valores)
 bool Executa(const QString& sql, const QVariantList& valores)
 {
     return Banco().ExecutaInstrucao(sql, valores).Ok();
+}
+
+void Mensagem(const QString& texto, Dialogos::Icone icone)
+{
+    ContextoSistema& ctx = Contexto();
+    ctx.dialogos->Mensagem(texto, icone, ctx.TituloPrograma);
 }
 
 } // namespace ModuloOS::Apoio

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/base/Dialogos.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -18,5 +20,7 @@ QVariant Valor(const QString& sql, const QVariantList& valores = {});
 // One statement with bound values; false after a failure (already reported, or raised inside
 // the caller's transaction).
 bool Executa(const QString& sql, const QVariantList& valores = {});
+// A message box titled with the program's title.
+void Mensagem(const QString& texto, Dialogos::Icone icone);
 
 } // namespace ModuloOS::Apoio

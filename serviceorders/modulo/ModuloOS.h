@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 // The service-order module: the rules and actions that the order editor, the positions editor,
@@ -45,6 +46,47 @@ inline void AtualizaLiberacaoSequencias(qint32 Posicao, bool PorQuantidade)
 inline void AtualizaConcluidoPosicao(qint32 Posicao)
 {
     AtualizaConclusaoPosicao(Posicao);
+}
+
+// ---- Situations of an order and their actions (file: ModuloOSSituacao.cpp)
+
+// Conclude: closes open executions, concludes positions and sequences, stores the planned and
+// booked cost and time, concludes the internal-order lines (or, for a planning order, stamps
+// its internal orders) and takes the order out of the load queue. AlteraSituacao also writes
+// situation 3.
+void FechaOS(qint32 NrServ, bool AlteraSituacao);
+// Reopen: reopens the internal-order lines and orders and recomputes the sequence states.
+void ReabreOS(qint32 NrServ);
+// Cancel: closes executions, drops uncovered purchase needs, cancels the internal-order lines and
+// the rework requests the order answered. AlteraSituacao also writes situation 2; a reason is
+// appended to Obs.
+void CancelaOS(qint32 NrServ, bool AlteraSituacao, const QString& Motivo);
+// Return to production: as reopening, then purchase needs, rescheduling and, with ApontEsp, the
+// automatic start of executions.
+void VoltaPraProducaoOS(qint32 NrServ);
+// Deletes the order's rows from the shop floor's load queue and load programs.
+void RetiraFilaCarga(qint32 NrServ);
+bool TemExecucaoAbertaOS(qint32 NrServ);
+// True, after showing (or logging) why, when a purchase order stands in the way of a cancel.
+bool TemPedidoCompraOS(qint32 NrServ, bool MostraMensagem);
+// Invoiced quantities of the internal order's lines, and its situation once no line is open.
+void AtualizaSituacaoPedido(qint32 NrPed);
+// NrPed of the first internal-order line of the order; 0 when none.
+qint32 RetornaPedidoOS(qint32 NrServ);
+// Cancels a non-conformity request and clears its position's marks when nothing else holds them.
+void ConcluiSolicitacaoRNC(qint32 Auto);
+// Opens an execution on the first step of every position (with OSSemProg, on a generic step 10
+// inserted first) and releases the second step.
+void IniciaApontamentosOS(qint32 NrServ, qint32 Empresa, const QVariant& Responsavel, bool OSSemProg);
+// With MarcaPosProgOSEmProducao: marks the positions programmed and refreshes the purchase needs.
+void NecComOSEmProducao(qint32 NrServ);
+// Start dates of the material lines (and the order's minimum start) from the delivery date less
+// the lead time.
+void AtualizaLeadTimeOS(qint32 NrServ);
+
+inline void RetiraFilaCargaOS(qint32 NrServ)
+{
+    RetiraFilaCarga(NrServ);
 }
 
 } // namespace ModuloOS

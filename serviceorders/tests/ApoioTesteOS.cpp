@@ -15,6 +15,8 @@ void SuiteModuloOS::SetUp()
 
 void SuiteModuloOS::TearDown()
 {
+    for (auto it = m_parametrosOriginais.cbegin(); it != m_parametrosOriginais.cend(); ++it)
+        f->Sql(QStringLiteral("UPDATE cadpartez SET %1 = ?").arg(it.key()), {it.value()});
     f.reset();
     EsqueceParametros();
     SuiteBancoAtualizado::TearDown();
@@ -24,9 +26,23 @@ void SuiteModuloOS::Parametros(const QVariantMap& valores)
 {
     if (!f->Valor(QStringLiteral("SELECT 1 FROM cadpartez LIMIT 1")).isValid())
         f->Sql(QStringLiteral("INSERT INTO cadpartez DEFAULT VALUES"));
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        if (!m_parametrosOriginais.contains(it.key()))
+            m_parametrosOriginais.insert(it.key(),
+                                         f->Valor(QStringLiteral("SELECT %1 FROM cadpartez LIMIT 1").arg(it.key())));
         f->Sql(QStringLiteral("UPDATE cadpartez SET %1 = ?").arg(it.key()), {it.value()});
+    }
     EsqueceParametros();
+}
+
+void SuiteModuloOS::Produto(const QString& codigo, QVariantMap campos)
+{
+    if (f->Valor(QStringLiteral("SELECT 1 FROM cadpro WHERE codigo = ?"), {codigo}).isValid())
+        return;
+    campos.insert(QStringLiteral("codigo"), codigo);
+    if (!campos.contains(QStringLiteral("descricao")))
+        campos.insert(QStringLiteral("descricao"), QString(QStringLiteral("Produto ") + codigo));
+    f->Insere(QStringLiteral("cadpro"), campos, QStringLiteral("codigo"));
 }
 
 QString SuiteModuloOS::Linhas(const QString& sql, const QVariantList& valores)

@@ -14,9 +14,15 @@ protected:
 
     // Writes CadParTez settings (the row is made when missing) and forgets the cached row.
     void Parametros(const QVariantMap& valores);
+    // A product (the material lines' and the internal-order lines' key) when it is missing.
+    void Produto(const QString& codigo, QVariantMap campos = {});
     // A text of every row the query gives, its columns joined by "/" and rows by " ".
     QString Linhas(const QString& sql, const QVariantList& valores = {});
     QVariant Valor(const QString& sql, const QVariantList& valores = {}) { return f->Valor(sql, valores); }
 
     std::unique_ptr<FixtureProducao> f;
+
+private:
+    // The suite's database is shared by its tests: what a test changed goes back at its end.
+    QVariantMap m_parametrosOriginais;
 };
