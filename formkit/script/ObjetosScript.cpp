@@ -7,7 +7,13 @@
 ColecaoVB::ColecaoVB(const QVariantList& valores)
 {
     for (const QVariant& v : valores)
-        itens.push_back(ValorVB::DeQVariant(v));
+        Adiciona(v);
+}
+
+void ColecaoVB::Adiciona(const QVariant& valor, const QString& chave)
+{
+    itens.push_back(ValorVB::DeQVariant(valor));
+    chaves.push_back(chave.toLower());
 }
 
 ValorVB ColecaoVB::Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args)
@@ -16,7 +22,15 @@ ValorVB ColecaoVB::Chama(InterpretadorVB& vb, const QString& nome, std::vector<V
     if (n.isEmpty() || n == QLatin1String("item")) {
         if (args.size() != 1)
             throw ErroVB(ErroVB::NumeroArgumentos);
-        const qint64 i = vb.Simples(args[0]).ParaLong();
+        const ValorVB indice = vb.Simples(args[0]);
+        if (indice.EhTexto()) {
+            const QString chave = indice.ParaTexto().toLower();
+            for (size_t k = 0; k < chaves.size(); ++k)
+                if (!chave.isEmpty() && chaves[k] == chave)
+                    return itens[k];
+            throw ErroVB(ErroVB::ChamadaInvalida);
+        }
+        const qint64 i = indice.ParaLong();
         if (i < 1 || i > static_cast<qint64>(itens.size()))
             throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
         return itens[static_cast<size_t>(i - 1)];
@@ -30,6 +44,7 @@ ValorVB ColecaoVB::Chama(InterpretadorVB& vb, const QString& nome, std::vector<V
         if (args.empty())
             throw ErroVB(ErroVB::NumeroArgumentos);
         itens.push_back(args[0].EhObjeto() ? args[0] : vb.Simples(args[0]));
+        chaves.push_back(args.size() > 1 ? vb.Simples(args[1]).ParaTexto().toLower() : QString());
         return ValorVB();
     }
     throw ErroVB(ErroVB::MembroInexistente);

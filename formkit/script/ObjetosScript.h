@@ -8,7 +8,8 @@
 class DBFuncCol;
 
 // "Col": the hook's input values in a fixed order, as the old Collection: Col(1), Col.Item(1),
-// Col.Count, Col.Add value.
+// Col.Count, Col.Add value; an item added with a key is also found by it, without regard to case
+// (Col("NrPed")).
 class ColecaoVB : public ObjetoVB {
 public:
     ColecaoVB() = default;
@@ -16,8 +17,11 @@ public:
     QString NomeTipo() const override { return QStringLiteral("Collection"); }
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override;
     std::vector<ValorVB> Elementos(InterpretadorVB& vb) override;
+    // An item with its key (empty: none).
+    void Adiciona(const QVariant& valor, const QString& chave = QString());
 
     std::vector<ValorVB> itens;
+    std::vector<QString> chaves; // lower case, one per item
 };
 
 // "Retorno": one staged field (Campo, Valor, Atualiza, Tipo) that the caller owns and reads back.

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/dados/Recordset.h"
+
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -87,6 +89,132 @@ void AtualizaLeadTimeOS(qint32 NrServ);
 inline void RetiraFilaCargaOS(qint32 NrServ)
 {
     RetiraFilaCarga(NrServ);
+}
+
+// ---- Generation support (file: ModuloOSGeracao.cpp)
+
+// The next order number (the numbering procedure); a failure is raised.
+qint32 PegaNovoCodOS();
+// False, after listing them, when lines not cancelled name an inactive product.
+bool ValidaProdutosInativosPedido(qint32 NrPed);
+// The order has a delivery date, or every line has its own.
+bool PedidoTemDataEntrega(qint32 NrPed);
+// An open line without service order is due before the server's today.
+bool PedidoTemItemAtrasado(qint32 NrPed);
+// Hook 950: true when the user script vetoes the generation.
+bool ExecutaScriptAntesGerarOS(const QVariant& Cliente, qint32 NrPed);
+// Splits the open lines between stock (QtdLib) and production (QtdOS) by what is available.
+void ReservaEstoquePedido(qint32 NrPed);
+// Inicio marks the connection while an order is generated; the end recomputes the production
+// commitment of the order's products once and clears the mark.
+void AdiaComprometidoOS(bool Inicio, qint32 NrServ);
+// The matrix order of a drawing (LIKE) and customer, by revision too with GerarOSRev; 0 when none.
+qint32 RetornaOSMatriz(const QString& Desenho, const QVariant& Cliente, const QString& Revisao);
+// Hook 955 after the generation.
+void ExecutaScriptAposGerarOS(qint32 NrPed);
+// Hook 999 for an imported position: the script may change the order, the position, the step
+// number and the day.
+void ExecutaScriptPosicaoImportada(qint32& NrServ, qint32& NrPos, qint32& NrSeq, QVariant& Data, qint32 Auto);
+// Hook 1000 after a sequence is made from an operation line of a sheet.
+void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item);
+// Hook 1002 after a linked sequence is inserted.
+void ExecutaScriptSequenciaImportada(qint32 NrServ, qint32 NrPos, qint32 NrSeq, const RecordsetPtr& Item);
+// Stages, for the material line being written, the formula's result and parameter columns from
+// the sheet line. A column the material lines lack is refused with a message (false).
+bool CopiaCamposFormula(const Recordset& Linha);
+// With PosicaoProgramadaGerarOS: marks the positions programmed and refreshes the purchase needs.
+void NecComAoGerarOS(qint32 NrServ);
+// Renumbers the order's position paths (pMontaHierarquiaPosicao with OrdemPosicao).
+void MontaHierarquiaPosicao(qint32 NrServ);
+// Tempo of every sequence from its setup, the position's quantity and its unit time. Leaves the
+// hourglass on for the caller to restore.
+void RecalculaTempoSequenciasOS(qint32 NrServ);
+
+inline bool VerificaProdutosInativos(qint32 NrPed)
+{
+    return ValidaProdutosInativosPedido(NrPed);
+}
+inline bool VerificaDataEntregaPedido(qint32 NrPed)
+{
+    return PedidoTemDataEntrega(NrPed);
+}
+inline bool TemItemEntregaVencida(qint32 NrPed)
+{
+    return PedidoTemItemAtrasado(NrPed);
+}
+inline bool ExecutaScript950(const QVariant& Cliente, qint32 NrPed)
+{
+    return ExecutaScriptAntesGerarOS(Cliente, NrPed);
+}
+inline void ExecutaScript955(qint32 NrPed)
+{
+    ExecutaScriptAposGerarOS(NrPed);
+}
+inline void ExecutaScript999(qint32& NrServ, qint32& NrPos, qint32& NrSeq, QVariant& Data, qint32 Auto)
+{
+    ExecutaScriptPosicaoImportada(NrServ, NrPos, NrSeq, Data, Auto);
+}
+inline void ExecutaScript1000(qint32 Programa, const RecordsetPtr& Item)
+{
+    ExecutaScriptOperacaoImportada(Programa, Item);
+}
+inline void ExecutaScript1002(qint32 NrServ, qint32 NrPos, qint32 NrSeq, const RecordsetPtr& Item)
+{
+    ExecutaScriptSequenciaImportada(NrServ, NrPos, NrSeq, Item);
+}
+inline void CalculaQtdOSPorEstoque(qint32 NrPed)
+{
+    ReservaEstoquePedido(NrPed);
+}
+inline void MarcaComprometido(bool Inicio, qint32 NrServ)
+{
+    AdiaComprometidoOS(Inicio, NrServ);
+}
+inline qint32 PegaOSMatriz(const QString& Desenho, const QVariant& Cliente, const QString& Revisao)
+{
+    return RetornaOSMatriz(Desenho, Cliente, Revisao);
+}
+inline bool AplicaFormulaGrade(const Recordset& Linha)
+{
+    return CopiaCamposFormula(Linha);
+}
+
+// ---- Position support (file: ModuloOSPosicao.cpp)
+
+// Quantities of the position's sub-tree and its sequences' times and released quantities.
+void AtualizaQuantidadePosicao(qint32 Posicao);
+double CalculaTempoPorPeca(double TempoPreparo, double TempoPorPeca, double Quantidade);
+// Gives the positions without a number the next ones, in path order.
+void NumeraAcabadas(qint32 NrServ);
+bool PostoExpedicao(const QString& Posto);
+// The machine-group kind of the workstation; 0 when it is not registered.
+qint32 RetornaTipoGrupoPosto(const QString& Posto);
+// The tree's image, 1 to 8.
+int RetornaImagemPosicao(bool PosicaoTopo, bool MaterialCliente, bool ServicoTerceiro);
+// The semi-finished and the service product of a drawing, found or created by the generation's
+// product routines; empty when there is none.
+QString getCodProSemi(const QVariant& Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
+                      const QString& Unidade);
+QString getCodProServico(const QVariant& Cliente, const QString& Desenho, const QString& Revisao,
+                         const QString& Descricao, const QVariant& CodTrat, double Custo);
+// A position with an outside service and no product gets its semi-finished product.
+void AtualizaCodProSemiPosicao(qint32 Posicao);
+// The same for every such position of the order.
+void AtualizaCodProSemiOS(qint32 NrServ);
+// The position's outside-service steps get their service products.
+void AtualizaDesenhoProdutoServico(qint32 Posicao);
+// The change log of a deleted position.
+void GravaLogExclusaoPosicao(qint32 NrServ, qint32 Posicao, const QString& Tela);
+// Whether the product is the product of the parent or of a position above it.
+bool ProdutoEmPosicaoAcima(qint32 Pai, const QString& CodPro);
+
+inline bool VerificaReferenciaCircular(qint32 Pai, const QString& CodPro)
+{
+    return ProdutoEmPosicaoAcima(Pai, CodPro);
+}
+inline bool VerificaPostoExpedicao(const QString& Posto)
+{
+    return PostoExpedicao(Posto);
 }
 
 } // namespace ModuloOS

@@ -1,0 +1,282 @@
+// Generation support: the order number, the checks before a generation, the split between stock
+// and production, the deferred committed quantities, the matrix order, the user-script hooks of
+// the generation and of the filling from sheets, and the finishing steps of a filled order.
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/dados/vbscript/ObjetoRecordsetVB.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "formkit/script/ClsCampo.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ObjetosScript.h"
+#include "formkit/script/clsScript.h"
+#include "serviceorders/modulo/ApoioModuloOS.h"
+#include "serviceorders/modulo/ApoioServicosOS.h"
+#include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/Tp_DadosPosicoes.h"
+#include "sheets/formulas/ClsFormula.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace ModuloOS {
+
+using namespace Apoio;
+
+namespace {} // namespace
+
+qint32 PegaNovoCodOS()
+{
+    return Banco().ConsultaValor(QStringLiteral("SELECT NovoCodOS()")).ValorOuLanca().toInt();
+}
+
+bool ValidaProdutosInativosPedido(qint32 NrPed)
+{
+    const auto linhas = Banco()
+                            .ConsultaArray(QStringLiteral("SELECT i.item, i.desenho, i.descricao FROM cadpeditem i"
+                                                          " JOIN cadpro p ON p.codigo = i.codpro"
+                                                          " WHERE i.nrped = ? AND i.situacao IS DISTINCT FROM 2"
+                                                          " AND coalesce(p.inativo, 0) <> 0 ORDER BY i.item, i.auto"),
+                                           {NrPed})
+                            .ValorOuLanca();
+    if (linhas.isEmpty() || linhas[0].isEmpty())
+        return true;
+    const QString quebra = QStringLiteral("\r\n");
+    QString texto = QStringLiteral("Os seguintes itens estão inativos, cancele o item ou ative no cadastro de produtos "
+                                   "para poder gerar O.S.")
+        + quebra;
+    for (int i = 0; i < linhas[0].size(); ++i)
+        texto += QStringLiteral("Item: ") + linhas[0][i].toString() + QStringLiteral(" - ") + linhas[1][i].toString()
+            + QStringLiteral(" - ") + linhas[2][i].toString() + quebra;
+    Mensagem(texto, Dialogos::Icone::Critico);
+    return false;
+}
+
+bool PedidoTemDataEntrega(qint32 NrPed)
+{
+    return Banco()
+        .ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadped WHERE nrped = ? AND praent IS NOT NULL)"
+                                      " OR NOT EXISTS (SELECT 1 FROM cadpeditem WHERE nrped = ? AND dataentr IS NULL)"),
+                       {NrPed, NrPed})
+        .ValorOuLanca()
+        .toBool();
+}
+
+bool PedidoTemItemAtrasado(qint32 NrPed)
+{
+    // before the server's today
+    return Banco()
+        .ConsultaValor(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadpeditem i LEFT JOIN cadped p ON p.nrped = i.nrped"
+                           " WHERE i.nrped = ? AND i.nrserv IS NULL AND i.situacao = 0"
+                           " AND coalesce(i.dataentr, p.praent) < date_trunc('day', getdate()))"),
+            {NrPed})
+        .ValorOuLanca()
+        .toBool();
+}
+
+bool ExecutaScriptAntesGerarOS(const QVariant& Cliente, qint32 NrPed)
+{
+    ContextoSistema& ctx = Contexto();
+    ClsCampo resposta;
+    resposta.Name = Cliente.toString();
+    resposta.Text = QStringLiteral("0");
+    resposta.Campo = QString::number(NrPed);
+    clsScript script(&ctx);
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    script.Add(&resposta, QStringLiteral("Resposta"));
+    script.ExecutaScript(950);
+    return resposta.Text != QLatin1String("0");
+}
+
+void ReservaEstoquePedido(qint32 NrPed)
+{
+    try {
+        DBFunc& db = Banco();
+        const auto linhas = db.ConsultaArray(QStringLiteral("SELECT auto FROM cadpeditem WHERE nrped = ?"
+                                                            " AND situacao = 0 AND nrserv IS NULL AND qtdlib = 0"
+                                                            " ORDER BY auto"),
+                                             {NrPed}, false)
+                                .ValorOuLanca();
+        if (linhas.isEmpty())
+            return;
+        // line by line, each reading the product as the lines before left it; the available
+        // quantity is computed in decimals
+        for (const QVariant& linha : linhas[0])
+            db.ExecutaInstrucao(
+                  QStringLiteral(
+                      "UPDATE cadpeditem i SET"
+                      " qtdos = CASE WHEN d.disponivel <= 0 THEN i.quant"
+                      "              WHEN d.disponivel < i.quant THEN i.quant - d.disponivel ELSE i.qtdos END,"
+                      " qtdlib = CASE WHEN d.disponivel >= i.quant THEN i.quant ELSE i.qtdlib END"
+                      " FROM (SELECT l.auto, CASE WHEN p.codigo IS NULL THEN 0 ELSE"
+                      "         coalesce(p.saldo::numeric, 0) - (coalesce(p.venda::numeric, 0) - coalesce(l.quant, 0)"
+                      "         + coalesce(p.ordem::numeric, 0) + coalesce(p.compra::numeric, 0)) END AS disponivel"
+                      "       FROM cadpeditem l LEFT JOIN cadpro p ON p.codigo = l.codpro WHERE l.auto = ?) d"
+                      " WHERE i.auto = d.auto"),
+                  {linha}, false)
+                .ValorOuLanca();
+    } catch (...) {
+        TrataErro(QString(), &Banco());
+    }
+}
+
+void AdiaComprometidoOS(bool Inicio, qint32 NrServ)
+{
+    // The mark is a setting of the connection: a rollback of the transaction that set it undoes
+    // it. The end recomputes the production commitment of the order's products through the
+    // products' lock, then clears the mark.
+    if (Inicio) {
+        Executa(QStringLiteral("SELECT set_config('tornavo.adia_comprometido', '1', false)"));
+        return;
+    }
+    Executa(QStringLiteral("SELECT count(*) FROM (SELECT vk_recalcula_comprometido(array(SELECT DISTINCT i.codigo::text"
+                           "   FROM cadositem i JOIN cadpos p ON p.auto = i.autopos"
+                           "   WHERE p.nrserv = ? AND i.codigo IS NOT NULL), false, false, true),"
+                           " set_config('tornavo.adia_comprometido', '', false)"
+                           " WHERE current_setting('tornavo.adia_comprometido', true) = '1') x"),
+            {NrServ});
+}
+
+qint32 RetornaOSMatriz(const QString& Desenho, const QVariant& Cliente, const QString& Revisao)
+{
+    QString sql = QStringLiteral("SELECT nrserv FROM cados WHERE matriz = 1 AND interno LIKE ? AND cliente = ?");
+    QVariantList valores{Desenho, Cliente};
+    if (Ligado(QStringLiteral("GerarOSRev"))) {
+        sql += QStringLiteral(" AND coalesce(revisao, '') = ?");
+        valores << Revisao;
+    }
+    return Banco().ConsultaValor(sql + QStringLiteral(" ORDER BY nrserv LIMIT 1"), valores).ValorOuLanca().toInt();
+}
+
+void ExecutaScriptAposGerarOS(qint32 NrPed)
+{
+    ContextoSistema& ctx = Contexto();
+    auto col = std::make_shared<ColecaoVB>();
+    col->Adiciona(NrPed, QStringLiteral("NrPed"));
+    clsScript script(&ctx);
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    script.Add(col, QStringLiteral("Col"));
+    script.ExecutaScript(955);
+}
+
+void ExecutaScriptPosicaoImportada(qint32& NrServ, qint32& NrPos, qint32& NrSeq, QVariant& Data, qint32 Auto)
+{
+    ContextoSistema& ctx = Contexto();
+    Tp_DadosPosicoes obj;
+    obj.NrServ = NrServ;
+    obj.NrPos = NrPos;
+    obj.NrSeq = NrSeq;
+    obj.Data = Data;
+    obj.Auto = Auto;
+    clsScript script(&ctx);
+    script.Add(&obj, QStringLiteral("obj"));
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.ExecutaScript(999);
+    NrServ = obj.NrServ;
+    NrPos = obj.NrPos;
+    NrSeq = obj.NrSeq;
+    Data = obj.Data;
+}
+
+void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item)
+{
+    ContextoSistema& ctx = Contexto();
+    const qint32 tipo = RetornaTipoGrupoPosto(Item->Value(QStringLiteral("Par1")).toString());
+    clsScript script(&ctx);
+    script.Add(std::make_shared<ColecaoVB>(QVariantList{tipo, Programa}), QStringLiteral("Col"));
+    script.Add(std::make_shared<ObjetoRecordsetVB>(Item), QStringLiteral("Item"));
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.ExecutaScript(1000);
+}
+
+void ExecutaScriptSequenciaImportada(qint32 NrServ, qint32 NrPos, qint32 NrSeq, const RecordsetPtr& Item)
+{
+    ContextoSistema& ctx = Contexto();
+    Tp_DadosPosicoes obj;
+    obj.NrServ = NrServ;
+    obj.NrPos = NrPos;
+    obj.NrSeq = NrSeq;
+    clsScript script(&ctx);
+    script.Add(&obj, QStringLiteral("obj"));
+    script.Add(std::make_shared<ObjetoRecordsetVB>(Item), QStringLiteral("Item"));
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.ExecutaScript(1002);
+}
+
+bool CopiaCamposFormula(const Recordset& Linha)
+{
+    const QVariant par2 = Linha.Value(QStringLiteral("Par2"));
+    if (par2.isNull())
+        return true;
+    ClsFormula formula;
+    formula.Carrega(par2.toInt(), Linha.Value(QStringLiteral("Par1")).toString(), true,
+                    Linha.Value(QStringLiteral("Auto")).toInt(), 0);
+    // pairs of (material-line column, sheet-line column)
+    QVector<QPair<QString, QString>> pares;
+    if (!formula.OS_Resultado().trimmed().isEmpty())
+        pares.append({formula.OS_Resultado().trimmed(), formula.FT_Resultado().trimmed()});
+    for (int i = 1; i <= formula.Count(); ++i)
+        if (ClsFormulaCampo* c = formula.CampoIndex(i))
+            pares.append({c->CampoOS.trimmed(), c->CampoFicha.trimmed()});
+
+    // the material line's columns are names stored with the formula: each must be a column of
+    // the table, staged by the catalogue's own name
+    DBFunc& db = Banco();
+    for (const auto& [campoOS, campoFicha] : pares) {
+        if (campoOS.isEmpty())
+            continue;
+        const QVariant nome = db.ConsultaValor(QStringLiteral("SELECT attname::text FROM pg_attribute"
+                                                              " WHERE attrelid = 'cadositem'::regclass"
+                                                              " AND attnum > 0 AND NOT attisdropped"
+                                                              " AND attname = lower(?)"),
+                                               {campoOS})
+                                  .ValorOuLanca();
+        if (nome.isNull()) {
+            Mensagem(QStringLiteral("A fórmula ") + par2.toString() + QStringLiteral(" grava na coluna \"") + campoOS
+                         + QStringLiteral("\", que não existe nos materiais da O.S."),
+                     Dialogos::Icone::Critico);
+            return false;
+        }
+        db.Add(nome.toString(), Linha.Value(campoFicha));
+    }
+    return true;
+}
+
+void NecComAoGerarOS(qint32 NrServ)
+{
+    try {
+        if (!Ligado(QStringLiteral("PosicaoProgramadaGerarOS")))
+            return;
+        Banco()
+            .ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET programado = 1 WHERE nrserv = ?"), {NrServ}, false)
+            .ValorOuLanca();
+        AtualizaNecessidadesOS(NrServ);
+    } catch (...) {
+        TrataErro(QStringLiteral("NecComAoGerarOS ") + QString::number(NrServ), &Banco());
+    }
+}
+
+void MontaHierarquiaPosicao(qint32 NrServ)
+{
+    const int ordem = static_cast<int>(
+        RetornaNumero(LeParametroTez(QStringLiteral("OrdemPosicao"), QStringLiteral("0"))));
+    Executa(QStringLiteral("SELECT pMontaHierarquiaPosicao(?, ?)"), {NrServ, ordem});
+}
+
+void RecalculaTempoSequenciasOS(qint32 NrServ)
+{
+    // the hourglass stays on: the caller restores the pointer when its whole filling is done
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // a position of quantity 0 or none has no time per piece: its sequences keep theirs
+    Executa(QStringLiteral("UPDATE cadseq s SET tempo = round((s.tempopreparo / p.quant + s.tempounitario)::numeric, 3)"
+                           " FROM cadpos p WHERE p.auto = s.posicao AND p.nrserv = ? AND coalesce(p.quant, 0) <> 0"),
+            {NrServ});
+}
+
+} // namespace ModuloOS

@@ -1,0 +1,275 @@
+// Generation support and position support: checks before a generation, the stock split, the
+// deferred committed quantities, the matrix order, the hooks, the formula columns, the finishing
+// steps, and the small position routines.
+#include "ApoioTesteOS.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/DBFuncCol.h"
+#include "core/dados/Parametros.h"
+#include "core/dados/Recordset.h"
+#include "serviceorders/modulo/ModuloOS.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+class GeracaoOS : public SuiteModuloOS {
+protected:
+    void Script(int id, const QString& fonte)
+    {
+        f->Sql("DELETE FROM cadscript WHERE id_script = ?", {id});
+        f->Sql("INSERT INTO cadscript (id_script, fonte) VALUES (?, ?)", {id, fonte});
+    }
+    int Linha(int nrped, QVariantMap campos)
+    {
+        campos.insert("nrped", nrped);
+        if (!campos.contains("situacao"))
+            campos.insert("situacao", 0);
+        return f->Insere("cadpeditem", campos).toInt();
+    }
+};
+
+TEST_F(GeracaoOS, ItensInativosSoOsNaoCancelados)
+{
+    Produto("INA", {{"inativo", 1}});
+    Produto("ATI", {{"inativo", 0}});
+    f->Insere("cadped", {{"nrped", 10}});
+    Linha(10, {{"item", 2}, {"codpro", "INA"}, {"desenho", "D-2"}, {"descricao", "Suporte"}});
+    Linha(10, {{"item", 1}, {"codpro", "ATI"}, {"desenho", "D-1"}, {"descricao", "Base"}});
+    Linha(10, {{"item", 3}, {"codpro", "INA"}, {"desenho", "D-3"}, {"descricao", "Tampa"}, {"situacao", 2}});
+    EXPECT_FALSE(ModuloOS::ValidaProdutosInativosPedido(10));
+    EXPECT_EQ(
+        ctx->dialogos.Textos(),
+        QStringList{"Os seguintes itens estão inativos, cancele o item ou ative no cadastro de produtos para poder "
+                    "gerar O.S.\r\nItem: 2 - D-2 - Suporte\r\n"});
+    EXPECT_EQ(ctx->dialogos.caixas[0].icone, Dialogos::Icone::Critico);
+    ctx->dialogos.Limpa();
+    f->Sql("UPDATE cadpeditem SET situacao = 2 WHERE nrped = 10 AND item = 2");
+    EXPECT_TRUE(ModuloOS::VerificaProdutosInativos(10));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+TEST_F(GeracaoOS, DatasDeEntregaDoPedido)
+{
+    f->Insere("cadped", {{"nrped", 20}});
+    Linha(20, {{"dataentr", "2030-01-10"}});
+    EXPECT_TRUE(ModuloOS::PedidoTemDataEntrega(20)) << "every line has its date";
+    Linha(20, {});
+    EXPECT_FALSE(ModuloOS::PedidoTemDataEntrega(20));
+    f->Sql("UPDATE cadped SET praent = '2030-01-12' WHERE nrped = 20");
+    EXPECT_TRUE(ModuloOS::VerificaDataEntregaPedido(20)) << "the header's date covers the lines";
+
+    // due yesterday at 23:59 is late, due today at 00:00 is not (the server's date)
+    f->Insere("cadped", {{"nrped", 21}});
+    const int hoje = Linha(21, {});
+    f->Sql("UPDATE cadpeditem SET dataentr = date_trunc('day', getdate()) WHERE auto = ?", {hoje});
+    EXPECT_FALSE(ModuloOS::PedidoTemItemAtrasado(21));
+    const int ontem = Linha(21, {});
+    f->Sql("UPDATE cadpeditem SET dataentr = date_trunc('day', getdate()) - interval '1 minute' WHERE auto = ?",
+           {ontem});
+    EXPECT_TRUE(ModuloOS::TemItemEntregaVencida(21));
+    f->Sql("UPDATE cadpeditem SET nrserv = 5 WHERE auto = ?", {ontem});
+    EXPECT_FALSE(ModuloOS::PedidoTemItemAtrasado(21)) << "a line with its order made does not count";
+    f->Sql("UPDATE cadpeditem SET nrserv = NULL, dataentr = NULL WHERE auto = ?", {ontem});
+    f->Sql("UPDATE cadped SET praent = date_trunc('day', getdate()) - interval '1 day' WHERE nrped = 21");
+    EXPECT_TRUE(ModuloOS::PedidoTemItemAtrasado(21)) << "without its own date a line takes the order's";
+}
+
+TEST_F(GeracaoOS, DivisaoEntreEstoqueEProducao)
+{
+    struct Caso {
+        const char* nome;
+        double saldo, venda;
+        const char* esperado; // qtdos/qtdlib
+    };
+    const std::vector<Caso> casos = {
+        {"3 disponíveis de 5: produz 2", 10, 12, "2/0"},
+        {"tudo disponível: libera do estoque", 20, 12, "0/5"},
+        {"nada disponível: produz tudo", 5, 12, "5/0"},
+        {"decimais exatos: 5 disponíveis", 7.3, 7.3, "0/5"},
+    };
+    int nrped = 30;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++nrped;
+        const QString codigo = QString("E" + QString::number(nrped));
+        Produto(codigo);
+        f->Insere("cadped", {{"nrped", nrped}});
+        const int linha = Linha(nrped, {{"codpro", codigo}, {"quant", 5}, {"qtdos", 0}, {"qtdlib", 0}});
+        f->Sql("UPDATE cadpro SET saldo = ?, venda = ?, ordem = 0, compra = 0 WHERE codigo = ?",
+               {c.saldo, c.venda, codigo});
+        ModuloOS::ReservaEstoquePedido(nrped);
+        EXPECT_EQ(Linhas("SELECT qtdos, qtdlib FROM cadpeditem WHERE auto = ?", {linha}), c.esperado);
+    }
+    // a product not found has nothing available
+    f->Insere("cadped", {{"nrped", 40}});
+    const int semProduto = Linha(40, {{"codpro", "NAOEXISTE"}, {"quant", 4}, {"qtdos", 0}, {"qtdlib", 0}});
+    ModuloOS::CalculaQtdOSPorEstoque(40);
+    EXPECT_EQ(Linhas("SELECT qtdos, qtdlib FROM cadpeditem WHERE auto = ?", {semProduto}), "4/0");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+}
+
+TEST_F(GeracaoOS, ComprometidoAdiadoERecalculadoNoFim)
+{
+    Produto("MPA");
+    const int os = f->Ordem({{"situacao", 0}});
+    const int pos = f->Posicao(os, 0, 3);
+    ModuloOS::AdiaComprometidoOS(true, os);
+    EXPECT_EQ(Valor("SELECT current_setting('tornavo.adia_comprometido', true)").toString(), "1");
+    f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MPA"}, {"quant", 2}});
+    f->Sql("UPDATE cadpro SET ordem = 999 WHERE codigo = 'MPA'");
+    ModuloOS::AdiaComprometidoOS(false, os);
+    EXPECT_EQ(Valor("SELECT ordem = GET_COMPROMETIDO_TORNAVO(codigo) FROM cadpro WHERE codigo = 'MPA'").toBool(), true);
+    EXPECT_EQ(Valor("SELECT ordem FROM cadpro WHERE codigo = 'MPA'").toDouble(),
+              Valor("SELECT GET_COMPROMETIDO_TORNAVO('MPA')").toDouble());
+    EXPECT_NE(Valor("SELECT ordem FROM cadpro WHERE codigo = 'MPA'").toDouble(), 999);
+    EXPECT_EQ(Valor("SELECT coalesce(current_setting('tornavo.adia_comprometido', true), '')").toString(), "");
+
+    // a rollback of the generation's transaction takes the mark with it: the end does nothing
+    db->BenginTrans();
+    ModuloOS::MarcaComprometido(true, os);
+    db->RollBackTrans();
+    EXPECT_EQ(Valor("SELECT coalesce(current_setting('tornavo.adia_comprometido', true), '')").toString(), "");
+    f->Sql("UPDATE cadpro SET ordem = 999 WHERE codigo = 'MPA'");
+    ModuloOS::AdiaComprometidoOS(false, os);
+    EXPECT_EQ(Valor("SELECT ordem FROM cadpro WHERE codigo = 'MPA'").toDouble(), 999);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+}
+
+TEST_F(GeracaoOS, OrdemMatrizPorDesenhoClienteERevisao)
+{
+    f->Insere("cadcli", {{"codicli", 12}}, "codicli");
+    const int matriz = f->Ordem({{"matriz", 1}, {"interno", "D'12-A"}, {"cliente", 12}, {"revisao", "B"}});
+    f->Ordem({{"matriz", 0}, {"interno", "X-9"}, {"cliente", 12}});
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz("d'12-a", 12, "A"), matriz) << "the drawing as a value, case ignored";
+    EXPECT_EQ(ModuloOS::PegaOSMatriz("D'12-%", 12, "A"), matriz) << "LIKE kept";
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz("D'12-A", 13, "B"), 0);
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz("X-9", 12, ""), 0) << "not a matrix";
+    Parametros({{"gerarosrev", 1}});
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz("D'12-A", 12, "A"), 0);
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz("D'12-A", 12, "B"), matriz);
+}
+
+TEST_F(GeracaoOS, GanchosDaGeracaoEDoPreenchimento)
+{
+    ctx->ctx.DBPrincipal = db.get();
+    Script(950,
+           "If Resposta.Name = \"12\" And Resposta.Campo = \"300\" And Resposta.Text = \"0\" Then "
+           "Resposta.Text = \"Não\"");
+    EXPECT_TRUE(ModuloOS::ExecutaScriptAntesGerarOS(12, 300)) << "the script vetoes";
+    EXPECT_FALSE(ModuloOS::ExecutaScript950(13, 300));
+
+    Script(955,
+           "DadosADO.ExecutaComando \"UPDATE cadped SET obs = 'gerado ' || \" & Col(\"NrPed\") & \" WHERE nrped = \" "
+           "& Col(\"NrPed\")");
+    f->Insere("cadped", {{"nrped", 300}});
+    ModuloOS::ExecutaScriptAposGerarOS(300);
+    EXPECT_EQ(Valor("SELECT obs FROM cadped WHERE nrped = 300").toString(), "gerado 300");
+
+    // hook 999 moves the filling to another step and day
+    Script(999,
+           "If obj.Auto = 77 Then obj.NrSeq = obj.NrSeq + 5: obj.Data = \"2024-06-01\": obj.NrPos = obj.NrPos * 2");
+    qint32 nrserv = 1, nrpos = 4, nrseq = 10;
+    QVariant data = QStringLiteral("2024-05-01");
+    ModuloOS::ExecutaScriptPosicaoImportada(nrserv, nrpos, nrseq, data, 77);
+    EXPECT_EQ(nrseq, 15);
+    EXPECT_EQ(nrpos, 8);
+    EXPECT_EQ(nrserv, 1);
+    EXPECT_EQ(data.toString(), "2024-06-01");
+
+    // hook 1000: the workstation's kind and the new sequence; the sheet line as "Item"
+    f->Posto("LZ1", 5);
+    Script(1000,
+           "DadosADO.ExecutaComando \"UPDATE cadped SET obs = '\" & Col(1) & \"/\" & Col(2) & \"/\" & "
+           "Item(\"Par1\") & \"' WHERE nrped = 300\"");
+    auto linha = db->ConsultaRecordset("SELECT 'LZ1'::text AS par1, 4 AS par2").ValorOuLanca();
+    ModuloOS::ExecutaScriptOperacaoImportada(555, linha);
+    EXPECT_EQ(Valor("SELECT obs FROM cadped WHERE nrped = 300").toString(), "5/555/LZ1");
+
+    Script(1002,
+           "DadosADO.ExecutaComando \"UPDATE cadped SET obs = '\" & obj.NrServ & \"/\" & obj.NrPos & \"/\" & "
+           "obj.NrSeq & \"/\" & Item(\"Par2\") & \"' WHERE nrped = 300\"");
+    ModuloOS::ExecutaScriptSequenciaImportada(9, 8, 30, linha);
+    EXPECT_EQ(Valor("SELECT obs FROM cadped WHERE nrped = 300").toString(), "9/8/30/4");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+}
+
+TEST_F(GeracaoOS, ColunasDaFormulaConferidasNoCatalogo)
+{
+    auto formula = [&](int codigo, const QString& osPar2) {
+        f->Sql("DELETE FROM tb_formula WHERE codigo = ?", {codigo});
+        f->Sql(
+            "INSERT INTO tb_formula (codigo, descricao, formula, ds_resultado, ft_resultado, os_resultado,"
+            " ds_par1, ft_par1, os_par1, ds_par2, ft_par2, os_par2)"
+            " VALUES (?, 'Chapa', 'V1*V2', 'Peso', 'Par5', 'Quant', 'Comp', 'Par6', 'Comprimento', 'Larg', 'Par7', ?)",
+            {codigo, osPar2});
+    };
+    formula(901, "Largura");
+    auto linha = db->ConsultaRecordset("SELECT 0 AS auto, 'MP1'::text AS par1, 901 AS par2, 2.5 AS par5,"
+                                       " 1200 AS par6, 300 AS par7")
+                     .ValorOuLanca();
+    db->RemoveAll();
+    EXPECT_TRUE(ModuloOS::CopiaCamposFormula(*linha));
+    ASSERT_EQ(db->Count(), 3);
+    EXPECT_EQ(db->Item("quant")->Valor().toDouble(), 2.5);
+    EXPECT_EQ(db->Item("comprimento")->Valor().toInt(), 1200);
+    EXPECT_EQ(db->Item("largura")->Valor().toInt(), 300);
+
+    formula(902, "largura = 0, quant");
+    auto ruim = db->ConsultaRecordset("SELECT 0 AS auto, 'MP1'::text AS par1, 902 AS par2, 2.5 AS par5,"
+                                      " 1200 AS par6, 300 AS par7")
+                    .ValorOuLanca();
+    db->RemoveAll();
+    EXPECT_FALSE(ModuloOS::AplicaFormulaGrade(*ruim));
+    EXPECT_EQ(
+        ctx->dialogos.Textos(),
+        QStringList{"A fórmula 902 grava na coluna \"largura = 0, quant\", que não existe nos materiais da O.S."});
+    db->RemoveAll();
+
+    // no formula: nothing staged
+    auto sem = db->ConsultaRecordset("SELECT 0 AS auto, 'MP1'::text AS par1, NULL::integer AS par2").ValorOuLanca();
+    EXPECT_TRUE(ModuloOS::CopiaCamposFormula(*sem));
+    EXPECT_EQ(db->Count(), 0);
+}
+
+TEST_F(GeracaoOS, PassosFinaisDoPreenchimento)
+{
+    const int os = f->Ordem({{"situacao", 0}});
+    const QString posto = f->Posto("PF1", 0);
+    const int raiz = f->Posicao(os, 0, 4);
+    const int zero = f->Posicao(os, raiz, 0);
+    const int a = f->Sequencia(raiz, 10, posto, {{"tempopreparo", 20}, {"tempounitario", 3}, {"tempo", 1}});
+    const int b = f->Sequencia(zero, 10, posto, {{"tempopreparo", 20}, {"tempounitario", 3}, {"tempo", 1}});
+    ModuloOS::RecalculaTempoSequenciasOS(os);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(Linhas("SELECT tempo FROM cadseq WHERE auto IN (?, ?) ORDER BY auto", {a, b}), "8 1")
+        << "a position of quantity 0 is skipped, the rest are updated";
+    f->Sql("UPDATE cadseq SET tempounitario = 1.2345 WHERE auto = ?", {a});
+    f->Sql("UPDATE cadpos SET quant = 3 WHERE auto = ?", {raiz});
+    ModuloOS::RecalculaTempoSequenciasOS(os);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(Linhas("SELECT tempo FROM cadseq WHERE auto = ?", {a}), "7.901");
+
+    ModuloOS::MontaHierarquiaPosicao(os);
+    EXPECT_EQ(Linhas("SELECT hierarquia FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "1 1.1");
+
+    // with the option the positions are marked programmed; the purchase-need procedures are
+    // not installed here: each is said once per login, and the step goes on
+    Parametros({{"posicaoprogramadageraros", 1}, {"autogeraneccom", 1}, {"autogeraneccomserv", 1}});
+    ModuloOS::NecComAoGerarOS(os);
+    ModuloOS::NecComAoGerarOS(os);
+    EXPECT_EQ(Linhas("SELECT programado FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "1 1");
+    EXPECT_EQ(ctx->dialogos.Textos(),
+              (QStringList{"A atualização das necessidades de compra de materiais da O.S. não está disponível nesta "
+                           "instalação.",
+                           "A atualização das necessidades de compra de serviços da O.S. não está disponível nesta "
+                           "instalação."}));
+}
+
+TEST_F(GeracaoOS, NumeroDaOS)
+{
+    const int a = ModuloOS::PegaNovoCodOS();
+    const int b = ModuloOS::PegaNovoCodOS();
+    EXPECT_EQ(b, a + 1);
+}
+
+} // namespace
