@@ -245,11 +245,10 @@ void FrmAltCal::CmdAlterar_Click()
     {
         Ampulheta ampulheta;
         try {
-            const auto r = db.ConsultaRecordset(QStringLiteral("SELECT codigo, horas FROM CadPosto WHERE ") + condicao
+            const auto postos = db.ConsultaLinhas(QStringLiteral("SELECT codigo, horas FROM CadPosto WHERE ") + condicao
                                                 + QStringLiteral(" ORDER BY codigo"));
             const QDate hoje = db.Data().date();
             const std::vector<QDate> dias = CalendarioPosto::DiasAlterados(modo, m_data->text(), diaSemana, hoje);
-            const auto postos = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
             for (int l = 0; l < postos.size(); ++l) {
                 const QString codigo = RuntimeVB::TextoDe(postos[l][0]);
                 const double h = m_optMeio->isChecked()

@@ -10,20 +10,18 @@
 #include "formkit/ClsCadastro.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/ModuloImpressao.h"
-#include "formkit/lookup/CtrlText.h"
+#include "formkit/cadastro/PainelVinculo.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,15 +53,12 @@ cadastro::Definicao FrmCadTur2::Tabelas()
         // control      column       label          input kind    length  notes
         {"Text(0)",     "TURNO",     "Turno:",      "N",          0,      CaixaCodigo | Desabilitado},
         {"Text(1)",     "DESCRICAO", "Descrição:",  "T",          50},
-        {"CtrlPosto",   "",          "Posto:",      Tipo::Lookup, 0,      SemRotulo},
     };
     d.interfaces = {
         "",
         {
             {"CtrlListar", "Select Turno,Descricao from CadTur2 order by Descricao", "Turno", "Descricao",
              "Descricao", {{"Turno", "Código"}, {"Descricao", "Descrição"}}},
-            {"CtrlPosto", "select codigo,descricao from cadposto where inativo=0 order by descricao", "codigo",
-             "descricao", "descricao", {{"Codigo", "Código"}, {"Descricao", "Descrição"}}},
         },
         {0, "CadTur2", "Turno", 1, "", "Descricao", ""},
     };
@@ -75,7 +70,6 @@ FrmCadTur2::FrmCadTur2(ContextoSistema& ctx, QWidget* parent) : FormularioCadast
 {
     MontaHorarios();
     Carrega();
-    AtualizaPostos();
 }
 
 void FrmCadTur2::MontaHorarios()
@@ -135,25 +129,23 @@ void FrmCadTur2::MontaHorarios()
     HabilitaMomentos(false);
     abaixo->addWidget(m_horarios, 3);
 
-    m_postos = new QGroupBox(QStringLiteral("Postos"), this);
-    m_postos->setObjectName(QStringLiteral("fmPostos"));
-    auto* lp = new QVBoxLayout(m_postos);
-    auto* linha = new QHBoxLayout;
-    m_addPosto = new QPushButton(QStringLiteral("Adicionar"), m_postos);
-    m_addPosto->setObjectName(QStringLiteral("CmdAddPosto"));
-    m_addPosto->setAutoDefault(false);
-    connect(m_addPosto, &QPushButton::clicked, this, [this] { CmdAddPosto_Click(); });
-    linha->addWidget(m_addPosto);
-    lp->addLayout(linha);
-    m_gridPosto = new QTableWidget(0, 2, m_postos);
-    m_gridPosto->setObjectName(QStringLiteral("GridPosto"));
-    m_gridPosto->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição")});
-    m_gridPosto->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_gridPosto->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_gridPosto->horizontalHeader()->setStretchLastSection(true);
-    m_gridPosto->verticalHeader()->hide();
-    m_gridPosto->installEventFilter(this);
-    lp->addWidget(m_gridPosto);
+    PainelVinculo::Definicao vinculo;
+    vinculo.nome = QStringLiteral("fmPostos");
+    vinculo.moldura = QStringLiteral("Postos");
+    vinculo.botao = QStringLiteral("CmdAddPosto");
+    vinculo.rotuloBotao = QStringLiteral("Adicionar");
+    vinculo.lista = QStringLiteral("GridPosto");
+    vinculo.vista = PainelVinculo::Vista::Grade;
+    vinculo.tabela = QStringLiteral("CadPostoTur");
+    vinculo.colunaDono = QStringLiteral("Turno");
+    vinculo.chaveLinha = {}; // a link is its workstation and shift
+    vinculo.sqlLookup = QStringLiteral("select codigo,descricao from cadposto where inativo=0 order by descricao");
+    vinculo.duplicado = QStringLiteral("Esse posto ja esta ligado a esse turno");
+    vinculo.todos = QStringLiteral("Deseja Inserir todos os postos neste turno?");
+    vinculo.condicaoTodos = QStringLiteral("CadPosto.Inativo = 0");
+    vinculo.exclui = QStringLiteral("Deseja Excluir este posto deste turno?");
+    vinculo.excluiJunto = {QStringLiteral("CadCale2")}; // the workstation's planned intervals of the shift
+    m_postos = new PainelVinculo(std::move(vinculo), this);
     abaixo->addWidget(m_postos, 2);
 
     Grade()->addLayout(abaixo, Grade()->rowCount(), 0, 1, Grade()->columnCount());
@@ -161,9 +153,7 @@ void FrmCadTur2::MontaHorarios()
 
 void FrmCadTur2::Form_Load()
 {
-    // The workstation lookup belongs to the "Postos" frame, before its button.
-    if (QWidget* posto = Controle(QStringLiteral("CtrlPosto")))
-        static_cast<QHBoxLayout*>(m_postos->layout()->itemAt(0)->layout())->insertWidget(0, posto, 1);
+    m_postos->Abre(&Banco());
 }
 
 int FrmCadTur2::TurnoMostrado() const
@@ -197,7 +187,7 @@ void FrmCadTur2::Cadastro_Novo()
 {
     // A band or link needs the shift's code, which exists only once the shift is saved.
     m_lista->clear();
-    m_gridPosto->setRowCount(0);
+    m_postos->Limpa();
     LimpaEditor();
     ModoBanda(false);
     m_horarios->setEnabled(false);
@@ -214,7 +204,8 @@ void FrmCadTur2::Cadastro_BuscaCampos()
     m_postos->setEnabled(true);
     ModoBanda(false);
     CarregaHorarios();
-    AtualizaPostos();
+    // The engine shows a new shift before it leaves the new-record mode: its key is the field's.
+    m_postos->Carrega(static_cast<qint64>(RuntimeVB::CDbl(turno->Valor())));
 }
 
 void FrmCadTur2::CarregaHorarios()
@@ -225,12 +216,11 @@ void FrmCadTur2::CarregaHorarios()
     m_lista->clear();
     const int t = TurnoMostrado();
     if (t != 0) {
-        const auto r = Banco().ConsultaRecordset(
+        const auto linhas = Banco().ConsultaLinhas(
             QStringLiteral("SELECT Auto, DiaInicio, HoraInicio, DiaInicioIntervalo, HoraInicioIntervalo, "
                            "DiaFimIntervalo, HoraFimIntervalo, DiaFim, HoraFim FROM CadTur2Item WHERE Turno = ? "
                            "ORDER BY DiaInicio, HoraInicio"),
             {t});
-        const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
         for (int l = 0; l < linhas.size(); ++l) {
             QStringList colunas;
             for (int i = 0; i < 4; ++i) {
@@ -257,11 +247,10 @@ void FrmCadTur2::CarregaHorarios()
 
 void FrmCadTur2::CarregaHorario(int autoBanda)
 {
-    const auto r = Banco().ConsultaRecordset(
+    const auto linhas = Banco().ConsultaLinhas(
         QStringLiteral("SELECT DiaInicio, HoraInicio, DiaInicioIntervalo, HoraInicioIntervalo, DiaFimIntervalo, "
                        "HoraFimIntervalo, DiaFim, HoraFim FROM CadTur2Item WHERE Auto = ?"),
         {autoBanda});
-    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     if (linhas.isEmpty())
         return;
     m_bandaAtual = autoBanda;
@@ -277,11 +266,10 @@ void FrmCadTur2::CarregaHorario(int autoBanda)
 std::vector<HorarioTurno> FrmCadTur2::Bandas(int turno)
 {
     std::vector<HorarioTurno> bandas;
-    const auto r = Banco().ConsultaRecordset(
+    const auto linhas = Banco().ConsultaLinhas(
         QStringLiteral("SELECT Auto, DiaInicio, HoraInicio, DiaInicioIntervalo, HoraInicioIntervalo, "
                        "DiaFimIntervalo, HoraFimIntervalo, DiaFim, HoraFim FROM CadTur2Item WHERE Turno = ?"),
         {turno});
-    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     for (int l = 0; l < linhas.size(); ++l) {
         HorarioTurno b;
         b.auto_ = linhas[l][0].toInt();
@@ -391,11 +379,10 @@ void FrmCadTur2::CopiaHorarioAnterior()
     const int t = TurnoMostrado();
     if (t == 0)
         return;
-    const auto r = Banco().ConsultaRecordset(
+    const auto linhas = Banco().ConsultaLinhas(
         QStringLiteral("SELECT HoraInicio, HoraInicioIntervalo, HoraFimIntervalo, HoraFim FROM CadTur2Item "
                        "WHERE Turno = ? ORDER BY DiaInicio DESC, HoraInicio DESC LIMIT 1"),
         {t});
-    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     if (linhas.isEmpty())
         return;
     for (int i = 0; i < 4; ++i) {
@@ -421,10 +408,6 @@ bool FrmCadTur2::eventFilter(QObject* objeto, QEvent* evento)
             CopiaHorarioAnterior();
             return true;
         }
-        if (objeto == m_gridPosto && tecla->key() == Qt::Key_Delete) {
-            ExcluiPosto();
-            return true;
-        }
         for (QLineEdit* h : m_hora)
             if (objeto == h && !m_editaBanda && m_addHorario->text() == QLatin1String("Adicionar")
                 && tecla->key() != Qt::Key_Escape && m_bandaAtual != 0 && !tecla->text().isEmpty()) {
@@ -435,67 +418,6 @@ bool FrmCadTur2::eventFilter(QObject* objeto, QEvent* evento)
         DiaInicioEscolhido();
     }
     return FormularioCadastro::eventFilter(objeto, evento);
-}
-
-void FrmCadTur2::AtualizaPostos()
-{
-    m_gridPosto->setRowCount(0);
-    const int t = TurnoMostrado();
-    if (t == 0)
-        return;
-    const auto r = Banco().ConsultaRecordset(
-        QStringLiteral("SELECT CadPosto.Codigo, CadPosto.Descricao FROM CadPostoTur INNER JOIN CadPosto ON "
-                       "CadPostoTur.Posto = CadPosto.Codigo WHERE CadPostoTur.Turno = ? ORDER BY CadPostoTur.Posto"),
-        {t});
-    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
-    m_gridPosto->setRowCount(int(linhas.size()));
-    for (int l = 0; l < linhas.size(); ++l)
-        for (int c = 0; c < 2; ++c)
-            m_gridPosto->setItem(l, c, new QTableWidgetItem(RuntimeVB::TextoDe(linhas[l][c])));
-}
-
-void FrmCadTur2::CmdAddPosto_Click()
-{
-    const int t = TurnoMostrado();
-    if (t == 0)
-        return;
-    CtrlText* posto = CtrlLookup(QStringLiteral("CtrlPosto"));
-    const QString codigo = posto ? posto->Codigo() : QString();
-    if (!codigo.isEmpty()) {
-        if (Banco()
-                .ConsultaValor(QStringLiteral("SELECT count(*) FROM CadPostoTur WHERE Turno = ? AND Posto = ?"),
-                               {t, codigo})
-                .Valor()
-                .toInt()
-            != 0)
-            Informa(QStringLiteral("Esse posto ja esta ligado a esse turno"));
-        else
-            Banco().ExecutaInstrucao(QStringLiteral("INSERT INTO CadPostoTur (Turno, Posto) VALUES (?, ?)"),
-                                     {t, codigo});
-    } else if (Pergunta(QStringLiteral("Deseja Inserir todos os postos neste turno?"))) {
-        Banco().ExecutaInstrucao(QStringLiteral("INSERT INTO CadPostoTur (Posto, Turno) SELECT CadPosto.Codigo, ? "
-                                                "FROM CadPosto WHERE Inativo = 0 AND Codigo NOT IN "
-                                                "(SELECT Posto FROM CadPostoTur WHERE Turno = ?)"),
-                                 {t, t});
-    }
-    AtualizaPostos();
-}
-
-void FrmCadTur2::ExcluiPosto()
-{
-    const int t = TurnoMostrado();
-    const int linha = m_gridPosto->currentRow();
-    if (t == 0 || linha < 0 || !m_gridPosto->item(linha, 0))
-        return;
-    if (!Pergunta(QStringLiteral("Deseja Excluir este posto deste turno?")))
-        return;
-    const QString p = m_gridPosto->item(linha, 0)->text();
-    // The link and its planned intervals go together: one text is one transaction on the server.
-    DBFunc& db = Banco();
-    db.ExecutaInstrucao(QStringLiteral("DELETE FROM CadPostoTur WHERE Posto = %1 AND Turno = %2; "
-                                       "DELETE FROM CadCale2 WHERE Turno = %2 AND Posto = %1")
-                            .arg(db.LiteralTexto(p), db.LiteralInteiro(t)));
-    AtualizaPostos();
 }
 
 void FrmCadTur2::Cadastro_ValidaGravar(bool& Cancel)

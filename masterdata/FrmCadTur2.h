@@ -4,8 +4,8 @@
 
 class QComboBox;
 class QGroupBox;
+class PainelVinculo;
 class QListWidget;
-class QTableWidget;
 
 // The shifts (CadTur2), their weekly time bands (CadTur2Item) and the workstations that work
 // them (CadPostoTur). Bands and links are written at once, keyed by the shown shift.
@@ -36,20 +36,15 @@ private:
     void CopiaHorarioAnterior();
     void DiaInicioEscolhido();
     std::vector<HorarioTurno> Bandas(int turno);
-    void AtualizaPostos();
-    void CmdAddPosto_Click();
-    void ExcluiPosto();
 
     QGroupBox* m_horarios = nullptr;
-    QGroupBox* m_postos = nullptr;
+    PainelVinculo* m_postos = nullptr;
     QGroupBox* m_momento[4] = {};
     QComboBox* m_dia[4] = {};
     QLineEdit* m_hora[4] = {};
     QListWidget* m_lista = nullptr;
     QPushButton* m_addHorario = nullptr;
     QPushButton* m_excluirHorario = nullptr;
-    QPushButton* m_addPosto = nullptr;
-    QTableWidget* m_gridPosto = nullptr;
     bool m_editaBanda = false;
     int m_bandaAtual = 0; // Auto of the band loaded into the editor; 0 for none
 };

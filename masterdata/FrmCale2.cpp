@@ -11,6 +11,7 @@
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/CalendarioPosto.h"
+#include "masterdata/GradeMes.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -29,15 +30,6 @@
 namespace {
 
 const QString kTempo = QStringLiteral("Tempo");
-
-// The rows of a query (empty after an error, which the data-access object reports).
-QVector<QVector<QVariant>> Linhas(DBFunc& db, const QString& sql, const QVariantList& valores)
-{
-    const auto r = db.ConsultaRecordset(sql, valores);
-    if (!r || !r.Valor())
-        return {};
-    return r.Valor()->Linhas();
-}
 
 // The marks of a day: a clock for a day with shifts, nothing for one without.
 QPixmap Figura(bool tempo)
@@ -117,27 +109,18 @@ FrmCale2::FrmCale2(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_c
     m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     corpo->addWidget(m_calendario, 0, Qt::AlignTop);
 
-    // The day boxes: box index modulo 7 is the weekday column, Sunday first.
-    auto* grade = new QGridLayout;
-    const char* const semana[7] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
-    for (int c = 0; c < 7; ++c)
-        grade->addWidget(new QLabel(QString::fromUtf8(semana[c]), this), 0, c, Qt::AlignCenter);
-    for (int i = 0; i < 42; ++i) {
-        auto* celula = new QVBoxLayout;
-        m_numeros[i] = new QLabel(this);
-        m_numeros[i]->setObjectName(QStringLiteral("LblDia_%1").arg(i));
-        m_numeros[i]->setAlignment(Qt::AlignCenter);
-        m_dias[i] = new QLabel(this);
-        m_dias[i]->setObjectName(QStringLiteral("PicD_%1").arg(i));
-        m_dias[i]->setFixedSize(26, 26);
-        m_dias[i]->setAlignment(Qt::AlignCenter);
-        m_dias[i]->setFrameShape(QFrame::StyledPanel);
-        m_dias[i]->installEventFilter(this);
-        celula->addWidget(m_numeros[i]);
-        celula->addWidget(m_dias[i], 0, Qt::AlignHCenter);
-        grade->addLayout(celula, 1 + i / 7, i % 7);
-    }
-    corpo->addLayout(grade);
+    m_grade = new GradeMes(
+        [this](int i, QWidget* pai) {
+            m_dias[i] = new QLabel(pai);
+            m_dias[i]->setObjectName(QStringLiteral("PicD_%1").arg(i));
+            m_dias[i]->setFixedSize(26, 26);
+            m_dias[i]->setAlignment(Qt::AlignCenter);
+            m_dias[i]->setFrameShape(QFrame::StyledPanel);
+            m_dias[i]->installEventFilter(this);
+            return m_dias[i];
+        },
+        this);
+    corpo->addWidget(m_grade);
     raiz->addLayout(corpo);
 
     m_picTempo = new QLabel(this);
@@ -194,8 +177,8 @@ void FrmCale2::MostraMes()
         m_dias[i]->hide();
         marca(i, false);
         m_dias[i]->setProperty("Tag", QString());
-        m_numeros[i]->clear();
     }
+    m_grade->MostraNumeros(m_calendario->yearShown(), m_calendario->monthShown());
     const int ano = m_calendario->yearShown();
     const int mes = m_calendario->monthShown();
     const QDate primeiro(ano, mes, 1);
@@ -203,9 +186,7 @@ void FrmCale2::MostraMes()
     const QString posto = m_posto->Codigo();
 
     // The weekdays the workstation's shifts work (a shift row without times does not count).
-    const auto dias = Linhas(
-        Banco(),
-        QStringLiteral("SELECT DISTINCT CadTur.Dia FROM CadTur INNER JOIN CadPostoTurno ON CadPostoTurno.Turno = "
+    const auto dias = Banco().ConsultaLinhas(QStringLiteral("SELECT DISTINCT CadTur.Dia FROM CadTur INNER JOIN CadPostoTurno ON CadPostoTurno.Turno = "
                        "CadTur.Turno WHERE CadPostoTurno.Posto = ? AND (CadTur.IniTur IS NOT NULL OR "
                        "CadTur.IniInter IS NOT NULL OR CadTur.FimInter IS NOT NULL OR CadTur.FimTur IS NOT NULL)"),
         {posto});
@@ -219,9 +200,7 @@ void FrmCale2::MostraMes()
 
     // The planned days: a day with an active shift that has times is marked, one whose shifts
     // are all inactive (or without times) is not, whatever its weekday.
-    const auto planejados = Linhas(
-        Banco(),
-        QStringLiteral("SELECT CadCale2.Data, CadCale2Item.Ativo, CadCale2Item.IniTur, CadCale2Item.IniInter, "
+    const auto planejados = Banco().ConsultaLinhas(QStringLiteral("SELECT CadCale2.Data, CadCale2Item.Ativo, CadCale2Item.IniTur, CadCale2Item.IniInter, "
                        "CadCale2Item.FimInter, CadCale2Item.FimTur FROM CadCale2 LEFT JOIN CadCale2Item ON "
                        "CadCale2Item.cd_Cale2 = CadCale2.Auto WHERE CadCale2.Posto = ? AND CadCale2.Data >= ? AND "
                        "CadCale2.Data < ? ORDER BY CadCale2.Data"),
@@ -247,7 +226,6 @@ void FrmCale2::MostraMes()
         const int i = f + dia - 1;
         m_dias[i]->show();
         m_dias[i]->setProperty("Tag", QDate(ano, mes, dia).toString(QStringLiteral("dd/MM/yyyy")));
-        m_numeros[i]->setText(QString::number(dia));
     }
 }
 
@@ -337,8 +315,7 @@ void FrmCale2Item::MostraDia()
     }
     m_auto = achado.toInt();
 
-    const auto linhas = Linhas(Banco(),
-                               QStringLiteral("SELECT CadCale2Item.Turno, CadCale2Item.IniTur, CadCale2Item.IniInter, "
+    const auto linhas = Banco().ConsultaLinhas(QStringLiteral("SELECT CadCale2Item.Turno, CadCale2Item.IniTur, CadCale2Item.IniInter, "
                                               "CadCale2Item.FimInter, CadCale2Item.FimTur, CadCale2Item.Ativo, "
                                               "CadCale2Item.Programado FROM CadCale2Item WHERE cd_Cale2 = ? ORDER BY "
                                               "Turno"),
@@ -382,8 +359,7 @@ void FrmCale2Item::CriaDia()
     if (novo.isNull() || !novo.isValid())
         return;
     m_auto = novo.toInt();
-    const auto turnos = Linhas(db,
-                               QStringLiteral("SELECT CadPostoTurno.Turno FROM CadPostoTurno INNER JOIN CadTur ON "
+    const auto turnos = db.ConsultaLinhas(QStringLiteral("SELECT CadPostoTurno.Turno FROM CadPostoTurno INNER JOIN CadTur ON "
                                               "CadTur.Turno = CadPostoTurno.Turno WHERE CadPostoTurno.Posto = ? AND "
                                               "CadTur.Dia = ? ORDER BY CadPostoTurno.Turno"),
                                {m_posto, RuntimeVB::Weekday(m_data)});
@@ -446,8 +422,7 @@ void FrmCale2Item::CelulaAlterada(int linha, int coluna)
         && RuntimeVB::CDbl(m_grade->item(linha, kProgramado)->text()) != 0;
     if (programado) {
         // The stored values come back; a scheduled shift is not changed.
-        const auto guardada = Linhas(db,
-                                     QStringLiteral("SELECT IniTur, IniInter, FimInter, FimTur, Ativo FROM "
+        const auto guardada = db.ConsultaLinhas(QStringLiteral("SELECT IniTur, IniInter, FimInter, FimTur, Ativo FROM "
                                                     "CadCale2Item WHERE cd_Cale2 = ? AND Turno = ?"),
                                      chave)
                                   .value(0);

@@ -7,6 +7,7 @@
 class ContextoSistema;
 class CtrlText;
 class DBFunc;
+class GradeMes;
 class QCalendarWidget;
 class QLabel;
 class QTableWidget;
@@ -39,7 +40,7 @@ private:
     CtrlText* m_posto = nullptr;
     QCalendarWidget* m_calendario = nullptr;
     QLabel* m_dias[42] = {};
-    QLabel* m_numeros[42] = {};
+    GradeMes* m_grade = nullptr;
     QLabel* m_picTempo = nullptr;
     QLabel* m_picVazio = nullptr;
 };

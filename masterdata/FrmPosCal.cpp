@@ -10,6 +10,7 @@
 #include "core/servicos/ModuloAjuda.h"
 #include "core/telas/ModuloForm.h"
 #include "masterdata/CalendarioPosto.h"
+#include "masterdata/GradeMes.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -70,27 +71,19 @@ FrmPosCal::FrmPosCal(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     corpo->addWidget(m_calendario, 0, Qt::AlignTop);
 
-    // The day boxes: box index modulo 7 is the weekday column, Sunday first.
-    auto* grade = new QGridLayout;
-    const char* const semana[7] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
-    for (int c = 0; c < 7; ++c)
-        grade->addWidget(new QLabel(QString::fromUtf8(semana[c]), this), 0, c, Qt::AlignCenter);
-    for (int i = 0; i < 42; ++i) {
-        auto* celula = new QVBoxLayout;
-        m_dias[i] = new QLabel(this);
-        m_dias[i]->setObjectName(QStringLiteral("LblDia_%1").arg(i));
-        m_caixas[i] = new QLineEdit(this);
-        m_caixas[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        m_caixas[i]->setMaxLength(5);
-        m_caixas[i]->setMaximumWidth(60);
-        m_caixas[i]->setAlignment(Qt::AlignRight);
-        m_caixas[i]->installEventFilter(this);
-        connect(m_caixas[i], &QLineEdit::editingFinished, this, [this, i] { SalvaDia(i); });
-        celula->addWidget(m_dias[i]);
-        celula->addWidget(m_caixas[i]);
-        grade->addLayout(celula, 1 + i / 7, i % 7);
-    }
-    corpo->addLayout(grade);
+    m_grade = new GradeMes(
+        [this](int i, QWidget* pai) {
+            m_caixas[i] = new QLineEdit(pai);
+            m_caixas[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
+            m_caixas[i]->setMaxLength(5);
+            m_caixas[i]->setMaximumWidth(60);
+            m_caixas[i]->setAlignment(Qt::AlignRight);
+            m_caixas[i]->installEventFilter(this);
+            connect(m_caixas[i], &QLineEdit::editingFinished, this, [this, i] { SalvaDia(i); });
+            return m_caixas[i];
+        },
+        this);
+    corpo->addWidget(m_grade);
     raiz->addLayout(corpo);
 
     auto* botoes = new QHBoxLayout;
@@ -118,9 +111,8 @@ FrmPosCal::FrmPosCal(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     });
 
     // The workstations, active or not, by name; kept while the form is open.
-    const auto r = Banco().ConsultaRecordset(
+    const auto linhas = Banco().ConsultaLinhas(
         QStringLiteral("SELECT Codigo, Descricao, Horas FROM CadPosto ORDER BY Descricao"));
-    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     for (int l = 0; l < linhas.size(); ++l) {
         m_posto->addItem(RuntimeVB::TextoDe(linhas[l][1]));
         m_postos.push_back({RuntimeVB::TextoDe(linhas[l][0]), Horas(CalendarioPosto::Numero(linhas[l][2]))});
@@ -184,8 +176,8 @@ void FrmPosCal::EscondeCaixas()
         m_caixas[i]->clear();
         m_caixas[i]->setVisible(false);
         m_caixas[i]->setProperty("Tag", QString());
-        m_dias[i]->clear();
     }
+    m_grade->LimpaNumeros();
 }
 
 void FrmPosCal::MostraMes()
@@ -204,21 +196,20 @@ void FrmPosCal::MostraMes()
     const int mes = m_calendario->monthShown();
     const int ano = m_calendario->yearShown();
     const QDate primeiro(ano, mes, 1);
-    const auto r = Banco().ConsultaRecordset(
+    const auto linhas = Banco().ConsultaLinhas(
         QStringLiteral("SELECT Data, Tempo FROM CadCale WHERE Posto = ? AND Data >= ? AND Data < ? ORDER BY Data"),
         {posto.codigo, primeiro.startOfDay(), primeiro.addMonths(1).startOfDay()});
     EscondeCaixas();
+    m_grade->MostraNumeros(ano, mes);
     for (QDate d = primeiro; d.month() == mes; d = d.addDays(1)) {
         const int i = CalendarioPosto::Caixa(d);
         m_caixas[i]->setText(posto.horas);
         m_caixas[i]->setVisible(true);
         m_caixas[i]->setProperty("Tag", d.toString(QStringLiteral("dd/MM/yyyy")));
         m_caixas[i]->setEnabled(d >= hoje && !inativo);
-        m_dias[i]->setText(QString::number(d.day()));
     }
     // Readers take the first row of a day, so a second row of the same day is not shown.
     QSet<QDate> vistos;
-    const auto linhas = r.Valor() ? r.Valor()->Linhas() : QVector<QVector<QVariant>>();
     for (int l = 0; l < linhas.size(); ++l) {
         const QDate d = linhas[l][0].toDateTime().date();
         if (vistos.contains(d))

@@ -5,6 +5,7 @@
 
 class ContextoSistema;
 class DBFunc;
+class GradeMes;
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
@@ -44,5 +45,5 @@ private:
     QComboBox* m_ano = nullptr;
     QCalendarWidget* m_calendario = nullptr;
     QLineEdit* m_caixas[42] = {};
-    QLabel* m_dias[42] = {};
+    GradeMes* m_grade = nullptr;
 };

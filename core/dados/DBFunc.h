@@ -91,6 +91,8 @@ public:
     // Every row, detached (edits stay in memory).
     ResultadoBanco<RecordsetPtr> ConsultaRecordset(const QString& Consulta, const QVariantList& Valores = {},
                                                    bool MostraErro = true);
+    // The rows' values; empty after an error, which the protocol above has reported.
+    QVector<QVector<QVariant>> ConsultaLinhas(const QString& Consulta, const QVariantList& Valores = {});
     // As CarregaArray: fields first, rows second; empty when there is no row.
     ResultadoBanco<QVector<QVector<QVariant>>> ConsultaArray(const QString& Consulta, const QVariantList& Valores = {},
                                                              bool MostraErro = true);

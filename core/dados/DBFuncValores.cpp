@@ -174,3 +174,11 @@ ResultadoBanco<int> DBFunc::ExecutaInstrucao(const QString& Comando, const QVari
         return erro;
     return linhas;
 }
+
+QVector<QVector<QVariant>> DBFunc::ConsultaLinhas(const QString& Consulta, const QVariantList& Valores)
+{
+    const auto r = ConsultaRecordset(Consulta, Valores);
+    if (!r || !r.Valor())
+        return {};
+    return r.Valor()->Linhas();
+}

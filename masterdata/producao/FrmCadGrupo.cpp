@@ -4,7 +4,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/ClsCadastro.h"
-#include "masterdata/producao/ListaVinculoMotivo.h"
+#include "formkit/cadastro/PainelVinculo.h"
 
 #include <QComboBox>
 #include <QLayout>
@@ -14,34 +14,80 @@
 
 namespace {
 
+// What sets one reason list apart from the others; the rest is the link panel's.
+struct Vinculo {
+    const char* nome; // ends the controls' names: "Atraso" → FrameAtraso, CmdAdicionarAtraso, LvAtraso
+    const char* moldura;
+    const char* lookup;
+    const char* rotulo;
+    const char* adicionar;
+    const char* tabela;   // the link table
+    const char* motivo;   // its column naming the reason
+    const char* grupo;    // its column naming the group
+    const char* registro; // the reason register's table (key Auto, shown Descricao)
+    const char* condicao; // which reasons of the register may be linked; empty for all
+    const char* duplicado;
+    const char* todos;
+    const char* exclui;
+    const char* formulario; // the reason register's form, for "Cadastrar"
+};
+
 // clang-format off
-const ListaVinculoMotivo::Definicao kVinculos[4] = {
-    {"Atraso", "Descrições de Atraso", "CtrlDescAtraso", "Descrição de Atraso:",
-     "Select Auto,Descricao from CadDescAtraso order by Descricao", "Adi&cionar",
+const Vinculo kVinculos[4] = {
+    {"Atraso", "Descrições de Atraso", "CtrlDescAtraso", "Descrição de Atraso:", "Adi&cionar",
      "CadGrupoMaqAtraso", "AutoDescAtraso", "AutoGrupoMaq", "CadDescAtraso", "",
      "Esta descrição de atraso já esta habilitada para este grupo de máquinas.",
      "Deseja adicionar todas as descrições de atraso?",
      "Deseja realmente deletar esta descrição de atraso?", "FrmCadDescAtraso"},
-    {"Dif", "Motivo de quantidade inferior no apontamento.", "CtrlDescDif", "Motivo:",
-     "Select Auto,Descricao from CadDescDif order by Descricao", "Adicionar",
+    {"Dif", "Motivo de quantidade inferior no apontamento.", "CtrlDescDif", "Motivo:", "Adicionar",
      "CadGrupoMaqDif", "AutoDescDif", "AutoGrupoMaq", "CadDescDif", "",
      "Este motivo já esta habilitada para este grupo de máquinas.",
      "Deseja adicionar todas as descrições de quantidade inferior?",
      "Deseja realmente deletar este motivo de quantidade inferior?", "FrmCadDif"},
-    {"Parada", "Máquina Parada", "CtrlAponParada", "Motivo:",
-     "Select Auto,Descricao from CadAponParada where ismaquina=1 order by Descricao", "Adicionar",
+    {"Parada", "Máquina Parada", "CtrlAponParada", "Motivo:", "Adicionar",
      "CadGrupoMaqParada", "AutoAponParada", "AutoGruMaq", "CadAponParada", "isMaquina = 1",
      "Este motivo já esta habilitado para este grupo de máquinas.",
      "Deseja adicionar todas as descrições de Máquina parada?",
      "Deseja realmente deletar este motivo parada de máquina?", "FrmCadAponParada"},
-    {"ClaRNC", "Classificação de RNC", "CtrlClaRNC", "Motivo:",
-     "Select Auto,Descricao from CadClaRNC order by Descricao", "Adicionar",
+    {"ClaRNC", "Classificação de RNC", "CtrlClaRNC", "Motivo:", "Adicionar",
      "CadGrupoMaqClaRNC", "AutoClaRNC", "AutoGruMaq", "CadClaRNC", "",
      "Esta Classificação já esta habilitada para este grupo de máquinas.",
      "Deseja adicionar todas as Classificações de RNC?",
      "Deseja realmente deletar esta classificação de rnc?", "FrmCadClaRNC"},
 };
 // clang-format on
+
+PainelVinculo::Definicao Painel(const Vinculo& v)
+{
+    const auto texto = [](const char* s) { return QString::fromUtf8(s); };
+    const QString nome = texto(v.nome), registro = texto(v.registro), condicao = texto(v.condicao);
+    PainelVinculo::Definicao d;
+    d.nome = QStringLiteral("Frame") + nome;
+    d.moldura = texto(v.moldura);
+    d.lookup = texto(v.lookup);
+    d.rotulo = texto(v.rotulo);
+    d.botao = QStringLiteral("CmdAdicionar") + nome;
+    d.rotuloBotao = texto(v.adicionar);
+    d.lista = QStringLiteral("Lv") + nome;
+    d.vista = PainelVinculo::Vista::Colunas;
+    d.botaoCadastrar = QStringLiteral("CmdCadastrar") + nome;
+    d.cadastrar = texto(v.formulario);
+    d.tabela = texto(v.tabela);
+    d.colunaDono = texto(v.grupo);
+    d.colunaVinculado = texto(v.motivo);
+    d.mostraChaveLinha = true; // the list's "Código" is the link's own number
+    d.tabelaVinculado = registro;
+    d.chaveVinculado = QStringLiteral("Auto");
+    d.sqlLookup = QStringLiteral("Select Auto,Descricao from %1 %2order by Descricao")
+                      .arg(registro, condicao.isEmpty() ? QString() : QStringLiteral("where ") + condicao + QLatin1Char(' '));
+    d.codigoNumerico = true;
+    d.ordem = registro + QStringLiteral(".Descricao");
+    d.duplicado = texto(v.duplicado);
+    d.todos = texto(v.todos);
+    d.exclui = texto(v.exclui);
+    d.condicaoTodos = condicao.isEmpty() ? QString() : registro + QLatin1Char('.') + condicao;
+    return d;
+}
 
 } // namespace
 
@@ -107,7 +153,7 @@ FrmCadGrupo::FrmCadGrupo(ContextoSistema& ctx, QWidget* parent) : FormularioCada
     SSTab1 = Abas();
     for (int i = 0; i < 4; ++i) {
         QWidget* pagina = SSTab1->widget(i);
-        Vinculos[i] = new ListaVinculoMotivo(kVinculos[i], pagina);
+        Vinculos[i] = new PainelVinculo(Painel(kVinculos[i]), pagina);
         pagina->layout()->addWidget(Vinculos[i]);
     }
     Carrega();
@@ -115,7 +161,7 @@ FrmCadGrupo::FrmCadGrupo(ContextoSistema& ctx, QWidget* parent) : FormularioCada
 
 void FrmCadGrupo::Form_Load()
 {
-    for (ListaVinculoMotivo* v : Vinculos)
+    for (PainelVinculo* v : Vinculos)
         v->Abre(&Banco());
 }
 
@@ -131,7 +177,7 @@ qint64 FrmCadGrupo::GrupoSalvo() const
 void FrmCadGrupo::CarregaListas()
 {
     const qint64 g = GrupoSalvo();
-    for (ListaVinculoMotivo* v : Vinculos)
+    for (PainelVinculo* v : Vinculos)
         v->Carrega(g);
 }
 

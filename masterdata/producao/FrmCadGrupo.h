@@ -1,7 +1,7 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
 
-class ListaVinculoMotivo;
+class PainelVinculo;
 class QTabWidget;
 
 // The machine groups (CadGruMaq) with their type and, on four tabs, the shop-floor reasons
@@ -20,7 +20,7 @@ public:
     static const std::vector<TipoGrupo>& Tipos();
 
     QTabWidget* SSTab1 = nullptr;
-    ListaVinculoMotivo* Vinculos[4] = {};
+    PainelVinculo* Vinculos[4] = {};
 
 protected:
     void Form_Load() override;

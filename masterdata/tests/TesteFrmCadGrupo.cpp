@@ -4,7 +4,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "masterdata/producao/FrmCadGrupo.h"
-#include "masterdata/producao/ListaVinculoMotivo.h"
+#include "formkit/cadastro/PainelVinculo.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -155,10 +155,10 @@ TEST_F(Grupos, AsQuatroListasDeMotivos)
     for (int i = 0; i < 4; ++i) {
         const Caso& c = casos[i];
         SCOPED_TRACE(c.tabela);
-        ListaVinculoMotivo& aba = *form.Vinculos[i];
+        PainelVinculo& aba = *form.Vinculos[i];
         form.SSTab1->setCurrentIndex(i);
         ASSERT_TRUE(aba.isEnabled());
-        const QString nome = aba.Tabela().nome;
+        const QString botao = aba.Tabela().botao, lista = aba.Tabela().lista;
         auto links = [&](int grupo) {
             return Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(c.tabela, c.colunaGrupo), {grupo})
                 .toInt();
@@ -167,33 +167,33 @@ TEST_F(Grupos, AsQuatroListasDeMotivos)
             Valor(QStringLiteral("SELECT Auto FROM %1 WHERE Descricao = ?").arg(c.registro), {c.primeiro}).toString();
 
         aba.Lookup->setCodigo(codigo);
-        tela.Clica("CmdAdicionar" + nome);
+        tela.Clica(botao);
         EXPECT_EQ(tela.Mensagens(), QStringList{});
-        EXPECT_EQ(Itens(*aba.Lista), QStringList{c.primeiro});
+        EXPECT_EQ(Itens(*aba.Colunas), QStringList{c.primeiro});
         EXPECT_EQ(aba.Lookup->Codigo(), QString()) << "the lookup is cleared";
         aba.Lookup->setCodigo(codigo);
-        tela.Clica("CmdAdicionar" + nome);
+        tela.Clica(botao);
         EXPECT_EQ(tela.Mensagens(), QStringList{c.duplicado});
         EXPECT_EQ(links(1), 1);
 
         aba.Lookup->Clear();
         tela.Responde(c.pergunta, R::Sim);
-        tela.Clica("CmdAdicionar" + nome);
-        EXPECT_EQ(Itens(*aba.Lista), c.todos);
+        tela.Clica(botao);
+        EXPECT_EQ(Itens(*aba.Colunas), c.todos);
         tela.Responde(c.pergunta, R::Sim);
-        tela.Clica("CmdAdicionar" + nome);
+        tela.Clica(botao);
         EXPECT_EQ(tela.Mensagens().size(), 2);
         EXPECT_EQ(links(1), c.todos.size()) << "nothing linked twice";
         EXPECT_EQ(links(2), 1) << "the other group's links are its own";
 
-        aba.Lista->setCurrentItem(aba.Lista->topLevelItem(0));
+        aba.Colunas->setCurrentItem(aba.Colunas->topLevelItem(0));
         tela.Responde(c.exclui, R::Nao);
-        tela.Tecla("Lv" + nome, Qt::Key_Delete);
+        tela.Tecla(lista, Qt::Key_Delete);
         EXPECT_EQ(links(1), c.todos.size());
         tela.Responde(c.exclui, R::Sim);
-        tela.Tecla("Lv" + nome, Qt::Key_Delete);
+        tela.Tecla(lista, Qt::Key_Delete);
         EXPECT_EQ(tela.Mensagens().size(), 2);
-        EXPECT_EQ(Itens(*aba.Lista), c.todos.mid(1));
+        EXPECT_EQ(Itens(*aba.Colunas), c.todos.mid(1));
         EXPECT_EQ(links(1), c.todos.size() - 1);
     }
     form.SSTab1->setCurrentIndex(0);
@@ -209,12 +209,12 @@ TEST_F(Grupos, ListasEsperamOGrupoGravado)
     auto& form = tela.Form<FrmCadGrupo>();
     auto habilitadas = [&] {
         QList<bool> r;
-        for (ListaVinculoMotivo* v : form.Vinculos)
+        for (PainelVinculo* v : form.Vinculos)
             r << v->isEnabled();
         return r;
     };
     EXPECT_EQ(habilitadas(), (QList<bool>{true, true, true, true}));
-    EXPECT_EQ(Itens(*form.Vinculos[0]->Lista), QStringList{"CHUVA"});
+    EXPECT_EQ(Itens(*form.Vinculos[0]->Colunas), QStringList{"CHUVA"});
 
     tela.Digita("Text_1", "LASERS CO2");
     EXPECT_EQ(habilitadas(), (QList<bool>{false, false, true, true})) << "editing holds delays and quantities";
@@ -222,7 +222,7 @@ TEST_F(Grupos, ListasEsperamOGrupoGravado)
 
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(habilitadas(), (QList<bool>{false, false, false, false})) << "a new group has no code to link to";
-    EXPECT_EQ(form.Vinculos[0]->Lista->topLevelItemCount(), 0);
+    EXPECT_EQ(form.Vinculos[0]->Colunas->topLevelItemCount(), 0);
     tela.Digita("Text_1", "PRENSAS");
     tela.Clica("CmdAdicionar");
     EXPECT_EQ(tela.Texto("Text_0"), "2");
