@@ -143,10 +143,10 @@ FrmCale2::FrmCale2(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_c
             d->hide();
         return;
     }
+    m_posto->DefineColunas({{QStringLiteral("Codigo"), QStringLiteral("Código"), 1000},
+                            {QStringLiteral("Descricao"), QStringLiteral("Descrição"), 3000}});
     m_posto->Abre(QStringLiteral("Select codigo,descricao From CadPosto Order By Descricao"), m_ctx.DBPrincipal,
                   QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
-    m_posto->Colunas() = {{QStringLiteral("Codigo"), QStringLiteral("Código"), 1, 1000, 0, true},
-                          {QStringLiteral("Descricao"), QStringLiteral("Descrição"), 1, 3000, 0, true}};
     connect(m_posto, &CtrlText::Change, this, [this] { MostraMes(); });
     connect(m_calendario, &QCalendarWidget::currentPageChanged, this, [this] { MostraMes(); });
     connect(m_calendario, &QCalendarWidget::clicked, this, [this] { MostraMes(); });

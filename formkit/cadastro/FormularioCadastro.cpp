@@ -547,18 +547,7 @@ void FormularioCadastro::Carrega()
         CtrlText* lookup = CtrlLookup(l.controle);
         if (!lookup)
             continue;
-        if (!l.colunas.empty()) {
-            const std::vector<Coluna> colunas = l.colunas;
-            connect(lookup, &CtrlText::AposMontarCampos, this, [lookup, colunas] {
-                for (const Coluna& c : colunas)
-                    if (ColunaLookup* col = lookup->Coluna(c.Nome())) {
-                        col->Rotulo = c.Rotulo();
-                        if (c.Largura > 0)
-                            col->Largura = c.Largura;
-                        col->Visivel = c.Visivel;
-                    }
-            });
-        }
+        lookup->DefineColunas(l.colunas);
         lookup->Abre(l.sql, &Banco(), l.codigo, l.descricao, l.campoPadrao.isEmpty() ? l.descricao : l.campoPadrao);
     }
     for (const cadastro::Controle& c : m_def.controles)

@@ -267,10 +267,7 @@ void CtrlText::MontaCampos()
     try {
         m_colunas.clear();
         for (const Recordset::Campo& c : m_rs->Campos()) {
-            ColunaLookup col;
-            col.Nome = c.Name;
-            col.Rotulo = m_sql.NomeEscrito(c.Name);
-            col.Visivel = true;
+            ClsColuna col(c.Name, m_sql.NomeEscrito(c.Name));
             if (ModeloPaginado::TipoData(c.Type)) {
                 col.Alinhamento = 2, col.Largura = 1000, col.Tipo = 2;
             } else if (ModeloPaginado::TipoTexto(c.Type)) {
@@ -282,6 +279,14 @@ void CtrlText::MontaCampos()
         }
         if (m_colunas.size() == 2)
             m_colunas[1].Largura = 7875 - 575 - m_colunas[0].Largura;
+        for (const ClsColuna& f : m_colunasForm)
+            if (ClsColuna* col = Coluna(f.Nome())) {
+                if (!f.Rotulo().isEmpty())
+                    col->DefineRotulo(f.Rotulo());
+                if (f.Largura > 0)
+                    col->Largura = f.Largura;
+                col->Visivel = f.Visivel;
+            }
         Q_EMIT AposMontarCampos();
         if (m_customizado)
             ConfiguraRotuloLarguraCustomizado();
@@ -298,14 +303,14 @@ void CtrlText::ConfiguraRotuloLarguraCustomizado()
             if (igual <= 0)
                 continue; // empty lines and lines without "=" name no column
             const QString valor = linha.mid(igual + 1).section(QLatin1Char('='), 0, 0);
-            if (ColunaLookup* c = Coluna(linha.left(igual).trimmed())) {
+            if (ClsColuna* c = Coluna(linha.left(igual).trimmed())) {
                 if (largura) {
                     bool ok = false;
                     const double l = valor.trimmed().toDouble(&ok);
                     if (ok)
-                        c->Largura = l;
+                        c->Largura = static_cast<float>(l);
                 } else {
-                    c->Rotulo = valor;
+                    c->DefineRotulo(valor);
                 }
             }
         }
@@ -314,10 +319,10 @@ void CtrlText::ConfiguraRotuloLarguraCustomizado()
     aplica(m_largurasGuardadas, true);
 }
 
-ColunaLookup* CtrlText::Coluna(const QString& nome)
+ClsColuna* CtrlText::Coluna(const QString& nome)
 {
-    for (ColunaLookup& c : m_colunas)
-        if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0)
+    for (ClsColuna& c : m_colunas)
+        if (c.Nome().compare(nome, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }
@@ -923,7 +928,7 @@ QString CtrlText::RetornaFiltro(bool Crystal)
             return r;
         const QString codigos = m_chkVarios->isChecked() ? m_text3->text() : m_codigo;
         const QString coluna = TabelaFiltro + QLatin1Char('.') + CampoFiltro;
-        const ColunaLookup* c = Coluna(CampoDoRegistro(m_nomeCodigo));
+        const ClsColuna* c = Coluna(CampoDoRegistro(m_nomeCodigo));
         if (c && c->Tipo == 0)
             r = ModuloTextBox::MontaFiltroNumero(coluna, codigos, Crystal);
         else

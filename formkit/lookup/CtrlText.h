@@ -1,6 +1,8 @@
 #pragma once
 #include "core/dados/Recordset.h"
-#include "formkit/lookup/ColunaLookup.h"
+#include "formkit/ClsColuna.h"
+
+#include <vector>
 #include "formkit/lookup/SqlLookup.h"
 
 #include <QFont>
@@ -85,8 +87,12 @@ public:
     const Recordset* Campos() const { return m_rs.get(); }
     // One field of the current record; Null when there is no row or no such field.
     QVariant Campo(const QString& nome) const;
-    QVector<ColunaLookup>& Colunas() { return m_colunas; }
-    ColunaLookup* Coluna(const QString& nome);
+    QVector<ClsColuna>& Colunas() { return m_colunas; }
+    ClsColuna* Coluna(const QString& nome);
+    // Captions, widths and visibility the form gives columns of the list, by name, applied each
+    // time the list's columns are built, before AposMontarCampos (an empty caption or a width of
+    // 0 keeps the column's own; a user's own captions and widths still win).
+    void DefineColunas(std::vector<ClsColuna> colunas) { m_colunasForm = std::move(colunas); }
     bool Customizado() const { return m_customizado; }
     QString SqlEmUso() const { return m_sqlEmUso; }
     const SqlLookup& Partes() const { return m_sql; }
@@ -159,7 +165,8 @@ private:
     bool m_baseTemLinhas = false;
 
     RecordsetPtr m_rs;
-    QVector<ColunaLookup> m_colunas;
+    QVector<ClsColuna> m_colunas;
+    std::vector<ClsColuna> m_colunasForm;
     QString m_codigo, m_descricao, m_descricaoAbrev;
     bool m_mostrando = false;
     bool m_escolheu = false;

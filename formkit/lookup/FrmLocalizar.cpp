@@ -296,7 +296,7 @@ bool FrmLocalizar::MultiSelecao() const
 }
 
 void FrmLocalizar::Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* Banco, const QString& Tabela,
-                        const QVector<Recordset::Campo>& Campos, const QVector<ColunaLookup>& Colunas,
+                        const QVector<Recordset::Campo>& Campos, const QVector<ClsColuna>& Colunas,
                         const QString& CampoCodigo, const QString& CampoDescricao, const QString& CampoPadrao,
                         const QString& CampoHierarquia, const QString& CampoPai, const QString& CampoAutoH,
                         const QString& CampoDescricaoH, const QString& SQLH, int CondicaoPadrao, int FocoPadrao,
@@ -363,7 +363,7 @@ void FrmLocalizar::MontaComboCampos()
     for (int i = 0; i < m_colunas.size(); ++i) {
         if (!m_colunas.at(i).Visivel)
             continue;
-        m_dbCampo->addItem(m_colunas.at(i).Rotulo, i + 1);
+        m_dbCampo->addItem(m_colunas.at(i).Rotulo(), i + 1);
         if (escolhido < 0 && i < m_campos.size()
             && m_campos.at(i).Name.compare(m_campoPadrao, Qt::CaseInsensitive) == 0)
             escolhido = m_dbCampo->count() - 1;
@@ -515,15 +515,15 @@ void FrmLocalizar::LayoutColunas()
     QStringList rotulos;
     QVector<int> alinhamentos;
     for (int i = 0; i < m_modelo->columnCount(); ++i) {
-        const ColunaLookup* c = i < m_colunas.size() ? &m_colunas.at(i) : nullptr;
-        rotulos << (c ? c->Rotulo : m_modelo->Campos().at(i).Name);
+        const ClsColuna* c = i < m_colunas.size() ? &m_colunas.at(i) : nullptr;
+        rotulos << (c ? c->Rotulo() : m_modelo->Campos().at(i).Name);
         alinhamentos << (c ? c->Alinhamento : 0);
     }
     m_modelo->DefineRotulos(rotulos);
     m_modelo->DefineAlinhamentos(alinhamentos);
     QSignalBlocker b(m_grade->horizontalHeader());
     for (int i = 0; i < m_modelo->columnCount(); ++i) {
-        const ColunaLookup* c = i < m_colunas.size() ? &m_colunas.at(i) : nullptr;
+        const ClsColuna* c = i < m_colunas.size() ? &m_colunas.at(i) : nullptr;
         double largura = c ? c->Largura : 2000;
         if (pessoal)
             largura = RuntimeVB::CDbl(ConfiguracaoUsuario::Le(app, SecaoUsuario(QStringLiteral("Largura")),

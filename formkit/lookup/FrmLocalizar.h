@@ -1,6 +1,6 @@
 #pragma once
 #include "core/dados/Recordset.h"
-#include "formkit/lookup/ColunaLookup.h"
+#include "formkit/ClsColuna.h"
 #include "formkit/lookup/SqlLookup.h"
 
 #include <QDialog>
@@ -32,7 +32,7 @@ public:
     ~FrmLocalizar() override;
 
     void Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* Banco, const QString& Tabela,
-              const QVector<Recordset::Campo>& Campos, const QVector<ColunaLookup>& Colunas, const QString& CampoCodigo,
+              const QVector<Recordset::Campo>& Campos, const QVector<ClsColuna>& Colunas, const QString& CampoCodigo,
               const QString& CampoDescricao, const QString& CampoPadrao, const QString& CampoHierarquia,
               const QString& CampoPai, const QString& CampoAutoH, const QString& CampoDescricaoH, const QString& SQLH,
               int CondicaoPadrao, int FocoPadrao, bool ColunasAutoSize, bool Limite);
@@ -108,7 +108,7 @@ private:
     QString m_tabela;
     SqlLookup m_sql;
     QVector<Recordset::Campo> m_campos;
-    QVector<ColunaLookup> m_colunas;
+    QVector<ClsColuna> m_colunas;
     QString m_campoCodigo, m_campoDescricao, m_campoPadrao;
     QString m_campoHierarquia, m_campoPai, m_campoAutoH, m_campoDescricaoH, m_sqlH;
     bool m_colunasAutoSize = false;

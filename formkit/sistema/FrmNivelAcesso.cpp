@@ -152,12 +152,8 @@ FrmNivelAcesso::FrmNivelAcesso(ContextoSistema& ctx, QWidget* parent) : QWidget(
     connect(CmdConfirmar, &QPushButton::clicked, this, &FrmNivelAcesso::CmdConfirmar_Click);
     connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdTab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
-    connect(CtrlEmp, &CtrlText::AposMontarCampos, this, [this] {
-        if (ColunaLookup* c = CtrlEmp->Coluna(QStringLiteral("Codigo")))
-            c->Rotulo = QStringLiteral("Código");
-        if (ColunaLookup* c = CtrlEmp->Coluna(QStringLiteral("empfan")))
-            c->Rotulo = QStringLiteral("Empresa");
-    });
+    CtrlEmp->DefineColunas({{QStringLiteral("Codigo"), QStringLiteral("Código")},
+                            {QStringLiteral("empfan"), QStringLiteral("Empresa")}});
 
     if (!m_db)
         return;

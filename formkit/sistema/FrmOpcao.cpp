@@ -89,20 +89,17 @@ void AbreLookup(CtrlText* c, DBFunc* db)
     }
 }
 
-void LegendasLookup(CtrlText* c)
+// The captions of a lookup's list; the group tree hides its own key columns.
+std::vector<ClsColuna> LegendasLookup(const QString& nome)
 {
-    const QString nome = c->objectName();
     if (nome == QLatin1String("CtrlTipoMov"))
-        return;
-    for (ColunaLookup& col : c->Colunas()) {
-        const QString n = col.Nome.toLower();
-        if (nome == QLatin1String("CtrlGruH") && (n == "id_gru" || n == "pai" || n == "hierarquia"))
-            col.Visivel = false;
-        else if (n == QLatin1String("codigo"))
-            col.Rotulo = QStringLiteral("Código");
-        else if (n == QLatin1String("descricao"))
-            col.Rotulo = QStringLiteral("Descrição");
-    }
+        return {};
+    std::vector<ClsColuna> colunas{{QStringLiteral("codigo"), QStringLiteral("Código")},
+                                   {QStringLiteral("descricao"), QStringLiteral("Descrição")}};
+    if (nome == QLatin1String("CtrlGruH"))
+        for (const char* oculta : {"id_gru", "pai", "hierarquia"})
+            colunas.emplace_back(QString::fromLatin1(oculta), QString(), 0, false);
+    return colunas;
 }
 } // namespace
 
@@ -258,7 +255,7 @@ QWidget* FrmOpcao::CriaControle(const OpcaoSistema& o, QGroupBox* quadro)
         auto* c = new CtrlText(quadro, nome);
         rotulo = new QLabel(o.Legenda(), quadro);
         form->addRow(rotulo, c);
-        connect(c, &CtrlText::AposMontarCampos, this, [c] { LegendasLookup(c); });
+        c->DefineColunas(LegendasLookup(nome));
         w = c;
         break;
     }

@@ -28,7 +28,7 @@ TEST_F(CtrlTextTeste, CodigoDigitadoMostraODescricaoEOsEventosVemNaOrdem)
     QStringList ordem;
     QObject::connect(ctrl, &CtrlText::AposMontarCampos, [&] {
         ordem << "AposMontarCampos";
-        ctrl->Coluna("descricao")->Rotulo = "Nome";
+        ctrl->Coluna("descricao")->DefineRotulo("Nome");
     });
     QObject::connect(ctrl, &CtrlText::AposFecharLocalizar,
                      [&](bool& e) { ordem << (e ? "Fechou:sim" : "Fechou:nao"); });
@@ -203,8 +203,8 @@ TEST_F(CtrlTextTeste, ACustomizacaoGuardadaSubstituiOSqlEOsRotulos)
         "E'descricao=4000\\r\\ncodigo=abc')");
     AbrePadrao();
     EXPECT_TRUE(ctrl->Customizado());
-    EXPECT_EQ(ctrl->Coluna("descricao")->Rotulo, "Nome do item");
-    EXPECT_EQ(ctrl->Coluna("codigo")->Rotulo, "Cód.");
+    EXPECT_EQ(ctrl->Coluna("descricao")->Rotulo(), "Nome do item");
+    EXPECT_EQ(ctrl->Coluna("codigo")->Rotulo(), "Cód.");
     EXPECT_EQ(ctrl->Coluna("descricao")->Largura, 4000);
     EXPECT_EQ(ctrl->Coluna("codigo")->Largura, 800);
     ctrl->setCodigo("2");

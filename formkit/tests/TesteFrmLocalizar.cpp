@@ -380,14 +380,14 @@ TEST_F(FrmLocalizarTeste, PosicionaNaListaInteira)
 TEST_F(FrmLocalizarTeste, RotulosComoOSqlEscreve)
 {
     QObject::connect(ctrl, &CtrlText::AposMontarCampos, ctrl, [this] {
-        if (ColunaLookup* c = ctrl->Coluna("ativo"))
-            c->Rotulo = "Ativo?";
+        if (ClsColuna* c = ctrl->Coluna("ativo"))
+            c->DefineRotulo("Ativo?");
     });
     ctrl->Abre("Select Codigo, tb_item.DESCRICAO, unidade as UnidMedida, ativo From tb_item Order By Descricao",
                db.get(), "Codigo", "Descricao", "Descricao");
     QStringList rotulos;
-    for (const ColunaLookup& c : ctrl->Colunas())
-        rotulos << c.Rotulo;
+    for (const ClsColuna& c : ctrl->Colunas())
+        rotulos << c.Rotulo();
     EXPECT_EQ(rotulos, QStringList({"Codigo", "DESCRICAO", "UnidMedida", "Ativo?"}));
     Localiza([&](TelaTeste& t, FrmLocalizar& f) {
         QStringList cabecalhos, campos;

@@ -135,22 +135,10 @@ void FrmCadMP::Form_Load()
     // The list, with the group tree in its search dialog; a material without a known group is
     // not in it.
     CtrlText* listar = CtrlLookup(QStringLiteral("CtrlListar"));
-    connect(listar, &CtrlText::AposMontarCampos, this, [listar] {
-        const struct {
-            const char* nome;
-            const char* rotulo;
-            double largura;
-        } colunas[] = {{"Codigo", "Código", 1500},
-                       {"coeficiente", "Coef.", 800},
-                       {"Descricao", "Descrição", 4200},
-                       {"avista", "Valor", 0}};
-        for (const auto& c : colunas)
-            if (ColunaLookup* col = listar->Coluna(QString::fromUtf8(c.nome))) {
-                col->Rotulo = QString::fromUtf8(c.rotulo);
-                if (c.largura > 0)
-                    col->Largura = c.largura;
-            }
-    });
+    listar->DefineColunas({{QStringLiteral("Codigo"), QStringLiteral("Código"), 1500},
+                           {QStringLiteral("coeficiente"), QStringLiteral("Coef."), 800},
+                           {QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4200},
+                           {QStringLiteral("avista"), QStringLiteral("Valor")}});
     listar->Abre(
         QStringLiteral("SELECT Codigo, CadPro.DESCRICAO, coeficiente,avista FROM CadPro INNER JOIN CadGruH ON "
                        "CadPro.GrupoH = CadGruH.ID_Gru WHERE CadPro.TipoProduto in(1,2,4) Order by "

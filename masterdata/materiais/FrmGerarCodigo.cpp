@@ -5,7 +5,6 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
-#include "formkit/lookup/ColunaLookup.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QApplication>
@@ -116,13 +115,7 @@ bool FrmGerarCodigo::TabelasExistem()
 
 void FrmGerarCodigo::AbreLookup(CtrlText* lookup, const QString& sql)
 {
-    if (!lookup->property("Montado").toBool()) {
-        connect(lookup, &CtrlText::AposMontarCampos, this, [lookup] {
-            if (ColunaLookup* c = lookup->Coluna(QStringLiteral("descricao")))
-                c->Rotulo = QStringLiteral("Descrição");
-        });
-        lookup->setProperty("Montado", true);
-    }
+    lookup->DefineColunas({{QStringLiteral("descricao"), QStringLiteral("Descrição")}});
     lookup->Abre(sql, m_ctx.DBPrincipal, QStringLiteral("ID"), QStringLiteral("descricao"),
                  QStringLiteral("descricao"));
 }

@@ -10,7 +10,6 @@
 #include "core/dados/Parametros.h"
 #include "dbmaint/NumeracaoServidor.h"
 #include "formkit/ClsCadastro.h"
-#include "formkit/lookup/ColunaLookup.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/produtos/UnidadeProduto.h"
 
@@ -57,16 +56,11 @@ void CadastroProduto::PreparaProduto()
 void CadastroProduto::AbreGrupo(const QString& controle, bool comMostraDescricao)
 {
     CtrlText* grupo = CtrlLookup(controle);
-    connect(grupo, &CtrlText::AposMontarCampos, this, [grupo] {
-        for (ColunaLookup& c : grupo->Colunas()) {
-            const QString n = c.Nome.toLower();
-            if (n == QLatin1String("id_gru") || n == QLatin1String("pai") || n == QLatin1String("hierarquia")
-                || n == QLatin1String("mostradescricao"))
-                c.Visivel = false;
-            else if (n == QLatin1String("descricao"))
-                c.Rotulo = QStringLiteral("Descrição");
-        }
-    });
+    grupo->DefineColunas({{QStringLiteral("id_gru"), {}, 0, false},
+                          {QStringLiteral("pai"), {}, 0, false},
+                          {QStringLiteral("hierarquia"), {}, 0, false},
+                          {QStringLiteral("mostradescricao"), {}, 0, false},
+                          {QStringLiteral("descricao"), QStringLiteral("Descrição")}});
     const QString arvore = QStringLiteral("Select ID_Gru,Pai,Hierarquia,mostradescricao,descricao From CadGruH");
     const QString lista = comMostraDescricao ? arvore
                                              : QStringLiteral("Select ID_Gru,Pai,Hierarquia,descricao From CadGruH");

@@ -9,7 +9,6 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Recordset.h"
 #include "core/telas/ModuloForm.h"
-#include "formkit/lookup/ColunaLookup.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QApplication>
@@ -37,14 +36,8 @@ double Decimal6(double v)
 
 void AbreMateriais(CtrlText* lookup, DBFunc& db, int tipo)
 {
-    QObject::connect(lookup, &CtrlText::AposMontarCampos, lookup, [lookup] {
-        for (ColunaLookup& c : lookup->Colunas()) {
-            if (c.Nome.compare(QLatin1String("codigo"), Qt::CaseInsensitive) == 0)
-                c.Rotulo = QStringLiteral("Código");
-            else if (c.Nome.compare(QLatin1String("descricao"), Qt::CaseInsensitive) == 0)
-                c.Rotulo = QStringLiteral("Descrição");
-        }
-    });
+    lookup->DefineColunas({{QStringLiteral("codigo"), QStringLiteral("Código")},
+                           {QStringLiteral("descricao"), QStringLiteral("Descrição")}});
     lookup->Abre(
         QStringLiteral("Select codigo, descricao from CadPro where TipoProduto=%1 order by descricao").arg(tipo), &db,
         QStringLiteral("codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));

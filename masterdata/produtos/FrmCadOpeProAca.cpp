@@ -8,7 +8,6 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Recordset.h"
-#include "formkit/lookup/ColunaLookup.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QApplication>
@@ -100,17 +99,10 @@ void FrmCadOpeProAca::Carrega()
             + db.LiteralTexto(RuntimeVB::TextoDe(raiz.Valor()[0][0]) + QLatin1Char('%'));
     }
 
-    connect(CtrlProAca, &CtrlText::AposMontarCampos, this, [this] {
-        for (ColunaLookup& c : CtrlProAca->Colunas()) {
-            const QString n = c.Nome.toLower();
-            if (n == QLatin1String("id_gru") || n == QLatin1String("pai") || n == QLatin1String("hierarquia"))
-                c.Visivel = false;
-            else if (n == QLatin1String("ds_completa")) {
-                c.Rotulo = QStringLiteral("Descrição");
-                c.Largura = 7200;
-            }
-        }
-    });
+    CtrlProAca->DefineColunas({{QStringLiteral("id_gru"), {}, 0, false},
+                               {QStringLiteral("pai"), {}, 0, false},
+                               {QStringLiteral("hierarquia"), {}, 0, false},
+                               {QStringLiteral("ds_completa"), QStringLiteral("Descrição"), 7200}});
     // Only leaf groups take operations.
     CtrlProAca->Abre(
         QStringLiteral("Select ID_Gru,Pai,Hierarquia,ds_completa From CadGruH where id_gru = id_gru ") + ramo
@@ -120,17 +112,9 @@ void FrmCadOpeProAca::Carrega()
         QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
         QStringLiteral("Select ID_Gru,Pai,Hierarquia,descricao From CadGruH where id_gru=id_gru ") + ramo);
 
-    connect(CtrlPosto, &CtrlText::AposMontarCampos, this, [this] {
-        for (ColunaLookup& c : CtrlPosto->Colunas()) {
-            const QString n = c.Nome.toLower();
-            if (n == QLatin1String("codigo"))
-                c.Rotulo = QStringLiteral("Código"), c.Largura = 1200;
-            else if (n == QLatin1String("descricao"))
-                c.Rotulo = QStringLiteral("Descrição"), c.Largura = 5300;
-            else if (n == QLatin1String("custo"))
-                c.Rotulo = QStringLiteral("Valor Hora");
-        }
-    });
+    CtrlPosto->DefineColunas({{QStringLiteral("codigo"), QStringLiteral("Código"), 1200},
+                              {QStringLiteral("descricao"), QStringLiteral("Descrição"), 5300},
+                              {QStringLiteral("custo"), QStringLiteral("Valor Hora")}});
     CtrlPosto->Abre(QStringLiteral("Select codigo,descricao,custo From CadPosto order by descricao"), &db,
                     QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
     AtualizaGrid();
