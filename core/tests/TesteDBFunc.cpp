@@ -284,6 +284,54 @@ TEST_F(DBFuncPg, EscritasPreparadas)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
+// The one write policy of staged writes: values are bound, so a text is stored as typed; the
+// quote flag alone changes apostrophes (and trims); the upper-case flag changes nothing; a text
+// empty once trimmed is a null, written as null by Insert and Update alike.
+TEST_F(DBFuncPg, PoliticaDeEscrita)
+{
+    Sql("ALTER TABLE tb_cli ADD COLUMN Obs varchar(40) DEFAULT 'padrão'");
+    struct Caso {
+        const char* digitado;
+        bool maiusculas;
+        bool tiraAspas;
+        QVariant gravado; // Null: NULL
+    };
+    const Caso casos[] = {
+        {"O'Brien", false, false, "O'Brien"},
+        {"O'Brien", true, false, "O'Brien"},
+        {"  d'Ávila  ", false, true, "d`Ávila"},
+        {"'; DROP TABLE tb_cli; --", false, false, "'; DROP TABLE tb_cli; --"},
+        {"   ", false, false, QVariant()},
+        {"", true, true, QVariant()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        db->RemoveAll();
+        db->Add("NomeCli", "Política");
+        db->Add("Obs", QString::fromUtf8(c.digitado), true, c.maiusculas, c.tiraAspas);
+        const int novo = db->Insert("tb_cli", "Auto").toInt();
+        ASSERT_GT(novo, 0);
+        const QVariant inserido =
+            db->ConsultaValor("SELECT Obs FROM tb_cli WHERE Auto = ?", {novo}).Valor();
+        EXPECT_EQ(inserido.isNull(), c.gravado.isNull()) << "insert";
+        if (!c.gravado.isNull()) {
+            EXPECT_EQ(inserido.toString(), c.gravado.toString()) << "insert";
+        }
+
+        Sql(QStringLiteral("UPDATE tb_cli SET Obs = 'antes' WHERE Auto = %1").arg(novo));
+        db->Add("Obs", QString::fromUtf8(c.digitado), true, c.maiusculas, c.tiraAspas);
+        ASSERT_TRUE(db->Update("tb_cli", QStringLiteral("Auto = %1").arg(novo)));
+        const QVariant alterado =
+            db->ConsultaValor("SELECT Obs FROM tb_cli WHERE Auto = ?", {novo}).Valor();
+        EXPECT_EQ(alterado.isNull(), c.gravado.isNull()) << "update";
+        if (!c.gravado.isNull()) {
+            EXPECT_EQ(alterado.toString(), c.gravado.toString()) << "update";
+        }
+    }
+    EXPECT_EQ(db->RecordCount("tb_cli"), 3 + int(std::size(casos))) << "no text became a statement";
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
 TEST_F(DBFuncPg, ExclusaoRecusadaMostraAviso)
 {
     Sql("DROP TABLE IF EXISTS tb_ped");

@@ -139,7 +139,7 @@ cadastro::Definicao FrmCadPosto::Tabelas()
     d.molduras = {
         {"FraPreco",  "Preços Diferenciados:", "TabGeral"},
         {"FrameApon", "Opções de Apontamento", "TabGeral", true},
-        {"FraMarcas", "",                      "TabGeral", true},
+        {"FraMarcas", "",                      "TabGeral"},
     };
     // clang-format on
     return d;
