@@ -24,6 +24,9 @@ class FrmLocalizar;
 // derived table, never inside the SQL text.
 class CtrlText : public QWidget {
     Q_OBJECT
+    // What scripts reach: Codigo, Descricao, Campos("coluna"), Clear.
+    Q_PROPERTY(QString Codigo READ Codigo WRITE setCodigo)
+    Q_PROPERTY(QString Descricao READ Descricao WRITE setDescricao)
 public:
     explicit CtrlText(QWidget* parent = nullptr, const QString& nome = QString());
     ~CtrlText() override;
@@ -37,7 +40,7 @@ public:
 
     // ---- Methods
     void Abre_Localiza();
-    void Clear();
+    Q_INVOKABLE void Clear();
     bool Escolheu() const { return m_escolheu; }
     bool TemRegistro();
     QString RetornaFiltro(bool Crystal = false);
@@ -87,6 +90,8 @@ public:
     const Recordset* Campos() const { return m_rs.get(); }
     // One field of the current record; Null when there is no row or no such field.
     QVariant Campo(const QString& nome) const;
+    // The same as scripts ask for it: Campos("Formato").
+    Q_INVOKABLE QVariant Campos(const QString& nome) const { return Campo(nome); }
     QVector<ClsColuna>& Colunas() { return m_colunas; }
     ClsColuna* Coluna(const QString& nome);
     // Captions, widths and visibility the form gives columns of the list, by name, applied each

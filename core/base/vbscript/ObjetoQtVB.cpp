@@ -45,6 +45,9 @@ int ObjetoQtVB::Propriedade(const QString& nome) const
             if (i >= 0)
                 return i;
         }
+    // A multi-line box's Text is its plain text.
+    if (nome.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
+        return mo->indexOfProperty("plainText");
     return -1;
 }
 

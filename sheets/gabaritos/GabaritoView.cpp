@@ -1,0 +1,633 @@
+#include "sheets/gabaritos/GabaritoView.h"
+
+#include "core/base/Ampulheta.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
+#include "core/base/vbscript/ErroVB.h"
+#include "core/dados/DBFunc.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/lookup/CtrlText.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kMargem = 64;         // twips between the frame's edge and what it holds
+constexpr int kAlturaRotulo = 195;  // a label's designed height before it is sized to its caption
+const char* const kUltimoTexto = "vk_ultimoTexto";
+
+int Px(double twips)
+{
+    return PixelsDeTwips(twips);
+}
+
+QString TextoDe(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLineEdit*>(w))
+        return l->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->toPlainText();
+    return QString();
+}
+
+void DefineTextoDe(QWidget* w, const QString& texto)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->setText(texto);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->setPlainText(texto);
+}
+
+} // namespace
+
+GabaritoView::GabaritoView(QWidget* parent, ContextoSistema* contexto)
+    : QWidget(parent), m_ctx(contexto ? *contexto : ContextoSistema::Atual()), m_script(&m_ctx)
+{
+    m_script.ResetaScriptAposExecutar = false;
+    m_frame = new QGroupBox(QStringLiteral("Gabarito"), this);
+    m_frame->setObjectName(QStringLiteral("FmGabarito"));
+    m_padraoRotulo = new QLabel(m_frame);
+    m_padraoRotulo->setObjectName(QStringLiteral("LblPergunta_0"));
+    m_padraoRotulo->hide();
+    auto* padrao = new QLineEdit(m_frame);
+    padrao->setObjectName(QStringLiteral("TxtResposta_0"));
+    padrao->resize(Px(1815), Px(285));
+    padrao->hide();
+    m_padraoTexto = padrao;
+    m_padraoLookup = new CtrlText(m_frame, QStringLiteral("CtrlText_0"));
+    m_padraoLookup->setObjectName(QStringLiteral("CtrlText_0"));
+    m_padraoLookup->resize(Px(2955), Px(315));
+    m_padraoLookup->hide();
+    m_cmdOK = new QPushButton(QStringLiteral("Salvar"), this);
+    m_cmdOK->setObjectName(QStringLiteral("CmdOK"));
+    m_cmdOK->resize(Px(795), Px(375));
+    m_cmdComandos = new QPushButton(this);
+    m_cmdComandos->setObjectName(QStringLiteral("CmdComandos"));
+    m_cmdComandos->setText(QStringLiteral("..."));
+    m_cmdComandos->resize(Px(495), Px(375));
+    m_cmdComandos->hide();
+    m_menu = new QMenu(QStringLiteral("Comandos"), this);
+    m_menu->setObjectName(QStringLiteral("mnuComandos"));
+    auto* primeiro = m_menu->addAction(QString());
+    primeiro->setObjectName(QStringLiteral("mnuObj_0"));
+    m_itensMenu.append(primeiro);
+    connect(m_cmdOK, &QPushButton::clicked, this, &GabaritoView::Salvar);
+    connect(m_cmdComandos, &QPushButton::clicked, this, [this] {
+        m_menu->popup(m_cmdComandos->mapToGlobal(QPoint(0, m_cmdComandos->height())));
+    });
+    connect(m_menu, &QMenu::triggered, this, [this](QAction* a) { ExecutaComando(m_itensMenu.indexOf(a)); });
+    PosicionaBotoes();
+}
+
+GabaritoView::~GabaritoView() = default;
+
+DBFunc& GabaritoView::Db() const
+{
+    if (!m_ctx.DBPrincipal)
+        throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."));
+    return *m_ctx.DBPrincipal;
+}
+
+qint32 GabaritoView::Gabarito() const
+{
+    return m_frame->property("Tag").toInt();
+}
+
+QWidget* GabaritoView::Txt(int Index) const
+{
+    if (Index < 1 || Index > m_campos.size() || m_campos.at(Index - 1).lookup)
+        return nullptr;
+    return m_campos.at(Index - 1).editor;
+}
+
+QWidget* GabaritoView::ActiveControl() const
+{
+    QWidget* f = focusWidget();
+    return f && isAncestorOf(f) ? f : nullptr;
+}
+
+void GabaritoView::Reporta(const QString& rotina)
+{
+    TrataErro(objectName() + rotina, m_ctx.DBPrincipal);
+}
+
+void GabaritoView::Limpa()
+{
+    for (Campo& c : m_campos) {
+        delete c.rotulo;
+        delete c.editor;
+    }
+    m_campos.clear();
+    while (m_itensMenu.size() > 1)
+        delete m_itensMenu.takeLast();
+    m_itensMenu.first()->setText(QString());
+    m_objetos.clear();
+}
+
+void GabaritoView::Carrega(qint32 AutoGabarito, qint32 AutoItem, bool SomenteLeitura)
+{
+    if (SomenteLeitura) {
+        m_cmdOK->hide();
+        m_frame->setEnabled(false);
+    }
+    {
+        Ampulheta ampulheta;
+        m_frame->hide();
+        m_cmdComandos->hide();
+        m_locked = true;
+        Limpa();
+        m_autoItem = AutoItem;
+        m_inserir = true;
+        m_carregado = true;
+        m_tabela.clear();
+        m_campoFiltro.clear();
+        m_descricao.clear();
+        try {
+            DBFunc& db = Db();
+            const auto r = db.ConsultaRecordset(
+                QStringLiteral("SELECT descricao, tabela, campofiltro FROM cadgabarito WHERE auto = ?"), {AutoGabarito});
+            const RecordsetPtr rs = r.Ok() ? r.Valor() : RecordsetPtr();
+            if (rs && rs->RecordCount() > 0) {
+                m_descricao = rs->Value(QStringLiteral("descricao")).toString();
+                m_tabela = rs->Value(QStringLiteral("tabela")).toString();
+                m_campoFiltro = rs->Value(QStringLiteral("campofiltro")).toString();
+                m_frame->setTitle(m_descricao);
+                m_frame->setProperty("Tag", AutoGabarito);
+            } else {
+                m_frame->setTitle(QString());
+                m_frame->setProperty("Tag", 0);
+            }
+        } catch (...) {
+            Reporta(QStringLiteral(".BuscaCampos"));
+        }
+        // The template's own table and key must be real names before anything is read by them.
+        const bool nomes = NomesValidos();
+        if (nomes && !m_tabela.isEmpty()) {
+            try {
+                DBFunc& db = Db();
+                const auto r = db.ConsultaValor(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                                    .arg(db.NomeSql(m_tabela), db.NomeSql(m_campoFiltro)),
+                                                {m_autoItem});
+                m_inserir = !(r.Ok() && !r.Valor().isNull());
+            } catch (...) {
+                Reporta(QStringLiteral(".BuscaCampos"));
+            }
+        }
+        MontaCampos();
+        if (nomes) {
+            PreencheCampos(false);
+            AbreLookups();
+            PreencheCampos(true);
+        }
+        m_locked = false;
+    }
+    ExecutaFormulas();
+    m_frame->show();
+    PosicionaBotoes();
+}
+
+void GabaritoView::Atualiza()
+{
+    if (m_carregado)
+        Carrega(Gabarito(), m_autoItem, false);
+}
+
+bool GabaritoView::NomesValidos()
+{
+    if (m_tabela.isEmpty() && m_campoFiltro.isEmpty())
+        return true;
+    try {
+        DBFunc& db = Db();
+        QStringList ruins;
+        if (!db.TabelaExiste(m_tabela)) {
+            ruins << m_tabela;
+        } else {
+            if (!db.CampoExiste(m_tabela, m_campoFiltro))
+                ruins << m_campoFiltro;
+            const auto r = db.ConsultaRecordset(
+                QStringLiteral("SELECT campo FROM cadcampo WHERE autogabarito = ? AND coalesce(campo, '') <> ''"),
+                {Gabarito()});
+            if (r.Ok())
+                for (const auto& l : r.Valor()->Linhas())
+                    if (!db.CampoExiste(m_tabela, l.at(0).toString()))
+                        ruins << l.at(0).toString();
+        }
+        if (ruins.isEmpty())
+            return true;
+        m_ctx.dialogos->MsgBox(QStringLiteral("O gabarito \"%1\" usa nomes que não existem na tabela %2: %3.")
+                                   .arg(m_descricao, m_tabela, ruins.join(QStringLiteral(", "))),
+                               Dialogos::Botoes::OK, Dialogos::Icone::Exclamacao,
+                               QStringLiteral("Validação ") + m_descricao);
+    } catch (...) {
+        Reporta(QStringLiteral(".BuscaCampos"));
+    }
+    m_tabela.clear();
+    m_campoFiltro.clear();
+    return false;
+}
+
+void GabaritoView::MontaCampos()
+{
+    m_formulas.clear();
+    m_comandos.clear();
+    m_objetos.clear();
+    m_script.Reseta();
+    try {
+        DBFunc& db = Db();
+        m_script.Add(&db, QStringLiteral("DadosAdo"));
+        if (QWidget* tela = window(); tela && tela != this)
+            m_script.AddTela(*tela);
+        if (Gabarito() == 0)
+            return;
+        const auto r = db.ConsultaRecordset(
+            QStringLiteral("SELECT * FROM cadcampo WHERE autogabarito = ? ORDER BY ordem, auto"), {Gabarito()});
+        if (!r.Ok())
+            return;
+        const RecordsetPtr rs = r.Valor();
+        double topo = 4 * kMargem;
+        QWidget* anterior = nullptr;
+        int comandos = 0;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            auto valor = [&](const char* nome) { return rs->Value(QLatin1String(nome)); };
+            Campo c;
+            c.id = valor("auto").toInt();
+            c.tipo = valor("tiporesposta").toInt();
+            c.name = valor("name").toString();
+            c.descricao = valor("descricao").toString();
+            c.campo = valor("campo").toString().trimmed();
+            if (c.name.isEmpty())
+                throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("Campo %1 do gabarito sem nome.").arg(c.id));
+            if (m_objetos.contains(c.name))
+                throw ErroSistema(ErroSistema::E_FAIL,
+                                  QStringLiteral("O nome %1 é usado por dois campos do gabarito.").arg(c.name));
+            const int i = m_campos.size() + 1;
+            c.rotulo = new QLabel(c.descricao, m_frame);
+            c.rotulo->setObjectName(QStringLiteral("LblPergunta_%1").arg(i));
+            c.rotulo->setProperty("Tag", c.id);
+            if (c.tipo == 8) {
+                c.lookup = new CtrlText(m_frame, QStringLiteral("CtrlText_%1").arg(i));
+                c.lookup->setObjectName(QStringLiteral("CtrlText_%1").arg(i));
+                c.lookup->EmGabarito = true;
+                c.lookup->resize(m_padraoLookup->size());
+                c.lookup->setToolTipText(c.descricao);
+                c.editor = c.lookup;
+                connect(c.lookup, &CtrlText::Change, this, [this, e = c.lookup] { Alterou(e); });
+            } else if (c.tipo == 9) {
+                auto* t = new QPlainTextEdit(m_frame);
+                t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                t->setLineWrapMode(QPlainTextEdit::NoWrap);
+                t->setFont(QFont(QStringLiteral("Courier New")));
+                t->resize(m_padraoTexto->size());
+                c.editor = t;
+                connect(t, &QPlainTextEdit::textChanged, this, [this, t] { Alterou(t); });
+            } else {
+                auto* t = new QLineEdit(m_frame);
+                t->resize(m_padraoTexto->size());
+                c.editor = t;
+                switch (c.tipo) {
+                case 1: t->setProperty("Tag", QStringLiteral("SN")); t->installEventFilter(this); break;
+                case 2: t->setMaxLength(255); break;
+                case 3: EntradaTipada::Aplica(t, QStringLiteral("D")); break;
+                case 4: EntradaTipada::Aplica(t, QStringLiteral("H")); break;
+                case 5: EntradaTipada::Aplica(t, QStringLiteral("V")); break;
+                case 6: EntradaTipada::Aplica(t, QStringLiteral("N")); break;
+                case 7:
+                case 10: t->setProperty("Tag", QStringLiteral("C")); break;
+                default: break;
+                }
+                connect(t, &QLineEdit::textChanged, this, [this, t] { Alterou(t); });
+            }
+            if (!c.lookup)
+                c.editor->setObjectName(QStringLiteral("TxtResposta_%1").arg(i));
+            c.editor->setToolTip(c.descricao);
+            // Placing: the stored rectangles, or below the previous field.
+            bool completo = true;
+            for (const char* n : {"left1", "top1", "width1", "height1", "left2", "top2", "width2", "height2"})
+                completo = completo && !valor(n).isNull();
+            if (completo) {
+                c.rotulo->setGeometry(Px(valor("left1").toDouble()), Px(valor("top1").toDouble()),
+                                      Px(valor("width1").toDouble()), Px(valor("height1").toDouble()));
+                c.editor->setGeometry(Px(valor("left2").toDouble()), Px(valor("top2").toDouble()),
+                                      Px(valor("width2").toDouble()), Px(valor("height2").toDouble()));
+            } else {
+                c.rotulo->setGeometry(Px(4 * kMargem), Px(topo), c.rotulo->width(), Px(kAlturaRotulo));
+                c.editor->move(Px(4 * kMargem), Px(topo + kAlturaRotulo + kMargem));
+            }
+            topo = (c.editor->geometry().bottom() + 1) * kTwipsPorPixel + kMargem;
+            c.rotulo->adjustSize();
+            c.editor->setEnabled(valor("ativado").toInt() != 0);
+            if (c.lookup)
+                c.lookup->ColunasAutoSize = true;
+            const bool visivel = valor("visivel").toInt() != 0;
+            c.rotulo->setVisible(visivel);
+            c.editor->setVisible(visivel);
+            c.editor->setProperty("DataField", c.campo);
+            if (c.lookup)
+                c.lookup->DataField = c.campo;
+            if (c.tipo == 7) {
+                c.editor->setEnabled(false);
+                m_formulas.append(c.id + 100000);
+            } else if (c.tipo == 10) {
+                m_cmdComandos->show();
+                QAction* item = comandos == 0 ? m_itensMenu.first() : m_menu->addAction(QString());
+                if (comandos > 0) {
+                    item->setObjectName(QStringLiteral("mnuObj_%1").arg(comandos));
+                    m_itensMenu.append(item);
+                }
+                item->setText(c.descricao);
+                ++comandos;
+                c.editor->hide();
+                c.editor->setEnabled(false);
+                c.rotulo->hide();
+                c.rotulo->setEnabled(false);
+                m_comandos.append(c.id + 100000);
+            }
+            c.editor->setProperty(kUltimoTexto, TextoDe(c.editor));
+            if (anterior)
+                QWidget::setTabOrder(anterior, c.rotulo);
+            QWidget::setTabOrder(c.rotulo, c.editor);
+            anterior = c.editor;
+            m_script.Add(c.editor, c.name);
+            m_script.Add(c.rotulo, QStringLiteral("Lbl") + c.name);
+            m_objetos.insert(c.name, c.editor);
+            m_objetos.insert(QStringLiteral("Lbl") + c.name, c.rotulo);
+            m_campos.append(c);
+        }
+        if (anterior)
+            QWidget::setTabOrder(anterior, m_cmdOK);
+    } catch (...) {
+        Reporta(QStringLiteral(".BuscaCampos"));
+    }
+}
+
+void GabaritoView::PreencheCampos(bool lookups)
+{
+    QStringList colunas;
+    for (const Campo& c : m_campos)
+        if (!c.campo.isEmpty() && (c.lookup != nullptr) == lookups)
+            colunas << c.campo;
+    if (colunas.isEmpty() || m_tabela.isEmpty())
+        return;
+    try {
+        DBFunc& db = Db();
+        QStringList sql;
+        for (const QString& c : colunas)
+            sql << db.NomeSql(c);
+        const auto r = db.ConsultaRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                                .arg(sql.join(QStringLiteral(", ")), db.NomeSql(m_tabela),
+                                                     db.NomeSql(m_campoFiltro)),
+                                            {m_autoItem});
+        if (!r.Ok() || r.Valor()->RecordCount() == 0)
+            return;
+        const RecordsetPtr rs = r.Valor();
+        rs->MoveFirst();
+        for (Campo& c : m_campos) {
+            if (c.campo.isEmpty() || (c.lookup != nullptr) != lookups)
+                continue;
+            const QVariant v = rs->Value(c.campo);
+            const QString texto = v.isNull() ? QString() : RuntimeVB::TextoDe(v);
+            if (c.lookup)
+                c.lookup->setCodigo(texto);
+            else
+                DefineTextoDe(c.editor, texto);
+            c.editor->setProperty(kUltimoTexto, texto);
+        }
+    } catch (...) {
+        Reporta(QStringLiteral(".PreencheCampos"));
+    }
+}
+
+QString GabaritoView::MontaConsulta(const QString& sql, const QString& variaveis) const
+{
+    if (variaveis.trimmed().isEmpty())
+        return sql;
+    DBFunc& db = Db();
+    QString consulta = sql;
+    bool aplicou = false;
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
+    for (const QString& entrada : variaveis.split(QLatin1Char(';'))) {
+        const QStringList palavras = entrada.split(QLatin1Char(' '));
+        if (palavras.size() != 3)
+            continue;
+        QWidget* w = m_objetos.value(palavras.at(2));
+        if (!w)
+            continue;
+        auto* lookup = qobject_cast<CtrlText*>(w);
+        const QString valor = lookup ? lookup->Codigo() : TextoDe(w);
+        if (valor.isEmpty())
+            continue;
+        QString literal;
+        if (palavras.at(1) == QLatin1String("N")) {
+            // Unquoted: only a plain number goes into the query.
+            if (!numero.match(valor.trimmed()).hasMatch())
+                continue;
+            QString n = valor.trimmed();
+            n.replace(QLatin1Char(','), QLatin1Char('.'));
+            literal = n;
+        } else {
+            literal = db.LiteralTexto(valor);
+        }
+        consulta.replace(palavras.at(0), literal, Qt::CaseInsensitive);
+        aplicou = true;
+    }
+    return aplicou ? consulta : QString();
+}
+
+void GabaritoView::AbreLookups()
+{
+    for (Campo& c : m_campos) {
+        if (!c.lookup || c.aberto || !c.lookup->Colunas().isEmpty())
+            continue;
+        try {
+            DBFunc& db = Db();
+            const auto r = db.ConsultaRecordset(QStringLiteral("SELECT * FROM cadcampo WHERE auto = ?"), {c.id});
+            if (!r.Ok() || r.Valor()->RecordCount() == 0)
+                continue;
+            const RecordsetPtr rs = r.Valor();
+            rs->MoveFirst();
+            auto v = [&](const char* nome) { return rs->Value(QLatin1String(nome)).toString(); };
+            const QString consulta = MontaConsulta(v("sqlconsulta"), v("variaveis"));
+            if (consulta.isEmpty())
+                continue;
+            // A lookup's query is one SELECT; anything else stays closed.
+            static const QRegularExpression select(QStringLiteral("^\\s*select\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+            const bool leitura = select.match(consulta).hasMatch() && db.OrigemColunas(consulta, false).Ok();
+            if (!leitura) {
+                m_ctx.dialogos->MsgBox(
+                    QStringLiteral("A consulta do campo \"%1\" não é uma consulta de leitura válida.").arg(c.descricao),
+                    Dialogos::Botoes::OK, Dialogos::Icone::Exclamacao, QStringLiteral("Validação ") + m_descricao);
+                c.aberto = true;
+                continue;
+            }
+            c.lookup->ColunasAutoSize = true;
+            c.lookup->Abre(consulta, &db, v("nomecodigo"), v("nomedescricao"), v("campopadraofiltro"),
+                           v("campohierarquia"), v("campopai"), v("campoautoh"), v("campodescricaoh"), v("sqlh"),
+                           v("campomostradescricao"));
+            c.aberto = true;
+        } catch (...) {
+            Reporta(QStringLiteral(".BuscaCampos"));
+        }
+    }
+}
+
+void GabaritoView::Alterou(QWidget* editor)
+{
+    const QString texto = qobject_cast<CtrlText*>(editor) ? static_cast<CtrlText*>(editor)->Codigo() : TextoDe(editor);
+    if (editor->property(kUltimoTexto).toString() == texto && !qobject_cast<CtrlText*>(editor))
+        return;
+    editor->setProperty(kUltimoTexto, texto);
+    if (m_locked || !editor->isEnabledTo(m_frame))
+        return;
+    ExecutaFormulas();
+}
+
+void GabaritoView::ExecutaFormulas()
+{
+    if (m_locked)
+        return;
+    // A change made by a running script asks for one more run after it, never a run inside it.
+    if (m_rodando) {
+        m_repetir = true;
+        return;
+    }
+    m_rodando = true;
+    int voltas = 0;
+    do {
+        m_repetir = false;
+        if (++voltas > kLimiteVoltas) {
+            m_ctx.dialogos->MsgBox(QStringLiteral("Erro: %1 - %2\nScript ID: %3")
+                                       .arg(ErroVB::PilhaInsuficiente)
+                                       .arg(ErroVB::Descricao(ErroVB::PilhaInsuficiente))
+                                       .arg(m_formulas.isEmpty() ? 0 : m_formulas.first()),
+                                   Dialogos::Botoes::OK, Dialogos::Icone::Critico, m_ctx.TituloPrograma);
+            break;
+        }
+        for (qint32 id : m_formulas)
+            m_script.ExecutaScript(id);
+    } while (m_repetir);
+    m_rodando = false;
+    AbreLookups();
+}
+
+void GabaritoView::ExecutaComando(int k)
+{
+    if (k < 0 || k >= m_comandos.size())
+        return;
+    setEnabled(false);
+    try {
+        m_script.ExecutaScript(m_comandos.at(k));
+    } catch (...) {
+        TrataErro(QStringLiteral("mnuObj_Click"), m_ctx.DBPrincipal);
+    }
+    setEnabled(true);
+}
+
+QString GabaritoView::Resposta(const Campo& c) const
+{
+    return c.lookup ? c.lookup->Codigo() : TextoDe(c.editor);
+}
+
+void GabaritoView::Salvar()
+{
+    try {
+        DBFunc& db = Db();
+        if (!m_campos.isEmpty()) {
+            const auto r = db.ConsultaRecordset(
+                QStringLiteral("SELECT auto, obrigatoria FROM cadcampo WHERE autogabarito = ?"), {Gabarito()});
+            QHash<qint32, bool> obrigatorias;
+            if (r.Ok())
+                for (const auto& l : r.Valor()->Linhas())
+                    obrigatorias.insert(l.at(0).toInt(), l.at(1).toInt() != 0);
+            for (const Campo& c : m_campos) {
+                if (!obrigatorias.value(c.id) || !Resposta(c).trimmed().isEmpty())
+                    continue;
+                m_ctx.dialogos->MsgBox(QStringLiteral("É necessário preencher o campo ") + c.rotulo->text(),
+                                       Dialogos::Botoes::OK, Dialogos::Icone::Informacao,
+                                       QStringLiteral("Validação ") + m_descricao);
+                if (c.editor->isVisible() && c.editor->isEnabled())
+                    c.editor->setFocus();
+                return;
+            }
+        }
+    } catch (...) {
+        Reporta(QStringLiteral(".Salva"));
+        return;
+    }
+    bool cancelar = false;
+    Q_EMIT ValidaGravar(cancelar, m_objetos);
+    if (cancelar || m_campos.isEmpty() || m_tabela.isEmpty())
+        return;
+    Ampulheta ampulheta;
+    try {
+        DBFunc& db = Db();
+        db.RemoveAll();
+        if (m_inserir) {
+            Q_EMIT AntesInserir();
+            ExecutaFormulas();
+        }
+        db.RemoveAll();
+        for (const Campo& c : m_campos) {
+            if (c.campo.isEmpty())
+                continue;
+            const QString valor = Resposta(c);
+            db.Add(c.campo, valor.isEmpty() ? QVariant() : QVariant(valor), true, false, true);
+        }
+        if (m_inserir) {
+            const QVariant novo = db.Insert(m_tabela, m_campoFiltro);
+            if (novo.toLongLong() <= 0)
+                return;
+            m_autoItem = novo.toInt();
+            Q_EMIT AposInserir();
+        } else {
+            if (!db.Update(m_tabela, db.NomeSql(m_campoFiltro) + QStringLiteral(" = ") + db.LiteralInteiro(m_autoItem)))
+                return;
+            Q_EMIT AposSalvar();
+        }
+    } catch (...) {
+        Reporta(QStringLiteral(".Salva"));
+    }
+}
+
+void GabaritoView::PosicionaBotoes()
+{
+    m_frame->setGeometry(0, 0, width(), height());
+    const int margem = Px(kMargem);
+    m_cmdComandos->move(width() - margem - m_cmdComandos->width(), height() - margem - m_cmdComandos->height());
+    if (m_cmdComandos->isVisibleTo(this))
+        m_cmdOK->move(m_cmdComandos->x() - m_cmdOK->width(), m_cmdComandos->y());
+    else
+        m_cmdOK->move(width() - margem - m_cmdOK->width(), height() - margem - m_cmdOK->height());
+    m_cmdOK->raise();
+    m_cmdComandos->raise();
+}
+
+void GabaritoView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    PosicionaBotoes();
+}
+
+bool GabaritoView::eventFilter(QObject* objeto, QEvent* e)
+{
+    // A "Sim/Não" answer is "S" or "N" once the box is left.
+    if (e->type() == QEvent::FocusOut)
+        if (auto* t = qobject_cast<QLineEdit*>(objeto); t && t->property("Tag").toString() == QLatin1String("SN")) {
+            const QString s = t->text().trimmed().toUpper();
+            t->setText(s == QLatin1String("S") ? s : QStringLiteral("N"));
+        }
+    return QWidget::eventFilter(objeto, e);
+}
