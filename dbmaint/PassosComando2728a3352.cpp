@@ -236,7 +236,7 @@ QString Convertivel(const QString& coluna, int tipoADO, bool deTexto)
 // Repairs the values the new type cannot hold, then changes the type; nothing when the column
 // has the type already (a re-run) or is missing. The file database changes no types, so there
 // nothing is repaired for a change that does not come.
-void Converte(BancoDados& b, DBFunc& db, const Conversao& c)
+void Converte(BancoDados&, DBFunc& db, const Conversao& c)
 {
     if (db.TipoBanco == kBancoArquivo)
         return;
@@ -263,7 +263,7 @@ void Converte(BancoDados& b, DBFunc& db, const Conversao& c)
         db.ExecutaComando(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE NOT (%4)")
                               .arg(tabela, coluna, valor, Convertivel(coluna, c.tipoADO, atual.Texto())),
                           mostra);
-    b.ConverteAddCopiaTemp(tabela, campo, c.tipoADO, mostra, c.naoNulo, QString(), QString(), QString());
+    PassosComum::ConverteAddCopiaTemp(db, tabela, campo, c.tipoADO, mostra, c.naoNulo, QString(), QString(), QString());
 }
 
 // Drops an index of that name on that table only (index names are shared by the whole schema

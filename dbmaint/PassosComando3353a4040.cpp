@@ -34,12 +34,12 @@ void RegistraPassos3353a4040(TabelaPassosComando& t)
         if (*x.tabelaTipo)
             tabelas << QString::fromLatin1(x.tabelaTipo);
         t.insert(x.passo,
-                 SoNasTabelas(PassoComando{[&x](BancoDados& b, DBFunc&) {
+                 SoNasTabelas(PassoComando{[&x](BancoDados&, DBFunc& db) {
                                                // the returned text is not used: a failure leaves the column as it was
-                                               b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
-                                                                      QString::fromLatin1(x.campo), x.tipoAdo, true,
-                                                                      false, QString::fromLatin1(x.tabelaTipo),
-                                                                      QString::fromLatin1(x.campoTipo), QString());
+                                               PassosComum::ConverteAddCopiaTemp(
+                                                   db, QString::fromLatin1(x.tabela), QString::fromLatin1(x.campo),
+                                                   x.tipoAdo, true, false, QString::fromLatin1(x.tabelaTipo),
+                                                   QString::fromLatin1(x.campoTipo), QString());
                                            },
                                            true},
                               tabelas));

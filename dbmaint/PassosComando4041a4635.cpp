@@ -44,12 +44,12 @@ const std::pair<int, int> kBanco409[] = {
 };
 // clang-format on
 
-void TrocaTipo(BancoDados& b, DBFunc& db, const Troca& x)
+void TrocaTipo(BancoDados&, DBFunc& db, const Troca& x)
 {
     const QString tabela = QString::fromLatin1(x.tabela);
     const QString coluna = QString::fromLatin1(x.coluna);
     auto troca = [&] {
-        b.ConverteAddCopiaTemp(tabela, coluna, x.tipoAdo, true, false, QString(), QString(), QString());
+        PassosComum::ConverteAddCopiaTemp(db, tabela, coluna, x.tipoAdo, true, false, QString(), QString(), QString());
     };
     const bool inteiro = x.tipoAdo == 2 || x.tipoAdo == 3 || x.tipoAdo == 17;
     QString atual;

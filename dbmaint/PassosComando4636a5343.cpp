@@ -96,8 +96,9 @@ void TrocaTipos(BancoDados& b, int passo)
 {
     for (const TrocaTipo& x : kTrocas)
         if (x.passo == passo)
-            b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipoADO, true, false,
-                                   QString::fromLatin1(x.origemTabela), QString::fromLatin1(x.origemCampo), QString());
+            PassosComum::ConverteAddCopiaTemp(
+                *b.Principal(), QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipoADO, true, false,
+                QString::fromLatin1(x.origemTabela), QString::fromLatin1(x.origemCampo), QString());
 }
 
 // This program's users (Aplicativo 1) join the business product's user of the same login: that

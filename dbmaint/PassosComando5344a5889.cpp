@@ -124,7 +124,7 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
     // Stock moves and stock locations without a company go to the first company.
     t.insert(5481,
              PassoComando{[](BancoDados&, DBFunc& db) {
-                              const QString empresa = BancoDados::PrimeiraEmpresa(db);
+                              const QString empresa = PassosComum::PrimeiraEmpresa(db);
                               if (empresa.isEmpty())
                                   return;
                               GuardaTempoComando tempo(db, 600);
@@ -135,7 +135,7 @@ void RegistraPassos5344a5889(TabelaPassosComando& t)
                           false});
     t.insert(5483,
              PassoComando{[](BancoDados&, DBFunc& db) {
-                              const QString empresa = BancoDados::PrimeiraEmpresa(db);
+                              const QString empresa = PassosComum::PrimeiraEmpresa(db);
                               if (empresa.isEmpty())
                                   return;
                               db.ExecutaComando(QStringLiteral("update CadLocEst set idempresa = ") + empresa

@@ -91,12 +91,12 @@ bool EhTexto(DBFunc& db, const QString& tabela, const QString& coluna)
 // other text is left to the conversion, which rolls the whole change back when it cannot read
 // it. The rewrite and the change are one transaction, so a change that fails leaves the texts as
 // they were.
-void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
+void TrocaHoraDoDia(BancoDados&, DBFunc& db, const Troca& x)
 {
     const QString tabela = QString::fromLatin1(x.tabela);
     const QString coluna = QString::fromLatin1(x.coluna);
     if (db.TipoBanco == kBancoArquivo || !EhTexto(db, tabela, coluna)) {
-        b.ConverteAddCopiaTemp(tabela, coluna, x.tipoADO, true, false, QString(), QString(), QString());
+        PassosComum::ConverteAddCopiaTemp(db, tabela, coluna, x.tipoADO, true, false, QString(), QString(), QString());
         return;
     }
     const QString c = db.NomeSql(coluna);
@@ -114,7 +114,7 @@ void TrocaHoraDoDia(BancoDados& b, DBFunc& db, const Troca& x)
     }
     // Commits or rolls back the transaction opened here; when the change refused to start the
     // guard rolls back, and the texts stay as they were.
-    b.ConverteAddCopiaTemp(tabela, coluna, x.tipoADO, true, false, QString(), QString(), QString());
+    PassosComum::ConverteAddCopiaTemp(db, tabela, coluna, x.tipoADO, true, false, QString(), QString(), QString());
 }
 } // namespace
 
@@ -128,9 +128,9 @@ void RegistraPassos5890a6393(TabelaPassosComando& t)
                                                    TrocaHoraDoDia(b, db, x);
                                                    return;
                                                }
-                                               b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela),
-                                                                      QString::fromLatin1(x.coluna), x.tipoADO, true,
-                                                                      false, QString(), QString(), QString());
+                                               PassosComum::ConverteAddCopiaTemp(
+                                                   db, QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna),
+                                                   x.tipoADO, true, false, QString(), QString(), QString());
                                            },
                                            true},
                               {QString::fromLatin1(x.tabela)}));

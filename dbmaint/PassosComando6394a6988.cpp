@@ -153,8 +153,9 @@ void TrocaTipos(BancoDados& b, int passo)
     // the returned texts are not used: a failed change leaves the column as it was
     for (const Troca& x : kTrocas)
         if (x.passo == passo)
-            b.ConverteAddCopiaTemp(QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipo, x.mostraErro,
-                                   false, QString(), QString(), QString());
+            PassosComum::ConverteAddCopiaTemp(*b.Principal(), QString::fromLatin1(x.tabela),
+                                              QString::fromLatin1(x.coluna), x.tipo, x.mostraErro, false, QString(),
+                                              QString(), QString());
 }
 } // namespace
 

@@ -128,7 +128,7 @@ void RegistraPassos8429a8885(TabelaPassosComando& t)
     // The key of price tables goes (whatever name it was given here), then the code becomes an
     // integer; no key is created.
     t.insert(8875,
-             PassoComando{[](BancoDados& b, DBFunc& db) {
+             PassoComando{[](BancoDados&, DBFunc& db) {
                               if (db.TipoBanco != kBancoArquivo)
                                   db.ExecutaComando(
                                       QStringLiteral(
@@ -137,8 +137,9 @@ void RegistraPassos8429a8885(TabelaPassosComando& t)
                                           "EXECUTE format('ALTER TABLE cadtabpre DROP CONSTRAINT %I', r.conname); "
                                           "END LOOP; END $$"),
                                       false);
-                              b.ConverteAddCopiaTemp(QStringLiteral("CadTabPre"), QStringLiteral("Codigo"), 3, true,
-                                                     false, QString(), QString(), QString());
+                              PassosComum::ConverteAddCopiaTemp(db, QStringLiteral("CadTabPre"),
+                                                                QStringLiteral("Codigo"), 3, true, false, QString(),
+                                                                QString(), QString());
                           },
                           true});
 }

@@ -41,11 +41,13 @@ void RegistraPassos8886a9008(TabelaPassosComando& t)
     RegistraRemocoes(t, kRemocoes);
     // The two ICMS rates become floats, keeping their values; the returned texts are not used.
     t.insert(8990,
-             PassoComando{[](BancoDados& b, DBFunc&) {
-                              b.ConverteAddCopiaTemp(QStringLiteral("CadEstIcms"), QStringLiteral("Icms"), 5, true,
-                                                     false, QString(), QString(), QString());
-                              b.ConverteAddCopiaTemp(QStringLiteral("CadEstIcms"), QStringLiteral("IcmsInterno"), 5,
-                                                     true, false, QString(), QString(), QString());
+             PassoComando{[](BancoDados&, DBFunc& db) {
+                              PassosComum::ConverteAddCopiaTemp(db, QStringLiteral("CadEstIcms"),
+                                                                QStringLiteral("Icms"), 5, true, false, QString(),
+                                                                QString(), QString());
+                              PassosComum::ConverteAddCopiaTemp(db, QStringLiteral("CadEstIcms"),
+                                                                QStringLiteral("IcmsInterno"), 5, true, false,
+                                                                QString(), QString(), QString());
                           },
                           true});
     // "ALTER COLUMN Tipo INT NULL": the column stays an integer and takes NULL.

@@ -46,6 +46,17 @@ void InsereSementes(DBFunc& db, const QString& tabela, const QStringList& coluna
 // against what was there before the statement.
 void SemeiaRetornoBanco(DBFunc& db, int banco, std::span<const std::pair<int, int>> codigos, int rem240);
 
+namespace PassosComum {
+
+// BancoDados.ConverteAddCopiaTemp: changes a column's type in place on db; empty when done, else
+// the error's description. Steps call it here, so they need nothing of the start-up.
+QString ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, const QString& Campo, int TipoADO, bool MostraErro,
+                             bool NaoNulo, const QString& PK_Tabela, const QString& PK_Campo, const QString& Default);
+// The code of the first company (the lowest), as an SQL literal; empty when there is none.
+QString PrimeiraEmpresa(DBFunc& db);
+
+} // namespace PassosComum
+
 // A column type change through ConverteAddCopiaTemp (errors shown, nullable, no type source, no
 // default; the returned text is not used). Steps named in the list change their columns in order.
 struct TrocaTipoPasso {

@@ -17,7 +17,6 @@
 
 class ContextoSistema;
 class ErroSistema;
-class QComboBox;
 class QSqlQuery;
 class XArrayDB;
 
@@ -77,9 +76,8 @@ public:
     // Fields first, rows second; empty when the query has no row.
     QVector<QVector<QVariant>> CarregaArray(const QString& Consulta);
     void CarregaXArrayDB(XArrayDB& XArray, const QString& Tabela);
-    // Defined with the screens (core/telas), so this layer builds without Qt Widgets.
-    void AddCombo(QComboBox* DbCombo, const QString& Tabela, const QString& CampoCodigo, const QString& CampoDescricao,
-                  const QString& Filtro = QString(), const QString& Ordem = QString(), bool LinhaEmBranco = false);
+    // AddCombo fills a widget: it is ComboDados::AddCombo in core/telas, so this layer builds
+    // without Qt Widgets.
 
     // ---- Statements with bound values: each ? of the text takes the next value (a Null QVariant
     // is NULL), so no value becomes SQL text. The one failure protocol of the members above:

@@ -9,6 +9,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/ComboDados.h"
 #include "core/telas/EstadoJanela.h"
 #include "core/telas/FormCadastro.h"
 
@@ -237,8 +238,7 @@ void AutoCompletaCombo(QComboBox* Combo, int& KeyAscii)
 void CarregaCombo(QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo, const QString& CampoDescricao,
                   const QString& Ordem, bool LinhaEmBranco)
 {
-    DBFunc* db = &BancoPrincipal();
-    db->AddCombo(Combo, Tabela, CampoCodigo, CampoDescricao, QString(), Ordem, LinhaEmBranco);
+    ComboDados::AddCombo(BancoPrincipal(), Combo, Tabela, CampoCodigo, CampoDescricao, QString(), Ordem, LinhaEmBranco);
 }
 
 void AjustaColunasListView(QTreeView* Lista)

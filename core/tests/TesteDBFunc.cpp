@@ -2,6 +2,7 @@
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/ComboDados.h"
 #include "testkit/SuiteBanco.h"
 
 #include "core/base/XArrayDB.h"
@@ -398,7 +399,7 @@ TEST_F(DBFuncPg, ArraysCombosEDataDoServidor)
     EXPECT_TRUE(db->CarregaArray("SELECT * FROM tb_cli WHERE false").isEmpty());
 
     QComboBox combo;
-    db->AddCombo(&combo, "tb_cli", "Auto", "NomeCli", "Ativo = 1", "NomeCli", true);
+    ComboDados::AddCombo(*db, &combo, "tb_cli", "Auto", "NomeCli", "Ativo = 1", "NomeCli", true);
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(0), "");
     EXPECT_EQ(combo.itemText(1), "Ana");
