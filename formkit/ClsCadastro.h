@@ -109,8 +109,8 @@ public:
     CtrlText* CtrlEmpresa() const;
     QString Filtro() const { return m_filtro; }
 
-    // The delete guard; by default the context's (the GuardaExclusao registered in its services), else the catalogue read
-    // once for this engine.
+    // The delete guard; by default the context's (the GuardaExclusao registered in its services), else the catalogue
+    // read once for this engine.
     using Guarda = std::function<bool(const QString& tabela, const QString& codigo, int tipoCodigo)>;
     void DefineGuardaExclusao(Guarda guarda) { m_guarda = std::move(guarda); }
     // The delete guard asked for the current record (it shows its own message when it refuses):

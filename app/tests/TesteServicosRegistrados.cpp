@@ -44,7 +44,11 @@ struct Interface {
 template <class I>
 Interface De(const char* nivel, Quem quem, const char* biblioteca = "")
 {
-    return {nivel, quem, biblioteca, I::Funcao(), [](const ContextoSistema& c) { return c.Servicos().Tem<I>(); },
+    return {nivel,
+            quem,
+            biblioteca,
+            I::Funcao(),
+            [](const ContextoSistema& c) { return c.Servicos().Tem<I>(); },
             [](const ContextoSistema& c) { c.Servico<I>(); }};
 }
 

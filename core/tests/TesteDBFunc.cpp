@@ -434,7 +434,8 @@ TEST_F(DBFuncPg, ConsultaAViewQueFaltaRodaOInstaladorUmaVez)
         bool CriaObjetosBanco(DBFunc& d) override
         {
             ++chamadas;
-            return !cria || d.ExecutaComando("CREATE OR REPLACE VIEW vw_cli_ativos AS SELECT * FROM tb_cli WHERE Ativo = 1");
+            return !cria
+                || d.ExecutaComando("CREATE OR REPLACE VIEW vw_cli_ativos AS SELECT * FROM tb_cli WHERE Ativo = 1");
         }
         void VerificaBase() override {}
         int chamadas = 0;

@@ -533,8 +533,8 @@ void CtrlGrid::AtualizaGrid()
                 return;
             // The viewer stands where the grid was, in place of the one of the last refresh.
             delete findChild<QWidget*>(QStringLiteral("CrwReport"), Qt::FindDirectChildrenOnly);
-            QWidget* viewer =
-                motor->Visualiza(m_consulta->CaminhoRelatorio(), m_consulta->SelecaoRelatorio(), m_slide, this);
+            QWidget* viewer = motor->Visualiza(m_consulta->CaminhoRelatorio(), m_consulta->SelecaoRelatorio(), m_slide,
+                                               this);
             if (viewer) {
                 viewer->setObjectName(QStringLiteral("CrwReport"));
                 static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(DbGridVis), viewer, 1);

@@ -161,7 +161,8 @@ TEST_F(Ferramentas, ConversorDeHoras)
     EXPECT_EQ(f.findChild<QPushButton*>("CmdDefinir")->text(), "Definir Tempo");
     f.findChild<QLineEdit*>("Text_1")->setText("1");
     f.findChild<QPushButton*>("CmdDefinir")->click();
-    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"O tempo unitário das posições não está disponível nesta instalação."});
+    EXPECT_EQ(ctx->dialogos.Textos(),
+              QStringList{"O tempo unitário das posições não está disponível nesta instalação."});
     EXPECT_TRUE(f.isVisible());
     auto posicoes = std::make_shared<Posicoes>();
     ctx->ctx.Servicos().Registra<ServicoTempoUnitario>(posicoes);

@@ -243,7 +243,8 @@ TEST_F(EditorNivel, GruposAdicionadosEExcluidos)
     ASSERT_TRUE(tela.Mostra());
     tela.Tecla(Qt::Key_F1, Qt::ControlModifier);
     ASSERT_EQ(desktop.abertas.size(), 1);
-    EXPECT_TRUE(desktop.abertas[0].toString().endsWith("/FrmNivelAcesso.html")) << qPrintable(desktop.abertas[0].toString());
+    EXPECT_TRUE(desktop.abertas[0].toString().endsWith("/FrmNivelAcesso.html"))
+        << qPrintable(desktop.abertas[0].toString());
 }
 
 // Cutting a group's right in the editor: the next login hides the item, the form does not open

@@ -522,10 +522,14 @@ TEST_F(FormOpcoes, SincronizaMaterialCAM)
     EXPECT_TRUE(tela.Mensagens().isEmpty());
     tela.Digita("Text_44", "/cam/tablas");
     tela.Clica("CmdSincMatCAM");
-    EXPECT_THAT(tela.Mensagens(), ElementsAre("A sincronização de materiais do CAM não está disponível nesta instalação."));
+    EXPECT_THAT(tela.Mensagens(),
+                ElementsAre("A sincronização de materiais do CAM não está disponível nesta instalação."));
     // The CAM integration's service receives the two folders as they stand in the boxes.
     struct Cam : ServicoMaterialCAM {
-        void SincronizaMaterialCAM(const QString& mac, const QString& tablas) override { recebido = mac + "|" + tablas; }
+        void SincronizaMaterialCAM(const QString& mac, const QString& tablas) override
+        {
+            recebido = mac + "|" + tablas;
+        }
         QString recebido;
     };
     auto cam = std::make_shared<Cam>();

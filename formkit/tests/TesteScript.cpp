@@ -8,10 +8,10 @@
 #include "formkit/script/CatalogoScripts.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
-#include "formkit/script/clsScript.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
+#include "formkit/script/clsScript.h"
 #include "formkit/tests/LeituraPdf.h"
 #include "testkit/SuiteBanco.h"
 

@@ -85,8 +85,8 @@ void FrmCadDesRev::PropoeRevisao()
         return;
     // The sheets compute it (and report their own error); without them the register says so.
     try {
-        Text(2)->setText(Contexto().Servico<ServicoRevisaoDesenho>().PegaRevisaoNova(
-            Banco(), cliente->Codigo().toInt(), Text(1)->text()));
+        Text(2)->setText(Contexto().Servico<ServicoRevisaoDesenho>().PegaRevisaoNova(Banco(), cliente->Codigo().toInt(),
+                                                                                     Text(1)->text()));
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("PegaRevisaoNova"));
     }

@@ -521,7 +521,10 @@ TEST_F(MateriaPrima, FichasTecnicasPeloLancadorDeRelatorios)
     QVector<LancadorGravado::Pedido> pedidos;
     struct Lancador : LancadorRelatorios {
         explicit Lancador(QVector<LancadorGravado::Pedido>& pedidos) : pedidos(pedidos) {}
-        std::unique_ptr<RelatorioScripts> CriaRelatorio() override { return std::make_unique<LancadorGravado>(pedidos); }
+        std::unique_ptr<RelatorioScripts> CriaRelatorio() override
+        {
+            return std::make_unique<LancadorGravado>(pedidos);
+        }
         QVector<LancadorGravado::Pedido>& pedidos;
     };
     ctx->ctx.Servicos().Registra<LancadorRelatorios>(std::make_shared<Lancador>(pedidos));
