@@ -315,13 +315,19 @@ bool AmbienteBenchmark::PreparaBancoAtualizado(const QString& nome, QString* err
         auto motor = AbreMotor(nome, erro);
         if (!motor)
             return false;
+        // The installer's routines of the registered subsystems write through the context's
+        // main database, as they do at start-up.
+        m_contexto.DBPrincipal = motor->Principal();
         try {
             motor->AtualizaEstrutura();
             motor->AtualizaChaves();
         } catch (...) {
-            *erro = ErroDeExcecao(std::current_exception()).Descricao;
+            const ErroSistema e = ErroDeExcecao(std::current_exception());
+            *erro = QStringLiteral("Atualização: %1 - %2").arg(e.Numero).arg(e.Descricao);
+            m_contexto.DBPrincipal = nullptr;
             return false;
         }
+        m_contexto.DBPrincipal = nullptr;
         if (motor->Principal()->DBSeek(QStringLiteral("CadPar"), QStringLiteral("UltChavePriEst"), QString()).toInt()
             != BancoDados::kUltimaChave) {
             *erro = QStringLiteral("O script de chaves não chegou ao último passo.");

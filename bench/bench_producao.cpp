@@ -128,34 +128,7 @@ bool DefineIndicesProprios(QSqlDatabase conexao, bool ligados, QString* erro)
 bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
     RegistraScheduling(ambiente.Contexto());
-    if (!ambiente.IniciaServidor(erro) || !ambiente.CriaPar(kBanco, erro))
-        return false;
-    {
-        auto motor = ambiente.AbreMotor(kBanco, erro);
-        if (!motor)
-            return false;
-        ambiente.Contexto().DBPrincipal = motor->Principal();
-        try {
-            motor->AtualizaEstrutura();
-            motor->AtualizaChaves();
-        } catch (...) {
-            const ErroSistema e = ErroDeExcecao(std::current_exception());
-            *erro = QStringLiteral("Atualização: %1 - %2").arg(e.Numero).arg(e.Descricao);
-        }
-        ambiente.Contexto().DBPrincipal = nullptr;
-        if (!erro->isEmpty())
-            return false;
-    }
-    auto db = ambiente.AbreBanco(kBanco, erro);
-    if (!db)
-        return false;
-    QSqlDatabase conexao = db->VariavelADODBConnection();
-    if (!Executa(conexao, QStringLiteral("SET statement_timeout = 0"), erro))
-        return false;
-    for (const char* sql : kDados)
-        if (!Executa(conexao, QLatin1String(sql), erro))
-            return false;
-    return true;
+    return ambiente.PreparaBancoAtualizado(kBanco, erro) && ambiente.Sql(kDados, erro);
 }
 
 double Cronometra(const std::function<bool()>& f, bool* ok)
