@@ -140,6 +140,8 @@ void FrmCadTur2::MontaHorarios()
     vinculo.colunaDono = QStringLiteral("Turno");
     vinculo.chaveLinha = {}; // a link is its workstation and shift
     vinculo.sqlLookup = QStringLiteral("select codigo,descricao from cadposto where inativo=0 order by descricao");
+    vinculo.colunasLookup = {{QStringLiteral("Codigo"), QStringLiteral("Código")},
+                             {QStringLiteral("Descricao"), QStringLiteral("Descrição")}};
     vinculo.duplicado = QStringLiteral("Esse posto ja esta ligado a esse turno");
     vinculo.todos = QStringLiteral("Deseja Inserir todos os postos neste turno?");
     vinculo.condicaoTodos = QStringLiteral("CadPosto.Inativo = 0");

@@ -98,6 +98,7 @@ QAbstractItemView* PainelVinculo::Vista() const
 void PainelVinculo::Abre(DBFunc* db)
 {
     m_db = db;
+    Lookup->DefineColunas(m_def.colunasLookup);
     Lookup->Abre(m_def.sqlLookup, db, m_def.chaveVinculado, QStringLiteral("Descricao"), QStringLiteral("Descricao"));
     if (m_def.varios) {
         Lookup->setModoFiltro(true);

@@ -1,4 +1,6 @@
 #pragma once
+#include "formkit/ClsColuna.h"
+
 #include <QGroupBox>
 #include <QString>
 #include <QVariantList>
@@ -49,6 +51,7 @@ public:
         QString tabelaVinculado = QStringLiteral("CadPosto");
         QString chaveVinculado = QStringLiteral("Codigo");
         QString sqlLookup = QStringLiteral("Select Codigo,Descricao from CadPosto order by Descricao");
+        std::vector<ClsColuna> colunasLookup = {}; // captions and widths of the lookup's list
         bool codigoNumerico = false; // the linked code is a number (a typed text that is not one links nothing)
         QString ordem = {};          // ORDER BY of the links; empty: the linked code
         // The lookup takes several codes at once ("Vários"); those already linked are skipped.
