@@ -62,6 +62,25 @@ public:
     }
 };
 
+class FichasSheets : public FichasScripts {
+public:
+    QString PegaICMS(qint32 Cliente, qint32 Ficha, bool MPCliente, qint32 Empresa, int TipoVenda) override
+    {
+        return ModuloProjeto::PegaICMS(Cliente, Ficha, MPCliente, Empresa, TipoVenda);
+    }
+    int PegaSituacaoCliente(qint32 Codigo) override { return ModuloProjeto::PegaSituacaoCliente(Codigo); }
+    void InserirArq(qint32 Cliente, const QString& Desenho, const QString& Revisao, qint32 IdLinha,
+                    const QString& CaminhoAdicional, const QString& Extensao) override
+    {
+        ModuloProjeto::InserirArq(Cliente, Desenho, Revisao, IdLinha, CaminhoAdicional, Extensao);
+    }
+    void AddArquivo(qint32 Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
+                    const QString& Caminho, qint32 IdLinha, bool Manual) override
+    {
+        ModuloProjeto::AddArquivo(Cliente, Desenho, Revisao, Descricao, Caminho, IdLinha, Manual);
+    }
+};
+
 class RevisaoDesenhoSheets : public ServicoRevisaoDesenho {
 public:
     QString PegaRevisaoNova(DBFunc& db, qint32 Cliente, const QString& Desenho) override
@@ -92,6 +111,7 @@ void RegistraSheets(ContextoSistema& ctx)
     ctx.Servicos().Registra<ServicoRevisaoDesenho>(std::make_shared<RevisaoDesenhoSheets>());
     // Scripts reach the formula engine through the function object.
     ctx.Servicos().Registra<FormulasScripts>(std::make_shared<FormulasSheets>());
+    ctx.Servicos().Registra<FichasScripts>(std::make_shared<FichasSheets>());
     InstaladorObjetos::RegistraSemente(180, &SementesFormulas::InsereFormulasPadrao);
     // The built-in templates, their scripts and the engineering seeds, at the installer's places.
     InstaladorObjetos::RegistraSemente(6, &SementesGabaritos::InsereTiposResposta);

@@ -19,6 +19,7 @@
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
+#include "sheets/ServicosFicha.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ std::vector<Interface> Declaradas()
         De<MotorRelatorioConsulta>("formkit", Quem::Registro, "reports"),
         De<FormulasScripts>("formkit", Quem::Registro, "sheets"),
         De<LancadorRelatorios>("formkit", Quem::Registro, "reports"),
-        De<FichasScripts>("formkit", Quem::NaoCriado, "sheets"),
+        De<FichasScripts>("formkit", Quem::Registro, "sheets"),
         De<ProjetosScripts>("formkit", Quem::NaoCriado, "projects"),
         De<CAMScripts>("formkit", Quem::NaoCriado, "integration"),
         De<ProgramacaoScripts>("formkit", Quem::NaoCriado, "scheduling"),
@@ -78,6 +79,7 @@ std::vector<Interface> Declaradas()
         De<ServicoMaterialCAM>("formkit", Quem::NaoCriado, "integration"),
         De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
         De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),
+        De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
     };
     // clang-format on
 }

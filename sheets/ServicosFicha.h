@@ -1,0 +1,41 @@
+#pragma once
+#include "core/base/ContextoSistema.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// What the technical sheets ask of the subsystems above them. The upper library implements the
+// interface and registers it in the context's services at start-up; until it does, the sheets
+// behave as the interface says where it is missing.
+
+// The project window (projects). Not registered: the window counts as closed, and an action
+// that needs it says ProjetosFicha::Indisponivel() and changes nothing.
+class ProjetosFicha {
+public:
+    virtual ~ProjetosFicha() = default;
+    static QString Funcao() { return QStringLiteral("O módulo Projetos"); }
+    static QString Indisponivel() { return QStringLiteral("Disponível quando o módulo Projetos for instalado."); }
+
+    // Whether the project window is open.
+    virtual bool JanelaAberta() = 0;
+    // Its "Nova Ficha" box: new sheets go into the open project.
+    virtual bool NovaFicha() = 0;
+    // The project item of the selected root of the tree; 0 when none.
+    virtual qint32 ItemRaizSelecionado() = 0;
+    // The minimum margin of the open project.
+    virtual double MargemMinimaProjeto() = 0;
+    // Adds the sheet (or, with a project item, that item's sub-tree) to the open project; false
+    // when the window refused it with its own message.
+    virtual bool Add_Orc(qint32 NrOrc, qint32 IdProOrc) = 0;
+    // Refreshes the tree's marks of equal drawings, equal sheets and different margins.
+    virtual void MostraIguais() = 0;
+    // Refreshes the selected project item after its sheet changed.
+    virtual void AtualizaProjetoItem() = 0;
+};
+
+// The project window while it is open; nullptr when it is closed or not installed.
+inline ProjetosFicha* JanelaProjetos(ContextoSistema& ctx)
+{
+    ProjetosFicha* p = ctx.Servicos().Procura<ProjetosFicha>();
+    return p && p->JanelaAberta() ? p : nullptr;
+}
