@@ -1,10 +1,41 @@
 #include "serviceorders/RegistroServiceorders.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/TiposDados.h"
+#include "serviceorders/telas/FrmOS.h"
+
+namespace {
+
+// The service-order screens run server procedures and functions that the file database lacks.
+bool NoServidor(ContextoSistema& ctx)
+{
+    if (!ctx.DBPrincipal || ctx.DBPrincipal->TipoBanco != kBancoArquivo)
+        return true;
+    if (ctx.dialogos)
+        ctx.dialogos->Mensagem(QStringLiteral("As ordens de serviço precisam do banco de dados no servidor."),
+                               Dialogos::Icone::Informacao, ctx.TituloPrograma);
+    return false;
+}
+
+template <class F>
+void Registra(ContextoSistema& ctx, const char* nome)
+{
+    const QString n = QString::fromLatin1(nome);
+    if (ctx.Formularios->Registrado(n))
+        return;
+    ctx.Formularios->Registra(n, [](ContextoSistema& c) -> QWidget* { return NoServidor(c) ? new F(c) : nullptr; });
+}
+
+} // namespace
 
 void RegistraServiceorders(ContextoSistema& ctx)
 {
-    // Nothing of its own to install yet: the server objects the order module runs belong to the
-    // subsystems that own them; the upper subsystems' services are wired by the program.
-    Q_UNUSED(ctx);
+    // The server objects the order module runs belong to the subsystems that own them; the upper
+    // subsystems' services are wired by the program.
+    if (!ctx.Formularios)
+        return;
+    Registra<FrmOS>(ctx, "FrmOS");
 }

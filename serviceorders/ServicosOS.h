@@ -15,3 +15,11 @@ public:
     // Without Forcar it acts only when the scheduling settings ask for it.
     virtual void ReprogramaSequenciasOS(qint32 NrServ, const QDate& DtEntr, bool Forcar) = 0;
 };
+
+// The stock moves of a concluded order (the finished product in, its materials out).
+class MovimentacaoEstoqueOS {
+public:
+    virtual ~MovimentacaoEstoqueOS() = default;
+    static QString Funcao() { return QStringLiteral("A movimentação de estoque da O.S. concluída"); }
+    virtual void MovimentaEstoqueOSConcluida(qint32 NrServ) = 0;
+};

@@ -20,6 +20,7 @@
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
 #include "sheets/ServicosFicha.h"
+#include "serviceorders/ServicosOS.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ std::vector<Interface> Declaradas()
         De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
         De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),
         De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
+        De<MovimentacaoEstoqueOS>("serviceorders", Quem::NaoCriado, "stock"),
     };
     // clang-format on
 }

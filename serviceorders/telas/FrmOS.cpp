@@ -1,0 +1,1130 @@
+#include "serviceorders/telas/FrmOS.h"
+
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/base/Relogio.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/DBFuncCol.h"
+#include "core/dados/Parametros.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/telas/AbreFormulario.h"
+#include "core/telas/ModuloForm.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/ModuloImpressao.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/script/ClsCampo.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/clsScript.h"
+#include "serviceorders/ServicosOS.h"
+#include "serviceorders/modulo/ModuloOS.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using Icone = Dialogos::Icone;
+
+const char* const kSituacoes[] = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Manutenção",
+                                  "Em Espera"};
+
+bool Ligado(const QString& parametro)
+{
+    const QVariant v = LeParametroTez(parametro, QStringLiteral("0"));
+    return !RuntimeVB::IsNull(v) && RuntimeVB::IsNumeric(v) && RuntimeVB::CDbl(v) != 0;
+}
+
+bool Verdadeiro(const QVariant& v)
+{
+    return !RuntimeVB::IsNull(v) && v.isValid() && RuntimeVB::CDbl(v) != 0;
+}
+
+// A date typed as the boxes show it ("dd/mm/yyyy"); invalid when it is none.
+QDate DataDe(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || !RuntimeVB::IsDate(t))
+        return QDate();
+    return RuntimeVB::CDate(t).date();
+}
+
+// A strict whole number (digits only, an optional sign); nothing else is a number here.
+bool Inteiro(const QString& texto, qint32& valor)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (int i = 0; i < t.size(); ++i)
+        if (!t.at(i).isDigit() && !(i == 0 && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))))
+            return false;
+    bool ok = false;
+    valor = t.toInt(&ok);
+    return ok;
+}
+
+// The tree's eight pictures: a top or a child position, with an outside treatment, with material
+// of the customer.
+QIcon IconePosicao(int indice)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const int i = indice - 1;
+    const bool filho = i & 1, tratamento = i & 2, cliente = i & 4;
+    g.setPen(QColor(60, 60, 60));
+    g.setBrush(filho ? QColor(150, 190, 235) : QColor(40, 100, 180));
+    g.drawRect(filho ? QRect(3, 3, 10, 10) : QRect(1, 1, 13, 13));
+    if (tratamento) {
+        g.setBrush(QColor(230, 140, 30));
+        g.drawEllipse(QRect(9, 0, 6, 6));
+    }
+    if (cliente) {
+        g.setBrush(QColor(40, 160, 60));
+        g.drawEllipse(QRect(0, 9, 6, 6));
+    }
+    return QIcon(p);
+}
+
+} // namespace
+
+cadastro::Definicao FrmOS::Tabelas()
+{
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmOS");
+    d.titulo = QStringLiteral("Ordem de Serviço");
+    // clang-format off
+    d.controles = {
+        // control           column              label                          input kind    length notes                      tab frame
+        {"Text(0)",          "NrServ",           "Numero:",                     "N",          10,    CaixaCodigo,               "", "FraOS"},
+        {"DbSit",            "Situacao",         "Situação:",                   Tipo::Combo,  16,    MesmaLinha,                "", "FraOS"},
+        {"Text(1)",          "Data",             "Data:",                       "D",          10,    Nenhuma,                   "", "FraOS"},
+        {"Text(2)",          "dtentr",           "Entrega:",                    "D",          10,    MesmaLinha,                "", "FraOS"},
+        {"Text(3)",          "Ordem",            "Pedido:",                     "T",          18,    Nenhuma,                   "", "FraOS"},
+        {"Text(13)",         "OrdemCompra",      "Ordem de Compra:",            "T",          18,    MesmaLinha,                "", "FraOS"},
+        {"CtrlEmp",          "Empresa",          "Empresa:",                    Tipo::Lookup, 34,    MudancaEdita,              "", "FraOS"},
+        {"CtrlCli",          "Cliente",          "Cliente:",                    Tipo::Lookup, 34,    MudancaEdita,              "", "FraOS"},
+        {"CtrlDesenho",      "",                 "Produto:",                    Tipo::Lookup, 34,    MudancaEdita,              "", "FraOS"},
+        {"Text(12)",         "Revisao",          "Revisão:",                    "T",          10,    Nenhuma,                   "", "FraOS"},
+        {"Text(5)",          "orcamento",        "Nr. Projeto:",                "",           10,    MesmaLinha,                "", "FraOS"},
+        {"CtrlFun",          "responsavel",      "Responsável:",                Tipo::Lookup, 34,    MudancaEdita,              "", "FraOS"},
+        {"CtrlGruOS",        "Grupo",            "Grupo de Ordem de Serviço",   Tipo::Lookup, 34,    MudancaEdita,              "", "FraOS"},
+        {"Text(6)",          "Externo",          "Produto Externo:",            "T",          18,    Nenhuma,                   "", "FraOS"},
+        {"Text(7)",          "Tipo",             "Tipo de Molde:",              "T",          12,    MesmaLinha,                "", "FraOS"},
+        {"Text(4)",          "LeadTime",         "LeadTime(Dias):",             "N",          6,     Nenhuma,                   "", "FraOS"},
+        {"Text(8)",          "ValorOrcado",      "Orçado:",                     "V",          12,    MesmaLinha,                "", "FraOS"},
+        {"Text(9)",          "ValorProgramado",  "Programado:",                 "V",          12,    Nenhuma,                   "", "FraOS"},
+        {"Text(10)",         "ValorExecutado",   "Executado:",                  "V",          12,    MesmaLinha,                "", "FraOS"},
+        {"Text(11)",         "Obs",              "Observação:",                 "T",          0,     MultiLinha | Largo,        "", "FraOS"},
+        {"CkMatriz",         "Matriz",           "Matriz de OS",                Tipo::Marca,  0,     Nenhuma,                   "", "FraOS"},
+        {"ChkSemProg",       "OSSemProg",        "O.S.  sem Programação",       Tipo::Marca,  0,     MesmaLinha,                "", "FraOS"},
+        {"ChkUsaQtdApon",    "UsaQtdApon",       "Qtd Apontamento",             Tipo::Marca,  0,     Nenhuma,                   "", "FraOS"},
+        {"ChkOSSemMov",      "OSSemMov",         "O.S. sem Movimentação",       Tipo::Marca,  0,     MesmaLinha,                "", "FraOS"},
+        // The positions' side: the label that opens the positions editor, the tree and the steps.
+        {"LblPos",           "",                 "Posições:",                   Tipo::Botao,  0,     SemRotulo,                 "", "FraPosicoes"},
+        // The read-only indicators, filled by the load.
+        {"LbL",              "",                 "Lib. p/ Fat.",                Tipo::Rotulo, 4,     Nenhuma,                   "", "FraIndicadores"},
+        {"Label9",           "",                 "Quarlen Faturou",             Tipo::Rotulo, 4,     MesmaLinha,                "", "FraIndicadores"},
+        {"Label10",          "",                 "RNC",                         Tipo::Rotulo, 4,     MesmaLinha,                "", "FraIndicadores"},
+        {"Label14",          "",                 "PCP",                         Tipo::Rotulo, 4,     MesmaLinha,                "", "FraIndicadores"},
+    };
+    d.molduras = {{"FraOS", "Dados da O.S.:"},
+                  {"FraPosicoes", "", {}, true},
+                  {"FraIndicadores", "Situação Atual:"}};
+    d.comandos = {{"CmdImp", "&Importar Posições"}, {"CmdNrOS", "Copiar OS"}, {"CmdProgExe", "Prog x Exe"},
+                  {"CmdLoc", "Locali&zar"}};
+    d.interfaces = {
+        "MnServ",
+        {
+            {"CtrlFun", "Select codigo,descricao From Cadfuntez Order By Descricao", "codigo", "descricao",
+             {}, {{"codigo", "Código"}, {"descricao", "Nome"}}},
+            {"CtrlGruOS", "Select Auto,Descricao From CadGruOS Order by Descricao", "Auto", "Descricao", {}},
+        },
+        {0, "CadOS", "NrServ", 1, "", "NrServ", ""},
+    };
+    // clang-format on
+    return d;
+}
+
+FrmOS::FrmOS(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    MontaPainel();
+    Carrega();
+    // A deletion takes the internal-order lines' link with it, in the delete's transaction.
+    Cadastro().DefineDetalhes({}, [this] {
+        const qint32 nr = NumeroOS();
+        Banco().ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET nrserv = NULL, qtdos = 0 WHERE nrserv = ?"),
+                                 {nr}).ValorOuLanca();
+        Banco().ExecutaInstrucao(QStringLiteral("UPDATE cadped SET nrservpcp = NULL WHERE nrservpcp = ?"), {nr})
+            .ValorOuLanca();
+    });
+    // Opening shows the last order by number.
+    Cadastro().Navega(3);
+    Cadastro().BuscaCampos();
+}
+
+void FrmOS::MontaPainel()
+{
+    QComboBox* sit = Combo(QStringLiteral("DbSit"));
+    for (int i = 0; i < 6; ++i)
+        sit->addItem(QString::fromUtf8(kSituacoes[i]), i);
+
+    QGroupBox* fra = Moldura(QStringLiteral("FraPosicoes"));
+    auto* grade = static_cast<QGridLayout*>(fra->layout());
+    QPushButton* pos = Botao(QStringLiteral("LblPos"));
+    pos->setFlat(true);
+    pos->setCursor(Qt::PointingHandCursor);
+    pos->setToolTip(QStringLiteral("Abrir as posições da O.S."));
+    grade->addWidget(pos, 0, 0, 1, grade->columnCount(), Qt::AlignLeft);
+    TV1 = new QTreeWidget(fra);
+    TV1->setObjectName(QStringLiteral("TV1"));
+    TV1->setHeaderHidden(true);
+    TV1->setMinimumSize(280, 200);
+    grade->addWidget(TV1, 1, 0, 1, grade->columnCount());
+    List2 = new QListWidget(fra);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setMinimumHeight(110);
+    QFont fixa(QStringLiteral("Courier New"));
+    fixa.setStyleHint(QFont::Monospace);
+    List2->setFont(fixa);
+    grade->addWidget(List2, 2, 0, 1, grade->columnCount());
+    LbTip = new QLabel(fra);
+    LbTip->setObjectName(QStringLiteral("LbTip"));
+    LbTip->setWordWrap(true);
+    LbTip->setStyleSheet(QStringLiteral("color: #008080;"));
+    grade->addWidget(LbTip, 3, 0, 1, grade->columnCount());
+    grade->setRowStretch(1, 1);
+
+    // The cost panel, shown only for an order in production when the setting asks for it.
+    QGroupBox* ind = Moldura(QStringLiteral("FraIndicadores"));
+    auto* gi = static_cast<QGridLayout*>(ind->layout());
+    const char* const rotulos[] = {"", "", "", "Programando", "Executando", "Vlr Negociado"};
+    const char* const dicas[] = {"Valor Unitário Programado da O.S.", "Valor Unitário Executando da O.S.",
+                                 "Valor Unitário do Pedido"};
+    const int linha = gi->rowCount();
+    for (int i = 0; i < 6; ++i) {
+        LblStatus[i] = new QLabel(QString::fromUtf8(rotulos[i]), ind);
+        LblStatus[i]->setObjectName(QStringLiteral("LblStatus_%1").arg(i));
+        if (i < 3) {
+            LblStatus[i]->setToolTip(QString::fromUtf8(dicas[i]));
+            LblStatus[i]->setFrameShape(QFrame::Panel);
+            LblStatus[i]->setFrameShadow(QFrame::Sunken);
+            LblStatus[i]->setMinimumWidth(90);
+            LblStatus[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        LblStatus[i]->hide();
+    }
+    for (int i = 0; i < 3; ++i) {
+        gi->addWidget(LblStatus[i + 3], linha, 2 * i);
+        gi->addWidget(LblStatus[i], linha, 2 * i + 1);
+    }
+
+    connect(pos, &QPushButton::clicked, this, [this] { LblPos_Click(); });
+    connect(TV1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no) { TV1_NodeClick(no); });
+    connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+    connect(Botao(QStringLiteral("CmdImp")), &QPushButton::clicked, this, [this] { CmdImp_Click(); });
+    connect(Botao(QStringLiteral("CmdNrOS")), &QPushButton::clicked, this, [this] { CmdNrOS_Click(); });
+    connect(Botao(QStringLiteral("CmdProgExe")), &QPushButton::clicked, this, [this] { CmdProgExe_Click(); });
+    connect(Botao(QStringLiteral("CmdLoc")), &QPushButton::clicked, this, [this] { CmdLoc_Click(); });
+    Text(3)->installEventFilter(this);
+    // The order's keys reach the form from the tree and the list too.
+    for (QWidget* w : {static_cast<QWidget*>(TV1), static_cast<QWidget*>(List2)})
+        w->installEventFilter(this);
+}
+
+void FrmOS::Form_Load()
+{
+    m_mostrarProgExe = Ligado(QStringLiteral("OSMostrarProgExe"));
+    qint32 empresa = 0;
+    try {
+        const ClsAcesso acesso(&Contexto());
+        if (acesso.Permissao(QStringLiteral("MnServ")).SomenteEmpresa)
+            empresa = acesso.getEmpresa();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Form_Load"));
+    }
+    ModuloCtrlText::AbreCtrlEmpresa(*CtrlLookup(QStringLiteral("CtrlEmp")), empresa, true);
+    ModuloCtrlText::AbreCtrlCliente(*CtrlLookup(QStringLiteral("CtrlCli")));
+    CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    desenho->DefineColunas({{QStringLiteral("Codigo"), QString(), 0, false},
+                            {QStringLiteral("Ref"), QStringLiteral("Desenho")},
+                            {QStringLiteral("Descricao"), QStringLiteral("Descrição"), 5300}});
+    // The product list is the customer's: reopened when the customer changes and when the product
+    // lookup is entered.
+    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { AbreCtrlDesenho(); });
+    connect(qApp, &QApplication::focusChanged, this, [this, desenho](QWidget* antes, QWidget* agora) {
+        if (agora && desenho->isAncestorOf(agora) && !(antes && desenho->isAncestorOf(antes)))
+            AbreCtrlDesenho();
+    });
+    Check(QStringLiteral("ChkOSSemMov"))->setVisible(Ligado(QStringLiteral("MosNaoMovProAca")));
+    Check(QStringLiteral("ChkUsaQtdApon"))->setVisible(Contexto().OSQtdApontada);
+}
+
+qint32 FrmOS::Empresa() const
+{
+    return Cadastro().Empresa();
+}
+
+QVariant FrmOS::ValorCampo(const QString& coluna) const
+{
+    const DBFuncCol* c = Cadastro().Campo(coluna);
+    return c ? c->Valor() : QVariant();
+}
+
+qint32 FrmOS::NumeroOS() const
+{
+    const QVariant v = ValorCampo(QStringLiteral("NrServ"));
+    return RuntimeVB::IsNull(v) || !v.isValid() ? 0 : RuntimeVB::CLng(v);
+}
+
+// ---------------------------------------------------------------- product lookup
+
+void FrmOS::AbreCtrlDesenho()
+{
+    CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
+    qint32 cliente = 0;
+    if (!Inteiro(cli->Codigo(), cliente))
+        return;
+    CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    const QString digitado = desenho->Descricao();
+    // Reopening the list is no change of the record.
+    const QSignalBlocker quieto(desenho);
+    // The customer's code is a checked whole number before it becomes part of the lookup's text.
+    desenho->Abre(QStringLiteral("Select codigo,ref,Descricao from CadPro where inativo=0 and tipoproduto in(3,11) "
+                                 "and cliente = ")
+                      + QString::number(cliente) + QStringLiteral(" order by ref"),
+                  &Banco(), QStringLiteral("Codigo"), QStringLiteral("ref"));
+    if (desenho->Descricao() != digitado)
+        desenho->setDescricao(digitado);
+}
+
+// ---------------------------------------------------------------- record events
+
+void FrmOS::Cadastro_Novo()
+{
+    QComboBox* sit = Combo(QStringLiteral("DbSit"));
+    sit->setEnabled(false);
+    sit->setCurrentIndex(0);
+    Botao(QStringLiteral("CmdNrOS"))->setVisible(true);
+    Botao(QStringLiteral("CmdNrOS"))->setEnabled(true);
+    CtrlLookup(QStringLiteral("CtrlDesenho"))->setHabilitado(true);
+    // The number is taken at once; an abandoned record leaves its gap.
+    qint32 numero = 0;
+    try {
+        numero = ModuloOS::PegaNovoCodOS();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Cadastro_Novo"));
+    }
+    Text(0)->setText(numero ? QString::number(numero) : QString());
+    if (QLabel* l = RotuloDe(QStringLiteral("Text(0)")))
+        l->setProperty("Tag", numero ? QVariant(numero) : QVariant());
+    const QDate hoje = Contexto().relogio->Hoje();
+    Text(1)->setEnabled(true);
+    Text(1)->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    Text(1)->setFocus();
+    Text(2)->setText(hoje.addDays(5).toString(QStringLiteral("dd/MM/yyyy")));
+    for (int i : {8, 9, 10})
+        Text(i)->setText(QStringLiteral("0,00"));
+    if (Empresa() != 0)
+        CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(QString::number(Empresa()));
+}
+
+void FrmOS::Cadastro_Edit(bool& Enabled)
+{
+    // Raised entering and leaving edit; a new record disables the list again right after.
+    (void)Enabled;
+    Combo(QStringLiteral("DbSit"))->setEnabled(true);
+}
+
+void FrmOS::Cadastro_GravaCampos()
+{
+    ClsCadastro& cad = Cadastro();
+    if (cad.Modo() == ClsCadastro::Novo) {
+        const QVariant numero = RotuloDe(QStringLiteral("Text(0)"))->property("Tag");
+        if (numero.isValid())
+            cad.Campo(QStringLiteral("NRSERV"))->setValor(numero);
+    }
+    cad.Campo(QStringLiteral("Interno"))->setValor(CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao());
+    cad.Campo(QStringLiteral("Situacao"))->setValor(Combo(QStringLiteral("DbSit"))->currentIndex());
+    // What the validation asked for goes with the row: a refused save (the concurrency check, a
+    // failed write) leaves the other matrix order, the sequences and the load queue as they were.
+    const qint32 nr = NumeroOS();
+    if (cad.Modo() == ClsCadastro::Edicao && nr) {
+        if (m_matrizSubstituida)
+            Banco().ExecutaInstrucao(QStringLiteral("UPDATE cados SET matriz = 0 WHERE nrserv = ?"),
+                                     {m_matrizSubstituida}).ValorOuLanca();
+        if (m_excluiSequencias)
+            Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM cadseq WHERE nrserv = ?"), {nr}).ValorOuLanca();
+        if (m_retiraFilaCarga)
+            ModuloOS::RetiraFilaCarga(nr);
+    }
+    m_matrizSubstituida = 0;
+    m_excluiSequencias = false;
+    m_retiraFilaCarga = false;
+}
+
+void FrmOS::Cadastro_SalvaEdit(qint32& CodAlt)
+{
+    // Situacao is logged by the kit with its combo; the product's text is the form's own.
+    GravaLogAlteracaoCampo(ValorCampo(QStringLiteral("Interno")), CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(),
+                           CodAlt, QStringLiteral("Interno"));
+}
+
+void FrmOS::Cadastro_Limpar()
+{
+    {
+        // Emptying the form is no change of the record.
+        CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+        const QSignalBlocker quieto(desenho);
+        desenho->Clear();
+    }
+    LbTip->clear();
+    TV1->clear();
+    List2->clear();
+    Combo(QStringLiteral("DbSit"))->setCurrentIndex(0);
+    for (const char* l : {"LbL", "Label9", "Label10", "Label14"})
+        if (auto* r = qobject_cast<QLabel*>(Controle(QString::fromLatin1(l))))
+            r->clear();
+}
+
+bool FrmOS::BloqueadoPelosDireitos(bool rnc, bool matriz, QString& mensagem) const
+{
+    const ClsAcesso acesso(&Contexto());
+    if (rnc && acesso.Permissao(QStringLiteral("BloqAltOSRNC")).NaoLib)
+        mensagem = QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s RNC.");
+    else if (!rnc && acesso.Permissao(QStringLiteral("BloqAltOSNormal")).NaoLib)
+        mensagem = QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s Normal.");
+    else if (matriz && acesso.Permissao(QStringLiteral("BloqAltOSMatriz")).NaoLib)
+        mensagem = QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s Matriz.");
+    else
+        return false;
+    return true;
+}
+
+void FrmOS::Cadastro_ValidaExcluir(bool& Cancel)
+{
+    Cancel = true;
+    QString mensagem;
+    if (BloqueadoPelosDireitos(Verdadeiro(ValorCampo(QStringLiteral("RNC"))),
+                               Verdadeiro(ValorCampo(QStringLiteral("Matriz"))), mensagem)) {
+        Contexto().dialogos->Mensagem(mensagem, Icone::Informacao, QStringLiteral("Acesso negado"));
+        return;
+    }
+    if (!Pergunta(QStringLiteral("Deseja excluir esta Ordem de Serviço?")))
+        return;
+    Cancel = false;
+}
+
+// ---------------------------------------------------------------- validation before save
+
+void FrmOS::Cadastro_ValidaGravar(bool& Cancel)
+{
+    Cancel = true;
+    try {
+        Cancel = !ValidaGravar();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Cadastro_ValidaGravar"));
+        Cancel = true;
+    }
+}
+
+bool FrmOS::ValidaGravar()
+{
+    ContextoSistema& ctx = Contexto();
+    DBFunc& db = Banco();
+    ClsCadastro& cad = Cadastro();
+    const bool gerarOSRev = Ligado(QStringLiteral("GerarOSRev"));
+    auto recusa = [this](const QString& texto, QWidget* foco) {
+        Informa(texto);
+        if (foco)
+            foco->setFocus();
+        return false;
+    };
+    CtrlText* emp = CtrlLookup(QStringLiteral("CtrlEmp"));
+    CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
+    CtrlText* fun = CtrlLookup(QStringLiteral("CtrlFun"));
+    CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    QCheckBox* matriz = Check(QStringLiteral("CkMatriz"));
+
+    // 2. Required fields.
+    if (Text(0)->text().trimmed().isEmpty())
+        return recusa(QStringLiteral("É necessário preencher o número da OS"), Text(0));
+    if (Text(1)->text().trimmed().isEmpty())
+        return recusa(QStringLiteral("É necessário preencher a data da OS"), Text(1));
+    if (Text(2)->text().trimmed().isEmpty())
+        return recusa(QStringLiteral("É necessário preencher a entrega da OS"), Text(2));
+    if (emp->Codigo().isEmpty())
+        return recusa(QStringLiteral("Por favor, preencha o campo empresa."), emp);
+    if (cli->Codigo().isEmpty())
+        return recusa(QStringLiteral("É necessário preencher o cliente da OS"), cli);
+    if (fun->Codigo().isEmpty())
+        return recusa(QStringLiteral("É necessário preencher o responsável da OS"), fun);
+    if (desenho->Descricao().isEmpty())
+        return recusa(QStringLiteral("É necessário preencher o campo Produto"), desenho);
+    if (Text(3)->text().trimmed().isEmpty())
+        return recusa(QStringLiteral("É necessário preencher o campo Ordem de Compra(Pedido)"), Text(3));
+
+    // 3. Rights over the kind of order (as it was read; a matrix also as ticked now).
+    const bool rncAntigo = Verdadeiro(ValorCampo(QStringLiteral("RNC")));
+    QString bloqueio;
+    if (BloqueadoPelosDireitos(rncAntigo, Verdadeiro(ValorCampo(QStringLiteral("Matriz"))) || matriz->isChecked(),
+                               bloqueio)) {
+        ctx.dialogos->Mensagem(bloqueio, Icone::Informacao, QStringLiteral("Acesso negado"));
+        return false;
+    }
+
+    int acao = 0;
+    qint32 matrizSubstituida = 0;
+    bool excluiSequencias = false, retiraFila = false;
+    if (cad.Modo() == ClsCadastro::Edicao) {
+        const qint32 nr = NumeroOS();
+        const QVariant sitAntiga = ValorCampo(QStringLiteral("Situacao"));
+        const int antiga = RuntimeVB::IsNull(sitAntiga) || !sitAntiga.isValid() ? 0 : RuntimeVB::CLng(sitAntiga);
+        const int nova = Combo(QStringLiteral("DbSit"))->currentIndex();
+        const bool semProgAntigo = Verdadeiro(ValorCampo(QStringLiteral("OSSemProg")));
+        const bool apontEsp = Ligado(QStringLiteral("ApontEsp"));
+        auto existe = [&db](const QString& sql, const QVariantList& valores) {
+            const QVariant v = db.ConsultaValor(sql, valores).ValorOuLanca();
+            return v.isValid() && !RuntimeVB::IsNull(v);
+        };
+        auto temPosicao = [&] { return existe(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? LIMIT 1"), {nr}); };
+
+        // 5. The customer of an order linked to an internal order stays.
+        const QVariant clientePedido = db.ConsultaValor(QStringLiteral("SELECT p.codcli FROM cadped p JOIN cadpeditem i"
+                                                                       " ON i.nrped = p.nrped WHERE i.nrserv = ?"
+                                                                       " ORDER BY i.auto LIMIT 1"),
+                                                        {nr})
+                                           .ValorOuLanca();
+        if (!RuntimeVB::IsNull(clientePedido) && clientePedido.isValid() && RuntimeVB::CDbl(clientePedido) > 0
+            && RuntimeVB::TextoDe(RuntimeVB::CLng(clientePedido)) != cli->Codigo())
+            return recusa(QStringLiteral("Não possivel alterar o cliente de uma O.S. que esta ligada a um pedido."), cli);
+
+        // 6. Booking by quantity changes only before any booking and outside groupings with other orders.
+        if (ctx.OSQtdApontada
+            && Check(QStringLiteral("ChkUsaQtdApon"))->isChecked() != Verdadeiro(ValorCampo(QStringLiteral("UsaQtdApon")))) {
+            if (existe(QStringLiteral("SELECT 1 FROM cadseq s JOIN cadexe e ON s.auto = e.programa WHERE s.nrserv = ? LIMIT 1"),
+                       {nr}))
+                return recusa(QStringLiteral("Já existem apontamentos para essa ordem de serviço, não permitido alterar "
+                                             "o campo Qtd Apontamento."),
+                              nullptr);
+            if (existe(QStringLiteral("SELECT 1 FROM cadseq s WHERE s.nrserv = ? AND s.autoagru IS NOT NULL AND EXISTS"
+                                      " (SELECT 1 FROM cadseq o WHERE o.autoagru = s.autoagru AND o.nrserv <> ?) LIMIT 1"),
+                       {nr, nr}))
+                return recusa(QStringLiteral("Essa ordem de serviço tem agrupamentos com outras ordens de serviço, "
+                                             "remova essa o.s. do agrupamento para poder mudar a configuração."),
+                              nullptr);
+        }
+
+        // 7. One matrix order per drawing (or one planning matrix): the other one is replaced on Yes.
+        if (matriz->isChecked()) {
+            if (!temPosicao()) {
+                Informa(QStringLiteral("Para ser uma O.S. Matriz é necessário já ter alguma programação (Posições)."));
+                matriz->setChecked(false);
+            } else {
+                QVariant outra;
+                if (Verdadeiro(ValorCampo(QStringLiteral("OS_PCP")))) {
+                    outra = db.ConsultaValor(QStringLiteral("SELECT nrserv FROM cados WHERE matriz = 1 AND os_pcp = 1"
+                                                            " AND nrserv <> ? ORDER BY nrserv LIMIT 1"),
+                                             {nr})
+                                .ValorOuLanca();
+                } else {
+                    QString sql = QStringLiteral("SELECT nrserv FROM cados WHERE matriz = 1 AND interno = ?"
+                                                 " AND nrserv <> ? AND cliente = ?");
+                    QVariantList valores{desenho->Descricao(), nr, RuntimeVB::CLng(cli->Codigo())};
+                    if (gerarOSRev) {
+                        sql += QStringLiteral(" AND coalesce(revisao, '') = ?");
+                        valores << Text(12)->text();
+                    }
+                    outra = db.ConsultaValor(sql + QStringLiteral(" ORDER BY nrserv LIMIT 1"), valores).ValorOuLanca();
+                }
+                if (outra.isValid() && !RuntimeVB::IsNull(outra)) {
+                    if (Pergunta(QStringLiteral("Deseja substituir a os matriz %1 pela %2")
+                                     .arg(RuntimeVB::TextoDe(outra), Text(0)->text())))
+                        matrizSubstituida = RuntimeVB::CLng(outra);
+                    else
+                        matriz->setChecked(false);
+                }
+            }
+        }
+
+        // 8. Into production from planning: positions, each with its sequences.
+        if (antiga == 0 && nova == 1 && !Check(QStringLiteral("ChkSemProg"))->isChecked()) {
+            if (!temPosicao())
+                return recusa(QStringLiteral("Não é possivel colocar uma Ordem de Serviço em produção sem ter posições."),
+                              nullptr);
+            if (!apontEsp && !semProgAntigo
+                && existe(QStringLiteral("SELECT 1 FROM cadpos p LEFT JOIN cadseq s ON p.auto = s.posicao"
+                                         " WHERE p.nrserv = ? AND s.auto IS NULL LIMIT 1"),
+                          {nr}))
+                return recusa(QStringLiteral("Verifique as posições da Ordem de Serviço existe alguma posição sem "
+                                             "Sequencia."),
+                              nullptr);
+        }
+        // 9. Conclusion.
+        if (nova == 3 && antiga != 3) {
+            if (!Ligado(QStringLiteral("ConcluiOS")))
+                return recusa(QStringLiteral("Não é possivel alterar a Situação de uma Ordem de Serviço para Concluida."),
+                              nullptr);
+            acao = 1;
+        }
+        // 10. Leaving conclusion.
+        if (antiga == 3 && nova != 3)
+            acao = (nova == 0 || nova == 1) ? 3 : (nova == 2 ? 2 : 0);
+        // 11. Into production.
+        if (nova == 1 && antiga != 1) {
+            const QDate entrega = DataDe(Text(2)->text());
+            if (entrega.isValid()) {
+                const int dia = RuntimeVB::Weekday(entrega);
+                if ((dia == 1 || dia == 7) && !Pergunta(QStringLiteral("Data de entrega não é um dia Util. Deseja continuar?")))
+                    return false;
+                QDate hoje = db.Data().date();
+                if (!hoje.isValid())
+                    hoje = ctx.relogio->Hoje();
+                bool verifica = antiga != 5;
+                if (verifica && Ligado(QStringLiteral("NaoValDtEntrOSProd")))
+                    verifica = !existe(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"), {nr});
+                if (verifica && entrega < hoje)
+                    return recusa(QStringLiteral("Data de entrega não pode ser anterior ao dia de hoje."), nullptr);
+            }
+            acao = 4;
+        }
+        // 12. Back to planning.
+        if (nova == 0 && (antiga == 2 || (antiga == 1 && !Ligado(QStringLiteral("MudarOSProgramacao")))))
+            return recusa(QStringLiteral("Esta O.S. não pode mais ficar em programação."), nullptr);
+        // 13. Cancellation.
+        if (nova == 2 && antiga != 2) {
+            if (ClsAcesso(&ctx).Permissao(QStringLiteral("CadPedBloqCancelar")).NaoLib) {
+                ctx.dialogos->Mensagem(QStringLiteral("Não é possivel cancelar item do pedido."), Icone::Critico,
+                                       QStringLiteral("Acesso Negado"));
+                return false;
+            }
+            if (ModuloOS::TemPedidoCompraOS(nr, true))
+                return false;
+            if (ModuloOS::TemExecucaoAbertaOS(nr)
+                && !Pergunta(QStringLiteral("Esta ordem de serviço tem apontamentos em aberto, deseja realmente cancelar?")))
+                return false;
+            acao = 2;
+            retiraFila = true;
+        }
+        // 14. An order switched to "without programming" keeps no sequences, on Yes.
+        if (apontEsp && Check(QStringLiteral("ChkSemProg"))->isChecked() && !semProgAntigo) {
+            if (existe(QStringLiteral("SELECT 1 FROM cadseq WHERE nrserv = ? LIMIT 1"), {nr}))
+                excluiSequencias = Pergunta(
+                    QStringLiteral("Em sua O.S. foi encontrado Sequências, em modo O.S. sem programação é necessário que "
+                                   "não exista nenhuma sequencia predefinida.\r\nDeseja Excluir as Sequencias desta O.S.?"));
+            ConfiguracaoUsuario::Grava(QStringLiteral("Vadrenkii"), QStringLiteral("CadOS"), QStringLiteral("ObsOSSemProj"),
+                                       TextoDe(QStringLiteral("Text(11)")));
+        }
+    }
+
+    // 15. The user's script may refuse the save.
+    ClsCampo resposta;
+    resposta.Visivel = false;
+    {
+        clsScript script(&ctx);
+        script.AddTela(*this);
+        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.Add(&resposta, QStringLiteral("Resposta"));
+        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+        script.ExecutaScript(kGanchoValidaGravar);
+    }
+    if (resposta.Visivel)
+        return false;
+
+    // 16. Only a passed validation replaces the pending action and what goes with the row.
+    m_acaoPendente = acao;
+    m_matrizSubstituida = matrizSubstituida;
+    m_excluiSequencias = excluiSequencias;
+    m_retiraFilaCarga = retiraFila;
+    return true;
+}
+
+// ---------------------------------------------------------------- after the save
+
+void FrmOS::Cadastro_AposGravar()
+{
+    const qint32 nr = NumeroOS();
+    if (!nr)
+        return;
+    ContextoSistema& ctx = Contexto();
+    try {
+        ModuloOS::AtualizaLeadTimeOS(nr);
+        switch (m_acaoPendente) {
+        case 1:
+            if (ctx.IntegradoQuarlenII)
+                if (auto* estoque = ctx.ServicoOuAviso<MovimentacaoEstoqueOS>())
+                    estoque->MovimentaEstoqueOSConcluida(nr);
+            ModuloOS::FechaOS(nr, false);
+            break;
+        case 2: {
+            QString motivo;
+            if (Ligado(QStringLiteral("InfObsCancelaOS")))
+                while (motivo.trimmed().isEmpty())
+                    motivo = ctx.dialogos
+                                 ->InputBox(QStringLiteral("Informe um motivo para o cancelamento da O.S."),
+                                            ctx.TituloPrograma, QString())
+                                 .value_or(QString());
+            ModuloOS::CancelaOS(nr, false, motivo);
+            break;
+        }
+        case 3: ModuloOS::ReabreOS(nr); break;
+        case 4: ModuloOS::VoltaPraProducaoOS(nr); break;
+        default: break;
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Cadastro_AposGravar"));
+        return;
+    }
+    m_acaoPendente = 0;
+}
+
+// ---------------------------------------------------------------- loading a record
+
+void FrmOS::Cadastro_BuscaCampos()
+{
+    try {
+        const qint32 nr = NumeroOS();
+        CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+        if (!CtrlLookup(QStringLiteral("CtrlCli"))->Codigo().isEmpty()) {
+            AbreCtrlDesenho();
+            desenho->setDescricao(RuntimeVB::TextoDe(ValorCampo(QStringLiteral("Interno"))));
+            if (nr) {
+                const QVariant ligado = Banco().ConsultaValor(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"),
+                                                              {nr})
+                                            .ValorOuLanca();
+                const bool livre = !ligado.isValid() || RuntimeVB::IsNull(ligado);
+                desenho->setHabilitado(livre);
+                Botao(QStringLiteral("CmdNrOS"))->setEnabled(livre);
+            }
+        }
+        const std::pair<const char*, const char*> indicadores[] = {
+            {"LbL", "LbFat"}, {"Label9", "QrlFat"}, {"Label10", "RNC"}, {"Label14", "OS_PCP"}};
+        for (const auto& [rotulo, coluna] : indicadores)
+            if (auto* l = qobject_cast<QLabel*>(Controle(QString::fromLatin1(rotulo))))
+                l->setText(Verdadeiro(ValorCampo(QString::fromLatin1(coluna))) ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        const QVariant sit = ValorCampo(QStringLiteral("Situacao"));
+        Combo(QStringLiteral("DbSit"))->setCurrentIndex(RuntimeVB::IsNull(sit) || !sit.isValid() ? 0 : RuntimeVB::CLng(sit));
+        MostraPainelCustos();
+        MontaList(nr ? QString::number(nr) : QString());
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Cadastro_BuscaCampos"));
+    }
+}
+
+void FrmOS::MostraPainelCustos()
+{
+    const bool mostra = m_mostrarProgExe && Combo(QStringLiteral("DbSit"))->currentIndex() == 1;
+    for (QLabel* l : LblStatus)
+        l->setVisible(mostra);
+    if (!mostra)
+        return;
+    for (int i = 0; i < 3; ++i)
+        LblStatus[i]->clear();
+    const auto linhas = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT GET_CUSTO_PROGRAMADO(c.nrserv), GET_CUSTO_EXECUTADO(c.nrserv),"
+                       " (SELECT i.valor - i.valor * (CASE WHEN coalesce(i.\"desc\", 0) = 0 THEN coalesce(p.\"desc\", 0)"
+                       " ELSE i.\"desc\" END) / 100 FROM cadpeditem i JOIN cadped p ON p.nrped = i.nrped"
+                       " WHERE i.nrserv = c.nrserv ORDER BY i.auto LIMIT 1)"
+                       " FROM cados c WHERE c.nrserv = ?"),
+        {NumeroOS()});
+    if (linhas.isEmpty())
+        return;
+    const int casas = Contexto().CasasDecimais;
+    for (int i = 0; i < 3; ++i) {
+        const QVariant v = linhas[0].value(i);
+        LblStatus[i]->setText(RuntimeVB::IsNull(v) || !v.isValid()
+                                  ? QString()
+                                  : RuntimeVB::Format(v, casas > 0 ? QStringLiteral("0.") + QString(casas, QLatin1Char('0'))
+                                                                    : QStringLiteral("0")));
+    }
+}
+
+QString FrmOS::LinhaSequencia(const QVariant& Sequencia, const QVariant& Trabalho)
+{
+    return ModuloImpressao::AlinhaTexto(RuntimeVB::TextoDe(Sequencia), 5, 0) + QLatin1Char(' ')
+        + RuntimeVB::TextoDe(Trabalho);
+}
+
+void FrmOS::MontaList(const QString& NrServ)
+{
+    try {
+        TV1->setUpdatesEnabled(false);
+        TV1->clear();
+        List2->clear();
+        LbTip->clear();
+        qint32 nr = 0;
+        if (Inteiro(NrServ, nr)) {
+            const bool desRev = Ligado(QStringLiteral("MostraDesRevOS"));
+            const auto linhas = Banco().ConsultaLinhas(
+                desRev ? QStringLiteral("SELECT auto, pai, bruta, revisao, mpforcliente, temtratamento FROM cadpos"
+                                        " WHERE nrserv = ? ORDER BY hierarquia, auto")
+                       : QStringLiteral("SELECT auto, pai, hierarquia, descricao, mpforcliente, temtratamento FROM cadpos"
+                                        " WHERE nrserv = ? ORDER BY hierarquia, auto"),
+                {nr});
+            QHash<qint32, QTreeWidgetItem*> nos;
+            QList<QTreeWidgetItem*> topos;
+            nos.reserve(linhas.size());
+            for (const auto& l : linhas) {
+                const qint32 auto_ = RuntimeVB::CLng(l.value(0));
+                const qint32 pai = RuntimeVB::IsNull(l.value(1)) ? 0 : RuntimeVB::CLng(l.value(1));
+                QTreeWidgetItem* dono = pai ? nos.value(pai) : nullptr;
+                const bool topo = pai == 0;
+                const int imagem = ModuloOS::RetornaImagemPosicao(topo, Verdadeiro(l.value(4)), Verdadeiro(l.value(5)));
+                auto* no = new QTreeWidgetItem(QStringList{RuntimeVB::TextoDe(l.value(2)) + QStringLiteral(" - ")
+                                                           + RuntimeVB::TextoDe(l.value(3))});
+                no->setData(0, kPapelChave, QStringLiteral("K%1").arg(auto_));
+                no->setData(0, kPapelImagem, imagem);
+                no->setIcon(0, IconePosicao(imagem));
+                if (dono)
+                    dono->addChild(no);
+                else if (topo)
+                    topos << no;
+                else
+                    continue; // a child whose parent is not in the order has no place in the tree
+                nos.insert(auto_, no);
+            }
+            TV1->addTopLevelItems(topos);
+            TV1->expandAll();
+        }
+        TV1->setUpdatesEnabled(true);
+        if (TV1->topLevelItemCount() == 0)
+            return;
+        QTreeWidgetItem* primeiro = TV1->topLevelItem(0);
+        TV1->setCurrentItem(primeiro);
+        MontaSequencias(QString::number(nr), primeiro->data(0, kPapelChave).toString().mid(1).toInt());
+    } catch (...) {
+        TV1->setUpdatesEnabled(true);
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.MontaList"));
+    }
+}
+
+void FrmOS::MontaSequencias(const QString& NrServ, qint32 Posicao)
+{
+    List2->clear();
+    qint32 nr = 0;
+    if (!Inteiro(NrServ, nr))
+        return;
+    const auto linhas = Banco().ConsultaLinhas(
+        QStringLiteral("Select sequencia,trabalho,auto from cadseq where nrserv=? and posicao=? order by sequencia"),
+        {nr, Posicao});
+    for (const auto& l : linhas) {
+        auto* item = new QListWidgetItem(LinhaSequencia(l.value(0), l.value(1)), List2);
+        item->setData(Qt::UserRole, l.value(2));
+    }
+}
+
+void FrmOS::TV1_NodeClick(QTreeWidgetItem* no)
+{
+    if (!no)
+        return;
+    LbTip->clear();
+    MontaSequencias(Text(0)->text(), no->data(0, kPapelChave).toString().mid(1).toInt());
+}
+
+void FrmOS::List2_Click()
+{
+    QListWidgetItem* item = List2->currentItem();
+    if (!item)
+        return;
+    const QVariant texto = Banco().ConsultaValor(QStringLiteral("SELECT trabalho FROM cadseq WHERE auto = ?"),
+                                                 {item->data(Qt::UserRole)})
+                               .Valor();
+    LbTip->setText(RuntimeVB::TextoDe(texto));
+}
+
+// ---------------------------------------------------------------- keys
+
+bool FrmOS::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress && Carregado()) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const Qt::KeyboardModifiers estado = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (k->key() == Qt::Key_F7 || (k->key() == Qt::Key_F5 && estado == Qt::ControlModifier)) {
+            // The engine's own keys first (F5 reloads), then the order's.
+            if (k->key() == Qt::Key_F5)
+                FormularioCadastro::eventFilter(objeto, evento);
+            if (Cadastro().Modo() == ClsCadastro::Navegacao)
+                TeclaOS(k->key(), estado);
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        const bool saiu = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+        if (saiu && objeto == Text(3))
+            QMetaObject::invokeMethod(this, [this] { Text3_LostFocus(); }, Qt::QueuedConnection);
+    }
+    return FormularioCadastro::eventFilter(objeto, evento);
+}
+
+bool FrmOS::TeclaOS(int tecla, Qt::KeyboardModifiers estado)
+{
+    ContextoSistema& ctx = Contexto();
+    if (tecla == Qt::Key_F5) {
+        const QDate entrega = DataDe(Text(2)->text());
+        if (!entrega.isValid() || !NumeroOS())
+            return false;
+        try {
+            if (auto* r = ctx.ServicoOuAviso<ReprogramacaoSequenciasOS>()) {
+                r->ReprogramaSequenciasOS(NumeroOS(), entrega, false);
+                Informa(QStringLiteral("Reprogramação executada com sucesso!"));
+            }
+        } catch (...) {
+            TrataErro(std::current_exception(), QStringLiteral("FrmOS.Form_KeyDown"));
+        }
+        return true;
+    }
+    if (Empresa() != 0)
+        return false;
+    FechaOSTecla(estado);
+    return true;
+}
+
+void FrmOS::FechaOSTecla(Qt::KeyboardModifiers estado)
+{
+    ContextoSistema& ctx = Contexto();
+    try {
+        if (ClsAcesso(&ctx).Permissao(QStringLiteral("MnServ")).NaoUpd)
+            return;
+        DBFunc& db = Banco();
+        QVector<QVector<QVariant>> ordens;
+        if (estado == Qt::ControlModifier || estado == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            if (!Pergunta(QStringLiteral("Deseja Fechar todas as O.S. em produção?")))
+                return;
+            if (estado == Qt::ControlModifier) {
+                ordens = db.ConsultaLinhas(
+                    QStringLiteral("SELECT c.nrserv, c.rnc, c.matriz FROM cados c WHERE c.situacao = 1 AND EXISTS"
+                                   " (SELECT 1 FROM cadseq s JOIN cadexe e ON e.programa = s.auto JOIN cadposto t"
+                                   " ON t.codigo = s.posto JOIN cadgrumaq g ON g.codigo = t.tipo WHERE s.nrserv = c.nrserv"
+                                   " AND e.executando = 1 AND g.tipo = 2) ORDER BY c.nrserv"));
+            } else {
+                const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite até que data deseja finalizar."),
+                                                          ctx.TituloPrograma,
+                                                          ctx.relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
+                const QDate ate = DataDe(texto.value_or(QString()));
+                if (!ate.isValid())
+                    return;
+                ordens = db.ConsultaLinhas(QStringLiteral("SELECT nrserv, rnc, matriz FROM cados WHERE situacao = 1"
+                                                          " AND dtentr < ? ORDER BY nrserv"),
+                                           {ate.addDays(1).startOfDay()});
+            }
+            QString mensagem;
+            for (const auto& o : ordens)
+                if (!BloqueadoPelosDireitos(Verdadeiro(o.value(1)), Verdadeiro(o.value(2)), mensagem))
+                    ModuloOS::FechaOS(RuntimeVB::CLng(o.value(0)), true);
+        } else {
+            const qint32 nr = NumeroOS();
+            if (!nr)
+                return;
+            QString mensagem;
+            if (BloqueadoPelosDireitos(Verdadeiro(ValorCampo(QStringLiteral("RNC"))),
+                                       Verdadeiro(ValorCampo(QStringLiteral("Matriz"))), mensagem)) {
+                ctx.dialogos->Mensagem(mensagem, Icone::Informacao, QStringLiteral("Acesso negado"));
+                return;
+            }
+            if (!Pergunta(QStringLiteral("Deseja Fechar esta O.S.?")))
+                return;
+            ModuloOS::FechaOS(nr, true);
+        }
+        const QString codigo = Cadastro().Codigo();
+        Cadastro().Atualizar();
+        Cadastro().setCodigo(codigo);
+        Informa(QStringLiteral("Todas as Posições foram fechadas"));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Form_KeyDown"));
+    }
+}
+
+// ---------------------------------------------------------------- the order link box and the commands
+
+void FrmOS::Text3_LostFocus()
+{
+    if (Cadastro().Modo() == ClsCadastro::Navegacao || m_saindoPedido)
+        return;
+    const QString texto = Text(3)->text().trimmed();
+    if (texto.isEmpty())
+        return;
+    m_saindoPedido = true;
+    try {
+        DBFunc& db = Banco();
+        const QVariant doCliente = db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadped WHERE numpedcli = ? LIMIT 1"),
+                                                    {texto})
+                                       .ValorOuLanca();
+        qint32 nrped = 0;
+        if (doCliente.isValid() && !RuntimeVB::IsNull(doCliente)) {
+            // the customer's order number of an internal order: nothing to do
+        } else if (Inteiro(texto, nrped)
+                   && [&] {
+                          const QVariant v = db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadped WHERE nrped = ?"), {nrped})
+                                                 .ValorOuLanca();
+                          return v.isValid() && !RuntimeVB::IsNull(v);
+                      }()) {
+            ContextoSistema& ctx = Contexto();
+            const QString nome = QStringLiteral("FrmPedItem");
+            if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
+                Informa(MensagemFormularioIndisponivel(nome));
+            } else if (QWidget* picker = ctx.Formularios->Cria(nome, ctx)) {
+                picker->setProperty("NrPed", nrped);
+                picker->setProperty("FormOS", QVariant::fromValue(static_cast<QObject*>(this)));
+                picker->setAttribute(Qt::WA_DeleteOnClose);
+                MostraForm(picker, 1);
+            }
+        } else {
+            Informa(QStringLiteral("Pedido não encontrado."));
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Text_LostFocus"));
+    }
+    m_saindoPedido = false;
+}
+
+void FrmOS::CmdListar_Click()
+{
+    QWidget* lista = MostraFormularioRegistrado(QStringLiteral("FrmOSListar"), Contexto());
+    if (lista)
+        lista->setProperty("TelaAbriu", QStringLiteral("FrmOS"));
+    else if (!Contexto().Formularios || !Contexto().Formularios->Registrado(QStringLiteral("FrmOSListar")))
+        Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmOSListar")));
+}
+
+void FrmOS::CmdLoc_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite Número da Ordem de Serviço."), ctx.TituloPrograma,
+                                              QString());
+    qint32 nr = 0;
+    if (texto && Inteiro(*texto, nr))
+        Cadastro().setCodigo(QString::number(nr));
+}
+
+void FrmOS::CmdProgExe_Click()
+{
+    const qint32 nr = NumeroOS();
+    const QString nome = QStringLiteral("FrmOrcProgExe");
+    if (!Contexto().Formularios || !Contexto().Formularios->Registrado(nome)) {
+        Informa(MensagemFormularioIndisponivel(nome));
+        return;
+    }
+    QWidget* tela = MostraFormularioRegistrado(nome, Contexto());
+    if (tela && nr)
+        QMetaObject::invokeMethod(tela, "Listar", Q_ARG(QString, QString::number(nr)));
+}
+
+void FrmOS::LblPos_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    if (!ClsAcesso(&ctx).Liberado(QStringLiteral("MnPos"))) {
+        ctx.dialogos->Mensagem(QStringLiteral("Acesso negado"), Icone::Critico, ctx.TituloPrograma);
+        return;
+    }
+    const QString nome = QStringLiteral("FrmPos");
+    if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
+        Informa(MensagemFormularioIndisponivel(nome));
+        return;
+    }
+    // An open positions editor that is adding or editing keeps its work.
+    for (QWidget* w : FormsCarregados())
+        if (w->objectName() == nome)
+            for (const char* cmd : {"CmdAdi", "CmdAdiSeq"})
+                if (auto* b = w->findChild<QPushButton*>(QString::fromLatin1(cmd)))
+                    if (b->text() != QLatin1String("&Adicionar"))
+                        return;
+    QWidget* pos = MostraFormularioRegistrado(nome, ctx);
+    if (pos && NumeroOS())
+        QMetaObject::invokeMethod(pos, "AbreOS", Q_ARG(QString, QString::number(NumeroOS())));
+}
+
+void FrmOS::CmdImp_Click()
+{
+    try {
+        if (Cadastro().Modo() != ClsCadastro::Navegacao) {
+            Informa(QStringLiteral("Salve a O.S. para poder importar as posições."));
+            return;
+        }
+        const qint32 nr = NumeroOS();
+        if (!nr)
+            return;
+        if (Combo(QStringLiteral("DbSit"))->currentIndex() != 0) {
+            Informa(QStringLiteral("A ordem de serviço precisa estar em programação."));
+            return;
+        }
+        const QVariant tem = Banco().ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? LIMIT 1"), {nr})
+                                 .ValorOuLanca();
+        if (tem.isValid() && !RuntimeVB::IsNull(tem)) {
+            Informa(QStringLiteral("Só é possível importar Posições para O.S. que não tenham nenhuma Posição."));
+            return;
+        }
+        // The copy of every position of a matrix order into this one is the copy module's.
+        Informa(QStringLiteral("A cópia das posições de uma O.S. matriz ainda não está disponível neste sistema."));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.CmdImp_Click"));
+    }
+}
+
+void FrmOS::CmdNrOS_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    try {
+        const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite o número da Ordem de Serviço!"),
+                                                  QStringLiteral("Ordem de Serviço!"), QString());
+        qint32 nr = 0;
+        if (!texto || !Inteiro(*texto, nr))
+            return;
+        const auto linhas = Banco().ConsultaLinhas(
+            QStringLiteral("SELECT data, dtentr, responsavel, cliente, interno, externo, tipo, valororcado, valorprogramado,"
+                           " valorexecutado, ordem, orcamento, situacao, empresa FROM cados WHERE nrserv = ?"),
+            {nr});
+        if (linhas.isEmpty())
+            return;
+        const auto& l = linhas[0];
+        if (Empresa() != 0 && (RuntimeVB::IsNull(l.value(13)) || RuntimeVB::CLng(l.value(13)) != Empresa())) {
+            Informa(QStringLiteral("Acesso proibido!"));
+            return;
+        }
+        auto data = [](const QVariant& v) {
+            return RuntimeVB::IsNull(v) ? QString() : RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"));
+        };
+        auto texto_ = [](const QVariant& v) { return RuntimeVB::IsNull(v) ? QString() : RuntimeVB::TextoDe(v); };
+        Text(1)->setText(data(l.value(0)));
+        Text(2)->setText(data(l.value(1)));
+        CtrlLookup(QStringLiteral("CtrlFun"))->setCodigo(texto_(l.value(2)));
+        CtrlLookup(QStringLiteral("CtrlCli"))->setCodigo(texto_(l.value(3)));
+        AbreCtrlDesenho();
+        Text(3)->setText(texto_(l.value(10)));
+        CtrlLookup(QStringLiteral("CtrlDesenho"))->setDescricao(texto_(l.value(4)));
+        Text(5)->setText(texto_(l.value(11)));
+        Text(6)->setText(texto_(l.value(5)));
+        Text(7)->setText(texto_(l.value(6)));
+        Text(8)->setText(RuntimeVB::IsNull(l.value(7)) ? QString() : RuntimeVB::Format(l.value(7), QStringLiteral("0.00")));
+        Text(9)->setText(RuntimeVB::IsNull(l.value(8)) ? QString() : RuntimeVB::Format(l.value(8), QStringLiteral("0.00")));
+        Text(10)->setText(RuntimeVB::IsNull(l.value(9)) ? QString() : RuntimeVB::Format(l.value(9), QStringLiteral("0.00")));
+        Combo(QStringLiteral("DbSit"))->setCurrentIndex(0);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmOS.CmdNrOS_Click"));
+    }
+}
