@@ -49,8 +49,7 @@ namespace {
 
 using Icone = Dialogos::Icone;
 
-const char* const kSituacoes[] = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Manutenção",
-                                  "Em Espera"};
+const char* const kSituacoes[] = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Manutenção", "Em Espera"};
 
 bool Ligado(const QString& parametro)
 {
@@ -178,9 +177,11 @@ FrmOS::FrmOS(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Ta
     // A deletion takes the internal-order lines' link with it, in the delete's transaction.
     Cadastro().DefineDetalhes({}, [this] {
         const qint32 nr = NumeroOS();
-        Banco().ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET nrserv = NULL, qtdos = 0 WHERE nrserv = ?"),
-                                 {nr}).ValorOuLanca();
-        Banco().ExecutaInstrucao(QStringLiteral("UPDATE cadped SET nrservpcp = NULL WHERE nrservpcp = ?"), {nr})
+        Banco()
+            .ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET nrserv = NULL, qtdos = 0 WHERE nrserv = ?"), {nr})
+            .ValorOuLanca();
+        Banco()
+            .ExecutaInstrucao(QStringLiteral("UPDATE cadped SET nrservpcp = NULL WHERE nrservpcp = ?"), {nr})
             .ValorOuLanca();
     });
     // Opening shows the last order by number.
@@ -376,8 +377,9 @@ void FrmOS::Cadastro_GravaCampos()
     const qint32 nr = NumeroOS();
     if (cad.Modo() == ClsCadastro::Edicao && nr) {
         if (m_matrizSubstituida)
-            Banco().ExecutaInstrucao(QStringLiteral("UPDATE cados SET matriz = 0 WHERE nrserv = ?"),
-                                     {m_matrizSubstituida}).ValorOuLanca();
+            Banco()
+                .ExecutaInstrucao(QStringLiteral("UPDATE cados SET matriz = 0 WHERE nrserv = ?"), {m_matrizSubstituida})
+                .ValorOuLanca();
         if (m_excluiSequencias)
             Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM cadseq WHERE nrserv = ?"), {nr}).ValorOuLanca();
         if (m_retiraFilaCarga)
@@ -391,8 +393,8 @@ void FrmOS::Cadastro_GravaCampos()
 void FrmOS::Cadastro_SalvaEdit(qint32& CodAlt)
 {
     // Situacao is logged by the kit with its combo; the product's text is the form's own.
-    GravaLogAlteracaoCampo(ValorCampo(QStringLiteral("Interno")), CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(),
-                           CodAlt, QStringLiteral("Interno"));
+    GravaLogAlteracaoCampo(ValorCampo(QStringLiteral("Interno")),
+                           CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), CodAlt, QStringLiteral("Interno"));
 }
 
 void FrmOS::Cadastro_Limpar()
@@ -522,19 +524,24 @@ bool FrmOS::ValidaGravar()
                                            .ValorOuLanca();
         if (!RuntimeVB::IsNull(clientePedido) && clientePedido.isValid() && RuntimeVB::CDbl(clientePedido) > 0
             && RuntimeVB::TextoDe(RuntimeVB::CLng(clientePedido)) != cli->Codigo())
-            return recusa(QStringLiteral("Não possivel alterar o cliente de uma O.S. que esta ligada a um pedido."), cli);
+            return recusa(QStringLiteral("Não possivel alterar o cliente de uma O.S. que esta ligada a um pedido."),
+                          cli);
 
         // 6. Booking by quantity changes only before any booking and outside groupings with other orders.
         if (ctx.OSQtdApontada
-            && Check(QStringLiteral("ChkUsaQtdApon"))->isChecked() != Verdadeiro(ValorCampo(QStringLiteral("UsaQtdApon")))) {
-            if (existe(QStringLiteral("SELECT 1 FROM cadseq s JOIN cadexe e ON s.auto = e.programa WHERE s.nrserv = ? LIMIT 1"),
+            && Check(QStringLiteral("ChkUsaQtdApon"))->isChecked()
+                != Verdadeiro(ValorCampo(QStringLiteral("UsaQtdApon")))) {
+            if (existe(QStringLiteral(
+                           "SELECT 1 FROM cadseq s JOIN cadexe e ON s.auto = e.programa WHERE s.nrserv = ? LIMIT 1"),
                        {nr}))
-                return recusa(QStringLiteral("Já existem apontamentos para essa ordem de serviço, não permitido alterar "
-                                             "o campo Qtd Apontamento."),
-                              nullptr);
-            if (existe(QStringLiteral("SELECT 1 FROM cadseq s WHERE s.nrserv = ? AND s.autoagru IS NOT NULL AND EXISTS"
-                                      " (SELECT 1 FROM cadseq o WHERE o.autoagru = s.autoagru AND o.nrserv <> ?) LIMIT 1"),
-                       {nr, nr}))
+                return recusa(
+                    QStringLiteral("Já existem apontamentos para essa ordem de serviço, não permitido alterar "
+                                   "o campo Qtd Apontamento."),
+                    nullptr);
+            if (existe(
+                    QStringLiteral("SELECT 1 FROM cadseq s WHERE s.nrserv = ? AND s.autoagru IS NOT NULL AND EXISTS"
+                                   " (SELECT 1 FROM cadseq o WHERE o.autoagru = s.autoagru AND o.nrserv <> ?) LIMIT 1"),
+                    {nr, nr}))
                 return recusa(QStringLiteral("Essa ordem de serviço tem agrupamentos com outras ordens de serviço, "
                                              "remova essa o.s. do agrupamento para poder mudar a configuração."),
                               nullptr);
@@ -575,8 +582,9 @@ bool FrmOS::ValidaGravar()
         // 8. Into production from planning: positions, each with its sequences.
         if (antiga == 0 && nova == 1 && !Check(QStringLiteral("ChkSemProg"))->isChecked()) {
             if (!temPosicao())
-                return recusa(QStringLiteral("Não é possivel colocar uma Ordem de Serviço em produção sem ter posições."),
-                              nullptr);
+                return recusa(
+                    QStringLiteral("Não é possivel colocar uma Ordem de Serviço em produção sem ter posições."),
+                    nullptr);
             if (!apontEsp && !semProgAntigo
                 && existe(QStringLiteral("SELECT 1 FROM cadpos p LEFT JOIN cadseq s ON p.auto = s.posicao"
                                          " WHERE p.nrserv = ? AND s.auto IS NULL LIMIT 1"),
@@ -588,8 +596,9 @@ bool FrmOS::ValidaGravar()
         // 9. Conclusion.
         if (nova == 3 && antiga != 3) {
             if (!Ligado(QStringLiteral("ConcluiOS")))
-                return recusa(QStringLiteral("Não é possivel alterar a Situação de uma Ordem de Serviço para Concluida."),
-                              nullptr);
+                return recusa(
+                    QStringLiteral("Não é possivel alterar a Situação de uma Ordem de Serviço para Concluida."),
+                    nullptr);
             acao = 1;
         }
         // 10. Leaving conclusion.
@@ -600,7 +609,8 @@ bool FrmOS::ValidaGravar()
             const QDate entrega = DataDe(Text(2)->text());
             if (entrega.isValid()) {
                 const int dia = RuntimeVB::Weekday(entrega);
-                if ((dia == 1 || dia == 7) && !Pergunta(QStringLiteral("Data de entrega não é um dia Util. Deseja continuar?")))
+                if ((dia == 1 || dia == 7)
+                    && !Pergunta(QStringLiteral("Data de entrega não é um dia Util. Deseja continuar?")))
                     return false;
                 QDate hoje = db.Data().date();
                 if (!hoje.isValid())
@@ -626,7 +636,8 @@ bool FrmOS::ValidaGravar()
             if (ModuloOS::TemPedidoCompraOS(nr, true))
                 return false;
             if (ModuloOS::TemExecucaoAbertaOS(nr)
-                && !Pergunta(QStringLiteral("Esta ordem de serviço tem apontamentos em aberto, deseja realmente cancelar?")))
+                && !Pergunta(
+                    QStringLiteral("Esta ordem de serviço tem apontamentos em aberto, deseja realmente cancelar?")))
                 return false;
             acao = 2;
             retiraFila = true;
@@ -634,11 +645,11 @@ bool FrmOS::ValidaGravar()
         // 14. An order switched to "without programming" keeps no sequences, on Yes.
         if (apontEsp && Check(QStringLiteral("ChkSemProg"))->isChecked() && !semProgAntigo) {
             if (existe(QStringLiteral("SELECT 1 FROM cadseq WHERE nrserv = ? LIMIT 1"), {nr}))
-                excluiSequencias = Pergunta(
-                    QStringLiteral("Em sua O.S. foi encontrado Sequências, em modo O.S. sem programação é necessário que "
-                                   "não exista nenhuma sequencia predefinida.\r\nDeseja Excluir as Sequencias desta O.S.?"));
-            ConfiguracaoUsuario::Grava(QStringLiteral("Vadrenkii"), QStringLiteral("CadOS"), QStringLiteral("ObsOSSemProj"),
-                                       TextoDe(QStringLiteral("Text(11)")));
+                excluiSequencias = Pergunta(QStringLiteral(
+                    "Em sua O.S. foi encontrado Sequências, em modo O.S. sem programação é necessário que "
+                    "não exista nenhuma sequencia predefinida.\r\nDeseja Excluir as Sequencias desta O.S.?"));
+            ConfiguracaoUsuario::Grava(QStringLiteral("Vadrenkii"), QStringLiteral("CadOS"),
+                                       QStringLiteral("ObsOSSemProj"), TextoDe(QStringLiteral("Text(11)")));
         }
     }
 
@@ -714,21 +725,26 @@ void FrmOS::Cadastro_BuscaCampos()
             AbreCtrlDesenho();
             desenho->setDescricao(RuntimeVB::TextoDe(ValorCampo(QStringLiteral("Interno"))));
             if (nr) {
-                const QVariant ligado = Banco().ConsultaValor(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"),
-                                                              {nr})
-                                            .ValorOuLanca();
+                const QVariant ligado =
+                    Banco()
+                        .ConsultaValor(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"), {nr})
+                        .ValorOuLanca();
                 const bool livre = !ligado.isValid() || RuntimeVB::IsNull(ligado);
                 desenho->setHabilitado(livre);
                 Botao(QStringLiteral("CmdNrOS"))->setEnabled(livre);
             }
         }
-        const std::pair<const char*, const char*> indicadores[] = {
-            {"LbL", "LbFat"}, {"Label9", "QrlFat"}, {"Label10", "RNC"}, {"Label14", "OS_PCP"}};
+        const std::pair<const char*, const char*> indicadores[] = {{"LbL", "LbFat"},
+                                                                   {"Label9", "QrlFat"},
+                                                                   {"Label10", "RNC"},
+                                                                   {"Label14", "OS_PCP"}};
         for (const auto& [rotulo, coluna] : indicadores)
             if (auto* l = qobject_cast<QLabel*>(Controle(QString::fromLatin1(rotulo))))
-                l->setText(Verdadeiro(ValorCampo(QString::fromLatin1(coluna))) ? QStringLiteral("Sim") : QStringLiteral("Não"));
+                l->setText(Verdadeiro(ValorCampo(QString::fromLatin1(coluna))) ? QStringLiteral("Sim")
+                                                                               : QStringLiteral("Não"));
         const QVariant sit = ValorCampo(QStringLiteral("Situacao"));
-        Combo(QStringLiteral("DbSit"))->setCurrentIndex(RuntimeVB::IsNull(sit) || !sit.isValid() ? 0 : RuntimeVB::CLng(sit));
+        Combo(QStringLiteral("DbSit"))
+            ->setCurrentIndex(RuntimeVB::IsNull(sit) || !sit.isValid() ? 0 : RuntimeVB::CLng(sit));
         MostraPainelCustos();
         MontaList(nr ? QString::number(nr) : QString());
     } catch (...) {
@@ -746,21 +762,23 @@ void FrmOS::MostraPainelCustos()
     for (int i = 0; i < 3; ++i)
         LblStatus[i]->clear();
     const auto linhas = Banco().ConsultaLinhas(
-        QStringLiteral("SELECT GET_CUSTO_PROGRAMADO(c.nrserv), GET_CUSTO_EXECUTADO(c.nrserv),"
-                       " (SELECT i.valor - i.valor * (CASE WHEN coalesce(i.\"desc\", 0) = 0 THEN coalesce(p.\"desc\", 0)"
-                       " ELSE i.\"desc\" END) / 100 FROM cadpeditem i JOIN cadped p ON p.nrped = i.nrped"
-                       " WHERE i.nrserv = c.nrserv ORDER BY i.auto LIMIT 1)"
-                       " FROM cados c WHERE c.nrserv = ?"),
+        QStringLiteral(
+            "SELECT GET_CUSTO_PROGRAMADO(c.nrserv), GET_CUSTO_EXECUTADO(c.nrserv),"
+            " (SELECT i.valor - i.valor * (CASE WHEN coalesce(i.\"desc\", 0) = 0 THEN coalesce(p.\"desc\", 0)"
+            " ELSE i.\"desc\" END) / 100 FROM cadpeditem i JOIN cadped p ON p.nrped = i.nrped"
+            " WHERE i.nrserv = c.nrserv ORDER BY i.auto LIMIT 1)"
+            " FROM cados c WHERE c.nrserv = ?"),
         {NumeroOS()});
     if (linhas.isEmpty())
         return;
     const int casas = Contexto().CasasDecimais;
     for (int i = 0; i < 3; ++i) {
         const QVariant v = linhas[0].value(i);
-        LblStatus[i]->setText(RuntimeVB::IsNull(v) || !v.isValid()
-                                  ? QString()
-                                  : RuntimeVB::Format(v, casas > 0 ? QStringLiteral("0.") + QString(casas, QLatin1Char('0'))
-                                                                    : QStringLiteral("0")));
+        LblStatus[i]->setText(
+            RuntimeVB::IsNull(v) || !v.isValid()
+                ? QString()
+                : RuntimeVB::Format(
+                    v, casas > 0 ? QStringLiteral("0.") + QString(casas, QLatin1Char('0')) : QStringLiteral("0")));
     }
 }
 
@@ -781,10 +799,11 @@ void FrmOS::MontaList(const QString& NrServ)
         if (Inteiro(NrServ, nr)) {
             const bool desRev = Ligado(QStringLiteral("MostraDesRevOS"));
             const auto linhas = Banco().ConsultaLinhas(
-                desRev ? QStringLiteral("SELECT auto, pai, bruta, revisao, mpforcliente, temtratamento FROM cadpos"
-                                        " WHERE nrserv = ? ORDER BY hierarquia, auto")
-                       : QStringLiteral("SELECT auto, pai, hierarquia, descricao, mpforcliente, temtratamento FROM cadpos"
-                                        " WHERE nrserv = ? ORDER BY hierarquia, auto"),
+                desRev
+                    ? QStringLiteral("SELECT auto, pai, bruta, revisao, mpforcliente, temtratamento FROM cadpos"
+                                     " WHERE nrserv = ? ORDER BY hierarquia, auto")
+                    : QStringLiteral("SELECT auto, pai, hierarquia, descricao, mpforcliente, temtratamento FROM cadpos"
+                                     " WHERE nrserv = ? ORDER BY hierarquia, auto"),
                 {nr});
             QHash<qint32, QTreeWidgetItem*> nos;
             QList<QTreeWidgetItem*> topos;
@@ -851,8 +870,9 @@ void FrmOS::List2_Click()
     QListWidgetItem* item = List2->currentItem();
     if (!item)
         return;
-    const QVariant texto = Banco().ConsultaValor(QStringLiteral("SELECT trabalho FROM cadseq WHERE auto = ?"),
-                                                 {item->data(Qt::UserRole)})
+    const QVariant texto = Banco()
+                               .ConsultaValor(QStringLiteral("SELECT trabalho FROM cadseq WHERE auto = ?"),
+                                              {item->data(Qt::UserRole)})
                                .Valor();
     LbTip->setText(RuntimeVB::TextoDe(texto));
 }
@@ -863,7 +883,8 @@ bool FrmOS::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress && Carregado()) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        const Qt::KeyboardModifiers estado = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const Qt::KeyboardModifiers estado = k->modifiers()
+            & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (k->key() == Qt::Key_F7 || (k->key() == Qt::Key_F5 && estado == Qt::ControlModifier)) {
             // The engine's own keys first (F5 reloads), then the order's.
             if (k->key() == Qt::Key_F5)
@@ -877,7 +898,8 @@ bool FrmOS::eventFilter(QObject* objeto, QEvent* evento)
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
         const bool saiu = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
         if (saiu && objeto == Text(3))
-            QMetaObject::invokeMethod(this, [this] { Text3_LostFocus(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Text3_LostFocus(); }, Qt::QueuedConnection);
     }
     return FormularioCadastro::eventFilter(objeto, evento);
 }
@@ -917,11 +939,11 @@ void FrmOS::FechaOSTecla(Qt::KeyboardModifiers estado)
             if (!Pergunta(QStringLiteral("Deseja Fechar todas as O.S. em produção?")))
                 return;
             if (estado == Qt::ControlModifier) {
-                ordens = db.ConsultaLinhas(
-                    QStringLiteral("SELECT c.nrserv, c.rnc, c.matriz FROM cados c WHERE c.situacao = 1 AND EXISTS"
-                                   " (SELECT 1 FROM cadseq s JOIN cadexe e ON e.programa = s.auto JOIN cadposto t"
-                                   " ON t.codigo = s.posto JOIN cadgrumaq g ON g.codigo = t.tipo WHERE s.nrserv = c.nrserv"
-                                   " AND e.executando = 1 AND g.tipo = 2) ORDER BY c.nrserv"));
+                ordens = db.ConsultaLinhas(QStringLiteral(
+                    "SELECT c.nrserv, c.rnc, c.matriz FROM cados c WHERE c.situacao = 1 AND EXISTS"
+                    " (SELECT 1 FROM cadseq s JOIN cadexe e ON e.programa = s.auto JOIN cadposto t"
+                    " ON t.codigo = s.posto JOIN cadgrumaq g ON g.codigo = t.tipo WHERE s.nrserv = c.nrserv"
+                    " AND e.executando = 1 AND g.tipo = 2) ORDER BY c.nrserv"));
             } else {
                 const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite até que data deseja finalizar."),
                                                           ctx.TituloPrograma,
@@ -978,12 +1000,12 @@ void FrmOS::Text3_LostFocus()
         qint32 nrped = 0;
         if (doCliente.isValid() && !RuntimeVB::IsNull(doCliente)) {
             // the customer's order number of an internal order: nothing to do
-        } else if (Inteiro(texto, nrped)
-                   && [&] {
-                          const QVariant v = db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadped WHERE nrped = ?"), {nrped})
-                                                 .ValorOuLanca();
-                          return v.isValid() && !RuntimeVB::IsNull(v);
-                      }()) {
+        } else if (Inteiro(texto, nrped) && [&] {
+                       const QVariant v = db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadped WHERE nrped = ?"),
+                                                           {nrped})
+                                              .ValorOuLanca();
+                       return v.isValid() && !RuntimeVB::IsNull(v);
+                   }()) {
             ContextoSistema& ctx = Contexto();
             const QString nome = QStringLiteral("FrmPedItem");
             if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
@@ -1073,8 +1095,8 @@ void FrmOS::CmdImp_Click()
             Informa(QStringLiteral("A ordem de serviço precisa estar em programação."));
             return;
         }
-        const QVariant tem = Banco().ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? LIMIT 1"), {nr})
-                                 .ValorOuLanca();
+        const QVariant tem =
+            Banco().ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? LIMIT 1"), {nr}).ValorOuLanca();
         if (tem.isValid() && !RuntimeVB::IsNull(tem)) {
             Informa(QStringLiteral("Só é possível importar Posições para O.S. que não tenham nenhuma Posição."));
             return;
@@ -1096,8 +1118,9 @@ void FrmOS::CmdNrOS_Click()
         if (!texto || !Inteiro(*texto, nr))
             return;
         const auto linhas = Banco().ConsultaLinhas(
-            QStringLiteral("SELECT data, dtentr, responsavel, cliente, interno, externo, tipo, valororcado, valorprogramado,"
-                           " valorexecutado, ordem, orcamento, situacao, empresa FROM cados WHERE nrserv = ?"),
+            QStringLiteral(
+                "SELECT data, dtentr, responsavel, cliente, interno, externo, tipo, valororcado, valorprogramado,"
+                " valorexecutado, ordem, orcamento, situacao, empresa FROM cados WHERE nrserv = ?"),
             {nr});
         if (linhas.isEmpty())
             return;
@@ -1120,9 +1143,12 @@ void FrmOS::CmdNrOS_Click()
         Text(5)->setText(texto_(l.value(11)));
         Text(6)->setText(texto_(l.value(5)));
         Text(7)->setText(texto_(l.value(6)));
-        Text(8)->setText(RuntimeVB::IsNull(l.value(7)) ? QString() : RuntimeVB::Format(l.value(7), QStringLiteral("0.00")));
-        Text(9)->setText(RuntimeVB::IsNull(l.value(8)) ? QString() : RuntimeVB::Format(l.value(8), QStringLiteral("0.00")));
-        Text(10)->setText(RuntimeVB::IsNull(l.value(9)) ? QString() : RuntimeVB::Format(l.value(9), QStringLiteral("0.00")));
+        Text(8)->setText(RuntimeVB::IsNull(l.value(7)) ? QString()
+                                                       : RuntimeVB::Format(l.value(7), QStringLiteral("0.00")));
+        Text(9)->setText(RuntimeVB::IsNull(l.value(8)) ? QString()
+                                                       : RuntimeVB::Format(l.value(8), QStringLiteral("0.00")));
+        Text(10)->setText(RuntimeVB::IsNull(l.value(9)) ? QString()
+                                                        : RuntimeVB::Format(l.value(9), QStringLiteral("0.00")));
         Combo(QStringLiteral("DbSit"))->setCurrentIndex(0);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmOS.CmdNrOS_Click"));

@@ -26,8 +26,7 @@
 
 namespace {
 
-const char* const kSituacoes[] = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Manutenção",
-                                  "Em Espera"};
+const char* const kSituacoes[] = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Manutenção", "Em Espera"};
 
 QDate DataDe(const QLineEdit* caixa)
 {
@@ -96,9 +95,9 @@ frmFiltroOs::frmFiltroOs(ContextoSistema& ctx, QWidget* parent) : QWidget(parent
     LV1->setUniformRowHeights(true);
     LV1->setAlternatingRowColors(true);
     LV1->setMinimumSize(760, 300);
-    const QStringList colunas{QStringLiteral("O.S."),       QStringLiteral("Cliente"),      QStringLiteral("Desenho"),
-                              QStringLiteral("Descrição"),  QStringLiteral("Emissão"),      QStringLiteral("Entrega"),
-                              QStringLiteral("Situação"),   QStringLiteral("Qtd. O.S."),    QStringLiteral("Qtd. Entregue"),
+    const QStringList colunas{QStringLiteral("O.S."),      QStringLiteral("Cliente"),   QStringLiteral("Desenho"),
+                              QStringLiteral("Descrição"), QStringLiteral("Emissão"),   QStringLiteral("Entrega"),
+                              QStringLiteral("Situação"),  QStringLiteral("Qtd. O.S."), QStringLiteral("Qtd. Entregue"),
                               QStringLiteral("Matriz")};
     LV1->setHeaderLabels(colunas);
     for (int c : {4, 5, 9})
@@ -190,8 +189,9 @@ void frmFiltroOs::CmdFiltrar_Click()
         QList<QTreeWidgetItem*> itens;
         itens.reserve(linhas.size());
         auto data = [](const QVariant& v) {
-            return RuntimeVB::IsNull(v) || !v.isValid() ? QString()
-                                                        : RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yy"));
+            return RuntimeVB::IsNull(v) || !v.isValid()
+                ? QString()
+                : RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yy"));
         };
         auto texto = [](const QVariant& v) { return RuntimeVB::IsNull(v) ? QString() : RuntimeVB::TextoDe(v); };
         for (const auto& l : linhas) {

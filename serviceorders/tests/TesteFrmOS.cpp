@@ -104,18 +104,22 @@ protected:
         campos.insert(QStringLiteral("dtentr"), entrega);
         const int os = f->Ordem(campos);
         if (comPosicao) {
-            const int pos = f->Posicao(os, 0, 1, {{QStringLiteral("hierarquia"), QStringLiteral("1")},
-                                                  {QStringLiteral("descricao"), QStringLiteral("SUPORTE")}});
+            const int pos = f->Posicao(os, 0, 1,
+                                       {{QStringLiteral("hierarquia"), QStringLiteral("1")},
+                                        {QStringLiteral("descricao"), QStringLiteral("SUPORTE")}});
             if (comSequencia)
                 f->Sequencia(pos, 10, posto, {{QStringLiteral("trabalho"), QStringLiteral("CORTAR")}});
         }
         if (comLinha) {
             const int nrped = 700 + os % 100;
-            f->Insere(QStringLiteral("cadped"),
-                      {{QStringLiteral("nrped"), nrped}, {QStringLiteral("situacao"), 1}, {QStringLiteral("codcli"), 10}},
-                      QStringLiteral("nrped"));
+            f->Insere(
+                QStringLiteral("cadped"),
+                {{QStringLiteral("nrped"), nrped}, {QStringLiteral("situacao"), 1}, {QStringLiteral("codcli"), 10}},
+                QStringLiteral("nrped"));
             f->Insere(QStringLiteral("cadpeditem"),
-                      {{QStringLiteral("nrped"), nrped}, {QStringLiteral("nrserv"), os}, {QStringLiteral("situacao"), 1},
+                      {{QStringLiteral("nrped"), nrped},
+                       {QStringLiteral("nrserv"), os},
+                       {QStringLiteral("situacao"), 1},
                        {QStringLiteral("quant"), 1}});
         }
         return os;
@@ -181,8 +185,10 @@ TEST_F(FormOS, TransicoesDeSituacao)
     const QString fimDeSemana = QStringLiteral("Data de entrega não é um dia Util. Deseja continuar?");
     const QString passado = QStringLiteral("Data de entrega não pode ser anterior ao dia de hoje.");
     const QString programacao = QStringLiteral("Esta O.S. não pode mais ficar em programação.");
-    const QString conclusao = QStringLiteral("Não é possivel alterar a Situação de uma Ordem de Serviço para Concluida.");
-    const QString abertas = QStringLiteral("Esta ordem de serviço tem apontamentos em aberto, deseja realmente cancelar?");
+    const QString conclusao = QStringLiteral(
+        "Não é possivel alterar a Situação de uma Ordem de Serviço para Concluida.");
+    const QString abertas = QStringLiteral(
+        "Esta ordem de serviço tem apontamentos em aberto, deseja realmente cancelar?");
     const QVariantMap desligados{{"ConcluiOS", 0}, {"MudarOSProgramacao", 0}, {"NaoValDtEntrOSProd", 0}};
     auto com = [&](const char* chave) {
         QVariantMap m = desligados;
@@ -290,7 +296,9 @@ TEST_F(FormOS, CamposObrigatoriosEDireitos)
         QList<testkit::Direito> direitos = {};
         QVariantMap ordem = {};
     };
-    auto limpaCaixa = [](int i) { return [i](TelaTeste& t) { t.Controle<QLineEdit>(QStringLiteral("Text_%1").arg(i)).clear(); }; };
+    auto limpaCaixa = [](int i) {
+        return [i](TelaTeste& t) { t.Controle<QLineEdit>(QStringLiteral("Text_%1").arg(i)).clear(); };
+    };
     auto limpaLookup = [](const char* n) { return [n](TelaTeste& t) { t.Controle<CtrlText>(n).Clear(); }; };
     const QString rnc = QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s RNC.");
     const QString normal = QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s Normal.");
@@ -370,8 +378,9 @@ TEST_F(FormOS, SubstituicaoDaMatriz)
             tela.Responde(pergunta, *c.resposta);
         Salva(tela);
         EXPECT_EQ(tela.Mensagens(),
-                  c.posicoes ? QStringList{pergunta}
-                             : QStringList{"Para ser uma O.S. Matriz é necessário já ter alguma programação (Posições)."});
+                  c.posicoes
+                      ? QStringList{pergunta}
+                      : QStringList{"Para ser uma O.S. Matriz é necessário já ter alguma programação (Posições)."});
         EXPECT_EQ(Valor("SELECT matriz FROM cados WHERE nrserv = ?", {antiga}).toInt(), c.matrizAntiga);
         EXPECT_EQ(Valor("SELECT matriz FROM cados WHERE nrserv = ?", {os}).toInt(), c.matrizNova);
         Sql("UPDATE cados SET matriz = 0");
@@ -390,9 +399,10 @@ TEST_F(FormOS, RecusaDepoisDaPerguntaNaoApagaNada)
     VaiPara(tela, os);
     Edita(tela, "recusa");
     tela.Clica("ChkSemProg");
-    const QString pergunta = QStringLiteral("Em sua O.S. foi encontrado Sequências, em modo O.S. sem programação é "
-                                            "necessário que não exista nenhuma sequencia predefinida.\r\nDeseja Excluir "
-                                            "as Sequencias desta O.S.?");
+    const QString pergunta = QStringLiteral(
+        "Em sua O.S. foi encontrado Sequências, em modo O.S. sem programação é "
+        "necessário que não exista nenhuma sequencia predefinida.\r\nDeseja Excluir "
+        "as Sequencias desta O.S.?");
     tela.Responde(pergunta, R::Sim);
     Salva(tela);
     EXPECT_EQ(tela.Mensagens(), QStringList{pergunta}) << "the script refuses silently";
@@ -466,8 +476,8 @@ TEST_F(FormOS, ArvoreESequencias)
 {
     const int os = Ordem(0, DiaUtil(), {}, false, false, false);
     const int raiz = f->Posicao(os, 0, 1, {{"hierarquia", "1"}, {"descricao", "CONJUNTO"}});
-    const int filho = f->Posicao(os, raiz, 2,
-                                 {{"hierarquia", "1.1"}, {"descricao", "CHAPA"}, {"mpforcliente", 1}, {"temtratamento", 1}});
+    const int filho = f->Posicao(
+        os, raiz, 2, {{"hierarquia", "1.1"}, {"descricao", "CHAPA"}, {"mpforcliente", 1}, {"temtratamento", 1}});
     f->Sequencia(raiz, 20, posto, {{"trabalho", "SOLDAR"}});
     f->Sequencia(raiz, 10, posto, {{"trabalho", "MONTAR"}});
     f->Sequencia(filho, 123456, posto, {{"trabalho", "CORTAR A LASER"}});
@@ -536,7 +546,8 @@ TEST_F(FormOS, TeclasDeFechamento)
         const int os = Ordem(1, DiaUtil(), campos, false, false, false);
         const int pos = f->Posicao(os, 0, 1, {{"hierarquia", "1"}});
         const int seq = f->Sequencia(pos, 10, expedicao);
-        f->Insere(QStringLiteral("cadexe"), {{"programa", seq}, {"executando", 1}, {"inicio", QDateTime(hoje, QTime(7, 0))}});
+        f->Insere(QStringLiteral("cadexe"),
+                  {{"programa", seq}, {"executando", 1}, {"inicio", QDateTime(hoje, QTime(7, 0))}});
         return os;
     };
     const int comExpedicao = ordemExpedicao({});
@@ -544,7 +555,8 @@ TEST_F(FormOS, TeclasDeFechamento)
     const int semExpedicao = Ordem(1, hoje.addDays(-2), {}, true, true, false);
     const int futura = Ordem(1, hoje.addDays(30), {}, true, true, false);
     auto concluida = [&](int os) { return Valor("SELECT situacao FROM cados WHERE nrserv = ?", {os}).toInt() == 3; };
-    ctx->ctx.GrupoUsuario = semente->Grupo("Bloqueio RNC", {testkit::Direito("MnServ"), testkit::Direito("BloqAltOSRNC")});
+    ctx->ctx.GrupoUsuario = semente->Grupo("Bloqueio RNC",
+                                           {testkit::Direito("MnServ"), testkit::Direito("BloqAltOSRNC")});
     const QString todas = QStringLiteral("Deseja Fechar todas as O.S. em produção?");
     const QString fechadas = QStringLiteral("Todas as Posições foram fechadas");
     {
@@ -591,7 +603,8 @@ TEST_F(FormOS, TeclasDeFechamento)
 // number it opens the line picker (not installed here: it says so); otherwise it says so.
 TEST_F(FormOS, CaixaPedido)
 {
-    f->Insere(QStringLiteral("cadped"), {{"nrped", 321}, {"codcli", 10}, {"numpedcli", "PC-55"}}, QStringLiteral("nrped"));
+    f->Insere(QStringLiteral("cadped"), {{"nrped", 321}, {"codcli", 10}, {"numpedcli", "PC-55"}},
+              QStringLiteral("nrped"));
     const int os = Ordem(0, DiaUtil(), {}, true, true, false);
     struct Caso {
         const char* texto;
@@ -618,7 +631,8 @@ TEST_F(FormOS, CaixaPedido)
 
 TEST_F(FormOS, CopiarOSEntreEmpresas)
 {
-    const int origem = Ordem(3, DiaUtil(), {{"empresa", 2}, {"externo", "EXT-7"}, {"valororcado", 12.5}}, true, true, false);
+    const int origem = Ordem(3, DiaUtil(), {{"empresa", 2}, {"externo", "EXT-7"}, {"valororcado", 12.5}}, true, true,
+                             false);
     ctx->ctx.GrupoUsuario = semente->Grupo(78, "Matriz", 1, {testkit::Direito("MnServ").SomenteEmpresa()});
     const QString pergunta = QStringLiteral("Digite o número da Ordem de Serviço!");
     {
