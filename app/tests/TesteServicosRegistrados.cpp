@@ -19,8 +19,8 @@
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
-#include "sheets/ServicosFicha.h"
 #include "serviceorders/ServicosOS.h"
+#include "sheets/ServicosFicha.h"
 
 #include <gtest/gtest.h>
 
