@@ -9,6 +9,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/vbscript/ObjetoDBFuncVB.h"
 #include "formkit/script/CatalogoScripts.h"
+#include "formkit/script/ListViewVB.h"
 #include "formkit/script/MotorJS.h"
 #include "formkit/script/VigiaScript.h"
 
@@ -51,6 +52,7 @@ void clsScript::CriaMotor()
     if (m_linguagem == 0) {
         m_vb = std::make_unique<InterpretadorVB>(&m_ctx);
         ObjetoDBFuncVB::Instala(*m_vb);
+        ListViewVB::Instala(*m_vb);
     } else {
         m_js = std::make_unique<MotorJS>(&m_ctx);
     }

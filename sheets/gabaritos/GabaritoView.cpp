@@ -21,11 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
-constexpr int kMargem = 64;         // twips between the frame's edge and what it holds
-constexpr int kAlturaRotulo = 195;  // a label's designed height before it is sized to its caption
+constexpr int kMargem = 64;        // twips between the frame's edge and what it holds
+constexpr int kAlturaRotulo = 195; // a label's designed height before it is sized to its caption
 const char* const kUltimoTexto = "vk_ultimoTexto";
 
 int Px(double twips)
@@ -84,14 +85,32 @@ GabaritoView::GabaritoView(QWidget* parent, ContextoSistema* contexto)
     primeiro->setObjectName(QStringLiteral("mnuObj_0"));
     m_itensMenu.append(primeiro);
     connect(m_cmdOK, &QPushButton::clicked, this, &GabaritoView::Salvar);
-    connect(m_cmdComandos, &QPushButton::clicked, this, [this] {
-        m_menu->popup(m_cmdComandos->mapToGlobal(QPoint(0, m_cmdComandos->height())));
-    });
+    connect(m_cmdComandos, &QPushButton::clicked, this,
+            [this] { m_menu->popup(m_cmdComandos->mapToGlobal(QPoint(0, m_cmdComandos->height()))); });
     connect(m_menu, &QMenu::triggered, this, [this](QAction* a) { ExecutaComando(m_itensMenu.indexOf(a)); });
     PosicionaBotoes();
 }
 
-GabaritoView::~GabaritoView() = default;
+GabaritoView::~GabaritoView()
+{
+    // The lookups hold the read-only connection: they go first.
+    Limpa();
+}
+
+DBFunc* GabaritoView::Leitura()
+{
+    if (m_leitura && m_leitura->Conectado())
+        return m_leitura.get();
+    auto novo = Db().AbreLeitura(m_ctx.TimeOutComando);
+    if (!novo)
+        return nullptr;
+    // Every transaction of this connection is read-only, also under the reader login (whose
+    // rights are what the database grants it, a function that writes among them).
+    if (!novo->ExecutaInstrucao(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")).Ok())
+        return nullptr;
+    m_leitura = std::move(novo);
+    return m_leitura.get();
+}
 
 DBFunc& GabaritoView::Db() const
 {
@@ -157,7 +176,8 @@ void GabaritoView::Carrega(qint32 AutoGabarito, qint32 AutoItem, bool SomenteLei
         try {
             DBFunc& db = Db();
             const auto r = db.ConsultaRecordset(
-                QStringLiteral("SELECT descricao, tabela, campofiltro FROM cadgabarito WHERE auto = ?"), {AutoGabarito});
+                QStringLiteral("SELECT descricao, tabela, campofiltro FROM cadgabarito WHERE auto = ?"),
+                {AutoGabarito});
             const RecordsetPtr rs = r.Ok() ? r.Valor() : RecordsetPtr();
             if (rs && rs->RecordCount() > 0) {
                 m_descricao = rs->Value(QStringLiteral("descricao")).toString();
@@ -298,7 +318,10 @@ void GabaritoView::MontaCampos()
                 t->resize(m_padraoTexto->size());
                 c.editor = t;
                 switch (c.tipo) {
-                case 1: t->setProperty("Tag", QStringLiteral("SN")); t->installEventFilter(this); break;
+                case 1:
+                    t->setProperty("Tag", QStringLiteral("SN"));
+                    t->installEventFilter(this);
+                    break;
                 case 2: t->setMaxLength(255); break;
                 case 3: EntradaTipada::Aplica(t, QStringLiteral("D")); break;
                 case 4: EntradaTipada::Aplica(t, QStringLiteral("H")); break;
@@ -368,8 +391,56 @@ void GabaritoView::MontaCampos()
         }
         if (anterior)
             QWidget::setTabOrder(anterior, m_cmdOK);
+        AjustaRotulos();
     } catch (...) {
         Reporta(QStringLiteral(".BuscaCampos"));
+    }
+}
+
+void GabaritoView::AjustaRotulos()
+{
+    // The stored rectangles were drawn for a narrower screen font: a label sized to its caption
+    // may run into the next field of its row. Then every label of the panel takes one smaller
+    // letter (down to a floor), so they still look alike, and a label still too long stops where
+    // that field begins. Its text stays whole, for the scripts and the messages that read it.
+    constexpr int kFolga = 3;
+    constexpr double kMenorEscala = 0.8;
+    auto limite = [this](const QLabel* r) {
+        int l = std::numeric_limits<int>::max();
+        const QRect g = r->geometry();
+        for (const Campo& o : m_campos)
+            for (const QWidget* w : {static_cast<const QWidget*>(o.rotulo), static_cast<const QWidget*>(o.editor)}) {
+                if (w == r || w->isHidden())
+                    continue;
+                const QRect q = w->geometry();
+                if (q.left() > g.left() && q.top() <= g.bottom() && q.bottom() >= g.top())
+                    l = std::min(l, q.left() - g.left() - kFolga);
+            }
+        return l;
+    };
+    double escala = 1.0;
+    for (const Campo& c : m_campos) {
+        if (c.rotulo->isHidden())
+            continue;
+        const int l = limite(c.rotulo);
+        if (c.rotulo->width() > l)
+            escala = std::min(escala, std::max(kMenorEscala, double(std::max(l, 1)) / c.rotulo->width()));
+    }
+    if (escala >= 1.0)
+        return;
+    for (Campo& c : m_campos) {
+        QFont f = c.rotulo->font();
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * escala);
+        else
+            f.setPixelSize(std::max(1, int(f.pixelSize() * escala)));
+        c.rotulo->setFont(f);
+        c.rotulo->adjustSize();
+    }
+    for (Campo& c : m_campos) {
+        const int l = limite(c.rotulo);
+        if (!c.rotulo->isHidden() && c.rotulo->width() > l)
+            c.rotulo->resize(std::max(1, l), c.rotulo->height());
     }
 }
 
@@ -386,10 +457,10 @@ void GabaritoView::PreencheCampos(bool lookups)
         QStringList sql;
         for (const QString& c : colunas)
             sql << db.NomeSql(c);
-        const auto r = db.ConsultaRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                                .arg(sql.join(QStringLiteral(", ")), db.NomeSql(m_tabela),
-                                                     db.NomeSql(m_campoFiltro)),
-                                            {m_autoItem});
+        const auto r = db.ConsultaRecordset(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                .arg(sql.join(QStringLiteral(", ")), db.NomeSql(m_tabela), db.NomeSql(m_campoFiltro)),
+            {m_autoItem});
         if (!r.Ok() || r.Valor()->RecordCount() == 0)
             return;
         const RecordsetPtr rs = r.Valor();
@@ -462,10 +533,16 @@ void GabaritoView::AbreLookups()
             const QString consulta = MontaConsulta(v("sqlconsulta"), v("variaveis"));
             if (consulta.isEmpty())
                 continue;
-            // A lookup's query is one SELECT; anything else stays closed.
+            // A lookup's query is one SELECT, run on a connection that can only read; anything
+            // else stays closed.
             static const QRegularExpression select(QStringLiteral("^\\s*select\\b"),
                                                    QRegularExpression::CaseInsensitiveOption);
-            const bool leitura = select.match(consulta).hasMatch() && db.OrigemColunas(consulta, false).Ok();
+            DBFunc* leitor = Leitura();
+            if (!leitor) {
+                c.aberto = true;
+                continue;
+            }
+            const bool leitura = select.match(consulta).hasMatch() && leitor->OrigemColunas(consulta, false).Ok();
             if (!leitura) {
                 m_ctx.dialogos->MsgBox(
                     QStringLiteral("A consulta do campo \"%1\" não é uma consulta de leitura válida.").arg(c.descricao),
@@ -474,7 +551,7 @@ void GabaritoView::AbreLookups()
                 continue;
             }
             c.lookup->ColunasAutoSize = true;
-            c.lookup->Abre(consulta, &db, v("nomecodigo"), v("nomedescricao"), v("campopadraofiltro"),
+            c.lookup->Abre(consulta, leitor, v("nomecodigo"), v("nomedescricao"), v("campopadraofiltro"),
                            v("campohierarquia"), v("campopai"), v("campoautoh"), v("campodescricaoh"), v("sqlh"),
                            v("campomostradescricao"));
             c.aberto = true;

@@ -77,8 +77,10 @@ private:
         bool aberto = false; // the lookup was opened for the row shown
     };
     DBFunc& Db() const;
+    DBFunc* Leitura();
     bool NomesValidos();
     void MontaCampos();
+    void AjustaRotulos();
     void PreencheCampos(bool lookups);
     void AbreLookups();
     QString MontaConsulta(const QString& sql, const QString& variaveis) const;
@@ -103,6 +105,8 @@ private:
     QVector<qint32> m_formulas, m_comandos;
     Objetos m_objetos;
     clsScript m_script;
+    // The connection the lookups' stored queries run on: it can only read.
+    std::unique_ptr<DBFunc> m_leitura;
     QString m_tabela, m_campoFiltro, m_descricao;
     qint32 m_autoItem = 0;
     bool m_inserir = false;

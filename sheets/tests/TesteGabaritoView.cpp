@@ -6,6 +6,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ControleDadosVB.h"
 #include "formkit/script/clsScript.h"
+#include "formkit/tests/LeitorTeste.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/gabaritos/ClsGabarito.h"
 #include "sheets/gabaritos/GabaritoView.h"
@@ -203,6 +204,8 @@ TEST_F(GabaritoViewTeste, ScriptsDeCampoValoresDeReferencia)
           {"LblTxtNrSup", "Peso(KG):"}}},
         {"serviço por peça", "GbTrat", -4, "CtrlTrat", "unidade = 'pc', valorvenda = 8", {},
          {{"TxtNrSup", "1"}, {"TxtArea", "1"}, {"TxtVlrUnit", ""}, {"TxtVlrTrat", "8"}}},
+        {"serviço por peça em \"pç\"", "GbTrat", -4, "CtrlTrat", "unidade = 'pç', valorvenda = 8", {},
+         {{"TxtNrSup", "1"}, {"TxtArea", "1"}, {"TxtVlrUnit", ""}, {"TxtUnidade", "pç"}}},
         {"agregado", "GbAgre", -5, "CtrlAgre", "avista = 1.2345", {{"TxtQtd", "1000"}},
          {{"TxtVlrUnit", "1,2345"}, {"TxtTipo", "AG"}, {"TxtCodAgre", "M1"}, {"TxtVlrTotal", "1.234,50"}}},
     };
@@ -212,7 +215,7 @@ TEST_F(GabaritoViewTeste, ScriptsDeCampoValoresDeReferencia)
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM cadpro; INSERT INTO cadpro (codigo, descricao) VALUES ('M1', 'Material')");
         if (QLatin1String(c.lookup) == QLatin1String("CtrlTrat")) {
-            Sql(QStringLiteral("UPDATE cadtrat SET %1 WHERE codigo = 7").arg(QLatin1String(c.mestre)));
+            Sql(QStringLiteral("UPDATE cadtrat SET %1 WHERE codigo = 7").arg(QString::fromUtf8(c.mestre)));
             Escolhe("CtrlTrat", "select codigo, descricao, unidade, valorvenda from cadtrat", "codigo", "7");
         } else {
             Sql(QStringLiteral("UPDATE cadpro SET %1 WHERE codigo = 'M1'").arg(QLatin1String(c.mestre)));
@@ -282,6 +285,46 @@ TEST_F(GabaritoViewTeste, ScriptsDeCargaEscolhemOGabaritoDaLinha)
     { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
 }
 
+// The positions editor's material item: its panel follows the selected item and is editable only
+// while the order is being programmed (0) or produced (1).
+TEST_F(GabaritoViewTeste, ItemDaPosicaoEditavelSoProgramandoOuProduzindo)
+{
+    auto* nrServ = new QLineEdit(form.get());
+    nrServ->setObjectName(QStringLiteral("Text_0"));
+    nrServ->hide();
+    Sql("DELETE FROM cadositem");
+    Sql("INSERT INTO cados (nrserv, situacao) VALUES (1, 0), (2, 1), (3, 2), (4, 3), (5, NULL)");
+    Sql("INSERT INTO cadpro (codigo, descricao) VALUES ('M1', 'Chapa')");
+    Sql("INSERT INTO cadpos (auto, posicao, nrserv) VALUES (1, 1, 1)");
+    Sql("INSERT INTO cadositem (auto, autopos, codigo) VALUES (7, 1, 'M1')");
+    RecordsetPtr itens = db->CarregaObjeto("select auto from cadositem order by auto");
+    auto roda = [&](const QString& os) {
+        nrServ->setText(os);
+        form->GbAgre->setEnabled(true);
+        clsScript host(&ctx->ctx);
+        host.AddTela(*form);
+        host.Add(std::make_shared<ControleDadosVB>([&] { return itens; }), QStringLiteral("DtAgre"));
+        host.Add(db.get(), QStringLiteral("DadosADO"));
+        EXPECT_TRUE(host.ExecutaScript(2061));
+        return form->GbAgre->isEnabled();
+    };
+    const struct {
+        const char* os;
+        bool editavel;
+    } casos[] = {{"1", true}, {"2", true}, {"3", false}, {"4", false}, {"5", false}, {"99", false}, {"", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.os);
+        EXPECT_EQ(roda(QLatin1String(c.os)), c.editavel);
+        EXPECT_EQ(form->GbAgre->Gabarito(), -7);
+        EXPECT_EQ(form->GbAgre->AutoItem(), 7);
+    }
+    // no item selected: the script reads no row and the panel keeps what it showed
+    itens = db->CarregaObjeto("select auto from cadositem where false");
+    EXPECT_FALSE(roda(QStringLiteral("3")));
+    EXPECT_EQ(form->GbAgre->AutoItem(), 7);
+    { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
+}
+
 // Templates -1 and -2 on one editor, for a person to look at.
 TEST_F(GabaritoViewTeste, RetratoDosGabaritosPostoEChapa)
 {
@@ -296,12 +339,16 @@ TEST_F(GabaritoViewTeste, RetratoDosGabaritosPostoEChapa)
     Caixa(*form->GbMP, "TxtLargura").setText("1000");
     Caixa(*form->GbMP, "TxtComprimento").setText("2000");
     EXPECT_EQ(Caixa(*form->GbMP, "TxtVlrUnit").text(), "471,00");
-    // every shown editor lies inside its panel, none over another
+    // every shown editor and label lies inside its panel, none over another, and every caption is
+    // shown whole
     for (GabaritoView* g : {form->GbPosto, form->GbMP}) {
         QVector<QRect> vistos;
         const auto& objetos = g->ObjetosCampos();
         for (auto i = objetos.begin(); i != objetos.end(); ++i)
-            if (QWidget* w = i.value(); !i.key().startsWith("Lbl") && w->isVisibleTo(g)) {
+            if (QWidget* w = i.value(); w->isVisibleTo(g)) {
+                if (auto* l = qobject_cast<QLabel*>(w)) {
+                    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << qPrintable(l->text());
+                }
                 const QRect r = w->geometry();
                 EXPECT_TRUE(g->Frame()->rect().contains(r)) << qPrintable(w->objectName());
                 for (const QRect& outro : vistos)
@@ -453,6 +500,40 @@ TEST_F(GabaritoProprioTeste, NomeDeColunaInexistenteNadaLeNemGrava)
     const int antes = Conta("caditemorc");
     form->GbPosto->Salvar();
     EXPECT_EQ(Conta("caditemorc"), antes);
+}
+
+// A lookup's stored query runs on a connection that can only read: a query that would write
+// through a function writes nothing, with the reader login and without it.
+TEST_F(GabaritoProprioTeste, ConsultaDoCampoSoLe)
+{
+    Sql("CREATE TABLE IF NOT EXISTS vk_teste_escrita (n int); DELETE FROM vk_teste_escrita");
+    Sql("CREATE OR REPLACE FUNCTION vk_teste_escreve() RETURNS int LANGUAGE sql VOLATILE AS "
+        "'INSERT INTO vk_teste_escrita VALUES (1) RETURNING n'");
+    Sql("GRANT SELECT, INSERT ON vk_teste_escrita TO PUBLIC");
+    Sql("UPDATE cadcampo SET sqlconsulta = 'select codigo, descricao from cadposto where vk_teste_escreve() > 0', "
+        "variaveis = NULL WHERE autogabarito = 900 AND name = 'CtrlPostoNome'");
+    for (bool comLeitor : {true, false}) {
+        SCOPED_TRACE(comLeitor ? "com o login de leitura" : "sem o login de leitura");
+        std::unique_ptr<LeitorTeste> leitor;
+        if (comLeitor)
+            leitor = std::make_unique<LeitorTeste>(ctx->ctx, *db);
+        auto painel = std::make_unique<GabaritoView>(form.get(), &ctx->ctx);
+        painel->Carrega(900, 0);
+        auto* lookup = painel->findChild<CtrlText*>("CtrlText_3");
+        ASSERT_TRUE(lookup);
+        lookup->setCodigo("P1");
+        EXPECT_TRUE(lookup->Descricao().isEmpty());
+        painel.reset();
+        ctx->dialogos.Limpa();
+    }
+    EXPECT_EQ(Conta("vk_teste_escrita"), 0);
+    // the same query without the function opens and finds the row
+    Sql("UPDATE cadcampo SET sqlconsulta = 'select codigo, descricao from cadposto' "
+        "WHERE autogabarito = 900 AND name = 'CtrlPostoNome'");
+    form->GbPosto->Carrega(900, 0);
+    auto& lookup = tela->Controle<CtrlText>("CtrlText_3");
+    lookup.setCodigo("P1");
+    EXPECT_EQ(lookup.Descricao(), "Laser");
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include "core/dados/vbscript/ObjetoRecordsetVB.h"
 #include "formkit/script/ClsCampo.h"
+#include "formkit/script/ListViewVB.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -163,6 +165,105 @@ TEST_F(ScriptsEngenhariaTeste, Script1000TemposDaSequenciaGerada)
                   QLatin1String(c.esperado));
         EXPECT_EQ(Conta("cadseq", "tempo IS NOT NULL"), 1);
     }
+}
+
+// The link dialogs' scripts: the operations (or sequences), what is still free to link to the
+// chosen one and what is linked to it, each filling its list view by key.
+class ScriptsLigacaoTeste : public ScriptsEngenhariaTeste {
+protected:
+    void SetUp() override
+    {
+        ScriptsEngenhariaTeste::SetUp();
+        dialogo.setObjectName(QStringLiteral("FrmLigacao"));
+        for (const char* nome : {"LvPT", "LvAG", "LvLK"}) {
+            auto* l = new QTreeWidget(&dialogo);
+            l->setObjectName(QLatin1String(nome));
+            listas.append(l);
+        }
+        Sql("DELETE FROM cadlocest; DELETE FROM cadposto WHERE codigo IN ('5', '6')");
+        Sql("INSERT INTO cadlocest (idlocal, descricao) VALUES (1, 'Almoxarifado'), (2, 'Linha 1')");
+        Sql("INSERT INTO cadposto (codigo, descricao) VALUES ('5', 'Laser'), ('6', 'Dobra')");
+    }
+    // Runs the script for the chosen operation; the list as "key|column|column..." by row.
+    QStringList Roda(int script, int escolhida, QTreeWidget* lista)
+    {
+        clsScript host(&ctx->ctx);
+        host.AddTela(dialogo);
+        host.Add(std::make_shared<ColecaoVB>(QVariantList{escolhida}), QStringLiteral("Col"));
+        host.Add(db.get(), QStringLiteral("DadosADO"));
+        EXPECT_TRUE(host.ExecutaScript(script)) << script;
+        SemCaixas();
+        QStringList r;
+        QStringList cab;
+        for (int k = 0; k < lista->columnCount(); ++k)
+            cab << lista->headerItem()->text(k);
+        r << cab.join(QLatin1Char('|'));
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            QStringList c{ListViewVB::Chave(lista->topLevelItem(i))};
+            for (int k = 0; k < lista->columnCount(); ++k)
+                c << lista->topLevelItem(i)->text(k);
+            r << c.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    QWidget dialogo;
+    QVector<QTreeWidget*> listas;
+};
+
+TEST_F(ScriptsLigacaoTeste, FichaOperacoesLivresELigadas)
+{
+    dialogo.setProperty("NrFicha", 1);
+    Sql("INSERT INTO cadpro (codigo, descricao) VALUES ('M1', 'Chapa 2mm'), ('A1', 'Parafuso'), ('P2', 'Suporte'), "
+        "('P3', 'Tampa')");
+    // operations 1 and 2; a sheet metal and a bought part; the sheet metal linked to operation 1,
+    // the bought part to operation 2; another sheet's operation that must not show
+    Sql("INSERT INTO caditemorc (auto, nrorc, tipo, par1, par10) VALUES (1, 1, 'PT', '5', 10), (2, 1, 'PT', '6', 20), "
+        "(9, 2, 'PT', '5', 10)");
+    Sql("INSERT INTO caditemorc (auto, nrorc, tipo, par1) VALUES (3, 1, 'MP', 'M1'), (4, 1, 'AG', 'A1')");
+    Sql("INSERT INTO caditemorc (auto, nrorc, tipo, par1, autoitempt, codfor, par2, par3) VALUES "
+        "(5, 1, 'LK', 'FT', 1, 3, 1, 2), (6, 1, 'LK', 'FT', 2, 4, NULL, NULL)");
+    // the sheet's latest project: two components, one linked to operation 2
+    Sql("INSERT INTO cadficha (nrorc, codpro) VALUES (1, 'P1'), (2, 'P2'), (3, 'P3')");
+    Sql("INSERT INTO cadprojeto (id_projeto) VALUES (1), (2)");
+    Sql("INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai) VALUES (10, 1, 1, 0), (11, 1, 2, 10), "
+        "(20, 2, 1, 0), (21, 2, 2, 20), (22, 2, 3, 20)");
+    Sql("INSERT INTO caditemorc (auto, nrorc, tipo, par1, autoitempt, codfor, par2) VALUES "
+        "(7, 1, 'LK', 'PJ', 2, 21, 2)");
+
+    EXPECT_EQ(Roda(80, 0, listas[0]), QStringList({"Ordem|Código|Posto", "K1|10|5|Laser", "K2|20|6|Dobra"}));
+    // free for operation 1: the bought part (linked to the other operation only) and both
+    // components of the latest project; the sheet metal linked to it drops out
+    EXPECT_EQ(Roda(81, 1, listas[1]), QStringList({"Código|Descrição|Tipo de Ligação", "F4|A1|Parafuso|FT",
+                                                   "P21|P2|Suporte|PJ", "P22|P3|Tampa|PJ"}));
+    EXPECT_EQ(Roda(81, 2, listas[1]),
+              QStringList({"Código|Descrição|Tipo de Ligação", "F3|M1|Chapa 2mm|FT", "P22|P3|Tampa|PJ"}));
+    EXPECT_EQ(Roda(82, 1, listas[2]), QStringList({"Código|Descrição|Origem|Destino|Tipo de Ligação",
+                                                   "F5|M1|Chapa 2mm|Almoxarifado|Linha 1|FT"}));
+    EXPECT_EQ(Roda(82, 2, listas[2]), QStringList({"Código|Descrição|Origem|Destino|Tipo de Ligação",
+                                                   "F6|A1|Parafuso|||FT", "P7|P2|Suporte|Linha 1||PJ"}));
+}
+
+TEST_F(ScriptsLigacaoTeste, PosicaoSequenciasLivresELigadas)
+{
+    dialogo.setProperty("Posicao", 5);
+    Sql("DELETE FROM cadseqlk; DELETE FROM cadositem; DELETE FROM cadseq");
+    Sql("INSERT INTO cados (nrserv) VALUES (1)");
+    Sql("INSERT INTO cadpos (auto, posicao, nrserv) VALUES (5, 1, 1), (6, 2, 1)");
+    Sql("INSERT INTO cadpro (codigo, descricao) VALUES ('M1', 'Chapa 2mm'), ('A1', 'Parafuso')");
+    Sql("INSERT INTO cadseq (auto, posicao, nrserv, sequencia, posto) VALUES (1, 5, 1, 10, '5'), (2, 5, 1, 20, '6'), "
+        "(3, 6, 1, 10, '5')");
+    Sql("INSERT INTO cadositem (auto, autopos, codigo) VALUES (1, 5, 'M1'), (2, 5, 'A1'), (3, 6, 'M1')");
+    // the sheet metal linked to sequence 1, the bought part to sequence 2
+    Sql("INSERT INTO cadseqlk (auto, autoseq, autoositem, idlocalorigem, idlocaldestino) VALUES "
+        "(1, 1, 1, 1, 2), (2, 2, 2, NULL, 1)");
+
+    EXPECT_EQ(Roda(2080, 0, listas[0]), QStringList({"Sequencia|Código|Posto", "K1|10|5|Laser", "K2|20|6|Dobra"}));
+    EXPECT_EQ(Roda(2081, 1, listas[1]), QStringList({"Código|Descrição", "K2|A1|Parafuso"}));
+    EXPECT_EQ(Roda(2081, 2, listas[1]), QStringList({"Código|Descrição", "K1|M1|Chapa 2mm"}));
+    EXPECT_EQ(Roda(2082, 1, listas[2]),
+              QStringList({"Código|Descrição|Origem|Destino", "K1|M1|Chapa 2mm|Almoxarifado|Linha 1"}));
+    // the list of links refilled for another sequence holds only that sequence's links
+    EXPECT_EQ(Roda(2082, 2, listas[2]), QStringList({"Código|Descrição|Origem|Destino", "K2|A1|Parafuso||Almoxarifado"}));
 }
 
 } // namespace
