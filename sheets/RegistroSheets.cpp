@@ -11,6 +11,7 @@
 #include "formkit/script/ServicosFuncoes.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "sheets/ModuloProjeto.h"
+#include "sheets/ficha/FrmFicha.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/formulas/SementesFormulas.h"
 #include "sheets/gabaritos/ModuloScript.h"
@@ -107,6 +108,9 @@ void RegistraSheets(ContextoSistema& ctx)
             }
             return new FrmCadFormula(c);
         });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFicha")))
+        ctx.Formularios->Registra(QStringLiteral("FrmFicha"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmFicha(c); });
     // The drawing-revision register (master data) asks the sheets for the next revision.
     ctx.Servicos().Registra<ServicoRevisaoDesenho>(std::make_shared<RevisaoDesenhoSheets>());
     // Scripts reach the formula engine through the function object.

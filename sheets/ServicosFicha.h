@@ -22,7 +22,8 @@ public:
     virtual bool NovaFicha() = 0;
     // The project item of the selected root of the tree; 0 when none.
     virtual qint32 ItemRaizSelecionado() = 0;
-    // The minimum margin of the open project.
+    // The minimum margin of the project the window shows, when that project uses one
+    // (UsarMargemMinima); negative when it uses none or the window shows no project.
     virtual double MargemMinimaProjeto() = 0;
     // Adds the sheet (or, with a project item, that item's sub-tree) to the open project; false
     // when the window refused it with its own message.

@@ -1,0 +1,950 @@
+#include "sheets/ficha/FrmFicha.h"
+
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/base/Relogio.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/ValorDecimal.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/DBFuncCol.h"
+#include "core/dados/Parametros.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/AbreFormulario.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/script/ClsCampo.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ObjetosScript.h"
+#include "formkit/script/clsScript.h"
+#include "masterdata/clientes/CtrlSemafaro.h"
+#include "sheets/ModuloProjeto.h"
+#include "sheets/ServicosFicha.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+const QString kAplicativo = QStringLiteral("VadrenkII");
+const QString kSecao = QStringLiteral("Orcamento");
+
+// The sheet to open at load, kept for the process as the old form's public variable was.
+struct EstadoFicha {
+    qint32 NrInicio = 0;
+};
+
+QString Registro(const char* chave, const QString& padrao = QString())
+{
+    return RuntimeVB::TextoDe(ConfiguracaoUsuario::Le(kAplicativo, kSecao, QString::fromLatin1(chave), padrao));
+}
+
+void GravaRegistro(const char* chave, const QVariant& valor)
+{
+    ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QString::fromLatin1(chave), valor);
+}
+
+QVariant Parametro(const char* nome, const QString& padrao)
+{
+    return LeParametroTez(QString::fromLatin1(nome), padrao);
+}
+
+bool Ligado(const char* nome, const QString& padrao = QStringLiteral("0"))
+{
+    const QVariant v = Parametro(nome, padrao);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString t = RuntimeVB::TextoDe(v).trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("verdadeiro"), Qt::CaseInsensitive) == 0)
+        return true;
+    return RetornaNumero(v) != 0;
+}
+
+// Frete holds a boolean as text: "-1" (or any true text) for the recipient.
+bool TextoVerdadeiro(const QVariant& v)
+{
+    const QString t = RuntimeVB::TextoDe(v).trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("verdadeiro"), Qt::CaseInsensitive) == 0)
+        return true;
+    return RetornaNumero(t) != 0;
+}
+
+QString Numero6(const QVariant& v)
+{
+    return QString::number(static_cast<qint64>(RetornaNumero(v))).rightJustified(6, QLatin1Char('0'));
+}
+
+} // namespace
+
+cadastro::Definicao FrmFicha::Tabelas()
+{
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmFicha");
+    d.titulo = QStringLiteral("Ficha Técnica");
+    // clang-format off
+    d.controles = {
+        // control          column              label                                   input kind    length  notes                     tab        frame
+        {"Text(0)",         "NrOrc",            "",                                     "N",          0,      CaixaCodigo | Oculto},
+        {"LblNr",           "",                 "Número Ficha Técnica",                 Tipo::Rotulo, 8,      Nenhuma,                  "",        "FmDes"},
+        {"LblData",         "",                 "Data Ficha Técnica",                   Tipo::Rotulo, 10,     MesmaLinha,               "",        "FmDes"},
+        {"CbTipo",          "Tipo",             "Tipo:",                                Tipo::Combo,  18,     Nenhuma,                  "",        "FmDes"},
+        {"CkAprov",         "Aprovado",         "Aprov.",                               Tipo::Marca,  0,      MesmaLinha,               "",        "FmDes"},
+        {"CtrlDesenho",     "",                 "Número Desenho:",                      Tipo::Lookup, 20,     Nenhuma,                  "",        "FmDes"},
+        {"Text(34)",        "Revisao",          "Rev.:",                                "T",          6,      MesmaLinha,               "",        "FmDes"},
+        {"Text(17)",        "",                 "Código:",                              "",           14,     Desabilitado,             "",        "FmDes"},
+        {"Text(18)",        "DesenhoCAM",       "Desenho CAM:",                         "T",          14,     MesmaLinha,               "",        "FmDes"},
+        {"Text(4)",         "Denominacao",      "Denominação:",                         "T",          36,     Nenhuma,                  "",        "FmDes"},
+        {"CtrlCli",         "Cliente",          "Cliente:",                             Tipo::Lookup, 20,     MudancaEdita,             "",        "FmCli"},
+        {"CtrlCon",         "",                 "Contato:",                             Tipo::Lookup, 20,     CodigoOculto,             "",        "FmCli"},
+        {"Text(2)",         "",                 "Telefone:",                            "",           16,     Nenhuma,                  "",        "FmCli"},
+        {"CtrlEmp",         "Empresa",          "Empresa:",                             Tipo::Lookup, 20,     MudancaEdita,             "",        "FmCli"},
+        {"Text(27)",        "Quant",            "Qt. Pçs:",                             "N",          8,      Nenhuma,                  "",        "FmCli"},
+        // The cost and price panel.
+        {"LblVlrOper",      "",                 "Operações:",                           Tipo::Rotulo, 10,     Nenhuma,                  "",        "FmMargem"},
+        {"LblVlrMP",        "",                 "Matéria Prima:",                       Tipo::Rotulo, 10,     MesmaLinha,               "",        "FmMargem"},
+        {"LblVlrTrat",      "",                 "Serviços:",                            Tipo::Rotulo, 10,     MesmaLinha,               "",        "FmMargem"},
+        {"LblVlrAgre",      "",                 "Material Agregados:",                  Tipo::Rotulo, 10,     Nenhuma,               "",        "FmMargem"},
+        {"LblVlrIn",        "",                 "Insumos:",                             Tipo::Rotulo, 10,     MesmaLinha,                  "",        "FmMargem"},
+        {"LblTot",          "",                 "Total:",                               Tipo::Rotulo, 10,     MesmaLinha,               "",        "FmMargem"},
+        {"LblComissao",     "Comissao",         "% Comissão:",                          Tipo::Rotulo, 6,      Nenhuma,               "",        "FmMargem"},
+        {"LblAd2",          "Adicional",        "% Adicional:",                         Tipo::Rotulo, 6,      MesmaLinha,               "",        "FmMargem"},
+        {"LblOutrosImpostos", "OutrosImpostos", "% Outros Impostos:",                   Tipo::Rotulo, 6,      MesmaLinha,                  "",        "FmMargem"},
+        {"Text(8)",         "ICMS",             "ICMS (Incluso):",                      "",           6,      Nenhuma,               "",        "FmMargem"},
+        {"Text(6)",         "IPI",              "IPI (não Incluso):",                   "",           6,      MesmaLinha,               "",        "FmMargem"},
+        {"ChkPorcentual",   "3Por",             "3%",                                   Tipo::Marca,  0,      MesmaLinha,               "",        "FmMargem"},
+        {"Text(1)",         "Margem",           "% Prog.:",                             "N",          8,      Nenhuma,                  "",        "FmMargem"},
+        {"Text(28)",        "ValorNeg",         "Vlr &Neg.:",                           "N",          12,     MesmaLinha,               "",        "FmMargem"},
+        {"LblMargem",       "",                 "Margem:",                              Tipo::Rotulo, 6,      MesmaLinha,               "",        "FmMargem"},
+        {"ChkMPCli",        "MPCli",            "Matéria Prima Fornecida pelo Cliente", Tipo::Marca,  0,      Nenhuma,                  "",        "FmMargem"},
+        {"ChkTratCli",      "TratCli",          "Serviço de terceiros responsabilidade do Cliente", Tipo::Marca, 0, MesmaLinha,         "",        "FmMargem"},
+        // "Geral": the general conditions and the notes.
+        {"CtrlResp",        "Vendedor",         "Responsável:",                         Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
+        {"CtrlPgto",        "CodPrazo",         "Condição de Pagamento",                Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
+        {"CtrlClaFis",      "ClasFiscal",       "Classificação fiscal:",                Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
+        {"CtrlGruH",        "GrupoH",           "Grupo de produtos:",                   Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
+        {"OpDest(0)",       "",                 "Dest.",                                Tipo::Opcao,  0,      Nenhuma,                  "TabGeral", "FmGeral", 1},
+        {"OpDest(1)",       "",                 "Emit.",                                Tipo::Opcao,  0,      MesmaLinha,               "TabGeral", "FmGeral", 0},
+        {"Text(5)",         "PrazoEntr",        "Prazo Entrega:",                       "T",          30,     Nenhuma,                  "TabGeral", "FmGeral"},
+        {"Text(7)",         "FormaPgto",        "Forma Pagamento:",                     "T",          30,     MesmaLinha,               "TabGeral", "FmGeral"},
+        {"Text(9)",         "Validade",         "Validade:",                            "T",          20,     Nenhuma,                  "TabGeral", "FmGeral"},
+        {"Text(16)",        "LeadTime",         "LeadTime(dias):",                      "N",          6,      MesmaLinha,               "TabGeral", "FmGeral"},
+        {"Text(20)",        "LoteMinimo",       "Lote Minimo:",                         "N",          10,     Nenhuma,                  "TabGeral", "FmGeral"},
+        {"Text(21)",        "QtdMulti",         "Qtd Multipla:",                        "N",          6,      MesmaLinha,               "TabGeral", "FmGeral"},
+        {"ChkUsaQtdApon",   "UsaQtdApon",       "Qtd Apontamento",                      Tipo::Marca,  0,      MesmaLinha,               "TabGeral", "FmGeral"},
+        {"LblCriadoPor",    "CriadoPor",        "Criado por:",                          Tipo::Rotulo, 20,     Nenhuma,                  "TabGeral", "FmGeral"},
+        {"LblAlteradoPor",  "",                 "Alterado por:",                        Tipo::Rotulo, 20,     MesmaLinha,               "TabGeral", "FmGeral"},
+        {"Label28",         "",                 "Em:",                                  Tipo::Rotulo, 10,     MesmaLinha,               "TabGeral", "FmGeral"},
+        {"Text(29)",        "Obs",              "Observações:",                         "T",          0,      MultiLinha | Largo,       "TabGeral"},
+        // "Margens": the differentiated margins and their adjustments.
+        {"Text(3)",         "MarPT",            "Operações:",                           "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
+        {"Text(12)",        "AjustePT",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
+        {"Text(37)",        "MarMP",            "Matéria Prima:",                       "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
+        {"Text(13)",        "AjusteMP",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
+        {"Text(38)",        "MarTrat",          "Serviços:",                            "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
+        {"Text(14)",        "AjusteTT",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
+        {"Text(39)",        "MarAgre",          "Agregados:",                           "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
+        {"Text(15)",        "AjusteAG",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
+        {"Text(10)",        "MarIN",            "Insumos:",                             "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
+        {"Text(11)",        "AjusteIN",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
+        // "Adicionais" (hidden).
+        {"Text(19)",        "OrdemCompra",      "Ordem Compra:",                        "T",          30,     Nenhuma,                  "TabAdicionais", "FmAdicionais"},
+    };
+    d.abas = {
+        {"TabOperacoes", "Operações (F1)"}, {"TabMP", "Matérias Primas (F2)"}, {"TabServico", "Serviço (F3)"},
+        {"TabAgregados", "Agregados (F4)"}, {"TabInsumos", "Insumos(F5)"}, {"TabGeral", "Geral"},
+        {"TabMargens", "Margens"}, {"TabRNC", "RNCs"}, {"TabAdicionais", "Adicionais"},
+        {"TabDimensionais", "Dimensionais"}, {"TabRevisoes", "Revisões"}, {"TabDesvios", "Desvios e Exclusões"},
+    };
+    d.nomeAbas = QStringLiteral("Tabela");
+    d.molduras = {
+        {"FmDes", "Ficha Técnica"}, {"FmCli", "Cliente:", "", true}, {"FmMargem", "Custos e Preço"},
+        {"FmGeral", "Condições Gerais", "TabGeral"}, {"FrmMargens", "Margens Diferenciadas", "TabMargens"},
+        {"FmAdicionais", "Adicionais", "TabAdicionais"},
+    };
+    d.comandos = {{"CmdDup", "&Duplicar"}, {"CmdLoc", "Locali&zar"}};
+    d.interfaces = {
+        "MnAdiOrc",
+        {
+            {"CtrlPgto", "select codprazo, desprazo from CadPra order by desprazo", "codprazo", "desprazo", "desprazo",
+             {{"CodPrazo", "Código"}, {"Desprazo", "Descrição"}}},
+            {"CtrlClaFis", "Select codigo,Descricao,textoclassificacao from CadClaFis order by descricao", "Codigo",
+             "descricao", "descricao"},
+            {"CtrlGruH", "Select ID_Gru,Pai,Hierarquia,descricao From CadGruH Order by Pai,Descricao ", "ID_Gru",
+             "Descricao", "Descricao",
+             {{"id_gru", "", 0, false}, {"Pai", "", 0, false}, {"Hierarquia", "", 0, false}, {"Descricao", "Descrição"}}},
+        },
+        {0, "CadFicha", "NrOrc", 1, "", "NrOrc", ""},
+    };
+    // clang-format on
+    return d;
+}
+
+FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    setWindowTitle(QStringLiteral("Ficha Técnica"));
+    QComboBox* tipo = Combo(QStringLiteral("CbTipo"));
+    const QStringList tipos{QStringLiteral("Venda"), QStringLiteral("Industrialização"), QStringLiteral("Serviço"),
+                            QStringLiteral("Venda consumidor final")};
+    for (int i = 0; i < tipos.size(); ++i)
+        tipo->addItem(tipos[i], i);
+    connect(tipo, &QComboBox::activated, this, [this] { ExecutaHook(61); });
+    Text(34)->setToolTip(QStringLiteral("Revisão do Desenho"));
+    // The drawing and the contact are texts of the sheet, not only rows of their lists.
+    CtrlLookup(QStringLiteral("CtrlDesenho"))->CamposLivre = true;
+    CtrlLookup(QStringLiteral("CtrlCon"))->CamposLivre = true;
+    Text(1)->setToolTip(QStringLiteral("Margem Programada"));
+    Text(7)->setToolTip(QStringLiteral("Campo Obsoleto( mantido somente para compatibilidade)"));
+
+    // The customer's status light beside the customer lookup.
+    QGroupBox* cliente = Moldura(QStringLiteral("FmCli"));
+    CtrlSemafaro1 = new CtrlSemafaro(cliente);
+    CtrlSemafaro1->setObjectName(QStringLiteral("CtrlSemafaro1"));
+    auto* grade = static_cast<QGridLayout*>(cliente->layout());
+    grade->addWidget(CtrlSemafaro1, 0, grade->columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
+
+    // Load step 1 and 2: the hidden tabs, then the raw-material switch.
+    Abas()->setTabVisible(kAbaAdicionais, false);
+    Abas()->setTabVisible(kAbaRevisoes, false);
+    Abas()->setTabVisible(kAbaDesvios, false);
+    m_desativaMP = Ligado("DesativaMP");
+    if (m_desativaMP)
+        DesativaMateriaPrima();
+    Moldura(QStringLiteral("FrmMargens"))->setEnabled(Ligado("MPD"));
+    Check(QStringLiteral("ChkUsaQtdApon"))->setVisible(Ligado("OSQtdApon"));
+    for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblVlrIn", "LblTot"})
+        Rotulo(n)->setText(QStringLiteral("0,00"));
+    Rotulo("LblNr")->setText(QStringLiteral("000001"));
+    Rotulo("LblData")->setText(Contexto().relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    for (int i : {16, 21})
+        Text(i)->installEventFilter(this);
+    CtrlLookup(QStringLiteral("CtrlCon"))->installEventFilter(this);
+    CtrlLookup(QStringLiteral("CtrlDesenho"))->installEventFilter(this);
+    connect(Botao(QStringLiteral("CmdDup")), &QPushButton::clicked, this, [this] { CmdDup_Click(); });
+    connect(Botao(QStringLiteral("CmdLoc")), &QPushButton::clicked, this, [this] { CmdLoc_Click(); });
+    for (QRadioButton* o : Opcoes(QString()))
+        connect(o, &QRadioButton::clicked, this, [this] { Cadastro().Check_Click(); });
+    connect(CtrlLookup(QStringLiteral("CtrlDesenho")), &CtrlText::Change, this, [this] {
+        if (!Cadastro().NaoFaz())
+            Cadastro().Check_Click();
+        Text(17)->setText(CtrlLookup(QStringLiteral("CtrlDesenho"))->Codigo());
+    });
+    connect(CtrlLookup(QStringLiteral("CtrlCon")), &CtrlText::Change, this, [this] {
+        if (!Cadastro().NaoFaz())
+            Cadastro().Check_Click();
+    });
+
+    Carrega();
+
+    // Load step 15: the sheet asked for, or the last one.
+    const qint32 inicio = NrInicio(ctx);
+    if (inicio != 0)
+        Cadastro().setCodigo(QString::number(inicio));
+    else
+        Cadastro().Form_KeyDown(Qt::Key_PageDown, Qt::ControlModifier);
+}
+
+FrmFicha::~FrmFicha()
+{
+    DefineNrInicio(Contexto(), 0);
+}
+
+qint32 FrmFicha::NrInicio(ContextoSistema& ctx)
+{
+    return ctx.EstadoBiblioteca<EstadoFicha>().NrInicio;
+}
+
+void FrmFicha::DefineNrInicio(ContextoSistema& ctx, qint32 NrOrc)
+{
+    ctx.EstadoBiblioteca<EstadoFicha>().NrInicio = NrOrc;
+}
+
+QLabel* FrmFicha::Rotulo(const char* nome) const
+{
+    return qobject_cast<QLabel*>(Controle(QString::fromLatin1(nome)));
+}
+
+void FrmFicha::DesativaMateriaPrima()
+{
+    Abas()->setTabVisible(1, false);
+    Abas()->setTabText(3, QStringLiteral("&Materiais(F4)"));
+    if (QLabel* l = RotuloDe(QStringLiteral("LblVlrAgre")))
+        l->setText(QStringLiteral("Materiais:"));
+    for (const char* n : {"LblVlrMP", "Text(37)", "Text(13)"}) {
+        Controle(QString::fromLatin1(n))->hide();
+        if (QLabel* l = RotuloDe(QString::fromLatin1(n)))
+            l->hide();
+    }
+}
+
+void FrmFicha::ExecutaHook(qint32 id)
+{
+    ContextoSistema& ctx = Contexto();
+    clsScript script(&ctx);
+    script.AddTela(*this);
+    script.Define_hWnd(this);
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    script.ExecutaScript(id);
+}
+
+// ---- Load ----------------------------------------------------------------------------------------
+
+void FrmFicha::Form_Load()
+{
+    ContextoSistema& ctx = Contexto();
+    ExecutaHook(50);
+    ExecutaHook(51);
+    try {
+        const ClsAcesso acesso(&ctx);
+        m_podeAlterar = ctx.LoginFabricante
+            || acesso.Permissao(QStringLiteral("MnAdiOrc")).NaoUpd == ClsAcessoOpc::Falso;
+        const qint32 empresa = acesso.getEmpresa();
+        QString sql = QStringLiteral("Select Codigo,Descricao,case when inativo=0 then 'Não' else 'Sim' end as Inativo"
+                                     " from CadFunTez ");
+        if (empresa != 0)
+            sql += QStringLiteral("where empresa=") + Banco().LiteralInteiro(empresa) + QLatin1Char(' ');
+        CtrlText* resp = CtrlLookup(QStringLiteral("CtrlResp"));
+        resp->DefineColunas({ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Código")),
+                             ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Nome"), 3000)});
+        resp->Abre(sql + QStringLiteral("order by descricao"), &Banco(), QStringLiteral("codigo"),
+                   QStringLiteral("descricao"), QStringLiteral("descricao"));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.Form_Load"), &Banco());
+    }
+    AddCli();
+    AddEmp();
+    AddPgto();
+    CtrlSemafaro1->setCtrlCliente(CtrlLookup(QStringLiteral("CtrlCli")));
+}
+
+void FrmFicha::AddCli()
+{
+    ModuloCtrlText::AbreCtrlCliente(*CtrlLookup(QStringLiteral("CtrlCli")));
+}
+
+void FrmFicha::AddEmp()
+{
+    qint32 empresa = 0;
+    try {
+        empresa = ClsAcesso(&Contexto()).getEmpresa();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.AddEmp"), &Banco());
+    }
+    ModuloCtrlText::AbreCtrlEmpresa(*CtrlLookup(QStringLiteral("CtrlEmp")), empresa, false);
+}
+
+void FrmFicha::AddPgto()
+{
+    // Opened with the other lookups of the tables.
+}
+
+void FrmFicha::AddDesenho()
+{
+    CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    const qint32 cliente = static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
+    desenho->DefineColunas({ClsColuna(QStringLiteral("Ref"), QStringLiteral("Desenho")),
+                            ClsColuna(QStringLiteral("Revisao"), QStringLiteral("Revisão"), 800),
+                            ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4500)});
+    desenho->Abre(QStringLiteral("select codigo, ref, revisao, descricao from cadpro where cliente = ")
+                      + Banco().LiteralInteiro(cliente)
+                      + QStringLiteral(" and tipoproduto in (3, 11) and coalesce(inativo, 0) = 0 order by ref"),
+                  &Banco(), QStringLiteral("codigo"), QStringLiteral("ref"), QStringLiteral("ref"));
+}
+
+void FrmFicha::AbreContatos()
+{
+    CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
+    const qint32 cliente = static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
+    contato->DefineColunas({ClsColuna(QStringLiteral("codcli"), QString(), 0, false),
+                            ClsColuna(QStringLiteral("nm"), QString(), 0, false),
+                            ClsColuna(QStringLiteral("Numero"), QStringLiteral("Telefone")),
+                            ClsColuna(QStringLiteral("EMail"), QStringLiteral("E-Mail"), 3350)});
+    contato->Abre(QStringLiteral("Select Contato as nm,Contato,numero,email,Codcli From CadCliCon Where CodCli = ")
+                      + Banco().LiteralInteiro(cliente) + QStringLiteral(" order by Contato"),
+                  &Banco(), QStringLiteral("nm"), QStringLiteral("contato"), QStringLiteral("Contato"));
+    const QSignalBlocker bloqueio(contato);
+    if (cliente != m_clienteContatos)
+        contato->Clear();
+    m_clienteContatos = cliente;
+    if (Banco().RecordCount(QStringLiteral("cadclicon"), QStringLiteral("codcli=") + Banco().LiteralInteiro(cliente))
+        == 1)
+        contato->setDescricao(RuntimeVB::TextoDe(
+            Banco()
+                .ConsultaValor(QStringLiteral("SELECT contato FROM cadclicon WHERE codcli = ? LIMIT 1"), {cliente})
+                .ValorOuLanca()));
+}
+
+void FrmFicha::Ancoras_AntesDoResize()
+{
+    m_abaAntesResize = Abas()->currentIndex();
+    Abas()->setCurrentIndex(0);
+}
+
+void FrmFicha::Ancoras_DepoisDoResize()
+{
+    Abas()->setCurrentIndex(m_abaAntesResize);
+}
+
+void FrmFicha::LocalizaOrc(const QVariant& NrOrc)
+{
+    Cadastro().Atualizar();
+    Cadastro().setCodigo(RuntimeVB::TextoDe(NrOrc));
+}
+
+// ---- Totals -------------------------------------------------------------------------------------
+
+void FrmFicha::TotalGeral()
+{
+    const qint32 nr = static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text()));
+    QHash<QString, double> somas;
+    for (const QVector<QVariant>& l :
+         Banco().ConsultaLinhas(QStringLiteral("SELECT upper(tipo::text), sum(par7) FROM caditemorc WHERE nrorc = ?"
+                                               " GROUP BY upper(tipo::text)"),
+                                {nr}))
+        somas.insert(l.value(0).toString(), RetornaNumero(l.value(1)));
+    const int casas = Contexto().CasasDecimais;
+    ValorDecimal total;
+    auto mostra = [&](const char* rotulo, const char* tipo, bool conta) {
+        const ValorDecimal v = conta ? ValorDecimal::De(somas.value(QLatin1String(tipo))).Arredonda(casas)
+                                     : ValorDecimal();
+        Rotulo(rotulo)->setText(v.Formata(2));
+        total += v;
+    };
+    mostra("LblVlrOper", "PT", true);
+    mostra("LblVlrMP", "MP", !Check(QStringLiteral("ChkMPCli"))->isChecked());
+    mostra("LblVlrTrat", "TT", !Check(QStringLiteral("ChkTratCli"))->isChecked());
+    mostra("LblVlrAgre", "AG", true);
+    mostra("LblVlrIn", "IN", true);
+    Rotulo("LblTot")->setText(total.Formata(2));
+}
+
+// ---- Record events -------------------------------------------------------------------------------
+
+void FrmFicha::Cadastro_Limpar()
+{
+    for (const char* n : {"CtrlCon", "CtrlDesenho"}) {
+        CtrlText* l = CtrlLookup(QString::fromLatin1(n));
+        const QSignalBlocker bloqueio(l);
+        l->Clear();
+    }
+    Text(17)->clear();
+    Text(2)->clear();
+}
+
+void FrmFicha::Cadastro_Edit(bool& Enabled)
+{
+    for (const char* n : {"CmdDup", "CmdLoc"})
+        Botao(QString::fromLatin1(n))->setEnabled(Enabled);
+    if (Enabled)
+        Botao(QStringLiteral("CmdAdicionar"))->setFocus();
+}
+
+void FrmFicha::Cadastro_Novo()
+{
+    ContextoSistema& ctx = Contexto();
+    for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblVlrIn", "LblTot"})
+        Rotulo(n)->setText(QStringLiteral("0,00"));
+    Rotulo("LblMargem")->clear();
+    Check(QStringLiteral("ChkMPCli"))->setChecked(false);
+    Check(QStringLiteral("ChkTratCli"))->setChecked(false);
+    // The number is taken now and stays used even when the sheet is never saved.
+    Rotulo("LblNr")->setText(Numero6(ModuloProjeto::PegaNovoCodFicha()));
+    Rotulo("LblData")->setText(ctx.relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    {
+        const QSignalBlocker bloqueio(desenho);
+        desenho->Clear();
+    }
+    desenho->setFocus();
+    Text(5)->setText(Registro("Prazo"));
+    Text(7)->setText(Registro("Pagamento"));
+    Text(6)->setText(Registro("IPI"));
+    Text(8)->setText(Registro("ICMS"));
+    Text(9)->setText(Registro("Validade"));
+    CtrlLookup(QStringLiteral("CtrlPgto"))->setCodigo(Registro("Pgto"));
+    CtrlLookup(QStringLiteral("CtrlClaFis"))->setCodigo(RuntimeVB::TextoDe(Parametro("ClaFis", QString())));
+    for (int i = 11; i <= 15; ++i)
+        Text(i)->setText(QStringLiteral("0"));
+    if (ctx.TipoProducaoAtiva != 1 && Ligado("ComissaoPorMaquina", QStringLiteral("1")))
+        Rotulo("LblComissao")->setText(Registro("Comissao", QStringLiteral("0")));
+    else
+        Rotulo("LblComissao")
+            ->setText(
+                RuntimeVB::Format(RetornaNumero(Parametro("OrcComissao", QStringLiteral("0"))), QStringLiteral("0.0")));
+    Rotulo("LblAd2")->setText(RuntimeVB::TextoDe(Parametro("ImpAdi", QStringLiteral("0"))));
+    CtrlLookup(QStringLiteral("CtrlCli"))->setCodigo(Registro("UltCliente"));
+    if (Cadastro().Empresa() == 0)
+        CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(Registro("UltEmp"));
+    Rotulo("LblCriadoPor")->setText(ctx.NomeUsuario);
+    Rotulo("LblCriadoPor")->setProperty("Tag", ctx.IdUsuario);
+    if (CtrlLookup(QStringLiteral("CtrlResp"))->Codigo().isEmpty())
+        CtrlLookup(QStringLiteral("CtrlResp"))->setCodigo(Registro("Responsavel"));
+    if (RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) == 1 && Ligado("MPD")) {
+        Text(37)->setText(RuntimeVB::TextoDe(Parametro("MPMarD", QStringLiteral("0"))));
+        Text(38)->setText(RuntimeVB::TextoDe(Parametro("TratMarD", QStringLiteral("0"))));
+        Text(39)->setText(RuntimeVB::TextoDe(Parametro("AgreMarD", QStringLiteral("0"))));
+        Text(3)->setText(RuntimeVB::TextoDe(Parametro("PTMarD", QStringLiteral("0"))));
+        Text(10)->setText(RuntimeVB::TextoDe(Parametro("INMarD", QStringLiteral("0"))));
+    }
+    const QString empresa = CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo();
+    if (empresa.isEmpty())
+        Rotulo("LblOutrosImpostos")->setText(RuntimeVB::TextoDe(Parametro("OutrosImpostos", QStringLiteral("0"))));
+    else
+        Rotulo("LblOutrosImpostos")
+            ->setText(RuntimeVB::CStr(RetornaNumero(Banco()
+                                                        .ConsultaValor(QStringLiteral("SELECT impostos FROM cademp"
+                                                                                      " WHERE codigo = ?"),
+                                                                       {RetornaNumero(empresa)})
+                                                        .ValorOuLanca())));
+    Opcoes(QString()).at(1)->setChecked(true);
+    ContextoSistema& c = ctx;
+    clsScript script(&c);
+    script.AddTela(*this);
+    script.Define_hWnd(this);
+    script.Add(c.DBPrincipal, QStringLiteral("DadosADO"));
+    script.ExecutaScript(55);
+}
+
+void FrmFicha::Cadastro_BuscaCampos()
+{
+    try {
+        const auto valor = [this](const char* coluna) {
+            const DBFuncCol* c = Cadastro().Campo(QString::fromLatin1(coluna));
+            return c ? c->Valor() : QVariant();
+        };
+        Rotulo("LblNr")->setText(Numero6(valor("NrOrc")));
+        Rotulo("LblData")->setText(RuntimeVB::Format(valor("Data"), QStringLiteral("dd/mm/yyyy")));
+        AbreContatos();
+        m_contatoLido = RuntimeVB::TextoDe(valor("Contato"));
+        {
+            CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
+            const QSignalBlocker bloqueio(contato);
+            contato->setDescricao(m_contatoLido);
+        }
+        AddDesenho();
+        m_desenhoLido = RuntimeVB::TextoDe(valor("Desenho"));
+        {
+            CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+            const QSignalBlocker bloqueio(desenho);
+            if (!RuntimeVB::IsNull(valor("CodPro")))
+                desenho->setCodigo(RuntimeVB::TextoDe(valor("CodPro")));
+            desenho->setDescricao(m_desenhoLido);
+            Text(17)->setText(desenho->Codigo());
+        }
+        const bool dest = TextoVerdadeiro(valor("Frete"));
+        m_freteLido = dest ? -1 : 0;
+        Opcoes(QString()).at(dest ? 0 : 1)->setChecked(true);
+        Rotulo("LblAlteradoPor")->setText(RuntimeVB::TextoDe(valor("AlteradoPor")));
+        Rotulo("Label28")->setText(RuntimeVB::Format(valor("AlteradoEm"), QStringLiteral("dd/mm/yyyy")));
+        TotalGeral();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.Cadastro_BuscaCampos"), &Banco());
+    }
+}
+
+bool FrmFicha::FreteDestinatario() const
+{
+    return Opcoes(QString()).at(0)->isChecked();
+}
+
+double FrmFicha::MargemMinima()
+{
+    DBFunc& db = Banco();
+    const qint32 cliente = static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
+    double minimo = RetornaNumero(
+        db.ConsultaValor(QStringLiteral("SELECT margemminfichatecnica FROM cadcli WHERE codicli = ?"), {cliente})
+            .ValorOuLanca());
+    if (Cadastro().Modo() == 1) {
+        ProjetosFicha* p = JanelaProjetos(Contexto());
+        if (p && p->NovaFicha() && p->MargemMinimaProjeto() >= 0)
+            minimo = p->MargemMinimaProjeto();
+        return minimo;
+    }
+    const qint32 nr = static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text()));
+    const QVector<QVector<QVariant>> projetos = db.ConsultaLinhas(
+        QStringLiteral("SELECT p.usarmargemminima, p.margemminima FROM cadprojetoorc i"
+                       " JOIN cadprojeto p ON p.id_projeto = i.id_projeto"
+                       " WHERE i.nrorc = ? AND i.id_projeto > 0"),
+        {nr});
+    if (projetos.size() == 1 && RetornaNumero(projetos[0].value(0)) != 0)
+        minimo = RetornaNumero(projetos[0].value(1));
+    return minimo;
+}
+
+void FrmFicha::Cadastro_ValidaGravar(bool& Cancel)
+{
+    ContextoSistema& ctx = Contexto();
+    DBFunc& db = Banco();
+    if (CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao().trimmed().isEmpty()) {
+        Informa(QStringLiteral("É necessário Preencher o campo Desenho."));
+        Cancel = true;
+        return;
+    }
+    if (Text(4)->text().trimmed().isEmpty()) {
+        Informa(QStringLiteral("É necessário Preencher o campo Denominação."));
+        Cancel = true;
+        return;
+    }
+    CtrlText* cliente = CtrlLookup(QStringLiteral("CtrlCli"));
+    if (!RuntimeVB::IsNumeric(cliente->Codigo())) {
+        Informa(QStringLiteral("É necessário preencher o campo Cliente."));
+        cliente->setFocus();
+        Cancel = true;
+        return;
+    }
+    if (Ligado("ValidaMargemMinOrc") && Ligado("ValidaMargemValidaFicha", QStringLiteral("1"))) {
+        const double minimo = MargemMinima();
+        if (minimo > RetornaNumero(Rotulo("LblMargem")->text())) {
+            Informa(QStringLiteral("Margem minima permitida é de ") + RuntimeVB::CStr(minimo));
+            Cancel = true;
+            return;
+        }
+    }
+    if (!ValidaProjetoAprovado()) {
+        Cancel = true;
+        return;
+    }
+    ClsCampo resposta;
+    resposta.Visivel = false;
+    {
+        clsScript script(&ctx);
+        script.AddTela(*this);
+        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.Add(&resposta, QStringLiteral("Resposta"));
+        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+        script.ExecutaScript(59);
+    }
+    Cancel = resposta.Visivel;
+
+    // Corrections without a message.
+    if (!RuntimeVB::IsNumeric(Text(27)->text()) || RetornaNumero(Text(27)->text()) <= 0)
+        Text(27)->setText(QStringLiteral("1"));
+    if (!RuntimeVB::IsNumeric(Text(28)->text()))
+        Text(28)->setText(QStringLiteral("0,00"));
+    if (!RuntimeVB::IsNumeric(Text(1)->text()))
+        Text(1)->setText(QStringLiteral("0"));
+    CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmp"));
+    if (!RuntimeVB::IsNumeric(empresa->Codigo()))
+        empresa->setCodigo(Cadastro().Empresa() != 0
+                               ? QString::number(Cadastro().Empresa())
+                               : RuntimeVB::TextoDe(db.ConsultaValor(QStringLiteral("SELECT codigo FROM cademp"
+                                                                                    " ORDER BY codigo LIMIT 1"))
+                                                        .ValorOuLanca()));
+    CtrlText* resp = CtrlLookup(QStringLiteral("CtrlResp"));
+    if (!RuntimeVB::IsNumeric(resp->Codigo()))
+        resp->setCodigo(RuntimeVB::TextoDe(
+            db.ConsultaValor(QStringLiteral("SELECT codigo FROM cadfuntez ORDER BY codigo LIMIT 1")).ValorOuLanca()));
+    QComboBox* tipo = Combo(QStringLiteral("CbTipo"));
+    if (tipo->currentIndex() < 0)
+        tipo->setCurrentIndex(0);
+
+    if (Cancel)
+        return;
+    if (Cadastro().Modo() == 1 && !resp->Codigo().isEmpty()
+        && RetornaNumero(db.ConsultaValor(QStringLiteral("SELECT inativo FROM cadfuntez WHERE codigo = ?"),
+                                          {RetornaNumero(resp->Codigo())})
+                             .ValorOuLanca())
+            != 0) {
+        Informa(QStringLiteral("Não é permitido adicionar ficha técnica com usuário inativo."));
+        Cancel = true;
+    }
+}
+
+void FrmFicha::Cadastro_GravaCampos()
+{
+    ClsCadastro& cad = Cadastro();
+    auto grava = [&cad](const char* coluna, const QVariant& v) {
+        if (DBFuncCol* c = cad.Campo(QString::fromLatin1(coluna)))
+            c->setValor(v);
+    };
+    CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    grava("Frete", FreteDestinatario() ? QStringLiteral("-1") : QStringLiteral("0"));
+    grava("NrOrc", static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text())));
+    grava("Desenho", desenho->Descricao());
+    grava("Tipo", std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
+    grava("CodPro", desenho->Codigo().isEmpty() ? QVariant() : QVariant(desenho->Codigo()));
+    grava("Contato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
+    grava("Data", QDate::fromString(Rotulo("LblData")->text(), QStringLiteral("dd/MM/yyyy")));
+    m_gravandoNovo = cad.Modo() == 1;
+    if (m_gravandoNovo) {
+        grava("CriadoPor", Rotulo("LblCriadoPor")->text());
+        const QVariant id = Rotulo("LblCriadoPor")->property("Tag");
+        if (RuntimeVB::IsNumeric(id))
+            grava("Id_Usu", id.toInt());
+        GravaRegistro("UltCliente", CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
+        GravaRegistro("UltEmp", CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo());
+        GravaRegistro("UltContato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
+        GravaRegistro("Pgto", CtrlLookup(QStringLiteral("CtrlPgto"))->Codigo());
+        GravaRegistro("Responsavel", CtrlLookup(QStringLiteral("CtrlResp"))->Codigo());
+    }
+}
+
+void FrmFicha::Cadastro_SalvaEdit(qint32& CodAlt)
+{
+    try {
+        GravaLogAlteracaoCampo(m_desenhoLido, CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), CodAlt,
+                               QStringLiteral("Desenho"));
+        GravaLogAlteracaoCampo(m_contatoLido, CtrlLookup(QStringLiteral("CtrlCon"))->Descricao(), CodAlt,
+                               QStringLiteral("Contato"));
+        const int frete = FreteDestinatario() ? -1 : 0;
+        if (frete != m_freteLido)
+            GravaLogAlteracaoCampo(m_freteLido, frete, CodAlt, QStringLiteral("Frete"));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.Cadastro_SalvaEdit"), &Banco());
+    }
+}
+
+void FrmFicha::Cadastro_AposGravar()
+{
+    ContextoSistema& ctx = Contexto();
+    DBFunc& db = Banco();
+    const qint32 nr = static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text()));
+    const bool novo = m_gravandoNovo;
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET alteradopor = ?, alteradoem = ? WHERE nrorc = ?"),
+                        {ctx.NomeUsuario, db.Data(), nr});
+    if (ProjetosFicha* p = JanelaProjetos(ctx)) {
+        if (novo && p->NovaFicha())
+            p->Add_Orc(nr, 0);
+        else
+            p->MostraIguais();
+        if (Ligado("AoSalvarFichaAtuProj"))
+            p->AtualizaProjetoItem();
+    }
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadprojeto SET dtultalt = localtimestamp WHERE id_projeto IN"
+                                       " (SELECT id_projeto FROM cadprojetoorc WHERE nrorc = ?)"),
+                        {nr});
+    auto col = std::make_shared<ColecaoVB>();
+    col->Adiciona(JanelaProjetos(ctx) != nullptr);
+    clsScript script(&ctx);
+    script.Add(col, QStringLiteral("Col"));
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    script.AddTela(*this);
+    script.Define_hWnd(this);
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.ExecutaScript(60);
+}
+
+void FrmFicha::Cadastro_ValidaCancelar(bool& Cancel)
+{
+    const bool novo = Cadastro().Modo() == 1;
+    const QString texto = QStringLiteral("Deseja realmente cancelar a ")
+        + (novo ? QStringLiteral("adição") : QStringLiteral("edição")) + QStringLiteral(" desta ficha?");
+    ContextoSistema& ctx = Contexto();
+    if (ctx.dialogos->MsgBox(texto, Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma)
+        != Dialogos::Resposta::Sim) {
+        Cancel = true;
+        return;
+    }
+    if (novo)
+        Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE nrorc = ?"),
+                                 {static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text()))});
+}
+
+void FrmFicha::Cadastro_ValidaExcluir(bool& Cancel)
+{
+    const qint32 nr = static_cast<qint32>(RetornaNumero(Cadastro().Codigo()));
+    if (!ModuloProjeto::PermiteExcluirFicha(nr)) {
+        Cancel = true;
+        return;
+    }
+    if (!Pergunta(QStringLiteral("Deseja realmente Excluir esta Ficha?"))) {
+        Cancel = true;
+        return;
+    }
+    Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM cadprojetoorc WHERE id_projeto IN (SELECT id_projeto FROM"
+                                            " cadprojetoorc WHERE id_projeto <= 0 AND nrorc = ?)"),
+                             {nr});
+}
+
+void FrmFicha::Cadastro_AposExclusao()
+{
+    const QString codigo = Cadastro().Codigo();
+    if (codigo.trimmed().isEmpty())
+        return;
+    const qint32 nr = static_cast<qint32>(RetornaNumero(codigo));
+    Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE nrorc = ?"), {nr});
+    Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM cadfichadim WHERE nrficha = ?"), {nr});
+}
+
+// ---- Guard, duplication, search ----------------------------------------------------------------
+
+bool FrmFicha::ValidaProjetoAprovado()
+{
+    if (!Contexto().BloqueiaAltProjAprov)
+        return true;
+    const bool aprovado = Banco()
+                              .ConsultaValor(
+                                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadprojetoorc i JOIN cadprojeto p"
+                                                 " ON p.id_projeto = i.id_projeto JOIN cadstatusorc s"
+                                                 " ON s.idcadstatusorc = p.situacao WHERE i.nrorc = ? AND s.tipo = 4)"),
+                                  {static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text()))})
+                              .ValorOuLanca()
+                              .toBool();
+    if (aprovado) {
+        Informa(QStringLiteral("Você não tem permissão para alterar um projeto aprovado."));
+        return false;
+    }
+    return true;
+}
+
+void FrmFicha::CmdDup_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    try {
+        if (!ctx.LoginFabricante
+            && ClsAcesso(&ctx).Permissao(QStringLiteral("MnAdiOrc")).NaoAdd != ClsAcessoOpc::Falso) {
+            Informa(QStringLiteral("Você não tem permissão para incluir!"));
+            return;
+        }
+        ClsCampo resposta;
+        resposta.Visivel = false;
+        resposta.Text = Cadastro().Codigo();
+        {
+            clsScript script(&ctx);
+            script.Add(&resposta, QStringLiteral("Resposta"));
+            script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+            script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+            script.AddTela(*this);
+            script.Define_hWnd(this);
+            script.ExecutaScript(66);
+        }
+        if (resposta.Visivel)
+            return;
+        if (!Pergunta(QStringLiteral("Deseja Duplicar esta Ficha Técnica?")))
+            return;
+        const qint32 nova = ModuloProjeto::DuplicaFicha(static_cast<qint32>(RetornaNumero(Cadastro().Codigo())), 0);
+        if (ProjetosFicha* p = JanelaProjetos(ctx))
+            if (Ligado("InsProjFichaDupNova") && p->NovaFicha())
+                p->Add_Orc(nova, 0);
+        LocalizaOrc(nova);
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CmdDup_Click"), &Banco());
+    }
+}
+
+void FrmFicha::CmdLoc_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    for (;;) {
+        const std::optional<QString> r = ctx.dialogos->InputBox(
+            QStringLiteral("Digite o Número da Ficha a ser Localizada."), ctx.TituloPrograma, QString());
+        if (!r || r->trimmed().isEmpty())
+            return;
+        if (RuntimeVB::IsNumeric(*r)) {
+            LocalizaOrc(*r);
+            return;
+        }
+        ctx.dialogos->Mensagem(QStringLiteral("Número da ficha Inválido."), Dialogos::Icone::Exclamacao,
+                               ctx.TituloPrograma);
+    }
+}
+
+void FrmFicha::CmdListar_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    AbreFormularioRegistrado(QStringLiteral("FrmFiltroOrc"), ctx);
+}
+
+// ---- Keys ----------------------------------------------------------------------------------------
+
+void FrmFicha::SelecionaAba(int indice)
+{
+    if (indice >= 0 && indice < Abas()->count() && Abas()->isTabVisible(indice))
+        Abas()->setCurrentIndex(indice);
+}
+
+void FrmFicha::TeclaFicha(int tecla)
+{
+    ContextoSistema& ctx = Contexto();
+    switch (tecla) {
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+        SelecionaAba(tecla - Qt::Key_F1);
+        Abas()->setFocus();
+        break;
+    case Qt::Key_F8:
+        if (!m_podeAlterar) {
+            Informa(QStringLiteral("Você não tem permissão para modificar!"));
+            return;
+        }
+        if (RuntimeVB::IsNumeric(Text(27)->text())) {
+            if (ctx.Formularios && ctx.Formularios->Registrado(QStringLiteral("FrmSeqPadrao")))
+                AbreFormularioRegistrado(QStringLiteral("FrmSeqPadrao"), ctx, 1);
+            else
+                Informa(QStringLiteral("Disponível quando o módulo Ordens de Serviço for instalado."));
+        }
+        break;
+    case Qt::Key_F11:
+        if (!m_podeAlterar) {
+            Informa(QStringLiteral("Você não tem permissão para modificar!"));
+            return;
+        }
+        if (!ValidaProjetoAprovado())
+            return;
+        if (Cadastro().Modo() != 0) {
+            Informa(QStringLiteral("Salve a Ficha Técnica para poder vincular um arquivo."));
+            return;
+        }
+        try {
+            ModuloProjeto::InserirArq(
+                static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
+                CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), Text(34)->text(), 0, QString(), QString());
+        } catch (...) {
+            TrataErro(QStringLiteral("FrmFicha.InserirArq"), &Banco());
+        }
+        break;
+    default: break;
+    }
+}
+
+bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        switch (tecla) {
+        case Qt::Key_F1:
+        case Qt::Key_F2:
+        case Qt::Key_F3:
+        case Qt::Key_F4:
+        case Qt::Key_F5:
+        case Qt::Key_F8:
+        case Qt::Key_F11:
+            FormularioCadastro::eventFilter(objeto, evento);
+            TeclaFicha(tecla);
+            return true;
+        default: break;
+        }
+    }
+    if (evento->type() == QEvent::FocusIn) {
+        if (objeto == CtrlLookup(QStringLiteral("CtrlCon")))
+            AbreContatos();
+        else if (objeto == CtrlLookup(QStringLiteral("CtrlDesenho")))
+            AddDesenho();
+    }
+    if (evento->type() == QEvent::FocusOut && (objeto == Text(16) || objeto == Text(21))) {
+        auto* caixa = static_cast<QLineEdit*>(objeto);
+        if (!RuntimeVB::IsNumeric(caixa->text()))
+            caixa->setText(QStringLiteral("1"));
+    }
+    return FormularioCadastro::eventFilter(objeto, evento);
+}

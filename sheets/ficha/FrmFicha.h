@@ -1,0 +1,80 @@
+#pragma once
+#include "formkit/cadastro/FormularioCadastro.h"
+
+class CtrlSemafaro;
+class QLabel;
+
+// The technical-sheet editor of metal production: the CadFicha header on the record engine, the
+// tabs of the sheet's lines and conditions, the sheet's number taken at once for a new sheet, the
+// save checks and corrections, the change log of the fields written by name, duplication, the
+// keys of the tabs and the approved-project guard.
+class FrmFicha : public FormularioCadastro {
+    Q_OBJECT
+public:
+    explicit FrmFicha(ContextoSistema& ctx, QWidget* parent = nullptr);
+    ~FrmFicha() override;
+
+    // The sheet the editor opens at when it loads (0: the last one); kept per process, set back
+    // to 0 when the editor closes.
+    static qint32 NrInicio(ContextoSistema& ctx);
+    static void DefineNrInicio(ContextoSistema& ctx, qint32 NrOrc);
+
+    // Opens that sheet (the engine moves only while browsing).
+    void LocalizaOrc(const QVariant& NrOrc);
+    // Recomputes the category totals and the total cost.
+    void TotalGeral();
+    void AddCli();
+    void AddEmp();
+    void AddPgto();
+    void AddDesenho();
+    void DebugPrint(const QString& texto) { (void)texto; }
+    void Ancoras_AntesDoResize();
+    void Ancoras_DepoisDoResize();
+    // False, after its message, when the group may not change sheets of approved projects and an
+    // approved project holds this one.
+    bool ValidaProjetoAprovado();
+    // Selects a tab of the lines (0 to 4) when it is shown.
+    void SelecionaAba(int indice);
+
+    static constexpr int kAbaAdicionais = 8;
+    static constexpr int kAbaRevisoes = 10;
+    static constexpr int kAbaDesvios = 11;
+
+protected:
+    void Form_Load() override;
+    void Cadastro_Limpar() override;
+    void Cadastro_Edit(bool& Enabled) override;
+    void Cadastro_GravaCampos() override;
+    void Cadastro_Novo() override;
+    void Cadastro_ValidaGravar(bool& Cancel) override;
+    void Cadastro_ValidaExcluir(bool& Cancel) override;
+    void Cadastro_ValidaCancelar(bool& Cancel) override;
+    void Cadastro_AposExclusao() override;
+    void Cadastro_BuscaCampos() override;
+    void Cadastro_AposGravar() override;
+    void Cadastro_SalvaEdit(qint32& CodAlt) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    static cadastro::Definicao Tabelas();
+    void DesativaMateriaPrima();
+    void AbreContatos();
+    void CmdDup_Click();
+    void CmdLoc_Click();
+    void CmdListar_Click() override;
+    void TeclaFicha(int tecla);
+    QLabel* Rotulo(const char* nome) const;
+    bool FreteDestinatario() const;
+    double MargemMinima();
+    void ExecutaHook(qint32 id);
+
+    CtrlSemafaro* CtrlSemafaro1 = nullptr;
+    bool m_podeAlterar = true;
+    bool m_desativaMP = false;
+    int m_abaAntesResize = 0;
+    qint32 m_clienteContatos = 0;
+    // Values of the fields written by name as the sheet was read, for the change log.
+    QString m_desenhoLido, m_contatoLido;
+    int m_freteLido = 0;
+    bool m_gravandoNovo = false;
+};

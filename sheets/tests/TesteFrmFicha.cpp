@@ -1,0 +1,347 @@
+// The technical-sheet editor on the real server: where it opens, the number a new sheet takes at
+// once, cancelling an addition with its lines, the save's checks and corrections, the fields written
+// by name and their change log, the approved-project guard, the minimum margin, deleting, the tab
+// keys and a second workstation's change.
+#include "SuiteSheets.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/RegistroFormkit.h"
+#include "formkit/lookup/CtrlText.h"
+#include "masterdata/RegistroMasterdata.h"
+#include "sheets/RegistroSheets.h"
+#include "sheets/ServicosFicha.h"
+#include "sheets/ficha/FrmFicha.h"
+#include "testkit/TelaTeste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTabWidget>
+
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+
+namespace {
+
+class EditorFicha : public SuiteSheets {
+protected:
+    void SetUp() override
+    {
+        SuiteSheets::SetUp();
+        Sql("TRUNCATE cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc CASCADE");
+        Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ') ON CONFLICT (Codigo) DO NOTHING");
+        Sql("INSERT INTO cadcli (codicli, nomecli, iscliente, margemminfichatecnica) VALUES (10, 'METAL FORTE', 1, 30),"
+            " (11, 'ACO BOM', 1, NULL)");
+        semente->ParametrosTez({{"DesativaMP", 0}, {"TipoMargem", 0}, {"ValidaMargemMinOrc", 0}});
+        ctx->ctx.IdUsuario = 3;
+        ctx->ctx.NomeUsuario = "JOANA";
+        ctx->ctx.LoginFabricante = true;
+        // The remembered defaults of new sheets start empty.
+        ConfiguracaoUsuario::Abre("VadrenkII")->remove("Orcamento");
+    }
+    TelaTeste Abre()
+    {
+        return TelaTeste::Abre(*ctx, "FrmFicha", {RegistraFormkit, RegistraMasterdata, RegistraSheets});
+    }
+    static FrmFicha& Form(TelaTeste& t) { return t.Form<FrmFicha>(); }
+    static ClsCadastro& Cad(TelaTeste& t) { return Form(t).Cadastro(); }
+    void Ficha(int nr, const char* desenho, int cliente = 10)
+    {
+        Sql(QStringLiteral("INSERT INTO cadficha (nrorc, cliente, desenho, denominacao, quant, data, frete, tipo,"
+                           " empresa) VALUES (%1, %2, '%3', 'PECA %1', 1, '2026-03-04', '0', 1, 1)")
+                .arg(nr)
+                .arg(cliente)
+                .arg(QLatin1String(desenho)));
+    }
+    // Fills what a new sheet needs to be saved.
+    static void Preenche(TelaTeste& t)
+    {
+        Form(t).CtrlLookup("CtrlCli")->setCodigo("10");
+        Form(t).CtrlLookup("CtrlDesenho")->setDescricao("D-77");
+        t.Digita("Text_4", "SUPORTE");
+    }
+};
+
+TEST_F(EditorFicha, AbreNaUltimaOuNaPedida)
+{
+    Ficha(5, "D-5");
+    Ficha(9, "D-9");
+    {
+        auto t = Abre();
+        EXPECT_EQ(t.Form().windowTitle(), "Ficha Técnica");
+        EXPECT_EQ(t.Texto("LblNr"), "000009");
+        EXPECT_EQ(t.Texto("LblData"), "04/03/2026");
+        EXPECT_EQ(Form(t).CtrlLookup("CtrlDesenho")->Descricao(), "D-9");
+        EXPECT_EQ(t.Texto("CbTipo"), "Industrialização");
+        QTabWidget* tabela = Form(t).Abas();
+        EXPECT_EQ(tabela->objectName(), "Tabela");
+        ASSERT_EQ(tabela->count(), 12);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(tabela->isTabVisible(i), i != 8 && i != 10 && i != 11) << i;
+        t.Controle<QWidget>("CtrlSemafaro1");
+    }
+    FrmFicha::DefineNrInicio(ctx->ctx, 5);
+    {
+        auto t = Abre();
+        EXPECT_EQ(t.Texto("LblNr"), "000005");
+    }
+    EXPECT_EQ(FrmFicha::NrInicio(ctx->ctx), 0) << "closing the editor forgets the sheet asked for";
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{});
+}
+
+TEST_F(EditorFicha, AdicaoCanceladaApagaAsLinhasENaoDevolveONumero)
+{
+    auto t = Abre();
+    t.Clica("CmdAdicionar");
+    ASSERT_EQ(Cad(t).Modo(), 1);
+    const int primeiro = t.Texto("LblNr").toInt();
+    EXPECT_GT(primeiro, 0);
+    // Lines stored under the reserved number before the first save.
+    Sql(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (%1, 'PT', 5), (%1, 'MP', 7)").arg(primeiro));
+    t.Responde("Deseja realmente cancelar a adição desta ficha?", R::Nao);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    EXPECT_EQ(Cad(t).Modo(), 1) << "No keeps adding";
+    EXPECT_EQ(Conta("caditemorc", QStringLiteral("nrorc = %1").arg(primeiro)), 2);
+    t.Responde("Deseja realmente cancelar a adição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    EXPECT_EQ(Cad(t).Modo(), 0);
+    EXPECT_EQ(Conta("caditemorc", QStringLiteral("nrorc = %1").arg(primeiro)), 0);
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Texto("LblNr").toInt(), primeiro + 1) << "the abandoned number stays used";
+    EXPECT_EQ(t.Mensagens(),
+              (QStringList{"Deseja realmente cancelar a adição desta ficha?",
+                           "Deseja realmente cancelar a adição desta ficha?"}));
+}
+
+TEST_F(EditorFicha, GravaComAsCorrecoesEOsCamposPorNome)
+{
+    auto t = Abre();
+    t.Clica("CmdAdicionar");
+    const int nr = t.Texto("LblNr").toInt();
+    // The checks in their order, first failure wins.
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{"É necessário Preencher o campo Desenho."});
+    Form(t).CtrlLookup("CtrlDesenho")->setDescricao("D-77");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{"É necessário Preencher o campo Denominação."});
+    t.Digita("Text_4", "SUPORTE");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{"É necessário preencher o campo Cliente."});
+    Form(t).CtrlLookup("CtrlCli")->setCodigo("11");
+    t.Digita("Text_27", "abc");
+    t.Digita("Text_28", "x");
+    t.Controle<QComboBox>("CbTipo").setCurrentIndex(-1);
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Cad(t).Modo(), 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws('|', cliente, desenho, denominacao, quant, valorneg, tipo, frete,"
+                                   " criadopor, id_usu, alteradopor, alteradoem IS NOT NULL, empresa)"
+                                   " FROM cadficha WHERE nrorc = %1")
+                        .arg(nr)),
+              "11|D-77|SUPORTE|1|0|0|0|JOANA|3|JOANA|t|1");
+    EXPECT_EQ(t.Texto("LblNr").toInt(), nr);
+
+    // An edit of the fields written by name goes to the change log.
+    Form(t).CtrlLookup("CtrlDesenho")->setDescricao("D-78");
+    Form(t).Abas()->setCurrentIndex(5);
+    t.Clica("OpDest_0");
+    ASSERT_EQ(Cad(t).Modo(), 2);
+    t.Digita("Text_27", "0");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT concat_ws('|', desenho, frete, quant) FROM cadficha WHERE nrorc = %1").arg(nr)),
+        "D-78|-1|1");
+    EXPECT_EQ(Texto("SELECT string_agg(campo || ':' || coalesce(valant, '') || '>' || coalesce(valpos, ''), ' '"
+                    " ORDER BY campo) FROM cadaltdad WHERE campo IN ('Desenho', 'Frete')"),
+              "Desenho:D-77>D-78 Frete:0>-1");
+}
+
+TEST_F(EditorFicha, OutraEstacaoRecusaASalvaMasOCarimboDeLinhaNao)
+{
+    Ficha(20, "D-20");
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000020");
+    // The stamp the lines write is not the header's: the save goes through.
+    Sql("UPDATE cadficha SET dataultatu = '2026-05-01', alteradopor = 'OUTRO' WHERE nrorc = 20");
+    t.Digita("Text_4", "NOVA DENOMINACAO");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT denominacao FROM cadficha WHERE nrorc = 20"), "NOVA DENOMINACAO");
+    // Another workstation's change of the header is refused.
+    t.Digita("Text_4", "MINHA");
+    auto outro = AbreOutro();
+    outro->ExecutaInstrucao("UPDATE cadficha SET denominacao = 'DELES' WHERE nrorc = 20").ValorOuLanca();
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(),
+              QStringList{"Não é possível salvar esse registro devido ter sido alterado por outro usuário."});
+    EXPECT_EQ(Texto("SELECT denominacao FROM cadficha WHERE nrorc = 20"), "DELES");
+}
+
+class ProjetosAbertos : public ProjetosFicha {
+public:
+    bool JanelaAberta() override { return true; }
+    bool NovaFicha() override { return nova; }
+    qint32 ItemRaizSelecionado() override { return 0; }
+    double MargemMinimaProjeto() override { return minima; }
+    bool Add_Orc(qint32 NrOrc, qint32 IdProOrc) override
+    {
+        pedidos << QStringLiteral("Add_Orc %1/%2").arg(NrOrc).arg(IdProOrc);
+        return true;
+    }
+    void MostraIguais() override { pedidos << QStringLiteral("MostraIguais"); }
+    void AtualizaProjetoItem() override { pedidos << QStringLiteral("AtualizaProjetoItem"); }
+    bool nova = true;
+    double minima = 0;
+    QStringList pedidos;
+};
+
+TEST_F(EditorFicha, MargemMinimaDoClienteOuDoProjeto)
+{
+    Ficha(30, "D-30");
+    Sql("INSERT INTO cadprojeto (id_projeto, usarmargemminima, margemminima) VALUES (7, 1, 20), (8, 0, 50)");
+    auto t = Abre();
+    auto salva = [&](const char* denominacao) {
+        t.Digita("Text_4", denominacao);
+        t.Clica("CmdAdicionar");
+        return t.Mensagens();
+    };
+    // Only with both settings.
+    EXPECT_EQ(salva("A"), QStringList{});
+    semente->ParametrosTez({{"ValidaMargemMinOrc", 1}, {"ValidaMargemValidaFicha", "1"}});
+    EXPECT_EQ(salva("B"), QStringList{"Margem minima permitida é de 30"});
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
+    // A project that holds the sheet and uses its minimum replaces the customer's.
+    Sql("INSERT INTO cadprojetoorc (id_projeto, nrorc) VALUES (7, 30)");
+    EXPECT_EQ(salva("C"), QStringList{"Margem minima permitida é de 20"});
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
+    // Two projects holding it: the customer's again.
+    Sql("INSERT INTO cadprojetoorc (id_projeto, nrorc) VALUES (8, 30)");
+    EXPECT_EQ(salva("D"), QStringList{"Margem minima permitida é de 30"});
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
+
+    // A new sheet in the open project window takes the project's minimum and goes into it.
+    auto projetos = std::make_shared<ProjetosAbertos>();
+    projetos->minima = 0.5;
+    ctx->ctx.Servicos().Registra<ProjetosFicha>(projetos);
+    Form(t).CtrlLookup("CtrlResp")->setCodigo("");
+    t.Clica("CmdAdicionar");
+    const int nr = t.Texto("LblNr").toInt();
+    Preenche(t);
+    Sql("UPDATE cadcli SET margemminfichatecnica = 0 WHERE codicli = 10");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Margem minima permitida é de 0,5"});
+    semente->ParametrosTez({{"ValidaMargemMinOrc", 0}});
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(projetos->pedidos, QStringList{QStringLiteral("Add_Orc %1/0").arg(nr)});
+}
+
+TEST_F(EditorFicha, ProjetoAprovadoBloqueiaASalva)
+{
+    Ficha(40, "D-40");
+    Sql("INSERT INTO cadstatusorc (idcadstatusorc, des, tipo) VALUES (90, 'Aprovado', 4)");
+    Sql("INSERT INTO cadprojeto (id_projeto, situacao) VALUES (3, 90)");
+    Sql("INSERT INTO cadprojetoorc (id_projeto, nrorc) VALUES (3, 40)");
+    ctx->ctx.BloqueiaAltProjAprov = true;
+    auto t = Abre();
+    t.Digita("Text_4", "OUTRA");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Você não tem permissão para alterar um projeto aprovado."});
+    EXPECT_EQ(Texto("SELECT denominacao FROM cadficha WHERE nrorc = 40"), "PECA 40");
+    ctx->ctx.BloqueiaAltProjAprov = false;
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT denominacao FROM cadficha WHERE nrorc = 40"), "OUTRA");
+    EXPECT_FALSE(Texto("SELECT dtultalt FROM cadprojeto WHERE id_projeto = 3") == "<nulo>")
+        << "the projects that hold the sheet are stamped";
+}
+
+TEST_F(EditorFicha, ExcluiComOProjetoDaAreaDeTransferencia)
+{
+    Ficha(50, "D-50");
+    Ficha(52, "D-52");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (50, 'PT', 1), (52, 'PT', 1)");
+    Sql("INSERT INTO cadfichadim (nrficha, item, especificacao) VALUES (50, 1, 'largura')");
+    Sql("INSERT INTO cadprojeto (id_projeto) VALUES (0), (6)");
+    Sql("INSERT INTO cadprojetoorc (id_projeto, nrorc) VALUES (0, 50), (0, 51), (6, 52)");
+    FrmFicha::DefineNrInicio(ctx->ctx, 50);
+    auto t = Abre();
+    t.Responde("Deseja realmente Excluir esta Ficha?", R::Nao);
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(Conta("cadficha", "nrorc = 50"), 1);
+    EXPECT_EQ(Conta("cadprojetoorc"), 3);
+    t.Responde("Deseja realmente Excluir esta Ficha?", R::Sim);
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(Conta("cadficha", "nrorc = 50"), 0);
+    EXPECT_EQ(Conta("caditemorc", "nrorc = 50"), 0);
+    EXPECT_EQ(Conta("cadfichadim", "nrficha = 50"), 0);
+    EXPECT_EQ(Texto("SELECT string_agg(id_projeto || ':' || nrorc, ' ') FROM cadprojetoorc"), "6:52")
+        << "every item of the unsaved project goes with the sheet";
+    t.Mensagens();
+    // A sheet of a saved project stays, with its item: the delete guard refuses it.
+    Form(t).LocalizaOrc(52);
+    ASSERT_EQ(t.Texto("LblNr"), "000052");
+    t.Responde("Deseja realmente Excluir esta Ficha?", R::Sim);
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(t.Mensagens(),
+              (QStringList{"Deseja realmente Excluir esta Ficha?", "Esta ficha tem projetos vinculados a ela."}));
+    EXPECT_EQ(Conta("cadficha", "nrorc = 52"), 1);
+    EXPECT_EQ(Conta("caditemorc", "nrorc = 52"), 1);
+}
+
+TEST_F(EditorFicha, TeclasDasAbasComEsemMateriaPrima)
+{
+    Ficha(60, "D-60");
+    {
+        auto t = Abre();
+        t.Mostra();
+        t.Tecla("Text_4", Qt::Key_F2);
+        EXPECT_EQ(Form(t).Abas()->currentIndex(), 1);
+        t.Tecla("Text_4", Qt::Key_F5);
+        EXPECT_EQ(Form(t).Abas()->currentIndex(), 4) << "F5 also reloads, then selects the consumables";
+        EXPECT_EQ(t.Texto("LblNr"), "000060");
+    }
+    semente->ParametrosTez({{"DesativaMP", 1}});
+    auto t = Abre();
+    t.Mostra();
+    EXPECT_FALSE(Form(t).Abas()->isTabVisible(1));
+    EXPECT_EQ(Form(t).Abas()->tabText(3), "&Materiais(F4)");
+    t.Tecla("Text_4", Qt::Key_F1);
+    t.Tecla("Text_4", Qt::Key_F2);
+    EXPECT_EQ(Form(t).Abas()->currentIndex(), 0) << "F2 does nothing";
+    t.Tecla("Text_4", Qt::Key_F4);
+    EXPECT_EQ(Form(t).Abas()->currentIndex(), 3);
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+TEST_F(EditorFicha, LocalizarEListar)
+{
+    Ficha(70, "D-70");
+    Ficha(71, "D-71");
+    auto t = Abre();
+    t.Informa("Digite o Número da Ficha a ser Localizada.", "abc");
+    t.Responde("Número da ficha Inválido.", R::OK);
+    t.Informa("Digite o Número da Ficha a ser Localizada.", "70");
+    t.Clica("CmdLoc");
+    EXPECT_EQ(t.Texto("LblNr"), "000070");
+    t.Informa("Digite o Número da Ficha a ser Localizada.", "");
+    t.Clica("CmdLoc");
+    EXPECT_EQ(t.Texto("LblNr"), "000070");
+    t.Mensagens();
+    t.Clica("CmdListar");
+    EXPECT_EQ(t.Mensagens(), QStringList{"A tela FrmFiltroOrc não está disponível nesta instalação."});
+    t.Captura("FrmFicha");
+}
+
+} // namespace
