@@ -6,6 +6,9 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "formkit/script/ServicosFuncoes.h"
+#include "scheduling/ModuloAgruSeq.h"
+#include "serviceorders/ServicosOS.h"
 
 #include <QtGlobal>
 
@@ -36,11 +39,31 @@ void MarcaPosicoesComTratamento(DBFunc& db)
                           estado);
 }
 
+// The backward scheduling, for the order module (return to production, the order editor) and
+// for user scripts (Funcoes.AgrupaOS).
+class ReprogramacaoScheduling : public ReprogramacaoSequenciasOS, public ProgramacaoScripts {
+public:
+    explicit ReprogramacaoScheduling(ContextoSistema& ctx) : m_ctx(ctx) {}
+    void ReprogramaSequenciasOS(qint32 NrServ, const QDate& DtEntr, bool Forcar) override
+    {
+        ModuloAgruSeq(m_ctx).ReprogramaSequenciasOS(NrServ, DtEntr.startOfDay(), Forcar);
+    }
+    void ReprogramaSequenciasOS(qint32 NrServ, const QDateTime& DataEntrega, bool Forcar) override
+    {
+        ModuloAgruSeq(m_ctx).ReprogramaSequenciasOS(NrServ, DataEntrega, Forcar);
+    }
+
+private:
+    ContextoSistema& m_ctx;
+};
+
 } // namespace
 
 void RegistraScheduling(ContextoSistema& ctx)
 {
-    Q_UNUSED(ctx);
     CarregaRecursosScheduling();
+    auto reprogramacao = std::make_shared<ReprogramacaoScheduling>(ctx);
+    ctx.Servicos().Registra<ReprogramacaoSequenciasOS>(reprogramacao);
+    ctx.Servicos().Registra<ProgramacaoScripts>(reprogramacao);
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
 }

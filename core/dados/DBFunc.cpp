@@ -991,7 +991,9 @@ double DBFunc::PercentPosition(const Recordset& rs) const
 
 QDateTime DBFunc::DataHora()
 {
-    const QString sql = EhPostgres() ? QStringLiteral("SELECT LOCALTIMESTAMP(3) AS D")
+    // the rule of vk_agora(), written out so it also answers before the compatibility is installed
+    const QString sql = EhPostgres() ? QStringLiteral("SELECT coalesce(nullif(current_setting('tornavo.agora', true),"
+                                                      " '')::timestamp(3), LOCALTIMESTAMP(3)) AS D")
                                      : QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%f','now','localtime') AS D");
     const QVariant v = PrimeiroValor(sql);
     if (v.isNull() || !v.isValid())

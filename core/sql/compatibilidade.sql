@@ -224,10 +224,17 @@ CREATE OR REPLACE FUNCTION day(data text) RETURNS integer
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN extract(day from vk_converte_data(data))::integer;
 
--- GETDATE: the session's local date and time (the transaction's start), in milliseconds.
+-- The server's now: the session's local date and time (the transaction's start), in
+-- milliseconds, unless the session fixed another moment in the setting tornavo.agora (tests and
+-- benchmarks fix "today" so). The data-access object's server clock reads the same.
+CREATE OR REPLACE FUNCTION vk_agora() RETURNS timestamp
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN coalesce(nullif(current_setting('tornavo.agora', true), '')::timestamp(3), localtimestamp(3));
+
+-- GETDATE: the server's now.
 CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp
 LANGUAGE sql STABLE PARALLEL SAFE
-RETURN localtimestamp(3);
+RETURN vk_agora();
 
 -- ISNUMERIC: 1 when the text would convert to one of the old server's number types (integer,
 -- decimal, float or money), else 0 (NULL too). Blanks around, a sign, digits with one point,
@@ -382,4 +389,4 @@ RETURN to_char(data, 'Mon ') || lpad(to_char(data, 'FMDD'), 2) || to_char(data, 
 -- when the database holds an older one. Last in the file, so a failed install leaves the old number.
 CREATE OR REPLACE FUNCTION vk_versao_compatibilidade() RETURNS integer
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN 1;
+RETURN 2;
