@@ -60,7 +60,8 @@ GeradorProgramacao::Resultado GeradorProgramacao::Gera(const Opcoes& o, const Ex
     Colunas grupos(QStringLiteral("cadgrumaq"), {"codigo", "descricao", "tipo"}, {"int", "text", "int"});
     const int tipos[] = {0, 1, 2, 3, 10};
     for (int i = 0; i < 5; ++i)
-        grupos.Linha({QString::number(grupoBase + i), QStringLiteral("Grupo %1").arg(tipos[i]), QString::number(tipos[i])});
+        grupos.Linha(
+            {QString::number(grupoBase + i), QStringLiteral("Grupo %1").arg(tipos[i]), QString::number(tipos[i])});
     grupos.Grava(sql);
 
     const QString prefixo = QStringLiteral("G%1P").arg(o.semente);
@@ -140,7 +141,8 @@ GeradorProgramacao::Resultado GeradorProgramacao::Gera(const Opcoes& o, const Ex
                   {"int", "int", "int", "timestamp", "timestamp", "timestamp"});
     Colunas cadpos(QStringLiteral("cadpos"), {"auto", "nrserv", "posicao", "pai", "quant", "hierarquia", "concluido"},
                    {"int", "int", "int", "int", "float8", "text", "int"});
-    Colunas cadseq(QStringLiteral("cadseq"), {"auto", "nrserv", "posicao", "sequencia", "posto", "tempo", "concluido", "data"},
+    Colunas cadseq(QStringLiteral("cadseq"),
+                   {"auto", "nrserv", "posicao", "sequencia", "posto", "tempo", "concluido", "data"},
                    {"int", "int", "int", "int", "text", "float8", "int", "timestamp"});
     Colunas cadexe(QStringLiteral("cadexe"), {"programa", "quant", "executando", "inicio", "fim", "posto"},
                    {"int", "int", "int", "timestamp", "timestamp", "text"});
@@ -168,7 +170,8 @@ GeradorProgramacao::Resultado GeradorProgramacao::Gera(const Opcoes& o, const Ex
             const int k = sorteio(0, 2);
             minimo = Dia(k == 0 ? o.hoje.addDays(-sorteio(1, 20)) : (k == 1 ? o.hoje.addDays(sorteio(0, 40)) : data));
         }
-        cados.Linha({QString::number(nr), QString::number(situacao), QStringLiteral("1"), Dia(data), Dia(entrega), minimo});
+        cados.Linha(
+            {QString::number(nr), QString::number(situacao), QStringLiteral("1"), Dia(data), Dia(entrega), minimo});
         r.todas.push_back(nr);
         if (!fundo && situacao != 5)
             geradas.push_back({nr, situacao, entrega});
@@ -183,15 +186,14 @@ GeradorProgramacao::Resultado GeradorProgramacao::Gera(const Opcoes& o, const Ex
         auto posicao = [&](qint32 pai, const QString& caminho, int nivel, int quant) {
             const qint32 chave = ++chavePos;
             cadpos.Linha({QString::number(chave), QString::number(nr), QString::number(chave), QString::number(pai),
-                          QString::number(quant), caminho,
-                          chance(4) ? QStringLiteral("1") : QStringLiteral("0")});
+                          QString::number(quant), caminho, chance(4) ? QStringLiteral("1") : QStringLiteral("0")});
             const QStringList rota = roteiro(nivel == 1);
             int passo = 0;
             for (const QString& p : rota) {
                 passo += 10;
                 const qint32 s = ++chaveSeq;
                 const bool concluida = chance(10);
-                const double tempo = sorteio(1, 40) * 0.25;
+                const double tempo = sorteio(4, 240) * 0.25;
                 QString data;
                 if (chance(70))
                     data = Dia(o.hoje.addDays(sorteio(-5, 60)));
@@ -232,6 +234,9 @@ GeradorProgramacao::Resultado GeradorProgramacao::Gera(const Opcoes& o, const Ex
             }
         }
     }
+    sql(QStringLiteral("INSERT INTO cademp (codigo) OVERRIDING SYSTEM VALUE SELECT 1"
+                       " WHERE NOT EXISTS (SELECT 1 FROM cademp WHERE codigo = 1)"),
+        {});
     cados.Grava(sql);
     cadpos.Grava(sql);
     cadseq.Grava(sql);

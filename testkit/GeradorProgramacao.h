@@ -20,7 +20,7 @@ public:
         QDate hoje = QDate(2026, 3, 2);
         int postos = 12;
         int ordens = 40;
-        int ordensFundo = 10;  // orders that only make load (not in the list)
+        int ordensFundo = 10; // orders that only make load (not in the list)
         int diasCalendario = 240;
         bool ordemLarga = false; // one order of ~200 positions at one depth
     };

@@ -73,7 +73,7 @@ std::vector<Interface> Declaradas()
         De<FichasScripts>("formkit", Quem::Registro, "sheets"),
         De<ProjetosScripts>("formkit", Quem::NaoCriado, "projects"),
         De<CAMScripts>("formkit", Quem::NaoCriado, "integration"),
-        De<ProgramacaoScripts>("formkit", Quem::NaoCriado, "scheduling"),
+        De<ProgramacaoScripts>("formkit", Quem::Registro, "scheduling"),
         De<OrcamentosScripts>("formkit", Quem::NaoCriado, "commercial"),
         De<ServicoEditorOperacao>("formkit", Quem::NaoCriado, "scheduling"),
         De<ServicoTempoUnitario>("formkit", Quem::NaoCriado, "serviceorders"),
@@ -82,6 +82,7 @@ std::vector<Interface> Declaradas()
         De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),
         De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
         De<MovimentacaoEstoqueOS>("serviceorders", Quem::NaoCriado, "stock"),
+        De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
     };
     // clang-format on
 }

@@ -16,14 +16,14 @@ double RetornaHorasPosto(DBFunc& db, const QString& Posto, const QDate& Data)
 
 double RetornaCargaPosto(DBFunc& db, const QString& Posto, const QDate& Data)
 {
-    return db
-               .ConsultaValor(
-                   QStringLiteral("SELECT coalesce(sum(cadseq.tempo * (cadpos.quant"
-                                  " - get_qtd_apontada_programa(cadseq.auto))), 0) FROM cados"
-                                  " JOIN cadpos ON cados.nrserv = cadpos.nrserv JOIN cadseq ON cadpos.auto = cadseq.posicao"
-                                  " WHERE cados.situacao IN (0, 1) AND cadseq.posto = ? AND cadseq.concluido = 0"
-                                  " AND cadseq.data = ?"),
-                   {Posto, Data.startOfDay()}, false)
+    return db.ConsultaValor(
+                 QStringLiteral(
+                     "SELECT coalesce(sum(cadseq.tempo * (cadpos.quant"
+                     " - get_qtd_apontada_programa(cadseq.auto))), 0) FROM cados"
+                     " JOIN cadpos ON cados.nrserv = cadpos.nrserv JOIN cadseq ON cadpos.auto = cadseq.posicao"
+                     " WHERE cados.situacao IN (0, 1) AND cadseq.posto = ? AND cadseq.concluido = 0"
+                     " AND cadseq.data = ?"),
+                 {Posto, Data.startOfDay()}, false)
                .ValorOuLanca()
                .toDouble()
         / 60.0;

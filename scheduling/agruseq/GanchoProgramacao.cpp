@@ -7,8 +7,7 @@
 #include <QApplication>
 #include <QWidget>
 
-void ExecutaGancho2500(ContextoSistema& ctx, qint32 NrServ, const QDateTime& DtEntr, bool Forcar,
-                       const QDateTime& Hoje)
+void ExecutaGancho2500(ContextoSistema& ctx, qint32 NrServ, const QDateTime& DtEntr, bool Forcar, const QDateTime& Hoje)
 {
     clsScript script(&ctx);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))

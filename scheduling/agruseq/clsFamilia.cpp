@@ -3,8 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-void clsFamilia::MontaFamilia(qint32 NrServ, qint16 Familia, const std::vector<Linha>& linhas,
-                              const Externo& externo)
+void clsFamilia::MontaFamilia(qint32 NrServ, qint16 Familia, const std::vector<Linha>& linhas, const Externo& externo)
 {
     m_nrServ = NrServ;
     m_familia = Familia;
@@ -57,8 +56,8 @@ void clsFamilia::DefineGrupoPrincipal()
 {
     int principal = -1;
     for (int i = 0; i < static_cast<int>(m_grupos.size()); ++i)
-        if (principal < 0 || m_grupos[static_cast<size_t>(i)].NrOperacoes()
-                                 > m_grupos[static_cast<size_t>(principal)].NrOperacoes())
+        if (principal < 0
+            || m_grupos[static_cast<size_t>(i)].NrOperacoes() > m_grupos[static_cast<size_t>(principal)].NrOperacoes())
             principal = i;
     if (principal < 0)
         return;

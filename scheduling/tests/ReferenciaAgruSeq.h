@@ -31,10 +31,9 @@ public:
         const bool reprograma = LeParametroTez("ReprogramaOS", "0").toInt() != 0;
         if (!(Forcar || reprograma))
             return;
-        const auto linha =
-            Linhas("SELECT cados.data, cados.datainiciominimo, cadseq.auto FROM cados LEFT JOIN cadseq"
-                   " ON cados.nrserv = cadseq.nrserv WHERE cados.nrserv = ? LIMIT 1",
-                   {NrServ});
+        const auto linha = Linhas("SELECT cados.data, cados.datainiciominimo, cadseq.auto FROM cados LEFT JOIN cadseq"
+                                  " ON cados.nrserv = cadseq.nrserv WHERE cados.nrserv = ? LIMIT 1",
+                                  {NrServ});
         if (linha.isEmpty())
             return;
         if (linha[0].value(2).isNull())
@@ -43,8 +42,8 @@ public:
         if (linha[0].value(1).isNull()) {
             const QDateTime data = linha[0].value(0).isNull() ? m_db.Data() : linha[0].value(0).toDateTime();
             m_minimo = diasInicio != 0
-                           ? CalculaDataInicioMinimo(diasInicio, CalendarioProgramacao::ParaInstante(data), entrega)
-                           : m_hoje;
+                ? CalculaDataInicioMinimo(diasInicio, CalendarioProgramacao::ParaInstante(data), entrega)
+                : m_hoje;
             Executa("UPDATE cados SET datainiciominimo = ? WHERE nrserv = ?",
                     {CalendarioProgramacao::ParaDataHora(m_minimo), NrServ});
         } else {

@@ -80,10 +80,9 @@ TEST(PassosCalendario, PassosParaTras)
         cal.DefineMinimo(C::ParaInstante(Momento(c.minimo)));
         const QString posto = QString::fromLatin1(c.posto);
         const C::Instante de = C::ParaInstante(Momento(c.data));
-        const C::Instante r =
-            c.carga ? cal.VoltaDiasPorCarga(de, c.dias, c.externo, posto) : cal.VoltaDiasUteis(de, c.dias, posto);
-        EXPECT_EQ(C::ParaDataHora(r).toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(), c.esperado)
-            << c.nome;
+        const C::Instante r = c.carga ? cal.VoltaDiasPorCarga(de, c.dias, c.externo, posto)
+                                      : cal.VoltaDiasUteis(de, c.dias, posto);
+        EXPECT_EQ(C::ParaDataHora(r).toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(), c.esperado) << c.nome;
     }
 }
 
@@ -99,7 +98,8 @@ TEST(PassosCalendario, DiaUtilEHorasDoDia)
     cal.DefinePostosOS({});
     EXPECT_FALSE(cal.DiaUtil(C::ParaInstante(QDate(2026, 3, 4)), QString())) << "an order without workstations";
     cal.DefinePostosOS({QStringLiteral("B"), QString()});
-    EXPECT_FALSE(cal.DiaUtil(C::ParaInstante(QDate(2026, 3, 4)), QString())) << "a step without workstation never works";
+    EXPECT_FALSE(cal.DiaUtil(C::ParaInstante(QDate(2026, 3, 4)), QString()))
+        << "a step without workstation never works";
 }
 
 TEST(PassosCalendario, InicioMinimoContaDiasEmQueTodosTrabalham)

@@ -28,8 +28,9 @@ protected:
         f->Sql(QStringLiteral("CREATE TABLE IF NOT EXISTS tb_gancho2500 (texto text)"));
         f->Sql(QStringLiteral("DELETE FROM tb_gancho2500"));
         clsScript(&ctx->ctx).SalvaScript(
-            2500, QStringLiteral("DadosADO.ExecutaComando \"INSERT INTO tb_gancho2500 VALUES ('\" & Col(1) & \"|\" & "
-                                 "Col(2) & \"|\" & Col(3) & \"|\" & Col(4) & \"')\""));
+            2500,
+            QStringLiteral("DadosADO.ExecutaComando \"INSERT INTO tb_gancho2500 VALUES ('\" & Col(1) & \"|\" & "
+                           "Col(2) & \"|\" & Col(3) & \"|\" & Col(4) & \"')\""));
     }
 
     // Root 01 (SOLDA, PINT), 01.01 (CORTE, SOLDA) with 01.01.01 (CORTE), 01.02 (CORTE, TT):
@@ -84,7 +85,8 @@ TEST_F(ProgramacaoOS, TresNiveisComDatasContadasAMao)
     // top: PINT Thu 19, SOLDA Wed 18; middle: slot 2 is outside (only 01.02 has TT there) and
     // walks two days of SOLDA, which has no calendar (Mon 16), slot 1 CORTE skips the weekend
     // (Fri 13); bottom: CORTE Thu 12. The concluded step keeps its date.
-    EXPECT_EQ(Datas(), "18/03 00:00 19/03 00:00 05/01 00:00 13/03 00:00 16/03 00:00 12/03 00:00 13/03 00:00 16/03 00:00");
+    EXPECT_EQ(Datas(),
+              "18/03 00:00 19/03 00:00 05/01 00:00 13/03 00:00 16/03 00:00 12/03 00:00 13/03 00:00 16/03 00:00");
     EXPECT_EQ(Minimo(), "2026-03-02T00:00:00.000") << "today, stored once";
     EXPECT_EQ(Gancho(), QStringLiteral("%1|20/03/2026|Verdadeiro|02/03/2026").arg(os));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
@@ -181,7 +183,8 @@ TEST_F(ProgramacaoOS, InicioMinimo)
     Parametros({{"diasleadtimett", 2}});
     MontaOrdem({{"datainiciominimo", "2026-03-15"}});
     Programa();
-    EXPECT_EQ(Datas(), "18/03 00:00 19/03 00:00 05/01 00:00 15/03 00:00 16/03 00:00 15/03 00:00 15/03 00:00 16/03 00:00");
+    EXPECT_EQ(Datas(),
+              "18/03 00:00 19/03 00:00 05/01 00:00 15/03 00:00 16/03 00:00 15/03 00:00 15/03 00:00 16/03 00:00");
 }
 
 TEST_F(ProgramacaoOS, ErroNoMeioDaCorridaGuardaAsDatasAntigas)
@@ -197,9 +200,8 @@ TEST_F(ProgramacaoOS, ErroNoMeioDaCorridaGuardaAsDatasAntigas)
                           " EXECUTE FUNCTION tg_falha_programacao()"));
     MontaOrdem();
     const int seguinte = os;
-    ModuloAgruSeq(ctx->ctx).ReprogramaLote({{falha, QDate(2026, 3, 20).startOfDay()},
-                                            {seguinte, QDate(2026, 3, 20).startOfDay()}},
-                                           true);
+    ModuloAgruSeq(ctx->ctx).ReprogramaLote(
+        {{falha, QDate(2026, 3, 20).startOfDay()}, {seguinte, QDate(2026, 3, 20).startOfDay()}}, true);
     f->Sql(QStringLiteral("DROP TRIGGER tg_falha_programacao ON cadseq"));
     ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
     EXPECT_TRUE(ctx->dialogos.caixas[0].texto.startsWith("Erro: ")) << qPrintable(ctx->dialogos.caixas[0].texto);
