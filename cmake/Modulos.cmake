@@ -33,10 +33,47 @@ target_precompile_headers(vk_pch_testes PRIVATE ${VK_PCH_COMUNS} <gtest/gtest.h>
 # must agree, or GCC refuses it.
 target_compile_options(vk_pch_testes PRIVATE ${VK_OPCOES_TESTE})
 
-# Compile settings every library and layer of the tree shares.
-function(vk_opcoes alvo visibilidade)
+# The include root of one library or layer: a folder of the build tree holding links to its own
+# source folders and to those of every library of ours it links, and nothing else. So a file that
+# includes a header of a library above its own, or of one it does not link, fails to compile.
+# Programs, the test kit and the tests include from the source root; the include-direction check
+# (cmake/VerificaInclusoes.cmake) holds them to the order of the levels.
+function(vk_raiz_inclusoes alvo pastas libs)
+  foreach(l ${libs})
+    get_property(p GLOBAL PROPERTY VK_PASTAS_${l})
+    list(APPEND pastas ${p})
+  endforeach()
+  list(REMOVE_DUPLICATES pastas)
+  # A folder inside another of the list comes with it (core/base inside core).
+  set(finais)
+  foreach(p ${pastas})
+    set(dentro FALSE)
+    foreach(q ${pastas})
+      string(FIND "${p}/" "${q}/" pos)
+      if(NOT p STREQUAL q AND pos EQUAL 0)
+        set(dentro TRUE)
+      endif()
+    endforeach()
+    if(NOT dentro)
+      list(APPEND finais ${p})
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY VK_PASTAS_${alvo} ${finais})
+  set(raiz ${CMAKE_BINARY_DIR}/vk_inclusoes/${alvo})
+  file(REMOVE_RECURSE ${raiz})
+  foreach(p ${finais})
+    get_filename_component(pai ${raiz}/${p} DIRECTORY)
+    file(MAKE_DIRECTORY ${pai})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${p} ${raiz}/${p} SYMBOLIC)
+  endforeach()
+  target_include_directories(${alvo} PRIVATE ${raiz})
+endfunction()
+
+# Compile settings every library and layer of the tree shares; pastas are the target's own source
+# folders, relative to the source root.
+function(vk_opcoes alvo visibilidade pastas libs)
   set_target_properties(${alvo} PROPERTIES AUTOMOC ON)
-  target_include_directories(${alvo} ${visibilidade} ${PROJECT_SOURCE_DIR})
+  vk_raiz_inclusoes(${alvo} "${pastas}" "${libs}")
   target_compile_definitions(${alvo} ${visibilidade} ${VK_DEFINICOES})
   target_precompile_headers(${alvo} REUSE_FROM vk_pch_comum)
 endfunction()
@@ -49,7 +86,8 @@ function(vk_camada nome)
   file(GLOB_RECURSE fontes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_PASTA}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${A_PASTA}/*.h)
   add_library(${nome} OBJECT ${fontes})
-  vk_opcoes(${nome} PUBLIC)
+  file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${A_PASTA})
+  vk_opcoes(${nome} PUBLIC "${pasta}" "${A_LIBS}")
   target_link_libraries(${nome} PUBLIC ${A_LIBS})
 endfunction()
 
@@ -65,7 +103,8 @@ function(vk_biblioteca nome)
     list(FILTER fontes EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${p}/")
   endforeach()
   add_library(${nome} STATIC ${fontes})
-  vk_opcoes(${nome} PUBLIC)
+  file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  vk_opcoes(${nome} PUBLIC "${pasta}" "${A_LIBS}")
   target_link_libraries(${nome} PUBLIC ${A_LIBS})
   file(GLOB sqls CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sql/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/passos/*.tsv
        ${CMAKE_CURRENT_SOURCE_DIR}/dados/*.tsv ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*.vbs)
