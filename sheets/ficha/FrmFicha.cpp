@@ -7,10 +7,12 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
 #include "core/base/ValorDecimal.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/servicos/ModuloGeralRotinas.h"
@@ -21,8 +23,10 @@
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ObjetosScript.h"
+#include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "masterdata/clientes/CtrlSemafaro.h"
+#include "sheets/ClsFicha.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
 
@@ -33,6 +37,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -110,30 +116,52 @@ cadastro::Definicao FrmFicha::Tabelas()
         {"Text(34)",        "Revisao",          "Rev.:",                                "T",          6,      MesmaLinha,               "",        "FmDes"},
         {"Text(17)",        "",                 "Código:",                              "",           14,     Desabilitado,             "",        "FmDes"},
         {"Text(18)",        "DesenhoCAM",       "Desenho CAM:",                         "T",          14,     MesmaLinha,               "",        "FmDes"},
-        {"Text(4)",         "Denominacao",      "Denominação:",                         "T",          36,     Nenhuma,                  "",        "FmDes"},
-        {"CtrlCli",         "Cliente",          "Cliente:",                             Tipo::Lookup, 20,     MudancaEdita,             "",        "FmCli"},
-        {"CtrlCon",         "",                 "Contato:",                             Tipo::Lookup, 20,     CodigoOculto,             "",        "FmCli"},
+        {"Text(4)",         "Denominacao",      "Denominação:",                         "T",          28,     Nenhuma,                  "",        "FmDes"},
+        {"CtrlCli",         "Cliente",          "Cliente:",                             Tipo::Lookup, 17,     MudancaEdita,             "",        "FmCli"},
+        {"CtrlCon",         "",                 "Contato:",                             Tipo::Lookup, 17,     CodigoOculto,             "",        "FmCli"},
         {"Text(2)",         "",                 "Telefone:",                            "",           16,     Nenhuma,                  "",        "FmCli"},
-        {"CtrlEmp",         "Empresa",          "Empresa:",                             Tipo::Lookup, 20,     MudancaEdita,             "",        "FmCli"},
+        {"CtrlEmp",         "Empresa",          "Empresa:",                             Tipo::Lookup, 17,     MudancaEdita,             "",        "FmCli"},
         {"Text(27)",        "Quant",            "Qt. Pçs:",                             "N",          8,      Nenhuma,                  "",        "FmCli"},
         // The cost and price panel.
-        {"LblVlrOper",      "",                 "Operações:",                           Tipo::Rotulo, 10,     Nenhuma,                  "",        "FmMargem"},
-        {"LblVlrMP",        "",                 "Matéria Prima:",                       Tipo::Rotulo, 10,     MesmaLinha,               "",        "FmMargem"},
-        {"LblVlrTrat",      "",                 "Serviços:",                            Tipo::Rotulo, 10,     MesmaLinha,               "",        "FmMargem"},
-        {"LblVlrAgre",      "",                 "Material Agregados:",                  Tipo::Rotulo, 10,     Nenhuma,               "",        "FmMargem"},
-        {"LblVlrIn",        "",                 "Insumos:",                             Tipo::Rotulo, 10,     MesmaLinha,                  "",        "FmMargem"},
-        {"LblTot",          "",                 "Total:",                               Tipo::Rotulo, 10,     MesmaLinha,               "",        "FmMargem"},
-        {"LblComissao",     "Comissao",         "% Comissão:",                          Tipo::Rotulo, 6,      Nenhuma,               "",        "FmMargem"},
-        {"LblAd2",          "Adicional",        "% Adicional:",                         Tipo::Rotulo, 6,      MesmaLinha,               "",        "FmMargem"},
-        {"LblOutrosImpostos", "OutrosImpostos", "% Outros Impostos:",                   Tipo::Rotulo, 6,      MesmaLinha,                  "",        "FmMargem"},
-        {"Text(8)",         "ICMS",             "ICMS (Incluso):",                      "",           6,      Nenhuma,               "",        "FmMargem"},
-        {"Text(6)",         "IPI",              "IPI (não Incluso):",                   "",           6,      MesmaLinha,               "",        "FmMargem"},
+        {"LblVlrOper",      "",                 "Operações:",                           Tipo::Rotulo, 8,     Nenhuma,                  "",        "FmMargem"},
+        {"LblVlrMP",        "",                 "Matéria Prima:",                       Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"LblVlrTrat",      "",                 "Terceiros:",                           Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"LblVlrAgre",      "",                 "Agregados:",                           Tipo::Rotulo, 8,     Nenhuma,                  "",        "FmMargem"},
+        {"LblVlrIn",        "",                 "Insumos:",                             Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"LblTot",          "",                 "Custo Geral:",                         Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"LblComissao",     "Comissao",         "Comissão",                             Tipo::Rotulo, 5,      Nenhuma,                  "",        "FmMargem"},
+        {"LblOutrosImpostos", "OutrosImpostos", "Outros Impostos",                      Tipo::Rotulo, 5,      MesmaLinha,               "",        "FmMargem"},
+        {"LblAd2",          "Adicional",        "Adicionais",                           Tipo::Rotulo, 5,      MesmaLinha,               "",        "FmMargem"},
+        {"LblComissaoVlr",  "",                 "Valor:",                               Tipo::Rotulo, 8,     Nenhuma,                  "",        "FmMargem"},
+        {"LblOutrosImpostosVlr", "",            "Valor:",                               Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"LblAd2Vlr",       "",                 "Valor:",                               Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"LblICMS",         "",                 "ICMS",                                 Tipo::Rotulo, 5,      Nenhuma,                  "",        "FmMargem"},
+        {"LblICMSVlr",      "",                 "Valor:",                               Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"Text(8)",         "ICMS",             "ICMS (Incluso):",                      "",           6,      MesmaLinha,               "",        "FmMargem"},
+        {"Text(6)",         "IPI",              "IPI (não Incluso):",                   "",           6,      Nenhuma,                  "",        "FmMargem"},
         {"ChkPorcentual",   "3Por",             "3%",                                   Tipo::Marca,  0,      MesmaLinha,               "",        "FmMargem"},
-        {"Text(1)",         "Margem",           "% Prog.:",                             "N",          8,      Nenhuma,                  "",        "FmMargem"},
-        {"Text(28)",        "ValorNeg",         "Vlr &Neg.:",                           "N",          12,     MesmaLinha,               "",        "FmMargem"},
-        {"LblMargem",       "",                 "Margem:",                              Tipo::Rotulo, 6,      MesmaLinha,               "",        "FmMargem"},
+        {"LblVlrKgMP",      "",                 "Vlr Venda por KG",                     Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"Text(1)",         "Margem",           "% Prog.:",                             "N",          6,      Nenhuma,                  "",        "FmMargem"},
+        {"CmdAplicaMargem", "",                 ">",                                    Tipo::Botao,  0,      MesmaLinha,               "",        "FmMargem"},
+        {"Text(28)",        "ValorNeg",         "Vlr &Neg.:",                           "N",          9,     MesmaLinha,               "",        "FmMargem"},
+        {"LblMargem",       "",                 "Margem:",                              Tipo::Rotulo, 5,      Nenhuma,                  "",        "FmMargem"},
+        {"LblMargemVlr",    "",                 "Valor:",                               Tipo::Rotulo, 8,     MesmaLinha,               "",        "FmMargem"},
+        {"CmdAtu",          "",                 "Atualizar &Valores",                   Tipo::Botao,  0,      MesmaLinha,               "",        "FmMargem"},
         {"ChkMPCli",        "MPCli",            "Matéria Prima Fornecida pelo Cliente", Tipo::Marca,  0,      Nenhuma,                  "",        "FmMargem"},
-        {"ChkTratCli",      "TratCli",          "Serviço de terceiros responsabilidade do Cliente", Tipo::Marca, 0, MesmaLinha,         "",        "FmMargem"},
+        {"ChkTratCli",      "TratCli",          "Serviço de terceiros responsabilidade do Cliente", Tipo::Marca, 0, Nenhuma,         "",        "FmMargem"},
+        // The six sale prices.
+        {"LblMar(0)",       "",                 "",                                     Tipo::Rotulo, 4,      SemRotulo,                "",        "FmPrecos"},
+        {"LblVen(0)",       "",                 "",                                     Tipo::Rotulo, 11,     MesmaLinha | SemRotulo,   "",        "FmPrecos"},
+        {"LblMar(1)",       "",                 "",                                     Tipo::Rotulo, 4,      SemRotulo,                "",        "FmPrecos"},
+        {"LblVen(1)",       "",                 "",                                     Tipo::Rotulo, 11,     MesmaLinha | SemRotulo,   "",        "FmPrecos"},
+        {"LblMar(2)",       "",                 "",                                     Tipo::Rotulo, 4,      SemRotulo,                "",        "FmPrecos"},
+        {"LblVen(2)",       "",                 "",                                     Tipo::Rotulo, 11,     MesmaLinha | SemRotulo,   "",        "FmPrecos"},
+        {"LblMar(3)",       "",                 "",                                     Tipo::Rotulo, 4,      SemRotulo,                "",        "FmPrecos"},
+        {"LblVen(3)",       "",                 "",                                     Tipo::Rotulo, 11,     MesmaLinha | SemRotulo,   "",        "FmPrecos"},
+        {"LblMar(4)",       "",                 "",                                     Tipo::Rotulo, 4,      SemRotulo,                "",        "FmPrecos"},
+        {"LblVen(4)",       "",                 "",                                     Tipo::Rotulo, 11,     MesmaLinha | SemRotulo,   "",        "FmPrecos"},
+        {"LblMar(5)",       "",                 "",                                     Tipo::Rotulo, 4,      SemRotulo,                "",        "FmPrecos"},
+        {"LblVen(5)",       "",                 "",                                     Tipo::Rotulo, 11,     MesmaLinha | SemRotulo,   "",        "FmPrecos"},
         // "Geral": the general conditions and the notes.
         {"CtrlResp",        "Vendedor",         "Responsável:",                         Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
         {"CtrlPgto",        "CodPrazo",         "Condição de Pagamento",                Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
@@ -153,16 +181,27 @@ cadastro::Definicao FrmFicha::Tabelas()
         {"Label28",         "",                 "Em:",                                  Tipo::Rotulo, 10,     MesmaLinha,               "TabGeral", "FmGeral"},
         {"Text(29)",        "Obs",              "Observações:",                         "T",          0,      MultiLinha | Largo,       "TabGeral"},
         // "Margens": the differentiated margins and their adjustments.
-        {"Text(3)",         "MarPT",            "Operações:",                           "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
-        {"Text(12)",        "AjustePT",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
-        {"Text(37)",        "MarMP",            "Matéria Prima:",                       "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
-        {"Text(13)",        "AjusteMP",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
-        {"Text(38)",        "MarTrat",          "Serviços:",                            "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
-        {"Text(14)",        "AjusteTT",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
-        {"Text(39)",        "MarAgre",          "Agregados:",                           "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
-        {"Text(15)",        "AjusteAG",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
-        {"Text(10)",        "MarIN",            "Insumos:",                             "N",          8,      Nenhuma,                  "TabMargens", "FrmMargens"},
-        {"Text(11)",        "AjusteIN",         "Ajuste:",                              "N",          8,      MesmaLinha,               "TabMargens", "FrmMargens"},
+        {"Text(3)", "MarPT", "Operações:", "N", 8, Nenhuma, "TabMargens", "FrmMargens"},
+        {"Text(12)", "AjustePT", "Ajuste:", "N", 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblPerPT", "", "Margem", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblDifPT", "", "Diferença", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"Text(37)", "MarMP", "Matéria Prima:", "N", 8, Nenhuma, "TabMargens", "FrmMargens"},
+        {"Text(13)", "AjusteMP", "Ajuste:", "N", 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblPerMP", "", "Margem", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblDifMP", "", "Diferença", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"Text(38)", "MarTrat", "Serviço:", "N", 8, Nenhuma, "TabMargens", "FrmMargens"},
+        {"Text(14)", "AjusteTT", "Ajuste:", "N", 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblPerTT", "", "Margem", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblDifTT", "", "Diferença", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"Text(39)", "MarAgre", "Agregados:", "N", 8, Nenhuma, "TabMargens", "FrmMargens"},
+        {"Text(15)", "AjusteAG", "Ajuste:", "N", 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblPerAG", "", "Margem", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblDifAG", "", "Diferença", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"Text(10)", "MarIN", "Insumos:", "N", 8, Nenhuma, "TabMargens", "FrmMargens"},
+        {"Text(11)", "AjusteIN", "Ajuste:", "N", 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblPerIN", "", "Margem", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"LblDifIN", "", "Diferença", Tipo::Rotulo, 8, MesmaLinha, "TabMargens", "FrmMargens"},
+        {"CmdAplicarMargens", "", ">", Tipo::Botao, 0, Nenhuma, "TabMargens", "FrmMargens"},
         // "Adicionais" (hidden).
         {"Text(19)",        "OrdemCompra",      "Ordem Compra:",                        "T",          30,     Nenhuma,                  "TabAdicionais", "FmAdicionais"},
     };
@@ -175,6 +214,7 @@ cadastro::Definicao FrmFicha::Tabelas()
     d.nomeAbas = QStringLiteral("Tabela");
     d.molduras = {
         {"FmDes", "Ficha Técnica"}, {"FmCli", "Cliente:", "", true}, {"FmMargem", "Custos e Preço"},
+        {"FmPrecos", "Preços Venda:", "", true},
         {"FmGeral", "Condições Gerais", "TabGeral"}, {"FrmMargens", "Margens Diferenciadas", "TabMargens"},
         {"FmAdicionais", "Adicionais", "TabAdicionais"},
     };
@@ -249,6 +289,45 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
         if (!Cadastro().NaoFaz())
             Cadastro().Check_Click();
     });
+
+    // The panel's own events.
+    Botao(QStringLiteral("CmdAplicaMargem"))->setMaximumWidth(PixelsDeTwips(450));
+    connect(Botao(QStringLiteral("CmdAplicaMargem")), &QPushButton::clicked, this, [this] { CmdAplicaMargem_Click(); });
+    connect(Botao(QStringLiteral("CmdAplicarMargens")), &QPushButton::clicked, this,
+            [this] { CmdAplicarMargens_Click(); });
+    Botao(QStringLiteral("CmdAplicarMargens"))->setToolTip(QStringLiteral("Aplicar Margens Diferenciadas"));
+    connect(Botao(QStringLiteral("CmdAtu")), &QPushButton::clicked, this, [this] { CmdAtu_Click(); });
+    for (const char* n : {"LblMargem", "LblComissao", "LblOutrosImpostos", "LblAd2"})
+        Rotulo(n)->installEventFilter(this);
+    for (int i = 0; i < 6; ++i) {
+        QWidget* margem = Controle(QStringLiteral("LblMar(%1)").arg(i));
+        margem->setToolTip(QStringLiteral("Duplo clique sobre a margem para modificar."));
+        margem->installEventFilter(this);
+    }
+    connect(Check(QStringLiteral("ChkPorcentual")), &QCheckBox::clicked, this, [this] {
+        Cadastro().Check_Click();
+        TotalGeral();
+    });
+    connect(Check(QStringLiteral("ChkTratCli")), &QCheckBox::clicked, this, [this] {
+        Cadastro().Check_Click();
+        SomaTrat();
+        TotalGeral();
+    });
+    connect(Check(QStringLiteral("ChkMPCli")), &QCheckBox::clicked, this, [this] { ChkMPCli_Click(); });
+    connect(Text(8), &QLineEdit::textChanged, this, [this] {
+        if (Cadastro().Modo() != 0 && !Cadastro().NaoFaz())
+            TotalGeral();
+    });
+    for (int i : {3, 10, 11, 12, 13, 14, 15, 28, 37, 38, 39})
+        connect(Text(i), &QLineEdit::textChanged, this, [this] {
+            if (Cadastro().Modo() != 0 && !Cadastro().NaoFaz())
+                AtualizaMargem();
+        });
+    for (int i : {6, 8})
+        Text(i)->installEventFilter(this);
+    const bool porKg = Ligado("FichaVlrKGMP");
+    Rotulo("LblVlrKgMP")->setVisible(porKg);
+    RotuloDe(QStringLiteral("LblVlrKgMP"))->setVisible(porKg);
 
     Carrega();
 
@@ -408,31 +487,370 @@ void FrmFicha::LocalizaOrc(const QVariant& NrOrc)
     Cadastro().setCodigo(RuntimeVB::TextoDe(NrOrc));
 }
 
-// ---- Totals -------------------------------------------------------------------------------------
+// ---- The cost and price panel --------------------------------------------------------------------
+
+QString FrmFicha::FormataValor(double valor) const
+{
+    return ValorDecimal::De(valor).Formata(Contexto().CasasDecimaisOrc);
+}
+
+void FrmFicha::Soma(const char* rotulo, const char* tipo, bool zero)
+{
+    double soma = 0;
+    if (!zero)
+        soma = RetornaNumero(Banco()
+                                 .ConsultaValor(QStringLiteral("SELECT sum(par7) FROM caditemorc WHERE tipo = ?"
+                                                               " AND nrorc = ?"),
+                                                {QString::fromLatin1(tipo), RetornaNumero(Rotulo("LblNr")->text())})
+                                 .ValorOuLanca());
+    Rotulo(rotulo)->setText(FormataValor(soma));
+}
+
+void FrmFicha::SomaPT()
+{
+    Soma("LblVlrOper", "PT", false);
+}
+
+void FrmFicha::SomaMP()
+{
+    Soma("LblVlrMP", "MP", Check(QStringLiteral("ChkMPCli"))->isChecked());
+}
+
+void FrmFicha::SomaTrat()
+{
+    Soma("LblVlrTrat", "TT", Check(QStringLiteral("ChkTratCli"))->isChecked());
+}
+
+void FrmFicha::SomaAgre()
+{
+    Soma("LblVlrAgre", "AG", false);
+}
+
+void FrmFicha::SomaIN()
+{
+    Soma("LblVlrIn", "IN", false);
+}
+
+ModuloProjeto::EntradaVlrVenda FrmFicha::EntradaPreco(int tipoMargem, double margem, bool comCategorias)
+{
+    auto num = [](const QString& t) { return RetornaNumero(t); };
+    ModuloProjeto::EntradaVlrVenda e;
+    e.TipoMargem = tipoMargem;
+    e.Custo = num(Rotulo("LblTot")->text());
+    e.OutrosImpostos = num(Rotulo("LblOutrosImpostos")->text());
+    e.Margem = margem;
+    e.TresPorcento = Check(QStringLiteral("ChkPorcentual"))->isChecked();
+    if (comCategorias) {
+        e.CustoPT = num(Rotulo("LblVlrOper")->text());
+        e.CustoMP = num(Rotulo("LblVlrMP")->text());
+        e.CustoTrat = num(Rotulo("LblVlrTrat")->text());
+        e.CustoAgre = num(Rotulo("LblVlrAgre")->text());
+        e.CustoIN = num(Rotulo("LblVlrIn")->text());
+        e.MargemPT = num(Text(3)->text());
+        e.MargemMP = num(Text(37)->text());
+        e.MargemTrat = num(Text(38)->text());
+        e.MargemAgre = num(Text(39)->text());
+        e.MargemIN = num(Text(10)->text());
+    }
+    e.Comissao = num(Rotulo("LblComissao")->text());
+    e.Adicional = num(Rotulo("LblAd2")->text());
+    e.ICMS = num(Rotulo("LblICMS")->text());
+    e.IPI = num(Text(6)->text());
+    e.Tipo = std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex());
+    return e;
+}
 
 void FrmFicha::TotalGeral()
 {
-    const qint32 nr = static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text()));
-    QHash<QString, double> somas;
-    for (const QVector<QVariant>& l :
-         Banco().ConsultaLinhas(QStringLiteral("SELECT upper(tipo::text), sum(par7) FROM caditemorc WHERE nrorc = ?"
-                                               " GROUP BY upper(tipo::text)"),
-                                {nr}))
-        somas.insert(l.value(0).toString(), RetornaNumero(l.value(1)));
-    const int casas = Contexto().CasasDecimais;
-    ValorDecimal total;
-    auto mostra = [&](const char* rotulo, const char* tipo, bool conta) {
-        const ValorDecimal v = conta ? ValorDecimal::De(somas.value(QLatin1String(tipo))).Arredonda(casas)
-                                     : ValorDecimal();
-        Rotulo(rotulo)->setText(v.Formata(2));
-        total += v;
-    };
-    mostra("LblVlrOper", "PT", true);
-    mostra("LblVlrMP", "MP", !Check(QStringLiteral("ChkMPCli"))->isChecked());
-    mostra("LblVlrTrat", "TT", !Check(QStringLiteral("ChkTratCli"))->isChecked());
-    mostra("LblVlrAgre", "AG", true);
-    mostra("LblVlrIn", "IN", true);
-    Rotulo("LblTot")->setText(total.Formata(2));
+    try {
+        ValorDecimal total;
+        for (const char* n : {"LblVlrMP", "LblVlrOper", "LblVlrTrat", "LblVlrAgre", "LblVlrIn"})
+            total += ValorDecimal::De(RetornaNumero(Rotulo(n)->text()));
+        Rotulo("LblTot")->setText(total.Formata(Contexto().CasasDecimaisOrc));
+        Rotulo("LblICMS")->setText(RuntimeVB::CStr(RetornaNumero(Text(8)->text())));
+        const int tipoMargem = static_cast<int>(RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))));
+        for (int i = 0; i < 6; ++i) {
+            const double indice = RetornaNumero(
+                LeParametroTez(QStringLiteral("ind0") + QString::number(i + 1), QStringLiteral("0")));
+            const QString n = QString::number(i);
+            auto* preco = qobject_cast<QLabel*>(Controle(QStringLiteral("LblVen(") + n + QLatin1Char(')')));
+            auto* margem = qobject_cast<QLabel*>(Controle(QStringLiteral("LblMar(") + n + QLatin1Char(')')));
+            preco->setText(ModuloProjeto::CalculaVlrVenda(EntradaPreco(tipoMargem, indice, tipoMargem != 0)));
+            // Type-0 indices are factors: shown as the percentage over cost.
+            const double percentual = tipoMargem != 0
+                ? indice
+                : ((ValorDecimal::De(indice) - ValorDecimal(1)) * ValorDecimal(100)).ParaDouble();
+            margem->setText(RuntimeVB::CStr(percentual) + QLatin1Char('%'));
+        }
+        AtualizaMargem();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.TotalGeral"), &Banco());
+    }
+}
+
+void FrmFicha::PreencheFicha(ClsFicha& f)
+{
+    auto num = [](const QString& t) { return RetornaNumero(t); };
+    f.Cliente = static_cast<qint32>(num(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
+    f.Desenho = CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao();
+    f.TresPorcento = Check(QStringLiteral("ChkPorcentual"))->isChecked();
+    f.VlrNeg = num(Text(28)->text());
+    f.Adicional = num(Rotulo("LblAd2")->text());
+    f.Custo = num(Rotulo("LblTot")->text());
+    f.TipoMargem = static_cast<int>(num(RuntimeVB::TextoDe(Parametro("TipoMargem", QStringLiteral("0")))));
+    f.ICMS = num(Rotulo("LblICMS")->text());
+    f.IPI = num(Text(6)->text());
+    f.Tipo = std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex());
+    f.OutrosImpostos = num(Rotulo("LblOutrosImpostos")->text());
+    f.Comissao = num(Rotulo("LblComissao")->text());
+    f.MargemPT = num(Text(3)->text());
+    f.MargemMP = num(Text(37)->text());
+    f.MargemTrat = num(Text(38)->text());
+    f.MargemAgre = num(Text(39)->text());
+    f.MargemIN = num(Text(10)->text());
+    f.CustoPT = num(Rotulo("LblVlrOper")->text());
+    f.CustoMP = num(Rotulo("LblVlrMP")->text());
+    f.CustoTrat = num(Rotulo("LblVlrTrat")->text());
+    f.CustoAgre = num(Rotulo("LblVlrAgre")->text());
+    f.CustoIN = num(Rotulo("LblVlrIn")->text());
+    f.AjustePT = num(Text(12)->text());
+    f.AjusteMP = num(Text(13)->text());
+    f.AjusteTrat = num(Text(14)->text());
+    f.AjusteAgre = num(Text(15)->text());
+    f.AjusteIN = num(Text(11)->text());
+}
+
+void FrmFicha::AtualizaMargem()
+{
+    ContextoSistema& ctx = Contexto();
+    ExecutaHook(40);
+    ClsFicha f;
+    PreencheFicha(f);
+    QLabel* margem = Rotulo("LblMargem");
+    margem->setText(RuntimeVB::CStr(ModuloProjeto::CalculaMargem(f)));
+    Rotulo("LblComissaoVlr")->setText(RuntimeVB::CStr(f.ComissaoVlr));
+    Rotulo("LblICMSVlr")->setText(RuntimeVB::CStr(f.ICMSVlr));
+    Rotulo("LblOutrosImpostosVlr")->setText(RuntimeVB::CStr(f.OutrosImpostosVlr));
+    Rotulo("LblAd2Vlr")->setText(RuntimeVB::CStr(f.AdicionalVlr));
+    Rotulo("LblMargemVlr")->setText(RuntimeVB::CStr(f.MargemVlr));
+    const std::pair<const char*, double> categorias[] = {{"PT", f.MargemPT},
+                                                         {"MP", f.MargemMP},
+                                                         {"TT", f.MargemTrat},
+                                                         {"AG", f.MargemAgre},
+                                                         {"IN", f.MargemIN}};
+    const double diferencas[] = {f.DiferencaPT, f.DiferencaMP, f.DiferencaTrat, f.DiferencaAgre, f.DiferencaIN};
+    for (int i = 0; i < 5; ++i) {
+        qobject_cast<QLabel*>(Controle(QStringLiteral("LblPer") + QLatin1String(categorias[i].first)))
+            ->setText(RuntimeVB::CStr(categorias[i].second));
+        qobject_cast<QLabel*>(Controle(QStringLiteral("LblDif") + QLatin1String(categorias[i].first)))
+            ->setText(RuntimeVB::CStr(diferencas[i]));
+    }
+    {
+        clsScript script(&ctx);
+        script.AddTela(*this);
+        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.Add(&f, QStringLiteral("Ficha"));
+        script.ExecutaScript(45);
+    }
+    if (RuntimeVB::IsNumeric(margem->text()) && RuntimeVB::IsNumeric(Text(1)->text())) {
+        const double alcancada = RetornaNumero(margem->text());
+        const double alvo = RetornaNumero(Text(1)->text());
+        QPalette cores = margem->palette();
+        cores.setColor(QPalette::WindowText,
+                       alcancada > alvo       ? QColor(0, 128, 0)
+                           : alcancada < alvo ? QColor(255, 0, 0)
+                                              : QColor(0, 0, 255));
+        margem->setPalette(cores);
+    }
+    if (Cadastro().Modo() != 0)
+        if (ProjetosFicha* p = JanelaProjetos(ctx))
+            p->MostraIguais();
+    if (Ligado("FichaVlrKGMP"))
+        MostraVlrKgMP();
+}
+
+void FrmFicha::AplicaMargem(double Margem)
+{
+    const int tipoMargem = static_cast<int>(RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))));
+    QString preco;
+    if (tipoMargem == 1 || tipoMargem == 3)
+        preco = ModuloProjeto::CalculaVlrVenda(EntradaPreco(tipoMargem, Margem, true));
+    else if (tipoMargem == 0)
+        preco = ModuloProjeto::CalculaVlrVenda(EntradaPreco(0, Margem / 100 + 1, false));
+    else
+        preco = ModuloProjeto::CalculaVlrVenda(EntradaPreco(2, Margem, true));
+    Text(28)->setText(FormataValor(ModuloProjeto::ValorDoPreco(preco)));
+    Cadastro().Check_Click();
+}
+
+void FrmFicha::MostraVlrKgMP()
+{
+    ContextoSistema& ctx = Contexto();
+    ClsCampo resposta;
+    clsScript script(&ctx);
+    script.AddTela(*this);
+    script.Add(&resposta, QStringLiteral("Resposta"));
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.ExecutaScript(44);
+    Rotulo("LblVlrKgMP")->setText(FormataValor(RetornaNumero(resposta.Text)));
+}
+
+void FrmFicha::CmdAplicaMargem_Click()
+{
+    if (!RuntimeVB::IsNumeric(Text(1)->text()))
+        return;
+    AplicaMargem(RetornaNumero(Text(1)->text()));
+    AtualizaMargem();
+    Botao(QStringLiteral("CmdAdicionar"))->setFocus();
+}
+
+void FrmFicha::CmdAplicarMargens_Click()
+{
+    try {
+        ClsFicha f;
+        PreencheFicha(f);
+        f.Margem = RetornaNumero(Text(1)->text());
+        ModuloProjeto::AplicaMargensDiferenciadas(f);
+        Text(28)->setText(FormataValor(f.VlrNeg));
+        AtualizaMargem();
+        Text(1)->setText(Rotulo("LblMargem")->text());
+        Cadastro().Check_Click();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CmdAplicarMargens_Click"), &Banco());
+    }
+}
+
+void FrmFicha::LblMargem_DblClick()
+{
+    ContextoSistema& ctx = Contexto();
+    ClsCampo r;
+    r.Descricao = Rotulo("LblMargem")->text();
+    {
+        clsScript script(&ctx);
+        script.Add(&r, QStringLiteral("r"));
+        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.AddTela(*this);
+        script.ExecutaScript(35);
+    }
+    const std::optional<QString> resposta = ctx.dialogos->InputBox(
+        QStringLiteral("Informe a margem que deseja Aplicar."), ctx.TituloPrograma, r.Descricao);
+    if (!resposta || !RuntimeVB::IsNumeric(*resposta))
+        return;
+    AplicaMargem(RetornaNumero(*resposta));
+    Cadastro().Check_Click();
+}
+
+void FrmFicha::Encargo_Click(QLabel* rotulo, const QString& pergunta)
+{
+    ContextoSistema& ctx = Contexto();
+    try {
+        const std::optional<QString> resposta = ctx.dialogos->InputBox(pergunta, ctx.TituloPrograma, rotulo->text());
+        if (!resposta || !RuntimeVB::IsNumeric(*resposta))
+            return;
+        rotulo->setText(RuntimeVB::Format(RetornaNumero(*resposta), QStringLiteral("0.0")));
+        Cadastro().Check_Click();
+        TotalGeral();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.") + rotulo->objectName() + QStringLiteral("_Click"), &Banco());
+    }
+}
+
+void FrmFicha::LblMar_DblClick(int indice)
+{
+    ContextoSistema& ctx = Contexto();
+    try {
+        // The indices are everyone's: only a group that holds the options form and may change
+        // it changes them.
+        bool pode = ctx.LoginFabricante;
+        if (!pode) {
+            const ClsAcessoOpc opcoes = ClsAcesso(&ctx).Permissao(QStringLiteral("MnOpcao"));
+            pode = opcoes.NaoLib != ClsAcessoOpc::Falso && opcoes.NaoUpd == ClsAcessoOpc::Falso;
+        }
+        if (!pode) {
+            Informa(QStringLiteral("Você não tem permissão para modificar!"));
+            return;
+        }
+        const QString coluna = QStringLiteral("ind0") + QString::number(indice + 1);
+        const QVariant atual = LeParametroTez(coluna, QStringLiteral("0"));
+        const std::optional<QString> resposta = ctx.dialogos->InputBox(
+            QStringLiteral("Informe a margem que deseja Aplicar."), ctx.TituloPrograma, RuntimeVB::TextoDe(atual));
+        if (!resposta || !RuntimeVB::IsNumeric(*resposta))
+            return;
+        const double novo = RetornaNumero(*resposta);
+        DBFunc& db = Banco();
+        {
+            GuardaTransacao transacao(db);
+            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpartez SET ") + coluna + QStringLiteral(" = ?"), {novo})
+                .ValorOuLanca();
+            const qint32 codAlt = GravaLogAlteracao(QStringLiteral("FrmOpcao"), QStringLiteral("CadParTez"));
+            GravaLogAlteracaoCampo(atual, novo, codAlt, coluna);
+            transacao.Confirma();
+        }
+        LeParametroTez(coluna, QStringLiteral("0"), true);
+        TotalGeral();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.LblMar_DblClick"), &Banco());
+    }
+}
+
+void FrmFicha::ChkMPCli_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    Cadastro().Check_Click();
+    const bool marcado = Check(QStringLiteral("ChkMPCli"))->isChecked();
+    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    if (Ligado("MPCliZeraIcmsIpi")) {
+        if (marcado) {
+            Text(6)->setText(QStringLiteral("0"));
+            Text(8)->setText(QStringLiteral("0"));
+        }
+    } else if (!cliente.isEmpty()) {
+        const QString icms = ModuloProjeto::PegaICMS(
+            static_cast<qint32>(RetornaNumero(cliente)), static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text())),
+            marcado, static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo())),
+            std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
+        Text(8)->setText(icms);
+    }
+    {
+        clsScript script(&ctx);
+        script.AddTela(*this);
+        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.ExecutaScript(57);
+    }
+    SomaMP();
+    TotalGeral();
+}
+
+void FrmFicha::CmdAtu_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    if (!m_podeAlterar) {
+        Informa(QStringLiteral("Você não tem permissão para modificar!"));
+        return;
+    }
+    if (!ValidaProjetoAprovado())
+        return;
+    ProjetosScripts* projetos = ctx.Servicos().Procura<ProjetosScripts>();
+    if (!projetos) {
+        Informa(ProjetosFicha::Indisponivel());
+        return;
+    }
+    if (ctx.dialogos->MsgBox(QStringLiteral("Deseja Realmente Atualizar Valores?"), Dialogos::Botoes::SimNao,
+                             Dialogos::Icone::Pergunta, ctx.TituloPrograma)
+        != Dialogos::Resposta::Sim)
+        return;
+    const QString codigo = Cadastro().Codigo();
+    setEnabled(false);
+    DBFunc& db = Banco();
+    try {
+        GuardaTransacao transacao(db);
+        projetos->AtualizaFichasLista({static_cast<qint32>(RetornaNumero(codigo))}, true);
+        transacao.Confirma();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CmdAtu_Click"), &db);
+    }
+    Cadastro().setCodigo(codigo);
+    setEnabled(true);
 }
 
 // ---- Record events -------------------------------------------------------------------------------
@@ -450,7 +868,7 @@ void FrmFicha::Cadastro_Limpar()
 
 void FrmFicha::Cadastro_Edit(bool& Enabled)
 {
-    for (const char* n : {"CmdDup", "CmdLoc"})
+    for (const char* n : {"CmdDup", "CmdLoc", "CmdAtu"})
         Botao(QString::fromLatin1(n))->setEnabled(Enabled);
     if (Enabled)
         Botao(QStringLiteral("CmdAdicionar"))->setFocus();
@@ -462,6 +880,8 @@ void FrmFicha::Cadastro_Novo()
     for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblVlrIn", "LblTot"})
         Rotulo(n)->setText(QStringLiteral("0,00"));
     Rotulo("LblMargem")->clear();
+    for (int i = 0; i < 6; ++i)
+        qobject_cast<QLabel*>(Controle(QStringLiteral("LblVen(%1)").arg(i)))->setText(QStringLiteral("R$   0,00"));
     Check(QStringLiteral("ChkMPCli"))->setChecked(false);
     Check(QStringLiteral("ChkTratCli"))->setChecked(false);
     // The number is taken now and stays used even when the sheet is never saved.
@@ -553,6 +973,11 @@ void FrmFicha::Cadastro_BuscaCampos()
         Opcoes(QString()).at(dest ? 0 : 1)->setChecked(true);
         Rotulo("LblAlteradoPor")->setText(RuntimeVB::TextoDe(valor("AlteradoPor")));
         Rotulo("Label28")->setText(RuntimeVB::Format(valor("AlteradoEm"), QStringLiteral("dd/mm/yyyy")));
+        SomaPT();
+        SomaMP();
+        SomaTrat();
+        SomaAgre();
+        SomaIN();
         TotalGeral();
     } catch (...) {
         TrataErro(QStringLiteral("FrmFicha.Cadastro_BuscaCampos"), &Banco());
@@ -941,6 +1366,36 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
         else if (objeto == CtrlLookup(QStringLiteral("CtrlDesenho")))
             AddDesenho();
     }
+    if (evento->type() == QEvent::MouseButtonDblClick) {
+        if (objeto == Rotulo("LblMargem")) {
+            LblMargem_DblClick();
+            return true;
+        }
+        for (int i = 0; i < 6; ++i)
+            if (objeto == Controle(QStringLiteral("LblMar(%1)").arg(i))) {
+                LblMar_DblClick(i);
+                return true;
+            }
+    }
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        if (objeto == Rotulo("LblComissao")) {
+            Encargo_Click(Rotulo("LblComissao"), QStringLiteral("Informe a Comissão que deseja Aplicar."));
+            return true;
+        }
+        if (objeto == Rotulo("LblOutrosImpostos")) {
+            Encargo_Click(Rotulo("LblOutrosImpostos"),
+                          QStringLiteral("Informe o percentual de Outros Impostos que deseja Aplicar."));
+            return true;
+        }
+        if (objeto == Rotulo("LblAd2")) {
+            Encargo_Click(Rotulo("LblAd2"), QStringLiteral("Informe o valor que deseja Aplicar."));
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::FocusOut && (objeto == Text(6) || objeto == Text(8))
+        && RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) != 0
+        && (objeto == Text(6) || RuntimeVB::IsNumeric(Text(8)->text())))
+        TotalGeral();
     if (evento->type() == QEvent::FocusOut && (objeto == Text(16) || objeto == Text(21))) {
         auto* caixa = static_cast<QLineEdit*>(objeto);
         if (!RuntimeVB::IsNumeric(caixa->text()))

@@ -1,6 +1,9 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
 
+#include "sheets/ModuloProjeto.h"
+
+class ClsFicha;
 class CtrlSemafaro;
 class QLabel;
 
@@ -21,8 +24,18 @@ public:
 
     // Opens that sheet (the engine moves only while browsing).
     void LocalizaOrc(const QVariant& NrOrc);
-    // Recomputes the category totals and the total cost.
+    // The cost and price panel: one category's cost from the stored lines; the total, the six sale
+    // prices and the margin; the margin the negotiated value achieves with the value labels; a
+    // target margin turned into the negotiated value; the value per kg from its script.
+    void SomaPT();
+    void SomaMP();
+    void SomaTrat();
+    void SomaAgre();
+    void SomaIN();
     void TotalGeral();
+    void AtualizaMargem();
+    void AplicaMargem(double Margem);
+    void MostraVlrKgMP();
     void AddCli();
     void AddEmp();
     void AddPgto();
@@ -63,6 +76,17 @@ private:
     void CmdLoc_Click();
     void CmdListar_Click() override;
     void TeclaFicha(int tecla);
+    void Soma(const char* rotulo, const char* tipo, bool zero);
+    QString FormataValor(double valor) const;
+    ModuloProjeto::EntradaVlrVenda EntradaPreco(int tipoMargem, double margem, bool comCategorias);
+    void PreencheFicha(ClsFicha& f);
+    void CmdAplicaMargem_Click();
+    void CmdAplicarMargens_Click();
+    void CmdAtu_Click();
+    void LblMargem_DblClick();
+    void Encargo_Click(QLabel* rotulo, const QString& pergunta);
+    void LblMar_DblClick(int indice);
+    void ChkMPCli_Click();
     QLabel* Rotulo(const char* nome) const;
     bool FreteDestinatario() const;
     double MargemMinima();

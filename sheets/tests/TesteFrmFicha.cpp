@@ -5,6 +5,8 @@
 #include "SuiteSheets.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
+#include "core/base/ErroSistema.h"
+#include "formkit/script/ServicosFuncoes.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "formkit/ClsCadastro.h"
@@ -21,6 +23,9 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
+#include <QLabel>
+#include <QPalette>
 
 using testkit::TelaTeste;
 using R = Dialogos::Resposta;
@@ -244,7 +249,8 @@ TEST_F(EditorFicha, MargemMinimaDoClienteOuDoProjeto)
     semente->ParametrosTez({{"ValidaMargemMinOrc", 0}});
     t.Clica("CmdAdicionar");
     EXPECT_EQ(t.Mensagens(), QStringList{});
-    EXPECT_EQ(projetos->pedidos, QStringList{QStringLiteral("Add_Orc %1/0").arg(nr)});
+    EXPECT_EQ(projetos->pedidos.filter("Add_Orc"), QStringList{QStringLiteral("Add_Orc %1/0").arg(nr)})
+        << "a new sheet goes into the open project once";
 }
 
 TEST_F(EditorFicha, ProjetoAprovadoBloqueiaASalva)
@@ -341,7 +347,142 @@ TEST_F(EditorFicha, LocalizarEListar)
     t.Mensagens();
     t.Clica("CmdListar");
     EXPECT_EQ(t.Mensagens(), QStringList{"A tela FrmFiltroOrc não está disponível nesta instalação."});
+}
+
+// The cost and price panel: categories from the stored lines, prices from the indices, the margin
+// against its target, the customer's material, the indices, the charges and the re-pricing.
+TEST_F(EditorFicha, PainelDeCustosEPrecos)
+{
+    semente->ParametrosTez({{"TipoMargem", 1}, {"ind01", 30}, {"ind02", 10}, {"MPCliZeraIcmsIpi", 0}});
+    Ficha(80, "D-80");
+    Sql("UPDATE cadficha SET comissao = 5 WHERE nrorc = 80");
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000080");
+    for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblVlrIn", "LblTot"})
+        EXPECT_EQ(t.Texto(n), "0,00") << n;
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (80, 'PT', 60), (80, 'MP', 40)");
+    Form(t).LocalizaOrc(80);
+    EXPECT_EQ(t.Texto("LblTot"), "100,00");
+    EXPECT_EQ(t.Texto("LblVen_0"), "R$   153,85") << "100 / 0,65";
+    EXPECT_EQ(t.Texto("LblMar_0"), "30%");
+
+    // The customer's material: no cost while ticked, the ICMS asked again each time.
+    Sql("DELETE FROM cadest WHERE descricao = 'QA'");
+    Sql("INSERT INTO cadest (descricao, icms, icmsinterno) VALUES ('QA', 12, 18)");
+    Sql("UPDATE cadcli SET estacli = 'QA' WHERE codicli = 10");
+    Sql("UPDATE cademp SET empest = 'QA', regtributario = 3 WHERE codigo = 1");
+    t.Clica("ChkMPCli");
+    EXPECT_EQ(t.Texto("LblVlrMP"), "0,00");
+    EXPECT_EQ(t.Texto("LblTot"), "60,00");
+    EXPECT_EQ(t.Texto("Text_8"), "0") << "same state, the customer's material";
+    t.Clica("ChkMPCli");
+    EXPECT_EQ(t.Texto("LblVlrMP"), "40,00");
+    EXPECT_EQ(t.Texto("Text_8"), "18");
+    EXPECT_EQ(Conta("caditemorc", "nrorc = 80 AND tipo = 'MP'"), 1) << "the lines stay";
+    semente->ParametrosTez({{"MPCliZeraIcmsIpi", 1}});
+    t.Digita("Text_6", "5");
+    t.Clica("ChkMPCli");
+    EXPECT_EQ(t.Texto("Text_8") + "/" + t.Texto("Text_6"), "0/0");
+    t.Clica("ChkMPCli");
+    EXPECT_EQ(t.Texto("Text_8") + "/" + t.Texto("Text_6"), "0/0") << "unticking leaves them at 0";
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    EXPECT_EQ(t.Mensagens(), QStringList{"Deseja realmente cancelar a edição desta ficha?"});
+
+    // A target of 20 with no charges: 125, blue; 130 green, 120 red.
+    Sql("UPDATE cadficha SET comissao = 0 WHERE nrorc = 80");
+    Form(t).LocalizaOrc(80);
+    t.Digita("Text_1", "20");
+    t.Clica("CmdAplicaMargem");
+    EXPECT_EQ(t.Texto("Text_28"), "125,00");
+    const auto cor = [&] { return t.Controle<QLabel>("LblMargem").palette().color(QPalette::WindowText); };
+    EXPECT_EQ(t.Texto("LblMargem"), "20");
+    EXPECT_EQ(cor(), QColor(0, 0, 255));
+    t.Digita("Text_28", "130");
+    EXPECT_EQ(cor(), QColor(0, 128, 0));
+    t.Digita("Text_28", "120");
+    EXPECT_EQ(cor(), QColor(255, 0, 0));
     t.Captura("FrmFicha");
+    // An input box answered "abc" changes nothing; a number is the commission.
+    t.Informa("Informe a Comissão que deseja Aplicar.", "abc");
+    QTest::mouseClick(&t.Controle<QLabel>("LblComissao"), Qt::LeftButton);
+    EXPECT_EQ(t.Texto("LblComissao"), "0");
+    t.Informa("Informe a Comissão que deseja Aplicar.", "2,5");
+    QTest::mouseClick(&t.Controle<QLabel>("LblComissao"), Qt::LeftButton);
+    EXPECT_EQ(t.Texto("LblComissao"), "2,5");
+    t.Mensagens();
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
+
+    // Type 0 indices are factors.
+    semente->ParametrosTez({{"TipoMargem", 0}, {"ind01", 1.35}});
+    Form(t).TotalGeral();
+    EXPECT_EQ(t.Texto("LblMar_0"), "35%");
+}
+
+TEST_F(EditorFicha, IndiceSoComODireitoDasOpcoes)
+{
+    semente->ParametrosTez({{"TipoMargem", 1}, {"ind02", 10}});
+    Ficha(81, "D-81");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (81, 'PT', 90)");
+    ctx->ctx.LoginFabricante = false;
+    ctx->ctx.GrupoUsuario = semente->Grupo("Orcamentos", {testkit::Direito("MnAdiOrc")});
+    auto t = Abre();
+    EXPECT_EQ(t.Texto("LblVen_1"), "R$   100,00");
+    QTest::mouseDClick(&t.Controle<QLabel>("LblMar_1"), Qt::LeftButton);
+    EXPECT_EQ(t.Mensagens(), QStringList{"Você não tem permissão para modificar!"});
+    EXPECT_EQ(Valor("SELECT ind02 FROM cadpartez LIMIT 1").toDouble(), 10);
+
+    semente->Direitos(ctx->ctx.GrupoUsuario, {testkit::Direito("MnOpcao")});
+    t.Informa("Informe a margem que deseja Aplicar.", "abc");
+    QTest::mouseDClick(&t.Controle<QLabel>("LblMar_1"), Qt::LeftButton);
+    EXPECT_EQ(Valor("SELECT ind02 FROM cadpartez LIMIT 1").toDouble(), 10);
+    t.Informa("Informe a margem que deseja Aplicar.", "25");
+    QTest::mouseDClick(&t.Controle<QLabel>("LblMar_1"), Qt::LeftButton);
+    EXPECT_EQ(Valor("SELECT ind02 FROM cadpartez LIMIT 1").toDouble(), 25);
+    EXPECT_EQ(t.Texto("LblVen_1"), "R$   120,00") << "the new index at once";
+    EXPECT_EQ(Texto("SELECT string_agg(campo || ':' || valant || '>' || valpos, ' ') FROM cadaltdad"), "ind02:10>25");
+    t.Mensagens();
+}
+
+class ProjetosQueFalham : public ProjetosScripts {
+public:
+    void AtualizaFichasLista(const QVector<qint32>& Lista, bool Ficha) override
+    {
+        chamadas << QStringLiteral("%1/%2").arg(Lista.value(0)).arg(Ficha);
+        ContextoSistema::Atual().DBPrincipal->ExecutaInstrucao("UPDATE caditemorc SET par7 = 999").ValorOuLanca();
+        if (falha)
+            throw ErroSistema(5, "falhou");
+    }
+    void AtualizaFatorLista(const QVector<qint32>&, bool) override {}
+    bool falha = true;
+    QStringList chamadas;
+};
+
+TEST_F(EditorFicha, AtualizarValores)
+{
+    Ficha(82, "D-82");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (82, 'PT', 10)");
+    auto t = Abre();
+    t.Clica("CmdAtu");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Projetos for instalado."});
+    auto projetos = std::make_shared<ProjetosQueFalham>();
+    ctx->ctx.Servicos().Registra<ProjetosScripts>(projetos);
+    t.Responde("Deseja Realmente Atualizar Valores?", R::Sim);
+    t.Clica("CmdAtu");
+    EXPECT_EQ(projetos->chamadas, QStringList{"82/1"});
+    EXPECT_EQ(Valor("SELECT par7 FROM caditemorc WHERE nrorc = 82").toDouble(), 10) << "rolled back";
+    EXPECT_FALSE(db->TransacaoAtiva());
+    const QStringList textos = t.Mensagens();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos[1].startsWith("Erro: 5 - falhou")) << qPrintable(textos[1]);
+    projetos->falha = false;
+    t.Responde("Deseja Realmente Atualizar Valores?", R::Sim);
+    t.Clica("CmdAtu");
+    EXPECT_EQ(Valor("SELECT par7 FROM caditemorc WHERE nrorc = 82").toDouble(), 999);
+    EXPECT_EQ(t.Texto("LblVlrOper"), "999,00") << "the sheet is shown again";
+    EXPECT_TRUE(t.Form().isEnabled());
 }
 
 } // namespace
