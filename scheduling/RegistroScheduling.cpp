@@ -3,13 +3,16 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "formkit/script/ServicosFuncoes.h"
+#include "scheduling/FrmAceSeq.h"
 #include "scheduling/ModuloAgruSeq.h"
 #include "serviceorders/ServicosOS.h"
 
+#include <QWidget>
 #include <QtGlobal>
 
 // Outside any namespace: Q_INIT_RESOURCE declares the resource's function where it is used.
@@ -65,5 +68,8 @@ void RegistraScheduling(ContextoSistema& ctx)
     auto reprogramacao = std::make_shared<ReprogramacaoScheduling>(ctx);
     ctx.Servicos().Registra<ReprogramacaoSequenciasOS>(reprogramacao);
     ctx.Servicos().Registra<ProgramacaoScripts>(reprogramacao);
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAceSeq")))
+        ctx.Formularios->Registra(QStringLiteral("FrmAceSeq"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmAceSeq(c); });
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
 }

@@ -1,0 +1,194 @@
+// The batch rescheduling screen through the form fixture: the modes and their settings, the list
+// with its filters (a quote typed in a filter is a value), the ticks, the run in both modes with
+// the time mode's clearing, and the controls given back at the end.
+#include "ApoioProgramacao.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/RegistroFormularios.h"
+#include "scheduling/RegistroScheduling.h"
+#include "testkit/TelaTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+
+namespace {
+
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+
+class FrmAceSeqTeste : public SuiteProgramacao {
+protected:
+    void SetUp() override
+    {
+        SuiteProgramacao::SetUp();
+        const QString p = QString::number(++s_rodada);
+        posto = f->Posto("AC" + p, 1, {{"horas", 8}});
+        if (!f->Valor("SELECT 1 FROM cademp WHERE codigo = 1").isValid())
+            f->Sql("INSERT INTO cademp (codigo, empfan) OVERRIDING SYSTEM VALUE VALUES (1, 'Matriz')");
+        f->Sql("UPDATE cademp SET empfan = 'Matriz' WHERE codigo = 1");
+        if (!f->Valor("SELECT 1 FROM cadcli WHERE codicli = 77").isValid())
+            f->Sql("INSERT INTO cadcli (codicli, nomecli) VALUES (77, 'Metalúrgica Alfa')");
+        f->Sql("UPDATE cados SET situacao = 3"); // earlier tests' orders out of the way
+        ConfiguracaoUsuario::Abre(ctx->ctx.TituloPrograma)->remove("FrmAceSeq");
+    }
+    // An order of one position with two steps, in the situation given.
+    int Ordem(int situacao, const QString& pedido, const char* entrega = "2026-03-20")
+    {
+        const int os = f->Ordem({{"situacao", situacao},
+                                 {"ordem", pedido},
+                                 {"cliente", 77},
+                                 {"interno", "D-1"},
+                                 {"revisao", "A"},
+                                 {"data", "2026-03-02"},
+                                 {"dtentr", entrega}});
+        const int p = f->Posicao(os, 0, 1, {{"hierarquia", "01"}});
+        f->Sql("UPDATE cadpos SET posicao = auto WHERE auto = ?", {p});
+        f->Sequencia(p, 10, posto, {{"data", "2026-01-05"}});
+        f->Sequencia(p, 20, posto, {{"data", "2026-01-05"}});
+        return os;
+    }
+    QString Datas(int os)
+    {
+        return Linhas("SELECT to_char(data, 'DD/MM') FROM cadseq WHERE nrserv = ? ORDER BY sequencia", {os});
+    }
+    static int s_rodada;
+    QString posto;
+};
+int FrmAceSeqTeste::s_rodada = 0;
+
+TEST_F(FrmAceSeqTeste, ListaFiltraEMarcaComoOUsuario)
+{
+    const int a = Ordem(0, "P'1");
+    const int b = Ordem(1, "P-2");
+    const int c = Ordem(5, "P-3");
+    auto tela = TelaTeste::Abre(*ctx, "FrmAceSeq", {RegistraScheduling});
+    EXPECT_TRUE(ctx->ctx.Formularios->Registrado("FrmAceSeq")) << "the menu item enables";
+    EXPECT_EQ(tela.Form().windowTitle(), "Reprogramar");
+    EXPECT_EQ(tela.Texto("CbSit"), "Espera") << "situation 2 by default";
+    auto& avancado = tela.Controle<QCheckBox>("ChkAvancado");
+    if (!avancado.isChecked())
+        tela.Clica("ChkAvancado");
+    tela.Controle<QComboBox>("CbSit").setCurrentIndex(4);
+    tela.Clica("CmdVis");
+    auto& lista = tela.Controle<QTreeWidget>("Lv1");
+    ASSERT_EQ(lista.topLevelItemCount(), 3);
+    EXPECT_EQ(lista.headerItem()->text(7), "Situação");
+    // situation first (descending), then delivery and number
+    EXPECT_EQ(lista.topLevelItem(0)->text(0), QString::number(c));
+    EXPECT_EQ(lista.topLevelItem(1)->text(7), "Em Produção");
+    EXPECT_EQ(lista.topLevelItem(2)->data(0, Qt::UserRole).toString(), QStringLiteral("K%1").arg(a));
+    EXPECT_EQ(lista.topLevelItem(2)->text(6), "20/03/2026");
+    EXPECT_EQ(lista.topLevelItem(2)->text(2), "Metalúrgica Alfa");
+
+    tela.Digita("Text_1", "P'1");
+    tela.Clica("CmdVis");
+    ASSERT_EQ(lista.topLevelItemCount(), 1) << "the quote is part of the value";
+    EXPECT_EQ(lista.topLevelItem(0)->text(1), "P'1");
+    tela.Digita("Text_1", "");
+    tela.Digita("Text_0", QStringLiteral("%1;%2").arg(a).arg(b));
+    tela.Clica("CmdVis");
+    ASSERT_EQ(lista.topLevelItemCount(), 2);
+    tela.Digita("Text_0", "");
+    tela.Clica("CmdVis");
+
+    // a tick goes to every selected item; F2 ticks all, F3 inverts
+    lista.topLevelItem(0)->setSelected(true);
+    lista.topLevelItem(2)->setSelected(true);
+    lista.topLevelItem(2)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(lista.topLevelItem(1)->checkState(0), Qt::Unchecked);
+    tela.Tecla("Lv1", Qt::Key_F3);
+    EXPECT_EQ(lista.topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(lista.topLevelItem(0)->checkState(0), Qt::Unchecked);
+    tela.Tecla("Lv1", Qt::Key_F2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lista.topLevelItem(i)->checkState(0), Qt::Checked);
+    tela.Captura("FrmAceSeq");
+
+    tela.Controle<QComboBox>("CbSit").setCurrentIndex(-1);
+    tela.Clica("CmdVis");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"É necessário selecionar um filtro de situação."});
+    EXPECT_EQ(tela.Foco(), "CbSit");
+
+    // the mode and the situation listed last come back with the form
+    auto outra = TelaTeste::Abre(*ctx, "FrmAceSeq", {RegistraScheduling});
+    EXPECT_TRUE(outra.Controle<QCheckBox>("ChkAvancado").isChecked());
+    EXPECT_EQ(outra.Texto("CbSit"), "Programação + Produção + Espera");
+}
+
+TEST_F(FrmAceSeqTeste, ReprogramaOsMarcadosNoModoAvancado)
+{
+    const int a = Ordem(0, "A");
+    const int espera = Ordem(5, "E");
+    const int fora = Ordem(1, "F");
+    auto tela = TelaTeste::Abre(*ctx, "FrmAceSeq", {RegistraScheduling});
+    if (!tela.Controle<QCheckBox>("ChkAvancado").isChecked())
+        tela.Clica("ChkAvancado");
+    tela.Controle<QComboBox>("CbSit").setCurrentIndex(4);
+    tela.Clica("CmdVis");
+    auto& lista = tela.Controle<QTreeWidget>("Lv1");
+    for (int i = 0; i < lista.topLevelItemCount(); ++i)
+        if (lista.topLevelItem(i)->text(0) != QString::number(fora))
+            lista.topLevelItem(i)->setCheckState(0, Qt::Checked);
+
+    tela.Responde("Deseja realmente reprogramar as sequências?", R::Nao);
+    tela.Clica("CmdAcerta");
+    EXPECT_EQ(Datas(a), "05/01 05/01") << "answered no";
+
+    tela.Responde("Deseja realmente reprogramar as sequências?", R::Sim);
+    tela.Clica("CmdAcerta");
+    EXPECT_EQ(tela.Mensagens().last(), "Reprogramação concluída com sucesso!");
+    EXPECT_EQ(Datas(a), "18/03 19/03");
+    EXPECT_EQ(Datas(espera), "18/03 19/03") << "on hold: only through the advanced mode";
+    EXPECT_EQ(Datas(fora), "05/01 05/01") << "not ticked";
+    EXPECT_TRUE(tela.Controle<QPushButton>("CmdAcerta").isEnabled());
+    EXPECT_TRUE(tela.Controle<QWidget>("Frame1").isEnabled());
+    EXPECT_TRUE(tela.Controle<QCheckBox>("ChkAvancado").isEnabled());
+    EXPECT_EQ(tela.Texto("L1") + tela.Texto("L2"), "");
+
+    // nothing ticked: nothing planned, the message all the same
+    for (int i = 0; i < lista.topLevelItemCount(); ++i)
+        lista.topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    f->Sql("UPDATE cadseq SET data = '2026-01-05' WHERE nrserv = ?", {a});
+    tela.Responde("Deseja realmente reprogramar as sequências?", R::Sim);
+    tela.Clica("CmdAcerta");
+    EXPECT_EQ(tela.Mensagens().last(), "Reprogramação concluída com sucesso!");
+    EXPECT_EQ(Datas(a), "05/01 05/01");
+}
+
+TEST_F(FrmAceSeqTeste, TodasAsOrdensComALimpezaDoModoTempo)
+{
+    Parametros({{"agruseqportempo", 1}});
+    const int a = Ordem(1, "A");
+    const int espera = Ordem(5, "E");
+    auto tela = TelaTeste::Abre(*ctx, "FrmAceSeq", {RegistraScheduling});
+    if (tela.Controle<QCheckBox>("ChkAvancado").isChecked())
+        tela.Clica("ChkAvancado");
+    EXPECT_FALSE(tela.Controle<QWidget>("Frame1").isVisible());
+    tela.Captura("FrmAceSeq-simples", TelaTeste::Tamanho::Atual);
+    tela.Responde("Deseja realmente reprogramar as sequências?", R::Sim);
+    tela.Clica("CmdAcerta");
+    EXPECT_EQ(tela.Mensagens().last(), "Reprogramação concluída com sucesso!");
+    // cleared to today first, then planned by free capacity: each step one day back
+    EXPECT_EQ(Datas(a), "18/03 19/03");
+    EXPECT_EQ(Datas(espera), "05/01 05/01") << "on hold: neither cleared nor planned";
+}
+
+TEST_F(FrmAceSeqTeste, Instalacao49SempreAvancada)
+{
+    if (!f->Valor("SELECT 1 FROM cadpar LIMIT 1").isValid())
+        f->Sql("INSERT INTO cadpar DEFAULT VALUES");
+    const QVariant antes = f->Valor("SELECT empresa FROM cadpar LIMIT 1");
+    f->Sql("UPDATE cadpar SET empresa = 49");
+    EsqueceParametros();
+    auto tela = TelaTeste::Abre(*ctx, "FrmAceSeq", {RegistraScheduling});
+    EXPECT_TRUE(tela.Controle<QCheckBox>("ChkAvancado").isChecked());
+    EXPECT_FALSE(tela.Controle<QCheckBox>("ChkAvancado").isEnabled());
+    EXPECT_TRUE(tela.Controle<QWidget>("Frame2").isVisible());
+    f->Sql("UPDATE cadpar SET empresa = ?", {antes});
+    EsqueceParametros();
+}
+
+} // namespace
