@@ -27,6 +27,7 @@ AmbienteBenchmark* g_ambiente = nullptr;
 GeradorProgramacao::Resultado g_gerado;
 std::vector<ModuloAgruSeq::OrdemLote> g_lote;
 qint32 g_larga = 0;
+double g_seqLote = 0; // open sequences of open positions of the batch's orders
 
 QVariant Valor(const QString& sql)
 {
@@ -98,7 +99,7 @@ bool Prepara(AmbienteBenchmark& a, QString* erro)
     GeradorProgramacao::Opcoes o;
     o.semente = 2026;
     o.postos = 60;
-    o.ordens = 1000;
+    o.ordens = 1115; // about 1,000 of them in programming or production
     o.ordensFundo = 2000;
     o.diasCalendario = 365;
     o.ordemLarga = true;
@@ -113,6 +114,13 @@ bool Prepara(AmbienteBenchmark& a, QString* erro)
     g_larga = g_gerado.todas.back();
     if (!ok)
         return false;
+    QStringList numeros;
+    for (const auto& o : g_lote)
+        numeros << QString::number(o.NrServ);
+    g_seqLote = Valor(QStringLiteral("SELECT count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                                     " WHERE s.concluido = 0 AND p.concluido = 0 AND p.nrserv IN (%1)")
+                          .arg(numeros.join(QLatin1Char(','))))
+                    .toDouble();
     // every run reads the same today
     a.Sql(QStringLiteral("SELECT set_config('tornavo.agora', '2026-03-02 10:00:00', false)"));
     a.Sql(QStringLiteral("INSERT INTO cadpartez (diasleadtimett) SELECT 3 WHERE NOT EXISTS (SELECT 1 FROM cadpartez)"));
@@ -160,7 +168,7 @@ void BM_Reprogramacao(benchmark::State& state)
     state.counters["ordens"] = double(ordens.size());
     state.counters["instrucoes"] = double(instrucoes);
     state.counters["pico_mb"] = double(picoKb) / 1024.0;
-    state.counters["seq_abertas"] = double(g_gerado.sequenciasAbertas);
+    state.counters["seq_lote"] = g_seqLote;
     state.SetLabel(hash.toStdString());
     if (g_ambiente->Caixas() > 0)
         state.SkipWithError("a run showed a box");

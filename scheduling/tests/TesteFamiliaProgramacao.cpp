@@ -1,5 +1,6 @@
 // The scheduling families: grouping by routing, the fitting of the groups' routings into one
 // chain of slots, the vote and the outside-operation slots. No database.
+#include "scheduling/agruseq/ClsSequencia.h"
 #include "scheduling/agruseq/clsFamilia.h"
 
 #include <QStringList>
@@ -137,6 +138,43 @@ TEST(FamiliaProgramacao, VagasSobemEstritamenteEmRoteirosAleatorios)
             }
         }
         ASSERT_EQ(f.NrSequencias(), maior);
+    }
+}
+
+// The routing analysis: every workstation once, a shared one after the workstations that come
+// right before it, a loop of waiting workstations cut where it closes.
+TEST(FamiliaProgramacao, AnaliseDosRoteiros)
+{
+    struct Caso {
+        const char* nome;
+        QStringList rotas;
+        const char* lista;
+        const char* relacoes;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"compartilhado depois do anterior", {"A-B-C", "D-B-C", "E"}, "A- D- B+ C+ E-", "0:0 1:3 2:1 2:4 3:2 3:5 4:6"},
+        {"laço cortado", {"X-Y", "Y-X"}, "Y+ X+", "0:1 0:2 1:0 1:3"},
+        {"uma posição só", {"A-A-B"}, "A- B-", "0:0 0:1 1:2"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        QVector<ClsSequencia::Linha> linhas;
+        for (int p = 0; p < c.rotas.size(); ++p) {
+            int passo = 0;
+            for (const QString& posto : c.rotas[p].split(QLatin1Char('-')))
+                linhas.push_back({p + 1, passo += 10, posto});
+        }
+        ClsSequencia a;
+        a.Analisa(linhas);
+        QStringList lista, relacoes;
+        for (int i = 0; i < a.Lista_Total(); ++i)
+            lista << a.Lista_Posto(i) + (a.Lista_Grupo(i) ? "+" : "-");
+        for (int i = 0; i < a.Rela_Total(); ++i)
+            relacoes << QStringLiteral("%1:%2").arg(a.Rela_IndiceLista(i)).arg(a.Rela_IndiceSequencia(i));
+        EXPECT_EQ(lista.join(' ').toStdString(), c.lista) << c.nome;
+        EXPECT_EQ(relacoes.join(' ').toStdString(), c.relacoes) << c.nome;
+        EXPECT_EQ(a.Seq_Total(), linhas.size() - 1);
     }
 }
 
