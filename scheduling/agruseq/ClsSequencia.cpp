@@ -13,14 +13,14 @@ void ClsSequencia::LimpaVariaveis()
 
 void ClsSequencia::Processa(DBFunc& db, qint32 NrServ, int Familia)
 {
-    const RecordsetPtr rs =
-        db.ConsultaRecordset(QStringLiteral("SELECT cadseq.posicao, cadseq.sequencia, cadseq.posto FROM cadpos"
-                                            " JOIN cadseq ON cadpos.auto = cadseq.posicao"
-                                            " WHERE len(cadpos.hierarquia) = ? AND cadpos.nrserv = ?"
-                                            " ORDER BY cadpos.hierarquia::text COLLATE \"C\", cadpos.auto,"
-                                            " cadseq.sequencia, cadseq.auto"),
-                             {Familia, NrServ}, false)
-            .ValorOuLanca();
+    const RecordsetPtr rs = db.ConsultaRecordset(
+                                  QStringLiteral("SELECT cadseq.posicao, cadseq.sequencia, cadseq.posto FROM cadpos"
+                                                 " JOIN cadseq ON cadpos.auto = cadseq.posicao"
+                                                 " WHERE len(cadpos.hierarquia) = ? AND cadpos.nrserv = ?"
+                                                 " ORDER BY cadpos.hierarquia::text COLLATE \"C\", cadpos.auto,"
+                                                 " cadseq.sequencia, cadseq.auto"),
+                                  {Familia, NrServ}, false)
+                                .ValorOuLanca();
     QVector<Linha> linhas;
     for (const auto& l : rs->Linhas())
         linhas.push_back({l.value(0).toInt(), l.value(1).toInt(), l.value(2).toString()});

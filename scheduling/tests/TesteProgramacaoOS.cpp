@@ -187,6 +187,23 @@ TEST_F(ProgramacaoOS, InicioMinimo)
               "18/03 00:00 19/03 00:00 05/01 00:00 15/03 00:00 16/03 00:00 15/03 00:00 15/03 00:00 16/03 00:00");
 }
 
+TEST_F(ProgramacaoOS, EstouroNaMontagemSegueComAsFamiliasProntas)
+{
+    os = f->Ordem({{"dtentr", "2026-03-20"}, {"data", "2026-03-02"}});
+    raiz = f->Posicao(os, 0, 1, {{"hierarquia", "01"}});
+    filho1 = f->Posicao(os, raiz, 1, {{"hierarquia", "01.01"}});
+    r10 = f->Sequencia(raiz, 10, solda, {{"data", "2026-01-05"}});
+    r20 = f->Sequencia(raiz, 40000, pint, {{"data", "2026-01-05"}});
+    a10 = f->Sequencia(filho1, 10, pint);
+    Programa();
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Erro: 6 - Estouro"});
+    // the deeper level was built before the top one failed: planned from the delivery date
+    EXPECT_EQ(
+        Linhas("SELECT to_char(data, 'DD/MM') FROM cadseq WHERE auto IN (?, ?, ?) ORDER BY auto", {r10, r20, a10}),
+        "05/01 05/01 19/03");
+    EXPECT_EQ(Gancho(), QStringLiteral("%1|20/03/2026|Verdadeiro|02/03/2026").arg(os)) << "the run went on";
+}
+
 TEST_F(ProgramacaoOS, ErroNoMeioDaCorridaGuardaAsDatasAntigas)
 {
     MontaOrdem();
