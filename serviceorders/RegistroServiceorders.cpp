@@ -5,7 +5,10 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/TiposDados.h"
+#include "serviceorders/telas/FrmLisOS.h"
 #include "serviceorders/telas/FrmOS.h"
+#include "serviceorders/telas/FrmOSListar.h"
+#include "serviceorders/telas/frmFiltroOs.h"
 
 namespace {
 
@@ -38,4 +41,7 @@ void RegistraServiceorders(ContextoSistema& ctx)
     if (!ctx.Formularios)
         return;
     Registra<FrmOS>(ctx, "FrmOS");
+    Registra<frmFiltroOs>(ctx, "frmFiltroOs");
+    Registra<FrmOSListar>(ctx, "FrmOSListar");
+    Registra<FrmLisOS>(ctx, "FrmLisOS");
 }

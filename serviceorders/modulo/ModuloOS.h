@@ -124,6 +124,10 @@ void ExecutaScriptSequenciaImportada(qint32 NrServ, qint32 NrPos, qint32 NrSeq, 
 bool CopiaCamposFormula(const Recordset& Linha);
 // With PosicaoProgramadaGerarOS: marks the positions programmed and refreshes the purchase needs.
 void NecComAoGerarOS(qint32 NrServ);
+// The check of one order before an internal order takes it: told when the order is already linked
+// to an internal-order line, or when none of its top positions has a registered product. Writes
+// no order line.
+void GeraItemOS(qint32 NrServ, qint32 NrPed);
 // Renumbers the order's position paths (pMontaHierarquiaPosicao with OrdemPosicao).
 void MontaHierarquiaPosicao(qint32 NrServ);
 // Tempo of every sequence from its setup, the position's quantity and its unit time. Leaves the

@@ -279,4 +279,24 @@ void RecalculaTempoSequenciasOS(qint32 NrServ)
             {NrServ});
 }
 
+void GeraItemOS(qint32 NrServ, qint32 NrPed)
+{
+    (void)NrPed; // the internal order the caller will link; nothing is written for it here
+    auto existe = [](const QString& sql, qint32 nr) {
+        const QVariant v = Valor(sql, {nr});
+        return v.isValid() && !v.isNull();
+    };
+    const QString numero = QString::number(NrServ);
+    if (existe(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"), NrServ))
+        Mensagem(QStringLiteral("A O.S. ") + numero + QStringLiteral(" já esta ligada a um pedido."),
+                 Dialogos::Icone::Informacao);
+    else if (!existe(QStringLiteral("SELECT 1 FROM cadpos p JOIN cadpro c ON c.codigo = p.codpro"
+                                    " WHERE p.nrserv = ? AND p.pai = 0 LIMIT 1"),
+                     NrServ))
+        Mensagem(QStringLiteral("É necessário que a O.S. esteja ligada a um produto acabado ou semi-acabado, "
+                                "verifique a posicao 1 da o.s. ")
+                     + numero,
+                 Dialogos::Icone::Informacao);
+}
+
 } // namespace ModuloOS

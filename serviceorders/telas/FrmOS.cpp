@@ -41,6 +41,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -69,20 +70,6 @@ QDate DataDe(const QString& texto)
     if (t.isEmpty() || !RuntimeVB::IsDate(t))
         return QDate();
     return RuntimeVB::CDate(t).date();
-}
-
-// A strict whole number (digits only, an optional sign); nothing else is a number here.
-bool Inteiro(const QString& texto, qint32& valor)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return false;
-    for (int i = 0; i < t.size(); ++i)
-        if (!t.at(i).isDigit() && !(i == 0 && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))))
-            return false;
-    bool ok = false;
-    valor = t.toInt(&ok);
-    return ok;
 }
 
 // The tree's eight pictures: a top or a child position, with an outside treatment, with material
@@ -193,7 +180,7 @@ void FrmOS::MontaPainel()
 {
     QComboBox* sit = Combo(QStringLiteral("DbSit"));
     for (int i = 0; i < 6; ++i)
-        sit->addItem(QString::fromUtf8(kSituacoes[i]), i);
+        sit->addItem(TextoSituacao(i), i);
 
     QGroupBox* fra = Moldura(QStringLiteral("FraPosicoes"));
     auto* grade = static_cast<QGridLayout*>(fra->layout());
@@ -309,7 +296,7 @@ void FrmOS::AbreCtrlDesenho()
 {
     CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
     qint32 cliente = 0;
-    if (!Inteiro(cli->Codigo(), cliente))
+    if (!FrmOS::NumeroInteiro(cli->Codigo(), cliente))
         return;
     CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
     const QString digitado = desenho->Descricao();
@@ -782,6 +769,22 @@ void FrmOS::MostraPainelCustos()
     }
 }
 
+QString FrmOS::TextoSituacao(int Situacao)
+{
+    return Situacao >= 0 && Situacao < 6 ? QString::fromUtf8(kSituacoes[Situacao]) : QString();
+}
+
+bool FrmOS::NumeroInteiro(const QString& Texto, qint32& Valor)
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?\\d+$"));
+    const QString t = Texto.trimmed();
+    if (!numero.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    Valor = t.toInt(&ok);
+    return ok;
+}
+
 QString FrmOS::LinhaSequencia(const QVariant& Sequencia, const QVariant& Trabalho)
 {
     return ModuloImpressao::AlinhaTexto(RuntimeVB::TextoDe(Sequencia), 5, 0) + QLatin1Char(' ')
@@ -796,7 +799,7 @@ void FrmOS::MontaList(const QString& NrServ)
         List2->clear();
         LbTip->clear();
         qint32 nr = 0;
-        if (Inteiro(NrServ, nr)) {
+        if (FrmOS::NumeroInteiro(NrServ, nr)) {
             const bool desRev = Ligado(QStringLiteral("MostraDesRevOS"));
             const auto linhas = Banco().ConsultaLinhas(
                 desRev
@@ -846,7 +849,7 @@ void FrmOS::MontaSequencias(const QString& NrServ, qint32 Posicao)
 {
     List2->clear();
     qint32 nr = 0;
-    if (!Inteiro(NrServ, nr))
+    if (!FrmOS::NumeroInteiro(NrServ, nr))
         return;
     const auto linhas = Banco().ConsultaLinhas(
         QStringLiteral("Select sequencia,trabalho,auto from cadseq where nrserv=? and posicao=? order by sequencia"),
@@ -1000,7 +1003,7 @@ void FrmOS::Text3_LostFocus()
         qint32 nrped = 0;
         if (doCliente.isValid() && !RuntimeVB::IsNull(doCliente)) {
             // the customer's order number of an internal order: nothing to do
-        } else if (Inteiro(texto, nrped) && [&] {
+        } else if (FrmOS::NumeroInteiro(texto, nrped) && [&] {
                        const QVariant v = db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadped WHERE nrped = ?"),
                                                            {nrped})
                                               .ValorOuLanca();
@@ -1040,7 +1043,7 @@ void FrmOS::CmdLoc_Click()
     const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite Número da Ordem de Serviço."), ctx.TituloPrograma,
                                               QString());
     qint32 nr = 0;
-    if (texto && Inteiro(*texto, nr))
+    if (texto && FrmOS::NumeroInteiro(*texto, nr))
         Cadastro().setCodigo(QString::number(nr));
 }
 
@@ -1115,7 +1118,7 @@ void FrmOS::CmdNrOS_Click()
         const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite o número da Ordem de Serviço!"),
                                                   QStringLiteral("Ordem de Serviço!"), QString());
         qint32 nr = 0;
-        if (!texto || !Inteiro(*texto, nr))
+        if (!texto || !FrmOS::NumeroInteiro(*texto, nr))
             return;
         const auto linhas = Banco().ConsultaLinhas(
             QStringLiteral(

@@ -26,8 +26,6 @@
 
 namespace {
 
-const char* const kSituacoes[] = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Manutenção", "Em Espera"};
-
 QDate DataDe(const QLineEdit* caixa)
 {
     const QString t = caixa->text().trimmed();
@@ -198,8 +196,7 @@ void frmFiltroOs::CmdFiltrar_Click()
             const int sit = RuntimeVB::IsNull(l.value(5)) ? 0 : RuntimeVB::CLng(l.value(5));
             auto* item = new QTreeWidgetItem(QStringList{
                 texto(l.value(0)), texto(l.value(1)), texto(l.value(2)), texto(l.value(8)), data(l.value(3)),
-                data(l.value(4)), sit >= 0 && sit < 6 ? QString::fromUtf8(kSituacoes[sit]) : QString(),
-                texto(l.value(6)), texto(l.value(7)),
+                data(l.value(4)), FrmOS::TextoSituacao(sit), texto(l.value(6)), texto(l.value(7)),
                 !RuntimeVB::IsNull(l.value(9)) && RuntimeVB::CDbl(l.value(9)) != 0 ? QStringLiteral("Sim")
                                                                                    : QStringLiteral("Não")});
             item->setData(0, Qt::UserRole, QString(QStringLiteral("K") + texto(l.value(0))));
