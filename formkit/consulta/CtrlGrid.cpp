@@ -129,6 +129,8 @@ void CtrlGrid::CriaControles()
     m_ferramentas = new QWidget(this);
     auto* ferramentas = new QHBoxLayout(m_ferramentas);
     ferramentas->setContentsMargins(0, 0, 0, 0);
+    // Tight, so the row of twelve controls fits a window of the main window's first size.
+    ferramentas->setSpacing(2);
     CmdVis = new QToolButton(m_ferramentas);
     CmdVis->setObjectName(QStringLiteral("CmdVis"));
     CmdVis->setText(QStringLiteral("..."));

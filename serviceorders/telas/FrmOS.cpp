@@ -17,6 +17,7 @@
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ClsCampo.h"
@@ -1104,7 +1105,24 @@ void FrmOS::CmdImp_Click()
             Informa(QStringLiteral("Só é possível importar Posições para O.S. que não tenham nenhuma Posição."));
             return;
         }
-        // The copy of every position of a matrix order into this one is the copy module's.
+        ContextoSistema& ctx = Contexto();
+        const auto desenho = ctx.dialogos->InputBox(QStringLiteral("Digite o código do Desenho."), ctx.TituloPrograma,
+                                                    CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao());
+        if (!desenho || desenho->isEmpty())
+            return;
+        // The matrix orders of the drawing; the typed text stays a LIKE pattern, written as a quoted
+        // literal by the data-access object.
+        FrmListar2 lista(this);
+        lista.Tabela = QStringLiteral("IMPOS");
+        lista.SQL = QStringLiteral("SELECT c.nrserv AS OS, cli.nomecli AS Cliente, c.interno AS Desenho, c.data AS Data"
+                                   " FROM cados c LEFT JOIN cadcli cli ON cli.codicli = c.cliente"
+                                   " WHERE c.matriz = 1 AND c.interno LIKE ")
+            + Banco().LiteralTexto(*desenho) + QStringLiteral(" ORDER BY c.interno, c.nrserv DESC, c.data DESC");
+        lista.exec();
+        qint32 origem = 0;
+        if (!NumeroInteiro(lista.Retorno, origem))
+            return;
+        // The copy of every position of the matrix order into this one belongs to the copy module.
         Informa(QStringLiteral("A cópia das posições de uma O.S. matriz ainda não está disponível neste sistema."));
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmOS.CmdImp_Click"));

@@ -19,8 +19,8 @@ FrmOSListar::FrmOSListar(ContextoSistema& ctx, QWidget* parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("FrmOSListar"));
     setWindowTitle(QStringLiteral("Listar O.S."));
-    resize(PixelsDeTwips(8190), PixelsDeTwips(5760));
     auto* corpo = new QVBoxLayout(this);
+    corpo->setContentsMargins(0, 0, 0, 0);
     CtrlGrid1 = new CtrlGrid(&m_ctx, this);
     CtrlGrid1->setObjectName(QStringLiteral("CtrlGrid1"));
     CtrlGrid1->ModoSelecao = true;
@@ -32,6 +32,8 @@ FrmOSListar::FrmOSListar(ContextoSistema& ctx, QWidget* parent) : QWidget(parent
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmOSListar.Form_Load"));
     }
+    // The list's own size, grown where the grid's controls (built by Abre) need more.
+    resize(QSize(PixelsDeTwips(8190), PixelsDeTwips(5760)).expandedTo(sizeHint()));
 }
 
 void FrmOSListar::CtrlGrid1_DuploClick(QTableView* Grid, ClsConsulta* Consulta)

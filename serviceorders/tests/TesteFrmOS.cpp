@@ -4,6 +4,8 @@
 #include "core/dados/DBFunc.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
+#include "formkit/grade/ModeloPaginado.h"
+#include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"
 #include "serviceorders/RegistroServiceorders.h"
@@ -673,6 +675,73 @@ TEST_F(FormOS, ExclusaoDesligaOsItensDoPedido)
     EXPECT_FALSE(Valor("SELECT 1 FROM cados WHERE nrserv = ?", {os}).isValid());
     EXPECT_EQ(Linhas("SELECT coalesce(nrserv, 0), qtdos FROM cadpeditem"), "0/0");
     EXPECT_EQ(Linhas("SELECT coalesce(nrservpcp, 0) FROM cadped"), "0");
+}
+
+// The import of a matrix order's positions: refused while editing, outside planning and for an
+// order with positions; otherwise the matrix orders of the typed pattern are listed (the pattern a
+// LIKE, quotes kept as typed) and a choice reaches the copy.
+TEST_F(FormOS, ImportarPosicoesDaMatriz)
+{
+    const int producao = Ordem(1, DiaUtil(), {}, false, false, false);
+    const int comPosicao = Ordem(0, DiaUtil(), {}, true, true, false);
+    const int matriz = Ordem(3, DiaUtil(), {{"matriz", 1}, {"interno", "DES-1"}}, true, true, false);
+    Ordem(3, DiaUtil(), {{"matriz", 1}, {"interno", "D'OUTRO"}}, true, true, false);
+    const int vazia = Ordem(0, DiaUtil(), {}, false, false, false);
+    auto tela = Abre();
+    VaiPara(tela, vazia);
+    Edita(tela);
+    tela.Clica("CmdImp");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Salve a O.S. para poder importar as posições."});
+    Cad(tela).Excluir();
+    VaiPara(tela, producao);
+    tela.Clica("CmdImp");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A ordem de serviço precisa estar em programação."});
+    VaiPara(tela, comPosicao);
+    tela.Clica("CmdImp");
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"Só é possível importar Posições para O.S. que não tenham nenhuma Posição."});
+
+    VaiPara(tela, vazia);
+    const QString pergunta = QStringLiteral("Digite o código do Desenho.");
+    QStringList vistas;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmListar2", [&](TelaTeste& lista) {
+        auto& l = lista.Form<FrmListar2>();
+        for (int i = 0; i < l.Modelo()->rowCount(); ++i)
+            vistas << l.Modelo()->Valor(i, 0).toString();
+        l.Escolhe();
+    });
+    tela.Informa(pergunta, "D'%");
+    tela.Clica("CmdImp");
+    EXPECT_EQ(vistas.size(), 1) << "the quote is part of the pattern";
+    EXPECT_EQ(tela.Mensagens(),
+              (QStringList{pergunta,
+                           "A cópia das posições de uma O.S. matriz ainda não está "
+                           "disponível neste sistema."}));
+    vistas.clear();
+    tela.Informa(pergunta, "DES%");
+    tela.Clica("CmdImp");
+    EXPECT_EQ(vistas, QStringList{QString::number(matriz)});
+    tela.Mensagens();
+    tela.Informa(pergunta, "");
+    tela.Clica("CmdImp");
+    EXPECT_EQ(tela.Mensagens(), QStringList{pergunta}) << "an empty pattern stops";
+}
+
+// The positions label opens the positions editor only for a group that holds MnPos.
+TEST_F(FormOS, RotuloPosicoesSegueODireito)
+{
+    const int os = Ordem(0, DiaUtil(), {}, true, true, false);
+    ctx->ctx.GrupoUsuario = semente->Grupo("Sem posições", {testkit::Direito("MnServ")});
+    auto tela = Abre();
+    VaiPara(tela, os);
+    tela.Clica("LblPos");
+    const auto caixas = tela.Caixas();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].texto, "Acesso negado");
+    EXPECT_EQ(caixas[0].icone, Dialogos::Icone::Critico);
+    ctx->ctx.GrupoUsuario = semente->Grupo("Com posições", {testkit::Direito("MnServ"), testkit::Direito("MnPos")});
+    tela.Clica("LblPos");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmPos não está disponível nesta instalação."});
 }
 
 } // namespace
