@@ -1329,6 +1329,17 @@ double Round(double valor, int casas)
     return ParaDouble(d) + 0.0; // no negative zero
 }
 
+double ArredondaAfastado(double valor, int casas)
+{
+    if (casas < 0)
+        Erro(ErroChamadaInvalida);
+    if (!std::isfinite(valor))
+        return valor;
+    Decimal d = DecimalDe(valor, 15);
+    Arredonda(d, casas, false);
+    return ParaDouble(d) + 0.0;
+}
+
 double Int(double valor)
 {
     return std::floor(valor) + 0.0;

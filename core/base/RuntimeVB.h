@@ -44,6 +44,9 @@ bool IsEmpty(const QVariant& valor);
 // Half to even at the given places. The value is first written with 15 significant digits, as the
 // runtime shows a double, and that decimal text is rounded: Round(2.675, 2) = 2.68.
 double Round(double valor, int casas = 0);
+// The same with halves away from zero, as prices and margins round: ArredondaAfastado(2.675, 2) = 2.68,
+// ArredondaAfastado(2.665, 2) = 2.67 where Round gives 2.66.
+double ArredondaAfastado(double valor, int casas = 0);
 double Int(double valor); // floor: Int(-2.5) = -3
 double Fix(double valor); // toward zero: Fix(-2.5) = -2
 int Sgn(double valor);

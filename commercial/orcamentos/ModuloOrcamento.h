@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+class ClsOrcItem;
+
+// Quotes (CadOrcTez with its lines CadOrcTezItem): the freight and its spread over the lines, the
+// percentages a line takes from its quote, the status catalogue and the four transitions. Every
+// statement runs on the main data-access object; a database error reaches the caller.
+namespace ModuloOrcamento {
+
+// ---- Freight and percentages -------------------------------------------------------------------
+
+// The quote's freight value at the quote decimals: 0 when the recipient pays, the special value
+// when there is one, else the distance times the cost per km (twice when charged both ways).
+double CalculaFrete(bool Frete, bool FreteEspecial, double VlrFreteEspecial, double DistanciaFrete, double CustoKM,
+                    bool CobrarIdaVolta);
+// Stores the current cost per km and the freight value it gives into the quote.
+void AtualizaFreteOrcamento(qint32 AutoOrcTez);
+// Spreads the quote's freight over its open lines by unit cost and reprices them at their kept
+// sale prices.
+void RateiaFrete(qint32 AutoOrcTez);
+
+// The percentages a line takes from its quote (company, payment term, customer, salesmen and
+// parameters); Encontrado false when the quote is missing.
+struct PercentuaisOrcamento {
+    bool Encontrado = false;
+    double PerICMS = 0;
+    double PerComissao = 0;
+    double PerPisCofins = 0;
+    double PerIRPJCSLL = 0;
+    double PerEncargosFin = 0;
+    double PerGarantia = 0;
+    double PerSeguro = 0; // by the freight payer: 0 when the recipient pays
+};
+PercentuaisOrcamento LePercentuais(qint32 AutoOrcTez);
+
+// A line typed in by hand, numbered after the quote's last under a lock of the quote row; its
+// key, 0 when the quote is missing.
+qint32 AdicionaItemManual(qint32 AutoOrcTez, const QString& CodPro, const QString& Desenho, const QString& Revisao,
+                          const QString& Descricao, double Qtd, double Custo);
+
+// ---- Statuses ----------------------------------------------------------------------------------
+
+// The status types this system gives a meaning to.
+enum TipoStatusOrcamento {
+    StatusDesenvolvimento = 1,
+    StatusAprovado = 4,
+    StatusReprovado = 5,
+    StatusEnviado = 6,
+    StatusEmEspera = 7,
+    StatusCancelado = 8,
+};
+
+// The first status of the type by pipeline order, from a cache re-read after 60 seconds of the
+// context's clock (or when asked, or while no Desenvolvimento status was found); 0 for another
+// type or a type without a status.
+qint32 RetornaStatusOrcamento(int Tipo, bool Recarregar = false);
+// The type of a status, 0 when it does not exist.
+int RetornaTipoStatus(qint32 IdCadStatusOrc);
+// True when every type has a status; else the error box naming the missing ones.
+bool ValidaStatusCadastrados();
+
+// The transitions: one statement on the quote row and, when it ran, one on the lines with open
+// quantity. Approval, rejection and cancellation answer the line statement's success.
+void MarcaOrcamentoEnviado(qint32 AutoOrcTez);
+bool AprovaOrcamento(qint32 AutoOrcTez, bool AlteraSituacao);
+bool ReprovaOrcamento(qint32 AutoOrcTez, bool AlteraSituacao);
+bool CancelaOrcamento(qint32 AutoOrcTez, bool AlteraSituacao);
+
+} // namespace ModuloOrcamento
