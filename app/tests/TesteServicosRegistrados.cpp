@@ -1,6 +1,7 @@
 // The interfaces each library declares for what it needs from above: once the program's
 // registration has run every one that a registration provides has its implementation, and
 // without it the call says, in the one message, that the function is not available.
+#include "commercial/orcamentos/ProjetosOrcamento.h"
 #include "core/base/AberturaDesktop.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -83,6 +84,7 @@ std::vector<Interface> Declaradas()
         De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
         De<MovimentacaoEstoqueOS>("serviceorders", Quem::NaoCriado, "stock"),
         De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
+        De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
     };
     // clang-format on
 }

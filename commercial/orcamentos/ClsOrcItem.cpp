@@ -108,14 +108,14 @@ bool ClsOrcItem::CalculaPreco()
     PrecoBruto = Arredondado(b / (D(1) - s / D(100)), CasasOrc());
     AjustaPisCofins();
     const D c = Dec(PerICMS) + Dec(PerPisCofinsAjuste) + Dec(PerIRPJCSLL) + Dec(PerEncargosFin) + Dec(PerGarantia)
-                + Dec(PerComissao) + Dec(PerDifal) + Dec(PerSeguro);
+        + Dec(PerComissao) + Dec(PerDifal) + Dec(PerSeguro);
     if (c >= D(100)) {
         *this = antes;
         ContextoSistema& ctx = ContextoSistema::Atual();
         if (ctx.dialogos)
-            ctx.dialogos->Mensagem(QStringLiteral("A soma dos impostos e encargos do item %1 deve ser menor que 100%.")
-                                       .arg(m_item),
-                                   Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
+            ctx.dialogos->Mensagem(
+                QStringLiteral("A soma dos impostos e encargos do item %1 deve ser menor que 100%.").arg(m_item),
+                Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
         return false;
     }
     VlrVenda = Arredondado(Dec(PrecoBruto) / (D(1) - c / D(100)), CasasOrc());
@@ -160,7 +160,8 @@ void ClsOrcItem::CalculaMargem()
     VlrSeguro = seguro.ParaDouble();
 
     PrecoNet = Arredondado(v - icms - pisCofinsAjuste, casas);
-    Lucro = Arredondado(v - (icms + pisCofinsAjuste + irpj + encargos + garantia + comissao + difal + seguro) - b, casas);
+    Lucro = Arredondado(v - (icms + pisCofinsAjuste + irpj + encargos + garantia + comissao + difal + seguro) - b,
+                        casas);
     const D lucro = Dec(Lucro);
     Margem = (lucro + b).Zero() ? 0 : Arredondado(lucro / (lucro + b) * D(100), 3);
 }
@@ -170,14 +171,15 @@ void ClsOrcItem::Salva()
     if (m_auto == 0)
         return;
     BancoPrincipal()
-        .ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET vlrnegociacao = ?, vlrmargemprog = ?, precobruto = ?,"
-                                         " vlrvenda = ?, preconet = ?, margem = ?, lucro = ?, vlricms = ?,"
-                                         " vlrpiscofins = ?, vlrpiscofinsajuste = ?, perpiscofinsajuste = ?,"
-                                         " vlrirpjcsll = ?, vlrencargosfin = ?, vlrgarantia = ?, vlrcomissao = ?,"
-                                         " vlrdifal = ?, vlrseguro = ? WHERE auto = ?"),
-                          {VlrNegociacao, VlrMargemProg, PrecoBruto, VlrVenda, PrecoNet, Margem, Lucro, VlrICMS,
-                           VlrPisCofins, VlrPisCofinsAjuste, PerPisCofinsAjuste, VlrIRPJCSLL, VlrEncargosFin,
-                           VlrGarantia, VlrComissao, VlrDifal, VlrSeguro, m_auto},
-                          false)
+        .ExecutaInstrucao(
+            QStringLiteral("UPDATE cadorctezitem SET vlrnegociacao = ?, vlrmargemprog = ?, precobruto = ?,"
+                           " vlrvenda = ?, preconet = ?, margem = ?, lucro = ?, vlricms = ?,"
+                           " vlrpiscofins = ?, vlrpiscofinsajuste = ?, perpiscofinsajuste = ?,"
+                           " vlrirpjcsll = ?, vlrencargosfin = ?, vlrgarantia = ?, vlrcomissao = ?,"
+                           " vlrdifal = ?, vlrseguro = ? WHERE auto = ?"),
+            {VlrNegociacao, VlrMargemProg, PrecoBruto, VlrVenda, PrecoNet, Margem, Lucro, VlrICMS, VlrPisCofins,
+             VlrPisCofinsAjuste, PerPisCofinsAjuste, VlrIRPJCSLL, VlrEncargosFin, VlrGarantia, VlrComissao, VlrDifal,
+             VlrSeguro, m_auto},
+            false)
         .ValorOuLanca();
 }

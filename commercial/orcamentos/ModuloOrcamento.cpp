@@ -66,10 +66,10 @@ void AtualizaFreteOrcamento(qint32 AutoOrcTez)
 {
     DBFunc& db = BancoPrincipal();
     const double custoKm = ParametroTez("OrcCustoKM", "0");
-    const QVector<QVector<QVariant>> l =
-        db.ConsultaLinhas(QStringLiteral("SELECT frete, freteespecial, vlrfreteespecial, cobraridavolta, distanciafrete"
-                                         " FROM cadorctez WHERE auto = ?"),
-                          {AutoOrcTez});
+    const QVector<QVector<QVariant>> l = db.ConsultaLinhas(
+        QStringLiteral("SELECT frete, freteespecial, vlrfreteespecial, cobraridavolta, distanciafrete"
+                       " FROM cadorctez WHERE auto = ?"),
+        {AutoOrcTez});
     if (l.isEmpty())
         return;
     const QVector<QVariant>& o = l[0];
@@ -82,18 +82,18 @@ void AtualizaFreteOrcamento(qint32 AutoOrcTez)
 void RateiaFrete(qint32 AutoOrcTez)
 {
     DBFunc& db = BancoPrincipal();
-    const QVector<QVector<QVariant>> linhas =
-        db.ConsultaLinhas(QStringLiteral("SELECT auto, custo, qtdemaberto FROM cadorctezitem"
-                                         " WHERE autoorctez = ? AND qtdemaberto > 0 ORDER BY item, auto"),
-                          {AutoOrcTez});
+    const QVector<QVector<QVariant>> linhas = db.ConsultaLinhas(
+        QStringLiteral("SELECT auto, custo, qtdemaberto FROM cadorctezitem"
+                       " WHERE autoorctez = ? AND qtdemaberto > 0 ORDER BY item, auto"),
+        {AutoOrcTez});
     D base;
     for (const QVector<QVariant>& l : linhas)
         base += D::De(Num(l[2])) * D::De(Num(l[1]));
 
     D frete;
     double seguro = 0;
-    const QVector<QVector<QVariant>> orc =
-        db.ConsultaLinhas(QStringLiteral("SELECT valorfrete, frete FROM cadorctez WHERE auto = ?"), {AutoOrcTez});
+    const QVector<QVector<QVariant>> orc = db.ConsultaLinhas(
+        QStringLiteral("SELECT valorfrete, frete FROM cadorctez WHERE auto = ?"), {AutoOrcTez});
     if (!orc.isEmpty()) {
         frete = D::De(Num(orc[0][0]));
         seguro = PercentualSeguro(Num(orc[0][1]) != 0);
@@ -147,8 +147,7 @@ PercentuaisOrcamento LePercentuais(qint32 AutoOrcTez)
         p.PerComissao = Num(o[8]);
     else if (!RuntimeVB::IsNull(o[9]))
         p.PerComissao = Num(o[9]);
-    else if (ParametroTez("TipoProducao", "0") != 1
-             && ParametroTez("ComissaoPorMaquina", "1") != 0)
+    else if (ParametroTez("TipoProducao", "0") != 1 && ParametroTez("ComissaoPorMaquina", "1") != 0)
         p.PerComissao = Num(ConfiguracaoUsuario::Le(kVadrenkII, kSecaoOrcamento, QStringLiteral("Comissao"), 0));
     else
         p.PerComissao = RuntimeVB::ArredondaAfastado(ParametroTez("OrcComissao", "0"), 1);
@@ -169,13 +168,13 @@ qint32 AdicionaItemManual(qint32 AutoOrcTez, const QString& CodPro, const QStrin
     const PercentuaisOrcamento p = LePercentuais(AutoOrcTez);
     if (!p.Encontrado)
         return 0;
-    const QVariant claFis = CodPro.trimmed().isEmpty()
-                                ? LeParametroTez(QStringLiteral("ClaFis"), QString())
-                                : QVariant(QMetaType::fromType<QString>());
+    const QVariant claFis = CodPro.trimmed().isEmpty() ? LeParametroTez(QStringLiteral("ClaFis"), QString())
+                                                       : QVariant(QMetaType::fromType<QString>());
     DBFunc& db = BancoPrincipal();
     GuardaTransacao transacao(db);
     // The quote row's lock keeps two workstations from numbering a line alike.
-    if (db.ConsultaLinhas(QStringLiteral("SELECT auto FROM cadorctez WHERE auto = ? FOR UPDATE"), {AutoOrcTez}).isEmpty())
+    if (db.ConsultaLinhas(QStringLiteral("SELECT auto FROM cadorctez WHERE auto = ? FOR UPDATE"), {AutoOrcTez})
+            .isEmpty())
         return 0;
     auto textoOuNulo = [](const QString& t) {
         return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t);
@@ -226,7 +225,8 @@ void LeStatus(CacheStatusOrcamento& cache, const QDateTime& agora)
                                   " ORDER BY ordempipeline NULLS FIRST, idcadstatusorc LIMIT 1), 0)")
                        .arg(tipo);
     const QVector<QVector<QVariant>> l =
-        BancoPrincipal().ConsultaArray(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), {}, false)
+        BancoPrincipal()
+            .ConsultaArray(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), {}, false)
             .ValorOuLanca();
     for (int i = 0; i < 6; ++i)
         cache.ids[i] = i < l.size() && !l[i].isEmpty() ? static_cast<qint32>(Num(l[i][0])) : 0;
@@ -248,10 +248,11 @@ qint32 RetornaStatusOrcamento(int Tipo, bool Recarregar)
 
 int RetornaTipoStatus(qint32 IdCadStatusOrc)
 {
-    return static_cast<int>(Num(BancoPrincipal()
-                                    .ConsultaValor(QStringLiteral("SELECT tipo FROM cadstatusorc WHERE idcadstatusorc = ?"),
-                                                   {IdCadStatusOrc}, false)
-                                    .ValorOuLanca()));
+    return static_cast<int>(
+        Num(BancoPrincipal()
+                .ConsultaValor(QStringLiteral("SELECT tipo FROM cadstatusorc WHERE idcadstatusorc = ?"),
+                               {IdCadStatusOrc}, false)
+                .ValorOuLanca()));
 }
 
 bool ValidaStatusCadastrados()
@@ -260,9 +261,9 @@ bool ValidaStatusCadastrados()
         int tipo;
         const char* nome;
     };
-    static const Nome nomes[] = {{StatusAprovado, "Aprovado"},       {StatusCancelado, "Cancelado"},
-                                 {StatusDesenvolvimento, "Desenvolvimento"}, {StatusEmEspera, "Em espera"},
-                                 {StatusEnviado, "Enviado"},         {StatusReprovado, "Reprovado"}};
+    static const Nome nomes[] = {
+        {StatusAprovado, "Aprovado"},  {StatusCancelado, "Cancelado"}, {StatusDesenvolvimento, "Desenvolvimento"},
+        {StatusEmEspera, "Em espera"}, {StatusEnviado, "Enviado"},     {StatusReprovado, "Reprovado"}};
     QString faltam;
     for (const Nome& n : nomes)
         if (RetornaStatusOrcamento(n.tipo) == 0)
@@ -285,8 +286,9 @@ QVector<qint32> ProjetosDasLinhas(qint32 AutoOrcTez, const char* condicao)
 {
     QVector<qint32> ids;
     for (const QVector<QVariant>& l : BancoPrincipal().ConsultaLinhas(
-             QStringLiteral("SELECT DISTINCT id_projeto FROM cadorctezitem WHERE autoorctez = ? AND id_projeto IS NOT NULL"
-                            " AND id_projeto <> 0 AND ")
+             QStringLiteral(
+                 "SELECT DISTINCT id_projeto FROM cadorctezitem WHERE autoorctez = ? AND id_projeto IS NOT NULL"
+                 " AND id_projeto <> 0 AND ")
                  + QLatin1String(condicao) + QStringLiteral(" ORDER BY id_projeto"),
              {AutoOrcTez}))
         ids.append(static_cast<qint32>(Num(l[0])));
@@ -325,22 +327,23 @@ bool Conclui(qint32 AutoOrcTez, bool AlteraSituacao, int tipo, const char* colun
 {
     DBFunc& db = BancoPrincipal();
     const qint32 status = RetornaStatusOrcamento(tipo);
-    const ResultadoBanco<int> orc =
-        AlteraSituacao
-            ? db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET dataconclusao = current_date,"
-                                                 " concluidoem = getdate(), situacao = ?"
-                                                 " WHERE auto = ? AND situacao IS DISTINCT FROM ?"),
-                                  {status, AutoOrcTez, status})
-            : db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET dataconclusao = coalesce(dataconclusao, current_date),"
-                                                 " concluidoem = coalesce(concluidoem, getdate()) WHERE auto = ?"),
-                                  {AutoOrcTez});
+    const ResultadoBanco<int> orc = AlteraSituacao
+        ? db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET dataconclusao = current_date,"
+                                             " concluidoem = getdate(), situacao = ?"
+                                             " WHERE auto = ? AND situacao IS DISTINCT FROM ?"),
+                              {status, AutoOrcTez, status})
+        : db.ExecutaInstrucao(
+            QStringLiteral("UPDATE cadorctez SET dataconclusao = coalesce(dataconclusao, current_date),"
+                           " concluidoem = coalesce(concluidoem, getdate()) WHERE auto = ?"),
+            {AutoOrcTez});
     if (!orc.Ok())
         return false;
     const QString col = QLatin1String(coluna);
-    return db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET %1 = coalesce(%1, 0) + qtdemaberto, qtdemaberto = 0"
-                                              " WHERE autoorctez = ? AND qtdemaberto > 0")
-                                   .arg(col),
-                               {AutoOrcTez})
+    return db
+        .ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET %1 = coalesce(%1, 0) + qtdemaberto, qtdemaberto = 0"
+                                         " WHERE autoorctez = ? AND qtdemaberto > 0")
+                              .arg(col),
+                          {AutoOrcTez})
         .Ok();
 }
 

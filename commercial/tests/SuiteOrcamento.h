@@ -39,10 +39,11 @@ protected:
     int Linha(int orcamento, const QString& colunas)
     {
         QStringList nomes{"autoorctez", "item", "desenho", "descricao"};
-        QStringList valores{QString::number(orcamento),
-                            QStringLiteral("(SELECT coalesce(max(item), 0) + 1 FROM cadorctezitem WHERE autoorctez = %1)")
-                                .arg(orcamento),
-                            "'D-1'", "'PECA'"};
+        QStringList valores{
+            QString::number(orcamento),
+            QStringLiteral("(SELECT coalesce(max(item), 0) + 1 FROM cadorctezitem WHERE autoorctez = %1)")
+                .arg(orcamento),
+            "'D-1'", "'PECA'"};
         Divide(colunas, nomes, valores);
         return Valor(QStringLiteral("INSERT INTO cadorctezitem (%1) VALUES (%2) RETURNING auto")
                          .arg(nomes.join(','), valores.join(',')))

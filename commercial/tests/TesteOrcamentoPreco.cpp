@@ -5,6 +5,8 @@
 #include "commercial/orcamentos/ModuloOrcamento.h"
 #include "core/base/ConfiguracaoUsuario.h"
 
+#include <QSettings>
+
 #include <vector>
 
 namespace {
@@ -16,9 +18,10 @@ protected:
     {
         for (const QString& par : esperado.split(' ', Qt::SkipEmptyParts)) {
             const QString coluna = par.section('=', 0, 0);
-            const double valor = Valor(QStringLiteral("SELECT %1 FROM cadorctezitem WHERE auto = %2").arg(coluna).arg(linha))
-                                     .toString()
-                                     .toDouble();
+            const double valor =
+                Valor(QStringLiteral("SELECT %1 FROM cadorctezitem WHERE auto = %2").arg(coluna).arg(linha))
+                    .toString()
+                    .toDouble();
             EXPECT_NEAR(valor, par.section('=', 1).toDouble(), 1e-7)
                 << qPrintable(caso) << ", linha " << linha << ": " << qPrintable(coluna);
         }
@@ -40,10 +43,10 @@ TEST_F(PrecoOrcamento, TabelaDeCasos)
     struct Caso {
         const char* nome;
         int casas;
-        const char* orcamento;              // quote columns
-        std::vector<const char*> linhas;    // line columns
-        char operacao;                      // P price from margins, M margin at the kept price, R spread the freight
-        std::vector<const char*> esperado;  // per line
+        const char* orcamento;             // quote columns
+        std::vector<const char*> linhas;   // line columns
+        char operacao;                     // P price from margins, M margin at the kept price, R spread the freight
+        std::vector<const char*> esperado; // per line
     };
     // clang-format off
     const Caso casos[] = {
@@ -123,8 +126,7 @@ TEST_F(PrecoOrcamento, EncargosDeCemPorCentoRecusados)
     ClsOrcItem item;
     item.CarregaDados(l);
     EXPECT_FALSE(item.CalculaPreco());
-    ASSERT_EQ(ctx->dialogos.Textos(),
-              QStringList{"A soma dos impostos e encargos do item 3 deve ser menor que 100%."});
+    ASSERT_EQ(ctx->dialogos.Textos(), QStringList{"A soma dos impostos e encargos do item 3 deve ser menor que 100%."});
     // The object keeps what it had; the row was not written.
     EXPECT_EQ(item.VlrVenda, 7);
     EXPECT_EQ(item.PrecoBruto, 3);
@@ -189,21 +191,25 @@ TEST_F(PrecoOrcamento, FreteDoOrcamento)
     const int fechada = Linha(dest, "custo=10 qtdemaberto=0 perseguro=3");
     ModuloOrcamento::RateiaFrete(orc);
     ModuloOrcamento::RateiaFrete(dest);
-    Confere(a, "perseguro=0.8 vlrfrete=600 perfrete=0.1", "emitente");
-    Confere(b, "perseguro=0 vlrfrete=0 perfrete=0.1", "destinatário");
+    Confere(a, "perseguro=0.8 vlrfrete=600 perfrete=1", "emitente");
+    Confere(b, "perseguro=0 vlrfrete=0 perfrete=1", "destinatário");
     Confere(fechada, "perseguro=3 perfrete=0", "sem quantidade em aberto");
 }
 
 TEST_F(PrecoOrcamento, PercentuaisDoOrcamento)
 {
-    Sql("UPDATE cademp SET perpis = 1.65, percofins = 7.6, empirpj = 1.2, empcsll = NULL, empest = 'QA' WHERE codigo = 1");
+    Sql("UPDATE cademp SET perpis = 1.65, percofins = 7.6, empirpj = 1.2, empcsll = NULL, empest = 'QA' WHERE codigo = "
+        "1");
     Sql("DELETE FROM cadest WHERE descricao IN ('QA', 'QB')");
     Sql("INSERT INTO cadest (descricao, icms, icmsinterno) VALUES ('QA', 12, 18)");
     Sql("UPDATE cadcli SET estacli = 'QA', vendedor = 2 WHERE codicli = 1");
     Sql("UPDATE cadcli SET estacli = 'QB', vendedor = NULL WHERE codicli = 2");
     Sql("UPDATE cadpra SET percencargoorctez = 2.5 WHERE codprazo = 1");
     Sql("INSERT INTO cadven (codigo, comissao) VALUES (1, 4), (2, 6)");
-    semente->ParametrosTez({{"OrcGarantia", 1.5}, {"OrcSeguro", 0.7}, {"OrcComissao", 2.46}, {"TipoProducao", 0},
+    semente->ParametrosTez({{"OrcGarantia", 1.5},
+                            {"OrcSeguro", 0.7},
+                            {"OrcComissao", 2.46},
+                            {"TipoProducao", 0},
                             {"ComissaoPorMaquina", 1}});
     ConfiguracaoUsuario::Grava("VadrenkII", "Orcamento", "ICMS", 11);
     ConfiguracaoUsuario::Grava("VadrenkII", "Orcamento", "Comissao", 3);
@@ -238,6 +244,8 @@ TEST_F(PrecoOrcamento, PercentuaisDoOrcamento)
     EXPECT_EQ(ModuloOrcamento::LePercentuais(Orcamento("cliente=2")).PerComissao, 2.5);
     semente->ParametrosTez({{"TipoProducao", 0}, {"ComissaoPorMaquina", 0}});
     EXPECT_EQ(ModuloOrcamento::LePercentuais(Orcamento("cliente=2")).PerComissao, 2.5);
+    ConfiguracaoUsuario::Abre("VadrenkII")->remove("Orcamento/ICMS");
+    ConfiguracaoUsuario::Abre("VadrenkII")->remove("Orcamento/Comissao");
 }
 
 TEST_F(PrecoOrcamento, LinhaManual)
@@ -247,11 +255,12 @@ TEST_F(PrecoOrcamento, LinhaManual)
     Linha(orc, "item=4");
     const int l = ModuloOrcamento::AdicionaItemManual(orc, QString(), "D-9", "B", "CHAPA", 3, 12.5);
     ASSERT_GT(l, 0);
-    EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws('/', item, coalesce(codpro, '-'), desenho, revisao, descricao, custo,"
-                                   " qtd, qtdemaberto, manual, codclafis, perseguro, pergarantia, vlrvenda, margem)"
-                                   " FROM cadorctezitem WHERE auto = %1")
-                        .arg(l)),
-              "5/-/D-9/B/CHAPA/12.500000/3/3/1/7308.90/0.7/2/0.000000/0");
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT concat_ws('/', item, coalesce(codpro, '-'), desenho, revisao, descricao, custo,"
+                             " qtd, qtdemaberto, manual, codclafis, perseguro, pergarantia, vlrvenda, margem)"
+                             " FROM cadorctezitem WHERE auto = %1")
+                  .arg(l)),
+        "5/-/D-9/B/CHAPA/12.500000/3/3/1/7308.90/0.7/2/0.000000/0");
     EXPECT_EQ(ModuloOrcamento::AdicionaItemManual(999, QString(), "D", "", "X", 1, 1), 0);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }

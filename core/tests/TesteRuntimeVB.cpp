@@ -38,36 +38,39 @@ QVariant T(const char* texto)
 
 } // namespace
 
-TEST(RuntimeVB, RoundMetadeParaParSobreOTextoDe15Digitos)
+TEST(RuntimeVB, RoundAoParEArredondaAfastadoSobreOTextoDe15Digitos)
 {
     struct Caso {
         const char* nome;
         double valor;
         int casas;
         double esperado;
+        double afastado; // halves away from zero
         // clang-format off
     } casos[] = {
-        {"2,5 vai ao par de baixo", 2.5, 0, 2},
-        {"3,5 vai ao par de cima", 3.5, 0, 4},
-        {"0,5 vai a zero", 0.5, 0, 0},
-        {"negativo meio", -2.5, 0, -2},
-        {"acima do meio sobe", 2.5000001, 0, 3},
-        {"vai e vem no nove", 999.5, 0, 1000},
-        {"2,675 visto como 2,67500000000000", 2.675, 2, 2.68},
-        {"1,005 empata e fica no par", 1.005, 2, 1.0},
-        {"0,125 a duas casas", 0.125, 2, 0.12},
-        {"0,375 a duas casas", 0.375, 2, 0.38},
-        {"casas a mais nao mudam", 1234.5678, 2, 1234.57},
-        {"0,1+0,2 vira 0,3", 0.1 + 0.2, 2, 0.3},
-        {"pequeno", 2.5e-7, 7, 2e-7},
-        {"valor ja curto", 7, 3, 7},
+        {"2,5 vai ao par de baixo", 2.5, 0, 2, 3},
+        {"3,5 vai ao par de cima", 3.5, 0, 4, 4},
+        {"0,5 vai a zero", 0.5, 0, 0, 1},
+        {"negativo meio", -2.5, 0, -2, -3},
+        {"acima do meio sobe", 2.5000001, 0, 3, 3},
+        {"vai e vem no nove", 999.5, 0, 1000, 1000},
+        {"2,675 visto como 2,67500000000000", 2.675, 2, 2.68, 2.68},
+        {"1,005 empata e fica no par", 1.005, 2, 1.0, 1.01},
+        {"0,125 a duas casas", 0.125, 2, 0.12, 0.13},
+        {"0,375 a duas casas", 0.375, 2, 0.38, 0.38},
+        {"casas a mais nao mudam", 1234.5678, 2, 1234.57, 1234.57},
+        {"0,1+0,2 vira 0,3", 0.1 + 0.2, 2, 0.3, 0.3},
+        {"pequeno", 2.5e-7, 7, 2e-7, 3e-7},
+        {"valor ja curto", 7, 3, 7, 7},
     };
     // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_DOUBLE_EQ(Round(c.valor, c.casas), c.esperado);
+        EXPECT_DOUBLE_EQ(ArredondaAfastado(c.valor, c.casas), c.afastado);
     }
     EXPECT_FALSE(std::signbit(Round(-0.4))); // no negative zero leaks into texts
+    EXPECT_FALSE(std::signbit(ArredondaAfastado(-0.4)));
     EXPECT_EQ(NumeroDoErro([] { Round(1.5, -1); }), ErroChamadaInvalida);
 }
 
