@@ -1318,26 +1318,28 @@ bool IsEmpty(const QVariant& valor)
 
 // ---- Numbers -------------------------------------------------------------------------------------
 
-double Round(double valor, int casas)
+namespace {
+// The double as its 15-digit text, rounded at the places.
+double ArredondaTexto(double valor, int casas, bool metadeParaPar)
 {
     if (casas < 0)
         Erro(ErroChamadaInvalida);
     if (!std::isfinite(valor))
         return valor;
     Decimal d = DecimalDe(valor, 15);
-    Arredonda(d, casas, true);
+    Arredonda(d, casas, metadeParaPar);
     return ParaDouble(d) + 0.0; // no negative zero
+}
+} // namespace
+
+double Round(double valor, int casas)
+{
+    return ArredondaTexto(valor, casas, true);
 }
 
 double ArredondaAfastado(double valor, int casas)
 {
-    if (casas < 0)
-        Erro(ErroChamadaInvalida);
-    if (!std::isfinite(valor))
-        return valor;
-    Decimal d = DecimalDe(valor, 15);
-    Arredonda(d, casas, false);
-    return ParaDouble(d) + 0.0;
+    return ArredondaTexto(valor, casas, false);
 }
 
 double Int(double valor)
