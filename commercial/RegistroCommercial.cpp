@@ -1,14 +1,15 @@
 #include "commercial/RegistroCommercial.h"
 
 #include "commercial/SementesCRM.h"
+#include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "core/base/ContextoSistema.h"
+#include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
 
 #include <QtGlobal>
 
 void RegistraCommercial(ContextoSistema& ctx)
 {
-    Q_UNUSED(ctx);
     // The server-object texts :/commercial/sql/<name>.sql that the installer reads. Registering
     // them twice is harmless: Qt keeps one copy.
     static const bool recursos = [] {
@@ -18,4 +19,7 @@ void RegistraCommercial(ContextoSistema& ctx)
     Q_UNUSED(recursos);
     InstaladorObjetos::RegistraSemente(48, &SementesCRM::InsereTiposRegraUsuario);
     InstaladorObjetos::RegistraSemente(158, &SementesCRM::InsereCadastrosCRM);
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadOrcTez")))
+        ctx.Formularios->Registra(QStringLiteral("FrmCadOrcTez"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmCadOrcTez(c); });
 }

@@ -29,6 +29,10 @@ protected:
     {
         SuiteBancoAtualizado::SetUp();
         RegistraSubsistemas(ctx->ctx);
+        // The quotes register wants a status of every type it gives a meaning to; the seeded
+        // catalogue has no cancelled one.
+        Sql("INSERT INTO cadstatusorc (des, tipo, ordempipeline) SELECT 'Cancelado', 8, 99"
+            " WHERE NOT EXISTS (SELECT 1 FROM cadstatusorc WHERE tipo = 8)");
     }
 
     // The columns of a table of the program's schema, in lower case; empty when there is no such table.
@@ -119,12 +123,14 @@ TEST_F(CadastrosRegistrados, DefinicaoConfereComOEsquemaEAbreSemErro)
             ctx->dialogos.Limpa();
             novo->click();
             Processa();
-            if (auto* cancela = f->findChild<QPushButton*>(QStringLiteral("CmdExcluir")); cancela && cancela->isEnabled())
+            if (auto* cancela = f->findChild<QPushButton*>(QStringLiteral("CmdExcluir"));
+                cancela && cancela->isEnabled())
                 cancela->click();
             Processa();
             faltas << ErrosMostrados();
         }
-        EXPECT_TRUE(faltas.isEmpty()) << nome.toStdString() << ":\n  " << faltas.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(faltas.isEmpty()) << nome.toStdString() << ":\n  "
+                                      << faltas.join(QStringLiteral("\n  ")).toStdString();
         delete f;
         Processa();
     }

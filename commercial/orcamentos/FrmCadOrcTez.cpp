@@ -1,0 +1,429 @@
+#include "commercial/orcamentos/FrmCadOrcTez.h"
+
+#include "commercial/orcamentos/ModuloOrcamento.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/script/ClsCampo.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/clsScript.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace cadastro;
+using validacao::Teste;
+
+namespace {
+
+const QString kSecao = QStringLiteral("Orcamento");
+
+double Num(const QVariant& v)
+{
+    return RetornaNumero(v);
+}
+
+} // namespace
+
+cadastro::Definicao FrmCadOrcTez::Tabelas()
+{
+    Definicao d;
+    d.nome = QStringLiteral("FrmCadOrcTez");
+    d.titulo = QStringLiteral("Orçamentos");
+    // clang-format off
+    d.controles = {
+        // control              column             label                              input kind    length notes         tab         frame
+        {"Text(0)",             "Auto",            "Id:",                             "N",          10,    CaixaCodigo | Desabilitado, "TabGeral"},
+        {"LblOrcamento",        "Orcamento",       "Orçamento:",                      Tipo::Rotulo, 10,    Nenhuma,      "TabGeral"},
+        {"LblRevisao",          "Revisao",         "Revisão:",                        Tipo::Rotulo, 4,     MesmaLinha,   "TabGeral"},
+        {"LblDataEmissao",      "DataEmissao",     "Emissão:",                        Tipo::Rotulo, 10,    MesmaLinha,   "TabGeral"},
+        {"LblCriadoEm",         "CriadoEm",        "Criado em:",                      Tipo::Rotulo, 19,    Nenhuma,      "TabGeral"},
+        {"LblCriadoPor",        "CriadoPor",       "Criado por:",                     Tipo::Rotulo, 20,    MesmaLinha,   "TabGeral"},
+        {"LblEnviadoEm",        "EnviadoEm",       "Enviado em:",                     Tipo::Rotulo, 19,    Nenhuma,      "TabGeral"},
+        {"LblConcluidoEm",      "ConcluidoEm",     "Concluído em:",                   Tipo::Rotulo, 19,    MesmaLinha,   "TabGeral"},
+        {"CtrlCli",             "Cliente",         "Cliente:",                        Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"LblCNPJ",             "",                "CNPJ:",                           Tipo::Rotulo, 18,    Nenhuma,      "TabGeral"},
+        {"LblConvenio",         "",                "Convênio:",                       Tipo::Rotulo, 30,    MesmaLinha,   "TabGeral"},
+        {"CtrlCon",             "",                "Contato:",                        Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CtrlEmp",             "Empresa",         "Empresa:",                        Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CtrlSituacao",        "Situacao",        "Situação:",                       Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"LblQtdDias",          "",                "Dias aberto",                     Tipo::Rotulo, 6,     MesmaLinha,   "TabGeral"},
+        {"CtrlTipo",            "Tipo",            "Tipo:",                           Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CtrlVendedor",        "Vendedor",        "Vendedor:",                       Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CtrlResp",            "Responsavel",     "Responsável:",                    Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CtrlPra",             "CodPra",          "Condição de Pagamento:",          Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CbTipoVenda",         "TipoVenda",       "Tipo de Venda:",                  Tipo::Combo,  24,    Nenhuma,      "TabGeral"},
+        {"Text(1)",             "Descricao",       "Descrição:",                      "T",          100,   Nenhuma,      "TabGeral"},
+        {"Text(2)",             "DataSolicitacao", "Data Solicitação:",               "D",          10,    Nenhuma,      "TabGeral"},
+        {"Text(3)",             "Validade",        "Validade (dias):",                "N",          5,     MesmaLinha,   "TabGeral"},
+        {"ChkUsarMargemMinima", "UsarMargemMinima","Usar Margem Minima Diferente",    Tipo::Marca,  0,     Nenhuma,      "TabGeral"},
+        {"Text(6)",             "MargemMinima",    "Margem mínima:",                  "V",          8,     MesmaLinha,   "TabGeral"},
+        {"Text(4)",             "Observacao",      "Observação:",                     "",           0,     MultiLinha,   "TabGeral"},
+        {"Text(5)",             "ObsAdicional",    "Obs. adicional:",                 "",           0,     MultiLinha,   "TabGeral"},
+        {"OpDest(0)",           "Frete",           "Destinatário",                    Tipo::Opcao,  0,     Nenhuma,      "TabFrete", "FraFretePor", 1},
+        {"OpDest(1)",           "Frete",           "Emitente",                        Tipo::Opcao,  0,     MesmaLinha,   "TabFrete", "FraFretePor", 0},
+        {"ChkFreteEspecial",    "FreteEspecial",   "Frete Especial",                  Tipo::Marca,  0,     Nenhuma,      "TabFrete", "FraFrete"},
+        {"Text(7)",             "VlrFreteEspecial","Valor do Frete Especial:",        "V",          12,    Nenhuma,      "TabFrete", "FraFrete"},
+        {"Text(8)",             "DistanciaFrete",  "Distancia só de ida(km):",        "V",          12,    Nenhuma,      "TabFrete", "FraFrete"},
+        {"ChkCobrarIdaVolta",   "CobrarIdaVolta",  "Cobrar ida e volta",              Tipo::Marca,  0,     MesmaLinha,   "TabFrete", "FraFrete"},
+        {"Text(9)",             "CustoKM",         "Custo R$/km:",                    "V",          12,    Nenhuma,      "TabFrete", "FraFrete"},
+        {"Text(10)",            "ValorFrete",      "Valor Frete:",                    "V",          12,    Nenhuma,      "TabFrete", "FraFrete"},
+        {"LblOrigem",           "",                "Origem:",                         Tipo::Rotulo, 30,    Nenhuma,      "TabFrete", "FraFrete"},
+        {"LblDestino",          "",                "Destino:",                        Tipo::Rotulo, 30,    MesmaLinha,   "TabFrete", "FraFrete"},
+        {"CmdAplicarFrete",     "",                "Aplicar nos itens",               Tipo::Botao,  0,     Nenhuma,      "TabFrete", "FraFrete"},
+    };
+    d.abas = {{"TabGeral", "Geral"}, {"TabFrete", "Frete e Rateio"}};
+    d.molduras = {{"FraFretePor", "Frete por conta", "TabFrete"}, {"FraFrete", "Frete:", "TabFrete"}};
+    d.molduraComandos = QStringLiteral("Comandos:");
+    d.interfaces = {
+        "mnuOrcTez",
+        {
+            {"CtrlSituacao", "select idcadstatusorc as Codigo,des as Descricao from CadStatusOrc order by ordempipeline",
+             "Codigo", "Descricao", ""},
+            {"CtrlTipo", "select idcadtipoorc as Codigo,des as Descricao from cadtipoorc order by descricao",
+             "Codigo", "Descricao", ""},
+            {"CtrlResp", "Select Codigo,Descricao,case when inativo=0 then 'Não' else 'Sim' end as Inativo from CadFunTez"
+                         " order by descricao", "codigo", "descricao", ""},
+            {"CtrlVendedor", "select Codigo,Descricao,Inativo,coalesce(comissao,0) as Comissao from cadven where tipo = 'v'"
+                             " order by descricao", "Codigo", "Descricao", ""},
+            {"CtrlPra", "Select CodPrazo,DesPrazo from CadPra order by desprazo", "codprazo", "desprazo", ""},
+            {"CtrlListar", "select o.Auto as Id,o.Orcamento,o.Revisao,c.NomeCli as Cliente,s.des as Situacao"
+                           " from CadOrcTez o left join cadcli c on c.codicli = o.cliente"
+                           " left join cadstatusorc s on s.idcadstatusorc = o.situacao where o.Atual = 1"
+                           " order by o.Orcamento", "Id", "Cliente", "Orcamento"},
+        },
+        {0, "CadOrcTez", "Auto", 0, "", "Orcamento,Atual", "Auto"},
+    };
+    // clang-format on
+    return d;
+}
+
+FrmCadOrcTez::FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    Carrega();
+    // The current revision of the highest quote number, as Ctrl+PgDn shows it.
+    Cadastro().Navega(3);
+    // The sending and conclusion dates belong to the transitions, which set them in the same save.
+    Cadastro().DefineCamposNaoAtualizaveis(QStringLiteral("DataEnvio;EnviadoEm;DataConclusao;ConcluidoEm"));
+    for (const char* nome : {"ChkFreteEspecial", "ChkCobrarIdaVolta"})
+        connect(Check(QLatin1String(nome)), &QCheckBox::clicked, this, [this] { CalculaValorFrete(); });
+    for (QRadioButton* op : Opcoes(QStringLiteral("Frete")))
+        connect(op, &QRadioButton::clicked, this, [this] { CalculaValorFrete(); });
+    for (int i = 7; i <= 10; ++i)
+        connect(Text(i), &QLineEdit::textChanged, this, [this] { CalculaValorFrete(); });
+    connect(Botao(QStringLiteral("CmdAplicarFrete")), &QPushButton::clicked, this, [this] { CmdAplicarFrete_Click(); });
+    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { MostraCliente(); });
+    connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::Change, this, [this] { MostraEmpresa(); });
+}
+
+void FrmCadOrcTez::Form_Load()
+{
+    ContextoSistema& ctx = Contexto();
+    ModuloCtrlText::AbreCtrlCliente(*CtrlLookup(QStringLiteral("CtrlCli")));
+    ModuloCtrlText::AbreCtrlEmpresa(*CtrlLookup(QStringLiteral("CtrlEmp")), 0, false);
+    QComboBox* tipo = Combo(QStringLiteral("CbTipoVenda"));
+    tipo->clear();
+    const char* const tipos[] = {"Venda", "Industrialização", "Serviço", "Venda consumidor final"};
+    for (int i = 0; i < 4; ++i)
+        tipo->addItem(QString::fromUtf8(tipos[i]), i);
+
+    clsScript script(&ctx);
+    script.AddTela(*this);
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    script.Add(&Banco(), QStringLiteral("DadosADO"));
+    script.ExecutaScript(720);
+
+    const bool margem = ClsAcesso(&ctx).Permissao(QStringLiteral("MargemMinimaOrcamento")).NaoLib;
+    Check(QStringLiteral("ChkUsarMargemMinima"))->setEnabled(margem);
+    Text(6)->setEnabled(margem);
+}
+
+qint32 FrmCadOrcTez::AutoAtual() const
+{
+    return static_cast<qint32>(Num(Text(0)->text()));
+}
+
+void FrmCadOrcTez::AbreContatos(bool limpa)
+{
+    CtrlText* con = CtrlLookup(QStringLiteral("CtrlCon"));
+    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    if (cliente != m_clienteContatos && limpa)
+        con->Clear();
+    m_clienteContatos = cliente;
+    con->Abre(QStringLiteral("select Contato as nm,Contato,numero as Telefone,email as \"E-Mail\",Codcli from cadclicon"
+                             " where codcli = %1 order by Contato")
+                  .arg(Banco().LiteralInteiro(static_cast<qint64>(Num(cliente)))),
+              &Banco(), QStringLiteral("nm"), QStringLiteral("contato"));
+    con->CamposLivre = true;
+}
+
+void FrmCadOrcTez::MostraCliente()
+{
+    CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
+    QString cnpj, destino, convenio;
+    if (cli->TemRegistro() && !cli->Codigo().isEmpty()) {
+        const QVector<QVector<QVariant>> l = Banco().ConsultaLinhas(
+            QStringLiteral("SELECT c.cpf, c.cidacli, c.estacli, v.descricao FROM cadcli c"
+                           " LEFT JOIN cadconvenio v ON v.codigo = c.convenio WHERE c.codicli = ?"),
+            {static_cast<qint32>(Num(cli->Codigo()))});
+        if (!l.isEmpty()) {
+            cnpj = RuntimeVB::TextoDe(l[0][0]);
+            destino = RuntimeVB::TextoDe(l[0][1]) + QStringLiteral("-") + RuntimeVB::TextoDe(l[0][2]);
+            convenio = RuntimeVB::TextoDe(l[0][3]);
+        }
+    }
+    qobject_cast<QLabel*>(Controle(QStringLiteral("LblCNPJ")))->setText(cnpj);
+    qobject_cast<QLabel*>(Controle(QStringLiteral("LblDestino")))->setText(destino);
+    qobject_cast<QLabel*>(Controle(QStringLiteral("LblConvenio")))->setText(convenio);
+}
+
+void FrmCadOrcTez::MostraEmpresa()
+{
+    CtrlText* emp = CtrlLookup(QStringLiteral("CtrlEmp"));
+    QString origem;
+    if (!emp->Codigo().isEmpty()) {
+        const QVector<QVector<QVariant>> l = Banco().ConsultaLinhas(
+            QStringLiteral("SELECT empcid, empest FROM cademp WHERE codigo = ?"),
+            {static_cast<qint32>(Num(emp->Codigo()))});
+        if (!l.isEmpty())
+            origem = RuntimeVB::TextoDe(l[0][0]) + QStringLiteral("-") + RuntimeVB::TextoDe(l[0][1]);
+    }
+    qobject_cast<QLabel*>(Controle(QStringLiteral("LblOrigem")))->setText(origem);
+}
+
+void FrmCadOrcTez::CalculaValorFrete()
+{
+    if (m_calculandoFrete)
+        return;
+    m_calculandoFrete = true;
+    const bool destinatario = Opcoes(QStringLiteral("Frete"))[0]->isChecked();
+    const bool especial = Check(QStringLiteral("ChkFreteEspecial"))->isChecked();
+    Text(7)->setEnabled(especial);
+    auto valor = [this](int i) { return Num(Text(i)->text()); };
+    const double frete = ModuloOrcamento::CalculaFrete(destinatario, especial, valor(7), valor(8), valor(9),
+                                                       Check(QStringLiteral("ChkCobrarIdaVolta"))->isChecked());
+    const QString texto = RuntimeVB::Format(frete, QStringLiteral("#,##0.00"));
+    if (Text(10)->text() != texto)
+        Text(10)->setText(texto);
+    m_calculandoFrete = false;
+}
+
+bool FrmCadOrcTez::ValidaAlteracao()
+{
+    if (!ModuloOrcamento::ValidaStatusCadastrados())
+        return false;
+    if (Cadastro().Modo() == ClsCadastro::Novo) {
+        const QString escolhido = CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo();
+        if (ModuloOrcamento::RetornaTipoStatus(static_cast<qint32>(Num(escolhido)))
+            != ModuloOrcamento::StatusDesenvolvimento) {
+            Informa(QStringLiteral("Só é permitido criar Orçamentos com a situação em Desenvolvimento."));
+            return false;
+        }
+        return true;
+    }
+    // The status as last saved decides, not the one being chosen.
+    const qint32 salvo = static_cast<qint32>(Num(
+        Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"), {AutoAtual()}).Valor()));
+    switch (ModuloOrcamento::RetornaTipoStatus(salvo)) {
+    case ModuloOrcamento::StatusEnviado:
+        Informa(QStringLiteral("Não é possivel alterar um orçamento enviado, gere uma revisão."));
+        return false;
+    case ModuloOrcamento::StatusAprovado:
+        Informa(
+            QStringLiteral("Não é possivel alterar um orçamento Aprovado, só é possivel duplicar, ou gerar pedido."));
+        return false;
+    default: return true;
+    }
+}
+
+void FrmCadOrcTez::Cadastro_Novo()
+{
+    if (!ModuloOrcamento::ValidaStatusCadastrados())
+        return;
+    ContextoSistema& ctx = Contexto();
+    auto ultimo = [&ctx](const char* chave) {
+        return ConfiguracaoUsuario::Le(ctx.TituloPrograma, kSecao, QLatin1String(chave)).toString();
+    };
+    CtrlLookup(QStringLiteral("CtrlCli"))->setCodigo(ultimo("UltCliente"));
+    CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(ultimo("UltEmp"));
+    AbreContatos(false);
+    CtrlLookup(QStringLiteral("CtrlCon"))->setCodigo(ultimo("UltContato"));
+    if (CtrlLookup(QStringLiteral("CtrlResp"))->Codigo().isEmpty())
+        CtrlLookup(QStringLiteral("CtrlResp"))->setCodigo(ultimo("Responsavel"));
+    CtrlLookup(QStringLiteral("CtrlPra"))->setCodigo(ultimo("Pgto"));
+    const QVariant validade = ConfiguracaoUsuario::Le(QStringLiteral("VadrenkII"), kSecao, QStringLiteral("Validade"));
+    if (RuntimeVB::IsNumeric(validade))
+        Text(3)->setText(validade.toString());
+    CtrlLookup(QStringLiteral("CtrlSituacao"))
+        ->setCodigo(QString::number(ModuloOrcamento::RetornaStatusOrcamento(ModuloOrcamento::StatusDesenvolvimento)));
+    Text(9)->setText(RuntimeVB::CStr(Num(LeParametroTez(QStringLiteral("OrcCustoKM"), QStringLiteral("0")))));
+    for (int i : {6, 7, 8, 10})
+        Text(i)->setText(QStringLiteral("0"));
+    Opcoes(QStringLiteral("Frete"))[1]->setChecked(true);
+    CtrlLookup(QStringLiteral("CtrlCli"))->setFocus();
+}
+
+void FrmCadOrcTez::Cadastro_ValidaGravar(bool& Cancel)
+{
+    if (CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo().trimmed().isEmpty()) {
+        Informa(QStringLiteral("O campo situação é obrigatório."));
+        CtrlLookup(QStringLiteral("CtrlSituacao"))->setFocus();
+        Cancel = true;
+        return;
+    }
+    if (!ValidaAlteracao()) {
+        CtrlLookup(QStringLiteral("CtrlSituacao"))->setFocus();
+        Cancel = true;
+        return;
+    }
+    // clang-format off
+    std::vector<validacao::Regra> regras = {
+        {Teste::NaoNumerico, "CtrlCli",      "É necessário preencher o campo Cliente.",               "CtrlCli"},
+        {Teste::NaoNumerico, "CtrlSituacao", "É necessário preencher o campo Situção.",               "CtrlSituacao"},
+        {Teste::NaoNumerico, "CtrlEmp",      "É necessário preencher o campo Empresa.",               "CtrlEmp"},
+        {Teste::NaoNumerico, "CtrlVendedor", "É necessário preencher o campo Vendedor.",              "CtrlVendedor"},
+        {Teste::NaoNumerico, "CtrlResp",     "É necessário preencher o campo Responsável.",           "CtrlResp"},
+        {Teste::NaoNumerico, "CtrlPra",      "É necessário preencher o campo Condição de Pagamento.", "CtrlPra"},
+    };
+    // clang-format on
+    if (Check(QStringLiteral("ChkUsarMargemMinima"))->isEnabled())
+        regras.push_back({Teste::NaoNumerico, "Text(6)", "É necessário Preencher o campo Margem mínima.", "Text(6)"});
+    validacao::Valida(*this, regras, Cancel);
+    if (Cancel)
+        return;
+    for (int i : {7, 8, 9, 10})
+        if (!RuntimeVB::IsNumeric(Text(i)->text()))
+            Text(i)->setText(QStringLiteral("0"));
+
+    ContextoSistema& ctx = Contexto();
+    ClsCampo resposta;
+    resposta.Visivel = false;
+    resposta.Campo = QStringLiteral("0");
+    clsScript script(&ctx);
+    script.AddTela(*this);
+    script.Add(&resposta, QStringLiteral("Resposta"));
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    script.Add(&Banco(), QStringLiteral("DadosADO"));
+    script.ExecutaScript(730);
+    if (resposta.Visivel)
+        Cancel = true;
+}
+
+void FrmCadOrcTez::Cadastro_GravaCampos()
+{
+    ClsCadastro& c = Cadastro();
+    auto define = [&c](const char* coluna, const QVariant& valor) {
+        if (DBFuncCol* campo = c.Campo(QLatin1String(coluna)))
+            campo->setValor(valor);
+    };
+    define("Frete", Opcoes(QStringLiteral("Frete"))[0]->isChecked() ? 1 : 0);
+    define("Contato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
+    if (c.Modo() != ClsCadastro::Novo)
+        return;
+    DBFunc& db = Banco();
+    // The numbers are taken one save at a time: the lock lasts until this save's transaction ends.
+    db.ExecutaInstrucao(QStringLiteral("SELECT pg_advisory_xact_lock('cadorctez'::regclass::oid::integer, 0)"), {},
+                        false)
+        .ValorOuLanca();
+    const qint32 numero = static_cast<qint32>(
+        Num(db.ConsultaValor(QStringLiteral("SELECT coalesce(max(orcamento), 0) + 1 FROM cadorctez"), {}, false)
+                .ValorOuLanca()));
+    define("Orcamento", numero);
+    define("Revisao", 0);
+    define("Atual", 1);
+    define("CriadoEm", db.DataHora());
+    define("CriadoPor", Contexto().NomeUsuario);
+    define("DataEmissao", db.Data());
+    const QString titulo = Contexto().TituloPrograma;
+    ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("UltCliente"),
+                               CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
+    ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("UltEmp"),
+                               CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo());
+    ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("UltContato"),
+                               CtrlLookup(QStringLiteral("CtrlCon"))->Codigo());
+    ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("Pgto"), CtrlLookup(QStringLiteral("CtrlPra"))->Codigo());
+    ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("Responsavel"),
+                               CtrlLookup(QStringLiteral("CtrlResp"))->Codigo());
+}
+
+void FrmCadOrcTez::Cadastro_SalvaEdit(qint32& CodAlt)
+{
+    Q_UNUSED(CodAlt);
+    // Inside the save's transaction: a write refused after the transition undoes it too.
+    const qint32 orc = AutoAtual();
+    const qint32 salvo = static_cast<qint32>(Num(
+        Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"), {orc}).ValorOuLanca()));
+    const int antes = ModuloOrcamento::RetornaTipoStatus(salvo);
+    const int depois = ModuloOrcamento::RetornaTipoStatus(
+        static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
+    if (antes == depois)
+        return;
+    switch (depois) {
+    case ModuloOrcamento::StatusAprovado: ModuloOrcamento::AprovaOrcamento(orc, false); break;
+    case ModuloOrcamento::StatusEnviado: ModuloOrcamento::MarcaOrcamentoEnviado(orc); break;
+    case ModuloOrcamento::StatusReprovado: ModuloOrcamento::ReprovaOrcamento(orc, false); break;
+    case ModuloOrcamento::StatusCancelado: ModuloOrcamento::CancelaOrcamento(orc, false); break;
+    default: break;
+    }
+}
+
+void FrmCadOrcTez::Cadastro_BuscaCampos()
+{
+    AbreContatos(true);
+    CtrlLookup(QStringLiteral("CtrlCon"))
+        ->setCodigo(Cadastro().Campo(QStringLiteral("Contato"))
+                        ? RuntimeVB::TextoDe(Cadastro().Campo(QStringLiteral("Contato"))->Valor())
+                        : QString());
+    MostraCliente();
+    MostraEmpresa();
+    const qint32 orc = AutoAtual();
+    QLabel* dias = qobject_cast<QLabel*>(Controle(QStringLiteral("LblQtdDias")));
+    const int tipo = ModuloOrcamento::RetornaTipoStatus(
+        static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
+    const bool mostra = tipo != ModuloOrcamento::StatusAprovado && tipo != ModuloOrcamento::StatusReprovado;
+    dias->setVisible(mostra);
+    if (QLabel* r = RotuloDe(QStringLiteral("LblQtdDias")))
+        r->setVisible(mostra);
+    if (mostra) {
+        const QVariant emissao =
+            Banco()
+                .ConsultaValor(QStringLiteral("SELECT current_date - dataemissao::date FROM cadorctez WHERE auto = ?"),
+                               {orc})
+                .Valor();
+        dias->setText(QString::number(RuntimeVB::IsNull(emissao) ? 0 : static_cast<qint64>(Num(emissao))));
+    }
+    Text(7)->setEnabled(Check(QStringLiteral("ChkFreteEspecial"))->isChecked()
+                        && Cadastro().Modo() != ClsCadastro::Navegacao);
+    auto rotulo = [this](const char* nome) { return qobject_cast<QLabel*>(Controle(QLatin1String(nome)))->text(); };
+    setWindowTitle(QStringLiteral("Orçamento: %1 - rev: %2 - Id: %3")
+                       .arg(rotulo("LblOrcamento"), rotulo("LblRevisao"), Text(0)->text()));
+}
+
+void FrmCadOrcTez::CmdAplicarFrete_Click()
+{
+    const qint32 orc = AutoAtual();
+    if (orc == 0 || Cadastro().Modo() == ClsCadastro::Novo || !ValidaAlteracao())
+        return;
+    try {
+        if (Cadastro().Modo() == ClsCadastro::Edicao)
+            CmdAdicionar_Click();
+        if (Cadastro().Modo() != ClsCadastro::Navegacao)
+            return;
+        ModuloOrcamento::RateiaFrete(orc);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("CmdAplicarFrete_Click"));
+    }
+}
