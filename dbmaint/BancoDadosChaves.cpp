@@ -344,7 +344,7 @@ bool BancoDados::AtualizaCatalogoProprio()
             continue;
         bool ok = true;
         if (p.Coluna) {
-            db.AddCampoNoBanco(p.Tabela, p.Colunas, p.TipoADO, false, false);
+            db.AddCampoNoBanco(p.Tabela, p.Colunas, p.TipoADO, p.Identidade, false);
             ok = db.CampoExiste(p.Tabela, p.Colunas);
         } else if (arquivo) {
             // the file database runs no keys script: it gets only the indexes that key its tables

@@ -27,7 +27,8 @@ QVector<PassoProprio> CatalogoProprio::LeArquivo(const QString& texto, QStringLi
         p.Colunas = c[3];
         if (p.Coluna)
             p.TipoADO = c[4].toInt(&okTipo);
-        p.Unico = c[5] == QLatin1String("1");
+        p.Unico = !p.Coluna && c[5] == QLatin1String("1");
+        p.Identidade = p.Coluna && c[5] == QLatin1String("1");
         p.Include = c[6];
         p.NoArquivo = c[7] == QLatin1String("1");
         if (!ok || !okTipo || p.Tabela.isEmpty() || p.Colunas.isEmpty()

@@ -13,6 +13,7 @@ struct PassoProprio {
     QString Tabela;
     QString Colunas;        // the column, or the index's columns
     int TipoADO = 0;        // column
+    bool Identidade = false; // column: the table's identity
     bool Unico = false;     // index
     QString Include;        // index: the INCLUDE clause, or empty
     bool NoArquivo = false; // made on the file database too

@@ -1,8 +1,10 @@
 #include "stock/RegistroStock.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "stock/SementesStock.h"
+#include "stock/telas/FrmNFEItem.h"
 
 // Outside any namespace: Q_INIT_RESOURCE declares the resource's function where it is used.
 static void CarregaRecursosStock()
@@ -17,8 +19,11 @@ static void CarregaRecursosStock()
 
 void RegistraStock(ContextoSistema& ctx)
 {
-    Q_UNUSED(ctx);
     CarregaRecursosStock();
+    // the internal-order form opens it for an item, setting its AutoPedItem
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmNFEItem")))
+        ctx.Formularios->Registra(QStringLiteral("FrmNFEItem"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmNFEItem(c); });
     InstaladorObjetos::RegistraSemente(46, &SementesStock::LocalPorEmpresa);
     InstaladorObjetos::RegistraSemente(47, &SementesStock::TiposLocalEstoque);
 }

@@ -13,9 +13,11 @@ struct Vinculo {
     const char* formulario;
     const char* chave;
 };
-// The mass update of a group branch changes what the group register governs.
+// The mass update of a group branch changes what the group register governs; an order item's
+// invoice links belong to the internal orders.
 constexpr Vinculo kSemMenu[] = {
     {"FrmAtuValorCadGrupoH", "MnuGrupo"},
+    {"FrmNFEItem", "MnPedInt"},
 };
 } // namespace
 

@@ -1,0 +1,99 @@
+// The incoming invoices of an internal-order item: choosing, linking once, listing, removing.
+#include "core/base/RegistroFormularios.h"
+#include "core/dados/DBFunc.h"
+#include "formkit/lookup/CtrlText.h"
+#include "stock/RegistroStock.h"
+#include "stock/telas/FrmNFEItem.h"
+#include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using testkit::TelaTeste;
+
+namespace {
+
+class FrmNFEItemTeste : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        Sql("DELETE FROM usu_peditem_nfe");
+        Sql("TRUNCATE cadnfe CASCADE");
+        Sql("DELETE FROM cadfor WHERE codigo IN (7, 8)");
+        Sql("INSERT INTO cadfor (codigo, descricao) VALUES (7, 'Aços Paulista'), (8, 'Tintas Sul')");
+        Sql("INSERT INTO cadnfe (auto, nrnfe, serie, codforn, dtnfe) VALUES (1, 100, '1', 7, '2024-05-10'), "
+            "(2, 200, '2', 8, '2024-06-01'), (3, 90, '1', 8, '2024-04-02')");
+    }
+    QStringList Linhas(const TelaTeste& tela)
+    {
+        auto& g = tela.Controle<QTableWidget>("DBGrid1");
+        QStringList r;
+        for (int i = 0; i < g.rowCount(); ++i) {
+            QStringList c;
+            for (int k = 0; k < 4; ++k)
+                c << g.item(i, k)->text();
+            r << c.join('|');
+        }
+        return r;
+    }
+};
+
+TEST_F(FrmNFEItemTeste, LigaUmaVezListaERemove)
+{
+    auto tela = TelaTeste::Abre(*ctx, "FrmNFEItem", {RegistraStock});
+    auto& form = tela.Form<FrmNFEItem>();
+    EXPECT_EQ(form.windowTitle(), "Nota Fiscal de Entrada");
+    form.setAutoPedItem(55);
+    // a link of another item does not show
+    Sql("INSERT INTO usu_peditem_nfe (autopeditem, autonfe) VALUES (56, 2)");
+    form.AtualizaLista();
+    EXPECT_TRUE(Linhas(tela).isEmpty());
+
+    // without a chosen invoice nothing happens
+    tela.Clica("CmdAdd");
+    EXPECT_EQ(db->RecordCount("usu_peditem_nfe", "autopeditem = 55"), 0);
+
+    auto& nota = tela.Controle<CtrlText>("CtrlNFE");
+    nota.setCodigo("1");
+    EXPECT_EQ(tela.Controle<QLabel>("LblSerie").text(), "1");
+    EXPECT_EQ(tela.Controle<QLabel>("LblFornecedor").text(), "Aços Paulista");
+    EXPECT_EQ(tela.Controle<QLabel>("LblData").text(), "10/05/2024");
+    tela.Clica("CmdAdd");
+    EXPECT_TRUE(nota.Codigo().isEmpty());
+    EXPECT_TRUE(tela.Controle<QLabel>("LblFornecedor").text().isEmpty());
+    // the same invoice again, then two others: one link each, in invoice-number order
+    for (const char* codigo : {"1", "2", "3"}) {
+        nota.setCodigo(codigo);
+        tela.Clica("CmdAdd");
+    }
+    EXPECT_EQ(Linhas(tela),
+              QStringList({"90|1|Tintas Sul|02/04/24", "100|1|Aços Paulista|10/05/24", "200|2|Tintas Sul|01/06/24"}));
+    EXPECT_EQ(db->RecordCount("usu_peditem_nfe", "autopeditem = 55"), 3);
+    // another station adding the same pair at the same time cannot store it twice
+    EXPECT_FALSE(db->ExecutaInstrucao("INSERT INTO usu_peditem_nfe (autopeditem, autonfe) VALUES (55, 1)", {}, false));
+    tela.Captura("FrmNFEItem", TelaTeste::Tamanho::Atual);
+
+    // Delete asks; No keeps the link, Yes removes it
+    auto& grade = tela.Controle<QTableWidget>("DBGrid1");
+    grade.setCurrentCell(1, 0);
+    tela.Responde("Deseja excluir este registro?", Dialogos::Resposta::Nao);
+    tela.Tecla("DBGrid1", Qt::Key_Delete);
+    EXPECT_EQ(Linhas(tela).size(), 3);
+    grade.setCurrentCell(1, 0);
+    tela.Responde("Deseja excluir este registro?", Dialogos::Resposta::Sim);
+    tela.Tecla("DBGrid1", Qt::Key_Delete);
+    EXPECT_EQ(Linhas(tela), QStringList({"90|1|Tintas Sul|02/04/24", "200|2|Tintas Sul|01/06/24"}));
+    EXPECT_EQ(tela.Mensagens(), QStringList({"Deseja excluir este registro?", "Deseja excluir este registro?"}));
+
+    // on an empty list Delete asks nothing
+    Sql("DELETE FROM usu_peditem_nfe WHERE autopeditem = 55");
+    form.AtualizaLista();
+    tela.Tecla("DBGrid1", Qt::Key_Delete);
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+    EXPECT_EQ(db->RecordCount("usu_peditem_nfe"), 1);
+}
+
+} // namespace
