@@ -99,6 +99,8 @@ FrmNFEItem::FrmNFEItem(ContextoSistema& ctx, QWidget* parent) : QDialog(parent),
     CmdTab = new QPushButton(QStringLiteral("TAB"), this);
     CmdTab->setObjectName(QStringLiteral("CmdTab"));
     CmdTab->setFocusPolicy(Qt::NoFocus);
+    // it only moves the focus on, as Tab does: kept for the keyboard, not shown
+    CmdTab->hide();
     CmdSair = new QPushButton(QStringLiteral("Sai&r"), this);
     CmdSair->setObjectName(QStringLiteral("CmdSair"));
     botoes->addWidget(CmdTab);
