@@ -16,9 +16,7 @@ protected:
     void SetUp() override
     {
         SuiteBancoEstrutura::SetUp();
-        // The template holds the installer's invoice views, which read columns the steps change;
-        // a real upgrade drops them by its own steps first.
-        Sql("DROP VIEW IF EXISTS nfs_itens, nfs");
+        DerrubaVisoes();
         banco = std::make_unique<BancoDados>(ctx->ctx);
         banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
     }
@@ -27,6 +25,16 @@ protected:
         banco.reset();
         ctx->ctx.DBPrincipal = db.get();
         SuiteBancoEstrutura::TearDown();
+    }
+    // The template holds the installer's invoice and purchasing views, which read columns the
+    // steps change; a real upgrade drops them by its own steps first. (Only views: a test may
+    // have left a table of one of these names; and a step that finds an object missing runs the
+    // installer, which makes them again.)
+    void DerrubaVisoes()
+    {
+        Sql("DO $$ DECLARE v text; BEGIN FOR v IN SELECT c.relname FROM pg_class c WHERE c.relkind = 'v' AND c.relname "
+            "IN ('nfs_itens', 'nfs', 'lista_produtos_compra', 'vw_codforitensparaentregar', 'vw_projeto_pedcom') "
+            "ORDER BY c.relname DESC LOOP EXECUTE 'DROP VIEW IF EXISTS ' || quote_ident(v) || ' CASCADE'; END LOOP; END $$");
     }
     // Runs one statement step as the upgrade does.
     void Roda(int passo)

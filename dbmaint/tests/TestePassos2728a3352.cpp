@@ -135,6 +135,7 @@ TEST_F(Passos2728, ConversoesReparamOQueONovoTipoNaoGuardaEUmaSoVez)
         const QString t = QString::fromLatin1(c.tabela), col = QString::fromLatin1(c.campo);
         Sql("DELETE FROM " + t);
         Sql(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2_tam255").arg(t, col));
+        DerrubaVisoes();
         Sql(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::text::%3").arg(t, col, c.antes));
         for (const QVariant& v : c.valores)
             Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, col, db->LiteralValor(v)));

@@ -252,16 +252,18 @@ TEST_F(GeracaoOS, PassosFinaisDoPreenchimento)
     ModuloOS::MontaHierarquiaPosicao(os);
     EXPECT_EQ(Linhas("SELECT hierarquia FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "1 1.1");
 
-    // with the option the positions are marked programmed; the purchase-need procedures are
-    // not installed here: each is said once per login, and the step goes on
+    // with the option the positions are marked programmed and the order's needs refreshed; a
+    // purchase-need procedure missing on the server is said once per login, and the step goes on
     Parametros({{"posicaoprogramadageraros", 1}, {"autogeraneccom", 1}, {"autogeraneccomserv", 1}});
+    f->Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto) VALUES ('AGX', 'Parafuso', 2)");
+    f->Sql("INSERT INTO cadositem (autopos, codigo, quant, tipoproduto) VALUES (?, 'AGX', 2, '2')", {raiz});
+    f->Sql("DROP FUNCTION pAtualizaNecComServNrServ");
     ModuloOS::NecComAoGerarOS(os);
     ModuloOS::NecComAoGerarOS(os);
     EXPECT_EQ(Linhas("SELECT programado FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "1 1");
+    EXPECT_EQ(Linhas("SELECT qtd::float8 FROM cadneccom WHERE nros = ?::text AND idpedcom IS NULL", {os}), "6");
     EXPECT_EQ(ctx->dialogos.Textos(),
-              (QStringList{"A atualização das necessidades de compra de materiais da O.S. não está disponível nesta "
-                           "instalação.",
-                           "A atualização das necessidades de compra de serviços da O.S. não está disponível nesta "
+              (QStringList{"A atualização das necessidades de compra de serviços da O.S. não está disponível nesta "
                            "instalação."}));
 }
 
