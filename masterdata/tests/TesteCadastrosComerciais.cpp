@@ -3,9 +3,9 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/RegistroMasterdata.h"
-#include "masterdata/comercial/FrmCadDesRev.h"
-#include "masterdata/comercial/FrmCadGruOS.h"
-#include "masterdata/comercial/FrmCadObs.h"
+#include "masterdata/auxiliares/FrmCadDesRev.h"
+#include "masterdata/auxiliares/FrmCadGruOS.h"
+#include "masterdata/auxiliares/FrmCadObs.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 

@@ -1,6 +1,6 @@
 // The company register: duplicates, mandatory fields, the company limit and the logo.
 #include "masterdata/RegistroMasterdata.h"
-#include "masterdata/comercial/FrmCadEmp.h"
+#include "masterdata/auxiliares/FrmCadEmp.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 

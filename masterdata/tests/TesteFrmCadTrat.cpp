@@ -2,7 +2,7 @@
 // the notes panel.
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/RegistroMasterdata.h"
-#include "masterdata/comercial/FrmCadTrat.h"
+#include "masterdata/auxiliares/FrmCadTrat.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 

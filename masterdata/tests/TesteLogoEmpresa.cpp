@@ -1,5 +1,5 @@
 // The company logo: its shown frame and the picture files the register refuses.
-#include "masterdata/comercial/LogoEmpresa.h"
+#include "masterdata/auxiliares/LogoEmpresa.h"
 
 #include <QFile>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "core/base/ContextoSistema.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/RegistroMasterdata.h"
-#include "masterdata/comercial/FrmCadDesRev.h"
+#include "masterdata/auxiliares/FrmCadDesRev.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/RegistroSheets.h"
 #include "testkit/TelaTeste.h"

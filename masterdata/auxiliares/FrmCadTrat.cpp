@@ -1,4 +1,4 @@
-#include "masterdata/comercial/FrmCadTrat.h"
+#include "masterdata/auxiliares/FrmCadTrat.h"
 
 #include "core/dados/DBFunc.h"
 #include "formkit/ClsCadastro.h"

@@ -1,4 +1,4 @@
-#include "masterdata/comercial/FrmCadEmp.h"
+#include "masterdata/auxiliares/FrmCadEmp.h"
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
@@ -9,7 +9,7 @@
 #include "core/dados/ClsAcesso.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
-#include "masterdata/comercial/LogoEmpresa.h"
+#include "masterdata/auxiliares/LogoEmpresa.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

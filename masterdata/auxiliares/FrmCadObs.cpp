@@ -1,4 +1,4 @@
-#include "masterdata/comercial/FrmCadObs.h"
+#include "masterdata/auxiliares/FrmCadObs.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"

@@ -1,4 +1,4 @@
-#include "masterdata/comercial/FrmCadDesRev.h"
+#include "masterdata/auxiliares/FrmCadDesRev.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"

@@ -1,4 +1,4 @@
-#include "masterdata/comercial/FrmCadGruOS.h"
+#include "masterdata/auxiliares/FrmCadGruOS.h"
 
 #include "core/base/ModuloGeral.h"
 #include "formkit/ClsCadastro.h"

@@ -1,4 +1,4 @@
-#include "masterdata/comercial/LogoEmpresa.h"
+#include "masterdata/auxiliares/LogoEmpresa.h"
 
 #include <QFileInfo>
 #include <QImageReader>

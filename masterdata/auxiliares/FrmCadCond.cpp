@@ -1,4 +1,4 @@
-#include "masterdata/comercial/FrmCadCond.h"
+#include "masterdata/auxiliares/FrmCadCond.h"
 
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"

@@ -1,4 +1,4 @@
-#include "masterdata/comercial/FrmCadClaFis.h"
+#include "masterdata/auxiliares/FrmCadClaFis.h"
 
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"

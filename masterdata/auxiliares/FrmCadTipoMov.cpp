@@ -1,4 +1,4 @@
-#include "masterdata/comercial/FrmCadTipoMov.h"
+#include "masterdata/auxiliares/FrmCadTipoMov.h"
 
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
