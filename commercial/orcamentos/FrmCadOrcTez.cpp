@@ -55,24 +55,24 @@ cadastro::Definicao FrmCadOrcTez::Tabelas()
         {"LblEnviadoEm",        "EnviadoEm",       "Enviado em:",                     Tipo::Rotulo, 19,    Nenhuma,      "TabGeral"},
         {"LblConcluidoEm",      "ConcluidoEm",     "Concluído em:",                   Tipo::Rotulo, 19,    MesmaLinha,   "TabGeral"},
         {"CtrlCli",             "Cliente",         "Cliente:",                        Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CtrlCon",             "",                "Contato:",                        Tipo::Lookup, 0,     MudancaEdita | MesmaLinha, "TabGeral"},
         {"LblCNPJ",             "",                "CNPJ:",                           Tipo::Rotulo, 18,    Nenhuma,      "TabGeral"},
         {"LblConvenio",         "",                "Convênio:",                       Tipo::Rotulo, 30,    MesmaLinha,   "TabGeral"},
-        {"CtrlCon",             "",                "Contato:",                        Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
         {"CtrlEmp",             "Empresa",         "Empresa:",                        Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CtrlTipo",            "Tipo",            "Tipo:",                           Tipo::Lookup, 0,     MudancaEdita | MesmaLinha, "TabGeral"},
         {"CtrlSituacao",        "Situacao",        "Situação:",                       Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
-        {"LblQtdDias",          "",                "Dias aberto",                     Tipo::Rotulo, 6,     MesmaLinha,   "TabGeral"},
-        {"CtrlTipo",            "Tipo",            "Tipo:",                           Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"LblQtdDiasA",         "",                "Dias aberto",                     Tipo::Rotulo, 6,     MesmaLinha,   "TabGeral"},
         {"CtrlVendedor",        "Vendedor",        "Vendedor:",                       Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
-        {"CtrlResp",            "Responsavel",     "Responsável:",                    Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
+        {"CtrlResp",            "Responsavel",     "Responsável:",                    Tipo::Lookup, 0,     MudancaEdita | MesmaLinha, "TabGeral"},
         {"CtrlPra",             "CodPra",          "Condição de Pagamento:",          Tipo::Lookup, 0,     MudancaEdita, "TabGeral"},
-        {"CbTipoVenda",         "TipoVenda",       "Tipo de Venda:",                  Tipo::Combo,  24,    Nenhuma,      "TabGeral"},
+        {"CbTipoVenda",         "TipoVenda",       "Tipo de Venda:",                  Tipo::Combo,  24,    MesmaLinha,      "TabGeral"},
         {"Text(1)",             "Descricao",       "Descrição:",                      "T",          100,   Nenhuma,      "TabGeral"},
         {"Text(2)",             "DataSolicitacao", "Data Solicitação:",               "D",          10,    Nenhuma,      "TabGeral"},
         {"Text(3)",             "Validade",        "Validade (dias):",                "N",          5,     MesmaLinha,   "TabGeral"},
         {"ChkUsarMargemMinima", "UsarMargemMinima","Usar Margem Minima Diferente",    Tipo::Marca,  0,     Nenhuma,      "TabGeral"},
         {"Text(6)",             "MargemMinima",    "Margem mínima:",                  "V",          8,     MesmaLinha,   "TabGeral"},
         {"Text(4)",             "Observacao",      "Observação:",                     "",           0,     MultiLinha,   "TabGeral"},
-        {"Text(5)",             "ObsAdicional",    "Obs. adicional:",                 "",           0,     MultiLinha,   "TabGeral"},
+        {"Text(5)",             "ObsAdicional",    "Obs. adicional:",                 "",           0,     MultiLinha | MesmaLinha, "TabGeral"},
         {"OpDest(0)",           "Frete",           "Destinatário",                    Tipo::Opcao,  0,     Nenhuma,      "TabFrete", "FraFretePor", 1},
         {"OpDest(1)",           "Frete",           "Emitente",                        Tipo::Opcao,  0,     MesmaLinha,   "TabFrete", "FraFretePor", 0},
         {"ChkFreteEspecial",    "FreteEspecial",   "Frete Especial",                  Tipo::Marca,  0,     Nenhuma,      "TabFrete", "FraFrete"},
@@ -84,8 +84,10 @@ cadastro::Definicao FrmCadOrcTez::Tabelas()
         {"LblOrigem",           "",                "Origem:",                         Tipo::Rotulo, 30,    Nenhuma,      "TabFrete", "FraFrete"},
         {"LblDestino",          "",                "Destino:",                        Tipo::Rotulo, 30,    MesmaLinha,   "TabFrete", "FraFrete"},
         {"CmdAplicarFrete",     "",                "Aplicar nos itens",               Tipo::Botao,  0,     Nenhuma,      "TabFrete", "FraFrete"},
+        {"Text(11)",            "ObsRevisao",      "Obs Revisão:",                    "",           0,     MultiLinha,   "TabRevisoes"},
     };
-    d.abas = {{"TabGeral", "Geral"}, {"TabFrete", "Frete e Rateio"}};
+    d.abas = {{"TabGeral", "Geral"}, {"TabProdutos", "Produtos"}, {"TabFrete", "Frete e Rateio"},
+              {"TabRevisoes", "Revisões"}};
     d.molduras = {{"FraFretePor", "Frete por conta", "TabFrete"}, {"FraFrete", "Frete:", "TabFrete"}};
     d.molduraComandos = QStringLiteral("Comandos:");
     d.interfaces = {
@@ -113,6 +115,8 @@ cadastro::Definicao FrmCadOrcTez::Tabelas()
 
 FrmCadOrcTez::FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
 {
+    MontaItens();
+    MontaRevisoes();
     Carrega();
     // The current revision of the highest quote number, as Ctrl+PgDn shows it.
     Cadastro().Navega(3);
@@ -127,7 +131,12 @@ FrmCadOrcTez::FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent) : FormularioCa
     connect(Botao(QStringLiteral("CmdAplicarFrete")), &QPushButton::clicked, this, [this] { CmdAplicarFrete_Click(); });
     connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { MostraCliente(); });
     connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::Change, this, [this] { MostraEmpresa(); });
+    CtrlLookup(QStringLiteral("CtrlCli"))->installEventFilter(this);
+    for (QWidget* w : CtrlLookup(QStringLiteral("CtrlCli"))->findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
+
+FrmCadOrcTez::~FrmCadOrcTez() = default;
 
 void FrmCadOrcTez::Form_Load()
 {
@@ -140,6 +149,9 @@ void FrmCadOrcTez::Form_Load()
     for (int i = 0; i < 4; ++i)
         tipo->addItem(QString::fromUtf8(tipos[i]), i);
 
+    m_claFis->Abre(QStringLiteral("Select Codigo,Descricao,TextoClassificacao from CadClaFis order by descricao"),
+                   &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"));
+
     clsScript script(&ctx);
     script.AddTela(*this);
     script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
@@ -149,6 +161,22 @@ void FrmCadOrcTez::Form_Load()
     const bool margem = ClsAcesso(&ctx).Permissao(QStringLiteral("MargemMinimaOrcamento")).NaoLib;
     Check(QStringLiteral("ChkUsarMargemMinima"))->setEnabled(margem);
     Text(6)->setEnabled(margem);
+}
+
+void FrmCadOrcTez::VendedorDoCliente()
+{
+    if (Cadastro().Modo() == ClsCadastro::Navegacao)
+        return;
+    CtrlText* vendedor = CtrlLookup(QStringLiteral("CtrlVendedor"));
+    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    if (!vendedor->Codigo().trimmed().isEmpty() || cliente.trimmed().isEmpty())
+        return;
+    const QVariant v = Banco()
+                           .ConsultaValor(QStringLiteral("SELECT vendedor FROM cadcli WHERE codicli = ?"),
+                                          {static_cast<qint32>(Num(cliente))})
+                           .Valor();
+    if (RuntimeVB::IsNumeric(v))
+        vendedor->setCodigo(RuntimeVB::CStr(v));
 }
 
 qint32 FrmCadOrcTez::AutoAtual() const
@@ -273,6 +301,7 @@ void FrmCadOrcTez::Cadastro_Novo()
     for (int i : {6, 7, 8, 10})
         Text(i)->setText(QStringLiteral("0"));
     Opcoes(QStringLiteral("Frete"))[1]->setChecked(true);
+    Combo(QStringLiteral("CbTipoVenda"))->setCurrentIndex(0);
     CtrlLookup(QStringLiteral("CtrlCli"))->setFocus();
 }
 
@@ -320,6 +349,34 @@ void FrmCadOrcTez::Cadastro_ValidaGravar(bool& Cancel)
     script.ExecutaScript(730);
     if (resposta.Visivel)
         Cancel = true;
+    else
+        m_respostaCampo = resposta.Campo.trimmed();
+}
+
+void FrmCadOrcTez::Cadastro_ValidaExcluir(bool& Cancel)
+{
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Orçamento?")))
+        Cancel = true;
+}
+
+void FrmCadOrcTez::Cadastro_AposGravar()
+{
+    // What the save script asked for, once, on the quote just saved.
+    const QString resposta = m_respostaCampo;
+    m_respostaCampo = QStringLiteral("0");
+    const qint32 orc = AutoAtual();
+    if (orc == 0 || (resposta != QLatin1String("1") && resposta != QLatin1String("-2")))
+        return;
+    try {
+        ModuloOrcamento::AtualizaValoresOrcamento(orc);
+        if (resposta == QLatin1String("1"))
+            ModuloOrcamento::MantemValorVenda(orc);
+        else
+            ModuloOrcamento::CalculaVlrVendaOrcamento(orc);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("AposGravar"));
+    }
+    AtualizaGrid(false);
 }
 
 void FrmCadOrcTez::Cadastro_GravaCampos()
@@ -334,13 +391,8 @@ void FrmCadOrcTez::Cadastro_GravaCampos()
     if (c.Modo() != ClsCadastro::Novo)
         return;
     DBFunc& db = Banco();
-    // The numbers are taken one save at a time: the lock lasts until this save's transaction ends.
-    db.ExecutaInstrucao(QStringLiteral("SELECT pg_advisory_xact_lock('cadorctez'::regclass::oid::integer, 0)"), {},
-                        false)
-        .ValorOuLanca();
-    const qint32 numero = static_cast<qint32>(
-        Num(db.ConsultaValor(QStringLiteral("SELECT coalesce(max(orcamento), 0) + 1 FROM cadorctez"), {}, false)
-                .ValorOuLanca()));
+    // The number is taken under a lock that lasts until this save's transaction ends.
+    const qint32 numero = ModuloOrcamento::ProximoNumeroOrcamento(db);
     define("Orcamento", numero);
     define("Revisao", 0);
     define("Atual", 1);
@@ -390,12 +442,12 @@ void FrmCadOrcTez::Cadastro_BuscaCampos()
     MostraCliente();
     MostraEmpresa();
     const qint32 orc = AutoAtual();
-    QLabel* dias = qobject_cast<QLabel*>(Controle(QStringLiteral("LblQtdDias")));
+    QLabel* dias = qobject_cast<QLabel*>(Controle(QStringLiteral("LblQtdDiasA")));
     const int tipo = ModuloOrcamento::RetornaTipoStatus(
         static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
     const bool mostra = tipo != ModuloOrcamento::StatusAprovado && tipo != ModuloOrcamento::StatusReprovado;
     dias->setVisible(mostra);
-    if (QLabel* r = RotuloDe(QStringLiteral("LblQtdDias")))
+    if (QLabel* r = RotuloDe(QStringLiteral("LblQtdDiasA")))
         r->setVisible(mostra);
     if (mostra) {
         const QVariant emissao =
@@ -407,6 +459,8 @@ void FrmCadOrcTez::Cadastro_BuscaCampos()
     }
     Text(7)->setEnabled(Check(QStringLiteral("ChkFreteEspecial"))->isChecked()
                         && Cadastro().Modo() != ClsCadastro::Navegacao);
+    AtualizaGrid(false);
+    AtualizaRevisoes();
     auto rotulo = [this](const char* nome) { return qobject_cast<QLabel*>(Controle(QLatin1String(nome)))->text(); };
     setWindowTitle(QStringLiteral("Orçamento: %1 - rev: %2 - Id: %3")
                        .arg(rotulo("LblOrcamento"), rotulo("LblRevisao"), Text(0)->text()));
@@ -423,6 +477,8 @@ void FrmCadOrcTez::CmdAplicarFrete_Click()
         if (Cadastro().Modo() != ClsCadastro::Navegacao)
             return;
         ModuloOrcamento::RateiaFrete(orc);
+        Abas()->setCurrentWidget(Pagina(QStringLiteral("TabProdutos")));
+        AtualizaGrid(false);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("CmdAplicarFrete_Click"));
     }

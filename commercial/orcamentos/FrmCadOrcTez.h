@@ -1,35 +1,101 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
 
+#include <QPointer>
+
+class CtrlText;
+class GridOptions;
+class ModeloItensOrcamento;
+class ModeloRecordset;
+class QAction;
+class QTableView;
+class QToolBar;
+class RodapeGrade;
+class FrmCadOrcTezItem;
+
 // The quotes register ("Orçamentos") over CadOrcTez: the header of one revision with its
-// customer, company, status and terms, and the freight of the quote. A status change saved here
-// runs its transition inside the save's transaction.
+// customer, company, status and terms, its lines in the items grid ("Produtos"), the freight of
+// the quote and its revisions. A status change saved here runs its transition inside the save's
+// transaction; each cell typed into the items grid is written when it is committed.
 class FrmCadOrcTez : public FormularioCadastro {
     Q_OBJECT
 public:
     explicit FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent = nullptr);
+    ~FrmCadOrcTez() override;
 
     // True when the quote on the form may be changed (the status rule); otherwise the message
     // was shown.
     bool ValidaAlteracao();
 
+    // ---- The items grid
+    // Reloads the grid; Mantem keeps the current row and column.
+    void AtualizaGrid(bool Mantem);
+    // F7 on a column: one value applied to the selected rows, or to every row without a selection.
+    void InformaValor(int Coluna);
+    // One value applied to one row of the grid; a row that fails the column's check is skipped.
+    void AplicaValorItem(int Linha, const QString& Coluna, const QString& Valor, int Motivo);
+    // Moves a line to another number, shifting the lines between by one, in one statement.
+    void RenumeraItem(qint32 AutoOrcTez, qint32 Antigo, qint32 Novo);
+    // The loss reason: -1 when not answered with a number, 0 outside 1..3, else 1..3.
+    int PerguntaMotivoPerda();
+
+    QTableView* GradeItens() const { return m_grade; }
+    ModeloItensOrcamento* ModeloItens() const { return m_modelo; }
+    RodapeGrade* Rodape() const { return m_rodape; }
+    // The add-line dialog last opened from the toolbar (nullptr when closed).
+    FrmCadOrcTezItem* DialogoItem() const { return m_dialogoItem; }
+    qint32 AutoAtual() const;
+
 protected:
     void Form_Load() override;
     void Cadastro_Novo() override;
     void Cadastro_ValidaGravar(bool& Cancel) override;
+    void Cadastro_ValidaExcluir(bool& Cancel) override;
     void Cadastro_GravaCampos() override;
     void Cadastro_SalvaEdit(qint32& CodAlt) override;
+    void Cadastro_AposGravar() override;
     void Cadastro_BuscaCampos() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     static cadastro::Definicao Tabelas();
     void AbreContatos(bool limpa);
     void MostraCliente();
     void MostraEmpresa();
+    void VendedorDoCliente();
     void CalculaValorFrete();
     void CmdAplicarFrete_Click();
-    qint32 AutoAtual() const;
+
+    // The items grid and its toolbar.
+    void MontaItens();
+    void ConfiguraColunas();
+    void MostraRodape();
+    bool GravaCelula(int linha, const QString& coluna, const QString& texto);
+    void GravaColuna(qint32 autoItem, const QString& coluna, const QVariant& valor);
+    void Reprecifica(qint32 autoItem);
+    void ExcluiItens();
+    void TeclaF7();
+    void CodClaFis_Botao();
+    void Toolbar(const QString& chave);
+    int TipoStatusSalvo() const;
+
+    // The revisions grid.
+    void MontaRevisoes();
+    void AtualizaRevisoes();
 
     QString m_clienteContatos;
     bool m_calculandoFrete = false;
+    QString m_respostaCampo = QStringLiteral("0");
+
+    QToolBar* m_ferramentas = nullptr;
+    QTableView* m_grade = nullptr;
+    ModeloItensOrcamento* m_modelo = nullptr;
+    GridOptions* m_opcoes = nullptr;
+    RodapeGrade* m_rodape = nullptr;
+    CtrlText* m_claFis = nullptr;
+    QTableView* m_gradeRev = nullptr;
+    ModeloRecordset* m_modeloRev = nullptr;
+    GridOptions* m_opcoesRev = nullptr;
+    QPointer<FrmCadOrcTezItem> m_dialogoItem;
 };

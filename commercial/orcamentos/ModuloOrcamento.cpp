@@ -196,6 +196,16 @@ qint32 AdicionaItemManual(qint32 AutoOrcTez, const QString& CodPro, const QStrin
     return novo;
 }
 
+qint32 ProximoNumeroOrcamento(DBFunc& db)
+{
+    db.ExecutaInstrucao(QStringLiteral("SELECT pg_advisory_xact_lock('cadorctez'::regclass::oid::integer, 0)"), {},
+                        false)
+        .ValorOuLanca();
+    return static_cast<qint32>(
+        Num(db.ConsultaValor(QStringLiteral("SELECT coalesce(max(orcamento), 0) + 1 FROM cadorctez"), {}, false)
+                .ValorOuLanca()));
+}
+
 // ---- Statuses ----------------------------------------------------------------------------------
 
 namespace {

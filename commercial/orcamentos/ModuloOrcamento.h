@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 class ClsOrcItem;
+class DBFunc;
 
 // Quotes (CadOrcTez with its lines CadOrcTezItem): the freight and its spread over the lines, the
 // percentages a line takes from its quote, the status catalogue and the four transitions. Every
@@ -39,6 +41,29 @@ PercentuaisOrcamento LePercentuais(qint32 AutoOrcTez);
 // key, 0 when the quote is missing.
 qint32 AdicionaItemManual(qint32 AutoOrcTez, const QString& CodPro, const QString& Desenho, const QString& Revisao,
                           const QString& Descricao, double Qtd, double Custo);
+
+// The number of a new quote: the highest plus one, taken under a lock that lasts until the
+// caller's transaction ends, so two saves at once get two numbers. Call it inside a transaction.
+qint32 ProximoNumeroOrcamento(DBFunc& db);
+
+// ---- Value operations over the open lines (QtdEmAberto > 0), each in one transaction --------------
+
+// Sale prices from the margins; false, with nothing kept, when a line's charges reach 100 %.
+bool CalculaVlrVendaOrcamento(qint32 AutoOrcTez);
+// Costs of project lines, the percentages and the IPI rate reloaded, margins at the kept prices;
+// then the freight recomputed and spread.
+void AtualizaValoresOrcamento(qint32 AutoOrcTez);
+// The margins moved so that they give the kept sale prices (the negotiation first).
+void MantemValorVenda(qint32 AutoOrcTez);
+// The sale prices scaled so that the open total reaches Valor (0 when the open total is 0).
+void DefineValorTotal(qint32 AutoOrcTez, double Valor);
+// The sale prices lowered by the percentage; false, with nothing changed, outside 0..100.
+bool AplicaDesconto(qint32 AutoOrcTez, double Percentual);
+// True when no open line sells below the minimum margin; otherwise the box naming them (also in
+// the user's information log).
+bool ValidaMargemMinima(qint32 AutoOrcTez);
+// The IPI rate of a fiscal class; Null when the class has none or does not exist.
+QVariant PerIPIClasseFiscal(const QString& CodClaFis);
 
 // ---- Statuses ----------------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // The quotes register: a new quote's defaults and save checks, the status change on save with its
 // transition in the save's transaction, the freight box, the days open and the caption.
-#include "SuiteOrcamento.h"
+#include "EditorOrcamento.h"
 
 #include "commercial/RegistroCommercial.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
@@ -17,34 +17,6 @@
 using testkit::TelaTeste;
 
 namespace {
-
-class EditorOrcamento : public SuiteOrcamento {
-protected:
-    void SetUp() override
-    {
-        SuiteOrcamento::SetUp();
-        Sql("DELETE FROM cadfuntez WHERE codigo IN (1, 2); DELETE FROM cadven WHERE codigo IN (1, 2)");
-        Sql("INSERT INTO cadfuntez (codigo, descricao, inativo) VALUES (1, 'JOAO', 0)");
-        Sql("INSERT INTO cadven (codigo, descricao, tipo, inativo) VALUES (1, 'VENDEDOR', 'V', 0)");
-        Sql("INSERT INTO cadstatusorc (idcadstatusorc, des, tipo, ordempipeline) VALUES (11, 'Espera 2', 7, 9)");
-        Sql("UPDATE cadcli SET iscliente = 1, ocultarnotornavo = 0");
-        ctx->ctx.NomeUsuario = QStringLiteral("ANA");
-    }
-    static void Aba(FrmCadOrcTez& form, const char* nome)
-    {
-        form.Abas()->setCurrentWidget(form.Pagina(QLatin1String(nome)));
-    }
-    void TearDown() override
-    {
-        ConfiguracaoUsuario::Abre(ctx->ctx.TituloPrograma)->remove(QStringLiteral("Orcamento"));
-        ConfiguracaoUsuario::Abre(QStringLiteral("VadrenkII"))->remove(QStringLiteral("Orcamento/Validade"));
-        SuiteOrcamento::TearDown();
-    }
-    static void Codigo(FrmCadOrcTez& form, const char* lookup, const QString& codigo)
-    {
-        form.CtrlLookup(QLatin1String(lookup))->setCodigo(codigo);
-    }
-};
 
 TEST_F(EditorOrcamento, NovoOrcamentoPadroesEChecagens)
 {
@@ -167,8 +139,8 @@ TEST_F(EditorOrcamento, FreteDiasEmAbertoETitulo)
                               " dataemissao=current_date-10");
     auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
     auto& form = tela.Form<FrmCadOrcTez>();
-    EXPECT_EQ(tela.Texto("LblQtdDias"), "10");
-    EXPECT_TRUE(tela.Controle("LblQtdDias").isVisible());
+    EXPECT_EQ(tela.Texto("LblQtdDiasA"), "10");
+    EXPECT_TRUE(tela.Controle("LblQtdDiasA").isVisible());
     EXPECT_EQ(tela.Texto("LblOrigem"), "JOINVILLE-SC");
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Orçamento: 1 - rev: 0 - Id: %1").arg(orc));
     EXPECT_TRUE(tela.Controle<QRadioButton>("OpDest_0").isChecked());
@@ -186,7 +158,7 @@ TEST_F(EditorOrcamento, FreteDiasEmAbertoETitulo)
     // An approved quote hides the days open.
     Sql(QStringLiteral("UPDATE cadorctez SET situacao = 4 WHERE auto = %1").arg(orc));
     auto outra = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
-    EXPECT_FALSE(outra.Controle("LblQtdDias").isVisible());
+    EXPECT_FALSE(outra.Controle("LblQtdDiasA").isVisible());
 }
 
 } // namespace
