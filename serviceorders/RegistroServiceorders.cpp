@@ -3,11 +3,13 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/RegistroFormularios.h"
+#include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/TiposDados.h"
 #include "serviceorders/telas/FrmLisOS.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/FrmOSListar.h"
+#include "serviceorders/telas/FrmPos.h"
 #include "serviceorders/telas/frmFiltroOs.h"
 
 namespace {
@@ -44,4 +46,17 @@ void RegistraServiceorders(ContextoSistema& ctx)
     Registra<frmFiltroOs>(ctx, "frmFiltroOs");
     Registra<FrmOSListar>(ctx, "FrmOSListar");
     Registra<FrmLisOS>(ctx, "FrmLisOS");
+    // the positions editor checks its own right when it opens, whoever opens it
+    if (!ctx.Formularios->Registrado(QStringLiteral("FrmPos")))
+        ctx.Formularios->Registra(QStringLiteral("FrmPos"), [](ContextoSistema& c) -> QWidget* {
+            if (!NoServidor(c))
+                return nullptr;
+            if (!ClsAcesso(&c).Liberado(QStringLiteral("MnPos"))) {
+                if (c.dialogos)
+                    c.dialogos->Mensagem(QStringLiteral("Seu grupo não tem permissão para abrir esta tela."),
+                                         Dialogos::Icone::Informacao, c.TituloPrograma);
+                return nullptr;
+            }
+            return new FrmPos(c);
+        });
 }

@@ -20,6 +20,7 @@
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
+#include "serviceorders/ServicoExportaCAM.h"
 #include "serviceorders/ServicosOS.h"
 #include "sheets/ServicosFicha.h"
 
@@ -84,6 +85,7 @@ std::vector<Interface> Declaradas()
         De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
         De<MovimentacaoEstoqueOS>("serviceorders", Quem::NaoCriado, "stock"),
         De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
+        De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
     };
     // clang-format on

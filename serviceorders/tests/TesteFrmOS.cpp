@@ -11,6 +11,7 @@
 #include "serviceorders/RegistroServiceorders.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/telas/FrmOS.h"
+#include "serviceorders/telas/FrmPos.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
@@ -741,7 +742,14 @@ TEST_F(FormOS, RotuloPosicoesSegueODireito)
     EXPECT_EQ(caixas[0].icone, Dialogos::Icone::Critico);
     ctx->ctx.GrupoUsuario = semente->Grupo("Com posições", {testkit::Direito("MnServ"), testkit::Direito("MnPos")});
     tela.Clica("LblPos");
-    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmPos não está disponível nesta instalação."});
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+    FrmPos* pos = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<FrmPos*>(w); p && p->isVisible())
+            pos = p;
+    ASSERT_NE(pos, nullptr) << "the positions editor opened";
+    EXPECT_EQ(pos->OSCarregada(), QString::number(os)) << "on the order";
+    pos->close();
 }
 
 } // namespace

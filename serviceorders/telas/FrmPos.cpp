@@ -1,0 +1,1456 @@
+// The positions editor: its controls and layout, the load, opening an order, the tree and the
+// loading of a position and of a sequence into the boxes. Saving is FrmPosGravacao.cpp; deleting,
+// the keys and the checks made when a box is left are FrmPosExclusao.cpp.
+#include "serviceorders/telas/FrmPos.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/dados/vbscript/ObjetoRecordsetVB.h"
+#include "core/telas/EstadoJanela.h"
+#include "core/telas/ModuloForm.h"
+#include "formkit/ClsColuna.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/script/ObjetosScript.h"
+#include "formkit/script/clsScript.h"
+#include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/telas/ApoioFrmPos.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using Icone = Dialogos::Icone;
+using namespace ApoioFrmPos;
+
+namespace {
+
+// The boxes of the position frame: index, bound column, label, tooltip.
+struct CampoPosicao {
+    int indice;
+    const char* coluna;
+    const char* rotulo;
+    const char* dica;
+};
+// clang-format off
+const CampoPosicao kCamposPosicao[] = {
+    {1,  "Hierarquia",  "Posição:",       ""},
+    {4,  "Acabada",     "Acabada:",       "Posicao"},
+    {2,  "QtdUnit",     "Qtd.:",          "Quantidade Unitária"},
+    {14, "Unidade",     "Und.:",          ""},
+    {3,  "Bruta",       "Desenho:",       ""},
+    {16, "Revisao",     "Rev.:",          "Revisão do Desenho"},
+    {17, "DesenhoCAM",  "Desenho CAM:",   ""},
+    {5,  "Descricao",   "Descrição:",     ""},
+    {6,  "Observacao",  "Observação:",    ""},
+    {8,  "Espessura",   "Esp.:",          "Espessura da Chapa"},
+    {9,  "Largura",     "Largura:",       "Largura do item"},
+    {10, "Comprimento", "Comprimento:",   "Comprimento item"},
+    {12, "ChapaW",      "Larg. Chapa:",   "Largura da Chapa"},
+    {15, "ChapaH",      "Comp. Chapa:",   "Comprimento da Chapa"},
+    {13, "QuantChapa",  "Qtd. M.P.:",     "Quantidade de M.P. Utilizada na Posição"},
+    {7,  "QuantAprov",  "Aproveitamento:", "Aproveitamento - Quantidade de Peças por Chapa (Nesting) "},
+    {11, "Valor",       "Peso:",          ""},
+};
+
+// The boxes of the sequence frame.
+const CampoPosicao kCamposSequencia[] = {
+    {22, "Sequencia",     "Sequência:",  ""},
+    {27, "Auto",          "Programa:",   ""},
+    {25, "Data",          "Data:",       ""},
+    {23, "TempoPreparo",  "Preparo:",    "Tempo de Preparo do Lote (Minutos Decimais)"},
+    {24, "TempoUnitario", "Tempo/Peça:", "Tempo por Peça (Minutos Decimais) , pressione F7 para acessar tela de conversão de tempo."},
+    {26, "Tempo",         "Tempo Prog.:", "Tempo Programado por Peça (Incluso Tempo de Preparo)"},
+    {28, "Trabalho",      "Trabalho:",   ""},
+};
+// clang-format on
+
+// The tree's eight pictures: a top or a child position, with an outside treatment, with the
+// customer's material.
+QIcon IconeNoPosicao(int indice)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const int i = indice - 1;
+    const bool filho = i & 1, tratamento = i & 2, cliente = i & 4;
+    g.setPen(QColor(60, 60, 60));
+    g.setBrush(filho ? QColor(150, 190, 235) : QColor(40, 100, 180));
+    g.drawRect(filho ? QRect(3, 3, 10, 10) : QRect(1, 1, 13, 13));
+    if (tratamento) {
+        g.setBrush(QColor(230, 140, 30));
+        g.drawEllipse(QRect(9, 0, 6, 6));
+    }
+    if (cliente) {
+        g.setBrush(QColor(40, 160, 60));
+        g.drawEllipse(QRect(0, 9, 6, 6));
+    }
+    return QIcon(p);
+}
+
+QPushButton* Botao(const QString& texto, const char* nome, QWidget* pai)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox* Quadro(const QString& titulo, const char* nome, QWidget* pai)
+{
+    auto* q = new QGroupBox(titulo, pai);
+    q->setObjectName(QString::fromLatin1(nome));
+    return q;
+}
+
+QLabel* Rotulo(const QString& texto, const QString& nome, QWidget* pai)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    return l;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- building
+
+FrmPos::FrmPos(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmPos"));
+    setWindowTitle(QStringLiteral("Posições"));
+    MontaTela();
+    Form_Load();
+}
+
+FrmPos::~FrmPos() = default;
+
+DBFunc& FrmPos::Banco() const
+{
+    return *m_ctx.DBPrincipal;
+}
+
+void FrmPos::Mensagem(const QString& texto, int icone, const QString& titulo) const
+{
+    if (m_ctx.dialogos)
+        m_ctx.dialogos->Mensagem(texto, static_cast<Icone>(icone), titulo.isEmpty() ? m_ctx.TituloPrograma : titulo);
+}
+
+bool FrmPos::Pergunta(const QString& texto) const
+{
+    return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, m_ctx.TituloPrograma);
+}
+
+bool FrmPos::Ligado(const char* parametro, const char* padrao) const
+{
+    return Marcado(LeParametroTez(QString::fromLatin1(parametro), QString::fromLatin1(padrao)));
+}
+
+bool FrmPos::NumeroInteiro(const QString& Texto, qint32& Valor)
+{
+    static const QRegularExpression inteiro(QStringLiteral("^\\s*[+-]?\\d{1,9}\\s*$"));
+    if (!inteiro.match(Texto).hasMatch())
+        return false;
+    bool ok = false;
+    Valor = Texto.trimmed().toInt(&ok);
+    return ok;
+}
+
+void FrmPos::MontaTela()
+{
+    for (int i = 0; i < 29; ++i) {
+        Text[i] = nullptr;
+        Rotulo[i] = nullptr;
+    }
+    auto* conteudo = new QWidget;
+    conteudo->setObjectName(QStringLiteral("Conteudo"));
+
+    // the order box and its header line
+    FmOS = Quadro(QString(), "FmOS", conteudo);
+    Text[0] = new QLineEdit(FmOS);
+    Text[0]->setObjectName(QStringLiteral("Text_0"));
+    Text[0]->setMaximumWidth(PixelsDeTwips(1300));
+    Rotulo[0] = ::Rotulo(QStringLiteral("Serviço:"), QStringLiteral("Label_0"), FmOS);
+    Rotulo[0]->setBuddy(Text[0]);
+    LbDes = ::Rotulo(QString(), QStringLiteral("LbDes"), FmOS);
+    LbDes->setToolTip(QStringLiteral("Duplo clique abre a O.S."));
+    LblStatus = ::Rotulo(QString(), QStringLiteral("LblStatus"), FmOS);
+    auto* linhaOS = new QHBoxLayout(FmOS);
+    linhaOS->addWidget(Rotulo[0]);
+    linhaOS->addWidget(Text[0]);
+    linhaOS->addWidget(LbDes, 1);
+    linhaOS->addWidget(LblStatus);
+
+    // the tree
+    FmTree = Quadro(QStringLiteral("Posições"), "FmTree", conteudo);
+    Tv1 = new QTreeWidget(FmTree);
+    Tv1->setObjectName(QStringLiteral("Tv1"));
+    Tv1->setHeaderHidden(true);
+    Tv1->setUniformRowHeights(true);
+    Tv1->setMinimumWidth(PixelsDeTwips(3000));
+    auto* arvore = new QVBoxLayout(FmTree);
+    arvore->setContentsMargins(4, 4, 4, 4);
+    arvore->addWidget(Tv1);
+
+    // the commands on the right
+    FmCom = Quadro(QString(), "FmCom", conteudo);
+    CmdAdi = Botao(QStringLiteral("&Adicionar"), "CmdAdi", FmCom);
+    CmdExc = Botao(QStringLiteral("&Excluir"), "CmdExc", FmCom);
+    CmdRemontaHierarquia = Botao(QStringLiteral("&Remontar Posições"), "CmdRemontaHierarquia", FmCom);
+    auto* comandos = new QVBoxLayout(FmCom);
+    comandos->addWidget(CmdAdi);
+    comandos->addWidget(CmdExc);
+    comandos->addWidget(CmdRemontaHierarquia);
+    Picture1 = ::Rotulo(QString(), QStringLiteral("Picture1"), conteudo);
+    Picture1->setFrameShape(QFrame::StyledPanel);
+    Picture1->setMinimumSize(PixelsDeTwips(2300), PixelsDeTwips(1500));
+    Picture1->setAlignment(Qt::AlignCenter);
+    CmdSair = Botao(QStringLiteral("Sai&r"), "CmdSair", conteudo);
+    CmdTab = Botao(QString(), "CmdTab", conteudo);
+    CmdTab->setVisible(false);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(FmCom);
+    direita->addWidget(Picture1);
+    direita->addStretch(1);
+
+    // the bottom bar of print and import commands
+    FmImp = Quadro(QString(), "FmImp", conteudo);
+    CmdExportaCAM = Botao(QStringLiteral("Exporta CAM"), "CmdExportaCAM", FmImp);
+    CmdExportaCAM->setToolTip(QStringLiteral("Exportar Informações do Desenho"));
+    CmdImpAgre = Botao(QStringLiteral("&Lista de Agregados"), "CmdImpAgre", FmImp);
+    CmdImpEti = Botao(QStringLiteral("&Imprimir Etiqueta"), "CmdImpEti", FmImp);
+    CmdImpPos = Botao(QStringLiteral("Imprimir Posição"), "CmdImpPos", FmImp);
+    CmdImportarExcel = Botao(QStringLiteral("Importar Excel"), "CmdImportarExcel", FmImp);
+    CmdImp = Botao(QStringLiteral("&Importar Projetos"), "CmdImp", FmImp);
+    auto* barra = new QHBoxLayout(FmImp);
+    barra->setContentsMargins(4, 2, 4, 2);
+    for (QPushButton* b : {CmdExportaCAM, CmdImpAgre, CmdImpEti, CmdImpPos, CmdImportarExcel, CmdImp})
+        barra->addWidget(b);
+    barra->addStretch(1);
+
+    QWidget* dados = MontaDadosPosicao();
+    QWidget* paginas = MontaPaginas();
+
+    // the position data with the commands and the picture on its right, the tab pages below both
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(dados, 1);
+    topo->addLayout(direita, 0);
+    auto* meio = new QVBoxLayout;
+    meio->addLayout(topo);
+    meio->addWidget(paginas, 1);
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(FmTree, 0);
+    corpo->addLayout(meio, 1);
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(FmImp, 1);
+    rodape->addWidget(CmdSair);
+    auto* tudo = new QVBoxLayout(conteudo);
+    tudo->setContentsMargins(6, 6, 6, 6);
+    tudo->addWidget(FmOS);
+    tudo->addLayout(corpo, 1);
+    tudo->addLayout(rodape);
+    // the form's least size, never below what its controls need
+    conteudo->setMinimumSize(QSize(PixelsDeTwips(14910) - 12, PixelsDeTwips(8895) - 40).expandedTo(tudo->minimumSize()));
+
+    // the window scrolls where the area is smaller than the form's least size
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("Rolagem"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidget(conteudo);
+    auto* externo = new QVBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
+    resize(PixelsDeTwips(14910), PixelsDeTwips(9060));
+
+    // events
+    connect(Tv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no) { Tv1_NodeClick(no); });
+    connect(Tv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* no, QTreeWidgetItem* antes) {
+        if (no && no != antes && Tv1->isEnabled() && Tv1->hasFocus())
+            Tv1_NodeClick(no);
+    });
+    connect(List2, &QListWidget::currentRowChanged, this, [this] { List2_Click(); });
+    connect(CmdAdi, &QPushButton::clicked, this, [this] { CmdAdi_Click(); });
+    connect(CmdExc, &QPushButton::clicked, this, [this] {
+        if (m_modoEdicao)
+            CancelaPosicao();
+        else
+            ExcluiPosicao();
+    });
+    connect(CmdRemontaHierarquia, &QPushButton::clicked, this, [this] { CmdRemontaHierarquia_Click(); });
+    connect(CmdExcSeq, &QPushButton::clicked, this, [this] { CmdExcSeq_Click(); });
+    connect(CmdSair, &QPushButton::clicked, this, [this] { close(); });
+    connect(CmdTab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
+    connect(CmdExportaCAM, &QPushButton::clicked, this, [this] { CmdExportaCAM_Click(); });
+    connect(CmdImpAgre, &QPushButton::clicked, this, [this] {
+        qint32 nr = 0;
+        if (NumeroInteiro(Text[0]->text(), nr))
+            AbreOutraTela(QStringLiteral("FrmRelLisAgre"), 0, [nr](QWidget* w) {
+                if (auto* t = w->findChild<QLineEdit*>(QStringLiteral("Text_0")))
+                    t->setText(QString::number(nr));
+            });
+    });
+    connect(CmdImpEti, &QPushButton::clicked, this, [this] {
+        const QString nr = Text[0]->text();
+        AbreOutraTela(QStringLiteral("FrmRelEti"), 0, [nr](QWidget* w) {
+            if (auto* t = w->findChild<QLineEdit*>(QStringLiteral("Text_0")))
+                t->setText(nr);
+        });
+    });
+    connect(CmdImpPos, &QPushButton::clicked, this, [this] {
+        qint32 nr = 0;
+        if (NumeroInteiro(Text[0]->text(), nr))
+            AbreOutraTela(QStringLiteral("FrmRelPos"), 0, [nr](QWidget* w) {
+                if (auto* t = w->findChild<QLineEdit*>(QStringLiteral("Text_0")))
+                    t->setText(QString::number(nr));
+            });
+    });
+    connect(CmdImportarExcel, &QPushButton::clicked, this, [this] {
+        qint32 nr = 0;
+        if (getOSConcluidaOuCancelada(false) || !NumeroInteiro(Text[0]->text(), nr))
+            return;
+        AbreOutraTela(QStringLiteral("FrmPosImportaExcel"), 1,
+                      [nr](QWidget* w) { w->setProperty("NrServ", nr); });
+    });
+    connect(CmdImp, &QPushButton::clicked, this, [this] {
+        if (getOSConcluidaOuCancelada(false))
+            return;
+        qint32 nr = 0;
+        const bool numero = NumeroInteiro(Text[0]->text(), nr);
+        AbreOutraTela(QStringLiteral("FrmImpProj"), 1, [nr, numero](QWidget* w) {
+            if (numero)
+                w->setProperty("NrServ", nr);
+        });
+    });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int p) { SSTab1_Click(p); });
+    connect(ChkRetalho, &QCheckBox::toggled, this, [this] {
+        ChkRetalho_Click();
+        if (!m_editPos && CmdAdi->text() == QLatin1String("&Adicionar") && Tv1->topLevelItemCount() > 0)
+            Edita();
+    });
+    for (QCheckBox* c : {ChkForCli, ChkProgramado})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (!m_editPos && CmdAdi->text() == QLatin1String("&Adicionar") && Tv1->topLevelItemCount() > 0)
+                Edita();
+        });
+    connect(CtrlMP, &CtrlText::Change, this, [this] { MudouMP(); });
+    connect(CtrlProAca, &CtrlText::Change, this, [this] { MudouProduto(); });
+    for (const auto& c : kCamposPosicao)
+        connect(Text[c.indice], &QLineEdit::textChanged, this, [this] { MudouCampoPosicao(); });
+    connect(Text[0], &QLineEdit::returnPressed, this, [this] { Text_LostFocus(0); });
+
+    // every box selects its text on focus and is checked when left; the keys of the whole form
+    // are seen before the control takes them
+    for (int i = 0; i < 29; ++i)
+        if (Text[i])
+            Text[i]->installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!qobject_cast<QLineEdit*>(w))
+            w->installEventFilter(this);
+    LbDes->installEventFilter(this);
+    LblNrOrc->installEventFilter(this);
+    EstadoJanela::Acompanha(this);
+}
+
+QWidget* FrmPos::MontaDadosPosicao()
+{
+    FmPos = Quadro(QStringLiteral("Dados Posição:"), "FmPos", nullptr);
+    auto* grade = new QGridLayout(FmPos);
+    grade->setContentsMargins(6, 4, 6, 4);
+    grade->setHorizontalSpacing(6);
+    grade->setVerticalSpacing(3);
+    for (const auto& c : kCamposPosicao) {
+        Text[c.indice] = new QLineEdit(FmPos);
+        Text[c.indice]->setObjectName(QStringLiteral("Text_%1").arg(c.indice));
+        if (*c.dica)
+            Text[c.indice]->setToolTip(QString::fromUtf8(c.dica));
+        Rotulo[c.indice] = ::Rotulo(QString::fromUtf8(c.rotulo), QStringLiteral("Label_%1").arg(c.indice), FmPos);
+        Rotulo[c.indice]->setBuddy(Text[c.indice]);
+    }
+    Text[1]->setReadOnly(true);
+    Text[11]->setEnabled(false);
+    Text[8]->setReadOnly(true);
+    LblQuant = ::Rotulo(QString(), QStringLiteral("LblQuant"), FmPos);
+    LblQuant->setMinimumWidth(PixelsDeTwips(800));
+    LblQuant->setFrameShape(QFrame::StyledPanel);
+    auto* rotuloTot = ::Rotulo(QStringLiteral("Qtd Tot:"), QStringLiteral("LblQtdTot"), FmPos);
+    CtrlProAca = new CtrlText(FmPos, QStringLiteral("CtrlProAca"));
+    CtrlProAca->setObjectName(QStringLiteral("CtrlProAca"));
+    CtrlMP = new CtrlText(FmPos, QStringLiteral("CtrlMP"));
+    CtrlMP->setObjectName(QStringLiteral("CtrlMP"));
+    auto* rotuloPro = ::Rotulo(QStringLiteral("Produto:"), QStringLiteral("LblProduto"), FmPos);
+    auto* rotuloMP = ::Rotulo(QStringLiteral("Matéria Prima:"), QStringLiteral("LblMP"), FmPos);
+    ChkRetalho = new QCheckBox(QStringLiteral("Retalho"), FmPos);
+    ChkRetalho->setObjectName(QStringLiteral("ChkRetalho"));
+    ChkForCli = new QCheckBox(QStringLiteral("Fornecida pelo Cliente"), FmPos);
+    ChkForCli->setObjectName(QStringLiteral("ChkForCli"));
+    ChkProgramado = new QCheckBox(QStringLiteral("Programado"), FmPos);
+    ChkProgramado->setObjectName(QStringLiteral("ChkProgramado"));
+    ChkProgramado->setToolTip(QStringLiteral("Status tem a função de liberar Materiais da Posição para Compras analisar "
+                                             "a necessidade de compra."));
+    LblCriadoPor = ::Rotulo(QString(), QStringLiteral("LblCriadoPor"), FmPos);
+    LblCriadoPor->setToolTip(QStringLiteral("Criado Por:"));
+    LblNrOrc = ::Rotulo(QString(), QStringLiteral("LblNrOrc"), FmPos);
+    LblNrOrc->setToolTip(QStringLiteral("Nr da Ficha técnica da qual foi importada esta posição."));
+    CmdCalc = Botao(QStringLiteral("..."), "CmdCalc", FmPos);
+    CmdCalc->setMaximumWidth(PixelsDeTwips(450));
+    CmdCalc->setToolTip(QStringLiteral("Calcular chapa"));
+
+    auto par = [&](int linha, int coluna, int indice, int largura = 1) {
+        grade->addWidget(Rotulo[indice], linha, coluna, Qt::AlignRight);
+        grade->addWidget(Text[indice], linha, coluna + 1, 1, largura);
+    };
+    // row by row: path, number, quantity and unit; drawing, revision, CAM drawing; description;
+    // observation; product; raw material; dimensions; sheet; weight and flags
+    par(0, 0, 1);
+    par(0, 2, 4);
+    par(0, 4, 2);
+    grade->addWidget(rotuloTot, 0, 6, Qt::AlignRight);
+    grade->addWidget(LblQuant, 0, 7);
+    par(0, 8, 14);
+    par(1, 0, 3, 3);
+    par(1, 4, 16);
+    par(1, 6, 17, 3);
+    par(2, 0, 5, 9);
+    par(3, 0, 6, 9);
+    grade->addWidget(rotuloPro, 4, 0, Qt::AlignRight);
+    grade->addWidget(CtrlProAca, 4, 1, 1, 9);
+    grade->addWidget(rotuloMP, 5, 0, Qt::AlignRight);
+    grade->addWidget(CtrlMP, 5, 1, 1, 9);
+    par(6, 0, 8);
+    par(6, 2, 9);
+    par(6, 4, 10);
+    grade->addWidget(CmdCalc, 6, 6);
+    grade->addWidget(ChkRetalho, 6, 7, 1, 3);
+    par(7, 0, 12);
+    par(7, 2, 15);
+    par(7, 4, 13);
+    par(7, 6, 7);
+    par(8, 0, 11);
+    grade->addWidget(ChkForCli, 8, 2, 1, 2);
+    grade->addWidget(ChkProgramado, 8, 4, 1, 2);
+    grade->addWidget(LblNrOrc, 8, 6, 1, 2);
+    grade->addWidget(LblCriadoPor, 8, 8, 1, 2);
+    for (int c : {1, 3, 5, 7, 9})
+        grade->setColumnStretch(c, 1);
+    return FmPos;
+}
+
+QWidget* FrmPos::MontaPaginas()
+{
+    SSTab1 = new QTabWidget;
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+
+    // page 0: the sequences, their data and their commands
+    auto* pagina0 = new QWidget;
+    pagina0->setObjectName(QStringLiteral("Pagina_0"));
+    FmSeqs = Quadro(QStringLiteral("Sequências"), "FmSeqs", pagina0);
+    List2 = new QListWidget(FmSeqs);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setFont(QFont(QStringLiteral("Monospace")));
+    CmdSeqUp = Botao(QStringLiteral("Up"), "CmdSeqUp", FmSeqs);
+    CmdSeqDn = Botao(QStringLiteral("Dn"), "CmdSeqDn", FmSeqs);
+    auto* setas = new QVBoxLayout;
+    setas->addWidget(CmdSeqUp);
+    setas->addWidget(CmdSeqDn);
+    setas->addStretch(1);
+    auto* lista = new QHBoxLayout(FmSeqs);
+    lista->setContentsMargins(4, 4, 4, 4);
+    lista->addWidget(List2, 1);
+    lista->addLayout(setas);
+
+    FmSeq = Quadro(QStringLiteral("Dados Sequência:"), "FmSeq", pagina0);
+    auto* gs = new QGridLayout(FmSeq);
+    gs->setContentsMargins(6, 4, 6, 4);
+    gs->setVerticalSpacing(3);
+    for (const auto& c : kCamposSequencia) {
+        Text[c.indice] = new QLineEdit(FmSeq);
+        Text[c.indice]->setObjectName(QStringLiteral("Text_%1").arg(c.indice));
+        if (*c.dica)
+            Text[c.indice]->setToolTip(QString::fromUtf8(c.dica));
+        Rotulo[c.indice] = ::Rotulo(QString::fromUtf8(c.rotulo), QStringLiteral("Label_%1").arg(c.indice), FmSeq);
+    }
+    Text[27]->setEnabled(false);
+    CtrlPT = new CtrlText(FmSeq, QStringLiteral("CtrlPT"));
+    CtrlPT->setObjectName(QStringLiteral("CtrlPT"));
+    CtrlFun = new CtrlText(FmSeq, QStringLiteral("CtrlFun"));
+    CtrlFun->setObjectName(QStringLiteral("CtrlFun"));
+    LbStatus = ::Rotulo(QString(), QStringLiteral("LbStatus"), FmSeq);
+    LblAgru = ::Rotulo(QString(), QStringLiteral("LblAgru"), FmSeq);
+    ChkFatTrat = new QCheckBox(QStringLiteral("Faturar"), FmSeq);
+    ChkFatTrat->setObjectName(QStringLiteral("ChkFatTrat"));
+    ChkEnviaSemi = new QCheckBox(QStringLiteral("Enviar Semi-Acabado"), FmSeq);
+    ChkEnviaSemi->setObjectName(QStringLiteral("ChkEnviaSemi"));
+    ChkAlteraMat = new QCheckBox(QStringLiteral("Alterar material no apontamento"), FmSeq);
+    ChkAlteraMat->setObjectName(QStringLiteral("ChkAlteraMat"));
+    auto par = [&](int linha, int coluna, int indice, int largura = 1) {
+        gs->addWidget(Rotulo[indice], linha, coluna, Qt::AlignRight);
+        gs->addWidget(Text[indice], linha, coluna + 1, 1, largura);
+    };
+    par(0, 0, 22);
+    par(0, 2, 27);
+    par(0, 4, 25);
+    gs->addWidget(LbStatus, 0, 6);
+    gs->addWidget(LblAgru, 0, 7);
+    gs->addWidget(::Rotulo(QStringLiteral("Posto de Trabalho:"), QStringLiteral("LblPosto"), FmSeq), 1, 0,
+                  Qt::AlignRight);
+    gs->addWidget(CtrlPT, 1, 1, 1, 7);
+    gs->addWidget(::Rotulo(QStringLiteral("Funcionário:"), QStringLiteral("LblFuncionario"), FmSeq), 2, 0,
+                  Qt::AlignRight);
+    gs->addWidget(CtrlFun, 2, 1, 1, 7);
+    par(3, 0, 23);
+    par(3, 2, 24);
+    par(3, 4, 26);
+    par(4, 0, 28, 7);
+    gs->addWidget(ChkFatTrat, 5, 1);
+    gs->addWidget(ChkEnviaSemi, 5, 2, 1, 2);
+    gs->addWidget(ChkAlteraMat, 5, 4, 1, 4);
+    for (int c : {1, 3, 5, 7})
+        gs->setColumnStretch(c, 1);
+    gs->setRowStretch(6, 1);
+
+    FmCom2 = Quadro(QString(), "FmCom2", pagina0);
+    CmdAdiSeq = Botao(QStringLiteral("&Adicionar"), "CmdAdiSeq", FmCom2);
+    CmdExcSeq = Botao(QStringLiteral("&Excluir"), "CmdExcSeq", FmCom2);
+    CmdConcluirSeq = Botao(QStringLiteral("Concluir"), "CmdConcluirSeq", FmCom2);
+    LblOpe = ::Rotulo(QStringLiteral("Operação: Nenhuma"), QStringLiteral("LblOpe"), FmCom2);
+    LblOpe->setWordWrap(true);
+    LblOpe->setMaximumWidth(PixelsDeTwips(1800));
+    auto* cs = new QVBoxLayout(FmCom2);
+    cs->addWidget(CmdAdiSeq);
+    cs->addWidget(CmdExcSeq);
+    cs->addWidget(CmdConcluirSeq);
+    cs->addWidget(LblOpe);
+    cs->addStretch(1);
+
+    auto* l0 = new QHBoxLayout(pagina0);
+    l0->setContentsMargins(2, 2, 2, 2);
+    List2->setMinimumWidth(PixelsDeTwips(3600));
+    l0->addWidget(FmSeqs, 1);
+    l0->addWidget(FmSeq, 1);
+    l0->addWidget(FmCom2, 0);
+    SSTab1->addTab(pagina0, QStringLiteral("Sequências"));
+
+    // the other pages: their frames, filled by the materials, services, files, moves and
+    // dimensions of the position
+    auto pagina = [this](const QString& titulo, const char* nomeQuadro, QGroupBox** quadro) {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("Pagina_%1").arg(SSTab1->count()));
+        auto* l = new QVBoxLayout(p);
+        l->setContentsMargins(2, 2, 2, 2);
+        if (quadro) {
+            *quadro = Quadro(titulo, nomeQuadro, p);
+            l->addWidget(*quadro);
+        }
+        return p;
+    };
+    SSTab1->addTab(pagina(QStringLiteral("Agregados utilizados na Posição:"), "FmAgre", &FmAgre),
+                   QStringLiteral("Agregados"));
+    QWidget* p2 = pagina(QString(), nullptr, nullptr);
+    GabaritoView1 = new QWidget(p2);
+    GabaritoView1->setObjectName(QStringLiteral("GabaritoView1"));
+    p2->layout()->addWidget(GabaritoView1);
+    SSTab1->addTab(p2, QStringLiteral("Adicionais"));
+    SSTab1->addTab(pagina(QStringLiteral("Serviço de terceiros"), "FmTrat", &FmTrat),
+                   QStringLiteral("Serviço de terceiros"));
+    QWidget* p4 = pagina(QString(), nullptr, nullptr);
+    DBGridRNC = new QTableView(p4);
+    DBGridRNC->setObjectName(QStringLiteral("DBGridRNC"));
+    p4->layout()->addWidget(DBGridRNC);
+    SSTab1->addTab(p4, QStringLiteral("RNC"));
+    SSTab1->addTab(pagina(QStringLiteral("Arquivos"), "FmArquivos", &FmArquivos), QStringLiteral("Arquivos"));
+    SSTab1->addTab(pagina(QStringLiteral("Movimentações"), "FmMov", &FmMov), QStringLiteral("Movimentações"));
+    SSTab1->addTab(pagina(QStringLiteral("Dimensionais"), "FmDimensional", &FmDimensional),
+                   QStringLiteral("Dimensionais"));
+    for (QGroupBox* q : {FmAgre, FmTrat, FmArquivos, FmMov, FmDimensional})
+        new QVBoxLayout(q);
+    return SSTab1;
+}
+
+// ---------------------------------------------------------------- load
+
+void FrmPos::Form_Load()
+{
+    try {
+        // 1. the template page is hidden; the materials page may be worded as materials
+        SSTab1->setTabVisible(2, false);
+        m_desativaMP = Ligado("DesativaMP");
+        if (m_desativaMP) {
+            SSTab1->setTabText(1, QStringLiteral("Materiais"));
+            FmAgre->setTitle(QStringLiteral("Materiais utilizados na Posição:"));
+            CmdImpAgre->setText(QStringLiteral("&Lista de Materiais"));
+        }
+        // 2. the settings
+        m_autoGeraNecCom = Ligado("AutoGeraNecCom");
+        m_autoGeraNecComServ = Ligado("AutoGeraNecComServ");
+        m_posicaoProgramadaGerarOS = Ligado("PosicaoProgramadaGerarOS");
+        m_aponConSeqAuto = Ligado("AponConSeqAuto", "1");
+        m_seqAltMatApon = Ligado("SeqAltMatApon");
+        m_tipoProducao = LeParametroTez(QStringLiteral("TipoProducao"), QStringLiteral("0")).toInt();
+        const ClsAcesso acesso(&m_ctx);
+        if (acesso.Permissao(QStringLiteral("MnPos")).SomenteEmpresa)
+            m_empresaDireito = acesso.getEmpresa();
+        // 3. the user's script
+        ExecutaScript2050();
+        // 5. no order loaded
+        m_osCarregada.clear();
+        // 6. the lookups
+        AbreLookups();
+        // 7. every editing frame waits for an order
+        for (QWidget* q : {static_cast<QWidget*>(FmPos), static_cast<QWidget*>(FmSeq), static_cast<QWidget*>(FmCom),
+                           static_cast<QWidget*>(FmImp), static_cast<QWidget*>(FmCom2), static_cast<QWidget*>(FmAgre)})
+            HabilitaControles(this, q, false);
+        HabilitaCamposPosicao(false);
+        HabilitaCamposSequencia(false);
+        // 8. plastics
+        if (m_tipoProducao == 1) {
+            Rotulo[3]->setText(QStringLiteral("Código:"));
+            Text[8]->setReadOnly(false);
+            CmdCalc->setVisible(false);
+        }
+        CmdConcluirSeq->setEnabled(!m_aponConSeqAuto);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPos.Form_Load"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::ExecutaScript2050()
+{
+    clsScript script(&m_ctx);
+    script.AddTela(*this);
+    script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.ExecutaScript(kGancho2050);
+}
+
+void FrmPos::ConfiguraCtrlProAca()
+{
+    CtrlProAca->DefineColunas({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 1300},
+                               {QStringLiteral("REF"), QStringLiteral("Ref/Desenho"), 1300},
+                               {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 2500},
+                               {QStringLiteral("UNIDADE"), QStringLiteral("U.N."), 500},
+                               {QStringLiteral("NOMECLI"), QStringLiteral("Cliente"), 5000},
+                               {QStringLiteral("HIERARQUIA"), {}, 0, false}});
+    if (ClsColuna* un = CtrlProAca->Coluna(QStringLiteral("UNIDADE")))
+        un->Alinhamento = 2;
+    CtrlProAca->Abre(QStringLiteral("SELECT p.CODIGO, p.REF, p.DESCRICAO, p.UNIDADE, c.NOMECLI, h.HIERARQUIA"
+                                    " FROM CadPro p LEFT JOIN CadCli c ON c.CodiCli = p.Cliente"
+                                    " LEFT JOIN CadGruH h ON h.ID_Gru = p.GrupoH"
+                                    " WHERE p.TipoProduto IN (3, 11) ORDER BY c.NOMECLI, p.REF"),
+                     &Banco(), QStringLiteral("CODIGO"), QStringLiteral("REF"), QStringLiteral("REF"),
+                     QStringLiteral("HIERARQUIA"), QStringLiteral("PAI"), QStringLiteral("ID_GRU"),
+                     QStringLiteral("DESCRICAO"),
+                     QStringLiteral("SELECT ID_GRU, PAI, HIERARQUIA, DESCRICAO FROM CadGruH"));
+}
+
+void FrmPos::ConfiguraCtrlMP()
+{
+    DBFunc& db = Banco();
+    // the raw-material branch of the group tree, when one group is marked as it
+    QString ramo, ramoH;
+    const QVariant raiz =
+        db.ConsultaValor(QStringLiteral("SELECT hierarquia FROM cadgruh WHERE tipo = 1 ORDER BY hierarquia LIMIT 1"))
+            .Valor();
+    if (raiz.isValid() && !RuntimeVB::IsNull(raiz)) {
+        const QString prefixo = db.LiteralTexto(RuntimeVB::TextoDe(raiz));
+        ramo = QStringLiteral(" AND starts_with(lower(h.hierarquia::text), lower(") + prefixo + QStringLiteral("))");
+        ramoH = QStringLiteral(" WHERE starts_with(lower(hierarquia::text), lower(") + prefixo + QStringLiteral("))");
+    }
+    QString sql;
+    if (m_tipoProducao == 1)
+        sql = QStringLiteral("SELECT p.Codigo, p.Descricao, p.Avista, h.Hierarquia FROM CadPro p"
+                             " LEFT JOIN CadGruH h ON h.ID_Gru = p.GrupoH WHERE p.TipoProduto = 1")
+            + ramo + QStringLiteral(" ORDER BY p.Descricao");
+    else
+        sql = QStringLiteral("SELECT p.Codigo, p.Descricao, p.Coeficiente, p.Formato,"
+                             " CASE p.Formato WHEN 1 THEN 'Perfil(Comprimento)' WHEN 2 THEN 'Chapa(Area)'"
+                             " WHEN 3 THEN 'Perfil Diametro(Peso)' WHEN 4 THEN 'Perfil(Peso)'"
+                             " WHEN 5 THEN 'Bloco(Peso)' ELSE 'Chapa(Peso)' END AS n_formato,"
+                             " p.Largura, p.Comprimento, p.Altura, h.Hierarquia FROM CadPro p"
+                             " LEFT JOIN CadGruH h ON h.ID_Gru = p.GrupoH WHERE p.TipoProduto = 1")
+            + ramo + QStringLiteral(" ORDER BY p.Descricao");
+    CtrlMP->DefineColunas({{QStringLiteral("Hierarquia"), {}, 0, false}});
+    CtrlMP->Abre(sql, &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
+                 QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
+                 QStringLiteral("Descricao"), QStringLiteral("SELECT ID_Gru, Pai, Hierarquia, Descricao FROM CadGruH") + ramoH);
+}
+
+void FrmPos::AbreLookups()
+{
+    ConfiguraCtrlProAca();
+    ConfiguraCtrlMP();
+    CtrlPT->Abre(QStringLiteral("SELECT CadPosto.Codigo, CadPosto.Descricao, CadGruMaq.Tipo FROM CadPosto"
+                                " INNER JOIN CadGruMaq ON CadPosto.Tipo = CadGruMaq.Codigo ORDER BY CadPosto.Descricao"),
+                 &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+    CtrlFun->Abre(QStringLiteral("SELECT Codigo, Descricao FROM CadFunTez ORDER BY Descricao"), &Banco(),
+                  QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+}
+
+void FrmPos::closeEvent(QCloseEvent* evento)
+{
+    m_editPos = m_editSeq = m_modoEdicao = m_adicionando = false;
+    QWidget::closeEvent(evento);
+}
+
+// ---------------------------------------------------------------- frames and state
+
+void FrmPos::HabilitaCamposPosicao(bool habilitado)
+{
+    HabilitaControles(this, FmPos, habilitado);
+    Text[11]->setEnabled(false);
+    CtrlProAca->setHabilitado(habilitado);
+    CtrlMP->setHabilitado(habilitado);
+}
+
+void FrmPos::HabilitaCamposSequencia(bool habilitado)
+{
+    HabilitaControles(this, FmSeq, habilitado);
+    Text[27]->setEnabled(false);
+    CtrlPT->setHabilitado(habilitado);
+    CtrlFun->setHabilitado(habilitado);
+}
+
+void FrmPos::HabilitaFrame(QWidget* frame, bool habilitado)
+{
+    if (frame)
+        frame->setEnabled(habilitado);
+}
+
+// Which frames the user can reach: the rights lock takes the changing frames, a position being
+// edited takes the tree, the sequences, the materials and the bottom bar.
+void FrmPos::AtualizaFrames()
+{
+    const bool livre = !m_bloqueado;
+    const bool navegando = !m_modoEdicao;
+    HabilitaFrame(FmCom, livre);
+    HabilitaFrame(FmPos, livre);
+    HabilitaFrame(FmSeq, livre && navegando);
+    HabilitaFrame(FmCom2, livre && navegando);
+    HabilitaFrame(FmAgre, livre && navegando);
+    HabilitaFrame(FmDimensional, livre);
+    HabilitaFrame(FmTrat, livre);
+    HabilitaFrame(GabaritoView1, livre);
+    HabilitaFrame(FmTree, navegando);
+    HabilitaFrame(FmImp, navegando);
+    List2->setEnabled(navegando);
+    CmdRemontaHierarquia->setEnabled(navegando);
+    CmdSair->setEnabled(navegando);
+    for (QPushButton* b : {CmdImp, CmdExportaCAM})
+        b->setEnabled(livre);
+    CmdSeqUp->setEnabled(livre && List2->isEnabled());
+    CmdSeqDn->setEnabled(livre && List2->isEnabled());
+    if (!FmCom->isEnabled())
+        CmdImp->setEnabled(false);
+    CmdImportarExcel->setEnabled(CmdImp->isEnabled());
+    FmSeq->setProperty("Tag", m_bloqueado ? QStringLiteral("X") : QString());
+}
+
+void FrmPos::BloqueiaEdicao(bool Bloqueia)
+{
+    m_bloqueado = Bloqueia;
+    AtualizaFrames();
+}
+
+void FrmPos::Edita()
+{
+    if (!m_modoEdicao) {
+        m_editPos = true;
+        m_modoEdicao = true;
+        CmdAdi->setText(QStringLiteral("&Salvar"));
+        CmdExc->setText(QStringLiteral("&Cancelar"));
+        AtualizaFrames();
+        return;
+    }
+    m_editPos = false;
+    m_modoEdicao = false;
+    m_adicionando = false;
+    CmdAdi->setText(QStringLiteral("&Adicionar"));
+    CmdExc->setText(QStringLiteral("&Excluir"));
+    AtualizaFrames();
+    HabilitaCamposSequencia(List2->currentRow() >= 0 && FmSeq->property("Tag").toString() != QLatin1String("X"));
+    CmdAdi->setFocus();
+}
+
+void FrmPos::Limpa()
+{
+    const bool antes = m_limpando;
+    m_limpando = true;
+    for (const auto& c : kCamposPosicao)
+        Text[c.indice]->clear();
+    Text[1]->setToolTip(QString());
+    LblQuant->clear();
+    LblCriadoPor->setText(m_ctx.NomeUsuario);
+    LblNrOrc->clear();
+    LblStatus->clear();
+    CtrlMP->Clear();
+    CtrlProAca->Clear();
+    ChkProgramado->setChecked(m_posicaoProgramadaGerarOS);
+    ChkRetalho->setChecked(false);
+    ChkForCli->setChecked(false);
+    m_autoOSItem = 0;
+    m_limpando = antes;
+}
+
+void FrmPos::Limpa2()
+{
+    for (const auto& c : kCamposSequencia)
+        Text[c.indice]->clear();
+    CtrlPT->Clear();
+    CtrlFun->Clear();
+    ChkFatTrat->setChecked(false);
+    ChkEnviaSemi->setChecked(false);
+    ChkAlteraMat->setChecked(false);
+    LbStatus->clear();
+    LblAgru->clear();
+}
+
+void FrmPos::LimpaOS()
+{
+    for (QWidget* q : {static_cast<QWidget*>(FmPos), static_cast<QWidget*>(FmSeq), static_cast<QWidget*>(FmCom),
+                       static_cast<QWidget*>(FmImp), static_cast<QWidget*>(FmCom2), static_cast<QWidget*>(FmAgre)})
+        HabilitaControles(this, q, false);
+    HabilitaCamposPosicao(false);
+    HabilitaCamposSequencia(false);
+    const bool antes = m_editPos;
+    m_editPos = m_editSeq = true;
+    Tv1->clear();
+    m_nos.clear();
+    List2->clear();
+    LbDes->clear();
+    LbDes->setProperty("Tag", QVariant());
+    Text[0]->clear();
+    Limpa();
+    Limpa2();
+    m_editPos = antes;
+    m_editSeq = false;
+    m_rsPos.reset();
+    m_rsSeq.reset();
+    m_osCarregada.clear();
+    m_cliente = QVariant();
+    Text[0]->setFocus();
+}
+
+// ---------------------------------------------------------------- opening an order
+
+void FrmPos::AbreOS(const QString& NrServ)
+{
+    if (CmdAdi->text() != QLatin1String("&Adicionar") || CmdAdiSeq->text() != QLatin1String("&Adicionar"))
+        return;
+    Text[0]->setText(NrServ);
+    Text_LostFocus(0);
+}
+
+QString FrmPos::LinhaCabecalho(const QVariant& NrPed, const QVariant& Item, const QVariant& Interno,
+                               const QVariant& QtdOS, const QVariant& Unidade, const QVariant& QtdPed,
+                               const QVariant& UMPed, bool TemLinha, const QVariant& Ordem)
+{
+    if (!TemLinha)
+        return QStringLiteral("Pedido: ") + TextoCampo(Ordem) + QStringLiteral(" - Desenho: ") + TextoCampo(Interno);
+    QString linha = QStringLiteral("Pedido: ") + TextoCampo(NrPed) + QStringLiteral(" - Item: ") + TextoCampo(Item)
+        + QStringLiteral(" - Desenho: ") + TextoCampo(Interno) + QStringLiteral(" - Qtd O.S.: ") + TextoCampo(QtdOS)
+        + QStringLiteral(" ") + TextoCampo(Unidade);
+    if (UMPed.isValid() && !RuntimeVB::IsNull(UMPed))
+        linha += QStringLiteral(" - Qtd Ped: ") + TextoCampo(QtdPed) + QStringLiteral(" ") + TextoCampo(UMPed);
+    return linha;
+}
+
+void FrmPos::CarregaOS(const QString& NrServ)
+{
+    try {
+        DBFunc& db = Banco();
+        qint32 nr = 0;
+        if (!NumeroInteiro(NrServ, nr))
+            return;
+        const QString numero = QString::number(nr);
+        if (!m_osCarregada.isEmpty() && numero == m_osCarregada) {
+            // 1. the same order: only the controls come back
+            HabilitaCamposPosicao(Tv1->topLevelItemCount() > 0);
+            HabilitaCamposSequencia(List2->count() > 0);
+            for (QWidget* q : {static_cast<QWidget*>(FmCom), static_cast<QWidget*>(FmImp),
+                               static_cast<QWidget*>(FmCom2), static_cast<QWidget*>(FmAgre)})
+                HabilitaControles(this, q, true);
+            AtualizaFrames();
+            CmdImportarExcel->setEnabled(CmdImp->isEnabled());
+            return;
+        }
+        // 2. another order
+        for (QWidget* q : {static_cast<QWidget*>(FmPos), static_cast<QWidget*>(FmSeq), static_cast<QWidget*>(FmCom),
+                           static_cast<QWidget*>(FmImp), static_cast<QWidget*>(FmCom2), static_cast<QWidget*>(FmAgre)})
+            HabilitaControles(this, q, false);
+        const auto os = db.ConsultaLinhas(
+            QStringLiteral("SELECT cliente, empresa, interno, ordem, rnc, matriz FROM cados WHERE nrserv = ?"), {nr});
+        if (os.isEmpty()) {
+            // 3. no such order
+            Mensagem(QStringLiteral("Ordem de Serviço não cadastrada."), static_cast<int>(Icone::Exclamacao));
+            LimpaOS();
+            return;
+        }
+        const auto& o = os[0];
+        // 4. the company
+        m_cliente = o.value(0);
+        const qint32 empresa = m_empresaDireito ? m_empresaDireito : m_empresa;
+        if (empresa != 0 && (RuntimeVB::IsNull(o.value(1)) || RuntimeVB::CLng(o.value(1)) != empresa)) {
+            Mensagem(QStringLiteral("Acesso negado."), static_cast<int>(Icone::Informacao));
+            LimpaOS();
+            return;
+        }
+        // 5. the header line
+        const auto linha = db.ConsultaLinhas(
+            QStringLiteral("SELECT i.nrped, i.item, i.qtdos, p.unidade, i.qtdped, i.umped FROM cadpeditem i"
+                           " LEFT JOIN cadpro p ON p.codigo = i.codpro WHERE i.nrserv = ? LIMIT 1"),
+            {nr});
+        if (linha.isEmpty())
+            LbDes->setText(LinhaCabecalho({}, {}, o.value(2), {}, {}, {}, {}, false, o.value(3)));
+        else
+            LbDes->setText(LinhaCabecalho(linha[0].value(0), linha[0].value(1), o.value(2), linha[0].value(2),
+                                          linha[0].value(3), linha[0].value(4), linha[0].value(5), true, {}));
+        LbDes->setProperty("Tag", numero);
+        // 6. the commands and the rights
+        HabilitaControles(this, FmCom, true);
+        HabilitaControles(this, FmImp, true);
+        const ClsAcesso acesso(&m_ctx);
+        bool bloqueia = acesso.Permissao(QStringLiteral("MnPos")).NaoUpd != 0;
+        const bool rnc = Marcado(o.value(4)), matriz = Marcado(o.value(5));
+        if ((rnc && acesso.Permissao(QStringLiteral("BloqAltOSRNC")).NaoLib)
+            || (!rnc && acesso.Permissao(QStringLiteral("BloqAltOSNormal")).NaoLib)
+            || (matriz && acesso.Permissao(QStringLiteral("BloqAltOSMatriz")).NaoLib))
+            bloqueia = true;
+        BloqueiaEdicao(bloqueia);
+        // 7. the tree
+        m_osCarregada = numero;
+        MontaList(numero);
+        CmdImportarExcel->setEnabled(CmdImp->isEnabled());
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".CarregaOS"), m_ctx.DBPrincipal);
+    }
+}
+
+// ---------------------------------------------------------------- the tree
+
+QString FrmPos::TextoNo(const QVariant& hierarquia, const QVariant& descricao, const QVariant& bruta,
+                        const QVariant& revisao) const
+{
+    if (Ligado("MostraDesRevOS"))
+        return TextoCampo(bruta) + QStringLiteral(" - ") + TextoCampo(revisao);
+    return TextoCampo(hierarquia) + QStringLiteral(" - ") + TextoCampo(descricao);
+}
+
+void FrmPos::DefineImagem(QTreeWidgetItem* no, int imagem)
+{
+    no->setData(0, kPapelImagem, imagem);
+    no->setIcon(0, IconeNoPosicao(imagem));
+}
+
+QTreeWidgetItem* FrmPos::NoSelecionado() const
+{
+    QTreeWidgetItem* no = Tv1->currentItem();
+    if (!no && Tv1->topLevelItemCount() > 0)
+        no = Tv1->topLevelItem(0);
+    return no;
+}
+
+qint32 FrmPos::BuscaAutoPos() const
+{
+    QTreeWidgetItem* no = NoSelecionado();
+    if (!no)
+        return 0;
+    return no->data(0, kPapelChave).toString().mid(1).toInt();
+}
+
+void FrmPos::MontaList(const QString& NrServ)
+{
+    try {
+        qint32 nr = 0;
+        if (!NumeroInteiro(NrServ, nr))
+            return;
+        const bool desRev = Ligado("MostraDesRevOS");
+        const auto linhas = Banco().ConsultaLinhas(
+            QStringLiteral("SELECT auto, pai, hierarquia, descricao, bruta, revisao, mpforcliente, temtratamento,"
+                           " concluido FROM cadpos WHERE nrserv = ? ORDER BY hierarquia, auto"),
+            {nr});
+        Tv1->setUpdatesEnabled(false);
+        {
+            const QSignalBlocker quieto(Tv1);
+            Tv1->clear();
+            m_nos.clear();
+            QFont negrito = Tv1->font();
+            negrito.setBold(true);
+            for (const auto& l : linhas) {
+                const qint32 autoPos = l.value(0).toInt();
+                const qint32 pai = RuntimeVB::IsNull(l.value(1)) ? 0 : l.value(1).toInt();
+                QTreeWidgetItem* paiNo = pai ? m_nos.value(pai) : nullptr;
+                auto* no = paiNo ? new QTreeWidgetItem(paiNo) : new QTreeWidgetItem(Tv1);
+                no->setData(0, kPapelChave, QStringLiteral("K%1").arg(autoPos));
+                no->setText(0, desRev ? TextoCampo(l.value(4)) + QStringLiteral(" - ") + TextoCampo(l.value(5))
+                                      : TextoCampo(l.value(2)) + QStringLiteral(" - ") + TextoCampo(l.value(3)));
+                DefineImagem(no, ModuloOS::RetornaImagemPosicao(pai == 0, Marcado(l.value(6)),
+                                                                Marcado(l.value(7))));
+                if (Marcado(l.value(8)))
+                    no->setFont(0, negrito);
+                m_nos.insert(autoPos, no);
+            }
+            Tv1->expandAll();
+        }
+        Tv1->setUpdatesEnabled(true);
+        if (Tv1->topLevelItemCount() > 0) {
+            QTreeWidgetItem* primeiro = Tv1->topLevelItem(0);
+            {
+                const QSignalBlocker quieto(Tv1);
+                Tv1->setCurrentItem(primeiro);
+            }
+            MontaItem(BuscaAutoPos());
+            HabilitaCamposPosicao(true);
+            if (List2->count() > 0)
+                HabilitaCamposSequencia(FmSeq->property("Tag").toString() != QLatin1String("X"));
+            HabilitaControles(this, FmCom2, true);
+            HabilitaControles(this, FmAgre, true);
+        } else {
+            m_editPos = m_editSeq = true;
+            List2->clear();
+            Limpa();
+            Limpa2();
+            m_editPos = false;
+            m_editSeq = false;
+            m_suspendeSeq = true;
+            m_rsPos.reset();
+            m_rsSeq.reset();
+            HabilitaCamposPosicao(false);
+        }
+        CmdConcluirSeq->setEnabled(!m_aponConSeqAuto);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".MontaList"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::Tv1_NodeClick(QTreeWidgetItem* no)
+{
+    if (!no || m_editPos)
+        return;
+    MontaItem(no->data(0, kPapelChave).toString().mid(1).toInt());
+}
+
+void FrmPos::MontaItem(qint32 Posicao)
+{
+    MontaTree(Text[0]->text(), Posicao, 0);
+}
+
+void FrmPos::MontaTree(const QString& NrServ, qint32 Posicao, qint32 Sequencia)
+{
+    if (m_editPos)
+        return;
+    try {
+        DBFunc& db = Banco();
+        qint32 nr = 0;
+        if (!NumeroInteiro(NrServ, nr))
+            return;
+        auto rs = db.ConsultaRecordset(QStringLiteral("SELECT * FROM cadpos WHERE auto = ?"), {Posicao}).Valor();
+        m_rsPos = rs && rs->RecordCount() > 0 ? rs : RecordsetPtr();
+        if (m_rsPos)
+            m_rsPos->MoveFirst();
+        if (m_rsPos)
+            BuscaCampos();
+        // the sequences; a workstation that is not registered still shows its line
+        const auto seqs = db.ConsultaLinhas(
+            QStringLiteral("SELECT s.auto, s.sequencia, t.descricao, s.trabalho FROM cadseq s"
+                           " LEFT JOIN cadposto t ON t.codigo = s.posto"
+                           " WHERE s.nrserv = ? AND s.posicao = ? ORDER BY s.sequencia, s.auto"),
+            {nr, Posicao});
+        {
+            const QSignalBlocker quieto(List2);
+            List2->clear();
+            for (const auto& s : seqs) {
+                const QString passo = TextoCampo(s.value(1)).left(5).leftJustified(7, QLatin1Char(' '));
+                auto* item = new QListWidgetItem(passo + TextoCampo(s.value(2)) + QStringLiteral(" - ")
+                                                 + TextoCampo(s.value(3)).left(255));
+                item->setData(Qt::UserRole, s.value(0));
+                List2->addItem(item);
+            }
+        }
+        const bool travada = FmSeq->property("Tag").toString() == QLatin1String("X");
+        if (List2->count() > 0) {
+            m_suspendeSeq = false;
+            int linha = 0;
+            for (int i = 0; i < List2->count(); ++i)
+                if (Sequencia && List2->item(i)->data(Qt::UserRole).toInt() == Sequencia)
+                    linha = i;
+            {
+                const QSignalBlocker quieto(List2);
+                List2->setCurrentRow(linha);
+            }
+            List2_Click();
+            HabilitaCamposSequencia(!travada);
+            HabilitaControles(this, FmCom2, true);
+        } else {
+            HabilitaCamposSequencia(false);
+            m_editSeq = true;
+            Limpa2();
+            m_editSeq = false;
+            m_suspendeSeq = true;
+            m_rsSeq.reset();
+            LblOpe->setText(QStringLiteral("Operação: Nenhuma"));
+            HabilitaControles(this, FmCom2, true);
+            // the frames come back only where the rights lock leaves them
+            AtualizaFrames();
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".MontaTree"), m_ctx.DBPrincipal);
+    }
+}
+
+QString FrmPos::TextoColuna(const QString& coluna) const
+{
+    if (!m_rsPos)
+        return QString();
+    const QVariant v = m_rsPos->Value(coluna);
+    if (coluna.compare(QLatin1String("Valor"), Qt::CaseInsensitive) == 0)
+        return RuntimeVB::Format(RuntimeVB::IsNull(v) ? QVariant(0) : v, QStringLiteral("0.00"));
+    return TextoCampo(v);
+}
+
+void FrmPos::BuscaCampos()
+{
+    const bool antes = m_editPos;
+    m_editPos = true;
+    try {
+        const Recordset& r = *m_rsPos;
+        const QString codPro = TextoCampo(r.Value(QStringLiteral("CodPro")));
+        const QString mp = TextoCampo(r.Value(QStringLiteral("MP")));
+        if (codPro.isEmpty())
+            CtrlProAca->Clear();
+        else
+            CtrlProAca->setCodigo(codPro);
+        if (mp.isEmpty())
+            CtrlMP->Clear();
+        else
+            CtrlMP->setCodigo(mp);
+        FmPos->setTitle(Marcado(r.Value(QStringLiteral("Concluido"))) ? QStringLiteral("Dados Posição: X")
+                                                                         : QStringLiteral("Dados Posição:"));
+        for (const auto& c : kCamposPosicao)
+            Text[c.indice]->setText(TextoColuna(QString::fromLatin1(c.coluna)));
+        Text[1]->setToolTip(QStringLiteral("Posição: ") + TextoColuna(QStringLiteral("Hierarquia")));
+        LblQuant->setText(TextoColuna(QStringLiteral("Quant")));
+        ChkRetalho->setChecked(Marcado(r.Value(QStringLiteral("Retalho"))));
+        ChkForCli->setChecked(Marcado(r.Value(QStringLiteral("MPForCliente"))));
+        ChkProgramado->setChecked(Marcado(r.Value(QStringLiteral("Programado"))));
+        LblNrOrc->setText(TextoColuna(QStringLiteral("NrOrc")));
+        LblStatus->setText(TextoColuna(QStringLiteral("Status")));
+        LblCriadoPor->setText(TextoColuna(QStringLiteral("CriadoPor")));
+        m_autoOSItem = RuntimeVB::IsNull(r.Value(QStringLiteral("AutoOSItem"))) ? 0
+                                                                                : r.Value(QStringLiteral("AutoOSItem")).toInt();
+        // the template panels of a closed order stay shut
+        GabaritoView1->setEnabled(!m_bloqueado && !getOSConcluidaOuCancelada(true));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".BuscaCampos"), m_ctx.DBPrincipal);
+    }
+    m_editPos = antes;
+}
+
+void FrmPos::List2_Click()
+{
+    if (m_editSeq)
+        return;
+    try {
+        QListWidgetItem* item = List2->currentItem();
+        if (!item) {
+            LblOpe->setText(QStringLiteral("Operação: Nenhuma"));
+            return;
+        }
+        auto rs = Banco()
+                      .ConsultaRecordset(QStringLiteral("SELECT * FROM cadseq WHERE auto = ?"),
+                                         {item->data(Qt::UserRole)})
+                      .Valor();
+        if (rs && rs->RecordCount() > 0) {
+            rs->MoveFirst();
+            m_rsSeq = rs;
+            BuscaCampos2();
+        }
+        const QVariant posto = m_rsSeq ? m_rsSeq->Value(QStringLiteral("Posto")) : QVariant();
+        const QVariant descricao =
+            Banco().ConsultaValor(QStringLiteral("SELECT descricao FROM cadposto WHERE codigo = ?"), {posto}).Valor();
+        LblOpe->setText(QStringLiteral("Operação: ") + TextoCampo(descricao));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".List2_Click"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::BuscaCampos2()
+{
+    m_editSeq = true;
+    try {
+        const Recordset& r = *m_rsSeq;
+        const bool concluida = Marcado(r.Value(QStringLiteral("Concluido")));
+        const QString titulo = concluida ? QStringLiteral("Dados Sequência: X") : QStringLiteral("Dados Sequência:");
+        if (FmSeq->title() != titulo)
+            FmSeq->setTitle(titulo);
+        CmdConcluirSeq->setText(concluida ? QStringLiteral("Abrir") : QStringLiteral("Concluir"));
+        CmdConcluirSeq->setEnabled(!m_aponConSeqAuto);
+        for (const auto& c : kCamposSequencia) {
+            const QVariant v = r.Value(QString::fromLatin1(c.coluna));
+            if (c.indice == 25 && !RuntimeVB::IsNull(v) && v.isValid())
+                Text[25]->setText(RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy")));
+            else
+                Text[c.indice]->setText(TextoCampo(v));
+        }
+        const QString posto = TextoCampo(r.Value(QStringLiteral("Posto")));
+        if (posto.isEmpty())
+            CtrlPT->Clear();
+        else
+            CtrlPT->setCodigo(posto);
+        const QString funcionario = TextoCampo(r.Value(QStringLiteral("Funcionario")));
+        if (funcionario.isEmpty())
+            CtrlFun->Clear();
+        else
+            CtrlFun->setCodigo(funcionario);
+        LbStatus->setText(TextoCampo(r.Value(QStringLiteral("Status"))));
+        const QVariant agru = r.Value(QStringLiteral("AutoAgru"));
+        LblAgru->setText(RuntimeVB::IsNull(agru) || RuntimeVB::CDbl(agru) == 0 ? QStringLiteral("Normal")
+                                                                              : QStringLiteral("Agrupado"));
+        ChkFatTrat->setChecked(Marcado(r.Value(QStringLiteral("FatTrat"))));
+        ChkEnviaSemi->setChecked(Marcado(r.Value(QStringLiteral("EnviaSemi"))));
+        ChkAlteraMat->setChecked(Marcado(r.Value(QStringLiteral("AlteraMat"))));
+        m_nrServSeq = r.Value(QStringLiteral("NrServ"));
+        // the user's script after a sequence is shown
+        clsScript script(&m_ctx);
+        script.Add(std::make_shared<ColecaoVB>(QVariantList{m_tipoProducao, ModuloOS::RetornaTipoGrupoPosto(posto)}),
+                   QStringLiteral("Col"));
+        script.Add(std::make_shared<ObjetoRecordsetVB>(m_rsSeq), QStringLiteral("CadPro"));
+        script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.AddTela(*this);
+        script.ExecutaScript(kGancho2000);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".BuscaCampos2"), m_ctx.DBPrincipal);
+    }
+    m_editSeq = false;
+}
+
+// ---------------------------------------------------------------- changes of the boxes
+
+void FrmPos::MudouCampoPosicao()
+{
+    if (m_editPos || Tv1->topLevelItemCount() == 0 || !m_rsPos)
+        return;
+    for (const auto& c : kCamposPosicao) {
+        const QString coluna = QString::fromLatin1(c.coluna);
+        QString agora = Text[c.indice]->text();
+        if (c.indice == 11 && RuntimeVB::IsNumeric(agora))
+            agora = RuntimeVB::Format(RuntimeVB::CDbl(agora), QStringLiteral("0.00"));
+        if (agora != TextoColuna(coluna)) {
+            Edita();
+            return;
+        }
+    }
+}
+
+void FrmPos::MudouMP()
+{
+    if (!m_editPos && Tv1->topLevelItemCount() > 0 && m_rsPos
+        && CtrlMP->Codigo() != TextoColuna(QStringLiteral("MP"))) {
+        Edita();
+    } else if (!m_editPos && Tv1->topLevelItemCount() == 0) {
+        return;
+    }
+    if (!m_modoEdicao || m_limpando || m_tipoProducao == 1)
+        return;
+    // metal and the general type: the material's shape sets the thickness and sheet boxes
+    if (CtrlMP->Codigo().isEmpty()) {
+        for (int i : {8, 12, 15})
+            Text[i]->setText(QStringLiteral("0"));
+        return;
+    }
+    const QVariant formato = CtrlMP->Campo(QStringLiteral("Formato"));
+    const int f = RuntimeVB::IsNull(formato) ? 0 : RuntimeVB::CLng(formato);
+    if (f >= 0 && f <= 4) {
+        for (int i : {8, 12, 15})
+            Text[i]->setReadOnly(true);
+        if (!ChkRetalho->isChecked()) {
+            Text[15]->setText(TextoCampo(CtrlMP->Campo(QStringLiteral("Comprimento"))));
+            Text[12]->setText(TextoCampo(CtrlMP->Campo(QStringLiteral("Largura"))));
+        }
+        Text[8]->setText(TextoCampo(CtrlMP->Campo(QStringLiteral("Altura"))));
+    } else if (f == 5) {
+        Text[8]->setReadOnly(false);
+        Text[12]->setReadOnly(true);
+        Text[15]->setReadOnly(true);
+    }
+}
+
+void FrmPos::ChkRetalho_Click()
+{
+    if (m_tipoProducao == 1)
+        return;
+    const bool livre = ChkRetalho->isChecked();
+    for (int i : {8, 12, 15})
+        Text[i]->setReadOnly(!livre);
+}
+
+void FrmPos::MudouProduto()
+{
+    if (!m_editPos && Tv1->topLevelItemCount() > 0 && m_rsPos
+        && CtrlProAca->Codigo() != TextoColuna(QStringLiteral("CodPro")))
+        Edita();
+    if (!m_modoEdicao || m_limpando || CtrlProAca->Codigo().isEmpty())
+        return;
+    try {
+        qint32 nr = 0;
+        NumeroInteiro(Text[0]->text(), nr);
+        const auto linha = Banco().ConsultaLinhas(
+            QStringLiteral("SELECT coalesce(i.umped, p.unidade) FROM cadpeditem i"
+                           " LEFT JOIN cadpro p ON p.codigo = i.codpro WHERE i.nrserv = ? LIMIT 1"),
+            {nr});
+        if (!linha.isEmpty())
+            Text[14]->setText(TextoCampo(linha[0].value(0)));
+        else
+            Text[14]->setText(TextoCampo(CtrlProAca->Campo(QStringLiteral("UNIDADE"))));
+        Text[3]->setText(TextoCampo(CtrlProAca->Campo(QStringLiteral("REF"))));
+        Text[5]->setText(TextoCampo(CtrlProAca->Campo(QStringLiteral("DESCRICAO"))));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".CtrlProAca_Change"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::SSTab1_Click(int pagina)
+{
+    // each page shows its own frames only
+    FmSeqs->setVisible(pagina == 0);
+    FmSeq->setVisible(pagina == 0);
+    FmCom2->setVisible(pagina == 0);
+    FmAgre->setVisible(pagina == 1);
+    FmTrat->setVisible(pagina == 3);
+    FmArquivos->setVisible(pagina == 5);
+    FmMov->setVisible(pagina == 6);
+    FmDimensional->setVisible(pagina == 7);
+}
+
+// ---------------------------------------------------------------- routines the operations share
+
+bool FrmPos::getOSConcluidaOuCancelada(bool Silencioso)
+{
+    try {
+        qint32 nr = 0;
+        if (!NumeroInteiro(Text[0]->text(), nr))
+            return false;
+        const QVariant sit =
+            Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cados WHERE nrserv = ?"), {nr}).Valor();
+        const int s = RuntimeVB::IsNull(sit) || !sit.isValid() ? 0 : sit.toInt();
+        if (s == 2 || s == 3) {
+            if (!Silencioso)
+                Mensagem(QStringLiteral("Não é possivel alterar O.S. concluida ou cancelada."),
+                         static_cast<int>(Icone::Critico));
+            return true;
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".getOSConcluidaOuCancelada"), m_ctx.DBPrincipal);
+    }
+    return false;
+}
+
+bool FrmPos::EhPosicaoRaiz()
+{
+    if (m_adicionando)
+        return Tv1->topLevelItemCount() == 0;
+    if (!m_rsPos)
+        return true;
+    const QVariant pai = m_rsPos->Value(QStringLiteral("Pai"));
+    return RuntimeVB::IsNull(pai) || pai.toInt() == 0;
+}
+
+bool FrmPos::TemServicoTerceiros(qint32 Posicao)
+{
+    const QVariant v = Banco()
+                           .ConsultaValor(QStringLiteral("SELECT 1 FROM cadseq s JOIN cadposto t ON t.codigo = s.posto"
+                                                         " JOIN cadgrumaq g ON g.codigo = t.tipo"
+                                                         " WHERE s.posicao = ? AND g.tipo = 3 LIMIT 1"),
+                                          {Posicao})
+                           .Valor();
+    return v.isValid() && !RuntimeVB::IsNull(v);
+}
+
+void FrmPos::AtualizaIconePosicao()
+{
+    QTreeWidgetItem* no = NoSelecionado();
+    if (!no)
+        return;
+    DefineImagem(no, ModuloOS::RetornaImagemPosicao(EhPosicaoRaiz(), ChkForCli->isChecked(),
+                                                    TemServicoTerceiros(BuscaAutoPos())));
+}
+
+bool FrmPos::TemComponentes(qint32 Pai)
+{
+    qint32 nr = 0;
+    NumeroInteiro(Text[0]->text(), nr);
+    const QVariant v =
+        Banco()
+            .ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? AND pai = ? LIMIT 1"), {nr, Pai})
+            .Valor();
+    return v.isValid() && !RuntimeVB::IsNull(v);
+}
+
+void FrmPos::CarregaObjeto(QWidget* Form)
+{
+    try {
+        if (Form)
+            Form->show();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPos.CarregaObjeto"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::DescarregaObjeto(QWidget* Form)
+{
+    try {
+        if (Form)
+            Form->close();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPos.DescarregaObjeto"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::MoverRegistro(bool Anterior, bool Extremo)
+{
+    try {
+        qint32 atual = 0;
+        if (!NumeroInteiro(Text[0]->text(), atual))
+            atual = 0;
+        QString sql = (Extremo || atual == 0)
+            ? (Anterior ? QStringLiteral("SELECT min(nrserv) FROM cados WHERE true")
+                        : QStringLiteral("SELECT max(nrserv) FROM cados WHERE true"))
+            : (Anterior ? QStringLiteral("SELECT max(nrserv) FROM cados WHERE nrserv < ?")
+                        : QStringLiteral("SELECT min(nrserv) FROM cados WHERE nrserv > ?"));
+        QVariantList valores;
+        if (!(Extremo || atual == 0))
+            valores << atual;
+        if (m_empresaDireito) {
+            sql += QStringLiteral(" AND empresa = ?");
+            valores << m_empresaDireito;
+        }
+        const QVariant alvo = Banco().ConsultaValor(sql, valores).ValorOuLanca();
+        if (!alvo.isValid() || RuntimeVB::IsNull(alvo) || alvo.toInt() == atual)
+            return;
+        AbreOS(QString::number(alvo.toInt()));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".MoverRegistro"), m_ctx.DBPrincipal);
+    }
+}

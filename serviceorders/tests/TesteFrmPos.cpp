@@ -1,0 +1,761 @@
+// The positions editor driven as a clerk drives it, on the real server: opening an order, the
+// rights lock, the save checks and writes of a position, concurrent saves, the hierarchy, the
+// deletions, the boxes' checks and the keys.
+#include "ApoioTesteOS.h"
+#include "core/dados/DBFunc.h"
+#include "formkit/RegistroFormkit.h"
+#include "formkit/lookup/CtrlText.h"
+#include "serviceorders/RegistroServiceorders.h"
+#include "serviceorders/telas/FrmPos.h"
+#include "testkit/Concorrente.h"
+#include "testkit/TelaTeste.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTreeWidget>
+
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+
+namespace {
+
+class FormPos : public SuiteModuloOS {
+protected:
+    void SetUp() override
+    {
+        SuiteModuloOS::SetUp();
+        for (const char* t : {"CadAltDad", "CadAlt", "CadNecCom", "CadSolRNC", "CadExe", "CadSeqLK", "CadSeqCampos",
+                              "CadSeq", "CadOSItem", "CadPosDim", "CadPos", "CadPedItem", "CadPed", "CadOS", "CadPro"})
+            Sql(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ'), (2, 'FILIAL') ON CONFLICT (Codigo) DO NOTHING");
+        Sql("DELETE FROM CadCli WHERE CodiCli = 10");
+        Sql("INSERT INTO CadCli (CodiCli, NomeCli, IsCliente, OcultarNoTornavo) VALUES (10, 'CLIENTE A', 1, 0)");
+        Sql("INSERT INTO CadPro (Codigo, Ref, Descricao, Unidade, Inativo, TipoProduto, Cliente) VALUES"
+            " ('P1', 'DES-1', 'SUPORTE', 'UN', 0, 3, 10), ('P2', 'DES-2', 'BASE', 'UN', 0, 3, 10),"
+            " ('P3', 'DES-3', 'TAMPA', 'UN', 0, 3, 10)");
+        Sql("INSERT INTO CadPro (Codigo, Descricao, Inativo, TipoProduto, Formato, Altura, Largura, Comprimento, Avista)"
+            " VALUES ('MP1', 'CHAPA 3MM', 0, 1, 2, 3, 1000, 2000, 12.5), ('MP2', 'CHAPA 5MM', 0, 1, 2, 5, 1200, 2400, 20),"
+            " ('MPX', 'CHAPA VELHA', 1, 1, 2, 1, 100, 100, 1)");
+        if (!Valor("SELECT 1 FROM cadposto WHERE codigo = 'PT1'").isValid())
+            f->Posto(QStringLiteral("PT1"), 1);
+        ctx->ctx.NomeUsuario = QStringLiteral("Ana");
+        ctx->ctx.GrupoUsuario = semente->Grupo("Posicoes", {testkit::Direito("MnServ"), testkit::Direito("MnPos")});
+        Parametros({{"AutoGeraNecCom", 0}, {"AutoGeraNecComServ", 0}, {"TipoProducao", 0}, {"MostraDesRevOS", 0},
+                    {"PosicaoProgramadaGerarOS", 0}});
+        // the purchase-need procedures answer by writing down how they were called
+        Sql("CREATE TABLE IF NOT EXISTS chamadas_nec (nome text, chave integer, flag integer)");
+        Sql("DELETE FROM chamadas_nec");
+        for (const char* nome : {"pAtualizaNecComPosicao", "pAtualizaNecComServPosicao"})
+            Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1(p_posicao integer, p_filhos integer, p_usuario varchar)"
+                               " RETURNS void LANGUAGE sql AS $$ INSERT INTO chamadas_nec VALUES ('%1', p_posicao, p_filhos) $$")
+                    .arg(QString::fromLatin1(nome)));
+        Sql("CREATE OR REPLACE FUNCTION pAtualizaNecComAutoOSItem(p_autoositem integer, p_usuario varchar) RETURNS void"
+            " LANGUAGE sql AS $$ INSERT INTO chamadas_nec VALUES ('pAtualizaNecComAutoOSItem', p_autoositem, NULL) $$");
+    }
+
+    void Sql(const QString& sql, const QVariantList& valores = {}) { f->Sql(sql, valores); }
+    // An internal order (its header) for the lines the tests add.
+    void Pedido(int nrped)
+    {
+        Sql("INSERT INTO cadped (nrped, situacao, codcli) VALUES (?, 0, 10) ON CONFLICT DO NOTHING", {nrped});
+    }
+    TelaTeste Abre() { return TelaTeste::Abre(*ctx, "FrmPos", {RegistraFormkit, RegistraServiceorders}); }
+    static FrmPos& Pos(TelaTeste& t) { return t.Form<FrmPos>(); }
+    static void AbreOS(TelaTeste& t, int nr)
+    {
+        t.Digita("Text_0", QString::number(nr));
+        t.Tecla("Text_0", Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    static void Seleciona(TelaTeste& t, int pos)
+    {
+        QTreeWidgetItem* no = Pos(t).No(pos);
+        ASSERT_NE(no, nullptr) << pos;
+        auto& tv = t.Controle<QTreeWidget>("Tv1");
+        tv.setCurrentItem(no);
+        Q_EMIT tv.itemClicked(no, 0);
+    }
+    static void Salva(TelaTeste& t)
+    {
+        t.Clica("CmdAdi");
+        QApplication::processEvents();
+    }
+    static CtrlText& Lookup(TelaTeste& t, const char* nome) { return t.Controle<CtrlText>(QString::fromLatin1(nome)); }
+
+    // An order in programming with a root position (hierarchy "1") of product P1 and raw material MP1.
+    int Ordem(QVariantMap campos = {})
+    {
+        if (!campos.contains(QStringLiteral("situacao")))
+            campos.insert(QStringLiteral("situacao"), 0);
+        campos.insert(QStringLiteral("cliente"), 10);
+        if (!campos.contains(QStringLiteral("interno")))
+            campos.insert(QStringLiteral("interno"), QStringLiteral("DES-1"));
+        if (!campos.contains(QStringLiteral("ordem")))
+            campos.insert(QStringLiteral("ordem"), QStringLiteral("PED-9"));
+        return f->Ordem(campos);
+    }
+    int Posicao(int os, int pai, const QString& hierarquia, const QString& descricao, QVariantMap campos = {})
+    {
+        campos.insert(QStringLiteral("hierarquia"), hierarquia);
+        campos.insert(QStringLiteral("descricao"), descricao);
+        campos.insert(QStringLiteral("bruta"), campos.value(QStringLiteral("bruta"), QString(QStringLiteral("DES-") + descricao)));
+        campos.insert(QStringLiteral("qtdunit"), campos.value(QStringLiteral("qtdunit"), 1));
+        campos.insert(QStringLiteral("unidade"), QStringLiteral("PC"));
+        if (!campos.contains(QStringLiteral("mp")))
+            campos.insert(QStringLiteral("mp"), QStringLiteral("MP1"));
+        for (const char* c : {"espessura", "largura", "comprimento"})
+            if (!campos.contains(QString::fromLatin1(c)))
+                campos.insert(QString::fromLatin1(c), 3);
+        const double quant = campos.value(QStringLiteral("quant"), 1).toDouble();
+        campos.remove(QStringLiteral("quant"));
+        const int p = f->Posicao(os, pai, quant, campos);
+        Sql("UPDATE cadpos SET posicao = auto WHERE auto = ?", {p});
+        return p;
+    }
+};
+
+// ---------------------------------------------------------------- opening an order
+
+TEST_F(FormPos, OrdemInexistenteOutraEmpresaECabecalho)
+{
+    const int semLinha = Ordem({{"ordem", "PC-77"}, {"interno", "DES-9"}});
+    Posicao(semLinha, 0, "1", "SUPORTE");
+    const int comLinha = Ordem({{"interno", "DES-1"}});
+    const int comUM = Ordem({{"interno", "DES-2"}});
+    const int outra = Ordem({{"empresa", 2}});
+    Pedido(501);
+    Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, situacao) VALUES (501, 3, ?, 'P1', 4, 0)", {comLinha});
+    Pedido(502);
+    Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, qtdped, umped, situacao)"
+        " VALUES (502, 1, ?, 'P2', 2, 10, 'KG', 0)",
+        {comUM});
+    ctx->ctx.GrupoUsuario = semente->Grupo(
+        "Filial 1", {testkit::Direito("MnServ"), testkit::Direito("MnPos").SomenteEmpresa()});
+    Sql("UPDATE cadgrunivel SET idempresa = 1 WHERE id = ?", {ctx->ctx.GrupoUsuario});
+    auto tela = Abre();
+
+    // a number no order has, typed twice: told twice, nothing to edit
+    for (int vez = 0; vez < 2; ++vez) {
+        AbreOS(tela, 999999);
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Ordem de Serviço não cadastrada."}) << vez;
+        EXPECT_FALSE(tela.Controle<QPushButton>("CmdAdi").isEnabled());
+        EXPECT_EQ(tela.Texto("Text_0"), "");
+    }
+    AbreOS(tela, outra);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Acesso negado."});
+    EXPECT_EQ(tela.Controle<QTreeWidget>("Tv1").topLevelItemCount(), 0);
+
+    // clang-format off
+    const std::pair<int, const char*> cabecalhos[] = {
+        {semLinha, "Pedido: PC-77 - Desenho: DES-9"},
+        {comLinha, "Pedido: 501 - Item: 3 - Desenho: DES-1 - Qtd O.S.: 4 UN"},
+        {comUM,    "Pedido: 502 - Item: 1 - Desenho: DES-2 - Qtd O.S.: 2 UN - Qtd Ped: 10 KG"},
+    };
+    // clang-format on
+    for (const auto& [os, texto] : cabecalhos) {
+        AbreOS(tela, os);
+        EXPECT_EQ(tela.Texto("LbDes"), QString::fromUtf8(texto)) << os;
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+    }
+    AbreOS(tela, semLinha);
+    EXPECT_EQ(tela.Controle<QTreeWidget>("Tv1").topLevelItemCount(), 1);
+    EXPECT_EQ(tela.Texto("Text_5"), "SUPORTE");
+    EXPECT_TRUE(tela.Controle<QPushButton>("CmdAdi").isEnabled());
+}
+
+// Each rights lock leaves the order browsable and nothing changeable.
+TEST_F(FormPos, TravasDeDireitosDeixamNavegar)
+{
+    struct Caso {
+        const char* nome;
+        QList<testkit::Direito> direitos;
+        QVariantMap ordem;
+    };
+    const QList<Caso> casos = {
+        {"sem alterar", {testkit::Direito("MnPos").Alterar()}, {}},
+        {"normal", {testkit::Direito("MnPos"), testkit::Direito("BloqAltOSNormal")}, {}},
+        {"retrabalho", {testkit::Direito("MnPos"), testkit::Direito("BloqAltOSRNC")}, {{"rnc", 1}}},
+        {"matriz", {testkit::Direito("MnPos"), testkit::Direito("BloqAltOSMatriz")}, {{"matriz", 1}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int os = Ordem(c.ordem);
+        const int raiz = Posicao(os, 0, "1", "RAIZ");
+        const int filho = Posicao(os, raiz, "1.1", "FILHO");
+        f->Sequencia(filho, 10, "PT1", {{"trabalho", "CORTAR"}});
+        ctx->ctx.GrupoUsuario = semente->Grupo(QString::fromUtf8(c.nome), c.direitos);
+        auto tela = Abre();
+        AbreOS(tela, os);
+        Seleciona(tela, filho);
+        EXPECT_EQ(tela.Texto("Text_5"), "FILHO") << "the tree still loads positions";
+        EXPECT_EQ(tela.Controle<QListWidget>("List2").count(), 1);
+        EXPECT_TRUE(tela.Controle<QTreeWidget>("Tv1").isEnabled());
+        for (const char* n : {"CmdAdi", "CmdExc", "CmdAdiSeq", "CmdExcSeq", "CmdImp", "CmdImportarExcel", "CmdSeqUp"})
+            EXPECT_FALSE(tela.Controle<QWidget>(QString::fromLatin1(n)).isEnabled()) << n;
+        for (const char* n : {"Text_5", "Text_2", "Text_28"})
+            EXPECT_FALSE(tela.Controle<QLineEdit>(QString::fromLatin1(n)).isEnabled()) << n;
+        // reopening the same number does not lift it
+        AbreOS(tela, os);
+        EXPECT_FALSE(tela.Controle<QPushButton>("CmdAdi").isEnabled());
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+    }
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(FormPos, ChecagensDaGravacaoEmOrdem)
+{
+    struct Caso {
+        const char* nome;
+        int tipoProducao;
+        std::function<void(TelaTeste&)> prepara;
+        QString mensagem; // empty: saved
+    };
+    auto texto = [](const char* caixa, const char* valor) {
+        return [=](TelaTeste& t) { t.Digita(QString::fromLatin1(caixa), QString::fromUtf8(valor)); };
+    };
+    // clang-format off
+    const QList<Caso> casos = {
+        {"desenho",        0, texto("Text_3", ""),  "Preencha corretamente o desenho"},
+        {"descricao",      0, [](TelaTeste& t) { t.Digita("Text_5", ""); t.Digita("Text_3", ""); },
+                                                    "Preencha corretamente o desenho"},
+        {"espessura",      0, [](TelaTeste& t) { t.Clica("ChkRetalho"); t.Digita("Text_8", ""); },
+                                                    "Preencha corretamente a espessura"},
+        {"largura",        0, texto("Text_9", ""),  "Preencha corretamente a Largura"},
+        {"comprimento",    0, texto("Text_10", ""), "Preencha corretamente o comprimento"},
+        {"materia prima",  0, [](TelaTeste& t) { t.Digita("Text_6", "x"); Lookup(t, "CtrlMP").Clear(); },
+                                                    "Preencha corretamente a matéria prima"},
+        {"chapa",          0, [](TelaTeste& t) { Lookup(t, "CtrlMP").setCodigo("MP2"); },
+                                                    "Preencha o campo Quantidade de chapa utilizada."},
+        {"inativa",        0, [](TelaTeste& t) { t.Digita("Text_13", "1"); Lookup(t, "CtrlMP").setCodigo("MPX"); },
+                                                    "Não é permitido usar produto Inativo."},
+        {"tipo 2 sem mp",  2, [](TelaTeste& t) { t.Digita("Text_9", ""); Lookup(t, "CtrlMP").Clear(); }, ""},
+        {"aceita",         0, texto("Text_6", "revisada"), ""},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Parametros({{"TipoProducao", c.tipoProducao}});
+        const int os = Ordem();
+        const int raiz = Posicao(os, 0, "1", "RAIZ");
+        auto tela = Abre();
+        AbreOS(tela, os);
+        c.prepara(tela);
+        EXPECT_EQ(tela.Texto("CmdAdi"), "&Salvar");
+        Salva(tela);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(tela.Mensagens(), QStringList{});
+            EXPECT_EQ(tela.Texto("CmdAdi"), "&Adicionar");
+        } else {
+            EXPECT_EQ(tela.Mensagens(), QStringList{c.mensagem});
+            EXPECT_EQ(tela.Texto("CmdAdi"), "&Salvar") << "stays in editing";
+            EXPECT_TRUE(tela.Controle<QPushButton>("CmdAdi").isEnabled());
+            EXPECT_EQ(Valor("SELECT count(*) FROM cadalt").toInt(), 0) << "nothing written";
+        }
+        if (c.tipoProducao == 2 && c.mensagem.isEmpty()) {
+            EXPECT_EQ(Linhas("SELECT largura, coalesce(mp, '-') FROM cadpos WHERE auto = ?", {raiz}), "0/-");
+        }
+    }
+}
+
+TEST_F(FormPos, PosicaoDoTopoDaLinhaDoPedido)
+{
+    const int os = Ordem();
+    Pedido(601);
+    Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, quant, situacao) VALUES (601, 1, ?, 'P1', 5, 5, 0)",
+        {os});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    tela.Clica("CmdAdi");
+    EXPECT_EQ(Lookup(tela, "CtrlProAca").Codigo(), "P1");
+    EXPECT_FALSE(Lookup(tela, "CtrlProAca").isEnabled()) << "the line's product while adding";
+    EXPECT_EQ(tela.Texto("Text_3"), "DES-1");
+    EXPECT_EQ(tela.Texto("Text_5"), "SUPORTE");
+    EXPECT_EQ(tela.Texto("Text_14"), "UN");
+    EXPECT_EQ(tela.Texto("Text_2"), "5");
+    Lookup(tela, "CtrlMP").setCodigo("MP1");
+    tela.Digita("Text_13", "1");
+    tela.Digita("Text_9", "50");
+    tela.Digita("Text_10", "80");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    const int pos = Valor("SELECT auto FROM cadpos WHERE nrserv = ?", {os}).toInt();
+    EXPECT_EQ(Linhas("SELECT pai, posicao = auto, hierarquia, acabada, codpro, quant, criadopor FROM cadpos"
+                     " WHERE auto = ?",
+                     {pos}),
+              "0/true/1/1/P1/5/Ana");
+    EXPECT_EQ(tela.Controle<QTreeWidget>("Tv1").topLevelItemCount(), 1);
+    EXPECT_EQ(Pos(tela).BuscaAutoPos(), pos);
+
+    // a quantity other than the line's asks; No keeps the edit, Yes carries it to the line
+    tela.Digita("Text_2", "7");
+    tela.Responde(QStringLiteral("Quantidade diferente do pedido, desejar usar essa nova quantidade no pedido?"), R::Nao);
+    Salva(tela);
+    tela.Mensagens();
+    EXPECT_EQ(tela.Texto("CmdAdi"), "&Salvar");
+    EXPECT_TRUE(tela.Controle<QPushButton>("CmdAdi").isEnabled());
+    EXPECT_EQ(Linhas("SELECT qtdos, quant FROM cadpeditem WHERE nrserv = ?", {os}), "5/5");
+    tela.Responde(QStringLiteral("Quantidade diferente do pedido, desejar usar essa nova quantidade no pedido?"), R::Sim);
+    Salva(tela);
+    EXPECT_EQ(tela.Texto("CmdAdi"), "&Adicionar");
+    EXPECT_EQ(Linhas("SELECT qtdos, quant FROM cadpeditem WHERE nrserv = ?", {os}), "7/7");
+    EXPECT_EQ(Valor("SELECT quant FROM cadpos WHERE auto = ?", {pos}).toDouble(), 7);
+}
+
+TEST_F(FormPos, ReferenciaCircularEFilhoNovo)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ", {{"codpro", "P1"}, {"quant", 4}});
+    const int filho = Posicao(os, raiz, "1.1", "FILHO", {{"codpro", "P2"}, {"quant", 4}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    auto adiciona = [&](int pai, const char* produto, const char* qtd) {
+        Seleciona(tela, pai);
+        tela.Clica("CmdAdi");
+        Lookup(tela, "CtrlProAca").setCodigo(QString::fromLatin1(produto));
+        tela.Digita("Text_2", QString::fromLatin1(qtd));
+        Lookup(tela, "CtrlMP").setCodigo("MP1");
+        tela.Digita("Text_13", "1");
+        tela.Digita("Text_9", "10");
+        tela.Digita("Text_10", "10");
+        Salva(tela);
+    };
+    // the grandparent's product under the child
+    adiciona(filho, "P1", "2");
+    EXPECT_EQ(tela.Caixas().value(0).titulo, "Referência Circular");
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv = ?", {os}).toInt(), 2);
+    tela.Clica("CmdExc"); // cancel
+    // the same product as a sibling is no circle; the total is the quantity times the parent's
+    adiciona(raiz, "P2", "3");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    const int novo = Valor("SELECT max(auto) FROM cadpos WHERE nrserv = ?", {os}).toInt();
+    // siblings are ranked by drawing: "DES-2" comes before "DES-FILHO"
+    EXPECT_EQ(Linhas("SELECT pai, quant, hierarquia FROM cadpos WHERE auto = ?", {novo}),
+              QString("%1/12/1.1").arg(raiz));
+    EXPECT_EQ(Valor("SELECT hierarquia FROM cadpos WHERE auto = ?", {filho}).toString(), "1.2");
+    EXPECT_NE(Pos(tela).No(novo), nullptr);
+    EXPECT_EQ(Pos(tela).No(novo)->parent(), Pos(tela).No(raiz));
+}
+
+TEST_F(FormPos, LinhaPropriaDeMateriaPrimaELog)
+{
+    const int os = Ordem();
+    auto tela = Abre();
+    AbreOS(tela, os);
+    tela.Clica("CmdAdi");
+    tela.Digita("Text_3", "DES-7");
+    tela.Digita("Text_5", "PLACA");
+    Lookup(tela, "CtrlMP").setCodigo("MP1");
+    EXPECT_EQ(tela.Texto("Text_8"), "3") << "the material's thickness";
+    tela.Digita("Text_9", "100");
+    tela.Digita("Text_10", "200");
+    tela.Digita("Text_13", "2");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    const int pos = Valor("SELECT auto FROM cadpos WHERE nrserv = ?", {os}).toInt();
+    EXPECT_EQ(Linhas("SELECT i.tipoproduto, i.codigo, i.quant, i.largura, i.comprimento, i.altura, i.valor,"
+                     " p.autoositem = i.auto FROM cadositem i JOIN cadpos p ON p.auto = i.autopos WHERE p.auto = ?",
+                     {pos}),
+              "1/MP1/2/100/200/3/12.5/true");
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadalt").toInt(), 0) << "a new position has no change log";
+
+    // another material updates the same line, and the change is logged
+    Lookup(tela, "CtrlMP").setCodigo("MP2");
+    tela.Digita("Text_13", "2");
+    tela.Digita("Text_5", "PLACA GROSSA");
+    Salva(tela);
+    EXPECT_EQ(Linhas("SELECT codigo, altura FROM cadositem WHERE autopos = ?", {pos}), "MP2/5");
+    EXPECT_EQ(Linhas("SELECT a.tela, a.ref, d.campo, d.valant, d.valpos FROM cadalt a JOIN cadaltdad d"
+                     " ON d.codalt = a.codigo WHERE d.campo IN ('Descricao', 'MP') ORDER BY d.campo",
+                     {}),
+              QString("FrmPos - Posicao/%1/Descricao/PLACA/PLACA GROSSA FrmPos - Posicao/%1/MP/MP1/MP2").arg(pos));
+
+    // the general production type may drop the material, and its line goes
+    Parametros({{"TipoProducao", 2}});
+    auto outra = Abre();
+    AbreOS(outra, os);
+    outra.Digita("Text_6", "sem material");
+    Lookup(outra, "CtrlMP").Clear();
+    Salva(outra);
+    EXPECT_EQ(outra.Mensagens(), QStringList{});
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadositem WHERE autopos = ?", {pos}).toInt(), 0);
+}
+
+TEST_F(FormPos, NecessidadesDeCompraGuardasEChamadas)
+{
+    Parametros({{"AutoGeraNecCom", 1}, {"AutoGeraNecComServ", 1}});
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "RAIZ", {{"qtdunit", 4}, {"quant", 4}});
+    const int item = f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MP1"}, {"tipoproduto", "1"}, {"quant", 1}})
+                         .toInt();
+    Sql("UPDATE cadpos SET autoositem = ? WHERE auto = ?", {item, pos});
+    Sql("INSERT INTO cadneccom (autoositem, codpro, qtd, idpedcom) VALUES (?, 'MP1', 4, 77)", {item});
+    auto tela = Abre();
+    AbreOS(tela, os);
+
+    // with a purchase order: the material and a lower quantity are refused
+    Lookup(tela, "CtrlMP").setCodigo("MP2");
+    tela.Digita("Text_13", "1");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar a matéria prima dessa posição pois já existe "
+                                            "pedido de compra vinculado."});
+    tela.Clica("CmdExc");
+    tela.Digita("Text_2", "3");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar quantidade da posição para menor após ter pedido "
+                                            "de compra vinculado."});
+    // a higher one is saved and refreshes the needs with flag 1
+    tela.Digita("Text_2", "6");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT nome, chave, flag FROM chamadas_nec ORDER BY nome"),
+              QString("pAtualizaNecComPosicao/%1/1 pAtualizaNecComServPosicao/%1/1").arg(pos));
+
+    // first programming: flag 0 and the moment; a second programming keeps the first moment
+    Sql("DELETE FROM chamadas_nec");
+    Sql("DELETE FROM cadneccom");
+    tela.Controle<QCheckBox>("ChkProgramado").setChecked(true);
+    Salva(tela);
+    EXPECT_EQ(Linhas("SELECT nome, flag FROM chamadas_nec ORDER BY nome"),
+              "pAtualizaNecComPosicao/0 pAtualizaNecComServPosicao/0");
+    const QString primeiro = Valor("SELECT programadodatahora FROM cadpos WHERE auto = ?", {pos}).toString();
+    EXPECT_FALSE(primeiro.isEmpty());
+    Sql("INSERT INTO cadneccom (autoositem, codpro, qtd) VALUES (?, 'MP1', 4)", {item});
+    tela.Controle<QCheckBox>("ChkProgramado").setChecked(false);
+    Salva(tela);
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadneccom").toInt(), 0) << "unprogramming drops the open needs";
+    tela.Controle<QCheckBox>("ChkProgramado").setChecked(true);
+    Salva(tela);
+    EXPECT_EQ(Valor("SELECT programadodatahora FROM cadpos WHERE auto = ?", {pos}).toString(), primeiro);
+
+    // a procedure the server lacks is said once and the save goes on
+    Sql("DROP FUNCTION pAtualizaNecComServPosicao(integer, integer, varchar)");
+    tela.Digita("Text_2", "8");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens().size(), 1);
+    EXPECT_EQ(Valor("SELECT qtdunit FROM cadpos WHERE auto = ?", {pos}).toDouble(), 8);
+}
+
+// ---------------------------------------------------------------- two workstations
+
+TEST_F(FormPos, GravacoesConcorrentesEFalhaNaEscrita)
+{
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "RAIZ");
+    auto tela = Abre();
+    AbreOS(tela, os);
+    const QString outroUsuario =
+        QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário.");
+
+    // a save by someone else between loading and saving
+    Sql("UPDATE cadpos SET descricao = 'DE OUTRO' WHERE auto = ?", {pos});
+    tela.Digita("Text_6", "minha");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens(), QStringList{outroUsuario});
+    EXPECT_EQ(Valor("SELECT descricao FROM cadpos WHERE auto = ?", {pos}).toString(), "DE OUTRO");
+    tela.Clica("CmdExc");
+    Seleciona(tela, pos);
+
+    // two saves at once: the other one holds the row and commits while this one waits for it
+    tela.Digita("Text_6", "minha");
+    const QString banco = db->VariavelADODBConnection().databaseName();
+    auto conexao = db->VariavelADODBConnection();
+    testkit::Concorrente outro([&]() -> QVariant {
+        QSqlDatabase c = QSqlDatabase::cloneDatabase(conexao, QStringLiteral("outro_pos"));
+        if (!c.open())
+            return false;
+        bool ok = false;
+        {
+            QSqlQuery q(c);
+            ok = q.exec("BEGIN") && q.exec(QStringLiteral("SELECT 1 FROM cadpos WHERE auto = %1 FOR UPDATE").arg(pos))
+                && q.exec(QStringLiteral("UPDATE cadpos SET observacao = 'OUTRA' WHERE auto = %1").arg(pos));
+            // commit once this workstation's save waits on the row
+            QSqlQuery espera(c);
+            for (int i = 0; i < 500; ++i) {
+                espera.exec("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'");
+                if (espera.next() && espera.value(0).toInt() > 0)
+                    break;
+                QThread::msleep(20);
+            }
+            ok = ok && q.exec("COMMIT");
+        }
+        c.close();
+        return ok;
+    });
+    QThread::msleep(100);
+    Salva(tela);
+    EXPECT_TRUE(outro.Espera().toBool());
+    QSqlDatabase::removeDatabase(QStringLiteral("outro_pos"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{outroUsuario});
+    EXPECT_EQ(Valor("SELECT observacao FROM cadpos WHERE auto = ?", {pos}).toString(), "OUTRA") << "no lost update";
+    tela.Clica("CmdExc");
+    Seleciona(tela, pos);
+
+    // a write that fails leaves nothing and the position in editing
+    Sql("CREATE OR REPLACE FUNCTION falha_teste() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN RAISE EXCEPTION 'falha de teste'; END $$");
+    Sql("CREATE TRIGGER falha_teste BEFORE INSERT ON cadositem FOR EACH ROW EXECUTE FUNCTION falha_teste()");
+    Sql("UPDATE cadpos SET autoositem = NULL WHERE auto = ?", {pos});
+    Seleciona(tela, pos);
+    tela.Digita("Text_5", "NOVA");
+    Salva(tela);
+    Sql("DROP TRIGGER falha_teste ON cadositem");
+    EXPECT_FALSE(tela.Mensagens().isEmpty());
+    EXPECT_EQ(tela.Texto("CmdAdi"), "&Salvar");
+    EXPECT_EQ(Valor("SELECT descricao FROM cadpos WHERE auto = ?", {pos}).toString(), "DE OUTRO");
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadalt").toInt(), 0) << "the change log went with the rollback";
+}
+
+// ---------------------------------------------------------------- the hierarchy
+
+TEST_F(FormPos, DezFilhosReescrevemOsCaminhosERemontagem)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ", {{"codpro", "P1"}});
+    for (int i = 1; i <= 9; ++i)
+        Posicao(os, raiz, QStringLiteral("1.%1").arg(i), QStringLiteral("F%1").arg(i), {{"bruta", QStringLiteral("D%1").arg(i)}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    tela.Clica("CmdAdi");
+    tela.Digita("Text_3", "D99");
+    tela.Digita("Text_5", "F10");
+    Lookup(tela, "CtrlMP").setCodigo("MP1");
+    tela.Digita("Text_13", "1");
+    tela.Digita("Text_9", "1");
+    tela.Digita("Text_10", "1");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT hierarquia FROM cadpos WHERE nrserv = ? ORDER BY hierarquia", {os}),
+              "01 01.01 01.02 01.03 01.04 01.05 01.06 01.07 01.08 01.09 01.10");
+    EXPECT_EQ(tela.Controle<QTreeWidget>("Tv1").topLevelItem(0)->childCount(), 10);
+
+    // rebuilding is for an order in programming only
+    Sql("UPDATE cados SET situacao = 1 WHERE nrserv = ?", {os});
+    tela.Clica("CmdRemontaHierarquia");
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"É necessário que a O.S. esteja em programação para remontar as posições."});
+}
+
+// ---------------------------------------------------------------- deleting
+
+TEST_F(FormPos, ExclusaoDePosicaoESubArvore)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "01", "RAIZ");
+    QList<int> filhos;
+    for (int i = 1; i <= 10; ++i)
+        filhos << Posicao(os, raiz, QStringLiteral("01.%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("F%1").arg(i),
+                          {{"bruta", QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'))}});
+    const int neto = Posicao(os, filhos[0], "01.01.01", "NETO", {{"bruta", "N1"}});
+    const int seqNeto = f->Sequencia(neto, 10, "PT1");
+    const int seqDez = f->Sequencia(filhos[9], 10, "PT1");
+    const int item = f->Insere("cadositem", {{"autopos", neto}, {"codigo", "MP1"}, {"tipoproduto", "1"}}).toInt();
+    Sql("INSERT INTO cadseqcampos (autoseq) VALUES (?)", {seqNeto});
+    Sql("INSERT INTO cadposdim (autopos, item) VALUES (?, 1)", {neto});
+    Sql("INSERT INTO cadneccom (autoositem, codpro, qtd, idpedcom) VALUES (?, 'MP1', 1, 5)", {item});
+    const int exe = f->Execucao(seqNeto, 1);
+    auto tela = Abre();
+    AbreOS(tela, os);
+
+    // a grandchild with an execution stops its grandparent's deletion
+    Seleciona(tela, raiz);
+    tela.Clica("CmdExc");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel excluir porque as seguintes posições já tem apontamento.\n"
+                                            "Posição: \n\t01.01.01 - NETO\n"});
+    Sql("DELETE FROM cadexe WHERE auto = ?", {exe});
+
+    // "01.01" and its child go with their rows; "01.10" stays; a need with a purchase order stays
+    Seleciona(tela, filhos[0]);
+    tela.Responde(QStringLiteral("Esta Posição contem componentes, Deseja excluir ela e seus componentes?"), R::Sim);
+    tela.Clica("CmdExc");
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"Esta Posição contem componentes, Deseja excluir ela e seus componentes?"});
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE auto IN (?, ?)", {filhos[0], neto}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadseq WHERE auto = ?", {seqNeto}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadseq WHERE auto = ?", {seqDez}).toInt(), 1);
+    for (const char* t : {"cadositem", "cadposdim"})
+        EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(t))).toInt(), 0) << t;
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadseqcampos").toInt(), 0);
+    EXPECT_EQ(Linhas("SELECT idpedcom, coalesce(autoositem, 0) FROM cadneccom"), "5/0")
+        << "the need with a purchase order stays, unlinked from the deleted line";
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv = ?", {os}).toInt(), 10);
+    EXPECT_EQ(Linhas("SELECT d.valant FROM cadalt a JOIN cadaltdad d ON d.codalt = a.codigo"
+                     " WHERE a.tela = 'FrmPos - Posicao' AND a.ref = ? AND d.valpos = 'Exclusão' ORDER BY a.codigo",
+                     {QString::number(os)}),
+              QString("%1 - 01.01 %2 - 01.01.01").arg(filhos[0]).arg(neto));
+    EXPECT_EQ(Pos(tela).BuscaAutoPos(), raiz) << "the first child's parent";
+
+    // the next node: the previous sibling, then the parent, then none
+    Seleciona(tela, filhos[5]);
+    tela.Responde(QStringLiteral("Deseja realmente excluir Posição?"), R::Sim);
+    tela.Clica("CmdExc");
+    EXPECT_EQ(Pos(tela).BuscaAutoPos(), filhos[4]);
+    Seleciona(tela, raiz);
+    tela.Responde(QStringLiteral("Esta Posição contem componentes, Deseja excluir ela e seus componentes?"), R::Sim);
+    tela.Clica("CmdExc");
+    EXPECT_EQ(tela.Controle<QTreeWidget>("Tv1").topLevelItemCount(), 0);
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv = ?", {os}).toInt(), 0);
+}
+
+TEST_F(FormPos, ExclusaoDaUltimaSequenciaAbertaConcluiEPassaAoPai)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ");
+    const int filho = Posicao(os, raiz, "1.1", "FILHO");
+    const int seqPai = f->Sequencia(raiz, 10, "PT1", {{"status", "XX"}, {"qtdliberada", -1}});
+    const int seqFilho = f->Sequencia(filho, 10, "PT1", {{"concluido", 0}});
+    f->Execucao(seqPai, 0, {{"executando", 1}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    Seleciona(tela, filho);
+    EXPECT_EQ(tela.Texto("Text_27"), QString::number(seqFilho));
+    tela.Responde(QStringLiteral("Deseja realmente excluir Programa?"), R::Sim);
+    tela.Clica("CmdExcSeq");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Deseja realmente excluir Programa?"});
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadseq WHERE auto = ?", {seqFilho}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT concluido FROM cadpos WHERE auto = ?", {filho}).toInt(), 1);
+    EXPECT_NE(Linhas("SELECT status, qtdliberada FROM cadseq WHERE auto = ?", {seqPai}), "XX/-1")
+        << "the parent's first step was released again";
+    EXPECT_EQ(tela.Controle<QListWidget>("List2").count(), 0);
+    tela.Clica("CmdExcSeq");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não existem sequência para ser excluída."});
+    // a step with an execution is not deleted
+    Seleciona(tela, raiz);
+    tela.Clica("CmdExcSeq");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Esta Sequencia já foi executada e não é possivel excluir ela."});
+}
+
+// ---------------------------------------------------------------- boxes and keys
+
+TEST_F(FormPos, CaixasAoSairETeclas)
+{
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "RAIZ");
+    f->Sequencia(pos, 10, "PT1", {{"trabalho", "DOBRAR"}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    struct Caso {
+        const char* caixa;
+        const char* digitado;
+        const char* mensagem;
+        const char* fica;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"Text_25", "31/02/2024", "Valor Inválido!",          ""},
+        {"Text_25", "28/02/2024", "",                         "28/02/2024"},
+        {"Text_22", "dez",        "Valor do Campo Inválido.", ""},
+        {"Text_22", "",           "",                         "0"},
+        {"Text_13", "x",          "",                         "0"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa + std::string(" ") + c.digitado);
+        auto& caixa = tela.Controle<QLineEdit>(QString::fromLatin1(c.caixa));
+        const bool antes = caixa.isEnabled();
+        caixa.setEnabled(true);
+        caixa.setFocus();
+        caixa.setText(QString::fromUtf8(c.digitado));
+        QFocusEvent sai(QEvent::FocusOut);
+        QApplication::sendEvent(&caixa, &sai);
+        EXPECT_EQ(tela.Mensagens(), *c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        EXPECT_EQ(caixa.text(), QString::fromUtf8(c.fica));
+        caixa.setEnabled(antes);
+    }
+    tela.Clica("CmdExc"); // the sheet quantity started an edit: cancel it
+
+    // Ctrl+F9: 0 or nothing the position's log, anything else the sequence's
+    const std::pair<std::optional<QString>, QString> logs[] = {
+        {QStringLiteral("0"), QStringLiteral("Posição: %1]").arg(pos)},
+        {std::nullopt, QStringLiteral("Posição: %1]").arg(pos)},
+        {QStringLiteral("1"), QStringLiteral("Programa: %1]").arg(tela.Texto("Text_27"))},
+    };
+    for (const auto& [resposta, fim] : logs) {
+        if (resposta)
+            tela.Informa(QStringLiteral("Informe qual Log deseja visualizar\n0 = Posição\n1 = Sequencia"), *resposta);
+        else
+            tela.Responde(QStringLiteral("Informe qual Log deseja visualizar\n0 = Posição\n1 = Sequencia"), R::Cancelar);
+        tela.Tecla("Tv1", Qt::Key_F9, Qt::ControlModifier);
+        QWidget* janela = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FrmVisLogAlt") && w->isVisible())
+                janela = w;
+        ASSERT_NE(janela, nullptr);
+        EXPECT_TRUE(janela->windowTitle().startsWith("Log de Alterações [Tela: Posições - ")) << qPrintable(janela->windowTitle());
+        EXPECT_TRUE(janela->windowTitle().endsWith(fim)) << qPrintable(janela->windowTitle());
+        janela->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(FormPos, NavegacaoEntreOrdensECaixaDaOrdem)
+{
+    const int a = Ordem();
+    const int b = Ordem();
+    const int c = Ordem({{"empresa", 2}});
+    Posicao(a, 0, "1", "A");
+    Posicao(b, 0, "1", "B");
+    Posicao(c, 0, "1", "C");
+    ctx->ctx.GrupoUsuario = semente->Grupo(
+        "Empresa 1", {testkit::Direito("MnServ"), testkit::Direito("MnPos").SomenteEmpresa()});
+    Sql("UPDATE cadgrunivel SET idempresa = 1 WHERE id = ?", {ctx->ctx.GrupoUsuario});
+    auto tela = Abre();
+    // a text that is not a whole number opens nothing
+    tela.Digita("Text_0", QString::number(a) + "x");
+    tela.Tecla("Text_0", Qt::Key_Return);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Pos(tela).OSCarregada(), "");
+    Pos(tela).AbreOS(QString::number(a));
+    EXPECT_EQ(Pos(tela).OSCarregada(), QString::number(a));
+    tela.Tecla("Tv1", Qt::Key_PageDown);
+    EXPECT_EQ(Pos(tela).OSCarregada(), QString::number(b));
+    tela.Tecla("Tv1", Qt::Key_PageDown);
+    EXPECT_EQ(Pos(tela).OSCarregada(), QString::number(b)) << "the company's last order";
+    tela.Tecla("Tv1", Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(Pos(tela).OSCarregada(), QString::number(a));
+    // nothing moves while a position is edited
+    tela.Digita("Text_6", "x");
+    EXPECT_EQ(tela.Texto("CmdAdi"), "&Salvar");
+    Pos(tela).AbreOS(QString::number(b));
+    EXPECT_EQ(Pos(tela).OSCarregada(), QString::number(a));
+    tela.Tecla("Text_6", Qt::Key_PageDown);
+    EXPECT_EQ(Pos(tela).OSCarregada(), QString::number(a));
+    tela.Captura(QStringLiteral("FrmPos_editando"), TelaTeste::Tamanho::Atual);
+}
+
+TEST_F(FormPos, SemDireitoNaoAbre)
+{
+    ctx->ctx.GrupoUsuario = semente->Grupo("Sem posicoes", {testkit::Direito("MnServ")});
+    EXPECT_THROW(Abre(), testkit::FalhaTela);
+}
+
+TEST_F(FormPos, Telas)
+{
+    const int os = Ordem();
+    Pedido(801);
+    Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, situacao) VALUES (801, 1, ?, 'P1', 3, 0)", {os});
+    const int raiz = Posicao(os, 0, "1", "SUPORTE", {{"codpro", "P1"}, {"quant", 3}, {"qtdunit", 3}});
+    const int filho = Posicao(os, raiz, "1.1", "CHAPA LATERAL", {{"quant", 6}, {"qtdunit", 2}});
+    Posicao(os, raiz, "1.2", "REFORCO", {{"quant", 3}});
+    f->Sequencia(filho, 10, "PT1", {{"trabalho", "CORTAR NO LASER"}});
+    f->Sequencia(filho, 20, "PT1", {{"trabalho", "DOBRAR"}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    Seleciona(tela, filho);
+    tela.Form().resize(1280, 800);
+    tela.Captura(QStringLiteral("FrmPos_1280x800"), TelaTeste::Tamanho::Atual);
+    tela.Form().resize(tela.Form().minimumSizeHint());
+    tela.Form().resize(994, 593);
+    tela.Captura(QStringLiteral("FrmPos_minimo"), TelaTeste::Tamanho::Atual);
+    EXPECT_EQ(tela.Texto("Text_28"), "CORTAR NO LASER");
+}
+
+} // namespace
