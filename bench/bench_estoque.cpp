@@ -7,6 +7,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "stock/ModuloQuarlen.h"
 #include "stock/RegistroStock.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +83,13 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
         "INSERT INTO cadpos (auto, nrserv, quant, pai) SELECT i, 1 + i % 100, 2, 0 FROM generate_series(1, 1000) i",
         "INSERT INTO cadositem (auto, autopos, codigo, quant, quantbaixada) SELECT i, 1 + i % 1000, "
         "'B' || lpad((1 + i % 1000)::text, 4, '0'), 1, 0 FROM generate_series(1, 10000) i",
+        // an order of 200 material lines (the first on the product of 100,000 moves) to conclude
+        "INSERT INTO cadpartez (movestagreauto) VALUES (1)",
+        "INSERT INTO cados (nrserv, situacao, empresa) VALUES (500, 1, 1)",
+        "INSERT INTO cadpeditem (auto, nrped, nrserv, codpro, qtdos, valor) VALUES (50000, 1, 500, 'B0999', 10, 5)",
+        "INSERT INTO cadpos (auto, nrserv, quant, pai) VALUES (5000, 500, 10, 0), (5001, 500, 10, 5000)",
+        "INSERT INTO cadositem (auto, autopos, codigo, quant) SELECT 50000 + i, 5001, "
+        "'B' || lpad(i::text, 4, '0'), 1 FROM generate_series(1, 200) i",
         "VACUUM ANALYZE",
     };
     // clang-format on
@@ -192,6 +200,17 @@ void BM_Observacao10000Linhas(benchmark::State& state)
     Roda(state, QStringLiteral("ALTER TABLE cadcom ENABLE TRIGGER USER"));
 }
 BENCHMARK(BM_Observacao10000Linhas)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Concluding an order of 200 material lines: the product in, 200 materials out, one call each,
+// and the refresh of the lines' issued quantities.
+void BM_ConclusaoOS200Linhas(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    CpuServidorPorIteracao cpu(state);
+    for (auto _ : state)
+        ModuloQuarlen::MovimentaEstoqueOSConcluida(ctx, 500);
+}
+BENCHMARK(BM_ConclusaoOS200Linhas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "serviceorders/ServicosOS.h"
+#include "stock/ModuloQuarlen.h"
 #include "stock/SementesStock.h"
 #include "stock/telas/FrmNFEItem.h"
 
@@ -17,9 +19,27 @@ static void CarregaRecursosStock()
     Q_UNUSED(feito);
 }
 
+namespace {
+
+// The stock moves of a concluded service order, for the order editor and the mass change.
+class EstoqueOSConcluida : public MovimentacaoEstoqueOS {
+public:
+    explicit EstoqueOSConcluida(ContextoSistema& ctx) : m_ctx(ctx) {}
+    void MovimentaEstoqueOSConcluida(qint32 NrServ) override
+    {
+        ModuloQuarlen::MovimentaEstoqueOSConcluida(m_ctx, NrServ);
+    }
+
+private:
+    ContextoSistema& m_ctx;
+};
+
+} // namespace
+
 void RegistraStock(ContextoSistema& ctx)
 {
     CarregaRecursosStock();
+    ctx.Servicos().Registra<MovimentacaoEstoqueOS>(std::make_shared<EstoqueOSConcluida>(ctx));
     // the internal-order form opens it for an item, setting its AutoPedItem
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmNFEItem")))
         ctx.Formularios->Registra(QStringLiteral("FrmNFEItem"),

@@ -83,7 +83,7 @@ std::vector<Interface> Declaradas()
         De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
         De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),
         De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
-        De<MovimentacaoEstoqueOS>("serviceorders", Quem::NaoCriado, "stock"),
+        De<MovimentacaoEstoqueOS>("serviceorders", Quem::Registro, "stock"),
         De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
         De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
