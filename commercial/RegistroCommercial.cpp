@@ -2,6 +2,7 @@
 
 #include "commercial/SementesCRM.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
+#include "commercial/pedidos/FrmPedIntII.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
@@ -22,4 +23,7 @@ void RegistraCommercial(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadOrcTez")))
         ctx.Formularios->Registra(QStringLiteral("FrmCadOrcTez"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmCadOrcTez(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPedIntII")))
+        ctx.Formularios->Registra(QStringLiteral("FrmPedIntII"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmPedIntII(c); });
 }

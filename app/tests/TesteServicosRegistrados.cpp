@@ -2,6 +2,7 @@
 // registration has run every one that a registration provides has its implementation, and
 // without it the call says, in the one message, that the function is not available.
 #include "commercial/orcamentos/ProjetosOrcamento.h"
+#include "commercial/pedidos/GeracaoOSPedido.h"
 #include "core/base/AberturaDesktop.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -87,6 +88,7 @@ std::vector<Interface> Declaradas()
         De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
         De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
+        De<GeracaoOSPedido>("commercial", Quem::NaoCriado, "serviceorders"),
     };
     // clang-format on
 }

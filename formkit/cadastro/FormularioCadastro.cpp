@@ -98,7 +98,8 @@ public:
             return QScrollArea::sizeHint();
         // Room for the vertical bar too: where the window is shorter than the body, the bar must not
         // take its width from the body and bring a horizontal bar with it.
-        return widget()->sizeHint() + QSize(2 * frameWidth() + verticalScrollBar()->sizeHint().width(), 2 * frameWidth());
+        return widget()->sizeHint()
+            + QSize(2 * frameWidth() + verticalScrollBar()->sizeHint().width(), 2 * frameWidth());
     }
 };
 
@@ -554,8 +555,10 @@ void FormularioCadastro::Carrega()
         if (c.entrada.tipo == Tipo::Lookup && (c.notas & MudancaEdita))
             if (CtrlText* lookup = CtrlLookup(c.nome))
                 connect(lookup, &CtrlText::Change, m_cadastro, [this] { Cadastro().Check_Click(); });
-    for (QButtonGroup* g : m_grupos)
-        connect(g, &QButtonGroup::buttonClicked, this, [this] { Cadastro().Check_Click(); });
+    // Options of no column are the form's own: choosing one never edits the record.
+    for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it)
+        if (!it.key().isEmpty())
+            connect(it.value(), &QButtonGroup::buttonClicked, this, [this] { Cadastro().Check_Click(); });
     for (QComboBox* c : m_combos)
         connect(c, &QComboBox::activated, this, [this] { Cadastro().Check_Click(); });
     Form_Load();

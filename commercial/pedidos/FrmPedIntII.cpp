@@ -1,0 +1,1629 @@
+#include "commercial/pedidos/FrmPedIntII.h"
+
+#include "commercial/LimiteCredito.h"
+#include "commercial/pedidos/GeracaoOSPedido.h"
+#include "commercial/pedidos/ModeloItensPedido.h"
+#include "commercial/pedidos/ModuloPedido.h"
+#include "core/base/Ampulheta.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
+#include "core/dados/Parametros.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/telas/AbreFormulario.h"
+#include "core/telas/FrmVisLogAlt.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/consulta/ModuloCRM.h"
+#include "formkit/grade/GridOptions.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/script/ClsCampo.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/clsScript.h"
+#include "masterdata/clientes/CtrlSemafaro.h"
+#include "serviceorders/modulo/ModuloOS.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace cadastro;
+
+namespace {
+
+const QString kTelaItem = QStringLiteral("FrmPedIntII-Item");
+
+double NumeroPed(const QVariant& v)
+{
+    return RuntimeVB::IsNull(v) || !v.isValid() || !RuntimeVB::IsNumeric(v) ? 0.0 : RuntimeVB::CDbl(v);
+}
+
+bool Ligado(const QVariant& v)
+{
+    return NumeroPed(v) != 0;
+}
+
+QDate DataDe(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || !RuntimeVB::IsDate(t))
+        return QDate();
+    return RuntimeVB::CDate(t).date();
+}
+
+// The columns of the line grid that a cell edit may write (nothing else reaches the SQL text).
+const QStringList kEditaveis = {"item",     "quant",       "valor",      "desc", "comissao",
+                                "dataentr", "ordemcompra", "observacao", "xped", "nitemped"};
+
+} // namespace
+
+cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeCliente, qint32 empresa)
+{
+    Definicao d;
+    d.nome = QStringLiteral("FrmPedIntII");
+    d.titulo = QStringLiteral("Pedido Interno");
+    const char* tipoMov = cadProAca ? "TipoMov" : "";
+    // clang-format off
+    d.controles = {
+        // control         column               label                                   input kind    length notes                         tab         frame
+        {"Text(0)",        "NrPed",             "Nr. Pedido:",                          "N",          10,    CaixaCodigo,                  "TabDados", "FraPedido"},
+        {"Text(1)",        "DataEmiss",         "Emissão:",                             "D",          10,    MesmaLinha,                   "TabDados", "FraPedido"},
+        {"CbSit",          "Situacao",          "Situação:",                            Tipo::Combo,  12,    MesmaLinha,                   "TabDados", "FraPedido"},
+        {"CtrlCli",        "CodCli",            "Cliente:",                             Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
+        {"Text(15)",       "NumPedCli",         "Nr.Ped. Cliente:",                     "T",          0,     Nenhuma,                      "TabDados", "FraPedido"},
+        {"Text(2)",        "NrOrc",             "Nr. Projeto:",                         "T",          10,    MesmaLinha,                   "TabDados", "FraPedido"},
+        {"CmdProj",        "",                  "Proj",                                 Tipo::Botao,  0,     MesmaLinha | SemRotulo,       "TabDados", "FraPedido"},
+        {"Text(5)",        "Contato",           "Contato:",                             "T",          40,    Nenhuma,                      "TabDados", "FraPedido"},
+        {"Text(3)",        "Fone",              "Telefone:",                            "T",          20,    MesmaLinha,                   "TabDados", "FraPedido"},
+        {"Text(4)",        "PraEnt",            "Prazo de Entrega:",                    "D",          10,    Nenhuma,                      "TabDados", "FraPedido"},
+        {"Label29",        "DataEntregaInicial","Entrega Original:",                    Tipo::Rotulo, 10,    MesmaLinha,                   "TabDados", "FraPedido"},
+        {"LblOS_PCP",      "NrServPCP",         "O.S. PCP:",                            Tipo::Rotulo, 8,     MesmaLinha,                   "TabDados", "FraPedido"},
+        {"CtrlPra",        "ConPag",            "Condição de Pagamento:",               Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
+        {"CtrlTrans",      "Transp",            "Transportadora:",                      Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
+        {"CtrlEmp",        "Empresa",           "Empresa:",                             Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
+        {"CtrlTipoMov",    tipoMov,             "Tipo de Movimentação:",                Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
+        {"CtrlResp",       "Vendedor",          "Responsável:",                         Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
+        {"CtrlVen",        "CodVen",            "Vendedor:",                            Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
+        {"Text(7)",        "IPI",               "IPI %:",                               "",           8,     Nenhuma,                      "TabDados", "FraValores"},
+        {"Text(14)",       "Desc",              "Desconto %:",                          "",           8,     MesmaLinha,                   "TabDados", "FraValores"},
+        {"Text(18)",       "TF",                "T.F. %:",                              "",           8,     MesmaLinha,                   "TabDados", "FraValores"},
+        {"Text(25)",       "ValorFrete",        "Valor Frete:",                         "V",          12,    MesmaLinha,                   "TabDados", "FraValores"},
+        {"OpDest(0)",      "Frete",             "Destinatário",                         Tipo::Opcao,  0,     Nenhuma,                      "TabDados", "FraFrete", 1},
+        {"OpDest(1)",      "Frete",             "Emitente",                             Tipo::Opcao,  0,     MesmaLinha,                   "TabDados", "FraFrete", 0},
+        {"ChkMP",          "MatPri",            "Matéria Prima fornecida pelo Cliente", Tipo::Marca,  0,     Nenhuma,                      "TabDados", "FraOpcoes"},
+        {"ChkComRet",      "ComRet",            "C/ Retorno",                           Tipo::Marca,  0,     MesmaLinha,                   "TabDados", "FraOpcoes"},
+        {"Text(9)",        "Obs",               "Observações:",                         "",           0,     MultiLinha | Largo,           "TabDados", "FraObs"},
+        // The entry strip of a new line: not bound, typing in it never edits the order.
+        {"Text(13)",       "",                  "Item:",                                "N",          6,     Nenhuma,                      "TabItens", "FraItens"},
+        {"Text(16)",       "",                  "Nr. Orc.:",                            "T",          10,    MesmaLinha,                   "TabItens", "FraItens"},
+        {"CtrlDesenho",    "",                  "Desenho:",                             Tipo::Lookup, 0,     MesmaLinha,                   "TabItens", "FraItens"},
+        {"Text(11)",       "",                  "Descrição:",                           "T",          0,     Largo,                        "TabItens", "FraItens"},
+        {"Text(10)",       "",                  "Quant.:",                              "",           10,    Nenhuma,                      "TabItens", "FraItens"},
+        {"Text(12)",       "",                  "Valor:",                               "",           12,    MesmaLinha,                   "TabItens", "FraItens"},
+        {"Text(17)",       "",                  "Desc. %:",                             "",           6,     MesmaLinha,                   "TabItens", "FraItens"},
+        {"Text(8)",        "",                  "Data Entr.:",                          "D",          10,    Nenhuma,                      "TabItens", "FraItens"},
+        {"Text(6)",        "",                  "Ordem de Compra:",                     "T",          20,    MesmaLinha,                   "TabItens", "FraItens"},
+        {"Text(21)",       "",                  "Rev.:",                                "T",          6,     MesmaLinha,                   "TabItens", "FraItens"},
+        {"Text(23)",       "",                  "Qtd Pedido:",                          "",           10,    Nenhuma,                      "TabItens", "FraItens"},
+        {"Text(24)",       "",                  "U.M.:",                                "T",          4,     MesmaLinha | Desabilitado,    "TabItens", "FraItens"},
+        {"CtrlUnidade",    "",                  "U.M. Pedido:",                         Tipo::Lookup, 0,     MesmaLinha,                   "TabItens", "FraItens"},
+        {"Text(22)",       "",                  "Observação:",                          "T",          0,     Largo,                        "TabItens", "FraItens"},
+        {"ChkOutros",      "",                  "Outros Clientes",                      Tipo::Marca,  0,     SemMotor,                     "TabItens", "FraItens"},
+        {"ChkInfProd",     "",                  "Informações do Produto",               Tipo::Marca,  0,     MesmaLinha | SemMotor,        "TabItens", "FraItens"},
+        {"CmdAdi",         "",                  "+",                                    Tipo::Botao,  0,     MesmaLinha | SemRotulo,       "TabItens", "FraItens"},
+        {"OptOrdem(0)",    "",                  "Desenho",                              Tipo::Opcao,  0,     Nenhuma,                      "TabItens", "FraOrdem", 0},
+        {"OptOrdem(1)",    "",                  "Inserção",                             Tipo::Opcao,  0,     MesmaLinha,                   "TabItens", "FraOrdem", 1},
+        {"OptOrdem(2)",    "",                  "Nr. Orc.",                             Tipo::Opcao,  0,     MesmaLinha,                   "TabItens", "FraOrdem", 2},
+        {"OptOrdem(3)",    "",                  "Item",                                 Tipo::Opcao,  0,     MesmaLinha,                   "TabItens", "FraOrdem", 3},
+        {"LblQtdItens",    "",                  "Qtd. de Itens:",                       Tipo::Rotulo, 6,     Nenhuma,                      "TabItens", "FraTotais"},
+        {"LblQuant",       "",                  "Quant.:",                              Tipo::Rotulo, 10,    MesmaLinha,                   "TabItens", "FraTotais"},
+        {"LblTotal",       "",                  "Total:",                               Tipo::Rotulo, 14,    MesmaLinha,                   "TabItens", "FraTotais"},
+        {"LblF11",         "",                  "",                                     Tipo::Rotulo, 24,    SemRotulo,                    "TabItens", "FraTotais"},
+    };
+    d.abas = {{"TabDados", "Dados:"}, {"TabItens", "Itens:"}};
+    d.molduras = {{"FraPedido", "", "TabDados"}, {"FraValores", "", "TabDados"}, {"FraFrete", "Frete:", "TabDados"},
+                  {"FraOpcoes", "", "TabDados"}, {"FraObs", "", "TabDados"},
+                  {"FraItens", "Itens:", "TabItens"}, {"FraOrdem", "Ordem:", "TabItens"},
+                  {"FraTotais", "", "TabItens", true}};
+    d.comandos = {{"CmdOS", "Gerar O.S."}, {"CmdInserirOS", "Inserir O.S."}, {"CmdPrevisao", "Previsão", "Previsão da Produção"},
+                  {"CmdXPed", "XPed Itens"}, {"CmdMotivo", "Cadastro de Motivo"}};
+    // clang-format on
+    QString listar = QStringLiteral("SELECT CadPed.NrPed, CadPed.NumPedCli, CadCli.%1, CadPed.DataEmiss, CadPed.PraEnt,"
+                                    "CadPed.NrOrc,cadped.Contato FROM CadPed INNER JOIN CadCli ON CadPed.CodCli ="
+                                    " CadCli.CODICLI where 1=1")
+                         .arg(nomeCliente);
+    if (empresa != 0)
+        listar += QStringLiteral(" and cadped.empresa = %1").arg(empresa);
+    listar += QStringLiteral(" ORDER BY CadPed.NrPed");
+    // clang-format off
+    d.interfaces = {
+        "MnPedInt",
+        {
+            {"CtrlPra", "Select CodPrazo,DesPrazo From CadPra order by DesPrazo", "CodPrazo", "DesPrazo", {},
+             {{"CodPrazo", "Código"}, {"DesPrazo", "Descrição"}}},
+            {"CtrlTrans", "select transcodigo,transnome from CadTrans order by TransNome", "transcodigo", "transnome", {},
+             {{"transcodigo", "Código"}, {"transnome", "Descrição"}}},
+            {"CtrlTipoMov", "Select Auto,Descricao from Cadtipomov order by descricao", "Auto", "Descricao", {},
+             {{"Auto", "Código"}, {"Descricao", "Descrição"}}},
+            {"CtrlResp", "Select Codigo,Descricao,case when inativo=0 then 'Não' else 'Sim' end as Inativo  from CadFunTez"
+                         " order by descricao", "Codigo", "Descricao", {}, {{"Codigo", "Código"}, {"Descricao", "Nome"}}},
+            {"CtrlVen", "Select Codigo,Descricao,case when inativo=0 then 'Não' else 'Sim' end as Inativo from CadVen"
+                        " where tipo = 'V' order by descricao", "Codigo", "Descricao", {},
+             {{"Codigo", "Código"}, {"Descricao", "Nome"}}},
+            {"CtrlListar", listar, "NrPed", nomeCliente, "NrPed",
+             {{"NrPed", "Nr.Ped."}, {"NumPedCli", "Nr.Ped. Cliente", 1440}, {nomeCliente, "Cliente", 3060},
+              {"DataEmiss", "Emissão"}, {"PraEnt", "Entrega"}, {"NrOrc", "Projeto"}}},
+        },
+        {0, "CadPed", "NrPed", 1, "", "NrPed", "Auto"},
+    };
+    // clang-format on
+    return d;
+}
+
+namespace {
+
+qint32 EmpresaRestrita(ContextoSistema& ctx)
+{
+    try {
+        const ClsAcesso acesso(&ctx);
+        if (acesso.Permissao(QStringLiteral("MnPedInt")).SomenteEmpresa != 0)
+            return acesso.getEmpresa();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Form_Load"));
+    }
+    return 0;
+}
+
+} // namespace
+
+FrmPedIntII::FrmPedIntII(ContextoSistema& ctx, QWidget* parent)
+    : FormularioCadastro(ctx,
+                         Tabelas(Ligado(LeParametroTez(QStringLiteral("CadProAca"), QStringLiteral("0"))),
+                                 RetornaCampoNomeCliente(), EmpresaRestrita(ctx)),
+                         parent)
+{
+    m_empresaRestrita = EmpresaRestrita(ctx);
+    m_nomeCliente = RetornaCampoNomeCliente();
+    MontaItens();
+    Carrega();
+    Cadastro().DefineCamposNaoAtualizaveis(
+        QStringLiteral("ASN_Fabrica;ASN_Docas;DataConclusao;ConcluidoEm;NrServPCP;PCP_PrevConclusao;PCP_ConcluidaEm"));
+    // Opening shows the last order, as Ctrl+PgDn does.
+    Cadastro().Navega(3);
+    Cadastro().BuscaCampos();
+    AplicaDireitos();
+    const QVariant ordem = ConfiguracaoUsuario::Le(QStringLiteral("VadrenkII"), QStringLiteral("PedidoInterno"),
+                                                   QStringLiteral("Ordem"));
+    const int opcao = std::clamp(static_cast<int>(NumeroPed(ordem)), 0, 3);
+    if (auto* op = qobject_cast<QRadioButton*>(Controle(QStringLiteral("OptOrdem(%1)").arg(opcao))))
+        op->setChecked(true);
+    Check(QStringLiteral("ChkInfProd"))
+        ->setChecked(Ligado(
+            ConfiguracaoUsuario::Le(ctx.TituloPrograma, QStringLiteral("FrmPedIntII"), QStringLiteral("ChkInfProd"))));
+    Listar();
+}
+
+FrmPedIntII::~FrmPedIntII() = default;
+
+void FrmPedIntII::MontaItens()
+{
+    QGroupBox* fra = Moldura(QStringLiteral("FraItens"));
+    auto* grade = static_cast<QGridLayout*>(fra->layout());
+    DBGridGeral = new QTableView(fra);
+    DBGridGeral->setObjectName(QStringLiteral("DBGridGeral"));
+    DBGridGeral->setMinimumHeight(170);
+    DBGridGeral->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridGeral->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridGeral->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
+    DBGridGeral->verticalHeader()->setDefaultSectionSize(20);
+    m_itens = new ModeloItensPedido(this);
+    m_itens->Grava = [this](int linha, const QString& campo, const QVariant& valor) {
+        return GravaCelula(linha, campo, valor);
+    };
+    m_itens->CorLinha = [this](int linha) {
+        const QString sit = RuntimeVB::TextoDe(m_itens->Valor(linha, QStringLiteral("situacao")));
+        if (m_instalacao == 43) {
+            const qint32 a = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
+            const QVariant tem = Banco()
+                                     .ConsultaValor(
+                                         QStringLiteral("SELECT count(*) FROM usu_peditem_nfe WHERE autopeditem = ?"),
+                                         {a}, false)
+                                     .Valor();
+            if (NumeroPed(tem) == 0)
+                return QColor(255, 128, 64);
+        }
+        if (sit == QLatin1String("Aberto"))
+            return QColor(Qt::black);
+        if (sit == QLatin1String("Fechado"))
+            return QColor(Qt::blue);
+        return QColor(Qt::red);
+    };
+    DBGridGeral->setModel(m_itens);
+    grade->addWidget(DBGridGeral, grade->rowCount(), 0, 1, std::max(1, grade->columnCount()));
+    grade->setRowStretch(grade->rowCount() - 1, 1);
+    DBGridGeral->installEventFilter(this);
+    connect(DBGridGeral, &QTableView::doubleClicked, this, [this] { DBGridGeral_DblClick(); });
+    GridOptions* opcoes = GridOptions::Anexa(DBGridGeral, QStringLiteral("FrmPedIntII_DBGridGeral"));
+    opcoes->setColunasAutoSize(false);
+    opcoes->setOrdena(false);
+    connect(opcoes, &GridOptions::ConfiguraColunas, this, [this] { ConfiguraGridItens(); });
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setSingleShot(true);
+    Timer->setInterval(100);
+    connect(Timer, &QTimer::timeout, this, [this] { RelistaMantendo(); });
+
+    if (auto* f11 = qobject_cast<QLabel*>(Controle(QStringLiteral("LblF11"))))
+        f11->setText(QStringLiteral("F11 para Cancelar o item"));
+
+    CtrlSemafaro1 = new CtrlSemafaro(this);
+    CtrlSemafaro1->setObjectName(QStringLiteral("CtrlSemafaro1"));
+    QGroupBox* ped = Moldura(QStringLiteral("FraPedido"));
+    auto* gp = static_cast<QGridLayout*>(ped->layout());
+    gp->addWidget(CtrlSemafaro1, 0, gp->columnCount(), 2, 1, Qt::AlignTop | Qt::AlignRight);
+}
+
+void FrmPedIntII::Form_Load()
+{
+    ContextoSistema& ctx = Contexto();
+    m_instalacao = static_cast<int>(NumeroPed(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0"))));
+    auto tez = [](const char* nome, const char* padrao) {
+        return LeParametroTez(QLatin1String(nome), QLatin1String(padrao));
+    };
+    // Change reasons and their history come with the reason register; until then they are off.
+    m_pedMtvAlt = false;
+    m_analiseProd = Ligado(tez("AnaliseProd", "0"));
+    m_geraOS = Ligado(tez("GeraOS", "0"));
+    m_travValor = Ligado(tez("TravVlrPedInt", "0"));
+    m_infObsCancelaOS = Ligado(tez("InfObsCancelaOS", "0"));
+    m_bloqTamNumPedCli = Ligado(tez("BloqTamNumPedCli", "1"));
+    m_cadProAca = Ligado(tez("CadProAca", "0"));
+    m_itemPedAuto = Ligado(tez("ItemPedAuto", "0"));
+    m_precoTabela = Ligado(tez("PedIntTPQuarlen", "0"));
+    m_transCompAG = Ligado(tez("TransCompAG", "0"));
+
+    QPushButton* inserir = Botao(QStringLiteral("CmdInserirOS"));
+    if (m_analiseProd) {
+        inserir->setText(QStringLiteral("Análise"));
+        inserir->setToolTip(QStringLiteral("Análise de Produção"));
+    }
+    Check(QStringLiteral("ChkMP"))->setEnabled(Ligado(tez("PedidoMPForCliente", "0")));
+    Botao(QStringLiteral("CmdOS"))->setVisible(m_geraOS);
+    Text(15)->setMaxLength(m_bloqTamNumPedCli ? 15 : 32767);
+    CtrlLookup(QStringLiteral("CtrlTipoMov"))->setHabilitado(m_cadProAca);
+
+    QComboBox* sit = Combo(QStringLiteral("CbSit"));
+    sit->clear();
+    for (int i = 0; i < 3; ++i)
+        sit->addItem(ModuloPedido::TextoSituacao(i), i);
+
+    ModuloCtrlText::AbreCtrlEmpresa(*CtrlLookup(QStringLiteral("CtrlEmp")), m_empresaRestrita, m_empresaRestrita != 0);
+    ModuloCtrlText::AbreCtrlCliente(*CtrlLookup(QStringLiteral("CtrlCli")));
+    CtrlSemafaro1->setCtrlCliente(CtrlLookup(QStringLiteral("CtrlCli")));
+    AbreProdutos(0);
+    CtrlLookup(QStringLiteral("CtrlUnidade"))->setHabilitado(false);
+
+    const bool previsao = ClsAcesso(&ctx).Liberado(QStringLiteral("mnRelHorPed"));
+    Botao(QStringLiteral("CmdPrevisao"))->setEnabled(previsao);
+
+    for (int i : {10, 23})
+        Text(i)->setText(QStringLiteral("1"));
+    Text(12)->setText(QStringLiteral("0,00"));
+    Text(17)->setText(QStringLiteral("0"));
+
+    for (int i : {2, 7, 14, 15, 18, 10, 12, 17, 23})
+        Text(i)->installEventFilter(this);
+    connect(Botao(QStringLiteral("CmdAdi")), &QPushButton::clicked, this, [this] { CmdAdi_Click(); });
+    connect(Botao(QStringLiteral("CmdOS")), &QPushButton::clicked, this, [this] { CmdOS_Click(); });
+    connect(inserir, &QPushButton::clicked, this, [this] { CmdInserirOS_Click(); });
+    connect(Botao(QStringLiteral("CmdXPed")), &QPushButton::clicked, this, [this] { CmdXPed_Click(); });
+    connect(Botao(QStringLiteral("CmdPrevisao")), &QPushButton::clicked, this, [this] { CmdPrevisao_Click(); });
+    connect(Botao(QStringLiteral("CmdMotivo")), &QPushButton::clicked, this,
+            [this] { AbreTela(QStringLiteral("FrmPedMtv"), 0); });
+    connect(Botao(QStringLiteral("CmdProj")), &QPushButton::clicked, this,
+            [this] { AbreTela(QStringLiteral("FrmFiltroProj")); });
+    connect(CtrlLookup(QStringLiteral("CtrlDesenho")), &CtrlText::Change, this, [this] {
+        if (!m_emAnalise)
+            CarregaProduto();
+    });
+    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { CtrlCli_Validate(); });
+    for (int i = 0; i < 4; ++i)
+        if (auto* op = qobject_cast<QRadioButton*>(Controle(QStringLiteral("OptOrdem(%1)").arg(i))))
+            connect(op, &QRadioButton::clicked, this, [this, i] {
+                ConfiguracaoUsuario::Grava(QStringLiteral("VadrenkII"), QStringLiteral("PedidoInterno"),
+                                           QStringLiteral("Ordem"), i);
+                Listar();
+            });
+    connect(Check(QStringLiteral("ChkInfProd")), &QCheckBox::clicked, this, [this](bool marcado) {
+        ConfiguracaoUsuario::Grava(Contexto().TituloPrograma, QStringLiteral("FrmPedIntII"),
+                                   QStringLiteral("ChkInfProd"), marcado ? 1 : 0);
+        if (marcado)
+            AbreTela(QStringLiteral("FrmPedItemInf"), 0);
+    });
+    if (auto* pcp = qobject_cast<QLabel*>(Controle(QStringLiteral("LblOS_PCP"))))
+        pcp->installEventFilter(this);
+
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (Text(5)->hasFocus())
+            return;
+        Abas()->setCurrentWidget(Pagina(QStringLiteral("TabDados")));
+        CtrlLookup(QStringLiteral("CtrlCli"))->setFocus();
+    });
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f2, &QShortcut::activated, this, [this] {
+        if (Text(5)->hasFocus())
+            return;
+        Abas()->setCurrentWidget(Pagina(QStringLiteral("TabItens")));
+        Text(13)->setFocus();
+    });
+}
+
+void FrmPedIntII::AplicaDireitos()
+{
+    const bool naoUpd = ClsAcesso(&Contexto()).Permissao(QStringLiteral("MnPedInt")).NaoUpd != 0;
+    m_itens->DefineSomenteLeitura(naoUpd);
+    Botao(QStringLiteral("CmdAdi"))->setEnabled(!naoUpd);
+    Botao(QStringLiteral("CmdMotivo"))->setEnabled(!naoUpd);
+}
+
+qint32 FrmPedIntII::NrPed() const
+{
+    const QString t = Text(0)->text().trimmed();
+    if (t.isEmpty() || !RuntimeVB::IsNumeric(t))
+        return 0;
+    return static_cast<qint32>(NumeroPed(t));
+}
+
+int FrmPedIntII::OpcaoOrdem() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (auto* op = qobject_cast<QRadioButton*>(Controle(QStringLiteral("OptOrdem(%1)").arg(i))))
+            if (op->isChecked())
+                return i;
+    return 0;
+}
+
+double FrmPedIntII::DescontoPedido()
+{
+    double d = 0;
+    if (!ModuloPedido::LeNumero(Text(14)->text(), d)) {
+        Text(14)->setText(QStringLiteral("0"));
+        d = 0;
+    }
+    return d;
+}
+
+void FrmPedIntII::Mensagem(const QString& texto, int icone, const QString& titulo)
+{
+    if (Contexto().dialogos)
+        Contexto().dialogos->Mensagem(texto, static_cast<Dialogos::Icone>(icone),
+                                      titulo.isEmpty() ? Contexto().TituloPrograma : titulo);
+}
+
+void FrmPedIntII::AbreTela(const QString& nome, int modal)
+{
+    AbreFormularioRegistrado(nome, Contexto(), modal);
+}
+
+// ---------------------------------------------------------------- the grid
+
+void FrmPedIntII::Listar()
+{
+    if (!m_itens)
+        return;
+    try {
+        const qint32 nr = Cadastro().Modo() == ClsCadastro::Novo || NrPed() == 0 ? -1 : NrPed();
+        const int casas = Contexto().CasasDecimais;
+        m_itens->DefineRecordset(ModuloPedido::LeItens(Banco(), nr, DescontoPedido(), OpcaoOrdem(), casas));
+        ConfiguraGridItens();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Listar"));
+    }
+}
+
+void FrmPedIntII::ConfiguraGridItens()
+{
+    using C = ModeloItensPedido::Coluna;
+    const Qt::Alignment dir = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment meio = Qt::AlignHCenter | Qt::AlignVCenter;
+    const Qt::Alignment esq = Qt::AlignLeft | Qt::AlignVCenter;
+    const QString valor = QStringLiteral("#,##0.") + QString(std::max(0, Contexto().CasasDecimais), QLatin1Char('0'));
+    const int xped = m_bloqTamNumPedCli ? 15 : 0, nitem = m_bloqTamNumPedCli ? 6 : 0;
+    // clang-format off
+    std::vector<C> colunas = {
+        // field          caption               alignment format                 locked       hidden  length
+        {"Item",         "Item",              dir,  {},                      false},
+        {"Desenho",      "Desenho",           esq,  {},                      true},
+        {"Revisao",      "Rev.",              esq,  {},                      true},
+        {"Descricao",    "Descrição",         esq,  {},                      true},
+        {"Quant",        "Quant.",            dir,  {},                      false},
+        {"Valor",        "Valor",             dir,  valor,                   m_travValor},
+        {"Unit",         "Valor Desc.",       dir,  valor,                   true},
+        {"Total",        "Total",             dir,  "#,##0.00",              true},
+        {"desc",         "Desc.",             dir,  {},                      false},
+        {"Comissao",     "Comissão",          dir,  {},                      false},
+        {"auto",         "auto",              esq,  {},                      true,        true},
+        {"nrorc",        "nrorc",             esq,  {},                      true,        true},
+        {"ipi",          "IPI",               dir,  {},                      true},
+        {"DataEntr",     "Data Entr.",        meio, "dd/mm/yyyy",            false},
+        {"nrserv",       "O.S.",              dir,  {},                      true},
+        {"OrdemCompra",  "Ordem de Compra",   esq,  {},                      false},
+        {"Observacao",   "Observação",        esq,  {},                      false},
+        {"QtdOS",        "Qtd. O.S.",         dir,  {},                      true},
+        {"QtdLib",       "Qtd. Lib.",         dir,  {},                      true},
+        {"QtdFat",       "Qtd. Fat.",         dir,  {},                      true},
+        {"QtdPed",       "Qtd. Ped.",         dir,  {},                      true},
+        {"UMPed",        "U.M. Ped.",         meio, {},                      true},
+        {"Situacao",     "Situação",          meio, {},                      true},
+        {"NCM",          "NCM",               esq,  {},                      true},
+        {"XPed",         "XPed",              esq,  {},                      false,       false,  xped},
+        {"nItemPed",     "nItemPed",          esq,  {},                      false,       false,  nitem},
+    };
+    // clang-format on
+    if (m_itens->Colunas().size() != colunas.size()) {
+        m_itens->DefineColunas(colunas);
+        const int larguras[] = {0, 1500, 400, 3000, 0, 0, 1000, 1000, 0,   0,   0,
+                                0, 500,  0,   1000, 0, 0, 700,  700,  700, 700, 700};
+        for (int i = 0; i < static_cast<int>(colunas.size()); ++i) {
+            DBGridGeral->setColumnHidden(i, colunas[static_cast<size_t>(i)].oculta);
+            if (i < static_cast<int>(std::size(larguras)) && larguras[i] > 0)
+                DBGridGeral->setColumnWidth(i, larguras[i] / 15);
+        }
+    } else if (auto* c = m_itens->ColunaDe(QStringLiteral("Valor"))) {
+        c->travada = m_travValor;
+    }
+
+    // The totals: lines not cancelled.
+    auto rotulo = [this](const char* nome) { return qobject_cast<QLabel*>(Controle(QLatin1String(nome))); };
+    ModuloPedido::Totais t;
+    const qint32 nr = Cadastro().Modo() == ClsCadastro::Novo ? 0 : NrPed();
+    if (nr != 0) {
+        try {
+            t = ModuloPedido::LeTotais(Banco(), nr, DescontoPedido());
+        } catch (...) {
+            TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ConfiguraGridItens"));
+        }
+    }
+    rotulo("LblQtdItens")->setText(QString::number(t.Linhas));
+    rotulo("LblQuant")->setText(RuntimeVB::CStr(t.Quant));
+    rotulo("LblTotal")->setText(RuntimeVB::Format(t.Total, QStringLiteral("#,##0.00")));
+    // The discount as the order shows it: with a decimal comma.
+    const QString desc = Text(14)->text();
+    if (desc.contains(QLatin1Char('.')) && !desc.contains(QLatin1Char(','))) {
+        double d = 0;
+        if (ModuloPedido::LeNumero(QString(desc).replace(QLatin1Char('.'), QLatin1Char(',')), d))
+            Text(14)->setText(RuntimeVB::CStr(d));
+    }
+}
+
+void FrmPedIntII::RelistaMantendo()
+{
+    const QModelIndex atual = DBGridGeral->currentIndex();
+    const int linha = m_linhaTimer >= 0 ? m_linhaTimer : atual.row();
+    const int coluna = m_colunaTimer >= 0 ? m_colunaTimer : atual.column();
+    Listar();
+    const int n = m_itens->rowCount();
+    if (n > 0)
+        DBGridGeral->setCurrentIndex(m_itens->index(std::clamp(linha, 0, n - 1), std::max(0, coluna)));
+    m_linhaTimer = m_colunaTimer = -1;
+}
+
+// ---------------------------------------------------------------- the record's events
+
+void FrmPedIntII::Cadastro_Novo()
+{
+    ContextoSistema& ctx = Contexto();
+    if (m_empresaRestrita != 0)
+        CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(QString::number(m_empresaRestrita));
+    Text(1)->setText(Banco().Data().date().toString(QStringLiteral("dd/MM/yyyy")));
+    Combo(QStringLiteral("CbSit"))->setCurrentIndex(0);
+    if (Botao(QStringLiteral("CmdAdicionar"))->hasFocus()) {
+        Abas()->setCurrentWidget(Pagina(QStringLiteral("TabDados")));
+        CtrlLookup(QStringLiteral("CtrlCli"))->setFocus();
+    }
+    clsScript script(&ctx);
+    script.Add(&Banco(), QStringLiteral("DadosADO"));
+    script.AddTela(*this);
+    script.ExecutaScript(900);
+    Listar();
+}
+
+void FrmPedIntII::Cadastro_BuscaCampos()
+{
+    setWindowTitle(QStringLiteral("Pedido Interno - ") + Text(0)->text());
+    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    AbreProdutos(static_cast<qint32>(NumeroPed(cliente)));
+    Listar();
+}
+
+void FrmPedIntII::Cadastro_Limpar()
+{
+    Text(4)->clear();
+    for (int i : {7, 14, 18})
+        Text(i)->setText(QStringLiteral("0"));
+}
+
+void FrmPedIntII::Cadastro_Edit(bool& Enabled)
+{
+    for (const char* nome : {"CmdOS", "CmdInserirOS", "CmdPrevisao"})
+        Botao(QLatin1String(nome))->setEnabled(Enabled);
+    if (Enabled)
+        Botao(QStringLiteral("CmdPrevisao"))
+            ->setEnabled(ClsAcesso(&Contexto()).Liberado(QStringLiteral("mnRelHorPed")));
+}
+
+void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
+{
+    m_cancelaAposGravar = false;
+    auto falha = [&](const QString& texto, QWidget* foco) {
+        Mensagem(texto, static_cast<int>(Dialogos::Icone::Exclamacao));
+        Abas()->setCurrentWidget(Pagina(QStringLiteral("TabDados")));
+        if (foco)
+            foco->setFocus();
+        Cancel = true;
+    };
+    auto vazio = [this](const char* lookup) { return CtrlLookup(QLatin1String(lookup))->Codigo().trimmed().isEmpty(); };
+    if (vazio("CtrlCli"))
+        return falha(QStringLiteral("Você precisa preencher o campo Cliente."), CtrlLookup(QStringLiteral("CtrlCli")));
+    if (Text(1)->text().trimmed().isEmpty())
+        return falha(QStringLiteral("Você precisa preencher a Data de Emissão."), Text(1));
+    if (CtrlLookup(QStringLiteral("CtrlTipoMov"))->isEnabled() && m_cadProAca && vazio("CtrlTipoMov"))
+        return falha(QStringLiteral("Você precisa preencher o campo Tipo de movimentação."),
+                     CtrlLookup(QStringLiteral("CtrlTipoMov")));
+    if (vazio("CtrlEmp"))
+        return falha(QStringLiteral("Você precisa preencher o campo Empresa."), CtrlLookup(QStringLiteral("CtrlEmp")));
+    if (vazio("CtrlPra"))
+        return falha(QStringLiteral("Você precisa preencher o campo Condição de Pagamento."),
+                     CtrlLookup(QStringLiteral("CtrlPra")));
+    if (vazio("CtrlTrans"))
+        return falha(QStringLiteral("Você precisa preencher o campo Transportadora."),
+                     CtrlLookup(QStringLiteral("CtrlTrans")));
+    if (vazio("CtrlResp"))
+        return falha(QStringLiteral("Você precisa preencher o campo Responsável."),
+                     CtrlLookup(QStringLiteral("CtrlResp")));
+
+    bool recusa = false;
+    bool cancelar = false;
+    const QDate hoje = Banco().Data().date();
+    const QDate entrega = DataDe(Text(4)->text());
+    QComboBox* sit = Combo(QStringLiteral("CbSit"));
+    const QString passado = QStringLiteral("Não é permitido gerar pedido com data inferior a data de hoje.");
+    try {
+        if (Cadastro().Modo() == ClsCadastro::Novo) {
+            sit->setCurrentIndex(0);
+            if (entrega.isValid() && entrega < hoje) {
+                Mensagem(passado, static_cast<int>(Dialogos::Icone::Critico));
+                recusa = true;
+            }
+        } else {
+            const auto salvo = Banco().ConsultaLinhas(
+                QStringLiteral("SELECT p.praent, p.situacao, p.tipomov, coalesce(t.semos, 0) FROM cadped p"
+                               " LEFT JOIN cadtipomov t ON t.auto = p.tipomov WHERE p.nrped = ?"),
+                {NrPed()});
+            const QVariant praEnt = salvo.isEmpty() ? QVariant() : salvo[0][0];
+            const int antes = salvo.isEmpty() ? 0 : static_cast<int>(NumeroPed(salvo[0][1]));
+            const int depois = sit->currentIndex();
+            if (RuntimeVB::IsNull(praEnt) && antes == 0 && entrega.isValid() && entrega < hoje) {
+                Mensagem(passado, static_cast<int>(Dialogos::Icone::Critico));
+                recusa = true;
+            }
+            if (!recusa && m_cadProAca && !salvo.isEmpty() && NumeroPed(salvo[0][3]) == 0) {
+                const QString novo = CtrlLookup(QStringLiteral("CtrlTipoMov"))->Codigo();
+                if (!novo.isEmpty() && NumeroPed(novo) != NumeroPed(salvo[0][2])) {
+                    const double semOS = NumeroPed(
+                        Banco()
+                            .ConsultaValor(QStringLiteral("SELECT coalesce(semos, 0) FROM cadtipomov WHERE auto = ?"),
+                                           {static_cast<qint32>(NumeroPed(novo))})
+                            .Valor());
+                    const double comOS = NumeroPed(
+                        Banco()
+                            .ConsultaValor(
+                                QStringLiteral(
+                                    "SELECT count(*) FROM cadpeditem WHERE nrped = ? AND nrserv IS NOT NULL"),
+                                {NrPed()})
+                            .Valor());
+                    if (semOS != 0 && comOS > 0) {
+                        Mensagem(QStringLiteral("Não é permitido trocar o tipo de movimentação de um pedido para Sem "
+                                                "O.S. quando já existem O.S.s geradas, delete as O.S.s para poder usar "
+                                                "esse tipo de movimentação no pedido."),
+                                 static_cast<int>(Dialogos::Icone::Exclamacao));
+                        recusa = true;
+                    }
+                }
+            }
+            if (!recusa) {
+                const int info = static_cast<int>(Dialogos::Icone::Informacao);
+                if (antes == ModuloPedido::Aberto && depois == ModuloPedido::Fechado) {
+                    Mensagem(QStringLiteral("Não é possivel fechar um pedido manualmente."), info);
+                    recusa = true;
+                } else if (antes == ModuloPedido::Fechado && depois != ModuloPedido::Fechado) {
+                    Mensagem(QStringLiteral("Não é possivel alterar a situação de um pedido Fechado."), info);
+                    recusa = true;
+                } else if (antes == ModuloPedido::Cancelado && depois != ModuloPedido::Cancelado) {
+                    Mensagem(QStringLiteral("Não é possivel alterar o situação de um pedido Cancelado."), info);
+                    recusa = true;
+                } else if (antes != ModuloPedido::Cancelado && depois == ModuloPedido::Cancelado) {
+                    if (ValidaCancelamento())
+                        cancelar = true;
+                    else
+                        recusa = true;
+                }
+            }
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Cadastro_ValidaGravar"));
+        recusa = true;
+    }
+
+    ContextoSistema& ctx = Contexto();
+    ClsCampo resposta;
+    resposta.Visivel = recusa;
+    resposta.Campo = QStringLiteral("0");
+    clsScript script(&ctx);
+    script.Add(&Banco(), QStringLiteral("DadosADO"));
+    script.Add(&resposta, QStringLiteral("Resposta"));
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    script.AddTela(*this);
+    script.ExecutaScript(910);
+    Cancel = resposta.Visivel;
+    // The cancel mark belongs to this save only.
+    m_cancelaAposGravar = !Cancel && cancelar;
+}
+
+void FrmPedIntII::Cadastro_GravaCampos()
+{
+    ClsCadastro& c = Cadastro();
+    const QDate entrega = DataDe(Text(4)->text());
+    if (DBFuncCol* campo = c.Campo(QStringLiteral("PraEnt")))
+        campo->setValor(entrega.isValid() ? QVariant(entrega.startOfDay()) : QVariant());
+    if (entrega.isValid()) {
+        const QVariant inicial = c.Modo() == ClsCadastro::Novo
+            ? QVariant()
+            : Banco()
+                  .ConsultaValor(QStringLiteral("SELECT dataentregainicial FROM cadped WHERE nrped = ?"), {NrPed()},
+                                 false)
+                  .ValorOuLanca();
+        if (RuntimeVB::IsNull(inicial) || !inicial.isValid())
+            if (DBFuncCol* campo = c.Campo(QStringLiteral("DataEntregaInicial")))
+                campo->setValor(entrega.startOfDay());
+    }
+}
+
+void FrmPedIntII::Cadastro_AposGravar()
+{
+    const qint32 nr = NrPed();
+    if (nr == 0)
+        return;
+    try {
+        if (!CtrlLookup(QStringLiteral("CtrlTipoMov"))->Codigo().trimmed().isEmpty() && m_cadProAca) {
+            Ampulheta ampulheta;
+            GuardaTransacao transacao(Banco());
+            ModuloPedido::AtualizaLiberacoes(Banco(), nr);
+            transacao.Confirma();
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Cadastro_AposGravar"));
+    }
+    if (m_cancelaAposGravar) {
+        m_cancelaAposGravar = false;
+        CancelaPedido(nr);
+    }
+    Listar();
+}
+
+void FrmPedIntII::Cadastro_ValidaExcluir(bool& Cancel)
+{
+    if (!Pergunta(QStringLiteral("Deseja Realmente excluir este Pedido Interno?")))
+        Cancel = true;
+}
+
+void FrmPedIntII::CtrlCli_Validate()
+{
+    CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
+    if (Cadastro().Modo() == ClsCadastro::Navegacao || cli->Codigo().isEmpty())
+        return;
+    const auto l = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT (SELECT p.codprazo FROM cadpra p WHERE p.desprazo = c.formapgto LIMIT 1), c.idempresa,"
+                       " c.codtran, c.vendedor FROM cadcli c WHERE c.codicli = ?"),
+        {static_cast<qint32>(NumeroPed(cli->Codigo()))});
+    if (l.isEmpty())
+        return;
+    const char* const lookups[] = {"CtrlPra", "CtrlEmp", "CtrlTrans", "CtrlVen"};
+    for (int i = 0; i < 4; ++i) {
+        CtrlText* ctrl = CtrlLookup(QLatin1String(lookups[i]));
+        if (ctrl->Codigo().isEmpty() && !RuntimeVB::IsNull(l[0][i]) && ctrl->isEnabled())
+            ctrl->setCodigo(RuntimeVB::TextoDe(l[0][i]));
+    }
+    AbreProdutos(static_cast<qint32>(NumeroPed(cli->Codigo())));
+}
+
+bool FrmPedIntII::ValidaNumPedCli(bool Mensagens)
+{
+    const QString numero = Text(15)->text().trimmed();
+    if (numero.isEmpty() || m_instalacao == 19)
+        return false;
+    const qint32 nr = Cadastro().Modo() == ClsCadastro::Novo ? 0 : NrPed();
+    if (nr != 0) {
+        const QVariant salvo =
+            Banco().ConsultaValor(QStringLiteral("SELECT numpedcli FROM cadped WHERE nrped = ?"), {nr}).Valor();
+        if (RuntimeVB::TextoDe(salvo) == numero)
+            return false;
+    }
+    const qint32 cliente = static_cast<qint32>(NumeroPed(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
+    const auto aberto = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT nrped FROM cadped WHERE situacao = 0 AND codcli = ? AND numpedcli = ? AND nrped <> ?"
+                       " ORDER BY nrped LIMIT 1"),
+        {cliente, numero, nr});
+    if (!aberto.isEmpty()) {
+        if (Mensagens)
+            Mensagem(QStringLiteral("O Pedido Nr: %1 já contem esse mesmo pedido do cliente!")
+                         .arg(RuntimeVB::TextoDe(aberto[0][0])),
+                     static_cast<int>(Dialogos::Icone::Exclamacao));
+        return true;
+    }
+    const auto fechado = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT nrped FROM cadped WHERE situacao = 1 AND codcli = ? AND numpedcli = ? AND nrped <> ?"
+                       " LIMIT 1"),
+        {cliente, numero, nr});
+    if (!fechado.isEmpty()) {
+        if (Mensagens
+            && !Pergunta(QStringLiteral("O Pedido Nr de pedido já aberto e faturado anteriormente!\n"
+                                        "Deseja repetir o nr do pedido?")))
+            Text(15)->clear();
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- the entry strip
+
+void FrmPedIntII::AbreProdutos(qint32 Cliente)
+{
+    QString sql = QStringLiteral(
+                      "Select Cadpro.Codigo,Cadpro.Ref,Cadpro.Revisao,Cadpro.Descricao,Cadpro.Avista,cadcli.%1,"
+                      "Cadpro.Saldo,Cadpro.EstMin,CadPro.EstMax,cadpro.venda,cadpro.compra,cadpro.ordem,"
+                      "CadTipoPro.descricao as Tipo  From CadPro Inner join CadCli on CadPro.Cliente ="
+                      " CadCli.Codicli inner join cadtipopro on cadpro.tipoproduto=cadtipopro.codigo"
+                      " Where cadpro.inativo=0 and cadpro.TipoProduto in(3,11)")
+                      .arg(m_nomeCliente.isEmpty() ? QStringLiteral("NomeCli") : m_nomeCliente);
+    if (Cliente != 0)
+        sql += QStringLiteral(" and cliente=") + Banco().LiteralInteiro(Cliente);
+    sql += QStringLiteral(" Order By ref");
+    CtrlText* ctrl = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    const QString codigo = ctrl->Codigo();
+    ctrl->DefineColunas({ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Codigo"), 0, false),
+                         ClsColuna(QStringLiteral("Ref"), QStringLiteral("Desenho")),
+                         ClsColuna(QStringLiteral("Revisao"), QStringLiteral("Revisão"), 700),
+                         ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 3750),
+                         ClsColuna(QStringLiteral("avista"), QStringLiteral("Valor")),
+                         ClsColuna(m_nomeCliente, QStringLiteral("Cliente")),
+                         ClsColuna(QStringLiteral("Saldo"), QStringLiteral("Saldo")),
+                         ClsColuna(QStringLiteral("EstMin"), QStringLiteral("Mínimo")),
+                         ClsColuna(QStringLiteral("EstMax"), QStringLiteral("Máximo"))});
+    ctrl->Abre(sql, &Banco(), QStringLiteral("Codigo"), QStringLiteral("ref"), QStringLiteral("ref"));
+    ctrl->CamposLivre = !m_cadProAca;
+    if (!codigo.isEmpty())
+        ctrl->setCodigo(codigo);
+}
+
+void FrmPedIntII::CarregaDesenhos()
+{
+    const bool outros = Check(QStringLiteral("ChkOutros"))->isChecked();
+    const qint32 cliente = static_cast<qint32>(NumeroPed(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
+    AbreProdutos(outros ? 0 : cliente);
+}
+
+void FrmPedIntII::CarregaProduto()
+{
+    CtrlText* prod = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    CtrlText* un = CtrlLookup(QStringLiteral("CtrlUnidade"));
+    const QString codigo = prod->Codigo();
+    if (codigo.isEmpty() || !prod->TemRegistro()) {
+        un->Clear();
+        un->setHabilitado(false);
+        return;
+    }
+    const auto l = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT revisao, descricao, avista, unidade FROM cadpro WHERE codigo = ?"), {codigo});
+    if (l.isEmpty())
+        return;
+    Text(21)->setText(RuntimeVB::TextoDe(l[0][0]));
+    Text(11)->setText(RuntimeVB::TextoDe(l[0][1]));
+    Text(12)->setText(RuntimeVB::Format(
+        NumeroPed(l[0][2]), QStringLiteral("#,##0.") + QString(Contexto().CasasDecimais, QLatin1Char('0'))));
+    const QString unidade = RuntimeVB::TextoDe(l[0][3]);
+    Text(24)->setText(unidade);
+    un->DefineColunas({ClsColuna(QStringLiteral("idproun"), QStringLiteral("idproun"), 0, false),
+                       ClsColuna(QStringLiteral("Unidade"), QStringLiteral("Unidade"), 1000),
+                       ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descricao"), 3500),
+                       ClsColuna(QStringLiteral("FatorConversao"), QStringLiteral("Fator de Conversão"), 2000)});
+    un->Abre(QStringLiteral("select idproun,Unidade,Descricao,FatorConversao from cadproun where codpro = ")
+                 + Banco().LiteralTexto(codigo),
+             &Banco(), QStringLiteral("idproun"), QStringLiteral("Unidade"));
+    const auto unidades = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT idproun, unidade FROM cadproun WHERE codpro = ? ORDER BY idproun"), {codigo});
+    un->Clear();
+    for (const auto& u : unidades)
+        if (RuntimeVB::TextoDe(u[1]).compare(unidade, Qt::CaseInsensitive) == 0) {
+            un->setCodigo(RuntimeVB::TextoDe(u[0]));
+            break;
+        }
+    un->setHabilitado(unidades.size() > 1);
+    if (Check(QStringLiteral("ChkInfProd"))->isChecked())
+        AbreTela(QStringLiteral("FrmPedItemInf"), 0);
+}
+
+void FrmPedIntII::CalculaQtd()
+{
+    try {
+        CtrlText* un = CtrlLookup(QStringLiteral("CtrlUnidade"));
+        double qtdPed = 0;
+        if (!ModuloPedido::LeNumero(Text(23)->text(), qtdPed))
+            return;
+        ValorDecimal fator(1);
+        bool inteiro = false;
+        const QString id = un->Codigo();
+        if (!id.isEmpty()) {
+            const auto l = Banco().ConsultaLinhas(
+                QStringLiteral("SELECT coalesce(u.fatorconversao, 1), coalesce(c.inteiro, 0) FROM cadproun u"
+                               " LEFT JOIN cadpro p ON p.codigo = u.codpro"
+                               " LEFT JOIN cadunidade c ON c.unidade = p.unidade WHERE u.idproun = ?"),
+                {static_cast<qint32>(NumeroPed(id))});
+            if (!l.isEmpty()) {
+                fator = ValorDecimal::De(NumeroPed(l[0][0]));
+                inteiro = NumeroPed(l[0][1]) == 1;
+            }
+        }
+        const ValorDecimal qtd = ModuloPedido::CalculaQtd(ValorDecimal::De(qtdPed), fator, inteiro);
+        Text(10)->setText(RuntimeVB::CStr(qtd.ParaDouble()));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CalculaQtd"));
+    }
+}
+
+bool FrmPedIntII::ValidaNumero(int indice, bool relista)
+{
+    QLineEdit* caixa = Text(indice);
+    double v = 0;
+    const bool ok = indice == 14 ? ModuloPedido::LeNumero(caixa->text(), v) : RuntimeVB::IsNumeric(caixa->text());
+    if (ok)
+        return true;
+    Mensagem(QStringLiteral("Valor invalído"), static_cast<int>(Dialogos::Icone::Exclamacao));
+    caixa->setText(QStringLiteral("0"));
+    caixa->setFocus();
+    if (relista)
+        Listar();
+    return false;
+}
+
+void FrmPedIntII::CmdAdi_Click()
+{
+    AddItem(QString(), true);
+}
+
+bool FrmPedIntII::AddItem(const QString& Observacao, bool Manual)
+{
+    ContextoSistema& ctx = Contexto();
+    auto recusa = [&](const QString& texto, QWidget* foco) {
+        Mensagem(texto, static_cast<int>(Dialogos::Icone::Informacao));
+        if (Manual && foco && !m_emAnalise)
+            foco->setFocus();
+        return false;
+    };
+    try {
+        AplicaDireitos();
+        const QString numero = Text(0)->text().trimmed();
+        if (numero.isEmpty() || numero.compare(QLatin1String("NOVO"), Qt::CaseInsensitive) == 0
+            || Cadastro().Modo() == ClsCadastro::Novo)
+            return recusa(QStringLiteral("Salve o pedido antes de adicionar os itens."),
+                          Botao(QStringLiteral("CmdAdicionar")));
+        const qint32 nr = NrPed();
+        if (Manual && !RuntimeVB::IsNumeric(Text(13)->text()))
+            Text(13)->setText(QString::number(static_cast<qint64>(NumeroPed(
+                Banco()
+                    .ConsultaValor(QStringLiteral("SELECT coalesce(max(item), 0) + 1 FROM cadpeditem WHERE nrped = ?"),
+                                   {nr})
+                    .Valor()))));
+        CtrlText* prod = CtrlLookup(QStringLiteral("CtrlDesenho"));
+        if (m_cadProAca && prod->Codigo().trimmed().isEmpty())
+            return recusa(QStringLiteral("O campo desenho não pode ser nulo"), prod);
+        if (Text(11)->text().trimmed().isEmpty())
+            return recusa(QStringLiteral("O campo descrição deve ser preenchido."), Text(11));
+        double quant = 0;
+        if (!ModuloPedido::LeNumero(Text(10)->text(), quant))
+            return recusa(QStringLiteral("O campo quantidade deve ser numérico"), Text(10));
+        const QString prazo = CtrlLookup(QStringLiteral("CtrlPra"))->Codigo();
+        if (prazo.trimmed().isEmpty())
+            return recusa(QStringLiteral("O campo condição de pagamento deve ser preenchido"),
+                          CtrlLookup(QStringLiteral("CtrlPra")));
+        const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+        if (m_precoTabela) {
+            QVariant tabela = -1;
+            if (!cliente.isEmpty()) {
+                const QVariant tv = Banco()
+                                        .ConsultaValor(QStringLiteral("SELECT codtv FROM cadcli WHERE codicli = ?"),
+                                                       {static_cast<qint32>(NumeroPed(cliente))})
+                                        .Valor();
+                tabela = RuntimeVB::IsNull(tv) ? QVariant(-1) : tv;
+            }
+            Text(12)->setText(RuntimeVB::CStr(ModuloPedido::RetornaPrecoTabela(Banco(), tabela, prod->Codigo())));
+        }
+        double valor = 0;
+        if (!ModuloPedido::LeNumero(Text(12)->text(), valor))
+            return recusa(QStringLiteral("O campo valor deve ser numérico"), Text(12));
+        if (!LimiteCredito::ValidaLimiteCredito(ctx, cliente, quant * valor, prazo))
+            return false;
+        const bool automatico = m_itemPedAuto || !Manual;
+        double item = 0;
+        if (!automatico) {
+            if (!RuntimeVB::IsNumeric(Text(13)->text()))
+                return recusa(QStringLiteral("Informe o número do item do pedido."), Text(13));
+            item = NumeroPed(Text(13)->text());
+            const double existe = NumeroPed(
+                Banco()
+                    .ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpeditem WHERE nrped = ? AND item = ?"),
+                                   {nr, item})
+                    .Valor());
+            if (existe > 0)
+                return recusa(QStringLiteral("Já existe um item com este número!"), Text(13));
+        }
+        if (Manual) {
+            const double situacao = NumeroPed(
+                Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cadped WHERE nrped = ?"), {nr}).Valor());
+            if (situacao != static_cast<double>(ModuloPedido::Aberto)) {
+                if (!Contexto().dialogos
+                    || Contexto().dialogos->MsgBox(QStringLiteral("Deseja reabrir o Pedido?"), Dialogos::Botoes::SimNao,
+                                                   Dialogos::Icone::Pergunta,
+                                                   QStringLiteral("Alterar situação do pedido"))
+                        != Dialogos::Resposta::Sim)
+                    return false;
+                Banco()
+                    .ExecutaInstrucao(QStringLiteral("UPDATE cadped SET situacao = 0 WHERE nrped = ?"), {nr})
+                    .ValorOuLanca();
+                Cadastro().BuscaCampos();
+            }
+        }
+
+        Ampulheta ampulheta;
+        DBFunc& db = Banco();
+        GuardaTransacao transacao(db);
+        if (automatico)
+            item = ModuloPedido::ProximoItem(db, nr);
+        const QVariant semOS = db.ConsultaValor(QStringLiteral("SELECT coalesce(t.semos, 0) FROM cadped p JOIN"
+                                                               " cadtipomov t ON t.auto = p.tipomov WHERE p.nrped = ?"),
+                                                {nr}, false)
+                                   .ValorOuLanca();
+        const qint64 quantidade = static_cast<qint64>(RuntimeVB::Fix(quant));
+        CtrlText* un = CtrlLookup(QStringLiteral("CtrlUnidade"));
+        const bool comUnidade = un->isEnabled() && !un->Codigo().isEmpty();
+        double desc = 0;
+        const QString descTexto = Text(17)->text().trimmed();
+        const bool comDesc = !descTexto.isEmpty() && descTexto != QLatin1String("0")
+            && ModuloPedido::LeNumero(descTexto, desc);
+        double qtdPed = 0;
+        ModuloPedido::LeNumero(Text(23)->text(), qtdPed);
+        const QDate entrega = DataDe(Text(8)->text());
+        const QString no = Text(16)->property("Tag").toString();
+        QVariant idProOrc, comissao;
+        if (!Manual && RuntimeVB::IsNumeric(no)) {
+            idProOrc = static_cast<qint32>(NumeroPed(no));
+            comissao = db.ConsultaValor(QStringLiteral("SELECT f.comissao FROM cadprojetoorc o JOIN cadficha f ON"
+                                                       " f.nrorc = o.nrorc WHERE o.id_proorc = ? LIMIT 1"),
+                                        {idProOrc}, false)
+                           .ValorOuLanca();
+            db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc IN (SELECT nrorc FROM"
+                                               " cadprojetoorc WHERE id_proorc = ?)"),
+                                {idProOrc}, false)
+                .ValorOuLanca();
+        }
+        const QString texto = Observacao + Text(22)->text();
+        // The drawing is the product's; a free code is its own drawing.
+        QVariant desenho = prod->Descricao().isEmpty() ? QVariant() : QVariant(prod->Descricao());
+        if (!prod->Codigo().isEmpty()) {
+            const QVariant ref = db.ConsultaValor(QStringLiteral("SELECT ref FROM cadpro WHERE codigo = ?"),
+                                                  {prod->Codigo()}, false)
+                                     .ValorOuLanca();
+            if (!RuntimeVB::IsNull(ref) && ref.isValid())
+                desenho = ref;
+        }
+        db.ExecutaInstrucao(
+              QStringLiteral("INSERT INTO cadpeditem (nrped, codpro, desenho, revisao, ordemcompra, descricao, quant,"
+                             " observacao, umped, qtdped, qtdlib, valor, dataentr, \"desc\", orc, nrorc, id_proorc,"
+                             " comissao, item) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {nr, prod->Codigo().isEmpty() ? QVariant() : QVariant(prod->Codigo()), desenho, Text(21)->text(),
+               Text(6)->text(), Text(11)->text(), quantidade, texto,
+               comUnidade ? QVariant(un->Descricao()) : QVariant(), comUnidade ? QVariant(qtdPed) : QVariant(),
+               NumeroPed(semOS) != 0 ? quantidade : 0, valor,
+               entrega.isValid() ? QVariant(entrega.startOfDay()) : QVariant(), comDesc ? QVariant(desc) : QVariant(),
+               Manual ? QStringLiteral("N") : QStringLiteral("S"), Manual ? QVariant() : QVariant(Text(16)->text()),
+               idProOrc, comissao, item},
+              false)
+            .ValorOuLanca();
+        transacao.Confirma();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.AddItem"));
+        return false;
+    }
+    LimpaEntrada(Manual);
+    return true;
+}
+
+void FrmPedIntII::LimpaEntrada(bool manual)
+{
+    CtrlLookup(QStringLiteral("CtrlDesenho"))->Clear();
+    for (int i : {21, 11, 6, 13, 8, 22})
+        Text(i)->clear();
+    Text(10)->setText(QStringLiteral("1"));
+    Text(23)->setText(QStringLiteral("1"));
+    Text(12)->setText(QStringLiteral("0,00"));
+    Text(17)->setText(QStringLiteral("0"));
+    CtrlLookup(QStringLiteral("CtrlUnidade"))->Clear();
+    CtrlLookup(QStringLiteral("CtrlUnidade"))->setHabilitado(false);
+    Text(16)->setProperty("Tag", QString());
+    Listar();
+    if (manual)
+        Text(13)->setFocus();
+}
+
+// ---------------------------------------------------------------- editing the grid
+
+bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& valorDigitado)
+{
+    const QString c = campo.toLower();
+    if (!kEditaveis.contains(c))
+        return false;
+    if (ClsAcesso(&Contexto()).Permissao(QStringLiteral("MnPedInt")).NaoUpd != 0) {
+        AplicaDireitos();
+        return false;
+    }
+    const qint32 autoLinha = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
+    const qint32 nr = NrPed();
+    DBFunc& db = Banco();
+    try {
+        const auto l = db.ConsultaLinhas(
+            QStringLiteral("SELECT i.item, i.quant, i.valor, i.\"desc\", i.comissao, i.dataentr, i.ordemcompra,"
+                           " i.observacao, i.xped, i.nitemped, i.nrserv, i.umped, p.unidade FROM cadpeditem i"
+                           " LEFT JOIN cadpro p ON p.codigo = i.codpro WHERE i.auto = ?"),
+            {autoLinha});
+        if (l.isEmpty())
+            return false;
+        const QStringList ordem = {"item",     "quant",       "valor",      "desc", "comissao",
+                                   "dataentr", "ordemcompra", "observacao", "xped", "nitemped"};
+        const QVariant antigo = l[0][ordem.indexOf(c)];
+        const bool temOS = !RuntimeVB::IsNull(l[0][10]);
+        const QString texto = valorDigitado.toString().trimmed();
+        QVariant novo = valorDigitado;
+        QVariant qtdPed; // set when the customer's quantity follows
+        if (c == QLatin1String("item")) {
+            if (!RuntimeVB::IsNumeric(texto)) {
+                Mensagem(QStringLiteral("O número digitado é invalído"), static_cast<int>(Dialogos::Icone::Exclamacao));
+                return false;
+            }
+            novo = NumeroPed(texto);
+        } else if (c == QLatin1String("quant")) {
+            if (!RuntimeVB::IsNumeric(texto))
+                return false;
+            const qint64 q = static_cast<qint64>(RuntimeVB::Fix(NumeroPed(texto)));
+            novo = q;
+            if (q != static_cast<qint64>(NumeroPed(antigo))) {
+                if (temOS)
+                    return false;
+                const QString umPed = RuntimeVB::TextoDe(l[0][11]);
+                if (!umPed.isEmpty()) {
+                    if (umPed.compare(RuntimeVB::TextoDe(l[0][12]), Qt::CaseInsensitive) == 0)
+                        qtdPed = static_cast<double>(q);
+                    else if (!Contexto().dialogos
+                             || Contexto().dialogos->MsgBox(
+                                    QStringLiteral(
+                                        "Esse item tem Unidade de Medida solicitada pelo cliente, ao alterar "
+                                        "a quantidade não ira alterar o solicitado pelo cliente, deseja "
+                                        "continuar?"),
+                                    Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, Contexto().TituloPrograma)
+                                 != Dialogos::Resposta::Sim)
+                        return false;
+                }
+            }
+        } else if (c == QLatin1String("valor")) {
+            novo = RuntimeVB::IsNumeric(texto) ? QVariant(NumeroPed(texto)) : QVariant(NumeroPed(antigo));
+        } else if (c == QLatin1String("desc") || c == QLatin1String("comissao")) {
+            novo = RuntimeVB::IsNumeric(texto) ? QVariant(NumeroPed(texto)) : QVariant();
+        } else if (c == QLatin1String("dataentr")) {
+            if (texto.isEmpty())
+                novo = QVariant();
+            else if (!DataDe(texto).isValid()) {
+                Mensagem(QStringLiteral("Data Inválida."), static_cast<int>(Dialogos::Icone::Exclamacao));
+                return false;
+            } else
+                novo = DataDe(texto).startOfDay();
+        } else {
+            novo = texto;
+        }
+
+        // Line numbers: with automatic numbering a line moves among the order's numbers.
+        bool move = false;
+        if (c == QLatin1String("item")) {
+            const double de = NumeroPed(antigo), para = NumeroPed(novo);
+            if (de == para)
+                return false;
+            const double existe = NumeroPed(
+                db.ConsultaValor(
+                      QStringLiteral("SELECT count(*) FROM cadpeditem WHERE nrped = ? AND item = ? AND auto <> ?"),
+                      {nr, para, autoLinha})
+                    .Valor());
+            if (m_itemPedAuto) {
+                if (existe == 0) {
+                    Mensagem(QStringLiteral("O número digitado é invalído"),
+                             static_cast<int>(Dialogos::Icone::Exclamacao));
+                    return false;
+                }
+                move = true;
+            } else if (existe > 0) {
+                Mensagem(QStringLiteral("Já existe um item com este número!"),
+                         static_cast<int>(Dialogos::Icone::Exclamacao));
+                return false;
+            }
+        }
+        if (ValoresLogIguais(antigo, novo) && qtdPed.isNull())
+            return false;
+
+        GuardaTransacao transacao(db);
+        if (move)
+            ModuloPedido::MoveItem(db, nr, autoLinha, NumeroPed(antigo), NumeroPed(novo));
+        else
+            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET %1 = ? WHERE auto = ?")
+                                    .arg(c == QLatin1String("desc") ? QStringLiteral("\"desc\"") : c),
+                                {novo, autoLinha}, false)
+                .ValorOuLanca();
+        if (!qtdPed.isNull())
+            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET qtdped = ? WHERE auto = ?"), {qtdPed, autoLinha},
+                                false)
+                .ValorOuLanca();
+        if (!ValoresLogIguais(antigo, novo)) {
+            const qint32 codAlt = GravaLogAlteracao(kTelaItem, QString::number(autoLinha));
+            GravaLogAlteracaoCampo(antigo, novo, codAlt, campo);
+        }
+        transacao.Confirma();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.DBGridGeral_AfterColUpdate"));
+        return false;
+    }
+    AposGravarCelula(c, autoLinha);
+    return true;
+}
+
+void FrmPedIntII::AposGravarCelula(const QString& campo, qint32 autoLinha)
+{
+    Q_UNUSED(autoLinha);
+    const QModelIndex atual = DBGridGeral->currentIndex();
+    m_linhaTimer = atual.row();
+    m_colunaTimer = atual.column();
+    if (campo == QLatin1String("item")) {
+        // The grid's own edit is still closing: the list is read again once it has.
+        Timer->start();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { RelistaMantendo(); });
+}
+
+// ---------------------------------------------------------------- life cycle
+
+QString FrmPedIntII::PedeMotivo()
+{
+    if (!m_infObsCancelaOS || !Contexto().dialogos)
+        return QString();
+    for (;;) {
+        const std::optional<QString> r = Contexto().dialogos->InputBox(
+            QStringLiteral("Informe um motivo para o cancelamento do pedido."), Contexto().TituloPrograma, QString());
+        if (r && !r->trimmed().isEmpty())
+            return *r;
+    }
+}
+
+bool FrmPedIntII::ValidaCancelamento()
+{
+    const qint32 nr = NrPed();
+    bool permite = true;
+    try {
+        const auto todas = Banco().ConsultaLinhas(
+            QStringLiteral("SELECT DISTINCT nrserv FROM cadpeditem WHERE nrped = ? AND nrserv IS NOT NULL"), {nr});
+        for (const auto& l : todas)
+            if (ModuloOS::TemExecucaoAbertaOS(static_cast<qint32>(NumeroPed(l[0])))) {
+                Mensagem(QStringLiteral("Não é possivel cancelar um pedido que tem apontamentos executando."),
+                         static_cast<int>(Dialogos::Icone::Exclamacao));
+                return false;
+            }
+        if (ClsAcesso(&Contexto()).Permissao(QStringLiteral("CadPedBloqCancelar")).NaoLib != 0) {
+            Mensagem(QStringLiteral("Não é possivel cancelar Pedido."), static_cast<int>(Dialogos::Icone::Critico),
+                     QStringLiteral("Acesso Negado"));
+            permite = false;
+        }
+        bool compras = false;
+        for (qint32 os : ModuloPedido::OSAbertasPedido(Banco(), nr))
+            if (ModuloOS::TemPedidoCompraOS(os, false))
+                compras = true;
+        if (compras) {
+            Mensagem(QStringLiteral("Existem necessidades de compras ou pedidos de compras vinculados as ordens de "
+                                    "serviço, verifique o log do sistema para mais detalhes."),
+                     static_cast<int>(Dialogos::Icone::Exclamacao));
+            return false;
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ValidaCancelamento"));
+        return false;
+    }
+    return permite;
+}
+
+void FrmPedIntII::CancelaPedido(qint32 Nr)
+{
+    const QString motivo = PedeMotivo();
+    try {
+        Ampulheta ampulheta;
+        ModuloPedido::CancelaPedido(Banco(), Nr, motivo);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CancelaPedido"));
+    }
+}
+
+void FrmPedIntII::CancelaItem(qint32 Auto)
+{
+    const QVariant os =
+        Banco().ConsultaValor(QStringLiteral("SELECT nrserv FROM cadpeditem WHERE auto = ?"), {Auto}).Valor();
+    const QString motivo = RuntimeVB::IsNull(os) ? QString() : PedeMotivo();
+    try {
+        ModuloPedido::CancelaItem(Banco(), Auto, motivo);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CancelaItem"));
+    }
+}
+
+void FrmPedIntII::ReabreItem(qint32 Auto)
+{
+    try {
+        ModuloPedido::ReabreItem(Banco(), Auto);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ReabreItem"));
+    }
+}
+
+void FrmPedIntII::CancelaReabreLinha()
+{
+    if (Cadastro().Modo() != ClsCadastro::Navegacao) {
+        Mensagem(QStringLiteral("Salve o pedido antes de tentar cancelar um item."),
+                 static_cast<int>(Dialogos::Icone::Informacao));
+        return;
+    }
+    const int linha = DBGridGeral->currentIndex().row();
+    if (linha < 0)
+        return;
+    const qint32 autoLinha = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
+    const auto l = Banco().ConsultaLinhas(QStringLiteral("SELECT situacao, nrserv FROM cadpeditem WHERE auto = ?"),
+                                          {autoLinha});
+    if (l.isEmpty())
+        return;
+    const int situacao = static_cast<int>(NumeroPed(l[0][0]));
+    const QVariant os = l[0][1];
+    const bool bloqueado = ClsAcesso(&Contexto()).Permissao(QStringLiteral("CadPedBloqCancelar")).NaoLib != 0;
+    const QString nrOS = RuntimeVB::TextoDe(os);
+    switch (situacao) {
+    case ModuloPedido::Fechado:
+        Mensagem(QStringLiteral("Não é possivel cancelar um item que não esteja aberto."),
+                 static_cast<int>(Dialogos::Icone::Informacao));
+        return;
+    case ModuloPedido::Cancelado: {
+        const QString pergunta = RuntimeVB::IsNull(os)
+            ? QStringLiteral("Deseja realmente reabrir este item?")
+            : QStringLiteral("Este item esta ligado a O.S.: %1 e a O.S. tambem será reaberta, deseja realmente "
+                             "reabrir este item?")
+                  .arg(nrOS);
+        if (!Pergunta(pergunta))
+            return;
+        if (bloqueado) {
+            Mensagem(QStringLiteral("Não é possivel reabrir item do pedido."),
+                     static_cast<int>(Dialogos::Icone::Critico), QStringLiteral("Acesso Negado"));
+            return;
+        }
+        ReabreItem(autoLinha);
+        break;
+    }
+    case ModuloPedido::Aberto: {
+        if (bloqueado) {
+            Mensagem(QStringLiteral("Não é possivel cancelar item do pedido."),
+                     static_cast<int>(Dialogos::Icone::Critico), QStringLiteral("Acesso Negado"));
+            return;
+        }
+        QString pergunta = QStringLiteral("Deseja realmente cancelar este item?");
+        if (!RuntimeVB::IsNull(os)) {
+            const qint32 nrServ = static_cast<qint32>(NumeroPed(os));
+            if (ModuloOS::TemPedidoCompraOS(nrServ, true))
+                return;
+            pergunta = ModuloOS::TemExecucaoAbertaOS(nrServ)
+                ? QStringLiteral("Este item tem apontamentos em aberto, deseja realmente cancelar este item?")
+                : QStringLiteral("Este item esta ligado a O.S.: %1 e a O.S. tambem será cancelada, deseja "
+                                 "realmente cancelar este item?")
+                      .arg(nrOS);
+        }
+        if (!Pergunta(pergunta))
+            return;
+        CancelaItem(autoLinha);
+        break;
+    }
+    default: return;
+    }
+    Cadastro().BuscaCampos();
+}
+
+void FrmPedIntII::ExcluiLinhas()
+{
+    const QModelIndexList linhas = DBGridGeral->selectionModel()->selectedRows();
+    QVector<int> indices;
+    for (const QModelIndex& i : linhas)
+        indices << i.row();
+    if (indices.isEmpty() && DBGridGeral->currentIndex().isValid())
+        indices << DBGridGeral->currentIndex().row();
+    if (indices.isEmpty())
+        return;
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este(s) registro(s)?")))
+        return;
+    const int posicao = DBGridGeral->currentIndex().row();
+    QVector<qint32> autos;
+    try {
+        for (int linha : indices) {
+            const qint32 a = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
+            const double os = NumeroPed(
+                Banco()
+                    .ConsultaValor(
+                        QStringLiteral(
+                            "SELECT count(*) FROM cadpeditem i JOIN cados o ON o.nrserv = i.nrserv WHERE i.auto = ?"),
+                        {a})
+                    .Valor());
+            if (os > 0) {
+                Mensagem(QStringLiteral("Não é possivel deletar itens que tem O.S. vinculada."),
+                         static_cast<int>(Dialogos::Icone::Exclamacao));
+                return;
+            }
+            autos << a;
+        }
+        ModuloPedido::ExcluiItens(Banco(), NrPed(), autos, m_instalacao == 21, m_itemPedAuto);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ExcluiLinhas"));
+    }
+    Listar();
+    const int n = m_itens->rowCount();
+    if (n > 0)
+        DBGridGeral->setCurrentIndex(m_itens->index(std::clamp(posicao, 0, n - 1), 0));
+}
+
+void FrmPedIntII::CmdOS_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    Banco().TestaConexao(true);
+    if (Cadastro().Modo() != ClsCadastro::Navegacao)
+        return;
+    if (ClsAcesso(&ctx).Permissao(QStringLiteral("MnPedInt")).NaoUpd != 0) {
+        Mensagem(QStringLiteral("Você não tem permissão para modificar!"),
+                 static_cast<int>(Dialogos::Icone::Informacao));
+        return;
+    }
+    auto* geracao = ctx.ServicoOuAviso<GeracaoOSPedido>();
+    if (!geracao)
+        return;
+    // The generation's line order: "Desenho" 0, "Nr. Orc." 1, "Inserção" 2, else 3.
+    const int opcao = OpcaoOrdem();
+    const int ordem = opcao == 0 ? 0 : opcao == 2 ? 1 : opcao == 1 ? 2 : 3;
+    int resultado = 0;
+    setEnabled(false);
+    try {
+        resultado = geracao->GeraOSPedido(NrPed(), ordem, this, m_transCompAG);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CmdOS_Click"));
+    }
+    setEnabled(true);
+    switch (resultado) {
+    case 1:
+        if (Text(4)->isEnabled()) {
+            Abas()->setCurrentWidget(Pagina(QStringLiteral("TabDados")));
+            Text(4)->setFocus();
+        }
+        break;
+    case 2: Listar(); break;
+    case 3: Cadastro().BuscaCampos(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- other actions
+
+void FrmPedIntII::DBGridGeral_DblClick()
+{
+    const int linha = DBGridGeral->currentIndex().row();
+    if (linha < 0)
+        return;
+    const qint32 autoLinha = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
+    if (m_instalacao == 43) {
+        QWidget* w = Contexto().Formularios ? Contexto().Formularios->Cria(QStringLiteral("FrmNFEItem"), Contexto())
+                                            : nullptr;
+        if (!w) {
+            if (Contexto().Formularios && !Contexto().Formularios->Registrado(QStringLiteral("FrmNFEItem")))
+                Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmNFEItem")));
+            return;
+        }
+        w->setProperty("AutoPedItem", autoLinha);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->exec();
+        delete w;
+        Listar();
+        return;
+    }
+    const QVariant os = m_itens->Valor(linha, QStringLiteral("nrserv"));
+    if (!RuntimeVB::IsNull(os) && ClsAcesso(&Contexto()).Liberado(QStringLiteral("MnServ")))
+        ModuloCRM::AbreCadastroCodigo(QStringLiteral("MnServ"), QStringLiteral("FrmOS"), RuntimeVB::TextoDe(os),
+                                      &Contexto());
+}
+
+void FrmPedIntII::LblOS_PCP_DblClick()
+{
+    const QString nr = qobject_cast<QLabel*>(Controle(QStringLiteral("LblOS_PCP")))->text().trimmed();
+    if (!nr.isEmpty() && ClsAcesso(&Contexto()).Liberado(QStringLiteral("MnServ")))
+        ModuloCRM::AbreCadastroCodigo(QStringLiteral("MnServ"), QStringLiteral("FrmOS"), nr, &Contexto());
+}
+
+void FrmPedIntII::CmdInserirOS_Click()
+{
+    const ClsAcessoOpc direitos = ClsAcesso(&Contexto()).Permissao(QStringLiteral("MnPedInt"));
+    if (m_analiseProd) {
+        if (direitos.NaoAdd != 0 || direitos.NaoUpd != 0) {
+            Informa(QStringLiteral("Você não tem permissão para adicionar ou modificar!"));
+            return;
+        }
+        if (Cadastro().Modo() != ClsCadastro::Navegacao)
+            return;
+        if (!m_cadProAca) {
+            Informa(QStringLiteral("Ative o cadastro de produtos acabados na tela de opções."));
+            return;
+        }
+        if (!m_itemPedAuto) {
+            Informa(QStringLiteral("Ative a ordenação automatica de item do pedido na tela de opções."));
+            return;
+        }
+        m_emAnalise = true;
+        AbreTela(QStringLiteral("FrmAnaProdEscolha"));
+        m_emAnalise = false;
+        Listar();
+        return;
+    }
+    if (direitos.NaoUpd != 0) {
+        Informa(QStringLiteral("Você não tem permissão para modificar!"));
+        return;
+    }
+    if (Cadastro().Modo() != ClsCadastro::Navegacao || NrPed() == 0)
+        return;
+    QWidget* w = Contexto().Formularios ? Contexto().Formularios->Cria(QStringLiteral("FrmLisOS"), Contexto())
+                                        : nullptr;
+    if (!w) {
+        if (Contexto().Formularios && !Contexto().Formularios->Registrado(QStringLiteral("FrmLisOS")))
+            Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmLisOS")));
+        return;
+    }
+    w->setProperty("NrPed", NrPed());
+    if (auto* d = qobject_cast<QDialog*>(w))
+        d->exec();
+    delete w;
+    Listar();
+}
+
+void FrmPedIntII::CmdXPed_Click()
+{
+    const QString numero = Text(15)->text().trimmed();
+    if (Cadastro().Modo() != ClsCadastro::Navegacao || numero.isEmpty()
+        || Combo(QStringLiteral("CbSit"))->currentIndex() != 0)
+        return;
+    if (!Pergunta(QStringLiteral("Deseja alterar para XPed dos itens seja igual ao pedido do cliente?")))
+        return;
+    Banco().ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET xped = ? WHERE nrped = ?"), {numero, NrPed()});
+    Listar();
+}
+
+void FrmPedIntII::CmdPrevisao_Click()
+{
+    if (Cadastro().Modo() != ClsCadastro::Navegacao) {
+        Informa(QStringLiteral("Salve o pedido para poder acessar o relatorio."));
+        return;
+    }
+    if (!ClsAcesso(&Contexto()).Liberado(QStringLiteral("mnRelHorPed"))) {
+        Informa(QStringLiteral("Acesso negado"));
+        return;
+    }
+    AbreTela(QStringLiteral("FrmRelHorPed"), 0);
+}
+
+bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == DBGridGeral && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const bool podeAlterar = ClsAcesso(&Contexto()).Permissao(QStringLiteral("MnPedInt")).NaoUpd == 0;
+        // A cell being typed into has the keys itself; here the grid has them.
+        if (podeAlterar) {
+            if (k->key() == Qt::Key_Delete) {
+                ExcluiLinhas();
+                return true;
+            }
+            if (k->key() == Qt::Key_F11) {
+                CancelaReabreLinha();
+                return true;
+            }
+            if (k->key() == Qt::Key_F9 && (k->modifiers() & Qt::AltModifier)
+                && Cadastro().Modo() == ClsCadastro::Navegacao) {
+                const int linha = DBGridGeral->currentIndex().row();
+                if (linha >= 0) {
+                    const QString ref = RuntimeVB::TextoDe(m_itens->Valor(linha, QStringLiteral("auto")));
+                    auto* log = new FrmVisLogAlt();
+                    log->setAttribute(Qt::WA_DeleteOnClose);
+                    log->setObjectName(QStringLiteral("FrmVisLogAlt"));
+                    log->setWindowTitle(
+                        QStringLiteral("Log de Alterações [Tela: %1 - Item - id: %2]").arg(windowTitle(), ref));
+                    log->Filtra(kTelaItem, ref, false);
+                    log->show();
+                }
+                return true;
+            }
+        }
+    }
+    if (evento->type() == QEvent::FocusOut) {
+        auto* caixa = qobject_cast<QLineEdit*>(objeto);
+        const bool editando = Cadastro().Modo() != ClsCadastro::Navegacao;
+        if (caixa == Text(15) && editando && !caixa->text().trimmed().isEmpty()) {
+            if (CtrlLookup(QStringLiteral("CtrlCli"))->Codigo().isEmpty())
+                Informa(QStringLiteral("Defina um cliente antes de definir o nr. do pedido do cliente."));
+            else
+                ValidaNumPedCli(true);
+        } else if (caixa == Text(2)) {
+            if (!caixa->text().trimmed().isEmpty() && !RuntimeVB::IsNumeric(caixa->text()))
+                caixa->clear();
+        } else if (caixa == Text(7) || caixa == Text(18)) {
+            ValidaNumero(caixa == Text(7) ? 7 : 18, false);
+        } else if (caixa == Text(14)) {
+            if (ValidaNumero(14, true))
+                Listar();
+        } else if (caixa == Text(10) || caixa == Text(12) || caixa == Text(17)) {
+            const int i = caixa == Text(10) ? 10 : caixa == Text(12) ? 12 : 17;
+            if (ValidaNumero(i, true) && i == 12)
+                caixa->setText(
+                    RuntimeVB::Format(NumeroPed(caixa->text()),
+                                      QStringLiteral("#,##0.") + QString(Contexto().CasasDecimais, QLatin1Char('0'))));
+        } else if (caixa == Text(23)) {
+            CalculaQtd();
+        }
+    }
+    if (evento->type() == QEvent::MouseButtonDblClick && objeto == Controle(QStringLiteral("LblOS_PCP"))) {
+        LblOS_PCP_DblClick();
+        return true;
+    }
+    return FormularioCadastro::eventFilter(objeto, evento);
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include "formkit/cadastro/FormularioCadastro.h"
+
+#include <QVariant>
+#include <QVector>
+
+class CtrlSemafaro;
+class ModeloItensPedido;
+class QTableView;
+class QTimer;
+
+// "Pedido Interno": the internal order (CadPed) with its lines (CadPedItem) on the tab "Itens:".
+// The header is a register on the kit; the lines are written at once by AddItem and by the grid,
+// never by the order's save. Other screens fill the entry strip (Text(n) boxes and lookups) and
+// call AddItem, Listar or CmdAdi_Click.
+class FrmPedIntII : public FormularioCadastro {
+    Q_OBJECT
+public:
+    explicit FrmPedIntII(ContextoSistema& ctx, QWidget* parent = nullptr);
+    ~FrmPedIntII() override;
+
+    // Adds one line from the entry strip to the order shown (Observacao goes in front of the
+    // observation box); Manual for the "+" button. False when nothing was added.
+    bool AddItem(const QString& Observacao, bool Manual);
+    Q_INVOKABLE void CmdAdi_Click();
+    // Reads the grid of the order shown again.
+    Q_INVOKABLE void Listar();
+    // Columns, totals and colours of the grid.
+    void ConfiguraGridItens();
+    void CarregaDesenhos();
+    void AbreProdutos(qint32 Cliente);
+    // The product chosen in the strip: revision, description, price, units.
+    void CarregaProduto();
+    // The stock quantity of the strip from the customer's unit and quantity.
+    void CalculaQtd();
+    // True when the customer's order number is on another order of the customer (with
+    // messages: said, and for a closed one the box emptied when the user does not repeat it).
+    bool ValidaNumPedCli(bool Mensagens);
+    // Whether the order shown may be cancelled (the messages said why not).
+    bool ValidaCancelamento();
+    void CancelaPedido(qint32 NrPed);
+    void CancelaItem(qint32 Auto);
+    void ReabreItem(qint32 Auto);
+    // "Gerar O.S.".
+    void CmdOS_Click();
+    // F11 on the current line: cancel or reopen it.
+    void CancelaReabreLinha();
+    // Delete on the grid's selected lines.
+    void ExcluiLinhas();
+
+    QTableView* DBGridGeral = nullptr;
+    ModeloItensPedido* Itens() const { return m_itens; }
+    CtrlSemafaro* CtrlSemafaro1 = nullptr;
+    // The one-shot re-list after a line number changed.
+    QTimer* Timer = nullptr;
+    // The order number shown; 0 for a new or no order.
+    qint32 NrPed() const;
+
+protected:
+    void Form_Load() override;
+    void Cadastro_Novo() override;
+    void Cadastro_BuscaCampos() override;
+    void Cadastro_ValidaGravar(bool& Cancel) override;
+    void Cadastro_GravaCampos() override;
+    void Cadastro_AposGravar() override;
+    void Cadastro_Limpar() override;
+    void Cadastro_Edit(bool& Enabled) override;
+    void Cadastro_ValidaExcluir(bool& Cancel) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    static cadastro::Definicao Tabelas(bool cadProAca, const QString& nomeCliente, qint32 empresa);
+    void MontaItens();
+    void AplicaDireitos();
+    int OpcaoOrdem() const;
+    double DescontoPedido();
+    bool GravaCelula(int linha, const QString& campo, const QVariant& valor);
+    void AposGravarCelula(const QString& campo, qint32 autoLinha);
+    void RelistaMantendo();
+    void CtrlCli_Validate();
+    void LimpaEntrada(bool manual);
+    bool ValidaNumero(int indice, bool relista);
+    void Mensagem(const QString& texto, int icone, const QString& titulo = QString());
+    QString PedeMotivo();
+    void AbreTela(const QString& nome, int modal = 1);
+    void DBGridGeral_DblClick();
+    void CmdInserirOS_Click();
+    void CmdXPed_Click();
+    void CmdPrevisao_Click();
+    void LblOS_PCP_DblClick();
+
+    ModeloItensPedido* m_itens = nullptr;
+    qint32 m_empresaRestrita = 0;
+    int m_instalacao = 0;
+    bool m_pedMtvAlt = false, m_analiseProd = false, m_travValor = false, m_infObsCancelaOS = false;
+    bool m_cadProAca = false, m_itemPedAuto = false, m_precoTabela = false, m_transCompAG = false;
+    bool m_geraOS = false, m_bloqTamNumPedCli = true;
+    bool m_cancelaAposGravar = false;
+    bool m_emAnalise = false;
+    QString m_nomeCliente;
+    int m_linhaTimer = -1, m_colunaTimer = -1;
+};

@@ -1,0 +1,271 @@
+#include "commercial/pedidos/ModuloPedido.h"
+
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
+#include "serviceorders/modulo/ModuloOS.h"
+
+#include <QRegularExpression>
+
+namespace ModuloPedido {
+
+namespace {
+
+double NumeroBanco(const QVariant& v)
+{
+    return RuntimeVB::IsNull(v) || !v.isValid() ? 0.0 : RuntimeVB::CDbl(v);
+}
+
+// The net unit price of a line: its own discount, else the order's (the first bound value).
+QString ExpressaoUnitario(int casas)
+{
+    return QStringLiteral("CAST(i.valor - ((i.valor / 100) * (CASE WHEN i.\"desc\" IS NULL OR i.\"desc\" = 0"
+                          " THEN CAST(? AS double precision) ELSE i.\"desc\" END)) AS numeric(18,%1))")
+        .arg(casas);
+}
+
+} // namespace
+
+QString TextoSituacao(int situacao)
+{
+    switch (situacao) {
+    case Aberto: return QStringLiteral("Aberto");
+    case Fechado: return QStringLiteral("Fechado");
+    default: return QStringLiteral("Cancelado");
+    }
+}
+
+bool LeNumero(const QString& texto, double& valor)
+{
+    static const QRegularExpression forma(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
+    const QString t = texto.trimmed();
+    if (!forma.match(t).hasMatch())
+        return false;
+    QString limpo = t;
+    limpo.remove(QLatin1Char('.'));
+    limpo.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    valor = limpo.toDouble(&ok);
+    return ok;
+}
+
+ValorDecimal CalculaQtd(const ValorDecimal& QtdPed, const ValorDecimal& Fator, bool UnidadeInteira)
+{
+    const ValorDecimal qtd = QtdPed * Fator;
+    if (!UnidadeInteira)
+        return qtd;
+    const ValorDecimal inteiro = qtd.Int();
+    return inteiro == qtd ? qtd : inteiro + ValorDecimal(1);
+}
+
+double RetornaPrecoTabela(DBFunc& db, const QVariant& Tabela, const QString& Produto)
+{
+    const auto linhas = db.ConsultaLinhas(
+        QStringLiteral("SELECT valor FROM cadprotp WHERE codigotp = ? AND codigopro = ? LIMIT 1"),
+        {static_cast<qint32>(NumeroBanco(Tabela)), Produto});
+    if (!linhas.isEmpty())
+        return NumeroBanco(linhas[0][0]);
+    return NumeroBanco(
+        db.ConsultaValor(QStringLiteral("SELECT avista FROM cadpro WHERE codigo = ?"), {Produto}).Valor());
+}
+
+QString OrdemItens(int opcao)
+{
+    switch (opcao) {
+    case 0: return QStringLiteral("i.desenho, i.item");
+    case 1: return QStringLiteral("i.auto");
+    case 2: return QStringLiteral("i.nrorc, i.item");
+    default: return QStringLiteral("i.item, i.auto");
+    }
+}
+
+RecordsetPtr LeItens(DBFunc& db, qint32 NrPed, double Desconto, int Opcao, int Casas)
+{
+    const QString unit = ExpressaoUnitario(Casas);
+    const QString sql =
+        QStringLiteral(
+            "SELECT i.item, i.desenho, i.revisao, i.descricao, i.quant, i.valor, %1 AS unit, i.quant * %1 AS total,"
+            " i.\"desc\", i.comissao, i.auto, i.nrorc, i.ipi, i.dataentr, i.nrserv, i.ordemcompra, i.observacao,"
+            " i.qtdos, i.qtdlib, i.qtdfat, i.qtdped, i.umped,"
+            " CASE i.situacao WHEN 0 THEN 'Aberto' WHEN 1 THEN 'Fechado' ELSE 'Cancelado' END AS situacao,"
+            " i.xped, i.nitemped, f.descricao AS ncm, i.codpro"
+            " FROM cadpeditem i LEFT JOIN cadpro p ON p.codigo = i.codpro"
+            " LEFT JOIN cadclafis f ON f.codigo = p.clasfiscal WHERE i.nrped = ? ORDER BY %2")
+            .arg(unit, OrdemItens(Opcao));
+    return db.ConsultaRecordset(sql, {Desconto, Desconto, NrPed}).ValorOuLanca();
+}
+
+Totais LeTotais(DBFunc& db, qint32 NrPed, double Desconto)
+{
+    const QString sql = QStringLiteral("SELECT count(i.quant), sum(i.quant), sum(CAST(i.quant * %1 AS numeric(18,2)))"
+                                       " FROM cadpeditem i WHERE i.situacao <> 2 AND i.nrped = ?")
+                            .arg(ExpressaoUnitario(2));
+    const auto linhas = db.ConsultaLinhas(sql, {Desconto, NrPed});
+    Totais t;
+    if (!linhas.isEmpty()) {
+        t.Linhas = static_cast<qint64>(NumeroBanco(linhas[0][0]));
+        t.Quant = NumeroBanco(linhas[0][1]);
+        t.Total = NumeroBanco(linhas[0][2]);
+    }
+    return t;
+}
+
+qint32 ProximoItem(DBFunc& db, qint32 NrPed)
+{
+    db.ExecutaInstrucao(QStringLiteral("SELECT 1 FROM cadped WHERE nrped = ? FOR UPDATE"), {NrPed}).ValorOuLanca();
+    return static_cast<qint32>(NumeroBanco(
+        db.ConsultaValor(QStringLiteral("SELECT coalesce(max(item), 0) + 1 FROM cadpeditem WHERE nrped = ?"), {NrPed})
+            .ValorOuLanca()));
+}
+
+void MoveItem(DBFunc& db, qint32 NrPed, qint32 Auto, double Antigo, double Novo)
+{
+    if (Antigo == Novo)
+        return;
+    if (Novo < Antigo)
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET item = CASE WHEN auto = ? THEN ? ELSE item + 1 END"
+                                           " WHERE nrped = ? AND (auto = ? OR (item >= ? AND item < ?))"),
+                            {Auto, Novo, NrPed, Auto, Novo, Antigo})
+            .ValorOuLanca();
+    else
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET item = CASE WHEN auto = ? THEN ? ELSE item - 1 END"
+                                           " WHERE nrped = ? AND (auto = ? OR (item > ? AND item <= ?))"),
+                            {Auto, Novo, NrPed, Auto, Antigo, Novo})
+            .ValorOuLanca();
+}
+
+void RenumeraItens(DBFunc& db, qint32 NrPed)
+{
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem i SET item = n.novo FROM (SELECT auto, row_number() OVER"
+                                       " (ORDER BY item, auto) AS novo FROM cadpeditem WHERE nrped = ?) n"
+                                       " WHERE i.auto = n.auto AND i.item IS DISTINCT FROM n.novo"),
+                        {NrPed})
+        .ValorOuLanca();
+}
+
+void AtualizaLiberacoes(DBFunc& db, qint32 NrPed)
+{
+    // Each statement names the updated table once and ties it to the order in WHERE: a join
+    // that repeats the table would update every line of every order.
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem i SET qtdlib = i.quant FROM cadped p"
+                                       " JOIN cadtipomov t ON p.tipomov = t.auto"
+                                       " WHERE i.nrped = p.nrped AND p.nrped = ? AND p.situacao = 0"
+                                       " AND i.situacao = 0 AND i.qtdlib = 0 AND t.semos <> 0 AND t.faturamento <> 0"),
+                        {NrPed})
+        .ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem i SET qtdlib = 0 FROM cadped p"
+                                       " JOIN cadtipomov t ON p.tipomov = t.auto"
+                                       " WHERE i.nrped = p.nrped AND p.nrped = ? AND p.situacao = 0"
+                                       " AND i.situacao = 0 AND i.qtdlib <> 0 AND t.semos = 0 AND i.nrserv IS NULL"),
+                        {NrPed})
+        .ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cados o SET cliente = p.codcli FROM cadpeditem i"
+                                       " JOIN cadped p ON i.nrped = p.nrped"
+                                       " WHERE o.nrserv = i.nrserv AND p.nrped = ? AND p.codcli <> o.cliente"),
+                        {NrPed})
+        .ValorOuLanca();
+}
+
+QVector<qint32> OSAbertasPedido(DBFunc& db, qint32 NrPed)
+{
+    QVector<qint32> os;
+    const auto linhas = db.ConsultaLinhas(QStringLiteral("SELECT nrserv FROM cadpeditem WHERE nrped = ?"
+                                                         " AND nrserv IS NOT NULL AND coalesce(situacao, 0) = 0"
+                                                         " ORDER BY item, auto"),
+                                          {NrPed});
+    for (const auto& l : linhas) {
+        const qint32 nr = static_cast<qint32>(NumeroBanco(l[0]));
+        if (!os.contains(nr))
+            os << nr;
+    }
+    return os;
+}
+
+void CancelaPedido(DBFunc& db, qint32 NrPed, const QString& Motivo)
+{
+    GuardaTransacao transacao(db);
+    const auto linhas = db.ConsultaArray(QStringLiteral("SELECT nrserv FROM cadpeditem WHERE nrped = ?"
+                                                        " AND nrserv IS NOT NULL ORDER BY item, auto"),
+                                         {NrPed})
+                            .ValorOuLanca();
+    QVector<qint32> feitas;
+    if (!linhas.isEmpty())
+        for (const QVariant& v : linhas[0]) {
+            const qint32 nr = static_cast<qint32>(NumeroBanco(v));
+            if (feitas.contains(nr))
+                continue;
+            feitas << nr;
+            ModuloOS::CancelaOS(nr, true, Motivo);
+        }
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = 2 WHERE nrped = ?"), {NrPed}).ValorOuLanca();
+    const QDateTime agora = db.DataHora();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadped SET dataconclusao = ?, concluidoem = ? WHERE nrped = ?"),
+                        {QDateTime(agora.date(), QTime(0, 0)), agora, NrPed})
+        .ValorOuLanca();
+    transacao.Confirma();
+}
+
+void CancelaItem(DBFunc& db, qint32 Auto, const QString& Motivo)
+{
+    GuardaTransacao transacao(db);
+    const auto l = db.ConsultaArray(QStringLiteral("SELECT nrserv, nrped FROM cadpeditem WHERE auto = ? FOR UPDATE"),
+                                    {Auto})
+                       .ValorOuLanca();
+    if (l.isEmpty() || l[0].isEmpty())
+        return;
+    const QVariant nrserv = l[0][0];
+    const qint32 nrped = static_cast<qint32>(NumeroBanco(l[1][0]));
+    if (!RuntimeVB::IsNull(nrserv)) {
+        ModuloOS::CancelaOS(static_cast<qint32>(NumeroBanco(nrserv)), true, Motivo);
+    } else {
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = 2, autopedven = NULL WHERE auto = ?"),
+                            {Auto})
+            .ValorOuLanca();
+        ModuloOS::AtualizaSituacaoPedido(nrped);
+    }
+    transacao.Confirma();
+}
+
+void ReabreItem(DBFunc& db, qint32 Auto)
+{
+    GuardaTransacao transacao(db);
+    const auto l = db.ConsultaArray(QStringLiteral("SELECT nrserv, nrped FROM cadpeditem WHERE auto = ? FOR UPDATE"),
+                                    {Auto})
+                       .ValorOuLanca();
+    if (l.isEmpty() || l[0].isEmpty())
+        return;
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = 0 WHERE auto = ?"), {Auto}).ValorOuLanca();
+    if (!RuntimeVB::IsNull(l[0][0]))
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET situacao = 0 WHERE nrserv = ?"), {l[0][0]}).ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadped SET situacao = 0 WHERE nrped = ?"), {l[1][0]}).ValorOuLanca();
+    transacao.Confirma();
+}
+
+void ExcluiItens(DBFunc& db, qint32 NrPed, const QVector<qint32>& Autos, bool Instalacao21, bool Renumera)
+{
+    GuardaTransacao transacao(db);
+    // The sales orders' link to a line lives in a column only some versions of the shared
+    // business product have.
+    const bool seqCarrega = Instalacao21
+        && NumeroBanco(db.ConsultaValor(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid ="
+                                                       " to_regclass('cadpedven') AND attname = 'seqcarrega'"
+                                                       " AND NOT attisdropped"),
+                                        {}, false)
+                           .ValorOuLanca())
+            > 0;
+    for (qint32 a : Autos) {
+        if (Instalacao21) {
+            if (seqCarrega)
+                db.ExecutaInstrucao(QStringLiteral("UPDATE cadpedven SET seqcarrega = NULL WHERE seqcarrega = ?"), {a})
+                    .ValorOuLanca();
+            db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadpeditemven WHERE autopeditem = ?"), {a}).ValorOuLanca();
+        }
+        db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadpeditem WHERE auto = ? AND nrped = ?"), {a, NrPed})
+            .ValorOuLanca();
+    }
+    if (Renumera)
+        RenumeraItens(db, NrPed);
+    transacao.Confirma();
+}
+
+} // namespace ModuloPedido

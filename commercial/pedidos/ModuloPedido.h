@@ -1,0 +1,80 @@
+#pragma once
+#include "core/base/ValorDecimal.h"
+#include "core/dados/Recordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <QtGlobal>
+
+class DBFunc;
+
+// The internal order's rules and writes that do not need the form: numbering and moving lines,
+// the net price with the order's discount, the totals, the after-save releases and the life
+// cycle of orders and lines. Every value goes to the server bound. The life-cycle actions run
+// each in one transaction on the context's main data-access object (the service-order module's
+// statements join it), so a failure part-way leaves the order and its lines as they were.
+namespace ModuloPedido {
+
+enum Situacao { Aberto = 0, Fechado = 1, Cancelado = 2 };
+
+// "Aberto", "Fechado", "Cancelado" (any other value).
+QString TextoSituacao(int situacao);
+
+// A number as a clerk types it here: digits, an optional decimal comma, thousands dots in groups
+// of three, an optional leading minus. "1e5", "(5)", "5-" and "" are not numbers.
+bool LeNumero(const QString& texto, double& valor);
+
+// The stock quantity of a line typed in the customer's unit: quantity × factor, rounded up to
+// the next whole number when the stock unit is counted in whole numbers.
+ValorDecimal CalculaQtd(const ValorDecimal& QtdPed, const ValorDecimal& Fator, bool UnidadeInteira);
+
+// The product's price in a price table (CadProTP); its cash price when the table has none; 0 for
+// a product not registered.
+double RetornaPrecoTabela(DBFunc& db, const QVariant& Tabela, const QString& Produto);
+
+// The ORDER BY of the line list for the option "Desenho" (0), "Inserção" (1), "Nr. Orc." (2),
+// "Item" (3).
+QString OrdemItens(int opcao);
+
+// The lines of an order as the grid shows them (the net price with the order's discount for the
+// lines without their own). NrPed -1 gives none.
+RecordsetPtr LeItens(DBFunc& db, qint32 NrPed, double Desconto, int Opcao, int Casas);
+
+struct Totais {
+    qint64 Linhas = 0;
+    double Quant = 0;
+    double Total = 0;
+};
+// Lines not cancelled: their count, quantity and net total.
+Totais LeTotais(DBFunc& db, qint32 NrPed, double Desconto);
+
+// The next line number of the order. Inside a transaction: the order's row is locked until it
+// ends, so two workstations adding at once get two numbers.
+qint32 ProximoItem(DBFunc& db, qint32 NrPed);
+
+// Moves line Auto from number Antigo to Novo, shifting the lines between by one, in one statement.
+void MoveItem(DBFunc& db, qint32 NrPed, qint32 Auto, double Antigo, double Novo);
+
+// The order's lines numbered 1, 2, 3 … in their current item order, in one statement.
+void RenumeraItens(DBFunc& db, qint32 NrPed);
+
+// After a save: releases of the lines by the order's movement type and the customer of the
+// order's service orders, for this order's rows only.
+void AtualizaLiberacoes(DBFunc& db, qint32 NrPed);
+
+// The distinct service orders of the order's open lines (in item order).
+QVector<qint32> OSAbertasPedido(DBFunc& db, qint32 NrPed);
+
+// Cancels every line of the order and its service order, and dates the order.
+void CancelaPedido(DBFunc& db, qint32 NrPed, const QString& Motivo);
+// One line: through its service order when it has one, else the line alone; the order's
+// situation is recomputed.
+void CancelaItem(DBFunc& db, qint32 Auto, const QString& Motivo);
+// Reopens a line, its service order and its order.
+void ReabreItem(DBFunc& db, qint32 Auto);
+// Deletes lines (with installation 21 their sales-order links go too), then renumbers the
+// order's lines when Renumera.
+void ExcluiItens(DBFunc& db, qint32 NrPed, const QVector<qint32>& Autos, bool Instalacao21, bool Renumera);
+
+} // namespace ModuloPedido

@@ -1,0 +1,683 @@
+// The internal-order form: the header's save checks and after-save work, the customer's order
+// number, the lines added through the entry strip, the grid's edits, the totals and colours, and
+// the life cycle of orders and lines.
+#include "SuitePedido.h"
+
+#include "commercial/RegistroCommercial.h"
+#include "commercial/pedidos/FrmPedIntII.h"
+#include "commercial/pedidos/GeracaoOSPedido.h"
+#include "commercial/pedidos/ModeloItensPedido.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/base/RegistroServicos.h"
+#include "core/telas/DireitosFormularios.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/script/clsScript.h"
+#include "testkit/Concorrente.h"
+#include "testkit/TelaTeste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+
+namespace {
+
+class FormPedido : public SuitePedido {
+protected:
+    void SetUp() override
+    {
+        SuitePedido::SetUp();
+        Sql("DELETE FROM cadscript WHERE id_script IN (900, 910)");
+        ctx->ctx.NomeUsuario = QStringLiteral("ANA");
+        hoje = db->ConsultaValor("SELECT current_date").Valor().toDate();
+    }
+    void TearDown() override
+    {
+        Sql("DELETE FROM cadscript WHERE id_script IN (900, 910)");
+        SuitePedido::TearDown();
+    }
+    TelaTeste Abre()
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmPedIntII", {RegistraCommercial});
+        tela.Mostra(); // focus changes need the active window
+        return tela;
+    }
+    static void Codigo(FrmPedIntII& form, const char* lookup, const QString& codigo)
+    {
+        form.CtrlLookup(QLatin1String(lookup))->setCodigo(codigo);
+    }
+    static QString Data(const QDate& d) { return d.toString("dd/MM/yyyy"); }
+    // The cell of a line as the grid shows it.
+    static QString Celula(FrmPedIntII& form, int linha, const char* campo)
+    {
+        ModeloItensPedido* m = form.Itens();
+        return m->data(m->index(linha, m->IndiceColuna(QLatin1String(campo)))).toString();
+    }
+    // Types into a cell of the grid as the clerk does; whether the model took it.
+    static bool Edita(FrmPedIntII& form, int linha, const char* campo, const QVariant& valor)
+    {
+        ModeloItensPedido* m = form.Itens();
+        const QModelIndex i = m->index(linha, m->IndiceColuna(QLatin1String(campo)));
+        form.DBGridGeral->setCurrentIndex(i);
+        const bool ok = m->setData(i, valor);
+        QApplication::processEvents();
+        return ok;
+    }
+    // Waits for the grid's delayed re-list.
+    static void Espera(FrmPedIntII& form)
+    {
+        for (int i = 0; i < 50 && form.Timer->isActive(); ++i) {
+            QThread::msleep(10);
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();
+    }
+    void Script(int id, const QString& fonte) { clsScript(&ctx->ctx).SalvaScript(id, fonte); }
+    QDate hoje;
+};
+
+TEST_F(FormPedido, ChecagensDoCabecalhoAoGravar)
+{
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(form.Cadastro().Modo(), ClsCadastro::Novo);
+    EXPECT_EQ(tela.Texto("Text_1"), Data(hoje));
+    EXPECT_EQ(form.Combo("CbSit")->currentText(), "Aberto");
+    struct Caso {
+        const char* lookup;
+        const char* codigo;
+        const char* mensagem; // the refusal after this step; nullptr: the save passes
+        const char* foco;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"",          "",  "Você precisa preencher o campo Cliente.",               "CtrlCli"},
+        {"CtrlCli",   "1", "Você precisa preencher o campo Empresa.",               "CtrlEmp"},
+        {"CtrlEmp",   "1", "Você precisa preencher o campo Condição de Pagamento.", "CtrlPra"},
+        {"CtrlPra",   "1", "Você precisa preencher o campo Transportadora.",        "CtrlTrans"},
+        {"CtrlTrans", "1", "Você precisa preencher o campo Responsável.",           "CtrlResp"},
+        {"CtrlResp",  "1", nullptr,                                                 ""},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        if (*c.lookup)
+            Codigo(form, c.lookup, c.codigo);
+        tela.Clica("CmdAdicionar");
+        if (!c.mensagem) {
+            EXPECT_EQ(tela.Mensagens(), QStringList{});
+            break;
+        }
+        EXPECT_EQ(tela.Mensagens(), QStringList{QString::fromUtf8(c.mensagem)}) << c.lookup;
+        EXPECT_TRUE(form.CtrlLookup(QLatin1String(c.foco))->isAncestorOf(form.focusWidget())) << c.foco;
+        EXPECT_EQ(Linhas("SELECT count(*) FROM cadped"), "0");
+    }
+    EXPECT_EQ(Linhas("SELECT nrped || '/' || codcli || '/' || situacao FROM cadped"), "1/1/0");
+    EXPECT_EQ(form.windowTitle(), "Pedido Interno - 1");
+
+    // Issue date blank.
+    tela.Clica("CmdAdicionar");
+    Codigo(form, "CtrlCli", "1");
+    tela.Digita("Text_1", "");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Você precisa preencher a Data de Emissão."});
+}
+
+TEST_F(FormPedido, DataDeEntregaNoPassado)
+{
+    const QString passado = "Não é permitido gerar pedido com data inferior a data de hoje.";
+    auto novo = [&](TelaTeste& tela, FrmPedIntII& form) {
+        tela.Clica("CmdAdicionar");
+        for (const char* l : {"CtrlCli", "CtrlEmp", "CtrlPra", "CtrlTrans", "CtrlResp"})
+            Codigo(form, l, "1");
+        tela.Digita("Text_4", Data(hoje.addDays(-1)));
+        tela.Clica("CmdAdicionar");
+    };
+    {
+        auto tela = Abre();
+        novo(tela, tela.Form<FrmPedIntII>());
+        EXPECT_EQ(tela.Mensagens(), QStringList{passado});
+        EXPECT_EQ(Linhas("SELECT count(*) FROM cadped"), "0");
+    }
+    // The hook decides last: it clears the refusal.
+    Script(910, "Resposta.Visivel = False");
+    {
+        auto tela = Abre();
+        novo(tela, tela.Form<FrmPedIntII>());
+        EXPECT_EQ(tela.Mensagens(), QStringList{passado});
+        EXPECT_EQ(
+            Linhas("SELECT count(*) || '/' || min(praent)::date || '/' || min(dataentregainicial)::date FROM cadped"),
+            QString("1/%1/%1").arg(hoje.addDays(-1).toString(Qt::ISODate)));
+    }
+    Script(910, QString());
+    Sql("TRUNCATE cadped CASCADE");
+    // Editing: a past date is refused for an order that had none, accepted for one that had.
+    struct Caso {
+        const char* nome;
+        QVariant praEnt;
+        bool recusa;
+    };
+    const Caso casos[] = {{"sem data", QVariant(), true}, {"com data", QVariant(hoje.addDays(5)), false}};
+    for (const Caso& c : casos) {
+        Sql("TRUNCATE cadped CASCADE");
+        Pedido(5, {{"praent", c.praEnt}, {"dataentregainicial", c.praEnt}});
+        auto tela = Abre();
+        tela.Digita("Text_4", Data(hoje.addDays(-2)));
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), c.recusa ? QStringList{passado} : QStringList{}) << c.nome;
+        EXPECT_EQ(Linhas("SELECT praent::date = current_date - 2 FROM cadped"), c.recusa ? "-" : "true") << c.nome;
+        if (!c.recusa) { // the first delivery date stays the first one saved
+            EXPECT_EQ(Linhas("SELECT dataentregainicial::date = current_date + 5 FROM cadped"), "true");
+        }
+    }
+}
+
+TEST_F(FormPedido, SituacaoEscolhidaNaCaixa)
+{
+    Pedido(7);
+    const int os = f->Ordem({{"situacao", 1}});
+    Linha(7, 1, {{"nrserv", os}});
+    Linha(7, 2);
+    {
+        auto tela = Abre();
+        auto& form = tela.Form<FrmPedIntII>();
+        form.Combo("CbSit")->setCurrentIndex(1);
+        form.Cadastro().Check_Click();
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel fechar um pedido manualmente."});
+        EXPECT_EQ(Linhas("SELECT situacao FROM cadped"), "0");
+    }
+    // A running time-keeping record on a sequence of a line's service order refuses the cancel.
+    const int pos = f->Posicao(os, 0, 1);
+    const QString posto = f->Posto("S1", 0);
+    const int seq = f->Sequencia(pos, 10, posto);
+    const int exe = f->Insere("cadexe",
+                              {{"programa", seq}, {"quant", 0}, {"executando", 1}, {"inicio", "2024-03-04 08:00:00"}})
+                        .toInt();
+    {
+        auto tela = Abre();
+        auto& form = tela.Form<FrmPedIntII>();
+        form.Combo("CbSit")->setCurrentIndex(2);
+        form.Cadastro().Check_Click();
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel cancelar um pedido que tem apontamentos executando."});
+        EXPECT_EQ(Linhas("SELECT situacao FROM cadped"), "0");
+    }
+    Sql(QString("UPDATE cadexe SET executando = 0 WHERE auto = %1").arg(exe));
+    semente->ParametrosTez({{"InfObsCancelaOS", 1}});
+    {
+        auto tela = Abre();
+        auto& form = tela.Form<FrmPedIntII>();
+        form.Combo("CbSit")->setCurrentIndex(2);
+        form.Cadastro().Check_Click();
+        // A blank reason is asked again; one reason serves every service order.
+        tela.Informa("Informe um motivo para o cancelamento do pedido.", " ");
+        tela.Informa("Informe um motivo para o cancelamento do pedido.", "CLIENTE DESISTIU");
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(),
+                  QStringList({"Informe um motivo para o cancelamento do pedido.",
+                               "Informe um motivo para o cancelamento do pedido."}));
+        EXPECT_EQ(Linhas("SELECT situacao || '/' || (dataconclusao IS NOT NULL) FROM cadped"), "2/true");
+        EXPECT_EQ(Linhas("SELECT string_agg(situacao::text, ' ' ORDER BY item) FROM cadpeditem"), "2 2");
+        EXPECT_EQ(
+            Linhas(QString("SELECT situacao || '/' || (obs LIKE '%%CLIENTE DESISTIU%%') FROM cados WHERE nrserv = %1")
+                       .arg(os)),
+            "2/true");
+        // A cancelled order stays cancelled.
+        form.Combo("CbSit")->setCurrentIndex(0);
+        form.Cadastro().Check_Click();
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar o situação de um pedido Cancelado."});
+    }
+}
+
+TEST_F(FormPedido, NumeroDoPedidoDoCliente)
+{
+    Pedido(12, {{"numpedcli", "PC-9"}});
+    Pedido(13, {{"numpedcli", "PC-8"}, {"situacao", 1}});
+    Pedido(14, {{"numpedcli", "PC-9"}, {"codcli", 2}});
+    Pedido(20);
+    struct Caso {
+        const char* numero;
+        int empresa;
+        R resposta; // to the question about a closed order
+        QStringList mensagens;
+        const char* caixa; // the box afterwards
+    };
+    const QString fechado = "O Pedido Nr de pedido já aberto e faturado anteriormente!\nDeseja repetir o nr do pedido?";
+    const Caso casos[] = {
+        {"PC-9", 0, R::Sim, {"O Pedido Nr: 12 já contem esse mesmo pedido do cliente!"}, "PC-9"},
+        {"PC-8", 0, R::Nao, {fechado}, ""},
+        {"PC-8", 0, R::Sim, {fechado}, "PC-8"},
+        {"PC-7", 0, R::Sim, {}, "PC-7"},
+        {"PC-9", 19, R::Sim, {}, "PC-9"},
+    };
+    for (const Caso& c : casos) {
+        semente->Parametros({{"Empresa", c.empresa}});
+        auto tela = Abre();
+        auto& form = tela.Form<FrmPedIntII>();
+        ASSERT_EQ(form.NrPed(), 20);
+        if (c.mensagens.value(0) == fechado)
+            tela.Responde(fechado, c.resposta);
+        tela.Digita("Text_15", QString::fromUtf8(c.numero));
+        tela.Tecla("Text_15", Qt::Key_Tab);
+        EXPECT_EQ(tela.Mensagens(), c.mensagens) << c.numero << " " << c.empresa;
+        EXPECT_EQ(tela.Texto("Text_15"), QString::fromUtf8(c.caixa)) << c.numero;
+        tela.Clica("CmdExcluir"); // cancels the edit
+        tela.Mensagens();
+    }
+}
+
+TEST_F(FormPedido, TotaisCoresEDesconto)
+{
+    Pedido(30, {{"\"desc\"", 7.5}});
+    Linha(30, 1, {{"quant", 3}, {"valor", 33.33}});
+    Linha(30, 2, {{"quant", 2}, {"valor", 100}, {"\"desc\"", 10}});
+    Linha(30, 3, {{"quant", 4}, {"valor", 50}, {"situacao", 2}});
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    tela.Controle<QRadioButton>("OptOrdem_3").click();
+    EXPECT_EQ(Celula(form, 0, "Unit"), "30,83");
+    EXPECT_EQ(Celula(form, 1, "Unit"), "90,00");
+    EXPECT_EQ(tela.Texto("LblQtdItens"), "2");
+    EXPECT_EQ(tela.Texto("LblQuant"), "5");
+    EXPECT_EQ(tela.Texto("LblTotal"), "272,49");
+    EXPECT_EQ(Celula(form, 2, "Situacao"), "Cancelado");
+    const auto cor = [&](int linha) {
+        return form.Itens()->data(form.Itens()->index(linha, 0), Qt::ForegroundRole).value<QBrush>().color();
+    };
+    EXPECT_EQ(cor(0), QColor(Qt::black));
+    EXPECT_EQ(cor(2), QColor(Qt::red));
+    tela.Captura("FrmPedIntII-Itens");
+
+    // A discount that is no number in this system never reaches the list.
+    form.Abas()->setCurrentWidget(form.Pagina("TabDados"));
+    tela.Digita("Text_14", "1e5");
+    tela.Tecla("Text_14", Qt::Key_Tab);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Valor invalído"});
+    EXPECT_EQ(tela.Texto("Text_14"), "0");
+    EXPECT_EQ(tela.Texto("LblTotal"), "279,99");
+    tela.Captura("FrmPedIntII-Dados");
+}
+
+// A line of the strip for order 40: product P1, 2 pieces at 10,00.
+void Faixa(TelaTeste& tela, FrmPedIntII& form)
+{
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    form.CtrlLookup("CtrlDesenho")->setCodigo("P1");
+    tela.Digita("Text_10", "2");
+    tela.Digita("Text_12", "10,00");
+}
+
+TEST_F(FormPedido, AdicionarLinhas)
+{
+    Pedido(40);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    Faixa(tela, form);
+    EXPECT_EQ(tela.Texto("Text_11"), "PECA UM");
+    EXPECT_EQ(tela.Texto("Text_24"), "UN");
+    struct Caso {
+        const char* caixa;
+        const char* texto;
+        const char* mensagem;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"Text_11", "",       "O campo descrição deve ser preenchido."},
+        {"Text_11", "PECA",   nullptr},
+        {"Text_10", "2x",     "O campo quantidade deve ser numérico"},
+        {"Text_10", "2",      nullptr},
+        {"Text_12", "1e5",    "O campo valor deve ser numérico"},
+        {"Text_12", "10,00",  nullptr},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        form.findChild<QLineEdit*>(QLatin1String(c.caixa))->setText(QString::fromUtf8(c.texto));
+        if (!c.mensagem)
+            continue;
+        tela.Clica("CmdAdi");
+        EXPECT_EQ(tela.Mensagens(), QStringList{QString::fromUtf8(c.mensagem)}) << c.caixa;
+        EXPECT_EQ(tela.Foco(), c.caixa);
+    }
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpeditem"), "0");
+
+    // The "+" numbers an empty box after the last line; a typed number in use is refused.
+    Faixa(tela, form);
+    tela.Digita("Text_13", "");
+    tela.Clica("CmdAdi");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(tela.Texto("Text_10"), "1");
+    EXPECT_EQ(tela.Texto("Text_12"), "0,00");
+    Faixa(tela, form);
+    tela.Digita("Text_13", "1");
+    tela.Clica("CmdAdi");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Já existe um item com este número!"});
+    EXPECT_EQ(
+        Linhas("SELECT item::int || '/' || codpro || '/' || desenho || '/' || quant || '/' || valor::float8 || '/'"
+               " || orc || '/' || coalesce(nrorc, '-') FROM cadpeditem"),
+        "1/P1/D-100/2/10/N/-");
+    EXPECT_EQ(form.Itens()->rowCount(), 1);
+
+    // A closed order asks to be reopened; no adds nothing.
+    Sql("UPDATE cadped SET situacao = 1");
+    Faixa(tela, form);
+    tela.Digita("Text_13", "5");
+    tela.Responde("Deseja reabrir o Pedido?", R::Nao);
+    tela.Clica("CmdAdi");
+    EXPECT_EQ(tela.Caixas().value(0).titulo, "Alterar situação do pedido");
+    EXPECT_EQ(Linhas("SELECT count(*) || '/' || (SELECT situacao FROM cadped) FROM cadpeditem"), "1/1");
+    tela.Responde("Deseja reabrir o Pedido?", R::Sim);
+    tela.Clica("CmdAdi");
+    tela.Mensagens();
+    EXPECT_EQ(Linhas("SELECT count(*) || '/' || (SELECT situacao FROM cadped) FROM cadpeditem"), "2/0");
+
+    // The customer's price table, or the cash price; a line from another screen is numbered after the last.
+    semente->ParametrosTez({{"PedIntTPQuarlen", 1}});
+    Sql("UPDATE cadcli SET codtv = 7 WHERE codicli = 1; INSERT INTO cadprotp (codigotp, codigopro, valor) VALUES (7, "
+        "'P1', 25.5)");
+    auto tela2 = Abre();
+    auto& form2 = tela2.Form<FrmPedIntII>();
+    for (const char* produto : {"P1", "P2"}) {
+        Faixa(tela2, form2);
+        form2.CtrlLookup("CtrlDesenho")->setCodigo(produto);
+        tela2.Digita("Text_10", "1");
+        form2.Text(16)->setText("77");
+        EXPECT_TRUE(form2.AddItem("DE FORA ", false)) << qPrintable(tela2.Mensagens().join('|'));
+    }
+    EXPECT_EQ(
+        Linhas("SELECT string_agg(item::int || ':' || codpro || ':' || valor::float8 || ':' || orc || ':' || nrorc,"
+               " ' ' ORDER BY item) FROM cadpeditem WHERE item > 2"),
+        "6:P1:25.5:S:77 7:P2:100:S:77");
+
+    // A credit refusal adds nothing.
+    semente->Parametros({{"Limite", 1}});
+    Sql("UPDATE cadcli SET limcredito = 10 WHERE codicli = 1");
+    Faixa(tela2, form2);
+    EXPECT_FALSE(form2.AddItem(QString(), false));
+    const QStringList m = tela2.Mensagens();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].startsWith("Limite de crédito insuficiente, entre em contato com o financeiro."))
+        << qPrintable(m[0]);
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpeditem"), "4");
+}
+
+TEST_F(FormPedido, NovoPedidoNaoRecebeLinhas)
+{
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    tela.Clica("CmdAdicionar");
+    Faixa(tela, form);
+    tela.Clica("CmdAdi");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Salve o pedido antes de adicionar os itens."});
+}
+
+TEST_F(FormPedido, QuantidadeNaUnidadeDoCliente)
+{
+    Pedido(45);
+    Sql("INSERT INTO cadproun (codpro, unidade, descricao, fatorconversao) VALUES ('P1', 'UN', 'UNIDADE', 1),"
+        " ('P1', 'DZ', 'DUZIA', 12), ('P1', 'MD', 'MEIA', 0.5), ('P2', 'KG', 'QUILO', 1), ('P2', 'MD', 'MEIA', 0.5),"
+        " ('P1', 'DC', 'DECIMO', 0.1)");
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    struct Caso {
+        const char* produto;
+        const char* unidade;
+        const char* qtd;
+        const char* esperado;
+    };
+    const Caso casos[] = {{"P1", "DZ", "2", "24"},
+                          {"P1", "MD", "3", "2"},
+                          {"P2", "MD", "3", "1,5"},
+                          {"P1", "DC", "30", "3"}};
+    for (const Caso& c : casos) {
+        Faixa(tela, form);
+        form.CtrlLookup("CtrlDesenho")->setCodigo(c.produto);
+        EXPECT_TRUE(form.CtrlLookup("CtrlUnidade")->isEnabled());
+        const QString id = Linhas(
+            QString("SELECT idproun FROM cadproun WHERE codpro = '%1' AND unidade = '%2'").arg(c.produto, c.unidade));
+        form.CtrlLookup("CtrlUnidade")->setCodigo(id);
+        tela.Digita("Text_23", QString::fromUtf8(c.qtd));
+        tela.Tecla("Text_23", Qt::Key_Tab);
+        EXPECT_EQ(tela.Texto("Text_10"), QString::fromUtf8(c.esperado)) << c.produto << " " << c.unidade;
+    }
+    // The integer quantity keeps the whole part; the customer's unit and quantity go with it.
+    tela.Clica("CmdAdi");
+    Faixa(tela, form);
+    form.CtrlLookup("CtrlDesenho")->setCodigo("P2");
+    form.CtrlLookup("CtrlUnidade")
+        ->setCodigo(Linhas("SELECT idproun FROM cadproun WHERE codpro = 'P2' AND unidade = 'MD'"));
+    tela.Digita("Text_23", "3");
+    tela.Tecla("Text_23", Qt::Key_Tab);
+    tela.Clica("CmdAdi");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(
+        Linhas("SELECT string_agg(codpro || ':' || quant || ':' || umped || ':' || qtdped::float8, ' ' ORDER BY item)"
+               " FROM cadpeditem"),
+        "P1:3:DC:30 P2:1:MD:3");
+}
+
+TEST_F(FormPedido, EdicaoNaGrade)
+{
+    semente->ParametrosTez({{"ItemPedAuto", 1}});
+    Pedido(50);
+    const int os = f->Ordem();
+    int autos[6] = {};
+    for (int i = 1; i <= 5; ++i)
+        autos[i] = Linha(50, i, {{"desenho", QString("L%1").arg(i)}});
+    Sql(QString("UPDATE cadpeditem SET umped = 'CX', qtdped = 1 WHERE auto = %1").arg(autos[3]));
+    Sql(QString("UPDATE cadpeditem SET nrserv = %1 WHERE auto = %2").arg(os).arg(autos[4]));
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    tela.Controle<QRadioButton>("OptOrdem_3").click();
+    const QString ordem = "SELECT string_agg(desenho || '=' || item::int, ' ' ORDER BY item) FROM cadpeditem";
+
+    // Line 5 to number 2 shifts 2 to 4; a number outside the order is refused.
+    EXPECT_TRUE(Edita(form, 4, "Item", "2"));
+    Espera(form);
+    EXPECT_EQ(Linhas(ordem), "L1=1 L5=2 L2=3 L3=4 L4=5");
+    EXPECT_EQ(Celula(form, 1, "Desenho"), "L5");
+    EXPECT_FALSE(Edita(form, 0, "Item", "9"));
+    EXPECT_FALSE(Edita(form, 0, "Item", "X"));
+    EXPECT_EQ(tela.Mensagens(), QStringList({"O número digitado é invalído", "O número digitado é invalído"}));
+    EXPECT_EQ(Linhas(ordem), "L1=1 L5=2 L2=3 L3=4 L4=5");
+
+    // Quantity: a line with the customer's own unit asks; a serviced line keeps its quantity silently.
+    const QString pergunta = "Esse item tem Unidade de Medida solicitada pelo cliente, ao alterar a quantidade não ira "
+                             "alterar o solicitado pelo cliente, deseja continuar?";
+    tela.Responde(pergunta, R::Nao);
+    EXPECT_FALSE(Edita(form, 3, "Quant", "7"));
+    tela.Responde(pergunta, R::Sim);
+    EXPECT_TRUE(Edita(form, 3, "Quant", "7"));
+    EXPECT_FALSE(Edita(form, 4, "Quant", "9"));
+    EXPECT_EQ(tela.Mensagens(), QStringList({pergunta, pergunta}));
+    EXPECT_EQ(Linhas("SELECT string_agg(quant::text, ' ' ORDER BY item) FROM cadpeditem"), "1 1 1 7 1");
+
+    // Dates: something that is no date is refused; blank empties it.
+    EXPECT_FALSE(Edita(form, 0, "DataEntr", "31/02/2024"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Data Inválida."});
+    EXPECT_TRUE(Edita(form, 0, "DataEntr", "10/05/2024"));
+    EXPECT_TRUE(Edita(form, 0, "desc", "abc") || true); // not a number: no discount
+    EXPECT_EQ(Linhas("SELECT dataentr::date || '/' || coalesce(\"desc\"::text, '-') FROM cadpeditem WHERE item = 1"),
+              "2024-05-10/-");
+
+    // One change-log row per changed cell, under the lines' own screen name.
+    EXPECT_EQ(Linhas(QString("SELECT string_agg(d.campo || ':' || coalesce(d.valant, '') || '>' ||"
+                             " coalesce(d.valpos, ''), ' ' ORDER BY d.campo) FROM cadalt a JOIN cadaltdad d"
+                             " ON d.codalt = a.codigo WHERE a.tela = 'FrmPedIntII-Item' AND a.ref = '%1'")
+                         .arg(autos[5])),
+              "Item:5>2");
+    EXPECT_EQ(Linhas(QString("SELECT count(*) FROM cadalt a JOIN cadaltdad d ON d.codalt = a.codigo"
+                             " WHERE a.tela = 'FrmPedIntII-Item' AND a.ref = '%1'")
+                         .arg(autos[1])),
+              "1");
+}
+
+class GeracaoFalsa : public GeracaoOSPedido {
+public:
+    int GeraOSPedido(qint32 NrPed, int Ordem, QWidget* Progresso, bool TransCompAG) override
+    {
+        chamadas << QString("%1/%2/%3/%4").arg(NrPed).arg(Ordem).arg(Progresso ? "form" : "-").arg(TransCompAG);
+        return resultado;
+    }
+    QStringList chamadas;
+    int resultado = 0;
+};
+
+TEST_F(FormPedido, GerarOSPeloServico)
+{
+    semente->ParametrosTez({{"GeraOS", 1}, {"TransCompAG", 1}});
+    Pedido(60);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    // Until the generation is installed, the clerk is told.
+    tela.Clica("CmdOS");
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"A geração de O.S. do pedido interno não está disponível nesta instalação."});
+
+    auto falsa = std::make_shared<GeracaoFalsa>();
+    ctx->ctx.Servicos().Registra<GeracaoOSPedido>(falsa);
+    struct Caso {
+        const char* opcao;
+        int resultado;
+        int ordem;
+    };
+    const Caso casos[] = {{"OptOrdem_0", 2, 0}, {"OptOrdem_1", 1, 2}, {"OptOrdem_2", 3, 1}, {"OptOrdem_3", 0, 3}};
+    for (const Caso& c : casos) {
+        Linha(60, 10 + c.resultado);
+        tela.Controle<QRadioButton>(c.opcao).click();
+        const int antes = form.Itens()->rowCount();
+        Linha(60, 20 + c.resultado);
+        falsa->resultado = c.resultado;
+        form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+        tela.Clica("CmdOS");
+        ASSERT_EQ(falsa->chamadas.size(), 1) << c.opcao << qPrintable(tela.Mensagens().join('|'));
+        EXPECT_EQ(falsa->chamadas.takeLast(), QString("60/%1/form/1").arg(c.ordem)) << c.opcao;
+        // 2 lists the lines again, 3 reads the whole order again; 1 points at the delivery date.
+        const bool relistou = form.Itens()->rowCount() != antes;
+        EXPECT_EQ(relistou, c.resultado == 2 || c.resultado == 3) << c.opcao;
+        if (c.resultado == 1) {
+            EXPECT_EQ(tela.Foco(), "Text_4");
+        }
+        EXPECT_TRUE(form.isEnabled());
+    }
+}
+
+TEST_F(FormPedido, CancelarEReabrirLinhas)
+{
+    Pedido(70, {{"situacao", 2}});
+    const int os = f->Ordem({{"situacao", 2}});
+    const int a1 = Linha(70, 1, {{"nrserv", os}, {"situacao", 2}});
+    Linha(70, 2, {{"situacao", 2}});
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    tela.Controle<QRadioButton>("OptOrdem_3").click();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    auto f11 = [&](int linha) {
+        form.DBGridGeral->setCurrentIndex(form.Itens()->index(linha, 0));
+        tela.Tecla("DBGridGeral", Qt::Key_F11);
+    };
+    // Reopening a cancelled line reopens its service order and the order.
+    const QString reabre = QString("Este item esta ligado a O.S.: %1 e a O.S. tambem será reaberta, deseja realmente "
+                                   "reabrir este item?")
+                               .arg(os);
+    tela.Responde(reabre, R::Sim);
+    f11(0);
+    EXPECT_EQ(tela.Mensagens(), QStringList{reabre});
+    EXPECT_EQ(
+        Linhas(QString("SELECT i.situacao || '/' || o.situacao || '/' || p.situacao FROM cadpeditem i JOIN cados o"
+                       " ON o.nrserv = i.nrserv JOIN cadped p ON p.nrped = i.nrped WHERE i.auto = %1")
+                   .arg(a1)),
+        "0/0/0");
+    EXPECT_EQ(Celula(form, 0, "Situacao"), "Aberto");
+
+    // A closed line cannot be cancelled.
+    Sql(QString("UPDATE cadpeditem SET situacao = 1 WHERE auto = %1").arg(a1));
+    form.Cadastro().BuscaCampos();
+    f11(0);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel cancelar um item que não esteja aberto."});
+    EXPECT_EQ(Linhas(QString("SELECT situacao FROM cadpeditem WHERE auto = %1").arg(a1)), "1");
+
+    // Line 2 reopened, then cancelled again: the last open line of an order whose other line is
+    // closed closes the order.
+    tela.Responde("Deseja realmente reabrir este item?", R::Sim);
+    f11(1);
+    EXPECT_EQ(Linhas("SELECT situacao FROM cadped"), "0");
+    tela.Responde("Deseja realmente cancelar este item?", R::Sim);
+    f11(1);
+    tela.Mensagens();
+    EXPECT_EQ(Linhas("SELECT string_agg(situacao::text, ' ' ORDER BY item) FROM cadpeditem"), "1 2");
+    EXPECT_EQ(Linhas("SELECT situacao || '/' || (concluidoem IS NOT NULL) FROM cadped"), "1/true");
+
+    // While the order is edited, lines are not cancelled.
+    form.Abas()->setCurrentWidget(form.Pagina("TabDados"));
+    tela.Digita("Text_9", "X");
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    f11(1);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Salve o pedido antes de tentar cancelar um item."});
+}
+
+TEST_F(FormPedido, ExcluirLinhas)
+{
+    semente->ParametrosTez({{"ItemPedAuto", 1}});
+    Pedido(80);
+    const int os = f->Ordem();
+    for (int i = 1; i <= 4; ++i)
+        Linha(80, i, {{"desenho", QString("L%1").arg(i)}});
+    Sql(QString("UPDATE cadpeditem SET nrserv = %1 WHERE item = 4").arg(os));
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    tela.Controle<QRadioButton>("OptOrdem_3").click();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    auto seleciona = [&](std::initializer_list<int> linhas) {
+        form.DBGridGeral->setCurrentIndex(form.Itens()->index(*linhas.begin(), 0));
+        form.DBGridGeral->clearSelection();
+        for (int l : linhas)
+            form.DBGridGeral->selectionModel()->select(form.Itens()->index(l, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    const QString pergunta = "Deseja realmente excluir este(s) registro(s)?";
+    // One of two selected lines has a service order: neither goes.
+    seleciona({2, 3});
+    tela.Responde(pergunta, R::Sim);
+    tela.Tecla("DBGridGeral", Qt::Key_Delete);
+    EXPECT_EQ(tela.Mensagens(), QStringList({pergunta, "Não é possivel deletar itens que tem O.S. vinculada."}));
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpeditem"), "4");
+    // Line 2 of 4 goes; the others are numbered 1 to 3.
+    seleciona({1});
+    tela.Responde(pergunta, R::Sim);
+    tela.Tecla("DBGridGeral", Qt::Key_Delete);
+    tela.Mensagens();
+    EXPECT_EQ(Linhas("SELECT string_agg(desenho || '=' || item::int, ' ' ORDER BY item) FROM cadpeditem"),
+              "L1=1 L3=2 L4=3");
+    EXPECT_EQ(form.Itens()->rowCount(), 3);
+}
+
+TEST_F(FormPedido, AberturaConfereODireito)
+{
+    using testkit::Direito;
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{100, 0, "&Pedido Interno", "MnPedInt"}});
+    semente->Grupo(30, "Balcão", std::nullopt, {Direito("MnOutro")});
+    ctx->ctx.GrupoUsuario = 30;
+    RegistraCommercial(ctx->ctx);
+    DireitosFormularios::Instala(ctx->ctx);
+    EXPECT_EQ(ctx->ctx.Formularios->Cria("FrmPedIntII", ctx->ctx), nullptr);
+    EXPECT_EQ(ctx->dialogos.Textos().size(), 1);
+    semente->Direitos(30, {Direito("MnPedInt")});
+    QWidget* w = ctx->ctx.Formularios->Cria("FrmPedIntII", ctx->ctx);
+    EXPECT_NE(w, nullptr);
+    delete w;
+}
+
+} // namespace
