@@ -244,16 +244,9 @@ void FrmPedIntII::MontaItens()
     };
     m_itens->CorLinha = [this](int linha) {
         const QString sit = RuntimeVB::TextoDe(m_itens->Valor(linha, QStringLiteral("situacao")));
-        if (m_instalacao == 43) {
-            const qint32 a = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
-            const QVariant tem = Banco()
-                                     .ConsultaValor(
-                                         QStringLiteral("SELECT count(*) FROM usu_peditem_nfe WHERE autopeditem = ?"),
-                                         {a}, false)
-                                     .Valor();
-            if (NumeroPed(tem) == 0)
-                return QColor(255, 128, 64);
-        }
+        if (m_instalacao == 43
+            && !m_comNota.contains(static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))))))
+            return QColor(255, 128, 64);
         if (sit == QLatin1String("Aberto"))
             return QColor(Qt::black);
         if (sit == QLatin1String("Fechado"))
@@ -365,6 +358,7 @@ void FrmPedIntII::Form_Load()
     });
     if (auto* pcp = qobject_cast<QLabel*>(Controle(QStringLiteral("LblOS_PCP"))))
         pcp->installEventFilter(this);
+    Text(0)->installEventFilter(this);
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
@@ -440,6 +434,14 @@ void FrmPedIntII::Listar()
     try {
         const qint32 nr = Cadastro().Modo() == ClsCadastro::Novo || NrPed() == 0 ? -1 : NrPed();
         const int casas = Contexto().CasasDecimais;
+        // The lines with an incoming invoice, read once for the row colours.
+        m_comNota.clear();
+        if (m_instalacao == 43)
+            for (const auto& l : Banco().ConsultaLinhas(
+                     QStringLiteral("SELECT DISTINCT n.autopeditem FROM usu_peditem_nfe n JOIN cadpeditem i"
+                                    " ON i.auto = n.autopeditem WHERE i.nrped = ?"),
+                     {nr}))
+                m_comNota.insert(static_cast<qint32>(NumeroPed(l[0])));
         m_itens->DefineRecordset(ModuloPedido::LeItens(Banco(), nr, DescontoPedido(), OpcaoOrdem(), casas));
         ConfiguraGridItens();
     } catch (...) {
@@ -1593,6 +1595,12 @@ bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
                 }
                 return true;
             }
+        }
+    }
+    if (evento->type() == QEvent::FocusIn) {
+        if (objeto == Text(0)) {
+            // The order number is the engine's: the focus goes on to the customer.
+            QTimer::singleShot(0, this, [this] { CtrlLookup(QStringLiteral("CtrlCli"))->setFocus(); });
         }
     }
     if (evento->type() == QEvent::FocusOut) {

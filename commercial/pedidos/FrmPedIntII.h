@@ -1,6 +1,7 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
 
+#include <QSet>
 #include <QVariant>
 #include <QVector>
 
@@ -99,4 +100,5 @@ private:
     bool m_emAnalise = false;
     QString m_nomeCliente;
     int m_linhaTimer = -1, m_colunaTimer = -1;
+    QSet<qint32> m_comNota; // lines with an incoming invoice (installation 43)
 };

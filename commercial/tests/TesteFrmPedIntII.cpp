@@ -13,6 +13,7 @@
 #include "formkit/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"
+#include "serviceorders/RegistroServiceorders.h"
 #include "testkit/Concorrente.h"
 #include "testkit/TelaTeste.h"
 
@@ -678,6 +679,46 @@ TEST_F(FormPedido, AberturaConfereODireito)
     QWidget* w = ctx->ctx.Formularios->Cria("FrmPedIntII", ctx->ctx);
     EXPECT_NE(w, nullptr);
     delete w;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormPedido, PadroesDoClienteEAcoesDoCabecalho)
+{
+    Sql("UPDATE cadcli SET formapgto = 'A VISTA', idempresa = 1, codtran = 1 WHERE codicli = 2");
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    // A new order takes the customer's term, company and carrier where still empty.
+    tela.Clica("CmdAdicionar");
+    Codigo(form, "CtrlTrans", "");
+    Codigo(form, "CtrlCli", "2");
+    EXPECT_EQ(form.CtrlLookup("CtrlPra")->Codigo(), "2");
+    EXPECT_EQ(form.CtrlLookup("CtrlEmp")->Codigo(), "1");
+    EXPECT_EQ(form.CtrlLookup("CtrlTrans")->Codigo(), "1");
+    tela.Clica("CmdExcluir");
+    tela.Mensagens();
+
+    // "XPed Itens" copies the customer's order number into the lines, after the question.
+    Pedido(90, {{"numpedcli", "PC-1"}});
+    Linha(90, 1);
+    Linha(90, 2);
+    auto tela2 = TelaTeste::Abre(*ctx, "FrmPedIntII", {RegistraServiceorders, RegistraCommercial});
+    tela2.Mostra();
+    tela2.Responde("Deseja alterar para XPed dos itens seja igual ao pedido do cliente?", R::Sim);
+    tela2.Clica("CmdXPed");
+    EXPECT_EQ(Linhas("SELECT string_agg(xped, ' ') FROM cadpeditem"), "PC-1 PC-1");
+
+    // "Inserir O.S." opens the service-order list for this order.
+    int aberturas = 0;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmLisOS", [&](TelaTeste& lista) {
+        ++aberturas;
+        EXPECT_EQ(lista.Form().property("NrPed").toInt(), 90);
+        lista.Form().close();
+    });
+    tela2.Clica("CmdInserirOS");
+    EXPECT_EQ(aberturas, 1);
 }
 
 } // namespace
