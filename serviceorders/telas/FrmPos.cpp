@@ -200,6 +200,7 @@ void FrmPos::MontaTela()
     LbDes->setToolTip(QStringLiteral("Duplo clique abre a O.S."));
     LblStatus = ::Rotulo(QString(), QStringLiteral("LblStatus"), FmOS);
     auto* linhaOS = new QHBoxLayout(FmOS);
+    linhaOS->setContentsMargins(6, 2, 6, 2);
     linhaOS->addWidget(Rotulo[0]);
     linhaOS->addWidget(Text[0]);
     linhaOS->addWidget(LbDes, 1);
@@ -211,7 +212,7 @@ void FrmPos::MontaTela()
     Tv1->setObjectName(QStringLiteral("Tv1"));
     Tv1->setHeaderHidden(true);
     Tv1->setUniformRowHeights(true);
-    Tv1->setMinimumWidth(PixelsDeTwips(3000));
+    Tv1->setMinimumWidth(PixelsDeTwips(2600));
     auto* arvore = new QVBoxLayout(FmTree);
     arvore->setContentsMargins(4, 4, 4, 4);
     arvore->addWidget(Tv1);
@@ -221,19 +222,20 @@ void FrmPos::MontaTela()
     CmdAdi = Botao(QStringLiteral("&Adicionar"), "CmdAdi", FmCom);
     CmdExc = Botao(QStringLiteral("&Excluir"), "CmdExc", FmCom);
     CmdRemontaHierarquia = Botao(QStringLiteral("&Remontar Posições"), "CmdRemontaHierarquia", FmCom);
-    auto* comandos = new QVBoxLayout(FmCom);
+    auto* comandos = new QHBoxLayout(FmCom);
+    comandos->setContentsMargins(4, 2, 4, 2);
     comandos->addWidget(CmdAdi);
     comandos->addWidget(CmdExc);
     comandos->addWidget(CmdRemontaHierarquia);
     Picture1 = ::Rotulo(QString(), QStringLiteral("Picture1"), conteudo);
     Picture1->setFrameShape(QFrame::StyledPanel);
-    Picture1->setMinimumSize(PixelsDeTwips(2300), PixelsDeTwips(1500));
+    Picture1->setMinimumSize(PixelsDeTwips(1500), PixelsDeTwips(1500));
+    Picture1->setMaximumWidth(PixelsDeTwips(2300));
     Picture1->setAlignment(Qt::AlignCenter);
     CmdSair = Botao(QStringLiteral("Sai&r"), "CmdSair", conteudo);
     CmdTab = Botao(QString(), "CmdTab", conteudo);
     CmdTab->setVisible(false);
     auto* direita = new QVBoxLayout;
-    direita->addWidget(FmCom);
     direita->addWidget(Picture1);
     direita->addStretch(1);
 
@@ -268,9 +270,13 @@ void FrmPos::MontaTela()
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(FmImp, 1);
     rodape->addWidget(CmdSair);
+    // the order box and the position commands on the first row
+    auto* cima = new QHBoxLayout;
+    cima->addWidget(FmOS, 1);
+    cima->addWidget(FmCom, 0);
     auto* tudo = new QVBoxLayout(conteudo);
     tudo->setContentsMargins(6, 6, 6, 6);
-    tudo->addWidget(FmOS);
+    tudo->addLayout(cima);
     tudo->addLayout(corpo, 1);
     tudo->addLayout(rodape);
     // the form's least size, never below what its controls need
@@ -435,26 +441,26 @@ QWidget* FrmPos::MontaDadosPosicao()
     par(1, 0, 3, 3);
     par(1, 4, 16);
     par(1, 6, 17, 3);
-    par(2, 0, 5, 9);
-    par(3, 0, 6, 9);
-    grade->addWidget(rotuloPro, 4, 0, Qt::AlignRight);
-    grade->addWidget(CtrlProAca, 4, 1, 1, 9);
-    grade->addWidget(rotuloMP, 5, 0, Qt::AlignRight);
-    grade->addWidget(CtrlMP, 5, 1, 1, 9);
-    par(6, 0, 8);
-    par(6, 2, 9);
-    par(6, 4, 10);
-    grade->addWidget(CmdCalc, 6, 6);
-    grade->addWidget(ChkRetalho, 6, 7, 1, 3);
-    par(7, 0, 12);
-    par(7, 2, 15);
-    par(7, 4, 13);
-    par(7, 6, 7);
-    par(8, 0, 11);
-    grade->addWidget(ChkForCli, 8, 2, 1, 2);
-    grade->addWidget(ChkProgramado, 8, 4, 1, 2);
-    grade->addWidget(LblNrOrc, 8, 6, 1, 2);
-    grade->addWidget(LblCriadoPor, 8, 8, 1, 2);
+    par(2, 0, 5, 3);
+    par(2, 4, 6, 5);
+    grade->addWidget(rotuloPro, 3, 0, Qt::AlignRight);
+    grade->addWidget(CtrlProAca, 3, 1, 1, 9);
+    grade->addWidget(rotuloMP, 4, 0, Qt::AlignRight);
+    grade->addWidget(CtrlMP, 4, 1, 1, 9);
+    par(5, 0, 8);
+    par(5, 2, 9);
+    par(5, 4, 10);
+    grade->addWidget(CmdCalc, 5, 6);
+    grade->addWidget(ChkRetalho, 5, 7, 1, 3);
+    par(6, 0, 12);
+    par(6, 2, 15);
+    par(6, 4, 13);
+    par(6, 6, 7);
+    par(7, 0, 11);
+    grade->addWidget(ChkForCli, 7, 2, 1, 2);
+    grade->addWidget(ChkProgramado, 7, 4, 1, 2);
+    grade->addWidget(LblNrOrc, 7, 6, 1, 2);
+    grade->addWidget(LblCriadoPor, 7, 8, 1, 2);
     for (int c : {1, 3, 5, 7, 9})
         grade->setColumnStretch(c, 1);
     return FmPos;
@@ -474,6 +480,8 @@ QWidget* FrmPos::MontaPaginas()
     List2->setFont(QFont(QStringLiteral("Monospace")));
     CmdSeqUp = Botao(QStringLiteral("Up"), "CmdSeqUp", FmSeqs);
     CmdSeqDn = Botao(QStringLiteral("Dn"), "CmdSeqDn", FmSeqs);
+    CmdSeqUp->setMaximumWidth(PixelsDeTwips(600));
+    CmdSeqDn->setMaximumWidth(PixelsDeTwips(600));
     auto* setas = new QVBoxLayout;
     setas->addWidget(CmdSeqUp);
     setas->addWidget(CmdSeqDn);
@@ -486,7 +494,7 @@ QWidget* FrmPos::MontaPaginas()
     FmSeq = Quadro(QStringLiteral("Dados Sequência:"), "FmSeq", pagina0);
     auto* gs = new QGridLayout(FmSeq);
     gs->setContentsMargins(6, 4, 6, 4);
-    gs->setVerticalSpacing(3);
+    gs->setVerticalSpacing(2);
     for (const auto& c : kCamposSequencia) {
         Text[c.indice] = new QLineEdit(FmSeq);
         Text[c.indice]->setObjectName(QStringLiteral("Text_%1").arg(c.indice));
@@ -511,27 +519,31 @@ QWidget* FrmPos::MontaPaginas()
         gs->addWidget(Rotulo[indice], linha, coluna, Qt::AlignRight);
         gs->addWidget(Text[indice], linha, coluna + 1, 1, largura);
     };
+    // two pairs a row, the lookups and the work text across
     par(0, 0, 22);
     par(0, 2, 27);
-    par(0, 4, 25);
-    gs->addWidget(LbStatus, 0, 6);
-    gs->addWidget(LblAgru, 0, 7);
-    gs->addWidget(::Rotulo(QStringLiteral("Posto de Trabalho:"), QStringLiteral("LblPosto"), FmSeq), 1, 0,
+    par(1, 0, 25);
+    auto* estado = new QHBoxLayout;
+    estado->addWidget(LbStatus);
+    estado->addWidget(LblAgru);
+    estado->addStretch(1);
+    gs->addLayout(estado, 1, 2, 1, 2);
+    gs->addWidget(::Rotulo(QStringLiteral("Posto de Trabalho:"), QStringLiteral("LblPosto"), FmSeq), 2, 0,
                   Qt::AlignRight);
-    gs->addWidget(CtrlPT, 1, 1, 1, 7);
-    gs->addWidget(::Rotulo(QStringLiteral("Funcionário:"), QStringLiteral("LblFuncionario"), FmSeq), 2, 0,
+    gs->addWidget(CtrlPT, 2, 1, 1, 3);
+    gs->addWidget(::Rotulo(QStringLiteral("Funcionário:"), QStringLiteral("LblFuncionario"), FmSeq), 3, 0,
                   Qt::AlignRight);
-    gs->addWidget(CtrlFun, 2, 1, 1, 7);
-    par(3, 0, 23);
-    par(3, 2, 24);
-    par(3, 4, 26);
-    par(4, 0, 28, 7);
-    gs->addWidget(ChkFatTrat, 5, 1);
-    gs->addWidget(ChkEnviaSemi, 5, 2, 1, 2);
-    gs->addWidget(ChkAlteraMat, 5, 4, 1, 4);
-    for (int c : {1, 3, 5, 7})
-        gs->setColumnStretch(c, 1);
-    gs->setRowStretch(6, 1);
+    gs->addWidget(CtrlFun, 3, 1, 1, 3);
+    par(4, 0, 23);
+    par(4, 2, 24);
+    par(5, 0, 26);
+    gs->addWidget(ChkFatTrat, 5, 2, 1, 2);
+    par(6, 0, 28, 3);
+    gs->addWidget(ChkEnviaSemi, 7, 1);
+    gs->addWidget(ChkAlteraMat, 7, 2, 1, 2);
+    gs->setColumnStretch(1, 1);
+    gs->setColumnStretch(3, 1);
+    gs->setRowStretch(8, 1);
 
     FmCom2 = Quadro(QString(), "FmCom2", pagina0);
     CmdAdiSeq = Botao(QStringLiteral("&Adicionar"), "CmdAdiSeq", FmCom2);
@@ -539,20 +551,21 @@ QWidget* FrmPos::MontaPaginas()
     CmdConcluirSeq = Botao(QStringLiteral("Concluir"), "CmdConcluirSeq", FmCom2);
     LblOpe = ::Rotulo(QStringLiteral("Operação: Nenhuma"), QStringLiteral("LblOpe"), FmCom2);
     LblOpe->setWordWrap(true);
-    LblOpe->setMaximumWidth(PixelsDeTwips(1800));
-    auto* cs = new QVBoxLayout(FmCom2);
-    cs->addWidget(CmdAdiSeq);
-    cs->addWidget(CmdExcSeq);
-    cs->addWidget(CmdConcluirSeq);
-    cs->addWidget(LblOpe);
-    cs->addStretch(1);
+    auto* cs = new QGridLayout(FmCom2);
+    cs->setContentsMargins(4, 2, 4, 2);
+    cs->addWidget(CmdAdiSeq, 0, 0);
+    cs->addWidget(CmdExcSeq, 0, 1);
+    cs->addWidget(CmdConcluirSeq, 1, 0);
+    cs->addWidget(LblOpe, 1, 1);
 
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(FmSeqs, 1);
+    esquerda->addWidget(FmCom2, 0);
     auto* l0 = new QHBoxLayout(pagina0);
     l0->setContentsMargins(2, 2, 2, 2);
-    List2->setMinimumWidth(PixelsDeTwips(3600));
-    l0->addWidget(FmSeqs, 1);
+    List2->setMinimumWidth(PixelsDeTwips(2000));
+    l0->addLayout(esquerda, 1);
     l0->addWidget(FmSeq, 1);
-    l0->addWidget(FmCom2, 0);
     SSTab1->addTab(pagina0, QStringLiteral("Sequências"));
 
     // the other pages: their frames, filled by the materials, services, files, moves and
@@ -1070,6 +1083,12 @@ void FrmPos::MontaTree(const QString& NrServ, qint32 Posicao, qint32 Sequencia)
         m_rsPos = rs && rs->RecordCount() > 0 ? rs : RecordsetPtr();
         if (m_rsPos)
             m_rsPos->MoveFirst();
+        // the tree's selection follows the position shown, so what is saved or deleted next is
+        // the position on the screen
+        if (QTreeWidgetItem* no = m_nos.value(Posicao); no && Tv1->currentItem() != no) {
+            const QSignalBlocker quieto(Tv1);
+            Tv1->setCurrentItem(no);
+        }
         if (m_rsPos)
             BuscaCampos();
         // the sequences; a workstation that is not registered still shows its line

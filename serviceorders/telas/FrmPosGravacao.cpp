@@ -440,7 +440,7 @@ void FrmPos::AtualizaItemMP(qint32 Posicao, const QString& MPAnterior)
     } else {
         db.Add(QStringLiteral("AutoPos"), Posicao);
         db.Add(QStringLiteral("Valor"),
-               db.ConsultaValor(QStringLiteral("SELECT avista FROM cadpro WHERE codigo = ?"), {mp}).ValorOuLanca());
+               db.ConsultaValor(QStringLiteral("SELECT coalesce(avista, 0) FROM cadpro WHERE codigo = ?"), {mp}).ValorOuLanca());
         item = db.Insert(QStringLiteral("CadOSItem"), QStringLiteral("Auto")).toInt();
         if (item == 0)
             throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A linha de matéria prima da posição não foi gravada."),

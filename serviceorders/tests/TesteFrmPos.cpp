@@ -20,6 +20,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <atomic>
 #include <QTreeWidget>
 
 using testkit::TelaTeste;
@@ -389,6 +391,26 @@ TEST_F(FormPos, LinhaPropriaDeMateriaPrimaELog)
     EXPECT_EQ(Valor("SELECT count(*) FROM cadositem WHERE autopos = ?", {pos}).toInt(), 0);
 }
 
+// Another screen shows a position (MontaItem): the tree follows, so the save writes that position;
+// a material without a cash price gives its line the value 0.
+TEST_F(FormPos, MontaItemSelecionaOQueSeraGravado)
+{
+    Sql("INSERT INTO CadPro (Codigo, Descricao, Inativo, TipoProduto, Formato, Altura) VALUES ('MPS', 'SEM PRECO', 0, 1, 5, 8)");
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ");
+    const int filho = Posicao(os, raiz, "1.1", "FILHO", {{"mp", "MPS"}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    Pos(tela).MontaItem(filho);
+    EXPECT_EQ(Pos(tela).BuscaAutoPos(), filho);
+    tela.Digita("Text_6", "pelo item");
+    Salva(tela);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT auto, coalesce(observacao, '-') FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}),
+              QString("%1/- %2/pelo item").arg(raiz).arg(filho));
+    EXPECT_EQ(Linhas("SELECT codigo, valor FROM cadositem WHERE autopos = ?", {filho}), "MPS/0");
+}
+
 TEST_F(FormPos, NecessidadesDeCompraGuardasEChamadas)
 {
     Parametros({{"AutoGeraNecCom", 1}, {"AutoGeraNecComServ", 1}});
@@ -466,8 +488,8 @@ TEST_F(FormPos, GravacoesConcorrentesEFalhaNaEscrita)
 
     // two saves at once: the other one holds the row and commits while this one waits for it
     tela.Digita("Text_6", "minha");
-    const QString banco = db->VariavelADODBConnection().databaseName();
     auto conexao = db->VariavelADODBConnection();
+    std::atomic<bool> travou{false};
     testkit::Concorrente outro([&]() -> QVariant {
         QSqlDatabase c = QSqlDatabase::cloneDatabase(conexao, QStringLiteral("outro_pos"));
         if (!c.open())
@@ -477,9 +499,12 @@ TEST_F(FormPos, GravacoesConcorrentesEFalhaNaEscrita)
             QSqlQuery q(c);
             ok = q.exec("BEGIN") && q.exec(QStringLiteral("SELECT 1 FROM cadpos WHERE auto = %1 FOR UPDATE").arg(pos))
                 && q.exec(QStringLiteral("UPDATE cadpos SET observacao = 'OUTRA' WHERE auto = %1").arg(pos));
+            travou = true;
             // commit once this workstation's save waits on the row
             QSqlQuery espera(c);
             for (int i = 0; i < 500; ++i) {
+                // the activity view read afresh, not from this transaction's snapshot
+                espera.exec("SELECT pg_stat_clear_snapshot()");
                 espera.exec("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'");
                 if (espera.next() && espera.value(0).toInt() > 0)
                     break;
@@ -490,7 +515,8 @@ TEST_F(FormPos, GravacoesConcorrentesEFalhaNaEscrita)
         c.close();
         return ok;
     });
-    QThread::msleep(100);
+    for (int i = 0; i < 500 && !travou && !outro.Pronto(); ++i)
+        QThread::msleep(20);
     Salva(tela);
     EXPECT_TRUE(outro.Espera().toBool());
     QSqlDatabase::removeDatabase(QStringLiteral("outro_pos"));

@@ -1,0 +1,195 @@
+// The positions editor on one large service order: 2,000 positions (a root, 39 children of 50
+// positions each) and 5 sequences a position (10,000). Opening the order (tree, first position,
+// its sequences), selecting another position, saving an edited position (the order's paths
+// renumbered, the tree filled again) and deleting a sub-tree of 200 positions with their
+// sequences. The database is upgraded and keyed once, every subsystem registered.
+#include "bench/AmbienteBenchmark.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "registro/RegistroSubsistemas.h"
+#include "serviceorders/telas/FrmPos.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+AmbienteBenchmark* g_ambiente = nullptr;
+const QString kBanco = QStringLiteral("bench_posicoes");
+constexpr int kOS = 5000;
+
+// clang-format off
+const char* const kDados[] = {
+    "SET statement_timeout = 0",
+    "INSERT INTO cademp (codigo) VALUES (1) ON CONFLICT DO NOTHING",
+    "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'Corte', 1), (2, 'Dobra', 8)",
+    "INSERT INTO cadposto (codigo, descricao, tipo, horas) "
+    "SELECT 'P' || g, 'Posto ' || g, 1 + g % 2, 8 FROM generate_series(1, 10) g",
+    "INSERT INTO cadpro (codigo, descricao, tipoproduto, formato, altura, largura, comprimento, inativo)"
+    " VALUES ('MP1', 'CHAPA', 1, 2, 3, 1000, 2000, 0)",
+    "INSERT INTO cados (nrserv, situacao, empresa, interno, ordem) VALUES (5000, 0, 1, 'DES', 'PED')",
+    // position k has key 300000 + k: root 0, children 1-39, their positions 40-1999
+    "INSERT INTO cadpos (auto, posicao, nrserv, pai, quant, qtdunit, hierarquia, acabada, concluido, bruta, descricao,"
+    " mp, espessura, largura, comprimento, unidade, quantchapa) OVERRIDING SYSTEM VALUE "
+    "SELECT 300000 + k, 300000 + k, 5000, "
+    "       CASE WHEN k = 0 THEN 0 WHEN k <= 39 THEN 300000 ELSE 300001 + (k - 40) / 50 END, "
+    "       1, 1, CASE WHEN k = 0 THEN '01' WHEN k <= 39 THEN '01.' || lpad(k::text, 2, '0') "
+    "                  ELSE '01.' || lpad((1 + (k - 40) / 50)::text, 2, '0') || '.' || lpad((1 + (k - 40) % 50)::text, 2, '0') END,"
+    "       (k + 1)::text, 0, 'D' || lpad(k::text, 5, '0'), 'PECA ' || k, 'MP1', 3, 100, 200, 'PC', 1 "
+    "FROM generate_series(0, 1999) k",
+    "INSERT INTO cadseq (nrserv, posicao, sequencia, posto, tempo, tempopreparo, tempounitario, status, concluido, trabalho) "
+    "SELECT 5000, p.auto, j * 10, 'P' || (1 + (p.auto + j) % 10), 1, 30, 1.5, "
+    "       CASE WHEN j = 1 THEN 'LB' ELSE 'BL' END, 0, 'OPERACAO ' || j "
+    "FROM cadpos p, generate_series(1, 5) j WHERE p.nrserv = 5000",
+    "SELECT pMontaHierarquiaPosicao(5000, 0)",
+    "VACUUM ANALYZE",
+};
+// a sub-tree of 200 positions (a child of the root with 199 positions under it) and its
+// sequences, made again before each deletion
+const char* const kSubArvore[] = {
+    "INSERT INTO cadpos (auto, posicao, nrserv, pai, quant, qtdunit, concluido, bruta, descricao, unidade)"
+    " OVERRIDING SYSTEM VALUE SELECT 900000 + k, 900000 + k, 5000, CASE WHEN k = 0 THEN 300000 ELSE 900000 END,"
+    " 1, 1, 0, 'Z' || lpad(k::text, 5, '0'), 'RAMO ' || k, 'PC' FROM generate_series(0, 199) k",
+    "INSERT INTO cadseq (nrserv, posicao, sequencia, posto, status, concluido)"
+    " SELECT 5000, 900000 + k, j * 10, 'P1', 'BL', 0 FROM generate_series(0, 199) k, generate_series(1, 5) j",
+    "SELECT pMontaHierarquiaPosicao(5000, 0)",
+    "ANALYZE cadpos, cadseq",
+};
+// clang-format on
+
+bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
+{
+    RegistraSubsistemas(ambiente.Contexto());
+    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
+        return false;
+    ContextoSistema& ctx = ambiente.Contexto();
+    ctx.DBPrincipal = &ambiente.Db();
+    ctx.IdUsuario = 1;
+    ctx.NomeUsuario = QStringLiteral("BENCH");
+    ctx.LoginFabricante = true;
+    return true;
+}
+
+double Segundos(std::chrono::steady_clock::time_point inicio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+void BM_AbreOS(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto frm = std::make_unique<FrmPos>(ctx);
+        frm->show();
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        frm->AbreOS(QString::number(kOS));
+        state.SetIterationTime(Segundos(inicio));
+        if (frm->OSCarregada() != QString::number(kOS) || frm->findChild<QTreeWidget*>("Tv1")->topLevelItemCount() != 1) {
+            state.SkipWithError("a O.S. não foi aberta");
+            break;
+        }
+    }
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_AbreOS)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+void BM_SelecionaPosicao(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    FrmPos frm(ctx);
+    frm.show();
+    frm.AbreOS(QString::number(kOS));
+    int k = 0;
+    for (auto _ : state) {
+        const qint32 pos = 300040 + (k++ * 37) % 1960;
+        const auto inicio = std::chrono::steady_clock::now();
+        frm.MontaItem(pos);
+        state.SetIterationTime(Segundos(inicio));
+        if (frm.findChild<QLineEdit*>("Text_5")->text() != QStringLiteral("PECA %1").arg(pos - 300000)) {
+            state.SkipWithError("a posição não foi carregada");
+            break;
+        }
+    }
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_SelecionaPosicao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
+
+void BM_SalvaPosicao(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    FrmPos frm(ctx);
+    frm.show();
+    frm.AbreOS(QString::number(kOS));
+    auto* obs = frm.findChild<QLineEdit*>("Text_6");
+    auto* adi = frm.findChild<QPushButton*>("CmdAdi");
+    int n = 0, erros = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frm.MontaItem(300041);
+        obs->setText(QStringLiteral("EDITADA %1").arg(++n));
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        adi->click();
+        state.SetIterationTime(Segundos(inicio));
+        erros += frm.EditandoPosicao();
+    }
+    state.counters["erros"] = erros;
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_SalvaPosicao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+void BM_ExcluiSubArvore(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    FrmPos frm(ctx);
+    frm.show();
+    frm.AbreOS(QString::number(kOS));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString erro;
+        if (!g_ambiente->Sql(kSubArvore, &erro)) {
+            state.SkipWithError(qPrintable(erro));
+            break;
+        }
+        frm.MontaList(QString::number(kOS));
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool ok = frm.DeletaPosicao(kOS, 900000);
+        frm.MontaList(QString::number(kOS));
+        state.SetIterationTime(Segundos(inicio));
+        if (!ok || frm.No(900000)) {
+            state.SkipWithError("o ramo não foi excluído");
+            break;
+        }
+    }
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_ExcluiSubArvore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        static QTemporaryDir configuracao;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+        return Prepara(a, erro);
+    });
+}
