@@ -96,7 +96,8 @@ void BM_AbreOS(benchmark::State& state)
         const auto inicio = std::chrono::steady_clock::now();
         frm->AbreOS(QString::number(kOS));
         state.SetIterationTime(Segundos(inicio));
-        if (frm->OSCarregada() != QString::number(kOS) || frm->findChild<QTreeWidget*>("Tv1")->topLevelItemCount() != 1) {
+        if (frm->OSCarregada() != QString::number(kOS)
+            || frm->findChild<QTreeWidget*>("Tv1")->topLevelItemCount() != 1) {
             state.SkipWithError("a O.S. não foi aberta");
             break;
         }

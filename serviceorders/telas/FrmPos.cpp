@@ -280,7 +280,8 @@ void FrmPos::MontaTela()
     tudo->addLayout(corpo, 1);
     tudo->addLayout(rodape);
     // the form's least size, never below what its controls need
-    conteudo->setMinimumSize(QSize(PixelsDeTwips(14910) - 12, PixelsDeTwips(8895) - 40).expandedTo(tudo->minimumSize()));
+    conteudo->setMinimumSize(
+        QSize(PixelsDeTwips(14910) - 12, PixelsDeTwips(8895) - 40).expandedTo(tudo->minimumSize()));
 
     // the window scrolls where the area is smaller than the form's least size
     auto* rolagem = new QScrollArea(this);
@@ -339,8 +340,7 @@ void FrmPos::MontaTela()
         qint32 nr = 0;
         if (getOSConcluidaOuCancelada(false) || !NumeroInteiro(Text[0]->text(), nr))
             return;
-        AbreOutraTela(QStringLiteral("FrmPosImportaExcel"), 1,
-                      [nr](QWidget* w) { w->setProperty("NrServ", nr); });
+        AbreOutraTela(QStringLiteral("FrmPosImportaExcel"), 1, [nr](QWidget* w) { w->setProperty("NrServ", nr); });
     });
     connect(CmdImp, &QPushButton::clicked, this, [this] {
         if (getOSConcluidaOuCancelada(false))
@@ -416,8 +416,9 @@ QWidget* FrmPos::MontaDadosPosicao()
     ChkForCli->setObjectName(QStringLiteral("ChkForCli"));
     ChkProgramado = new QCheckBox(QStringLiteral("Programado"), FmPos);
     ChkProgramado->setObjectName(QStringLiteral("ChkProgramado"));
-    ChkProgramado->setToolTip(QStringLiteral("Status tem a função de liberar Materiais da Posição para Compras analisar "
-                                             "a necessidade de compra."));
+    ChkProgramado->setToolTip(
+        QStringLiteral("Status tem a função de liberar Materiais da Posição para Compras analisar "
+                       "a necessidade de compra."));
     LblCriadoPor = ::Rotulo(QString(), QStringLiteral("LblCriadoPor"), FmPos);
     LblCriadoPor->setToolTip(QStringLiteral("Criado Por:"));
     LblNrOrc = ::Rotulo(QString(), QStringLiteral("LblNrOrc"), FmPos);
@@ -708,16 +709,18 @@ void FrmPos::ConfiguraCtrlMP()
     CtrlMP->DefineColunas({{QStringLiteral("Hierarquia"), {}, 0, false}});
     CtrlMP->Abre(sql, &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
                  QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
-                 QStringLiteral("Descricao"), QStringLiteral("SELECT ID_Gru, Pai, Hierarquia, Descricao FROM CadGruH") + ramoH);
+                 QStringLiteral("Descricao"),
+                 QStringLiteral("SELECT ID_Gru, Pai, Hierarquia, Descricao FROM CadGruH") + ramoH);
 }
 
 void FrmPos::AbreLookups()
 {
     ConfiguraCtrlProAca();
     ConfiguraCtrlMP();
-    CtrlPT->Abre(QStringLiteral("SELECT CadPosto.Codigo, CadPosto.Descricao, CadGruMaq.Tipo FROM CadPosto"
-                                " INNER JOIN CadGruMaq ON CadPosto.Tipo = CadGruMaq.Codigo ORDER BY CadPosto.Descricao"),
-                 &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+    CtrlPT->Abre(
+        QStringLiteral("SELECT CadPosto.Codigo, CadPosto.Descricao, CadGruMaq.Tipo FROM CadPosto"
+                       " INNER JOIN CadGruMaq ON CadPosto.Tipo = CadGruMaq.Codigo ORDER BY CadPosto.Descricao"),
+        &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
     CtrlFun->Abre(QStringLiteral("SELECT Codigo, Descricao FROM CadFunTez ORDER BY Descricao"), &Banco(),
                   QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
 }
@@ -1017,10 +1020,10 @@ void FrmPos::MontaList(const QString& NrServ)
                 QTreeWidgetItem* paiNo = pai ? m_nos.value(pai) : nullptr;
                 auto* no = paiNo ? new QTreeWidgetItem(paiNo) : new QTreeWidgetItem(Tv1);
                 no->setData(0, kPapelChave, QStringLiteral("K%1").arg(autoPos));
-                no->setText(0, desRev ? TextoCampo(l.value(4)) + QStringLiteral(" - ") + TextoCampo(l.value(5))
-                                      : TextoCampo(l.value(2)) + QStringLiteral(" - ") + TextoCampo(l.value(3)));
-                DefineImagem(no, ModuloOS::RetornaImagemPosicao(pai == 0, Marcado(l.value(6)),
-                                                                Marcado(l.value(7))));
+                no->setText(0,
+                            desRev ? TextoCampo(l.value(4)) + QStringLiteral(" - ") + TextoCampo(l.value(5))
+                                   : TextoCampo(l.value(2)) + QStringLiteral(" - ") + TextoCampo(l.value(3)));
+                DefineImagem(no, ModuloOS::RetornaImagemPosicao(pai == 0, Marcado(l.value(6)), Marcado(l.value(7))));
                 if (Marcado(l.value(8)))
                     no->setFont(0, negrito);
                 m_nos.insert(autoPos, no);
@@ -1166,7 +1169,7 @@ void FrmPos::BuscaCampos()
         else
             CtrlMP->setCodigo(mp);
         FmPos->setTitle(Marcado(r.Value(QStringLiteral("Concluido"))) ? QStringLiteral("Dados Posição: X")
-                                                                         : QStringLiteral("Dados Posição:"));
+                                                                      : QStringLiteral("Dados Posição:"));
         for (const auto& c : kCamposPosicao)
             Text[c.indice]->setText(TextoColuna(QString::fromLatin1(c.coluna)));
         Text[1]->setToolTip(QStringLiteral("Posição: ") + TextoColuna(QStringLiteral("Hierarquia")));
@@ -1177,8 +1180,9 @@ void FrmPos::BuscaCampos()
         LblNrOrc->setText(TextoColuna(QStringLiteral("NrOrc")));
         LblStatus->setText(TextoColuna(QStringLiteral("Status")));
         LblCriadoPor->setText(TextoColuna(QStringLiteral("CriadoPor")));
-        m_autoOSItem = RuntimeVB::IsNull(r.Value(QStringLiteral("AutoOSItem"))) ? 0
-                                                                                : r.Value(QStringLiteral("AutoOSItem")).toInt();
+        m_autoOSItem = RuntimeVB::IsNull(r.Value(QStringLiteral("AutoOSItem")))
+            ? 0
+            : r.Value(QStringLiteral("AutoOSItem")).toInt();
         // the template panels of a closed order stay shut
         GabaritoView1->setEnabled(!m_bloqueado && !getOSConcluidaOuCancelada(true));
     } catch (...) {
@@ -1246,7 +1250,7 @@ void FrmPos::BuscaCampos2()
         LbStatus->setText(TextoCampo(r.Value(QStringLiteral("Status"))));
         const QVariant agru = r.Value(QStringLiteral("AutoAgru"));
         LblAgru->setText(RuntimeVB::IsNull(agru) || RuntimeVB::CDbl(agru) == 0 ? QStringLiteral("Normal")
-                                                                              : QStringLiteral("Agrupado"));
+                                                                               : QStringLiteral("Agrupado"));
         ChkFatTrat->setChecked(Marcado(r.Value(QStringLiteral("FatTrat"))));
         ChkEnviaSemi->setChecked(Marcado(r.Value(QStringLiteral("EnviaSemi"))));
         ChkAlteraMat->setChecked(Marcado(r.Value(QStringLiteral("AlteraMat"))));
@@ -1412,18 +1416,19 @@ void FrmPos::AtualizaIconePosicao()
     QTreeWidgetItem* no = NoSelecionado();
     if (!no)
         return;
-    DefineImagem(no, ModuloOS::RetornaImagemPosicao(EhPosicaoRaiz(), ChkForCli->isChecked(),
-                                                    TemServicoTerceiros(BuscaAutoPos())));
+    DefineImagem(
+        no,
+        ModuloOS::RetornaImagemPosicao(EhPosicaoRaiz(), ChkForCli->isChecked(), TemServicoTerceiros(BuscaAutoPos())));
 }
 
 bool FrmPos::TemComponentes(qint32 Pai)
 {
     qint32 nr = 0;
     NumeroInteiro(Text[0]->text(), nr);
-    const QVariant v =
-        Banco()
-            .ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? AND pai = ? LIMIT 1"), {nr, Pai})
-            .Valor();
+    const QVariant v = Banco()
+                           .ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? AND pai = ? LIMIT 1"),
+                                          {nr, Pai})
+                           .Valor();
     return v.isValid() && !RuntimeVB::IsNull(v);
 }
 

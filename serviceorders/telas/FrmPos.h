@@ -186,18 +186,18 @@ private:
     // state
     QString m_osCarregada;
     QVariant m_cliente;
-    int m_empresa = 0;            // the property
-    qint32 m_empresaDireito = 0;  // the company the group's right on MnPos limits it to
-    RecordsetPtr m_rsPos;         // the position row as loaded
-    RecordsetPtr m_rsSeq;         // the sequence row as loaded
-    bool m_editPos = false;       // editing, adding or loading a position
-    bool m_modoEdicao = false;    // the edit mode's captions are on
+    int m_empresa = 0;           // the property
+    qint32 m_empresaDireito = 0; // the company the group's right on MnPos limits it to
+    RecordsetPtr m_rsPos;        // the position row as loaded
+    RecordsetPtr m_rsSeq;        // the sequence row as loaded
+    bool m_editPos = false;      // editing, adding or loading a position
+    bool m_modoEdicao = false;   // the edit mode's captions are on
     bool m_adicionando = false;
-    bool m_editSeq = false;       // editing or loading a sequence
+    bool m_editSeq = false; // editing or loading a sequence
     bool m_suspendeSeq = false;
     bool m_bloqueado = false;
     bool m_limpando = false;
-    qint32 m_clipboard = 0;       // > 0 copied, < 0 cut
+    qint32 m_clipboard = 0; // > 0 copied, < 0 cut
     qint32 m_autoOSItem = 0;
     QVariant m_nrServSeq;
     QHash<qint32, QTreeWidgetItem*> m_nos;

@@ -43,9 +43,8 @@ namespace {
 // The positions of a sub-tree: the path itself and the paths below it. The segments of an order's
 // paths all have one width, so "01.01" never takes "01.10"; the dot keeps "1.1" from "1.10" even
 // on paths numbered before a family grew.
-const char* const kSubArvore =
-    "p.nrserv = ? AND (lower(p.hierarquia::text) = lower(?::text)"
-    " OR starts_with(lower(p.hierarquia::text), lower(?::text) || '.'))";
+const char* const kSubArvore = "p.nrserv = ? AND (lower(p.hierarquia::text) = lower(?::text)"
+                               " OR starts_with(lower(p.hierarquia::text), lower(?::text) || '.'))";
 
 } // namespace
 
@@ -74,13 +73,12 @@ bool FrmPos::TemRelacionamento(const QString& NrServ, const QString& Hierarquia)
             Mensagem(texto, static_cast<int>(Icone::Informacao));
             return true;
         }
-        auto ha = [&](const QString& sql) {
-            return db.ConsultaValor(sql, chave).ValorOuLanca().toBool();
-        };
+        auto ha = [&](const QString& sql) { return db.ConsultaValor(sql, chave).ValorOuLanca().toBool(); };
         if (ha(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadsolrnc r JOIN cadpos p ON p.auto = r.posicaornc WHERE ")
                + sub + QStringLiteral(")"))) {
-            Mensagem(QStringLiteral("Não é possivel excluir essa posição porque ela esta ligada a uma solicitação de RNC"),
-                     static_cast<int>(Icone::Informacao));
+            Mensagem(
+                QStringLiteral("Não é possivel excluir essa posição porque ela esta ligada a uma solicitação de RNC"),
+                static_cast<int>(Icone::Informacao));
             return true;
         }
         if (ha(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadsolrnc r JOIN cadseq s ON s.auto = r.programa"
@@ -126,12 +124,12 @@ bool FrmPos::DeletaPosicao(qint32 NrServ, qint32 Posicao)
         if (!trans.Aberta())
             throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A transação da exclusão foi desfeita."),
                               QStringLiteral("FrmPos.DeletaPosicao"));
-        const QString hierarquia =
-            TextoCampo(db.ConsultaValor(QStringLiteral("SELECT hierarquia FROM cadpos WHERE auto = ?"), {Posicao})
-                      .ValorOuLanca());
+        const QString hierarquia = TextoCampo(
+            db.ConsultaValor(QStringLiteral("SELECT hierarquia FROM cadpos WHERE auto = ?"), {Posicao}).ValorOuLanca());
         if (hierarquia.trimmed().isEmpty()) {
             trans.Desfaz();
-            Mensagem(QStringLiteral("Posição sem Hierarquia, não é possivel excluir."), static_cast<int>(Icone::Critico));
+            Mensagem(QStringLiteral("Posição sem Hierarquia, não é possivel excluir."),
+                     static_cast<int>(Icone::Critico));
             return false;
         }
         const QString sub = QString::fromLatin1(kSubArvore);
@@ -156,7 +154,8 @@ bool FrmPos::DeletaPosicao(qint32 NrServ, qint32 Posicao)
         // what hangs on the positions, then the positions, each table in one statement
         const QString seqs = QStringLiteral("(SELECT s.auto FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE ")
             + sub + QStringLiteral(")");
-        const QString itens = QStringLiteral("(SELECT i.auto FROM cadositem i JOIN cadpos p ON p.auto = i.autopos WHERE ")
+        const QString itens = QStringLiteral(
+                                  "(SELECT i.auto FROM cadositem i JOIN cadpos p ON p.auto = i.autopos WHERE ")
             + sub + QStringLiteral(")");
         const QString posSub = QStringLiteral("(SELECT p.auto FROM cadpos p WHERE ") + sub + QStringLiteral(")");
         auto apaga = [&](const QString& sql) { db.ExecutaInstrucao(sql, chave).ValorOuLanca(); };
@@ -265,16 +264,16 @@ bool FrmPos::ValidaExcluirSequencia(qint32 Programa)
             return false;
         DBFunc& db = Banco();
         if (Achou(db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadexe WHERE programa = ? LIMIT 1"), {Programa})
-                       .ValorOuLanca())) {
+                      .ValorOuLanca())) {
             Mensagem(QStringLiteral("Esta Sequencia já foi executada e não é possivel excluir ela."),
                      static_cast<int>(Icone::Informacao));
             return false;
         }
         if (m_autoGeraNecComServ
             && Achou(db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadneccom WHERE programa = ?"
-                                                      " AND idpedcom IS NOT NULL LIMIT 1"),
-                                       {Programa})
-                          .ValorOuLanca())) {
+                                                     " AND idpedcom IS NOT NULL LIMIT 1"),
+                                      {Programa})
+                         .ValorOuLanca())) {
             Mensagem(QStringLiteral("Não é possivel excluir essa sequencia, existem serviços com pedido de compra, "
                                     "cancele os pedidos de compras para poder excluir a sequencia."),
                      static_cast<int>(Icone::Informacao));
@@ -288,11 +287,13 @@ bool FrmPos::ValidaExcluirSequencia(qint32 Programa)
                                " ORDER BY i.auto"),
                 {Programa, padrao, padrao});
             if (!materiais.isEmpty()) {
-                QString texto = QStringLiteral("Não é possivel excluir essa sequencia, pois ela esta ligada aos seguintes "
-                                               "materiais: ")
+                QString texto = QStringLiteral(
+                                    "Não é possivel excluir essa sequencia, pois ela esta ligada aos seguintes "
+                                    "materiais: ")
                     + QStringLiteral("\n");
                 for (const auto& m : materiais)
-                    texto += TextoCampo(m.value(0)) + QStringLiteral(" - ") + TextoCampo(m.value(1)) + QStringLiteral("\n");
+                    texto += TextoCampo(m.value(0)) + QStringLiteral(" - ") + TextoCampo(m.value(1))
+                        + QStringLiteral("\n");
                 Mensagem(texto, static_cast<int>(Icone::Critico), QStringLiteral("Validação de exclusão"));
                 return false;
             }
@@ -323,12 +324,12 @@ void FrmPos::CmdExcSeq_Click()
         }
         const qint32 pos = BuscaAutoPos();
         const bool porQtd = ModuloOS::UsaQtdAponPrograma(seq);
-        const QVariant proxima =
-            db.ConsultaValor(QStringLiteral("SELECT s.auto FROM cadseq s JOIN cadseq a ON a.auto = ?"
-                                            " WHERE s.posicao = a.posicao AND s.sequencia > a.sequencia"
-                                            " ORDER BY s.sequencia, s.auto LIMIT 1"),
-                             {seq})
-                .ValorOuLanca();
+        const QVariant proxima = db.ConsultaValor(
+                                       QStringLiteral("SELECT s.auto FROM cadseq s JOIN cadseq a ON a.auto = ?"
+                                                      " WHERE s.posicao = a.posicao AND s.sequencia > a.sequencia"
+                                                      " ORDER BY s.sequencia, s.auto LIMIT 1"),
+                                       {seq})
+                                     .ValorOuLanca();
         {
             GuardaTransacao trans(db);
             auto faz = [&](const QString& sql, const QVariantList& v) { db.ExecutaInstrucao(sql, v).ValorOuLanca(); };
@@ -350,13 +351,14 @@ void FrmPos::CmdExcSeq_Click()
             ModuloOS::AtualizaConcluidoPosicao(pos);
             if (ModuloOS::PosicaoSemSequenciaAberta(pos)) {
                 faz(QStringLiteral("UPDATE cadpos SET concluido = 1 WHERE auto = ?"), {pos});
-                const QVariant primeira = db.ConsultaValor(
-                                                QStringLiteral("SELECT s.auto FROM cadseq s JOIN cadpos p ON p.pai = s.posicao"
-                                                               " WHERE p.auto = ? ORDER BY s.sequencia, s.auto LIMIT 1"),
-                                                {pos})
-                                              .ValorOuLanca();
+                const QVariant primeira =
+                    db.ConsultaValor(QStringLiteral("SELECT s.auto FROM cadseq s JOIN cadpos p ON p.pai = s.posicao"
+                                                    " WHERE p.auto = ? ORDER BY s.sequencia, s.auto LIMIT 1"),
+                                     {pos})
+                        .ValorOuLanca();
                 if (Achou(primeira)) {
-                    faz(QStringLiteral("UPDATE cadseq SET qtdliberada = GET_QTD_LIBERADA_PROGRAMA(auto) WHERE auto = ?"),
+                    faz(QStringLiteral(
+                            "UPDATE cadseq SET qtdliberada = GET_QTD_LIBERADA_PROGRAMA(auto) WHERE auto = ?"),
                         {primeira});
                     faz(QStringLiteral("UPDATE cadseq SET status = ? WHERE auto = ?"),
                         {ModuloOS::CalculaStatusSequencia(primeira.toInt(), porQtd), primeira});
@@ -503,9 +505,7 @@ bool FrmPos::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
             return false;
         ModuloAjuda::AbreAjuda(m_ctx, QStringLiteral("FrmPos"));
         return true;
-    case Qt::Key_F8:
-        AbreSeqPadrao();
-        return true;
+    case Qt::Key_F8: AbreSeqPadrao(); return true;
     case Qt::Key_F9:
         if (ctrl && shift)
             AbreLogExclusao();
@@ -557,8 +557,8 @@ void FrmPos::AbreLogAlteracao()
     janela->setAttribute(Qt::WA_DeleteOnClose);
     if (r.isEmpty() || r == QLatin1String("0")) {
         const QString pos = QString::number(BuscaAutoPos());
-        janela->setWindowTitle(QStringLiteral("Log de Alterações [Tela: ") + windowTitle() + QStringLiteral(" - Posição: ")
-                               + pos + QStringLiteral("]"));
+        janela->setWindowTitle(QStringLiteral("Log de Alterações [Tela: ") + windowTitle()
+                               + QStringLiteral(" - Posição: ") + pos + QStringLiteral("]"));
         janela->Filtra(objectName() + QStringLiteral(" - Posicao"), pos, false);
     } else {
         janela->setWindowTitle(QStringLiteral("Log de Alterações [Tela: ") + windowTitle()
@@ -659,10 +659,11 @@ void FrmPos::LblNrOrc_DblClick()
         if (!cad)
             return;
         if (cad->ModoCadastro() != 0) {
-            Mensagem(plastico ? QStringLiteral("Existe uma ficha sendo adicionada ou editada na tela de Fichas técnicas. "
-                                               "Não será possível visualizar esta ficha.")
-                              : QStringLiteral("Existe uma ficha sendo adicionada ou editada na tela de fichas técnicas. "
-                                               "Não será possível visualizar esta ficha."),
+            Mensagem(plastico
+                         ? QStringLiteral("Existe uma ficha sendo adicionada ou editada na tela de Fichas técnicas. "
+                                          "Não será possível visualizar esta ficha.")
+                         : QStringLiteral("Existe uma ficha sendo adicionada ou editada na tela de fichas técnicas. "
+                                          "Não será possível visualizar esta ficha."),
                      static_cast<int>(Icone::Exclamacao));
             return;
         }

@@ -40,10 +40,10 @@ struct NecessidadesIndisponiveis {
 void FrmPos::ExecutaNecessidade(const QString& nome, const QString& funcao, const QVariantList& valores)
 {
     DBFunc& db = Banco();
-    const bool existe =
-        db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_proc WHERE proname = lower(?))"), {nome})
-            .ValorOuLanca()
-            .toBool();
+    const bool existe = db.ConsultaValor(
+                              QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_proc WHERE proname = lower(?))"), {nome})
+                            .ValorOuLanca()
+                            .toBool();
     if (!existe) {
         auto& ditos = m_ctx.EstadoBiblioteca<NecessidadesIndisponiveis>().nomes;
         if (!ditos.contains(nome)) {
@@ -55,8 +55,7 @@ void FrmPos::ExecutaNecessidade(const QString& nome, const QString& funcao, cons
     QStringList marcas;
     for (int i = 0; i < valores.size(); ++i)
         marcas << QStringLiteral("?");
-    db.ConsultaValor(QStringLiteral("SELECT %1(%2)").arg(nome, marcas.join(QLatin1Char(','))), valores)
-        .ValorOuLanca();
+    db.ConsultaValor(QStringLiteral("SELECT %1(%2)").arg(nome, marcas.join(QLatin1Char(','))), valores).ValorOuLanca();
 }
 
 void FrmPos::CmdAdi_Click()
@@ -134,8 +133,9 @@ void FrmPos::CalculaQtdTotPosicao()
         if (m_adicionando)
             pai = Tv1->topLevelItemCount() > 0 ? BuscaAutoPos() : 0;
         else if (m_rsPos)
-            pai = RuntimeVB::IsNull(m_rsPos->Value(QStringLiteral("Pai"))) ? 0
-                                                                             : m_rsPos->Value(QStringLiteral("Pai")).toInt();
+            pai = RuntimeVB::IsNull(m_rsPos->Value(QStringLiteral("Pai")))
+                ? 0
+                : m_rsPos->Value(QStringLiteral("Pai")).toInt();
         if (pai) {
             const QVariant q =
                 Banco().ConsultaValor(QStringLiteral("SELECT quant FROM cadpos WHERE auto = ?"), {pai}).ValorOuLanca();
@@ -180,7 +180,8 @@ bool FrmPos::ValidaGravacao(bool& desprogramado, bool& servDesprogramado)
             return recusa(QStringLiteral("Preencha corretamente a Largura"), Icone::Critico, Text[9]);
         if (Text[10]->text().trimmed().isEmpty())
             return recusa(QStringLiteral("Preencha corretamente o comprimento"), Icone::Critico, Text[10]);
-        if (NumeroCaixa(Text[12]->text()) > 0 && NumeroCaixa(Text[15]->text()) > 0 && !RuntimeVB::IsNumeric(Text[13]->text()))
+        if (NumeroCaixa(Text[12]->text()) > 0 && NumeroCaixa(Text[15]->text()) > 0
+            && !RuntimeVB::IsNumeric(Text[13]->text()))
             return recusa(QStringLiteral("Preencha o campo Quantidade de chapa utilizada."), Icone::Informacao,
                           Text[13]);
     }
@@ -197,8 +198,8 @@ bool FrmPos::ValidaGravacao(bool& desprogramado, bool& servDesprogramado)
     const bool raiz = PosicaoRaiz();
     // 5
     if (raiz) {
-        const auto linha =
-            db.ConsultaLinhas(QStringLiteral("SELECT codpro, qtdos FROM cadpeditem WHERE nrserv = ? LIMIT 1"), {nr});
+        const auto linha = db.ConsultaLinhas(
+            QStringLiteral("SELECT codpro, qtdos FROM cadpeditem WHERE nrserv = ? LIMIT 1"), {nr});
         if (!linha.isEmpty()) {
             const QString codpro = TextoCampo(linha[0].value(0));
             if (CtrlProAca->Codigo() != codpro) {
@@ -307,9 +308,9 @@ bool FrmPos::VerificaAlteracaoPosicao(qint32 Posicao)
     if (!agora || agora->RecordCount() == 0 || !m_rsPos)
         return false;
     agora->MoveFirst();
-    for (const char* c : {"CodPro", "QtdUnit", "Quant", "bruta", "DesenhoCAM", "Revisao", "acabada", "Descricao",
-                          "Observacao", "MP", "Espessura", "Largura", "Comprimento", "Valor", "ChapaW", "ChapaH",
-                          "QuantAprov", "QuantChapa", "Unidade"}) {
+    for (const char* c :
+         {"CodPro", "QtdUnit", "Quant", "bruta", "DesenhoCAM", "Revisao", "acabada", "Descricao", "Observacao", "MP",
+          "Espessura", "Largura", "Comprimento", "Valor", "ChapaW", "ChapaH", "QuantAprov", "QuantChapa", "Unidade"}) {
         const QString coluna = QString::fromLatin1(c);
         if (TextoCampo(agora->Value(coluna)) != TextoCampo(m_rsPos->Value(coluna)))
             return true;
@@ -330,8 +331,8 @@ void FrmPos::GravaCampos(DBFunc& db, bool novo)
         db.Add(QString::fromLatin1(coluna), valor, true, false, true);
     };
     db.Add(QStringLiteral("NrServ"), m_osCarregada.toInt());
-    db.Add(QStringLiteral("CodPro"), CtrlProAca->Codigo().trimmed().isEmpty() ? QVariant() : QVariant(CtrlProAca->Codigo()),
-           true, false, true);
+    db.Add(QStringLiteral("CodPro"),
+           CtrlProAca->Codigo().trimmed().isEmpty() ? QVariant() : QVariant(CtrlProAca->Codigo()), true, false, true);
     db.Add(QStringLiteral("QtdUnit"), NumeroCaixa(Text[2]->text(), 1));
     db.Add(QStringLiteral("Quant"), NumeroOuNulo(LblQuant->text()));
     texto("Bruta", Text[3]->text());
@@ -359,7 +360,8 @@ void FrmPos::GravaCampos(DBFunc& db, bool novo)
     if (ChkProgramado->isChecked()
         && (novo || !m_rsPos || RuntimeVB::IsNull(m_rsPos->Value(QStringLiteral("programadodatahora")))))
         db.Add(QStringLiteral("ProgramadoDataHora"), db.DataHora());
-    const QVariant rnc = db.ConsultaValor(QStringLiteral("SELECT rnc FROM cados WHERE nrserv = ?"), {m_osCarregada.toInt()})
+    const QVariant rnc = db.ConsultaValor(QStringLiteral("SELECT rnc FROM cados WHERE nrserv = ?"),
+                                          {m_osCarregada.toInt()})
                              .ValorOuLanca();
     db.Add(QStringLiteral("RNC"), Marcado(rnc) ? 1 : 0);
 }
@@ -399,7 +401,7 @@ void FrmPos::GravaLogPosicao(qint32 Posicao)
     campo("Retalho", ChkRetalho->isChecked() ? 1 : 0);
     campo("Unidade", Text[14]->text());
     GravaLogAlteracaoCampo(Marcado(rs->Value(QStringLiteral("Programado"))) ? QStringLiteral("True")
-                                                                                : QStringLiteral("False"),
+                                                                            : QStringLiteral("False"),
                            ChkProgramado->isChecked() ? QStringLiteral("True") : QStringLiteral("False"), codigo,
                            QStringLiteral("Programado"));
 }
@@ -407,11 +409,11 @@ void FrmPos::GravaLogPosicao(qint32 Posicao)
 void FrmPos::AtualizaItemMP(qint32 Posicao, const QString& MPAnterior)
 {
     DBFunc& db = Banco();
-    const QVariant linha =
-        db.ConsultaValor(QStringLiteral("SELECT i.auto FROM cadositem i JOIN cadpos p ON p.autoositem = i.auto"
-                                        " WHERE p.auto = ? AND i.autopos = ?"),
-                         {Posicao, Posicao})
-            .ValorOuLanca();
+    const QVariant linha = db.ConsultaValor(
+                                 QStringLiteral("SELECT i.auto FROM cadositem i JOIN cadpos p ON p.autoositem = i.auto"
+                                                " WHERE p.auto = ? AND i.autopos = ?"),
+                                 {Posicao, Posicao})
+                               .ValorOuLanca();
     const bool existe = linha.isValid() && !RuntimeVB::IsNull(linha);
     const QString mp = CtrlMP->Codigo().trimmed();
     if (m_tipoProducao == 2 && mp.isEmpty()) {
@@ -440,10 +442,12 @@ void FrmPos::AtualizaItemMP(qint32 Posicao, const QString& MPAnterior)
     } else {
         db.Add(QStringLiteral("AutoPos"), Posicao);
         db.Add(QStringLiteral("Valor"),
-               db.ConsultaValor(QStringLiteral("SELECT coalesce(avista, 0) FROM cadpro WHERE codigo = ?"), {mp}).ValorOuLanca());
+               db.ConsultaValor(QStringLiteral("SELECT coalesce(avista, 0) FROM cadpro WHERE codigo = ?"), {mp})
+                   .ValorOuLanca());
         item = db.Insert(QStringLiteral("CadOSItem"), QStringLiteral("Auto")).toInt();
         if (item == 0)
-            throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A linha de matéria prima da posição não foi gravada."),
+            throw ErroSistema(ErroSistema::E_FAIL,
+                              QStringLiteral("A linha de matéria prima da posição não foi gravada."),
                               QStringLiteral("FrmPos.AtualizaItemMP"));
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET autoositem = ? WHERE auto = ?"), {item, Posicao})
             .ValorOuLanca();
@@ -514,7 +518,8 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
             // the top position carries its quantity and revision to the internal-order line
             if (raiz) {
                 const auto linha = db.ConsultaLinhas(
-                    QStringLiteral("SELECT auto, qtdos, quant, revisao FROM cadpeditem WHERE nrserv = ? LIMIT 1"), {nr});
+                    QStringLiteral("SELECT auto, qtdos, quant, revisao FROM cadpeditem WHERE nrserv = ? LIMIT 1"),
+                    {nr});
                 const double qtdos = linha.isEmpty() || RuntimeVB::IsNull(linha[0].value(1))
                     ? 0
                     : RuntimeVB::CDbl(linha[0].value(1));
@@ -565,9 +570,10 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
                 ModuloOS::AtualizaDesenhoProdutoServico(pos);
                 aberta();
                 if (qtdMudou || recemProgramado)
-                    ExecutaNecessidade(QStringLiteral("pAtualizaNecComServPosicao"),
-                                       QStringLiteral("A atualização das necessidades de compra de serviços da posição"),
-                                       {pos, qtdMudou ? 1 : 0, m_ctx.NomeUsuario});
+                    ExecutaNecessidade(
+                        QStringLiteral("pAtualizaNecComServPosicao"),
+                        QStringLiteral("A atualização das necessidades de compra de serviços da posição"),
+                        {pos, qtdMudou ? 1 : 0, m_ctx.NomeUsuario});
                 if (servDesprogramado)
                     db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadneccom WHERE programa IN"
                                                        " (SELECT auto FROM cadseq WHERE posicao = ?)"),
@@ -594,8 +600,9 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
             if (no) {
                 DefineImagem(no, imagem);
                 if (!guardada.isEmpty())
-                    no->setText(0, TextoNo(guardada[0].value(0), guardada[0].value(1), guardada[0].value(2),
-                                           guardada[0].value(3)));
+                    no->setText(0,
+                                TextoNo(guardada[0].value(0), guardada[0].value(1), guardada[0].value(2),
+                                        guardada[0].value(3)));
                 const QSignalBlocker quieto(Tv1);
                 Tv1->setCurrentItem(no);
             }
@@ -644,8 +651,8 @@ void FrmPos::CmdRemontaHierarquia_Click()
         if (!NumeroInteiro(Text[0]->text(), nr))
             return;
         DBFunc& db = Banco();
-        const QVariant sit = db.ConsultaValor(QStringLiteral("SELECT situacao FROM cados WHERE nrserv = ?"), {nr})
-                                 .ValorOuLanca();
+        const QVariant sit =
+            db.ConsultaValor(QStringLiteral("SELECT situacao FROM cados WHERE nrserv = ?"), {nr}).ValorOuLanca();
         if (RuntimeVB::IsNull(sit) || sit.toInt() != 0) {
             Mensagem(QStringLiteral("É necessário que a O.S. esteja em programação para remontar as posições."),
                      static_cast<int>(Icone::Informacao));

@@ -3,6 +3,8 @@
 // deletions, the boxes' checks and the keys.
 #include "ApoioTesteOS.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/Principal.h"
+#include "core/telas/RegistroCore.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
 #include "serviceorders/RegistroServiceorders.h"
@@ -16,13 +18,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 
-#include <atomic>
 #include <QTreeWidget>
+#include <atomic>
 
 using testkit::TelaTeste;
 using R = Dialogos::Resposta;
@@ -43,21 +47,27 @@ protected:
         Sql("INSERT INTO CadPro (Codigo, Ref, Descricao, Unidade, Inativo, TipoProduto, Cliente) VALUES"
             " ('P1', 'DES-1', 'SUPORTE', 'UN', 0, 3, 10), ('P2', 'DES-2', 'BASE', 'UN', 0, 3, 10),"
             " ('P3', 'DES-3', 'TAMPA', 'UN', 0, 3, 10)");
-        Sql("INSERT INTO CadPro (Codigo, Descricao, Inativo, TipoProduto, Formato, Altura, Largura, Comprimento, Avista)"
-            " VALUES ('MP1', 'CHAPA 3MM', 0, 1, 2, 3, 1000, 2000, 12.5), ('MP2', 'CHAPA 5MM', 0, 1, 2, 5, 1200, 2400, 20),"
+        Sql("INSERT INTO CadPro (Codigo, Descricao, Inativo, TipoProduto, Formato, Altura, Largura, Comprimento, "
+            "Avista)"
+            " VALUES ('MP1', 'CHAPA 3MM', 0, 1, 2, 3, 1000, 2000, 12.5), ('MP2', 'CHAPA 5MM', 0, 1, 2, 5, 1200, 2400, "
+            "20),"
             " ('MPX', 'CHAPA VELHA', 1, 1, 2, 1, 100, 100, 1)");
         if (!Valor("SELECT 1 FROM cadposto WHERE codigo = 'PT1'").isValid())
             f->Posto(QStringLiteral("PT1"), 1);
         ctx->ctx.NomeUsuario = QStringLiteral("Ana");
         ctx->ctx.GrupoUsuario = semente->Grupo("Posicoes", {testkit::Direito("MnServ"), testkit::Direito("MnPos")});
-        Parametros({{"AutoGeraNecCom", 0}, {"AutoGeraNecComServ", 0}, {"TipoProducao", 0}, {"MostraDesRevOS", 0},
+        Parametros({{"AutoGeraNecCom", 0},
+                    {"AutoGeraNecComServ", 0},
+                    {"TipoProducao", 0},
+                    {"MostraDesRevOS", 0},
                     {"PosicaoProgramadaGerarOS", 0}});
         // the purchase-need procedures answer by writing down how they were called
         Sql("CREATE TABLE IF NOT EXISTS chamadas_nec (nome text, chave integer, flag integer)");
         Sql("DELETE FROM chamadas_nec");
         for (const char* nome : {"pAtualizaNecComPosicao", "pAtualizaNecComServPosicao"})
-            Sql(QStringLiteral("CREATE OR REPLACE FUNCTION %1(p_posicao integer, p_filhos integer, p_usuario varchar)"
-                               " RETURNS void LANGUAGE sql AS $$ INSERT INTO chamadas_nec VALUES ('%1', p_posicao, p_filhos) $$")
+            Sql(QStringLiteral(
+                    "CREATE OR REPLACE FUNCTION %1(p_posicao integer, p_filhos integer, p_usuario varchar)"
+                    " RETURNS void LANGUAGE sql AS $$ INSERT INTO chamadas_nec VALUES ('%1', p_posicao, p_filhos) $$")
                     .arg(QString::fromLatin1(nome)));
         Sql("CREATE OR REPLACE FUNCTION pAtualizaNecComAutoOSItem(p_autoositem integer, p_usuario varchar) RETURNS void"
             " LANGUAGE sql AS $$ INSERT INTO chamadas_nec VALUES ('pAtualizaNecComAutoOSItem', p_autoositem, NULL) $$");
@@ -108,7 +118,8 @@ protected:
     {
         campos.insert(QStringLiteral("hierarquia"), hierarquia);
         campos.insert(QStringLiteral("descricao"), descricao);
-        campos.insert(QStringLiteral("bruta"), campos.value(QStringLiteral("bruta"), QString(QStringLiteral("DES-") + descricao)));
+        campos.insert(QStringLiteral("bruta"),
+                      campos.value(QStringLiteral("bruta"), QString(QStringLiteral("DES-") + descricao)));
         campos.insert(QStringLiteral("qtdunit"), campos.value(QStringLiteral("qtdunit"), 1));
         campos.insert(QStringLiteral("unidade"), QStringLiteral("PC"));
         if (!campos.contains(QStringLiteral("mp")))
@@ -134,13 +145,14 @@ TEST_F(FormPos, OrdemInexistenteOutraEmpresaECabecalho)
     const int comUM = Ordem({{"interno", "DES-2"}});
     const int outra = Ordem({{"empresa", 2}});
     Pedido(501);
-    Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, situacao) VALUES (501, 3, ?, 'P1', 4, 0)", {comLinha});
+    Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, situacao) VALUES (501, 3, ?, 'P1', 4, 0)",
+        {comLinha});
     Pedido(502);
     Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, qtdped, umped, situacao)"
         " VALUES (502, 1, ?, 'P2', 2, 10, 'KG', 0)",
         {comUM});
-    ctx->ctx.GrupoUsuario = semente->Grupo(
-        "Filial 1", {testkit::Direito("MnServ"), testkit::Direito("MnPos").SomenteEmpresa()});
+    ctx->ctx.GrupoUsuario = semente->Grupo("Filial 1",
+                                           {testkit::Direito("MnServ"), testkit::Direito("MnPos").SomenteEmpresa()});
     Sql("UPDATE cadgrunivel SET idempresa = 1 WHERE id = ?", {ctx->ctx.GrupoUsuario});
     auto tela = Abre();
 
@@ -272,7 +284,8 @@ TEST_F(FormPos, PosicaoDoTopoDaLinhaDoPedido)
 {
     const int os = Ordem();
     Pedido(601);
-    Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, quant, situacao) VALUES (601, 1, ?, 'P1', 5, 5, 0)",
+    Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, quant, situacao) VALUES (601, 1, ?, 'P1', 5, 5, "
+        "0)",
         {os});
     auto tela = Abre();
     AbreOS(tela, os);
@@ -299,13 +312,15 @@ TEST_F(FormPos, PosicaoDoTopoDaLinhaDoPedido)
 
     // a quantity other than the line's asks; No keeps the edit, Yes carries it to the line
     tela.Digita("Text_2", "7");
-    tela.Responde(QStringLiteral("Quantidade diferente do pedido, desejar usar essa nova quantidade no pedido?"), R::Nao);
+    tela.Responde(QStringLiteral("Quantidade diferente do pedido, desejar usar essa nova quantidade no pedido?"),
+                  R::Nao);
     Salva(tela);
     tela.Mensagens();
     EXPECT_EQ(tela.Texto("CmdAdi"), "&Salvar");
     EXPECT_TRUE(tela.Controle<QPushButton>("CmdAdi").isEnabled());
     EXPECT_EQ(Linhas("SELECT qtdos, quant FROM cadpeditem WHERE nrserv = ?", {os}), "5/5");
-    tela.Responde(QStringLiteral("Quantidade diferente do pedido, desejar usar essa nova quantidade no pedido?"), R::Sim);
+    tela.Responde(QStringLiteral("Quantidade diferente do pedido, desejar usar essa nova quantidade no pedido?"),
+                  R::Sim);
     Salva(tela);
     EXPECT_EQ(tela.Texto("CmdAdi"), "&Adicionar");
     EXPECT_EQ(Linhas("SELECT qtdos, quant FROM cadpeditem WHERE nrserv = ?", {os}), "7/7");
@@ -395,7 +410,8 @@ TEST_F(FormPos, LinhaPropriaDeMateriaPrimaELog)
 // a material without a cash price gives its line the value 0.
 TEST_F(FormPos, MontaItemSelecionaOQueSeraGravado)
 {
-    Sql("INSERT INTO CadPro (Codigo, Descricao, Inativo, TipoProduto, Formato, Altura) VALUES ('MPS', 'SEM PRECO', 0, 1, 5, 8)");
+    Sql("INSERT INTO CadPro (Codigo, Descricao, Inativo, TipoProduto, Formato, Altura) VALUES ('MPS', 'SEM PRECO', 0, "
+        "1, 5, 8)");
     const int os = Ordem();
     const int raiz = Posicao(os, 0, "1", "RAIZ");
     const int filho = Posicao(os, raiz, "1.1", "FILHO", {{"mp", "MPS"}});
@@ -416,8 +432,8 @@ TEST_F(FormPos, NecessidadesDeCompraGuardasEChamadas)
     Parametros({{"AutoGeraNecCom", 1}, {"AutoGeraNecComServ", 1}});
     const int os = Ordem();
     const int pos = Posicao(os, 0, "1", "RAIZ", {{"qtdunit", 4}, {"quant", 4}});
-    const int item = f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MP1"}, {"tipoproduto", "1"}, {"quant", 1}})
-                         .toInt();
+    const int item =
+        f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MP1"}, {"tipoproduto", "1"}, {"quant", 1}}).toInt();
     Sql("UPDATE cadpos SET autoositem = ? WHERE auto = ?", {item, pos});
     Sql("INSERT INTO cadneccom (autoositem, codpro, qtd, idpedcom) VALUES (?, 'MP1', 4, 77)", {item});
     auto tela = Abre();
@@ -427,13 +443,15 @@ TEST_F(FormPos, NecessidadesDeCompraGuardasEChamadas)
     Lookup(tela, "CtrlMP").setCodigo("MP2");
     tela.Digita("Text_13", "1");
     Salva(tela);
-    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar a matéria prima dessa posição pois já existe "
-                                            "pedido de compra vinculado."});
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"Não é possivel alterar a matéria prima dessa posição pois já existe "
+                          "pedido de compra vinculado."});
     tela.Clica("CmdExc");
     tela.Digita("Text_2", "3");
     Salva(tela);
-    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar quantidade da posição para menor após ter pedido "
-                                            "de compra vinculado."});
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"Não é possivel alterar quantidade da posição para menor após ter pedido "
+                          "de compra vinculado."});
     // a higher one is saved and refreshes the needs with flag 1
     tela.Digita("Text_2", "6");
     Salva(tela);
@@ -474,8 +492,8 @@ TEST_F(FormPos, GravacoesConcorrentesEFalhaNaEscrita)
     const int pos = Posicao(os, 0, "1", "RAIZ");
     auto tela = Abre();
     AbreOS(tela, os);
-    const QString outroUsuario =
-        QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário.");
+    const QString outroUsuario = QStringLiteral(
+        "Não é possível salvar esse registro devido ter sido alterado por outro usuário.");
 
     // a save by someone else between loading and saving
     Sql("UPDATE cadpos SET descricao = 'DE OUTRO' WHERE auto = ?", {pos});
@@ -547,7 +565,8 @@ TEST_F(FormPos, DezFilhosReescrevemOsCaminhosERemontagem)
     const int os = Ordem();
     const int raiz = Posicao(os, 0, "1", "RAIZ", {{"codpro", "P1"}});
     for (int i = 1; i <= 9; ++i)
-        Posicao(os, raiz, QStringLiteral("1.%1").arg(i), QStringLiteral("F%1").arg(i), {{"bruta", QStringLiteral("D%1").arg(i)}});
+        Posicao(os, raiz, QStringLiteral("1.%1").arg(i), QStringLiteral("F%1").arg(i),
+                {{"bruta", QStringLiteral("D%1").arg(i)}});
     auto tela = Abre();
     AbreOS(tela, os);
     tela.Clica("CmdAdi");
@@ -578,7 +597,8 @@ TEST_F(FormPos, ExclusaoDePosicaoESubArvore)
     const int raiz = Posicao(os, 0, "01", "RAIZ");
     QList<int> filhos;
     for (int i = 1; i <= 10; ++i)
-        filhos << Posicao(os, raiz, QStringLiteral("01.%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("F%1").arg(i),
+        filhos << Posicao(os, raiz, QStringLiteral("01.%1").arg(i, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("F%1").arg(i),
                           {{"bruta", QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'))}});
     const int neto = Posicao(os, filhos[0], "01.01.01", "NETO", {{"bruta", "N1"}});
     const int seqNeto = f->Sequencia(neto, 10, "PT1");
@@ -594,16 +614,16 @@ TEST_F(FormPos, ExclusaoDePosicaoESubArvore)
     // a grandchild with an execution stops its grandparent's deletion
     Seleciona(tela, raiz);
     tela.Clica("CmdExc");
-    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel excluir porque as seguintes posições já tem apontamento.\n"
-                                            "Posição: \n\t01.01.01 - NETO\n"});
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"Não é possivel excluir porque as seguintes posições já tem apontamento.\n"
+                          "Posição: \n\t01.01.01 - NETO\n"});
     Sql("DELETE FROM cadexe WHERE auto = ?", {exe});
 
     // "01.01" and its child go with their rows; "01.10" stays; a need with a purchase order stays
     Seleciona(tela, filhos[0]);
     tela.Responde(QStringLiteral("Esta Posição contem componentes, Deseja excluir ela e seus componentes?"), R::Sim);
     tela.Clica("CmdExc");
-    EXPECT_EQ(tela.Mensagens(),
-              QStringList{"Esta Posição contem componentes, Deseja excluir ela e seus componentes?"});
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Esta Posição contem componentes, Deseja excluir ela e seus componentes?"});
     EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE auto IN (?, ?)", {filhos[0], neto}).toInt(), 0);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadseq WHERE auto = ?", {seqNeto}).toInt(), 0);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadseq WHERE auto = ?", {seqDez}).toInt(), 1);
@@ -708,14 +728,16 @@ TEST_F(FormPos, CaixasAoSairETeclas)
         if (resposta)
             tela.Informa(QStringLiteral("Informe qual Log deseja visualizar\n0 = Posição\n1 = Sequencia"), *resposta);
         else
-            tela.Responde(QStringLiteral("Informe qual Log deseja visualizar\n0 = Posição\n1 = Sequencia"), R::Cancelar);
+            tela.Responde(QStringLiteral("Informe qual Log deseja visualizar\n0 = Posição\n1 = Sequencia"),
+                          R::Cancelar);
         tela.Tecla("Tv1", Qt::Key_F9, Qt::ControlModifier);
         QWidget* janela = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("FrmVisLogAlt") && w->isVisible())
                 janela = w;
         ASSERT_NE(janela, nullptr);
-        EXPECT_TRUE(janela->windowTitle().startsWith("Log de Alterações [Tela: Posições - ")) << qPrintable(janela->windowTitle());
+        EXPECT_TRUE(janela->windowTitle().startsWith("Log de Alterações [Tela: Posições - "))
+            << qPrintable(janela->windowTitle());
         EXPECT_TRUE(janela->windowTitle().endsWith(fim)) << qPrintable(janela->windowTitle());
         janela->close();
         QApplication::processEvents();
@@ -730,8 +752,8 @@ TEST_F(FormPos, NavegacaoEntreOrdensECaixaDaOrdem)
     Posicao(a, 0, "1", "A");
     Posicao(b, 0, "1", "B");
     Posicao(c, 0, "1", "C");
-    ctx->ctx.GrupoUsuario = semente->Grupo(
-        "Empresa 1", {testkit::Direito("MnServ"), testkit::Direito("MnPos").SomenteEmpresa()});
+    ctx->ctx.GrupoUsuario = semente->Grupo("Empresa 1",
+                                           {testkit::Direito("MnServ"), testkit::Direito("MnPos").SomenteEmpresa()});
     Sql("UPDATE cadgrunivel SET idempresa = 1 WHERE id = ?", {ctx->ctx.GrupoUsuario});
     auto tela = Abre();
     // a text that is not a whole number opens nothing
@@ -755,6 +777,94 @@ TEST_F(FormPos, NavegacaoEntreOrdensECaixaDaOrdem)
     tela.Tecla("Text_6", Qt::Key_PageDown);
     EXPECT_EQ(Pos(tela).OSCarregada(), QString::number(a));
     tela.Captura(QStringLiteral("FrmPos_editando"), TelaTeste::Tamanho::Atual);
+}
+
+// The main window's command: a whole number opens that order, anything else nothing; a form in
+// the middle of an edit is left alone; a group without the right gets no form.
+TEST_F(FormPos, ComandoPosicaoDaJanelaPrincipal)
+{
+    const int a = Ordem();
+    const int b = Ordem();
+    Posicao(a, 0, "1", "A");
+    Posicao(b, 0, "1", "B");
+    RegistraCore(ctx->ctx);
+    RegistraFormkit(ctx->ctx);
+    RegistraServiceorders(ctx->ctx);
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.show();
+    auto formPos = [&]() -> FrmPos* {
+        for (QMdiSubWindow* j : principal.AreaFormularios()->subWindowList())
+            if (auto* p = qobject_cast<FrmPos*>(j->widget()))
+                return p;
+        return nullptr;
+    };
+    principal.ExecutaComandoExterno(QStringLiteral("Posicao=%1x").arg(a));
+    ASSERT_NE(formPos(), nullptr);
+    EXPECT_EQ(formPos()->OSCarregada(), "") << "12x is no order number";
+    principal.ExecutaComandoExterno(QStringLiteral("Posicao=%1").arg(a));
+    EXPECT_EQ(formPos()->OSCarregada(), QString::number(a));
+    testkit::TelaTeste tela(*formPos(), *ctx);
+    tela.Digita("Text_6", "editando");
+    principal.ExecutaComandoExterno(QStringLiteral("Posicao=%1").arg(b));
+    EXPECT_EQ(formPos()->OSCarregada(), QString::number(a)) << "an edit in course keeps its order";
+    tela.Clica("CmdExc");
+    ctx->ctx.GrupoUsuario = semente->Grupo("Sem posicoes", {testkit::Direito("MnServ")});
+    principal.ExecutaComandoExterno(QStringLiteral("Posicao=%1").arg(b));
+    EXPECT_EQ(formPos()->OSCarregada(), QString::number(a));
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+}
+
+// F8, the deletions' log, the tree's clipboard and the rebuild of the paths.
+TEST_F(FormPos, TeclasDaArvoreERemontagem)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ", {{"acabada", "7"}});
+    Posicao(os, raiz, "1.1", "A", {{"bruta", "B"}, {"acabada", "3"}});
+    Posicao(os, raiz, "1.2", "B", {{"bruta", "A"}, {"acabada", "9"}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    // the standard routing's screen belongs to another part of the system
+    tela.Tecla("Tv1", Qt::Key_F8);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmSeqPadrao não está disponível nesta instalação."});
+    // Ctrl+Shift+F9 shows the deletions of the order
+    tela.Tecla("Tv1", Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    bool viu = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmVisLogAlt") && w->isVisible()) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Log de Exclusões [Tela: Posições - O.S.: %1]").arg(os));
+            w->close();
+            viu = true;
+        }
+    EXPECT_TRUE(viu);
+    // the clipboard: nothing to paste does nothing; a paste says its function is not here yet
+    tela.Tecla("Tv1", Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    tela.Tecla("Tv1", Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Pos(tela).Clipboard(), raiz);
+    tela.Tecla("Tv1", Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tela.Mensagens().size(), 1);
+    EXPECT_EQ(Pos(tela).Clipboard(), raiz) << "one copy pastes again";
+    // rebuilding renumbers paths and numbers in path order
+    tela.Responde(QStringLiteral("Deseja Remontar as posições desta O.S.? \nIsto podera alterar a ordem em que elas "
+                                 "estao sendo visualizadas."),
+                  R::Sim);
+    tela.Clica("CmdRemontaHierarquia");
+    EXPECT_EQ(Linhas("SELECT hierarquia, acabada, descricao FROM cadpos WHERE nrserv = ? ORDER BY hierarquia", {os}),
+              "1/1/RAIZ 1.1/2/B 1.2/3/A");
+    // a closed order: F8 and the cut are refused, and the cut empties the clipboard
+    Sql("UPDATE cados SET situacao = 3 WHERE nrserv = ?", {os});
+    tela.Mensagens();
+    tela.Tecla("Tv1", Qt::Key_F8);
+    tela.Tecla("Tv1", Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(tela.Mensagens(),
+              (QStringList{"Não é possivel alterar O.S. concluida ou cancelada.",
+                           "Não é possivel alterar O.S. concluida ou cancelada."}));
+    EXPECT_EQ(Pos(tela).Clipboard(), 0);
+    // and a group that may not change positions may not open the routing
+    ctx->ctx.GrupoUsuario = semente->Grupo("So ver", {testkit::Direito("MnPos").Alterar()});
+    tela.Tecla("Tv1", Qt::Key_F8);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Você não tem permissão para modificar!"});
 }
 
 TEST_F(FormPos, SemDireitoNaoAbre)
