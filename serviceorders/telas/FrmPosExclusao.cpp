@@ -649,7 +649,7 @@ void FrmPos::LblNrOrc_DblClick()
         if (!NumeroInteiro(LblNrOrc->text(), nrOrc) || !ClsAcesso(&m_ctx).Liberado(QStringLiteral("MnAdiOrc")))
             return;
         const bool plastico = m_tipoProducao == 1;
-        const QString nome = plastico ? QStringLiteral("FrmOrcPlastico") : QStringLiteral("FrmOrc");
+        const QString nome = plastico ? QStringLiteral("FrmOrcPlastico") : QStringLiteral("FrmFicha");
         if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(nome)) {
             Mensagem(MensagemFormularioIndisponivel(nome), static_cast<int>(Icone::Informacao));
             return;
