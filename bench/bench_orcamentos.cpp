@@ -1,10 +1,27 @@
-// Quotes on a database at the last schema step: spreading the freight of a 500-line quote, each
-// open line repriced at its kept sale price and saved.
+// Quotes on a database at the last schema step, on a quote of 500 lines: spreading its freight
+// (each open line repriced at its kept sale price and saved), opening it in the editor, F7 on the
+// sale price over every row, saving the header with a status transition, the value operations,
+// and a revision and a duplicate of it.
 #include "bench/AmbienteBenchmark.h"
 #include "commercial/RegistroCommercial.h"
+#include "commercial/orcamentos/FrmCadOrcTez.h"
+#include "commercial/orcamentos/FrmCadOrcTezItem.h"
+#include "commercial/orcamentos/ModeloItensOrcamento.h"
 #include "commercial/orcamentos/ModuloOrcamento.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/lookup/CtrlText.h"
+
+#include <QLocale>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -17,12 +34,17 @@ const char* const kDados[] = {
     "INSERT INTO cadcli (codicli) VALUES (1) ON CONFLICT DO NOTHING",
     "INSERT INTO cademp (codigo) VALUES (1) ON CONFLICT DO NOTHING",
     "INSERT INTO cadpra (codprazo) VALUES (1) ON CONFLICT DO NOTHING",
-    "INSERT INTO cadstatusorc (idcadstatusorc, des, tipo, ordempipeline) VALUES (1, 'Desenvolvimento', 1, 1)",
-    "INSERT INTO cadorctez (auto, orcamento, criadopor, situacao, cliente, empresa, codpra, valorfrete) "
-    "OVERRIDING SYSTEM VALUE VALUES (1, 1, 'BENCH', 1, 1, 1, 1, 750)",
+    "INSERT INTO cadstatusorc (idcadstatusorc, des, tipo, ordempipeline) VALUES (1, 'Desenvolvimento', 1, 1),"
+    " (4, 'Aprovado', 4, 4), (5, 'Reprovado', 5, 5), (6, 'Enviado', 6, 2), (7, 'Em espera', 7, 3),"
+    " (8, 'Cancelado', 8, 6)",
+    "INSERT INTO cadven (codigo, descricao, tipo) VALUES (1, 'VENDEDOR', 'V') ON CONFLICT DO NOTHING",
+    "INSERT INTO cadfuntez (codigo, descricao) VALUES (1, 'RESPONSAVEL') ON CONFLICT DO NOTHING",
+    "INSERT INTO cadorctez (auto, orcamento, criadopor, situacao, cliente, empresa, codpra, valorfrete, vendedor,"
+    " responsavel) OVERRIDING SYSTEM VALUE VALUES (1, 1, 'BENCH', 1, 1, 1, 1, 750, 1, 1)",
     "INSERT INTO cadorctezitem (autoorctez, item, desenho, descricao, custo, qtd, qtdemaberto, vlrvenda, pericms, "
-    "perpiscofins, percomissao) SELECT 1, g, 'D' || g, 'PECA', 10 + g % 17, 1 + g % 5, 1 + g % 5, 40 + g % 23, 12, "
-    "9.25, 3 FROM generate_series(1, 500) g",
+    "perpiscofins, percomissao, permargemprog, pernegociacao, manual) SELECT 1, g, 'D' || g, 'PECA', 10 + g % 17,"
+    " 1 + g % 5, 1 + g % 5, 40 + g % 23, 12, 9.25, 3, 20, 5, 1 FROM generate_series(1, 500) g",
+    "SELECT setval(pg_get_serial_sequence('cadorctez', 'auto'), 1)",
     "VACUUM ANALYZE",
 };
 // clang-format on
@@ -30,8 +52,168 @@ const char* const kDados[] = {
 bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
     RegistraCommercial(ambiente.Contexto());
-    return ambiente.PreparaBancoAtualizado(kBanco, erro) && ambiente.Sql(kDados, erro);
+    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
+        return false;
+    ContextoSistema& ctx = ambiente.Contexto();
+    ctx.DBPrincipal = &ambiente.Db();
+    ctx.IdUsuario = 1;
+    ctx.NomeUsuario = QStringLiteral("BENCH");
+    return true;
 }
+
+double Segundos(std::chrono::steady_clock::time_point inicio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+// Answers every input box with one value (F7's value), every other box with the default.
+class DialogosValor : public Dialogos {
+public:
+    QString valor;
+    int caixas = 0;
+    Resposta MsgBox(const QString&, Botoes, Icone, const QString&) override
+    {
+        ++caixas;
+        return Resposta::Sim;
+    }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return valor; }
+};
+
+// The 500 lines open again at their first prices and margins, the quote in Desenvolvimento.
+void Restaura()
+{
+    g_ambiente->Sql(QStringLiteral(
+        "UPDATE cadorctez SET situacao = 1, dataconclusao = NULL, concluidoem = NULL WHERE auto = 1;"
+        " UPDATE cadorctezitem SET qtdemaberto = qtd, qtdperdida = 0, vlrvenda = 40 + item % 23, permargemprog = 20,"
+        " pernegociacao = 5 WHERE autoorctez = 1"));
+}
+
+void BM_AbreOrcamento500Linhas(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
+        auto frm = std::make_unique<FrmCadOrcTez>(ctx);
+        frm->show();
+        state.SetIterationTime(Segundos(inicio));
+        if (frm->ModeloItens()->rowCount() != 500) {
+            state.SkipWithError("o orçamento não foi aberto com suas linhas");
+            break;
+        }
+    }
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_AbreOrcamento500Linhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+void BM_F7VlrVenda500Linhas(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    Dialogos* antes = ctx.dialogos;
+    DialogosValor respostas;
+    ctx.dialogos = &respostas;
+    FrmCadOrcTez frm(ctx);
+    frm.show();
+    const int coluna = ModeloItensOrcamento::IndiceColuna(QStringLiteral("VlrVenda"));
+    int n = 0;
+    for (auto _ : state) {
+        respostas.valor = QString::number(50 + (++n % 7));
+        frm.GradeItens()->clearSelection();
+        frm.GradeItens()->setCurrentIndex(frm.ModeloItens()->index(0, coluna));
+        const auto inicio = std::chrono::steady_clock::now();
+        frm.InformaValor(coluna);
+        frm.AtualizaGrid(true);
+        state.SetIterationTime(Segundos(inicio));
+    }
+    ctx.dialogos = antes;
+    if (respostas.caixas > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+    Restaura();
+}
+BENCHMARK(BM_F7VlrVenda500Linhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+void BM_SalvaCabecalhoComTransicao(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    int erros = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restaura();
+        auto frm = std::make_unique<FrmCadOrcTez>(ctx);
+        frm->show();
+        // Rejected: every open quantity moves to lost in the save's transaction.
+        frm->CtrlLookup(QStringLiteral("CtrlSituacao"))->setCodigo(QStringLiteral("5"));
+        frm->Cadastro().Check_Click();
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        const bool gravou = frm->Cadastro().Adiciona();
+        state.SetIterationTime(Segundos(inicio));
+        erros += !gravou || frm->Cadastro().Modo() != 0;
+    }
+    state.counters["erros"] = erros;
+    Restaura();
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_SalvaCabecalhoComTransicao)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3);
+
+// The value operations over the 500 open lines, each one transaction.
+void BM_OperacaoValores(benchmark::State& state)
+{
+    const int qual = int(state.range(0));
+    for (auto _ : state) {
+        switch (qual) {
+        case 0: ModuloOrcamento::CalculaVlrVendaOrcamento(1); break;
+        case 1: ModuloOrcamento::AtualizaValoresOrcamento(1); break;
+        case 2: ModuloOrcamento::MantemValorVenda(1); break;
+        case 3: ModuloOrcamento::DefineValorTotal(1, 60000); break;
+        default: ModuloOrcamento::AplicaDesconto(1, 1); break;
+        }
+    }
+    Restaura();
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("mensagens");
+}
+BENCHMARK(BM_OperacaoValores)
+    ->ArgName("op")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+
+// A revision (arg 0) or a duplicate (arg 1) of the 500-line quote, removed again untimed.
+void BM_RevisaoDuplicata(benchmark::State& state)
+{
+    const bool duplica = state.range(0) != 0;
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
+        const qint32 novo = duplica ? ModuloOrcamento::DuplicaOrcamento(1)
+                                    : ModuloOrcamento::GeraRevisaoOrcTez(1, 1, QStringLiteral("bench"), 1);
+        state.SetIterationTime(Segundos(inicio));
+        if (novo == 0) {
+            state.SkipWithError("nada copiado");
+            break;
+        }
+        g_ambiente->Sql(QStringLiteral("DELETE FROM cadorctezitem WHERE autoorctez = %1;"
+                                       " DELETE FROM cadorctez WHERE auto = %1; UPDATE cadorctez SET atual = 1"
+                                       " WHERE auto = 1")
+                            .arg(novo));
+    }
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("mensagens");
+}
+BENCHMARK(BM_RevisaoDuplicata)
+    ->ArgName("duplica")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3);
 
 void BM_RateiaFrete500Linhas(benchmark::State& state)
 {
@@ -44,5 +226,10 @@ BENCHMARK(BM_RateiaFrete500Linhas)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, Prepara);
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        static QTemporaryDir configuracao;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+        return Prepara(a, erro);
+    });
 }

@@ -2,12 +2,31 @@
 
 #include "commercial/SementesCRM.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
+#include "commercial/orcamentos/ModuloOrcamento.h"
 #include "commercial/pedidos/FrmPedIntII.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "formkit/script/ServicosFuncoes.h"
 
 #include <QtGlobal>
+
+namespace {
+
+// What user scripts reach of the quotes through the functions object.
+class OrcamentosScriptsCommercial : public OrcamentosScripts {
+public:
+    void AtualizaValoresOrcamento(qint32 IdOrcamento) override
+    {
+        ModuloOrcamento::AtualizaValoresOrcamento(IdOrcamento);
+    }
+    void CalculaVlrVendaOrcamento(qint32 IdOrcamento) override
+    {
+        ModuloOrcamento::CalculaVlrVendaOrcamento(IdOrcamento);
+    }
+};
+
+} // namespace
 
 void RegistraCommercial(ContextoSistema& ctx)
 {
@@ -20,6 +39,7 @@ void RegistraCommercial(ContextoSistema& ctx)
     Q_UNUSED(recursos);
     InstaladorObjetos::RegistraSemente(48, &SementesCRM::InsereTiposRegraUsuario);
     InstaladorObjetos::RegistraSemente(158, &SementesCRM::InsereCadastrosCRM);
+    ctx.Servicos().Registra<OrcamentosScripts>(std::make_shared<OrcamentosScriptsCommercial>());
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadOrcTez")))
         ctx.Formularios->Registra(QStringLiteral("FrmCadOrcTez"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmCadOrcTez(c); });

@@ -77,7 +77,7 @@ std::vector<Interface> Declaradas()
         De<ProjetosScripts>("formkit", Quem::NaoCriado, "projects"),
         De<CAMScripts>("formkit", Quem::NaoCriado, "integration"),
         De<ProgramacaoScripts>("formkit", Quem::Registro, "scheduling"),
-        De<OrcamentosScripts>("formkit", Quem::NaoCriado, "commercial"),
+        De<OrcamentosScripts>("formkit", Quem::Registro, "commercial"),
         De<ServicoEditorOperacao>("formkit", Quem::NaoCriado, "scheduling"),
         De<ServicoTempoUnitario>("formkit", Quem::NaoCriado, "serviceorders"),
         De<ServicoMaterialCAM>("formkit", Quem::NaoCriado, "integration"),

@@ -3,6 +3,7 @@
 #include "commercial/orcamentos/ModuloOrcamento.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/ClsAcesso.h"
@@ -90,6 +91,7 @@ cadastro::Definicao FrmCadOrcTez::Tabelas()
               {"TabRevisoes", "Revisões"}};
     d.molduras = {{"FraFretePor", "Frete por conta", "TabFrete"}, {"FraFrete", "Frete:", "TabFrete"}};
     d.molduraComandos = QStringLiteral("Comandos:");
+    d.comandos = {{"CmdDuplicar", "&Duplicar"}, {"CmdGeraRev", "Revisão"}};
     d.interfaces = {
         "mnuOrcTez",
         {
@@ -129,6 +131,8 @@ FrmCadOrcTez::FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent) : FormularioCa
     for (int i = 7; i <= 10; ++i)
         connect(Text(i), &QLineEdit::textChanged, this, [this] { CalculaValorFrete(); });
     connect(Botao(QStringLiteral("CmdAplicarFrete")), &QPushButton::clicked, this, [this] { CmdAplicarFrete_Click(); });
+    connect(Botao(QStringLiteral("CmdGeraRev")), &QPushButton::clicked, this, [this] { CmdGeraRev_Click(); });
+    connect(Botao(QStringLiteral("CmdDuplicar")), &QPushButton::clicked, this, [this] { CmdDuplicar_Click(); });
     connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { MostraCliente(); });
     connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::Change, this, [this] { MostraEmpresa(); });
     CtrlLookup(QStringLiteral("CtrlCli"))->installEventFilter(this);
@@ -464,6 +468,60 @@ void FrmCadOrcTez::Cadastro_BuscaCampos()
     auto rotulo = [this](const char* nome) { return qobject_cast<QLabel*>(Controle(QLatin1String(nome)))->text(); };
     setWindowTitle(QStringLiteral("Orçamento: %1 - rev: %2 - Id: %3")
                        .arg(rotulo("LblOrcamento"), rotulo("LblRevisao"), Text(0)->text()));
+}
+
+void FrmCadOrcTez::Cadastro_Edit(bool& Enabled)
+{
+    // The document and generation buttons act on a saved quote only.
+    for (const char* nome : {"CmdDuplicar", "CmdGeraRev"})
+        if (QPushButton* b = Botao(QLatin1String(nome)))
+            b->setEnabled(Enabled);
+}
+
+void FrmCadOrcTez::CmdGeraRev_Click()
+{
+    const qint32 orc = AutoAtual();
+    if (orc == 0 || Cadastro().Modo() != ClsCadastro::Navegacao || !ModuloOrcamento::ValidaStatusCadastrados())
+        return;
+    if (TipoStatusSalvo() == ModuloOrcamento::StatusAprovado) {
+        Informa(QStringLiteral("Não é possivel gerar revisão de um orçamento aprovado."));
+        return;
+    }
+    if (!Pergunta(QStringLiteral("Deseja gerar uma revisão desse orçamento?")))
+        return;
+    Dialogos* d = Contexto().dialogos;
+    const std::optional<QString> r = d ? d->InputBox(QStringLiteral("informe o uma observação para a revisão."),
+                                                     QStringLiteral("Observação"), QString())
+                                       : std::nullopt;
+    const QString obs = r ? r->trimmed() : QString();
+    if (obs.isEmpty()) {
+        Informa(QStringLiteral("Campo observação é obrigatório."));
+        return;
+    }
+    const qint32 numero = static_cast<qint32>(
+        Num(Banco().ConsultaValor(QStringLiteral("SELECT orcamento FROM cadorctez WHERE auto = ?"), {orc}).Valor()));
+    const qint32 novo = ModuloOrcamento::GeraRevisaoOrcTez(
+        orc, numero, obs, ModuloOrcamento::RetornaStatusOrcamento(ModuloOrcamento::StatusDesenvolvimento));
+    if (novo != 0) {
+        Cadastro().Atualizar();
+        DefineCodigoCadastro(QString::number(novo));
+    }
+}
+
+void FrmCadOrcTez::CmdDuplicar_Click()
+{
+    const qint32 orc = AutoAtual();
+    if (orc == 0 || Cadastro().Modo() != ClsCadastro::Navegacao)
+        return;
+    if (!Pergunta(QStringLiteral("Deseja duplicar esse orcamento?")) || !ModuloOrcamento::ValidaStatusCadastrados())
+        return;
+    setEnabled(false);
+    const qint32 novo = ModuloOrcamento::DuplicaOrcamento(orc);
+    setEnabled(true);
+    if (novo != 0) {
+        Cadastro().Atualizar();
+        DefineCodigoCadastro(QString::number(novo));
+    }
 }
 
 void FrmCadOrcTez::CmdAplicarFrete_Click()

@@ -54,6 +54,7 @@ protected:
     void Cadastro_GravaCampos() override;
     void Cadastro_SalvaEdit(qint32& CodAlt) override;
     void Cadastro_AposGravar() override;
+    void Cadastro_Edit(bool& Enabled) override;
     void Cadastro_BuscaCampos() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
@@ -66,6 +67,8 @@ private:
     void VendedorDoCliente();
     void CalculaValorFrete();
     void CmdAplicarFrete_Click();
+    void CmdGeraRev_Click();
+    void CmdDuplicar_Click();
 
     // The items grid and its toolbar.
     void MontaItens();

@@ -46,6 +46,19 @@ qint32 AdicionaItemManual(qint32 AutoOrcTez, const QString& CodPro, const QStrin
 // caller's transaction ends, so two saves at once get two numbers. Call it inside a transaction.
 qint32 ProximoNumeroOrcamento(DBFunc& db);
 
+// ---- Revisions and duplicates ----------------------------------------------------------------
+
+// A copy of the quote row and its lines, every value as stored (the creation stamp and user aside;
+// the status when not 0). Duplicar: a new quote number under its lock, revision 0, issued today,
+// current, with every quantity open again. The new key; 0 when the source is missing.
+qint32 CopiaOrcamento(qint32 AutoOrcTez, bool Duplicar, qint32 Situacao);
+void CopiaItensOrcamento(qint32 AutoOrigem, qint32 AutoNovo, bool Duplicar);
+// The next revision of the quote number in one transaction, under a lock of that number: the only
+// current one. The new key; 0 after an error, which was reported.
+qint32 GeraRevisaoOrcTez(qint32 AutoOrcTez, qint32 Orcamento, const QString& ObsRevisao, qint32 Situacao);
+// A new quote copied from this one in the Desenvolvimento status; 0 after an error.
+qint32 DuplicaOrcamento(qint32 AutoOrcTez);
+
 // ---- Value operations over the open lines (QtdEmAberto > 0), each in one transaction --------------
 
 // Sale prices from the margins; false, with nothing kept, when a line's charges reach 100 %.

@@ -9,10 +9,14 @@
 #include "testkit/TelaTeste.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 
 using testkit::TelaTeste;
 
@@ -159,6 +163,85 @@ TEST_F(EditorOrcamento, FreteDiasEmAbertoETitulo)
     Sql(QStringLiteral("UPDATE cadorctez SET situacao = 4 WHERE auto = %1").arg(orc));
     auto outra = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
     EXPECT_FALSE(outra.Controle("LblQtdDiasA").isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorOrcamento, RevisaoDuplicataEExclusao)
+{
+    const int orc = Orcamento("situacao=6 vendedor=1 responsavel=1");
+    Linha(orc, "qtd=10 qtdemaberto=6 qtdperdida=4");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+
+    // The note is required; blanks alone count as empty.
+    tela.Responde("Deseja gerar uma revisão desse orçamento?", Dialogos::Resposta::Sim);
+    tela.Informa("informe o uma observação para a revisão.", "   ");
+    tela.Clica("CmdGeraRev");
+    EXPECT_EQ(tela.Mensagens().last(), "Campo observação é obrigatório.");
+    tela.Responde("Deseja gerar uma revisão desse orçamento?", Dialogos::Resposta::Sim);
+    tela.Informa("informe o uma observação para a revisão.", "ajuste de preço");
+    tela.Clica("CmdGeraRev");
+    tela.Mensagens();
+    EXPECT_EQ(form.windowTitle(), "Orçamento: 1 - rev: 1 - Id: 2");
+    EXPECT_EQ(Texto("SELECT string_agg(auto || ':' || revisao || ':' || atual || ':' || situacao, ' ' ORDER BY auto)"
+                    " FROM cadorctez"),
+              "1:0:0:6 2:1:1:1");
+    // The revisions tab lists both, newest first.
+    EXPECT_EQ(form.findChild<QTableView*>("DBGridRev")->model()->rowCount(), 2);
+    EXPECT_EQ(form.findChild<QTableView*>("DBGridRev")->model()->index(0, 1).data().toString(), "1");
+
+    tela.Responde("Deseja duplicar esse orcamento?", Dialogos::Resposta::Sim);
+    tela.Clica("CmdDuplicar");
+    EXPECT_EQ(form.windowTitle(), "Orçamento: 2 - rev: 0 - Id: 3");
+    EXPECT_EQ(Texto("SELECT qtdemaberto || '/' || qtdperdida FROM cadorctezitem WHERE autoorctez = 3"), "10/0");
+
+    // Approved: no revision. While editing the buttons are off.
+    Sql("UPDATE cadorctez SET situacao = 4 WHERE auto = 3");
+    tela.Mensagens();
+    tela.Clica("CmdGeraRev");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel gerar revisão de um orçamento aprovado."});
+    tela.Clica("CmdAdicionar");
+    EXPECT_FALSE(tela.Controle("CmdGeraRev").isEnabled());
+    EXPECT_FALSE(tela.Controle("CmdDuplicar").isEnabled());
+    tela.Clica("CmdExcluir");
+    EXPECT_TRUE(tela.Controle("CmdGeraRev").isEnabled());
+
+    // Deleting asks first; a quote with lines is refused by the key.
+    Sql("DELETE FROM cadorctezitem WHERE autoorctez = 3");
+    tela.Responde("Deseja realmente excluir este Orçamento?", Dialogos::Resposta::Nao);
+    tela.Clica("CmdExcluir");
+    EXPECT_EQ(Texto("SELECT count(*) FROM cadorctez WHERE auto = 3"), "1");
+    tela.Responde("Deseja realmente excluir este Orçamento?", Dialogos::Resposta::Sim);
+    tela.Clica("CmdExcluir");
+    EXPECT_EQ(Texto("SELECT count(*) FROM cadorctez WHERE auto = 3"), "0");
+}
+
+TEST_F(EditorOrcamento, VendedorDoClienteERespostaDoScript)
+{
+    Sql("UPDATE cadcli SET vendedor = 1 WHERE codicli = 1");
+    // The save script asks for the values to be brought up to date and the prices kept.
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (730, 'Resposta.Campo = \"1\"')");
+    const int orc = Orcamento("situacao=1 responsavel=1");
+    Linha(orc, "qtd=1 qtdemaberto=1 custo=50 vlrvenda=100 permargemprog=30 pernegociacao=0 margem=0 manual=1");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+    tela.Digita("Text_1", "X");
+    // Leaving the customer with no salesman takes the customer's.
+    QLineEdit* cliente = form.CtrlLookup("CtrlCli")->findChild<QLineEdit*>();
+    ASSERT_NE(cliente, nullptr);
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(cliente, &saida);
+    EXPECT_EQ(form.CtrlLookup("CtrlVendedor")->Codigo(), "1");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT vendedor FROM cadorctez"), "1");
+    // The margins moved to the kept price: 50 % achieved, the negotiation takes the 20 over.
+    EXPECT_EQ(Texto("SELECT vlrvenda::float8 || '/' || margem || '/' || permargemprog || '/' || pernegociacao"
+                    " FROM cadorctezitem"),
+              "100/50/30/20");
 }
 
 } // namespace
