@@ -1,6 +1,7 @@
 // The interfaces each library declares for what it needs from above: once the program's
 // registration has run every one that a registration provides has its implementation, and
 // without it the call says, in the one message, that the function is not available.
+#include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
 #include "commercial/orcamentos/ProjetosOrcamento.h"
 #include "commercial/pedidos/GeracaoOSPedido.h"
 #include "core/base/AberturaDesktop.h"
@@ -89,6 +90,7 @@ std::vector<Interface> Declaradas()
         De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
         De<GeracaoOSPedido>("commercial", Quem::NaoCriado, "serviceorders"),
+        De<ProdutoAcabadoOrcamento>("commercial", Quem::NaoCriado, "projects"),
     };
     // clang-format on
 }

@@ -91,7 +91,7 @@ cadastro::Definicao FrmCadOrcTez::Tabelas()
               {"TabRevisoes", "Revisões"}};
     d.molduras = {{"FraFretePor", "Frete por conta", "TabFrete"}, {"FraFrete", "Frete:", "TabFrete"}};
     d.molduraComandos = QStringLiteral("Comandos:");
-    d.comandos = {{"CmdDuplicar", "&Duplicar"}, {"CmdGeraRev", "Revisão"}};
+    d.comandos = {{"CmdDuplicar", "&Duplicar"}, {"CmdGeraRev", "Revisão"}, {"CmdGerarPedido", "Gerar Pedido"}};
     d.interfaces = {
         "mnuOrcTez",
         {
@@ -133,6 +133,7 @@ FrmCadOrcTez::FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent) : FormularioCa
     connect(Botao(QStringLiteral("CmdAplicarFrete")), &QPushButton::clicked, this, [this] { CmdAplicarFrete_Click(); });
     connect(Botao(QStringLiteral("CmdGeraRev")), &QPushButton::clicked, this, [this] { CmdGeraRev_Click(); });
     connect(Botao(QStringLiteral("CmdDuplicar")), &QPushButton::clicked, this, [this] { CmdDuplicar_Click(); });
+    connect(Botao(QStringLiteral("CmdGerarPedido")), &QPushButton::clicked, this, [this] { CmdGerarPedido_Click(); });
     connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { MostraCliente(); });
     connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::Change, this, [this] { MostraEmpresa(); });
     CtrlLookup(QStringLiteral("CtrlCli"))->installEventFilter(this);
@@ -473,7 +474,7 @@ void FrmCadOrcTez::Cadastro_BuscaCampos()
 void FrmCadOrcTez::Cadastro_Edit(bool& Enabled)
 {
     // The document and generation buttons act on a saved quote only.
-    for (const char* nome : {"CmdDuplicar", "CmdGeraRev"})
+    for (const char* nome : {"CmdDuplicar", "CmdGeraRev", "CmdGerarPedido"})
         if (QPushButton* b = Botao(QLatin1String(nome)))
             b->setEnabled(Enabled);
 }
@@ -522,6 +523,17 @@ void FrmCadOrcTez::CmdDuplicar_Click()
         Cadastro().Atualizar();
         DefineCodigoCadastro(QString::number(novo));
     }
+}
+
+void FrmCadOrcTez::CmdGerarPedido_Click()
+{
+    const qint32 orc = AutoAtual();
+    if (orc == 0 || Cadastro().Modo() != ClsCadastro::Navegacao)
+        return;
+    ModuloOrcamento::GeraPedidoOrcamento(orc);
+    // The quote as the order left it (approved, its quantities moved).
+    Cadastro().Atualizar();
+    DefineCodigoCadastro(QString::number(orc));
 }
 
 void FrmCadOrcTez::CmdAplicarFrete_Click()

@@ -69,6 +69,7 @@ private:
     void CmdAplicarFrete_Click();
     void CmdGeraRev_Click();
     void CmdDuplicar_Click();
+    void CmdGerarPedido_Click();
 
     // The items grid and its toolbar.
     void MontaItens();

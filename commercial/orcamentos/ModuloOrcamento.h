@@ -59,6 +59,18 @@ qint32 GeraRevisaoOrcTez(qint32 AutoOrcTez, qint32 Orcamento, const QString& Obs
 // A new quote copied from this one in the Desenvolvimento status; 0 after an error.
 qint32 DuplicaOrcamento(qint32 AutoOrcTez);
 
+// ---- An internal order from a quote ----------------------------------------------------------
+
+// "Gerar Pedido": the minimum margin, the question, the prospect customer, hook 760, then the
+// order, shown in the internal-order window. The new order number; 0 when none was made.
+qint32 GeraPedidoOrcamento(qint32 AutoOrcTez);
+// The products of the lines, then in one transaction the approval and the order of the approved
+// lines; the number, 0 when no order was made (an error was reported; nothing of it stays).
+qint32 CriaPedidoOrcamento(qint32 AutoOrcTez);
+// Every line (and each outside-service component of a project line) registered as a finished
+// product through the projects' registration; false at the first refusal, or without lines.
+bool GravaProdutosOrcamento(qint32 AutoOrcTez, bool Mensagem);
+
 // ---- Value operations over the open lines (QtdEmAberto > 0), each in one transaction --------------
 
 // Sale prices from the margins; false, with nothing kept, when a line's charges reach 100 %.

@@ -20,11 +20,6 @@ namespace {
 
 using D = ValorDecimal;
 
-double Num(const QVariant& v)
-{
-    return RetornaNumero(v);
-}
-
 // The open lines of the quote in item order: key and the columns asked for.
 QVector<QVector<QVariant>> LinhasAbertas(DBFunc& db, qint32 AutoOrcTez, const QString& colunas)
 {
@@ -51,12 +46,12 @@ void EscalaPrecos(qint32 AutoOrcTez, const std::function<D(const D& soma)>& fato
     const QVector<QVector<QVariant>> linhas = LinhasAbertas(db, AutoOrcTez, QStringLiteral("qtdemaberto, vlrvenda"));
     D soma;
     for (const QVector<QVariant>& l : linhas)
-        soma += D::De(Num(l[1])) * D::De(Num(l[2]));
+        soma += D::De(RetornaNumero(l[1])) * D::De(RetornaNumero(l[2]));
     const D k = soma.Zero() ? D(0) : fator(soma);
     const int casas = ContextoSistema::Atual().CasasDecimaisOrc;
     for (const QVector<QVariant>& l : linhas) {
-        const qint32 autoItem = static_cast<qint32>(Num(l[0]));
-        const double venda = (D::De(Num(l[2])) * k).Arredonda(casas).ParaDouble();
+        const qint32 autoItem = static_cast<qint32>(RetornaNumero(l[0]));
+        const double venda = (D::De(RetornaNumero(l[2])) * k).Arredonda(casas).ParaDouble();
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET vlrvenda = ? WHERE auto = ?"), {venda, autoItem},
                             false)
             .ValorOuLanca();
@@ -83,7 +78,7 @@ bool CalculaVlrVendaOrcamento(qint32 AutoOrcTez)
     GuardaTransacao transacao(db);
     for (const QVector<QVariant>& l : LinhasAbertas(db, AutoOrcTez, QString())) {
         ClsOrcItem item;
-        item.CarregaDados(static_cast<qint32>(Num(l[0])));
+        item.CarregaDados(static_cast<qint32>(RetornaNumero(l[0])));
         // A line whose charges reach 100 % has no price: its message was shown, nothing is kept.
         if (!item.CalculaPreco())
             return false;
@@ -98,13 +93,13 @@ void AtualizaValoresOrcamento(qint32 AutoOrcTez)
     DBFunc& db = BancoPrincipal();
     GuardaTransacao transacao(db);
     for (const QVector<QVariant>& l : LinhasAbertas(db, AutoOrcTez, QStringLiteral("manual, id_proorc, codclafis"))) {
-        const qint32 autoItem = static_cast<qint32>(Num(l[0]));
+        const qint32 autoItem = static_cast<qint32>(RetornaNumero(l[0]));
         if (p.Encontrado) {
-            if (Num(l[1]) == 0) {
+            if (RetornaNumero(l[1]) == 0) {
                 const QVariant custo =
                     db.ConsultaValor(QStringLiteral("SELECT GET_CUSTO_UNIT_PROORC(?)"), {l[2]}, false).ValorOuLanca();
                 db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET custo = ? WHERE auto = ?"),
-                                    {Num(custo), autoItem}, false)
+                                    {RetornaNumero(custo), autoItem}, false)
                     .ValorOuLanca();
             }
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET pericms = ?, percomissao = ?,"
@@ -117,7 +112,7 @@ void AtualizaValoresOrcamento(qint32 AutoOrcTez)
             const QVariant ipi = PerIPIClasseFiscal(RuntimeVB::TextoDe(l[3]));
             if (!RuntimeVB::IsNull(ipi))
                 db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET peripi = ? WHERE auto = ?"),
-                                    {Num(ipi), autoItem}, false)
+                                    {RetornaNumero(ipi), autoItem}, false)
                     .ValorOuLanca();
         }
         Reprecifica(autoItem);
@@ -133,9 +128,9 @@ void MantemValorVenda(qint32 AutoOrcTez)
     GuardaTransacao transacao(db);
     for (const QVector<QVariant>& l :
          LinhasAbertas(db, AutoOrcTez, QStringLiteral("permargemprog, pernegociacao, margem"))) {
-        D prog = D::De(Num(l[1]));
-        D neg = D::De(Num(l[2]));
-        const D margem = D::De(Num(l[3]));
+        D prog = D::De(RetornaNumero(l[1]));
+        D neg = D::De(RetornaNumero(l[2]));
+        const D margem = D::De(RetornaNumero(l[3]));
         const D d = prog + neg - margem;
         if (d.Zero())
             continue;
@@ -147,7 +142,7 @@ void MantemValorVenda(qint32 AutoOrcTez)
             prog = prog - (d - neg);
             neg = D(0);
         }
-        const qint32 autoItem = static_cast<qint32>(Num(l[0]));
+        const qint32 autoItem = static_cast<qint32>(RetornaNumero(l[0]));
         db.ExecutaInstrucao(
               QStringLiteral("UPDATE cadorctezitem SET permargemprog = ?, pernegociacao = ? WHERE auto = ?"),
               {prog.Arredonda(3).ParaDouble(), neg.Arredonda(3).ParaDouble(), autoItem}, false)
@@ -182,8 +177,8 @@ bool ValidaMargemMinima(qint32 AutoOrcTez)
                        " LEFT JOIN cadcli c ON c.codicli = o.cliente WHERE o.auto = ?"),
         {AutoOrcTez});
     if (!orc.isEmpty()) {
-        minima = Num(orc[0][0]) != 0 ? Num(orc[0][1]) : Num(orc[0][2]);
-        ignoraCustoZero = Num(LeParametroTez(QStringLiteral("ValidaMargemIgCustoZero"), QStringLiteral("0"))) != 0;
+        minima = RetornaNumero(orc[0][0]) != 0 ? RetornaNumero(orc[0][1]) : RetornaNumero(orc[0][2]);
+        ignoraCustoZero = RetornaNumero(LeParametroTez(QStringLiteral("ValidaMargemIgCustoZero"), QStringLiteral("0"))) != 0;
     }
     const QVector<QVector<QVariant>> abaixo = db.ConsultaLinhas(
         QStringLiteral("SELECT item, desenho, margem FROM cadorctezitem WHERE autoorctez = ? AND qtdemaberto > 0"
@@ -196,7 +191,7 @@ bool ValidaMargemMinima(qint32 AutoOrcTez)
         + QStringLiteral("\nos seguintes itens estão com margem inferior:\n");
     for (const QVector<QVariant>& l : abaixo)
         texto += QStringLiteral("%1 - Desenho : %2, Margem: %3\n")
-                     .arg(RuntimeVB::TextoDe(l[0]), RuntimeVB::TextoDe(l[1]), RuntimeVB::CStr(Num(l[2])));
+                     .arg(RuntimeVB::TextoDe(l[0]), RuntimeVB::TextoDe(l[1]), RuntimeVB::CStr(RetornaNumero(l[2])));
     ContextoSistema& ctx = ContextoSistema::Atual();
     if (ctx.dialogos)
         ctx.dialogos->Mensagem(texto, Dialogos::Icone::Critico, QStringLiteral("Validação de margem minima"));

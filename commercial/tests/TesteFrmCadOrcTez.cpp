@@ -4,6 +4,8 @@
 
 #include "commercial/RegistroCommercial.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
+#include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
+#include "core/base/RegistroServicos.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "formkit/lookup/CtrlText.h"
 #include "testkit/TelaTeste.h"
@@ -242,6 +244,44 @@ TEST_F(EditorOrcamento, VendedorDoClienteERespostaDoScript)
     EXPECT_EQ(Texto("SELECT vlrvenda::float8 || '/' || margem || '/' || permargemprog || '/' || pernegociacao"
                     " FROM cadorctezitem"),
               "100/50/30/20");
+}
+
+// Every line already has its product: the registration only answers yes.
+class ProdutosPresentes : public ProdutoAcabadoOrcamento {
+public:
+    bool GravaProdutoAcabado(qint32, const QString&, const QString&, const QString&, double, qint32, const QString&,
+                             bool, qint32, qint32, const QString&) override
+    {
+        return true;
+    }
+};
+
+TEST_F(EditorOrcamento, GerarPedido)
+{
+    Sql("TRUNCATE cadpeditem, cadped RESTART IDENTITY CASCADE; DELETE FROM cadpro WHERE codigo = 'P-7'");
+    Sql("INSERT INTO cadpro (codigo, ref, descricao, cliente, tipoproduto, unidade, inativo)"
+        " VALUES ('P-7', 'D-7', 'PECA', 1, 3, 'PC', 0)");
+    ctx->ctx.Servicos().Registra<ProdutoAcabadoOrcamento>(std::make_shared<ProdutosPresentes>());
+    const int orc = Orcamento("situacao=6 vendedor=1 responsavel=1");
+    Linha(orc, "codpro='P-7' desenho='D-7' qtd=4 qtdemaberto=4 vlrvenda=25");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+
+    // Not while editing.
+    tela.Clica("CmdAdicionar");
+    EXPECT_FALSE(tela.Controle("CmdGerarPedido").isEnabled());
+    tela.Clica("CmdExcluir");
+
+    tela.Responde("Deseja realmente gerar um novo pedido deste Orçamento?", Dialogos::Resposta::Nao);
+    tela.Clica("CmdGerarPedido");
+    EXPECT_EQ(Texto("SELECT count(*) FROM cadped"), "0");
+    tela.Responde("Deseja realmente gerar um novo pedido deste Orçamento?", Dialogos::Resposta::Sim);
+    tela.Clica("CmdGerarPedido");
+    EXPECT_TRUE(tela.Mensagens().contains("Pedido gerado com sucesso!\nPedido Nr: 1"));
+    EXPECT_EQ(Texto("SELECT nrped || '/' || quant || '/' || valor FROM cadpeditem"), "1/4/25");
+    // The editor shows the quote as the order left it: approved.
+    EXPECT_EQ(form.CtrlLookup("CtrlSituacao")->Codigo(), "4");
+    EXPECT_EQ(form.windowTitle(), "Orçamento: 1 - rev: 0 - Id: 1");
 }
 
 } // namespace
