@@ -36,6 +36,15 @@ protected:
             "VALUES"
             " ('P1', 'D-100', 'A', 'PECA UM', 33.33, 'UN', 3, 1, 0), ('P2', 'D-200', 'B', 'PECA DOIS', 100, 'KG', 3, "
             "1, 0)");
+        // The options the tests turn on, back to their defaults (the suite's database is shared).
+        semente->ParametrosTez({{"CadProAca", 0},
+                                {"ItemPedAuto", 0},
+                                {"AnaliseProd", 0},
+                                {"GeraOS", 0},
+                                {"TransCompAG", 0},
+                                {"PedIntTPQuarlen", 0},
+                                {"InfObsCancelaOS", 0}});
+        semente->Parametros({{"Empresa", 0}, {"Limite", 0}});
         EsqueceParametros();
     }
     void TearDown() override

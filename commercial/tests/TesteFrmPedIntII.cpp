@@ -722,3 +722,82 @@ TEST_F(FormPedido, PadroesDoClienteEAcoesDoCabecalho)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormPedido, TipoDeMovimentacaoComProdutosAcabados)
+{
+    semente->ParametrosTez({{"CadProAca", 1}});
+    Pedido(95, {{"tipomov", 1}});
+    const int os = f->Ordem({{"cliente", 1}});
+    Linha(95, 1, {{"nrserv", os}, {"quant", 3}});
+    Linha(95, 2, {{"quant", 4}, {"qtdlib", 4}});
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    EXPECT_TRUE(form.CtrlLookup("CtrlTipoMov")->isEnabled());
+    // A type without service orders is refused while the order has them.
+    Codigo(form, "CtrlTipoMov", "2");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"Não é permitido trocar o tipo de movimentação de um pedido para Sem O.S. quando já existem "
+                          "O.S.s geradas, delete as O.S.s para poder usar esse tipo de movimentação no pedido."});
+    EXPECT_EQ(Linhas("SELECT tipomov FROM cadped"), "1");
+    // Saved with its type, an open line without service order loses its release, and the
+    // service orders follow a change of customer.
+    Codigo(form, "CtrlTipoMov", "1");
+    Codigo(form, "CtrlCli", "2");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT string_agg(qtdlib::float8::text, ' ' ORDER BY item) FROM cadpeditem"), "0 0");
+    EXPECT_EQ(Linhas(QString("SELECT cliente FROM cados WHERE nrserv = %1").arg(os)), "2");
+    // A new order needs its type.
+    tela.Clica("CmdAdicionar");
+    for (const char* l : {"CtrlCli", "CtrlEmp", "CtrlPra", "CtrlTrans", "CtrlResp"})
+        Codigo(form, l, "1");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Você precisa preencher o campo Tipo de movimentação."});
+}
+
+TEST_F(FormPedido, AnaliseDeProducaoPedeAsOpcoes)
+{
+    semente->ParametrosTez({{"AnaliseProd", 1}});
+    Pedido(96);
+    {
+        auto tela = Abre();
+        EXPECT_EQ(tela.Texto("CmdInserirOS"), "Análise");
+        tela.Clica("CmdInserirOS");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Ative o cadastro de produtos acabados na tela de opções."});
+    }
+    semente->ParametrosTez({{"CadProAca", 1}});
+    {
+        auto tela = Abre();
+        tela.Clica("CmdInserirOS");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Ative a ordenação automatica de item do pedido na tela de opções."});
+    }
+    semente->ParametrosTez({{"ItemPedAuto", 1}});
+    {
+        auto tela = Abre();
+        tela.Clica("CmdInserirOS");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmAnaProdEscolha não está disponível nesta instalação."});
+    }
+}
+
+TEST_F(FormPedido, LogDaLinhaComAltF9)
+{
+    Pedido(97);
+    const int a = Linha(97, 1);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    form.DBGridGeral->setCurrentIndex(form.Itens()->index(0, 0));
+    tela.Tecla("DBGridGeral", Qt::Key_F9, Qt::AltModifier);
+    QWidget* log = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FrmVisLogAlt" && w->isVisible())
+            log = w;
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->windowTitle(), QString("Log de Alterações [Tela: Pedido Interno - 97 - Item - id: %1]").arg(a));
+    log->close();
+}
+
+} // namespace
