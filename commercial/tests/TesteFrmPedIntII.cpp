@@ -801,3 +801,40 @@ TEST_F(FormPedido, LogDaLinhaComAltF9)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormPedido, ExcluirOPedidoPerguntaAntes)
+{
+    Pedido(98);
+    auto tela = Abre();
+    const QString pergunta = "Deseja Realmente excluir este Pedido Interno?";
+    tela.Responde(pergunta, R::Nao);
+    tela.Clica("CmdExcluir");
+    EXPECT_EQ(tela.Mensagens(), QStringList{pergunta});
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadped"), "1");
+    tela.Responde(pergunta, R::Sim);
+    tela.Clica("CmdExcluir");
+    tela.Mensagens();
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadped"), "0");
+}
+
+TEST_F(FormPedido, PrevisaoPedeODireitoEOPedidoSalvo)
+{
+    Pedido(99);
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{100, 0, "&Pedido Interno", "MnPedInt"}, {101, 0, "&Previsão", "mnRelHorPed"}});
+    semente->Grupo(31, "Comercial", std::nullopt, {testkit::Direito("MnPedInt")});
+    ctx->ctx.GrupoUsuario = 31;
+    {
+        auto tela = Abre();
+        EXPECT_FALSE(tela.Controle("CmdPrevisao").isEnabled());
+    }
+    semente->Direitos(31, {testkit::Direito("mnRelHorPed")});
+    auto tela = Abre();
+    EXPECT_TRUE(tela.Controle("CmdPrevisao").isEnabled());
+    tela.Clica("CmdPrevisao");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmRelHorPed não está disponível nesta instalação."});
+}
+
+} // namespace
