@@ -612,6 +612,8 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
 
     bool recusa = false;
     bool cancelar = false;
+    m_motivoEntrega = m_motivoNumPedCli = 0;
+    QVariant praEntSalva;
     const QDate hoje = Banco().Data().date();
     const QDate entrega = DataDe(Text(4)->text());
     QComboBox* sit = Combo(QStringLiteral("CbSit"));
@@ -629,6 +631,7 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
                                " LEFT JOIN cadtipomov t ON t.auto = p.tipomov WHERE p.nrped = ?"),
                 {NrPed()});
             const QVariant praEnt = salvo.isEmpty() ? QVariant() : salvo[0][0];
+            praEntSalva = praEnt;
             const int antes = salvo.isEmpty() ? 0 : static_cast<int>(NumeroPed(salvo[0][1]));
             const int depois = sit->currentIndex();
             if (RuntimeVB::IsNull(praEnt) && antes == 0 && entrega.isValid() && entrega < hoje) {
@@ -678,6 +681,18 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
                 }
             }
         }
+        // The reasons of a changed delivery date and of a customer order number that another
+        // order of the customer has (asked with the change reasons on only).
+        if (m_pedMtvAlt && !recusa) {
+            const QDate antes = RuntimeVB::IsNull(praEntSalva) || !praEntSalva.isValid()
+                ? QDate()
+                : RuntimeVB::CDate(praEntSalva).date();
+            if (antes.isValid() && entrega.isValid() && entrega != antes
+                && !PedeMotivoAlteracao(0, m_motivoEntrega))
+                recusa = true;
+            if (!recusa && ValidaNumPedCli(false) && !PedeMotivoAlteracao(1, m_motivoNumPedCli))
+                recusa = true;
+        }
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Cadastro_ValidaGravar"));
         recusa = true;
@@ -694,14 +709,27 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
     script.AddTela(*this);
     script.ExecutaScript(910);
     Cancel = resposta.Visivel;
-    // The cancel mark belongs to this save only.
+    // The cancel mark and the reasons belong to this save only.
     m_cancelaAposGravar = !Cancel && cancelar;
+    if (Cancel)
+        m_motivoEntrega = m_motivoNumPedCli = 0;
 }
 
 void FrmPedIntII::Cadastro_GravaCampos()
 {
     ClsCadastro& c = Cadastro();
     const QDate entrega = DataDe(Text(4)->text());
+    // The history of the changes with a reason goes first: a failed write of the fields keeps it.
+    if (m_motivoEntrega != 0 || m_motivoNumPedCli != 0) {
+        const auto salvo = Banco().ConsultaLinhas(
+            QStringLiteral("SELECT praent, numpedcli FROM cadped WHERE nrped = ?"), {NrPed()});
+        if (!salvo.isEmpty()) {
+            GravaAlteracaoPedido(m_motivoEntrega, 0, 0, salvo[0][0],
+                                 entrega.isValid() ? QVariant(entrega.startOfDay()) : QVariant());
+            GravaAlteracaoPedido(m_motivoNumPedCli, 1, 0, salvo[0][1], Text(15)->text());
+        }
+        m_motivoEntrega = m_motivoNumPedCli = 0;
+    }
     if (DBFuncCol* campo = c.Campo(QStringLiteral("PraEnt")))
         campo->setValor(entrega.isValid() ? QVariant(entrega.startOfDay()) : QVariant());
     if (entrega.isValid()) {
@@ -1193,8 +1221,17 @@ bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& v
         }
         if (ValoresLogIguais(antigo, novo) && qtdPed.isNull())
             return false;
+        // A changed date, quantity or value needs its reason when the reasons are on.
+        const int tipoMotivo = c == QLatin1String("dataentr") ? 0
+            : c == QLatin1String("quant")                     ? 2
+            : c == QLatin1String("valor")                     ? 3
+                                                              : -1;
+        qint32 motivo = 0;
+        if (tipoMotivo >= 0 && !ValoresLogIguais(antigo, novo) && !PedeMotivoAlteracao(tipoMotivo, motivo))
+            return false;
 
         GuardaTransacao transacao(db);
+        GravaAlteracaoPedido(motivo, tipoMotivo, autoLinha, antigo, novo);
         if (move)
             ModuloPedido::MoveItem(db, nr, autoLinha, NumeroPed(antigo), NumeroPed(novo));
         else
@@ -1412,7 +1449,16 @@ void FrmPedIntII::ExcluiLinhas()
             }
             autos << a;
         }
+        // One reason for the whole selection, a history row per line.
+        qint32 motivo = 0;
+        if (!PedeMotivoAlteracao(4, motivo))
+            return;
+        GuardaTransacao transacao(Banco());
+        for (int i = 0; i < indices.size(); ++i)
+            GravaAlteracaoPedido(motivo, 4, autos[i], m_itens->Valor(indices[i], QStringLiteral("desenho")),
+                                 QStringLiteral("Excluido"));
         ModuloPedido::ExcluiItens(Banco(), NrPed(), autos, m_instalacao == 21, m_itemPedAuto);
+        transacao.Confirma();
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ExcluiLinhas"));
     }
@@ -1420,6 +1466,43 @@ void FrmPedIntII::ExcluiLinhas()
     const int n = m_itens->rowCount();
     if (n > 0)
         DBGridGeral->setCurrentIndex(m_itens->index(std::clamp(posicao, 0, n - 1), 0));
+}
+
+bool FrmPedIntII::PedeMotivoAlteracao(int Tipo, qint32& Motivo)
+{
+    Motivo = 0;
+    if (!m_pedMtvAlt)
+        return true;
+    ContextoSistema& ctx = Contexto();
+    QWidget* w = ctx.Formularios ? ctx.Formularios->Cria(QStringLiteral("FrmPedMtvAlt"), ctx) : nullptr;
+    if (!w) {
+        if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPedMtvAlt")))
+            Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmPedMtvAlt")));
+        return false;
+    }
+    w->setProperty("Tipo", Tipo);
+    if (auto* d = qobject_cast<QDialog*>(w))
+        d->exec();
+    Motivo = static_cast<qint32>(NumeroPed(w->property("AutoMtv")));
+    delete w;
+    return Motivo != 0;
+}
+
+void FrmPedIntII::GravaAlteracaoPedido(qint32 Motivo, int Tipo, qint32 AutoItem, const QVariant& Antes,
+                                       const QVariant& Depois)
+{
+    if (Motivo == 0)
+        return;
+    DBFunc& db = Banco();
+    const bool data = Tipo == 0;
+    db.ExecutaInstrucao(
+          QStringLiteral("INSERT INTO cadpedalt (nrped, automtv, autoitem, alteradopor, alteradoem, dtantes, dtapos,"
+                         " valorantes, valorapos) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          {NrPed(), Motivo, AutoItem == 0 ? QVariant() : QVariant(AutoItem), Contexto().NomeUsuario, db.DataHora(),
+           data ? Antes : QVariant(), data ? Depois : QVariant(), RuntimeVB::TextoDe(Antes),
+           RuntimeVB::TextoDe(Depois)},
+          false)
+        .ValorOuLanca();
 }
 
 void FrmPedIntII::CmdOS_Click()

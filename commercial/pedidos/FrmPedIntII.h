@@ -48,6 +48,15 @@ public:
     void CancelaReabreLinha();
     // Delete on the grid's selected lines.
     void ExcluiLinhas();
+    // The reason for a change of kind Tipo (0 delivery date, 1 duplicated customer order number,
+    // 2 quantity, 3 value, 4 deletion of lines): with the change reasons on, the reason prompt
+    // opens and Motivo takes the reason chosen (0 none: the change is refused, false). With the
+    // reasons off nothing is asked and the change goes on with no reason.
+    bool PedeMotivoAlteracao(int Tipo, qint32& Motivo);
+    // The history row of a change made with reason Motivo (AutoItem 0 for the order's header);
+    // nothing without a reason.
+    void GravaAlteracaoPedido(qint32 Motivo, int Tipo, qint32 AutoItem, const QVariant& Antes,
+                              const QVariant& Depois);
 
     QTableView* DBGridGeral = nullptr;
     ModeloItensPedido* Itens() const { return m_itens; }
@@ -97,6 +106,8 @@ private:
     bool m_cadProAca = false, m_itemPedAuto = false, m_precoTabela = false, m_transCompAG = false;
     bool m_geraOS = false, m_bloqTamNumPedCli = true;
     bool m_cancelaAposGravar = false;
+    // The reasons chosen in the save's checks, written with the save's fields.
+    qint32 m_motivoEntrega = 0, m_motivoNumPedCli = 0;
     bool m_emAnalise = false;
     QString m_nomeCliente;
     int m_linhaTimer = -1, m_colunaTimer = -1;
