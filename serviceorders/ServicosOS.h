@@ -23,3 +23,23 @@ public:
     static QString Funcao() { return QStringLiteral("A movimentação de estoque da O.S. concluída"); }
     virtual void MovimentaEstoqueOSConcluida(qint32 NrServ) = 0;
 };
+
+// How many parts fit on a sheet in one orientation (the sheet-usage layout of the integration
+// subsystem): the sheet's width and height, the part's width and length; 0 when none fits.
+class AproveitamentoChapa {
+public:
+    virtual ~AproveitamentoChapa() = default;
+    static QString Funcao() { return QStringLiteral("O cálculo de aproveitamento de chapas (CalculaAproveitamento)"); }
+    virtual int CalculaAproveitamento(double LarguraChapa, double AlturaChapa, double LarguraPeca,
+                                      double ComprimentoPeca) = 0;
+};
+
+// A technical sheet, a project and its top item made from the customer's product of a drawing
+// (the projects subsystem); answers the new project item, 0 when the customer has no such product.
+class ProjetoPeloProduto {
+public:
+    virtual ~ProjetoPeloProduto() = default;
+    static QString Funcao() { return QStringLiteral("A criação do projeto pelo produto (CriaProjetoPeloProduto)"); }
+    virtual qint32 CriaProjetoPeloProduto(const QString& Desenho, qint32 Cliente, double Quantidade, double Valor,
+                                          qint32 Empresa) = 0;
+};

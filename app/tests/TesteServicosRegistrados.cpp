@@ -88,6 +88,8 @@ std::vector<Interface> Declaradas()
         De<MovimentacaoEstoqueOS>("serviceorders", Quem::Registro, "stock"),
         De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
         De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),
+        De<AproveitamentoChapa>("serviceorders", Quem::NaoCriado, "integration"),
+        De<ProjetoPeloProduto>("serviceorders", Quem::NaoCriado, "projects"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
         De<GeracaoOSPedido>("commercial", Quem::NaoCriado, "serviceorders"),
         De<ProdutoAcabadoOrcamento>("commercial", Quem::NaoCriado, "projects"),

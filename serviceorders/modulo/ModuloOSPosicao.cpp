@@ -1,6 +1,6 @@
 // Position support: quantities down the tree, time per piece, position numbers, workstation
-// kinds, the tree's images, the semi-finished and service products of outside services, the
-// deletion log and the guard against a product inside itself.
+// kinds, the tree's images, the semi-finished and service products of outside services (the
+// products themselves in ModuloOSProdutos), the deletion log and the guard against a product inside itself.
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
@@ -61,29 +61,6 @@ bool PostoExpedicao(const QString& Posto)
 int RetornaImagemPosicao(bool PosicaoTopo, bool MaterialCliente, bool ServicoTerceiro)
 {
     return 1 + (PosicaoTopo ? 0 : 1) + (ServicoTerceiro ? 2 : 0) + (MaterialCliente ? 4 : 0);
-}
-
-QString getCodProSemi(const QVariant& Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
-                      const QString& Unidade)
-{
-    Q_UNUSED(Cliente);
-    Q_UNUSED(Desenho);
-    Q_UNUSED(Revisao);
-    Q_UNUSED(Descricao);
-    Q_UNUSED(Unidade);
-    return QString();
-}
-
-QString getCodProServico(const QVariant& Cliente, const QString& Desenho, const QString& Revisao,
-                         const QString& Descricao, const QVariant& CodTrat, double Custo)
-{
-    Q_UNUSED(Cliente);
-    Q_UNUSED(Desenho);
-    Q_UNUSED(Revisao);
-    Q_UNUSED(Descricao);
-    Q_UNUSED(CodTrat);
-    Q_UNUSED(Custo);
-    return QString();
 }
 
 namespace {

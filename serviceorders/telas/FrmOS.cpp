@@ -10,6 +10,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/dados/DBFuncCol.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
@@ -25,6 +26,7 @@
 #include "formkit/script/clsScript.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/ModuloOSCopia.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1122,8 +1124,16 @@ void FrmOS::CmdImp_Click()
         qint32 origem = 0;
         if (!NumeroInteiro(lista.Retorno, origem))
             return;
-        // The copy of every position of the matrix order into this one belongs to the copy module.
-        Informa(QStringLiteral("A cópia das posições de uma O.S. matriz ainda não está disponível neste sistema."));
+        // Every position of the matrix order, at every level, with the quantity the copy asks for;
+        // all of it or nothing.
+        {
+            GuardaTransacao trans(Banco());
+            qint32 quantidade = 0;
+            if (!ModuloOS::CopiaPosicoesOS(origem, nr, quantidade, false) || !trans.Confirma())
+                return;
+        }
+        MontaList(QString::number(nr));
+        Informa(QStringLiteral("Copia realizada com sucesso!"));
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmOS.CmdImp_Click"));
     }

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <iostream>
 
 void SuiteModuloOS::SetUp()
 {
@@ -15,6 +16,10 @@ void SuiteModuloOS::SetUp()
 
 void SuiteModuloOS::TearDown()
 {
+    // a failed test shows the boxes it left unread
+    if (HasFailure())
+        for (const auto& c : ctx->dialogos.caixas)
+            std::cerr << "caixa: " << qPrintable(c.texto) << "\n";
     for (auto it = m_parametrosOriginais.cbegin(); it != m_parametrosOriginais.cend(); ++it)
         f->Sql(QStringLiteral("UPDATE cadpartez SET %1 = ?").arg(it.key()), {it.value()});
     f.reset();
@@ -60,4 +65,13 @@ QString SuiteModuloOS::Linhas(const QString& sql, const QVariantList& valores)
         linhas << colunas.join(QLatin1Char('/'));
     }
     return linhas.join(QLatin1Char(' '));
+}
+
+QString SuiteModuloOS::PostoAtivo(const QString& codigo, int tipoGrupo, QVariantMap campos)
+{
+    if (!f->Valor(QStringLiteral("SELECT 1 FROM cadposto WHERE codigo = ?"), {codigo}).isValid())
+        return f->Posto(codigo, tipoGrupo, campos);
+    f->Sql(QStringLiteral("UPDATE cadposto SET inativo = 0, tipo = ?, empresa = ? WHERE codigo = ?"),
+           {f->GrupoMaquina(tipoGrupo), campos.value(QStringLiteral("empresa")), codigo});
+    return codigo;
 }

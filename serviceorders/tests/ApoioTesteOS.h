@@ -19,6 +19,9 @@ protected:
     // A text of every row the query gives, its columns joined by "/" and rows by " ".
     QString Linhas(const QString& sql, const QVariantList& valores = {});
     QVariant Valor(const QString& sql, const QVariantList& valores = {}) { return f->Valor(sql, valores); }
+    // A workstation of a machine group of that kind, made when missing and active either way (the
+    // suite's tests share the database).
+    QString PostoAtivo(const QString& codigo, int tipoGrupo, QVariantMap campos = {});
 
     std::unique_ptr<FixtureProducao> f;
 

@@ -688,6 +688,8 @@ TEST_F(FormOS, ImportarPosicoesDaMatriz)
     const int matriz = Ordem(3, DiaUtil(), {{"matriz", 1}, {"interno", "DES-1"}}, true, true, false);
     Ordem(3, DiaUtil(), {{"matriz", 1}, {"interno", "D'OUTRO"}}, true, true, false);
     const int vazia = Ordem(0, DiaUtil(), {}, false, false, false);
+    const int vazia2 = Ordem(0, DiaUtil(), {}, false, false, false);
+    const int vazia3 = Ordem(0, DiaUtil(), {}, false, false, false);
     auto tela = Abre();
     VaiPara(tela, vazia);
     Edita(tela);
@@ -712,17 +714,31 @@ TEST_F(FormOS, ImportarPosicoesDaMatriz)
         l.Escolhe();
     });
     tela.Informa(pergunta, "D'%");
+    tela.Informa("Digite a nova Quantidade para esta O.S.", "3");
     tela.Clica("CmdImp");
     EXPECT_EQ(vistas.size(), 1) << "the quote is part of the pattern";
     EXPECT_EQ(tela.Mensagens(),
-              (QStringList{pergunta,
-                           "A cópia das posições de uma O.S. matriz ainda não está "
-                           "disponível neste sistema."}));
+              (QStringList{pergunta, "Digite a nova Quantidade para esta O.S.", "Copia realizada com sucesso!"}));
+    const int copiadas = Valor("SELECT count(*) FROM cadpos WHERE nrserv = ?", {vazia}).toInt();
+    EXPECT_GT(copiadas, 0);
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv = ? AND coalesce(pai, 0) = 0 AND quant = 3", {vazia})
+                  .toInt(),
+              Valor("SELECT count(*) FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv"
+                    " WHERE o.interno = 'D''OUTRO' AND coalesce(p.pai, 0) = 0")
+                  .toInt());
+    EXPECT_EQ(copiadas, Valor("SELECT count(*) FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv"
+                              " WHERE o.interno = 'D''OUTRO'")
+                            .toInt());
+    EXPECT_GT(tela.Controle<QTreeWidget>("TV1").topLevelItemCount(), 0)
+        << "the tree shows the copy";
+
     vistas.clear();
+    VaiPara(tela, vazia2);
     tela.Informa(pergunta, "DES%");
     tela.Clica("CmdImp");
     EXPECT_EQ(vistas, QStringList{QString::number(matriz)});
-    tela.Mensagens();
+    EXPECT_EQ(tela.Mensagens().last(), "Copia realizada com sucesso!");
+    VaiPara(tela, vazia3);
     tela.Informa(pergunta, "");
     tela.Clica("CmdImp");
     EXPECT_EQ(tela.Mensagens(), QStringList{pergunta}) << "an empty pattern stops";

@@ -84,16 +84,17 @@ TEST_F(PosicaoOS, QuantidadesEProdutosDeServico)
     ModuloOS::AtualizaQuantidadePosicao(raiz);
     EXPECT_EQ(Valor("SELECT quant FROM cadpos WHERE auto = ?", {filho}).toDouble(), 6);
 
-    // the products of outside services come from the generation's product routines, which
-    // answer none yet: nothing changes
+    // a treated position without product gets its semi-finished product, its outside-service
+    // step the service product of the treatment
     f->Sql("UPDATE cadpos SET temtratamento = 1 WHERE nrserv = ?", {os});
     f->Sequencia(filho, 10, f->Posto("TT1", 3), {{"codtrat", 1}, {"custo", 10}});
     ModuloOS::AtualizaCodProSemiOS(os);
     ModuloOS::AtualizaDesenhoProdutoServico(filho);
-    EXPECT_EQ(Linhas("SELECT coalesce(p.codpro, '-'), coalesce(s.codproserv, '-') FROM cadpos p JOIN cadseq s"
-                     " ON s.posicao = p.auto WHERE p.auto = ?",
+    EXPECT_EQ(Linhas("SELECT pp.tipoproduto, ps.tipoproduto, ps.codserv, ps.avista FROM cadpos p"
+                     " JOIN cadseq s ON s.posicao = p.auto JOIN cadpro pp ON pp.codigo = p.codpro"
+                     " JOIN cadpro ps ON ps.codigo = s.codproserv WHERE p.auto = ?",
                      {filho}),
-              "-/-");
+              "11/9/1/10");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 

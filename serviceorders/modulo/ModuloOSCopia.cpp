@@ -1,0 +1,637 @@
+// Copies and moves of positions. A copy is a few set-based statements over the map of copied
+// positions, so an order of thousands of positions copies in one pass: every column the table
+// holds is copied (read from the catalogue) except the key and those a copy resets. While the
+// rows are written, a column that the copy resets anyway carries the source row's key, which
+// gives the map from source to copy in the insert's RETURNING: Posicao for positions, AutoAgru
+// for sequences, Programa for material lines.
+#include "core/base/ContextoSistema.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/Relogio.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
+#include "core/dados/Recordset.h"
+#include "core/dados/vbscript/ObjetoRecordsetVB.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ObjetosScript.h"
+#include "formkit/script/clsScript.h"
+#include "serviceorders/ServicosOS.h"
+#include "serviceorders/modulo/ApoioModuloOS.h"
+#include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/ModuloOSCopia.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QStringList>
+
+namespace ModuloOS {
+
+using namespace Apoio;
+
+namespace CopiaDetalhe {
+
+// The columns of a table that a copy writes: all but the key and the computed ones.
+QStringList ColunasCopiadas(const QString& tabela)
+{
+    const auto r = Banco()
+                       .ConsultaArray(QStringLiteral("SELECT attname::text FROM pg_attribute"
+                                                     " WHERE attrelid = to_regclass(?) AND attnum > 0"
+                                                     " AND NOT attisdropped AND attidentity = '' AND attgenerated = ''"
+                                                     " AND attname <> 'auto' ORDER BY attnum"),
+                                      {tabela})
+                       .ValorOuLanca();
+    QStringList colunas;
+    if (!r.isEmpty())
+        for (const QVariant& v : r[0])
+            colunas << v.toString();
+    return colunas;
+}
+
+// "INSERT INTO t (c1, c2) SELECT e1, e2": each column from the source alias, unless Troca gives
+// its expression (keyed by the lower-case name).
+QString InsertCopia(const QString& tabela, const QHash<QString, QString>& troca)
+{
+    QStringList destino, origem;
+    for (const QString& c : ColunasCopiadas(tabela)) {
+        const QString nome = QLatin1Char('"') + c + QLatin1Char('"');
+        destino << nome;
+        origem << troca.value(c, QStringLiteral("s.") + nome);
+    }
+    return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + destino.join(QStringLiteral(", "))
+        + QStringLiteral(") SELECT ") + origem.join(QStringLiteral(", "));
+}
+
+QString ArrayInteiros(const QVector<qint32>& v)
+{
+    QStringList t;
+    t.reserve(v.size());
+    for (qint32 i : v)
+        t << QString::number(i);
+    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// Null entries keep the copied value.
+QString ArrayReais(const QVector<QVariant>& v)
+{
+    QStringList t;
+    t.reserve(v.size());
+    for (const QVariant& x : v)
+        t << (x.isNull() ? QStringLiteral("NULL") : QString::number(x.toDouble(), 'g', 17));
+    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QVector<qint32> Origens(const MapaPosicoes& mapa)
+{
+    QVector<qint32> v;
+    v.reserve(mapa.size());
+    for (const PosicaoCopiada& p : mapa)
+        v << p.Origem;
+    return v;
+}
+
+QVector<qint32> Copias(const MapaPosicoes& mapa)
+{
+    QVector<qint32> v;
+    v.reserve(mapa.size());
+    for (const PosicaoCopiada& p : mapa)
+        v << p.Copia;
+    return v;
+}
+
+// One source position to copy: its parent among the sources and the quantities of the copy
+// (Null keeps the copied value).
+struct Fonte {
+    qint32 Auto = 0;
+    qint32 Pai = 0;
+    qint32 Posicao = 0;
+    QVariant Quant;
+    QVariant QtdUnit;
+};
+
+// Inserts the copies of the positions into the order with the given parents (a source parent
+// mapped to its copy; Pai of the first taken as given when PaiPrimeiro >= 0), writes Posicao and
+// Pai, and answers the map in the order of the sources.
+MapaPosicoes InserePosicoes(const QVector<Fonte>& fontes, qint32 NrServ, qint32 PaiPrimeiro, bool LimpaAcabada)
+{
+    DBFunc& db = Banco();
+    QHash<QString, QString> troca{
+        {QStringLiteral("posicao"), QStringLiteral("s.auto")},
+        {QStringLiteral("pai"), QStringLiteral("0")},
+        {QStringLiteral("quant"), QStringLiteral("coalesce(m.quant, s.quant)")},
+        {QStringLiteral("qtdunit"), QStringLiteral("coalesce(m.qtdunit, s.qtdunit)")},
+        {QStringLiteral("nrserv"), QString::number(NrServ)},
+        {QStringLiteral("mpagru"), QStringLiteral("NULL")},
+        {QStringLiteral("hierarquia"), QStringLiteral("NULL")},
+        {QStringLiteral("concluido"), QStringLiteral("0")},
+        {QStringLiteral("rnc"), QStringLiteral("0")},
+        {QStringLiteral("comrnc"), QStringLiteral("0")},
+        {QStringLiteral("comsolrnc"), QStringLiteral("0")},
+        {QStringLiteral("comrncposicao"), QStringLiteral("NULL")},
+        {QStringLiteral("comsolrncposicao"), QStringLiteral("NULL")},
+        {QStringLiteral("criadopor"), QStringLiteral("?::citext")},
+        {QStringLiteral("impressaem"), QStringLiteral("NULL")},
+    };
+    if (LimpaAcabada)
+        troca.insert(QStringLiteral("acabada"), QStringLiteral("NULL"));
+    QVector<qint32> autos;
+    QVector<QVariant> quants, unitarias;
+    for (const Fonte& f : fontes) {
+        autos << f.Auto;
+        quants << f.Quant;
+        unitarias << f.QtdUnit;
+    }
+    const auto r = db.ConsultaArray(InsertCopia(QStringLiteral("cadpos"), troca)
+                                        + QStringLiteral(" FROM cadpos s JOIN unnest(?::int[], ?::float8[], ?::float8[])"
+                                                         " WITH ORDINALITY AS m(origem, quant, qtdunit, ordem)"
+                                                         " ON m.origem = s.auto ORDER BY m.ordem RETURNING auto, posicao"),
+                                    {Contexto().NomeUsuario, ArrayInteiros(autos), ArrayReais(quants),
+                                     ArrayReais(unitarias)})
+                       .ValorOuLanca();
+    QHash<qint32, qint32> copia;
+    if (!r.isEmpty())
+        for (int i = 0; i < r[0].size(); ++i)
+            copia.insert(r[1][i].toInt(), r[0][i].toInt());
+
+    MapaPosicoes mapa;
+    QVector<qint32> copias, pais;
+    for (int i = 0; i < fontes.size(); ++i) {
+        const Fonte& f = fontes[i];
+        const qint32 c = copia.value(f.Auto);
+        if (!c)
+            continue;
+        mapa.append({f.Auto, c, f.Posicao});
+        copias << c;
+        pais << (i == 0 && PaiPrimeiro >= 0 ? PaiPrimeiro : copia.value(f.Pai, 0));
+    }
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos c SET posicao = c.auto, pai = m.pai"
+                                       " FROM unnest(?::int[], ?::int[]) AS m(copia, pai) WHERE c.auto = m.copia"),
+                        {ArrayInteiros(copias), ArrayInteiros(pais)})
+        .ValorOuLanca();
+    return mapa;
+}
+
+void CopiaDimensoes(const MapaPosicoes& mapa)
+{
+    if (mapa.isEmpty())
+        return;
+    Banco()
+        .ExecutaInstrucao(InsertCopia(QStringLiteral("cadposdim"), {{QStringLiteral("autopos"), QStringLiteral("m.copia")}})
+                              + QStringLiteral(" FROM cadposdim s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
+                                               " AS m(origem, copia, ordem) ON m.origem = s.autopos"
+                                               " ORDER BY m.ordem, s.item, s.auto"),
+                          {ArrayInteiros(Origens(mapa)), ArrayInteiros(Copias(mapa))})
+        .ValorOuLanca();
+}
+
+void CopiaItens(const MapaPosicoes& mapa)
+{
+    if (mapa.isEmpty())
+        return;
+    DBFunc& db = Banco();
+    const QString origens = ArrayInteiros(Origens(mapa)), copias = ArrayInteiros(Copias(mapa));
+    // Programa holds the source line's key until the position's own line is found
+    db.ExecutaInstrucao(InsertCopia(QStringLiteral("cadositem"), {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
+                                                                  {QStringLiteral("programa"), QStringLiteral("s.auto")},
+                                                                  {QStringLiteral("quantbaixada"), QStringLiteral("0")},
+                                                                  {QStringLiteral("autopos"), QStringLiteral("m.copia")}})
+                            + QStringLiteral(" FROM cadositem s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
+                                             " AS m(origem, copia, ordem) ON m.origem = s.autopos ORDER BY m.ordem, s.auto"),
+                        {origens, copias})
+        .ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos c SET autoositem = i.auto"
+                                       " FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
+                                       " JOIN cadpos o ON o.auto = m.origem"
+                                       " JOIN cadositem i ON i.autopos = m.copia AND i.programa = o.autoositem"
+                                       " WHERE c.auto = m.copia"),
+                        {origens, copias})
+        .ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET programa = NULL WHERE autopos = ANY(?::int[])"), {copias})
+        .ValorOuLanca();
+}
+
+// The status a sequence should have, for the given sequences at once: the rule of
+// RetornaStatusSequencia, over the rows as they stand.
+void AtualizaStatusCopias(const QVector<qint32>& sequencias, bool PorQuantidade)
+{
+    if (sequencias.isEmpty())
+        return;
+    const QString padrao =
+        !PorQuantidade && Ligado(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB") : QStringLiteral("BL");
+    const QString produziu = QStringLiteral("EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = %1"
+                                            " AND e.executando IS DISTINCT FROM 1 AND e.quant > 0)");
+    Banco()
+        .ExecutaInstrucao(
+            QStringLiteral("UPDATE cadseq s SET status = n.status FROM ("
+                           " SELECT q.auto, CASE"
+                           "  WHEN ?::int = 1 AND %1 THEN 'EX'"
+                           "  WHEN coalesce(q.concluido, 0) <> 0 THEN 'EX'"
+                           "  WHEN a.auto IS NULL THEN CASE WHEN EXISTS (SELECT 1 FROM cadpos c WHERE c.pai = q.posicao"
+                           "       AND coalesce(c.concluido, 0) = 0) THEN ? ELSE 'LB' END"
+                           "  WHEN coalesce(t.antex, 0) <> 0 THEN CASE WHEN coalesce(q.qtdliberada, 0) > 0"
+                           "       OR coalesce(a.concluido, 0) <> 0 OR %2 THEN 'LB' ELSE ? END"
+                           "  WHEN coalesce(a.concluido, 0) <> 0 OR coalesce(a.apont2, '') <> '' THEN 'LB' ELSE ? END"
+                           "  AS status"
+                           " FROM cadseq q LEFT JOIN cadposto t ON t.codigo = q.posto"
+                           " LEFT JOIN LATERAL (SELECT x.auto, x.concluido, x.apont2 FROM cadseq x"
+                           "   WHERE x.posicao = q.posicao AND x.sequencia < q.sequencia"
+                           "   ORDER BY x.sequencia DESC, x.auto LIMIT 1) a ON true"
+                           " WHERE q.auto = ANY(?::int[])) n"
+                           " WHERE s.auto = n.auto AND s.status IS DISTINCT FROM n.status::citext")
+                .arg(produziu.arg(QStringLiteral("q.auto")), produziu.arg(QStringLiteral("a.auto"))),
+            {PorQuantidade ? 1 : 0, padrao, padrao, padrao, ArrayInteiros(sequencias)})
+        .ValorOuLanca();
+}
+
+// Hook 1499 for each copied sequence, with the source sequences positioned on the one copied.
+void Script1499(qint32 NrServDestino, qint32 NrServOrigem, const QVector<QPair<qint32, qint32>>& copiadas)
+{
+    ContextoSistema& ctx = Contexto();
+    clsScript script(&ctx);
+    if (copiadas.isEmpty() || script.getScript(1499).trimmed().isEmpty())
+        return;
+    QVector<qint32> origens;
+    for (const auto& [origem, copia] : copiadas)
+        origens << origem;
+    RecordsetPtr rst = Banco()
+                           .ConsultaRecordset(QStringLiteral("SELECT * FROM cadseq WHERE auto = ANY(?::int[])"
+                                                             " ORDER BY posicao, sequencia, auto"),
+                                              {ArrayInteiros(origens)})
+                           .ValorOuLanca();
+    for (const auto& [origem, copia] : copiadas) {
+        for (rst->MoveFirst(); !rst->Eof() && rst->Value(QStringLiteral("auto")).toInt() != origem;)
+            rst->MoveNext();
+        clsScript s(&ctx);
+        s.Add(std::make_shared<ColecaoVB>(QVariantList{NrServDestino, NrServOrigem, copia, origem}), QStringLiteral("Col"));
+        s.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        s.Add(std::make_shared<ObjetoRecordsetVB>(rst), QStringLiteral("RstOri"));
+        s.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+        s.ExecutaScript(1499);
+    }
+}
+
+// The sequences of the copied positions, reset as a copy starts unbooked; the material lines of
+// the copies move from their old sequence to its copy.
+void CopiaSequencias(const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrServDestino)
+{
+    if (mapa.isEmpty())
+        return;
+    DBFunc& db = Banco();
+    const QDate hoje = Contexto().relogio->Hoje();
+    const auto r =
+        db.ConsultaArray(InsertCopia(QStringLiteral("cadseq"), {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
+                                                                {QStringLiteral("apont2"), QStringLiteral("''")},
+                                                                {QStringLiteral("concluido"), QStringLiteral("0")},
+                                                                {QStringLiteral("autoagru"), QStringLiteral("s.auto")},
+                                                                {QStringLiteral("nrserv"), QString::number(NrServDestino)},
+                                                                {QStringLiteral("qtdapontada"), QStringLiteral("0")},
+                                                                {QStringLiteral("posicao"), QStringLiteral("m.copia")}})
+                             + QStringLiteral(" FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                                              " JOIN unnest(?::int[], ?::int[]) AS m(origem, copia) ON m.origem = s.posicao"
+                                              " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, autoagru"),
+                         {QDateTime(hoje, QTime(0, 0)), ArrayInteiros(Origens(mapa)), ArrayInteiros(Copias(mapa))})
+            .ValorOuLanca();
+    if (r.isEmpty() || r[0].isEmpty())
+        return;
+    QVector<qint32> novas, antigas;
+    QVector<QPair<qint32, qint32>> copiadas;
+    for (int i = 0; i < r[0].size(); ++i) {
+        novas << r[0][i].toInt();
+        antigas << r[1][i].toInt();
+        copiadas.append({r[1][i].toInt(), r[0][i].toInt()});
+    }
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem i SET programa = m.copia"
+                                       " FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
+                                       " JOIN cadseq n ON n.auto = m.copia"
+                                       " WHERE i.programaantigo = m.origem AND i.autopos = n.posicao"),
+                        {ArrayInteiros(antigas), ArrayInteiros(novas)})
+        .ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET autoagru = NULL WHERE auto = ANY(?::int[])"),
+                        {ArrayInteiros(novas)})
+        .ValorOuLanca();
+    AtualizaStatusCopias(novas, UsaQtdAponOS(NrServDestino));
+    Script1499(NrServDestino, NrServOrigem, copiadas);
+}
+
+void Script1500(const QVariantList& col)
+{
+    ContextoSistema& ctx = Contexto();
+    clsScript script(&ctx);
+    script.Add(std::make_shared<ColecaoVB>(col), QStringLiteral("Col"));
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    script.ExecutaScript(1500);
+}
+
+void RecalculaTempos(qint32 NrServ)
+{
+    RecalculaTempoSequenciasOS(NrServ);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// The branch of a position: its own path and every path of its order that begins with it.
+const QString kRamo = QStringLiteral(" FROM cadpos WHERE nrserv = ? AND (auto = ? OR (coalesce(?, '') <> ''"
+                                     " AND left(hierarquia, length(?)) = ?::citext))");
+
+} // namespace CopiaDetalhe
+
+using namespace CopiaDetalhe;
+
+bool CopiaPosicoesOS(qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantidade, bool SomenteTopo)
+{
+    DBFunc& db = Banco();
+    ContextoSistema& ctx = Contexto();
+    const auto pos = db.ConsultaArray(QStringLiteral("SELECT auto, coalesce(pai, 0), quant, coalesce(posicao, 0)"
+                                                     " FROM cadpos WHERE nrserv = ?%1 ORDER BY hierarquia, auto")
+                                          .arg(SomenteTopo ? QStringLiteral(" AND coalesce(pai, 0) = 0") : QString()),
+                                      {NrServOrigem})
+                         .ValorOuLanca();
+    if (pos.isEmpty() || pos[0].isEmpty())
+        return true;
+
+    QVector<Fonte> fontes;
+    fontes.reserve(pos[0].size());
+    double referencia = 1; // the old quantity of the top position read last
+    for (int i = 0; i < pos[0].size(); ++i) {
+        Fonte f;
+        f.Auto = pos[0][i].toInt();
+        f.Pai = pos[1][i].toInt();
+        f.Posicao = pos[3][i].toInt();
+        if (f.Pai == 0) {
+            const qint32 antiga = pos[2][i].isNull() ? 0 : RuntimeVB::CLng(pos[2][i]);
+            while (Quantidade <= 0) {
+                const auto t = ctx.dialogos->InputBox(QStringLiteral("Digite a nova Quantidade para esta O.S."),
+                                                      QStringLiteral("Quantidade de Peças"), QString::number(antiga));
+                if (!t)
+                    return false; // cancelled before anything was written
+                bool ok = false;
+                const double v = RuntimeVB::IsNumeric(*t) ? RuntimeVB::CDbl(*t) : 0;
+                ok = v > 0;
+                if (ok)
+                    Quantidade = RuntimeVB::CLng(v);
+            }
+            referencia = qMax<double>(antiga, 1);
+            f.Quant = f.QtdUnit = static_cast<double>(Quantidade);
+        } else {
+            f.Quant = Quantidade * pos[2][i].toDouble() / referencia;
+        }
+        fontes << f;
+    }
+    const MapaPosicoes mapa = InserePosicoes(fontes, NrServDestino, -1, false);
+    CopiaDimensoes(mapa);
+    CopiaItens(mapa);
+    CopiaSequencias(mapa, NrServOrigem, NrServDestino);
+
+    MontaHierarquiaPosicao(NrServDestino);
+    const QVariant topo = db.ConsultaValor(QStringLiteral("SELECT auto FROM cadpos WHERE nrserv = ?"
+                                                          " AND coalesce(pai, 0) = 0 ORDER BY hierarquia, auto LIMIT 1"),
+                                           {NrServDestino})
+                              .ValorOuLanca();
+    if (!topo.isNull())
+        AtualizaQuantidadePosicao(topo.toInt());
+    RecalculaTempos(NrServDestino);
+    CopiaAgrupamentosOS(NrServOrigem, mapa);
+    Script1500({NrServDestino, NrServOrigem});
+    return true;
+}
+
+void CopiaRamoPosicao(qint32 Posicao, qint32 Pai, qint32 NrServDestino, double Quantidade, bool SomentePosicao)
+{
+    DBFunc& db = Banco();
+    const auto fonte = db.ConsultaArray(QStringLiteral("SELECT nrserv, hierarquia FROM cadpos WHERE auto = ?"), {Posicao})
+                           .ValorOuLanca();
+    if (fonte.isEmpty() || fonte[0].isEmpty())
+        return;
+    const QVariant origem = fonte[0][0], hierarquia = fonte[1][0];
+    const auto pos = SomentePosicao
+        ? db.ConsultaArray(QStringLiteral("SELECT auto, coalesce(pai, 0), quant, coalesce(posicao, 0), qtdunit"
+                                          " FROM cadpos WHERE auto = ?"),
+                           {Posicao})
+              .ValorOuLanca()
+        : db.ConsultaArray(QStringLiteral("SELECT auto, coalesce(pai, 0), quant, coalesce(posicao, 0), qtdunit") + kRamo
+                               + QStringLiteral(" ORDER BY hierarquia, auto"),
+                           {origem, Posicao, hierarquia, hierarquia, hierarquia})
+              .ValorOuLanca();
+    if (pos.isEmpty() || pos[0].isEmpty())
+        return;
+
+    QVector<Fonte> fontes;
+    QHash<qint32, double> quantCopia; // source key -> the quantity its copy gets
+    for (int i = 0; i < pos[0].size(); ++i) {
+        Fonte f;
+        f.Auto = pos[0][i].toInt();
+        f.Pai = pos[1][i].toInt();
+        f.Posicao = pos[3][i].toInt();
+        if (Quantidade > 0) {
+            const qint32 paiCopia = i == 0 ? Pai : (quantCopia.contains(f.Pai) ? -1 : 0);
+            double q = Quantidade;
+            if (paiCopia != 0) {
+                const double quantPai = i == 0
+                    ? db.ConsultaValor(QStringLiteral("SELECT coalesce(quant, 0) FROM cadpos WHERE auto = ?"), {Pai})
+                          .ValorOuLanca()
+                          .toDouble()
+                    : quantCopia.value(f.Pai);
+                q = quantPai * pos[4][i].toDouble();
+            } else {
+                f.QtdUnit = Quantidade;
+            }
+            f.Quant = q;
+            quantCopia.insert(f.Auto, q);
+        }
+        fontes << f;
+    }
+    const MapaPosicoes mapa = InserePosicoes(fontes, NrServDestino, Pai, true);
+    if (!mapa.isEmpty())
+        AtualizaQuantidadePosicao(mapa.first().Copia);
+    CopiaDimensoes(mapa);
+    CopiaItens(mapa);
+    CopiaSequencias(mapa, origem.toInt(), NrServDestino);
+
+    MontaHierarquiaPosicao(NrServDestino);
+    NumeraAcabadas(NrServDestino);
+    RecalculaTempos(NrServDestino);
+    Script1500({NrServDestino});
+}
+
+void MovePosSeq(qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
+{
+    if ((NovoPai == 0 && NrServDestino == 0) || Posicao == NovoPai)
+        return;
+    DBFunc& db = Banco();
+    try {
+        const auto pos = db.ConsultaArray(QStringLiteral("SELECT nrserv, coalesce(pai, 0), hierarquia FROM cadpos"
+                                                         " WHERE auto = ?"),
+                                          {Posicao})
+                             .ValorOuLanca();
+        if (pos.isEmpty() || pos[0].isEmpty())
+            return;
+        const qint32 origem = pos[0][0].toInt();
+        const qint32 destino = NrServDestino ? NrServDestino : origem;
+        const QVariant hierarquia = pos[2][0];
+        auto quantDe = [&db](qint32 pai) {
+            return pai == 0 ? 0.0
+                            : db.ConsultaValor(QStringLiteral("SELECT coalesce(quant, 0) FROM cadpos WHERE auto = ?"),
+                                               {pai})
+                                  .ValorOuLanca()
+                                  .toDouble();
+        };
+        const bool apontada =
+            db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadexe e JOIN cadseq s ON s.auto = e.programa"
+                                            " WHERE s.posicao = ?)"),
+                             {Posicao})
+                .ValorOuLanca()
+                .toBool();
+        if (apontada && quantDe(NovoPai) != quantDe(pos[1][0].toInt())) {
+            Mensagem(QStringLiteral("Não é possivel mover uma posição com apontamento e quantidades diferentes."),
+                     Dialogos::Icone::Informacao);
+            return;
+        }
+
+        GuardaTransacao trans(db);
+        if (destino == origem) {
+            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET pai = ? WHERE auto = ?"), {NovoPai, Posicao})
+                .ValorOuLanca();
+        } else {
+            // the branch, by its paths as they stand before the move
+            const QString ramo = QStringLiteral("SELECT auto") + kRamo;
+            const QVariantList chaves{origem, Posicao, hierarquia, hierarquia, hierarquia};
+            db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET nrserv = ? WHERE posicao IN (") + ramo
+                                    + QLatin1Char(')'),
+                                QVariantList{destino} + chaves)
+                .ValorOuLanca();
+            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET nrserv = ?, pai = CASE WHEN auto = ? THEN ? ELSE pai END"
+                                               " WHERE auto IN (")
+                                    + ramo + QLatin1Char(')'),
+                                QVariantList{destino, Posicao, NovoPai} + chaves)
+                .ValorOuLanca();
+        }
+        MontaHierarquiaPosicao(destino);
+        AtualizaQuantidadePosicao(NovoPai ? NovoPai : Posicao);
+        NumeraAcabadas(destino);
+        trans.Confirma();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("ModuloOS.MovePosSeq"), &db);
+        if (db.TransacaoAtiva())
+            db.RollBackTrans();
+    }
+}
+
+void CalculaQuantChapa(qint32 Posicao, bool Mostra)
+{
+    DBFunc& db = Banco();
+    const auto r =
+        db.ConsultaArray(QStringLiteral("SELECT p.chapaw, p.chapah, p.largura, p.comprimento, coalesce(p.quant, 0),"
+                                        " p.hierarquia, p.nrserv"
+                                        " FROM cadpos p JOIN cadpro m ON m.codigo = p.mp"
+                                        " WHERE p.auto = ? AND m.tipoproduto = 1 AND coalesce(m.formato, 0) = 0"
+                                        " AND upper(trim(m.unidade)) IN ('PC', 'PÇ', 'PCS', 'PÇS', 'UN', 'UNI')"
+                                        " AND p.chapaw >= 1 AND p.chapah >= 1 AND p.largura >= 1 AND p.comprimento >= 1"),
+                         {Posicao})
+            .ValorOuLanca();
+    if (r.isEmpty() || r[0].isEmpty())
+        return;
+    auto* aproveitamento = Contexto().Servicos().Procura<AproveitamentoChapa>();
+    if (!aproveitamento) {
+        LogSistema(AproveitamentoChapa::Funcao() + QStringLiteral(" não está disponível nesta instalação: a posição ")
+                   + QString::number(Posicao) + QStringLiteral(" ficou com a quantidade de chapas que tinha."));
+        return;
+    }
+    const double w = r[0][0].toDouble(), h = r[1][0].toDouble();
+    const double largura = qMax(w, h), altura = qMin(w, h);
+    const double pl = r[2][0].toDouble(), pc = r[3][0].toDouble();
+    const int primeira = aproveitamento->CalculaAproveitamento(largura, altura, pl, pc);
+    const int segunda = aproveitamento->CalculaAproveitamento(largura, altura, pc, pl);
+    int pecas = primeira > segunda ? primeira : segunda;
+    if (pecas <= 0) {
+        pecas = 1;
+        if (Mostra)
+            Mensagem(QStringLiteral("A posição ") + r[5][0].toString() + QStringLiteral(" da O.S. ") + r[6][0].toString()
+                         + QStringLiteral(" está com dimensões de chapa inferior em relação as peças.\r\n"
+                                          "É necessário alterar estes valores para corrigir o aproveitamento."),
+                     Dialogos::Icone::Informacao);
+    }
+    const QString chapas = RuntimeVB::Format(r[4][0].toDouble() / pecas, QStringLiteral("0.0"));
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET quantchapa = ? WHERE auto = ?"),
+                        {RuntimeVB::CDbl(chapas), Posicao})
+        .ValorOuLanca();
+}
+
+void CopiaItensPosicao(qint32 PosicaoOrigem, qint32 PosicaoDestino)
+{
+    CopiaItens({{PosicaoOrigem, PosicaoDestino, PosicaoOrigem}});
+}
+
+void CopiaDimensoesPosicao(qint32 PosicaoOrigem, qint32 PosicaoDestino)
+{
+    CopiaDimensoes({{PosicaoOrigem, PosicaoDestino, PosicaoOrigem}});
+}
+
+QVector<qint32> AgrupamentosDaOS(qint32 NrServ)
+{
+    const auto r = Banco()
+                       .ConsultaArray(QStringLiteral("SELECT DISTINCT autoagru FROM cadseq WHERE nrserv = ?"
+                                                     " AND coalesce(autoagru, 0) <> 0 ORDER BY 1"),
+                                      {NrServ})
+                       .ValorOuLanca();
+    QVector<qint32> v;
+    if (!r.isEmpty())
+        for (const QVariant& x : r[0])
+            v << x.toInt();
+    return v;
+}
+
+bool AgrupamentoDeUmaOS(qint32 AutoAgru)
+{
+    return Banco()
+        .ConsultaValor(QStringLiteral("SELECT count(DISTINCT nrserv) <= 1 FROM cadseq WHERE autoagru = ?"), {AutoAgru})
+        .ValorOuLanca()
+        .toBool();
+}
+
+qint32 RetornaSequenciaCopiada(qint32 Programa, const MapaPosicoes& Mapa)
+{
+    DBFunc& db = Banco();
+    const auto s = db.ConsultaArray(QStringLiteral("SELECT posicao, sequencia FROM cadseq WHERE auto = ?"), {Programa})
+                       .ValorOuLanca();
+    if (s.isEmpty() || s[0].isEmpty())
+        return 0;
+    const qint32 posicao = s[0][0].toInt();
+    for (const PosicaoCopiada& p : Mapa)
+        if (p.Origem == posicao)
+            return db
+                .ConsultaValor(QStringLiteral("SELECT auto FROM cadseq WHERE posicao = ? AND sequencia = ?"
+                                              " ORDER BY auto LIMIT 1"),
+                               {p.Copia, s[1][0]})
+                .ValorOuLanca()
+                .toInt();
+    return 0;
+}
+
+void CopiaAgrupamentosOS(qint32 NrServOrigem, const MapaPosicoes& Mapa)
+{
+    if (Mapa.isEmpty())
+        return;
+    DBFunc& db = Banco();
+    for (qint32 chave : AgrupamentosDaOS(NrServOrigem)) {
+        if (!AgrupamentoDeUmaOS(chave))
+            continue;
+        const QVariant posto = db.ConsultaValor(QStringLiteral("SELECT posto FROM cadseq WHERE autoagru = ?"
+                                                               " ORDER BY auto LIMIT 1"),
+                                                {chave})
+                                   .ValorOuLanca();
+        const qint32 tipo = RetornaTipoGrupoPosto(posto.toString());
+        if (tipo != 9 && tipo != 15)
+            continue;
+        const qint32 nova = RetornaSequenciaCopiada(chave, Mapa);
+        if (!nova)
+            continue;
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq n SET autoagru = ?"
+                                           " FROM cadseq s JOIN unnest(?::int[], ?::int[]) AS m(origem, copia)"
+                                           "   ON m.origem = s.posicao"
+                                           " WHERE s.autoagru = ? AND n.posicao = m.copia AND n.sequencia = s.sequencia"),
+                            {nova, ArrayInteiros(Origens(Mapa)), ArrayInteiros(Copias(Mapa)), chave})
+            .ValorOuLanca();
+    }
+}
+
+} // namespace ModuloOS

@@ -1,0 +1,674 @@
+// Filling a service order from a project item: one position per item of the sub-tree, its main
+// material and dimensions from the technical sheet, its routing, further materials and links from
+// the sheet's lines, the inspection, outside-service and expedition steps, and the closing steps.
+// Each position is written behind a savepoint of the caller's transaction: a failure rolls back
+// only the position being written and stops the fill, so what was filled before it is kept.
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/dados/Recordset.h"
+#include "core/dados/vbscript/ObjetoRecordsetVB.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ObjetosScript.h"
+#include "formkit/script/clsScript.h"
+#include "serviceorders/modulo/ApoioModuloOS.h"
+#include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/ModuloOSGeraOS.h"
+#include "serviceorders/modulo/PontoSalvamentoOS.h"
+#include "sheets/formulas/ModuloFormatoCalculo.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QSet>
+#include <cmath>
+
+namespace ModuloOS {
+
+using namespace Apoio;
+
+namespace ImportaOrcDetalhe {
+
+bool SemValor(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+double Num(const QVariant& v)
+{
+    return SemValor(v) ? 0.0 : v.toDouble();
+}
+
+// What the link lines look for: (sheet line or project item, made row, kind).
+struct Ligacao {
+    qint32 Chave = 0;
+    qint32 Registro = 0;
+    QString Tipo;
+};
+
+// The settings and the order's values of one run.
+struct Execucao {
+    qint32 NrServ = 0;
+    qint32 Empresa = 0;
+    QDateTime Data;
+    double PassoDias = 0; // set per position
+    QString Status;
+    int Intervalo = 10;
+    bool InspeItens = false;
+    bool AutoGeraNecComServ = false;
+    bool Inspecao = false, Expedicao = false, PreExpedicao = false;
+    bool TransCompAG = false;
+    qint32 DiasAteEntrega = 0;
+};
+
+// Weight and quantity per piece of a material line by its calculator (Par2).
+void Calcula(int calculadora, const QString& codigo, double esp, double larg, double comp, double& peso, double& qtd)
+{
+    peso = 0;
+    qtd = 0;
+    switch (calculadora) {
+    case 0:
+        ModuloFormatoCalculo::CalculaChapaPeso(codigo, esp, larg, comp, peso, qtd);
+        break;
+    case 1:
+        ModuloFormatoCalculo::CalculaPerfilComprimento(codigo, comp, qtd);
+        break;
+    case 2:
+        ModuloFormatoCalculo::CalculaChapaArea(codigo, larg, comp, qtd);
+        break;
+    case 3:
+        ModuloFormatoCalculo::CalculaPerfilDiametroPeso(codigo, comp, peso, qtd);
+        break;
+    case 4:
+        ModuloFormatoCalculo::CalculaPerfilPeso(codigo, comp, peso, qtd);
+        break;
+    case 5:
+        ModuloFormatoCalculo::CalculaBlocoPeso(codigo, esp, larg, comp, peso, qtd);
+        break;
+    default:
+        break;
+    }
+}
+
+QString Texto3(double v)
+{
+    return RuntimeVB::Format(v, QStringLiteral("0.000"));
+}
+
+bool ProdutoExiste(const QVariant& codigo)
+{
+    return !SemValor(codigo)
+        && !Banco().ConsultaValor(QStringLiteral("SELECT 1 FROM cadpro WHERE codigo = ?"), {codigo}).ValorOuLanca().isNull();
+}
+
+// The product's kind and whether its formula is grid-mode.
+QPair<QVariant, bool> TipoEGrade(const QVariant& codigo)
+{
+    const auto r = Banco()
+                       .ConsultaArray(QStringLiteral("SELECT p.tipoproduto, coalesce(f.modogrid, 0) FROM cadpro p"
+                                                     " LEFT JOIN tb_formula f ON f.codigo = p.formato WHERE p.codigo = ?"),
+                                      {codigo})
+                       .ValorOuLanca();
+    if (r.isEmpty() || r[0].isEmpty())
+        return {QVariant(), false};
+    return {r[0][0], r[1][0].toInt() != 0};
+}
+
+void ScriptItem(int hook, qint32 item, qint32 posicao, const RecordsetPtr& linha)
+{
+    ContextoSistema& ctx = Contexto();
+    auto col = std::make_shared<ColecaoVB>();
+    col->Adiciona(item, QStringLiteral("Auto"));
+    col->Adiciona(posicao, QStringLiteral("Posicao"));
+    clsScript script(&ctx);
+    script.Add(col, QStringLiteral("Col"));
+    script.Add(std::make_shared<ObjetoRecordsetVB>(linha), QStringLiteral("Item"));
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.ExecutaScript(hook);
+}
+
+// A sequence of the position at the running day; the number and the day advance.
+qint32 InsereSequencia(const Execucao& e, qint32 posicao, qint32& numero, double& dia, const QVariant& funcionario,
+                       const QVariantMap& campos)
+{
+    DBFunc& db = Banco();
+    db.RemoveAll();
+    db.Add(QStringLiteral("NrServ"), e.NrServ);
+    db.Add(QStringLiteral("Posicao"), posicao);
+    db.Add(QStringLiteral("Sequencia"), numero);
+    db.Add(QStringLiteral("Trabalho"), QVariant());
+    db.Add(QStringLiteral("Funcionario"), SemValor(funcionario) ? QVariant() : funcionario);
+    db.Add(QStringLiteral("Data"), QDateTime(e.Data.date().addDays(static_cast<qint64>(std::floor(dia))), QTime(0, 0)));
+    db.Add(QStringLiteral("Status"), e.Status);
+    db.Add(QStringLiteral("prioridade"), 4);
+    db.Add(QStringLiteral("TempoPreparo"), 0);
+    db.Add(QStringLiteral("TempoUnitario"), 0);
+    db.Add(QStringLiteral("Tempo"), 0);
+    for (auto it = campos.cbegin(); it != campos.cend(); ++it)
+        db.Add(it.key(), it.value());
+    const qint32 auto_ = db.Insert(QStringLiteral("CadSeq"), QStringLiteral("Auto")).toInt();
+    numero += e.Intervalo;
+    dia += e.PassoDias;
+    return auto_;
+}
+
+qint32 InsereItem(qint32 posicao, const QVariant& codigo, const QVariant& tipo, double quant, const QVariant& valor,
+                  const QVariant& programa, const Recordset* formula)
+{
+    DBFunc& db = Banco();
+    db.RemoveAll();
+    db.Add(QStringLiteral("AutoPos"), posicao);
+    db.Add(QStringLiteral("Codigo"), codigo);
+    db.Add(QStringLiteral("TipoProduto"), tipo);
+    db.Add(QStringLiteral("Quant"), quant);
+    db.Add(QStringLiteral("Valor"), SemValor(valor) ? QVariant(0) : valor);
+    if (!programa.isNull() && programa.toInt() != 0)
+        db.Add(QStringLiteral("Programa"), programa);
+    if (formula && !AplicaFormulaGrade(*formula)) {
+        db.RemoveAll();
+        throw ErroSistema(0, QStringLiteral("A fórmula do material ") + codigo.toString()
+                                 + QStringLiteral(" grava numa coluna que não existe."),
+                          QStringLiteral("ImportaOrc"));
+    }
+    return db.Insert(QStringLiteral("CadOSItem"), QStringLiteral("Auto")).toInt();
+}
+
+// The child project items of a position's item as its items: the customer's product of the
+// child's drawing, on the position's n-th step (n the Par10 of the child's operation line).
+void InsereItensComponentes(qint32 Id_ProOrc, qint32 Posicao, QVector<Ligacao>& Ligacoes)
+{
+    DBFunc& db = Banco();
+    const auto filhos =
+        db.ConsultaArray(QStringLiteral("SELECT c.id_proorc, p.codigo, p.tipoproduto, c.quant, p.avista,"
+                                        " (SELECT t.par10 FROM caditemorc t WHERE t.auto = c.autoitempt)"
+                                        " FROM cadprojetoorc c JOIN cadficha f ON f.nrorc = c.nrorc"
+                                        " JOIN LATERAL (SELECT codigo, tipoproduto, avista FROM cadpro"
+                                        "   WHERE ref = f.desenho AND cliente = f.cliente AND tipoproduto IN (3, 11)"
+                                        "   ORDER BY codigo LIMIT 1) p ON true"
+                                        " WHERE c.pai = ? ORDER BY c.hierarquia, c.id_proorc"),
+                         {Id_ProOrc})
+            .ValorOuLanca();
+    if (filhos.isEmpty())
+        return;
+    const auto seqs = db.ConsultaArray(QStringLiteral("SELECT auto FROM cadseq WHERE posicao = ? ORDER BY sequencia, auto"),
+                                       {Posicao})
+                          .ValorOuLanca();
+    const QVector<QVariant> sequencias = seqs.isEmpty() ? QVector<QVariant>() : seqs[0];
+    for (int i = 0; i < filhos[0].size(); ++i) {
+        QVariant programa;
+        if (filhos[5][i].isNull()) {
+            if (!sequencias.isEmpty())
+                programa = sequencias.first();
+        } else {
+            const int n = RuntimeVB::CLng(filhos[5][i]);
+            if (n >= 1 && n <= sequencias.size())
+                programa = sequencias[n - 1];
+        }
+        const qint32 item = InsereItem(Posicao, filhos[1][i], filhos[2][i], Num(filhos[3][i]), filhos[4][i], programa,
+                                       nullptr);
+        Ligacoes.append({filhos[0][i].toInt(), item, QStringLiteral("PJ")});
+    }
+}
+
+
+// The routing, items and links of one position from its sheet's lines.
+void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qint32 nrOrc, bool topo,
+                         const QVariant& vendedor, bool tratCli, qint32 itemPrincipal, qint32 ptPrincipal,
+                         QVector<Ligacao>& ligacoes)
+{
+    DBFunc& db = Banco();
+    Execucao x = e;
+    // 1. Planned days over the span.
+    const int passos = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM caditemorc WHERE nrorc = ?"
+                                                       " AND tipo IN ('PT', 'TT')"),
+                                        {nrOrc})
+                           .ValorOuLanca()
+                           .toInt()
+        + (e.Inspecao ? 1 : 0) + (e.Expedicao ? 1 : 0);
+    x.PassoDias = passos > 0 ? static_cast<double>(e.DiasAteEntrega) / passos : 1.0;
+    double dia = 0;
+    // 2. Numbering above the position's largest step.
+    const qint32 maior =
+        db.ConsultaValor(QStringLiteral("SELECT coalesce(max(sequencia), 0) FROM cadseq WHERE posicao = ?"), {posicao})
+            .ValorOuLanca()
+            .toInt();
+    qint32 numero = maior + 1;
+    for (int i = 0; i < e.Intervalo && numero % e.Intervalo != 0; ++i)
+        ++numero;
+    // 3. Hook 999 may move the filling.
+    qint32 nrServ = x.NrServ, nrPos = posicao;
+    QVariant data = QDateTime(e.Data.date(), QTime(0, 0));
+    ExecutaScript999(nrServ, nrPos, numero, data, idProOrc);
+    x.NrServ = nrServ;
+    posicao = nrPos;
+    if (data.isValid() && !data.isNull() && data.toDateTime().isValid())
+        x.Data = data.toDateTime();
+
+    // 4. Operations, then materials and aggregates, each by Par10.
+    RecordsetPtr linhas = db.ConsultaRecordset(QStringLiteral("SELECT * FROM caditemorc WHERE nrorc = ?"
+                                                              " AND tipo IN ('AG', 'MP', 'PT')"
+                                                              " ORDER BY CASE WHEN tipo = 'PT' THEN 0 ELSE 1 END,"
+                                                              " par10, auto"),
+                                                 {nrOrc})
+                              .ValorOuLanca();
+    const int mps = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM caditemorc WHERE nrorc = ? AND tipo = 'MP'"),
+                                     {nrOrc})
+                        .ValorOuLanca()
+                        .toInt();
+    const qint32 principal = db.ConsultaValor(QStringLiteral("SELECT auto FROM caditemorc WHERE nrorc = ? AND tipo = 'MP'"
+                                                             " ORDER BY auto LIMIT 1"),
+                                              {nrOrc})
+                                 .ValorOuLanca()
+                                 .toInt();
+    QHash<qint32, qint32> sequenciaDoPT;
+    for (linhas->MoveFirst(); !linhas->Eof(); linhas->MoveNext()) {
+        const QString tipo = linhas->Value(QStringLiteral("Tipo")).toString().trimmed().toUpper();
+        const qint32 auto_ = linhas->Value(QStringLiteral("Auto")).toInt();
+        const QVariant par1 = linhas->Value(QStringLiteral("Par1"));
+        if (tipo == QLatin1String("PT")) {
+            if (SemValor(par1))
+                continue;
+            const qint32 seq = InsereSequencia(
+                x, posicao, numero, dia, vendedor,
+                {{QStringLiteral("Posto"), par1},
+                 {QStringLiteral("Custo"), linhas->Value(QStringLiteral("Par8"))},
+                 {QStringLiteral("AutoItemOrc"), auto_},
+                 {QStringLiteral("NaoTrocarPosto"), linhas->Value(QStringLiteral("NaoTrocarPosto"))},
+                 {QStringLiteral("AlteraMat"), linhas->Value(QStringLiteral("AlteraMat"))},
+                 {QStringLiteral("QtdPcBlank"), linhas->Value(QStringLiteral("QtdPcBlank"))}});
+            sequenciaDoPT.insert(auto_, seq);
+            ligacoes.append({auto_, seq, QStringLiteral("PT")});
+            if (itemPrincipal && ptPrincipal == auto_)
+                db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET programa = ? WHERE auto = ?"),
+                                    {seq, itemPrincipal})
+                    .ValorOuLanca();
+            ExecutaScript1000(seq, linhas);
+        } else if (tipo == QLatin1String("AG")) {
+            if (!ProdutoExiste(par1))
+                continue;
+            const auto [tipoProduto, grade] = TipoEGrade(par1);
+            const qint32 pt = linhas->Value(QStringLiteral("AutoItemPT")).toInt();
+            const qint32 item = InsereItem(posicao, par1, tipoProduto, Num(linhas->Value(QStringLiteral("Par3"))),
+                                           linhas->Value(QStringLiteral("Par8")), sequenciaDoPT.value(pt, 0),
+                                           tipoProduto.toInt() == 1 && grade ? linhas.get() : nullptr);
+            ligacoes.append({auto_, item, QStringLiteral("AG")});
+            ScriptItem(1003, item, posicao, linhas);
+        } else if (tipo == QLatin1String("MP") && auto_ != principal && mps > 1) {
+            if (!ProdutoExiste(par1))
+                continue;
+            const bool grade = TipoEGrade(par1).second;
+            double peso = 0, qtd = 0;
+            if (!grade)
+                Calcula(RuntimeVB::CLng(Num(linhas->Value(QStringLiteral("Par2")))), par1.toString(),
+                        Num(linhas->Value(QStringLiteral("Par3"))), Num(linhas->Value(QStringLiteral("Par4"))),
+                        Num(linhas->Value(QStringLiteral("Par5"))), peso, qtd);
+            const qint32 item = InsereItem(posicao, par1, QStringLiteral("1"), qtd, linhas->Value(QStringLiteral("Par8")),
+                                           QVariant(), grade ? linhas.get() : nullptr);
+            ScriptItem(1004, item, posicao, linhas);
+        }
+    }
+    // 5. The child project items as items of this position.
+    if (x.TransCompAG)
+        InsereItensComponentes(idProOrc, posicao, ligacoes);
+    // 6. Links between made items and made operations.
+    const auto lks = db.ConsultaArray(QStringLiteral("SELECT codfor, autoitempt, par2, par3 FROM caditemorc"
+                                                     " WHERE nrorc = ? AND tipo = 'LK' ORDER BY auto"),
+                                      {nrOrc})
+                         .ValorOuLanca();
+    if (!lks.isEmpty())
+        for (int i = 0; i < lks[0].size(); ++i) {
+            qint32 item = 0, seq = 0;
+            for (const Ligacao& l : ligacoes) {
+                if (!item && (l.Tipo == QLatin1String("AG") || l.Tipo == QLatin1String("PJ"))
+                    && l.Chave == lks[0][i].toInt())
+                    item = l.Registro;
+                if (!seq && l.Tipo == QLatin1String("PT") && l.Chave == lks[1][i].toInt())
+                    seq = l.Registro;
+            }
+            if (item && seq)
+                db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadseqlk (autoositem, autoseq, idlocalorigem,"
+                                                   " idlocaldestino) VALUES (?, ?, ?, ?)"),
+                                    {item, seq, lks[2][i].isNull() ? QVariant() : QVariant(RuntimeVB::CLng(lks[2][i])),
+                                     lks[3][i].isNull() ? QVariant() : QVariant(RuntimeVB::CLng(lks[3][i]))})
+                    .ValorOuLanca();
+        }
+    auto passo = [&](int tipoGrupo, const QString& falta) {
+        const QString posto = BuscaPostoPadrao(tipoGrupo, x.NrServ, x.Empresa);
+        if (posto.isEmpty()) {
+            Mensagem(falta, Dialogos::Icone::Informacao);
+            return;
+        }
+        InsereSequencia(x, posicao, numero, dia, vendedor, {{QStringLiteral("Posto"), posto}});
+    };
+    // 7. Inspection.
+    if (e.Inspecao && (topo || e.InspeItens))
+        passo(1, QStringLiteral("Defina um Grupo de Máquinas como Inspeção, para poder inserir automaticamente."));
+    // 8. Outside services.
+    const QString terceiro = BuscaPostoPadrao(3, x.NrServ, x.Empresa);
+    if (terceiro.isEmpty()) {
+        Mensagem(QStringLiteral("Defina um Grupo de Máquinas como serviço de terceiros para poder inserir "
+                                "automaticamente."),
+                 Dialogos::Icone::Informacao);
+    } else if (!tratCli) {
+        RecordsetPtr tts = db.ConsultaRecordset(QStringLiteral("SELECT i.*, t.fatura AS fatura_trat FROM caditemorc i"
+                                                               " LEFT JOIN cadtrat t ON t.codigo = i.par2"
+                                                               " WHERE i.nrorc = ? AND i.tipo = 'TT'"
+                                                               " AND i.par2 IS NOT NULL ORDER BY i.auto"),
+                                                {nrOrc})
+                               .ValorOuLanca();
+        int feitas = 0;
+        for (tts->MoveFirst(); !tts->Eof(); tts->MoveNext()) {
+            const qint32 numeroServico = numero;
+            InsereSequencia(x, posicao, numero, dia, vendedor,
+                            {{QStringLiteral("Posto"), terceiro},
+                             {QStringLiteral("CODTRAT"), RuntimeVB::CLng(tts->Value(QStringLiteral("Par2")))},
+                             {QStringLiteral("Qtd"), tts->Value(QStringLiteral("Par6"))},
+                             {QStringLiteral("Custo"), tts->Value(QStringLiteral("Par8"))},
+                             {QStringLiteral("VlrUnit"), tts->Value(QStringLiteral("Par7"))},
+                             {QStringLiteral("FatTrat"), tts->Value(QStringLiteral("fatura_trat"))},
+                             {QStringLiteral("CodFor"), tts->Value(QStringLiteral("CodFor"))},
+                             {QStringLiteral("EnviaSemi"), tts->Value(QStringLiteral("EnviaSemi"))},
+                             {QStringLiteral("AutoItemOrc"), tts->Value(QStringLiteral("Auto"))}});
+            ++feitas;
+            ExecutaScript1002(x.NrServ, posicao, numeroServico, tts);
+        }
+        if (feitas > 0 && e.AutoGeraNecComServ)
+            AtualizaDesenhoProdutoServico(posicao);
+    }
+    // 9.-10. Pre-expedition and expedition on the run's top position.
+    if (topo && e.PreExpedicao)
+        passo(10, QStringLiteral("Defina um Grupo de Máquina como Pré-Expedição para inserir automaticamente."));
+    if (topo && e.Expedicao)
+        passo(2, QStringLiteral("Defina um Grupo de Máquina como Expedição para inserir automaticamente."));
+}
+
+} // namespace ImportaOrcDetalhe
+
+using namespace ImportaOrcDetalhe;
+
+void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quantidade, bool Inspecao, bool Expedicao,
+                bool MostraMensagem, bool QuantidadeFixa, bool PreExpedicao, bool UsaMatPriPedido, bool MatPriPedido,
+                bool TransCompAG)
+{
+    if (Id_ProOrc == 0)
+        return;
+    ContextoSistema& ctx = Contexto();
+    DBFunc& db = Banco();
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    std::unique_ptr<PontoSalvamentoOS> ponto;
+    try {
+        // 1. Settings.
+        Execucao e;
+        e.NrServ = NrServ;
+        e.AutoGeraNecComServ = Ligado(QStringLiteral("AutoGeraNecComServ"));
+        e.InspeItens = Ligado(QStringLiteral("InspeItens"));
+        e.Status = Ligado(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB") : QStringLiteral("BL");
+        e.Intervalo = qMax(1, RuntimeVB::CLng(RetornaNumero(LeParametroTez(QStringLiteral("IntervaloSequencia"),
+                                                                           QStringLiteral("10")))));
+        e.Inspecao = Inspecao;
+        e.Expedicao = Expedicao;
+        e.PreExpedicao = PreExpedicao;
+        e.TransCompAG = TransCompAG;
+        const bool aprovar = Ligado(QStringLiteral("AprovarFichaTecnicaAoGerarOS"));
+        if (!Ligado(QStringLiteral("PedidoMPForCliente")))
+            UsaMatPriPedido = false;
+        const QString mpPadrao = LeParametroTez(QStringLiteral("MPPadrao"), QStringLiteral("-1")).toString().trimmed();
+        const bool plastico = ctx.TipoProducaoAtiva == 1;
+
+        // 2. The order's unit, dates and rework flag.
+        const auto os = db.ConsultaArray(QStringLiteral("SELECT o.data, coalesce(o.rnc, 0), o.dtentr, o.empresa,"
+                                                        " (SELECT coalesce(nullif(trim(i.umped), ''), p.unidade)"
+                                                        "  FROM cadpeditem i LEFT JOIN cadpro p ON p.codigo = i.codpro"
+                                                        "  WHERE i.nrserv = o.nrserv ORDER BY i.auto LIMIT 1),"
+                                                        " (SELECT i.codpro FROM cadpeditem i WHERE i.nrserv = o.nrserv"
+                                                        "  ORDER BY i.auto LIMIT 1)"
+                                                        " FROM cados o WHERE o.nrserv = ?"),
+                                         {NrServ})
+                             .ValorOuLanca();
+        if (os.isEmpty() || os[0].isEmpty())
+            throw ErroSistema(0, QStringLiteral("O.S. não cadastrada."), QStringLiteral("ImportaOrc"));
+        const QDate hoje = db.Data().date();
+        e.Data = os[0][0].toDateTime().isValid() ? os[0][0].toDateTime() : QDateTime(hoje, QTime(0, 0));
+        const QVariant rnc = os[1][0];
+        const QDate entrega = os[2][0].toDateTime().isValid() ? os[2][0].toDateTime().date() : hoje;
+        e.DiasAteEntrega = static_cast<qint32>(e.Data.date().daysTo(entrega));
+        e.Empresa = os[3][0].toInt();
+        const QString unidadeOS = SemValor(os[4][0]) ? QStringLiteral("PÇ") : os[4][0].toString();
+        const QVariant codProLinha = os[5][0];
+
+        // 3. The item and its sub-tree with their sheets.
+        const auto raiz = db.ConsultaArray(QStringLiteral("SELECT coalesce(quant, 0), id_projeto, hierarquia"
+                                                          " FROM cadprojetoorc WHERE id_proorc = ?"),
+                                           {Id_ProOrc})
+                              .ValorOuLanca();
+        if (!raiz.isEmpty() && !raiz[0].isEmpty()) {
+            const double divisor = raiz[0][0].toDouble() == 0 ? 1.0 : raiz[0][0].toDouble();
+            const auto arvore =
+                db.ConsultaArray(QStringLiteral("SELECT o.id_proorc, coalesce(o.pai, 0), o.quant, o.quantfinal, o.nrorc,"
+                                                " f.denominacao, f.mpcli, coalesce(f.tratcli, 0), f.proaca, f.desenho,"
+                                                " f.revisao, f.desenhocam, f.cliente, f.codpro, f.vendedor, f.leadtime,"
+                                                " f.usaqtdapon, f.id_localdestinoacabado, f.id_localbaixamaterial"
+                                                " FROM cadprojetoorc o LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
+                                                " WHERE o.id_projeto IS NOT DISTINCT FROM ?"
+                                                " AND (o.id_proorc = ? OR left(o.hierarquia, length(?)) = ?::citext)"
+                                                " ORDER BY coalesce(o.pai, 0), o.hierarquia, o.id_proorc%1")
+                                     .arg(TransCompAG ? QStringLiteral(" LIMIT 1") : QString()),
+                                 {raiz[1][0], Id_ProOrc, raiz[2][0], raiz[2][0]})
+                    .ValorOuLanca();
+            const int n = arvore.isEmpty() ? 0 : arvore[0].size();
+            // Parents first: a row comes after the row of its project parent when that is in the run.
+            QVector<int> ordem;
+            {
+                QHash<qint32, int> indice;
+                for (int i = 0; i < n; ++i)
+                    indice.insert(arvore[0][i].toInt(), i);
+                QVector<bool> feito(n, false);
+                QSet<qint32> feitos;
+                bool andou = true;
+                while (ordem.size() < n && andou) {
+                    andou = false;
+                    for (int i = 0; i < n; ++i) {
+                        if (feito[i])
+                            continue;
+                        const qint32 pai = arvore[1][i].toInt();
+                        if (pai == 0 || !indice.contains(pai) || feitos.contains(pai)) {
+                            feito[i] = true;
+                            feitos.insert(arvore[0][i].toInt());
+                            ordem << i;
+                            andou = true;
+                        }
+                    }
+                }
+                for (int i = 0; i < n; ++i)
+                    if (!feito[i])
+                        ordem << i;
+            }
+            if (n > 0) {
+                // header values from the first row and its sheet
+                ponto = std::make_unique<PontoSalvamentoOS>(db, QStringLiteral("vk_importa_orc"));
+                db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET leadtime = ?, usaqtdapon = ?,"
+                                                   " id_localdestinoacabado = ?, id_localbaixamaterial = ?,"
+                                                   " valororcado = GET_CUSTO_UNIT_PROORC(?),"
+                                                   " tempoorcado = GET_TEMPO_UNIT_PROORC(?) WHERE nrserv = ?"),
+                                    {RuntimeVB::CLng(Num(arvore[15][0])), arvore[16][0], arvore[17][0], arvore[18][0],
+                                     Id_ProOrc, Id_ProOrc, NrServ})
+                    .ValorOuLanca();
+                ponto->Libera();
+            }
+            QHash<qint32, qint32> posicaoDoItem;
+            bool primeira = true;
+            for (int k : ordem) {
+                ponto = std::make_unique<PontoSalvamentoOS>(db, QStringLiteral("vk_importa_orc"));
+                auto c = [&arvore, k](int col) { return arvore[col][k]; };
+                const qint32 item = c(0).toInt(), paiProjeto = c(1).toInt(), nrOrc = c(4).toInt();
+                const QString denominacao = c(5).toString();
+                // 4.1 The position with its main material.
+                RecordsetPtr mp = db.ConsultaRecordset(QStringLiteral("SELECT i.*, p.largura AS chapaw_mp,"
+                                                                      " p.comprimento AS chapah_mp,"
+                                                                      " coalesce(f.modogrid, 0) AS modogrid_mp"
+                                                                      " FROM caditemorc i LEFT JOIN cadpro p ON p.codigo = i.par1"
+                                                                      " LEFT JOIN tb_formula f ON f.codigo = p.formato"
+                                                                      " WHERE i.nrorc = ? AND i.tipo = 'MP'"
+                                                                      " ORDER BY i.auto LIMIT 1"),
+                                                       {nrOrc})
+                                     .ValorOuLanca();
+                const bool temMP = mp->RecordCount() > 0;
+                if (temMP)
+                    mp->MoveFirst();
+                const bool grade = temMP && mp->Value(QStringLiteral("modogrid_mp")).toInt() != 0;
+                double peso = 0, qtdPeca = 0;
+                db.RemoveAll();
+                db.Add(QStringLiteral("NrServ"), NrServ);
+                db.Add(QStringLiteral("Descricao"), c(5));
+                db.Add(QStringLiteral("QtdUnit"), paiProjeto == 0 ? Quantidade : Num(c(2)));
+                db.Add(QStringLiteral("Quant"), QuantidadeFixa ? Quantidade : Quantidade * Num(c(3)) / divisor);
+                double comprimento = 0;
+                QVariant mpCliente = c(6).isNull() ? QVariant(0) : QVariant(c(6).toInt());
+                if (temMP) {
+                    const QVariant codigo = mp->Value(QStringLiteral("Par1"));
+                    const double esp = grade ? 0 : Num(mp->Value(QStringLiteral("Par3")));
+                    const double larg = grade ? 0 : Num(mp->Value(QStringLiteral("Par4")));
+                    comprimento = grade ? 0 : Num(mp->Value(QStringLiteral("Par5")));
+                    if (!grade)
+                        Calcula(RuntimeVB::CLng(Num(mp->Value(QStringLiteral("Par2")))), codigo.toString(),
+                                Num(mp->Value(QStringLiteral("Par3"))), Num(mp->Value(QStringLiteral("Par4"))),
+                                Num(mp->Value(QStringLiteral("Par5"))), peso, qtdPeca);
+                    db.Add(QStringLiteral("MP"), codigo);
+                    db.Add(QStringLiteral("Espessura"), esp);
+                    db.Add(QStringLiteral("Largura"), larg);
+                    db.Add(QStringLiteral("Comprimento"), comprimento);
+                    db.Add(QStringLiteral("QuantAprov"),
+                           grade ? 1 : RuntimeVB::CLng(Num(mp->Value(QStringLiteral("Par11")))));
+                    db.Add(QStringLiteral("ChapaW"), grade ? 0 : RuntimeVB::CLng(Num(mp->Value(QStringLiteral("chapaw_mp")))));
+                    db.Add(QStringLiteral("ChapaH"), grade ? 0 : RuntimeVB::CLng(Num(mp->Value(QStringLiteral("chapah_mp")))));
+                    db.Add(QStringLiteral("Valor"), RuntimeVB::CDbl(Texto3(peso)));
+                    db.Add(QStringLiteral("QuantChapa"), RuntimeVB::CDbl(Texto3(qtdPeca)));
+                } else {
+                    if (ProdutoExiste(mpPadrao))
+                        db.Add(QStringLiteral("MP"), mpPadrao);
+                    db.Add(QStringLiteral("Espessura"), 0);
+                    db.Add(QStringLiteral("Largura"), 0);
+                    db.Add(QStringLiteral("Comprimento"), 0);
+                    db.Add(QStringLiteral("Valor"), 0);
+                    mpCliente = 0;
+                }
+                if (UsaMatPriPedido)
+                    mpCliente = MatPriPedido ? 1 : 0;
+                db.Add(QStringLiteral("mpforcliente"), mpCliente);
+                if (plastico) {
+                    const bool kg = comprimento == 0 || denominacao.trimmed().startsWith(QStringLiteral("bobina"),
+                                                                                           Qt::CaseInsensitive);
+                    db.Add(QStringLiteral("Unidade"), kg ? QStringLiteral("KG") : QStringLiteral("PÇ"));
+                    db.Add(QStringLiteral("Status"), c(8));
+                } else {
+                    db.Add(QStringLiteral("Unidade"), unidadeOS);
+                }
+                db.Add(QStringLiteral("Bruta"), c(9).isNull() ? QString() : c(9).toString());
+                db.Add(QStringLiteral("Revisao"), c(10).isNull() ? QString() : c(10).toString());
+                db.Add(QStringLiteral("NrOrc"), c(4));
+                db.Add(QStringLiteral("DesenhoCAM"), c(11).isNull() ? QString() : c(11).toString());
+                db.Add(QStringLiteral("Importado"), 1);
+                QVariant codPro;
+                if (primeira)
+                    codPro = SemValor(codProLinha) ? QVariant() : codProLinha;
+                else if (!SemValor(c(13)))
+                    codPro = c(13);
+                else
+                    codPro = db.ConsultaValor(QStringLiteral("SELECT codigo FROM cadpro WHERE ref = ? AND cliente = ?"
+                                                             " AND tipoproduto IN (3, 11) ORDER BY codigo LIMIT 1"),
+                                              {c(9), c(12)})
+                                 .ValorOuLanca();
+                db.Add(QStringLiteral("CodPro"), codPro);
+                db.Add(QStringLiteral("RNC"), rnc);
+                db.Add(QStringLiteral("CriadoPor"), ctx.NomeUsuario);
+                const qint32 posicao = db.Insert(QStringLiteral("CadPos"), QStringLiteral("Auto")).toInt();
+                if (posicao <= 0)
+                    throw ErroSistema(0, QStringLiteral("A posição do item de projeto ") + QString::number(item)
+                                             + QStringLiteral(" não foi gravada."),
+                                      QStringLiteral("ImportaOrc"));
+
+                // 4.2 The main material's item.
+                qint32 itemPrincipal = 0, ptPrincipal = 0;
+                if (temMP) {
+                    itemPrincipal = InsereItem(posicao, mp->Value(QStringLiteral("Par1")), QStringLiteral("1"), qtdPeca,
+                                               mp->Value(QStringLiteral("Par8")), QVariant(), grade ? mp.get() : nullptr);
+                    ptPrincipal = mp->Value(QStringLiteral("AutoItemPT")).toInt();
+                    if (!grade)
+                        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET autoositem = ? WHERE auto = ?"),
+                                            {itemPrincipal, posicao})
+                            .ValorOuLanca();
+                }
+                // 4.3
+                ScriptItem(1004, itemPrincipal, posicao, mp);
+                // 4.4 The tree.
+                bool topo = false;
+                qint32 pai = 0;
+                if (TransCompAG) {
+                    topo = true;
+                } else if (paiProjeto != 0 && posicaoDoItem.contains(paiProjeto)) {
+                    pai = posicaoDoItem.value(paiProjeto);
+                } else {
+                    pai = PosicaoPai;
+                    topo = true;
+                }
+                posicaoDoItem.insert(item, posicao);
+                db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET posicao = auto, pai = ? WHERE auto = ?"),
+                                    {pai, posicao})
+                    .ValorOuLanca();
+                // 4.5-4.6
+                if (aprovar)
+                    db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc = ?"), {nrOrc})
+                        .ValorOuLanca();
+                db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadposdim (autopos, item, especificacao)"
+                                                   " SELECT ?, item, especificacao FROM cadfichadim WHERE nrficha = ?"
+                                                   " ORDER BY item, auto"),
+                                    {posicao, nrOrc})
+                    .ValorOuLanca();
+                // 4.7 Sequences, items and links.
+                QVector<Ligacao> ligacoes;
+                SequenciasDaPosicao(e, item, posicao, nrOrc, topo, c(14), c(7).toInt() != 0, itemPrincipal, ptPrincipal,
+                                    ligacoes);
+                ponto->Libera();
+                primeira = false;
+            }
+        }
+
+        // 5. Closing steps.
+        ponto = std::make_unique<PontoSalvamentoOS>(db, QStringLiteral("vk_importa_orc"));
+        MontaHierarquiaPosicao(NrServ);
+        RecalculaTempoSequenciasOS(NrServ);
+        QGuiApplication::restoreOverrideCursor();
+        LiberaPrimeirasSequencias(NrServ);
+        AtualizaLeadTimeOS(NrServ);
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET temtratamento = Get_Tem_Tratamento_Posicao(auto)"
+                                           " WHERE nrserv = ?"),
+                            {NrServ})
+            .ValorOuLanca();
+        NecComAoGerarOS(NrServ);
+        {
+            auto col = std::make_shared<ColecaoVB>();
+            col->Adiciona(NrServ, QStringLiteral("NrServ"));
+            col->Adiciona(Id_ProOrc, QStringLiteral("Id_ProOrc"));
+            clsScript script(&ctx);
+            script.Add(col, QStringLiteral("Col"));
+            script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+            script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+            script.ExecutaScript(1001);
+        }
+        ponto->Libera();
+        QGuiApplication::restoreOverrideCursor();
+        if (MostraMensagem)
+            Mensagem(QStringLiteral("Importação executada com sucesso!"), Dialogos::Icone::Informacao);
+    } catch (...) {
+        db.RemoveAll();
+        if (ponto)
+            ponto->Desfaz();
+        QGuiApplication::restoreOverrideCursor();
+        TrataErro(std::current_exception(), QStringLiteral("Rotina ImportaOrc NrServ: ") + QString::number(NrServ));
+    }
+}
+
+} // namespace ModuloOS

@@ -1,0 +1,357 @@
+// Copies and moves of positions, and the semi-finished and service products.
+#include "ApoioTesteOS.h"
+#include "core/base/ModuloGeral.h"
+#include "core/dados/DBFunc.h"
+#include "serviceorders/ServicosOS.h"
+#include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/ModuloOSCopia.h"
+#include "testkit/Concorrente.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+using testkit::Concorrente;
+using testkit::EsperaTravar;
+
+// A source order: top position A (4 pieces) with two steps, child B (2 per A, 8) with one step,
+// its material line tied to that step and to the position, and two dimensions.
+class CopiaOS : public SuiteModuloOS {
+protected:
+    void SetUp() override
+    {
+        SuiteModuloOS::SetUp();
+        Produto("CH-1");
+        PostoAtivo("CORTE", 4);
+        PostoAtivo("DOBRA", 4);
+        origem = f->Ordem({{"situacao", 0}});
+        a = f->Posicao(origem, 0, 4, {{"qtdunit", 4}, {"descricao", "Conjunto"}, {"acabada", "7"}});
+        b = f->Posicao(origem, a, 8, {{"qtdunit", 2}, {"descricao", "Chapa"}, {"concluido", 1}, {"rnc", 1}});
+        f->Sql("UPDATE cadpos SET posicao = auto, hierarquia = CASE WHEN auto = ? THEN '1' ELSE '1.1' END"
+               " WHERE nrserv = ?",
+               {a, origem});
+        a10 = f->Sequencia(a, 10, "DOBRA", {{"tempopreparo", 20}, {"tempounitario", 3}});
+        a20 = f->Sequencia(a, 20, "CORTE",
+                           {{"concluido", 1}, {"apont2", "X"}, {"qtdapontada", 4}, {"data", "2020-01-01"}});
+        b10 = f->Sequencia(b, 10, "CORTE", {{"status", "EX"}, {"concluido", 1}});
+        itemB = f->Insere("cadositem", {{"autopos", b}, {"codigo", "CH-1"}, {"quant", 1.5}, {"programa", b10},
+                                        {"quantbaixada", 3}})
+                    .toInt();
+        f->Sql("UPDATE cadpos SET autoositem = ? WHERE auto = ?", {itemB, b});
+        f->Insere("cadposdim", {{"autopos", b}, {"item", 2}, {"especificacao", "Furo 10"}});
+        f->Insere("cadposdim", {{"autopos", b}, {"item", 1}, {"especificacao", "Largura 200"}});
+        ctx->ctx.NomeUsuario = "PLANEJADOR";
+    }
+    int origem = 0, a = 0, b = 0, a10 = 0, a20 = 0, b10 = 0, itemB = 0;
+};
+
+TEST_F(CopiaOS, OrdemInteiraComQuantidadeNova)
+{
+    const int destino = f->Ordem({{"situacao", 0}});
+    qint32 quant = 10;
+    ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(origem, destino, quant, false));
+
+    // the top copy takes 10, the child 10 x 8 / 4; reset columns; paths rebuilt
+    EXPECT_EQ(Linhas("SELECT hierarquia, quant, qtdunit, concluido, rnc, criadopor, coalesce(acabada, '-'),"
+                     " posicao = auto, descricao FROM cadpos WHERE nrserv = ? ORDER BY hierarquia",
+                     {destino}),
+              "1/10/10/0/0/PLANEJADOR/7/true/Conjunto 1.1/20/2/0/0/PLANEJADOR/-/true/Chapa");
+    const int ca = Valor("SELECT auto FROM cadpos WHERE nrserv = ? AND hierarquia = '1'", {destino}).toInt();
+    const int cb = Valor("SELECT auto FROM cadpos WHERE nrserv = ? AND hierarquia = '1.1'", {destino}).toInt();
+    EXPECT_EQ(Valor("SELECT pai FROM cadpos WHERE auto = ?", {cb}).toInt(), ca);
+
+    // every copied step starts unbooked, planned for today, with the time of its new quantity
+    EXPECT_EQ(Linhas("SELECT p.hierarquia, s.sequencia, s.concluido, s.qtdapontada, coalesce(s.apont2, '-'),"
+                     " to_char(s.data, 'YYYY-MM-DD'), s.nrserv = p.nrserv, s.autoagru IS NULL, s.tempo"
+                     " FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ?"
+                     " ORDER BY p.hierarquia, s.sequencia",
+                     {destino}),
+              "1/10/0/0//2024-03-05/true/true/5 1/20/0/0//2024-03-05/true/true/- "
+              "1.1/10/0/0//2024-03-05/true/true/-");
+    // each status is what the status rule gives the copied step
+    const QString copias = Linhas("SELECT s.auto FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                                  " WHERE p.nrserv = ? ORDER BY p.hierarquia, s.sequencia",
+                                  {destino});
+    for (const QString& s : copias.split(' '))
+        EXPECT_EQ(Valor("SELECT status FROM cadseq WHERE auto = ?", {s.toInt()}).toString(),
+                  ModuloOS::RetornaStatusSequencia(s.toInt(), false))
+            << qPrintable(s);
+
+    // the material line follows its position and its step; the dimensions keep their order
+    const int cb10 = Valor("SELECT auto FROM cadseq WHERE posicao = ?", {cb}).toInt();
+    EXPECT_EQ(Linhas("SELECT codigo, quant, quantbaixada, programa = ?, programaantigo = ? FROM cadositem"
+                     " WHERE autopos = ?",
+                     {cb10, b10, cb}),
+              "CH-1/1.5/0/true/true");
+    EXPECT_EQ(Valor("SELECT autoositem = (SELECT auto FROM cadositem WHERE autopos = ?) FROM cadpos WHERE auto = ?",
+                    {cb, cb})
+                  .toBool(),
+              true);
+    EXPECT_EQ(Linhas("SELECT item, especificacao FROM cadposdim WHERE autopos = ? ORDER BY auto", {cb}),
+              "1/Largura 200 2/Furo 10");
+    // the source is untouched
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos WHERE nrserv = ?", {origem}), "2");
+    EXPECT_EQ(Valor("SELECT programa FROM cadositem WHERE auto = ?", {itemB}).toInt(), b10);
+}
+
+TEST_F(CopiaOS, SoTopoEQuantidadePerguntada)
+{
+    const int destino = f->Ordem({{"situacao", 0}});
+    qint32 quant = 0;
+    // a text, then 0, are asked again; 6 is taken and comes back to the caller
+    ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", "seis");
+    ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", "0");
+    ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", "6");
+    ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(origem, destino, quant, true));
+    EXPECT_TRUE(ctx->dialogos.ConfereRoteiro());
+    EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Quantidade de Peças");
+    EXPECT_EQ(quant, 6);
+    EXPECT_EQ(Linhas("SELECT hierarquia, quant FROM cadpos WHERE nrserv = ?", {destino}), "1/6");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ?",
+                     {destino}),
+              "2");
+
+    // cancelling the box copies nothing
+    const int outra = f->Ordem({{"situacao", 0}});
+    quant = 0;
+    ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", testkit::DialogosFake::Cancelar());
+    EXPECT_FALSE(ModuloOS::CopiaPosicoesOS(origem, outra, quant, false));
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos WHERE nrserv = ?", {outra}), "0");
+}
+
+TEST_F(CopiaOS, GruposDeSoldaCopiadosOsOutrosNao)
+{
+    PostoAtivo("SOLDA", 9);
+    PostoAtivo("LASER", 5);
+    const int s1 = f->Sequencia(a, 30, "SOLDA");
+    const int s2 = f->Sequencia(b, 30, "SOLDA");
+    f->Sql("UPDATE cadseq SET autoagru = ? WHERE auto IN (?, ?)", {s1, s1, s2});
+    const int l1 = f->Sequencia(a, 40, "LASER");
+    const int l2 = f->Sequencia(b, 40, "LASER");
+    f->Sql("UPDATE cadseq SET autoagru = ? WHERE auto IN (?, ?)", {l1, l1, l2});
+    // a welding group shared with another order
+    const int outra = f->Ordem();
+    const int po = f->Posicao(outra, 0, 1);
+    const int x1 = f->Sequencia(a, 50, "SOLDA");
+    const int x2 = f->Sequencia(po, 50, "SOLDA");
+    f->Sql("UPDATE cadseq SET autoagru = ? WHERE auto IN (?, ?)", {x1, x1, x2});
+
+    EXPECT_EQ(ModuloOS::AgrupamentosDaOS(origem), (QVector<qint32>{s1, l1, x1}));
+    EXPECT_TRUE(ModuloOS::AgrupamentoDeUmaOS(s1));
+    EXPECT_FALSE(ModuloOS::AgrupamentoDeUmaOS(x1));
+
+    const int destino = f->Ordem({{"situacao", 0}});
+    qint32 quant = 4;
+    ModuloOS::CopiaPosicoesOS(origem, destino, quant, false);
+    const int c1 = Valor("SELECT s.auto FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                         " WHERE p.nrserv = ? AND p.hierarquia = '1' AND s.sequencia = 30",
+                         {destino})
+                       .toInt();
+    EXPECT_EQ(Linhas("SELECT p.hierarquia, s.sequencia, coalesce(s.autoagru = ?, false) FROM cadseq s"
+                     " JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ? AND s.sequencia >= 30"
+                     " ORDER BY s.sequencia, p.hierarquia",
+                     {c1, destino}),
+              "1/30/true 1.1/30/true 1/40/false 1.1/40/false 1/50/false");
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                    " WHERE p.nrserv = ? AND s.autoagru IS NOT NULL",
+                    {destino})
+                  .toInt(),
+              2);
+}
+
+TEST_F(CopiaOS, RamoSobOutroPai)
+{
+    const int destino = f->Ordem({{"situacao", 0}});
+    const int pai = f->Posicao(destino, 0, 5, {{"qtdunit", 5}, {"acabada", "3"}, {"hierarquia", "1"}});
+    f->Sql("UPDATE cadpos SET posicao = auto WHERE auto = ?", {pai});
+    // B with its sub-tree (a child of its own) under the new parent, quantities from the parent
+    const int neto = f->Posicao(origem, b, 16, {{"qtdunit", 2}, {"hierarquia", "1.1.1"}});
+    f->Sql("UPDATE cadpos SET posicao = auto WHERE auto = ?", {neto});
+    ModuloOS::CopiaRamoPosicao(b, pai, destino, 1, false);
+    EXPECT_EQ(Linhas("SELECT hierarquia, quant, qtdunit, acabada FROM cadpos WHERE nrserv = ? ORDER BY hierarquia",
+                     {destino}),
+              "1/5/5/3 1.1/10/2/4 1.1.1/20/2/5");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ?",
+                     {destino}),
+              "1");
+    // the position alone, with the quantities it had
+    ModuloOS::CopiaRamoPosicao(b, pai, destino, 0, true);
+    EXPECT_EQ(Linhas("SELECT hierarquia, quant, qtdunit FROM cadpos WHERE nrserv = ? AND pai = ? ORDER BY hierarquia",
+                     {destino, pai}),
+              "1.1/10/2 1.2/8/2");
+    // a position that does not exist copies nothing
+    ModuloOS::CopiaRamoPosicao(999999, 0, destino, 1, false);
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos WHERE nrserv = ?", {destino}), "4");
+}
+
+TEST_F(CopiaOS, MoverComApontamentoSoParaPaiDeMesmaQuantidade)
+{
+    const int c = f->Posicao(origem, a, 8, {{"qtdunit", 2}, {"hierarquia", "1.2"}});
+    const int d = f->Posicao(origem, a, 9, {{"qtdunit", 9}, {"hierarquia", "1.3"}});
+    f->Execucao(b10, 2);
+    const QString recusa = "Não é possivel mover uma posição com apontamento e quantidades diferentes.";
+    // B's parent A has 4; D has 9: refused
+    ModuloOS::MovePosSeq(b, d, 0);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{recusa});
+    EXPECT_EQ(Valor("SELECT pai FROM cadpos WHERE auto = ?", {b}).toInt(), a);
+    // C of the same quantity as A takes it; nothing happens for a position under itself
+    ctx->dialogos.Limpa();
+    f->Sql("UPDATE cadpos SET quant = 4 WHERE auto = ?", {c});
+    ModuloOS::MovePosSeq(b, b, 0);
+    ModuloOS::MovePosSeq(b, c, 0);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(Valor("SELECT pai FROM cadpos WHERE auto = ?", {b}).toInt(), c);
+    EXPECT_EQ(Valor("SELECT hierarquia FROM cadpos WHERE auto = ?", {b}).toString(), "1.1.1");
+}
+
+TEST_F(CopiaOS, MoverParaOutraOrdemLevaORamo)
+{
+    const int neto = f->Posicao(origem, b, 16, {{"qtdunit", 2}, {"hierarquia", "1.1.1"}});
+    const int sn = f->Sequencia(neto, 10, "CORTE");
+    const int destino = f->Ordem({{"situacao", 0}});
+    const int topo = f->Posicao(destino, 0, 3, {{"qtdunit", 3}, {"hierarquia", "1"}, {"acabada", "1"}});
+    ModuloOS::MovePosSeq(b, topo, destino);
+    EXPECT_EQ(Linhas("SELECT auto = ?, hierarquia, quant FROM cadpos WHERE nrserv = ? ORDER BY hierarquia",
+                     {b, destino}),
+              "false/1/3 true/1.1/6 false/1.1.1/12");
+    EXPECT_EQ(Linhas("SELECT nrserv FROM cadseq WHERE auto IN (?, ?) ORDER BY auto", {b10, sn}),
+              QString("%1 %1").arg(destino));
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos WHERE nrserv = ?", {origem}), "1");
+    EXPECT_EQ(Valor("SELECT autopos FROM cadositem WHERE auto = ?", {itemB}).toInt(), b) << "items follow";
+    EXPECT_EQ(Linhas("SELECT coalesce(acabada, '-') FROM cadpos WHERE nrserv = ? ORDER BY hierarquia", {destino}),
+              "1 2 3");
+}
+
+// A layout that lays the parts in a plain grid.
+class GradeSimples : public AproveitamentoChapa {
+public:
+    int CalculaAproveitamento(double W, double H, double w, double h) override
+    {
+        chamadas << QString("%1x%2").arg(w).arg(h);
+        return int(W / w) * int(H / h);
+    }
+    QStringList chamadas;
+};
+
+TEST_F(CopiaOS, QuantidadeDeChapas)
+{
+    Produto("CHAPA-PC", {{"tipoproduto", 1}, {"formato", 0}, {"unidade", "PÇ"}});
+    Produto("CHAPA-KG", {{"tipoproduto", 1}, {"formato", 0}, {"unidade", "KG"}});
+    const int p = f->Posicao(origem, 0, 25,
+                             {{"mp", "CHAPA-PC"}, {"chapaw", 1000}, {"chapah", 2000}, {"largura", 300},
+                              {"comprimento", 700}, {"quantchapa", 9}, {"hierarquia", "4"}});
+    // without the layout nothing changes and the log says why
+    ModuloOS::CalculaQuantChapa(p, true);
+    EXPECT_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 9);
+
+    auto grade = std::make_shared<GradeSimples>();
+    ctx->ctx.Servicos().Registra<AproveitamentoChapa>(grade);
+    // 2000 x 1000: as 300 x 700 six fit, as 700 x 300 six fit too (the second wins the tie);
+    // 25 / 6 with one decimal
+    ModuloOS::CalculaQuantChapa(p, true);
+    EXPECT_EQ(grade->chamadas, (QStringList{"300x700", "700x300"}));
+    EXPECT_DOUBLE_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 4.2);
+    // a part larger than the sheet counts one per sheet, with the message
+    f->Sql("UPDATE cadpos SET largura = 3000 WHERE auto = ?", {p});
+    ModuloOS::CalculaQuantChapa(p, true);
+    EXPECT_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 25);
+    EXPECT_EQ(ctx->dialogos.Textos(),
+              QStringList{QString("A posição 4 da O.S. %1 está com dimensões de chapa inferior em relação as peças."
+                                  "\r\nÉ necessário alterar estes valores para corrigir o aproveitamento.")
+                              .arg(origem)});
+    // a material counted in kilos is left alone
+    f->Sql("UPDATE cadpos SET mp = 'CHAPA-KG', largura = 300, quantchapa = 9 WHERE auto = ?", {p});
+    ModuloOS::CalculaQuantChapa(p, false);
+    EXPECT_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 9);
+}
+
+// The semi-finished and service products of a drawing.
+class ProdutosOS : public SuiteModuloOS {
+protected:
+    void SetUp() override
+    {
+        SuiteModuloOS::SetUp();
+        f->Sql("INSERT INTO cadcli (codicli) VALUES (70), (71) ON CONFLICT DO NOTHING");
+        f->Sql("DELETE FROM cadunidade WHERE unidade IN ('PÇ', 'KG', 'PC')");
+        f->Sql("INSERT INTO cadunidade (unidade, descricao) VALUES ('PÇ', 'PECA'), ('KG', 'QUILO')");
+        f->Sql("DELETE FROM cadtrat WHERE codigo IN (5, 6)");
+        f->Sql("INSERT INTO cadtrat (codigo, descricao, unidade, fatura) VALUES (5, 'ZINCAGEM', 'KG', 1),"
+               " (6, 'PINTURA', NULL, 0)");
+        Parametros({{"qrlgru", "12"}, {"clafissemi", ""}, {"clafis", "7318"}, {"id_gru", "3"}, {"qrlfor", "44"}});
+        f->Sql("INSERT INTO cadclafis (codigo, aliqipi) VALUES ('7318', 5) ON CONFLICT DO NOTHING");
+        f->Sql("INSERT INTO cadgru (codigo, descricao) VALUES (12, 'Semi') ON CONFLICT DO NOTHING");
+        f->Sql("INSERT INTO cadfor (codigo) VALUES (44) ON CONFLICT DO NOTHING");
+        f->Sql("INSERT INTO cadgruh (id_gru, descricao) OVERRIDING SYSTEM VALUE VALUES (3, 'Semi') ON CONFLICT DO NOTHING");
+    }
+};
+
+TEST_F(ProdutosOS, SemiAcabadoReusadoOuCriado)
+{
+    // a finished product of the drawing is the customer's semi-finished one
+    Produto("ACAB-1", {{"ref", "D-100"}, {"cliente", 70}, {"tipoproduto", 3}});
+    EXPECT_EQ(ModuloOS::getCodProSemi(70, "d-100", "B", "Suporte", "PÇ"), "ACAB-1");
+    EXPECT_EQ(Linhas("SELECT unidade, descricao, fatorconversao, tolerancia FROM cadproun WHERE codpro = 'ACAB-1'"),
+              "PÇ/PECA/1/0");
+
+    // none for the other customer: created once, shared by the revisions
+    const QString novo = ModuloOS::getCodProSemi(71, "D-100", "A", "Suporte", "PÇ");
+    ASSERT_FALSE(novo.isEmpty());
+    EXPECT_EQ(ModuloOS::getCodProSemi(71, "D-100", "B", "Suporte novo", "PÇ"), novo);
+    EXPECT_EQ(Linhas("SELECT tipoproduto, ref, cliente, revisao, descricao, descabrev, avista, precus, grupo,"
+                     " clasfiscal, unidade, grupoh, fornec, aliqipi, sittribut, saldo, coalesce(cean, '-'),"
+                     " to_char(dtcad, 'YYYY-MM-DD') FROM cadpro WHERE codigo = ?",
+                     {novo}),
+              "11/D-100/71/A/Suporte/Suporte/0/0/12/7318/PÇ/3/44/5/0/0/-/2024-03-05");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadproun WHERE codpro = ?", {novo}), "1");
+}
+
+TEST_F(ProdutosOS, ServicoSegueAUltimaChamada)
+{
+    f->Sql("UPDATE cadpar SET addsemgtin = 1");
+    const QString z = ModuloOS::getCodProServico(70, "D-200", "A", "Eixo", 5, 12.5);
+    ASSERT_FALSE(z.isEmpty());
+    EXPECT_EQ(Linhas("SELECT tipoproduto, codserv, descricao, unidade, avista, precus, cean, ceantrib"
+                     " FROM cadpro WHERE codigo = ?",
+                     {z}),
+              "9/5/ZINCAGEM - D-200[A] - Eixo/KG/12.5/12.5/SEM GTIN/SEM GTIN");
+    // another revision and cost: the same product, refreshed
+    EXPECT_EQ(ModuloOS::getCodProServico(70, "D-200", "", "Eixo", 5, 14), z);
+    EXPECT_EQ(Linhas("SELECT descricao, coalesce(revisao, ''), avista, precus FROM cadpro WHERE codigo = ?", {z}),
+              "ZINCAGEM - D-200 - Eixo//14/14");
+    // another treatment is another product; without a unit it counts pieces
+    const QString p = ModuloOS::getCodProServico(70, "D-200", "A", "Eixo", 6, 0);
+    EXPECT_NE(p, z);
+    EXPECT_EQ(Linhas("SELECT p.unidade, u.unidade, u.descricao FROM cadpro p JOIN cadproun u ON u.codpro = p.codigo"
+                     " WHERE p.codigo = ?",
+                     {p}),
+              "PC/PC/PECA");
+}
+
+TEST_F(ProdutosOS, DuasEstacoesCriamUmSo)
+{
+    // another workstation holds the product's lock while it creates the product: this one waits
+    // for it and then takes that product instead of making a second
+    std::atomic<bool> travou{false};
+    Concorrente outro([this, &travou] {
+        auto d = AbreOutro();
+        QSqlQuery q(d->VariavelADODBConnection());
+        bool ok = q.exec("BEGIN")
+            && q.exec("SELECT pg_advisory_xact_lock(hashtext('vk_produto_os'),"
+                      " hashtext(lower(concat_ws('|', '71', 'D-300', '11', ''))))")
+            && q.exec("INSERT INTO cadpro (codigo, ref, cliente, tipoproduto) VALUES ('OUTRA-1', 'D-300', 71, 11)");
+        travou = true;
+        QElapsedTimer t;
+        t.start();
+        while (!testkit::AlguemEsperaTrava(*d) && t.elapsed() < 10000)
+            QThread::msleep(20);
+        return QVariant(ok && q.exec("COMMIT"));
+    });
+    while (!travou && !outro.Pronto())
+        QThread::msleep(10);
+    const QString codigo = ModuloOS::getCodProSemi(71, "D-300", "", "Peça", "PÇ");
+    EXPECT_TRUE(outro.Espera().toBool());
+    EXPECT_EQ(codigo, "OUTRA-1");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpro WHERE ref = 'D-300'"), "1");
+}
+
+} // namespace

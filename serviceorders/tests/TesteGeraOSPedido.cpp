@@ -1,0 +1,569 @@
+// Service orders generated from internal orders, and orders filled from project items.
+#include "ApoioTesteOS.h"
+#include "core/dados/DBFunc.h"
+#include "formkit/script/clsScript.h"
+#include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/ModuloOSGeraOS.h"
+#include "testkit/Concorrente.h"
+
+#include <QSqlQuery>
+#include <QWidget>
+#include <functional>
+
+namespace {
+
+using ModuloOS::GeraOSPedido;
+
+// The rows an internal order, its customer's products and its project items need.
+class GeraOS : public SuiteModuloOS {
+protected:
+    void SetUp() override
+    {
+        SuiteModuloOS::SetUp();
+        f->Sql("INSERT INTO cadcli (codicli) VALUES (80) ON CONFLICT DO NOTHING");
+        if (!Valor("SELECT 1 FROM cademp WHERE codigo = 1").isValid())
+            f->Sql("INSERT INTO cademp (codigo) OVERRIDING SYSTEM VALUE VALUES (1)");
+        Parametros({{"geraosprogauto", 1}, {"geraosultorc", 0}, {"osSemProg", 0}, {"gerarinspe", 0},
+                    {"gerarosrev", 0}, {"criaprojficha", 0}, {"gerarOS_PCP", 0}, {"nrpedintos", "0"}});
+        // matrix orders and appended-step workstations of earlier tests stay out of the way
+        f->Sql("UPDATE cados SET matriz = 0");
+        f->Sql("UPDATE cadposto SET inativo = 1 WHERE tipo IN (SELECT codigo FROM cadgrumaq WHERE tipo IN (1, 2, 3, 10))");
+        f->Sql("DELETE FROM cadscript WHERE id_script IN (950, 955, 999, 1000, 1001, 1002, 1003, 1004, 1499, 1500)");
+    }
+    int Pedido(QVariantMap campos = {})
+    {
+        const int nr = Valor("SELECT coalesce(max(nrped), 100) + 1 FROM cadped").toInt();
+        campos.insert("nrped", nr);
+        for (const auto& [k, v] : std::initializer_list<std::pair<QString, QVariant>>{
+                 {"codcli", 80}, {"empresa", 1}, {"situacao", 0}, {"praent", "2099-01-10"}})
+            if (!campos.contains(k))
+                campos.insert(k, v);
+        f->Insere("cadped", campos, "nrped");
+        return nr;
+    }
+    int Linha(int nrped, QVariantMap campos = {})
+    {
+        campos.insert("nrped", nrped);
+        for (const auto& [k, v] : std::initializer_list<std::pair<QString, QVariant>>{
+                 {"situacao", 0}, {"quant", 5}, {"qtdlib", 0}, {"desenho", "D-1"}})
+            if (!campos.contains(k))
+                campos.insert(k, v);
+        if (!campos.contains("item"))
+            campos.insert("item", Valor("SELECT count(*) + 1 FROM cadpeditem WHERE nrped = ?", {nrped}).toInt());
+        return f->Insere("cadpeditem", campos).toInt();
+    }
+    int Ficha(QVariantMap campos)
+    {
+        const int nr = Valor("SELECT coalesce(max(nrorc), 500) + 1 FROM cadficha").toInt();
+        campos.insert("nrorc", nr);
+        if (!campos.contains("cliente"))
+            campos.insert("cliente", 80);
+        f->Insere("cadficha", campos, "nrorc");
+        return nr;
+    }
+    int ItemOrc(int nrorc, const QString& tipo, QVariantMap campos = {})
+    {
+        campos.insert("nrorc", nrorc);
+        campos.insert("tipo", tipo);
+        return f->Insere("caditemorc", campos).toInt();
+    }
+    int Projeto()
+    {
+        return f->Insere("cadprojeto", {{"codicli", 80}, {"descricao", "Projeto"}}, "id_projeto").toInt();
+    }
+    int ItemProjeto(int projeto, int nrorc, int pai, const QString& hierarquia, int quant, int quantFinal,
+                    QVariantMap campos = {})
+    {
+        campos.insert("id_projeto", projeto);
+        campos.insert("nrorc", nrorc);
+        campos.insert("pai", pai);
+        campos.insert("hierarquia", hierarquia);
+        campos.insert("quant", quant);
+        campos.insert("quantfinal", quantFinal);
+        if (campos.contains("id_proorc")) {
+            QStringList c, m;
+            QVariantList v;
+            for (auto it = campos.cbegin(); it != campos.cend(); ++it) {
+                c << it.key();
+                m << "?";
+                v << it.value();
+            }
+            f->Sql(QString("INSERT INTO cadprojetoorc (%1) OVERRIDING SYSTEM VALUE VALUES (%2)")
+                       .arg(c.join(", "), m.join(", ")),
+                   v);
+            return campos.value("id_proorc").toInt();
+        }
+        return f->Insere("cadprojetoorc", campos, "id_proorc").toInt();
+    }
+    // Workstations of the appended steps (of company 1) and three operations.
+    void Postos()
+    {
+        PostoAtivo("INSP", 1, {{"empresa", 1}});
+        PostoAtivo("EXPED", 2, {{"empresa", 1}});
+        PostoAtivo("TERC", 3, {{"empresa", 1}});
+        PostoAtivo("PREX", 10, {{"empresa", 1}});
+        for (const char* p : {"PT-A", "PT-B", "PT-C"})
+            PostoAtivo(p, 4, {{"empresa", 1}});
+    }
+    // The numbering procedure continues from the orders the fixture wrote.
+    void Numeracao() { f->Sql("UPDATE cadpartez SET ultos = (SELECT coalesce(max(nrserv), 0) FROM cados)"); }
+    quint8 Gera(qint32 NrPed, quint8 Ordem, QWidget* Form = nullptr, bool TransCompAG = false, qint32 Grupo = 0)
+    {
+        Numeracao();
+        return GeraOSPedido(NrPed, Ordem, Form, TransCompAG, Grupo);
+    }
+    QString Mensagens()
+    {
+        const QString t = ctx->dialogos.Textos().join(" | ");
+        ctx->dialogos.Limpa();
+        return t;
+    }
+};
+
+TEST_F(GeraOS, VerificacoesAntesDeGerar)
+{
+    Produto("INATIVO", {{"inativo", 1}});
+    f->Sql("INSERT INTO cademp (codigo, empinativatez) OVERRIDING SYSTEM VALUE VALUES (2, 1) ON CONFLICT DO NOTHING");
+    f->Sql("INSERT INTO cadtipomov (auto, semos, faturamento, necessidade) OVERRIDING SYSTEM VALUE"
+           " VALUES (61, 1, 1, 0) ON CONFLICT DO NOTHING");
+    struct Caso {
+        const char* nome;
+        std::function<int()> pedido;
+        quint8 resultado;
+        QString mensagens;
+    };
+    const std::vector<Caso> casos{
+        {"inexistente", [] { return 99999; }, 0, ""},
+        {"fechado",
+         [this] {
+             const int p = Pedido({{"situacao", 1}});
+             Linha(p);
+             return p;
+         },
+         0, "Não é possivel gerar O.S.s para pedidos que estejam cancelados ou fechados."},
+        {"empresa inativa",
+         [this] {
+             const int p = Pedido({{"empresa", 2}});
+             Linha(p);
+             return p;
+         },
+         0, "Não é possivel gerar O.S.s para empresa inativa."},
+        {"produto inativo",
+         [this] {
+             const int p = Pedido();
+             Linha(p, {{"codpro", "INATIVO"}, {"desenho", "D-9"}, {"descricao", "Tampa"}});
+             return p;
+         },
+         0,
+         "Os seguintes itens estão inativos, cancele o item ou ative no cadastro de produtos para poder gerar O.S."
+         "\r\nItem: 1 - D-9 - Tampa\r\n"},
+        {"tipo sem O.S.",
+         [this] {
+             const int p = Pedido({{"tipomov", 61}});
+             Linha(p);
+             return p;
+         },
+         0, "Esse tipo de pedido não Gera O.S., troque o tipo de movimentação se deseja gerar O.S."},
+        {"sem data de entrega",
+         [this] {
+             const int p = Pedido({{"praent", QVariant()}});
+             Linha(p, {{"dataentr", "2099-01-01"}});
+             Linha(p);
+             return p;
+         },
+         1, "É necessário preencher uma data de entrega para o pedido ou para cada item do pedido."},
+        {"entrega vencida",
+         [this] {
+             const int p = Pedido();
+             Linha(p, {{"dataentr", "2001-01-01"}});
+             return p;
+         },
+         0, "Não é permitido gerar O.S.s com data de entrega inferior a data atual."},
+        {"sem itens", [this] { return Pedido(); }, 0, "É necessário inserir itens para gerar Ordens de Serviço."},
+        {"item de projeto bloqueado",
+         [this] {
+             const int ficha = Ficha({{"desenho", "D-1"}});
+             const int prj = Projeto();
+             const int produto = ItemProjeto(prj, ficha, 0, "1", 1, 1);
+             ItemProjeto(prj, ficha, produto, "1.1", 1, 1, {{"id_proorcproduto", 4321}, {"gerarosbloqueado", 1},
+                                                           {"id_proorc", 4400}});
+             const int p = Pedido();
+             Linha(p, {{"id_proorc", 4321}});
+             return p;
+         },
+         0, "Os seguintes itens de projeto estão bloqueados de gerar O.S.\r\nItem:1 Projeto: %1 Desenho: D-1\r\n"},
+        {"vetado pelo script 950",
+         [this] {
+             clsScript(&ctx->ctx).SalvaScript(950, "Resposta.Text = \"1\"");
+             const int p = Pedido();
+             Linha(p);
+             return p;
+         },
+         0, ""},
+    };
+    for (const Caso& c : casos) {
+        const int p = c.pedido();
+        QString esperado = c.mensagens;
+        if (esperado.contains("%1"))
+            esperado = esperado.arg(Valor("SELECT id_projeto FROM cadprojetoorc WHERE id_proorc = 4400").toInt());
+        EXPECT_EQ(Gera(p, 3, nullptr, false, 0), c.resultado) << c.nome;
+        EXPECT_EQ(Mensagens(), esperado) << c.nome;
+        EXPECT_EQ(Valor("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)",
+                        {p})
+                      .toInt(),
+                  0)
+            << c.nome;
+    }
+    EXPECT_EQ(ctx->dialogos.caixas.size(), 0);
+    clsScript script(&ctx->ctx);
+    script.DeletaScript(950);
+    script.GuardaNoCache(950, QString());
+}
+
+TEST_F(GeraOS, TipoSemOSNemFaturamentoFechaOPedido)
+{
+    f->Sql("INSERT INTO cadtipomov (auto, semos, faturamento) OVERRIDING SYSTEM VALUE VALUES (62, 1, 0)"
+           " ON CONFLICT DO NOTHING");
+    const QString pergunta = "Esse tipo de pedido não Gera O.S. e também não gera faturamento, deseja fechar esse pedido";
+    const int p = Pedido({{"tipomov", 62}});
+    Linha(p);
+    Linha(p, {{"situacao", 2}});
+    ctx->dialogos.Responde(pergunta, Dialogos::Resposta::Nao);
+    EXPECT_EQ(Gera(p, 3, nullptr, false, 0), 0);
+    EXPECT_EQ(Linhas("SELECT situacao FROM cadpeditem WHERE nrped = ? ORDER BY auto", {p}), "0 2");
+    ctx->dialogos.Responde(pergunta, Dialogos::Resposta::Sim);
+    EXPECT_EQ(Gera(p, 3, nullptr, false, 0), 3);
+    EXPECT_TRUE(ctx->dialogos.ConfereRoteiro());
+    EXPECT_EQ(Linhas("SELECT situacao FROM cadpeditem WHERE nrped = ? ORDER BY auto", {p}), "1 2");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)",
+                     {p}),
+              "0");
+}
+
+TEST_F(GeraOS, CabecalhoDeCadaLinha)
+{
+    Parametros({{"geraosprogauto", 0}});
+    const int p = Pedido({{"numpedcli", "PC-77"}, {"vendedor", 12}});
+    const int l1 = Linha(p, {{"item", 2}, {"desenho", "D-2"}, {"revisao", "B"}, {"dataentr", "2099-02-01"},
+                             {"nrorc", "33"}, {"ordemcompra", "OC-1"}});
+    const int l2 = Linha(p, {{"item", 1}, {"desenho", "D-1"}});
+    Linha(p, {{"item", 3}, {"situacao", 2}});
+    QWidget janela;
+    // the content question answered No: headers only; ordered by item
+    ctx->dialogos.Responde("Deseja gerar programação automaticamente?", Dialogos::Resposta::Nao);
+    EXPECT_EQ(Gera(p, 3, &janela, false, 8), 2);
+    EXPECT_EQ(janela.windowTitle(), "Pedido Interno");
+    EXPECT_EQ(Linhas("SELECT i.item, o.ordem, to_char(o.dtentr, 'YYYY-MM-DD'), o.cliente, o.empresa,"
+                     " coalesce(o.orcamento::text, '-'), o.interno, coalesce(o.revisao, ''), coalesce(o.ordemcompra, ''),"
+                     " o.situacao, o.responsavel, o.imprimida, o.grupo, o.ossemprog, o.nrserv = i.nrserv"
+                     " FROM cadpeditem i JOIN cados o ON o.autopeditem = i.auto WHERE i.nrped = ? ORDER BY o.nrserv",
+                     {p}),
+              "1/PC-77/2099-01-10/80/1/-/D-1///0/12/0/8/0/true 2/PC-77/2099-02-01/80/1/33/D-2/B/OC-1/0/12/0/8/0/true");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos p JOIN cadpeditem i ON i.nrserv = p.nrserv WHERE i.auto IN (?, ?)",
+                     {l1, l2}),
+              "0");
+    const QString msg = Mensagens();
+    EXPECT_TRUE(msg.endsWith("Ordens de serviço geradas com sucesso em 0,0 segundos.")) << qPrintable(msg);
+
+    // again: nothing new, and the list of what exists
+    EXPECT_EQ(Gera(p, 3, nullptr, false, 0), 2);
+    EXPECT_EQ(Mensagens(), QString("Deseja gerar programação automaticamente? | Este Pedido já tem O.S. geradas."
+                                   "\r\nItem: 1 O.S.: %1\r\nItem: 2 O.S.: %2")
+                               .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l2}).toInt())
+                               .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l1}).toInt()));
+    // a new line among generated ones
+    Linha(p, {{"item", 4}});
+    Parametros({{"geraosprogauto", 1}, {"nrpedintos", "1"}});
+    EXPECT_EQ(Gera(p, 3, nullptr, false, 0), 2);
+    EXPECT_TRUE(Mensagens().startsWith("Novas Ordens de Serviço foram geradas com sucesso em 0,0 segundos.\r\n"
+                                       "Lista das já existentes \r\nItem: 1 O.S.: "));
+    EXPECT_EQ(Valor("SELECT o.ordem FROM cados o JOIN cadpeditem i ON i.auto = o.autopeditem"
+                    " WHERE i.nrped = ? AND i.item = 4",
+                    {p})
+                  .toString(),
+              QString::number(p))
+        << "NrPedIntOS numbers the order by the internal order";
+}
+
+TEST_F(GeraOS, MatrizVenceAFichaESemProgramacao)
+{
+    Parametros({{"geraosultorc", 1}, {"ossemprog", 1}});
+    PostoAtivo("PT-A", 4);
+    const int matriz = f->Ordem({{"matriz", 1}, {"interno", "D-1"}, {"cliente", 80}, {"situacao", 0}});
+    const int pm = f->Posicao(matriz, 0, 2, {{"qtdunit", 2}, {"descricao", "Da matriz"}, {"hierarquia", "1"}});
+    f->Sequencia(pm, 10, "PT-A");
+    const int ficha = Ficha({{"desenho", "D-1"}, {"denominacao", "Da ficha"}});
+    ItemProjeto(Projeto(), ficha, 0, "1", 1, 1);
+    const int p = Pedido();
+    const int l = Linha(p, {{"quant", 7}});
+    EXPECT_EQ(Gera(p, 3, nullptr, false, 0), 2);
+    const int os = Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l}).toInt();
+    EXPECT_EQ(Linhas("SELECT descricao, quant FROM cadpos WHERE nrserv = ?", {os}), "Da matriz/7");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq WHERE nrserv = ?", {os}), "0") << "OSSemProg keeps no sequences";
+    EXPECT_EQ(Valor("SELECT ossemprog FROM cados WHERE nrserv = ?", {os}).toInt(), 1);
+}
+
+TEST_F(GeraOS, FichaDoItemDeProjetoEVendedorDaFicha)
+{
+    Parametros({{"geraosultorc", 1}});
+    Postos();
+    const int ficha = Ficha({{"desenho", "D-5"}, {"denominacao", "Suporte"}, {"vendedor", 9}});
+    ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int prj = Projeto();
+    const int item = ItemProjeto(prj, ficha, 0, "1", 1, 1);
+    const int p = Pedido({{"vendedor", 12}});
+    const int l1 = Linha(p, {{"desenho", "D-5"}, {"quant", 3}});
+    const int l2 = Linha(p, {{"desenho", "SEM-FICHA"}, {"item", 7}});
+    EXPECT_EQ(Gera(p, 2, nullptr, false, 0), 2);
+    EXPECT_EQ(Linhas("SELECT i.id_proorc = ?, i.nrorc = ?::text, o.orcamento = ?, o.responsavel, p.descricao, p.quant"
+                     " FROM cadpeditem i JOIN cados o ON o.nrserv = i.nrserv JOIN cadpos p ON p.nrserv = o.nrserv"
+                     " WHERE i.auto = ?",
+                     {item, prj, prj, l1}),
+              "true/true/true/9/Suporte/3");
+    // the line without a sheet keeps its header and the seller of the order
+    EXPECT_EQ(Linhas("SELECT o.responsavel, (SELECT count(*) FROM cadpos p WHERE p.nrserv = o.nrserv)"
+                     " FROM cadpeditem i JOIN cados o ON o.nrserv = i.nrserv WHERE i.auto = ?",
+                     {l2}),
+              "12/0");
+    const QString log = Mensagens();
+    EXPECT_TRUE(log.endsWith("Ordens de serviço geradas com sucesso em 0,0 segundos.")) << qPrintable(log);
+}
+
+TEST_F(GeraOS, ErroNaTerceiraLinhaGuardaAsDuasPrimeiras)
+{
+    f->Sql("CREATE OR REPLACE FUNCTION vk_teste_falha_os() RETURNS trigger LANGUAGE plpgsql AS $$"
+           " BEGIN IF NEW.interno = 'FALHA' THEN RAISE EXCEPTION 'falha de teste'; END IF; RETURN NEW; END $$");
+    f->Sql("CREATE TRIGGER vk_teste_falha_os BEFORE INSERT ON cados FOR EACH ROW EXECUTE FUNCTION vk_teste_falha_os()");
+    const int p = Pedido();
+    for (const char* d : {"D-1", "D-2", "FALHA", "D-4", "D-5"})
+        Linha(p, {{"desenho", d}});
+    EXPECT_EQ(Gera(p, 2, nullptr, false, 0), 0);
+    f->Sql("DROP TRIGGER vk_teste_falha_os ON cados");
+    EXPECT_EQ(Linhas("SELECT desenho, nrserv IS NOT NULL FROM cadpeditem WHERE nrped = ? ORDER BY auto", {p}),
+              "D-1/true D-2/true FALHA/false D-4/false D-5/false");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)",
+                     {p}),
+              "2");
+    // the connection is not left marked as generating
+    EXPECT_NE(db->ConsultaValor("SELECT coalesce(current_setting('tornavo.adia_comprometido', true), '')")
+                  .Valor()
+                  .toString(),
+              "1");
+    EXPECT_FALSE(db->TransacaoAtiva());
+    EXPECT_GE(ctx->dialogos.caixas.size(), 1) << "the error report";
+}
+
+TEST_F(GeraOS, DoisGeradoresUmaOSPorLinha)
+{
+    const int p = Pedido();
+    const int l1 = Linha(p, {{"desenho", "D-1"}});
+    const int l2 = Linha(p, {{"desenho", "D-2"}});
+    // the other workstation is generating line 1 right now
+    Numeracao();
+    std::atomic<bool> travou{false};
+    testkit::Concorrente outro([this, &travou, l1] {
+        auto d = AbreOutro();
+        QSqlQuery q(d->VariavelADODBConnection());
+        bool ok = q.exec("BEGIN") && q.exec(QString("SELECT 1 FROM cadpeditem WHERE auto = %1 FOR UPDATE").arg(l1));
+        ok = ok && q.exec("SELECT NovoCodOS()") && q.next();
+        const int nr = ok ? q.value(0).toInt() : 0;
+        ok = ok && q.exec(QString("INSERT INTO cados (nrserv, autopeditem, interno) VALUES (%1, %2, 'D-1')").arg(nr).arg(l1))
+            && q.exec(QString("UPDATE cadpeditem SET nrserv = %1 WHERE auto = %2").arg(nr).arg(l1));
+        travou = true;
+        QElapsedTimer t;
+        t.start();
+        while (!testkit::AlguemEsperaTrava(*d) && t.elapsed() < 10000)
+            QThread::msleep(20);
+        return QVariant(ok && q.exec("COMMIT") ? nr : 0);
+    });
+    while (!travou && !outro.Pronto())
+        QThread::msleep(10);
+    EXPECT_EQ(GeraOSPedido(p, 2, nullptr, false, 0), 2);
+    const int doOutro = outro.Espera().toInt();
+    ASSERT_NE(doOutro, 0);
+    EXPECT_EQ(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l1}).toInt(), doOutro);
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cados WHERE autopeditem = ?", {l1}), "1") << "no orphan order";
+    const int nosso = Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l2}).toInt();
+    EXPECT_NE(nosso, 0);
+    EXPECT_NE(nosso, doOutro);
+}
+
+// The fill of an order from a project item, inside the caller's transaction as the generation
+// runs it.
+class ImportaOrc : public GeraOS {
+protected:
+    void SetUp() override
+    {
+        GeraOS::SetUp();
+        Parametros({{"intervalosequencia", 10}, {"statuslbpadrao", 0}, {"mppadrao", "-1"}, {"inspeitens", 0},
+                    {"pedidompforcliente", "0"}, {"aprovarfichatecnicaaogeraros", "0"}, {"autogeraneccomserv", 0}});
+        Produto("CH-1", {{"tipoproduto", 1}, {"formato", 0}, {"unidade", "KG"}, {"coeficiente", 7.85},
+                         {"largura", 1000}, {"comprimento", 2000}});
+        Produto("AG-1", {{"tipoproduto", 2}});
+        os = f->Ordem({{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-11"}, {"cliente", 80}});
+    }
+    void Importa(int item, double quant, bool inspecao, bool expedicao, bool transComp = false, bool fixa = false)
+    {
+        db->BenginTrans();
+        ModuloOS::ImportaOrc(item, os, 0, quant, inspecao, expedicao, false, fixa, false, false, false, transComp);
+        db->CommitTrans();
+    }
+    int os = 0;
+};
+
+TEST_F(ImportaOrc, CincoPassosNoPrazo)
+{
+    Postos();
+    const int ficha = Ficha({{"desenho", "D-7"}, {"denominacao", "Base"}, {"revisao", "C"}, {"vendedor", 4}});
+    const int ptA = ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 1}, {"par8", 50}});
+    ItemOrc(ficha, "PT", {{"par1", "PT-C"}, {"par10", 3}});
+    ItemOrc(ficha, "PT", {{"par1", "PT-B"}, {"par10", 2}});
+    ItemOrc(ficha, "PT", {{"par10", 4}}); // no workstation: skipped, but it counts in the span
+    f->Sql("DELETE FROM caditemorc WHERE nrorc = ? AND par1 IS NULL", {ficha});
+    ItemOrc(ficha, "MP", {{"par1", "CH-1"}, {"par2", 0}, {"par3", 10}, {"par4", 100}, {"par5", 200}, {"par8", 3},
+                          {"par11", 4}, {"autoitempt", ptA}});
+    const int ag = ItemOrc(ficha, "AG", {{"par1", "AG-1"}, {"par3", 2}, {"par8", 1.5}, {"autoitempt", ptA}});
+    ItemOrc(ficha, "LK", {{"codfor", ag}, {"autoitempt", ptA}, {"par2", 1}, {"par3", 2}});
+    ItemOrc(ficha, "LK", {{"codfor", 999999}, {"autoitempt", ptA}}); // no such item: no link
+    f->Insere("cadfichadim", {{"nrficha", ficha}, {"item", 2}, {"especificacao", "Furo"}});
+    f->Insere("cadfichadim", {{"nrficha", ficha}, {"item", 1}, {"especificacao", "Altura"}});
+    const int item = ItemProjeto(Projeto(), ficha, 0, "1", 1, 1);
+    Importa(item, 2, true, true);
+
+    // three operations by Par10, inspection, expedition: 10 days over five steps
+    EXPECT_EQ(Linhas("SELECT s.sequencia, s.posto, to_char(s.data, 'YYYY-MM-DD'), s.status, s.prioridade,"
+                     " s.funcionario FROM cadseq s WHERE s.nrserv = ? ORDER BY s.sequencia",
+                     {os}),
+              "10/PT-A/2024-03-01/LB/4/4 20/PT-B/2024-03-03/BL/4/4 30/PT-C/2024-03-05/BL/4/4 "
+              "40/INSP/2024-03-07/BL/4/4 50/EXPED/2024-03-09/BL/4/4");
+    // the position from the sheet and its main material (a plate by weight)
+    EXPECT_EQ(Linhas("SELECT hierarquia, descricao, qtdunit, quant, mp, espessura, largura, comprimento, quantaprov,"
+                     " chapaw, chapah, valor, quantchapa, bruta, revisao, nrorc = ?, importado, unidade, mpforcliente"
+                     " FROM cadpos WHERE nrserv = ?",
+                     {ficha, os}),
+              "1/Base/2/2/CH-1/10/100/200/4/1000/2000/1.57/1.57/D-7/C/true/1/PÇ/0");
+    const int pos = Valor("SELECT auto FROM cadpos WHERE nrserv = ?", {os}).toInt();
+    const int s10 = Valor("SELECT auto FROM cadseq WHERE posicao = ? AND sequencia = 10", {pos}).toInt();
+    EXPECT_EQ(Linhas("SELECT codigo, tipoproduto, quant, valor, programa = ?, auto = (SELECT autoositem FROM cadpos"
+                     " WHERE auto = ?) FROM cadositem WHERE autopos = ? ORDER BY auto",
+                     {s10, pos, pos}),
+              "CH-1/1/1.57/3/true/true AG-1/2/2/1.5/true/false");
+    EXPECT_EQ(Linhas("SELECT l.autoseq = ?, i.codigo, l.idlocalorigem, l.idlocaldestino FROM cadseqlk l"
+                     " JOIN cadositem i ON i.auto = l.autoositem",
+                     {s10}),
+              "true/AG-1/1/2");
+    EXPECT_EQ(Linhas("SELECT item, especificacao FROM cadposdim WHERE autopos = ? ORDER BY auto", {pos}),
+              "1/Altura 2/Furo");
+    EXPECT_EQ(Mensagens(), "");
+}
+
+TEST_F(ImportaOrc, MesmoDiaEPassosQueFaltam)
+{
+    // no inspection, outside-service or expedition workstation; delivery on the order's day
+    PostoAtivo("PT-A", 4, {{"empresa", 1}});
+    f->Sql("UPDATE cados SET dtentr = data WHERE nrserv = ?", {os});
+    const int ficha = Ficha({{"desenho", "D-8"}, {"denominacao", "Tampa"}, {"tratcli", 1}});
+    ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 2}});
+    Produto("MP-PADRAO", {{"tipoproduto", 1}});
+    Parametros({{"mppadrao", "MP-PADRAO"}});
+    Importa(ItemProjeto(Projeto(), ficha, 0, "1", 1, 1), 1, true, true);
+    EXPECT_EQ(Linhas("SELECT sequencia, to_char(data, 'YYYY-MM-DD') FROM cadseq WHERE nrserv = ? ORDER BY sequencia",
+                     {os}),
+              "10/2024-03-01 20/2024-03-01");
+    EXPECT_EQ(Mensagens(),
+              "Defina um Grupo de Máquinas como Inspeção, para poder inserir automaticamente. | "
+              "Defina um Grupo de Máquinas como serviço de terceiros para poder inserir automaticamente. | "
+              "Defina um Grupo de Máquina como Expedição para inserir automaticamente.");
+    // without a material line: the default material, weight 0, no material line
+    EXPECT_EQ(Linhas("SELECT mp, valor, espessura, mpforcliente, coalesce(autoositem, 0) FROM cadpos WHERE nrserv = ?",
+                     {os}),
+              "MP-PADRAO/0/0/0/0");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadositem i JOIN cadpos p ON p.auto = i.autopos WHERE p.nrserv = ?", {os}),
+              "0");
+}
+
+TEST_F(ImportaOrc, ArvoreQuantidadesEPaisAntes)
+{
+    PostoAtivo("PT-A", 4, {{"empresa", 1}});
+    PostoAtivo("EXPED", 2, {{"empresa", 1}});
+    PostoAtivo("TERC", 3, {{"empresa", 1}});
+    const int fr = Ficha({{"desenho", "R"}, {"denominacao", "Raiz"}});
+    const int fq = Ficha({{"desenho", "Q"}, {"denominacao", "Q"}});
+    const int fp = Ficha({{"desenho", "P"}, {"denominacao", "P"}});
+    const int fc = Ficha({{"desenho", "C"}, {"denominacao", "C"}});
+    for (int fi : {fr, fq, fp, fc})
+        ItemOrc(fi, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int prj = Projeto();
+    // the root has quantity 0 (divisor 1); P (id 7002) hangs below Q (id 7003), C below P: read by
+    // Pai, C (pai 7002) comes before P (pai 7003)
+    ItemProjeto(prj, fr, 0, "1", 0, 0, {{"id_proorc", 7001}});
+    ItemProjeto(prj, fp, 7003, "1.1.1", 2, 4, {{"id_proorc", 7002}});
+    ItemProjeto(prj, fq, 7001, "1.1", 2, 2, {{"id_proorc", 7003}});
+    ItemProjeto(prj, fc, 7002, "1.1.1.1", 3, 12, {{"id_proorc", 7004}});
+    Importa(7001, 2, false, true);
+    EXPECT_EQ(Linhas("SELECT p.hierarquia, p.descricao, p.qtdunit, p.quant, coalesce(pai.descricao, '-')"
+                     " FROM cadpos p LEFT JOIN cadpos pai ON pai.auto = p.pai WHERE p.nrserv = ? ORDER BY p.hierarquia",
+                     {os}),
+              "1/Raiz/2/0/- 1.1/Q/2/4/Raiz 1.1.1/P/2/8/Q 1.1.1.1/C/3/24/P");
+    // only the top position gets the expedition
+    EXPECT_EQ(Linhas("SELECT p.descricao, count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                     " WHERE p.nrserv = ? AND s.posto = 'EXPED' GROUP BY p.descricao",
+                     {os}),
+              "Raiz/1");
+}
+
+TEST_F(ImportaOrc, ComponentesComoItensEBobinaEmQuilos)
+{
+    ctx->ctx.TipoProducaoAtiva = 1;
+    PostoAtivo("PT-A", 4, {{"empresa", 1}});
+    PostoAtivo("PT-B", 4, {{"empresa", 1}});
+    PostoAtivo("TERC", 3, {{"empresa", 1}});
+    const int fr = Ficha({{"desenho", "R"}, {"denominacao", "bobina lisa"}, {"proaca", 3}});
+    ItemOrc(fr, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int ptB = ItemOrc(fr, "PT", {{"par1", "PT-B"}, {"par10", 2}});
+    ItemOrc(fr, "MP", {{"par1", "CH-1"}, {"par2", 0}, {"par3", 1}, {"par4", 100}, {"par5", 100}});
+    const int fc = Ficha({{"desenho", "C-1"}, {"denominacao", "Filho"}});
+    Produto("PRO-C1", {{"ref", "C-1"}, {"cliente", 80}, {"tipoproduto", 11}, {"avista", 8}});
+    const int prj = Projeto();
+    const int raiz = ItemProjeto(prj, fr, 0, "1", 1, 1);
+    ItemProjeto(prj, fc, raiz, "1.1", 3, 3, {{"autoitempt", ptB}});
+    Importa(raiz, 5, false, false, true);
+    EXPECT_EQ(Linhas("SELECT descricao, unidade, status, pai FROM cadpos WHERE nrserv = ?", {os}),
+              "bobina lisa/KG/3/0");
+    const int pos = Valor("SELECT auto FROM cadpos WHERE nrserv = ?", {os}).toInt();
+    // the child is an item on the position's 2nd step (Par10 of its operation line)
+    EXPECT_EQ(Linhas("SELECT i.codigo, i.tipoproduto, i.quant, i.valor, s.sequencia FROM cadositem i"
+                     " JOIN cadseq s ON s.auto = i.programa WHERE i.autopos = ? AND i.codigo = 'PRO-C1'",
+                     {pos}),
+              "PRO-C1/11/3/8/20");
+}
+
+TEST_F(ImportaOrc, FalhaNaSegundaPosicaoGuardaAPrimeira)
+{
+    PostoAtivo("PT-A", 4, {{"empresa", 1}});
+    PostoAtivo("TERC", 3, {{"empresa", 1}});
+    // the second position fails after its row was written, while its steps are made
+    f->Sql("CREATE OR REPLACE FUNCTION vk_teste_falha_seq() RETURNS trigger LANGUAGE plpgsql AS $$"
+           " BEGIN IF EXISTS (SELECT 1 FROM cadpos WHERE auto = NEW.posicao AND descricao = 'FALHA')"
+           " THEN RAISE EXCEPTION 'falha de teste'; END IF; RETURN NEW; END $$");
+    f->Sql("CREATE TRIGGER vk_teste_falha_seq BEFORE INSERT ON cadseq FOR EACH ROW EXECUTE FUNCTION"
+           " vk_teste_falha_seq()");
+    const int f1 = Ficha({{"desenho", "A"}, {"denominacao", "Boa"}});
+    const int f2 = Ficha({{"desenho", "B"}, {"denominacao", "FALHA"}});
+    ItemOrc(f1, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    ItemOrc(f2, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int prj = Projeto();
+    const int raiz = ItemProjeto(prj, f1, 0, "1", 1, 1);
+    ItemProjeto(prj, f2, raiz, "1.1", 1, 1);
+    Importa(raiz, 1, false, false);
+    f->Sql("DROP TRIGGER vk_teste_falha_seq ON cadseq");
+    EXPECT_EQ(Linhas("SELECT p.descricao, count(s.auto) FROM cadpos p LEFT JOIN cadseq s ON s.posicao = p.auto"
+                     " WHERE p.nrserv = ? GROUP BY p.descricao",
+                     {os}),
+              "Boa/1");
+    EXPECT_FALSE(db->TransacaoAtiva());
+    EXPECT_TRUE(Mensagens().contains(QString("Rotina ImportaOrc NrServ: %1").arg(os)));
+}
+
+} // namespace

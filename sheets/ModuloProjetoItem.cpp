@@ -1,0 +1,53 @@
+#include "sheets/ModuloProjetoItem.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/ErroSistema.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+
+namespace ModuloProjeto {
+
+namespace {
+
+DBFunc& Banco()
+{
+    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
+    if (!db)
+        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida"), QStringLiteral("ModuloProjeto"));
+    return *db;
+}
+
+bool PorRevisao()
+{
+    const QString v = LeParametroTez(QStringLiteral("GerarOSRev"), QStringLiteral("0")).toString().trimmed();
+    return !v.isEmpty() && v != QLatin1String("0");
+}
+
+qint32 ItemTopo(QString filtro, QVariantList valores, const QString& Revisao)
+{
+    if (PorRevisao()) {
+        filtro += QStringLiteral(" AND coalesce(f.revisao, '') = ?::citext");
+        valores << Revisao;
+    }
+    return Banco()
+        .ConsultaValor(QStringLiteral("SELECT o.id_proorc FROM cadprojetoorc o JOIN cadficha f ON f.nrorc = o.nrorc"
+                                      " WHERE coalesce(o.pai, 0) = 0 AND f.desenho = ?")
+                           + filtro + QStringLiteral(" ORDER BY o.id_projeto DESC, o.id_proorc LIMIT 1"),
+                       valores)
+        .ValorOuLanca()
+        .toInt();
+}
+
+} // namespace
+
+qint32 PegaId_ProOrcDesenhoProjeto(const QString& Desenho, qint32 Projeto, const QString& Revisao)
+{
+    return ItemTopo(QStringLiteral(" AND o.id_projeto = ?"), {Desenho, Projeto}, Revisao);
+}
+
+qint32 PegaId_ProOrcDesenhoCliente(const QString& Desenho, qint32 Cliente, const QString& Revisao)
+{
+    return ItemTopo(QStringLiteral(" AND f.cliente = ?"), {Desenho, Cliente}, Revisao);
+}
+
+} // namespace ModuloProjeto
