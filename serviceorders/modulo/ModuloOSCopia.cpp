@@ -22,6 +22,7 @@
 #include "serviceorders/modulo/ModuloOSCopia.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QHash>
 #include <QStringList>
 
@@ -29,7 +30,7 @@ namespace ModuloOS {
 
 using namespace Apoio;
 
-namespace CopiaDetalhe {
+namespace {
 
 // The columns of a table that a copy writes: all but the key and the computed ones.
 QStringList ColunasCopiadas(const QString& tabela)
@@ -333,9 +334,7 @@ void RecalculaTempos(qint32 NrServ)
 const QString kRamo = QStringLiteral(" FROM cadpos WHERE nrserv = ? AND (auto = ? OR (coalesce(?, '') <> ''"
                                      " AND left(hierarquia, length(?)) = ?::citext))");
 
-} // namespace CopiaDetalhe
-
-using namespace CopiaDetalhe;
+} // namespace
 
 bool CopiaPosicoesOS(qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantidade, bool SomenteTopo)
 {

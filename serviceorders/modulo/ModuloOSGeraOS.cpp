@@ -25,7 +25,7 @@ namespace ModuloOS {
 
 using namespace Apoio;
 
-namespace GeraOSDetalhe {
+namespace {
 
 const QString kQuebra = QStringLiteral("\r\n");
 
@@ -115,9 +115,7 @@ qint32 ProcuraItemProjeto(const QVector<QVariant>& linha, qint32 Cliente, qint32
     return projetos->CriaProjetoPeloProduto(desenho, Cliente, linha[7].toDouble(), linha[8].toDouble(), Empresa);
 }
 
-} // namespace GeraOSDetalhe
-
-using namespace GeraOSDetalhe;
+} // namespace
 
 quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG, qint32 Grupo)
 {

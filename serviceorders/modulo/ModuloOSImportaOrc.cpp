@@ -22,6 +22,7 @@
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QHash>
 #include <QSet>
 #include <cmath>
@@ -30,7 +31,7 @@ namespace ModuloOS {
 
 using namespace Apoio;
 
-namespace ImportaOrcDetalhe {
+namespace {
 
 bool SemValor(const QVariant& v)
 {
@@ -385,9 +386,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
         passo(2, QStringLiteral("Defina um Grupo de Máquina como Expedição para inserir automaticamente."));
 }
 
-} // namespace ImportaOrcDetalhe
-
-using namespace ImportaOrcDetalhe;
+} // namespace
 
 void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quantidade, bool Inspecao, bool Expedicao,
                 bool MostraMensagem, bool QuantidadeFixa, bool PreExpedicao, bool UsaMatPriPedido, bool MatPriPedido,

@@ -20,7 +20,7 @@ namespace ModuloOS {
 
 using namespace Apoio;
 
-namespace ProdutosDetalhe {
+namespace {
 
 // Held until the transaction ends; the same key that a concurrent caller computes.
 void TravaProduto(DBFunc& db, const QVariant& Cliente, const QString& Desenho, int Tipo, const QVariant& CodTrat)
@@ -113,9 +113,7 @@ QString Protegido(const QString& rotina, F corpo)
     }
 }
 
-} // namespace ProdutosDetalhe
-
-using namespace ProdutosDetalhe;
+} // namespace
 
 QString getCodProSemi(const QVariant& Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
                       const QString& Unidade)

@@ -566,4 +566,103 @@ TEST_F(ImportaOrc, FalhaNaSegundaPosicaoGuardaAPrimeira)
     EXPECT_TRUE(Mensagens().contains(QString("Rotina ImportaOrc NrServ: %1").arg(os)));
 }
 
+TEST_F(GeraOS, OrdemDePlanejamentoDoPedido)
+{
+    Parametros({{"gerarOS_PCP", 1}, {"reprogramarsequenciadiasinicio", 4}});
+    PostoAtivo("PT-A", 4);
+    const int matriz = f->Ordem({{"matriz", 1}, {"os_pcp", 1}, {"grupo", 6}, {"situacao", 0}});
+    const int pm = f->Posicao(matriz, 0, 1, {{"qtdunit", 1}, {"descricao", "Planejamento"}, {"hierarquia", "1"}});
+    f->Sequencia(pm, 10, "PT-A");
+    const int p = Pedido({{"nrorc", "15"}, {"vendedor", 3}});
+    Linha(p, {{"desenho", "X-1"}});
+    Linha(p, {{"desenho", "X-2"}});
+    Linha(p, {{"desenho", "X-3"}, {"situacao", 2}});
+    EXPECT_EQ(Gera(p, 2), 3);
+    const int pcp = Valor("SELECT nrservpcp FROM cadped WHERE nrped = ?", {p}).toInt();
+    ASSERT_NE(pcp, 0);
+    EXPECT_EQ(Linhas("SELECT os_pcp, interno, orcamento, responsavel, grupo, situacao,"
+                     " (dtentr::date - data::date) FROM cados WHERE nrserv = ?",
+                     {pcp}),
+              "1/OS_PCP/15/3/6/0/4");
+    // the matrix's positions with the open and closed lines as quantity
+    EXPECT_EQ(Linhas("SELECT descricao, quant FROM cadpos WHERE nrserv = ?", {pcp}), "Planejamento/2");
+    // made once
+    Linha(p, {{"desenho", "X-4"}});
+    EXPECT_EQ(Gera(p, 2), 2);
+    EXPECT_EQ(Valor("SELECT nrservpcp FROM cadped WHERE nrped = ?", {p}).toInt(), pcp);
+}
+
+TEST_F(GeraOS, ProdutoSemItemDeProjetoBloqueado)
+{
+    // a line without a project item: the customer's latest project of the product's reference,
+    // whose finished-product item is blocked
+    Produto("PRO-B", {{"ref", "D-BLQ"}, {"cliente", 80}});
+    const int ficha = Ficha({{"desenho", "D-BLQ"}});
+    const int prj = Projeto();
+    const int topo = ItemProjeto(prj, ficha, 0, "1", 1, 1);
+    ItemProjeto(prj, ficha, topo, "1.1", 1, 1, {{"id_proorcproduto", topo}, {"gerarosbloqueado", 1}});
+    const int p = Pedido();
+    Linha(p, {{"codpro", "PRO-B"}, {"item", 3}});
+    EXPECT_TRUE(ModuloOS::VerificaItensProjetoBloqueados(p));
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Bloqueio");
+    EXPECT_EQ(ctx->dialogos.caixas[0].texto,
+              QString("Os seguintes itens de projeto estão bloqueados de gerar O.S.\r\nItem:3 - Projeto: %1 - Desenho: "
+                      "D-BLQ\r\n")
+                  .arg(prj));
+    ctx->dialogos.Limpa();
+    f->Sql("UPDATE cadprojetoorc SET gerarosbloqueado = 0 WHERE id_projeto = ?", {prj});
+    EXPECT_FALSE(ModuloOS::VerificaItensProjetoBloqueados(p));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+TEST_F(GeraOS, SemFichaNemProjetoPeloProdutoFicaOCabecalho)
+{
+    // the project made from the product belongs to the projects subsystem: not installed here
+    Parametros({{"geraosultorc", 1}, {"criaprojficha", 1}});
+    const int p = Pedido();
+    const int l = Linha(p, {{"desenho", "NOVO-1"}});
+    EXPECT_EQ(Gera(p, 2), 2);
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos p JOIN cadpeditem i ON i.nrserv = p.nrserv WHERE i.auto = ?", {l}),
+              "0");
+    EXPECT_NE(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l}).toInt(), 0);
+    const QString msg = Mensagens();
+    EXPECT_EQ(msg, "Ordens de serviço geradas com sucesso em 0,0 segundos.");
+}
+
+TEST_F(ImportaOrc, ScriptsServicosDeTerceirosEMaterialDoPedido)
+{
+    Postos();
+    Parametros({{"pedidompforcliente", "1"}, {"aprovarfichatecnicaaogeraros", "1"}});
+    f->Sql("DELETE FROM cadtrat WHERE codigo = 8");
+    f->Sql("INSERT INTO cadtrat (codigo, descricao, fatura) VALUES (8, 'GALVANIZAR', 1)");
+    const int ficha = Ficha({{"desenho", "D-T"}, {"denominacao", "Eixo"}, {"mpcli", 0}});
+    ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 1}, {"par2", 30}, {"par6", 1.5}});
+    ItemOrc(ficha, "MP", {{"par1", "CH-1"}, {"par2", 9}});
+    ItemOrc(ficha, "TT", {{"par2", 8}, {"par6", 2}, {"par7", 4.5}, {"par8", 9}});
+    // hook 999 moves the numbering to 100; hook 1000 sets the times from the line; hook 1002 marks
+    // the outside service
+    clsScript s(&ctx->ctx);
+    s.SalvaScript(999, "obj.NrSeq = 100");
+    s.SalvaScript(1000, "DadosADO.ExecutaComando \"UPDATE cadseq SET tempopreparo = \" & Item(\"Par2\") & \" WHERE auto = \" & Col(2)");
+    s.SalvaScript(1002, "DadosADO.ExecutaComando \"UPDATE cadseq SET trabalho = 'T' WHERE posicao = \" & obj.NrPos & \" AND sequencia = \" & obj.NrSeq");
+    db->BenginTrans();
+    ModuloOS::ImportaOrc(ItemProjeto(Projeto(), ficha, 0, "1", 1, 1), os, 0, 4, false, false, false, false, true, true,
+                         true, false);
+    db->CommitTrans();
+    for (int h : {999, 1000, 1002}) {
+        s.DeletaScript(h);
+        s.GuardaNoCache(h, QString());
+    }
+    EXPECT_EQ(Linhas("SELECT sequencia, posto, tempopreparo, coalesce(codtrat::text, '-'), coalesce(qtd::text, '-'),"
+                     " coalesce(vlrunit::text, '-'), coalesce(fattrat::text, '-'), coalesce(trabalho, '-')"
+                     " FROM cadseq WHERE nrserv = ? ORDER BY sequencia",
+                     {os}),
+              "100/PT-A/30/-/0/0/0/- 110/TERC/0/8/2/4.5/1/T 120/PREX/0/-/0/0/0/-");
+    // the customer's material from the internal order; the sheet approved
+    EXPECT_EQ(Valor("SELECT mpforcliente FROM cadpos WHERE nrserv = ?", {os}).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT aprovado FROM cadficha WHERE nrorc = ?", {ficha}).toInt(), 1);
+    EXPECT_EQ(Mensagens(), "");
+}
+
 } // namespace
