@@ -229,7 +229,7 @@ void FrmPos::MontaTela()
     comandos->addWidget(CmdRemontaHierarquia);
     Picture1 = ::Rotulo(QString(), QStringLiteral("Picture1"), conteudo);
     Picture1->setFrameShape(QFrame::StyledPanel);
-    Picture1->setMinimumSize(PixelsDeTwips(1500), PixelsDeTwips(1500));
+    Picture1->setMinimumSize(PixelsDeTwips(1200), PixelsDeTwips(1500));
     Picture1->setMaximumWidth(PixelsDeTwips(2300));
     Picture1->setAlignment(Qt::AlignCenter);
     CmdSair = Botao(QStringLiteral("Sai&r"), "CmdSair", conteudo);
@@ -400,6 +400,9 @@ QWidget* FrmPos::MontaDadosPosicao()
     Text[1]->setReadOnly(true);
     Text[11]->setEnabled(false);
     Text[8]->setReadOnly(true);
+    // the path and the weight keep room for "01.01.01" and "0,00" at the form's least width
+    Text[1]->setMinimumWidth(PixelsDeTwips(900));
+    Text[11]->setMinimumWidth(PixelsDeTwips(900));
     LblQuant = ::Rotulo(QString(), QStringLiteral("LblQuant"), FmPos);
     LblQuant->setMinimumWidth(PixelsDeTwips(800));
     LblQuant->setFrameShape(QFrame::StyledPanel);
@@ -551,7 +554,9 @@ QWidget* FrmPos::MontaPaginas()
     CmdExcSeq = Botao(QStringLiteral("&Excluir"), "CmdExcSeq", FmCom2);
     CmdConcluirSeq = Botao(QStringLiteral("Concluir"), "CmdConcluirSeq", FmCom2);
     LblOpe = ::Rotulo(QStringLiteral("Operação: Nenhuma"), QStringLiteral("LblOpe"), FmCom2);
-    LblOpe->setWordWrap(true);
+    // no word wrap: a wrapped label gives the whole form a height for its width, and the scroll
+    // area would then hold it at its preferred height instead of its least one
+    LblOpe->setMinimumWidth(PixelsDeTwips(1500));
     auto* cs = new QGridLayout(FmCom2);
     cs->setContentsMargins(4, 2, 4, 2);
     cs->addWidget(CmdAdiSeq, 0, 0);

@@ -21,6 +21,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
@@ -891,6 +893,10 @@ TEST_F(FormPos, Telas)
     tela.Form().resize(tela.Form().minimumSizeHint());
     tela.Form().resize(994, 593);
     tela.Captura(QStringLiteral("FrmPos_minimo"), TelaTeste::Tamanho::Atual);
+    // at its least size the whole form shows, without scrolling
+    const auto& rolagem = tela.Controle<QScrollArea>("Rolagem");
+    EXPECT_EQ(rolagem.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(rolagem.horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(tela.Texto("Text_28"), "CORTAR NO LASER");
 }
 
