@@ -429,6 +429,60 @@ TEST_F(FormPos, MontaItemSelecionaOQueSeraGravado)
     EXPECT_EQ(Linhas("SELECT codigo, valor FROM cadositem WHERE autopos = ?", {filho}), "MPS/0");
 }
 
+// The moment of programming is written when a position is programmed for the first time only:
+// saving it again, or unprogramming and programming it again, keeps the first stamp.
+TEST_F(FormPos, ProgramadoDataHoraSoNaPrimeiraProgramacao)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ", {{"programado", 0}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    auto programa = [&](bool marcado) {
+        tela.Controle<QCheckBox>("ChkProgramado").setChecked(marcado);
+        EXPECT_EQ(tela.Texto("CmdAdi"), "&Salvar");
+        Salva(tela);
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+    };
+    const QString carimbo = QStringLiteral("SELECT coalesce(programadodatahora::text, '-') FROM cadpos WHERE auto = ?");
+    tela.Digita("Text_6", "ainda nao");
+    Salva(tela);
+    EXPECT_EQ(Valor(carimbo, {raiz}).toString(), "-") << "not programmed, no stamp";
+    programa(true);
+    EXPECT_NE(Valor(carimbo, {raiz}).toString(), "-") << "first programming";
+    Sql("UPDATE cadpos SET programadodatahora = '2020-01-02 08:00' WHERE auto = ?", {raiz});
+    auto outra = Abre();
+    AbreOS(outra, os);
+    outra.Digita("Text_6", "de novo");
+    Salva(outra);
+    outra.Controle<QCheckBox>("ChkProgramado").setChecked(false);
+    Salva(outra);
+    outra.Controle<QCheckBox>("ChkProgramado").setChecked(true);
+    Salva(outra);
+    EXPECT_EQ(outra.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT programado, programadodatahora::text FROM cadpos WHERE auto = ?", {raiz}),
+              "1/2020-01-02 08:00:00")
+        << "programmed again, the first stamp stays";
+
+    // a new position programmed from the start takes the stamp with its row
+    Parametros({{"PosicaoProgramadaGerarOS", 1}});
+    auto nova = Abre();
+    AbreOS(nova, os);
+    nova.Clica("CmdAdi");
+    EXPECT_TRUE(nova.Controle<QCheckBox>("ChkProgramado").isChecked());
+    nova.Digita("Text_3", "DES-8");
+    nova.Digita("Text_5", "FILHO");
+    Lookup(nova, "CtrlMP").setCodigo("MP1");
+    nova.Digita("Text_9", "10");
+    nova.Digita("Text_10", "20");
+    nova.Digita("Text_13", "1");
+    Salva(nova);
+    EXPECT_EQ(nova.Mensagens(), QStringList{});
+    EXPECT_EQ(
+        Valor("SELECT count(*) FROM cadpos WHERE nrserv = ? AND pai = ? AND programadodatahora IS NOT NULL", {os, raiz})
+            .toInt(),
+        1);
+}
+
 TEST_F(FormPos, NecessidadesDeCompraGuardasEChamadas)
 {
     Parametros({{"AutoGeraNecCom", 1}, {"AutoGeraNecComServ", 1}});
