@@ -735,6 +735,106 @@ TEST_F(FormPos, ExclusaoDaUltimaSequenciaAbertaConcluiEPassaAoPai)
     EXPECT_EQ(tela.Mensagens(), QStringList{"Esta Sequencia já foi executada e não é possivel excluir ela."});
 }
 
+// The total quantity is the quantity per parent, never below 1, times the parent's total; the
+// raw material's shape fills and locks the thickness and sheet boxes.
+TEST_F(FormPos, QuantidadeTotalEFormatoDaMateriaPrima)
+{
+    Sql("INSERT INTO CadPro (Codigo, Descricao, Inativo, TipoProduto, Formato, Altura, Largura, Comprimento) VALUES"
+        " ('MB5', 'BLOCO', 0, 1, 5, 50, 60, 70)");
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ", {{"quant", 4}, {"qtdunit", 4}});
+    const int filho = Posicao(os, raiz, "1.1", "FILHO", {{"quant", 4}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    auto sai = [&](const char* nome) {
+        auto& caixa = tela.Controle<QLineEdit>(QString::fromLatin1(nome));
+        QFocusEvent evento(QEvent::FocusOut);
+        QApplication::sendEvent(&caixa, &evento);
+    };
+    struct Caso {
+        int posicao;
+        const char* digitado;
+        const char* fica;
+        const char* total;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {filho, "0",   "1", "4"},
+        {filho, "-2",  "1", "4"},
+        {filho, "abc", "1", "4"},
+        {filho, "3",   "3", "12"},
+        {raiz,  "3",   "3", "3"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.posicao) + " " + c.digitado);
+        Seleciona(tela, c.posicao);
+        tela.Digita("Text_2", QString::fromLatin1(c.digitado));
+        sai("Text_2");
+        EXPECT_EQ(tela.Texto("Text_2"), c.fica);
+        EXPECT_EQ(tela.Texto("LblQuant"), c.total);
+        tela.Clica("CmdExc"); // cancel
+        EXPECT_EQ(tela.Texto("CmdAdi"), "&Adicionar");
+    }
+
+    // the material's shape: a sheet fills the three boxes and locks them, a remnant keeps its own
+    // sheet sizes, a block frees the thickness and fills nothing, no material makes them 0
+    Seleciona(tela, filho);
+    tela.Digita("Text_6", "formatos");
+    auto caixas = [&] {
+        QStringList r;
+        for (const char* n : {"Text_8", "Text_12", "Text_15"}) {
+            const auto& c = tela.Controle<QLineEdit>(QString::fromLatin1(n));
+            r << c.text() + (c.isReadOnly() ? "#" : "");
+        }
+        return r.join(' ');
+    };
+    for (const char* n : {"Text_8", "Text_12", "Text_15"})
+        tela.Controle<QLineEdit>(QString::fromLatin1(n)).setText("9");
+    Lookup(tela, "CtrlMP").setCodigo("MP2");
+    EXPECT_EQ(caixas(), "5# 1200# 2400#");
+    tela.Controle<QCheckBox>("ChkRetalho").setChecked(true);
+    EXPECT_EQ(caixas(), "5 1200 2400") << "a remnant frees the boxes";
+    tela.Controle<QLineEdit>("Text_12").setText("300");
+    tela.Controle<QLineEdit>("Text_15").setText("400");
+    Lookup(tela, "CtrlMP").setCodigo("MP1");
+    EXPECT_EQ(caixas(), "3# 300# 400#") << "a remnant takes only the thickness";
+    tela.Controle<QCheckBox>("ChkRetalho").setChecked(false);
+    Lookup(tela, "CtrlMP").setCodigo("MB5");
+    EXPECT_EQ(caixas(), "3 300# 400#") << "a block frees the thickness and fills nothing";
+    Lookup(tela, "CtrlMP").Clear();
+    EXPECT_EQ(caixas(), "0 0# 0#");
+    tela.Clica("CmdExc");
+}
+
+// The tree's nodes: drawing and revision or path and description, a concluded position in bold
+// with its frame marked, a position without parent at the top.
+TEST_F(FormPos, NosDaArvore)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ", {{"revisao", "B"}, {"concluido", 1}});
+    const int filho = Posicao(os, raiz, "1.1", "FILHO");
+    const int solto = Posicao(os, raiz, "1.2", "SOLTO");
+    Sql("UPDATE cadpos SET pai = NULL WHERE auto = ?", {solto});
+    const QString titulo = QStringLiteral("Dados Posição: X");
+    for (int desRev : {0, 1}) {
+        SCOPED_TRACE(desRev);
+        Parametros({{"MostraDesRevOS", desRev}});
+        auto tela = Abre();
+        AbreOS(tela, os);
+        const FrmPos& p = Pos(tela);
+        EXPECT_EQ(p.No(raiz)->text(0), desRev ? "DES-RAIZ - B" : "1 - RAIZ");
+        EXPECT_EQ(p.No(filho)->text(0), desRev ? "DES-FILHO - " : "1.1 - FILHO");
+        EXPECT_EQ(p.No(filho)->parent(), p.No(raiz));
+        EXPECT_EQ(p.No(solto)->parent(), nullptr) << "no parent: a top node";
+        EXPECT_TRUE(p.No(raiz)->font(0).bold());
+        EXPECT_FALSE(p.No(filho)->font(0).bold());
+        EXPECT_EQ(tela.Texto("FmPos"), titulo) << "the concluded root is shown first";
+        Seleciona(tela, filho);
+        EXPECT_EQ(tela.Texto("FmPos"), "Dados Posição:");
+    }
+}
+
 // ---------------------------------------------------------------- boxes and keys
 
 TEST_F(FormPos, CaixasAoSairETeclas)
