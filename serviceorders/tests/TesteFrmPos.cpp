@@ -5,9 +5,12 @@
 #include "core/dados/DBFunc.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
+#include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
 #include "serviceorders/RegistroServiceorders.h"
+#include "serviceorders/ServicoExportaCAM.h"
+#include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/FrmPos.h"
 #include "testkit/Concorrente.h"
 #include "testkit/TelaTeste.h"
@@ -20,6 +23,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -833,6 +837,90 @@ TEST_F(FormPos, NosDaArvore)
         Seleciona(tela, filho);
         EXPECT_EQ(tela.Texto("FmPos"), "Dados Posição:");
     }
+}
+
+// "Exporta CAM": nothing without a CAM system chosen; with one, each position that has a step on a
+// workstation marked for the CAM is exported, and an installation without the export says so.
+TEST_F(FormPos, ExportaCAMPelosPostosMarcados)
+{
+    struct Exportacao : ServicoExportaCAM {
+        QStringList chamadas;
+        void ExportaCAM(qint32 Posicao, bool PorPosicao, bool QtdProjeto) override
+        {
+            chamadas << QStringLiteral("%1/%2/%3").arg(Posicao).arg(PorPosicao).arg(QtdProjeto);
+        }
+    };
+    f->Posto(QStringLiteral("PTC"), 1, {{"exportacam", 1}});
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ");
+    const int cortada = Posicao(os, raiz, "1.1", "CORTADA");
+    f->Sequencia(raiz, 10, "PT1");
+    f->Sequencia(cortada, 10, "PT1");
+    f->Sequencia(cortada, 20, "PTC");
+    auto tela = Abre();
+    AbreOS(tela, os);
+    Parametros({{"SoftwareCAM", 0}});
+    tela.Clica("CmdExportaCAM");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    Parametros({{"SoftwareCAM", 1}});
+    tela.Clica("CmdExportaCAM");
+    EXPECT_EQ(
+        tela.Mensagens(),
+        QStringList{QStringLiteral("A exportação das posições para o CAM não está disponível nesta instalação.")});
+    auto exportacao = std::make_shared<Exportacao>();
+    ctx->ctx.Servicos().Registra<ServicoExportaCAM>(exportacao);
+    tela.Clica("CmdExportaCAM");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(exportacao->chamadas, QStringList{QStringLiteral("%1/1/0").arg(cortada)});
+    Parametros({{"SoftwareCAM", 0}});
+    tela.Clica("CmdExportaCAM");
+    EXPECT_EQ(exportacao->chamadas.size(), 1);
+    ctx->ctx.Servicos().Remove<ServicoExportaCAM>();
+}
+
+// A double click on the order's header line opens the order editor on this order, for a group
+// that holds MnServ; an order being edited there stays as it is.
+TEST_F(FormPos, DuploCliqueNoCabecalhoAbreAOrdem)
+{
+    const int a = Ordem();
+    const int b = Ordem();
+    Posicao(a, 0, "1", "A");
+    Posicao(b, 0, "1", "B");
+    auto editorOS = []() -> FrmOS* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<FrmOS*>(w); o && o->isVisible())
+                return o;
+        return nullptr;
+    };
+    auto duploClique = [](TelaTeste& t) {
+        auto& rotulo = t.Controle<QLabel>("LbDes");
+        QMouseEvent clique(QEvent::MouseButtonDblClick, QPointF(2, 2), rotulo.mapToGlobal(QPointF(2, 2)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&rotulo, &clique);
+        QApplication::processEvents();
+    };
+    ctx->ctx.GrupoUsuario = semente->Grupo("So posicoes", {testkit::Direito("MnPos")});
+    auto tela = Abre();
+    AbreOS(tela, a);
+    duploClique(tela);
+    EXPECT_EQ(editorOS(), nullptr) << "no MnServ, no order editor";
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+
+    ctx->ctx.GrupoUsuario = semente->Grupo("Posicoes", {testkit::Direito("MnServ"), testkit::Direito("MnPos")});
+    duploClique(tela);
+    FrmOS* os = editorOS();
+    ASSERT_NE(os, nullptr);
+    EXPECT_EQ(os->Cadastro().Codigo(), QString::number(a));
+    testkit::TelaTeste telaOS(*os, *ctx);
+    telaOS.Digita("Text_11", "em edicao");
+    QApplication::processEvents();
+    AbreOS(tela, b);
+    duploClique(tela);
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{QStringLiteral("Existe uma O.S. sendo adicionada ou editada na tela de "
+                                         "O.S.. Não será possível visualizar esta O.S..")});
+    EXPECT_EQ(os->Cadastro().Codigo(), QString::number(a));
+    delete os;
 }
 
 // ---------------------------------------------------------------- boxes and keys
