@@ -8,6 +8,7 @@
 #include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/script/clsScript.h"
 #include "serviceorders/RegistroServiceorders.h"
 #include "serviceorders/ServicoExportaCAM.h"
 #include "serviceorders/telas/FrmOS.h"
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QThread>
 
 #include <QTreeWidget>
@@ -44,8 +46,9 @@ protected:
     void SetUp() override
     {
         SuiteModuloOS::SetUp();
-        for (const char* t : {"CadAltDad", "CadAlt", "CadNecCom", "CadSolRNC", "CadExe", "CadSeqLK", "CadSeqCampos",
-                              "CadSeq", "CadOSItem", "CadPosDim", "CadPos", "CadPedItem", "CadPed", "CadOS", "CadPro"})
+        for (const char* t :
+             {"CadAltDad", "CadAlt", "CadScript", "CadNecCom", "CadSolRNC", "CadExe", "CadSeqLK", "CadSeqCampos",
+              "CadSeq", "CadOSItem", "CadPosDim", "CadPos", "CadPedItem", "CadPed", "CadOS", "CadPro"})
             Sql(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
         Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ'), (2, 'FILIAL') ON CONFLICT (Codigo) DO NOTHING");
         Sql("DELETE FROM CadCli WHERE CodiCli = 10");
@@ -921,6 +924,66 @@ TEST_F(FormPos, DuploCliqueNoCabecalhoAbreAOrdem)
                                          "O.S.. Não será possível visualizar esta O.S..")});
     EXPECT_EQ(os->Cadastro().Codigo(), QString::number(a));
     delete os;
+}
+
+// The user's scripts: 2050 at load sees the form, 2000 after a sequence is shown sees the
+// production type, the workstation's machine-group type and the sequence row. With DesativaMP the
+// materials page is worded as materials.
+TEST_F(FormPos, ScriptsDaTelaEPaginaDeMateriais)
+{
+    clsScript(&ctx->ctx).SalvaScript(FrmPos::kGancho2050, "CmdImpEti.Caption = \"Etiquetas\"");
+    clsScript(&ctx->ctx).SalvaScript(
+        FrmPos::kGancho2000, "Text_28.Text = CadPro.Fields(\"Trabalho\").Value & \"/\" & Col(1) & \"/\" & Col(2)");
+    Parametros({{"DesativaMP", 1}, {"TipoProducao", 2}});
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "RAIZ");
+    f->Sequencia(pos, 10, "PT1", {{"trabalho", "DOBRAR"}});
+    auto tela = Abre();
+    EXPECT_EQ(tela.Texto("CmdImpEti"), "Etiquetas");
+    AbreOS(tela, os);
+    EXPECT_EQ(tela.Texto("Text_28"), "DOBRAR/2/1");
+    EXPECT_EQ(tela.Controle<QTabWidget>("SSTab1").tabText(1), "Materiais");
+    EXPECT_EQ(tela.Texto("FmAgre"), "Materiais utilizados na Posição:");
+    EXPECT_EQ(tela.Texto("CmdImpAgre"), "&Lista de Materiais");
+    EXPECT_FALSE(tela.Controle<QTabWidget>("SSTab1").isTabVisible(2)) << "the template page is hidden";
+}
+
+// A product chosen while editing gives the position its drawing and description, and the unit of
+// the order's line (its ordered unit, else the line's product's unit), or the product's own
+// unit when the order has no line.
+TEST_F(FormPos, ProdutoEscolhidoDaUnidadeDesenhoEDescricao)
+{
+    Sql("UPDATE CadPro SET Unidade = 'CX' WHERE Codigo = 'P2'");
+    struct Caso {
+        const char* nome;
+        bool linha;
+        const char* umped;
+        const char* unidade;
+    };
+    const Caso casos[] = {{"a unidade pedida", true, "KG", "KG"},
+                          {"a unidade do produto da linha", true, nullptr, "UN"},
+                          {"sem linha, a do produto", false, nullptr, "CX"}};
+    int nrped = 700;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int os = Ordem();
+        if (c.linha) {
+            Pedido(++nrped);
+            Sql("INSERT INTO cadpeditem (nrped, item, nrserv, codpro, qtdos, umped, situacao) VALUES (?, 1, ?, 'P1', 1,"
+                " ?, 0)",
+                {nrped, os,
+                 c.umped ? QVariant(QString::fromLatin1(c.umped)) : QVariant(QMetaType(QMetaType::QString))});
+        }
+        Posicao(os, 0, "1", "RAIZ");
+        auto tela = Abre();
+        AbreOS(tela, os);
+        Lookup(tela, "CtrlProAca").setCodigo("P2");
+        EXPECT_EQ(tela.Texto("CmdAdi"), "&Salvar");
+        EXPECT_EQ(tela.Texto("Text_14"), c.unidade);
+        EXPECT_EQ(tela.Texto("Text_3"), "DES-2");
+        EXPECT_EQ(tela.Texto("Text_5"), "BASE");
+        tela.Clica("CmdExc");
+    }
 }
 
 // ---------------------------------------------------------------- boxes and keys
