@@ -18,7 +18,7 @@ namespace {
 
 constexpr long kErroArquivoNaoEncontrado = -2147206461;
 constexpr long kErroRelatorio = -2147189176;
-constexpr int kFormatoPdf = 31;
+constexpr int kFormatoPdf = ClsRelatorio_Vinculado::FormatoPdf;
 constexpr double kTwipsPorMm = 1440.0 / 25.4;
 
 } // namespace

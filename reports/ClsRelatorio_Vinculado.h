@@ -57,6 +57,9 @@ public:
     ClsRelatorio_Vinculado(const ClsRelatorio_Vinculado&) = delete;
     ClsRelatorio_Vinculado& operator=(const ClsRelatorio_Vinculado&) = delete;
 
+    // The export format of CarregaRelatorio that writes a PDF.
+    static constexpr int FormatoPdf = 31;
+
     bool usarMesmaSelecaoNoSubRelatorio = false;
     ColecaoRelatorio Parametro;      // values by position
     ColecaoRelatorio RemoveGrupo;    // group numbers

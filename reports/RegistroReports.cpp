@@ -18,6 +18,16 @@ public:
     {
         m_rel.CarregaRelatorio(NomeArquivo, Filtro, Visualizar, false, QString(), NumCopia);
     }
+    bool Gera(const QString& NomeArquivo, const QString& Filtro, const QString& Caption,
+              const QString& ArquivoPdf) override
+    {
+        if (ArquivoPdf.isEmpty())
+            m_rel.CarregaRelatorio(NomeArquivo, Filtro, true, true, Caption, 1, true);
+        else
+            m_rel.CarregaRelatorio(NomeArquivo, Filtro, false, false, QString(), 1, true, QString(), true, ClsRelatorio_Vinculado::FormatoPdf,
+                                   ArquivoPdf);
+        return m_rel.UltimaExecucaoOk();
+    }
 
 private:
     ClsRelatorio_Vinculado m_rel;

@@ -91,7 +91,8 @@ cadastro::Definicao FrmCadOrcTez::Tabelas()
               {"TabRevisoes", "Revisões"}};
     d.molduras = {{"FraFretePor", "Frete por conta", "TabFrete"}, {"FraFrete", "Frete:", "TabFrete"}};
     d.molduraComandos = QStringLiteral("Comandos:");
-    d.comandos = {{"CmdDuplicar", "&Duplicar"}, {"CmdGeraRev", "Revisão"}, {"CmdGerarPedido", "Gerar Pedido"}};
+    d.comandos = {{"CmdImprimir", "&Imprimir"},     {"CmdDuplicar", "&Duplicar"},   {"CmdGeraRev", "Revisão"},
+                  {"CmdEnviaEmail", "Envia Email"}, {"CmdSalvaPdf", "Salvar PDF"}, {"CmdGerarPedido", "Gerar Pedido"}};
     d.interfaces = {
         "mnuOrcTez",
         {
@@ -134,6 +135,9 @@ FrmCadOrcTez::FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent) : FormularioCa
     connect(Botao(QStringLiteral("CmdGeraRev")), &QPushButton::clicked, this, [this] { CmdGeraRev_Click(); });
     connect(Botao(QStringLiteral("CmdDuplicar")), &QPushButton::clicked, this, [this] { CmdDuplicar_Click(); });
     connect(Botao(QStringLiteral("CmdGerarPedido")), &QPushButton::clicked, this, [this] { CmdGerarPedido_Click(); });
+    connect(Botao(QStringLiteral("CmdImprimir")), &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
+    connect(Botao(QStringLiteral("CmdEnviaEmail")), &QPushButton::clicked, this, [this] { CmdEnviaEmail_Click(); });
+    connect(Botao(QStringLiteral("CmdSalvaPdf")), &QPushButton::clicked, this, [this] { CmdSalvaPdf_Click(); });
     connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { MostraCliente(); });
     connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::Change, this, [this] { MostraEmpresa(); });
     CtrlLookup(QStringLiteral("CtrlCli"))->installEventFilter(this);
@@ -474,7 +478,7 @@ void FrmCadOrcTez::Cadastro_BuscaCampos()
 void FrmCadOrcTez::Cadastro_Edit(bool& Enabled)
 {
     // The document and generation buttons act on a saved quote only.
-    for (const char* nome : {"CmdDuplicar", "CmdGeraRev", "CmdGerarPedido"})
+    for (const char* nome : {"CmdImprimir", "CmdDuplicar", "CmdGeraRev", "CmdEnviaEmail", "CmdSalvaPdf", "CmdGerarPedido"})
         if (QPushButton* b = Botao(QLatin1String(nome)))
             b->setEnabled(Enabled);
 }

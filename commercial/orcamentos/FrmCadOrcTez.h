@@ -10,6 +10,7 @@ class ModeloRecordset;
 class QAction;
 class QTableView;
 class QToolBar;
+class RelatorioScripts;
 class RodapeGrade;
 class FrmCadOrcTezItem;
 
@@ -46,6 +47,16 @@ public:
     FrmCadOrcTezItem* DialogoItem() const { return m_dialogoItem; }
     qint32 AutoAtual() const;
 
+    // ---- The quote document
+    // 0 the report viewer; 1 the PDF sent by e-mail to the quote's contact; 2 the PDF saved in the
+    // quote folder and the folder opened. 1 and 2 mark the quote sent, only for the current
+    // revision and only when the PDF was written (and, for 1, the message went).
+    void OrcamentoCrystal(int Modo, qint32 AutoOrcTez);
+    // Orcamentos/Orçamento <n>.pdf under the program folder.
+    static QString ArquivoPdfOrcamento(const ContextoSistema& ctx, qint32 Orcamento);
+    // The e-mail's subject by NomeEmpresaEmail and NomeCliEmail.
+    static QString AssuntoEmailOrcamento(qint32 Orcamento, const QString& EmpFan, const QString& NomeCli);
+
 protected:
     void Form_Load() override;
     void Cadastro_Novo() override;
@@ -70,6 +81,10 @@ private:
     void CmdGeraRev_Click();
     void CmdDuplicar_Click();
     void CmdGerarPedido_Click();
+    void CmdImprimir_Click();
+    void CmdEnviaEmail_Click();
+    void CmdSalvaPdf_Click();
+    bool GravaPdfOrcamento(RelatorioScripts& Relatorio, const QString& Formula, const QString& Arquivo);
 
     // The items grid and its toolbar.
     void MontaItens();

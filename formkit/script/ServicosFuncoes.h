@@ -15,6 +15,11 @@ public:
     // What the script reaches through Funcoes.CrystalRelatorio (Parametro, Ordem, ...).
     virtual QObject* Objeto() = 0;
     virtual void CarregaRelatorio(const QString& NomeArquivo, const QString& Filtro, bool Visualizar, int NumCopia) = 0;
+    // A run for the registers that print a document: without ArquivoPdf the viewer (modal, the
+    // print prompt, the caption given, one copy); with it the report exported to that PDF file.
+    // The parameters are cleared afterwards. False when the run failed (the launcher said why).
+    virtual bool Gera(const QString& NomeArquivo, const QString& Filtro, const QString& Caption,
+                      const QString& ArquivoPdf) = 0;
 };
 
 // The program's printer as scripts draw on it.

@@ -52,6 +52,11 @@ public:
     {
         m_pedidos.append({nome, filtro, visualizar, m_parametros.itens});
     }
+    bool Gera(const QString& nome, const QString& filtro, const QString&, const QString&) override
+    {
+        m_pedidos.append({nome, filtro, true, m_parametros.itens});
+        return true;
+    }
 
 private:
     QVector<Pedido>& m_pedidos;
