@@ -1,17 +1,23 @@
 // Quotes on a database at the last schema step, on a quote of 500 lines: spreading its freight
 // (each open line repriced at its kept sale price and saved), opening it in the editor, F7 on the
 // sale price over every row, saving the header with a status transition, the value operations,
-// and a revision and a duplicate of it.
+// a revision and a duplicate of it, its PDF, and the internal order made from it.
 #include "bench/AmbienteBenchmark.h"
 #include "commercial/RegistroCommercial.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "commercial/orcamentos/FrmCadOrcTezItem.h"
 #include "commercial/orcamentos/ModeloItensOrcamento.h"
 #include "commercial/orcamentos/ModuloOrcamento.h"
+#include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
+#include "core/base/AberturaDesktop.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
+#include "reports/RegistroReports.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QLocale>
 #include <QSettings>
@@ -39,10 +45,13 @@ const char* const kDados[] = {
     " (8, 'Cancelado', 8, 6)",
     "INSERT INTO cadven (codigo, descricao, tipo) VALUES (1, 'VENDEDOR', 'V') ON CONFLICT DO NOTHING",
     "INSERT INTO cadfuntez (codigo, descricao) VALUES (1, 'RESPONSAVEL') ON CONFLICT DO NOTHING",
+    "INSERT INTO cadpro (codigo, ref, descricao, cliente, tipoproduto, unidade, inativo)"
+    " VALUES ('P-BENCH', 'D', 'PECA', 1, 3, 'PC', 0) ON CONFLICT DO NOTHING",
     "INSERT INTO cadorctez (auto, orcamento, criadopor, situacao, cliente, empresa, codpra, valorfrete, vendedor,"
     " responsavel) OVERRIDING SYSTEM VALUE VALUES (1, 1, 'BENCH', 1, 1, 1, 1, 750, 1, 1)",
-    "INSERT INTO cadorctezitem (autoorctez, item, desenho, descricao, custo, qtd, qtdemaberto, vlrvenda, pericms, "
-    "perpiscofins, percomissao, permargemprog, pernegociacao, manual) SELECT 1, g, 'D' || g, 'PECA', 10 + g % 17,"
+    "INSERT INTO cadorctezitem (autoorctez, item, codpro, desenho, descricao, custo, qtd, qtdemaberto, vlrvenda,"
+    " pericms, perpiscofins, percomissao, permargemprog, pernegociacao, manual) SELECT 1, g, 'P-BENCH', 'D' || g,"
+    " 'PECA', 10 + g % 17,"
     " 1 + g % 5, 1 + g % 5, 40 + g % 23, 12, 9.25, 3, 20, 5, 1 FROM generate_series(1, 500) g",
     "SELECT setval(pg_get_serial_sequence('cadorctez', 'auto'), 1)",
     "VACUUM ANALYZE",
@@ -52,6 +61,7 @@ const char* const kDados[] = {
 bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
 {
     RegistraCommercial(ambiente.Contexto());
+    RegistraReports(ambiente.Contexto());
     if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
         return false;
     ContextoSistema& ctx = ambiente.Contexto();
@@ -84,7 +94,7 @@ void Restaura()
 {
     g_ambiente->Sql(QStringLiteral(
         "UPDATE cadorctez SET situacao = 1, dataconclusao = NULL, concluidoem = NULL WHERE auto = 1;"
-        " UPDATE cadorctezitem SET qtdemaberto = qtd, qtdperdida = 0, vlrvenda = 40 + item % 23, permargemprog = 20,"
+        " UPDATE cadorctezitem SET qtdemaberto = qtd, qtdperdida = 0, qtdaprovada = 0, vlrvenda = 40 + item % 23, permargemprog = 20,"
         " pernegociacao = 5 WHERE autoorctez = 1"));
 }
 
@@ -214,6 +224,78 @@ BENCHMARK(BM_RevisaoDuplicata)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
     ->Repetitions(3);
+
+// The desktop asked to open the quote folder: nothing starts.
+class DesktopParado : public AberturaDesktop {
+public:
+    bool Abre(const QUrl&) override { return true; }
+};
+
+// "Salvar PDF": the 500-line document through the report engine into the quote folder, the folder
+// opened and the quote marked sent.
+void BM_SalvaPdf500Linhas(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    static QTemporaryDir pasta;
+    const QString pastaAntes = ctx.PastaApp;
+    ctx.PastaApp = pasta.path();
+    ctx.Servicos().Registra<AberturaDesktop>(std::make_shared<DesktopParado>());
+    auto frm = std::make_unique<FrmCadOrcTez>(ctx);
+    const QString arquivo = FrmCadOrcTez::ArquivoPdfOrcamento(ctx, 1);
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
+        frm->OrcamentoCrystal(2, 1);
+        state.SetIterationTime(Segundos(inicio));
+        if (!QFile::exists(arquivo)) {
+            state.SkipWithError("o PDF não foi gravado");
+            break;
+        }
+    }
+    Restaura();
+    ctx.Servicos().Remove<AberturaDesktop>();
+    ctx.PastaApp = pastaAntes;
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("mensagens");
+}
+BENCHMARK(BM_SalvaPdf500Linhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// Every line's product already registered: the projects' registration only answers yes.
+class ProdutosPresentes : public ProdutoAcabadoOrcamento {
+public:
+    bool GravaProdutoAcabado(qint32, const QString&, const QString&, const QString&, double, qint32, const QString&,
+                             bool, qint32, qint32, const QString&) override
+    {
+        return true;
+    }
+};
+
+// The internal order from the 500-line quote: the products, the approval and the order with 500
+// lines in one transaction; the order removed and the quote reopened untimed.
+void BM_PedidoDoOrcamento500Linhas(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    ctx.Servicos().Registra<ProdutoAcabadoOrcamento>(std::make_shared<ProdutosPresentes>());
+    const int caixasAntes = g_ambiente->Caixas();
+    int pedidos = 0;
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
+        const qint32 nr = ModuloOrcamento::CriaPedidoOrcamento(1);
+        state.SetIterationTime(Segundos(inicio));
+        if (nr == 0) {
+            state.SkipWithError("nenhum pedido");
+            break;
+        }
+        ++pedidos;
+        g_ambiente->Sql(QStringLiteral("DELETE FROM cadpeditem WHERE nrped = %1; DELETE FROM cadped WHERE nrped = %1")
+                            .arg(nr));
+        Restaura();
+    }
+    ctx.Servicos().Remove<ProdutoAcabadoOrcamento>();
+    // One box a run: "Pedido gerado com sucesso!".
+    if (g_ambiente->Caixas() - caixasAntes != pedidos)
+        state.SkipWithError("mensagens");
+}
+BENCHMARK(BM_PedidoDoOrcamento500Linhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 void BM_RateiaFrete500Linhas(benchmark::State& state)
 {
