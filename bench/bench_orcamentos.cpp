@@ -92,10 +92,11 @@ public:
 // The 500 lines open again at their first prices and margins, the quote in Desenvolvimento.
 void Restaura()
 {
-    g_ambiente->Sql(QStringLiteral(
-        "UPDATE cadorctez SET situacao = 1, dataconclusao = NULL, concluidoem = NULL WHERE auto = 1;"
-        " UPDATE cadorctezitem SET qtdemaberto = qtd, qtdperdida = 0, qtdaprovada = 0, vlrvenda = 40 + item % 23, permargemprog = 20,"
-        " pernegociacao = 5 WHERE autoorctez = 1"));
+    g_ambiente->Sql(
+        QStringLiteral("UPDATE cadorctez SET situacao = 1, dataconclusao = NULL, concluidoem = NULL WHERE auto = 1;"
+                       " UPDATE cadorctezitem SET qtdemaberto = qtd, qtdperdida = 0, qtdaprovada = 0, vlrvenda = 40 + "
+                       "item % 23, permargemprog = 20,"
+                       " pernegociacao = 5 WHERE autoorctez = 1"));
 }
 
 void BM_AbreOrcamento500Linhas(benchmark::State& state)
@@ -286,8 +287,8 @@ void BM_PedidoDoOrcamento500Linhas(benchmark::State& state)
             break;
         }
         ++pedidos;
-        g_ambiente->Sql(QStringLiteral("DELETE FROM cadpeditem WHERE nrped = %1; DELETE FROM cadped WHERE nrped = %1")
-                            .arg(nr));
+        g_ambiente->Sql(
+            QStringLiteral("DELETE FROM cadpeditem WHERE nrped = %1; DELETE FROM cadped WHERE nrped = %1").arg(nr));
         Restaura();
     }
     ctx.Servicos().Remove<ProdutoAcabadoOrcamento>();

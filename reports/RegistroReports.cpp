@@ -24,8 +24,8 @@ public:
         if (ArquivoPdf.isEmpty())
             m_rel.CarregaRelatorio(NomeArquivo, Filtro, true, true, Caption, 1, true);
         else
-            m_rel.CarregaRelatorio(NomeArquivo, Filtro, false, false, QString(), 1, true, QString(), true, ClsRelatorio_Vinculado::FormatoPdf,
-                                   ArquivoPdf);
+            m_rel.CarregaRelatorio(NomeArquivo, Filtro, false, false, QString(), 1, true, QString(), true,
+                                   ClsRelatorio_Vinculado::FormatoPdf, ArquivoPdf);
         return m_rel.UltimaExecucaoOk();
     }
 

@@ -478,7 +478,8 @@ void FrmCadOrcTez::Cadastro_BuscaCampos()
 void FrmCadOrcTez::Cadastro_Edit(bool& Enabled)
 {
     // The document and generation buttons act on a saved quote only.
-    for (const char* nome : {"CmdImprimir", "CmdDuplicar", "CmdGeraRev", "CmdEnviaEmail", "CmdSalvaPdf", "CmdGerarPedido"})
+    for (const char* nome :
+         {"CmdImprimir", "CmdDuplicar", "CmdGeraRev", "CmdEnviaEmail", "CmdSalvaPdf", "CmdGerarPedido"})
         if (QPushButton* b = Botao(QLatin1String(nome)))
             b->setEnabled(Enabled);
 }

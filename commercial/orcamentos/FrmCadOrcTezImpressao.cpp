@@ -87,8 +87,8 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
         script.ExecutaScript(700);
         if (!resposta.Text.isEmpty())
             return;
-        const QString assunto =
-            AssuntoEmailOrcamento(numero, RuntimeVB::TextoDe(d[3]).trimmed(), RuntimeVB::TextoDe(d[4]).trimmed());
+        const QString assunto = AssuntoEmailOrcamento(numero, RuntimeVB::TextoDe(d[3]).trimmed(),
+                                                      RuntimeVB::TextoDe(d[4]).trimmed());
 
         LancadorRelatorios* lancador = ctx.ServicoOuAviso<LancadorRelatorios>();
         if (!lancador)
@@ -146,8 +146,8 @@ bool FrmCadOrcTez::GravaPdfOrcamento(RelatorioScripts& Relatorio, const QString&
         return false;
     QFile gerado(temporario.fileName());
     QSaveFile destino(Arquivo);
-    if (!gerado.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly)
-        || destino.write(gerado.readAll()) < 0 || !destino.commit()) {
+    if (!gerado.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly) || destino.write(gerado.readAll()) < 0
+        || !destino.commit()) {
         Informa(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(Arquivo));
         return false;
     }

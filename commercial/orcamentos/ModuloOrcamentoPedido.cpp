@@ -83,8 +83,8 @@ bool GravaProdutosOrcamento(qint32 AutoOrcTez, bool Mensagem)
                                  {cliente, desenho})
                     .Valor());
         if (!produtos->GravaProdutoAcabado(cliente, desenho, RuntimeVB::TextoDe(l[4]), RuntimeVB::TextoDe(l[5]),
-                                           RetornaNumero(l[6]), static_cast<qint32>(RetornaNumero(l[8])), codPro,
-                                           false, static_cast<qint32>(RetornaNumero(l[9])),
+                                           RetornaNumero(l[6]), static_cast<qint32>(RetornaNumero(l[8])), codPro, false,
+                                           static_cast<qint32>(RetornaNumero(l[9])),
                                            static_cast<qint32>(RetornaNumero(l[0])), RuntimeVB::TextoDe(l[7])))
             return false;
     }
@@ -102,12 +102,12 @@ qint32 CriaPedidoOrcamento(qint32 AutoOrcTez)
         GuardaTransacao transacao(db);
         if (!AprovaOrcamento(AutoOrcTez, true))
             return 0;
-        const QVariant projeto =
-            db.ConsultaValor(QStringLiteral("SELECT id_projeto FROM cadorctezitem WHERE autoorctez = ?"
-                                            " AND qtdaprovada > 0 AND coalesce(id_projeto, 0) <> 0"
-                                            " ORDER BY item, auto LIMIT 1"),
-                             {AutoOrcTez}, false)
-                .ValorOuLanca();
+        const QVariant projeto = db.ConsultaValor(
+                                       QStringLiteral("SELECT id_projeto FROM cadorctezitem WHERE autoorctez = ?"
+                                                      " AND qtdaprovada > 0 AND coalesce(id_projeto, 0) <> 0"
+                                                      " ORDER BY item, auto LIMIT 1"),
+                                       {AutoOrcTez}, false)
+                                     .ValorOuLanca();
         const QVector<QVector<QVariant>> cab = db.ConsultaLinhas(
             QStringLiteral("SELECT o.orcamento, o.frete, o.valorfrete, o.responsavel, o.vendedor, o.empresa,"
                            " o.contato, o.codpra, o.cliente, c.codtran FROM cadorctez o"
@@ -138,25 +138,27 @@ qint32 CriaPedidoOrcamento(qint32 AutoOrcTez)
             return !Vazio(v) && RuntimeVB::IsNumeric(v) ? QVariant(static_cast<qint32>(RetornaNumero(v))) : nulo;
         };
         db.ExecutaInstrucao(
-              QStringLiteral("INSERT INTO cadped (nrped, transp, tipomov, frete, valorfrete, vendedor, codven, empresa,"
-                             " contato, conpag, \"desc\", nrorc, orctez, autoorctez, dataemiss, codcli, matpri, ipi, tf,"
-                             " cancelado, exportado, comret)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, current_date, ?, '0', '0', 0, 0, 0, 0)"),
+              QStringLiteral(
+                  "INSERT INTO cadped (nrped, transp, tipomov, frete, valorfrete, vendedor, codven, empresa,"
+                  " contato, conpag, \"desc\", nrorc, orctez, autoorctez, dataemiss, codcli, matpri, ipi, tf,"
+                  " cancelado, exportado, comret)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, current_date, ?, '0', '0', 0, 0, 0, 0)"),
               {nrPed, inteiro(transp), inteiro(tipoMov), static_cast<qint32>(RetornaNumero(o[1]) != 0 ? 1 : 0),
-               RetornaNumero(o[2]), inteiro(o[3]), inteiro(o[4]), inteiro(o[5]), TextoOuNulo(o[6]),
-               TextoOuNulo(o[7]), TextoOuNulo(projeto), inteiro(o[0]), AutoOrcTez, inteiro(o[8])},
+               RetornaNumero(o[2]), inteiro(o[3]), inteiro(o[4]), inteiro(o[5]), TextoOuNulo(o[6]), TextoOuNulo(o[7]),
+               TextoOuNulo(projeto), inteiro(o[0]), AutoOrcTez, inteiro(o[8])},
               false)
             .ValorOuLanca();
         // The approved quantity goes into the whole-number Quant truncated, as the old server did.
         db.ExecutaInstrucao(
-              QStringLiteral("INSERT INTO cadpeditem (nrped, item, codpro, umped, desenho, revisao, descricao, quant,"
-                             " qtdped, valor, autoorctezitem, orctez, nrorc, id_proorc, orc, ipi, comissao, ordemcompra)"
-                             " SELECT ?, row_number() OVER (ORDER BY i.item, i.auto), i.codpro, p.unidade, i.desenho,"
-                             " i.revisao, i.descricao, trunc(i.qtdaprovada)::integer, i.qtdaprovada, i.vlrvenda, i.auto,"
-                             " ?, i.id_projeto::text, i.id_proorc, 'S', i.peripi, i.percomissao, i.ordemcompra"
-                             " FROM cadorctezitem i JOIN cadpro p ON p.codigo = i.codpro"
-                             " WHERE i.autoorctez = ? AND i.qtdaprovada > 0 AND p.tipoproduto IN (3, 11)"
-                             " ORDER BY i.item, i.auto"),
+              QStringLiteral(
+                  "INSERT INTO cadpeditem (nrped, item, codpro, umped, desenho, revisao, descricao, quant,"
+                  " qtdped, valor, autoorctezitem, orctez, nrorc, id_proorc, orc, ipi, comissao, ordemcompra)"
+                  " SELECT ?, row_number() OVER (ORDER BY i.item, i.auto), i.codpro, p.unidade, i.desenho,"
+                  " i.revisao, i.descricao, trunc(i.qtdaprovada)::integer, i.qtdaprovada, i.vlrvenda, i.auto,"
+                  " ?, i.id_projeto::text, i.id_proorc, 'S', i.peripi, i.percomissao, i.ordemcompra"
+                  " FROM cadorctezitem i JOIN cadpro p ON p.codigo = i.codpro"
+                  " WHERE i.autoorctez = ? AND i.qtdaprovada > 0 AND p.tipoproduto IN (3, 11)"
+                  " ORDER BY i.item, i.auto"),
               {nrPed, inteiro(o[0]), AutoOrcTez}, false)
             .ValorOuLanca();
         if (!transacao.Confirma())
@@ -210,8 +212,8 @@ qint32 GeraPedidoOrcamento(qint32 AutoOrcTez)
         return 0;
     const qint32 nrPed = CriaPedidoOrcamento(AutoOrcTez);
     if (nrPed != 0)
-        ModuloCRM::AbreCadastroCodigo(QStringLiteral("MnPedInt"), QStringLiteral("FrmPedIntII"),
-                                      QString::number(nrPed), &ctx);
+        ModuloCRM::AbreCadastroCodigo(QStringLiteral("MnPedInt"), QStringLiteral("FrmPedIntII"), QString::number(nrPed),
+                                      &ctx);
     return nrPed;
 }
 

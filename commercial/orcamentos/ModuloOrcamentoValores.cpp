@@ -178,7 +178,8 @@ bool ValidaMargemMinima(qint32 AutoOrcTez)
         {AutoOrcTez});
     if (!orc.isEmpty()) {
         minima = RetornaNumero(orc[0][0]) != 0 ? RetornaNumero(orc[0][1]) : RetornaNumero(orc[0][2]);
-        ignoraCustoZero = RetornaNumero(LeParametroTez(QStringLiteral("ValidaMargemIgCustoZero"), QStringLiteral("0"))) != 0;
+        ignoraCustoZero = RetornaNumero(LeParametroTez(QStringLiteral("ValidaMargemIgCustoZero"), QStringLiteral("0")))
+            != 0;
     }
     const QVector<QVector<QVariant>> abaixo = db.ConsultaLinhas(
         QStringLiteral("SELECT item, desenho, margem FROM cadorctezitem WHERE autoorctez = ? AND qtdemaberto > 0"

@@ -5,8 +5,8 @@
 #include "commercial/RegistroCommercial.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
-#include "core/base/RegistroServicos.h"
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/RegistroServicos.h"
 #include "formkit/lookup/CtrlText.h"
 #include "testkit/TelaTeste.h"
 

@@ -21,8 +21,8 @@ class ProdutosFalsos : public ProdutoAcabadoOrcamento {
 public:
     explicit ProdutosFalsos(DBFunc& db) : m_db(db) {}
     QStringList chamadas;
-    bool GravaProdutoAcabado(qint32 Cliente, const QString& Desenho, const QString&, const QString&, double,
-                             qint32, const QString& CodPro, bool, qint32, qint32 AutoOrcTezItem, const QString&) override
+    bool GravaProdutoAcabado(qint32 Cliente, const QString& Desenho, const QString&, const QString&, double, qint32,
+                             const QString& CodPro, bool, qint32, qint32 AutoOrcTezItem, const QString&) override
     {
         chamadas << QStringLiteral("%1:%2:%3").arg(Cliente).arg(Desenho, CodPro.isEmpty() ? "-" : CodPro);
         if (CodPro.isEmpty()) {
@@ -46,7 +46,8 @@ protected:
     {
         SuiteOrcamento::SetUp();
         Sql("TRUNCATE cadpeditem, cadped RESTART IDENTITY CASCADE");
-        Sql("DELETE FROM cadpro WHERE codigo = 'P-5' OR codigo LIKE 'PA-%'; DELETE FROM cadtrans WHERE transcodigo IN (3, 9);"
+        Sql("DELETE FROM cadpro WHERE codigo = 'P-5' OR codigo LIKE 'PA-%'; DELETE FROM cadtrans WHERE transcodigo IN "
+            "(3, 9);"
             " DELETE FROM cadtipomov WHERE auto IN (31, 32)");
         Sql("INSERT INTO cadpro (codigo, ref, descricao, cliente, tipoproduto, unidade, inativo)"
             " VALUES ('P-5', 'D-5', 'PECA', 1, 3, 'KG', 0)");
@@ -78,8 +79,9 @@ protected:
     }
     QString Itens()
     {
-        return Texto("SELECT coalesce(string_agg(concat_ws('/', nrped, item, codpro, umped, desenho, quant, qtdped,"
-                     " valor, orc, ipi, comissao, ordemcompra, orctez), ' ' ORDER BY nrped, item), '') FROM cadpeditem");
+        return Texto(
+            "SELECT coalesce(string_agg(concat_ws('/', nrped, item, codpro, umped, desenho, quant, qtdped,"
+            " valor, orc, ipi, comissao, ordemcompra, orctez), ' ' ORDER BY nrped, item), '') FROM cadpeditem");
     }
     std::shared_ptr<ProdutosFalsos> m_produtos;
     int m_orc = 0;

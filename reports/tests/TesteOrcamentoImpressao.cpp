@@ -5,8 +5,8 @@
 #include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "commercial/orcamentos/FrmCadOrcTezItem.h"
 #include "commercial/tests/SuiteOrcamento.h"
-#include "formkit/script/clsScript.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/script/clsScript.h"
 #include "reports/RegistroReports.h"
 #include "testkit/ServicosTeste.h"
 #include "testkit/ServidorSmtp.h"
@@ -20,8 +20,8 @@
 
 #include <gmock/gmock.h>
 
-using testkit::TelaTeste;
 using ::testing::HasSubstr;
+using testkit::TelaTeste;
 
 namespace {
 
@@ -118,8 +118,9 @@ TEST_F(ImpressaoOrcamento, SalvaPdfSubstituiOArquivoEMarcaEnviado)
 
     // The first page, for a person to look at.
     if (!TelaTeste::PastaCaptura().isEmpty())
-        Executa("pdftoppm", {"-png", "-r", "70", "-f", "1", "-l", "1", "-singlefile", m_arquivo,
-                             QDir(TelaTeste::PastaCaptura()).filePath("OrcTez")});
+        Executa("pdftoppm",
+                {"-png", "-r", "70", "-f", "1", "-l", "1", "-singlefile", m_arquivo,
+                 QDir(TelaTeste::PastaCaptura()).filePath("OrcTez")});
 }
 
 TEST_F(ImpressaoOrcamento, EmailComOPdfPeloServidorDoResponsavel)
@@ -161,8 +162,8 @@ TEST_F(ImpressaoOrcamento, NadaSaiQuandoAlgoFalha)
         const char* nome;
         const char* botao;
         const char* preparo;
-        const char* mensagem; // the box shown; nullptr: none
-        bool pastaNoLugar = false;   // a folder where the PDF goes: it cannot be written
+        const char* mensagem;      // the box shown; nullptr: none
+        bool pastaNoLugar = false; // a folder where the PDF goes: it cannot be written
         const char* senha = "segredo-smtp";
         bool modeloQuebrado = false; // the installation's own OrcTez that does not read: the launcher fails
     };
@@ -238,7 +239,9 @@ TEST_F(ImpressaoOrcamento, AssuntoDoEmail)
         int empresa, cliente;
         const char* assunto;
     };
-    const Caso casos[] = {{1, 0, "Orçamento ACME Nº: 57"}, {1, 1, "Orçamento 57 - Beta"}, {0, 1, "Orçamento 57"},
+    const Caso casos[] = {{1, 0, "Orçamento ACME Nº: 57"},
+                          {1, 1, "Orçamento 57 - Beta"},
+                          {0, 1, "Orçamento 57"},
                           {0, 0, "Orçamento 57"}};
     for (const Caso& c : casos) {
         semente->ParametrosTez({{"NomeEmpresaEmail", c.empresa}, {"NomeCliEmail", c.cliente}});
