@@ -358,6 +358,11 @@ void FrmPedIntII::Form_Load()
     });
     if (auto* pcp = qobject_cast<QLabel*>(Controle(QStringLiteral("LblOS_PCP"))))
         pcp->installEventFilter(this);
+    // The product lookup lists the order customer's products, or every customer's with "Outros
+    // Clientes", as it takes the focus.
+    for (QLineEdit* caixa : CtrlLookup(QStringLiteral("CtrlDesenho"))
+                                ->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        caixa->installEventFilter(this);
     Text(0)->installEventFilter(this);
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -847,6 +852,7 @@ void FrmPedIntII::AbreProdutos(qint32 Cliente)
     sql += QStringLiteral(" Order By ref");
     CtrlText* ctrl = CtrlLookup(QStringLiteral("CtrlDesenho"));
     const QString codigo = ctrl->Codigo();
+    m_produtosDe = Cliente;
     ctrl->DefineColunas({ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Codigo"), 0, false),
                          ClsColuna(QStringLiteral("Ref"), QStringLiteral("Desenho")),
                          ClsColuna(QStringLiteral("Revisao"), QStringLiteral("Revisão"), 700),
@@ -866,7 +872,10 @@ void FrmPedIntII::CarregaDesenhos()
 {
     const bool outros = Check(QStringLiteral("ChkOutros"))->isChecked();
     const qint32 cliente = static_cast<qint32>(NumeroPed(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
-    AbreProdutos(outros ? 0 : cliente);
+    // Opened again only when the customer it lists changes: a product already chosen keeps the
+    // price and description typed after it.
+    if ((outros ? 0 : cliente) != m_produtosDe)
+        AbreProdutos(outros ? 0 : cliente);
 }
 
 void FrmPedIntII::CarregaProduto()
@@ -1681,6 +1690,8 @@ bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     if (evento->type() == QEvent::FocusIn) {
+        if (objeto->parent() == CtrlLookup(QStringLiteral("CtrlDesenho")) && !m_emAnalise)
+            CarregaDesenhos();
         if (objeto == Text(0)) {
             // The order number is the engine's: the focus goes on to the customer.
             QTimer::singleShot(0, this, [this] { CtrlLookup(QStringLiteral("CtrlCli"))->setFocus(); });

@@ -109,6 +109,7 @@ private:
     // The reasons chosen in the save's checks, written with the save's fields.
     qint32 m_motivoEntrega = 0, m_motivoNumPedCli = 0;
     bool m_emAnalise = false;
+    qint32 m_produtosDe = -1; // the customer whose products the product lookup lists (0 all)
     QString m_nomeCliente;
     int m_linhaTimer = -1, m_colunaTimer = -1;
     QSet<qint32> m_comNota; // lines with an incoming invoice (installation 43)

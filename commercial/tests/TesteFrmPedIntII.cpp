@@ -18,6 +18,7 @@
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -835,6 +836,45 @@ TEST_F(FormPedido, PrevisaoPedeODireitoEOPedidoSalvo)
     EXPECT_TRUE(tela.Controle("CmdPrevisao").isEnabled());
     tela.Clica("CmdPrevisao");
     EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmRelHorPed não está disponível nesta instalação."});
+}
+
+} // namespace
+
+namespace {
+
+// The product lookup lists the order customer's products, every customer's with "Outros
+// Clientes", as it takes the focus; a product already chosen keeps what was typed after it.
+TEST_F(FormPedido, OutrosClientesNaBuscaDeProdutos)
+{
+    Sql("INSERT INTO cadpro (codigo, ref, revisao, descricao, avista, unidade, tipoproduto, cliente, inativo)"
+        " VALUES ('P3', 'D-300', 'C', 'PECA TRES', 5, 'UN', 3, 2, 0)");
+    semente->ParametrosTez({{"CadProAca", 1}});
+    Pedido(45);
+    auto tela = Abre();
+    ASSERT_TRUE(tela.Mostra());
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    CtrlText* produto = form.CtrlLookup("CtrlDesenho");
+    const auto descricao = [&](bool outros, const QString& codigo) {
+        form.Check("ChkOutros")->setChecked(outros);
+        form.Text(11)->clear();
+        form.Text(6)->setFocus();
+        produto->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        produto->setCodigo(codigo);
+        return form.Text(11)->text();
+    };
+    EXPECT_EQ(descricao(false, "P3"), "");
+    EXPECT_EQ(descricao(true, "P3"), "PECA TRES");
+    EXPECT_EQ(descricao(false, "P1"), "PECA UM");
+
+    // Coming back to the lookup with the list unchanged keeps the price typed.
+    form.Text(12)->setText("12,50");
+    form.Text(6)->setFocus();
+    produto->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Text(12)->text(), "12,50");
+    EXPECT_EQ(produto->Codigo(), "P1");
 }
 
 } // namespace
