@@ -3,7 +3,6 @@
 // without it the call says, in the one message, that the function is not available.
 #include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
 #include "commercial/orcamentos/ProjetosOrcamento.h"
-#include "commercial/pedidos/GeracaoOSPedido.h"
 #include "core/base/AberturaDesktop.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -91,7 +90,6 @@ std::vector<Interface> Declaradas()
         De<AproveitamentoChapa>("serviceorders", Quem::NaoCriado, "integration"),
         De<ProjetoPeloProduto>("serviceorders", Quem::NaoCriado, "projects"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
-        De<GeracaoOSPedido>("commercial", Quem::NaoCriado, "serviceorders"),
         De<ProdutoAcabadoOrcamento>("commercial", Quem::NaoCriado, "projects"),
     };
     // clang-format on

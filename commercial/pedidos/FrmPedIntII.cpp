@@ -1,7 +1,6 @@
 #include "commercial/pedidos/FrmPedIntII.h"
 
 #include "commercial/LimiteCredito.h"
-#include "commercial/pedidos/GeracaoOSPedido.h"
 #include "commercial/pedidos/ModeloItensPedido.h"
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/base/Ampulheta.h"
@@ -28,6 +27,7 @@
 #include "formkit/script/clsScript.h"
 #include "masterdata/clientes/CtrlSemafaro.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/ModuloOSGeraOS.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -203,6 +203,9 @@ FrmPedIntII::FrmPedIntII(ContextoSistema& ctx, QWidget* parent)
                                  RetornaCampoNomeCliente(), EmpresaRestrita(ctx)),
                          parent)
 {
+    GeraOSPedido = [](qint32 nr, int ordem, QWidget* progresso, bool transCompAG) {
+        return static_cast<int>(ModuloOS::GeraOSPedido(nr, static_cast<quint8>(ordem), progresso, transCompAG, 0));
+    };
     m_empresaRestrita = EmpresaRestrita(ctx);
     m_nomeCliente = RetornaCampoNomeCliente();
     MontaItens();
@@ -1525,16 +1528,13 @@ void FrmPedIntII::CmdOS_Click()
                  static_cast<int>(Dialogos::Icone::Informacao));
         return;
     }
-    auto* geracao = ctx.ServicoOuAviso<GeracaoOSPedido>();
-    if (!geracao)
-        return;
     // The generation's line order: "Desenho" 0, "Nr. Orc." 1, "Inserção" 2, else 3.
     const int opcao = OpcaoOrdem();
     const int ordem = opcao == 0 ? 0 : opcao == 2 ? 1 : opcao == 1 ? 2 : 3;
     int resultado = 0;
     setEnabled(false);
     try {
-        resultado = geracao->GeraOSPedido(NrPed(), ordem, this, m_transCompAG);
+        resultado = GeraOSPedido(NrPed(), ordem, this, m_transCompAG);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CmdOS_Click"));
     }

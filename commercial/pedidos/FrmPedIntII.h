@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class CtrlSemafaro;
 class ModeloItensPedido;
 class QTableView;
@@ -57,6 +59,12 @@ public:
     // nothing without a reason.
     void GravaAlteracaoPedido(qint32 Motivo, int Tipo, qint32 AutoItem, const QVariant& Antes,
                               const QVariant& Depois);
+
+    // The generation "Gerar O.S." runs: the service-order module's, for the order, the line order
+    // (0 drawing, 1 project number, 2 insertion, 3 item), the form whose caption shows the
+    // progress and TransCompAG. Its answer: 0 nothing more, 1 a delivery date is missing, 2
+    // generated, 3 the order changed. A test may put its own in its place.
+    std::function<int(qint32 NrPed, int Ordem, QWidget* Progresso, bool TransCompAG)> GeraOSPedido;
 
     QTableView* DBGridGeral = nullptr;
     ModeloItensPedido* Itens() const { return m_itens; }

@@ -5,7 +5,6 @@
 
 #include "commercial/RegistroCommercial.h"
 #include "commercial/pedidos/FrmPedIntII.h"
-#include "commercial/pedidos/GeracaoOSPedido.h"
 #include "commercial/pedidos/ModeloItensPedido.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/base/RegistroServicos.h"
@@ -525,54 +524,72 @@ TEST_F(FormPedido, EdicaoNaGrade)
               "1");
 }
 
-class GeracaoFalsa : public GeracaoOSPedido {
-public:
-    int GeraOSPedido(qint32 NrPed, int Ordem, QWidget* Progresso, bool TransCompAG) override
-    {
-        chamadas << QString("%1/%2/%3/%4").arg(NrPed).arg(Ordem).arg(Progresso ? "form" : "-").arg(TransCompAG);
-        return resultado;
-    }
-    QStringList chamadas;
-    int resultado = 0;
-};
-
-TEST_F(FormPedido, GerarOSPeloServico)
+TEST_F(FormPedido, GerarOSPeloModuloDeOrdens)
 {
     semente->ParametrosTez({{"GeraOS", 1}, {"TransCompAG", 1}});
     Pedido(60);
-    auto tela = Abre();
-    auto& form = tela.Form<FrmPedIntII>();
-    // Until the generation is installed, the clerk is told.
-    tela.Clica("CmdOS");
-    EXPECT_EQ(tela.Mensagens(),
-              QStringList{"A geração de O.S. do pedido interno não está disponível nesta instalação."});
-
-    auto falsa = std::make_shared<GeracaoFalsa>();
-    ctx->ctx.Servicos().Registra<GeracaoOSPedido>(falsa);
-    struct Caso {
-        const char* opcao;
-        int resultado;
-        int ordem;
-    };
-    const Caso casos[] = {{"OptOrdem_0", 2, 0}, {"OptOrdem_1", 1, 2}, {"OptOrdem_2", 3, 1}, {"OptOrdem_3", 0, 3}};
-    for (const Caso& c : casos) {
-        Linha(60, 10 + c.resultado);
-        tela.Controle<QRadioButton>(c.opcao).click();
-        const int antes = form.Itens()->rowCount();
-        Linha(60, 20 + c.resultado);
-        falsa->resultado = c.resultado;
+    Linha(60, 1);
+    {
+        // The service-order module's own answers: no delivery date anywhere points at the box.
+        auto tela = Abre();
+        auto& form = tela.Form<FrmPedIntII>();
         form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
         tela.Clica("CmdOS");
-        ASSERT_EQ(falsa->chamadas.size(), 1) << c.opcao << qPrintable(tela.Mensagens().join('|'));
-        EXPECT_EQ(falsa->chamadas.takeLast(), QString("60/%1/form/1").arg(c.ordem)) << c.opcao;
-        // 2 lists the lines again, 3 reads the whole order again; 1 points at the delivery date.
-        const bool relistou = form.Itens()->rowCount() != antes;
-        EXPECT_EQ(relistou, c.resultado == 2 || c.resultado == 3) << c.opcao;
-        if (c.resultado == 1) {
-            EXPECT_EQ(tela.Foco(), "Text_4");
-        }
+        EXPECT_EQ(tela.Mensagens(), QStringList{"É necessário preencher uma data de entrega para o pedido ou para"
+                                                " cada item do pedido."});
+        EXPECT_EQ(tela.Foco(), "Text_4");
         EXPECT_TRUE(form.isEnabled());
+
+        // The answers and the line order as the form hands them over.
+        QStringList chamadas;
+        int resultado = 0;
+        form.GeraOSPedido = [&](qint32 nr, int ordem, QWidget* progresso, bool transCompAG) {
+            chamadas << QString("%1/%2/%3/%4")
+                            .arg(nr)
+                            .arg(ordem)
+                            .arg(progresso == &form ? "form" : "-")
+                            .arg(transCompAG);
+            return resultado;
+        };
+        struct Caso {
+            const char* opcao;
+            int resultado;
+            int ordem;
+        };
+        const Caso casos[] = {{"OptOrdem_0", 2, 0}, {"OptOrdem_1", 1, 2}, {"OptOrdem_2", 3, 1}, {"OptOrdem_3", 0, 3}};
+        for (const Caso& c : casos) {
+            Linha(60, 10 + c.resultado);
+            tela.Controle<QRadioButton>(c.opcao).click();
+            const int antes = form.Itens()->rowCount();
+            Linha(60, 20 + c.resultado);
+            resultado = c.resultado;
+            form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+            tela.Clica("CmdOS");
+            ASSERT_EQ(chamadas.size(), 1) << c.opcao << qPrintable(tela.Mensagens().join('|'));
+            EXPECT_EQ(chamadas.takeLast(), QString("60/%1/form/1").arg(c.ordem)) << c.opcao;
+            // 2 lists the lines again, 3 reads the whole order again; 1 points at the delivery date.
+            const bool relistou = form.Itens()->rowCount() != antes;
+            EXPECT_EQ(relistou, c.resultado == 2 || c.resultado == 3) << c.opcao;
+            if (c.resultado == 1) {
+                EXPECT_EQ(tela.Foco(), "Text_4");
+            }
+            EXPECT_TRUE(form.isEnabled());
+        }
     }
+    // A movement type without service orders or invoicing closes the order at the clerk's word,
+    // and the form reads it again.
+    Sql("INSERT INTO cadtipomov (auto, descricao, semos, faturamento) OVERRIDING SYSTEM VALUE VALUES"
+        " (3, 'SEM OS SEM FATURAMENTO', 1, 0)");
+    Pedido(61, {{"tipomov", 3}});
+    Linha(61, 1);
+    auto tela = Abre();
+    const QString pergunta =
+        "Esse tipo de pedido não Gera O.S. e também não gera faturamento, deseja fechar esse pedido";
+    tela.Responde(pergunta, R::Sim);
+    tela.Clica("CmdOS");
+    EXPECT_EQ(tela.Mensagens(), QStringList{pergunta});
+    EXPECT_EQ(Linhas("SELECT situacao FROM cadpeditem WHERE nrped = 61"), "1");
+    EXPECT_EQ(tela.Texto("CbSit"), "Fechado");
 }
 
 TEST_F(FormPedido, CancelarEReabrirLinhas)
