@@ -9,6 +9,11 @@
 #include "dbmaint/InstaladorObjetos.h"
 #include "stock/ModuloQuarlen.h"
 #include "stock/RegistroStock.h"
+#include "formkit/grade/ModeloPaginado.h"
+#include "stock/telas/FrmMovEst.h"
+
+#include <QApplication>
+#include <QRadioButton>
 
 #include <benchmark/benchmark.h>
 
@@ -211,6 +216,35 @@ void BM_ConclusaoOS200Linhas(benchmark::State& state)
         ModuloQuarlen::MovimentaEstoqueOSConcluida(ctx, 500);
 }
 BENCHMARK(BM_ConclusaoOS200Linhas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The stock card of the product of 100,000 moves: opening it (the move types, the two grids'
+// first pages and counts, the statistics), then each switch of the view mode.
+void BM_CartaoEstoqueAbre(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    for (auto _ : state) {
+        FrmMovEst cartao(ctx);
+        cartao.setCodPro(QString::fromLatin1(kGrande));
+        benchmark::DoNotOptimize(cartao.ModeloEntradas()->rowCount());
+    }
+}
+BENCHMARK(BM_CartaoEstoqueAbre)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_CartaoEstoqueModo(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    FrmMovEst cartao(ctx);
+    cartao.setCodPro(QString::fromLatin1(kGrande));
+    const int modo = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        cartao.Opt[modo]->click();
+        state.PauseTiming();
+        cartao.Opt[0]->click();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CartaoEstoqueModo)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -392,8 +392,12 @@ private:
         if (o.Tipo == TipoObjeto::Grafico) {
             if (k >= p.size() || !Nome(p.at(k)))
                 throw FalhaModelo{
-                    n, QStringLiteral("uso: grafico <x> <y> <largura> <altura> <campo da categoria> <campo somado>")};
+                    n, QStringLiteral("uso: grafico <x> <y> <largura> <altura> <campo da categoria> <campo somado> [<segundo campo somado>]")};
             o.CampoValor = p.at(k++);
+            if (k < p.size() && Nome(p.at(k))) {
+                Requer2(m, n, "um segundo campo somado em \"grafico\"");
+                o.CampoValor2 = p.at(k++);
+            }
         }
         if (o.Tipo == TipoObjeto::Subrelatorio
             && (o.Valor.contains(QLatin1Char('/')) || o.Valor.contains(QLatin1Char('\\')) || !Nome(o.Valor)))

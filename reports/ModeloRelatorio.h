@@ -61,6 +61,7 @@ struct Objeto {
     QString Formato;        // number/date format
     QString Simbologia;     // barcode kind
     QString CampoValor;     // chart: the summed field
+    QString CampoValor2;    // chart: a second summed field, its bars beside the first's
     int Grupo = 0;          // sums and counts: the group they reset on (0 = whole report)
     bool Vinculado = false; // subreport linked by {?filtroprincipal}
     // Text options (format 2): numbers and totals are right-aligned unless told.

@@ -445,6 +445,7 @@ QStringList Referencias(const ModeloRelatorio::Modelo& m)
             if (deCampo) {
                 junta(o.Valor);
                 junta(o.CampoValor);
+                junta(o.CampoValor2);
             }
         }
     // A declared field's name stands for its column, formula or expression.
@@ -987,23 +988,26 @@ void Interno::Coloca(Relatorio::Dados& dono, Pagina& p, const Banda& b, double x
             break;
         }
         case TipoObjeto::Grafico: {
-            // Bars of the summed field per category, over the section's group (or the whole
-            // report), in the order the categories first appear.
+            // Bars of the summed field (and of the second one, beside it) per category, over the
+            // section's group (or the whole report), in the order the categories first appear.
             const int nivel = nivelSecao;
             const auto faixa = r.Faixa(nivel, b.linha);
             const int colCat = r.Indice(o.Valor);
-            const int colVal = r.Indice(o.CampoValor);
+            QVector<int> colunas{r.Indice(o.CampoValor)};
+            if (!o.CampoValor2.isEmpty())
+                colunas << r.Indice(o.CampoValor2);
             QStringList categorias;
-            QVector<double> somas;
+            QVector<QVector<double>> somas; // per category, per summed field
             for (int i = faixa.first; i <= faixa.second; ++i) {
                 const QString c = Formata(r.Valor(colCat, i), QString());
                 int k = categorias.indexOf(c);
                 if (k < 0) {
                     categorias << c;
-                    somas << 0;
+                    somas << QVector<double>(colunas.size(), 0);
                     k = categorias.size() - 1;
                 }
-                somas[k] += r.Valor(colVal, i).toDouble();
+                for (int s = 0; s < colunas.size(); ++s)
+                    somas[k][s] += r.Valor(colunas[s], i).toDouble();
             }
             const QRectF area(x + Tw(o.X), y + Tw(o.Y), Tw(o.Largura), Tw(o.Altura));
             const double legenda = Tw(5);
@@ -1012,25 +1016,32 @@ void Interno::Coloca(Relatorio::Dados& dono, Pagina& p, const Banda& b, double x
                                     std::max(0.0, area.height() - legenda - topoValor));
             Caixa(p, QRectF(barrasArea.left(), barrasArea.bottom(), barrasArea.width(), 15), Qt::black);
             double maior = 0;
-            for (double v : somas)
-                maior = std::max(maior, v);
+            for (const auto& v : somas)
+                for (double s : v)
+                    maior = std::max(maior, s);
             if (categorias.isEmpty() || maior <= 0)
                 break;
+            const QColor cores[] = {QColor(0x2f, 0x5f, 0x9f), QColor(0xc0, 0x3b, 0x2b)};
             const double faixaX = barrasArea.width() / categorias.size();
+            const double larguraBarra = faixaX * 0.7 / colunas.size();
             for (int k = 0; k < categorias.size(); ++k) {
-                const double h = barrasArea.height() * std::max(0.0, somas[k]) / maior;
-                const double l = faixaX * 0.7;
-                const double esq = barrasArea.left() + k * faixaX + (faixaX - l) / 2;
-                Caixa(p, QRectF(esq, barrasArea.bottom() - h, l, h), QColor(0x2f, 0x5f, 0x9f));
+                const double inicio = barrasArea.left() + k * faixaX + faixaX * 0.15;
+                for (int s = 0; s < colunas.size(); ++s) {
+                    const double h = barrasArea.height() * std::max(0.0, somas[k][s]) / maior;
+                    const double esq = inicio + s * larguraBarra;
+                    Caixa(p, QRectF(esq, barrasArea.bottom() - h, larguraBarra, h), cores[s % 2]);
+                    const bool inteiro = std::abs(somas[k][s] - std::round(somas[k][s])) < 0.005;
+                    const double larguraValor = colunas.size() > 1 ? larguraBarra : faixaX;
+                    const double esqValor = colunas.size() > 1 ? esq : barrasArea.left() + k * faixaX;
+                    TextoLivre(p,
+                               RuntimeVB::Format(somas[k][s],
+                                                 inteiro ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00")),
+                               QRectF(esqValor, barrasArea.bottom() - h - topoValor + Tw(0.5), larguraValor, topoValor),
+                               7, true);
+                }
                 TextoLivre(p, categorias[k],
                            QRectF(barrasArea.left() + k * faixaX, barrasArea.bottom() + Tw(1), faixaX, legenda), 7,
                            true);
-                const bool inteiro = std::abs(somas[k] - std::round(somas[k])) < 0.005;
-                TextoLivre(p,
-                           RuntimeVB::Format(somas[k], inteiro ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00")),
-                           QRectF(barrasArea.left() + k * faixaX, barrasArea.bottom() - h - topoValor + Tw(0.5), faixaX,
-                                  topoValor),
-                           7, true);
             }
             break;
         }

@@ -6,6 +6,7 @@
 #include "serviceorders/ServicosOS.h"
 #include "stock/ModuloQuarlen.h"
 #include "stock/SementesStock.h"
+#include "stock/telas/FrmMovEst.h"
 #include "stock/telas/FrmNFEItem.h"
 
 // Outside any namespace: Q_INIT_RESOURCE declares the resource's function where it is used.
@@ -44,6 +45,10 @@ void RegistraStock(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmNFEItem")))
         ctx.Formularios->Registra(QStringLiteral("FrmNFEItem"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmNFEItem(c); });
+    // the order-item screen opens it for a product, setting its CodPro
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmMovEst")))
+        ctx.Formularios->Registra(QStringLiteral("FrmMovEst"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmMovEst(c); });
     InstaladorObjetos::RegistraSemente(46, &SementesStock::LocalPorEmpresa);
     InstaladorObjetos::RegistraSemente(47, &SementesStock::TiposLocalEstoque);
 }
