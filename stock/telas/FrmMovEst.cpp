@@ -425,7 +425,11 @@ void FrmMovEst::AbreGrades(const Condicao& c)
     valores += c.valores;
     const QString entradas = base + QStringLiteral(" AND m.entrada <> 0") + c.texto;
     const QString saidas = base + QStringLiteral(" AND m.entrada = 0") + c.texto + kit;
-    auto abre = [](ModeloPaginado* modelo, const QString& sql, const QVariantList& v, const QString& ordem) {
+    // the totals of a period read every move of the product anyway: their count comes with the
+    // first page instead of a second pass
+    const bool totais = m_modo >= 1 && m_modo <= 3;
+    auto abre = [totais](ModeloPaginado* modelo, const QString& sql, const QVariantList& v, const QString& ordem) {
+        modelo->ContagemNaPagina = totais;
         modelo->Abre(sql, v, ordem);
     };
     switch (m_modo) {
