@@ -10,6 +10,7 @@
 #include "stock/ModuloQuarlen.h"
 #include "stock/RegistroStock.h"
 #include "formkit/grade/ModeloPaginado.h"
+#include "formkit/lookup/CtrlText.h"
 #include "stock/telas/FrmMovEst.h"
 
 #include <QApplication>
@@ -95,6 +96,14 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
         "INSERT INTO cadpos (auto, nrserv, quant, pai) VALUES (5000, 500, 10, 0), (5001, 500, 10, 5000)",
         "INSERT INTO cadositem (auto, autopos, codigo, quant) SELECT 50000 + i, 5001, "
         "'B' || lpad(i::text, 4, '0'), 1 FROM generate_series(1, 200) i",
+        // an order of 2,000 material lines over 200 programmed positions, for its purchase needs
+        "INSERT INTO cados (nrserv, situacao, empresa, cliente) VALUES (600, 1, 1, NULL)",
+        "INSERT INTO cadpos (auto, nrserv, quant, pai, programado, hierarquia, bruta) SELECT 6000 + i, 600, 2, "
+        "CASE WHEN i = 0 THEN 0 ELSE 6000 END, 1, lpad(i::text, 3, '0'), 'DES-' || i FROM generate_series(0, 199) i",
+        "INSERT INTO cadositem (auto, autopos, codigo, quant) SELECT 60000 + i, 6000 + i % 200, "
+        "'B' || lpad((1 + i % 1000)::text, 4, '0'), 1 + i % 3 FROM generate_series(1, 2000) i",
+        // its needs written once, so the cases replace open needs as a daily refresh does
+        "SELECT pAtualizaNecComNrServ(600, 'BENCH')",
         "VACUUM ANALYZE",
     };
     // clang-format on
@@ -217,6 +226,16 @@ void BM_ConclusaoOS200Linhas(benchmark::State& state)
 }
 BENCHMARK(BM_ConclusaoOS200Linhas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The purchase needs of an order's 2,000 material lines, refreshed line by line under each
+// line's lock, each line's open need replaced.
+void BM_NecessidadesOS2000Linhas(benchmark::State& state)
+{
+    CpuServidorPorIteracao cpu(state);
+    for (auto _ : state)
+        Roda(state, QStringLiteral("SELECT pAtualizaNecComNrServ(600, 'BENCH')"));
+}
+BENCHMARK(BM_NecessidadesOS2000Linhas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The stock card of the product of 100,000 moves: opening it (the move types, the two grids'
 // first pages and counts, the statistics), then each switch of the view mode.
 void BM_CartaoEstoqueAbre(benchmark::State& state)
@@ -245,6 +264,23 @@ void BM_CartaoEstoqueModo(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CartaoEstoqueModo)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Choosing a company on the card and clearing it again: the balance column becomes the
+// company's and the grids and statistics are read again.
+void BM_CartaoEstoqueEmpresa(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    FrmMovEst cartao(ctx);
+    cartao.setCodPro(QString::fromLatin1(kGrande));
+    for (auto _ : state) {
+        cartao.CtrlEmp->setCodigo(QStringLiteral("2"));
+        state.PauseTiming();
+        cartao.CtrlEmp->setCodigo(QString());
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CartaoEstoqueEmpresa)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
