@@ -2,6 +2,7 @@
 // approval and the order with its lines in one transaction, and the checks that stop it first.
 #include "SuiteOrcamento.h"
 
+#include "commercial/LimiteCredito.h"
 #include "commercial/NumeracaoPedido.h"
 #include "commercial/orcamentos/ModuloOrcamento.h"
 #include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
@@ -201,6 +202,48 @@ TEST_F(PedidoOrcamento, DoisPedidosAoMesmoTempo)
     EXPECT_FALSE(outro.Pronto());
     db->CommitTrans();
     EXPECT_EQ(outro.Espera().toInt(), primeiro + 1);
+}
+
+// The credit check "Gerar Pedido" runs (and the internal orders with it): the open amount plus the
+// new value against the customer's limit, a cash term never refused.
+TEST_F(PedidoOrcamento, LimiteDeCredito)
+{
+    Sql("DELETE FROM cadconrec WHERE cliente = 1;"
+        " INSERT INTO cadconrec (nrped, cliente, valor, pago) VALUES (900, 1, 900, 0)");
+    Sql("UPDATE cadcli SET limcredito = 1000 WHERE codicli = 1;"
+        " UPDATE cadpra SET data1 = 100, quantpar = 0 WHERE codprazo = 2;"
+        " UPDATE cadpra SET data1 = 30, quantpar = 1 WHERE codprazo = 1");
+    struct Caso {
+        int limite; // CadPar.Limite
+        double valor;
+        int prazo;
+        bool passa;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {1, 100, 1, true},
+        {1, 101, 1, false},
+        {1, 101, 2, true},   // cash: one instalment of 100 % at sight
+        {0, 5000, 1, true},  // the check off
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        semente->Parametros({{"Limite", c.limite}});
+        ctx->dialogos.Limpa();
+        EXPECT_EQ(LimiteCredito::ValidaLimiteCredito(ctx->ctx, 1, c.valor, c.prazo), c.passa)
+            << c.valor << "/" << c.prazo;
+        if (!c.passa) {
+            ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+            EXPECT_EQ(ctx->dialogos.caixas[0].texto,
+                      "Limite de crédito insuficiente, entre em contato com o financeiro.\nLimite: 1000\n"
+                      "Em Aberto: 900\nNecessário: 1001");
+            EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Limite de crédito");
+        } else {
+            EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << c.valor;
+        }
+    }
+    Sql("DELETE FROM cadconrec WHERE cliente = 1");
+    semente->Parametros({{"Limite", 0}});
 }
 
 } // namespace
