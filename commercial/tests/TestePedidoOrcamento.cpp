@@ -55,6 +55,7 @@ protected:
         Sql("INSERT INTO cadtrans (transcodigo, transnome) VALUES (9, 'NOVE'), (3, 'TRES')");
         Sql("INSERT INTO cadtipomov (auto, descricao, faturamento) VALUES (31, 'SEM FAT', 0), (32, 'FATURA', 1)");
         Sql("UPDATE cadcli SET isclienteoportunidade = 0, codtran = NULL");
+        semente->ParametrosTez({{"ValidaMargemMinOrc", 0}});
         m_produtos = std::make_shared<ProdutosFalsos>(*db);
         ctx->ctx.Servicos().Registra<ProdutoAcabadoOrcamento>(m_produtos);
         Sql("DELETE FROM cadven WHERE codigo = 1; INSERT INTO cadven (codigo, descricao, tipo) VALUES (1, 'V', 'V')");
@@ -114,6 +115,9 @@ TEST_F(PedidoOrcamento, ChecagensQueParamAntes)
     };
     // clang-format off
     const Caso casos[] = {
+        {"margem minima", "UPDATE cadorctez SET usarmargemminima = 1, margemminima = 50",
+         "Não é permitido itens com margem inferior a 50\nos seguintes itens estão com margem inferior:\n"
+         "1 - Desenho : D-5, Margem: 0\n3 - Desenho : D-3, Margem: 0\n"},
         {"cliente oportunidade", "UPDATE cadcli SET isclienteoportunidade = 1",
          "Converta o Cliente Oportunidade em cliente primeiro."},
         // Open value 124 (5 x 10 + 3.7 x 20) over a limit of 100 on a term paid in instalments.
@@ -129,6 +133,8 @@ TEST_F(PedidoOrcamento, ChecagensQueParamAntes)
          nullptr},
     };
     // clang-format on
+    // The minimum margin is checked first (the quote has none unless a case gives it).
+    semente->ParametrosTez({{"ValidaMargemMinOrc", 1}});
     for (const Caso& c : casos) {
         Sql(QString::fromUtf8(c.preparo));
         semente->Parametros({{"Limite", c.limite}});
@@ -142,7 +148,8 @@ TEST_F(PedidoOrcamento, ChecagensQueParamAntes)
                   "1/8.7")
             << c.nome;
         EXPECT_EQ(Pedidos(), "") << c.nome;
-        Sql("UPDATE cadcli SET isclienteoportunidade = 0, limcredito = 0; DELETE FROM cadscript WHERE id_script = 760;"
+        Sql("UPDATE cadorctez SET usarmargemminima = 0, margemminima = 0;"
+            " UPDATE cadcli SET isclienteoportunidade = 0, limcredito = 0; DELETE FROM cadscript WHERE id_script = 760;"
             " DROP TRIGGER IF EXISTS trg_recusa_item ON cadpeditem; DROP FUNCTION IF EXISTS recusa_item()");
     }
 }

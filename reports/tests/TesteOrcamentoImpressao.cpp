@@ -63,7 +63,8 @@ protected:
         m_arquivo = QDir(m_pasta).filePath(QStringLiteral("Orçamento 57.pdf"));
         ctx->ctx.NomeUsuario = QStringLiteral("ANA");
         // The suite's tests share one database: each starts from the default options.
-        semente->ParametrosTez({{"EmailOutlook", 0}, {"NomeEmpresaEmail", 0}, {"NomeCliEmail", 0}});
+        semente->ParametrosTez(
+            {{"EmailOutlook", 0}, {"NomeEmpresaEmail", 0}, {"NomeCliEmail", 0}, {"ValidaMargemMinOrc", 0}});
     }
     void TearDown() override
     {
@@ -174,14 +175,19 @@ TEST_F(ImpressaoOrcamento, NadaSaiQuandoAlgoFalha)
         {"revisao antiga email", "CmdEnviaEmail", "UPDATE cadorctez SET atual = 0",
          "Só é permitido enviar E-Mail/salvar PDF da última revisão."},
         {"script cancela",       "CmdEnviaEmail", "", nullptr},
+        {"margem minima",        "CmdSalvaPdf",   "UPDATE cadorctez SET usarmargemminima = 1, margemminima = 50",
+         "Não é permitido itens com margem inferior a 50\nos seguintes itens estão com margem inferior:\n"
+         "1 - Desenho : D-100, Margem: 0\n2 - Desenho : D-200, Margem: 0\n"},
         {"pasta no lugar",       "CmdEnviaEmail", "SELECT 1", "Não foi possível gravar o arquivo %1.", true},
         {"relatorio falha",      "CmdEnviaEmail", "SELECT 1", nullptr, false, "segredo-smtp", true},
         {"relatorio falha pdf",  "CmdSalvaPdf",   "SELECT 1", nullptr, false, "segredo-smtp", true},
         {"envio recusado",       "CmdEnviaEmail", "SELECT 1", nullptr, false, "senha-errada"},
     };
     // clang-format on
+    // The minimum margin is checked first (the quote has none unless a case gives it).
+    semente->ParametrosTez({{"ValidaMargemMinOrc", 1}});
     for (const Caso& c : casos) {
-        Sql("UPDATE cadorctez SET atual = 1");
+        Sql("UPDATE cadorctez SET atual = 1, usarmargemminima = 0");
         // A script that answers anything cancels the output.
         clsScript(&ctx->ctx).SalvaScript(700, QLatin1String(c.preparo).isEmpty() ? "Resposta.Text = \"nao\"" : "");
         Funcionario(smtp.Porta(), QString::fromUtf8(c.senha));
