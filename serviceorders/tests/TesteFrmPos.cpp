@@ -35,6 +35,7 @@
 
 #include <QTreeWidget>
 #include <atomic>
+#include <functional>
 
 using testkit::TelaTeste;
 using R = Dialogos::Resposta;
@@ -712,6 +713,151 @@ TEST_F(FormPos, ExclusaoDePosicaoESubArvore)
     tela.Clica("CmdExc");
     EXPECT_EQ(tela.Controle<QTreeWidget>("Tv1").topLevelItemCount(), 0);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv = ?", {os}).toInt(), 0);
+}
+
+// What keeps a sub-tree from being deleted, each case on a grandchild of the position deleted:
+// a non-conformity request on a position, an open one on a sequence (a closed one does not),
+// purchase orders on material or service needs only with their settings on.
+TEST_F(FormPos, GuardasDaExclusaoDaSubArvore)
+{
+    const QString rncPos = QStringLiteral(
+        "Não é possivel excluir essa posição porque ela esta ligada a uma solicitação "
+        "de RNC");
+    const QString rncSeq = rncPos + QStringLiteral(", Cancele a RNC para poder excluir essa posição");
+    const QString mat = QStringLiteral("Não é possivel excluir essa posição, existem materiais com pedido de compra, "
+                                       "cancele os pedidos de compras para poder excluir a posição.");
+    const QString serv = QStringLiteral("Não é possivel excluir essa posição, existem serviços com pedido de compra, "
+                                        "cancele os pedidos de compras para poder excluir a posição.");
+    struct Caso {
+        const char* nome;
+        int necCom, necComServ;
+        std::function<void(int pos, int seq, int item)> prepara;
+        QString mensagem; // empty: deleted
+    };
+    const Caso casos[] = {
+        {"RNC da posição", 0, 0,
+         [&](int pos, int, int) {
+             f->Insere("cadsolrnc", {{"posicaornc", pos}, {"situacao", 1}});
+         },
+         rncPos},
+        {"RNC aberta da sequência", 0, 0,
+         [&](int, int seq, int) {
+             f->Insere("cadsolrnc", {{"programa", seq}, {"situacao", 0}});
+         },
+         rncSeq},
+        {"RNC encerrada da sequência", 0, 0,
+         [&](int, int seq, int) {
+             f->Insere("cadsolrnc", {{"programa", seq}, {"situacao", 1}});
+         },
+         QString()},
+        {"pedido do material sem a opção", 0, 0,
+         [&](int, int, int item) {
+             Sql("INSERT INTO cadneccom (autoositem, codpro, qtd, idpedcom) VALUES (?, 'MP1', 1, 5)", {item});
+         },
+         QString()},
+        {"pedido do material", 1, 0,
+         [&](int, int, int item) {
+             Sql("INSERT INTO cadneccom (autoositem, codpro, qtd, idpedcom) VALUES (?, 'MP1', 1, 5)", {item});
+         },
+         mat},
+        {"pedido do serviço sem a opção", 0, 0,
+         [&](int, int seq, int) {
+             Sql("INSERT INTO cadneccom (programa, codpro, qtd, idpedcom) VALUES (?, 'MP1', 1, 6)", {seq});
+         },
+         QString()},
+        {"pedido do serviço", 0, 1,
+         [&](int, int seq, int) {
+             Sql("INSERT INTO cadneccom (programa, codpro, qtd, idpedcom) VALUES (?, 'MP1', 1, 6)", {seq});
+         },
+         serv},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM cadsolrnc");
+        Sql("DELETE FROM cadneccom");
+        Parametros({{"AutoGeraNecCom", c.necCom}, {"AutoGeraNecComServ", c.necComServ}});
+        const int os = Ordem();
+        const int raiz = Posicao(os, 0, "1", "RAIZ");
+        const int filho = Posicao(os, raiz, "1.1", "FILHO");
+        const int neto = Posicao(os, filho, "1.1.1", "NETO");
+        const int seq = f->Sequencia(neto, 10, "PT1");
+        const int item = f->Insere("cadositem", {{"autopos", neto}, {"codigo", "MP1"}, {"tipoproduto", "1"}}).toInt();
+        c.prepara(neto, seq, item);
+        auto tela = Abre();
+        AbreOS(tela, os);
+        Seleciona(tela, filho);
+        const QString pergunta = QStringLiteral(
+            "Esta Posição contem componentes, Deseja excluir ela e seus componentes?");
+        if (c.mensagem.isEmpty())
+            tela.Responde(pergunta, R::Sim);
+        tela.Clica("CmdExc");
+        EXPECT_EQ(tela.Mensagens(), QStringList{c.mensagem.isEmpty() ? pergunta : c.mensagem});
+        EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE auto IN (?, ?)", {filho, neto}).toInt(),
+                  c.mensagem.isEmpty() ? 0 : 2);
+    }
+}
+
+// The checks before a sequence is deleted: a purchase order on its service need (with its
+// setting), material lines linked to it (with ValidaExcluirSeqComItem), the default raw material
+// never counting.
+TEST_F(FormPos, ChecagensDaExclusaoDaSequencia)
+{
+    const QString servico = QStringLiteral("Não é possivel excluir essa sequencia, existem serviços com pedido de "
+                                           "compra, cancele os pedidos de compras para poder excluir a sequencia.");
+    const QString materiais = QStringLiteral("Não é possivel excluir essa sequencia, pois ela esta ligada aos "
+                                             "seguintes materiais: \nMP2 - CHAPA 5MM\n");
+    const QString pergunta = QStringLiteral("Deseja realmente excluir Programa?");
+    struct Caso {
+        const char* nome;
+        int necComServ;
+        int validaItem;
+        const char* mpPadrao;
+        const char* material; // the material line linked to the sequence, or none
+        bool pedido;          // the sequence's service need has a purchase order
+        QString mensagem;     // empty: deleted
+    };
+    const Caso casos[] = {
+        {"nada ligado", 0, 0, "", nullptr, false, QString()},
+        {"pedido sem a opção", 0, 0, "", nullptr, true, QString()},
+        {"pedido do serviço", 1, 0, "", nullptr, true, servico},
+        {"material sem a validação", 0, 0, "", "MP2", false, QString()},
+        {"material ligado", 0, 1, "", "MP2", false, materiais},
+        {"material ligado, outro padrão", 0, 1, "MP1", "MP2", false, materiais},
+        {"só a matéria prima padrão", 0, 1, "MP2", "MP2", false, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM cadneccom");
+        Parametros({{"AutoGeraNecComServ", c.necComServ},
+                    {"ValidaExcluirSeqComItem", c.validaItem},
+                    {"MPPadrao", QString::fromLatin1(c.mpPadrao)}});
+        const int os = Ordem();
+        const int pos = Posicao(os, 0, "1", "RAIZ");
+        const int seq = f->Sequencia(pos, 10, "PT1");
+        f->Sequencia(pos, 20, "PT1");
+        if (c.material)
+            f->Insere("cadositem", {{"autopos", pos}, {"codigo", c.material}, {"tipoproduto", "1"}, {"programa", seq}});
+        if (c.pedido)
+            Sql("INSERT INTO cadneccom (programa, codpro, qtd, idpedcom) VALUES (?, 'MP1', 1, 6)", {seq});
+        auto tela = Abre();
+        AbreOS(tela, os);
+        ASSERT_EQ(tela.Texto("Text_27"), QString::number(seq));
+        if (c.mensagem.isEmpty())
+            tela.Responde(pergunta, R::Sim);
+        tela.Clica("CmdExcSeq");
+        const auto caixas = tela.Caixas();
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_EQ(caixas[0].texto, c.mensagem.isEmpty() ? pergunta : c.mensagem);
+        if (c.mensagem == materiais) {
+            EXPECT_EQ(caixas[0].titulo, "Validação de exclusão");
+        }
+        EXPECT_EQ(Valor("SELECT count(*) FROM cadseq WHERE auto = ?", {seq}).toInt(), c.mensagem.isEmpty() ? 0 : 1);
+    }
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadositem WHERE programa IS NOT NULL AND programa NOT IN"
+                    " (SELECT auto FROM cadseq)")
+                  .toInt(),
+              0)
+        << "a deleted sequence's material lines are unlinked";
 }
 
 TEST_F(FormPos, ExclusaoDaUltimaSequenciaAbertaConcluiEPassaAoPai)
