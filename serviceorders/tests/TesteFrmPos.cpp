@@ -3,6 +3,7 @@
 // deletions, the boxes' checks and the keys.
 #include "ApoioTesteOS.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
 #include "formkit/ClsCadastro.h"
@@ -1070,6 +1071,45 @@ TEST_F(FormPos, DuploCliqueNoCabecalhoAbreAOrdem)
                                          "O.S.. Não será possível visualizar esta O.S..")});
     EXPECT_EQ(os->Cadastro().Codigo(), QString::number(a));
     delete os;
+}
+
+// A double click on the sheet number opens the sheet's editor, for a group that holds MnAdiOrc:
+// the plastics sheet for plastics, the technical sheet otherwise; one this installation lacks is
+// told by name.
+TEST_F(FormPos, DuploCliqueNaFichaPeloTipoDeProducao)
+{
+    const int os = Ordem();
+    Posicao(os, 0, "1", "RAIZ", {{"nrorc", 55}});
+    auto duploClique = [](TelaTeste& t) {
+        auto& rotulo = t.Controle<QLabel>("LblNrOrc");
+        QMouseEvent clique(QEvent::MouseButtonDblClick, QPointF(2, 2), rotulo.mapToGlobal(QPointF(2, 2)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&rotulo, &clique);
+        QApplication::processEvents();
+    };
+    struct Caso {
+        int tipoProducao;
+        bool direito;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {0, false, {}},
+        {0, true, {MensagemFormularioIndisponivel(QStringLiteral("FrmFicha"))}},
+        {1, true, {MensagemFormularioIndisponivel(QStringLiteral("FrmOrcPlastico"))}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipoProducao * 10 + c.direito);
+        Parametros({{"TipoProducao", c.tipoProducao}});
+        QList<testkit::Direito> direitos{testkit::Direito("MnServ"), testkit::Direito("MnPos")};
+        if (c.direito)
+            direitos << testkit::Direito("MnAdiOrc");
+        ctx->ctx.GrupoUsuario = semente->Grupo(c.direito ? "Com fichas" : "Sem fichas", direitos);
+        auto tela = Abre();
+        AbreOS(tela, os);
+        ASSERT_EQ(tela.Texto("LblNrOrc"), "55");
+        duploClique(tela);
+        EXPECT_EQ(tela.Mensagens(), c.mensagens);
+    }
 }
 
 // The user's scripts: 2050 at load sees the form, 2000 after a sequence is shown sees the
