@@ -861,6 +861,32 @@ TEST_F(FormPos, ChecagensDaExclusaoDaSequencia)
         << "a deleted sequence's material lines are unlinked";
 }
 
+// A position another workstation deleted meanwhile has no path once the order is renumbered:
+// its deletion is refused and rolled back, so the renumbering, the log and the other positions
+// stay as they were.
+TEST_F(FormPos, PosicaoSemCaminhoNaoExclui)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ");
+    const int a = Posicao(os, raiz, "1.5", "A", {{"bruta", "B"}});
+    const int b = Posicao(os, raiz, "1.2", "B", {{"bruta", "A"}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    Seleciona(tela, b);
+    Sql("DELETE FROM cadpos WHERE auto = ?", {b});
+    // a renumbering now would make the path of A "1.1"
+    tela.Responde(QStringLiteral("Deseja realmente excluir Posição?"), R::Sim);
+    tela.Clica("CmdExc");
+    EXPECT_EQ(tela.Mensagens(),
+              (QStringList{QStringLiteral("Deseja realmente excluir Posição?"),
+                           QStringLiteral("Posição sem Hierarquia, não é possivel excluir.")}));
+    EXPECT_EQ(Linhas("SELECT auto, hierarquia FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}),
+              QString("%1/1 %2/1.5").arg(raiz).arg(a))
+        << "the renumbering inside the deletion was rolled back";
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadalt").toInt(), 0);
+    EXPECT_TRUE(tela.Form().isEnabled());
+}
+
 TEST_F(FormPos, ExclusaoDaUltimaSequenciaAbertaConcluiEPassaAoPai)
 {
     const int os = Ordem();
