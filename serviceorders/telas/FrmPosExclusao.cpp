@@ -22,6 +22,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "serviceorders/ServicoExportaCAM.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/ModuloOSCopia.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
 
 #include <QApplication>
@@ -534,12 +535,40 @@ bool FrmPos::Tv1_KeyDown(int tecla, Qt::KeyboardModifiers estado)
         m_clipboard = -BuscaAutoPos();
         return true;
     }
-    // the paste: moving and copying positions belong to the order module's copy routines
+    // the paste, under the selected position
     if (m_clipboard == 0)
         return true;
-    m_ctx.AvisaIndisponivel(m_clipboard < 0 ? QStringLiteral("A movimentação de posições (ModuloOS.MovePosSeq)")
-                                            : QStringLiteral("A cópia de posições (ModuloOS.CopiaPosicoes)"));
-    MontaList(m_osCarregada);
+    if (m_clipboard > 0) {
+        // copying a branch belongs to the order module's copy of positions
+        m_ctx.AvisaIndisponivel(QStringLiteral("A cópia de posições (ModuloOS.CopiaPosicoes)"));
+        MontaList(m_osCarregada);
+        return true;
+    }
+    try {
+        const qint32 cortada = -m_clipboard;
+        const qint32 destino = BuscaAutoPos();
+        qint32 nr = 0;
+        NumeroInteiro(m_osCarregada, nr);
+        // a branch moved under one of its own positions would leave a loop of parents that never
+        // reaches the root: the whole branch would drop out of the order's tree
+        const bool dentro = cortada != destino
+            && Banco()
+                   .ConsultaValor(
+                       QStringLiteral("WITH RECURSIVE acima AS (SELECT auto, pai FROM cadpos WHERE auto = ?"
+                                      " UNION SELECT p.auto, p.pai FROM cadpos p JOIN acima a ON p.auto = a.pai)"
+                                      " SELECT EXISTS (SELECT 1 FROM acima WHERE auto = ?)"),
+                       {destino, cortada})
+                   .ValorOuLanca()
+                   .toBool();
+        if (dentro)
+            Mensagem(QStringLiteral("Não é possível mover uma posição para baixo de um de seus componentes."),
+                     static_cast<int>(Icone::Informacao));
+        else
+            ModuloOS::MovePosSeq(cortada, destino, nr);
+        MontaList(m_osCarregada);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".Tv1_KeyDown"), m_ctx.DBPrincipal);
+    }
     return true;
 }
 

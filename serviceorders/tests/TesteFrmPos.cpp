@@ -1356,7 +1356,7 @@ TEST_F(FormPos, TeclasDaArvoreERemontagem)
             viu = true;
         }
     EXPECT_TRUE(viu);
-    // the clipboard: nothing to paste does nothing; a paste says its function is not here yet
+    // the clipboard: nothing to paste does nothing; a copy's paste says its function is not here yet
     tela.Tecla("Tv1", Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     tela.Tecla("Tv1", Qt::Key_C, Qt::ControlModifier);
@@ -1384,6 +1384,50 @@ TEST_F(FormPos, TeclasDaArvoreERemontagem)
     ctx->ctx.GrupoUsuario = semente->Grupo("So ver", {testkit::Direito("MnPos").Alterar()});
     tela.Tecla("Tv1", Qt::Key_F8);
     EXPECT_EQ(tela.Mensagens(), QStringList{"Você não tem permissão para modificar!"});
+}
+
+// Ctrl+X and Ctrl+V move a branch under the selected position; never under one of its own
+// positions; a closed order refuses the paste and empties the clipboard.
+TEST_F(FormPos, RecortarEColarMoveORamo)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ");
+    const int a = Posicao(os, raiz, "1.1", "A", {{"bruta", "A"}});
+    const int b = Posicao(os, raiz, "1.2", "B", {{"bruta", "B"}});
+    const int a1 = Posicao(os, a, "1.1.1", "A1", {{"bruta", "A1"}});
+    f->Sequencia(a1, 10, "PT1");
+    auto tela = Abre();
+    AbreOS(tela, os);
+    auto caminhos = [&] {
+        return Linhas("SELECT descricao, hierarquia FROM cadpos WHERE nrserv = ? ORDER BY hierarquia", {os});
+    };
+    Seleciona(tela, a);
+    tela.Tecla("Tv1", Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Pos(tela).Clipboard(), -a);
+    Seleciona(tela, b);
+    tela.Tecla("Tv1", Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(caminhos(), "RAIZ/1 B/1.1 A/1.1.1 A1/1.1.1.1");
+    EXPECT_EQ(Pos(tela).No(a)->parent(), Pos(tela).No(b)) << "the tree was filled again";
+    EXPECT_EQ(Pos(tela).No(a1)->parent(), Pos(tela).No(a));
+    EXPECT_EQ(Pos(tela).Clipboard(), -a) << "the clipboard keeps its position";
+
+    // under one of its own positions: refused, nothing moves
+    Seleciona(tela, b);
+    tela.Tecla("Tv1", Qt::Key_X, Qt::ControlModifier);
+    Seleciona(tela, a1);
+    tela.Tecla("Tv1", Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{QStringLiteral("Não é possível mover uma posição para baixo de um de seus componentes.")});
+    EXPECT_EQ(caminhos(), "RAIZ/1 B/1.1 A/1.1.1 A1/1.1.1.1");
+    EXPECT_EQ(Valor("SELECT pai FROM cadpos WHERE auto = ?", {b}).toInt(), raiz);
+
+    Sql("UPDATE cados SET situacao = 2 WHERE nrserv = ?", {os});
+    Seleciona(tela, raiz);
+    tela.Tecla("Tv1", Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar O.S. concluida ou cancelada."});
+    EXPECT_EQ(Pos(tela).Clipboard(), 0);
+    EXPECT_EQ(caminhos(), "RAIZ/1 B/1.1 A/1.1.1 A1/1.1.1.1");
 }
 
 TEST_F(FormPos, SemDireitoNaoAbre)
