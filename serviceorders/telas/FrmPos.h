@@ -48,6 +48,9 @@ public:
     Q_INVOKABLE void Limpa();
     Q_INVOKABLE void Limpa2();
     Q_INVOKABLE void CalculaQtdTotPosicao();
+    // The programmed time per piece from the setup, the time per piece and the position's total
+    // (the grouped flag is accepted and changes nothing).
+    Q_INVOKABLE void CalculaTempoPeca(bool Agrupado);
     Q_INVOKABLE void CarregaObjeto(QWidget* Form);
     Q_INVOKABLE void DescarregaObjeto(QWidget* Form);
     // When not 0, an order of another company is refused.

@@ -426,6 +426,8 @@ void FrmPos::Text_LostFocus(int Index)
             if (!RuntimeVB::IsNumeric(texto))
                 t->setText(QStringLiteral("0"));
             break;
+        case 23:
+        case 24: CalculaTempoPeca(LblAgru->text() == QLatin1String("Agrupado")); break;
         case 25:
             if (!texto.trimmed().isEmpty() && !RuntimeVB::IsDate(texto)) {
                 Mensagem(QStringLiteral("Valor Inválido!"), static_cast<int>(Icone::Informacao));
@@ -437,6 +439,30 @@ void FrmPos::Text_LostFocus(int Index)
         }
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral(".Text_LostFocus"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::CalculaTempoPeca(bool Agrupado)
+{
+    (void)Agrupado;
+    try {
+        const QString preparo = Text[23]->text();
+        const QString unitario = Text[24]->text();
+        const QString total = LblQuant->text();
+        if (!RuntimeVB::IsNumeric(preparo) || !RuntimeVB::IsNumeric(unitario) || !RuntimeVB::IsNumeric(total))
+            return;
+        // the total as a whole number; none (a total below one piece) gives no time per piece
+        // instead of a division by zero
+        const qint32 quantidade = RuntimeVB::CLng(total);
+        if (quantidade <= 0)
+            return;
+        const QString tempo = RuntimeVB::Format(
+            ModuloOS::CalculaTempoPorPeca(RuntimeVB::CDbl(preparo), RuntimeVB::CDbl(unitario), quantidade),
+            QStringLiteral("0.000"));
+        if (Text[26]->text() != tempo)
+            Text[26]->setText(tempo);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".CalculaTempoPeca"), m_ctx.DBPrincipal);
     }
 }
 

@@ -291,6 +291,53 @@ TEST_F(FormPos, ChecagensDaGravacaoEmOrdem)
     }
 }
 
+// Leaving the setup or the time per piece writes the programmed time per piece: setup over the
+// position's total, taken as a whole number, plus the time per piece; a total below one piece or
+// a text that is no number leaves it alone.
+TEST_F(FormPos, TempoProgramadoPorPeca)
+{
+    const int os = Ordem();
+    struct Caso {
+        double quant;
+        const char* preparo;
+        const char* unitario;
+        const char* sai; // the box left
+        const char* tempo;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {4,   "10", "2",   "Text_23", "4,500"},
+        {4,   "10", "2",   "Text_24", "4,500"},
+        {2.6, "9",  "1,5", "Text_24", "4,500"},
+        {0.4, "9",  "1",   "Text_24", "7"},
+        {4,   "x",  "2",   "Text_23", "7"},
+        {4,   "10", "",    "Text_24", "7"},
+    };
+    // clang-format on
+    QList<int> posicoes;
+    int pai = 0;
+    for (const Caso& c : casos) {
+        posicoes << Posicao(os, pai, QString::number(posicoes.size() + 1), QStringLiteral("P%1").arg(posicoes.size()),
+                            {{"quant", c.quant}});
+        f->Sequencia(posicoes.last(), 10, "PT1", {{"tempo", 7}});
+        pai = posicoes.first();
+    }
+    auto tela = Abre();
+    AbreOS(tela, os);
+    for (int i = 0; i < posicoes.size(); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(i);
+        Seleciona(tela, posicoes[i]);
+        ASSERT_EQ(tela.Texto("Text_26"), "7");
+        tela.Controle<QLineEdit>("Text_23").setText(QString::fromLatin1(c.preparo));
+        tela.Controle<QLineEdit>("Text_24").setText(QString::fromLatin1(c.unitario));
+        QFocusEvent sai(QEvent::FocusOut);
+        QApplication::sendEvent(&tela.Controle<QLineEdit>(QString::fromLatin1(c.sai)), &sai);
+        EXPECT_EQ(tela.Texto("Text_26"), c.tempo);
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+    }
+}
+
 TEST_F(FormPos, PosicaoDoTopoDaLinhaDoPedido)
 {
     const int os = Ordem();
