@@ -2,6 +2,7 @@
 // rights lock, the save checks and writes of a position, concurrent saves, the hierarchy, the
 // deletions, the boxes' checks and the keys.
 #include "ApoioTesteOS.h"
+#include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/Principal.h"
@@ -1183,6 +1184,53 @@ TEST_F(FormPos, DuploCliqueNaFichaPeloTipoDeProducao)
         duploClique(tela);
         EXPECT_EQ(tela.Mensagens(), c.mensagens);
     }
+}
+
+// The bottom bar opens the reports and imports of the order by name: each with the order
+// number; the imports refuse a closed order; one this installation lacks is told by name.
+TEST_F(FormPos, BarraDeBaixoAbreAsTelasDaOrdem)
+{
+    const int os = Ordem();
+    Posicao(os, 0, "1", "RAIZ");
+    auto tela = Abre();
+    AbreOS(tela, os);
+    // the position sheet stands in as a form of its own, with its order box
+    QString recebido;
+    ctx->ctx.Formularios->Registra(QStringLiteral("FrmRelPos"), [&recebido](ContextoSistema&) -> QWidget* {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("FrmRelPos"));
+        auto* caixa = new QLineEdit(w);
+        caixa->setObjectName(QStringLiteral("Text_0"));
+        QObject::connect(caixa, &QLineEdit::textChanged, w, [&recebido](const QString& t) { recebido = t; });
+        return w;
+    });
+    struct Caso {
+        const char* botao;
+        int situacao;
+        QString mensagem;
+    };
+    const QString fechada = QStringLiteral("Não é possivel alterar O.S. concluida ou cancelada.");
+    const Caso casos[] = {
+        {"CmdImpAgre", 0, MensagemFormularioIndisponivel(QStringLiteral("FrmRelLisAgre"))},
+        {"CmdImpEti", 0, MensagemFormularioIndisponivel(QStringLiteral("FrmRelEti"))},
+        {"CmdImportarExcel", 0, MensagemFormularioIndisponivel(QStringLiteral("FrmPosImportaExcel"))},
+        {"CmdImp", 0, MensagemFormularioIndisponivel(QStringLiteral("FrmImpProj"))},
+        {"CmdImpPos", 0, QString()},
+        {"CmdImportarExcel", 3, fechada},
+        {"CmdImp", 3, fechada},
+        {"CmdImpEti", 3, MensagemFormularioIndisponivel(QStringLiteral("FrmRelEti"))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.botao) + " " + std::to_string(c.situacao));
+        Sql("UPDATE cados SET situacao = ? WHERE nrserv = ?", {c.situacao, os});
+        tela.Clica(QString::fromLatin1(c.botao));
+        EXPECT_EQ(tela.Mensagens(), c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
+    }
+    EXPECT_EQ(recebido, QString::number(os));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmRelPos"))
+            w->close();
+    QApplication::processEvents();
 }
 
 // The user's scripts: 2050 at load sees the form, 2000 after a sequence is shown sees the
