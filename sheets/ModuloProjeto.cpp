@@ -51,11 +51,6 @@ int TipoMargemParametro()
         static_cast<int>(Num(LeParametroTez(QStringLiteral("TipoMargem"), QStringLiteral("0")))));
 }
 
-bool UsaRevisaoDesenho()
-{
-    return Num(LeParametroTez(QStringLiteral("UsarDesenhoRevisao"), QStringLiteral("0"))) != 0;
-}
-
 void Mensagem(const QString& texto, Dialogos::Icone icone)
 {
     ContextoSistema& ctx = Ctx();
@@ -87,6 +82,11 @@ D ParcelaTipo3(double custo, double margem)
 }
 
 } // namespace
+
+bool UsaRevisaoDesenho()
+{
+    return Num(LeParametroTez(QStringLiteral("UsarDesenhoRevisao"), QStringLiteral("0"))) != 0;
+}
 
 // ---- Loading ---------------------------------------------------------------------------------
 

@@ -65,6 +65,8 @@ QString PegaRevisaoNova(DBFunc& db, qint32 Cliente, const QString& Desenho);
 // transaction: an error leaves nothing of it (the number stays used) and reaches the caller.
 qint32 DuplicaFicha(qint32 NrOrc, int Tela);
 
+// Whether drawing files are kept per revision of the drawing (UsarDesenhoRevisao).
+bool UsaRevisaoDesenho();
 // Lets the user choose a drawing file below the drawings folder and links it (AddArquivo).
 void InserirArq(qint32 Cliente, const QString& Desenho, const QString& Revisao, qint32 IdLinha,
                 const QString& CaminhoAdicional, const QString& Extensao);

@@ -2,7 +2,10 @@
 #include "core/base/ContextoSistema.h"
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+
+class QWidget;
 
 // What the technical sheets ask of the subsystems above them. The upper library implements the
 // interface and registers it in the context's services at start-up; until it does, the sheets
@@ -40,3 +43,34 @@ inline ProjetosFicha* JanelaProjetos(ContextoSistema& ctx)
     ProjetosFicha* p = ctx.Servicos().Procura<ProjetosFicha>();
     return p && p->JanelaAberta() ? p : nullptr;
 }
+
+// The material definition of one operation (service orders): the dialog opened modally over the
+// editor. Not registered, the button says Indisponivel() and changes nothing.
+class DefinicaoMaterialFicha {
+public:
+    virtual ~DefinicaoMaterialFicha() = default;
+    static QString Funcao() { return QStringLiteral("O módulo Ordens de Serviço"); }
+    static QString Indisponivel() { return QStringLiteral("Disponível quando o módulo Ordens de Serviço for instalado."); }
+    virtual void DefineMaterial(QWidget* Pai, bool Alterar, bool isOS, qint32 Ficha, qint32 AutoItemPT,
+                                const QString& Posto) = 0;
+};
+
+// The project editor positioned on a project and one of its items (projects).
+class ProjetoVinculadoFicha {
+public:
+    virtual ~ProjetoVinculadoFicha() = default;
+    static QString Funcao() { return QStringLiteral("O módulo Projetos"); }
+    virtual void ProcuraProjeto(qint32 IdProjeto, qint32 IdProOrc) = 0;
+};
+
+// The non-conformity request form on one request (maintenance and quality).
+class SolicitacaoRNCFicha {
+public:
+    virtual ~SolicitacaoRNCFicha() = default;
+    static QString Funcao() { return QStringLiteral("O módulo Manutenção e Qualidade"); }
+    static QString Indisponivel()
+    {
+        return QStringLiteral("Disponível quando o módulo Manutenção e Qualidade for instalado.");
+    }
+    virtual void CarregaSolicitacao(const QVariant& Solicitacao) = 0;
+};

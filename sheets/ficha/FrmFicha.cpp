@@ -29,6 +29,7 @@
 #include "sheets/ClsFicha.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
+#include "sheets/ficha/LinhasFicha.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -329,6 +330,9 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     Rotulo("LblVlrKgMP")->setVisible(porKg);
     RotuloDe(QStringLiteral("LblVlrKgMP"))->setVisible(porKg);
 
+    // The line pages are built before the load, which sets them up.
+    m_linhas = new LinhasFicha(*this);
+
     Carrega();
 
     // Load step 15: the sheet asked for, or the last one.
@@ -411,6 +415,37 @@ void FrmFicha::Form_Load()
     AddEmp();
     AddPgto();
     CtrlSemafaro1->setCtrlCliente(CtrlLookup(QStringLiteral("CtrlCli")));
+    m_linhas->Inicializa();
+}
+
+qint32 FrmFicha::NrFicha() const
+{
+    return static_cast<qint32>(RetornaNumero(qobject_cast<QLabel*>(Controle(QStringLiteral("LblNr")))->text()));
+}
+
+void FrmFicha::AtualizaPosto()
+{
+    m_linhas->AtualizaPosto();
+}
+
+void FrmFicha::AtualizaMP()
+{
+    m_linhas->AtualizaMP();
+}
+
+void FrmFicha::AtualizaTrat()
+{
+    m_linhas->AtualizaTrat();
+}
+
+void FrmFicha::AtualizaAgre()
+{
+    m_linhas->AtualizaAgre();
+}
+
+void FrmFicha::AtualizaIN()
+{
+    m_linhas->AtualizaIN();
 }
 
 void FrmFicha::AddCli()
@@ -887,6 +922,7 @@ void FrmFicha::Cadastro_Novo()
     // The number is taken now and stays used even when the sheet is never saved.
     Rotulo("LblNr")->setText(Numero6(ModuloProjeto::PegaNovoCodFicha()));
     Rotulo("LblData")->setText(ctx.relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    m_linhas->AtualizaTodas();
     CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
     {
         const QSignalBlocker bloqueio(desenho);
@@ -973,11 +1009,8 @@ void FrmFicha::Cadastro_BuscaCampos()
         Opcoes(QString()).at(dest ? 0 : 1)->setChecked(true);
         Rotulo("LblAlteradoPor")->setText(RuntimeVB::TextoDe(valor("AlteradoPor")));
         Rotulo("Label28")->setText(RuntimeVB::Format(valor("AlteradoEm"), QStringLiteral("dd/mm/yyyy")));
-        SomaPT();
-        SomaMP();
-        SomaTrat();
-        SomaAgre();
-        SomaIN();
+        // The five lists with their category costs, then the totals.
+        m_linhas->AtualizaTodas();
         TotalGeral();
     } catch (...) {
         TrataErro(QStringLiteral("FrmFicha.Cadastro_BuscaCampos"), &Banco());

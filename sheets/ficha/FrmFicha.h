@@ -4,6 +4,7 @@
 #include "sheets/ModuloProjeto.h"
 
 class ClsFicha;
+class LinhasFicha;
 class CtrlSemafaro;
 class QLabel;
 
@@ -48,6 +49,18 @@ public:
     bool ValidaProjetoAprovado();
     // Selects a tab of the lines (0 to 4) when it is shown.
     void SelecionaAba(int indice);
+    // The modify right of the editor (the group's on MnAdiOrc, or the maker's session).
+    bool PodeAlterar() const { return m_podeAlterar; }
+    // The number of the sheet shown.
+    qint32 NrFicha() const;
+    // The line pages and what is done to the lines from them.
+    LinhasFicha& Linhas() const { return *m_linhas; }
+    // The reloads of the line lists, for the forms that write lines of the sheet.
+    void AtualizaPosto();
+    void AtualizaMP();
+    void AtualizaTrat();
+    void AtualizaAgre();
+    void AtualizaIN();
 
     static constexpr int kAbaAdicionais = 8;
     static constexpr int kAbaRevisoes = 10;
@@ -93,6 +106,7 @@ private:
     void ExecutaHook(qint32 id);
 
     CtrlSemafaro* CtrlSemafaro1 = nullptr;
+    LinhasFicha* m_linhas = nullptr;
     bool m_podeAlterar = true;
     bool m_desativaMP = false;
     int m_abaAntesResize = 0;

@@ -1,0 +1,138 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class CtrlFormula;
+class CtrlText;
+class FrmFicha;
+class GabaritoView;
+class GridOptions;
+class ModeloLinhas;
+class ObjetoVB;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class clsScript;
+
+// The line side of the sheet editor: the five pages of the costed lines (operations, raw
+// materials, outside services, aggregates, consumables) with their lookups, template and formula
+// panels and lists, and what is done to the lines from them: the after-insert and after-save
+// steps, tying to the current operation, deleting with dependents and the change log, the order
+// of operations, the hour value and workstation of an operation, the flags, untying, and the
+// dialogs of the operations page. Every change reloads the lists from the database.
+class LinhasFicha : public QObject {
+    Q_OBJECT
+public:
+    enum Tipo { PT = 0, MP = 1, TT = 2, AG = 3, IN = 4 };
+    static constexpr int kTipos = 5;
+
+    // Builds the pages' controls inside the editor's tab pages 0 to 4 (and the file list of
+    // "Geral", the linked projects and the non-conformity list).
+    explicit LinhasFicha(FrmFicha& ficha);
+    ~LinhasFicha() override;
+
+    // When the editor loads: the settings, the lookups' set-ups (in the editor's order) and the
+    // lists' queries.
+    void Inicializa();
+    void Add_MP();
+    void AddAgre();
+    void addPosto();
+    void AddTrat();
+    void AddIN();
+
+    void AtualizaPosto();
+    void AtualizaMP();
+    void AtualizaTrat();
+    void AtualizaAgre();
+    void AtualizaIN();
+    void AtualizaTodas();
+    void Atualiza(Tipo tipo);
+    void AtualizaOperacao();
+    void AtualizaArq();
+    void AtualizaProj();
+
+    void AposInserirItem(int hook);
+    void AposSalvarItem(int hook, bool executaHook);
+    void VinculaItemPosto(qint32 chave, bool componente);
+    void GravaLogExclusaoItem(const QString& tipo, const QVariant& codigo);
+    // The Delete key in the kind's list: the selected rows with their dependents.
+    void ExcluiLinhas(Tipo tipo);
+    // CmdDisvincula: the current aggregate (or project component) loses its operation.
+    void Disvincula();
+    // A typed order number for the operation of list row linha; false when refused.
+    bool DefineOrdem(int linha, const QVariant& texto);
+    void RemontaOrdem();
+    void SeqUpDn(bool sobe);
+    void EscolheValorHora();
+    void TrocaPosto();
+    // A flag cell typed in the operations or outside-services list; false when refused.
+    bool DefineMarca(Tipo tipo, int linha, const QString& campo, const QVariant& valor);
+    void DuploClique(Tipo tipo, int coluna);
+
+    void CmdLigaMaterial_Click();
+    void CmdPostosXMaterial_Click();
+    void CmdMatrizes_Click();
+    void CmdCalcula_Click();
+    void DBGrid6_DblClick();
+    void DBGrid6_Excluir();
+    void DBGrid5_DblClick();
+    void DBGridRNC_DblClick();
+
+    QTableView* Grade(Tipo tipo) const;
+    ModeloLinhas* Modelo(Tipo tipo) const;
+    GridOptions* Opcoes(Tipo tipo) const;
+    GabaritoView* Painel(Tipo tipo) const;
+    // The list's current row (-1 when none) and the value of one of its fields.
+    int LinhaAtual(Tipo tipo) const;
+    QVariant ValorAtual(Tipo tipo, const QString& campo) const;
+    // Makes a row of the list current, as the user's click does.
+    void PoeNaLinha(Tipo tipo, int linha);
+    // The step between operations (IntervaloPostosFicha).
+    double Intervalo() const { return m_intervalo; }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    struct Lista;
+    void MontaPaginas();
+    void MontaGeral();
+    void ArrumaGrid(Tipo tipo);
+    void LinhaMudou(Tipo tipo);
+    void ExecutaHook(int id, bool completo = true);
+    void ExpoeDados(clsScript& script);
+    std::shared_ptr<ObjetoVB> ControleDados(Tipo tipo) const;
+    void LigaPaineis();
+    void PainelValida(Tipo tipo, bool formula, bool& Cancel);
+    void PainelGravou(Tipo tipo, bool formula, bool inserido);
+    void PostoMudou();
+    void EscolheValorPostoNovo();
+    // The alternative hour values of a workstation offered in the listing dialog: true with
+    // custo and chave set on a numeric pick.
+    bool EscolheValorPosto(const QString& posto, QString& custo, QString& chave);
+    void RegravaPeloPainel(qint32 autoLinha);
+    bool PodeMudar(bool avisa);
+    qint32 NrOrc() const;
+    void Reporta(const QString& rotina);
+    QString ConsultaLista(Tipo tipo) const;
+    QString ColunaValor() const { return m_colunaValor; }
+    void AbreCadastro(const QString& acesso, const QString& form, const QVariant& codigo);
+
+    FrmFicha& m_ficha;
+    std::unique_ptr<Lista> m_listas[kTipos];
+    QPointer<CtrlFormula> m_fmlMP, m_fmlAgre;
+    QPointer<QLineEdit> m_textPTVlr, m_textPTAuto;
+    QPointer<QLabel> m_lblOpe[2];
+    QPointer<QTableView> m_grid6, m_grid5, m_gridRNC;
+    QPointer<ModeloLinhas> m_arquivos, m_projetos, m_rncs;
+    QString m_colunaValor = QStringLiteral("Avista");
+    double m_intervalo = 1;
+    bool m_trocaPostoGrid = true;
+    bool m_mosFichaAG = false;
+    bool m_somenteAgregados = false;
+    bool m_recarregando = false;
+};
