@@ -171,6 +171,8 @@ void FrmListar2::Escolhe()
     const int linha = m_grade->currentIndex().isValid() ? m_grade->currentIndex().row() : 0;
     auto valor = [&](int c) {
         const QVariant v = m_modelo->Valor(linha, c);
+        if (v.isNull())
+            return QString(); // an empty cell, as the grid shows it, never "0"
         if (v.typeId() == QMetaType::Double && v.toDouble() == std::floor(v.toDouble()))
             return QString::number(qint64(v.toDouble()));
         return v.toString();

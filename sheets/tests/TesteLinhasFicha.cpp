@@ -1,0 +1,719 @@
+// The line pages of the sheet editor on the real server, with the built-in templates and scripts of
+// a fresh database: the lists, adding lines through the panels, deleting with dependents, the order
+// of operations, the hour value and workstation of an operation, the flags, untying, the rights and
+// the guard, the saved layouts and the drawing files.
+#include "SuiteSheets.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/RegistroFormkit.h"
+#include "formkit/grade/GridOptions.h"
+#include "formkit/grade/ModeloPaginado.h"
+#include "formkit/listagem/FrmListar2.h"
+#include "formkit/lookup/CtrlText.h"
+#include "masterdata/RegistroMasterdata.h"
+#include "sheets/RegistroSheets.h"
+#include "sheets/ServicosFicha.h"
+#include "sheets/ficha/FrmFicha.h"
+#include "sheets/ficha/LinhasFicha.h"
+#include "sheets/ficha/ModeloLinhas.h"
+#include "sheets/gabaritos/GabaritoView.h"
+#include "testkit/ServicosTeste.h"
+#include "testkit/TelaTeste.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QColor>
+#include <QFileInfo>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+using T = LinhasFicha::Tipo;
+
+namespace {
+
+class LinhasFichaTeste : public SuiteSheets {
+protected:
+    void SetUp() override
+    {
+        SuiteSheets::SetUp();
+        Sql("TRUNCATE cadalt, cadaltdad, cadfichadim, cadstatusorc, cadpostoval, cadposto, cadgrumaq, cadtrat CASCADE");
+        Sql("DELETE FROM cadscript WHERE id_script BETWEEN 13 AND 17 OR id_script BETWEEN 25 AND 29");
+        Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ') ON CONFLICT (Codigo) DO NOTHING");
+        Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (10, 'METAL FORTE', 1)");
+        Sql("INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'CORTE', 0), (2, 'SOLDA', 0)");
+        Sql("INSERT INTO cadposto (codigo, descricao, custo, tipo, inativo) VALUES ('LASER', 'LASER FIBRA', 120, 1, 0),"
+            " ('PRENSA', 'PRENSA 80T', 90, 1, 0), ('TIG', 'SOLDA TIG', 80, 2, 0), ('VELHA', 'GUILHOTINA', 50, 1, 1)");
+        Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto, formato, coeficiente, avista, altura, largura,"
+            " comprimento, unidade) VALUES ('CH3', 'CHAPA 3MM', 1, 0, 7.85, 10, 3, 1250, 2500, 'KG'),"
+            " ('PAR', 'PARAFUSO M6', 2, NULL, NULL, 0.5, NULL, NULL, NULL, 'PC'),"
+            " ('OLEO', 'OLEO DE CORTE', 4, NULL, NULL, 20, NULL, NULL, NULL, 'L')");
+        Sql("INSERT INTO cadtrat (codigo, descricao, unidade, valorvenda) VALUES (7, 'ZINCAGEM', 'KG', 5)");
+        semente->ParametrosTez({{"DesativaMP", 0},
+                                {"TipoMargem", 0},
+                                {"ValidaMargemMinOrc", 0},
+                                {"IntervaloPostosFicha", 1},
+                                {"FichaTrocaPostoGrid", 1},
+                                {"MosFichaAG", 0},
+                                {"FichaSomenteAgregados", 0}});
+        ctx->ctx.IdUsuario = 3;
+        ctx->ctx.NomeUsuario = "JOANA";
+        ctx->ctx.LoginFabricante = true;
+        ConfiguracaoUsuario::Abre("VadrenkII")->remove("Orcamento");
+        Ficha(100);
+    }
+    void Ficha(int nr)
+    {
+        Sql(QStringLiteral("INSERT INTO cadficha (nrorc, cliente, desenho, denominacao, quant, data, frete, tipo,"
+                           " empresa) VALUES (%1, 10, 'D-%1', 'SUPORTE', 1, '2026-03-04', '0', 1, 1)")
+                .arg(nr));
+    }
+    // A line of the sheet; its key.
+    int Linha(const QString& colunas, const QString& valores, int nr = 100)
+    {
+        return Valor(QStringLiteral("INSERT INTO caditemorc (nrorc, %1) VALUES (%2, %3) RETURNING auto")
+                         .arg(colunas)
+                         .arg(nr)
+                         .arg(valores))
+            .toInt();
+    }
+    int Operacao(const char* posto, const QString& ordem, double valor = 10)
+    {
+        return Linha("tipo, par1, par10, par6, par7, par8",
+                     QStringLiteral("'PT', '%1', %2, 3, %3, 120").arg(QLatin1String(posto), ordem).arg(valor));
+    }
+    TelaTeste Abre()
+    {
+        FrmFicha::DefineNrInicio(ctx->ctx, 100);
+        return TelaTeste::Abre(*ctx, "FrmFicha", {RegistraFormkit, RegistraMasterdata, RegistraSheets});
+    }
+    static FrmFicha& Form(TelaTeste& t) { return t.Form<FrmFicha>(); }
+    static LinhasFicha& L(TelaTeste& t) { return Form(t).Linhas(); }
+    // The list's column of one field, top to bottom.
+    static QStringList Coluna(TelaTeste& t, T tipo, const char* campo)
+    {
+        QStringList r;
+        ModeloLinhas* m = L(t).Modelo(tipo);
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->index(i, m->Coluna(QLatin1String(campo))).data().toString();
+        return r;
+    }
+    QString Ordens()
+    {
+        return Texto("SELECT string_agg(par1 || '=' || coalesce(par10::text, '-'), ' ' ORDER BY auto) FROM caditemorc"
+                     " WHERE nrorc = 100 AND tipo = 'PT'");
+    }
+    QString Carimbo() { return Texto("SELECT coalesce(alteradopor, '-') FROM cadficha WHERE nrorc = 100"); }
+    void ApagaCarimbo() { Sql("UPDATE cadficha SET alteradopor = NULL, alteradoem = NULL, dataultatu = NULL"); }
+    void SemDireito()
+    {
+        ctx->ctx.LoginFabricante = false;
+        ctx->ctx.GrupoUsuario = semente->Grupo("Consulta", {testkit::Direito("MnAdiOrc").Alterar()});
+    }
+    // Presses Delete on a list with the rows selected.
+    static void Exclui(TelaTeste& t, T tipo, std::initializer_list<int> linhas)
+    {
+        QTableView* g = L(t).Grade(tipo);
+        g->clearSelection();
+        for (int l : linhas)
+            g->selectionModel()->select(g->model()->index(l, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (linhas.size() > 0)
+            g->selectionModel()->setCurrentIndex(g->model()->index(*linhas.begin(), 1), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(g, Qt::Key_Delete);
+    }
+};
+
+} // namespace
+
+TEST_F(LinhasFichaTeste, ListasDaFichaComCustosERotulos)
+{
+    const int corte = Operacao("LASER", "NULL", 12.5);
+    Operacao("PRENSA", "1", 7.5);
+    Linha("tipo, par1, par3, par4, par5, par6, par7, autoitempt",
+          QStringLiteral("'MP', 'CH3', 3, 100.25, 200, 0.472, 4.72, %1").arg(corte));
+    Linha("tipo, par2, par1, par7, enviasemi", "'TT', 7, 'KG', 2.5, 1");
+    Linha("tipo, par1, par3, par8, par7", "'AG', 'PAR', 4, 0.5, 2");
+    Linha("tipo, par1, par3, par8, par7", "'IN', 'OLEO', 0.1, 20, 2");
+    auto t = Abre();
+    // Operations by order, an order not given first.
+    EXPECT_EQ(Coluna(t, T::PT, "Descricao"), (QStringList{"LASER FIBRA", "PRENSA 80T"}));
+    EXPECT_EQ(Coluna(t, T::PT, "Tempo"), (QStringList{"3,0m", "3,0m"}));
+    EXPECT_EQ(Coluna(t, T::PT, "Grupo"), (QStringList{"CORTE", "CORTE"}));
+    ModeloLinhas* pt = L(t).Modelo(T::PT);
+    QTableView* g1 = L(t).Grade(T::PT);
+    EXPECT_EQ(pt->headerData(pt->Coluna("Par10"), Qt::Horizontal).toString(), "Ordem");
+    EXPECT_EQ(pt->headerData(pt->Coluna("Descricao"), Qt::Horizontal).toString(), "Posto de Trabalho");
+    EXPECT_EQ(pt->headerData(pt->Coluna("NaoTrocarPosto"), Qt::Horizontal).toString(), "Não Trocar Posto");
+    EXPECT_TRUE(g1->isColumnHidden(pt->Coluna("Auto")));
+    EXPECT_TRUE(g1->isColumnHidden(pt->Coluna("Par1")));
+    EXPECT_TRUE(pt->flags(pt->index(0, pt->Coluna("Par10"))) & Qt::ItemIsEditable);
+    EXPECT_FALSE(pt->flags(pt->index(0, pt->Coluna("Descricao"))) & Qt::ItemIsEditable);
+    EXPECT_EQ(Coluna(t, T::MP, "Par4"), QStringList{"100,3"});
+    EXPECT_EQ(Coluna(t, T::MP, "Par6"), QStringList{"0,472"});
+    EXPECT_EQ(Coluna(t, T::MP, "Operacao"), QStringList{"LASER FIBRA"});
+    EXPECT_EQ(Coluna(t, T::TT, "Descricao"), QStringList{"ZINCAGEM"});
+    ModeloLinhas* tt = L(t).Modelo(T::TT);
+    EXPECT_EQ(tt->index(0, tt->Coluna("EnviaSemi")).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Coluna(t, T::AG, "Descricao"), QStringList{"PARAFUSO M6"});
+    EXPECT_EQ(Coluna(t, T::IN, "Descricao"), QStringList{"OLEO DE CORTE"});
+    for (const char* n : {"DBGrid2", "DBGrid3", "DBGrid4", "DBGrid7"})
+        for (int c = 0; c < t.Controle<QTableView>(n).model()->columnCount(); ++c)
+            EXPECT_FALSE(t.Controle<QTableView>(n).model()->flags(t.Controle<QTableView>(n).model()->index(0, c))
+                         & Qt::ItemIsEditable)
+                << n;
+    // The category costs come with the lists; the first operation is current.
+    EXPECT_EQ(t.Texto("LblVlrOper"), "20,00");
+    EXPECT_EQ(t.Texto("LblVlrMP"), "4,72");
+    EXPECT_EQ(t.Texto("LblOpe_0"), "Operação: LASER FIBRA");
+    EXPECT_EQ(t.Texto("LblOpe_1"), "Operação: LASER FIBRA");
+    L(t).PoeNaLinha(T::PT, 1);
+    EXPECT_EQ(t.Texto("LblOpe_1"), "Operação: PRENSA 80T");
+    // Hook 2 loaded the current operation into its panel.
+    EXPECT_EQ(L(t).Painel(T::PT)->AutoItem(), pt->Valor(1, "Auto").toInt());
+    EXPECT_FALSE(L(t).Painel(T::PT)->Inserir());
+    // The lists are grids with their per-user layout.
+    EXPECT_TRUE(L(t).Opcoes(T::PT)->AutoSave());
+    EXPECT_FALSE(L(t).Opcoes(T::PT)->Ordena());
+    EXPECT_TRUE(L(t).Opcoes(T::MP)->Ordena());
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    t.Captura("FrmFicha_operacoes");
+    Form(t).SelecionaAba(3);
+    t.Captura("FrmFicha_agregados");
+}
+
+TEST_F(LinhasFichaTeste, FichaVaziaNadaFazNosDuplosCliques)
+{
+    auto t = Abre();
+    EXPECT_EQ(t.Texto("LblOpe_0"), "Operação: Nenhuma");
+    for (int i = 0; i < LinhasFicha::kTipos; ++i) {
+        EXPECT_EQ(L(t).Modelo(static_cast<T>(i))->rowCount(), 0);
+        for (int c = 0; c < L(t).Modelo(static_cast<T>(i))->columnCount(); ++c)
+            L(t).DuploClique(static_cast<T>(i), c);
+    }
+    L(t).SeqUpDn(true);
+    Form(t).SelecionaAba(3);
+    t.Clica("CmdDisvincula");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    // Delete on an empty list names the kind.
+    Exclui(t, T::TT, {});
+    Exclui(t, T::IN, {});
+    EXPECT_EQ(t.Mensagens(), (QStringList{"Selecione o serviço de terceiros a ser Excluído.",
+                                          "Selecione o item agregado a ser Excluído."}));
+}
+
+// Adding lines through the panels: the hour value from the workstation's alternatives, tying to
+// the current operation, the after-insert steps.
+TEST_F(LinhasFichaTeste, OperacaoNovaComValorHoraDoPosto)
+{
+    Sql("INSERT INTO cadpostoval (posto, descricao, custo) VALUES ('LASER', 'NOTURNO', 150), ('LASER', 'A CALCULAR', NULL)");
+    struct Caso {
+        const char* nome;
+        const char* posto;
+        int escolha; // the row picked in the listing (-1: closed without a pick; -2: no listing)
+        const char* esperado; // par8:par9
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"a row picked",           "LASER",  1,  "150:auto"},
+        {"the listing cancelled",  "LASER",  -1, "120:-"},
+        {"a row without a value",  "LASER",  0,  "120:-"},
+        {"no alternative values",  "PRENSA", -2, "90:-"},
+    };
+    // clang-format on
+    auto t = Abre();
+    GabaritoView* painel = L(t).Painel(T::PT);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        int listagens = 0;
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmListar2", [&](TelaTeste& lista) {
+            ++listagens;
+            auto& l = lista.Form<FrmListar2>();
+            if (c.escolha < 0) {
+                l.reject();
+                return;
+            }
+            l.Grade()->setCurrentIndex(l.Modelo()->index(c.escolha, 0));
+            l.Escolhe();
+        });
+        t.Controle<CtrlText>("CtrlPosto").setCodigo(QLatin1String(c.posto));
+        ASSERT_TRUE(painel->Inserir()) << "hook 4 opened a new line";
+        t.Digita("TxtResposta_1", "30");
+        t.Digita("TxtResposta_2", "10");
+        t.Digita("TxtResposta_4", "2");
+        painel->Salvar();
+        EXPECT_EQ(listagens, c.escolha == -2 ? 0 : 1);
+        const QString auto_ = Texto("SELECT auto::text FROM cadpostoval WHERE custo = 150");
+        QString esperado = QString::fromLatin1(c.esperado).replace("auto", auto_);
+        EXPECT_EQ(Texto("SELECT concat(par8, ':', coalesce(par9::text, '-')) FROM caditemorc WHERE tipo = 'PT'"
+                        " ORDER BY auto DESC LIMIT 1"),
+                  esperado);
+        EXPECT_EQ(t.Controle<CtrlText>("CtrlPosto").Codigo(), "") << "the lookup is cleared";
+        // The new line is the current one of its list; the sheet is not stamped by an insertion.
+        const int atual = L(t).LinhaAtual(T::PT);
+        EXPECT_EQ(atual, L(t).Modelo(T::PT)->rowCount() - 1);
+        EXPECT_EQ(Carimbo(), "-");
+        EXPECT_EQ(t.Mensagens(), QStringList{});
+    }
+    EXPECT_EQ(Texto("SELECT string_agg(par10::text, ' ' ORDER BY auto) FROM caditemorc WHERE tipo = 'PT'"),
+              "1 2 3 4");
+    EXPECT_EQ(t.Texto("LblVlrOper"), "40,00");
+}
+
+TEST_F(LinhasFichaTeste, MaterialNovoSoSeLigaAOperacaoAtualQuandoSolto)
+{
+    auto t = Abre();
+    GabaritoView* mp = L(t).Painel(T::MP);
+    auto novo = [&](const char* largura) {
+        t.Controle<CtrlText>("CtrlMP").setCodigo("CH3");
+        EXPECT_TRUE(mp->Inserir());
+        QLineEdit* l = qobject_cast<QLineEdit*>(mp->ObjetosCampos().value("TxtLargura"));
+        QLineEdit* c = qobject_cast<QLineEdit*>(mp->ObjetosCampos().value("TxtComprimento"));
+        l->setText(QLatin1String(largura));
+        c->setText("200");
+        mp->Salvar();
+        return mp->AutoItem();
+    };
+    // No operation yet: the material stays untied.
+    const int solto = novo("100");
+    EXPECT_EQ(Texto(QStringLiteral("SELECT coalesce(autoitempt::text, '-') FROM caditemorc WHERE auto = %1").arg(solto)),
+              "-");
+    EXPECT_EQ(t.Texto("LblVlrMP"), "4,71");
+    const int corte = Operacao("LASER", "1");
+    L(t).AtualizaPosto();
+    // Saving the untied line again does not tie it; a new one is tied to the current operation.
+    L(t).PoeNaLinha(T::MP, 0);
+    mp->Salvar();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT coalesce(autoitempt::text, '-') FROM caditemorc WHERE auto = %1").arg(solto)),
+              "-");
+    EXPECT_NE(Carimbo(), "-") << "saving an existing line stamps the sheet";
+    const int ligado = novo("50");
+    EXPECT_EQ(Valor(QStringLiteral("SELECT autoitempt FROM caditemorc WHERE auto = %1").arg(ligado)).toInt(), corte);
+    // A tied line keeps its operation.
+    const int outra = Operacao("PRENSA", "2");
+    L(t).AtualizaPosto();
+    L(t).PoeNaLinha(T::PT, 1);
+    L(t).VinculaItemPosto(ligado, false);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT autoitempt FROM caditemorc WHERE auto = %1").arg(ligado)).toInt(), corte);
+    L(t).VinculaItemPosto(solto, false);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT autoitempt FROM caditemorc WHERE auto = %1").arg(solto)).toInt(), outra);
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+// Deleting: the dependents of each kind, the "PJ" rows, the change log, the after-delete hook.
+TEST_F(LinhasFichaTeste, ExclusaoComDependentesELog)
+{
+    const int corte = Operacao("LASER", "1");
+    const int dobra = Operacao("PRENSA", "2");
+    const int chapa = Linha("tipo, par1, par7, autoitempt", QStringLiteral("'MP', 'CH3', 5, %1").arg(corte));
+    const int paraf = Linha("tipo, par1, par7, autoitempt", QStringLiteral("'AG', 'PAR', 2, %1").arg(corte));
+    Linha("tipo, par1, codmz, autoitempt", QStringLiteral("'MZ', 'LASER', 'M1', %1").arg(corte));
+    Linha("tipo, par1, codfor, autoitempt", QStringLiteral("'LK', 'FT', %1, %2").arg(chapa).arg(corte));
+    Linha("tipo, par1, codfor, autoitempt", QStringLiteral("'LK', 'FT', %1, %2").arg(chapa).arg(dobra));
+    // A component link whose component id equals the material's key.
+    Linha("tipo, par1, codfor, autoitempt", QStringLiteral("'LK', 'PJ', %1, %2").arg(chapa).arg(dobra));
+    Sql(QStringLiteral("INSERT INTO cadprojeto (id_projeto) VALUES (5);"
+                       " INSERT INTO cadprojetoorc (id_projeto, nrorc, pai, autoitempt) VALUES (5, 100, 0, %1)")
+            .arg(corte));
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (25, 'Err.Raise 5')");
+    auto t = Abre();
+    // The material: only its own "FT" links go.
+    L(t).PoeNaLinha(T::MP, 0);
+    t.Responde("Deseja realmente excluir esta(s) Matéria Prima(s)?", R::Sim);
+    Exclui(t, T::MP, {0});
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'MP'"), 0);
+    EXPECT_EQ(Texto("SELECT string_agg(par1, ' ' ORDER BY auto) FROM caditemorc WHERE tipo = 'LK'"), "PJ");
+    EXPECT_EQ(Texto("SELECT string_agg(concat_ws(':', c.ref, c.tela, c.usuario, d.campo, d.valant,"
+                    " d.valpos), ' ') FROM cadalt c JOIN cadaltdad d ON d.codalt = c.codigo"),
+              "100:FrmFicha:3:MP:CH3:EXCLUSÃO");
+    // The operation: its links go, its lines and the project component stay untied; No keeps it.
+    t.Responde("Deseja realmente excluir este(s) Posto(s)?", R::Nao);
+    Exclui(t, T::PT, {0});
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'PT'"), 2);
+    t.Responde("Deseja realmente excluir este(s) Posto(s)?", R::Sim);
+    Exclui(t, T::PT, {0, 1});
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'PT'"), 0);
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'LK'"), 0);
+    EXPECT_EQ(Texto("SELECT string_agg(tipo || ':' || coalesce(autoitempt::text, '-'), ' ' ORDER BY auto)"
+                    " FROM caditemorc"),
+              "AG:- MZ:-");
+    EXPECT_EQ(Texto("SELECT coalesce(autoitempt::text, '-') FROM cadprojetoorc"), "-");
+    EXPECT_EQ(Conta("cadaltdad", "campo = 'PT' AND valpos = 'EXCLUSÃO'"), 2);
+    // The failing hook shows its error; the list is reloaded all the same.
+    const QStringList m = t.Mensagens();
+    ASSERT_EQ(m.size(), 4);
+    EXPECT_TRUE(m[3].startsWith("Erro: 5")) << qPrintable(m[3]);
+    EXPECT_EQ(L(t).Modelo(T::PT)->rowCount(), 0);
+    EXPECT_EQ(t.Texto("LblVlrOper"), "0,00");
+    EXPECT_EQ(Coluna(t, T::AG, "Posto"), QStringList{""});
+    (void)paraf;
+    EXPECT_EQ(Carimbo(), "-") << "deletions do not stamp the sheet";
+}
+
+TEST_F(LinhasFichaTeste, ComponenteDoProjetoPrataSoSeDesvincula)
+{
+    semente->ParametrosTez({{"MosFichaAG", 1}});
+    const int corte = Operacao("LASER", "1");
+    Ficha(200);
+    Sql("UPDATE cadficha SET codpro = 'PAR', valorneg = 3 WHERE nrorc = 200");
+    Linha("tipo, par1, par3, par8, par7", "'AG', 'PAR', 1, 0.5, 0.5");
+    Sql(QStringLiteral("INSERT INTO cadprojeto (id_projeto) VALUES (4), (5);"
+                       " INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai) VALUES (40, 4, 100, 0),"
+                       " (50, 5, 100, 0);"
+                       " INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai, quant, autoitempt) VALUES"
+                       " (41, 4, 200, 40, 9, NULL), (51, 5, 200, 50, 2, %1)")
+            .arg(corte));
+    auto t = Abre();
+    ModeloLinhas* ag = L(t).Modelo(T::AG);
+    // Only the most recent project's components, after the sheet's own lines.
+    EXPECT_EQ(Coluna(t, T::AG, "Tipo"), (QStringList{"AG", "PJ"}));
+    EXPECT_EQ(Coluna(t, T::AG, "Qtd"), (QStringList{"1", "2"}));
+    EXPECT_EQ(ag->Valor(1, "Valor").toDouble(), 6);
+    EXPECT_EQ(Coluna(t, T::AG, "Posto"), (QStringList{"", "LASER FIBRA"}));
+    EXPECT_EQ(ag->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
+    EXPECT_FALSE(ag->index(0, 0).data(Qt::BackgroundRole).isValid());
+    // Delete skips the component; "X" unties it.
+    t.Responde("Deseja realmente excluir agregado(s) selecionado(s)?", R::Sim);
+    Exclui(t, T::AG, {1});
+    EXPECT_EQ(Conta("cadprojetoorc"), 4);
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'AG'"), 1);
+    L(t).PoeNaLinha(T::AG, 1);
+    Form(t).SelecionaAba(3);
+    t.Clica("CmdDisvincula");
+    EXPECT_EQ(Texto("SELECT coalesce(autoitempt::text, '-') FROM cadprojetoorc WHERE id_proorc = 51"), "-");
+    EXPECT_EQ(Coluna(t, T::AG, "Posto"), (QStringList{"", ""}));
+    EXPECT_EQ(t.Mensagens(), QStringList{"Deseja realmente excluir agregado(s) selecionado(s)?"});
+}
+
+// The order of operations: a typed order with its shifts, renumbering, moving up and down.
+TEST_F(LinhasFichaTeste, OrdemDigitadaRenumeracaoEMovimento)
+{
+    semente->ParametrosTez({{"IntervaloPostosFicha", 10}});
+    Operacao("LASER", "10");
+    Operacao("PRENSA", "20");
+    Operacao("TIG", "30");
+    auto t = Abre();
+    ModeloLinhas* pt = L(t).Modelo(T::PT);
+    const int ordem = pt->Coluna("Par10");
+    struct Caso {
+        const char* nome;
+        int linha;
+        const char* digitado;
+        const char* esperado;
+        const char* mensagem;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"the third typed 10 goes first", 2, "10",  "LASER=20 PRENSA=30 TIG=10", nullptr},
+        {"not a number",                  0, "abc", "LASER=20 PRENSA=30 TIG=10", "O número digitado é inválido"},
+        {"empty",                         0, "",    "LASER=20 PRENSA=30 TIG=10", "O número digitado é inválido"},
+        {"the first typed 30 goes last",  0, "30",  "LASER=10 PRENSA=20 TIG=30", nullptr},
+        {"a free number",                 1, "25",  "LASER=10 PRENSA=25 TIG=30", nullptr},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ApagaCarimbo();
+        const bool aceito = pt->setData(pt->index(c.linha, ordem), QString::fromLatin1(c.digitado));
+        EXPECT_EQ(aceito, c.mensagem == nullptr);
+        EXPECT_EQ(Ordens(), c.esperado);
+        EXPECT_EQ(Carimbo(), c.mensagem ? "-" : "JOANA");
+        EXPECT_EQ(t.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+    }
+    // Renumbering puts the operations without an order first; No changes nothing.
+    Sql("UPDATE caditemorc SET par10 = NULL WHERE par1 = 'TIG'");
+    L(t).AtualizaPosto();
+    t.Responde("Deseja remontar campo Ordem?", R::Nao);
+    L(t).DuploClique(T::PT, ordem);
+    EXPECT_EQ(Ordens(), "LASER=10 PRENSA=25 TIG=-");
+    ApagaCarimbo();
+    t.Responde("Deseja remontar campo Ordem?", R::Sim);
+    L(t).DuploClique(T::PT, ordem);
+    EXPECT_EQ(Ordens(), "LASER=20 PRENSA=30 TIG=10");
+    EXPECT_EQ(Carimbo(), "JOANA");
+    EXPECT_EQ(t.Caixas().at(1).titulo, "Ordem");
+    // Moving: the first up and the last down do nothing; a move swaps and keeps the line selected.
+    EXPECT_EQ(Coluna(t, T::PT, "Descricao"), (QStringList{"SOLDA TIG", "LASER FIBRA", "PRENSA 80T"}));
+    ApagaCarimbo();
+    L(t).PoeNaLinha(T::PT, 0);
+    t.Clica("CmdSeqUp");
+    L(t).PoeNaLinha(T::PT, 2);
+    t.Clica("CmdSeqDn");
+    EXPECT_EQ(Ordens(), "LASER=20 PRENSA=30 TIG=10");
+    EXPECT_EQ(Carimbo(), "-");
+    t.Clica("CmdSeqUp");
+    EXPECT_EQ(Ordens(), "LASER=30 PRENSA=20 TIG=10");
+    EXPECT_EQ(L(t).ValorAtual(T::PT, "Descricao").toString(), "PRENSA 80T");
+    EXPECT_EQ(L(t).LinhaAtual(T::PT), 1);
+    EXPECT_EQ(Carimbo(), "JOANA");
+    EXPECT_TRUE(Form(t).isEnabled());
+    // Two operations of one order never pass each other by moving: the second goes past the one
+    // below both.
+    Sql("UPDATE caditemorc SET par10 = 20 WHERE par1 = 'LASER'");
+    L(t).AtualizaPosto();
+    EXPECT_EQ(Coluna(t, T::PT, "Descricao"), (QStringList{"SOLDA TIG", "LASER FIBRA", "PRENSA 80T"}));
+    L(t).PoeNaLinha(T::PT, 2);
+    t.Clica("CmdSeqUp");
+    EXPECT_EQ(Ordens(), "LASER=20 PRENSA=10 TIG=20");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+// The hour value and the workstation of an existing operation, re-saved through its panel.
+TEST_F(LinhasFichaTeste, ValorHoraETrocaDePostoPeloPainel)
+{
+    Sql("INSERT INTO cadpostoval (posto, descricao, custo) VALUES ('LASER', 'NOTURNO', 150)");
+    const int corte = Linha("tipo, par1, par2, par3, par6, par8, par10, par7", "'PT', 'LASER', 30, 10, 2, 120, 1, 10");
+    auto t = Abre();
+    ModeloLinhas* pt = L(t).Modelo(T::PT);
+    QString escolha;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmListar2", [&](TelaTeste& lista) {
+        auto& l = lista.Form<FrmListar2>();
+        for (int i = 0; i < l.Modelo()->rowCount(); ++i)
+            if (l.Modelo()->Valor(i, 0).toString() == escolha)
+                l.Grade()->setCurrentIndex(l.Modelo()->index(i, 0));
+        if (escolha.isEmpty())
+            l.reject();
+        else
+            l.Escolhe();
+    });
+    escolha = "NOTURNO";
+    L(t).DuploClique(T::PT, pt->Coluna("Valor"));
+    const QString noturno = Texto("SELECT auto::text FROM cadpostoval");
+    EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws(':', par1, par8, par9, par7) FROM caditemorc WHERE auto = %1")
+                        .arg(corte)),
+              "LASER:150:" + noturno + ":12.5");
+    EXPECT_EQ(t.Texto("LblVlrOper"), "12,50");
+    EXPECT_EQ(Carimbo(), "JOANA");
+    // Another workstation of the machine group (inactive ones not offered): the hour value stays.
+    escolha = "PRENSA";
+    L(t).DuploClique(T::PT, pt->Coluna("Descricao"));
+    EXPECT_EQ(vigia.Aberturas(), 2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws(':', par1, par8, coalesce(par9::text, '-'), par7) FROM"
+                                   " caditemorc WHERE auto = %1")
+                        .arg(corte)),
+              "PRENSA:150:-:12.5");
+    escolha.clear();
+    L(t).DuploClique(T::PT, pt->Coluna("Descricao"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT par1 FROM caditemorc WHERE auto = %1").arg(corte)), "PRENSA");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+TEST_F(LinhasFichaTeste, SemTrocaDePostoNaGradeAbreOCadastro)
+{
+    semente->ParametrosTez({{"FichaTrocaPostoGrid", 0}});
+    Operacao("LASER", "1");
+    auto t = Abre();
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmListar2", [](TelaTeste& l) { l.Form<QDialog>().reject(); });
+    L(t).DuploClique(T::PT, L(t).Modelo(T::PT)->Coluna("Descricao"));
+    EXPECT_EQ(vigia.Aberturas(), 0);
+    QWidget* cadastro = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FrmCadPosto" && w->isVisible())
+            cadastro = w;
+    ASSERT_TRUE(cadastro) << "the workstation register opened";
+    delete cadastro;
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+TEST_F(LinhasFichaTeste, MarcasDaOperacaoEDoServico)
+{
+    const int corte = Operacao("LASER", "1");
+    const int zinco = Linha("tipo, par2, par1, par7", "'TT', 7, 'KG', 2");
+    auto t = Abre();
+    ModeloLinhas* pt = L(t).Modelo(T::PT);
+    ModeloLinhas* tt = L(t).Modelo(T::TT);
+    EXPECT_TRUE(pt->setData(pt->index(0, pt->Coluna("NaoTrocarPosto")), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(pt->setData(pt->index(0, pt->Coluna("AlteraMat")), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(Carimbo(), "JOANA");
+    ApagaCarimbo();
+    EXPECT_TRUE(tt->setData(tt->index(0, tt->Coluna("EnviaSemi")), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws(':', naotrocarposto, alteramat) FROM caditemorc WHERE auto = %1")
+                        .arg(corte)),
+              "1:1");
+    EXPECT_EQ(Valor(QStringLiteral("SELECT enviasemi FROM caditemorc WHERE auto = %1").arg(zinco)).toInt(), 1);
+    EXPECT_EQ(tt->index(0, tt->Coluna("EnviaSemi")).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Carimbo(), "-") << "a service's flag reloads its list only";
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+// Without the modify right every change of the lines is refused (or does nothing); with the right,
+// an approved project's guard refuses them.
+TEST_F(LinhasFichaTeste, SemDireitoOuComProjetoAprovadoNadaMuda)
+{
+    const int corte = Operacao("LASER", "1");
+    Operacao("PRENSA", "2");
+    Linha("tipo, par2, par1, par7", "'TT', 7, 'KG', 2");
+    Linha("tipo, par1, par7, autoitempt", QStringLiteral("'AG', 'PAR', 2, %1").arg(corte));
+    const QString antes = Texto("SELECT string_agg(concat_ws(':', auto, tipo, par1, par10, naotrocarposto, enviasemi,"
+                                " autoitempt), ' ' ORDER BY auto) FROM caditemorc");
+    const QString sem = "Você não tem permissão para modificar!";
+    const QString aprovado = "Você não tem permissão para alterar um projeto aprovado.";
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        SCOPED_TRACE(rodada == 0 ? "no right" : "approved project");
+        const QString recusa = rodada == 0 ? sem : aprovado;
+        if (rodada == 0) {
+            SemDireito();
+        } else {
+            ctx->ctx.LoginFabricante = true;
+            ctx->ctx.BloqueiaAltProjAprov = true;
+            Sql("INSERT INTO cadstatusorc (idcadstatusorc, des, tipo) VALUES (9, 'APROVADO', 4);"
+                " INSERT INTO cadprojeto (id_projeto, situacao) VALUES (7, 9);"
+                " INSERT INTO cadprojetoorc (id_projeto, nrorc, pai) VALUES (7, 100, 0)");
+        }
+        auto t = Abre();
+        EXPECT_EQ(L(t).Painel(T::PT)->isEnabled(), rodada == 1) << "the panels follow the right";
+        ModeloLinhas* pt = L(t).Modelo(T::PT);
+        ModeloLinhas* tt = L(t).Modelo(T::TT);
+        Exclui(t, T::PT, {0});
+        t.Clica("CmdSeqDn");
+        EXPECT_FALSE(pt->setData(pt->index(0, pt->Coluna("Par10")), "5"));
+        EXPECT_FALSE(pt->setData(pt->index(0, pt->Coluna("NaoTrocarPosto")), Qt::Checked, Qt::CheckStateRole));
+        EXPECT_FALSE(tt->setData(tt->index(0, tt->Coluna("EnviaSemi")), Qt::Checked, Qt::CheckStateRole));
+        Form(t).SelecionaAba(3);
+        t.Clica("CmdDisvincula");
+        EXPECT_EQ(t.Mensagens(), QStringList(6, recusa));
+        // Renumbering, the hour value and the workstation change do nothing without the right.
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmListar2", [](TelaTeste& l) { l.Form<QDialog>().reject(); });
+        for (const char* campo : {"Par10", "Valor", "Descricao"})
+            L(t).DuploClique(T::PT, pt->Coluna(QLatin1String(campo)));
+        EXPECT_EQ(vigia.Aberturas(), 0);
+        EXPECT_EQ(t.Mensagens(), rodada == 0 ? QStringList{} : QStringList(3, aprovado));
+        EXPECT_EQ(Texto("SELECT string_agg(concat_ws(':', auto, tipo, par1, par10, naotrocarposto, enviasemi,"
+                        " autoitempt), ' ' ORDER BY auto) FROM caditemorc"),
+                  antes);
+    }
+}
+
+// A user's layout keeps widths and order; the captions, hidden keys and the editable cells come back.
+TEST_F(LinhasFichaTeste, LayoutSalvoMantemRotulosEColunasOcultas)
+{
+    Operacao("LASER", "1");
+    {
+        auto t = Abre();
+        QTableView* g = L(t).Grade(T::PT);
+        ModeloLinhas* pt = L(t).Modelo(T::PT);
+        g->horizontalHeader()->moveSection(g->horizontalHeader()->visualIndex(pt->Coluna("Grupo")), 0);
+        g->setColumnHidden(pt->Coluna("Auto"), false);
+        g->setColumnWidth(pt->Coluna("Descricao"), 333);
+        QApplication::processEvents();
+    }
+    auto t = Abre();
+    QApplication::processEvents();
+    QTableView* g = L(t).Grade(T::PT);
+    ModeloLinhas* pt = L(t).Modelo(T::PT);
+    EXPECT_EQ(g->horizontalHeader()->visualIndex(pt->Coluna("Grupo")), 0);
+    EXPECT_EQ(g->columnWidth(pt->Coluna("Descricao")), 333);
+    EXPECT_TRUE(g->isColumnHidden(pt->Coluna("Auto")));
+    EXPECT_EQ(pt->headerData(pt->Coluna("Par10"), Qt::Horizontal).toString(), "Ordem");
+    EXPECT_TRUE(pt->flags(pt->index(0, pt->Coluna("Par10"))) & Qt::ItemIsEditable);
+}
+
+// The drawing files of the sheet: only files inside the drawings folder open, never a program.
+TEST_F(LinhasFichaTeste, ArquivosDaFichaNaPastaDeDesenhos)
+{
+    QTemporaryDir pasta;
+    QDir(pasta.path()).mkpath("desenhos/D100");
+    auto cria = [&](const QString& nome) {
+        QFile f(pasta.path() + "/" + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    cria("desenhos/D100/peca.pdf");
+    cria("desenhos/D100/instala.sh");
+    cria("fora.pdf");
+    semente->ParametrosTez({{"CaminhoDesenhos", QVariant(pasta.path() + "/desenhos")}, {"UsarDesenhoRevisao", 0}});
+    Sql("INSERT INTO caddesenho (cliente, desenho, caminho, descricao) VALUES"
+        " (10, 'D-100', 'D100\\peca.pdf', 'achado'), (10, 'D-100', 'D100\\falta.pdf', 'faltando'),"
+        " (10, 'D-100', '..\\fora.pdf', 'fora'), (10, 'D-100', 'D100\\instala.sh', 'programa'),"
+        " (10, 'D-100', '', 'vazio')");
+    testkit::DesktopTeste desktop(ctx->ctx);
+    auto t = Abre();
+    QTableView& g = t.Controle<QTableView>("DBGrid6");
+    ASSERT_EQ(g.model()->rowCount(), 5);
+    const QString recusado =
+        "Este arquivo não pode ser aberto: ele está fora da pasta de desenhos ou é um programa.";
+    struct Caso {
+        int linha;
+        QStringList mensagens;
+        const char* aberto;
+    };
+    const Caso casos[] = {
+        {0, {}, "peca.pdf"},
+        {2, {recusado}, nullptr},
+        {3, {recusado}, nullptr},
+        {4, {"Arquivo não encontrado!!", "Salve a Ficha Técnica para poder vincular um arquivo."}, nullptr},
+        {1, {"Arquivo não encontrado!!", "Salve a Ficha Técnica para poder vincular um arquivo."}, nullptr},
+    };
+    // While the sheet is being edited nothing is linked.
+    Form(t).Cadastro().Check_Click();
+    ASSERT_EQ(Form(t).Cadastro().Modo(), 2);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        desktop.abertas.clear();
+        g.setCurrentIndex(g.model()->index(c.linha, 0));
+        L(t).DBGrid6_DblClick();
+        EXPECT_EQ(t.Mensagens(), c.mensagens);
+        ASSERT_EQ(desktop.abertas.size(), c.aberto ? 1 : 0);
+        if (c.aberto) {
+            EXPECT_EQ(QFileInfo(desktop.abertas[0].toLocalFile()).fileName(), QLatin1String(c.aberto));
+        }
+    }
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    ASSERT_EQ(Form(t).Cadastro().Modo(), 0);
+    t.Mensagens();
+    // While browsing, a missing file lets the user choose it again for that row.
+    int escolhas = 0;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmEscolheArq", [&](TelaTeste& e) {
+        ++escolhas;
+        e.Form<QDialog>().reject();
+    });
+    g.setCurrentIndex(g.model()->index(1, 0));
+    L(t).DBGrid6_DblClick();
+    EXPECT_EQ(t.Mensagens(), QStringList{"Arquivo não encontrado!!"});
+    EXPECT_EQ(escolhas, 1);
+    // Delete asks and removes that row.
+    t.Responde("Deseja realmente excluir este Desenho?", R::Sim);
+    g.setCurrentIndex(g.model()->index(4, 0));
+    QTest::keyClick(&g, Qt::Key_Delete);
+    EXPECT_EQ(Conta("caddesenho"), 4);
+    EXPECT_EQ(g.model()->rowCount(), 4);
+}
+
+// What the line pages ask of the subsystems above them: a message while they are missing.
+TEST_F(LinhasFichaTeste, ChamadasParaCimaSemOsModulos)
+{
+    Operacao("LASER", "1");
+    auto t = Abre();
+    t.Clica("CmdLigaMaterial");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Ordens de Serviço for instalado."});
+
+    struct Definicao : DefinicaoMaterialFicha {
+        void DefineMaterial(QWidget*, bool Alterar, bool isOS, qint32 Ficha, qint32 AutoItemPT,
+                            const QString& Posto) override
+        {
+            chamada = QStringLiteral("%1:%2:%3:%4:%5").arg(Alterar).arg(isOS).arg(Ficha).arg(AutoItemPT).arg(Posto);
+            BancoPrincipal().ExecutaInstrucao(
+                "INSERT INTO caditemorc (nrorc, tipo, par1, par7) VALUES (100, 'MP', 'CH3', 1)");
+        }
+        QString chamada;
+    };
+    auto definicao = std::make_shared<Definicao>();
+    ctx->ctx.Servicos().Registra<DefinicaoMaterialFicha>(definicao);
+    t.Clica("CmdLigaMaterial");
+    EXPECT_EQ(definicao->chamada,
+              QStringLiteral("1:0:100:%1:LASER").arg(L(t).ValorAtual(T::PT, "Auto").toInt()));
+    EXPECT_EQ(L(t).Modelo(T::MP)->rowCount(), 1) << "the materials list is reloaded";
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
