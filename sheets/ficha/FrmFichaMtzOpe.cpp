@@ -69,7 +69,15 @@ FrmFichaMtzOpe::FrmFichaMtzOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(
     tab->setDefault(true);
     tab->setFocusPolicy(Qt::NoFocus);
     tab->setMaximumWidth(PixelsDeTwips(700));
+    tab->hide(); // the default button: Enter moves to the next field
     grade->addWidget(tab, 2, 0, Qt::AlignLeft);
+    m_postos->DefineRotulo(QStringLiteral("ordem"), QStringLiteral("Ordem"));
+    m_postos->DefineRotulo(QStringLiteral("codigo"), QStringLiteral("Código"));
+    m_postos->DefineRotulo(QStringLiteral("descricao"), QStringLiteral("Descrição"));
+    m_matrizes->DefineRotulo(QStringLiteral("codigo"), QStringLiteral("Código"));
+    m_matrizes->DefineRotulo(QStringLiteral("referencia"), QStringLiteral("Referência"));
+    m_matrizes->DefineRotulo(QStringLiteral("descricao"), QStringLiteral("Descrição"));
+    m_matrizes->DefineRotulo(QStringLiteral("posto"), QStringLiteral("Posto"));
     grade->setColumnStretch(0, 2);
     grade->setColumnStretch(1, 3);
     grade->setRowStretch(0, 1);
@@ -118,8 +126,6 @@ void FrmFichaMtzOpe::Carrega()
         DBGridPT->setColumnWidth(1, PixelsDeTwips(700));
         DBGridPT->setColumnWidth(2, PixelsDeTwips(700));
         DBGridPT->setColumnWidth(3, PixelsDeTwips(2500));
-        m_postos->DefineRotulo(QStringLiteral("codigo"), QStringLiteral("Codigo"));
-        m_postos->DefineRotulo(QStringLiteral("descricao"), QStringLiteral("Descricao"));
         if (m_postos->rowCount() > 0)
             DBGridPT->setCurrentIndex(m_postos->index(0, 1));
     } catch (...) {

@@ -171,7 +171,7 @@ void LinhasFicha::MontaPaginas()
         auto* esquerda = new QVBoxLayout;
         lista->painel = new GabaritoView(pagina, &m_ficha.Contexto());
         lista->painel->setObjectName(QLatin1String(e.painel));
-        lista->painel->setMinimumSize(PixelsDeTwips(5200), PixelsDeTwips(2600));
+        lista->painel->setMinimumSize(PixelsDeTwips(7000), PixelsDeTwips(2600));
         esquerda->addWidget(lista->painel, 1);
         if (i == MP || i == AG) {
             auto* formula = new CtrlFormula(pagina);

@@ -23,6 +23,7 @@
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QSettings>
 #include <QColor>
 #include <QFileInfo>
@@ -71,6 +72,11 @@ protected:
         ctx->ctx.NomeUsuario = "JOANA";
         ctx->ctx.LoginFabricante = true;
         ConfiguracaoUsuario::Abre("VadrenkII")->remove("Orcamento");
+        // No list layout of an earlier run.
+        auto layouts = ConfiguracaoUsuario::Abre(ctx->ctx.TituloPrograma);
+        for (const QString& g : layouts->childGroups())
+            if (g.startsWith("FrmFicha", Qt::CaseInsensitive))
+                layouts->remove(g);
         Ficha(100);
     }
     void Ficha(int nr)
@@ -146,6 +152,9 @@ TEST_F(LinhasFichaTeste, ListasDaFichaComCustosERotulos)
     Linha("tipo, par2, par1, par7, enviasemi", "'TT', 7, 'KG', 2.5, 1");
     Linha("tipo, par1, par3, par8, par7", "'AG', 'PAR', 4, 0.5, 2");
     Linha("tipo, par1, par3, par8, par7", "'IN', 'OLEO', 0.1, 20, 2");
+    // A priced sheet, for the pictures.
+    semente->ParametrosTez({{"ind01", 1.3}, {"ind02", 1.4}, {"ind03", 1.5}, {"ind04", 1.6}, {"ind05", 1.8}, {"ind06", 2}});
+    Sql("UPDATE cadficha SET valorneg = 45, margem = 40, icms = 18, ipi = 5 WHERE nrorc = 100");
     auto t = Abre();
     // Operations by order, an order not given first.
     EXPECT_EQ(Coluna(t, T::PT, "Descricao"), (QStringList{"LASER FIBRA", "PRENSA 80T"}));
@@ -188,9 +197,13 @@ TEST_F(LinhasFichaTeste, ListasDaFichaComCustosERotulos)
     EXPECT_FALSE(L(t).Opcoes(T::PT)->Ordena());
     EXPECT_TRUE(L(t).Opcoes(T::MP)->Ordena());
     EXPECT_EQ(t.Mensagens(), QStringList{});
-    t.Captura("FrmFicha_operacoes");
+    // At the main window's default size, scrolled down to the line pages.
+    Form(t).resize(1024, 720);
+    if (auto* rolagem = Form(t).findChild<QScrollArea*>())
+        rolagem->ensureWidgetVisible(Form(t).Abas(), 0, 0);
+    t.Captura("FrmFicha_operacoes", TelaTeste::Tamanho::Atual);
     Form(t).SelecionaAba(3);
-    t.Captura("FrmFicha_agregados");
+    t.Captura("FrmFicha_agregados", TelaTeste::Tamanho::Atual);
 }
 
 TEST_F(LinhasFichaTeste, FichaVaziaNadaFazNosDuplosCliques)

@@ -1,0 +1,241 @@
+// The dialogs of the sheet editor's operations page on the real server: the material-operation
+// links with the built-in hooks 80 to 82, and the dies per operation.
+#include "SuiteSheets.h"
+#include "core/base/ContextoSistema.h"
+#include "formkit/RegistroFormkit.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/script/ListViewVB.h"
+#include "sheets/RegistroSheets.h"
+#include "sheets/ficha/FrmFichaMatOpe.h"
+#include "sheets/ficha/FrmFichaMtzOpe.h"
+#include "sheets/ficha/ModeloLinhas.h"
+#include "testkit/TelaTeste.h"
+
+#include <QGroupBox>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+
+namespace {
+
+class DialogosFicha : public SuiteSheets {
+protected:
+    void SetUp() override
+    {
+        SuiteSheets::SetUp();
+        RegistraFormkit(ctx->ctx);
+        RegistraSheets(ctx->ctx);
+        Sql("TRUNCATE cadposto, cadgrumaq, cadlocest CASCADE");
+        Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ'), (2, 'FILIAL') ON CONFLICT (Codigo) DO NOTHING");
+        Sql("INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (0, 'GERAL', 0), (1, 'CORTE', 0), (2, 'SOLDA', 0)");
+        Sql("INSERT INTO cadposto (codigo, descricao, custo, tipo) VALUES ('LASER', 'LASER FIBRA', 120, 1),"
+            " ('PRENSA', 'PRENSA 80T', 90, 1), ('TIG', 'SOLDA TIG', 80, 2), ('MESA', 'BANCADA', 10, 0)");
+        Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto, ref) VALUES ('CH3', 'CHAPA 3MM', 1, NULL),"
+            " ('PAR', 'PARAFUSO M6', 2, NULL), ('M1', 'MATRIZ DOBRA', 14, 'MD-1'), ('M2', 'MATRIZ CORTE', 14, 'MC-2')");
+        Sql("INSERT INTO cadlocest (idlocal, descricao, idempresa, entradalocest) VALUES (1, 'ALMOXARIFADO', 1, 0),"
+            " (2, 'RECEBIMENTO', 1, 1), (3, 'EXPEDICAO', 1, 0)");
+        Sql("INSERT INTO cadficha (nrorc, cliente, desenho, empresa, id_localdestinoacabado) VALUES (100, NULL, 'D-1', 1, 3),"
+            " (101, NULL, 'D-2', 1, NULL)");
+        corte = Linha("'PT', 'LASER', 1");
+        dobra = Linha("'PT', 'PRENSA', 2");
+        chapa = Linha("'MP', 'CH3', NULL");
+        paraf = Linha("'AG', 'PAR', NULL");
+    }
+    int Linha(const QString& valores)
+    {
+        return Valor(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, par1, par10) VALUES (100, %1) RETURNING auto")
+                         .arg(valores))
+            .toInt();
+    }
+    static QStringList Chaves(QTreeWidget& l)
+    {
+        QStringList r;
+        for (int i = 0; i < l.topLevelItemCount(); ++i)
+            r << ListViewVB::Chave(l.topLevelItem(i));
+        return r;
+    }
+    static void Seleciona(QTreeWidget& l, std::initializer_list<int> linhas)
+    {
+        l.clearSelection();
+        for (int i : linhas)
+            l.topLevelItem(i)->setSelected(true);
+    }
+    QString Ligacoes()
+    {
+        return Texto("SELECT coalesce(string_agg(concat_ws(':', autoitempt, codfor, par1, coalesce(par2::text, '-'),"
+                     " coalesce(par3::text, '-')), ' ' ORDER BY autoitempt, codfor), '') FROM caditemorc"
+                     " WHERE tipo = 'LK'");
+    }
+    int corte = 0, dobra = 0, chapa = 0, paraf = 0;
+};
+
+TEST_F(DialogosFicha, LigaMateriaisAosPostosEDefineOsLocais)
+{
+    FrmFichaMatOpe d(ctx->ctx);
+    d.Alterar = true;
+    d.NrFicha = 100;
+    d.Empresa = 1;
+    TelaTeste t(d, *ctx);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Liga material a posto de trabalho");
+    auto& pt = t.Controle<QTreeWidget>("LvPT");
+    auto& ag = t.Controle<QTreeWidget>("LvAG");
+    auto& lk = t.Controle<QTreeWidget>("LvLK");
+    EXPECT_EQ(Chaves(pt), (QStringList{QStringLiteral("K%1").arg(corte), QStringLiteral("K%1").arg(dobra)}));
+    EXPECT_EQ(Chaves(ag).size(), 2) << "the first operation's candidates";
+    EXPECT_EQ(t.Controle<CtrlText>("CtrlOrigem").Codigo(), "2") << "the company's entry location";
+    EXPECT_EQ(t.Controle<CtrlText>("CtrlDestino").Codigo(), "2");
+    EXPECT_EQ(t.Controle<CtrlText>("CtrlDestinoAca").Codigo(), "3");
+    EXPECT_EQ(t.Controle<CtrlText>("CtrlBaixa").Codigo(), "");
+    EXPECT_EQ(FrmFichaMatOpe::PegaID("F123"), 123);
+    // Nothing selected: nothing linked, the lists rebuilt.
+    ag.clearSelection();
+    t.Clica("CmdAdd");
+    EXPECT_EQ(Ligacoes(), "");
+    Seleciona(ag, {0, 1});
+    t.Clica("CmdAdd");
+    EXPECT_EQ(Ligacoes(), QStringLiteral("%1:%2:FT:2:2 %1:%3:FT:2:2").arg(corte).arg(chapa).arg(paraf));
+    EXPECT_EQ(ag.topLevelItemCount(), 0) << "a linked candidate leaves the operation's list";
+    EXPECT_EQ(lk.topLevelItemCount(), 2);
+    // The same candidates are offered to the other operation.
+    pt.setCurrentItem(pt.topLevelItem(1));
+    d.SelecionaOperacao();
+    EXPECT_EQ(ag.topLevelItemCount(), 2);
+    EXPECT_EQ(lk.topLevelItemCount(), 0);
+    pt.setCurrentItem(pt.topLevelItem(0));
+    d.SelecionaOperacao();
+    Seleciona(lk, {0});
+    t.Clica("CmdMinus");
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'LK'"), 1);
+    EXPECT_EQ(lk.topLevelItemCount(), 1);
+    t.Captura("FrmFichaMatOpe", TelaTeste::Tamanho::Atual);
+    // The sheet's locations: an empty lookup writes null.
+    t.Controle<CtrlText>("CtrlBaixa").setCodigo("1");
+    t.Controle<CtrlText>("CtrlDestinoAca").Clear();
+    t.Clica("CmdDefinir");
+    EXPECT_EQ(Texto("SELECT concat_ws(':', coalesce(id_localdestinoacabado::text, '-'), id_localbaixamaterial)"
+                    " FROM cadficha WHERE nrorc = 100"),
+              "-:1");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+TEST_F(DialogosFicha, EmpresaSemLocaisESemDireito)
+{
+    for (bool alterar : {true, false}) {
+        SCOPED_TRACE(alterar ? "a company without locations" : "without the modify right");
+        Sql("DELETE FROM caditemorc WHERE tipo = 'LK'");
+        FrmFichaMatOpe d(ctx->ctx);
+        d.Alterar = alterar;
+        d.NrFicha = 100;
+        d.Empresa = alterar ? 2 : 1;
+        TelaTeste t(d, *ctx);
+        d.show();
+        auto& ag = t.Controle<QTreeWidget>("LvAG");
+        EXPECT_EQ(t.Controle<QTreeWidget>("LvPT").topLevelItemCount(), 2) << "the lists can be browsed";
+        EXPECT_EQ(t.Controle<CtrlText>("CtrlOrigem").Codigo(), alterar ? "" : "2");
+        Seleciona(ag, {0});
+        t.Clica("CmdAdd");
+        if (alterar) {
+            EXPECT_EQ(Ligacoes(), QStringLiteral("%1:%2:FT:-:-").arg(corte).arg(chapa));
+            EXPECT_EQ(t.Mensagens(), QStringList{});
+        } else {
+            Seleciona(t.Controle<QTreeWidget>("LvLK"), {});
+            t.Clica("CmdMinus");
+            t.Clica("CmdDefinir");
+            EXPECT_EQ(t.Mensagens(), QStringList(3, "Você não tem permissão para modificar!"));
+            EXPECT_EQ(Ligacoes(), "");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(Texto("SELECT id_localdestinoacabado FROM cadficha WHERE nrorc = 100"), "3");
+        }
+    }
+}
+
+TEST_F(DialogosFicha, MatrizesPorPostoDaOperacao)
+{
+    {
+        // A sheet without operations: machine group 0 and the first message.
+        FrmFichaMtzOpe d(ctx->ctx);
+        d.Alterar = true;
+        d.NrFicha = 101;
+        TelaTeste t(d, *ctx);
+        d.show();
+        EXPECT_EQ(d.windowTitle(), "Matrizes por posto de trabalho da ficha 101");
+        EXPECT_EQ(t.Controle<QTableView>("DBGridPT").model()->rowCount(), 0);
+        auto& posto = t.Controle<CtrlText>("CtrlPosto");
+        posto.setCodigo("MESA");
+        EXPECT_EQ(posto.Descricao(), "BANCADA");
+        t.Clica("CmdAdicionar");
+        EXPECT_EQ(t.Mensagens(), QStringList{"Selecione algum posto de trabalho da ficha tecnica."});
+    }
+    FrmFichaMtzOpe d(ctx->ctx);
+    d.Alterar = true;
+    d.NrFicha = 100;
+    TelaTeste t(d, *ctx);
+    d.show();
+    auto& grade = t.Controle<QTableView>("DBGridPT");
+    auto& mz = t.Controle<QTableView>("DBGridPTMZ");
+    ASSERT_EQ(grade.model()->rowCount(), 2);
+    auto& posto = t.Controle<CtrlText>("CtrlPosto");
+    auto& matriz = t.Controle<CtrlText>("CtrlMatriz");
+    // Only the workstations of the operation's machine group.
+    posto.setCodigo("TIG");
+    EXPECT_EQ(posto.Descricao(), "");
+    struct Caso {
+        const char* posto;
+        const char* matriz;
+        const char* mensagem;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"",       "",   "Selecione algum posto de trabalho."},
+        {"LASER",  "",   "Selecione alguma matriz."},
+        {"LASER",  "M1", nullptr},
+        {"LASER",  "M1", "Esse posto já tem essa matriz."},
+        {"PRENSA", "M1", nullptr},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.posto) + "/" + c.matriz);
+        posto.setCodigo(QLatin1String(c.posto));
+        matriz.setCodigo(QLatin1String(c.matriz));
+        t.Clica("CmdAdicionar");
+        EXPECT_EQ(t.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+    }
+    EXPECT_EQ(Texto("SELECT string_agg(concat_ws(':', autoitempt, par1, codmz), ' ' ORDER BY auto) FROM caditemorc"
+                    " WHERE tipo = 'MZ'"),
+              QStringLiteral("%1:LASER:M1 %1:PRENSA:M1").arg(corte));
+    ASSERT_EQ(mz.model()->rowCount(), 2);
+    auto* modelo = static_cast<ModeloLinhas*>(mz.model());
+    EXPECT_EQ(modelo->Valor(0, "Posto").toString(), "LASER FIBRA");
+    EXPECT_EQ(modelo->Valor(0, "Referencia").toString(), "MD-1");
+    EXPECT_EQ(posto.Codigo(), "") << "the lookups are cleared after each addition";
+    // The other operation has none.
+    grade.setCurrentIndex(grade.model()->index(1, 1));
+    EXPECT_EQ(mz.model()->rowCount(), 0);
+    grade.setCurrentIndex(grade.model()->index(0, 1));
+    t.Captura("FrmFichaMtzOpe", TelaTeste::Tamanho::Atual);
+    // Delete asks; No keeps the die.
+    mz.setCurrentIndex(mz.model()->index(0, 1));
+    t.Responde("Deseja realmente excluir essa matriz desse posto de trabalho?", R::Nao);
+    QTest::keyClick(&mz, Qt::Key_Delete);
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'MZ'"), 2);
+    t.Responde("Deseja realmente excluir essa matriz desse posto de trabalho?", R::Sim);
+    QTest::keyClick(&mz, Qt::Key_Delete);
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'MZ'"), 1);
+    EXPECT_EQ(mz.model()->rowCount(), 1);
+    t.Mensagens();
+    // Without the right the dies are seen, not changed.
+    FrmFichaMtzOpe leitura(ctx->ctx);
+    leitura.NrFicha = 100;
+    TelaTeste l(leitura, *ctx);
+    leitura.show();
+    EXPECT_EQ(l.Controle<QTableView>("DBGridPTMZ").model()->rowCount(), 1);
+    EXPECT_FALSE(l.Controle<QTableView>("DBGridPTMZ").isEnabled());
+    EXPECT_FALSE(l.Controle<QGroupBox>("FrmPostoMatriz").isEnabled());
+}
+
+} // namespace
