@@ -31,6 +31,7 @@
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/LinhasFicha.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,6 +45,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -277,6 +279,22 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
         Text(i)->installEventFilter(this);
     CtrlLookup(QStringLiteral("CtrlCon"))->installEventFilter(this);
     CtrlLookup(QStringLiteral("CtrlDesenho"))->installEventFilter(this);
+    // Every box of the Text array validates as it loses the focus (hook 56).
+    for (QLineEdit* caixa : findChildren<QLineEdit*>())
+        if (caixa->objectName().startsWith(QLatin1String("Text_")))
+            caixa->installEventFilter(this);
+    // The drawing lookup loses the focus when it moves out of its boxes (hook 58).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+        if (antes && desenho->isAncestorOf(antes) && !(agora && desenho->isAncestorOf(agora))) {
+            ContextoSistema& c = Contexto();
+            clsScript script(&c);
+            script.Add(c.DBPrincipal, QStringLiteral("DadosADO"));
+            script.AddTela(*this);
+            script.Define_hWnd(this);
+            script.ExecutaScript(58);
+        }
+    });
     connect(Botao(QStringLiteral("CmdDup")), &QPushButton::clicked, this, [this] { CmdDup_Click(); });
     connect(Botao(QStringLiteral("CmdLoc")), &QPushButton::clicked, this, [this] { CmdLoc_Click(); });
     for (QRadioButton* o : Opcoes(QString()))
@@ -475,10 +493,14 @@ void FrmFicha::AddDesenho()
     const qint32 cliente = static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
     desenho->DefineColunas({ClsColuna(QStringLiteral("Ref"), QStringLiteral("Desenho")),
                             ClsColuna(QStringLiteral("Revisao"), QStringLiteral("Revisão"), 800),
-                            ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4500)});
-    desenho->Abre(QStringLiteral("select codigo, ref, revisao, descricao from cadpro where cliente = ")
+                            ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4500),
+                            ClsColuna(QStringLiteral("TipoProduto"), QStringLiteral("Tipo"), 1500)});
+    desenho->Abre(QStringLiteral("select p.codigo, p.ref, p.revisao, p.descricao, t.descricao as TipoProduto"
+                                 " from cadpro p left join cadtipopro t on t.codigo = p.tipoproduto"
+                                 " where p.cliente = ")
                       + Banco().LiteralInteiro(cliente)
-                      + QStringLiteral(" and tipoproduto in (3, 11) and coalesce(inativo, 0) = 0 order by ref"),
+                      + QStringLiteral(" and p.tipoproduto in (3, 11) and coalesce(p.inativo, 0) = 0"
+                                       " order by p.ref, p.revisao"),
                   &Banco(), QStringLiteral("codigo"), QStringLiteral("ref"), QStringLiteral("ref"));
 }
 
@@ -1375,8 +1397,34 @@ void FrmFicha::TeclaFicha(int tecla)
     }
 }
 
+bool FrmFicha::ValidaTexto(QLineEdit* caixa)
+{
+    ContextoSistema& ctx = Contexto();
+    ClsCampo campo;
+    campo.Name = caixa->objectName().mid(5);
+    campo.Visivel = false;
+    {
+        clsScript script(&ctx);
+        script.AddTela(*this);
+        script.Define_hWnd(this);
+        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.Add(&campo, QStringLiteral("Campo"));
+        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+        script.ExecutaScript(56);
+    }
+    return !campo.Visivel;
+}
+
 bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (evento->type() == QEvent::FocusOut) {
+        auto* caixa = qobject_cast<QLineEdit*>(objeto);
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        // Only a move inside the window validates (a dialog or another window does not).
+        if (caixa && caixa->objectName().startsWith(QLatin1String("Text_")) && motivo != Qt::ActiveWindowFocusReason
+            && motivo != Qt::PopupFocusReason && !ValidaTexto(caixa))
+            QTimer::singleShot(0, caixa, [caixa] { caixa->setFocus(Qt::OtherFocusReason); });
+    }
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         switch (tecla) {

@@ -7,6 +7,7 @@ class ClsFicha;
 class LinhasFicha;
 class CtrlSemafaro;
 class QLabel;
+class QLineEdit;
 
 // The technical-sheet editor of metal production: the CadFicha header on the record engine, the
 // tabs of the sheet's lines and conditions, the sheet's number taken at once for a new sheet, the
@@ -104,6 +105,8 @@ private:
     bool FreteDestinatario() const;
     double MargemMinima();
     void ExecutaHook(qint32 id);
+    // Hook 56 on a box of the Text array about to lose the focus: false keeps the focus there.
+    bool ValidaTexto(QLineEdit* caixa);
 
     CtrlSemafaro* CtrlSemafaro1 = nullptr;
     LinhasFicha* m_linhas = nullptr;

@@ -32,6 +32,7 @@
 #include "sheets/gabaritos/GabaritoView.h"
 #include "sheets/telas/CtrlFormula.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -283,7 +284,12 @@ void LinhasFicha::MontaPaginas()
     });
     for (Tipo t : {TT, AG, IN})
         connect(m_listas[t]->lookup, &CtrlText::Change, this, [this, t] { ExecutaHook(kEspecies[t].hookLookup); });
-    m_listas[TT]->lookup->installEventFilter(this);
+    // Hook 64 when the focus moves into the outside-service lookup.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        CtrlText* c = m_listas[TT]->lookup;
+        if (agora && c->isAncestorOf(agora) && !(antes && c->isAncestorOf(antes)))
+            ExecutaHook(64);
+    });
 }
 
 // The lists of "Geral" and "RNCs" whose gestures belong to the line side.
@@ -1401,8 +1407,6 @@ void LinhasFicha::DuploClique(Tipo tipo, int coluna)
 
 bool LinhasFicha::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusIn && objeto == m_listas[TT]->lookup)
-        ExecutaHook(64);
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
         for (int i = 0; i < kTipos; ++i)
             if (objeto == m_listas[i]->grade) {

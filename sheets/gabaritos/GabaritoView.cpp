@@ -73,7 +73,8 @@ GabaritoView::GabaritoView(QWidget* parent, ContextoSistema* contexto)
     m_padraoLookup->hide();
     m_cmdOK = new QPushButton(QStringLiteral("Salvar"), this);
     m_cmdOK->setObjectName(QStringLiteral("CmdOK"));
-    m_cmdOK->resize(Px(795), Px(375));
+    // The stored size, never below what the button needs for its caption.
+    m_cmdOK->resize(QSize(Px(795), Px(375)).expandedTo(m_cmdOK->minimumSizeHint()));
     m_cmdComandos = new QPushButton(this);
     m_cmdComandos->setObjectName(QStringLiteral("CmdComandos"));
     m_cmdComandos->setText(QStringLiteral("..."));

@@ -486,3 +486,30 @@ TEST_F(EditorFicha, AtualizarValores)
 }
 
 } // namespace
+
+// Hook 56 as a box of the Text array loses the focus (its answer keeps the focus there) and hook
+// 58 as the drawing lookup loses it.
+TEST_F(EditorFicha, ValidacaoDosTextosEDoDesenho)
+{
+    Ficha(30, "D-30");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (56, 'If Campo.Name = \"4\" Then Campo.Visivel = True'),"
+        " (58, 'Err.Raise 58')");
+    auto t = Abre();
+    if (!t.Mostra())
+        GTEST_SKIP() << "the platform gives no focus";
+    auto foco = [&](const QString& nome) {
+        t.Controle<QWidget>(nome).setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    };
+    foco("CtrlDesenho");
+    foco("Text_5");
+    const QStringList m = t.Mensagens();
+    ASSERT_EQ(m.size(), 1) << "hook 58 as the drawing lookup lost the focus";
+    EXPECT_TRUE(m[0].startsWith("Erro: 58")) << qPrintable(m[0]);
+    foco("Text_27");
+    EXPECT_EQ(t.Foco(), "Text_27") << "hook 56 let Text(5) go";
+    foco("Text_4");
+    foco("Text_27");
+    EXPECT_EQ(t.Foco(), "Text_4") << "hook 56 kept the focus in Text(4)";
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}

@@ -730,3 +730,26 @@ TEST_F(LinhasFichaTeste, ChamadasParaCimaSemOsModulos)
     EXPECT_EQ(L(t).Modelo(T::MP)->rowCount(), 1) << "the materials list is reloaded";
     EXPECT_EQ(t.Mensagens(), QStringList{});
 }
+
+// A clerk types the order into the cell: the list is reloaded under the closing editor.
+TEST_F(LinhasFichaTeste, OrdemDigitadaNaCelulaDaGrade)
+{
+    Operacao("LASER", "1");
+    Operacao("PRENSA", "2");
+    auto t = Abre();
+    t.Mostra();
+    QTableView* g = L(t).Grade(T::PT);
+    const QModelIndex celula = g->model()->index(1, L(t).Modelo(T::PT)->Coluna("Par10"));
+    g->setCurrentIndex(celula);
+    g->edit(celula);
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor) << "the cell opened its editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, "0");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Ordens(), "LASER=1 PRENSA=0");
+    EXPECT_EQ(Coluna(t, T::PT, "Descricao"), (QStringList{"PRENSA 80T", "LASER FIBRA"}));
+    EXPECT_EQ(L(t).ValorAtual(T::PT, "Descricao").toString(), "PRENSA 80T") << "the edited line stays current";
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
