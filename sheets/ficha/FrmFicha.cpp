@@ -363,6 +363,10 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
 
 FrmFicha::~FrmFicha()
 {
+    // Closing the window moves the focus: the focus watchers of the form and its line pages must
+    // not run on a form half destroyed.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(qApp, &QApplication::focusChanged, m_linhas, nullptr);
     DefineNrInicio(Contexto(), 0);
 }
 
