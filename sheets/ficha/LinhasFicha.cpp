@@ -239,10 +239,10 @@ void LinhasFicha::MontaPaginas()
             &LinhasFicha::CmdPostosXMaterial_Click);
     connect(botao("CmdMatrizes", QStringLiteral("Matrizes")), &QPushButton::clicked, this,
             &LinhasFicha::CmdMatrizes_Click);
-    connect(botao("CmdSeqUp", QStringLiteral("Up"), QStringLiteral("Move sequencia para cima")),
-            &QPushButton::clicked, this, [this] { SeqUpDn(true); });
-    connect(botao("CmdSeqDn", QStringLiteral("Dn"), QStringLiteral("Move sequencia para baixo")),
-            &QPushButton::clicked, this, [this] { SeqUpDn(false); });
+    connect(botao("CmdSeqUp", QStringLiteral("Up"), QStringLiteral("Move sequencia para cima")), &QPushButton::clicked,
+            this, [this] { SeqUpDn(true); });
+    connect(botao("CmdSeqDn", QStringLiteral("Dn"), QStringLiteral("Move sequencia para baixo")), &QPushButton::clicked,
+            this, [this] { SeqUpDn(false); });
     connect(botao("CmdCalcula", QStringLiteral("Calc. minutos."), QStringLiteral("Calculadora de minutos decimais.")),
             &QPushButton::clicked, this, &LinhasFicha::CmdCalcula_Click);
     botoes->addStretch(1);
@@ -331,10 +331,10 @@ void LinhasFicha::MontaGeral()
     h->addWidget(pArq, 1);
     h->addWidget(pProj, 1);
     std::tie(m_grid6, m_arquivos) = grade(pArq, "DBGrid6", "DtArq", QStringLiteral("Arquivos"), "FmArquivos");
-    std::tie(m_grid5, m_projetos) =
-        grade(pProj, "DBGrid5", "DtProj", QStringLiteral("Projeto Vinculados"), "FmProjetos");
-    std::tie(m_gridRNC, m_rncs) =
-        grade(m_ficha.Pagina(QStringLiteral("TabRNC")), "DBGridRNC", "DtRNC", QStringLiteral("RNCs"), "FmRNC");
+    std::tie(m_grid5, m_projetos) = grade(pProj, "DBGrid5", "DtProj", QStringLiteral("Projeto Vinculados"),
+                                          "FmProjetos");
+    std::tie(m_gridRNC, m_rncs) = grade(m_ficha.Pagina(QStringLiteral("TabRNC")), "DBGridRNC", "DtRNC",
+                                        QStringLiteral("RNCs"), "FmRNC");
     connect(m_grid6, &QTableView::doubleClicked, this, &LinhasFicha::DBGrid6_DblClick);
     connect(m_grid5, &QTableView::doubleClicked, this, &LinhasFicha::DBGrid5_DblClick);
     connect(m_gridRNC, &QTableView::doubleClicked, this, &LinhasFicha::DBGridRNC_DblClick);
@@ -359,7 +359,8 @@ void LinhasFicha::LigaPaineis()
     connect(m_listas[PT]->painel, &GabaritoView::AntesInserir, this, &LinhasFicha::EscolheValorPostoNovo);
     for (auto [f, t] : {std::make_pair(m_fmlMP.data(), MP), std::make_pair(m_fmlAgre.data(), AG)}) {
         const Tipo tipo = t;
-        connect(f, &CtrlFormula::ValidaGravar, this, [this, tipo](bool& Cancelar) { PainelValida(tipo, true, Cancelar); });
+        connect(f, &CtrlFormula::ValidaGravar, this,
+                [this, tipo](bool& Cancelar) { PainelValida(tipo, true, Cancelar); });
         connect(f, &CtrlFormula::AposInserir, this, [this, tipo] { PainelGravou(tipo, true, true); });
         connect(f, &CtrlFormula::AposSalvar, this, [this, tipo] { PainelGravou(tipo, true, false); });
     }
@@ -372,8 +373,8 @@ void LinhasFicha::Inicializa()
     DBFunc& db = m_ficha.Banco();
     try {
         // The value column is a column of CadPro named by a setting: only a real one is used.
-        const QString valor = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CampoValorAgregado"),
-                                                                QStringLiteral("Avista")))
+        const QString valor = RuntimeVB::TextoDe(
+                                  LeParametroTez(QStringLiteral("CampoValorAgregado"), QStringLiteral("Avista")))
                                   .trimmed();
         m_colunaValor = QStringLiteral("Avista");
         static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -411,7 +412,7 @@ void LinhasFicha::Inicializa()
     });
     // The dies button only where dies exist as a product type.
     const bool matrizes = RetornaNumero(db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadtipopro"
-                                                                         " WHERE codigo = 14"))
+                                                                        " WHERE codigo = 14"))
                                             .ValorOuLanca())
         > 0;
     m_ficha.findChild<QPushButton*>(QStringLiteral("CmdMatrizes"))->setVisible(matrizes);
@@ -428,8 +429,9 @@ void LinhasFicha::addPosto()
                                  " Left Join CadGruMaq g On g.Codigo = p.Tipo"
                                  " Where coalesce(p.Inativo, 0) = 0 And p.MosOrc = 1 Order By p.Descricao");
         } else {
-            sql = semExp ? QStringLiteral("Select p.Codigo, p.Descricao, p.Custo From CadPosto p")
-                         : QStringLiteral("Select p.Codigo, p.Descricao, p.Custo, g.Descricao as Grupo From CadPosto p");
+            sql = semExp
+                ? QStringLiteral("Select p.Codigo, p.Descricao, p.Custo From CadPosto p")
+                : QStringLiteral("Select p.Codigo, p.Descricao, p.Custo, g.Descricao as Grupo From CadPosto p");
             sql += QStringLiteral(" Left Join CadGruMaq g On g.Codigo = p.Tipo Where coalesce(p.Inativo, 0) = 0");
             if (semExp)
                 sql += QStringLiteral(" And coalesce(g.Tipo, 0) Not In (1, 2, 3)");
@@ -507,7 +509,8 @@ void LinhasFicha::AddAgre()
             if (tipos.isEmpty())
                 tipos = QStringLiteral("2,3,6,11");
         }
-        QString sql = QStringLiteral("Select p.Codigo, p.Descricao, p.Ref, p.") + DBFunc::Identificador(m_colunaValor.toLower())
+        QString sql = QStringLiteral("Select p.Codigo, p.Descricao, p.Ref, p.")
+            + DBFunc::Identificador(m_colunaValor.toLower())
             + QStringLiteral(", p.Saldo, h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
                              " Where p.TipoProduto In (")
             + tipos + QLatin1Char(')');
@@ -534,7 +537,8 @@ void LinhasFicha::AddIN()
 {
     try {
         DBFunc& db = m_ficha.Banco();
-        QString sql = QStringLiteral("Select p.Codigo, p.Descricao, p.") + DBFunc::Identificador(m_colunaValor.toLower())
+        QString sql = QStringLiteral("Select p.Codigo, p.Descricao, p.")
+            + DBFunc::Identificador(m_colunaValor.toLower())
             + QStringLiteral(", h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
                              " Where p.TipoProduto In (")
             + (LigadoLinhas("SomenteInsumoFicha") ? QStringLiteral("4") : QStringLiteral("1,2,3,4,6,11"))
@@ -868,8 +872,8 @@ void LinhasFicha::PostoMudou()
     if (c->Codigo().isEmpty())
         m_textPTVlr->setText(QStringLiteral("0,00"));
     else
-        m_textPTVlr->setText(RuntimeVB::Format(RetornaNumero(c->Campo(QStringLiteral("Custo"))),
-                                               QStringLiteral("#,##0.00")));
+        m_textPTVlr->setText(
+            RuntimeVB::Format(RetornaNumero(c->Campo(QStringLiteral("Custo"))), QStringLiteral("#,##0.00")));
     m_textPTAuto->clear();
     ExecutaHook(4);
 }
@@ -897,7 +901,8 @@ void LinhasFicha::PainelGravou(Tipo tipo, bool formula, bool inserido)
             chave = (tipo == MP ? m_fmlMP : m_fmlAgre)->Auto();
         } else {
             chave = l.painel->AutoItem();
-            componente = tipo == AG && l.painel->Tabela().compare(QLatin1String("CadProjetoOrc"), Qt::CaseInsensitive) == 0;
+            componente = tipo == AG
+                && l.painel->Tabela().compare(QLatin1String("CadProjetoOrc"), Qt::CaseInsensitive) == 0;
         }
         VinculaItemPosto(chave, componente);
     }
@@ -915,9 +920,8 @@ void LinhasFicha::PainelGravou(Tipo tipo, bool formula, bool inserido)
 bool LinhasFicha::EscolheValorPosto(const QString& posto, QString& custo, QString& chave)
 {
     DBFunc& db = m_ficha.Banco();
-    const qint64 n = static_cast<qint64>(
-        RetornaNumero(db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpostoval WHERE posto = ?"), {posto})
-                          .ValorOuLanca()));
+    const qint64 n = static_cast<qint64>(RetornaNumero(
+        db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpostoval WHERE posto = ?"), {posto}).ValorOuLanca()));
     if (n == 0)
         return false;
     FrmListar2 lista(&m_ficha);
@@ -1125,12 +1129,13 @@ void LinhasFicha::Disvincula()
         return;
     try {
         ModeloLinhas* m = m_listas[AG]->modelo;
-        const bool componente =
-            RuntimeVB::TextoDe(m->Valor(linha, QStringLiteral("Tipo"))).compare(QLatin1String("PJ"), Qt::CaseInsensitive)
+        const bool componente = RuntimeVB::TextoDe(m->Valor(linha, QStringLiteral("Tipo")))
+                                    .compare(QLatin1String("PJ"), Qt::CaseInsensitive)
             == 0;
         m_ficha.Banco()
-            .ExecutaInstrucao(componente ? QStringLiteral("UPDATE cadprojetoorc SET autoitempt = NULL WHERE id_proorc = ?")
-                                         : QStringLiteral("UPDATE caditemorc SET autoitempt = NULL WHERE auto = ?"),
+            .ExecutaInstrucao(componente
+                                  ? QStringLiteral("UPDATE cadprojetoorc SET autoitempt = NULL WHERE id_proorc = ?")
+                                  : QStringLiteral("UPDATE caditemorc SET autoitempt = NULL WHERE auto = ?"),
                               {static_cast<qint32>(RetornaNumero(m->Valor(linha, QStringLiteral("Auto"))))})
             .ValorOuLanca();
     } catch (...) {
@@ -1154,8 +1159,8 @@ bool LinhasFicha::DefineOrdem(int linha, const QVariant& texto)
     DBFunc& db = m_ficha.Banco();
     try {
         const qint32 nr = NrOrc();
-        const QVariant antigo = db.ConsultaValor(QStringLiteral("SELECT par10 FROM caditemorc WHERE auto = ?"), {chave})
-                                    .ValorOuLanca();
+        const QVariant antigo =
+            db.ConsultaValor(QStringLiteral("SELECT par10 FROM caditemorc WHERE auto = ?"), {chave}).ValorOuLanca();
         const double novo = RetornaNumero(texto);
         const bool ocupado =
             db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caditemorc WHERE nrorc = ? AND tipo = 'PT'"
@@ -1327,8 +1332,8 @@ bool LinhasFicha::DefineMarca(Tipo tipo, int linha, const QString& campo, const 
     if (!valido || !PodeMudar(true))
         return false;
     try {
-        const qint32 chave =
-            static_cast<qint32>(RetornaNumero(m_listas[tipo]->modelo->Valor(linha, QStringLiteral("Auto"))));
+        const qint32 chave = static_cast<qint32>(
+            RetornaNumero(m_listas[tipo]->modelo->Valor(linha, QStringLiteral("Auto"))));
         m_ficha.Banco()
             .ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET ") + c + QStringLiteral(" = ? WHERE auto = ?"),
                               {RetornaNumero(valor) != 0 ? 1 : 0, chave})
@@ -1373,7 +1378,8 @@ void LinhasFicha::DuploClique(Tipo tipo, int coluna)
         else if (campo == QLatin1String("descricao") && m_trocaPostoGrid)
             TrocaPosto();
         else if (campo == QLatin1String("descricao") || campo == QLatin1String("grupo"))
-            AbreCadastro(QStringLiteral("mnPosto"), QStringLiteral("FrmCadPosto"), m->Valor(linha, QStringLiteral("Par1")));
+            AbreCadastro(QStringLiteral("mnPosto"), QStringLiteral("FrmCadPosto"),
+                         m->Valor(linha, QStringLiteral("Par1")));
         break;
     case MP:
         AbreCadastro(QStringLiteral("mnMat"), QStringLiteral("FrmCadMP"), m->Valor(linha, QStringLiteral("Par1")));
@@ -1385,11 +1391,11 @@ void LinhasFicha::DuploClique(Tipo tipo, int coluna)
     case AG: {
         const QVariant codigo = m->Valor(linha, QStringLiteral("Codigo"));
         try {
-            const int tipoProduto = static_cast<int>(RetornaNumero(
-                m_ficha.Banco()
-                    .ConsultaValor(QStringLiteral("SELECT tipoproduto FROM cadpro WHERE codigo = ?"),
-                                   {RuntimeVB::TextoDe(codigo)})
-                    .ValorOuLanca()));
+            const int tipoProduto = static_cast<int>(
+                RetornaNumero(m_ficha.Banco()
+                                  .ConsultaValor(QStringLiteral("SELECT tipoproduto FROM cadpro WHERE codigo = ?"),
+                                                 {RuntimeVB::TextoDe(codigo)})
+                                  .ValorOuLanca()));
             if (tipoProduto == 1 || tipoProduto == 2 || tipoProduto == 4)
                 AbreCadastro(QStringLiteral("mnMat"), QStringLiteral("FrmCadMP"), codigo);
             else if (tipoProduto == 3 || tipoProduto == 11)
@@ -1474,13 +1480,15 @@ void LinhasFicha::AtualizaArq()
         DBFunc& db = m_ficha.Banco();
         QString sql = QStringLiteral("SELECT descricao, caminho, revisao, auto FROM caddesenho WHERE cliente = ?"
                                      " AND desenho = ?");
-        QVariantList valores{static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
-                             m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao()};
+        QVariantList valores{
+            static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
+            m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao()};
         if (ModuloProjeto::UsaRevisaoDesenho()) {
             sql += QStringLiteral(" AND coalesce(revisao, '') = ?");
             valores << m_ficha.Text(34)->text();
         }
-        m_arquivos->DefineRecordset(db.ConsultaRecordset(sql + QStringLiteral(" ORDER BY auto"), valores).ValorOuLanca());
+        m_arquivos->DefineRecordset(
+            db.ConsultaRecordset(sql + QStringLiteral(" ORDER BY auto"), valores).ValorOuLanca());
         m_arquivos->DefineRotulo(QStringLiteral("descricao"), QStringLiteral("Descrição"));
         m_arquivos->DefineRotulo(QStringLiteral("caminho"), QStringLiteral("Arquivo"));
         m_arquivos->DefineRotulo(QStringLiteral("revisao"), QStringLiteral("Rev."));
@@ -1516,10 +1524,8 @@ void LinhasFicha::DBGrid6_DblClick()
     const QModelIndex i = m_grid6->currentIndex();
     if (!i.isValid())
         return;
-    ContextoSistema& ctx = m_ficha.Contexto();
     const QString caminho = RuntimeVB::TextoDe(m_arquivos->Valor(i.row(), QStringLiteral("caminho")));
-    const QString pasta =
-        RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp()));
+    const QString pasta = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp()));
     const ArquivoDesenho arquivo = ArquivoDesenho::Resolve(pasta, caminho);
     if (arquivo.situacao == ArquivoDesenho::Recusado) {
         m_ficha.Informa(ArquivoDesenho::kRecusado);
@@ -1544,7 +1550,6 @@ void LinhasFicha::DBGrid6_DblClick()
     } catch (...) {
         Reporta(QStringLiteral("InserirArq"));
     }
-    (void)ctx;
     AtualizaArq();
 }
 
@@ -1582,8 +1587,9 @@ void LinhasFicha::DBGrid5_DblClick()
         return;
     }
     try {
-        projetos->ProcuraProjeto(static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("Projeto")))),
-                                 static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("id_proorc")))));
+        projetos->ProcuraProjeto(
+            static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("Projeto")))),
+            static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("id_proorc")))));
     } catch (...) {
         Reporta(QString());
     }
@@ -1599,7 +1605,8 @@ void LinhasFicha::DBGridRNC_DblClick()
         return;
     ContextoSistema& ctx = m_ficha.Contexto();
     try {
-        if (!ctx.LoginFabricante && ClsAcesso(&ctx).Permissao(QStringLiteral("MnCopiaOS")).NaoLib == ClsAcessoOpc::Falso)
+        if (!ctx.LoginFabricante
+            && ClsAcesso(&ctx).Permissao(QStringLiteral("MnCopiaOS")).NaoLib == ClsAcessoOpc::Falso)
             return;
     } catch (...) {
         Reporta(QString());

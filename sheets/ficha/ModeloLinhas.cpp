@@ -1,6 +1,7 @@
 #include "sheets/ficha/ModeloLinhas.h"
 
 #include "core/base/RuntimeVB.h"
+#include "core/servicos/ModuloGeralRotinas.h"
 
 void ModeloLinhas::DefineRotulo(const QString& campo, const QString& rotulo)
 {

@@ -12,6 +12,7 @@
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/sistema/FrmEscolheArq.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ServicosFicha.h"
@@ -23,17 +24,17 @@
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
-#include <QScrollArea>
-#include <QSettings>
 #include <QColor>
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,7 +154,8 @@ TEST_F(LinhasFichaTeste, ListasDaFichaComCustosERotulos)
     Linha("tipo, par1, par3, par8, par7", "'AG', 'PAR', 4, 0.5, 2");
     Linha("tipo, par1, par3, par8, par7", "'IN', 'OLEO', 0.1, 20, 2");
     // A priced sheet, for the pictures.
-    semente->ParametrosTez({{"ind01", 1.3}, {"ind02", 1.4}, {"ind03", 1.5}, {"ind04", 1.6}, {"ind05", 1.8}, {"ind06", 2}});
+    semente->ParametrosTez(
+        {{"ind01", 1.3}, {"ind02", 1.4}, {"ind03", 1.5}, {"ind04", 1.6}, {"ind05", 1.8}, {"ind06", 2}});
     Sql("UPDATE cadficha SET valorneg = 45, margem = 40, icms = 18, ipi = 5 WHERE nrorc = 100");
     auto t = Abre();
     // Operations by order, an order not given first.
@@ -222,19 +224,21 @@ TEST_F(LinhasFichaTeste, FichaVaziaNadaFazNosDuplosCliques)
     // Delete on an empty list names the kind.
     Exclui(t, T::TT, {});
     Exclui(t, T::IN, {});
-    EXPECT_EQ(t.Mensagens(), (QStringList{"Selecione o serviço de terceiros a ser Excluído.",
-                                          "Selecione o item agregado a ser Excluído."}));
+    EXPECT_EQ(
+        t.Mensagens(),
+        (QStringList{"Selecione o serviço de terceiros a ser Excluído.", "Selecione o item agregado a ser Excluído."}));
 }
 
 // Adding lines through the panels: the hour value from the workstation's alternatives, tying to
 // the current operation, the after-insert steps.
 TEST_F(LinhasFichaTeste, OperacaoNovaComValorHoraDoPosto)
 {
-    Sql("INSERT INTO cadpostoval (posto, descricao, custo) VALUES ('LASER', 'NOTURNO', 150), ('LASER', 'A CALCULAR', NULL)");
+    Sql("INSERT INTO cadpostoval (posto, descricao, custo) VALUES ('LASER', 'NOTURNO', 150), ('LASER', 'A CALCULAR', "
+        "NULL)");
     struct Caso {
         const char* nome;
         const char* posto;
-        int escolha; // the row picked in the listing (-1: closed without a pick; -2: no listing)
+        int escolha;          // the row picked in the listing (-1: closed without a pick; -2: no listing)
         const char* esperado; // par8:par9
     };
     // clang-format off
@@ -279,8 +283,7 @@ TEST_F(LinhasFichaTeste, OperacaoNovaComValorHoraDoPosto)
         EXPECT_EQ(Carimbo(), "-");
         EXPECT_EQ(t.Mensagens(), QStringList{});
     }
-    EXPECT_EQ(Texto("SELECT string_agg(par10::text, ' ' ORDER BY auto) FROM caditemorc WHERE tipo = 'PT'"),
-              "1 2 3 4");
+    EXPECT_EQ(Texto("SELECT string_agg(par10::text, ' ' ORDER BY auto) FROM caditemorc WHERE tipo = 'PT'"), "1 2 3 4");
     EXPECT_EQ(t.Texto("LblVlrOper"), "40,00");
 }
 
@@ -300,16 +303,18 @@ TEST_F(LinhasFichaTeste, MaterialNovoSoSeLigaAOperacaoAtualQuandoSolto)
     };
     // No operation yet: the material stays untied.
     const int solto = novo("100");
-    EXPECT_EQ(Texto(QStringLiteral("SELECT coalesce(autoitempt::text, '-') FROM caditemorc WHERE auto = %1").arg(solto)),
-              "-");
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT coalesce(autoitempt::text, '-') FROM caditemorc WHERE auto = %1").arg(solto)),
+        "-");
     EXPECT_EQ(t.Texto("LblVlrMP"), "4,71");
     const int corte = Operacao("LASER", "1");
     L(t).AtualizaPosto();
     // Saving the untied line again does not tie it; a new one is tied to the current operation.
     L(t).PoeNaLinha(T::MP, 0);
     mp->Salvar();
-    EXPECT_EQ(Texto(QStringLiteral("SELECT coalesce(autoitempt::text, '-') FROM caditemorc WHERE auto = %1").arg(solto)),
-              "-");
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT coalesce(autoitempt::text, '-') FROM caditemorc WHERE auto = %1").arg(solto)),
+        "-");
     EXPECT_NE(Carimbo(), "-") << "saving an existing line stamps the sheet";
     const int ligado = novo("50");
     EXPECT_EQ(Valor(QStringLiteral("SELECT autoitempt FROM caditemorc WHERE auto = %1").arg(ligado)).toInt(), corte);
@@ -503,9 +508,10 @@ TEST_F(LinhasFichaTeste, ValorHoraETrocaDePostoPeloPainel)
     escolha = "NOTURNO";
     L(t).DuploClique(T::PT, pt->Coluna("Valor"));
     const QString noturno = Texto("SELECT auto::text FROM cadpostoval");
-    EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws(':', par1, par8, par9, par7) FROM caditemorc WHERE auto = %1")
-                        .arg(corte)),
-              "LASER:150:" + noturno + ":12.5");
+    EXPECT_EQ(
+        Texto(
+            QStringLiteral("SELECT concat_ws(':', par1, par8, par9, par7) FROM caditemorc WHERE auto = %1").arg(corte)),
+        "LASER:150:" + noturno + ":12.5");
     EXPECT_EQ(t.Texto("LblVlrOper"), "12,50");
     EXPECT_EQ(Carimbo(), "JOANA");
     // Another workstation of the machine group (inactive ones not offered): the hour value stays.
@@ -654,8 +660,7 @@ TEST_F(LinhasFichaTeste, ArquivosDaFichaNaPastaDeDesenhos)
     auto t = Abre();
     QTableView& g = t.Controle<QTableView>("DBGrid6");
     ASSERT_EQ(g.model()->rowCount(), 5);
-    const QString recusado =
-        "Este arquivo não pode ser aberto: ele está fora da pasta de desenhos ou é um programa.";
+    const QString recusado = "Este arquivo não pode ser aberto: ele está fora da pasta de desenhos ou é um programa.";
     struct Caso {
         int linha;
         QStringList mensagens;
@@ -687,15 +692,42 @@ TEST_F(LinhasFichaTeste, ArquivosDaFichaNaPastaDeDesenhos)
     ASSERT_EQ(Form(t).Cadastro().Modo(), 0);
     t.Mensagens();
     // While browsing, a missing file lets the user choose it again for that row.
-    int escolhas = 0;
-    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmEscolheArq", [&](TelaTeste& e) {
-        ++escolhas;
-        e.Form<QDialog>().reject();
-    });
+    {
+        int escolhas = 0;
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmEscolheArq", [&](TelaTeste& e) {
+            ++escolhas;
+            e.Form<QDialog>().reject();
+        });
+        g.setCurrentIndex(g.model()->index(1, 0));
+        L(t).DBGrid6_DblClick();
+        EXPECT_EQ(t.Mensagens(), QStringList{"Arquivo não encontrado!!"});
+        EXPECT_EQ(escolhas, 1);
+    }
+    EXPECT_EQ(Texto("SELECT caminho FROM caddesenho WHERE descricao = 'faltando'"), "D100\\falta.pdf")
+        << "a cancelled choice keeps the row";
+    // The file chosen in its place is written into that row, which then opens it.
+    {
+        auto relinca = TelaTeste::QuandoAbrir(*ctx, "FrmEscolheArq", [&](TelaTeste& e) {
+            auto& d = e.Form<FrmEscolheArq>();
+            d.ArquivoEscolhido = "peca.pdf";
+            d.PastaEscolhida = "\\D100";
+            d.DescricaoArquivo = "refeito";
+            d.accept();
+        });
+        g.setCurrentIndex(g.model()->index(1, 0));
+        L(t).DBGrid6_DblClick();
+        EXPECT_EQ(t.Mensagens(), QStringList{"Arquivo não encontrado!!"});
+        EXPECT_EQ(relinca.Aberturas(), 1);
+    }
+    EXPECT_EQ(Texto("SELECT string_agg(descricao, ',' ORDER BY auto) FROM caddesenho"),
+              "achado,refeito,fora,programa,vazio");
+    EXPECT_EQ(Texto("SELECT caminho FROM caddesenho WHERE descricao = 'refeito'"), "\\D100\\peca.pdf");
+    desktop.abertas.clear();
     g.setCurrentIndex(g.model()->index(1, 0));
     L(t).DBGrid6_DblClick();
-    EXPECT_EQ(t.Mensagens(), QStringList{"Arquivo não encontrado!!"});
-    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    ASSERT_EQ(desktop.abertas.size(), 1);
+    EXPECT_EQ(QFileInfo(desktop.abertas[0].toLocalFile()).fileName(), "peca.pdf");
     // Delete asks and removes that row.
     t.Responde("Deseja realmente excluir este Desenho?", R::Sim);
     g.setCurrentIndex(g.model()->index(4, 0));
@@ -725,8 +757,7 @@ TEST_F(LinhasFichaTeste, ChamadasParaCimaSemOsModulos)
     auto definicao = std::make_shared<Definicao>();
     ctx->ctx.Servicos().Registra<DefinicaoMaterialFicha>(definicao);
     t.Clica("CmdLigaMaterial");
-    EXPECT_EQ(definicao->chamada,
-              QStringLiteral("1:0:100:%1:LASER").arg(L(t).ValorAtual(T::PT, "Auto").toInt()));
+    EXPECT_EQ(definicao->chamada, QStringLiteral("1:0:100:%1:LASER").arg(L(t).ValorAtual(T::PT, "Auto").toInt()));
     EXPECT_EQ(L(t).Modelo(T::MP)->rowCount(), 1) << "the materials list is reloaded";
     EXPECT_EQ(t.Mensagens(), QStringList{});
 }
