@@ -363,8 +363,8 @@ void FrmPedIntII::Form_Load()
         pcp->installEventFilter(this);
     // The product lookup lists the order customer's products, or every customer's with "Outros
     // Clientes", as it takes the focus.
-    for (QLineEdit* caixa : CtrlLookup(QStringLiteral("CtrlDesenho"))
-                                ->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QLineEdit* caixa :
+         CtrlLookup(QStringLiteral("CtrlDesenho"))->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
         caixa->installEventFilter(this);
     Text(0)->installEventFilter(this);
 
@@ -695,8 +695,7 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
             const QDate antes = RuntimeVB::IsNull(praEntSalva) || !praEntSalva.isValid()
                 ? QDate()
                 : RuntimeVB::CDate(praEntSalva).date();
-            if (antes.isValid() && entrega.isValid() && entrega != antes
-                && !PedeMotivoAlteracao(0, m_motivoEntrega))
+            if (antes.isValid() && entrega.isValid() && entrega != antes && !PedeMotivoAlteracao(0, m_motivoEntrega))
                 recusa = true;
             if (!recusa && ValidaNumPedCli(false) && !PedeMotivoAlteracao(1, m_motivoNumPedCli))
                 recusa = true;

@@ -57,8 +57,7 @@ public:
     bool PedeMotivoAlteracao(int Tipo, qint32& Motivo);
     // The history row of a change made with reason Motivo (AutoItem 0 for the order's header);
     // nothing without a reason.
-    void GravaAlteracaoPedido(qint32 Motivo, int Tipo, qint32 AutoItem, const QVariant& Antes,
-                              const QVariant& Depois);
+    void GravaAlteracaoPedido(qint32 Motivo, int Tipo, qint32 AutoItem, const QVariant& Antes, const QVariant& Depois);
 
     // The generation "Gerar O.S." runs: the service-order module's, for the order, the line order
     // (0 drawing, 1 project number, 2 insertion, 3 item), the form whose caption shows the

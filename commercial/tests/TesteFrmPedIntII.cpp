@@ -535,8 +535,9 @@ TEST_F(FormPedido, GerarOSPeloModuloDeOrdens)
         auto& form = tela.Form<FrmPedIntII>();
         form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
         tela.Clica("CmdOS");
-        EXPECT_EQ(tela.Mensagens(), QStringList{"É necessário preencher uma data de entrega para o pedido ou para"
-                                                " cada item do pedido."});
+        EXPECT_EQ(tela.Mensagens(),
+                  QStringList{"É necessário preencher uma data de entrega para o pedido ou para"
+                              " cada item do pedido."});
         EXPECT_EQ(tela.Foco(), "Text_4");
         EXPECT_TRUE(form.isEnabled());
 
@@ -544,11 +545,8 @@ TEST_F(FormPedido, GerarOSPeloModuloDeOrdens)
         QStringList chamadas;
         int resultado = 0;
         form.GeraOSPedido = [&](qint32 nr, int ordem, QWidget* progresso, bool transCompAG) {
-            chamadas << QString("%1/%2/%3/%4")
-                            .arg(nr)
-                            .arg(ordem)
-                            .arg(progresso == &form ? "form" : "-")
-                            .arg(transCompAG);
+            chamadas
+                << QString("%1/%2/%3/%4").arg(nr).arg(ordem).arg(progresso == &form ? "form" : "-").arg(transCompAG);
             return resultado;
         };
         struct Caso {
