@@ -7,9 +7,13 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/PostgresNativo.h"
 #include "dbmaint/InstaladorObjetos.h"
+#include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "scheduling/FrmAceSeq.h"
 #include "scheduling/ModuloAgruSeq.h"
+#include "scheduling/chao/FrmAcoDiaPos.h"
+#include "scheduling/chao/FrmAltAco.h"
+#include "scheduling/chao/FrmFabrica.h"
 #include "serviceorders/ServicosOS.h"
 
 #include <QWidget>
@@ -60,6 +64,26 @@ private:
     ContextoSistema& m_ctx;
 };
 
+// The operation editor that the pick list of a follow-up cell opens for the chosen row.
+class EditorOperacaoScheduling : public ServicoEditorOperacao {
+public:
+    explicit EditorOperacaoScheduling(ContextoSistema& ctx) : m_ctx(ctx) {}
+    void AbreEditorOperacao(QWidget* dono, const QVariantMap& valores) override
+    {
+        FrmAltAco f(m_ctx, dono);
+        f.DataEntr = valores.value(QStringLiteral("DataEntr"));
+        f.Posto = valores.value(QStringLiteral("Posto"));
+        f.NrServ = valores.value(QStringLiteral("NrServ"));
+        f.Posicao = valores.value(QStringLiteral("Posicao"));
+        f.Cliente = valores.value(QStringLiteral("Cliente"));
+        f.Auto = valores.value(QStringLiteral("Auto"));
+        f.exec();
+    }
+
+private:
+    ContextoSistema& m_ctx;
+};
+
 } // namespace
 
 void RegistraScheduling(ContextoSistema& ctx)
@@ -71,5 +95,12 @@ void RegistraScheduling(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAceSeq")))
         ctx.Formularios->Registra(QStringLiteral("FrmAceSeq"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmAceSeq(c); });
+    ctx.Servicos().Registra<ServicoEditorOperacao>(std::make_shared<EditorOperacaoScheduling>(ctx));
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAcoDiaPos")))
+        ctx.Formularios->Registra(QStringLiteral("FrmAcoDiaPos"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmAcoDiaPos(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFabrica")))
+        ctx.Formularios->Registra(QStringLiteral("FrmFabrica"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmFabrica(c); });
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
 }

@@ -21,6 +21,7 @@
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
+#include "scheduling/RelatoriosProducao.h"
 #include "serviceorders/ServicoExportaCAM.h"
 #include "serviceorders/ServicosOS.h"
 #include "sheets/ServicosFicha.h"
@@ -78,7 +79,7 @@ std::vector<Interface> Declaradas()
         De<CAMScripts>("formkit", Quem::NaoCriado, "integration"),
         De<ProgramacaoScripts>("formkit", Quem::Registro, "scheduling"),
         De<OrcamentosScripts>("formkit", Quem::Registro, "commercial"),
-        De<ServicoEditorOperacao>("formkit", Quem::NaoCriado, "scheduling"),
+        De<ServicoEditorOperacao>("formkit", Quem::Registro, "scheduling"),
         De<ServicoTempoUnitario>("formkit", Quem::NaoCriado, "serviceorders"),
         De<ServicoMaterialCAM>("formkit", Quem::NaoCriado, "integration"),
         De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
@@ -92,6 +93,7 @@ std::vector<Interface> Declaradas()
         De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),
         De<AproveitamentoChapa>("serviceorders", Quem::NaoCriado, "integration"),
         De<ProjetoPeloProduto>("serviceorders", Quem::NaoCriado, "projects"),
+        De<RelatoriosProducao>("scheduling", Quem::NaoCriado, "reports"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
         De<ProdutoAcabadoOrcamento>("commercial", Quem::NaoCriado, "projects"),
     };

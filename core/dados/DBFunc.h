@@ -114,6 +114,11 @@ public:
     // is logged in as the reader, so that the text can make and fill temporary tables; with any
     // other login the transaction stays read-only.
     std::unique_ptr<DBFunc> AbreLeitura(int TimeOut) const;
+    // A second connection of this object's own login to the same database, cloned from this
+    // one (the credentials stay inside the driver's connection: no field or log receives them),
+    // with the same command time-out and the session's fixed server moment (tornavo.agora), so
+    // both read the same clock. Null when it cannot be opened.
+    std::unique_ptr<DBFunc> AbreCopia() const;
     bool LoginLeitura() const { return m_loginLeitura; }
     bool IniciaSomenteLeitura(bool MostraErro = true, bool Temporarias = false);
     void EncerraSomenteLeitura();

@@ -1,4 +1,5 @@
-// The read-only mode of the data-access object, for stored SQL that is the user's own job.
+// The data-access object's second connections: the read-only mode for stored SQL that is the
+// user's own job, and the plain copy of a connection (the machine-status board's own).
 #include "core/dados/DBFunc.h"
 
 #include "core/base/ContextoSistema.h"
@@ -72,6 +73,41 @@ std::unique_ptr<DBFunc> DBFunc::AbreLeitura(int TimeOut) const
         != 1)
         return nullptr;
     novo->m_loginLeitura = leitor;
+    return novo;
+}
+
+std::unique_ptr<DBFunc> DBFunc::AbreCopia() const
+{
+    if (!m_conectado)
+        return nullptr;
+    auto novo = std::make_unique<DBFunc>(&Contexto());
+    novo->TipoBanco = TipoBanco;
+    novo->TipoConexao = TipoConexao;
+    novo->servidor = servidor;
+    novo->BancoDados = BancoDados;
+    novo->Usuario = Usuario;
+    novo->m_timeoutComando = m_timeoutComando;
+    novo->m_tempoEspera = m_tempoEspera;
+    novo->m_fechaAoLiberar = true;
+    const QSqlDatabase origem = QSqlDatabase::database(m_nomeConexao, false);
+    QSqlDatabase copia = QSqlDatabase::cloneDatabase(origem, novo->m_nomeConexao);
+    if (!copia.open()) {
+        copia = QSqlDatabase();
+        QSqlDatabase::removeDatabase(novo->m_nomeConexao);
+        return nullptr;
+    }
+    novo->m_conectado = true;
+    novo->ConfiguraSessao();
+    if (EhPostgres()) {
+        QSqlQuery le(origem);
+        if (le.exec(QStringLiteral("SELECT current_setting('tornavo.agora', true)")) && le.next()
+            && !le.value(0).toString().isEmpty()) {
+            QSqlQuery grava(copia);
+            grava.prepare(QStringLiteral("SELECT set_config('tornavo.agora', ?, false)"));
+            grava.addBindValue(le.value(0).toString());
+            grava.exec();
+        }
+    }
     return novo;
 }
 

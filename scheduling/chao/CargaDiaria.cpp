@@ -1,0 +1,128 @@
+#include "scheduling/chao/CargaDiaria.h"
+
+#include "core/dados/DBFunc.h"
+
+#include <QHash>
+
+namespace CargaDiaria {
+
+namespace {
+
+// Minutes per piece times the quantity, or what is still to make of it with quantity booking.
+QString TempoSequencia(bool ApontQuant)
+{
+    return ApontQuant ? QStringLiteral("cadseq.tempo * (cadpos.quant - get_qtd_apontada_programa(cadseq.auto))")
+                      : QStringLiteral("cadseq.tempo * cadpos.quant");
+}
+
+QString ChaveCarga(const QString& posto, const QDate& dia)
+{
+    return posto.toUpper() + QLatin1Char('|') + dia.toString(Qt::ISODate);
+}
+
+} // namespace
+
+Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Filtros, bool ApontQuant)
+{
+    Matriz m;
+    m.De = De;
+    m.Ate = Ate;
+    const int dias = m.NumeroDias();
+    const QString postos = QStringLiteral(" cadposto.cargamaquina = 0 ") + Filtros;
+    const auto linhas =
+        db.ConsultaArray(QStringLiteral("Select Codigo,Descricao,Horas from cadposto where") + postos
+                             + QStringLiteral(" order by descricao, codigo"),
+                         {}, false)
+            .ValorOuLanca();
+    if (!linhas.isEmpty())
+        for (int i = 0; i < linhas.at(0).size(); ++i) {
+            Posto p;
+            p.Codigo = linhas.at(0).at(i).toString();
+            p.Descricao = linhas.at(1).at(i).toString();
+            p.Horas = linhas.at(2).at(i).toDouble();
+            p.Dias.resize(dias);
+            m.Postos.push_back(std::move(p));
+        }
+    if (dias == 0 || m.Postos.isEmpty())
+        return m;
+
+    const QVariantList periodo{De.startOfDay(), Ate.startOfDay()};
+    // The calendar row of the day itself (a day with several counts its lowest hours); a row
+    // with null hours counts as none.
+    QHash<QString, double> calendario;
+    const auto cale = db.ConsultaArray(QStringLiteral("SELECT cadcale.posto, cadcale.data, min(cadcale.tempo) "
+                                                      "FROM cadcale INNER JOIN cadposto ON cadposto.codigo = "
+                                                      "cadcale.posto WHERE")
+                                           + postos
+                                           + QStringLiteral("AND cadcale.data BETWEEN ? AND ? "
+                                                            "AND cadcale.data = date_trunc('day', cadcale.data) "
+                                                            "AND cadcale.tempo IS NOT NULL "
+                                                            "GROUP BY cadcale.posto, cadcale.data"),
+                                       periodo, false)
+                          .ValorOuLanca();
+    if (!cale.isEmpty())
+        for (int i = 0; i < cale.at(0).size(); ++i)
+            calendario.insert(ChaveCarga(cale.at(0).at(i).toString(), cale.at(1).at(i).toDate()),
+                              cale.at(2).at(i).toDouble());
+
+    // The planned minutes of the open sequences dated on each day, and how many lie after the
+    // delivery.
+    struct Previsto {
+        double minutos = 0;
+        int atrasadas = 0;
+    };
+    QHash<QString, Previsto> previstos;
+    const auto prev =
+        db.ConsultaArray(QStringLiteral("SELECT cadseq.posto, cadseq.data, coalesce(sum(") + TempoSequencia(ApontQuant)
+                             + QStringLiteral("), 0), count(*) FILTER (WHERE cadseq.data > cados.dtentr) "
+                                              "FROM cados INNER JOIN cadpos ON cadpos.nrserv = cados.nrserv "
+                                              "INNER JOIN cadseq ON cadseq.posicao = cadpos.auto "
+                                              "INNER JOIN cadposto ON cadposto.codigo = cadseq.posto WHERE")
+                             + postos
+                             + QStringLiteral("AND cadseq.concluido = 0 AND cados.situacao IN (0, 1) "
+                                              "AND cadseq.data BETWEEN ? AND ? "
+                                              "AND cadseq.data = date_trunc('day', cadseq.data) "
+                                              "GROUP BY cadseq.posto, cadseq.data"),
+                         periodo, false)
+            .ValorOuLanca();
+    if (!prev.isEmpty())
+        for (int i = 0; i < prev.at(0).size(); ++i)
+            previstos.insert(ChaveCarga(prev.at(0).at(i).toString(), prev.at(1).at(i).toDate()),
+                             {prev.at(2).at(i).toDouble(), prev.at(3).at(i).toInt()});
+
+    for (Posto& p : m.Postos)
+        for (int d = 0; d < dias; ++d) {
+            const QString chave = ChaveCarga(p.Codigo, De.addDays(d));
+            Celula& c = p.Dias[d];
+            const auto cal = calendario.constFind(chave);
+            c.Disponivel = cal != calendario.cend() ? *cal : p.Horas;
+            const auto pr = previstos.constFind(chave);
+            if (pr != previstos.cend()) {
+                c.Previsto = pr->minutos / 60.0;
+                c.Atrasadas = pr->atrasadas;
+            }
+        }
+    return m;
+}
+
+QString SqlLista(const DBFunc& db, const QString& Posto, const QDate& Dia, bool ApontQuant)
+{
+    return QStringLiteral("SELECT cadseq.Prioridade, cadposto.Descricao, cadseq.Data, cados.DtEntr, (")
+        + TempoSequencia(ApontQuant)
+        + QStringLiteral(") / 60.0 AS Tempo, cadpos.Quant, cadseq.Status, cadseq.NrServ, cadseq.Posicao, "
+                         "cadpos.hierarquia, cadcli.NOMECLI, cadpos.Bruta, cadpos.Descricao AS Denominacao, "
+                         "cadseq.Auto, cadseq.Sequencia, "
+                         "CASE WHEN coalesce(cadseq.DataSequenciaManual, 0) <> 0 THEN 'Sim' ELSE 'Não' END AS Manual, "
+                         "cados.Ordem AS Pedido, "
+                         "CASE cados.situacao WHEN 0 THEN 'Em Programação' WHEN 1 THEN 'Em Produção' END AS situacao "
+                         "FROM cados INNER JOIN cadpos ON cadpos.nrserv = cados.nrserv "
+                         "INNER JOIN cadseq ON cadseq.posicao = cadpos.auto "
+                         "INNER JOIN cadposto ON cadposto.codigo = cadseq.posto "
+                         "LEFT JOIN cadcli ON cadcli.codicli = cados.cliente "
+                         "WHERE cadseq.posto = ")
+        + db.LiteralTexto(Posto) + QStringLiteral(" AND cadseq.data = ") + db.LiteralData(Dia)
+        + QStringLiteral(" AND cadseq.concluido = 0 AND cados.situacao IN (0, 1) "
+                         "ORDER BY cadseq.NrServ, cadseq.Posicao, cadseq.Sequencia");
+}
+
+} // namespace CargaDiaria
