@@ -1,16 +1,21 @@
 // The batch rescheduling screen through the form fixture: the modes and their settings, the list
 // with its filters (a quote typed in a filter is a value), the ticks, the run in both modes with
-// the time mode's clearing, and the controls given back at the end.
+// the time mode's clearing, the progress window while it runs, and the controls given back at
+// the end.
 #include "ApoioProgramacao.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/RegistroFormularios.h"
+#include "formkit/sistema/FrmBar.h"
 #include "scheduling/RegistroScheduling.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -189,6 +194,41 @@ TEST_F(FrmAceSeqTeste, Instalacao49SempreAvancada)
     EXPECT_TRUE(tela.Controle<QWidget>("Frame2").isVisible());
     f->Sql("UPDATE cadpar SET empresa = ?", {antes});
     EsqueceParametros();
+}
+
+TEST_F(FrmAceSeqTeste, JanelaDeProgressoDuranteARodada)
+{
+    Ordem(1, "A");
+    Ordem(1, "B");
+    auto tela = TelaTeste::Abre(*ctx, "FrmAceSeq", {RegistraScheduling});
+    if (!tela.Controle<QCheckBox>("ChkAvancado").isChecked())
+        tela.Clica("ChkAvancado");
+    tela.Controle<QComboBox>("CbSit").setCurrentIndex(4);
+    tela.Clica("CmdVis");
+    tela.Tecla("Lv1", Qt::Key_F2);
+
+    // what the clerk sees each time the run lets events through: the progress window's bar and
+    // the screen's two labels
+    QStringList vistos;
+    QTimer espia;
+    espia.setInterval(0);
+    QObject::connect(&espia, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* barra = qobject_cast<FrmBar*>(w); barra && barra->isVisible())
+                vistos << QStringLiteral("%1/%2 %3 %4")
+                              .arg(barra->Bar->value())
+                              .arg(barra->Bar->maximum())
+                              .arg(tela.Texto("L1"), tela.Texto("L2"));
+    });
+    espia.start();
+    tela.Responde("Deseja realmente reprogramar as sequências?", R::Sim);
+    tela.Clica("CmdAcerta");
+    espia.stop();
+    vistos.removeDuplicates();
+    EXPECT_EQ(vistos, (QStringList{"1/2 Reprogramando 1", "2/2 Reprogramando 0"}));
+    EXPECT_EQ(tela.Mensagens().last(), "Reprogramação concluída com sucesso!");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<FrmBar*>(w)) << "the progress window goes with the run";
 }
 
 } // namespace
