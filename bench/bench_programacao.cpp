@@ -2,12 +2,13 @@
 // (weekends, holidays, half days), 1,000 orders in programming and production plus background
 // orders that only make load, trees of one to four levels, routings from templates. The batch
 // screen's whole run in the plain mode, in the time mode with its clearing and through the
-// server's procedure, one order alone, the wide order, and the statement-by-statement reference
-// beside; each run from the same dates, with the statements it sent, the peak resident growth and
+// server's procedure, with a trivial hook-2500 script, one order alone, the wide order, and the
+// statement-by-statement reference beside; each run from the same dates, with the statements it sent, the peak resident growth and
 // a hash of every sequence's (Auto, Data).
 #include "bench/AmbienteBenchmark.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
+#include "formkit/script/clsScript.h"
 #include "scheduling/ModuloAgruSeq.h"
 #include "scheduling/RegistroScheduling.h"
 #include "scheduling/tests/ReferenciaAgruSeq.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QThread>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -131,7 +133,8 @@ bool Prepara(AmbienteBenchmark& a, QString* erro)
 }
 
 // Range 0: 0 plain, 1 time mode with the clearing, 2 the server's procedure, 3 the reference
-// (plain), 4 one order alone (plain), 5 the wide order alone.
+// (plain), 4 one order alone (plain), 5 the wide order alone, 6 plain with a trivial script in
+// hook 2500 (run once per order).
 void BM_Reprogramacao(benchmark::State& state)
 {
     const int caso = int(state.range(0));
@@ -141,6 +144,9 @@ void BM_Reprogramacao(benchmark::State& state)
         ordens = {g_lote[g_lote.size() / 2]};
     else if (caso == 5)
         ordens = {{g_larga, QDate(2026, 6, 30).startOfDay()}};
+    clsScript gancho(&g_ambiente->Contexto());
+    if (caso == 6)
+        gancho.SalvaScript(2500, QStringLiteral("Dim n\nn = Col(1)"));
     qint64 instrucoes = 0, picoKb = 0;
     QString hash;
     for (auto _ : state) {
@@ -165,6 +171,10 @@ void BM_Reprogramacao(benchmark::State& state)
         instrucoes = Transacoes() - antes - 2; // the two reads of the counter itself
         hash = Hash();
     }
+    if (caso == 6) {
+        gancho.SalvaScript(2500, QString());
+        gancho.DeletaScript(2500);
+    }
     state.counters["ordens"] = double(ordens.size());
     state.counters["instrucoes"] = double(instrucoes);
     state.counters["pico_mb"] = double(picoKb) / 1024.0;
@@ -177,6 +187,7 @@ BENCHMARK(BM_Reprogramacao)
     ->DenseRange(0, 2)
     ->Arg(4)
     ->Arg(5)
+    ->Arg(6)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
