@@ -38,21 +38,23 @@ const char* const kDados[] = {
     "SET statement_timeout = 0",
     "INSERT INTO cademp (codigo, empfan) VALUES (1, 'MATRIZ') ON CONFLICT DO NOTHING",
     "INSERT INTO cadcli (codicli, nomecli, iscliente, ocultarnotornavo) "
-    "SELECT c, 'CLIENTE ' || c, 1, 0 FROM generate_series(1, 1000) c",
-    "INSERT INTO cadfuntez (codigo, descricao) SELECT f, 'RESPONSAVEL ' || f FROM generate_series(1, 10) f",
+    "SELECT c, 'CLIENTE ' || c, 1, 0 FROM generate_series(1, 1000) c "
+    "ON CONFLICT (codicli) DO UPDATE SET nomecli = excluded.nomecli, iscliente = 1, ocultarnotornavo = 0",
+    "INSERT INTO cadfuntez (codigo, descricao) SELECT f, 'RESPONSAVEL ' || f FROM generate_series(1, 10) f "
+    "ON CONFLICT DO NOTHING",
+    "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'Corte', 1) ON CONFLICT DO NOTHING",
     "INSERT INTO cadposto (codigo, descricao, tipo, horas) "
     "SELECT 'P' || g, 'Posto ' || g, 1, 8 FROM generate_series(1, 10) g",
     // order i: a customer of 1,000, a responsible of 10, fifty orders a day from 2020 on
-    "INSERT INTO cados (nrserv, situacao, empresa, cliente, responsavel, interno, ordem, data, dtentr, quant) "
+    "INSERT INTO cados (nrserv, situacao, empresa, cliente, responsavel, interno, ordem, data, dtentr) "
     "SELECT i, i % 6, 1, 1 + i % 1000, 1 + i % 10, 'DES-' || i, 'PED-' || (i / 3), "
-    "       timestamp '2020-01-01' + (i / 50) * interval '1 day', timestamp '2020-02-01' + (i / 50) * interval '1 day', "
-    "       1 + i % 20 "
+    "       timestamp '2020-01-01' + (i / 50) * interval '1 day', timestamp '2020-02-01' + (i / 50) * interval '1 day' "
     "FROM generate_series(1, 100000) i",
     "INSERT INTO cadpos (nrserv, pai, quant, qtdunit, hierarquia, concluido, bruta, descricao, unidade) "
     "SELECT i, 0, 1 + i % 20, 1, '01', 0, 'DES-' || i, 'PECA ' || i, 'PC' FROM generate_series(1, 100000) i",
     // the large order: position k has key 900000 + k, a root, 39 children of 50 positions each
-    "INSERT INTO cados (nrserv, situacao, empresa, cliente, responsavel, interno, ordem, data, dtentr, quant) "
-    "VALUES (200000, 1, 1, 1, 1, 'DES-GRANDE', 'PED-GRANDE', timestamp '2024-01-01', timestamp '2024-03-01', 1)",
+    "INSERT INTO cados (nrserv, situacao, empresa, cliente, responsavel, interno, ordem, data, dtentr) "
+    "VALUES (200000, 1, 1, 1, 1, 'DES-GRANDE', 'PED-GRANDE', timestamp '2024-01-01', timestamp '2024-03-01')",
     "INSERT INTO cadpos (auto, posicao, nrserv, pai, quant, qtdunit, hierarquia, concluido, bruta, descricao, unidade)"
     " OVERRIDING SYSTEM VALUE "
     "SELECT 900000 + k, 900000 + k, 200000, "
@@ -148,7 +150,7 @@ void BM_AbreEditorOS(benchmark::State& state)
 }
 BENCHMARK(BM_AbreEditorOS)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
-// One move to the next order (then the previous one), as the arrows of the editor move.
+// One move to the next order (then back to the previous one), as Page Down and Page Up move.
 void BM_MoveEditorOS(benchmark::State& state)
 {
     ContextoSistema& ctx = g_ambiente->Contexto();
@@ -160,7 +162,7 @@ void BM_MoveEditorOS(benchmark::State& state)
     for (auto _ : state) {
         const QString antes = frm.Cadastro().Codigo();
         const auto inicio = std::chrono::steady_clock::now();
-        frm.Cadastro().Navega(n++ % 2 == 0 ? 2 : 1);
+        frm.Cadastro().Form_KeyDown(n++ % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::NoModifier);
         state.SetIterationTime(Segundos(inicio));
         if (frm.Cadastro().Codigo() == antes) {
             state.SkipWithError("o editor não mudou de O.S.");
