@@ -784,3 +784,63 @@ TEST_F(LinhasFichaTeste, OrdemDigitadaNaCelulaDaGrade)
     EXPECT_EQ(L(t).ValorAtual(T::PT, "Descricao").toString(), "PRENSA 80T") << "the edited line stays current";
     EXPECT_EQ(t.Mensagens(), QStringList{});
 }
+
+// Which hook runs at which gesture of the line pages: each script shows its number.
+TEST_F(LinhasFichaTeste, GanchosDasListasEDosLookups)
+{
+    const int corte = Operacao("LASER", "1");
+    Operacao("PRENSA", "2");
+    Linha("tipo, par1, par7, autoitempt", QStringLiteral("'MP', 'CH3', 1, %1").arg(corte));
+    const QList<int> ids{2, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 25, 26, 64};
+    QStringList ganchos, lista;
+    for (int id : ids) {
+        ganchos << QStringLiteral("(%1, 'MsgBox \"h%1\"')").arg(id);
+        lista << QString::number(id);
+    }
+    Sql("DELETE FROM cadscript WHERE id_script IN (" + lista.join(", ") + ")");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES " + ganchos.join(", "));
+    auto t = Abre();
+    t.Mostra();
+    // Shown: each list's first row runs its kind's row hook, and the empty lists of services,
+    // aggregates and consumables run theirs too.
+    const QStringList carga = t.Mensagens();
+    for (const char* h : {"h2", "h5", "h8", "h10", "h19"})
+        EXPECT_TRUE(carga.contains(h)) << h << " " << qPrintable(carga.join(","));
+    struct Caso {
+        const char* gesto;
+        std::function<void()> faz;
+        QStringList ganchos;
+    };
+    const Caso casos[] = {
+        {"another operation", [&] { L(t).PoeNaLinha(T::PT, 1); }, {"h2"}},
+        {"a workstation picked", [&] { t.Controle<CtrlText>("CtrlPosto").setCodigo("TIG"); }, {"h4"}},
+        {"a material picked", [&] { t.Controle<CtrlText>("CtrlMP").setCodigo("CH3"); }, {"h6"}},
+        {"a service picked", [&] { t.Controle<CtrlText>("CtrlTrat").setCodigo("7"); }, {"h7"}},
+        {"an aggregate picked", [&] { t.Controle<CtrlText>("CtrlAgre").setCodigo("PAR"); }, {"h9"}},
+        {"a consumable picked", [&] { t.Controle<CtrlText>("CtrlIN").setCodigo("OLEO"); }, {"h18"}},
+        {"the focus into the service lookup",
+         [&] {
+             Form(t).SelecionaAba(2);
+             t.Controle<CtrlText>("CtrlTrat").setFocus(Qt::TabFocusReason);
+             QApplication::processEvents();
+         },
+         {"h64"}},
+    };
+    // A lookup changes once per box it fills (code, then description), so its hook may run twice;
+    // no other hook runs.
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.gesto);
+        c.faz();
+        QStringList vistos = t.Mensagens();
+        vistos.removeDuplicates();
+        EXPECT_EQ(vistos, c.ganchos);
+    }
+    // Deleting both operations runs the after-delete hook once; the emptied list runs no row hook.
+    L(t).PoeNaLinha(T::PT, 0);
+    EXPECT_EQ(t.Mensagens(), QStringList{"h2"});
+    t.Responde("Deseja realmente excluir este(s) Posto(s)?", R::Sim);
+    Exclui(t, T::PT, {0, 1});
+    const QStringList exclusao = t.Mensagens();
+    EXPECT_EQ(exclusao.count("h25"), 1) << qPrintable(exclusao.join(","));
+    EXPECT_FALSE(exclusao.contains("h2")) << "no operation is left to show";
+}
