@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr int kLarguraDiaCarga = 1155;   // twips
-constexpr int kAlturaPostoCarga = 975;   // twips
+constexpr int kLarguraDiaCarga = 1155; // twips
+constexpr int kAlturaPostoCarga = 975; // twips
 
 // A small coloured square and its caption, for the legend.
 QWidget* ItemLegenda(QWidget* pai, const QString& nome, const QString& texto, const QColor& fundo,
@@ -141,8 +141,7 @@ FrmAcoDiaPos::FrmAcoDiaPos(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
     connect(CmdVis, &QPushButton::clicked, this, &FrmAcoDiaPos::CmdVis_Click);
     connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
     connect(tab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
-    connect(Grade, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& i) { AbreCelula(i.row(), i.column()); });
+    connect(Grade, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { AbreCelula(i.row(), i.column()); });
 
     resize(PixelsDeTwips(13500), PixelsDeTwips(8000));
     Form_Load();
@@ -200,6 +199,8 @@ void FrmAcoDiaPos::CmdVis_Click()
         Barra->setMaximum(qMax(1, int(matriz.Postos.size())));
         Barra->setValue(0);
         FrameProgresso->show();
+        // the matrix is drawn once at the end, not after every workstation the run lets through
+        Grade->setUpdatesEnabled(false);
         for (const CargaDiaria::Posto& p : matriz.Postos) {
             m_modelo->AdicionaPosto(p);
             Barra->setValue(Barra->value() + 1);
@@ -210,12 +211,14 @@ void FrmAcoDiaPos::CmdVis_Click()
         }
         if (!vivo)
             return;
+        Grade->setUpdatesEnabled(true);
         FrameProgresso->hide();
         m_ocupado = false;
         CmdVis->setEnabled(true);
     } catch (...) {
         if (!vivo)
             return;
+        Grade->setUpdatesEnabled(true);
         m_ocupado = false;
         CmdVis->setEnabled(true);
         FrameProgresso->hide();
