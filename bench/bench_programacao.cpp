@@ -3,8 +3,8 @@
 // orders that only make load, trees of one to four levels, routings from templates. The batch
 // screen's whole run in the plain mode, in the time mode with its clearing and through the
 // server's procedure, with a trivial hook-2500 script, one order alone, the wide order, and the
-// statement-by-statement reference beside; each run from the same dates, with the statements it sent, the peak resident growth and
-// a hash of every sequence's (Auto, Data).
+// statement-by-statement reference beside; each run from the same dates, with the statements it
+// sent, the peak resident growth and a hash of every sequence's (Auto, Data).
 #include "bench/AmbienteBenchmark.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"

@@ -197,9 +197,10 @@ void FrmListar2::Escolhe()
         v[QStringLiteral("NrServ")] = m_modelo->Valor(linha, QStringLiteral("NrServ"));
         v[QStringLiteral("Posicao")] = m_modelo->Valor(linha, QStringLiteral("Posicao"));
         // The follow-up's cell list names the customer's column NOMECLI.
-        v[QStringLiteral("Cliente")] = m_modelo->Valor(
-            linha, m_modelo->IndiceCampo(QStringLiteral("Cliente")) >= 0 ? QStringLiteral("Cliente")
-                                                                          : QStringLiteral("NomeCli"));
+        v[QStringLiteral("Cliente")] = m_modelo->Valor(linha,
+                                                       m_modelo->IndiceCampo(QStringLiteral("Cliente")) >= 0
+                                                           ? QStringLiteral("Cliente")
+                                                           : QStringLiteral("NomeCli"));
         v[QStringLiteral("Auto")] = m_modelo->Valor(linha, QStringLiteral("Auto"));
         // The scheduling subsystem's editor (ServicoEditorOperacao).
         if (auto* editor = ContextoSistema::Atual().ServicoOuAviso<ServicoEditorOperacao>()) {

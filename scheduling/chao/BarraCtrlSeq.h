@@ -11,8 +11,8 @@ public:
     explicit BarraCtrlSeq(QWidget* parent = nullptr);
 
     // Shares of the width, 0 to 1.
-    void Define(double fundo, double preenchimento, const QColor& corFundo, const QColor& corPreenchimento,
-                bool plano, const QString& texto);
+    void Define(double fundo, double preenchimento, const QColor& corFundo, const QColor& corPreenchimento, bool plano,
+                const QString& texto);
     double Fundo() const { return m_fundo; }
     double Preenchimento() const { return m_preenchimento; }
     QColor CorFundo() const { return m_corFundo; }

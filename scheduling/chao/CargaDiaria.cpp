@@ -29,11 +29,10 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
     m.Ate = Ate;
     const int dias = m.NumeroDias();
     const QString postos = QStringLiteral(" cadposto.cargamaquina = 0 ") + Filtros;
-    const auto linhas =
-        db.ConsultaArray(QStringLiteral("Select Codigo,Descricao,Horas from cadposto where") + postos
-                             + QStringLiteral(" order by descricao, codigo"),
-                         {}, false)
-            .ValorOuLanca();
+    const auto linhas = db.ConsultaArray(QStringLiteral("Select Codigo,Descricao,Horas from cadposto where") + postos
+                                             + QStringLiteral(" order by descricao, codigo"),
+                                         {}, false)
+                            .ValorOuLanca();
     if (!linhas.isEmpty())
         for (int i = 0; i < linhas.at(0).size(); ++i) {
             Posto p;

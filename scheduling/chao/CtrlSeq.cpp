@@ -63,8 +63,7 @@ CtrlSeq::CtrlSeq(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     HScroll1->hide();
-    connect(HScroll1, &QScrollBar::valueChanged, this,
-            [this](int v) { Frame1->move(-PixelsDeTwips(v), Frame1->y()); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Frame1->move(-PixelsDeTwips(v), Frame1->y()); });
     auto rotulo = [this](const QString& nome, const QString& texto) {
         auto* l = new QLabel(texto, Frame1);
         l->setObjectName(nome);
@@ -280,8 +279,9 @@ void CtrlSeq::Redesenha()
         AjustaRolagem();
 
         // the position's progress, across the whole width below the strip
-        const CoresEstado& cores =
-            m_flat ? kCoresPlanas : maiorEstado == 2 ? kCoresPosicaoExecutada : kCoresSequencia[maiorEstado];
+        const CoresEstado& cores = m_flat ? kCoresPlanas
+            : maiorEstado == 2            ? kCoresPosicaoExecutada
+                                          : kCoresSequencia[maiorEstado];
         auto geral = [&](double v, const QString& rotulo) {
             BarraCtrlSeq* b = NovaBarra(this, 0, 0);
             b->Define(1, v / 100, cores.fundo, cores.preenchimento, m_flat, rotulo + DuasCasas(v) + QLatin1Char('%'));

@@ -25,14 +25,14 @@ QString TextoCampo(const QVariant& v)
 Posicao Le(DBFunc& db, qint64 posicao)
 {
     Posicao p;
-    const RecordsetPtr t =
-        db.ConsultaRecordset(QStringLiteral("SELECT get_posicao_percentual(?, 0), get_posicao_percentual(?, 1), "
-                                            "(SELECT count(*) FROM cadfattez WHERE autopos = ?), "
-                                            "(SELECT coalesce(sum(r.qtdrejeitada), 0) FROM cadsolrefugo r "
-                                            " INNER JOIN cadseq s ON s.auto = r.programa WHERE s.posicao = ?), "
-                                            "(SELECT coalesce(quant, 0) FROM cadpos WHERE auto = ?)"),
-                             {posicao, posicao, posicao, posicao, posicao}, false)
-            .ValorOuLanca();
+    const RecordsetPtr t = db.ConsultaRecordset(
+                                 QStringLiteral("SELECT get_posicao_percentual(?, 0), get_posicao_percentual(?, 1), "
+                                                "(SELECT count(*) FROM cadfattez WHERE autopos = ?), "
+                                                "(SELECT coalesce(sum(r.qtdrejeitada), 0) FROM cadsolrefugo r "
+                                                " INNER JOIN cadseq s ON s.auto = r.programa WHERE s.posicao = ?), "
+                                                "(SELECT coalesce(quant, 0) FROM cadpos WHERE auto = ?)"),
+                                 {posicao, posicao, posicao, posicao, posicao}, false)
+                               .ValorOuLanca();
     if (!t->Eof()) {
         p.PercentualQtd = t->Value(0).toDouble();
         p.PercentualTempo = t->Value(1).toDouble();

@@ -25,21 +25,21 @@ struct Sequencia {
     double TempoExecutado = 0;  // minutes, running executions up to the server's now
     double QuantPosicao = 0;
     bool UsaQtdApon = false;
-    double QtdTodas = 0;        // every execution's quantity
-    double QtdFinalizadas = 0;  // finished executions' quantity
-    double QtdFornecedor = 0;   // at the supplier
+    double QtdTodas = 0;       // every execution's quantity
+    double QtdFinalizadas = 0; // finished executions' quantity
+    double QtdFornecedor = 0;  // at the supplier
     double QtdRetornada = 0;
-    qint64 Rejeitada = 0;       // reject requests of situation 1 (whole number)
-    qint64 Pendente = 0;        // reject requests of situation 0 (whole number)
+    qint64 Rejeitada = 0; // reject requests of situation 1 (whole number)
+    qint64 Pendente = 0;  // reject requests of situation 0 (whole number)
     double Liberada = 0;
     QVector<Execucao> Execucoes; // newest start first
 };
 
 struct Posicao {
     QVector<Sequencia> Sequencias;
-    bool Faturada = false;       // rows in CadFatTez
+    bool Faturada = false; // rows in CadFatTez
     double QuantPosicao = 0;
-    double RefugoTotal = 0;      // CadSolRefugo.QtdRejeitada over the position's sequences
+    double RefugoTotal = 0;                        // CadSolRefugo.QtdRejeitada over the position's sequences
     double PercentualQtd = 0, PercentualTempo = 0; // GET_POSICAO_PERCENTUAL kinds 0 and 1
 };
 

@@ -118,9 +118,10 @@ void FrmAltAco::Carrega()
         LblCliente->setText(TextoCampo(Cliente));
         DBFunc& db = *m_ctx.DBPrincipal;
         const RecordsetPtr rs =
-            db.ConsultaRecordset(QStringLiteral("Select sequencia, data, trabalho, posto, auto from cadseq where nrserv "
-                                                "= ? and posicao = ? order by sequencia "),
-                                 {NrServ.toLongLong(), Posicao.toLongLong()}, false)
+            db.ConsultaRecordset(
+                  QStringLiteral("Select sequencia, data, trabalho, posto, auto from cadseq where nrserv "
+                                 "= ? and posicao = ? order by sequencia "),
+                  {NrServ.toLongLong(), Posicao.toLongLong()}, false)
                 .ValorOuLanca();
         m_gravando = true;
         m_modelo->setRowCount(0);
@@ -187,10 +188,11 @@ void FrmAltAco::Linha_Mudou(int linha)
     try {
         const QVariant total =
             m_ctx.DBPrincipal
-                ->ConsultaValor(QStringLiteral("SELECT cadseq.tempo * cadpos.quant AS Total FROM cados "
-                                               "INNER JOIN cadpos ON cadpos.nrserv = cados.nrserv "
-                                               "INNER JOIN cadseq ON cadseq.posicao = cadpos.auto WHERE cadseq.auto = ?"),
-                                {m_modelo->item(linha, ColAuto)->text().toLongLong()}, false)
+                ->ConsultaValor(
+                    QStringLiteral("SELECT cadseq.tempo * cadpos.quant AS Total FROM cados "
+                                   "INNER JOIN cadpos ON cadpos.nrserv = cados.nrserv "
+                                   "INNER JOIN cadseq ON cadseq.posicao = cadpos.auto WHERE cadseq.auto = ?"),
+                    {m_modelo->item(linha, ColAuto)->text().toLongLong()}, false)
                 .ValorOuLanca();
         if (!total.isNull() && total.isValid())
             LblTempo->setText(RuntimeVB::Format(total.toDouble(), QStringLiteral("0.0")));

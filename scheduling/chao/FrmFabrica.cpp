@@ -35,7 +35,7 @@
 namespace {
 
 const QString kSecao = QStringLiteral("SitMaq");
-constexpr int kTopoPostos = 60;   // twips above the first tile of a column
+constexpr int kTopoPostos = 60;    // twips above the first tile of a column
 constexpr int kPassoRolagem = 100; // twips per step of the scroll bar
 
 QString TextoTile(const QVariant& v)
@@ -154,8 +154,8 @@ void FrmFabrica::Form_Load()
 
         const QString titulo = m_ctx.TituloPrograma;
         ChkOcultar->setChecked(ConfiguracaoUsuario::Le(titulo, kSecao, QStringLiteral("OcultaInf"), 0).toInt() != 0);
-        const bool programacao = RuntimeVB::CBool(ConfiguracaoUsuario::Le(titulo, kSecao, QStringLiteral("AbrirApon"),
-                                                                           QStringLiteral("False")));
+        const bool programacao = RuntimeVB::CBool(
+            ConfiguracaoUsuario::Le(titulo, kSecao, QStringLiteral("AbrirApon"), QStringLiteral("False")));
         Opt[0]->setChecked(programacao);
         Opt[1]->setChecked(!programacao);
         const int tempo = ConfiguracaoUsuario::Le(titulo, kSecao, QStringLiteral("Tempo"), 10).toInt();
@@ -250,8 +250,7 @@ void FrmFabrica::Atualiza(bool Forcar)
         }
         if (direita > largura)
             FmMaq->resize(direita, FmMaq->height());
-        const int maximo =
-            qMax(0, qRound(double(FmMaq->width() - largura) * kTwipsPorPixel / kPassoRolagem));
+        const int maximo = qMax(0, qRound(double(FmMaq->width() - largura) * kTwipsPorPixel / kPassoRolagem));
         HScroll1->setMaximum(maximo);
         HScroll1_Change();
         FmMaq->show();

@@ -16,7 +16,8 @@ QString TextoFigura(double v)
 }
 } // namespace
 
-ModeloCargaDiaria::ModeloCargaDiaria(QObject* parent) : QAbstractTableModel(parent) {}
+ModeloCargaDiaria::ModeloCargaDiaria(QObject* parent) : QAbstractTableModel(parent)
+{}
 
 void ModeloCargaDiaria::Limpa(const QDate& De, const QDate& Ate)
 {

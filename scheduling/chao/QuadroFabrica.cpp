@@ -9,9 +9,8 @@ namespace {
 
 // The quantity of the position less what the sequence's finished executions booked, truncated
 // to a whole number as the old integer variable took it.
-const char* const kRestante =
-    "trunc(pos.quant - coalesce((SELECT sum(f.quant) FROM cadexe f "
-    "WHERE f.executando = 0 AND f.programa = seq.auto), 0))::integer";
+const char* const kRestante = "trunc(pos.quant - coalesce((SELECT sum(f.quant) FROM cadexe f "
+                              "WHERE f.executando = 0 AND f.programa = seq.auto), 0))::integer";
 
 QString Texto(const QVariant& v)
 {

@@ -45,14 +45,11 @@ protected:
         host.reset();
         SuiteProgramacao::TearDown();
     }
-    int Posicao(double quant)
-    {
-        return f->Posicao(f->Ordem(), 0, quant, {{"hierarquia", "01"}});
-    }
+    int Posicao(double quant) { return f->Posicao(f->Ordem(), 0, quant, {{"hierarquia", "01"}}); }
     int Seq(int pos, int passo, const QString& posto, const QString& marca = QString(), double tempo = 0)
     {
-        return f->Sequencia(pos, passo, posto, {{"apont2", marca.isNull() ? QVariant() : QVariant(marca)},
-                                                {"tempo", tempo}});
+        return f->Sequencia(pos, passo, posto,
+                            {{"apont2", marca.isNull() ? QVariant() : QVariant(marca)}, {"tempo", tempo}});
     }
     // The caption boxes and bars of the sequences, in column order.
     QList<QLabel*> Legendas() const
@@ -150,12 +147,14 @@ TEST_F(CtrlSeqTeste, BarrasDeTempoEModos)
     auto corrido = [](QString t) { return t.replace("\n\n", " | ").replace('\n', ' '); };
     const QString dica = ctrl->ToolTip().TextoMostrado(b.at(0));
     EXPECT_GT(dica.count('\n'), 4);
-    EXPECT_EQ(corrido(dica),
-              corrido(QString("Executado - Torno - Programa: %1\nExecutado: 1,5h - Programado: 1,5h - 100% do tempo previsto\n\n"
-                      "Funcionario: Ana - Posto: %2 - Torno - Inicio: 02/03/26 07:00 - Fim: 02/03/26 08:30 - "
-                      "Tempo(min): 90,00 - Quant: 1")
-                          .arg(semPlano)
-                          .arg(interno)));
+    EXPECT_EQ(
+        corrido(dica),
+        corrido(
+            QString("Executado - Torno - Programa: %1\nExecutado: 1,5h - Programado: 1,5h - 100% do tempo previsto\n\n"
+                    "Funcionario: Ana - Posto: %2 - Torno - Inicio: 02/03/26 07:00 - Fim: 02/03/26 08:30 - "
+                    "Tempo(min): 90,00 - Quant: 1")
+                .arg(semPlano)
+                .arg(interno)));
     TelaTeste::Captura(host->grab(), "CtrlSeq_modo0");
 
     ctrl->Clique();

@@ -4,8 +4,8 @@
 // operation editor, whose typed days are checked before they are written.
 #include "ApoioProgramacao.h"
 #include "core/base/RegistroFormularios.h"
-#include "formkit/listagem/FrmListar2.h"
 #include "formkit/grade/ModeloPaginado.h"
+#include "formkit/listagem/FrmListar2.h"
 #include "scheduling/RegistroScheduling.h"
 #include "scheduling/chao/FrmAcoDiaPos.h"
 #include "scheduling/chao/ModeloCargaDiaria.h"
@@ -64,11 +64,11 @@ TEST_F(FrmAcoDiaPosTeste, FigurasECoresDasCelulas)
 {
     Dia(a, QDate(2026, 3, 3), 4);
     f->Sql("INSERT INTO cadcale (posto, data, tempo) VALUES (?, '2026-03-04', NULL)", {a});
-    Seq(a, "2026-03-02", 60, 6);                                 // 6 h of 8
-    Seq(a, "2026-03-02", 60, 6, {}, {{"concluido", 1}});          // concluded
-    Seq(a, "2026-03-02", 60, 6, {{"situacao", 3}});               // order outside 0 and 1
-    Seq(a, "2026-03-03", 300, 1, {{"situacao", 0}});              // 5 h of 4
-    Seq(b, "2026-03-05", 45, 2, {{"dtentr", "2026-03-04"}});      // after the delivery
+    Seq(a, "2026-03-02", 60, 6);                             // 6 h of 8
+    Seq(a, "2026-03-02", 60, 6, {}, {{"concluido", 1}});     // concluded
+    Seq(a, "2026-03-02", 60, 6, {{"situacao", 3}});          // order outside 0 and 1
+    Seq(a, "2026-03-03", 300, 1, {{"situacao", 0}});         // 5 h of 4
+    Seq(b, "2026-03-05", 45, 2, {{"dtentr", "2026-03-04"}}); // after the delivery
     Seq(b, "2026-03-05", 30, 1);
 
     auto tela = TelaTeste::Abre(*ctx, "FrmAcoDiaPos", {RegistraScheduling});
@@ -111,8 +111,8 @@ TEST_F(FrmAcoDiaPosTeste, FigurasECoresDasCelulas)
     tela.Captura("FrmAcoDiaPos", TelaTeste::Tamanho::Atual);
 
     // with quantity booking a half-booked sequence counts half its time
-    const int s = f->Valor("SELECT auto FROM cadseq WHERE posto = ? AND data = '2026-03-02' AND concluido = 0",
-                           {a}).toInt();
+    const int s =
+        f->Valor("SELECT auto FROM cadseq WHERE posto = ? AND data = '2026-03-02' AND concluido = 0", {a}).toInt();
     f->Execucao(s, 3);
     Parametros({{"apontquant", 1}});
     tela.Clica("CmdVis");

@@ -3,8 +3,8 @@
 // layout in columns with the scroll bar, the board's own connection and the double-click.
 #include "ApoioProgramacao.h"
 #include "core/base/ConfiguracaoUsuario.h"
-#include "core/base/RuntimeVB.h"
 #include "core/base/RegistroFormularios.h"
+#include "core/base/RuntimeVB.h"
 #include "formkit/lookup/CtrlText.h"
 #include "scheduling/RegistroScheduling.h"
 #include "scheduling/RelatoriosProducao.h"
@@ -45,7 +45,8 @@ protected:
         return f->Posto(codigo, tipo, campos);
     }
     // One open sequence of its own order and position.
-    int Sequencia(const QString& posto, const QString& data, QVariantMap seq = {}, QVariantMap os = {}, double quant = 10)
+    int Sequencia(const QString& posto, const QString& data, QVariantMap seq = {}, QVariantMap os = {},
+                  double quant = 10)
     {
         if (!os.contains("dtentr"))
             os.insert("dtentr", "2026-03-20");
@@ -59,13 +60,9 @@ protected:
     QString Linha(const QuadroFabrica::Linha& l)
     {
         auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
-        return QStringList{l.Posto,
-                           QString::number(l.QtdApo),
-                           QString::number(l.QtdPro),
-                           texto(l.Programa),
-                           l.Funcionario,
-                           l.Inicio.toString("dd/MM hh:mm:ss"),
-                           texto(l.QtdRestante)}
+        return QStringList{
+            l.Posto,       QString::number(l.QtdApo),           QString::number(l.QtdPro), texto(l.Programa),
+            l.Funcionario, l.Inicio.toString("dd/MM hh:mm:ss"), texto(l.QtdRestante)}
             .join('/');
     }
     static int s_rodada;
@@ -87,8 +84,8 @@ TEST_F(FrmFabricaTeste, LinhasDoQuadroNumaConsulta)
     const int lb = Sequencia(proximo, "2026-02-25", {{"status", "LB"}}, {{"dtentr", "2026-03-03"}});
     const int ex = Sequencia(proximo, "2026-02-27", {{"status", "EX"}}, {{"dtentr", "2026-03-30"}});
     Sequencia(proximo, "2026-02-20", {{"status", "BL"}});
-    Sequencia(proximo, "2026-03-03");                       // after today
-    Sequencia(proximo, "2026-02-20", {{"concluido", 1}});   // concluded
+    Sequencia(proximo, "2026-03-03");                        // after today
+    Sequencia(proximo, "2026-02-20", {{"concluido", 1}});    // concluded
     Sequencia(proximo, "2026-02-20", {}, {{"situacao", 0}}); // not in production
     Q_UNUSED(lb);
 
@@ -100,9 +97,9 @@ TEST_F(FrmFabricaTeste, LinhasDoQuadroNumaConsulta)
     QStringList linhas;
     for (const auto& l : q.Linhas)
         linhas << Linha(l);
-    EXPECT_EQ(linhas, (QStringList{"Parado/0/0////",
-                                   QString("Proximo/0/2/%1//27/02 00:00:00/10").arg(ex),
-                                   QString("Rodando/2/2/%1/Ana/02/03 08:15:00/7").arg(r1)}));
+    EXPECT_EQ(linhas,
+              (QStringList{"Parado/0/0////", QString("Proximo/0/2/%1//27/02 00:00:00/10").arg(ex),
+                           QString("Rodando/2/2/%1/Ana/02/03 08:15:00/7").arg(r1)}));
     EXPECT_EQ(q.Agora, QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
 }
 
