@@ -620,6 +620,8 @@ TEST_F(FormPos, GravacoesConcorrentesEFalhaNaEscrita)
     // two saves at once: the other one holds the row and commits while this one waits for it
     tela.Digita("Text_6", "minha");
     auto conexao = db->VariavelADODBConnection();
+    // only this workstation's wait counts: other suites share the cluster and wait on locks of their own
+    const int processo = Valor("SELECT pg_backend_pid()").toInt();
     std::atomic<bool> travou{false};
     testkit::Concorrente outro([&]() -> QVariant {
         QSqlDatabase c = QSqlDatabase::cloneDatabase(conexao, QStringLiteral("outro_pos"));
@@ -636,7 +638,9 @@ TEST_F(FormPos, GravacoesConcorrentesEFalhaNaEscrita)
             for (int i = 0; i < 500; ++i) {
                 // the activity view read afresh, not from this transaction's snapshot
                 espera.exec("SELECT pg_stat_clear_snapshot()");
-                espera.exec("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'");
+                espera.exec(
+                    QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
+                        .arg(processo));
                 if (espera.next() && espera.value(0).toInt() > 0)
                     break;
                 QThread::msleep(20);
