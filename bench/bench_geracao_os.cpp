@@ -30,8 +30,8 @@ constexpr int kDestino = 5001;
 
 // clang-format off
 const char* const kDados[] = {
-    "INSERT INTO cademp (codigo) OVERRIDING SYSTEM VALUE VALUES (1)",
-    "INSERT INTO cadcli (codicli) VALUES (1)",
+    "INSERT INTO cademp (codigo) OVERRIDING SYSTEM VALUE VALUES (1) ON CONFLICT DO NOTHING",
+    "INSERT INTO cadcli (codicli) VALUES (1) ON CONFLICT DO NOTHING",
     "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'Inspeção', 1), (2, 'Expedição', 2),"
     " (3, 'Terceiros', 3), (4, 'Corte', 4)",
     "INSERT INTO cadposto (codigo, descricao, tipo, horas, empresa) VALUES ('INSP', 'Inspeção', 1, 8, 1),"
@@ -100,7 +100,7 @@ const char* const kLimpa[] = {
     "DELETE FROM cadseq WHERE nrserv > 10000 OR nrserv = 5001",
     "DELETE FROM cadpos WHERE nrserv > 10000 OR nrserv = 5001",
     "DELETE FROM cados WHERE nrserv > 10000",
-    "UPDATE cadpeditem SET nrserv = NULL, qtdos = NULL, id_proorc = CASE WHEN nrped = 78 THEN 8000 END, nrorc = NULL",
+    "UPDATE cadpeditem SET nrserv = NULL, qtdos = 0, id_proorc = CASE WHEN nrped = 78 THEN 8000 END, nrorc = NULL",
     "UPDATE cadpartez SET ultos = 10000",
     "VACUUM ANALYZE cados, cadpos, cadseq, cadositem, cadpeditem",
 };

@@ -115,8 +115,9 @@ void ExecutaScriptAposGerarOS(qint32 NrPed);
 // Hook 999 for an imported position: the script may change the order, the position, the step
 // number and the day.
 void ExecutaScriptPosicaoImportada(qint32& NrServ, qint32& NrPos, qint32& NrSeq, QVariant& Data, qint32 Auto);
-// Hook 1000 after a sequence is made from an operation line of a sheet.
-void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item);
+// Hook 1000 after a sequence is made from an operation line of a sheet; TipoGrupo is the
+// machine-group kind of the line's workstation when the caller knows it (else it is read).
+void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item, qint32 TipoGrupo = -1);
 // Hook 1002 after a linked sequence is inserted.
 void ExecutaScriptSequenciaImportada(qint32 NrServ, qint32 NrPos, qint32 NrSeq, const RecordsetPtr& Item);
 // Stages, for the material line being written, the formula's result and parameter columns from
@@ -158,9 +159,9 @@ inline void ExecutaScript999(qint32& NrServ, qint32& NrPos, qint32& NrSeq, QVari
 {
     ExecutaScriptPosicaoImportada(NrServ, NrPos, NrSeq, Data, Auto);
 }
-inline void ExecutaScript1000(qint32 Programa, const RecordsetPtr& Item)
+inline void ExecutaScript1000(qint32 Programa, const RecordsetPtr& Item, qint32 TipoGrupo = -1)
 {
-    ExecutaScriptOperacaoImportada(Programa, Item);
+    ExecutaScriptOperacaoImportada(Programa, Item, TipoGrupo);
 }
 inline void ExecutaScript1002(qint32 NrServ, qint32 NrPos, qint32 NrSeq, const RecordsetPtr& Item)
 {

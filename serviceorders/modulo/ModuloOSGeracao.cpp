@@ -128,15 +128,19 @@ void ReservaEstoquePedido(qint32 NrPed)
 void AdiaComprometidoOS(bool Inicio, qint32 NrServ)
 {
     // The mark is a setting of the connection: a rollback of the transaction that set it undoes
-    // it. The end recomputes the production commitment of the order's products through the
-    // products' lock, then clears the mark.
+    // it. While it is set, the material lines' trigger only notes the products it would
+    // recompute (tornavo.adia_produtos). The end recomputes the production commitment of the
+    // order's products and of the noted ones through the products' lock, then clears both.
     if (Inicio) {
         Executa(QStringLiteral("SELECT set_config('tornavo.adia_comprometido', '1', false)"));
         return;
     }
-    Executa(QStringLiteral("SELECT count(*) FROM (SELECT vk_recalcula_comprometido(array(SELECT DISTINCT i.codigo::text"
+    Executa(QStringLiteral("SELECT count(*) FROM (SELECT vk_recalcula_comprometido(array(SELECT i.codigo::text"
                            "   FROM cadositem i JOIN cadpos p ON p.auto = i.autopos"
-                           "   WHERE p.nrserv = ? AND i.codigo IS NOT NULL), false, false, true),"
+                           "   WHERE p.nrserv = ? AND i.codigo IS NOT NULL"
+                           "   UNION SELECT unnest(string_to_array(nullif(current_setting('tornavo.adia_produtos', true),"
+                           "     ''), chr(31)))), false, false, true),"
+                           " set_config('tornavo.adia_produtos', '', false),"
                            " set_config('tornavo.adia_comprometido', '', false)"
                            " WHERE current_setting('tornavo.adia_comprometido', true) = '1') x"),
             {NrServ});
@@ -184,10 +188,11 @@ void ExecutaScriptPosicaoImportada(qint32& NrServ, qint32& NrPos, qint32& NrSeq,
     Data = obj.Data;
 }
 
-void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item)
+void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item, qint32 TipoGrupo)
 {
     ContextoSistema& ctx = Contexto();
-    const qint32 tipo = RetornaTipoGrupoPosto(Item->Value(QStringLiteral("Par1")).toString());
+    const qint32 tipo =
+        TipoGrupo >= 0 ? TipoGrupo : RetornaTipoGrupoPosto(Item->Value(QStringLiteral("Par1")).toString());
     clsScript script(&ctx);
     script.Add(std::make_shared<ColecaoVB>(QVariantList{tipo, Programa}), QStringLiteral("Col"));
     script.Add(std::make_shared<ObjetoRecordsetVB>(Item), QStringLiteral("Item"));

@@ -63,6 +63,26 @@ struct Execucao {
     bool Inspecao = false, Expedicao = false, PreExpedicao = false;
     bool TransCompAG = false;
     qint32 DiasAteEntrega = 0;
+    // What a run looks up again and again, read once: the machine-group kind of a workstation,
+    // and the first workstation of a kind for an order.
+    QHash<QString, qint32>* TipoDoPosto = nullptr;
+    QHash<QPair<int, qint32>, QString>* PostoDoTipo = nullptr;
+
+    qint32 TipoGrupo(const QString& posto) const
+    {
+        auto it = TipoDoPosto->constFind(posto);
+        if (it == TipoDoPosto->cend())
+            it = TipoDoPosto->insert(posto, RetornaTipoGrupoPosto(posto));
+        return it.value();
+    }
+    QString PostoPadrao(int tipo, qint32 nrServ) const
+    {
+        const QPair<int, qint32> chave{tipo, nrServ};
+        auto it = PostoDoTipo->constFind(chave);
+        if (it == PostoDoTipo->cend())
+            it = PostoDoTipo->insert(chave, BuscaPostoPadrao(tipo, nrServ, Empresa));
+        return it.value();
+    }
 };
 
 // Weight and quantity per piece of a material line by its calculator (Par2).
@@ -99,23 +119,24 @@ QString Texto3(double v)
     return RuntimeVB::Format(v, QStringLiteral("0.000"));
 }
 
-bool ProdutoExiste(const QVariant& codigo)
+// Whether the product exists, its kind and whether its formula is grid-mode.
+struct DadosProduto {
+    bool Existe = false;
+    QVariant Tipo;
+    bool Grade = false;
+};
+DadosProduto Produto(const QVariant& codigo)
 {
-    return !SemValor(codigo)
-        && !Banco().ConsultaValor(QStringLiteral("SELECT 1 FROM cadpro WHERE codigo = ?"), {codigo}).ValorOuLanca().isNull();
-}
-
-// The product's kind and whether its formula is grid-mode.
-QPair<QVariant, bool> TipoEGrade(const QVariant& codigo)
-{
+    if (SemValor(codigo))
+        return {};
     const auto r = Banco()
                        .ConsultaArray(QStringLiteral("SELECT p.tipoproduto, coalesce(f.modogrid, 0) FROM cadpro p"
                                                      " LEFT JOIN tb_formula f ON f.codigo = p.formato WHERE p.codigo = ?"),
                                       {codigo})
                        .ValorOuLanca();
     if (r.isEmpty() || r[0].isEmpty())
-        return {QVariant(), false};
-    return {r[0][0], r[1][0].toInt() != 0};
+        return {};
+    return {true, r[0][0], r[1][0].toInt() != 0};
 }
 
 void ScriptItem(int hook, qint32 item, qint32 posicao, const RecordsetPtr& linha)
@@ -222,13 +243,16 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
 {
     DBFunc& db = Banco();
     Execucao x = e;
-    // 1. Planned days over the span.
-    const int passos = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM caditemorc WHERE nrorc = ?"
-                                                       " AND tipo IN ('PT', 'TT')"),
-                                        {nrOrc})
-                           .ValorOuLanca()
-                           .toInt()
-        + (e.Inspecao ? 1 : 0) + (e.Expedicao ? 1 : 0);
+    // 1. Planned days over the span; the count of material lines and the main one come along.
+    const auto contagem = db.ConsultaArray(QStringLiteral("SELECT count(*) FILTER (WHERE tipo IN ('PT', 'TT')),"
+                                                          " count(*) FILTER (WHERE tipo = 'MP'),"
+                                                          " coalesce(min(auto) FILTER (WHERE tipo = 'MP'), 0)"
+                                                          " FROM caditemorc WHERE nrorc = ?"),
+                                           {nrOrc})
+                              .ValorOuLanca();
+    const int passos = contagem[0][0].toInt() + (e.Inspecao ? 1 : 0) + (e.Expedicao ? 1 : 0);
+    const int mps = contagem[1][0].toInt();
+    const qint32 principal = contagem[2][0].toInt();
     x.PassoDias = passos > 0 ? static_cast<double>(e.DiasAteEntrega) / passos : 1.0;
     double dia = 0;
     // 2. Numbering above the position's largest step.
@@ -255,15 +279,6 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                                                               " par10, auto"),
                                                  {nrOrc})
                               .ValorOuLanca();
-    const int mps = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM caditemorc WHERE nrorc = ? AND tipo = 'MP'"),
-                                     {nrOrc})
-                        .ValorOuLanca()
-                        .toInt();
-    const qint32 principal = db.ConsultaValor(QStringLiteral("SELECT auto FROM caditemorc WHERE nrorc = ? AND tipo = 'MP'"
-                                                             " ORDER BY auto LIMIT 1"),
-                                              {nrOrc})
-                                 .ValorOuLanca()
-                                 .toInt();
     QHash<qint32, qint32> sequenciaDoPT;
     for (linhas->MoveFirst(); !linhas->Eof(); linhas->MoveNext()) {
         const QString tipo = linhas->Value(QStringLiteral("Tipo")).toString().trimmed().toUpper();
@@ -286,11 +301,13 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                 db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET programa = ? WHERE auto = ?"),
                                     {seq, itemPrincipal})
                     .ValorOuLanca();
-            ExecutaScript1000(seq, linhas);
+            ExecutaScript1000(seq, linhas, x.TipoGrupo(par1.toString()));
         } else if (tipo == QLatin1String("AG")) {
-            if (!ProdutoExiste(par1))
+            const DadosProduto produto = Produto(par1);
+            if (!produto.Existe)
                 continue;
-            const auto [tipoProduto, grade] = TipoEGrade(par1);
+            const QVariant tipoProduto = produto.Tipo;
+            const bool grade = produto.Grade;
             const qint32 pt = linhas->Value(QStringLiteral("AutoItemPT")).toInt();
             const qint32 item = InsereItem(posicao, par1, tipoProduto, Num(linhas->Value(QStringLiteral("Par3"))),
                                            linhas->Value(QStringLiteral("Par8")), sequenciaDoPT.value(pt, 0),
@@ -298,9 +315,10 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
             ligacoes.append({auto_, item, QStringLiteral("AG")});
             ScriptItem(1003, item, posicao, linhas);
         } else if (tipo == QLatin1String("MP") && auto_ != principal && mps > 1) {
-            if (!ProdutoExiste(par1))
+            const DadosProduto produto = Produto(par1);
+            if (!produto.Existe)
                 continue;
-            const bool grade = TipoEGrade(par1).second;
+            const bool grade = produto.Grade;
             double peso = 0, qtd = 0;
             if (!grade)
                 Calcula(RuntimeVB::CLng(Num(linhas->Value(QStringLiteral("Par2")))), par1.toString(),
@@ -337,7 +355,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                     .ValorOuLanca();
         }
     auto passo = [&](int tipoGrupo, const QString& falta) {
-        const QString posto = BuscaPostoPadrao(tipoGrupo, x.NrServ, x.Empresa);
+        const QString posto = x.PostoPadrao(tipoGrupo, x.NrServ);
         if (posto.isEmpty()) {
             Mensagem(falta, Dialogos::Icone::Informacao);
             return;
@@ -348,7 +366,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
     if (e.Inspecao && (topo || e.InspeItens))
         passo(1, QStringLiteral("Defina um Grupo de Máquinas como Inspeção, para poder inserir automaticamente."));
     // 8. Outside services.
-    const QString terceiro = BuscaPostoPadrao(3, x.NrServ, x.Empresa);
+    const QString terceiro = x.PostoPadrao(3, x.NrServ);
     if (terceiro.isEmpty()) {
         Mensagem(QStringLiteral("Defina um Grupo de Máquinas como serviço de terceiros para poder inserir "
                                 "automaticamente."),
@@ -401,6 +419,10 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
     try {
         // 1. Settings.
         Execucao e;
+        QHash<QString, qint32> tipoDoPosto;
+        QHash<QPair<int, qint32>, QString> postoDoTipo;
+        e.TipoDoPosto = &tipoDoPosto;
+        e.PostoDoTipo = &postoDoTipo;
         e.NrServ = NrServ;
         e.AutoGeraNecComServ = Ligado(QStringLiteral("AutoGeraNecComServ"));
         e.InspeItens = Ligado(QStringLiteral("InspeItens"));
@@ -546,7 +568,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                     db.Add(QStringLiteral("Valor"), RuntimeVB::CDbl(Texto3(peso)));
                     db.Add(QStringLiteral("QuantChapa"), RuntimeVB::CDbl(Texto3(qtdPeca)));
                 } else {
-                    if (ProdutoExiste(mpPadrao))
+                    if (Produto(mpPadrao).Existe)
                         db.Add(QStringLiteral("MP"), mpPadrao);
                     db.Add(QStringLiteral("Espessura"), 0);
                     db.Add(QStringLiteral("Largura"), 0);

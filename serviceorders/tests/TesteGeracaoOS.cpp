@@ -135,6 +135,40 @@ TEST_F(GeracaoOS, ComprometidoAdiadoERecalculadoNoFim)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 
+TEST_F(GeracaoOS, ComprometidoDasLinhasEsperaOFimDaMarca)
+{
+    for (const char* p : {"MLA", "MLB", "MLC", "MLD"})
+        Produto(p);
+    const int os = f->Ordem({{"situacao", 0}});
+    const int outra = f->Ordem({{"situacao", 0}});
+    const int pos = f->Posicao(os, 0, 3);
+    const int posOutra = f->Posicao(outra, 0, 2);
+    const int b = f->Insere("cadositem", {{"autopos", posOutra}, {"codigo", "MLB"}, {"quant", 4}}).toInt();
+    const int c = f->Insere("cadositem", {{"autopos", posOutra}, {"codigo", "MLC"}, {"quant", 5}}).toInt();
+    const QString iguais = "SELECT string_agg(codigo || ':' || (ordem = GET_COMPROMETIDO_TORNAVO(codigo))::text, ' '"
+                           " ORDER BY codigo) FROM cadpro WHERE codigo IN ('MLA', 'MLB', 'MLC', 'MLD')";
+    EXPECT_EQ(Valor(iguais).toString(), "MLA:true MLB:true MLC:true MLD:true");
+
+    // under the mark the lines' trigger leaves the figures alone, also for lines of other orders
+    // and for a product a line leaves
+    db->BenginTrans();
+    ModuloOS::MarcaComprometido(true, os);
+    f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MLA"}, {"quant", 2}});
+    f->Sql("DELETE FROM cadositem WHERE auto = ?", {b});
+    f->Sql("UPDATE cadositem SET codigo = 'MLD' WHERE auto = ?", {c});
+    EXPECT_EQ(Valor(iguais).toString(), "MLA:false MLB:false MLC:false MLD:false");
+    // the end recomputes the order's products and every product the trigger noted, once
+    ModuloOS::MarcaComprometido(false, os);
+    EXPECT_EQ(Valor(iguais).toString(), "MLA:true MLB:true MLC:true MLD:true");
+    EXPECT_EQ(Valor("SELECT coalesce(current_setting('tornavo.adia_produtos', true), '')").toString(), "");
+    db->CommitTrans();
+
+    // without the mark the trigger recomputes at once
+    f->Insere("cadositem", {{"autopos", posOutra}, {"codigo", "MLB"}, {"quant", 1}});
+    EXPECT_EQ(Valor(iguais).toString(), "MLA:true MLB:true MLC:true MLD:true");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+}
+
 TEST_F(GeracaoOS, OrdemMatrizPorDesenhoClienteERevisao)
 {
     f->Insere("cadcli", {{"codicli", 12}}, "codicli");

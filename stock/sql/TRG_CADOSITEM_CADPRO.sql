@@ -1,7 +1,8 @@
 -- The committed quantities of the products named by changed service-order material lines: ORDEM. One trigger per event,
 -- each over the statement's rows, so a statement of many rows recomputes each product once. An
 -- update recomputes the new rows' products when a product or a counted value changed (a null
--- becoming a value too), and the old rows' products when the product changed.
+-- becoming a value too), and the old rows' products when the product changed. Under the
+-- deferral mark of the order module the recompute waits for the mark's end.
 CREATE OR REPLACE FUNCTION vk_trg_cadositem_cadpro() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -22,6 +23,18 @@ BEGIN
                   THEN n.codigo::text END),
             (CASE WHEN n.codigo IS DISTINCT FROM o.codigo THEN o.codigo::text END)) AS x (produto)
         WHERE x.produto IS NOT NULL;
+    END IF;
+    -- While a service order's generation or deletion marks the connection, the products are only
+    -- noted (unit-separated, in a setting that a rollback undoes with the rows); the end of the
+    -- mark recomputes them once, with the order's own products.
+    IF current_setting('tornavo.adia_comprometido', true) = '1' THEN
+        IF cardinality(produtos) > 0 THEN
+            PERFORM set_config('tornavo.adia_produtos',
+                array_to_string(ARRAY(SELECT DISTINCT x FROM unnest(
+                    string_to_array(nullif(current_setting('tornavo.adia_produtos', true), ''), chr(31))
+                    || produtos) x), chr(31)), false);
+        END IF;
+        RETURN NULL;
     END IF;
     PERFORM vk_recalcula_comprometido(produtos, false, false, true);
     RETURN NULL;
