@@ -1,9 +1,11 @@
 // The incoming invoices of an internal-order item: choosing, linking once, listing, removing.
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/DireitosFormularios.h"
 #include "formkit/lookup/CtrlText.h"
 #include "stock/RegistroStock.h"
 #include "stock/telas/FrmNFEItem.h"
+#include "testkit/Sementes.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -94,6 +96,44 @@ TEST_F(FrmNFEItemTeste, LigaUmaVezListaERemove)
     tela.Tecla("DBGrid1", Qt::Key_Delete);
     EXPECT_TRUE(tela.Mensagens().isEmpty());
     EXPECT_EQ(db->RecordCount("usu_peditem_nfe"), 1);
+}
+
+// Two stations adding the same invoice to one item store one link.
+TEST_F(FrmNFEItemTeste, DuasEstacoesUmaLigacao)
+{
+    auto tela = TelaTeste::Abre(*ctx, "FrmNFEItem", {RegistraStock});
+    auto& form = tela.Form<FrmNFEItem>();
+    form.setAutoPedItem(55);
+    // another station linked the same invoice after this one opened the item: the form's own
+    // addition is then a no-op, with no message
+    auto outro = AbreOutro();
+    ASSERT_TRUE(outro->ExecutaInstrucao("INSERT INTO usu_peditem_nfe (autopeditem, autonfe) VALUES (?, ?) "
+                                        "ON CONFLICT (autopeditem, autonfe) DO NOTHING",
+                                        {55, 1}));
+    tela.Controle<CtrlText>("CtrlNFE").setCodigo("1");
+    tela.Clica("CmdAdd");
+    EXPECT_EQ(db->RecordCount("usu_peditem_nfe", "autopeditem = 55 AND autonfe = 1"), 1);
+    EXPECT_EQ(Linhas(tela), QStringList({"100|1|Aços Paulista|10/05/24"}));
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+}
+
+// The screen works under the internal orders' right: a group without it is refused, on every
+// way in, with the guard's message.
+TEST_F(FrmNFEItemTeste, SoComODireitoDosPedidosInternos)
+{
+    using testkit::Direito;
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{100, 0, "&Pedido Interno", "MnPedInt"}});
+    semente->Grupo(30, "Balcão", std::nullopt, {Direito("MnOutro")});
+    ctx->ctx.GrupoUsuario = 30;
+    RegistraStock(ctx->ctx);
+    DireitosFormularios::Instala(ctx->ctx);
+    EXPECT_EQ(ctx->ctx.Formularios->Cria("FrmNFEItem", ctx->ctx), nullptr);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Seu grupo não tem permissão para abrir esta tela."});
+    semente->Direitos(30, {Direito("MnPedInt")});
+    QWidget* w = ctx->ctx.Formularios->Cria("FrmNFEItem", ctx->ctx);
+    EXPECT_NE(w, nullptr);
+    delete w;
 }
 
 } // namespace
