@@ -383,3 +383,16 @@ bool AmbienteBenchmark::Prepara(QString* erro)
                    erro)
         && Executa(QStringLiteral("VACUUM ANALYZE %1").arg(leitura), erro);
 }
+
+void AmbienteBenchmark::EntraComoFabricante()
+{
+    m_contexto.DBPrincipal = m_db.get();
+    m_contexto.IdUsuario = 1;
+    m_contexto.NomeUsuario = QStringLiteral("BENCH");
+    m_contexto.LoginFabricante = true;
+}
+
+double AmbienteBenchmark::SegundosDesde(std::chrono::steady_clock::time_point inicio)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -101,6 +102,11 @@ public:
     QSqlDatabase Conexao() const;
     // Boxes shown so far (each one is a failure).
     int Caixas() const { return m_dialogos.Caixas(); }
+    // The context as the maker's login leaves it: the benchmark's database as the main one, user 1
+    // "BENCH", every right (after PreparaBanco or PreparaBancoAtualizado).
+    void EntraComoFabricante();
+    // Wall seconds since inicio, for the cases that time their own part of an iteration.
+    static double SegundosDesde(std::chrono::steady_clock::time_point inicio);
 
 private:
     bool Executa(const QString& sql, QString* erro);

@@ -199,11 +199,6 @@ void ImprimePerfil(const char* caso, const ProgressoCronometrado& progresso, qin
 // kPassoAnterior, or the shared one at the last step.
 enum class Origem { Vazio, Anterior, NoFim };
 
-double Segundos(std::chrono::steady_clock::time_point inicio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-}
-
 // One upgrade per iteration on fresh connections. With aquecida, the engine has run once on them
 // before the timed call, so the server's caches of the session are warm and what is left is the
 // engine's own work. A run on its own pair drops it afterwards.
@@ -251,7 +246,7 @@ void Roda(benchmark::State& state, const char* caso, Origem origem, int ultimoPa
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         ok = Atualiza(*motor, ultimoPasso, &erro);
-        const double segundos = Segundos(inicio);
+        const double segundos = AmbienteBenchmark::SegundosDesde(inicio);
         state.PauseTiming();
 
         if (PassosNoPerfil() > 0) {

@@ -91,11 +91,6 @@ bool PreparaModelos(QString* erro)
     return true;
 }
 
-double Segundos(std::chrono::steady_clock::time_point inicio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-}
-
 // Where a run starts: the schema without keys (counter 0), the keyed pair with the counter at 0
 // (every step finds its key), or the keyed pair at the last step.
 enum class Origem { SemChaves, ChaveadoDoInicio, NoFim };
@@ -127,7 +122,7 @@ void Roda(benchmark::State& state, Origem origem, bool aquecida = false)
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         ok = Executa([&] { motor->AtualizaChaves(); }, QStringLiteral("AtualizaChaves"), &erro);
-        const double segundos = Segundos(inicio);
+        const double segundos = AmbienteBenchmark::SegundosDesde(inicio);
         state.PauseTiming();
 
         if (ok && (g_ambiente->Caixas() != caixas || Contador(*motor) != BancoDados::kUltimaChave)) {

@@ -76,11 +76,7 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
     RegistraSubsistemas(ambiente.Contexto());
     if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
         return false;
-    ContextoSistema& ctx = ambiente.Contexto();
-    ctx.DBPrincipal = &ambiente.Db();
-    ctx.IdUsuario = 1;
-    ctx.NomeUsuario = QStringLiteral("BENCH");
-    ctx.LoginFabricante = true;
+    ambiente.EntraComoFabricante();
     // the order list's query: number, customer, drawing, dates, newest first
     const auto id = ambiente.Db().ConsultaValor(
         QStringLiteral("INSERT INTO tb_consulta (Id_Lista, DS_Consulta, Consulta, Inativa) VALUES (?, ?, ?, 0) "
@@ -94,11 +90,6 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
     }
     g_consulta = id.Valor().toInt();
     return true;
-}
-
-double Segundos(std::chrono::steady_clock::time_point inicio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
 void VerificaCaixas(benchmark::State& state)
@@ -118,7 +109,7 @@ void BM_ListaOSPrimeirasLinhas(benchmark::State& state)
         lista.Grade()->Abre(FrmOSListar::kLista, g_consulta);
         lista.Grade()->Atualiza();
         QApplication::processEvents();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (!lista.Grade()->Modelo() || lista.Grade()->Modelo()->rowCount() == 0) {
             state.SkipWithError("a lista não trouxe linhas");
             break;
@@ -137,7 +128,7 @@ void BM_AbreEditorOS(benchmark::State& state)
         auto frm = std::make_unique<FrmOS>(ctx);
         frm->show();
         QApplication::processEvents();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (frm->Cadastro().Codigo().isEmpty()) {
             state.SkipWithError("o editor não mostrou uma O.S.");
             break;
@@ -163,7 +154,7 @@ void BM_MoveEditorOS(benchmark::State& state)
         const QString antes = frm.Cadastro().Codigo();
         const auto inicio = std::chrono::steady_clock::now();
         frm.Cadastro().Form_KeyDown(n++ % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::NoModifier);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (frm.Cadastro().Codigo() == antes) {
             state.SkipWithError("o editor não mudou de O.S.");
             break;
@@ -183,7 +174,7 @@ void BM_FiltroOS5000(benchmark::State& state)
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         filtro.CmdFiltrar_Click();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (!lista || lista->topLevelItemCount() != frmFiltroOs::kLimite) {
             state.SkipWithError("a busca não trouxe 5.000 O.S.");
             break;
@@ -204,7 +195,7 @@ void BM_MontaList2000Posicoes(benchmark::State& state)
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         frm.MontaList(QString::number(kGrande));
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         int nos = 0;
         for (QTreeWidgetItemIterator it(arvore); *it; ++it)
             ++nos;

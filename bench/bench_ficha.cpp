@@ -49,17 +49,8 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
     RegistraSheets(ambiente.Contexto());
     if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
         return false;
-    ContextoSistema& ctx = ambiente.Contexto();
-    ctx.DBPrincipal = &ambiente.Db();
-    ctx.IdUsuario = 1;
-    ctx.NomeUsuario = QStringLiteral("BENCH");
-    ctx.LoginFabricante = true;
+    ambiente.EntraComoFabricante();
     return true;
-}
-
-double Segundos(std::chrono::steady_clock::time_point inicio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
 void BM_AbreFicha(benchmark::State& state)
@@ -70,7 +61,7 @@ void BM_AbreFicha(benchmark::State& state)
         const auto inicio = std::chrono::steady_clock::now();
         auto frm = std::make_unique<FrmFicha>(ctx);
         frm->show();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (frm->Cadastro().Codigo() != QString::number(kAlvo)) {
             state.SkipWithError("a ficha não foi aberta");
             break;
@@ -97,7 +88,7 @@ void BM_TotalGeral(benchmark::State& state)
             frm.SomaIN();
         }
         frm.TotalGeral();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
     }
     if (g_ambiente->Caixas() > 0)
         state.SkipWithError("o formulário mostrou mensagens");
@@ -126,7 +117,7 @@ void BM_SalvaCabecalho(benchmark::State& state)
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         const bool gravou = frm.Cadastro().Adiciona();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         erros += !gravou || frm.Cadastro().Modo() != 0;
     }
     state.counters["erros"] = erros;
@@ -140,7 +131,7 @@ void BM_DuplicaFicha(benchmark::State& state)
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         const qint32 nova = ModuloProjeto::DuplicaFicha(kAlvo, 0);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         g_ambiente->Sql(
             QStringLiteral("DELETE FROM caditemorc WHERE nrorc = %1; DELETE FROM cadficha WHERE nrorc = %1").arg(nova));
         if (nova <= kFichas) {

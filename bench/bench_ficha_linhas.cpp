@@ -84,17 +84,8 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
     RegistraSheets(ambiente.Contexto());
     if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
         return false;
-    ContextoSistema& ctx = ambiente.Contexto();
-    ctx.DBPrincipal = &ambiente.Db();
-    ctx.IdUsuario = 1;
-    ctx.NomeUsuario = QStringLiteral("BENCH");
-    ctx.LoginFabricante = true;
+    ambiente.EntraComoFabricante();
     return true;
-}
-
-double Segundos(std::chrono::steady_clock::time_point inicio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
 std::unique_ptr<FrmFicha> Editor()
@@ -112,7 +103,7 @@ void BM_MostraLinhas(benchmark::State& state)
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         linhas.AtualizaTodas();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
     }
     if (linhas.Modelo(LinhasFicha::PT)->rowCount() != 60 || linhas.Painel(LinhasFicha::PT)->AutoItem() == 0)
         state.SkipWithError("as operações não foram mostradas");
@@ -132,7 +123,7 @@ void BM_SalvaLinhaPeloPainel(benchmark::State& state)
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         painel->Salvar();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
     }
     if (g_ambiente->Caixas() > 0)
         state.SkipWithError("o formulário mostrou mensagens");
@@ -148,7 +139,7 @@ void BM_SeqUpDn(benchmark::State& state)
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         linhas.SeqUpDn(sobe);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         sobe = !sobe;
     }
     if (g_ambiente->Caixas() > 0)
@@ -167,13 +158,17 @@ void BM_Exclui50Operacoes(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         // 50 operations of their own, each with a tied material and a link.
-        g_ambiente->Sql(QStringLiteral(
-            "WITH p AS (INSERT INTO caditemorc (nrorc, tipo, par1, par7, par10) SELECT %1, 'PT', 'P1', 1, 1000 + g"
-            " FROM generate_series(1, 50) g RETURNING auto),"
-            " m AS (INSERT INTO caditemorc (nrorc, tipo, par1, par7, autoitempt) SELECT %1, 'MP', 'M2', 1, auto FROM p"
-            " RETURNING auto, autoitempt)"
-            " INSERT INTO caditemorc (nrorc, tipo, par1, codfor, autoitempt) SELECT %1, 'LK', 'FT', auto, autoitempt"
-            " FROM m").arg(kAlvo));
+        g_ambiente->Sql(
+            QStringLiteral(
+                "WITH p AS (INSERT INTO caditemorc (nrorc, tipo, par1, par7, par10) SELECT %1, 'PT', 'P1', 1, 1000 + g"
+                " FROM generate_series(1, 50) g RETURNING auto),"
+                " m AS (INSERT INTO caditemorc (nrorc, tipo, par1, par7, autoitempt) SELECT %1, 'MP', 'M2', 1, auto "
+                "FROM p"
+                " RETURNING auto, autoitempt)"
+                " INSERT INTO caditemorc (nrorc, tipo, par1, codfor, autoitempt) SELECT %1, 'LK', 'FT', auto, "
+                "autoitempt"
+                " FROM m")
+                .arg(kAlvo));
         linhas.AtualizaPosto();
         QTableView* g = linhas.Grade(LinhasFicha::PT);
         ModeloLinhas* m = linhas.Modelo(LinhasFicha::PT);
@@ -185,10 +180,11 @@ void BM_Exclui50Operacoes(benchmark::State& state)
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         linhas.ExcluiLinhas(LinhasFicha::PT);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         state.PauseTiming();
         g_ambiente->Sql(QStringLiteral("DELETE FROM caditemorc WHERE nrorc = %1 AND tipo = 'MP' AND par1 = 'M2'"
-                                       " AND autoitempt IS NULL").arg(kAlvo));
+                                       " AND autoitempt IS NULL")
+                            .arg(kAlvo));
         state.ResumeTiming();
         if (m->rowCount() != 60) {
             state.SkipWithError("as operações não foram excluídas");

@@ -71,11 +71,6 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
     return true;
 }
 
-double Segundos(std::chrono::steady_clock::time_point inicio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-}
-
 // Answers every input box with one value (F7's value), every other box with the default.
 class DialogosValor : public Dialogos {
 public:
@@ -106,7 +101,7 @@ void BM_AbreOrcamento500Linhas(benchmark::State& state)
         const auto inicio = std::chrono::steady_clock::now();
         auto frm = std::make_unique<FrmCadOrcTez>(ctx);
         frm->show();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (frm->ModeloItens()->rowCount() != 500) {
             state.SkipWithError("o orçamento não foi aberto com suas linhas");
             break;
@@ -134,7 +129,7 @@ void BM_F7VlrVenda500Linhas(benchmark::State& state)
         const auto inicio = std::chrono::steady_clock::now();
         frm.InformaValor(coluna);
         frm.AtualizaGrid(true);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
     }
     ctx.dialogos = antes;
     if (respostas.caixas > 0)
@@ -158,7 +153,7 @@ void BM_SalvaCabecalhoComTransicao(benchmark::State& state)
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         const bool gravou = frm->Cadastro().Adiciona();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         erros += !gravou || frm->Cadastro().Modo() != 0;
     }
     state.counters["erros"] = erros;
@@ -204,7 +199,7 @@ void BM_RevisaoDuplicata(benchmark::State& state)
         const auto inicio = std::chrono::steady_clock::now();
         const qint32 novo = duplica ? ModuloOrcamento::DuplicaOrcamento(1)
                                     : ModuloOrcamento::GeraRevisaoOrcTez(1, 1, QStringLiteral("bench"), 1);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (novo == 0) {
             state.SkipWithError("nada copiado");
             break;
@@ -246,7 +241,7 @@ void BM_SalvaPdf500Linhas(benchmark::State& state)
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         frm->OrcamentoCrystal(2, 1);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (!QFile::exists(arquivo)) {
             state.SkipWithError("o PDF não foi gravado");
             break;
@@ -281,7 +276,7 @@ void BM_PedidoDoOrcamento500Linhas(benchmark::State& state)
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         const qint32 nr = ModuloOrcamento::CriaPedidoOrcamento(1);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (nr == 0) {
             state.SkipWithError("nenhum pedido");
             break;

@@ -72,17 +72,8 @@ bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
     RegistraSubsistemas(ambiente.Contexto());
     if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
         return false;
-    ContextoSistema& ctx = ambiente.Contexto();
-    ctx.DBPrincipal = &ambiente.Db();
-    ctx.IdUsuario = 1;
-    ctx.NomeUsuario = QStringLiteral("BENCH");
-    ctx.LoginFabricante = true;
+    ambiente.EntraComoFabricante();
     return true;
-}
-
-double Segundos(std::chrono::steady_clock::time_point inicio)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
 void BM_AbreOS(benchmark::State& state)
@@ -95,7 +86,7 @@ void BM_AbreOS(benchmark::State& state)
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         frm->AbreOS(QString::number(kOS));
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (frm->OSCarregada() != QString::number(kOS)
             || frm->findChild<QTreeWidget*>("Tv1")->topLevelItemCount() != 1) {
             state.SkipWithError("a O.S. não foi aberta");
@@ -118,7 +109,7 @@ void BM_SelecionaPosicao(benchmark::State& state)
         const qint32 pos = 300040 + (k++ * 37) % 1960;
         const auto inicio = std::chrono::steady_clock::now();
         frm.MontaItem(pos);
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (frm.findChild<QLineEdit*>("Text_5")->text() != QStringLiteral("PECA %1").arg(pos - 300000)) {
             state.SkipWithError("a posição não foi carregada");
             break;
@@ -145,7 +136,7 @@ void BM_SalvaPosicao(benchmark::State& state)
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         adi->click();
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         erros += frm.EditandoPosicao();
     }
     state.counters["erros"] = erros;
@@ -172,7 +163,7 @@ void BM_ExcluiSubArvore(benchmark::State& state)
         const auto inicio = std::chrono::steady_clock::now();
         const bool ok = frm.DeletaPosicao(kOS, 900000);
         frm.MontaList(QString::number(kOS));
-        state.SetIterationTime(Segundos(inicio));
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (!ok || frm.No(900000)) {
             state.SkipWithError("o ramo não foi excluído");
             break;
