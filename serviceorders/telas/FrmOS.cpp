@@ -1,4 +1,5 @@
 #include "serviceorders/telas/FrmOS.h"
+#include "serviceorders/telas/IconePosicao.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
@@ -10,8 +11,8 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
-#include "core/dados/GuardaTransacao.h"
 #include "core/dados/DBFuncCol.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/AbreFormulario.h"
@@ -40,8 +41,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -73,30 +72,6 @@ QDate DataDe(const QString& texto)
     if (t.isEmpty() || !RuntimeVB::IsDate(t))
         return QDate();
     return RuntimeVB::CDate(t).date();
-}
-
-// The tree's eight pictures: a top or a child position, with an outside treatment, with material
-// of the customer.
-QIcon IconePosicao(int indice)
-{
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    const int i = indice - 1;
-    const bool filho = i & 1, tratamento = i & 2, cliente = i & 4;
-    g.setPen(QColor(60, 60, 60));
-    g.setBrush(filho ? QColor(150, 190, 235) : QColor(40, 100, 180));
-    g.drawRect(filho ? QRect(3, 3, 10, 10) : QRect(1, 1, 13, 13));
-    if (tratamento) {
-        g.setBrush(QColor(230, 140, 30));
-        g.drawEllipse(QRect(9, 0, 6, 6));
-    }
-    if (cliente) {
-        g.setBrush(QColor(40, 160, 60));
-        g.drawEllipse(QRect(0, 9, 6, 6));
-    }
-    return QIcon(p);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // loading of a position and of a sequence into the boxes. Saving is FrmPosGravacao.cpp; deleting,
 // the keys and the checks made when a box is left are FrmPosExclusao.cpp.
 #include "serviceorders/telas/FrmPos.h"
+#include "serviceorders/telas/IconePosicao.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
@@ -32,8 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -88,30 +87,6 @@ const CampoPosicao kCamposSequencia[] = {
     {28, "Trabalho",      "Trabalho:",   ""},
 };
 // clang-format on
-
-// The tree's eight pictures: a top or a child position, with an outside treatment, with the
-// customer's material.
-QIcon IconeNoPosicao(int indice)
-{
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    const int i = indice - 1;
-    const bool filho = i & 1, tratamento = i & 2, cliente = i & 4;
-    g.setPen(QColor(60, 60, 60));
-    g.setBrush(filho ? QColor(150, 190, 235) : QColor(40, 100, 180));
-    g.drawRect(filho ? QRect(3, 3, 10, 10) : QRect(1, 1, 13, 13));
-    if (tratamento) {
-        g.setBrush(QColor(230, 140, 30));
-        g.drawEllipse(QRect(9, 0, 6, 6));
-    }
-    if (cliente) {
-        g.setBrush(QColor(40, 160, 60));
-        g.drawEllipse(QRect(0, 9, 6, 6));
-    }
-    return QIcon(p);
-}
 
 QPushButton* Botao(const QString& texto, const char* nome, QWidget* pai)
 {
@@ -982,7 +957,7 @@ QString FrmPos::TextoNo(const QVariant& hierarquia, const QVariant& descricao, c
 void FrmPos::DefineImagem(QTreeWidgetItem* no, int imagem)
 {
     no->setData(0, kPapelImagem, imagem);
-    no->setIcon(0, IconeNoPosicao(imagem));
+    no->setIcon(0, IconePosicao(imagem));
 }
 
 QTreeWidgetItem* FrmPos::NoSelecionado() const
