@@ -6,6 +6,7 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/TiposDados.h"
+#include "serviceorders/telas/FrmCopia.h"
 #include "serviceorders/telas/FrmLisOS.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/FrmOSListar.h"
@@ -46,6 +47,7 @@ void RegistraServiceorders(ContextoSistema& ctx)
     Registra<frmFiltroOs>(ctx, "frmFiltroOs");
     Registra<FrmOSListar>(ctx, "FrmOSListar");
     Registra<FrmLisOS>(ctx, "FrmLisOS");
+    Registra<FrmCopia>(ctx, "FrmCopia");
     // the positions editor checks its own right when it opens, whoever opens it
     if (!ctx.Formularios->Registrado(QStringLiteral("FrmPos")))
         ctx.Formularios->Registra(QStringLiteral("FrmPos"), [](ContextoSistema& c) -> QWidget* {

@@ -43,3 +43,12 @@ public:
     virtual qint32 CriaProjetoPeloProduto(const QString& Desenho, qint32 Cliente, double Quantidade, double Valor,
                                           qint32 Empresa) = 0;
 };
+
+// The service orders whose steps were cut in the latest run of a CNC program of the nesting
+// program (the integration subsystem): their numbers separated by commas, empty when none.
+class ProgramaCNCOS {
+public:
+    virtual ~ProgramaCNCOS() = default;
+    static QString Funcao() { return QStringLiteral("A consulta das O.S. de um programa CNC (RetornaOSProgramaCNC)"); }
+    virtual QString RetornaOSProgramaCNC(const QString& ProgramaCNC) = 0;
+};

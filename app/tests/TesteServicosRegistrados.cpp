@@ -93,6 +93,7 @@ std::vector<Interface> Declaradas()
         De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),
         De<AproveitamentoChapa>("serviceorders", Quem::NaoCriado, "integration"),
         De<ProjetoPeloProduto>("serviceorders", Quem::NaoCriado, "projects"),
+        De<ProgramaCNCOS>("serviceorders", Quem::NaoCriado, "integration"),
         De<RelatoriosProducao>("scheduling", Quem::NaoCriado, "reports"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
         De<ProdutoAcabadoOrcamento>("commercial", Quem::NaoCriado, "projects"),

@@ -14,10 +14,11 @@ struct Vinculo {
     const char* chave;
 };
 // The mass update of a group branch changes what the group register governs; an order item's
-// invoice links belong to the internal orders.
+// invoice links belong to the internal orders; the matrix copy, the mass change and its request list
+// are opened from the order copy.
 constexpr Vinculo kSemMenu[] = {
-    {"FrmAtuValorCadGrupoH", "MnuGrupo"},
-    {"FrmNFEItem", "MnPedInt"},
+    {"FrmAtuValorCadGrupoH", "MnuGrupo"}, {"FrmNFEItem", "MnPedInt"},       {"FrmCopOS", "MnCopiaOS"},
+    {"FrmAltPed", "MnCopiaOS"},           {"FrmAltPedFiltro", "MnCopiaOS"},
 };
 } // namespace
 

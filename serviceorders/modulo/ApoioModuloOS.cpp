@@ -43,4 +43,32 @@ void Mensagem(const QString& texto, Dialogos::Icone icone)
     ctx.dialogos->Mensagem(texto, icone, ctx.TituloPrograma);
 }
 
+QStringList ColunasCopiadas(const QString& tabela)
+{
+    const auto r = Banco()
+                       .ConsultaArray(QStringLiteral("SELECT attname::text FROM pg_attribute"
+                                                     " WHERE attrelid = to_regclass(?) AND attnum > 0"
+                                                     " AND NOT attisdropped AND attidentity = '' AND attgenerated = ''"
+                                                     " AND attname <> 'auto' ORDER BY attnum"),
+                                      {tabela})
+                       .ValorOuLanca();
+    QStringList colunas;
+    if (!r.isEmpty())
+        for (const QVariant& v : r[0])
+            colunas << v.toString();
+    return colunas;
+}
+
+QString InsertCopia(const QString& tabela, const QHash<QString, QString>& troca)
+{
+    QStringList destino, origem;
+    for (const QString& c : ColunasCopiadas(tabela)) {
+        const QString nome = QLatin1Char('"') + c + QLatin1Char('"');
+        destino << nome;
+        origem << troca.value(c, QStringLiteral("s.") + nome);
+    }
+    return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + destino.join(QStringLiteral(", "))
+        + QStringLiteral(") SELECT ") + origem.join(QStringLiteral(", "));
+}
+
 } // namespace ModuloOS::Apoio

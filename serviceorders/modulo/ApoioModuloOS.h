@@ -1,7 +1,9 @@
 #pragma once
 #include "core/base/Dialogos.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class ContextoSistema;
@@ -22,5 +24,10 @@ QVariant Valor(const QString& sql, const QVariantList& valores = {});
 bool Executa(const QString& sql, const QVariantList& valores = {});
 // A message box titled with the program's title.
 void Mensagem(const QString& texto, Dialogos::Icone icone);
+// The columns of a table that a copy of its rows writes: all but the key and the computed ones.
+QStringList ColunasCopiadas(const QString& tabela);
+// "INSERT INTO t (c1, c2) SELECT e1, e2": each column from the source alias "s", unless troca gives
+// its expression (keyed by the lower-case name).
+QString InsertCopia(const QString& tabela, const QHash<QString, QString>& troca);
 
 } // namespace ModuloOS::Apoio

@@ -4,6 +4,7 @@
 // rows are written, a column that the copy resets anyway carries the source row's key, which
 // gives the map from source to copy in the insert's RETURNING: Posicao for positions, AutoAgru
 // for sequences, Programa for material lines.
+#include "serviceorders/modulo/ModuloOSCopia.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
@@ -19,49 +20,17 @@
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
-#include "serviceorders/modulo/ModuloOSCopia.h"
 
 #include <QGuiApplication>
-#include <QWidget>
 #include <QHash>
 #include <QStringList>
+#include <QWidget>
 
 namespace ModuloOS {
 
 using namespace Apoio;
 
 namespace {
-
-// The columns of a table that a copy writes: all but the key and the computed ones.
-QStringList ColunasCopiadas(const QString& tabela)
-{
-    const auto r = Banco()
-                       .ConsultaArray(QStringLiteral("SELECT attname::text FROM pg_attribute"
-                                                     " WHERE attrelid = to_regclass(?) AND attnum > 0"
-                                                     " AND NOT attisdropped AND attidentity = '' AND attgenerated = ''"
-                                                     " AND attname <> 'auto' ORDER BY attnum"),
-                                      {tabela})
-                       .ValorOuLanca();
-    QStringList colunas;
-    if (!r.isEmpty())
-        for (const QVariant& v : r[0])
-            colunas << v.toString();
-    return colunas;
-}
-
-// "INSERT INTO t (c1, c2) SELECT e1, e2": each column from the source alias, unless Troca gives
-// its expression (keyed by the lower-case name).
-QString InsertCopia(const QString& tabela, const QHash<QString, QString>& troca)
-{
-    QStringList destino, origem;
-    for (const QString& c : ColunasCopiadas(tabela)) {
-        const QString nome = QLatin1Char('"') + c + QLatin1Char('"');
-        destino << nome;
-        origem << troca.value(c, QStringLiteral("s.") + nome);
-    }
-    return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + destino.join(QStringLiteral(", "))
-        + QStringLiteral(") SELECT ") + origem.join(QStringLiteral(", "));
-}
 
 QString ArrayInteiros(const QVector<qint32>& v)
 {
@@ -142,12 +111,12 @@ MapaPosicoes InserePosicoes(const QVector<Fonte>& fontes, qint32 NrServ, qint32 
         quants << f.Quant;
         unitarias << f.QtdUnit;
     }
-    const auto r = db.ConsultaArray(InsertCopia(QStringLiteral("cadpos"), troca)
-                                        + QStringLiteral(" FROM cadpos s JOIN unnest(?::int[], ?::float8[], ?::float8[])"
-                                                         " WITH ORDINALITY AS m(origem, quant, qtdunit, ordem)"
-                                                         " ON m.origem = s.auto ORDER BY m.ordem RETURNING auto, posicao"),
-                                    {Contexto().NomeUsuario, ArrayInteiros(autos), ArrayReais(quants),
-                                     ArrayReais(unitarias)})
+    const auto r = db.ConsultaArray(
+                         InsertCopia(QStringLiteral("cadpos"), troca)
+                             + QStringLiteral(" FROM cadpos s JOIN unnest(?::int[], ?::float8[], ?::float8[])"
+                                              " WITH ORDINALITY AS m(origem, quant, qtdunit, ordem)"
+                                              " ON m.origem = s.auto ORDER BY m.ordem RETURNING auto, posicao"),
+                         {Contexto().NomeUsuario, ArrayInteiros(autos), ArrayReais(quants), ArrayReais(unitarias)})
                        .ValorOuLanca();
     QHash<qint32, qint32> copia;
     if (!r.isEmpty())
@@ -177,11 +146,12 @@ void CopiaDimensoes(const MapaPosicoes& mapa)
     if (mapa.isEmpty())
         return;
     Banco()
-        .ExecutaInstrucao(InsertCopia(QStringLiteral("cadposdim"), {{QStringLiteral("autopos"), QStringLiteral("m.copia")}})
-                              + QStringLiteral(" FROM cadposdim s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
-                                               " AS m(origem, copia, ordem) ON m.origem = s.autopos"
-                                               " ORDER BY m.ordem, s.item, s.auto"),
-                          {ArrayInteiros(Origens(mapa)), ArrayInteiros(Copias(mapa))})
+        .ExecutaInstrucao(
+            InsertCopia(QStringLiteral("cadposdim"), {{QStringLiteral("autopos"), QStringLiteral("m.copia")}})
+                + QStringLiteral(" FROM cadposdim s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
+                                 " AS m(origem, copia, ordem) ON m.origem = s.autopos"
+                                 " ORDER BY m.ordem, s.item, s.auto"),
+            {ArrayInteiros(Origens(mapa)), ArrayInteiros(Copias(mapa))})
         .ValorOuLanca();
 }
 
@@ -192,13 +162,15 @@ void CopiaItens(const MapaPosicoes& mapa)
     DBFunc& db = Banco();
     const QString origens = ArrayInteiros(Origens(mapa)), copias = ArrayInteiros(Copias(mapa));
     // Programa holds the source line's key until the position's own line is found
-    db.ExecutaInstrucao(InsertCopia(QStringLiteral("cadositem"), {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
-                                                                  {QStringLiteral("programa"), QStringLiteral("s.auto")},
-                                                                  {QStringLiteral("quantbaixada"), QStringLiteral("0")},
-                                                                  {QStringLiteral("autopos"), QStringLiteral("m.copia")}})
-                            + QStringLiteral(" FROM cadositem s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
-                                             " AS m(origem, copia, ordem) ON m.origem = s.autopos ORDER BY m.ordem, s.auto"),
-                        {origens, copias})
+    db.ExecutaInstrucao(
+          InsertCopia(QStringLiteral("cadositem"),
+                      {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
+                       {QStringLiteral("programa"), QStringLiteral("s.auto")},
+                       {QStringLiteral("quantbaixada"), QStringLiteral("0")},
+                       {QStringLiteral("autopos"), QStringLiteral("m.copia")}})
+              + QStringLiteral(" FROM cadositem s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
+                               " AS m(origem, copia, ordem) ON m.origem = s.autopos ORDER BY m.ordem, s.auto"),
+          {origens, copias})
         .ValorOuLanca();
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos c SET autoositem = i.auto"
                                        " FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
@@ -217,8 +189,8 @@ void AtualizaStatusCopias(const QVector<qint32>& sequencias, bool PorQuantidade)
 {
     if (sequencias.isEmpty())
         return;
-    const QString padrao =
-        !PorQuantidade && Ligado(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB") : QStringLiteral("BL");
+    const QString padrao = !PorQuantidade && Ligado(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB")
+                                                                                      : QStringLiteral("BL");
     const QString produziu = QStringLiteral("EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = %1"
                                             " AND e.executando IS DISTINCT FROM 1 AND e.quant > 0)");
     Banco()
@@ -263,7 +235,8 @@ void Script1499(qint32 NrServDestino, qint32 NrServOrigem, const QVector<QPair<q
         for (rst->MoveFirst(); !rst->Eof() && rst->Value(QStringLiteral("auto")).toInt() != origem;)
             rst->MoveNext();
         clsScript s(&ctx);
-        s.Add(std::make_shared<ColecaoVB>(QVariantList{NrServDestino, NrServOrigem, copia, origem}), QStringLiteral("Col"));
+        s.Add(std::make_shared<ColecaoVB>(QVariantList{NrServDestino, NrServOrigem, copia, origem}),
+              QStringLiteral("Col"));
         s.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
         s.Add(std::make_shared<ObjetoRecordsetVB>(rst), QStringLiteral("RstOri"));
         s.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
@@ -280,17 +253,19 @@ void CopiaSequencias(const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrSer
     DBFunc& db = Banco();
     const QDate hoje = Contexto().relogio->Hoje();
     const auto r =
-        db.ConsultaArray(InsertCopia(QStringLiteral("cadseq"), {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
-                                                                {QStringLiteral("apont2"), QStringLiteral("''")},
-                                                                {QStringLiteral("concluido"), QStringLiteral("0")},
-                                                                {QStringLiteral("autoagru"), QStringLiteral("s.auto")},
-                                                                {QStringLiteral("nrserv"), QString::number(NrServDestino)},
-                                                                {QStringLiteral("qtdapontada"), QStringLiteral("0")},
-                                                                {QStringLiteral("posicao"), QStringLiteral("m.copia")}})
-                             + QStringLiteral(" FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
-                                              " JOIN unnest(?::int[], ?::int[]) AS m(origem, copia) ON m.origem = s.posicao"
-                                              " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, autoagru"),
-                         {QDateTime(hoje, QTime(0, 0)), ArrayInteiros(Origens(mapa)), ArrayInteiros(Copias(mapa))})
+        db.ConsultaArray(
+              InsertCopia(QStringLiteral("cadseq"),
+                          {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
+                           {QStringLiteral("apont2"), QStringLiteral("''")},
+                           {QStringLiteral("concluido"), QStringLiteral("0")},
+                           {QStringLiteral("autoagru"), QStringLiteral("s.auto")},
+                           {QStringLiteral("nrserv"), QString::number(NrServDestino)},
+                           {QStringLiteral("qtdapontada"), QStringLiteral("0")},
+                           {QStringLiteral("posicao"), QStringLiteral("m.copia")}})
+                  + QStringLiteral(" FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                                   " JOIN unnest(?::int[], ?::int[]) AS m(origem, copia) ON m.origem = s.posicao"
+                                   " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, autoagru"),
+              {QDateTime(hoje, QTime(0, 0)), ArrayInteiros(Origens(mapa)), ArrayInteiros(Copias(mapa))})
             .ValorOuLanca();
     if (r.isEmpty() || r[0].isEmpty())
         return;
@@ -382,9 +357,10 @@ bool CopiaPosicoesOS(qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantida
     CopiaSequencias(mapa, NrServOrigem, NrServDestino);
 
     MontaHierarquiaPosicao(NrServDestino);
-    const QVariant topo = db.ConsultaValor(QStringLiteral("SELECT auto FROM cadpos WHERE nrserv = ?"
-                                                          " AND coalesce(pai, 0) = 0 ORDER BY hierarquia, auto LIMIT 1"),
-                                           {NrServDestino})
+    const QVariant topo = db.ConsultaValor(
+                                QStringLiteral("SELECT auto FROM cadpos WHERE nrserv = ?"
+                                               " AND coalesce(pai, 0) = 0 ORDER BY hierarquia, auto LIMIT 1"),
+                                {NrServDestino})
                               .ValorOuLanca();
     if (!topo.isNull())
         AtualizaQuantidadePosicao(topo.toInt());
@@ -397,7 +373,8 @@ bool CopiaPosicoesOS(qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantida
 void CopiaRamoPosicao(qint32 Posicao, qint32 Pai, qint32 NrServDestino, double Quantidade, bool SomentePosicao)
 {
     DBFunc& db = Banco();
-    const auto fonte = db.ConsultaArray(QStringLiteral("SELECT nrserv, hierarquia FROM cadpos WHERE auto = ?"), {Posicao})
+    const auto fonte = db.ConsultaArray(QStringLiteral("SELECT nrserv, hierarquia FROM cadpos WHERE auto = ?"),
+                                        {Posicao})
                            .ValorOuLanca();
     if (fonte.isEmpty() || fonte[0].isEmpty())
         return;
@@ -468,11 +445,11 @@ void MovePosSeq(qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
         const qint32 destino = NrServDestino ? NrServDestino : origem;
         const QVariant hierarquia = pos[2][0];
         auto quantDe = [&db](qint32 pai) {
-            return pai == 0 ? 0.0
-                            : db.ConsultaValor(QStringLiteral("SELECT coalesce(quant, 0) FROM cadpos WHERE auto = ?"),
-                                               {pai})
-                                  .ValorOuLanca()
-                                  .toDouble();
+            return pai == 0
+                ? 0.0
+                : db.ConsultaValor(QStringLiteral("SELECT coalesce(quant, 0) FROM cadpos WHERE auto = ?"), {pai})
+                      .ValorOuLanca()
+                      .toDouble();
         };
         const bool apontada =
             db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadexe e JOIN cadseq s ON s.auto = e.programa"
@@ -498,10 +475,11 @@ void MovePosSeq(qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
                                     + QLatin1Char(')'),
                                 QVariantList{destino} + chaves)
                 .ValorOuLanca();
-            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET nrserv = ?, pai = CASE WHEN auto = ? THEN ? ELSE pai END"
-                                               " WHERE auto IN (")
-                                    + ramo + QLatin1Char(')'),
-                                QVariantList{destino, Posicao, NovoPai} + chaves)
+            db.ExecutaInstrucao(
+                  QStringLiteral("UPDATE cadpos SET nrserv = ?, pai = CASE WHEN auto = ? THEN ? ELSE pai END"
+                                 " WHERE auto IN (")
+                      + ramo + QLatin1Char(')'),
+                  QVariantList{destino, Posicao, NovoPai} + chaves)
                 .ValorOuLanca();
         }
         MontaHierarquiaPosicao(destino);
@@ -519,13 +497,14 @@ void CalculaQuantChapa(qint32 Posicao, bool Mostra)
 {
     DBFunc& db = Banco();
     const auto r =
-        db.ConsultaArray(QStringLiteral("SELECT p.chapaw, p.chapah, p.largura, p.comprimento, coalesce(p.quant, 0),"
-                                        " p.hierarquia, p.nrserv"
-                                        " FROM cadpos p JOIN cadpro m ON m.codigo = p.mp"
-                                        " WHERE p.auto = ? AND m.tipoproduto = 1 AND coalesce(m.formato, 0) = 0"
-                                        " AND upper(trim(m.unidade)) IN ('PC', 'PÇ', 'PCS', 'PÇS', 'UN', 'UNI')"
-                                        " AND p.chapaw >= 1 AND p.chapah >= 1 AND p.largura >= 1 AND p.comprimento >= 1"),
-                         {Posicao})
+        db.ConsultaArray(
+              QStringLiteral("SELECT p.chapaw, p.chapah, p.largura, p.comprimento, coalesce(p.quant, 0),"
+                             " p.hierarquia, p.nrserv"
+                             " FROM cadpos p JOIN cadpro m ON m.codigo = p.mp"
+                             " WHERE p.auto = ? AND m.tipoproduto = 1 AND coalesce(m.formato, 0) = 0"
+                             " AND upper(trim(m.unidade)) IN ('PC', 'PÇ', 'PCS', 'PÇS', 'UN', 'UNI')"
+                             " AND p.chapaw >= 1 AND p.chapah >= 1 AND p.largura >= 1 AND p.comprimento >= 1"),
+              {Posicao})
             .ValorOuLanca();
     if (r.isEmpty() || r[0].isEmpty())
         return;
@@ -544,7 +523,8 @@ void CalculaQuantChapa(qint32 Posicao, bool Mostra)
     if (pecas <= 0) {
         pecas = 1;
         if (Mostra)
-            Mensagem(QStringLiteral("A posição ") + r[5][0].toString() + QStringLiteral(" da O.S. ") + r[6][0].toString()
+            Mensagem(QStringLiteral("A posição ") + r[5][0].toString() + QStringLiteral(" da O.S. ")
+                         + r[6][0].toString()
                          + QStringLiteral(" está com dimensões de chapa inferior em relação as peças.\r\n"
                                           "É necessário alterar estes valores para corrigir o aproveitamento."),
                      Dialogos::Icone::Informacao);
@@ -624,11 +604,12 @@ void CopiaAgrupamentosOS(qint32 NrServOrigem, const MapaPosicoes& Mapa)
         const qint32 nova = RetornaSequenciaCopiada(chave, Mapa);
         if (!nova)
             continue;
-        db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq n SET autoagru = ?"
-                                           " FROM cadseq s JOIN unnest(?::int[], ?::int[]) AS m(origem, copia)"
-                                           "   ON m.origem = s.posicao"
-                                           " WHERE s.autoagru = ? AND n.posicao = m.copia AND n.sequencia = s.sequencia"),
-                            {nova, ArrayInteiros(Origens(Mapa)), ArrayInteiros(Copias(Mapa)), chave})
+        db.ExecutaInstrucao(
+              QStringLiteral("UPDATE cadseq n SET autoagru = ?"
+                             " FROM cadseq s JOIN unnest(?::int[], ?::int[]) AS m(origem, copia)"
+                             "   ON m.origem = s.posicao"
+                             " WHERE s.autoagru = ? AND n.posicao = m.copia AND n.sequencia = s.sequencia"),
+              {nova, ArrayInteiros(Origens(Mapa)), ArrayInteiros(Copias(Mapa)), chave})
             .ValorOuLanca();
     }
 }

@@ -48,6 +48,38 @@ bool AgrupamentoDeUmaOS(qint32 AutoAgru);
 // The distinct group keys of the order's sequences.
 QVector<qint32> AgrupamentosDaOS(qint32 NrServ);
 
+// ---- Header copies, the tree paste and rework orders (file: ModuloOSRNC.cpp)
+
+// Copias new orders from the source's header (every column but the key, a new number, in
+// planning, unprinted, no internal-order line, RNC as given, NrServOrigem the source), without
+// positions; the last new number, 0 when the source does not exist. Each copy is its own insert.
+qint32 CopiaCabecalhoOS(qint32 NrServ, int Copias, bool RNC);
+// The paste of the positions editor's tree: the copied position with its branch under Pai (0 for
+// the top of NrServ), with the parent's quantity, or at the top the internal-order line's QtdOS
+// (else the copied position's own); all of it in one transaction of its own, or nothing.
+void CopiaPosicoes(qint32 Copiada, qint32 Pai, qint32 NrServ);
+// The next rework reference, "RNC-" and six digits after the largest number in use. It takes a
+// lock held until the caller's transaction ends: called inside the transaction that writes the
+// reference, two stations never draw the same one.
+QString ProximaOrdemRNC();
+// Deletes the order's steps on expedition workstations (machine-group kind 2).
+void ExcluiSequenciasExpedicaoOS(qint32 NrServ);
+// A rework order of the position's order, inside the caller's transaction: the header flagged RNC,
+// unless SemProgramacao the whole order (a top position) or the position's branch at the top (a
+// child), each limited by SomenteSelecao to the top positions or the position itself, without
+// expedition steps; Obs, the drawing and its revision; hook 1510. The new number (0 when the
+// position does not exist).
+qint32 CriarRNC(qint32 Posicao, double Quantidade, bool SomenteSelecao, bool SemProgramacao);
+
+// Why the group may not change an order of this kind (BloqAltOSRNC, BloqAltOSNormal,
+// BloqAltOSMatriz); empty when it may.
+QString MensagemBloqueioAlteracaoOS(bool RNC, bool Matriz);
+
+inline qint32 DuplicaCabecalhoOS(qint32 NrServ, int Copias, bool RNC)
+{
+    return CopiaCabecalhoOS(NrServ, Copias, RNC);
+}
+
 inline void CopiaAgrupamentos(qint32 NrServOrigem, qint32 NrServDestino, const MapaPosicoes& Mapa)
 {
     (void)NrServDestino; // the map names the target positions

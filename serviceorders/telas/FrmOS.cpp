@@ -381,16 +381,8 @@ void FrmOS::Cadastro_Limpar()
 
 bool FrmOS::BloqueadoPelosDireitos(bool rnc, bool matriz, QString& mensagem) const
 {
-    const ClsAcesso acesso(&Contexto());
-    if (rnc && acesso.Permissao(QStringLiteral("BloqAltOSRNC")).NaoLib)
-        mensagem = QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s RNC.");
-    else if (!rnc && acesso.Permissao(QStringLiteral("BloqAltOSNormal")).NaoLib)
-        mensagem = QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s Normal.");
-    else if (matriz && acesso.Permissao(QStringLiteral("BloqAltOSMatriz")).NaoLib)
-        mensagem = QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s Matriz.");
-    else
-        return false;
-    return true;
+    mensagem = ModuloOS::MensagemBloqueioAlteracaoOS(rnc, matriz);
+    return !mensagem.isEmpty();
 }
 
 void FrmOS::Cadastro_ValidaExcluir(bool& Cancel)

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 using Icone = Dialogos::Icone;
@@ -565,8 +566,9 @@ bool FrmPos::Tv1_KeyDown(int tecla, Qt::KeyboardModifiers estado)
     if (m_clipboard == 0)
         return true;
     if (m_clipboard > 0) {
-        // copying a branch belongs to the order module's copy of positions
-        m_ctx.AvisaIndisponivel(QStringLiteral("A cópia de posições (ModuloOS.CopiaPosicoes)"));
+        qint32 nr = 0;
+        NumeroInteiro(m_osCarregada, nr);
+        ModuloOS::CopiaPosicoes(m_clipboard, BuscaAutoPos(), nr);
         MontaList(m_osCarregada);
         return true;
     }

@@ -1455,13 +1455,14 @@ TEST_F(FormPos, TeclasDaArvoreERemontagem)
             viu = true;
         }
     EXPECT_TRUE(viu);
-    // the clipboard: nothing to paste does nothing; a copy's paste says its function is not here yet
+    // the clipboard: nothing to paste does nothing; a position pasted onto itself neither
     tela.Tecla("Tv1", Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     tela.Tecla("Tv1", Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Pos(tela).Clipboard(), raiz);
     tela.Tecla("Tv1", Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(tela.Mensagens().size(), 1);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv = ?", {os}).toInt(), 3);
     EXPECT_EQ(Pos(tela).Clipboard(), raiz) << "one copy pastes again";
     // rebuilding renumbers paths and numbers in path order
     tela.Responde(QStringLiteral("Deseja Remontar as posições desta O.S.? \nIsto podera alterar a ordem em que elas "
