@@ -1,8 +1,9 @@
 // The positions editor on one large service order: 2,000 positions (a root, 39 children of 50
-// positions each) and 5 sequences a position (10,000). Opening the order (tree, first position,
-// its sequences), selecting another position, saving an edited position (the order's paths
-// renumbered, the tree filled again) and deleting a sub-tree of 200 positions with their
-// sequences. The database is upgraded and keyed once, every subsystem registered.
+// positions each), 5 sequences a position (10,000) and 100,000 purchase needs. Opening the order
+// (tree, first position, its sequences), selecting another position, saving an edited position
+// (the order's paths renumbered, the tree filled again), saving and moving a sequence, and
+// deleting a sub-tree of 200 positions with their sequences. The database is upgraded and keyed once, every subsystem
+// registered.
 #include "bench/AmbienteBenchmark.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
@@ -47,10 +48,14 @@ const char* const kDados[] = {
     "                  ELSE '01.' || lpad((1 + (k - 40) / 50)::text, 2, '0') || '.' || lpad((1 + (k - 40) % 50)::text, 2, '0') END,"
     "       (k + 1)::text, 0, 'D' || lpad(k::text, 5, '0'), 'PECA ' || k, 'MP1', 3, 100, 200, 'PC', 1 "
     "FROM generate_series(0, 1999) k",
-    "INSERT INTO cadseq (nrserv, posicao, sequencia, posto, tempo, tempopreparo, tempounitario, status, concluido, trabalho) "
+    "INSERT INTO cadfuntez (codigo, descricao) VALUES (1, 'OPERADOR')",
+    "INSERT INTO cadseq (nrserv, posicao, sequencia, posto, tempo, tempopreparo, tempounitario, status, concluido, trabalho,"
+    " funcionario, data) "
     "SELECT 5000, p.auto, j * 10, 'P' || (1 + (p.auto + j) % 10), 1, 30, 1.5, "
-    "       CASE WHEN j = 1 THEN 'LB' ELSE 'BL' END, 0, 'OPERACAO ' || j "
+    "       CASE WHEN j = 1 THEN 'LB' ELSE 'BL' END, 0, 'OPERACAO ' || j, 1, DATE '2026-12-01' "
     "FROM cadpos p, generate_series(1, 5) j WHERE p.nrserv = 5000",
+    // ten purchase needs a sequence: 100,000
+    "INSERT INTO cadneccom (programa, bloqueado) SELECT s.auto, 0 FROM cadseq s, generate_series(1, 10) n",
     "SELECT pMontaHierarquiaPosicao(5000, 0)",
     "VACUUM ANALYZE",
 };
@@ -144,6 +149,63 @@ void BM_SalvaPosicao(benchmark::State& state)
         state.SkipWithError("o formulário mostrou mensagens");
 }
 BENCHMARK(BM_SalvaPosicao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+// Saving an edited sequence: the change log, the row, the position's statuses and released
+// quantities, the material links, the treatment and first-service marks, in one transaction, then
+// the position shown again.
+void BM_SalvaSequencia(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    FrmPos frm(ctx);
+    frm.show();
+    frm.AbreOS(QString::number(kOS));
+    auto* trabalho = frm.findChild<QLineEdit*>("Text_28");
+    auto* adi = frm.findChild<QPushButton*>("CmdAdiSeq");
+    // the texts go on from one repetition to the next, so each is a change
+    static int n = 0;
+    int erros = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frm.MontaItem(300041 + n % 50);
+        trabalho->setText(QStringLiteral("EDITADA %1").arg(++n));
+        erros += !frm.EditandoSequencia();
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
+        adi->click();
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
+        erros += frm.EditandoSequencia();
+    }
+    state.counters["erros"] = erros;
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_SalvaSequencia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+// Moving a sequence down and back up: two change-log headers, the two steps exchanged, the
+// position's statuses, the first-service mark, then the position shown again.
+void BM_MoveSequencia(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    FrmPos frm(ctx);
+    frm.show();
+    frm.AbreOS(QString::number(kOS));
+    frm.MontaItem(300100);
+    DBFunc& db = *ctx.DBPrincipal;
+    const qint32 programa = db.ConsultaValor(
+                                  QStringLiteral("SELECT auto FROM cadseq WHERE posicao = 300100 AND sequencia = 20"))
+                                .Valor()
+                                .toInt();
+    bool baixo = true;
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
+        frm.MoveSequencia(!baixo, programa);
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
+        baixo = !baixo;
+    }
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_MoveSequencia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
 void BM_ExcluiSubArvore(benchmark::State& state)
 {

@@ -80,7 +80,7 @@ std::vector<Interface> Declaradas()
         De<ProgramacaoScripts>("formkit", Quem::Registro, "scheduling"),
         De<OrcamentosScripts>("formkit", Quem::Registro, "commercial"),
         De<ServicoEditorOperacao>("formkit", Quem::Registro, "scheduling"),
-        De<ServicoTempoUnitario>("formkit", Quem::NaoCriado, "serviceorders"),
+        De<ServicoTempoUnitario>("formkit", Quem::EmVida, "serviceorders"),
         De<ServicoMaterialCAM>("formkit", Quem::NaoCriado, "integration"),
         De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
         De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),

@@ -284,7 +284,7 @@ void FrmPos::MontaTela()
             ExcluiPosicao();
     });
     connect(CmdRemontaHierarquia, &QPushButton::clicked, this, [this] { CmdRemontaHierarquia_Click(); });
-    connect(CmdExcSeq, &QPushButton::clicked, this, [this] { CmdExcSeq_Click(); });
+    LigaSequencias();
     connect(CmdSair, &QPushButton::clicked, this, [this] { close(); });
     connect(CmdTab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
     connect(CmdExportaCAM, &QPushButton::clicked, this, [this] { CmdExportaCAM_Click(); });
@@ -459,6 +459,8 @@ QWidget* FrmPos::MontaPaginas()
     List2->setFont(QFont(QStringLiteral("Monospace")));
     CmdSeqUp = Botao(QStringLiteral("Up"), "CmdSeqUp", FmSeqs);
     CmdSeqDn = Botao(QStringLiteral("Dn"), "CmdSeqDn", FmSeqs);
+    CmdSeqUp->setToolTip(QStringLiteral("Move sequencia para cima"));
+    CmdSeqDn->setToolTip(QStringLiteral("Move sequencia para baixo"));
     CmdSeqUp->setMaximumWidth(PixelsDeTwips(600));
     CmdSeqDn->setMaximumWidth(PixelsDeTwips(600));
     auto* setas = new QVBoxLayout;
@@ -517,7 +519,15 @@ QWidget* FrmPos::MontaPaginas()
     par(4, 2, 24);
     par(5, 0, 26);
     gs->addWidget(ChkFatTrat, 5, 2, 1, 2);
-    par(6, 0, 28, 3);
+    CmdPadTrab = Botao(QStringLiteral("..."), "CmdPadTrab", FmSeq);
+    CmdPadTrab->setToolTip(QStringLiteral("Padrões de Trabalho"));
+    CmdPadTrab->setMaximumWidth(PixelsDeTwips(450));
+    gs->addWidget(Rotulo[28], 6, 0, Qt::AlignRight);
+    auto* trabalho = new QHBoxLayout;
+    trabalho->setSpacing(2);
+    trabalho->addWidget(Text[28], 1);
+    trabalho->addWidget(CmdPadTrab);
+    gs->addLayout(trabalho, 6, 1, 1, 3);
     gs->addWidget(ChkEnviaSemi, 7, 1);
     gs->addWidget(ChkAlteraMat, 7, 2, 1, 2);
     gs->setColumnStretch(1, 1);
@@ -528,6 +538,8 @@ QWidget* FrmPos::MontaPaginas()
     CmdAdiSeq = Botao(QStringLiteral("&Adicionar"), "CmdAdiSeq", FmCom2);
     CmdExcSeq = Botao(QStringLiteral("&Excluir"), "CmdExcSeq", FmCom2);
     CmdConcluirSeq = Botao(QStringLiteral("Concluir"), "CmdConcluirSeq", FmCom2);
+    CmdDefMat = Botao(QStringLiteral("Material"), "CmdDefMat", FmCom2);
+    CmdLK = Botao(QStringLiteral("Seq. X Materiais"), "CmdLK", FmCom2);
     LblOpe = ::Rotulo(QStringLiteral("Operação: Nenhuma"), QStringLiteral("LblOpe"), FmCom2);
     // no word wrap: a wrapped label gives the whole form a height for its width, and the scroll
     // area would then hold it at its preferred height instead of its least one
@@ -537,7 +549,8 @@ QWidget* FrmPos::MontaPaginas()
     cs->addWidget(CmdAdiSeq, 0, 0);
     cs->addWidget(CmdExcSeq, 0, 1);
     cs->addWidget(CmdConcluirSeq, 1, 0);
-    cs->addWidget(LblOpe, 1, 1);
+    cs->addWidget(CmdDefMat, 1, 1);
+    cs->addWidget(CmdLK, 2, 0, 1, 2);
 
     auto* esquerda = new QVBoxLayout;
     esquerda->addWidget(FmSeqs, 1);
@@ -582,6 +595,9 @@ QWidget* FrmPos::MontaPaginas()
                    QStringLiteral("Dimensionais"));
     for (QGroupBox* q : {FmAgre, FmTrat, FmArquivos, FmMov, FmDimensional})
         new QVBoxLayout(q);
+    // the selected sequence's operation heads the materials page
+    LblOpe->setParent(FmAgre);
+    FmAgre->layout()->addWidget(LblOpe);
     return SSTab1;
 }
 
@@ -707,7 +723,7 @@ void FrmPos::AbreLookups()
 
 void FrmPos::closeEvent(QCloseEvent* evento)
 {
-    m_editPos = m_editSeq = m_modoEdicao = m_adicionando = false;
+    m_editPos = m_editSeq = m_modoEdicao = m_adicionando = m_modoEdicaoSeq = m_adicionandoSeq = false;
     QWidget::closeEvent(evento);
 }
 
@@ -740,11 +756,13 @@ void FrmPos::HabilitaFrame(QWidget* frame, bool habilitado)
 void FrmPos::AtualizaFrames()
 {
     const bool livre = !m_bloqueado;
-    const bool navegando = !m_modoEdicao;
-    HabilitaFrame(FmCom, livre);
-    HabilitaFrame(FmPos, livre);
-    HabilitaFrame(FmSeq, livre && navegando);
-    HabilitaFrame(FmCom2, livre && navegando);
+    // a position or a sequence being edited holds the rest of the form
+    const bool semPosicao = !m_modoEdicao, semSequencia = !m_modoEdicaoSeq;
+    const bool navegando = semPosicao && semSequencia;
+    HabilitaFrame(FmCom, livre && semSequencia);
+    HabilitaFrame(FmPos, livre && semSequencia);
+    HabilitaFrame(FmSeq, livre && semPosicao);
+    HabilitaFrame(FmCom2, livre && semPosicao);
     HabilitaFrame(FmAgre, livre && navegando);
     HabilitaFrame(FmDimensional, livre);
     HabilitaFrame(FmTrat, livre);
@@ -754,6 +772,9 @@ void FrmPos::AtualizaFrames()
     List2->setEnabled(navegando);
     CmdRemontaHierarquia->setEnabled(navegando);
     CmdSair->setEnabled(navegando);
+    CmdConcluirSeq->setEnabled(semSequencia && !m_aponConSeqAuto);
+    CmdDefMat->setEnabled(semSequencia);
+    CmdLK->setEnabled(semSequencia);
     for (QPushButton* b : {CmdImp, CmdExportaCAM})
         b->setEnabled(livre);
     CmdSeqUp->setEnabled(livre && List2->isEnabled());
@@ -1043,7 +1064,7 @@ void FrmPos::MontaList(const QString& NrServ)
 
 void FrmPos::Tv1_NodeClick(QTreeWidgetItem* no)
 {
-    if (!no || m_editPos)
+    if (!no || m_editPos || m_modoEdicaoSeq)
         return;
     MontaItem(no->data(0, kPapelChave).toString().mid(1).toInt());
 }
@@ -1173,7 +1194,7 @@ void FrmPos::BuscaCampos()
 
 void FrmPos::List2_Click()
 {
-    if (m_editSeq)
+    if (m_editSeq || m_modoEdicaoSeq)
         return;
     try {
         QListWidgetItem* item = List2->currentItem();
@@ -1190,10 +1211,7 @@ void FrmPos::List2_Click()
             m_rsSeq = rs;
             BuscaCampos2();
         }
-        const QVariant posto = m_rsSeq ? m_rsSeq->Value(QStringLiteral("Posto")) : QVariant();
-        const QVariant descricao =
-            Banco().ConsultaValor(QStringLiteral("SELECT descricao FROM cadposto WHERE codigo = ?"), {posto}).Valor();
-        LblOpe->setText(QStringLiteral("Operação: ") + TextoCampo(descricao));
+        AtualizaOperacao();
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral(".List2_Click"), m_ctx.DBPrincipal);
     }

@@ -51,6 +51,17 @@ public:
     // The programmed time per piece from the setup, the time per piece and the position's total
     // (the grouped flag is accepted and changes nothing).
     Q_INVOKABLE void CalculaTempoPeca(bool Agrupado);
+    // The time converter's "Transportar Valor": the decimal minutes into the time per piece, then
+    // the programmed time.
+    Q_INVOKABLE void DefineTempoUnitario(const QString& Minutos);
+    // Toggles the sequence between browsing and editing.
+    Q_INVOKABLE void Edita2();
+    // Exchanges the step numbers of the sequence and its neighbour (up: the nearest lower step).
+    Q_INVOKABLE void MoveSequencia(bool Cima, qint32 Programa);
+    Q_INVOKABLE void ConcluiSequencia(qint32 Programa);
+    Q_INVOKABLE void ReabreSequencia(qint32 Programa);
+    // "Operação: " and the selected sequence's workstation, or "Nenhuma".
+    Q_INVOKABLE void AtualizaOperacao();
     Q_INVOKABLE void CarregaObjeto(QWidget* Form);
     Q_INVOKABLE void DescarregaObjeto(QWidget* Form);
     // When not 0, an order of another company is refused.
@@ -76,6 +87,11 @@ public:
 
     // The state the keys and the other screens ask about.
     bool EditandoPosicao() const { return m_modoEdicao; }
+    bool EditandoSequencia() const { return m_modoEdicaoSeq; }
+    bool AdicionandoSequencia() const { return m_adicionandoSeq; }
+    // The step proposed for a new sequence after the largest one: the smallest multiple of the
+    // interval above it (an interval of 0 or less proposes the largest itself).
+    static qint32 ProximaSequencia(qint32 Maior, qint32 Intervalo);
     bool AdicionandoPosicao() const { return m_adicionando; }
     QString OSCarregada() const { return m_osCarregada; }
     qint32 Clipboard() const { return m_clipboard; }
@@ -142,6 +158,26 @@ private:
     // per login and the save goes on.
     void ExecutaNecessidade(const QString& nome, const QString& funcao, const QVariantList& valores);
 
+    // ---- the sequences (FrmPosSequencias.cpp)
+    void LigaSequencias();
+    void MudouCampoSequencia();
+    void MudouPosto();
+    void CmdAdiSeq_Click();
+    void NovaSequencia();
+    bool ValidaGravacaoSequencia();
+    bool GravaSequencia();
+    void GravaCampos2(DBFunc& db, bool novo, qint32 tipoPosto);
+    void GravaLogSequencia(qint32 Programa);
+    void CancelaSequencia();
+    void LbStatus_DblClick();
+    void CmdConcluirSeq_Click();
+    void CmdPadTrab_Click();
+    void LblAgru_Click();
+    void CmdDefMat_Click();
+    void CmdLK_Click();
+    void AbreConversaoTempo();
+    qint32 ProgramaSelecionado() const;
+
     // ---- deleting, keys and fields (FrmPosExclusao.cpp)
     void ExcluiPosicao();
     void CmdExcSeq_Click();
@@ -184,7 +220,7 @@ private:
     QPushButton *CmdImp = nullptr, *CmdImportarExcel = nullptr, *CmdExportaCAM = nullptr, *CmdImpAgre = nullptr;
     QPushButton *CmdImpEti = nullptr, *CmdImpPos = nullptr, *CmdSair = nullptr, *CmdTab = nullptr;
     QPushButton *CmdSeqUp = nullptr, *CmdSeqDn = nullptr, *CmdAdiSeq = nullptr, *CmdExcSeq = nullptr;
-    QPushButton* CmdConcluirSeq = nullptr;
+    QPushButton *CmdConcluirSeq = nullptr, *CmdDefMat = nullptr, *CmdLK = nullptr, *CmdPadTrab = nullptr;
 
     // state
     QString m_osCarregada;
@@ -196,7 +232,9 @@ private:
     bool m_editPos = false;      // editing, adding or loading a position
     bool m_modoEdicao = false;   // the edit mode's captions are on
     bool m_adicionando = false;
-    bool m_editSeq = false; // editing or loading a sequence
+    bool m_editSeq = false;       // editing or loading a sequence
+    bool m_modoEdicaoSeq = false; // the sequence edit mode's captions are on
+    bool m_adicionandoSeq = false;
     bool m_suspendeSeq = false;
     bool m_bloqueado = false;
     bool m_limpando = false;

@@ -488,6 +488,14 @@ bool FrmPos::eventFilter(QObject* objeto, QEvent* evento)
             LbDes_DblClick();
         else if (objeto == LblNrOrc)
             LblNrOrc_DblClick();
+        else if (objeto == LbStatus)
+            LbStatus_DblClick();
+    } else if (evento->type() == QEvent::MouseButtonRelease && objeto == LblAgru) {
+        LblAgru_Click();
+    } else if (evento->type() == QEvent::KeyPress && objeto == Text[24]
+               && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F7) {
+        AbreConversaoTempo();
+        return true;
     } else if (evento->type() == QEvent::Enter && caixa && m_ctx.LoginFabricante
                && (QApplication::keyboardModifiers() & Qt::ControlModifier)) {
         // the maker's session reads a box's index in the caption
@@ -519,7 +527,9 @@ bool FrmPos::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
         // a position being edited is cancelled first; otherwise the form closes
         if (m_modoEdicao)
             CancelaPosicao();
-        else if (CmdAdiSeq->text() == QLatin1String("&Adicionar"))
+        else if (m_modoEdicaoSeq)
+            CancelaSequencia();
+        else
             close();
         return true;
     case Qt::Key_PageUp:
