@@ -3,7 +3,11 @@
 #include "commercial/SementesCRM.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "commercial/orcamentos/ModuloOrcamento.h"
+#include "commercial/pedidos/FrmBusCon.h"
 #include "commercial/pedidos/FrmPedIntII.h"
+#include "commercial/pedidos/FrmPedItem.h"
+#include "commercial/pedidos/FrmPedMtv.h"
+#include "commercial/pedidos/FrmPedMtvAlt.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
@@ -26,6 +30,13 @@ public:
     }
 };
 
+template <typename F>
+void registra(ContextoSistema& ctx, const char* nome)
+{
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QLatin1String(nome)))
+        ctx.Formularios->Registra(QLatin1String(nome), [](ContextoSistema& c) -> QWidget* { return new F(c); });
+}
+
 } // namespace
 
 void RegistraCommercial(ContextoSistema& ctx)
@@ -43,7 +54,9 @@ void RegistraCommercial(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadOrcTez")))
         ctx.Formularios->Registra(QStringLiteral("FrmCadOrcTez"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmCadOrcTez(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPedIntII")))
-        ctx.Formularios->Registra(QStringLiteral("FrmPedIntII"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmPedIntII(c); });
+    registra<FrmPedIntII>(ctx, "FrmPedIntII");
+    registra<FrmPedMtv>(ctx, "FrmPedMtv");
+    registra<FrmPedMtvAlt>(ctx, "FrmPedMtvAlt");
+    registra<FrmBusCon>(ctx, "FrmBusCon");
+    registra<FrmPedItem>(ctx, "FrmPedItem");
 }

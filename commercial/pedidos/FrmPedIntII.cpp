@@ -1,6 +1,7 @@
 #include "commercial/pedidos/FrmPedIntII.h"
 
 #include "commercial/LimiteCredito.h"
+#include "commercial/pedidos/FrmPedMtv.h"
 #include "commercial/pedidos/ModeloItensPedido.h"
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/base/Ampulheta.h"
@@ -14,6 +15,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
+#include "core/servicos/ModeloRecordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/FrmVisLogAlt.h"
@@ -75,6 +77,31 @@ QDate DataDe(const QString& texto)
 // The columns of the line grid that a cell edit may write (nothing else reaches the SQL text).
 const QStringList kEditaveis = {"item",     "quant",       "valor",      "desc", "comissao",
                                 "dataentr", "ordemcompra", "observacao", "xped", "nitemped"};
+
+// The change history as the grid shows it: the query's names as captions (the server folds
+// them to lower case), the moment and both values centred.
+class ModeloHistorico : public ModeloRecordset {
+public:
+    using ModeloRecordset::ModeloRecordset;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        static const char* const rotulos[] = {"Alterado por", "Alterado em", "Tipo", "Motivo",  "Antes",
+                                              "Apos",         "Registro",    "Item", "Desenho", "OS"};
+        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0
+            && secao < static_cast<int>(std::size(rotulos)))
+            return QString::fromUtf8(rotulos[secao]);
+        return ModeloRecordset::headerData(secao, orientacao, papel);
+    }
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        if (papel == Qt::TextAlignmentRole)
+            return QVariant::fromValue(
+                Qt::Alignment((indice.column() == 1 || indice.column() == 4 || indice.column() == 5)
+                                  ? Qt::AlignCenter
+                                  : Qt::AlignLeft | Qt::AlignVCenter));
+        return ModeloRecordset::data(indice, papel);
+    }
+};
 
 } // namespace
 
@@ -140,14 +167,17 @@ cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeClie
         {"LblQuant",       "",                  "Quant.:",                              Tipo::Rotulo, 10,    MesmaLinha,                   "TabItens", "FraTotais"},
         {"LblTotal",       "",                  "Total:",                               Tipo::Rotulo, 14,    MesmaLinha,                   "TabItens", "FraTotais"},
         {"LblF11",         "",                  "",                                     Tipo::Rotulo, 24,    SemRotulo,                    "TabItens", "FraTotais"},
+        // The change history (with the change reasons on): the grid goes below the button.
+        {"CmdMotivo",      "",                  "Cadastro de Motivo",                   Tipo::Botao,  0,     SemRotulo,                    "TabHistorico", "FraHistorico"},
     };
-    d.abas = {{"TabDados", "Dados:"}, {"TabItens", "Itens:"}};
+    d.abas = {{"TabDados", "Dados:"}, {"TabItens", "Itens:"}, {"TabHistorico", "Histórico:"}};
     d.molduras = {{"FraPedido", "", "TabDados"}, {"FraFrete", "Frete:", "TabDados"},
                   {"FraOpcoes", "", "TabDados", true}, {"FraObs", "", "TabDados"},
                   {"FraItens", "Itens:", "TabItens"}, {"FraOrdem", "Ordem:", "TabItens"},
-                  {"FraTotais", "", "TabItens", true}};
-    d.comandos = {{"CmdOS", "Gerar O.S."}, {"CmdInserirOS", "Inserir O.S."}, {"CmdPrevisao", "Previsão", "Previsão da Produção"},
-                  {"CmdXPed", "XPed Itens"}, {"CmdMotivo", "Cadastro de Motivo"}};
+                  {"FraTotais", "", "TabItens", true}, {"FraHistorico", "Registros: 0", "TabHistorico"}};
+    d.comandos = {{"CmdDuplicar", "&Duplicar"},
+                  {"CmdOS", "Gerar O.S."}, {"CmdInserirOS", "Inserir O.S."}, {"CmdPrevisao", "Previsão", "Previsão da Produção"},
+                  {"CmdXPed", "XPed Itens"}};
     // clang-format on
     QString listar = QStringLiteral("SELECT CadPed.NrPed, CadPed.NumPedCli, CadCli.%1, CadPed.DataEmiss, CadPed.PraEnt,"
                                     "CadPed.NrOrc,cadped.Contato FROM CadPed INNER JOIN CadCli ON CadPed.CodCli ="
@@ -275,6 +305,22 @@ void FrmPedIntII::MontaItens()
     if (auto* f11 = qobject_cast<QLabel*>(Controle(QStringLiteral("LblF11"))))
         f11->setText(QStringLiteral("F11 para Cancelar o item"));
 
+    QGroupBox* historico = Moldura(QStringLiteral("FraHistorico"));
+    auto* gh = static_cast<QGridLayout*>(historico->layout());
+    DBGridMtv = new QTableView(historico);
+    DBGridMtv->setObjectName(QStringLiteral("DBGridMtv"));
+    DBGridMtv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridMtv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridMtv->verticalHeader()->setDefaultSectionSize(20);
+    m_historico = new ModeloHistorico(this);
+    DBGridMtv->setModel(m_historico);
+    gh->addWidget(DBGridMtv, gh->rowCount(), 0, 1, std::max(1, gh->columnCount()));
+    gh->setRowStretch(gh->rowCount() - 1, 1);
+    connect(Abas(), &QTabWidget::currentChanged, this, [this] {
+        if (Abas()->currentWidget() == Pagina(QStringLiteral("TabHistorico")))
+            DBGridMtv->resizeColumnsToContents();
+    });
+
     CtrlSemafaro1 = new CtrlSemafaro(this);
     CtrlSemafaro1->setObjectName(QStringLiteral("CtrlSemafaro1"));
     QGroupBox* ped = Moldura(QStringLiteral("FraPedido"));
@@ -289,8 +335,9 @@ void FrmPedIntII::Form_Load()
     auto tez = [](const char* nome, const char* padrao) {
         return LeParametroTez(QLatin1String(nome), QLatin1String(padrao));
     };
-    // Change reasons and their history come with the reason register; until then they are off.
-    m_pedMtvAlt = false;
+    m_pedMtvAlt = Ligado(tez("PedMtvAlt", "0"));
+    if (QTabWidget* abas = Abas())
+        abas->setTabVisible(abas->indexOf(Pagina(QStringLiteral("TabHistorico"))), m_pedMtvAlt);
     m_analiseProd = Ligado(tez("AnaliseProd", "0"));
     m_geraOS = Ligado(tez("GeraOS", "0"));
     m_travValor = Ligado(tez("TravVlrPedInt", "0"));
@@ -330,19 +377,20 @@ void FrmPedIntII::Form_Load()
     Text(12)->setText(QStringLiteral("0,00"));
     Text(17)->setText(QStringLiteral("0"));
 
-    for (int i : {2, 7, 14, 15, 18, 10, 12, 17, 23})
+    for (int i : {2, 5, 7, 14, 15, 18, 10, 12, 17, 23})
         Text(i)->installEventFilter(this);
     connect(Botao(QStringLiteral("CmdAdi")), &QPushButton::clicked, this, [this] { CmdAdi_Click(); });
     connect(Botao(QStringLiteral("CmdOS")), &QPushButton::clicked, this, [this] { CmdOS_Click(); });
     connect(inserir, &QPushButton::clicked, this, [this] { CmdInserirOS_Click(); });
     connect(Botao(QStringLiteral("CmdXPed")), &QPushButton::clicked, this, [this] { CmdXPed_Click(); });
     connect(Botao(QStringLiteral("CmdPrevisao")), &QPushButton::clicked, this, [this] { CmdPrevisao_Click(); });
+    connect(Botao(QStringLiteral("CmdDuplicar")), &QPushButton::clicked, this, [this] { CmdDuplicar_Click(); });
     connect(Botao(QStringLiteral("CmdMotivo")), &QPushButton::clicked, this,
             [this] { AbreTela(QStringLiteral("FrmPedMtv"), 0); });
     connect(Botao(QStringLiteral("CmdProj")), &QPushButton::clicked, this,
             [this] { AbreTela(QStringLiteral("FrmFiltroProj")); });
     connect(CtrlLookup(QStringLiteral("CtrlDesenho")), &CtrlText::Change, this, [this] {
-        if (!m_emAnalise)
+        if (!m_emAnalise && !Importando)
             CarregaProduto();
     });
     connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { CtrlCli_Validate(); });
@@ -379,8 +427,10 @@ void FrmPedIntII::Form_Load()
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f2, &QShortcut::activated, this, [this] {
-        if (Text(5)->hasFocus())
+        if (Text(5)->hasFocus()) {
+            AbreContatos();
             return;
+        }
         Abas()->setCurrentWidget(Pagina(QStringLiteral("TabItens")));
         Text(13)->setFocus();
     });
@@ -523,6 +573,7 @@ void FrmPedIntII::ConfiguraGridItens()
     rotulo("LblQtdItens")->setText(QString::number(t.Linhas));
     rotulo("LblQuant")->setText(RuntimeVB::CStr(t.Quant));
     rotulo("LblTotal")->setText(RuntimeVB::Format(t.Total, QStringLiteral("#,##0.00")));
+    ListarMtvAlt();
     // The discount as the order shows it: with a decimal comma.
     const QString desc = Text(14)->text();
     if (desc.contains(QLatin1Char('.')) && !desc.contains(QLatin1Char(','))) {
@@ -581,7 +632,7 @@ void FrmPedIntII::Cadastro_Limpar()
 
 void FrmPedIntII::Cadastro_Edit(bool& Enabled)
 {
-    for (const char* nome : {"CmdOS", "CmdInserirOS", "CmdPrevisao"})
+    for (const char* nome : {"CmdDuplicar", "CmdOS", "CmdInserirOS", "CmdPrevisao"})
         Botao(QLatin1String(nome))->setEnabled(Enabled);
     if (Enabled)
         Botao(QStringLiteral("CmdPrevisao"))
@@ -695,7 +746,7 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
             const QDate antes = RuntimeVB::IsNull(praEntSalva) || !praEntSalva.isValid()
                 ? QDate()
                 : RuntimeVB::CDate(praEntSalva).date();
-            if (antes.isValid() && entrega.isValid() && entrega != antes && !PedeMotivoAlteracao(0, m_motivoEntrega))
+            if (antes.isValid() && entrega != antes && !PedeMotivoAlteracao(0, m_motivoEntrega))
                 recusa = true;
             if (!recusa && ValidaNumPedCli(false) && !PedeMotivoAlteracao(1, m_motivoNumPedCli))
                 recusa = true;
@@ -726,16 +777,20 @@ void FrmPedIntII::Cadastro_GravaCampos()
 {
     ClsCadastro& c = Cadastro();
     const QDate entrega = DataDe(Text(4)->text());
-    // The history of the changes with a reason goes first: a failed write of the fields keeps it.
+    // The history of the changes with a reason: written in the save's transaction, so a save
+    // that fails after it leaves no row of a change that never happened. A new order has no
+    // stored values (its customer order number may still be another order's).
     if (m_motivoEntrega != 0 || m_motivoNumPedCli != 0) {
-        const auto salvo = Banco().ConsultaLinhas(
-            QStringLiteral("SELECT praent, numpedcli FROM cadped WHERE nrped = ?"), {NrPed()});
-        if (!salvo.isEmpty()) {
-            GravaAlteracaoPedido(m_motivoEntrega, 0, 0, salvo[0][0],
-                                 entrega.isValid() ? QVariant(entrega.startOfDay()) : QVariant());
-            GravaAlteracaoPedido(m_motivoNumPedCli, 1, 0, salvo[0][1], Text(15)->text());
-        }
+        const qint32 motivoEntrega = m_motivoEntrega, motivoNumPedCli = m_motivoNumPedCli;
         m_motivoEntrega = m_motivoNumPedCli = 0;
+        const auto salvo = c.Modo() == ClsCadastro::Novo
+            ? QVector<QVector<QVariant>>{}
+            : Banco().ConsultaLinhas(QStringLiteral("SELECT praent, numpedcli FROM cadped WHERE nrped = ?"), {NrPed()});
+        const QVariant praEnt = salvo.isEmpty() ? QVariant() : salvo[0][0];
+        const QVariant numPedCli = salvo.isEmpty() ? QVariant() : salvo[0][1];
+        GravaAlteracaoPedido(motivoEntrega, 0, 0, praEnt,
+                             entrega.isValid() ? QVariant(entrega.startOfDay()) : QVariant());
+        GravaAlteracaoPedido(motivoNumPedCli, 1, 0, numPedCli, Text(15)->text());
     }
     if (DBFuncCol* campo = c.Campo(QStringLiteral("PraEnt")))
         campo->setValor(entrega.isValid() ? QVariant(entrega.startOfDay()) : QVariant());
@@ -1506,14 +1561,51 @@ void FrmPedIntII::GravaAlteracaoPedido(qint32 Motivo, int Tipo, qint32 AutoItem,
         return;
     DBFunc& db = Banco();
     const bool data = Tipo == 0;
+    auto texto = [](const QVariant& v) {
+        return RuntimeVB::IsNull(v) || !v.isValid() ? QVariant() : QVariant(RuntimeVB::TextoDe(v));
+    };
     db.ExecutaInstrucao(
           QStringLiteral("INSERT INTO cadpedalt (nrped, automtv, autoitem, alteradopor, alteradoem, dtantes, dtapos,"
                          " valorantes, valorapos) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           {NrPed(), Motivo, AutoItem == 0 ? QVariant() : QVariant(AutoItem), Contexto().NomeUsuario, db.DataHora(),
-           data ? Antes : QVariant(), data ? Depois : QVariant(), RuntimeVB::TextoDe(Antes),
-           RuntimeVB::TextoDe(Depois)},
+           data ? Antes : QVariant(), data ? Depois : QVariant(), texto(Antes), texto(Depois)},
           false)
         .ValorOuLanca();
+}
+
+void FrmPedIntII::ListarMtvAlt()
+{
+    if (!m_pedMtvAlt || !m_historico)
+        return;
+    try {
+        const qint32 nr = Cadastro().Modo() == ClsCadastro::Novo ? 0 : NrPed();
+        // clang-format off
+        const QStringList partes = {
+            "select ",
+            "   cadpedalt.AlteradoPor,",
+            "   cadpedalt.AlteradoEm,",
+            "   " + FrmPedMtv::CaseTipo("cadpedmtv.Tipo") + " As Tipo,",
+            "   CadPedMtv.Descricao as Motivo,",
+            "   case when cadpedmtv.tipo=0 then to_char(cadpedalt.DtAntes, 'DD/MM/YYYY') else cadpedalt.valorantes end as Antes,",
+            "   case when cadpedmtv.tipo=0 then to_char(cadpedalt.DtApos, 'DD/MM/YYYY') else cadpedalt.valorapos end as Apos,",
+            "   case when cadpedalt.AutoItem is null then 'Pedido' else 'Item' end as Registro,",
+            "   cadpeditem.Item,",
+            "   cadpeditem.Desenho,",
+            "   cadpeditem.NrServ as OS",
+            "from CadPedMtv inner join CadPedAlt on CadPedMtv.auto = cadpedalt.automtv",
+            "left join cadpeditem on cadpedalt.autoitem=cadpeditem.Auto",
+            "where cadpedalt.NrPed = ?",
+            "order by cadpedalt.Auto desc",
+        };
+        // clang-format on
+        RecordsetPtr rs = Banco().ConsultaRecordset(partes.join(QLatin1Char(' ')), {nr}, false).ValorOuLanca();
+        m_historico->DefineRecordset(rs);
+        Moldura(QStringLiteral("FraHistorico"))
+            ->setTitle(QStringLiteral("Registros: ") + QString::number(m_historico->rowCount()));
+        DBGridMtv->resizeColumnsToContents();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".ListarMtvAlt"));
+    }
 }
 
 void FrmPedIntII::CmdOS_Click()
@@ -1552,6 +1644,109 @@ void FrmPedIntII::CmdOS_Click()
 }
 
 // ---------------------------------------------------------------- other actions
+
+void FrmPedIntII::CmdDuplicar_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    if (ClsAcesso(&ctx).Permissao(QStringLiteral("MnPedInt")).NaoAdd != 0) {
+        Mensagem(QStringLiteral("Você não tem permissão para adicionar!"),
+                 static_cast<int>(Dialogos::Icone::Informacao));
+        return;
+    }
+    const qint32 nr = NrPed();
+    if (Cadastro().Modo() != ClsCadastro::Navegacao || nr == 0)
+        return;
+    try {
+        const double semCodigo = NumeroPed(
+            Banco()
+                .ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpeditem WHERE nrped = ? AND"
+                                              " coalesce(trim(codpro), '') = ''"),
+                               {nr}, false)
+                .ValorOuLanca());
+        if (semCodigo > 0) {
+            Mensagem(QStringLiteral("Este pedido não pode ser duplicado por ter itens que não são compativeis com a "
+                                    "estrutura atual do sistema. Motivo: Itens sem código de produto."),
+                     static_cast<int>(Dialogos::Icone::Critico));
+            return;
+        }
+        ClsCampo resposta;
+        resposta.Visivel = false;
+        clsScript script(&ctx);
+        script.Add(&resposta, QStringLiteral("Resposta"));
+        script.Add(&Banco(), QStringLiteral("DadosADO"));
+        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+        script.AddTela(*this);
+        script.ExecutaScript(915);
+        if (resposta.Visivel)
+            return;
+        if (!Pergunta(QStringLiteral("Deseja realmente duplicar este Pedido Interno")))
+            return;
+        qint32 novo = 0;
+        {
+            Ampulheta ampulheta;
+            GuardaTransacao transacao(Banco());
+            novo = ModuloPedido::DuplicaPedido(Banco(), nr);
+            if (novo != 0)
+                transacao.Confirma();
+        }
+        if (novo == 0) {
+            Mensagem(QStringLiteral("Pedido Interno não encontrado"), static_cast<int>(Dialogos::Icone::Informacao));
+            return;
+        }
+        Cadastro().Atualizar();
+        Cadastro().setCodigo(QString::number(novo));
+        Mensagem(QStringLiteral("Pedido Interno duplicado com sucesso"), static_cast<int>(Dialogos::Icone::Informacao));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CmdDuplicar_Click"));
+    }
+}
+
+void FrmPedIntII::AbreContatos()
+{
+    ContextoSistema& ctx = Contexto();
+    QWidget* w = ctx.Formularios ? ctx.Formularios->Cria(QStringLiteral("FrmBusCon"), ctx) : nullptr;
+    if (!w) {
+        if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmBusCon")))
+            Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmBusCon")));
+        return;
+    }
+    w->setProperty("Cliente", CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
+    w->setProperty("CaixaContato", QVariant::fromValue(static_cast<QObject*>(Text(5))));
+    const QString antes = Text(5)->text();
+    if (auto* d = qobject_cast<QDialog*>(w))
+        d->exec();
+    delete w;
+    // A contact chosen is a change of the order, as if typed.
+    if (Text(5)->text() != antes)
+        Cadastro().Check_Click();
+}
+
+void FrmPedIntII::ImportarProjeto()
+{
+    const QString projeto = Text(2)->text().trimmed();
+    if (projeto.isEmpty() || !RuntimeVB::IsNumeric(projeto))
+        return;
+    ContextoSistema& ctx = Contexto();
+    try {
+        QWidget* w = ctx.Formularios ? ctx.Formularios->Cria(QStringLiteral("FrmPedImporta"), ctx) : nullptr;
+        if (!w) {
+            if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPedImporta")))
+                Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmPedImporta")));
+            return;
+        }
+        const QString no = Text(2)->property("Tag").toString().trimmed();
+        w->setProperty("NrOrc", static_cast<qint32>(NumeroPed(projeto)));
+        w->setProperty("IdProOrc", RuntimeVB::IsNumeric(no) ? static_cast<qint32>(NumeroPed(no)) : -1);
+        w->setProperty("FormPedido", QVariant::fromValue(static_cast<QObject*>(this)));
+        QMetaObject::invokeMethod(w, "BuscaProjeto");
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->exec();
+        delete w;
+        Listar();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".ImportarProjeto"));
+    }
+}
 
 void FrmPedIntII::DBGridGeral_DblClick()
 {
@@ -1686,6 +1881,18 @@ bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
                 }
                 return true;
             }
+        }
+    }
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        // F2 reaches the box when no shortcut took it first (the form's own F2 is off there).
+        if (objeto == Text(5) && k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier) {
+            AbreContatos();
+            return true;
+        }
+        if (objeto == Text(2) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            ImportarProjeto();
+            return true;
         }
     }
     if (evento->type() == QEvent::FocusIn) {

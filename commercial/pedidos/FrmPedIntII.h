@@ -9,6 +9,7 @@
 
 class CtrlSemafaro;
 class ModeloItensPedido;
+class ModeloRecordset;
 class QTableView;
 class QTimer;
 
@@ -46,6 +47,16 @@ public:
     void ReabreItem(qint32 Auto);
     // "Gerar O.S.".
     void CmdOS_Click();
+    // "&Duplicar": the order shown and its lines copied into a new open order, which is shown.
+    void CmdDuplicar_Click();
+    // F2 in the contact box: the customer's contacts (FrmBusCon), the chosen one into the box.
+    void AbreContatos();
+    // Enter in the project box: the project-import window for the project typed.
+    void ImportarProjeto();
+    // Set by the project-import window while it adds lines: a change of the product lookup does
+    // not refill the entry strip from the product.
+    Q_PROPERTY(bool Importando MEMBER Importando)
+    bool Importando = false;
     // F11 on the current line: cancel or reopen it.
     void CancelaReabreLinha();
     // Delete on the grid's selected lines.
@@ -58,6 +69,8 @@ public:
     // The history row of a change made with reason Motivo (AutoItem 0 for the order's header);
     // nothing without a reason.
     void GravaAlteracaoPedido(qint32 Motivo, int Tipo, qint32 AutoItem, const QVariant& Antes, const QVariant& Depois);
+    // The change history of the order shown (with the change reasons on), newest first.
+    void ListarMtvAlt();
 
     // The generation "Gerar O.S." runs: the service-order module's, for the order, the line order
     // (0 drawing, 1 project number, 2 insertion, 3 item), the form whose caption shows the
@@ -66,6 +79,7 @@ public:
     std::function<int(qint32 NrPed, int Ordem, QWidget* Progresso, bool TransCompAG)> GeraOSPedido;
 
     QTableView* DBGridGeral = nullptr;
+    QTableView* DBGridMtv = nullptr;
     ModeloItensPedido* Itens() const { return m_itens; }
     CtrlSemafaro* CtrlSemafaro1 = nullptr;
     // The one-shot re-list after a line number changed.
@@ -107,6 +121,7 @@ private:
     void LblOS_PCP_DblClick();
 
     ModeloItensPedido* m_itens = nullptr;
+    ModeloRecordset* m_historico = nullptr;
     qint32 m_empresaRestrita = 0;
     int m_instalacao = 0;
     bool m_pedMtvAlt = false, m_analiseProd = false, m_travValor = false, m_infObsCancelaOS = false;

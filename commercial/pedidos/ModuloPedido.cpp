@@ -1,5 +1,8 @@
 #include "commercial/pedidos/ModuloPedido.h"
 
+#include "commercial/NumeracaoPedido.h"
+
+#include "core/base/ErroSistema.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
@@ -266,6 +269,65 @@ void ExcluiItens(DBFunc& db, qint32 NrPed, const QVector<qint32>& Autos, bool In
     if (Renumera)
         RenumeraItens(db, NrPed);
     transacao.Confirma();
+}
+
+namespace {
+
+// The table's columns but its identity, as quoted identifiers from the catalogue.
+QStringList ColunasCopia(DBFunc& db, const QString& tabela)
+{
+    QStringList colunas;
+    for (const auto& l : db.ConsultaLinhas(QStringLiteral("SELECT quote_ident(attname::text) FROM pg_attribute"
+                                                          " WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT"
+                                                          " attisdropped AND attidentity = '' AND attgenerated = ''"
+                                                          " ORDER BY attnum"),
+                                           {tabela}))
+        colunas << l.value(0).toString();
+    if (colunas.isEmpty())
+        throw ErroSistema(0, QStringLiteral("A tabela %1 não foi encontrada.").arg(tabela));
+    return colunas;
+}
+
+// "INSERT INTO t (a, b, nrped) SELECT a, b, ? FROM t WHERE nrped = ?": the new order's number
+// first, the source's second.
+QString CopiaComNumero(const QString& tabela, const QStringList& colunas, const QString& ordem)
+{
+    QStringList origem;
+    for (const QString& c : colunas)
+        origem << (c == QLatin1String("nrped") ? QStringLiteral("CAST(? AS integer)") : c);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE nrped = ?%4")
+        .arg(tabela, colunas.join(QLatin1Char(',')), origem.join(QLatin1Char(',')), ordem);
+}
+
+} // namespace
+
+qint32 DuplicaPedido(DBFunc& db, qint32 NrPed)
+{
+    const auto origem = db.ConsultaLinhas(
+        QStringLiteral("SELECT coalesce(t.faturamento, 0) <> 0 AND coalesce(t.semos, 0) <> 0 FROM cadped p"
+                       " LEFT JOIN cadtipomov t ON t.auto = p.tipomov WHERE p.nrped = ?"),
+        {NrPed});
+    if (origem.isEmpty())
+        return 0;
+    const bool liberaJa = origem[0][0].toBool();
+    const qint32 novo = ProximoNrPed(db);
+    auto executa = [&db](const QString& sql, const QVariantList& valores) {
+        db.ExecutaInstrucao(sql, valores, false).ValorOuLanca();
+    };
+    executa(CopiaComNumero(QStringLiteral("cadped"), ColunasCopia(db, QStringLiteral("cadped")), QString()),
+            {novo, NrPed});
+    executa(QStringLiteral("UPDATE cadped SET dataemiss = ?, dataentregainicial = NULL, praent = NULL,"
+                           " numpedcli = NULL, nrservpcp = NULL, pcp_prevconclusao = NULL, pcp_concluidaem = NULL,"
+                           " dataconclusao = NULL, concluidoem = NULL, situacao = 0 WHERE nrped = ?"),
+            {db.Data().date().startOfDay(), novo});
+    executa(CopiaComNumero(QStringLiteral("cadpeditem"), ColunasCopia(db, QStringLiteral("cadpeditem")),
+                           QStringLiteral(" ORDER BY auto")),
+            {novo, NrPed});
+    executa(QStringLiteral("UPDATE cadpeditem SET nrserv = NULL, dataentr = NULL, qtdos = 0,"
+                           " qtdlib = CASE WHEN CAST(? AS integer) <> 0 THEN quant ELSE 0 END, qtdfat = 0, situacao = "
+                           "0 WHERE nrped = ?"),
+            {liberaJa ? 1 : 0, novo});
+    return novo;
 }
 
 } // namespace ModuloPedido

@@ -77,4 +77,12 @@ void ReabreItem(DBFunc& db, qint32 Auto);
 // order's lines when Renumera.
 void ExcluiItens(DBFunc& db, qint32 NrPed, const QVector<qint32>& Autos, bool Instalacao21, bool Renumera);
 
+// Copies order NrPed and its lines into a new open order numbered by ProximoNrPed: issued
+// today, without delivery dates, customer order number, planning service order or closing
+// dates; the lines open, without service orders, dates, quantities in service orders or
+// invoiced, and released at once when the order's movement type invoices without service
+// orders. Every other column is copied as stored. Call it inside a transaction. The new
+// number; 0 when the order does not exist.
+qint32 DuplicaPedido(DBFunc& db, qint32 NrPed);
+
 } // namespace ModuloPedido

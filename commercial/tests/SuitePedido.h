@@ -19,7 +19,8 @@ protected:
         SuiteBancoAtualizado::SetUp();
         f = std::make_unique<FixtureProducao>(db->VariavelADODBConnection());
         Sql("TRUNCATE cadpeditem, cadped, cadprotp, cadproun, cadexe, cadpos, cados, cadalt, cadaltdad, cadpro,"
-            " cadcli, cadpra, cadtrans, cadfuntez, cadtipomov, cadunidade RESTART IDENTITY CASCADE");
+            " cadcli, cadpra, cadtrans, cadfuntez, cadtipomov, cadunidade, cadpedalt, cadpedmtv RESTART IDENTITY "
+            "CASCADE");
         Sql("INSERT INTO cademp (codigo, empfan) OVERRIDING SYSTEM VALUE VALUES (1, 'EMPRESA') ON CONFLICT DO NOTHING");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente, ocultarnotornavo) VALUES (1, 'CLIENTE', 1, 0),"
             " (2, 'OUTRO', 1, 0)");
@@ -43,7 +44,8 @@ protected:
                                 {"GeraOS", 0},
                                 {"TransCompAG", 0},
                                 {"PedIntTPQuarlen", 0},
-                                {"InfObsCancelaOS", 0}});
+                                {"InfObsCancelaOS", 0},
+                                {"PedMtvAlt", 0}});
         semente->Parametros({{"Empresa", 0}, {"Limite", 0}});
         EsqueceParametros();
     }

@@ -14,12 +14,22 @@ struct Vinculo {
     const char* chave;
 };
 // The mass update of a group branch changes what the group register governs; an order item's
-// invoice links belong to the internal orders; the matrix copy, the mass change and its request list
-// are opened from the order copy.
+// invoice links, the change reasons and the contact search belong to the internal orders; the
+// order-line list is the service-order editor's; the matrix copy, the mass change and its
+// request list are opened from the order copy.
+// clang-format off
 constexpr Vinculo kSemMenu[] = {
-    {"FrmAtuValorCadGrupoH", "MnuGrupo"}, {"FrmNFEItem", "MnPedInt"},       {"FrmCopOS", "MnCopiaOS"},
-    {"FrmAltPed", "MnCopiaOS"},           {"FrmAltPedFiltro", "MnCopiaOS"},
+    {"FrmAtuValorCadGrupoH", "MnuGrupo"},
+    {"FrmNFEItem",           "MnPedInt"},
+    {"FrmCopOS",             "MnCopiaOS"},
+    {"FrmAltPed",            "MnCopiaOS"},
+    {"FrmAltPedFiltro",      "MnCopiaOS"},
+    {"FrmPedMtv",            "MnPedInt"},
+    {"FrmPedMtvAlt",         "MnPedInt"},
+    {"FrmBusCon",            "MnPedInt"},
+    {"FrmPedItem",           "MnServ"},
 };
+// clang-format on
 } // namespace
 
 QStringList Chaves(const QString& formulario)

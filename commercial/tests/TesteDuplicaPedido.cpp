@@ -1,0 +1,309 @@
+// Duplicating an internal order, the contact search of the order form and the order-line list
+// the service-order form takes a line from.
+#include "SuitePedido.h"
+
+#include "commercial/RegistroCommercial.h"
+#include "commercial/pedidos/FrmBusCon.h"
+#include "commercial/pedidos/FrmPedIntII.h"
+#include "commercial/pedidos/FrmPedItem.h"
+#include "commercial/pedidos/ModuloPedido.h"
+#include "core/dados/GuardaTransacao.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/script/clsScript.h"
+#include "testkit/Concorrente.h"
+#include "testkit/TelaTeste.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+
+using testkit::Concorrente;
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+
+namespace {
+
+class DuplicaPedido : public SuitePedido {
+protected:
+    void SetUp() override
+    {
+        SuitePedido::SetUp();
+        Sql("DELETE FROM cadscript WHERE id_script = 915");
+        Sql("DROP TRIGGER IF EXISTS teste_falha_copia ON cadpeditem");
+        Sql("DELETE FROM cadclicon");
+    }
+    void TearDown() override
+    {
+        Sql("DELETE FROM cadscript WHERE id_script = 915");
+        Sql("DROP TRIGGER IF EXISTS teste_falha_copia ON cadpeditem");
+        SuitePedido::TearDown();
+    }
+    TelaTeste Abre()
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmPedIntII", {RegistraCommercial});
+        tela.Mostra();
+        return tela;
+    }
+    // A closed order 20 with everything the copy must clear, and two invoiced lines.
+    void PedidoFechado(int tipomov)
+    {
+        const int os = f->Ordem({{"cliente", 1}});
+        Pedido(20,
+               {{"situacao", 1},
+                {"praent", "2024-05-10"},
+                {"dataentregainicial", "2024-05-01"},
+                {"numpedcli", "PC-7"},
+                {"nrservpcp", os},
+                {"pcp_prevconclusao", "2024-05-08"},
+                {"pcp_concluidaem", "2024-05-09"},
+                {"dataconclusao", "2024-05-11"},
+                {"concluidoem", "2024-05-11 10:00"},
+                {"obs", "NÃO ESQUECER 'AS' FOLHAS  "},
+                {"contato", "MARIA"},
+                {"tipomov", tipomov}});
+        for (int i = 1; i <= 2; ++i)
+            Linha(20, i,
+                  {{"quant", 3 * i},
+                   {"qtdos", 3 * i},
+                   {"qtdlib", 3 * i},
+                   {"qtdfat", 3 * i},
+                   {"situacao", 1},
+                   {"nrserv", os},
+                   {"dataentr", QVariant(QString("2024-05-0%1").arg(i))},
+                   {"valor", 12.5},
+                   {"observacao", QVariant(QString("LINHA %1").arg(i))}});
+    }
+};
+
+TEST_F(DuplicaPedido, PedidoFechadoViraCopiaAberta)
+{
+    PedidoFechado(1);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    ASSERT_EQ(form.NrPed(), 20);
+    tela.Responde("Deseja realmente duplicar este Pedido Interno", R::Sim);
+    tela.Clica("CmdDuplicar");
+    EXPECT_EQ(tela.Mensagens(),
+              (QStringList{"Deseja realmente duplicar este Pedido Interno", "Pedido Interno duplicado com sucesso"}));
+    EXPECT_EQ(form.NrPed(), 21);
+    EXPECT_EQ(form.Cadastro().Modo(), ClsCadastro::Navegacao);
+    EXPECT_EQ(Linhas("SELECT nrped || '|' || situacao || '|' || (dataemiss::date = current_date) || '|' ||"
+                     " coalesce(praent::text, '-') || coalesce(dataentregainicial::text, '-') ||"
+                     " coalesce(numpedcli, '-') || coalesce(nrservpcp::text, '-') ||"
+                     " coalesce(pcp_prevconclusao::text, '-') || coalesce(pcp_concluidaem::text, '-') ||"
+                     " coalesce(dataconclusao::text, '-') || coalesce(concluidoem::text, '-') || '|' || obs || '|' ||"
+                     " contato || '|' || tipomov FROM cadped WHERE nrped = 21"),
+              QString("21|0|true|--------|NÃO ESQUECER 'AS' FOLHAS  |MARIA|1"));
+    EXPECT_EQ(Linhas("SELECT item || '/' || quant || '/' || qtdos || '/' || qtdlib || '/' || qtdfat || '/' || situacao"
+                     " || '/' || coalesce(nrserv::text, '-') || '/' || coalesce(dataentr::text, '-') || '/' || valor"
+                     " || '/' || observacao || '/' || codpro FROM cadpeditem WHERE nrped = 21 ORDER BY item"),
+              "1/3/0/0/0/0/-/-/12.5/LINHA 1/P1 2/6/0/0/0/0/-/-/12.5/LINHA 2/P1");
+    // The source is as it was.
+    EXPECT_EQ(Linhas("SELECT situacao || '/' || numpedcli FROM cadped WHERE nrped = 20"), "1/PC-7");
+    EXPECT_EQ(Linhas("SELECT sum(qtdfat) FROM cadpeditem WHERE nrped = 20"), "9");
+}
+
+TEST_F(DuplicaPedido, TipoQueLiberaCopiaAQuantidade)
+{
+    PedidoFechado(2); // invoices without service orders
+    Sql("TRUNCATE cadpedalt");
+    GuardaTransacao t(*db);
+    EXPECT_EQ(ModuloPedido::DuplicaPedido(*db, 20), 21);
+    t.Confirma();
+    EXPECT_EQ(Linhas("SELECT quant || '/' || qtdlib FROM cadpeditem WHERE nrped = 21 ORDER BY item"), "3/3 6/6");
+    GuardaTransacao t2(*db);
+    EXPECT_EQ(ModuloPedido::DuplicaPedido(*db, 999), 0);
+}
+
+TEST_F(DuplicaPedido, RecusasNaoGravamNada)
+{
+    Pedido(20);
+    Linha(20, 1);
+    Linha(20, 2, {{"codpro", QVariant()}});
+    auto tela = Abre();
+    tela.Clica("CmdDuplicar");
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"Este pedido não pode ser duplicado por ter itens que não são compativeis com a estrutura "
+                          "atual do sistema. Motivo: Itens sem código de produto."});
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadped"), "1");
+
+    Sql("UPDATE cadpeditem SET codpro = 'P2'");
+    // The hook stops it.
+    clsScript(&ctx->ctx).SalvaScript(915, "Resposta.Visivel = True");
+    tela.Clica("CmdDuplicar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    clsScript(&ctx->ctx).SalvaScript(915, QString());
+    // No to the question.
+    tela.Responde("Deseja realmente duplicar este Pedido Interno", R::Nao);
+    tela.Clica("CmdDuplicar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Deseja realmente duplicar este Pedido Interno"});
+    // A failure part-way through the copy of the lines.
+    Sql("CREATE OR REPLACE FUNCTION teste_falha_copia() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$BEGIN IF NEW.nrped = 21 AND NEW.item = 2 THEN RAISE EXCEPTION 'copia recusada'; END IF; RETURN NEW;"
+        " END$$");
+    Sql("CREATE TRIGGER teste_falha_copia BEFORE INSERT ON cadpeditem FOR EACH ROW EXECUTE FUNCTION"
+        " teste_falha_copia()");
+    tela.Responde("Deseja realmente duplicar este Pedido Interno", R::Sim);
+    tela.Clica("CmdDuplicar");
+    const QStringList m = tela.Mensagens();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[1].contains("copia recusada")) << qPrintable(m[1]);
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadped"), "1");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpeditem"), "2");
+
+    // Without the add right.
+    Sql("DROP TRIGGER teste_falha_copia ON cadpeditem");
+    ctx->ctx.GrupoUsuario = semente->Grupo(77, "Consulta", 1, {testkit::Direito("MnPedInt").Inserir()});
+    tela.Clica("CmdDuplicar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Você não tem permissão para adicionar!"});
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadped"), "1");
+}
+
+TEST_F(DuplicaPedido, DuasEstacoesAoMesmoTempo)
+{
+    PedidoFechado(1);
+    db->BenginTrans();
+    const qint32 primeiro = ModuloPedido::DuplicaPedido(*db, 20);
+    Concorrente outro([this] {
+        auto d = AbreOutro();
+        d->BenginTrans();
+        const qint32 n = ModuloPedido::DuplicaPedido(*d, 20);
+        d->CommitTrans();
+        return QVariant(n);
+    });
+    testkit::EsperaTravar(*db, outro);
+    EXPECT_FALSE(outro.Pronto());
+    db->CommitTrans();
+    EXPECT_EQ(primeiro, 21);
+    EXPECT_EQ(outro.Espera().toInt(), 22);
+    EXPECT_EQ(Linhas("SELECT nrped || '/' || count(*) FROM cadpeditem GROUP BY nrped ORDER BY nrped"),
+              "20/2 21/2 22/2");
+}
+
+TEST_F(DuplicaPedido, ContatosDoCliente)
+{
+    Pedido(20, {{"contato", "ANTIGO"}});
+    Sql("INSERT INTO cadclicon (codcli, contato) VALUES (1, 'ZECA'), (1, 'ANA'), (2, 'OUTRO CLIENTE')");
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    int aberturas = 0;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmBusCon", [&](TelaTeste& janela) {
+        ++aberturas;
+        auto& d = janela.Form<FrmBusCon>();
+        EXPECT_EQ(d.windowTitle(), "Contatos");
+        EXPECT_EQ(d.CtrlCli->Codigo(), "1");
+        QStringList itens;
+        for (int i = 0; i < d.List1->count(); ++i)
+            itens << d.List1->item(i)->text();
+        const QString traco(50, '-');
+        EXPECT_EQ(itens, (QStringList{traco, "Nome do Contato", traco, "ANA", "ZECA"}));
+        // A heading chooses nothing.
+        d.List1->setCurrentRow(1);
+        Q_EMIT d.List1->itemDoubleClicked(d.List1->currentItem());
+        EXPECT_TRUE(d.isVisible());
+        d.List1->setCurrentRow(4);
+        Q_EMIT d.List1->itemDoubleClicked(d.List1->currentItem());
+    });
+    form.Text(5)->setFocus();
+    QApplication::processEvents();
+    tela.Tecla("Text_5", Qt::Key_F2);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(tela.Texto("Text_5"), "ZECA");
+    EXPECT_EQ(form.Cadastro().Modo(), ClsCadastro::Edicao);
+
+    // A customer without contacts offers nothing; no customer, an empty list.
+    RegistraCommercial(ctx->ctx);
+    FrmBusCon d(ctx->ctx);
+    EXPECT_EQ(d.List1->count(), 0);
+    QLineEdit caixa;
+    d.setCaixaContato(&caixa);
+    Sql("INSERT INTO cadcli (codicli, nomecli, iscliente, ocultarnotornavo) VALUES (3, 'SEM CONTATOS', 1, 0)");
+    d.setCliente("3");
+    ASSERT_EQ(d.List1->count(), 1);
+    EXPECT_EQ(d.List1->item(0)->text(), "Não existe informação");
+    d.List1->setCurrentRow(0);
+    Q_EMIT d.List1->itemDoubleClicked(d.List1->currentItem());
+    EXPECT_EQ(caixa.text(), "");
+}
+
+TEST_F(DuplicaPedido, ListaDeItensPreencheAOrdemDeServico)
+{
+    Pedido(20, {{"praent", "2024-06-30"}, {"empresa", 1}, {"codcli", 2}});
+    Linha(20, 2, {{"nrorc", "77"}, {"desenho", "D-200"}, {"revisao", "B"}});
+    Linha(20, 1, {{"nrorc", "76"}, {"desenho", "D-100"}, {"revisao", "A"}, {"dataentr", "2024-06-15"}});
+    // A stand-in of the service-order form: the boxes the list fills, by objectName.
+    RegistraCommercial(ctx->ctx);
+    QWidget os;
+    auto caixa = [&os](const char* nome) {
+        auto* c = new QLineEdit(&os);
+        c->setObjectName(nome);
+        return c;
+    };
+    QLineEdit *entrega = caixa("Text_2"), *projeto = caixa("Text_5"), *revisao = caixa("Text_12");
+    auto* emp = new CtrlText(&os, "CtrlEmp");
+    emp->setObjectName("CtrlEmp");
+    auto* cli = new CtrlText(&os, "CtrlCli");
+    cli->setObjectName("CtrlCli");
+    emp->Abre("select codigo, empfan from cademp", db.get(), "codigo", "empfan");
+    cli->Abre("select codicli, nomecli from cadcli", db.get(), "codicli", "nomecli");
+    auto* desenho = new CtrlText(&os, "CtrlDesenho");
+    desenho->setObjectName("CtrlDesenho");
+
+    struct Caso {
+        int linha;
+        const char* entrega;
+        const char* projeto;
+        const char* desenho;
+        const char* revisao;
+    };
+    // The first line has its own date; the second takes the order's.
+    const Caso casos[] = {{0, "15/06/2024", "76", "D-100", "A"}, {1, "30/06/2024", "77", "D-200", "B"}};
+    for (const Caso& c : casos) {
+        FrmPedItem lista(ctx->ctx);
+        lista.setProperty("NrPed", 20);
+        lista.setProperty("FormOS", QVariant::fromValue(static_cast<QObject*>(&os)));
+        EXPECT_EQ(lista.windowTitle(), "Lista de Itens do Pedido");
+        ASSERT_EQ(lista.DBGrid1->model()->rowCount(), 2);
+        EXPECT_TRUE(lista.DBGrid1->isColumnHidden(0) && lista.DBGrid1->isColumnHidden(1)
+                    && lista.DBGrid1->isColumnHidden(2));
+        lista.show();
+        lista.DBGrid1->setCurrentIndex(lista.DBGrid1->model()->index(c.linha, 5));
+        lista.DBGrid1_DblClick();
+        EXPECT_FALSE(lista.isVisible());
+        EXPECT_EQ(entrega->text(), c.entrega);
+        EXPECT_EQ(projeto->text(), c.projeto);
+        EXPECT_EQ(desenho->Descricao(), c.desenho);
+        EXPECT_EQ(revisao->text(), c.revisao);
+        EXPECT_EQ(emp->Codigo(), "1");
+        EXPECT_EQ(cli->Codigo(), "2");
+    }
+    // An empty list fills nothing and closes.
+    entrega->setText("X");
+    FrmPedItem vazia(ctx->ctx);
+    vazia.setProperty("NrPed", 999);
+    vazia.setProperty("FormOS", QVariant::fromValue(static_cast<QObject*>(&os)));
+    vazia.show();
+    vazia.DBGrid1_DblClick();
+    EXPECT_FALSE(vazia.isVisible());
+    EXPECT_EQ(entrega->text(), "X");
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the project box opens the project-import window, which this installation lacks.
+TEST_F(DuplicaPedido, ImportarProjetoSemAJanela)
+{
+    Pedido(20);
+    auto tela = Abre();
+    tela.Tecla("Text_2", Qt::Key_Return);
+    EXPECT_EQ(tela.Mensagens(), QStringList{}); // no number: nothing
+    tela.Digita("Text_2", "15");
+    tela.Tecla("Text_2", Qt::Key_Return);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmPedImporta não está disponível nesta instalação."});
+}
+
+} // namespace
