@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -269,6 +271,45 @@ bool AmbienteBenchmark::CriaPar(const QString& banco, QString* erro)
 bool AmbienteBenchmark::CopiaPar(const QString& modelo, const QString& banco, QString* erro)
 {
     return CopiaBanco(modelo, banco, erro) && CopiaBanco(Auxiliar(modelo), Auxiliar(banco), erro);
+}
+
+namespace {
+// Runs one of the cluster's client programs on the benchmark's server; false with its message.
+bool ExecutaCliente(const QString& programa, const QStringList& argumentos, const QString& senha, QString* erro)
+{
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PGPASSWORD"), senha);
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(ServidorLocal::DiretorioBinarios() + QLatin1Char('/') + programa, argumentos);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *erro = programa + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll()).left(2000);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool AmbienteBenchmark::DespejaBanco(const QString& nome, const QString& arquivo, QString* erro)
+{
+    return ExecutaCliente(QStringLiteral("pg_dump"),
+                          {QStringLiteral("-h"), m_servidor->PastaSocket(), QStringLiteral("-p"),
+                           QString::number(m_servidor->Porta()), QStringLiteral("-U"), Superusuario(),
+                           QStringLiteral("-f"), arquivo, nome},
+                          m_senha, erro);
+}
+
+bool AmbienteBenchmark::RestauraBanco(const QString& nome, const QString& arquivo, QString* erro)
+{
+    return ExecutaMestre(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(Identificador(nome)), erro)
+        && ExecutaCliente(QStringLiteral("psql"),
+                          {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-1"), QStringLiteral("-v"),
+                           QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), m_servidor->PastaSocket(),
+                           QStringLiteral("-p"), QString::number(m_servidor->Porta()), QStringLiteral("-U"),
+                           Superusuario(), QStringLiteral("-d"), nome, QStringLiteral("-o"),
+                           QStringLiteral("/dev/null"), QStringLiteral("-f"), arquivo},
+                          m_senha, erro);
 }
 
 bool AmbienteBenchmark::ApagaPar(const QString& banco, QString* erro)

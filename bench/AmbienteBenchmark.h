@@ -81,6 +81,11 @@ public:
     bool CriaPar(const QString& banco, QString* erro);
     bool CopiaPar(const QString& modelo, const QString& banco, QString* erro);
     bool ApagaPar(const QString& banco, QString* erro);
+    // A plain-text dump of a database (schema and rows, pg_dump of the cluster's version) into
+    // arquivo; and a database made from such a dump: created empty from template0, the file run
+    // by psql as one transaction, stopping at the first error.
+    bool DespejaBanco(const QString& nome, const QString& arquivo, QString* erro);
+    bool RestauraBanco(const QString& nome, const QString& arquivo, QString* erro);
     // The engine over the pair, as the start-up leaves it before the upgrade.
     std::unique_ptr<BancoDados> AbreMotor(const QString& banco, QString* erro);
 

@@ -327,9 +327,126 @@ void BM_NoUltimoPasso_SoLeitura(benchmark::State& state)
     }
 }
 
+// The script replayed step by step as the upgrade's contract describes it, without the engine's
+// catalogue of the run or its column queue: each step's statements, then AddCampoNoBanco (a
+// table-existence read, a column-existence read, the column's own statement, autocommitted, and
+// its display name and description) on the main or the auxiliary database, and the counter
+// written at the end. The reference the engine's speed is measured against.
+void ReproduzComoDescrito(BancoDados& motor)
+{
+    DBFunc& principal = *motor.Principal();
+    DBFunc& auxiliar = *motor.Auxiliar();
+    DefinicaoPasso def;
+    for (int i = 1; i <= BancoDados::kUltimoPasso; ++i) {
+        def.Passo = i;
+        def.Limpa();
+        motor.RetornaPasso(i, def);
+        if (def.Tabela.isEmpty())
+            continue;
+        DBFunc& alvo = def.Auxiliar ? auxiliar : principal;
+        alvo.AddCampoNoBanco(def.Tabela, def.Campo, def.TipoADO, def.Identidade, def.NaoNulo, def.Default,
+                             def.PK_Tabela, def.PK_Campo, def.Nome, def.Descricao);
+    }
+    principal.RemoveAll();
+    principal.Add(QStringLiteral("Ultimo"), BancoDados::kUltimoPassoCompleto);
+    if (principal.RecordCount(QStringLiteral("CadPar"), QStringLiteral("1=1")) != 0)
+        principal.Update(QStringLiteral("CadPar"), QStringLiteral("1=1"));
+    else
+        principal.Insert(QStringLiteral("CadPar"));
+}
+
+// The columns of the tables a database pair holds, with their types, so the two ways of building
+// it can be compared.
+QString Colunas(const QString& banco, QString* erro)
+{
+    QString r;
+    for (const QString& nome : {banco, AmbienteBenchmark::Auxiliar(banco)}) {
+        const bool aux = nome != banco;
+        auto db = g_ambiente->AbreBanco(nome, erro);
+        if (!db)
+            return QString();
+        QSqlQuery q(db->VariavelADODBConnection());
+        if (!q.exec(
+                QStringLiteral("SELECT c.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) || "
+                               "CASE WHEN a.attnotnull THEN ' not null' ELSE '' END FROM pg_attribute a "
+                               "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE c.relkind = 'r' AND n.nspname = 'public' AND a.attnum > 0 AND NOT a.attisdropped "
+                               "ORDER BY 1"))) {
+            *erro = q.lastError().text();
+            return QString();
+        }
+        r += aux ? QStringLiteral("[auxiliar]\n") : QStringLiteral("[principal]\n");
+        while (q.next())
+            r += q.value(0).toString() + QLatin1Char('\n');
+    }
+    return r;
+}
+
+// 5. An empty pair through the whole script twice in each repetition, by the engine and by the
+// replay above, on two new pairs in turn (which goes first alternates), so both see the same
+// machine. The time is the engine's; the counters give both and how many times faster the
+// engine is. Both pairs must end with the same columns.
+void BM_VazioMotorContraComoDescrito(benchmark::State& state)
+{
+    static int rodada = 0;
+    QString erro;
+    for (auto _ : state) {
+        const bool motorPrimeiro = (rodada++ % 2) == 0;
+        const QString bancos[2] = {NovoNome(), NovoNome()};
+        double segundos[2] = {0, 0}; // engine, replay
+        bool ok = true;
+        for (int vez = 0; vez < 2 && ok; ++vez) {
+            const int qual = motorPrimeiro ? vez : 1 - vez;
+            ok = g_ambiente->CriaPar(bancos[qual], &erro) && g_ambiente->Checkpoint(&erro);
+            std::unique_ptr<BancoDados> motor;
+            if (ok)
+                motor = g_ambiente->AbreMotor(bancos[qual], &erro);
+            if (!motor) {
+                ok = false;
+                break;
+            }
+            const int caixas = g_ambiente->Caixas();
+            const auto inicio = std::chrono::steady_clock::now();
+            if (qual == 0) {
+                ok = Atualiza(*motor, BancoDados::kUltimoPasso, &erro);
+            } else {
+                try {
+                    ReproduzComoDescrito(*motor);
+                } catch (...) {
+                    const ErroSistema e = ErroDeExcecao(std::current_exception());
+                    erro = QStringLiteral("Reprodução: %1 - %2").arg(e.Numero).arg(e.Descricao);
+                    ok = false;
+                }
+            }
+            segundos[qual] = AmbienteBenchmark::SegundosDesde(inicio);
+            ok = ok && Confere(*motor, caixas, BancoDados::kUltimoPassoCompleto, &erro);
+        }
+        QString colunas[2];
+        for (int qual = 0; qual < 2 && ok; ++qual) {
+            colunas[qual] = Colunas(bancos[qual], &erro);
+            ok = !colunas[qual].isEmpty();
+        }
+        if (ok && colunas[0] != colunas[1]) {
+            erro = QStringLiteral("as colunas do motor e da reprodução diferem");
+            ok = false;
+        }
+        for (const QString& b : bancos)
+            ok = g_ambiente->ApagaPar(b, &erro) && ok;
+        if (!ok) {
+            state.SkipWithError(erro.toUtf8().constData());
+            break;
+        }
+        state.SetIterationTime(segundos[0]);
+        state.counters["motor_s"] = segundos[0];
+        state.counters["descrito_s"] = segundos[1];
+        state.counters["vezes_mais_rapido"] = segundos[1] / segundos[0];
+    }
+}
+
 BENCHMARK(BM_VazioAte2170)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VazioScriptCompleto)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Contador2170)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VazioMotorContraComoDescrito)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Cheap runs: several to a repetition, each on connections of its own.
 BENCHMARK(BM_NoUltimoPasso)
     ->ArgName("aquecida")

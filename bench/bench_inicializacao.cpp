@@ -157,107 +157,183 @@ double CpuProcesso()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The first start, through the login window's load as a program start does it (its status label
+// One first start, through the login window's load as a program start does it (its status label
 // repaints as the steps count down), in a program folder of its own whose connection file names
-// a database that does not exist yet. Timed from the load's call until the keys script has ended.
-// Counters (seconds, averaged over the iterations): the phases in order — creating and opening
-// both databases (criacao), the schema steps with their last write (passos), the counter
-// (contador), the installer (instalador), the first-run actions (primeira), the keys (chaves) —
-// the whole load with the menu catalogue and the registry (total), and this process's and the
-// database server's CPU time until the end of the keys (cpu_cliente, cpu_servidor).
-void BM_PrimeiraInicializacao(benchmark::State& state)
+// the database nome, which must not exist yet. Gives the seconds from the load's call until the
+// keys script has ended (ateChaves) and until the load has ended (total), and the phases in order
+// — creating and opening both databases (criacao), the schema steps with their last write
+// (passos), the counter (contador), the installer (instalador), the first-run actions (primeira),
+// the keys (chaves) — with this process's and the database server's CPU time until the end of
+// the keys (cpu_cliente, cpu_servidor). The pair is left in place.
+bool PrimeiraInicializacao(const QString& nome, std::map<std::string, double>* fases, QString* erro)
 {
     ContextoSistema& ctx = g_ambiente->Contexto();
     const QString pastaAnterior = ctx.PastaApp;
     const QString iniAnterior = ctx.Caminho(QStringLiteral("Util/Config.ini"));
     Dialogos* const dialogosAnteriores = ctx.dialogos;
     DialogosCriacao dialogos;
-    ctx.dialogos = &dialogos;
-    static int serie = 0;
     using Relogio = std::chrono::steady_clock;
     auto seg = [](Relogio::time_point a, Relogio::time_point b) {
         return std::chrono::duration<double>(b - a).count();
     };
+    QTemporaryDir pasta;
+    QDir().mkpath(pasta.filePath(QStringLiteral("Util")));
+    const QString ini = pasta.filePath(QStringLiteral("Util/Config.ini"));
+    for (const char* k : {"TipoBanco", "Servidor", "Usuario", "Senha"})
+        ArquivoIni::GravaValor(ini, QStringLiteral("Conexao"), QString::fromLatin1(k),
+                               ArquivoIni::LeValor(iniAnterior, QStringLiteral("Conexao"), QString::fromLatin1(k)));
+    ArquivoIni::GravaValor(ini, QStringLiteral("Conexao"), QStringLiteral("Banco"), nome);
+    ctx.dialogos = &dialogos;
+    ctx.PastaApp = pasta.path();
+    auto banco = std::make_unique<BancoDados>(ctx);
+    auto frm = std::make_unique<FrmSenha>(ctx);
+    Relogio::time_point inicioPassos, fimPassos, fimContador, fimInstalador, inicioChaves, fimChaves;
+    double cpuClienteFim = 0, cpuServidorFim = 0;
+    auto instalador = banco->AtualizaObjetosBanco;
+    banco->AtualizaObjetosBanco = [&, instalador] {
+        fimContador = Relogio::now();
+        instalador();
+        fimInstalador = Relogio::now();
+    };
+    auto chaves = banco->AtualizaChaves;
+    banco->AtualizaChaves = [&, chaves] {
+        inicioChaves = Relogio::now();
+        chaves();
+        fimChaves = Relogio::now();
+        cpuClienteFim = CpuProcesso();
+        cpuServidorFim = g_ambiente->CpuServidor();
+    };
+    frm->InicializaBanco = [&](const QString& sufixo) {
+        ProgressoFases progresso(ctx.progresso);
+        ctx.progresso = &progresso;
+        banco->EscolheConexao = [sufixo] { return sufixo; };
+        const bool r = banco->InicializaBanco();
+        ctx.progresso = progresso.Rotulo();
+        inicioPassos = progresso.inicioPassos;
+        fimPassos = progresso.fimPassos;
+        return r;
+    };
+    const double cpuCliente = CpuProcesso();
+    const double cpuServidor = g_ambiente->CpuServidor();
+    const auto inicio = Relogio::now();
+    const bool ok = frm->Carrega() && !frm->Text[0]->isHidden() && dialogos.outras == 0;
+    const auto fim = Relogio::now();
+    frm.reset();
+    banco.reset();
+    ctx.PastaApp = pastaAnterior;
+    ctx.dialogos = dialogosAnteriores;
+    if (!ok) {
+        *erro = QStringLiteral("a primeira inicialização não chegou à janela de login ou mostrou mensagens");
+        return false;
+    }
+    auto& f = *fases;
+    f["ateChaves"] = seg(inicio, fimChaves);
+    f["total"] = seg(inicio, fim);
+    f["criacao"] = seg(inicio, inicioPassos);
+    f["passos"] = seg(inicioPassos, fimPassos);
+    f["contador"] = seg(fimPassos, fimContador);
+    f["instalador"] = seg(fimContador, fimInstalador);
+    f["primeira"] = seg(fimInstalador, inicioChaves);
+    f["chaves"] = seg(inicioChaves, fimChaves);
+    f["cpu_cliente"] = cpuClienteFim - cpuCliente;
+    f["cpu_servidor"] = cpuServidorFim - cpuServidor;
+    return true;
+}
+
+QString NovoNomePrimeira()
+{
+    static int serie = 0;
+    return QStringLiteral("bench_primeira_%1").arg(++serie);
+}
+
+// The first start timed until the keys script has ended; the counters are the phases above,
+// averaged over the iterations.
+void BM_PrimeiraInicializacao(benchmark::State& state)
+{
     std::map<std::string, double> soma;
     int n = 0;
     for (auto _ : state) {
         QString erro;
-        const QString nome = QStringLiteral("bench_primeira_%1").arg(++serie);
-        QTemporaryDir pasta;
-        QDir().mkpath(pasta.filePath(QStringLiteral("Util")));
-        const QString ini = pasta.filePath(QStringLiteral("Util/Config.ini"));
-        for (const char* k : {"TipoBanco", "Servidor", "Usuario", "Senha"})
-            ArquivoIni::GravaValor(ini, QStringLiteral("Conexao"), QString::fromLatin1(k),
-                                   ArquivoIni::LeValor(iniAnterior, QStringLiteral("Conexao"), QString::fromLatin1(k)));
-        ArquivoIni::GravaValor(ini, QStringLiteral("Conexao"), QStringLiteral("Banco"), nome);
-        if (!g_ambiente->ApagaPar(nome, &erro) || !g_ambiente->Checkpoint(&erro)) {
+        const QString nome = NovoNomePrimeira();
+        std::map<std::string, double> fases;
+        if (!g_ambiente->ApagaPar(nome, &erro) || !g_ambiente->Checkpoint(&erro)
+            || !PrimeiraInicializacao(nome, &fases, &erro) || !g_ambiente->ApagaPar(nome, &erro)) {
             state.SkipWithError(erro.toUtf8().constData());
             break;
         }
-        ctx.PastaApp = pasta.path();
-        auto banco = std::make_unique<BancoDados>(ctx);
-        auto frm = std::make_unique<FrmSenha>(ctx);
-        Relogio::time_point inicioPassos, fimPassos, fimContador, fimInstalador, inicioChaves, fimChaves;
-        double cpuClienteFim = 0, cpuServidorFim = 0;
-        auto instalador = banco->AtualizaObjetosBanco;
-        banco->AtualizaObjetosBanco = [&, instalador] {
-            fimContador = Relogio::now();
-            instalador();
-            fimInstalador = Relogio::now();
-        };
-        auto chaves = banco->AtualizaChaves;
-        banco->AtualizaChaves = [&, chaves] {
-            inicioChaves = Relogio::now();
-            chaves();
-            fimChaves = Relogio::now();
-            cpuClienteFim = CpuProcesso();
-            cpuServidorFim = g_ambiente->CpuServidor();
-        };
-        frm->InicializaBanco = [&](const QString& sufixo) {
-            ProgressoFases fases(ctx.progresso);
-            ctx.progresso = &fases;
-            banco->EscolheConexao = [sufixo] { return sufixo; };
-            const bool r = banco->InicializaBanco();
-            ctx.progresso = fases.Rotulo();
-            inicioPassos = fases.inicioPassos;
-            fimPassos = fases.fimPassos;
-            return r;
-        };
-        const double cpuCliente = CpuProcesso();
-        const double cpuServidor = g_ambiente->CpuServidor();
-        const auto inicio = Relogio::now();
-        const bool ok = frm->Carrega();
-        const auto fim = Relogio::now();
-        if (!ok || frm->Text[0]->isHidden() || dialogos.outras > 0) {
-            ctx.PastaApp = pastaAnterior;
-            state.SkipWithError("a primeira inicialização não chegou à janela de login ou mostrou mensagens");
-            break;
-        }
-        state.SetIterationTime(seg(inicio, fimChaves));
-        soma["criacao"] += seg(inicio, inicioPassos);
-        soma["passos"] += seg(inicioPassos, fimPassos);
-        soma["contador"] += seg(fimPassos, fimContador);
-        soma["instalador"] += seg(fimContador, fimInstalador);
-        soma["primeira"] += seg(fimInstalador, inicioChaves);
-        soma["chaves"] += seg(inicioChaves, fimChaves);
-        soma["total"] += seg(inicio, fim);
-        soma["cpu_cliente"] += cpuClienteFim - cpuCliente;
-        soma["cpu_servidor"] += cpuServidorFim - cpuServidor;
+        state.SetIterationTime(fases["ateChaves"]);
+        for (const auto& [k, v] : fases)
+            if (k != "ateChaves")
+                soma[k] += v;
         ++n;
-        frm.reset();
-        banco.reset();
-        ctx.PastaApp = pastaAnterior;
-        if (!g_ambiente->ApagaPar(nome, &erro)) {
-            state.SkipWithError(erro.toUtf8().constData());
-            break;
-        }
     }
     for (const auto& [k, v] : soma)
         state.counters[k] = n ? v / n : 0;
-    ctx.dialogos = dialogosAnteriores;
 }
 // 5 repetitions unless the command line says otherwise (the program's default)
 BENCHMARK(BM_PrimeiraInicializacao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first start against restoring the database it makes: a first start's pair is dumped once
+// (pg_dump, plain text), then each repetition makes one pair by a first start and one by
+// restoring both dumps into new databases (created from template0, each file one transaction
+// through psql), on the same server, which goes first alternating. The time is the first start's
+// to the end of its load (the login window shown, the menu catalogue written); the counters give
+// both, the first start to the end of the keys, and the ratios.
+void BM_PrimeiraContraRestauracao(benchmark::State& state)
+{
+    static QTemporaryDir despejo;
+    static bool despejado = false;
+    const QString principal = despejo.filePath(QStringLiteral("principal.sql"));
+    const QString auxiliar = despejo.filePath(QStringLiteral("auxiliar.sql"));
+    QString erro;
+    if (!despejado) {
+        const QString modelo = QStringLiteral("bench_primeira_modelo");
+        std::map<std::string, double> fases;
+        if (!g_ambiente->ApagaPar(modelo, &erro) || !PrimeiraInicializacao(modelo, &fases, &erro)
+            || !g_ambiente->DespejaBanco(modelo, principal, &erro)
+            || !g_ambiente->DespejaBanco(AmbienteBenchmark::Auxiliar(modelo), auxiliar, &erro)
+            || !g_ambiente->ApagaPar(modelo, &erro)) {
+            state.SkipWithError(erro.toUtf8().constData());
+            return;
+        }
+        despejado = true;
+    }
+    static int rodada = 0;
+    for (auto _ : state) {
+        const bool primeiraAntes = (rodada++ % 2) == 0;
+        const QString nomes[2] = {NovoNomePrimeira(), NovoNomePrimeira()}; // first start, restore
+        std::map<std::string, double> fases;
+        double restauracao = 0;
+        bool ok = true;
+        for (int vez = 0; vez < 2 && ok; ++vez) {
+            const bool primeira = (vez == 0) == primeiraAntes;
+            const QString& nome = nomes[primeira ? 0 : 1];
+            ok = g_ambiente->ApagaPar(nome, &erro) && g_ambiente->Checkpoint(&erro);
+            if (ok && primeira) {
+                ok = PrimeiraInicializacao(nome, &fases, &erro);
+            } else if (ok) {
+                const auto inicio = std::chrono::steady_clock::now();
+                ok = g_ambiente->RestauraBanco(nome, principal, &erro)
+                    && g_ambiente->RestauraBanco(AmbienteBenchmark::Auxiliar(nome), auxiliar, &erro);
+                restauracao = AmbienteBenchmark::SegundosDesde(inicio);
+            }
+        }
+        for (const QString& nome : nomes)
+            ok = g_ambiente->ApagaPar(nome, &erro) && ok;
+        if (!ok) {
+            state.SkipWithError(erro.toUtf8().constData());
+            break;
+        }
+        state.SetIterationTime(fases["total"]);
+        state.counters["primeira_s"] = fases["total"];
+        state.counters["primeira_ate_chaves_s"] = fases["ateChaves"];
+        state.counters["restauracao_s"] = restauracao;
+        state.counters["razao"] = fases["total"] / restauracao;
+        state.counters["razao_ate_chaves"] = fases["ateChaves"] / restauracao;
+        state.counters["cpu_servidor_primeira"] = fases["cpu_servidor"];
+    }
+}
+BENCHMARK(BM_PrimeiraContraRestauracao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 
 } // namespace
 
