@@ -321,9 +321,19 @@ void GridOptions::CliqueCabecalho(int coluna)
         m_grade->horizontalHeader()->setSortIndicatorShown(true);
         m_grade->horizontalHeader()->setSortIndicator(coluna, m_ascendente ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
-    Q_EMIT ConfiguraColunas();
+    EmiteConfiguraColunas();
     RestauraOrdemColunas();
     DimensionaColunas();
+}
+
+void GridOptions::EmiteConfiguraColunas()
+{
+    // The form's layout routine sets captions, widths and hidden columns: not the user's changes,
+    // so nothing of it is saved over the user's layout, which DimensionaColunas brings back.
+    const bool antes = m_proprio;
+    m_proprio = true;
+    Q_EMIT ConfiguraColunas();
+    m_proprio = antes;
 }
 
 void GridOptions::AtualizaVinculo()
@@ -355,7 +365,7 @@ void GridOptions::AtualizaVinculo()
             }
         }
     }
-    Q_EMIT ConfiguraColunas();
+    EmiteConfiguraColunas();
     RestauraOrdemColunas();
     QTimer::singleShot(0, this, &GridOptions::TrabalhoPendente);
 }
@@ -442,7 +452,7 @@ void GridOptions::Reseta()
     SaveOrderDBGrid(m_grade, m_nome);
     m_ordemLembrada.clear();
     m_temOrdemLembrada = false;
-    Q_EMIT ConfiguraColunas();
+    EmiteConfiguraColunas();
     SaveWidthDBGrid(FormDoControle(m_grade), m_grade, true, m_nome);
 }
 

@@ -78,6 +78,7 @@ private:
     bool m_temOrdemLembrada = false;
     int m_marcadorProjeto = 3;
     int m_marcador = 3;
+    void EmiteConfiguraColunas();
     bool m_pendenteTamanho = false, m_pendenteOrdem = false, m_dentro = false, m_proprio = false;
     QWidget* m_formulario = nullptr;
 };

@@ -716,10 +716,13 @@ void LinhasFicha::ArrumaGrid(Tipo tipo)
     }
 }
 
-void LinhasFicha::Atualiza(Tipo tipo)
+void LinhasFicha::Atualiza(Tipo tipo, const QVariant& manter, bool mostra)
 {
     Lista& l = *m_listas[tipo];
     DBFunc& db = m_ficha.Banco();
+    // The line current before the reload: a reload that keeps it current is no change of row.
+    const int antes = LinhaAtual(tipo);
+    const QVariant autoAntes = antes < 0 ? QVariant() : l.modelo->Valor(antes, QStringLiteral("Auto"));
     try {
         // The sheet number is bound at every place of the marker, never written into the text.
         l.opcoes->setFiltro(QString());
@@ -734,8 +737,16 @@ void LinhasFicha::Atualiza(Tipo tipo)
         {
             const QSignalBlocker bloqueio(l.grade->selectionModel());
             l.modelo->DefineRecordset(rs);
+            // The remembered line, when it is still there, else the first; its row hook runs once.
+            int linha = 0;
+            if (!manter.isNull())
+                for (int i = 0; i < l.modelo->rowCount(); ++i)
+                    if (RetornaNumero(l.modelo->Valor(i, QStringLiteral("Auto"))) == RetornaNumero(manter)) {
+                        linha = i;
+                        break;
+                    }
             if (l.modelo->rowCount() > 0)
-                l.grade->setCurrentIndex(l.modelo->index(0, 0));
+                l.grade->setCurrentIndex(l.modelo->index(linha, ColunaVisivel(tipo)));
         }
         m_recarregando = false;
         l.grade->viewport()->update();
@@ -750,7 +761,14 @@ void LinhasFicha::Atualiza(Tipo tipo)
     case AG: m_ficha.SomaAgre(); break;
     case IN: m_ficha.SomaIN(); break;
     }
-    LinhaMudou(tipo);
+    const int depois = LinhaAtual(tipo);
+    const bool mesma = (antes < 0 && depois < 0)
+        || (antes >= 0 && depois >= 0
+            && RetornaNumero(autoAntes) == RetornaNumero(l.modelo->Valor(depois, QStringLiteral("Auto"))));
+    if (mostra || !mesma)
+        LinhaMudou(tipo);
+    else if (tipo == PT)
+        AtualizaOperacao();
 }
 
 void LinhasFicha::AtualizaPosto()
@@ -772,6 +790,12 @@ void LinhasFicha::AtualizaAgre()
 void LinhasFicha::AtualizaIN()
 {
     Atualiza(IN);
+}
+
+void LinhasFicha::AtualizaLinhas(Tipo manterTipo, const QVariant& manter)
+{
+    for (int i = 0; i < kTipos; ++i)
+        Atualiza(static_cast<Tipo>(i), i == manterTipo ? manter : QVariant(), false);
 }
 
 void LinhasFicha::AtualizaTodas()
@@ -800,10 +824,16 @@ void LinhasFicha::PoeNaLinha(Tipo tipo, int linha)
     Lista& l = *m_listas[tipo];
     if (linha < 0 || linha >= l.modelo->rowCount())
         return;
+    l.grade->setCurrentIndex(l.modelo->index(linha, ColunaVisivel(tipo)));
+}
+
+int LinhasFicha::ColunaVisivel(Tipo tipo) const
+{
+    const Lista& l = *m_listas[tipo];
     int coluna = 0;
     while (coluna < l.modelo->columnCount() - 1 && l.grade->isColumnHidden(coluna))
         ++coluna;
-    l.grade->setCurrentIndex(l.modelo->index(linha, coluna));
+    return coluna;
 }
 
 void LinhasFicha::LinhaMudou(Tipo tipo)
@@ -957,7 +987,7 @@ void LinhasFicha::EscolheValorPostoNovo()
 void LinhasFicha::AposInserirItem(int hook)
 {
     ExecutaHook(hook);
-    AtualizaTodas();
+    AtualizaLinhas();
     if (hook >= 13 && hook <= 17) {
         const Tipo tipo = static_cast<Tipo>(hook - 13);
         PoeNaLinha(tipo, m_listas[tipo]->modelo->rowCount() - 1);
@@ -980,15 +1010,8 @@ void LinhasFicha::AposSalvarItem(int hook, bool executaHook)
     } catch (...) {
         Reporta(QStringLiteral("AposSalvarItem"));
     }
-    AtualizaTodas();
-    if (!marca.isNull()) {
-        ModeloLinhas* m = m_listas[tipo]->modelo;
-        for (int i = 0; i < m->rowCount(); ++i)
-            if (RetornaNumero(m->Valor(i, QStringLiteral("Auto"))) == RetornaNumero(marca)) {
-                PoeNaLinha(tipo, i);
-                break;
-            }
-    }
+    // The remembered line is made current again as its list is reloaded.
+    AtualizaLinhas(tipo, marca);
 }
 
 void LinhasFicha::VinculaItemPosto(qint32 chave, bool componente)

@@ -49,8 +49,16 @@ public:
     void AtualizaTrat();
     void AtualizaAgre();
     void AtualizaIN();
+    // After a change of the lines: the five line lists, in the kinds' order; the list of manterTipo
+    // makes the line whose Auto is manter current again when it is still there. A list whose
+    // current line stays the same runs no row hook (its row did not change).
+    void AtualizaLinhas(Tipo manterTipo = PT, const QVariant& manter = QVariant());
+    // When a sheet is shown: the five line lists with their row hooks, the drawing files and the
+    // linked projects.
     void AtualizaTodas();
-    void Atualiza(Tipo tipo);
+    // One list and its category cost; the row hook runs when mostra is set or the current line
+    // changed.
+    void Atualiza(Tipo tipo, const QVariant& manter = QVariant(), bool mostra = true);
     void AtualizaOperacao();
     void AtualizaArq();
     void AtualizaProj();
@@ -102,6 +110,7 @@ private:
     void MontaPaginas();
     void MontaGeral();
     void ArrumaGrid(Tipo tipo);
+    int ColunaVisivel(Tipo tipo) const;
     void LinhaMudou(Tipo tipo);
     void ExecutaHook(int id, bool completo = true);
     void ExpoeDados(clsScript& script);

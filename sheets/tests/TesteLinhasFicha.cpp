@@ -624,18 +624,24 @@ TEST_F(LinhasFichaTeste, LayoutSalvoMantemRotulosEColunasOcultas)
         ModeloLinhas* pt = L(t).Modelo(T::PT);
         g->horizontalHeader()->moveSection(g->horizontalHeader()->visualIndex(pt->Coluna("Grupo")), 0);
         g->setColumnHidden(pt->Coluna("Auto"), false);
-        g->setColumnWidth(pt->Coluna("Descricao"), 333);
+        g->setColumnWidth(pt->Coluna("Descricao"), 251);
         QApplication::processEvents();
     }
     auto t = Abre();
     QApplication::processEvents();
     QTableView* g = L(t).Grade(T::PT);
     ModeloLinhas* pt = L(t).Modelo(T::PT);
-    EXPECT_EQ(g->horizontalHeader()->visualIndex(pt->Coluna("Grupo")), 0);
-    EXPECT_EQ(g->columnWidth(pt->Coluna("Descricao")), 333);
-    EXPECT_TRUE(g->isColumnHidden(pt->Coluna("Auto")));
-    EXPECT_EQ(pt->headerData(pt->Coluna("Par10"), Qt::Horizontal).toString(), "Ordem");
-    EXPECT_TRUE(pt->flags(pt->index(0, pt->Coluna("Par10"))) & Qt::ItemIsEditable);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "reopened" : "after a change of the lines reloaded the list");
+        EXPECT_EQ(g->horizontalHeader()->visualIndex(pt->Coluna("Grupo")), 0);
+        EXPECT_EQ(g->columnWidth(pt->Coluna("Descricao")), 251);
+        EXPECT_TRUE(g->isColumnHidden(pt->Coluna("Auto")));
+        EXPECT_EQ(pt->headerData(pt->Coluna("Par10"), Qt::Horizontal).toString(), "Ordem");
+        EXPECT_TRUE(pt->flags(pt->index(0, pt->Coluna("Par10"))) & Qt::ItemIsEditable);
+        // A flag typed in the list stamps the sheet and reloads the five lists.
+        ASSERT_TRUE(pt->setData(pt->index(0, pt->Coluna("AlteraMat")), Qt::Checked, Qt::CheckStateRole));
+        QApplication::processEvents();
+    }
 }
 
 // The drawing files of the sheet: only files inside the drawings folder open, never a program.
@@ -760,6 +766,29 @@ TEST_F(LinhasFichaTeste, ChamadasParaCimaSemOsModulos)
     EXPECT_EQ(definicao->chamada, QStringLiteral("1:0:100:%1:LASER").arg(L(t).ValorAtual(T::PT, "Auto").toInt()));
     EXPECT_EQ(L(t).Modelo(T::MP)->rowCount(), 1) << "the materials list is reloaded";
     EXPECT_EQ(t.Mensagens(), QStringList{});
+
+    // A linked project opens in the project editor, positioned on the sheet's item.
+    Sql("INSERT INTO cadprojeto (id_projeto, descricao) VALUES (7, 'LINHA DE MONTAGEM')");
+    const int item =
+        Valor("INSERT INTO cadprojetoorc (id_projeto, nrorc, pai) VALUES (7, 100, 0) RETURNING id_proorc").toInt();
+    L(t).AtualizaProj();
+    QTableView& g5 = t.Controle<QTableView>("DBGrid5");
+    ASSERT_EQ(g5.model()->rowCount(), 1);
+    g5.setCurrentIndex(g5.model()->index(0, 0));
+    L(t).DBGrid5_DblClick();
+    EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Projetos for instalado."});
+    struct Projeto : ProjetoVinculadoFicha {
+        void ProcuraProjeto(qint32 IdProjeto, qint32 IdProOrc) override
+        {
+            chamada = QStringLiteral("%1:%2").arg(IdProjeto).arg(IdProOrc);
+        }
+        QString chamada;
+    };
+    auto projeto = std::make_shared<Projeto>();
+    ctx->ctx.Servicos().Registra<ProjetoVinculadoFicha>(projeto);
+    L(t).DBGrid5_DblClick();
+    EXPECT_EQ(projeto->chamada, QStringLiteral("7:%1").arg(item));
+    EXPECT_EQ(t.Mensagens(), QStringList{});
 }
 
 // A clerk types the order into the cell: the list is reloaded under the closing editor.
@@ -813,6 +842,8 @@ TEST_F(LinhasFichaTeste, GanchosDasListasEDosLookups)
     };
     const Caso casos[] = {
         {"another operation", [&] { L(t).PoeNaLinha(T::PT, 1); }, {"h2"}},
+        // The five lists are reloaded, and every current line stays current: no row changed.
+        {"the current operation moved up", [&] { t.Clica("CmdSeqUp"); }, {}},
         {"a workstation picked", [&] { t.Controle<CtrlText>("CtrlPosto").setCodigo("TIG"); }, {"h4"}},
         {"a material picked", [&] { t.Controle<CtrlText>("CtrlMP").setCodigo("CH3"); }, {"h6"}},
         {"a service picked", [&] { t.Controle<CtrlText>("CtrlTrat").setCodigo("7"); }, {"h7"}},
@@ -836,10 +867,11 @@ TEST_F(LinhasFichaTeste, GanchosDasListasEDosLookups)
         EXPECT_EQ(vistos, c.ganchos);
     }
     // Deleting both operations runs the after-delete hook once; the emptied list runs no row hook.
-    L(t).PoeNaLinha(T::PT, 0);
+    EXPECT_EQ(L(t).ValorAtual(T::PT, "Par1").toString(), "PRENSA") << "the moved operation stays current";
+    L(t).PoeNaLinha(T::PT, 1);
     EXPECT_EQ(t.Mensagens(), QStringList{"h2"});
     t.Responde("Deseja realmente excluir este(s) Posto(s)?", R::Sim);
-    Exclui(t, T::PT, {0, 1});
+    Exclui(t, T::PT, {1, 0});
     const QStringList exclusao = t.Mensagens();
     EXPECT_EQ(exclusao.count("h25"), 1) << qPrintable(exclusao.join(","));
     EXPECT_FALSE(exclusao.contains("h2")) << "no operation is left to show";

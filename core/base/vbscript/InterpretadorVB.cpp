@@ -249,11 +249,21 @@ struct InterpretadorVB::Impl {
     // sets the member instead of creating a variable).
     bool MembroDeTela(const QString& chave)
     {
+        // Asked for each assignment while a text compiles, and a screen's answer walks all its
+        // controls: each name is asked once per compilation (nothing runs meanwhile).
+        const auto visto = membrosDeTela.constFind(chave);
+        if (visto != membrosDeTela.constEnd())
+            return visto.value();
+        bool membro = false;
         for (const auto& o : objetos)
-            if (o.global && o.objeto && o.objeto->TemMembro(chave))
-                return true;
-        return false;
+            if (o.global && o.objeto && o.objeto->TemMembro(chave)) {
+                membro = true;
+                break;
+            }
+        membrosDeTela.insert(chave, membro);
+        return membro;
     }
+    QHash<QString, bool> membrosDeTela;
 
     // The members of a class: its variables, procedures and properties, checked as VBScript does.
     void CompilaClasse(ClasseVB& c)
@@ -324,6 +334,7 @@ struct InterpretadorVB::Impl {
     // local: compiling an Execute inside a procedure; the text's statements see that call.
     void Compila(ProgramaVB& p, Quadro* local = nullptr)
     {
+        membrosDeTela.clear();
         if (p.optionExplicit)
             optionExplicit = true;
         for (auto& proc : p.procedimentos) {

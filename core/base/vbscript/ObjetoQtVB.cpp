@@ -93,17 +93,21 @@ bool ObjetoQtVB::TemMembro(const QString& nome) const
 {
     if (!m_objeto || nome.isEmpty())
         return false;
-    if (Propriedade(nome) >= 0 || !Dinamica(nome).isEmpty() || Filho(nome))
+    if (Propriedade(nome) >= 0 || !Dinamica(nome).isEmpty())
         return true;
     const QMetaObject* mo = m_objeto->metaObject();
     for (int i = kPrimeiroMetodo; i < mo->methodCount(); ++i)
         if (Igual(mo->method(i).name().constData(), nome))
             return true;
-    // A control array: Text_0, Text_1, ...
+    // A child of that name, or a control array (Text_0, Text_1, ...), in one pass over the
+    // children: a form of many controls is walked once for each name a script compiles.
     const QString prefixo = nome + QLatin1Char('_');
-    for (QObject* f : m_objeto->findChildren<QObject*>())
-        if (f->objectName().startsWith(prefixo, Qt::CaseInsensitive))
+    for (QObject* f : m_objeto->findChildren<QObject*>()) {
+        const QString n = f->objectName();
+        if (n.startsWith(nome, Qt::CaseInsensitive)
+            && (n.size() == nome.size() || n.startsWith(prefixo, Qt::CaseInsensitive)))
             return true;
+    }
     return false;
 }
 
