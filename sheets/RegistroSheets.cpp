@@ -12,6 +12,8 @@
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ficha/FrmFicha.h"
+#include "sheets/ficha/FrmFiltroOrc.h"
+#include "sheets/ficha/FrmRelOrc.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/formulas/SementesFormulas.h"
 #include "sheets/gabaritos/ModuloScript.h"
@@ -111,6 +113,12 @@ void RegistraSheets(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFicha")))
         ctx.Formularios->Registra(QStringLiteral("FrmFicha"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmFicha(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFiltroOrc")))
+        ctx.Formularios->Registra(QStringLiteral("FrmFiltroOrc"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmFiltroOrc(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmRelOrc")))
+        ctx.Formularios->Registra(QStringLiteral("FrmRelOrc"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmRelOrc(c); });
     // The drawing-revision register (master data) asks the sheets for the next revision.
     ctx.Servicos().Registra<ServicoRevisaoDesenho>(std::make_shared<RevisaoDesenhoSheets>());
     // Scripts reach the formula engine through the function object.

@@ -1,8 +1,10 @@
 #pragma once
 #include "core/base/ContextoSistema.h"
+#include "core/telas/AbreFormulario.h"
 
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 #include <QtGlobal>
 
 class QWidget;
@@ -74,3 +76,15 @@ public:
     }
     virtual void CarregaSolicitacao(const QVariant& Solicitacao) = 0;
 };
+
+// The sheet list in project mode, its customer lookup set to the project's customer: what the
+// project editor's "&Inserir" opens. nullptr when the list could not be opened (it said why).
+inline QWidget* AbreListaFichasProjeto(ContextoSistema& ctx, const QString& Cliente)
+{
+    QWidget* lista = AbreFormularioRegistrado(QStringLiteral("FrmFiltroOrc"), ctx);
+    if (lista) {
+        lista->setProperty("Modo", 2);
+        QMetaObject::invokeMethod(lista, "DefineCliente", Q_ARG(QString, Cliente));
+    }
+    return lista;
+}

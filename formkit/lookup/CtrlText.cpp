@@ -942,6 +942,30 @@ QString CtrlText::RetornaFiltro(bool Crystal)
     return r;
 }
 
+QString CtrlText::RetornaFiltro(QVariantList& Valores)
+{
+    QString r;
+    try {
+        if (TabelaFiltro.isEmpty() || CampoFiltro.isEmpty())
+            return r;
+        const QString codigos = m_chkVarios->isChecked() ? m_text3->text() : m_codigo;
+        const QString coluna = TabelaFiltro + QLatin1Char('.') + CampoFiltro;
+        const ClsColuna* c = Coluna(CampoDoRegistro(m_nomeCodigo));
+        QVariantList valores;
+        if (c && c->Tipo == 0)
+            r = ModuloTextBox::MontaFiltroNumero(coluna, codigos, false, &valores);
+        else
+            r = ModuloTextBox::MontaFiltroTexto(coluna, codigos, false, false, false, m_banco, &valores);
+        if (r.isEmpty() && !codigos.isEmpty())
+            ContextoSistema::Atual().dialogos->Mensagem(QStringLiteral("Filtro inválido."), Dialogos::Icone::Critico,
+                                                        ContextoSistema::Atual().TituloPrograma);
+        Valores << valores;
+    } catch (...) {
+        ReportaErro(QStringLiteral("RetornaFiltro"));
+    }
+    return r;
+}
+
 QString CtrlText::RetornaFiltroAdd(bool Crystal)
 {
     const QString f = RetornaFiltro(Crystal);

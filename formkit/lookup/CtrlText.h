@@ -45,6 +45,8 @@ public:
     bool TemRegistro();
     QString RetornaFiltro(bool Crystal = false);
     QString RetornaFiltroAdd(bool Crystal = false);
+    // The same condition with every code a ? of the text, its value appended to Valores in order.
+    QString RetornaFiltro(QVariantList& Valores);
     void AddFiltro(QString& Filtro, bool Crystal = false);
 
     // ---- Properties

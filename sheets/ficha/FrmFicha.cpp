@@ -30,6 +30,7 @@
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/LinhasFicha.h"
+#include "sheets/ficha/PaginasFicha.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -350,6 +351,7 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
 
     // The line pages are built before the load, which sets them up.
     m_linhas = new LinhasFicha(*this);
+    m_paginas = new PaginasFicha(*this);
 
     Carrega();
 
@@ -438,6 +440,12 @@ void FrmFicha::Form_Load()
     AddPgto();
     CtrlSemafaro1->setCtrlCliente(CtrlLookup(QStringLiteral("CtrlCli")));
     m_linhas->Inicializa();
+    m_paginas->Inicializa();
+}
+
+void FrmFicha::AtualizaGridRev()
+{
+    m_paginas->AtualizaGridRev();
 }
 
 qint32 FrmFicha::NrFicha() const
@@ -925,6 +933,7 @@ void FrmFicha::Cadastro_Limpar()
     }
     Text(17)->clear();
     Text(2)->clear();
+    m_paginas->LimpaRevisao();
 }
 
 void FrmFicha::Cadastro_Edit(bool& Enabled)
@@ -949,6 +958,7 @@ void FrmFicha::Cadastro_Novo()
     Rotulo("LblNr")->setText(Numero6(ModuloProjeto::PegaNovoCodFicha()));
     Rotulo("LblData")->setText(ctx.relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
     m_linhas->AtualizaTodas();
+    m_paginas->AtualizaTodas();
     CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
     {
         const QSignalBlocker bloqueio(desenho);
@@ -1037,6 +1047,7 @@ void FrmFicha::Cadastro_BuscaCampos()
         Rotulo("Label28")->setText(RuntimeVB::Format(valor("AlteradoEm"), QStringLiteral("dd/mm/yyyy")));
         // The five lists with their category costs, then the totals.
         m_linhas->AtualizaTodas();
+        m_paginas->AtualizaTodas();
         TotalGeral();
     } catch (...) {
         TrataErro(QStringLiteral("FrmFicha.Cadastro_BuscaCampos"), &Banco());

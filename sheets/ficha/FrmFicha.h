@@ -5,6 +5,7 @@
 
 class ClsFicha;
 class LinhasFicha;
+class PaginasFicha;
 class CtrlSemafaro;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,10 @@ public:
     qint32 NrFicha() const;
     // The line pages and what is done to the lines from them.
     LinhasFicha& Linhas() const { return *m_linhas; }
+    // The pages of the dimensions, the drawing's revisions and the deviations.
+    PaginasFicha& Paginas() const { return *m_paginas; }
+    // The drawing's revisions for the customer and drawing shown (page 10).
+    void AtualizaGridRev();
     // The reloads of the line lists, for the forms that write lines of the sheet.
     void AtualizaPosto();
     void AtualizaMP();
@@ -110,6 +115,7 @@ private:
 
     CtrlSemafaro* CtrlSemafaro1 = nullptr;
     LinhasFicha* m_linhas = nullptr;
+    PaginasFicha* m_paginas = nullptr;
     bool m_podeAlterar = true;
     bool m_desativaMP = false;
     int m_abaAntesResize = 0;

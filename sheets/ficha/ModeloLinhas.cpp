@@ -71,7 +71,8 @@ QVariant ModeloLinhas::data(const QModelIndex& index, int role) const
             return QString();
         const QVariant v = Valor(index.row(), campo);
         const auto f = m_formatos.constFind(campo);
-        if (f != m_formatos.cend() && !v.isNull() && RuntimeVB::IsNumeric(v))
+        if (f != m_formatos.cend() && !v.isNull()
+            && (RuntimeVB::IsNumeric(v) || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate))
             return RuntimeVB::Format(v, *f);
         return ModeloRecordset::data(index, role);
     }

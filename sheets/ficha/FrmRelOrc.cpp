@@ -1,0 +1,400 @@
+#include "sheets/ficha/FrmRelOrc.h"
+
+#include "core/base/Ampulheta.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "formkit/ExportacaoGrid.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/ModuloCtrlText.h"
+#include "sheets/ficha/ModeloLinhas.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// The rows: the products of real projects with their sheet and customer; an item's value is its
+// quantity times the unit value of the item with everything below it.
+const char* const kOrigemRel =
+    " FROM CadFicha INNER JOIN CadProjetoOrc ON CadProjetoOrc.NrOrc = CadFicha.NrOrc"
+    " INNER JOIN CadProjeto ON CadProjeto.ID_Projeto = CadProjetoOrc.ID_Projeto"
+    " INNER JOIN CadCli ON CadCli.Codicli = CadFicha.Cliente"
+    " CROSS JOIN LATERAL (SELECT GET_VLRUNIT_PROORC(CadProjetoOrc.ID_ProOrc) AS VLRUNIT) v";
+
+const char* const kValorRel = "(CadProjetoOrc.Quant * v.VLRUNIT)";
+
+struct ColunaRel {
+    const char* campo;
+    const char* rotulo;
+    int largura;
+    int alinhamento; // 0 none, 1 left, 2 right, 3 centre
+    const char* formato;
+};
+
+// clang-format off
+const ColunaRel kResumo[] = {
+    {"NOMECLI", "Nome Cliente", 6900, 1, nullptr},
+    {"QTD", "Quant. Orc.", 1500, 2, nullptr},
+    {"TOTAL", "Valor Orçado", 2000, 2, "#,##0.00"},
+};
+const ColunaRel kDetalhe[] = {
+    {"DATA", "Data", 800, 3, "dd/mm/yy"},
+    {"NOMECLI", "Nome Cliente", 3500, 1, nullptr},
+    {"CONTATO", "Contato", 1500, 0, nullptr},
+    {"ID_PROJETO", "Projeto", 800, 2, nullptr},
+    {"DESENHO", "Desenho", 1500, 0, nullptr},
+    {"DENOMINACAO", "Descrição", 2000, 0, nullptr},
+    {"Quant", "Qtd.", 800, 2, nullptr},
+    {"VLRUNIT", "Vlr Unit.", 800, 2, nullptr},
+    {"TOTAL", "Total", 800, 2, nullptr},
+    {"CRIADOPOR", "Criado Por", 1500, 1, nullptr},
+};
+// clang-format on
+
+QString FormataTotal(double v)
+{
+    return RuntimeVB::Format(v, QStringLiteral("#,##0.00"));
+}
+
+} // namespace
+
+FrmRelOrc::FrmRelOrc(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmRelOrc"));
+    setWindowTitle(QStringLiteral("Relatóro de Ficha Técnica"));
+    Monta();
+    Form_Load();
+}
+
+void FrmRelOrc::Monta()
+{
+    auto* periodo = new QGroupBox(QStringLiteral("Período:"), this);
+    periodo->setObjectName(QStringLiteral("FmPeriodo"));
+    auto* p = new QGridLayout(periodo);
+    const char* rotulos[] = {"De:", "A:"};
+    for (int i = 0; i < 2; ++i) {
+        Text[i] = new QLineEdit(periodo);
+        Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
+        Text[i]->setMaxLength(10);
+        Text[i]->setFixedWidth(Text[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+        Text[i]->installEventFilter(this);
+        p->addWidget(new QLabel(QLatin1String(rotulos[i]), periodo), i, 0);
+        p->addWidget(Text[i], i, 1);
+    }
+
+    auto* filtro = new QGroupBox(QStringLiteral("Filtro:"), this);
+    filtro->setObjectName(QStringLiteral("FmFiltro"));
+    auto* f = new QGridLayout(filtro);
+    CtrlCli = new CtrlText(filtro, QStringLiteral("CtrlCli"));
+    CtrlCli->setObjectName(QStringLiteral("CtrlCli"));
+    CtrlEmp = new CtrlText(filtro, QStringLiteral("CtrlEmp"));
+    CtrlEmp->setObjectName(QStringLiteral("CtrlEmp"));
+    for (CtrlText* c : {CtrlCli, CtrlEmp}) {
+        c->setModoFiltro(true);
+        c->setMinimumWidth(PixelsDeTwips(5000));
+    }
+    f->addWidget(new QLabel(QStringLiteral("Cliente:"), filtro), 0, 0);
+    f->addWidget(CtrlCli, 0, 1);
+    f->addWidget(new QLabel(QStringLiteral("Empresa:"), filtro), 1, 0);
+    f->addWidget(CtrlEmp, 1, 1);
+    ChkDetalhado = new QCheckBox(QStringLiteral("Detalhado"), filtro);
+    ChkDetalhado->setObjectName(QStringLiteral("ChkDetalhado"));
+    f->addWidget(ChkDetalhado, 0, 2);
+    f->setColumnStretch(1, 1);
+
+    auto* aprovado = new QGroupBox(QStringLiteral("Aprovado:"), this);
+    aprovado->setObjectName(QStringLiteral("FmAprovado"));
+    auto* a = new QVBoxLayout(aprovado);
+    OptTodos = new QRadioButton(QStringLiteral("Todos"), aprovado);
+    OptTodos->setObjectName(QStringLiteral("OptTodos"));
+    OptNao = new QRadioButton(QStringLiteral("Não"), aprovado);
+    OptNao->setObjectName(QStringLiteral("OptNao"));
+    OptSim = new QRadioButton(QStringLiteral("Sim"), aprovado);
+    OptSim->setObjectName(QStringLiteral("OptSim"));
+    OptTodos->setChecked(true);
+    for (QRadioButton* o : {OptTodos, OptNao, OptSim})
+        a->addWidget(o);
+
+    auto* comandos = new QGroupBox(QStringLiteral("Comandos:"), this);
+    comandos->setObjectName(QStringLiteral("FmComandos"));
+    auto* c = new QGridLayout(comandos);
+    auto botao = [&](const char* nome, const QString& texto, int linha, int coluna) {
+        auto* b = new QPushButton(texto, comandos);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        c->addWidget(b, linha, coluna);
+        return b;
+    };
+    QPushButton* visualizar = botao("CmdVisualizar", QStringLiteral("&Visualizar"), 0, 0);
+    QPushButton* excel = botao("CmdExcel", QStringLiteral("&Excel"), 0, 1);
+    QPushButton* imprimir = botao("CmdImprimir", QStringLiteral("&Imprimir"), 1, 0);
+    QPushButton* sair = botao("CmdSair", QStringLiteral("Sai&r"), 1, 1);
+    CmdTab = new QPushButton(QString(), this);
+    CmdTab->setObjectName(QStringLiteral("CmdTab"));
+    CmdTab->hide();
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(periodo);
+    topo->addWidget(filtro, 1);
+    topo->addWidget(aprovado);
+    topo->addWidget(comandos);
+
+    TDBGridGeral = new QTableView(this);
+    TDBGridGeral->setObjectName(QStringLiteral("TDBGridGeral"));
+    TDBGridGeral->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGridGeral->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGridGeral->verticalHeader()->setDefaultSectionSize(TDBGridGeral->fontMetrics().height() + 6);
+    TDBGridGeral->verticalHeader()->hide();
+    TDBGridGeral->setMinimumSize(PixelsDeTwips(9000), PixelsDeTwips(2500));
+    m_dados = new ModeloLinhas(TDBGridGeral);
+    m_dados->setObjectName(QStringLiteral("DataGeral"));
+    TDBGridGeral->setModel(m_dados);
+
+    auto* totais = new QGridLayout;
+    // clang-format off
+    const struct { const char* nome; const char* rotulo; int linha, coluna; } kTotais[] = {
+        {"LblQuantCli", "Quant. Cli.:", 0, 0}, {"LblTotGeral", "Tot. Geral:", 1, 0},
+        {"LblQtdApro", "Qtd. Apro.:", 0, 1}, {"LblTotApro", "Tot. Apro.:", 1, 1},
+        {"LblQtdRepro", "Qtd. Repro.:", 0, 2}, {"LblTotRepro", "Tot. Repro.:", 1, 2},
+        {"LblQtdTot", "Qtd. Tot.:", 0, 3},
+    };
+    // clang-format on
+    for (const auto& t : kTotais) {
+        auto* r = new QLabel(QString::fromUtf8(t.rotulo), this);
+        auto* v = new QLabel(QStringLiteral("0"), this);
+        v->setObjectName(QLatin1String(t.nome));
+        v->setMinimumWidth(PixelsDeTwips(1500));
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setFrameShape(QFrame::StyledPanel);
+        totais->addWidget(r, t.linha, 2 * t.coluna, Qt::AlignRight);
+        totais->addWidget(v, t.linha, 2 * t.coluna + 1);
+    }
+    totais->setColumnStretch(8, 1);
+
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(topo);
+    corpo->addWidget(TDBGridGeral, 1);
+    corpo->addLayout(totais);
+
+    connect(visualizar, &QPushButton::clicked, this, [this] { CmdVisualizar_Click(); });
+    connect(excel, &QPushButton::clicked, this, [this] { CmdExcel_Click(); });
+    connect(imprimir, &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
+    connect(CmdTab, &QPushButton::clicked, this, [this] { focusNextChild(); });
+    for (CtrlText* l : {CtrlCli, CtrlEmp})
+        for (QLineEdit* e : l->findChildren<QLineEdit*>())
+            e->installEventFilter(this);
+}
+
+void FrmRelOrc::Form_Load()
+{
+    try {
+        const ClsAcesso acesso(&m_ctx);
+        if (acesso.Permissao(QStringLiteral("MnRelatorio")).SomenteEmpresa)
+            m_empresa = acesso.getEmpresa();
+        ModuloCtrlText::AbreCtrlCliente(*CtrlCli);
+        ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, m_empresa, true);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmRelOrc.Form_Load"));
+    }
+    CtrlCli->TabelaFiltro = QStringLiteral("CadFicha");
+    CtrlCli->CampoFiltro = QStringLiteral("Cliente");
+    CtrlEmp->TabelaFiltro = QStringLiteral("CadFicha");
+    CtrlEmp->CampoFiltro = QStringLiteral("Empresa");
+    try {
+        // The empty summary: the customer -1 has no sheet.
+        m_dados->DefineRecordset(m_ctx.DBPrincipal
+                                     ->ConsultaRecordset(QStringLiteral("SELECT CadCli.NOMECLI, count(*) AS QTD,"
+                                                                        " sum(CadFicha.ValorNeg) AS TOTAL FROM CadFicha"
+                                                                        " INNER JOIN CadCli ON CadCli.Codicli ="
+                                                                        " CadFicha.Cliente WHERE CadFicha.Cliente = -1"
+                                                                        " GROUP BY CadCli.NOMECLI"))
+                                     .ValorOuLanca());
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmRelOrc.Form_Load"));
+    }
+    Layout(false);
+}
+
+QLabel* FrmRelOrc::Total(const char* nome) const
+{
+    return findChild<QLabel*>(QLatin1String(nome));
+}
+
+void FrmRelOrc::Layout(bool detalhado)
+{
+    m_dados->LimpaLayout();
+    for (int c = 0; c < m_dados->columnCount(); ++c)
+        TDBGridGeral->setColumnHidden(c, false);
+    const auto aplica = [this](const ColunaRel* colunas, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const ColunaRel& c = colunas[i];
+            const QString campo = QLatin1String(c.campo);
+            m_dados->DefineRotulo(campo, QString::fromUtf8(c.rotulo));
+            if (c.formato)
+                m_dados->DefineFormato(campo, QLatin1String(c.formato));
+            if (c.alinhamento == 1)
+                m_dados->DefineAlinhamento(campo, Qt::AlignLeft);
+            else if (c.alinhamento == 2)
+                m_dados->DefineAlinhamento(campo, Qt::AlignRight);
+            else if (c.alinhamento == 3)
+                m_dados->DefineAlinhamento(campo, Qt::AlignHCenter);
+            const int coluna = m_dados->Coluna(campo);
+            if (coluna >= 0)
+                TDBGridGeral->setColumnWidth(coluna, PixelsDeTwips(c.largura));
+        }
+    };
+    if (detalhado)
+        aplica(kDetalhe, std::size(kDetalhe));
+    else
+        aplica(kResumo, std::size(kResumo));
+    Q_EMIT m_dados->headerDataChanged(Qt::Horizontal, 0, std::max(0, m_dados->columnCount() - 1));
+}
+
+void FrmRelOrc::CmdVisualizar_Click()
+{
+    Ampulheta ampulheta;
+    DBFunc& db = *m_ctx.DBPrincipal;
+    try {
+        QStringList cond{QStringLiteral("CadProjetoOrc.Pai = 0"), QStringLiteral("CadProjetoOrc.ID_Projeto > 0")};
+        QVariantList valores;
+        // A box that holds no date adds nothing; the last day is whole.
+        if (const auto de = TextoDigitado::DataHora(Text[0]->text().trimmed())) {
+            cond << QStringLiteral("CadFicha.Data >= ?");
+            valores << de->date().startOfDay();
+        }
+        if (const auto ate = TextoDigitado::DataHora(Text[1]->text().trimmed())) {
+            cond << QStringLiteral("CadFicha.Data < ?");
+            valores << ate->date().addDays(1).startOfDay();
+        }
+        for (CtrlText* c : {CtrlCli, CtrlEmp}) {
+            QVariantList v;
+            const QString f = c->RetornaFiltro(v);
+            if (!f.isEmpty()) {
+                cond << f;
+                valores << v;
+            }
+        }
+        // The approval groups ignore the approval choice.
+        const QString semAprovacao = cond.join(QStringLiteral(" AND "));
+        const QVariantList valoresSemAprovacao = valores;
+        if (OptSim->isChecked())
+            cond << QStringLiteral("CadFicha.Aprovado <> 0");
+        else if (OptNao->isChecked())
+            cond << QStringLiteral("CadFicha.Aprovado = 0");
+        const QString condicao = cond.join(QStringLiteral(" AND "));
+        const QString origem = QLatin1String(kOrigemRel);
+        const QString valor = QLatin1String(kValorRel);
+
+        const bool detalhado = ChkDetalhado->isChecked();
+        QString sql;
+        if (detalhado)
+            sql = QStringLiteral("SELECT CadFicha.Data AS DATA, CadCli.NOMECLI, CadFicha.Contato AS CONTATO,"
+                                 " CadProjetoOrc.ID_Projeto AS ID_PROJETO, CadFicha.Desenho AS DESENHO,"
+                                 " CadFicha.Denominacao AS DENOMINACAO, CadProjetoOrc.Quant, v.VLRUNIT, ")
+                + valor + QStringLiteral(" AS TOTAL, CadFicha.CriadoPor AS CRIADOPOR") + origem
+                + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" ORDER BY CadFicha.Data DESC, CadFicha.NrOrc");
+        else
+            sql = QStringLiteral("SELECT CadCli.NOMECLI, count(*) AS QTD, sum(") + valor + QStringLiteral(") AS TOTAL")
+                + origem + QStringLiteral(" WHERE ") + condicao
+                + QStringLiteral(" GROUP BY CadCli.NOMECLI ORDER BY TOTAL DESC NULLS LAST, CadCli.NOMECLI");
+        RecordsetPtr rs = db.ConsultaRecordset(sql, valores).ValorOuLanca();
+        m_dados->DefineRecordset(rs);
+        Layout(detalhado);
+
+        Total("LblQuantCli")->setText(QString::number(m_dados->rowCount()));
+        const double geral = RetornaNumero(
+            db.ConsultaValor(QStringLiteral("SELECT coalesce(sum(") + valor + QStringLiteral("), 0)") + origem
+                                 + QStringLiteral(" WHERE ") + condicao,
+                             valores)
+                .ValorOuLanca());
+        Total("LblTotGeral")->setText(FormataTotal(geral));
+
+        for (const char* n : {"LblQtdApro", "LblQtdRepro", "LblQtdTot"})
+            Total(n)->setText(QStringLiteral("0"));
+        for (const char* n : {"LblTotApro", "LblTotRepro"})
+            Total(n)->setText(QStringLiteral("0,00"));
+        // An empty flag counts with the sheets not approved.
+        const auto grupos = db.ConsultaLinhas(
+            QStringLiteral("SELECT coalesce(CadFicha.Aprovado, 0) <> 0 AS Aprovado, count(*),"
+                           " coalesce(sum(")
+                + valor + QStringLiteral("), 0)") + origem + QStringLiteral(" WHERE ") + semAprovacao
+                + QStringLiteral(" GROUP BY 1"),
+            valoresSemAprovacao);
+        qint64 quantos = 0;
+        for (const auto& g : grupos) {
+            const bool aprovados = g.value(0).toBool();
+            if (aprovados ? OptNao->isChecked() : OptSim->isChecked())
+                continue;
+            const qint64 n = static_cast<qint64>(RetornaNumero(g.value(1)));
+            quantos += n;
+            Total(aprovados ? "LblQtdApro" : "LblQtdRepro")->setText(QString::number(n));
+            Total(aprovados ? "LblTotApro" : "LblTotRepro")->setText(FormataTotal(RetornaNumero(g.value(2))));
+        }
+        Total("LblQtdTot")->setText(QString::number(quantos));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmRelOrc.CmdVisualizar_Click"));
+    }
+}
+
+void FrmRelOrc::CmdExcel_Click()
+{
+    ModuloImpressao::ExportaGridExcel(this, ModuloImpressao::DescreveGrid(*TDBGridGeral));
+}
+
+void FrmRelOrc::CmdImprimir_Click()
+{
+    QString subtitulo;
+    ModuloImpressao::ImprimeGrid(ModuloImpressao::DescreveGrid(*TDBGridGeral), windowTitle(), subtitulo, 2, QString(),
+                                 9);
+}
+
+bool FrmRelOrc::eventFilter(QObject* objeto, QEvent* evento)
+{
+    auto* caixa = qobject_cast<QLineEdit*>(objeto);
+    if (!caixa)
+        return QWidget::eventFilter(objeto, evento);
+    const bool data = caixa == Text[0] || caixa == Text[1];
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+        if (data)
+            QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
+        break;
+    case QEvent::FocusOut:
+        // "Data Inválida.", the box emptied and the focus back; a date shown as dd/mm/yyyy.
+        if (data && !caixa->property(ModuloTextBox::kVoltandoFoco).toBool())
+            ModuloTextBox::ValidaFormato(caixa, QStringLiteral("D"));
+        break;
+    case QEvent::KeyPress: {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            CmdTab->click();
+            return true;
+        }
+        if (data) {
+            const int ascii = tecla->text().isEmpty() ? 0 : tecla->text()[0].unicode();
+            ModuloTextBox::InsereSeparador(caixa, ascii, false, QStringLiteral("/"), true);
+        }
+        break;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
