@@ -209,6 +209,7 @@ void FrmFiltroOrc::MontaTela()
     m_legenda->setAutoFillBackground(true);
     m_legenda->setFrameShape(QFrame::Box);
     m_legenda->setMargin(2);
+    m_legenda->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_legenda->setToolTip(QStringLiteral("Duplo clique para escolher a cor."));
     m_legenda->installEventFilter(this);
     m_chkCopia = new QCheckBox(QStringLiteral("Copiar Hierarquia"), this);

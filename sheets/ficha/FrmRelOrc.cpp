@@ -257,8 +257,12 @@ void FrmRelOrc::Layout(bool detalhado)
             else if (c.alinhamento == 3)
                 m_dados->DefineAlinhamento(campo, Qt::AlignHCenter);
             const int coluna = m_dados->Coluna(campo);
-            if (coluna >= 0)
-                TDBGridGeral->setColumnWidth(coluna, PixelsDeTwips(c.largura));
+            // The layout's width, or what the texts need on this screen's font.
+            if (coluna >= 0) {
+                TDBGridGeral->resizeColumnToContents(coluna);
+                TDBGridGeral->setColumnWidth(
+                    coluna, std::max(PixelsDeTwips(c.largura), TDBGridGeral->columnWidth(coluna)));
+            }
         }
     };
     if (detalhado)
@@ -310,7 +314,7 @@ void FrmRelOrc::CmdVisualizar_Click()
                                  " CadProjetoOrc.ID_Projeto AS ID_PROJETO, CadFicha.Desenho AS DESENHO,"
                                  " CadFicha.Denominacao AS DENOMINACAO, CadProjetoOrc.Quant, v.VLRUNIT, ")
                 + valor + QStringLiteral(" AS TOTAL, CadFicha.CriadoPor AS CRIADOPOR") + origem
-                + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" ORDER BY CadFicha.Data DESC, CadFicha.NrOrc");
+                + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" ORDER BY CadFicha.Data DESC, CadFicha.NrOrc, CadProjetoOrc.ID_ProOrc");
         else
             sql = QStringLiteral("SELECT CadCli.NOMECLI, count(*) AS QTD, sum(") + valor + QStringLiteral(") AS TOTAL")
                 + origem + QStringLiteral(" WHERE ") + condicao

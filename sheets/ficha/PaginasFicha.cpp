@@ -237,7 +237,7 @@ void PaginasFicha::MontaDesvios()
 
 void PaginasFicha::Inicializa()
 {
-    m_opcoesRev->Inicializa(m_gridRev, m_rev, QString(), QLatin1String(kConsultaRev));
+    m_opcoesRev->Inicializa(m_gridRev, m_rev, QString(), QString::fromUtf8(kConsultaRev));
     m_opcoesRev->setAutoSave(true);
     m_opcoesRev->setOrdena(true);
     m_opcoesDesv->Inicializa(m_gridDesv, m_desv, QString(), QString::fromUtf8(kConsultaDesv));
@@ -278,6 +278,11 @@ void PaginasFicha::Carrega(GridOptions* opcoes, QTableView* grade, ModeloLinhas*
         EscondeAuto(grade, modelo);
         opcoes->AtualizaVinculo();
         EscondeAuto(grade, modelo);
+        // Each column as wide as its texts, a long description held to a readable width.
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            grade->resizeColumnToContents(c);
+            grade->setColumnWidth(c, std::min(grade->columnWidth(c), PixelsDeTwips(6000)));
+        }
     } catch (...) {
         TrataErro(QStringLiteral("FrmFicha.") + rotina, &m_ficha.Banco());
     }
