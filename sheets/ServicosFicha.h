@@ -52,7 +52,10 @@ class DefinicaoMaterialFicha {
 public:
     virtual ~DefinicaoMaterialFicha() = default;
     static QString Funcao() { return QStringLiteral("O módulo Ordens de Serviço"); }
-    static QString Indisponivel() { return QStringLiteral("Disponível quando o módulo Ordens de Serviço for instalado."); }
+    static QString Indisponivel()
+    {
+        return QStringLiteral("Disponível quando o módulo Ordens de Serviço for instalado.");
+    }
     virtual void DefineMaterial(QWidget* Pai, bool Alterar, bool isOS, qint32 Ficha, qint32 AutoItemPT,
                                 const QString& Posto) = 0;
 };

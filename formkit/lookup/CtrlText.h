@@ -2,8 +2,8 @@
 #include "core/dados/Recordset.h"
 #include "formkit/ClsColuna.h"
 
-#include <vector>
 #include "formkit/lookup/SqlLookup.h"
+#include <vector>
 
 #include <QFont>
 #include <QPointer>

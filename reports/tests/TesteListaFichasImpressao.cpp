@@ -1,5 +1,7 @@
 // The sheet list printed through the real report launcher: the viewer's PDF read back with
 // pdftotext holds exactly the sheets the list shows, with the user in the footer.
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/RuntimeVB.h"
 #include "formkit/RegistroFormkit.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "reports/FrmViewer.h"
@@ -7,8 +9,6 @@
 #include "sheets/RegistroSheets.h"
 #include "sheets/ficha/FrmFiltroOrc.h"
 #include "sheets/ficha/ModeloLinhas.h"
-#include "core/base/ConfiguracaoUsuario.h"
-#include "core/base/RuntimeVB.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 

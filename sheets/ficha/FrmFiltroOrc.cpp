@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 
@@ -284,9 +285,9 @@ void FrmFiltroOrc::Form_Load()
     try {
         ModuloCtrlText::AbreCtrlEmpresa(*m_emp, m_empresa, true);
         ModuloCtrlText::AbreCtrlCliente(*m_cli);
-        QString postos =
-            QStringLiteral("Select CadPosto.Codigo,CadPosto.Descricao,CadGruMaq.Descricao as Grupo From CadGruMaq"
-                           " inner join CadPosto on CadGruMaq.Codigo = CadPosto.Tipo ");
+        QString postos = QStringLiteral(
+            "Select CadPosto.Codigo,CadPosto.Descricao,CadGruMaq.Descricao as Grupo From CadGruMaq"
+            " inner join CadPosto on CadGruMaq.Codigo = CadPosto.Tipo ");
         if (m_empresa != 0)
             postos += QStringLiteral("Where CadPosto.Empresa = ") + db.LiteralInteiro(m_empresa) + QLatin1Char(' ');
         m_posto->Abre(postos + QStringLiteral("Order by CadPosto.Descricao"), &db, QStringLiteral("Codigo"),
@@ -322,7 +323,8 @@ void FrmFiltroOrc::CarregaConfig()
             PreencheUltimoDia();
         m_chkCopia->setChecked(RetornaNumero(LeLista("CopiaHierarquia", 0)) != 0);
         const QString ordem = RuntimeVB::TextoDe(LeLista("Ordem", QStringLiteral("True")));
-        const bool porFicha = ordem.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && ordem != QLatin1String("0");
+        const bool porFicha = ordem.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0
+            && ordem != QLatin1String("0");
         m_ord[porFicha ? 0 : 1]->setChecked(true);
         m_chkCadPro->setChecked(RetornaNumero(LeLista("ComProduto", 0)) != 0);
         const int inativo = static_cast<int>(RetornaNumero(LeLista("Inativo", -1)));
@@ -470,22 +472,34 @@ void FrmFiltroOrc::CmdFiltrar_Click()
                 valores << v;
             }
         }
+        // A line's code: one picked code is an equality (the same rows as the lookup's pattern
+        // without wildcards, and the index on Par1 serves it); lists and patterns are the lookup's.
+        const auto codigoLinha = [&](CtrlText* c, const QString& alias, QVariantList& v) -> QString {
+            static const QRegularExpression especiais(QStringLiteral("[%_\\\\;]"));
+            const QString codigo = c->Codigo();
+            if (!c->ModoAvancado() && !codigo.isEmpty() && !codigo.startsWith(QLatin1String("<>"))
+                && !codigo.contains(especiais)) {
+                v << codigo;
+                return alias + QStringLiteral(".Par1 = ?");
+            }
+            return c->RetornaFiltro(v);
+        };
         {
             QVariantList v;
-            const QString f = m_posto->RetornaFiltro(v);
+            const QString f = codigoLinha(m_posto, QStringLiteral("PT"), v);
             if (!f.isEmpty()) {
-                cond << QStringLiteral("EXISTS (SELECT 1 FROM CadItemOrc PT WHERE PT.NrOrc = CadFicha.NrOrc"
-                                       " AND PT.Tipo = 'PT' AND ")
+                cond << QStringLiteral("CadFicha.NrOrc IN (SELECT PT.NrOrc FROM CadItemOrc PT WHERE PT.Tipo = 'PT'"
+                                       " AND ")
                         + f + QLatin1Char(')');
                 valores << v;
             }
         }
         {
             QVariantList v;
-            const QString f = m_mp->RetornaFiltro(v);
+            const QString f = codigoLinha(m_mp, QStringLiteral("MP"), v);
             if (!f.isEmpty()) {
-                cond << QStringLiteral("EXISTS (SELECT 1 FROM CadItemOrc MP WHERE MP.NrOrc = CadFicha.NrOrc"
-                                       " AND MP.Tipo IN ('MP', 'AG', 'IN') AND ")
+                cond << QStringLiteral("CadFicha.NrOrc IN (SELECT MP.NrOrc FROM CadItemOrc MP WHERE"
+                                       " MP.Tipo IN ('MP', 'AG', 'IN') AND ")
                         + f + QLatin1Char(')');
                 valores << v;
             }
@@ -563,15 +577,14 @@ void FrmFiltroOrc::CmdOK_Click()
                                          m_ctx.TituloPrograma);
                 return;
             }
-            const qint32 item =
-                m_chkCopia->isChecked()
-                    ? static_cast<qint32>(RetornaNumero(m_modelo->Valor(atual.row(), QStringLiteral("ID_proorc"))))
-                    : 0;
+            const qint32 item = m_chkCopia->isChecked()
+                ? static_cast<qint32>(RetornaNumero(m_modelo->Valor(atual.row(), QStringLiteral("ID_proorc"))))
+                : 0;
             projetos->Add_Orc(nr, item);
             return;
         }
-        const QString editor =
-            m_ctx.TipoProducaoAtiva == 1 ? QStringLiteral("FrmOrcPlastico") : QStringLiteral("FrmFicha");
+        const QString editor = m_ctx.TipoProducaoAtiva == 1 ? QStringLiteral("FrmOrcPlastico")
+                                                            : QStringLiteral("FrmFicha");
         for (QWidget* w : FormsCarregados())
             if (w->objectName() == editor)
                 if (auto* f = dynamic_cast<FormularioCadastro*>(w); f && f->Cadastro().Modo() != 0) {
@@ -616,10 +629,10 @@ void FrmFiltroOrc::CmdImprimir_Click()
     try {
         Ampulheta ampulheta;
         DBFunc& db = *m_ctx.DBPrincipal;
-        const QVector<QVector<QVariant>> linhas =
-            db.ConsultaLinhas(QStringLiteral("SELECT CadFicha.NrOrc") + Origem(m_comProduto)
-                                  + QStringLiteral(" WHERE ") + m_condicao + QStringLiteral(" LIMIT %1").arg(kLimite),
-                              m_valores);
+        const QVector<QVector<QVariant>> linhas = db.ConsultaLinhas(
+            QStringLiteral("SELECT CadFicha.NrOrc") + Origem(m_comProduto) + QStringLiteral(" WHERE ") + m_condicao
+                + QStringLiteral(" LIMIT %1").arg(kLimite),
+            m_valores);
         QStringList numeros;
         for (const auto& l : linhas)
             numeros << QString::number(static_cast<qint64>(RetornaNumero(l.value(0))));

@@ -1,9 +1,9 @@
 #pragma once
 #include <QColor>
 #include <QVariantList>
+#include <QWidget>
 #include <functional>
 #include <optional>
-#include <QWidget>
 
 class ContextoSistema;
 class CtrlText;
@@ -74,14 +74,14 @@ private:
     QVariantList m_valores;
     bool m_comProduto = false;
 
-    CtrlText* m_cli = nullptr, *m_emp = nullptr, *m_posto = nullptr, *m_mp = nullptr;
+    CtrlText *m_cli = nullptr, *m_emp = nullptr, *m_posto = nullptr, *m_mp = nullptr;
     QLineEdit* m_text[9] = {};
-    QCheckBox* m_chkData = nullptr, *m_chkCadPro = nullptr, *m_chkCopia = nullptr;
+    QCheckBox *m_chkData = nullptr, *m_chkCadPro = nullptr, *m_chkCopia = nullptr;
     QComboBox* m_cbInativo = nullptr;
     QRadioButton* m_ord[2] = {};
     QTableView* m_grade = nullptr;
     ModeloLinhas* m_modelo = nullptr;
     GridOptions* m_opcoes = nullptr;
-    QLabel* m_label1 = nullptr, *m_legenda = nullptr;
+    QLabel *m_label1 = nullptr, *m_legenda = nullptr;
     QPushButton* m_tab = nullptr;
 };

@@ -30,15 +30,27 @@
 
 namespace {
 
-// The rows: the products of real projects with their sheet and customer; an item's value is its
-// quantity times the unit value of the item with everything below it.
-const char* const kOrigemRel =
+// The rows: the products of real projects with their sheet and customer, each valued once at its
+// quantity times the unit value of the item with everything below it (the rule of
+// GET_VLRUNIT_PROORC, written as a set so 20,000 items take one pass), into a table of the
+// session that the grid, the total and the approval groups then read.
+const char* const kTabelaRel =
+    "CREATE TEMPORARY TABLE IF NOT EXISTS vk_relorc (data timestamp(3), nomecli citext, contato citext,"
+    " id_projeto integer, desenho citext, denominacao citext, quant integer, vlrunit double precision,"
+    " total double precision, criadopor citext, aprovado smallint, nrorc integer, id_proorc integer)";
+
+const char* const kCargaRel =
+    "INSERT INTO vk_relorc SELECT CadFicha.Data, CadCli.NOMECLI, CadFicha.Contato, CadProjetoOrc.ID_Projeto,"
+    " CadFicha.Desenho, CadFicha.Denominacao, CadProjetoOrc.Quant, v.VLRUNIT, CadProjetoOrc.Quant * v.VLRUNIT,"
+    " CadFicha.CriadoPor, CadFicha.Aprovado, CadFicha.NrOrc, CadProjetoOrc.ID_ProOrc"
     " FROM CadFicha INNER JOIN CadProjetoOrc ON CadProjetoOrc.NrOrc = CadFicha.NrOrc"
     " INNER JOIN CadProjeto ON CadProjeto.ID_Projeto = CadProjetoOrc.ID_Projeto"
     " INNER JOIN CadCli ON CadCli.Codicli = CadFicha.Cliente"
-    " CROSS JOIN LATERAL (SELECT GET_VLRUNIT_PROORC(CadProjetoOrc.ID_ProOrc) AS VLRUNIT) v";
-
-const char* const kValorRel = "(CadProjetoOrc.Quant * v.VLRUNIT)";
+    " CROSS JOIN LATERAL (SELECT sum(f.ValorNeg * o.QuantFinal) / nullif(CadProjetoOrc.QuantFinal, 0) AS VLRUNIT"
+    " FROM CadProjetoOrc o JOIN CadFicha f ON f.NrOrc = o.NrOrc WHERE o.ID_Projeto = CadProjetoOrc.ID_Projeto"
+    " AND o.Hierarquia::text COLLATE \"C\" >= CadProjetoOrc.Hierarquia::text"
+    " AND o.Hierarquia::text COLLATE \"C\" < CadProjetoOrc.Hierarquia::text || chr(1114111)"
+    " AND starts_with(o.Hierarquia::text, CadProjetoOrc.Hierarquia::text)) v";
 
 struct ColunaRel {
     const char* campo;
@@ -260,8 +272,8 @@ void FrmRelOrc::Layout(bool detalhado)
             // The layout's width, or what the texts need on this screen's font.
             if (coluna >= 0) {
                 TDBGridGeral->resizeColumnToContents(coluna);
-                TDBGridGeral->setColumnWidth(
-                    coluna, std::max(PixelsDeTwips(c.largura), TDBGridGeral->columnWidth(coluna)));
+                TDBGridGeral->setColumnWidth(coluna,
+                                             std::max(PixelsDeTwips(c.largura), TDBGridGeral->columnWidth(coluna)));
             }
         }
     };
@@ -296,38 +308,33 @@ void FrmRelOrc::CmdVisualizar_Click()
                 valores << v;
             }
         }
-        // The approval groups ignore the approval choice.
-        const QString semAprovacao = cond.join(QStringLiteral(" AND "));
-        const QVariantList valoresSemAprovacao = valores;
+        // One pass over the items; the approval groups ignore the approval choice.
+        db.ExecutaInstrucao(QLatin1String(kTabelaRel)).ValorOuLanca();
+        db.ExecutaInstrucao(QStringLiteral("TRUNCATE vk_relorc")).ValorOuLanca();
+        db.ExecutaInstrucao(QLatin1String(kCargaRel) + QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND ")),
+                            valores)
+            .ValorOuLanca();
+        QString aprovacao = QStringLiteral("true");
         if (OptSim->isChecked())
-            cond << QStringLiteral("CadFicha.Aprovado <> 0");
+            aprovacao = QStringLiteral("aprovado <> 0");
         else if (OptNao->isChecked())
-            cond << QStringLiteral("CadFicha.Aprovado = 0");
-        const QString condicao = cond.join(QStringLiteral(" AND "));
-        const QString origem = QLatin1String(kOrigemRel);
-        const QString valor = QLatin1String(kValorRel);
+            aprovacao = QStringLiteral("aprovado = 0");
 
         const bool detalhado = ChkDetalhado->isChecked();
-        QString sql;
-        if (detalhado)
-            sql = QStringLiteral("SELECT CadFicha.Data AS DATA, CadCli.NOMECLI, CadFicha.Contato AS CONTATO,"
-                                 " CadProjetoOrc.ID_Projeto AS ID_PROJETO, CadFicha.Desenho AS DESENHO,"
-                                 " CadFicha.Denominacao AS DENOMINACAO, CadProjetoOrc.Quant, v.VLRUNIT, ")
-                + valor + QStringLiteral(" AS TOTAL, CadFicha.CriadoPor AS CRIADOPOR") + origem
-                + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" ORDER BY CadFicha.Data DESC, CadFicha.NrOrc, CadProjetoOrc.ID_ProOrc");
-        else
-            sql = QStringLiteral("SELECT CadCli.NOMECLI, count(*) AS QTD, sum(") + valor + QStringLiteral(") AS TOTAL")
-                + origem + QStringLiteral(" WHERE ") + condicao
-                + QStringLiteral(" GROUP BY CadCli.NOMECLI ORDER BY TOTAL DESC NULLS LAST, CadCli.NOMECLI");
-        RecordsetPtr rs = db.ConsultaRecordset(sql, valores).ValorOuLanca();
+        const QString sql = detalhado
+            ? QStringLiteral("SELECT data AS DATA, nomecli AS NOMECLI, contato AS CONTATO, id_projeto AS ID_PROJETO,"
+                             " desenho AS DESENHO, denominacao AS DENOMINACAO, quant AS Quant, vlrunit AS VLRUNIT,"
+                             " total AS TOTAL, criadopor AS CRIADOPOR FROM vk_relorc WHERE ")
+                + aprovacao + QStringLiteral(" ORDER BY data DESC, nrorc, id_proorc")
+            : QStringLiteral("SELECT nomecli AS NOMECLI, count(*) AS QTD, sum(total) AS TOTAL FROM vk_relorc WHERE ")
+                + aprovacao + QStringLiteral(" GROUP BY nomecli ORDER BY TOTAL DESC NULLS LAST, nomecli");
+        RecordsetPtr rs = db.ConsultaRecordset(sql).ValorOuLanca();
         m_dados->DefineRecordset(rs);
         Layout(detalhado);
 
         Total("LblQuantCli")->setText(QString::number(m_dados->rowCount()));
         const double geral = RetornaNumero(
-            db.ConsultaValor(QStringLiteral("SELECT coalesce(sum(") + valor + QStringLiteral("), 0)") + origem
-                                 + QStringLiteral(" WHERE ") + condicao,
-                             valores)
+            db.ConsultaValor(QStringLiteral("SELECT coalesce(sum(total), 0) FROM vk_relorc WHERE ") + aprovacao)
                 .ValorOuLanca());
         Total("LblTotGeral")->setText(FormataTotal(geral));
 
@@ -337,11 +344,8 @@ void FrmRelOrc::CmdVisualizar_Click()
             Total(n)->setText(QStringLiteral("0,00"));
         // An empty flag counts with the sheets not approved.
         const auto grupos = db.ConsultaLinhas(
-            QStringLiteral("SELECT coalesce(CadFicha.Aprovado, 0) <> 0 AS Aprovado, count(*),"
-                           " coalesce(sum(")
-                + valor + QStringLiteral("), 0)") + origem + QStringLiteral(" WHERE ") + semAprovacao
-                + QStringLiteral(" GROUP BY 1"),
-            valoresSemAprovacao);
+            QStringLiteral("SELECT coalesce(aprovado, 0) <> 0, count(*), coalesce(sum(total), 0) FROM vk_relorc"
+                           " GROUP BY 1"));
         qint64 quantos = 0;
         for (const auto& g : grupos) {
             const bool aprovados = g.value(0).toBool();

@@ -7,8 +7,8 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
-#include "core/servicos/ModuloGeralRotinas.h"
 #include "core/dados/Recordset.h"
+#include "core/servicos/ModuloGeralRotinas.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/ModeloGradeEditavel.h"
 #include "formkit/consulta/ModuloCRM.h"
@@ -106,7 +106,7 @@ void PaginasFicha::MontaDimensoes()
     m_gridDim->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                | QAbstractItemView::AnyKeyPressed);
     m_dim = new ModeloGradeEditavel({{QStringLiteral("Item"), QStringLiteral("Item"), {}, true},
-                                     {QStringLiteral("Especificacao"), QStringLiteral("Especificacao")}},
+                                     {QStringLiteral("Especificacao"), QStringLiteral("Especificação")}},
                                     true, m_gridDim);
     m_gridDim->setModel(m_dim);
     m_gridDim->horizontalHeader()->setStretchLastSection(true);
@@ -121,12 +121,12 @@ void PaginasFicha::MontaDimensoes()
         if (rs.EditModeAtual() == Recordset::adEditAdd) {
             const qint32 nr = m_ficha.NrFicha();
             rs.SetValue(QStringLiteral("NrFicha"), nr);
-            const QVariant proximo =
-                m_ficha.Banco()
-                    .ConsultaValor(QStringLiteral("SELECT coalesce(max(item), 0) + 1 FROM cadfichadim"
-                                                  " WHERE nrficha = ?"),
-                                   {nr})
-                    .ValorOuLanca();
+            const QVariant proximo = m_ficha.Banco()
+                                         .ConsultaValor(
+                                             QStringLiteral("SELECT coalesce(max(item), 0) + 1 FROM cadfichadim"
+                                                            " WHERE nrficha = ?"),
+                                             {nr})
+                                         .ValorOuLanca();
             rs.SetValue(QStringLiteral("Item"), static_cast<qint32>(RetornaNumero(proximo)));
         }
         return true;
@@ -226,12 +226,12 @@ void PaginasFicha::MontaDesvios()
 
     connect(novo, &QPushButton::clicked, this, &PaginasFicha::CmdNovoDesv_Click);
     connect(salva, &QPushButton::clicked, this, &PaginasFicha::CmdSalvaDesv_Click);
-    connect(m_gridDesv->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                CarregaDesvio(atual.isValid()
-                                  ? static_cast<qint32>(RetornaNumero(m_desv->Valor(atual.row(), QStringLiteral("auto"))))
-                                  : 0);
-            });
+    connect(
+        m_gridDesv->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
+            CarregaDesvio(atual.isValid()
+                              ? static_cast<qint32>(RetornaNumero(m_desv->Valor(atual.row(), QStringLiteral("auto"))))
+                              : 0);
+        });
     connect(m_opcoesDesv, &GridOptions::ConfiguraColunas, this, [this] { EscondeAuto(m_gridDesv, m_desv); });
 }
 
@@ -424,16 +424,14 @@ void PaginasFicha::AtualizaGridDesv()
     Carrega(m_opcoesDesv, m_gridDesv, m_desv, QStringLiteral("?"), {m_ficha.NrFicha()},
             QStringLiteral("AtualizaGridDesv"));
     const QModelIndex i = m_gridDesv->currentIndex();
-    CarregaDesvio(i.isValid() ? static_cast<qint32>(RetornaNumero(m_desv->Valor(i.row(), QStringLiteral("auto"))))
-                              : 0);
+    CarregaDesvio(i.isValid() ? static_cast<qint32>(RetornaNumero(m_desv->Valor(i.row(), QStringLiteral("auto")))) : 0);
 }
 
 void PaginasFicha::CarregaDesvio(qint32 Auto)
 {
     try {
-        const QVector<QVector<QVariant>> linhas =
-            m_ficha.Banco().ConsultaLinhas(QStringLiteral("SELECT auto, tipo, partxt1 FROM caditemorc WHERE auto = ?"),
-                                           {Auto});
+        const QVector<QVector<QVariant>> linhas = m_ficha.Banco().ConsultaLinhas(
+            QStringLiteral("SELECT auto, tipo, partxt1 FROM caditemorc WHERE auto = ?"), {Auto});
         if (Auto == 0 || linhas.isEmpty()) {
             m_txtDesv->clear();
             m_txtDesv->setProperty("Tag", QString());

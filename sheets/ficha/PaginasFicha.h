@@ -59,12 +59,12 @@ private:
     QString Desenho() const;
 
     FrmFicha& m_ficha;
-    QTableView* m_gridDim = nullptr, *m_gridRev = nullptr, *m_gridDesv = nullptr;
+    QTableView *m_gridDim = nullptr, *m_gridRev = nullptr, *m_gridDesv = nullptr;
     ModeloGradeEditavel* m_dim = nullptr;
-    ModeloLinhas* m_rev = nullptr, *m_desv = nullptr;
-    GridOptions* m_opcoesRev = nullptr, *m_opcoesDesv = nullptr;
+    ModeloLinhas *m_rev = nullptr, *m_desv = nullptr;
+    GridOptions *m_opcoesRev = nullptr, *m_opcoesDesv = nullptr;
     QLineEdit* m_txtRev[2] = {};
     QCheckBox* m_chkRevAltera = nullptr;
     QPlainTextEdit* m_txtDesv = nullptr;
-    QRadioButton* m_optDesv = nullptr, *m_optExc = nullptr;
+    QRadioButton *m_optDesv = nullptr, *m_optExc = nullptr;
 };

@@ -346,7 +346,14 @@ TEST_F(EditorFicha, LocalizarEListar)
     EXPECT_EQ(t.Texto("LblNr"), "000070");
     t.Mensagens();
     t.Clica("CmdListar");
-    EXPECT_EQ(t.Mensagens(), QStringList{"A tela FrmFiltroOrc não está disponível nesta instalação."});
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    QWidget* lista = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FrmFiltroOrc" && w->isVisible())
+            lista = w;
+    ASSERT_NE(lista, nullptr) << "the sheet list opens";
+    EXPECT_EQ(lista->property("Modo").toInt(), 0);
+    lista->close();
 }
 
 // The cost and price panel: categories from the stored lines, prices from the indices, the margin

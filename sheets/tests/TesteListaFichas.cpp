@@ -228,6 +228,30 @@ TEST_F(ListaFichas, TextosComoDigitadosEOUltimoDiaInteiro)
     EXPECT_EQ(t.Mensagens(), QStringList{});
 }
 
+TEST_F(ListaFichas, PorPostoEPorMaterial)
+{
+    Sql("INSERT INTO cadgrumaq (codigo, descricao) VALUES (1, 'CORTE') ON CONFLICT DO NOTHING");
+    Sql("DELETE FROM cadposto WHERE codigo IN ('LASER', 'PRENSA');"
+        " INSERT INTO cadposto (codigo, descricao, tipo) VALUES ('LASER', 'LASER', 1), ('PRENSA', 'PRENSA', 1)");
+    Ficha(1, "D-1");
+    Ficha(2, "D-2");
+    Ficha(3, "D-3");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1) VALUES (1, 'PT', 'LASER'), (2, 'PT', 'PRENSA'),"
+        " (2, 'MP', 'LASER'), (3, 'PT', 'laser'), (3, 'AG', 'CH-1')");
+    auto t = Lista();
+    auto* posto = F(t).findChild<CtrlText*>("CtrPosto");
+    posto->setCodigo("LASER");
+    ASSERT_EQ(posto->Codigo(), "LASER");
+    t.Clica("CmdFiltrar");
+    EXPECT_EQ(Linhas(t), (QStringList{"3", "1"})) << "an operation's workstation, any case; a material line is not";
+    // Several codes go through the lookup's own condition.
+    posto->setModoAvancado(true);
+    posto->setCodigo("LASER;PRENSA");
+    t.Clica("CmdFiltrar");
+    EXPECT_EQ(Linhas(t), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
 TEST_F(ListaFichas, ProdutoCadastradoEInativo)
 {
     Sql("INSERT INTO cadpro (codigo, descricao, inativo) VALUES ('P-1', 'ATIVO', 0), ('P-2', 'PARADO', 1)");
@@ -293,8 +317,9 @@ TEST_F(ListaFichas, AbreNoEditorOuRecusaComEleOcupado)
     ASSERT_EQ(editor.Form<FrmFicha>().Cadastro().Modo(), ClsCadastro::Novo);
     F(t).Grade()->setCurrentIndex(F(t).Lista()->index(1, 0));
     t.Clica("CmdOK");
-    EXPECT_EQ(t.Mensagens(), QStringList{"Existe um orçamento sendo adicionado ou editado na tela de Orçamentos. Não "
-                                         "será possível visualizar este Orçamento."});
+    EXPECT_EQ(t.Mensagens(),
+              QStringList{"Existe um orçamento sendo adicionado ou editado na tela de Orçamentos. Não "
+                          "será possível visualizar este Orçamento."});
     editor.Responde("Deseja realmente cancelar a adição desta ficha?", Dialogos::Resposta::Sim);
     editor.Tecla("Text_4", Qt::Key_Escape);
     ASSERT_EQ(editor.Form<FrmFicha>().Cadastro().Modo(), ClsCadastro::Navegacao);

@@ -18,9 +18,11 @@
 #include "testkit/TelaTeste.h"
 
 #include <QItemSelectionModel>
-#include <QSettings>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -91,7 +93,8 @@ TEST_F(PaginasFichaTeste, RevisoesMensagensNaOrdemEGerar)
     Ficha(20, "D-20");
     Ficha(21, "");
     Sql("INSERT INTO caddesrev (cliente, desenho, revisao, criadapor, descritivo) VALUES"
-        " (10, 'D-20', 'A', 'ANA', 'primeira'), (10, 'D-20', 'B', 'ANA', 'segunda'), (11, 'D-20', 'Z', 'ANA', 'outro')");
+        " (10, 'D-20', 'A', 'ANA', 'primeira'), (10, 'D-20', 'B', 'ANA', 'segunda'), (11, 'D-20', 'Z', 'ANA', "
+        "'outro')");
     {
         auto t = Abre(20, FrmFicha::kAbaRevisoes);
         QTableView* grade = P(t).GradeRev();
@@ -111,8 +114,9 @@ TEST_F(PaginasFichaTeste, RevisoesMensagensNaOrdemEGerar)
         t.Clica("CmdSalvarRev");
         t.Digita("TxtRev_0", "terceira");
         t.Clica("CmdSalvarRev");
-        EXPECT_EQ(t.Mensagens(), (QStringList{"O campo descritivo é obrigatório.", "O campo descritivo é obrigatório.",
-                                              "O campo Revisão é obrigatório."}));
+        EXPECT_EQ(t.Mensagens(),
+                  (QStringList{"O campo descritivo é obrigatório.", "O campo descritivo é obrigatório.",
+                               "O campo Revisão é obrigatório."}));
         t.Digita("TxtRev_1", "B");
         t.Clica("CmdSalvarRev");
         EXPECT_EQ(t.Mensagens(), QStringList{"Já existe um cadastro para essa revisão."});
@@ -243,8 +247,9 @@ TEST_F(PaginasFichaTeste, DesviosSemDireitoOuComProjetoAprovado)
         P(t).GradeDesv()->selectAll();
         t.Tecla("DbGridDesv", Qt::Key_Delete);
         const QString aprovado = "Você não tem permissão para alterar um projeto aprovado.";
-        EXPECT_EQ(t.Mensagens(), rodada == 0 ? (QStringList{"Acesso negado.", "Você não tem permissão para modificar!"})
-                                             : (QStringList{aprovado, aprovado}));
+        EXPECT_EQ(t.Mensagens(),
+                  rodada == 0 ? (QStringList{"Acesso negado.", "Você não tem permissão para modificar!"})
+                              : (QStringList{aprovado, aprovado}));
         EXPECT_EQ(Texto("SELECT string_agg(partxt1, ' ') FROM caditemorc WHERE nrorc = 41"), "um");
     }
 }
@@ -309,12 +314,16 @@ TEST_F(PaginasFichaTeste, Paginas9a11NaTela)
         " (60, 2, 'comprimento 120 +-0,5')");
     if (TelaTeste::PastaCaptura().isEmpty())
         GTEST_SKIP() << "pictures only with VK_CAPTURA";
-    const std::pair<int, const char*> paginas[] = {
-        {9, "FrmFicha_Dimensionais"}, {FrmFicha::kAbaRevisoes, "FrmFicha_Revisoes"},
-        {FrmFicha::kAbaDesvios, "FrmFicha_Desvios"}};
+    const std::pair<int, const char*> paginas[] = {{9, "FrmFicha_Dimensionais"},
+                                                   {FrmFicha::kAbaRevisoes, "FrmFicha_Revisoes"},
+                                                   {FrmFicha::kAbaDesvios, "FrmFicha_Desvios"}};
     for (const auto& [pagina, nome] : paginas) {
         auto t = Abre(60, pagina);
         t.Form().resize(1024, 720);
+        QCoreApplication::processEvents();
+        // The page sits at the bottom of the editor: scrolled down as the clerk would.
+        for (QScrollArea* area : t.Form().findChildren<QScrollArea*>())
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         t.Captura(QLatin1String(nome), TelaTeste::Tamanho::Atual);
     }
 }
