@@ -55,6 +55,9 @@ const Apoio kApoios[] = {
     {"vk_recalcula_comprometido", "apoio_comprometido", kStock},
     // the hours of a workstation in a period, shared by the three hour reports
     {"vk_horas_posto", "apoio_horas_posto", kScheduling},
+    // the reject procedures' stock transfer and booked quantity
+    {"vk_transfere_refugo", "apoio_refugo", kScheduling},
+    {"vk_qtd_apontada_refugo", "apoio_refugo", kScheduling},
     // the product-group tree's lock and the rebuild of its composed descriptions
     {"vk_grupoh_trava", "apoio_grupoh", kSheets},
     {"vk_grupoh_recompoe", "apoio_grupoh", kSheets},

@@ -11,9 +11,12 @@
 #include "formkit/script/ServicosFuncoes.h"
 #include "scheduling/FrmAceSeq.h"
 #include "scheduling/ModuloAgruSeq.h"
+#include "scheduling/agrupamento/FrmAgruOS2.h"
+#include "scheduling/carga/FrmCargMaq.h"
 #include "scheduling/chao/FrmAcoDiaPos.h"
 #include "scheduling/chao/FrmAltAco.h"
 #include "scheduling/chao/FrmFabrica.h"
+#include "scheduling/prioridades/FrmPrioriSeq.h"
 #include "serviceorders/ServicosOS.h"
 
 #include <QWidget>
@@ -102,5 +105,14 @@ void RegistraScheduling(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFabrica")))
         ctx.Formularios->Registra(QStringLiteral("FrmFabrica"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmFabrica(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAgruOS2")))
+        ctx.Formularios->Registra(QStringLiteral("FrmAgruOS2"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmAgruOS2(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPrioriSeq")))
+        ctx.Formularios->Registra(QStringLiteral("FrmPrioriSeq"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmPrioriSeq(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCargMaq")))
+        ctx.Formularios->Registra(QStringLiteral("FrmCargMaq"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmCargMaq(c); });
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
 }

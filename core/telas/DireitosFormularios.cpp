@@ -28,6 +28,8 @@ constexpr Vinculo kSemMenu[] = {
     {"FrmPedMtvAlt",         "MnPedInt"},
     {"FrmBusCon",            "MnPedInt"},
     {"FrmPedItem",           "MnServ"},
+    // the priorities screen works on the production report's listing
+    {"FrmPrioriSeq",         "mnRelProd"},
 };
 // clang-format on
 } // namespace

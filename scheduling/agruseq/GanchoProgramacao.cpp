@@ -1,6 +1,7 @@
 #include "scheduling/agruseq/GanchoProgramacao.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/dados/DBFunc.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
 

@@ -1,0 +1,43 @@
+-- The load of each active workstation over whole days from p_inicio to p_fim (one company, or
+-- all when p_empresa is null; a workstation without company is never listed): the hours of its
+-- working intervals (C) and of its load pieces (L) that overlap the period, whole lengths, each
+-- at most the period's whole hours H, L at most C. Rows of (Codigo, Descricao, CargaAlocada = L,
+-- Disponivel = C - L, Horas = H - C) by description. Run AGRUPATURNOS and SEPARAPROGCARGA first.
+CREATE FUNCTION CargaMaquina(p_inicio timestamp, p_fim timestamp, p_empresa integer DEFAULT NULL)
+RETURNS TABLE (codigo citext, descricao citext, cargaalocada numeric, disponivel numeric, horas numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    de timestamp := date_trunc('day', p_inicio);
+    ate timestamp := date_trunc('day', p_fim) + interval '1 day';
+    h numeric := datediff('hh', de, ate);
+BEGIN
+    RETURN QUERY
+    WITH postos AS (
+        SELECT t.codigo, t.descricao
+        FROM cadposto t
+        JOIN cadgrumaq g ON g.codigo = t.tipo
+        WHERE t.inativo = 0 AND coalesce(g.tipo, 0) NOT IN (2, 3)
+          AND t.empresa IS NOT NULL AND (p_empresa IS NULL OR t.empresa = p_empresa)
+    ), capacidade AS (
+        SELECT a.posto, sum(datediff('mi', a.inicio, a.fim)) / 60.0 AS c
+        FROM cadcaleagrupado a
+        WHERE (a.inicio BETWEEN de AND ate) OR (a.fim BETWEEN de AND ate) OR (a.inicio < de AND a.fim > ate)
+        GROUP BY a.posto
+    ), carga AS (
+        SELECT t.codigo AS posto, sum(datediff('mi', s.inicio, s.fim)) / 60.0 AS l
+        FROM postos t
+        JOIN cadprogcargaseq s
+          ON EXISTS (SELECT 1 FROM cadprogcarga p WHERE p.seqauto = s.programa AND p.posto = t.codigo)
+        WHERE (s.inicio BETWEEN de AND ate) OR (s.fim BETWEEN de AND ate) OR (s.inicio < de AND s.fim > ate)
+        GROUP BY t.codigo
+    ), limites AS (
+        SELECT t.codigo, t.descricao, least(coalesce(c.c, 0), h) AS c, least(coalesce(l.l, 0), h) AS l
+        FROM postos t
+        LEFT JOIN capacidade c ON c.posto = t.codigo
+        LEFT JOIN carga l ON l.posto = t.codigo
+    )
+    SELECT x.codigo, x.descricao, least(x.l, x.c), x.c - least(x.l, x.c), h - x.c
+    FROM limites x
+    ORDER BY x.descricao, x.codigo;
+END
+$$;

@@ -1,0 +1,41 @@
+-- Groups every listed sequence: each workstation of the list ends up with one group, joining the
+-- largest group already held by its listed sequences, else keyed by its smallest listed
+-- sequence. Refuses, writing nothing, a list holding a running or paused execution, a concluded
+-- sequence, or (with OSQtdApon) orders of both booking modes. One statement writes the groups,
+-- so the call is all or nothing. A list item that is no integer fails as SPLITTER_INT does.
+CREATE FUNCTION pSequenciaAgrupaTodas(p_lista text, OUT retorno integer, OUT mensagem text)
+LANGUAGE plpgsql AS $$
+DECLARE
+    ids integer[];
+    qtd_apon integer;
+BEGIN
+    retorno := 0;
+    mensagem := '';
+    ids := ARRAY(SELECT s.auto FROM cadseq s
+                 WHERE s.auto IN (SELECT l.id FROM SPLITTER_INT(coalesce(p_lista, '')) l));
+
+    IF EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = ANY (ids) AND (e.executando = 1 OR e.pausado = 1)) THEN
+        mensagem := 'Não é possivel agrupar sequências que estão pausados ou sendo apontados, finalize o apontamento.';
+        RETURN;
+    END IF;
+    IF EXISTS (SELECT 1 FROM cadseq s WHERE s.auto = ANY (ids) AND s.concluido = 1) THEN
+        mensagem := 'Não é possivel agrupar sequências que estão concluidas.';
+        RETURN;
+    END IF;
+    SELECT p.osqtdapon INTO qtd_apon FROM cadpartez p LIMIT 1;
+    -- a null booking mode counts as a value of its own
+    IF coalesce(qtd_apon, 0) = 1
+       AND (SELECT count(DISTINCT coalesce(o.usaqtdapon::text, 'nulo'))
+            FROM cadseq s JOIN cados o ON o.nrserv = s.nrserv
+            WHERE s.auto = ANY (ids)) = 2 THEN
+        mensagem := 'Não é possivel agrupar sequências de ordens de serviço que ira apontar quantidade com as que não iram apontar quantidade.';
+        RETURN;
+    END IF;
+
+    UPDATE cadseq s SET autoagru = g.chave
+    FROM (SELECT x.posto, coalesce(max(x.autoagru), min(x.auto)) AS chave
+          FROM cadseq x WHERE x.auto = ANY (ids) GROUP BY x.posto) g
+    WHERE s.auto = ANY (ids) AND s.posto IS NOT DISTINCT FROM g.posto;
+    retorno := 1;
+END
+$$;

@@ -1,0 +1,333 @@
+// The grouping, bulk booking and machine-load procedures on the run's cluster.
+#include "testkit/Concorrente.h"
+#include "testkit/FixtureProducao.h"
+#include "testkit/SuiteBanco.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <memory>
+
+namespace {
+
+using testkit::Concorrente;
+using testkit::EsperaTravar;
+
+class AgrupamentoServidorTeste : public testkit::SuiteBancoAtualizado {
+protected:
+    void SetUp() override
+    {
+        SuiteBancoAtualizado::SetUp();
+        f = std::make_unique<FixtureProducao>(db->VariavelADODBConnection());
+        semente->Esvazia({"cadexe",       "cadseqlk",         "cadsolrefugo", "cadsolservitem", "cadsolserv",
+                          "cadositem",    "cadseq",           "cadpos",       "cados",          "cadprogcargaseq",
+                          "cadprogcarga", "cadcaleagrupado",  "cadcale2",     "cadposto",       "cadgrumaq",
+                          "cadmovest",    "cadlocestdefault", "cadlocest",    "cadpro",         "tb_erro",
+                          "cadfilacarga"});
+        posto1 = f->Posto(QStringLiteral("P1"), 1, {{"tipoapon", 1}});
+        posto2 = f->Posto(QStringLiteral("P2"), 1, {{"tipoapon", 1}});
+        os = f->Ordem();
+        pos = f->Posicao(os, 0, 10);
+    }
+    void TearDown() override
+    {
+        f.reset();
+        SuiteBancoAtualizado::TearDown();
+    }
+    // (retorno, mensagem) of one of the two list procedures
+    std::pair<int, QString> Lista(const QString& procedimento, const QString& lista)
+    {
+        QSqlQuery q(db->VariavelADODBConnection());
+        q.prepare(QStringLiteral("SELECT retorno, mensagem FROM %1(?)").arg(procedimento));
+        q.addBindValue(lista);
+        EXPECT_TRUE(q.exec() && q.next()) << qPrintable(q.lastError().text());
+        return {q.value(0).toInt(), q.value(1).toString()};
+    }
+    QVariant Grupo(int seq) { return f->Valor(QStringLiteral("SELECT autoagru FROM cadseq WHERE auto = ?"), {seq}); }
+    static QString Junta(std::initializer_list<int> v)
+    {
+        QStringList l;
+        for (int i : v)
+            l << QString::number(i);
+        return l.join(QLatin1Char(','));
+    }
+    std::unique_ptr<FixtureProducao> f;
+    QString posto1, posto2;
+    int os = 0, pos = 0;
+};
+
+TEST_F(AgrupamentoServidorTeste, AgrupaTodasJuntaOMaiorGrupoPorPosto)
+{
+    const int a = f->Sequencia(pos, 10, posto1, {{"autoagru", 500}});
+    const int b = f->Sequencia(pos, 20, posto1, {{"autoagru", 700}});
+    const int c = f->Sequencia(pos, 30, posto1);
+    const int d = f->Sequencia(pos, 40, posto2);
+    const int e = f->Sequencia(pos, 50, posto2);
+    const int fora = f->Sequencia(pos, 60, posto2);
+    // a repeated key and a key that is no sequence change nothing
+    const auto r = Lista("pSequenciaAgrupaTodas", Junta({e, a, b, c, d, e, 999999}));
+    EXPECT_EQ(r.first, 1);
+    EXPECT_EQ(r.second, QString());
+    for (int s : {a, b, c})
+        EXPECT_EQ(Grupo(s).toInt(), 700) << s;
+    EXPECT_EQ(Grupo(d).toInt(), d);
+    EXPECT_EQ(Grupo(e).toInt(), d);
+    EXPECT_TRUE(Grupo(fora).isNull());
+
+    // ungrouping clears the listed ones only
+    EXPECT_EQ(Lista("pSequenciaDesagrupaTodas", Junta({a, d})).first, 1);
+    EXPECT_TRUE(Grupo(a).isNull());
+    EXPECT_TRUE(Grupo(d).isNull());
+    EXPECT_EQ(Grupo(b).toInt(), 700);
+    EXPECT_EQ(Grupo(e).toInt(), d);
+
+    // an empty list does nothing and succeeds
+    EXPECT_EQ(Lista("pSequenciaAgrupaTodas", QString()).first, 1);
+}
+
+TEST_F(AgrupamentoServidorTeste, RecusasNaoGravamNada)
+{
+    const int os0 = f->Ordem({{"usaqtdapon", 0}});
+    const int os1 = f->Ordem({{"usaqtdapon", 1}});
+    const int p0 = f->Posicao(os0, 0, 5), p1 = f->Posicao(os1, 0, 5);
+    const int livre = f->Sequencia(p0, 10, posto1);
+    const int rodando = f->Sequencia(pos, 10, posto1);
+    f->Execucao(rodando, 1, {{"executando", 1}, {"fim", QVariant()}});
+    const int pausada = f->Sequencia(pos, 20, posto1);
+    f->Execucao(pausada, 1, {{"pausado", 1}});
+    const int concluida = f->Sequencia(pos, 30, posto1, {{"concluido", 1}});
+    const int modo1 = f->Sequencia(p1, 10, posto1);
+
+    const QString emAndamento = QStringLiteral(
+        "Não é possivel agrupar sequências que estão pausados ou sendo apontados, finalize o apontamento.");
+    const QString modos = QStringLiteral("Não é possivel agrupar sequências de ordens de serviço que ira apontar "
+                                         "quantidade com as que não iram apontar quantidade.");
+    semente->ParametrosTez({{"OSQtdApon", 1}});
+    const struct {
+        QString lista;
+        QString mensagem;
+        // clang-format off
+    } casos[] = {
+        {Junta({livre, rodando}), emAndamento},
+        {Junta({livre, pausada}), emAndamento},
+        {Junta({livre, concluida}), QStringLiteral("Não é possivel agrupar sequências que estão concluidas.")},
+        {Junta({livre, modo1}), modos},
+        // clang-format on
+    };
+    for (const auto& c : casos) {
+        const auto r = Lista("pSequenciaAgrupaTodas", c.lista);
+        EXPECT_EQ(r.first, 0) << qPrintable(c.lista);
+        EXPECT_EQ(r.second, c.mensagem) << qPrintable(c.lista);
+    }
+    EXPECT_EQ(f->Valor("SELECT count(*) FROM cadseq WHERE autoagru IS NOT NULL").toInt(), 0);
+
+    semente->ParametrosTez({{"OSQtdApon", 0}});
+    EXPECT_EQ(Lista("pSequenciaDesagrupaTodas", Junta({livre, modo1})).first, 1);
+    EXPECT_EQ(Lista("pSequenciaAgrupaTodas", Junta({livre, modo1})).first, 1);
+    f->Sql("UPDATE cadseq SET autoagru = ? WHERE auto = ?", {livre, rodando});
+    EXPECT_EQ(Lista("pSequenciaDesagrupaTodas", Junta({rodando})),
+              std::make_pair(0,
+                             QStringLiteral("Não é possivel desagrupar sequências que estão pausados ou sendo "
+                                            "apontados, finalize o apontamento.")));
+
+    // a list item that is no integer stops the call as the splitter does
+    QSqlQuery q(db->VariavelADODBConnection());
+    q.prepare("SELECT retorno FROM pSequenciaAgrupaTodas(?)");
+    q.addBindValue(QStringLiteral("%1,drop").arg(livre));
+    EXPECT_FALSE(q.exec());
+}
+
+TEST_F(AgrupamentoServidorTeste, DesagruparComBloqueioDeAgrupamentoApontado)
+{
+    const int a = f->Sequencia(pos, 10, posto1);
+    const int b = f->Sequencia(pos, 20, posto1);
+    const int c = f->Sequencia(pos, 30, posto1);
+    ASSERT_EQ(Lista("pSequenciaAgrupaTodas", Junta({a, b, c})).first, 1);
+    f->Execucao(c, 2); // a finished execution on another member of the group
+    semente->ParametrosTez({{"BloqAgruApontado", 1}});
+    EXPECT_EQ(Lista("pSequenciaDesagrupaTodas", Junta({a})),
+              std::make_pair(0, QStringLiteral("Não é permitido remover sequências de um agrupamento já apontado.")));
+    EXPECT_EQ(Grupo(a).toInt(), a);
+    semente->ParametrosTez({{"BloqAgruApontado", 0}});
+    EXPECT_EQ(Lista("pSequenciaDesagrupaTodas", Junta({a})).first, 1);
+    EXPECT_TRUE(Grupo(a).isNull());
+}
+
+TEST_F(AgrupamentoServidorTeste, ApontaTelaPrioridadesLancaORestante)
+{
+    f->Sql("UPDATE cados SET responsavel = 7 WHERE nrserv = ?", {os});
+    f->Sql("SELECT set_config('tornavo.agora', '2024-05-06 14:30:00', false)");
+    const QString expedicao = f->Posto(QStringLiteral("EXP"), 2);
+    const QString terceiro = f->Posto(QStringLiteral("TER"), 3);
+    const int pos2 = f->Posicao(os, 0, 3);
+    const int a = f->Sequencia(pos, 10, posto1);
+    f->Execucao(a, 4);
+    f->Execucao(a, 3, {{"executando", 1}, {"fim", QVariant()}}); // a running one books nothing yet
+    const int feita = f->Sequencia(pos, 20, posto1);
+    f->Execucao(feita, 10);
+    const int exp = f->Sequencia(pos, 30, expedicao);
+    const int ter = f->Sequencia(pos, 40, terceiro);
+    const int b = f->Sequencia(pos2, 10, posto2);
+
+    QSqlQuery q(db->VariavelADODBConnection());
+    q.prepare("SELECT posicao FROM pApontaTelaPrioridades(?)");
+    q.addBindValue(Junta({b, feita, exp, ter, a, 999999}));
+    ASSERT_TRUE(q.exec()) << qPrintable(q.lastError().text());
+    QList<int> posicoes;
+    while (q.next())
+        posicoes << q.value(0).toInt();
+    EXPECT_EQ(posicoes, (QList<int>{pos, pos2}));
+
+    q.exec("SELECT programa, quant, posto, funcionario, finalizadopor, empresa, obs, "
+           "to_char(data, 'YYYY-MM-DD HH24:MI'), to_char(inicio, 'HH24:MI'), to_char(fim, 'HH24:MI'), executando "
+           "FROM cadexe WHERE obs = 'Apontado via Tornavo' ORDER BY auto");
+    QStringList linhas;
+    while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < 11; ++i)
+            l << q.value(i).toString();
+        linhas << l.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(linhas,
+              (QStringList{
+                  QStringLiteral("%1|6|P1|7|7|1|Apontado via Tornavo|2024-05-06 00:00|14:30|14:30|0").arg(a),
+                  QStringLiteral("%1|3|P2|7|7|1|Apontado via Tornavo|2024-05-06 00:00|14:30|14:30|0").arg(b),
+              }));
+}
+
+TEST_F(AgrupamentoServidorTeste, TurnosCortesECargaMaquina)
+{
+    f->Sql("UPDATE cadposto SET empresa = 1, inativo = 0");
+    const QString semEmpresa = f->Posto(QStringLiteral("P3"), 1, {{"inativo", 0}});
+    const QString expedicao = f->Posto(QStringLiteral("EXP"), 2, {{"empresa", 1}, {"inativo", 0}});
+    auto turno = [&](const QString& posto, const char* ini, const char* ii, const char* fi, const char* fim,
+                     int programado = 0) {
+        f->Insere("cadcale2",
+                  {{"posto", posto},
+                   {"inicio", ini},
+                   {"iniciointervalo", ii},
+                   {"fimintervalo", fi},
+                   {"fim", fim},
+                   {"programado", programado}});
+    };
+    turno(posto1, "2024-03-04 15:00", "2024-03-04 18:00", "2024-03-04 19:00", "2024-03-04 22:00");
+    turno(posto1, "2024-03-04 06:00", "2024-03-04 11:00", "2024-03-04 12:00", "2024-03-04 15:00");
+    turno(posto1, "2024-03-05 06:00", "2024-03-05 11:00", "2024-03-05 12:00", "2024-03-05 15:00", 1);
+    // a shift lying inside another is absorbed, not counted twice
+    turno(posto2, "2024-03-04 06:00", "2024-03-04 10:00", "2024-03-04 10:00", "2024-03-04 22:00");
+    turno(posto2, "2024-03-04 07:00", "2024-03-04 08:00", "2024-03-04 09:00", "2024-03-04 10:00");
+    turno(expedicao, "2024-03-04 06:00", "2024-03-04 11:00", "2024-03-04 12:00", "2024-03-04 15:00");
+    f->Sql("SELECT AGRUPATURNOS()");
+    // a second run throws the first away and numbers from 1 again
+    f->Sql("SELECT AGRUPATURNOS()");
+
+    auto linhas = [&](const QString& sql) {
+        QSqlQuery q(db->VariavelADODBConnection());
+        EXPECT_TRUE(q.exec(sql)) << qPrintable(q.lastError().text());
+        QStringList r;
+        while (q.next()) {
+            QStringList l;
+            for (int i = 0; i < q.record().count(); ++i)
+                l << q.value(i).toString();
+            r << l.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    EXPECT_EQ(linhas("SELECT auto, posto, to_char(inicio, 'DD HH24:MI'), to_char(fim, 'DD HH24:MI') "
+                     "FROM cadcaleagrupado ORDER BY auto"),
+              (QStringList{"1|P1|04 06:00|04 11:00", "2|P1|04 12:00|04 18:00", "3|P1|04 19:00|04 22:00",
+                           "4|P2|04 06:00|04 22:00"}));
+
+    const int s1 = f->Sequencia(pos, 10, posto1), s2 = f->Sequencia(pos, 20, posto1);
+    const int s3 = f->Sequencia(pos, 30, posto1), s4 = f->Sequencia(pos, 40, expedicao);
+    auto programa = [&](int seq, const QString& posto, const char* ini, const char* fim) {
+        f->Insere("cadprogcarga", {{"seqauto", seq}, {"posto", posto}, {"inicio", ini}, {"fim", fim}});
+    };
+    programa(s2, posto1, "2024-03-04 10:00", "2024-03-04 20:00");
+    programa(s1, posto1, "2024-03-04 10:00", "2024-03-04 14:00");
+    programa(s3, posto1, "2024-03-04 13:00", "2024-03-04 14:00");
+    programa(s4, expedicao, "2024-03-04 13:00", "2024-03-04 14:00");
+    f->Sql("SELECT SEPARAPROGCARGA()");
+    EXPECT_EQ(linhas("SELECT programa, to_char(inicio, 'HH24:MI'), to_char(fim, 'HH24:MI') "
+                     "FROM cadprogcargaseq ORDER BY auto"),
+              (QStringList{QStringLiteral("%1|10:00|11:00").arg(s2), QStringLiteral("%1|12:00|18:00").arg(s2),
+                           QStringLiteral("%1|19:00|20:00").arg(s2), QStringLiteral("%1|10:00|11:00").arg(s1),
+                           QStringLiteral("%1|12:00|14:00").arg(s1), QStringLiteral("%1|13:00|14:00").arg(s3)}));
+    EXPECT_EQ(f->Valor("SELECT min(auto) FROM cadprogcargaseq").toInt(), 1);
+
+    // P1 holds 14 working hours and 12 hours of load pieces that day
+    const QString carga = "SELECT codigo, cargaalocada::float8, disponivel::float8, horas::float8 "
+                          "FROM CargaMaquina('%1', '%2', %3)";
+    EXPECT_EQ(linhas(carga.arg("2024-03-04 10:00", "2024-03-04 09:00", "NULL")),
+              (QStringList{"P1|12|2|10", "P2|0|16|8"}));
+    EXPECT_EQ(linhas(carga.arg("2024-03-04", "2024-03-04", "2")), QStringList());
+    Q_UNUSED(semEmpresa);
+}
+
+TEST_F(AgrupamentoServidorTeste, CargaLimitadaACapacidadeEAoPeriodo)
+{
+    f->Sql("UPDATE cadposto SET empresa = 1, inativo = 0");
+    const QString inativo = f->Posto(QStringLiteral("P9"), 1, {{"inativo", 1}, {"empresa", 1}});
+    auto intervalo = [&](const QString& posto, const char* ini, const char* fim) {
+        f->Insere("cadcaleagrupado", {{"posto", posto}, {"inicio", ini}, {"fim", fim}});
+    };
+    auto peca = [&](int seq, const char* ini, const char* fim) {
+        f->Insere("cadprogcargaseq", {{"programa", seq}, {"inicio", ini}, {"fim", fim}});
+    };
+    // 16 working hours; 20 hours of pieces (one program planned in two spans counts its pieces once)
+    intervalo(posto1, "2024-03-04 04:00", "2024-03-04 20:00");
+    const int s1 = f->Sequencia(pos, 10, posto1);
+    f->Insere("cadprogcarga",
+              {{"seqauto", s1}, {"posto", posto1}, {"inicio", "2024-03-04 00:00"}, {"fim", "2024-03-04 20:00"}});
+    f->Insere("cadprogcarga",
+              {{"seqauto", s1}, {"posto", posto1}, {"inicio", "2024-03-04 20:00"}, {"fim", "2024-03-04 21:00"}});
+    peca(s1, "2024-03-04 00:00", "2024-03-04 20:00");
+    // 10 hours of pieces; an interval across the whole period counts whole, then limited to 24 h
+    intervalo(posto2, "2024-03-04 08:00", "2024-03-04 18:00");
+    intervalo(posto2, "2024-03-04 20:00", "2024-03-04 21:00");
+    const int s2 = f->Sequencia(pos, 20, posto2);
+    f->Insere("cadprogcarga",
+              {{"seqauto", s2}, {"posto", posto2}, {"inicio", "2024-03-04 08:00"}, {"fim", "2024-03-04 18:00"}});
+    peca(s2, "2024-03-04 08:00", "2024-03-04 18:00");
+    intervalo(inativo, "2024-03-04 08:00", "2024-03-04 18:00");
+    QSqlQuery q(db->VariavelADODBConnection());
+    ASSERT_TRUE(q.exec("SELECT codigo, descricao, cargaalocada::float8, disponivel::float8, horas::float8 "
+                       "FROM CargaMaquina('2024-03-04', '2024-03-04', 1)"));
+    QStringList r;
+    while (q.next())
+        r << QStringLiteral("%1|%2|%3|%4|%5")
+                 .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                      q.value(4).toString());
+    EXPECT_EQ(r, (QStringList{"P1|Posto P1|16|0|8", "P2|Posto P2|10|1|13"}));
+
+    intervalo(posto2, "2024-03-03 00:00", "2024-03-06 00:00");
+    ASSERT_TRUE(q.exec("SELECT horas::float8, disponivel::float8 FROM CargaMaquina('2024-03-04', '2024-03-04', 1) "
+                       "WHERE codigo = 'P2'")
+                && q.next());
+    EXPECT_EQ(q.value(0).toDouble(), 0);
+    EXPECT_EQ(q.value(1).toDouble(), 14);
+}
+
+TEST_F(AgrupamentoServidorTeste, DuasReconstrucoesAoMesmoTempoNaoDobramAsLinhas)
+{
+    f->Insere("cadcale2",
+              {{"posto", posto1},
+               {"inicio", "2024-03-04 06:00"},
+               {"iniciointervalo", "2024-03-04 11:00"},
+               {"fimintervalo", "2024-03-04 12:00"},
+               {"fim", "2024-03-04 15:00"},
+               {"programado", 0}});
+    db->BenginTrans();
+    ASSERT_TRUE(db->ExecutaInstrucao("SELECT AGRUPATURNOS()", {}));
+    Concorrente outro([this] {
+        auto d = AbreOutro();
+        return QVariant(bool(d->ExecutaInstrucao("SELECT AGRUPATURNOS()", {})));
+    });
+    EsperaTravar(*db, outro);
+    EXPECT_FALSE(outro.Pronto());
+    db->CommitTrans();
+    EXPECT_TRUE(outro.Espera().toBool());
+    EXPECT_EQ(f->Valor("SELECT count(*) FROM cadcaleagrupado").toInt(), 2);
+}
+
+} // namespace
