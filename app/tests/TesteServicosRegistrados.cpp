@@ -22,6 +22,7 @@
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
 #include "scheduling/RelatoriosProducao.h"
+#include "scheduling/prioridades/ServicoModuloCAM.h"
 #include "serviceorders/ServicoExportaCAM.h"
 #include "serviceorders/ServicosOS.h"
 #include "sheets/ServicosFicha.h"
@@ -95,6 +96,7 @@ std::vector<Interface> Declaradas()
         De<ProjetoPeloProduto>("serviceorders", Quem::NaoCriado, "projects"),
         De<ProgramaCNCOS>("serviceorders", Quem::NaoCriado, "integration"),
         De<RelatoriosProducao>("scheduling", Quem::NaoCriado, "reports"),
+        De<ServicoModuloCAM>("scheduling", Quem::NaoCriado, "integration"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
         De<ProdutoAcabadoOrcamento>("commercial", Quem::NaoCriado, "projects"),
     };

@@ -60,6 +60,7 @@ FrmCargMaq::FrmCargMaq(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
     tudo->addWidget(lstcarga, 1);
     // the 98-character lines fit whole
     const int largura = QFontMetrics(lstcarga->font()).horizontalAdvance(QString(100, QLatin1Char('-')));
+    lstcarga->setMinimumWidth(qMin(960, largura + 30));
     resize(qMin(1000, largura + 60), 480);
 
     connect(CmdVis, &QPushButton::clicked, this, &FrmCargMaq::CmdVis_Click);
