@@ -11,6 +11,7 @@
 #include "formkit/script/ServicosFuncoes.h"
 #include "scheduling/FrmAceSeq.h"
 #include "scheduling/ModuloAgruSeq.h"
+#include "scheduling/agrupamento/FrmAgruOS.h"
 #include "scheduling/agrupamento/FrmAgruOS2.h"
 #include "scheduling/carga/FrmCargMaq.h"
 #include "scheduling/chao/FrmAcoDiaPos.h"
@@ -108,6 +109,9 @@ void RegistraScheduling(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAgruOS2")))
         ctx.Formularios->Registra(QStringLiteral("FrmAgruOS2"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmAgruOS2(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAgruOS")))
+        ctx.Formularios->Registra(QStringLiteral("FrmAgruOS"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmAgruOS(c); });
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPrioriSeq")))
         ctx.Formularios->Registra(QStringLiteral("FrmPrioriSeq"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmPrioriSeq(c); });
