@@ -6,12 +6,17 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/TiposDados.h"
+#include "serviceorders/telas/FrmAltPed.h"
+#include "serviceorders/telas/FrmAltPedFiltro.h"
+#include "serviceorders/telas/FrmCopOS.h"
 #include "serviceorders/telas/FrmCopia.h"
 #include "serviceorders/telas/FrmLisOS.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/FrmOSListar.h"
 #include "serviceorders/telas/FrmPos.h"
 #include "serviceorders/telas/frmFiltroOs.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -48,6 +53,19 @@ void RegistraServiceorders(ContextoSistema& ctx)
     Registra<FrmOSListar>(ctx, "FrmOSListar");
     Registra<FrmLisOS>(ctx, "FrmLisOS");
     Registra<FrmCopia>(ctx, "FrmCopia");
+    Registra<FrmCopOS>(ctx, "FrmCopOS");
+    Registra<FrmAltPed>(ctx, "FrmAltPed");
+    // the request list adds to the open mass change's list
+    if (!ctx.Formularios->Registrado(QStringLiteral("FrmAltPedFiltro")))
+        ctx.Formularios->Registra(QStringLiteral("FrmAltPedFiltro"), [](ContextoSistema& c) -> QWidget* {
+            if (!NoServidor(c))
+                return nullptr;
+            FrmAltPed* lista = nullptr;
+            for (QWidget* w : QApplication::allWidgets())
+                if ((lista = qobject_cast<FrmAltPed*>(w)))
+                    break;
+            return new FrmAltPedFiltro(c, lista);
+        });
     // the positions editor checks its own right when it opens, whoever opens it
     if (!ctx.Formularios->Registrado(QStringLiteral("FrmPos")))
         ctx.Formularios->Registra(QStringLiteral("FrmPos"), [](ContextoSistema& c) -> QWidget* {

@@ -183,8 +183,9 @@ void CopiaItens(const MapaPosicoes& mapa)
         .ValorOuLanca();
 }
 
-// The status a sequence should have, for the given sequences at once: the rule of
-// RetornaStatusSequencia, over the rows as they stand.
+// The status a sequence should have, for the given copies at once: the rule of
+// RetornaStatusSequencia, over the rows as they stand. The same pass clears the source key the
+// copies carried in AutoAgru (one write of each copied row instead of two).
 void AtualizaStatusCopias(const QVector<qint32>& sequencias, bool PorQuantidade)
 {
     if (sequencias.isEmpty())
@@ -195,7 +196,7 @@ void AtualizaStatusCopias(const QVector<qint32>& sequencias, bool PorQuantidade)
                                             " AND e.executando IS DISTINCT FROM 1 AND e.quant > 0)");
     Banco()
         .ExecutaInstrucao(
-            QStringLiteral("UPDATE cadseq s SET status = n.status FROM ("
+            QStringLiteral("UPDATE cadseq s SET status = n.status, autoagru = NULL FROM ("
                            " SELECT q.auto, CASE"
                            "  WHEN ?::int = 1 AND %1 THEN 'EX'"
                            "  WHEN coalesce(q.concluido, 0) <> 0 THEN 'EX'"
@@ -210,7 +211,7 @@ void AtualizaStatusCopias(const QVector<qint32>& sequencias, bool PorQuantidade)
                            "   WHERE x.posicao = q.posicao AND x.sequencia < q.sequencia"
                            "   ORDER BY x.sequencia DESC, x.auto LIMIT 1) a ON true"
                            " WHERE q.auto = ANY(?::int[])) n"
-                           " WHERE s.auto = n.auto AND s.status IS DISTINCT FROM n.status::citext")
+                           " WHERE s.auto = n.auto")
                 .arg(produziu.arg(QStringLiteral("q.auto")), produziu.arg(QStringLiteral("a.auto"))),
             {PorQuantidade ? 1 : 0, padrao, padrao, padrao, ArrayInteiros(sequencias)})
         .ValorOuLanca();
@@ -281,9 +282,6 @@ void CopiaSequencias(const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrSer
                                        " JOIN cadseq n ON n.auto = m.copia"
                                        " WHERE i.programaantigo = m.origem AND i.autopos = n.posicao"),
                         {ArrayInteiros(antigas), ArrayInteiros(novas)})
-        .ValorOuLanca();
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET autoagru = NULL WHERE auto = ANY(?::int[])"),
-                        {ArrayInteiros(novas)})
         .ValorOuLanca();
     AtualizaStatusCopias(novas, UsaQtdAponOS(NrServDestino));
     Script1499(NrServDestino, NrServOrigem, copiadas);

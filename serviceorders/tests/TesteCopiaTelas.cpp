@@ -4,16 +4,21 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/telas/DireitosFormularios.h"
 #include "formkit/RegistroFormkit.h"
+#include "formkit/grade/ModeloPaginado.h"
+#include "formkit/listagem/FrmListar2.h"
 #include "serviceorders/RegistroServiceorders.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
+#include "serviceorders/telas/FrmCopOS.h"
 #include "serviceorders/telas/FrmCopia.h"
 #include "testkit/Concorrente.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTreeWidget>
 
 using testkit::TelaTeste;
@@ -424,12 +429,117 @@ TEST_F(CopiaTelas, GerarRNC)
     EXPECT_EQ(Arvore(outra), "1/SUPORTE/1 1.1/CHAPA/2 1.1.1/FURO/2 | SUPORTE/LASER CHAPA/LASER");
 }
 
+TEST_F(CopiaTelas, LinhasDaCopiaDeMatriz)
+{
+    EXPECT_EQ(FrmCopOS::Linha(1001, QDate(2026, 1, 10), "DESENHO-MUITO-LONGO"), "1001        10/01/2026  DESENHO-MU  ");
+    EXPECT_EQ(FrmCopOS::Linha(12345678901LL, QVariant(), QVariant()), "1234567890                          ");
+    EXPECT_EQ(FrmCopOS::NrServDaLinha("1001        10/01/2026  X           "), 1001);
+}
+
+// Matrix orders of one customer order number at two customers: the customer is asked first, then
+// the list holds that customer's orders; the drawing is a prefix taken as typed.
+TEST_F(CopiaTelas, CopiaDeMatriz)
+{
+    Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (20, 'CLIENTE B', 1) ON CONFLICT DO NOTHING");
+    Sql("DELETE FROM cadfuntez WHERE codigo = 5");
+    Sql("INSERT INTO cadfuntez (codigo, descricao) VALUES (5, 'JOAO')");
+    Sql("UPDATE cados SET responsavel = 5, data = '2026-01-10' WHERE nrserv = ?", {origem});
+    Sql("UPDATE cados SET ordem = 'PC-1', interno = 'DES-R' WHERE nrserv = ?", {origem});
+    Sql("UPDATE cadpos SET bruta = '50%X' WHERE auto = ?", {neto});
+    auto matriz = [&](int cliente, const char* ordem, const char* bruta, int responsavel) {
+        const int nr = f->Ordem({{"matriz", 1},
+                                 {"cliente", cliente},
+                                 {"ordem", ordem},
+                                 {"responsavel", responsavel},
+                                 {"data", QDate(2026, 2, 1)},
+                                 {"interno", bruta}});
+        Posicao(nr, 0, "1", "PECA", 2, 2, {{"bruta", bruta}});
+        return nr;
+    };
+    const int b1 = matriz(20, "PC-1", "500", 5);
+    matriz(20, "PC-1", "500", 99); // its responsible is not an employee
+    const int b2 = matriz(20, "PC-1x", "501", 5);
+    auto tela = Abre("FrmCopOS");
+    QStringList vistas;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmListar2", [&](TelaTeste& lista) {
+        auto& l = lista.Form<FrmListar2>();
+        for (int i = 0; i < l.Modelo()->rowCount(); ++i)
+            vistas << l.Modelo()->Valor(i, 1).toString();
+        l.Grade()->setCurrentIndex(l.Modelo()->index(1, 0));
+        l.Escolhe();
+    });
+    auto linhas = [&] {
+        QStringList r;
+        auto& lista = tela.Controle<QListWidget>("List");
+        for (int i = 0; i < lista.count(); ++i)
+            r << lista.item(i)->text();
+        return r;
+    };
+    tela.Digita("Text_0", "PC-1");
+    tela.Tecla("Text_0", Qt::Key_Return);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Existe mas de um cliente com esta Ordem de Compra (Pedido)"});
+    EXPECT_EQ(vistas, (QStringList{"CLIENTE A", "CLIENTE B"}));
+    // the customers are those of matrix orders with a responsible employee; their list is not
+    EXPECT_EQ(linhas(),
+              (QStringList{FrmCopOS::Linha(b1, QDate(2026, 2, 1), "500"),
+                           FrmCopOS::Linha(b1 + 1, QDate(2026, 2, 1), "500")}));
+    EXPECT_EQ(tela.Foco(), "Text_1");
+    tela.Mostra(); // active again after the chooser, so leaving a box is seen
+
+    // the order number is a pattern for the customers (its wildcards kept), then equal; the drawing
+    // a prefix whose "%" is a character
+    tela.Digita("Text_0", "PC-1%");
+    tela.Digita("Text_1", "50%");
+    tela.Tecla("Text_1", Qt::Key_Return);
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(linhas(), QStringList{}) << "no matrix of CLIENTE A has the order number PC-1%";
+    tela.Digita("Text_0", "PC-1");
+    tela.Tecla("Text_0", Qt::Key_Return);
+    EXPECT_EQ(linhas(), QStringList{FrmCopOS::Linha(origem, QDate(2026, 1, 10), "DES-R")});
+    tela.Digita("Text_1", "");
+    tela.Digita("Text_0", "PC-1x");
+    tela.Tecla("Text_0", Qt::Key_Return);
+    EXPECT_EQ(linhas(), QStringList{FrmCopOS::Linha(b2, QDate(2026, 2, 1), "501")});
+    EXPECT_EQ(vigia.Aberturas(), 1);
+    tela.Captura("FrmCopOS");
+
+    // "&Copiar": its three checks, then one new order per chosen matrix
+    tela.Clica("CmdCopiar");
+    tela.Digita("TxtData", "31022026");
+    EXPECT_EQ(tela.Texto("TxtData"), "31/02/2026") << "the slashes come while typing";
+    tela.Tecla("TxtData", Qt::Key_Tab);
+    EXPECT_EQ(tela.Texto("TxtData"), "") << "not a date";
+    tela.Digita("TxtData", "1/12/2026");
+    tela.Tecla("TxtData", Qt::Key_Tab);
+    EXPECT_EQ(tela.Texto("TxtData"), "01/12/2026");
+    tela.Clica("CmdCopiar");
+    tela.Digita("TxtNrPed", "77A");
+    tela.Tecla("TxtNrPed", Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(tela.Texto("TxtNrPed"), "");
+    tela.Digita("TxtNrPed", "778");
+    tela.Clica("CmdCopiar");
+    EXPECT_EQ(tela.Mensagens(),
+              (QStringList{"Necessario preencher o campo data", "Necessario preencher o campo numero de pedido",
+                           "Valor invalído", "Necessario preencher o campo quantidade"}));
+    tela.Digita("TxtQuant", "0");
+    tela.Clica("CmdCopiar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Ordem de Serviço copiada com sucesso"});
+    const int nova = Valor("SELECT max(nrserv) FROM cados").toInt();
+    EXPECT_EQ(Linhas("SELECT matriz, situacao, ordem, to_char(dtentr, 'DD/MM/YYYY'), obs, cliente, imprimida"
+                     " FROM cados WHERE nrserv = ?",
+                     {nova}),
+              QString("0/0/778/01/12/2026/O.S. referente a revisão da O.S. %1/20/0").arg(b2));
+    EXPECT_EQ(Arvore(nova), "1/PECA/1 | ") << "a quantity of 0 copies 1";
+    EXPECT_EQ(tela.Foco(), "Text_0");
+}
+
 // The copy screen and the screens it opens work under the order copy's right, however opened.
 TEST_F(CopiaTelas, SemDireitoNaoAbre)
 {
     DireitosFormularios::Instala(ctx->ctx);
     ctx->ctx.GrupoUsuario = semente->Grupo("Sem copia", {testkit::Direito("MnServ")});
-    for (const char* tela : {"FrmCopia"}) {
+    for (const char* tela : {"FrmCopia", "FrmCopOS", "FrmAltPed", "FrmAltPedFiltro"}) {
         EXPECT_THROW(Abre(tela), testkit::FalhaTela) << tela;
         EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Seu grupo não tem permissão para abrir esta tela."}) << tela;
         ctx->dialogos.Limpa();
