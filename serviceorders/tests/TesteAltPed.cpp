@@ -14,10 +14,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -639,6 +641,68 @@ TEST_F(AltPed, RequisicoesCNC)
     leitura.Tecla("TDBGrid1", Qt::Key_Delete);
     EXPECT_EQ(leitura.Mensagens(), QStringList{"Você não tem permissão para modificar!"});
     EXPECT_EQ(Valor("SELECT count(*) FROM tb_requisicao_cnc").toInt(), 4);
+}
+
+// "+" opens the request list at installation 49, else the CNC import (not in this system yet).
+TEST_F(AltPed, BotaoMais)
+{
+    ctx->ctx.SoftwareCAMAtivo = 1;
+    auto tela = Abre();
+    semente->Parametros({{"Empresa", 49}});
+    int aberturas = 0;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmAltPedFiltro", [&](TelaTeste& lista) {
+        ++aberturas;
+        lista.Form().close();
+    });
+    tela.Clica("CmdMais");
+    EXPECT_EQ(aberturas, 1);
+    semente->Parametros({{"Empresa", 0}});
+    tela.Clica("CmdMais");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmImportaCNC não está disponível nesta instalação."});
+    EXPECT_EQ(aberturas, 1);
+}
+
+// A cancellation of an order with a running execution asks first; No leaves it.
+TEST_F(AltPed, CancelarComApontamentoAberto)
+{
+    PostoAtivo("LASER", 4);
+    Ordem(1001, {{"situacao", 1}});
+    Ordem(1002, {{"situacao", 1}});
+    const int pos = f->Posicao(1001, 0, 1);
+    f->Execucao(f->Sequencia(pos, 10, "LASER"), 0, {{"executando", 1}});
+    auto tela = Abre();
+    tela.Clica("CmdVis");
+    Situacao(tela, "Cancelada");
+    tela.Responde("Deseja realmente alterar a situacao dessas o.s.?", R::Sim);
+    tela.Responde("A ordem de serviço 1001 tem apontamentos em aberto, deseja realmente cancelar?", R::Nao);
+    tela.Clica("CmdAltSit");
+    EXPECT_EQ(tela.Mensagens(),
+              (QStringList{"Deseja realmente alterar a situacao dessas o.s.?",
+                           "A ordem de serviço 1001 tem apontamentos em aberto, deseja realmente "
+                           "cancelar?",
+                           "1 O.S.s foram Alteradas."}));
+    EXPECT_EQ(Situacoes({1001, 1002}), "1 2");
+}
+
+// The interval typed in the request list, its column widths and its limit, kept per user.
+TEST_F(AltPed, RequisicoesGuardamOIntervaloEAsLarguras)
+{
+    f->Sql("CREATE TABLE tb_requisicao_cnc (auto serial PRIMARY KEY, programacnc text, codpro text, peso float,"
+           " dataprog timestamp, datager timestamp, acao_sid integer DEFAULT 0, requisicao text, obs text)");
+    auto tela = Abre("FrmAltPedFiltro");
+    EXPECT_EQ(tela.Texto("Text1"), "15");
+    EXPECT_EQ(tela.Controle<QTimer>("Timer1").interval(), 15000);
+    tela.Digita("Text1", "4");
+    tela.Tecla("Text1", Qt::Key_Return);
+    EXPECT_EQ(tela.Controle<QTimer>("Timer1").interval(), 4000);
+    tela.Controle<QTableView>("TDBGrid1").horizontalHeader()->resizeSection(1, 177);
+    tela.Controle<QComboBox>("cbTop").setCurrentText("Todos");
+    tela.Form().close();
+    auto outra = Abre("FrmAltPedFiltro");
+    EXPECT_EQ(outra.Texto("Text1"), "4");
+    EXPECT_EQ(outra.Controle<QTimer>("Timer1").interval(), 4000);
+    EXPECT_EQ(outra.Controle<QTableView>("TDBGrid1").columnWidth(1), 177);
+    EXPECT_EQ(outra.Controle<QComboBox>("cbTop").currentText(), "Todos");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTreeWidget>
@@ -532,6 +533,17 @@ TEST_F(CopiaTelas, CopiaDeMatriz)
               QString("0/0/778/01/12/2026/O.S. referente a revisão da O.S. %1/20/0").arg(b2));
     EXPECT_EQ(Arvore(nova), "1/PECA/1 | ") << "a quantity of 0 copies 1";
     EXPECT_EQ(tela.Foco(), "Text_0");
+}
+
+TEST_F(CopiaTelas, SolicitacoesDeRNC)
+{
+    auto tela = Abre();
+    tela.Clica("CmdSolRNC");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmListaSolRNC não está disponível nesta instalação."});
+    ctx->ctx.GrupoUsuario = semente->Grupo("Sem solicitacoes",
+                                           {testkit::Direito("MnCopiaOS"), testkit::Direito("CopiaOSBlTelaSolRNC")});
+    auto bloqueada = Abre();
+    EXPECT_FALSE(bloqueada.Controle<QPushButton>("CmdSolRNC").isEnabled());
 }
 
 // The copy screen and the screens it opens work under the order copy's right, however opened.
