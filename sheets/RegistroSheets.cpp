@@ -13,6 +13,7 @@
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ficha/FrmFicha.h"
 #include "sheets/ficha/FrmFiltroOrc.h"
+#include "sheets/ficha/FrmOrcPlastico.h"
 #include "sheets/ficha/FrmRelOrc.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/formulas/SementesFormulas.h"
@@ -113,6 +114,9 @@ void RegistraSheets(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFicha")))
         ctx.Formularios->Registra(QStringLiteral("FrmFicha"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmFicha(c); });
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmOrcPlastico")))
+        ctx.Formularios->Registra(QStringLiteral("FrmOrcPlastico"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmOrcPlastico(c); });
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFiltroOrc")))
         ctx.Formularios->Registra(QStringLiteral("FrmFiltroOrc"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmFiltroOrc(c); });

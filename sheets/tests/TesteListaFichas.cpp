@@ -15,11 +15,13 @@
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/FrmFicha.h"
 #include "sheets/ficha/FrmFiltroOrc.h"
+#include "sheets/ficha/FrmOrcPlastico.h"
 #include "sheets/ficha/FrmRelOrc.h"
 #include "sheets/ficha/ModeloLinhas.h"
 #include "testkit/ServicosTeste.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -327,10 +329,17 @@ TEST_F(ListaFichas, AbreNoEditorOuRecusaComEleOcupado)
     F(t).Grade()->doubleClicked(F(t).Lista()->index(1, 0));
     EXPECT_EQ(editor.Texto("LblNr"), "000007");
     EXPECT_EQ(t.Mensagens(), QStringList{});
-    // The plastics editor is not installed here.
+    // Plastics production opens the plastics editor on the sheet.
     ctx->ctx.TipoProducaoAtiva = 1;
     t.Clica("CmdOK");
-    EXPECT_EQ(t.Mensagens(), QStringList{"A tela FrmOrcPlastico não está disponível nesta instalação."});
+    t.Mensagens();
+    FrmOrcPlastico* plastico = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<FrmOrcPlastico*>(w); p && p->isVisible())
+            plastico = p;
+    ASSERT_NE(plastico, nullptr);
+    EXPECT_EQ(plastico->NrFicha(), 7);
+    plastico->close();
 }
 
 TEST_F(ListaFichas, ModoProjetoAdicionaComOuSemHierarquia)
