@@ -10,6 +10,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "sheets/RegistroSheets.h"
+#include "sheets/ServicosFicha.h"
 #include "sheets/ficha/FrmOrcPlastico.h"
 #include "testkit/TelaTeste.h"
 
@@ -335,6 +336,100 @@ TEST_F(Plastico, FichaDeSacoNaTela)
     t.Captura("FrmOrcPlastico", TelaTeste::Tamanho::Atual);
     F(t).Abas()->setCurrentIndex(1);
     t.Captura("FrmOrcPlastico_MP", TelaTeste::Tamanho::Atual);
+}
+
+} // namespace
+
+namespace {
+
+// The projects window of the test: open, asking for new sheets, recording what it adds.
+class ProjetosNovaFicha : public ProjetosFicha {
+public:
+    bool JanelaAberta() override { return true; }
+    bool NovaFicha() override { return true; }
+    qint32 ItemRaizSelecionado() override { return 0; }
+    double MargemMinimaProjeto() override { return -1; }
+    bool Add_Orc(qint32 NrOrc, qint32 IdProOrc) override
+    {
+        pedidos << QStringLiteral("%1/%2").arg(NrOrc).arg(IdProOrc);
+        return true;
+    }
+    void MostraIguais() override {}
+    void AtualizaProjetoItem() override {}
+    QStringList pedidos;
+};
+
+TEST_F(Plastico, ClienteRevisaoRepetidaEProdutoAtualizado)
+{
+    Sql("DELETE FROM cadven WHERE codigo = 4; INSERT INTO cadven (codigo, descricao, tipo, inativo, comissao)"
+        " VALUES (4, 'VENDEDOR', 'V', 0, 3.5)");
+    Sql("INSERT INTO cadcli (codicli, nomecli, iscliente, vendedor, formapgto, idempresa, observacao) VALUES"
+        " (11, 'SACARIA', 1, 4, '30/60', 2, 'paga em dia')");
+    Sql("INSERT INTO cadpro (codigo, ref, descricao, revisao, tipoproduto, cliente, avista) VALUES"
+        " ('PA-1', 'SC-10', 'SACO 10 KG', 'C', 3, 11, 1)");
+    Ficha(9, "SC-10");
+    Sql("UPDATE cadficha SET revisao = 'C' WHERE nrorc = 9");
+    Linha(9, "MP", "PEBD", 1, 1);
+    ProximoNumero(12);
+    semente->ParametrosTez({{"CadProAca", 1}});
+    auto projetos = std::make_shared<ProjetosNovaFicha>();
+    ctx->ctx.Servicos().Registra<ProjetosFicha>(projetos);
+    auto t = Abre();
+    ASSERT_TRUE(t.Mostra());
+    t.Clica("CmdAdicionar");
+    ASSERT_EQ(t.Texto("LblNr"), "000012");
+    F(t).CtrlLookup("CtrlCli")->setCodigo("11");
+    EXPECT_EQ(t.Texto("LblComissao"), "3,5") << "the salesman's commission";
+    EXPECT_EQ(t.Texto("Text_7"), "30/60");
+    EXPECT_EQ(F(t).CtrlLookup("CtrlEmp")->Codigo(), "2");
+    EXPECT_EQ(t.Texto("Text_6"), "0") << "company 2: no IPI";
+    // The same drawing and revision as sheet 9 is told.
+    F(t).CtrlLookup("CtrlDesenho")->setDescricao("SC-10");
+    t.Digita("Text_27", "10");
+    t.Digita("Text_34", "C");
+    t.Tecla("Text_34", Qt::Key_Tab);
+    EXPECT_EQ(t.Mensagens(), QStringList{"Já Existe um Orçamento com este mesmo desenho e revisão. Orçamento Nr.: 9"});
+    Linha(12, "MP", "PEBD", 1, 2);
+    t.Digita("Text_28", "2,75");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT desenho || ':' || comissao || ':' || formapgto FROM cadficha WHERE nrorc = 12"),
+              "SC-10:3.5:30/60");
+    EXPECT_EQ(Texto("SELECT avista::text || ':' || (dtultalt IS NOT NULL)::text FROM cadpro WHERE codigo = 'PA-1'"),
+              "2.75:true")
+        << "CadProAca: the customer's product takes the value";
+    EXPECT_EQ(projetos->pedidos, QStringList{"12/0"}) << "a new sheet goes into the open project";
+    // F12: the customer's notes.
+    t.Tecla("Text_4", Qt::Key_F12);
+    EXPECT_EQ(t.Mensagens(), QStringList{"paga em dia"});
+}
+
+TEST_F(Plastico, MargemTipo1EOErroDos100PorCento)
+{
+    Ficha(20);
+    Linha(20, "MP", "PEBD", 1, 100);
+    Sql("UPDATE cadficha SET quant = 1, icms = 18, comissao = 2, valorneg = 150 WHERE nrorc = 20");
+    semente->ParametrosTez({{"TipoMargem", 1}});
+    Ficha(21);
+    auto t = Abre();
+    // Locating: a text that is no number is refused and asked again.
+    t.Informa("Digite o Número do Orçamento a ser Localizado.", "x");
+    t.Responde("Número de Orçamento Inválido.", R::OK);
+    t.Informa("Digite o Número do Orçamento a ser Localizado.", "20");
+    t.Clica("CmdLoc");
+    ASSERT_EQ(t.Texto("LblNr"), "000020");
+    t.Mensagens();
+    ASSERT_EQ(t.Texto("LblTot"), "100,00");
+    // 100 / ((100 - (18 + 2 + 30)) / 100) = 200.
+    t.Informa("Informe a margem que deseja Aplicar.", "30");
+    F(t).LblMargem_DblClick();
+    EXPECT_EQ(t.Texto("Text_28"), "200,00");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Informe a margem que deseja Aplicar."});
+    // 18 + 2 + 80 reaches 100: the error report, and the value stays.
+    t.Informa("Informe a margem que deseja Aplicar.", "80");
+    F(t).LblMargem_DblClick();
+    EXPECT_EQ(t.Texto("Text_28"), "200,00");
+    EXPECT_EQ(t.Mensagens().size(), 2);
 }
 
 } // namespace
