@@ -8,6 +8,7 @@
 #include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/cadastro/ModeloGradeEditavel.h"
+#include "formkit/grade/GridOptions.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "sheets/ModuloProjeto.h"
@@ -17,6 +18,7 @@
 #include "sheets/ficha/PaginasFicha.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -150,6 +152,29 @@ TEST_F(PaginasFichaTeste, RevisoesMensagensNaOrdemEGerar)
         t.Clica("CmdSalvarRev");
         EXPECT_EQ(t.Mensagens(), (QStringList{"Acesso negado.", "Acesso negado."})) << "before any other check";
     }
+}
+
+TEST_F(PaginasFichaTeste, DuploCliqueAbreORegistroDaRevisao)
+{
+    Ficha(25, "D-25");
+    Sql("INSERT INTO caddesrev (auto, cliente, desenho, revisao, criadapor, descritivo) VALUES"
+        " (801, 10, 'D-25', 'A', 'ANA', 'primeira'), (802, 10, 'D-25', 'B', 'ANA', 'segunda')");
+    auto t = Abre(25, FrmFicha::kAbaRevisoes);
+    QTableView* grade = P(t).GradeRev();
+    // The options control's column set-up keeps the key hidden.
+    grade->setColumnHidden(0, false);
+    t.Form<FrmFicha>().findChild<GridOptions*>("GridOptionsRev")->ConfiguraColunas();
+    EXPECT_TRUE(grade->isColumnHidden(0));
+    grade->setCurrentIndex(grade->model()->index(1, 1));
+    P(t).DbGridRev_DblClick();
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    FormularioCadastro* registro = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FrmCadDesRev" && w->isVisible())
+            registro = dynamic_cast<FormularioCadastro*>(w);
+    ASSERT_NE(registro, nullptr);
+    EXPECT_EQ(registro->Cadastro().Codigo(), "801") << "the row's Auto";
+    registro->close();
 }
 
 TEST_F(PaginasFichaTeste, AplicarNestaGravaAFichaNavegadaComOLog)
