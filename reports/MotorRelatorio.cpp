@@ -4,7 +4,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
 #include "formkit/ObjetoImpressora.h"
-#include "reports/CodigoBarras.h"
+#include "formkit/CodigoBarras.h"
 #include "reports/FormulaSelecao.h"
 
 #include <QDate>

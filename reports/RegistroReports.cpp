@@ -28,6 +28,14 @@ public:
                                    ClsRelatorio_Vinculado::FormatoPdf, ArquivoPdf);
         return m_rel.UltimaExecucaoOk();
     }
+    bool Visualiza(const QString& NomeArquivo, const QString& Filtro, const QString& Caption, bool Modal,
+                   bool PromptImpressao, bool ConfigImpressao) override
+    {
+        m_rel.CarregaRelatorio(NomeArquivo, Filtro, true, PromptImpressao, Caption, 1, true, QString(), false, 0,
+                               QString(), true, Modal, nullptr, 0, ConfigImpressao);
+        return m_rel.UltimaExecucaoOk();
+    }
+    void AdicionaParametro(const QVariant& Valor) override { m_rel.Parametro.Add(Valor); }
 
 private:
     ClsRelatorio_Vinculado m_rel;

@@ -22,6 +22,7 @@
 #include "masterdata/ServicoRevisaoDesenho.h"
 #include "registro/RegistroSubsistemas.h"
 #include "scheduling/RelatoriosProducao.h"
+#include "scheduling/folhas/EtiquetasPosicoes.h"
 #include "scheduling/prioridades/ServicoModuloCAM.h"
 #include "serviceorders/ServicoExportaCAM.h"
 #include "serviceorders/ServicosOS.h"
@@ -97,6 +98,7 @@ std::vector<Interface> Declaradas()
         De<ProgramaCNCOS>("serviceorders", Quem::NaoCriado, "integration"),
         De<RelatoriosProducao>("scheduling", Quem::NaoCriado, "reports"),
         De<ServicoModuloCAM>("scheduling", Quem::NaoCriado, "integration"),
+        De<EtiquetasPosicoes>("scheduling", Quem::NaoCriado, "reports"),
         De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
         De<ProdutoAcabadoOrcamento>("commercial", Quem::NaoCriado, "projects"),
     };

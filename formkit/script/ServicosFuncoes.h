@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <memory>
 
@@ -20,6 +21,20 @@ public:
     // The parameters are cleared afterwards. False when the run failed (the launcher said why).
     virtual bool Gera(const QString& NomeArquivo, const QString& Filtro, const QString& Caption,
                       const QString& ArquivoPdf) = 0;
+    // A preview with the screen's own choices: modal or not, with or without the print prompt,
+    // with the template's printer set-up (ConfigImpressao) or the program's printer; one copy.
+    // The parameters given so far go to the template and are cleared afterwards. False when the
+    // run failed (the launcher said why).
+    virtual bool Visualiza(const QString& NomeArquivo, const QString& Filtro, const QString& Caption, bool Modal,
+                           bool PromptImpressao, bool ConfigImpressao)
+    {
+        Q_UNUSED(Modal);
+        Q_UNUSED(PromptImpressao);
+        Q_UNUSED(ConfigImpressao);
+        return Gera(NomeArquivo, Filtro, Caption, QString());
+    }
+    // The template's next parameter value, by position (RPT.Parametro.Add).
+    virtual void AdicionaParametro(const QVariant& Valor) { Q_UNUSED(Valor); }
 };
 
 // The program's printer as scripts draw on it.

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVector>
 
-// Barcodes of the report templates through libzint: the dark bars of a symbol scaled into a box.
+// Barcodes through libzint: the dark bars of a symbol scaled into a box (the report templates and
+// the barcode control of the printouts drawn in code).
 namespace CodigoBarras {
 
 // The bars of the text in the symbology (code128, code39, ean13, qrcode), filling the box (a

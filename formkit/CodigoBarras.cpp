@@ -1,4 +1,4 @@
-#include "reports/CodigoBarras.h"
+#include "formkit/CodigoBarras.h"
 
 #include <zint.h>
 

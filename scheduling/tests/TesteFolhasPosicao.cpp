@@ -1,0 +1,670 @@
+// The position sheets on a real server: the dispatcher's three ways and its stamps, the default
+// sheet and its header block, and the plastics sheet, each read back from the PDFs the layouts
+// wrote (pdftotext -bbox for the words, zbarimg for the barcodes).
+#include "ApoioProgramacao.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "formkit/ModuloImpressao.h"
+#include "formkit/ObjetoImpressora.h"
+#include "formkit/script/ImpressoraScriptsCanvas.h"
+#include "formkit/script/ServicosFuncoes.h"
+#include "formkit/script/clsScript.h"
+#include "formkit/tests/LeituraPdf.h"
+#include "scheduling/folhas/IOrdemServico.h"
+#include "scheduling/folhas/ModuloImpressaoOS.h"
+#include "testkit/TelaTeste.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testkit::TelaTeste;
+
+namespace {
+
+// What a screen asked of the report launcher.
+struct ChamadaRelatorio {
+    QString nome, filtro, caption;
+    bool modal = false, prompt = false, config = false;
+    QVariantList parametros;
+};
+
+class RelatorioGravado : public RelatorioScripts {
+public:
+    explicit RelatorioGravado(QVector<ChamadaRelatorio>& chamadas) : m_chamadas(chamadas) {}
+    QObject* Objeto() override { return &m_objeto; }
+    void CarregaRelatorio(const QString& NomeArquivo, const QString& Filtro, bool, int) override
+    {
+        m_chamadas.append({NomeArquivo, Filtro, {}, false, false, false, m_parametros});
+    }
+    bool Gera(const QString& NomeArquivo, const QString& Filtro, const QString& Caption, const QString&) override
+    {
+        m_chamadas.append({NomeArquivo, Filtro, Caption, true, true, false, m_parametros});
+        return true;
+    }
+    bool Visualiza(const QString& NomeArquivo, const QString& Filtro, const QString& Caption, bool Modal,
+                   bool PromptImpressao, bool ConfigImpressao) override
+    {
+        m_chamadas.append({NomeArquivo, Filtro, Caption, Modal, PromptImpressao, ConfigImpressao, m_parametros});
+        m_parametros.clear();
+        return true;
+    }
+    void AdicionaParametro(const QVariant& Valor) override { m_parametros << Valor; }
+
+private:
+    QVector<ChamadaRelatorio>& m_chamadas;
+    QVariantList m_parametros;
+    QObject m_objeto;
+};
+
+class LancadorGravado : public LancadorRelatorios {
+public:
+    std::unique_ptr<RelatorioScripts> CriaRelatorio() override { return std::make_unique<RelatorioGravado>(chamadas); }
+    QVector<ChamadaRelatorio> chamadas;
+};
+
+QString Executa(const QString& programa, const QStringList& args)
+{
+    QProcess p;
+    p.start(programa, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class FolhasPosicao : public SuiteProgramacao {
+protected:
+    void SetUp() override
+    {
+        SuiteProgramacao::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        ctx->ctx.NomeUsuario = QStringLiteral("Operador");
+        ImpressoraDosScripts(ctx->ctx).DefineFabrica([this] {
+            return ObjetoImpressora::ParaPdf(m_dir.filePath(QStringLiteral("folha-%1.pdf").arg(++m_documentos)));
+        });
+        ModuloImpressao::DefineListaImpressoras([] { return QStringList{QStringLiteral("Laser")}; });
+        ModuloImpressao::DefineEnumeracaoImpressoras([](bool, QStringList& nomes) {
+            nomes = QStringList{QStringLiteral("Laser")};
+            return true;
+        });
+        m_lancador = std::make_shared<LancadorGravado>();
+        ctx->ctx.Servicos().Registra<LancadorRelatorios>(m_lancador);
+        f->Sql("UPDATE cademp SET empnom = 'Metalúrgica Teste', empcid = 'Joinville' WHERE codigo = 1");
+        if (!f->Valor("SELECT 1 FROM cademp WHERE codigo = 1").isValid()) {
+            f->Ordem(); // makes company 1
+            f->Sql("UPDATE cademp SET empnom = 'Metalúrgica Teste', empcid = 'Joinville' WHERE codigo = 1");
+        }
+        m_cliente = f->Valor("SELECT coalesce(max(codicli), 0) + 1 FROM cadcli").toInt();
+        f->Insere("cadcli",
+                  {{"codicli", m_cliente}, {"nomecli", "CLIENTE ALFA"}, {"fantasia", "ALFA"}, {"cidacli", "Blumenau"}},
+                  "codicli");
+        // the sheet hooks of earlier tests out of the way
+        clsScript scripts(&ctx->ctx);
+        for (qint32 id : {2001, 2015, 2018, 2020, 2099, 2100, 2101})
+            scripts.SalvaScript(id, QString());
+        Parametros({{"imposcrystal", 0}, {"escondetempos", 0}, {"nrlinhaimppos", 2}, {"moshisrncos", 0}});
+    }
+    void TearDown() override
+    {
+        ModuloImpressao::DefineListaImpressoras({});
+        ModuloImpressao::DefineEnumeracaoImpressoras({});
+        ctx->ctx.Servicos().Remove<LancadorRelatorios>();
+        SuiteProgramacao::TearDown();
+    }
+
+    // An order of the test customer with one root position; its Posicao holds its own Auto.
+    int Ordem(QVariantMap os = {})
+    {
+        if (!os.contains("cliente"))
+            os.insert("cliente", m_cliente);
+        if (!os.contains("data"))
+            os.insert("data", "2026-02-10");
+        if (!os.contains("dtentr"))
+            os.insert("dtentr", "2026-03-20");
+        return f->Ordem(os);
+    }
+    int Posicao(int nrserv, int pai, QVariantMap campos = {}, double quant = 1)
+    {
+        const int p = f->Posicao(nrserv, pai, quant, campos);
+        f->Sql("UPDATE cadpos SET posicao = auto WHERE auto = ?", {p});
+        return p;
+    }
+    QString Posto(const QString& codigo, const QString& descricao, bool oculto = false)
+    {
+        if (f->Valor("SELECT 1 FROM cadposto WHERE codigo = ?", {codigo}).isValid())
+            return codigo;
+        return f->Posto(codigo, 1, {{"descricao", descricao}, {"ocultarimpos", oculto ? 1 : 0}});
+    }
+    int Sequencia(int pos, int seq, const QString& posto, QVariantMap campos = {})
+    {
+        if (!campos.contains("trabalho"))
+            campos.insert("trabalho", QString("Trabalho %1").arg(seq));
+        if (!campos.contains("data"))
+            campos.insert("data", "2026-03-04");
+        if (!campos.contains("status"))
+            campos.insert("status", "LB");
+        return f->Sequencia(pos, seq, posto, campos);
+    }
+    // Prints the list through the dispatcher with the printer choice confirmed (or cancelled).
+    void Imprime(const ListaPosicoes& lista, bool medicao = false, bool somente = false, bool confirma = true)
+    {
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [confirma](TelaTeste& t) {
+            EXPECT_EQ(t.Form().windowTitle(), "Escolha de impressora (Imprimindo Posições)");
+            if (confirma) {
+                auto& combo = t.Controle<QComboBox>("ComboI");
+                EXPECT_EQ(combo.count(), 1);
+                combo.setCurrentText("Laser");
+                t.Clica("CmdOK");
+                if (t.Aberta())
+                    t.Tecla("ComboI", Qt::Key_Escape);
+            } else
+                t.Tecla("ComboI", Qt::Key_Escape);
+        });
+        ModuloImpressao::ImprimirPosicoes(ctx->ctx, lista, nullptr, medicao, somente);
+    }
+    ListaPosicoes Lista(std::initializer_list<int> autos, bool semProgramacao = false)
+    {
+        ListaPosicoes l;
+        for (int a : autos)
+            AdicionaPosicao(l, a, semProgramacao);
+        return l;
+    }
+    QString Pdf(int n) const { return m_dir.filePath(QStringLiteral("folha-%1.pdf").arg(n)); }
+    // The words of a PDF grouped into lines (by page and top), each line's words in order.
+    struct Linha {
+        int pagina;
+        double y;
+        QVector<PalavraPdf> palavras;
+        QString Texto() const
+        {
+            QStringList s;
+            for (const auto& p : palavras)
+                s << p.texto;
+            return s.join(' ');
+        }
+    };
+    static QVector<Linha> Linhas(const QString& pdf)
+    {
+        QVector<Linha> linhas;
+        for (const PalavraPdf& p : LePalavrasPdf(pdf)) {
+            auto it = std::find_if(linhas.begin(), linhas.end(), [&](const Linha& l) {
+                return l.pagina == p.pagina && std::abs(l.y - p.yMin) < 2.5;
+            });
+            if (it == linhas.end())
+                linhas.append({p.pagina, p.yMin, {p}});
+            else
+                it->palavras.append(p);
+        }
+        std::sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
+            return a.pagina != b.pagina ? a.pagina < b.pagina : a.y < b.y;
+        });
+        for (Linha& l : linhas)
+            std::sort(l.palavras.begin(), l.palavras.end(),
+                      [](const PalavraPdf& a, const PalavraPdf& b) { return a.xMin < b.xMin; });
+        return linhas;
+    }
+    static QStringList Textos(const QString& pdf)
+    {
+        QStringList s;
+        for (const Linha& l : Linhas(pdf))
+            s << l.Texto();
+        return s;
+    }
+    // The first word with that text (page 0 when none).
+    static PalavraPdf Palavra(const QString& pdf, const QString& texto, int ocorrencia = 0)
+    {
+        for (const PalavraPdf& p : LePalavrasPdf(pdf))
+            if (p.texto == texto && ocorrencia-- == 0)
+                return p;
+        return {};
+    }
+    static int Paginas(const QString& pdf)
+    {
+        int n = 0;
+        for (const PalavraPdf& p : LePalavrasPdf(pdf))
+            n = std::max(n, p.pagina);
+        return n;
+    }
+    // The barcodes of a page, decoded; each "CODE-128:<digits>".
+    QStringList Codigos(const QString& pdf, int pagina = 1)
+    {
+        const QString base = m_dir.filePath(QStringLiteral("codigos"));
+        Executa(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
+                 QString::number(pagina), QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-singlefile"),
+                 pdf, base});
+        QStringList lidos = Executa(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral(".png")})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lidos.sort();
+        return lidos;
+    }
+    int Contagem(const QString& sql, const QVariantList& valores = {}) { return f->Valor(sql, valores).toInt(); }
+
+    QTemporaryDir m_dir;
+    int m_documentos = 0;
+    int m_cliente = 0;
+    std::shared_ptr<LancadorGravado> m_lancador;
+};
+
+// The printer choice cancelled: no sheet, no dimensional report, no stamp, no change-log entry.
+TEST_F(FolhasPosicao, EscolhaCanceladaNaoImprimeNemCarimba)
+{
+    const int os = Ordem();
+    const int p = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "DES-1"}});
+    Imprime(Lista({p}), true, false, false);
+    EXPECT_EQ(m_documentos, 0);
+    EXPECT_TRUE(m_lancador->chamadas.isEmpty());
+    EXPECT_TRUE(f->Valor("SELECT impressaem FROM cadpos WHERE auto = ?", {p}).isNull());
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cadalt WHERE tela = 'FrmOS' AND ref = ?", {QString::number(os)}), 0);
+    EXPECT_EQ(Contagem("SELECT imprimida FROM cados WHERE nrserv = ?", {os}), 0);
+}
+
+// Three sheets of one order: three documents, three change-log entries from the layout and one
+// from the stamping, Imprimida 1; a second print stamps the positions again.
+TEST_F(FolhasPosicao, TresFolhasQuatroEntradasNoLog)
+{
+    const QString posto = Posto("LASER", "Corte laser");
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "RAIZ"}});
+    const int a = Posicao(os, raiz, {{"hierarquia", "1.1"}, {"bruta", "A"}});
+    const int b = Posicao(os, raiz, {{"hierarquia", "1.2"}, {"bruta", "B"}});
+    for (int p : {raiz, a, b})
+        Sequencia(p, 10, posto);
+    Hoje("2026-03-02 10:00:00");
+    Imprime(Lista({b, a, raiz}));
+    EXPECT_EQ(m_documentos, 3);
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cadalt WHERE tela = 'FrmOS' AND ref = ?", {QString::number(os)}), 4);
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cadaltdad d JOIN cadalt a ON a.codigo = d.codalt "
+                       "WHERE a.ref = ? AND d.campo = 'Imprimida' AND d.valpos = 'Verdadeiro'",
+                       {QString::number(os)}),
+              4);
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cadaltdad d JOIN cadalt a ON a.codigo = d.codalt "
+                       "WHERE a.ref = ? AND d.valant = 'Falso'",
+                       {QString::number(os)}),
+              1);
+    EXPECT_EQ(Contagem("SELECT imprimida FROM cados WHERE nrserv = ?", {os}), 1);
+    EXPECT_EQ(f->Valor("SELECT impressaem FROM cadpos WHERE auto = ?", {a}).toDateTime(),
+              QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    // The sheets print in list order.
+    EXPECT_THAT(Textos(Pdf(1)).join('\n').toStdString(), HasSubstr("Desenho......: B"));
+    EXPECT_THAT(Textos(Pdf(3)).join('\n').toStdString(), HasSubstr("Desenho......: RAIZ"));
+    Hoje("2026-03-02 11:30:00");
+    Imprime(Lista({a}));
+    EXPECT_EQ(f->Valor("SELECT impressaem FROM cadpos WHERE auto = ?", {a}).toDateTime(),
+              QDateTime(QDate(2026, 3, 2), QTime(11, 30)));
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cadalt WHERE tela = 'FrmOS' AND ref = ?", {QString::number(os)}), 6);
+    EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << ctx->dialogos.Textos().join('\n').toStdString();
+}
+
+// The dimensional report alone: only "Rel_Dimensionais", by the aliased table, nothing stamped;
+// with the sheets, it comes first.
+TEST_F(FolhasPosicao, RelatorioDimensionalSozinhoOuAntes)
+{
+    const int os = Ordem();
+    const int a = Posicao(os, 0, {{"hierarquia", "1"}});
+    const int b = Posicao(os, 0, {{"hierarquia", "2"}});
+    Imprime(Lista({b, a}), true, true);
+    ASSERT_EQ(m_lancador->chamadas.size(), 1);
+    const ChamadaRelatorio& c = m_lancador->chamadas.at(0);
+    EXPECT_EQ(c.nome, "Rel_Dimensionais");
+    EXPECT_EQ(c.filtro, QString("{CadPos_1.Auto} in [%1,%2]").arg(b).arg(a));
+    EXPECT_TRUE(c.modal);
+    EXPECT_FALSE(c.prompt);
+    EXPECT_TRUE(c.config);
+    EXPECT_EQ(m_documentos, 0);
+    EXPECT_TRUE(f->Valor("SELECT impressaem FROM cadpos WHERE auto = ?", {a}).isNull());
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cadalt WHERE tela = 'FrmOS' AND ref = ?", {QString::number(os)}), 0);
+
+    Imprime(Lista({a}), true, false);
+    EXPECT_EQ(m_lancador->chamadas.size(), 2);
+    EXPECT_EQ(m_documentos, 1);
+}
+
+// ImpOSCrystal: no printer choice; hook 2099 sees the list and the launcher; Visivel false
+// prints and stamps nothing; a changed Descricao prints that template with the list's formula;
+// a name reaching outside the templates folder is refused; hook 2101 gets the list text.
+TEST_F(FolhasPosicao, ModeloDoGancho2099)
+{
+    Parametros({{"imposcrystal", 1}});
+    const int os = Ordem();
+    const int a = Posicao(os, 0, {{"hierarquia", "1"}});
+    const int b = Posicao(os, 0, {{"hierarquia", "2"}});
+    clsScript s(&ctx->ctx);
+    auto semEscolha = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [](TelaTeste& t) { t.Tecla("ComboI", Qt::Key_Escape); });
+
+    s.SalvaScript(IOrdemServico::kGancho2099, "If Filtro.Campo <> \"\" Then Filtro.Visivel = False");
+    ModuloImpressao::ImprimirPosicoes(ctx->ctx, Lista({a, b}), nullptr, false, false);
+    EXPECT_TRUE(m_lancador->chamadas.isEmpty());
+    EXPECT_TRUE(f->Valor("SELECT impressaem FROM cadpos WHERE auto = ?", {a}).isNull());
+
+    s.SalvaScript(IOrdemServico::kGancho2099,
+                  "Filtro.Descricao = \"OS_\" & Filtro.Descricao : Filtro.Campo = \"1\" : RPT.objectName = \"visto\"");
+    s.SalvaScript(IOrdemServico::kGancho2101,
+                  "DadosADO.ExecutaComando \"UPDATE cados SET obs = '\" & Filtro(1) & \"'\"");
+    ModuloImpressao::ImprimirPosicoes(ctx->ctx, Lista({a, b}), nullptr, false, false);
+    ASSERT_EQ(m_lancador->chamadas.size(), 1);
+    const ChamadaRelatorio& c = m_lancador->chamadas.at(0);
+    EXPECT_EQ(c.nome, "OS_OrdemServico");
+    EXPECT_EQ(c.filtro, QString("{CadPos.Auto} in [%1,%2]").arg(a).arg(b));
+    EXPECT_EQ(c.parametros, QVariantList{"Operador"});
+    EXPECT_TRUE(c.modal && c.config && !c.prompt);
+    EXPECT_FALSE(f->Valor("SELECT impressaem FROM cadpos WHERE auto = ?", {b}).isNull());
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cadalt WHERE tela = 'FrmOS' AND ref = ?", {QString::number(os)}), 1);
+    EXPECT_EQ(f->Valor("SELECT obs FROM cados WHERE nrserv = ?", {os}).toString(), QString("%1,%2").arg(a).arg(b));
+
+    f->Sql("UPDATE cadpos SET impressaem = NULL");
+    s.SalvaScript(IOrdemServico::kGancho2099, "Filtro.Descricao = \"..\\Util\\Senhas\"");
+    ModuloImpressao::ImprimirPosicoes(ctx->ctx, Lista({a}), nullptr, false, false);
+    EXPECT_EQ(m_lancador->chamadas.size(), 1);
+    EXPECT_THAT(ctx->dialogos.Textos().join('\n').toStdString(), HasSubstr("Nome de relatório inválido"));
+    EXPECT_TRUE(f->Valor("SELECT impressaem FROM cadpos WHERE auto = ?", {a}).isNull());
+    EXPECT_EQ(semEscolha.Aberturas(), 0);
+    EXPECT_EQ(m_documentos, 0);
+}
+
+// The small queries of the module.
+TEST_F(FolhasPosicao, ConsultasDoModulo)
+{
+    const QString posto = Posto("DOBRA", "Dobradeira");
+    const int vazia = Ordem();
+    EXPECT_EQ(ModuloImpressao::UltimaPosicaoOS(*db, vazia), 0);
+    EXPECT_EQ(ModuloImpressao::ContaPosicoesOS(*db, vazia), 0);
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "PAI-7"}});
+    const int filho = Posicao(os, raiz, {{"hierarquia", "1.1"}});
+    Posicao(os, raiz, {{"hierarquia", "1.2"}});
+    Sequencia(raiz, 20, posto);
+    Sequencia(raiz, 10, Posto("SOLDA", "Solda MIG"));
+    EXPECT_EQ(ModuloImpressao::ContaPosicoesOS(*db, os), 3);
+    EXPECT_EQ(ModuloImpressao::UltimaPosicaoOS(*db, os), filho + 1);
+    EXPECT_EQ(ModuloImpressao::ContaPosicoesIrmas(*db, os, raiz), 2);
+    EXPECT_EQ(ModuloImpressao::ContaPosicoesIrmas(*db, os, 0), 1);
+    EXPECT_EQ(ModuloImpressao::RetornaDesenhoPai(*db, filho), "PAI-7");
+    EXPECT_EQ(ModuloImpressao::RetornaDesenhoPai(*db, raiz), "");
+    EXPECT_EQ(ModuloImpressao::RetornaProximoPosto(*db, raiz), "SOLDA - Solda MIG");
+    EXPECT_EQ(ModuloImpressao::RetornaProximoPosto(*db, 0), "");
+    // clang-format off
+    const std::pair<double, const char*> tempos[] = {
+        {12.5, "012:30"}, {1234.25, "1234:15"}, {0, "000:00"}, {0.0125, "000:01"}, {0.025, "000:02"}, {59.999, "059:00"}};
+    // clang-format on
+    for (const auto& [minutos, texto] : tempos)
+        EXPECT_EQ(ModuloImpressao::MinutosSegundos(minutos), texto) << minutos;
+}
+
+// The default sheet: the page header, the order line with its barcode, the table's head in its
+// columns, rows alternating sides with their barcodes, the time column, 012:30 and the total,
+// the next workstation and the grouping marks.
+TEST_F(FolhasPosicao, FolhaPadraoCabecaLadosECodigos)
+{
+    const QString laser = Posto("LASER", "Corte laser"), dobra = Posto("DOBRA", "Dobradeira");
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "RAIZ"}});
+    Sequencia(raiz, 10, Posto("MONTA", "Montagem"));
+    const int p = Posicao(os, raiz, {{"hierarquia", "1.1"}, {"bruta", "CHAPA-9"}});
+    const int s1 = Sequencia(p, 10, laser, {{"tempo", 12.5}, {"trabalho", "CORTAR"}});
+    const int s2 = Sequencia(p, 20, dobra, {{"tempo", 1221.75}, {"trabalho", "DOBRAR"}});
+    const int s3 = Sequencia(p, 30, dobra, {{"tempo", 0}, {"trabalho", "REBARBAR"}});
+    f->Sql("UPDATE cadseq SET autoagru = ? WHERE auto IN (?, ?)", {s2, s2, s3});
+    Imprime(Lista({p}));
+    ASSERT_EQ(m_documentos, 1);
+    const QString pdf = Pdf(1);
+    const QStringList t = Textos(pdf);
+    const std::string tudo = t.join('\n').toStdString();
+    EXPECT_THAT(tudo, HasSubstr("Metalúrgica Teste"));
+    EXPECT_THAT(tudo, HasSubstr(QString("O.S.: %1").arg(os).toStdString()));
+    // the head's columns: column n starts n - 1 characters of Courier New 10 (6 points) from the
+    // left edge, and " Prog." one blank after column 1
+    Linha cabeca;
+    for (const Linha& l : Linhas(pdf))
+        if (!l.palavras.isEmpty() && l.palavras.at(0).texto == "Prog.")
+            cabeca = l;
+    // "Seq." fills its columns up to "Posto"
+    ASSERT_EQ(cabeca.Texto(), "Prog. Seq.Posto Descrição Data Seq. Tempo Status");
+    const double coluna1 = cabeca.palavras.at(0).xMin - 6;
+    const int colunas[] = {9, 22, 52, 57, 74, 81};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(cabeca.palavras.at(i + 1).xMin - coluna1, (colunas[i] - 1) * 6, 1.5) << i;
+    // rows: the work text right on the first row (X 6000), left on the second (X 1500); X 0 is
+    // 100 twips in from the edge
+    EXPECT_NEAR(Palavra(pdf, "CORTAR").xMin * 20, 6100, 30);
+    EXPECT_NEAR(Palavra(pdf, "DOBRAR").xMin * 20, 1600, 30);
+    EXPECT_NEAR(Palavra(pdf, "REBARBAR").xMin * 20, 6100, 30);
+    EXPECT_GT(Palavra(pdf, "Padrão").pagina, 0);
+    EXPECT_GT(Palavra(pdf, "Agrupado").pagina, 0);
+    EXPECT_TRUE(t.contains(QString("%1 10 LASER Corte laser 04/03 quarta-feira 012:30 LB").arg(s1))) << tudo;
+    EXPECT_TRUE(t.contains("Tempo Total Programado: 1234:15")) << tudo;
+    EXPECT_TRUE(t.contains("Próximo Posto: MONTA - Montagem"));
+    // the order and each sequence as ten digits
+    if (QProcess::execute(QStringLiteral("zbarimg"), {QStringLiteral("--version")}) != 0)
+        GTEST_SKIP() << "zbarimg ausente (zbar-tools)";
+    auto codigo = [](qint64 n) { return QString("CODE-128:%1").arg(n, 10, 10, QChar('0')); };
+    QStringList esperados{codigo(os), codigo(s1), codigo(s2), codigo(s3)};
+    esperados.sort();
+    EXPECT_EQ(Codigos(pdf), esperados);
+}
+
+// Times hidden by EscondeTempos and turned back on by hook 2020; the tick-box column; the
+// bottom margin of hook 2020 breaking the page with the head again; NrLinhaImpPos 0.
+TEST_F(FolhasPosicao, TemposCaixaDeMarcaQuebraDePagina)
+{
+    const QString laser = Posto("LASER", "Corte laser");
+    const int os = Ordem();
+    const int p = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "LONGA"}});
+    for (int i = 1; i <= 24; ++i)
+        Sequencia(p, i * 10, laser, {{"tempo", 1}});
+    Parametros({{"escondetempos", 1}});
+    Imprime(Lista({p}));
+    QStringList t = Textos(Pdf(1));
+    EXPECT_FALSE(t.join('\n').contains("Tempo")) << t.join('\n').toStdString();
+    EXPECT_EQ(Paginas(Pdf(1)), 2);
+
+    clsScript(&ctx->ctx).SalvaScript(IOrdemServico::kGancho2020,
+                                     "Resposta.Campo = \"0\" : Resposta.Visivel = True : Resposta.Descricao = \"9000\" "
+                                     ": Resposta.Text = \"Conferir medidas\"");
+    Imprime(Lista({p}));
+    const QString pdf = Pdf(2);
+    t = Textos(pdf);
+    EXPECT_TRUE(t.join('\n').contains("Tempo Total Programado: 024:00")) << t.join('\n').toStdString();
+    EXPECT_TRUE(t.contains("Conferir medidas"));
+    EXPECT_EQ(Palavra(pdf, "Status").pagina, 0);
+    // a larger margin: more pages, each with the page header and the head
+    const int paginas = Paginas(pdf);
+    EXPECT_GT(paginas, 2);
+    for (int pg = 1; pg <= paginas; ++pg) {
+        int cabecas = 0, executado = 0;
+        for (const PalavraPdf& w : LePalavrasPdf(pdf))
+            if (w.pagina == pg) {
+                cabecas += w.texto == "Prog.";
+                executado += w.texto == "Executado";
+            }
+        EXPECT_EQ(cabecas, 1) << pg;
+        EXPECT_EQ(executado, 1) << pg;
+    }
+    // NrLinhaImpPos 0: the first row right under the head
+    clsScript(&ctx->ctx).SalvaScript(IOrdemServico::kGancho2020, QString());
+    auto distancia = [this](const QString& arquivo) {
+        const PalavraPdf cabeca = Palavra(arquivo, "Prog.");
+        for (const Linha& l : Linhas(arquivo))
+            if (l.pagina == cabeca.pagina && l.y > cabeca.yMin + 1)
+                return l.y - cabeca.yMin;
+        return 0.0;
+    };
+    Parametros({{"escondetempos", 0}, {"nrlinhaimppos", 0}});
+    Imprime(Lista({p}));
+    Parametros({{"nrlinhaimppos", 2}});
+    Imprime(Lista({p}));
+    const double sem = distancia(Pdf(3)), com = distancia(Pdf(4));
+    EXPECT_NEAR(sem, 11.3, 1.0);       // one Courier New 10 line
+    EXPECT_NEAR(com - sem, 11.3, 1.0); // G: two half heights of "I"
+}
+
+// A position whose workstations are all hidden from the sheet prints its header block only; the
+// non-conformity history shows the last five requests of the drawing.
+TEST_F(FolhasPosicao, PostosOcultosEHistoricoRNC)
+{
+    const QString oculto = Posto("OCULTO", "Posto oculto", true);
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "RAIZ"}});
+    Sequencia(raiz, 10, Posto("MONTA", "Montagem"));
+    const int p = Posicao(os, raiz, {{"hierarquia", "1.1"}, {"bruta", "ESCONDIDA"}});
+    Sequencia(p, 10, oculto);
+    Imprime(Lista({p}));
+    QStringList t = Textos(Pdf(1));
+    EXPECT_TRUE(t.join('\n').contains("Desenho......: ESCONDIDA"));
+    EXPECT_FALSE(t.join('\n').contains("Prog."));
+    EXPECT_FALSE(t.join('\n').contains("Próximo Posto"));
+
+    // six requests on earlier orders of the same drawing; the newest five print
+    const QString visivel = Posto("SOLDA", "Solda");
+    for (int i = 0; i < 6; ++i) {
+        const int antiga = Ordem();
+        const int pa = Posicao(antiga, 0, {{"hierarquia", "1"}, {"bruta", "REPETIDA"}});
+        const int sa = Sequencia(pa, 10, visivel);
+        f->Insere("cadsolrnc",
+                  {{"programa", sa},
+                   {"situacao", 2},
+                   {"nrservrnc", antiga},
+                   {"data", "2026-01-15"},
+                   {"problema", QString("Trinca %1").arg(i)},
+                   {"diagnostico", "Solda fria"},
+                   {"corretiva", "Refazer o cordão"}});
+    }
+    const int outra = Ordem();
+    const int po = Posicao(outra, 0, {{"hierarquia", "1"}, {"bruta", "REPETIDA"}});
+    Sequencia(po, 10, visivel);
+    Parametros({{"moshisrncos", 1}, {"naoimphistrncosnormal", 0}});
+    Imprime(Lista({po}));
+    t = Textos(Pdf(2));
+    const QString tudo = t.join('\n');
+    EXPECT_TRUE(t.contains("RNCs")) << tudo.toStdString();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(tudo.contains(QString("Trinca %1").arg(i)), i >= 1) << i;
+    EXPECT_EQ(tudo.count("Refazer o cordão"), 5);
+    // a normal order with NaoImpHistRNCOSNormal prints no history
+    Parametros({{"naoimphistrncosnormal", 1}});
+    Imprime(Lista({po}));
+    EXPECT_FALSE(Textos(Pdf(3)).contains("RNCs"));
+}
+
+// The header block line by line: customer and dates, final drawing, parent drawing, place in
+// the tree, sheet dimensions and quantity, order, weight, observation, quantity, the material
+// line by the material settings, the child cells; without scheduling the position barcode.
+TEST_F(FolhasPosicao, BlocoDeCabecalhoDaPosicao)
+{
+    f->Insere("cadpro",
+              {{"codigo", "CH-2"},
+               {"descricao", "CHAPA ACO 1020 #2,00 1200X3000"},
+               {"descabrev", " 1200X3000"},
+               {"formato", 0}},
+              "codigo");
+    f->Insere("cadpro", {{"codigo", "100"}, {"descricao", "MATERIAL PADRAO"}, {"descabrev", ""}, {"formato", 1}},
+              "codigo");
+    const int os = Ordem({{"interno", "CONJ-1"},
+                          {"revisao", "B"},
+                          {"orcamento", 77},
+                          {"ordem", "PC-55"},
+                          {"obs", "Entregar com certificado"}});
+    const int raiz = Posicao(
+        os, 0, {{"hierarquia", "1"}, {"bruta", "CONJ-1"}, {"descricao", "CONJUNTO SOLDADO"}, {"acabada", 1}});
+    const int p = Posicao(os, raiz,
+                          {{"hierarquia", "1.1"},
+                           {"bruta", "CHAPA-9"},
+                           {"revisao", "C"},
+                           {"descricao", "FLANGE"},
+                           {"acabada", 2},
+                           {"mp", "CH-2"},
+                           {"espessura", 2},
+                           {"chapaw", 300},
+                           {"chapah", 400},
+                           {"quantchapa", 0.5},
+                           {"retalho", 1},
+                           {"valor", 1.25},
+                           {"unidade", "PC"},
+                           {"observacao", "Sem rebarba"},
+                           {"mpforcliente", 1}},
+                          4);
+    Posicao(os, p, {{"hierarquia", "1.1.1"}});
+    Posicao(os, p, {{"hierarquia", "1.1.2"}});
+    const int raiz2 = Posicao(
+        os, 0, {{"hierarquia", "2"}, {"bruta", "AVULSA"}, {"mp", "100"}, {"valor", 0}, {"observacao", "Peça avulsa"}});
+    Imprime(Lista({p}));
+    QStringList t = Textos(Pdf(1));
+    std::string tudo = t.join('\n').toStdString();
+    EXPECT_TRUE(t.contains("Cliente......: CLIENTE ALFA")) << tudo;
+    EXPECT_TRUE(t.contains("Data O.S.....: 10/02/2026 Data Entrega: 20/03/2026")) << tudo;
+    EXPECT_TRUE(t.contains("Desenho Final: CONJ-1 [ B ] - CONJUNTO SOLDADO")) << tudo;
+    EXPECT_TRUE(t.contains("SEQUÊNCIA DE OPERAÇÕES"));
+    EXPECT_TRUE(t.contains("Desenho Pai..: CONJ-1 Pos.: 2/5")) << tudo;
+    // without the integration the sheet's size follows on the same line, without a label
+    EXPECT_TRUE(t.contains("Desenho......: CHAPA-9 [ C ] Hierarquia: 1.1/1#2X300X400")) << tudo;
+    EXPECT_TRUE(t.contains("Nr. Orçamento: 77 Qtd. CH.: 0,5")) << tudo;
+    EXPECT_TRUE(t.contains("Pedido.......: PC-55 Retalho : Usar Retalho")) << tudo;
+    EXPECT_TRUE(t.contains("Peso MP(KG): 5,000")) << tudo;
+    EXPECT_TRUE(t.contains("Observação...: Sem rebarba")) << tudo;
+    EXPECT_TRUE(t.contains("Peça.........: FLANGE"));
+    EXPECT_TRUE(t.contains("Quant........: 4 PC")) << tudo;
+    // a sheet with both sizes: the description without its size; supplied by the customer
+    EXPECT_TRUE(t.contains("Matéria Prima: CH-2 - CHAPA ACO 1020 #2,00 [ Fornecida pelo Cliente ]")) << tudo;
+    EXPECT_TRUE(t.contains("Espessura....: 2"));
+    EXPECT_TRUE(t.contains("Itens:"));
+    // the child cells, labelled by the last part of their paths, under "Itens:"
+    const PalavraPdf itens = Palavra(Pdf(1), "Itens:");
+    QStringList rotulos;
+    for (const PalavraPdf& w : LePalavrasPdf(Pdf(1)))
+        if (w.yMin > itens.yMax && w.yMin < itens.yMax + 20)
+            rotulos << w.texto;
+    EXPECT_EQ(rotulos, (QStringList{"1", "2"}));
+
+    // a root: no parent drawing, its siblings are the order's roots; the standard material
+    // without its description; Valor 0: no weight, the line left open for the observation
+    Parametros({{"mppadrao", "100"}, {"mostramppadrao", 0}});
+    Imprime(Lista({raiz2}));
+    t = Textos(Pdf(2));
+    tudo = t.join('\n').toStdString();
+    EXPECT_THAT(tudo, ::testing::Not(HasSubstr("Desenho Pai")));
+    EXPECT_TRUE(t.contains("Pos.: /5")) << tudo;
+    EXPECT_TRUE(t.contains("Desenho......: AVULSA Hierarquia: 2/2")) << tudo;
+    EXPECT_TRUE(t.contains("Matéria Prima: 100 -")) << tudo;
+    EXPECT_THAT(tudo, ::testing::Not(HasSubstr("Peso")));
+    EXPECT_FALSE(t.join('\n').contains("Itens:"));
+    Parametros({{"mostramppadrao", 1}, {"ocultardtentregaimpos", 1}});
+    f->Sql("UPDATE cadpos SET chapaw = 0 WHERE auto = ?", {p});
+    Imprime(Lista({raiz2, p}));
+    tudo = Textos(Pdf(3)).join('\n').toStdString();
+    EXPECT_THAT(tudo, HasSubstr("Matéria Prima: 100 - MATERIAL PADRAO"));
+    EXPECT_THAT(tudo, ::testing::Not(HasSubstr("Entrega")));
+    // a sheet with a size of 0: the whole description
+    EXPECT_THAT(Textos(Pdf(4)).join('\n').toStdString(),
+                HasSubstr("Matéria Prima: CH-2 - CHAPA ACO 1020 #2,00 1200X3000 [ Fornecida pelo Cliente ]"));
+}
+
+// An order kept without scheduling: the position barcode "99" + ten digits instead of the
+// table, and with ApontEsp the order's observation in large type.
+TEST_F(FolhasPosicao, SemProgramacaoCodigoDaPosicao)
+{
+    const int os = Ordem({{"obs", "Apontar direto"}});
+    const int p = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "DIRETA"}});
+    Sequencia(p, 10, Posto("LASER", "Corte laser"));
+    Parametros({{"apontesp", 1}});
+    Imprime(Lista({p}, true));
+    const QString pdf = Pdf(1);
+    const QStringList t = Textos(pdf);
+    EXPECT_TRUE(t.contains("Posição")) << t.join('\n').toStdString();
+    EXPECT_FALSE(t.join('\n').contains("Prog."));
+    const PalavraPdf obs = Palavra(pdf, "Apontar");
+    EXPECT_NEAR(obs.yMax - obs.yMin, 24 * 1.15, 4);
+    EXPECT_NEAR(obs.xMin * 20, 300, 30);
+    if (QProcess::execute(QStringLiteral("zbarimg"), {QStringLiteral("--version")}) != 0)
+        GTEST_SKIP() << "zbarimg ausente (zbar-tools)";
+    EXPECT_EQ(Codigos(pdf),
+              (QStringList{QString("CODE-128:%1").arg(os, 10, 10, QChar('0')),
+                           QString("CODE-128:99%1").arg(p, 10, 10, QChar('0'))}));
+}
