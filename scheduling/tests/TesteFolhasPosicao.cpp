@@ -668,3 +668,65 @@ TEST_F(FolhasPosicao, SemProgramacaoCodigoDaPosicao)
               (QStringList{QString("CODE-128:%1").arg(os, 10, 10, QChar('0')),
                            QString("CODE-128:99%1").arg(p, 10, 10, QChar('0'))}));
 }
+
+// The plastics sheet: the whole list in one document, a page per position; a missing position
+// neither prints nor breaks a page; grouped sequences print once; hook 2001 draws its grid in the
+// template area beside each row's barcode.
+TEST_F(FolhasPosicao, FolhaPlasticos)
+{
+    ctx->ctx.TipoProducaoAtiva = 1;
+    const QString injetora = Posto("INJ", "Injetora 250t"), embala = Posto("EMB", "Embalagem");
+    f->Insere("cadpro", {{"codigo", "PP-1"}, {"descricao", "POLIPROPILENO NATURAL"}, {"descabrev", ""}, {"formato", 3}},
+              "codigo");
+    const int os = Ordem({{"ordem", "PED-9"}});
+    const int pedido = f->Valor("SELECT coalesce(max(nrped), 900) + 1 FROM cadped").toInt();
+    f->Sql("INSERT INTO cadped (nrped) OVERRIDING SYSTEM VALUE VALUES (?)", {pedido});
+    f->Sql("INSERT INTO cadpeditem (nrped, item, nrserv, qtdped, umped) VALUES (?, 1, ?, 5000, 'PC')", {pedido, os});
+    QList<int> posicoes;
+    for (int i = 1; i <= 3; ++i) {
+        const int p = Posicao(os, 0,
+                              {{"hierarquia", QString::number(i)},
+                               {"bruta", QString("TAMPA-%1").arg(i)},
+                               {"descricao", "TAMPA 38MM"},
+                               {"mp", "PP-1"},
+                               {"largura", 38},
+                               {"comprimento", 12},
+                               {"espessura", 1.5},
+                               {"valor", 0.002},
+                               {"unidade", "PC"}},
+                              1000);
+        posicoes << p;
+        const int s1 = Sequencia(p, 10, injetora, {{"trabalho", "INJETAR"}});
+        const int s2 = Sequencia(p, 20, embala, {{"trabalho", "EMBALAR"}});
+        const int s3 = Sequencia(p, 30, embala, {{"trabalho", "CONFERIR"}});
+        f->Sql("UPDATE cadseq SET autoseq = ? WHERE auto IN (?, ?)", {s2, s2, s3});
+        Q_UNUSED(s1);
+    }
+    clsScript(&ctx->ctx).SalvaScript(
+        IOrdemServico::kGancho2001,
+        "r = OSPlasticos.ImprimiLinhaGrade(Col(4), Col(5), 250, 1200, 800, \"Tipo \" & Col(1), \"Posto \" & Col(2))");
+    Imprime(Lista({posicoes.at(0), 999999, posicoes.at(1), posicoes.at(2)}));
+    ASSERT_EQ(m_documentos, 1);
+    const QString pdf = Pdf(1);
+    EXPECT_EQ(Paginas(pdf), 3);
+    const QStringList t = Textos(pdf);
+    const std::string tudo = t.join('\n').toStdString();
+    EXPECT_THAT(tudo, HasSubstr("Cliente......: CLIENTE ALFA - Blumenau"));
+    EXPECT_THAT(tudo, HasSubstr("Código....: TAMPA-2"));
+    EXPECT_THAT(tudo, HasSubstr("Espessura: 1,500 - Peso(KG): 2,000"));
+    EXPECT_THAT(tudo, HasSubstr("Quant Pedido: 5000 PC"));
+    EXPECT_THAT(tudo, HasSubstr("Material..: POLIPROPILENO NATURAL"));
+    for (int pg = 1; pg <= 3; ++pg) {
+        QStringList palavras;
+        for (const PalavraPdf& w : LePalavrasPdf(pdf))
+            if (w.pagina == pg)
+                palavras << w.texto;
+        EXPECT_EQ(palavras.count("INJETAR"), 1) << pg;
+        EXPECT_EQ(palavras.count("EMBALAR"), 1) << pg;
+        EXPECT_EQ(palavras.count("CONFERIR"), 0) << pg; // grouped with EMBALAR
+        EXPECT_EQ(palavras.count("Posto"), 3) << pg;    // the head and the two grid cells
+        EXPECT_TRUE(palavras.contains(QString("TAMPA-%1").arg(pg))) << pg;
+    }
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cadalt WHERE tela = 'FrmOS' AND ref = ?", {QString::number(os)}), 4);
+    ctx->ctx.TipoProducaoAtiva = 0;
+}
