@@ -7,6 +7,7 @@
 #include "bench/AmbienteBenchmark.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "registro/RegistroSubsistemas.h"
 #include "serviceorders/telas/FrmPos.h"
 
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -33,6 +35,7 @@ constexpr int kOS = 5000;
 const char* const kDados[] = {
     "SET statement_timeout = 0",
     "INSERT INTO cademp (codigo) VALUES (1) ON CONFLICT DO NOTHING",
+    "INSERT INTO cadpartez DEFAULT VALUES",
     "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'Corte', 1), (2, 'Dobra', 8)",
     "INSERT INTO cadposto (codigo, descricao, tipo, horas) "
     "SELECT 'P' || g, 'Posto ' || g, 1 + g % 2, 8 FROM generate_series(1, 10) g",
@@ -54,8 +57,24 @@ const char* const kDados[] = {
     "SELECT 5000, p.auto, j * 10, 'P' || (1 + (p.auto + j) % 10), 1, 30, 1.5, "
     "       CASE WHEN j = 1 THEN 'LB' ELSE 'BL' END, 0, 'OPERACAO ' || j, 1, DATE '2026-12-01' "
     "FROM cadpos p, generate_series(1, 5) j WHERE p.nrserv = 5000",
-    // ten purchase needs a sequence: 100,000
+    // position 300500 holds 50 material lines and 50 outside services, half of them ordered
+    "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (3, 'Terceiros', 3)",
+    "INSERT INTO cadposto (codigo, descricao, tipo, horas) VALUES ('T1', 'Zincagem', 3, 8)",
+    "INSERT INTO cadtrat (codigo, descricao, unidade) VALUES (1, 'ZINCAGEM', 'KG')",
+    "INSERT INTO cadpro (codigo, descricao, tipoproduto, inativo) "
+    "SELECT 'AG' || g, 'AGREGADO ' || g, 2, 0 FROM generate_series(1, 50) g",
+    "INSERT INTO cadositem (autopos, codigo, quant) SELECT 300500, 'AG' || g, g FROM generate_series(1, 50) g",
+    "INSERT INTO cadseq (nrserv, posicao, sequencia, posto, codtrat, qtd, status, concluido) "
+    "SELECT 5000, 300500, 100 + g, 'T1', 1, 1, 'BL', 0 FROM generate_series(1, 50) g",
+    "INSERT INTO cadcom (auto, nrped, quant, quantfat) SELECT g, 9000 + g, 10, g % 11 FROM generate_series(1, 100) g",
+    // ten purchase needs a sequence and a material line (100,600), the last of each ordered line
+    // with its purchase order
     "INSERT INTO cadneccom (programa, bloqueado) SELECT s.auto, 0 FROM cadseq s, generate_series(1, 10) n",
+    "INSERT INTO cadneccom (autoositem, bloqueado) SELECT i.auto, 0 FROM cadositem i, generate_series(1, 10) n",
+    "UPDATE cadneccom n SET idpedcom = 1 + n.auto % 100 WHERE n.auto IN (SELECT max(m.auto) FROM cadneccom m"
+    " JOIN cadositem i ON i.auto = m.autoositem WHERE i.quant::int % 2 = 0 GROUP BY m.autoositem"
+    " UNION SELECT max(m.auto) FROM cadneccom m JOIN cadseq s ON s.auto = m.programa"
+    " WHERE s.posicao = 300500 AND s.sequencia % 2 = 0 GROUP BY m.programa)",
     "SELECT pMontaHierarquiaPosicao(5000, 0)",
     "VACUUM ANALYZE",
 };
@@ -206,6 +225,45 @@ void BM_MoveSequencia(benchmark::State& state)
         state.SkipWithError("o formulário mostrou mensagens");
 }
 BENCHMARK(BM_MoveSequencia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+// The materials and outside-services grids of a position with 50 lines each, purchase columns on.
+void BM_GradesMateriaisServicos(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    DBFunc& db = *ctx.DBPrincipal;
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpartez SET autogeraneccom = 1, autogeraneccomserv = 1"));
+    EsqueceParametros();
+    {
+        FrmPos frm(ctx);
+        frm.show();
+        frm.AbreOS(QString::number(kOS));
+        frm.MontaItem(300500);
+        auto* agre = frm.findChild<QTableView*>("DBAgre");
+        auto* trat = frm.findChild<QTableView*>("DBTrat");
+        for (auto _ : state) {
+            const auto inicio = std::chrono::steady_clock::now();
+            frm.AtualizaAgre();
+            frm.AtualizaTrat();
+            state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
+            // 12 columns and the three purchase ones; 7, 2 more and the three purchase ones
+            if (agre->model()->rowCount() != 50 || trat->model()->rowCount() != 50 || agre->model()->columnCount() != 15
+                || trat->model()->columnCount() != 12) {
+                state.SkipWithError(qPrintable(QStringLiteral("as grades não têm 50 linhas com as colunas de compra:"
+                                                              " %1 x %2, %3 x %4")
+                                                   .arg(agre->model()->rowCount())
+                                                   .arg(agre->model()->columnCount())
+                                                   .arg(trat->model()->rowCount())
+                                                   .arg(trat->model()->columnCount())));
+                break;
+            }
+        }
+    }
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpartez SET autogeraneccom = 0, autogeraneccomserv = 0"));
+    EsqueceParametros();
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("o formulário mostrou mensagens");
+}
+BENCHMARK(BM_GradesMateriaisServicos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
 void BM_ExcluiSubArvore(benchmark::State& state)
 {

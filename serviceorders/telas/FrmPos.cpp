@@ -354,6 +354,8 @@ void FrmPos::MontaTela()
             w->installEventFilter(this);
     LbDes->installEventFilter(this);
     LblNrOrc->installEventFilter(this);
+    for (QLineEdit* e : CtrlMP->findChildren<QLineEdit*>())
+        e->installEventFilter(this);
     EstadoJanela::Acompanha(this);
 }
 
@@ -598,6 +600,7 @@ QWidget* FrmPos::MontaPaginas()
     // the selected sequence's operation heads the materials page
     LblOpe->setParent(FmAgre);
     FmAgre->layout()->addWidget(LblOpe);
+    MontaPaginasPosicao();
     return SSTab1;
 }
 
@@ -613,6 +616,7 @@ void FrmPos::Form_Load()
             SSTab1->setTabText(1, QStringLiteral("Materiais"));
             FmAgre->setTitle(QStringLiteral("Materiais utilizados na Posição:"));
             CmdImpAgre->setText(QStringLiteral("&Lista de Materiais"));
+            LblAgre->setText(QStringLiteral("Materiais:"));
         }
         // 2. the settings
         m_autoGeraNecCom = Ligado("AutoGeraNecCom");
@@ -702,7 +706,7 @@ void FrmPos::ConfiguraCtrlMP()
                              " p.Largura, p.Comprimento, p.Altura, h.Hierarquia FROM CadPro p"
                              " LEFT JOIN CadGruH h ON h.ID_Gru = p.GrupoH WHERE p.TipoProduto = 1")
             + ramo + QStringLiteral(" ORDER BY p.Descricao");
-    CtrlMP->DefineColunas({{QStringLiteral("Hierarquia"), {}, 0, false}});
+    CtrlMP_AposMontarCampos();
     CtrlMP->Abre(sql, &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
                  QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
                  QStringLiteral("Descricao"),
@@ -719,6 +723,8 @@ void FrmPos::AbreLookups()
         &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
     CtrlFun->Abre(QStringLiteral("SELECT Codigo, Descricao FROM CadFunTez ORDER BY Descricao"), &Banco(),
                   QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+    AbreCtrlAgre();
+    AbreCtrlTrat();
 }
 
 void FrmPos::closeEvent(QCloseEvent* evento)
@@ -1093,8 +1099,10 @@ void FrmPos::MontaTree(const QString& NrServ, qint32 Posicao, qint32 Sequencia)
             const QSignalBlocker quieto(Tv1);
             Tv1->setCurrentItem(no);
         }
-        if (m_rsPos)
+        if (m_rsPos) {
             BuscaCampos();
+            AtualizaPaginas();
+        }
         // the sequences; a workstation that is not registered still shows its line
         const auto seqs = db.ConsultaLinhas(
             QStringLiteral("SELECT s.auto, s.sequencia, t.descricao, s.trabalho FROM cadseq s"
@@ -1363,6 +1371,14 @@ void FrmPos::SSTab1_Click(int pagina)
     FmArquivos->setVisible(pagina == 5);
     FmMov->setVisible(pagina == 6);
     FmDimensional->setVisible(pagina == 7);
+    if (!m_rsPos || m_editPos)
+        return;
+    if (pagina == 4)
+        AtualizaRNC();
+    else if (pagina == 6)
+        AtualizaMov();
+    else if (pagina == 7)
+        AtualizaPosDim();
 }
 
 // ---------------------------------------------------------------- routines the operations share

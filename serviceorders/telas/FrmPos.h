@@ -11,6 +11,8 @@
 class ContextoSistema;
 class CtrlText;
 class DBFunc;
+class ModeloGradeEditavel;
+class ModeloLinhas;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -62,6 +64,21 @@ public:
     Q_INVOKABLE void ReabreSequencia(qint32 Programa);
     // "Operação: " and the selected sequence's workstation, or "Nenhuma".
     Q_INVOKABLE void AtualizaOperacao();
+    // The part's weight and raw-material quantity from the raw material's format.
+    Q_INVOKABLE void CalculaPeso();
+    // The grids of the selected position.
+    Q_INVOKABLE void AtualizaAgre();
+    Q_INVOKABLE void AtualizaTrat();
+    Q_INVOKABLE void AtualizaRNC();
+    Q_INVOKABLE void AtualizaArquivos();
+    Q_INVOKABLE void AtualizaMov();
+    Q_INVOKABLE void AtualizaPosDim();
+    Q_INVOKABLE void BuscaIconePosicao(const QString& Desenho, const QString& Revisao);
+    // Deletes the material lines selected in the materials grid, one by one, without a transaction.
+    Q_INVOKABLE void DeletaAgre();
+    // F11: links a drawing file to the position; Ctrl+F11: user script 2070.
+    Q_INVOKABLE void VinculaArquivo();
+    Q_INVOKABLE void VinculaAutomatico();
     Q_INVOKABLE void CarregaObjeto(QWidget* Form);
     Q_INVOKABLE void DescarregaObjeto(QWidget* Form);
     // When not 0, an order of another company is refused.
@@ -178,6 +195,20 @@ private:
     void AbreConversaoTempo();
     qint32 ProgramaSelecionado() const;
 
+    // ---- the other pages and the weight (FrmPosPaginas.cpp)
+    void MontaPaginasPosicao();
+    void AtualizaPaginas();
+    void CtrlMP_AposMontarCampos();
+    void CmdCalc_Click();
+    void AbreCtrlAgre();
+    void AbreCtrlTrat();
+    void DBAgre_RowColChange();
+    void DBTrat_RowColChange();
+    void DBGridRNC_DblClick();
+    void DBArq_DblClick();
+    void ExcluiVinculoArquivo();
+    bool EditaArquivo(int linha, const QString& campo, const QVariant& valor);
+
     // ---- deleting, keys and fields (FrmPosExclusao.cpp)
     void ExcluiPosicao();
     void CmdExcSeq_Click();
@@ -221,6 +252,12 @@ private:
     QPushButton *CmdImpEti = nullptr, *CmdImpPos = nullptr, *CmdSair = nullptr, *CmdTab = nullptr;
     QPushButton *CmdSeqUp = nullptr, *CmdSeqDn = nullptr, *CmdAdiSeq = nullptr, *CmdExcSeq = nullptr;
     QPushButton *CmdConcluirSeq = nullptr, *CmdDefMat = nullptr, *CmdLK = nullptr, *CmdPadTrab = nullptr;
+    CtrlText *CtrlAgre = nullptr, *CtrlTrat = nullptr;
+    QTableView *DBAgre = nullptr, *DBTrat = nullptr, *DBArq = nullptr, *DBMov = nullptr, *DBDim = nullptr;
+    ModeloLinhas *DtAgre = nullptr, *DtTrat = nullptr, *DtRNC = nullptr, *DtArq = nullptr, *DtMov = nullptr;
+    ModeloGradeEditavel* DtDim = nullptr;
+    QCheckBox* ChkMovTodas = nullptr;
+    QLabel* LblAgre = nullptr;
 
     // state
     QString m_osCarregada;

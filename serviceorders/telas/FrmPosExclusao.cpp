@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -413,6 +414,9 @@ void FrmPos::Text_LostFocus(int Index)
             if (m_modoEdicao && texto.trimmed().isEmpty())
                 t->setText(Text[3]->text());
             break;
+        case 8:
+        case 9:
+        case 10: CalculaPeso(); break;
         case 11:
         case 22:
             if (texto.trimmed().isEmpty()) {
@@ -472,9 +476,17 @@ void FrmPos::CalculaTempoPeca(bool Agrupado)
 bool FrmPos::eventFilter(QObject* objeto, QEvent* evento)
 {
     auto* caixa = qobject_cast<QLineEdit*>(objeto);
+    // the raw-material lookup's boxes are watched only for leaving the lookup
+    if (caixa && evento->type() != QEvent::FocusOut && CtrlMP->isAncestorOf(caixa))
+        return QWidget::eventFilter(objeto, evento);
     if (caixa && evento->type() == QEvent::FocusIn) {
         // the whole text is selected when a box gets the focus
         QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+    } else if (caixa && evento->type() == QEvent::FocusOut && CtrlMP->isAncestorOf(caixa)) {
+        // the raw-material lookup left: the weight follows its format
+        QWidget* proximo = QApplication::focusWidget();
+        if (!proximo || !CtrlMP->isAncestorOf(proximo))
+            CalculaPeso();
     } else if (caixa && evento->type() == QEvent::FocusOut) {
         for (int i = 0; i < 29; ++i)
             if (Text[i] == caixa) {
@@ -506,6 +518,14 @@ bool FrmPos::eventFilter(QObject* objeto, QEvent* evento)
         auto* k = static_cast<QKeyEvent*>(evento);
         if (objeto == Tv1 && Tv1_KeyDown(k->key(), k->modifiers()))
             return true;
+        if (k->key() == Qt::Key_Delete && objeto == DBAgre) {
+            DeletaAgre();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete && objeto == DBArq) {
+            ExcluiVinculoArquivo();
+            return true;
+        }
         if (Form_KeyDown(k->key(), k->modifiers()))
             return true;
     }
@@ -544,6 +564,18 @@ bool FrmPos::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
         ModuloAjuda::AbreAjuda(m_ctx, QStringLiteral("FrmPos"));
         return true;
     case Qt::Key_F8: AbreSeqPadrao(); return true;
+    case Qt::Key_F11:
+        if (ClsAcesso(&m_ctx).Permissao(QStringLiteral("MnPos")).NaoUpd) {
+            Mensagem(QStringLiteral("Você não tem permissão para modificar!"), static_cast<int>(Icone::Informacao));
+            return true;
+        }
+        setEnabled(false);
+        if (ctrl)
+            VinculaAutomatico();
+        else
+            VinculaArquivo();
+        setEnabled(true);
+        return true;
     case Qt::Key_F9:
         if (ctrl && shift)
             AbreLogExclusao();

@@ -1152,10 +1152,13 @@ TEST_F(FormPos, ScriptsDaTelaEPaginaDeMateriais)
     f->Sequencia(pos, 10, "PT1", {{"trabalho", "DOBRAR"}});
     auto tela = Abre();
     EXPECT_EQ(tela.Texto("CmdImpEti"), "Etiquetas");
+    EXPECT_EQ(tela.Texto("FmAgre"), "Materiais utilizados na Posição:");
+    EXPECT_EQ(tela.Texto("LblAgre"), "Materiais:");
     AbreOS(tela, os);
     EXPECT_EQ(tela.Texto("Text_28"), "DOBRAR/2/1");
     EXPECT_EQ(tela.Controle<QTabWidget>("SSTab1").tabText(1), "Materiais");
-    EXPECT_EQ(tela.Texto("FmAgre"), "Materiais utilizados na Posição:");
+    // a loaded position counts its lines in the caption
+    EXPECT_EQ(tela.Texto("FmAgre"), "Materiais utilizados na posição (0):");
     EXPECT_EQ(tela.Texto("CmdImpAgre"), "&Lista de Materiais");
     EXPECT_FALSE(tela.Controle<QTabWidget>("SSTab1").isTabVisible(2)) << "the template page is hidden";
 }
