@@ -16,21 +16,34 @@ QString MensagemFormularioIndisponivel(const QString& nome)
 
 QWidget* AbreFormularioRegistrado(const QString& nome, ContextoSistema& ctx, int Modal)
 {
+    if (Modal == 1) {
+        AbreFormularioModal(nome, ctx, {});
+        return nullptr;
+    }
     if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
         if (ctx.dialogos)
             ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(nome), Dialogos::Icone::Informacao,
                                    ctx.TituloPrograma);
         return nullptr;
     }
-    if (Modal == 1) {
-        QWidget* form = ctx.Formularios->Cria(nome, ctx);
-        if (!form) // refused by the rights, which said so
-            return nullptr;
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        MostraForm(form, 1);
-        return nullptr;
-    }
     return MostraFormularioRegistrado(nome, ctx);
+}
+
+void AbreFormularioModal(const QString& nome, ContextoSistema& ctx, const std::function<void(QWidget*)>& prepara)
+{
+    if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
+        if (ctx.dialogos)
+            ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(nome), Dialogos::Icone::Informacao,
+                                   ctx.TituloPrograma);
+        return;
+    }
+    QWidget* form = ctx.Formularios->Cria(nome, ctx);
+    if (!form) // refused by the rights, which said so
+        return;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    if (prepara)
+        prepara(form);
+    MostraForm(form, 1);
 }
 
 QWidget* MostraFormularioRegistrado(const QString& nome, ContextoSistema& ctx)

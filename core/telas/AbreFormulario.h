@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class ContextoSistema;
 class QWidget;
 
@@ -10,6 +12,9 @@ class QWidget;
 // a form the rights refuse is told by the rights; both return nullptr, and so does a modal form
 // once it has closed.
 QWidget* AbreFormularioRegistrado(const QString& nome, ContextoSistema& ctx, int Modal = 0);
+// A new form of that name, modal, after prepara set its public members (the opener's arguments);
+// told and refused as above.
+void AbreFormularioModal(const QString& nome, ContextoSistema& ctx, const std::function<void(QWidget*)>& prepara);
 
 // The open form of that name brought forward, else a new one from the form registry shown (in the
 // main window's area when there is one), without a word when there is none; nullptr when none

@@ -18,6 +18,8 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/AbreFormulario.h"
 #include "formkit/ClsCadastro.h"
+#include "formkit/ClsColuna.h"
+#include "formkit/ClsControlaAncoras.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ClsCampo.h"
@@ -31,6 +33,7 @@
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/LinhasFicha.h"
 #include "sheets/ficha/PaginasFicha.h"
+#include "sheets/gabaritos/GabaritoView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,8 +229,6 @@ cadastro::Definicao FrmFicha::Tabelas()
     d.interfaces = {
         "MnAdiOrc",
         {
-            {"CtrlPgto", "select codprazo, desprazo from CadPra order by desprazo", "codprazo", "desprazo", "desprazo",
-             {{"CodPrazo", "Código"}, {"Desprazo", "Descrição"}}},
             {"CtrlClaFis", "Select codigo,Descricao,textoclassificacao from CadClaFis order by descricao", "Codigo",
              "descricao", "descricao"},
             {"CtrlGruH", "Select ID_Gru,Pai,Hierarquia,descricao From CadGruH Order by Pai,Descricao ", "ID_Gru",
@@ -306,8 +307,35 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
         Text(17)->setText(CtrlLookup(QStringLiteral("CtrlDesenho"))->Codigo());
     });
     connect(CtrlLookup(QStringLiteral("CtrlCon")), &CtrlText::Change, this, [this] {
+        // The chosen contact's phone, shown only.
+        CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
+        Text(2)->setText(contato->Codigo().isEmpty() ? QString()
+                                                     : RuntimeVB::TextoDe(contato->Campo(QStringLiteral("Numero"))));
         if (!Cadastro().NaoFaz())
             Cadastro().Check_Click();
+    });
+    // The header's reactions, silent while browsing.
+    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { CtrlCli_Change(); });
+    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::AposFecharLocalizar, this, [this](bool& escolheu) {
+        if (escolheu && !CtrlLookup(QStringLiteral("CtrlCli"))->Codigo().isEmpty())
+            AplicaICMS();
+    });
+    connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::Change, this, [this] { CtrlEmp_Change(); });
+    connect(CtrlLookup(QStringLiteral("CtrlPgto")), &CtrlText::Change, this, [this] { CtrlPgto_Change(); });
+    connect(CtrlLookup(QStringLiteral("CtrlDesenho")), &CtrlText::AposFecharLocalizar, this, [this](bool& escolheu) {
+        if (escolheu)
+            PreencheDoDesenho();
+    });
+    Rotulo("LblData")->installEventFilter(this);
+    // The company lookup losing the focus opens the workstations of its company again.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmp"));
+        if (antes && empresa->isAncestorOf(antes) && !(agora && empresa->isAncestorOf(agora)))
+            m_linhas->addPosto();
+        CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+        if (antes && desenho->isAncestorOf(antes) && !(agora && desenho->isAncestorOf(agora))
+            && !desenho->Codigo().isEmpty() && Text(4)->text().isEmpty())
+            PreencheDoDesenho();
     });
 
     // The panel's own events.
@@ -417,7 +445,23 @@ void FrmFicha::Form_Load()
 {
     ContextoSistema& ctx = Contexto();
     ExecutaHook(50);
-    ExecutaHook(51);
+    // The anchor object follows the form's resizes; the Qt layouts keep the controls at their
+    // edges, and the object raises its events around each resize and keeps the user's window
+    // size and position. Hook 51 may anchor more controls.
+    m_ancoras = new ClsControlaAncoras(this);
+    m_ancoras->Inicializa(this);
+    connect(m_ancoras, &ClsControlaAncoras::AntesDoResize, this, &FrmFicha::Ancoras_AntesDoResize);
+    connect(m_ancoras, &ClsControlaAncoras::DepoisDoResize, this, &FrmFicha::Ancoras_DepoisDoResize);
+    {
+        clsScript script(&ctx);
+        script.AddTela(*this);
+        script.Define_hWnd(this);
+        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+        script.Add(m_ancoras, QStringLiteral("Ancoras"));
+        script.ExecutaScript(51);
+    }
+    m_ancoras->ConcluiConfiguracao();
     try {
         const ClsAcesso acesso(&ctx);
         m_podeAlterar = ctx.LoginFabricante
@@ -435,11 +479,12 @@ void FrmFicha::Form_Load()
     } catch (...) {
         TrataErro(QStringLiteral("FrmFicha.Form_Load"), &Banco());
     }
+    m_adMaisJuros = Ligado("AdMaisJurosF");
     AddCli();
     AddEmp();
+    m_linhas->Inicializa();
     AddPgto();
     CtrlSemafaro1->setCtrlCliente(CtrlLookup(QStringLiteral("CtrlCli")));
-    m_linhas->Inicializa();
     m_paginas->Inicializa();
 }
 
@@ -496,7 +541,154 @@ void FrmFicha::AddEmp()
 
 void FrmFicha::AddPgto()
 {
-    // Opened with the other lookups of the tables.
+    try {
+        CtrlText* pgto = CtrlLookup(QStringLiteral("CtrlPgto"));
+        pgto->DefineColunas({ClsColuna(QStringLiteral("CodPrazo"), QStringLiteral("Código")),
+                             ClsColuna(QStringLiteral("Desprazo"), QStringLiteral("Descrição"))});
+        pgto->Abre(QStringLiteral("select codprazo, desprazo from CadPra order by desprazo"), &Banco(),
+                   QStringLiteral("codprazo"), QStringLiteral("desprazo"), QStringLiteral("desprazo"));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.AddPgto"), &Banco());
+    }
+}
+
+// ---- Header reactions ----------------------------------------------------------------------------
+
+void FrmFicha::AplicaICMS()
+{
+    try {
+        const QString icms = ModuloProjeto::PegaICMS(
+            static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())), 0,
+            Check(QStringLiteral("ChkMPCli"))->isChecked(),
+            static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo())),
+            std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
+        Text(8)->setText(RuntimeVB::IsNumeric(icms) ? icms : Registro("ICMS", QStringLiteral("0")));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.PegaICMS"), &Banco());
+    }
+}
+
+void FrmFicha::CtrlCli_Change()
+{
+    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    if (Cadastro().Modo() == 0 || cliente.isEmpty())
+        return;
+    ContextoSistema& ctx = Contexto();
+    try {
+        DBFunc& db = Banco();
+        const qint32 codigo = static_cast<qint32>(RetornaNumero(cliente));
+        // A drawing the new customer has no product of keeps its number, not its product.
+        CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+        if (!desenho->Descricao().isEmpty() && !desenho->Codigo().isEmpty()
+            && !db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadpro WHERE tipoproduto IN (3, 11)"
+                                                " AND cliente = ? AND ref = ?)"),
+                                 {codigo, desenho->Descricao()})
+                    .ValorOuLanca()
+                    .toBool()) {
+            const QSignalBlocker bloqueio(desenho);
+            desenho->setCodigo(QString());
+            Text(17)->clear();
+        }
+        if (Cadastro().Modo() == 1 && Text(1)->text().trimmed().isEmpty())
+            Text(1)->setText(RuntimeVB::TextoDe(
+                db.ConsultaValor(QStringLiteral("SELECT margempadraofichatecnica FROM cadcli WHERE codicli = ?"),
+                                 {codigo})
+                    .ValorOuLanca()));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CtrlCli_Change"), &Banco());
+    }
+    AplicaICMS();
+    clsScript script(&ctx);
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.AddTela(*this);
+    script.ExecutaScript(33);
+}
+
+void FrmFicha::CtrlEmp_Change()
+{
+    ContextoSistema& ctx = Contexto();
+    const QString empresa = CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo();
+    if (Cadastro().Modo() == 1 && !empresa.isEmpty()
+        && RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) == 1) {
+        try {
+            Rotulo("LblOutrosImpostos")
+                ->setText(RuntimeVB::CStr(
+                    RetornaNumero(Banco()
+                                      .ConsultaValor(QStringLiteral("SELECT impostos FROM cademp WHERE codigo = ?"),
+                                                     {RetornaNumero(empresa)})
+                                      .ValorOuLanca())));
+        } catch (...) {
+            TrataErro(QStringLiteral("FrmFicha.CtrlEmp_Change"), &Banco());
+        }
+        TotalGeral();
+    }
+    if (Cadastro().Modo() == 0)
+        return;
+    if (!CtrlLookup(QStringLiteral("CtrlCli"))->Codigo().isEmpty())
+        AplicaICMS();
+    clsScript script(&ctx);
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.AddTela(*this);
+    script.ExecutaScript(34);
+}
+
+void FrmFicha::CtrlPgto_Change()
+{
+    const QString prazo = CtrlLookup(QStringLiteral("CtrlPgto"))->Codigo();
+    if (!m_adMaisJuros || prazo.isEmpty() || Cadastro().Modo() == 0)
+        return;
+    try {
+        const double perct = RetornaNumero(
+            Banco()
+                .ConsultaValor(QStringLiteral("SELECT perct FROM cadpra WHERE codprazo = ?"), {RetornaNumero(prazo)})
+                .ValorOuLanca());
+        Rotulo("LblAd2")->setText(RuntimeVB::CStr(RetornaNumero(Parametro("ImpAdi", QStringLiteral("0"))) + perct));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CtrlPgto_Change"), &Banco());
+    }
+    TotalGeral();
+}
+
+void FrmFicha::PreencheDoDesenho()
+{
+    CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
+    Text(34)->setText(RuntimeVB::TextoDe(desenho->Campo(QStringLiteral("Revisao"))));
+    Text(4)->setText(RuntimeVB::TextoDe(desenho->Campo(QStringLiteral("Descricao"))));
+}
+
+void FrmFicha::VerificaDesenhoRepetido()
+{
+    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    if (Cadastro().Modo() == 0 || cliente.isEmpty())
+        return;
+    try {
+        const QVariant outra =
+            Banco()
+                .ConsultaValor(
+                    QStringLiteral("SELECT nrorc FROM cadficha WHERE desenho = ? AND coalesce(revisao, '') = ?"
+                                   " AND cliente = ? AND nrorc <> ? ORDER BY nrorc LIMIT 1"),
+                    {CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), Text(34)->text(),
+                     static_cast<qint32>(RetornaNumero(cliente)), NrFicha()})
+                .ValorOuLanca();
+        if (!RuntimeVB::IsNull(outra) && !RuntimeVB::IsEmpty(outra))
+            Informa(QStringLiteral("Já Existe uma Ficha Técnica com este mesmo desenho e revisão. Nr.: ")
+                    + RuntimeVB::TextoDe(outra));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.VerificaDesenhoRepetido"), &Banco());
+    }
+}
+
+void FrmFicha::LblData_DblClick()
+{
+    if (Cadastro().Modo() == 0 || RetornaNumero(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0"))) != 21)
+        return;
+    const std::optional<QString> resposta = Contexto().dialogos->InputBox(
+        QStringLiteral("Informe a nova data para a ficha tecnica."), Contexto().TituloPrograma,
+        Rotulo("LblData")->text());
+    if (!resposta)
+        return;
+    if (RuntimeVB::IsDate(resposta->trimmed()))
+        Rotulo("LblData")->setText(RuntimeVB::CDate(resposta->trimmed()).date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void FrmFicha::AddDesenho()
@@ -984,8 +1176,20 @@ void FrmFicha::Cadastro_Novo()
     CtrlLookup(QStringLiteral("CtrlCli"))->setCodigo(Registro("UltCliente"));
     if (Cadastro().Empresa() == 0)
         CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(Registro("UltEmp"));
+    {
+        CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
+        if (!contato->Colunas().isEmpty())
+            contato->setDescricao(Registro("UltContato"));
+    }
     Rotulo("LblCriadoPor")->setText(ctx.NomeUsuario);
     Rotulo("LblCriadoPor")->setProperty("Tag", ctx.IdUsuario);
+    Opcoes(QString()).at(1)->setChecked(true);
+    // A new sheet of the open project takes the conditions of the selected root item's sheet.
+    if (ProjetosFicha* projetos = JanelaProjetos(ctx); projetos && projetos->NovaFicha()) {
+        const qint32 item = projetos->ItemRaizSelecionado();
+        if (item != 0)
+            CopiaDadosProjeto(item);
+    }
     if (CtrlLookup(QStringLiteral("CtrlResp"))->Codigo().isEmpty())
         CtrlLookup(QStringLiteral("CtrlResp"))->setCodigo(Registro("Responsavel"));
     if (RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) == 1 && Ligado("MPD")) {
@@ -1005,13 +1209,49 @@ void FrmFicha::Cadastro_Novo()
                                                                                       " WHERE codigo = ?"),
                                                                        {RetornaNumero(empresa)})
                                                         .ValorOuLanca())));
-    Opcoes(QString()).at(1)->setChecked(true);
+    // The new number's lines: none yet, the panels empty.
+    for (int i = 0; i < LinhasFicha::kTipos; ++i)
+        m_linhas->Painel(static_cast<LinhasFicha::Tipo>(i))->Limpa();
     ContextoSistema& c = ctx;
     clsScript script(&c);
     script.AddTela(*this);
     script.Define_hWnd(this);
     script.Add(c.DBPrincipal, QStringLiteral("DadosADO"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Principal")) {
+            script.Add(w, QStringLiteral("Principal"));
+            break;
+        }
     script.ExecutaScript(55);
+}
+
+void FrmFicha::CopiaDadosProjeto(qint32 IdProOrc)
+{
+    try {
+        DBFunc& db = Banco();
+        const QVector<QVector<QVariant>> linhas = db.ConsultaLinhas(
+            QStringLiteral("SELECT f.cliente, f.contato, f.prazoentr, f.ipi, f.frete, f.formapgto, f.validade,"
+                           " f.vendedor, f.empresa, f.codprazo, f.clasfiscal FROM cadprojetoorc i"
+                           " JOIN cadficha f ON f.nrorc = i.nrorc WHERE i.id_proorc = ?"),
+            {IdProOrc});
+        if (linhas.isEmpty())
+            return;
+        const QVector<QVariant>& f = linhas[0];
+        const auto texto = [&f](int i) { return RuntimeVB::TextoDe(f.value(i)); };
+        CtrlLookup(QStringLiteral("CtrlCli"))->setCodigo(texto(0));
+        CtrlLookup(QStringLiteral("CtrlCon"))->setDescricao(texto(1));
+        Text(5)->setText(texto(2));
+        Text(6)->setText(texto(3));
+        Opcoes(QString()).at(TextoVerdadeiro(f.value(4)) ? 0 : 1)->setChecked(true);
+        Text(7)->setText(texto(5));
+        Text(9)->setText(texto(6));
+        CtrlLookup(QStringLiteral("CtrlResp"))->setCodigo(texto(7));
+        CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(texto(8));
+        CtrlLookup(QStringLiteral("CtrlPgto"))->setCodigo(texto(9));
+        CtrlLookup(QStringLiteral("CtrlClaFis"))->setCodigo(texto(10));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CopiaDadosProjeto"), &Banco());
+    }
 }
 
 void FrmFicha::Cadastro_BuscaCampos()
@@ -1377,18 +1617,30 @@ void FrmFicha::TeclaFicha(int tecla)
         SelecionaAba(tecla - Qt::Key_F1);
         Abas()->setFocus();
         break;
-    case Qt::Key_F8:
+    case Qt::Key_F8: {
+        auto* rotulo = findChild<QWidget*>(QStringLiteral("LblSeqPadrao"));
+        if (!rotulo || rotulo->isHidden())
+            return;
         if (!m_podeAlterar) {
             Informa(QStringLiteral("Você não tem permissão para modificar!"));
             return;
         }
-        if (RuntimeVB::IsNumeric(Text(27)->text())) {
-            if (ctx.Formularios && ctx.Formularios->Registrado(QStringLiteral("FrmSeqPadrao")))
-                AbreFormularioRegistrado(QStringLiteral("FrmSeqPadrao"), ctx, 1);
-            else
-                Informa(QStringLiteral("Disponível quando o módulo Ordens de Serviço for instalado."));
+        if (!RuntimeVB::IsNumeric(Text(27)->text()))
+            return;
+        if (!ctx.Formularios || !ctx.Formularios->Registrado(QStringLiteral("FrmSeqPadrao"))) {
+            Informa(QStringLiteral("Disponível quando o módulo Ordens de Serviço for instalado."));
+            return;
         }
+        // The chooser in sheet mode, for the sheet's quantity and number; it writes the operations.
+        const double qtd = RuntimeVB::CDbl(Text(27)->text());
+        const qint32 nr = NrFicha();
+        AbreFormularioModal(QStringLiteral("FrmSeqPadrao"), ctx, [qtd, nr](QWidget* w) {
+            w->setProperty("ModoFicha", true);
+            w->setProperty("Qtd", qtd);
+            w->setProperty("Codigo", nr);
+        });
         break;
+    }
     case Qt::Key_F11:
         if (!m_podeAlterar) {
             Informa(QStringLiteral("Você não tem permissão para modificar!"));
@@ -1407,6 +1659,7 @@ void FrmFicha::TeclaFicha(int tecla)
         } catch (...) {
             TrataErro(QStringLiteral("FrmFicha.InserirArq"), &Banco());
         }
+        m_linhas->AtualizaArq();
         break;
     default: break;
     }
@@ -1463,6 +1716,10 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
             AddDesenho();
     }
     if (evento->type() == QEvent::MouseButtonDblClick) {
+        if (objeto == Rotulo("LblData")) {
+            LblData_DblClick();
+            return true;
+        }
         if (objeto == Rotulo("LblMargem")) {
             LblMargem_DblClick();
             return true;
@@ -1492,6 +1749,8 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
         && RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) != 0
         && (objeto == Text(6) || RuntimeVB::IsNumeric(Text(8)->text())))
         TotalGeral();
+    if (evento->type() == QEvent::FocusOut && objeto == Text(34))
+        VerificaDesenhoRepetido();
     if (evento->type() == QEvent::FocusOut && (objeto == Text(16) || objeto == Text(21))) {
         auto* caixa = static_cast<QLineEdit*>(objeto);
         if (!RuntimeVB::IsNumeric(caixa->text()))

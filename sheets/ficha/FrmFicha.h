@@ -5,6 +5,7 @@
 
 class ClsFicha;
 class LinhasFicha;
+class ClsControlaAncoras;
 class PaginasFicha;
 class CtrlSemafaro;
 class QLabel;
@@ -91,6 +92,17 @@ private:
     static cadastro::Definicao Tabelas();
     void DesativaMateriaPrima();
     void AbreContatos();
+    // The header's reactions (customer, company, payment terms, drawing, revision, date).
+    void AplicaICMS();
+    void CtrlCli_Change();
+    void CtrlEmp_Change();
+    void CtrlPgto_Change();
+    void PreencheDoDesenho();
+    void VerificaDesenhoRepetido();
+    void LblData_DblClick();
+    // A new sheet of the open project: the customer, contact, conditions, responsible, company,
+    // payment terms and fiscal class of the sheet of that project item.
+    void CopiaDadosProjeto(qint32 IdProOrc);
     void CmdDup_Click();
     void CmdLoc_Click();
     void CmdListar_Click() override;
@@ -114,10 +126,12 @@ private:
     bool ValidaTexto(QLineEdit* caixa);
 
     CtrlSemafaro* CtrlSemafaro1 = nullptr;
+    ClsControlaAncoras* m_ancoras = nullptr;
     LinhasFicha* m_linhas = nullptr;
     PaginasFicha* m_paginas = nullptr;
     bool m_podeAlterar = true;
     bool m_desativaMP = false;
+    bool m_adMaisJuros = false;
     int m_abaAntesResize = 0;
     qint32 m_clienteContatos = 0;
     // Values of the fields written by name as the sheet was read, for the change log.

@@ -6,12 +6,14 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
-#include "formkit/script/ServicosFuncoes.h"
+#include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/script/ServicosFuncoes.h"
+#include "formkit/sistema/FrmEscolheArq.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ServicosFicha.h"
@@ -20,12 +22,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QLabel>
-#include <QPalette>
 
 using testkit::TelaTeste;
 using R = Dialogos::Resposta;
@@ -519,4 +525,187 @@ TEST_F(EditorFicha, ValidacaoDosTextosEDoDesenho)
     foco("Text_27");
     EXPECT_EQ(t.Foco(), "Text_4") << "hook 56 kept the focus in Text(4)";
     EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+// F8 opens the standard routings in sheet mode with the sheet's quantity and number; F11 links a
+// drawing file only while browsing, with the modify right.
+TEST_F(EditorFicha, TeclasF8EF11)
+{
+    Ficha(90, "D-90");
+    Sql("UPDATE cadficha SET quant = 12 WHERE nrorc = 90");
+    QTemporaryDir pasta;
+    semente->ParametrosTez({{"CaminhoDesenhos", QVariant(pasta.path())}, {"UsarDesenhoRevisao", 0}});
+    {
+        auto t = Abre();
+        t.Mostra();
+        t.Tecla("Text_4", Qt::Key_F8);
+        EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Ordens de Serviço for instalado."});
+        ctx->ctx.Formularios->Registra(QStringLiteral("FrmSeqPadrao"), [](ContextoSistema&) -> QWidget* {
+            auto* d = new QDialog;
+            d->setObjectName(QStringLiteral("FrmSeqPadrao"));
+            return d;
+        });
+        QString recebido;
+        auto escolha = TelaTeste::QuandoAbrir(*ctx, "FrmSeqPadrao", [&](TelaTeste& s) {
+            QWidget& w = s.Form();
+            recebido = QStringLiteral("%1:%2:%3")
+                           .arg(w.property("ModoFicha").toBool())
+                           .arg(w.property("Qtd").toDouble())
+                           .arg(w.property("Codigo").toInt());
+            s.Form<QDialog>().reject();
+        });
+        t.Tecla("Text_4", Qt::Key_F8);
+        EXPECT_EQ(escolha.Aberturas(), 1);
+        EXPECT_EQ(recebido, "1:12:90");
+        // A quantity that is no number opens nothing.
+        t.Digita("Text_27", "abc");
+        t.Tecla("Text_4", Qt::Key_F8);
+        EXPECT_EQ(escolha.Aberturas(), 1);
+        // F11 while editing asks to save first; while browsing it links the chosen file.
+        t.Tecla("Text_4", Qt::Key_F11);
+        EXPECT_EQ(t.Mensagens(), QStringList{"Salve a Ficha Técnica para poder vincular um arquivo."});
+        t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+        t.Tecla("Text_4", Qt::Key_Escape);
+        t.Mensagens();
+        auto arquivo = TelaTeste::QuandoAbrir(*ctx, "FrmEscolheArq", [&](TelaTeste& e) {
+            auto& d = e.Form<FrmEscolheArq>();
+            d.ArquivoEscolhido = "corte.dxf";
+            d.PastaEscolhida = "\\D90";
+            d.DescricaoArquivo = "corte";
+            d.accept();
+        });
+        t.Tecla("Text_4", Qt::Key_F11);
+        EXPECT_EQ(arquivo.Aberturas(), 1);
+        EXPECT_EQ(Texto("SELECT string_agg(descricao || '=' || caminho, ' ') FROM caddesenho"),
+                  "corte=\\D90\\corte.dxf");
+        EXPECT_EQ(t.Controle<QTableView>("DBGrid6").model()->rowCount(), 1) << "the files list is reloaded";
+        EXPECT_EQ(t.Mensagens(), QStringList{});
+    }
+    // Without the modify right both keys refuse.
+    ctx->ctx.LoginFabricante = false;
+    ctx->ctx.GrupoUsuario = semente->Grupo("Consulta", {testkit::Direito("MnAdiOrc").Alterar()});
+    auto t = Abre();
+    t.Mostra();
+    t.Tecla("Text_4", Qt::Key_F8);
+    t.Tecla("Text_4", Qt::Key_F11);
+    EXPECT_EQ(t.Mensagens(), QStringList(2, "Você não tem permissão para modificar!"));
+}
+
+// Duplicating through the form: the right, hook 66 stopping it, the question, the copy shown.
+TEST_F(EditorFicha, DuplicaPeloFormulario)
+{
+    Ficha(95, "D-95");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par7) VALUES (95, 'PT', 'LASER', 10), (95, 'MP', 'CH3', 4)");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (66, 'If Resposta.Text = \"95\" And Funcoes.NomeUsuario"
+        " = \"PARA\" Then Resposta.Visivel = True')");
+    ctx->ctx.NomeUsuario = "PARA";
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000095");
+    t.Clica("CmdDup");
+    EXPECT_EQ(t.Mensagens(), QStringList{}) << "hook 66 stopped it before the question";
+    ctx->ctx.NomeUsuario = "JOANA";
+    t.Responde("Deseja Duplicar esta Ficha Técnica?", R::Nao);
+    t.Clica("CmdDup");
+    EXPECT_EQ(Conta("cadficha"), 1);
+    t.Responde("Deseja Duplicar esta Ficha Técnica?", R::Sim);
+    t.Clica("CmdDup");
+    const int copia = t.Texto("LblNr").toInt();
+    EXPECT_NE(copia, 95) << "the editor shows the copy";
+    EXPECT_EQ(Conta("caditemorc", QStringLiteral("nrorc = %1").arg(copia)), 2);
+    EXPECT_EQ(t.Mensagens(),
+              (QStringList{"Deseja Duplicar esta Ficha Técnica?", "Deseja Duplicar esta Ficha Técnica?"}));
+    ctx->ctx.LoginFabricante = false;
+    ctx->ctx.GrupoUsuario = semente->Grupo("SemInclusao", {testkit::Direito("MnAdiOrc").Inserir()});
+    auto t2 = Abre();
+    t2.Clica("CmdDup");
+    EXPECT_EQ(t2.Mensagens(), QStringList{"Você não tem permissão para incluir!"});
+}
+
+// A new sheet: its payment terms' lookup, the last contact, the conditions of the open project's
+// sheet, hook 55 with the main window; an inactive responsible is refused at the first save.
+TEST_F(EditorFicha, NovaFichaDoProjetoAbertoEResponsavelInativo)
+{
+    Sql("INSERT INTO cadpra (codprazo, desprazo) VALUES (3, '30 DIAS'), (4, '28/56')");
+    Sql("INSERT INTO cadfuntez (codigo, descricao, inativo) VALUES (1, 'ANA', 0), (2, 'BETO', 1)");
+    Sql("INSERT INTO cadclicon (codcli, contato, numero) VALUES (11, 'RITA', '3333'), (11, 'LUIS', '4444')");
+    Ficha(50, "D-50", 11);
+    Sql("UPDATE cadficha SET contato = 'LUIS', prazoentr = '20 DIAS', ipi = '5', frete = '-1', formapgto = 'BOLETO',"
+        " validade = '10 DIAS', vendedor = 1, codprazo = 4, clasfiscal = NULL WHERE nrorc = 50");
+    const int item =
+        Valor("INSERT INTO cadprojetoorc (id_projeto, nrorc, pai) VALUES (7, 50, 0) RETURNING id_proorc").toInt();
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (55, 'Text(9).Text = Principal.windowTitle')");
+    ConfiguracaoUsuario::Grava("VadrenkII", "Orcamento", "UltContato", "RITA");
+    QWidget principal;
+    principal.setObjectName(QStringLiteral("Principal"));
+    principal.setWindowTitle(QStringLiteral("JANELA PRINCIPAL"));
+    struct Projetos : ProjetosAbertos {
+        qint32 ItemRaizSelecionado() override { return raiz; }
+        qint32 raiz = 0;
+    };
+    auto projetos = std::make_shared<Projetos>();
+    projetos->raiz = item;
+    ctx->ctx.Servicos().Registra<ProjetosFicha>(projetos);
+    auto t = Abre();
+    // The contact lookup was opened on the shown sheet: a new sheet takes the last contact, then
+    // the project's sheet's conditions.
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Texto("Text_5"), "20 DIAS");
+    EXPECT_EQ(t.Texto("Text_6"), "5");
+    EXPECT_EQ(t.Texto("Text_7"), "BOLETO");
+    EXPECT_EQ(Form(t).CtrlLookup("CtrlCli")->Codigo(), "11");
+    EXPECT_EQ(Form(t).CtrlLookup("CtrlCon")->Descricao(), "LUIS");
+    EXPECT_EQ(Form(t).CtrlLookup("CtrlResp")->Codigo(), "1");
+    EXPECT_EQ(Form(t).CtrlLookup("CtrlPgto")->Codigo(), "4");
+    EXPECT_EQ(Form(t).CtrlLookup("CtrlPgto")->Descricao(), "28/56") << "the payment terms are a lookup of CadPra";
+    EXPECT_TRUE(t.Controle<QRadioButton>("OpDest_0").isChecked());
+    EXPECT_EQ(t.Texto("Text_9"), "JANELA PRINCIPAL") << "hook 55 ran last, with the main window";
+    // Without the project's item nothing is copied; the last contact stays.
+    t.Responde("Deseja realmente cancelar a adição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    projetos->raiz = item + 100;
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Texto("Text_7"), "");
+    EXPECT_EQ(Form(t).CtrlLookup("CtrlCon")->Descricao(), "RITA");
+    // The inactive responsible.
+    Preenche(t);
+    Form(t).CtrlLookup("CtrlResp")->setCodigo("2");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(),
+              (QStringList{"Deseja realmente cancelar a adição desta ficha?",
+                           "Não é permitido adicionar ficha técnica com usuário inativo."}));
+    EXPECT_EQ(Cad(t).Modo(), 1);
+    Form(t).CtrlLookup("CtrlResp")->setCodigo("1");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(Cad(t).Modo(), 0);
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+// The margin and charges of the panel from the labels: a double click on LblMargem, the other
+// taxes and the additional; a target margin that the type 1 charges cannot reach gives 0.
+TEST_F(EditorFicha, MargemEEncargosPelosRotulos)
+{
+    semente->ParametrosTez({{"TipoMargem", 1}});
+    Ficha(85, "D-85");
+    Sql("UPDATE cadficha SET comissao = 0, icms = '18' WHERE nrorc = 85");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (85, 'PT', 100)");
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblTot"), "100,00");
+    const QString negociado = t.Texto("Text_28");
+    t.Informa("Informe a margem que deseja Aplicar.", "abc");
+    QTest::mouseDClick(&t.Controle<QLabel>("LblMargem"), Qt::LeftButton);
+    EXPECT_EQ(t.Texto("Text_28"), negociado) << "abc changes nothing";
+    t.Informa("Informe a margem que deseja Aplicar.", "32");
+    QTest::mouseDClick(&t.Controle<QLabel>("LblMargem"), Qt::LeftButton);
+    EXPECT_EQ(t.Texto("Text_28"), "200,00") << "100 / (1 - 0,18 - 0,32)";
+    t.Informa("Informe o percentual de Outros Impostos que deseja Aplicar.", "2,5");
+    QTest::mouseClick(&t.Controle<QLabel>("LblOutrosImpostos"), Qt::LeftButton);
+    EXPECT_EQ(t.Texto("LblOutrosImpostos"), "2,5");
+    t.Informa("Informe o valor que deseja Aplicar.", "1,5");
+    QTest::mouseClick(&t.Controle<QLabel>("LblAd2"), Qt::LeftButton);
+    EXPECT_EQ(t.Texto("LblAd2"), "1,5");
+    // 18 % ICMS and a 90 % target reach 100 %: "#Erro", so the negotiated value becomes 0.
+    t.Digita("Text_1", "90");
+    t.Clica("CmdAplicaMargem");
+    EXPECT_EQ(t.Texto("Text_28"), "0,00");
+    t.Mensagens();
 }
