@@ -308,9 +308,7 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     });
     connect(CtrlLookup(QStringLiteral("CtrlCon")), &CtrlText::Change, this, [this] {
         // The chosen contact's phone, shown only.
-        CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
-        Text(2)->setText(contato->Codigo().isEmpty() ? QString()
-                                                     : RuntimeVB::TextoDe(contato->Campo(QStringLiteral("Numero"))));
+        MostraTelefoneContato();
         if (!Cadastro().NaoFaz())
             Cadastro().Check_Click();
     });
@@ -553,6 +551,26 @@ void FrmFicha::AddPgto()
 }
 
 // ---- Header reactions ----------------------------------------------------------------------------
+
+void FrmFicha::MostraTelefoneContato()
+{
+    const QString contato = CtrlLookup(QStringLiteral("CtrlCon"))->Codigo();
+    QString numero;
+    if (!contato.isEmpty()) {
+        try {
+            numero = RuntimeVB::TextoDe(
+                Banco()
+                    .ConsultaValor(
+                        QStringLiteral("SELECT numero FROM cadclicon WHERE codcli = ? AND contato = ?"
+                                       " ORDER BY contato LIMIT 1"),
+                        {static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())), contato})
+                    .ValorOuLanca());
+        } catch (...) {
+            TrataErro(QStringLiteral("FrmFicha.CtrlCon_Change"), &Banco());
+        }
+    }
+    Text(2)->setText(numero);
+}
 
 void FrmFicha::AplicaICMS()
 {

@@ -94,6 +94,7 @@ private:
     void AbreContatos();
     // The header's reactions (customer, company, payment terms, drawing, revision, date).
     void AplicaICMS();
+    void MostraTelefoneContato();
     void CtrlCli_Change();
     void CtrlEmp_Change();
     void CtrlPgto_Change();

@@ -625,7 +625,8 @@ TEST_F(EditorFicha, DuplicaPeloFormulario)
 // sheet, hook 55 with the main window; an inactive responsible is refused at the first save.
 TEST_F(EditorFicha, NovaFichaDoProjetoAbertoEResponsavelInativo)
 {
-    Sql("INSERT INTO cadpra (codprazo, desprazo) VALUES (3, '30 DIAS'), (4, '28/56')");
+    Sql("INSERT INTO cadpra (codprazo, desprazo) VALUES (3, '30 DIAS'), (4, '28/56')"
+        " ON CONFLICT (codprazo) DO UPDATE SET desprazo = excluded.desprazo");
     Sql("INSERT INTO cadfuntez (codigo, descricao, inativo) VALUES (1, 'ANA', 0), (2, 'BETO', 1)");
     Sql("INSERT INTO cadclicon (codcli, contato, numero) VALUES (11, 'RITA', '3333'), (11, 'LUIS', '4444')");
     Ficha(50, "D-50", 11);
@@ -708,4 +709,81 @@ TEST_F(EditorFicha, MargemEEncargosPelosRotulos)
     t.Clica("CmdAplicaMargem");
     EXPECT_EQ(t.Texto("Text_28"), "0,00");
     t.Mensagens();
+}
+
+// The header's reactions: silent while browsing; a new sheet's customer brings its margin (a typed
+// one stays) and the ICMS of hook 32 or the registry; the drawing the customer lacks loses its
+// product; hooks 33 and 34; the terms' surcharge; the contact's phone; the warning of another
+// sheet of the same drawing and revision; the date only on installation 21.
+TEST_F(EditorFicha, ReacoesDoCabecalho)
+{
+    Sql("UPDATE cadcli SET margempadraofichatecnica = 25 WHERE codicli = 10");
+    Sql("INSERT INTO cadpra (codprazo, desprazo, perct) VALUES (3, '30 DIAS', 2.5)"
+        " ON CONFLICT (codprazo) DO UPDATE SET perct = 2.5");
+    Sql("INSERT INTO cadclicon (codcli, contato, numero) VALUES (11, 'RITA', '3333'), (11, 'LUIS', '4444')");
+    Sql("INSERT INTO cadpro (codigo, descricao, ref, revisao, tipoproduto, cliente) VALUES"
+        " ('P-D1', 'SUPORTE D1', 'D-1', 'B', 3, 10)");
+    Ficha(31, "D-1");
+    Sql("UPDATE cadficha SET revisao = 'B' WHERE nrorc = 31");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES"
+        " (32, 'If Campo.Name = \"10\" Then Campo.Text = \"12\" Else Campo.Text = \"x\"'),"
+        " (33, 'Text(19).Text = Text(19).Text & \"c\"'), (34, 'Text(18).Text = Text(18).Text & \"e\"')");
+    semente->ParametrosTez({{"AdMaisJurosF", 1}, {"ImpAdi", 1}});
+    ConfiguracaoUsuario::Grava("VadrenkII", "Orcamento", "ICMS", "4");
+    auto t = Abre();
+    t.Mostra();
+    ASSERT_EQ(t.Texto("LblNr"), "000031");
+    EXPECT_EQ(t.Texto("Text_19") + t.Texto("Text_18"), "") << "showing a sheet runs no reaction";
+    EXPECT_EQ(t.Texto("Text_8"), "") << "nor the ICMS rule";
+    t.Clica("CmdAdicionar");
+    ASSERT_EQ(Cad(t).Modo(), 1);
+    CtrlText* desenho = Form(t).CtrlLookup("CtrlDesenho");
+    desenho->setCodigo("P-D1");
+    desenho->setDescricao("D-1");
+    Form(t).CtrlLookup("CtrlCli")->setCodigo("10");
+    EXPECT_EQ(t.Texto("Text_1"), "25") << "the customer's default margin";
+    EXPECT_EQ(t.Texto("Text_8"), "12") << "hook 32's ICMS";
+    EXPECT_EQ(desenho->Codigo(), "P-D1") << "the customer has that drawing";
+    t.Digita("Text_1", "40");
+    Form(t).CtrlLookup("CtrlCli")->setCodigo("11");
+    EXPECT_EQ(t.Texto("Text_1"), "40") << "a typed margin stays";
+    EXPECT_EQ(t.Texto("Text_8"), "4") << "a non-numeric answer falls back to the registry";
+    EXPECT_EQ(desenho->Codigo(), "") << "the new customer has no product of that drawing";
+    EXPECT_EQ(desenho->Descricao(), "D-1");
+    EXPECT_GE(t.Texto("Text_19").size(), 2) << "hook 33 after each customer change";
+    Form(t).CtrlLookup("CtrlEmp")->setCodigo("1");
+    EXPECT_TRUE(t.Texto("Text_18").endsWith("e")) << "hook 34";
+    Form(t).CtrlLookup("CtrlPgto")->setCodigo("3");
+    EXPECT_EQ(t.Texto("LblAd2"), "3,5") << "ImpAdi 1 + perct 2,5";
+    Form(t).CtrlLookup("CtrlCon")->setCodigo("LUIS");
+    EXPECT_EQ(t.Texto("Text_2"), "4444");
+    // Another sheet of customer 10 has drawing D-1 revision B: the warning names it, and blocks nothing.
+    Form(t).CtrlLookup("CtrlCli")->setCodigo("10");
+    t.Mensagens();
+    t.Controle<QLineEdit>("Text_34").setFocus();
+    t.Digita("Text_34", "B");
+    t.Controle<QLineEdit>("Text_4").setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(t.Mensagens(), QStringList{"Já Existe uma Ficha Técnica com este mesmo desenho e revisão. Nr.: 31"});
+    // The date changes only on installation 21.
+    QTest::mouseDClick(&t.Controle<QLabel>("LblData"), Qt::LeftButton);
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    semente->Parametros({{"Empresa", 21}});
+    const QString hoje = t.Texto("LblData");
+    for (const char* resposta : {"abc", "31/02/2024", "15/03/2026"}) {
+        t.Informa("Informe a nova data para a ficha tecnica.", resposta);
+        QTest::mouseDClick(&t.Controle<QLabel>("LblData"), Qt::LeftButton);
+    }
+    EXPECT_EQ(t.Texto("LblData"), "15/03/2026") << "only a date replaces " << hoje.toStdString();
+    t.Mensagens();
+    // The shown sheet itself never warns; browsing, the date stays.
+    t.Responde("Deseja realmente cancelar a adição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    ASSERT_EQ(t.Texto("LblNr"), "000031");
+    QTest::mouseDClick(&t.Controle<QLabel>("LblData"), Qt::LeftButton);
+    t.Digita("Text_4", "OUTRA");
+    t.Controle<QLineEdit>("Text_34").setFocus();
+    t.Controle<QLineEdit>("Text_4").setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(t.Mensagens(), QStringList{"Deseja realmente cancelar a adição desta ficha?"});
 }
