@@ -20,6 +20,7 @@
 #include "sheets/gabaritos/ModuloScript.h"
 #include "sheets/gabaritos/SementesGabaritos.h"
 #include "sheets/telas/FrmCadFormula.h"
+#include "sheets/telas/FrmObsOrc.h"
 
 // The resources of a static library are registered by hand (outside any namespace, as the
 // macro needs); twice is harmless.
@@ -111,6 +112,10 @@ void RegistraSheets(ContextoSistema& ctx)
             }
             return new FrmCadFormula(c);
         });
+    // The quote note, asked by the projects' printing and reachable by scripts.
+    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmObsOrc")))
+        ctx.Formularios->Registra(QStringLiteral("FrmObsOrc"),
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmObsOrc(c); });
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFicha")))
         ctx.Formularios->Registra(QStringLiteral("FrmFicha"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmFicha(c); });
