@@ -330,10 +330,15 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
         CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmp"));
         if (antes && empresa->isAncestorOf(antes) && !(agora && empresa->isAncestorOf(agora)))
             m_linhas->addPosto();
+        CtrlText* cliente = CtrlLookup(QStringLiteral("CtrlCli"));
+        if (antes && cliente->isAncestorOf(antes) && !(agora && cliente->isAncestorOf(agora)))
+            AtualizaGridRev();
         CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
-        if (antes && desenho->isAncestorOf(antes) && !(agora && desenho->isAncestorOf(agora))
-            && !desenho->Codigo().isEmpty() && Text(4)->text().isEmpty())
-            PreencheDoDesenho();
+        if (antes && desenho->isAncestorOf(antes) && !(agora && desenho->isAncestorOf(agora))) {
+            if (!desenho->Codigo().isEmpty() && Text(4)->text().isEmpty())
+                PreencheDoDesenho();
+            AtualizaGridRev();
+        }
     });
 
     // The panel's own events.

@@ -1,10 +1,10 @@
 #include "sheets/telas/FrmObsOrc.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
-#include "core/servicos/ModuloGeralRotinas.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "masterdata/auxiliares/FrmCadObs.h"
