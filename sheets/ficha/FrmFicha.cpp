@@ -380,6 +380,11 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     Rotulo("LblVlrKgMP")->setVisible(porKg);
     RotuloDe(QStringLiteral("LblVlrKgMP"))->setVisible(porKg);
 
+    // Selecting the tab "RNCs" reloads its list.
+    connect(Abas(), &QTabWidget::currentChanged, this, [this](int aba) {
+        if (Abas()->widget(aba) == Pagina(QStringLiteral("TabRNC")))
+            AtualizaRNC();
+    });
     // The line pages are built before the load, which sets them up.
     m_linhas = new LinhasFicha(*this);
     m_paginas = new PaginasFicha(*this);
@@ -489,6 +494,31 @@ void FrmFicha::Form_Load()
     AddPgto();
     CtrlSemafaro1->setCtrlCliente(CtrlLookup(QStringLiteral("CtrlCli")));
     m_paginas->Inicializa();
+}
+
+void FrmFicha::AtualizaRNC()
+{
+    m_linhas->AtualizaRNC();
+}
+
+void FrmFicha::MostraObsCliente()
+{
+    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    if (cliente.isEmpty())
+        return;
+    try {
+        const QVector<QVector<QVariant>> linhas = Banco().ConsultaLinhas(
+            QStringLiteral("SELECT observacao, serasa FROM cadcli WHERE codicli = ?"),
+            {static_cast<qint32>(RetornaNumero(cliente))});
+        // A code that names no customer shows nothing.
+        if (linhas.isEmpty())
+            return;
+        Contexto().dialogos->Mensagem(QStringLiteral("Obs: ") + RuntimeVB::TextoDe(linhas[0].value(0))
+                                          + QStringLiteral("\nSerasa: ") + RuntimeVB::TextoDe(linhas[0].value(1)),
+                                      Dialogos::Icone::Informacao, QStringLiteral("Observação do Cliente"));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.MostraObsCliente"), &Banco());
+    }
 }
 
 void FrmFicha::AtualizaGridRev()
@@ -1664,6 +1694,7 @@ void FrmFicha::TeclaFicha(int tecla)
         });
         break;
     }
+    case Qt::Key_F12: MostraObsCliente(); break;
     case Qt::Key_F11:
         if (!m_podeAlterar) {
             Informa(QStringLiteral("Você não tem permissão para modificar!"));
@@ -1726,6 +1757,7 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
         case Qt::Key_F5:
         case Qt::Key_F8:
         case Qt::Key_F11:
+        case Qt::Key_F12:
             FormularioCadastro::eventFilter(objeto, evento);
             TeclaFicha(tecla);
             return true;

@@ -68,6 +68,9 @@ public:
     void AtualizaTrat();
     void AtualizaAgre();
     void AtualizaIN();
+    // The non-conformity list of tab "RNCs"; the customer's notes (F12).
+    void AtualizaRNC();
+    void MostraObsCliente();
 
     static constexpr int kAbaAdicionais = 8;
     static constexpr int kAbaRevisoes = 10;

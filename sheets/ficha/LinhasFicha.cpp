@@ -1542,6 +1542,59 @@ void LinhasFicha::AtualizaProj()
     }
 }
 
+void LinhasFicha::AtualizaRNC()
+{
+    struct Col {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+        Qt::Alignment alinhamento;
+    };
+    // clang-format off
+    static const Col kColunas[] = {
+        {"Solicitacao", "Solicitação", 1000, Qt::AlignRight}, {"Classificacao", "Classificação", 2000, Qt::AlignLeft},
+        {"NrServ", "O.S. Origem", 1000, Qt::AlignRight}, {"Programa", "Programa", 800, Qt::AlignRight},
+        {"NrServRNC", "O.S. RNC", 1000, Qt::AlignRight}, {"Quantidade", "Quantidade", 1000, Qt::AlignRight},
+        {"Problema", "Problema", 2000, Qt::AlignLeft}, {"Diagnostico", "Diagnostico", 2000, Qt::AlignLeft},
+        {"Corretiva", "Ação Corretiva", 2000, Qt::AlignLeft}, {"Data", "Solicitada", 1700, Qt::AlignHCenter},
+        {"DataAcaoCorretiva", "Gerada", 1700, Qt::AlignHCenter},
+    };
+    // clang-format on
+    try {
+        // The requests in situation 2 raised on positions of the same customer, drawing and revision.
+        m_rncs->DefineRecordset(
+            m_ficha.Banco()
+                .ConsultaRecordset(
+                    QStringLiteral(
+                        "SELECT s.auto AS Solicitacao, c.descricao AS Classificacao, o.nrserv AS NrServ, s.programa"
+                        " AS Programa, s.nrservrnc AS NrServRNC, s.quantidade AS Quantidade, s.problema AS Problema,"
+                        " s.diagnostico AS Diagnostico, s.corretiva AS Corretiva, s.data AS Data,"
+                        " s.dataacaocorretiva AS DataAcaoCorretiva"
+                        " FROM cadpos p JOIN cadseq q ON p.auto = q.posicao JOIN cadsolrnc s ON q.auto = s.programa"
+                        " JOIN cados o ON p.nrserv = o.nrserv LEFT JOIN cadclarnc c ON s.autoclarnc = c.auto"
+                        " WHERE s.situacao = 2 AND o.cliente = ? AND p.bruta = ? AND coalesce(p.revisao, '') = ?"
+                        " ORDER BY s.auto DESC"),
+                    {static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
+                     m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), m_ficha.Text(34)->text()})
+                .ValorOuLanca());
+        for (const Col& c : kColunas) {
+            const QString campo = QLatin1String(c.campo);
+            m_rncs->DefineRotulo(campo, QString::fromUtf8(c.rotulo));
+            m_rncs->DefineAlinhamento(campo, c.alinhamento);
+            const int coluna = m_rncs->Coluna(campo);
+            if (coluna >= 0)
+                m_gridRNC->setColumnWidth(coluna, PixelsDeTwips(c.largura));
+        }
+    } catch (...) {
+        Reporta(QStringLiteral("AtualizaRNC"));
+    }
+}
+
+ModeloLinhas* LinhasFicha::DataRNC() const
+{
+    return m_rncs;
+}
+
 void LinhasFicha::DBGrid6_DblClick()
 {
     const QModelIndex i = m_grid6->currentIndex();

@@ -62,6 +62,9 @@ public:
     void AtualizaOperacao();
     void AtualizaArq();
     void AtualizaProj();
+    // The non-conformity requests of the sheet's customer, drawing and revision (tab "RNCs").
+    void AtualizaRNC();
+    ModeloLinhas* DataRNC() const;
 
     void AposInserirItem(int hook);
     void AposSalvarItem(int hook, bool executaHook);

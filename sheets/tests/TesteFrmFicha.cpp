@@ -18,6 +18,7 @@
 #include "sheets/RegistroSheets.h"
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/FrmFicha.h"
+#include "sheets/ficha/LinhasFicha.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
@@ -786,4 +787,66 @@ TEST_F(EditorFicha, ReacoesDoCabecalho)
     t.Controle<QLineEdit>("Text_4").setFocus();
     QApplication::processEvents();
     EXPECT_EQ(t.Mensagens(), QStringList{"Deseja realmente cancelar a adição desta ficha?"});
+}
+
+// F12 shows the customer's notes; the tab "RNCs" lists the requests in situation 2 of the same
+// customer, drawing and revision (an empty revision matching a null one), newest first, and a
+// double click opens one where the quality module is installed.
+TEST_F(EditorFicha, ObservacoesDoClienteENaoConformidades)
+{
+    Sql("UPDATE cadcli SET observacao = 'PAGA EM DIA', serasa = 'SEM RESTRICAO' WHERE codicli = 10");
+    Ficha(40, "AB''12");
+    Sql("INSERT INTO cados (nrserv, cliente) VALUES (9500, 10), (9501, 11)");
+    const auto posicao = [&](int os, const char* revisao) {
+        const int pos = Valor(QStringLiteral("INSERT INTO cadpos (nrserv, bruta, revisao) VALUES (%1, 'AB''12', %2)"
+                                             " RETURNING auto")
+                                  .arg(os)
+                                  .arg(QLatin1String(revisao)))
+                            .toInt();
+        return Valor(QStringLiteral("INSERT INTO cadseq (posicao) VALUES (%1) RETURNING auto").arg(pos)).toInt();
+    };
+    const int nula = posicao(9500, "NULL"), vazia = posicao(9500, "''"), outraRev = posicao(9500, "'B'"),
+              outroCli = posicao(9501, "NULL");
+    Sql("INSERT INTO cadclarnc (auto, descricao) VALUES (1, 'DIMENSIONAL') ON CONFLICT DO NOTHING");
+    Sql(QStringLiteral("INSERT INTO cadsolrnc (programa, situacao, autoclarnc, problema) VALUES (%1, 2, 1, 'FURO'),"
+                       " (%2, 2, NULL, 'REBARBA'), (%2, 1, 1, 'ABERTA'), (%3, 2, 1, 'REV B'), (%4, 2, 1, 'OUTRO')")
+            .arg(nula)
+            .arg(vazia)
+            .arg(outraRev)
+            .arg(outroCli));
+    auto t = Abre();
+    t.Mostra();
+    ASSERT_EQ(t.Texto("LblNr"), "000040");
+    t.Tecla("Text_4", Qt::Key_F12);
+    const auto caixas = t.Caixas();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].texto, "Obs: PAGA EM DIA\nSerasa: SEM RESTRICAO");
+    EXPECT_EQ(caixas[0].titulo, "Observação do Cliente");
+    QTableView& g = t.Controle<QTableView>("DBGridRNC");
+    EXPECT_EQ(g.model()->rowCount(), 0) << "loaded when its tab is selected";
+    Form(t).Abas()->setCurrentWidget(Form(t).Pagina("TabRNC"));
+    ASSERT_EQ(g.model()->rowCount(), 2);
+    QStringList problemas;
+    for (int i = 0; i < 2; ++i)
+        problemas << g.model()->index(i, 6).data().toString();
+    EXPECT_EQ(problemas, (QStringList{"REBARBA", "FURO"})) << "newest first";
+    EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), "Solicitação");
+    EXPECT_EQ(g.model()->headerData(8, Qt::Horizontal).toString(), "Ação Corretiva");
+    EXPECT_EQ(g.model()->headerData(10, Qt::Horizontal).toString(), "Gerada");
+    g.setCurrentIndex(g.model()->index(0, 0));
+    Form(t).Linhas().DBGridRNC_DblClick();
+    EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Manutenção e Qualidade for instalado."});
+    struct Rnc : SolicitacaoRNCFicha {
+        void CarregaSolicitacao(const QVariant& Solicitacao) override { aberta = Solicitacao.toInt(); }
+        int aberta = 0;
+    };
+    auto rnc = std::make_shared<Rnc>();
+    ctx->ctx.Servicos().Registra<SolicitacaoRNCFicha>(rnc);
+    Form(t).Linhas().DBGridRNC_DblClick();
+    EXPECT_EQ(rnc->aberta, g.model()->index(0, 0).data().toInt());
+    // A customer code that names no customer shows no notes.
+    Sql("UPDATE cadficha SET cliente = NULL WHERE nrorc = 40");
+    Form(t).LocalizaOrc(40);
+    t.Tecla("Text_4", Qt::Key_F12);
+    EXPECT_EQ(t.Mensagens(), QStringList{});
 }
