@@ -22,9 +22,9 @@
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 
 #include <QGuiApplication>
-#include <QWidget>
 #include <QHash>
 #include <QSet>
+#include <QWidget>
 #include <cmath>
 
 namespace ModuloOS {
@@ -50,6 +50,8 @@ struct Ligacao {
     QString Tipo;
 };
 
+struct DadosProduto;
+
 // The settings and the order's values of one run.
 struct Execucao {
     qint32 NrServ = 0;
@@ -67,6 +69,7 @@ struct Execucao {
     // and the first workstation of a kind for an order.
     QHash<QString, qint32>* TipoDoPosto = nullptr;
     QHash<QPair<int, qint32>, QString>* PostoDoTipo = nullptr;
+    QHash<QString, DadosProduto>* Produtos = nullptr;
 
     qint32 TipoGrupo(const QString& posto) const
     {
@@ -91,26 +94,13 @@ void Calcula(int calculadora, const QString& codigo, double esp, double larg, do
     peso = 0;
     qtd = 0;
     switch (calculadora) {
-    case 0:
-        ModuloFormatoCalculo::CalculaChapaPeso(codigo, esp, larg, comp, peso, qtd);
-        break;
-    case 1:
-        ModuloFormatoCalculo::CalculaPerfilComprimento(codigo, comp, qtd);
-        break;
-    case 2:
-        ModuloFormatoCalculo::CalculaChapaArea(codigo, larg, comp, qtd);
-        break;
-    case 3:
-        ModuloFormatoCalculo::CalculaPerfilDiametroPeso(codigo, comp, peso, qtd);
-        break;
-    case 4:
-        ModuloFormatoCalculo::CalculaPerfilPeso(codigo, comp, peso, qtd);
-        break;
-    case 5:
-        ModuloFormatoCalculo::CalculaBlocoPeso(codigo, esp, larg, comp, peso, qtd);
-        break;
-    default:
-        break;
+    case 0: ModuloFormatoCalculo::CalculaChapaPeso(codigo, esp, larg, comp, peso, qtd); break;
+    case 1: ModuloFormatoCalculo::CalculaPerfilComprimento(codigo, comp, qtd); break;
+    case 2: ModuloFormatoCalculo::CalculaChapaArea(codigo, larg, comp, qtd); break;
+    case 3: ModuloFormatoCalculo::CalculaPerfilDiametroPeso(codigo, comp, peso, qtd); break;
+    case 4: ModuloFormatoCalculo::CalculaPerfilPeso(codigo, comp, peso, qtd); break;
+    case 5: ModuloFormatoCalculo::CalculaBlocoPeso(codigo, esp, larg, comp, peso, qtd); break;
+    default: break;
     }
 }
 
@@ -125,18 +115,28 @@ struct DadosProduto {
     QVariant Tipo;
     bool Grade = false;
 };
-DadosProduto Produto(const QVariant& codigo)
+DadosProduto Produto(const QVariant& codigo, QHash<QString, DadosProduto>* conhecidos = nullptr)
 {
     if (SemValor(codigo))
         return {};
+    // a fill asks for the same materials again and again; only products found are kept, so one
+    // that a hook makes during the fill is still seen
+    const QString chave = codigo.toString().trimmed().toLower();
+    if (conhecidos)
+        if (auto it = conhecidos->constFind(chave); it != conhecidos->cend())
+            return it.value();
     const auto r = Banco()
-                       .ConsultaArray(QStringLiteral("SELECT p.tipoproduto, coalesce(f.modogrid, 0) FROM cadpro p"
-                                                     " LEFT JOIN tb_formula f ON f.codigo = p.formato WHERE p.codigo = ?"),
-                                      {codigo})
+                       .ConsultaArray(
+                           QStringLiteral("SELECT p.tipoproduto, coalesce(f.modogrid, 0) FROM cadpro p"
+                                          " LEFT JOIN tb_formula f ON f.codigo = p.formato WHERE p.codigo = ?"),
+                           {codigo})
                        .ValorOuLanca();
     if (r.isEmpty() || r[0].isEmpty())
         return {};
-    return {true, r[0][0], r[1][0].toInt() != 0};
+    const DadosProduto achado{true, r[0][0], r[1][0].toInt() != 0};
+    if (conhecidos)
+        conhecidos->insert(chave, achado);
+    return achado;
 }
 
 void ScriptItem(int hook, qint32 item, qint32 posicao, const RecordsetPtr& linha)
@@ -191,8 +191,9 @@ qint32 InsereItem(qint32 posicao, const QVariant& codigo, const QVariant& tipo, 
         db.Add(QStringLiteral("Programa"), programa);
     if (formula && !AplicaFormulaGrade(*formula)) {
         db.RemoveAll();
-        throw ErroSistema(0, QStringLiteral("A fórmula do material ") + codigo.toString()
-                                 + QStringLiteral(" grava numa coluna que não existe."),
+        throw ErroSistema(0,
+                          QStringLiteral("A fórmula do material ") + codigo.toString()
+                              + QStringLiteral(" grava numa coluna que não existe."),
                           QStringLiteral("ImportaOrc"));
     }
     return db.Insert(QStringLiteral("CadOSItem"), QStringLiteral("Auto")).toInt();
@@ -215,8 +216,9 @@ void InsereItensComponentes(qint32 Id_ProOrc, qint32 Posicao, QVector<Ligacao>& 
             .ValorOuLanca();
     if (filhos.isEmpty())
         return;
-    const auto seqs = db.ConsultaArray(QStringLiteral("SELECT auto FROM cadseq WHERE posicao = ? ORDER BY sequencia, auto"),
-                                       {Posicao})
+    const auto seqs = db.ConsultaArray(
+                            QStringLiteral("SELECT auto FROM cadseq WHERE posicao = ? ORDER BY sequencia, auto"),
+                            {Posicao})
                           .ValorOuLanca();
     const QVector<QVariant> sequencias = seqs.isEmpty() ? QVector<QVariant>() : seqs[0];
     for (int i = 0; i < filhos[0].size(); ++i) {
@@ -234,7 +236,6 @@ void InsereItensComponentes(qint32 Id_ProOrc, qint32 Posicao, QVector<Ligacao>& 
         Ligacoes.append({filhos[0][i].toInt(), item, QStringLiteral("PJ")});
     }
 }
-
 
 // The routing, items and links of one position from its sheet's lines.
 void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qint32 nrOrc, bool topo,
@@ -277,7 +278,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                                                               " AND tipo IN ('AG', 'MP', 'PT')"
                                                               " ORDER BY CASE WHEN tipo = 'PT' THEN 0 ELSE 1 END,"
                                                               " par10, auto"),
-                                                 {nrOrc})
+                                               {nrOrc})
                               .ValorOuLanca();
     QHash<qint32, qint32> sequenciaDoPT;
     for (linhas->MoveFirst(); !linhas->Eof(); linhas->MoveNext()) {
@@ -303,7 +304,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                     .ValorOuLanca();
             ExecutaScript1000(seq, linhas, x.TipoGrupo(par1.toString()));
         } else if (tipo == QLatin1String("AG")) {
-            const DadosProduto produto = Produto(par1);
+            const DadosProduto produto = Produto(par1, x.Produtos);
             if (!produto.Existe)
                 continue;
             const QVariant tipoProduto = produto.Tipo;
@@ -315,7 +316,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
             ligacoes.append({auto_, item, QStringLiteral("AG")});
             ScriptItem(1003, item, posicao, linhas);
         } else if (tipo == QLatin1String("MP") && auto_ != principal && mps > 1) {
-            const DadosProduto produto = Produto(par1);
+            const DadosProduto produto = Produto(par1, x.Produtos);
             if (!produto.Existe)
                 continue;
             const bool grade = produto.Grade;
@@ -324,8 +325,9 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                 Calcula(RuntimeVB::CLng(Num(linhas->Value(QStringLiteral("Par2")))), par1.toString(),
                         Num(linhas->Value(QStringLiteral("Par3"))), Num(linhas->Value(QStringLiteral("Par4"))),
                         Num(linhas->Value(QStringLiteral("Par5"))), peso, qtd);
-            const qint32 item = InsereItem(posicao, par1, QStringLiteral("1"), qtd, linhas->Value(QStringLiteral("Par8")),
-                                           QVariant(), grade ? linhas.get() : nullptr);
+            const qint32 item = InsereItem(posicao, par1, QStringLiteral("1"), qtd,
+                                           linhas->Value(QStringLiteral("Par8")), QVariant(),
+                                           grade ? linhas.get() : nullptr);
             ScriptItem(1004, item, posicao, linhas);
         }
     }
@@ -421,14 +423,17 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
         Execucao e;
         QHash<QString, qint32> tipoDoPosto;
         QHash<QPair<int, qint32>, QString> postoDoTipo;
+        QHash<QString, DadosProduto> produtos;
         e.TipoDoPosto = &tipoDoPosto;
         e.PostoDoTipo = &postoDoTipo;
+        e.Produtos = &produtos;
         e.NrServ = NrServ;
         e.AutoGeraNecComServ = Ligado(QStringLiteral("AutoGeraNecComServ"));
         e.InspeItens = Ligado(QStringLiteral("InspeItens"));
         e.Status = Ligado(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB") : QStringLiteral("BL");
-        e.Intervalo = qMax(1, RuntimeVB::CLng(RetornaNumero(LeParametroTez(QStringLiteral("IntervaloSequencia"),
-                                                                           QStringLiteral("10")))));
+        e.Intervalo = qMax(
+            1,
+            RuntimeVB::CLng(RetornaNumero(LeParametroTez(QStringLiteral("IntervaloSequencia"), QStringLiteral("10")))));
         e.Inspecao = Inspecao;
         e.Expedicao = Expedicao;
         e.PreExpedicao = PreExpedicao;
@@ -448,7 +453,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                                                         "  ORDER BY i.auto LIMIT 1)"
                                                         " FROM cados o WHERE o.nrserv = ?"),
                                          {NrServ})
-                             .ValorOuLanca();
+                            .ValorOuLanca();
         if (os.isEmpty() || os[0].isEmpty())
             throw ErroSistema(0, QStringLiteral("O.S. não cadastrada."), QStringLiteral("ImportaOrc"));
         const QDate hoje = db.Data().date();
@@ -468,16 +473,17 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
         if (!raiz.isEmpty() && !raiz[0].isEmpty()) {
             const double divisor = raiz[0][0].toDouble() == 0 ? 1.0 : raiz[0][0].toDouble();
             const auto arvore =
-                db.ConsultaArray(QStringLiteral("SELECT o.id_proorc, coalesce(o.pai, 0), o.quant, o.quantfinal, o.nrorc,"
-                                                " f.denominacao, f.mpcli, coalesce(f.tratcli, 0), f.proaca, f.desenho,"
-                                                " f.revisao, f.desenhocam, f.cliente, f.codpro, f.vendedor, f.leadtime,"
-                                                " f.usaqtdapon, f.id_localdestinoacabado, f.id_localbaixamaterial"
-                                                " FROM cadprojetoorc o LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
-                                                " WHERE o.id_projeto IS NOT DISTINCT FROM ?"
-                                                " AND (o.id_proorc = ? OR left(o.hierarquia, length(?)) = ?::citext)"
-                                                " ORDER BY coalesce(o.pai, 0), o.hierarquia, o.id_proorc%1")
-                                     .arg(TransCompAG ? QStringLiteral(" LIMIT 1") : QString()),
-                                 {raiz[1][0], Id_ProOrc, raiz[2][0], raiz[2][0]})
+                db.ConsultaArray(
+                      QStringLiteral("SELECT o.id_proorc, coalesce(o.pai, 0), o.quant, o.quantfinal, o.nrorc,"
+                                     " f.denominacao, f.mpcli, coalesce(f.tratcli, 0), f.proaca, f.desenho,"
+                                     " f.revisao, f.desenhocam, f.cliente, f.codpro, f.vendedor, f.leadtime,"
+                                     " f.usaqtdapon, f.id_localdestinoacabado, f.id_localbaixamaterial"
+                                     " FROM cadprojetoorc o LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
+                                     " WHERE o.id_projeto IS NOT DISTINCT FROM ?"
+                                     " AND (o.id_proorc = ? OR left(o.hierarquia, length(?)) = ?::citext)"
+                                     " ORDER BY coalesce(o.pai, 0), o.hierarquia, o.id_proorc%1")
+                          .arg(TransCompAG ? QStringLiteral(" LIMIT 1") : QString()),
+                      {raiz[1][0], Id_ProOrc, raiz[2][0], raiz[2][0]})
                     .ValorOuLanca();
             const int n = arvore.isEmpty() ? 0 : arvore[0].size();
             // Parents first: a row comes after the row of its project parent when that is in the run.
@@ -527,15 +533,16 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                 const qint32 item = c(0).toInt(), paiProjeto = c(1).toInt(), nrOrc = c(4).toInt();
                 const QString denominacao = c(5).toString();
                 // 4.1 The position with its main material.
-                RecordsetPtr mp = db.ConsultaRecordset(QStringLiteral("SELECT i.*, p.largura AS chapaw_mp,"
-                                                                      " p.comprimento AS chapah_mp,"
-                                                                      " coalesce(f.modogrid, 0) AS modogrid_mp"
-                                                                      " FROM caditemorc i LEFT JOIN cadpro p ON p.codigo = i.par1"
-                                                                      " LEFT JOIN tb_formula f ON f.codigo = p.formato"
-                                                                      " WHERE i.nrorc = ? AND i.tipo = 'MP'"
-                                                                      " ORDER BY i.auto LIMIT 1"),
-                                                       {nrOrc})
-                                     .ValorOuLanca();
+                RecordsetPtr mp = db.ConsultaRecordset(
+                                        QStringLiteral("SELECT i.*, p.largura AS chapaw_mp,"
+                                                       " p.comprimento AS chapah_mp,"
+                                                       " coalesce(f.modogrid, 0) AS modogrid_mp"
+                                                       " FROM caditemorc i LEFT JOIN cadpro p ON p.codigo = i.par1"
+                                                       " LEFT JOIN tb_formula f ON f.codigo = p.formato"
+                                                       " WHERE i.nrorc = ? AND i.tipo = 'MP'"
+                                                       " ORDER BY i.auto LIMIT 1"),
+                                        {nrOrc})
+                                      .ValorOuLanca();
                 const bool temMP = mp->RecordCount() > 0;
                 if (temMP)
                     mp->MoveFirst();
@@ -563,12 +570,14 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                     db.Add(QStringLiteral("Comprimento"), comprimento);
                     db.Add(QStringLiteral("QuantAprov"),
                            grade ? 1 : RuntimeVB::CLng(Num(mp->Value(QStringLiteral("Par11")))));
-                    db.Add(QStringLiteral("ChapaW"), grade ? 0 : RuntimeVB::CLng(Num(mp->Value(QStringLiteral("chapaw_mp")))));
-                    db.Add(QStringLiteral("ChapaH"), grade ? 0 : RuntimeVB::CLng(Num(mp->Value(QStringLiteral("chapah_mp")))));
+                    db.Add(QStringLiteral("ChapaW"),
+                           grade ? 0 : RuntimeVB::CLng(Num(mp->Value(QStringLiteral("chapaw_mp")))));
+                    db.Add(QStringLiteral("ChapaH"),
+                           grade ? 0 : RuntimeVB::CLng(Num(mp->Value(QStringLiteral("chapah_mp")))));
                     db.Add(QStringLiteral("Valor"), RuntimeVB::CDbl(Texto3(peso)));
                     db.Add(QStringLiteral("QuantChapa"), RuntimeVB::CDbl(Texto3(qtdPeca)));
                 } else {
-                    if (Produto(mpPadrao).Existe)
+                    if (Produto(mpPadrao, &produtos).Existe)
                         db.Add(QStringLiteral("MP"), mpPadrao);
                     db.Add(QStringLiteral("Espessura"), 0);
                     db.Add(QStringLiteral("Largura"), 0);
@@ -580,8 +589,8 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                     mpCliente = MatPriPedido ? 1 : 0;
                 db.Add(QStringLiteral("mpforcliente"), mpCliente);
                 if (plastico) {
-                    const bool kg = comprimento == 0 || denominacao.trimmed().startsWith(QStringLiteral("bobina"),
-                                                                                           Qt::CaseInsensitive);
+                    const bool kg = comprimento == 0
+                        || denominacao.trimmed().startsWith(QStringLiteral("bobina"), Qt::CaseInsensitive);
                     db.Add(QStringLiteral("Unidade"), kg ? QStringLiteral("KG") : QStringLiteral("PÇ"));
                     db.Add(QStringLiteral("Status"), c(8));
                 } else {
@@ -605,26 +614,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                 db.Add(QStringLiteral("CodPro"), codPro);
                 db.Add(QStringLiteral("RNC"), rnc);
                 db.Add(QStringLiteral("CriadoPor"), ctx.NomeUsuario);
-                const qint32 posicao = db.Insert(QStringLiteral("CadPos"), QStringLiteral("Auto")).toInt();
-                if (posicao <= 0)
-                    throw ErroSistema(0, QStringLiteral("A posição do item de projeto ") + QString::number(item)
-                                             + QStringLiteral(" não foi gravada."),
-                                      QStringLiteral("ImportaOrc"));
-
-                // 4.2 The main material's item.
-                qint32 itemPrincipal = 0, ptPrincipal = 0;
-                if (temMP) {
-                    itemPrincipal = InsereItem(posicao, mp->Value(QStringLiteral("Par1")), QStringLiteral("1"), qtdPeca,
-                                               mp->Value(QStringLiteral("Par8")), QVariant(), grade ? mp.get() : nullptr);
-                    ptPrincipal = mp->Value(QStringLiteral("AutoItemPT")).toInt();
-                    if (!grade)
-                        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET autoositem = ? WHERE auto = ?"),
-                                            {itemPrincipal, posicao})
-                            .ValorOuLanca();
-                }
-                // 4.3
-                ScriptItem(1004, itemPrincipal, posicao, mp);
-                // 4.4 The tree.
+                // 4.4 The tree: the parent is known before the row is written.
                 bool topo = false;
                 qint32 pai = 0;
                 if (TransCompAG) {
@@ -635,13 +625,38 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                     pai = PosicaoPai;
                     topo = true;
                 }
+                db.Add(QStringLiteral("Pai"), pai);
+                const qint32 posicao = db.Insert(QStringLiteral("CadPos"), QStringLiteral("Auto")).toInt();
+                if (posicao <= 0)
+                    throw ErroSistema(0,
+                                      QStringLiteral("A posição do item de projeto ") + QString::number(item)
+                                          + QStringLiteral(" não foi gravada."),
+                                      QStringLiteral("ImportaOrc"));
+
                 posicaoDoItem.insert(item, posicao);
-                db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET posicao = auto, pai = ? WHERE auto = ?"),
-                                    {pai, posicao})
-                    .ValorOuLanca();
+                // 4.2 The main material's item; the position's own key and its item in one write.
+                qint32 itemPrincipal = 0, ptPrincipal = 0;
+                if (temMP) {
+                    itemPrincipal = InsereItem(posicao, mp->Value(QStringLiteral("Par1")), QStringLiteral("1"), qtdPeca,
+                                               mp->Value(QStringLiteral("Par8")), QVariant(),
+                                               grade ? mp.get() : nullptr);
+                    ptPrincipal = mp->Value(QStringLiteral("AutoItemPT")).toInt();
+                }
+                if (temMP && !grade)
+                    db.ExecutaInstrucao(
+                          QStringLiteral("UPDATE cadpos SET posicao = auto, autoositem = ? WHERE auto = ?"),
+                          {itemPrincipal, posicao})
+                        .ValorOuLanca();
+                else
+                    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET posicao = auto WHERE auto = ?"), {posicao})
+                        .ValorOuLanca();
+                // 4.3
+                ScriptItem(1004, itemPrincipal, posicao, mp);
                 // 4.5-4.6
                 if (aprovar)
-                    db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc = ?"), {nrOrc})
+                    db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc = ?"
+                                                       " AND aprovado IS DISTINCT FROM 1"),
+                                        {nrOrc})
                         .ValorOuLanca();
                 db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadposdim (autopos, item, especificacao)"
                                                    " SELECT ?, item, especificacao FROM cadfichadim WHERE nrficha = ?"
