@@ -9,6 +9,12 @@
 #include "sheets/ClsFicha.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
+#include "sheets/formulas/IconeFormula.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <QWidget>
 #include <cmath>
@@ -436,6 +442,48 @@ TEST_F(FichaNucleo, DuplicaFichaNumaTransacao)
     EXPECT_EQ(nova, antes + 3);
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Orçamento não encontrado."});
     EXPECT_EQ(Texto(QStringLiteral("SELECT obs FROM cadficha WHERE nrorc = %1").arg(nova)), "601");
+}
+
+// The drawing's picture: a JPEG stored and read back at the asked size, a second one in its place,
+// a text file named .jpg and a picture over 10 MB refused with nothing written.
+TEST_F(FichaNucleo, IconeDoDesenhoGravadoELido)
+{
+    Sql("DELETE FROM cadicone");
+    semente->ParametrosTez({{"UsarDesenhoRevisao", 0}});
+    QTemporaryDir pasta;
+    QImage vermelha(40, 20, QImage::Format_RGB32);
+    vermelha.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(vermelha.save(pasta.filePath("a.jpg"), "JPG"));
+    QImage azul(20, 20, QImage::Format_RGB32);
+    azul.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(azul.save(pasta.filePath("b.jpg"), "JPG"));
+    {
+        QFile f(pasta.filePath("texto.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nao sou imagem");
+    }
+    {
+        QFile f(pasta.filePath("grande.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(12 * 1024 * 1024, '\0'));
+    }
+    EXPECT_TRUE(ModuloProjeto::CarregaIconePicture(5, "AB'12", "A", 1500).isNull()) << "no picture yet";
+    ASSERT_TRUE(SalvaIconeArquivoDesenho(*db, pasta.filePath("a.jpg"), 5, "AB'12", "A"));
+    const QImage lida = ModuloProjeto::CarregaIconePicture(5, "AB'12", "A", 1500);
+    ASSERT_FALSE(lida.isNull());
+    EXPECT_EQ(lida.width(), 100) << "1500 twips";
+    EXPECT_GT(qRed(lida.pixel(50, 50)), 200);
+    ASSERT_TRUE(SalvaIconeArquivoDesenho(*db, pasta.filePath("b.jpg"), 5, "AB'12", "A"));
+    EXPECT_EQ(Conta("cadicone"), 1) << "the second picture replaces the first";
+    EXPECT_GT(qBlue(ModuloProjeto::CarregaIconePicture(5, "AB'12", "A", 1500).pixel(50, 50)), 200);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_FALSE(SalvaIconeArquivoDesenho(*db, pasta.filePath("texto.jpg"), 5, "AB'12", "A"));
+    EXPECT_FALSE(SalvaIconeArquivoDesenho(*db, pasta.filePath("grande.jpg"), 6, "X", ""));
+    EXPECT_EQ(ctx->dialogos.Textos(),
+              (QStringList{"O arquivo \"texto.jpg\" não é uma imagem que possa ser lida e não foi gravado.",
+                           "A imagem \"grande.jpg\" tem mais de 10 MB e não foi gravada."}));
+    EXPECT_EQ(Conta("cadicone"), 1);
+    EXPECT_GT(qBlue(ModuloProjeto::CarregaIconePicture(5, "AB'12", "A", 1500).pixel(50, 50)), 200);
 }
 
 TEST_F(FichaNucleo, AddArquivoManualAutomaticoEComApostrofo)
