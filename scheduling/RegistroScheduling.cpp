@@ -17,6 +17,11 @@
 #include "scheduling/chao/FrmAcoDiaPos.h"
 #include "scheduling/chao/FrmAltAco.h"
 #include "scheduling/chao/FrmFabrica.h"
+#include "scheduling/folhas/FrmLoteOS.h"
+#include "scheduling/folhas/FrmOSSemProg.h"
+#include "scheduling/folhas/FrmRelLisAgre.h"
+#include "scheduling/folhas/FrmRelOSLibImp.h"
+#include "scheduling/folhas/FrmRelPos.h"
 #include "scheduling/prioridades/FrmPrioriSeq.h"
 #include "serviceorders/ServicosOS.h"
 
@@ -118,5 +123,18 @@ void RegistraScheduling(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCargMaq")))
         ctx.Formularios->Registra(QStringLiteral("FrmCargMaq"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmCargMaq(c); });
+    // The position sheets' print screens.
+    if (ctx.Formularios) {
+        const std::pair<const char*, QWidget* (*)(ContextoSistema&)> folhas[] = {
+            {"FrmRelPos", [](ContextoSistema& c) -> QWidget* { return new FrmRelPos(c); }},
+            {"FrmRelOSLibImp", [](ContextoSistema& c) -> QWidget* { return new FrmRelOSLibImp(c); }},
+            {"FrmOSSemProg", [](ContextoSistema& c) -> QWidget* { return new FrmOSSemProg(c); }},
+            {"FrmRelLisAgre", [](ContextoSistema& c) -> QWidget* { return new FrmRelLisAgre(c); }},
+            {"FrmLoteOS", [](ContextoSistema& c) -> QWidget* { return new FrmLoteOS(c); }},
+        };
+        for (const auto& [nome, cria] : folhas)
+            if (!ctx.Formularios->Registrado(QString::fromLatin1(nome)))
+                ctx.Formularios->Registra(QString::fromLatin1(nome), cria);
+    }
     InstaladorObjetos::RegistraAposCriar(QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
 }

@@ -156,8 +156,11 @@ void IOrdemServico::ImprimirPosicoes()
     try {
         if (!m_lista)
             return;
+        // Which sheet hooks are stored, once per call: a sheet runs only those.
         clsScript consulta(&m_ctx);
         m_tem2018 = !consulta.getScript(kGancho2018).isEmpty();
+        const bool tem2100 = !consulta.getScript(kGancho2100).isEmpty();
+        const bool tem2101 = !consulta.getScript(kGancho2101).isEmpty();
 
         ClsCampo resposta;
         resposta.Descricao = QStringLiteral("2500");
@@ -179,7 +182,7 @@ void IOrdemServico::ImprimirPosicoes()
                                            .ValorOuLanca();
             if (!rsPos || rsPos->Eof())
                 continue;
-            {
+            if (tem2100) {
                 clsScript s(&m_ctx);
                 s.Add(m_canvas.Objeto(), QStringLiteral("Printer"));
                 s.Add(Entrada(*entrada), QStringLiteral("Posicao"));
@@ -191,6 +194,8 @@ void IOrdemServico::ImprimirPosicoes()
             ImprimeFolha(*entrada, *rsPos);
             m_rsAtual.reset();
             m_canvas.Fim();
+            if (!tem2101)
+                continue;
             clsScript s(&m_ctx);
             s.Add(Entrada(*entrada), QStringLiteral("Posicao"));
             s.Add(&m_db, QStringLiteral("DadosADO"));

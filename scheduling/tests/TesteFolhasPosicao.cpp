@@ -11,6 +11,9 @@
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "formkit/tests/LeituraPdf.h"
+#include "scheduling/RegistroScheduling.h"
+#include "scheduling/folhas/FrmLoteOS.h"
+#include "scheduling/folhas/FrmRelLisAgre.h"
 #include "scheduling/folhas/IOrdemServico.h"
 #include "scheduling/folhas/ModuloImpressaoOS.h"
 #include "testkit/TelaTeste.h"
@@ -18,7 +21,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gmock/gmock.h>
@@ -154,7 +159,10 @@ protected:
         return f->Sequencia(pos, seq, posto, campos);
     }
     // Prints the list through the dispatcher with the printer choice confirmed (or cancelled).
-    void Imprime(const ListaPosicoes& lista, bool medicao = false, bool somente = false, bool confirma = true)
+    // Prints the list through the dispatcher (or runs acao, a screen's button) with the printer
+    // choice confirmed (or cancelled).
+    void Imprime(const ListaPosicoes& lista, bool medicao = false, bool somente = false, bool confirma = true,
+                 const std::function<void()>& acao = {})
     {
         auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [confirma](TelaTeste& t) {
             EXPECT_EQ(t.Form().windowTitle(), "Escolha de impressora (Imprimindo Posições)");
@@ -168,7 +176,10 @@ protected:
             } else
                 t.Tecla("ComboI", Qt::Key_Escape);
         });
-        ModuloImpressao::ImprimirPosicoes(ctx->ctx, lista, nullptr, medicao, somente);
+        if (acao)
+            acao();
+        else
+            ModuloImpressao::ImprimirPosicoes(ctx->ctx, lista, nullptr, medicao, somente);
     }
     ListaPosicoes Lista(std::initializer_list<int> autos, bool semProgramacao = false)
     {
@@ -729,4 +740,175 @@ TEST_F(FolhasPosicao, FolhaPlasticos)
     }
     EXPECT_EQ(Contagem("SELECT count(*) FROM cadalt WHERE tela = 'FrmOS' AND ref = ?", {QString::number(os)}), 4);
     ctx->ctx.TipoProducaoAtiva = 0;
+}
+
+// ---- The print screens ------------------------------------------------------------------------
+
+// FrmRelPos: a non-numeric "De:" is cleared; the order's positions as a checked tree; A, B, C
+// checked print C, B, A; the same range again keeps the checks; "Todas" lists cancelled orders;
+// MostraDesRevOS shows drawing and revision; SelecionaItem checks a node by its position.
+TEST_F(FolhasPosicao, TelaImprimirPosicoes)
+{
+    const QString posto = Posto("LASER", "Corte laser");
+    const int os = Ordem();
+    const int a = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "A"}, {"descricao", "BASE"}, {"revisao", "R1"}});
+    const int b = Posicao(os, a, {{"hierarquia", "1.1"}, {"bruta", "B"}, {"descricao", "CHAPA"}});
+    const int c = Posicao(os, a, {{"hierarquia", "1.2"}, {"bruta", "C"}, {"descricao", "PERFIL"}});
+    for (int p : {a, b, c})
+        Sequencia(p, 10, posto);
+    const int cancelada = Ordem({{"situacao", 2}});
+    Posicao(cancelada, 0, {{"hierarquia", "1"}, {"bruta", "X"}});
+
+    auto tela = TelaTeste::Abre(*ctx, "FrmRelPos", {RegistraScheduling});
+    auto& arvore = tela.Controle<QTreeWidget>("TV1");
+    tela.Controle<QComboBox>("CbSit").setCurrentIndex(1); // Em Produção
+    tela.Digita("Text_0", "abc");
+    tela.Tecla("Text_0", Qt::Key_Return);
+    EXPECT_EQ(tela.Texto("Text_0"), "");
+    tela.Digita("Text_0", QString::number(os));
+    tela.Tecla("Text_0", Qt::Key_Return);
+    QStringList nos;
+    for (QTreeWidgetItemIterator it(&arvore); *it; ++it)
+        nos << (*it)->text(0);
+    EXPECT_EQ(nos,
+              (QStringList{QString("[ %1 ] 1 - BASE").arg(os), QString("[ %1 ] 1.1 - CHAPA").arg(os),
+                           QString("[ %1 ] 1.2 - PERFIL").arg(os)}));
+    ASSERT_EQ(arvore.topLevelItemCount(), 1);
+    EXPECT_EQ(arvore.topLevelItem(0)->childCount(), 2);
+    tela.Captura("FrmRelPos");
+    for (QTreeWidgetItemIterator it(&arvore); *it; ++it)
+        (*it)->setCheckState(0, Qt::Checked);
+    // the same range again: the checks stay
+    QMetaObject::invokeMethod(&tela.Form(), "Verifica");
+    EXPECT_EQ(arvore.topLevelItem(0)->checkState(0), Qt::Checked);
+    Imprime({}, false, false, true, [&] { tela.Clica("CmdConfirma"); });
+    ASSERT_EQ(m_documentos, 3);
+    EXPECT_THAT(Textos(Pdf(1)).join('\n').toStdString(), HasSubstr("Desenho......: C"));
+    EXPECT_THAT(Textos(Pdf(2)).join('\n').toStdString(), HasSubstr("Desenho......: B"));
+    EXPECT_THAT(Textos(Pdf(3)).join('\n').toStdString(), HasSubstr("Desenho......: A [ R1 ]"));
+    // nothing checked: nothing printed, no printer choice
+    for (QTreeWidgetItemIterator it(&arvore); *it; ++it)
+        (*it)->setCheckState(0, Qt::Unchecked);
+    tela.Clica("CmdConfirma");
+    EXPECT_EQ(m_documentos, 3);
+    // a range with the cancelled order: only with "Todas"
+    tela.Digita("Text_1", QString::number(cancelada));
+    tela.Tecla("Text_1", Qt::Key_Return);
+    int total = 0;
+    for (QTreeWidgetItemIterator it(&arvore); *it; ++it)
+        ++total;
+    EXPECT_EQ(total, 3);
+    tela.Controle<QComboBox>("CbSit").setCurrentIndex(4);
+    total = 0;
+    for (QTreeWidgetItemIterator it(&arvore); *it; ++it)
+        ++total;
+    EXPECT_EQ(total, 4);
+    // drawing and revision in the nodes; SelecionaItem by the position
+    Parametros({{"mostradesrevos", 1}});
+    tela.Digita("Text_1", "");
+    tela.Tecla("Text_1", Qt::Key_Return);
+    EXPECT_EQ(arvore.topLevelItem(0)->text(0), QString("[ %1 ] A - R1").arg(os));
+    QMetaObject::invokeMethod(&tela.Form(), "SelecionaItem", Q_ARG(qint32, c));
+    EXPECT_EQ(arvore.topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(arvore.topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
+}
+
+// "Gerar Impressões": every position of the released, unprinted orders, then the labels (not
+// available until the reports register them); a second run finds nothing to print.
+TEST_F(FolhasPosicao, TelaOSLiberadasGerarImpressoesDuasVezes)
+{
+    f->Sql("UPDATE cados SET imprimida = 1");
+    const QString posto = Posto("LASER", "Corte laser");
+    const int os1 = Ordem(), os2 = Ordem();
+    for (int os : {os1, os2}) {
+        const int p = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", QString("D%1").arg(os)}, {"chapaw", 100}});
+        Sequencia(p, 10, posto);
+    }
+    Ordem({{"situacao", 0}}); // in programming: not listed
+    auto tela = TelaTeste::Abre(*ctx, "FrmRelOSLibImp", {RegistraScheduling});
+    Imprime({}, false, false, true, [&] { tela.Clica("CmdGerar"); });
+    EXPECT_EQ(m_documentos, 2);
+    EXPECT_EQ(Contagem("SELECT count(*) FROM cados WHERE nrserv IN (?, ?) AND imprimida = 1", {os1, os2}), 2);
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"A impressão de etiquetas de posições não está disponível nesta instalação."});
+    auto semEscolha = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [](TelaTeste& t) { t.Tecla("ComboI", Qt::Key_Escape); });
+    tela.Clica("CmdGerar");
+    EXPECT_EQ(semEscolha.Aberturas(), 0);
+    EXPECT_EQ(m_documentos, 2);
+    tela.Clica("CmdVis");
+    ASSERT_EQ(m_lancador->chamadas.size(), 1);
+    EXPECT_EQ(m_lancador->chamadas.at(0).nome, "LisOSLibProd");
+    EXPECT_EQ(m_lancador->chamadas.at(0).filtro, "{CadOS.Situacao}=1 AND {CadOS.Imprimida}=False");
+    EXPECT_EQ(m_lancador->chamadas.at(0).caption, "Lista de O.S. liberadas para Produção");
+    EXPECT_FALSE(m_lancador->chamadas.at(0).modal);
+    EXPECT_TRUE(m_lancador->chamadas.at(0).prompt);
+}
+
+// The unscheduled list and the aggregates report hand their formulas to the launcher; hook
+// 10036 may cancel the report or rewrite its formula.
+TEST_F(FolhasPosicao, TelasDeListasEAgregados)
+{
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmOSSemProg", {RegistraScheduling});
+        tela.Clica("CmdVis");
+        ASSERT_EQ(m_lancador->chamadas.size(), 1);
+        EXPECT_EQ(m_lancador->chamadas.at(0).nome, "ListaOSSemProg");
+        EXPECT_EQ(m_lancador->chamadas.at(0).filtro, "IsNull({CadPos.NrServ}) AND {CadOS.Situacao} in[0,1]");
+        EXPECT_EQ(m_lancador->chamadas.at(0).caption, "Lista de O.S. sem Programação");
+    }
+    auto tela = TelaTeste::Abre(*ctx, "FrmRelLisAgre", {RegistraScheduling});
+    EXPECT_EQ(tela.Form().windowTitle(), "Relatório Agregados da O.S.");
+    tela.Digita("Text_0", "10-12;15");
+    tela.Digita("Text_2", "AB\"C");
+    tela.Clica("CmdVis");
+    ASSERT_EQ(m_lancador->chamadas.size(), 2);
+    const ChamadaRelatorio& c = m_lancador->chamadas.at(1);
+    EXPECT_EQ(c.nome, "AgregadosOS");
+    EXPECT_THAT(c.filtro.toStdString(), HasSubstr("{CadOS.NrServ}"));
+    EXPECT_THAT(c.filtro.toStdString(), HasSubstr(" AND {CadPos.Bruta} like \"AB\"\"C*\""));
+    EXPECT_TRUE(c.modal && c.prompt);
+    clsScript s(&ctx->ctx);
+    s.SalvaScript(FrmRelLisAgre::kGancho10036, "Resposta.Visivel = False");
+    tela.Clica("CmdVis");
+    EXPECT_EQ(m_lancador->chamadas.size(), 2);
+    s.SalvaScript(FrmRelLisAgre::kGancho10036, "Resposta.Campo = \"{CadOS.NrServ} = 7\"");
+    tela.Clica("CmdVis");
+    ASSERT_EQ(m_lancador->chamadas.size(), 3);
+    EXPECT_EQ(m_lancador->chamadas.at(2).filtro, "{CadOS.NrServ} = 7");
+    s.SalvaScript(FrmRelLisAgre::kGancho10036, QString());
+}
+
+// FrmLoteOS: a number that is not one lists nothing; an order's material lines in the grid, the
+// batches typed and saved.
+TEST_F(FolhasPosicao, TelaLotesDeMateriais)
+{
+    f->Insere("cadpro", {{"codigo", "BR-1"}, {"descricao", "BARRA REDONDA 1/2"}}, "codigo");
+    f->Insere("cadpro", {{"codigo", "AR-3"}, {"descricao", "ARRUELA M8"}}, "codigo");
+    const int os = Ordem();
+    const int p = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "EIXO"}}, 3);
+    const int i1 = f->Insere("cadositem", {{"autopos", p}, {"codigo", "BR-1"}, {"quant", 0.5}}).toInt();
+    const int i2 = f->Insere("cadositem", {{"autopos", p}, {"codigo", "AR-3"}, {"quant", 2}}).toInt();
+    auto tela = TelaTeste::Abre(*ctx, "FrmLoteOS", {RegistraScheduling});
+    tela.Digita("Text_0", "abc");
+    tela.Clica("CmdVis");
+    EXPECT_EQ(tela.Texto("Frame1"), "Nr Itens: 0");
+    tela.Clica("CmdSalvar");
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+    tela.Digita("Text_0", QString::number(os));
+    tela.Clica("CmdVis");
+    EXPECT_EQ(tela.Texto("Frame1"), "Nr Itens: 2");
+    auto* modelo = tela.Form<FrmLoteOS>().Modelo();
+    ASSERT_EQ(modelo->rowCount(), 2);
+    EXPECT_EQ(modelo->item(0, 4)->text(), "ARRUELA M8"); // by description
+    EXPECT_EQ(modelo->item(0, 5)->text(), "6");
+    EXPECT_FALSE(modelo->item(0, 4)->isEditable());
+    EXPECT_TRUE(modelo->item(0, 6)->isEditable());
+    modelo->item(0, 6)->setText("L-778");
+    modelo->item(1, 6)->setText("L-12");
+    tela.Captura("FrmLoteOS", TelaTeste::Tamanho::Atual);
+    tela.Clica("CmdSalvar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Lotes salvos com sucesso!"});
+    EXPECT_EQ(f->Valor("SELECT partxt2 FROM cadositem WHERE auto = ?", {i2}).toString(), "L-778");
+    EXPECT_EQ(f->Valor("SELECT partxt2 FROM cadositem WHERE auto = ?", {i1}).toString(), "L-12");
+    EXPECT_EQ(modelo->item(1, 6)->text(), "L-12");
 }

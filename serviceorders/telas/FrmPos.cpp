@@ -22,6 +22,7 @@
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -305,11 +306,19 @@ void FrmPos::MontaTela()
     });
     connect(CmdImpPos, &QPushButton::clicked, this, [this] {
         qint32 nr = 0;
-        if (NumeroInteiro(Text[0]->text(), nr))
-            AbreOutraTela(QStringLiteral("FrmRelPos"), 0, [nr](QWidget* w) {
-                if (auto* t = w->findChild<QLineEdit*>(QStringLiteral("Text_0")))
-                    t->setText(QString::number(nr));
-            });
+        if (!NumeroInteiro(Text[0]->text(), nr))
+            return;
+        const qint32 autoPos = BuscaAutoPos();
+        // The print screen (scheduling) by name: the order in Text_0, "Ordem de Serviço", its
+        // Verifica, then, after the pending events, the current position checked.
+        AbreOutraTela(QStringLiteral("FrmRelPos"), 0, [nr, autoPos](QWidget* w) {
+            if (auto* t = w->findChild<QLineEdit*>(QStringLiteral("Text_0")))
+                t->setText(QString::number(nr));
+            if (auto* o = w->findChild<QAbstractButton*>(QStringLiteral("Opt_0")))
+                o->setChecked(true);
+            QMetaObject::invokeMethod(w, "Verifica");
+            QMetaObject::invokeMethod(w, "SelecionaItem", Qt::QueuedConnection, Q_ARG(qint32, autoPos));
+        });
     });
     connect(CmdImportarExcel, &QPushButton::clicked, this, [this] {
         qint32 nr = 0;

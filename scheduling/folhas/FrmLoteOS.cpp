@@ -1,0 +1,142 @@
+#include "scheduling/folhas/FrmLoteOS.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
+#include "core/dados/DBFunc.h"
+#include "core/telas/ModuloForm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The grid's columns: name, caption, editable.
+struct ColunaLote {
+    const char* nome;
+    const char* caption;
+    bool editavel;
+};
+// clang-format off
+const ColunaLote kColunasLote[] = {
+    {"NrServ", "O.S.", false}, {"Posicao", "Posicao", false}, {"Desenho", "Desenho", false},
+    {"Codigo", "Codigo", false}, {"Descricao", "Descricao", false}, {"QtdTotal", "Qtd Total", false},
+    {"Lotes", "Lotes", true}, {"auto", "auto", false},
+};
+// clang-format on
+constexpr int kColunaLotes = 6, kColunaAuto = 7;
+
+} // namespace
+
+FrmLoteOS::FrmLoteOS(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmLoteOS"));
+    setWindowTitle(QStringLiteral("Lote de Materiais da O.S."));
+    auto* rotulo = new QLabel(QStringLiteral("O.S.:"), this);
+    Text0 = new QLineEdit(this);
+    Text0->setObjectName(QStringLiteral("Text_0"));
+    rotulo->setBuddy(Text0);
+    CmdVis = new QPushButton(QStringLiteral("Visualizar"), this);
+    CmdVis->setObjectName(QStringLiteral("CmdVis"));
+    CmdSalvar = new QPushButton(QStringLiteral("Salvar"), this);
+    CmdSalvar->setObjectName(QStringLiteral("CmdSalvar"));
+    CmdTab = new QPushButton(QStringLiteral("TAB"), this);
+    CmdTab->setObjectName(QStringLiteral("CmdTab"));
+    CmdTab->setDefault(true);
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    m_modelo = new QStandardItemModel(0, 8, this);
+    QStringList captions;
+    for (const ColunaLote& c : kColunasLote)
+        captions << QString::fromUtf8(c.caption);
+    m_modelo->setHorizontalHeaderLabels(captions);
+    DBGrid1 = new QTableView(Frame1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(m_modelo);
+    DBGrid1->setColumnHidden(kColunaAuto, true);
+    DBGrid1->setMinimumSize(PixelsDeTwips(6000), PixelsDeTwips(3000));
+    auto* grade = new QVBoxLayout(Frame1);
+    grade->addWidget(DBGrid1);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(rotulo);
+    topo->addWidget(Text0);
+    topo->addWidget(CmdVis);
+    topo->addWidget(CmdSalvar);
+    topo->addStretch(1);
+    topo->addWidget(CmdTab);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addLayout(topo);
+    tudo->addWidget(Frame1, 1);
+    connect(CmdVis, &QPushButton::clicked, this, [this] { AtualizaGrid(); });
+    connect(CmdSalvar, &QPushButton::clicked, this, [this] {
+        if (SalvaGrid()) {
+            m_ctx.dialogos->Mensagem(QStringLiteral("Lotes salvos com sucesso!"), Dialogos::Icone::Informacao,
+                                     m_ctx.TituloPrograma);
+            AtualizaGrid();
+        }
+    });
+    connect(CmdTab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
+    resize(PixelsDeTwips(8715), PixelsDeTwips(6495));
+}
+
+void FrmLoteOS::AtualizaGrid()
+{
+    try {
+        const QString texto = Text0->text().trimmed();
+        const double nr = !texto.isEmpty() && RuntimeVB::IsNumeric(texto) ? RuntimeVB::CDbl(texto) : 0;
+        const auto linhas = m_ctx.DBPrincipal->ConsultaLinhas(
+            QStringLiteral("SELECT o.nrserv, p.hierarquia, p.bruta, pr.codigo, pr.descricao, "
+                           "i.quant * p.quant, i.partxt2, i.auto FROM cados o "
+                           "JOIN cadpos p ON p.nrserv = o.nrserv JOIN cadositem i ON i.autopos = p.auto "
+                           "JOIN cadpro pr ON pr.codigo = i.codigo WHERE o.nrserv = ? "
+                           "ORDER BY p.hierarquia, pr.descricao, i.auto"),
+            {nr});
+        m_modelo->removeRows(0, m_modelo->rowCount());
+        for (const auto& l : linhas) {
+            QList<QStandardItem*> itens;
+            for (int c = 0; c < 8; ++c) {
+                const QVariant v = l.at(c);
+                auto* item = new QStandardItem(v.isNull() ? QString() : RuntimeVB::CStr(v));
+                item->setData(v, Qt::UserRole);
+                if (!kColunasLote[c].editavel)
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                itens << item;
+            }
+            m_modelo->appendRow(itens);
+        }
+        Frame1->setTitle(QStringLiteral("Nr Itens: ") + QString::number(m_modelo->rowCount()));
+        DBGrid1->resizeColumnsToContents();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmLoteOS.AtualizaGrid"));
+    }
+}
+
+bool FrmLoteOS::SalvaGrid()
+{
+    try {
+        if (m_modelo->rowCount() == 0)
+            return false;
+        DBFunc& db = *m_ctx.DBPrincipal;
+        for (int r = 0; r < m_modelo->rowCount(); ++r) {
+            const QString lotes = m_modelo->item(r, kColunaLotes)->text().left(255);
+            db.ExecutaInstrucao(
+                  QStringLiteral("UPDATE cadositem SET partxt2 = ? WHERE auto = ?"),
+                  {lotes.isEmpty() ? QVariant() : QVariant(lotes), m_modelo->item(r, kColunaAuto)->data(Qt::UserRole)},
+                  false)
+                .ValorOuLanca();
+        }
+        return true;
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmLoteOS.SalvaGrid"));
+        return false;
+    }
+}
