@@ -5,6 +5,7 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/Recordset.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
@@ -911,4 +912,43 @@ TEST_F(FolhasPosicao, TelaLotesDeMateriais)
     EXPECT_EQ(f->Valor("SELECT partxt2 FROM cadositem WHERE auto = ?", {i2}).toString(), "L-778");
     EXPECT_EQ(f->Valor("SELECT partxt2 FROM cadositem WHERE auto = ?", {i1}).toString(), "L-12");
     EXPECT_EQ(modelo->item(1, 6)->text(), "L-12");
+}
+
+// The group search of the machine grouping: the first active group whose codes are exactly the
+// rows' workstations and whose keys match.
+TEST(ProcuraGrupoPostos, PrimeiroGrupoAtivoComOsMesmosPostos)
+{
+    Recordset postos({{"Codigo", 3}}, {{10}, {20}});
+    using G = ModuloImpressao::GrupoPostos;
+    // clang-format off
+    const QVector<G> grupos = {
+        {{10, 20}, 1, 2, false},    // inactive
+        {{10}, 1, 2, true},         // fewer codes
+        {{10, 30}, 1, 2, true},     // a code not among the rows
+        {{20, 10}, 1, 3, true},     // other key
+        {{20, 10}, 1, 2, true},     // this one
+        {{10, 20}, 1, 2, true},
+    };
+    // clang-format on
+    int indice = -1;
+    EXPECT_TRUE(ModuloImpressao::ProcuraGrupoPostos(postos, grupos, indice, 1, 2));
+    EXPECT_EQ(indice, 4);
+    EXPECT_FALSE(ModuloImpressao::ProcuraGrupoPostos(postos, grupos, indice, 9, 9));
+}
+
+// The measurement-protocol page: title, the order's lines and the table's head.
+TEST_F(FolhasPosicao, ProtocoloDeMedicao)
+{
+    auto imp = ObjetoImpressora::ParaPdf(Pdf(90));
+    ModuloImpressao::ImprimeProtocoloMedicao(*imp, "CLIENTE ALFA", "1234", "EIXO-7", "1.1");
+    ASSERT_TRUE(imp->Fim());
+    const QStringList t = Textos(Pdf(90));
+    EXPECT_TRUE(t.contains("PROTOCOLO DE MEDIÇÃO")) << t.join('\n').toStdString();
+    EXPECT_TRUE(t.contains("Cliente: CLIENTE ALFA O.S.: 1234"));
+    EXPECT_TRUE(t.contains("Desenho: EIXO-7 Posição: 1.1"));
+    EXPECT_TRUE(t.contains("Cota Peça1 Responsável Peça2 Responsável Peça3 Responsável Quant Observação"));
+    EXPECT_TRUE(t.contains("Responsável pela Inspeção Final:"));
+    EXPECT_TRUE(t.contains("Aprovado"));
+    EXPECT_TRUE(t.contains("Rejeitado"));
+    EXPECT_EQ(Paginas(Pdf(90)), 1);
 }
