@@ -4,10 +4,12 @@
 #include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "commercial/orcamentos/ModuloOrcamento.h"
 #include "commercial/pedidos/FrmBusCon.h"
+#include "commercial/pedidos/FrmPedAber.h"
 #include "commercial/pedidos/FrmPedIntII.h"
 #include "commercial/pedidos/FrmPedItem.h"
 #include "commercial/pedidos/FrmPedMtv.h"
 #include "commercial/pedidos/FrmPedMtvAlt.h"
+#include "commercial/pedidos/FrmRelPed.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
@@ -59,4 +61,6 @@ void RegistraCommercial(ContextoSistema& ctx)
     registra<FrmPedMtvAlt>(ctx, "FrmPedMtvAlt");
     registra<FrmBusCon>(ctx, "FrmBusCon");
     registra<FrmPedItem>(ctx, "FrmPedItem");
+    registra<FrmRelPed>(ctx, "FrmRelPed");
+    registra<FrmPedAber>(ctx, "FrmPedAber");
 }

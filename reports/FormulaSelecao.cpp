@@ -61,7 +61,8 @@ QVector<Simbolo> Analisa(const QString& f)
             QString nome = f.mid(i + 1, fim - i - 1).trimmed();
             Simbolo s;
             s.pos = pos;
-            if (nome.startsWith(QLatin1Char('%'))) {
+            // {@nome}, the old templates' formula field, names the same field as {%nome}.
+            if (nome.startsWith(QLatin1Char('%')) || nome.startsWith(QLatin1Char('@'))) {
                 s.tipo = Tipo::Expressao;
                 nome = nome.mid(1).trimmed();
                 if (!Identificador(nome))

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class ContextoSistema;
+class CtrlText;
+class QLineEdit;
+class QPushButton;
+
+// "Relatório de Pedidos em Aberto": the open lines of open internal orders through the report
+// template "PedidosEmAberto", filtered by company, movement type, customer, product, delivery and
+// issue periods, customer order number and internal order numbers. Hook 600 may change the
+// template or the formula, or cancel the report.
+class FrmPedAber : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmPedAber(ContextoSistema& ctx, QWidget* parent = nullptr);
+
+    // The selection formula of the boxes (steps 1 to 6); empty after a message (a filter the
+    // lookups or the number box refused).
+    QString MontaFormula();
+    void CmdVisualizar_Click();
+
+    CtrlText *CtrlEmp = nullptr, *CtrlTipoMov = nullptr, *CtrlCli = nullptr, *CtrlProduto = nullptr;
+    QLineEdit* Text[6] = {};
+    QPushButton *CmdVisualizar = nullptr, *CmdSair = nullptr, *CmdTab = nullptr;
+
+private:
+    ContextoSistema& m_ctx;
+};

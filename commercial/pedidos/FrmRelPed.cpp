@@ -1,0 +1,560 @@
+#include "commercial/pedidos/FrmRelPed.h"
+
+#include "core/base/Ampulheta.h"
+#include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/ExportacaoGrid.h"
+#include "formkit/consulta/ModuloCRM.h"
+#include "formkit/grade/ModeloPaginado.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/ModuloCtrlText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Relatório de Pedido Interno");
+
+// The net unit price of a line at `casas` decimals (its own discount, else the order's), computed
+// once per row in the lateral vk_u of De(), in decimal.
+QString Unitario(int casas)
+{
+    return casas == 4 ? QStringLiteral("vk_u.unit4") : QStringLiteral("vk_u.unitn");
+}
+
+// A text typed to be found anywhere in a column, as a LIKE pattern that matches it literally.
+QString Contem(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+QDate DataDe(const QLineEdit* caixa)
+{
+    const QString t = caixa->text().trimmed();
+    if (t.isEmpty() || !RuntimeVB::IsDate(t))
+        return QDate();
+    return RuntimeVB::CDate(t).date();
+}
+
+QString Valor(double v, int casas)
+{
+    return RuntimeVB::Format(v, QStringLiteral("#,##0.") + QString(std::max(1, casas), QLatin1Char('0')));
+}
+
+} // namespace
+
+FrmRelPed::FrmRelPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmRelPed"));
+    setWindowTitle(kTitulo);
+    m_casas = ctx.CasasDecimais;
+    Monta();
+    resize(PixelsDeTwips(14925), PixelsDeTwips(6585));
+
+    // A group bound to one company on the report's right sees that company only.
+    qint32 empresa = 0;
+    try {
+        const ClsAcesso acesso(&ctx);
+        if (acesso.Permissao(QStringLiteral("mnRelPed")).SomenteEmpresa != 0)
+            empresa = acesso.getEmpresa();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.Form_Load"));
+    }
+    ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, empresa, empresa != 0);
+    ModuloCtrlText::AbreCtrlCliente(*CtrlCli);
+    CtrlMov->DefineColunas({ClsColuna(QStringLiteral("auto"), QStringLiteral("Código")),
+                            ClsColuna(QStringLiteral("descricao"), QStringLiteral("Descrição"), 3000)});
+    CtrlMov->Abre(QStringLiteral("Select Auto,Descricao from Cadtipomov order by descricao"), &Banco(),
+                  QStringLiteral("auto"), QStringLiteral("descricao"), QStringLiteral("descricao"));
+    CtrlMov->setHabilitado(RuntimeVB::CDbl(LeParametroTez(QStringLiteral("CadProAca"), QStringLiteral("0"))) != 0);
+    for (CtrlText* c : {CtrlCli, CtrlEmp, CtrlMov})
+        c->TabelaFiltro = QStringLiteral("CadPed");
+    CtrlCli->CampoFiltro = QStringLiteral("CodCli");
+    CtrlEmp->CampoFiltro = QStringLiteral("Empresa");
+    CtrlMov->CampoFiltro = QStringLiteral("TipoMov");
+
+    const QString titulo = ctx.TituloPrograma;
+    chkVerItem->setChecked(
+        ConfiguracaoUsuario::Le(titulo, QStringLiteral("FrmRelPedConfig"), QStringLiteral("OpcaoItem"), 0).toInt()
+        != 0);
+    if (ConfiguracaoUsuario::Le(titulo, QStringLiteral("FrmRelPed"), QStringLiteral("AteHoje"), 0).toInt() != 0) {
+        ChkHoje->setChecked(true);
+        Text[1]->setText(Banco().Data().date().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    const int busca = std::clamp(
+        ConfiguracaoUsuario::Le(titulo, QStringLiteral("FrmRelPedConfig"), QStringLiteral("OpcaoBuscaItem"), 0).toInt(),
+        0, 1);
+    OptIt[busca]->setChecked(true);
+    LblItem->setText(busca == 1 ? QStringLiteral("Descrição do item:") : QStringLiteral("Desenho do item:"));
+
+    // An empty result of the view until "&Visualizar".
+    m_visao = VisaoAtual();
+    AbreGrade(m_visao, QStringLiteral(" WHERE CadPed.codcli = -1"), {});
+}
+
+FrmRelPed::~FrmRelPed() = default;
+
+DBFunc& FrmRelPed::Banco() const
+{
+    return *m_ctx.DBPrincipal;
+}
+
+void FrmRelPed::Monta()
+{
+    auto* corpo = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    auto moldura = [this](const QString& titulo, const char* nome) {
+        auto* g = new QGroupBox(titulo, this);
+        g->setObjectName(QLatin1String(nome));
+        return g;
+    };
+    auto caixa = [this](int i, int largura) {
+        Text[i] = new QLineEdit(this);
+        Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
+        Text[i]->setMinimumWidth(PixelsDeTwips(largura));
+        Text[i]->installEventFilter(this);
+        return Text[i];
+    };
+    auto marca = [this](const QString& texto, const char* nome) {
+        auto* c = new QCheckBox(texto, this);
+        c->setObjectName(QLatin1String(nome));
+        return c;
+    };
+    auto opcao = [this](const QString& texto, const QString& nome) {
+        auto* o = new QRadioButton(texto, this);
+        o->setObjectName(nome);
+        return o;
+    };
+
+    // "Periodo:" and "Ordenar por:" side by side, then "Filtro:" and "Comandos:".
+    QGroupBox* periodo = moldura(QStringLiteral("Periodo:"), "FraPeriodo");
+    auto* gp = new QGridLayout(periodo);
+    Option1 = opcao(QStringLiteral("Data de Emissão"), QStringLiteral("Option1"));
+    Option2 = opcao(QStringLiteral("Prazo de Entrega"), QStringLiteral("Option2"));
+    Option1->setChecked(true);
+    gp->addWidget(Option1, 0, 0, 1, 2);
+    gp->addWidget(Option2, 0, 2, 1, 2);
+    gp->addWidget(new QLabel(QStringLiteral("De:"), this), 1, 0);
+    gp->addWidget(caixa(0, 1200), 1, 1);
+    gp->addWidget(new QLabel(QStringLiteral("A:"), this), 1, 2);
+    gp->addWidget(caixa(1, 1200), 1, 3);
+    ChkHoje = marca(QStringLiteral("Até Hoje"), "ChkHoje");
+    gp->addWidget(ChkHoje, 1, 4);
+    for (int i : {0, 1})
+        EntradaTipada::Aplica(Text[i], QStringLiteral("D"));
+    topo->addWidget(periodo);
+
+    QGroupBox* ordem = moldura(QStringLiteral("Ordenar por:"), "FraOrdem");
+    auto* go = new QVBoxLayout(ordem);
+    const char* ordens[] = {"Nr Pedido", "Nr Pedido do Cliente", "Pr. Entrega"};
+    for (int i = 0; i < 3; ++i) {
+        OpOrd[i] = opcao(QString::fromUtf8(ordens[i]), QStringLiteral("OpOrd_%1").arg(i));
+        go->addWidget(OpOrd[i]);
+    }
+    OpOrd[0]->setChecked(true);
+    topo->addWidget(ordem);
+
+    QGroupBox* comandos = moldura(QStringLiteral("Comandos:"), "FraComandos");
+    auto* gc = new QGridLayout(comandos);
+    chkVerItem = marca(QStringLiteral("Visualizar Itens"), "chkVerItem");
+    OptIt[0] = opcao(QStringLiteral("Desenho"), QStringLiteral("OptIt_0"));
+    OptIt[1] = opcao(QStringLiteral("Descrição"), QStringLiteral("OptIt_1"));
+    ChkVisFat = marca(QStringLiteral("Visualizar Fat."), "ChkVisFat");
+    gc->addWidget(chkVerItem, 0, 0);
+    gc->addWidget(OptIt[0], 0, 1);
+    gc->addWidget(OptIt[1], 0, 2);
+    gc->addWidget(ChkVisFat, 0, 3);
+    auto botao = [this](const QString& texto, const char* nome) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    CmdVisualizar = botao(QStringLiteral("&Visualizar"), "CmdVisualizar");
+    CmdImprimir = botao(QStringLiteral("&Imprimir"), "CmdImprimir");
+    CmdExcel = botao(QStringLiteral("&Excel"), "CmdExcel");
+    CmdSair = botao(QStringLiteral("Sai&r"), "CmdSair");
+    gc->addWidget(CmdVisualizar, 1, 0);
+    gc->addWidget(CmdImprimir, 1, 1);
+    gc->addWidget(CmdExcel, 1, 2);
+    gc->addWidget(CmdSair, 1, 3);
+    topo->addWidget(comandos, 1);
+    corpo->addLayout(topo);
+
+    QGroupBox* filtro = moldura(QStringLiteral("Filtro:"), "FraFiltro");
+    auto* gf = new QGridLayout(filtro);
+    auto lookup = [this](const char* nome) {
+        auto* c = new CtrlText(this, QLatin1String(nome));
+        c->setObjectName(QLatin1String(nome));
+        c->setMinimumWidth(PixelsDeTwips(4000));
+        return c;
+    };
+    CtrlCli = lookup("CtrlCli");
+    CtrlEmp = lookup("CtrlEmp");
+    CtrlMov = lookup("CtrlMov");
+    CbSit = new QComboBox(this);
+    CbSit->setObjectName(QStringLiteral("CbSit"));
+    CbSit->addItems({QStringLiteral("Abertos"), QStringLiteral("Fechados"), QStringLiteral("Cancelados"),
+                     QStringLiteral("Abertos e Fechados")});
+    CbSit->setCurrentIndex(0);
+    LblItem = new QLabel(QStringLiteral("Desenho do item:"), this);
+    LblItem->setObjectName(QStringLiteral("LblItem"));
+    ChkAgruCli = marca(QStringLiteral("Agrupar por Cliente"), "ChkAgruCli");
+    gf->addWidget(new QLabel(QStringLiteral("Cliente:"), this), 0, 0);
+    gf->addWidget(CtrlCli, 0, 1);
+    gf->addWidget(new QLabel(QStringLiteral("Empresa:"), this), 0, 2);
+    gf->addWidget(CtrlEmp, 0, 3);
+    gf->addWidget(new QLabel(QStringLiteral("Movimentação:"), this), 1, 0);
+    gf->addWidget(CtrlMov, 1, 1);
+    gf->addWidget(new QLabel(QStringLiteral("Situação:"), this), 1, 2);
+    gf->addWidget(CbSit, 1, 3);
+    gf->addWidget(LblItem, 2, 0);
+    gf->addWidget(caixa(2, 2500), 2, 1);
+    gf->addWidget(new QLabel(QStringLiteral("Nr Pedido do Cliente:"), this), 2, 2);
+    gf->addWidget(caixa(3, 2000), 2, 3);
+    gf->addWidget(new QLabel(QStringLiteral("Ordem de Compra:"), this), 3, 0);
+    gf->addWidget(caixa(4, 2000), 3, 1);
+    gf->addWidget(ChkAgruCli, 3, 3);
+    gf->setColumnStretch(1, 1);
+    gf->setColumnStretch(3, 1);
+    corpo->addWidget(filtro);
+
+    DBGridGeral = new QTableView(this);
+    DBGridGeral->setObjectName(QStringLiteral("DBGridGeral"));
+    DBGridGeral->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridGeral->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridGeral->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridGeral->verticalHeader()->setDefaultSectionSize(20);
+    DBGridGeral->setMinimumHeight(PixelsDeTwips(2000));
+    DataGeral = new ModeloPaginado(Banco(), this);
+    // Every view aggregates all its rows before the first page: the count comes with it.
+    DataGeral->ContagemNaPagina = true;
+    DataGeral->setObjectName(QStringLiteral("DataGeral"));
+    DBGridGeral->setModel(DataGeral);
+    corpo->addWidget(DBGridGeral, 1);
+    LblTotal = new QLabel(QStringLiteral("Total Geral: R$ 0,00"), this);
+    LblTotal->setObjectName(QStringLiteral("LblTotal"));
+    QFont negrito = LblTotal->font();
+    negrito.setBold(true);
+    LblTotal->setFont(negrito);
+    corpo->addWidget(LblTotal, 0, Qt::AlignRight);
+
+    connect(CmdVisualizar, &QPushButton::clicked, this, [this] { CmdVisualizar_Click(); });
+    connect(CmdImprimir, &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
+    connect(CmdExcel, &QPushButton::clicked, this, [this] { CmdExcel_Click(); });
+    connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
+    connect(DBGridGeral, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { DBGridGeral_DblClick(i.row()); });
+    connect(ChkHoje, &QCheckBox::clicked, this, [this](bool marcado) {
+        if (marcado)
+            Text[1]->setText(Banco().Data().date().toString(QStringLiteral("dd/MM/yyyy")));
+        ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, QStringLiteral("FrmRelPed"), QStringLiteral("AteHoje"),
+                                   marcado ? 1 : 0);
+    });
+    for (int i : {0, 1})
+        connect(OptIt[i], &QRadioButton::clicked, this, [this, i] {
+            LblItem->setText(i == 1 ? QStringLiteral("Descrição do item:") : QStringLiteral("Desenho do item:"));
+            ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, QStringLiteral("FrmRelPedConfig"),
+                                       QStringLiteral("OpcaoBuscaItem"), i);
+        });
+}
+
+bool FrmRelPed::eventFilter(QObject* objeto, QEvent* e)
+{
+    // Entering a box selects what it holds.
+    if (e->type() == QEvent::FocusIn)
+        if (auto* caixa = qobject_cast<QLineEdit*>(objeto))
+            QMetaObject::invokeMethod(caixa, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return QWidget::eventFilter(objeto, e);
+}
+
+void FrmRelPed::closeEvent(QCloseEvent* e)
+{
+    ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, QStringLiteral("FrmRelPedConfig"), QStringLiteral("OpcaoItem"),
+                               chkVerItem->isChecked() ? 1 : 0);
+    QWidget::closeEvent(e);
+}
+
+FrmRelPed::Visao FrmRelPed::VisaoAtual() const
+{
+    if (chkVerItem->isChecked())
+        return Itens;
+    return ChkAgruCli->isChecked() ? Clientes : Pedidos;
+}
+
+QString FrmRelPed::De(int casas)
+{
+    return QStringLiteral(
+               " FROM ((CadPed LEFT JOIN CadPedItem ON CadPed.NrPed = CadPedItem.NrPed) LEFT JOIN CadCli ON "
+               "CadPed.CodCli"
+               " = CadCli.CodiCli) CROSS JOIN LATERAL (SELECT cast(vk_l.liquido as decimal(18,%1)) AS unitn,"
+               " cast(vk_l.liquido as decimal(18,4)) AS unit4 FROM (SELECT cast(cadpeditem.valor as numeric) -"
+               " ((cast(cadpeditem.valor as numeric) / 100) * cast( CASE WHEN cadpeditem.\"desc\" Is Null OR"
+               " cadpeditem.\"desc\" = 0 THEN CadPed.\"desc\" ELSE cadpeditem.\"desc\" END as numeric)) AS liquido)"
+               " vk_l) vk_u")
+        .arg(casas);
+}
+
+QString FrmRelPed::ExpressaoTotal() const
+{
+    return QStringLiteral("Sum(cadpeditem.Quant * ") + Unitario(m_casas) + QStringLiteral(")");
+}
+
+QString FrmRelPed::ExpressaoTotFat()
+{
+    return QStringLiteral("Sum(cadpeditem.QtdFat * ") + Unitario(4) + QStringLiteral(")");
+}
+
+QString FrmRelPed::ExpressaoTotPend()
+{
+    return QStringLiteral("cast(Sum(cadpeditem.Quant * ") + Unitario(4) + QStringLiteral(") - SUM(cadpeditem.QtdFat * ")
+        + Unitario(4) + QStringLiteral(") as Decimal(18,4))");
+}
+
+bool FrmRelPed::MontaCondicao(QString& condicao, QVariantList& valores)
+{
+    valores.clear();
+    const int sit = CbSit->currentIndex();
+    if (sit == 3) {
+        condicao = QStringLiteral(" WHERE coalesce(CadPeditem.situacao,CadPed.situacao)  in(0,1) ");
+    } else {
+        condicao = QStringLiteral(" WHERE coalesce(CadPeditem.situacao,CadPed.situacao) = ?");
+        valores << std::max(0, sit);
+    }
+    // The period: whole days, both ends included.
+    const QString coluna = Option1->isChecked() ? QStringLiteral("cadped.dataemiss")
+                                                : QStringLiteral("coalesce(cadpeditem.dataentr,cadped.PraEnt)");
+    const QDate de = DataDe(Text[0]), ate = DataDe(Text[1]);
+    if (de.isValid()) {
+        condicao += QStringLiteral(" and ") + coluna + QStringLiteral(" >= ?");
+        valores << de.startOfDay();
+    }
+    if (ate.isValid()) {
+        condicao += QStringLiteral(" and ") + coluna + QStringLiteral(" < ?");
+        valores << ate.addDays(1).startOfDay();
+    }
+    // The lookups' conditions are built by their literal helpers.
+    for (CtrlText* c : {CtrlCli, CtrlMov, CtrlEmp}) {
+        if (!c->isEnabled() && c != CtrlEmp)
+            continue;
+        if (c->Codigo().trimmed().isEmpty())
+            continue;
+        const QString f = c->RetornaFiltro(false);
+        if (f.isEmpty())
+            return false;
+        condicao += QStringLiteral(" and ") + f;
+    }
+    const QString item = Text[2]->text();
+    if (!item.isEmpty()) {
+        condicao += OptIt[1]->isChecked() ? QStringLiteral(" and cadpeditem.descricao LIKE ? ESCAPE '\\'")
+                                          : QStringLiteral(" and cadpeditem.desenho LIKE ? ESCAPE '\\'");
+        valores << Contem(item);
+    }
+    if (!Text[4]->text().isEmpty()) {
+        condicao += QStringLiteral(" and cadpeditem.OrdemCompra LIKE ? ESCAPE '\\'");
+        valores << Contem(Text[4]->text());
+    }
+    if (!Text[3]->text().isEmpty()) {
+        condicao += QStringLiteral(" and CadPed.NumPedCli LIKE ? ESCAPE '\\'");
+        valores << Contem(Text[3]->text());
+    }
+    return true;
+}
+
+QString FrmRelPed::ConsultaVisao(Visao visao, const QString& condicao) const
+{
+    const QString de = De(m_casas);
+    const bool fat = ChkVisFat->isChecked();
+    const QString totais = QStringLiteral(", ") + ExpressaoTotal() + QStringLiteral(" as Total")
+        + (fat ? QStringLiteral(", ") + ExpressaoTotFat() + QStringLiteral(" as TotFat, ") + ExpressaoTotPend()
+                   + QStringLiteral(" as TotPend")
+               : QString());
+    switch (visao) {
+    case Itens:
+        return QStringLiteral("SELECT CadPed.NrPed, CadPedItem.NrOrc, CadPedItem.desenho, CadPedItem.Revisao,"
+                              " CadPedItem.descricao, CadCli.NomeCli, CadPed.NumPedCli, CadPed.DataEmiss,"
+                              " CadPed.DataEntregaInicial, coalesce(cadpeditem.dataentr,cadped.PraEnt) as praent,"
+                              " CadPedItem.quant, ")
+            + Unitario(4) + QStringLiteral(" as ValorUnit, cast(CadPedItem.Quant * ") + Unitario(m_casas)
+            + QStringLiteral(" as decimal(18,%1)) as valor, CadPedItem.NrServ").arg(m_casas) + de + condicao;
+    case Clientes:
+        return QStringLiteral("SELECT CadCli.codicli, CadCli.NomeCli") + totais + de + condicao
+            + QStringLiteral(" GROUP BY CadCli.codicli,CadCli.NomeCli ");
+    case Pedidos:
+    default:
+        return QStringLiteral("SELECT CadPed.NrPed, CadPed.NrOrc, CadCli.NomeCli, CadPed.NumPedCli, CadPed.DataEmiss,"
+                              " CadPed.DataEntregaInicial, CadPed.praent")
+            + totais + de + condicao
+            + QStringLiteral(" GROUP BY CadPed.NrPed, CadPed.NrOrc, CadCli.CodiCli, CadCli.NomeCli, CadPed.NumPedCli,"
+                             " CadPed.DataEmiss, CadPed.DataEntregaInicial, CadPed.PraEnt");
+    }
+}
+
+QString FrmRelPed::Ordem(Visao visao) const
+{
+    // The rows come a page at a time: the order ends on the row's own key, so pages never overlap.
+    if (visao == Clientes)
+        return QStringLiteral("nomecli, codicli");
+    const QString fim = visao == Itens ? QStringLiteral(", nrped, desenho") : QStringLiteral(", nrped");
+    if (OpOrd[0]->isChecked())
+        return visao == Itens ? QStringLiteral("nrped, desenho") : QStringLiteral("nrped");
+    if (OpOrd[1]->isChecked())
+        return QStringLiteral("numpedcli") + fim;
+    return QStringLiteral("praent") + fim;
+}
+
+void FrmRelPed::AbreGrade(Visao visao, const QString& condicao, const QVariantList& valores)
+{
+    m_visao = visao;
+    DataGeral->Abre(ConsultaVisao(visao, condicao), valores, Ordem(visao));
+    Faz_Grid();
+}
+
+void FrmRelPed::Faz_Grid()
+{
+    try {
+        struct Coluna {
+            const char* rotulo;
+            int largura; // twips; 0 keeps the grid's own
+            int alinhamento;
+            const char* formato;
+        };
+        std::vector<Coluna> colunas;
+        const bool fat = ChkVisFat->isChecked();
+        const char* moeda = "#,##0.00";
+        switch (m_visao) {
+        case Itens:
+            colunas = {{"Nr. Ped.", 800, 1, nullptr},
+                       {"Nr. Orc.", 800, 1, nullptr},
+                       {"Desenho", 1800, 0, nullptr},
+                       {"Revisao", 600, 0, nullptr},
+                       {"Descrição do Item", 3000, 0, nullptr},
+                       {"NomeCli", 2500, 0, nullptr},
+                       {"Nr. Ped. Cli.", 1500, 0, nullptr},
+                       {"DataEmiss", 1200, 2, nullptr},
+                       {"DataEntregaInicial", 1500, 2, nullptr},
+                       {"Prazo de Entrega", 1500, 2, nullptr},
+                       {"Quantidade", 900, 1, nullptr},
+                       {"Valor Unit.", 1100, 1, "#,##0.0000"},
+                       {"Valor Total", 1200, 1, moeda},
+                       {"O.S.", 800, 1, nullptr}};
+            break;
+        case Clientes:
+            colunas = {{"Cód Cli.", 900, 1, nullptr}, {"Nome do Cliente", 7600, 0, nullptr}, {"Total", 1500, 1, moeda}};
+            if (fat)
+                colunas.insert(colunas.end(), {{"Total Faturado", 1500, 1, moeda}, {"Total Pendente", 1500, 1, moeda}});
+            break;
+        case Pedidos:
+            colunas = {{"Nr. Ped.", 800, 1, nullptr},          {"Nr. Orc.", 800, 1, nullptr},
+                       {"NomeCli", 3000, 0, nullptr},          {"Nr. Pedido do Cliente", 2000, 0, nullptr},
+                       {"Dt. Emis.", 1200, 2, nullptr},        {"Entrega Original", 1500, 2, nullptr},
+                       {"Prazo de Entrega", 1500, 2, nullptr}, {"Total Geral", 1300, 1, moeda}};
+            if (fat)
+                colunas.insert(colunas.end(), {{"TotFat", 1300, 1, moeda}, {"TotPend", 1300, 1, moeda}});
+            break;
+        }
+        QStringList rotulos;
+        QVector<int> alinhamentos;
+        for (const Coluna& c : colunas) {
+            rotulos << QString::fromUtf8(c.rotulo);
+            alinhamentos << c.alinhamento;
+        }
+        DataGeral->DefineRotulos(rotulos);
+        DataGeral->DefineAlinhamentos(alinhamentos);
+        for (int i = 0; i < static_cast<int>(colunas.size()); ++i) {
+            if (colunas[size_t(i)].formato)
+                DataGeral->DefineFormato(i, QString::fromUtf8(colunas[size_t(i)].formato));
+            if (colunas[size_t(i)].largura > 0)
+                DBGridGeral->setColumnWidth(i, PixelsDeTwips(colunas[size_t(i)].largura));
+        }
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.Faz_Grid"));
+    }
+}
+
+void FrmRelPed::MostraTotais(const QString& condicao, const QVariantList& valores)
+{
+    const QString sql = QStringLiteral("SELECT ") + ExpressaoTotal() + QStringLiteral(", ") + ExpressaoTotFat()
+        + QStringLiteral(", ") + ExpressaoTotPend() + De(m_casas) + condicao;
+    const auto l = Banco().ConsultaLinhas(sql, valores);
+    auto n = [&l](int i) { return l.isEmpty() || RuntimeVB::IsNull(l[0][i]) ? 0.0 : RuntimeVB::CDbl(l[0][i]); };
+    LblTotal->setText(QStringLiteral("Total Geral: R$ ") + Valor(n(0), m_casas) + QStringLiteral(" - Faturado: R$ ")
+                      + Valor(n(1), m_casas) + QStringLiteral(" - Pendente: R$ ") + Valor(n(2), m_casas));
+}
+
+void FrmRelPed::CmdVisualizar_Click()
+{
+    Ampulheta ampulheta;
+    try {
+        QString condicao;
+        QVariantList valores;
+        if (!MontaCondicao(condicao, valores))
+            return;
+        AbreGrade(VisaoAtual(), condicao, valores);
+        MostraTotais(condicao, valores);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdVisualizar_Click"));
+    }
+}
+
+void FrmRelPed::CmdImprimir_Click()
+{
+    try {
+        // The printout has every row, not only the pages read so far.
+        while (DataGeral->canFetchMore(QModelIndex()))
+            DataGeral->fetchMore(QModelIndex());
+        QString subtitulo;
+        ModuloImpressao::ImprimeGrid(ModuloImpressao::DescreveGrid(*DBGridGeral), kTitulo, subtitulo, 2,
+                                     LblTotal->text(), 8, DestinoImpressao);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdImprimir_Click"));
+    }
+}
+
+void FrmRelPed::CmdExcel_Click()
+{
+    CmdVisualizar_Click();
+    try {
+        while (DataGeral->canFetchMore(QModelIndex()))
+            DataGeral->fetchMore(QModelIndex());
+        ModuloImpressao::ExportaGridExcel(this, ModuloImpressao::DescreveGrid(*DBGridGeral));
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdExcel_Click"));
+    }
+}
+
+void FrmRelPed::DBGridGeral_DblClick(int linha)
+{
+    if (m_visao == Clientes || linha < 0 || linha >= DataGeral->rowCount())
+        return;
+    if (!ClsAcesso(&m_ctx).Liberado(QStringLiteral("MnPedInt")))
+        return;
+    const QString nr = RuntimeVB::TextoDe(DataGeral->Valor(linha, 0));
+    if (nr.isEmpty())
+        return;
+    ModuloCRM::AbreCadastroCodigo(QStringLiteral("MnPedInt"), QStringLiteral("FrmPedIntII"), nr, &m_ctx);
+}

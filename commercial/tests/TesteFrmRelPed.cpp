@@ -1,0 +1,247 @@
+// The internal-order report: its condition, three views, totals, printing and the double-click
+// into the order form.
+#include "SuitePedido.h"
+
+#include "commercial/RegistroCommercial.h"
+#include "commercial/pedidos/FrmPedIntII.h"
+#include "commercial/pedidos/FrmRelPed.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/ObjetoImpressora.h"
+#include "formkit/grade/ModeloPaginado.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/tests/LeituraPdf.h"
+#include "testkit/TelaTeste.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using testkit::TelaTeste;
+
+namespace {
+
+// The words of a PDF joined by blanks.
+QString TextoPdf(const QString& pdf)
+{
+    QStringList w;
+    for (const PalavraPdf& p : LePalavrasPdf(pdf))
+        w << p.texto;
+    return w.join(' ');
+}
+
+// True when the first page is wider than high (pdfinfo's "Page size: w x h").
+bool Paisagem(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(30000);
+    const QRegularExpression re("Page size:\\s+([\\d.]+) x ([\\d.]+)");
+    const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
+}
+
+class RelatorioPedido : public SuitePedido {
+protected:
+    void SetUp() override
+    {
+        SuitePedido::SetUp();
+        // Order 1: discount 7,5; 3 × 33,33 with 1 invoiced; 2 × 100 at 10 %; 4 × 50 cancelled.
+        Pedido(1, {{"\"desc\"", 7.5}, {"numpedcli", "PC-1"}, {"praent", "2024-05-20"}, {"dataemiss", "2024-05-02"}});
+        Linha(1, 1, {{"quant", 3}, {"valor", 33.33}, {"qtdfat", 1}, {"desenho", "D-100"}});
+        Linha(1, 2, {{"quant", 2}, {"valor", 100}, {"\"desc\"", 10}, {"desenho", "D-200"}});
+        Linha(1, 3, {{"quant", 4}, {"valor", 50}, {"situacao", 2}, {"desenho", "D-300"}});
+    }
+    void TearDown() override
+    {
+        if (semNulo) {
+            Sql("UPDATE cadpeditem SET situacao = 0 WHERE situacao IS NULL");
+            Sql("ALTER TABLE cadpeditem ALTER situacao SET NOT NULL");
+        }
+        SuitePedido::TearDown();
+    }
+    bool semNulo = false;
+    TelaTeste Abre()
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmRelPed", {RegistraCommercial});
+        tela.Mostra();
+        return tela;
+    }
+    // The grid's rows: the shown texts of the columns given, "|" between, " / " between rows.
+    static QString Grade(FrmRelPed& f, const QList<int>& colunas)
+    {
+        QStringList linhas;
+        for (int r = 0; r < f.DataGeral->rowCount(); ++r) {
+            QStringList c;
+            for (int k : colunas)
+                c << f.DataGeral->data(f.DataGeral->index(r, k)).toString();
+            linhas << c.join('|');
+        }
+        return linhas.join(" / ");
+    }
+};
+
+TEST_F(RelatorioPedido, TotaisDaVisaoDePedidos)
+{
+    auto tela = Abre();
+    auto& f = tela.Form<FrmRelPed>();
+    EXPECT_EQ(f.windowTitle(), "Relatório de Pedido Interno");
+    EXPECT_EQ(f.CbSit->currentText(), "Abertos");
+    EXPECT_EQ(f.DataGeral->rowCount(), 0);
+    f.ChkVisFat->setChecked(true);
+    tela.Clica("CmdVisualizar");
+    EXPECT_EQ(tela.Texto("LblTotal"), "Total Geral: R$ 272,49 - Faturado: R$ 30,83 - Pendente: R$ 241,66");
+    EXPECT_EQ(Grade(f, {0, 3, 7, 8, 9}), "1|PC-1|272,49|30,83|241,66");
+    EXPECT_EQ(f.DataGeral->headerData(7, Qt::Horizontal).toString(), "Total Geral");
+    // The invoiced total is the net price at 4 decimals, in decimal: 30.83025 rounds up.
+    EXPECT_EQ(Linhas("SELECT " + FrmRelPed::ExpressaoTotFat() + ", " + FrmRelPed::ExpressaoTotPend() + FrmRelPed::De(2)
+                     + " WHERE cadpeditem.situacao = 0"),
+              "30.8303/241.6606");
+    tela.Captura("FrmRelPed");
+
+    // Printed: landscape, the label last.
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("relped.pdf");
+    {
+        auto destino = ObjetoImpressora::ParaPdf(pdf);
+        f.DestinoImpressao = destino.get();
+        tela.Clica("CmdImprimir");
+        f.DestinoImpressao = nullptr;
+    }
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains("Relatório de Pedido Interno")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("Total Geral: R$ 272,49 - Faturado: R$ 30,83 - Pendente: R$ 241,66"))
+        << qPrintable(texto);
+    EXPECT_TRUE(Paisagem(pdf));
+}
+
+TEST_F(RelatorioPedido, SituacoesEVisoes)
+{
+    // Order 2 closed, its line without a situation of its own; order 3 cancelled likewise (the
+    // schema has the column not null; rows written by other programs may have none).
+    Sql("ALTER TABLE cadpeditem ALTER situacao DROP NOT NULL");
+    semNulo = true;
+    Pedido(2, {{"situacao", 1}, {"codcli", 2}});
+    Linha(2, 1, {{"situacao", QVariant()}, {"desenho", "D-400"}});
+    Pedido(3, {{"situacao", 2}});
+    Linha(3, 1, {{"situacao", QVariant()}, {"desenho", "D-500"}});
+    auto tela = Abre();
+    auto& f = tela.Form<FrmRelPed>();
+    f.CbSit->setCurrentIndex(3); // "Abertos e Fechados"
+    f.chkVerItem->setChecked(true);
+    f.ChkAgruCli->setChecked(true); // no effect under "Visualizar Itens"
+    tela.Clica("CmdVisualizar");
+    EXPECT_EQ(f.VisaoAtual(), FrmRelPed::Itens);
+    EXPECT_EQ(f.DataGeral->columnCount(), 14);
+    EXPECT_EQ(Grade(f, {0, 2}), "1|D-100 / 1|D-200 / 2|D-400");
+    // The customer view: one row per customer.
+    f.chkVerItem->setChecked(false);
+    tela.Clica("CmdVisualizar");
+    EXPECT_EQ(f.VisaoAtual(), FrmRelPed::Clientes);
+    EXPECT_EQ(Grade(f, {0, 1, 2}), "1|CLIENTE|272,49 / 2|OUTRO|10,00");
+    // Cancelled alone.
+    f.CbSit->setCurrentIndex(2);
+    f.ChkAgruCli->setChecked(false);
+    tela.Clica("CmdVisualizar");
+    EXPECT_EQ(Grade(f, {0, 7}), "1|185,00 / 3|10,00");
+    // The period and the customer.
+    f.CbSit->setCurrentIndex(3);
+    tela.Digita("Text_0", "02/05/2024");
+    tela.Digita("Text_1", "02/05/2024");
+    tela.Clica("CmdVisualizar");
+    EXPECT_EQ(Grade(f, {0}), "1");
+    tela.Digita("Text_0", "");
+    tela.Digita("Text_1", "");
+    f.CtrlCli->setCodigo("2");
+    tela.Clica("CmdVisualizar");
+    EXPECT_EQ(Grade(f, {0}), "2");
+}
+
+TEST_F(RelatorioPedido, TextosContidosComoDigitados)
+{
+    Linha(1, 4, {{"desenho", "P-50%_x'-1"}, {"ordemcompra", "OC_1"}});
+    Linha(1, 5, {{"desenho", "P-50 9x'"}, {"ordemcompra", "OCX1"}});
+    auto tela = Abre();
+    auto& f = tela.Form<FrmRelPed>();
+    f.chkVerItem->setChecked(true);
+    struct Caso {
+        const char* caixa;
+        const char* texto;
+        const char* linhas;
+    };
+    const Caso casos[] = {
+        {"Text_2", "50%_x'", "P-50%_x'-1"},
+        {"Text_2", "p-50", "P-50 9x' / P-50%_x'-1"},
+        {"Text_2", "\\", ""},
+        {"Text_4", "C_1", "P-50%_x'-1"},
+        {"Text_3", "pc-", "D-100 / D-200 / P-50 9x' / P-50%_x'-1"},
+    };
+    for (const Caso& c : casos) {
+        for (const char* b : {"Text_2", "Text_3", "Text_4"})
+            tela.Digita(b, "");
+        tela.Digita(c.caixa, QString::fromUtf8(c.texto));
+        tela.Clica("CmdVisualizar");
+        EXPECT_EQ(Grade(f, {2}), c.linhas) << c.caixa << " " << c.texto;
+    }
+    // By description.
+    for (const char* b : {"Text_2", "Text_3", "Text_4"})
+        tela.Digita(b, "");
+    tela.Controle<QRadioButton>("OptIt_1").click();
+    EXPECT_EQ(tela.Texto("LblItem"), "Descrição do item:");
+    tela.Digita("Text_2", "peca");
+    tela.Clica("CmdVisualizar");
+    EXPECT_EQ(f.DataGeral->rowCount(), 4);
+}
+
+TEST_F(RelatorioPedido, DuploCliqueAbreOPedido)
+{
+    Pedido(2);
+    Linha(2, 1);
+    auto tela = Abre();
+    auto& f = tela.Form<FrmRelPed>();
+    tela.Clica("CmdVisualizar");
+    ASSERT_EQ(Grade(f, {0}), "1 / 2");
+    // Without the internal orders' right nothing opens.
+    f.DBGridGeral_DblClick(0);
+    ctx->ctx.GrupoUsuario = semente->Grupo(81, "Pedidos", 1, {testkit::Direito("MnPedInt")});
+    auto aberto = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<FrmPedIntII*>(w); p && p->isVisible())
+                return p;
+        return static_cast<FrmPedIntII*>(nullptr);
+    };
+    EXPECT_EQ(aberto(), nullptr);
+    // The customer view: nothing.
+    f.ChkAgruCli->setChecked(true);
+    tela.Clica("CmdVisualizar");
+    f.DBGridGeral_DblClick(0);
+    EXPECT_EQ(aberto(), nullptr);
+    // Browsing: the order form opens on the row's order.
+    f.ChkAgruCli->setChecked(false);
+    tela.Clica("CmdVisualizar");
+    f.DBGridGeral_DblClick(0);
+    FrmPedIntII* form = aberto();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->NrPed(), 1);
+    f.DBGridGeral_DblClick(1);
+    EXPECT_EQ(aberto(), form);
+    EXPECT_EQ(form->NrPed(), 2);
+    // Editing: untouched.
+    form->Text(5)->setText("MUDOU");
+    form->Cadastro().Check_Click();
+    ASSERT_EQ(form->Cadastro().Modo(), ClsCadastro::Edicao);
+    f.DBGridGeral_DblClick(0);
+    EXPECT_EQ(form->NrPed(), 2);
+    EXPECT_EQ(form->Cadastro().Modo(), ClsCadastro::Edicao);
+    EXPECT_EQ(form->Text(5)->text(), "MUDOU");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    form->Cadastro().Excluir();
+    form->close();
+}
+
+} // namespace
