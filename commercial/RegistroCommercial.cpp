@@ -10,6 +10,7 @@
 #include "commercial/pedidos/FrmPedMtv.h"
 #include "commercial/pedidos/FrmPedMtvAlt.h"
 #include "commercial/pedidos/FrmRelPed.h"
+#include "commercial/pedidos/FrmSelPed.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
@@ -63,4 +64,5 @@ void RegistraCommercial(ContextoSistema& ctx)
     registra<FrmPedItem>(ctx, "FrmPedItem");
     registra<FrmRelPed>(ctx, "FrmRelPed");
     registra<FrmPedAber>(ctx, "FrmPedAber");
+    registra<FrmSelPed>(ctx, "FrmSelPed");
 }

@@ -2,6 +2,8 @@
 
 #include "commercial/LimiteCredito.h"
 #include "commercial/pedidos/FrmPedMtv.h"
+#include "commercial/pedidos/FrmSelPed.h"
+#include "commercial/pedidos/ImpressaoItensPedido.h"
 #include "commercial/pedidos/ModeloItensPedido.h"
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/base/Ampulheta.h"
@@ -26,6 +28,7 @@
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "masterdata/clientes/CtrlSemafaro.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -163,6 +166,7 @@ cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeClie
         {"OptOrdem(1)",    "",                  "Inserção",                             Tipo::Opcao,  0,     MesmaLinha,                   "TabItens", "FraOrdem", 1},
         {"OptOrdem(2)",    "",                  "Nr. Orc.",                             Tipo::Opcao,  0,     MesmaLinha,                   "TabItens", "FraOrdem", 2},
         {"OptOrdem(3)",    "",                  "Item",                                 Tipo::Opcao,  0,     MesmaLinha,                   "TabItens", "FraOrdem", 3},
+        {"CmdImprimirItens", "",                "Imprimir Itens",                       Tipo::Botao,  0,     MesmaLinha | SemRotulo,       "TabItens", "FraOrdem"},
         {"LblQtdItens",    "",                  "Qtd. de Itens:",                       Tipo::Rotulo, 6,     Nenhuma,                      "TabItens", "FraTotais"},
         {"LblQuant",       "",                  "Quant.:",                              Tipo::Rotulo, 10,    MesmaLinha,                   "TabItens", "FraTotais"},
         {"LblTotal",       "",                  "Total:",                               Tipo::Rotulo, 14,    MesmaLinha,                   "TabItens", "FraTotais"},
@@ -175,7 +179,7 @@ cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeClie
                   {"FraOpcoes", "", "TabDados", true}, {"FraObs", "", "TabDados"},
                   {"FraItens", "Itens:", "TabItens"}, {"FraOrdem", "Ordem:", "TabItens"},
                   {"FraTotais", "", "TabItens", true}, {"FraHistorico", "Registros: 0", "TabHistorico"}};
-    d.comandos = {{"CmdDuplicar", "&Duplicar"},
+    d.comandos = {{"CmdImprimir", "&Imprimir"}, {"CmdDuplicar", "&Duplicar"},
                   {"CmdOS", "Gerar O.S."}, {"CmdInserirOS", "Inserir O.S."}, {"CmdPrevisao", "Previsão", "Previsão da Produção"},
                   {"CmdXPed", "XPed Itens"}};
     // clang-format on
@@ -385,6 +389,13 @@ void FrmPedIntII::Form_Load()
     connect(Botao(QStringLiteral("CmdXPed")), &QPushButton::clicked, this, [this] { CmdXPed_Click(); });
     connect(Botao(QStringLiteral("CmdPrevisao")), &QPushButton::clicked, this, [this] { CmdPrevisao_Click(); });
     connect(Botao(QStringLiteral("CmdDuplicar")), &QPushButton::clicked, this, [this] { CmdDuplicar_Click(); });
+    connect(Botao(QStringLiteral("CmdImprimir")), &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
+    connect(Botao(QStringLiteral("CmdImprimirItens")), &QPushButton::clicked, this,
+            [this] { CmdImprimirItens_Click(); });
+    // The sheet drawn on the printer is not in this installation: the order prints through its
+    // template only.
+    m_impPedCrystal = Ligado(tez("ImpPedCrystal", "0"));
+    Botao(QStringLiteral("CmdImprimir"))->setVisible(m_impPedCrystal);
     connect(Botao(QStringLiteral("CmdMotivo")), &QPushButton::clicked, this,
             [this] { AbreTela(QStringLiteral("FrmPedMtv"), 0); });
     connect(Botao(QStringLiteral("CmdProj")), &QPushButton::clicked, this,
@@ -632,7 +643,7 @@ void FrmPedIntII::Cadastro_Limpar()
 
 void FrmPedIntII::Cadastro_Edit(bool& Enabled)
 {
-    for (const char* nome : {"CmdDuplicar", "CmdOS", "CmdInserirOS", "CmdPrevisao"})
+    for (const char* nome : {"CmdImprimir", "CmdDuplicar", "CmdOS", "CmdInserirOS", "CmdPrevisao"})
         Botao(QLatin1String(nome))->setEnabled(Enabled);
     if (Enabled)
         Botao(QStringLiteral("CmdPrevisao"))
@@ -1699,6 +1710,56 @@ void FrmPedIntII::CmdDuplicar_Click()
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CmdDuplicar_Click"));
     }
+}
+
+void FrmPedIntII::CmdImprimir_Click()
+{
+    if (Cadastro().Modo() != ClsCadastro::Navegacao || NrPed() == 0)
+        return;
+    if (m_impPedCrystal)
+        RelatorioViaCristal();
+}
+
+bool FrmPedIntII::RelatorioViaCristal(const QString& ArquivoPdf)
+{
+    ContextoSistema& ctx = Contexto();
+    try {
+        clsScript script(&ctx);
+        script.AddTela(*this);
+        script.Add(&Banco(), QStringLiteral("DadosADO"));
+        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+        script.ExecutaScript(960);
+        LancadorRelatorios* lancador = ctx.ServicoOuAviso<LancadorRelatorios>();
+        if (!lancador)
+            return false;
+        std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
+        // One parameter, the logged user's name, after the ones left from before are removed.
+        QObject* rpt = relatorio->Objeto();
+        QMetaObject::invokeMethod(rpt, "RemoveParametro");
+        if (auto* parametros = rpt->property("Parametro").value<QObject*>())
+            QMetaObject::invokeMethod(parametros, "Add", Q_ARG(QVariant, QVariant(ctx.NomeUsuario)));
+        return relatorio->Gera(QStringLiteral("RelPedido"), QStringLiteral("{CadPed.NrPed}=") + QString::number(NrPed()),
+                               windowTitle(), ArquivoPdf);
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".RelatorioViaCristal"));
+        return false;
+    }
+}
+
+void FrmPedIntII::CmdImprimirItens_Click()
+{
+    const qint32 nr = Cadastro().Modo() == ClsCadastro::Novo ? 0 : NrPed();
+    if (nr == 0)
+        return;
+    ContextoSistema& ctx = Contexto();
+    if (!Pergunta(QStringLiteral("Deseja selecionar mais de um pedido a visualizar?"))) {
+        if (auto* s = ctx.ServicoOuAviso<ImpressaoItensPedido>())
+            s->ImprimeItensPedido(ctx, QString::number(nr));
+        return;
+    }
+    FrmSelPed selecao(ctx, this);
+    selecao.Abre(nr);
+    selecao.exec();
 }
 
 void FrmPedIntII::AbreContatos()

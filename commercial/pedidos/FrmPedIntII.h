@@ -47,6 +47,13 @@ public:
     void ReabreItem(qint32 Auto);
     // "Gerar O.S.".
     void CmdOS_Click();
+    // "&Imprimir": with ImpPedCrystal the template "RelPedido" of the order shown.
+    void CmdImprimir_Click();
+    // The template path: hook 960, then "RelPedido" for the order with the user's name as its
+    // parameter, previewed (or, given a file, exported to that PDF). False when it failed.
+    bool RelatorioViaCristal(const QString& ArquivoPdf = QString());
+    // "Imprimir Itens": the item list of this order, or of the orders chosen in FrmSelPed.
+    void CmdImprimirItens_Click();
     // "&Duplicar": the order shown and its lines copied into a new open order, which is shown.
     void CmdDuplicar_Click();
     // F2 in the contact box: the customer's contacts (FrmBusCon), the chosen one into the box.
@@ -128,6 +135,7 @@ private:
     bool m_cadProAca = false, m_itemPedAuto = false, m_precoTabela = false, m_transCompAG = false;
     bool m_geraOS = false, m_bloqTamNumPedCli = true;
     bool m_cancelaAposGravar = false;
+    bool m_impPedCrystal = false;
     // The reasons chosen in the save's checks, written with the save's fields.
     qint32 m_motivoEntrega = 0, m_motivoNumPedCli = 0;
     bool m_emAnalise = false;

@@ -251,8 +251,6 @@ void FrmRelPed::Monta()
     DBGridGeral->verticalHeader()->setDefaultSectionSize(20);
     DBGridGeral->setMinimumHeight(PixelsDeTwips(2000));
     DataGeral = new ModeloPaginado(Banco(), this);
-    // Every view aggregates all its rows before the first page: the count comes with it.
-    DataGeral->ContagemNaPagina = true;
     DataGeral->setObjectName(QStringLiteral("DataGeral"));
     DBGridGeral->setModel(DataGeral);
     corpo->addWidget(DBGridGeral, 1);
