@@ -54,16 +54,6 @@ void BM_Visao(benchmark::State& state)
     frm.CbSit->setCurrentIndex(3);
     frm.ChkAgruCli->setChecked(state.range(0) == 1);
     frm.chkVerItem->setChecked(state.range(0) == 2);
-    if (qEnvironmentVariableIsSet("VK_EXPLICA")) {
-        QString c;
-        QVariantList v;
-        frm.MontaCondicao(c, v);
-        const auto visao = frm.VisaoAtual();
-        const QString sql = "EXPLAIN ANALYZE " + frm.ConsultaVisao(visao, c) + " ORDER BY " + frm.Ordem(visao)
-            + " LIMIT 200";
-        for (const auto& l : g_ambiente->Contexto().DBPrincipal->ConsultaLinhas(sql, v))
-            fprintf(stderr, "%s\n", qPrintable(l.value(0).toString()));
-    }
     for (auto _ : state) {
         frm.CmdVisualizar_Click();
         benchmark::DoNotOptimize(frm.DataGeral->rowCount());

@@ -1738,8 +1738,8 @@ bool FrmPedIntII::RelatorioViaCristal(const QString& ArquivoPdf)
         QMetaObject::invokeMethod(rpt, "RemoveParametro");
         if (auto* parametros = rpt->property("Parametro").value<QObject*>())
             QMetaObject::invokeMethod(parametros, "Add", Q_ARG(QVariant, QVariant(ctx.NomeUsuario)));
-        return relatorio->Gera(QStringLiteral("RelPedido"), QStringLiteral("{CadPed.NrPed}=") + QString::number(NrPed()),
-                               windowTitle(), ArquivoPdf);
+        return relatorio->Gera(QStringLiteral("RelPedido"),
+                               QStringLiteral("{CadPed.NrPed}=") + QString::number(NrPed()), windowTitle(), ArquivoPdf);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral(".RelatorioViaCristal"));
         return false;

@@ -35,11 +35,13 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Relatório de Pedido Interno");
 
-// The net unit price of a line at `casas` decimals (its own discount, else the order's), computed
-// once per row in the lateral vk_u of De(), in decimal.
+// The net unit price of a line at `casas` decimals: its own discount, else the order's, in decimal.
 QString Unitario(int casas)
 {
-    return casas == 4 ? QStringLiteral("vk_u.unit4") : QStringLiteral("vk_u.unitn");
+    return QStringLiteral("cast(cast(cadpeditem.valor as numeric) - ((cast(cadpeditem.valor as numeric) / 100) * cast("
+                          " CASE WHEN cadpeditem.\"desc\" Is Null OR cadpeditem.\"desc\" = 0 THEN CadPed.\"desc\" ELSE"
+                          " cadpeditem.\"desc\" END as numeric)) as decimal(18,%1))")
+        .arg(casas);
 }
 
 // A text typed to be found anywhere in a column, as a LIKE pattern that matches it literally.
@@ -306,15 +308,9 @@ FrmRelPed::Visao FrmRelPed::VisaoAtual() const
 
 QString FrmRelPed::De(int casas)
 {
-    return QStringLiteral(
-               " FROM ((CadPed LEFT JOIN CadPedItem ON CadPed.NrPed = CadPedItem.NrPed) LEFT JOIN CadCli ON "
-               "CadPed.CodCli"
-               " = CadCli.CodiCli) CROSS JOIN LATERAL (SELECT cast(vk_l.liquido as decimal(18,%1)) AS unitn,"
-               " cast(vk_l.liquido as decimal(18,4)) AS unit4 FROM (SELECT cast(cadpeditem.valor as numeric) -"
-               " ((cast(cadpeditem.valor as numeric) / 100) * cast( CASE WHEN cadpeditem.\"desc\" Is Null OR"
-               " cadpeditem.\"desc\" = 0 THEN CadPed.\"desc\" ELSE cadpeditem.\"desc\" END as numeric)) AS liquido)"
-               " vk_l) vk_u")
-        .arg(casas);
+    Q_UNUSED(casas);
+    return QStringLiteral(" FROM (CadPed LEFT JOIN CadPedItem ON CadPed.NrPed = CadPedItem.NrPed) LEFT JOIN CadCli ON"
+                          " CadPed.CodCli = CadCli.CodiCli");
 }
 
 QString FrmRelPed::ExpressaoTotal() const

@@ -35,9 +35,8 @@ public:
     // The query of a view with a condition (without its ORDER BY, which Ordem gives).
     QString ConsultaVisao(Visao visao, const QString& condicao) const;
     QString Ordem(Visao visao) const;
-    // The FROM of every query: orders, their lines and customers, and the line's net unit price
-    // at casas and at 4 decimals (vk_u.unitn, vk_u.unit4).
-    static QString De(int casas);
+    // The FROM of every query: orders, their lines and customers.
+    static QString De(int casas = 2);
     // The three totals' expressions of the report.
     QString ExpressaoTotal() const;
     static QString ExpressaoTotFat();

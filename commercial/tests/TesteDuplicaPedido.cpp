@@ -6,6 +6,7 @@
 #include "commercial/pedidos/FrmBusCon.h"
 #include "commercial/pedidos/FrmPedIntII.h"
 #include "commercial/pedidos/FrmPedItem.h"
+#include "commercial/pedidos/FrmSelPed.h"
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/dados/GuardaTransacao.h"
 #include "formkit/ClsCadastro.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTableView>
 
 using testkit::Concorrente;
@@ -304,6 +306,43 @@ TEST_F(DuplicaPedido, ImportarProjetoSemAJanela)
     tela.Digita("Text_2", "15");
     tela.Tecla("Text_2", Qt::Key_Return);
     EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmPedImporta não está disponível nesta instalação."});
+}
+
+} // namespace
+
+namespace {
+
+// "Imprimir Itens": one order or several chosen in FrmSelPed; the printing itself belongs to the
+// projects library, which this installation lacks.
+TEST_F(DuplicaPedido, ImprimirItensDeVariosPedidos)
+{
+    Pedido(20);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    const QString indisponivel = "A impressão da lista de itens do pedido não está disponível nesta instalação.";
+    tela.Responde("Deseja selecionar mais de um pedido a visualizar?", R::Nao);
+    tela.Clica("CmdImprimirItens");
+    EXPECT_EQ(tela.Mensagens(), (QStringList{"Deseja selecionar mais de um pedido a visualizar?", indisponivel}));
+    QString lista;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmSelPed", [&](TelaTeste& s) {
+        auto& d = s.Form<FrmSelPed>();
+        EXPECT_EQ(d.windowTitle(), "Seleciona Pedidos");
+        for (const char* n : {"31", "x", "32"}) {
+            d.Text1->setText(n);
+            s.Clica("CmdAdiciona");
+        }
+        d.List1->setCurrentRow(1);
+        s.Clica("CmdRemove");
+        EXPECT_EQ(d.List1->currentRow(), 1);
+        lista = d.Pedidos();
+        s.Clica("CmdOK");
+    });
+    tela.Responde("Deseja selecionar mais de um pedido a visualizar?", R::Sim);
+    tela.Clica("CmdImprimirItens");
+    EXPECT_EQ(vigia.Aberturas(), 1);
+    EXPECT_EQ(lista, "20,32");
+    EXPECT_EQ(tela.Mensagens(), (QStringList{"Deseja selecionar mais de um pedido a visualizar?", indisponivel}));
 }
 
 } // namespace

@@ -37,7 +37,8 @@ TEST_F(ModeloRelPedido, PedidoPeloModelo)
     EsqueceParametros();
     ctx->ctx.NomeUsuario = QStringLiteral("ANA MARIA");
     // The hook runs first, with the form's controls.
-    clsScript(&ctx->ctx).SalvaScript(960, "DadosADO.ExecutaComando \"update cadped set contato = 'VIA \" & Text_0.Text & \"' where nrped = 12\"");
+    clsScript(&ctx->ctx).SalvaScript(
+        960, "DadosADO.ExecutaComando \"update cadped set contato = 'VIA \" & Text_0.Text & \"' where nrped = 12\"");
     auto tela = TelaTeste::Abre(*ctx, "FrmPedIntII", {RegistraCommercial, RegistraReports});
     auto& form = tela.Form<FrmPedIntII>();
     ASSERT_EQ(form.NrPed(), 12);
