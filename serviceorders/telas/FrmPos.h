@@ -11,6 +11,7 @@
 class ContextoSistema;
 class CtrlText;
 class DBFunc;
+class GabaritoView;
 class ModeloGradeEditavel;
 class ModeloLinhas;
 class QCheckBox;
@@ -74,6 +75,9 @@ public:
     Q_INVOKABLE void AtualizaMov();
     Q_INVOKABLE void AtualizaPosDim();
     Q_INVOKABLE void BuscaIconePosicao(const QString& Desenho, const QString& Revisao);
+    // After a material line or an outside service is saved in its panel.
+    Q_INVOKABLE void AposSalvarAgre(qint32 Auto);
+    Q_INVOKABLE void AposSalvarTrat();
     // Deletes the material lines selected in the materials grid, one by one, without a transaction.
     Q_INVOKABLE void DeletaAgre();
     // F11: links a drawing file to the position; Ctrl+F11: user script 2070.
@@ -208,6 +212,10 @@ private:
     void DBArq_DblClick();
     void ExcluiVinculoArquivo();
     bool EditaArquivo(int linha, const QString& campo, const QVariant& valor);
+    void GbAgre_ValidaGravar(bool& Cancelar, const QHash<QString, QWidget*>& Objetos);
+    void GbAgre_AntesInserir();
+    bool BloqueiaLigacaoConcluida();
+    void ExecutaGanchoAgre(int Gancho);
 
     // ---- deleting, keys and fields (FrmPosExclusao.cpp)
     void ExcluiPosicao();
@@ -258,6 +266,7 @@ private:
     ModeloGradeEditavel* DtDim = nullptr;
     QCheckBox* ChkMovTodas = nullptr;
     QLabel* LblAgre = nullptr;
+    GabaritoView *GbAgre = nullptr, *GbTrat = nullptr;
 
     // state
     QString m_osCarregada;

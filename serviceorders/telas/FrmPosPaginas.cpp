@@ -21,13 +21,16 @@
 #include "formkit/cadastro/ModeloGradeEditavel.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ControleDadosVB.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
+#include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ficha/ArquivoDesenho.h"
 #include "sheets/ficha/ModeloLinhas.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
+#include "sheets/gabaritos/GabaritoView.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -39,6 +42,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -149,9 +153,17 @@ void FrmPos::MontaPaginasPosicao()
             && RuntimeVB::CLng(DtAgre->Valor(linha, QStringLiteral("Auto"))) == m_autoOSItem;
         return pedido || principal ? kCinza : QColor();
     });
+    // the line's panel beside the grid (template -7, loaded by hooks 2060 and 2061)
+    GbAgre = new GabaritoView(FmAgre, &m_ctx);
+    GbAgre->setObjectName(QStringLiteral("GbAgre"));
+    GbAgre->setMinimumSize(PixelsDeTwips(3000), PixelsDeTwips(1200));
+    GbAgre->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    auto* gradeAgre = new QHBoxLayout;
+    gradeAgre->addWidget(DBAgre, 3);
+    gradeAgre->addWidget(GbAgre, 2);
     auto* la = static_cast<QVBoxLayout*>(FmAgre->layout());
     la->addLayout(linhaAgre);
-    la->addWidget(DBAgre, 1);
+    la->addLayout(gradeAgre, 1);
 
     // outside services
     auto* rotuloTrat = new QLabel(QStringLiteral("Serviço:"), FmTrat);
@@ -167,9 +179,16 @@ void FrmPos::MontaPaginasPosicao()
         return m_autoGeraNecComServ && Achou(DtTrat->Valor(linha, QStringLiteral("NrPedidoCompra"))) ? kCinza
                                                                                                      : QColor();
     });
+    GbTrat = new GabaritoView(FmTrat, &m_ctx);
+    GbTrat->setObjectName(QStringLiteral("GbTrat"));
+    GbTrat->setMinimumSize(PixelsDeTwips(3000), PixelsDeTwips(1200));
+    GbTrat->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    auto* gradeTrat = new QHBoxLayout;
+    gradeTrat->addWidget(DBTrat, 3);
+    gradeTrat->addWidget(GbTrat, 2);
     auto* lt = static_cast<QVBoxLayout*>(FmTrat->layout());
     lt->addLayout(linhaTrat);
-    lt->addWidget(DBTrat, 1);
+    lt->addLayout(gradeTrat, 1);
 
     // the non-conformity history (the page's grid exists already)
     DBGridRNC->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -233,15 +252,22 @@ void FrmPos::MontaPaginasPosicao()
     });
     connect(ChkMovTodas, &QCheckBox::toggled, this, [this] { AtualizaMov(); });
     connect(CtrlAgre, &CtrlText::Change, this, [this] {
-        try {
-            clsScript script(&m_ctx);
-            script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-            script.AddTela(*this);
-            script.ExecutaScript(2060);
-        } catch (...) {
-            TrataErro(std::current_exception(), QStringLiteral(".CtrlAgre_Change"), m_ctx.DBPrincipal);
-        }
+        if (!GbAgre->isEnabled() && !getOSConcluidaOuCancelada(true))
+            GbAgre->setEnabled(true);
+        ExecutaGanchoAgre(2060);
     });
+    connect(CtrlTrat, &CtrlText::Change, this, [this] { GbTrat->Atualiza(); });
+    connect(GbAgre, &GabaritoView::ValidaGravar, this,
+            [this](bool& Cancelar, const GabaritoView::Objetos& o) { GbAgre_ValidaGravar(Cancelar, o); });
+    connect(GbAgre, &GabaritoView::AntesInserir, this, [this] { GbAgre_AntesInserir(); });
+    connect(GbAgre, &GabaritoView::AposSalvar, this, [this] { AposSalvarAgre(GbAgre->AutoItem()); });
+    connect(GbAgre, &GabaritoView::AposInserir, this, [this] { AposSalvarAgre(GbAgre->AutoItem()); });
+    connect(GbTrat, &GabaritoView::ValidaGravar, this, [this](bool& Cancelar, const GabaritoView::Objetos&) {
+        if (BloqueiaLigacaoConcluida())
+            Cancelar = true;
+    });
+    connect(GbTrat, &GabaritoView::AposSalvar, this, [this] { AposSalvarTrat(); });
+    connect(GbTrat, &GabaritoView::AposInserir, this, [this] { AposSalvarTrat(); });
     connect(CmdCalc, &QPushButton::clicked, this, [this] { CmdCalc_Click(); });
 }
 
@@ -478,16 +504,166 @@ void FrmPos::AtualizaTrat()
     }
 }
 
-void FrmPos::DBAgre_RowColChange()
+void FrmPos::ExecutaGanchoAgre(int Gancho)
 {
     try {
         clsScript script(&m_ctx);
         script.AddTela(*this);
         script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.ExecutaScript(2061);
+        // the grid's data control, on the grid's current row
+        script.Add(std::make_shared<ControleDadosVB>([this]() -> RecordsetPtr {
+                       RecordsetPtr rs = DtAgre->Dados();
+                       if (!rs)
+                           return std::make_shared<Recordset>(QVector<Recordset::Campo>{},
+                                                              QVector<QVector<QVariant>>{});
+                       const QModelIndex i = DBAgre->currentIndex();
+                       if (i.isValid())
+                           rs->SetAbsolutePosition(i.row() + 1);
+                       else if (rs->RecordCount() > 0) {
+                           rs->MoveLast();
+                           rs->MoveNext();
+                       }
+                       return rs;
+                   }),
+                   QStringLiteral("DtAgre"));
+        script.ExecutaScript(Gancho);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".DBAgre_RowColChange"), m_ctx.DBPrincipal);
+        TrataErro(std::current_exception(),
+                  Gancho == 2060 ? QStringLiteral(".CtrlAgre_Change") : QStringLiteral(".DBAgre_RowColChange"),
+                  m_ctx.DBPrincipal);
     }
+}
+
+void FrmPos::DBAgre_RowColChange()
+{
+    ExecutaGanchoAgre(2061);
+    const QModelIndex i = DBAgre->currentIndex();
+    if (!m_autoGeraNecCom || DtAgre->rowCount() == 0 || !i.isValid())
+        return;
+    // a line already ordered, and the position's own raw-material line, are not edited here
+    const bool pedido = Achou(DtAgre->Valor(i.row(), QStringLiteral("NrPedidoCompra")));
+    const bool principal = m_autoOSItem != 0
+        && RuntimeVB::CLng(DtAgre->Valor(i.row(), QStringLiteral("Auto"))) == m_autoOSItem;
+    GbAgre->setEnabled(!pedido && !principal);
+}
+
+// With BloqOSItemSeqConcluida (default on) nothing is linked to a concluded sequence selected.
+bool FrmPos::BloqueiaLigacaoConcluida()
+{
+    if (!Ligado("BloqOSItemSeqConcluida", "1") || !List2->currentItem() || !m_rsSeq
+        || !Marcado(m_rsSeq->Value(QStringLiteral("Concluido"))))
+        return false;
+    Mensagem(QStringLiteral("Não é possivel ligar um produto a uma operação já concluida"),
+             static_cast<int>(Icone::Informacao));
+    return true;
+}
+
+namespace {
+QString TextoEditor(QWidget* w)
+{
+    if (auto* caixa = qobject_cast<QLineEdit*>(w))
+        return caixa->text();
+    if (auto* lookup = qobject_cast<CtrlText*>(w))
+        return lookup->Codigo();
+    return w ? w->property("text").toString() : QString();
+}
+} // namespace
+
+void FrmPos::GbAgre_ValidaGravar(bool& Cancelar, const QHash<QString, QWidget*>& Objetos)
+{
+    try {
+        QWidget* codigo = nullptr;
+        for (auto it = Objetos.cbegin(); it != Objetos.cend(); ++it)
+            if (it.key().compare(QLatin1String("TxtCodigo"), Qt::CaseInsensitive) == 0)
+                codigo = it.value();
+        const QString produto = TextoEditor(codigo).trimmed();
+        if (!produto.isEmpty()
+            && Marcado(Banco()
+                           .ConsultaValor(QStringLiteral("SELECT inativo FROM cadpro WHERE codigo = ?"), {produto})
+                           .ValorOuLanca())) {
+            Mensagem(QStringLiteral("Não é possivel usar um produto inativo."), static_cast<int>(Icone::Critico));
+            Cancelar = true;
+            return;
+        }
+        if (BloqueiaLigacaoConcluida())
+            Cancelar = true;
+    } catch (...) {
+        Cancelar = true;
+        TrataErro(std::current_exception(), objectName() + QStringLiteral(".GbAgre_ValidaGravar"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::GbAgre_AntesInserir()
+{
+    try {
+        if (!Ligado("AddMatTrabSeq") || !List2->currentItem())
+            return;
+        const qint32 programa = ProgramaSelecionado();
+        QString produto;
+        for (auto it = GbAgre->ObjetosCampos().cbegin(); it != GbAgre->ObjetosCampos().cend(); ++it)
+            if (it.key().compare(QLatin1String("TxtCodigo"), Qt::CaseInsensitive) == 0)
+                produto = TextoEditor(it.value()).trimmed();
+        // the panel opens a new line of the product chosen in the lookup
+        if (produto.isEmpty())
+            produto = CtrlAgre->Codigo().trimmed();
+        QString descricao = TextoCampo(
+            Banco()
+                .ConsultaValor(QStringLiteral("SELECT descricao FROM cadpro WHERE codigo = ?"), {produto})
+                .ValorOuLanca());
+        descricao.replace(QLatin1Char('\''), QLatin1Char('`'));
+        const QString linha = descricao + QStringLiteral(" (") + TextoEditor(GbAgre->Txt(3)) + QStringLiteral("X)")
+            + QStringLiteral("\n");
+        Banco()
+            .ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET trabalho = coalesce(trabalho, '') || ? WHERE auto = ?"),
+                              {linha, programa})
+            .ValorOuLanca();
+        List2_Click();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".GbAgre_AntesInserir"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::AposSalvarAgre(qint32 Auto)
+{
+    try {
+        if (List2->currentItem()) {
+            qint32 programa = 0;
+            if (NumeroInteiro(Text[27]->text(), programa) && programa > 0)
+                Banco()
+                    .ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET programa = ? WHERE auto = ?"),
+                                      {programa, Auto})
+                    .ValorOuLanca();
+        }
+        if (m_autoGeraNecCom && ChkProgramado->isChecked())
+            ExecutaNecessidade(QStringLiteral("pAtualizaNecComAutoOSItem"),
+                               QStringLiteral("A atualização das necessidades de compra do material"),
+                               {Auto, m_ctx.NomeUsuario});
+        if (GbAgre->isVisible())
+            GbAgre->Atualiza();
+        if (CtrlAgre->isEnabled())
+            CtrlAgre->setFocus();
+        CtrlAgre->Clear();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".AposSalvarAgre"), m_ctx.DBPrincipal);
+    }
+    AtualizaAgre();
+}
+
+void FrmPos::AposSalvarTrat()
+{
+    try {
+        if (m_autoGeraNecComServ) {
+            ModuloOS::AtualizaDesenhoProdutoServico(BuscaAutoPos());
+            if (ChkProgramado->isChecked())
+                ExecutaNecessidade(QStringLiteral("pAtualizaNecComPrograma"),
+                                   QStringLiteral("A atualização das necessidades de compra do serviço"),
+                                   {GbTrat->AutoItem(), m_ctx.NomeUsuario});
+        }
+        List2_Click();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".AposSalvarTrat"), m_ctx.DBPrincipal);
+    }
+    AtualizaTrat();
 }
 
 void FrmPos::DBTrat_RowColChange()
@@ -496,10 +672,16 @@ void FrmPos::DBTrat_RowColChange()
     if (!i.isValid())
         return;
     const QString codigo = TextoCampo(DtTrat->Valor(i.row(), QStringLiteral("Codigo")));
-    if (codigo.isEmpty())
-        CtrlTrat->Clear();
-    else
-        CtrlTrat->setCodigo(codigo);
+    {
+        const QSignalBlocker quieto(CtrlTrat);
+        if (codigo.isEmpty())
+            CtrlTrat->Clear();
+        else
+            CtrlTrat->setCodigo(codigo);
+    }
+    GbTrat->Carrega(-9, RuntimeVB::CLng(DtTrat->Valor(i.row(), QStringLiteral("Auto"))));
+    if (m_autoGeraNecComServ)
+        GbTrat->setEnabled(!Achou(DtTrat->Valor(i.row(), QStringLiteral("NrPedidoCompra"))));
 }
 
 void FrmPos::DeletaAgre()

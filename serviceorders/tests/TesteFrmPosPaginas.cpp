@@ -7,6 +7,8 @@
 #include "sheets/ficha/ArquivoDesenho.h"
 #include "sheets/ficha/ModeloLinhas.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
+#include "sheets/gabaritos/GabaritoView.h"
+#include "sheets/gabaritos/SementesGabaritos.h"
 #include "testkit/ServicosTeste.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -289,6 +292,64 @@ TEST_F(FormPosPag, ExclusaoDeMateriaisParaNoPrimeiroComPedido)
     grade.clearSelection();
     Tecla(grade, Qt::Key_Delete);
     EXPECT_EQ(tela.Mensagens(), QStringList{"Selecione o material a ser Excluído."});
+}
+
+// The material panel (template -7 and its built-in hooks): the work text of the selected sequence
+// gets the material appended, the line is linked to the sequence; an inactive product and a
+// concluded sequence are refused.
+TEST_F(FormPosPag, PainelDeMateriaisTrabalhoDaSequenciaEChecagens)
+{
+    Parametros({{"AddMatTrabSeq", 1}, {"BloqOSItemSeqConcluida", 1}});
+    SementesGabaritos::InsereGabaritoAgregadosPosicao(*ctx->ctx.DBPrincipal);
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "SUPORTE", {{"codpro", "P1"}});
+    const int s10 = f->Sequencia(pos, 10, "PT1", {{"trabalho", "CORTAR"}});
+    const int s20 = f->Sequencia(pos, 20, "PT1", {{"concluido", 1}});
+    Produto("PQ", {{"descricao", "PORCA 1/2''"}, {"tipoproduto", 2}});
+    Produto("INAT", {{"descricao", "VELHO"}, {"tipoproduto", 2}, {"inativo", 1}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    auto& gb = tela.Controle<GabaritoView>("GbAgre");
+    gb.Carrega(-7, 0);
+    QLineEdit* codigo = nullptr;
+    for (auto it = gb.ObjetosCampos().cbegin(); it != gb.ObjetosCampos().cend(); ++it)
+        if (it.key().compare("TxtCodigo", Qt::CaseInsensitive) == 0)
+            codigo = qobject_cast<QLineEdit*>(it.value());
+    ASSERT_NE(codigo, nullptr);
+    auto* qtd = qobject_cast<QLineEdit*>(gb.Txt(3));
+    ASSERT_NE(qtd, nullptr);
+    auto valida = [&](const char* produto) {
+        codigo->setText(QString::fromLatin1(produto));
+        bool cancelar = false;
+        Q_EMIT gb.ValidaGravar(cancelar, gb.ObjetosCampos());
+        return !cancelar;
+    };
+
+    // a new line of the selected sequence: the material appended to its work text, the line linked
+    ASSERT_TRUE(valida("PQ"));
+    qtd->setText("3");
+    codigo->setText("PQ");
+    Q_EMIT gb.AntesInserir();
+    EXPECT_EQ(Valor("SELECT trabalho FROM cadseq WHERE auto = ?", {s10}).toString(), "CORTARPORCA 1/2`` (3X)\n");
+    EXPECT_EQ(tela.Texto("Text_28"), "CORTARPORCA 1/2`` (3X)\n");
+    const int linha = f->Insere("cadositem", {{"autopos", pos}, {"codigo", "PQ"}, {"quant", 3}}).toInt();
+    Pos(tela).AposSalvarAgre(linha);
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT codigo, quant, programa FROM cadositem WHERE autopos = ?", {pos}),
+              QStringLiteral("PQ/3/%1").arg(s10));
+    EXPECT_EQ(Linhas(tela, "DBAgre", {"Codigo", "programa"}), QStringLiteral("PQ/%1").arg(s10));
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+
+    // an inactive product, and a concluded sequence selected, are refused
+    EXPECT_FALSE(valida("INAT"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel usar um produto inativo."});
+    tela.Controle<QListWidget>("List2").setCurrentRow(1);
+    QApplication::processEvents();
+    ASSERT_EQ(tela.Texto("Text_27"), QString::number(s20));
+    EXPECT_FALSE(valida("PQ"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel ligar um produto a uma operação já concluida"});
+    Parametros({{"BloqOSItemSeqConcluida", 0}});
+    EXPECT_TRUE(valida("PQ"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
 }
 
 // ---------------------------------------------------------------- files, dimensions, moves
