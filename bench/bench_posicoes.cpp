@@ -9,6 +9,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "registro/RegistroSubsistemas.h"
+#include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/telas/FrmPos.h"
 
 #include <QApplication>
@@ -67,6 +68,9 @@ const char* const kDados[] = {
     "INSERT INTO cadseq (nrserv, posicao, sequencia, posto, codtrat, qtd, status, concluido) "
     "SELECT 5000, 300500, 100 + g, 'T1', 1, 1, 'BL', 0 FROM generate_series(1, 50) g",
     "INSERT INTO cadcom (auto, nrped, quant, quantfat) SELECT g, 9000 + g, 10, g % 11 FROM generate_series(1, 100) g",
+    // a standard routing of 20 steps
+    "INSERT INTO cadseqpdr (id_cadseqpdr, descricao, usarposicao) OVERRIDING SYSTEM VALUE VALUES (1, 'ROTA', 0)",
+    "INSERT INTO cadseqpdritem (id_cadseqpdr, posto, ordem) SELECT 1, 'P' || (1 + g % 10), g FROM generate_series(1, 20) g",
     // ten purchase needs a sequence and a material line (100,600), the last of each ordered line
     // with its purchase order
     "INSERT INTO cadneccom (programa, bloqueado) SELECT s.auto, 0 FROM cadseq s, generate_series(1, 10) n",
@@ -264,6 +268,35 @@ void BM_GradesMateriaisServicos(benchmark::State& state)
         state.SkipWithError("o formulário mostrou mensagens");
 }
 BENCHMARK(BM_GradesMateriaisServicos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+// A 20-step standard routing appended to a position, the follow-up on the position included; the
+// appended steps are removed untimed after each run.
+void BM_InsereSequenciaPadrao(benchmark::State& state)
+{
+    ContextoSistema& ctx = g_ambiente->Contexto();
+    DBFunc& db = *ctx.DBPrincipal;
+    const QDateTime entrega = db.Data().addDays(30);
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
+        ModuloOS::InsereSequenciaPadrao(kOS, 300200, 1, 1, QStringLiteral("BL"), entrega, 10);
+        state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
+        state.PauseTiming();
+        const QVariant n =
+            db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadseq WHERE posicao = 300200 AND sequencia > 50"))
+                .Valor();
+        db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadseqlk WHERE autoseq IN (SELECT auto FROM cadseq"
+                                           " WHERE posicao = 300200 AND sequencia > 50)"));
+        db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadseq WHERE posicao = 300200 AND sequencia > 50"));
+        state.ResumeTiming();
+        if (n.toInt() != 20) {
+            state.SkipWithError("a sequência padrão não tem 20 passos");
+            break;
+        }
+    }
+    if (g_ambiente->Caixas() > 0)
+        state.SkipWithError("a rotina mostrou mensagens");
+}
+BENCHMARK(BM_InsereSequenciaPadrao)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 void BM_ExcluiSubArvore(benchmark::State& state)
 {

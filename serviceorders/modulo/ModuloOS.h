@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dados/Recordset.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -212,6 +213,13 @@ void AtualizaDesenhoProdutoServico(qint32 Posicao);
 void GravaLogExclusaoPosicao(qint32 NrServ, qint32 Posicao, const QString& Tela);
 // Whether the product is the product of the parent or of a position above it.
 bool ProdutoEmPosicaoAcima(qint32 Pai, const QString& CodPro);
+
+// Appends the standard routing to the end of the position's sequences (its steps, or a copy of
+// its template position's sequences), planned evenly from today to the delivery date, then the
+// position's statuses, links and marks. In the caller's transaction when one is open, else in its
+// own; an error reaches the caller.
+void InsereSequenciaPadrao(qint32 NrServ, qint32 Posicao, qint32 Rota, qint32 Funcionario, const QString& Status,
+                           const QDateTime& Entrega, qint32 Intervalo);
 
 inline bool VerificaReferenciaCircular(qint32 Pai, const QString& CodPro)
 {
