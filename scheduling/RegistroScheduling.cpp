@@ -13,6 +13,10 @@
 #include "scheduling/ModuloAgruSeq.h"
 #include "scheduling/agrupamento/FrmAgruOS.h"
 #include "scheduling/agrupamento/FrmAgruOS2.h"
+#include "scheduling/apontamento/FrmAltApon.h"
+#include "scheduling/apontamento/FrmApont2.h"
+#include "scheduling/apontamento/FrmEditaSolServ.h"
+#include "scheduling/apontamento/FrmObsApon.h"
 #include "scheduling/carga/FrmCargMaq.h"
 #include "scheduling/chao/FrmAcoDiaPos.h"
 #include "scheduling/chao/FrmAltAco.h"
@@ -93,6 +97,15 @@ private:
     ContextoSistema& m_ctx;
 };
 
+// A form the other screens open by name.
+template <class F>
+void Registra(ContextoSistema& ctx, const char* nome)
+{
+    const QString n = QLatin1String(nome);
+    if (ctx.Formularios && !ctx.Formularios->Registrado(n))
+        ctx.Formularios->Registra(n, [](ContextoSistema& c) -> QWidget* { return new F(c); });
+}
+
 } // namespace
 
 void RegistraScheduling(ContextoSistema& ctx)
@@ -114,6 +127,10 @@ void RegistraScheduling(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAgruOS2")))
         ctx.Formularios->Registra(QStringLiteral("FrmAgruOS2"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmAgruOS2(c); });
+    Registra<FrmAltApon>(ctx, "FrmAltApon");
+    Registra<FrmApont2>(ctx, "FrmApont2");
+    Registra<FrmEditaSolServ>(ctx, "FrmEditaSolServ");
+    Registra<FrmObsApon>(ctx, "FrmObsApon");
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAgruOS")))
         ctx.Formularios->Registra(QStringLiteral("FrmAgruOS"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmAgruOS(c); });

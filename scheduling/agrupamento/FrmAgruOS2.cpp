@@ -47,8 +47,11 @@ const char* const kJuncoes =
     "CadSeq.Posicao inner join CadPosto on CadSeq.Posto = CadPosto.Codigo inner join CadGruMaq on cadposto.tipo = "
     "CadGruMaq.Codigo inner join cadcli on cados.Cliente = cadcli.CODICLI ";
 const char* const kFixos = " and cadgrumaq.tipo not in (2,3) and cadposto.tipoapon = 1";
-// the old server sorted the ungrouped (null) rows first
-const char* const kOrdem = "Agrupamento NULLS FIRST, Descricao, Pedido, OS, Posicao, Sequencia";
+// The old server sorted the ungrouped (null) rows first and texts without regard to case; each
+// text key is folded once per row (citext would fold it at every comparison), and the sequence
+// key makes the order total, so pages never overlap.
+const char* const kOrdem = "cadseq.autoagru NULLS FIRST, lower(cadposto.descricao::text), lower(cados.ordem::text), "
+                           "cados.nrserv, lower(cadpos.hierarquia::text), cadseq.sequencia, cadseq.auto";
 const char* const kRotulos[] = {"Pedido", "OS",        "Situacao", "Posicao",    "Sequencia",  "Programa",
                                 "Posto",  "Descricao", "Quant",    "TempoTotal", "Agrupamento"};
 constexpr int kColunaTempo = 9;
@@ -344,7 +347,8 @@ void FrmAgruOS2::AtualizaListagem()
     Ampulheta ampulheta;
     try {
         const Consulta c = ConsultaListagem();
-        m_lista->ContagemNaPagina = true;
+        // the first page is a top-N sort; the count is a pass of its own without one
+        m_lista->ContagemNaPagina = false;
         if (!m_lista->Abre(c.sql, c.valores, Texto(kOrdem)))
             return;
         m_lista->DefineRotulos([] {

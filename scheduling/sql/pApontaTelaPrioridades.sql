@@ -13,7 +13,9 @@ BEGIN
     WITH coletadas AS (
         SELECT s.auto, s.posicao AS pos, o.responsavel, o.empresa, s.posto,
                p.quant - GET_QTD_APONTADA_PROGRAMA(s.auto) AS restante
-        FROM (SELECT DISTINCT l.id FROM SPLITTER_INT(coalesce(p_programas, '')) l) l
+        -- split as SPLITTER_INT splits, in one pass
+        FROM (SELECT DISTINCT CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END AS id
+              FROM unnest(string_to_array(coalesce(p_programas, ''), ',')) x) l
         JOIN cadseq s ON s.auto = l.id
         JOIN cadposto t ON t.codigo = s.posto
         JOIN cadgrumaq g ON g.codigo = t.tipo

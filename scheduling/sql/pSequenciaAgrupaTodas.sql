@@ -2,7 +2,7 @@
 -- largest group already held by its listed sequences, else keyed by its smallest listed
 -- sequence. Refuses, writing nothing, a list holding a running or paused execution, a concluded
 -- sequence, or (with OSQtdApon) orders of both booking modes. One statement writes the groups,
--- so the call is all or nothing. A list item that is no integer fails as SPLITTER_INT does.
+-- so the call is all or nothing. A list item that is no integer fails as SPLITTER_INT makes it fail.
 CREATE FUNCTION pSequenciaAgrupaTodas(p_lista text, OUT retorno integer, OUT mensagem text)
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -11,8 +11,11 @@ DECLARE
 BEGIN
     retorno := 0;
     mensagem := '';
+    -- split as SPLITTER_INT splits (an empty item is 0, an item that is no integer fails), in one
+    -- pass: its item-by-item walk grows with the square of a long list's length
     ids := ARRAY(SELECT s.auto FROM cadseq s
-                 WHERE s.auto IN (SELECT l.id FROM SPLITTER_INT(coalesce(p_lista, '')) l));
+                 WHERE s.auto IN (SELECT CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END
+                                  FROM unnest(string_to_array(coalesce(p_lista, ''), ',')) x));
 
     IF EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = ANY (ids) AND (e.executando = 1 OR e.pausado = 1)) THEN
         mensagem := 'Não é possivel agrupar sequências que estão pausados ou sendo apontados, finalize o apontamento.';

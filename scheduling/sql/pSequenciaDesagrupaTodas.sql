@@ -1,7 +1,7 @@
 -- Ungroups every listed sequence. Refuses, writing nothing, a list holding a running or paused
 -- execution, or (with BloqAgruApontado) a sequence of a group that has any execution. One
 -- statement clears the groups, so the call is all or nothing. A list item that is no integer
--- fails as SPLITTER_INT does.
+-- fails as SPLITTER_INT makes it fail.
 CREATE FUNCTION pSequenciaDesagrupaTodas(p_lista text, OUT retorno integer, OUT mensagem text)
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -11,8 +11,11 @@ BEGIN
     retorno := 0;
     mensagem := '';
     SELECT p.bloqagruapontado INTO bloqueia FROM cadpartez p LIMIT 1;
+    -- split as SPLITTER_INT splits (an empty item is 0, an item that is no integer fails), in one
+    -- pass: its item-by-item walk grows with the square of a long list's length
     ids := ARRAY(SELECT s.auto FROM cadseq s
-                 WHERE s.auto IN (SELECT l.id FROM SPLITTER_INT(coalesce(p_lista, '')) l));
+                 WHERE s.auto IN (SELECT CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END
+                                  FROM unnest(string_to_array(coalesce(p_lista, ''), ',')) x));
 
     IF EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = ANY (ids) AND (e.executando = 1 OR e.pausado = 1)) THEN
         mensagem := 'Não é possivel desagrupar sequências que estão pausados ou sendo apontados, finalize o apontamento.';
