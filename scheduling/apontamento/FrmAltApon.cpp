@@ -58,6 +58,7 @@ FrmAltApon::FrmAltApon(ContextoSistema& ctx, QWidget* parent) : QDialog(parent),
         Text[i] = new QLineEdit(this);
         Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
         EntradaTipada::Aplica(Text[i], QStringLiteral("DH"));
+        Text[i]->setMinimumWidth(Text[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:000")) + 16);
         auto* l = new QLabel(QString::fromUtf8(rotulos[i]), this);
         l->setBuddy(Text[i]);
         topo->addWidget(l, i, 0);
@@ -69,6 +70,7 @@ FrmAltApon::FrmAltApon(ContextoSistema& ctx, QWidget* parent) : QDialog(parent),
     Grade = new QTableView(this);
     Grade->setObjectName(QStringLiteral("Grade"));
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grade->setMinimumSize(640, 280);
     m_modelo = new ModeloPaginado(*m_ctx.DBPrincipal, this);
     Grade->setModel(m_modelo);
     m_rodape = new RodapeGrade(Grade, 1, this);
