@@ -4,7 +4,10 @@
 -- (a piece lying inside another is absorbed, so no hour counts twice). Numbering restarts at 1.
 -- The table lock makes a second rebuild wait for the first, so the rows are never doubled.
 CREATE FUNCTION AGRUPATURNOS() RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+-- a few set statements over many rows: compiling them (JIT) costs more than it saves
+SET jit = off
+AS $$
 BEGIN
     LOCK TABLE cadcaleagrupado IN ACCESS EXCLUSIVE MODE;
     TRUNCATE cadcaleagrupado RESTART IDENTITY;

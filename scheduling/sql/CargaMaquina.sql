@@ -3,9 +3,13 @@
 -- working intervals (C) and of its load pieces (L) that overlap the period, whole lengths, each
 -- at most the period's whole hours H, L at most C. Rows of (Codigo, Descricao, CargaAlocada = L,
 -- Disponivel = C - L, Horas = H - C) by description. Run AGRUPATURNOS and SEPARAPROGCARGA first.
+-- Lengths are DATEDIFF's minutes (minute boundaries crossed), written out so they stay inline.
 CREATE FUNCTION CargaMaquina(p_inicio timestamp, p_fim timestamp, p_empresa integer DEFAULT NULL)
 RETURNS TABLE (codigo citext, descricao citext, cargaalocada numeric, disponivel numeric, horas numeric)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+-- a few set statements over many rows: compiling them (JIT) costs more than it saves
+SET jit = off
+AS $$
 DECLARE
     de timestamp := date_trunc('day', p_inicio);
     ate timestamp := date_trunc('day', p_fim) + interval '1 day';
@@ -19,17 +23,18 @@ BEGIN
         WHERE t.inativo = 0 AND coalesce(g.tipo, 0) NOT IN (2, 3)
           AND t.empresa IS NOT NULL AND (p_empresa IS NULL OR t.empresa = p_empresa)
     ), capacidade AS (
-        SELECT a.posto, sum(datediff('mi', a.inicio, a.fim)) / 60.0 AS c
+        SELECT a.posto, sum(floor(extract(epoch FROM a.fim) / 60) - floor(extract(epoch FROM a.inicio) / 60)) / 60.0 AS c
         FROM cadcaleagrupado a
         WHERE (a.inicio BETWEEN de AND ate) OR (a.fim BETWEEN de AND ate) OR (a.inicio < de AND a.fim > ate)
         GROUP BY a.posto
     ), carga AS (
-        SELECT t.codigo AS posto, sum(datediff('mi', s.inicio, s.fim)) / 60.0 AS l
-        FROM postos t
-        JOIN cadprogcargaseq s
-          ON EXISTS (SELECT 1 FROM cadprogcarga p WHERE p.seqauto = s.programa AND p.posto = t.codigo)
-        WHERE (s.inicio BETWEEN de AND ate) OR (s.fim BETWEEN de AND ate) OR (s.inicio < de AND s.fim > ate)
-        GROUP BY t.codigo
+        -- a piece counts once for each workstation its load program is on
+        SELECT x.posto, sum(x.minutos) / 60.0 AS l
+        FROM (SELECT DISTINCT s.auto, p.posto, floor(extract(epoch FROM s.fim) / 60) - floor(extract(epoch FROM s.inicio) / 60) AS minutos
+              FROM cadprogcargaseq s
+              JOIN cadprogcarga p ON p.seqauto = s.programa
+              WHERE (s.inicio BETWEEN de AND ate) OR (s.fim BETWEEN de AND ate) OR (s.inicio < de AND s.fim > ate)) x
+        GROUP BY x.posto
     ), limites AS (
         SELECT t.codigo, t.descricao, least(coalesce(c.c, 0), h) AS c, least(coalesce(l.l, 0), h) AS l
         FROM postos t

@@ -4,7 +4,10 @@
 -- workstation or machine group, shipping and outside-service steps and sequences with nothing
 -- left are skipped. It opens no transaction: the priorities screen calls it inside its own.
 CREATE FUNCTION pApontaTelaPrioridades(p_programas text) RETURNS TABLE (posicao integer)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+-- a few set statements over many rows: compiling them (JIT) costs more than it saves
+SET jit = off
+AS $$
 DECLARE
     agora timestamp := getdate();
     hoje timestamp := date_trunc('day', agora);

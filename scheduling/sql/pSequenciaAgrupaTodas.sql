@@ -4,7 +4,10 @@
 -- sequence, or (with OSQtdApon) orders of both booking modes. One statement writes the groups,
 -- so the call is all or nothing. A list item that is no integer fails as SPLITTER_INT makes it fail.
 CREATE FUNCTION pSequenciaAgrupaTodas(p_lista text, OUT retorno integer, OUT mensagem text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+-- a few set statements over many rows: compiling them (JIT) costs more than it saves
+SET jit = off
+AS $$
 DECLARE
     ids integer[];
     qtd_apon integer;
@@ -13,15 +16,16 @@ BEGIN
     mensagem := '';
     -- split as SPLITTER_INT splits (an empty item is 0, an item that is no integer fails), in one
     -- pass: its item-by-item walk grows with the square of a long list's length
-    ids := ARRAY(SELECT s.auto FROM cadseq s
-                 WHERE s.auto IN (SELECT CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END
-                                  FROM unnest(string_to_array(coalesce(p_lista, ''), ',')) x));
+    ids := ARRAY(SELECT DISTINCT s.auto
+                 FROM unnest(string_to_array(coalesce(p_lista, ''), ',')) x
+                 JOIN cadseq s ON s.auto = CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END);
 
-    IF EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = ANY (ids) AND (e.executando = 1 OR e.pausado = 1)) THEN
+    IF EXISTS (SELECT 1 FROM unnest(ids) i (id) JOIN cadexe e ON e.programa = i.id
+               WHERE e.executando = 1 OR e.pausado = 1) THEN
         mensagem := 'Não é possivel agrupar sequências que estão pausados ou sendo apontados, finalize o apontamento.';
         RETURN;
     END IF;
-    IF EXISTS (SELECT 1 FROM cadseq s WHERE s.auto = ANY (ids) AND s.concluido = 1) THEN
+    IF EXISTS (SELECT 1 FROM unnest(ids) i (id) JOIN cadseq s ON s.auto = i.id WHERE s.concluido = 1) THEN
         mensagem := 'Não é possivel agrupar sequências que estão concluidas.';
         RETURN;
     END IF;
@@ -29,16 +33,20 @@ BEGIN
     -- a null booking mode counts as a value of its own
     IF coalesce(qtd_apon, 0) = 1
        AND (SELECT count(DISTINCT coalesce(o.usaqtdapon::text, 'nulo'))
-            FROM cadseq s JOIN cados o ON o.nrserv = s.nrserv
-            WHERE s.auto = ANY (ids)) = 2 THEN
+            FROM unnest(ids) i (id) JOIN cadseq s ON s.auto = i.id JOIN cados o ON o.nrserv = s.nrserv) = 2 THEN
         mensagem := 'Não é possivel agrupar sequências de ordens de serviço que ira apontar quantidade com as que não iram apontar quantidade.';
         RETURN;
     END IF;
 
+    WITH lista AS (
+        SELECT x.auto, x.posto, x.autoagru FROM unnest(ids) i (id) JOIN cadseq x ON x.auto = i.id
+    ), grupos AS (
+        SELECT l.auto, coalesce(max(l.autoagru) OVER w, min(l.auto) OVER w) AS chave
+        FROM lista l WINDOW w AS (PARTITION BY l.posto)
+    )
     UPDATE cadseq s SET autoagru = g.chave
-    FROM (SELECT x.posto, coalesce(max(x.autoagru), min(x.auto)) AS chave
-          FROM cadseq x WHERE x.auto = ANY (ids) GROUP BY x.posto) g
-    WHERE s.auto = ANY (ids) AND s.posto IS NOT DISTINCT FROM g.posto;
+    FROM grupos g
+    WHERE s.auto = g.auto AND s.autoagru IS DISTINCT FROM g.chave;
     retorno := 1;
 END
 $$;
