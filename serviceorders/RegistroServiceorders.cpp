@@ -8,12 +8,14 @@
 #include "core/dados/TiposDados.h"
 #include "serviceorders/telas/FrmAltPed.h"
 #include "serviceorders/telas/FrmAltPedFiltro.h"
+#include "serviceorders/telas/FrmCadSeqPdr.h"
 #include "serviceorders/telas/FrmCopOS.h"
 #include "serviceorders/telas/FrmCopia.h"
 #include "serviceorders/telas/FrmLisOS.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/FrmOSListar.h"
 #include "serviceorders/telas/FrmPos.h"
+#include "serviceorders/telas/FrmSeqPadrao.h"
 #include "serviceorders/telas/frmFiltroOs.h"
 
 #include <QApplication>
@@ -66,6 +68,8 @@ void RegistraServiceorders(ContextoSistema& ctx)
                     break;
             return new FrmAltPedFiltro(c, lista);
         });
+    Registra<FrmCadSeqPdr>(ctx, "FrmCadSeqPdr");
+    Registra<FrmSeqPadrao>(ctx, "FrmSeqPadrao");
     // the positions editor checks its own right when it opens, whoever opens it
     if (!ctx.Formularios->Registrado(QStringLiteral("FrmPos")))
         ctx.Formularios->Registra(QStringLiteral("FrmPos"), [](ContextoSistema& c) -> QWidget* {

@@ -16,7 +16,8 @@ struct Vinculo {
 // The mass update of a group branch changes what the group register governs; an order item's
 // invoice links, the change reasons and the contact search belong to the internal orders; the
 // order-line list is the service-order editor's; the matrix copy, the mass change and its
-// request list are opened from the order copy.
+// request list are opened from the order copy; the standard routings are the workstation
+// register's, their chooser and the material links the positions editor's and the sheet editor's.
 // clang-format off
 constexpr Vinculo kSemMenu[] = {
     {"FrmAtuValorCadGrupoH", "MnuGrupo"},
@@ -30,6 +31,12 @@ constexpr Vinculo kSemMenu[] = {
     {"FrmPedItem",           "MnServ"},
     // the priorities screen works on the production report's listing
     {"FrmPrioriSeq",         "mnRelProd"},
+    {"FrmCadSeqPdr",         "mnPosto"},
+    {"FrmSeqPadrao",         "MnPos"},
+    {"FrmSeqPadrao",         "MnAdiOrc"},
+    {"FrmDefineMaterial",    "MnPos"},
+    {"FrmDefineMaterial",    "MnAdiOrc"},
+    {"FrmCadSeqLK",          "MnPos"},
 };
 // clang-format on
 } // namespace

@@ -1346,9 +1346,14 @@ TEST_F(FormPos, TeclasDaArvoreERemontagem)
     Posicao(os, raiz, "1.2", "B", {{"bruta", "A"}, {"acabada", "9"}});
     auto tela = Abre();
     AbreOS(tela, os);
-    // the standard routing's screen belongs to another part of the system
-    tela.Tecla("Tv1", Qt::Key_F8);
-    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmSeqPadrao não está disponível nesta instalação."});
+    // F8 opens the standard routing's chooser for the position
+    {
+        auto seqPadrao = testkit::TelaTeste::QuandoAbrir(*ctx, "FrmSeqPadrao",
+                                                         [](testkit::TelaTeste& t) { t.Clica("CmdCancelar"); });
+        tela.Tecla("Tv1", Qt::Key_F8);
+        EXPECT_EQ(seqPadrao.Aberturas(), 1);
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+    }
     // Ctrl+Shift+F9 shows the deletions of the order
     tela.Tecla("Tv1", Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     bool viu = false;
