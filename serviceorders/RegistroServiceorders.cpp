@@ -6,17 +6,21 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/TiposDados.h"
+#include "core/telas/ModuloForm.h"
 #include "serviceorders/telas/FrmAltPed.h"
 #include "serviceorders/telas/FrmAltPedFiltro.h"
+#include "serviceorders/telas/FrmCadSeqLK.h"
 #include "serviceorders/telas/FrmCadSeqPdr.h"
 #include "serviceorders/telas/FrmCopOS.h"
 #include "serviceorders/telas/FrmCopia.h"
+#include "serviceorders/telas/FrmDefineMaterial.h"
 #include "serviceorders/telas/FrmLisOS.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/FrmOSListar.h"
 #include "serviceorders/telas/FrmPos.h"
 #include "serviceorders/telas/FrmSeqPadrao.h"
 #include "serviceorders/telas/frmFiltroOs.h"
+#include "sheets/ServicosFicha.h"
 
 #include <QApplication>
 
@@ -42,12 +46,34 @@ void Registra(ContextoSistema& ctx, const char* nome)
     ctx.Formularios->Registra(n, [](ContextoSistema& c) -> QWidget* { return NoServidor(c) ? new F(c) : nullptr; });
 }
 
+// The sheet editor's "Define Material": the same dialog, in sheet mode, modal over the editor.
+class DefinicaoMaterialOS : public DefinicaoMaterialFicha {
+public:
+    explicit DefinicaoMaterialOS(ContextoSistema& ctx) : m_ctx(ctx) {}
+    void DefineMaterial(QWidget* Pai, bool Alterar, bool isOS, qint32 Ficha, qint32 AutoItemPT,
+                        const QString& Posto) override
+    {
+        auto* tela = new FrmDefineMaterial(m_ctx, Pai);
+        tela->setAttribute(Qt::WA_DeleteOnClose);
+        tela->Alterar = Alterar;
+        tela->isOS = isOS;
+        tela->Ficha = Ficha;
+        tela->AutoItemPT = AutoItemPT;
+        tela->Posto = Posto;
+        MostraForm(tela, 1);
+    }
+
+private:
+    ContextoSistema& m_ctx;
+};
+
 } // namespace
 
 void RegistraServiceorders(ContextoSistema& ctx)
 {
     // The server objects the order module runs belong to the subsystems that own them; the upper
     // subsystems' services are wired by the program.
+    ctx.Servicos().Registra<DefinicaoMaterialFicha>(std::make_shared<DefinicaoMaterialOS>(ctx));
     if (!ctx.Formularios)
         return;
     Registra<FrmOS>(ctx, "FrmOS");
@@ -70,6 +96,8 @@ void RegistraServiceorders(ContextoSistema& ctx)
         });
     Registra<FrmCadSeqPdr>(ctx, "FrmCadSeqPdr");
     Registra<FrmSeqPadrao>(ctx, "FrmSeqPadrao");
+    Registra<FrmDefineMaterial>(ctx, "FrmDefineMaterial");
+    Registra<FrmCadSeqLK>(ctx, "FrmCadSeqLK");
     // the positions editor checks its own right when it opens, whoever opens it
     if (!ctx.Formularios->Registrado(QStringLiteral("FrmPos")))
         ctx.Formularios->Registra(QStringLiteral("FrmPos"), [](ContextoSistema& c) -> QWidget* {

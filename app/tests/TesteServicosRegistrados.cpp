@@ -87,7 +87,7 @@ std::vector<Interface> Declaradas()
         De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
         De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),
         De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
-        De<DefinicaoMaterialFicha>("sheets", Quem::NaoCriado, "serviceorders"),
+        De<DefinicaoMaterialFicha>("sheets", Quem::Registro, "serviceorders"),
         De<ProjetoVinculadoFicha>("sheets", Quem::NaoCriado, "projects"),
         De<SolicitacaoRNCFicha>("sheets", Quem::NaoCriado, "aftersales"),
         De<MovimentacaoEstoqueOS>("serviceorders", Quem::Registro, "stock"),

@@ -524,15 +524,20 @@ TEST_F(FormPosSeq, ConversaoDeTempoETelasAbertasPeloNome)
     EXPECT_EQ(tela.Texto("CmdAdiSeq"), "&Salvar");
     tela.Clica("CmdExcSeq");
 
-    // the screens of other subsystems, by name
+    // the screens of other subsystems, by name; the two material dialogs open modal
     Clique(tela, "LblAgru");
-    tela.Clica("CmdDefMat");
-    tela.Clica("CmdLK");
+    {
+        auto defMat = TelaTeste::QuandoAbrir(*ctx, "FrmDefineMaterial", [](TelaTeste& d) { d.Clica("CmdSair"); });
+        auto lk = TelaTeste::QuandoAbrir(*ctx, "FrmCadSeqLK", [](TelaTeste& d) { d.Form().close(); });
+        tela.Clica("CmdDefMat");
+        tela.Clica("CmdLK");
+        EXPECT_EQ(defMat.Aberturas(), 1);
+        EXPECT_EQ(lk.Aberturas(), 1);
+    }
     Parametros({{"AgruSeqProg", 1}});
     Clique(tela, "LblAgru");
-    const QStringList esperadas{
-        MensagemFormularioIndisponivel("FrmAgruOS2"), MensagemFormularioIndisponivel("FrmDefineMaterial"),
-        MensagemFormularioIndisponivel("FrmCadSeqLK"), MensagemFormularioIndisponivel("FrmAgruOS")};
+    const QStringList esperadas{MensagemFormularioIndisponivel("FrmAgruOS2"),
+                                MensagemFormularioIndisponivel("FrmAgruOS")};
     EXPECT_EQ(tela.Mensagens(), esperadas);
 
     // the work standards need a workstation
