@@ -74,6 +74,8 @@ FrmDefineMaterial::FrmDefineMaterial(ContextoSistema& ctx, QWidget* parent) : QD
     connect(definir, &QPushButton::clicked, this, [this] { CmdDefinir_Click(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
     LV1->installEventFilter(this);
+    // never narrower than its bottom row needs, wherever it is shown
+    setMinimumSize(minimumSizeHint());
 }
 
 void FrmDefineMaterial::ConfiguraAncoras()
