@@ -74,8 +74,11 @@ FrmDefineMaterial::FrmDefineMaterial(ContextoSistema& ctx, QWidget* parent) : QD
     connect(definir, &QPushButton::clicked, this, [this] { CmdDefinir_Click(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
     LV1->installEventFilter(this);
-    // never narrower than its bottom row needs, wherever it is shown
-    setMinimumSize(minimumSizeHint());
+}
+
+QSize FrmDefineMaterial::sizeHint() const
+{
+    return QSize(PixelsDeTwips(10635), PixelsDeTwips(4995)).expandedTo(QDialog::sizeHint());
 }
 
 void FrmDefineMaterial::ConfiguraAncoras()

@@ -26,6 +26,8 @@ public:
     qint32 AutoItemPT = 0;
 
     void ConfiguraAncoras();
+    // The size the old window had, so the form opens at it wherever it is shown.
+    QSize sizeHint() const override;
     Q_INVOKABLE void MontaLista();
     void CmdDefinir_Click();
 
