@@ -127,6 +127,21 @@ struct Detalhe {
     // changed row before anything is written.
     std::vector<std::pair<QString, std::function<bool(const QVariantMap& linha)>>> regras = {};
     int linhasVisiveis = 6; // the grid's height in rows, so it is never squeezed to nothing
+    // Written at once instead, outside the master's save: a cell as soon as it is accepted, a row
+    // given in the dialog, a removed row once confirmed; tied to the master's key as its box shows
+    // it (a typed key as typed so far). Deleting the master still takes its rows along.
+    bool imediato = false;
+    bool linhaNova = false;        // a blank last line where a new row is typed
+    QString semMestre = {};        // imediato: refused while the master has no key (the message)
+    QString semLinha = {};         // a delete with no stored row chosen (the message); empty: nothing
+    QString perguntaExclusao = {}; // asked before a row is removed; empty: removed without a question
+};
+
+// A table whose rows of the master go with it when it is deleted, in the same transaction: the
+// table and its column that holds the master's key.
+struct ExclusaoJunto {
+    QString tabela;
+    QString coluna;
 };
 
 // A whole register: its name, caption, control table and Interfaces table.
@@ -143,7 +158,8 @@ struct Definicao {
     std::vector<Comando> comandos = {};
     QString molduraComandos = {}; // the caption of a frame FraComandos around the buttons; empty: none
     std::vector<Detalhe> detalhes = {};
-    std::vector<validacao::Regra> regras = {}; // save checks, before the form's ValidaGravar
+    std::vector<ExclusaoJunto> excluiJunto = {}; // beside the details' own tables
+    std::vector<validacao::Regra> regras = {};   // save checks, before the form's ValidaGravar
 };
 
 // "Text(3)" → "Text_3"; other names unchanged.

@@ -1,6 +1,9 @@
 #include "formkit/cadastro/DetalheCadastro.h"
 
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
@@ -18,6 +21,14 @@ bool TipoNumero(int tipo)
 bool TipoData(int tipo)
 {
     return tipo == 7 || tipo == 133 || tipo == 134 || tipo == 135;
+}
+
+bool SemValor(const QVariantList& chave)
+{
+    bool vazia = chave.isEmpty();
+    for (const QVariant& v : chave)
+        vazia = vazia || RuntimeVB::IsNull(v) || RuntimeVB::TextoDe(v).isEmpty();
+    return vazia;
 }
 
 } // namespace
@@ -45,6 +56,27 @@ QString DetalheCadastro::CondicaoMestre() const
     for (const auto& [filho, mestre] : m_def.chaves)
         partes << filho + QStringLiteral(" = ?");
     return partes.join(QStringLiteral(" AND "));
+}
+
+void DetalheCadastro::Avisa(const QString& texto, bool exclamacao) const
+{
+    ContextoSistema& ctx = m_db.Contexto();
+    if (ctx.dialogos && !texto.isEmpty())
+        ctx.dialogos->Mensagem(texto, exclamacao ? Dialogos::Icone::Exclamacao : Dialogos::Icone::Informacao,
+                               ctx.TituloPrograma);
+}
+
+QVariantList DetalheCadastro::MestreAtual() const
+{
+    return Mestre ? Mestre() : m_mestre;
+}
+
+bool DetalheCadastro::ConfereMestre() const
+{
+    if (!m_def.imediato || !SemValor(MestreAtual()))
+        return true;
+    Avisa(m_def.semMestre);
+    return false;
 }
 
 void DetalheCadastro::CarregaLookups()
@@ -75,9 +107,8 @@ void DetalheCadastro::Carrega(const QVariantList& mestre)
     beginResetModel();
     m_linhas.clear();
     m_excluidas.clear();
-    bool semMestre = mestre.isEmpty();
-    for (const QVariant& v : mestre)
-        semMestre = semMestre || RuntimeVB::IsNull(v) || RuntimeVB::TextoDe(v).isEmpty();
+    m_mestre = mestre;
+    const bool semMestre = SemValor(mestre);
     // Read even without a master, for the column types a new row needs.
     const QString sql = QStringLiteral("SELECT * FROM ") + m_def.tabela + QStringLiteral(" WHERE ")
         + (semMestre ? QStringLiteral("1 = 0") : CondicaoMestre()) + QStringLiteral(" ORDER BY ")
@@ -131,24 +162,132 @@ QVariant DetalheCadastro::Converte(const QString& coluna, const QVariant& valor,
     return texto;
 }
 
+void DetalheCadastro::AvisaConversao(const QString& coluna) const
+{
+    QString rotulo = coluna;
+    for (const ClsColuna& c : m_def.colunas)
+        if (c.Nome().compare(coluna, Qt::CaseInsensitive) == 0 && !c.Rotulo().isEmpty())
+            rotulo = c.Rotulo();
+    Avisa(TipoData(TipoDe(coluna)) ? QStringLiteral("Informe uma data em %1.").arg(rotulo)
+                                   : QStringLiteral("Informe um número em %1.").arg(rotulo));
+}
+
 bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVariant& valor)
 {
     if (linha < 0 || linha >= Linhas())
         return false;
     bool ok = false;
     QVariant v = Converte(coluna, valor, ok);
-    if (!ok)
+    if (!ok) {
+        AvisaConversao(coluna);
         return false;
+    }
     if (ValidaCelula && !ValidaCelula(linha, coluna.toLower(), v))
         return false;
     Linha& l = m_linhas[static_cast<size_t>(linha)];
-    if (ValoresLogIguais(l.valores.value(coluna.toLower()), v) && l.valores.contains(coluna.toLower()))
+    const QString k = coluna.toLower();
+    const bool tinha = l.valores.contains(k);
+    const QVariant antes = l.valores.value(k);
+    if (ValoresLogIguais(antes, v) && tinha && RuntimeVB::IsNull(antes) == RuntimeVB::IsNull(v))
         return true;
-    l.valores.insert(coluna.toLower(), v);
+    l.valores.insert(k, v);
+    const bool gravou = !m_def.imediato || GravaImediata(linha);
+    if (!gravou) {
+        // The row keeps what is stored.
+        if (tinha)
+            l.valores.insert(k, antes);
+        else
+            l.valores.remove(k);
+    }
     for (size_t i = 0; i < m_def.colunas.size(); ++i)
         if (m_def.colunas[i].Nome().compare(coluna, Qt::CaseInsensitive) == 0)
             Q_EMIT dataChanged(index(linha, static_cast<int>(i)), index(linha, static_cast<int>(i)));
+    if (gravou && !m_def.imediato)
+        Q_EMIT Mudou();
+    return gravou;
+}
+
+bool DetalheCadastro::GravaLinha(int linha, const QVariantMap& valores)
+{
+    if (!ConfereMestre())
+        return false;
+    const bool nova = linha < 0 || linha >= Linhas();
+    Linha l = nova ? Linha{{}, {}, true} : m_linhas[static_cast<size_t>(linha)];
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        bool ok = false;
+        QVariant v = Converte(it.key(), it.value(), ok);
+        if (!ok)
+            return false;
+        l.valores.insert(it.key().toLower(), v);
+    }
+    if (m_def.imediato) {
+        try {
+            GravaLinhaBanco(l, MestreAtual(), 0);
+        } catch (...) {
+            TrataErro(QStringLiteral("DetalheCadastro.GravaLinha"), &m_db);
+            return false;
+        }
+        Carrega(MestreAtual());
+        return true;
+    }
+    if (nova) {
+        const int n = Linhas();
+        beginInsertRows(QModelIndex(), n, n);
+        m_linhas.push_back(std::move(l));
+        endInsertRows();
+    } else {
+        m_linhas[static_cast<size_t>(linha)] = std::move(l);
+        Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
+    }
     Q_EMIT Mudou();
+    return true;
+}
+
+bool DetalheCadastro::ExcluiLinha(int linha)
+{
+    bool excluiu = false;
+    ContextoSistema& ctx = m_db.Contexto();
+    if (linha < 0 || linha >= Linhas() || (m_def.imediato && m_linhas[static_cast<size_t>(linha)].nova)) {
+        Avisa(m_def.semLinha, true);
+    } else if (m_def.perguntaExclusao.isEmpty()
+               || (ctx.dialogos && ctx.dialogos->Pergunta(m_def.perguntaExclusao, ctx.TituloPrograma))) {
+        if (!m_def.imediato) {
+            RemoveLinha(linha);
+            return true;
+        }
+        try {
+            const QVariant chave = m_linhas[static_cast<size_t>(linha)].originais.value(m_def.chaveLinha.toLower());
+            m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ")
+                                      + m_def.chaveLinha + QStringLiteral(" = ?"),
+                                  {chave})
+                .ValorOuLanca();
+            excluiu = true;
+        } catch (...) {
+            TrataErro(QStringLiteral("DetalheCadastro.ExcluiLinha"), &m_db);
+        }
+    }
+    // What is stored is shown again, whatever happened.
+    if (m_def.imediato)
+        Carrega(MestreAtual());
+    return excluiu;
+}
+
+bool DetalheCadastro::GravaImediata(int linha)
+{
+    const QVariantList mestre = MestreAtual();
+    if (!ConfereMestre())
+        return false;
+    Linha& l = m_linhas[static_cast<size_t>(linha)];
+    try {
+        const QVariant chave = GravaLinhaBanco(l, mestre, 0);
+        if (l.nova)
+            l.valores.insert(m_def.chaveLinha.toLower(), chave);
+    } catch (...) {
+        TrataErro(QStringLiteral("DetalheCadastro.DefineValor"), &m_db);
+        return false;
+    }
+    l.nova = false;
+    l.originais = l.valores;
     return true;
 }
 
@@ -160,7 +299,8 @@ int DetalheCadastro::AdicionaLinha()
     l.nova = true;
     m_linhas.push_back(std::move(l));
     endInsertRows();
-    Q_EMIT Mudou();
+    if (!m_def.imediato)
+        Q_EMIT Mudou();
     return n;
 }
 
@@ -174,7 +314,8 @@ void DetalheCadastro::RemoveLinha(int linha)
         m_excluidas << l.originais.value(m_def.chaveLinha.toLower());
     m_linhas.erase(m_linhas.begin() + linha);
     endRemoveRows();
-    Q_EMIT Mudou();
+    if (!m_def.imediato)
+        Q_EMIT Mudou();
 }
 
 bool DetalheCadastro::Alterado() const
@@ -215,8 +356,66 @@ void DetalheCadastro::GravaLog(qint32 codAlt, const QVariant& chave, const QStri
         .ValorOuLanca();
 }
 
+QVariant DetalheCadastro::GravaLinhaBanco(Linha& l, const QVariantList& mestre, qint32 codAlt)
+{
+    const QString chave = m_def.chaveLinha;
+    if (l.nova) {
+        // Tied to the master, whatever the row holds in the key columns.
+        for (size_t i = 0; i < m_def.chaves.size() && i < static_cast<size_t>(mestre.size()); ++i)
+            l.valores.insert(m_def.chaves[i].first.toLower(), mestre[static_cast<int>(i)]);
+        QStringList colunas, marcas;
+        QVariantList valores;
+        for (const QString& c : m_colunasTabela) {
+            const QVariant v = l.valores.value(c.toLower());
+            if (c.compare(chave, Qt::CaseInsensitive) == 0 || RuntimeVB::IsNull(v))
+                continue;
+            colunas << c;
+            marcas << QStringLiteral("?");
+            valores << v;
+        }
+        const QVariant novo = m_db.ConsultaValor(QStringLiteral("INSERT INTO ") + m_def.tabela + QStringLiteral(" (")
+                                                     + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                                                     + marcas.join(QLatin1Char(',')) + QStringLiteral(") RETURNING ")
+                                                     + chave,
+                                                 valores)
+                                  .ValorOuLanca();
+        for (const QString& c : colunas)
+            if (!m_def.chaves.empty() && std::none_of(m_def.chaves.begin(), m_def.chaves.end(), [&](const auto& p) {
+                    return p.first.compare(c, Qt::CaseInsensitive) == 0;
+                }))
+                GravaLog(codAlt, novo, c, QVariant(), l.valores.value(c.toLower()));
+        return novo;
+    }
+    QStringList atribuicoes;
+    QVariantList valores;
+    for (const QString& c : m_colunasTabela) {
+        const QString k = c.toLower();
+        const bool igual = ValoresLogIguais(l.valores.value(k), l.originais.value(k))
+            && RuntimeVB::IsNull(l.valores.value(k)) == RuntimeVB::IsNull(l.originais.value(k));
+        if (c.compare(chave, Qt::CaseInsensitive) == 0 || igual)
+            continue;
+        atribuicoes << c + QStringLiteral(" = ?");
+        valores << l.valores.value(k);
+    }
+    const QVariant k = l.originais.value(chave.toLower());
+    if (atribuicoes.isEmpty())
+        return k;
+    valores << k;
+    m_db.ExecutaInstrucao(QStringLiteral("UPDATE ") + m_def.tabela + QStringLiteral(" SET ")
+                              + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + chave
+                              + QStringLiteral(" = ?"),
+                          valores)
+        .ValorOuLanca();
+    for (const QString& c : m_colunasTabela)
+        if (c.compare(chave, Qt::CaseInsensitive) != 0)
+            GravaLog(codAlt, k, c, l.originais.value(c.toLower()), l.valores.value(c.toLower()));
+    return k;
+}
+
 void DetalheCadastro::Grava(const QVariantList& mestre, qint32 codAlt)
 {
+    if (m_def.imediato)
+        return; // written as it was typed
     const QString chave = m_def.chaveLinha;
     for (const QVariant& k : m_excluidas) {
         m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + chave
@@ -225,58 +424,9 @@ void DetalheCadastro::Grava(const QVariantList& mestre, qint32 codAlt)
             .ValorOuLanca();
         GravaLog(codAlt, k, chave, k, QStringLiteral("Exclusão"));
     }
-    for (Linha& l : m_linhas) {
-        if (l.nova) {
-            // Tied to the master, whatever the row holds in the key columns.
-            for (size_t i = 0; i < m_def.chaves.size() && i < static_cast<size_t>(mestre.size()); ++i)
-                l.valores.insert(m_def.chaves[i].first.toLower(), mestre[static_cast<int>(i)]);
-            QStringList colunas, marcas;
-            QVariantList valores;
-            for (const QString& c : m_colunasTabela) {
-                const QVariant v = l.valores.value(c.toLower());
-                if (c.compare(chave, Qt::CaseInsensitive) == 0 || RuntimeVB::IsNull(v))
-                    continue;
-                colunas << c;
-                marcas << QStringLiteral("?");
-                valores << v;
-            }
-            const QVariant novo = m_db.ConsultaValor(QStringLiteral("INSERT INTO ") + m_def.tabela
-                                                         + QStringLiteral(" (") + colunas.join(QLatin1Char(','))
-                                                         + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(','))
-                                                         + QStringLiteral(") RETURNING ") + chave,
-                                                     valores)
-                                      .ValorOuLanca();
-            for (const QString& c : colunas)
-                if (!m_def.chaves.empty() && std::none_of(m_def.chaves.begin(), m_def.chaves.end(), [&](const auto& p) {
-                        return p.first.compare(c, Qt::CaseInsensitive) == 0;
-                    }))
-                    GravaLog(codAlt, novo, c, QVariant(), l.valores.value(c.toLower()));
-            continue;
-        }
-        QStringList atribuicoes;
-        QVariantList valores;
-        for (const QString& c : m_colunasTabela) {
-            const QString k = c.toLower();
-            const bool igual = ValoresLogIguais(l.valores.value(k), l.originais.value(k))
-                && RuntimeVB::IsNull(l.valores.value(k)) == RuntimeVB::IsNull(l.originais.value(k));
-            if (c.compare(chave, Qt::CaseInsensitive) == 0 || igual)
-                continue;
-            atribuicoes << c + QStringLiteral(" = ?");
-            valores << l.valores.value(k);
-        }
-        if (atribuicoes.isEmpty())
-            continue;
-        const QVariant k = l.originais.value(chave.toLower());
-        valores << k;
-        m_db.ExecutaInstrucao(QStringLiteral("UPDATE ") + m_def.tabela + QStringLiteral(" SET ")
-                                  + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + chave
-                                  + QStringLiteral(" = ?"),
-                              valores)
-            .ValorOuLanca();
-        for (const QString& c : m_colunasTabela)
-            if (c.compare(chave, Qt::CaseInsensitive) != 0)
-                GravaLog(codAlt, k, c, l.originais.value(c.toLower()), l.valores.value(c.toLower()));
-    }
+    // On a copy: the rows stay as typed until the master's transaction is confirmed and they are read again.
+    for (Linha l : m_linhas)
+        GravaLinhaBanco(l, mestre, codAlt);
 }
 
 void DetalheCadastro::ExcluiTodas(const QVariantList& mestre)
@@ -292,7 +442,7 @@ void DetalheCadastro::ExcluiTodas(const QVariantList& mestre)
 
 int DetalheCadastro::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : Linhas();
+    return parent.isValid() ? 0 : Linhas() + (m_def.linhaNova ? 1 : 0);
 }
 
 int DetalheCadastro::columnCount(const QModelIndex& parent) const
@@ -366,5 +516,22 @@ bool DetalheCadastro::setData(const QModelIndex& index, const QVariant& value, i
     }
     if (role != Qt::EditRole)
         return false;
-    return DefineValor(index.row(), c.Nome(), value);
+    if (index.row() < Linhas())
+        return DefineValor(index.row(), c.Nome(), value);
+    // The blank line: a row once something is typed into it (and written, when the detail is at once).
+    bool ok = false;
+    const bool vazio = RuntimeVB::IsNull(Converte(c.Nome(), value, ok));
+    if (!ok)
+        AvisaConversao(c.Nome());
+    if (!ok || vazio)
+        return false;
+    if (m_def.imediato && !ConfereMestre())
+        return false;
+    const int linha = AdicionaLinha();
+    if (DefineValor(linha, c.Nome(), value))
+        return true;
+    beginRemoveRows(QModelIndex(), linha, linha);
+    m_linhas.erase(m_linhas.begin() + linha);
+    endRemoveRows();
+    return false;
 }

@@ -25,10 +25,19 @@ public:
     int Linhas() const { return static_cast<int>(m_linhas.size()); }
     // A cell by the table's column name (case-insensitive); Null for an unknown row or column.
     QVariant Valor(int linha, const QString& coluna) const;
-    // Changes a cell as the user does (the read-only columns and the form's veto apply).
+    // Changes a cell as the user does (the read-only columns and the form's veto apply); a detail
+    // written at once writes it, and keeps the stored value when that fails.
     bool DefineValor(int linha, const QString& coluna, const QVariant& valor);
     int AdicionaLinha();
     void RemoveLinha(int linha);
+    // A row given whole (an edit dialog's result); linha -1 adds it. Written at once, then the rows
+    // are read again, when the detail is; false when a value or the write was refused.
+    bool GravaLinha(int linha, const QVariantMap& valores);
+    // The delete a user asks for (the Delete key, a form's button): the detail's message when no
+    // stored row is chosen, its question, then the row goes (at once, when the detail is written so).
+    bool ExcluiLinha(int linha);
+    // A detail written at once: true when the master has a key to tie rows to (else its message).
+    bool ConfereMestre() const;
     // Anything changed since the rows were read.
     bool Alterado() const;
     // The first new or changed row a rule refuses: its message and row (linha); empty when none.
@@ -44,6 +53,8 @@ public:
     // Before a cell changes: false refuses the value (the form has said why); the value may be
     // adjusted.
     std::function<bool(int linha, const QString& coluna, QVariant& valor)> ValidaCelula;
+    // A detail written at once: the master's key when a row is written (as its box shows it now).
+    std::function<QVariantList()> Mestre;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -69,7 +80,12 @@ private:
     int TipoDe(const QString& coluna) const;
     QVariant Converte(const QString& coluna, const QVariant& valor, bool& ok) const;
     QString CondicaoMestre() const;
+    QVariantList MestreAtual() const;
     void CarregaLookups();
+    void Avisa(const QString& texto, bool exclamacao = false) const;
+    void AvisaConversao(const QString& coluna) const;
+    QVariant GravaLinhaBanco(Linha& l, const QVariantList& mestre, qint32 codAlt);
+    bool GravaImediata(int linha);
     void GravaLog(qint32 codAlt, const QVariant& chave, const QString& coluna, const QVariant& antes,
                   const QVariant& depois);
 
@@ -81,4 +97,5 @@ private:
     QStringList m_colunasTabela;                                      // the table's columns, as the server names them
     std::vector<std::vector<std::pair<QVariant, QString>>> m_lookups; // per grid column
     bool m_lookupsLidos = false;
+    QVariantList m_mestre; // the key the rows were read by
 };

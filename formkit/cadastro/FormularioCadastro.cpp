@@ -505,6 +505,8 @@ void FormularioCadastro::MontaDetalhes()
             return !cancela;
         };
         grade->EditaLinha = [this, nome](int linha) { return Detalhe_EditaLinha(nome, linha); };
+        if (d.imediato)
+            detalhe->Mestre = [this, d] { return ChaveMestre(d, true); };
         connect(detalhe, &DetalheCadastro::Mudou, this, [this] {
             if (!m_carregado || Cadastro().NaoFaz() || Cadastro().Modo() != ClsCadastro::Navegacao)
                 return;
@@ -580,7 +582,7 @@ void FormularioCadastro::Carrega()
             if (auto* caixa = qobject_cast<QLineEdit*>(Controle(c.nome)))
                 mapa.caixaCodigo = caixa;
     cad.DefineControles(std::move(mapa));
-    if (!m_detalhes.empty())
+    if (!m_detalhes.empty() || !m_def.excluiJunto.empty())
         cad.DefineDetalhes(
             [this](qint32 codAlt) {
                 for (DetalheCadastro* d : m_detalhes)
@@ -589,6 +591,15 @@ void FormularioCadastro::Carrega()
             [this] {
                 for (DetalheCadastro* d : m_detalhes)
                     d->ExcluiTodas(ChaveMestre(d->Definicao()));
+                const DBFuncCol* chave = Cadastro().Campo(m_def.interfaces.inicializa.chave);
+                if (!chave || RuntimeVB::IsNull(chave->Valor()))
+                    return;
+                for (const cadastro::ExclusaoJunto& e : m_def.excluiJunto)
+                    Banco()
+                        .ExecutaInstrucao(QStringLiteral("DELETE FROM ") + e.tabela + QStringLiteral(" WHERE ")
+                                              + e.coluna + QStringLiteral(" = ?"),
+                                          {chave->Valor()})
+                        .ValorOuLanca();
             });
     cad.setObjNivel(m_def.interfaces.objNivel);
     ReiniciaCadastro();
@@ -755,10 +766,27 @@ void FormularioCadastro::LogaColunasProprias(qint32 codAlt)
             GravaLogAlteracaoCampo(campo->Valor(), ValorDoCombo(it.value()), codAlt, nome(it.key()));
 }
 
-QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d) const
+QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d, bool comoMostrada) const
 {
     QVariantList r;
     for (const auto& par : d.chaves) {
+        if (comoMostrada) {
+            // A row written at once goes under the key its box shows now: a typed key as typed so
+            // far, none while a new record waits for the key its save gives it.
+            if (Cadastro().Modo() == ClsCadastro::Novo && m_def.interfaces.inicializa.tipoChave != 2)
+                return {};
+            const cadastro::Controle* vinculado = nullptr;
+            for (const cadastro::Controle& c : m_def.controles)
+                if (c.coluna.compare(par.second, Qt::CaseInsensitive) == 0)
+                    vinculado = &c;
+            if (auto* caixa = vinculado ? qobject_cast<QLineEdit*>(Controle(vinculado->nome)) : nullptr) {
+                const QString texto = caixa->text().trimmed();
+                if (texto.isEmpty())
+                    return {};
+                r << texto;
+                continue;
+            }
+        }
         const DBFuncCol* c = Cadastro().Campo(par.second);
         if (!c || RuntimeVB::IsNull(c->Valor()))
             return {};

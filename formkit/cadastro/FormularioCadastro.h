@@ -184,7 +184,8 @@ protected:
     {
         (void)detalhe, (void)linha, (void)coluna, (void)valor, (void)Cancel;
     }
-    // The edit dialog of a detail's row (a detail with dialogo): true when the row was handled.
+    // The edit dialog of a detail's row (a detail with dialogo; linha -1 for a new row of a detail
+    // written at once): true when the row was handled.
     virtual bool Detalhe_EditaLinha(const QString& detalhe, int linha)
     {
         (void)detalhe, (void)linha;
@@ -209,7 +210,7 @@ private:
     static void DispoeLinhas(Bloco& bloco);
     QWidget* CriaControle(const cadastro::Controle& c);
     void ConectaEventos();
-    QVariantList ChaveMestre(const cadastro::Detalhe& d) const;
+    QVariantList ChaveMestre(const cadastro::Detalhe& d, bool comoMostrada = false) const;
     void CarregaDetalhes(bool vazios);
     void MostraColunasProprias();
     void MostraColunasProprias(const std::function<bool(const QString& coluna, QVariant& valor)>& valorDe);

@@ -61,7 +61,8 @@ GradeDetalhe::GradeDetalhe(DetalheCadastro& detalhe, QWidget* parent) : QTableVi
     setItemDelegate(new DelegadoLookup(detalhe, this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(detalhe.Definicao().dialogo ? QAbstractItemView::NoEditTriggers
+    // With a dialog, Enter and F2 open it, and a key typed still edits the cell in place.
+    setEditTriggers(detalhe.Definicao().dialogo ? QAbstractItemView::AnyKeyPressed
                                                 : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                             | QAbstractItemView::DoubleClicked);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -110,6 +111,20 @@ void GradeDetalhe::keyPressEvent(QKeyEvent* evento)
         case Qt::Key_Insert: {
             if (PodeAlterar && !PodeAlterar())
                 return;
+            if (m_detalhe.Definicao().linhaNova) {
+                // The blank line is where a new row is typed.
+                const QModelIndex celula = m_detalhe.index(m_detalhe.Linhas(), PrimeiraEditavel());
+                setCurrentIndex(celula);
+                edit(celula);
+                return;
+            }
+            if (m_detalhe.Definicao().imediato && !m_detalhe.ConfereMestre())
+                return;
+            if (m_detalhe.Definicao().imediato && m_detalhe.Definicao().dialogo) {
+                if (EditaLinha)
+                    EditaLinha(-1);
+                return;
+            }
             const int linha = m_detalhe.AdicionaLinha();
             const QModelIndex celula = m_detalhe.index(linha, m_detalhe.rowCount() > 0 ? PrimeiraEditavel() : 0);
             setCurrentIndex(celula);
@@ -122,8 +137,8 @@ void GradeDetalhe::keyPressEvent(QKeyEvent* evento)
             return;
         }
         case Qt::Key_Delete:
-            if (atual.isValid() && (!PodeAlterar || PodeAlterar()))
-                m_detalhe.RemoveLinha(atual.row());
+            if (m_detalhe.Definicao().imediato || !PodeAlterar || PodeAlterar())
+                m_detalhe.ExcluiLinha(atual.isValid() ? atual.row() : -1);
             return;
         case Qt::Key_F2:
         case Qt::Key_Return:

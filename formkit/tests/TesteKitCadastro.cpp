@@ -352,6 +352,7 @@ TEST_F(Kit, RegraDaLinhaEVetoDaCelula)
     EXPECT_FALSE(Itens().flags(Itens().index(0, 3)) & Qt::ItemIsEditable);
     EXPECT_FALSE(Itens().setData(Itens().index(0, 3), 99));
     EXPECT_FALSE(Itens().DefineValor(0, "Qtd", "abc")) << "not a number";
+    EXPECT_EQ(t.Mensagens(), QStringList{"Informe um número em Quantidade."});
     // The check-box column takes a click's state.
     EXPECT_TRUE(Itens().setData(Itens().index(0, 2), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(Itens().Valor(0, "Ativo").toInt(), 1);

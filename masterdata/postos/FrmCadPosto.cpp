@@ -1,8 +1,6 @@
 #include "masterdata/postos/FrmCadPosto.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/base/Dialogos.h"
-#include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/ClsAcesso.h"
@@ -12,9 +10,9 @@
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "core/telas/ServicoScriptTela.h"
-#include "dbmaint/GuardaExclusao.h"
 #include "formkit/ClsCadastro.h"
-#include "formkit/cadastro/ModeloGradeEditavel.h"
+#include "formkit/cadastro/DetalheCadastro.h"
+#include "formkit/cadastro/GradeDetalhe.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/postos/FrmCadOpe.h"
 
@@ -30,8 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -141,6 +137,24 @@ cadastro::Definicao FrmCadPosto::Tabelas()
         {"FrameApon", "Opções de Apontamento", "TabGeral", true},
         {"FraMarcas", "",                      "TabGeral"},
     };
+    // Both lists are written at once under the code the key box shows (a new workstation's as typed).
+    d.detalhes = {
+        {"TDBGrid2", "CadPostoVal", {{"Posto", "Codigo"}}, "Auto",
+         {ClsColuna("Descricao", "Descrição", 3000), ClsColuna("Custo", "Custo", 1300)}, "Descricao", "TabGeral", "FraPreco"},
+        {"DbGridOpe", "CadPostoOpe", {{"Posto", "Codigo"}}, "Auto",
+         {ClsColuna("Descricao", "Descrição", 5000), ClsColuna("Tempo", "Tempo", 1300)}, "Descricao", "TabOperacao", "", true},
+    };
+    d.detalhes[0].colunas[1].Formato = "#,##0.00";
+    d.detalhes[0].linhaNova = true;
+    d.detalhes[0].semLinha = "Selecione o preço a ser Excluído.";
+    d.detalhes[0].perguntaExclusao = "Deseja realmente excluir este Preço?";
+    d.detalhes[1].semLinha = "Selecione a operação a ser excluída.";
+    d.detalhes[1].perguntaExclusao = "Deseja realmente excluir esta Operação?";
+    for (cadastro::Detalhe& l : d.detalhes) {
+        l.imediato = true;
+        l.semMestre = kSemNumero;
+    }
+    d.excluiJunto = {{"CadSeqPdrItem", "Posto"}}; // the standard routings' steps on the workstation
     // clang-format on
     return d;
 }
@@ -186,10 +200,7 @@ FrmCadPosto::FrmCadPosto(ContextoSistema& ctx, QWidget* parent) : FormularioCada
         l->HabilitaF7 = true;
     connect(CtrlLookup(QStringLiteral("CtrlGrupo")), &CtrlText::Change, this, [this] { RegraLigarLote(); });
 
-    Cadastro().DefineGuardaExclusao(
-        [this](const QString& tabela, const QString& c, int tipo) { return Relacionado(tabela, c, tipo); });
     Carrega();
-    CarregaListas();
 }
 
 void FrmCadPosto::AjustaProducao()
@@ -211,42 +222,20 @@ void FrmCadPosto::MontaAbas()
     auto* f10 = new QLabel(QStringLiteral("F10 = Cadastro de Sequencia Padrão"), this);
     f10->setObjectName(QStringLiteral("LblF10"));
     Grade()->addWidget(f10, Grade()->rowCount(), 0, 1, Grade()->columnCount());
-    m_abas = Abas();
-    const auto grade = [this](const char* nome) {
-        auto* g = new QTableView(this);
-        g->setObjectName(QString::fromLatin1(nome));
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
-        g->verticalHeader()->hide();
-        g->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 6);
-        g->installEventFilter(this);
-        return g;
-    };
-    m_gridPreco = grade("TDBGrid2");
-    m_precos = new ModeloGradeEditavel(
-        {{QStringLiteral("Descricao"), QStringLiteral("Descrição")},
-         {QStringLiteral("Custo"), QStringLiteral("Custo"), QStringLiteral("#,##0.00"), true}},
-        true, this);
-    m_gridPreco->setModel(m_precos);
-    m_gridPreco->setMinimumWidth(m_gridPreco->fontMetrics().horizontalAdvance(QString(36, QLatin1Char('0'))));
-    auto* precos = static_cast<QGridLayout*>(Moldura(QStringLiteral("FraPreco"))->layout());
-    precos->addWidget(m_gridPreco, 0, 0, 1, std::max(1, precos->columnCount()));
-
-    m_gridOpe = grade("DbGridOpe");
-    m_operacoes = new ModeloGradeEditavel({{QStringLiteral("Descricao"), QStringLiteral("Descrição")},
-                                           {QStringLiteral("Tempo"), QStringLiteral("Tempo"), {}, true}},
-                                          false, this);
-    m_gridOpe->setModel(m_operacoes);
-    Pagina(QStringLiteral("TabOperacao"))->layout()->addWidget(m_gridOpe);
-    for (QTableView* g : {m_gridPreco, m_gridOpe})
-        g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-
-    connect(Botao(QStringLiteral("CmdAdd")), &QPushButton::clicked, this, [this] { NovaOperacao(); });
-    connect(Botao(QStringLiteral("CmdEditar")), &QPushButton::clicked, this, [this] { EditaOperacao(); });
-    connect(Botao(QStringLiteral("CmdExc")), &QPushButton::clicked, this, [this] { ExcluiOperacao(); });
+    for (const char* nome : {"TDBGrid2", "DbGridOpe"})
+        GradeDe(QString::fromLatin1(nome))->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    DetalheCadastro* operacoes = Detalhe(QStringLiteral("DbGridOpe"));
+    connect(Botao(QStringLiteral("CmdAdd")), &QPushButton::clicked, this, [this, operacoes] {
+        if (operacoes->ConfereMestre())
+            Detalhe_EditaLinha(operacoes->Definicao().nome, -1);
+    });
+    connect(Botao(QStringLiteral("CmdEditar")), &QPushButton::clicked, this, [this, operacoes] {
+        const int linha = GradeDe(operacoes->Definicao().nome)->currentIndex().row();
+        if (linha >= 0 && linha < operacoes->Linhas() && operacoes->ConfereMestre())
+            Detalhe_EditaLinha(operacoes->Definicao().nome, linha);
+    });
+    connect(Botao(QStringLiteral("CmdExc")), &QPushButton::clicked, this,
+            [this, operacoes] { operacoes->ExcluiLinha(GradeDe(operacoes->Definicao().nome)->currentIndex().row()); });
     for (const char* nome : {"CmdAdd", "CmdEditar", "CmdExc"})
         Botao(QString::fromLatin1(nome))->setAutoDefault(false);
 
@@ -261,19 +250,6 @@ void FrmCadPosto::MontaAbas()
         });
     }
     m_opcao[0]->setChecked(true);
-
-    // A row written from the grid keeps its link to the workstation shown.
-    for (ModeloGradeEditavel* m : {m_precos, m_operacoes}) {
-        m->AntesDeGravar = [this](Recordset& rs) {
-            if (!ConfereCodigoListas())
-                return false;
-            const QVariant posto = rs.Value(QStringLiteral("Posto"));
-            if (RuntimeVB::IsNull(posto) || RuntimeVB::TextoDe(posto).isEmpty())
-                rs.SetValue(QStringLiteral("Posto"), CodigoListas());
-            return true;
-        };
-        m->Aviso = [this](const QString& texto) { Informa(texto); };
-    }
 }
 
 // ---------------------------------------------------------------- engine events
@@ -284,7 +260,6 @@ void FrmCadPosto::Cadastro_Novo()
         Text(0)->setEnabled(true);
         Text(0)->setFocus();
     }
-    CarregaListas();
 }
 
 void FrmCadPosto::Cadastro_BuscaCampos()
@@ -300,7 +275,6 @@ void FrmCadPosto::Cadastro_BuscaCampos()
         m_opcao[k]->setChecked(k == i);
     m_apon->setExclusive(true);
     RegraLigarLote();
-    CarregaListas();
 }
 
 int FrmCadPosto::OpcaoEscolhida() const
@@ -414,187 +388,36 @@ bool FrmCadPosto::UsadoEmFicha(const QString& codigo)
     return RuntimeVB::CDbl(item) != 0;
 }
 
-bool FrmCadPosto::ExclusaoAberta() const
-{
-    return m_exclusao != 0 && Banco().TransacaoAtiva() && Banco().NumeroTransacao() == m_exclusao;
-}
-
-bool FrmCadPosto::Relacionado(const QString& tabela, const QString& codigo, int tipoCodigo)
-{
-    // The engine asks again once the delete's transaction is open: a refusal (or a failed read)
-    // then undoes the lists deleted in it.
-    bool usado = true;
-    try {
-        GuardaExclusao guarda(Contexto());
-        guarda.CarregaRelacionamentos();
-        usado = guarda.ExisteRelacionamento(tabela, codigo, tipoCodigo);
-    } catch (...) {
-        TrataErro(QStringLiteral("FrmCadPosto.ExisteRelacionamento"), &Banco());
-    }
-    if (usado && ExclusaoAberta()) {
-        Banco().RollBackTrans();
-        m_exclusao = 0;
-    }
-    return usado;
-}
-
 void FrmCadPosto::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    Cancel = true;
-    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Posto de Trabalho?")))
-        return;
-    const QString codigo = Cadastro().Codigo();
-    if (UsadoEmFicha(codigo)) {
+    // Then the engine's delete guard; the lists go with the workstation in the delete's transaction.
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Posto de Trabalho?"))) {
+        Cancel = true;
+    } else if (UsadoEmFicha(Cadastro().Codigo())) {
         Informa(QStringLiteral("Existem fichas técnicas que utilizam este posto de trabalho."));
-        return;
+        Cancel = true;
     }
-    if (Cadastro().ExisteRelacionamento())
-        return;
-    // The lists go in the transaction the engine's delete joins: a delete the server refuses
-    // leaves the workstation and its lists as they were.
-    DBFunc& db = Banco();
-    db.BenginTrans();
-    if (!db.TransacaoAtiva())
-        return;
-    m_exclusao = db.NumeroTransacao();
-    try {
-        const QString filtro = QStringLiteral("Posto = ") + db.LiteralTexto(codigo);
-        for (const char* tabela : {"CadPostoOpe", "CadPostoVal", "CadSeqPdrItem"})
-            if (!db.Delete(QString::fromLatin1(tabela), filtro))
-                throw ErroSistema(0, QStringLiteral("Falha ao excluir de ") + QString::fromLatin1(tabela));
-    } catch (...) {
-        TrataErro(QStringLiteral("FrmCadPosto.Cadastro_ValidaExcluir"), &db);
-        if (ExclusaoAberta())
-            db.RollBackTrans();
-        m_exclusao = 0;
-        return;
-    }
-    Cancel = false;
 }
 
-void FrmCadPosto::Cadastro_AposExclusao()
-{
-    m_exclusao = 0;
-}
+// ---------------------------------------------------------------- operations
 
-// ---------------------------------------------------------------- lists
-
-QString FrmCadPosto::CodigoListas() const
+bool FrmCadPosto::Detalhe_EditaLinha(const QString& detalhe, int linha)
 {
-    return Text(0)->text().trimmed();
-}
-
-bool FrmCadPosto::ConfereCodigoListas()
-{
-    if (!CodigoListas().isEmpty())
-        return true;
-    // A row without its workstation would be lost to every screen.
-    Informa(QString::fromUtf8(kSemNumero));
-    return false;
-}
-
-void FrmCadPosto::CarregaListas()
-{
-    CarregaOperacoes();
-    CarregaPrecos();
-}
-
-void FrmCadPosto::CarregaOperacoes()
-{
-    DBFunc& db = Banco();
-    m_operacoes->DefineRecordset(db.CarregaObjeto(QStringLiteral("Select Auto,Descricao,Tempo,Posto From CadPostoOpe "
-                                                                 "Where Posto = ")
-                                                      + db.LiteralTexto(CodigoListas())
-                                                      + QStringLiteral(" Order by Descricao"),
-                                                  false),
-                                 &db);
-}
-
-void FrmCadPosto::CarregaPrecos()
-{
-    DBFunc& db = Banco();
-    m_precos->DefineRecordset(db.CarregaObjeto(QStringLiteral("Select * From CadPostoVal Where Posto = ")
-                                                   + db.LiteralTexto(CodigoListas())
-                                                   + QStringLiteral(" Order by Descricao"),
-                                               false),
-                              &db);
-}
-
-void FrmCadPosto::NovaOperacao()
-{
-    if (!ConfereCodigoListas())
-        return;
+    DetalheCadastro* operacoes = Detalhe(detalhe);
     FrmCadOpe dialogo(Contexto(), this);
-    MostraForm(&dialogo, 1);
-    if (!dialogo.ok)
-        return;
-    DBFunc& db = Banco();
-    db.Add(QStringLiteral("Posto"), CodigoListas());
-    db.Add(QStringLiteral("Descricao"), dialogo.Descricao);
-    if (Numerico(dialogo.Tempo))
-        db.Add(QStringLiteral("Tempo"), RuntimeVB::CDbl(dialogo.Tempo.trimmed()));
-    db.Insert(QStringLiteral("CadPostoOpe"));
-    CarregaOperacoes();
-}
-
-void FrmCadPosto::EditaOperacao()
-{
-    const QModelIndex atual = m_gridOpe->currentIndex();
-    if (!atual.isValid() || atual.row() >= m_operacoes->LinhasGravadas())
-        return;
-    if (!ConfereCodigoListas())
-        return;
-    const QVariant autoOpe = m_operacoes->Valor(atual.row(), QStringLiteral("Auto"));
-    const QVariant tempo = m_operacoes->Valor(atual.row(), QStringLiteral("Tempo"));
-    FrmCadOpe dialogo(Contexto(), this);
-    dialogo.Define(RuntimeVB::TextoDe(m_operacoes->Valor(atual.row(), QStringLiteral("Descricao"))),
-                   RuntimeVB::IsNull(tempo) ? QString() : RuntimeVB::CStr(tempo));
-    MostraForm(&dialogo, 1);
-    if (!dialogo.ok)
-        return;
-    DBFunc& db = Banco();
-    db.Add(QStringLiteral("Posto"), CodigoListas());
-    db.Add(QStringLiteral("Descricao"), dialogo.Descricao);
-    db.Add(QStringLiteral("Tempo"),
-           Numerico(dialogo.Tempo) ? QVariant(RuntimeVB::CDbl(dialogo.Tempo.trimmed())) : QVariant());
-    db.Update(QStringLiteral("CadPostoOpe"), QStringLiteral("Auto = ") + db.LiteralInteiro(autoOpe.toLongLong()));
-    CarregaOperacoes();
-}
-
-void FrmCadPosto::ExcluiOperacao()
-{
-    const QModelIndex atual = m_gridOpe->currentIndex();
-    if (!atual.isValid() || atual.row() >= m_operacoes->LinhasGravadas()) {
-        Contexto().dialogos->Mensagem(QStringLiteral("Selecione a operação a ser excluída."),
-                                      Dialogos::Icone::Exclamacao, Contexto().TituloPrograma);
-    } else if (Contexto().dialogos->Pergunta(QStringLiteral("Deseja realmente excluir esta Operação?"),
-                                             Contexto().TituloPrograma)) {
-        DBFunc& db = Banco();
-        const qint64 autoOpe = m_operacoes->Valor(atual.row(), QStringLiteral("Auto")).toLongLong();
-        try {
-            if (!db.Delete(QStringLiteral("CadPostoOpe"), QStringLiteral("Auto=") + db.LiteralInteiro(autoOpe)))
-                throw ErroSistema(0, QStringLiteral("Falha ao excluir a operação."));
-        } catch (...) {
-            TrataErro(QStringLiteral("FrmCadPosto.ExcluiOperacao"), &db);
-        }
+    if (linha >= 0) {
+        const QVariant tempo = operacoes->Valor(linha, QStringLiteral("Tempo"));
+        dialogo.Define(RuntimeVB::TextoDe(operacoes->Valor(linha, QStringLiteral("Descricao"))),
+                       RuntimeVB::IsNull(tempo) ? QString() : RuntimeVB::CStr(tempo));
     }
-    CarregaOperacoes();
-}
-
-void FrmCadPosto::ExcluiPreco()
-{
-    const QModelIndex atual = m_gridPreco->currentIndex();
-    if (!atual.isValid() || atual.row() >= m_precos->LinhasGravadas()) {
-        Contexto().dialogos->Mensagem(QStringLiteral("Selecione o preço a ser Excluído."), Dialogos::Icone::Exclamacao,
-                                      Contexto().TituloPrograma);
-    } else if (Contexto().dialogos->Pergunta(QStringLiteral("Deseja realmente excluir este Preço?"),
-                                             Contexto().TituloPrograma)) {
-        DBFunc& db = Banco();
-        db.Delete(QStringLiteral("CadPostoVal"),
-                  QStringLiteral("Auto=")
-                      + db.LiteralInteiro(m_precos->Valor(atual.row(), QStringLiteral("Auto")).toLongLong()));
-    }
-    CarregaPrecos();
+    MostraForm(&dialogo, 1);
+    if (dialogo.ok)
+        operacoes->GravaLinha(
+            linha,
+            {{QStringLiteral("Descricao"), dialogo.Descricao},
+             {QStringLiteral("Tempo"),
+              Numerico(dialogo.Tempo) ? QVariant(RuntimeVB::CDbl(dialogo.Tempo.trimmed())) : QVariant()}});
+    return true;
 }
 
 // ---------------------------------------------------------------- keys and other forms
@@ -612,14 +435,6 @@ bool FrmCadPosto::eventFilter(QObject* objeto, QEvent* evento)
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_F10) {
             AbreFormulario(QStringLiteral("FrmCadSeqPdr"));
-            return true;
-        }
-        if (tecla == Qt::Key_Delete && objeto == m_gridOpe) {
-            ExcluiOperacao();
-            return true;
-        }
-        if (tecla == Qt::Key_Delete && objeto == m_gridPreco) {
-            ExcluiPreco();
             return true;
         }
     }
