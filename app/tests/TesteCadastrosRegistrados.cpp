@@ -1,16 +1,23 @@
 // Every registered register checked against the schema the program installs: the tables its
 // definition names exist, every bound control and every detail column is a column of its table,
 // each row of the control table was built under its name, and opening the register, starting a
-// new record and giving it up shows no error.
+// new record and giving it up shows no error. Every register with details goes the whole way
+// round: created with a row in each detail, read back with its change log, a detail cell changed,
+// deleted; and a detail row the server refuses leaves nothing half written.
 #include "core/base/RegistroFormularios.h"
+#include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
+#include "formkit/lookup/CtrlText.h"
 #include "registro/RegistroSubsistemas.h"
+#include "testkit/Sementes.h"
 #include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <iostream>
@@ -97,9 +104,95 @@ protected:
         return faltas;
     }
 
+    // The type of a column as the server names it ("integer", "character varying", …).
+    QString TipoColuna(const QString& tabela, const QString& coluna)
+    {
+        return db
+            ->ConsultaValor(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
+                                           "table_schema = current_schema() AND lower(table_name) = lower(?) "
+                                           "AND lower(column_name) = lower(?)"),
+                            {tabela, coluna})
+            .Valor()
+            .toString();
+    }
+    static bool Numerica(const QString& tipo)
+    {
+        return tipo.contains(QLatin1String("int")) || tipo == QLatin1String("numeric")
+            || tipo.contains(QLatin1String("double")) || tipo == QLatin1String("real");
+    }
+    // A row for a detail: each column the user types into gets a value of its kind (the first item
+    // of a lookup column); versao tells two rows apart.
+    QVariantMap LinhaDe(DetalheCadastro& d, int versao)
+    {
+        QVariantMap linha;
+        const auto& colunas = d.Definicao().colunas;
+        for (int i = 0; i < static_cast<int>(colunas.size()); ++i) {
+            const ClsColuna& c = colunas[static_cast<size_t>(i)];
+            if (c.SomenteLeitura || !c.Visivel || c.Marca)
+                continue;
+            if (!c.Lookup.isEmpty()) {
+                if (!d.ItensLookup(i).empty())
+                    linha.insert(c.Nome(), d.ItensLookup(i).front().first);
+            } else if (Numerica(TipoColuna(d.Definicao().tabela, c.Nome()))) {
+                linha.insert(c.Nome(), QString::number(10 + versao));
+            } else {
+                linha.insert(c.Nome(), QStringLiteral("VOLTA %1").arg(versao));
+            }
+        }
+        return linha;
+    }
+    // The detail's stored rows of the master, and the text of one column in them.
+    int LinhasGravadas(const cadastro::Detalhe& d, const QVariant& mestre)
+    {
+        return db
+            ->ConsultaValor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(d.tabela, d.chaves[0].first),
+                            {mestre})
+            .Valor()
+            .toInt();
+    }
+    QString TextoGravado(const cadastro::Detalhe& d, const QVariant& mestre, const QString& coluna)
+    {
+        return db
+            ->ConsultaValor(QStringLiteral("SELECT string_agg(%3::text, ',') FROM %1 WHERE %2 = ?")
+                                .arg(d.tabela, d.chaves[0].first, coluna),
+                            {mestre})
+            .Valor()
+            .toString();
+    }
+    int Conta(const QString& sql, const QVariantList& valores = {})
+    {
+        return db->ConsultaValor(sql, valores).Valor().toInt();
+    }
+
 private:
     QHash<QString, QSet<QString>> m_colunas;
 };
+
+// What a new record of a register with details needs: rows of other tables first, the boxes typed
+// (a lookup takes its code) and the key its save gives it. A register that gains details gets a
+// row here, or the round trip fails for it.
+struct Receita {
+    const char* form;
+    const char* preparo;
+    std::vector<std::pair<const char*, const char*>> controles;
+    const char* chave;
+};
+
+// clang-format off
+const Receita kReceitas[] = {
+    {"FrmCadPosto", "INSERT INTO CadGruMaq (Codigo, Descricao, Tipo) VALUES (901, 'GRUPO VOLTA', 0)",
+     {{"Text_0", "VOLTA-1"}, {"Text_1", "POSTO DA VOLTA"}, {"CtrlEmp", "1"}, {"CtrlGrupo", "901"}, {"Text_11", "8"}},
+     "VOLTA-1"},
+};
+// clang-format on
+
+const Receita* ReceitaDe(const QString& form)
+{
+    for (const Receita& r : kReceitas)
+        if (form == QLatin1String(r.form))
+            return &r;
+    return nullptr;
+}
 
 TEST_F(CadastrosRegistrados, DefinicaoConfereComOEsquemaEAbreSemErro)
 {
@@ -136,6 +229,130 @@ TEST_F(CadastrosRegistrados, DefinicaoConfereComOEsquemaEAbreSemErro)
     }
     std::cout << cadastros << " cadastros conferidos\n";
     EXPECT_GT(cadastros, 20);
+}
+
+TEST_F(CadastrosRegistrados, CadastroComDetalhesDaVoltaCompleta)
+{
+    if (Conta(QStringLiteral("SELECT count(*) FROM CadEmp WHERE Codigo = 1")) == 0)
+        semente->Empresa(1, QStringLiteral("FABRICA"));
+    int comDetalhes = 0;
+    for (const QString& nome : ctx->ctx.Formularios->Nomes()) {
+        SCOPED_TRACE(nome.toStdString());
+        std::unique_ptr<QWidget> w(ctx->ctx.Formularios->Cria(nome, ctx->ctx));
+        auto* f = qobject_cast<FormularioCadastro*>(w.get());
+        if (!f || f->TabelasDoForm().detalhes.empty())
+            continue;
+        ++comDetalhes;
+        const Receita* receita = ReceitaDe(nome);
+        ASSERT_NE(receita, nullptr) << "a register with details needs its row in kReceitas";
+        const cadastro::Definicao& def = f->TabelasDoForm();
+        const QString tabela = def.interfaces.inicializa.tabela;
+        const QString chave = def.interfaces.inicializa.chave;
+        const QVariant codigo = QString::fromUtf8(receita->chave);
+        if (*receita->preparo)
+            Sql(QString::fromUtf8(receita->preparo));
+        f->show();
+        Processa();
+        testkit::TelaTeste tela(*f, *ctx);
+        tela.Mensagens();
+        const auto preenche = [&] {
+            tela.Clica(QStringLiteral("CmdAdicionar"));
+            for (const auto& [controle, texto] : receita->controles) {
+                if (auto* lookup = f->findChild<CtrlText*>(QString::fromUtf8(controle)))
+                    lookup->setCodigo(QString::fromUtf8(texto));
+                else
+                    tela.Digita(QString::fromUtf8(controle), QString::fromUtf8(texto));
+            }
+        };
+        const auto mestreGravado = [&] {
+            return Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(tabela, chave), {codigo});
+        };
+        // Rows saved with the master are typed before its save, rows written at once after it.
+        const auto adicionaLinhas = [&](bool imediatos) {
+            bool gravou = true;
+            for (const cadastro::Detalhe& d : def.detalhes)
+                if (d.imediato == imediatos)
+                    gravou = f->Detalhe(d.nome)->GravaLinha(-1, LinhaDe(*f->Detalhe(d.nome), 1)) && gravou;
+            return gravou;
+        };
+
+        preenche();
+        adicionaLinhas(false);
+        tela.Clica(QStringLiteral("CmdAdicionar"));
+        ASSERT_EQ(tela.Mensagens(), QStringList{});
+        ASSERT_EQ(mestreGravado(), 1);
+        EXPECT_TRUE(adicionaLinhas(true));
+        const int logsAntes = Conta(QStringLiteral("SELECT count(*) FROM CadAltDad"));
+        for (const cadastro::Detalhe& d : def.detalhes) {
+            SCOPED_TRACE(d.nome.toStdString());
+            EXPECT_EQ(LinhasGravadas(d, codigo), 1);
+            EXPECT_EQ(f->Detalhe(d.nome)->Linhas(), 1) << "the grid shows the stored row";
+            // One cell changed: saved with the master (and in its change log) or at once.
+            const QVariantMap nova = LinhaDe(*f->Detalhe(d.nome), 2);
+            ASSERT_FALSE(nova.isEmpty());
+            const QString coluna = nova.firstKey();
+            ASSERT_TRUE(f->Detalhe(d.nome)->DefineValor(0, coluna, nova.first()));
+            if (!d.imediato)
+                tela.Clica(QStringLiteral("CmdAdicionar"));
+            EXPECT_EQ(tela.Mensagens(), QStringList{});
+            const QString gravado = TextoGravado(d, codigo, coluna);
+            if (Numerica(TipoColuna(d.tabela, coluna)))
+                EXPECT_EQ(gravado.toDouble(), nova.first().toDouble()) << gravado.toStdString();
+            else
+                EXPECT_EQ(gravado, nova.first().toString());
+            if (!d.imediato) {
+                EXPECT_EQ(Conta(QStringLiteral("SELECT count(*) FROM CadAltDad WHERE Campo LIKE ?"),
+                                {QString(d.tabela + QStringLiteral("(%).") + coluna)}),
+                          1);
+            }
+        }
+        if (std::all_of(def.detalhes.begin(), def.detalhes.end(), [](const auto& d) { return d.imediato; })) {
+            EXPECT_EQ(Conta(QStringLiteral("SELECT count(*) FROM CadAltDad")), logsAntes)
+                << "rows written at once are outside the master's change log";
+        }
+
+        // Deleted (every question answered yes): the master and all its rows.
+        tela.Clica(QStringLiteral("CmdExcluir"));
+        EXPECT_EQ(mestreGravado(), 0);
+        for (const cadastro::Detalhe& d : def.detalhes)
+            EXPECT_EQ(LinhasGravadas(d, codigo), 0) << d.nome.toStdString();
+        EXPECT_EQ(Conta(QStringLiteral("SELECT count(*) FROM CadAltDad WHERE ValPos = 'Exclusão'")), 1);
+        tela.Mensagens();
+
+        // A detail row the server refuses: nothing of it is written. Rows saved with the master
+        // take the master with them; a row written at once leaves the master as saved.
+        for (const cadastro::Detalhe& d : def.detalhes) {
+            SCOPED_TRACE(d.nome.toStdString() + " refused");
+            Sql(QStringLiteral("CREATE FUNCTION vk_volta_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                               "RAISE EXCEPTION 'linha recusada'; END $$; CREATE TRIGGER vk_volta_recusa BEFORE "
+                               "INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION vk_volta_recusa()")
+                    .arg(d.tabela));
+            preenche();
+            if (!d.imediato) {
+                EXPECT_TRUE(f->Detalhe(d.nome)->GravaLinha(-1, LinhaDe(*f->Detalhe(d.nome), 1)));
+            }
+            tela.Clica(QStringLiteral("CmdAdicionar"));
+            if (d.imediato) {
+                EXPECT_EQ(tela.Mensagens(), QStringList{});
+                EXPECT_FALSE(f->Detalhe(d.nome)->GravaLinha(-1, LinhaDe(*f->Detalhe(d.nome), 1)));
+            }
+            EXPECT_FALSE(tela.Mensagens().isEmpty()) << "the refusal is shown";
+            EXPECT_EQ(mestreGravado(), d.imediato ? 1 : 0);
+            EXPECT_EQ(LinhasGravadas(d, codigo), 0);
+            EXPECT_EQ(f->Detalhe(d.nome)->Linhas(), 0) << "the grid shows what is stored";
+            Sql(QStringLiteral("DROP TRIGGER vk_volta_recusa ON %1; DROP FUNCTION vk_volta_recusa()").arg(d.tabela));
+            // Leaves the form browsing, the master gone, for the next detail.
+            if (!d.imediato)
+                tela.Clica(QStringLiteral("CmdExcluir"));
+            if (mestreGravado() == 1)
+                tela.Clica(QStringLiteral("CmdExcluir"));
+            tela.Mensagens();
+            ASSERT_EQ(mestreGravado(), 0);
+        }
+        w.reset();
+        Processa();
+    }
+    EXPECT_GT(comDetalhes, 0);
 }
 
 } // namespace
