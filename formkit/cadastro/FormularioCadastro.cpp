@@ -344,12 +344,11 @@ void FormularioCadastro::Monta()
 
     // The loose rows above the tabs come first, and a form that adds below them finds them in Grade().
     m_grade = BlocoDe(QString(), QString()).grade;
-    // A frame the form fills itself keeps its place in the list of frames; one that holds rows or a grid
-    // stands where the first of them stands.
+    // A frame that holds no row of the control table (the form fills it, or it holds a detail's
+    // grid) keeps its place in the list of frames; one that holds rows stands where the first stands.
     for (const cadastro::Secao& m : m_def.molduras) {
         const auto dentro = [&m](const auto& item) { return item.moldura == m.nome; };
-        if (std::none_of(m_def.controles.begin(), m_def.controles.end(), dentro)
-            && std::none_of(m_def.detalhes.begin(), m_def.detalhes.end(), dentro))
+        if (std::none_of(m_def.controles.begin(), m_def.controles.end(), dentro))
             BlocoDe(m.aba, m.nome);
     }
     for (const cadastro::Controle& c : m_def.controles) {
