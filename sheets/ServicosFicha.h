@@ -46,6 +46,28 @@ inline ProjetosFicha* JanelaProjetos(ContextoSistema& ctx)
     return p && p->JanelaAberta() ? p : nullptr;
 }
 
+// A new project made from a sheet (projects): the project window opens modeless and takes the
+// focus, and a project of the customer, with Descricao as its description, is created in it with
+// the sheet as its product. Not registered: "Gerar Projeto" says ProjetosFicha::Indisponivel().
+class NovoProjetoFicha {
+public:
+    virtual ~NovoProjetoFicha() = default;
+    static QString Funcao() { return QStringLiteral("O módulo Projetos"); }
+    virtual void CriaProjetoViaOrc(qint32 NrOrc, qint32 Cliente, const QString& Descricao) = 0;
+};
+
+// The CAM program's results taken back into a sheet (CAM integration): the drawing's times and
+// sizes written into the sheet's operation and raw-material lines on the main connection, inside
+// the caller's transaction; a failure throws. Not registered, the import says Indisponivel() and
+// changes nothing.
+class ImportacaoCAMFicha {
+public:
+    virtual ~ImportacaoCAMFicha() = default;
+    static QString Funcao() { return QStringLiteral("O módulo Integração CAM"); }
+    static QString Indisponivel() { return QStringLiteral("Disponível quando o módulo Integração CAM for instalado."); }
+    virtual void ImportaCAM(const QString& Desenho, qint32 NrOrc) = 0;
+};
+
 // The material definition of one operation (service orders): the dialog opened modally over the
 // editor. Not registered, the button says Indisponivel() and changes nothing.
 class DefinicaoMaterialFicha {

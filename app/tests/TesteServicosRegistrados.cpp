@@ -90,6 +90,8 @@ std::vector<Interface> Declaradas()
         De<DefinicaoMaterialFicha>("sheets", Quem::Registro, "serviceorders"),
         De<ProjetoVinculadoFicha>("sheets", Quem::NaoCriado, "projects"),
         De<SolicitacaoRNCFicha>("sheets", Quem::NaoCriado, "aftersales"),
+        De<NovoProjetoFicha>("sheets", Quem::NaoCriado, "projects"),
+        De<ImportacaoCAMFicha>("sheets", Quem::NaoCriado, "integration"),
         De<MovimentacaoEstoqueOS>("serviceorders", Quem::Registro, "stock"),
         De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
         De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),

@@ -1,5 +1,6 @@
 #include "sheets/ficha/FrmFicha.h"
 
+#include "core/base/Ampulheta.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
@@ -33,11 +34,13 @@
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/LinhasFicha.h"
 #include "sheets/ficha/PaginasFicha.h"
+#include "sheets/formulas/IconeFormula.h"
 #include "sheets/gabaritos/GabaritoView.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -225,15 +228,13 @@ cadastro::Definicao FrmFicha::Tabelas()
         {"FmGeral", "Condições Gerais", "TabGeral"}, {"FrmMargens", "Margens Diferenciadas", "TabMargens"},
         {"FmAdicionais", "Adicionais", "TabAdicionais"},
     };
-    d.comandos = {{"CmdDup", "&Duplicar"}, {"CmdLoc", "Locali&zar"}};
+    d.comandos = {{"CmdDup", "&Duplicar"},     {"CmdLoc", "Locali&zar"},     {"CmdPrint", "Gerar &Projeto"},
+                  {"CmdImprimir", "Imprimir"}, {"CmdExporta", "Exportar"}, {"CmdImporta", "Importar"}};
     d.interfaces = {
         "MnAdiOrc",
         {
             {"CtrlClaFis", "Select codigo,Descricao,textoclassificacao from CadClaFis order by descricao", "Codigo",
              "descricao", "descricao"},
-            {"CtrlGruH", "Select ID_Gru,Pai,Hierarquia,descricao From CadGruH Order by Pai,Descricao ", "ID_Gru",
-             "Descricao", "Descricao",
-             {{"id_gru", "", 0, false}, {"Pai", "", 0, false}, {"Hierarquia", "", 0, false}, {"Descricao", "Descrição"}}},
         },
         {0, "CadFicha", "NrOrc", 1, "", "NrOrc", ""},
     };
@@ -263,6 +264,32 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     CtrlSemafaro1->setObjectName(QStringLiteral("CtrlSemafaro1"));
     auto* grade = static_cast<QGridLayout*>(cliente->layout());
     grade->addWidget(CtrlSemafaro1, 0, grade->columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
+    auto* f12 = new QLabel(QStringLiteral("F12 para ver Observações do Cliente"), cliente);
+    f12->setObjectName(QStringLiteral("LblObsCliente"));
+    grade->addWidget(f12, grade->rowCount(), 0, 1, grade->columnCount());
+
+    // The drawing's picture beside the sale prices.
+    QGroupBox* precos = Moldura(QStringLiteral("FmPrecos"));
+    auto* gradePrecos = static_cast<QGridLayout*>(precos->layout());
+    m_picIcone = new QLabel(precos);
+    m_picIcone->setObjectName(QStringLiteral("PicIcone"));
+    m_picIcone->setToolTip(QStringLiteral("Use imagens com fundo branco e com resolução de 200x200 pixels"));
+    m_picIcone->setFixedSize(PixelsDeTwips(2250), PixelsDeTwips(2250));
+    m_picIcone->setAlignment(Qt::AlignCenter);
+    m_picIcone->setFrameShape(QFrame::Box);
+    m_picIcone->installEventFilter(this);
+    gradePrecos->addWidget(m_picIcone, 0, gradePrecos->columnCount(), std::max(1, gradePrecos->rowCount()), 1,
+                           Qt::AlignRight | Qt::AlignVCenter);
+
+    // The actions on the sheet shown; the CAM pair only where a CAM program is configured.
+    connect(Botao(QStringLiteral("CmdPrint")), &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
+    connect(Botao(QStringLiteral("CmdImprimir")), &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
+    connect(Botao(QStringLiteral("CmdExporta")), &QPushButton::clicked, this, [this] { CmdExporta_Click(); });
+    connect(Botao(QStringLiteral("CmdImporta")), &QPushButton::clicked, this, [this] { CmdImporta_Click(); });
+    Botao(QStringLiteral("CmdExporta"))->setToolTip(QStringLiteral("Exportar Informações do Desenho"));
+    Botao(QStringLiteral("CmdImporta"))->setToolTip(QStringLiteral("Importar Informações do Desenho"));
+    for (const char* n : {"CmdExporta", "CmdImporta"})
+        Botao(QString::fromLatin1(n))->setVisible(ctx.SoftwareCAMAtivo != 0);
 
     // Load step 1 and 2: the hidden tabs, then the raw-material switch.
     Abas()->setTabVisible(kAbaAdicionais, false);
@@ -325,8 +352,16 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
             PreencheDoDesenho();
     });
     Rotulo("LblData")->installEventFilter(this);
-    // The company lookup losing the focus opens the workstations of its company again.
+    // The company lookup losing the focus opens the workstations of its company again; the contact
+    // and drawing lookups taking it open the current customer's lists.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        const auto entra = [antes, agora](QWidget* w) {
+            return agora && w->isAncestorOf(agora) && !(antes && w->isAncestorOf(antes));
+        };
+        if (entra(CtrlLookup(QStringLiteral("CtrlCon"))))
+            AbreContatos();
+        else if (entra(CtrlLookup(QStringLiteral("CtrlDesenho"))))
+            AddDesenho();
         CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmp"));
         if (antes && empresa->isAncestorOf(antes) && !(agora && empresa->isAncestorOf(agora)))
             m_linhas->addPosto();
@@ -488,6 +523,21 @@ void FrmFicha::Form_Load()
         TrataErro(QStringLiteral("FrmFicha.Form_Load"), &Banco());
     }
     m_adMaisJuros = Ligado("AdMaisJurosF");
+    try {
+        // The product groups as a tree of their hierarchy.
+        CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
+        grupo->DefineColunas({ClsColuna(QStringLiteral("id_gru"), QString(), 0, false),
+                              ClsColuna(QStringLiteral("Pai"), QString(), 0, false),
+                              ClsColuna(QStringLiteral("Hierarquia"), QString(), 0, false),
+                              ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"))});
+        grupo->Abre(QStringLiteral("Select ID_Gru,Pai,Hierarquia,descricao From CadGruH Order by Pai,Descricao "),
+                    &Banco(), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
+                    QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
+                    QStringLiteral("Descricao"),
+                    QStringLiteral("Select ID_Gru,Pai,Hierarquia,mostradescricao,descricao From CadGruH"));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.Form_Load"), &Banco());
+    }
     AddCli();
     AddEmp();
     m_linhas->Inicializa();
@@ -519,6 +569,189 @@ void FrmFicha::MostraObsCliente()
     } catch (...) {
         TrataErro(QStringLiteral("FrmFicha.MostraObsCliente"), &Banco());
     }
+}
+
+// ---- Links: projects, files, picture ------------------------------------------------------------
+
+void FrmFicha::AtualizaProj()
+{
+    m_linhas->AtualizaProj();
+}
+
+void FrmFicha::AtualizaArq()
+{
+    m_linhas->AtualizaArq();
+}
+
+void FrmFicha::BuscaIconeFicha()
+{
+    try {
+        // The record's stored customer, drawing and revision, not the boxes being edited.
+        const auto valor = [this](const char* coluna) {
+            const DBFuncCol* c = Cadastro().Campo(QString::fromLatin1(coluna));
+            return c ? c->Valor() : QVariant();
+        };
+        const QImage figura = ModuloProjeto::CarregaIconePicture(
+            static_cast<qint32>(RetornaNumero(valor("Cliente"))), RuntimeVB::TextoDe(valor("Desenho")),
+            RuntimeVB::TextoDe(valor("Revisao")), static_cast<float>(m_picIcone->width() * kTwipsPorPixel - 60));
+        if (figura.isNull())
+            m_picIcone->clear();
+        else
+            m_picIcone->setPixmap(QPixmap::fromImage(figura));
+    } catch (...) {
+        TrataErro(QStringLiteral("BuscaIconeFicha"), &Banco());
+    }
+}
+
+void FrmFicha::PicIcone_DblClick()
+{
+    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    const QString desenho = CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao();
+    if (cliente.isEmpty() || desenho.isEmpty())
+        return;
+    try {
+        QFileDialog dialogo(this, QStringLiteral("Carregar Icone do Desenho"), RetornaCaminhoApp(),
+                            QStringLiteral("Imagem JPEG (*.jpg *.jpeg)"));
+        dialogo.setObjectName(QStringLiteral("CommonDialog1"));
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return;
+        {
+            Ampulheta ampulheta;
+            // A file that is no picture, or a too large one, is refused with its message.
+            SalvaIconeArquivoDesenho(Banco(), dialogo.selectedFiles().constFirst(),
+                                     static_cast<qint32>(RetornaNumero(cliente)), desenho, Text(34)->text());
+        }
+        BuscaIconeFicha();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.PicIcone_DblClick"), &Banco());
+    }
+}
+
+// ---- Actions: project, print, CAM ----------------------------------------------------------------
+
+void FrmFicha::CmdPrint_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    try {
+        if (ClsAcesso(&ctx).Permissao(QStringLiteral("MnuProjetos")).NaoAdd != ClsAcessoOpc::Falso) {
+            Informa(QStringLiteral("Você não tem permissão para adicionar!"));
+            return;
+        }
+        ClsCampo resposta;
+        resposta.Visivel = false;
+        {
+            clsScript script(&ctx);
+            script.Add(&resposta, QStringLiteral("Resposta"));
+            script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+            script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+            script.AddTela(*this);
+            script.Define_hWnd(this);
+            script.ExecutaScript(46);
+        }
+        if (resposta.Visivel)
+            return;
+        NovoProjetoFicha* projetos = ctx.Servicos().Procura<NovoProjetoFicha>();
+        if (!projetos) {
+            Informa(ProjetosFicha::Indisponivel());
+            return;
+        }
+        const qint32 nr = NrFicha();
+        // Any item holding the sheet asks, a project numbered 0 too.
+        const QVariant existente = Banco()
+                                       .ConsultaValor(
+                                           QStringLiteral("SELECT id_projeto FROM cadprojetoorc WHERE nrorc = ?"
+                                                          " ORDER BY id_proorc LIMIT 1"),
+                                           {nr})
+                                       .ValorOuLanca();
+        if (!RuntimeVB::IsNull(existente) && !RuntimeVB::IsEmpty(existente) && RuntimeVB::IsNumeric(existente)
+            && !Pergunta(QStringLiteral("Já existem projetos com essa ficha técnica, deseja realmente gerar outro"
+                                        " projeto para essa ficha?")))
+            return;
+        CtrlText* cliente = CtrlLookup(QStringLiteral("CtrlCli"));
+        projetos->CriaProjetoViaOrc(nr, static_cast<qint32>(RetornaNumero(cliente->Codigo())), cliente->Descricao());
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CmdPrint_Click"), &Banco());
+    }
+}
+
+void FrmFicha::CmdImprimir_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    try {
+        if (LancadorRelatorios* lancador = ctx.ServicoOuAviso<LancadorRelatorios>()) {
+            // Previewed in a modal viewer, no print prompt, the template's own printer set-up.
+            lancador->CriaRelatorio()->Visualiza(QStringLiteral("RelFicha"),
+                                                 QStringLiteral("{CadFicha.NrOrc} = ") + QString::number(NrFicha()),
+                                                 QString(), true, false, true);
+        }
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CmdImprimir_Click"), &Banco());
+    }
+}
+
+void FrmFicha::CmdExporta_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    CAMScripts* cam = ctx.Servicos().Procura<CAMScripts>();
+    if (!cam) {
+        Informa(ImportacaoCAMFicha::Indisponivel());
+        return;
+    }
+    if (!Pergunta(QStringLiteral("Deseja Exportar esta Ficha?")))
+        return;
+    try {
+        if (cam->ExportaCAM(NrFicha(), false, false))
+            ctx.dialogos->Mensagem(QStringLiteral("Ficha Técnica Exportada com Sucesso!"), Dialogos::Icone::Exclamacao,
+                                   ctx.TituloPrograma);
+        else
+            Informa(QStringLiteral("Não foi possível Exportar a Ficha Técnica."));
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CmdExporta_Click"), &Banco());
+    }
+}
+
+void FrmFicha::CmdImporta_Click()
+{
+    ContextoSistema& ctx = Contexto();
+    if (Cadastro().Modo() != 0) {
+        Informa(QStringLiteral("Salve a Ficha antes de Importar."));
+        return;
+    }
+    const QString desenho = CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao();
+    if (desenho.isEmpty()) {
+        Informa(QStringLiteral("É necessário preencher o campo Desenho."));
+        return;
+    }
+    ImportacaoCAMFicha* cam = ctx.Servicos().Procura<ImportacaoCAMFicha>();
+    if (!cam) {
+        Informa(ImportacaoCAMFicha::Indisponivel());
+        return;
+    }
+    ProjetosScripts* projetos = ctx.Servicos().Procura<ProjetosScripts>();
+    if (!projetos) {
+        Informa(ProjetosFicha::Indisponivel());
+        return;
+    }
+    if (!Pergunta(QStringLiteral("Deseja Realmente Importar?")))
+        return;
+    const qint32 nr = NrFicha();
+    DBFunc& db = Banco();
+    try {
+        // The CAM program's values and the re-pricing stand or fall together.
+        Ampulheta ampulheta;
+        GuardaTransacao transacao(db);
+        cam->ImportaCAM(desenho, nr);
+        projetos->AtualizaFichasLista({nr}, true);
+        transacao.Confirma();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmFicha.CmdImporta_Click"), &db);
+    }
+    AtualizaMP();
+    AtualizaPosto();
+    TotalGeral();
+    BuscaIconeFicha();
 }
 
 void FrmFicha::AtualizaGridRev()
@@ -1178,12 +1411,13 @@ void FrmFicha::Cadastro_Limpar()
     }
     Text(17)->clear();
     Text(2)->clear();
+    m_picIcone->clear();
     m_paginas->LimpaRevisao();
 }
 
 void FrmFicha::Cadastro_Edit(bool& Enabled)
 {
-    for (const char* n : {"CmdDup", "CmdLoc", "CmdAtu"})
+    for (const char* n : {"CmdDup", "CmdLoc", "CmdAtu", "CmdPrint", "CmdImprimir", "CmdExporta", "CmdImporta"})
         Botao(QString::fromLatin1(n))->setEnabled(Enabled);
     if (Enabled)
         Botao(QStringLiteral("CmdAdicionar"))->setFocus();
@@ -1341,6 +1575,7 @@ void FrmFicha::Cadastro_BuscaCampos()
         // The five lists with their category costs, then the totals.
         m_linhas->AtualizaTodas();
         m_paginas->AtualizaTodas();
+        BuscaIconeFicha();
         TotalGeral();
     } catch (...) {
         TrataErro(QStringLiteral("FrmFicha.Cadastro_BuscaCampos"), &Banco());
@@ -1764,12 +1999,6 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
         default: break;
         }
     }
-    if (evento->type() == QEvent::FocusIn) {
-        if (objeto == CtrlLookup(QStringLiteral("CtrlCon")))
-            AbreContatos();
-        else if (objeto == CtrlLookup(QStringLiteral("CtrlDesenho")))
-            AddDesenho();
-    }
     if (evento->type() == QEvent::MouseButtonDblClick) {
         if (objeto == Rotulo("LblData")) {
             LblData_DblClick();
@@ -1777,6 +2006,10 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (objeto == Rotulo("LblMargem")) {
             LblMargem_DblClick();
+            return true;
+        }
+        if (objeto == m_picIcone) {
+            PicIcone_DblClick();
             return true;
         }
         for (int i = 0; i < 6; ++i)

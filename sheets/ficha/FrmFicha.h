@@ -71,6 +71,17 @@ public:
     // The non-conformity list of tab "RNCs"; the customer's notes (F12).
     void AtualizaRNC();
     void MostraObsCliente();
+    // The linked projects and the drawing files of "Geral"; the drawing's picture from the stored
+    // customer, drawing and revision; the picture chosen by a double click on it.
+    void AtualizaProj();
+    void AtualizaArq();
+    void BuscaIconeFicha();
+    void PicIcone_DblClick();
+    // The actions on the sheet shown: a project from it, its report, the CAM export and import.
+    void CmdPrint_Click();
+    void CmdImprimir_Click();
+    void CmdExporta_Click();
+    void CmdImporta_Click();
 
     static constexpr int kAbaAdicionais = 8;
     static constexpr int kAbaRevisoes = 10;
@@ -130,6 +141,7 @@ private:
     bool ValidaTexto(QLineEdit* caixa);
 
     CtrlSemafaro* CtrlSemafaro1 = nullptr;
+    QLabel* m_picIcone = nullptr;
     ClsControlaAncoras* m_ancoras = nullptr;
     LinhasFicha* m_linhas = nullptr;
     PaginasFicha* m_paginas = nullptr;

@@ -330,9 +330,9 @@ void LinhasFicha::MontaGeral()
     pProj->layout()->setContentsMargins(0, 0, 0, 0);
     h->addWidget(pArq, 1);
     h->addWidget(pProj, 1);
-    std::tie(m_grid6, m_arquivos) = grade(pArq, "DBGrid6", "DtArq", QStringLiteral("Arquivos"), "FmArquivos");
+    std::tie(m_grid6, m_arquivos) = grade(pArq, "DBGrid6", "DtArq", QStringLiteral("Arquivos"), "fmArquivos");
     std::tie(m_grid5, m_projetos) = grade(pProj, "DBGrid5", "DtProj", QStringLiteral("Projeto Vinculados"),
-                                          "FmProjetos");
+                                          "FmVisProj");
     std::tie(m_gridRNC, m_rncs) = grade(m_ficha.Pagina(QStringLiteral("TabRNC")), "DBGridRNC", "DtRNC",
                                         QStringLiteral("RNCs"), "FmRNC");
     connect(m_grid6, &QTableView::doubleClicked, this, &LinhasFicha::DBGrid6_DblClick);
@@ -1501,21 +1501,30 @@ void LinhasFicha::AtualizaArq()
 {
     try {
         DBFunc& db = m_ficha.Banco();
-        QString sql = QStringLiteral("SELECT descricao, caminho, revisao, auto FROM caddesenho WHERE cliente = ?"
-                                     " AND desenho = ?");
+        // The files of the customer's drawing, each once however many sheets share the drawing.
+        QString sql = QStringLiteral(
+            "SELECT CadDesenho.Auto, CadDesenho.Descricao, CadDesenho.MntInsercao AS dt, CadDesenho.Caminho"
+            " FROM CadFicha INNER JOIN CadDesenho ON (CadFicha.Desenho = CadDesenho.Desenho)"
+            " AND (CadFicha.Cliente = CadDesenho.Cliente) WHERE CadFicha.Desenho = ? AND CadFicha.Cliente = ?");
         QVariantList valores{
-            static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
-            m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao()};
+            m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(),
+            static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()))};
         if (ModuloProjeto::UsaRevisaoDesenho()) {
-            sql += QStringLiteral(" AND coalesce(revisao, '') = ?");
+            sql += QStringLiteral(" AND coalesce(CadDesenho.Revisao, '') = ?");
             valores << m_ficha.Text(34)->text();
         }
-        m_arquivos->DefineRecordset(
-            db.ConsultaRecordset(sql + QStringLiteral(" ORDER BY auto"), valores).ValorOuLanca());
-        m_arquivos->DefineRotulo(QStringLiteral("descricao"), QStringLiteral("Descrição"));
-        m_arquivos->DefineRotulo(QStringLiteral("caminho"), QStringLiteral("Arquivo"));
-        m_arquivos->DefineRotulo(QStringLiteral("revisao"), QStringLiteral("Rev."));
-        m_grid6->setColumnHidden(m_arquivos->Coluna(QStringLiteral("auto")), true);
+        // Newest first; files without an insertion time after the dated ones.
+        sql += QStringLiteral(" GROUP BY CadDesenho.Auto, CadDesenho.Descricao, CadDesenho.MntInsercao,"
+                              " CadDesenho.Caminho ORDER BY CadDesenho.MntInsercao DESC NULLS LAST, CadDesenho.Auto");
+        m_arquivos->DefineRecordset(db.ConsultaRecordset(sql, valores).ValorOuLanca());
+        m_arquivos->DefineRotulo(QStringLiteral("Descricao"), QStringLiteral("Descrição"));
+        m_arquivos->DefineAlinhamento(QStringLiteral("Descricao"), Qt::AlignLeft | Qt::AlignVCenter);
+        m_arquivos->DefineRotulo(QStringLiteral("dt"), QStringLiteral("Data"));
+        m_arquivos->DefineAlinhamento(QStringLiteral("dt"), Qt::AlignHCenter | Qt::AlignVCenter);
+        for (const char* oculta : {"Auto", "Caminho"})
+            m_grid6->setColumnHidden(m_arquivos->Coluna(QLatin1String(oculta)), true);
+        for (const char* visivel : {"Descricao", "dt"})
+            m_grid6->resizeColumnToContents(m_arquivos->Coluna(QLatin1String(visivel)));
     } catch (...) {
         Reporta(QStringLiteral("AtualizaArq"));
     }
@@ -1524,19 +1533,25 @@ void LinhasFicha::AtualizaArq()
 void LinhasFicha::AtualizaProj()
 {
     try {
-        m_projetos->DefineRecordset(
-            m_ficha.Banco()
-                .ConsultaRecordset(
-                    QStringLiteral(
-                        "SELECT i.id_projeto AS Projeto, p.descricao AS Descricao, i.id_proorc,"
-                        " CASE WHEN i.pai = 0 AND i.id_projeto = (SELECT max(r.id_projeto) FROM cadprojetoorc r"
-                        " WHERE r.nrorc = i.nrorc AND r.pai = 0) THEN 1 ELSE 0 END AS ULTIMO_PROJETO, i.id_projeto"
-                        " FROM cadprojetoorc i JOIN cadprojeto p ON p.id_projeto = i.id_projeto"
-                        " WHERE i.nrorc = ? AND i.id_projeto > 0 ORDER BY i.id_projeto DESC, i.id_proorc"),
-                    {NrOrc()})
-                .ValorOuLanca());
+        // ULTIMO_PROJETO marks the sheet's root item in the highest-numbered project.
+        QString sql = QStringLiteral("SELECT CadProjeto.ID_Projeto, CadProjeto.Descricao, CadProjetoOrc.ID_ProOrc");
+        if (m_mosFichaAG)
+            sql += QStringLiteral(", (CASE WHEN (SELECT A.ID_ProOrc FROM CadProjetoOrc AS A WHERE A.Pai = 0"
+                                  " AND A.NrOrc = CadProjetoOrc.NrOrc ORDER BY A.ID_Projeto DESC, A.ID_ProOrc LIMIT 1)"
+                                  " = CadProjetoOrc.ID_ProOrc THEN 1 ELSE 0 END) AS ULTIMO_PROJETO");
+        sql += QStringLiteral(
+            " FROM CadProjeto INNER JOIN CadProjetoOrc ON CadProjeto.ID_Projeto = CadProjetoOrc.ID_Projeto"
+            " WHERE CadProjetoOrc.NrOrc = ? ORDER BY CadProjeto.ID_Projeto DESC, CadProjetoOrc.ID_ProOrc");
+        m_projetos->DefineRecordset(m_ficha.Banco().ConsultaRecordset(sql, {NrOrc()}).ValorOuLanca());
+        m_projetos->DefineRotulo(QStringLiteral("ID_Projeto"), QStringLiteral("Projeto"));
+        m_projetos->DefineAlinhamento(QStringLiteral("ID_Projeto"), Qt::AlignRight | Qt::AlignVCenter);
         m_projetos->DefineRotulo(QStringLiteral("Descricao"), QStringLiteral("Descrição"));
-        m_grid5->setColumnHidden(4, true);
+        m_projetos->DefineAlinhamento(QStringLiteral("Descricao"), Qt::AlignLeft | Qt::AlignVCenter);
+        m_grid5->setColumnWidth(m_projetos->Coluna(QStringLiteral("ID_Projeto")), PixelsDeTwips(1000));
+        m_grid5->setColumnWidth(m_projetos->Coluna(QStringLiteral("Descricao")), PixelsDeTwips(7300));
+        m_grid5->setColumnHidden(m_projetos->Coluna(QStringLiteral("ID_ProOrc")), true);
+        if (m_mosFichaAG)
+            m_grid5->setColumnHidden(m_projetos->Coluna(QStringLiteral("ULTIMO_PROJETO")), true);
     } catch (...) {
         Reporta(QStringLiteral("AtualizaProj"));
     }
@@ -1664,7 +1679,7 @@ void LinhasFicha::DBGrid5_DblClick()
     }
     try {
         projetos->ProcuraProjeto(
-            static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("Projeto")))),
+            static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("ID_Projeto")))),
             static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("id_proorc")))));
     } catch (...) {
         Reporta(QString());

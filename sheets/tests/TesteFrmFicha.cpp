@@ -7,6 +7,7 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/RegistroFormularios.h"
+#include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "formkit/ClsCadastro.h"
@@ -24,10 +25,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -722,8 +729,9 @@ TEST_F(EditorFicha, ReacoesDoCabecalho)
     Sql("INSERT INTO cadpra (codprazo, desprazo, perct) VALUES (3, '30 DIAS', 2.5)"
         " ON CONFLICT (codprazo) DO UPDATE SET perct = 2.5");
     Sql("INSERT INTO cadclicon (codcli, contato, numero) VALUES (11, 'RITA', '3333'), (11, 'LUIS', '4444')");
+    Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (12, 'TERCEIRO', 1)");
     Sql("INSERT INTO cadpro (codigo, descricao, ref, revisao, tipoproduto, cliente) VALUES"
-        " ('P-D1', 'SUPORTE D1', 'D-1', 'B', 3, 10)");
+        " ('P-D1', 'SUPORTE D1', 'D-1', 'B', 3, 10), ('P-D1S', 'SUPORTE D1', 'D-1', 'B', 11, 12)");
     Ficha(31, "D-1");
     Sql("UPDATE cadficha SET revisao = 'B' WHERE nrorc = 31");
     Sql("INSERT INTO cadscript (id_script, fonte) VALUES"
@@ -738,13 +746,16 @@ TEST_F(EditorFicha, ReacoesDoCabecalho)
     EXPECT_EQ(t.Texto("Text_8"), "") << "nor the ICMS rule";
     t.Clica("CmdAdicionar");
     ASSERT_EQ(Cad(t).Modo(), 1);
-    CtrlText* desenho = Form(t).CtrlLookup("CtrlDesenho");
-    desenho->setCodigo("P-D1");
-    desenho->setDescricao("D-1");
     Form(t).CtrlLookup("CtrlCli")->setCodigo("10");
     EXPECT_EQ(t.Texto("Text_1"), "25") << "the customer's default margin";
     EXPECT_EQ(t.Texto("Text_8"), "12") << "hook 32's ICMS";
-    EXPECT_EQ(desenho->Codigo(), "P-D1") << "the customer has that drawing";
+    // The drawing lookup, entered again, lists the customer's products.
+    CtrlText* desenho = Form(t).CtrlLookup("CtrlDesenho");
+    Form(t).AddDesenho();
+    desenho->setCodigo("P-D1");
+    desenho->setDescricao("D-1");
+    Form(t).CtrlLookup("CtrlCli")->setCodigo("12");
+    EXPECT_EQ(desenho->Codigo(), "P-D1") << "the new customer has that drawing too";
     t.Digita("Text_1", "40");
     Form(t).CtrlLookup("CtrlCli")->setCodigo("11");
     EXPECT_EQ(t.Texto("Text_1"), "40") << "a typed margin stays";
@@ -849,4 +860,335 @@ TEST_F(EditorFicha, ObservacoesDoClienteENaoConformidades)
     Form(t).LocalizaOrc(40);
     t.Tecla("Text_4", Qt::Key_F12);
     EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+// The four actions on the sheet shown: a project from it (the right, hook 46, the question even for
+// a project numbered 0), the CAM export and import with each module's message when it is missing,
+// and all four off while the sheet is edited.
+TEST_F(EditorFicha, AcoesProjetoExportacaoEImportacao)
+{
+    Ficha(90, "AB''12");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par6, par7) VALUES (90, 'PT', 'LASER', 10, 20)");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (46, 'If Funcoes.NomeUsuario = \"PARA\" Then"
+        " Resposta.Visivel = True')");
+    ctx->ctx.SoftwareCAMAtivo = 1;
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000090");
+
+    // "Gerar Projeto".
+    t.Clica("CmdPrint");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Projetos for instalado."});
+    struct Projetos : NovoProjetoFicha {
+        void CriaProjetoViaOrc(qint32 NrOrc, qint32 Cliente, const QString& Descricao) override
+        {
+            chamadas << QStringLiteral("%1:%2:%3").arg(NrOrc).arg(Cliente).arg(Descricao);
+        }
+        QStringList chamadas;
+    };
+    auto projetos = std::make_shared<Projetos>();
+    ctx->ctx.Servicos().Registra<NovoProjetoFicha>(projetos);
+    ctx->ctx.NomeUsuario = "PARA";
+    t.Clica("CmdPrint");
+    EXPECT_EQ(t.Mensagens(), QStringList{}) << "hook 46 stopped it";
+    EXPECT_EQ(projetos->chamadas, QStringList{});
+    ctx->ctx.NomeUsuario = "JOANA";
+    t.Clica("CmdPrint");
+    EXPECT_EQ(t.Mensagens(), QStringList{}) << "a sheet in no project asks nothing";
+    EXPECT_EQ(projetos->chamadas, QStringList{"90:10:METAL FORTE"});
+    Sql("INSERT INTO cadprojeto (id_projeto) VALUES (0); INSERT INTO cadprojetoorc (id_projeto, nrorc, pai)"
+        " VALUES (0, 90, 0)");
+    const QString pergunta =
+        "Já existem projetos com essa ficha técnica, deseja realmente gerar outro projeto para essa ficha?";
+    t.Responde(pergunta, R::Nao);
+    t.Clica("CmdPrint");
+    t.Responde(pergunta, R::Sim);
+    t.Clica("CmdPrint");
+    EXPECT_EQ(t.Mensagens(), (QStringList{pergunta, pergunta})) << "project 0 holds it too";
+    EXPECT_EQ(projetos->chamadas.size(), 2);
+
+    // Export.
+    t.Clica("CmdExporta");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Integração CAM for instalado."});
+    struct Exportacao : CAMScripts {
+        bool ExportaCAM(qint32 Codigo, bool Posicao, bool QuantidadeProjeto) override
+        {
+            chamadas << QStringLiteral("%1:%2:%3").arg(Codigo).arg(Posicao).arg(QuantidadeProjeto);
+            return ok;
+        }
+        bool ok = true;
+        QStringList chamadas;
+    };
+    auto exportacao = std::make_shared<Exportacao>();
+    ctx->ctx.Servicos().Registra<CAMScripts>(exportacao);
+    t.Responde("Deseja Exportar esta Ficha?", R::Nao);
+    t.Clica("CmdExporta");
+    EXPECT_EQ(exportacao->chamadas, QStringList{}) << "cancelled: nothing sent";
+    t.Responde("Deseja Exportar esta Ficha?", R::Sim);
+    t.Clica("CmdExporta");
+    exportacao->ok = false;
+    t.Responde("Deseja Exportar esta Ficha?", R::Sim);
+    t.Clica("CmdExporta");
+    EXPECT_EQ(exportacao->chamadas, (QStringList{"90:0:0", "90:0:0"}));
+    const auto caixas = t.Caixas();
+    ASSERT_EQ(caixas.size(), 5);
+    EXPECT_EQ(caixas[2].texto, "Ficha Técnica Exportada com Sucesso!");
+    EXPECT_EQ(caixas[2].icone, Dialogos::Icone::Exclamacao);
+    EXPECT_EQ(caixas[4].texto, "Não foi possível Exportar a Ficha Técnica.");
+    EXPECT_EQ(Texto("SELECT concat_ws(':', denominacao, quant) FROM cadficha WHERE nrorc = 90"), "PECA 90:1");
+
+    // Import: the two refusals before any question, then the CAM values and the re-pricing in one
+    // transaction.
+    t.Clica("CmdImporta");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Integração CAM for instalado."});
+    struct Importacao : ImportacaoCAMFicha {
+        void ImportaCAM(const QString& Desenho, qint32 NrOrc) override
+        {
+            chamadas << QStringLiteral("%1:%2").arg(Desenho).arg(NrOrc);
+            ContextoSistema::Atual()
+                .DBPrincipal
+                ->ExecutaInstrucao("UPDATE caditemorc SET par6 = 33 WHERE tipo = 'PT' AND nrorc = ?", {NrOrc})
+                .ValorOuLanca();
+        }
+        QStringList chamadas;
+    };
+    auto importacao = std::make_shared<Importacao>();
+    ctx->ctx.Servicos().Registra<ImportacaoCAMFicha>(importacao);
+    t.Clica("CmdImporta");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Projetos for instalado."});
+    auto precos = std::make_shared<ProjetosQueFalham>();
+    ctx->ctx.Servicos().Registra<ProjetosScripts>(precos);
+    t.Responde("Deseja Realmente Importar?", R::Nao);
+    t.Clica("CmdImporta");
+    EXPECT_EQ(importacao->chamadas, QStringList{});
+    t.Responde("Deseja Realmente Importar?", R::Sim);
+    t.Clica("CmdImporta");
+    EXPECT_EQ(importacao->chamadas, QStringList{"AB'12:90"});
+    EXPECT_EQ(precos->chamadas, QStringList{"90/1"});
+    EXPECT_EQ(Texto("SELECT concat_ws(':', par6, par7) FROM caditemorc WHERE nrorc = 90"), "10:20")
+        << "the failed re-pricing takes the CAM values back";
+    EXPECT_FALSE(db->TransacaoAtiva());
+    QStringList textos = t.Mensagens();
+    ASSERT_EQ(textos.size(), 3);
+    EXPECT_TRUE(textos[2].startsWith("Erro: 5 - falhou")) << qPrintable(textos[2]);
+    precos->falha = false;
+    t.Responde("Deseja Realmente Importar?", R::Sim);
+    t.Clica("CmdImporta");
+    EXPECT_EQ(Texto("SELECT concat_ws(':', par6, par7) FROM caditemorc WHERE nrorc = 90"), "33:999");
+    EXPECT_EQ(t.Texto("LblVlrOper"), "999,00") << "the lists and the panel reloaded";
+    t.Mensagens();
+    // While editing, or without a drawing, nothing is asked.
+    Sql("UPDATE cadficha SET desenho = NULL WHERE nrorc = 90");
+    Form(t).LocalizaOrc(90);
+    t.Clica("CmdImporta");
+    EXPECT_EQ(t.Mensagens(), QStringList{"É necessário preencher o campo Desenho."});
+    t.Digita("Text_4", "OUTRA");
+    ASSERT_EQ(Cad(t).Modo(), 2);
+    for (const char* b : {"CmdPrint", "CmdImprimir", "CmdExporta", "CmdImporta"})
+        EXPECT_FALSE(t.Controle<QPushButton>(b).isEnabled()) << b;
+    Form(t).CmdImporta_Click();
+    EXPECT_EQ(t.Mensagens(), QStringList{"Salve a Ficha antes de Importar."});
+    EXPECT_EQ(importacao->chamadas.size(), 2);
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
+
+    // No right to add projects; without a CAM program the CAM pair is hidden.
+    ctx->ctx.LoginFabricante = false;
+    ctx->ctx.GrupoUsuario = semente->Grupo("SemProjetos", {testkit::Direito("MnuProjetos").Inserir()});
+    ctx->ctx.SoftwareCAMAtivo = 0;
+    auto t2 = Abre();
+    t2.Clica("CmdPrint");
+    EXPECT_EQ(t2.Mensagens(), QStringList{"Você não tem permissão para adicionar!"});
+    EXPECT_EQ(projetos->chamadas.size(), 2);
+    EXPECT_TRUE(t2.Controle<QPushButton>("CmdExporta").isHidden());
+    EXPECT_TRUE(t2.Controle<QPushButton>("CmdImporta").isHidden());
+}
+
+// The projects that hold the sheet, highest number first, with the marker of the sheet's root item in
+// the highest project; the drawing files of the customer's drawing (and revision), each once, newest
+// first; a drawing with an apostrophe.
+TEST_F(EditorFicha, ProjetosEArquivosVinculados)
+{
+    Ficha(60, "AB''12");
+    Ficha(61, "AB''12");
+    Ficha(62, "D-62");
+    Sql("UPDATE cadficha SET revisao = 'B' WHERE nrorc = 60");
+    Sql("INSERT INTO cadprojeto (id_projeto, descricao) VALUES (1, 'UM'), (3, 'TRES'), (5, 'CINCO')");
+    Sql("INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai) VALUES (11, 1, 60, 0), (13, 3, 60, 0),"
+        " (15, 5, 60, 0), (16, 5, 60, 15), (17, 5, 61, 0)");
+    Sql("INSERT INTO caddesenho (cliente, desenho, revisao, descricao, caminho, mntinsercao) VALUES"
+        " (10, 'AB''12', 'A', 'REV A', 'a.pdf', '2026-01-01'), (10, 'AB''12', 'B', 'REV B VELHO', 'b1.pdf', "
+        "'2026-01-02'),"
+        " (10, 'AB''12', 'B', 'REV B NOVO', 'b2.pdf', '2026-02-01'), (11, 'AB''12', 'B', 'OUTRO CLIENTE', 'c.pdf',"
+        " '2026-03-01'), (10, 'D-62', NULL, 'OUTRO DESENHO', 'd.pdf', '2026-03-01')");
+    semente->ParametrosTez({{"MosFichaAG", 1}});
+    FrmFicha::DefineNrInicio(ctx->ctx, 60);
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000060");
+    QTableView& projetos = t.Controle<QTableView>("DBGrid5");
+    const auto coluna = [](QTableView& g, const QString& nome) {
+        for (int c = 0; c < g.model()->columnCount(); ++c)
+            if (g.model()->headerData(c, Qt::Horizontal).toString().compare(nome, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    const auto linhas = [&](QTableView& g, const QStringList& colunas) {
+        QStringList r;
+        for (int i = 0; i < g.model()->rowCount(); ++i) {
+            QStringList l;
+            for (const QString& c : colunas)
+                l << g.model()->index(i, coluna(g, c)).data().toString();
+            r << l.join(':');
+        }
+        return r;
+    };
+    EXPECT_EQ(linhas(projetos, {"Projeto", "Descrição", "ULTIMO_PROJETO"}),
+              (QStringList{"5:CINCO:1", "5:CINCO:0", "3:TRES:0", "1:UM:0"}));
+    EXPECT_TRUE(projetos.isColumnHidden(coluna(projetos, "id_proorc")));
+    EXPECT_TRUE(projetos.isColumnHidden(coluna(projetos, "ULTIMO_PROJETO")));
+    EXPECT_EQ(projetos.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(projetos.columnWidth(coluna(projetos, "Descrição")), PixelsDeTwips(7300));
+    QTableView& arquivos = t.Controle<QTableView>("DBGrid6");
+    EXPECT_EQ(linhas(arquivos, {"Descrição"}), (QStringList{"REV B NOVO", "REV B VELHO", "REV A"}))
+        << "both sheets of the drawing list each file once, newest first";
+    EXPECT_TRUE(arquivos.isColumnHidden(0));
+    EXPECT_EQ(arquivos.model()->headerData(2, Qt::Horizontal).toString(), "Data");
+    EXPECT_TRUE(arquivos.isColumnHidden(3)) << "the path";
+    // At the main window's default size, scrolled down to the tab.
+    Form(t).Abas()->setCurrentWidget(Form(t).Pagina("TabGeral"));
+    Form(t).resize(1024, 720);
+    if (auto* rolagem = Form(t).findChild<QScrollArea*>())
+        rolagem->ensureWidgetVisible(Form(t).Abas(), 0, 0);
+    t.Captura("FrmFicha_Geral", TelaTeste::Tamanho::Atual);
+    semente->ParametrosTez({{"UsarDesenhoRevisao", 1}});
+    Form(t).LocalizaOrc(60);
+    EXPECT_EQ(linhas(arquivos, {"Descrição"}), (QStringList{"REV B NOVO", "REV B VELHO"})) << "revision B only";
+    // A sheet in no project; a sheet whose customer is gone lists no other customer's files.
+    Form(t).LocalizaOrc(62);
+    EXPECT_EQ(projetos.model()->rowCount(), 0);
+    semente->ParametrosTez({{"UsarDesenhoRevisao", 0}});
+    Sql("UPDATE cadficha SET cliente = NULL WHERE nrorc = 62");
+    Form(t).LocalizaOrc(62);
+    EXPECT_EQ(arquivos.model()->rowCount(), 0);
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+// The drawing's picture: chosen by a double click (none without a drawing, a cancel silent), stored
+// only when it reads as a picture of at most 10 MB, shown, and replaced by the next one.
+TEST_F(EditorFicha, FiguraDoDesenho)
+{
+    Ficha(70, "AB''12");
+    QTemporaryDir pasta;
+    const auto jpeg = [&](const char* nome, QColor cor) {
+        QImage img(60, 40, QImage::Format_RGB32);
+        img.fill(cor);
+        EXPECT_TRUE(img.save(pasta.filePath(nome), "JPG"));
+        return pasta.filePath(nome);
+    };
+    const QString vermelha = jpeg("vermelha.jpg", Qt::red), azul = jpeg("azul.jpg", Qt::blue);
+    const QString texto = pasta.filePath("texto.jpg");
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto não é uma imagem");
+    }
+    const QString grande = pasta.filePath("grande.jpg");
+    {
+        QFile f(grande), v(vermelha);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && v.open(QIODevice::ReadOnly));
+        f.write(v.readAll());
+        f.write(QByteArray(12 * 1024 * 1024, '\0'));
+    }
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000070");
+    QLabel& figura = t.Controle<QLabel>("PicIcone");
+    EXPECT_TRUE(figura.pixmap().isNull());
+    EXPECT_EQ(figura.toolTip(), "Use imagens com fundo branco e com resolução de 200x200 pixels");
+    QString escolhido;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "CommonDialog1", [&escolhido](TelaTeste& d) {
+        auto& dialogo = d.Form<QFileDialog>();
+        EXPECT_EQ(dialogo.windowTitle(), "Carregar Icone do Desenho");
+        if (escolhido.isEmpty()) {
+            dialogo.reject();
+            return;
+        }
+        dialogo.selectFile(escolhido);
+        static_cast<QDialog&>(dialogo).accept();
+    });
+    QTest::mouseDClick(&figura, Qt::LeftButton);
+    EXPECT_EQ(vigia.Aberturas(), 1);
+    EXPECT_EQ(t.Mensagens(), QStringList{}) << "cancelled silently";
+    for (const QString& recusado : {texto, grande}) {
+        escolhido = recusado;
+        QTest::mouseDClick(&figura, Qt::LeftButton);
+        const QStringList m = t.Mensagens();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_TRUE(m[0].contains(QFileInfo(recusado).fileName())) << qPrintable(m[0]);
+    }
+    EXPECT_EQ(Conta("cadicone"), 0);
+    escolhido = vermelha;
+    QTest::mouseDClick(&figura, Qt::LeftButton);
+    ASSERT_EQ(Conta("cadicone", "cliente = 10 AND desenho = 'AB''12'"), 1);
+    ASSERT_FALSE(figura.pixmap().isNull());
+    EXPECT_GT(qRed(figura.pixmap().toImage().pixel(figura.pixmap().width() / 2, figura.pixmap().height() / 2)), 200);
+    escolhido = azul;
+    QTest::mouseDClick(&figura, Qt::LeftButton);
+    EXPECT_EQ(Conta("cadicone"), 1) << "the second one replaces the first";
+    EXPECT_GT(qBlue(figura.pixmap().toImage().pixel(figura.pixmap().width() / 2, figura.pixmap().height() / 2)), 200);
+    // Shown again with the sheet; no drawing, no dialog.
+    Form(t).LocalizaOrc(70);
+    EXPECT_FALSE(figura.pixmap().isNull());
+    Form(t).CtrlLookup("CtrlDesenho")->setDescricao(QString());
+    QTest::mouseDClick(&figura, Qt::LeftButton);
+    EXPECT_EQ(vigia.Aberturas(), 5);
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+// The header of a saved sheet: a customer change recomputes the ICMS only; the contact lookup
+// preselects a customer's only contact, not one of two, and is cleared for another customer; the
+// company's other charges on a new sheet with margin type 1.
+TEST_F(EditorFicha, CabecalhoDaFichaGravadaContatosEOutrosImpostos)
+{
+    Ficha(50, "D-50");
+    Sql("UPDATE cadficha SET margem = 15, icms = 7 WHERE nrorc = 50");
+    Sql("UPDATE cadcli SET margempadraofichatecnica = 25");
+    Sql("INSERT INTO cadclicon (codcli, contato, numero) VALUES (10, 'ANA', '1111'), (11, 'RITA', '3333'),"
+        " (11, 'LUIS', '4444')");
+    Sql("INSERT INTO CadEmp (Codigo, EmpFan, impostos) VALUES (2, 'FILIAL', 9.25) ON CONFLICT (Codigo) DO UPDATE"
+        " SET impostos = 9.25");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (32, 'Campo.Text = \"11\"')");
+    auto t = Abre();
+    t.Mostra();
+    ASSERT_EQ(t.Texto("LblNr"), "000050");
+    EXPECT_EQ(t.Texto("Text_1"), "15");
+    CtrlText* contato = Form(t).CtrlLookup("CtrlCon");
+    // The lookup shows only its description box, which takes the focus.
+    const auto entraNoContato = [&] {
+        t.Controle<QLineEdit>("Text_4").setFocus();
+        for (QLineEdit* caixa : contato->findChildren<QLineEdit*>())
+            if (caixa->isVisible()) {
+                caixa->setFocus();
+                break;
+            }
+        QApplication::processEvents();
+    };
+    entraNoContato();
+    EXPECT_EQ(contato->Descricao(), "ANA") << "the only contact";
+    Form(t).CtrlLookup("CtrlCli")->setCodigo("11");
+    ASSERT_EQ(Cad(t).Modo(), 2);
+    EXPECT_EQ(t.Texto("Text_1"), "15") << "a saved sheet keeps its margin";
+    EXPECT_EQ(t.Texto("Text_8"), "11") << "the ICMS is recomputed";
+    entraNoContato();
+    EXPECT_EQ(contato->Descricao(), "") << "another customer clears it; of two contacts none is chosen";
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
+    semente->ParametrosTez({{"TipoMargem", 1}});
+    t.Clica("CmdAdicionar");
+    ASSERT_EQ(Cad(t).Modo(), 1);
+    Form(t).CtrlLookup("CtrlEmp")->setCodigo("2");
+    EXPECT_EQ(t.Texto("LblOutrosImpostos"), "9,25");
+    t.Responde("Deseja realmente cancelar a adição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
 }
