@@ -2,7 +2,11 @@
 // what "OK" appends to a position (through the positions editor's F8) or to a technical sheet.
 #include "ApoioTesteFrmPos.h"
 #include "core/base/ConfiguracaoUsuario.h"
+#include "masterdata/RegistroMasterdata.h"
 #include "serviceorders/telas/FrmSeqPadrao.h"
+#include "sheets/RegistroSheets.h"
+#include "sheets/ficha/FrmFicha.h"
+#include "sheets/ficha/ModeloLinhas.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -165,6 +169,48 @@ TEST_F(SeqPadrao, ModoFichaChamaPInsereSeqPdr)
     EXPECT_FALSE(t.Aberta());
     EXPECT_EQ(t.Mensagens(), QStringList{});
     EXPECT_EQ(Linhas("SELECT tipo, par1, par3 FROM caditemorc WHERE nrorc = 9100 ORDER BY par10"), "PT/RA/3 PT/RB/3");
+}
+
+// The sheet editor's F8 opens the chooser in sheet mode; its "OK" writes the operations and the
+// open editor shows them at once.
+TEST_F(SeqPadrao, F8DaFichaAtualizaAsOperacoes)
+{
+    Sql("DELETE FROM caditemorc WHERE nrorc = 9101");
+    Sql("DELETE FROM cadficha WHERE nrorc = 9101");
+    // a customer of its own: the fixture clears customer 10 before every test
+    Sql("INSERT INTO CadCli (CodiCli, NomeCli, IsCliente) VALUES (9101, 'CLIENTE FICHA', 1) ON CONFLICT DO NOTHING");
+    f->Insere("cadficha",
+              {{"nrorc", 9101},
+               {"cliente", 9101},
+               {"desenho", "D-9101"},
+               {"denominacao", "FICHA F8"},
+               {"quant", 4},
+               {"tipo", 1},
+               {"empresa", 1}},
+              "nrorc");
+    ctx->ctx.LoginFabricante = true;
+    FrmFicha::DefineNrInicio(ctx->ctx, 9101);
+    auto ficha = TelaTeste::Abre(*ctx, "FrmFicha",
+                                 {RegistraFormkit, RegistraMasterdata, RegistraSheets, RegistraServiceorders});
+    ficha.Mostra();
+    ASSERT_EQ(ficha.Texto("LblNr"), "009101");
+    ficha.Mensagens();
+    auto& operacoes = ficha.Controle<ModeloLinhas>("DtPosto");
+    ASSERT_EQ(operacoes.rowCount(), 0);
+
+    QString titulo;
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmSeqPadrao", [&](TelaTeste& t) {
+        titulo = t.Form().windowTitle();
+        t.Controle<CtrlText>("CtrlSeq").setCodigo(QString::number(corte));
+        t.Clica("CmdOK");
+    });
+    ficha.Tecla("Text_4", Qt::Key_F8);
+    EXPECT_EQ(vigia.Aberturas(), 1);
+    EXPECT_EQ(titulo, "Sequencia Padrão - Ficha Tecnica");
+    EXPECT_EQ(Linhas("SELECT tipo, par1, par3 FROM caditemorc WHERE nrorc = 9101 ORDER BY par10"), "PT/RA/4 PT/RB/4");
+    ASSERT_EQ(operacoes.rowCount(), 2) << "the editor's operations are read again";
+    EXPECT_EQ(operacoes.Valor(0, "Par1").toString() + " " + operacoes.Valor(1, "Par1").toString(), "RA RB");
+    EXPECT_EQ(ficha.Mensagens(), QStringList{});
 }
 
 TEST_F(SeqPadrao, Captura)
