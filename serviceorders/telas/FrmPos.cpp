@@ -1202,7 +1202,9 @@ void FrmPos::BuscaCampos()
             ? 0
             : r.Value(QStringLiteral("AutoOSItem")).toInt();
         // the template panels of a closed order stay shut
-        GabaritoView1->setEnabled(!m_bloqueado && !getOSConcluidaOuCancelada(true));
+        const bool fechada = getOSConcluidaOuCancelada(true);
+        GabaritoView1->setEnabled(!m_bloqueado && !fechada);
+        HabilitaPaineis(!fechada);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral(".BuscaCampos"), m_ctx.DBPrincipal);
     }

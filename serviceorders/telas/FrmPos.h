@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class ClsOrdenaTDBGrid;
 class ContextoSistema;
+class CtrlFormula;
 class CtrlText;
 class DBFunc;
 class GabaritoView;
@@ -214,8 +216,16 @@ private:
     bool EditaArquivo(int linha, const QString& campo, const QVariant& valor);
     void GbAgre_ValidaGravar(bool& Cancelar, const QHash<QString, QWidget*>& Objetos);
     void GbAgre_AntesInserir();
+    void FmlAgre_ValidaGravar(bool& Cancelar);
     bool BloqueiaLigacaoConcluida();
     void ExecutaGanchoAgre(int Gancho);
+    // A line whose product's formula is edited in grid mode goes to the formula panel; any
+    // other to the template panel.
+    void MostraPainelAgre(bool Formula);
+    // The materials and services panels of the position just loaded (shut for a closed order).
+    void HabilitaPaineis(bool Habilitado);
+    bool CarregaFormulaAgre(const QString& Produto, qint32 Auto);
+    bool EditaAgre(int linha, const QString& campo, const QVariant& valor);
 
     // ---- deleting, keys and fields (FrmPosExclusao.cpp)
     void ExcluiPosicao();
@@ -267,6 +277,8 @@ private:
     QCheckBox* ChkMovTodas = nullptr;
     QLabel* LblAgre = nullptr;
     GabaritoView *GbAgre = nullptr, *GbTrat = nullptr;
+    CtrlFormula* FmlAgre = nullptr;
+    ClsOrdenaTDBGrid* m_ordenaMov = nullptr;
 
     // state
     QString m_osCarregada;

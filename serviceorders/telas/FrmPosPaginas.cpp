@@ -19,6 +19,7 @@
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsColuna.h"
 #include "formkit/cadastro/ModeloGradeEditavel.h"
+#include "formkit/grade/GridOptions.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ControleDadosVB.h"
@@ -31,6 +32,7 @@
 #include "sheets/ficha/ModeloLinhas.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/gabaritos/GabaritoView.h"
+#include "sheets/telas/CtrlFormula.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -158,9 +160,22 @@ void FrmPos::MontaPaginasPosicao()
     GbAgre->setObjectName(QStringLiteral("GbAgre"));
     GbAgre->setMinimumSize(PixelsDeTwips(3000), PixelsDeTwips(1200));
     GbAgre->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    // a line whose product's formula is edited in grid mode: the formula panel in its place
+    FmlAgre = new CtrlFormula(FmAgre);
+    FmlAgre->setObjectName(QStringLiteral("FmlAgre"));
+    FmlAgre->setMinimumSize(PixelsDeTwips(3000), PixelsDeTwips(1200));
+    FmlAgre->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    FmlAgre->hide();
+    // the quantity per piece is typed in place
+    DBAgre->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
+    DtAgre->DefineEditavel(QStringLiteral("Quant"));
+    DtAgre->DefineEdicao(
+        [this](int linha, const QString& campo, const QVariant& valor) { return EditaAgre(linha, campo, valor); });
     auto* gradeAgre = new QHBoxLayout;
     gradeAgre->addWidget(DBAgre, 3);
     gradeAgre->addWidget(GbAgre, 2);
+    gradeAgre->addWidget(FmlAgre, 2);
     auto* la = static_cast<QVBoxLayout*>(FmAgre->layout());
     la->addLayout(linhaAgre);
     la->addLayout(gradeAgre, 1);
@@ -211,6 +226,10 @@ void FrmPos::MontaPaginasPosicao()
     DBMov = GradePosicao("DBMov", FmMov);
     DBMov->setSortingEnabled(false);
     DtMov = ModeloPosicao("DtMov", DBMov);
+    // sorted by a header click, the columns sized again to the rows in their new order
+    m_ordenaMov = new ClsOrdenaTDBGrid(this);
+    m_ordenaMov->Inicializa(DBMov);
+    connect(m_ordenaMov, &ClsOrdenaTDBGrid::AposReordenar, this, [this] { DBMov->resizeColumnsToContents(); });
     FmMov->layout()->addWidget(ChkMovTodas);
     FmMov->layout()->addWidget(DBMov);
 
@@ -255,6 +274,9 @@ void FrmPos::MontaPaginasPosicao()
         if (!GbAgre->isEnabled() && !getOSConcluidaOuCancelada(true))
             GbAgre->setEnabled(true);
         ExecutaGanchoAgre(2060);
+        const QString produto = CtrlAgre->Codigo().trimmed();
+        if (!produto.isEmpty())
+            MostraPainelAgre(CarregaFormulaAgre(produto, 0));
     });
     connect(CtrlTrat, &CtrlText::Change, this, [this] { GbTrat->Atualiza(); });
     connect(GbAgre, &GabaritoView::ValidaGravar, this,
@@ -262,6 +284,10 @@ void FrmPos::MontaPaginasPosicao()
     connect(GbAgre, &GabaritoView::AntesInserir, this, [this] { GbAgre_AntesInserir(); });
     connect(GbAgre, &GabaritoView::AposSalvar, this, [this] { AposSalvarAgre(GbAgre->AutoItem()); });
     connect(GbAgre, &GabaritoView::AposInserir, this, [this] { AposSalvarAgre(GbAgre->AutoItem()); });
+    // the formula panel does nothing before an insert
+    connect(FmlAgre, &CtrlFormula::ValidaGravar, this, [this](bool& Cancelar) { FmlAgre_ValidaGravar(Cancelar); });
+    connect(FmlAgre, &CtrlFormula::AposSalvar, this, [this] { AposSalvarAgre(FmlAgre->Auto()); });
+    connect(FmlAgre, &CtrlFormula::AposInserir, this, [this] { AposSalvarAgre(FmlAgre->Auto()); });
     connect(GbTrat, &GabaritoView::ValidaGravar, this, [this](bool& Cancelar, const GabaritoView::Objetos&) {
         if (BloqueiaLigacaoConcluida())
             Cancelar = true;
@@ -538,13 +564,80 @@ void FrmPos::DBAgre_RowColChange()
 {
     ExecutaGanchoAgre(2061);
     const QModelIndex i = DBAgre->currentIndex();
-    if (!m_autoGeraNecCom || DtAgre->rowCount() == 0 || !i.isValid())
-        return;
-    // a line already ordered, and the position's own raw-material line, are not edited here
-    const bool pedido = Achou(DtAgre->Valor(i.row(), QStringLiteral("NrPedidoCompra")));
-    const bool principal = m_autoOSItem != 0
-        && RuntimeVB::CLng(DtAgre->Valor(i.row(), QStringLiteral("Auto"))) == m_autoOSItem;
-    GbAgre->setEnabled(!pedido && !principal);
+    if (m_autoGeraNecCom && DtAgre->rowCount() > 0 && i.isValid()) {
+        // a line already ordered, and the position's own raw-material line, are not edited here
+        const bool pedido = Achou(DtAgre->Valor(i.row(), QStringLiteral("NrPedidoCompra")));
+        const bool principal = m_autoOSItem != 0
+            && RuntimeVB::CLng(DtAgre->Valor(i.row(), QStringLiteral("Auto"))) == m_autoOSItem;
+        GbAgre->setEnabled(!pedido && !principal);
+    }
+    bool formula = false;
+    if (i.isValid() && Marcado(DtAgre->Valor(i.row(), QStringLiteral("modogrid"))))
+        formula = CarregaFormulaAgre(TextoCampo(DtAgre->Valor(i.row(), QStringLiteral("Codigo"))),
+                                     RuntimeVB::CLng(DtAgre->Valor(i.row(), QStringLiteral("Auto"))));
+    MostraPainelAgre(formula);
+}
+
+void FrmPos::MostraPainelAgre(bool Formula)
+{
+    // the formula panel takes the template panel's state (the order's situation, a purchase order)
+    FmlAgre->setEnabled(GbAgre->isEnabled());
+    GbAgre->setVisible(!Formula);
+    FmlAgre->setVisible(Formula);
+}
+
+void FrmPos::HabilitaPaineis(bool Habilitado)
+{
+    GbAgre->setEnabled(Habilitado);
+    GbTrat->setEnabled(Habilitado);
+    MostraPainelAgre(false);
+}
+
+// Loads the product's formula into the formula panel for the line (0: a new line of the position);
+// false when the product has no formula edited in grid mode.
+bool FrmPos::CarregaFormulaAgre(const QString& Produto, qint32 Auto)
+{
+    try {
+        const qint32 pos = BuscaAutoPos();
+        const QVariant formato =
+            Banco()
+                .ConsultaValor(QStringLiteral("SELECT p.formato FROM cadpro p JOIN tb_formula f ON f.codigo = p.formato"
+                                              " WHERE p.codigo = ? AND coalesce(f.modogrid, 0) <> 0"),
+                               {Produto})
+                .ValorOuLanca();
+        if (!Achou(formato) || pos == 0)
+            return false;
+        FmlAgre->Carrega(RuntimeVB::CLng(formato), Produto, false, Auto, pos);
+        return true;
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".CarregaFormulaAgre"), m_ctx.DBPrincipal);
+        return false;
+    }
+}
+
+// The quantity per piece typed in the grid: written at once, then the grid is read again.
+bool FrmPos::EditaAgre(int linha, const QString& campo, const QVariant& valor)
+{
+    if (campo.compare(QLatin1String("Quant"), Qt::CaseInsensitive) != 0)
+        return false;
+    try {
+        if (m_bloqueado || getOSConcluidaOuCancelada(false))
+            return false;
+        const QString texto = valor.toString().trimmed();
+        if (!RuntimeVB::IsNumeric(texto)) {
+            Mensagem(QStringLiteral("Valor do Campo Inválido."), static_cast<int>(Icone::Exclamacao));
+            return false;
+        }
+        Banco()
+            .ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET quant = ? WHERE auto = ?"),
+                              {RuntimeVB::CDbl(texto), DtAgre->Valor(linha, QStringLiteral("Auto"))})
+            .ValorOuLanca();
+    } catch (...) {
+        TrataErro(std::current_exception(), QStringLiteral(".DBAgre_AfterColUpdate"), m_ctx.DBPrincipal);
+        return false;
+    }
+    QTimer::singleShot(0, this, [this] { AtualizaAgre(); });
+    return true;
 }
 
 // With BloqOSItemSeqConcluida (default on) nothing is linked to a concluded sequence selected.
@@ -590,6 +683,17 @@ void FrmPos::GbAgre_ValidaGravar(bool& Cancelar, const QHash<QString, QWidget*>&
     } catch (...) {
         Cancelar = true;
         TrataErro(std::current_exception(), objectName() + QStringLiteral(".GbAgre_ValidaGravar"), m_ctx.DBPrincipal);
+    }
+}
+
+void FrmPos::FmlAgre_ValidaGravar(bool& Cancelar)
+{
+    try {
+        if (BloqueiaLigacaoConcluida())
+            Cancelar = true;
+    } catch (...) {
+        Cancelar = true;
+        TrataErro(std::current_exception(), objectName() + QStringLiteral(".FmlAgre_ValidaGravar"), m_ctx.DBPrincipal);
     }
 }
 

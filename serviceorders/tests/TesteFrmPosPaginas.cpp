@@ -9,18 +9,21 @@
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/gabaritos/GabaritoView.h"
 #include "sheets/gabaritos/SementesGabaritos.h"
+#include "sheets/telas/CtrlFormula.h"
 #include "testkit/ServicosTeste.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using testkit::TelaTeste;
@@ -352,6 +355,188 @@ TEST_F(FormPosPag, PainelDeMateriaisTrabalhoDaSequenciaEChecagens)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
 }
 
+// The panels saving for real: template -7 through its built-in hooks and field script (a new line
+// of the lookup's product, then the same line changed), and template -9 of an outside service.
+TEST_F(FormPosPag, PaineisGravamPeloGabarito)
+{
+    Parametros({{"AddMatTrabSeq", 1}, {"AutoGeraNecCom", 1}, {"AutoGeraNecComServ", 1}});
+    SementesGabaritos::InsereGabaritoAgregadosPosicao(*ctx->ctx.DBPrincipal);
+    SementesGabaritos::InsereGabaritoServicoPosicao(*ctx->ctx.DBPrincipal);
+    Sql("CREATE OR REPLACE FUNCTION pAtualizaNecComPrograma(p_programa integer, p_usuario varchar) RETURNS void"
+        " LANGUAGE sql AS $$ INSERT INTO chamadas_nec VALUES ('pAtualizaNecComPrograma', p_programa, NULL) $$");
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "SUPORTE", {{"codpro", "P1"}, {"programado", 1}});
+    const int s10 = f->Sequencia(pos, 10, "PT1", {{"trabalho", "CORTAR"}});
+    const int ter = f->Sequencia(pos, 20, "TER", {{"codtrat", 5}, {"qtd", 2}});
+    Produto("PQ", {{"descricao", "PORCA"}, {"tipoproduto", 2}, {"avista", 1.5}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    ASSERT_EQ(tela.Texto("Text_27"), QString::number(s10));
+    Sql("DELETE FROM chamadas_nec");
+
+    // a new line: hook 2060 opens the template, its field script fills the product's data
+    auto& gb = tela.Controle<GabaritoView>("GbAgre");
+    Lookup(tela, "CtrlAgre").setCodigo("PQ");
+    ASSERT_TRUE(gb.Inserir());
+    ASSERT_EQ(gb.Gabarito(), -7);
+    qobject_cast<QLineEdit*>(gb.Txt(3))->setText("3");
+    gb.Salvar();
+    const int linha = Valor("SELECT auto FROM cadositem WHERE autopos = ? AND codigo = 'PQ'", {pos}).toInt();
+    ASSERT_GT(linha, 0) << tela.Mensagens().join('|').toStdString();
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT codigo, quant, tipoproduto, valor, programa FROM cadositem WHERE auto = ?",
+                                    {linha}),
+              QStringLiteral("PQ/3/2/1.5/%1").arg(s10));
+    EXPECT_EQ(Valor("SELECT trabalho FROM cadseq WHERE auto = ?", {s10}).toString(), "CORTARPORCA (3X)\n");
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT nome, chave FROM chamadas_nec"),
+              QStringLiteral("pAtualizaNecComAutoOSItem/%1").arg(linha));
+    EXPECT_EQ(Linhas(tela, "DBAgre", {"Codigo", "Quant", "programa"}), QStringLiteral("PQ/3/%1").arg(s10));
+    EXPECT_EQ(Lookup(tela, "CtrlAgre").Codigo(), "");
+
+    // the line selected: hook 2061 loads it, and a save changes it
+    Sql("DELETE FROM chamadas_nec");
+    Grade(tela, "DBAgre").setCurrentIndex(Modelo(tela, "DBAgre").index(0, 0));
+    QApplication::processEvents();
+    ASSERT_FALSE(gb.Inserir());
+    ASSERT_EQ(gb.AutoItem(), linha);
+    qobject_cast<QLineEdit*>(gb.Txt(3))->setText("5");
+    gb.Salvar();
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT quant FROM cadositem WHERE autopos = ?", {pos}), "5");
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT count(*) FROM cadositem WHERE autopos = ?", {pos}), "1");
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT nome FROM chamadas_nec"), "pAtualizaNecComAutoOSItem");
+
+    // the outside service: template -9 on the selected row, another service chosen, the need updated
+    Sql("DELETE FROM chamadas_nec");
+    auto& gt = tela.Controle<GabaritoView>("GbTrat");
+    Grade(tela, "DBTrat").setCurrentIndex(Modelo(tela, "DBTrat").index(0, 0));
+    QApplication::processEvents();
+    ASSERT_EQ(gt.Gabarito(), -9);
+    ASSERT_EQ(gt.AutoItem(), ter);
+    EXPECT_EQ(Lookup(tela, "CtrlTrat").Codigo(), "5");
+    Lookup(tela, "CtrlTrat").setCodigo("6");
+    qobject_cast<QLineEdit*>(gt.Txt(2))->setText("4");
+    gt.Salvar();
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT codtrat, qtd FROM cadseq WHERE auto = ?", {ter}), "6/4");
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT nome, chave FROM chamadas_nec"),
+              QStringLiteral("pAtualizaNecComPrograma/%1").arg(ter));
+    EXPECT_EQ(Linhas(tela, "DBTrat", {"Codigo", "Descricao", "Qtd"}), "6/PINTURA/4");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+}
+
+// A product whose formula is edited in grid mode goes to the formula panel, for a line of the grid
+// and for a new one of the lookup; its save links the line to the selected sequence, and a
+// concluded sequence refuses it. A closed order shuts both panels.
+TEST_F(FormPosPag, PainelDeFormulaDasLinhasEmModoGrade)
+{
+    Parametros({{"BloqOSItemSeqConcluida", 1}});
+    Sql("DELETE FROM tb_formula WHERE codigo = 90");
+    Sql("CREATE TEMP TABLE formula_grade AS SELECT * FROM tb_formula WHERE codigo = 0");
+    Sql("UPDATE formula_grade SET codigo = 90, modogrid = 1");
+    Sql("INSERT INTO tb_formula SELECT * FROM formula_grade");
+    Sql("DROP TABLE formula_grade");
+    Produto("CHG",
+            {{"descricao", "CHAPA GRADE"}, {"tipoproduto", 2}, {"formato", 90}, {"altura", 3}, {"coeficiente", 7.85}});
+    Produto("AG1", {{"descricao", "ARRUELA"}, {"tipoproduto", 2}});
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "SUPORTE", {{"codpro", "P1"}});
+    const int s10 = f->Sequencia(pos, 10, "PT1");
+    f->Sequencia(pos, 20, "PT1", {{"concluido", 1}});
+    const int chapa = f->Insere("cadositem",
+                                {{"autopos", pos},
+                                 {"codigo", "CHG"},
+                                 {"quant", 47.1},
+                                 {"altura", 3},
+                                 {"largura", 1000},
+                                 {"comprimento", 2000},
+                                 {"coeficiente", 7.85}})
+                          .toInt();
+    f->Insere("cadositem", {{"autopos", pos}, {"codigo", "AG1"}, {"quant", 2}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    auto& gb = tela.Controle<GabaritoView>("GbAgre");
+    auto& fml = tela.Controle<CtrlFormula>("FmlAgre");
+    auto* celulas = fml.findChild<QTableWidget*>("DBGrid1");
+    ASSERT_NE(celulas, nullptr);
+    EXPECT_TRUE(fml.isHidden());
+    ModeloLinhas& m = Modelo(tela, "DBAgre");
+    ASSERT_EQ(Linhas(tela, "DBAgre", {"Codigo", "modogrid"}), "AG1/0 CHG/1");
+
+    // the grid-mode line: its values in the formula panel; the other line: the template panel
+    Grade(tela, "DBAgre").setCurrentIndex(m.index(1, 0));
+    QApplication::processEvents();
+    ASSERT_FALSE(fml.isHidden());
+    EXPECT_TRUE(gb.isHidden());
+    EXPECT_EQ(fml.Auto(), chapa);
+    EXPECT_EQ(celulas->item(2, 0)->text(), "1000");
+    tela.Controle<QTabWidget>("SSTab1").setCurrentIndex(1);
+    tela.Form().resize(1010, 680);
+    tela.Captura(QStringLiteral("FrmPos_Formula"), TelaTeste::Tamanho::Atual);
+    Grade(tela, "DBAgre").setCurrentIndex(m.index(0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(fml.isHidden());
+    EXPECT_FALSE(gb.isHidden());
+
+    // a new line from the lookup, saved: the result is the quantity, linked to the sequence
+    Lookup(tela, "CtrlAgre").setCodigo("CHG");
+    ASSERT_FALSE(fml.isHidden());
+    EXPECT_EQ(fml.Auto(), 0);
+    celulas->item(2, 0)->setText("500");
+    celulas->item(3, 0)->setText("1000");
+    fml.CmdSalvar_Click();
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT codigo, round(quant::numeric, 3), largura, programa FROM cadositem"
+                                    " WHERE autopos = ? AND codigo = 'CHG' AND auto <> ?",
+                                    {pos, chapa}),
+              QStringLiteral("CHG/11.775/500/%1").arg(s10));
+    EXPECT_EQ(tela.Texto("FmAgre"), "Materiais utilizados na posição (3):");
+
+    // a concluded sequence selected: the formula panel's save is refused
+    tela.Controle<QListWidget>("List2").setCurrentRow(1);
+    QApplication::processEvents();
+    Grade(tela, "DBAgre").setCurrentIndex(m.index(1, 0));
+    QApplication::processEvents();
+    ASSERT_EQ(fml.Auto(), chapa);
+    celulas->item(2, 0)->setText("1200");
+    fml.CmdSalvar_Click();
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel ligar um produto a uma operação já concluida"});
+    EXPECT_EQ(SuiteModuloOS::Linhas("SELECT largura, programa FROM cadositem WHERE auto = ?", {chapa}), "1000/-");
+
+    // a closed order: both panels shut
+    Sql("UPDATE cados SET situacao = 2 WHERE nrserv = ?", {os});
+    auto fechada = Abre();
+    AbreOS(fechada, os);
+    EXPECT_FALSE(fechada.Controle<GabaritoView>("GbAgre").isEnabled());
+    EXPECT_FALSE(fechada.Controle<GabaritoView>("GbTrat").isEnabled());
+    Grade(fechada, "DBAgre").setCurrentIndex(Modelo(fechada, "DBAgre").index(1, 0));
+    QApplication::processEvents();
+    EXPECT_FALSE(fechada.Controle<CtrlFormula>("FmlAgre").isEnabled());
+}
+
+// The quantity per piece typed in the materials grid: written at once and the total shown again;
+// a text that is no number, and a closed order, write nothing.
+TEST_F(FormPosPag, QuantidadeDigitadaNaGrade)
+{
+    Produto("AG1", {{"descricao", "ARRUELA"}, {"tipoproduto", 2}});
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "SUPORTE", {{"codpro", "P1"}, {"quant", 4}});
+    const int linha = f->Insere("cadositem", {{"autopos", pos}, {"codigo", "AG1"}, {"quant", 2}}).toInt();
+    auto tela = Abre();
+    AbreOS(tela, os);
+    ModeloLinhas& m = Modelo(tela, "DBAgre");
+    const QModelIndex qtd = m.index(0, m.Coluna("Quant"));
+    EXPECT_TRUE(m.flags(qtd) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.flags(m.index(0, m.Coluna("Total"))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m.setData(qtd, "2,5"));
+    QApplication::processEvents();
+    EXPECT_EQ(Valor("SELECT quant FROM cadositem WHERE auto = ?", {linha}).toDouble(), 2.5);
+    EXPECT_EQ(Linhas(tela, "DBAgre", {"Total"}), "10");
+    EXPECT_FALSE(m.setData(m.index(0, m.Coluna("Quant")), "dois"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Valor do Campo Inválido."});
+    Sql("UPDATE cados SET situacao = 3 WHERE nrserv = ?", {os});
+    EXPECT_FALSE(m.setData(m.index(0, m.Coluna("Quant")), "7"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar O.S. concluida ou cancelada."});
+    EXPECT_EQ(Valor("SELECT quant FROM cadositem WHERE auto = ?", {linha}).toDouble(), 2.5);
+}
+
 // ---------------------------------------------------------------- files, dimensions, moves
 
 TEST_F(FormPosPag, ArquivosDoDesenho)
@@ -485,6 +670,14 @@ TEST_F(FormPosPag, DimensionaisMovimentacoesEVinculoDuranteEdicao)
     QApplication::processEvents();
     EXPECT_EQ(Linhas(tela, "DBMov", {"Movimentacao", "Referencia", "Sequencia", "Posto"}),
               "Saida/R-1// Saida/R-1/10/PT1 Entrada/R-1/10/PT1");
+    // a header click sorts the rows and sizes the columns to them again
+    auto& gradeMov = Grade(tela, "DBMov");
+    const int colMov = Modelo(tela, "DBMov").Coluna("Data");
+    Q_EMIT gradeMov.horizontalHeader()->sectionClicked(colMov); // ascending: as it was
+    gradeMov.setColumnWidth(colMov, 3);
+    Q_EMIT gradeMov.horizontalHeader()->sectionClicked(colMov);
+    EXPECT_EQ(Linhas(tela, "DBMov", {"Movimentacao"}), "Entrada Saida Saida");
+    EXPECT_GT(gradeMov.columnWidth(colMov), 3);
 
     // F11 while the position is edited
     tela.Digita("Text_6", "NOVA OBS");
