@@ -61,6 +61,10 @@ const Apoio kApoios[] = {
     // the product-group tree's lock and the rebuild of its composed descriptions
     {"vk_grupoh_trava", "apoio_grupoh", kSheets},
     {"vk_grupoh_recompoe", "apoio_grupoh", kSheets},
+    // the lines of the CAM command files shared by the sheet, project and position exports
+    {"vk_cam_sufixo_revisao", "apoio_cam", kScheduling},
+    {"vk_cam_bloco_ficha", "apoio_cam", kScheduling},
+    {"vk_cam_fecho_ficha", "apoio_cam", kScheduling},
 };
 // clang-format on
 

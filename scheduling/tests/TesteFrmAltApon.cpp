@@ -7,10 +7,15 @@
 #include "scheduling/apontamento/FrmAltApon.h"
 #include "scheduling/apontamento/FrmApont2.h"
 #include "scheduling/apontamento/FrmEditaSolServ.h"
+#include "scheduling/apontamento/FrmObsApon.h"
+#include "sheets/gabaritos/GabaritoView.h"
 #include "testkit/TelaTeste.h"
 
 #include <QAbstractItemModel>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -156,6 +161,32 @@ TEST_F(FrmAltAponTeste, DireitoEListaInvalida)
     ctx->ctx.GrupoUsuario = semente->Grupo("Consulta", {Direito("mnRelApont").Alterar()});
     auto tela = TelaTeste::Abre(*ctx, "FrmAltApon", {RegistraScheduling});
     EXPECT_EQ(tela.Mensagens(), QStringList{"Seu grupo não tem permissão para alterar apontamentos."});
+}
+
+TEST_F(FrmAltAponTeste, ObservacaoSomenteLeitura)
+{
+    const int os = f->Ordem({{"cliente", 77}});
+    const int a = f->Execucao(f->Sequencia(f->Posicao(os, 0, 1), 10, posto), 1, {{"obs", "Peça com rebarba"}});
+    auto tela = TelaTeste::Abre(*ctx, "FrmObsApon", {RegistraScheduling});
+    auto& form = tela.Form<FrmObsApon>();
+    form.setAutoExe(a);
+    EXPECT_EQ(form.windowTitle(), "Observação do Apontamento");
+    auto* gabarito = form.Gabarito();
+    EXPECT_EQ(gabarito->Gabarito(), -11);
+    EXPECT_EQ(gabarito->Tabela().toLower(), "cadexe");
+    auto* texto = qobject_cast<QPlainTextEdit*>(gabarito->Txt(1));
+    ASSERT_NE(texto, nullptr);
+    EXPECT_EQ(texto->toPlainText(), "Peça com rebarba");
+    // read-only: no save button, nothing to edit
+    EXPECT_TRUE(tela.Controle<QPushButton>("CmdOK").isHidden());
+    EXPECT_FALSE(tela.Controle<QGroupBox>("FmGabarito").isEnabled());
+    EXPECT_FALSE(texto->isEnabled());
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+
+    // a save reported by the panel closes the window, the notes unchanged
+    QMetaObject::invokeMethod(gabarito, "Salvar");
+    EXPECT_FALSE(tela.Aberta());
+    EXPECT_EQ(f->Valor("SELECT obs FROM cadexe WHERE auto = ?", {a}).toString(), "Peça com rebarba");
 }
 
 TEST_F(FrmAltAponTeste, SequenciasDaPosicao)
