@@ -18,32 +18,31 @@ DECLARE
     e record;
 BEGIN
     mensagem := '';
-    -- every listed item once, as an IN list takes them
-    v_ids := ARRAY(SELECT DISTINCT l.id FROM SPLITTER_INT(p_id_proorcs) l);
+    -- every listed item once, as an IN list takes them; split as SPLITTER_INT splits (an empty
+    -- item is 0, an item that is no integer fails), in one pass: its item-by-item walk grows with
+    -- the square of a long list's length
+    v_ids := ARRAY(SELECT DISTINCT CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END
+                   FROM unnest(string_to_array(coalesce(p_id_proorcs, ''), ',')) x);
     SELECT po.id_projeto INTO v_projeto
     FROM cadprojetoorc po WHERE po.id_proorc = ANY (v_ids) ORDER BY po.id_proorc LIMIT 1;
     v_pasta := coalesce((SELECT t.caminhowol FROM cadpartez t LIMIT 1), '');
 
-    -- Each sheet is validated once. A refused one sorts first (the first in the items' order),
+    -- Each entry's sheet is validated. A refused one sorts first (the first in the items' order),
     -- so the walk stops at it before any file; otherwise the entries come in the files' order.
     FOR e IN
-        WITH itens AS MATERIALIZED (
-            SELECT po.id_proorc, po.nrorc, coalesce(po.quantfinal, 0) AS quantidade, i.auto AS linha
-            FROM cadprojetoorc po
-            JOIN caditemorc i ON i.nrorc = po.nrorc AND i.tipo = 'PT'
-            JOIN cadposto p ON p.codigo = i.par1
-            WHERE po.id_proorc = ANY (v_ids) AND p.exportacam = 1
-        ), fichas AS MATERIALIZED (
-            SELECT f.nrorc, v.*
-            FROM (SELECT DISTINCT x.nrorc FROM itens x) f
-            CROSS JOIN LATERAL EXPORTACAM_FICHA_WOL_VALIDA(f.nrorc) v
-        )
-        SELECT i.nrorc, i.quantidade, f.retorno, f.mensagem AS motivo, f.fantasia, f.caminho, f.setmachine,
-               f.revisao, f.desenho, f.material, f.espessura, f.maquinasgas
-        FROM itens i JOIN fichas f ON f.nrorc = i.nrorc
-        ORDER BY f.retorno = 1, CASE WHEN f.retorno <> 1 THEN i.id_proorc END,
-                 CASE WHEN f.retorno <> 1 THEN i.linha END, f.maquinasgas, f.material, f.espessura, i.id_proorc,
-                 i.linha
+        SELECT i.nrorc, i.quantidade, v.retorno, v.mensagem AS motivo, v.fantasia, v.caminho, v.setmachine,
+               v.revisao, v.desenho, v.material, v.espessura, v.maquinasgas
+        FROM (SELECT po.id_proorc, po.nrorc, coalesce(po.quantfinal, 0) AS quantidade, it.auto AS linha
+              FROM cadprojetoorc po
+              JOIN caditemorc it ON it.nrorc = po.nrorc AND it.tipo = 'PT'
+              JOIN cadposto p ON p.codigo = it.par1
+              WHERE po.id_proorc = ANY (v_ids) AND p.exportacam = 1) i
+        CROSS JOIN LATERAL EXPORTACAM_FICHA_WOL_VALIDA(i.nrorc) v
+        -- lower() once per row orders as the case-insensitive columns compare, without folding
+        -- both sides of every comparison of the sort
+        ORDER BY v.retorno = 1, CASE WHEN v.retorno <> 1 THEN i.id_proorc END,
+                 CASE WHEN v.retorno <> 1 THEN i.linha END, lower(v.maquinasgas::text), lower(v.material::text),
+                 v.espessura, i.id_proorc, i.linha
     LOOP
         IF e.retorno <> 1 THEN
             arquivo := NULL;
