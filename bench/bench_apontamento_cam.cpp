@@ -41,7 +41,7 @@ bool Prepara(AmbienteBenchmark& a, QString* erro)
         "INSERT INTO cademp (codigo, empfan) OVERRIDING SYSTEM VALUE VALUES (1, 'Matriz') ON CONFLICT DO NOTHING",
         "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'Máquinas', 1)",
         "INSERT INTO cadposto (codigo, descricao, tipo, empresa, exportacam, machinecam)"
-        " VALUES ('LASER', 'Laser', 1, 1, 1, 'TRUMPF3030'), ('DOBRA', 'Dobra', 1, 1, 0, NULL)",
+        " VALUES ('LASER', 'Laser', 1, 1, 1, 'CORTE3030'), ('DOBRA', 'Dobra', 1, 1, 0, NULL)",
         "INSERT INTO cadcli (codicli, nomecli, fantasia, caminho) VALUES (1, 'Cliente', 'ACME Usinagem', 'ACME')"
         " ON CONFLICT (codicli) DO UPDATE SET fantasia = excluded.fantasia, caminho = excluded.caminho",
         "INSERT INTO cadpro (codigo, descricao, descsigma, altura)"

@@ -109,7 +109,7 @@ TEST_F(InstaladorObjetosTeste, CriaOQueFaltaEUmaSegundaExecucaoNaoCriaNada)
     EXPECT_TRUE(segunda.ignorados.contains("180 linhas de tb_formula (sheets)"));
     const QString log = sistema.join("\n");
     EXPECT_TRUE(log.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)"));
-    EXPECT_TRUE(log.contains("176 EXPORTACAM_POSICAO_WOL (scheduling/sql/EXPORTACAM_POSICAO_WOL.sql)"));
+    EXPECT_TRUE(log.contains("177 pCnrMontaHierarquiaItens (stock/sql/pCnrMontaHierarquiaItens.sql)"));
     EXPECT_FALSE(ctx->Arquivo("Log/Info-.log").contains("/sql/"));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }

@@ -69,7 +69,7 @@ protected:
         Parametros({{"caminhowol", "\\\\srv\\cam\\WOL"},
                     {"caminhowolos", "\\\\srv\\cam\\WOLOS"},
                     {"caminhodesenhos", "D:\\Desenhos"}});
-        f->Posto("LASER", 1, {{"exportacam", 1}, {"machinecam", "TRUMPF3030"}});
+        f->Posto("LASER", 1, {{"exportacam", 1}, {"machinecam", "CORTE3030"}});
         f->Posto("DOBRA", 1, {{"exportacam", 0}, {"machinecam", "PRENSA"}});
         const int aco = f->Insere("cadmatcam", {{"descricao", QStringLiteral("AÇO CARBONO")}}).toInt();
         Produto("CH3", "SAE1020", 3, aco);
@@ -168,7 +168,7 @@ TEST_F(ExportaCAMTeste, FichaComESemRevisao)
     Produto("CH30", "AR,COMP;N2", 3);
     Ficha(57, "X10", "B", "CH30");
     EXPECT_EQ(Linhas("SELECT * FROM EXPORTACAM_FICHA_WOL_VALIDA(57)"),
-              "1/X10/B/ACME Usinagem/ACME/TRUMPF3030/AR,COMP;N2/3/AR,COMP;N2/");
+              "1/X10/B/ACME Usinagem/ACME/CORTE3030/AR,COMP;N2/3/AR,COMP;N2/");
     Mapeia();
     // an older file of the same name is replaced
     QFile velho(raiz.filePath("cam/WOL/X10-B-57.WOL"));
@@ -233,7 +233,7 @@ TEST_F(ExportaCAMTeste, PosicaoSemFimDeLinhaNoFim)
     EXPECT_EQ(Linhas("SELECT retorno, desenho, revisao, fantasia, caminho, setmachine, material, espessura, "
                      "maquinasgas, qtd, programa, to_char(dataseq, 'DD/MM/YYYY HH24:MI'), nrserv, mensagem "
                      "FROM EXPORTACAM_POSICAO_WOL_VALIDA(5001)"),
-              "1/X10/B/ACME Usinagem/ACME/TRUMPF3030/AÇO CARBONO/3/TRUMPF3030/2/6001/10/03/2026 07:30/7001/");
+              "1/X10/B/ACME Usinagem/ACME/CORTE3030/AÇO CARBONO/3/CORTE3030/2/6001/10/03/2026 07:30/7001/");
     Mapeia();
     EXPECT_EQ(Exporta(ExportaCAM::Origem::Posicao, {5001}), QStringList{"cam/WOLOS/X10-B-5001.WOL"});
     const QString escrito = Conteudo(raiz.filePath("cam/WOLOS/X10-B-5001.WOL"));
