@@ -1,15 +1,21 @@
 // The internal-order report over 100,000 orders with 300,000 lines: each view's first rows with
-// the three totals ("&Visualizar" with "Visualizar Fat."), and duplicating an order of 500 lines.
+// the three totals ("&Visualizar" with "Visualizar Fat."), duplicating an order of 500 lines, and
+// that order's drawn sheet to a PDF.
 #include "bench/AmbienteBenchmark.h"
 #include "commercial/RegistroCommercial.h"
+#include "commercial/pedidos/FrmPedIntII.h"
 #include "commercial/pedidos/FrmRelPed.h"
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/ObjetoImpressora.h"
 #include "formkit/grade/ModeloPaginado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -76,6 +82,26 @@ void BM_DuplicaPedido500Linhas(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DuplicaPedido500Linhas)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// The order form showing the 500-line order: the grid listed again, the sheet drawn (9 pages)
+// and the PDF written.
+void BM_FolhaPedido500Linhas(benchmark::State& state)
+{
+    FrmPedIntII frm(g_ambiente->Contexto());
+    frm.Cadastro().setCodigo(QStringLiteral("200000"));
+    const QString pdf = QDir::temp().filePath(QStringLiteral("bench_folha_pedido.pdf"));
+    int paginas = 0;
+    for (auto _ : state) {
+        frm.Listar();
+        auto imp = ObjetoImpressora::ParaPdf(pdf);
+        frm.ImprimePedido(*imp, true);
+        paginas = imp->Page();
+        benchmark::DoNotOptimize(imp->Fim());
+    }
+    state.counters["paginas"] = paginas;
+    QFile::remove(pdf);
+}
+BENCHMARK(BM_FolhaPedido500Linhas)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "formkit/ObjetoImpressora.h"
 
+#include "core/telas/ModuloForm.h"
 #include "formkit/ModuloImpressao.h"
 
 #include <QFile>
@@ -11,6 +12,28 @@
 
 namespace {
 constexpr double kTwipsPorPontoTipografico = 20.0;
+
+QString Numero(double v)
+{
+    return QString::number(std::lround(v));
+}
+} // namespace
+
+QString TracoImpressao::Descricao() const
+{
+    switch (tipo) {
+    case Texto:
+        return QStringLiteral("T %1 %2 %3 %4 %5 %6")
+            .arg(Numero(x), Numero(y), fonte, QString::number(tamanho),
+                 negrito ? QStringLiteral("N") : QStringLiteral("-"), texto);
+    case Linha: return QStringLiteral("L %1 %2 %3 %4").arg(Numero(x), Numero(y), Numero(x2), Numero(y2));
+    case Caixa:
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(cheia ? QStringLiteral("CC") : QStringLiteral("C"), Numero(x), Numero(y), Numero(x2), Numero(y2));
+    case Figura: return QStringLiteral("F %1 %2 %3 %4").arg(Numero(x), Numero(y), Numero(x2), Numero(y2));
+    case Pagina: return QStringLiteral("P %1").arg(pagina);
+    }
+    return {};
 }
 
 std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaPdf(const QString& caminho, QPageLayout::Orientation orientacao)
@@ -41,6 +64,15 @@ std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaImpressora(const QString
     return o;
 }
 
+std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaGravacao(QVector<TracoImpressao>* destino)
+{
+    std::unique_ptr<ObjetoImpressora> o(new ObjetoImpressora);
+    o->m_gravacao = destino;
+    o->m_layoutGravacao = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    o->DefineFontName(QStringLiteral("Arial"));
+    return o;
+}
+
 ObjetoImpressora::~ObjetoImpressora()
 {
     if (m_painter && m_painter->isActive())
@@ -49,7 +81,11 @@ ObjetoImpressora::~ObjetoImpressora()
 
 void ObjetoImpressora::Inicia()
 {
-    if (m_painter)
+    if (m_painter || m_iniciado)
+        return;
+    m_iniciado = true;
+    m_pagina = 1;
+    if (!m_dispositivo)
         return;
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_dispositivo))
@@ -60,10 +96,18 @@ void ObjetoImpressora::Inicia()
     m_pagina = 1;
 }
 
-QPainter& ObjetoImpressora::Pintor()
+QPainter* ObjetoImpressora::Pintor()
 {
     Inicia();
-    return *m_painter;
+    return m_painter && m_painter->isActive() ? m_painter.get() : nullptr;
+}
+
+void ObjetoImpressora::Grava(TracoImpressao t) const
+{
+    if (!m_gravacao)
+        return;
+    t.pagina = m_pagina;
+    m_gravacao->append(std::move(t));
 }
 
 QPointF ObjetoImpressora::Ponto(double x, double y) const
@@ -74,7 +118,9 @@ QPointF ObjetoImpressora::Ponto(double x, double y) const
 void ObjetoImpressora::DefineOrientacao(QPageLayout::Orientation orientacao)
 {
     m_orientacao = orientacao;
-    if (!m_painter)
+    if (!m_dispositivo)
+        m_layoutGravacao.setOrientation(orientacao);
+    else if (!m_painter)
         m_dispositivo->setPageOrientation(orientacao);
     else
         m_orientacaoPendente = true;
@@ -87,7 +133,9 @@ QPageLayout::Orientation ObjetoImpressora::Orientacao() const
 
 void ObjetoImpressora::DefinePapel(const QPageSize& papel)
 {
-    if (!m_painter)
+    if (!m_dispositivo)
+        m_layoutGravacao.setPageSize(papel);
+    else if (!m_painter)
         m_dispositivo->setPageSize(papel);
 }
 
@@ -105,12 +153,14 @@ void ObjetoImpressora::DefineMonocromatico(bool monocromatico)
 
 double ObjetoImpressora::ScaleWidth() const
 {
-    return m_dispositivo->pageLayout().paintRect(QPageLayout::Point).width() * kTwipsPorPontoTipografico;
+    const QPageLayout layout = m_dispositivo ? m_dispositivo->pageLayout() : m_layoutGravacao;
+    return layout.paintRect(QPageLayout::Point).width() * kTwipsPorPontoTipografico;
 }
 
 double ObjetoImpressora::ScaleHeight() const
 {
-    return m_dispositivo->pageLayout().paintRect(QPageLayout::Point).height() * kTwipsPorPontoTipografico;
+    const QPageLayout layout = m_dispositivo ? m_dispositivo->pageLayout() : m_layoutGravacao;
+    return layout.paintRect(QPageLayout::Point).height() * kTwipsPorPontoTipografico;
 }
 
 void ObjetoImpressora::AplicaFonte()
@@ -173,17 +223,29 @@ double ObjetoImpressora::LarguraTab() const
 void ObjetoImpressora::ImprimeSemQuebra(const QString& texto)
 {
     const QStringList linhas = QString(texto).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    QPainter& p = Pintor();
+    QPainter* p = Pintor();
     const QFontMetricsF fm(m_fonte);
     for (int i = 0; i < linhas.size(); ++i) {
         if (i > 0) {
             CurrentX = ScaleLeft;
             CurrentY += fm.height();
         }
-        if (!linhas[i].isEmpty() && p.isActive()) {
-            p.setFont(m_fonte);
-            p.setPen(ForeColor);
-            p.drawText(Ponto(CurrentX, CurrentY + fm.ascent()), linhas[i]);
+        if (!linhas[i].isEmpty()) {
+            if (p) {
+                p->setFont(m_fonte);
+                p->setPen(ForeColor);
+                p->drawText(Ponto(CurrentX, CurrentY + fm.ascent()), linhas[i]);
+            }
+            if (m_gravacao) {
+                TracoImpressao t;
+                t.x = CurrentX;
+                t.y = CurrentY;
+                t.fonte = m_fonte.family();
+                t.tamanho = m_tamanho;
+                t.negrito = m_fonte.bold();
+                t.texto = linhas[i];
+                Grava(std::move(t));
+            }
         }
         CurrentX += fm.horizontalAdvance(linhas[i]);
     }
@@ -207,53 +269,104 @@ void ObjetoImpressora::Tab(int coluna)
 
 void ObjetoImpressora::Linha(double x1, double y1, double x2, double y2)
 {
-    QPainter& p = Pintor();
-    if (!p.isActive())
+    if (m_gravacao) {
+        TracoImpressao t;
+        t.tipo = TracoImpressao::Linha;
+        t.x = x1, t.y = y1, t.x2 = x2, t.y2 = y2;
+        Grava(std::move(t));
+    }
+    QPainter* p = Pintor();
+    if (!p)
         return;
-    p.setPen(QPen(ForeColor, DrawWidth, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(Ponto(x1, y1), Ponto(x2, y2));
+    p->setPen(QPen(ForeColor, DrawWidth, Qt::SolidLine, Qt::FlatCap));
+    p->drawLine(Ponto(x1, y1), Ponto(x2, y2));
 }
 
 void ObjetoImpressora::Caixa(double x1, double y1, double x2, double y2, bool cheia)
 {
-    QPainter& p = Pintor();
-    if (!p.isActive())
+    if (m_gravacao) {
+        TracoImpressao t;
+        t.tipo = TracoImpressao::Caixa;
+        t.x = x1, t.y = y1, t.x2 = x2, t.y2 = y2;
+        t.cheia = cheia;
+        Grava(std::move(t));
+    }
+    QPainter* p = Pintor();
+    if (!p)
         return;
     const QRectF r = QRectF(Ponto(x1, y1), Ponto(x2, y2)).normalized();
-    p.setPen(QPen(ForeColor, DrawWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p->setPen(QPen(ForeColor, DrawWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     if (cheia)
-        p.fillRect(r, ForeColor);
+        p->fillRect(r, ForeColor);
     else
-        p.drawRect(r);
+        p->drawRect(r);
+}
+
+void ObjetoImpressora::DesenhaRetangulo(double esquerda, double topo, double largura, double altura,
+                                        const QColor& fundo, const QColor& borda)
+{
+    const QColor cor = ForeColor;
+    ForeColor = fundo;
+    Caixa(esquerda, topo, esquerda + largura, topo + altura, true);
+    ForeColor = borda;
+    Caixa(esquerda, topo, esquerda + largura, topo + altura, false);
+    ForeColor = cor;
+}
+
+void ObjetoImpressora::ImprimeTextoQuebrado(const QString& texto, double esquerda, double largura)
+{
+    const MedidaTexto medida{[this](const QString& t) { return TextWidth(t); },
+                             [this](const QString& t) { return TextHeight(t); }};
+    ::ImprimeTextoQuebrado(
+        medida,
+        [this](double x, const QString& linha) {
+            CurrentX = x;
+            Imprime(linha);
+        },
+        texto, esquerda, largura);
 }
 
 void ObjetoImpressora::PaintPicture(const QImage& figura, double x, double y, double largura, double altura)
 {
-    QPainter& p = Pintor();
-    if (figura.isNull() || !p.isActive())
+    if (figura.isNull())
         return;
-    p.drawImage(QRectF(Ponto(x, y), QSizeF(largura, altura)), figura);
+    if (m_gravacao) {
+        TracoImpressao t;
+        t.tipo = TracoImpressao::Figura;
+        t.x = x, t.y = y, t.x2 = largura, t.y2 = altura;
+        Grava(std::move(t));
+    }
+    QPainter* p = Pintor();
+    if (!p)
+        return;
+    p->drawImage(QRectF(Ponto(x, y), QSizeF(largura, altura)), figura);
 }
 
 void ObjetoImpressora::NovaPagina()
 {
-    QPainter& p = Pintor();
+    QPainter* p = Pintor();
     if (m_orientacaoPendente) {
         m_dispositivo->setPageOrientation(m_orientacao);
         m_orientacaoPendente = false;
     }
-    if (p.isActive())
+    if (p)
         m_dispositivo->newPage();
     ++m_pagina;
+    if (m_gravacao) {
+        TracoImpressao t;
+        t.tipo = TracoImpressao::Pagina;
+        Grava(std::move(t));
+    }
     CurrentX = ScaleLeft;
     CurrentY = ScaleTop;
 }
 
 bool ObjetoImpressora::Fim()
 {
-    QPainter& p = Pintor();
-    const bool ok = p.isActive() && p.end();
+    QPainter* p = Pintor();
+    const bool ok = m_dispositivo ? p && p->end() : true;
     m_painter.reset();
+    m_iniciado = false;
     m_terminado = true;
     m_pagina = 1;
     CurrentX = ScaleLeft;
@@ -268,6 +381,7 @@ void ObjetoImpressora::Abandona()
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
+    m_iniciado = false;
     // The writer closed its file when the painter ended.
     if (m_pdf)
         QFile::remove(m_caminhoPdf);

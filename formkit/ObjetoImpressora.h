@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
+#include <QVector>
 #include <memory>
 
 class QPainter;
@@ -26,6 +27,24 @@ class QPrinter;
 // Fonts: the family is matched by the system's fonts; Arial, Times New Roman and Courier New
 // print with the metric-compatible Liberation fonts, so printed widths are those of the old
 // printouts. Sizes are in points.
+// One drawing on the printer as a recording canvas logs it: texts with their top-left corner and
+// font, lines, boxes, pictures and page breaks. Tests compare printouts as lists of these.
+struct TracoImpressao {
+    enum Tipo { Texto, Linha, Caixa, Figura, Pagina };
+    Tipo tipo = Texto;
+    int pagina = 1;
+    double x = 0, y = 0;   // a text's top-left corner; a line's, box's or picture's first corner
+    double x2 = 0, y2 = 0; // the other corner (a picture: its width and height)
+    QString fonte;
+    double tamanho = 0;
+    bool negrito = false;
+    bool cheia = false; // a filled box
+    QString texto;
+    // "T 100 1365 Arial 10 N CONTROLE", "C 100 2200 300 2400", "L ...", "F ...", "P 2": whole twips,
+    // "N" for bold and "-" for plain.
+    QString Descricao() const;
+};
+
 class ObjetoImpressora {
 public:
     // A PDF file at `caminho` (A4 unless told otherwise, no unprintable margin).
@@ -34,7 +53,12 @@ public:
     // The named printer; an empty name is the program's current printer (ModuloImpressao).
     static std::unique_ptr<ObjetoImpressora> ParaImpressora(
         const QString& nomeImpressora = QString(), QPageLayout::Orientation orientacao = QPageLayout::Portrait);
+    // No device: every drawing is only appended to `destino`, with the measures of the A4 page
+    // and fonts a PDF would have, so a layout comes out at the same positions.
+    static std::unique_ptr<ObjetoImpressora> ParaGravacao(QVector<TracoImpressao>* destino);
     ~ObjetoImpressora();
+    // Also logs every drawing of this document into `destino` (nullptr stops it).
+    void GravaEm(QVector<TracoImpressao>* destino) { m_gravacao = destino; }
     ObjetoImpressora(const ObjetoImpressora&) = delete;
     ObjetoImpressora& operator=(const ObjetoImpressora&) = delete;
 
@@ -91,6 +115,11 @@ public:
     void Caixa(double x1, double y1, double x2, double y2, bool cheia = false);
     // The picture stretched to the rectangle; a null picture draws nothing.
     void PaintPicture(const QImage& figura, double x, double y, double largura, double altura);
+    // A box filled with `fundo` and outlined with `borda` (left, top, width and height).
+    void DesenhaRetangulo(double esquerda, double topo, double largura, double altura, const QColor& fundo = Qt::white,
+                          const QColor& borda = Qt::black);
+    // The text word-wrapped within `largura`, every line from X `esquerda`, each with line end.
+    void ImprimeTextoQuebrado(const QString& texto, double esquerda, double largura);
 
     // ---- Document ------------------------------------------------------------------------------
     void NovaPagina();
@@ -99,12 +128,15 @@ public:
     bool Fim();
     // Throws the document away: nothing is printed and a PDF file is removed.
     void Abandona();
-    bool Aberto() const { return m_painter != nullptr; }
+    bool Aberto() const { return m_painter != nullptr || m_iniciado; }
 
 private:
     ObjetoImpressora() = default;
     void Inicia();
-    QPainter& Pintor();
+    // The painter of the open document (opened at the first drawing); nullptr when drawing only
+    // records or the device failed.
+    QPainter* Pintor();
+    void Grava(TracoImpressao t) const;
     QPointF Ponto(double x, double y) const;
     void AplicaFonte();
 
@@ -113,6 +145,9 @@ private:
     QPagedPaintDevice* m_dispositivo = nullptr;
     std::unique_ptr<QPainter> m_painter;
     QString m_caminhoPdf;
+    QVector<TracoImpressao>* m_gravacao = nullptr;
+    QPageLayout m_layoutGravacao;
+    bool m_iniciado = false;
     QFont m_fonte;
     double m_tamanho = 10;
     int m_pagina = 1;

@@ -392,10 +392,7 @@ void FrmPedIntII::Form_Load()
     connect(Botao(QStringLiteral("CmdImprimir")), &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
     connect(Botao(QStringLiteral("CmdImprimirItens")), &QPushButton::clicked, this,
             [this] { CmdImprimirItens_Click(); });
-    // The sheet drawn on the printer is not in this installation: the order prints through its
-    // template only.
     m_impPedCrystal = Ligado(tez("ImpPedCrystal", "0"));
-    Botao(QStringLiteral("CmdImprimir"))->setVisible(m_impPedCrystal);
     connect(Botao(QStringLiteral("CmdMotivo")), &QPushButton::clicked, this,
             [this] { AbreTela(QStringLiteral("FrmPedMtv"), 0); });
     connect(Botao(QStringLiteral("CmdProj")), &QPushButton::clicked, this,
@@ -583,6 +580,7 @@ void FrmPedIntII::ConfiguraGridItens()
     }
     rotulo("LblQtdItens")->setText(QString::number(t.Linhas));
     rotulo("LblQuant")->setText(RuntimeVB::CStr(t.Quant));
+    m_totalPedido = t.Total;
     rotulo("LblTotal")->setText(RuntimeVB::Format(t.Total, QStringLiteral("#,##0.00")));
     ListarMtvAlt();
     // The discount as the order shows it: with a decimal comma.
@@ -1710,14 +1708,6 @@ void FrmPedIntII::CmdDuplicar_Click()
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CmdDuplicar_Click"));
     }
-}
-
-void FrmPedIntII::CmdImprimir_Click()
-{
-    if (Cadastro().Modo() != ClsCadastro::Navegacao || NrPed() == 0)
-        return;
-    if (m_impPedCrystal)
-        RelatorioViaCristal();
 }
 
 bool FrmPedIntII::RelatorioViaCristal(const QString& ArquivoPdf)

@@ -6,10 +6,12 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class CtrlSemafaro;
 class ModeloItensPedido;
 class ModeloRecordset;
+class ObjetoImpressora;
 class QTableView;
 class QTimer;
 
@@ -47,8 +49,17 @@ public:
     void ReabreItem(qint32 Auto);
     // "Gerar O.S.".
     void CmdOS_Click();
-    // "&Imprimir": with ImpPedCrystal the template "RelPedido" of the order shown.
+    // "&Imprimir": with ImpPedCrystal the template "RelPedido" of the order shown, otherwise the
+    // production-control sheet drawn on the program's printer after the printer choice.
     void CmdImprimir_Click();
+    // The drawn sheet of the order shown on imp, the lines as the grid lists them.
+    void ImprimePedido(ObjetoImpressora& imp, bool MostraValores);
+    // The sheet's page header, on every page: the logo and the order number, or the company's name.
+    void Cabecalho(ObjetoImpressora& imp);
+    // The line table's headings at the cursor's line.
+    void CabecalhoItens(ObjetoImpressora& imp, bool MostraValores);
+    // The lines, the total and the closing block with the commercial conditions.
+    void ImprimeItens(ObjetoImpressora& imp, bool MostraValores);
     // The template path: hook 960, then "RelPedido" for the order with the user's name as its
     // parameter, previewed (or, given a file, exported to that PDF). False when it failed.
     bool RelatorioViaCristal(const QString& ArquivoPdf = QString());
@@ -136,6 +147,13 @@ private:
     bool m_geraOS = false, m_bloqTamNumPedCli = true;
     bool m_cancelaAposGravar = false;
     bool m_impPedCrystal = false;
+    // The order's total as the "Total:" label shows it, unrounded.
+    double m_totalPedido = 0;
+    // Company and customer data of the drawn sheet, read once per print.
+    struct DadosImpressao;
+    std::shared_ptr<const DadosImpressao> m_dadosImpressao;
+    void CarregaDadosImpressao();
+    void NovaPaginaPedido(ObjetoImpressora& imp);
     // The reasons chosen in the save's checks, written with the save's fields.
     qint32 m_motivoEntrega = 0, m_motivoNumPedCli = 0;
     bool m_emAnalise = false;

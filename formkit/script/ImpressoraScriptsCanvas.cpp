@@ -1,7 +1,6 @@
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/telas/ModuloForm.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 
@@ -204,16 +203,7 @@ void ImpressoraScriptsCanvas::Linha(double x1, double y1, double x2, double y2, 
 
 void ImpressoraScriptsCanvas::ImprimeTextoQuebrado(const QString& Texto, qint32 X, float Largura)
 {
-    ObjetoImpressora& imp = Canvas();
-    const MedidaTexto medida{[&imp](const QString& t) { return imp.TextWidth(t); },
-                             [&imp](const QString& t) { return imp.TextHeight(t); }};
-    ::ImprimeTextoQuebrado(
-        medida,
-        [&imp](double esquerda, const QString& linha) {
-            imp.CurrentX = esquerda;
-            imp.Imprime(linha);
-        },
-        Texto, X, Largura);
+    Canvas().ImprimeTextoQuebrado(Texto, X, Largura);
 }
 
 void ImpressoraScriptsCanvas::TrocaImpressoraPadrao(const QString& Nome, bool Troca)

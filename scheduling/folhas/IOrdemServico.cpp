@@ -108,16 +108,7 @@ void IOrdemServico::DesenhaCodigoBarras(qint64 Numero, double Esquerda, double T
 
 void IOrdemServico::ImprimeTextoQuebrado(const QString& Texto, double X, double Largura)
 {
-    ObjetoImpressora& imp = Impressora();
-    const MedidaTexto medida{[&imp](const QString& t) { return imp.TextWidth(t); },
-                             [&imp](const QString& t) { return imp.TextHeight(t); }};
-    ::ImprimeTextoQuebrado(
-        medida,
-        [&imp](double esquerda, const QString& linha) {
-            imp.CurrentX = esquerda;
-            imp.Imprime(linha);
-        },
-        Texto, X, Largura);
+    Impressora().ImprimeTextoQuebrado(Texto, X, Largura);
 }
 
 double IOrdemServico::CalculaAlturaTexto(const QString& Texto, double Largura)
@@ -131,13 +122,7 @@ double IOrdemServico::CalculaAlturaTexto(const QString& Texto, double Largura)
 void IOrdemServico::DesenhaRetangulo(double Esquerda, double Topo, double Largura, double Altura, const QColor& Fundo,
                                      const QColor& Borda)
 {
-    ObjetoImpressora& imp = Impressora();
-    const QColor cor = imp.ForeColor;
-    imp.ForeColor = Fundo;
-    imp.Caixa(Esquerda, Topo, Esquerda + Largura, Topo + Altura, true);
-    imp.ForeColor = Borda;
-    imp.Caixa(Esquerda, Topo, Esquerda + Largura, Topo + Altura, false);
-    imp.ForeColor = cor;
+    Impressora().DesenhaRetangulo(Esquerda, Topo, Largura, Altura, Fundo, Borda);
 }
 
 void IOrdemServico::Regua(double G)
