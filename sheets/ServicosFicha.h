@@ -90,6 +90,15 @@ public:
     virtual void ProcuraProjeto(qint32 IdProjeto, qint32 IdProOrc) = 0;
 };
 
+// The project window creating a project from a sheet (projects): it shows itself, checks the
+// user's rights, makes the project with that description and the sheet as its product.
+class ProjetoViaFicha {
+public:
+    virtual ~ProjetoViaFicha() = default;
+    static QString Funcao() { return QStringLiteral("O módulo Projetos"); }
+    virtual void CriaProjetoViaOrc(qint32 NrOrc, const QString& Descricao) = 0;
+};
+
 // The non-conformity request form on one request (maintenance and quality).
 class SolicitacaoRNCFicha {
 public:

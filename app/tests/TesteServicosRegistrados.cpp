@@ -89,6 +89,7 @@ std::vector<Interface> Declaradas()
         De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
         De<DefinicaoMaterialFicha>("sheets", Quem::Registro, "serviceorders"),
         De<ProjetoVinculadoFicha>("sheets", Quem::NaoCriado, "projects"),
+        De<ProjetoViaFicha>("sheets", Quem::NaoCriado, "projects"),
         De<SolicitacaoRNCFicha>("sheets", Quem::NaoCriado, "aftersales"),
         De<NovoProjetoFicha>("sheets", Quem::NaoCriado, "projects"),
         De<ImportacaoCAMFicha>("sheets", Quem::NaoCriado, "integration"),

@@ -47,17 +47,6 @@ namespace {
 const QString kAplicativoPlastico = QStringLiteral("VadrenkII");
 const QString kSecaoPlastico = QStringLiteral("Orcamento");
 
-QString RegistroPlastico(const char* chave, const QString& padrao = QString())
-{
-    return RuntimeVB::TextoDe(
-        ConfiguracaoUsuario::Le(kAplicativoPlastico, kSecaoPlastico, QString::fromLatin1(chave), padrao));
-}
-
-void GravaRegistroPlastico(const char* chave, const QVariant& valor)
-{
-    ConfiguracaoUsuario::Grava(kAplicativoPlastico, kSecaoPlastico, QString::fromLatin1(chave), valor);
-}
-
 QString NumeroFicha(const QVariant& v)
 {
     return QString::number(static_cast<qint64>(RetornaNumero(v))).rightJustified(6, QLatin1Char('0'));
@@ -68,6 +57,17 @@ const QColor kCoresFaixa[6] = {QColor(255, 0, 0), QColor(192, 64, 0), QColor(255
                                QColor(0, 0, 255), QColor(0, 128, 0),  QColor(0, 128, 128)};
 
 } // namespace
+
+QString FrmOrcPlastico::Registro(const char* chave, const QString& padrao)
+{
+    return RuntimeVB::TextoDe(
+        ConfiguracaoUsuario::Le(kAplicativoPlastico, kSecaoPlastico, QString::fromLatin1(chave), padrao));
+}
+
+void FrmOrcPlastico::GravaRegistro(const char* chave, const QVariant& valor)
+{
+    ConfiguracaoUsuario::Grava(kAplicativoPlastico, kSecaoPlastico, QString::fromLatin1(chave), valor);
+}
 
 cadastro::Definicao FrmOrcPlastico::Tabelas()
 {
@@ -104,9 +104,9 @@ cadastro::Definicao FrmOrcPlastico::Tabelas()
         {"LblComissao",     "Comissao",     "Comissão:",                Tipo::Rotulo, 6,      MesmaLinha,              "",          "FmMargem"},
         {"Text(28)",        "ValorNeg",     "Vlr &Uni.:",               "N",          10,     Nenhuma,                 "",          "FmMargem"},
         {"LblVlrFinal",     "",             "Total:",                   Tipo::Rotulo, 10,     MesmaLinha,              "",          "FmMargem"},
-        {"ChkPorcentual",   "3Por",         "3%",                       Tipo::Marca,  0,      Nenhuma,                 "",          "FmMargem"},
+        {"ChkPorcentual",   "3Por",         "3%",                       Tipo::Marca,  0,      MesmaLinha,                "",          "FmMargem"},
         {"ChkMPCli",        "mpcli",        "Matéria Prima Fornecida pelo Cliente", Tipo::Marca, 0, Nenhuma,           "",          "FmMargem"},
-        {"ChkTratCli",      "tratcli",      "Serviço de responsabilidade do Cliente", Tipo::Marca, 0, Nenhuma,         "",          "FmMargem"},
+        {"ChkTratCli",      "tratcli",      "Serviço de responsabilidade do Cliente", Tipo::Marca, 0, Nenhuma,        "",          "FmMargem"},
         // The six tiers: markup, unit price, price of the quantity.
         {"LblMar(0)", "", "", Tipo::Rotulo, 5, SemRotulo, "", "FmPrecos"},
         {"LblVen(0)", "", "", Tipo::Rotulo, 11, MesmaLinha | SemRotulo, "", "FmPrecos"},
@@ -126,6 +126,21 @@ cadastro::Definicao FrmOrcPlastico::Tabelas()
         {"LblMar(5)", "", "", Tipo::Rotulo, 5, SemRotulo, "", "FmPrecos"},
         {"LblVen(5)", "", "", Tipo::Rotulo, 11, MesmaLinha | SemRotulo, "", "FmPrecos"},
         {"LblVen(11)", "", "", Tipo::Rotulo, 11, MesmaLinha | SemRotulo, "", "FmPrecos"},
+        // The entry of one operation and of one material.
+        {"CtrlPosto",       "",             "Posto de Trabalho:",       Tipo::Lookup, 14,     Nenhuma,                 "TabOperacoes", "FmPosto"},
+        {"Text(33)",        "",             "Valor Hora:",              "",           10,     MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
+        {"Text(10)",        "",             "Prepar. Lote (min):",      "",           6,      Nenhuma,                 "TabOperacoes", "FmPosto"},
+        {"Text(11)",        "",             "Nr. Peças por Lote:",      "",           6,      MesmaLinha,              "TabOperacoes", "FmPosto"},
+        {"Text(12)",        "",             "Nr. Oper.:",               "",           6,      MesmaLinha,              "TabOperacoes", "FmPosto"},
+        {"Text(13)",        "",             "Oper. Hora:",              "",           6,      Nenhuma,                 "TabOperacoes", "FmPosto"},
+        {"Text(14)",        "",             "Tempo peça (min.):",       "",           9,      MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
+        {"Text(15)",        "",             "Valor Unitário:",          "",           10,     MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
+        {"CtrlMP",          "",             "Matéria Prima:",           Tipo::Lookup, 14,     Nenhuma,                 "TabMP",     "FmMP"},
+        {"Text(16)",        "",             "Espessura",                "",           6,      Nenhuma,                 "TabMP",     "FmMP"},
+        {"Text(17)",        "",             "Largura:",                 "",           6,      MesmaLinha,              "TabMP",     "FmMP"},
+        {"Text(18)",        "",             "Comprimento",              "",           6,      MesmaLinha,              "TabMP",     "FmMP"},
+        {"Text(19)",        "",             "Peso (KG)",                "",           9,      Nenhuma | Desabilitado,  "TabMP",     "FmMP"},
+        {"Text(20)",        "",             "Valor Unitário:",          "",           10,     MesmaLinha | Desabilitado, "TabMP",   "FmMP"},
         // "Geral": the conditions and the notes.
         {"Text(5)",         "prazoentr",    "Prazo Entrega:",           "T",          30,     Nenhuma,                 "TabGeral",  "FmGeral"},
         {"Text(7)",         "formapgto",    "Forma Pagamento:",         "T",          30,     MesmaLinha,              "TabGeral",  "FmGeral"},
@@ -148,6 +163,7 @@ cadastro::Definicao FrmOrcPlastico::Tabelas()
     d.molduras = {
         {"FmDes", "Ficha Técnica"}, {"FmCli", "Cliente:", "", true}, {"FmMargem", "Custos e Preço"},
         {"FmPrecos", "Margens:  Preços Unit.:  Preços Venda.:", "", true},
+        {"FmPosto", "", "TabOperacoes"}, {"FmMP", "", "TabMP"},
         {"FmGeral", "Condições Gerais", "TabGeral"}, {"FmMargensDif", "Margens Dif.", "TabConversao"},
     };
     d.comandos = {{"CmdDup", "&Duplicar"}, {"CmdLoc", "Locali&zar"}, {"CmdAtu", "Atualizar &Valores"},
@@ -168,6 +184,7 @@ FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : Formular
     auto* tipo = new QGroupBox(QStringLiteral("Tipo de Produto"), Moldura(QStringLiteral("FmDes")));
     tipo->setObjectName(QStringLiteral("FmTipoProduto"));
     auto* t = new QHBoxLayout(tipo);
+    t->setContentsMargins(6, 0, 6, 0);
     m_saco = new QRadioButton(QStringLiteral("Saco"), tipo);
     m_saco->setObjectName(QStringLiteral("OptTipo_0"));
     m_bobina = new QRadioButton(QStringLiteral("Bobina"), tipo);
@@ -176,8 +193,16 @@ FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : Formular
         o->setEnabled(false);
         t->addWidget(o);
     }
-    if (auto* g = qobject_cast<QGridLayout*>(Moldura(QStringLiteral("FmDes"))->layout()))
-        g->addWidget(tipo, g->rowCount(), 0, 1, g->columnCount());
+    if (auto* g = qobject_cast<QGridLayout*>(Moldura(QStringLiteral("FmDes"))->layout())) {
+        // Without the drawing lookup its row is free on the left of the revision.
+        int linha = -1, coluna = -1, linhas = 0, colunas = 0;
+        if (QLabel* rev = RotuloDe(QStringLiteral("Text(34)")); rev && !Ligado("CadProAca"))
+            g->getItemPosition(g->indexOf(rev), &linha, &coluna, &linhas, &colunas);
+        if (linha >= 0 && coluna > 0)
+            g->addWidget(tipo, linha, 0, 1, coluna);
+        else
+            g->addWidget(tipo, g->rowCount(), 0, 1, g->columnCount());
+    }
 
     // Opening, steps 2 to 4: the hidden pages, the drawing lookup, the print button's caption.
     for (int i : {2, 3, 4})
@@ -186,6 +211,8 @@ FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : Formular
     if (QLabel* r = RotuloDe(QStringLiteral("CtrlDesenho")))
         r->setVisible(Ligado("CadProAca"));
     MontaListas();
+    MontaEntradas();
+    MontaVinculos();
 
     for (int i = 0; i < 6; ++i) {
         QLabel* margem = Rotulo(QStringLiteral("LblMar(%1)").arg(i));
@@ -249,12 +276,16 @@ FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : Formular
     connect(CtrlLookup(QStringLiteral("CtrlProAca")), &CtrlText::AposFecharLocalizar, this, [this](bool& escolheu) {
         if (!escolheu)
             return;
-        if (Text(4)->text().isEmpty()) {
-            Text(4)->setText(CtrlLookup(QStringLiteral("CtrlProAca"))->Descricao());
+        CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlProAca"));
+        const bool denomina = Text(4)->text().isEmpty();
+        if (denomina)
+            Text(4)->setText(grupo->Descricao());
+        AddOperacoesPadrao(static_cast<qint32>(RetornaNumero(grupo->Codigo())));
+        AplicaTipoProduto();
+        if (denomina) {
             Text(4)->setFocus();
             Text(4)->end(false);
         }
-        AplicaTipoProduto();
     });
     // Leaving the customer reloads its contacts and drawings; leaving the drawing completes it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
@@ -320,6 +351,7 @@ void FrmOrcPlastico::MontaListas()
     auto monta = [this](int aba, const char* nome, ModeloLinhas*& modelo) {
         QWidget* pagina = Abas()->widget(aba);
         auto* caixa = static_cast<QVBoxLayout*>(pagina->layout());
+        caixa->setContentsMargins(4, 4, 4, 4);
         if (caixa->count() > 0 && caixa->itemAt(caixa->count() - 1)->spacerItem())
             delete caixa->takeAt(caixa->count() - 1);
         auto* g = new QTableView(pagina);
@@ -328,7 +360,7 @@ void FrmOrcPlastico::MontaListas()
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->hide();
         g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-        g->setMinimumSize(PixelsDeTwips(8000), PixelsDeTwips(1800));
+        g->setMinimumSize(PixelsDeTwips(6000), PixelsDeTwips(1000));
         modelo = new ModeloLinhas(g);
         g->setModel(modelo);
         caixa->addWidget(g, 1);
@@ -341,19 +373,18 @@ void FrmOrcPlastico::MontaListas()
 void FrmOrcPlastico::AtualizaPosto()
 {
     try {
+        // Lines whose workstation is gone drop out of the grid; the sums still count them.
         m_pt->DefineRecordset(
             Banco()
                 .ConsultaRecordset(
                     QStringLiteral(
-                        "SELECT i.Par10 AS \"Ordem\", p.Descricao AS \"Posto de Trabalho\", i.Par3 AS \"TP\","
-                        " i.Par4 AS \"NPL\", i.Par5 AS \"NOH\", i.Par6 AS \"Tempo\", i.Par7 AS \"Valor\", i.Auto"
-                        " FROM CadItemOrc i LEFT JOIN CadPosto p ON p.Codigo = i.Par1"
-                        " WHERE i.Tipo = 'PT' AND i.NrOrc = ? ORDER BY i.Par10 NULLS FIRST, i.Auto"),
+                        "SELECT i.Par10, p.Descricao, i.Par2, i.Par3, i.Par4, i.Par5, i.Par6, i.Par7, i.Tipo,"
+                        " i.NrOrc, i.Par8 AS Custo, i.Par1, i.Auto FROM CadItemOrc i JOIN CadPosto p"
+                        " ON p.Codigo = i.Par1 WHERE i.Tipo = 'PT' AND i.NrOrc = ?"
+                        " ORDER BY i.Par10, i.Auto"),
                     {NrFicha()})
                 .ValorOuLanca());
-        const int c = m_pt->Coluna(QStringLiteral("Auto"));
-        if (c >= 0)
-            m_grid1->setColumnHidden(c, true);
+        ArrumaGridPosto();
     } catch (...) {
         TrataErro(QStringLiteral("FrmOrcPlastico.AtualizaPosto"), &Banco());
     }
@@ -366,15 +397,13 @@ void FrmOrcPlastico::AtualizaMP()
         m_mp->DefineRecordset(
             Banco()
                 .ConsultaRecordset(
-                    QStringLiteral("SELECT i.Par1 AS \"Código\", p.Descricao AS \"Item\", i.Par3 AS \"Esp.\","
-                                   " i.Par4 AS \"Larg.\", i.Par5 AS \"Com.\", i.Par6 AS \"KG\", i.Par7 AS \"Valor\","
-                                   " i.Auto FROM CadItemOrc i LEFT JOIN CadPro p ON p.Codigo = i.Par1"
+                    QStringLiteral("SELECT p.Descricao, i.Par3, i.Par4, i.Par5, i.Par6, i.Par7, i.Tipo, i.NrOrc,"
+                                   " p.Coeficiente, i.Par8 AS ValorVenda, i.Par9, i.Par10, i.Par11, i.Par1, i.Auto"
+                                   " FROM CadItemOrc i JOIN CadPro p ON p.Codigo = i.Par1"
                                    " WHERE i.Tipo = 'MP' AND i.NrOrc = ? ORDER BY i.Auto"),
                     {NrFicha()})
                 .ValorOuLanca());
-        const int c = m_mp->Coluna(QStringLiteral("Auto"));
-        if (c >= 0)
-            m_grid2->setColumnHidden(c, true);
+        ArrumaGridMP();
     } catch (...) {
         TrataErro(QStringLiteral("FrmOrcPlastico.AtualizaMP"), &Banco());
     }
@@ -654,6 +683,7 @@ void FrmOrcPlastico::LblMar_DblClick(int indice)
 void FrmOrcPlastico::Form_Load()
 {
     AbreLookups();
+    AplicaModoTempo();
     for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblTot"})
         Rotulo(QString::fromLatin1(n))->setText(QStringLiteral("0,00"));
     Rotulo(QStringLiteral("LblNr"))->setText(QStringLiteral("000001"));
@@ -691,6 +721,7 @@ void FrmOrcPlastico::AbreLookups()
                             ClsColuna(QStringLiteral("empfan"), QStringLiteral("Empresa"), 3000)});
         emp->Abre(QStringLiteral("Select codigo, empfan From CadEmp Order By empfan"), &db, QStringLiteral("codigo"),
                   QStringLiteral("empfan"), QStringLiteral("empfan"));
+        AbreLookupsLinhas();
         CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlProAca"));
         grupo->DefineColunas({{QStringLiteral("id_gru"), {}, 0, false},
                               {QStringLiteral("pai"), {}, 0, false},
@@ -767,7 +798,7 @@ void FrmOrcPlastico::ClienteEscolhido()
                 cliente, NrFicha(), false,
                 static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo())), 0);
             if (!RuntimeVB::IsNumeric(icms))
-                icms = RegistroPlastico("ICMS", QStringLiteral("0"));
+                icms = Registro("ICMS", QStringLiteral("0"));
             Text(8)->setText(icms);
         }
         if (!RuntimeVB::IsNull(c[0].value(2)))
@@ -828,8 +859,10 @@ bool FrmOrcPlastico::Bobina() const
 void FrmOrcPlastico::AplicaTipoProduto()
 {
     CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlProAca"));
-    const bool bobina = !grupo->Codigo().isEmpty() && RetornaNumero(grupo->Campo(QStringLiteral("bobina"))) != 0;
-    (bobina ? m_bobina : m_saco)->setChecked(true);
+    if (grupo->Codigo().isEmpty())
+        return;
+    AplicaLayoutMP(RetornaNumero(grupo->Campo(QStringLiteral("bobina"))) != 0);
+    ExecutaHook(3);
 }
 
 // ---- Record events -------------------------------------------------------------------------------
@@ -855,6 +888,7 @@ void FrmOrcPlastico::Cadastro_Limpar()
     Text(2)->clear();
     AtualizaPosto();
     AtualizaMP();
+    AtualizaArq();
 }
 
 void FrmOrcPlastico::Cadastro_Edit(bool& Enabled)
@@ -873,14 +907,14 @@ void FrmOrcPlastico::Cadastro_Novo()
     AtualizaPosto();
     AtualizaMP();
     CtrlLookup(QStringLiteral("CtrlCli"))->setFocus();
-    Text(5)->setText(RegistroPlastico("Prazo"));
-    Text(7)->setText(RegistroPlastico("Pagamento"));
-    Text(6)->setText(RegistroPlastico("IPI"));
-    Text(8)->setText(RegistroPlastico("ICMS"));
-    Text(9)->setText(RegistroPlastico("Validade"));
-    Rotulo(QStringLiteral("LblComissao"))->setText(RegistroPlastico("Comissao", QStringLiteral("0")));
-    CtrlLookup(QStringLiteral("CtrlCon"))->setDescricao(RegistroPlastico("UltContato"));
-    CtrlLookup(QStringLiteral("CtrlCriado"))->setDescricao(RegistroPlastico("UltCriadoPor", ctx.NomeUsuario));
+    Text(5)->setText(Registro("Prazo"));
+    Text(7)->setText(Registro("Pagamento"));
+    Text(6)->setText(Registro("IPI"));
+    Text(8)->setText(Registro("ICMS"));
+    Text(9)->setText(Registro("Validade"));
+    Rotulo(QStringLiteral("LblComissao"))->setText(Registro("Comissao", QStringLiteral("0")));
+    CtrlLookup(QStringLiteral("CtrlCon"))->setDescricao(Registro("UltContato"));
+    CtrlLookup(QStringLiteral("CtrlCriado"))->setDescricao(Registro("UltCriadoPor", ctx.NomeUsuario));
     // The header of the selected project root's sheet, while the project window asks for new sheets.
     if (ProjetosFicha* p = JanelaProjetos(ctx)) {
         try {
@@ -919,6 +953,8 @@ void FrmOrcPlastico::Cadastro_Novo()
         if (Ligado("AgreD"))
             Text(39)->setText(RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("AgreMarD"), QStringLiteral("0"))));
     }
+    AtualizaProj();
+    AtualizaArq();
 }
 
 void FrmOrcPlastico::Cadastro_BuscaCampos()
@@ -950,12 +986,16 @@ void FrmOrcPlastico::Cadastro_BuscaCampos()
         const QString frete = RuntimeVB::TextoDe(valor("Frete")).trimmed();
         const bool dest = frete.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || RetornaNumero(frete) != 0;
         Opcoes(QString()).at(dest ? 0 : 1)->setChecked(true);
-        AplicaTipoProduto();
+        AbrePostos();
         AtualizaPosto();
         AtualizaMP();
+        AtualizaProj();
+        AtualizaArq();
         SomaTrat();
         SomaAgre();
         TotalGeral();
+        m_tabInferior->setCurrentIndex(0);
+        m_tabInferior->setTabVisible(2, false);
     } catch (...) {
         TrataErro(QStringLiteral("FrmOrcPlastico.Cadastro_BuscaCampos"), &Banco());
     }
@@ -999,9 +1039,9 @@ void FrmOrcPlastico::Cadastro_GravaCampos()
     grava("Data", QDate::fromString(Rotulo(QStringLiteral("LblData"))->text(), QStringLiteral("dd/MM/yyyy")));
     grava("Tipo", 0);
     if (cad.Modo() == ClsCadastro::Novo) {
-        GravaRegistroPlastico("UltCliente", CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
-        GravaRegistroPlastico("UltContato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
-        GravaRegistroPlastico("UltCriadoPor", CtrlLookup(QStringLiteral("CtrlCriado"))->Descricao());
+        GravaRegistro("UltCliente", CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
+        GravaRegistro("UltContato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
+        GravaRegistro("UltCriadoPor", CtrlLookup(QStringLiteral("CtrlCriado"))->Descricao());
         setProperty("GravandoNovo", true);
     } else {
         setProperty("GravandoNovo", false);
@@ -1138,14 +1178,9 @@ void FrmOrcPlastico::CmdListar_Click()
         lista->setProperty("Modo", 0);
 }
 
-void FrmOrcPlastico::CmdPrint_Click()
-{
-    Informa(ProjetosFicha::Indisponivel());
-}
-
 void FrmOrcPlastico::CmdAtu_Click()
 {
-    Informa(ProjetosFicha::Indisponivel());
+    AtualizaValores(true);
 }
 
 void FrmOrcPlastico::ObsCliente()
@@ -1153,12 +1188,16 @@ void FrmOrcPlastico::ObsCliente()
     const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
     if (cliente.isEmpty())
         return;
-    const QVariant obs = Banco()
-                             .ConsultaValor(QStringLiteral("SELECT observacao FROM cadcli WHERE codicli = ?"),
-                                            {static_cast<qint32>(RetornaNumero(cliente))})
-                             .ValorOuLanca();
-    Contexto().dialogos->Mensagem(RuntimeVB::TextoDe(obs), Dialogos::Icone::Informacao,
-                                  QStringLiteral("Observação do Cliente"));
+    const QVector<QVector<QVariant>> c = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT observacao, serasa FROM cadcli WHERE codicli = ?"),
+        {static_cast<qint32>(RetornaNumero(cliente))});
+    if (c.isEmpty())
+        return;
+    // Sharing the business product's tables, the box also shows the customer's credit bureau notes.
+    const QString texto = Contexto().IntegradoQuarlenII ? QStringLiteral("Obs: ") + RuntimeVB::TextoDe(c[0].value(0))
+            + QStringLiteral("\nSerasa: ") + RuntimeVB::TextoDe(c[0].value(1))
+                                                        : RuntimeVB::TextoDe(c[0].value(0));
+    Contexto().dialogos->Mensagem(texto, Dialogos::Icone::Informacao, QStringLiteral("Observação do Cliente"));
 }
 
 void FrmOrcPlastico::Tecla(int tecla)
@@ -1172,6 +1211,7 @@ void FrmOrcPlastico::Tecla(int tecla)
         Abas()->setFocus();
         break;
     case Qt::Key_F10: CtrlLookup(QStringLiteral("CtrlProAca"))->Abre_Localiza(); break;
+    case Qt::Key_F11: InserirArq(0); break;
     case Qt::Key_F12: ObsCliente(); break;
     default: break;
     }
@@ -1181,13 +1221,17 @@ bool FrmOrcPlastico::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (TeclaDasLinhas(objeto, tecla))
+            return true;
         if (tecla == Qt::Key_F1 || tecla == Qt::Key_F2 || tecla == Qt::Key_F3 || tecla == Qt::Key_F4
-            || tecla == Qt::Key_F10 || tecla == Qt::Key_F12) {
+            || tecla == Qt::Key_F10 || tecla == Qt::Key_F11 || tecla == Qt::Key_F12) {
             FormularioCadastro::eventFilter(objeto, evento);
             Tecla(tecla);
             return true;
         }
     }
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+        FocoDasLinhas(objeto, evento->type() == QEvent::FocusIn);
     if (evento->type() == QEvent::FocusOut) {
         if (objeto == Text(34))
             RevisaoDeixada();

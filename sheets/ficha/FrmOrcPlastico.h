@@ -3,7 +3,9 @@
 
 class ModeloLinhas;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
+class QTabWidget;
 class QTableView;
 
 // The technical-sheet editor of plastics production (bags and rolls): the CadFicha header on the
@@ -43,6 +45,36 @@ public:
     // The product kind of the group chosen: a roll (true) or a bag.
     bool Bobina() const;
 
+    // Operations: the entry fields' time and value, adding the operation they hold, the standard
+    // operations of a product group, the grid's order and time edits, Delete, and hook 2 for the
+    // grid's current row.
+    void CalculaTempo();
+    bool addPosto();
+    void AddOperacoesPadrao(qint32 Grupo);
+    bool DefineOrdem(int linha, const QVariant& texto);
+    bool DefineTempos(int linha, const QString& campo, const QVariant& valor);
+    void ExcluiOperacao();
+    void SelecaoOperacao();
+    // Whether the time per piece is typed (CalcPostoOrc) instead of the operations per hour.
+    bool TempoDigitado() const { return m_tempoDigitado; }
+
+    // Materials: the entry fields' weight and value, adding the material they hold, the grid's
+    // dimension edits, Delete; the re-pricing of the whole sheet (perguntar: "Atualizar &Valores").
+    void CalculaPeso();
+    bool Add_MP();
+    bool DefineDimensao(int linha, const QString& campo, const QVariant& valor);
+    void ExcluiMaterial();
+    bool AtualizaValores(bool Perguntar);
+
+    // Projects and drawing files.
+    void AtualizaProj();
+    void AtualizaArq();
+    void DBGrid5_DblClick();
+    void DBGrid6_DblClick();
+    void DBGrid6_Excluir();
+    // F11 (IdLinha 0) and the re-link of a files-grid row.
+    void InserirArq(qint32 IdLinha);
+
 protected:
     void Form_Load() override;
     void Cadastro_Limpar() override;
@@ -75,6 +107,27 @@ private:
     void CmdAtu_Click();
     void ObsCliente();
     void Tecla(int tecla);
+    // The per-user keys of the sheet (section "Orcamento").
+    static QString Registro(const char* chave, const QString& padrao = QString());
+    static void GravaRegistro(const char* chave, const QVariant& valor);
+    void MontaEntradas();
+    void AbrePostos();
+    bool TeclaDasLinhas(QObject* objeto, int tecla);
+    void FocoDasLinhas(QObject* objeto, bool entra);
+    void AplicaModoTempo();
+    void AbreLookupsLinhas();
+    void PostoEscolhido();
+    void DeixaEntradaPosto(QLineEdit* campo);
+    void DeixaEntradaMP(QLineEdit* campo);
+    void AplicaLayoutMP(bool bobina);
+    QLineEdit* CampoEspessura() const;
+    QLineEdit* UltimoCampoPosto() const;
+    void ArrumaGridPosto();
+    void ArrumaGridMP();
+    void MontaVinculos();
+    void ExecutaHook(int id, bool colecao = false, const QVariant& valor = QVariant());
+    bool PodeModificar(const QString& objeto) const;
+    qint32 AutoDaLinha(const ModeloLinhas* modelo, int linha) const;
     QLabel* Rotulo(const QString& nome) const;
     double Soma(const char* tipo, const char* campo) const;
     double ValorRotulo(const char* nome) const;
@@ -84,8 +137,15 @@ private:
 
     QTableView* m_grid1 = nullptr;
     QTableView* m_grid2 = nullptr;
+    QTableView* m_grid5 = nullptr;
+    QTableView* m_grid6 = nullptr;
     ModeloLinhas* m_pt = nullptr;
     ModeloLinhas* m_mp = nullptr;
+    ModeloLinhas* m_projetos = nullptr;
+    ModeloLinhas* m_arquivos = nullptr;
+    QTabWidget* m_tabInferior = nullptr;
+    bool m_tempoDigitado = false;
+    bool m_calculandoLinha = false;
     QRadioButton* m_saco = nullptr;
     QRadioButton* m_bobina = nullptr;
     qint32 m_clienteContatos = -1;

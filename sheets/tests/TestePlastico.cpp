@@ -1,7 +1,7 @@
 // The plastics technical sheet on the real server, with a real program folder: where it opens,
 // cancelling a new sheet with its lines and the number file, the save's check and corrections,
 // the drawing code, the company's IPI, the delete guard; the costing panel's values as tables.
-#include "SuiteSheets.h"
+#include "SuitePlastico.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/Parametros.h"
@@ -28,59 +28,6 @@ using testkit::TelaTeste;
 using R = Dialogos::Resposta;
 
 namespace {
-
-class Plastico : public SuiteSheets {
-protected:
-    void SetUp() override
-    {
-        SuiteSheets::SetUp();
-        Sql("TRUNCATE cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc CASCADE");
-        Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ'), (2, 'FILIAL') ON CONFLICT (Codigo) DO NOTHING");
-        Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (10, 'EMBALA', 1)");
-        Sql("INSERT INTO cadgrumaq (codigo, descricao) VALUES (1, 'EXTRUSAO') ON CONFLICT DO NOTHING");
-        Sql("DELETE FROM cadposto WHERE codigo IN ('EXT', 'COR');"
-            " INSERT INTO cadposto (codigo, descricao, tipo, rendmaq) VALUES ('EXT', 'EXTRUSORA', 1, 5),"
-            " ('COR', 'CORTE', 1, 10)");
-        Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto) VALUES ('PEBD', 'POLIETILENO', 1)");
-        semente->ParametrosTez({{"TipoMargem", 0},
-                                {"CadProAca", 0},
-                                {"OrcComissao", 0},
-                                {"ind01", 1.5},
-                                {"ind02", 2},
-                                {"ind03", 0},
-                                {"ind04", 3},
-                                {"ind05", 4},
-                                {"ind06", 5}});
-        ctx->ctx.NomeUsuario = "JOANA";
-        ctx->ctx.LoginFabricante = true;
-        ctx->ctx.TipoProducaoAtiva = 1;
-        ctx->ctx.CasasDecimais = 2;
-        ConfiguracaoUsuario::Abre("VadrenkII")->remove("Orcamento");
-        QDir().mkpath(QDir(ctx->ctx.PastaApp).filePath("Util"));
-    }
-    void Ficha(int nr, const char* desenho = "SACO-1")
-    {
-        Sql(QStringLiteral("INSERT INTO cadficha (nrorc, cliente, desenho, denominacao, quant, data, frete, tipo,"
-                           " empresa) VALUES (%1, 10, '%2', 'SACO %1', 100, '2026-03-04', '0', 0, 1)")
-                .arg(nr)
-                .arg(QLatin1String(desenho)));
-    }
-    void Linha(int nr, const char* tipo, const char* par1, double par6, double par7)
-    {
-        Sql(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, par1, par6, par7) VALUES (%1, '%2', '%3', %4, %5)")
-                .arg(nr)
-                .arg(QLatin1String(tipo), QLatin1String(par1))
-                .arg(par6)
-                .arg(par7));
-    }
-    TelaTeste Abre()
-    {
-        return TelaTeste::Abre(*ctx, "FrmOrcPlastico", {RegistraFormkit, RegistraMasterdata, RegistraSheets});
-    }
-    static FrmOrcPlastico& F(TelaTeste& t) { return t.Form<FrmOrcPlastico>(); }
-    QString CodOrc() const { return QDir(ctx->ctx.PastaApp).filePath("Util/CodOrc.VII"); }
-    void ProximoNumero(int n) { Sql(QStringLiteral("UPDATE cadpartez SET ultficha = %1").arg(n - 1)); }
-};
 
 TEST_F(Plastico, AbreNaMaiorFichaSemDesenhoNemPaginasOcultas)
 {
@@ -333,6 +280,7 @@ TEST_F(Plastico, FichaDeSacoNaTela)
         " (40, 'MP', 'PEBD', 0.05, 300, 400, 0.012, 0.14, NULL)");
     auto t = Abre();
     t.Form().resize(1024, 720);
+    F(t).Abas()->setCurrentIndex(0);
     t.Captura("FrmOrcPlastico", TelaTeste::Tamanho::Atual);
     F(t).Abas()->setCurrentIndex(1);
     t.Captura("FrmOrcPlastico_MP", TelaTeste::Tamanho::Atual);

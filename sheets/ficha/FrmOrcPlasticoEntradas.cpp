@@ -1,0 +1,203 @@
+// The entry fields of the plastics sheet's two line pages: their lookups, the reactions to typing,
+// the keys that add a line or open the time converter, Enter as Tab switched off on a line's last
+// field, the focus that goes to the page's lookup, and the user-script hooks of the lines.
+#include "sheets/ficha/FrmOrcPlastico.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
+#include "core/telas/AbreFormulario.h"
+#include "formkit/lookup/CtrlText.h"
+#include "formkit/script/ObjetosScript.h"
+#include "formkit/script/clsScript.h"
+#include "sheets/ficha/ModeloLinhas.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+void FrmOrcPlastico::MontaEntradas()
+{
+    Text(12)->setToolTip(QStringLiteral("Número de Operações da Peça:"));
+    Text(13)->setToolTip(QStringLiteral("Número de Operações por Hora:"));
+    Text(14)->setToolTip(QStringLiteral("Pressione F7 para acessar tela de conversão de tempo."));
+    for (int i : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 33})
+        Text(i)->installEventFilter(this);
+    for (int i : {15, 19, 20, 33})
+        Text(i)->setEnabled(false);
+    for (int i : {10, 11, 12, 33})
+        connect(Text(i), &QLineEdit::textChanged, this, [this] { CalculaTempo(); });
+    connect(Text(13), &QLineEdit::textChanged, this, [this] {
+        if (!m_tempoDigitado)
+            CalculaTempo();
+    });
+    connect(Text(14), &QLineEdit::textChanged, this, [this] {
+        if (m_tempoDigitado && RuntimeVB::IsNumeric(Text(14)->text()))
+            CalculaTempo();
+    });
+    connect(CtrlLookup(QStringLiteral("CtrlPosto")), &CtrlText::Change, this, [this] { PostoEscolhido(); });
+    for (int i : {16, 17, 18})
+        connect(Text(i), &QLineEdit::textChanged, this, [this] { CalculaPeso(); });
+    connect(CtrlLookup(QStringLiteral("CtrlMP")), &CtrlText::Change, this, [this] { CalculaPeso(); });
+
+    for (QTableView* g : {m_grid1, m_grid2}) {
+        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
+        g->setSelectionBehavior(QAbstractItemView::SelectItems);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->installEventFilter(this);
+    }
+    m_pt->DefineEdicao([this](int linha, const QString& campo, const QVariant& valor) {
+        if (campo.compare(QLatin1String("Par10"), Qt::CaseInsensitive) == 0)
+            return DefineOrdem(linha, valor);
+        return DefineTempos(linha, campo, valor);
+    });
+    m_mp->DefineEdicao(
+        [this](int linha, const QString& campo, const QVariant& valor) { return DefineDimensao(linha, campo, valor); });
+    // Hook 2 follows the grid's current cell, row or column.
+    connect(m_grid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
+        if (atual.isValid())
+            SelecaoOperacao();
+    });
+    Abas()->installEventFilter(this);
+    Text(10)->setText(Registro("TempoPreparo", QStringLiteral("0")));
+    Text(11)->setText(Registro("NrPecasLote", QStringLiteral("1")));
+    Text(12)->setText(Registro("NrOperacoes", QStringLiteral("1")));
+}
+
+void FrmOrcPlastico::AplicaModoTempo()
+{
+    m_tempoDigitado = Ligado("CalcPostoOrc");
+    Text(14)->setEnabled(m_tempoDigitado);
+    Text(13)->setEnabled(!m_tempoDigitado);
+    if (m_tempoDigitado) {
+        QPalette cores = Text(14)->palette();
+        cores.setColor(QPalette::Base, Text(12)->palette().color(QPalette::Base));
+        Text(14)->setPalette(cores);
+    }
+}
+
+void FrmOrcPlastico::AbrePostos()
+{
+    DBFunc& db = Banco();
+    CtrlText* posto = CtrlLookup(QStringLiteral("CtrlPosto"));
+    posto->DefineColunas({ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 1200),
+                          ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 5300),
+                          ClsColuna(QStringLiteral("Custo"), QStringLiteral("Valor Hora"))});
+    posto->Abre(QStringLiteral("Select Codigo, Descricao, Custo From CadPosto Order By Descricao"), &db,
+                QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+}
+
+void FrmOrcPlastico::AbreLookupsLinhas()
+{
+    DBFunc& db = Banco();
+    // Raw materials inside the tree of the first group of raw materials, when it has a path.
+    const QString raiz = RuntimeVB::TextoDe(
+        db.ConsultaValor(QStringLiteral("SELECT hierarquia FROM cadgruh WHERE tipo = 1 AND hierarquia IS NOT NULL"
+                                        " ORDER BY id_gru LIMIT 1"))
+            .ValorOuLanca());
+    QString sql = QStringLiteral("Select p.Codigo, p.Descricao, p.avista, h.Hierarquia From CadPro p"
+                                 " Left Join CadGruH h On h.ID_Gru = p.GrupoH Where p.TipoProduto = 1");
+    QString arvore = QStringLiteral("Select ID_Gru, Pai, Hierarquia, Descricao From CadGruH");
+    if (!raiz.isEmpty()) {
+        const QString dentro = QStringLiteral("starts_with(Hierarquia::text, ") + db.LiteralTexto(raiz)
+            + QLatin1Char(')');
+        sql += QStringLiteral(" And starts_with(h.Hierarquia::text, ") + db.LiteralTexto(raiz) + QLatin1Char(')');
+        arvore += QStringLiteral(" Where ") + dentro;
+    }
+    sql += QStringLiteral(" Order By p.Descricao");
+    CtrlText* mp = CtrlLookup(QStringLiteral("CtrlMP"));
+    mp->DefineColunas({ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Cód. Int."), 1000),
+                       ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4700),
+                       ClsColuna(QStringLiteral("avista"), QStringLiteral("Valor")),
+                       ClsColuna(QStringLiteral("Hierarquia"), QString(), 0, false)});
+    mp->Abre(sql, &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
+             QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
+             arvore);
+    AbrePostos();
+}
+
+void FrmOrcPlastico::ExecutaHook(int id, bool colecao, const QVariant& valor)
+{
+    ContextoSistema& ctx = Contexto();
+    clsScript script(&ctx);
+    script.AddTela(*this);
+    script.Define_hWnd(this);
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    if (colecao)
+        script.Add(std::make_shared<ColecaoVB>(QVariantList{valor}), QStringLiteral("Col"));
+    script.ExecutaScript(id);
+}
+
+bool FrmOrcPlastico::TeclaDasLinhas(QObject* objeto, int tecla)
+{
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    if (objeto == UltimoCampoPosto()) {
+        if (enter) {
+            addPosto();
+            return true;
+        }
+        if (tecla == Qt::Key_Escape) {
+            Abas()->setCurrentWidget(Pagina(QStringLiteral("TabGeral")));
+            Text(5)->setFocus();
+            return true;
+        }
+    }
+    if (objeto == Text(14) && tecla == Qt::Key_F7) {
+        AbreFormularioRegistrado(QStringLiteral("FrmConvHora"), Contexto(), 1);
+        return true;
+    }
+    if (enter && objeto == CampoEspessura()) {
+        Add_MP();
+        return true;
+    }
+    if (tecla == Qt::Key_Delete) {
+        if (objeto == m_grid1) {
+            ExcluiOperacao();
+            return true;
+        }
+        if (objeto == m_grid2) {
+            ExcluiMaterial();
+            return true;
+        }
+        if (objeto == m_grid6) {
+            DBGrid6_Excluir();
+            return true;
+        }
+    }
+    return false;
+}
+
+void FrmOrcPlastico::FocoDasLinhas(QObject* objeto, bool entra)
+{
+    // Enter on a line's last field adds the line instead of moving on.
+    if (objeto == UltimoCampoPosto() || objeto == CampoEspessura())
+        if (QPushButton* tab = Botao(QStringLiteral("CmdTab")))
+            tab->setEnabled(!entra);
+    if (!entra) {
+        if (objeto == Text(10) || objeto == Text(11) || objeto == Text(12) || objeto == Text(13) || objeto == Text(14))
+            DeixaEntradaPosto(static_cast<QLineEdit*>(objeto));
+        else if (objeto == Text(16) || objeto == Text(17) || objeto == Text(18))
+            DeixaEntradaMP(static_cast<QLineEdit*>(objeto));
+        return;
+    }
+    if (objeto == Abas()) {
+        if (Abas()->currentIndex() == 0)
+            CtrlLookup(QStringLiteral("CtrlPosto"))->setFocus();
+        else if (Abas()->currentIndex() == 1)
+            CtrlLookup(QStringLiteral("CtrlMP"))->setFocus();
+        return;
+    }
+    if (objeto == Text(10))
+        Abas()->setCurrentIndex(0);
+    // Entering a box selects what it holds (after the click that put the cursor in it).
+    if (auto* caixa = qobject_cast<QLineEdit*>(objeto);
+        caixa && caixa->objectName().startsWith(QLatin1String("Text_")) && isAncestorOf(caixa))
+        QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
+}

@@ -1,0 +1,361 @@
+// The materials page of the plastics sheet: the bag and roll layouts of the entry fields, the
+// weight and value they give, adding the material, the grid's dimension edits and Delete, and the
+// re-pricing of the whole sheet from the master data ("Atualizar &Valores").
+#include "sheets/ficha/FrmOrcPlastico.h"
+
+#include "core/base/Ampulheta.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
+#include "core/dados/ClsAcesso.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
+#include "core/dados/Parametros.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "formkit/lookup/CtrlText.h"
+#include "sheets/ficha/ModeloLinhas.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+bool NumericoMP(const QLineEdit* t)
+{
+    return RuntimeVB::IsNumeric(t->text());
+}
+
+double NumeroMP(const QLineEdit* t)
+{
+    return RetornaNumero(t->text());
+}
+
+double NumeroMP(const QVariant& v)
+{
+    return RuntimeVB::IsNumeric(v) ? RetornaNumero(v) : 0;
+}
+
+// The product groups whose denomination leaves the length out.
+bool SemComprimento(qint64 grupo)
+{
+    return (grupo >= 19 && grupo <= 24) || grupo == 81;
+}
+
+} // namespace
+
+bool FrmOrcPlastico::PodeModificar(const QString& objeto) const
+{
+    ContextoSistema& ctx = Contexto();
+    if (ctx.LoginFabricante)
+        return true;
+    const ClsAcessoOpc direito = ClsAcesso(&ctx).Permissao(objeto);
+    return direito.NaoLib != ClsAcessoOpc::Falso && direito.NaoUpd == ClsAcessoOpc::Falso;
+}
+
+QLineEdit* FrmOrcPlastico::CampoEspessura() const
+{
+    // A roll takes its thickness in the field the bag uses for the length.
+    return Bobina() ? Text(18) : Text(16);
+}
+
+void FrmOrcPlastico::AplicaLayoutMP(bool bobina)
+{
+    (bobina ? m_bobina : m_saco)->setChecked(true);
+    Text(16)->setVisible(!bobina);
+    if (QLabel* r = RotuloDe(QStringLiteral("Text(16)")))
+        r->setVisible(!bobina);
+    if (QLabel* r = RotuloDe(QStringLiteral("Text(18)")))
+        r->setText(bobina ? QStringLiteral("Espessura") : QStringLiteral("Comprimento"));
+    if (QLabel* r = RotuloDe(QStringLiteral("Text(19)")))
+        r->setText(bobina ? QStringLiteral("Comprimento") : QStringLiteral("Peso (KG)"));
+}
+
+void FrmOrcPlastico::CalculaPeso()
+{
+    if (m_calculandoLinha)
+        return;
+    CtrlText* mp = CtrlLookup(QStringLiteral("CtrlMP"));
+    if (mp->Codigo().isEmpty())
+        return;
+    m_calculandoLinha = true;
+    const double espessura = NumericoMP(Text(16)) ? NumeroMP(Text(16)) : 0;
+    if (NumericoMP(Text(17)) && NumericoMP(Text(18))) {
+        const double preco = NumeroMP(mp->Campo(QStringLiteral("avista")));
+        double peso = 0, valor = preco;
+        if (!Bobina()) {
+            peso = espessura * NumeroMP(Text(17)) * NumeroMP(Text(18)) / 1000000;
+            valor = peso * preco;
+        }
+        Text(19)->setText(RuntimeVB::CStr(peso));
+        Text(20)->setText(FormataCasas(RuntimeVB::Round(valor, Contexto().CasasDecimais)));
+    }
+    m_calculandoLinha = false;
+}
+
+void FrmOrcPlastico::DeixaEntradaMP(QLineEdit* campo)
+{
+    if (!NumericoMP(campo))
+        campo->setText(QStringLiteral("1"));
+}
+
+bool FrmOrcPlastico::Add_MP()
+{
+    ContextoSistema& ctx = Contexto();
+    CtrlText* mp = CtrlLookup(QStringLiteral("CtrlMP"));
+    if (mp->Codigo().isEmpty())
+        return false;
+    const auto aviso = [&ctx](const QString& texto, QWidget* foco) {
+        ctx.dialogos->Mensagem(texto, Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
+        foco->setFocus();
+        return false;
+    };
+    const bool bobina = Bobina();
+    if (!NumericoMP(CampoEspessura()))
+        return aviso(QStringLiteral("O Campo Espessura precisa ser preenchido."), CampoEspessura());
+    if (!NumericoMP(Text(17)))
+        return aviso(QStringLiteral("O Campo Largura precisa ser preenchido."), Text(17));
+    if (!bobina && !NumericoMP(Text(18)))
+        return aviso(QStringLiteral("O Campo Comprimento precisa ser preenchido."), Text(18));
+    CalculaPeso();
+    const double espessura = NumeroMP(CampoEspessura()), largura = NumeroMP(Text(17));
+    const double comprimento = bobina ? 0 : NumeroMP(Text(18));
+    const double peso = bobina ? 1 : espessura * largura * comprimento / 1000000;
+    DBFunc& db = Banco();
+    try {
+        db.ExecutaInstrucao(QStringLiteral("INSERT INTO caditemorc (tipo, nrorc, par1, par2, par3, par4, par5, par6,"
+                                           " par7, par8) VALUES ('MP', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {NrFicha(), mp->Codigo(), bobina ? 1 : 0, espessura, largura, comprimento, peso,
+                             NumeroMP(Text(20)), NumeroMP(mp->Campo(QStringLiteral("avista")))})
+            .ValorOuLanca();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmOrcPlastico.Add_MP"), &db);
+        return false;
+    }
+    ExecutaHook(1);
+    mp->setFocus();
+    mp->Clear();
+    for (int i = 16; i <= 20; ++i)
+        Text(i)->clear();
+    AtualizaMP();
+    SomaPT();
+    TotalGeral();
+    return true;
+}
+
+void FrmOrcPlastico::ArrumaGridMP()
+{
+    struct Col {
+        const char* campo;
+        const char* rotulo;
+        int largura;
+        bool editavel;
+    };
+    static const Col kColunas[] = {{"Descricao", "Matéria Prima", 2000, false},
+                                   {"Par3", "Esp.", 500, true},
+                                   {"Par4", "Larg.", 500, true},
+                                   {"Par5", "Com.", 500, true},
+                                   {"Par6", "KG", 800, false},
+                                   {"Par7", "Valor", 900, false}};
+    m_mp->LimpaLayout();
+    for (int c = 0; c < m_mp->columnCount(); ++c)
+        m_grid2->setColumnHidden(c, true);
+    for (const Col& c : kColunas) {
+        const QString campo = QLatin1String(c.campo);
+        const int coluna = m_mp->Coluna(campo);
+        if (coluna < 0)
+            continue;
+        m_grid2->setColumnHidden(coluna, false);
+        m_grid2->setColumnWidth(coluna, PixelsDeTwips(c.largura));
+        m_mp->DefineRotulo(campo, QString::fromUtf8(c.rotulo));
+        if (c.editavel)
+            m_mp->DefineEditavel(campo);
+        if (campo != QLatin1String("Descricao"))
+            m_mp->DefineAlinhamento(campo, Qt::AlignRight);
+    }
+    m_mp->DefineFormato(QStringLiteral("Par7"),
+                        QStringLiteral("#,##0.") + QString(Contexto().CasasDecimais, QLatin1Char('0')));
+}
+
+bool FrmOrcPlastico::DefineDimensao(int linha, const QString& campo, const QVariant& valor)
+{
+    DBFunc& db = Banco();
+    try {
+        QVariant v[3];
+        static const char* const kCampos[] = {"Par3", "Par4", "Par5"};
+        for (int i = 0; i < 3; ++i) {
+            const QString c = QLatin1String(kCampos[i]);
+            v[i] = c.compare(campo, Qt::CaseInsensitive) == 0 ? valor : m_mp->Valor(linha, c);
+            if (RuntimeVB::TextoDe(v[i]).trimmed().isEmpty())
+                v[i] = QVariant(QMetaType(QMetaType::Double));
+            else if (!RuntimeVB::IsNumeric(v[i]))
+                throw ErroSistema(13, QStringLiteral("Tipos incompatíveis"),
+                                  QStringLiteral("FrmOrcPlastico.DBGrid2_AfterColUpdate"));
+            else
+                v[i] = RetornaNumero(v[i]);
+        }
+        db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par3 = ?, par4 = ?, par5 = ? WHERE auto = ?"),
+                            {v[0], v[1], v[2], AutoDaLinha(m_mp, linha)})
+            .ValorOuLanca();
+        // The denomination follows the dimensions: width x length x thickness.
+        CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlProAca"));
+        const auto texto = [](const QVariant& x) { return RuntimeVB::CStr(x); };
+        QString denominacao = grupo->Descricao() + QLatin1Char(' ') + texto(v[1]) + QLatin1Char('x');
+        if (!SemComprimento(static_cast<qint64>(RetornaNumero(grupo->Codigo()))))
+            denominacao += texto(v[2]) + QLatin1Char('x');
+        Text(4)->setText(denominacao + texto(v[0]));
+        if (!Cadastro().NaoFaz())
+            Cadastro().Check_Click();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid2_AfterColUpdate"), &db);
+        AtualizaMP();
+        TotalGeral();
+        return false;
+    }
+    AtualizaValores(false);
+    AtualizaMP();
+    SomaPT();
+    TotalGeral();
+    return true;
+}
+
+void FrmOrcPlastico::ExcluiMaterial()
+{
+    const QModelIndex i = m_grid2->currentIndex();
+    if (!i.isValid()) {
+        Informa(QStringLiteral("Selecione a Matéria Prima a ser Excluída."));
+        return;
+    }
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir esta Matéria Prima?")))
+        return;
+    try {
+        Banco()
+            .ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ?"), {AutoDaLinha(m_mp, i.row())})
+            .ValorOuLanca();
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid2_KeyDown"), &Banco());
+    }
+    AtualizaMP();
+    SomaPT();
+    TotalGeral();
+    CtrlLookup(QStringLiteral("CtrlMP"))->setFocus();
+}
+
+// ---- Re-pricing ----------------------------------------------------------------------------------
+
+bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
+{
+    ContextoSistema& ctx = Contexto();
+    if (Perguntar
+        && ctx.dialogos->MsgBox(QStringLiteral("Deseja Realmente Atualizar Valores?"), Dialogos::Botoes::SimNao,
+                                Dialogos::Icone::Pergunta, ctx.TituloPrograma)
+            != Dialogos::Resposta::Sim)
+        return false;
+    DBFunc& db = Banco();
+    const qint32 nr = NrFicha();
+    const int casas = ctx.CasasDecimais;
+    bool feito = false;
+    try {
+        if (db.RecordCount(QStringLiteral("cadficha"), QStringLiteral("nrorc = ") + db.LiteralInteiro(nr)) == 0)
+            return false;
+        // The kits' prices change for the whole installation: only with the material register's right.
+        const bool kits = PodeModificar(QStringLiteral("mnMat"));
+        if (!kits)
+            Informa(QStringLiteral("Você não tem permissão para modificar!"));
+        Ampulheta ampulheta;
+        GuardaTransacao transacao(db);
+        if (kits) {
+            // Sum of component price / 100 x quantity, to four places halving to even, for every
+            // kit whose components are found; only prices that change are written and logged.
+            const QVector<QVector<QVariant>> mudados = db.ConsultaLinhas(QStringLiteral(
+                "WITH soma AS (SELECT k.produto, sum(coalesce(c.avista, 0)::numeric / 100 * coalesce(k.quant, 0))"
+                " * 10000 AS s FROM cadkit k JOIN cadpro c ON c.codigo = k.produtobase GROUP BY k.produto),"
+                " novo AS (SELECT p.codigo, p.avista AS antigo, ((floor(s.s) + CASE WHEN s.s - floor(s.s) > 0.5"
+                " THEN 1 WHEN s.s - floor(s.s) < 0.5 THEN 0 ELSE abs(floor(s.s) % 2) END) / 10000)::float8 AS v"
+                " FROM soma s JOIN cadpro p ON p.codigo = s.produto WHERE p.tipoproduto = 8),"
+                " mudou AS (UPDATE cadpro p SET avista = n.v FROM novo n WHERE p.codigo = n.codigo"
+                " AND p.avista IS DISTINCT FROM n.v RETURNING p.codigo, n.antigo, n.v)"
+                " SELECT codigo, antigo, v FROM mudou"));
+            QVector<LogAlteracao> log;
+            log.reserve(mudados.size());
+            for (const auto& m : mudados)
+                log.append({RuntimeVB::TextoDe(m.value(0)), {{QStringLiteral("Avista"), m.value(1), m.value(2)}}});
+            if (!log.isEmpty())
+                GravaLogAlteracaoLote(QStringLiteral("FrmOrcPlastico"), log, &db);
+        }
+        const auto grava = [&db](const QVariant& chave, const QVariant& par6, double par7, double par8) {
+            if (par6.isValid())
+                db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par6 = ?, par7 = ?, par8 = ? WHERE auto = ?"),
+                                    {par6, par7, par8, chave})
+                    .ValorOuLanca();
+            else
+                db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par7 = ?, par8 = ? WHERE auto = ?"),
+                                    {par7, par8, chave})
+                    .ValorOuLanca();
+        };
+        // Operations: the chosen hour-value option when it still exists, else the workstation's
+        // hour value; pieces per lot and operations per hour of 0 count as 1, as entry does.
+        for (const auto& l : db.ConsultaLinhas(
+                 QStringLiteral("SELECT i.auto, i.par2, i.par3, i.par4, i.par5, CASE WHEN v.auto IS NOT NULL THEN"
+                                " v.custo ELSE p.custo END FROM caditemorc i JOIN cadposto p ON p.codigo = i.par1"
+                                " LEFT JOIN cadpostoval v ON i.par9 IS NOT NULL AND v.auto = i.par9"
+                                " WHERE i.nrorc = ? AND i.tipo = 'PT'"),
+                 {nr})) {
+            const double npl = NumeroMP(l.value(2)) == 0 ? 1 : NumeroMP(l.value(2));
+            const double noh = NumeroMP(l.value(4)) == 0 ? 1 : NumeroMP(l.value(4));
+            const double custo = NumeroMP(l.value(5));
+            const double tempo = 60 * NumeroMP(l.value(3)) / noh + NumeroMP(l.value(1)) / npl;
+            grava(l.value(0), tempo, RuntimeVB::Round(custo * tempo / 60, casas), custo);
+        }
+        for (const auto& l : db.ConsultaLinhas(
+                 QStringLiteral("SELECT i.auto, i.par3, i.par4, i.par5, p.avista FROM caditemorc i JOIN cadpro p"
+                                " ON p.codigo = i.par1 WHERE i.nrorc = ? AND i.tipo = 'MP'"),
+                 {nr})) {
+            const double preco = NumeroMP(l.value(4));
+            if (NumeroMP(l.value(3)) == 0) {
+                grava(l.value(0), QVariant(), preco, preco);
+                continue;
+            }
+            const double peso = RuntimeVB::Round(
+                NumeroMP(l.value(1)) * NumeroMP(l.value(2)) * NumeroMP(l.value(3)) / 1000000, casas);
+            grava(l.value(0), peso, RuntimeVB::Round(preco * peso, casas), preco);
+        }
+        if (!Ligado("CalcTratOrc")) {
+            const bool arredonda = Ligado("OrcArredon");
+            for (const auto& l : db.ConsultaLinhas(
+                     QStringLiteral(
+                         "SELECT i.auto, i.par3, i.par4, i.par5, t.valorvenda FROM caditemorc i JOIN cadtrat t"
+                         " ON t.codigo = i.par2 WHERE i.nrorc = ? AND i.tipo = 'TT'"),
+                     {nr})) {
+                const double preco = NumeroMP(l.value(4));
+                double area = NumeroMP(l.value(1)) * NumeroMP(l.value(2)) * NumeroMP(l.value(3)) / 1000000;
+                if (arredonda)
+                    area = RuntimeVB::Round(area, casas);
+                grava(l.value(0), area, RuntimeVB::Round(preco * area, casas), preco);
+            }
+        }
+        for (const auto& l : db.ConsultaLinhas(
+                 QStringLiteral("SELECT i.auto, i.par3, p.avista FROM caditemorc i JOIN cadpro p ON p.codigo = i.par1"
+                                " WHERE i.nrorc = ? AND i.tipo = 'AG'"),
+                 {nr})) {
+            const double preco = NumeroMP(l.value(2));
+            grava(l.value(0), QVariant(), RuntimeVB::Round(preco * NumeroMP(l.value(1)), casas), preco);
+        }
+        transacao.Confirma();
+        feito = true;
+    } catch (...) {
+        TrataErro(QStringLiteral("FrmOrcPlastico.CmdAtu_Click"), &db);
+    }
+    if (Perguntar) {
+        AtualizaPosto();
+        AtualizaMP();
+        SomaTrat();
+        SomaAgre();
+        TotalGeral();
+    }
+    return feito;
+}

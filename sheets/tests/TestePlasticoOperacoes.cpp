@@ -1,0 +1,260 @@
+// The operations page of the plastics sheet: the time and value of the entry fields in both
+// modes, adding an operation with its checks and the hour-value options, the standard operations
+// of a product group, the order moves and time edits of the grid, Delete and hook 2.
+#include "SuitePlastico.h"
+#include "formkit/ClsCadastro.h"
+#include "formkit/grade/ModeloPaginado.h"
+#include "formkit/listagem/FrmListar2.h"
+#include "formkit/lookup/CtrlText.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+
+namespace {
+
+class PlasticoOperacoes : public Plastico {
+protected:
+    void SetUp() override
+    {
+        Plastico::SetUp();
+        Sql("UPDATE cadposto SET custo = 90 WHERE codigo = 'EXT'; UPDATE cadposto SET custo = 60 WHERE codigo = 'COR'");
+        Sql("TRUNCATE cadpostoval, cadopeproaca RESTART IDENTITY");
+        Ficha(9);
+    }
+    // The entry fields as the user types them, the workstation chosen first.
+    static void Entrada(TelaTeste& t, const char* posto, const QStringList& campos)
+    {
+        F(t).Abas()->setCurrentIndex(0);
+        t.Controle<CtrlText>("CtrlPosto").setCodigo(QLatin1String(posto));
+        for (int i = 0; i < campos.size(); ++i)
+            if (!campos[i].isNull())
+                t.Digita(QStringLiteral("Text_%1").arg(10 + i), campos[i]);
+    }
+    QString Operacoes()
+    {
+        return Texto("SELECT coalesce(string_agg(concat_ws(':', par10, par1, par2, par3, par4, par5, par6, par7, par8,"
+                     " coalesce(par9::text, '-')), ' ' ORDER BY par10, auto), '') FROM caditemorc"
+                     " WHERE nrorc = 9 AND tipo = 'PT'");
+    }
+    static QAbstractItemModel& Grade(TelaTeste& t) { return *t.Controle<QTableView>("DBGrid1").model(); }
+    static int Coluna(TelaTeste& t, const QString& titulo)
+    {
+        QAbstractItemModel& m = Grade(t);
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (m.headerData(c, Qt::Horizontal).toString() == titulo
+                && !t.Controle<QTableView>("DBGrid1").isColumnHidden(c))
+                return c;
+        return -1;
+    }
+};
+
+TEST_F(PlasticoOperacoes, TempoEValorNosDoisModos)
+{
+    struct Caso {
+        const char* nome;
+        bool tempoDigitado;
+        QStringList campos; // PL, NPL, NOP, NOH, TP
+        const char* tp;     // the time field before Enter
+        const char* valor;
+        const char* linha; // order:station:PL:NPL:NOP:NOH:TP:value:hour value:option
+        const char* tpDepois;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"typed NOH: 3 + 2 minutes", false, {"30", "10", "2", "60", {}}, "5,000", "7,50",
+         "1:EXT:30:10:2:60:5:7.5:90:-", "5"},
+        {"typed TP: the setup share is stored", true, {"30", "10", "2", {}, "5"}, "5", "12,00",
+         "1:EXT:30:10:2:24:8:12:90:-", "5"},
+        {"NPL 0 counts as 1", false, {"30", "0", "2", "60", {}}, "32,000", "48,00",
+         "1:EXT:30:1:2:60:32:48:90:-", "32"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM caditemorc");
+        semente->ParametrosTez({{"CalcPostoOrc", c.tempoDigitado ? 1 : 0}});
+        auto t = Abre();
+        EXPECT_EQ(F(t).Text(14)->isEnabled(), c.tempoDigitado);
+        EXPECT_EQ(F(t).Text(13)->isEnabled(), !c.tempoDigitado);
+        Entrada(t, "EXT", c.campos);
+        EXPECT_EQ(t.Texto("Text_33"), "90,00");
+        EXPECT_EQ(t.Texto("Text_11"), c.campos[1] == "0" ? "1" : c.campos[1]);
+        EXPECT_EQ(t.Texto("Text_14"), c.tp);
+        EXPECT_EQ(t.Texto("Text_15"), c.valor);
+        t.Tecla(c.tempoDigitado ? "Text_14" : "Text_13", Qt::Key_Return);
+        EXPECT_EQ(Operacoes(), c.linha);
+        EXPECT_EQ(t.Mensagens(), QStringList{});
+        // The entry is ready for the next operation: the user's last values, the time as typed.
+        EXPECT_EQ(F(t).CtrlLookup("CtrlPosto")->Codigo(), "");
+        EXPECT_EQ(t.Texto("Text_10"), "30");
+        EXPECT_EQ(t.Texto("Text_14"), c.tpDepois);
+        EXPECT_EQ(ConfiguracaoUsuario::Le("VadrenkII", "Orcamento", "NrPecasLote", "").toString(),
+                  c.campos[1] == "0" ? "1" : c.campos[1]);
+        EXPECT_EQ(Grade(t).rowCount(), 1);
+        EXPECT_EQ(t.Texto("LblVlrOper"), "0,00") << "no material: no weight";
+    }
+}
+
+TEST_F(PlasticoOperacoes, AvisosEOsCamposDeixados)
+{
+    auto t = Abre();
+    struct Caso {
+        const char* posto;
+        int campo; // the field made "abc"; 0 none
+        const char* aviso;
+    };
+    const Caso casos[] = {{"", 0, "O Campo Posto de Trabalho precisa ser preenchido."},
+                          {"EXT", 10, "O Campo Prepar. Lote(min) precisa ser preenchido."},
+                          {"EXT", 11, "O Campo Nr. Peças por Lote precisa ser preenchido."},
+                          {"EXT", 12, "O Campo Nr. Oper. da Peça precisa ser preenchido."},
+                          {"EXT", 13, "O Campo Nr. Oper. por Hora precisa ser preenchido."}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        Entrada(t, c.posto, {"30", "10", "2", "60"});
+        if (c.campo)
+            F(t).Text(c.campo)->setText("abc");
+        EXPECT_FALSE(F(t).addPosto());
+        EXPECT_EQ(t.Mensagens(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_EQ(Conta("caditemorc"), 0);
+        if (c.campo) {
+            EXPECT_EQ(t.Texto(QStringLiteral("Text_%1").arg(c.campo)), "abc") << "the fields keep their values";
+        }
+    }
+    // Leaving a field with no number: the user's last values, 1 for the operations per hour.
+    if (!t.Mostra())
+        GTEST_SKIP() << "the platform gives no focus";
+    ConfiguracaoUsuario::Grava("VadrenkII", "Orcamento", "TempoPreparo", "12");
+    Entrada(t, "EXT", {"abc", "x", "", "abc"});
+    t.Digita("Text_12", "2");
+    EXPECT_EQ(t.Texto("Text_10"), "12");
+    EXPECT_EQ(t.Texto("Text_11"), "1") << "NrPecasLote not saved: 1";
+    EXPECT_EQ(t.Texto("Text_13"), "1");
+}
+
+TEST_F(PlasticoOperacoes, OpcoesDeValorHora)
+{
+    Sql("INSERT INTO cadpostoval (posto, descricao, custo) VALUES ('EXT', 'NOTURNO', 150), ('EXT', 'SABADO', 120)");
+    auto t = Abre();
+    for (int escolha : {-1, 0}) {
+        SCOPED_TRACE(escolha);
+        int listagens = 0;
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmListar2", [&](TelaTeste& lista) {
+            ++listagens;
+            auto& l = lista.Form<FrmListar2>();
+            if (escolha < 0) {
+                l.reject();
+                return;
+            }
+            l.Grade()->setCurrentIndex(l.Modelo()->index(escolha, 0));
+            l.Escolhe();
+        });
+        Entrada(t, "EXT", {"30", "10", "2", "60"});
+        t.Tecla("Text_13", Qt::Key_Return);
+        EXPECT_EQ(listagens, 1);
+        if (escolha < 0) {
+            EXPECT_EQ(Operacoes(), "") << "a cancelled choice adds nothing";
+            EXPECT_EQ(F(t).CtrlLookup("CtrlPosto")->Codigo(), "EXT");
+            EXPECT_EQ(t.Texto("Text_13"), "60");
+        } else {
+            // NOTURNO (the list is by description): 5 minutes at 150 an hour.
+            const QString chave = Texto("SELECT auto::text FROM cadpostoval WHERE descricao = 'NOTURNO'");
+            EXPECT_EQ(Operacoes(), "1:EXT:30:10:2:60:5:12.5:150:" + chave);
+        }
+    }
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+TEST_F(PlasticoOperacoes, OperacoesPadraoDoGrupo)
+{
+    Sql("DELETE FROM cadgruh WHERE id_gru IN (700, 701);"
+        " INSERT INTO cadgruh (id_gru, pai, descricao, mostradescricao, tipo) VALUES (700, 0, 'SACO ALCA', 1, 0)");
+    Sql("INSERT INTO cadopeproaca (posto, ordem, grupoh) VALUES ('COR', 2, 700), ('EXT', 1, 700), ('COR', 3, 700),"
+        " ('EXT', 1, 701)");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (3, 'MsgBox \"tipo\"')");
+    auto t = Abre();
+    t.Clica("CmdAdicionar");
+    ASSERT_EQ(F(t).Cadastro().Modo(), ClsCadastro::Novo);
+    const int nr = F(t).NrFicha();
+    CtrlText* grupo = F(t).CtrlLookup("CtrlProAca");
+    grupo->setCodigo("700");
+    t.Mensagens();
+    bool escolheu = true;
+    Q_EMIT grupo->AposFecharLocalizar(escolheu);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(concat_ws(':', par10, par1, par6, par7), ' ' ORDER BY par10)"
+                                   " FROM caditemorc WHERE tipo = 'PT' AND nrorc = %1")
+                        .arg(nr)),
+              "1:EXT:60:90 2:COR:60:60 3:COR:60:60")
+        << "each standard operation at 60 minutes, in the group's order";
+    EXPECT_EQ(t.Texto("Text_4"), "SACO ALCA");
+    EXPECT_EQ(t.Mensagens(), QStringList{"tipo"}) << "hook 3 when the kind is applied";
+    EXPECT_EQ(Grade(t).rowCount(), 3);
+}
+
+TEST_F(PlasticoOperacoes, OrdemTemposEExclusaoPelaGrade)
+{
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par2, par3, par4, par5, par6, par7, par8, par10) VALUES"
+        " (9, 'PT', 'EXT', 0, 1, 1, 60, 1, 1.5, 90, 1), (9, 'PT', 'COR', 0, 1, 1, 60, 1, 1, 60, 2),"
+        " (9, 'PT', 'EXT', 0, 1, 1, 60, 1, 1.5, 90, 3), (9, 'PT', 'COR', 0, 1, 1, 60, 1, 1, 60, 4)");
+    const auto ordem = [this] {
+        return Texto("SELECT string_agg(par10::text, ' ' ORDER BY auto) FROM caditemorc WHERE tipo = 'PT'");
+    };
+    auto t = Abre();
+    F(t).Abas()->setCurrentIndex(0);
+    QAbstractItemModel& m = Grade(t);
+    const int or_ = Coluna(t, "Or.");
+    ASSERT_GE(or_, 0);
+    // 4 to 2, then 2 to 4 (the grid is ordered by Or.).
+    EXPECT_TRUE(m.setData(m.index(3, or_), "2"));
+    EXPECT_EQ(ordem(), "1 3 4 2");
+    EXPECT_TRUE(m.setData(m.index(1, or_), "4"));
+    EXPECT_EQ(ordem(), "1 2 3 4");
+    EXPECT_FALSE(m.setData(m.index(0, or_), "x"));
+    EXPECT_EQ(t.Mensagens(), QStringList{"O número digitado é invalído"});
+    EXPECT_EQ(ordem(), "1 2 3 4");
+    // NPL 0 and NOH 0 of the first row count as 1: 30 / 1 + 60 x 2 / 1 = 150 minutes at 90.
+    const int pl = Coluna(t, "PL"), npl = Coluna(t, "NPL"), nop = Coluna(t, "NOP"), noh = Coluna(t, "NOH");
+    ASSERT_GE(noh, 0);
+    EXPECT_TRUE(m.setData(m.index(0, pl), "30"));
+    EXPECT_TRUE(m.setData(m.index(0, nop), "2"));
+    EXPECT_TRUE(m.setData(m.index(0, npl), "0"));
+    EXPECT_TRUE(m.setData(m.index(0, noh), "0"));
+    EXPECT_EQ(Texto("SELECT concat_ws(':', par2, par3, par4, par5, par6, par7) FROM caditemorc WHERE par10 = 1"),
+              "30:1:2:1:150:225");
+    EXPECT_FALSE(m.setData(m.index(0, pl), "abc")) << "a text is no number";
+    EXPECT_EQ(t.Mensagens().size(), 1) << "the error report";
+    // Delete on the grid: asked, then the row goes and the orders stay.
+    auto& grade = t.Controle<QTableView>("DBGrid1");
+    grade.setCurrentIndex(m.index(1, or_));
+    t.Responde("Deseja realmente excluir esta Operação?", R::Nao);
+    t.Tecla("DBGrid1", Qt::Key_Delete);
+    EXPECT_EQ(Conta("caditemorc"), 4);
+    t.Responde("Deseja realmente excluir esta Operação?", R::Sim);
+    t.Tecla("DBGrid1", Qt::Key_Delete);
+    EXPECT_EQ(ordem(), "1 3 4");
+    t.Mensagens();
+    grade.setCurrentIndex(QModelIndex());
+    t.Tecla("DBGrid1", Qt::Key_Delete);
+    EXPECT_EQ(t.Mensagens(), QStringList{"Selecione a Operação a ser Excluída."});
+}
+
+TEST_F(PlasticoOperacoes, Gancho2ComOGrupoDeMaquinas)
+{
+    Sql("UPDATE cadgrumaq SET tipo = 3 WHERE codigo = 1");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (2, 'MsgBox \"grupo \" & Col(1)')");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par10) VALUES (9, 'PT', 'EXT', 1), (9, 'PT', 'COR', 2)");
+    Sql("DELETE FROM cadgrumaq WHERE codigo = 2; INSERT INTO cadgrumaq (codigo, descricao) VALUES (2, 'CORTE');"
+        " UPDATE cadposto SET tipo = 2 WHERE codigo = 'COR'");
+    auto t = Abre();
+    t.Mensagens();
+    auto& grade = t.Controle<QTableView>("DBGrid1");
+    grade.setCurrentIndex(grade.model()->index(0, Coluna(t, "PL")));
+    grade.setCurrentIndex(grade.model()->index(1, Coluna(t, "PL")));
+    EXPECT_EQ(t.Mensagens(), (QStringList{"grupo 3", "grupo 0"})) << "a workstation without machine group gives 0";
+}
+
+} // namespace
