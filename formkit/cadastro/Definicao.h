@@ -89,6 +89,8 @@ struct Lookup {
     QString descricao;
     QString campoPadrao; // default search column; empty means the description column
     std::vector<Coluna> colunas = {};
+    // The query instead while the access object keeps the user to one company ("%1" is its code).
+    QString sqlEmpresa = {};
 };
 
 // The arguments of the engine's Inicializa (the form and the data-access object aside).
@@ -135,6 +137,35 @@ struct Detalhe {
     QString semMestre = {};        // imediato: refused while the master has no key (the message)
     QString semLinha = {};         // a delete with no stored row chosen (the message); empty: nothing
     QString perguntaExclusao = {}; // asked before a row is removed; empty: removed without a question
+    // Buttons of the control table that act on the grid (a dialog's detail): a new row, the
+    // current row's dialog, the current row's delete; empty: none.
+    QString botaoNovo = {};
+    QString botaoEditar = {};
+    QString botaoExcluir = {};
+};
+
+// An option group's column beyond its buttons' values: the value a null column is shown as (also
+// its old value in the change log) and the value stored while no button is chosen; Null for
+// neither (no button shown; the column left as held).
+struct GrupoOpcoes {
+    QString coluna;
+    QVariant seNulo = {};
+    QVariant seNenhum = {};
+};
+
+// A tooltip of a control of the table, or of the label built for it.
+struct Dica {
+    QString controle;
+    QString texto;
+    bool rotulo = false;
+};
+
+// A registered form a button of the table opens, or a key pressed anywhere on the form (tecla, a
+// Qt key); an installation without it says so.
+struct Abertura {
+    QString formulario;
+    QString botao = {};
+    int tecla = 0;
 };
 
 // A table whose rows of the master go with it when it is deleted, in the same transaction: the
@@ -159,7 +190,10 @@ struct Definicao {
     QString molduraComandos = {}; // the caption of a frame FraComandos around the buttons; empty: none
     std::vector<Detalhe> detalhes = {};
     std::vector<ExclusaoJunto> excluiJunto = {}; // beside the details' own tables
-    std::vector<validacao::Regra> regras = {};   // save checks, before the form's ValidaGravar
+    std::vector<GrupoOpcoes> gruposOpcao = {};
+    std::vector<Dica> dicas = {};
+    std::vector<Abertura> aberturas = {};
+    std::vector<validacao::Regra> regras = {}; // save checks, before the form's ValidaGravar
 };
 
 // "Text(3)" → "Text_3"; other names unchanged.

@@ -3,9 +3,11 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/RuntimeVB.h"
+#include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/CodigoTecla.h"
 #include "formkit/EntradaTipada.h"
@@ -486,10 +488,53 @@ void FormularioCadastro::Monta()
         principal->addWidget(comandos);
     }
 
+    LigaTabelas();
     for (QWidget* w : findChildren<QWidget*>())
         ObservaTeclas(w);
     // No size is set here: the form's own constructor still adds to the pages, and a form nobody has
     // sized opens at the size its finished contents ask for.
+}
+
+void FormularioCadastro::LigaTabelas()
+{
+    for (const cadastro::Dica& d : m_def.dicas) {
+        QWidget* w = d.rotulo ? RotuloDe(d.controle) : Controle(d.controle);
+        if (w)
+            w->setToolTip(d.texto);
+    }
+    for (const cadastro::Abertura& a : m_def.aberturas)
+        if (QPushButton* b = a.botao.isEmpty() ? nullptr : Botao(a.botao))
+            connect(b, &QPushButton::clicked, this, [this, f = a.formulario] { AbreRegistrado(f); });
+    // The buttons of a detail edited through its dialog.
+    for (size_t k = 0; k < m_detalhes.size(); ++k) {
+        DetalheCadastro* d = m_detalhes[k];
+        GradeDetalhe* g = m_grades[k];
+        const QString nome = d->Definicao().nome;
+        const auto atual = [d, g] {
+            const int linha = g->currentIndex().row();
+            return linha < d->Linhas() ? linha : -1;
+        };
+        if (QPushButton* b = Botao(d->Definicao().botaoNovo))
+            connect(b, &QPushButton::clicked, this, [this, d, nome] {
+                if (d->ConfereMestre())
+                    Detalhe_EditaLinha(nome, -1);
+            });
+        if (QPushButton* b = Botao(d->Definicao().botaoEditar))
+            connect(b, &QPushButton::clicked, this, [this, d, nome, atual] {
+                if (atual() >= 0 && d->ConfereMestre())
+                    Detalhe_EditaLinha(nome, atual());
+            });
+        if (QPushButton* b = Botao(d->Definicao().botaoExcluir))
+            connect(b, &QPushButton::clicked, this, [d, atual] { d->ExcluiLinha(atual()); });
+    }
+}
+
+QWidget* FormularioCadastro::AbreRegistrado(const QString& nome)
+{
+    QWidget* form = AbreFormularioRegistrado(nome, m_ctx);
+    if (form)
+        form->setFocus();
+    return form;
 }
 
 void FormularioCadastro::MontaDetalhes()
@@ -545,12 +590,21 @@ void FormularioCadastro::Carrega()
     if (m_carregado)
         return;
     m_carregado = true;
+    int empresa = 0; // the one company the access object keeps the user to, if any
+    if (!m_def.interfaces.objNivel.isEmpty()
+        && std::any_of(m_def.interfaces.lookups.begin(), m_def.interfaces.lookups.end(),
+                       [](const cadastro::Lookup& l) { return !l.sqlEmpresa.isEmpty(); })) {
+        ClsAcesso acesso(&m_ctx);
+        if (acesso.Permissao(m_def.interfaces.objNivel).SomenteEmpresa)
+            empresa = acesso.getEmpresa();
+    }
     for (const cadastro::Lookup& l : m_def.interfaces.lookups) {
         CtrlText* lookup = CtrlLookup(l.controle);
         if (!lookup)
             continue;
+        const QString sql = empresa != 0 && !l.sqlEmpresa.isEmpty() ? l.sqlEmpresa.arg(empresa) : l.sql;
         lookup->DefineColunas(l.colunas);
-        lookup->Abre(l.sql, &Banco(), l.codigo, l.descricao, l.campoPadrao.isEmpty() ? l.descricao : l.campoPadrao);
+        lookup->Abre(sql, &Banco(), l.codigo, l.descricao, l.campoPadrao.isEmpty() ? l.descricao : l.campoPadrao);
     }
     for (const cadastro::Controle& c : m_def.controles)
         if (c.entrada.tipo == Tipo::Lookup && (c.notas & MudancaEdita))
@@ -665,10 +719,10 @@ void FormularioCadastro::ConectaEventos()
 
 namespace {
 
-QVariant ValorDoGrupo(const QButtonGroup* g)
+QVariant ValorDoGrupo(const QButtonGroup* g, const cadastro::GrupoOpcoes* regras)
 {
     const QAbstractButton* b = g->checkedButton();
-    return b ? b->property("ValorOpcao") : QVariant();
+    return b ? b->property("ValorOpcao") : regras ? regras->seNenhum : QVariant();
 }
 
 QVariant ValorDoCombo(const QComboBox* c)
@@ -678,6 +732,20 @@ QVariant ValorDoCombo(const QComboBox* c)
 
 } // namespace
 
+const cadastro::GrupoOpcoes* FormularioCadastro::RegrasDoGrupo(const QString& coluna) const
+{
+    for (const cadastro::GrupoOpcoes& g : m_def.gruposOpcao)
+        if (g.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            return &g;
+    return nullptr;
+}
+
+QVariant FormularioCadastro::ValorOpcoes(const QString& coluna) const
+{
+    const QButtonGroup* g = m_grupos.value(coluna.toLower());
+    return g ? ValorDoGrupo(g, RegrasDoGrupo(coluna)) : QVariant();
+}
+
 void FormularioCadastro::LimpaColunasProprias()
 {
     for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it) {
@@ -686,8 +754,11 @@ void FormularioCadastro::LimpaColunasProprias()
         QButtonGroup* g = it.value();
         // An exclusive group keeps one button checked; it may show none only while it is open.
         g->setExclusive(false);
+        const cadastro::GrupoOpcoes* regras = RegrasDoGrupo(it.key());
+        // An empty record shows what a null column is shown as.
         for (QAbstractButton* b : g->buttons())
-            b->setChecked(false);
+            b->setChecked(regras && !RuntimeVB::IsNull(regras->seNulo)
+                          && ValoresLogIguais(b->property("ValorOpcao"), regras->seNulo));
         g->setExclusive(true);
     }
     for (QComboBox* c : m_combos)
@@ -711,9 +782,22 @@ void FormularioCadastro::MostraColunasProprias(
         QVariant valor;
         if (it.key().isEmpty() || !valorDe(it.key(), valor))
             continue;
+        const cadastro::GrupoOpcoes* regras = RegrasDoGrupo(it.key());
+        if (regras && RuntimeVB::IsNull(valor))
+            valor = regras->seNulo;
+        QAbstractButton* escolhido = nullptr;
         for (QAbstractButton* b : it.value()->buttons())
             if (!RuntimeVB::IsNull(valor) && ValoresLogIguais(b->property("ValorOpcao"), valor))
-                b->setChecked(true);
+                escolhido = b;
+        if (escolhido) {
+            escolhido->setChecked(true);
+        } else if (regras) {
+            // A value no button stands for shows none.
+            it.value()->setExclusive(false);
+            for (QAbstractButton* b : it.value()->buttons())
+                b->setChecked(false);
+            it.value()->setExclusive(true);
+        }
     }
     for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it) {
         QVariant valor;
@@ -740,8 +824,9 @@ void FormularioCadastro::PreencheDe(const Recordset& linha)
 void FormularioCadastro::GravaColunasProprias()
 {
     for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it)
-        if (DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->checkedButton())
-            campo->setValor(ValorDoGrupo(it.value()));
+        if (DBFuncCol* campo = Cadastro().Campo(it.key());
+            campo && !RuntimeVB::IsNull(ValorDoGrupo(it.value(), RegrasDoGrupo(it.key()))))
+            campo->setValor(ValorDoGrupo(it.value(), RegrasDoGrupo(it.key())));
     for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it)
         if (DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->currentIndex() >= 0)
             campo->setValor(ValorDoCombo(it.value()));
@@ -757,9 +842,16 @@ void FormularioCadastro::LogaColunasProprias(qint32 codAlt)
         return coluna;
     };
     // Before GravaCampos: the held values are still those read.
-    for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it)
-        if (const DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->checkedButton())
-            GravaLogAlteracaoCampo(campo->Valor(), ValorDoGrupo(it.value()), codAlt, nome(it.key()));
+    for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it) {
+        const DBFuncCol* campo = Cadastro().Campo(it.key());
+        const cadastro::GrupoOpcoes* regras = RegrasDoGrupo(it.key());
+        const QVariant novo = ValorDoGrupo(it.value(), regras);
+        if (!campo || RuntimeVB::IsNull(novo))
+            continue;
+        const QVariant antes = campo->Valor();
+        GravaLogAlteracaoCampo(regras && RuntimeVB::IsNull(antes) ? regras->seNulo : antes, novo, codAlt,
+                               nome(it.key()));
+    }
     for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it)
         if (const DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->currentIndex() >= 0)
             GravaLogAlteracaoCampo(campo->Valor(), ValorDoCombo(it.value()), codAlt, nome(it.key()));
@@ -895,6 +987,11 @@ bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
     auto* k = static_cast<QKeyEvent*>(evento);
     if (TeclaDoForm(k))
         return true;
+    for (const cadastro::Abertura& a : m_def.aberturas)
+        if (a.tecla != 0 && k->key() == a.tecla && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            AbreRegistrado(a.formulario);
+            return true;
+        }
     auto* w = qobject_cast<QWidget*>(objeto);
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w && !qobject_cast<QPlainTextEdit*>(w)
         && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractItemView*>(w)

@@ -121,6 +121,8 @@ public:
     GradeDetalhe* GradeDe(const QString& nome) const;
     // The option buttons of a column, in the table's order.
     std::vector<QRadioButton*> Opcoes(const QString& coluna) const;
+    // The value the chosen option stands for (the group's seNenhum when none is chosen).
+    QVariant ValorOpcoes(const QString& coluna) const;
     // The label built for a control.
     QLabel* RotuloDe(const QString& nome) const;
     // The text a text box (single or multi-line) shows; empty for another control.
@@ -206,6 +208,9 @@ private:
     struct Bloco;
     void Monta();
     void MontaDetalhes();
+    void LigaTabelas();
+    QWidget* AbreRegistrado(const QString& nome);
+    const cadastro::GrupoOpcoes* RegrasDoGrupo(const QString& coluna) const;
     Bloco& BlocoDe(const QString& aba, const QString& moldura);
     static void DispoeLinhas(Bloco& bloco);
     QWidget* CriaControle(const cadastro::Controle& c);

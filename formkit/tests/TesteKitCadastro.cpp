@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,7 +25,7 @@ using testkit::TelaTeste;
 
 class FrmKitTeste : public FormularioCadastro {
 public:
-    explicit FrmKitTeste(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas())
+    explicit FrmKitTeste(ContextoSistema& ctx, bool extras = false) : FormularioCadastro(ctx, Tabelas(extras))
     {
         QComboBox* cor = Combo("cbCor");
         cor->addItem("Azul", 1);
@@ -42,7 +43,7 @@ protected:
     }
 
 private:
-    static cadastro::Definicao Tabelas()
+    static cadastro::Definicao Tabelas(bool extras)
     {
         using namespace cadastro;
         Definicao d;
@@ -83,6 +84,13 @@ private:
             {validacao::Teste::ForaDaFaixa, "Text(3)", "Limite fora da faixa.",  "Text(3)", "", "", 0, 1000},
         };
         d.interfaces = {"", {}, {0, "KitMestre", "Codigo", 1, "", "Codigo", ""}};
+        if (extras) {
+            // A null person shows (and logs as) "Física"; none chosen stores 9.
+            d.gruposOpcao = {{"Pessoa", 0, 9}};
+            d.controles.push_back({"CmdAbre", "", "Abrir", Tipo::Botao});
+            d.dicas = {{"Text(1)", "Nome completo"}, {"Text(1)", "O nome", true}, {"OptJur", "Empresa"}};
+            d.aberturas = {{"FrmKitAusente", "CmdAbre"}, {"FrmKitAusente", "", Qt::Key_F10}};
+        }
         // clang-format on
         return d;
     }
@@ -109,10 +117,10 @@ protected:
         form.reset();
         SuiteBancoAtualizado::TearDown();
     }
-    TelaTeste& Abre()
+    TelaTeste& Abre(bool extras = false)
     {
         tela.reset();
-        form = std::make_unique<FrmKitTeste>(ctx->ctx);
+        form = std::make_unique<FrmKitTeste>(ctx->ctx, extras);
         tela = std::make_unique<TelaTeste>(*form, *ctx);
         tela->Mostra();
         return *tela;
@@ -367,6 +375,43 @@ TEST_F(Kit, RegraDaLinhaEVetoDaCelula)
     t.Clica("CmdExcluir");
     EXPECT_EQ(Itens().Linhas(), 1);
     EXPECT_EQ(Itens().Valor(0, "Ativo").isNull(), true);
+}
+
+TEST_F(Kit, GrupoComValoresProprios_DicasEAberturas)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome, Pessoa) VALUES (1, 'NULO', NULL), (2, 'FORA', 5)");
+    auto& t = Abre(true);
+    const auto escolhida = [this] {
+        QStringList r;
+        for (QRadioButton* o : form->Opcoes("Pessoa"))
+            if (o->isChecked())
+                r << o->objectName();
+        return r.join(',');
+    };
+    EXPECT_EQ(escolhida(), "OptFis") << "a null column shows the group's null value";
+    t.Digita("Text_1", "NULO DOIS");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(Valor("SELECT Pessoa FROM KitMestre WHERE Codigo = 1").toInt(), 0);
+    EXPECT_EQ(Log(), QStringList{"Nome|NULO|NULO DOIS"}) << "null and the null value are the same";
+    form->DefineCodigoCadastro("2");
+    EXPECT_EQ(escolhida(), "") << "a value no button stands for shows none";
+    EXPECT_EQ(form->ValorOpcoes("Pessoa").toInt(), 9);
+    t.Digita("Text_1", "FORA DOIS");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(Valor("SELECT Pessoa FROM KitMestre WHERE Codigo = 2").toInt(), 9) << "none chosen stores its value";
+    EXPECT_TRUE(Log().contains("Pessoa|5|9"));
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(escolhida(), "OptFis") << "a new record shows the null value";
+    t.Clica("CmdExcluir");
+
+    EXPECT_EQ(t.Controle<QLineEdit>("Text_1").toolTip(), "Nome completo");
+    EXPECT_EQ(form->RotuloDe("Text(1)")->toolTip(), "O nome");
+    EXPECT_EQ(t.Controle<QRadioButton>("OptJur").toolTip(), "Empresa");
+    t.Mensagens();
+    t.Clica("CmdAbre");
+    t.Tecla("Text_1", Qt::Key_F10);
+    const QString ausente = "A tela FrmKitAusente não está disponível nesta instalação.";
+    EXPECT_EQ(t.Mensagens(), (QStringList{ausente, ausente}));
 }
 
 } // namespace

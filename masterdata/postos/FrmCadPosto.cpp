@@ -33,22 +33,6 @@
 
 namespace {
 
-// clang-format off
-// The booking options' tooltips, in the order of OpApon(0..7).
-const char* const kDicas[FrmCadPosto::kOpcoesApontamento] = {
-    "Inicia e finaliza na tela principal do apontamento.",
-    "Permite fazer agrupamento de programas pela tela de Posições",
-    "Permite fazer agrupamento de programas ao realizar Apontamentos na produção",
-    "",
-    "Estando marcado, ao realizar apontamento você poderá escolher o posto.",
-    "Agrupado na Produção(Grupo Máquina), esta opção o sistema deixa usar sequencias que são do mesmo grupo de "
-    "maquinas no apontamento.",
-    "Apontamento peça por peça abre uma tela para o operador ir apontando a cada vez que finalizar uma peça ou lote "
-    "de peças.",
-    "Inicia vários programas na tela de agrupamento e finaliza separadamente.",
-};
-// clang-format on
-
 const char* const kSemNumero = "É necessário informar o Código para o Posto de Trabalho.";
 
 bool Numerico(const QString& texto)
@@ -91,14 +75,14 @@ cadastro::Definicao FrmCadPosto::Tabelas()
         {"Text(13)",         "QtdInterSeq",         "HrsInter",           "N",          0,      MesmaLinha},
         {"Text(12)",         "MachineCAM",          "CAM Machine:",       "",           0,      Largo},
         // The tab "Geral": prices (the form's own grid), booking options, flags and notes.
-        {"OpApon(0)", "", "Padrão",                                 Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 0},
-        {"OpApon(1)", "", "Agrupado na Programação",                Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 1},
-        {"OpApon(2)", "", "Agrupado na Produção",                   Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 2},
-        {"OpApon(3)", "", "Seleção de Posto Automático",            Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 3},
-        {"OpApon(4)", "", "Seleção de Posto Manual",                Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 4},
-        {"OpApon(5)", "", "Agrup. na Prod.(Grupo Máquina)",         Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 5},
-        {"OpApon(6)", "", "Peça por peça",                          Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 6},
-        {"OpApon(7)", "", "Inicia vários e finaliza separadamente", Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 7},
+        {"OpApon(0)", "TipoApon", "Padrão",                                 Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 0},
+        {"OpApon(1)", "TipoApon", "Agrupado na Programação",                Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 1},
+        {"OpApon(2)", "TipoApon", "Agrupado na Produção",                   Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 2},
+        {"OpApon(3)", "TipoApon", "Seleção de Posto Automático",            Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 3},
+        {"OpApon(4)", "TipoApon", "Seleção de Posto Manual",                Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 4},
+        {"OpApon(5)", "TipoApon", "Agrup. na Prod.(Grupo Máquina)",         Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 5},
+        {"OpApon(6)", "TipoApon", "Peça por peça",                          Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 6},
+        {"OpApon(7)", "TipoApon", "Inicia vários e finaliza separadamente", Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 7},
         {"ChkInativo",       "Inativo",             "Inativo",            Tipo::Marca,  0,  Nenhuma, "TabGeral", "FraMarcas"},
         {"ChkCargaMaquina",  "CargaMaquina",        "Não Contar Carga Maq.", Tipo::Marca, 0, Nenhuma, "TabGeral", "FraMarcas"},
         {"ChkExportaCAM",    "ExportaCAM",          "Exporta/Importa CAM", Tipo::Marca, 0,  Nenhuma, "TabGeral", "FraMarcas"},
@@ -121,13 +105,15 @@ cadastro::Definicao FrmCadPosto::Tabelas()
         "mnPosto",
         {
             {"CtrlEmp", "Select Codigo,empfan from CadEmp order by empfan", "Codigo", "empfan", "empfan",
-             {{"Codigo", "Codigo"}, {"empfan", "Empresa"}}},
+             {{"Codigo", "Codigo"}, {"empfan", "Empresa"}}, "Select Codigo,empfan from CadEmp where codigo=%1 order by empfan"},
             {"CtrlGrupo", "Select Codigo,Descricao from CadGruMaq order by Descricao", "Codigo", "Descricao",
              "Descricao", {{"Codigo", "Codigo"}, {"Descricao", "Descrição"}}},
             {"CtrlListar", "Select CadPosto.Codigo,CadPosto.Descricao,CadPosto.Custo,cadgrumaq.descricao as Grupo "
                            "from CadPosto left join cadgrumaq on cadposto.tipo = cadgrumaq.codigo "
                            "order by CadPosto.Descricao",
-             "Codigo", "Descricao", "Descricao", {{"Codigo", "Código"}, {"Descricao", "Descrição"}}},
+             "Codigo", "Descricao", "Descricao", {{"Codigo", "Código"}, {"Descricao", "Descrição"}},
+             "Select CadPosto.Codigo,CadPosto.Descricao,CadPosto.Custo,cadgrumaq.descricao as Grupo from CadPosto "
+             "left join cadgrumaq on cadposto.tipo = cadgrumaq.codigo where Empresa=%1 order by CadPosto.Descricao"},
         },
         {0, "CadPosto", "Codigo", 2, "", "Descricao", ""},
     };
@@ -149,48 +135,46 @@ cadastro::Definicao FrmCadPosto::Tabelas()
     d.detalhes[0].semLinha = "Selecione o preço a ser Excluído.";
     d.detalhes[0].perguntaExclusao = "Deseja realmente excluir este Preço?";
     d.detalhes[1].semLinha = "Selecione a operação a ser excluída.";
+    d.detalhes[1].botaoNovo = "CmdAdd";
+    d.detalhes[1].botaoEditar = "CmdEditar";
+    d.detalhes[1].botaoExcluir = "CmdExc";
     d.detalhes[1].perguntaExclusao = "Deseja realmente excluir esta Operação?";
     for (cadastro::Detalhe& l : d.detalhes) {
         l.imediato = true;
         l.semMestre = kSemNumero;
     }
     d.excluiJunto = {{"CadSeqPdrItem", "Posto"}}; // the standard routings' steps on the workstation
+    // A null mode shows (and logs as) "Padrão"; none chosen stores the option count.
+    d.gruposOpcao = {{"TipoApon", 0, kOpcoesApontamento}};
+    d.aberturas = {{"FrmCadGrupo", "CmdGrupo"}, {"FrmCadSeqPdr", "", Qt::Key_F10}};
+    d.dicas = {
+        {"Text(5)", "Percentual do Rendimento da Máquina"},
+        {"Text(4)", "Quantidade de Operadores por Turno"},
+        {"Text(11)", "Quantidade de horas disponiveis por dia, valor tem que ser maior que 0."},
+        {"Text(13)", "Intervalo de horas que levará para iniciar a próxima operação(carga maquina)"},
+        {"Text(12)", "Nome da maquina no sotware CAM", true},
+        {"Text(12)", "Atenção para as letras maiusculas e minusculas, algumas ferramentas são o padrão case sensitive."},
+        {"ChkOcultarApontamento", "Este posto não sera mostrado no software de apontamento"},
+        {"CmdGrupo", "Abrir cadastro de Grupo de Máquinas"},
+        {"OpApon(0)", "Inicia e finaliza na tela principal do apontamento."},
+        {"OpApon(1)", "Permite fazer agrupamento de programas pela tela de Posições"},
+        {"OpApon(2)", "Permite fazer agrupamento de programas ao realizar Apontamentos na produção"},
+        {"OpApon(4)", "Estando marcado, ao realizar apontamento você poderá escolher o posto."},
+        {"OpApon(5)", "Agrupado na Produção(Grupo Máquina), esta opção o sistema deixa usar sequencias que são do mesmo "
+                      "grupo de maquinas no apontamento."},
+        {"OpApon(6)", "Apontamento peça por peça abre uma tela para o operador ir apontando a cada vez que finalizar uma "
+                      "peça ou lote de peças."},
+        {"OpApon(7)", "Inicia vários programas na tela de agrupamento e finaliza separadamente."},
+    };
     // clang-format on
     return d;
 }
 
 FrmCadPosto::FrmCadPosto(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
 {
-    // A group kept to one company sees and chooses only that company's workstations.
-    ClsAcesso acesso(&ctx);
-    const int e = acesso.Permissao(QStringLiteral("mnPosto")).SomenteEmpresa ? acesso.getEmpresa() : 0;
-    if (e != 0) {
-        DefineSqlLookup(QStringLiteral("CtrlEmp"),
-                        QStringLiteral("Select Codigo,empfan from CadEmp where codigo=%1 "
-                                       "order by empfan")
-                            .arg(e));
-        DefineSqlLookup(QStringLiteral("CtrlListar"),
-                        QStringLiteral("Select CadPosto.Codigo,CadPosto.Descricao,CadPosto.Custo,cadgrumaq.descricao "
-                                       "as Grupo from CadPosto left join cadgrumaq on cadposto.tipo = "
-                                       "cadgrumaq.codigo where Empresa=%1 order by CadPosto.Descricao")
-                            .arg(e));
-    }
-
-    Text(5)->setToolTip(QStringLiteral("Percentual do Rendimento da Máquina"));
-    Text(4)->setToolTip(QStringLiteral("Quantidade de Operadores por Turno"));
-    Text(11)->setToolTip(QStringLiteral("Quantidade de horas disponiveis por dia, valor tem que ser maior que 0."));
-    Text(13)->setToolTip(
-        QStringLiteral("Intervalo de horas que levará para iniciar a próxima operação(carga maquina)"));
-    RotuloDe(QStringLiteral("Text(12)"))->setToolTip(QStringLiteral("Nome da maquina no sotware CAM"));
-    Text(12)->setToolTip(QStringLiteral("Atenção para as letras maiusculas e minusculas, algumas ferramentas são o "
-                                        "padrão case sensitive."));
-    Check(QStringLiteral("ChkOcultarApontamento"))
-        ->setToolTip(QStringLiteral("Este posto não sera mostrado no software de apontamento"));
     QPushButton* grupo = Botao(QStringLiteral("CmdGrupo"));
-    grupo->setToolTip(QStringLiteral("Abrir cadastro de Grupo de Máquinas"));
     grupo->setAutoDefault(false);
     grupo->setMaximumWidth(grupo->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-    connect(grupo, &QPushButton::clicked, this, [this] { AbreFormulario(QStringLiteral("FrmCadGrupo")); });
     RotuloDe(QStringLiteral("Text(5)"))->setObjectName(QStringLiteral("LBL_5"));
     RotuloDe(QStringLiteral("Text(7)"))->setObjectName(QStringLiteral("LBL_7"));
     AjustaProducao();
@@ -224,32 +208,10 @@ void FrmCadPosto::MontaAbas()
     Grade()->addWidget(f10, Grade()->rowCount(), 0, 1, Grade()->columnCount());
     for (const char* nome : {"TDBGrid2", "DbGridOpe"})
         GradeDe(QString::fromLatin1(nome))->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    DetalheCadastro* operacoes = Detalhe(QStringLiteral("DbGridOpe"));
-    connect(Botao(QStringLiteral("CmdAdd")), &QPushButton::clicked, this, [this, operacoes] {
-        if (operacoes->ConfereMestre())
-            Detalhe_EditaLinha(operacoes->Definicao().nome, -1);
-    });
-    connect(Botao(QStringLiteral("CmdEditar")), &QPushButton::clicked, this, [this, operacoes] {
-        const int linha = GradeDe(operacoes->Definicao().nome)->currentIndex().row();
-        if (linha >= 0 && linha < operacoes->Linhas() && operacoes->ConfereMestre())
-            Detalhe_EditaLinha(operacoes->Definicao().nome, linha);
-    });
-    connect(Botao(QStringLiteral("CmdExc")), &QPushButton::clicked, this,
-            [this, operacoes] { operacoes->ExcluiLinha(GradeDe(operacoes->Definicao().nome)->currentIndex().row()); });
     for (const char* nome : {"CmdAdd", "CmdEditar", "CmdExc"})
         Botao(QString::fromLatin1(nome))->setAutoDefault(false);
-
-    m_apon = Opcoes(QString()).front()->group();
-    for (int i = 0; i < kOpcoesApontamento; ++i) {
-        m_opcao[i] = Opcoes(QString())[static_cast<size_t>(i)];
-        m_opcao[i]->setToolTip(QString::fromUtf8(kDicas[i]));
-        m_apon->setId(m_opcao[i], i);
-        connect(m_opcao[i], &QRadioButton::clicked, this, [this] {
-            Cadastro().Check_Click();
-            RegraLigarLote();
-        });
-    }
-    m_opcao[0]->setChecked(true);
+    for (QRadioButton* o : Opcoes(QStringLiteral("TipoApon")))
+        connect(o, &QRadioButton::clicked, this, [this] { RegraLigarLote(); });
 }
 
 // ---------------------------------------------------------------- engine events
@@ -264,47 +226,15 @@ void FrmCadPosto::Cadastro_Novo()
 
 void FrmCadPosto::Cadastro_BuscaCampos()
 {
-    const DBFuncCol* tipo = Cadastro().Campo(QStringLiteral("TipoApon"));
-    const QVariant v = tipo ? tipo->Valor() : QVariant();
-    int i = RuntimeVB::IsNull(v) ? 0 : int(RuntimeVB::CDbl(v));
-    if (i < 0 || i >= kOpcoesApontamento)
-        i = -1;
-    // An index outside the options leaves none chosen, as the stored value says.
-    m_apon->setExclusive(false);
-    for (int k = 0; k < kOpcoesApontamento; ++k)
-        m_opcao[k]->setChecked(k == i);
-    m_apon->setExclusive(true);
     RegraLigarLote();
-}
-
-int FrmCadPosto::OpcaoEscolhida() const
-{
-    for (int i = 0; i < kOpcoesApontamento; ++i)
-        if (m_opcao[i]->isChecked())
-            return i;
-    return kOpcoesApontamento;
-}
-
-void FrmCadPosto::Cadastro_GravaCampos()
-{
-    if (DBFuncCol* tipo = Cadastro().Campo(QStringLiteral("TipoApon")))
-        tipo->setValor(static_cast<qint16>(OpcaoEscolhida()));
-}
-
-void FrmCadPosto::Cadastro_SalvaEdit(qint32& CodAlt)
-{
-    const DBFuncCol* tipo = Cadastro().Campo(QStringLiteral("TipoApon"));
-    const QVariant v = tipo ? tipo->Valor() : QVariant();
-    const int anterior = Numerico(RuntimeVB::TextoDe(v)) ? int(RuntimeVB::CDbl(v)) : 0;
-    GravaLogAlteracaoCampo(anterior, OpcaoEscolhida(), CodAlt, QStringLiteral("TipoApon"));
 }
 
 void FrmCadPosto::RegraLigarLote()
 {
     QCheckBox* lote = Check(QStringLiteral("ChkLigarLote"));
-    if (!lote || !m_apon)
+    if (!lote)
         return;
-    bool habilita = OpcaoEscolhida() != kPecaPorPeca;
+    bool habilita = ValorOpcoes(QStringLiteral("TipoApon")).toInt() != kPecaPorPeca;
     const QString grupo = CtrlLookup(QStringLiteral("CtrlGrupo"))->Codigo().trimmed();
     if (habilita && !grupo.isEmpty()) {
         bool ok = false;
@@ -418,25 +348,4 @@ bool FrmCadPosto::Detalhe_EditaLinha(const QString& detalhe, int linha)
              {QStringLiteral("Tempo"),
               Numerico(dialogo.Tempo) ? QVariant(RuntimeVB::CDbl(dialogo.Tempo.trimmed())) : QVariant()}});
     return true;
-}
-
-// ---------------------------------------------------------------- keys and other forms
-
-void FrmCadPosto::AbreFormulario(const QString& nome)
-{
-    if (QWidget* form = AbreFormularioRegistrado(nome, Contexto()))
-        form->setFocus();
-}
-
-bool FrmCadPosto::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::KeyPress) {
-        // The engine's keys first (none of them is one of these).
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_F10) {
-            AbreFormulario(QStringLiteral("FrmCadSeqPdr"));
-            return true;
-        }
-    }
-    return FormularioCadastro::eventFilter(objeto, evento);
 }
