@@ -26,6 +26,8 @@ enum Nota : unsigned {
     SemRotulo = 1u << 8,    // no label built (the label text, if any, is ignored)
     Largo = 1u << 9,        // takes the whole width of the form, whatever its length
     DuasBarras = 1u << 10,  // with MultiLinha: lines are not wrapped, both scroll bars
+    Estreito = 1u << 11,    // a button only as wide as its caption ("...")
+    Texto = 1u << 12,       // a label (Tipo::Rotulo) of no column showing the label column's text, nothing beside it
 };
 
 // What kind of control a row of the control table is.

@@ -206,6 +206,10 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         break;
     }
     case Tipo::Rotulo: {
+        if (c.notas & Texto) {
+            w = new QLabel(c.rotulo, this); // a text of the form's own
+            break;
+        }
         auto* l = new QLabel(this);
         l->setProperty("Tag", c.entrada.tag);
         l->setFrameShape(QFrame::Panel);
@@ -214,7 +218,14 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         w = l;
         break;
     }
-    case Tipo::Botao: w = new QPushButton(c.rotulo, this); break;
+    case Tipo::Botao: {
+        auto* b = new QPushButton(c.rotulo, this);
+        b->setAutoDefault(false); // Enter moves on, as everywhere on the form
+        if (c.notas & Estreito)
+            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(c.rotulo) + 24);
+        w = b;
+        break;
+    }
     case Tipo::Opcao: {
         auto* o = new QRadioButton(c.rotulo, this);
         o->setProperty("ValorOpcao", c.valor);
@@ -360,7 +371,7 @@ void FormularioCadastro::Monta()
             continue;
         }
         const bool semRotuloProprio = c.entrada.tipo == Tipo::Marca || c.entrada.tipo == Tipo::Botao
-            || c.entrada.tipo == Tipo::Opcao;
+            || (c.notas & Texto) || c.entrada.tipo == Tipo::Opcao;
         QLabel* rotulo = nullptr;
         if (!semRotuloProprio && !(c.notas & SemRotulo) && !c.rotulo.isEmpty()) {
             rotulo = new QLabel(c.rotulo, this);

@@ -1,13 +1,8 @@
 #include "masterdata/postos/FrmCadPosto.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
-#include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
-#include "core/dados/DBFuncCol.h"
-#include "core/servicos/ModuloGeralLogAlteracao.h"
-#include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "core/telas/ServicoScriptTela.h"
 #include "formkit/ClsCadastro.h"
@@ -16,20 +11,13 @@
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/postos/FrmCadOpe.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTime>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -62,7 +50,7 @@ cadastro::Definicao FrmCadPosto::Tabelas()
         {"Text(1)",          "Descricao",           "Descrição:",         "T",          0,      Largo},
         {"CtrlEmp",          "Empresa",             "Empresa:",           Tipo::Lookup, 40,     CodigoOculto | MudancaEdita},
         {"CtrlGrupo",        "Tipo",                "Grupo de Máquina:",  Tipo::Lookup, 40,     CodigoOculto | MudancaEdita},
-        {"CmdGrupo",         "",                    "...",                Tipo::Botao,  0,      MesmaLinha},
+        {"CmdGrupo",         "",                    "...",                Tipo::Botao,  0,      MesmaLinha | Estreito},
         {"Text(7)",          "Custo",               "Custo/Hora:",        "V",          0},
         {"Text(5)",          "RendMaq",             "%Rend.",             "N",          0,      MesmaLinha},
         {"Text(2)",          "Turno",               "Qt Turnos:",         "N",          0},
@@ -74,6 +62,7 @@ cadastro::Definicao FrmCadPosto::Tabelas()
         {"Text(6)",          "CodTerminal",         "Terminal:",          "T",          0},
         {"Text(13)",         "QtdInterSeq",         "HrsInter",           "N",          0,      MesmaLinha},
         {"Text(12)",         "MachineCAM",          "CAM Machine:",       "",           0,      Largo},
+        {"LblF10",           "",                    "F10 = Cadastro de Sequencia Padrão", Tipo::Rotulo, 0, Largo | Texto},
         // The tab "Geral": prices (the form's own grid), booking options, flags and notes.
         {"OpApon(0)", "TipoApon", "Padrão",                                 Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 0},
         {"OpApon(1)", "TipoApon", "Agrupado na Programação",                Tipo::Opcao, 0, Nenhuma, "TabGeral", "FrameApon", 1},
@@ -172,16 +161,11 @@ cadastro::Definicao FrmCadPosto::Tabelas()
 
 FrmCadPosto::FrmCadPosto(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
 {
-    QPushButton* grupo = Botao(QStringLiteral("CmdGrupo"));
-    grupo->setAutoDefault(false);
-    grupo->setMaximumWidth(grupo->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     RotuloDe(QStringLiteral("Text(5)"))->setObjectName(QStringLiteral("LBL_5"));
     RotuloDe(QStringLiteral("Text(7)"))->setObjectName(QStringLiteral("LBL_7"));
     AjustaProducao();
     MontaAbas();
 
-    for (CtrlText* l : {CtrlLookup(QStringLiteral("CtrlEmp")), CtrlLookup(QStringLiteral("CtrlGrupo"))})
-        l->HabilitaF7 = true;
     connect(CtrlLookup(QStringLiteral("CtrlGrupo")), &CtrlText::Change, this, [this] { RegraLigarLote(); });
 
     Carrega();
@@ -203,13 +187,8 @@ void FrmCadPosto::AjustaProducao()
 
 void FrmCadPosto::MontaAbas()
 {
-    auto* f10 = new QLabel(QStringLiteral("F10 = Cadastro de Sequencia Padrão"), this);
-    f10->setObjectName(QStringLiteral("LblF10"));
-    Grade()->addWidget(f10, Grade()->rowCount(), 0, 1, Grade()->columnCount());
     for (const char* nome : {"TDBGrid2", "DbGridOpe"})
         GradeDe(QString::fromLatin1(nome))->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (const char* nome : {"CmdAdd", "CmdEditar", "CmdExc"})
-        Botao(QString::fromLatin1(nome))->setAutoDefault(false);
     for (QRadioButton* o : Opcoes(QStringLiteral("TipoApon")))
         connect(o, &QRadioButton::clicked, this, [this] { RegraLigarLote(); });
 }
