@@ -6,7 +6,9 @@
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTime>
 
 namespace validacao {
 
@@ -39,8 +41,24 @@ bool Falha(FormularioCadastro& form, const Regra& r)
     }
     case Teste::Email: return !EmailsValidos(texto);
     case Teste::Predicado: return r.falha && r.falha(form);
+    case Teste::Padrao: return false;
     }
     return false;
+}
+
+// Padrao: the box takes its default when it holds nothing of its kind.
+void AplicaPadrao(FormularioCadastro& form, const Regra& r)
+{
+    auto* caixa = qobject_cast<QLineEdit*>(form.Controle(r.controle));
+    if (!caixa)
+        return;
+    const QString t = caixa->text().trimmed();
+    const bool vale = caixa->property("Tag").toString() == QLatin1String("H")
+        ? QTime::fromString(t, QStringLiteral("H:mm")).isValid()
+            || QTime::fromString(t, QStringLiteral("HH:mm")).isValid()
+        : !t.isEmpty() && RuntimeVB::IsNumeric(t);
+    if (!vale)
+        caixa->setText(r.mensagem);
 }
 
 } // namespace
@@ -66,9 +84,12 @@ bool EmailsValidos(const QString& texto)
 void Valida(FormularioCadastro& form, const std::vector<Regra>& regras, bool& Cancel)
 {
     for (const Regra& r : regras) {
-        if (!Falha(form, r))
+        if (r.teste == Teste::Padrao)
+            AplicaPadrao(form, r);
+        const QString mensagem = r.recusa ? r.recusa(form) : Falha(form, r) ? r.mensagem : QString();
+        if (mensagem.isEmpty())
             continue;
-        form.Informa(r.mensagem);
+        form.Informa(mensagem);
         Cancel = true;
         if (!r.foco.isEmpty())
             if (QWidget* w = form.Controle(r.foco))

@@ -18,6 +18,7 @@ enum class Teste {
     ForaDaFaixa, // filled, and no number or a number below minimo or above maximo (blank passes)
     Email,       // one or more addresses separated by ";" or ",", one of them no address (empty passes)
     Predicado,   // the form's own test: falha answers true when the record must not be saved
+    Padrao,      // never refuses: a box with no value of its kind (a number; a time for "H") takes mensagem
 };
 
 struct Regra {
@@ -30,6 +31,9 @@ struct Regra {
     double minimo = 0;   // ForaDaFaixa
     double maximo = 0;
     std::function<bool(FormularioCadastro&)> falha = {}; // Predicado
+    // Predicado, in place of falha and mensagem: the message when the record must not be saved, empty
+    // when it may (a message that names what the test found).
+    std::function<QString(FormularioCadastro&)> recusa = {};
 };
 
 // True when the text is held by some row of tabela in coluna (compared as the column compares:

@@ -90,6 +90,8 @@ private:
             d.controles.push_back({"CmdAbre", "", "Abrir", Tipo::Botao});
             d.dicas = {{"Text(1)", "Nome completo"}, {"Text(1)", "O nome", true}, {"OptJur", "Empresa"}};
             d.aberturas = {{"FrmKitAusente", "CmdAbre"}, {"FrmKitAusente", "", Qt::Key_F10}};
+            // An empty limit becomes 7 before the checks, and stays even when one refuses.
+            d.regras.insert(d.regras.begin(), {validacao::Teste::Padrao, "Text(3)", "7"});
         }
         // clang-format on
         return d;
@@ -392,7 +394,8 @@ TEST_F(Kit, GrupoComValoresProprios_DicasEAberturas)
     t.Digita("Text_1", "NULO DOIS");
     t.Clica("CmdAdicionar");
     EXPECT_EQ(Valor("SELECT Pessoa FROM KitMestre WHERE Codigo = 1").toInt(), 0);
-    EXPECT_EQ(Log(), QStringList{"Nome|NULO|NULO DOIS"}) << "null and the null value are the same";
+    EXPECT_EQ(Valor("SELECT Limite FROM KitMestre WHERE Codigo = 1").toInt(), 7) << "the default of an empty box";
+    EXPECT_EQ(Log(), (QStringList{"Nome|NULO|NULO DOIS", "Limite|<null>|7"})) << "null and the null value are the same";
     form->DefineCodigoCadastro("2");
     EXPECT_EQ(escolhida(), "") << "a value no button stands for shows none";
     EXPECT_EQ(form->ValorOpcoes("Pessoa").toInt(), 9);

@@ -84,6 +84,7 @@ cadastro::Definicao FrmCadEmp::Tabelas(ContextoSistema& ctx)
           "Codigo", "EmpNom", {}, {{"Codigo", "Código"}, {"empnom", "Razão Social"}}}},
         {13, "CadEmp", "Codigo", 1, empresa != 0 ? "codigo=" + numero : QString(), "EmpNom", "Codigo"},
     };
+    d.dicas = {{"Text(14)", "Outros Impostos(Pis/Cofins/CSLL)"}};
     // clang-format on
     return d;
 }
@@ -93,7 +94,6 @@ FrmCadEmp::FrmCadEmp(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro
     EscolheArquivo = [this](const QString& filtro) {
         return QFileDialog::getOpenFileName(this, QString(), QString(), FiltroQt(filtro));
     };
-    Text(14)->setToolTip(QStringLiteral("Outros Impostos(Pis/Cofins/CSLL)"));
     ImgLogo = new QLabel(this);
     ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
     ImgLogo->setFixedSize(PixelsDeTwips(LogoEmpresa::kLadoMaiorTwips), PixelsDeTwips(LogoEmpresa::kLadoMaiorTwips));

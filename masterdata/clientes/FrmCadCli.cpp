@@ -120,6 +120,9 @@ cadastro::Definicao FrmCadCli::Tabelas()
         },
         {15, "CadCli", "CodiCli", 1, "iscliente<>0", "NomeCli", ""},
     };
+    d.dicas = {{"Text(19)", "Margem Padrão na Ficha Técnica"},
+               {"Text(20)", "Margem Minima na Ficha Técnica"},
+               {"ChkPedIntObrigaXPedNItem", "Obrigar Informar XPed e NPedItem nos itens do pedido interno."}};
     // clang-format on
     return d;
 }
@@ -146,11 +149,6 @@ FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro
     caixa->addWidget(DBGrid1, 0, 0, 1, caixa->columnCount());
     caixa->addWidget(Botao(QStringLiteral("CmdContatos")), 1, 0, Qt::AlignLeft);
     connect(Botao(QStringLiteral("CmdContatos")), &QPushButton::clicked, this, [this] { CmdContatos_Click(); });
-
-    Text(19)->setToolTip(QStringLiteral("Margem Padrão na Ficha Técnica"));
-    Text(20)->setToolTip(QStringLiteral("Margem Minima na Ficha Técnica"));
-    Check(QStringLiteral("ChkPedIntObrigaXPedNItem"))
-        ->setToolTip(QStringLiteral("Obrigar Informar XPed e NPedItem nos itens do pedido interno."));
 
     // The person type follows the tax number as the box's own check has formatted it: the typed
     // input's filter is installed again so it runs before this form's.

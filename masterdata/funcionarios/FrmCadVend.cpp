@@ -163,7 +163,6 @@ void FrmCadVend::MontaDetalhes()
 
     connect(Botao(QStringLiteral("CmdCodBarra")), &QPushButton::clicked, this, [this] { CmdCodBarra_Click(); });
     connect(Botao(QStringLiteral("CmdTestar")), &QPushButton::clicked, this, [this] { CmdTestar_Click(); });
-    Botao(QStringLiteral("CmdTestar"))->setAutoDefault(false);
 }
 
 void FrmCadVend::Form_Load()

@@ -8,7 +8,6 @@
 #include "core/dados/DBFuncCol.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/TiposDados.h"
-#include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -106,6 +105,16 @@ cadastro::Definicao FrmCadMP::Tabelas()
         },
         {0, "CadPro", "codigo", 2, "Tipoproduto in(1,2,4)", "descricao", ""},
     };
+    d.dicas = {
+        {"Text(7)", "Espessura ou Altura da peça."},
+        {"Text(9)", "Area Transversal"},
+        {"Text(12)", "Preencher quando utilizar o Formato/Cálculo: PERFIL/PESO", true},
+        {"Text(2)", "Preencher quando utilizar o Formato/Cálculo: PERFIL/PESO", true},
+        {"ChkMostrar", "Mostrar esta Materia Prima em consultas"},
+        {"LblDtUltAlt", "Data da última alteração"},
+        {"CmdGrupo", "Cadastro de Grupos"},
+    };
+    d.aberturas = {{"FrmCadGrupoH", "CmdGrupo"}, {"FrmAtuValorCadGrupoH", "CmdAtuVlr"}};
     // clang-format on
     return d;
 }
@@ -173,23 +182,8 @@ void FrmCadMP::Form_Load()
     PreparaProduto();
     connect(CtrlLookup(QStringLiteral("CtrlFormula")), &CtrlText::Change, this, &FrmCadMP::MostraObservacaoFormula);
 
-    Text(7)->setToolTip(QStringLiteral("Espessura ou Altura da peça."));
-    Text(9)->setToolTip(QStringLiteral("Area Transversal"));
-    for (const char* perfil : {"Text(12)", "Text(2)"})
-        if (QLabel* l = RotuloDe(QString::fromLatin1(perfil)))
-            l->setToolTip(QStringLiteral("Preencher quando utilizar o Formato/Cálculo: PERFIL/PESO"));
-    Check(QStringLiteral("ChkMostrar"))->setToolTip(QStringLiteral("Mostrar esta Materia Prima em consultas"));
-    Controle(QStringLiteral("LblDtUltAlt"))->setToolTip(QStringLiteral("Data da última alteração"));
-    Botao(QStringLiteral("CmdGrupo"))->setToolTip(QStringLiteral("Cadastro de Grupos"));
-
     connect(Botao(QStringLiteral("CmdDuplica")), &QPushButton::clicked, this, &FrmCadMP::DuplicaCadastro);
     connect(Botao(QStringLiteral("CmdFichas")), &QPushButton::clicked, this, &FrmCadMP::ImprimeFichas);
-    connect(Botao(QStringLiteral("CmdGrupo")), &QPushButton::clicked, this,
-            [this] { AbreFormularioRegistrado(QStringLiteral("FrmCadGrupoH"), Contexto()); });
-    connect(Botao(QStringLiteral("CmdAtuVlr")), &QPushButton::clicked, this,
-            [this] { AbreFormularioRegistrado(QStringLiteral("FrmAtuValorCadGrupoH"), Contexto()); });
-    for (const char* b : {"CmdDuplica", "CmdFichas", "CmdGrupo", "CmdAtuVlr"})
-        Botao(QString::fromLatin1(b))->setAutoDefault(false);
 }
 
 // ---------------------------------------------------------------- parameters and helpers

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTime>
 
 namespace {
 
@@ -28,18 +27,12 @@ bool Numerico(const QString& texto)
     return !texto.trimmed().isEmpty() && RuntimeVB::IsNumeric(texto.trimmed());
 }
 
-bool HoraValida(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    return QTime::fromString(t, QStringLiteral("H:mm")).isValid()
-        || QTime::fromString(t, QStringLiteral("HH:mm")).isValid();
-}
-
 } // namespace
 
 cadastro::Definicao FrmCadPosto::Tabelas()
 {
     using namespace cadastro;
+    using validacao::Teste;
     Definicao d;
     d.nome = QStringLiteral("FrmCadPosto");
     d.titulo = QStringLiteral("Cadastro de Posto de Trabalho");
@@ -133,6 +126,31 @@ cadastro::Definicao FrmCadPosto::Tabelas()
         l.semMestre = kSemNumero;
     }
     d.excluiJunto = {{"CadSeqPdrItem", "Posto"}}; // the standard routings' steps on the workstation
+    // The defaults go into the boxes first and stay there even when a later check refuses.
+    const auto predicado = [](const char* mensagem, const char* foco, std::function<bool(FormularioCadastro&)> f) {
+        return validacao::Regra{Teste::Predicado, "", mensagem, foco, "", "", 0, 0, std::move(f)};
+    };
+    d.regras = {
+        {Teste::Padrao, "Text(9)", "0"}, {Teste::Padrao, "Text(2)", "1"}, {Teste::Padrao, "Text(3)", "01:00"},
+        {Teste::Padrao, "Text(4)", "0"}, {Teste::Padrao, "Text(5)", "0"}, {Teste::Padrao, "Text(7)", "0"},
+        {Teste::Padrao, "Text(11)", "1"},
+        predicado("É necessário definir uma quantidade minima de Horas (maior que 0) para o posto de trabalho.",
+                  "Text(11)", [](FormularioCadastro& f) { return RuntimeVB::CDbl(f.TextoDe("Text(11)").trimmed()) <= 0; }),
+        {Teste::EmBranco, "Text(0)", kSemNumero},
+        {Teste::Predicado, "", "", "", "", "", 0, 0, {}, [](FormularioCadastro& f) {
+             if (f.Cadastro().Modo() != ClsCadastro::Novo)
+                 return QString();
+             const QVariant outro = f.Banco().ConsultaValor("SELECT Descricao FROM CadPosto WHERE Codigo = ? LIMIT 1",
+                                                            {f.TextoDe("Text(0)").trimmed()}).Valor();
+             return outro.isNull() ? QString() : "Utilize outro Código para este posto, o posto "
+                     + RuntimeVB::TextoDe(outro) + " ja esta utilizando este código.";
+         }},
+        {Teste::EmBranco, "Text(1)", "É necessário informar a Descrição para o Posto de Trabalho."},
+        predicado("Este Código é Reservado do sistema e não pode ser utilizado.", "Text(6)",
+                  [](FormularioCadastro& f) { return f.TextoDe("Text(6)") == "0"; }),
+        {Teste::EmBranco, "CtrlEmp", "Por favor, preencha o campo empresa.", "CtrlEmp"},
+        {Teste::EmBranco, "CtrlGrupo", "Por favor, preencha o campo Grupo de máquina.", "CtrlGrupo"},
+    };
     // A null mode shows (and logs as) "Padrão"; none chosen stores the option count.
     d.gruposOpcao = {{"TipoApon", 0, kOpcoesApontamento}};
     d.aberturas = {{"FrmCadGrupo", "CmdGrupo"}, {"FrmCadSeqPdr", "", Qt::Key_F10}};
@@ -228,56 +246,6 @@ void FrmCadPosto::RegraLigarLote()
     lote->setEnabled(habilita);
     if (!habilita)
         lote->setChecked(false);
-}
-
-void FrmCadPosto::Cadastro_ValidaGravar(bool& Cancel)
-{
-    // The defaults go into the boxes first and stay there even when a later check refuses.
-    const auto padrao = [this](int caixa, const char* valor) {
-        if (!Numerico(Text(caixa)->text()))
-            Text(caixa)->setText(QString::fromLatin1(valor));
-    };
-    padrao(9, "0");
-    padrao(2, "1");
-    if (!HoraValida(Text(3)->text()))
-        Text(3)->setText(QStringLiteral("01:00"));
-    padrao(4, "0");
-    padrao(5, "0");
-    padrao(7, "0");
-    padrao(11, "1");
-
-    const auto recusa = [&](const QString& texto, QWidget* foco) {
-        Informa(texto);
-        Cancel = true;
-        if (foco)
-            foco->setFocus();
-    };
-    if (RuntimeVB::CDbl(Text(11)->text().trimmed()) <= 0)
-        return recusa(QStringLiteral("É necessário definir uma quantidade minima de Horas (maior que 0) para o posto "
-                                     "de trabalho."),
-                      Text(11));
-    const QString codigo = Text(0)->text().trimmed();
-    if (codigo.isEmpty())
-        return recusa(QString::fromUtf8(kSemNumero), nullptr);
-    if (Cadastro().Modo() == ClsCadastro::Novo) {
-        const QVariant existente =
-            Banco()
-                .ConsultaValor(QStringLiteral("SELECT Descricao FROM CadPosto WHERE Codigo = ? LIMIT 1"), {codigo})
-                .Valor();
-        if (existente.isValid() && !existente.isNull())
-            return recusa(QStringLiteral("Utilize outro Código para este posto, o posto ")
-                              + RuntimeVB::TextoDe(existente) + QStringLiteral(" ja esta utilizando este código."),
-                          nullptr);
-    }
-    if (Text(1)->text().trimmed().isEmpty())
-        return recusa(QStringLiteral("É necessário informar a Descrição para o Posto de Trabalho."), nullptr);
-    if (Text(6)->text() == QLatin1String("0"))
-        return recusa(QStringLiteral("Este Código é Reservado do sistema e não pode ser utilizado."), Text(6));
-    if (CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo().trimmed().isEmpty())
-        return recusa(QStringLiteral("Por favor, preencha o campo empresa."), CtrlLookup(QStringLiteral("CtrlEmp")));
-    if (CtrlLookup(QStringLiteral("CtrlGrupo"))->Codigo().trimmed().isEmpty())
-        return recusa(QStringLiteral("Por favor, preencha o campo Grupo de máquina."),
-                      CtrlLookup(QStringLiteral("CtrlGrupo")));
 }
 
 void FrmCadPosto::Cadastro_AposGravar()

@@ -17,7 +17,6 @@ public:
 protected:
     void Cadastro_Novo() override;
     void Cadastro_BuscaCampos() override;
-    void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_ValidaExcluir(bool& Cancel) override;
     void Cadastro_AposGravar() override;
     bool Detalhe_EditaLinha(const QString& detalhe, int linha) override;

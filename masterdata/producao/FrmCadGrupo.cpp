@@ -79,7 +79,8 @@ PainelVinculo::Definicao Painel(const Vinculo& v)
     d.tabelaVinculado = registro;
     d.chaveVinculado = QStringLiteral("Auto");
     d.sqlLookup = QStringLiteral("Select Auto,Descricao from %1 %2order by Descricao")
-                      .arg(registro, condicao.isEmpty() ? QString() : QStringLiteral("where ") + condicao + QLatin1Char(' '));
+                      .arg(registro,
+                           condicao.isEmpty() ? QString() : QStringLiteral("where ") + condicao + QLatin1Char(' '));
     d.codigoNumerico = true;
     d.ordem = registro + QStringLiteral(".Descricao");
     d.duplicado = texto(v.duplicado);
@@ -135,6 +136,7 @@ cadastro::Definicao FrmCadGrupo::Tabelas()
     d.regras = {
         {validacao::Teste::EmBranco, "Text(1)", "É necessario definir uma descrição para o grupo de maquinas.", "Text(1)"},
     };
+    d.dicas = {{"CmdVisGru", "Fazer visíveis no orçamento todos os postos deste grupo de máquina."}};
     // clang-format on
     return d;
 }
@@ -145,10 +147,7 @@ FrmCadGrupo::FrmCadGrupo(ContextoSistema& ctx, QWidget* parent) : FormularioCada
     for (const TipoGrupo& t : Tipos())
         tipo->addItem(QString::fromUtf8(t.texto), t.valor);
     tipo->setCurrentIndex(-1);
-    QPushButton* vis = Botao(QStringLiteral("CmdVisGru"));
-    vis->setToolTip(QStringLiteral("Fazer visíveis no orçamento todos os postos deste grupo de máquina."));
-    vis->setAutoDefault(false);
-    connect(vis, &QPushButton::clicked, this, [this] { CmdVisGru_Click(); });
+    connect(Botao(QStringLiteral("CmdVisGru")), &QPushButton::clicked, this, [this] { CmdVisGru_Click(); });
 
     SSTab1 = Abas();
     for (int i = 0; i < 4; ++i) {
