@@ -71,6 +71,9 @@ public:
     // The non-conformity list of tab "RNCs"; the customer's notes (F12).
     void AtualizaRNC();
     void MostraObsCliente();
+    // The warning that another sheet of the customer has the same drawing and revision (it
+    // blocks nothing); only while adding or editing.
+    void VerificaDesenhoRepetido();
     // The linked projects and the drawing files of "Geral"; the drawing's picture from the stored
     // customer, drawing and revision; the picture chosen by a double click on it.
     void AtualizaProj();
@@ -113,7 +116,6 @@ private:
     void CtrlEmp_Change();
     void CtrlPgto_Change();
     void PreencheDoDesenho();
-    void VerificaDesenhoRepetido();
     void LblData_DblClick();
     // A new sheet of the open project: the customer, contact, conditions, responsible, company,
     // payment terms and fiscal class of the sheet of that project item.
