@@ -9,6 +9,7 @@
 #include "core/base/Twips.h"
 #include "core/base/vbscript/ErroVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/TiposDados.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/lookup/CtrlText.h"
 
@@ -21,7 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -235,14 +238,33 @@ bool GabaritoView::NomesValidos()
         if (!db.TabelaExiste(m_tabela)) {
             ruins << m_tabela;
         } else {
-            if (!db.CampoExiste(m_tabela, m_campoFiltro))
+            // On the server the table's columns are read once, where a check per field took a
+            // round trip each on every load of the panel.
+            std::optional<QSet<QString>> colunas;
+            if (db.TipoBanco == kBancoServidor) {
+                const auto c = db.ConsultaRecordset(
+                    QStringLiteral("SELECT a.attname::text FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+                                   " WHERE c.relname = lower(?) AND c.relkind IN ('r', 'p')"
+                                   " AND c.relnamespace = to_regnamespace(current_schema())::oid AND a.attnum > 0"
+                                   " AND NOT a.attisdropped"),
+                    {m_tabela.trimmed()});
+                if (c.Ok()) {
+                    colunas.emplace();
+                    for (const auto& l : c.Valor()->Linhas())
+                        colunas->insert(l.at(0).toString());
+                }
+            }
+            const auto existe = [&](const QString& campo) {
+                return colunas ? colunas->contains(campo.trimmed().toLower()) : db.CampoExiste(m_tabela, campo);
+            };
+            if (!existe(m_campoFiltro))
                 ruins << m_campoFiltro;
             const auto r = db.ConsultaRecordset(
                 QStringLiteral("SELECT campo FROM cadcampo WHERE autogabarito = ? AND coalesce(campo, '') <> ''"),
                 {Gabarito()});
             if (r.Ok())
                 for (const auto& l : r.Valor()->Linhas())
-                    if (!db.CampoExiste(m_tabela, l.at(0).toString()))
+                    if (!existe(l.at(0).toString()))
                         ruins << l.at(0).toString();
         }
         if (ruins.isEmpty())
