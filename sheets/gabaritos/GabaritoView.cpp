@@ -196,6 +196,18 @@ void GabaritoView::Carrega(qint32 AutoGabarito, qint32 AutoItem, bool SomenteLei
         } catch (...) {
             Reporta(QStringLiteral(".BuscaCampos"));
         }
+        // The fields are read once for the name check and the build.
+        m_definicao.reset();
+        if (Gabarito() != 0) {
+            try {
+                const auto r = Db().ConsultaRecordset(
+                    QStringLiteral("SELECT * FROM cadcampo WHERE autogabarito = ? ORDER BY ordem, auto"), {Gabarito()});
+                if (r.Ok())
+                    m_definicao = r.Valor();
+            } catch (...) {
+                Reporta(QStringLiteral(".BuscaCampos"));
+            }
+        }
         // The template's own table and key must be real names before anything is read by them.
         const bool nomes = NomesValidos();
         if (nomes && !m_tabela.isEmpty()) {
@@ -235,37 +247,38 @@ bool GabaritoView::NomesValidos()
     try {
         DBFunc& db = Db();
         QStringList ruins;
-        if (!db.TabelaExiste(m_tabela)) {
+        // On the server the table's columns are read once (none: no such table), where a check
+        // of the table and of each field took a round trip each on every load of the panel.
+        std::optional<QSet<QString>> colunas;
+        if (db.TipoBanco == kBancoServidor) {
+            const auto c = db.ConsultaRecordset(
+                QStringLiteral("SELECT a.attname::text FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
+                               " WHERE c.relname = lower(?) AND c.relkind IN ('r', 'p')"
+                               " AND c.relnamespace = to_regnamespace(current_schema())::oid AND a.attnum > 0"
+                               " AND NOT a.attisdropped"),
+                {m_tabela.trimmed()});
+            if (c.Ok()) {
+                colunas.emplace();
+                for (const auto& l : c.Valor()->Linhas())
+                    colunas->insert(l.at(0).toString());
+            }
+        }
+        if (colunas ? colunas->isEmpty() : !db.TabelaExiste(m_tabela)) {
             ruins << m_tabela;
         } else {
-            // On the server the table's columns are read once, where a check per field took a
-            // round trip each on every load of the panel.
-            std::optional<QSet<QString>> colunas;
-            if (db.TipoBanco == kBancoServidor) {
-                const auto c = db.ConsultaRecordset(
-                    QStringLiteral("SELECT a.attname::text FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid"
-                                   " WHERE c.relname = lower(?) AND c.relkind IN ('r', 'p')"
-                                   " AND c.relnamespace = to_regnamespace(current_schema())::oid AND a.attnum > 0"
-                                   " AND NOT a.attisdropped"),
-                    {m_tabela.trimmed()});
-                if (c.Ok()) {
-                    colunas.emplace();
-                    for (const auto& l : c.Valor()->Linhas())
-                        colunas->insert(l.at(0).toString());
-                }
-            }
             const auto existe = [&](const QString& campo) {
                 return colunas ? colunas->contains(campo.trimmed().toLower()) : db.CampoExiste(m_tabela, campo);
             };
             if (!existe(m_campoFiltro))
                 ruins << m_campoFiltro;
-            const auto r = db.ConsultaRecordset(
-                QStringLiteral("SELECT campo FROM cadcampo WHERE autogabarito = ? AND coalesce(campo, '') <> ''"),
-                {Gabarito()});
-            if (r.Ok())
-                for (const auto& l : r.Valor()->Linhas())
-                    if (!existe(l.at(0).toString()))
-                        ruins << l.at(0).toString();
+            if (m_definicao) {
+                const int campo = m_definicao->IndiceCampo(QStringLiteral("campo"));
+                for (const auto& l : m_definicao->Linhas()) {
+                    const QString nome = l.value(campo).toString();
+                    if (!nome.isEmpty() && !existe(nome))
+                        ruins << nome;
+                }
+            }
         }
         if (ruins.isEmpty())
             return true;
@@ -292,13 +305,9 @@ void GabaritoView::MontaCampos()
         m_script.Add(&db, QStringLiteral("DadosAdo"));
         if (QWidget* tela = window(); tela && tela != this)
             m_script.AddTela(*tela);
-        if (Gabarito() == 0)
+        if (Gabarito() == 0 || !m_definicao)
             return;
-        const auto r = db.ConsultaRecordset(
-            QStringLiteral("SELECT * FROM cadcampo WHERE autogabarito = ? ORDER BY ordem, auto"), {Gabarito()});
-        if (!r.Ok())
-            return;
-        const RecordsetPtr rs = r.Valor();
+        const RecordsetPtr rs = m_definicao;
         double topo = 4 * kMargem;
         QWidget* anterior = nullptr;
         int comandos = 0;

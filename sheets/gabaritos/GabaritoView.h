@@ -108,6 +108,8 @@ private:
     // The connection the lookups' stored queries run on: it can only read.
     std::unique_ptr<DBFunc> m_leitura;
     QString m_tabela, m_campoFiltro, m_descricao;
+    // The template's fields (CadCampo) as this load read them, for the name check and the build.
+    std::shared_ptr<class Recordset> m_definicao;
     qint32 m_autoItem = 0;
     bool m_inserir = false;
     bool m_locked = false;

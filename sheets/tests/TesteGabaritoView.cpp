@@ -142,11 +142,15 @@ TEST_F(GabaritoViewTeste, PostoNovoCalculaGravaERelêComoLinhaExistente)
     EXPECT_EQ(Caixa(g, "TxtVlrUni").text(), "7,50");
     g.findChild<QPushButton*>("CmdOK")->click();
     EXPECT_EQ(inseridos, 1);
-    { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
-    EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws(':', tipo, nrorc, par1, par2, par3, par6, par7, par8, par9, par10) "
-                                   "FROM caditemorc WHERE auto = %1")
-                        .arg(g.AutoItem())),
-              "PT:1:P1:30:10:2:7.5:90:3:1");
+    {
+        const QStringList m = tela->Mensagens();
+        EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+    }
+    EXPECT_EQ(
+        Texto(QStringLiteral("SELECT concat_ws(':', tipo, nrorc, par1, par2, par3, par6, par7, par8, par9, par10) "
+                             "FROM caditemorc WHERE auto = %1")
+                  .arg(g.AutoItem())),
+        "PT:1:P1:30:10:2:7.5:90:3:1");
     // the same line again: edit mode, the answers read back, the display-only time computed
     const int linha = g.AutoItem();
     g.Carrega(-1, linha);
@@ -178,7 +182,7 @@ TEST_F(GabaritoViewTeste, ScriptsDeCampoValoresDeReferencia)
         const char* painel;
         int gabarito;
         const char* lookup;
-        const char* mestre;     // the chosen row (CadPro M1, or CadTrat 7 for the outside services)
+        const char* mestre; // the chosen row (CadPro M1, or CadTrat 7 for the outside services)
         QVector<std::pair<const char*, const char*>> entradas;
         QVector<std::pair<const char*, const char*>> esperados;
     };
@@ -243,7 +247,10 @@ TEST_F(GabaritoViewTeste, ScriptsDeCampoValoresDeReferencia)
                                 .arg(g.AutoItem())),
                       "AG:M1:1000:1234.5:1.2345");
         }
-        { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
+        {
+            const QStringList m = tela->Mensagens();
+            EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+        }
     }
 }
 
@@ -253,7 +260,8 @@ TEST_F(GabaritoViewTeste, ScriptsDeCargaEscolhemOGabaritoDaLinha)
     Sql("INSERT INTO cadpro (codigo, descricao, formato, comprimento) VALUES ('M1', 'Tubo', 1, 6000), "
         "('M2', 'Chapa', 2, 2000)");
     Sql("INSERT INTO caditemorc (auto, nrorc, tipo, par1, par2, par5) VALUES (5, 1, 'MP', 'M1', 1, 1500)");
-    const RecordsetPtr materiais = db->CarregaObjeto("select auto, par2 from caditemorc where tipo = 'MP' order by auto");
+    const RecordsetPtr materiais = db->CarregaObjeto(
+        "select auto, par2 from caditemorc where tipo = 'MP' order by auto");
     const RecordsetPtr servicos = db->CarregaObjeto("select auto from caditemorc where tipo = 'TT'");
     auto roda = [&](int script) {
         clsScript host(&ctx->ctx);
@@ -263,7 +271,8 @@ TEST_F(GabaritoViewTeste, ScriptsDeCargaEscolhemOGabaritoDaLinha)
         host.Add(db.get(), QStringLiteral("DadosADO"));
         EXPECT_TRUE(host.ExecutaScript(script)) << script;
     };
-    Escolhe("CtrlMP", "select codigo, descricao, formato, avista, altura, coeficiente, largura, comprimento from cadpro",
+    Escolhe("CtrlMP",
+            "select codigo, descricao, formato, avista, altura, coeficiente, largura, comprimento from cadpro",
             "codigo", "M2");
     // a selected line of format 1: the material lookup cleared, "Custo Perfil" on that line
     roda(5);
@@ -282,7 +291,10 @@ TEST_F(GabaritoViewTeste, ScriptsDeCargaEscolhemOGabaritoDaLinha)
     // an outside-service grid without rows loads nothing
     roda(8);
     EXPECT_EQ(form->GbTrat->Gabarito(), 0);
-    { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
+    {
+        const QStringList m = tela->Mensagens();
+        EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+    }
 }
 
 // The positions editor's material item: its panel follows the selected item and is editable only
@@ -322,7 +334,10 @@ TEST_F(GabaritoViewTeste, ItemDaPosicaoEditavelSoProgramandoOuProduzindo)
     itens = db->CarregaObjeto("select auto from cadositem where false");
     EXPECT_FALSE(roda(QStringLiteral("3")));
     EXPECT_EQ(form->GbAgre->AutoItem(), 7);
-    { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
+    {
+        const QStringList m = tela->Mensagens();
+        EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+    }
 }
 
 // Templates -1 and -2 on one editor, for a person to look at.
@@ -332,7 +347,8 @@ TEST_F(GabaritoViewTeste, RetratoDosGabaritosPostoEChapa)
         "('M1', 'Chapa 3 mm', 0, 10, 3, 7.85, 1250, 2500)");
     Sql("INSERT INTO caditemorc (auto, nrorc, tipo, par1, par2, par3, par6, par7, par8, par10) VALUES "
         "(1, 1, 'PT', 'P1', 30, 10, 2, 7.5, 90, 1)");
-    Escolhe("CtrlMP", "select codigo, descricao, formato, avista, altura, coeficiente, largura, comprimento from cadpro",
+    Escolhe("CtrlMP",
+            "select codigo, descricao, formato, avista, altura, coeficiente, largura, comprimento from cadpro",
             "codigo", "M1");
     form->GbPosto->Carrega(-1, 1);
     form->GbMP->Carrega(-2, 0);
@@ -357,7 +373,10 @@ TEST_F(GabaritoViewTeste, RetratoDosGabaritosPostoEChapa)
             }
     }
     tela->Captura(QStringLiteral("GabaritosPostoChapa"), TelaTeste::Tamanho::Atual);
-    { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
+    {
+        const QStringList m = tela->Mensagens();
+        EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+    }
 }
 
 TEST_F(GabaritoViewTeste, GabaritoInexistenteDaPainelVazioQueNadaGrava)
@@ -373,7 +392,10 @@ TEST_F(GabaritoViewTeste, GabaritoInexistenteDaPainelVazioQueNadaGrava)
     g.Salvar();
     EXPECT_EQ(validacoes, 1);
     EXPECT_EQ(Conta("caditemorc"), antes);
-    { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
+    {
+        const QStringList m = tela->Mensagens();
+        EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+    }
 }
 
 // A template of the test's own: the answer types, automatic placing, Variaveis and commands.
@@ -382,22 +404,31 @@ protected:
     void SetUp() override
     {
         GabaritoViewTeste::SetUp();
-        Sql("INSERT INTO cadposto (codigo, descricao) VALUES ('P1', 'Laser'), ('P2', 'Dobra d''água'), ('P3', 'Solda')");
-        Sql("INSERT INTO cadgabarito (auto, descricao, tabela, campofiltro) VALUES (900, 'Teste', 'CadItemOrc', 'Auto')");
+        Sql("INSERT INTO cadposto (codigo, descricao) VALUES ('P1', 'Laser'), ('P2', 'Dobra d''água'), ('P3', "
+            "'Solda')");
+        Sql("INSERT INTO cadgabarito (auto, descricao, tabela, campofiltro) VALUES (900, 'Teste', 'CadItemOrc', "
+            "'Auto')");
         // 1 yes/no, 2 text (its editor rectangle partly filled), 3 lookup by the text, 4 lookup
         // by a number, 5 a command, 6 a formula
         Sql("INSERT INTO cadcampo (autogabarito, ordem, name, descricao, tiporesposta, visivel, ativado, campo, "
             "left1, top1, width1, height1, left2, top2, width2, height2, sqlconsulta, variaveis, nomecodigo, "
             "nomedescricao) VALUES "
-            "(900, 1, 'TxtSN', 'Serve?', 1, 1, 1, 'ParTxt1', 128, 320, 800, 195, 128, 576, 960, 285, NULL, NULL, NULL, NULL), "
-            "(900, 2, 'TxtNome', 'Nome:', 2, 1, 1, 'ParTxt2', 128, 1000, 800, 195, 128, NULL, 960, 285, NULL, NULL, NULL, NULL), "
+            "(900, 1, 'TxtSN', 'Serve?', 1, 1, 1, 'ParTxt1', 128, 320, 800, 195, 128, 576, 960, 285, NULL, NULL, NULL, "
+            "NULL), "
+            "(900, 2, 'TxtNome', 'Nome:', 2, 1, 1, 'ParTxt2', 128, 1000, 800, 195, 128, NULL, 960, 285, NULL, NULL, "
+            "NULL, NULL), "
             "(900, 3, 'CtrlPostoNome', 'Posto:', 8, 1, 1, 'Par1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-            " 'select codigo, descricao from cadposto where descricao = @nome', '@nome S TxtNome', 'codigo', 'descricao'), "
-            "(900, 4, 'TxtN', 'Número:', 6, 1, 1, 'Par2', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+            " 'select codigo, descricao from cadposto where descricao = @nome', '@nome S TxtNome', 'codigo', "
+            "'descricao'), "
+            "(900, 4, 'TxtN', 'Número:', 6, 1, 1, 'Par2', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+            "NULL, NULL), "
             "(900, 5, 'CtrlPostoN', 'Posto N:', 8, 1, 1, 'ParTxt3', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-            " 'select codigo, descricao from cadposto where length(codigo) = @n + 1', '@n N TxtN;', 'codigo', 'descricao'), "
-            "(900, 6, 'CmdMarca', 'Marca', 10, 1, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
-            "(900, 7, 'TxtConta', 'Conta:', 7, 1, 1, 'Par3', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+            " 'select codigo, descricao from cadposto where length(codigo) = @n + 1', '@n N TxtN;', 'codigo', "
+            "'descricao'), "
+            "(900, 6, 'CmdMarca', 'Marca', 10, 1, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+            "NULL, NULL), "
+            "(900, 7, 'TxtConta', 'Conta:', 7, 1, 1, 'Par3', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+            "NULL, NULL, NULL)");
         auto id = [this](const char* nome) {
             return Valor(QStringLiteral("SELECT auto + 100000 FROM cadcampo WHERE autogabarito = 900 AND name = '%1'")
                              .arg(QLatin1String(nome)))
@@ -456,7 +487,10 @@ TEST_F(GabaritoProprioTeste, TiposColocacaoVariaveisEComandos)
     // the row written with the apostrophe removal of the data-access object, read back
     tela->Digita("TxtResposta_2", "d'água");
     g.findChild<QPushButton*>("CmdOK")->click();
-    { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
+    {
+        const QStringList m = tela->Mensagens();
+        EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+    }
     EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws(':', partxt1, partxt2, par1, par2, partxt3, par3) FROM "
                                    "caditemorc WHERE auto = %1")
                         .arg(g.AutoItem())),
@@ -472,7 +506,10 @@ TEST_F(GabaritoProprioTeste, TiposColocacaoVariaveisEComandos)
     EXPECT_EQ(cls.Campo("Par1")->Name, "TxtCodAgre");
     EXPECT_EQ(cls.Campo("Par1")->Text, "A1");
     EXPECT_TRUE(cls.getSql().endsWith("Where Auto = ")) << qPrintable(cls.getSql());
-    { const QStringList m = tela->Mensagens(); EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | ")); }
+    {
+        const QStringList m = tela->Mensagens();
+        EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+    }
 }
 
 TEST_F(GabaritoProprioTeste, ScriptsQueSeAlteramUmAoOutroParamComErro)
@@ -500,6 +537,28 @@ TEST_F(GabaritoProprioTeste, NomeDeColunaInexistenteNadaLeNemGrava)
     const int antes = Conta("caditemorc");
     form->GbPosto->Salvar();
     EXPECT_EQ(Conta("caditemorc"), antes);
+    // The table, the filter column and the fields' columns, each checked by name without regard
+    // to case: what is missing is named.
+    Sql("UPDATE cadcampo SET campo = 'PAR2' WHERE autogabarito = 900 AND name = 'TxtN'");
+    struct Caso {
+        const char* tabela;
+        const char* filtro;
+        const char* ruim;
+    };
+    for (const Caso& c : {Caso{"CADITEMORC", "AUTO", nullptr}, Caso{"CadItemOrc", "autox", "autox"},
+                          Caso{"CadNaoHa", "Auto", "CadNaoHa"}}) {
+        SCOPED_TRACE(c.tabela);
+        Sql(QStringLiteral("UPDATE cadgabarito SET tabela = '%1', campofiltro = '%2' WHERE auto = 900")
+                .arg(QLatin1String(c.tabela), QLatin1String(c.filtro)));
+        form->GbPosto->Carrega(900, 0);
+        const QStringList r = tela->Mensagens();
+        if (!c.ruim) {
+            EXPECT_EQ(r, QStringList{});
+            continue;
+        }
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_TRUE(r[0].endsWith(QStringLiteral(": %1.").arg(QLatin1String(c.ruim)))) << qPrintable(r[0]);
+    }
 }
 
 // A lookup's stored query runs on a connection that can only read: a query that would write
