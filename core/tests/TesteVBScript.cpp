@@ -629,6 +629,34 @@ TEST_F(VBScriptDados, LacoSobreRecordsetERetornoPorDBFunc)
     EXPECT_EQ(semCampo.Linha, 2);
 }
 
+// A statement with bound values: an array gives one value per ?, a single value the only one; a
+// quote in a value stays data; the rows changed come back.
+TEST_F(VBScriptDados, ExecutaInstrucaoComValoresLigados)
+{
+    Sql(QStringLiteral("DROP TABLE IF EXISTS ligadovb"));
+    Sql(QStringLiteral("CREATE TABLE ligadovb (codigo integer, nome text, qtd float8)"));
+    Sql(QStringLiteral("INSERT INTO ligadovb VALUES (1, 'a', 1), (2, 'b', 2), (3, 'c', 3)"));
+    InterpretadorVB vb(&ctx->ctx);
+    ObjetoDBFuncVB::Instala(vb);
+    vb.AdicionaObjeto(QStringLiteral("DadosADO"), db.get());
+    const ResultadoVB r = vb.Executa(QStringLiteral(
+        "n = DadosADO.ExecutaInstrucao(\"UPDATE ligadovb SET nome = ?, qtd = CAST(? AS float8) WHERE codigo >= ?\","
+        " Array(\"x'; DROP TABLE ligadovb; --\", 2.5, 2))\n"
+        "m = DadosADO.ExecutaInstrucao(\"UPDATE ligadovb SET qtd = NULL WHERE codigo = ?\", 1)\n"
+        "z = DadosADO.ExecutaInstrucao(\"UPDATE ligadovb SET nome = ? WHERE codigo = 9\", Array(Null))\n"));
+    ASSERT_TRUE(r.Ok()) << r.Numero << " " << qPrintable(r.Descricao) << " linha " << r.Linha;
+    EXPECT_EQ(vb.Variavel("n").ParaLong(), 2);
+    EXPECT_EQ(vb.Variavel("m").ParaLong(), 1);
+    EXPECT_EQ(vb.Variavel("z").ParaLong(), 0);
+    EXPECT_EQ(db->ConsultaValor(QStringLiteral("SELECT string_agg(concat_ws('/', codigo, nome, coalesce(qtd::text,"
+                                               " '-')), ' ' ORDER BY codigo) FROM ligadovb"))
+                  .Valor()
+                  .toString(),
+              QStringLiteral("1/a/- 2/x'; DROP TABLE ligadovb; --/2.5 3/x'; DROP TABLE "
+                             "ligadovb; --/2.5"));
+    Sql(QStringLiteral("DROP TABLE ligadovb"));
+}
+
 } // namespace
 
 #include "TesteVBScript.moc"

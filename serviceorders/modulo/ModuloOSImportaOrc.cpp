@@ -70,6 +70,10 @@ struct Execucao {
     QHash<QString, qint32>* TipoDoPosto = nullptr;
     QHash<QPair<int, qint32>, QString>* PostoDoTipo = nullptr;
     QHash<QString, DadosProduto>* Produtos = nullptr;
+    // Whether the hooks that run between a position's insert and the reading of its sheet lines
+    // are stored: without them nothing can change the sheet or the position in between, so the
+    // counts come with the lines and a new position's numbering starts at the first number.
+    bool Gancho999 = true, Gancho1004 = true;
 
     qint32 TipoGrupo(const QString& posto) const
     {
@@ -244,23 +248,59 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
 {
     DBFunc& db = Banco();
     Execucao x = e;
+    // The sheet's operations, materials and aggregates (read in step 4), each group by Par10;
+    // without hook 999 they are read here with the counts of step 1 in the same statement.
+    auto leLinhas = [&](bool comContagem) {
+        return db
+            .ConsultaRecordset(
+                QStringLiteral("SELECT * FROM (SELECT i.*%1 FROM caditemorc i WHERE i.nrorc = ?) l"
+                               " WHERE tipo IN ('AG', 'MP', 'PT')"
+                               " ORDER BY CASE WHEN tipo = 'PT' THEN 0 ELSE 1 END, par10, auto")
+                    .arg(comContagem ? QStringLiteral(", count(*) FILTER (WHERE i.tipo IN ('PT', 'TT')) OVER ()"
+                                                      " AS vk_passos, count(*) FILTER (WHERE i.tipo = 'MP') OVER ()"
+                                                      " AS vk_mps, coalesce(min(i.auto) FILTER (WHERE i.tipo = 'MP')"
+                                                      " OVER (), 0) AS vk_principal")
+                                     : QString()),
+                {nrOrc})
+            .ValorOuLanca();
+    };
+    RecordsetPtr linhas;
     // 1. Planned days over the span; the count of material lines and the main one come along.
-    const auto contagem = db.ConsultaArray(QStringLiteral("SELECT count(*) FILTER (WHERE tipo IN ('PT', 'TT')),"
-                                                          " count(*) FILTER (WHERE tipo = 'MP'),"
-                                                          " coalesce(min(auto) FILTER (WHERE tipo = 'MP'), 0)"
-                                                          " FROM caditemorc WHERE nrorc = ?"),
-                                           {nrOrc})
-                              .ValorOuLanca();
-    const int passos = contagem[0][0].toInt() + (e.Inspecao ? 1 : 0) + (e.Expedicao ? 1 : 0);
-    const int mps = contagem[1][0].toInt();
-    const qint32 principal = contagem[2][0].toInt();
+    int contados = 0, mps = 0;
+    qint32 principal = 0;
+    bool contado = false;
+    if (!e.Gancho999) {
+        linhas = leLinhas(true);
+        if (linhas->RecordCount() > 0) {
+            linhas->MoveFirst();
+            contados = linhas->Value(QStringLiteral("vk_passos")).toInt();
+            mps = linhas->Value(QStringLiteral("vk_mps")).toInt();
+            principal = linhas->Value(QStringLiteral("vk_principal")).toInt();
+            contado = true;
+        }
+    }
+    if (!contado) {
+        const auto contagem = db.ConsultaArray(QStringLiteral("SELECT count(*) FILTER (WHERE tipo IN ('PT', 'TT')),"
+                                                              " count(*) FILTER (WHERE tipo = 'MP'),"
+                                                              " coalesce(min(auto) FILTER (WHERE tipo = 'MP'), 0)"
+                                                              " FROM caditemorc WHERE nrorc = ?"),
+                                               {nrOrc})
+                                  .ValorOuLanca();
+        contados = contagem[0][0].toInt();
+        mps = contagem[1][0].toInt();
+        principal = contagem[2][0].toInt();
+    }
+    const int passos = contados + (e.Inspecao ? 1 : 0) + (e.Expedicao ? 1 : 0);
     x.PassoDias = passos > 0 ? static_cast<double>(e.DiasAteEntrega) / passos : 1.0;
     double dia = 0;
-    // 2. Numbering above the position's largest step.
-    const qint32 maior =
-        db.ConsultaValor(QStringLiteral("SELECT coalesce(max(sequencia), 0) FROM cadseq WHERE posicao = ?"), {posicao})
-            .ValorOuLanca()
-            .toInt();
+    // 2. Numbering above the position's largest step (a position just written has none unless
+    // hook 1004 gave it some).
+    const qint32 maior = !e.Gancho1004
+        ? 0
+        : db.ConsultaValor(QStringLiteral("SELECT coalesce(max(sequencia), 0) FROM cadseq WHERE posicao = ?"),
+                           {posicao})
+              .ValorOuLanca()
+              .toInt();
     qint32 numero = maior + 1;
     for (int i = 0; i < e.Intervalo && numero % e.Intervalo != 0; ++i)
         ++numero;
@@ -274,12 +314,8 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
         x.Data = data.toDateTime();
 
     // 4. Operations, then materials and aggregates, each by Par10.
-    RecordsetPtr linhas = db.ConsultaRecordset(QStringLiteral("SELECT * FROM caditemorc WHERE nrorc = ?"
-                                                              " AND tipo IN ('AG', 'MP', 'PT')"
-                                                              " ORDER BY CASE WHEN tipo = 'PT' THEN 0 ELSE 1 END,"
-                                                              " par10, auto"),
-                                               {nrOrc})
-                              .ValorOuLanca();
+    if (!linhas)
+        linhas = leLinhas(false);
     QHash<qint32, qint32> sequenciaDoPT;
     for (linhas->MoveFirst(); !linhas->Eof(); linhas->MoveNext()) {
         const QString tipo = linhas->Value(QStringLiteral("Tipo")).toString().trimmed().toUpper();
@@ -418,6 +454,14 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
     DBFunc& db = Banco();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     std::unique_ptr<PontoSalvamentoOS> ponto;
+    // Each piece of work (the header, a position, the closing steps) behind a savepoint of its own:
+    // the one before is let go and the next set in one round trip.
+    auto marca = [&] {
+        if (ponto && ponto->Ativo())
+            ponto->Renova();
+        else
+            ponto = std::make_unique<PontoSalvamentoOS>(db, QStringLiteral("vk_importa_orc"));
+    };
     try {
         // 1. Settings.
         Execucao e;
@@ -427,6 +471,11 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
         e.TipoDoPosto = &tipoDoPosto;
         e.PostoDoTipo = &postoDoTipo;
         e.Produtos = &produtos;
+        {
+            clsScript ganchos(&ctx);
+            e.Gancho999 = !ganchos.getScript(999).isEmpty();
+            e.Gancho1004 = !ganchos.getScript(1004).isEmpty();
+        }
         e.NrServ = NrServ;
         e.AutoGeraNecComServ = Ligado(QStringLiteral("AutoGeraNecComServ"));
         e.InspeItens = Ligado(QStringLiteral("InspeItens"));
@@ -515,7 +564,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
             }
             if (n > 0) {
                 // header values from the first row and its sheet
-                ponto = std::make_unique<PontoSalvamentoOS>(db, QStringLiteral("vk_importa_orc"));
+                marca();
                 db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET leadtime = ?, usaqtdapon = ?,"
                                                    " id_localdestinoacabado = ?, id_localbaixamaterial = ?,"
                                                    " valororcado = GET_CUSTO_UNIT_PROORC(?),"
@@ -523,12 +572,11 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                                     {RuntimeVB::CLng(Num(arvore[15][0])), arvore[16][0], arvore[17][0], arvore[18][0],
                                      Id_ProOrc, Id_ProOrc, NrServ})
                     .ValorOuLanca();
-                ponto->Libera();
             }
             QHash<qint32, qint32> posicaoDoItem;
             bool primeira = true;
             for (int k : ordem) {
-                ponto = std::make_unique<PontoSalvamentoOS>(db, QStringLiteral("vk_importa_orc"));
+                marca();
                 auto c = [&arvore, k](int col) { return arvore[col][k]; };
                 const qint32 item = c(0).toInt(), paiProjeto = c(1).toInt(), nrOrc = c(4).toInt();
                 const QString denominacao = c(5).toString();
@@ -667,13 +715,12 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                 QVector<Ligacao> ligacoes;
                 SequenciasDaPosicao(e, item, posicao, nrOrc, topo, c(14), c(7).toInt() != 0, itemPrincipal, ptPrincipal,
                                     ligacoes);
-                ponto->Libera();
                 primeira = false;
             }
         }
 
         // 5. Closing steps.
-        ponto = std::make_unique<PontoSalvamentoOS>(db, QStringLiteral("vk_importa_orc"));
+        marca();
         MontaHierarquiaPosicao(NrServ);
         RecalculaTempoSequenciasOS(NrServ);
         QGuiApplication::restoreOverrideCursor();

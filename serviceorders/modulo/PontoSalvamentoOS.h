@@ -18,6 +18,16 @@ public:
         if (m_ativo && m_db.TransacaoAtiva())
             m_db.ExecutaInstrucao(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_nome, {}, false);
     }
+    // Lets go of what was kept so far and sets the savepoint again, in one round trip: the next
+    // piece of work rolls back to here.
+    void Renova()
+    {
+        if (m_ativo && m_db.TransacaoAtiva())
+            m_db.ExecutaInstrucao(QStringLiteral("RELEASE SAVEPOINT ") + m_nome + QStringLiteral("; SAVEPOINT ")
+                                  + m_nome)
+                .ValorOuLanca();
+    }
+    bool Ativo() const { return m_ativo; }
     void Libera()
     {
         if (m_ativo && m_db.TransacaoAtiva())

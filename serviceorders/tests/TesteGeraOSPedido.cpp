@@ -4,6 +4,7 @@
 #include "formkit/script/clsScript.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSGeraOS.h"
+#include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "testkit/Concorrente.h"
 
 #include <QSqlQuery>
@@ -23,19 +24,28 @@ protected:
         f->Sql("INSERT INTO cadcli (codicli) VALUES (80) ON CONFLICT DO NOTHING");
         if (!Valor("SELECT 1 FROM cademp WHERE codigo = 1").isValid())
             f->Sql("INSERT INTO cademp (codigo) OVERRIDING SYSTEM VALUE VALUES (1)");
-        Parametros({{"geraosprogauto", 1}, {"geraosultorc", 0}, {"osSemProg", 0}, {"gerarinspe", 0},
-                    {"gerarosrev", 0}, {"criaprojficha", 0}, {"gerarOS_PCP", 0}, {"nrpedintos", "0"}});
+        Parametros({{"geraosprogauto", 1},
+                    {"geraosultorc", 0},
+                    {"osSemProg", 0},
+                    {"gerarinspe", 0},
+                    {"gerarosrev", 0},
+                    {"criaprojficha", 0},
+                    {"gerarOS_PCP", 0},
+                    {"nrpedintos", "0"}});
         // matrix orders and appended-step workstations of earlier tests stay out of the way
         f->Sql("UPDATE cados SET matriz = 0");
-        f->Sql("UPDATE cadposto SET inativo = 1 WHERE tipo IN (SELECT codigo FROM cadgrumaq WHERE tipo IN (1, 2, 3, 10))");
+        f->Sql(
+            "UPDATE cadposto SET inativo = 1 WHERE tipo IN (SELECT codigo FROM cadgrumaq WHERE tipo IN (1, 2, 3, 10))");
         f->Sql("DELETE FROM cadscript WHERE id_script IN (950, 955, 999, 1000, 1001, 1002, 1003, 1004, 1499, 1500)");
     }
     int Pedido(QVariantMap campos = {})
     {
         const int nr = Valor("SELECT coalesce(max(nrped), 100) + 1 FROM cadped").toInt();
         campos.insert("nrped", nr);
-        for (const auto& [k, v] : std::initializer_list<std::pair<QString, QVariant>>{
-                 {"codcli", 80}, {"empresa", 1}, {"situacao", 0}, {"praent", "2099-01-10"}})
+        for (const auto& [k, v] : std::initializer_list<std::pair<QString, QVariant>>{{"codcli", 80},
+                                                                                      {"empresa", 1},
+                                                                                      {"situacao", 0},
+                                                                                      {"praent", "2099-01-10"}})
             if (!campos.contains(k))
                 campos.insert(k, v);
         f->Insere("cadped", campos, "nrped");
@@ -44,8 +54,10 @@ protected:
     int Linha(int nrped, QVariantMap campos = {})
     {
         campos.insert("nrped", nrped);
-        for (const auto& [k, v] : std::initializer_list<std::pair<QString, QVariant>>{
-                 {"situacao", 0}, {"quant", 5}, {"qtdlib", 0}, {"desenho", "D-1"}})
+        for (const auto& [k, v] : std::initializer_list<std::pair<QString, QVariant>>{{"situacao", 0},
+                                                                                      {"quant", 5},
+                                                                                      {"qtdlib", 0},
+                                                                                      {"desenho", "D-1"}})
             if (!campos.contains(k))
                 campos.insert(k, v);
         if (!campos.contains("item"))
@@ -67,10 +79,7 @@ protected:
         campos.insert("tipo", tipo);
         return f->Insere("caditemorc", campos).toInt();
     }
-    int Projeto()
-    {
-        return f->Insere("cadprojeto", {{"codicli", 80}, {"descricao", "Projeto"}}, "id_projeto").toInt();
-    }
+    int Projeto() { return f->Insere("cadprojeto", {{"codicli", 80}, {"descricao", "Projeto"}}, "id_projeto").toInt(); }
     int ItemProjeto(int projeto, int nrorc, int pai, const QString& hierarquia, int quant, int quantFinal,
                     QVariantMap campos = {})
     {
@@ -185,8 +194,8 @@ TEST_F(GeraOS, VerificacoesAntesDeGerar)
              const int ficha = Ficha({{"desenho", "D-1"}});
              const int prj = Projeto();
              const int produto = ItemProjeto(prj, ficha, 0, "1", 1, 1);
-             ItemProjeto(prj, ficha, produto, "1.1", 1, 1, {{"id_proorcproduto", 4321}, {"gerarosbloqueado", 1},
-                                                           {"id_proorc", 4400}});
+             ItemProjeto(prj, ficha, produto, "1.1", 1, 1,
+                         {{"id_proorcproduto", 4321}, {"gerarosbloqueado", 1}, {"id_proorc", 4400}});
              const int p = Pedido();
              Linha(p, {{"id_proorc", 4321}});
              return p;
@@ -208,10 +217,10 @@ TEST_F(GeraOS, VerificacoesAntesDeGerar)
             esperado = esperado.arg(Valor("SELECT id_projeto FROM cadprojetoorc WHERE id_proorc = 4400").toInt());
         EXPECT_EQ(Gera(p, 3, nullptr, false, 0), c.resultado) << c.nome;
         EXPECT_EQ(Mensagens(), esperado) << c.nome;
-        EXPECT_EQ(Valor("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)",
-                        {p})
-                      .toInt(),
-                  0)
+        EXPECT_EQ(
+            Valor("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)", {p})
+                .toInt(),
+            0)
             << c.nome;
     }
     EXPECT_EQ(ctx->dialogos.caixas.size(), 0);
@@ -224,7 +233,8 @@ TEST_F(GeraOS, TipoSemOSNemFaturamentoFechaOPedido)
 {
     f->Sql("INSERT INTO cadtipomov (auto, semos, faturamento) OVERRIDING SYSTEM VALUE VALUES (62, 1, 0)"
            " ON CONFLICT DO NOTHING");
-    const QString pergunta = "Esse tipo de pedido não Gera O.S. e também não gera faturamento, deseja fechar esse pedido";
+    const QString pergunta =
+        "Esse tipo de pedido não Gera O.S. e também não gera faturamento, deseja fechar esse pedido";
     const int p = Pedido({{"tipomov", 62}});
     Linha(p);
     Linha(p, {{"situacao", 2}});
@@ -235,17 +245,22 @@ TEST_F(GeraOS, TipoSemOSNemFaturamentoFechaOPedido)
     EXPECT_EQ(Gera(p, 3, nullptr, false, 0), 3);
     EXPECT_TRUE(ctx->dialogos.ConfereRoteiro());
     EXPECT_EQ(Linhas("SELECT situacao FROM cadpeditem WHERE nrped = ? ORDER BY auto", {p}), "1 2");
-    EXPECT_EQ(Linhas("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)",
-                     {p}),
-              "0");
+    EXPECT_EQ(
+        Linhas("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)", {p}),
+        "0");
 }
 
 TEST_F(GeraOS, CabecalhoDeCadaLinha)
 {
     Parametros({{"geraosprogauto", 0}});
     const int p = Pedido({{"numpedcli", "PC-77"}, {"vendedor", 12}});
-    const int l1 = Linha(p, {{"item", 2}, {"desenho", "D-2"}, {"revisao", "B"}, {"dataentr", "2099-02-01"},
-                             {"nrorc", "33"}, {"ordemcompra", "OC-1"}});
+    const int l1 = Linha(p,
+                         {{"item", 2},
+                          {"desenho", "D-2"},
+                          {"revisao", "B"},
+                          {"dataentr", "2099-02-01"},
+                          {"nrorc", "33"},
+                          {"ordemcompra", "OC-1"}});
     const int l2 = Linha(p, {{"item", 1}, {"desenho", "D-1"}});
     Linha(p, {{"item", 3}, {"situacao", 2}});
     QWidget janela;
@@ -253,12 +268,13 @@ TEST_F(GeraOS, CabecalhoDeCadaLinha)
     ctx->dialogos.Responde("Deseja gerar programação automaticamente?", Dialogos::Resposta::Nao);
     EXPECT_EQ(Gera(p, 3, &janela, false, 8), 2);
     EXPECT_EQ(janela.windowTitle(), "Pedido Interno");
-    EXPECT_EQ(Linhas("SELECT i.item, o.ordem, to_char(o.dtentr, 'YYYY-MM-DD'), o.cliente, o.empresa,"
-                     " coalesce(o.orcamento::text, '-'), o.interno, coalesce(o.revisao, ''), coalesce(o.ordemcompra, ''),"
-                     " o.situacao, o.responsavel, o.imprimida, o.grupo, o.ossemprog, o.nrserv = i.nrserv"
-                     " FROM cadpeditem i JOIN cados o ON o.autopeditem = i.auto WHERE i.nrped = ? ORDER BY o.nrserv",
-                     {p}),
-              "1/PC-77/2099-01-10/80/1/-/D-1///0/12/0/8/0/true 2/PC-77/2099-02-01/80/1/33/D-2/B/OC-1/0/12/0/8/0/true");
+    EXPECT_EQ(
+        Linhas("SELECT i.item, o.ordem, to_char(o.dtentr, 'YYYY-MM-DD'), o.cliente, o.empresa,"
+               " coalesce(o.orcamento::text, '-'), o.interno, coalesce(o.revisao, ''), coalesce(o.ordemcompra, ''),"
+               " o.situacao, o.responsavel, o.imprimida, o.grupo, o.ossemprog, o.nrserv = i.nrserv"
+               " FROM cadpeditem i JOIN cados o ON o.autopeditem = i.auto WHERE i.nrped = ? ORDER BY o.nrserv",
+               {p}),
+        "1/PC-77/2099-01-10/80/1/-/D-1///0/12/0/8/0/true 2/PC-77/2099-02-01/80/1/33/D-2/B/OC-1/0/12/0/8/0/true");
     EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos p JOIN cadpeditem i ON i.nrserv = p.nrserv WHERE i.auto IN (?, ?)",
                      {l1, l2}),
               "0");
@@ -267,10 +283,11 @@ TEST_F(GeraOS, CabecalhoDeCadaLinha)
 
     // again: nothing new, and the list of what exists
     EXPECT_EQ(Gera(p, 3, nullptr, false, 0), 2);
-    EXPECT_EQ(Mensagens(), QString("Deseja gerar programação automaticamente? | Este Pedido já tem O.S. geradas."
-                                   "\r\nItem: 1 O.S.: %1\r\nItem: 2 O.S.: %2")
-                               .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l2}).toInt())
-                               .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l1}).toInt()));
+    EXPECT_EQ(Mensagens(),
+              QString("Deseja gerar programação automaticamente? | Este Pedido já tem O.S. geradas."
+                      "\r\nItem: 1 O.S.: %1\r\nItem: 2 O.S.: %2")
+                  .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l2}).toInt())
+                  .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l1}).toInt()));
     // a new line among generated ones
     Linha(p, {{"item", 4}});
     Parametros({{"geraosprogauto", 1}, {"nrpedintos", "1"}});
@@ -341,14 +358,13 @@ TEST_F(GeraOS, ErroNaTerceiraLinhaGuardaAsDuasPrimeiras)
     f->Sql("DROP TRIGGER vk_teste_falha_os ON cados");
     EXPECT_EQ(Linhas("SELECT desenho, nrserv IS NOT NULL FROM cadpeditem WHERE nrped = ? ORDER BY auto", {p}),
               "D-1/true D-2/true FALHA/false D-4/false D-5/false");
-    EXPECT_EQ(Linhas("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)",
-                     {p}),
-              "2");
+    EXPECT_EQ(
+        Linhas("SELECT count(*) FROM cados WHERE autopeditem IN (SELECT auto FROM cadpeditem WHERE nrped = ?)", {p}),
+        "2");
     // the connection is not left marked as generating
-    EXPECT_NE(db->ConsultaValor("SELECT coalesce(current_setting('tornavo.adia_comprometido', true), '')")
-                  .Valor()
-                  .toString(),
-              "1");
+    EXPECT_NE(
+        db->ConsultaValor("SELECT coalesce(current_setting('tornavo.adia_comprometido', true), '')").Valor().toString(),
+        "1");
     EXPECT_FALSE(db->TransacaoAtiva());
     EXPECT_GE(ctx->dialogos.caixas.size(), 1) << "the error report";
 }
@@ -367,7 +383,9 @@ TEST_F(GeraOS, DoisGeradoresUmaOSPorLinha)
         bool ok = q.exec("BEGIN") && q.exec(QString("SELECT 1 FROM cadpeditem WHERE auto = %1 FOR UPDATE").arg(l1));
         ok = ok && q.exec("SELECT NovoCodOS()") && q.next();
         const int nr = ok ? q.value(0).toInt() : 0;
-        ok = ok && q.exec(QString("INSERT INTO cados (nrserv, autopeditem, interno) VALUES (%1, %2, 'D-1')").arg(nr).arg(l1))
+        ok = ok
+            && q.exec(
+                QString("INSERT INTO cados (nrserv, autopeditem, interno) VALUES (%1, %2, 'D-1')").arg(nr).arg(l1))
             && q.exec(QString("UPDATE cadpeditem SET nrserv = %1 WHERE auto = %2").arg(nr).arg(l1));
         travou = true;
         QElapsedTimer t;
@@ -395,10 +413,20 @@ protected:
     void SetUp() override
     {
         GeraOS::SetUp();
-        Parametros({{"intervalosequencia", 10}, {"statuslbpadrao", 0}, {"mppadrao", "-1"}, {"inspeitens", 0},
-                    {"pedidompforcliente", "0"}, {"aprovarfichatecnicaaogeraros", "0"}, {"autogeraneccomserv", 0}});
-        Produto("CH-1", {{"tipoproduto", 1}, {"formato", 0}, {"unidade", "KG"}, {"coeficiente", 7.85},
-                         {"largura", 1000}, {"comprimento", 2000}});
+        Parametros({{"intervalosequencia", 10},
+                    {"statuslbpadrao", 0},
+                    {"mppadrao", "-1"},
+                    {"inspeitens", 0},
+                    {"pedidompforcliente", "0"},
+                    {"aprovarfichatecnicaaogeraros", "0"},
+                    {"autogeraneccomserv", 0}});
+        Produto("CH-1",
+                {{"tipoproduto", 1},
+                 {"formato", 0},
+                 {"unidade", "KG"},
+                 {"coeficiente", 7.85},
+                 {"largura", 1000},
+                 {"comprimento", 2000}});
         Produto("AG-1", {{"tipoproduto", 2}});
         os = f->Ordem({{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-11"}, {"cliente", 80}});
     }
@@ -420,8 +448,15 @@ TEST_F(ImportaOrc, CincoPassosNoPrazo)
     ItemOrc(ficha, "PT", {{"par1", "PT-B"}, {"par10", 2}});
     ItemOrc(ficha, "PT", {{"par10", 4}}); // no workstation: skipped, but it counts in the span
     f->Sql("DELETE FROM caditemorc WHERE nrorc = ? AND par1 IS NULL", {ficha});
-    ItemOrc(ficha, "MP", {{"par1", "CH-1"}, {"par2", 0}, {"par3", 10}, {"par4", 100}, {"par5", 200}, {"par8", 3},
-                          {"par11", 4}, {"autoitempt", ptA}});
+    ItemOrc(ficha, "MP",
+            {{"par1", "CH-1"},
+             {"par2", 0},
+             {"par3", 10},
+             {"par4", 100},
+             {"par5", 200},
+             {"par8", 3},
+             {"par11", 4},
+             {"autoitempt", ptA}});
     const int ag = ItemOrc(ficha, "AG", {{"par1", "AG-1"}, {"par3", 2}, {"par8", 1.5}, {"autoitempt", ptA}});
     ItemOrc(ficha, "LK", {{"codfor", ag}, {"autoitempt", ptA}, {"par2", 1}, {"par3", 2}});
     ItemOrc(ficha, "LK", {{"codfor", 999999}, {"autoitempt", ptA}}); // no such item: no link
@@ -468,17 +503,17 @@ TEST_F(ImportaOrc, MesmoDiaEPassosQueFaltam)
     Produto("MP-PADRAO", {{"tipoproduto", 1}});
     Parametros({{"mppadrao", "MP-PADRAO"}});
     Importa(ItemProjeto(Projeto(), ficha, 0, "1", 1, 1), 1, true, true);
-    EXPECT_EQ(Linhas("SELECT sequencia, to_char(data, 'YYYY-MM-DD') FROM cadseq WHERE nrserv = ? ORDER BY sequencia",
-                     {os}),
-              "10/2024-03-01 20/2024-03-01");
+    EXPECT_EQ(
+        Linhas("SELECT sequencia, to_char(data, 'YYYY-MM-DD') FROM cadseq WHERE nrserv = ? ORDER BY sequencia", {os}),
+        "10/2024-03-01 20/2024-03-01");
     EXPECT_EQ(Mensagens(),
               "Defina um Grupo de Máquinas como Inspeção, para poder inserir automaticamente. | "
               "Defina um Grupo de Máquinas como serviço de terceiros para poder inserir automaticamente. | "
               "Defina um Grupo de Máquina como Expedição para inserir automaticamente.");
     // without a material line: the default material, weight 0, no material line
-    EXPECT_EQ(Linhas("SELECT mp, valor, espessura, mpforcliente, coalesce(autoositem, 0) FROM cadpos WHERE nrserv = ?",
-                     {os}),
-              "MP-PADRAO/0/0/0/0");
+    EXPECT_EQ(
+        Linhas("SELECT mp, valor, espessura, mpforcliente, coalesce(autoositem, 0) FROM cadpos WHERE nrserv = ?", {os}),
+        "MP-PADRAO/0/0/0/0");
     EXPECT_EQ(Linhas("SELECT count(*) FROM cadositem i JOIN cadpos p ON p.auto = i.autopos WHERE p.nrserv = ?", {os}),
               "0");
 }
@@ -644,8 +679,12 @@ TEST_F(ImportaOrc, ScriptsServicosDeTerceirosEMaterialDoPedido)
     // the outside service
     clsScript s(&ctx->ctx);
     s.SalvaScript(999, "obj.NrSeq = 100");
-    s.SalvaScript(1000, "DadosADO.ExecutaComando \"UPDATE cadseq SET tempopreparo = \" & Item(\"Par2\") & \" WHERE auto = \" & Col(2)");
-    s.SalvaScript(1002, "DadosADO.ExecutaComando \"UPDATE cadseq SET trabalho = 'T' WHERE posicao = \" & obj.NrPos & \" AND sequencia = \" & obj.NrSeq");
+    s.SalvaScript(
+        1000,
+        "DadosADO.ExecutaComando \"UPDATE cadseq SET tempopreparo = \" & Item(\"Par2\") & \" WHERE auto = \" & Col(2)");
+    s.SalvaScript(1002,
+                  "DadosADO.ExecutaComando \"UPDATE cadseq SET trabalho = 'T' WHERE posicao = \" & obj.NrPos & \" AND "
+                  "sequencia = \" & obj.NrSeq");
     db->BenginTrans();
     ModuloOS::ImportaOrc(ItemProjeto(Projeto(), ficha, 0, "1", 1, 1), os, 0, 4, false, false, false, false, true, true,
                          true, false);
@@ -663,6 +702,84 @@ TEST_F(ImportaOrc, ScriptsServicosDeTerceirosEMaterialDoPedido)
     EXPECT_EQ(Valor("SELECT mpforcliente FROM cadpos WHERE nrserv = ?", {os}).toInt(), 1);
     EXPECT_EQ(Valor("SELECT aprovado FROM cadficha WHERE nrorc = ?", {ficha}).toInt(), 1);
     EXPECT_EQ(Mensagens(), "");
+}
+
+// The order's header values from the sheet, further material lines as items by their calculator
+// (a block by weight too), the item hooks, and the closing message.
+TEST_F(ImportaOrc, CabecalhoMateriaisAMaisEGanchosDosItens)
+{
+    Postos();
+    Produto("BL-1", {{"tipoproduto", 1}, {"formato", 5}, {"unidade", "KG"}, {"coeficiente", 2.7}});
+    Produto("PF-1", {{"tipoproduto", 1}, {"formato", 1}, {"unidade", "M"}, {"coeficiente", 1.2}});
+    const int ficha = Ficha({{"desenho", "D-M"},
+                             {"denominacao", "Suporte"},
+                             {"leadtime", 12},
+                             {"usaqtdapon", 1},
+                             {"id_localdestinoacabado", 3},
+                             {"id_localbaixamaterial", 4}});
+    const int pt = ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    ItemOrc(
+        ficha, "MP",
+        {{"par1", "CH-1"}, {"par2", 0}, {"par3", 10}, {"par4", 100}, {"par5", 200}, {"par10", 1}, {"autoitempt", pt}});
+    ItemOrc(ficha, "MP",
+            {{"par1", "BL-1"}, {"par2", 5}, {"par3", 20}, {"par4", 30}, {"par5", 40}, {"par8", 7}, {"par10", 2}});
+    ItemOrc(ficha, "MP", {{"par1", "PF-1"}, {"par2", 1}, {"par5", 1500}, {"par10", 3}});
+    ItemOrc(ficha, "MP", {{"par1", "NAO-EXISTE"}, {"par2", 1}, {"par5", 10}, {"par10", 4}});
+    ItemOrc(ficha, "AG", {{"par1", "AG-1"}, {"par3", 4}, {"par10", 5}});
+    const int item = ItemProjeto(Projeto(), ficha, 0, "1", 1, 1);
+    // the hooks write down what they were given
+    f->Sql("DROP TABLE IF EXISTS vk_teste_ganchos");
+    f->Sql("CREATE TABLE vk_teste_ganchos (n serial, gancho int, item int, posicao int, par1 text)");
+    clsScript s(&ctx->ctx);
+    for (int h : {1003, 1004})
+        s.SalvaScript(h,
+                      QString("DadosADO.ExecutaComando \"INSERT INTO vk_teste_ganchos (gancho, item, posicao, par1)"
+                              " VALUES (%1, \" & Col(\"Auto\") & \", \" & Col(\"Posicao\") & \", '\" &"
+                              " Item(\"Par1\") & \"')\"")
+                          .arg(h));
+    db->BenginTrans();
+    ModuloOS::ImportaOrc(item, os, 0, 3, false, false, true, false, false, false, false, false);
+    db->CommitTrans();
+    for (int h : {1003, 1004}) {
+        s.DeletaScript(h);
+        s.GuardaNoCache(h, QString());
+    }
+    EXPECT_EQ(Mensagens(), "Importação executada com sucesso!");
+    EXPECT_EQ(Linhas("SELECT leadtime, usaqtdapon, id_localdestinoacabado, id_localbaixamaterial,"
+                     " valororcado = GET_CUSTO_UNIT_PROORC(?), tempoorcado = GET_TEMPO_UNIT_PROORC(?)"
+                     " FROM cados WHERE nrserv = ?",
+                     {item, item, os}),
+              "12/1/3/4/true/true");
+    const int pos = Valor("SELECT auto FROM cadpos WHERE nrserv = ?", {os}).toInt();
+    double peso = 0, bloco = 0, perfil = 0;
+    ModuloFormatoCalculo::CalculaBlocoPeso("BL-1", 20, 30, 40, peso, bloco);
+    ModuloFormatoCalculo::CalculaPerfilComprimento("PF-1", 1500, perfil);
+    ASSERT_GT(bloco, 0);
+    ASSERT_GT(perfil, 0);
+    // the main material first, then the further ones with a product, the aggregate
+    QSqlQuery q(db->VariavelADODBConnection());
+    ASSERT_TRUE(q.exec(QString("SELECT codigo, tipoproduto, quant, valor, programa IS NOT NULL FROM cadositem"
+                               " WHERE autopos = %1 ORDER BY auto")
+                           .arg(pos)));
+    QStringList itens;
+    QVector<double> quantidades;
+    while (q.next()) {
+        itens << q.value(0).toString() + "/" + q.value(1).toString() + "/" + q.value(3).toString() + "/"
+                + q.value(4).toString();
+        quantidades << q.value(2).toDouble();
+    }
+    EXPECT_EQ(itens, (QStringList{"CH-1/1/0/true", "BL-1/1/7/false", "PF-1/1/0/false", "AG-1/2/0/false"}));
+    ASSERT_EQ(quantidades.size(), 4);
+    EXPECT_DOUBLE_EQ(quantidades[1], bloco);
+    EXPECT_DOUBLE_EQ(quantidades[2], perfil);
+    EXPECT_EQ(quantidades[3], 4);
+    // hook 1004 after the position's main material and after each further one, hook 1003 after
+    // the aggregate, each with its item, the position and its sheet line
+    EXPECT_EQ(Linhas("SELECT g.gancho, i.codigo, g.posicao = ?, g.par1 FROM vk_teste_ganchos g"
+                     " LEFT JOIN cadositem i ON i.auto = g.item ORDER BY g.n",
+                     {pos}),
+              "1004/CH-1/true/CH-1 1004/BL-1/true/BL-1 1004/PF-1/true/PF-1 1003/AG-1/true/AG-1");
+    f->Sql("DROP TABLE vk_teste_ganchos");
 }
 
 } // namespace

@@ -1,21 +1,14 @@
 ' Times of a sequence generated from an operation line: setup, time per piece and the time of one
 ' piece with the setup shared by the position's quantity. A position of no pieces takes the time
-' per piece alone.
-Dim sequencia, quantidade, preparo, unitario, tempo
-sequencia = CLng(Col(2))
-quantidade = Zero(DadosADO.DBSeek("CadPos", "Quant", "Auto = (Select Posicao From CadSeq Where Auto = " & sequencia & ")"))
+' per piece alone. One statement with bound values (the same text every time, so the server
+' prepares it once), the share of the setup worked out with the position's quantity.
+Dim preparo, unitario
 preparo = Zero(Item("Par2"))
 unitario = CDbl(FormatNumber(Zero(Item("Par6")), 3, -1, 0, 0))
-If quantidade = 0 Then
-    tempo = unitario
-Else
-    tempo = CDbl(FormatNumber(preparo / quantidade + unitario, 3, -1, 0, 0))
-End If
-DadosADO.RemoveAll
-DadosADO.Add "TempoPreparo", preparo
-DadosADO.Add "TempoUnitario", unitario
-DadosADO.Add "Tempo", tempo
-DadosADO.Update "CadSeq", "Auto = " & sequencia
+DadosADO.ExecutaInstrucao "UPDATE CadSeq SET TempoPreparo = CAST(? AS float8), TempoUnitario = CAST(? AS float8)," & _
+    " Tempo = coalesce((SELECT round(CAST(CAST(? AS float8) / CAST(p.Quant AS float8) + CAST(? AS float8) AS numeric), 3)" & _
+    " FROM CadPos p WHERE p.Auto = CadSeq.Posicao AND p.Quant <> 0), CAST(? AS float8)) WHERE Auto = ?", _
+    Array(preparo, unitario, preparo, unitario, unitario, CLng(Col(2)))
 
 Function Zero(valor)
     If IsNumeric(valor) Then Zero = CDbl(valor) Else Zero = 0

@@ -115,6 +115,22 @@ const QHash<QString, Membro>& Membros()
             a.Maximo(2);
             return ValorVB::Logico(db.Delete(a.T(0), a.T(1)));
         });
+        // A statement with bound values: each ? takes the next element of the array (or the one
+        // value given); the text stays the same from call to call, so it is prepared once.
+        m.insert(QStringLiteral("executainstrucao"), [](DBFunc& db, Argumentos& a) {
+            a.Maximo(2);
+            QVariantList valores;
+            if (a.Tem(1)) {
+                const ValorVB v = a.V(1);
+                if (const MatrizVB* matriz = v.matriz())
+                    for (const ValorVB& e : matriz->dados)
+                        valores << a.vb.Simples(e).ParaQVariant();
+                else
+                    valores << v.ParaQVariant();
+            }
+            const ResultadoBanco<int> r = db.ExecutaInstrucao(a.T(0), valores);
+            return ValorVB::Longo(r.Ok() ? r.Valor() : -1);
+        });
         m.insert(QStringLiteral("update2"), [](DBFunc& db, Argumentos& a) {
             a.Maximo(3);
             return ValorVB::Logico(db.Update2(a.T(0), a.T(1), a.T(2)));
