@@ -5,6 +5,7 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/grade/RodapeGrade.h"
+#include "formkit/lookup/CtrlText.h"
 #include "scheduling/RegistroScheduling.h"
 #include "testkit/TelaTeste.h"
 
@@ -14,6 +15,9 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -185,6 +189,62 @@ TEST_F(FrmAgruOS2Teste, AgruparEDesagruparTodos)
     // the filters were remembered
     EXPECT_EQ(ConfiguracaoUsuario::Le(ctx->ctx.TituloPrograma, "FrmAgruOS2", "Pedido", QString()).toString(), "X'1");
     EXPECT_EQ(ConfiguracaoUsuario::Le(ctx->ctx.TituloPrograma, "FrmAgruOS2", "Agrupado", 0).toInt(), 1);
+}
+
+TEST_F(FrmAgruOS2Teste, DireitosFixamTipoEEmpresa)
+{
+    if (!f->Valor("SELECT 1 FROM cademp WHERE codigo = 2").isValid())
+        f->Sql("INSERT INTO cademp (codigo) OVERRIDING SYSTEM VALUE VALUES (2)");
+    f->Sql("UPDATE cadposto SET empresa = 1");
+    const QString corte = f->Posto("CORTE2", 1, {{"tipoapon", 1}, {"descricao", "Corte Filial"}, {"empresa", 2}});
+    auto sequencia = [&](int rnc, int empresa, const QString& posto) {
+        const int os = f->Ordem({{"situacao", 0}, {"cliente", 77}, {"rnc", rnc}, {"empresa", empresa}});
+        return f->Sequencia(f->Posicao(os, 0, 1, {{"hierarquia", "01"}}), 10, posto);
+    };
+    const int normal = sequencia(0, 1, laser), rnc = sequencia(1, 1, laser), filial = sequencia(0, 2, corte);
+    f->Sql("UPDATE cadseq SET autoagru = ? WHERE auto IN (?, ?)", {normal, normal, rnc});
+    auto ordena = [](QList<int> l) {
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    const struct {
+        const char* descricao;
+        std::optional<int> empresa;
+        bool restrita;
+        QList<testkit::Direito> direitos;
+        int tipo;
+        QList<int> listagem, grupo;
+        // clang-format off
+    } casos[] = {
+        {"Livre", {}, false, {}, 0, {normal, rnc, filial}, {normal, rnc}},
+        {"Só normais", {}, false, {testkit::Direito("BloqAltOSRNC")}, 1, {normal, filial}, {normal}},
+        {"Só RNC", {}, false, {testkit::Direito("BloqAltOSNormal")}, 2, {rnc}, {rnc}},
+        {"Filial", 2, true, {testkit::Direito("mnuRelProj").SomenteEmpresa()}, 0, {filial}, {normal, rnc}},
+        // a company group without the restriction on mnuRelProj sees every company
+        {"Filial livre", 2, false, {testkit::Direito("mnuRelProj")}, 0, {normal, rnc, filial}, {normal, rnc}},
+        // clang-format on
+    };
+    int id = 870;
+    for (const auto& c : casos) {
+        ctx->ctx.GrupoUsuario = semente->Grupo(++id, c.descricao, c.empresa, c.direitos);
+        auto tela = TelaTeste::Abre(*ctx, "FrmAgruOS2", {RegistraScheduling});
+        auto& tipo = tela.Controle<QComboBox>("CbTipo");
+        EXPECT_EQ(tipo.currentIndex(), c.tipo) << c.descricao;
+        EXPECT_EQ(tipo.isEnabled(), c.tipo == 0) << c.descricao;
+        tela.Controle<QComboBox>("CbAgrupado").setCurrentIndex(2);
+        tela.Clica("CmdVisualizar");
+        EXPECT_EQ(ordena(Programas(tela, "DbGridLista")), ordena(c.listagem)) << c.descricao;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&tela.Form(), "AbreProg", Q_ARG(qint32, normal)));
+        EXPECT_EQ(ordena(Programas(tela, "DbGridA")), ordena(c.grupo)) << c.descricao;
+        // the company's workstations only, and the company box preset and closed
+        auto& posto = tela.Controle<CtrlText>("CtrlPosto");
+        posto.setCodigo(laser);
+        EXPECT_EQ(posto.Codigo(), c.restrita ? QString() : laser) << c.descricao;
+        posto.setCodigo(corte);
+        EXPECT_EQ(posto.Codigo(), corte) << c.descricao;
+        EXPECT_EQ(tela.Controle<CtrlText>("CtrlEmp").Codigo(), c.restrita ? "2" : "") << c.descricao;
+        EXPECT_TRUE(tela.Mensagens().isEmpty()) << c.descricao;
+    }
 }
 
 } // namespace
