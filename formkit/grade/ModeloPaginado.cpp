@@ -113,17 +113,23 @@ bool ModeloPaginado::LePagina(bool primeira)
         return true;
     }
     if (primeira) {
-        QString contagem = QStringLiteral("SELECT count(*) FROM (") + m_consulta;
+        QString contagem = QStringLiteral("SELECT count(*)");
+        if (!AgregadoNaContagem.isEmpty())
+            contagem += QStringLiteral(", ") + AgregadoNaContagem;
+        contagem += QStringLiteral(" FROM (") + m_consulta;
         if (m_maximo >= 0)
             contagem += QStringLiteral(" LIMIT %1").arg(m_maximo);
         contagem += QStringLiteral(") vk_c");
-        auto total = m_db.ConsultaValor(contagem, m_valores);
+        auto total = m_db.ConsultaArray(contagem, m_valores);
         if (!total)
             return false;
+        // fields first, rows second: the count and the aggregate of the one row
+        const auto& valores = total.Valor();
         beginResetModel();
         m_campos = rs ? rs->Campos() : QVector<Recordset::Campo>();
         m_linhas = rs ? rs->Linhas() : QVector<QVector<QVariant>>();
-        m_total = total.Valor().toInt();
+        m_total = valores.value(0).value(0).toInt();
+        m_agregado = valores.value(1).value(0);
         endResetModel();
         return true;
     }

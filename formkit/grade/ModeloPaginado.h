@@ -61,6 +61,11 @@ public:
     // The row count comes with the first page (one pass of the server) instead of a query of its
     // own: for conditions that read every row anyway (a text in any part of a column).
     bool ContagemNaPagina = false;
+    // An aggregate the count query takes as well, over the query's columns named vk_c."name" (a
+    // grid footer's sum in the count's pass instead of a pass of its own); its value after the
+    // first page, Null when there is none.
+    QString AgregadoNaContagem;
+    QVariant ValorAgregado() const { return m_agregado; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -84,6 +89,7 @@ private:
     QVariantList m_valores;
     int m_maximo = -1;
     int m_total = 0;
+    QVariant m_agregado;
     QVector<Recordset::Campo> m_campos;
     QHash<int, QString> m_formatos;
     QVector<QVector<QVariant>> m_linhas;

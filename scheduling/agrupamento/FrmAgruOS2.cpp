@@ -335,11 +335,15 @@ qint32 FrmAgruOS2::ChaveGrupo() const
 
 void FrmAgruOS2::Rodape(RodapeGrade* rodape, ModeloPaginado* modelo, const QString& soma, const QVariantList& valores)
 {
-    rodape->Limpa();
     const auto r = m_ctx.DBPrincipal->ConsultaValor(soma, valores);
-    const double total = r ? r.Valor().toDouble() : 0;
-    rodape->DefineTexto(kColunaTempo, QStringLiteral("Total ") + RuntimeVB::Format(total, QStringLiteral("0.00")));
+    MostraTotal(rodape, r ? r.Valor().toDouble() : 0);
     Q_UNUSED(modelo);
+}
+
+void FrmAgruOS2::MostraTotal(RodapeGrade* rodape, double total)
+{
+    rodape->Limpa();
+    rodape->DefineTexto(kColunaTempo, QStringLiteral("Total ") + RuntimeVB::Format(total, QStringLiteral("0.00")));
 }
 
 void FrmAgruOS2::AtualizaListagem()
@@ -347,8 +351,10 @@ void FrmAgruOS2::AtualizaListagem()
     Ampulheta ampulheta;
     try {
         const Consulta c = ConsultaListagem();
-        // the first page is a top-N sort; the count is a pass of its own without one
+        // the first page is a top-N sort; the count is a pass of its own without one, and the
+        // footer's sum of the time column comes in that same pass
         m_lista->ContagemNaPagina = false;
+        m_lista->AgregadoNaContagem = QStringLiteral("coalesce(sum(vk_c.tempototal), 0)");
         if (!m_lista->Abre(c.sql, c.valores, Texto(kOrdem)))
             return;
         m_lista->DefineRotulos([] {
@@ -359,12 +365,7 @@ void FrmAgruOS2::AtualizaListagem()
         }());
         LblLista->setText(
             QStringLiteral("Nr Registros = %1 - F2 = Selecionar tudo, F3 = Inverter seleção").arg(m_lista->Total()));
-        QVariantList v;
-        const QString condicoes = Condicoes(v);
-        Rodape(RodapeLista, m_lista,
-               QStringLiteral("select coalesce(sum(cadpos.Quant * cadseq.Tempo), 0) ") + Texto(kJuncoes)
-                   + QStringLiteral("where ") + condicoes + Texto(kFixos),
-               v);
+        MostraTotal(RodapeLista, m_lista->ValorAgregado().toDouble());
         DbGridLista->resizeColumnsToContents();
         RodapeLista->Acompanha();
     } catch (...) {

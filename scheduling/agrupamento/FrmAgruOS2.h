@@ -55,6 +55,7 @@ private:
     QList<qint32> Selecionados(QTableView* grade, ModeloPaginado* modelo) const;
     void Seleciona(QTableView* grade, ModeloPaginado* modelo, bool inverte);
     void Rodape(RodapeGrade* rodape, ModeloPaginado* modelo, const QString& soma, const QVariantList& valores);
+    void MostraTotal(RodapeGrade* rodape, double total);
 
     ContextoSistema& m_ctx;
     qint32 m_empresa = 0;

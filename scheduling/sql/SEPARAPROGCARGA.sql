@@ -2,46 +2,57 @@
 -- shipping nor outside service is cut along the working intervals it touches (CadCaleAgrupado,
 -- bounds included): from its start to the first interval's end, every interval in between whole,
 -- and from the last interval's start to its end. A program touching one interval or none is kept
--- as it is. Numbering restarts at 1; the table lock makes a second rebuild wait for the first.
+-- as it is. Numbering restarts at 1, by workstation description, program start, program and
+-- piece; the table lock makes a second rebuild wait for the first.
 CREATE FUNCTION SEPARAPROGCARGA() RETURNS void
 LANGUAGE plpgsql
--- a few set statements over many rows: compiling them (JIT) costs more than it saves
+-- a few set statements over many rows: compiling them (JIT) costs more than it saves, and their
+-- sorts and hashes fit in memory
 SET jit = off
+SET work_mem = '64MB'
 AS $$
 BEGIN
     LOCK TABLE cadprogcargaseq IN ACCESS EXCLUSIVE MODE;
     TRUNCATE cadprogcargaseq RESTART IDENTITY;
     INSERT INTO cadprogcargaseq (programa, inicio, fim)
-    WITH programas AS (
-        SELECT p.auto, p.seqauto, p.posto, p.inicio, p.fim, t.descricao
-        FROM cadprogcarga p
-        JOIN cadposto t ON t.codigo = p.posto
+    WITH postos AS (
+        -- a number per workstation (the matching key) and its place in the description order
+        -- (the sort key): neither folds the case-insensitive texts at each comparison
+        SELECT t.codigo, row_number() OVER (ORDER BY t.codigo) AS id, dense_rank() OVER (ORDER BY t.descricao) AS ordem
+        FROM cadposto t
         JOIN cadgrumaq g ON g.codigo = t.tipo
         WHERE coalesce(g.tipo, 0) NOT IN (2, 3)
+    ), programas AS MATERIALIZED (
+        SELECT p.auto, p.seqauto, t.id AS posto, t.ordem, p.inicio, p.fim
+        FROM cadprogcarga p
+        JOIN postos t ON t.codigo = p.posto
+    ), intervalos AS MATERIALIZED (
+        -- an interval of a workstation no listed program is on can touch none
+        SELECT a.auto, t.id AS posto, a.inicio, a.fim
+        FROM cadcaleagrupado a
+        JOIN postos t ON t.codigo = a.posto
     ), dias AS MATERIALIZED (
         -- the days each working interval covers: a program can only touch an interval on a day
         -- they share, so they are matched by workstation and day, not every pair compared
-        SELECT a.auto, lower(a.posto::text) || '|' || d.dia::date::text AS chave
-        FROM cadcaleagrupado a
+        SELECT a.auto, a.posto, a.inicio, a.fim, date_trunc('day', a.inicio) AS primeiro, d.dia
+        FROM intervalos a
         CROSS JOIN LATERAL generate_series(date_trunc('day', a.inicio), date_trunc('day', a.fim), interval '1 day') d (dia)
     ), dias_programa AS MATERIALIZED (
-        SELECT p.auto, lower(p.posto::text) || '|' || pd.dia::date::text AS chave
+        SELECT p.auto, p.posto, p.inicio, p.fim, date_trunc('day', least(p.inicio, p.fim)) AS primeiro, pd.dia
         FROM programas p
         CROSS JOIN LATERAL generate_series(date_trunc('day', least(p.inicio, p.fim)),
                                            date_trunc('day', greatest(p.inicio, p.fim)), interval '1 day') pd (dia)
-    ), casados AS MATERIALIZED (
-        -- one key, workstation and day together, matched first and by itself: the day lists'
-        -- sizes are unknown to the planner, which would otherwise pair every program and interval
-        SELECT DISTINCT dp.auto, d.auto AS intervalo
-        FROM dias_programa dp JOIN dias d ON d.chave = dp.chave
     ), pares AS (
-        SELECT p.auto, a.auto AS intervalo, a.inicio, a.fim
-        FROM casados c
-        JOIN programas p ON p.auto = c.auto
-        JOIN cadcaleagrupado a ON a.auto = c.intervalo
-        WHERE (p.inicio >= a.inicio AND p.inicio <= a.fim)
-           OR (p.inicio < a.inicio AND p.fim > a.fim)
-           OR (p.fim >= a.inicio AND p.fim <= a.fim)
+        -- workstation and day matched by themselves (the day lists' sizes are unknown to the
+        -- planner, which would otherwise pair every program and interval); a pair sharing several
+        -- days is taken on the first of them only
+        SELECT dp.auto, d.auto AS intervalo, d.inicio, d.fim
+        FROM dias_programa dp
+        JOIN dias d ON d.posto = dp.posto AND d.dia = dp.dia
+        WHERE dp.dia = greatest(dp.primeiro, d.primeiro)
+          AND ((dp.inicio >= d.inicio AND dp.inicio <= d.fim)
+               OR (dp.inicio < d.inicio AND dp.fim > d.fim)
+               OR (dp.fim >= d.inicio AND dp.fim <= d.fim))
     ), tocados AS (
         SELECT x.auto, x.inicio, x.fim,
                row_number() OVER (PARTITION BY x.auto ORDER BY x.inicio, x.intervalo) AS k,
@@ -49,11 +60,11 @@ BEGIN
         FROM pares x
     ), pecas AS (
         -- one piece per touched interval when there are two or more, else the program's own span
-        SELECT p.descricao, p.inicio AS ordem, p.auto, coalesce(t.k, 1) AS k,
+        SELECT p.ordem, p.inicio AS comeco, p.auto, coalesce(t.k, 1) AS k,
                CASE WHEN coalesce(t.n, 0) >= 2 AND t.k > 1 THEN t.inicio ELSE p.inicio END AS inicio,
                CASE WHEN coalesce(t.n, 0) >= 2 AND t.k < t.n THEN t.fim ELSE p.fim END AS fim, p.seqauto
         FROM programas p LEFT JOIN tocados t ON t.auto = p.auto
     )
-    SELECT x.seqauto, x.inicio, x.fim FROM pecas x ORDER BY x.descricao, x.ordem, x.auto, x.k;
+    SELECT x.seqauto, x.inicio, x.fim FROM pecas x ORDER BY x.ordem, x.comeco, x.auto, x.k;
 END
 $$;

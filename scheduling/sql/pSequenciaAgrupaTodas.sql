@@ -41,8 +41,9 @@ BEGIN
     WITH lista AS (
         SELECT x.auto, x.posto, x.autoagru FROM unnest(ids) i (id) JOIN cadseq x ON x.auto = i.id
     ), grupos AS (
+        -- the workstation folded once per row: partitions as the case-insensitive column compares
         SELECT l.auto, coalesce(max(l.autoagru) OVER w, min(l.auto) OVER w) AS chave
-        FROM lista l WINDOW w AS (PARTITION BY l.posto)
+        FROM lista l WINDOW w AS (PARTITION BY lower(l.posto::text))
     )
     UPDATE cadseq s SET autoagru = g.chave
     FROM grupos g
