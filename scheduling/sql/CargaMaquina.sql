@@ -3,7 +3,8 @@
 -- working intervals (C) and of its load pieces (L) that overlap the period, whole lengths, each
 -- at most the period's whole hours H, L at most C. Rows of (Codigo, Descricao, CargaAlocada = L,
 -- Disponivel = C - L, Horas = H - C) by description. Run AGRUPATURNOS and SEPARAPROGCARGA first.
--- Lengths are DATEDIFF's minutes (minute boundaries crossed), written out so they stay inline.
+-- Lengths are DATEDIFF's minutes (minute boundaries crossed), written out so they stay inline, on
+-- the float seconds (exact at these sizes) rather than numeric ones.
 CREATE FUNCTION CargaMaquina(p_inicio timestamp, p_fim timestamp, p_empresa integer DEFAULT NULL)
 RETURNS TABLE (codigo citext, descricao citext, cargaalocada numeric, disponivel numeric, horas numeric)
 LANGUAGE plpgsql STABLE
@@ -17,29 +18,31 @@ DECLARE
 BEGIN
     RETURN QUERY
     WITH postos AS (
-        SELECT t.codigo, t.descricao
+        SELECT t.codigo, t.descricao, row_number() OVER () AS id
         FROM cadposto t
         JOIN cadgrumaq g ON g.codigo = t.tipo
         WHERE t.inativo = 0 AND coalesce(g.tipo, 0) NOT IN (2, 3)
           AND t.empresa IS NOT NULL AND (p_empresa IS NULL OR t.empresa = p_empresa)
     ), capacidade AS (
-        SELECT a.posto, sum(floor(extract(epoch FROM a.fim) / 60) - floor(extract(epoch FROM a.inicio) / 60)) / 60.0 AS c
+        SELECT a.posto, sum(floor(date_part('epoch', a.fim) / 60) - floor(date_part('epoch', a.inicio) / 60))::numeric / 60.0 AS c
         FROM cadcaleagrupado a
         WHERE (a.inicio BETWEEN de AND ate) OR (a.fim BETWEEN de AND ate) OR (a.inicio < de AND a.fim > ate)
         GROUP BY a.posto
+    ), programas AS (
+        -- each load program's workstation once, as a number: a piece counts once for each
+        -- workstation its load program is on
+        SELECT DISTINCT p.seqauto, t.id FROM cadprogcarga p JOIN postos t ON t.codigo = p.posto
     ), carga AS (
-        -- a piece counts once for each workstation its load program is on
-        SELECT x.posto, sum(x.minutos) / 60.0 AS l
-        FROM (SELECT DISTINCT s.auto, p.posto, floor(extract(epoch FROM s.fim) / 60) - floor(extract(epoch FROM s.inicio) / 60) AS minutos
-              FROM cadprogcargaseq s
-              JOIN cadprogcarga p ON p.seqauto = s.programa
-              WHERE (s.inicio BETWEEN de AND ate) OR (s.fim BETWEEN de AND ate) OR (s.inicio < de AND s.fim > ate)) x
-        GROUP BY x.posto
+        SELECT x.id, sum(floor(date_part('epoch', s.fim) / 60) - floor(date_part('epoch', s.inicio) / 60))::numeric / 60.0 AS l
+        FROM cadprogcargaseq s
+        JOIN programas x ON x.seqauto = s.programa
+        WHERE (s.inicio BETWEEN de AND ate) OR (s.fim BETWEEN de AND ate) OR (s.inicio < de AND s.fim > ate)
+        GROUP BY x.id
     ), limites AS (
         SELECT t.codigo, t.descricao, least(coalesce(c.c, 0), h) AS c, least(coalesce(l.l, 0), h) AS l
         FROM postos t
         LEFT JOIN capacidade c ON c.posto = t.codigo
-        LEFT JOIN carga l ON l.posto = t.codigo
+        LEFT JOIN carga l ON l.id = t.id
     )
     SELECT x.codigo, x.descricao, least(x.l, x.c), x.c - least(x.l, x.c), h - x.c
     FROM limites x
