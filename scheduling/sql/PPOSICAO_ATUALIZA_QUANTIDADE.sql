@@ -31,10 +31,67 @@ BEGIN
     )
     UPDATE cadpos SET quant = q.quant FROM quantidades q WHERE cadpos.auto = q.auto;
 
+    -- The released quantity is the one GET_QTD_LIBERADA_PROGRAMA gives, worked out here for the
+    -- whole subtree in one statement: called once a sequence, that function's handful of reads
+    -- cost more than the rest of this procedure on an order of a few hundred positions. Both
+    -- read the statement's snapshot, so the results are the same; keep the two in step.
+    WITH alvo AS (
+        SELECT s.auto, s.posicao, g.tipo, p.quant::numeric(18,6) AS q1, u.inteiro = 1 AS inteiro,
+               a.auto AS anterior, a.tipo AS tipo_anterior
+        FROM cadseq s
+        JOIN cadpos p ON p.auto = s.posicao
+        LEFT JOIN cadposto t ON t.codigo = s.posto
+        LEFT JOIN cadgrumaq g ON g.codigo = t.tipo
+        LEFT JOIN cadunidade u ON u.unidade = p.unidade
+        LEFT JOIN LATERAL (SELECT s2.auto, g2.tipo
+                           FROM cadseq s2
+                           LEFT JOIN cadposto t2 ON t2.codigo = s2.posto
+                           LEFT JOIN cadgrumaq g2 ON g2.codigo = t2.tipo
+                           WHERE s2.posicao = s.posicao AND s2.sequencia < s.sequencia
+                           ORDER BY s2.sequencia DESC, s2.auto
+                           LIMIT 1) a ON true
+        WHERE p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia)
+    ), contas AS (
+        SELECT x.auto, x.inteiro,
+               CASE WHEN x.tipo = 3 THEN
+                        coalesce((SELECT sum(i.quant) FROM cadsolservitem i JOIN cadsolserv d ON d.codigo = i.codsol
+                                  WHERE i.programa = x.auto AND d.envio = 1), 0)::numeric(18,6)
+                    ELSE
+                        (coalesce((SELECT sum(e.quant) FROM cadexe e
+                                   WHERE e.programa = x.auto AND (x.tipo = 2 OR e.executando = 0)), 0)
+                         + coalesce((SELECT sum(CASE r.situacao WHEN 1 THEN r.qtdrejeitada WHEN 0 THEN r.qtd END)
+                                     FROM cadsolrefugo r WHERE r.programa = x.auto AND r.situacao IN (0, 1)), 0))::numeric(18,6)
+               END AS feito,
+               CASE WHEN x.anterior IS NULL THEN
+                        CASE WHEN EXISTS (SELECT 1 FROM cadpos c WHERE c.pai = x.posicao) THEN
+                                 least(999999999, (
+                                     SELECT min(CASE WHEN x.q1 > 0 AND c.quant::numeric(18,6) > 0 THEN
+                                                         (coalesce((SELECT sum(e.quant) FROM cadexe e
+                                                                    WHERE e.programa = (SELECT v.auto FROM cadseq v
+                                                                                        WHERE v.posicao = c.auto AND v.sequencia IS NOT NULL
+                                                                                        ORDER BY v.sequencia DESC, v.auto LIMIT 1)), 0)::numeric(18,6)
+                                                          / (c.quant::numeric(18,6) / x.q1))::numeric(18,6)
+                                                     ELSE 0 END)
+                                     FROM cadpos c WHERE c.pai = x.posicao))::numeric(18,6)
+                             ELSE x.q1
+                        END
+                    WHEN x.tipo_anterior = 3 THEN
+                        (-coalesce((SELECT sum(CASE WHEN d.envio = 0 AND i.qrlfat = 0 THEN i.quant
+                                                    WHEN d.envio = 1 AND i.quant < 0 THEN -i.quant
+                                                    ELSE 0 END)
+                                    FROM cadsolservitem i JOIN cadsolserv d ON d.codigo = i.codsol
+                                    WHERE i.programa = x.anterior), 0))::numeric(18,6)
+                    ELSE
+                        coalesce((SELECT sum(e.quant) FROM cadexe e
+                                  WHERE e.programa = x.anterior AND e.executando = 0), 0)::numeric(18,6)
+               END AS disponivel
+        FROM alvo x
+    )
     UPDATE cadseq SET tempo = round((CASE WHEN p.quant = 0 THEN cadseq.tempounitario
                                           ELSE cadseq.tempopreparo / p.quant + cadseq.tempounitario END)::double precision, 3),
-                      qtdliberada = get_qtd_liberada_programa(cadseq.auto)
-    FROM cadpos p
-    WHERE p.auto = cadseq.posicao AND p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia);
+                      qtdliberada = coalesce(CASE WHEN k.inteiro THEN floor(greatest(k.disponivel - k.feito, 0))
+                                                  ELSE greatest(k.disponivel - k.feito, 0) END, 0)
+    FROM contas k, cadpos p
+    WHERE cadseq.auto = k.auto AND p.auto = cadseq.posicao;
 END
 $$;

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -281,14 +282,37 @@ TEST_F(ConsultasProducaoTeste, QuantidadeLiberada)
         {"sequência que não existe", [] { return -7; }, 0},
     };
     // clang-format on
+    std::vector<int> programas;
     for (const auto& c : casos) {
         const int programa = c.monta();
+        programas.push_back(programa);
         const QVariant v = Val(QStringLiteral("get_qtd_liberada_programa(%1)").arg(programa));
         EXPECT_FALSE(v.isNull()) << c.nome;
         EXPECT_DOUBLE_EQ(v.toDouble(), c.esperado) << c.nome;
     }
     EXPECT_EQ(f->Valor(QStringLiteral("SELECT pg_typeof(get_qtd_liberada_programa(-7))::text")).toString(),
               QStringLiteral("numeric"));
+
+    // Refreshing a position's quantities works the released quantities of its whole subtree out
+    // at once: over every case above it must store what the function gives, sequence by sequence.
+    // The quantities per unit reproduce today's quantities, so the cases' answers still hold.
+    f->Sql(QStringLiteral("UPDATE cadpos c SET qtdunit = CASE WHEN c.pai = 0 THEN c.quant "
+                          "ELSE coalesce(c.quant / nullif((SELECT p.quant FROM cadpos p WHERE p.auto = c.pai), 0), 0) END"));
+    f->Sql(QStringLiteral("WITH RECURSIVE t AS (SELECT auto, lpad(auto::text, 6, '0') AS h FROM cadpos WHERE pai = 0 "
+                          "UNION ALL SELECT c.auto, t.h || '.' || lpad(c.auto::text, 6, '0') FROM cadpos c "
+                          "JOIN t ON c.pai = t.auto) UPDATE cadpos SET hierarquia = t.h FROM t WHERE cadpos.auto = t.auto"));
+    f->Sql(QStringLiteral("UPDATE cadseq SET qtdliberada = -1"));
+    f->Sql(QStringLiteral("SELECT PPOSICAO_ATUALIZA_QUANTIDADE(auto) FROM cadpos WHERE pai = 0"));
+    EXPECT_EQ(Val(QStringLiteral("count(*) FROM cadseq WHERE qtdliberada IS DISTINCT FROM "
+                                 "get_qtd_liberada_programa(auto)"))
+                  .toInt(),
+              0);
+    EXPECT_GT(Val(QStringLiteral("count(*) FROM cadseq")).toInt(), 25);
+    for (std::size_t i = 0; i + 1 < std::size(casos); ++i)
+        EXPECT_DOUBLE_EQ(f->Valor(QStringLiteral("SELECT qtdliberada FROM cadseq WHERE auto = ?"), {programas[i]})
+                             .toDouble(),
+                         casos[i].esperado)
+            << casos[i].nome;
 }
 
 TEST_F(ConsultasProducaoTeste, TotalLiberadoParaFaturamento)
