@@ -3,8 +3,10 @@
 -- sequences are refreshed after every quantity is written, so a parent's released quantity sees
 -- its children's new quantities. With 0 pieces the setup cannot be spread: the time is the time
 -- per piece.
+-- The planner prices the subtree statement high (a child count estimated over every position), so
+-- it would compile it to machine code each call, which costs more than running it: no JIT here.
 CREATE FUNCTION PPOSICAO_ATUALIZA_QUANTIDADE(p_posicao integer) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
     v_nrserv integer;
     v_hierarquia text;
@@ -35,11 +37,16 @@ BEGIN
     -- whole subtree in one statement: called once a sequence, that function's handful of reads
     -- cost more than the rest of this procedure on an order of a few hundred positions. Both
     -- read the statement's snapshot, so the results are the same; keep the two in step.
-    WITH alvo AS (
+    WITH posicoes AS MATERIALIZED (
+        SELECT p.auto, p.quant, p.unidade FROM cadpos p
+        WHERE p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia)
+    ), alvo AS (
         SELECT s.auto, s.posicao, g.tipo, p.quant::numeric(18,6) AS q1, u.inteiro = 1 AS inteiro,
                a.auto AS anterior, a.tipo AS tipo_anterior
-        FROM cadseq s
-        JOIN cadpos p ON p.auto = s.posicao
+        FROM posicoes p
+        -- read through the position's index (OFFSET 0 keeps the planner from turning it around)
+        JOIN LATERAL (SELECT s.auto, s.posicao, s.posto, s.sequencia FROM cadseq s
+                      WHERE s.posicao = p.auto OFFSET 0) s ON true
         LEFT JOIN cadposto t ON t.codigo = s.posto
         LEFT JOIN cadgrumaq g ON g.codigo = t.tipo
         LEFT JOIN cadunidade u ON u.unidade = p.unidade
@@ -50,7 +57,6 @@ BEGIN
                            WHERE s2.posicao = s.posicao AND s2.sequencia < s.sequencia
                            ORDER BY s2.sequencia DESC, s2.auto
                            LIMIT 1) a ON true
-        WHERE p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia)
     ), contas AS (
         SELECT x.auto, x.inteiro,
                CASE WHEN x.tipo = 3 THEN
@@ -63,18 +69,7 @@ BEGIN
                                      FROM cadsolrefugo r WHERE r.programa = x.auto AND r.situacao IN (0, 1)), 0))::numeric(18,6)
                END AS feito,
                CASE WHEN x.anterior IS NULL THEN
-                        CASE WHEN EXISTS (SELECT 1 FROM cadpos c WHERE c.pai = x.posicao) THEN
-                                 least(999999999, (
-                                     SELECT min(CASE WHEN x.q1 > 0 AND c.quant::numeric(18,6) > 0 THEN
-                                                         (coalesce((SELECT sum(e.quant) FROM cadexe e
-                                                                    WHERE e.programa = (SELECT v.auto FROM cadseq v
-                                                                                        WHERE v.posicao = c.auto AND v.sequencia IS NOT NULL
-                                                                                        ORDER BY v.sequencia DESC, v.auto LIMIT 1)), 0)::numeric(18,6)
-                                                          / (c.quant::numeric(18,6) / x.q1))::numeric(18,6)
-                                                     ELSE 0 END)
-                                     FROM cadpos c WHERE c.pai = x.posicao))::numeric(18,6)
-                             ELSE x.q1
-                        END
+                        CASE WHEN f.filhos > 0 THEN least(999999999, f.menor)::numeric(18,6) ELSE x.q1 END
                     WHEN x.tipo_anterior = 3 THEN
                         (-coalesce((SELECT sum(CASE WHEN d.envio = 0 AND i.qrlfat = 0 THEN i.quant
                                                     WHEN d.envio = 1 AND i.quant < 0 THEN -i.quant
@@ -86,12 +81,23 @@ BEGIN
                                   WHERE e.programa = x.anterior AND e.executando = 0), 0)::numeric(18,6)
                END AS disponivel
         FROM alvo x
+        -- the complete sets delivered by each child's last sequence (a first sequence only)
+        LEFT JOIN LATERAL (
+            SELECT count(*) AS filhos,
+                   min(CASE WHEN x.q1 > 0 AND c.quant::numeric(18,6) > 0 THEN
+                                (coalesce((SELECT sum(e.quant) FROM cadexe e
+                                           WHERE e.programa = (SELECT v.auto FROM cadseq v
+                                                               WHERE v.posicao = c.auto AND v.sequencia IS NOT NULL
+                                                               ORDER BY v.sequencia DESC, v.auto LIMIT 1)), 0)::numeric(18,6)
+                                 / (c.quant::numeric(18,6) / x.q1))::numeric(18,6)
+                            ELSE 0 END) AS menor
+            FROM cadpos c WHERE c.pai = x.posicao AND x.anterior IS NULL) f ON true
     )
     UPDATE cadseq SET tempo = round((CASE WHEN p.quant = 0 THEN cadseq.tempounitario
                                           ELSE cadseq.tempopreparo / p.quant + cadseq.tempounitario END)::double precision, 3),
                       qtdliberada = coalesce(CASE WHEN k.inteiro THEN floor(greatest(k.disponivel - k.feito, 0))
                                                   ELSE greatest(k.disponivel - k.feito, 0) END, 0)
-    FROM contas k, cadpos p
+    FROM contas k, posicoes p
     WHERE cadseq.auto = k.auto AND p.auto = cadseq.posicao;
 END
 $$;
