@@ -209,8 +209,11 @@ bool AmbienteBenchmark::IniciaServidor(QString* erro)
     m_servidor->DefineParametro(QStringLiteral("autovacuum"), QStringLiteral("off"));
     // BENCH_LOG_SERVIDOR=<file>: every statement with its duration goes to the server's log,
     // copied to that file when the program ends (where a run's server time goes).
-    if (!qEnvironmentVariableIsEmpty("BENCH_LOG_SERVIDOR"))
+    if (!qEnvironmentVariableIsEmpty("BENCH_LOG_SERVIDOR")) {
         m_servidor->DefineParametro(QStringLiteral("log_min_duration_statement"), QStringLiteral("0"));
+        // each line names its session and database, so the runs of one log can be told apart
+        m_servidor->DefineParametro(QStringLiteral("log_line_prefix"), QStringLiteral("%m [%p] %d "));
+    }
     // BENCH_PLANOS=<ms>: the plan of every statement that takes that long, those run inside
     // functions too, with the rows and times of each node, goes to the same log.
     if (!qEnvironmentVariableIsEmpty("BENCH_PLANOS")) {

@@ -14,6 +14,7 @@
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/PassosComum.h"
+#include "dbmaint/RemocaoObjetos.h"
 #include "dbmaint/SessaoLonga.h"
 
 #include <QHash>
@@ -346,6 +347,8 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
         // set their own and put the run's back); commits do not wait for the disk.
         SessaoLonga sessaoPrincipal(&db);
         SessaoLonga sessaoAuxiliar(catalogo.auxiliar.db);
+        // the steps' drops of views, functions and triggers look their names up in one list
+        ListaObjetosRemocao remocoes(db);
         for (int i = inicio; i <= ultimo; ++i) {
             def.Passo = i;
             def.Limpa();
@@ -356,7 +359,7 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
             {
                 const auto& comandos = PassosComando();
                 const auto it = comandos.constFind(i);
-                if (it != comandos.constEnd() && (postgres || it->NoArquivo)) {
+                if (it != comandos.constEnd() && (postgres ? !it->SoNoArquivo : it->NoArquivo)) {
                     // the queued columns go first, so the step sees every column before it
                     if (it->UsaTabelas || FilaAntesDeCadaPasso) {
                         const QStringList so = FilaAntesDeCadaPasso ? QStringList() : it->Tabelas;

@@ -59,13 +59,41 @@ void CatalogoMenus::InsereMenu(DBFunc& db, int IdMenu, int Pai, const QString& D
     db.Insert(QStringLiteral("CadMenus"));
 }
 
+void CatalogoMenus::InsereMenus(DBFunc& db, const QVector<Menu>& lista)
+{
+    // Rows of a hundred per statement (eight values each stays within what either database kind
+    // binds in one statement), in the list's order. A statement the database refuses writes none of
+    // its rows: they go again one by one, so each failing row is reported as InsereMenu reports it.
+    constexpr int kPorVez = 100;
+    auto texto = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+    for (int inicio = 0; inicio < lista.size(); inicio += kPorVez) {
+        const int fim = qMin<int>(lista.size(), inicio + kPorVez);
+        QStringList linhas;
+        QVariantList valores;
+        for (int i = inicio; i < fim; ++i) {
+            const Menu& m = lista.at(i);
+            linhas << QStringLiteral("(?,?,?,?,?,?,?,?)");
+            valores << m.Tipo << m.Sit << m.IdMenu << m.Pai << texto(m.Descricao) << texto(m.Objeto) << m.Aplicativo
+                    << texto(m.PaiEsp);
+        }
+        if (db.ExecutaInstrucao(
+                QStringLiteral("INSERT INTO CadMenus (Tipo,Sit,ID_Menu,Pai,Descricao,Objeto,Aplicativo,PaiEsp) VALUES ")
+                    + linhas.join(QLatin1Char(',')),
+                valores, false))
+            continue;
+        for (int i = inicio; i < fim; ++i) {
+            const Menu& m = lista.at(i);
+            InsereMenu(db, m.IdMenu, m.Pai, m.Descricao, m.Objeto, m.Sit, m.Tipo, m.Aplicativo, m.PaiEsp);
+        }
+    }
+}
+
 void CatalogoMenus::AtualizaMenus(DBFunc& db)
 {
     if (kVersao <= VersaoGravada(db))
         return;
     db.ExecutaComando(QStringLiteral("delete from cadmenus"), true);
-    for (const Menu& m : Lista())
-        InsereMenu(db, m.IdMenu, m.Pai, m.Descricao, m.Objeto, m.Sit, m.Tipo, m.Aplicativo, m.PaiEsp);
+    InsereMenus(db, Lista());
 
     db.RemoveAll();
     db.Add(QStringLiteral("UltimoNivel"), kVersao);

@@ -36,6 +36,8 @@ public:
     static void AtualizaMenus(DBFunc& db);
     static void InsereMenu(DBFunc& db, int IdMenu, int Pai, const QString& Descricao, const QString& Objeto, int Sit,
                            int Tipo, int Aplicativo, const QString& PaiEsp);
+    // The rows of the list, as InsereMenu writes each, in a few statements.
+    static void InsereMenus(DBFunc& db, const QVector<Menu>& lista);
     // The version stored in CadPar.UltimoNivel.
     static int VersaoGravada(DBFunc& db);
 };

@@ -22,6 +22,10 @@ const TabelaPassosComando& PassosComando()
                           4519, 4641, 5390, 5530, 5750})
             if (const auto it = t.find(passo); it != t.end())
                 it->NoArquivo = true;
+        // what only the file database does
+        for (int passo : {2604, 2818})
+            if (const auto it = t.find(passo); it != t.end())
+                it->NoArquivo = it->SoNoArquivo = true;
         // clang-format on
         return t;
     }();

@@ -15,9 +15,9 @@ struct PassoComando {
         : Executa(std::move(executa)), AlteraEsquema(alteraEsquema), NoArquivo(noArquivo)
     {}
     std::function<void(BancoDados&, DBFunc&)> Executa;
-    // Whether the step can add, drop or change tables or columns (the upgrade then reads again
-    // the tables that later column steps touch). Steps that only write rows or drop views,
-    // functions and triggers say false.
+    // Whether the step can add or drop tables or columns (the upgrade then reads again the tables
+    // that later column steps touch). Steps that only write rows, change column types in place or
+    // drop views, functions, triggers, constraints and indexes say false.
     bool AlteraEsquema = true;
     // Whether the step reads or writes tables, so the columns queued by the column steps before it
     // go to the server first. Drops of views, functions and triggers say false: the queue goes on
@@ -31,6 +31,9 @@ struct PassoComando {
     // Whether the file database runs the step too (its own indexes, the company fill, seed rows);
     // the other steps are written for the server database.
     bool NoArquivo = false;
+    // Whether only the file database runs it: the server database skips the step, and the queued
+    // columns do not go to the server for it.
+    bool SoNoArquivo = false;
 };
 using TabelaPassosComando = QHash<int, PassoComando>;
 const TabelaPassosComando& PassosComando();

@@ -317,6 +317,27 @@ void MarcasEmLetras(BancoDados& b, DBFunc& db)
     }
 }
 
+// One type-change step: its conversion rows, its old indexes, then its changes.
+void ConverteNoPasso(BancoDados& b, DBFunc& db, int passo)
+{
+    for (const LinhaConversao& l : LinhasConversao()) {
+        if (l.passo != passo)
+            continue;
+        QStringList valores;
+        for (const QVariant& v : l.valores)
+            valores << db.LiteralValor(v);
+        // the key is the first column
+        InsereSementes(db, QString::fromLatin1(l.tabela), QString::fromLatin1(l.colunas).split(QStringLiteral(", ")),
+                       {valores}, 1);
+    }
+    for (const IndiceAntigo& i : kIndicesAntigos)
+        if (i.passo == passo)
+            RemoveIndiceAntigo(db, i);
+    for (const Conversao& c : Conversoes())
+        if (c.passo == passo)
+            Converte(b, db, c);
+}
+
 } // namespace
 
 void RegistraPassos2728a3352(TabelaPassosComando& t)
@@ -340,27 +361,24 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
     for (const Conversao& c : Conversoes())
         if (c.passo != 2968 && !passos.contains(c.passo))
             passos << c.passo;
+    // A type change leaves every table and column in place, so later column steps need not read
+    // their tables again; each step reads and writes only the tables its rows name.
+    auto tabelas = [](int passo) {
+        QStringList r = TabelasDoPasso(Conversoes(), passo);
+        for (const QString& x : TabelasDoPasso(LinhasConversao(), passo) + TabelasDoPasso(kIndicesAntigos, passo))
+            if (!r.contains(x, Qt::CaseInsensitive))
+                r << x;
+        return r;
+    };
     for (int passo : passos) {
-        t.insert(passo, PassoComando{[passo](BancoDados& b, DBFunc& db) {
-                     for (const LinhaConversao& l : LinhasConversao()) {
-                         if (l.passo != passo)
-                             continue;
-                         QStringList valores;
-                         for (const QVariant& v : l.valores)
-                             valores << db.LiteralValor(v);
-                         // the key is the first column
-                         InsereSementes(db, QString::fromLatin1(l.tabela),
-                                        QString::fromLatin1(l.colunas).split(QStringLiteral(", ")), {valores}, 1);
-                     }
-                     for (const IndiceAntigo& i : kIndicesAntigos)
-                         if (i.passo == passo)
-                             RemoveIndiceAntigo(db, i);
-                     for (const Conversao& c : Conversoes())
-                         if (c.passo == passo)
-                             Converte(b, db, c);
-                 }});
+        t.insert(
+            passo,
+            SoNasTabelas(PassoComando{[passo](BancoDados& b, DBFunc& db) { ConverteNoPasso(b, db, passo); }, false},
+                         tabelas(passo)));
     }
-    t.insert(2968, PassoComando{[](BancoDados& b, DBFunc& db) { MarcasEmLetras(b, db); }});
+    t.insert(2968,
+             SoNasTabelas(PassoComando{[](BancoDados& b, DBFunc& db) { MarcasEmLetras(b, db); }, false},
+                          {QStringLiteral("CadApoQua")}));
 
     // Installation 11 takes the line of each time record from its sales-order line. The
     // statement is the old one, in a form no server takes (and before step 2862 creates the

@@ -92,7 +92,8 @@ void RegistraTrocasTipo(TabelaPassosComando& t, std::span<const TrocaTipoPasso> 
                                                            QString::fromLatin1(x.coluna), x.tipoADO, true, false,
                                                            QString(), QString(), QString());
                                            },
-                                           true},
+                                           // a type change keeps every table and column in place
+                                           false},
                               TabelasDoPasso(lista, tr.passo)));
     }
 }

@@ -165,10 +165,76 @@ bool RemoveComDependentes(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
 
 } // namespace
 
+namespace {
+// The lists alive, the newest first (one per data-access object as a rule).
+ListaObjetosRemocao* g_listas = nullptr;
+} // namespace
+
+ListaObjetosRemocao::ListaObjetosRemocao(DBFunc& db) : m_db(db), m_anterior(g_listas)
+{
+    g_listas = this;
+}
+
+ListaObjetosRemocao::~ListaObjetosRemocao()
+{
+    ListaObjetosRemocao** p = &g_listas;
+    while (*p && *p != this)
+        p = &(*p)->m_anterior;
+    if (*p)
+        *p = m_anterior;
+}
+
+ListaObjetosRemocao* ListaObjetosRemocao::De(const DBFunc& db)
+{
+    for (ListaObjetosRemocao* l = g_listas; l; l = l->m_anterior)
+        if (&l->m_db == &db)
+            return l;
+    return nullptr;
+}
+
+bool ListaObjetosRemocao::PodeExistir(TipoObjetoBanco tipo, const QString& nome)
+{
+    if (tipo == TipoObjetoBanco::Tabela)
+        return true;
+    if (!m_lida) {
+        m_lida = true;
+        m_nomes.clear();
+        // the same names the drops look for: views and routines of the current schema by their
+        // name, triggers by their lower-case name on any table
+        const ResultadoBanco<RecordsetPtr> r = m_db.ConsultaRecordset(
+            QStringLiteral("SELECT 'V:' || c.relname::text FROM pg_class c WHERE c.relkind IN ('v','m') AND "
+                           "c.relnamespace = to_regnamespace(current_schema())::oid "
+                           "UNION SELECT 'F:' || p.proname::text FROM pg_proc p WHERE "
+                           "p.pronamespace = to_regnamespace(current_schema())::oid "
+                           "UNION SELECT 'G:' || lower(t.tgname::text) FROM pg_trigger t WHERE NOT t.tgisinternal"),
+            {}, false);
+        m_valida = bool(r);
+        if (r)
+            for (const auto& l : r.Valor()->Linhas())
+                m_nomes.insert(l.at(0).toString());
+    }
+    if (!m_valida)
+        return true;
+    const QString chave = nome.trimmed().toLower();
+    switch (tipo) {
+    case TipoObjetoBanco::Visao: return m_nomes.contains(QStringLiteral("V:") + chave);
+    case TipoObjetoBanco::Funcao:
+    case TipoObjetoBanco::Procedimento: return m_nomes.contains(QStringLiteral("F:") + chave);
+    case TipoObjetoBanco::Gatilho: return m_nomes.contains(QStringLiteral("G:") + chave);
+    case TipoObjetoBanco::Tabela: break;
+    }
+    return true;
+}
+
 bool RemoveObjetoBanco(DBFunc& db, TipoObjetoBanco tipo, const QString& nome)
 {
     if (db.TipoBanco == kBancoArquivo)
         return true; // the file database holds no server objects
+    if (ListaObjetosRemocao* lista = ListaObjetosRemocao::De(db)) {
+        if (!lista->PodeExistir(tipo, nome))
+            return true;
+        lista->Esquece();
+    }
     const QString literal = db.LiteralTexto(nome.trimmed().toLower());
     QString bloco;
     switch (tipo) {

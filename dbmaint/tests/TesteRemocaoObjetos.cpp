@@ -3,11 +3,35 @@
 #include "dbmaint/RemocaoObjetos.h"
 #include "testkit/SuiteBanco.h"
 
+#include <memory>
+
 namespace {
 
 class RemocaoObjetos : public testkit::SuiteBanco {};
 
-TEST_F(RemocaoObjetos, CadaTipoSaiQuandoExisteEnadaAconteceQuandoNao)
+// Each case runs without and with the upgrade's list of the schema's objects alive: the list
+// must find what the server's own look-ups find.
+class RemocaoObjetosLista : public RemocaoObjetos, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        RemocaoObjetos::SetUp();
+        if (GetParam())
+            m_lista = std::make_unique<ListaObjetosRemocao>(*db);
+    }
+    void TearDown() override
+    {
+        m_lista.reset();
+        // the next run of the case makes them again
+        Sql("DROP TABLE IF EXISTS tb_r, tb_d CASCADE");
+        Sql("DROP FUNCTION IF EXISTS fn_d(integer), tg_r_f() CASCADE");
+        RemocaoObjetos::TearDown();
+    }
+    std::unique_ptr<ListaObjetosRemocao> m_lista;
+};
+INSTANTIATE_TEST_SUITE_P(ComESemLista, RemocaoObjetosLista, ::testing::Bool());
+
+TEST_P(RemocaoObjetosLista, CadaTipoSaiQuandoExisteEnadaAconteceQuandoNao)
 {
     Sql("CREATE TABLE tb_r (a integer)");
     Sql("CREATE VIEW VW_R AS SELECT a FROM tb_r");
@@ -32,7 +56,7 @@ TEST_F(RemocaoObjetos, CadaTipoSaiQuandoExisteEnadaAconteceQuandoNao)
     EXPECT_TRUE(db->TabelaExiste("tb_r"));
 }
 
-TEST_F(RemocaoObjetos, SemCascataDependentesDoSistemaSaemAntesOsAlheiosBloqueiam)
+TEST_P(RemocaoObjetosLista, SemCascataDependentesDoSistemaSaemAntesOsAlheiosBloqueiam)
 {
     Sql("CREATE TABLE tb_d (a integer)");
     Sql("CREATE FUNCTION fn_d(x integer) RETURNS integer LANGUAGE sql AS 'SELECT x'");
