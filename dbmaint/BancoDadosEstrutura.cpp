@@ -90,9 +90,23 @@ struct CatalogoRun {
     QHash<QString, QVector<DefinicaoPasso>> filas;
 
     // After a statement step that may change tables, each table a column step touches is read
-    // again, all of them in one query when the queue goes to the server.
+    // again, all of them in one query when the queue goes to the server: every table, or only
+    // those the step names.
     bool sujo = false;
     QSet<QString> verificadas;
+    QSet<QString> reler; // lower case
+
+    void Marca(const QStringList& soTabelas)
+    {
+        if (soTabelas.isEmpty()) {
+            sujo = true;
+            verificadas.clear();
+            reler.clear();
+            return;
+        }
+        for (const QString& t : soTabelas)
+            reler.insert(t.trimmed().toLower());
+    }
     QStringList aVerificar;
 
     void EsqueceTabela(const QString& t)
@@ -159,9 +173,10 @@ struct CatalogoRun {
         if (!carregado)
             Carrega();
         const QString t = d.Tabela.trimmed().toLower();
-        if (sujo && !verificadas.contains(t)) {
+        if ((sujo && !verificadas.contains(t)) || reler.remove(t)) {
             // what was known of the table may be old: its columns are queued until it is read
-            verificadas.insert(t);
+            if (sujo)
+                verificadas.insert(t);
             aVerificar.append(t);
             EsqueceTabela(t);
         }
@@ -369,10 +384,8 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
                     it->Executa(*this, db);
                     if (it->AlteraEsquema) {
                         // tables are read again as column steps touch them
-                        for (CatalogoRun* c : {&catalogo.principal, &catalogo.auxiliar}) {
-                            c->sujo = true;
-                            c->verificadas.clear();
-                        }
+                        for (CatalogoRun* c : {&catalogo.principal, &catalogo.auxiliar})
+                            c->Marca(FilaAntesDeCadaPasso ? QStringList() : it->Tabelas);
                     }
                 }
             }

@@ -26,7 +26,7 @@ struct PassoComando {
     // its table).
     bool UsaTabelas = true;
     // When given, the only tables the step reads or writes (a type change, a fill): only their
-    // queued columns go first.
+    // queued columns go first, and, when it changes tables, only they are read again.
     QStringList Tabelas;
     // Whether the file database runs the step too (its own indexes, the company fill, seed rows);
     // the other steps are written for the server database.

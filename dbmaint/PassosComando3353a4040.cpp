@@ -41,7 +41,8 @@ void RegistraPassos3353a4040(TabelaPassosComando& t)
                                                    x.tipoAdo, true, false, QString::fromLatin1(x.tabelaTipo),
                                                    QString::fromLatin1(x.campoTipo), QString());
                                            },
-                                           true},
+                                           // a type change keeps every table and column in place
+                                           false},
                               tabelas));
     }
     t.insert(3929, PassoComando{[](BancoDados& b, DBFunc&) { b.RemoveDisallowZeroLength(); }, true});

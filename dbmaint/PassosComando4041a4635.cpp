@@ -95,7 +95,8 @@ void RegistraPassos4041a4635(TabelaPassosComando& t)
                                                    if (x.passo == passo)
                                                        TrocaTipo(b, db, x);
                                            },
-                                           true},
+                                           // a type change keeps every table and column in place
+                                           false},
                               TabelasDoPasso(kTrocas, tr.passo)));
     }
 

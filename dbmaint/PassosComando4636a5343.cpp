@@ -149,21 +149,23 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
     // The old server truncated a fraction written into an integer; the in-place change would
     // round it, so the fractions go first.
     t.insert(5272,
-             PassoComando{[](BancoDados& b, DBFunc& db) {
-                              if (db.TipoBanco != kBancoArquivo)
-                                  db.ExecutaComando(
-                                      QStringLiteral("UPDATE CadRetOco SET AutoConRec = trunc(AutoConRec) "
-                                                     "WHERE AutoConRec <> trunc(AutoConRec)"),
-                                      true);
-                              TrocaTipos(b, 5272);
-                          },
-                          true});
+             SoNasTabelas(PassoComando{[](BancoDados& b, DBFunc& db) {
+                                           if (db.TipoBanco != kBancoArquivo)
+                                               db.ExecutaComando(
+                                                   QStringLiteral("UPDATE CadRetOco SET AutoConRec = trunc(AutoConRec) "
+                                                                  "WHERE AutoConRec <> trunc(AutoConRec)"),
+                                                   true);
+                                           TrocaTipos(b, 5272);
+                                       },
+                                       false},
+                          TabelasDoPasso(kTrocas, 5272)));
 
     for (const TrocaTipo& x : kTrocas) {
         if (t.contains(x.passo))
             continue;
         t.insert(x.passo,
-                 SoNasTabelas(PassoComando{[passo = x.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true},
+                 // a type change keeps every table and column in place
+                 SoNasTabelas(PassoComando{[passo = x.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, false},
                               TabelasDoPasso(kTrocas, x.passo)));
     }
     for (const Preenchimento& p : kPreenchimentos) {

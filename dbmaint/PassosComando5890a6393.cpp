@@ -132,7 +132,8 @@ void RegistraPassos5890a6393(TabelaPassosComando& t)
                                                    db, QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna),
                                                    x.tipoADO, true, false, QString(), QString(), QString());
                                            },
-                                           true},
+                                           // a type change keeps every table and column in place
+                                           false},
                               {QString::fromLatin1(x.tabela)}));
     }
 

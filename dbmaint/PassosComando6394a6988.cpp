@@ -166,7 +166,8 @@ void RegistraPassos6394a6988(TabelaPassosComando& t)
         if (!t.contains(tr.passo))
             t.insert(
                 tr.passo,
-                SoNasTabelas(PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, true},
+                // a type change keeps every table and column in place
+                SoNasTabelas(PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, false},
                              TabelasDoPasso(kTrocas, tr.passo)));
 
     // Finished activities get their finishing time from the conclusion date.
