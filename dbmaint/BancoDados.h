@@ -143,6 +143,9 @@ private:
     std::shared_ptr<ServicoObjetosBanco> m_instalador;
     std::unique_ptr<TravaAtualizacao> m_trava;
     bool m_haPendencias = false; // read with the counter
+    // While the schema steps run: sends every column still queued (a step that needs all tables
+    // as they stand, once it knows it will act).
+    std::function<void()> m_enviaFila;
     // The keys and indexes the server holds, read once per run of the keys script.
     ExecucaoChaves* m_execucaoChaves = nullptr;
 };

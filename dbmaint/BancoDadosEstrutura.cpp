@@ -364,6 +364,14 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
         SessaoLonga sessaoAuxiliar(catalogo.auxiliar.db);
         // the steps' drops of views, functions and triggers look their names up in one list
         ListaObjetosRemocao remocoes(db);
+        struct Fila {
+            BancoDados& b;
+            ~Fila() { b.m_enviaFila = nullptr; }
+        } fila{*this};
+        m_enviaFila = [&catalogo] {
+            catalogo.principal.Esvazia();
+            catalogo.auxiliar.Esvazia();
+        };
         for (int i = inicio; i <= ultimo; ++i) {
             def.Passo = i;
             def.Limpa();
@@ -630,7 +638,14 @@ void BancoDados::RemoveDisallowZeroLength()
 void BancoDados::PreencheIdEmpresa()
 {
     DBFunc& db = *m_principal;
+    // Every table may hold the column: inside the upgrade, the queued columns go first, once the
+    // fill has something to do (the step itself names only the companies' table).
+    auto enviaFila = [this] {
+        if (m_enviaFila)
+            m_enviaFila();
+    };
     if (db.TipoBanco == kBancoArquivo) {
+        enviaFila();
         for (const char* t :
              {"CadGruNivel", "CadCax", "CadPedCom", "CadCli", "CadPedVen", "CadCob", "CadConApa", "CadNFE", "CadConRec",
               "CadNotDad", "CadNotFis", "CadNotDadt", "CadNotItem", "CadNSU", "CadFat", "CadFor", "CadFunc", "CadOrc"})
@@ -640,6 +655,7 @@ void BancoDados::PreencheIdEmpresa()
     const QString empresa = PrimeiraEmpresa(db);
     if (empresa.isEmpty())
         return;
+    enviaFila();
     const RecordsetPtr rs =
         db.ConsultaRecordset(
               QStringLiteral(

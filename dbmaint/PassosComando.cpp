@@ -18,7 +18,7 @@ const std::vector<std::pair<int, Tabelas>>& TabelasDosPassos()
         {5750, {"CadRetAuxBan"}}, {7162, {"CadRetAuxBan"}}, {7167, {"CadRetAuxBan"}}, {7181, {"CadRetAuxBan"}},
         {7420, {"CadRetAuxBan"}}, {7803, {"CadRetAuxBan"}}, {7913, {"CadRetAuxBan"}}, {8129, {"CadRetAuxBan"}},
         // seed rows, fills and repairs
-        {2776, {"CadPar", "CadApon", "CadPedVen"}}, {2906, {"CadCartCor"}}, {2971, {"CadApoQua"}},
+        {2776, {"CadPar", "CadApon", "CadPedVen"}}, {3949, {"CadEmp"}}, {2906, {"CadCartCor"}}, {2971, {"CadApoQua"}},
         {3051, {"CadKitVen"}}, {4462, {"CadCartCorInf"}}, {4641, {"CadStatusFin"}}, {4676, {"CadVei"}},
         {4765, {"CadMovEst", "CadPro"}}, {4766, {"CadMovEst", "CadUnidade"}}, {4872, {"CadMenus"}},
         {4936, {"CadForCon", "CadFor"}}, {5033, {"CadUsu"}}, {5077, {"CadContaEst"}},
