@@ -3,7 +3,6 @@
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/PassosComum.h"
 
-#include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 
 namespace {
