@@ -35,6 +35,9 @@
 //       d.detalhes[0].colunas[0].Lookup = "Select Auto,Descricao from CadAponParada order by Descricao";
 //       d.regras = {{validacao::Teste::EmBranco, "Text(1)", "Informe a descrição.", "Text(1)"}};
 //       d.comandos = {{"CmdTestar", "&Testar"}};                    // before CmdSair
+//       d.gruposOpcao = {{"Tipo", 0}};                               // a null Tipo shows "Manual"
+//       d.dicas = {{"Text(1)", "Nome do grupo"}};                    // tooltips
+//       d.aberturas = {{"FrmCadAponParada", "", Qt::Key_F10}};       // F10 opens the reasons
 //       d.interfaces = {
 //           "",                                                       // access object
 //           {{"CtrlListar", "Select Codigo,Descricao from CadGruMaq order by Descricao", "Codigo", "Descricao",
@@ -55,7 +58,9 @@
 // CtrlListar when the Interfaces table opens it. Carrega() is the old form load: it opens each
 // lookup with its query and column captions, hands the engine its controls, sets the access
 // object, calls Inicializa and BuscaCampos. The detail's rows are read with the record and saved
-// with it, in its transaction and change log. The form sees its keys before its controls (Page
+// with it, in its transaction and change log; a detail marked imediato writes each row at once
+// instead, as lists kept outside the record's save do (masterdata/postos/FrmCadPosto.cpp: prices
+// typed on a blank line, operations through a dialog and three buttons of the table). The form sees its keys before its controls (Page
 // Up/Down, F5, Esc, Ctrl+F9, Ctrl+F1 go to the engine) and overrides the Cadastro_*, Cmd*_Click
 // and Detalhe_* handlers it needs.
 #include "core/telas/FormCadastro.h"
