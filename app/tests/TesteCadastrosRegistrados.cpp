@@ -240,12 +240,18 @@ TEST_F(CadastrosRegistrados, CadastroComDetalhesDaVoltaCompleta)
         SCOPED_TRACE(nome.toStdString());
         std::unique_ptr<QWidget> w(ctx->ctx.Formularios->Cria(nome, ctx->ctx));
         auto* f = qobject_cast<FormularioCadastro*>(w.get());
-        if (!f || f->TabelasDoForm().detalhes.empty())
+        if (!f)
+            continue;
+        // The details the register writes (a listed one is kept by another form).
+        cadastro::Definicao def = f->TabelasDoForm();
+        def.detalhes.erase(std::remove_if(def.detalhes.begin(), def.detalhes.end(),
+                                          [](const cadastro::Detalhe& d) { return d.somenteLeitura; }),
+                           def.detalhes.end());
+        if (def.detalhes.empty())
             continue;
         ++comDetalhes;
         const Receita* receita = ReceitaDe(nome);
         ASSERT_NE(receita, nullptr) << "a register with details needs its row in kReceitas";
-        const cadastro::Definicao& def = f->TabelasDoForm();
         const QString tabela = def.interfaces.inicializa.tabela;
         const QString chave = def.interfaces.inicializa.chave;
         const QVariant codigo = QString::fromUtf8(receita->chave);

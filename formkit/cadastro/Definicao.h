@@ -144,6 +144,11 @@ struct Detalhe {
     QString botaoNovo = {};
     QString botaoEditar = {};
     QString botaoExcluir = {};
+    // Rows only listed: no key or cell changes them (another form keeps them), nor does the
+    // master's save or delete; filtro is a condition of the form's own on the rows shown.
+    bool somenteLeitura = false;
+    QString filtro = {};
+    bool acimaDasLinhas = false; // in a frame: the grid above the frame's rows (its buttons under it)
 };
 
 // An option group's column beyond its buttons' values: the value a null column is shown as (also

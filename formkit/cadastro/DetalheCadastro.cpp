@@ -111,8 +111,9 @@ void DetalheCadastro::Carrega(const QVariantList& mestre)
     const bool semMestre = SemValor(mestre);
     // Read even without a master, for the column types a new row needs.
     const QString sql = QStringLiteral("SELECT * FROM ") + m_def.tabela + QStringLiteral(" WHERE ")
-        + (semMestre ? QStringLiteral("1 = 0") : CondicaoMestre()) + QStringLiteral(" ORDER BY ")
-        + (m_def.ordem.isEmpty() ? m_def.chaveLinha : m_def.ordem);
+        + (semMestre ? QStringLiteral("1 = 0") : CondicaoMestre())
+        + (m_def.filtro.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_def.filtro))
+        + QStringLiteral(" ORDER BY ") + (m_def.ordem.isEmpty() ? m_def.chaveLinha : m_def.ordem);
     const auto r = m_db.ConsultaRecordset(sql, semMestre ? QVariantList() : mestre);
     if (r.Ok() && r.Valor()) {
         Recordset& rs = *r.Valor();
@@ -414,8 +415,8 @@ QVariant DetalheCadastro::GravaLinhaBanco(Linha& l, const QVariantList& mestre, 
 
 void DetalheCadastro::Grava(const QVariantList& mestre, qint32 codAlt)
 {
-    if (m_def.imediato)
-        return; // written as it was typed
+    if (m_def.imediato || m_def.somenteLeitura)
+        return; // written as it was typed, or never here
     const QString chave = m_def.chaveLinha;
     for (const QVariant& k : m_excluidas) {
         m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + chave
@@ -431,7 +432,7 @@ void DetalheCadastro::Grava(const QVariantList& mestre, qint32 codAlt)
 
 void DetalheCadastro::ExcluiTodas(const QVariantList& mestre)
 {
-    if (mestre.isEmpty())
+    if (mestre.isEmpty() || m_def.somenteLeitura)
         return;
     m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + CondicaoMestre(),
                           mestre)
@@ -498,7 +499,7 @@ Qt::ItemFlags DetalheCadastro::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     const ClsColuna& c = m_def.colunas[static_cast<size_t>(index.column())];
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (c.SomenteLeitura)
+    if (c.SomenteLeitura || m_def.somenteLeitura)
         return f;
     return f | (c.Marca ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }

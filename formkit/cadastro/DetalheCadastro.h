@@ -38,6 +38,8 @@ public:
     bool ExcluiLinha(int linha);
     // A detail written at once: true when the master has a key to tie rows to (else its message).
     bool ConfereMestre() const;
+    // The rows read again under the key they were read by (another form changed them).
+    void Recarrega() { Carrega(MestreAtual()); }
     // Anything changed since the rows were read.
     bool Alterado() const;
     // The first new or changed row a rule refuses: its message and row (linha); empty when none.

@@ -16,6 +16,7 @@
 #include "formkit/lookup/CtrlText.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -575,7 +576,20 @@ void FormularioCadastro::MontaDetalhes()
         m_controles.insert(nome, grade);
         if (!d.moldura.isEmpty() && m_paginas.contains(d.moldura)) {
             auto* g = static_cast<QGridLayout*>(m_paginas.value(d.moldura)->layout());
-            g->addWidget(grade, g->rowCount(), 0, 1, std::max(1, g->columnCount()));
+            int linha = g->rowCount();
+            if (d.acimaDasLinhas) {
+                // The frame's rows move down one.
+                std::vector<std::tuple<QLayoutItem*, int, int, int, int>> itens;
+                while (g->count() > 0) {
+                    int r = 0, c = 0, rs = 0, cs = 0;
+                    g->getItemPosition(0, &r, &c, &rs, &cs);
+                    itens.emplace_back(g->takeAt(0), r, c, rs, cs);
+                }
+                for (const auto& [item, r, c, rs, cs] : itens)
+                    g->addItem(item, r + 1, c, rs, cs, item->alignment());
+                linha = 0;
+            }
+            g->addWidget(grade, linha, 0, 1, std::max(1, g->columnCount()));
             continue;
         }
         QVBoxLayout* l = nullptr;

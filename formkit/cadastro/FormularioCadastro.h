@@ -60,9 +60,9 @@
 // object, calls Inicializa and BuscaCampos. The detail's rows are read with the record and saved
 // with it, in its transaction and change log; a detail marked imediato writes each row at once
 // instead, as lists kept outside the record's save do (masterdata/postos/FrmCadPosto.cpp: prices
-// typed on a blank line, operations through a dialog and three buttons of the table). The form sees its keys before its controls (Page
-// Up/Down, F5, Esc, Ctrl+F9, Ctrl+F1 go to the engine) and overrides the Cadastro_*, Cmd*_Click
-// and Detalhe_* handlers it needs.
+// typed on a blank line, operations through a dialog and three buttons of the table). The form
+// sees its keys before its controls (Page Up/Down, F5, Esc, Ctrl+F9, Ctrl+F1 go to the engine) and
+// overrides the Cadastro_*, Cmd*_Click and Detalhe_* handlers it needs.
 #include "core/telas/FormCadastro.h"
 #include "formkit/cadastro/Definicao.h"
 

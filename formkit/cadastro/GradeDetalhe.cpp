@@ -65,6 +65,10 @@ GradeDetalhe::GradeDetalhe(DetalheCadastro& detalhe, QWidget* parent) : QTableVi
     setEditTriggers(detalhe.Definicao().dialogo ? QAbstractItemView::AnyKeyPressed
                                                 : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                             | QAbstractItemView::DoubleClicked);
+    if (detalhe.Definicao().somenteLeitura) {
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
@@ -106,6 +110,10 @@ void GradeDetalhe::keyPressEvent(QKeyEvent* evento)
 {
     const bool semModificador = !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const QModelIndex atual = currentIndex();
+    if (m_detalhe.Definicao().somenteLeitura) {
+        QTableView::keyPressEvent(evento);
+        return;
+    }
     if (state() != QAbstractItemView::EditingState && semModificador) {
         switch (evento->key()) {
         case Qt::Key_Insert: {

@@ -8,11 +8,11 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
-#include "core/servicos/ModeloRecordset.h"
 #include "core/servicos/ModuleMail.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/clsScript.h"
@@ -23,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,23 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-// The contacts grid shows its own captions over the query's columns.
-class ModeloContatos : public ModeloRecordset {
-public:
-    using ModeloRecordset::ModeloRecordset;
-    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
-    {
-        static const char* const rotulos[] = {"Contato", "Telefone", "e-mail"};
-        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < 3)
-            return QString::fromUtf8(rotulos[secao]);
-        return ModeloRecordset::headerData(secao, orientacao, papel);
-    }
-};
 
 // A held field without a value: Null, or never read (a new record).
 bool SemValor(const QVariant& v)
@@ -106,6 +91,13 @@ cadastro::Definicao FrmCadCli::Tabelas()
         {"CmdContatos",              "",                         "&Contatos",                     Tipo::Botao,  0,      Nenhuma, "", "FrameContatos"},
     };
     d.molduras = {{"FrameContatos", "Contatos:"}};
+    // The active contacts, kept by FrmContatos.
+    d.detalhes = {{"DBGrid1", "CadCliCon", {{"CodCli", "Codicli"}}, "",
+                   {ClsColuna("Contato", "Contato", 1200), ClsColuna("Numero", "Telefone", 1000),
+                    ClsColuna("Email", "e-mail", 1000)}, "Contato", "", "FrameContatos"}};
+    d.detalhes[0].somenteLeitura = true;
+    d.detalhes[0].filtro = "inativo = 0";
+    d.detalhes[0].acimaDasLinhas = true;
     d.interfaces = {
         "MnCli",
         {
@@ -136,18 +128,6 @@ FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro
     DefineFisico(false);
 
     FrameContatos = Moldura(QStringLiteral("FrameContatos"));
-    DBGrid1 = new QTableView(FrameContatos);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setMinimumHeight(PixelsDeTwips(1500));
-    m_contatos = new ModeloContatos(DBGrid1);
-    DBGrid1->setModel(m_contatos);
-    auto* caixa = static_cast<QGridLayout*>(FrameContatos->layout());
-    caixa->addWidget(DBGrid1, 0, 0, 1, caixa->columnCount());
-    caixa->addWidget(Botao(QStringLiteral("CmdContatos")), 1, 0, Qt::AlignLeft);
     connect(Botao(QStringLiteral("CmdContatos")), &QPushButton::clicked, this, [this] { CmdContatos_Click(); });
 
     // The person type follows the tax number as the box's own check has formatted it: the typed
@@ -229,7 +209,6 @@ void FrmCadCli::Cadastro_Limpar()
         const QSignalBlocker bloqueio(lookup);
         lookup->Clear();
     }
-    ListarContatos();
 }
 
 void FrmCadCli::Cadastro_BuscaCampos()
@@ -252,7 +231,6 @@ void FrmCadCli::Cadastro_BuscaCampos()
     const QVariant transportadora = valor("CodTran");
     CtrlLookup(QStringLiteral("CtrlTrans"))
         ->setCodigo(SemValor(transportadora) ? QString() : RuntimeVB::TextoDe(transportadora));
-    ListarContatos();
 }
 
 QVariant FrmCadCli::EmpresaPadrao()
@@ -364,24 +342,6 @@ void FrmCadCli::Cadastro_AposGravar()
     script.ExecutaScript(kGanchoAposGravar);
 }
 
-void FrmCadCli::ListarContatos()
-{
-    try {
-        const QString caixa = Text(15)->text();
-        const qint32 codigo = RuntimeVB::IsNumeric(caixa) ? RuntimeVB::CLng(caixa) : -1;
-        const auto r = Banco().ConsultaRecordset(
-            QStringLiteral("Select Contato, Numero, Email From CadCliCon Where CodCli = ? and inativo = 0 "
-                           "Order By Contato"),
-            {codigo});
-        m_contatos->DefineRecordset(r ? r.Valor() : RecordsetPtr());
-        const int larguras[] = {1200, 1000, 1000};
-        for (int i = 0; i < 3 && i < m_contatos->columnCount(); ++i)
-            DBGrid1->setColumnWidth(i, PixelsDeTwips(larguras[i]));
-    } catch (...) {
-        TrataErro(QStringLiteral("FrmCadCli.ListarContatos"), &Banco());
-    }
-}
-
 void FrmCadCli::CmdContatos_Click()
 {
     const QString codigo = Cadastro().Codigo();
@@ -394,7 +354,7 @@ void FrmCadCli::CmdContatos_Click()
     const QPointer<FrmCadCli> eu(this);
     form->AoAlterarContatos = [eu] {
         if (eu)
-            eu->ListarContatos();
+            eu->Detalhe(QStringLiteral("DBGrid1"))->Recarrega();
     };
     MostraForm(form, 1);
     delete form;

@@ -1,10 +1,8 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
 
-class ModeloRecordset;
 class QGroupBox;
 class QRadioButton;
-class QTableView;
 
 // The customers (the rows of CadCli that are customers): the city through the municipality
 // list with its state, the carrier, the person type from the tax number's length, the
@@ -17,7 +15,6 @@ public:
 
     // Reloads the contacts grid for the code in the code box (the contacts register calls it
     // after each save and deletion).
-    void ListarContatos();
 
     static constexpr int kGanchoAposGravar = 200;
 
@@ -42,6 +39,4 @@ private:
     QRadioButton* OptJur = nullptr;
     QRadioButton* OptFis = nullptr;
     QGroupBox* FrameContatos = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    ModeloRecordset* m_contatos = nullptr;
 };
