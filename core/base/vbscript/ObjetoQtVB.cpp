@@ -18,6 +18,21 @@ bool Igual(const char* a, const QString& b)
     return QString::fromLatin1(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The first descendant, in the order findChildren lists them (each child, then its own
+// descendants), for which achou holds; walked in place, so a form of many controls is not copied
+// into a list for every name a script asks about.
+template <class Predicado>
+QObject* PrimeiroDescendente(const QObject* pai, const Predicado& achou)
+{
+    for (QObject* f : pai->children()) {
+        if (achou(f))
+            return f;
+        if (QObject* neto = PrimeiroDescendente(f, achou))
+            return neto;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QObject* ObjetoQtVB::Vivo() const
@@ -75,11 +90,8 @@ QObject* ObjetoQtVB::Filho(const QString& nome) const
 {
     if (nome.isEmpty())
         return nullptr;
-    const QList<QObject*> filhos = m_objeto->findChildren<QObject*>();
-    for (QObject* f : filhos)
-        if (f->objectName().compare(nome, Qt::CaseInsensitive) == 0)
-            return f;
-    return nullptr;
+    return PrimeiroDescendente(
+        m_objeto.data(), [&nome](const QObject* f) { return f->objectName().compare(nome, Qt::CaseInsensitive) == 0; });
 }
 
 QObject* ObjetoQtVB::ElementoDeMatriz(const QString& nome, const ValorVB& indice) const
@@ -102,13 +114,13 @@ bool ObjetoQtVB::TemMembro(const QString& nome) const
     // A child of that name, or a control array (Text_0, Text_1, ...), in one pass over the
     // children: a form of many controls is walked once for each name a script compiles.
     const QString prefixo = nome + QLatin1Char('_');
-    for (QObject* f : m_objeto->findChildren<QObject*>()) {
-        const QString n = f->objectName();
-        if (n.startsWith(nome, Qt::CaseInsensitive)
-            && (n.size() == nome.size() || n.startsWith(prefixo, Qt::CaseInsensitive)))
-            return true;
-    }
-    return false;
+    return PrimeiroDescendente(m_objeto.data(),
+                               [&](const QObject* f) {
+                                   const QString n = f->objectName();
+                                   return n.startsWith(nome, Qt::CaseInsensitive)
+                                       && (n.size() == nome.size() || n.startsWith(prefixo, Qt::CaseInsensitive));
+                               })
+        != nullptr;
 }
 
 QVariant ObjetoQtVB::ParaTipo(const ValorVB& valor, int tipo)
