@@ -210,20 +210,23 @@ void GabaritoView::Carrega(qint32 AutoGabarito, qint32 AutoItem, bool SomenteLei
         }
         // The template's own table and key must be real names before anything is read by them.
         const bool nomes = NomesValidos();
-        if (nomes && !m_tabela.isEmpty()) {
-            try {
-                DBFunc& db = Db();
-                const auto r = db.ConsultaValor(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                                    .arg(db.NomeSql(m_tabela), db.NomeSql(m_campoFiltro)),
-                                                {m_autoItem});
-                m_inserir = !(r.Ok() && !r.Valor().isNull());
-            } catch (...) {
-                Reporta(QStringLiteral(".BuscaCampos"));
-            }
-        }
         MontaCampos();
         if (nomes) {
-            PreencheCampos(false);
+            // The reading of the fields' row tells whether it exists; only a template without
+            // such fields asks for the row by itself.
+            const int linha = PreencheCampos(false);
+            if (linha >= 0)
+                m_inserir = linha == 0;
+            else if (!m_tabela.isEmpty())
+                try {
+                    DBFunc& db = Db();
+                    const auto r = db.ConsultaValor(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                                        .arg(db.NomeSql(m_tabela), db.NomeSql(m_campoFiltro)),
+                                                    {m_autoItem});
+                    m_inserir = !(r.Ok() && !r.Valor().isNull());
+                } catch (...) {
+                    Reporta(QStringLiteral(".BuscaCampos"));
+                }
             AbreLookups();
             PreencheCampos(true);
         }
@@ -476,14 +479,14 @@ void GabaritoView::AjustaRotulos()
     }
 }
 
-void GabaritoView::PreencheCampos(bool lookups)
+int GabaritoView::PreencheCampos(bool lookups)
 {
     QStringList colunas;
     for (const Campo& c : m_campos)
         if (!c.campo.isEmpty() && (c.lookup != nullptr) == lookups)
             colunas << c.campo;
     if (colunas.isEmpty() || m_tabela.isEmpty())
-        return;
+        return -1;
     try {
         DBFunc& db = Db();
         QStringList sql;
@@ -494,7 +497,7 @@ void GabaritoView::PreencheCampos(bool lookups)
                 .arg(sql.join(QStringLiteral(", ")), db.NomeSql(m_tabela), db.NomeSql(m_campoFiltro)),
             {m_autoItem});
         if (!r.Ok() || r.Valor()->RecordCount() == 0)
-            return;
+            return 0;
         const RecordsetPtr rs = r.Valor();
         rs->MoveFirst();
         for (Campo& c : m_campos) {
@@ -508,9 +511,11 @@ void GabaritoView::PreencheCampos(bool lookups)
                 DefineTextoDe(c.editor, texto);
             c.editor->setProperty(kUltimoTexto, texto);
         }
+        return 1;
     } catch (...) {
         Reporta(QStringLiteral(".PreencheCampos"));
     }
+    return 0;
 }
 
 QString GabaritoView::MontaConsulta(const QString& sql, const QString& variaveis) const
@@ -555,13 +560,20 @@ void GabaritoView::AbreLookups()
         if (!c.lookup || c.aberto || !c.lookup->Colunas().isEmpty())
             continue;
         try {
-            DBFunc& db = Db();
-            const auto r = db.ConsultaRecordset(QStringLiteral("SELECT * FROM cadcampo WHERE auto = ?"), {c.id});
-            if (!r.Ok() || r.Valor()->RecordCount() == 0)
+            // The field's row as this load read it.
+            const RecordsetPtr rs = m_definicao;
+            if (!rs)
                 continue;
-            const RecordsetPtr rs = r.Valor();
-            rs->MoveFirst();
-            auto v = [&](const char* nome) { return rs->Value(QLatin1String(nome)).toString(); };
+            const int chave = rs->IndiceCampo(QStringLiteral("auto"));
+            const QVector<QVariant>* linha = nullptr;
+            for (const auto& l : rs->Linhas())
+                if (l.value(chave).toInt() == c.id) {
+                    linha = &l;
+                    break;
+                }
+            if (!linha)
+                continue;
+            auto v = [&](const char* nome) { return linha->value(rs->IndiceCampo(QLatin1String(nome))).toString(); };
             const QString consulta = MontaConsulta(v("sqlconsulta"), v("variaveis"));
             if (consulta.isEmpty())
                 continue;

@@ -81,7 +81,8 @@ private:
     bool NomesValidos();
     void MontaCampos();
     void AjustaRotulos();
-    void PreencheCampos(bool lookups);
+    // The fields' values from the row: 1 read, 0 no such row (or the read failed), -1 nothing to read.
+    int PreencheCampos(bool lookups);
     void AbreLookups();
     QString MontaConsulta(const QString& sql, const QString& variaveis) const;
     void ExecutaFormulas();
