@@ -127,11 +127,14 @@ BENCHMARK(BM_RecalculaPainel)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 void BM_AtualizaValores(benchmark::State& state)
 {
     FrmOrcPlastico frm(g_ambiente->Contexto());
+    const bool mudam = state.range(0) != 0;
     int erros = 0;
+    frm.AtualizaValores(false);
     for (auto _ : state) {
         state.PauseTiming();
-        // Every kit's price changes at every run.
-        g_ambiente->Sql(QStringLiteral("UPDATE cadpro SET avista = 0 WHERE tipoproduto = 8"));
+        // Every kit's price changes at every run, or none does (the prices are already right).
+        if (mudam)
+            g_ambiente->Sql(QStringLiteral("UPDATE cadpro SET avista = 0 WHERE tipoproduto = 8"));
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         erros += !frm.AtualizaValores(false);
@@ -141,7 +144,14 @@ void BM_AtualizaValores(benchmark::State& state)
     if (g_ambiente->Caixas() > 0)
         state.SkipWithError("o formulário mostrou mensagens");
 }
-BENCHMARK(BM_AtualizaValores)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_AtualizaValores)
+    ->ArgName("mudam")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
 
 } // namespace
 

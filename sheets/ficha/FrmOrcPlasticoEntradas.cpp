@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -66,6 +67,7 @@ void FrmOrcPlastico::MontaEntradas()
             SelecaoOperacao();
     });
     Abas()->installEventFilter(this);
+    Abas()->tabBar()->installEventFilter(this);
     Text(10)->setText(Registro("TempoPreparo", QStringLiteral("0")));
     Text(11)->setText(Registro("NrPecasLote", QStringLiteral("1")));
     Text(12)->setText(Registro("NrOperacoes", QStringLiteral("1")));
@@ -187,7 +189,7 @@ void FrmOrcPlastico::FocoDasLinhas(QObject* objeto, bool entra)
             DeixaEntradaMP(static_cast<QLineEdit*>(objeto));
         return;
     }
-    if (objeto == Abas()) {
+    if (objeto == Abas() || objeto == Abas()->tabBar()) {
         if (Abas()->currentIndex() == 0)
             CtrlLookup(QStringLiteral("CtrlPosto"))->setFocus();
         else if (Abas()->currentIndex() == 1)

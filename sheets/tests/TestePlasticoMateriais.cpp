@@ -65,6 +65,7 @@ TEST_F(PlasticoMateriais, SacoEBobina)
     EXPECT_EQ(t.Texto("LblVlrMP"), "72,00");
     // Roll: the thickness goes in the third field, captioned so; weight 1, value the price.
     Sql("DELETE FROM caditemorc");
+    F(t).AtualizaMP();
     F(t).CtrlLookup("CtrlProAca")->setCodigo("701");
     EXPECT_TRUE(t.Controle<QWidget>("OptTipo_1").property("checked").toBool());
     t.Mensagens();
@@ -74,6 +75,7 @@ TEST_F(PlasticoMateriais, SacoEBobina)
     Material(t, {QString(), "300", "50"});
     EXPECT_EQ(t.Texto("Text_19"), "0");
     EXPECT_EQ(t.Texto("Text_20"), "12,00");
+    t.Form().resize(1024, 720);
     t.Captura("FrmOrcPlastico_Bobina", TelaTeste::Tamanho::Atual);
     t.Tecla("Text_18", Qt::Key_Return);
     EXPECT_EQ(Materiais(), "PEBD:1:50:300:0:1:12:12");

@@ -8,7 +8,10 @@
 #include "formkit/lookup/CtrlText.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -255,6 +258,50 @@ TEST_F(PlasticoOperacoes, Gancho2ComOGrupoDeMaquinas)
     grade.setCurrentIndex(grade.model()->index(0, Coluna(t, "PL")));
     grade.setCurrentIndex(grade.model()->index(1, Coluna(t, "PL")));
     EXPECT_EQ(t.Mensagens(), (QStringList{"grupo 3", "grupo 0"})) << "a workstation without machine group gives 0";
+}
+
+TEST_F(PlasticoOperacoes, TeclasFocoEEnterComoTab)
+{
+    Sql("UPDATE cadcli SET observacao = 'paga em dia', serasa = 'SEM RESTRICAO' WHERE codicli = 10");
+    auto t = Abre();
+    if (!t.Mostra())
+        GTEST_SKIP() << "the platform gives no focus";
+    // F1 and F2 give the page's lookup the focus.
+    const auto foco = [&](const char* lookup) {
+        return F(t).CtrlLookup(QLatin1String(lookup))->isAncestorOf(QApplication::focusWidget());
+    };
+    t.Tecla("Text_4", Qt::Key_F1);
+    EXPECT_TRUE(foco("CtrlPosto"));
+    t.Tecla("Text_4", Qt::Key_F2);
+    EXPECT_TRUE(foco("CtrlMP"));
+    // Enter moves on, except on a line's last field, where it adds the line.
+    F(t).Abas()->setCurrentIndex(0);
+    QPushButton& tab = t.Controle<QPushButton>("CmdTab");
+    t.Digita("Text_10", "30");
+    EXPECT_TRUE(tab.isEnabled());
+    t.Tecla("Text_10", Qt::Key_Return);
+    EXPECT_EQ(t.Foco(), "Text_11");
+    t.Digita("Text_13", "60");
+    EXPECT_FALSE(tab.isEnabled());
+    t.Tecla("Text_13", Qt::Key_Return);
+    EXPECT_EQ(t.Mensagens(), QStringList{"O Campo Posto de Trabalho precisa ser preenchido."});
+    t.Digita("Text_12", "2");
+    EXPECT_TRUE(tab.isEnabled());
+    // Esc on the last field goes to the delivery term; F7 on the time opens the converter.
+    t.Digita("Text_13", "60");
+    t.Tecla("Text_13", Qt::Key_Escape);
+    EXPECT_EQ(t.Foco(), "Text_5");
+    semente->ParametrosTez({{"CalcPostoOrc", 1}});
+    auto t2 = Abre();
+    F(t2).Abas()->setCurrentIndex(0);
+    auto conversor = TelaTeste::QuandoAbrir(*ctx, "FrmConvHora", [](TelaTeste& c) { c.Form<QDialog>().reject(); });
+    t2.Tecla("Text_14", Qt::Key_F7);
+    EXPECT_EQ(conversor.Aberturas(), 1);
+    // F12 with the business product's tables: the notes and the credit bureau's.
+    ctx->ctx.IntegradoQuarlenII = true;
+    F(t2).LocalizaOrc(9);
+    t2.Tecla("Text_4", Qt::Key_F12);
+    EXPECT_EQ(t2.Mensagens(), QStringList{"Obs: paga em dia\nSerasa: SEM RESTRICAO"});
 }
 
 } // namespace
