@@ -272,7 +272,11 @@ FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : Formular
         if (!Cadastro().NaoFaz())
             Cadastro().Check_Click();
     });
-    connect(CtrlLookup(QStringLiteral("CtrlProAca")), &CtrlText::Change, this, [this] { AplicaTipoProduto(); });
+    // The lookup tells a change of its code more than once: the kind (and hook 3) once per code.
+    connect(CtrlLookup(QStringLiteral("CtrlProAca")), &CtrlText::Change, this, [this] {
+        if (CtrlLookup(QStringLiteral("CtrlProAca"))->Codigo() != m_grupoAplicado)
+            AplicaTipoProduto();
+    });
     connect(CtrlLookup(QStringLiteral("CtrlProAca")), &CtrlText::AposFecharLocalizar, this, [this](bool& escolheu) {
         if (!escolheu)
             return;
@@ -859,6 +863,7 @@ bool FrmOrcPlastico::Bobina() const
 void FrmOrcPlastico::AplicaTipoProduto()
 {
     CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlProAca"));
+    m_grupoAplicado = grupo->Codigo();
     if (grupo->Codigo().isEmpty())
         return;
     AplicaLayoutMP(RetornaNumero(grupo->Campo(QStringLiteral("bobina"))) != 0);

@@ -144,6 +144,7 @@ private:
     ModeloLinhas* m_projetos = nullptr;
     ModeloLinhas* m_arquivos = nullptr;
     QTabWidget* m_tabInferior = nullptr;
+    QString m_grupoAplicado;
     bool m_tempoDigitado = false;
     bool m_calculandoLinha = false;
     QRadioButton* m_saco = nullptr;

@@ -52,7 +52,7 @@ TEST_F(PlasticoMateriais, SacoEBobina)
     Sql("UPDATE cadficha SET proaca = 700 WHERE nrorc = 9");
     F(t).CtrlLookup("CtrlProAca")->setCodigo("700");
     EXPECT_TRUE(t.Controle<QWidget>("OptTipo_0").property("checked").toBool());
-    EXPECT_TRUE(t.Mensagens().contains("tipo")) << "hook 3 for the kind";
+    EXPECT_EQ(t.Mensagens(), QStringList{"tipo"}) << "hook 3 once for the kind";
     Material(t, {"50", "300", "400"});
     EXPECT_EQ(t.Texto("Text_19"), "6");
     EXPECT_EQ(t.Texto("Text_20"), "72,00");
@@ -68,7 +68,7 @@ TEST_F(PlasticoMateriais, SacoEBobina)
     F(t).AtualizaMP();
     F(t).CtrlLookup("CtrlProAca")->setCodigo("701");
     EXPECT_TRUE(t.Controle<QWidget>("OptTipo_1").property("checked").toBool());
-    t.Mensagens();
+    EXPECT_EQ(t.Mensagens(), QStringList{"tipo"});
     EXPECT_FALSE(F(t).Text(16)->isVisibleTo(&F(t)));
     EXPECT_EQ(t.Texto("Label_Text_18"), "Espessura");
     EXPECT_EQ(t.Texto("Label_Text_19"), "Comprimento");
