@@ -3,10 +3,17 @@
 #include "testkit/FixtureProducao.h"
 #include "testkit/SuiteBanco.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -328,6 +335,150 @@ TEST_F(AgrupamentoServidorTeste, DuasReconstrucoesAoMesmoTempoNaoDobramAsLinhas)
     db->CommitTrans();
     EXPECT_TRUE(outro.Espera().toBool());
     EXPECT_EQ(f->Valor("SELECT count(*) FROM cadcaleagrupado").toInt(), 2);
+}
+
+// The two rebuilds against their statement-by-statement description on generated shifts and
+// programs: per workstation in description order, the pieces numbered by start and each joined
+// with the next ones it reaches; per program in description and start order, the intervals it
+// touches and its pieces. Codes in another case name the same workstation.
+TEST_F(AgrupamentoServidorTeste, ReconstrucoesComoADescricaoPassoAPasso)
+{
+    std::mt19937 sorteio(20261219);
+    auto entre = [&](int de, int ate) { return std::uniform_int_distribution<int>(de, ate)(sorteio); };
+    const QDateTime base(QDate(2024, 3, 4), QTime(0, 0));
+    auto texto = [&](qint64 minuto) { return base.addSecs(minuto * 60).toString("yyyy-MM-dd HH:mm"); };
+    // workstations by code, with descriptions in another order than the codes, and one shipping
+    struct Posto {
+        QString codigo, descricao;
+        bool carga;
+    };
+    const QVector<Posto> postos{{"P1", "Torno", true},
+                                {"P2", "Corte", true},
+                                {"PX", "Expedição", false},
+                                {"P4", "Dobra", true}};
+    semente->Esvazia({"cadposto"});
+    for (const Posto& p : postos)
+        f->Posto(p.codigo, p.carga ? 1 : 2, {{"descricao", p.descricao}});
+    struct Intervalo {
+        qint64 s, e;
+    };
+    QHash<QString, QVector<Intervalo>> pecas;
+    for (const Posto& p : postos) {
+        for (int dia = 0; dia < 12; ++dia) {
+            // the second shift may start before the first ends, never inside the first's last piece
+            const qint64 i1 = dia * 1440 + entre(300, 420), ii1 = i1 + entre(180, 300), fi1 = ii1 + entre(0, 60);
+            const qint64 f1 = fi1 + entre(60, 240);
+            const qint64 i2 = f1 + entre(-60, 90), ii2 = std::max(i2, f1) + entre(60, 200), fi2 = ii2 + entre(0, 60);
+            const qint64 f2 = fi2 + entre(30, 300);
+            for (auto [i, ii, fi, fim] : {std::array<qint64, 4>{i1, ii1, fi1, f1}, {i2, ii2, fi2, f2}}) {
+                const bool programado = entre(0, 19) == 0;
+                // every other day the shifts are kept under the code written in lower case
+                const QString posto = dia % 2 ? p.codigo.toLower() : p.codigo;
+                f->Insere("cadcale2",
+                          {{"posto", posto},
+                           {"inicio", texto(i)},
+                           {"iniciointervalo", texto(ii)},
+                           {"fimintervalo", texto(fi)},
+                           {"fim", texto(fim)},
+                           {"programado", int(programado)}});
+                if (!programado && p.carga)
+                    pecas[p.codigo] << Intervalo{i, ii} << Intervalo{fi, fim};
+            }
+        }
+    }
+    f->Sql("SELECT AGRUPATURNOS()");
+
+    QVector<Posto> ordem;
+    for (const Posto& p : postos)
+        if (p.carga)
+            ordem << p;
+    std::sort(ordem.begin(), ordem.end(), [](const Posto& a, const Posto& b) { return a.descricao < b.descricao; });
+    QStringList esperado;
+    QHash<QString, QVector<Intervalo>> intervalos;
+    for (const Posto& p : ordem) {
+        QVector<Intervalo> v = pecas.value(p.codigo);
+        std::stable_sort(v.begin(), v.end(), [](const Intervalo& a, const Intervalo& b) { return a.s < b.s; });
+        for (int i = 0; i < v.size(); ++i) {
+            for (;;) {
+                int achou = -1;
+                for (int j = i + 1; j < v.size() && achou < 0; ++j)
+                    if (v[j].s <= v[i].e && v[i].e <= v[j].e)
+                        achou = j;
+                if (achou < 0)
+                    break;
+                v[i].e = v[achou].e;
+                v.remove(achou);
+            }
+            esperado << QStringLiteral("%1|%2|%3").arg(p.codigo, texto(v[i].s), texto(v[i].e));
+        }
+        intervalos[p.codigo] = v;
+    }
+    auto linhas = [&](const QString& sql) {
+        QSqlQuery q(db->VariavelADODBConnection());
+        EXPECT_TRUE(q.exec(sql)) << qPrintable(q.lastError().text());
+        QStringList r;
+        while (q.next())
+            r << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        return r;
+    };
+    const QStringList agrupado = linhas("SELECT posto, to_char(inicio, 'YYYY-MM-DD HH24:MI'), "
+                                        "to_char(fim, 'YYYY-MM-DD HH24:MI') FROM cadcaleagrupado ORDER BY auto");
+    EXPECT_GT(agrupado.size(), 60);
+    EXPECT_EQ(agrupado, esperado);
+
+    // programs of up to two days, some ending before they start, on every workstation
+    struct Programa {
+        int seq;
+        QString posto;
+        qint64 p1, p2;
+    };
+    QVector<Programa> programas;
+    QSet<qint64> comecos;
+    for (int n = 0; n < 240; ++n) {
+        const Posto& p = postos[entre(0, postos.size() - 1)];
+        qint64 p1 = entre(0, 12 * 1440);
+        while (comecos.contains(p1))
+            ++p1;
+        comecos.insert(p1);
+        const qint64 p2 = entre(0, 9) == 0 ? p1 - entre(1, 300) : p1 + entre(0, 2880);
+        const int seq = f->Sequencia(pos, n + 1, p.codigo);
+        f->Insere("cadprogcarga",
+                  {{"seqauto", seq},
+                   {"posto", n % 3 ? p.codigo : p.codigo.toLower()},
+                   {"inicio", texto(p1)},
+                   {"fim", texto(p2)}});
+        if (p.carga)
+            programas << Programa{seq, p.codigo, p1, p2};
+    }
+    f->Sql("SELECT SEPARAPROGCARGA()");
+    QHash<QString, QString> descricao;
+    for (const Posto& p : postos)
+        descricao[p.codigo] = p.descricao;
+    std::sort(programas.begin(), programas.end(), [&](const Programa& a, const Programa& b) {
+        return std::pair(descricao[a.posto], a.p1) < std::pair(descricao[b.posto], b.p1);
+    });
+    esperado.clear();
+    for (const Programa& p : programas) {
+        QVector<Intervalo> tocados;
+        for (const Intervalo& a : intervalos.value(p.posto))
+            if ((p.p1 >= a.s && p.p1 <= a.e) || (p.p1 < a.s && p.p2 > a.e) || (p.p2 >= a.s && p.p2 <= a.e))
+                tocados << a;
+        auto peca = [&](qint64 s, qint64 e) {
+            esperado << QStringLiteral("%1|%2|%3").arg(p.seq).arg(texto(s), texto(e));
+        };
+        if (tocados.size() < 2) {
+            peca(p.p1, p.p2);
+            continue;
+        }
+        peca(p.p1, tocados.first().e);
+        for (int i = 1; i + 1 < tocados.size(); ++i)
+            peca(tocados[i].s, tocados[i].e);
+        peca(tocados.last().s, p.p2);
+    }
+    const QStringList cortado = linhas("SELECT programa, to_char(inicio, 'YYYY-MM-DD HH24:MI'), "
+                                       "to_char(fim, 'YYYY-MM-DD HH24:MI') FROM cadprogcargaseq ORDER BY auto");
+    EXPECT_GT(cortado.size(), programas.size());
+    EXPECT_EQ(cortado, esperado);
 }
 
 } // namespace
