@@ -2,12 +2,15 @@
 // sheet and its header block, and the plastics sheet, each read back from the PDFs the layouts
 // wrote (pdftotext -bbox for the words, zbarimg for the barcodes).
 #include "ApoioProgramacao.h"
+#include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
+#include "formkit/consulta/CtrlGrid.h"
+#include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
@@ -19,9 +22,12 @@
 #include "scheduling/folhas/ModuloImpressaoOS.h"
 #include "testkit/TelaTeste.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QProcess>
+#include <QRadioButton>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -658,6 +664,97 @@ TEST_F(FolhasPosicao, BlocoDeCabecalhoDaPosicao)
                 HasSubstr("Matéria Prima: CH-2 - CHAPA ACO 1020 #2,00 1200X3000 [ Fornecida pelo Cliente ]"));
 }
 
+// The settings and hooks that change the sheet, one print each from the defaults: the material's
+// full description (DesMPOS, installations 27 and 42), the internal order and its line
+// (NrPedIntOS), the customer's fantasy name (CliNmFan), the integrated product's labelled sizes
+// (IntegradoQuarlenII, a sheet and a profile), hook 2100 before each sheet, hook 2018 in place of
+// each operation's work text, hook 2015 only with OSImprimirListaMat.
+TEST_F(FolhasPosicao, ParametrosEGanchosDaFolha)
+{
+    f->Insere("cadpro",
+              {{"codigo", "CH-9"},
+               {"descricao", "CHAPA ACO 1020 #2,00 1200X3000"},
+               {"descabrev", " 1200X3000"},
+               {"formato", 0}},
+              "codigo");
+    f->Insere("cadpro", {{"codigo", "PF-9"}, {"descricao", "TUBO 1 POL"}, {"descabrev", ""}, {"formato", 1}}, "codigo");
+    const QString laser = Posto("LASER", "Corte laser");
+    const int os = Ordem({{"ordem", "PC-55"}});
+    const int pedido = f->Valor("SELECT coalesce(max(nrped), 900) + 1 FROM cadped").toInt();
+    f->Sql("INSERT INTO cadped (nrped) OVERRIDING SYSTEM VALUE VALUES (?)", {pedido});
+    f->Sql("INSERT INTO cadpeditem (nrped, item, nrserv) VALUES (?, 3, ?)", {pedido, os});
+    const int chapa = Posicao(
+        os, 0,
+        {{"hierarquia", "1"}, {"bruta", "FLANGE"}, {"mp", "CH-9"}, {"espessura", 2}, {"chapaw", 300}, {"chapah", 400}});
+    const int perfil = Posicao(os, 0, {{"hierarquia", "2"}, {"bruta", "EIXO"}, {"mp", "PF-9"}, {"comprimento", 600}});
+    for (int p : {chapa, perfil}) {
+        Sequencia(p, 10, laser, {{"trabalho", "CORTAR"}});
+        Sequencia(p, 20, laser, {{"trabalho", "FURAR"}});
+    }
+    const QString nrPed = QString::number(pedido), autoChapa = QString::number(chapa);
+
+    struct Caso {
+        const char* nome;
+        QVariantMap tez;            // CadParTez columns for this print
+        int empresa;                // installation code
+        bool integrado;             // IntegradoQuarlenII
+        QMap<int, QString> ganchos; // hook scripts for this print
+        bool perfil;                // print the profile's sheet (else the sheet metal's)
+        QStringList tem, naoTem;    // lines of the sheet ("%P" the order, "%A" the position)
+    };
+    const QString sem = "Matéria Prima: CH-9 - CHAPA ACO 1020 #2,00";
+    const QString inteira = sem + " 1200X3000";
+    // clang-format off
+    const QVector<Caso> casos = {
+        {"padrão",     {}, 0, false, {}, false,
+         {sem, "Pedido.......: PC-55", "Cliente......: CLIENTE ALFA"}, {inteira, "Cliente......: ALFA", "Dim. CH."}},
+        {"DesMPOS",    {{"desmpos", 1}}, 0, false, {}, false, {inteira}, {}},
+        {"27",         {}, 27, false, {}, false, {inteira}, {}},
+        {"42",         {}, 42, false, {}, false, {inteira}, {}},
+        {"NrPedIntOS", {{"nrpedintos", 1}}, 0, false, {}, false, {"Pedido.......: %P - Item: 3"}, {"PC-55"}},
+        {"CliNmFan",   {{"clinmfan", 1}}, 0, false, {}, false, {"Cliente......: ALFA"}, {"CLIENTE ALFA"}},
+        {"integrado, chapa",  {}, 0, true, {}, false, {"Dim. CH.: #2X300X400", "Qtd. CH.:"}, {}},
+        {"integrado, perfil", {}, 0, true, {}, true, {"Perf. Comp.: 600", "Qtd. Perf.:"}, {"Dim. CH."}},
+        {"2100", {}, 0, false, {{2100, "Printer.Print \"ANTES \" & Posicao.Auto"}}, false, {"ANTES %A"}, {}},
+        {"2018", {}, 0, false, {{2018, "Printer.Print \"OPERACAO DO GANCHO\""}}, false,
+         {"OPERACAO DO GANCHO"}, {"CORTAR", "FURAR"}},
+        {"2015 sem OSImprimirListaMat", {}, 0, false,
+         {{2015, "Funcoes.GetPrinter.Print \"LISTA \" & objPar(\"Posicao\")"}}, false, {}, {"LISTA"}},
+        {"2015", {{"osimprimirlistamat", 1}}, 0, false,
+         {{2015, "Funcoes.GetPrinter.Print \"LISTA \" & objPar(\"Posicao\")"}}, false, {"LISTA %A"}, {}},
+    };
+    // clang-format on
+    clsScript scripts(&ctx->ctx);
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Parametros(c.tez);
+        f->Sql("UPDATE cadpar SET empresa = ?", {c.empresa});
+        EsqueceParametros();
+        ctx->ctx.IntegradoQuarlenII = c.integrado;
+        for (auto it = c.ganchos.cbegin(); it != c.ganchos.cend(); ++it)
+            scripts.SalvaScript(it.key(), it.value());
+
+        Imprime(Lista({c.perfil ? perfil : chapa}));
+        const QStringList t = Textos(Pdf(++n));
+        const QString tudo = t.join('\n');
+        for (QString linha : c.tem) {
+            linha.replace("%P", nrPed).replace("%A", c.perfil ? QString::number(perfil) : autoChapa);
+            EXPECT_TRUE(tudo.contains(linha)) << qPrintable(linha) << "\n" << qPrintable(tudo);
+        }
+        for (const QString& texto : c.naoTem)
+            EXPECT_FALSE(tudo.contains(texto)) << qPrintable(texto) << "\n" << qPrintable(tudo);
+
+        for (auto it = c.tez.cbegin(); it != c.tez.cend(); ++it)
+            Parametros({{it.key(), 0}});
+        for (auto it = c.ganchos.cbegin(); it != c.ganchos.cend(); ++it)
+            scripts.SalvaScript(it.key(), QString());
+    }
+    f->Sql("UPDATE cadpar SET empresa = 0");
+    EsqueceParametros();
+    ctx->ctx.IntegradoQuarlenII = false;
+}
+
 // An order kept without scheduling: the position barcode "99" + ten digits instead of the
 // table, and with ApontEsp the order's observation in large type.
 TEST_F(FolhasPosicao, SemProgramacaoCodigoDaPosicao)
@@ -812,6 +909,147 @@ TEST_F(FolhasPosicao, TelaImprimirPosicoes)
     QMetaObject::invokeMethod(&tela.Form(), "SelecionaItem", Q_ARG(qint32, c));
     EXPECT_EQ(arvore.topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
     EXPECT_EQ(arvore.topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
+}
+
+// FrmRelPos keeps per user what was chosen (situation, the bold marking, and with production
+// type 1 the option and the filter) and the custom mode; the custom mode prints the rows selected
+// in the query of list 36 by their "Auto" column; UsarDesenhoRevisao makes a drawing file count
+// only with the position's revision.
+TEST_F(FolhasPosicao, TelaImprimirPosicoesConfiguracoesEModoCustomizado)
+{
+    const QString posto = Posto("LASER", "Corte laser");
+    const int os = Ordem();
+    const int a = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "A"}, {"descricao", "BASE"}, {"revisao", "R1"}});
+    const int b = Posicao(os, a, {{"hierarquia", "1.1"}, {"bruta", "B"}, {"descricao", "CHAPA"}});
+    for (int p : {a, b})
+        Sequencia(p, 10, posto);
+    f->Sql("INSERT INTO caddesenho (cliente, desenho, revisao) VALUES (?, 'A', 'R0'), (?, 'B', NULL)",
+           {m_cliente, m_cliente});
+    const QString app = ctx->ctx.TituloPrograma;
+    ConfiguracaoUsuario::Abre("VadrenkII")->remove("FrmRelPos");
+    Parametros({{"mostradesrevos", 0}});
+    ConfiguracaoUsuario::Grava(app, "FrmRelPos", "ModoConsulta", 0);
+
+    const auto abre = [this] { return TelaTeste::Abre(*ctx, "FrmRelPos", {RegistraScheduling}); };
+    const auto negritos = [](TelaTeste& tela) {
+        QStringList r;
+        for (QTreeWidgetItemIterator it(&tela.Controle<QTreeWidget>("TV1")); *it; ++it)
+            if ((*it)->font(0).bold())
+                r << (*it)->text(0);
+        return r;
+    };
+    {
+        auto tela = abre();
+        EXPECT_EQ(tela.Controle<QComboBox>("CbSit").currentIndex(), 4); // "Todas" at first
+        tela.Controle<QComboBox>("CbSit").setCurrentIndex(1);
+        tela.Controle<QCheckBox>("ChkMostrarSemArquivo").setChecked(true);
+        tela.Digita("Text_0", QString::number(os));
+        tela.Tecla("Text_0", Qt::Key_Return);
+        // A's file has another revision: it counts only without UsarDesenhoRevisao
+        EXPECT_EQ(negritos(tela), QStringList{});
+        Parametros({{"usardesenhorevisao", 1}});
+        tela.Clica("ChkMostrarSemArquivo"); // off: nothing bold
+        EXPECT_EQ(negritos(tela), QStringList{});
+        tela.Clica("ChkMostrarSemArquivo");
+        EXPECT_EQ(negritos(tela), QStringList{QString("[ %1 ] 1 - BASE").arg(os)});
+        Parametros({{"usardesenhorevisao", 0}});
+        tela.Form().close();
+    }
+    struct Caso {
+        int tipoProducao;
+        bool opcaoPedido, filtro; // Opt_1 and Text_0 restored
+    };
+    for (const Caso& c : {Caso{0, false, false}, Caso{1, true, true}}) {
+        SCOPED_TRACE(c.tipoProducao);
+        ctx->ctx.TipoProducaoAtiva = c.tipoProducao;
+        ConfiguracaoUsuario::Grava("VadrenkII", "FrmRelPos", "Opcao", "1");
+        auto tela = abre();
+        EXPECT_EQ(tela.Controle<QComboBox>("CbSit").currentIndex(), 1);
+        EXPECT_TRUE(tela.Controle<QCheckBox>("ChkMostrarSemArquivo").isChecked());
+        EXPECT_EQ(tela.Controle<QRadioButton>("Opt_1").isChecked(), c.opcaoPedido);
+        EXPECT_EQ(tela.Texto("Text_0"), c.filtro ? QString::number(os) : QString());
+        ConfiguracaoUsuario::Grava("VadrenkII", "FrmRelPos", "Filtro", QString::number(os));
+    }
+    ctx->ctx.TipoProducaoAtiva = 0;
+
+    // The custom mode: list 36's query, its selected rows printed by their Auto.
+    f->Sql("DELETE FROM tb_consulta_acesso");
+    f->Sql("DELETE FROM tb_consulta WHERE id_lista = 36");
+    const int grupo = semente->Grupo("Fábrica", {});
+    ctx->ctx.GrupoUsuario = grupo;
+    const int consulta = f->Valor("INSERT INTO tb_consulta (id_lista, ds_consulta, consulta, inativa) VALUES (36,"
+                                  " 'Posições', ?, 0) RETURNING id_consulta",
+                                  {QString("select auto, bruta from cadpos where nrserv = %1 order by auto").arg(os)})
+                             .toInt();
+    f->Sql("INSERT INTO tb_consulta_acesso (id_consulta, id_gru) VALUES (?, ?)", {consulta, grupo});
+    ConfiguracaoUsuario::Grava(app, "CtrlGrid", "Manual", 0);
+    {
+        auto tela = abre();
+        tela.Mostra();
+        tela.Controle<QCheckBox>("ChkModoConsulta").setChecked(true);
+        EXPECT_FALSE(tela.Controle<QTreeWidget>("TV1").isVisible());
+        EXPECT_TRUE(tela.Controle<QWidget>("CtrlConsulta").isVisible());
+        tela.Form().close();
+    }
+    auto tela = abre();
+    tela.Mostra();
+    EXPECT_TRUE(tela.Controle<QCheckBox>("ChkModoConsulta").isChecked()) << "kept for the user";
+    EXPECT_FALSE(tela.Controle<QTreeWidget>("TV1").isVisible());
+    auto& grade = tela.Controle<CtrlGrid>("CtrlConsulta");
+    grade.Atualiza();
+    grade.SelecionaTudo();
+    Imprime({}, false, false, true, [&] { tela.Clica("CmdConfirma"); });
+    ASSERT_EQ(m_documentos, 2);
+    EXPECT_THAT(Textos(Pdf(1)).join('\n').toStdString(), HasSubstr("Desenho......: A [ R1 ]"));
+    EXPECT_THAT(Textos(Pdf(2)).join('\n').toStdString(), HasSubstr("Desenho......: B"));
+    tela.Controle<QCheckBox>("ChkModoConsulta").setChecked(false);
+}
+
+// Each print screen keeps a group limited to its company to that company: FrmRelPos lists only
+// its orders, the released-orders and unscheduled-orders screens fix their company box, the list
+// of aggregates adds it to the formula; DesativaMP renames the aggregates screen.
+TEST_F(FolhasPosicao, TelasRestritasAEmpresaDoGrupo)
+{
+    if (!f->Valor("SELECT 1 FROM cademp WHERE codigo = 2").isValid())
+        semente->Empresa(2, "FILIAL");
+    Parametros({{"mostradesrevos", 0}});
+    const QString posto = Posto("LASER", "Corte laser");
+    const int os1 = Ordem({{"ordem", "PX-1"}}), os2 = Ordem({{"ordem", "PX-2"}, {"empresa", 2}});
+    for (int os : {os1, os2})
+        Sequencia(Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", QString("D%1").arg(os)}}), 10, posto);
+    const int antes = ctx->ctx.GrupoUsuario;
+    ctx->ctx.GrupoUsuario = semente->Grupo(
+        77, "FILIAL", 2,
+        {testkit::Direito("MnRelPos").SomenteEmpresa(), testkit::Direito("MnuLisOSLib").SomenteEmpresa(),
+         testkit::Direito("mnuOSSemProg").SomenteEmpresa(), testkit::Direito("mnuLisAgre").SomenteEmpresa()});
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmRelPos", {RegistraScheduling});
+        tela.Controle<QComboBox>("CbSit").setCurrentIndex(4);
+        tela.Digita("Text_0", QString::number(os1));
+        tela.Digita("Text_1", QString::number(os2));
+        tela.Tecla("Text_1", Qt::Key_Return);
+        QStringList nos;
+        for (QTreeWidgetItemIterator it(&tela.Controle<QTreeWidget>("TV1")); *it; ++it)
+            nos << (*it)->text(0);
+        EXPECT_EQ(nos, QStringList{QString("[ %1 ] 1 - ").arg(os2)});
+    }
+    for (const char* nome : {"FrmRelOSLibImp", "FrmOSSemProg"}) {
+        auto tela = TelaTeste::Abre(*ctx, nome, {RegistraScheduling});
+        auto& empresa = tela.Controle<CtrlText>("CtrlEmp");
+        EXPECT_EQ(empresa.Codigo(), "2") << nome;
+        EXPECT_FALSE(empresa.isEnabled()) << nome;
+    }
+    Parametros({{"desativamp", 1}});
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmRelLisAgre", {RegistraScheduling});
+        EXPECT_EQ(tela.Form().windowTitle(), "Lista Materiais da O.S.");
+        EXPECT_THAT(tela.Form<FrmRelLisAgre>().Formula().toStdString(), HasSubstr("{CadOS.Empresa}=2"));
+    }
+    Parametros({{"desativamp", 0}});
+    ctx->ctx.GrupoUsuario = antes;
+    auto tela = TelaTeste::Abre(*ctx, "FrmRelLisAgre", {RegistraScheduling});
+    EXPECT_THAT(tela.Form<FrmRelLisAgre>().Formula().toStdString(), ::testing::Not(HasSubstr("Empresa")));
+    EXPECT_NE(tela.Form().windowTitle(), "Lista Materiais da O.S.");
 }
 
 // "Gerar Impressões": every position of the released, unprinted orders, then the labels (not
