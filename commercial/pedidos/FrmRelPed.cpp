@@ -36,11 +36,34 @@ namespace {
 const QString kTitulo = QStringLiteral("Relatório de Pedido Interno");
 
 // The net unit price of a line at `casas` decimals: its own discount, else the order's, in decimal.
+// The line's net unit price, unrounded, in decimal.
+QString Liquido()
+{
+    return QStringLiteral("cast(cadpeditem.valor as numeric) - ((cast(cadpeditem.valor as numeric) / 100) * cast("
+                          " CASE WHEN cadpeditem.\"desc\" Is Null OR cadpeditem.\"desc\" = 0 THEN CadPed.\"desc\" ELSE"
+                          " cadpeditem.\"desc\" END as numeric))");
+}
+
 QString Unitario(int casas)
 {
-    return QStringLiteral("cast(cast(cadpeditem.valor as numeric) - ((cast(cadpeditem.valor as numeric) / 100) * cast("
-                          " CASE WHEN cadpeditem.\"desc\" Is Null OR cadpeditem.\"desc\" = 0 THEN CadPed.\"desc\" ELSE"
-                          " cadpeditem.\"desc\" END as numeric)) as decimal(18,%1))")
+    return QStringLiteral("cast(") + Liquido() + QStringLiteral(" as decimal(18,%1))").arg(casas);
+}
+
+// The matching lines with their net price worked out once each: the server turns the stored
+// price into a decimal through text, so the totals' five uses of it per line cost more than the
+// join. OFFSET 0 keeps the derived table from being merged into the query above, which would put
+// the expression back into every use.
+QString LinhasLiquidas(const QString& de, const QString& condicao)
+{
+    return QStringLiteral("(SELECT CadCli.CodiCli, CadCli.NomeCli, CadPed.NrPed, cadpeditem.Quant, cadpeditem.QtdFat, ")
+        + Liquido() + QStringLiteral(" AS vk_liquido") + de + condicao + QStringLiteral(" OFFSET 0) vk_l");
+}
+
+// A total over LinhasLiquidas: the quantity column times the net price at that many places.
+QString SomaLiquida(const char* quantidade, int casas)
+{
+    return QStringLiteral("Sum(vk_l.%1 * cast(vk_l.vk_liquido as decimal(18,%2)))")
+        .arg(QLatin1String(quantidade))
         .arg(casas);
 }
 
@@ -396,8 +419,15 @@ QString FrmRelPed::ConsultaVisao(Visao visao, const QString& condicao) const
             + Unitario(4) + QStringLiteral(" as ValorUnit, cast(CadPedItem.Quant * ") + Unitario(m_casas)
             + QStringLiteral(" as decimal(18,%1)) as valor, CadPedItem.NrServ").arg(m_casas) + de + condicao;
     case Clientes:
-        return QStringLiteral("SELECT CadCli.codicli, CadCli.NomeCli") + totais + de + condicao
-            + QStringLiteral(" GROUP BY CadCli.codicli,CadCli.NomeCli ");
+        // Every customer's sums are needed before the first row: over the lines priced once.
+        return QStringLiteral("SELECT vk_l.codicli, vk_l.NomeCli, ") + SomaLiquida("Quant", m_casas)
+            + QStringLiteral(" as Total")
+            + (fat ? QStringLiteral(", ") + SomaLiquida("QtdFat", 4) + QStringLiteral(" as TotFat, cast(")
+                       + SomaLiquida("Quant", 4) + QStringLiteral(" - ") + SomaLiquida("QtdFat", 4)
+                       + QStringLiteral(" as Decimal(18,4)) as TotPend")
+                   : QString())
+            + QStringLiteral(" FROM ") + LinhasLiquidas(de, condicao)
+            + QStringLiteral(" GROUP BY vk_l.codicli, vk_l.NomeCli ");
     case Pedidos:
     default:
         return QStringLiteral("SELECT CadPed.NrPed, CadPed.NrOrc, CadCli.NomeCli, CadPed.NumPedCli, CadPed.DataEmiss,"
@@ -490,14 +520,25 @@ void FrmRelPed::Faz_Grid()
     }
 }
 
-void FrmRelPed::MostraTotais(const QString& condicao, const QVariantList& valores)
+int FrmRelPed::MostraTotais(Visao visao, const QString& condicao, const QVariantList& valores)
 {
-    const QString sql = QStringLiteral("SELECT ") + ExpressaoTotal() + QStringLiteral(", ") + ExpressaoTotFat()
-        + QStringLiteral(", ") + ExpressaoTotPend() + De(m_casas) + condicao;
+    // The three totals (ExpressaoTotal, ExpressaoTotFat, ExpressaoTotPend over the lines priced
+    // once) and, in the same pass, the rows of each view: orders and customers are the keys of
+    // their groups (a customer-less group counts once).
+    const QString sql = QStringLiteral("SELECT ") + SomaLiquida("Quant", m_casas) + QStringLiteral(", ")
+        + SomaLiquida("QtdFat", 4) + QStringLiteral(", cast(") + SomaLiquida("Quant", 4) + QStringLiteral(" - ")
+        + SomaLiquida("QtdFat", 4)
+        + QStringLiteral(" as Decimal(18,4)), count(*), count(DISTINCT vk_l.NrPed), count(DISTINCT vk_l.CodiCli) +"
+                         " max(CASE WHEN vk_l.CodiCli IS NULL THEN 1 ELSE 0 END) FROM ")
+        + LinhasLiquidas(De(m_casas), condicao);
     const auto l = Banco().ConsultaLinhas(sql, valores);
     auto n = [&l](int i) { return l.isEmpty() || RuntimeVB::IsNull(l[0][i]) ? 0.0 : RuntimeVB::CDbl(l[0][i]); };
     LblTotal->setText(QStringLiteral("Total Geral: R$ ") + Valor(n(0), m_casas) + QStringLiteral(" - Faturado: R$ ")
                       + Valor(n(1), m_casas) + QStringLiteral(" - Pendente: R$ ") + Valor(n(2), m_casas));
+    if (l.isEmpty())
+        return -1;
+    const int coluna = visao == Itens ? 3 : visao == Pedidos ? 4 : 5;
+    return static_cast<int>(n(coluna));
 }
 
 void FrmRelPed::CmdVisualizar_Click()
@@ -508,8 +549,10 @@ void FrmRelPed::CmdVisualizar_Click()
         QVariantList valores;
         if (!MontaCondicao(condicao, valores))
             return;
-        AbreGrade(VisaoAtual(), condicao, valores);
-        MostraTotais(condicao, valores);
+        const Visao visao = VisaoAtual();
+        // The totals line counts the view's rows too: the grid runs no count of its own.
+        DataGeral->ContagemConhecida = MostraTotais(visao, condicao, valores);
+        AbreGrade(visao, condicao, valores);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdVisualizar_Click"));
     }

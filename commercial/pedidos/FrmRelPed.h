@@ -72,7 +72,8 @@ protected:
 private:
     void Monta();
     void AbreGrade(Visao visao, const QString& condicao, const QVariantList& valores);
-    void MostraTotais(const QString& condicao, const QVariantList& valores);
+    // The totals line; answers the view's row count (-1 when the totals failed).
+    int MostraTotais(Visao visao, const QString& condicao, const QVariantList& valores);
     DBFunc& Banco() const;
 
     ContextoSistema& m_ctx;

@@ -73,8 +73,11 @@ protected:
         return tela;
     }
     // The grid's rows: the shown texts of the columns given, "|" between, " / " between rows.
+    // The row count the totals line gave the grid is checked against the rows read.
     static QString Grade(FrmRelPed& f, const QList<int>& colunas)
     {
+        EXPECT_FALSE(f.DataGeral->canFetchMore(QModelIndex()));
+        EXPECT_EQ(f.DataGeral->Total(), f.DataGeral->rowCount());
         QStringList linhas;
         for (int r = 0; r < f.DataGeral->rowCount(); ++r) {
             QStringList c;

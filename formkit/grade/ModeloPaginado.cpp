@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+
 ModeloPaginado::ModeloPaginado(DBFunc& db, QObject* parent) : QAbstractTableModel(parent), m_db(db)
 {}
 
@@ -53,7 +55,11 @@ bool ModeloPaginado::Abre(const QString& consulta, const QVariantList& valores, 
     m_valores = valores;
     m_ordem = ordem;
     m_maximo = maximo;
+    const int contagem0 = m_contagemConhecida;
+    m_contagemConhecida = ContagemConhecida;
+    ContagemConhecida = -1;
     if (!LePagina(true)) {
+        m_contagemConhecida = contagem0;
         m_consulta = c0, m_ordem = o0, m_consultaOriginal = orig0, m_valores = v0, m_maximo = m0;
         return false;
     }
@@ -80,7 +86,7 @@ QString ModeloPaginado::ConsultaPagina(int deslocamento) const
 bool ModeloPaginado::LePagina(bool primeira)
 {
     const int desloc = primeira ? 0 : m_linhas.size();
-    const bool junto = primeira && ContagemNaPagina;
+    const bool junto = primeira && ContagemNaPagina && (m_contagemConhecida < 0 || !AgregadoNaContagem.isEmpty());
     QString sql = ConsultaPagina(desloc);
     if (junto)
         sql = QStringLiteral("SELECT * FROM (SELECT vk_p.*, count(*) OVER () AS vk_total FROM (") + m_consulta
@@ -109,6 +115,14 @@ bool ModeloPaginado::LePagina(bool primeira)
         m_campos = campos;
         m_linhas = linhas;
         m_total = total;
+        endResetModel();
+        return true;
+    }
+    if (primeira && m_contagemConhecida >= 0 && AgregadoNaContagem.isEmpty()) {
+        beginResetModel();
+        m_campos = rs ? rs->Campos() : QVector<Recordset::Campo>();
+        m_linhas = rs ? rs->Linhas() : QVector<QVector<QVariant>>();
+        m_total = m_maximo >= 0 ? std::min(m_contagemConhecida, m_maximo) : m_contagemConhecida;
         endResetModel();
         return true;
     }

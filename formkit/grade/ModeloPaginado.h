@@ -66,6 +66,11 @@ public:
     // first page, Null when there is none.
     QString AgregadoNaContagem;
     QVariant ValorAgregado() const { return m_agregado; }
+    // The row count of the next Abre when the caller already has it (from a query of its own over
+    // the same rows, such as a totals line): the model then runs no count, also when it sorts
+    // again (an AgregadoNaContagem still takes the count's pass). Abre takes it and puts -1 back
+    // here; -1: the model counts.
+    int ContagemConhecida = -1;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -90,6 +95,7 @@ private:
     int m_maximo = -1;
     int m_total = 0;
     QVariant m_agregado;
+    int m_contagemConhecida = -1;
     QVector<Recordset::Campo> m_campos;
     QHash<int, QString> m_formatos;
     QVector<QVector<QVariant>> m_linhas;
