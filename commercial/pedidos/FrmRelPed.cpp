@@ -419,15 +419,18 @@ QString FrmRelPed::ConsultaVisao(Visao visao, const QString& condicao) const
             + Unitario(4) + QStringLiteral(" as ValorUnit, cast(CadPedItem.Quant * ") + Unitario(m_casas)
             + QStringLiteral(" as decimal(18,%1)) as valor, CadPedItem.NrServ").arg(m_casas) + de + condicao;
     case Clientes:
-        // Every customer's sums are needed before the first row: over the lines priced once.
-        return QStringLiteral("SELECT vk_l.codicli, vk_l.NomeCli, ") + SomaLiquida("Quant", m_casas)
+        // Every customer's sums are needed before the first row: over the lines priced once,
+        // grouped by the customer's code, and only then named (a text key would sort every line).
+        return QStringLiteral("SELECT vk_c.codicli, CadCli.NomeCli, vk_c.Total")
+            + (fat ? QStringLiteral(", vk_c.TotFat, vk_c.TotPend") : QString())
+            + QStringLiteral(" FROM (SELECT vk_l.codicli, ") + SomaLiquida("Quant", m_casas)
             + QStringLiteral(" as Total")
             + (fat ? QStringLiteral(", ") + SomaLiquida("QtdFat", 4) + QStringLiteral(" as TotFat, cast(")
                        + SomaLiquida("Quant", 4) + QStringLiteral(" - ") + SomaLiquida("QtdFat", 4)
                        + QStringLiteral(" as Decimal(18,4)) as TotPend")
                    : QString())
             + QStringLiteral(" FROM ") + LinhasLiquidas(de, condicao)
-            + QStringLiteral(" GROUP BY vk_l.codicli, vk_l.NomeCli ");
+            + QStringLiteral(" GROUP BY vk_l.codicli) vk_c LEFT JOIN CadCli ON CadCli.CodiCli = vk_c.codicli");
     case Pedidos:
     default:
         return QStringLiteral("SELECT CadPed.NrPed, CadPed.NrOrc, CadCli.NomeCli, CadPed.NumPedCli, CadPed.DataEmiss,"

@@ -10,6 +10,7 @@
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/tests/LeituraPdf.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
@@ -245,6 +246,33 @@ TEST_F(RelatorioPedido, DuploCliqueAbreOPedido)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     form->Cadastro().Excluir();
     form->close();
+}
+
+// "&Excel": the grid as shown goes to a workbook in the user's documents folder, which is opened;
+// the captions, the rows and the values as numbers.
+TEST_F(RelatorioPedido, ExportaParaExcel)
+{
+    QTemporaryDir casa;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    QStringList abertos;
+    ctx->ctx.Servicos().Registra<AberturaDesktop>(std::make_shared<testkit::DesktopArquivos>(abertos));
+    auto tela = Abre();
+    auto& f = tela.Form<FrmRelPed>();
+    f.ChkVisFat->setChecked(true);
+    tela.Clica("CmdVisualizar");
+    tela.Clica("CmdExcel");
+    ctx->ctx.Servicos().Remove<AberturaDesktop>();
+    qputenv("HOME", home);
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(abertos[0].endsWith(".xlsx")) << qPrintable(abertos[0]);
+    QProcess unzip;
+    unzip.start("unzip", {"-p", abertos[0], "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    for (const char* texto : {"Nr. Ped.", "NomeCli", "Nr. Pedido do Cliente", "Total Geral", "TotFat", "TotPend",
+                              "CLIENTE", "PC-1", "272.49", "30.83", "241.66"})
+        EXPECT_TRUE(xml.contains(QString::fromUtf8(texto))) << texto << "\n" << qPrintable(xml.left(3000));
 }
 
 } // namespace
