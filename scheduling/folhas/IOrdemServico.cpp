@@ -264,9 +264,13 @@ void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Records
 {
     const qint32 autoPos = RuntimeVB::CLng(rsPos.Value(QStringLiteral("Auto")));
     const RecordsetPtr rsSeq = m_db.ConsultaRecordset(
-                                       QStringLiteral("SELECT s.*, p.descricao AS descricaoposto FROM cadseq s "
+                                       // The position's few sequences first, then their workstations
+                                       // by key: left to itself the planner guesses one visible
+                                       // workstation and scans every sequence of each one.
+                                       QStringLiteral("SELECT s.*, p.descricao AS descricaoposto FROM "
+                                                      "(SELECT * FROM cadseq WHERE posicao = ? OFFSET 0) s "
                                                       "JOIN cadposto p ON p.codigo = s.posto "
-                                                      "WHERE s.posicao = ? AND coalesce(p.ocultarimpos, 0) = 0 "
+                                                      "WHERE coalesce(p.ocultarimpos, 0) = 0 "
                                                       "ORDER BY s.sequencia, s.auto"),
                                        {autoPos})
                                    .ValorOuLanca();
