@@ -59,13 +59,14 @@ void Valores(int i, QString v[7])
 
 void BM_CalculaFormula100k(benchmark::State& estado)
 {
-    ModuloFormatoCalculo::EsqueceFormulaCache();
+    ModuloFormatoCalculo::EsqueceFormulaCache(g_ambiente->Contexto());
     QString v[7];
     qint64 tamanho = 0;
     for (auto _ : estado) {
         for (int i = 0; i < kChamadas; ++i) {
             Valores(i, v);
-            const QString r = ModuloFormatoCalculo::CalculaFormula(7, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+            const QString r = ModuloFormatoCalculo::CalculaFormula(g_ambiente->Contexto(), 7, v[0], v[1], v[2], v[3],
+                                                                   v[4], v[5], v[6]);
             if (r.isEmpty())
                 estado.SkipWithError("erro na fórmula");
             tamanho += r.size();
@@ -87,7 +88,7 @@ void BM_CalculaFormulaTexto100k(benchmark::State& estado)
     for (auto _ : estado) {
         for (int i = 0; i < kChamadas; ++i) {
             Valores(i, v);
-            tamanho += ModuloFormatoCalculo::CalculaFormulaTexto(kFormula, v, legendas).size();
+            tamanho += ModuloFormatoCalculo::CalculaFormulaTexto(g_ambiente->Contexto(), kFormula, v, legendas).size();
         }
     }
     benchmark::DoNotOptimize(tamanho);

@@ -52,7 +52,7 @@ struct Host {
     {
         form.setObjectName(QStringLiteral("FrmBench"));
         auto* l = new QVBoxLayout(&form);
-        ctrl = new CtrlText(&form, QStringLiteral("CtrlItem"));
+        ctrl = new CtrlText(g_ambiente->Contexto(), &form, QStringLiteral("CtrlItem"));
         l->addWidget(ctrl);
         ctrl->Abre(kSql, &g_ambiente->Db(), QStringLiteral("codigo"), QStringLiteral("descricao"),
                    QStringLiteral("descricao"));
@@ -69,7 +69,7 @@ void BM_LocalizarPrimeirasLinhas(benchmark::State& state)
     int linhas = 0, total = 0;
     for (auto _ : state) {
         auto inicio = std::chrono::steady_clock::now();
-        FrmLocalizar f;
+        FrmLocalizar f(g_ambiente->Contexto());
         f.Abre(h.ctrl, QStringLiteral("Localizar"), &g_ambiente->Db(), kSql, h.ctrl->Campos()->Campos(),
                h.ctrl->Colunas(), QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("descricao"),
                QString(), QString(), QString(), QString(), QString(), palavra ? 7 : 6, 0, false, limite);

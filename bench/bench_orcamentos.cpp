@@ -173,11 +173,11 @@ void BM_OperacaoValores(benchmark::State& state)
     const int qual = int(state.range(0));
     for (auto _ : state) {
         switch (qual) {
-        case 0: ModuloOrcamento::CalculaVlrVendaOrcamento(1); break;
-        case 1: ModuloOrcamento::AtualizaValoresOrcamento(1); break;
-        case 2: ModuloOrcamento::MantemValorVenda(1); break;
-        case 3: ModuloOrcamento::DefineValorTotal(1, 60000); break;
-        default: ModuloOrcamento::AplicaDesconto(1, 1); break;
+        case 0: ModuloOrcamento::CalculaVlrVendaOrcamento(g_ambiente->Contexto(), 1); break;
+        case 1: ModuloOrcamento::AtualizaValoresOrcamento(g_ambiente->Contexto(), 1); break;
+        case 2: ModuloOrcamento::MantemValorVenda(g_ambiente->Contexto(), 1); break;
+        case 3: ModuloOrcamento::DefineValorTotal(g_ambiente->Contexto(), 1, 60000); break;
+        default: ModuloOrcamento::AplicaDesconto(g_ambiente->Contexto(), 1, 1); break;
         }
     }
     Restaura();
@@ -197,8 +197,9 @@ void BM_RevisaoDuplicata(benchmark::State& state)
     const bool duplica = state.range(0) != 0;
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
-        const qint32 novo = duplica ? ModuloOrcamento::DuplicaOrcamento(1)
-                                    : ModuloOrcamento::GeraRevisaoOrcTez(1, 1, QStringLiteral("bench"), 1);
+        const qint32 novo = duplica
+            ? ModuloOrcamento::DuplicaOrcamento(g_ambiente->Contexto(), 1)
+            : ModuloOrcamento::GeraRevisaoOrcTez(g_ambiente->Contexto(), 1, 1, QStringLiteral("bench"), 1);
         state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (novo == 0) {
             state.SkipWithError("nada copiado");
@@ -275,7 +276,7 @@ void BM_PedidoDoOrcamento500Linhas(benchmark::State& state)
     int pedidos = 0;
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
-        const qint32 nr = ModuloOrcamento::CriaPedidoOrcamento(1);
+        const qint32 nr = ModuloOrcamento::CriaPedidoOrcamento(g_ambiente->Contexto(), 1);
         state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         if (nr == 0) {
             state.SkipWithError("nenhum pedido");
@@ -296,7 +297,7 @@ BENCHMARK(BM_PedidoDoOrcamento500Linhas)->UseManualTime()->Unit(benchmark::kMill
 void BM_RateiaFrete500Linhas(benchmark::State& state)
 {
     for (auto _ : state)
-        ModuloOrcamento::RateiaFrete(1);
+        ModuloOrcamento::RateiaFrete(g_ambiente->Contexto(), 1);
 }
 BENCHMARK(BM_RateiaFrete500Linhas)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 

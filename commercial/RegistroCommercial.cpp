@@ -23,14 +23,18 @@ namespace {
 // What user scripts reach of the quotes through the functions object.
 class OrcamentosScriptsCommercial : public OrcamentosScripts {
 public:
+    explicit OrcamentosScriptsCommercial(ContextoSistema& ctx) : m_ctx(ctx) {}
     void AtualizaValoresOrcamento(qint32 IdOrcamento) override
     {
-        ModuloOrcamento::AtualizaValoresOrcamento(IdOrcamento);
+        ModuloOrcamento::AtualizaValoresOrcamento(m_ctx, IdOrcamento);
     }
     void CalculaVlrVendaOrcamento(qint32 IdOrcamento) override
     {
-        ModuloOrcamento::CalculaVlrVendaOrcamento(IdOrcamento);
+        ModuloOrcamento::CalculaVlrVendaOrcamento(m_ctx, IdOrcamento);
     }
+
+private:
+    ContextoSistema& m_ctx;
 };
 
 template <typename F>
@@ -51,9 +55,9 @@ void RegistraCommercial(ContextoSistema& ctx)
         return true;
     }();
     Q_UNUSED(recursos);
-    InstaladorObjetos::RegistraSemente(48, &SementesCRM::InsereTiposRegraUsuario);
-    InstaladorObjetos::RegistraSemente(158, &SementesCRM::InsereCadastrosCRM);
-    ctx.Servicos().Registra<OrcamentosScripts>(std::make_shared<OrcamentosScriptsCommercial>());
+    InstaladorObjetos::RegistraSemente(ctx, 48, &SementesCRM::InsereTiposRegraUsuario);
+    InstaladorObjetos::RegistraSemente(ctx, 158, &SementesCRM::InsereCadastrosCRM);
+    ctx.Servicos().Registra<OrcamentosScripts>(std::make_shared<OrcamentosScriptsCommercial>(ctx));
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadOrcTez")))
         ctx.Formularios->Registra(QStringLiteral("FrmCadOrcTez"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmCadOrcTez(c); });

@@ -12,6 +12,7 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/CatalogoPassos.h"
+#include "dbmaint/LotesEsquema.h"
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/PassosComum.h"
 #include "dbmaint/RemocaoObjetos.h"
@@ -41,7 +42,7 @@ struct CatalogoRun {
     }
     QHash<QString, std::pair<QString, QString>> propriedades; // "tabela.coluna" -> (nome, descricao)
     bool semPropriedades = false;                             // no display name was stored when the run began
-    QVector<DBFunc::PropriedadeCampo> pendentes;
+    QVector<LotesEsquema::PropriedadeCampo> pendentes;
     QHash<QString, int> posicaoPendente;
     bool carregado = false;
 
@@ -252,14 +253,14 @@ struct CatalogoRun {
         }
         if (vao.isEmpty())
             return;
-        QVector<DBFunc::ColunasDeTabela> lote;
+        QVector<LotesEsquema::ColunasDeTabela> lote;
         int quantas = 0;
         for (const QString& t : std::as_const(vao)) {
             const QVector<DefinicaoPasso>& fila = filas[t];
             lote.append({fila.first().Tabela, Novas(fila), tabelas.contains(t)});
             quantas += fila.size();
         }
-        const bool ok = quantas > 1 && db->CriaColunasDeTabelas(lote, false);
+        const bool ok = quantas > 1 && LotesEsquema::CriaColunasDeTabelas(*db, lote, false);
         if (ok) {
             for (const QString& t : std::as_const(vao))
                 tabelas.insert(t);
@@ -276,8 +277,8 @@ struct CatalogoRun {
     void Grava()
     {
         Esvazia();
-        if (!pendentes.isEmpty() && !(semPropriedades && db->SalvaPropriedadesNovas(pendentes)))
-            db->SalvaPropriedadesEmLote(pendentes);
+        if (!pendentes.isEmpty() && !(semPropriedades && LotesEsquema::SalvaPropriedadesNovas(*db, pendentes)))
+            LotesEsquema::SalvaPropriedadesEmLote(*db, pendentes);
         pendentes.clear();
         posicaoPendente.clear();
     }

@@ -27,17 +27,6 @@ const char* const kCommercial = "commercial";
 const char* const kReports = "reports";
 const char* const kStock = "stock";
 
-struct Registro {
-    QHash<int, InstaladorObjetos::Rotina> sementes;
-    QHash<QString, InstaladorObjetos::Rotina> aposCriar; // by lower-case object name
-};
-
-Registro& Registros()
-{
-    static Registro r;
-    return r;
-}
-
 // Helper functions that several objects call, created (or replaced) before the first object of
 // the run whose text uses them; the file is in the sql/ folder of the owner.
 struct Apoio {
@@ -337,17 +326,10 @@ QString InstaladorObjetos::TextoObjeto(const char* dono, const char* nome)
     return texto.Texto().trimmed();
 }
 
-void InstaladorObjetos::CriaObjetosBanco()
-{
-    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
-    if (!db)
-        throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."));
-    CriaObjetosBanco(*db);
-}
-
 InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
 {
     Resultado r;
+    const ContextoSistema& ctx = db.Contexto();
     if (db.TipoBanco == kBancoArquivo)
         return r; // the file database holds no server objects
     QSet<QString> existentes = LeExistentes(db);
@@ -375,7 +357,7 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
             }
             const QString dono = QLatin1String(e.dono);
             if (e.objetos.isEmpty()) {
-                const Rotina rotina = Registros().sementes.value(e.numero);
+                const Rotina rotina = RotinaDaSemente(ctx, e.numero);
                 if (!rotina) {
                     r.ignorados << QStringLiteral("%1 %2 (%3)").arg(e.numero).arg(QString::fromUtf8(e.descricao), dono);
                     continue;
@@ -420,7 +402,7 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                 }
                 existentes.insert(chave);
                 r.criados << nome;
-                if (const Rotina depois = Registros().aposCriar.value(nome.toLower()))
+                if (const Rotina depois = RotinaAposCriar(ctx, nome))
                     depois(db);
             }
         }
@@ -514,22 +496,45 @@ std::shared_ptr<ServicoObjetosBanco> InstaladorObjetos::Servico(ContextoSistema&
     return std::make_shared<ServicoInstalador>(ctx);
 }
 
-void InstaladorObjetos::RegistraSemente(int entrada, Rotina rotina)
+void InstaladorObjetos::RegistraSemente(ContextoSistema& ctx, int entrada, Rotina rotina)
 {
-    Registros().sementes.insert(entrada, std::move(rotina));
+    RemoveSemente(ctx, entrada);
+    ctx.Servicos().Adiciona(
+        std::make_shared<RotinaInstalador>(RotinaInstalador{entrada, QString(), std::move(rotina)}));
 }
 
-void InstaladorObjetos::RegistraAposCriar(const QString& objeto, Rotina rotina)
+void InstaladorObjetos::RegistraAposCriar(ContextoSistema& ctx, const QString& objeto, Rotina rotina)
 {
-    Registros().aposCriar.insert(objeto.toLower(), std::move(rotina));
+    RemoveAposCriar(ctx, objeto);
+    ctx.Servicos().Adiciona(std::make_shared<RotinaInstalador>(RotinaInstalador{0, objeto, std::move(rotina)}));
 }
 
-void InstaladorObjetos::RemoveSemente(int entrada)
+void InstaladorObjetos::RemoveSemente(ContextoSistema& ctx, int entrada)
 {
-    Registros().sementes.remove(entrada);
+    for (RotinaInstalador* r : ctx.Servicos().Todas<RotinaInstalador>())
+        if (r->objeto.isEmpty() && r->entrada == entrada)
+            ctx.Servicos().RetiraDe(r);
 }
 
-void InstaladorObjetos::RemoveAposCriar(const QString& objeto)
+void InstaladorObjetos::RemoveAposCriar(ContextoSistema& ctx, const QString& objeto)
 {
-    Registros().aposCriar.remove(objeto.toLower());
+    for (RotinaInstalador* r : ctx.Servicos().Todas<RotinaInstalador>())
+        if (!r->objeto.isEmpty() && r->objeto.compare(objeto, Qt::CaseInsensitive) == 0)
+            ctx.Servicos().RetiraDe(r);
+}
+
+InstaladorObjetos::Rotina InstaladorObjetos::RotinaDaSemente(const ContextoSistema& ctx, int entrada)
+{
+    for (const RotinaInstalador* r : ctx.Servicos().Todas<RotinaInstalador>())
+        if (r->objeto.isEmpty() && r->entrada == entrada)
+            return r->rotina;
+    return {};
+}
+
+InstaladorObjetos::Rotina InstaladorObjetos::RotinaAposCriar(const ContextoSistema& ctx, const QString& objeto)
+{
+    for (const RotinaInstalador* r : ctx.Servicos().Todas<RotinaInstalador>())
+        if (!r->objeto.isEmpty() && r->objeto.compare(objeto, Qt::CaseInsensitive) == 0)
+            return r->rotina;
+    return {};
 }

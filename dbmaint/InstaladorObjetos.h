@@ -17,8 +17,21 @@ class DBFunc;
 // one and the next run creates the current version.
 //
 // Each object's text is the resource :/<owner>/sql/<name>.sql of the subsystem that owns it; the
-// seed rows of other subsystems are routines those subsystems register at start-up. An entry
-// whose text or routine is not built in is skipped and named in the system log.
+// seed rows of other subsystems are routines those subsystems add to the context's services at
+// start-up (RotinaInstalador, one per entry or object). An entry whose text or routine is not
+// built in is skipped and named in the system log.
+class InstaladorObjetos;
+
+// One routine a subsystem gives the installer, kept among the context's services beside the
+// others (RegistroServicos::Adiciona): the seed rows of a seed-row entry (entrada), or what runs
+// right after an object was created (objeto).
+struct RotinaInstalador {
+    static QString Funcao() { return QStringLiteral("A rotina de instalação do banco"); }
+    int entrada = 0;
+    QString objeto;
+    std::function<void(DBFunc&)> rotina;
+};
+
 class InstaladorObjetos {
 public:
     struct Objeto {
@@ -45,12 +58,10 @@ public:
 
     static const QVector<Entrada>& Entradas();
 
-    // Runs every entry in order on the main database. The first error ends the run and goes to
-    // the caller (ErroSistema); what was created before it stays.
-    static void CriaObjetosBanco();
+    // Runs every entry in order on the database, with the routines registered in its context. The
+    // first error ends the run and goes to the caller (ErroSistema); what was created before it
+    // stays.
     static Resultado CriaObjetosBanco(DBFunc& db);
-    // The schema upgrade's entry.
-    static void AtualizaObjetosBanco() { CriaObjetosBanco(); }
     // The data-access object's retry on a missing object: false when the run failed (the error
     // is written to the system log and the statement's own error path reports the statement).
     static bool CriaObjetosBancoDBFunc(DBFunc& db);
@@ -65,14 +76,18 @@ public:
     // The two above as the service the lower layers ask for (the database start-up registers it).
     static std::shared_ptr<ServicoObjetosBanco> Servico(ContextoSistema& ctx);
 
-    // The seed rows of an entry of another subsystem, registered by it at start-up.
-    static void RegistraSemente(int entrada, Rotina rotina);
+    // The seed rows of an entry of another subsystem, registered by it at start-up; registering an
+    // entry again replaces its routine.
+    static void RegistraSemente(ContextoSistema& ctx, int entrada, Rotina rotina);
     // What an owner runs right after one of its objects was created (existing data the new
     // object must see).
-    static void RegistraAposCriar(const QString& objeto, Rotina rotina);
+    static void RegistraAposCriar(ContextoSistema& ctx, const QString& objeto, Rotina rotina);
     // Forgets a registration (tests).
-    static void RemoveSemente(int entrada);
-    static void RemoveAposCriar(const QString& objeto);
+    static void RemoveSemente(ContextoSistema& ctx, int entrada);
+    static void RemoveAposCriar(ContextoSistema& ctx, const QString& objeto);
+    // The routine registered for a seed-row entry or after an object (any case); empty when none.
+    static Rotina RotinaDaSemente(const ContextoSistema& ctx, int entrada);
+    static Rotina RotinaAposCriar(const ContextoSistema& ctx, const QString& objeto);
 
     // The text of an object as the installer sends it (lines joined by CR LF); empty when the
     // owner's resource is not built in.

@@ -138,6 +138,8 @@ void ClsCadastro::Inicializa(QWidget* Form, DBFunc* db, qint16 IndiceCodigo, con
     m_ordem = Ordem;
     m_identidade = CampoIdentidade;
     m_temEmpresa = m_db->CampoExiste(m_tabela, QStringLiteral("Empresa"));
+    if (!m_objNivel.isEmpty())
+        LeEmpresaDoNivel();
     if (!m_objNivel.isEmpty() && m_temEmpresa) {
         ClsAcesso acesso(&m_db->Contexto());
         if (acesso.Permissao(m_objNivel).SomenteEmpresa) {
@@ -728,7 +730,7 @@ bool ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
     }
     if (tecla == Qt::Key_F9 && (estado == Qt::ControlModifier || estado == (Qt::ControlModifier | Qt::ShiftModifier))) {
         const bool exclusao = estado != Qt::ControlModifier;
-        auto* janela = new FrmVisLogAlt;
+        auto* janela = new FrmVisLogAlt(m_db->Contexto());
         janela->setAttribute(Qt::WA_DeleteOnClose);
         const QString titulo = exclusao
             ? QString(QStringLiteral("Log de exclusões [Tela: ") + m_form->windowTitle() + QStringLiteral("]"))
@@ -1156,10 +1158,17 @@ void ClsCadastro::setOrdem(const QString& ordem)
 void ClsCadastro::setObjNivel(const QString& objNivel)
 {
     m_objNivel = objNivel;
+    LeEmpresaDoNivel();
+}
+
+void ClsCadastro::LeEmpresaDoNivel()
+{
     m_empresa = 0;
-    if (objNivel.isEmpty())
+    // The rights are read in the context of the data-access object; before Inicializa gives one,
+    // Inicializa reads them.
+    if (m_objNivel.isEmpty() || !m_db)
         return;
-    ClsAcesso acesso(m_db ? &m_db->Contexto() : nullptr);
-    if (acesso.Permissao(objNivel).SomenteEmpresa)
+    ClsAcesso acesso(m_db->Contexto());
+    if (acesso.Permissao(m_objNivel).SomenteEmpresa)
         m_empresa = acesso.getEmpresa();
 }

@@ -133,6 +133,8 @@ Q_SIGNALS:
     void EvSalvaEdit(qint32& CodAlt);
 
 private:
+    // The company the rights of m_objNivel hold the records to (SomenteEmpresa), or 0.
+    void LeEmpresaDoNivel();
     struct Vinculo {
         QWidget* controle = nullptr;
         QString campo;

@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-ClsControlaAncoras::ClsControlaAncoras(QObject* parent) : QObject(parent)
+ClsControlaAncoras::ClsControlaAncoras(const ContextoSistema& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
 {}
 
 ClsControlaAncoras::~ClsControlaAncoras() = default;
@@ -76,7 +76,7 @@ ClsAncora* ClsControlaAncoras::getAncora(const QWidget* Controle) const
 
 void ClsControlaAncoras::ConcluiConfiguracao()
 {
-    EstadoJanela::Restaura(m_form);
+    EstadoJanela::Restaura(m_ctx, m_form);
     Redimensiona();
 }
 
@@ -94,7 +94,7 @@ bool ClsControlaAncoras::eventFilter(QObject* objeto, QEvent* e)
         if (e->type() == QEvent::Resize)
             Redimensiona();
         else if (e->type() == QEvent::Close)
-            EstadoJanela::Salva(m_form);
+            EstadoJanela::Salva(m_ctx, m_form);
     }
     return QObject::eventFilter(objeto, e);
 }

@@ -10,10 +10,11 @@
 // holds the form at its minimum size, and brings back per user the form's window state, size
 // and position (EstadoJanela) from its last close. Set up in the form's constructor, at its
 // design size: Inicializa, Add for each control, ConcluiConfiguracao last.
+class ContextoSistema;
 class ClsControlaAncoras : public QObject {
     Q_OBJECT
 public:
-    explicit ClsControlaAncoras(QObject* parent = nullptr);
+    explicit ClsControlaAncoras(const ContextoSistema& ctx, QObject* parent = nullptr);
     ~ClsControlaAncoras() override;
 
     // Anchors a control of a kind that can be anchored (the text, list, button, frame, grid and
@@ -36,6 +37,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
+    const ContextoSistema& m_ctx;
     void Redimensiona();
 
     QPointer<QWidget> m_form;

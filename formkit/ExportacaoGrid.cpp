@@ -302,13 +302,13 @@ QVector<int> ListaTotais(const QString& lista)
 
 class ProgressoJanela : public ProgressoExportacao {
 public:
-    ProgressoJanela(QWidget* host, int total) : m_host(host)
+    ProgressoJanela(const ContextoSistema& ctx, QWidget* host, int total) : m_host(host)
     {
         if (m_host)
             m_legenda = m_host->windowTitle();
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) && total > kPassoProgresso) {
             m_dialogo = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancelar"), 0, total, m_host);
-            m_dialogo->setWindowTitle(ContextoSistema::Atual().TituloPrograma);
+            m_dialogo->setWindowTitle(ctx.TituloPrograma);
             m_dialogo->setWindowModality(Qt::WindowModal);
             m_dialogo->setMinimumDuration(500);
         }
@@ -339,25 +339,25 @@ private:
     std::unique_ptr<QProgressDialog> m_dialogo;
 };
 
-Dialogos& Caixas()
+Dialogos& Caixas(ContextoSistema& ctx)
 {
-    return *ContextoSistema::Atual().dialogos;
+    return *ctx.dialogos;
 }
 
-bool Abre(const QString& arquivo)
+bool Abre(const ContextoSistema& ctx, const QString& arquivo)
 {
-    return AbreArquivo(arquivo) > 32;
+    return AbreArquivo(ctx, arquivo) > 32;
 }
 
-void MostraFalha(const QString& erro)
+void MostraFalha(ContextoSistema& ctx, const QString& erro)
 {
     if (!erro.isEmpty())
-        Caixas().Mensagem(erro, Dialogos::Icone::Informacao, ContextoSistema::Atual().TituloPrograma);
+        Caixas(ctx).Mensagem(erro, Dialogos::Icone::Informacao, ctx.TituloPrograma);
 }
 
-QString ParametroHtml()
+QString ParametroHtml(const ContextoSistema& ctx)
 {
-    if (!ContextoSistema::Atual().DBPrincipal)
+    if (!ctx.DBPrincipal)
         return QString();
     try {
         return LeParametroTez(QStringLiteral("ExportaGridHTML"), QString()).toString().trimmed();
@@ -846,62 +846,63 @@ ResultadoExportacao GravaHtml(const GradeExportacao& g, const QString& caminho, 
 
 // ---- The grid routines ------------------------------------------------------------------------
 
-bool ExportaXlsB(const GradeExportacao& g)
+bool ExportaXlsB(ContextoSistema& ctx, const GradeExportacao& g)
 {
     Ampulheta ampulheta;
     const QString arquivo = RetornaArquivoTemp(QStringLiteral("xlsx"));
     OpcoesExcel o;
     o.Formatado = false;
-    ProgressoJanela p(nullptr, TotalLinhas(g));
+    ProgressoJanela p(ctx, nullptr, TotalLinhas(g));
     QString erro;
     const ResultadoExportacao r = GravaXlsx(g, arquivo, o, &p, &erro);
     if (r == ResultadoExportacao::Falhou) {
-        MostraFalha(erro);
+        MostraFalha(ctx, erro);
         return false;
     }
     if (r == ResultadoExportacao::Cancelado)
         return false;
-    Abre(arquivo);
+    Abre(ctx, arquivo);
     return true;
 }
 
-bool ExportaHTML(const GradeExportacao& g)
+bool ExportaHTML(ContextoSistema& ctx, const GradeExportacao& g)
 {
-    const QString programa = ParametroHtml();
+    const QString programa = ParametroHtml(ctx);
     if (programa.isEmpty())
         return false;
     const int linhas = TotalLinhas(g);
-    if (linhas > ContextoSistema::Atual().MaxLinhasExcel && Caixas().Pergunta(kPerguntaGrande, kTituloGrande)) {
-        ExportaXlsB(g);
+    if (linhas > ctx.MaxLinhasExcel && Caixas(ctx).Pergunta(kPerguntaGrande, kTituloGrande)) {
+        ExportaXlsB(ctx, g);
         return true;
     }
     Ampulheta ampulheta;
     const QString arquivo = RetornaArquivoTemp(QStringLiteral("html"));
-    ProgressoJanela p(nullptr, linhas);
+    ProgressoJanela p(ctx, nullptr, linhas);
     QString erro;
     const ResultadoExportacao r = GravaHtml(g, arquivo, &p, &erro);
     if (r == ResultadoExportacao::Falhou)
-        MostraFalha(erro);
+        MostraFalha(ctx, erro);
     else if (r == ResultadoExportacao::Gravado)
         // The program the parameter names gets the file as its one argument; no shell.
         QProcess::startDetached(programa, {arquivo});
     return true;
 }
 
-void ExportaGridExcelTexto(const GradeExportacao& g, const QString& ignorado, bool& modoDelimitado)
+void ExportaGridExcelTexto(ContextoSistema& ctx, const GradeExportacao& g, const QString& ignorado,
+                           bool& modoDelimitado)
 {
     Q_UNUSED(ignorado);
-    if (ExportaHTML(g))
+    if (ExportaHTML(ctx, g))
         return;
     Ampulheta ampulheta;
     const int linhas = TotalLinhas(g);
-    if (linhas > ContextoSistema::Atual().MaxLinhasExcel) {
-        Caixas().Mensagem(QStringLiteral("Relatório muito grande, modo CSV será ativado, para poder exportar essa "
-                                         "quantidade de registros."),
-                          Dialogos::Icone::Informacao, ContextoSistema::Atual().TituloPrograma);
+    if (linhas > ctx.MaxLinhasExcel) {
+        Caixas(ctx).Mensagem(QStringLiteral("Relatório muito grande, modo CSV será ativado, para poder exportar essa "
+                                            "quantidade de registros."),
+                             Dialogos::Icone::Informacao, ctx.TituloPrograma);
         modoDelimitado = true;
     }
-    ProgressoJanela p(nullptr, linhas);
+    ProgressoJanela p(ctx, nullptr, linhas);
     QString erro;
     QString arquivo;
     ResultadoExportacao r;
@@ -916,63 +917,63 @@ void ExportaGridExcelTexto(const GradeExportacao& g, const QString& ignorado, bo
         r = GravaXlsx(g, arquivo, o, &p, &erro);
     }
     if (r == ResultadoExportacao::Falhou)
-        MostraFalha(erro);
+        MostraFalha(ctx, erro);
     else if (r == ResultadoExportacao::Gravado)
-        Abre(arquivo);
+        Abre(ctx, arquivo);
 }
 
-bool ExportaGridExcel(QWidget* host, const GradeExportacao& g, const OpcoesExcel& opcoes)
+bool ExportaGridExcel(ContextoSistema& ctx, QWidget* host, const GradeExportacao& g, const OpcoesExcel& opcoes)
 {
     if (!g.Modelo)
         return false;
     const int linhas = TotalLinhas(g);
     if (linhas == 0) {
-        Caixas().Mensagem(kSemInformacaoExcel, Dialogos::Icone::Exclamacao, ContextoSistema::Atual().TituloPrograma);
+        Caixas(ctx).Mensagem(kSemInformacaoExcel, Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
         return false;
     }
-    if (ExportaHTML(g))
+    if (ExportaHTML(ctx, g))
         return true;
-    if (linhas > ContextoSistema::Atual().MaxLinhasExcel && Caixas().Pergunta(kPerguntaGrande, kTituloGrande))
-        return ExportaXlsB(g);
+    if (linhas > ctx.MaxLinhasExcel && Caixas(ctx).Pergunta(kPerguntaGrande, kTituloGrande))
+        return ExportaXlsB(ctx, g);
 
     Ampulheta ampulheta;
     const QString arquivo = RetornaArquivoTemp(QStringLiteral("xlsx"));
     QString erro;
     ResultadoExportacao r;
     {
-        ProgressoJanela p(host, linhas);
+        ProgressoJanela p(ctx, host, linhas);
         r = GravaXlsx(g, arquivo, opcoes, &p, &erro);
     }
     if (r == ResultadoExportacao::Falhou) {
-        MostraFalha(erro);
+        MostraFalha(ctx, erro);
         return false;
     }
     if (r == ResultadoExportacao::Cancelado)
         return false;
-    Abre(arquivo);
+    Abre(ctx, arquivo);
     return true;
 }
 
-bool ExportaCSV(const GradeExportacao& g)
+bool ExportaCSV(ContextoSistema& ctx, const GradeExportacao& g)
 {
     Ampulheta ampulheta;
     const QString arquivo = RetornaArquivoTemp(QStringLiteral("csv"));
-    ProgressoJanela p(nullptr, TotalLinhas(g));
+    ProgressoJanela p(ctx, nullptr, TotalLinhas(g));
     QString erro;
     const ResultadoExportacao r = GravaCsv(g, arquivo, &p, &erro);
     if (r == ResultadoExportacao::Falhou)
-        MostraFalha(erro);
+        MostraFalha(ctx, erro);
     if (r != ResultadoExportacao::Gravado)
         return false;
-    Abre(arquivo);
+    Abre(ctx, arquivo);
     return true;
 }
 
-bool ExportaGrid(QTableView& grid, const ColecaoColunas* colunas, const QString& titulo)
+bool ExportaGrid(ContextoSistema& ctx, QTableView& grid, const ColecaoColunas* colunas, const QString& titulo)
 {
     OpcoesExcel o;
     o.Titulo = titulo;
-    return ExportaGridExcel(grid.window(), DescreveGrid(grid, colunas), o);
+    return ExportaGridExcel(ctx, grid.window(), DescreveGrid(grid, colunas), o);
 }
 
 // ---- Printing ---------------------------------------------------------------------------------
@@ -1007,9 +1008,9 @@ QString TextoImpresso(const QVariant& v, const ColunaGrid& c)
     }
 }
 
-int CodigoInstalacao()
+int CodigoInstalacao(const ContextoSistema& ctx)
 {
-    if (!ContextoSistema::Atual().DBPrincipal)
+    if (!ctx.DBPrincipal)
         return 0;
     try {
         return LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toInt();
@@ -1032,14 +1033,13 @@ ObjetoImpressora& ImpressoraDoGrid(ObjetoImpressora* destino, std::unique_ptr<Ob
 
 } // namespace
 
-void ImprimeGrid(const GradeExportacao& g, const QString& titulo, QString& subtitulo, int orientacao,
-                 const QString& total, double tamanhoFonte, ObjetoImpressora* destino)
+void ImprimeGrid(ContextoSistema& ctx, const GradeExportacao& g, const QString& titulo, QString& subtitulo,
+                 int orientacao, const QString& total, double tamanhoFonte, ObjetoImpressora* destino)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     const int linhas = TotalLinhas(g);
     if (linhas == 0) {
-        Caixas().Mensagem(QStringLiteral("Não existe informação disponível para imprimir."),
-                          Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
+        Caixas(ctx).Mensagem(QStringLiteral("Não existe informação disponível para imprimir."),
+                             Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
         return;
     }
     std::unique_ptr<ObjetoImpressora> propria;
@@ -1051,7 +1051,7 @@ void ImprimeGrid(const GradeExportacao& g, const QString& titulo, QString& subti
     imp.DefineFontBold(false);
     imp.DefineFontItalic(false);
 
-    if (CodigoInstalacao() == 42)
+    if (CodigoInstalacao(ctx) == 42)
         subtitulo += (subtitulo.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Usuário: ")
             + ctx.NomeUsuario;
 

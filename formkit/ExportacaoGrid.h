@@ -7,6 +7,7 @@
 #include <functional>
 
 class ColecaoColunas;
+class ContextoSistema;
 class ObjetoImpressora;
 class QAbstractItemModel;
 class QTableView;
@@ -100,19 +101,22 @@ ResultadoExportacao GravaHtml(const GradeExportacao& grade, const QString& camin
 // The formatted export. Nothing without a model; an empty grid warns "Não existe informação
 // disponível para mandar para o Excel."; above the row limit (MaxLinhasExcel) the user may take
 // the plain table instead. False when nothing was exported.
-bool ExportaGridExcel(QWidget* host, const GradeExportacao& grade, const OpcoesExcel& opcoes = OpcoesExcel());
+bool ExportaGridExcel(ContextoSistema& ctx, QWidget* host, const GradeExportacao& grade,
+                      const OpcoesExcel& opcoes = OpcoesExcel());
 // The fast export (every cell as shown); above the row limit the delimited mode is switched on
 // (the flag becomes true) and a tab-delimited text file is written instead.
-void ExportaGridExcelTexto(const GradeExportacao& grade, const QString& ignorado, bool& modoDelimitado);
+void ExportaGridExcelTexto(ContextoSistema& ctx, const GradeExportacao& grade, const QString& ignorado,
+                           bool& modoDelimitado);
 // True when the parameter ExportaGridHTML made the export (HTML opened with the program it names,
 // or the plain table for a grid above the limit); false when the caller must export itself.
-bool ExportaHTML(const GradeExportacao& grade);
+bool ExportaHTML(ContextoSistema& ctx, const GradeExportacao& grade);
 // The plain table as an XLSX file (there is no XLSB writer here), opened; true on success.
-bool ExportaXlsB(const GradeExportacao& grade);
+bool ExportaXlsB(ContextoSistema& ctx, const GradeExportacao& grade);
 // A CSV file of the grid, opened.
-bool ExportaCSV(const GradeExportacao& grade);
+bool ExportaCSV(ContextoSistema& ctx, const GradeExportacao& grade);
 // The simple entry point for any grid.
-bool ExportaGrid(QTableView& grid, const ColecaoColunas* colunas = nullptr, const QString& titulo = QString());
+bool ExportaGrid(ContextoSistema& ctx, QTableView& grid, const ColecaoColunas* colunas = nullptr,
+                 const QString& titulo = QString());
 
 // ---- Printing ---------------------------------------------------------------------------------
 // The grid as a ruled table: per page the title with date, time and page number, the subtitle,
@@ -121,8 +125,8 @@ bool ExportaGrid(QTableView& grid, const ColecaoColunas* colunas = nullptr, cons
 // DefineEscolhaImpressora) and the program's current printer prints. An empty grid warns "Não
 // existe informação disponível para imprimir.". Installation 42 adds "Usuário: <name>" to the
 // subtitle (the caller's text changes, as before).
-void ImprimeGrid(const GradeExportacao& grade, const QString& titulo, QString& subtitulo, int orientacao,
-                 const QString& total, double tamanhoFonte, ObjetoImpressora* destino = nullptr);
+void ImprimeGrid(ContextoSistema& ctx, const GradeExportacao& grade, const QString& titulo, QString& subtitulo,
+                 int orientacao, const QString& total, double tamanhoFonte, ObjetoImpressora* destino = nullptr);
 // The page settings of a grid printed as the grid itself prints: a page header and a page footer,
 // each a text in the grid's print codes ("\t" parts it into left, centre and right; "\p" is the
 // page number), the four page margins, the fonts.

@@ -41,10 +41,10 @@ QString Titulo()
 }
 } // namespace
 
-void ImprimeCabecalho(ObjetoImpressora& imp, int empresa, const QString& titulo, bool ignorado, bool marcador)
+void ImprimeCabecalho(ContextoSistema& ctx, ObjetoImpressora& imp, int empresa, const QString& titulo, bool ignorado,
+                      bool marcador)
 {
     Q_UNUSED(ignorado);
-    ContextoSistema& ctx = ContextoSistema::Atual();
     DBFunc* db = ctx.DBPrincipal;
     QString logo, nome, cidade;
     bool achou = false;
@@ -118,17 +118,17 @@ void ImprimeCabecalho(ObjetoImpressora& imp, int empresa, const QString& titulo,
         imp.DefineFontUnderline(false);
     }
     if (marcador) {
-        const QImage bala = CarregaMarcador();
+        const QImage bala = CarregaMarcador(ctx);
         if (!bala.isNull())
             imp.PaintPicture(bala, 8000, -200, bala.width() * 15.0, bala.height() * 15.0);
     }
 }
 
-void ImprimeLinha(ObjetoImpressora& imp, const QString& texto, const ConfiguracaoPagina& pagina)
+void ImprimeLinha(ContextoSistema& ctx, ObjetoImpressora& imp, const QString& texto, const ConfiguracaoPagina& pagina)
 {
     if (imp.CurrentY > imp.ScaleHeight() - pagina.MargemInferior) {
         imp.NovaPagina();
-        ImprimeCabecalho(imp, 1, pagina.Titulo, false, false);
+        ImprimeCabecalho(ctx, imp, 1, pagina.Titulo, false, false);
         imp.DefineFontName(pagina.NomeFonte);
         imp.DefineFontSize(pagina.TamanhoFonte);
         imp.Imprime();
@@ -167,9 +167,9 @@ QString CortaTextoLargura(const ObjetoImpressora& imp, const QString& texto, dou
     return texto.left(RetornaTamanhoLargura(imp, texto, largura));
 }
 
-QImage CarregaMarcador()
+QImage CarregaMarcador(const ContextoSistema& ctx)
 {
-    const QString caminho = ContextoSistema::Atual().Caminho(QStringLiteral("Graficos/Marcador.gif"));
+    const QString caminho = ctx.Caminho(QStringLiteral("Graficos/Marcador.gif"));
     return ExisteArquivo(caminho) ? QImage(caminho) : QImage();
 }
 

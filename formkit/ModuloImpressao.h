@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class ContextoSistema;
 class ObjetoImpressora;
 
 // Shared helpers of the code-drawn printouts (the grid export and printing are in
@@ -25,11 +26,11 @@ struct ConfiguracaoPagina {
 // The standard header at the top of the current page: logo or company name, user, time and page
 // number, city and date, the title. A missing company row warns "Empresa Excluída do Cadastro de
 // Empresas. Código <n>" and prints nothing. `ignorado` is the old third argument.
-void ImprimeCabecalho(ObjetoImpressora& imp, int empresa, const QString& titulo, bool ignorado = false,
-                      bool marcador = false);
+void ImprimeCabecalho(ContextoSistema& ctx, ObjetoImpressora& imp, int empresa, const QString& titulo,
+                      bool ignorado = false, bool marcador = false);
 // One body line; a new page with the header first when the cursor is below the page height minus
 // the bottom margin.
-void ImprimeLinha(ObjetoImpressora& imp, const QString& texto, const ConfiguracaoPagina& pagina);
+void ImprimeLinha(ContextoSistema& ctx, ObjetoImpressora& imp, const QString& texto, const ConfiguracaoPagina& pagina);
 
 // The text cut or padded with blanks to exactly n characters (0 to 255): alignment 0 left,
 // 1 right, 2 centred (the extra blank, rounding half to even, on the left); any other
@@ -40,7 +41,7 @@ int RetornaTamanhoLargura(const ObjetoImpressora& imp, const QString& texto, dou
 // The longest leading part of the text that fits the width.
 QString CortaTextoLargura(const ObjetoImpressora& imp, const QString& texto, double largura);
 // The bullet picture Graficos/Marcador.gif of the program folder, null when missing.
-QImage CarregaMarcador();
+QImage CarregaMarcador(const ContextoSistema& ctx);
 bool ExisteArquivo(const QString& caminho);
 
 // ---- The program's current printer -----------------------------------------------------------

@@ -40,7 +40,7 @@ void RegistraFormkit(ContextoSistema& ctx)
     // The listing dialog, which scripts open by name; the caller fills its members before showing it.
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmListar2")))
         ctx.Formularios->Registra(QStringLiteral("FrmListar2"),
-                                  [](ContextoSistema&) -> QWidget* { return new FrmListar2; });
+                                  [](ContextoSistema& c) -> QWidget* { return new FrmListar2(c); });
     RegistraFerramentasSistema(ctx);
     // The core's own forms that stand on this library (rights, options, parameters).
     RegistraSistema(ctx);

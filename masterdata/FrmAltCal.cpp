@@ -81,8 +81,8 @@ FrmAltCal::FrmAltCal(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     raiz->addWidget(tempo);
 
     auto* filtros = new QGridLayout;
-    m_ctrlPosto = new CtrlText(this, QStringLiteral("CtrlPosto"));
-    m_ctrlGrupo = new CtrlText(this, QStringLiteral("CtrlGrupo"));
+    m_ctrlPosto = new CtrlText(m_ctx, this, QStringLiteral("CtrlPosto"));
+    m_ctrlGrupo = new CtrlText(m_ctx, this, QStringLiteral("CtrlGrupo"));
     filtros->addWidget(new QLabel(QStringLiteral("Posto:"), this), 0, 0);
     filtros->addWidget(m_ctrlPosto, 0, 1);
     filtros->addWidget(new QLabel(QStringLiteral("Grupo de Máquina:"), this), 1, 0);

@@ -98,7 +98,7 @@ FrmCale2::FrmCale2(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_c
 
     auto* linhaPosto = new QHBoxLayout;
     linhaPosto->addWidget(new QLabel(QStringLiteral("Posto de Trabalho"), this));
-    m_posto = new CtrlText(this, QStringLiteral("CtrlPosto"));
+    m_posto = new CtrlText(m_ctx, this, QStringLiteral("CtrlPosto"));
     linhaPosto->addWidget(m_posto, 1);
     raiz->addLayout(linhaPosto);
 
@@ -383,7 +383,7 @@ void FrmCale2Item::Inserir()
         return;
     DBFunc& db = Banco();
     const int dia = RuntimeVB::Weekday(m_data);
-    auto lista = std::make_unique<FrmListar2>(this);
+    auto lista = std::make_unique<FrmListar2>(m_ctx, this);
     // The list's SQL is a text: its two numbers are written through the literal helpers.
     lista->SQL = QStringLiteral("SELECT CadTur.Turno, CadTur.IniTur, CadTur.IniInter, CadTur.FimInter, CadTur.FimTur "
                                 "FROM CadTur LEFT JOIN CadCale2Item ON CadCale2Item.Turno = CadTur.Turno AND "

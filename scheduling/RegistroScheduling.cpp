@@ -153,5 +153,5 @@ void RegistraScheduling(ContextoSistema& ctx)
             if (!ctx.Formularios->Registrado(QString::fromLatin1(nome)))
                 ctx.Formularios->Registra(QString::fromLatin1(nome), cria);
     }
-    InstaladorObjetos::RegistraAposCriar(QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
+    InstaladorObjetos::RegistraAposCriar(ctx, QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
 }

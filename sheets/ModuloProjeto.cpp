@@ -505,7 +505,7 @@ void InserirArq(qint32 Cliente, const QString& Desenho, const QString& Revisao, 
                 const QString& CaminhoAdicional, const QString& Extensao)
 {
     const QString base = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp()));
-    FrmEscolheArq escolha(QApplication::activeWindow());
+    FrmEscolheArq escolha(Ctx(), QApplication::activeWindow());
     escolha.Inicializa(base, Cliente, CaminhoAdicional, Extensao);
     escolha.exec();
     if (escolha.ArquivoEscolhido.isEmpty())

@@ -60,11 +60,15 @@ void ComporDescricoesGrupos(DBFunc& db)
 
 class FormulasSheets : public FormulasScripts {
 public:
+    explicit FormulasSheets(ContextoSistema& ctx) : m_ctx(ctx) {}
     QString CalculaFormula(qint32 codigo, const QStringList& v) override
     {
-        return ModuloFormatoCalculo::CalculaFormula(codigo, v.value(0), v.value(1), v.value(2), v.value(3), v.value(4),
-                                                    v.value(5), v.value(6));
+        return ModuloFormatoCalculo::CalculaFormula(m_ctx, codigo, v.value(0), v.value(1), v.value(2), v.value(3),
+                                                    v.value(4), v.value(5), v.value(6));
     }
+
+private:
+    ContextoSistema& m_ctx;
 };
 
 class FichasSheets : public FichasScripts {
@@ -131,28 +135,28 @@ void RegistraSheets(ContextoSistema& ctx)
     // The drawing-revision register (master data) asks the sheets for the next revision.
     ctx.Servicos().Registra<ServicoRevisaoDesenho>(std::make_shared<RevisaoDesenhoSheets>());
     // Scripts reach the formula engine through the function object.
-    ctx.Servicos().Registra<FormulasScripts>(std::make_shared<FormulasSheets>());
+    ctx.Servicos().Registra<FormulasScripts>(std::make_shared<FormulasSheets>(ctx));
     ctx.Servicos().Registra<FichasScripts>(std::make_shared<FichasSheets>());
-    InstaladorObjetos::RegistraSemente(180, &SementesFormulas::InsereFormulasPadrao);
+    InstaladorObjetos::RegistraSemente(ctx, 180, &SementesFormulas::InsereFormulasPadrao);
     // The built-in templates, their scripts and the engineering seeds, at the installer's places.
-    InstaladorObjetos::RegistraSemente(6, &SementesGabaritos::InsereTiposResposta);
-    InstaladorObjetos::RegistraSemente(7, &ModuloScript::InsereCamposSistemaFicha);
-    InstaladorObjetos::RegistraSemente(8, &ModuloScript::InsereCamposSistemaPosicao);
-    InstaladorObjetos::RegistraSemente(9, &ModuloScript::InsereScript36);
-    InstaladorObjetos::RegistraSemente(10, &SementesGabaritos::InsereGabaritoPosto);
-    InstaladorObjetos::RegistraSemente(11, &SementesGabaritos::InsereGabaritosMaterial);
-    InstaladorObjetos::RegistraSemente(12, &SementesGabaritos::InsereGabaritoTerceiros);
-    InstaladorObjetos::RegistraSemente(13, &SementesGabaritos::InsereGabaritoAgregados);
-    InstaladorObjetos::RegistraSemente(14, &SementesGabaritos::InsereGabaritoComponentes);
-    InstaladorObjetos::RegistraSemente(15, &SementesGabaritos::InsereGabaritoInsumos);
-    InstaladorObjetos::RegistraSemente(16, &SementesGabaritos::InsereGabaritoAgregadosPosicao);
-    InstaladorObjetos::RegistraSemente(17, &ModuloScript::InsereScript44);
-    InstaladorObjetos::RegistraSemente(18, &SementesGabaritos::InsereGabaritoServicoPosicao);
-    InstaladorObjetos::RegistraSemente(19, &SementesGabaritos::InsereGabaritoObsApontamento);
-    InstaladorObjetos::RegistraSemente(20, &ModuloScript::InsereScript1000);
-    InstaladorObjetos::RegistraSemente(21, &ModuloScript::InsereScriptsLigacao);
-    InstaladorObjetos::RegistraSemente(50, &ModuloScript::InsereStatusOrc);
+    InstaladorObjetos::RegistraSemente(ctx, 6, &SementesGabaritos::InsereTiposResposta);
+    InstaladorObjetos::RegistraSemente(ctx, 7, &ModuloScript::InsereCamposSistemaFicha);
+    InstaladorObjetos::RegistraSemente(ctx, 8, &ModuloScript::InsereCamposSistemaPosicao);
+    InstaladorObjetos::RegistraSemente(ctx, 9, &ModuloScript::InsereScript36);
+    InstaladorObjetos::RegistraSemente(ctx, 10, &SementesGabaritos::InsereGabaritoPosto);
+    InstaladorObjetos::RegistraSemente(ctx, 11, &SementesGabaritos::InsereGabaritosMaterial);
+    InstaladorObjetos::RegistraSemente(ctx, 12, &SementesGabaritos::InsereGabaritoTerceiros);
+    InstaladorObjetos::RegistraSemente(ctx, 13, &SementesGabaritos::InsereGabaritoAgregados);
+    InstaladorObjetos::RegistraSemente(ctx, 14, &SementesGabaritos::InsereGabaritoComponentes);
+    InstaladorObjetos::RegistraSemente(ctx, 15, &SementesGabaritos::InsereGabaritoInsumos);
+    InstaladorObjetos::RegistraSemente(ctx, 16, &SementesGabaritos::InsereGabaritoAgregadosPosicao);
+    InstaladorObjetos::RegistraSemente(ctx, 17, &ModuloScript::InsereScript44);
+    InstaladorObjetos::RegistraSemente(ctx, 18, &SementesGabaritos::InsereGabaritoServicoPosicao);
+    InstaladorObjetos::RegistraSemente(ctx, 19, &SementesGabaritos::InsereGabaritoObsApontamento);
+    InstaladorObjetos::RegistraSemente(ctx, 20, &ModuloScript::InsereScript1000);
+    InstaladorObjetos::RegistraSemente(ctx, 21, &ModuloScript::InsereScriptsLigacao);
+    InstaladorObjetos::RegistraSemente(ctx, 50, &ModuloScript::InsereStatusOrc);
     // Created with the first object that walks sub-trees.
-    InstaladorObjetos::RegistraAposCriar(QStringLiteral("GET_VLRUNIT_PROORC"), CriaIndiceCaminhos);
-    InstaladorObjetos::RegistraAposCriar(QStringLiteral("TRG_GRUPOH_VALIDA_UPDATE"), ComporDescricoesGrupos);
+    InstaladorObjetos::RegistraAposCriar(ctx, QStringLiteral("GET_VLRUNIT_PROORC"), CriaIndiceCaminhos);
+    InstaladorObjetos::RegistraAposCriar(ctx, QStringLiteral("TRG_GRUPOH_VALIDA_UPDATE"), ComporDescricoesGrupos);
 }

@@ -49,6 +49,6 @@ void RegistraStock(ContextoSistema& ctx)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmMovEst")))
         ctx.Formularios->Registra(QStringLiteral("FrmMovEst"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmMovEst(c); });
-    InstaladorObjetos::RegistraSemente(46, &SementesStock::LocalPorEmpresa);
-    InstaladorObjetos::RegistraSemente(47, &SementesStock::TiposLocalEstoque);
+    InstaladorObjetos::RegistraSemente(ctx, 46, &SementesStock::LocalPorEmpresa);
+    InstaladorObjetos::RegistraSemente(ctx, 47, &SementesStock::TiposLocalEstoque);
 }

@@ -13,6 +13,7 @@
 #include "core/telas/ServicoScriptTela.h"
 #include "core/telas/ServicoTravaUsuario.h"
 #include "dbmaint/GuardaExclusao.h"
+#include "dbmaint/InstaladorObjetos.h"
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -28,6 +29,7 @@
 #include "serviceorders/ServicosOS.h"
 #include "sheets/ServicosFicha.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +131,50 @@ TEST(ServicosRegistrados, SemRegistroDizemQueNaoEstaoDisponiveis)
             EXPECT_EQ(e.Descricao, i.funcao + " não está disponível nesta instalação.") << i.nivel;
         }
     }
+}
+
+// The installer's seed-row entries take their routines from the subsystems that own them, several
+// implementations of one interface: after the program's registration every entry has exactly one,
+// but the report lists, whose subsystem gives none yet (the installer skips them and names them in
+// the system log).
+TEST(ServicosRegistrados, CadaSementeDoInstaladorTemUmaRotina)
+{
+    const QSet<int> semRotinaAinda{159, 172};
+    ContextoSistema ctx;
+    EXPECT_TRUE(ctx.Servicos().Todas<RotinaInstalador>().empty());
+    RegistraSubsistemas(ctx);
+    RegistraSubsistemas(ctx); // a second registration replaces, it does not add
+    int sementes = 0;
+    for (const InstaladorObjetos::Entrada& e : InstaladorObjetos::Entradas()) {
+        if (!e.objetos.isEmpty())
+            continue;
+        ++sementes;
+        int rotinas = 0;
+        for (const RotinaInstalador* r : ctx.Servicos().Todas<RotinaInstalador>())
+            rotinas += r->objeto.isEmpty() && r->entrada == e.numero && r->rotina ? 1 : 0;
+        EXPECT_EQ(rotinas, semRotinaAinda.contains(e.numero) ? 0 : 1) << e.numero << " (" << e.dono << ")";
+    }
+    EXPECT_GT(sementes, 20);
+    // and each routine that runs after an object was created names an object of the list
+    QSet<QString> objetos;
+    for (const InstaladorObjetos::Entrada& e : InstaladorObjetos::Entradas())
+        for (const InstaladorObjetos::Objeto& o : e.objetos)
+            objetos.insert(QString::fromLatin1(o.nome).toLower());
+    int aposCriar = 0;
+    for (const RotinaInstalador* r : ctx.Servicos().Todas<RotinaInstalador>())
+        if (!r->objeto.isEmpty()) {
+            ++aposCriar;
+            EXPECT_TRUE(objetos.contains(r->objeto.toLower())) << qPrintable(r->objeto);
+        }
+    EXPECT_EQ(aposCriar, 3);
+
+    // another context holds none of them
+    ContextoSistema outro;
+    EXPECT_FALSE(InstaladorObjetos::RotinaDaSemente(outro, 46));
+    EXPECT_TRUE(InstaladorObjetos::RotinaDaSemente(ctx, 46));
+    InstaladorObjetos::RemoveSemente(ctx, 46);
+    EXPECT_FALSE(InstaladorObjetos::RotinaDaSemente(ctx, 46));
+    EXPECT_TRUE(InstaladorObjetos::RotinaAposCriar(ctx, "get_tem_tratamento_posicao"));
 }
 
 } // namespace

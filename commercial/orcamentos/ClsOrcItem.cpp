@@ -23,17 +23,12 @@ double Arredondado(const D& v, int casas)
     return RuntimeVB::ArredondaAfastado(v.ParaDouble(), casas);
 }
 
-int CasasOrc()
-{
-    return ContextoSistema::Atual().CasasDecimaisOrc;
-}
-
 } // namespace
 
 void ClsOrcItem::CarregaDados(qint32 Auto)
 {
     m_auto = 0;
-    const RecordsetPtr rs = BancoPrincipal()
+    const RecordsetPtr rs = m_ctx->BancoPrincipal()
                                 .ConsultaRecordset(QStringLiteral("SELECT * FROM cadorctezitem WHERE auto = ?"), {Auto},
                                                    false)
                                 .ValorOuLanca();
@@ -105,27 +100,27 @@ bool ClsOrcItem::CalculaPreco()
     if (s >= D(100) || s < D(0))
         s = D(0);
     const D b = Dec(Custo) + Dec(VlrFrete);
-    PrecoBruto = Arredondado(b / (D(1) - s / D(100)), CasasOrc());
+    PrecoBruto = Arredondado(b / (D(1) - s / D(100)), m_ctx->CasasDecimaisOrc);
     AjustaPisCofins();
     const D c = Dec(PerICMS) + Dec(PerPisCofinsAjuste) + Dec(PerIRPJCSLL) + Dec(PerEncargosFin) + Dec(PerGarantia)
         + Dec(PerComissao) + Dec(PerDifal) + Dec(PerSeguro);
     if (c >= D(100)) {
         *this = antes;
-        ContextoSistema& ctx = ContextoSistema::Atual();
+        ContextoSistema& ctx = *m_ctx;
         if (ctx.dialogos)
             ctx.dialogos->Mensagem(
                 QStringLiteral("A soma dos impostos e encargos do item %1 deve ser menor que 100%.").arg(m_item),
                 Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
         return false;
     }
-    VlrVenda = Arredondado(Dec(PrecoBruto) / (D(1) - c / D(100)), CasasOrc());
+    VlrVenda = Arredondado(Dec(PrecoBruto) / (D(1) - c / D(100)), m_ctx->CasasDecimaisOrc);
     CalculaMargem();
     return true;
 }
 
 void ClsOrcItem::CalculaMargem()
 {
-    const int casas = CasasOrc();
+    const int casas = m_ctx->CasasDecimaisOrc;
     GuardaMargens();
     D s = Dec(PerMargemProg) + Dec(PerNegociacao);
     if (s >= D(100) || s < D(0))
@@ -170,7 +165,7 @@ void ClsOrcItem::Salva()
 {
     if (m_auto == 0)
         return;
-    BancoPrincipal()
+    m_ctx->BancoPrincipal()
         .ExecutaInstrucao(
             QStringLiteral("UPDATE cadorctezitem SET vlrnegociacao = ?, vlrmargemprog = ?, precobruto = ?,"
                            " vlrvenda = ?, preconet = ?, margem = ?, lucro = ?, vlricms = ?,"

@@ -1,11 +1,16 @@
 #pragma once
 #include <QtGlobal>
 
+class ContextoSistema;
+
 // One quote line (CadOrcTezItem) while it is priced: loaded, priced from its margins or at its
 // kept sale price, and saved. The arithmetic runs in decimal; each field enters it as its 15-digit
 // text, and every rounding halves away from zero (the quote decimals, 3 for the margin).
 class ClsOrcItem {
 public:
+    // Reads and writes on the context's main data-access object, at its quote decimals.
+    explicit ClsOrcItem(ContextoSistema& ctx) : m_ctx(&ctx) {}
+
     double CustoPT = 0, CustoMP = 0, CustoTT = 0, CustoAG = 0, CustoIN = 0;
     double PerMargemPT = 0, PerMargemMP = 0, PerMargemTT = 0, PerMargemAG = 0, PerMargemIN = 0;
     double Custo = 0;
@@ -47,6 +52,7 @@ private:
     // The adjusted PIS/COFINS: PIS/COFINS less its ICMS share.
     void AjustaPisCofins();
 
+    ContextoSistema* m_ctx;
     qint32 m_auto = 0;
     qint32 m_item = 0;
 };

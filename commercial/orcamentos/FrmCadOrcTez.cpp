@@ -250,7 +250,7 @@ void FrmCadOrcTez::CalculaValorFrete()
     const bool especial = Check(QStringLiteral("ChkFreteEspecial"))->isChecked();
     Text(7)->setEnabled(especial);
     auto valor = [this](int i) { return Num(Text(i)->text()); };
-    const double frete = ModuloOrcamento::CalculaFrete(destinatario, especial, valor(7), valor(8), valor(9),
+    const double frete = ModuloOrcamento::CalculaFrete(Contexto(), destinatario, especial, valor(7), valor(8), valor(9),
                                                        Check(QStringLiteral("ChkCobrarIdaVolta"))->isChecked());
     const QString texto = RuntimeVB::Format(frete, QStringLiteral("#,##0.00"));
     if (Text(10)->text() != texto)
@@ -260,11 +260,11 @@ void FrmCadOrcTez::CalculaValorFrete()
 
 bool FrmCadOrcTez::ValidaAlteracao()
 {
-    if (!ModuloOrcamento::ValidaStatusCadastrados())
+    if (!ModuloOrcamento::ValidaStatusCadastrados(Contexto()))
         return false;
     if (Cadastro().Modo() == ClsCadastro::Novo) {
         const QString escolhido = CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo();
-        if (ModuloOrcamento::RetornaTipoStatus(static_cast<qint32>(Num(escolhido)))
+        if (ModuloOrcamento::RetornaTipoStatus(Contexto(), static_cast<qint32>(Num(escolhido)))
             != ModuloOrcamento::StatusDesenvolvimento) {
             Informa(QStringLiteral("Só é permitido criar Orçamentos com a situação em Desenvolvimento."));
             return false;
@@ -274,7 +274,7 @@ bool FrmCadOrcTez::ValidaAlteracao()
     // The status as last saved decides, not the one being chosen.
     const qint32 salvo = static_cast<qint32>(Num(
         Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"), {AutoAtual()}).Valor()));
-    switch (ModuloOrcamento::RetornaTipoStatus(salvo)) {
+    switch (ModuloOrcamento::RetornaTipoStatus(Contexto(), salvo)) {
     case ModuloOrcamento::StatusEnviado:
         Informa(QStringLiteral("Não é possivel alterar um orçamento enviado, gere uma revisão."));
         return false;
@@ -288,7 +288,7 @@ bool FrmCadOrcTez::ValidaAlteracao()
 
 void FrmCadOrcTez::Cadastro_Novo()
 {
-    if (!ModuloOrcamento::ValidaStatusCadastrados())
+    if (!ModuloOrcamento::ValidaStatusCadastrados(Contexto()))
         return;
     ContextoSistema& ctx = Contexto();
     auto ultimo = [&ctx](const char* chave) {
@@ -305,7 +305,8 @@ void FrmCadOrcTez::Cadastro_Novo()
     if (RuntimeVB::IsNumeric(validade))
         Text(3)->setText(validade.toString());
     CtrlLookup(QStringLiteral("CtrlSituacao"))
-        ->setCodigo(QString::number(ModuloOrcamento::RetornaStatusOrcamento(ModuloOrcamento::StatusDesenvolvimento)));
+        ->setCodigo(QString::number(
+            ModuloOrcamento::RetornaStatusOrcamento(Contexto(), ModuloOrcamento::StatusDesenvolvimento)));
     Text(9)->setText(RuntimeVB::CStr(Num(LeParametroTez(QStringLiteral("OrcCustoKM"), QStringLiteral("0")))));
     for (int i : {6, 7, 8, 10})
         Text(i)->setText(QStringLiteral("0"));
@@ -377,11 +378,11 @@ void FrmCadOrcTez::Cadastro_AposGravar()
     if (orc == 0 || (resposta != QLatin1String("1") && resposta != QLatin1String("-2")))
         return;
     try {
-        ModuloOrcamento::AtualizaValoresOrcamento(orc);
+        ModuloOrcamento::AtualizaValoresOrcamento(Contexto(), orc);
         if (resposta == QLatin1String("1"))
-            ModuloOrcamento::MantemValorVenda(orc);
+            ModuloOrcamento::MantemValorVenda(Contexto(), orc);
         else
-            ModuloOrcamento::CalculaVlrVendaOrcamento(orc);
+            ModuloOrcamento::CalculaVlrVendaOrcamento(Contexto(), orc);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("AposGravar"));
     }
@@ -427,16 +428,16 @@ void FrmCadOrcTez::Cadastro_SalvaEdit(qint32& CodAlt)
     const qint32 orc = AutoAtual();
     const qint32 salvo = static_cast<qint32>(Num(
         Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"), {orc}).ValorOuLanca()));
-    const int antes = ModuloOrcamento::RetornaTipoStatus(salvo);
+    const int antes = ModuloOrcamento::RetornaTipoStatus(Contexto(), salvo);
     const int depois = ModuloOrcamento::RetornaTipoStatus(
-        static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
+        Contexto(), static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
     if (antes == depois)
         return;
     switch (depois) {
-    case ModuloOrcamento::StatusAprovado: ModuloOrcamento::AprovaOrcamento(orc, false); break;
-    case ModuloOrcamento::StatusEnviado: ModuloOrcamento::MarcaOrcamentoEnviado(orc); break;
-    case ModuloOrcamento::StatusReprovado: ModuloOrcamento::ReprovaOrcamento(orc, false); break;
-    case ModuloOrcamento::StatusCancelado: ModuloOrcamento::CancelaOrcamento(orc, false); break;
+    case ModuloOrcamento::StatusAprovado: ModuloOrcamento::AprovaOrcamento(Contexto(), orc, false); break;
+    case ModuloOrcamento::StatusEnviado: ModuloOrcamento::MarcaOrcamentoEnviado(Contexto(), orc); break;
+    case ModuloOrcamento::StatusReprovado: ModuloOrcamento::ReprovaOrcamento(Contexto(), orc, false); break;
+    case ModuloOrcamento::StatusCancelado: ModuloOrcamento::CancelaOrcamento(Contexto(), orc, false); break;
     default: break;
     }
 }
@@ -453,7 +454,7 @@ void FrmCadOrcTez::Cadastro_BuscaCampos()
     const qint32 orc = AutoAtual();
     QLabel* dias = qobject_cast<QLabel*>(Controle(QStringLiteral("LblQtdDiasA")));
     const int tipo = ModuloOrcamento::RetornaTipoStatus(
-        static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
+        Contexto(), static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
     const bool mostra = tipo != ModuloOrcamento::StatusAprovado && tipo != ModuloOrcamento::StatusReprovado;
     dias->setVisible(mostra);
     if (QLabel* r = RotuloDe(QStringLiteral("LblQtdDiasA")))
@@ -487,7 +488,8 @@ void FrmCadOrcTez::Cadastro_Edit(bool& Enabled)
 void FrmCadOrcTez::CmdGeraRev_Click()
 {
     const qint32 orc = AutoAtual();
-    if (orc == 0 || Cadastro().Modo() != ClsCadastro::Navegacao || !ModuloOrcamento::ValidaStatusCadastrados())
+    if (orc == 0 || Cadastro().Modo() != ClsCadastro::Navegacao
+        || !ModuloOrcamento::ValidaStatusCadastrados(Contexto()))
         return;
     if (TipoStatusSalvo() == ModuloOrcamento::StatusAprovado) {
         Informa(QStringLiteral("Não é possivel gerar revisão de um orçamento aprovado."));
@@ -507,7 +509,8 @@ void FrmCadOrcTez::CmdGeraRev_Click()
     const qint32 numero = static_cast<qint32>(
         Num(Banco().ConsultaValor(QStringLiteral("SELECT orcamento FROM cadorctez WHERE auto = ?"), {orc}).Valor()));
     const qint32 novo = ModuloOrcamento::GeraRevisaoOrcTez(
-        orc, numero, obs, ModuloOrcamento::RetornaStatusOrcamento(ModuloOrcamento::StatusDesenvolvimento));
+        Contexto(), orc, numero, obs,
+        ModuloOrcamento::RetornaStatusOrcamento(Contexto(), ModuloOrcamento::StatusDesenvolvimento));
     if (novo != 0) {
         Cadastro().Atualizar();
         DefineCodigoCadastro(QString::number(novo));
@@ -519,10 +522,11 @@ void FrmCadOrcTez::CmdDuplicar_Click()
     const qint32 orc = AutoAtual();
     if (orc == 0 || Cadastro().Modo() != ClsCadastro::Navegacao)
         return;
-    if (!Pergunta(QStringLiteral("Deseja duplicar esse orcamento?")) || !ModuloOrcamento::ValidaStatusCadastrados())
+    if (!Pergunta(QStringLiteral("Deseja duplicar esse orcamento?"))
+        || !ModuloOrcamento::ValidaStatusCadastrados(Contexto()))
         return;
     setEnabled(false);
-    const qint32 novo = ModuloOrcamento::DuplicaOrcamento(orc);
+    const qint32 novo = ModuloOrcamento::DuplicaOrcamento(Contexto(), orc);
     setEnabled(true);
     if (novo != 0) {
         Cadastro().Atualizar();
@@ -535,7 +539,7 @@ void FrmCadOrcTez::CmdGerarPedido_Click()
     const qint32 orc = AutoAtual();
     if (orc == 0 || Cadastro().Modo() != ClsCadastro::Navegacao)
         return;
-    ModuloOrcamento::GeraPedidoOrcamento(orc);
+    ModuloOrcamento::GeraPedidoOrcamento(Contexto(), orc);
     // The quote as the order left it (approved, its quantities moved).
     Cadastro().Atualizar();
     DefineCodigoCadastro(QString::number(orc));
@@ -551,7 +555,7 @@ void FrmCadOrcTez::CmdAplicarFrete_Click()
             CmdAdicionar_Click();
         if (Cadastro().Modo() != ClsCadastro::Navegacao)
             return;
-        ModuloOrcamento::RateiaFrete(orc);
+        ModuloOrcamento::RateiaFrete(Contexto(), orc);
         Abas()->setCurrentWidget(Pagina(QStringLiteral("TabProdutos")));
         AtualizaGrid(false);
     } catch (...) {

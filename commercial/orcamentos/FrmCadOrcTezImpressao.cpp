@@ -72,7 +72,7 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
         const QString email = RuntimeVB::TextoDe(d[2]).trimmed();
         const QString assinatura = RuntimeVB::TextoDe(d[5]);
         const qint32 responsavel = static_cast<qint32>(RetornaNumero(d[6]));
-        if (Ligado("ValidaMargemMinOrc") && !ModuloOrcamento::ValidaMargemMinima(AutoOrcTez))
+        if (Ligado("ValidaMargemMinOrc") && !ModuloOrcamento::ValidaMargemMinima(Contexto(), AutoOrcTez))
             return;
 
         Ampulheta ampulheta;
@@ -116,16 +116,16 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
             // responsible employee's SMTP server too; it only keeps the PDF in the folder.
             const bool mantemArquivo = Ligado("EmailOutlook");
             QString usuario;
-            if (ModuleMail::ConfiguraEmail(responsavel, QString(), QString(), QString(), QString(), false, usuario)
-                && ModuleMail::EnviaEmail(email, assunto, assinatura, arquivo).isEmpty()) {
-                ModuloOrcamento::MarcaOrcamentoEnviado(AutoOrcTez);
+            if (ModuleMail::ConfiguraEmail(ctx, responsavel, QString(), QString(), QString(), QString(), false, usuario)
+                && ModuleMail::EnviaEmail(ctx, email, assunto, assinatura, arquivo).isEmpty()) {
+                ModuloOrcamento::MarcaOrcamentoEnviado(Contexto(), AutoOrcTez);
                 Informa(QStringLiteral("Email enviado com sucesso!"));
             }
             if (!mantemArquivo && QFileInfo::exists(arquivo))
                 QFile::remove(arquivo);
         } else if (Modo == 2) {
-            AbreArquivo(QFileInfo(arquivo).absolutePath(), QString());
-            ModuloOrcamento::MarcaOrcamentoEnviado(AutoOrcTez);
+            AbreArquivo(ctx, QFileInfo(arquivo).absolutePath(), QString());
+            ModuloOrcamento::MarcaOrcamentoEnviado(Contexto(), AutoOrcTez);
         }
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("OrcamentoCrystal"));

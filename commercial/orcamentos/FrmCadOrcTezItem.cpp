@@ -47,7 +47,7 @@ FrmCadOrcTezItem::FrmCadOrcTezItem(ContextoSistema& ctx, FrmCadOrcTez* editor, Q
         EntradaTipada::Aplica(t, QString::fromLatin1(tag));
         return t;
     };
-    m_desenho = new CtrlText(this, QStringLiteral("CtrlDesenho"));
+    m_desenho = new CtrlText(m_ctx, this, QStringLiteral("CtrlDesenho"));
     rotulo("Desenho", linha, 0);
     grade->addWidget(m_desenho, linha, 1, 1, 3);
     ++linha;
@@ -186,11 +186,11 @@ void FrmCadOrcTezItem::CmdAdi_Click()
     try {
         const QString codPro = m_desenho->TemRegistro() ? m_desenho->Codigo() : QString();
         const qint32 novo = ModuloOrcamento::AdicionaItemManual(
-            m_auto, codPro, desenho, m_rev->text().trimmed(), m_descricao->text().trimmed(),
+            m_ctx, m_auto, codPro, desenho, m_rev->text().trimmed(), m_descricao->text().trimmed(),
             RuntimeVB::CDbl(m_qtd->text().trimmed()), RuntimeVB::CDbl(m_custo->text().trimmed()));
         if (novo == 0)
             return;
-        ModuloOrcamento::RateiaFrete(m_auto);
+        ModuloOrcamento::RateiaFrete(m_ctx, m_auto);
         if (m_editor)
             m_editor->AtualizaGrid(false);
         Limpa();

@@ -179,7 +179,7 @@ void FrmCadOrcTez::MontaItens()
     m_rodape->setObjectName(QStringLiteral("RodapeItens"));
     caixa->addWidget(m_rodape);
 
-    m_opcoes = new GridOptions(pagina);
+    m_opcoes = new GridOptions(Contexto(), pagina);
     m_opcoes->setObjectName(QStringLiteral("GridOpItens"));
     topo->addWidget(m_opcoes);
     m_opcoes->Inicializa(m_grade, this, QStringLiteral("DBGridItens"), ModeloItensOrcamento::Consulta());
@@ -196,7 +196,7 @@ void FrmCadOrcTez::MontaItens()
     m_grade->setItemDelegateForColumn(ModeloItensOrcamento::IndiceColuna(QStringLiteral("CodClaFis")), botao);
 
     // The fiscal classes' search, opened from the CodClaFis cells and by F7 on that column.
-    m_claFis = new CtrlText(pagina, QStringLiteral("CtrlClaFis"));
+    m_claFis = new CtrlText(Contexto(), pagina, QStringLiteral("CtrlClaFis"));
     m_claFis->hide();
 }
 
@@ -239,8 +239,10 @@ int FrmCadOrcTez::TipoStatusSalvo() const
     const qint32 orc = AutoAtual();
     if (orc == 0)
         return 0;
-    return ModuloOrcamento::RetornaTipoStatus(static_cast<qint32>(RetornaNumero(
-        Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"), {orc}).Valor())));
+    return ModuloOrcamento::RetornaTipoStatus(
+        Contexto(),
+        static_cast<qint32>(RetornaNumero(
+            Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"), {orc}).Valor())));
 }
 
 // ---------------------------------------------------------------- reloading
@@ -282,7 +284,7 @@ void FrmCadOrcTez::GravaColuna(qint32 autoItem, const QString& coluna, const QVa
 
 void FrmCadOrcTez::Reprecifica(qint32 autoItem)
 {
-    ClsOrcItem item;
+    ClsOrcItem item(Contexto());
     item.CarregaDados(autoItem);
     item.CalculaMargem();
     item.Salva();
@@ -388,11 +390,11 @@ bool FrmCadOrcTez::GravaCelula(int linha, const QString& coluna, const QString& 
         }
         if (Quantidade(coluna)) {
             AtualizaEmAberto(db, autoItem);
-            ModuloOrcamento::RateiaFrete(orc);
+            ModuloOrcamento::RateiaFrete(Contexto(), orc);
         } else if (RepricaLinha(coluna))
             Reprecifica(autoItem);
         else if (coluna == QLatin1String("Custo"))
-            ModuloOrcamento::RateiaFrete(orc);
+            ModuloOrcamento::RateiaFrete(Contexto(), orc);
         gravou = transacao.Confirma();
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("DBGridItens_AfterColUpdate"), &Banco());
@@ -544,7 +546,7 @@ void FrmCadOrcTez::InformaValor(int Coluna)
         for (int l : linhas)
             AplicaValorItem(l, nome, valor, motivo);
         if (Quantidade(nome) || nome == QLatin1String("Custo"))
-            ModuloOrcamento::RateiaFrete(orc);
+            ModuloOrcamento::RateiaFrete(Contexto(), orc);
         transacao.Confirma();
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("InformaValor"), &Banco());
@@ -605,7 +607,7 @@ void FrmCadOrcTez::ExcluiItens()
                                            " WHERE i.auto = n.auto AND i.item IS DISTINCT FROM n.numero"),
                             {orc}, false)
             .ValorOuLanca();
-        ModuloOrcamento::RateiaFrete(orc);
+        ModuloOrcamento::RateiaFrete(Contexto(), orc);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("DBGridItens_KeyDown"), &Banco());
     }
@@ -651,19 +653,19 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
         if (chave == QLatin1String("BtnCalc")) {
             if (!ValidaAlteracao())
                 return;
-            ModuloOrcamento::CalculaVlrVendaOrcamento(orc);
+            ModuloOrcamento::CalculaVlrVendaOrcamento(Contexto(), orc);
         } else if (chave == QLatin1String("BtnAtualiza")) {
             if (!navegando)
                 return avisa("Salve o orçamento antes de atualizar valores.");
             if (!ValidaAlteracao())
                 return;
-            ModuloOrcamento::AtualizaValoresOrcamento(orc);
+            ModuloOrcamento::AtualizaValoresOrcamento(Contexto(), orc);
         } else if (chave == QLatin1String("BtnMantemVlrVenda")) {
             if (!navegando)
                 return avisa("Salve o orçamento antes de atualizar margem.");
             if (!ValidaAlteracao())
                 return;
-            ModuloOrcamento::MantemValorVenda(orc);
+            ModuloOrcamento::MantemValorVenda(Contexto(), orc);
         } else if (chave == QLatin1String("BtnDefineValor")) {
             if (!navegando)
                 return avisa("Salve o orçamento antes de definir um valor total.");
@@ -676,7 +678,7 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
                 : std::nullopt;
             if (!r || !RuntimeVB::IsNumeric(r->trimmed()))
                 return;
-            ModuloOrcamento::DefineValorTotal(orc, RuntimeVB::CDbl(r->trimmed()));
+            ModuloOrcamento::DefineValorTotal(Contexto(), orc, RuntimeVB::CDbl(r->trimmed()));
         } else if (chave == QLatin1String("BtnDesconto")) {
             if (!navegando)
                 return avisa("Salve o orçamento antes de aplicar um desconto sobre o orçamento.");
@@ -692,7 +694,7 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
             const double p = RuntimeVB::CDbl(r->trimmed());
             if (p < 0 || p > 100)
                 return avisa("O percentual de desconto deve estar entre 0 e 100.");
-            ModuloOrcamento::AplicaDesconto(orc, p);
+            ModuloOrcamento::AplicaDesconto(Contexto(), orc, p);
         }
     } catch (...) {
         TrataErro(std::current_exception(), chave + QStringLiteral("_Click"), &Banco());
@@ -752,7 +754,7 @@ void FrmCadOrcTez::MontaRevisoes()
     m_modeloRev = new ModeloRecordset(this);
     m_gradeRev->setModel(m_modeloRev);
     caixa->insertWidget(0, m_gradeRev, 1);
-    m_opcoesRev = GridOptions::Anexa(m_gradeRev, QStringLiteral("DBGridRev"));
+    m_opcoesRev = GridOptions::Anexa(Contexto(), m_gradeRev, QStringLiteral("DBGridRev"));
     m_opcoesRev->setObjectName(QStringLiteral("GridOptRev"));
     m_opcoesRev->setAutoSave(true);
     m_opcoesRev->setOrdena(true);

@@ -46,8 +46,8 @@ double PercentualSeguro(bool freteDestinatario)
 
 // ---- Freight and percentages -------------------------------------------------------------------
 
-double CalculaFrete(bool Frete, bool FreteEspecial, double VlrFreteEspecial, double DistanciaFrete, double CustoKM,
-                    bool CobrarIdaVolta)
+double CalculaFrete(ContextoSistema& ctx, bool Frete, bool FreteEspecial, double VlrFreteEspecial,
+                    double DistanciaFrete, double CustoKM, bool CobrarIdaVolta)
 {
     D valor;
     if (Frete)
@@ -59,12 +59,12 @@ double CalculaFrete(bool Frete, bool FreteEspecial, double VlrFreteEspecial, dou
         if (CobrarIdaVolta)
             valor = valor * D(2);
     }
-    return RuntimeVB::ArredondaAfastado(valor.ParaDouble(), ContextoSistema::Atual().CasasDecimaisOrc);
+    return RuntimeVB::ArredondaAfastado(valor.ParaDouble(), ctx.CasasDecimaisOrc);
 }
 
-void AtualizaFreteOrcamento(qint32 AutoOrcTez)
+void AtualizaFreteOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     const double custoKm = ParametroTez("OrcCustoKM", "0");
     const QVector<QVector<QVariant>> l = db.ConsultaLinhas(
         QStringLiteral("SELECT frete, freteespecial, vlrfreteespecial, cobraridavolta, distanciafrete"
@@ -73,15 +73,16 @@ void AtualizaFreteOrcamento(qint32 AutoOrcTez)
     if (l.isEmpty())
         return;
     const QVector<QVariant>& o = l[0];
-    const double valor = CalculaFrete(Num(o[0]) != 0, Num(o[1]) != 0, Num(o[2]), Num(o[4]), custoKm, Num(o[3]) != 0);
+    const double valor = CalculaFrete(ctx, Num(o[0]) != 0, Num(o[1]) != 0, Num(o[2]), Num(o[4]), custoKm,
+                                      Num(o[3]) != 0);
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET custokm = ?, valorfrete = ? WHERE auto = ?"),
                         {custoKm, valor, AutoOrcTez}, false)
         .ValorOuLanca();
 }
 
-void RateiaFrete(qint32 AutoOrcTez)
+void RateiaFrete(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     const QVector<QVector<QVariant>> linhas = db.ConsultaLinhas(
         QStringLiteral("SELECT auto, custo, qtdemaberto FROM cadorctezitem"
                        " WHERE autoorctez = ? AND qtdemaberto > 0 ORDER BY item, auto"),
@@ -99,7 +100,7 @@ void RateiaFrete(qint32 AutoOrcTez)
         seguro = PercentualSeguro(Num(orc[0][1]) != 0);
     }
 
-    ClsOrcItem item;
+    ClsOrcItem item(ctx);
     for (const QVector<QVariant>& l : linhas) {
         const qint32 autoItem = static_cast<qint32>(Num(l[0]));
         D parte;
@@ -116,10 +117,10 @@ void RateiaFrete(qint32 AutoOrcTez)
     }
 }
 
-PercentuaisOrcamento LePercentuais(qint32 AutoOrcTez)
+PercentuaisOrcamento LePercentuais(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
     PercentuaisOrcamento p;
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     const QVector<QVector<QVariant>> l = db.ConsultaLinhas(
         QStringLiteral("SELECT o.cliente, o.empresa, o.frete, e.perpis, e.percofins, e.empirpj, e.empcsll,"
                        " pr.percencargoorctez, vo.comissao, vc.comissao"
@@ -160,17 +161,17 @@ PercentuaisOrcamento LePercentuais(qint32 AutoOrcTez)
     return p;
 }
 
-qint32 AdicionaItemManual(qint32 AutoOrcTez, const QString& CodPro, const QString& Desenho, const QString& Revisao,
-                          const QString& Descricao, double Qtd, double Custo)
+qint32 AdicionaItemManual(ContextoSistema& ctx, qint32 AutoOrcTez, const QString& CodPro, const QString& Desenho,
+                          const QString& Revisao, const QString& Descricao, double Qtd, double Custo)
 {
     // The percentages first: the ICMS rate reports its own errors, which must not end the
     // numbering's transaction.
-    const PercentuaisOrcamento p = LePercentuais(AutoOrcTez);
+    const PercentuaisOrcamento p = LePercentuais(ctx, AutoOrcTez);
     if (!p.Encontrado)
         return 0;
     const QVariant claFis = CodPro.trimmed().isEmpty() ? LeParametroTez(QStringLiteral("ClaFis"), QString())
                                                        : QVariant(QMetaType::fromType<QString>());
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     GuardaTransacao transacao(db);
     // The quote row's lock keeps two workstations from numbering a line alike.
     if (db.ConsultaLinhas(QStringLiteral("SELECT auto FROM cadorctez WHERE auto = ? FOR UPDATE"), {AutoOrcTez})
@@ -227,7 +228,7 @@ int IndiceTipo(int tipo)
     return -1;
 }
 
-void LeStatus(CacheStatusOrcamento& cache, const QDateTime& agora)
+void LeStatus(ContextoSistema& ctx, CacheStatusOrcamento& cache, const QDateTime& agora)
 {
     QStringList colunas;
     for (int tipo : kTipos)
@@ -235,7 +236,7 @@ void LeStatus(CacheStatusOrcamento& cache, const QDateTime& agora)
                                   " ORDER BY ordempipeline NULLS FIRST, idcadstatusorc LIMIT 1), 0)")
                        .arg(tipo);
     const QVector<QVector<QVariant>> l =
-        BancoPrincipal()
+        ctx.BancoPrincipal()
             .ConsultaArray(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), {}, false)
             .ValorOuLanca();
     for (int i = 0; i < 6; ++i)
@@ -245,27 +246,26 @@ void LeStatus(CacheStatusOrcamento& cache, const QDateTime& agora)
 
 } // namespace
 
-qint32 RetornaStatusOrcamento(int Tipo, bool Recarregar)
+qint32 RetornaStatusOrcamento(ContextoSistema& ctx, int Tipo, bool Recarregar)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     CacheStatusOrcamento& cache = ctx.Servicos().Estado<CacheStatusOrcamento>();
     const QDateTime agora = ctx.relogio->Agora();
     if (Recarregar || cache.ids[0] == 0 || !cache.lidoEm.isValid() || cache.lidoEm.msecsTo(agora) > 60000)
-        LeStatus(cache, agora);
+        LeStatus(ctx, cache, agora);
     const int i = IndiceTipo(Tipo);
     return i < 0 ? 0 : cache.ids[i];
 }
 
-int RetornaTipoStatus(qint32 IdCadStatusOrc)
+int RetornaTipoStatus(ContextoSistema& ctx, qint32 IdCadStatusOrc)
 {
     return static_cast<int>(
-        Num(BancoPrincipal()
+        Num(ctx.BancoPrincipal()
                 .ConsultaValor(QStringLiteral("SELECT tipo FROM cadstatusorc WHERE idcadstatusorc = ?"),
                                {IdCadStatusOrc}, false)
                 .ValorOuLanca()));
 }
 
-bool ValidaStatusCadastrados()
+bool ValidaStatusCadastrados(ContextoSistema& ctx)
 {
     struct Nome {
         int tipo;
@@ -276,12 +276,11 @@ bool ValidaStatusCadastrados()
         {StatusEmEspera, "Em espera"}, {StatusEnviado, "Enviado"},     {StatusReprovado, "Reprovado"}};
     QString faltam;
     for (const Nome& n : nomes)
-        if (RetornaStatusOrcamento(n.tipo) == 0)
+        if (RetornaStatusOrcamento(ctx, n.tipo) == 0)
             faltam += QString::fromUtf8(n.nome) + QStringLiteral(", ");
     if (faltam.isEmpty())
         return true;
     faltam.chop(2);
-    ContextoSistema& ctx = ContextoSistema::Atual();
     if (ctx.dialogos)
         ctx.dialogos->Mensagem(QStringLiteral("Cadastre o(s) seguinte(s) status do tipo ") + faltam
                                    + QStringLiteral(" no cadastro de status de orçamento no QuarlenII"),
@@ -292,10 +291,10 @@ bool ValidaStatusCadastrados()
 namespace {
 
 // The distinct projects of the quote's lines that pass the condition on the line.
-QVector<qint32> ProjetosDasLinhas(qint32 AutoOrcTez, const char* condicao)
+QVector<qint32> ProjetosDasLinhas(ContextoSistema& ctx, qint32 AutoOrcTez, const char* condicao)
 {
     QVector<qint32> ids;
-    for (const QVector<QVariant>& l : BancoPrincipal().ConsultaLinhas(
+    for (const QVector<QVariant>& l : ctx.BancoPrincipal().ConsultaLinhas(
              QStringLiteral(
                  "SELECT DISTINCT id_projeto FROM cadorctezitem WHERE autoorctez = ? AND id_projeto IS NOT NULL"
                  " AND id_projeto <> 0 AND ")
@@ -307,11 +306,10 @@ QVector<qint32> ProjetosDasLinhas(qint32 AutoOrcTez, const char* condicao)
 
 // Hands each project to the projects library, or notes in the system log the ones left as they
 // were when it is not installed.
-void MarcaProjetos(const QVector<qint32>& ids, bool aprova)
+void MarcaProjetos(ContextoSistema& ctx, const QVector<qint32>& ids, bool aprova)
 {
     if (ids.isEmpty())
         return;
-    ContextoSistema& ctx = ContextoSistema::Atual();
     ProjetosOrcamento* projetos = ctx.Servicos().Procura<ProjetosOrcamento>();
     if (!projetos) {
         QStringList lista;
@@ -333,10 +331,10 @@ void MarcaProjetos(const QVector<qint32>& ids, bool aprova)
 
 // The quote statement of approval, rejection and cancellation and, when it ran, the lines' open
 // quantity moved into the column. The statements raise inside a caller's transaction.
-bool Conclui(qint32 AutoOrcTez, bool AlteraSituacao, int tipo, const char* coluna)
+bool Conclui(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao, int tipo, const char* coluna)
 {
-    DBFunc& db = BancoPrincipal();
-    const qint32 status = RetornaStatusOrcamento(tipo);
+    DBFunc& db = ctx.BancoPrincipal();
+    const qint32 status = RetornaStatusOrcamento(ctx, tipo);
     const ResultadoBanco<int> orc = AlteraSituacao
         ? db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET dataconclusao = current_date,"
                                              " concluidoem = getdate(), situacao = ?"
@@ -359,34 +357,34 @@ bool Conclui(qint32 AutoOrcTez, bool AlteraSituacao, int tipo, const char* colun
 
 } // namespace
 
-void MarcaOrcamentoEnviado(qint32 AutoOrcTez)
+void MarcaOrcamentoEnviado(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    DBFunc& db = BancoPrincipal();
-    const qint32 status = RetornaStatusOrcamento(StatusEnviado);
+    DBFunc& db = ctx.BancoPrincipal();
+    const qint32 status = RetornaStatusOrcamento(ctx, StatusEnviado);
     if (!db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET dataenvio = current_date, enviadoem = getdate(),"
                                             " situacao = ? WHERE auto = ?"),
                              {status, AutoOrcTez})
              .Ok())
         return;
-    MarcaProjetos(ProjetosDasLinhas(AutoOrcTez, "qtdemaberto > 0"), false);
+    MarcaProjetos(ctx, ProjetosDasLinhas(ctx, AutoOrcTez, "qtdemaberto > 0"), false);
 }
 
-bool AprovaOrcamento(qint32 AutoOrcTez, bool AlteraSituacao)
+bool AprovaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao)
 {
-    const bool ok = Conclui(AutoOrcTez, AlteraSituacao, StatusAprovado, "qtdaprovada");
+    const bool ok = Conclui(ctx, AutoOrcTez, AlteraSituacao, StatusAprovado, "qtdaprovada");
     if (ok && AlteraSituacao)
-        MarcaProjetos(ProjetosDasLinhas(AutoOrcTez, "qtdaprovada > 0"), true);
+        MarcaProjetos(ctx, ProjetosDasLinhas(ctx, AutoOrcTez, "qtdaprovada > 0"), true);
     return ok;
 }
 
-bool ReprovaOrcamento(qint32 AutoOrcTez, bool AlteraSituacao)
+bool ReprovaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao)
 {
-    return Conclui(AutoOrcTez, AlteraSituacao, StatusReprovado, "qtdperdida");
+    return Conclui(ctx, AutoOrcTez, AlteraSituacao, StatusReprovado, "qtdperdida");
 }
 
-bool CancelaOrcamento(qint32 AutoOrcTez, bool AlteraSituacao)
+bool CancelaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao)
 {
-    return Conclui(AutoOrcTez, AlteraSituacao, StatusCancelado, "qtdcancelada");
+    return Conclui(ctx, AutoOrcTez, AlteraSituacao, StatusCancelado, "qtdcancelada");
 }
 
 } // namespace ModuloOrcamento

@@ -36,19 +36,17 @@ bool Vazio(const QVariant& v)
     return !v.isValid() || v.isNull() || RuntimeVB::TextoDe(v).trimmed().isEmpty();
 }
 
-void Informa(const QString& texto)
+void Informa(ContextoSistema& ctx, const QString& texto)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     if (ctx.dialogos)
         ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, ctx.TituloPrograma);
 }
 
 } // namespace
 
-bool GravaProdutosOrcamento(qint32 AutoOrcTez, bool Mensagem)
+bool GravaProdutosOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool Mensagem)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     // Every line, then the outside-service components below each project line.
     QVector<QVector<QVariant>> linhas = db.ConsultaLinhas(
         QStringLiteral("SELECT i.auto, coalesce(p.cliente, o.cliente), i.codpro, i.desenho, i.revisao, i.descricao,"
@@ -89,18 +87,18 @@ bool GravaProdutosOrcamento(qint32 AutoOrcTez, bool Mensagem)
             return false;
     }
     if (Mensagem)
-        Informa(QStringLiteral("Atualização Ocorreu com sucesso!"));
+        Informa(ctx, QStringLiteral("Atualização Ocorreu com sucesso!"));
     return true;
 }
 
-qint32 CriaPedidoOrcamento(qint32 AutoOrcTez)
+qint32 CriaPedidoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    if (!GravaProdutosOrcamento(AutoOrcTez, false))
+    if (!GravaProdutosOrcamento(ctx, AutoOrcTez, false))
         return 0;
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     try {
         GuardaTransacao transacao(db);
-        if (!AprovaOrcamento(AutoOrcTez, true))
+        if (!AprovaOrcamento(ctx, AutoOrcTez, true))
             return 0;
         const QVariant projeto = db.ConsultaValor(
                                        QStringLiteral("SELECT id_projeto FROM cadorctezitem WHERE autoorctez = ?"
@@ -163,7 +161,7 @@ qint32 CriaPedidoOrcamento(qint32 AutoOrcTez)
             .ValorOuLanca();
         if (!transacao.Confirma())
             return 0;
-        Informa(QStringLiteral("Pedido gerado com sucesso!\nPedido Nr: %1").arg(nrPed));
+        Informa(ctx, QStringLiteral("Pedido gerado com sucesso!\nPedido Nr: %1").arg(nrPed));
         return nrPed;
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("CriaPedidoOrcamento"), &db);
@@ -171,12 +169,11 @@ qint32 CriaPedidoOrcamento(qint32 AutoOrcTez)
     }
 }
 
-qint32 GeraPedidoOrcamento(qint32 AutoOrcTez)
+qint32 GeraPedidoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     if (RetornaNumero(LeParametroTez(QStringLiteral("ValidaMargemMinOrc"), QStringLiteral("0"))) != 0
-        && !ValidaMargemMinima(AutoOrcTez))
+        && !ValidaMargemMinima(ctx, AutoOrcTez))
         return 0;
     if (!ctx.dialogos
         || !ctx.dialogos->Pergunta(QStringLiteral("Deseja realmente gerar um novo pedido deste Orçamento?"),
@@ -191,7 +188,7 @@ qint32 GeraPedidoOrcamento(qint32 AutoOrcTez)
     if (orc.isEmpty())
         return 0;
     if (RetornaNumero(orc[0][2]) != 0) {
-        Informa(QStringLiteral("Converta o Cliente Oportunidade em cliente primeiro."));
+        Informa(ctx, QStringLiteral("Converta o Cliente Oportunidade em cliente primeiro."));
         return 0;
     }
     // The customer's credit for the open value (it shows its own message).
@@ -210,7 +207,7 @@ qint32 GeraPedidoOrcamento(qint32 AutoOrcTez)
     script.ExecutaScript(760);
     if (cancela.Visivel)
         return 0;
-    const qint32 nrPed = CriaPedidoOrcamento(AutoOrcTez);
+    const qint32 nrPed = CriaPedidoOrcamento(ctx, AutoOrcTez);
     if (nrPed != 0)
         ModuloCRM::AbreCadastroCodigo(QStringLiteral("MnPedInt"), QStringLiteral("FrmPedIntII"), QString::number(nrPed),
                                       &ctx);

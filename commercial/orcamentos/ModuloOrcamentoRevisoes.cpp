@@ -49,16 +49,16 @@ qint32 Num32(const QVariant& v)
 
 } // namespace
 
-qint32 CopiaOrcamento(qint32 AutoOrcTez, bool Duplicar, qint32 Situacao)
+qint32 CopiaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool Duplicar, qint32 Situacao)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     if (!RetornaNumero(
             db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadorctez WHERE auto = ?"), {AutoOrcTez}, false)
                 .ValorOuLanca()))
         return 0;
     QHash<QString, QString> trocas{{QStringLiteral("criadoem"), QStringLiteral("getdate()")},
                                    {QStringLiteral("criadopor"), QStringLiteral("?::citext")}};
-    QVariantList valores{ContextoSistema::Atual().NomeUsuario};
+    QVariantList valores{ctx.NomeUsuario};
     if (Situacao != 0)
         trocas.insert(QStringLiteral("situacao"), QString::number(Situacao));
     if (Duplicar) {
@@ -74,13 +74,13 @@ qint32 CopiaOrcamento(qint32 AutoOrcTez, bool Duplicar, qint32 Situacao)
                                                    + QStringLiteral(" RETURNING auto"),
                                                valores, false)
                                   .ValorOuLanca());
-    CopiaItensOrcamento(AutoOrcTez, novo, Duplicar);
+    CopiaItensOrcamento(ctx, AutoOrcTez, novo, Duplicar);
     return novo;
 }
 
-void CopiaItensOrcamento(qint32 AutoOrigem, qint32 AutoNovo, bool Duplicar)
+void CopiaItensOrcamento(ContextoSistema& ctx, qint32 AutoOrigem, qint32 AutoNovo, bool Duplicar)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     QHash<QString, QString> trocas{{QStringLiteral("autoorctez"), QString::number(AutoNovo)}};
     if (Duplicar) {
         trocas.insert(QStringLiteral("qtdemaberto"), QStringLiteral("qtd"));
@@ -95,9 +95,10 @@ void CopiaItensOrcamento(qint32 AutoOrigem, qint32 AutoNovo, bool Duplicar)
         .ValorOuLanca();
 }
 
-qint32 GeraRevisaoOrcTez(qint32 AutoOrcTez, qint32 Orcamento, const QString& ObsRevisao, qint32 Situacao)
+qint32 GeraRevisaoOrcTez(ContextoSistema& ctx, qint32 AutoOrcTez, qint32 Orcamento, const QString& ObsRevisao,
+                         qint32 Situacao)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     Ampulheta ampulheta;
     try {
         GuardaTransacao transacao(db);
@@ -108,12 +109,12 @@ qint32 GeraRevisaoOrcTez(qint32 AutoOrcTez, qint32 Orcamento, const QString& Obs
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET atual = 0 WHERE orcamento = ? AND atual = 1"),
                             {Orcamento}, false)
             .ValorOuLanca();
-        const qint32 novo = CopiaOrcamento(AutoOrcTez, false, Situacao);
+        const qint32 novo = CopiaOrcamento(ctx, AutoOrcTez, false, Situacao);
         if (novo != 0)
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET atual = 1, revisao = (SELECT max(revisao) + 1"
                                                " FROM cadorctez WHERE orcamento = ?), obsrevisao = ?,"
                                                " criadoem = getdate(), criadopor = ? WHERE auto = ?"),
-                                {Orcamento, ObsRevisao, ContextoSistema::Atual().NomeUsuario, novo}, false)
+                                {Orcamento, ObsRevisao, ctx.NomeUsuario, novo}, false)
                 .ValorOuLanca();
         if (!transacao.Confirma())
             return 0;
@@ -124,14 +125,14 @@ qint32 GeraRevisaoOrcTez(qint32 AutoOrcTez, qint32 Orcamento, const QString& Obs
     }
 }
 
-qint32 DuplicaOrcamento(qint32 AutoOrcTez)
+qint32 DuplicaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    DBFunc& db = BancoPrincipal();
-    const qint32 situacao = RetornaStatusOrcamento(StatusDesenvolvimento);
+    DBFunc& db = ctx.BancoPrincipal();
+    const qint32 situacao = RetornaStatusOrcamento(ctx, StatusDesenvolvimento);
     Ampulheta ampulheta;
     try {
         GuardaTransacao transacao(db);
-        const qint32 novo = CopiaOrcamento(AutoOrcTez, true, situacao);
+        const qint32 novo = CopiaOrcamento(ctx, AutoOrcTez, true, situacao);
         if (!transacao.Confirma())
             return 0;
         return novo;

@@ -32,23 +32,23 @@ QVector<QVector<QVariant>> LinhasAbertas(DBFunc& db, qint32 AutoOrcTez, const QS
 // Loads the line, prices it at its kept sale price and saves it.
 void Reprecifica(qint32 autoItem)
 {
-    ClsOrcItem item;
+    ClsOrcItem item(ctx);
     item.CarregaDados(autoItem);
     item.CalculaMargem();
     item.Salva();
 }
 
 // The sale prices scaled by k, rounded at the quote decimals.
-void EscalaPrecos(qint32 AutoOrcTez, const std::function<D(const D& soma)>& fator)
+void EscalaPrecos(ContextoSistema& ctx, qint32 AutoOrcTez, const std::function<D(const D& soma)>& fator)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     GuardaTransacao transacao(db);
     const QVector<QVector<QVariant>> linhas = LinhasAbertas(db, AutoOrcTez, QStringLiteral("qtdemaberto, vlrvenda"));
     D soma;
     for (const QVector<QVariant>& l : linhas)
         soma += D::De(RetornaNumero(l[1])) * D::De(RetornaNumero(l[2]));
     const D k = soma.Zero() ? D(0) : fator(soma);
-    const int casas = ContextoSistema::Atual().CasasDecimaisOrc;
+    const int casas = ctx.CasasDecimaisOrc;
     for (const QVector<QVariant>& l : linhas) {
         const qint32 autoItem = static_cast<qint32>(RetornaNumero(l[0]));
         const double venda = (D::De(RetornaNumero(l[2])) * k).Arredonda(casas).ParaDouble();
@@ -62,22 +62,22 @@ void EscalaPrecos(qint32 AutoOrcTez, const std::function<D(const D& soma)>& fato
 
 } // namespace
 
-QVariant PerIPIClasseFiscal(const QString& CodClaFis)
+QVariant PerIPIClasseFiscal(ContextoSistema& ctx, const QString& CodClaFis)
 {
     if (CodClaFis.trimmed().isEmpty())
         return {};
-    return BancoPrincipal()
+    return ctx.BancoPrincipal()
         .ConsultaValor(QStringLiteral("SELECT aliqipi FROM cadclafis WHERE codigo = ? AND aliqipi IS NOT NULL"),
                        {CodClaFis}, false)
         .ValorOuLanca();
 }
 
-bool CalculaVlrVendaOrcamento(qint32 AutoOrcTez)
+bool CalculaVlrVendaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     GuardaTransacao transacao(db);
     for (const QVector<QVariant>& l : LinhasAbertas(db, AutoOrcTez, QString())) {
-        ClsOrcItem item;
+        ClsOrcItem item(ctx);
         item.CarregaDados(static_cast<qint32>(RetornaNumero(l[0])));
         // A line whose charges reach 100 % has no price: its message was shown, nothing is kept.
         if (!item.CalculaPreco())
@@ -87,10 +87,10 @@ bool CalculaVlrVendaOrcamento(qint32 AutoOrcTez)
     return transacao.Confirma();
 }
 
-void AtualizaValoresOrcamento(qint32 AutoOrcTez)
+void AtualizaValoresOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    const PercentuaisOrcamento p = LePercentuais(AutoOrcTez);
-    DBFunc& db = BancoPrincipal();
+    const PercentuaisOrcamento p = LePercentuais(ctx, AutoOrcTez);
+    DBFunc& db = ctx.BancoPrincipal();
     GuardaTransacao transacao(db);
     for (const QVector<QVariant>& l : LinhasAbertas(db, AutoOrcTez, QStringLiteral("manual, id_proorc, codclafis"))) {
         const qint32 autoItem = static_cast<qint32>(RetornaNumero(l[0]));
@@ -109,7 +109,7 @@ void AtualizaValoresOrcamento(qint32 AutoOrcTez)
                                  p.PerGarantia, p.PerSeguro, autoItem},
                                 false)
                 .ValorOuLanca();
-            const QVariant ipi = PerIPIClasseFiscal(RuntimeVB::TextoDe(l[3]));
+            const QVariant ipi = PerIPIClasseFiscal(ctx, RuntimeVB::TextoDe(l[3]));
             if (!RuntimeVB::IsNull(ipi))
                 db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET peripi = ? WHERE auto = ?"),
                                     {RetornaNumero(ipi), autoItem}, false)
@@ -117,14 +117,14 @@ void AtualizaValoresOrcamento(qint32 AutoOrcTez)
         }
         Reprecifica(autoItem);
     }
-    AtualizaFreteOrcamento(AutoOrcTez);
-    RateiaFrete(AutoOrcTez);
+    AtualizaFreteOrcamento(ctx, AutoOrcTez);
+    RateiaFrete(ctx, AutoOrcTez);
     transacao.Confirma();
 }
 
-void MantemValorVenda(qint32 AutoOrcTez)
+void MantemValorVenda(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     GuardaTransacao transacao(db);
     for (const QVector<QVariant>& l :
          LinhasAbertas(db, AutoOrcTez, QStringLiteral("permargemprog, pernegociacao, margem"))) {
@@ -152,24 +152,24 @@ void MantemValorVenda(qint32 AutoOrcTez)
     transacao.Confirma();
 }
 
-void DefineValorTotal(qint32 AutoOrcTez, double Valor)
+void DefineValorTotal(ContextoSistema& ctx, qint32 AutoOrcTez, double Valor)
 {
     const D alvo = D::De(Valor);
-    EscalaPrecos(AutoOrcTez, [&alvo](const D& soma) { return alvo / soma; });
+    EscalaPrecos(ctx, AutoOrcTez, [&alvo](const D& soma) { return alvo / soma; });
 }
 
-bool AplicaDesconto(qint32 AutoOrcTez, double Percentual)
+bool AplicaDesconto(ContextoSistema& ctx, qint32 AutoOrcTez, double Percentual)
 {
     if (Percentual < 0 || Percentual > 100)
         return false;
     const D p = D::De(Percentual);
-    EscalaPrecos(AutoOrcTez, [&p](const D&) { return (D(100) - p) / D(100); });
+    EscalaPrecos(ctx, AutoOrcTez, [&p](const D&) { return (D(100) - p) / D(100); });
     return true;
 }
 
-bool ValidaMargemMinima(qint32 AutoOrcTez)
+bool ValidaMargemMinima(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     double minima = 0;
     bool ignoraCustoZero = false;
     const QVector<QVector<QVariant>> orc = db.ConsultaLinhas(
@@ -193,7 +193,6 @@ bool ValidaMargemMinima(qint32 AutoOrcTez)
     for (const QVector<QVariant>& l : abaixo)
         texto += QStringLiteral("%1 - Desenho : %2, Margem: %3\n")
                      .arg(RuntimeVB::TextoDe(l[0]), RuntimeVB::TextoDe(l[1]), RuntimeVB::CStr(RetornaNumero(l[2])));
-    ContextoSistema& ctx = ContextoSistema::Atual();
     if (ctx.dialogos)
         ctx.dialogos->Mensagem(texto, Dialogos::Icone::Critico, QStringLiteral("Validação de margem minima"));
     LogSistema(texto);

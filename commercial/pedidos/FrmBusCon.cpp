@@ -29,7 +29,7 @@ FrmBusCon::FrmBusCon(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m
     auto* corpo = new QVBoxLayout(this);
     auto* linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Cliente:"), this));
-    CtrlCli = new CtrlText(this, QStringLiteral("CtrlCli"));
+    CtrlCli = new CtrlText(m_ctx, this, QStringLiteral("CtrlCli"));
     CtrlCli->setObjectName(QStringLiteral("CtrlCli"));
     CtrlCli->setMinimumWidth(PixelsDeTwips(5000));
     linha->addWidget(CtrlCli, 1);

@@ -55,7 +55,7 @@ FrmPedAber::FrmPedAber(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
     setWindowTitle(QStringLiteral("Relatório de Pedidos em Aberto"));
     auto* corpo = new QVBoxLayout(this);
     auto lookup = [this](const char* nome) {
-        auto* c = new CtrlText(this, QLatin1String(nome));
+        auto* c = new CtrlText(m_ctx, this, QLatin1String(nome));
         c->setObjectName(QLatin1String(nome));
         c->setMinimumWidth(PixelsDeTwips(5000));
         return c;

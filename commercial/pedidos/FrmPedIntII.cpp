@@ -295,7 +295,7 @@ void FrmPedIntII::MontaItens()
     grade->setRowStretch(grade->rowCount() - 1, 1);
     DBGridGeral->installEventFilter(this);
     connect(DBGridGeral, &QTableView::doubleClicked, this, [this] { DBGridGeral_DblClick(); });
-    GridOptions* opcoes = GridOptions::Anexa(DBGridGeral, QStringLiteral("FrmPedIntII_DBGridGeral"));
+    GridOptions* opcoes = GridOptions::Anexa(Contexto(), DBGridGeral, QStringLiteral("FrmPedIntII_DBGridGeral"));
     opcoes->setColunasAutoSize(false);
     opcoes->setOrdena(false);
     connect(opcoes, &GridOptions::ConfiguraColunas, this, [this] { ConfiguraGridItens(); });
@@ -1922,7 +1922,7 @@ bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
                 const int linha = DBGridGeral->currentIndex().row();
                 if (linha >= 0) {
                     const QString ref = RuntimeVB::TextoDe(m_itens->Valor(linha, QStringLiteral("auto")));
-                    auto* log = new FrmVisLogAlt();
+                    auto* log = new FrmVisLogAlt(Contexto());
                     log->setAttribute(Qt::WA_DeleteOnClose);
                     log->setObjectName(QStringLiteral("FrmVisLogAlt"));
                     log->setWindowTitle(

@@ -21,7 +21,7 @@ FrmPedMtvAlt::FrmPedMtvAlt(ContextoSistema& ctx, QWidget* parent) : QDialog(pare
     auto* corpo = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Informe o Motivo:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    CtrlMtv = new CtrlText(this, QStringLiteral("CtrlMtv"));
+    CtrlMtv = new CtrlText(m_ctx, this, QStringLiteral("CtrlMtv"));
     CtrlMtv->setObjectName(QStringLiteral("CtrlMtv"));
     CtrlMtv->setMinimumWidth(PixelsDeTwips(6000));
     corpo->addWidget(Label1);

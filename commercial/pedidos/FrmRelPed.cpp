@@ -233,7 +233,7 @@ void FrmRelPed::Monta()
     QGroupBox* filtro = moldura(QStringLiteral("Filtro:"), "FraFiltro");
     auto* gf = new QGridLayout(filtro);
     auto lookup = [this](const char* nome) {
-        auto* c = new CtrlText(this, QLatin1String(nome));
+        auto* c = new CtrlText(m_ctx, this, QLatin1String(nome));
         c->setObjectName(QLatin1String(nome));
         c->setMinimumWidth(PixelsDeTwips(4000));
         return c;
@@ -568,7 +568,7 @@ void FrmRelPed::CmdImprimir_Click()
         while (DataGeral->canFetchMore(QModelIndex()))
             DataGeral->fetchMore(QModelIndex());
         QString subtitulo;
-        ModuloImpressao::ImprimeGrid(ModuloImpressao::DescreveGrid(*DBGridGeral), kTitulo, subtitulo, 2,
+        ModuloImpressao::ImprimeGrid(m_ctx, ModuloImpressao::DescreveGrid(*DBGridGeral), kTitulo, subtitulo, 2,
                                      LblTotal->text(), 8, DestinoImpressao);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdImprimir_Click"));
@@ -581,7 +581,7 @@ void FrmRelPed::CmdExcel_Click()
     try {
         while (DataGeral->canFetchMore(QModelIndex()))
             DataGeral->fetchMore(QModelIndex());
-        ModuloImpressao::ExportaGridExcel(this, ModuloImpressao::DescreveGrid(*DBGridGeral));
+        ModuloImpressao::ExportaGridExcel(m_ctx, this, ModuloImpressao::DescreveGrid(*DBGridGeral));
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdExcel_Click"));
     }

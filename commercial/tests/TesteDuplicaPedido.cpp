@@ -244,13 +244,13 @@ TEST_F(DuplicaPedido, ListaDeItensPreencheAOrdemDeServico)
         return c;
     };
     QLineEdit *entrega = caixa("Text_2"), *projeto = caixa("Text_5"), *revisao = caixa("Text_12");
-    auto* emp = new CtrlText(&os, "CtrlEmp");
+    auto* emp = new CtrlText(ctx->ctx, &os, "CtrlEmp");
     emp->setObjectName("CtrlEmp");
-    auto* cli = new CtrlText(&os, "CtrlCli");
+    auto* cli = new CtrlText(ctx->ctx, &os, "CtrlCli");
     cli->setObjectName("CtrlCli");
     emp->Abre("select codigo, empfan from cademp", db.get(), "codigo", "empfan");
     cli->Abre("select codicli, nomecli from cadcli", db.get(), "codicli", "nomecli");
-    auto* desenho = new CtrlText(&os, "CtrlDesenho");
+    auto* desenho = new CtrlText(ctx->ctx, &os, "CtrlDesenho");
     desenho->setObjectName("CtrlDesenho");
 
     struct Caso {

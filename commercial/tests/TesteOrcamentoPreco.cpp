@@ -98,10 +98,10 @@ TEST_F(PrecoOrcamento, TabelaDeCasos)
         for (const char* l : c.linhas)
             linhas.push_back(Linha(orc, QString::fromUtf8(l)));
         if (c.operacao == 'R') {
-            ModuloOrcamento::RateiaFrete(orc);
+            ModuloOrcamento::RateiaFrete(ctx->ctx, orc);
         } else {
             for (int l : linhas) {
-                ClsOrcItem item;
+                ClsOrcItem item(ctx->ctx);
                 item.CarregaDados(l);
                 ASSERT_EQ(item.Auto(), l);
                 if (c.operacao == 'P')
@@ -123,7 +123,7 @@ TEST_F(PrecoOrcamento, EncargosDeCemPorCentoRecusados)
     Linha(orc, "custo=1");
     Linha(orc, "custo=1");
     const int l = Linha(orc, "custo=100 pericms=50 percomissao=40 perpiscofins=20 vlrvenda=7 precobruto=3");
-    ClsOrcItem item;
+    ClsOrcItem item(ctx->ctx);
     item.CarregaDados(l);
     EXPECT_FALSE(item.CalculaPreco());
     ASSERT_EQ(ctx->dialogos.Textos(), QStringList{"A soma dos impostos e encargos do item 3 deve ser menor que 100%."});
@@ -142,7 +142,7 @@ TEST_F(PrecoOrcamento, EncargosDeCemPorCentoRecusados)
     EXPECT_EQ(item.VlrVenda, 1000000);
 
     // A key that no longer exists: nothing loaded, nothing saved.
-    ClsOrcItem perdido;
+    ClsOrcItem perdido(ctx->ctx);
     perdido.CarregaDados(999);
     EXPECT_EQ(perdido.Auto(), 0);
     perdido.VlrVenda = 5;
@@ -168,8 +168,8 @@ TEST_F(PrecoOrcamento, FreteDoOrcamento)
     };
     // clang-format on
     for (const Caso& c : casos)
-        EXPECT_EQ(ModuloOrcamento::CalculaFrete(c.destinatario, c.especial, c.vlrEspecial, c.distancia, c.custoKm,
-                                                c.idaVolta),
+        EXPECT_EQ(ModuloOrcamento::CalculaFrete(ctx->ctx, c.destinatario, c.especial, c.vlrEspecial, c.distancia,
+                                                c.custoKm, c.idaVolta),
                   c.esperado)
             << c.destinatario << c.especial << c.idaVolta;
 
@@ -177,9 +177,9 @@ TEST_F(PrecoOrcamento, FreteDoOrcamento)
     semente->ParametrosTez({{"OrcCustoKM", 2.5}, {"OrcSeguro", 0.8}});
     const int orc = Orcamento("distanciafrete=120 cobraridavolta=1 custokm=9");
     const int dest = Orcamento("distanciafrete=120 frete=1");
-    ModuloOrcamento::AtualizaFreteOrcamento(orc);
-    ModuloOrcamento::AtualizaFreteOrcamento(dest);
-    ModuloOrcamento::AtualizaFreteOrcamento(999);
+    ModuloOrcamento::AtualizaFreteOrcamento(ctx->ctx, orc);
+    ModuloOrcamento::AtualizaFreteOrcamento(ctx->ctx, dest);
+    ModuloOrcamento::AtualizaFreteOrcamento(ctx->ctx, 999);
     EXPECT_EQ(Texto(QStringLiteral("SELECT custokm || '/' || valorfrete FROM cadorctez WHERE auto = %1").arg(orc)),
               "2.500000/600.000000");
     EXPECT_EQ(Texto(QStringLiteral("SELECT custokm || '/' || valorfrete FROM cadorctez WHERE auto = %1").arg(dest)),
@@ -189,8 +189,8 @@ TEST_F(PrecoOrcamento, FreteDoOrcamento)
     const int a = Linha(orc, "custo=10 qtdemaberto=1 perseguro=3");
     const int b = Linha(dest, "custo=10 qtdemaberto=1 perseguro=3");
     const int fechada = Linha(dest, "custo=10 qtdemaberto=0 perseguro=3");
-    ModuloOrcamento::RateiaFrete(orc);
-    ModuloOrcamento::RateiaFrete(dest);
+    ModuloOrcamento::RateiaFrete(ctx->ctx, orc);
+    ModuloOrcamento::RateiaFrete(ctx->ctx, dest);
     Confere(a, "perseguro=0.8 vlrfrete=600 perfrete=1", "emitente");
     Confere(b, "perseguro=0 vlrfrete=0 perfrete=1", "destinatário");
     Confere(fechada, "perseguro=3 perfrete=0", "sem quantidade em aberto");
@@ -226,7 +226,8 @@ TEST_F(PrecoOrcamento, PercentuaisDoOrcamento)
     };
     // clang-format on
     for (const Caso& c : casos) {
-        const ModuloOrcamento::PercentuaisOrcamento p = ModuloOrcamento::LePercentuais(Orcamento(c.orcamento));
+        const ModuloOrcamento::PercentuaisOrcamento p = ModuloOrcamento::LePercentuais(ctx->ctx,
+                                                                                       Orcamento(c.orcamento));
         ASSERT_TRUE(p.Encontrado);
         EXPECT_EQ(p.PerICMS, c.icms) << c.orcamento;
         EXPECT_EQ(p.PerComissao, c.comissao) << c.orcamento;
@@ -235,15 +236,15 @@ TEST_F(PrecoOrcamento, PercentuaisDoOrcamento)
         EXPECT_EQ(p.PerIRPJCSLL, 1.2);
         EXPECT_EQ(p.PerGarantia, 1.5);
     }
-    EXPECT_EQ(ModuloOrcamento::LePercentuais(Orcamento("codpra=2")).PerEncargosFin, 0);
-    EXPECT_EQ(ModuloOrcamento::LePercentuais(Orcamento()).PerEncargosFin, 2.5);
-    EXPECT_FALSE(ModuloOrcamento::LePercentuais(999).Encontrado);
+    EXPECT_EQ(ModuloOrcamento::LePercentuais(ctx->ctx, Orcamento("codpra=2")).PerEncargosFin, 0);
+    EXPECT_EQ(ModuloOrcamento::LePercentuais(ctx->ctx, Orcamento()).PerEncargosFin, 2.5);
+    EXPECT_FALSE(ModuloOrcamento::LePercentuais(ctx->ctx, 999).Encontrado);
 
     // Without salesmen in plastics the parameter with one decimal.
     semente->ParametrosTez({{"TipoProducao", 1}});
-    EXPECT_EQ(ModuloOrcamento::LePercentuais(Orcamento("cliente=2")).PerComissao, 2.5);
+    EXPECT_EQ(ModuloOrcamento::LePercentuais(ctx->ctx, Orcamento("cliente=2")).PerComissao, 2.5);
     semente->ParametrosTez({{"TipoProducao", 0}, {"ComissaoPorMaquina", 0}});
-    EXPECT_EQ(ModuloOrcamento::LePercentuais(Orcamento("cliente=2")).PerComissao, 2.5);
+    EXPECT_EQ(ModuloOrcamento::LePercentuais(ctx->ctx, Orcamento("cliente=2")).PerComissao, 2.5);
     ConfiguracaoUsuario::Abre("VadrenkII")->remove("Orcamento/ICMS");
     ConfiguracaoUsuario::Abre("VadrenkII")->remove("Orcamento/Comissao");
 }
@@ -253,7 +254,7 @@ TEST_F(PrecoOrcamento, LinhaManual)
     semente->ParametrosTez({{"OrcSeguro", 0.7}, {"ClaFis", "7308.90"}, {"OrcGarantia", 2}});
     const int orc = Orcamento("frete=1");
     Linha(orc, "item=4");
-    const int l = ModuloOrcamento::AdicionaItemManual(orc, QString(), "D-9", "B", "CHAPA", 3, 12.5);
+    const int l = ModuloOrcamento::AdicionaItemManual(ctx->ctx, orc, QString(), "D-9", "B", "CHAPA", 3, 12.5);
     ASSERT_GT(l, 0);
     EXPECT_EQ(
         Texto(QStringLiteral("SELECT concat_ws('/', item, coalesce(codpro, '-'), desenho, revisao, descricao, custo,"
@@ -261,7 +262,7 @@ TEST_F(PrecoOrcamento, LinhaManual)
                              " FROM cadorctezitem WHERE auto = %1")
                   .arg(l)),
         "5/-/D-9/B/CHAPA/12.500000/3/3/1/7308.90/0.7/2/0.000000/0");
-    EXPECT_EQ(ModuloOrcamento::AdicionaItemManual(999, QString(), "D", "", "X", 1, 1), 0);
+    EXPECT_EQ(ModuloOrcamento::AdicionaItemManual(ctx->ctx, 999, QString(), "D", "", "X", 1, 1), 0);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/Dialogos.h"
 #include "core/base/DialogosConsole.h"
+#include "core/base/ErroSistema.h"
 #include "core/base/Progresso.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/base/Relogio.h"
@@ -52,6 +53,13 @@ ContextoSistema& ContextoSistema::Atual()
 void ContextoSistema::Define(ContextoSistema* contexto)
 {
     g_atual = contexto;
+}
+
+DBFunc& ContextoSistema::BancoPrincipal() const
+{
+    if (!DBPrincipal)
+        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
+    return *DBPrincipal;
 }
 
 void ContextoSistema::AvisaIndisponivel(const QString& funcao)

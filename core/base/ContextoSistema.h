@@ -61,6 +61,8 @@ public:
     // The two data-access objects of the database start-up.
     DBFunc* DBPrincipal = nullptr;
     DBFunc* DBAuxiliar = nullptr;
+    // The main data-access object; error 91 while there is none.
+    DBFunc& BancoPrincipal() const;
     // Set by every data-access object built on this context: how the services below it (error
     // report, system log) reach it.
     ConexaoDados* (*ComoConexao)(DBFunc*) = nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 // The one way for a lower library to call an upper one. The lower library declares a small
 // abstract interface of what it needs, with a static Funcao() that names it for the user ("A
@@ -50,6 +51,38 @@ public:
             return *i;
         Indisponivel(I::Funcao());
     }
+    // Several implementations of one interface, kept in the order they were added: each subsystem
+    // adds its own (the seed rows it gives the installer) and the lower library asks for all.
+    template <class I>
+    void Adiciona(std::shared_ptr<I> implementacao)
+    {
+        m_varias[std::type_index(typeid(I))].push_back(std::move(implementacao));
+    }
+    template <class I>
+    std::vector<I*> Todas() const
+    {
+        std::vector<I*> r;
+        const auto it = m_varias.find(std::type_index(typeid(I)));
+        if (it != m_varias.end())
+            for (const std::shared_ptr<void>& p : it->second)
+                r.push_back(static_cast<I*>(p.get()));
+        return r;
+    }
+    // Removes one of them (the test that added it).
+    template <class I>
+    void RetiraDe(const I* implementacao)
+    {
+        const auto it = m_varias.find(std::type_index(typeid(I)));
+        if (it == m_varias.end())
+            return;
+        auto& lista = it->second;
+        for (auto p = lista.begin(); p != lista.end(); ++p)
+            if (p->get() == implementacao) {
+                lista.erase(p);
+                return;
+            }
+    }
+
     // What a library keeps for the life of the context (a cache, its script object), found by its
     // type; cria makes it the first time it is asked for.
     template <class T, class Cria>
@@ -71,6 +104,7 @@ public:
     void Limpa()
     {
         m_implementacoes.clear();
+        m_varias.clear();
         m_estados.clear();
     }
     template <class I>
@@ -85,5 +119,6 @@ public:
 
 private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_implementacoes;
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<void>>> m_varias;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_estados;
 };

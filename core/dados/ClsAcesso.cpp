@@ -30,7 +30,7 @@ int TipoNoCatalogo(DBFunc& db, const QString& objeto)
 }
 } // namespace
 
-ClsAcesso::ClsAcesso(ContextoSistema* contexto) : m_ctx(contexto ? *contexto : ContextoSistema::Atual())
+ClsAcesso::ClsAcesso(ContextoSistema& contexto) : m_ctx(contexto)
 {}
 
 ClsAcessoOpc ClsAcesso::Permissao(const QString& MnObjeto) const

@@ -11,8 +11,9 @@ class ContextoSistema;
 // A failing read raises ErroSistema to the calling screen.
 class ClsAcesso {
 public:
-    // Works in the given context, or in the current one when none is given.
-    explicit ClsAcesso(ContextoSistema* contexto = nullptr);
+    // Works in the given context (the pointer form must not be null).
+    explicit ClsAcesso(ContextoSistema& contexto);
+    explicit ClsAcesso(ContextoSistema* contexto) : ClsAcesso(*contexto) {}
 
     // The group's rights on one object key (menu key or special permission).
     ClsAcessoOpc Permissao(const QString& MnObjeto) const;

@@ -1034,8 +1034,5 @@ bool DBFunc::ValidaCampo(const QString&, const QString&)
 
 DBFunc& BancoPrincipal()
 {
-    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
-    if (!db)
-        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (banco de dados principal)"));
-    return *db;
+    return ContextoSistema::Atual().BancoPrincipal();
 }

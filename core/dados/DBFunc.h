@@ -236,24 +236,7 @@ public:
         QString PK_Tabela, PK_Campo;
     };
     bool CriaColunas(const QString& Tabela, const QVector<ColunaNova>& colunas, bool tabelaExiste, bool MostraErro);
-    // The new columns of several tables in one text, which the server runs as one unit; false,
-    // with nothing changed, when it failed.
-    struct ColunasDeTabela {
-        QString Tabela;
-        QVector<ColunaNova> colunas;
-        bool tabelaExiste = false;
-    };
-    bool CriaColunasDeTabelas(const QVector<ColunasDeTabela>& tabelas, bool MostraErro);
-    struct PropriedadeCampo {
-        QString tabela, campo, nome, descricao;
-    };
-    // Many display names and descriptions in few statements; each row as SalvaPropridadesCampo.
-    void SalvaPropriedadesEmLote(const QVector<PropriedadeCampo>& propriedades);
-    // The same rows for a table that held none when the caller read it (a new database): one unit
-    // that loads them with the table's key dropped and builds the key again over them. False, with
-    // nothing written, when that cannot be done (the file database, an open transaction, a row
-    // that another station stored meanwhile); the caller then writes them in batches.
-    bool SalvaPropriedadesNovas(const QVector<PropriedadeCampo>& propriedades);
+    // (The schema upgrade's batches of columns and display names are dbmaint's LotesEsquema.)
     // A column default written for the old server, in this server's SQL.
     QString TraduzPadrao(const QString& Default) const;
     QString RetornaPropriedadesCampo(const QString& Tabela, const QString& Campo, bool Nome);
@@ -295,6 +278,7 @@ Q_SIGNALS:
 
 private:
     friend class GuardaCampos;
+    friend class EsquemaConexao;
 
     // How one member reports a failure (the tables of the failure protocol).
     struct Falha {

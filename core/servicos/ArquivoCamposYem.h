@@ -1,6 +1,4 @@
 #pragma once
-#include "core/dados/DBFunc.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -12,7 +10,9 @@
 // 16-bit unsigned length and that many bytes of Windows-1252 text.
 namespace ArquivoCamposYem {
 
-using Registro = DBFunc::PropriedadeCampo;
+struct Registro {
+    QString tabela, campo, nome, descricao;
+};
 
 QByteArray Grava(const QVector<Registro>& registros);
 // The records of a whole file, read strictly: a short or cut file, a count that does not match

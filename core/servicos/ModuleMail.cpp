@@ -179,8 +179,9 @@ struct Falha {
 };
 
 // Sends the message; the failure when it was not sent.
-std::optional<Falha> EnviaSmtp(EstadoMail& e, const QStringList& para, const QString& assunto, const QString& corpo,
-                               const QStringList& anexos, QString* respostaServidor)
+std::optional<Falha> EnviaSmtp(const ContextoSistema& ctx, EstadoMail& e, const QStringList& para,
+                               const QString& assunto, const QString& corpo, const QStringList& anexos,
+                               QString* respostaServidor)
 {
     IniciaCurl();
     Envio envio;
@@ -239,7 +240,6 @@ std::optional<Falha> EnviaSmtp(EstadoMail& e, const QStringList& para, const QSt
         envio.destinatarios = curl_slist_append(envio.destinatarios, QByteArray('<' + d.toUtf8() + '>').constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, envio.destinatarios);
 
-    const ContextoSistema& ctx = ContextoSistema::Atual();
     const QDateTime agora = ctx.relogio ? ctx.relogio->Agora() : QDateTime::currentDateTime();
     const QString dominio = e.remetente.section(QLatin1Char('@'), 1);
     const QByteArrayList cabecalhos{
@@ -292,22 +292,21 @@ Ajustes& AjustesDe(ContextoSistema& ctx)
     return Estado(ctx).ajustes;
 }
 
-ConfiguracaoEnvio ConfiguracaoAtual()
+ConfiguracaoEnvio ConfiguracaoAtual(ContextoSistema& ctx)
 {
-    const EstadoMail& e = Estado(ContextoSistema::Atual());
+    const EstadoMail& e = Estado(ctx);
     return {e.configurado, e.servidor, e.porta, e.usuario, e.remetente, e.ssl};
 }
 
-bool ConfiguraEmail(qint32 CodFun, const QString& Servidor, const QString& Email, const QString& Senha,
-                    const QString& Porta, bool UsarSSL, QString& Usuario)
+bool ConfiguraEmail(ContextoSistema& ctx, qint32 CodFun, const QString& Servidor, const QString& Email,
+                    const QString& Senha, const QString& Porta, bool UsarSSL, QString& Usuario)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     EstadoMail& e = Estado(ctx);
     try {
         QString servidor, remetente, senha, porta;
         bool ssl = false;
         if (Servidor.isEmpty()) {
-            DBFunc& db = BancoPrincipal();
+            DBFunc& db = ctx.BancoPrincipal();
             auto rs = db.ConsultaRecordset(
                 QStringLiteral("Select Servidor,email,senha,Porta,UsarSSL,Usuario from cadfuntez where codigo = ?"),
                 {CodFun});
@@ -356,10 +355,9 @@ bool ConfiguraEmail(qint32 CodFun, const QString& Servidor, const QString& Email
     }
 }
 
-QString EnviaEmail(const QString& Destinatarios, const QString& Assunto, const QString& Corpo, const QString& Anexo1,
-                   const QString& Anexo2)
+QString EnviaEmail(ContextoSistema& ctx, const QString& Destinatarios, const QString& Assunto, const QString& Corpo,
+                   const QString& Anexo1, const QString& Anexo2)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     EstadoMail& e = Estado(ctx);
     if (Destinatarios.isEmpty() || e.remetente.isEmpty())
         return QString();
@@ -382,7 +380,7 @@ QString EnviaEmail(const QString& Destinatarios, const QString& Assunto, const Q
         if (!falha && para.isEmpty())
             falha = Falha{501, QStringLiteral("Nenhum destinatário")};
         if (!falha)
-            falha = EnviaSmtp(e, para, Assunto, Corpo, anexos, &resposta);
+            falha = EnviaSmtp(ctx, e, para, Assunto, Corpo, anexos, &resposta);
     }
     if (!falha) {
         e.configurado = false; // the message is gone; the sender stays
@@ -400,12 +398,11 @@ QString EnviaEmail(const QString& Destinatarios, const QString& Assunto, const Q
     return QStringLiteral("Email não enviado: ") + Destinatarios;
 }
 
-void EnviaEmailOutlook(const QString& Destinatarios, const QString& Anexos, const QString& Assunto,
-                       const QString& Corpo, bool EnviarAgora, bool Modal)
+void EnviaEmailOutlook(ContextoSistema& ctx, const QString& Destinatarios, const QString& Anexos,
+                       const QString& Assunto, const QString& Corpo, bool EnviarAgora, bool Modal)
 {
     Q_UNUSED(EnviarAgora);
     Q_UNUSED(Modal);
-    ContextoSistema& ctx = ContextoSistema::Atual();
     const Ajustes& a = Estado(ctx).ajustes;
     const QString compositor = a.LocalizaCompositor ? a.LocalizaCompositor()
                                                     : QStandardPaths::findExecutable(QStringLiteral("xdg-email"));

@@ -13,17 +13,17 @@ namespace ModuleMail {
 // Prepares one message with its SMTP settings: from the employee's CadFunTez row when Servidor is
 // empty (Usuario then receives the row's user name), else from the arguments. False when the
 // settings are incomplete (after the message) or anything fails.
-bool ConfiguraEmail(qint32 CodFun, const QString& Servidor, const QString& Email, const QString& Senha,
-                    const QString& Porta, bool UsarSSL, QString& Usuario);
+bool ConfiguraEmail(ContextoSistema& ctx, qint32 CodFun, const QString& Servidor, const QString& Email,
+                    const QString& Senha, const QString& Porta, bool UsarSSL, QString& Usuario);
 // Sends the message prepared by ConfiguraEmail, with a blind copy to the sender. Empty when it was
 // sent or there was nothing to send; "Email não enviado: " and the recipients when it failed (the
 // server's reason goes to the system log).
-QString EnviaEmail(const QString& Destinatarios, const QString& Assunto, const QString& Corpo,
+QString EnviaEmail(ContextoSistema& ctx, const QString& Destinatarios, const QString& Assunto, const QString& Corpo,
                    const QString& Anexo1 = QString(), const QString& Anexo2 = QString());
 // A ready message in the user's own mail program; recipients and attachments separated by ";".
 // The desktop's composer cannot send by itself: EnviarAgora and Modal only open it.
-void EnviaEmailOutlook(const QString& Destinatarios, const QString& Anexos, const QString& Assunto,
-                       const QString& Corpo, bool EnviarAgora = false, bool Modal = false);
+void EnviaEmailOutlook(ContextoSistema& ctx, const QString& Destinatarios, const QString& Anexos,
+                       const QString& Assunto, const QString& Corpo, bool EnviarAgora = false, bool Modal = false);
 bool ValidaListaEmail(const QString& Lista);
 bool ValidaEmail(const QString& Endereco);
 
@@ -37,7 +37,7 @@ struct ConfiguracaoEnvio {
     QString Remetente;
     bool UsaSSL = false;
 };
-ConfiguracaoEnvio ConfiguracaoAtual();
+ConfiguracaoEnvio ConfiguracaoAtual(ContextoSistema& ctx);
 
 // What the module needs from the machine; tests replace parts of it.
 struct Ajustes {

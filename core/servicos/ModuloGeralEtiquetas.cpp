@@ -265,9 +265,9 @@ void GravaDocx(const QString& caminho, const QByteArray& documento)
 
 } // namespace
 
-QString ArquivoColecaoEtiquetas()
+QString ArquivoColecaoEtiquetas(const ContextoSistema& ctx)
 {
-    const QString arquivo = ContextoSistema::Atual().Caminho(QStringLiteral("Util/Etiquetas.ini"));
+    const QString arquivo = ctx.Caminho(QStringLiteral("Util/Etiquetas.ini"));
     if (!QFileInfo::exists(arquivo)) {
         QDir().mkpath(QFileInfo(arquivo).path());
         QFile f(arquivo);
@@ -277,9 +277,9 @@ QString ArquivoColecaoEtiquetas()
     return arquivo;
 }
 
-std::optional<FormatoEtiqueta> LeFormatoEtiqueta(const QString& NomeEtiqueta)
+std::optional<FormatoEtiqueta> LeFormatoEtiqueta(const ContextoSistema& ctx, const QString& NomeEtiqueta)
 {
-    const QString arquivo = ArquivoColecaoEtiquetas();
+    const QString arquivo = ArquivoColecaoEtiquetas(ctx);
     QString secao;
     for (const QString& s : ArquivoIni::Secoes(arquivo))
         if (s.compare(NomeEtiqueta.trimmed(), Qt::CaseInsensitive) == 0)
@@ -303,13 +303,12 @@ std::optional<FormatoEtiqueta> LeFormatoEtiqueta(const QString& NomeEtiqueta)
     return f;
 }
 
-void ImprimeEtiquetasWord(const QString& NomeEtiqueta, const QString& ArquivoDados)
+void ImprimeEtiquetasWord(ContextoSistema& ctx, const QString& NomeEtiqueta, const QString& ArquivoDados)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     std::optional<Ampulheta> ampulheta(std::in_place);
     try {
         const std::vector<Etiqueta> etiquetas = LeDadosEtiquetas(ArquivoDados);
-        const std::optional<FormatoEtiqueta> formato = LeFormatoEtiqueta(NomeEtiqueta);
+        const std::optional<FormatoEtiqueta> formato = LeFormatoEtiqueta(ctx, NomeEtiqueta);
         if (!formato) {
             ampulheta.reset();
             ctx.dialogos->Mensagem(QStringLiteral("Verifique se o Nome da Etiqueta existe na Coleção de \n"
@@ -333,7 +332,7 @@ void ImprimeEtiquetasWord(const QString& NomeEtiqueta, const QString& ArquivoDad
             QFile::remove(documento);
             throw;
         }
-        if (AbreArquivo(documento) <= 32)
+        if (AbreArquivo(ctx, documento) <= 32)
             throw ErroSistema(429, QStringLiteral("Nenhum programa abriu o documento de etiquetas ") + documento);
         if (!QFile::remove(ArquivoDados) && QFileInfo::exists(ArquivoDados))
             throw ErroSistema(75, QStringLiteral("Erro de caminho/arquivo: ") + ArquivoDados);

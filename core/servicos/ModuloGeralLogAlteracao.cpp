@@ -101,12 +101,11 @@ QJsonValue TextoComoAdd(const QString& texto)
 
 } // namespace
 
-void GravaLogAlteracaoLote(const QString& Tela, const QVector<LogAlteracao>& Alteracoes, DBFunc* banco)
+void GravaLogAlteracaoLote(DBFunc& db, const QString& Tela, const QVector<LogAlteracao>& Alteracoes)
 {
     if (Alteracoes.isEmpty())
         return;
-    ContextoSistema& ctx = ContextoSistema::Atual();
-    DBFunc& db = banco ? *banco : BancoPrincipal();
+    ContextoSistema& ctx = db.Contexto();
     const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
     const QString data = db.Data().toString(formato);
     const QString hora = RuntimeVB::CDate(QVariant(db.Hora())).toString(formato);

@@ -36,4 +36,4 @@ struct LogAlteracao {
 // detail row only when the values differ), in three statements. A failure is raised; inside a
 // transaction the caller rolls it back. Through db when given (it must be the connection whose
 // transaction the log joins), else the main data-access object.
-void GravaLogAlteracaoLote(const QString& Tela, const QVector<LogAlteracao>& Alteracoes, DBFunc* db = nullptr);
+void GravaLogAlteracaoLote(DBFunc& db, const QString& Tela, const QVector<LogAlteracao>& Alteracoes);

@@ -24,11 +24,11 @@
 #include <QProcess>
 #include <QUrl>
 
-bool PermiteAlterar(const QString& objeto)
+bool PermiteAlterar(ContextoSistema& ctx, const QString& objeto)
 {
-    if (ContextoSistema::Atual().IdUsuario == 0)
+    if (ctx.IdUsuario == 0)
         return true;
-    return ClsAcesso().Permissao(objeto).NaoUpd == ClsAcessoOpc::Falso;
+    return ClsAcesso(ctx).Permissao(objeto).NaoUpd == ClsAcessoOpc::Falso;
 }
 
 double CalculaPercentual(double Fator)
@@ -116,13 +116,12 @@ QString BuscaPostoPadrao(int Tipo, qint32 NrServ, int Empresa)
     return RuntimeVB::TextoDe(db->DBSeek(tabela, QStringLiteral("CadPosto.Codigo"), filtro(Empresa)));
 }
 
-int AbreArquivo(const QString& Arquivo, const QString& Parametros)
+int AbreArquivo(const ContextoSistema& ctx, const QString& Arquivo, const QString& Parametros)
 {
     Q_UNUSED(Parametros);
     const QUrl url = QUrl::fromUserInput(Arquivo, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return 2;
-    const ContextoSistema& ctx = ContextoSistema::Atual();
     AberturaDesktop* desktop = ctx.Servicos().Procura<AberturaDesktop>();
     const bool aberto = desktop ? desktop->Abre(url) : QDesktopServices::openUrl(url);
     return aberto ? 42 : 31;
@@ -177,9 +176,8 @@ void SalvaBytesEmArquivo(const QByteArray& Bytes, const QString& Arquivo)
         throw ErroSistema(75, QStringLiteral("Erro de caminho/arquivo: ") + Arquivo);
 }
 
-void CriaPastasSistema()
+void CriaPastasSistema(const ContextoSistema& ctx)
 {
-    const ContextoSistema& ctx = ContextoSistema::Atual();
     for (const char* nome : {"Banco de Dados", "Graficos", "Util", "Anexos", "Orcamentos"}) {
         const QString pasta = ctx.Caminho(QString::fromUtf8(nome));
         if (!QFileInfo(pasta).isDir() && !QDir().mkpath(pasta))
@@ -195,9 +193,8 @@ QString LeConfiguracaoRegional(const QString& Tipo, const QLocale& Local)
     return nul >= 0 ? valor.left(nul) : valor;
 }
 
-bool VerificaConfiguracaoRegional(const QLocale& Local)
+bool VerificaConfiguracaoRegional(ContextoSistema& ctx, const QLocale& Local)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     const QString permitir = ConfiguracaoUsuario::Le(ctx.TituloPrograma, QStringLiteral("ConfiguracaoRegional"),
                                                      QStringLiteral("PermitirOutras"))
                                  .toString();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class ContextoSistema;
 class ControleDados;
 class DBFunc;
 class QSettings;
@@ -24,7 +25,7 @@ int ClassificaTipoCampo(const Recordset::Campo& Campo);
 // Whether the logged group may alter the records of a menu or permission object (its NaoUpd is
 // off); always true when no user id is set, as in the maker's support login. A failing read of
 // the rights raises ErroSistema.
-bool PermiteAlterar(const QString& objeto);
+bool PermiteAlterar(ContextoSistema& ctx, const QString& objeto);
 // Stages every field of the current row but AUTO, ready for an Insert that copies the row.
 void CopiaCamposParaDBFunc(const Recordset& rs, DBFunc& db);
 // Copies every field but AUTO from the source's current row into the target's, by name.
@@ -39,7 +40,7 @@ QString BuscaPostoPadrao(int Tipo, qint32 NrServ = 0, int Empresa = 0);
 
 // Opens a file or address with the desktop's program for it; above 32 on success, 2 when the
 // file does not exist, 31 when no program took it. Parameters cannot be passed on this desktop.
-int AbreArquivo(const QString& Arquivo, const QString& Parametros = QString());
+int AbreArquivo(const ContextoSistema& ctx, const QString& Arquivo, const QString& Parametros = QString());
 // Sends a file to the printing system ("lp"); above 32 when the command started.
 int ImprimeArquivo(const QString& Arquivo, const QString& Parametros = QString());
 // HTTP GET of the address into the file; true when the server answered 200. The proxy of CadPar
@@ -57,19 +58,19 @@ struct FormatoEtiqueta {
     double PassoHorizontal = 0, PassoVertical = 0;
 };
 // The collection file, written with the common sheets when missing.
-QString ArquivoColecaoEtiquetas();
+QString ArquivoColecaoEtiquetas(const ContextoSistema& ctx);
 // The format of a label name (without regard to case); empty when the collection lacks it.
-std::optional<FormatoEtiqueta> LeFormatoEtiqueta(const QString& NomeEtiqueta);
+std::optional<FormatoEtiqueta> LeFormatoEtiqueta(const ContextoSistema& ctx, const QString& NomeEtiqueta);
 // Merges the data file (tab-separated, header line; fields Cabecalho, NrServ, Desenho, Lotes,
 // Data) into a label document of that label name, opens it with the desktop's program and deletes
 // the data file. Shows its own messages.
-void ImprimeEtiquetasWord(const QString& NomeEtiqueta, const QString& ArquivoDados);
+void ImprimeEtiquetasWord(ContextoSistema& ctx, const QString& NomeEtiqueta, const QString& ArquivoDados);
 
 // Creates the program folders that are missing.
-void CriaPastasSistema();
+void CriaPastasSistema(const ContextoSistema& ctx);
 // False, after telling the user, when the regional settings do not fit the program (the caller
 // ends the program then). The user's allowance "PermitirOutras" skips the check. The settings are
 // the program's own locale, which the start-up sets to pt_BR whatever the machine's.
-bool VerificaConfiguracaoRegional(const QLocale& Local = QLocale());
+bool VerificaConfiguracaoRegional(ContextoSistema& ctx, const QLocale& Local = QLocale());
 // "LOCALE_SDECIMAL" gives the decimal symbol; anything else the short-date pattern.
 QString LeConfiguracaoRegional(const QString& Tipo, const QLocale& Local = QLocale());

@@ -21,11 +21,10 @@ bool VerificaBiblioteca(const QString& Biblioteca)
     }
 }
 
-bool VerificaOCXGrafico()
+bool VerificaOCXGrafico(ContextoSistema& ctx)
 {
     if (VerificaBiblioteca(QString::fromLatin1(kBibliotecaGraficos)))
         return true;
-    ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.dialogos->Mensagem(QStringLiteral("A biblioteca de gráficos (Qt Charts) não está instalada nesta estação. "
                                           "Instale o pacote libqt6charts6 para usar os gráficos."),
                            Dialogos::Icone::Exclamacao, ctx.TituloPrograma);

@@ -44,7 +44,10 @@ int Pixels(const QSettings& s, const QString& chave, int padrao)
 // was not in when it was restored.
 class VigiaExibicao : public QObject {
 public:
-    explicit VigiaExibicao(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+    VigiaExibicao(const ContextoSistema& ctx, QWidget* form) : QObject(form), m_ctx(ctx)
+    {
+        form->installEventFilter(this);
+    }
     bool eventFilter(QObject* objeto, QEvent* e) override
     {
         if (e->type() == QEvent::Show) {
@@ -52,36 +55,45 @@ public:
             form->removeEventFilter(this);
             deleteLater();
             if (Janela(form) != form)
-                EstadoJanela::Restaura(form);
+                EstadoJanela::Restaura(m_ctx, form);
         }
         return false;
     }
+
+private:
+    const ContextoSistema& m_ctx;
 };
 
 class SalvaAoFechar : public QObject {
 public:
-    explicit SalvaAoFechar(QWidget* form) : QObject(form) { form->installEventFilter(this); }
+    SalvaAoFechar(const ContextoSistema& ctx, QWidget* form) : QObject(form), m_ctx(ctx)
+    {
+        form->installEventFilter(this);
+    }
     bool eventFilter(QObject* objeto, QEvent* e) override
     {
         if (e->type() == QEvent::Close)
-            EstadoJanela::Salva(static_cast<QWidget*>(objeto));
+            EstadoJanela::Salva(m_ctx, static_cast<QWidget*>(objeto));
         return false;
     }
+
+private:
+    const ContextoSistema& m_ctx;
 };
 
 } // namespace
 
-void EstadoJanela::Restaura(QWidget* form)
+void EstadoJanela::Restaura(const ContextoSistema& ctx, QWidget* form)
 {
     if (!form || form->objectName().isEmpty())
         return;
     QWidget* janela = Janela(form);
-    const auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
+    const auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
     s->beginGroup(form->objectName());
     const QVariant estado = s->value(QStringLiteral("WindowState"), QStringLiteral("0"));
     const int codigo = RuntimeVB::IsNumeric(estado.toString()) ? RuntimeVB::CLng(estado.toString()) : 0;
     if (janela == form && !form->isVisible())
-        new VigiaExibicao(form);
+        new VigiaExibicao(ctx, form);
     if (codigo == 1 || codigo == 2) {
         janela->setWindowState(codigo == 2 ? Qt::WindowMaximized : Qt::WindowMinimized);
         return;
@@ -109,14 +121,14 @@ void EstadoJanela::Restaura(QWidget* form)
     form->setProperty(kPosicaoRestaurada, true);
 }
 
-void EstadoJanela::Salva(QWidget* form)
+void EstadoJanela::Salva(const ContextoSistema& ctx, QWidget* form)
 {
     if (!form || form->objectName().isEmpty())
         return;
     QWidget* janela = Janela(form);
     const Qt::WindowStates estado = janela->windowState();
     const int codigo = estado & Qt::WindowMinimized ? 1 : estado & (Qt::WindowMaximized | Qt::WindowFullScreen) ? 2 : 0;
-    const auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
+    const auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
     s->beginGroup(form->objectName());
     s->setValue(QStringLiteral("WindowState"), QString::number(codigo));
     if (codigo != 0)
@@ -127,10 +139,10 @@ void EstadoJanela::Salva(QWidget* form)
     s->setValue(QStringLiteral("Left"), QString::number(janela->x() * kTwipsPorPixel));
 }
 
-void EstadoJanela::Acompanha(QWidget* form)
+void EstadoJanela::Acompanha(const ContextoSistema& ctx, QWidget* form)
 {
     if (!form)
         return;
-    Restaura(form);
-    new SalvaAoFechar(form);
+    Restaura(ctx, form);
+    new SalvaAoFechar(ctx, form);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class ContextoSistema;
 class QWidget;
 
 // A form's window state, size and position per user (the per-user settings under the program
@@ -16,9 +17,9 @@ public:
     // Restores what was saved, once the form has its design size (the defaults are that size,
     // centred); a saved position off the screen (or off the MDI area) is centred again. When the
     // form is shown later inside an MDI sub-window, the sub-window gets the position then.
-    static void Restaura(QWidget* form);
+    static void Restaura(const ContextoSistema& ctx, QWidget* form);
     // Saves the form's state, and its size and position when it is in the normal state.
-    static void Salva(QWidget* form);
+    static void Salva(const ContextoSistema& ctx, QWidget* form);
     // Restaura now and Salva each time the form closes.
-    static void Acompanha(QWidget* form);
+    static void Acompanha(const ContextoSistema& ctx, QWidget* form);
 };

@@ -254,7 +254,7 @@ bool FrmSenha::Carrega()
     QCoreApplication::processEvents();
 
     try {
-        CriaPastasSistema();
+        CriaPastasSistema(m_ctx);
     } catch (...) {
         TrataErro(QStringLiteral("CriaPastasSistema"));
     }
@@ -292,7 +292,7 @@ bool FrmSenha::Carrega()
 
     // The gate comes after the database start-up, so a workstation with other settings still
     // upgrades the schema before it stops.
-    if (!VerificaConfiguracaoRegional())
+    if (!VerificaConfiguracaoRegional(m_ctx))
         return Encerra(QString(), 0);
     m_estado = Estado::Pronto;
     return true;

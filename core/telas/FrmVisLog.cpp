@@ -11,7 +11,7 @@
 
 namespace {}
 
-FrmVisLog::FrmVisLog(QWidget* parent) : QWidget(parent, Qt::Window)
+FrmVisLog::FrmVisLog(ContextoSistema& ctx, QWidget* parent) : QWidget(parent, Qt::Window), m_ctx(&ctx)
 {
     setObjectName(QStringLiteral("FrmVisLog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -24,10 +24,8 @@ FrmVisLog::FrmVisLog(QWidget* parent) : QWidget(parent, Qt::Window)
     CmdSai->setObjectName(QStringLiteral("CmdSai"));
     connect(CmdSai, &QPushButton::clicked, this, &QWidget::close);
     resize(7830 / kTwipsPorPixel, 7155 / kTwipsPorPixel);
-    EstadoJanela::Acompanha(this);
+    EstadoJanela::Acompanha(ctx, this);
 
-    ContextoSistema& ctx = ContextoSistema::Atual();
-    m_ctx = &ctx;
     QFile f(ctx.Caminho(QStringLiteral("Log/Info-%1.log").arg(NomeArquivoSeguro(ctx.NomeUsuario))));
     QString texto;
     if (f.open(QIODevice::ReadOnly))

@@ -13,7 +13,7 @@ class QPushButton;
 class FrmVisLog : public QWidget, public JanelaLog {
     Q_OBJECT
 public:
-    explicit FrmVisLog(QWidget* parent = nullptr);
+    explicit FrmVisLog(ContextoSistema& ctx, QWidget* parent = nullptr);
     ~FrmVisLog() override;
 
     void AddTexto(const QString& texto) override;
@@ -25,5 +25,5 @@ protected:
 private:
     QTextEdit* RichTextBox1 = nullptr;
     QPushButton* CmdSai = nullptr;
-    ContextoSistema* m_ctx = nullptr;
+    ContextoSistema* m_ctx;
 };

@@ -1,5 +1,6 @@
 #include "core/telas/FrmVisLogAlt.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModeloRecordset.h"
@@ -11,7 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-FrmVisLogAlt::FrmVisLogAlt(QWidget* parent) : QWidget(parent, Qt::Window)
+FrmVisLogAlt::FrmVisLogAlt(ContextoSistema& ctx, QWidget* parent) : QWidget(parent, Qt::Window), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmVisLogAlt"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -27,12 +28,12 @@ FrmVisLogAlt::FrmVisLogAlt(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TDBGrid1);
     resize(8085 / kTwipsPorPixel, 6930 / kTwipsPorPixel);
-    EstadoJanela::Acompanha(this);
+    EstadoJanela::Acompanha(m_ctx, this);
 }
 
-QString FrmVisLogAlt::ConsultaLog(const QString& Tela, const QString& Ref, bool Exclusao)
+QString FrmVisLogAlt::ConsultaLog(const QString& Tela, const QString& Ref, bool Exclusao) const
 {
-    DBFunc* db = &BancoPrincipal();
+    DBFunc* db = &m_ctx.BancoPrincipal();
     QString sql = QStringLiteral(
         "SELECT coalesce(CadUsu.Usunom,'YEM') as Usuario , CadAlt.Tela, CadAlt.Ref as Codigo, CadAltDad.Campo, "
         "CadAlt.Data, CadAlt.Hora, CadAltDad.ValAnt as ValorAnterior, CadAltDad.ValPos as ValorPosterior "
@@ -50,7 +51,7 @@ QString FrmVisLogAlt::ConsultaLog(const QString& Tela, const QString& Ref, bool 
 void FrmVisLogAlt::Filtra(const QString& Tela, const QString& Ref, bool Exclusao)
 {
     const QString sql = ConsultaLog(Tela, Ref, Exclusao);
-    RecordsetPtr rs = BancoPrincipal().CarregaRecordset(sql, true);
+    RecordsetPtr rs = m_ctx.BancoPrincipal().CarregaRecordset(sql, true);
     if (!rs)
         throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (log de alterações)"));
     m_modelo->DefineRecordset(rs);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class ContextoSistema;
 class QTableView;
 class ModeloRecordset;
 
@@ -9,11 +10,11 @@ class ModeloRecordset;
 class FrmVisLogAlt : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmVisLogAlt(QWidget* parent = nullptr);
+    explicit FrmVisLogAlt(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     void Filtra(const QString& Tela, const QString& Ref, bool Exclusao);
     // The query that Filtra runs.
-    static QString ConsultaLog(const QString& Tela, const QString& Ref, bool Exclusao);
+    QString ConsultaLog(const QString& Tela, const QString& Ref, bool Exclusao) const;
 
     QTableView* Grade() const { return TDBGrid1; }
 
@@ -21,6 +22,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    ContextoSistema& m_ctx;
     QTableView* TDBGrid1 = nullptr;
     ModeloRecordset* m_modelo = nullptr;
 };

@@ -155,21 +155,21 @@ bool VerificaFormCarregado(const QString& NomeForm)
     return false;
 }
 
-bool CadastroEditando(QWidget* Form)
+bool CadastroEditando(ContextoSistema& ctx, QWidget* Form)
 {
     auto* cadastro = dynamic_cast<FormCadastro*>(Form);
     if (!Form || !cadastro || !FormsCarregados().contains(Form) || cadastro->ModoCadastro() == 0)
         return false;
-    ContextoSistema::Atual().dialogos->Mensagem(QStringLiteral("É necessário finalizar a edição do cadastro."),
-                                                Dialogos::Icone::Informacao, Form->windowTitle());
+    ctx.dialogos->Mensagem(QStringLiteral("É necessário finalizar a edição do cadastro."), Dialogos::Icone::Informacao,
+                           Form->windowTitle());
     Form->activateWindow();
     Form->setFocus();
     return true;
 }
 
-void AbreCadastro(QWidget* Form, const QString& Codigo)
+void AbreCadastro(ContextoSistema& ctx, QWidget* Form, const QString& Codigo)
 {
-    if (CadastroEditando(Form))
+    if (CadastroEditando(ctx, Form))
         return;
     MostraForm(Form, 0, true);
     if (auto* cadastro = dynamic_cast<FormCadastro*>(Form))
@@ -177,9 +177,9 @@ void AbreCadastro(QWidget* Form, const QString& Codigo)
     Form->setFocus();
 }
 
-void NovoCadastro(QWidget* Form, const QString& CodigoFK)
+void NovoCadastro(ContextoSistema& ctx, QWidget* Form, const QString& CodigoFK)
 {
-    if (CadastroEditando(Form))
+    if (CadastroEditando(ctx, Form))
         return;
     auto* cadastro = dynamic_cast<FormCadastro*>(Form);
     if (cadastro && !CodigoFK.isEmpty())
@@ -290,9 +290,10 @@ void InverteSelecao(QAbstractItemView* Grade)
     }
 }
 
-void SaveWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QString& NomeLayout)
+void SaveWidthDBGrid(const ContextoSistema& ctx, QWidget* Form, QTableView* Grade, bool Padrao,
+                     const QString& NomeLayout)
 {
-    auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
+    auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
     s->beginGroup(SecaoGrade(Form, Grade, NomeLayout));
     QHeaderView* h = Grade->horizontalHeader();
     for (int i = 0; i < h->count(); ++i) {
@@ -306,18 +307,19 @@ void SaveWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QStrin
     s->endGroup();
 }
 
-bool GetWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QString& NomeLayout)
+bool GetWidthDBGrid(const ContextoSistema& ctx, QWidget* Form, QTableView* Grade, bool Padrao,
+                    const QString& NomeLayout)
 {
     const QString secao = SecaoGrade(Form, Grade, NomeLayout);
     {
-        auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
+        auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
         if (!Verdadeiro(s->value(secao + QStringLiteral("/SalvouDefCol")))) {
             s.reset();
-            SaveWidthDBGrid(Form, Grade, true, NomeLayout);
+            SaveWidthDBGrid(ctx, Form, Grade, true, NomeLayout);
             Padrao = true;
         }
     }
-    auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
+    auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
     s->beginGroup(secao);
     QHeaderView* h = Grade->horizontalHeader();
     for (int i = 0; i < h->count(); ++i) {
@@ -329,10 +331,10 @@ bool GetWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QString
     return true;
 }
 
-void SaveOrderDBGrid(QTableView* Grade, const QString& NomeLayout)
+void SaveOrderDBGrid(const ContextoSistema& ctx, QTableView* Grade, const QString& NomeLayout)
 {
     try {
-        auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
+        auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
         s->beginGroup(SecaoGrade(FormDoControle(Grade), Grade, NomeLayout));
         QHeaderView* h = Grade->horizontalHeader();
         for (int i = 0; i < h->count(); ++i)
@@ -343,10 +345,10 @@ void SaveOrderDBGrid(QTableView* Grade, const QString& NomeLayout)
     }
 }
 
-void GetOrderDBGrid(QTableView* Grade, const QString& NomeLayout)
+void GetOrderDBGrid(const ContextoSistema& ctx, QTableView* Grade, const QString& NomeLayout)
 {
     try {
-        auto s = ConfiguracaoUsuario::Abre(ContextoSistema::Atual().TituloPrograma);
+        auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
         s->beginGroup(SecaoGrade(FormDoControle(Grade), Grade, NomeLayout));
         QHeaderView* h = Grade->horizontalHeader();
         QVector<QPair<int, int>> ordem; // (display order, column)
@@ -389,9 +391,8 @@ void CarregaImagemPictureBox(QLabel* PicTrabalho, QLabel* PicDestino, const QStr
     }
 }
 
-QString PedeSenha(const QString& Mensagem, const QString& Titulo)
+QString PedeSenha(ContextoSistema& ctx, const QString& Mensagem, const QString& Titulo)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     const auto r = ctx.dialogos->InputBoxSenha(Mensagem, Titulo.isEmpty() ? ctx.TituloPrograma : Titulo);
     return r ? *r : QString();
 }

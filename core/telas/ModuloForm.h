@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class ContextoSistema;
 class QAbstractItemView;
 class QComboBox;
 class QLabel;
@@ -25,9 +26,9 @@ void MostraForm(QWidget* Form, int Modal = 0, bool Topo = true);
 // Whether a loaded form has exactly this name.
 bool VerificaFormCarregado(const QString& NomeForm);
 // True, after telling the user, when the form is loaded and its record is being edited.
-bool CadastroEditando(QWidget* Form);
-void AbreCadastro(QWidget* Form, const QString& Codigo);
-void NovoCadastro(QWidget* Form, const QString& CodigoFK = QString());
+bool CadastroEditando(ContextoSistema& ctx, QWidget* Form);
+void AbreCadastro(ContextoSistema& ctx, QWidget* Form, const QString& Codigo);
+void NovoCadastro(ContextoSistema& ctx, QWidget* Form, const QString& CodigoFK = QString());
 // Enables or disables every control of the form placed directly in a container of that name.
 void HabilitaControles(QWidget* Form, QWidget* Container, bool Habilitado);
 
@@ -46,17 +47,19 @@ void SelecionaTudo(QAbstractItemView* Grade);
 void InverteSelecao(QAbstractItemView* Grade);
 
 // Per-user grid layouts (column widths in twips, display order) under the program title.
-void SaveWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QString& NomeLayout = QString());
-bool GetWidthDBGrid(QWidget* Form, QTableView* Grade, bool Padrao, const QString& NomeLayout = QString());
-void SaveOrderDBGrid(QTableView* Grade, const QString& NomeLayout = QString());
-void GetOrderDBGrid(QTableView* Grade, const QString& NomeLayout = QString());
+void SaveWidthDBGrid(const ContextoSistema& ctx, QWidget* Form, QTableView* Grade, bool Padrao,
+                     const QString& NomeLayout = QString());
+bool GetWidthDBGrid(const ContextoSistema& ctx, QWidget* Form, QTableView* Grade, bool Padrao,
+                    const QString& NomeLayout = QString());
+void SaveOrderDBGrid(const ContextoSistema& ctx, QTableView* Grade, const QString& NomeLayout = QString());
+void GetOrderDBGrid(const ContextoSistema& ctx, QTableView* Grade, const QString& NomeLayout = QString());
 
 // Fits the picture of a file into the target box, scaled by the smaller ratio and centred;
 // the work box receives the picture at its own size.
 void CarregaImagemPictureBox(QLabel* PicTrabalho, QLabel* PicDestino, const QString& Arquivo);
 
 // An input box that hides what is typed; empty when cancelled.
-QString PedeSenha(const QString& Mensagem, const QString& Titulo = QString());
+QString PedeSenha(ContextoSistema& ctx, const QString& Mensagem, const QString& Titulo = QString());
 // Closes every window of the program whose title matches *Texto* (the old Like wildcards).
 void FechaJanelas(const QString& Texto);
 // The old runtime's Like (case-sensitive; * ? # and [set] / [!set]).

@@ -10,5 +10,5 @@ void RegistraCore(ContextoSistema& ctx)
         return;
     RegistroFormularios& registro = *ctx.Formularios;
     if (!registro.Registrado(QStringLiteral("FrmVisLog")))
-        registro.Registra(QStringLiteral("FrmVisLog"), [](ContextoSistema&) -> QWidget* { return new FrmVisLog; });
+        registro.Registra(QStringLiteral("FrmVisLog"), [](ContextoSistema& c) -> QWidget* { return new FrmVisLog(c); });
 }

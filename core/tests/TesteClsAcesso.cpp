@@ -143,7 +143,7 @@ TEST_F(ClsAcessoTeste, PermiteAlterarQuandoOGrupoNaoTemOBloqueio)
     for (const CasoAlterar& c : casos) {
         ctx->ctx.IdUsuario = c.usuario;
         ctx->ctx.GrupoUsuario = c.grupo;
-        EXPECT_EQ(PermiteAlterar(QString::fromUtf8(c.objeto)), c.permite)
+        EXPECT_EQ(PermiteAlterar(ctx->ctx, QString::fromUtf8(c.objeto)), c.permite)
             << c.objeto << " usuario " << c.usuario << " grupo " << c.grupo;
     }
 }

@@ -205,36 +205,4 @@ TEST_F(DBFuncEsquema, ModoAutomaticoUsaASenhaDaInstalacao)
         EXPECT_FALSE(t.contains(senha));
 }
 
-// Display names loaded into an empty table: the rows and the key as a batch write leaves them;
-// nothing is written when a row is already stored or a transaction is open.
-TEST_F(DBFuncEsquema, PropriedadesNovasNumaTabelaVazia)
-{
-    Sql("DELETE FROM tb_PropriedadeCampo");
-    QVector<DBFunc::PropriedadeCampo> linhas;
-    for (int i = 0; i < 1500; ++i)
-        linhas.append({"CadZ", QString("Campo%1").arg(i), QString("Nome %1").arg(i), ""});
-    linhas.append({" CadZ ", "Aspas", "Código d'Água \\ fim", QString(300, 'd')});
-    linhas.append({"CadZ", "Longo", QString(60, 'n'), ""});
-    ASSERT_TRUE(db->SalvaPropriedadesNovas(linhas));
-    EXPECT_EQ(db->RecordCount("tb_PropriedadeCampo"), 1502);
-    EXPECT_EQ(db->RetornaPropriedadesCampo("cadz", "ASPAS", true), "Código d'Água \\ fim");
-    EXPECT_EQ(db->RetornaPropriedadesCampo("CadZ", "Aspas", false).size(), 255);
-    EXPECT_EQ(db->RetornaPropriedadesCampo("CadZ", "Longo", true).size(), 50);
-    EXPECT_EQ(db->RecordCount("pg_constraint", "conname = 'tb_propriedadecampo_pkey' AND contype = 'p'"), 1);
-
-    // one of the rows is there now: nothing changes, the batches are the caller's way
-    const QVector<DBFunc::PropriedadeCampo> outra{{"CadW", "Novo", "Novo", ""}, {"cadz", "campo7", "Outro", ""}};
-    EXPECT_FALSE(db->SalvaPropriedadesNovas(outra));
-    EXPECT_EQ(db->RecordCount("tb_PropriedadeCampo"), 1502);
-    EXPECT_EQ(db->RecordCount("pg_constraint", "conname = 'tb_propriedadecampo_pkey' AND contype = 'p'"), 1);
-    db->SalvaPropriedadesEmLote(outra);
-    EXPECT_EQ(db->RetornaPropriedadesCampo("CadZ", "Campo7", true), "Outro");
-    EXPECT_EQ(db->RecordCount("tb_PropriedadeCampo"), 1503);
-
-    db->BenginTrans();
-    EXPECT_FALSE(db->SalvaPropriedadesNovas({{"CadV", "X", "X", ""}}));
-    db->RollBackTrans();
-    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
-}
-
 } // namespace

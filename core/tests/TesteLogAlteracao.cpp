@@ -152,7 +152,7 @@ TEST_F(LogAlteracao, JanelaFiltraPorTelaRegistroEExclusoes)
     const qint32 d = GravaLogAlteracao("FrmFor", "10");
     GravaLogAlteracaoCampo("1", "2", d, "Fone");
 
-    FrmVisLogAlt janela;
+    FrmVisLogAlt janela(ctx->ctx);
     EXPECT_EQ(janela.windowTitle(), "Log de Alterações");
     QTableView* grade = janela.findChild<QTableView*>("TDBGrid1");
     ASSERT_TRUE(grade);
@@ -192,7 +192,7 @@ TEST_F(LogAlteracao, LoteGravaOQueAsChamadasUmaAUmaGravam)
     GravaLogAlteracaoCampo(QVariant(), longo, cod, "Obs");
     GravaLogAlteracaoCampo("it's", "", cod, "Nome");
     GravaLogAlteracaoLote(
-        "FrmCadMP",
+        *db, "FrmCadMP",
         {{" A'1 ", {{"Avista", 1.5, "1,5"}, {"Precus", 2.25, "3,5"}, {"Obs", QVariant(), longo}, {"Nome", "it's", ""}}},
          {"B", {{"Avista", 1, 1}}}});
     ASSERT_EQ(db->RecordCount("CadAlt"), 3);
@@ -216,7 +216,7 @@ TEST_F(LogAlteracao, LoteGravaOQueAsChamadasUmaAUmaGravam)
 
 TEST_F(LogAlteracao, EscFechaAJanela)
 {
-    auto* janela = new FrmVisLogAlt;
+    auto* janela = new FrmVisLogAlt(ctx->ctx);
     QPointer<FrmVisLogAlt> guarda(janela);
     janela->show();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

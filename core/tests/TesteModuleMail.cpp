@@ -50,8 +50,8 @@ protected:
     bool Configura(int porta, const QString& senha = "segredo-smtp", bool ssl = false)
     {
         QString usuario = "operador";
-        return ModuleMail::ConfiguraEmail(0, "127.0.0.1", "vendas@metalforte.com.br", senha, QString::number(porta),
-                                          ssl, usuario);
+        return ModuleMail::ConfiguraEmail(ctx.ctx, 0, "127.0.0.1", "vendas@metalforte.com.br", senha,
+                                          QString::number(porta), ssl, usuario);
     }
     QString Log() const { return ctx.Arquivo("Log/Info-.log"); }
 
@@ -66,8 +66,9 @@ TEST_F(Email, ChegaAoServidorComAssuntoCorpoAnexosECopiaOculta)
     ASSERT_GT(smtp.Porta(), 0);
     ASSERT_TRUE(Configura(smtp.Porta()));
 
-    const QString r = ModuleMail::EnviaEmail("cliente@acme.com.br; compras@acme.com.br", "Orçamento 1234 – revisão B",
-                                             "Prezado cliente,\r\nsegue o orçamento.", anexo1, anexo2);
+    const QString r = ModuleMail::EnviaEmail(ctx.ctx, "cliente@acme.com.br; compras@acme.com.br",
+                                             "Orçamento 1234 – revisão B", "Prezado cliente,\r\nsegue o orçamento.",
+                                             anexo1, anexo2);
     EXPECT_EQ(r, QString());
     EXPECT_THAT(ctx.dialogos.Textos(), ::testing::IsEmpty());
     ASSERT_EQ(smtp.Recebidas(), 1);
@@ -89,8 +90,8 @@ TEST_F(Email, ChegaAoServidorComAssuntoCorpoAnexosECopiaOculta)
     EXPECT_EQ(anexos[1]["sha256"].toString().toLatin1(), Sha256(texto));
 
     // One configuration serves one message; the sender stays.
-    EXPECT_FALSE(ModuleMail::ConfiguracaoAtual().Configurado);
-    EXPECT_EQ(ModuleMail::ConfiguracaoAtual().Remetente, "vendas@metalforte.com.br");
+    EXPECT_FALSE(ModuleMail::ConfiguracaoAtual(ctx.ctx).Configurado);
+    EXPECT_EQ(ModuleMail::ConfiguracaoAtual(ctx.ctx).Remetente, "vendas@metalforte.com.br");
 }
 
 TEST_F(Email, LinhaDoAssuntoNaoAbreCabecalhoNovo)
@@ -98,7 +99,7 @@ TEST_F(Email, LinhaDoAssuntoNaoAbreCabecalhoNovo)
     ServidorSmtp smtp;
     ASSERT_GT(smtp.Porta(), 0);
     ASSERT_TRUE(Configura(smtp.Porta()));
-    EXPECT_EQ(ModuleMail::EnviaEmail("cliente@acme.com.br", "Pedido\r\nBcc: outro@fora.com", "x"), QString())
+    EXPECT_EQ(ModuleMail::EnviaEmail(ctx.ctx, "cliente@acme.com.br", "Pedido\r\nBcc: outro@fora.com", "x"), QString())
         << ctx.dialogos.Textos().join("|").toStdString();
     const QJsonObject m = smtp.Mensagem(1);
     EXPECT_FALSE(m["tem_bcc"].toBool());
@@ -134,7 +135,7 @@ TEST_F(Email, FalhasDaoOTextoDaParteEORazaoVaiAoLogSemASenha)
         ASSERT_TRUE(Configura(c.porta, "segredo-errado", c.ssl));
         QElapsedTimer t;
         t.start();
-        EXPECT_EQ(ModuleMail::EnviaEmail("cliente@acme.com.br", "Assunto", "Corpo", anexo1),
+        EXPECT_EQ(ModuleMail::EnviaEmail(ctx.ctx, "cliente@acme.com.br", "Assunto", "Corpo", anexo1),
                   "Email não enviado: cliente@acme.com.br");
         EXPECT_LT(t.elapsed(), 30000);
         ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
@@ -155,7 +156,7 @@ TEST_F(Email, ServidorMudoTerminaNoTempoLimite)
     ASSERT_TRUE(Configura(mudo.serverPort()));
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(ModuleMail::EnviaEmail("cliente@acme.com.br", "Assunto", "Corpo"),
+    EXPECT_EQ(ModuleMail::EnviaEmail(ctx.ctx, "cliente@acme.com.br", "Assunto", "Corpo"),
               "Email não enviado: cliente@acme.com.br");
     EXPECT_LT(t.elapsed(), 15000);
     EXPECT_THAT(ctx.dialogos.Textos().join("|").toStdString(), ::testing::StartsWith("Erro: 28 - "));
@@ -166,39 +167,39 @@ TEST_F(Email, AnexoAusenteNaoEnviaNada)
     ServidorSmtp smtp;
     ASSERT_GT(smtp.Porta(), 0);
     ASSERT_TRUE(Configura(smtp.Porta()));
-    EXPECT_EQ(ModuleMail::EnviaEmail("cliente@acme.com.br", "A", "B", ctx.pasta.filePath("nao-existe.pdf")),
+    EXPECT_EQ(ModuleMail::EnviaEmail(ctx.ctx, "cliente@acme.com.br", "A", "B", ctx.pasta.filePath("nao-existe.pdf")),
               "Email não enviado: cliente@acme.com.br");
     EXPECT_EQ(smtp.Recebidas(), 0);
     // The message stays configured: the caller may send again.
-    EXPECT_TRUE(ModuleMail::ConfiguracaoAtual().Configurado);
-    EXPECT_EQ(ModuleMail::EnviaEmail("cliente@acme.com.br", "A", "B", anexo1), QString());
+    EXPECT_TRUE(ModuleMail::ConfiguracaoAtual(ctx.ctx).Configurado);
+    EXPECT_EQ(ModuleMail::EnviaEmail(ctx.ctx, "cliente@acme.com.br", "A", "B", anexo1), QString());
     EXPECT_EQ(smtp.Recebidas(), 1);
 }
 
 TEST_F(Email, NadaAEnviarDevolveTextoVazio)
 {
     ASSERT_TRUE(Configura(25));
-    EXPECT_EQ(ModuleMail::EnviaEmail("", "A", "B"), QString());
+    EXPECT_EQ(ModuleMail::EnviaEmail(ctx.ctx, "", "A", "B"), QString());
     EXPECT_THAT(ctx.dialogos.Textos(), ::testing::IsEmpty());
 }
 
 TEST_F(Email, ConfiguracaoPelosArgumentos)
 {
     QString usuario;
-    ASSERT_TRUE(ModuleMail::ConfiguraEmail(0, "smtp.GMail.com", "a@b.com", "x", "", false, usuario));
-    const auto c = ModuleMail::ConfiguracaoAtual();
+    ASSERT_TRUE(ModuleMail::ConfiguraEmail(ctx.ctx, 0, "smtp.GMail.com", "a@b.com", "x", "", false, usuario));
+    const auto c = ModuleMail::ConfiguracaoAtual(ctx.ctx);
     EXPECT_TRUE(c.UsaSSL); // the server's name forces SSL
     EXPECT_EQ(c.Porta, "25");
     EXPECT_EQ(usuario, "a@b.com"); // an empty user name is the sender
     EXPECT_EQ(c.Usuario, "a@b.com");
 
-    ASSERT_TRUE(ModuleMail::ConfiguraEmail(0, "mail.acme.com", "a@b.com", "x", "587", false, usuario));
-    EXPECT_FALSE(ModuleMail::ConfiguracaoAtual().UsaSSL);
+    ASSERT_TRUE(ModuleMail::ConfiguraEmail(ctx.ctx, 0, "mail.acme.com", "a@b.com", "x", "587", false, usuario));
+    EXPECT_FALSE(ModuleMail::ConfiguracaoAtual(ctx.ctx).UsaSSL);
 
     for (auto [email, senha] : {std::pair{"", "x"}, std::pair{"a@b.com", ""}}) {
         ctx.dialogos.Limpa();
         usuario.clear();
-        EXPECT_FALSE(ModuleMail::ConfiguraEmail(0, "mail.acme.com", email, senha, "25", false, usuario));
+        EXPECT_FALSE(ModuleMail::ConfiguraEmail(ctx.ctx, 0, "mail.acme.com", email, senha, "25", false, usuario));
         EXPECT_EQ(ctx.dialogos.Textos(),
                   QStringList{"Configurações inválidas do E-Mail! Favor verificar servidor, usuário e senha!"});
     }
@@ -246,15 +247,15 @@ TEST_F(Email, CompositorDaAreaDeTrabalho)
         argumentos = args;
         return true;
     };
-    ModuleMail::EnviaEmailOutlook("cliente@acme.com.br; -x@y.com;$(reboot)@a.com", anexo1 + ";;" + anexo2, "Orçamento",
-                                  "Texto\r\nlinha 2", true, false);
+    ModuleMail::EnviaEmailOutlook(ctx.ctx, "cliente@acme.com.br; -x@y.com;$(reboot)@a.com", anexo1 + ";;" + anexo2,
+                                  "Orçamento", "Texto\r\nlinha 2", true, false);
     EXPECT_EQ(programa, "/usr/bin/xdg-email");
     EXPECT_EQ(argumentos,
               QStringList({"--utf8", "--subject", QStringLiteral("Orçamento"), "--body", "Texto\r\nlinha 2", "--attach",
                            anexo1, "--attach", anexo2, "cliente@acme.com.br"}));
 
     a.LocalizaCompositor = [] { return QString(); };
-    ModuleMail::EnviaEmailOutlook("cliente@acme.com.br", "", "A", "B", false, false);
+    ModuleMail::EnviaEmailOutlook(ctx.ctx, "cliente@acme.com.br", "", "A", "B", false, false);
     ASSERT_EQ(ctx.dialogos.Textos().size(), 1);
     EXPECT_THAT(ctx.dialogos.Textos()[0].toStdString(), HasSubstr("xdg-email"));
 }
@@ -272,15 +273,15 @@ TEST_F(EmailFuncionario, ConfiguraPeloCadastroDoFuncionario)
                        "(8, 'Sem senha', '127.0.0.1', 'x@metalforte.com.br', null, '25', 0, null)")
             .arg(smtp.Porta()));
     QString usuario;
-    ASSERT_TRUE(ModuleMail::ConfiguraEmail(7, "", "", "", "", false, usuario));
+    ASSERT_TRUE(ModuleMail::ConfiguraEmail(ctx->ctx, 7, "", "", "", "", false, usuario));
     EXPECT_EQ(usuario, "op.smtp");
-    EXPECT_EQ(ModuleMail::EnviaEmail("cliente@acme.com.br", "Teste", "Corpo"), QString());
+    EXPECT_EQ(ModuleMail::EnviaEmail(ctx->ctx, "cliente@acme.com.br", "Teste", "Corpo"), QString());
     EXPECT_EQ(smtp.Recebidas(), 1);
 
     for (int codigo : {8, 99}) {
         ctx->dialogos.Limpa();
         usuario.clear();
-        EXPECT_FALSE(ModuleMail::ConfiguraEmail(codigo, "", "", "", "", false, usuario)) << codigo;
+        EXPECT_FALSE(ModuleMail::ConfiguraEmail(ctx->ctx, codigo, "", "", "", "", false, usuario)) << codigo;
         EXPECT_EQ(ctx->dialogos.Textos(),
                   QStringList{"Configurações inválidas do E-Mail! Favor verificar servidor, usuário e senha!"});
     }

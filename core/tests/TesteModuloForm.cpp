@@ -81,18 +81,18 @@ TEST_F(ModuloForm, FormCarregadoECadastroEmEdicao)
     EXPECT_TRUE(VerificaFormCarregado("FrmCli"));
     EXPECT_FALSE(VerificaFormCarregado("frmcli")) << "case-sensitive";
 
-    AbreCadastro(f, "42");
+    AbreCadastro(ctx.ctx, f, "42");
     EXPECT_EQ(f->codigo, "42");
     EXPECT_TRUE(f->isVisible());
     f->modo = 1;
     f->setWindowTitle("Clientes");
-    AbreCadastro(f, "43");
+    AbreCadastro(ctx.ctx, f, "43");
     EXPECT_EQ(f->codigo, "42") << "refused while editing";
     ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
     EXPECT_EQ(ctx.dialogos.caixas[0].texto, "É necessário finalizar a edição do cadastro.");
     EXPECT_EQ(ctx.dialogos.caixas[0].titulo, "Clientes");
     f->modo = 0;
-    NovoCadastro(f, "7");
+    NovoCadastro(ctx.ctx, f, "7");
     EXPECT_EQ(f->novos, 1);
     EXPECT_EQ(f->fk, "7");
     delete f;
@@ -178,7 +178,7 @@ TEST_F(ModuloForm, LarguraEOrdemDasColunasPorUsuario)
     g->setColumnWidth(2, 120);
 
     // Never saved: the current widths become the defaults and the user's widths.
-    EXPECT_TRUE(GetWidthDBGrid(&form, g, false, "Resumo"));
+    EXPECT_TRUE(GetWidthDBGrid(ctx.ctx, &form, g, false, "Resumo"));
     const auto configuracao = ConfiguracaoUsuario::Abre(ctx.ctx.TituloPrograma);
     QSettings& s = *configuracao;
     EXPECT_EQ(s.value("FrmCli_TDBGrid1_Resumo/SalvouDefCol").toString(), "-1");
@@ -187,22 +187,22 @@ TEST_F(ModuloForm, LarguraEOrdemDasColunasPorUsuario)
     EXPECT_EQ(g->columnWidth(1), 80);
 
     g->setColumnWidth(1, 90);
-    SaveWidthDBGrid(&form, g, false, "Resumo");
+    SaveWidthDBGrid(ctx.ctx, &form, g, false, "Resumo");
     g->setColumnWidth(1, 10);
-    GetWidthDBGrid(&form, g, false, "Resumo");
+    GetWidthDBGrid(ctx.ctx, &form, g, false, "Resumo");
     EXPECT_EQ(g->columnWidth(1), 90);
-    GetWidthDBGrid(&form, g, true, "Resumo");
+    GetWidthDBGrid(ctx.ctx, &form, g, true, "Resumo");
     EXPECT_EQ(g->columnWidth(1), 80) << "the defaults";
 
     // A column added later has no key: 3000 twips.
     modelo.insertColumn(3);
-    GetWidthDBGrid(&form, g, false, "Resumo");
+    GetWidthDBGrid(ctx.ctx, &form, g, false, "Resumo");
     EXPECT_EQ(g->columnWidth(3), 200);
 
     g->horizontalHeader()->moveSection(2, 0);
-    SaveOrderDBGrid(g, QString());
+    SaveOrderDBGrid(ctx.ctx, g, QString());
     g->horizontalHeader()->moveSection(0, 3);
-    GetOrderDBGrid(g, QString());
+    GetOrderDBGrid(ctx.ctx, g, QString());
     EXPECT_EQ(g->horizontalHeader()->visualIndex(2), 0);
     EXPECT_EQ(g->horizontalHeader()->visualIndex(0), 1);
     EXPECT_EQ(s.value("FrmCli_TDBGrid1/ColOrder2").toString(), "0");
@@ -276,10 +276,10 @@ TEST_F(ModuloForm, ImagemCabeNaCaixaCentrada)
 TEST_F(ModuloForm, PedeSenhaPeloServicoDeDialogos)
 {
     ctx.dialogos.entradas.push_back("segredo");
-    EXPECT_EQ(PedeSenha("Senha:", ""), "segredo");
+    EXPECT_EQ(PedeSenha(ctx.ctx, "Senha:", ""), "segredo");
     EXPECT_EQ(ctx.dialogos.caixas.back().titulo, ctx.ctx.TituloPrograma);
     ctx.dialogos.entradas.push_back(testkit::DialogosFake::Cancelar());
-    EXPECT_EQ(PedeSenha("Senha:", "Título"), "");
+    EXPECT_EQ(PedeSenha(ctx.ctx, "Senha:", "Título"), "");
     EXPECT_EQ(ctx.dialogos.caixas.back().titulo, "Título");
 }
 

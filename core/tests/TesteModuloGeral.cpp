@@ -354,7 +354,7 @@ TEST_F(LogSistemaTeste, NomeDeUsuarioNaoSaiDaPastaLog)
         EXPECT_TRUE(c.dialogos.caixas.isEmpty()) << qPrintable(nome);
 
         // the window reads the same file back
-        auto janela = std::make_unique<FrmVisLog>();
+        auto janela = std::make_unique<FrmVisLog>(c.ctx);
         EXPECT_EQ(SemCr(janela->Texto()), SemCr(Entrada(kHorario, "entrada"))) << qPrintable(nome);
     }
 }
@@ -440,7 +440,7 @@ TEST(FrmVisLog, AbreComOLogDoUsuarioERecebeAsNovasEntradas)
     LogSistema(QStringLiteral("antes de abrir"));
     ASSERT_FALSE(t.ctx.Servicos().Tem<JanelaLog>());
 
-    QPointer<FrmVisLog> janela = new FrmVisLog;
+    QPointer<FrmVisLog> janela = new FrmVisLog(t.ctx);
     janela->show();
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Visualizando LOG do Sistema"));
     auto* texto = janela->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
@@ -478,7 +478,7 @@ TEST(FrmVisLog, SemArquivoAbreVaziaESoltaOGanchoAoSair)
     ContextoTeste t;
     t.ctx.NomeUsuario = QStringLiteral("Carla");
     {
-        FrmVisLog janela;
+        FrmVisLog janela(t.ctx);
         EXPECT_TRUE(janela.Texto().isEmpty());
         EXPECT_TRUE(t.ctx.Servicos().Tem<JanelaLog>());
         LogSistema(QStringLiteral("primeira"));
@@ -497,7 +497,7 @@ TEST(FrmVisLog, MostraAsNotasDoInicioDepoisDasDoUsuario)
     LogSistema(QStringLiteral("Banco atualizado"));
     t.ctx.NomeUsuario = QStringLiteral("Ana");
     LogSistema(QStringLiteral("Ordem 15 liberada"));
-    FrmVisLog janela;
+    FrmVisLog janela(t.ctx);
     EXPECT_EQ(SemCr(janela.Texto()),
               SemCr(Entrada("05/03/2024 10:00:00", "Ordem 15 liberada") + QStringLiteral("--- Início do sistema ---\n")
                     + Entrada("05/03/2024 10:00:00", "Banco atualizado")));

@@ -91,7 +91,7 @@ protected:
 TEST_F(Etiquetas, DocumentoComAsEtiquetasPorFolha)
 {
     // A sheet of the user's own, with gaps between labels, next to a shipped one.
-    const QString colecao = ArquivoColecaoEtiquetas();
+    const QString colecao = ArquivoColecaoEtiquetas(ctx.ctx);
     QFile f(colecao);
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("\n[Minha 2 x 4]\nLarguraPagina=100\nAlturaPagina=150\nMargemSuperior=5\nMargemEsquerda=3\n"
@@ -111,7 +111,7 @@ TEST_F(Etiquetas, DocumentoComAsEtiquetasPorFolha)
         ctx.dialogos.Limpa();
         const int total = c.colunas * c.linhas + 1; // a second page with one label
         const QString dados = DadosEmArquivo(Dados(total), c.ansi);
-        ImprimeEtiquetasWord(c.etiqueta, dados);
+        ImprimeEtiquetasWord(ctx.ctx, c.etiqueta, dados);
 
         EXPECT_TRUE(ctx.dialogos.caixas.isEmpty()) << ctx.dialogos.Textos().join('|').toStdString();
         EXPECT_FALSE(QFile::exists(dados)) << "the data file is deleted";
@@ -165,7 +165,7 @@ TEST_F(Etiquetas, FalhasMostradasEArquivoMantido)
         QString arquivo = ctx.pasta.filePath("ausente.txt");
         if (!c.dados.isEmpty())
             arquivo = DadosEmArquivo(c.dados);
-        ImprimeEtiquetasWord(c.etiqueta, arquivo);
+        ImprimeEtiquetasWord(ctx.ctx, c.etiqueta, arquivo);
         ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
         EXPECT_TRUE(ctx.dialogos.caixas[0].texto.startsWith(c.mensagem)) << ctx.dialogos.caixas[0].texto.toStdString();
         EXPECT_EQ(ctx.dialogos.caixas[0].icone, c.icone);

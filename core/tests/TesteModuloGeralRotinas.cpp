@@ -40,22 +40,22 @@ TEST(RotinasGerais, PastasDoSistemaEConfiguracaoRegional)
     testkit::ContextoTeste ctx;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ctx.pasta.path() + "/config");
     QDir(ctx.pasta.path()).mkdir("util"); // an existing folder is found without regard to case
-    CriaPastasSistema();
+    CriaPastasSistema(ctx.ctx);
     QStringList pastas = QDir(ctx.pasta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     pastas.removeAll("config");
     pastas.sort();
     EXPECT_EQ(pastas, (QStringList{"Anexos", "Banco de Dados", "Graficos", "Orcamentos", "util"}));
-    CriaPastasSistema();
+    CriaPastasSistema(ctx.ctx);
     EXPECT_EQ(QDir(ctx.pasta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 5);
 
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     EXPECT_EQ(LeConfiguracaoRegional("LOCALE_SDECIMAL", brasil), ",");
     EXPECT_EQ(LeConfiguracaoRegional("LOCALE_SSHORTDATE", brasil), "dd/MM/yyyy");
-    EXPECT_TRUE(VerificaConfiguracaoRegional(brasil));
+    EXPECT_TRUE(VerificaConfiguracaoRegional(ctx.ctx, brasil));
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
 
     const QLocale eua(QLocale::English, QLocale::UnitedStates);
-    EXPECT_FALSE(VerificaConfiguracaoRegional(eua));
+    EXPECT_FALSE(VerificaConfiguracaoRegional(ctx.ctx, eua));
     ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
     EXPECT_EQ(ctx.dialogos.caixas[0].texto,
               "Formato da data incorreto nas configurações regionais. Esta inicialização "
@@ -66,20 +66,20 @@ TEST(RotinasGerais, PastasDoSistemaEConfiguracaoRegional)
     const QLocale suica(QLocale::English, QLocale::Switzerland);
     ctx.dialogos.Limpa();
     if (LeConfiguracaoRegional("LOCALE_SSHORTDATE", suica).toUpper() == "DD/MM/YYYY") {
-        EXPECT_FALSE(VerificaConfiguracaoRegional(suica));
+        EXPECT_FALSE(VerificaConfiguracaoRegional(ctx.ctx, suica));
         EXPECT_TRUE(ctx.dialogos.caixas.value(0).texto.endsWith("\r\nSímbolo decimal: ."));
     }
 
     ConfiguracaoUsuario::Abre(ctx.ctx.TituloPrograma)->setValue("ConfiguracaoRegional/PermitirOutras", "1");
     ctx.dialogos.Limpa();
-    EXPECT_TRUE(VerificaConfiguracaoRegional(eua)) << "the user's allowance";
+    EXPECT_TRUE(VerificaConfiguracaoRegional(ctx.ctx, eua)) << "the user's allowance";
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
 }
 
 TEST(RotinasGerais, ArquivosAusentes)
 {
     testkit::ContextoTeste ctx;
-    EXPECT_EQ(AbreArquivo(ctx.pasta.filePath("nao-existe.pdf")), 2);
+    EXPECT_EQ(AbreArquivo(ctx.ctx, ctx.pasta.filePath("nao-existe.pdf")), 2);
     EXPECT_EQ(ImprimeArquivo(ctx.pasta.filePath("nao-existe.pdf")), 2);
     SalvaBytesEmArquivo("abc", ctx.pasta.filePath("a.bin"));
     SalvaBytesEmArquivo("d", ctx.pasta.filePath("a.bin"));
@@ -92,7 +92,7 @@ TEST(RotinasGerais, ArquivosAusentes)
 TEST(RotinasGerais, BibliotecaDeGraficos)
 {
     testkit::ContextoTeste ctx;
-    EXPECT_TRUE(VerificaOCXGrafico());
+    EXPECT_TRUE(VerificaOCXGrafico(ctx.ctx));
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty()) << "present: nothing shown";
     EXPECT_FALSE(VerificaBiblioteca("Qt6NaoExisteEstaBiblioteca"));
 }

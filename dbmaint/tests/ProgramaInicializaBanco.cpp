@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         if (ponto == QLatin1String("contador")) {
             banco.AtualizaObjetosBanco = [] { Morre(); };
         } else if (progresso.tipo == QLatin1String("instalador")) {
-            InstaladorObjetos::RegistraAposCriar(ponto.section(QLatin1Char(':'), 1), [](DBFunc&) { Morre(); });
+            InstaladorObjetos::RegistraAposCriar(ctx, ponto.section(QLatin1Char(':'), 1), [](DBFunc&) { Morre(); });
         } else if (ponto == QLatin1String("primeira")) {
             banco.ImportaMunicipios = [](bool) { Morre(); };
         } else if (ponto == QLatin1String("fila")) {

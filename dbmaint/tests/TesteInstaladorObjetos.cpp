@@ -15,7 +15,7 @@ class InstaladorObjetosTeste : public testkit::SuiteBancoAtualizado {
 protected:
     void TearDown() override
     {
-        InstaladorObjetos::RemoveSemente(46);
+        InstaladorObjetos::RemoveSemente(ctx->ctx, 46);
         SuiteBancoAtualizado::TearDown();
     }
 
@@ -153,7 +153,7 @@ TEST_F(InstaladorObjetosTeste, FalhaNaEntradaNDeixaAsAnterioresEAProximaExecucao
 {
     RemoveProprios();
     int chamadas = 0;
-    InstaladorObjetos::RegistraSemente(46, [&](DBFunc&) {
+    InstaladorObjetos::RegistraSemente(ctx->ctx, 46, [&](DBFunc&) {
         ++chamadas;
         throw ErroSistema(ErroSistema::E_FAIL, "recusado");
     });
@@ -170,7 +170,7 @@ TEST_F(InstaladorObjetosTeste, FalhaNaEntradaNDeixaAsAnterioresEAProximaExecucao
     EXPECT_TRUE(sistema.join("\n").contains("2 SaldoAlmox"));
 
     // a registered seed routine of another subsystem runs in its place in the order
-    InstaladorObjetos::RegistraSemente(46, [&](DBFunc& d) {
+    InstaladorObjetos::RegistraSemente(ctx->ctx, 46, [&](DBFunc& d) {
         ++chamadas;
         EXPECT_FALSE(d.RecordCount("pg_proc", "proname = 'getnextidentity_pedven'") > 0);
     });
@@ -207,7 +207,8 @@ TEST_F(InstaladorObjetosTeste, ComandoDoMenuPerguntaAntes)
     EXPECT_EQ(ctx->dialogos.caixas.size(), 2);
 
     // a failure of the run goes to the central error report
-    InstaladorObjetos::RegistraSemente(46, [](DBFunc&) { throw ErroSistema(ErroSistema::E_FAIL, "recusado"); });
+    InstaladorObjetos::RegistraSemente(ctx->ctx, 46,
+                                       [](DBFunc&) { throw ErroSistema(ErroSistema::E_FAIL, "recusado"); });
     InstaladorObjetos::VerificaBase(ctx->ctx);
     ASSERT_EQ(ctx->dialogos.caixas.size(), 4);
     EXPECT_TRUE(ctx->dialogos.caixas[3].texto.contains("recusado")) << qPrintable(ctx->dialogos.caixas[3].texto);

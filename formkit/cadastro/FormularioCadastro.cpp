@@ -191,7 +191,7 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         break;
     }
     case Tipo::Lookup: {
-        auto* l = new CtrlText(this, nome);
+        auto* l = new CtrlText(m_ctx, this, nome);
         l->DataField = c.coluna;
         if (c.notas & CodigoOculto)
             l->setCampo1Visivel(false);
@@ -443,7 +443,7 @@ void FormularioCadastro::Monta()
     // The list lookup is never shown: its search dialog is what CmdListar opens.
     for (const cadastro::Lookup& l : m_def.interfaces.lookups)
         if (!m_controles.contains(NomeObjeto(l.controle))) {
-            auto* lookup = new CtrlText(this, NomeObjeto(l.controle));
+            auto* lookup = new CtrlText(m_ctx, this, NomeObjeto(l.controle));
             lookup->hide();
             m_controles.insert(lookup->objectName(), lookup);
         }

@@ -28,7 +28,7 @@ PainelVinculo::PainelVinculo(Definicao definicao, QWidget* parent)
     : QGroupBox(definicao.moldura, parent), m_def(std::move(definicao))
 {
     setObjectName(m_def.nome);
-    Lookup = new CtrlText(this, m_def.lookup);
+    Lookup = new CtrlText(Contexto(), this, m_def.lookup);
     CmdAdicionar = new QPushButton(m_def.rotuloBotao, this);
     CmdAdicionar->setObjectName(m_def.botao);
     CmdAdicionar->setAutoDefault(false);

@@ -90,7 +90,7 @@ QString InstrucaoConsulta::Texto() const
 }
 
 ClsConsulta::ClsConsulta(ContextoSistema* contexto, QObject* parent)
-    : QObject(parent), m_ctx(contexto ? *contexto : ContextoSistema::Atual()), m_campos(new ColecaoColunas)
+    : QObject(parent), m_ctx(*contexto), m_campos(new ColecaoColunas)
 {}
 
 ClsConsulta::~ClsConsulta()

@@ -34,7 +34,7 @@ struct InstrucaoConsulta {
 class ClsConsulta : public QObject {
     Q_OBJECT
 public:
-    explicit ClsConsulta(ContextoSistema* contexto = nullptr, QObject* parent = nullptr);
+    explicit ClsConsulta(ContextoSistema* contexto, QObject* parent = nullptr);
     ~ClsConsulta() override;
 
     qint32 id_consulta = 0;

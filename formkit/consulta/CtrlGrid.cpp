@@ -83,8 +83,7 @@ QVariant ModeloConsulta::data(const QModelIndex& index, int role) const
 
 // ---------------------------------------------------------------- start
 
-CtrlGrid::CtrlGrid(ContextoSistema* contexto, QWidget* parent)
-    : QWidget(parent), m_ctx(contexto ? *contexto : ContextoSistema::Atual())
+CtrlGrid::CtrlGrid(ContextoSistema* contexto, QWidget* parent) : QWidget(parent), m_ctx(*contexto)
 {
     setObjectName(QStringLiteral("CtrlGrid"));
     CriaControles();
@@ -1116,11 +1115,11 @@ void CtrlGrid::ExportaExcel(bool grafico)
             std::unique_ptr<ColecaoColunas> serie = grafico ? ModuloCRM::RetornaCamposGrafico(*m_consulta) : nullptr;
             opcoes.Grafico = serie.get();
             m_modelo->GaranteLinha(m_modelo->Total() - 1);
-            ModuloImpressao::ExportaGridExcel(this, ModuloImpressao::DescreveGrid(*DbGridVis, nullptr), opcoes);
+            ModuloImpressao::ExportaGridExcel(m_ctx, this, ModuloImpressao::DescreveGrid(*DbGridVis, nullptr), opcoes);
         } else {
             bool delimitado = mods & Qt::ControlModifier;
             m_modelo->GaranteLinha(m_modelo->Total() - 1);
-            ModuloImpressao::ExportaGridExcelTexto(grade, QString(), delimitado);
+            ModuloImpressao::ExportaGridExcelTexto(m_ctx, grade, QString(), delimitado);
         }
     } catch (...) {
         Erro(grafico ? QStringLiteral("CmdGrafico_Click") : QStringLiteral("CmdExcel_Click"));

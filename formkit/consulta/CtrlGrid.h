@@ -68,7 +68,7 @@ private:
 class CtrlGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit CtrlGrid(ContextoSistema* contexto = nullptr, QWidget* parent = nullptr);
+    explicit CtrlGrid(ContextoSistema* contexto, QWidget* parent = nullptr);
     ~CtrlGrid() override;
 
     void Abre(qint32 ID_Lista, qint32 id_consulta = 0);

@@ -84,7 +84,7 @@ DestinoDrillDown Destino(const QString& tabela, const QString& coluna, const QSt
 
 void AbreCadastroTabela(ClsConsulta& consulta, const QString& campo, const QString& valor, ContextoSistema* contexto)
 {
-    ContextoSistema& ctx = contexto ? *contexto : ContextoSistema::Atual();
+    ContextoSistema& ctx = *contexto;
     const ClsColuna* coluna = consulta.GetCampo(campo);
     if (!coluna)
         return;
@@ -116,7 +116,7 @@ void AbreCadastroTabela(ClsConsulta& consulta, const QString& campo, const QStri
 QWidget* AbreCadastroCodigo(const QString& objetoAcesso, const QString& form, const QString& codigo,
                             ContextoSistema* contexto)
 {
-    ContextoSistema& ctx = contexto ? *contexto : ContextoSistema::Atual();
+    ContextoSistema& ctx = *contexto;
     Ampulheta ampulheta;
     try {
         if (!Liberado(objetoAcesso, ctx))
@@ -167,7 +167,7 @@ std::unique_ptr<ColecaoColunas> RetornaCamposGrafico(ClsConsulta& consulta)
     return r;
 }
 
-std::unique_ptr<ColecaoColunas> CriaColunas(const QString& lista)
+std::unique_ptr<ColecaoColunas> CriaColunas(ContextoSistema& ctx, const QString& lista)
 {
     if (lista.trimmed().isEmpty())
         return nullptr;
@@ -175,7 +175,6 @@ std::unique_ptr<ColecaoColunas> CriaColunas(const QString& lista)
     for (const QString& parte : lista.split(QLatin1Char(','))) {
         const QString nome = parte.trimmed();
         if (r->Procura(nome)) {
-            ContextoSistema& ctx = ContextoSistema::Atual();
             ctx.dialogos->Mensagem(QStringLiteral("O campo %1 foi informado mais de uma vez.").arg(nome),
                                    Dialogos::Icone::Critico, ctx.TituloPrograma);
             return nullptr;

@@ -23,17 +23,16 @@ struct DestinoDrillDown {
 DestinoDrillDown Destino(const QString& tabela, const QString& coluna, const QString& valor, ContextoSistema& ctx);
 
 // The drill-down of the cell of field `campo` with the clicked value.
-void AbreCadastroTabela(ClsConsulta& consulta, const QString& campo, const QString& valor,
-                        ContextoSistema* ctx = nullptr);
+void AbreCadastroTabela(ClsConsulta& consulta, const QString& campo, const QString& valor, ContextoSistema* ctx);
 // Opens the record form named form after the access check and puts it on the code; an open form
 // being edited is only brought forward. A form nobody registered says which form is missing.
 // Returns the form shown (nullptr when none).
 QWidget* AbreCadastroCodigo(const QString& objetoAcesso, const QString& form, const QString& codigo,
-                            ContextoSistema* ctx = nullptr);
+                            ContextoSistema* ctx);
 // The query's chart columns (copies, by Nome); nullptr when there is none.
 std::unique_ptr<ColecaoColunas> RetornaCamposGrafico(ClsConsulta& consulta);
 // One descriptor per trimmed name of a ","-separated list; nullptr for an empty list, and, after
 // the error message, for a name given twice.
-std::unique_ptr<ColecaoColunas> CriaColunas(const QString& lista);
+std::unique_ptr<ColecaoColunas> CriaColunas(ContextoSistema& ctx, const QString& lista);
 
 } // namespace ModuloCRM

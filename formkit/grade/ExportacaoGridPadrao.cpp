@@ -17,25 +17,25 @@ ModuloImpressao::GradeExportacao GradeCompleta(QTableView* grade)
 }
 } // namespace
 
-void ExportaGridPadrao(QWidget* dono, QTableView* grade, const QString&)
+void ExportaGridPadrao(ContextoSistema& ctx, QWidget* dono, QTableView* grade, const QString&)
 {
     if (!grade || !grade->model())
         return;
-    ModuloImpressao::ExportaGridExcel(dono, GradeCompleta(grade));
+    ModuloImpressao::ExportaGridExcel(ctx, dono, GradeCompleta(grade));
 }
 
-void ExportaGridTextoPadrao(QWidget*, QTableView* grade, const QString&)
+void ExportaGridTextoPadrao(ContextoSistema& ctx, QWidget*, QTableView* grade, const QString&)
 {
     if (!grade || !grade->model())
         return;
     bool delimitado = false;
-    ModuloImpressao::ExportaGridExcelTexto(GradeCompleta(grade), QString(), delimitado);
+    ModuloImpressao::ExportaGridExcelTexto(ctx, GradeCompleta(grade), QString(), delimitado);
 }
 
-void ImprimeGridPadrao(QWidget*, QTableView* grade, const QString& titulo)
+void ImprimeGridPadrao(ContextoSistema& ctx, QWidget*, QTableView* grade, const QString& titulo)
 {
     if (!grade || !grade->model())
         return;
     QString subtitulo;
-    ModuloImpressao::ImprimeGrid(GradeCompleta(grade), titulo, subtitulo, 1, QString(), 9);
+    ModuloImpressao::ImprimeGrid(ctx, GradeCompleta(grade), titulo, subtitulo, 1, QString(), 9);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class ContextoSistema;
 class QTableView;
 class QWidget;
 
@@ -8,8 +9,8 @@ class QWidget;
 // hand them on: the grid as shown (captions, widths, visible columns) and the title, through
 // the grid export and printing of the form foundations.
 // The search dialog's formatted export (no note, no title, row offset 0, no colours or totals).
-void ExportaGridPadrao(QWidget* dono, QTableView* grade, const QString& titulo);
+void ExportaGridPadrao(ContextoSistema& ctx, QWidget* dono, QTableView* grade, const QString& titulo);
 // The grid menu's plain-text export (empty title, option flag off).
-void ExportaGridTextoPadrao(QWidget* dono, QTableView* grade, const QString& titulo);
+void ExportaGridTextoPadrao(ContextoSistema& ctx, QWidget* dono, QTableView* grade, const QString& titulo);
 // The search dialog's printing (its caption as title, portrait, no total line, font size 9).
-void ImprimeGridPadrao(QWidget* dono, QTableView* grade, const QString& titulo);
+void ImprimeGridPadrao(ContextoSistema& ctx, QWidget* dono, QTableView* grade, const QString& titulo);

@@ -99,7 +99,7 @@ void CopiaCelulaAtual(QTableView* grade)
 
 // ---------------------------------------------------------------- GridOptions
 
-GridOptions::GridOptions(QWidget* parent) : QToolButton(parent)
+GridOptions::GridOptions(ContextoSistema& ctx, QWidget* parent) : QToolButton(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("CmdMenu"));
     setText(QStringLiteral("▾"));
@@ -133,7 +133,7 @@ GridOptions::GridOptions(QWidget* parent) : QToolButton(parent)
     };
     liga("mnuExcel", [this] {
         if (m_grade && m_grade->model() && m_grade->model()->rowCount() > 0)
-            ExportaGridTextoPadrao(FormDoControle(m_grade), m_grade, QString());
+            ExportaGridTextoPadrao(m_ctx, FormDoControle(m_grade), m_grade, QString());
     });
     liga("MnuResetar", [this] {
         Reseta();
@@ -177,10 +177,10 @@ QAction* GridOptions::Acao(const char* nome, const QString& texto, bool marcavel
     return a;
 }
 
-GridOptions* GridOptions::Anexa(QTableView* grade, const QString& nome, const QString& sql)
+GridOptions* GridOptions::Anexa(ContextoSistema& ctx, QTableView* grade, const QString& nome, const QString& sql)
 {
     QWidget* pai = grade->parentWidget();
-    auto* g = new GridOptions(pai);
+    auto* g = new GridOptions(ctx, pai);
     bool posto = false;
     if (pai) {
         if (auto* box = qobject_cast<QBoxLayout*>(pai->layout())) {
@@ -262,7 +262,7 @@ void GridOptions::Inicializa(QTableView* grade, QObject* controle, const QString
     m_controle = controle;
     setNome(nome);
     m_consulta = sql;
-    ContextoSistema& ctx = ContextoSistema::Atual();
+    ContextoSistema& ctx = m_ctx;
     if (!sql.isEmpty() && ctx.DBPrincipal) {
         auto r = ctx.DBPrincipal->ConsultaValor(
             QStringLiteral("SELECT ConsultaSQL FROM GridOptions WHERE Aplicativo = 1 AND Nome = ? LIMIT 1"), {m_chave});
@@ -293,7 +293,7 @@ void GridOptions::Inicializa(QTableView* grade, QObject* controle, const QString
     connect(h, &QHeaderView::sectionResized, this, [this] {
         if (m_proprio || !m_autoSave || m_autoSize || !m_grade)
             return;
-        SaveWidthDBGrid(FormDoControle(m_grade), m_grade, false, m_nome);
+        SaveWidthDBGrid(m_ctx, FormDoControle(m_grade), m_grade, false, m_nome);
     });
     if (grade->model())
         connect(grade->model(), &QAbstractItemModel::modelReset, this, &GridOptions::AtualizaVinculo,
@@ -317,7 +317,7 @@ void GridOptions::CliqueCabecalho(int coluna)
     const bool ordenou = OrdenaModeloGrade(m_grade->model(), coluna, m_ascendente, &texto);
     m_proprio = false;
     if (ordenou) {
-        ConfiguracaoUsuario::Grava(ContextoSistema::Atual().TituloPrograma, m_chave, QStringLiteral("Ordem"), texto);
+        ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, m_chave, QStringLiteral("Ordem"), texto);
         m_grade->horizontalHeader()->setSortIndicatorShown(true);
         m_grade->horizontalHeader()->setSortIndicator(coluna, m_ascendente ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
@@ -341,8 +341,7 @@ void GridOptions::AtualizaVinculo()
     if (!m_grade || m_proprio)
         return; // a reset of our own sorting
     m_pendenteTamanho = true;
-    const QString ordem =
-        ConfiguracaoUsuario::Le(ContextoSistema::Atual().TituloPrograma, m_chave, QStringLiteral("Ordem")).toString();
+    const QString ordem = ConfiguracaoUsuario::Le(m_ctx.TituloPrograma, m_chave, QStringLiteral("Ordem")).toString();
     static const QRegularExpression re(QStringLiteral("^\\[(.+)\\]\\s+(ASC|DESC)$"),
                                        QRegularExpression::CaseInsensitiveOption);
     if (const auto m = re.match(ordem); m.hasMatch() && m_grade->model()) {
@@ -377,7 +376,7 @@ void GridOptions::RestauraOrdemColunas()
     QHeaderView* h = m_grade->horizontalHeader();
     m_proprio = true;
     if (m_autoSave) {
-        GetOrderDBGrid(m_grade, m_nome);
+        GetOrderDBGrid(m_ctx, m_grade, m_nome);
     } else if (m_temOrdemLembrada && m_ordemLembrada.size() == h->count()) {
         for (int i = 0; i < m_ordemLembrada.size(); ++i)
             h->moveSection(h->visualIndex(i), m_ordemLembrada.at(i));
@@ -398,7 +397,7 @@ void GridOptions::DimensionaColunas()
     if (m_autoSize)
         m_grade->resizeColumnsToContents();
     else if (m_autoSave)
-        GetWidthDBGrid(FormDoControle(m_grade), m_grade, false, m_nome);
+        GetWidthDBGrid(m_ctx, FormDoControle(m_grade), m_grade, false, m_nome);
     m_proprio = false;
 }
 
@@ -408,7 +407,7 @@ void GridOptions::SalvaOrdem()
         return;
     try {
         if (m_autoSave) {
-            SaveOrderDBGrid(m_grade, m_nome);
+            SaveOrderDBGrid(m_ctx, m_grade, m_nome);
         } else {
             QHeaderView* h = m_grade->horizontalHeader();
             m_ordemLembrada.clear();
@@ -441,7 +440,7 @@ void GridOptions::Reseta()
 {
     if (!m_grade)
         return;
-    const QString app = ContextoSistema::Atual().TituloPrograma;
+    const QString app = m_ctx.TituloPrograma;
     ConfiguracaoUsuario::Abre(app)->remove(m_chave + QStringLiteral("/Ordem"));
     QHeaderView* h = m_grade->horizontalHeader();
     m_proprio = true;
@@ -449,11 +448,11 @@ void GridOptions::Reseta()
         h->moveSection(h->visualIndex(i), i);
     m_proprio = false;
     DefineMarcador(m_marcadorProjeto, true);
-    SaveOrderDBGrid(m_grade, m_nome);
+    SaveOrderDBGrid(m_ctx, m_grade, m_nome);
     m_ordemLembrada.clear();
     m_temOrdemLembrada = false;
     EmiteConfiguraColunas();
-    SaveWidthDBGrid(FormDoControle(m_grade), m_grade, true, m_nome);
+    SaveWidthDBGrid(m_ctx, FormDoControle(m_grade), m_grade, true, m_nome);
 }
 
 void GridOptions::DefineMarcador(int estilo, bool grava)
@@ -470,7 +469,7 @@ void GridOptions::DefineMarcador(int estilo, bool grava)
         for (QAction* a : m_menu->findChild<QMenu*>(QStringLiteral("mnuSelecao"))->actions())
             a->setChecked(a->data().toInt() == estilo);
         if (grava)
-            ConfiguracaoUsuario::Grava(ContextoSistema::Atual().TituloPrograma, m_chave, QStringLiteral("Marcador"),
+            ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, m_chave, QStringLiteral("Marcador"),
                                        QString::number(estilo));
     } catch (...) {
         TrataErro(QStringLiteral("SalvaMarquee"));
@@ -480,8 +479,8 @@ void GridOptions::DefineMarcador(int estilo, bool grava)
 void GridOptions::CarregaMarquee()
 {
     try {
-        const int e = ConfiguracaoUsuario::Le(ContextoSistema::Atual().TituloPrograma, m_chave,
-                                              QStringLiteral("Marcador"), m_marcadorProjeto)
+        const int e = ConfiguracaoUsuario::Le(m_ctx.TituloPrograma, m_chave, QStringLiteral("Marcador"),
+                                              m_marcadorProjeto)
                           .toInt();
         DefineMarcador(e, false);
     } catch (...) {

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+class ContextoSistema;
 class QAction;
 class QMenu;
 class QTableView;
@@ -14,12 +15,13 @@ class QAbstractItemModel;
 class GridOptions : public QToolButton {
     Q_OBJECT
 public:
-    explicit GridOptions(QWidget* parent = nullptr);
+    explicit GridOptions(ContextoSistema& ctx, QWidget* parent = nullptr);
     ~GridOptions() override;
 
     // One call: the button placed beside the grid (after it in the grid's box layout, else over its
     // top-right corner), attached, with AutoSave and Ordena on.
-    static GridOptions* Anexa(QTableView* grade, const QString& nome = QString(), const QString& sql = QString());
+    static GridOptions* Anexa(ContextoSistema& ctx, QTableView* grade, const QString& nome = QString(),
+                              const QString& sql = QString());
 
     void Inicializa(QTableView* grade, QObject* controle = nullptr, const QString& nome = QString(),
                     const QString& sql = QString());
@@ -60,6 +62,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    ContextoSistema& m_ctx;
     void RestauraOrdemColunas();
     void DimensionaColunas();
     void TrabalhoPendente();

@@ -21,7 +21,7 @@ const QString kListaPosto = QStringLiteral("ListaPosto");
 const QString kVadrenkII = QStringLiteral("VadrenkII");
 } // namespace
 
-FrmListar2::FrmListar2(QWidget* parent) : QDialog(parent)
+FrmListar2::FrmListar2(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmListar2"));
     setWindowTitle(QStringLiteral("Listagem"));
@@ -203,7 +203,7 @@ void FrmListar2::Escolhe()
                                                            : QStringLiteral("NomeCli"));
         v[QStringLiteral("Auto")] = m_modelo->Valor(linha, QStringLiteral("Auto"));
         // The scheduling subsystem's editor (ServicoEditorOperacao).
-        if (auto* editor = ContextoSistema::Atual().ServicoOuAviso<ServicoEditorOperacao>()) {
+        if (auto* editor = m_ctx.ServicoOuAviso<ServicoEditorOperacao>()) {
             editor->AbreEditorOperacao(this, v);
             Carrega(); // the list shows the rows as the editor left them
             Formata();

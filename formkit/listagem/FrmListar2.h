@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QVariantMap>
 
+class ContextoSistema;
 class ModeloPaginado;
 class QTableView;
 
@@ -11,7 +12,7 @@ class QTableView;
 class FrmListar2 : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmListar2(QWidget* parent = nullptr);
+    explicit FrmListar2(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     QString SQL;
     QString Tabela;
@@ -29,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent* ev) override;
 
 private:
+    ContextoSistema& m_ctx;
     bool Carrega();
     void Formata();
     QString Tipo() const { return Tabela.toUpper(); }

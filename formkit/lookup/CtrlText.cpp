@@ -69,7 +69,7 @@ QString PrefixoLike(const QString& v)
 
 } // namespace
 
-CtrlText::CtrlText(QWidget* parent, const QString& nome) : QWidget(parent)
+CtrlText::CtrlText(ContextoSistema& ctx, QWidget* parent, const QString& nome) : QWidget(parent), m_ctx(ctx)
 {
     if (!nome.isEmpty())
         setObjectName(nome);
@@ -124,6 +124,11 @@ QString CtrlText::ChaveConfiguracao() const
     if (!form || form == this || form->objectName().isEmpty() || objectName().isEmpty())
         return QString();
     return form->objectName() + QLatin1Char('.') + objectName();
+}
+
+void CtrlText::Avisa(const QString& texto, const QString& titulo) const
+{
+    m_ctx.dialogos->Mensagem(texto, Dialogos::Icone::Critico, titulo.isEmpty() ? m_ctx.TituloPrograma : titulo);
 }
 
 void CtrlText::ReportaErro(const QString& rotina)
@@ -196,8 +201,7 @@ void CtrlText::Abre(const QString& SQLConsulta, DBFunc* Banco, const QString& No
             const QString texto = QStringLiteral("Componente %1 com mapeamento errado.").arg(objectName())
                 + QStringLiteral("\r\n")
                 + QStringLiteral("Contate a yem informática para ajustar, mais informações no log do sistema.");
-            ContextoSistema::Atual().dialogos->Mensagem(texto, Dialogos::Icone::Critico,
-                                                        QStringLiteral("Erro de mapeamento"));
+            Avisa(texto, QStringLiteral("Erro de mapeamento"));
             LogSistema(texto + QStringLiteral("\r\nSQL: ") + m_sqlEmUso);
             // The host's own SQL mis-mapped: told once, and the control stays without a lookup.
             if (!m_customizado)
@@ -527,9 +531,7 @@ void CtrlText::setModoAvancado(bool v)
 {
     if (!m_modoFiltro) {
         if (v)
-            ContextoSistema::Atual().dialogos->Mensagem(
-                QStringLiteral("Somente é possivel usar modo avançado em modo filtro."), Dialogos::Icone::Critico,
-                ContextoSistema::Atual().TituloPrograma);
+            Avisa(QStringLiteral("Somente é possivel usar modo avançado em modo filtro."));
         return;
     }
     m_modoAvancado = v;
@@ -836,7 +838,7 @@ void CtrlText::Abre_Localiza()
         else if (!m_baseTemLinhas)
             foco = 1, condicao = 7;
         const QString chave = ChaveConfiguracao();
-        const QString app = ContextoSistema::Atual().TituloPrograma;
+        const QString app = m_ctx.TituloPrograma;
         bool limite = true;
         QString campoPadrao = m_campoPadraoFiltro;
         if (!chave.isEmpty()) {
@@ -852,7 +854,7 @@ void CtrlText::Abre_Localiza()
             m_campoPadraoFiltro = campoPadrao;
         }
         delete m_frm;
-        m_frm = new FrmLocalizar(window());
+        m_frm = new FrmLocalizar(m_ctx, window());
         m_frm->Abre(this, Rotulo, m_banco, m_sqlEmUso, m_rs ? m_rs->Campos() : QVector<Recordset::Campo>(), m_colunas,
                     m_nomeCodigo, m_nomeDescricao, m_campoPadraoFiltro, m_campoHierarquia, m_campoPai, m_campoAutoH,
                     m_campoDescricaoH, m_sqlH, condicao, foco, ColunasAutoSize, limite);
@@ -934,8 +936,7 @@ QString CtrlText::RetornaFiltro(bool Crystal)
         else
             r = ModuloTextBox::MontaFiltroTexto(coluna, codigos, Crystal);
         if (r.isEmpty() && !codigos.isEmpty())
-            ContextoSistema::Atual().dialogos->Mensagem(QStringLiteral("Filtro inválido."), Dialogos::Icone::Critico,
-                                                        ContextoSistema::Atual().TituloPrograma);
+            Avisa(QStringLiteral("Filtro inválido."));
     } catch (...) {
         ReportaErro(QStringLiteral("RetornaFiltro"));
     }
@@ -957,8 +958,7 @@ QString CtrlText::RetornaFiltro(QVariantList& Valores)
         else
             r = ModuloTextBox::MontaFiltroTexto(coluna, codigos, false, false, false, m_banco, &valores);
         if (r.isEmpty() && !codigos.isEmpty())
-            ContextoSistema::Atual().dialogos->Mensagem(QStringLiteral("Filtro inválido."), Dialogos::Icone::Critico,
-                                                        ContextoSistema::Atual().TituloPrograma);
+            Avisa(QStringLiteral("Filtro inválido."));
         Valores << valores;
     } catch (...) {
         ReportaErro(QStringLiteral("RetornaFiltro"));

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ContextoSistema;
 class DBFunc;
 class QCheckBox;
 class QLineEdit;
@@ -28,7 +29,7 @@ class CtrlText : public QWidget {
     Q_PROPERTY(QString Codigo READ Codigo WRITE setCodigo)
     Q_PROPERTY(QString Descricao READ Descricao WRITE setDescricao)
 public:
-    explicit CtrlText(QWidget* parent = nullptr, const QString& nome = QString());
+    explicit CtrlText(ContextoSistema& ctx, QWidget* parent = nullptr, const QString& nome = QString());
     ~CtrlText() override;
 
     // ---- Set-up
@@ -115,6 +116,8 @@ public:
     // Set by a template panel: no stored customisation is read and no personal settings are kept.
     bool EmGabarito = false;
 
+    ContextoSistema& Contexto() const { return m_ctx; }
+
     // The search dialog while it is shown (tests drive it through this).
     FrmLocalizar* Localizar() const;
 
@@ -151,6 +154,7 @@ private:
     bool EhTexto(const QString& campo) const;
     QString CampoDoRegistro(const QString& nome) const; // the recordset's spelling of a name
     void ReportaErro(const QString& rotina);
+    void Avisa(const QString& texto, const QString& titulo = QString()) const;
     void DefineTextoCaixa(QLineEdit* caixa, const QString& texto);
     bool Hierarquico() const { return !m_campoMostraDescricao.isEmpty(); }
 
@@ -160,6 +164,7 @@ private:
     QPushButton* m_cmdProc = nullptr;
     QCheckBox* m_chkVarios = nullptr;
 
+    ContextoSistema& m_ctx;
     DBFunc* m_banco = nullptr;
     QString m_sqlHost;
     QString m_sqlEmUso;

@@ -106,9 +106,9 @@ const char* const kMesesMenu[] = {"janeiro", "fevereiro", "março", "abril", "ma
                               "setembro", "outubro", "novembro", "dezembro"};
 // clang-format on
 
-QDate HojeDoRelogioLocalizar()
+QDate HojeDoRelogioLocalizar(const ContextoSistema& ctx)
 {
-    const Relogio* r = ContextoSistema::Atual().relogio;
+    const Relogio* r = ctx.relogio;
     return r ? r->Hoje() : QDate::currentDate();
 }
 
@@ -141,7 +141,7 @@ QStringList FrmLocalizar::Condicoes()
             QStringLiteral("Que contenha")};
 }
 
-FrmLocalizar::FrmLocalizar(QWidget* parent) : QDialog(parent)
+FrmLocalizar::FrmLocalizar(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmLocalizar"));
     setWindowTitle(QStringLiteral("Localizar"));
@@ -247,9 +247,8 @@ FrmLocalizar::FrmLocalizar(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {m_cmdLoc, m_cmdOK, m_cmdCancela, m_cmdExcel, m_cmdImprimir, m_cmdAdd})
         b->setAutoDefault(false);
 
-    ContextoSistema& ctx = ContextoSistema::Atual();
     // The customisation editor is the maker's: the maker login's own session only.
-    m_cmdAdd->setVisible(ctx.LoginFabricante && ctx.NomeUsuario == QLatin1String("YEM"));
+    m_cmdAdd->setVisible(m_ctx.LoginFabricante && m_ctx.NomeUsuario == QLatin1String("YEM"));
 
     connect(m_cmdTab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
     connect(m_cmdLoc, &QPushButton::clicked, this, &FrmLocalizar::Carrega);
@@ -257,11 +256,11 @@ FrmLocalizar::FrmLocalizar(QWidget* parent) : QDialog(parent)
     connect(m_cmdCancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cmdExcel, &QPushButton::clicked, this, [this] {
         if (m_modelo && m_modelo->rowCount() > 0)
-            ExportaGridPadrao(this, m_grade, QString());
+            ExportaGridPadrao(m_ctx, this, m_grade, QString());
     });
     connect(m_cmdImprimir, &QPushButton::clicked, this, [this] {
         if (m_modelo && m_modelo->rowCount() > 0)
-            ImprimeGridPadrao(this, m_grade, windowTitle());
+            ImprimeGridPadrao(m_ctx, this, m_grade, windowTitle());
     });
     connect(m_cmdAdd, &QPushButton::clicked, this, &FrmLocalizar::Customiza);
     connect(m_chkLimite, &QCheckBox::clicked, this, [this] {
@@ -317,7 +316,7 @@ void FrmLocalizar::Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* B
             m_chkPersonalizado->hide();
             m_cmdAdd->hide();
         } else {
-            m_chkPersonalizado->setChecked(ConfiguracaoUsuario::Le(ContextoSistema::Atual().TituloPrograma,
+            m_chkPersonalizado->setChecked(ConfiguracaoUsuario::Le(m_ctx.TituloPrograma,
                                                                    SecaoUsuario(QStringLiteral("Personalizado")),
                                                                    QStringLiteral("Personalizado"), 0)
                                                .toInt()
@@ -510,7 +509,7 @@ void FrmLocalizar::Carrega()
 
 void FrmLocalizar::LayoutColunas()
 {
-    const QString app = ContextoSistema::Atual().TituloPrograma;
+    const QString app = m_ctx.TituloPrograma;
     const bool pessoal = m_chkPersonalizado->isChecked();
     QStringList rotulos;
     QVector<int> alinhamentos;
@@ -553,7 +552,7 @@ void FrmLocalizar::ColunaRedimensionada(int coluna, int, int depois)
     if (m_cmdAdd->isVisible())
         setWindowTitle(QString::number(twips));
     if (m_chkPersonalizado->isChecked())
-        ConfiguracaoUsuario::Grava(ContextoSistema::Atual().TituloPrograma, SecaoUsuario(QStringLiteral("Largura")),
+        ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, SecaoUsuario(QStringLiteral("Largura")),
                                    m_modelo->Campos().at(coluna).Name, QString::number(twips));
 }
 
@@ -561,7 +560,7 @@ void FrmLocalizar::Personalizado(bool marcado)
 {
     if (m_ctrl && m_ctrl->EmGabarito)
         return;
-    ConfiguracaoUsuario::Grava(ContextoSistema::Atual().TituloPrograma, SecaoUsuario(QStringLiteral("Personalizado")),
+    ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, SecaoUsuario(QStringLiteral("Personalizado")),
                                QStringLiteral("Personalizado"), marcado ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -733,7 +732,7 @@ void FrmLocalizar::FiltraColuna(int acao)
     // away.
     QString v1, v2;
     if (numero || texto || (acao >= AcaoMenu::DtIgual && acao <= AcaoMenu::DtEntre)) {
-        FrmLocalizarFiltro caixa(this);
+        FrmLocalizarFiltro caixa(m_ctx, this);
         caixa.Abre(intervalo, numero ? 0 : texto ? 1 : 2);
         caixa.exec();
         v1 = caixa.strResult1;
@@ -751,7 +750,7 @@ void FrmLocalizar::FiltraColuna(int acao)
     const auto fora = [&] { // the rows outside the range, those without a value too
         f.condicao = QStringLiteral("(%1 IS NULL OR NOT %2)").arg(col, f.condicao);
     };
-    const QDate hoje = HojeDoRelogioLocalizar();
+    const QDate hoje = HojeDoRelogioLocalizar(m_ctx);
     const QDate semana = hoje.addDays(-(hoje.dayOfWeek() % 7)); // weeks begin on Sunday
     const QDate mes(hoje.year(), hoje.month(), 1);
     const QDate trimestre(hoje.year(), (hoje.month() - 1) / 3 * 3 + 1, 1);

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QVariantList>
 
+class ContextoSistema;
 class CtrlText;
 class DBFunc;
 class ModeloPaginado;
@@ -28,7 +29,7 @@ class QTreeWidgetItem;
 class FrmLocalizar : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmLocalizar(QWidget* parent = nullptr);
+    explicit FrmLocalizar(ContextoSistema& ctx, QWidget* parent = nullptr);
     ~FrmLocalizar() override;
 
     void Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* Banco, const QString& Tabela,
@@ -67,6 +68,7 @@ protected:
     void showEvent(QShowEvent* ev) override;
 
 private:
+    ContextoSistema& m_ctx;
     void Escolhe();
     void MontaArvore();
     void CliqueNo(QTreeWidgetItem* item);

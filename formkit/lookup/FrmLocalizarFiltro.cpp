@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmLocalizarFiltro::FrmLocalizarFiltro(QWidget* parent) : QDialog(parent)
+FrmLocalizarFiltro::FrmLocalizarFiltro(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmLocalizarFiltro"));
     setWindowTitle(QStringLiteral("Filtro"));
@@ -62,8 +62,7 @@ bool FrmLocalizarFiltro::Valida(QLineEdit* caixa, const QString& mensagem)
     const QString t = caixa->text();
     const bool ok = m_tipoDado == 0 ? RuntimeVB::IsNumeric(t) : m_tipoDado == 2 ? RuntimeVB::IsDate(t) : true;
     if (!ok) {
-        ContextoSistema& ctx = ContextoSistema::Atual();
-        ctx.dialogos->Mensagem(mensagem, Dialogos::Icone::Informacao, ctx.TituloPrograma);
+        m_ctx.dialogos->Mensagem(mensagem, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         caixa->setFocus();
     }
     return ok;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class ContextoSistema;
 class QLineEdit;
 class QPushButton;
 
@@ -10,7 +11,7 @@ class QPushButton;
 class FrmLocalizarFiltro : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmLocalizarFiltro(QWidget* parent = nullptr);
+    explicit FrmLocalizarFiltro(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     // Before showing: the second box only for a range.
     void Abre(bool Intervalo, int TipoDado);
@@ -19,6 +20,7 @@ public:
     QString strResult2;
 
 private:
+    ContextoSistema& m_ctx;
     void Ok();
     void Cancela();
     bool Valida(QLineEdit* caixa, const QString& mensagem);

@@ -11,8 +11,9 @@ namespace ModuloCtrlText {
 
 void AbreCtrlEmpresa(CtrlText& ctrl, int empresa, bool preset)
 {
-    ctrl.Abre(QStringLiteral("Select Codigo,empfan as Nome from cademp order by codigo"), &BancoPrincipal(),
-              QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Nome"));
+    ctrl.Abre(QStringLiteral("Select Codigo,empfan as Nome from cademp order by codigo"),
+              &ctrl.Contexto().BancoPrincipal(), QStringLiteral("Codigo"), QStringLiteral("Nome"),
+              QStringLiteral("Nome"));
     ctrl.setToolTipText(QStringLiteral("Empresa"));
     ctrl.ColunasAutoSize = true;
     if (empresa != 0) {
@@ -28,15 +29,17 @@ void AbreCtrlCliente(CtrlText& ctrl)
                   + QStringLiteral(" as Nome, CPF as CNPJ, cidacli as Cidade, estacli as UF From CadCli Where "
                                    "(CadCli.isCliente<>0 or CadCli.isClienteOportunidade<>0 ) And "
                                    "Cadcli.OcultarNoTornavo=0 order by nome"),
-              &BancoPrincipal(), QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Nome"));
+              &ctrl.Contexto().BancoPrincipal(), QStringLiteral("Codigo"), QStringLiteral("Nome"),
+              QStringLiteral("Nome"));
     ctrl.setToolTipText(QStringLiteral("Cliente"));
     ctrl.ColunasAutoSize = true;
     bool pode = false;
     try {
         // MCadCli is not in the rights catalogue, which names the customers register MnCli: a
         // group given the register may alter may export, and so may the maker's session.
-        const ClsAcesso acesso = ClsAcesso();
-        pode = ContextoSistema::Atual().LoginFabricante || acesso.Permissao(QStringLiteral("MCadCli")).NaoUpd != 0
+        ContextoSistema& ctx = ctrl.Contexto();
+        const ClsAcesso acesso(ctx);
+        pode = ctx.LoginFabricante || acesso.Permissao(QStringLiteral("MCadCli")).NaoUpd != 0
             || acesso.Permissao(QStringLiteral("MnCli")).NaoUpd != 0;
     } catch (...) {
         TrataErro(QStringLiteral("AbreCtrlCliente"));

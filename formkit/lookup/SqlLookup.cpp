@@ -363,7 +363,7 @@ bool TestaSqlComAviso(DBFunc& db, QString sql)
     } catch (const ErroSistema& e) {
         erro = e;
     }
-    ContextoSistema& ctx = ContextoSistema::Atual();
+    ContextoSistema& ctx = db.Contexto();
     if (ok)
         ctx.dialogos->Mensagem(QStringLiteral("Consulta Ok"), Dialogos::Icone::Informacao, ctx.TituloPrograma);
     else

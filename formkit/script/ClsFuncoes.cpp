@@ -379,9 +379,9 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             ImpressoraDosScripts(c).TrocaImpressoraPadrao(a.T(0), true);
             return ValorVB();
         });
-        def("CriaPasswordBox", [](ClsFuncoes&, ContextoSistema&, Args& a) {
+        def("CriaPasswordBox", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(2);
-            const QString senha = PedeSenha(a.T(0), a.T(1));
+            const QString senha = PedeSenha(c, a.T(0), a.T(1));
             return senha.isEmpty() ? ValorVB() : ValorVB::Texto(senha);
         });
         def("CrystalCriaRelatorio", [](ClsFuncoes& f, ContextoSistema& c, Args& a) {
@@ -414,9 +414,9 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             Servico<ProgramacaoScripts>(c).ReprogramaSequenciasOS(a.L(0), entrega, a.B(2));
             return ValorVB();
         });
-        def("StartDoc", [](ClsFuncoes&, ContextoSistema&, Args& a) {
+        def("StartDoc", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(1);
-            AbreArquivo(a.T(0));
+            AbreArquivo(c, a.T(0));
             return ValorVB::Inteiro(0);
         });
         def("ShellPrint", [](ClsFuncoes&, ContextoSistema&, Args& a) {

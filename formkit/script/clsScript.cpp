@@ -38,7 +38,7 @@ QDateTime Agora(ContextoSistema& ctx)
 
 } // namespace
 
-clsScript::clsScript(ContextoSistema* contexto) : m_ctx(contexto ? *contexto : ContextoSistema::Atual())
+clsScript::clsScript(ContextoSistema* contexto) : m_ctx(*contexto)
 {
     CriaMotor();
 }

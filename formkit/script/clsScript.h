@@ -17,7 +17,7 @@ class QWidget;
 // one cache per process (60 seconds), which this program's own saves refresh at once.
 class clsScript {
 public:
-    explicit clsScript(ContextoSistema* contexto = nullptr);
+    explicit clsScript(ContextoSistema* contexto);
     ~clsScript();
     clsScript(const clsScript&) = delete;
     clsScript& operator=(const clsScript&) = delete;

@@ -17,7 +17,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-FrmConvHora::FrmConvHora(QWidget* parent) : QDialog(parent)
+FrmConvHora::FrmConvHora(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmConvHora"));
     setWindowTitle(QStringLiteral("Coverte em minutos decimais"));
@@ -92,7 +92,7 @@ void FrmConvHora::Confirma()
 {
     if (Sender == 1) {
         // The positions form's side (ServicoTempoUnitario, the service-order subsystem's).
-        auto* posicoes = ContextoSistema::Atual().ServicoOuAviso<ServicoTempoUnitario>();
+        auto* posicoes = m_ctx.ServicoOuAviso<ServicoTempoUnitario>();
         if (!posicoes)
             return;
         posicoes->DefineTempoUnitario(MinutosDecimais());

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class ContextoSistema;
 class QLineEdit;
 class QPushButton;
 
@@ -10,7 +11,7 @@ class QPushButton;
 class FrmConvHora : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmConvHora(QWidget* parent = nullptr);
+    explicit FrmConvHora(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     // 1: the positions form opened it; any other value: a plain copy to the clipboard.
     int Sender = 0;
@@ -25,6 +26,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    ContextoSistema& m_ctx;
     void Recalcula();
     void Confirma();
 

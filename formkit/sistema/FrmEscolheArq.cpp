@@ -22,7 +22,7 @@ namespace {
 const QString kAcima = QStringLiteral("..");
 } // namespace
 
-FrmEscolheArq::FrmEscolheArq(QWidget* parent) : QDialog(parent)
+FrmEscolheArq::FrmEscolheArq(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmEscolheArq"));
     setWindowTitle(QStringLiteral("Definir Desenho"));
@@ -83,7 +83,7 @@ void FrmEscolheArq::keyPressEvent(QKeyEvent* ev)
 void FrmEscolheArq::Inicializa(const QString& sPathPadrao, qint32 lCliente, const QString& CaminhoAdicional,
                                const QString& Extensao)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
+    ContextoSistema& ctx = m_ctx;
     try {
         ArquivoEscolhido.clear();
         PastaEscolhida.clear();
@@ -176,7 +176,7 @@ void FrmEscolheArq::Abrir()
 {
     QListWidgetItem* it = File1->currentItem();
     if (!it) {
-        ContextoSistema& ctx = ContextoSistema::Atual();
+        ContextoSistema& ctx = m_ctx;
         ctx.dialogos->Mensagem(QStringLiteral("Selecione um Arquivo"), Dialogos::Icone::Informacao, ctx.TituloPrograma);
         return;
     }

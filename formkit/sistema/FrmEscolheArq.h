@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class ContextoSistema;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -12,7 +13,7 @@ class QListWidgetItem;
 class FrmEscolheArq : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmEscolheArq(QWidget* parent = nullptr);
+    explicit FrmEscolheArq(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     // Base folder, customer (its CadCli.Caminho sub-folder), an extra sub-folder that wins over
     // the customer's, and the file pattern ("*.*" when empty; several separated by ";").
@@ -35,6 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent* ev) override;
 
 private:
+    ContextoSistema& m_ctx;
     bool DentroDaBase(const QString& canonico) const;
     void Preenche();
 

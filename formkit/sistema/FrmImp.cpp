@@ -28,7 +28,7 @@ bool FrmImp::ImpressoraOferecida(const QString& nome, const QString& cliente)
     return !cliente.isEmpty() && n.contains(QStringLiteral(" (") + cliente.toUpper() + QLatin1Char(' '));
 }
 
-FrmImp::FrmImp(QWidget* parent) : QDialog(parent)
+FrmImp::FrmImp(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmImp"));
     ComboI = new QComboBox(this);
@@ -69,15 +69,15 @@ FrmImp::FrmImp(QWidget* parent) : QDialog(parent)
         ComboI->setCurrentText(ModuloImpressao::ImpressoraPrograma());
 }
 
-QStringList FrmImp::ImpressorasEnumeradas(const QStringList& doPrograma)
+QStringList FrmImp::ImpressorasEnumeradas(const QStringList& doPrograma) const
 {
     QStringList nomes;
     // A second try, for the installation 65 also over the network's and the remote printers.
     if (!ModuloImpressao::EnumeraImpressoras(false, nomes)
         && !ModuloImpressao::EnumeraImpressoras(
             LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toInt() == 65, nomes)) {
-        ContextoSistema::Atual().dialogos->Mensagem(QStringLiteral("Error enumerating printers."),
-                                                    Dialogos::Icone::Critico, ContextoSistema::Atual().TituloPrograma);
+        m_ctx.dialogos->Mensagem(QStringLiteral("Error enumerating printers."), Dialogos::Icone::Critico,
+                                 m_ctx.TituloPrograma);
         return {};
     }
     if (!RuntimeVB::CBool(LeParametro(QStringLiteral("FiltrarImpressoras_Verificar"), QStringLiteral("0"))))
@@ -121,7 +121,8 @@ void FrmImp::Ok()
     accept();
 }
 
-ClsEscolheImpressora::ClsEscolheImpressora() : m_lembrada(ModuloImpressao::ImpressoraPrograma())
+ClsEscolheImpressora::ClsEscolheImpressora(ContextoSistema& ctx)
+    : m_ctx(ctx), m_lembrada(ModuloImpressao::ImpressoraPrograma())
 {}
 
 ClsEscolheImpressora::~ClsEscolheImpressora()
@@ -131,7 +132,7 @@ ClsEscolheImpressora::~ClsEscolheImpressora()
 
 bool ClsEscolheImpressora::EscolheImpressora(const QString& Titulo)
 {
-    FrmImp form;
+    FrmImp form(m_ctx);
     form.setWindowTitle(Titulo);
     form.exec();
     return form.Resultado;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class ContextoSistema;
 class QComboBox;
 
 // The printer choice for one print run: the program's printers (or, when the parameter
@@ -9,7 +10,7 @@ class QComboBox;
 class FrmImp : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmImp(QWidget* parent = nullptr);
+    explicit FrmImp(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     bool Resultado = false;
     QString Retorno;
@@ -23,19 +24,20 @@ public:
     // With FiltrarImpressoras on: the platform's enumeration, asked twice; "Error enumerating
     // printers." and no printer when both fail. With FiltrarImpressoras_Verificar on, only the
     // enumerated printers that are also among the program's ones.
-    static QStringList ImpressorasEnumeradas(const QStringList& doPrograma);
+    QStringList ImpressorasEnumeradas(const QStringList& doPrograma) const;
 
 protected:
     void keyPressEvent(QKeyEvent* ev) override;
 
 private:
+    ContextoSistema& m_ctx;
     QComboBox* ComboI = nullptr;
 };
 
 // Chooses the printer for one print run and puts the previous one back when it goes.
 class ClsEscolheImpressora {
 public:
-    ClsEscolheImpressora();
+    explicit ClsEscolheImpressora(ContextoSistema& ctx);
     ~ClsEscolheImpressora();
     ClsEscolheImpressora(const ClsEscolheImpressora&) = delete;
     ClsEscolheImpressora& operator=(const ClsEscolheImpressora&) = delete;
@@ -45,5 +47,6 @@ public:
     QString Lembrada() const { return m_lembrada; }
 
 private:
+    ContextoSistema& m_ctx;
     QString m_lembrada;
 };

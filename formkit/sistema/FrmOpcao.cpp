@@ -252,7 +252,7 @@ QWidget* FrmOpcao::CriaControle(const OpcaoSistema& o, QGroupBox* quadro)
         break;
     }
     case T::Lookup: {
-        auto* c = new CtrlText(quadro, nome);
+        auto* c = new CtrlText(m_ctx, quadro, nome);
         rotulo = new QLabel(o.Legenda(), quadro);
         form->addRow(rotulo, c);
         c->DefineColunas(LegendasLookup(nome));
@@ -482,7 +482,7 @@ bool FrmOpcao::eventFilter(QObject* objeto, QEvent* e)
 
 void FrmOpcao::MostraLog()
 {
-    auto* janela = new FrmVisLogAlt;
+    auto* janela = new FrmVisLogAlt(m_ctx);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->setWindowTitle(QStringLiteral("Log de Alterações [Tela: ") + windowTitle() + QStringLiteral("]"));
     janela->show();

@@ -116,7 +116,7 @@ FrmParametros::FrmParametros(ContextoSistema& ctx, QWidget* parent) : QWidget(pa
     connect(CmdConfirma, &QPushButton::clicked, this, &FrmParametros::CmdConfirma_Click);
     connect(CmdSai, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdTab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
-    connect(CmdOCX, &QPushButton::clicked, this, [] { VerificaOCXGrafico(); });
+    connect(CmdOCX, &QPushButton::clicked, this, [this] { VerificaOCXGrafico(m_ctx); });
     connect(CmdConvDecimal, &QPushButton::clicked, this, &FrmParametros::CmdConvDecimal_Click);
     connect(CmdExportaDS, &QPushButton::clicked, this, &FrmParametros::CmdExportaDS_Click);
     connect(CmdImpDS, &QPushButton::clicked, this, &FrmParametros::CmdImpDS_Click);

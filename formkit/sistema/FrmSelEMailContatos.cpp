@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-FrmSelEMailContatos::FrmSelEMailContatos(QWidget* parent) : QDialog(parent)
+FrmSelEMailContatos::FrmSelEMailContatos(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmSelEMailContatos"));
     setWindowTitle(QStringLiteral("Selecionar E-mails contatos"));
@@ -38,12 +38,12 @@ FrmSelEMailContatos::FrmSelEMailContatos(QWidget* parent) : QDialog(parent)
     m_grade->setModel(m_modelo);
     connect(m_grade, &QTableView::doubleClicked, this, [this] { SelecionaEmails(); });
 
-    GridOpt = GridOptions::Anexa(m_grade, QString(),
+    GridOpt = GridOptions::Anexa(m_ctx, m_grade, QString(),
                                  QStringLiteral("select Contato,EMail,Cargo,Numero from cadclicon where Inativo=0 and "
                                                 "coalesce(email,'')<>'' and CodCli = @@filtro order by Contato "));
     GridOpt->setObjectName(QStringLiteral("GridOpt"));
     GridOpt->setAutoSave(true);
-    EstadoJanela::Acompanha(this);
+    EstadoJanela::Acompanha(m_ctx, this);
 }
 
 void FrmSelEMailContatos::showEvent(QShowEvent* ev)
@@ -57,7 +57,7 @@ void FrmSelEMailContatos::showEvent(QShowEvent* ev)
 
 void FrmSelEMailContatos::Carrega()
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
+    ContextoSistema& ctx = m_ctx;
     if (!ctx.DBPrincipal)
         return;
     // The customer is a number of ours: the text stays a query of the program's own.
@@ -94,7 +94,7 @@ void FrmSelEMailContatos::SelecionaEmails()
         }
         accept();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmSelEMailContatos.SelecionaEmails"), ContextoSistema::Atual().DBPrincipal);
+        TrataErro(QStringLiteral("FrmSelEMailContatos.SelecionaEmails"), m_ctx.DBPrincipal);
     }
 }
 

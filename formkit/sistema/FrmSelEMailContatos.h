@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class ContextoSistema;
 class ModeloRecordset;
 class GridOptions;
 class QLabel;
@@ -11,7 +12,7 @@ class QTableView;
 class FrmSelEMailContatos : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmSelEMailContatos(QWidget* parent = nullptr);
+    explicit FrmSelEMailContatos(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     qint32 Cliente = 0;
     QString EMails;
@@ -26,6 +27,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    ContextoSistema& m_ctx;
     QTableView* m_grade = nullptr;
     QLabel* m_legenda = nullptr;
     GridOptions* GridOpt = nullptr;

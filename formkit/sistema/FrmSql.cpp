@@ -397,7 +397,7 @@ void FrmSql::Salvar()
 void FrmSql::Imprimir()
 {
     try {
-        ImprimeGridPadrao(this, m_grade, QStringLiteral("Relatório via SQL"));
+        ImprimeGridPadrao(m_ctx, this, m_grade, QStringLiteral("Relatório via SQL"));
     } catch (...) {
         TerminaLeitura();
         MostraErro(std::current_exception());
@@ -407,7 +407,7 @@ void FrmSql::Imprimir()
 void FrmSql::Excel()
 {
     try {
-        ExportaGridPadrao(this, m_grade, QString());
+        ExportaGridPadrao(m_ctx, this, m_grade, QString());
     } catch (...) {
         TerminaLeitura();
         MostraErro(std::current_exception());

@@ -22,10 +22,10 @@ void RegistraFerramentasSistema(ContextoSistema& ctx)
     r.Registra(QStringLiteral("FrmCadUsu"), [](ContextoSistema& c) -> QWidget* { return new FrmCadUsu(c); });
     r.Registra(QStringLiteral("FrmSql"), [](ContextoSistema& c) -> QWidget* { return new FrmSql(c); });
     r.Registra(QStringLiteral("FrmCentral"), [](ContextoSistema& c) -> QWidget* { return new FrmCentral(c); });
-    r.Registra(QStringLiteral("FrmEscolheArq"), [](ContextoSistema&) -> QWidget* { return new FrmEscolheArq; });
-    r.Registra(QStringLiteral("FrmConvHora"), [](ContextoSistema&) -> QWidget* { return new FrmConvHora; });
-    r.Registra(QStringLiteral("FrmImp"), [](ContextoSistema&) -> QWidget* { return new FrmImp; });
+    r.Registra(QStringLiteral("FrmEscolheArq"), [](ContextoSistema& c) -> QWidget* { return new FrmEscolheArq(c); });
+    r.Registra(QStringLiteral("FrmConvHora"), [](ContextoSistema& c) -> QWidget* { return new FrmConvHora(c); });
+    r.Registra(QStringLiteral("FrmImp"), [](ContextoSistema& c) -> QWidget* { return new FrmImp(c); });
     r.Registra(QStringLiteral("FrmBar"), [](ContextoSistema&) -> QWidget* { return new FrmBar; });
     r.Registra(QStringLiteral("FrmSelEMailContatos"),
-               [](ContextoSistema&) -> QWidget* { return new FrmSelEMailContatos; });
+               [](ContextoSistema& c) -> QWidget* { return new FrmSelEMailContatos(c); });
 }

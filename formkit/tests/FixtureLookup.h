@@ -27,7 +27,7 @@ protected:
         form = std::make_unique<QWidget>();
         form->setObjectName("FrmTeste");
         auto* l = new QVBoxLayout(form.get());
-        ctrl = new CtrlText(form.get(), "CtrlItem");
+        ctrl = new CtrlText(ctx->ctx, form.get(), "CtrlItem");
         l->addWidget(ctrl);
         outro = new QLineEdit(form.get());
         outro->setObjectName("Outro");

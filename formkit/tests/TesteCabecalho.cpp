@@ -37,7 +37,7 @@ protected:
     QVector<PalavraPdf> Imprime(int empresa, const QString& titulo)
     {
         auto imp = ObjetoImpressora::ParaPdf(pdf);
-        ModuloImpressao::ImprimeCabecalho(*imp, empresa, titulo, false, false);
+        ModuloImpressao::ImprimeCabecalho(ctx->ctx, *imp, empresa, titulo, false, false);
         imp->Fim();
         return LePalavrasPdf(pdf);
     }
@@ -114,7 +114,8 @@ TEST_F(Cabecalho, ImprimeGridDaInstalacao42)
         m.setData(m.index(r, 0), r);
     QString subtitulo = "Filtro";
     auto imp = ObjetoImpressora::ParaPdf(pdf);
-    ModuloImpressao::ImprimeGrid(ModuloImpressao::DescreveModelo(m), "Lista", subtitulo, 2, QString(), 9, imp.get());
+    ModuloImpressao::ImprimeGrid(ctx->ctx, ModuloImpressao::DescreveModelo(m), "Lista", subtitulo, 2, QString(), 9,
+                                 imp.get());
     EXPECT_EQ(subtitulo, "Filtro\nUsuário: MARIA");
     const auto ws = LePalavrasPdf(pdf);
     int paginas = 0, usuarios = 0;
@@ -146,7 +147,7 @@ TEST_F(Cabecalho, ExportaHtmlPeloParametro)
     m.setHeaderData(0, Qt::Horizontal, "Nome");
     m.setData(m.index(0, 0), "<Zé & cia>");
     m.setData(m.index(1, 0), "segundo");
-    EXPECT_TRUE(ModuloImpressao::ExportaGridExcel(nullptr, ModuloImpressao::DescreveModelo(m)));
+    EXPECT_TRUE(ModuloImpressao::ExportaGridExcel(ctx->ctx, nullptr, ModuloImpressao::DescreveModelo(m)));
     for (int i = 0; i < 100 && QFileInfo(marca).size() == 0; ++i)
         QThread::msleep(50);
     QFile f(marca);

@@ -305,7 +305,7 @@ TEST_F(Contatos, EscolhaDeEmails)
     Sql("insert into CadCliCon (CodCli, Contato, Email, Inativo) values "
         "(7, 'ANA', ' Ana@Acme.COM ', 0), (7, 'BIA', '', 0), (7, 'CAIO', 'c1@acme.com;c2@acme.com', 0), "
         "(7, 'DORA', 'dora@acme.com', 1)");
-    FrmSelEMailContatos f;
+    FrmSelEMailContatos f(ctx->ctx);
     f.Cliente = 7;
     f.show();
     TelaTeste tela(f, *ctx);
@@ -316,7 +316,7 @@ TEST_F(Contatos, EscolhaDeEmails)
     EXPECT_EQ(f.EMails, "ana@acme.com;\r\nc1@acme.com;c2@acme.com;\r\n");
     EXPECT_FALSE(f.isVisible());
 
-    FrmSelEMailContatos g;
+    FrmSelEMailContatos g(ctx->ctx);
     g.Cliente = 7;
     g.show();
     TelaTeste outra(g, *ctx);
@@ -325,7 +325,7 @@ TEST_F(Contatos, EscolhaDeEmails)
     EXPECT_FALSE(g.isVisible());
 
     // A customer without addresses: Enter does nothing and the window stays.
-    FrmSelEMailContatos h;
+    FrmSelEMailContatos h(ctx->ctx);
     h.Cliente = 8888;
     h.show();
     TelaTeste terceira(h, *ctx);

@@ -515,7 +515,7 @@ TEST_F(Cadastro, GrupoDeUmaEmpresaVeSoElaEOLookupDaEmpresaVemPreenchido)
     nome->setObjectName("Text_1");
     nome->setProperty("DataField", "Nome");
     nome->setProperty("Tag", "T");
-    auto* empresa = new CtrlText(&form, "CtrlEmpresa");
+    auto* empresa = new CtrlText(ctx->ctx, &form, "CtrlEmpresa");
     empresa->DataField = "Empresa";
     empresa->Abre("Select Codigo, EmpFan from CadEmp order by EmpFan", db.get(), "Codigo", "EmpFan");
     (new QPushButton(&form))->setObjectName("CmdAdicionar");

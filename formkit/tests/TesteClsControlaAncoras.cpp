@@ -27,7 +27,8 @@ namespace {
 // button at the lower right, a label at the upper left and a slider (a kind that is not anchored).
 class FrmAncorado : public QWidget {
 public:
-    explicit FrmAncorado(double larguraMinima = 0, double alturaMinima = 0) : QWidget(nullptr, Qt::Window)
+    explicit FrmAncorado(const ContextoSistema& ctx, double larguraMinima = 0, double alturaMinima = 0)
+        : QWidget(nullptr, Qt::Window), ancoras(ctx)
     {
         setObjectName(QStringLiteral("FrmAncorado"));
         resize(400, 300);
@@ -79,7 +80,7 @@ protected:
 
 TEST_F(Ancoras, ControlesSeguemAsBordas)
 {
-    FrmAncorado form;
+    FrmAncorado form(ctx.ctx);
     int antes = 0, depois = 0;
     QSize gradeAntes, gradeDepois;
     QObject::connect(&form.ancoras, &ClsControlaAncoras::AntesDoResize, [&] {
@@ -119,7 +120,7 @@ TEST_F(Ancoras, ControlesSeguemAsBordas)
 
 TEST_F(Ancoras, TamanhoMinimo)
 {
-    FrmAncorado form(6000, 4500); // twips: 400 × 300 pixels
+    FrmAncorado form(ctx.ctx, 6000, 4500); // twips: 400 × 300 pixels
     form.show();
     form.resize(100, 100);
     QApplication::processEvents();
@@ -129,7 +130,7 @@ TEST_F(Ancoras, TamanhoMinimo)
 TEST_F(Ancoras, MesmoUsuarioReencontraAJanelaOutroTemOPadrao)
 {
     {
-        FrmAncorado form;
+        FrmAncorado form(ctx.ctx);
         form.show();
         EXPECT_EQ(form.pos(), Centro(form.size())) << "first use: centred at the design size";
         form.resize(500, 350);
@@ -140,7 +141,7 @@ TEST_F(Ancoras, MesmoUsuarioReencontraAJanelaOutroTemOPadrao)
     EXPECT_EQ(Guardado("FrmAncorado", "WindowState"), "0");
     EXPECT_EQ(Guardado("FrmAncorado", "Width"), QString::number(500 * 15)) << "twips";
     {
-        FrmAncorado form;
+        FrmAncorado form(ctx.ctx);
         form.show();
         EXPECT_EQ(form.size(), QSize(500, 350));
         EXPECT_EQ(form.pos(), Tela().topLeft() + QPoint(30, 40));
@@ -150,7 +151,7 @@ TEST_F(Ancoras, MesmoUsuarioReencontraAJanelaOutroTemOPadrao)
         EXPECT_EQ(form.pos(), Tela().topLeft() + QPoint(30, 40));
     }
     Usuario(usuario2);
-    FrmAncorado outro;
+    FrmAncorado outro(ctx.ctx);
     outro.show();
     EXPECT_EQ(outro.size(), QSize(400, 300));
     EXPECT_EQ(outro.pos(), Centro(outro.size()));
@@ -183,7 +184,7 @@ TEST_F(Ancoras, PosicaoForaDaTelaVoltaAoCentro)
         s->setValue("FrmAncorado/Left", QString::number(c.salva.x() * 15));
         s->setValue("FrmAncorado/Top", QString::number(c.salva.y() * 15));
         s.reset();
-        FrmAncorado form;
+        FrmAncorado form(ctx.ctx);
         const QPoint centro = Centro(QSize(400, 300));
         EXPECT_EQ(
             form.pos(),
@@ -194,14 +195,14 @@ TEST_F(Ancoras, PosicaoForaDaTelaVoltaAoCentro)
 TEST_F(Ancoras, FechadaMaximizadaAbreMaximizadaEGuardaOTamanhoNormal)
 {
     {
-        FrmAncorado form;
+        FrmAncorado form(ctx.ctx);
         form.show();
         form.resize(450, 320);
         form.move(Tela().topLeft() + QPoint(5, 6));
         form.close();
     }
     {
-        FrmAncorado form;
+        FrmAncorado form(ctx.ctx);
         form.showMaximized();
         QApplication::processEvents();
         form.close();
@@ -210,7 +211,7 @@ TEST_F(Ancoras, FechadaMaximizadaAbreMaximizadaEGuardaOTamanhoNormal)
     EXPECT_EQ(Guardado("FrmAncorado", "Width"), QString::number(450 * 15)) << "kept from the last normal close";
     EXPECT_EQ(Guardado("FrmAncorado", "Left"), QString::number((Tela().x() + 5) * 15));
     {
-        FrmAncorado form;
+        FrmAncorado form(ctx.ctx);
         EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
         form.show();
         form.showNormal();
@@ -225,7 +226,7 @@ TEST_F(Ancoras, FormNaAreaMdiVoltaAoMesmoLugarDaArea)
     area.resize(900, 700);
     area.show();
     const auto abre = [&] {
-        auto* form = new FrmAncorado;
+        auto* form = new FrmAncorado(ctx.ctx);
         form->setAttribute(Qt::WA_DeleteOnClose);
         QMdiSubWindow* janela = area.addSubWindow(form);
         janela->setAttribute(Qt::WA_DeleteOnClose);
@@ -256,8 +257,8 @@ TEST_F(Ancoras, JanelasDeLogGuardamTamanhoEPosicao)
         SCOPED_TRACE(nome.toStdString());
         const auto cria = [&]() -> QWidget* {
             if (nome == "FrmVisLog")
-                return new FrmVisLog;
-            return new FrmVisLogAlt;
+                return new FrmVisLog(ctx.ctx);
+            return new FrmVisLogAlt(ctx.ctx);
         };
         QSize padrao;
         {

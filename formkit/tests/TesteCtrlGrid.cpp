@@ -526,12 +526,12 @@ TEST_F(Grade, ColunasDoGraficoECriaColunas)
     ASSERT_TRUE(g);
     ASSERT_EQ(g->Conta(), 1);
     EXPECT_TRUE(g->Procura("DOBRO"));
-    auto cols = ModuloCRM::CriaColunas(" a, B ,c");
+    auto cols = ModuloCRM::CriaColunas(ctx->ctx, " a, B ,c");
     ASSERT_TRUE(cols);
     EXPECT_EQ(cols->Conta(), 3);
     EXPECT_EQ(cols->Item(1).Nome(), "B");
-    EXPECT_EQ(ModuloCRM::CriaColunas(""), nullptr);
-    EXPECT_EQ(ModuloCRM::CriaColunas("a,A"), nullptr);
+    EXPECT_EQ(ModuloCRM::CriaColunas(ctx->ctx, ""), nullptr);
+    EXPECT_EQ(ModuloCRM::CriaColunas(ctx->ctx, "a,A"), nullptr);
     EXPECT_EQ(ctx->dialogos.Textos().size(), 1);
 }
 

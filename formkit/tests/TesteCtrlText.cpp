@@ -143,7 +143,7 @@ TEST_F(CtrlTextTeste, ModoFiltroMontaCondicoesSeguras)
     EXPECT_EQ(ctrl->RetornaFiltro(), "");
 
     // A text code column: each item one quoted literal, the quote doubled.
-    CtrlText texto(form.get(), "CtrlUnidade");
+    CtrlText texto(ctx->ctx, form.get(), "CtrlUnidade");
     texto.Abre("Select unidade, descricao from tb_item", db.get(), "unidade", "descricao");
     texto.setModoFiltro(true);
     texto.setModoAvancado(true);
@@ -154,7 +154,7 @@ TEST_F(CtrlTextTeste, ModoFiltroMontaCondicoesSeguras)
     EXPECT_EQ(db->ConsultaValor("SELECT count(*) FROM tb_item WHERE " + texto.RetornaFiltro()).Valor().toInt(), 2);
 
     // Advanced mode only in filter mode.
-    CtrlText normal(form.get(), "CtrlNormal");
+    CtrlText normal(ctx->ctx, form.get(), "CtrlNormal");
     normal.setModoAvancado(true);
     EXPECT_FALSE(normal.ModoAvancado());
     EXPECT_EQ(tela->Mensagens(), QStringList{"Somente é possivel usar modo avançado em modo filtro."});
@@ -240,7 +240,7 @@ TEST_F(CtrlTextTeste, ExpressoesEColunasComoALookupAsEncontra)
     EXPECT_EQ(ctrl->ColunaCodigo(), "CODICLI");
     // Two columns: a number code of 800 leaves the description 6500 wide.
     AbrePadrao();
-    CtrlText dois(form.get(), "CtrlDois");
+    CtrlText dois(ctx->ctx, form.get(), "CtrlDois");
     dois.Abre("Select codigo, descricao from tb_item", db.get(), "codigo", "descricao");
     EXPECT_EQ(dois.Colunas().at(1).Largura, 6500);
     EXPECT_EQ(dois.Colunas().at(0).Tipo, 0);

@@ -314,14 +314,14 @@ TEST_F(Exportacao, LimiteDeLinhas)
     o.Titulo = "Título";
 
     Preenche(m, 20);
-    ASSERT_TRUE(ExportaGridExcel(nullptr, DescreveModelo(m), o));
+    ASSERT_TRUE(ExportaGridExcel(ctx.ctx, nullptr, DescreveModelo(m), o));
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
     ASSERT_EQ(abertos.size(), 1);
     EXPECT_EQ(LePlanilha(abertos[0])["A1"]->valor, "Título");
 
     Preenche(m, 21);
     ctx.dialogos.respostas.push_back(Dialogos::Resposta::Sim);
-    ASSERT_TRUE(ExportaGridExcel(nullptr, DescreveModelo(m), o));
+    ASSERT_TRUE(ExportaGridExcel(ctx.ctx, nullptr, DescreveModelo(m), o));
     ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
     EXPECT_EQ(ctx.dialogos.caixas[0].texto, pergunta);
     EXPECT_EQ(ctx.dialogos.caixas[0].titulo, "Arquivo muito grande");
@@ -332,7 +332,7 @@ TEST_F(Exportacao, LimiteDeLinhas)
     EXPECT_EQ(simples["A24"], nullptr);
 
     ctx.dialogos.respostas.push_back(Dialogos::Resposta::Nao);
-    ASSERT_TRUE(ExportaGridExcel(nullptr, DescreveModelo(m), o));
+    ASSERT_TRUE(ExportaGridExcel(ctx.ctx, nullptr, DescreveModelo(m), o));
     ASSERT_EQ(abertos.size(), 3);
     EXPECT_EQ(LePlanilha(abertos[2])["A1"]->valor, "Título");
     EXPECT_TRUE(abertos[2].endsWith(".xlsx"));
@@ -340,14 +340,14 @@ TEST_F(Exportacao, LimiteDeLinhas)
 
 TEST_F(Exportacao, GradeVaziaOuSemModelo)
 {
-    EXPECT_FALSE(ExportaGridExcel(nullptr, GradeExportacao()));
+    EXPECT_FALSE(ExportaGridExcel(ctx.ctx, nullptr, GradeExportacao()));
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
     QStandardItemModel m(0, 3);
-    EXPECT_FALSE(ExportaGridExcel(nullptr, DescreveModelo(m)));
+    EXPECT_FALSE(ExportaGridExcel(ctx.ctx, nullptr, DescreveModelo(m)));
     ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
     EXPECT_EQ(ctx.dialogos.caixas[0].texto, "Não existe informação disponível para mandar para o Excel.");
     QString sub;
-    ImprimeGrid(DescreveModelo(m), "T", sub, 1, QString(), 9);
+    ImprimeGrid(ctx.ctx, DescreveModelo(m), "T", sub, 1, QString(), 9);
     EXPECT_EQ(ctx.dialogos.caixas.last().texto, "Não existe informação disponível para imprimir.");
     EXPECT_TRUE(abertos.isEmpty());
 }
@@ -363,7 +363,7 @@ TEST_F(Exportacao, ExportacaoRapidaEModoDelimitado)
     g.Legenda = "Pedidos";
     ctx.ctx.MaxLinhasExcel = 3;
     bool delimitado = false;
-    ExportaGridExcelTexto(g, QString(), delimitado);
+    ExportaGridExcelTexto(ctx.ctx, g, QString(), delimitado);
     EXPECT_FALSE(delimitado);
     ASSERT_EQ(abertos.size(), 1);
     const Planilha p = LePlanilha(abertos[0]);
@@ -372,7 +372,7 @@ TEST_F(Exportacao, ExportacaoRapidaEModoDelimitado)
     EXPECT_EQ(p["C2"]->valor, m.index(0, 2).data().toString());
 
     ctx.ctx.MaxLinhasExcel = 2;
-    ExportaGridExcelTexto(g, QString(), delimitado);
+    ExportaGridExcelTexto(ctx.ctx, g, QString(), delimitado);
     EXPECT_TRUE(delimitado);
     ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
     EXPECT_EQ(ctx.dialogos.caixas[0].texto,
@@ -485,7 +485,7 @@ TEST_F(Exportacao, DescreveAVisao)
     EXPECT_EQ(g.Colunas[2].TipoADO, 5);
     EXPECT_EQ(g.Colunas[3].TipoADO, 135);
 
-    ASSERT_TRUE(ExportaGrid(v, nullptr, "Pela visão"));
+    ASSERT_TRUE(ExportaGrid(ctx.ctx, v, nullptr, "Pela visão"));
     ASSERT_EQ(abertos.size(), 1);
     const Planilha p = LePlanilha(abertos[0]);
     EXPECT_EQ(p["A2"]->valor, "Preco");
@@ -515,7 +515,7 @@ TEST_F(Exportacao, ImprimeGridEmVariasPaginas)
     const QString pdf = pasta + "/grade.pdf";
     auto imp = ObjetoImpressora::ParaPdf(pdf);
     QString subtitulo = "Filtro: todos";
-    ImprimeGrid(DescreveModelo(m, &cols), "Relação de itens", subtitulo, 1, "Total geral", 9, imp.get());
+    ImprimeGrid(ctx.ctx, DescreveModelo(m, &cols), "Relação de itens", subtitulo, 1, "Total geral", 9, imp.get());
     EXPECT_EQ(subtitulo, "Filtro: todos") << "only installation 42 adds the user";
 
     const auto ws = LePalavrasPdf(pdf);

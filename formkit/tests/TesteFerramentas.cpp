@@ -74,7 +74,7 @@ protected:
 
 TEST_F(Ferramentas, EscolhaDeDesenhoNaoSaiDaPasta)
 {
-    FrmEscolheArq f;
+    FrmEscolheArq f(ctx->ctx);
     f.Inicializa(base + "/cli/../cli/..", 0, "", "*.DWG");
     const QString canonica = QFileInfo(base).canonicalFilePath();
     EXPECT_EQ(f.Pasta(), canonica);
@@ -103,7 +103,7 @@ TEST_F(Ferramentas, EscolhaDeDesenhoNaoSaiDaPasta)
     EXPECT_EQ(f.DescricaoArquivo, "raiz.dwg");
 
     // The extra sub-folder, written the Windows way.
-    FrmEscolheArq g;
+    FrmEscolheArq g(ctx->ctx);
     g.Inicializa(base, 0, "cli\\a", "");
     EXPECT_EQ(g.Arquivos(), QStringList{"peca.dwg"});
     EXPECT_EQ(Pastas(g), QStringList{"[..]"});
@@ -121,12 +121,12 @@ TEST_F(Ferramentas, EscolhaDeDesenhoPelaPastaDoCliente)
     const QString canonica = QFileInfo(base).canonicalFilePath();
     const std::pair<int, QString> casos[] = {{41, canonica + "/cli/a"}, {42, canonica}, {43, canonica}};
     for (const auto& [cliente, pasta] : casos) {
-        FrmEscolheArq f;
+        FrmEscolheArq f(ctx->ctx);
         f.Inicializa(base, cliente, "", "*.*");
         EXPECT_EQ(f.Pasta(), pasta) << cliente;
     }
 
-    FrmEscolheArq f;
+    FrmEscolheArq f(ctx->ctx);
     f.Inicializa(raiz.filePath("nao-existe"), 41, "", "");
     EXPECT_THAT(ctx->dialogos.Textos(),
                 ElementsAre(QString("Caminho Padrão '") + raiz.filePath("nao-existe") + "' não é válido."));
@@ -155,7 +155,7 @@ TEST_F(Ferramentas, ConversorDeHoras)
         void DefineTempoUnitario(const QString& m) override { recebido = m; }
         QString recebido;
     };
-    FrmConvHora f;
+    FrmConvHora f(ctx->ctx);
     f.Sender = 1;
     f.show();
     EXPECT_EQ(f.findChild<QPushButton*>("CmdDefinir")->text(), "Definir Tempo");
@@ -191,23 +191,23 @@ TEST_F(Ferramentas, EscolhaDaImpressora)
     // The plain list leaves out printers redirected from another session; the enumeration (the
     // parameter's default) offers them all.
     semente->Parametros({{"FiltrarImpressoras", 0}});
-    EXPECT_EQ(FrmImp().Impressoras(), QStringList({"Laser", "Etiquetas"}));
+    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), QStringList({"Laser", "Etiquetas"}));
     ModuloImpressao::DefineEnumeracaoImpressoras([](bool, QStringList& nomes) {
         nomes = ModuloImpressao::ImpressorasInstaladas();
         return true;
     });
     semente->Parametros({{"FiltrarImpressoras", 1}});
-    EXPECT_EQ(FrmImp().Impressoras(), QStringList({"Laser", "Etiquetas", "Fax (redirecionada 2)"}));
+    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), QStringList({"Laser", "Etiquetas", "Fax (redirecionada 2)"}));
     {
         // Esc: nothing chosen, nothing changed.
-        ClsEscolheImpressora escolha;
+        ClsEscolheImpressora escolha(ctx->ctx);
         auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [](TelaTeste& t) { t.Tecla("ComboI", Qt::Key_Escape); });
         EXPECT_FALSE(escolha.EscolheImpressora("Imprimir etiquetas"));
         EXPECT_EQ(vigia.Aberturas(), 1);
         EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
     }
     {
-        ClsEscolheImpressora escolha;
+        ClsEscolheImpressora escolha(ctx->ctx);
         auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [](TelaTeste& t) {
             EXPECT_EQ(t.Form().windowTitle(), "Imprimir etiquetas");
             t.Controle<QComboBox>("ComboI").setCurrentText("Etiquetas");
@@ -216,7 +216,7 @@ TEST_F(Ferramentas, EscolhaDaImpressora)
         EXPECT_TRUE(escolha.EscolheImpressora("Imprimir etiquetas"));
         EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
         // The last one chosen is preselected next time.
-        FrmImp f;
+        FrmImp f(ctx->ctx);
         EXPECT_EQ(f.findChild<QComboBox*>("ComboI")->currentText(), "Etiquetas");
     }
     // The choice was for one run: the previous printer is back.
@@ -262,7 +262,7 @@ TEST_F(Ferramentas, EnumeracaoDeImpressorasFiltrada)
         pedidos.clear();
         falhas = c.falhas;
         ctx->dialogos.Limpa();
-        EXPECT_EQ(FrmImp().Impressoras(), c.lista) << c.falhas << " " << c.empresa;
+        EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), c.lista) << c.falhas << " " << c.empresa;
         EXPECT_EQ(pedidos, c.pedidos) << c.falhas << " " << c.empresa;
         if (c.falhas == 2) {
             ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
@@ -275,7 +275,7 @@ TEST_F(Ferramentas, EnumeracaoDeImpressorasFiltrada)
     // Off, the program's printers and no enumeration.
     semente->Parametros({{"FiltrarImpressoras", 0}});
     pedidos.clear();
-    EXPECT_EQ(FrmImp().Impressoras(), QStringList({"Laser", "Etiquetas"}));
+    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), QStringList({"Laser", "Etiquetas"}));
     EXPECT_TRUE(pedidos.isEmpty());
     ModuloImpressao::DefineEnumeracaoImpressoras({});
     ModuloImpressao::DefineListaImpressoras({});
@@ -377,16 +377,16 @@ TEST_F(Ferramentas, CapturaDasTelas)
     }
     FrmContatos contatos(ctx->ctx, 7);
     salva(contatos, "FrmContatos");
-    FrmSelEMailContatos emails;
+    FrmSelEMailContatos emails(ctx->ctx);
     emails.Cliente = 7;
     salva(emails, "FrmSelEMailContatos");
-    FrmEscolheArq arquivo;
+    FrmEscolheArq arquivo(ctx->ctx);
     arquivo.Inicializa(base, 0, "", "*.*");
     salva(arquivo, "FrmEscolheArq");
-    FrmConvHora hora;
+    FrmConvHora hora(ctx->ctx);
     salva(hora, "FrmConvHora");
     ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas"}; });
-    FrmImp imp;
+    FrmImp imp(ctx->ctx);
     imp.setWindowTitle("Imprimir");
     salva(imp, "FrmImp");
     ModuloImpressao::DefineListaImpressoras({});

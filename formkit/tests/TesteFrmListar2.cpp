@@ -29,7 +29,7 @@ protected:
 TEST_F(FrmListar2Teste, TiposDeListaDevolvemSeusValoresEEscNaoMudaNada)
 {
     {
-        FrmListar2 f;
+        FrmListar2 f(ctx->ctx);
         f.Tabela = "CadPostoVal"; // the kind is compared in upper case
         f.SQL = "SELECT descricao, codigo, unidade FROM tb_item WHERE ativo = 1 Order by descricao";
         Mostra(f, [&](TelaTeste& t) {
@@ -47,7 +47,7 @@ TEST_F(FrmListar2Teste, TiposDeListaDevolvemSeusValoresEEscNaoMudaNada)
         EXPECT_EQ(ConfiguracaoUsuario::Le("VadrenkII", "ListaPosto", "Descricao").toString(), "4500");
     }
     {
-        FrmListar2 f;
+        FrmListar2 f(ctx->ctx);
         f.Tabela = "copos";
         f.SQL = "SELECT codigo, descricao FROM tb_item ORDER BY descricao";
         Mostra(f, [&](TelaTeste& t) {
@@ -59,7 +59,7 @@ TEST_F(FrmListar2Teste, TiposDeListaDevolvemSeusValoresEEscNaoMudaNada)
         EXPECT_EQ(f.result(), QDialog::Rejected);
     }
     {
-        FrmListar2 f;
+        FrmListar2 f(ctx->ctx);
         f.Tabela = "ITENSNF";
         f.SQL = "SELECT codigo, descricao FROM tb_item";
         Mostra(f, [&](TelaTeste& t) {

@@ -322,7 +322,7 @@ TEST_F(SuiteLookup, CaixaDeValorDoFiltroConfereOsCampos)
     };
     // clang-format on
     for (const Caso& c : casos) {
-        FrmLocalizarFiltro f;
+        FrmLocalizarFiltro f(ctx->ctx);
         f.Abre(c.intervalo, c.tipo);
         TelaTeste t(f, *ctx);
         t.Mostra();

@@ -51,7 +51,7 @@ protected:
         t.modelo = new ModeloPaginado(*db, t.grade);
         t.modelo->Abre("SELECT id, nome, valor FROM tb_linha");
         t.grade->setModel(t.modelo);
-        t.opcoes = GridOptions::Anexa(t.grade, nome);
+        t.opcoes = GridOptions::Anexa(ctx->ctx, t.grade, nome);
         t.form->show();
         QApplication::processEvents(); // the pending sizing runs at the next paint
         return t;
@@ -159,7 +159,7 @@ TEST_F(GridOptionsTeste, ConfigurarSoParaASessaoDoFabricante)
     t.form->setObjectName("FrmGrade");
     t.grade = new QTableView(t.form.get());
     t.grade->setObjectName("Grade");
-    GridOptions g(t.form.get());
+    GridOptions g(ctx->ctx, t.form.get());
     g.Inicializa(t.grade, nullptr, QString(), "SELECT id FROM tb_linha WHERE @@filtro");
     EXPECT_FALSE(g.Menu()->findChild<QAction*>("mnuConfigurar")->isVisible());
     ctx->ctx.LoginFabricante = true;

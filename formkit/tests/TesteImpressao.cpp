@@ -247,11 +247,11 @@ TEST_F(Impressao, ImprimeLinhaQuebraPagina)
     pg.Titulo = "Lista";
     pg.MargemEsquerda = 500;
     imp->CurrentY = imp->ScaleHeight() - pg.MargemInferior;
-    ModuloImpressao::ImprimeLinha(*imp, "fica", pg);
+    ModuloImpressao::ImprimeLinha(ctx.ctx, *imp, "fica", pg);
     EXPECT_EQ(imp->Page(), 1);
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
     imp->CurrentY = imp->ScaleHeight() - pg.MargemInferior + 1;
-    ModuloImpressao::ImprimeLinha(*imp, "desce", pg);
+    ModuloImpressao::ImprimeLinha(ctx.ctx, *imp, "desce", pg);
     EXPECT_EQ(imp->Page(), 2);
     ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
     EXPECT_EQ(ctx.dialogos.caixas[0].texto, "Empresa Excluída do Cadastro de Empresas. Código 1");
@@ -306,7 +306,7 @@ TEST_F(Impressao, ArquivoTemporario)
     EXPECT_FALSE(QFile::exists(html));
     EXPECT_TRUE(ModuloImpressao::ExisteArquivo(pdf) == false);
     EXPECT_FALSE(ModuloImpressao::ExisteArquivo(ctx.pasta.path()));
-    EXPECT_TRUE(ModuloImpressao::CarregaMarcador().isNull());
+    EXPECT_TRUE(ModuloImpressao::CarregaMarcador(ctx.ctx).isNull());
 }
 
 // ---- Column descriptor --------------------------------------------------------------------------

@@ -337,17 +337,17 @@ void FrmCadVend::CmdTestar_Click()
             if (const DBFuncCol* guardada = Cadastro().Campo(QStringLiteral("Senha")))
                 senha = SenhaEmail::Desprotege(Contexto(), RuntimeVB::TextoDe(guardada->Valor()));
         QString usuario = Text(8)->text();
-        valida = ModuleMail::ConfiguraEmail(static_cast<qint32>(FuncionarioSalvo()), Text(6)->text(), Text(4)->text(),
-                                            senha, Text(7)->text(), Check(QStringLiteral("ChkUsarSSL"))->isChecked(),
-                                            usuario);
+        valida = ModuleMail::ConfiguraEmail(Contexto(), static_cast<qint32>(FuncionarioSalvo()), Text(6)->text(),
+                                            Text(4)->text(), senha, Text(7)->text(),
+                                            Check(QStringLiteral("ChkUsarSSL"))->isChecked(), usuario);
         if (valida) {
             const QString texto = QStringLiteral("Teste de conexão - Yem");
             // Without an address on the form the message goes to the sender in force, so the
             // test always reaches the server (an empty list would send nothing and pass).
             QString para = Text(4)->text().trimmed();
             if (para.isEmpty())
-                para = ModuleMail::ConfiguracaoAtual().Remetente;
-            valida = ModuleMail::EnviaEmail(para, texto, texto).isEmpty();
+                para = ModuleMail::ConfiguracaoAtual(Contexto()).Remetente;
+            valida = ModuleMail::EnviaEmail(Contexto(), para, texto, texto).isEmpty();
         }
     }
     Informa(valida ? QStringLiteral("Configuração de email - VÁLIDA!")

@@ -141,7 +141,7 @@ AtualizacaoValoresGrupo::Resultado AtualizacaoValoresGrupo::Atualiza(ContextoSis
                                  QString::fromUtf8(QJsonDocument(codigos).toJson(QJsonDocument::Compact))},
                                 false)
                 .ValorOuLanca();
-            GravaLogAlteracaoLote(QStringLiteral("FrmCadMP"), log, &db);
+            GravaLogAlteracaoLote(db, QStringLiteral("FrmCadMP"), log);
             feitos += lote.size();
             lote.clear();
             if (progresso) {

@@ -58,9 +58,9 @@ FrmGerarCodigo::FrmGerarCodigo(ContextoSistema& ctx, int instalacao, QLineEdit* 
                                nomes ? QStringLiteral("Estado:") : QStringLiteral("Parâmetro 2:"),
                                nomes ? QStringLiteral("Classe:") : QStringLiteral("Parâmetro 3:"),
                                QStringLiteral("Código:")};
-    CtrlTipo = new CtrlText(this, QStringLiteral("CtrlTipo"));
-    CtrlEstado = new CtrlText(this, QStringLiteral("CtrlEstado"));
-    CtrlClasse = new CtrlText(this, QStringLiteral("CtrlClasse"));
+    CtrlTipo = new CtrlText(m_ctx, this, QStringLiteral("CtrlTipo"));
+    CtrlEstado = new CtrlText(m_ctx, this, QStringLiteral("CtrlEstado"));
+    CtrlClasse = new CtrlText(m_ctx, this, QStringLiteral("CtrlClasse"));
     TxtCodigo = new QLineEdit(this);
     TxtCodigo->setObjectName(QStringLiteral("TxtCodigo"));
     QWidget* controles[] = {CtrlTipo, CtrlEstado, CtrlClasse, TxtCodigo};

@@ -52,13 +52,13 @@ FrmCadCompMP::FrmCadCompMP(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
 
     auto* original = new QGroupBox(QStringLiteral("Materia Prima Original"), this);
     original->setObjectName(QStringLiteral("Frame1"));
-    CtrlMPOri = new CtrlText(original, QStringLiteral("CtrlMPOri"));
+    CtrlMPOri = new CtrlText(m_ctx, original, QStringLiteral("CtrlMPOri"));
     CtrlMPOri->setCampo1Largura(1200);
     (new QVBoxLayout(original))->addWidget(CtrlMPOri);
 
     auto* composicao = new QGroupBox(QStringLiteral("Composição"), this);
     composicao->setObjectName(QStringLiteral("Frame2"));
-    CtrlMP = new CtrlText(composicao, QStringLiteral("CtrlMP"));
+    CtrlMP = new CtrlText(m_ctx, composicao, QStringLiteral("CtrlMP"));
     CtrlMP->setCampo1Largura(1000);
     m_percentual = new QLineEdit(composicao);
     m_percentual->setObjectName(QStringLiteral("Text_0"));

@@ -25,8 +25,8 @@ FrmCadOpeProAca::FrmCadOpeProAca(ContextoSistema& ctx, QWidget* parent) : QWidge
     setObjectName(QStringLiteral("FrmCadOpeProAca"));
     setWindowTitle(QStringLiteral("Operações por Produto Acabado."));
 
-    CtrlProAca = new CtrlText(this, QStringLiteral("CtrlProAca"));
-    CtrlPosto = new CtrlText(this, QStringLiteral("CtrlPosto"));
+    CtrlProAca = new CtrlText(m_ctx, this, QStringLiteral("CtrlProAca"));
+    CtrlPosto = new CtrlText(m_ctx, this, QStringLiteral("CtrlPosto"));
     CmdAdd = new QPushButton(QStringLiteral("&Adicionar"), this);
     CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
     CmdAdd->setAutoDefault(false);

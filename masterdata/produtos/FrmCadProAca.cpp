@@ -87,7 +87,7 @@ void FrmCadProAca::Form_Load()
                   QStringLiteral("CodiCli"), nome, nome);
     bool exporta = false;
     try {
-        exporta = PermiteAlterar(QStringLiteral("MCadCliGrava"));
+        exporta = PermiteAlterar(Contexto(), QStringLiteral("MCadCliGrava"));
     } catch (const ErroSistema&) {
         // rights that cannot be read allow neither
     }

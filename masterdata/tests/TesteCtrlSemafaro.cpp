@@ -85,7 +85,7 @@ TEST_F(Semafaro, LampadaETextoDoSinal)
 TEST_F(Semafaro, SegueOLookupDeClientes)
 {
     QWidget host;
-    auto* lookup = new CtrlText(&host, "CtrlCliente");
+    auto* lookup = new CtrlText(ctx->ctx, &host, "CtrlCliente");
     lookup->Abre("Select codicli as Codigo, nomecli as Nome From CadCli order by nome", db.get(), "Codigo", "Nome",
                  "Nome");
     auto* s = new CtrlSemafaro(&host);
@@ -105,7 +105,7 @@ TEST_F(Semafaro, SegueOLookupDeClientes)
 TEST_F(Semafaro, PropriedadesGuardadas)
 {
     QWidget host;
-    auto* lookup = new CtrlText(&host, "CtrlCliente");
+    auto* lookup = new CtrlText(ctx->ctx, &host, "CtrlCliente");
     auto* s = new CtrlSemafaro(&host);
     QStringList alteradas;
     QObject::connect(s, &CtrlSemafaro::PropertyChanged, [&](const QString& n) { alteradas << n; });

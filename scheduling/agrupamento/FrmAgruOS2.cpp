@@ -86,8 +86,8 @@ FrmAgruOS2::FrmAgruOS2(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
     CbSit->setObjectName(QStringLiteral("CbSit"));
     CbSit->addItems(
         {QStringLiteral("Em Programação"), QStringLiteral("Em Produção"), QStringLiteral("Programação e Produção")});
-    CtrlPosto = new CtrlText(FmLista, QStringLiteral("CtrlPosto"));
-    CtrlEmp = new CtrlText(FmLista, QStringLiteral("CtrlEmp"));
+    CtrlPosto = new CtrlText(m_ctx, FmLista, QStringLiteral("CtrlPosto"));
+    CtrlEmp = new CtrlText(m_ctx, FmLista, QStringLiteral("CtrlEmp"));
     CbTipo = new QComboBox(FmLista);
     CbTipo->setObjectName(QStringLiteral("CbTipo"));
     CbTipo->addItems({QStringLiteral("Todas"), QStringLiteral("Normal"), QStringLiteral("RNC")});

@@ -6,9 +6,10 @@
 
 namespace ModuloOS {
 
-bool MudaHorarioApontamentoAgrupado(qint32 AutoExeAgru, const QDateTime& Inicio, const QDateTime& Fim)
+bool MudaHorarioApontamentoAgrupado(ContextoSistema& ctx, qint32 AutoExeAgru, const QDateTime& Inicio,
+                                    const QDateTime& Fim)
 {
-    DBFunc* db = ContextoSistema::Atual().DBPrincipal;
+    DBFunc* db = ctx.DBPrincipal;
     try {
         if (!db)
             return false;

@@ -239,12 +239,11 @@ void FrmAltApon::CmdSalvar_Click()
         // the times, their change log and the executed values in one unit: all of it or none
         GuardaTransacao t(db);
         if (m_agrupado) {
-            ModuloOS::MudaHorarioApontamentoAgrupado(m_grupo, inicio, fim);
+            ModuloOS::MudaHorarioApontamentoAgrupado(m_ctx, m_grupo, inicio, fim);
             GravaLogAlteracaoLote(
-                QStringLiteral("FrmAltApon"),
+                db, QStringLiteral("FrmAltApon"),
                 {{QString::number(m_grupo),
-                  {{QStringLiteral("Inicio"), m_inicio, inicio}, {QStringLiteral("Fim"), m_fim, fim}}}},
-                &db);
+                  {{QStringLiteral("Inicio"), m_inicio, inicio}, {QStringLiteral("Fim"), m_fim, fim}}}});
         } else {
             const auto antes = db.ConsultaLinhas(
                 QStringLiteral("Select auto, inicio, fim from cadexe where "
@@ -259,7 +258,7 @@ void FrmAltApon::CmdSalvar_Click()
                 log.append({QString::number(l.at(0).toInt()),
                             {{QStringLiteral("Inicio"), l.at(1).toDateTime(), inicio},
                              {QStringLiteral("Fim"), l.at(2).toDateTime(), fim}}});
-            GravaLogAlteracaoLote(QStringLiteral("FrmAltApon"), log, &db);
+            GravaLogAlteracaoLote(db, QStringLiteral("FrmAltApon"), log);
             db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET valorexecutado = GET_CUSTO_EXECUTADO(cados.nrserv) "
                                                "WHERE cados.situacao = 3 AND cados.nrserv IN (SELECT cadseq.nrserv "
                                                "FROM cadseq JOIN cadexe ON cadseq.auto = cadexe.programa "

@@ -33,7 +33,7 @@ FrmEditaSolServ::FrmEditaSolServ(ContextoSistema& ctx, QWidget* parent) : QDialo
         Text[i]->setReadOnly(i != 2);
     }
     EntradaTipada::Aplica(Text[2], QStringLiteral("D"));
-    CtrlFor = new CtrlText(quadro, QStringLiteral("CtrlFor"));
+    CtrlFor = new CtrlText(m_ctx, quadro, QStringLiteral("CtrlFor"));
     campos->addWidget(new QLabel(QString::fromUtf8(rotulos[0]), quadro), 0, 0);
     campos->addWidget(Text[0], 1, 0);
     campos->addWidget(new QLabel(QStringLiteral("Fornecedor"), quadro), 0, 1);

@@ -31,7 +31,7 @@ FrmCargMaq::FrmCargMaq(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
     Text0->setMaxLength(10);
     Text0->installEventFilter(this);
     EntradaTipada::Aplica(Text0, QStringLiteral("D"));
-    CtrlEmp = new CtrlText(this, QStringLiteral("CtrlEmp"));
+    CtrlEmp = new CtrlText(m_ctx, this, QStringLiteral("CtrlEmp"));
     CmdVis = new QPushButton(QStringLiteral("&Visualizar"), this);
     CmdVis->setObjectName(QStringLiteral("CmdVis"));
     cmdsair = new QPushButton(QStringLiteral("Sai&r"), this);

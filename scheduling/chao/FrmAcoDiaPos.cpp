@@ -78,8 +78,8 @@ FrmAcoDiaPos::FrmAcoDiaPos(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
         filtros->addWidget(r, 0, 2 * i);
         filtros->addWidget(Text[i], 0, 2 * i + 1);
     }
-    CtrlEmp = new CtrlText(this, QStringLiteral("CtrlEmp"));
-    CtrlGrupo = new CtrlText(this, QStringLiteral("CtrlGrupo"));
+    CtrlEmp = new CtrlText(m_ctx, this, QStringLiteral("CtrlEmp"));
+    CtrlGrupo = new CtrlText(m_ctx, this, QStringLiteral("CtrlGrupo"));
     auto* rotuloEmp = new QLabel(QStringLiteral("Empresa:"), this);
     auto* rotuloGru = new QLabel(QStringLiteral("Grupo:"), this);
     filtros->addWidget(rotuloEmp, 0, 4);
@@ -254,7 +254,7 @@ void FrmAcoDiaPos::AbreCelula(int linha, int dia)
     const QString sql = SqlCelula(linha, dia);
     if (sql.isEmpty())
         return;
-    FrmListar2 lista(this);
+    FrmListar2 lista(m_ctx, this);
     lista.Tabela = QStringLiteral("CadPos");
     lista.SQL = sql;
     lista.exec();

@@ -57,8 +57,8 @@ FrmFabrica::FrmFabrica(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
 
     auto* filtros = new QGroupBox(this);
     filtros->setObjectName(QStringLiteral("Frame1"));
-    CtrlEmp = new CtrlText(filtros, QStringLiteral("CtrlEmp"));
-    CtrlGru = new CtrlText(filtros, QStringLiteral("CtrlGru"));
+    CtrlEmp = new CtrlText(m_ctx, filtros, QStringLiteral("CtrlEmp"));
+    CtrlGru = new CtrlText(m_ctx, filtros, QStringLiteral("CtrlGru"));
     auto* rotuloEmp = new QLabel(QStringLiteral("Empresa:"), filtros);
     auto* rotuloGru = new QLabel(QStringLiteral("Grupo:"), filtros);
     auto* rotuloTxt = new QLabel(QStringLiteral("Atualizar(s):"), filtros);

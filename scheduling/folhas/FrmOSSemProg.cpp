@@ -18,7 +18,7 @@ FrmOSSemProg::FrmOSSemProg(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("FrmOSSemProg"));
     setWindowTitle(QStringLiteral("Lista de O.S. sem Progração"));
     auto* rotulo = new QLabel(QStringLiteral("Empresa:"), this);
-    CtrlEmp = new CtrlText(this, QStringLiteral("CtrlEmp"));
+    CtrlEmp = new CtrlText(m_ctx, this, QStringLiteral("CtrlEmp"));
     CmdVis = new QPushButton(QStringLiteral("&Visualizar"), this);
     CmdVis->setObjectName(QStringLiteral("CmdVis"));
     CmdSair = new QPushButton(QStringLiteral("&Sair"), this);

@@ -25,7 +25,7 @@ FrmRelOSLibImp::FrmRelOSLibImp(ContextoSistema& ctx, QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("FrmRelOSLibImp"));
     setWindowTitle(QStringLiteral("Lista de O.S. Liberadas para Produção"));
     auto* rotulo = new QLabel(QStringLiteral("Empresa:"), this);
-    CtrlEmp = new CtrlText(this, QStringLiteral("CtrlEmp"));
+    CtrlEmp = new CtrlText(m_ctx, this, QStringLiteral("CtrlEmp"));
     ChkMedicao = new QCheckBox(QStringLiteral("Protocolo de Medição"), this);
     ChkMedicao->setObjectName(QStringLiteral("ChkMedicao"));
     CodBarra = new ControleCodigoBarras(this);

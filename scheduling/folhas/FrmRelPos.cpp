@@ -83,7 +83,7 @@ FrmRelPos::FrmRelPos(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
 
     Label5 = new QLabel(QStringLiteral("Cliente:"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    CtrlText1 = new CtrlText(this, QStringLiteral("CtrlText1"));
+    CtrlText1 = new CtrlText(m_ctx, this, QStringLiteral("CtrlText1"));
     Label6 = new QLabel(QStringLiteral("Situação O.S.:"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     CbSit = new QComboBox(this);

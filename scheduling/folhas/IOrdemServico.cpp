@@ -212,7 +212,7 @@ void IOrdemServico::ImprimeFolha(const Tp_DadosPosicoes& entrada, const Recordse
 
     ObjetoImpressora& imp = Impressora();
     imp.DefinePapel(QPageSize(QPageSize::A4));
-    ModuloImpressao::ImprimeCabecalho(imp, empresa, QString(), false, especial);
+    ModuloImpressao::ImprimeCabecalho(m_ctx, imp, empresa, QString(), false, especial);
 
     // The order number and its barcode.
     imp.CurrentY = 1000;
@@ -294,7 +294,7 @@ void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Records
         const Recordset& r = *rsSeq;
         if (imp.CurrentY >= imp.ScaleHeight() - m_margem) {
             imp.NovaPagina();
-            ModuloImpressao::ImprimeCabecalho(imp, Empresa, QString(), false, false);
+            ModuloImpressao::ImprimeCabecalho(m_ctx, imp, Empresa, QString(), false, false);
             imp.DefineFontName(QStringLiteral("Courier New"));
             imp.DefineFontSize(10);
             CabecalhoTabela();

@@ -62,7 +62,7 @@ void ImprimirPosicoes(ContextoSistema& ctx, const ListaPosicoes& Lista, Controle
         // The chosen printer is the program's for this run only.
         std::optional<ClsEscolheImpressora> escolha;
         if (!crystal) {
-            escolha.emplace();
+            escolha.emplace(ctx);
             if (!escolha->EscolheImpressora(QStringLiteral("Escolha de impressora (Imprimindo Posições)")))
                 return;
         }

@@ -79,7 +79,7 @@ FrmPrioriSeq::FrmPrioriSeq(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
     }
     Text[1]->setMaxLength(10);
     EntradaTipada::Aplica(Text[1], QStringLiteral("D"));
-    CtrlPosto = new CtrlText(this, QStringLiteral("CtrlPosto"));
+    CtrlPosto = new CtrlText(m_ctx, this, QStringLiteral("CtrlPosto"));
     auto* lp = new QLabel(QStringLiteral("Posto de Trabalho"), this);
     lp->setBuddy(CtrlPosto);
     campos->addWidget(lp, 0, 2);

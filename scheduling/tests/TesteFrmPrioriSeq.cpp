@@ -228,12 +228,12 @@ TEST_F(FrmPrioriSeqTeste, HorarioDoApontamentoAgrupado)
     f->Execucao(a, 0, {{"autoexeagru", 42}});
     f->Execucao(b, 0, {{"autoexeagru", 42}});
     const QDateTime inicio(QDate(2026, 3, 2), QTime(8, 0));
-    EXPECT_TRUE(ModuloOS::MudaHorarioApontamentoAgrupado(42, inicio, inicio.addSecs(45 * 60)));
+    EXPECT_TRUE(ModuloOS::MudaHorarioApontamentoAgrupado(ctx->ctx, 42, inicio, inicio.addSecs(45 * 60)));
     EXPECT_EQ(Linhas("SELECT to_char(inicio, 'HH24:MI:SS'), to_char(fim, 'HH24:MI:SS'), corrigido FROM cadexe "
                      "ORDER BY auto"),
               "08:00:00/08:22:30/1 08:22:30/08:45:00/1");
     // an end before the start fails, goes to the error report and changes nothing
-    EXPECT_FALSE(ModuloOS::MudaHorarioApontamentoAgrupado(42, inicio, inicio.addSecs(-60)));
+    EXPECT_FALSE(ModuloOS::MudaHorarioApontamentoAgrupado(ctx->ctx, 42, inicio, inicio.addSecs(-60)));
     EXPECT_EQ(ctx->dialogos.caixas.size(), 1);
     EXPECT_EQ(Linhas("SELECT to_char(fim, 'HH24:MI:SS') FROM cadexe ORDER BY auto"), "08:22:30 08:45:00");
 }

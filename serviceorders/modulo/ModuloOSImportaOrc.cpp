@@ -98,12 +98,12 @@ void Calcula(int calculadora, const QString& codigo, double esp, double larg, do
     peso = 0;
     qtd = 0;
     switch (calculadora) {
-    case 0: ModuloFormatoCalculo::CalculaChapaPeso(codigo, esp, larg, comp, peso, qtd); break;
-    case 1: ModuloFormatoCalculo::CalculaPerfilComprimento(codigo, comp, qtd); break;
-    case 2: ModuloFormatoCalculo::CalculaChapaArea(codigo, larg, comp, qtd); break;
-    case 3: ModuloFormatoCalculo::CalculaPerfilDiametroPeso(codigo, comp, peso, qtd); break;
-    case 4: ModuloFormatoCalculo::CalculaPerfilPeso(codigo, comp, peso, qtd); break;
-    case 5: ModuloFormatoCalculo::CalculaBlocoPeso(codigo, esp, larg, comp, peso, qtd); break;
+    case 0: ModuloFormatoCalculo::CalculaChapaPeso(Apoio::Contexto(), codigo, esp, larg, comp, peso, qtd); break;
+    case 1: ModuloFormatoCalculo::CalculaPerfilComprimento(Apoio::Contexto(), codigo, comp, qtd); break;
+    case 2: ModuloFormatoCalculo::CalculaChapaArea(Apoio::Contexto(), codigo, larg, comp, qtd); break;
+    case 3: ModuloFormatoCalculo::CalculaPerfilDiametroPeso(Apoio::Contexto(), codigo, comp, peso, qtd); break;
+    case 4: ModuloFormatoCalculo::CalculaPerfilPeso(Apoio::Contexto(), codigo, comp, peso, qtd); break;
+    case 5: ModuloFormatoCalculo::CalculaBlocoPeso(Apoio::Contexto(), codigo, esp, larg, comp, peso, qtd); break;
     default: break;
     }
 }

@@ -127,8 +127,8 @@ FrmAltPed::FrmAltPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     g->addWidget(Text[8], 1, 5);
     rotulo(QStringLiteral("até:"), 1, 6, filtros);
     g->addWidget(Text[9], 1, 7);
-    CtrlCli = new CtrlText(filtros, QStringLiteral("CtrlCli"));
-    CtrlEmp = new CtrlText(filtros, QStringLiteral("CtrlEmp"));
+    CtrlCli = new CtrlText(m_ctx, filtros, QStringLiteral("CtrlCli"));
+    CtrlEmp = new CtrlText(m_ctx, filtros, QStringLiteral("CtrlEmp"));
     rotulo(QStringLiteral("Cliente:"), 2, 0, filtros);
     g->addWidget(CtrlCli, 2, 1, 1, 5);
     rotulo(QStringLiteral("Empresa:"), 3, 0, filtros);
@@ -164,7 +164,7 @@ FrmAltPed::FrmAltPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     d->addWidget(Text[3], 0, 3);
     d->addWidget(new QLabel(QStringLiteral("LeadTime:"), FraDados), 0, 4, Qt::AlignRight);
     d->addWidget(Text[10], 0, 5);
-    CtrlGruOS = new CtrlText(FraDados, QStringLiteral("CtrlGruOS"));
+    CtrlGruOS = new CtrlText(m_ctx, FraDados, QStringLiteral("CtrlGruOS"));
     d->addWidget(new QLabel(QStringLiteral("Grupo de Ordem de Serviço:"), FraDados), 0, 6, Qt::AlignRight);
     d->addWidget(CtrlGruOS, 0, 7);
     CmdAlterar = new QPushButton(QStringLiteral("&Alterar"), FraDados);

@@ -56,7 +56,7 @@ FrmCadSeqLK::FrmCadSeqLK(ContextoSistema& ctx, QWidget* parent) : QDialog(parent
     LvAG->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LvLK->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const auto lookup = [this](const char* nome) {
-        auto* c = new CtrlText(this, QString::fromLatin1(nome));
+        auto* c = new CtrlText(m_ctx, this, QString::fromLatin1(nome));
         c->setObjectName(QString::fromLatin1(nome));
         return c;
     };

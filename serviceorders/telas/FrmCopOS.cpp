@@ -176,7 +176,7 @@ void FrmCopOS::Procura(int indice)
             QGuiApplication::restoreOverrideCursor();
             m_ctx.dialogos->Mensagem(QStringLiteral("Existe mas de um cliente com esta Ordem de Compra (Pedido)"),
                                      Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
-            FrmListar2 lista(this);
+            FrmListar2 lista(m_ctx, this);
             lista.Tabela = QStringLiteral("CopOS");
             lista.SQL = clientes + QStringLiteral(" ORDER BY 2, 1");
             lista.exec();

@@ -136,7 +136,7 @@ FrmCopia::FrmCopia(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_c
 void FrmCopia::MontaArvore(QTreeWidget& arvore, qint32 NrServ)
 {
     arvore.clear();
-    const auto linhas = ContextoSistema::Atual().DBPrincipal->ConsultaLinhas(
+    const auto linhas = m_ctx.BancoPrincipal().ConsultaLinhas(
         QStringLiteral("SELECT auto, coalesce(pai, 0), descricao, hierarquia FROM cadpos WHERE nrserv = ?"
                        " ORDER BY hierarquia, auto"),
         {NrServ});

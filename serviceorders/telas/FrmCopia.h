@@ -18,7 +18,7 @@ public:
 
     // Fills a tree with the order's positions (key "K" + Auto), every node expanded, the first
     // one selected.
-    static void MontaArvore(QTreeWidget& arvore, qint32 NrServ);
+    void MontaArvore(QTreeWidget& arvore, qint32 NrServ);
     // Leaving the origin (0) or the destination (1) box.
     void SaiOS(int indice);
     void CmdAdi_Click();

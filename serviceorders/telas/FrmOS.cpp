@@ -1081,7 +1081,7 @@ void FrmOS::CmdImp_Click()
             return;
         // The matrix orders of the drawing; the typed text stays a LIKE pattern, written as a quoted
         // literal by the data-access object.
-        FrmListar2 lista(this);
+        FrmListar2 lista(Contexto(), this);
         lista.Tabela = QStringLiteral("IMPOS");
         lista.SQL = QStringLiteral("SELECT c.nrserv AS OS, cli.nomecli AS Cliente, c.interno AS Desenho, c.data AS Data"
                                    " FROM cados c LEFT JOIN cadcli cli ON cli.codicli = c.cliente"

@@ -365,7 +365,7 @@ void FrmPos::MontaTela()
     LblNrOrc->installEventFilter(this);
     for (QLineEdit* e : CtrlMP->findChildren<QLineEdit*>())
         e->installEventFilter(this);
-    EstadoJanela::Acompanha(this);
+    EstadoJanela::Acompanha(m_ctx, this);
 }
 
 QWidget* FrmPos::MontaDadosPosicao()
@@ -393,9 +393,9 @@ QWidget* FrmPos::MontaDadosPosicao()
     LblQuant->setMinimumWidth(PixelsDeTwips(800));
     LblQuant->setFrameShape(QFrame::StyledPanel);
     auto* rotuloTot = ::Rotulo(QStringLiteral("Qtd Tot:"), QStringLiteral("LblQtdTot"), FmPos);
-    CtrlProAca = new CtrlText(FmPos, QStringLiteral("CtrlProAca"));
+    CtrlProAca = new CtrlText(m_ctx, FmPos, QStringLiteral("CtrlProAca"));
     CtrlProAca->setObjectName(QStringLiteral("CtrlProAca"));
-    CtrlMP = new CtrlText(FmPos, QStringLiteral("CtrlMP"));
+    CtrlMP = new CtrlText(m_ctx, FmPos, QStringLiteral("CtrlMP"));
     CtrlMP->setObjectName(QStringLiteral("CtrlMP"));
     auto* rotuloPro = ::Rotulo(QStringLiteral("Produto:"), QStringLiteral("LblProduto"), FmPos);
     auto* rotuloMP = ::Rotulo(QStringLiteral("Matéria Prima:"), QStringLiteral("LblMP"), FmPos);
@@ -495,9 +495,9 @@ QWidget* FrmPos::MontaPaginas()
         Rotulo[c.indice] = ::Rotulo(QString::fromUtf8(c.rotulo), QStringLiteral("Label_%1").arg(c.indice), FmSeq);
     }
     Text[27]->setEnabled(false);
-    CtrlPT = new CtrlText(FmSeq, QStringLiteral("CtrlPT"));
+    CtrlPT = new CtrlText(m_ctx, FmSeq, QStringLiteral("CtrlPT"));
     CtrlPT->setObjectName(QStringLiteral("CtrlPT"));
-    CtrlFun = new CtrlText(FmSeq, QStringLiteral("CtrlFun"));
+    CtrlFun = new CtrlText(m_ctx, FmSeq, QStringLiteral("CtrlFun"));
     CtrlFun->setObjectName(QStringLiteral("CtrlFun"));
     LbStatus = ::Rotulo(QString(), QStringLiteral("LbStatus"), FmSeq);
     LblAgru = ::Rotulo(QString(), QStringLiteral("LblAgru"), FmSeq);

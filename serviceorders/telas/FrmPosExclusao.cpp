@@ -153,7 +153,7 @@ bool FrmPos::DeletaPosicao(qint32 NrServ, qint32 Posicao)
             log.Campos.append(campo);
             logs.append(log);
         }
-        GravaLogAlteracaoLote(objectName() + QStringLiteral(" - Posicao"), logs, &db);
+        GravaLogAlteracaoLote(db, objectName() + QStringLiteral(" - Posicao"), logs);
         // what hangs on the positions, then the positions, each table in one statement
         const QString seqs = QStringLiteral("(SELECT s.auto FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE ")
             + sub + QStringLiteral(")");
@@ -651,7 +651,7 @@ void FrmPos::AbreLogAlteracao()
                                    QStringLiteral("Escolha visualicao do log"), QStringLiteral("0"))
         : std::nullopt;
     const QString r = resposta ? resposta->trimmed() : QString();
-    auto* janela = new FrmVisLogAlt;
+    auto* janela = new FrmVisLogAlt(m_ctx);
     janela->setObjectName(QStringLiteral("FrmVisLogAlt"));
     janela->setAttribute(Qt::WA_DeleteOnClose);
     if (r.isEmpty() || r == QLatin1String("0")) {
@@ -669,7 +669,7 @@ void FrmPos::AbreLogAlteracao()
 
 void FrmPos::AbreLogExclusao()
 {
-    auto* janela = new FrmVisLogAlt;
+    auto* janela = new FrmVisLogAlt(m_ctx);
     janela->setObjectName(QStringLiteral("FrmVisLogAlt"));
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->setWindowTitle(QStringLiteral("Log de Exclusões [Tela: ") + windowTitle() + QStringLiteral(" - O.S.: ")

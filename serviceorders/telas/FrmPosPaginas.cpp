@@ -139,7 +139,7 @@ void FrmPos::MontaPaginasPosicao()
     // materials: the lookup, the grid of the position's lines
     LblAgre = new QLabel(m_desativaMP ? QStringLiteral("Materiais:") : QStringLiteral("Agregados:"), FmAgre);
     LblAgre->setObjectName(QStringLiteral("LblAgre"));
-    CtrlAgre = new CtrlText(FmAgre, QStringLiteral("CtrlAgre"));
+    CtrlAgre = new CtrlText(m_ctx, FmAgre, QStringLiteral("CtrlAgre"));
     CtrlAgre->setObjectName(QStringLiteral("CtrlAgre"));
     auto* linhaAgre = new QHBoxLayout;
     linhaAgre->addWidget(LblAgre);
@@ -183,7 +183,7 @@ void FrmPos::MontaPaginasPosicao()
     // outside services
     auto* rotuloTrat = new QLabel(QStringLiteral("Serviço:"), FmTrat);
     rotuloTrat->setObjectName(QStringLiteral("LblTrat"));
-    CtrlTrat = new CtrlText(FmTrat, QStringLiteral("CtrlTrat"));
+    CtrlTrat = new CtrlText(m_ctx, FmTrat, QStringLiteral("CtrlTrat"));
     CtrlTrat->setObjectName(QStringLiteral("CtrlTrat"));
     auto* linhaTrat = new QHBoxLayout;
     linhaTrat->addWidget(rotuloTrat);
@@ -971,7 +971,7 @@ void FrmPos::DBArq_DblClick()
     }
     if (arquivo.situacao == ArquivoDesenho::Encontrado) {
         Ampulheta ampulheta;
-        AbreArquivo(arquivo.caminho);
+        AbreArquivo(m_ctx, arquivo.caminho);
         return;
     }
     QString junto = pasta;

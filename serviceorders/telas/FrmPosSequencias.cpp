@@ -542,7 +542,7 @@ void FrmPos::MoveSequencia(bool Cima, qint32 Programa)
             logs[0].Campos.append({QStringLiteral("Sequencia"), passoOutra, passo});
             logs[1].Ref = QString::number(Programa);
             logs[1].Campos.append({QStringLiteral("Sequencia"), passo, passoOutra});
-            GravaLogAlteracaoLote(objectName() + QStringLiteral(" - Sequencia"), logs, &db);
+            GravaLogAlteracaoLote(db, objectName() + QStringLiteral(" - Sequencia"), logs);
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET sequencia = ? WHERE auto = ?"), {passo, outra})
                 .ValorOuLanca();
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET sequencia = ? WHERE auto = ?"),
@@ -711,7 +711,7 @@ void FrmPos::AbreConversaoTempo()
     destino.form = this;
     m_ctx.Servicos().RegistraSemPosse<ServicoTempoUnitario>(destino);
     {
-        FrmConvHora conversao(this);
+        FrmConvHora conversao(m_ctx, this);
         conversao.Sender = 1;
         conversao.exec();
     }

@@ -51,7 +51,7 @@ FrmSeqPadrao::FrmSeqPadrao(ContextoSistema& ctx, QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Sequencia Padrão"));
     setModal(true);
 
-    CtrlSeq = new CtrlText(this, QStringLiteral("CtrlSeq"));
+    CtrlSeq = new CtrlText(m_ctx, this, QStringLiteral("CtrlSeq"));
     CtrlSeq->setObjectName(QStringLiteral("CtrlSeq"));
     chkGravaSeq = new QCheckBox(QStringLiteral("Manter selecionado."), this);
     chkGravaSeq->setObjectName(QStringLiteral("chkGravaSeq"));

@@ -46,9 +46,9 @@ frmFiltroOs::frmFiltroOs(ContextoSistema& ctx, QWidget* parent) : QWidget(parent
         auto* l = new QLabel(texto, filtros);
         g->addWidget(l, linha, coluna, Qt::AlignLeft | Qt::AlignVCenter);
     };
-    CtrlCli = new CtrlText(filtros, QStringLiteral("CtrlCli"));
+    CtrlCli = new CtrlText(m_ctx, filtros, QStringLiteral("CtrlCli"));
     CtrlCli->setObjectName(QStringLiteral("CtrlCli"));
-    CtrlFunc = new CtrlText(filtros, QStringLiteral("CtrlFunc"));
+    CtrlFunc = new CtrlText(m_ctx, filtros, QStringLiteral("CtrlFunc"));
     CtrlFunc->setObjectName(QStringLiteral("CtrlFunc"));
     for (int i = 0; i < 4; ++i) {
         Text[i] = new QLineEdit(filtros);

@@ -92,7 +92,7 @@ TEST_F(FormPosPag, PesoPeloFormatoDaMateriaPrima)
         " ('F5', 'BLOCO KG', 1, 5, 'KG', 7.85, 0, 0, 0, 0),"
         " ('F9', 'OUTRO', 1, 9, 'KG', 7.85, 0, 0, 0, 0)");
     double pesoPerfil = 0, qtdPerfil = 0;
-    ModuloFormatoCalculo::CalculaPerfilPeso("F4", 1500, pesoPerfil, qtdPerfil);
+    ModuloFormatoCalculo::CalculaPerfilPeso(ctx->ctx, "F4", 1500, pesoPerfil, qtdPerfil);
     ASSERT_GT(pesoPerfil, 0);
     struct Caso {
         const char* mp;

@@ -491,7 +491,7 @@ void FrmFicha::Form_Load()
     // The anchor object follows the form's resizes; the Qt layouts keep the controls at their
     // edges, and the object raises its events around each resize and keeps the user's window
     // size and position. Hook 51 may anchor more controls.
-    m_ancoras = new ClsControlaAncoras(this);
+    m_ancoras = new ClsControlaAncoras(Contexto(), this);
     m_ancoras->Inicializa(this);
     connect(m_ancoras, &ClsControlaAncoras::AntesDoResize, this, &FrmFicha::Ancoras_AntesDoResize);
     connect(m_ancoras, &ClsControlaAncoras::DepoisDoResize, this, &FrmFicha::Ancoras_DepoisDoResize);

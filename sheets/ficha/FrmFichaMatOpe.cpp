@@ -107,7 +107,7 @@ FrmFichaMatOpe::FrmFichaMatOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(
 
 CtrlText* FrmFichaMatOpe::Local(const char* nome, const QString& rotulo, QGridLayout* grade, int linha)
 {
-    auto* c = new CtrlText(this, QLatin1String(nome));
+    auto* c = new CtrlText(m_ctx, this, QLatin1String(nome));
     c->setObjectName(QLatin1String(nome));
     c->setMinimumWidth(PixelsDeTwips(3600));
     auto* l = new QLabel(rotulo, this);

@@ -51,9 +51,9 @@ FrmFichaMtzOpe::FrmFichaMtzOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(
     m_frame = new QGroupBox(QStringLiteral("Posto x Matriz"), this);
     m_frame->setObjectName(QStringLiteral("FrmPostoMatriz"));
     auto* gf = new QGridLayout(m_frame);
-    CtrlPosto = new CtrlText(m_frame, QStringLiteral("CtrlPosto"));
+    CtrlPosto = new CtrlText(m_ctx, m_frame, QStringLiteral("CtrlPosto"));
     CtrlPosto->setObjectName(QStringLiteral("CtrlPosto"));
-    CtrlMatriz = new CtrlText(m_frame, QStringLiteral("CtrlMatriz"));
+    CtrlMatriz = new CtrlText(m_ctx, m_frame, QStringLiteral("CtrlMatriz"));
     CtrlMatriz->setObjectName(QStringLiteral("CtrlMatriz"));
     gf->addWidget(new QLabel(QStringLiteral("Posto:"), m_frame), 0, 0);
     gf->addWidget(CtrlPosto, 0, 1);

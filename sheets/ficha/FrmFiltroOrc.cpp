@@ -98,7 +98,7 @@ void FrmFiltroOrc::MontaTela()
         g->addWidget(new QLabel(texto, filtros), linha, coluna, Qt::AlignLeft | Qt::AlignVCenter);
     };
     auto lookup = [&](const char* nome) {
-        auto* c = new CtrlText(filtros, QLatin1String(nome));
+        auto* c = new CtrlText(m_ctx, filtros, QLatin1String(nome));
         c->setObjectName(QLatin1String(nome));
         c->setModoFiltro(true);
         return c;
@@ -186,7 +186,7 @@ void FrmFiltroOrc::MontaTela()
     m_grade->setMinimumSize(PixelsDeTwips(9000), PixelsDeTwips(2200));
     m_modelo = new ModeloLinhas(m_grade);
     m_grade->setModel(m_modelo);
-    m_opcoes = new GridOptions(this);
+    m_opcoes = new GridOptions(m_ctx, this);
     m_opcoes->setObjectName(QStringLiteral("GridOptions1"));
     auto* linhaGrade = new QHBoxLayout;
     linhaGrade->addWidget(m_grade, 1);
@@ -618,7 +618,7 @@ void FrmFiltroOrc::CmdExcel_Click()
 {
     if (!m_modelo->Dados())
         return;
-    ModuloImpressao::ExportaGridExcel(this, ModuloImpressao::DescreveGrid(*m_grade));
+    ModuloImpressao::ExportaGridExcel(m_ctx, this, ModuloImpressao::DescreveGrid(*m_grade));
 }
 
 void FrmFiltroOrc::CmdImprimir_Click()

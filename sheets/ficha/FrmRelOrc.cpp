@@ -114,9 +114,9 @@ void FrmRelOrc::Monta()
     auto* filtro = new QGroupBox(QStringLiteral("Filtro:"), this);
     filtro->setObjectName(QStringLiteral("FmFiltro"));
     auto* f = new QGridLayout(filtro);
-    CtrlCli = new CtrlText(filtro, QStringLiteral("CtrlCli"));
+    CtrlCli = new CtrlText(m_ctx, filtro, QStringLiteral("CtrlCli"));
     CtrlCli->setObjectName(QStringLiteral("CtrlCli"));
-    CtrlEmp = new CtrlText(filtro, QStringLiteral("CtrlEmp"));
+    CtrlEmp = new CtrlText(m_ctx, filtro, QStringLiteral("CtrlEmp"));
     CtrlEmp->setObjectName(QStringLiteral("CtrlEmp"));
     for (CtrlText* c : {CtrlCli, CtrlEmp}) {
         c->setModoFiltro(true);
@@ -364,14 +364,14 @@ void FrmRelOrc::CmdVisualizar_Click()
 
 void FrmRelOrc::CmdExcel_Click()
 {
-    ModuloImpressao::ExportaGridExcel(this, ModuloImpressao::DescreveGrid(*TDBGridGeral));
+    ModuloImpressao::ExportaGridExcel(m_ctx, this, ModuloImpressao::DescreveGrid(*TDBGridGeral));
 }
 
 void FrmRelOrc::CmdImprimir_Click()
 {
     QString subtitulo;
-    ModuloImpressao::ImprimeGrid(ModuloImpressao::DescreveGrid(*TDBGridGeral), windowTitle(), subtitulo, 2, QString(),
-                                 9);
+    ModuloImpressao::ImprimeGrid(m_ctx, ModuloImpressao::DescreveGrid(*TDBGridGeral), windowTitle(), subtitulo, 2,
+                                 QString(), 9);
 }
 
 bool FrmRelOrc::eventFilter(QObject* objeto, QEvent* evento)

@@ -162,7 +162,7 @@ void LinhasFicha::MontaPaginas()
         auto* rotulo = new QLabel(QString::fromUtf8(e.rotulo), pagina);
         rotulo->setObjectName(QStringLiteral("LblLookup_") + QLatin1String(e.tipo));
         topo->addWidget(rotulo);
-        lista->lookup = new CtrlText(pagina, QLatin1String(e.lookup));
+        lista->lookup = new CtrlText(m_ficha.Contexto(), pagina, QLatin1String(e.lookup));
         lista->lookup->setObjectName(QLatin1String(e.lookup));
         lista->lookup->setMinimumWidth(PixelsDeTwips(6000));
         topo->addWidget(lista->lookup, 1);
@@ -175,7 +175,7 @@ void LinhasFicha::MontaPaginas()
         lista->painel->setMinimumSize(PixelsDeTwips(7000), PixelsDeTwips(2600));
         esquerda->addWidget(lista->painel, 1);
         if (i == MP || i == AG) {
-            auto* formula = new CtrlFormula(pagina);
+            auto* formula = new CtrlFormula(m_ficha.Contexto(), pagina);
             formula->setObjectName(i == MP ? QStringLiteral("FmlMP") : QStringLiteral("FmlAgre"));
             formula->hide();
             esquerda->addWidget(formula);
@@ -199,7 +199,7 @@ void LinhasFicha::MontaPaginas()
         lista->grade->viewport()->installEventFilter(this);
         auto* linhaGrade = new QHBoxLayout;
         linhaGrade->addWidget(lista->grade, 1);
-        lista->opcoes = new GridOptions(pagina);
+        lista->opcoes = new GridOptions(m_ficha.Contexto(), pagina);
         lista->opcoes->setObjectName(QLatin1String(kGridOptions[i]));
         linhaGrade->addWidget(lista->opcoes, 0, Qt::AlignTop);
         direita->addLayout(linhaGrade, 1);
@@ -954,7 +954,7 @@ bool LinhasFicha::EscolheValorPosto(const QString& posto, QString& custo, QStrin
         db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpostoval WHERE posto = ?"), {posto}).ValorOuLanca()));
     if (n == 0)
         return false;
-    FrmListar2 lista(&m_ficha);
+    FrmListar2 lista(m_ficha.Contexto(), &m_ficha);
     lista.SQL = QStringLiteral("Select Descricao, Custo, Auto From CadPostoVal Where Posto = ") + db.LiteralTexto(posto)
         + QStringLiteral(" Order By Descricao");
     lista.Tabela = QStringLiteral("CADPOSTOVAL");
@@ -1328,7 +1328,7 @@ void LinhasFicha::TrocaPosto()
         const QVariant grupo = db.ConsultaValor(QStringLiteral("SELECT tipo FROM cadposto WHERE codigo = ?"),
                                                 {RuntimeVB::TextoDe(ValorAtual(PT, QStringLiteral("Par1")))})
                                    .ValorOuLanca();
-        FrmListar2 lista(&m_ficha);
+        FrmListar2 lista(m_ficha.Contexto(), &m_ficha);
         lista.SQL = QStringLiteral("Select Codigo, Descricao From CadPosto Where coalesce(Inativo, 0) = 0 And Tipo = ")
             + db.LiteralInteiro(static_cast<qint64>(RetornaNumero(grupo))) + QStringLiteral(" Order By Descricao");
         lista.Tabela = QStringLiteral("CADPOSTO");
@@ -1624,7 +1624,7 @@ void LinhasFicha::DBGrid6_DblClick()
     }
     if (arquivo.situacao == ArquivoDesenho::Encontrado) {
         Ampulheta ampulheta;
-        AbreArquivo(arquivo.caminho);
+        AbreArquivo(m_ficha.Contexto(), arquivo.caminho);
         return;
     }
     m_ficha.Informa(QStringLiteral("Arquivo não encontrado!!"));

@@ -145,7 +145,7 @@ void PaginasFicha::MontaRevisoes()
     m_rev = new ModeloLinhas(m_gridRev);
     m_gridRev->setModel(m_rev);
     linhaGrade->addWidget(m_gridRev, 1);
-    m_opcoesRev = new GridOptions(pagina);
+    m_opcoesRev = new GridOptions(m_ficha.Contexto(), pagina);
     m_opcoesRev->setObjectName(QStringLiteral("GridOptionsRev"));
     linhaGrade->addWidget(m_opcoesRev, 0, Qt::AlignTop);
     caixa->addLayout(linhaGrade, 1);
@@ -191,7 +191,7 @@ void PaginasFicha::MontaDesvios()
     m_gridDesv->setModel(m_desv);
     m_gridDesv->installEventFilter(this);
     linhaGrade->addWidget(m_gridDesv, 1);
-    m_opcoesDesv = new GridOptions(pagina);
+    m_opcoesDesv = new GridOptions(m_ficha.Contexto(), pagina);
     m_opcoesDesv->setObjectName(QStringLiteral("GridOptionsDesv"));
     linhaGrade->addWidget(m_opcoesDesv, 0, Qt::AlignTop);
     caixa->addLayout(linhaGrade, 1);

@@ -20,11 +20,10 @@ double NumeroFormula(const QVariant& v)
     return v.isNull() || !v.isValid() ? 0.0 : RuntimeVB::CDbl(v);
 }
 
-void AvisaNomes(const QStringList& erros, const QString& fim = QString())
+void AvisaNomes(ContextoSistema& ctx, const QStringList& erros, const QString& fim = QString())
 {
     if (erros.isEmpty())
         return;
-    ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.dialogos->Mensagem(erros.join(QStringLiteral("\r\n")) + fim, Dialogos::Icone::Critico, ctx.TituloPrograma);
 }
 
@@ -38,8 +37,8 @@ QStringList Partes(const QString& texto)
 
 } // namespace
 
-ClsFormula::ClsFormula(QObject* parent)
-    : QObject(parent), m_script(std::make_unique<InterpretadorVB>(&ContextoSistema::Atual()))
+ClsFormula::ClsFormula(ContextoSistema& ctx, QObject* parent)
+    : QObject(parent), m_ctx(ctx), m_script(std::make_unique<InterpretadorVB>(&ctx))
 {}
 
 ClsFormula::~ClsFormula() = default;
@@ -84,7 +83,7 @@ void ClsFormula::Carrega(qint32 pCodigo, const QString& pCodigoFK, bool pIsFicha
     m_vlrCusto = 0;
     m_novo = true;
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = m_ctx.BancoPrincipal();
         QString colunas = QStringLiteral("codigo, descricao, formula, tabelafk, modogrid, casasdecimais, "
                                          "formatoimportacao, ds_resultado, ft_resultado, os_resultado");
         for (int n = 1; n <= 7; ++n)
@@ -139,7 +138,7 @@ void ClsFormula::Carrega(qint32 pCodigo, const QString& pCodigoFK, bool pIsFicha
             LeOrigem(db, erros);
         else
             LeLinha(*linha.Valor(), erros);
-        AvisaNomes(erros);
+        AvisaNomes(m_ctx, erros);
         ValidaCampos();
         Q_EMIT Change();
     } catch (...) {
@@ -325,7 +324,7 @@ void ClsFormula::Calcula()
     }
     const ResultadoVB r = m_script->Avalia(f);
     if (!r.Ok()) {
-        ContextoSistema& ctx = ContextoSistema::Atual();
+        ContextoSistema& ctx = m_ctx;
         ctx.dialogos->Mensagem(ModuloFormatoCalculo::MensagemErroScript(r.Numero, r.Descricao, r.Linha),
                                Dialogos::Icone::Critico, ctx.TituloPrograma);
         m_resultado.clear();
@@ -349,7 +348,7 @@ void ClsFormula::Calcula()
     if (m_isFicha) {
         if (!m_resultado.isEmpty() && RuntimeVB::IsNumeric(QVariant(m_resultado)))
             m_vlrUnit = ModuloFormatoCalculo::Arredonda(m_vlrCusto * RuntimeVB::CDbl(QVariant(m_resultado)),
-                                                        ContextoSistema::Atual().CasasDecimaisOrc);
+                                                        m_ctx.CasasDecimaisOrc);
         else
             m_vlrUnit = 0;
     }
@@ -364,7 +363,7 @@ void ClsFormula::Salva()
         return;
     DBFunc* banco = nullptr;
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = m_ctx.BancoPrincipal();
         banco = &db;
         const QString tabela = m_isFicha ? QStringLiteral("CadItemOrc") : QStringLiteral("CadOSItem");
         const CatalogoColunas catalogo = CatalogoColunas::Le(db, tabela);
@@ -390,7 +389,7 @@ void ClsFormula::Salva()
         for (const auto& c : m_campos)
             adiciona(m_isFicha ? c->CampoFicha : c->CampoOS, c->Valor());
         if (!erros.isEmpty()) {
-            AvisaNomes(erros, QStringLiteral("\r\nNada foi gravado."));
+            AvisaNomes(m_ctx, erros, QStringLiteral("\r\nNada foi gravado."));
             return;
         }
         db.RemoveAll();

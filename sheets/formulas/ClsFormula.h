@@ -6,6 +6,7 @@
 #include <QVector>
 #include <memory>
 
+class ContextoSistema;
 class DBFunc;
 class InterpretadorVB;
 class Recordset;
@@ -37,7 +38,7 @@ class ClsFormula : public QObject {
     Q_PROPERTY(QString FT_Resultado READ FT_Resultado)
     Q_PROPERTY(QString OS_Resultado READ OS_Resultado)
 public:
-    explicit ClsFormula(QObject* parent = nullptr);
+    explicit ClsFormula(ContextoSistema& ctx, QObject* parent = nullptr);
     ~ClsFormula() override;
 
     QString CodigoFK() const { return m_codigoFK; }
@@ -84,6 +85,7 @@ Q_SIGNALS:
     void AntesInserir();
 
 private:
+    ContextoSistema& m_ctx;
     void ValidaCampos();
     void LeOrigem(DBFunc& db, QStringList& erros);
     void LeLinha(Recordset& rs, QStringList& erros);

@@ -45,10 +45,9 @@ struct Cache {
     QHash<qint32, Entrada> entradas;
 };
 
-Cache& CacheAtual()
+Cache& CacheAtual(ContextoSistema& ctx)
 {
     static Cache cache;
-    ContextoSistema& ctx = ContextoSistema::Atual();
     if (cache.contexto != &ctx) {
         cache.entradas.clear();
         cache.contexto = &ctx;
@@ -68,15 +67,14 @@ QDateTime Agora(ContextoSistema& ctx)
     return ctx.relogio->Agora();
 }
 
-Entrada* EntradaDoCache(qint32 Codigo)
+Entrada* EntradaDoCache(ContextoSistema& ctx, qint32 Codigo)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
-    Entrada& e = CacheAtual().entradas[Codigo];
+    Entrada& e = CacheAtual(ctx).entradas[Codigo];
     const QDateTime agora = Agora(ctx);
     if (e.dados.Timer.isValid() && agora >= e.dados.Timer && e.dados.Timer.msecsTo(agora) <= kValidadeMs)
         return &e;
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = ctx.BancoPrincipal();
         auto res = db.ConsultaRecordset(
             QStringLiteral("SELECT formula, ds_par1, ds_par2, ds_par3, ds_par4, ds_par5, ds_par6, ds_par7 "
                            "FROM tb_formula WHERE codigo = ? LIMIT 1"),
@@ -146,7 +144,7 @@ bool RenomeiaVariavel(const QString& formula, const std::vector<TokenVB>& tokens
     return true;
 }
 
-Plano Prepara(const QString& formula, int mascara)
+Plano Prepara(ContextoSistema& ctx, const QString& formula, int mascara)
 {
     Plano p;
     const QString minusculas = formula.toLower();
@@ -171,7 +169,7 @@ Plano Prepara(const QString& formula, int mascara)
         nomes << NomeCompilado(n);
         p.variaveis << n;
     }
-    auto f = std::make_shared<FormulaVB>(novo, nomes, &ContextoSistema::Atual());
+    auto f = std::make_shared<FormulaVB>(novo, nomes, &ctx);
     // A text that does not compile takes the text path, whose message is the one users know.
     if (f->Compilacao().Ok())
         p.formula = std::move(f);
@@ -222,18 +220,17 @@ bool LiteralSimples(const QString& t, ValorVB& valor, bool* ponto)
     return true;
 }
 
-void MostraErroScript(const ResultadoVB& r)
+void MostraErroScript(ContextoSistema& ctx, const ResultadoVB& r)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.dialogos->Mensagem(MensagemErroScript(r.Numero, r.Descricao, r.Linha), Dialogos::Icone::Critico,
                            ctx.TituloPrograma);
 }
 
 // The value of an evaluation as CalculaFormula hands it back.
-QString TextoDoResultado(const ResultadoVB& r)
+QString TextoDoResultado(ContextoSistema& ctx, const ResultadoVB& r)
 {
     if (!r.Ok()) {
-        MostraErroScript(r);
+        MostraErroScript(ctx, r);
         return QString();
     }
     try {
@@ -248,12 +245,13 @@ QString TextoDoResultado(const ResultadoVB& r)
     }
 }
 
-ResultadoVB AvaliaTexto(const QString& Formula, const QString Valores[7], const QString Descricoes[7])
+ResultadoVB AvaliaTexto(ContextoSistema& ctx, const QString& Formula, const QString Valores[7],
+                        const QString Descricoes[7])
 {
     QString f = Formula;
     for (int n = 1; n <= 7; ++n)
         SubstituiVariavel(f, n, Valores[n - 1], Descricoes[n - 1]);
-    InterpretadorVB vb(&ContextoSistema::Atual());
+    InterpretadorVB vb(&ctx);
     return vb.Avalia(f);
 }
 
@@ -264,15 +262,15 @@ QString MensagemErroScript(long numero, const QString& descricao, int linha)
     return QStringLiteral("Erro: %1 - %2\r\nLinha: %3").arg(numero).arg(descricao).arg(linha);
 }
 
-EntradaFormula CarregaFormulaCache(qint32 Codigo)
+EntradaFormula CarregaFormulaCache(ContextoSistema& ctx, qint32 Codigo)
 {
-    const Entrada* e = EntradaDoCache(Codigo);
+    const Entrada* e = EntradaDoCache(ctx, Codigo);
     return e ? e->dados : EntradaFormula();
 }
 
-void EsqueceFormulaCache()
+void EsqueceFormulaCache(ContextoSistema& ctx)
 {
-    CacheAtual().entradas.clear();
+    CacheAtual(ctx).entradas.clear();
 }
 
 void SubstituiVariavel(QString& Formula, int N, const QString& Valor, const QString& Descricao)
@@ -284,16 +282,17 @@ void SubstituiVariavel(QString& Formula, int N, const QString& Valor, const QStr
     Formula.replace(QStringLiteral("V") + QString::number(N), v, Qt::CaseSensitive);
 }
 
-QString CalculaFormulaTexto(const QString& Formula, const QString Valores[7], const QString Descricoes[7])
+QString CalculaFormulaTexto(ContextoSistema& ctx, const QString& Formula, const QString Valores[7],
+                            const QString Descricoes[7])
 {
-    return TextoDoResultado(AvaliaTexto(Formula, Valores, Descricoes));
+    return TextoDoResultado(ctx, AvaliaTexto(ctx, Formula, Valores, Descricoes));
 }
 
-QString CalculaFormula(qint32 Codigo, const QString& V1, const QString& V2, const QString& V3, const QString& V4,
-                       const QString& V5, const QString& V6, const QString& V7)
+QString CalculaFormula(ContextoSistema& ctx, qint32 Codigo, const QString& V1, const QString& V2, const QString& V3,
+                       const QString& V4, const QString& V5, const QString& V6, const QString& V7)
 {
     const QString valores[7] = {V1, V2, V3, V4, V5, V6, V7};
-    Entrada* e = EntradaDoCache(Codigo);
+    Entrada* e = EntradaDoCache(ctx, Codigo);
     if (!e)
         return QString();
     // Which values take the place of their variables, and whether each reads as one plain
@@ -315,19 +314,19 @@ QString CalculaFormula(qint32 Codigo, const QString& V1, const QString& V2, cons
     }
     auto it = e->planos.find(mascara);
     if (it == e->planos.end())
-        it = e->planos.insert(mascara, Prepara(e->dados.Formula, mascara));
+        it = e->planos.insert(mascara, Prepara(ctx, e->dados.Formula, mascara));
     const Plano& p = *it;
     if (p.formula && simples) {
         std::vector<ValorVB> args;
         args.reserve(static_cast<size_t>(p.variaveis.size()));
         for (int n : p.variaveis)
             args.push_back(literais[n - 1]);
-        return TextoDoResultado(p.formula->Avalia(args));
+        return TextoDoResultado(ctx, p.formula->Avalia(args));
     }
-    return TextoDoResultado(AvaliaTexto(e->dados.Formula, valores, e->dados.V));
+    return TextoDoResultado(ctx, AvaliaTexto(ctx, e->dados.Formula, valores, e->dados.V));
 }
 
-void CalculaFormulaGrid(Recordset& Grade, const QString& Formula)
+void CalculaFormulaGrid(ContextoSistema& ctx, Recordset& Grade, const QString& Formula)
 {
     try {
         QString f = Formula;
@@ -345,10 +344,10 @@ void CalculaFormulaGrid(Recordset& Grade, const QString& Formula)
             t.replace(QLatin1Char(','), QLatin1Char('.'));
             f.replace(var, t, Qt::CaseInsensitive);
         }
-        InterpretadorVB vb(&ContextoSistema::Atual());
+        InterpretadorVB vb(&ctx);
         const ResultadoVB r = vb.Avalia(f);
         if (!r.Ok()) {
-            MostraErroScript(r);
+            MostraErroScript(ctx, r);
             Grade.SetValue(QStringLiteral("Retorno"), QVariant());
             return;
         }
@@ -405,10 +404,10 @@ double Numero(const QVariant& v)
     return v.isNull() || !v.isValid() ? 0.0 : RuntimeVB::CDbl(v);
 }
 
-Produto LeProduto(const QString& Codigo)
+Produto LeProduto(ContextoSistema& ctx, const QString& Codigo)
 {
     Produto p;
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     auto res = db.ConsultaRecordset(
         QStringLiteral("SELECT formato, largura, comprimento, altura, coeficiente, diametro1, diametro2, unidade "
                        "FROM cadpro WHERE codigo = ? LIMIT 1"),
@@ -450,11 +449,11 @@ bool UnidadeMetroQuadrado(const QString& u)
 }
 
 // Sheet (format 0) and block (format 5): the same steps with thickness or height.
-void CalculaPorVolume(const char* rotina, int formato, const QString& Codigo, double a, double b, double c,
-                      double& Peso, double& Quantidade)
+void CalculaPorVolume(ContextoSistema& ctx, const char* rotina, int formato, const QString& Codigo, double a, double b,
+                      double c, double& Peso, double& Quantidade)
 {
     try {
-        const Produto p = LeProduto(Codigo);
+        const Produto p = LeProduto(ctx, Codigo);
         if (p.achado && p.Formato == formato) {
             Peso = CalculaPesoVolume(a, b, c, p.Coeficiente);
             if (UnidadePeso(p.Unidade)) {
@@ -472,22 +471,22 @@ void CalculaPorVolume(const char* rotina, int formato, const QString& Codigo, do
 
 } // namespace
 
-void CalculaChapaPeso(const QString& Codigo, double Espessura, double Largura, double Comprimento, double& Peso,
-                      double& Quantidade)
+void CalculaChapaPeso(ContextoSistema& ctx, const QString& Codigo, double Espessura, double Largura, double Comprimento,
+                      double& Peso, double& Quantidade)
 {
-    CalculaPorVolume("CalculaChapaPeso", 0, Codigo, Espessura, Largura, Comprimento, Peso, Quantidade);
+    CalculaPorVolume(ctx, "CalculaChapaPeso", 0, Codigo, Espessura, Largura, Comprimento, Peso, Quantidade);
 }
 
-void CalculaBlocoPeso(const QString& Codigo, double Altura, double Largura, double Comprimento, double& Peso,
-                      double& Quantidade)
+void CalculaBlocoPeso(ContextoSistema& ctx, const QString& Codigo, double Altura, double Largura, double Comprimento,
+                      double& Peso, double& Quantidade)
 {
-    CalculaPorVolume("CalculaBlocoPeso", 5, Codigo, Altura, Largura, Comprimento, Peso, Quantidade);
+    CalculaPorVolume(ctx, "CalculaBlocoPeso", 5, Codigo, Altura, Largura, Comprimento, Peso, Quantidade);
 }
 
-void CalculaPerfilComprimento(const QString& Codigo, double Comprimento, double& Quantidade)
+void CalculaPerfilComprimento(ContextoSistema& ctx, const QString& Codigo, double Comprimento, double& Quantidade)
 {
     try {
-        const Produto p = LeProduto(Codigo);
+        const Produto p = LeProduto(ctx, Codigo);
         if (!p.achado || p.Formato != 1)
             return;
         if (p.Unidade == QLatin1String("MM"))
@@ -501,10 +500,11 @@ void CalculaPerfilComprimento(const QString& Codigo, double Comprimento, double&
     }
 }
 
-void CalculaChapaArea(const QString& Codigo, double Largura, double Comprimento, double& Quantidade)
+void CalculaChapaArea(ContextoSistema& ctx, const QString& Codigo, double Largura, double Comprimento,
+                      double& Quantidade)
 {
     try {
-        const Produto p = LeProduto(Codigo);
+        const Produto p = LeProduto(ctx, Codigo);
         if (p.achado && p.Formato == 2) {
             if (UnidadePeca(p.Unidade)) {
                 const double area = p.Largura * p.Comprimento;
@@ -512,7 +512,7 @@ void CalculaChapaArea(const QString& Codigo, double Largura, double Comprimento,
                     Quantidade = Largura * Comprimento / area;
                 } else {
                     Quantidade = 0;
-                    ContextoSistema::Atual().dialogos->Mensagem(
+                    ctx.dialogos->Mensagem(
                         QStringLiteral("O produto código ") + Codigo
                             + QStringLiteral(" esta usando a formula de area e precisa ter os campos largura e "
                                              "comprimento maiores que zero para poder calcular a quantidade de "
@@ -544,10 +544,11 @@ void QuantidadePerfil(const Produto& p, double Comprimento, double Peso, int cas
 
 } // namespace
 
-void CalculaPerfilDiametroPeso(const QString& Codigo, double Comprimento, double& Peso, double& Quantidade)
+void CalculaPerfilDiametroPeso(ContextoSistema& ctx, const QString& Codigo, double Comprimento, double& Peso,
+                               double& Quantidade)
 {
     try {
-        const Produto p = LeProduto(Codigo);
+        const Produto p = LeProduto(ctx, Codigo);
         if (!p.achado || p.Formato != 3)
             return;
         Peso = Arredonda(CalculaPesoTubo(p.Diametro2, p.Diametro1, p.Coeficiente, Comprimento), 3);
@@ -557,10 +558,11 @@ void CalculaPerfilDiametroPeso(const QString& Codigo, double Comprimento, double
     }
 }
 
-void CalculaPerfilPeso(const QString& Codigo, double Comprimento, double& Peso, double& Quantidade)
+void CalculaPerfilPeso(ContextoSistema& ctx, const QString& Codigo, double Comprimento, double& Peso,
+                       double& Quantidade)
 {
     try {
-        const Produto p = LeProduto(Codigo);
+        const Produto p = LeProduto(ctx, Codigo);
         if (!p.achado || p.Formato != 4)
             return;
         Peso = Arredonda(CalculaPesoComprimento(Comprimento, p.Coeficiente), 3);

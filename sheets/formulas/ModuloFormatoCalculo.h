@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 
+class ContextoSistema;
 class Recordset;
 
 // The formula engine's module: the evaluation that user scripts call (with its 300-second cache
@@ -22,24 +23,25 @@ struct EntradaFormula {
 // empty after an error (a script error is shown, other errors go to the central error report).
 // A value takes the place of its variable only when it is numeric and the parameter has a
 // caption; the expression keeps its commas and variables are matched with their case.
-QString CalculaFormula(qint32 Codigo, const QString& V1, const QString& V2, const QString& V3, const QString& V4,
-                       const QString& V5, const QString& V6, const QString& V7);
+QString CalculaFormula(ContextoSistema& ctx, qint32 Codigo, const QString& V1, const QString& V2, const QString& V3,
+                       const QString& V4, const QString& V5, const QString& V6, const QString& V7);
 // The formula's cache entry, read again from tb_formula when new or older than 300 seconds on
 // the context's clock.
-EntradaFormula CarregaFormulaCache(qint32 Codigo);
+EntradaFormula CarregaFormulaCache(ContextoSistema& ctx, qint32 Codigo);
 // Forgets the cache (a test, another database).
-void EsqueceFormulaCache();
+void EsqueceFormulaCache(ContextoSistema& ctx);
 // Step of CalculaFormula: every "V" & N of the expression replaced by the value, when it is
 // numeric and the caption is not empty.
 void SubstituiVariavel(QString& Formula, int N, const QString& Valor, const QString& Descricao);
 // The same result as CalculaFormula computed literally: values substituted into the text and
 // the text evaluated by a new interpreter. CalculaFormula gives the same answer faster.
-QString CalculaFormulaTexto(const QString& Formula, const QString Valores[7], const QString Descricoes[7]);
+QString CalculaFormulaTexto(ContextoSistema& ctx, const QString& Formula, const QString Valores[7],
+                            const QString Descricoes[7]);
 
 // The test row of the register: fields "Formula", "V" & N and "Retorno". Each field at
 // position i (from 0) named "V" & i supplies its value; a value that is not numeric sets
 // "Retorno" to Null. A script error is shown and empties "Retorno".
-void CalculaFormulaGrid(Recordset& Grade, const QString& Formula);
+void CalculaFormulaGrid(ContextoSistema& ctx, Recordset& Grade, const QString& Formula);
 
 // The message of a script error: "Erro: n - description" and "Linha: n" on a second line.
 QString MensagemErroScript(long numero, const QString& descricao, int linha);
@@ -47,14 +49,17 @@ QString MensagemErroScript(long numero, const QString& descricao, int linha);
 // --- Calculators ---------------------------------------------------------------------------------
 // Each reads the product's row; a missing product or another Formato computes nothing. Outputs
 // keep what the caller put in them unless the calculator writes them.
-void CalculaChapaPeso(const QString& Codigo, double Espessura, double Largura, double Comprimento, double& Peso,
+void CalculaChapaPeso(ContextoSistema& ctx, const QString& Codigo, double Espessura, double Largura, double Comprimento,
+                      double& Peso, double& Quantidade);
+void CalculaPerfilComprimento(ContextoSistema& ctx, const QString& Codigo, double Comprimento, double& Quantidade);
+void CalculaChapaArea(ContextoSistema& ctx, const QString& Codigo, double Largura, double Comprimento,
                       double& Quantidade);
-void CalculaPerfilComprimento(const QString& Codigo, double Comprimento, double& Quantidade);
-void CalculaChapaArea(const QString& Codigo, double Largura, double Comprimento, double& Quantidade);
-void CalculaPerfilDiametroPeso(const QString& Codigo, double Comprimento, double& Peso, double& Quantidade);
-void CalculaPerfilPeso(const QString& Codigo, double Comprimento, double& Peso, double& Quantidade);
-void CalculaBlocoPeso(const QString& Codigo, double Altura, double Largura, double Comprimento, double& Peso,
-                      double& Quantidade);
+void CalculaPerfilDiametroPeso(ContextoSistema& ctx, const QString& Codigo, double Comprimento, double& Peso,
+                               double& Quantidade);
+void CalculaPerfilPeso(ContextoSistema& ctx, const QString& Codigo, double Comprimento, double& Peso,
+                       double& Quantidade);
+void CalculaBlocoPeso(ContextoSistema& ctx, const QString& Codigo, double Altura, double Largura, double Comprimento,
+                      double& Peso, double& Quantidade);
 
 // a/100 × b/100 × c/100 × coefficient: millimetres to decimetres, kilograms per cubic decimetre.
 double CalculaPesoVolume(double a, double b, double c, double Coeficiente);

@@ -6,8 +6,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 
-ClsGabarito::ClsGabarito(ContextoSistema* contexto, QObject* parent)
-    : QObject(parent), m_ctx(contexto ? *contexto : ContextoSistema::Atual())
+ClsGabarito::ClsGabarito(ContextoSistema* contexto, QObject* parent) : QObject(parent), m_ctx(*contexto)
 {}
 
 DBFunc* ClsGabarito::Db() const

@@ -18,7 +18,7 @@ class ClsGabarito : public QObject {
     Q_PROPERTY(QString CampoFiltro MEMBER CampoFiltro)
     Q_PROPERTY(int Count READ Count)
 public:
-    explicit ClsGabarito(ContextoSistema* contexto = nullptr, QObject* parent = nullptr);
+    explicit ClsGabarito(ContextoSistema* contexto, QObject* parent = nullptr);
 
     qint32 ID_Gabarito() const { return m_id; }
     void setID_Gabarito(qint32 id);

@@ -57,7 +57,7 @@ void DefineTextoDe(QWidget* w, const QString& texto)
 } // namespace
 
 GabaritoView::GabaritoView(QWidget* parent, ContextoSistema* contexto)
-    : QWidget(parent), m_ctx(contexto ? *contexto : ContextoSistema::Atual()), m_script(&m_ctx)
+    : QWidget(parent), m_ctx(*contexto), m_script(&m_ctx)
 {
     m_script.ResetaScriptAposExecutar = false;
     m_frame = new QGroupBox(QStringLiteral("Gabarito"), this);
@@ -70,7 +70,7 @@ GabaritoView::GabaritoView(QWidget* parent, ContextoSistema* contexto)
     padrao->resize(Px(1815), Px(285));
     padrao->hide();
     m_padraoTexto = padrao;
-    m_padraoLookup = new CtrlText(m_frame, QStringLiteral("CtrlText_0"));
+    m_padraoLookup = new CtrlText(m_ctx, m_frame, QStringLiteral("CtrlText_0"));
     m_padraoLookup->setObjectName(QStringLiteral("CtrlText_0"));
     m_padraoLookup->resize(Px(2955), Px(315));
     m_padraoLookup->hide();
@@ -332,7 +332,7 @@ void GabaritoView::MontaCampos()
             c.rotulo->setObjectName(QStringLiteral("LblPergunta_%1").arg(i));
             c.rotulo->setProperty("Tag", c.id);
             if (c.tipo == 8) {
-                c.lookup = new CtrlText(m_frame, QStringLiteral("CtrlText_%1").arg(i));
+                c.lookup = new CtrlText(m_ctx, m_frame, QStringLiteral("CtrlText_%1").arg(i));
                 c.lookup->setObjectName(QStringLiteral("CtrlText_%1").arg(i));
                 c.lookup->EmGabarito = true;
                 c.lookup->resize(m_padraoLookup->size());

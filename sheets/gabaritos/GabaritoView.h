@@ -32,7 +32,7 @@ class GabaritoView : public QWidget {
 public:
     using Objetos = QHash<QString, QWidget*>;
 
-    explicit GabaritoView(QWidget* parent = nullptr, ContextoSistema* contexto = nullptr);
+    GabaritoView(QWidget* parent, ContextoSistema* contexto);
     ~GabaritoView() override;
 
     Q_INVOKABLE void Carrega(qint32 AutoGabarito, qint32 AutoItem, bool SomenteLeitura = false);

@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-CtrlFormula::CtrlFormula(QWidget* parent) : QWidget(parent)
+CtrlFormula::CtrlFormula(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("CtrlFormula"));
     m_picture = new QLabel(this);
@@ -51,7 +51,7 @@ void CtrlFormula::Carrega(qint32 pFormula, const QString& pCodigoFK, bool pIsFic
                           qint32 pNrFichaPosicao)
 {
     delete mFormula;
-    mFormula = new ClsFormula(this);
+    mFormula = new ClsFormula(m_ctx, this);
     connect(mFormula, &ClsFormula::ValidaGravar, this, &CtrlFormula::mFormula_ValidaGravar);
     connect(mFormula, &ClsFormula::AposSalvar, this, &CtrlFormula::AposSalvar);
     connect(mFormula, &ClsFormula::AntesInserir, this, &CtrlFormula::AntesInserir);
@@ -150,7 +150,7 @@ void CtrlFormula::CmdSalvar_Click()
 void CtrlFormula::mFormula_ValidaGravar(bool& Cancelar)
 {
     if (mFormula->TabelaFK().compare(QLatin1String("cadpro"), Qt::CaseInsensitive) == 0) {
-        ContextoSistema& ctx = ContextoSistema::Atual();
+        ContextoSistema& ctx = m_ctx;
         const QVariant inativo = ctx.DBPrincipal
                                      ->ConsultaValor(QStringLiteral("SELECT inativo FROM cadpro WHERE codigo = ?"),
                                                      {mFormula->CodigoFK()})

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class ContextoSistema;
 class ClsFormula;
 class QLabel;
 class QPushButton;
@@ -15,7 +16,7 @@ class QTableWidgetItem;
 class CtrlFormula : public QWidget {
     Q_OBJECT
 public:
-    explicit CtrlFormula(QWidget* parent = nullptr);
+    explicit CtrlFormula(ContextoSistema& ctx, QWidget* parent = nullptr);
     ~CtrlFormula() override;
 
     void Carrega(qint32 pFormula, const QString& pCodigoFK, bool pIsFicha, qint32 pAuto, qint32 pNrFichaPosicao);
@@ -37,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    ContextoSistema& m_ctx;
     void MontaGrid();
     void AtualizaResultado();
     void DBGrid1_AfterColEdit(QTableWidgetItem* item);

@@ -92,7 +92,7 @@ void FrmFormulaTeste::DBGrid_AfterColEdit(QTableWidgetItem* item)
         const QString texto = m_grid->item(i, 0)->text().trimmed();
         m_rs->SetValue(i, RuntimeVB::IsNumeric(texto) ? QVariant(RuntimeVB::CDbl(texto)) : QVariant());
     }
-    ModuloFormatoCalculo::CalculaFormulaGrid(*m_rs, m_formula);
+    ModuloFormatoCalculo::CalculaFormulaGrid(m_ctx, *m_rs, m_formula);
     // The cells are written in place: the edited one is still inside its own change.
     m_montando = true;
     for (int i = 0; i < m_rs->FieldCount(); ++i)

@@ -80,12 +80,12 @@ TEST_F(CalculadorasTeste, TodosOsCasos)
                      {"diametro2", c.diametro2}});
         double peso = kInicial, quantidade = kQ;
         switch (c.calculadora) {
-        case 0: CalculaChapaPeso(codigo, c.a, c.b, c.c, peso, quantidade); break;
-        case 1: CalculaPerfilComprimento(codigo, c.a, quantidade); break;
-        case 2: CalculaChapaArea(codigo, c.a, c.b, quantidade); break;
-        case 3: CalculaPerfilDiametroPeso(codigo, c.a, peso, quantidade); break;
-        case 4: CalculaPerfilPeso(codigo, c.a, peso, quantidade); break;
-        case 5: CalculaBlocoPeso(codigo, c.a, c.b, c.c, peso, quantidade); break;
+        case 0: CalculaChapaPeso(ctx->ctx, codigo, c.a, c.b, c.c, peso, quantidade); break;
+        case 1: CalculaPerfilComprimento(ctx->ctx, codigo, c.a, quantidade); break;
+        case 2: CalculaChapaArea(ctx->ctx, codigo, c.a, c.b, quantidade); break;
+        case 3: CalculaPerfilDiametroPeso(ctx->ctx, codigo, c.a, peso, quantidade); break;
+        case 4: CalculaPerfilPeso(ctx->ctx, codigo, c.a, peso, quantidade); break;
+        case 5: CalculaBlocoPeso(ctx->ctx, codigo, c.a, c.b, c.c, peso, quantidade); break;
         }
         EXPECT_NEAR(peso, c.peso, 1e-9);
         EXPECT_NEAR(quantidade, c.quantidade, 1e-9);
@@ -120,7 +120,7 @@ TEST_F(CalculadorasTeste, ErroDoBancoVaiAoRelatorioCentral)
 {
     Sql("ALTER TABLE cadpro RENAME COLUMN diametro2 TO diametro2_x");
     double peso = 7, quantidade = 8;
-    CalculaPerfilDiametroPeso("X", 1000, peso, quantidade);
+    CalculaPerfilDiametroPeso(ctx->ctx, "X", 1000, peso, quantidade);
     Sql("ALTER TABLE cadpro RENAME COLUMN diametro2_x TO diametro2");
     EXPECT_EQ(peso, 7);
     EXPECT_EQ(quantidade, 8);

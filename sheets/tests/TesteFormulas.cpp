@@ -58,7 +58,7 @@ TEST_F(FormulasTeste, CalculaECalculaFormulaDiferemComoNoSistemaAntigo)
                 ps << Param{QStringLiteral("P%1").arg(i + 1), {}, {}, {}};
             Formula(c.codigo, c.expressao, ps, false, c.casas);
         }
-        ClsFormula f;
+        ClsFormula f(ctx->ctx);
         f.Carrega(c.codigo, QString(), true, 0, 0);
         QStringList v = c.valores;
         while (v.size() < 7)
@@ -69,7 +69,7 @@ TEST_F(FormulasTeste, CalculaECalculaFormulaDiferemComoNoSistemaAntigo)
         EXPECT_EQ(f.Resultado(), c.calcula);
         const QStringList caixas = Caixas();
         EXPECT_EQ(ErroScript(caixas), c.erroCalcula) << qPrintable(caixas.join('|'));
-        const QString r = CalculaFormula(c.codigo, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        const QString r = CalculaFormula(ctx->ctx, c.codigo, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
         if (c.calculaFormula) {
             EXPECT_EQ(r, c.calculaFormula);
         }
@@ -81,7 +81,7 @@ TEST_F(FormulasTeste, CalculaECalculaFormulaDiferemComoNoSistemaAntigo)
 TEST_F(FormulasTeste, ParametroSemLegendaNaoESubstituidoNemValidado)
 {
     Formula(110, "V1 + V2 * 10 + V3", {{"A", {}, "Par3", {}}, {"", {}, "Par4", {}}, {"C", {}, "Par5", {}}}, false, 0);
-    ClsFormula f;
+    ClsFormula f(ctx->ctx);
     f.Carrega(110, QString(), true, 0, 0);
     ASSERT_EQ(f.Count(), 2);
     EXPECT_EQ(f.CampoIndex(2)->Nome, "Ds_Par3"); // positions count only parameters in use
@@ -90,14 +90,14 @@ TEST_F(FormulasTeste, ParametroSemLegendaNaoESubstituidoNemValidado)
     EXPECT_TRUE(f.CamposValidos());
     f.Calcula();
     EXPECT_EQ(f.Resultado(), "4"); // V2 stays a name: Empty
-    EXPECT_EQ(CalculaFormula(110, "1", "5", "3", "", "", "", ""), "4");
+    EXPECT_EQ(CalculaFormula(ctx->ctx, 110, "1", "5", "3", "", "", "", ""), "4");
     EXPECT_THROW(f.DefineValor("Ds_Par2", "1", false), ErroSistema);
 }
 
 TEST_F(FormulasTeste, ValorInvalidoMantemOAnterior)
 {
     Formula(111, "V1", {{"A", {}, {}, {}}}, false, 0);
-    ClsFormula f;
+    ClsFormula f(ctx->ctx);
     f.Carrega(111, QString(), true, 0, 0);
     QSignalSpy mudou(&f, &ClsFormula::Change);
     f.DefineValor("Ds_Par1", "7,5", false);
@@ -162,9 +162,9 @@ TEST_F(FormulasTeste, CalculaFormulaIgualASubstituicaoNoTexto)
             QString v[7];
             for (QString& x : v)
                 x = valores[gerador.bounded(valores.size())];
-            const QString rapido = CalculaFormula(codigo, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+            const QString rapido = CalculaFormula(ctx->ctx, codigo, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
             const QStringList caixasRapido = Caixas();
-            const QString literal = CalculaFormulaTexto(e, v, legendas);
+            const QString literal = CalculaFormulaTexto(ctx->ctx, e, v, legendas);
             const QStringList caixasLiteral = Caixas();
             ASSERT_EQ(rapido, literal) << qPrintable(e) << " " << qPrintable(QStringList(v, v + 7).join('|'));
             ASSERT_EQ(caixasRapido, caixasLiteral)
@@ -177,23 +177,23 @@ TEST_F(FormulasTeste, CalculaFormulaIgualASubstituicaoNoTexto)
 TEST_F(FormulasTeste, CacheGuardaAExpressaoPor300Segundos)
 {
     Formula(120, "V1 * 2", {{"A", {}, {}, {}}}, false);
-    EXPECT_EQ(CalculaFormula(120, "2", "", "", "", "", "", ""), "4");
+    EXPECT_EQ(CalculaFormula(ctx->ctx, 120, "2", "", "", "", "", "", ""), "4");
     Sql("UPDATE tb_formula SET formula = 'V1 * 3', ds_par1 = NULL WHERE codigo = 120");
     ctx->relogio.Avanca(300000);
-    EXPECT_EQ(CalculaFormula(120, "2", "", "", "", "", "", ""), "4");
-    EXPECT_EQ(CarregaFormulaCache(120).Formula, "V1 * 2");
+    EXPECT_EQ(CalculaFormula(ctx->ctx, 120, "2", "", "", "", "", "", ""), "4");
+    EXPECT_EQ(CarregaFormulaCache(ctx->ctx, 120).Formula, "V1 * 2");
     ctx->relogio.Avanca(1000);
     // read again: the new expression, and V1 without caption is no longer replaced
-    EXPECT_EQ(CalculaFormula(120, "2", "", "", "", "", "", ""), "0");
-    EXPECT_EQ(CarregaFormulaCache(120).Formula, "V1 * 3");
-    EXPECT_TRUE(CarregaFormulaCache(120).V[0].isEmpty());
+    EXPECT_EQ(CalculaFormula(ctx->ctx, 120, "2", "", "", "", "", "", ""), "0");
+    EXPECT_EQ(CarregaFormulaCache(ctx->ctx, 120).Formula, "V1 * 3");
+    EXPECT_TRUE(CarregaFormulaCache(ctx->ctx, 120).V[0].isEmpty());
 
     // a missing code is looked up on every call
-    const EntradaFormula vazia = CarregaFormulaCache(121);
+    const EntradaFormula vazia = CarregaFormulaCache(ctx->ctx, 121);
     EXPECT_FALSE(vazia.Timer.isValid());
     EXPECT_TRUE(vazia.Formula.isEmpty());
     Formula(121, "V1 + 1", {{"A", {}, {}, {}}}, false);
-    EXPECT_EQ(CalculaFormula(121, "1", "", "", "", "", "", ""), "2");
+    EXPECT_EQ(CalculaFormula(ctx->ctx, 121, "1", "", "", "", "", "", ""), "2");
 }
 
 TEST_F(FormulasTeste, GradeDeTesteUsaAPosicaoDasColunas)
@@ -224,7 +224,7 @@ TEST_F(FormulasTeste, GradeDeTesteUsaAPosicaoDasColunas)
         Recordset grade(campos, {c.valores.toVector()});
         grade.DefineEdicaoLocal(true);
         grade.MoveFirst();
-        CalculaFormulaGrid(grade, expressoes[i++]);
+        CalculaFormulaGrid(ctx->ctx, grade, expressoes[i++]);
         const QVariant r = grade.Value("Retorno");
         EXPECT_EQ(r.isNull(), c.retorno.isNull());
         if (!c.retorno.isNull()) {

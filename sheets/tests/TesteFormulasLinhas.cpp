@@ -33,7 +33,7 @@ protected:
 
 TEST_F(FormulasLinhasTeste, NovaLinhaLePadroesDoProdutoEGravaUmaVez)
 {
-    ClsFormula f;
+    ClsFormula f(ctx->ctx);
     QSignalSpy mudou(&f, &ClsFormula::Change), antes(&f, &ClsFormula::AntesInserir),
         inseriu(&f, &ClsFormula::AposInserir), salvou(&f, &ClsFormula::AposSalvar);
     f.Carrega(0, "CH3", true, 0, 77);
@@ -70,7 +70,7 @@ TEST_F(FormulasLinhasTeste, NovaLinhaLePadroesDoProdutoEGravaUmaVez)
     EXPECT_EQ(Linha(f.Auto()), "77|MP|CH3|0|3|500|2000|7.85|23.55|294.38|12.5");
 
     // loading the line again reads its own columns
-    ClsFormula g;
+    ClsFormula g(ctx->ctx);
     g.Carrega(0, "CH3", true, f.Auto(), 77);
     EXPECT_FALSE(g.Novo());
     EXPECT_EQ(g.CampoIndex(2)->Valor(), "500");
@@ -90,7 +90,7 @@ TEST_F(FormulasLinhasTeste, TipoDaNovaLinhaDaFicha)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.produto) + " " + std::to_string(c.desativaMP));
         semente->ParametrosTez({{"DesativaMP", c.desativaMP}});
-        ClsFormula f;
+        ClsFormula f(ctx->ctx);
         f.Carrega(0, c.produto, true, 0, 5);
         f.DefineValor("Ds_Par2", "10", false);
         f.DefineValor("Ds_Par3", "10", true);
@@ -101,7 +101,7 @@ TEST_F(FormulasLinhasTeste, TipoDaNovaLinhaDaFicha)
 
 TEST_F(FormulasLinhasTeste, LinhaDaOrdemDeServico)
 {
-    ClsFormula f;
+    ClsFormula f(ctx->ctx);
     f.Carrega(0, "CH4", false, 0, 31);
     f.DefineValor("Ds_Par2", "1000", false);
     f.DefineValor("Ds_Par3", "2000", true);
@@ -135,7 +135,7 @@ TEST_F(FormulasLinhasTeste, ImportacaoDeDimensoes)
     Produto("SEM", {{"tipoproduto", 1}, {"coeficiente", 7.85}});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.dimensoes);
-        ClsFormula f;
+        ClsFormula f(ctx->ctx);
         f.Carrega(0, c.produto, true, 0, 5);
         QSignalSpy mudou(&f, &ClsFormula::Change);
         QString msg;
@@ -153,7 +153,7 @@ TEST_F(FormulasLinhasTeste, ErroDeScriptContraResultadoNaoNumerico)
     Sql("INSERT INTO caditemorc (auto, nrorc, tipo, par1, par2, par3, par6, par7, par8) OVERRIDING SYSTEM VALUE "
         "VALUES (501, 9, 'AG', 'CH3', 130, 1, 5, 50, 10), (502, 9, 'AG', 'CH3', 131, 1, 5, 50, 10)");
 
-    ClsFormula erro;
+    ClsFormula erro(ctx->ctx);
     erro.Carrega(130, "CH3", true, 501, 9);
     EXPECT_EQ(erro.Resultado(), "5");
     erro.DefineValor("Ds_Par1", "1.234,5", true);
@@ -164,7 +164,7 @@ TEST_F(FormulasLinhasTeste, ErroDeScriptContraResultadoNaoNumerico)
     EXPECT_EQ(Texto("SELECT concat_ws('|', par3, coalesce(par6::text, 'nulo'), par7) FROM caditemorc WHERE auto = 501"),
               "1234.5|nulo|0");
 
-    ClsFormula texto;
+    ClsFormula texto(ctx->ctx);
     texto.Carrega(131, "CH3", true, 502, 9);
     texto.DefineValor("Ds_Par1", "2", true);
     const QStringList caixas = Caixas();
@@ -180,7 +180,7 @@ TEST_F(FormulasLinhasTeste, NomesDoCadastroConferidosAntesDoSql)
 {
     // a mapping that is no column of the line: a clear message and nothing written
     Formula(140, "V1 + V2", {{"A", {}, "Par3", "Altura"}, {"B", {}, "Par4; DELETE FROM cadpro", "Largura"}}, true, 0);
-    ClsFormula f;
+    ClsFormula f(ctx->ctx);
     f.Carrega(140, "CH3", true, 0, 9);
     f.DefineValores("1", "2", "", "", "", "", "");
     f.Calcula();
@@ -193,7 +193,7 @@ TEST_F(FormulasLinhasTeste, NomesDoCadastroConferidosAntesDoSql)
     EXPECT_EQ(Conta("caditemorc"), 0);
     EXPECT_EQ(Conta("cadpro"), 2);
     // the same formula on a service-order line maps to real columns
-    ClsFormula os;
+    ClsFormula os(ctx->ctx);
     os.Carrega(140, "CH3", false, 0, 9);
     os.DefineValores("1", "2", "", "", "", "", "");
     os.Calcula();
@@ -203,7 +203,7 @@ TEST_F(FormulasLinhasTeste, NomesDoCadastroConferidosAntesDoSql)
     // defaults and the price column that name no column of the source table
     semente->ParametrosTez({{"CampoValorAgregado", "avista where false --"}});
     Formula(141, "V1 + V2", {{"A", "cadpro.altura", "Par3", {}}, {"B", "CadPro.naoexiste", "Par4", {}}}, true, 0);
-    ClsFormula g;
+    ClsFormula g(ctx->ctx);
     g.Carrega(141, "CH3", true, 0, 9);
     caixas = Caixas();
     ASSERT_EQ(caixas.size(), 1) << qPrintable(caixas.join('|'));
@@ -216,7 +216,7 @@ TEST_F(FormulasLinhasTeste, NomesDoCadastroConferidosAntesDoSql)
 
     // a source table that does not exist
     Formula(142, "V1", {{"A", "cadpro; x.altura", "Par3", {}}}, true, 0, "Par6", "Quant", {}, "cadpro; x");
-    ClsFormula h;
+    ClsFormula h(ctx->ctx);
     h.Carrega(142, "CH3", true, 0, 9);
     caixas = Caixas();
     ASSERT_EQ(caixas.size(), 1);
@@ -226,7 +226,7 @@ TEST_F(FormulasLinhasTeste, NomesDoCadastroConferidosAntesDoSql)
 // The object that the re-pricing scripts receive as "Formula".
 TEST_F(FormulasLinhasTeste, ScriptUsaOObjetoFormula)
 {
-    ClsFormula f;
+    ClsFormula f(ctx->ctx);
     f.Carrega(0, "CH3", true, 0, 77);
     InterpretadorVB vb(&ctx->ctx);
     vb.AdicionaObjeto("Formula", &f);
@@ -243,7 +243,7 @@ TEST_F(FormulasLinhasTeste, ScriptUsaOObjetoFormula)
 
 TEST_F(FormulasLinhasTeste, ValidaGravarCancelaSemGravar)
 {
-    ClsFormula f;
+    ClsFormula f(ctx->ctx);
     f.Carrega(0, "CH3", true, 0, 9);
     f.DefineValor("Ds_Par2", "10", false);
     f.DefineValor("Ds_Par3", "10", true);

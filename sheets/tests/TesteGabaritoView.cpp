@@ -41,7 +41,7 @@ public:
         TextPTVlr = caixa("TextPTVlr");
         TextPTAuto = caixa("TextPTAuto");
         for (const char* nome : {"CtrlPosto", "CtrlMP", "CtrlTrat", "CtrlAgre", "CtrlIN"}) {
-            auto* c = new CtrlText(this, QLatin1String(nome));
+            auto* c = new CtrlText(ctx, this, QLatin1String(nome));
             c->setObjectName(QLatin1String(nome));
             c->hide();
             lookups.append(c);

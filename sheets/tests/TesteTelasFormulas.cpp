@@ -343,7 +343,7 @@ TEST_F(PainelFormula, FiguraAbreAJanelaDaImagem)
     ASSERT_TRUE(db->ExecutaInstrucao("UPDATE tb_formula SET imagem = ? WHERE codigo = 0", {bytes}).Ok());
     QWidget dono;
     dono.resize(600, 400);
-    auto* painel = new CtrlFormula(&dono);
+    auto* painel = new CtrlFormula(ctx->ctx, &dono);
     painel->resize(400, 300);
     dono.show();
     painel->Carrega(0, "CH3", true, 0, 77);

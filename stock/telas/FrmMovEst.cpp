@@ -82,7 +82,7 @@ FrmMovEst::FrmMovEst(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m
     // company, location and kit
     auto* topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Empresa:"), this));
-    CtrlEmp = new CtrlText(this, QStringLiteral("CtrlEmp"));
+    CtrlEmp = new CtrlText(m_ctx, this, QStringLiteral("CtrlEmp"));
     CtrlEmp->setObjectName(QStringLiteral("CtrlEmp"));
     topo->addWidget(CtrlEmp, 3);
     LblLocEst = new QLabel(QStringLiteral("Almoxarifado:"), this);

@@ -49,7 +49,7 @@ FrmNFEItem::FrmNFEItem(ContextoSistema& ctx, QWidget* parent) : QDialog(parent),
 
     auto* grade = new QGridLayout(this);
     auto* rotuloNota = new QLabel(QStringLiteral("Nr. Nota"), this);
-    CtrlNFE = new CtrlText(this, QStringLiteral("CtrlNFE"));
+    CtrlNFE = new CtrlText(m_ctx, this, QStringLiteral("CtrlNFE"));
     CtrlNFE->setObjectName(QStringLiteral("CtrlNFE"));
     CmdAdd = new QPushButton(QStringLiteral("Adicionar"), this);
     CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
