@@ -121,7 +121,7 @@ void FrmPedIntII::CmdImprimir_Click()
     try {
         Listar();
         // The chosen printer is the program's for this print only.
-        ClsEscolheImpressora escolha;
+        ClsEscolheImpressora escolha(ctx);
         if (!escolha.EscolheImpressora(QStringLiteral("Escolha de impressora (Imprimindo Pedido Interno)")))
             return;
         bool valores = false;
@@ -167,7 +167,7 @@ void FrmPedIntII::CarregaDadosImpressao()
                                                QVariantList{static_cast<qint32>(Numero(cliente))})
                                   .ValorOuLanca();
         if (Ativo(especial))
-            d->marcador = ModuloImpressao::CarregaMarcador();
+            d->marcador = ModuloImpressao::CarregaMarcador(Contexto());
     }
     m_dadosImpressao = std::move(d);
 }
