@@ -147,7 +147,7 @@ void FrmCadTur2::MontaHorarios()
     vinculo.condicaoTodos = QStringLiteral("CadPosto.Inativo = 0");
     vinculo.exclui = QStringLiteral("Deseja Excluir este posto deste turno?");
     vinculo.excluiJunto = {QStringLiteral("CadCale2")}; // the workstation's planned intervals of the shift
-    m_postos = new PainelVinculo(std::move(vinculo), this);
+    m_postos = new PainelVinculo(Contexto(), std::move(vinculo), this);
     abaixo->addWidget(m_postos, 2);
 
     Grade()->addLayout(abaixo, Grade()->rowCount(), 0, 1, Grade()->columnCount());

@@ -30,7 +30,7 @@ QVector<QVector<QVariant>> LinhasAbertas(DBFunc& db, qint32 AutoOrcTez, const QS
 }
 
 // Loads the line, prices it at its kept sale price and saves it.
-void Reprecifica(qint32 autoItem)
+void Reprecifica(ContextoSistema& ctx, qint32 autoItem)
 {
     ClsOrcItem item(ctx);
     item.CarregaDados(autoItem);
@@ -55,7 +55,7 @@ void EscalaPrecos(ContextoSistema& ctx, qint32 AutoOrcTez, const std::function<D
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem SET vlrvenda = ? WHERE auto = ?"), {venda, autoItem},
                             false)
             .ValorOuLanca();
-        Reprecifica(autoItem);
+        Reprecifica(ctx, autoItem);
     }
     transacao.Confirma();
 }
@@ -115,7 +115,7 @@ void AtualizaValoresOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
                                     {RetornaNumero(ipi), autoItem}, false)
                     .ValorOuLanca();
         }
-        Reprecifica(autoItem);
+        Reprecifica(ctx, autoItem);
     }
     AtualizaFreteOrcamento(ctx, AutoOrcTez);
     RateiaFrete(ctx, AutoOrcTez);
@@ -147,7 +147,7 @@ void MantemValorVenda(ContextoSistema& ctx, qint32 AutoOrcTez)
               QStringLiteral("UPDATE cadorctezitem SET permargemprog = ?, pernegociacao = ? WHERE auto = ?"),
               {prog.Arredonda(3).ParaDouble(), neg.Arredonda(3).ParaDouble(), autoItem}, false)
             .ValorOuLanca();
-        Reprecifica(autoItem);
+        Reprecifica(ctx, autoItem);
     }
     transacao.Confirma();
 }

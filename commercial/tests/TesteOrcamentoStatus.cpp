@@ -45,35 +45,35 @@ TEST_F(StatusOrcamento, CatalogoECache)
     const int esperado[][2] = {{1, 1}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {2, 0}, {0, 0}, {3, 0}};
     // clang-format on
     for (const auto& e : esperado)
-        EXPECT_EQ(MO::RetornaStatusOrcamento(e[0]), e[1]) << "tipo " << e[0];
-    EXPECT_EQ(MO::RetornaTipoStatus(9), 6);
-    EXPECT_EQ(MO::RetornaTipoStatus(99), 0);
+        EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, e[0]), e[1]) << "tipo " << e[0];
+    EXPECT_EQ(MO::RetornaTipoStatus(ctx->ctx, 9), 6);
+    EXPECT_EQ(MO::RetornaTipoStatus(ctx->ctx, 99), 0);
 
     // A status added while the program runs: the cache answers for 60 seconds of the clock.
     Sql("INSERT INTO cadstatusorc (idcadstatusorc, des, tipo, ordempipeline) VALUES (10, 'Enviado 0', 6, 1)");
     ctx->relogio.Avanca(60000);
-    EXPECT_EQ(MO::RetornaStatusOrcamento(6), 6);
+    EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, 6), 6);
     ctx->relogio.Avanca(1000);
-    EXPECT_EQ(MO::RetornaStatusOrcamento(6), 10);
+    EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, 6), 10);
     // Asked for, at once.
     Sql("UPDATE cadstatusorc SET ordempipeline = 9 WHERE idcadstatusorc = 10");
-    EXPECT_EQ(MO::RetornaStatusOrcamento(6), 10);
-    EXPECT_EQ(MO::RetornaStatusOrcamento(6, true), 6);
+    EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, 6), 10);
+    EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, 6, true), 6);
 
     // Across midnight the 61 seconds still count.
     ctx->relogio.Define(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 30)));
-    MO::RetornaStatusOrcamento(1, true);
+    MO::RetornaStatusOrcamento(ctx->ctx, 1, true);
     Sql("UPDATE cadstatusorc SET ordempipeline = 0 WHERE idcadstatusorc = 10");
     ctx->relogio.Define(QDateTime(QDate(2024, 3, 6), QTime(0, 0, 30)));
-    EXPECT_EQ(MO::RetornaStatusOrcamento(6), 6);
+    EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, 6), 6);
     ctx->relogio.Avanca(1000);
-    EXPECT_EQ(MO::RetornaStatusOrcamento(6), 10);
+    EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, 6), 10);
 
     // Without a Desenvolvimento status every call reads again.
     Sql("UPDATE cadstatusorc SET tipo = 2 WHERE idcadstatusorc = 1");
-    EXPECT_EQ(MO::RetornaStatusOrcamento(1, true), 0);
+    EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, 1, true), 0);
     Sql("UPDATE cadstatusorc SET tipo = 1 WHERE idcadstatusorc = 1");
-    EXPECT_EQ(MO::RetornaStatusOrcamento(1), 1);
+    EXPECT_EQ(MO::RetornaStatusOrcamento(ctx->ctx, 1), 1);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 
@@ -97,7 +97,7 @@ TEST_F(StatusOrcamento, StatusQueFaltam)
             Sql(QStringLiteral("DELETE FROM cadstatusorc WHERE idcadstatusorc IN (%1)").arg(c.apaga));
         ctx->relogio.Avanca(61000);
         ctx->dialogos.Limpa();
-        EXPECT_EQ(MO::ValidaStatusCadastrados(), c.lista == nullptr) << c.apaga;
+        EXPECT_EQ(MO::ValidaStatusCadastrados(ctx->ctx), c.lista == nullptr) << c.apaga;
         const QStringList esperado = c.lista
             ? QStringList{QStringLiteral("Cadastre o(s) seguinte(s) status do tipo %1 no cadastro de status de "
                                          "orçamento no QuarlenII")
@@ -140,10 +140,10 @@ TEST_F(StatusOrcamento, Transicoes)
         const int c1 = Linha(outro, "qtd=1 qtdemaberto=1");
         bool ok = true;
         switch (c.operacao) {
-        case 0: MO::MarcaOrcamentoEnviado(orc); break;
-        case 1: ok = MO::AprovaOrcamento(orc, c.alteraSituacao); break;
-        case 2: ok = MO::ReprovaOrcamento(orc, c.alteraSituacao); break;
-        default: ok = MO::CancelaOrcamento(orc, c.alteraSituacao); break;
+        case 0: MO::MarcaOrcamentoEnviado(ctx->ctx, orc); break;
+        case 1: ok = MO::AprovaOrcamento(ctx->ctx, orc, c.alteraSituacao); break;
+        case 2: ok = MO::ReprovaOrcamento(ctx->ctx, orc, c.alteraSituacao); break;
+        default: ok = MO::CancelaOrcamento(ctx->ctx, orc, c.alteraSituacao); break;
         }
         EXPECT_TRUE(ok) << c.nome;
         EXPECT_EQ(Cabecalho(orc), c.cabecalho) << c.nome;
@@ -167,10 +167,10 @@ TEST_F(StatusOrcamento, FalhaDoOrcamentoNaoMexeNasLinhas)
     const int a = Linha(orc, "qtd=4 qtdemaberto=4");
     Sql("CREATE FUNCTION recusa_orc() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'recusado'; END $$;"
         " CREATE TRIGGER trg_recusa_orc BEFORE UPDATE ON cadorctez FOR EACH ROW EXECUTE FUNCTION recusa_orc()");
-    EXPECT_FALSE(MO::AprovaOrcamento(orc, true));
-    EXPECT_FALSE(MO::ReprovaOrcamento(orc, false));
-    EXPECT_FALSE(MO::CancelaOrcamento(orc, true));
-    MO::MarcaOrcamentoEnviado(orc);
+    EXPECT_FALSE(MO::AprovaOrcamento(ctx->ctx, orc, true));
+    EXPECT_FALSE(MO::ReprovaOrcamento(ctx->ctx, orc, false));
+    EXPECT_FALSE(MO::CancelaOrcamento(ctx->ctx, orc, true));
+    MO::MarcaOrcamentoEnviado(ctx->ctx, orc);
     Sql("DROP TRIGGER trg_recusa_orc ON cadorctez; DROP FUNCTION recusa_orc()");
     EXPECT_EQ(Qtds(a), "4/0/0/0");
     EXPECT_EQ(Cabecalho(orc), "1:");
@@ -190,21 +190,21 @@ TEST_F(StatusOrcamento, ProjetosDasLinhas)
 
     // Without the projects library: one log line names the projects left alone.
     ctx->ctx.NomeUsuario = QStringLiteral("ANA");
-    MO::MarcaOrcamentoEnviado(orc);
+    MO::MarcaOrcamentoEnviado(ctx->ctx, orc);
     const QString log = ctx->Arquivo("Log/Info-ANA.log");
     EXPECT_TRUE(log.contains("Projetos não marcados como enviados com o orçamento")) << qPrintable(log);
     EXPECT_TRUE(log.contains(": 3, 5\r\n")) << qPrintable(log);
 
     auto projetos = std::make_shared<ProjetosFalsos>();
     ctx->ctx.Servicos().Registra<ProjetosOrcamento>(projetos);
-    MO::MarcaOrcamentoEnviado(orc);
+    MO::MarcaOrcamentoEnviado(ctx->ctx, orc);
     EXPECT_EQ(projetos->enviados, (QStringList{"3", "5"}));
     // Approval by the editor's save leaves the projects; by order generation approves them.
-    EXPECT_TRUE(MO::AprovaOrcamento(orc, false));
+    EXPECT_TRUE(MO::AprovaOrcamento(ctx->ctx, orc, false));
     EXPECT_TRUE(projetos->aprovados.isEmpty());
-    EXPECT_TRUE(MO::AprovaOrcamento(orc, true));
+    EXPECT_TRUE(MO::AprovaOrcamento(ctx->ctx, orc, true));
     EXPECT_EQ(projetos->aprovados, (QStringList{"3", "5", "8"}));
-    EXPECT_TRUE(MO::ReprovaOrcamento(orc, true));
+    EXPECT_TRUE(MO::ReprovaOrcamento(ctx->ctx, orc, true));
     EXPECT_EQ(projetos->aprovados.size(), 3);
     ctx->ctx.Servicos().Remove<ProjetosOrcamento>();
 }

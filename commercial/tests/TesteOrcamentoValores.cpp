@@ -37,7 +37,7 @@ TEST_F(ValoresOrcamento, RevisoesEDuplicatas)
     Linha(rev2, "descricao='OUTRA' qtd=2 qtdemaberto=2");
     Sql("UPDATE cadorctezitem SET descricao = 'D''Ávila  ' WHERE descricao = 'AVILA'");
 
-    const int revisao = GeraRevisaoOrcTez(rev2, 15, QStringLiteral("nova"), 1);
+    const int revisao = GeraRevisaoOrcTez(ctx->ctx, rev2, 15, QStringLiteral("nova"), 1);
     ASSERT_GT(revisao, 0);
     EXPECT_EQ(Texto("SELECT string_agg(revisao || ':' || atual, ' ' ORDER BY revisao) FROM cadorctez"
                     " WHERE orcamento = 15"),
@@ -53,7 +53,7 @@ TEST_F(ValoresOrcamento, RevisoesEDuplicatas)
                         .arg(revisao)),
               "1/[D'Ávila  ]/6/4/1/12.5 2/[OUTRA]/2/0/0");
 
-    const int copia = DuplicaOrcamento(rev2);
+    const int copia = DuplicaOrcamento(ctx->ctx, rev2);
     ASSERT_GT(copia, 0);
     EXPECT_EQ(
         Texto(QStringLiteral("SELECT concat_ws('/', orcamento, revisao, atual, situacao, dataemissao = current_date,"
@@ -70,14 +70,14 @@ TEST_F(ValoresOrcamento, RevisoesEDuplicatas)
     Sql("CREATE FUNCTION recusa_copia() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
         " IF NEW.descricao = 'OUTRA' THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$;"
         " CREATE TRIGGER trg_recusa_copia BEFORE INSERT ON cadorctezitem FOR EACH ROW EXECUTE FUNCTION recusa_copia()");
-    EXPECT_EQ(GeraRevisaoOrcTez(revisao, 15, QStringLiteral("falha"), 1), 0);
+    EXPECT_EQ(GeraRevisaoOrcTez(ctx->ctx, revisao, 15, QStringLiteral("falha"), 1), 0);
     EXPECT_EQ(Texto("SELECT string_agg(revisao || ':' || atual, ' ' ORDER BY revisao) FROM cadorctez"
                     " WHERE orcamento = 15"),
               "0:0 1:0 2:0 3:0 4:1");
-    EXPECT_EQ(DuplicaOrcamento(revisao), 0);
+    EXPECT_EQ(DuplicaOrcamento(ctx->ctx, revisao), 0);
     EXPECT_EQ(Texto("SELECT max(orcamento) FROM cadorctez"), "43");
     Sql("DROP TRIGGER trg_recusa_copia ON cadorctezitem; DROP FUNCTION recusa_copia()");
-    EXPECT_EQ(CopiaOrcamento(99999, true, 1), 0);
+    EXPECT_EQ(CopiaOrcamento(ctx->ctx, 99999, true, 1), 0);
 }
 
 TEST_F(ValoresOrcamento, MantemValorVenda)
@@ -103,7 +103,7 @@ TEST_F(ValoresOrcamento, MantemValorVenda)
                   .arg(c.neg)
                   .arg(c.margem));
         Linha(orc, "qtd=1 qtdemaberto=0 qtdaprovada=1 custo=10 vlrvenda=20 permargemprog=20 pernegociacao=5 margem=1");
-        MantemValorVenda(orc);
+        MantemValorVenda(ctx->ctx, orc);
         EXPECT_EQ(Linhas("permargemprog || '/' || pernegociacao"), QString::fromUtf8(c.depois) + " 20/5") << c.margem;
         EXPECT_EQ(Linhas("vlrvenda::float8::text"), "20 20") << c.margem;
     }
@@ -139,9 +139,9 @@ TEST_F(ValoresOrcamento, TotalEDesconto)
         // A line without open quantity keeps its price.
         Linha(orc, "qtd=1 qtdemaberto=0 qtdaprovada=1 vlrvenda=77");
         if (c.desconto)
-            EXPECT_EQ(AplicaDesconto(orc, c.valor), c.valor >= 0 && c.valor <= 100) << c.nome;
+            EXPECT_EQ(AplicaDesconto(ctx->ctx, orc, c.valor), c.valor >= 0 && c.valor <= 100) << c.nome;
         else
-            DefineValorTotal(orc, c.valor);
+            DefineValorTotal(ctx->ctx, orc, c.valor);
         EXPECT_EQ(Linhas("vlrvenda::float8::text"), QString::fromUtf8(c.precos) + " 77") << c.nome;
     }
 }
@@ -152,23 +152,23 @@ TEST_F(ValoresOrcamento, MargemMinimaECalculo)
     Linha(orc, "desenho='A' qtd=1 qtdemaberto=1 custo=0 margem=0");
     Linha(orc, "desenho='B' qtd=1 qtdemaberto=1 custo=10 margem=12");
     Linha(orc, "desenho='C' qtd=1 qtdemaberto=0 qtdaprovada=1 custo=10 margem=1");
-    EXPECT_FALSE(ValidaMargemMinima(orc));
+    EXPECT_FALSE(ValidaMargemMinima(ctx->ctx, orc));
     EXPECT_EQ(
         ctx->dialogos.Textos(),
         QStringList{"Não é permitido itens com margem inferior a 10\nos seguintes itens estão com margem inferior:\n"
                     "1 - Desenho : A, Margem: 0\n"});
     semente->ParametrosTez({{"ValidaMargemIgCustoZero", 1}});
-    EXPECT_TRUE(ValidaMargemMinima(orc));
+    EXPECT_TRUE(ValidaMargemMinima(ctx->ctx, orc));
 
     // Prices from the margins; a line whose charges reach 100 % keeps every line as it was.
     Sql("UPDATE cadorctezitem SET permargemprog = 20, custo = 80");
     Sql("UPDATE cadorctezitem SET pericms = 100 WHERE desenho = 'B'");
     ctx->dialogos.caixas.clear();
-    EXPECT_FALSE(CalculaVlrVendaOrcamento(orc));
+    EXPECT_FALSE(CalculaVlrVendaOrcamento(ctx->ctx, orc));
     EXPECT_EQ(Linhas("coalesce(vlrvenda, 0)::float8::text"), "0 0 0");
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"A soma dos impostos e encargos do item 2 deve ser menor que 100%."});
     Sql("UPDATE cadorctezitem SET pericms = 0");
-    EXPECT_TRUE(CalculaVlrVendaOrcamento(orc));
+    EXPECT_TRUE(CalculaVlrVendaOrcamento(ctx->ctx, orc));
     EXPECT_EQ(Linhas("coalesce(vlrvenda, 0)::float8 || '/' || margem"), "100/20 100/20 0/1");
 }
 

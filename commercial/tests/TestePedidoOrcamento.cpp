@@ -91,7 +91,7 @@ protected:
 
 TEST_F(PedidoOrcamento, GeraPedidoDasLinhasAprovadas)
 {
-    EXPECT_EQ(GeraPedidoOrcamento(m_orc), 1);
+    EXPECT_EQ(GeraPedidoOrcamento(ctx->ctx, m_orc), 1);
     // Every line's product, the one without a product registered on the way.
     EXPECT_EQ(m_produtos->chamadas, (QStringList{"1:D-5:P-5", "1:D-2:-", "1:D-3:-"}));
     EXPECT_EQ(Texto("SELECT situacao FROM cadorctez"), "4");
@@ -101,7 +101,7 @@ TEST_F(PedidoOrcamento, GeraPedidoDasLinhasAprovadas)
     EXPECT_EQ(ctx->dialogos.Textos().last(), "Pedido gerado com sucesso!\nPedido Nr: 1");
 
     // Again from the approved quote: a second order with the same lines.
-    EXPECT_EQ(GeraPedidoOrcamento(m_orc), 2);
+    EXPECT_EQ(GeraPedidoOrcamento(ctx->ctx, m_orc), 2);
     EXPECT_EQ(Texto("SELECT count(*) FROM cadpeditem WHERE nrped = 2"), "2");
 }
 
@@ -139,7 +139,7 @@ TEST_F(PedidoOrcamento, ChecagensQueParamAntes)
         Sql(QString::fromUtf8(c.preparo));
         semente->Parametros({{"Limite", c.limite}});
         ctx->dialogos.caixas.clear();
-        EXPECT_EQ(GeraPedidoOrcamento(m_orc), 0) << c.nome;
+        EXPECT_EQ(GeraPedidoOrcamento(ctx->ctx, m_orc), 0) << c.nome;
         if (c.mensagem) {
             EXPECT_EQ(ctx->dialogos.Textos().last(), QString::fromUtf8(c.mensagem)) << c.nome;
         }
@@ -174,7 +174,7 @@ TEST_F(PedidoOrcamento, TransportadoraETipoDeMovimento)
         Sql(QString::fromUtf8(c.preparo));
         semente->ParametrosTez(
             {{"CadPedTipoMov", c.tipoMov ? QVariant(c.tipoMov) : QVariant(QMetaType::fromType<int>())}});
-        const qint32 nr = CriaPedidoOrcamento(m_orc);
+        const qint32 nr = CriaPedidoOrcamento(ctx->ctx, m_orc);
         ASSERT_GT(nr, 0) << c.preparo;
         EXPECT_EQ(Texto(QStringLiteral("SELECT transp || '/' || tipomov FROM cadped WHERE nrped = %1").arg(nr)),
                   c.transpTipo)
@@ -185,7 +185,7 @@ TEST_F(PedidoOrcamento, TransportadoraETipoDeMovimento)
 TEST_F(PedidoOrcamento, SemCadastroDeProdutosNadaEEscrito)
 {
     ctx->ctx.Servicos().Remove<ProdutoAcabadoOrcamento>();
-    EXPECT_EQ(GeraPedidoOrcamento(m_orc), 0);
+    EXPECT_EQ(GeraPedidoOrcamento(ctx->ctx, m_orc), 0);
     EXPECT_EQ(ctx->dialogos.Textos().last(), "O cadastro de produtos acabados não está disponível nesta instalação.");
     EXPECT_EQ(Texto("SELECT situacao FROM cadorctez"), "1");
     EXPECT_EQ(Pedidos(), "");

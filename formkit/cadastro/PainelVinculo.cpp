@@ -24,11 +24,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-PainelVinculo::PainelVinculo(Definicao definicao, QWidget* parent)
-    : QGroupBox(definicao.moldura, parent), m_def(std::move(definicao))
+PainelVinculo::PainelVinculo(ContextoSistema& ctx, Definicao definicao, QWidget* parent)
+    : QGroupBox(definicao.moldura, parent), m_def(std::move(definicao)), m_ctx(ctx)
 {
     setObjectName(m_def.nome);
-    Lookup = new CtrlText(Contexto(), this, m_def.lookup);
+    Lookup = new CtrlText(m_ctx, this, m_def.lookup);
     CmdAdicionar = new QPushButton(m_def.rotuloBotao, this);
     CmdAdicionar->setObjectName(m_def.botao);
     CmdAdicionar->setAutoDefault(false);

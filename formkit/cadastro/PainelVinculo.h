@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class ContextoSistema;
 class CtrlText;
 class DBFunc;
 class QAbstractItemView;
@@ -68,7 +69,7 @@ public:
         bool soNavegando = false;
     };
 
-    explicit PainelVinculo(Definicao definicao, QWidget* parent = nullptr);
+    PainelVinculo(ContextoSistema& ctx, Definicao definicao, QWidget* parent = nullptr);
 
     void Abre(DBFunc* db);
     // Shows the links of the owner (0: none saved, an empty list that changes nothing).
@@ -109,6 +110,7 @@ private:
     void AtualizaHabilitado();
 
     Definicao m_def;
+    ContextoSistema& m_ctx;
     DBFunc* m_db = nullptr;
     qint64 m_dono = 0;
     bool m_editando = false;

@@ -116,7 +116,7 @@ void FrmCadVend::MontaDetalhes()
     vinculo.duplicado = QStringLiteral("Este funcionário já esta habilitado a usar este posto.");
     vinculo.todos = QStringLiteral("Deseja Inserir todos os Postos de trabalhos para este funcionário?");
     vinculo.condicaoTodos = QStringLiteral("CadPosto.Empresa = ?");
-    auto* postos = new PainelVinculo(std::move(vinculo), this);
+    auto* postos = new PainelVinculo(Contexto(), std::move(vinculo), this);
     // Every workstation "of the employee's company": without a company there is none to take.
     postos->AntesDeTodos = [this](QVariantList& valores) {
         const QString empresa = CtrlLookup(QStringLiteral("CtrlEmpresa"))->Codigo().trimmed();

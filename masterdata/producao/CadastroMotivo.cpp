@@ -145,7 +145,7 @@ CadastroMotivo::CadastroMotivo(ContextoSistema& ctx, Familia familia)
         vinculo.todos =
             QStringLiteral("Deseja Inserir todos os Postos de trabalhos para este %1?").arg(S(m_linha.palavraPostos));
         vinculo.soNavegando = true;
-        Postos = new PainelVinculo(std::move(vinculo), this);
+        Postos = new PainelVinculo(Contexto(), std::move(vinculo), this);
         Grade()->addWidget(Postos, linhaGrade, 0, 1, Grade()->columnCount());
         Grade()->setRowStretch(linhaGrade, 1);
         Postos->Abre(&Banco());

@@ -152,7 +152,7 @@ FrmCadGrupo::FrmCadGrupo(ContextoSistema& ctx, QWidget* parent) : FormularioCada
     SSTab1 = Abas();
     for (int i = 0; i < 4; ++i) {
         QWidget* pagina = SSTab1->widget(i);
-        Vinculos[i] = new PainelVinculo(Painel(kVinculos[i]), pagina);
+        Vinculos[i] = new PainelVinculo(Contexto(), Painel(kVinculos[i]), pagina);
         pagina->layout()->addWidget(Vinculos[i]);
     }
     Carrega();

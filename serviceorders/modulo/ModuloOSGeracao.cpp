@@ -219,7 +219,7 @@ bool CopiaCamposFormula(const Recordset& Linha)
     const QVariant par2 = Linha.Value(QStringLiteral("Par2"));
     if (par2.isNull())
         return true;
-    ClsFormula formula;
+    ClsFormula formula(Contexto());
     formula.Carrega(par2.toInt(), Linha.Value(QStringLiteral("Par1")).toString(), true,
                     Linha.Value(QStringLiteral("Auto")).toInt(), 0);
     // pairs of (material-line column, sheet-line column)

@@ -161,7 +161,7 @@ void FrmPos::MontaPaginasPosicao()
     GbAgre->setMinimumSize(PixelsDeTwips(3000), PixelsDeTwips(1200));
     GbAgre->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     // a line whose product's formula is edited in grid mode: the formula panel in its place
-    FmlAgre = new CtrlFormula(FmAgre);
+    FmlAgre = new CtrlFormula(m_ctx, FmAgre);
     FmlAgre->setObjectName(QStringLiteral("FmlAgre"));
     FmlAgre->setMinimumSize(PixelsDeTwips(3000), PixelsDeTwips(1200));
     FmlAgre->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
@@ -394,12 +394,12 @@ void FrmPos::CalculaPeso()
         double peso = 0, qtd = 0;
         using namespace ModuloFormatoCalculo;
         switch (formato) {
-        case 0: CalculaChapaPeso(mp, esp, larg, comp, peso, qtd); break;
-        case 1: CalculaPerfilComprimento(mp, comp, qtd); break;
-        case 2: CalculaChapaArea(mp, larg, comp, qtd); break;
-        case 3: CalculaPerfilDiametroPeso(mp, comp, peso, qtd); break;
-        case 4: CalculaPerfilPeso(mp, comp, peso, qtd); break;
-        case 5: CalculaBlocoPeso(mp, esp, larg, comp, peso, qtd); break;
+        case 0: CalculaChapaPeso(m_ctx, mp, esp, larg, comp, peso, qtd); break;
+        case 1: CalculaPerfilComprimento(m_ctx, mp, comp, qtd); break;
+        case 2: CalculaChapaArea(m_ctx, mp, larg, comp, qtd); break;
+        case 3: CalculaPerfilDiametroPeso(m_ctx, mp, comp, peso, qtd); break;
+        case 4: CalculaPerfilPeso(m_ctx, mp, comp, peso, qtd); break;
+        case 5: CalculaBlocoPeso(m_ctx, mp, esp, larg, comp, peso, qtd); break;
         default: break;
         }
         Text[11]->setText(RuntimeVB::Format(peso, QStringLiteral("0.000")));

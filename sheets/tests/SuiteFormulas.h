@@ -14,7 +14,7 @@ protected:
         SuiteSheets::SetUp();
         Sql("TRUNCATE cadositem CASCADE");
         Sql("DELETE FROM tb_formula WHERE codigo > 5");
-        ModuloFormatoCalculo::EsqueceFormulaCache();
+        ModuloFormatoCalculo::EsqueceFormulaCache(ctx->ctx);
         // the suite's tests share one database: settings back to their defaults
         semente->ParametrosTez({{"CampoValorAgregado", QVariant()}, {"DesativaMP", 0}});
         ctx->ctx.CasasDecimaisOrc = 2;

@@ -279,7 +279,7 @@ protected:
 
 TEST_F(PainelFormula, LetraNaCelulaEGravacao)
 {
-    CtrlFormula painel;
+    CtrlFormula painel(ctx->ctx);
     painel.resize(400, 300);
     int valida = 0;
     QObject::connect(&painel, &CtrlFormula::ValidaGravar, [&valida](bool&) { ++valida; });
@@ -316,7 +316,7 @@ TEST_F(PainelFormula, LetraNaCelulaEGravacao)
 TEST_F(PainelFormula, ProdutoInativoNaoGrava)
 {
     Sql("UPDATE cadpro SET inativo = 1 WHERE codigo = 'CH3'");
-    CtrlFormula painel;
+    CtrlFormula painel(ctx->ctx);
     int valida = 0;
     QObject::connect(&painel, &CtrlFormula::ValidaGravar, [&valida](bool&) { ++valida; });
     painel.Carrega(0, "CH3", true, 0, 77);
