@@ -1,5 +1,6 @@
 #include "formkit/ClsControlaAncoras.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/base/Twips.h"
 #include "core/telas/EstadoJanela.h"
 
@@ -15,7 +16,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-ClsControlaAncoras::ClsControlaAncoras(const ContextoSistema& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
+ClsControlaAncoras::ClsControlaAncoras(const ContextoSistema& ctx, QObject* parent)
+    : QObject(parent), m_ctx(ctx), m_titulo(ctx.TituloPrograma)
 {}
 
 ClsControlaAncoras::~ClsControlaAncoras() = default;
@@ -94,7 +96,7 @@ bool ClsControlaAncoras::eventFilter(QObject* objeto, QEvent* e)
         if (e->type() == QEvent::Resize)
             Redimensiona();
         else if (e->type() == QEvent::Close)
-            EstadoJanela::Salva(m_ctx, m_form);
+            EstadoJanela::Salva(m_titulo, m_form);
     }
     return QObject::eventFilter(objeto, e);
 }

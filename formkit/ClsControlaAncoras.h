@@ -38,6 +38,7 @@ protected:
 
 private:
     const ContextoSistema& m_ctx;
+    const QString m_titulo;
     void Redimensiona();
 
     QPointer<QWidget> m_form;

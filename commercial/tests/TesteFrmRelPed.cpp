@@ -246,6 +246,8 @@ TEST_F(RelatorioPedido, DuploCliqueAbreOPedido)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     form->Cadastro().Excluir();
     form->close();
+    // The form works in this test's context, which goes with the test.
+    delete form;
 }
 
 // "&Excel": the grid as shown goes to a workbook in the user's documents folder, which is opened;

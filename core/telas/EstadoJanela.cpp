@@ -14,6 +14,9 @@
 
 namespace {
 
+void RestauraEm(const QString& titulo, QWidget* form);
+void SalvaEm(const QString& titulo, QWidget* form);
+
 // The window that moves: the MDI sub-window that holds the form, or the form itself.
 QWidget* Janela(QWidget* form)
 {
@@ -44,7 +47,7 @@ int Pixels(const QSettings& s, const QString& chave, int padrao)
 // was not in when it was restored.
 class VigiaExibicao : public QObject {
 public:
-    VigiaExibicao(const ContextoSistema& ctx, QWidget* form) : QObject(form), m_ctx(ctx)
+    VigiaExibicao(const QString& titulo, QWidget* form) : QObject(form), m_titulo(titulo)
     {
         form->installEventFilter(this);
     }
@@ -55,45 +58,53 @@ public:
             form->removeEventFilter(this);
             deleteLater();
             if (Janela(form) != form)
-                EstadoJanela::Restaura(m_ctx, form);
+                RestauraEm(m_titulo, form);
         }
         return false;
     }
 
 private:
-    const ContextoSistema& m_ctx;
+    const QString m_titulo;
 };
 
 class SalvaAoFechar : public QObject {
 public:
-    SalvaAoFechar(const ContextoSistema& ctx, QWidget* form) : QObject(form), m_ctx(ctx)
+    // The program title is kept, not the context: a window may outlive the context it was opened in.
+    SalvaAoFechar(const ContextoSistema& ctx, QWidget* form) : QObject(form), m_titulo(ctx.TituloPrograma)
     {
         form->installEventFilter(this);
     }
     bool eventFilter(QObject* objeto, QEvent* e) override
     {
         if (e->type() == QEvent::Close)
-            EstadoJanela::Salva(m_ctx, static_cast<QWidget*>(objeto));
+            SalvaEm(m_titulo, static_cast<QWidget*>(objeto));
         return false;
     }
 
 private:
-    const ContextoSistema& m_ctx;
+    const QString m_titulo;
 };
 
 } // namespace
 
 void EstadoJanela::Restaura(const ContextoSistema& ctx, QWidget* form)
 {
+    RestauraEm(ctx.TituloPrograma, form);
+}
+
+namespace {
+
+void RestauraEm(const QString& titulo, QWidget* form)
+{
     if (!form || form->objectName().isEmpty())
         return;
     QWidget* janela = Janela(form);
-    const auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
+    const auto s = ConfiguracaoUsuario::Abre(titulo);
     s->beginGroup(form->objectName());
     const QVariant estado = s->value(QStringLiteral("WindowState"), QStringLiteral("0"));
     const int codigo = RuntimeVB::IsNumeric(estado.toString()) ? RuntimeVB::CLng(estado.toString()) : 0;
     if (janela == form && !form->isVisible())
-        new VigiaExibicao(ctx, form);
+        new VigiaExibicao(titulo, form);
     if (codigo == 1 || codigo == 2) {
         janela->setWindowState(codigo == 2 ? Qt::WindowMaximized : Qt::WindowMinimized);
         return;
@@ -118,17 +129,31 @@ void EstadoJanela::Restaura(const ContextoSistema& ctx, QWidget* form)
     if (janela != form)
         janela->resize(largura + moldura.width(), altura + moldura.height());
     janela->move(esquerda, topo);
-    form->setProperty(kPosicaoRestaurada, true);
+    form->setProperty(EstadoJanela::kPosicaoRestaurada, true);
 }
 
+} // namespace
+
 void EstadoJanela::Salva(const ContextoSistema& ctx, QWidget* form)
+{
+    SalvaEm(ctx.TituloPrograma, form);
+}
+
+void EstadoJanela::Salva(const QString& tituloPrograma, QWidget* form)
+{
+    SalvaEm(tituloPrograma, form);
+}
+
+namespace {
+
+void SalvaEm(const QString& titulo, QWidget* form)
 {
     if (!form || form->objectName().isEmpty())
         return;
     QWidget* janela = Janela(form);
     const Qt::WindowStates estado = janela->windowState();
     const int codigo = estado & Qt::WindowMinimized ? 1 : estado & (Qt::WindowMaximized | Qt::WindowFullScreen) ? 2 : 0;
-    const auto s = ConfiguracaoUsuario::Abre(ctx.TituloPrograma);
+    const auto s = ConfiguracaoUsuario::Abre(titulo);
     s->beginGroup(form->objectName());
     s->setValue(QStringLiteral("WindowState"), QString::number(codigo));
     if (codigo != 0)
@@ -138,6 +163,8 @@ void EstadoJanela::Salva(const ContextoSistema& ctx, QWidget* form)
     s->setValue(QStringLiteral("Top"), QString::number(janela->y() * kTwipsPorPixel));
     s->setValue(QStringLiteral("Left"), QString::number(janela->x() * kTwipsPorPixel));
 }
+
+} // namespace
 
 void EstadoJanela::Acompanha(const ContextoSistema& ctx, QWidget* form)
 {

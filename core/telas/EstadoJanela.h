@@ -20,6 +20,9 @@ public:
     static void Restaura(const ContextoSistema& ctx, QWidget* form);
     // Saves the form's state, and its size and position when it is in the normal state.
     static void Salva(const ContextoSistema& ctx, QWidget* form);
+    // The same under the program title given (for whom keeps the title, not the context: a window
+    // may outlive the context it was opened in).
+    static void Salva(const QString& tituloPrograma, QWidget* form);
     // Restaura now and Salva each time the form closes.
     static void Acompanha(const ContextoSistema& ctx, QWidget* form);
 };

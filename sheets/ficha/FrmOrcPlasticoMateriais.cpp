@@ -285,7 +285,7 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
             for (const auto& m : mudados)
                 log.append({RuntimeVB::TextoDe(m.value(0)), {{QStringLiteral("Avista"), m.value(1), m.value(2)}}});
             if (!log.isEmpty())
-                GravaLogAlteracaoLote(QStringLiteral("FrmOrcPlastico"), log, &db);
+                GravaLogAlteracaoLote(db, QStringLiteral("FrmOrcPlastico"), log);
         }
         const auto grava = [&db](const QVariant& chave, const QVariant& par6, double par7, double par8) {
             if (par6.isValid())

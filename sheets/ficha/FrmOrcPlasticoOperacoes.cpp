@@ -142,7 +142,7 @@ bool FrmOrcPlastico::addPosto()
             RetornaNumero(db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpostoval WHERE posto = ?"), {codigo})
                               .ValorOuLanca()));
         if (opcoes > 0) {
-            FrmListar2 lista(this);
+            FrmListar2 lista(Contexto(), this);
             lista.SQL = QStringLiteral("Select Descricao, Custo, Auto From CadPostoVal Where Posto = ")
                 + db.LiteralTexto(codigo) + QStringLiteral(" Order By Descricao");
             lista.Tabela = QStringLiteral("CadPostoVal");

@@ -175,7 +175,7 @@ void FrmOrcPlastico::InserirArq(qint32 IdLinha)
     }
     DBFunc& db = Banco();
     try {
-        FrmEscolheArq escolha(this);
+        FrmEscolheArq escolha(Contexto(), this);
         escolha.Inicializa(RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp())),
                            static_cast<qint32>(RetornaNumero(cliente)), QString(), QStringLiteral("*.*"));
         escolha.exec();
@@ -227,7 +227,7 @@ void FrmOrcPlastico::DBGrid6_DblClick()
     }
     if (arquivo.situacao == ArquivoDesenho::Encontrado) {
         Ampulheta ampulheta;
-        AbreArquivo(arquivo.caminho);
+        AbreArquivo(Contexto(), arquivo.caminho);
         return;
     }
     Contexto().dialogos->Mensagem(QStringLiteral("Arquivo não encontrado!!"), Dialogos::Icone::Critico,
