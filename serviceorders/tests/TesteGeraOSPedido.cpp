@@ -752,8 +752,8 @@ TEST_F(ImportaOrc, CabecalhoMateriaisAMaisEGanchosDosItens)
               "12/1/3/4/true/true");
     const int pos = Valor("SELECT auto FROM cadpos WHERE nrserv = ?", {os}).toInt();
     double peso = 0, bloco = 0, perfil = 0;
-    ModuloFormatoCalculo::CalculaBlocoPeso("BL-1", 20, 30, 40, peso, bloco);
-    ModuloFormatoCalculo::CalculaPerfilComprimento("PF-1", 1500, perfil);
+    ModuloFormatoCalculo::CalculaBlocoPeso(ctx->ctx, "BL-1", 20, 30, 40, peso, bloco);
+    ModuloFormatoCalculo::CalculaPerfilComprimento(ctx->ctx, "PF-1", 1500, perfil);
     ASSERT_GT(bloco, 0);
     ASSERT_GT(perfil, 0);
     // the main material first, then the further ones with a product, the aggregate
