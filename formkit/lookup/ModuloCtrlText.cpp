@@ -23,6 +23,18 @@ void AbreCtrlEmpresa(CtrlText& ctrl, int empresa, bool preset)
     }
 }
 
+int AbreFiltroEmpresa(CtrlText& ctrl, const QString& objetoMenu, const QString& tabela, const QString& campo)
+{
+    const ClsAcesso acesso(ctrl.Contexto());
+    const int empresa = acesso.Permissao(objetoMenu).SomenteEmpresa ? acesso.getEmpresa() : 0;
+    AbreCtrlEmpresa(ctrl, empresa, true);
+    ctrl.TabelaFiltro = tabela;
+    ctrl.CampoFiltro = campo;
+    ctrl.Rotulo = QStringLiteral("Localizar Empresa");
+    ctrl.setModoFiltro(true);
+    return empresa;
+}
+
 void AbreCtrlCliente(CtrlText& ctrl)
 {
     ctrl.Abre(QStringLiteral("Select codicli as Codigo,") + RetornaCampoNomeCliente()

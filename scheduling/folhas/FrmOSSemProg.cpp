@@ -3,7 +3,6 @@
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "core/dados/ClsAcesso.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -37,18 +36,8 @@ FrmOSSemProg::FrmOSSemProg(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
     connect(CmdVis, &QPushButton::clicked, this, [this] { CmdVis_Click(); });
     connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
     try {
-        const ClsAcesso acesso(&m_ctx);
-        const qint32 empresa = acesso.Permissao(QStringLiteral("mnuOSSemProg")).SomenteEmpresa ? acesso.getEmpresa()
-                                                                                               : 0;
-        ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, empresa, true);
-        CtrlEmp->TabelaFiltro = QStringLiteral("CadOS");
-        CtrlEmp->CampoFiltro = QStringLiteral("Empresa");
-        CtrlEmp->Rotulo = QStringLiteral("Localizar Empresa");
-        CtrlEmp->setModoFiltro(true);
-        if (empresa != 0) {
-            CtrlEmp->setCodigo(QString::number(empresa));
-            CtrlEmp->setHabilitado(false);
-        }
+        ModuloCtrlText::AbreFiltroEmpresa(*CtrlEmp, QStringLiteral("mnuOSSemProg"), QStringLiteral("CadOS"),
+                                          QStringLiteral("Empresa"));
     } catch (...) {
         TrataErro(std::current_exception(), QString());
     }

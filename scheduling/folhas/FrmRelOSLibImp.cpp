@@ -4,7 +4,6 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
-#include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/ControleCodigoBarras.h"
 #include "formkit/lookup/CtrlText.h"
@@ -53,18 +52,8 @@ FrmRelOSLibImp::FrmRelOSLibImp(ContextoSistema& ctx, QWidget* parent) : QWidget(
     connect(CmdVis, &QPushButton::clicked, this, [this] { CmdVis_Click(); });
     connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
     try {
-        const ClsAcesso acesso(&m_ctx);
-        if (acesso.Permissao(QStringLiteral("MnuLisOSLib")).SomenteEmpresa)
-            m_empresa = acesso.getEmpresa();
-        ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, m_empresa, true);
-        CtrlEmp->TabelaFiltro = QStringLiteral("CadOS");
-        CtrlEmp->CampoFiltro = QStringLiteral("Empresa");
-        CtrlEmp->Rotulo = QStringLiteral("Localizar Empresa");
-        CtrlEmp->setModoFiltro(true);
-        if (m_empresa != 0) {
-            CtrlEmp->setCodigo(QString::number(m_empresa));
-            CtrlEmp->setHabilitado(false);
-        }
+        ModuloCtrlText::AbreFiltroEmpresa(*CtrlEmp, QStringLiteral("MnuLisOSLib"), QStringLiteral("CadOS"),
+                                          QStringLiteral("Empresa"));
     } catch (...) {
         TrataErro(std::current_exception(), QString());
     }

@@ -18,7 +18,6 @@ public:
 
 private:
     ContextoSistema& m_ctx;
-    qint32 m_empresa = 0;
     CtrlText* CtrlEmp = nullptr;
     QCheckBox* ChkMedicao = nullptr;
     ControleCodigoBarras* CodBarra = nullptr;
