@@ -14,6 +14,7 @@
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -76,9 +77,19 @@ protected:
             return {QStringLiteral("a tabela %1 não existe").arg(tabela)};
         if (!colunas.contains(d.interfaces.inicializa.chave.toLower()))
             faltas << QStringLiteral("chave %1.%2").arg(tabela, d.interfaces.inicializa.chave);
+        QSet<QString> colunasDetalhes; // the columns a list detail's editor may be bound to
+        for (const cadastro::Detalhe& det : d.detalhes)
+            if (det.vista == cadastro::Vista::Lista)
+                colunasDetalhes.unite(Colunas(det.tabela));
         for (const cadastro::Controle& c : d.controles) {
-            if (!f.findChild<QWidget*>(cadastro::NomeObjeto(c.nome)))
+            const QWidget* w = f.findChild<QWidget*>(cadastro::NomeObjeto(c.nome));
+            if (!w)
                 faltas << QStringLiteral("controle %1 não construído").arg(c.nome);
+            if (w && w->property("ColunaDetalhe").isValid()) {
+                if (!colunasDetalhes.contains(c.coluna.toLower()))
+                    faltas << QStringLiteral("%1: coluna %2 de nenhum detalhe").arg(c.nome, c.coluna);
+                continue;
+            }
             // "vk_…" binds a box to a name of the program's own that is no column (a password
             // typed, which the form hashes and writes itself).
             if (!c.coluna.isEmpty() && !c.coluna.startsWith(QLatin1String("vk_"), Qt::CaseInsensitive)
@@ -135,6 +146,8 @@ protected:
                     linha.insert(c.Nome(), d.ItensLookup(i).front().first);
             } else if (Numerica(TipoColuna(d.Definicao().tabela, c.Nome()))) {
                 linha.insert(c.Nome(), QString::number(10 + versao));
+            } else if (TipoColuna(d.Definicao().tabela, c.Nome()).startsWith(QLatin1String("timestamp"))) {
+                linha.insert(c.Nome(), QDateTime(QDate(1899, 12, 30), QTime(8 + versao, 0)));
             } else {
                 linha.insert(c.Nome(), QStringLiteral("VOLTA %1").arg(versao));
             }
@@ -183,6 +196,8 @@ const Receita kReceitas[] = {
     {"FrmCadPosto", "INSERT INTO CadGruMaq (Codigo, Descricao, Tipo) VALUES (901, 'GRUPO VOLTA', 0)",
      {{"Text_0", "VOLTA-1"}, {"Text_1", "POSTO DA VOLTA"}, {"CtrlEmp", "1"}, {"CtrlGrupo", "901"}, {"Text_11", "8"}},
      "VOLTA-1"},
+    {"FrmCadTur2", "DELETE FROM CadTur2Item; DELETE FROM CadPostoTur; DELETE FROM CadTur2",
+     {{"Text_1", "TURNO DA VOLTA"}}, "1"},
 };
 // clang-format on
 
@@ -318,11 +333,13 @@ TEST_F(CadastrosRegistrados, CadastroComDetalhesDaVoltaCompleta)
         }
 
         // Deleted (every question answered yes): the master and all its rows.
+        const QString exclusoes = QStringLiteral("SELECT count(*) FROM CadAltDad WHERE ValPos = 'Exclusão'");
+        const int exclusoesAntes = Conta(exclusoes); // those of the registers before this one
         tela.Clica(QStringLiteral("CmdExcluir"));
         EXPECT_EQ(mestreGravado(), 0);
         for (const cadastro::Detalhe& d : def.detalhes)
             EXPECT_EQ(LinhasGravadas(d, codigo), 0) << d.nome.toStdString();
-        EXPECT_EQ(Conta(QStringLiteral("SELECT count(*) FROM CadAltDad WHERE ValPos = 'Exclusão'")), 1);
+        EXPECT_EQ(Conta(exclusoes), exclusoesAntes + 1);
         tela.Mensagens();
 
         // A detail row the server refuses: nothing of it is written. Rows saved with the master

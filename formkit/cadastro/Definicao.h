@@ -62,14 +62,17 @@ struct Controle {
     QVariant valor = {};  // an option button: the column's value it stands for
 };
 
-// A tab page or a frame: its objectName and caption; a frame also names the page it sits on
-// (empty: the area above the tabs) and may stand beside the frame before it. Frames take their
-// place in the order they are declared, the loose rows of a place after them.
+// A tab page or a frame: its name ("fmTurno(0)" gives the objectName "fmTurno_0") and caption; a
+// frame also names the page it sits on (empty: the area above the tabs) and may stand beside the
+// frame before it. Frames take their place in the order they are declared, the loose rows of a
+// place after them. A frame inside another (dentro) goes below that frame's rows, beside the frame
+// before it inside the same one when aoLado.
 struct Secao {
     QString nome;
     QString rotulo;
     QString aba = {};
     bool aoLado = false;
+    QString dentro = {};
 };
 
 // A button of the form's own in the command row, before CmdSair.
@@ -113,6 +116,9 @@ struct Interfaces {
     Inicializa inicializa;
 };
 
+// How a detail shows its rows: a grid typed into in place, or a list with the row's editor below it.
+enum class Vista { Grade, Lista };
+
 // A grid of the record's child rows: read by the master's key, typed into in place (Insert adds a
 // row, Delete removes the current one, F2 or a typed key edits a cell, Enter moves on), saved with
 // the master in one transaction, each changed cell in the change log.
@@ -149,6 +155,16 @@ struct Detalhe {
     bool somenteLeitura = false;
     QString filtro = {};
     bool acimaDasLinhas = false; // in a frame: the grid above the frame's rows (its buttons under it)
+    // Vista::Lista, a list plus editor (written at once; see ListaDetalhe.h): the detail's frame
+    // holds the list (objectName nome, a fixed-width font) at its top and, below it, the row's
+    // editor: the controls of the table with a column inside that frame or its frames, bound to
+    // the child's columns, not the master's. botaoNovo and botaoExcluir read rotuloSalvar and
+    // rotuloCancelar while a row is entered or changed.
+    Vista vista = Vista::Grade;
+    std::function<QString(const QVariantMap& linha)> linhaLista = {}; // a row's line; empty: the columns
+    int caracteresLista = 0; // the list's width in characters of its font; 0: as the layout gives
+    QString rotuloSalvar = QStringLiteral("Salvar");
+    QString rotuloCancelar = QStringLiteral("Cancelar");
 };
 
 // An option group's column beyond its buttons' values: the value a null column is shown as (also
@@ -182,6 +198,56 @@ struct ExclusaoJunto {
     QString coluna;
 };
 
+// A link panel (PainelVinculo): the rows another register links to a record, kept in a link
+// table; as one of the form's tables it stands where the frame of its name is declared, shows the
+// links of the record shown, and follows the engine's modes.
+// How the links are shown: a list of fixed-width text (code and description), a list with the
+// columns "Código" and "Descrição", or a grid of the same two columns.
+enum class VistaVinculo { Lista, Colunas, Grade };
+
+struct Vinculo {
+    QString nome = QStringLiteral("FramePosto"); // the frame's objectName and caption
+    QString moldura = QStringLiteral("Posto de Trabalho:");
+    QString lookup = QStringLiteral("CtrlPosto"); // the controls' objectNames
+    QString rotulo = {};                          // a label before the lookup; empty: none
+    QString botao = QStringLiteral("CmdAdicionarPosto");
+    QString rotuloBotao = QStringLiteral("Adi&cionar");
+    QString lista = QStringLiteral("List1");
+    VistaVinculo vista = VistaVinculo::Lista;
+    // A button that opens the register of what is linked (the form's registered name).
+    QString botaoCadastrar = {};
+    QString cadastrar = {};
+    QString tabela;     // the link table ("CadFunPos")
+    QString colunaDono; // its column holding the owner's code ("Funcionario")
+    QString colunaVinculado = QStringLiteral("Posto");
+    // The link row's own key (an identity); empty when the table has none and a link is
+    // known by its owner and linked code.
+    QString chaveLinha = QStringLiteral("Auto");
+    // The "Código" column shows the link row's own key rather than the linked code.
+    bool mostraChaveLinha = false;
+    // What may be linked: its table and key, the lookup's query over it.
+    QString tabelaVinculado = QStringLiteral("CadPosto");
+    QString chaveVinculado = QStringLiteral("Codigo");
+    QString sqlLookup = QStringLiteral("Select Codigo,Descricao from CadPosto order by Descricao");
+    std::vector<ClsColuna> colunasLookup = {}; // captions and widths of the lookup's list
+    bool codigoNumerico = false; // the linked code is a number (a typed text that is not one links nothing)
+    QString ordem = {};          // ORDER BY of the links; empty: the linked code
+    // The lookup takes several codes at once ("Vários"); those already linked are skipped.
+    bool varios = false;
+    // With one code already linked: the message (single codes only).
+    QString duplicado = {};
+    QString todos; // the add-all question
+    QString exclui = QStringLiteral("Deseja realmente deletar este posto de trabalho");
+    // Of the rows of tabelaVinculado, those "all" links (with ? for the values AntesDeTodos gives).
+    QString condicaoTodos = {};
+    // Tables whose rows of the same owner and linked code (same column names) go with the link.
+    std::vector<QString> excluiJunto = {};
+    // The links change only while the record is browsed and has its saved code.
+    bool soNavegando = false;
+    // A panel of the form's tables (Definicao::vinculos): enabled only under a saved code.
+    bool soComDono = false;
+};
+
 // A whole register: its name, caption, control table and Interfaces table.
 struct Definicao {
     QString nome;   // the form's objectName ("FrmTrans")
@@ -201,6 +267,7 @@ struct Definicao {
     std::vector<Dica> dicas = {};
     std::vector<Abertura> aberturas = {};
     std::vector<validacao::Regra> regras = {}; // save checks, before the form's ValidaGravar
+    std::vector<Vinculo> vinculos = {};        // link panels, each in the frame of its name
 };
 
 // "Text(3)" → "Text_3"; other names unchanged.

@@ -141,6 +141,18 @@ QVariant DetalheCadastro::Valor(int linha, const QString& coluna) const
     return m_linhas[static_cast<size_t>(linha)].valores.value(coluna.toLower());
 }
 
+QVariantMap DetalheCadastro::ValoresDaLinha(int linha) const
+{
+    if (linha < 0 || linha >= Linhas())
+        return {};
+    return m_linhas[static_cast<size_t>(linha)].valores;
+}
+
+bool DetalheCadastro::TemMestre() const
+{
+    return !SemValor(m_mestre);
+}
+
 QVariant DetalheCadastro::Converte(const QString& coluna, const QVariant& valor, bool& ok) const
 {
     ok = true;

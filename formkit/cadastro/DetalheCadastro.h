@@ -25,6 +25,10 @@ public:
     int Linhas() const { return static_cast<int>(m_linhas.size()); }
     // A cell by the table's column name (case-insensitive); Null for an unknown row or column.
     QVariant Valor(int linha, const QString& coluna) const;
+    // The whole row by lower-case column name; empty for an unknown row.
+    QVariantMap ValoresDaLinha(int linha) const;
+    // The rows shown are those of a stored master (read under its key).
+    bool TemMestre() const;
     // Changes a cell as the user does (the read-only columns and the form's veto apply); a detail
     // written at once writes it, and keeps the stored value when that fails.
     bool DefineValor(int linha, const QString& coluna, const QVariant& valor);

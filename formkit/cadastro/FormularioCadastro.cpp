@@ -13,6 +13,8 @@
 #include "formkit/EntradaTipada.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/GradeDetalhe.h"
+#include "formkit/cadastro/ListaDetalhe.h"
+#include "formkit/cadastro/PainelVinculo.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <algorithm>
@@ -23,12 +25,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,6 +122,9 @@ FormularioCadastro::FormularioCadastro(ContextoSistema& ctx, cadastro::Definicao
 {
     setObjectName(m_def.nome);
     setWindowTitle(m_def.titulo);
+    for (cadastro::Detalhe& d : m_def.detalhes)
+        if (d.vista == cadastro::Vista::Lista)
+            d.imediato = true; // the editor writes each row as it is saved
     m_cadastro = new ClsCadastro(this);
     Monta();
 }
@@ -240,14 +247,18 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
     }
     }
     w->setObjectName(nome);
-    if (!c.coluna.isEmpty() && c.entrada.tipo != Tipo::Lookup && c.entrada.tipo != Tipo::Opcao
-        && c.entrada.tipo != Tipo::Combo)
+    if (!c.coluna.isEmpty() && ListaDaMoldura(c.moldura)) {
+        // The editor of a list detail's row: bound to the child's column, never to the engine's.
+        w->setProperty("ColunaDetalhe", c.coluna);
+    } else if (!c.coluna.isEmpty() && c.entrada.tipo != Tipo::Lookup && c.entrada.tipo != Tipo::Opcao
+               && c.entrada.tipo != Tipo::Combo)
         w->setProperty("DataField", c.coluna);
-    if (!c.coluna.isEmpty()
+    const bool doMestre = !c.coluna.isEmpty() && !w->property("ColunaDetalhe").isValid();
+    if (doMestre
         && (c.entrada.tipo == Tipo::Caixa || c.entrada.tipo == Tipo::Lookup || c.entrada.tipo == Tipo::Marca
             || c.entrada.tipo == Tipo::Rotulo))
         m_vinculados.append(w);
-    if (!c.coluna.isEmpty() && c.entrada.tipo == Tipo::Combo)
+    if (doMestre && c.entrada.tipo == Tipo::Combo)
         m_combos.insert(c.coluna.toLower(), static_cast<QComboBox*>(w));
     if (c.notas & SemMotor)
         w->setProperty("SemEdicao", true);
@@ -337,8 +348,19 @@ FormularioCadastro::Bloco& FormularioCadastro::BlocoDe(const QString& aba, const
     b->aba = aba;
     b->moldura = moldura;
     b->grade = NovaGrade();
+    Bloco& novo = *b;
     m_blocos.push_back(std::move(b));
-    return *m_blocos.back();
+    // The frames declared right after it that hold no row of the table follow it.
+    const auto semLinhas = [this](const cadastro::Secao& m) {
+        return std::none_of(m_def.controles.begin(), m_def.controles.end(),
+                            [&m](const cadastro::Controle& c) { return c.moldura == m.nome; });
+    };
+    const auto m = std::find_if(m_def.molduras.begin(), m_def.molduras.end(),
+                                [&](const cadastro::Secao& s) { return s.nome == moldura; });
+    if (!moldura.isEmpty() && m != m_def.molduras.end())
+        for (auto seguinte = m + 1; seguinte != m_def.molduras.end() && semLinhas(*seguinte); ++seguinte)
+            BlocoDe(seguinte->aba, seguinte->nome);
+    return novo;
 }
 
 void FormularioCadastro::Monta()
@@ -359,11 +381,14 @@ void FormularioCadastro::Monta()
     // The loose rows above the tabs come first, and a form that adds below them finds them in Grade().
     m_grade = BlocoDe(QString(), QString()).grade;
     // A frame that holds no row of the control table (the form fills it, or it holds a detail's
-    // grid) keeps its place in the list of frames; one that holds rows stands where the first stands.
+    // grid or a link panel) keeps its place in the list of frames: those at its head come first,
+    // the others follow the frame declared before them; one that holds rows stands where the
+    // first stands.
     for (const cadastro::Secao& m : m_def.molduras) {
         const auto dentro = [&m](const auto& item) { return item.moldura == m.nome; };
-        if (std::none_of(m_def.controles.begin(), m_def.controles.end(), dentro))
-            BlocoDe(m.aba, m.nome);
+        if (!std::none_of(m_def.controles.begin(), m_def.controles.end(), dentro))
+            break;
+        BlocoDe(m.aba, m.nome);
     }
     for (const cadastro::Controle& c : m_def.controles) {
         QWidget* w = CriaControle(c);
@@ -405,24 +430,54 @@ void FormularioCadastro::Monta()
             return vertical;
         return static_cast<QVBoxLayout*>(m_paginas.value(aba)->layout());
     };
-    QHBoxLayout* fila = nullptr; // frames side by side
-    QString filaAba;
+    // Every frame first, so that one inside another finds it wherever the two stand in the list.
     for (auto& b : m_blocos) {
         DispoeLinhas(*b);
+        if (b->moldura.isEmpty())
+            continue;
+        const cadastro::Secao* secao = SecaoDe(b->moldura);
+        const auto vinculo = std::find_if(m_def.vinculos.begin(), m_def.vinculos.end(),
+                                          [&](const cadastro::Vinculo& v) { return v.nome == NomeObjeto(b->moldura); });
+        if (vinculo != m_def.vinculos.end() && b->linhas.empty()) {
+            // A link panel is a frame of its own making.
+            auto* painel = new PainelVinculo(m_ctx, *vinculo, this);
+            if (secao)
+                painel->setTitle(secao->rotulo);
+            delete b->grade;
+            b->grade = nullptr;
+            painel->layout()->setProperty("ComGrade", true); // the links take the panel's height
+            m_vinculos.push_back(painel);
+            m_paginas.insert(painel->objectName(), painel);
+            continue;
+        }
+        auto* moldura = new QGroupBox(secao ? secao->rotulo : QString(), this);
+        moldura->setObjectName(NomeObjeto(b->moldura));
+        moldura->setLayout(b->grade);
+        m_paginas.insert(NomeObjeto(b->moldura), moldura);
+    }
+    QHBoxLayout* fila = nullptr; // frames side by side
+    QString filaAba;
+    QHash<QString, QHBoxLayout*> filasDentro; // the same inside a frame, by that frame
+    for (auto& b : m_blocos) {
         if (b->moldura.isEmpty()) {
             if (!b->linhas.empty() || b.get() == m_blocos.front().get())
                 layoutDe(b->aba)->addLayout(b->grade);
             fila = nullptr;
             continue;
         }
-        cadastro::Secao secao{b->moldura, QString()};
-        for (const cadastro::Secao& m : m_def.molduras)
-            if (m.nome == b->moldura)
-                secao = m;
-        auto* moldura = new QGroupBox(secao.rotulo, this);
-        moldura->setObjectName(b->moldura);
-        moldura->setLayout(b->grade);
-        m_paginas.insert(b->moldura, moldura);
+        const cadastro::Secao secao = SecaoDe(b->moldura) ? *SecaoDe(b->moldura) : cadastro::Secao{b->moldura, {}};
+        QWidget* moldura = m_paginas.value(NomeObjeto(b->moldura));
+        if (QGroupBox* pai = secao.dentro.isEmpty() ? nullptr : Moldura(secao.dentro)) {
+            // Below the rows of the frame it sits in.
+            auto* g = static_cast<QGridLayout*>(pai->layout());
+            QHBoxLayout*& filaDentro = filasDentro[NomeObjeto(secao.dentro)];
+            if (!secao.aoLado || !filaDentro) {
+                filaDentro = new QHBoxLayout;
+                g->addLayout(filaDentro, g->rowCount(), 0, 1, std::max(1, g->columnCount()));
+            }
+            filaDentro->addWidget(moldura);
+            continue;
+        }
         if (!secao.aoLado || !fila || filaAba != b->aba) {
             fila = new QHBoxLayout;
             filaAba = b->aba;
@@ -521,6 +576,8 @@ void FormularioCadastro::LigaTabelas()
     for (size_t k = 0; k < m_detalhes.size(); ++k) {
         DetalheCadastro* d = m_detalhes[k];
         GradeDetalhe* g = m_grades[k];
+        if (!g)
+            continue; // a list detail's buttons are its editor's
         const QString nome = d->Definicao().nome;
         const auto atual = [d, g] {
             const int linha = g->currentIndex().row();
@@ -549,10 +606,87 @@ QWidget* FormularioCadastro::AbreRegistrado(const QString& nome)
     return form;
 }
 
+const cadastro::Secao* FormularioCadastro::SecaoDe(const QString& moldura) const
+{
+    for (const cadastro::Secao& m : m_def.molduras)
+        if (NomeObjeto(m.nome) == NomeObjeto(moldura))
+            return &m;
+    return nullptr;
+}
+
+const cadastro::Detalhe* FormularioCadastro::ListaDaMoldura(QString moldura) const
+{
+    // The frame itself, or one it sits in.
+    for (int nivel = 0; !moldura.isEmpty() && nivel < 8; ++nivel) {
+        for (const cadastro::Detalhe& d : m_def.detalhes)
+            if (d.vista == cadastro::Vista::Lista && NomeObjeto(d.moldura) == NomeObjeto(moldura))
+                return &d;
+        const cadastro::Secao* s = SecaoDe(moldura);
+        moldura = s ? s->dentro : QString();
+    }
+    return nullptr;
+}
+
+void FormularioCadastro::MontaLista(DetalheCadastro* detalhe)
+{
+    const cadastro::Detalhe& d = detalhe->Definicao();
+    auto* lista = new QListWidget(this);
+    lista->setObjectName(d.nome);
+    lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (d.caracteresLista > 0)
+        lista->setMinimumWidth(
+            QFontMetrics(lista->font()).horizontalAdvance(QString(d.caracteresLista, QLatin1Char('0')))
+            + 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width());
+    lista->setMinimumHeight(lista->fontMetrics().lineSpacing() * 5 + 2 * lista->frameWidth());
+    m_controles.insert(d.nome, lista);
+    QWidget* moldura = m_paginas.value(NomeObjeto(d.moldura));
+    if (auto* g = moldura ? qobject_cast<QGridLayout*>(moldura->layout()) : nullptr) {
+        // At the top of its frame: what is already there moves down one row.
+        std::vector<std::tuple<QLayoutItem*, int, int, int, int>> itens;
+        while (g->count() > 0) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            g->getItemPosition(0, &r, &c, &rs, &cs);
+            itens.emplace_back(g->takeAt(0), r, c, rs, cs);
+        }
+        for (const auto& [item, r, c, rs, cs] : itens)
+            g->addItem(item, r + 1, c, rs, cs, item->alignment());
+        g->addWidget(lista, 0, 0, 1, std::max(1, g->columnCount()));
+    } else {
+        m_corpo->addWidget(lista);
+    }
+    // The editor: the controls with a column inside the frame, and the frames that hold them.
+    std::vector<ListaDetalhe::Campo> campos;
+    std::vector<QWidget*> molduras;
+    for (const cadastro::Controle& c : m_def.controles) {
+        const cadastro::Detalhe* dono = c.coluna.isEmpty() ? nullptr : ListaDaMoldura(c.moldura);
+        if (!dono || dono->nome != d.nome)
+            continue;
+        campos.push_back({Controle(c.nome), c.coluna, c.entrada.tag});
+        QWidget* m = m_paginas.value(NomeObjeto(c.moldura));
+        if (m && m != moldura && std::find(molduras.begin(), molduras.end(), m) == molduras.end())
+            molduras.push_back(m);
+    }
+    auto* l = new ListaDetalhe(*detalhe, lista, moldura, std::move(campos), std::move(molduras), Botao(d.botaoNovo),
+                               Botao(d.botaoExcluir), this);
+    l->Valida = [this, nome = d.nome](QVariantMap& valores) {
+        bool cancela = false;
+        Detalhe_ValidaEditor(nome, valores, cancela);
+        return !cancela;
+    };
+    m_listas.push_back(l);
+}
+
 void FormularioCadastro::MontaDetalhes()
 {
     for (const cadastro::Detalhe& d : m_def.detalhes) {
         auto* detalhe = new DetalheCadastro(d, Banco(), this);
+        if (d.vista == cadastro::Vista::Lista) {
+            detalhe->Mestre = [this, d] { return ChaveMestre(d, true); };
+            m_detalhes.push_back(detalhe);
+            m_grades.push_back(nullptr);
+            MontaLista(detalhe);
+            continue;
+        }
         auto* grade = new GradeDetalhe(*detalhe, this);
         const QString nome = d.nome;
         detalhe->ValidaCelula = [this, nome](int linha, const QString& coluna, QVariant& valor) {
@@ -574,8 +708,8 @@ void FormularioCadastro::MontaDetalhes()
         m_detalhes.push_back(detalhe);
         m_grades.push_back(grade);
         m_controles.insert(nome, grade);
-        if (!d.moldura.isEmpty() && m_paginas.contains(d.moldura)) {
-            auto* g = static_cast<QGridLayout*>(m_paginas.value(d.moldura)->layout());
+        if (!d.moldura.isEmpty() && m_paginas.contains(NomeObjeto(d.moldura))) {
+            auto* g = static_cast<QGridLayout*>(m_paginas.value(NomeObjeto(d.moldura))->layout());
             int linha = g->rowCount();
             if (d.acimaDasLinhas) {
                 // The frame's rows move down one.
@@ -623,6 +757,8 @@ void FormularioCadastro::Carrega()
         if (acesso.Permissao(m_def.interfaces.objNivel).SomenteEmpresa)
             empresa = acesso.getEmpresa();
     }
+    for (PainelVinculo* v : m_vinculos)
+        v->Abre(&Banco());
     for (const cadastro::Lookup& l : m_def.interfaces.lookups) {
         CtrlText* lookup = CtrlLookup(l.controle);
         if (!lookup)
@@ -699,9 +835,15 @@ void FormularioCadastro::ConectaEventos()
         LimpaColunasProprias();
         if (!m_detalheMudando)
             CarregaDetalhes(true);
+        for (PainelVinculo* v : m_vinculos)
+            v->Limpa();
         Cadastro_Limpar();
     });
-    connect(&cad, &ClsCadastro::EvEdit, this, [this](bool& e) { Cadastro_Edit(e); });
+    connect(&cad, &ClsCadastro::EvEdit, this, [this](bool& e) {
+        for (PainelVinculo* v : m_vinculos)
+            v->DefineEdicao(!e);
+        Cadastro_Edit(e);
+    });
     connect(&cad, &ClsCadastro::EvGravaCampos, this, [this] {
         GravaColunasProprias();
         Cadastro_GravaCampos();
@@ -719,8 +861,10 @@ void FormularioCadastro::ConectaEventos()
             if (m_abas)
                 if (QWidget* p = m_paginas.value(m_detalhes[k]->Definicao().aba))
                     m_abas->setCurrentWidget(p);
-            m_grades[k]->setFocus();
-            m_grades[k]->setCurrentIndex(m_detalhes[k]->index(linha, 0));
+            if (m_grades[k]) {
+                m_grades[k]->setFocus();
+                m_grades[k]->setCurrentIndex(m_detalhes[k]->index(linha, 0));
+            }
         }
         if (!c)
             Cadastro_ValidaGravar(c);
@@ -731,6 +875,15 @@ void FormularioCadastro::ConectaEventos()
     connect(&cad, &ClsCadastro::EvBuscaCampos, this, [this] {
         MostraColunasProprias();
         CarregaDetalhes(false);
+        if (!m_vinculos.empty()) {
+            // The links of the record shown (the engine shows a new one before it leaves its new mode).
+            const DBFuncCol* chave = Cadastro().Campo(m_def.interfaces.inicializa.chave);
+            const qint64 dono = chave && !RuntimeVB::IsNull(chave->Valor())
+                ? static_cast<qint64>(RuntimeVB::CDbl(chave->Valor()))
+                : 0;
+            for (PainelVinculo* v : m_vinculos)
+                v->Carrega(dono);
+        }
         Cadastro_BuscaCampos();
     });
     connect(&cad, &ClsCadastro::EvAposGravar, this, [this] { Cadastro_AposGravar(); });
@@ -925,7 +1078,7 @@ void FormularioCadastro::Vincula(QWidget* controle)
 
 QGroupBox* FormularioCadastro::Moldura(const QString& nome) const
 {
-    return qobject_cast<QGroupBox*>(m_paginas.value(nome));
+    return qobject_cast<QGroupBox*>(m_paginas.value(NomeObjeto(nome)));
 }
 
 DetalheCadastro* FormularioCadastro::Detalhe(const QString& nome) const
@@ -939,8 +1092,24 @@ DetalheCadastro* FormularioCadastro::Detalhe(const QString& nome) const
 GradeDetalhe* FormularioCadastro::GradeDe(const QString& nome) const
 {
     for (GradeDetalhe* g : m_grades)
-        if (g->objectName() == nome)
+        if (g && g->objectName() == nome)
             return g;
+    return nullptr;
+}
+
+PainelVinculo* FormularioCadastro::Vinculo(const QString& nome) const
+{
+    for (PainelVinculo* v : m_vinculos)
+        if (v->objectName() == nome)
+            return v;
+    return nullptr;
+}
+
+ListaDetalhe* FormularioCadastro::ListaDe(const QString& nome) const
+{
+    for (ListaDetalhe* l : m_listas)
+        if (l->Lista()->objectName() == nome)
+            return l;
     return nullptr;
 }
 

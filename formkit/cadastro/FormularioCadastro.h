@@ -60,7 +60,9 @@
 // object, calls Inicializa and BuscaCampos. The detail's rows are read with the record and saved
 // with it, in its transaction and change log; a detail marked imediato writes each row at once
 // instead, as lists kept outside the record's save do (masterdata/postos/FrmCadPosto.cpp: prices
-// typed on a blank line, operations through a dialog and three buttons of the table). The form
+// typed on a blank line, operations through a dialog and three buttons of the table); a detail
+// shown as a list with its row's editor in frames inside its frame (Vista::Lista), and a link
+// panel of the tables (vinculos), are masterdata/FrmCadTur2.cpp's time bands and workstations. The form
 // sees its keys before its controls (Page Up/Down, F5, Esc, Ctrl+F9, Ctrl+F1 go to the engine) and
 // overrides the Cadastro_*, Cmd*_Click and Detalhe_* handlers it needs.
 #include "core/telas/FormCadastro.h"
@@ -81,6 +83,8 @@ class CtrlText;
 class DBFunc;
 class DetalheCadastro;
 class GradeDetalhe;
+class ListaDetalhe;
+class PainelVinculo;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -124,6 +128,10 @@ public:
     // A detail of the tables by its name (the grid's objectName): its rows and its grid.
     DetalheCadastro* Detalhe(const QString& nome) const;
     GradeDetalhe* GradeDe(const QString& nome) const;
+    // A detail shown as a list with its row's editor (Vista::Lista), by its name.
+    ListaDetalhe* ListaDe(const QString& nome) const;
+    // A link panel of the tables (Definicao::vinculos) by its name.
+    PainelVinculo* Vinculo(const QString& nome) const;
     // The option buttons of a column, in the table's order.
     std::vector<QRadioButton*> Opcoes(const QString& coluna) const;
     // The value the chosen option stands for (the group's seNenhum when none is chosen).
@@ -199,6 +207,14 @@ protected:
         return false;
     }
 
+    // A list detail's row is about to be written (valores by column, as its editor holds them):
+    // Cancel keeps it in the editor (say why and put the focus where it belongs); values may be
+    // adjusted.
+    virtual void Detalhe_ValidaEditor(const QString& detalhe, QVariantMap& valores, bool& Cancel)
+    {
+        (void)detalhe, (void)valores, (void)Cancel;
+    }
+
     // Before Carrega: a control of the form's own that the engine binds by its DataField.
     void Vincula(QWidget* controle);
 
@@ -217,6 +233,9 @@ private:
     QWidget* AbreRegistrado(const QString& nome);
     const cadastro::GrupoOpcoes* RegrasDoGrupo(const QString& coluna) const;
     Bloco& BlocoDe(const QString& aba, const QString& moldura);
+    const cadastro::Secao* SecaoDe(const QString& moldura) const;
+    const cadastro::Detalhe* ListaDaMoldura(QString moldura) const;
+    void MontaLista(DetalheCadastro* detalhe);
     static void DispoeLinhas(Bloco& bloco);
     QWidget* CriaControle(const cadastro::Controle& c);
     void ConectaEventos();
@@ -244,7 +263,9 @@ private:
     QHash<QString, QButtonGroup*> m_grupos; // option groups by lower-case column
     QHash<QString, QComboBox*> m_combos;    // combo boxes bound to a column, by lower-case column
     std::vector<DetalheCadastro*> m_detalhes;
-    std::vector<GradeDetalhe*> m_grades;
+    std::vector<GradeDetalhe*> m_grades; // beside m_detalhes; nullptr for a list detail
+    std::vector<ListaDetalhe*> m_listas;
+    std::vector<PainelVinculo*> m_vinculos;
     bool m_detalheMudando = false;
     bool m_carregado = false;
 };

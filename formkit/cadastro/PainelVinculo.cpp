@@ -53,20 +53,20 @@ PainelVinculo::PainelVinculo(ContextoSistema& ctx, Definicao definicao, QWidget*
 
     const QStringList cabecalhos{QStringLiteral("Código"), QStringLiteral("Descrição")};
     switch (m_def.vista) {
-    case Vista::Lista:
+    case cadastro::VistaVinculo::Lista:
         Lista = new QListWidget(this);
         Lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
         Lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         // a code and a description side by side, as the list writes them
         Lista->setMinimumWidth(QFontMetrics(Lista->font()).horizontalAdvance(QString(52, QLatin1Char('0'))));
         break;
-    case Vista::Colunas:
+    case cadastro::VistaVinculo::Colunas:
         Colunas = new QTreeWidget(this);
         Colunas->setRootIsDecorated(false);
         Colunas->setSelectionMode(QAbstractItemView::SingleSelection);
         Colunas->setHeaderLabels(cabecalhos);
         break;
-    case Vista::Grade:
+    case cadastro::VistaVinculo::Grade:
         Grade = new QTableWidget(0, 2, this);
         Grade->setHorizontalHeaderLabels(cabecalhos);
         Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -117,6 +117,8 @@ void PainelVinculo::AtualizaHabilitado()
 {
     if (m_def.soNavegando)
         setEnabled(!m_editando && m_dono > 0);
+    else if (m_def.soComDono)
+        setEnabled(m_dono > 0);
 }
 
 void PainelVinculo::Carrega(qint64 dono)
@@ -133,8 +135,8 @@ void PainelVinculo::Carrega(qint64 dono)
         const QString sql =
             QStringLiteral("SELECT %1, %2.%3, %2.Descricao FROM %4 INNER JOIN %2 ON %4.%5 = %2.%3 WHERE %4.%6 = ? "
                            "ORDER BY %7")
-                .arg(m_def.chaveLinha.isEmpty() ? QStringLiteral("NULL") : t + QLatin1Char('.') + m_def.chaveLinha,
-                     tv, chave, t, m_def.colunaVinculado, m_def.colunaDono,
+                .arg(m_def.chaveLinha.isEmpty() ? QStringLiteral("NULL") : t + QLatin1Char('.') + m_def.chaveLinha, tv,
+                     chave, t, m_def.colunaVinculado, m_def.colunaDono,
                      m_def.ordem.isEmpty() ? tv + QLatin1Char('.') + chave : m_def.ordem);
         // Read first: a failed read leaves the links shown as they were.
         auto rs = m_db->ConsultaRecordset(sql, {dono}, false);
@@ -233,10 +235,11 @@ void PainelVinculo::Adicionar()
             const QString texto = Lookup->Codigo().trimmed();
             if (m_def.codigoNumerico && !RuntimeVB::IsNumeric(texto))
                 return;
-            const QVariant codigo =
-                m_def.codigoNumerico ? QVariant(static_cast<qint64>(RuntimeVB::CDbl(texto))) : QVariant(texto);
+            const QVariant codigo = m_def.codigoNumerico ? QVariant(static_cast<qint64>(RuntimeVB::CDbl(texto)))
+                                                         : QVariant(texto);
             const auto existe = m_db->ConsultaValor(
-                QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(t, vinc, dono), {codigo, m_dono});
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(t, vinc, dono),
+                {codigo, m_dono});
             if (existe && !existe.Valor().isNull()) {
                 Informa(m_def.duplicado);
             } else if (existe
@@ -280,8 +283,8 @@ void PainelVinculo::RemoveSelecionados()
         };
         for (int i : linhas) {
             const Linha& l = m_linhas[size_t(i)];
-            const QVariant codigo =
-                m_def.codigoNumerico ? QVariant(static_cast<qint64>(RuntimeVB::CDbl(l.codigo))) : QVariant(l.codigo);
+            const QVariant codigo = m_def.codigoNumerico ? QVariant(static_cast<qint64>(RuntimeVB::CDbl(l.codigo)))
+                                                         : QVariant(l.codigo);
             const QString pelaDupla = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?");
             if (m_def.chaveLinha.isEmpty())
                 executa(pelaDupla.arg(m_def.tabela, m_def.colunaDono, m_def.colunaVinculado), {m_dono, codigo});

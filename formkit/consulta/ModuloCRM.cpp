@@ -13,6 +13,7 @@
 #include "formkit/consulta/ClsConsulta.h"
 
 #include <QMetaObject>
+#include <QWidget>
 
 namespace ModuloCRM {
 

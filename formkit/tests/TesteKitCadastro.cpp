@@ -6,6 +6,7 @@
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/cadastro/GradeDetalhe.h"
+#include "formkit/cadastro/ListaDetalhe.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -94,6 +96,75 @@ private:
             d.regras.insert(d.regras.begin(), {validacao::Teste::Padrao, "Text(3)", "7"});
         }
         // clang-format on
+        return d;
+    }
+};
+
+// A master whose items are a list with the item's editor below it, in frames inside its frame.
+class FrmKitLista : public FormularioCadastro {
+public:
+    explicit FrmKitLista(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas())
+    {
+        QComboBox* ativo = Combo("cbAtivo(0)");
+        ativo->addItem("Não", 0);
+        ativo->addItem("Sim", 1);
+        Carrega();
+    }
+
+protected:
+    void Detalhe_ValidaEditor(const QString& detalhe, QVariantMap& valores, bool& Cancel) override
+    {
+        validados << detalhe;
+        if (valores.value("Descricao").toString().trimmed().isEmpty()) {
+            Informa("Informe a descrição do item.");
+            Text(2)->setFocus();
+            Cancel = true;
+        }
+    }
+
+public:
+    QStringList validados;
+
+private:
+    static cadastro::Definicao Tabelas()
+    {
+        using namespace cadastro;
+        Definicao d;
+        d.nome = "FrmKitLista";
+        d.titulo = "Itens em lista";
+        // clang-format off
+        d.controles = {
+            // control         column       label        input kind   length notes       tab frame
+            {"Text(0)",        "Codigo",    "Código:",   "N",         10,    CaixaCodigo | Desabilitado, "", "FraMestre"},
+            {"Text(1)",        "Nome",      "Nome:",     "T",         40,    Nenhuma,    "", "FraMestre"},
+            {"Text(2)",        "Descricao", "Descrição:", "T",        30,    Nenhuma,    "", "fmItem(0)"},
+            {"Text(3)",        "Qtd",       "Qtd:",      "N",         8,     Nenhuma,    "", "fmItem(1)"},
+            {"cbAtivo(0)",     "Ativo",     "Ativo:",    Tipo::Combo, 0,     Nenhuma,    "", "fmItem(1)"},
+            {"CmdAddItem",     "",          "Adicionar", Tipo::Botao, 0,     Nenhuma,    "", "FraComandosItem"},
+            {"CmdExcluirItem", "",          "Excluir",   Tipo::Botao, 0,     MesmaLinha, "", "FraComandosItem"},
+        };
+        d.molduras = {
+            {"FraMestre",       "Dados:"},
+            {"FraItens",        "Itens:"},
+            {"fmItem(0)",       "Item",       "", false, "FraItens"},
+            {"fmItem(1)",       "Quantidade", "", true,  "FraItens"},
+            {"FraComandosItem", "Comandos",   "", false, "FraItens"},
+        };
+        // clang-format on
+        cadastro::Detalhe itens;
+        itens.nome = "LsItens";
+        itens.tabela = "KitItem";
+        itens.chaves = {{"Mestre", "Codigo"}};
+        itens.chaveLinha = "Auto";
+        itens.colunas = {ClsColuna("Descricao", ""), ClsColuna("Qtd", ""), ClsColuna("Ativo", "")};
+        itens.ordem = "Descricao";
+        itens.moldura = "FraItens";
+        itens.vista = Vista::Lista;
+        itens.botaoNovo = "CmdAddItem";
+        itens.botaoExcluir = "CmdExcluirItem";
+        itens.perguntaExclusao = "Excluir este item?";
+        d.detalhes = {itens};
+        d.interfaces = {"", {}, {0, "KitMestre", "Codigo", 1, "", "Codigo", ""}};
         return d;
     }
 };
@@ -415,6 +486,121 @@ TEST_F(Kit, GrupoComValoresProprios_DicasEAberturas)
     t.Tecla("Text_1", Qt::Key_F10);
     const QString ausente = "A tela FrmKitAusente não está disponível nesta instalação.";
     EXPECT_EQ(t.Mensagens(), (QStringList{ausente, ausente}));
+}
+
+TEST_F(Kit, MoldurasDentroDeMolduraComOsNomesDaTabela)
+{
+    FrmKitLista f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    auto& itens = t.Controle<QGroupBox>("FraItens");
+    EXPECT_EQ(itens.title(), "Itens:");
+    // "fmItem(0)" of the table is the objectName "fmItem_0", as "Text(2)" is "Text_2".
+    for (const char* nome : {"fmItem_0", "fmItem_1", "FraComandosItem", "LsItens"})
+        EXPECT_TRUE(itens.isAncestorOf(&t.Controle(nome))) << nome;
+    auto& item0 = t.Controle<QGroupBox>("fmItem_0");
+    auto& item1 = t.Controle<QGroupBox>("fmItem_1");
+    auto& comandos = t.Controle<QGroupBox>("FraComandosItem");
+    EXPECT_EQ(item1.title(), "Quantidade");
+    EXPECT_TRUE(item0.isAncestorOf(&t.Controle("Text_2")));
+    EXPECT_TRUE(item1.isAncestorOf(&t.Controle("cbAtivo_0")));
+    EXPECT_TRUE(comandos.isAncestorOf(&t.Controle("CmdAddItem")));
+    const auto topo = [&](const QWidget& w) { return w.mapTo(&itens, QPoint(0, 0)); };
+    EXPECT_EQ(topo(item0).y(), topo(item1).y()) << "beside the frame before it";
+    EXPECT_LT(topo(item0).x(), topo(item1).x());
+    EXPECT_LT(topo(t.Controle("LsItens")).y(), topo(item0).y()) << "the list above its editor";
+    EXPECT_LT(topo(item0).y(), topo(comandos).y());
+    EXPECT_FALSE(t.Controle("FraMestre").isAncestorOf(&itens));
+    // The editor is the child's, never the engine's: no DataField, and typing in it edits nothing.
+    EXPECT_FALSE(t.Controle("Text_2").property("DataField").isValid());
+    EXPECT_EQ(t.Controle("Text_2").property("ColunaDetalhe").toString(), "Descricao");
+}
+
+TEST_F(Kit, ListaComEditorAdicionaAlteraCancelaEExclui)
+{
+    using R = Dialogos::Resposta;
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    Sql("INSERT INTO KitItem (Mestre, Descricao, Qtd, Ativo) VALUES (1, 'PORCA', 10, 1), (9, 'OUTRO', 1, 0)");
+    FrmKitLista f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    ListaDetalhe& lista = *f.ListaDe("LsItens");
+    auto& linhas = t.Controle<QListWidget>("LsItens");
+    const auto botoes = [&]() -> QString { return t.Texto("CmdAddItem") + "/" + t.Texto("CmdExcluirItem"); };
+    ASSERT_EQ(linhas.count(), 1) << "only the master's rows";
+    EXPECT_EQ(linhas.item(0)->text(), "PORCA 10 1") << "the columns when the form gives no line";
+    EXPECT_EQ(t.Texto("Text_2"), "PORCA") << "the first row is loaded";
+    EXPECT_EQ(t.Controle<QComboBox>("cbAtivo_0").currentText(), "Sim");
+    EXPECT_TRUE(t.Controle("fmItem_0").isEnabled());
+    EXPECT_EQ(botoes(), "Adicionar/Excluir");
+
+    // A new row: the editor cleared, the two buttons in their other mode; a refusal keeps it there.
+    t.Clica("CmdAddItem");
+    EXPECT_EQ(botoes(), "Salvar/Cancelar");
+    EXPECT_EQ(t.Texto("Text_2"), "");
+    EXPECT_EQ(t.Foco(), "Text_2");
+    t.Digita("Text_3", "5");
+    t.Clica("CmdAddItem");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Informe a descrição do item."});
+    EXPECT_EQ(botoes(), "Salvar/Cancelar");
+    EXPECT_EQ(Valor("SELECT count(*) FROM KitItem").toInt(), 2);
+    t.Digita("Text_2", "ARRUELA");
+    t.Clica("CmdAddItem");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(f.validados, (QStringList{"LsItens", "LsItens"}));
+    EXPECT_EQ(botoes(), "Adicionar/Excluir");
+    EXPECT_EQ(Linhas("SELECT Mestre, Descricao, Qtd, Ativo FROM KitItem WHERE Mestre = 1 ORDER BY Descricao"),
+              (QStringList{"1|ARRUELA|5|<null>", "1|PORCA|10|1"}))
+        << "a combo without a choice stores null";
+    ASSERT_EQ(linhas.count(), 2);
+    EXPECT_EQ(f.Cadastro().Modo(), ClsCadastro::Navegacao) << "the editor never edits the master";
+
+    // A key typed into the loaded row's box: the save updates that row.
+    EXPECT_EQ(t.Texto("Text_2"), "ARRUELA");
+    t.Digita("Text_3", "7");
+    EXPECT_TRUE(lista.Alterando());
+    EXPECT_EQ(botoes(), "Salvar/Cancelar");
+    t.Clica("CmdAddItem");
+    EXPECT_EQ(Linhas("SELECT Descricao, Qtd FROM KitItem WHERE Mestre = 1 ORDER BY Descricao"),
+              (QStringList{"ARRUELA|7", "PORCA|10"}));
+    EXPECT_EQ(f.Cadastro().Modo(), ClsCadastro::Navegacao);
+
+    // "Cancelar" drops what was typed.
+    linhas.setCurrentRow(1);
+    Q_EMIT linhas.itemClicked(linhas.item(1));
+    EXPECT_EQ(t.Texto("Text_2"), "PORCA");
+    t.Digita("Text_2", "PORCA X");
+    t.Clica("CmdExcluirItem");
+    EXPECT_EQ(botoes(), "Adicionar/Excluir");
+    EXPECT_FALSE(lista.Alterando());
+    EXPECT_EQ(Valor("SELECT count(*) FROM KitItem WHERE Descricao = 'PORCA'").toInt(), 1);
+    EXPECT_EQ(t.Texto("Text_2"), "ARRUELA") << "the rows read again, the first loaded";
+
+    // "Excluir" removes the loaded row after the question; No keeps it.
+    t.Responde("Excluir este item?", R::Nao);
+    t.Clica("CmdExcluirItem");
+    EXPECT_EQ(Valor("SELECT count(*) FROM KitItem WHERE Mestre = 1").toInt(), 2);
+    t.Responde("Excluir este item?", R::Sim);
+    t.Clica("CmdExcluirItem");
+    EXPECT_EQ(t.Mensagens(), (QStringList{"Excluir este item?", "Excluir este item?"}));
+    EXPECT_EQ(Linhas("SELECT Descricao FROM KitItem WHERE Mestre = 1"), QStringList{"PORCA"});
+    ASSERT_EQ(linhas.count(), 1);
+
+    // A new master has no key to tie rows to: the list's frame waits for its save.
+    t.Clica("CmdAdicionar");
+    EXPECT_FALSE(t.Controle("FraItens").isEnabled());
+    EXPECT_EQ(linhas.count(), 0);
+    t.Digita("Text_1", "BIA");
+    t.Clica("CmdAdicionar");
+    EXPECT_TRUE(t.Controle("FraItens").isEnabled());
+    EXPECT_EQ(linhas.count(), 0);
+    EXPECT_FALSE(t.Controle("fmItem_0").isEnabled()) << "no rows: the editor waits for Adicionar";
+    EXPECT_TRUE(t.Controle("FraComandosItem").isEnabled());
+    t.Clica("CmdAddItem");
+    EXPECT_TRUE(t.Controle("fmItem_0").isEnabled());
+    t.Digita("Text_2", "PREGO");
+    t.Clica("CmdAddItem");
+    EXPECT_EQ(Linhas("SELECT Mestre, Descricao FROM KitItem WHERE Descricao = 'PREGO'"), QStringList{"2|PREGO"});
 }
 
 } // namespace

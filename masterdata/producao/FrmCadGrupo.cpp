@@ -69,7 +69,7 @@ PainelVinculo::Definicao Painel(const Vinculo& v)
     d.botao = QStringLiteral("CmdAdicionar") + nome;
     d.rotuloBotao = texto(v.adicionar);
     d.lista = QStringLiteral("Lv") + nome;
-    d.vista = PainelVinculo::Vista::Colunas;
+    d.vista = cadastro::VistaVinculo::Colunas;
     d.botaoCadastrar = QStringLiteral("CmdCadastrar") + nome;
     d.cadastrar = texto(v.formulario);
     d.tabela = texto(v.tabela);
