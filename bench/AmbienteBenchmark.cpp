@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +83,17 @@ int AmbienteBenchmark::ExecutaPrograma(int argc, char** argv, std::initializer_l
     }
     benchmark::Shutdown();
     return resultado;
+}
+
+int AmbienteBenchmark::ExecutaPrograma(int argc, char** argv, std::initializer_list<const char*> padroes,
+                                       AmbienteBenchmark*& atual, const BancoDoBenchmark& banco)
+{
+    return ExecutaPrograma(argc, argv, padroes, atual, [&banco](AmbienteBenchmark& a, QString* erro) {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        static QTemporaryDir configuracao;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+        return a.PreparaBancoDoBenchmark(banco, erro);
+    });
 }
 
 // Both folders directly under the temporary folder: run by root, the server user must be able to
@@ -382,6 +396,23 @@ bool AmbienteBenchmark::PreparaBancoAtualizado(const QString& nome, QString* err
         return false;
     m_contexto.DBPrincipal = m_db.get();
     return true;
+}
+
+bool AmbienteBenchmark::PreparaBancoDoBenchmark(const BancoDoBenchmark& banco, QString* erro)
+{
+    if (banco.registra)
+        banco.registra(m_contexto);
+    if (!PreparaBancoAtualizado(banco.nome, erro) || !Sql(banco.dados, erro)
+        || !Sql(QStringLiteral("VACUUM ANALYZE"), erro))
+        return false;
+    if (banco.fabricante) {
+        EntraComoFabricante();
+    } else {
+        m_contexto.DBPrincipal = m_db.get();
+        m_contexto.IdUsuario = 1;
+        m_contexto.NomeUsuario = QStringLiteral("BENCH");
+    }
+    return !banco.completa || banco.completa(*this, erro);
 }
 
 bool AmbienteBenchmark::Sql(const QString& sql, QString* erro)

@@ -22,7 +22,25 @@ class ServidorLocal;
 // bench_dbfunc uses Prepara: one database made by DBFunc::CriaBanco, a DBFunc open on it and the
 // tables filled. bench_atualizacao uses IniciaServidor and makes, copies and drops databases of
 // its own. A benchmark on a database of its own uses PreparaBanco (empty) or
-// PreparaBancoAtualizado (as a start-up leaves it), then fills it through Sql.
+// PreparaBancoAtualizado (as a start-up leaves it), then fills it through Sql; one whose cases
+// open forms describes its database in a BancoDoBenchmark and hands it to ExecutaPrograma.
+class AmbienteBenchmark;
+
+// A benchmark's own database, as the start-up leaves it and filled for its cases.
+struct BancoDoBenchmark {
+    QString nome = {};
+    // Registers the subsystems the cases use; it runs before the upgrade, whose installer
+    // routines of those subsystems then run too.
+    std::function<void(ContextoSistema&)> registra = {};
+    // The rows: each statement in turn on the upgraded database, then VACUUM ANALYZE.
+    std::span<const char* const> dados = {};
+    // true: the maker's login (EntraComoFabricante); false: user 1 "BENCH" with the rights the
+    // tables give it.
+    bool fabricante = true;
+    // What is still to do after the login (optional).
+    std::function<bool(AmbienteBenchmark&, QString*)> completa = {};
+};
+
 class AmbienteBenchmark {
 public:
     static constexpr int kLinhas = 100000;
@@ -38,6 +56,12 @@ public:
     static int ExecutaPrograma(int argc, char** argv, std::initializer_list<const char*> padroes,
                                AmbienteBenchmark*& atual,
                                const std::function<bool(AmbienteBenchmark&, QString*)>& prepara, bool versoes = false);
+
+    // The main of a benchmark on a database of its own: as above, with the program's locale
+    // (pt_BR), the user's settings in a temporary folder of their own, and the database made by
+    // PreparaBancoDoBenchmark.
+    static int ExecutaPrograma(int argc, char** argv, std::initializer_list<const char*> padroes,
+                               AmbienteBenchmark*& atual, const BancoDoBenchmark& banco);
 
     AmbienteBenchmark();
     ~AmbienteBenchmark();
@@ -55,6 +79,9 @@ public:
     // subsystems registered in the context beforehand.
     bool PreparaBanco(const QString& nome, QString* erro);
     bool PreparaBancoAtualizado(const QString& nome, QString* erro);
+    // The subsystems registered, the database made by PreparaBancoAtualizado and filled, the
+    // login, then banco.completa.
+    bool PreparaBancoDoBenchmark(const BancoDoBenchmark& banco, QString* erro);
     // Runs one statement on Db()'s connection (raw Qt: nothing of DBFunc's own in the time, so it
     // may run inside a timed part); on failure, with erro given, the statement's start and the
     // server's message.

@@ -15,9 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -31,7 +28,6 @@ const QString kBanco = QStringLiteral("bench_copia_os");
 
 // clang-format off
 const char* const kDados[] = {
-    "SET statement_timeout = 0",
     "INSERT INTO cademp (codigo, empfan) VALUES (1, 'MATRIZ') ON CONFLICT DO NOTHING",
     "INSERT INTO cadcli (codicli, nomecli, iscliente, ocultarnotornavo) "
     "SELECT c, 'CLIENTE ' || c, 1, 0 FROM generate_series(1, 1000) c "
@@ -72,7 +68,6 @@ const char* const kDados[] = {
     "FROM cadpos p, generate_series(1, 2) j WHERE p.nrserv BETWEEN 300001 AND 300010",
     "SELECT setval(pg_get_serial_sequence('cadpos', 'auto'), (SELECT max(auto) FROM cadpos))",
     "UPDATE cadpartez SET ultos = NULL",
-    "VACUUM ANALYZE",
 };
 // clang-format on
 
@@ -103,15 +98,6 @@ private:
     ContextoSistema& m_ctx;
     Dialogos* m_antes;
 };
-
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
-{
-    RegistraSubsistemas(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ambiente.EntraComoFabricante();
-    return true;
-}
 
 // "Filtrar" with every situation and 1,000 rows at most, up to the list shown.
 void BM_FiltrarMil(benchmark::State& state)
@@ -197,10 +183,6 @@ BENCHMARK(BM_CopiaMatriz10x200)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco, .registra = RegistraSubsistemas, .dados = kDados};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }

@@ -15,9 +15,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QLocale>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -35,7 +32,6 @@ qint32 g_consulta = 0;
 
 // clang-format off
 const char* const kDados[] = {
-    "SET statement_timeout = 0",
     "INSERT INTO cademp (codigo, empfan) VALUES (1, 'MATRIZ') ON CONFLICT DO NOTHING",
     "INSERT INTO cadcli (codicli, nomecli, iscliente, ocultarnotornavo) "
     "SELECT c, 'CLIENTE ' || c, 1, 0 FROM generate_series(1, 1000) c "
@@ -67,16 +63,11 @@ const char* const kDados[] = {
     "SELECT 200000, p.auto, j * 10, 'P' || (1 + (p.auto + j) % 10), 1, 30, 1.5, "
     "       CASE WHEN j = 1 THEN 'LB' ELSE 'BL' END, 0, 'OPERACAO ' || j "
     "FROM cadpos p, generate_series(1, 5) j WHERE p.nrserv = 200000",
-    "VACUUM ANALYZE",
 };
 // clang-format on
 
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
+bool GravaConsulta(AmbienteBenchmark& ambiente, QString* erro)
 {
-    RegistraSubsistemas(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ambiente.EntraComoFabricante();
     // the order list's query: number, customer, drawing, dates, newest first
     const auto id = ambiente.Db().ConsultaValor(
         QStringLiteral("INSERT INTO tb_consulta (Id_Lista, DS_Consulta, Consulta, Inativa) VALUES (?, ?, ?, 0) "
@@ -212,10 +203,9 @@ BENCHMARK(BM_MontaList2000Posicoes)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco,
+                                 .registra = RegistraSubsistemas,
+                                 .dados = kDados,
+                                 .completa = GravaConsulta};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }

@@ -12,9 +12,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QLocale>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +27,6 @@ constexpr int kAlvo = 50000;
 
 // clang-format off
 const char* const kDados[] = {
-    "SET statement_timeout = 0",
     "INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (1, 'CLIENTE', 1) ON CONFLICT DO NOTHING",
     "INSERT INTO cademp (codigo, empfan) VALUES (1, 'MATRIZ') ON CONFLICT DO NOTHING",
     "INSERT INTO cadficha (nrorc, cliente, desenho, denominacao, quant, valorneg, margem, data, frete, tipo, empresa)"
@@ -40,18 +36,8 @@ const char* const kDados[] = {
     "INSERT INTO caditemorc (nrorc, tipo, par7, autoitempt) SELECT 50000, (ARRAY['PT','MP','TT','AG','IN'])[g % 5 + 1],"
     " g * 0.37, NULL FROM generate_series(1, 300) g",
     "UPDATE cadpartez SET ultficha = 100000",
-    "VACUUM ANALYZE",
 };
 // clang-format on
-
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
-{
-    RegistraSheets(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ambiente.EntraComoFabricante();
-    return true;
-}
 
 void BM_AbreFicha(benchmark::State& state)
 {
@@ -148,10 +134,6 @@ BENCHMARK(BM_DuplicaFicha)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco, .registra = RegistraSheets, .dados = kDados};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }

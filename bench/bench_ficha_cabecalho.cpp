@@ -13,10 +13,7 @@
 #include "sheets/ficha/LinhasFicha.h"
 #include "sheets/ficha/ModeloLinhas.h"
 
-#include <QLocale>
-#include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +31,6 @@ constexpr int kAlvo = 50000;
 // D-50000 revision B) is in 3 projects, has 4 drawing files and 5 answered requests.
 // clang-format off
 const char* const kDados[] = {
-    "SET statement_timeout = 0",
     "INSERT INTO cadcli (codicli, nomecli, iscliente, margempadraofichatecnica) SELECT g, 'CLIENTE ' || g, 1, 20"
     " FROM generate_series(1, 1000) g ON CONFLICT DO NOTHING",
     "INSERT INTO cademp (codigo, empfan) VALUES (1, 'MATRIZ') ON CONFLICT DO NOTHING",
@@ -69,19 +65,8 @@ const char* const kDados[] = {
     "UPDATE cadsolrnc SET situacao = 2 WHERE programa IN (SELECT q.auto FROM cadseq q JOIN cadpos p"
     " ON p.auto = q.posicao WHERE p.bruta = 'D-50000')",
     "UPDATE cadpartez SET ultficha = 100000",
-    "VACUUM ANALYZE",
 };
 // clang-format on
-
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
-{
-    RegistraFormkit(ambiente.Contexto());
-    RegistraSheets(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ambiente.EntraComoFabricante();
-    return true;
-}
 
 std::unique_ptr<FrmFicha> Editor()
 {
@@ -168,10 +153,12 @@ BENCHMARK(BM_TrocaCliente)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco,
+                                 .registra =
+                                     [](ContextoSistema& ctx) {
+                                         RegistraFormkit(ctx);
+                                         RegistraSheets(ctx);
+                                     },
+                                 .dados = kDados};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }

@@ -17,10 +17,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
-#include <QLocale>
-#include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +32,6 @@ constexpr int kAlvo = 50000;
 
 // clang-format off
 const char* const kDados[] = {
-    "SET statement_timeout = 0",
     "INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (1, 'CLIENTE', 1) ON CONFLICT DO NOTHING",
     "INSERT INTO cademp (codigo, empfan) VALUES (1, 'MATRIZ') ON CONFLICT DO NOTHING",
     "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'CORTE', 0) ON CONFLICT DO NOTHING",
@@ -62,7 +58,6 @@ const char* const kDados[] = {
     "INSERT INTO caditemorc (nrorc, tipo, par1, par3, par7, par8) SELECT 50000, 'IN', 'M' || (g * 3 + 1), 1, 10, 10"
     " FROM generate_series(1, 60) g",
     "UPDATE cadpartez SET ultficha = 100000",
-    "VACUUM ANALYZE",
 };
 // clang-format on
 
@@ -77,16 +72,6 @@ public:
     std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return {}; }
     int perguntas = 0;
 };
-
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
-{
-    RegistraFormkit(ambiente.Contexto());
-    RegistraSheets(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ambiente.EntraComoFabricante();
-    return true;
-}
 
 std::unique_ptr<FrmFicha> Editor()
 {
@@ -201,10 +186,12 @@ BENCHMARK(BM_Exclui50Operacoes)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco,
+                                 .registra =
+                                     [](ContextoSistema& ctx) {
+                                         RegistraFormkit(ctx);
+                                         RegistraSheets(ctx);
+                                     },
+                                 .dados = kDados};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }

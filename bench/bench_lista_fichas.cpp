@@ -14,9 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QLocale>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +27,6 @@ const QString kBanco = QStringLiteral("bench_lista_fichas");
 
 // clang-format off
 const char* const kDados[] = {
-    "SET statement_timeout = 0",
     "INSERT INTO cademp (codigo, empfan) VALUES (1, 'MATRIZ') ON CONFLICT DO NOTHING",
     "INSERT INTO cadcli (codicli, nomecli, iscliente) SELECT g, 'CLIENTE ' || g, 1 FROM generate_series(1, 500) g"
     " ON CONFLICT (codicli) DO UPDATE SET nomecli = excluded.nomecli, iscliente = 1",
@@ -57,18 +53,8 @@ const char* const kDados[] = {
     "INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai, quant, quantfinal, hierarquia)"
     " SELECT 20000 + g, g, (g * 11) % 100000 + 1, g, 3, 6, lpad(g::text, 6, '0') || '.000001'"
     " FROM generate_series(1, 10000) g",
-    "VACUUM ANALYZE",
 };
 // clang-format on
-
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
-{
-    RegistraSheets(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ambiente.EntraComoFabricante();
-    return true;
-}
 
 // The list with one filter set; the label's count checked against a floor.
 void BM_ListaFichas(benchmark::State& state)
@@ -150,10 +136,6 @@ BENCHMARK(BM_RelatorioFichas)
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco, .registra = RegistraSheets, .dados = kDados};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }

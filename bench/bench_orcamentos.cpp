@@ -19,8 +19,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <QLocale>
-#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -54,22 +52,8 @@ const char* const kDados[] = {
     " 'PECA', 10 + g % 17,"
     " 1 + g % 5, 1 + g % 5, 40 + g % 23, 12, 9.25, 3, 20, 5, 1 FROM generate_series(1, 500) g",
     "SELECT setval(pg_get_serial_sequence('cadorctez', 'auto'), 1)",
-    "VACUUM ANALYZE",
 };
 // clang-format on
-
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
-{
-    RegistraCommercial(ambiente.Contexto());
-    RegistraReports(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ContextoSistema& ctx = ambiente.Contexto();
-    ctx.DBPrincipal = &ambiente.Db();
-    ctx.IdUsuario = 1;
-    ctx.NomeUsuario = QStringLiteral("BENCH");
-    return true;
-}
 
 // Answers every input box with one value (F7's value), every other box with the default.
 class DialogosValor : public Dialogos {
@@ -305,10 +289,13 @@ BENCHMARK(BM_RateiaFrete500Linhas)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco,
+                                 .registra =
+                                     [](ContextoSistema& ctx) {
+                                         RegistraCommercial(ctx);
+                                         RegistraReports(ctx);
+                                     },
+                                 .dados = kDados,
+                                 .fabricante = false};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }

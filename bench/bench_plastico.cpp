@@ -10,9 +10,6 @@
 #include "sheets/ficha/FrmOrcPlastico.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +24,6 @@ constexpr int kAlvo = 100000;
 
 // clang-format off
 const char* const kDados[] = {
-    "SET statement_timeout = 0",
     "INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (1, 'CLIENTE', 1) ON CONFLICT DO NOTHING",
     "INSERT INTO cademp (codigo, empfan) VALUES (1, 'MATRIZ') ON CONFLICT DO NOTHING",
     "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'EXTRUSAO', 1) ON CONFLICT DO NOTHING",
@@ -54,18 +50,8 @@ const char* const kDados[] = {
     "INSERT INTO caddesenho (cliente, desenho, caminho, descricao, mntinsercao) SELECT 1, 'D-' || (g % 100000 + 1),"
     " '\\D\\' || g || '.pdf', 'arquivo ' || g, localtimestamp FROM generate_series(1, 20000) g",
     "UPDATE cadpartez SET ultficha = 100000",
-    "VACUUM ANALYZE",
 };
 // clang-format on
-
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
-{
-    RegistraSheets(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ambiente.EntraComoFabricante();
-    return true;
-}
 
 void BM_AbreFicha(benchmark::State& state)
 {
@@ -157,10 +143,6 @@ BENCHMARK(BM_AtualizaValores)
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco, .registra = RegistraSheets, .dados = kDados};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }

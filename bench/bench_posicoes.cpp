@@ -14,11 +14,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -34,7 +31,6 @@ constexpr int kOS = 5000;
 
 // clang-format off
 const char* const kDados[] = {
-    "SET statement_timeout = 0",
     "INSERT INTO cademp (codigo) VALUES (1) ON CONFLICT DO NOTHING",
     "INSERT INTO cadpartez DEFAULT VALUES",
     "INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (1, 'Corte', 1), (2, 'Dobra', 8)",
@@ -80,7 +76,6 @@ const char* const kDados[] = {
     " UNION SELECT max(m.auto) FROM cadneccom m JOIN cadseq s ON s.auto = m.programa"
     " WHERE s.posicao = 300500 AND s.sequencia % 2 = 0 GROUP BY m.programa)",
     "SELECT pMontaHierarquiaPosicao(5000, 0)",
-    "VACUUM ANALYZE",
 };
 // a sub-tree of 200 positions (a child of the root with 199 positions under it) and its
 // sequences, made again before each deletion
@@ -94,15 +89,6 @@ const char* const kSubArvore[] = {
     "ANALYZE cadpos, cadseq",
 };
 // clang-format on
-
-bool Prepara(AmbienteBenchmark& ambiente, QString* erro)
-{
-    RegistraSubsistemas(ambiente.Contexto());
-    if (!ambiente.PreparaBancoAtualizado(kBanco, erro) || !ambiente.Sql(kDados, erro))
-        return false;
-    ambiente.EntraComoFabricante();
-    return true;
-}
 
 void BM_AbreOS(benchmark::State& state)
 {
@@ -331,10 +317,6 @@ BENCHMARK(BM_ExcluiSubArvore)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, [](AmbienteBenchmark& a, QString* erro) {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        static QTemporaryDir configuracao;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
-        return Prepara(a, erro);
-    });
+    const BancoDoBenchmark banco{.nome = kBanco, .registra = RegistraSubsistemas, .dados = kDados};
+    return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);
 }
