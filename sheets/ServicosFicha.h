@@ -46,16 +46,6 @@ inline ProjetosFicha* JanelaProjetos(ContextoSistema& ctx)
     return p && p->JanelaAberta() ? p : nullptr;
 }
 
-// A new project made from a sheet (projects): the project window opens modeless and takes the
-// focus, and a project of the customer, with Descricao as its description, is created in it with
-// the sheet as its product. Not registered: "Gerar Projeto" says ProjetosFicha::Indisponivel().
-class NovoProjetoFicha {
-public:
-    virtual ~NovoProjetoFicha() = default;
-    static QString Funcao() { return QStringLiteral("O módulo Projetos"); }
-    virtual void CriaProjetoViaOrc(qint32 NrOrc, qint32 Cliente, const QString& Descricao) = 0;
-};
-
 // The CAM program's results taken back into a sheet (CAM integration): the drawing's times and
 // sizes written into the sheet's operation and raw-material lines on the main connection, inside
 // the caller's transaction; a failure throws. Not registered, the import says Indisponivel() and
@@ -90,8 +80,9 @@ public:
     virtual void ProcuraProjeto(qint32 IdProjeto, qint32 IdProOrc) = 0;
 };
 
-// The project window creating a project from a sheet (projects): it shows itself, checks the
-// user's rights, makes the project with that description and the sheet as its product.
+// The project window creating a project from a sheet (projects): it opens modeless and takes the
+// focus, checks the user's rights, makes a project with that description and the sheet as its
+// product. Not registered: "Gerar Projeto" says ProjetosFicha::Indisponivel().
 class ProjetoViaFicha {
 public:
     virtual ~ProjetoViaFicha() = default;

@@ -93,7 +93,6 @@ std::vector<Interface> Declaradas()
         De<ProjetoVinculadoFicha>("sheets", Quem::NaoCriado, "projects"),
         De<ProjetoViaFicha>("sheets", Quem::NaoCriado, "projects"),
         De<SolicitacaoRNCFicha>("sheets", Quem::NaoCriado, "aftersales"),
-        De<NovoProjetoFicha>("sheets", Quem::NaoCriado, "projects"),
         De<ImportacaoCAMFicha>("sheets", Quem::NaoCriado, "integration"),
         De<MovimentacaoEstoqueOS>("serviceorders", Quem::Registro, "stock"),
         De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),

@@ -8,6 +8,7 @@
 #include "formkit/script/CatalogoScripts.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoResposta.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -564,6 +565,31 @@ TEST_F(FuncoesScript, ScriptDeInicioDaJanelaPrincipal)
     principal.setObjectName(QStringLiteral("Principal"));
     ctx->ctx.Servico<ServicoScriptTela>().ExecutaScriptTela(principal, 10000);
     EXPECT_EQ(principal.windowTitle(), QStringLiteral("Título Ana 1"));
+}
+
+// The stop hook of a screen's action: the screen's controls, the main connection and the
+// functions reach the script; the answer says whether it stopped the action.
+TEST_F(FuncoesScript, GanchoQuePodeInterromperAAcao)
+{
+    Sql("delete from cadscript");
+    QWidget tela;
+    tela.setObjectName(QStringLiteral("FrmTeste"));
+    auto* text1 = new QLineEdit(QStringLiteral("7"), &tela);
+    text1->setObjectName(QStringLiteral("Text1"));
+    ctx->ctx.NomeUsuario = QStringLiteral("ANA");
+    ClsCampo resposta;
+    resposta.Visivel = false;
+    EXPECT_FALSE(GanchoInterrompe(ctx->ctx, tela, 47, resposta)) << "no script goes on";
+
+    Sql("insert into cadscript (id_script, fonte) values (46, 'Resposta.Name = Funcoes.NomeUsuario & "
+        "DadosADO.RecordCount(\"cadscript\")\nIf Text1.Text = Resposta.Text Then Resposta.Visivel = True')");
+    resposta.Text = QStringLiteral("7");
+    EXPECT_TRUE(GanchoInterrompe(ctx->ctx, tela, 46, resposta));
+    EXPECT_EQ(resposta.Name, QStringLiteral("ANA1"));
+    resposta.Visivel = false;
+    resposta.Text = QStringLiteral("8");
+    EXPECT_FALSE(GanchoInterrompe(ctx->ctx, tela, 46, resposta));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
 } // namespace

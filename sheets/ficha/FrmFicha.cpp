@@ -25,6 +25,7 @@
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoResposta.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
@@ -641,18 +642,9 @@ void FrmFicha::CmdPrint_Click()
         }
         ClsCampo resposta;
         resposta.Visivel = false;
-        {
-            clsScript script(&ctx);
-            script.Add(&resposta, QStringLiteral("Resposta"));
-            script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-            script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-            script.AddTela(*this);
-            script.Define_hWnd(this);
-            script.ExecutaScript(46);
-        }
-        if (resposta.Visivel)
+        if (GanchoInterrompe(ctx, *this, 46, resposta))
             return;
-        NovoProjetoFicha* projetos = ctx.Servicos().Procura<NovoProjetoFicha>();
+        ProjetoViaFicha* projetos = ctx.Servicos().Procura<ProjetoViaFicha>();
         if (!projetos) {
             Informa(ProjetosFicha::Indisponivel());
             return;
@@ -669,8 +661,7 @@ void FrmFicha::CmdPrint_Click()
             && !Pergunta(QStringLiteral("Já existem projetos com essa ficha técnica, deseja realmente gerar outro"
                                         " projeto para essa ficha?")))
             return;
-        CtrlText* cliente = CtrlLookup(QStringLiteral("CtrlCli"));
-        projetos->CriaProjetoViaOrc(nr, static_cast<qint32>(RetornaNumero(cliente->Codigo())), cliente->Descricao());
+        projetos->CriaProjetoViaOrc(nr, CtrlLookup(QStringLiteral("CtrlCli"))->Descricao());
     } catch (...) {
         TrataErro(QStringLiteral("FrmFicha.CmdPrint_Click"), &Banco());
     }
@@ -1646,15 +1637,7 @@ void FrmFicha::Cadastro_ValidaGravar(bool& Cancel)
     }
     ClsCampo resposta;
     resposta.Visivel = false;
-    {
-        clsScript script(&ctx);
-        script.AddTela(*this);
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(&resposta, QStringLiteral("Resposta"));
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        script.ExecutaScript(59);
-    }
-    Cancel = resposta.Visivel;
+    Cancel = GanchoInterrompe(ctx, *this, 59, resposta);
 
     // Corrections without a message.
     if (!RuntimeVB::IsNumeric(Text(27)->text()) || RetornaNumero(Text(27)->text()) <= 0)
@@ -1839,16 +1822,7 @@ void FrmFicha::CmdDup_Click()
         ClsCampo resposta;
         resposta.Visivel = false;
         resposta.Text = Cadastro().Codigo();
-        {
-            clsScript script(&ctx);
-            script.Add(&resposta, QStringLiteral("Resposta"));
-            script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-            script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-            script.AddTela(*this);
-            script.Define_hWnd(this);
-            script.ExecutaScript(66);
-        }
-        if (resposta.Visivel)
+        if (GanchoInterrompe(ctx, *this, 66, resposta))
             return;
         if (!Pergunta(QStringLiteral("Deseja Duplicar esta Ficha Técnica?")))
             return;

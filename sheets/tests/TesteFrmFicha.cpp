@@ -878,15 +878,15 @@ TEST_F(EditorFicha, AcoesProjetoExportacaoEImportacao)
     // "Gerar Projeto".
     t.Clica("CmdPrint");
     EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Projetos for instalado."});
-    struct Projetos : NovoProjetoFicha {
-        void CriaProjetoViaOrc(qint32 NrOrc, qint32 Cliente, const QString& Descricao) override
+    struct Projetos : ProjetoViaFicha {
+        void CriaProjetoViaOrc(qint32 NrOrc, const QString& Descricao) override
         {
-            chamadas << QStringLiteral("%1:%2:%3").arg(NrOrc).arg(Cliente).arg(Descricao);
+            chamadas << QStringLiteral("%1:%2").arg(NrOrc).arg(Descricao);
         }
         QStringList chamadas;
     };
     auto projetos = std::make_shared<Projetos>();
-    ctx->ctx.Servicos().Registra<NovoProjetoFicha>(projetos);
+    ctx->ctx.Servicos().Registra<ProjetoViaFicha>(projetos);
     ctx->ctx.NomeUsuario = "PARA";
     t.Clica("CmdPrint");
     EXPECT_EQ(t.Mensagens(), QStringList{}) << "hook 46 stopped it";
@@ -894,7 +894,7 @@ TEST_F(EditorFicha, AcoesProjetoExportacaoEImportacao)
     ctx->ctx.NomeUsuario = "JOANA";
     t.Clica("CmdPrint");
     EXPECT_EQ(t.Mensagens(), QStringList{}) << "a sheet in no project asks nothing";
-    EXPECT_EQ(projetos->chamadas, QStringList{"90:10:METAL FORTE"});
+    EXPECT_EQ(projetos->chamadas, QStringList{"90:METAL FORTE"});
     Sql("INSERT INTO cadprojeto (id_projeto) VALUES (0); INSERT INTO cadprojetoorc (id_projeto, nrorc, pai)"
         " VALUES (0, 90, 0)");
     const QString pergunta =

@@ -1,6 +1,7 @@
 // The plastics technical sheet on the real server, with a real program folder: where it opens,
 // cancelling a new sheet with its lines and the number file, the save's check and corrections,
-// the drawing code, the company's IPI, the delete guard; the costing panel's values as tables.
+// the drawing code and a chosen drawing's revision and description, the company's IPI, the
+// delete guard; the costing panel's values as tables.
 #include "SuitePlastico.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
@@ -120,6 +121,33 @@ TEST_F(Plastico, GravaSoComMaterialEComAsCorrecoes)
                     " criadopor || ':' || tipo FROM cadficha WHERE nrorc = 7"),
               "1:0:TEZ-0000007:1:15:JOANA:0");
     EXPECT_EQ(ConfiguracaoUsuario::Le("VadrenkII", "Orcamento", "UltCliente", "").toString(), "10");
+}
+
+TEST_F(Plastico, DesenhoEscolhidoTrazRevisaoEDescricao)
+{
+    ProximoNumero(7);
+    semente->ParametrosTez({{"CadProAca", 1}});
+    Sql("INSERT INTO cadpro (codigo, ref, revisao, descricao, cliente, tipoproduto) VALUES"
+        " ('DES-1', 'DS-77', 'C', 'SACO IMPRESSO 30X40', 10, 3)");
+    auto t = Abre();
+    ASSERT_TRUE(t.Mostra());
+    t.Clica("CmdAdicionar");
+    F(t).CtrlLookup("CtrlCli")->setCodigo("10");
+    CtrlText* desenho = F(t).CtrlLookup("CtrlDesenho");
+    auto* codigo = desenho->findChild<QLineEdit*>("Text2");
+    F(t).CtrlLookup("CtrlCli")->findChild<QLineEdit*>("Text2")->setFocus();
+    codigo->setFocus();
+    // Picked from the list: the product's code and its drawing reference.
+    desenho->setCodigo("DES-1");
+    desenho->setDescricao("DS-77");
+    F(t).Text(28)->setFocus();
+    EXPECT_EQ(t.Texto("Text_34"), "C");
+    EXPECT_EQ(t.Texto("Text_4"), "SACO IMPRESSO 30X40");
+    Linha(7, "MP", "PEBD", 0.5, 3);
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT concat_ws(':', desenho, revisao, denominacao) FROM cadficha WHERE nrorc = 7"),
+              "DS-77:C:SACO IMPRESSO 30X40");
 }
 
 TEST_F(Plastico, ExcluirRecusadoPorPosicaoOuProjeto)

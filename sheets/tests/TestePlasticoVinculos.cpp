@@ -1,5 +1,5 @@
 // The lower tabs of the plastics sheet: the drawing files of a customer's drawing shared by its
-// sheets, linking with F11 (refused while editing, refused for a path linked elsewhere),
+// sheets, linking with F11 (refused while editing, without the right, for a path linked elsewhere),
 // opening, re-linking a missing file, removing; the projects grid and "Gerar &Projeto" with a
 // projects service of the test and without one.
 #include "SuitePlastico.h"
@@ -147,6 +147,19 @@ TEST_F(PlasticoVinculos, AbrirEReVincular)
     t.Tecla("DBGrid6", Qt::Key_Delete);
     EXPECT_EQ(t.Mensagens(), QStringList{"Você não tem permissão para modificar!"});
     EXPECT_EQ(Conta("caddesenho"), 3);
+    // Linking with F11 and re-linking a missing file need it too: the chooser never opens.
+    {
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmEscolheArq", Escolhe("nova.pdf", "nova"));
+        t.Tecla("Text_4", Qt::Key_F11);
+        grade.setCurrentIndex(grade.model()->index(0, 0));
+        F(t).DBGrid6_DblClick();
+        EXPECT_EQ(vigia.Aberturas(), 0);
+    }
+    EXPECT_EQ(t.Mensagens(),
+              (QStringList{"Você não tem permissão para modificar!", "Arquivo não encontrado!!",
+                           "Você não tem permissão para modificar!"}));
+    EXPECT_EQ(Texto("SELECT string_agg(caminho, ' ' ORDER BY mntinsercao) FROM caddesenho"),
+              "\\..\\..\\fora.sh \\EMBALA\\corte.dxf \\EMBALA\\corte2.dxf");
 }
 
 struct ProjetosDoTeste : ProjetoVinculadoFicha, ProjetoViaFicha {
