@@ -2,11 +2,7 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
-#include "core/base/RuntimeVB.h"
-#include "core/dados/DBFunc.h"
-#include "core/dados/DBFuncCol.h"
 #include "formkit/ClsCadastro.h"
-#include "formkit/lookup/CtrlText.h"
 
 #include <QLineEdit>
 
@@ -40,6 +36,8 @@ cadastro::Definicao FrmTrans::Tabelas()
         },
         {0, "CadTrans", "TransCodigo", 1, "", "TransNome", ""},
     };
+    // The city is kept by name, found again with the state that follows it.
+    d.ligacoes = {{"CtrlCidade", "", "TransCidade", "cadmunnfe", {{"SiglaUF", "Text(4)"}}}};
     // clang-format on
     return d;
 }
@@ -49,46 +47,9 @@ FrmTrans::FrmTrans(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     Carrega();
 }
 
-void FrmTrans::Form_Load()
-{
-    connect(CtrlLookup(QStringLiteral("CtrlCidade")), &CtrlText::Change, this, &FrmTrans::CtrlCidade_Change);
-}
-
-void FrmTrans::CtrlCidade_Change()
-{
-    // While the engine fills or clears the form the stored state stays as it was read.
-    if (Cadastro().NaoFaz())
-        return;
-    Cadastro().Check_Click();
-    CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
-    Text(4)->setText(cidade->Codigo().isEmpty() ? QString()
-                                                : RuntimeVB::TextoDe(cidade->Campo(QStringLiteral("SiglaUF"))));
-}
-
 void FrmTrans::Cadastro_Novo()
 {
     Text(1)->setFocus();
-}
-
-void FrmTrans::Cadastro_BuscaCampos()
-{
-    CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
-    cidade->Clear();
-    const DBFuncCol* nome = Cadastro().Campo(QStringLiteral("TransCidade"));
-    const DBFuncCol* uf = Cadastro().Campo(QStringLiteral("TransEstado"));
-    const auto r = Banco().ConsultaValor(
-        QStringLiteral("SELECT auto FROM cadmunnfe WHERE NomeCidade = ? AND SiglaUF = ? LIMIT 1"),
-        {nome ? RuntimeVB::TextoDe(nome->Valor()) : QString(), uf ? RuntimeVB::TextoDe(uf->Valor()) : QString()});
-    const QVariant codigo = r.Ok() && !r.Valor().isNull() ? r.Valor() : QVariant(0);
-    cidade->setCodigo(RuntimeVB::TextoDe(codigo));
-}
-
-void FrmTrans::Cadastro_GravaCampos()
-{
-    if (DBFuncCol* c = Cadastro().Campo(QStringLiteral("TransCidade"))) {
-        CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
-        c->setValor(cidade->Codigo().isEmpty() ? QString() : cidade->Descricao());
-    }
 }
 
 void FrmTrans::Cadastro_ValidaGravar(bool& Cancel)

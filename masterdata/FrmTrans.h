@@ -9,14 +9,10 @@ public:
     explicit FrmTrans(ContextoSistema& ctx, QWidget* parent = nullptr);
 
 protected:
-    void Form_Load() override;
     void Cadastro_Novo() override;
-    void Cadastro_BuscaCampos() override;
-    void Cadastro_GravaCampos() override;
     void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_ValidaExcluir(bool& Cancel) override;
 
 private:
     static cadastro::Definicao Tabelas();
-    void CtrlCidade_Change();
 };

@@ -96,6 +96,31 @@ struct Lookup {
     std::vector<Coluna> colunas = {};
     // The query instead while the access object keeps the user to one company ("%1" is its code).
     QString sqlEmpresa = {};
+    // A group tree in the search dialog: the row's group column, the tree's parent, key and
+    // description columns and its query; empty: none.
+    struct Arvore {
+        QString hierarquia, pai, id, descricao, sql;
+    } arvore = {};
+};
+
+// A lookup the form keeps in columns of its own rather than binding it by DataField: its code
+// (a number, Null when none is chosen) and/or its description (a city kept by name). A lookup kept
+// by description is shown again by finding, in its table, the row of the stored description and
+// of the stored values of the boxes that copy its other columns (the state beside the city);
+// choosing a row starts editing and fills those boxes. Cleared with the form, without editing.
+struct LigacaoLookup {
+    QString lookup;
+    QString colunaCodigo = {};
+    QString colunaNome = {};
+    QString tabela = {};                                  // with colunaNome: the lookup's table
+    std::vector<std::pair<QString, QString>> copias = {}; // the lookup's column → a box of the table
+};
+
+// The items of a combo of the control table read at load: the query's first column is the item
+// data (the bound column's value), the second the text; none chosen at first.
+struct ItensCombo {
+    QString controle;
+    QString sql;
 };
 
 // The arguments of the engine's Inicializa (the form and the data-access object aside).
@@ -229,6 +254,8 @@ struct Vinculo {
     QString tabelaVinculado = QStringLiteral("CadPosto");
     QString chaveVinculado = QStringLiteral("Codigo");
     QString sqlLookup = QStringLiteral("Select Codigo,Descricao from CadPosto order by Descricao");
+    // The query instead while the access object keeps the user to one company ("%1" is its code).
+    QString sqlLookupEmpresa = {};
     std::vector<ClsColuna> colunasLookup = {}; // captions and widths of the lookup's list
     bool codigoNumerico = false; // the linked code is a number (a typed text that is not one links nothing)
     QString ordem = {};          // ORDER BY of the links; empty: the linked code
@@ -268,6 +295,8 @@ struct Definicao {
     std::vector<Abertura> aberturas = {};
     std::vector<validacao::Regra> regras = {}; // save checks, before the form's ValidaGravar
     std::vector<Vinculo> vinculos = {};        // link panels, each in the frame of its name
+    std::vector<LigacaoLookup> ligacoes = {};  // lookups kept by code and/or description
+    std::vector<ItensCombo> itensCombo = {};
 };
 
 // "Text(3)" → "Text_3"; other names unchanged.

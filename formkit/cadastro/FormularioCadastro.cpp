@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -606,6 +607,23 @@ QWidget* FormularioCadastro::AbreRegistrado(const QString& nome)
     return form;
 }
 
+namespace {
+
+// Everything in the grid one row down, leaving its first row free.
+void DesceUmaLinha(QGridLayout* g)
+{
+    std::vector<std::tuple<QLayoutItem*, int, int, int, int>> itens;
+    while (g->count() > 0) {
+        int r = 0, c = 0, rs = 0, cs = 0;
+        g->getItemPosition(0, &r, &c, &rs, &cs);
+        itens.emplace_back(g->takeAt(0), r, c, rs, cs);
+    }
+    for (const auto& [item, r, c, rs, cs] : itens)
+        g->addItem(item, r + 1, c, rs, cs, item->alignment());
+}
+
+} // namespace
+
 const cadastro::Secao* FormularioCadastro::SecaoDe(const QString& moldura) const
 {
     for (const cadastro::Secao& m : m_def.molduras)
@@ -641,15 +659,7 @@ void FormularioCadastro::MontaLista(DetalheCadastro* detalhe)
     m_controles.insert(d.nome, lista);
     QWidget* moldura = m_paginas.value(NomeObjeto(d.moldura));
     if (auto* g = moldura ? qobject_cast<QGridLayout*>(moldura->layout()) : nullptr) {
-        // At the top of its frame: what is already there moves down one row.
-        std::vector<std::tuple<QLayoutItem*, int, int, int, int>> itens;
-        while (g->count() > 0) {
-            int r = 0, c = 0, rs = 0, cs = 0;
-            g->getItemPosition(0, &r, &c, &rs, &cs);
-            itens.emplace_back(g->takeAt(0), r, c, rs, cs);
-        }
-        for (const auto& [item, r, c, rs, cs] : itens)
-            g->addItem(item, r + 1, c, rs, cs, item->alignment());
+        DesceUmaLinha(g); // at the top of its frame
         g->addWidget(lista, 0, 0, 1, std::max(1, g->columnCount()));
     } else {
         m_corpo->addWidget(lista);
@@ -712,15 +722,7 @@ void FormularioCadastro::MontaDetalhes()
             auto* g = static_cast<QGridLayout*>(m_paginas.value(NomeObjeto(d.moldura))->layout());
             int linha = g->rowCount();
             if (d.acimaDasLinhas) {
-                // The frame's rows move down one.
-                std::vector<std::tuple<QLayoutItem*, int, int, int, int>> itens;
-                while (g->count() > 0) {
-                    int r = 0, c = 0, rs = 0, cs = 0;
-                    g->getItemPosition(0, &r, &c, &rs, &cs);
-                    itens.emplace_back(g->takeAt(0), r, c, rs, cs);
-                }
-                for (const auto& [item, r, c, rs, cs] : itens)
-                    g->addItem(item, r + 1, c, rs, cs, item->alignment());
+                DesceUmaLinha(g); // the frame's rows move down one
                 linha = 0;
             }
             g->addWidget(grade, linha, 0, 1, std::max(1, g->columnCount()));
@@ -751,21 +753,36 @@ void FormularioCadastro::Carrega()
     m_carregado = true;
     int empresa = 0; // the one company the access object keeps the user to, if any
     if (!m_def.interfaces.objNivel.isEmpty()
-        && std::any_of(m_def.interfaces.lookups.begin(), m_def.interfaces.lookups.end(),
-                       [](const cadastro::Lookup& l) { return !l.sqlEmpresa.isEmpty(); })) {
+        && (std::any_of(m_def.interfaces.lookups.begin(), m_def.interfaces.lookups.end(),
+                        [](const cadastro::Lookup& l) { return !l.sqlEmpresa.isEmpty(); })
+            || std::any_of(m_def.vinculos.begin(), m_def.vinculos.end(),
+                           [](const cadastro::Vinculo& v) { return !v.sqlLookupEmpresa.isEmpty(); }))) {
         ClsAcesso acesso(&m_ctx);
         if (acesso.Permissao(m_def.interfaces.objNivel).SomenteEmpresa)
             empresa = acesso.getEmpresa();
     }
-    for (PainelVinculo* v : m_vinculos)
+    for (const cadastro::ItensCombo& i : m_def.itensCombo)
+        if (QComboBox* combo = Combo(i.controle)) {
+            const QSignalBlocker bloqueio(combo);
+            const auto rs = Banco().ConsultaRecordset(i.sql);
+            if (rs.Ok() && rs.Valor())
+                for (const auto& linha : rs.Valor()->Linhas())
+                    combo->addItem(RuntimeVB::TextoDe(linha.value(1)), linha.value(0));
+            combo->setCurrentIndex(-1);
+        }
+    for (PainelVinculo* v : m_vinculos) {
+        if (empresa != 0 && !v->Tabela().sqlLookupEmpresa.isEmpty())
+            v->DefineSqlLookup(v->Tabela().sqlLookupEmpresa.arg(empresa));
         v->Abre(&Banco());
+    }
     for (const cadastro::Lookup& l : m_def.interfaces.lookups) {
         CtrlText* lookup = CtrlLookup(l.controle);
         if (!lookup)
             continue;
         const QString sql = empresa != 0 && !l.sqlEmpresa.isEmpty() ? l.sqlEmpresa.arg(empresa) : l.sql;
         lookup->DefineColunas(l.colunas);
-        lookup->Abre(sql, &Banco(), l.codigo, l.descricao, l.campoPadrao.isEmpty() ? l.descricao : l.campoPadrao);
+        lookup->Abre(sql, &Banco(), l.codigo, l.descricao, l.campoPadrao.isEmpty() ? l.descricao : l.campoPadrao,
+                     l.arvore.hierarquia, l.arvore.pai, l.arvore.id, l.arvore.descricao, l.arvore.sql);
     }
     for (const cadastro::Controle& c : m_def.controles)
         if (c.entrada.tipo == Tipo::Lookup && (c.notas & MudancaEdita))
@@ -777,6 +794,17 @@ void FormularioCadastro::Carrega()
             connect(it.value(), &QButtonGroup::buttonClicked, this, [this] { Cadastro().Check_Click(); });
     for (QComboBox* c : m_combos)
         connect(c, &QComboBox::activated, this, [this] { Cadastro().Check_Click(); });
+    for (const cadastro::LigacaoLookup& l : m_def.ligacoes)
+        if (CtrlText* lookup = CtrlLookup(l.lookup))
+            connect(lookup, &CtrlText::Change, this, [this, l, lookup] {
+                // While the engine fills or clears the form the stored state stays as it was read.
+                if (Cadastro().NaoFaz())
+                    return;
+                Cadastro().Check_Click();
+                for (const auto& [coluna, caixa] : l.copias)
+                    if (auto* t = qobject_cast<QLineEdit*>(Controle(caixa)))
+                        t->setText(lookup->Codigo().isEmpty() ? QString() : RuntimeVB::TextoDe(lookup->Campo(coluna)));
+            });
     Form_Load();
     ConectaEventos();
 
@@ -837,6 +865,11 @@ void FormularioCadastro::ConectaEventos()
             CarregaDetalhes(true);
         for (PainelVinculo* v : m_vinculos)
             v->Limpa();
+        for (const cadastro::LigacaoLookup& l : m_def.ligacoes)
+            if (CtrlText* lookup = CtrlLookup(l.lookup)) {
+                const QSignalBlocker bloqueio(lookup);
+                lookup->Clear();
+            }
         Cadastro_Limpar();
     });
     connect(&cad, &ClsCadastro::EvEdit, this, [this](bool& e) {
@@ -846,6 +879,7 @@ void FormularioCadastro::ConectaEventos()
     });
     connect(&cad, &ClsCadastro::EvGravaCampos, this, [this] {
         GravaColunasProprias();
+        GravaLigacoes();
         Cadastro_GravaCampos();
     });
     connect(&cad, &ClsCadastro::EvNovo, this, [this] { Cadastro_Novo(); });
@@ -875,6 +909,7 @@ void FormularioCadastro::ConectaEventos()
     connect(&cad, &ClsCadastro::EvBuscaCampos, this, [this] {
         MostraColunasProprias();
         CarregaDetalhes(false);
+        MostraLigacoes();
         if (!m_vinculos.empty()) {
             // The links of the record shown (the engine shows a new one before it leaves its new mode).
             const DBFuncCol* chave = Cadastro().Campo(m_def.interfaces.inicializa.chave);
@@ -1097,7 +1132,56 @@ GradeDetalhe* FormularioCadastro::GradeDe(const QString& nome) const
     return nullptr;
 }
 
-PainelVinculo* FormularioCadastro::Vinculo(const QString& nome) const
+void FormularioCadastro::MostraLigacoes()
+{
+    const auto valor = [this](const QString& coluna) {
+        const DBFuncCol* c = Cadastro().Campo(coluna);
+        return c ? c->Valor() : QVariant();
+    };
+    for (const cadastro::LigacaoLookup& l : m_def.ligacoes) {
+        CtrlText* lookup = CtrlLookup(l.lookup);
+        const cadastro::Lookup* def = nullptr;
+        for (const cadastro::Lookup& i : m_def.interfaces.lookups)
+            if (i.controle == l.lookup)
+                def = &i;
+        if (!lookup)
+            continue;
+        if (!l.colunaNome.isEmpty() && def) {
+            // The row of the stored description and copies (the stored code is not trusted here).
+            lookup->Clear();
+            QString sql = QStringLiteral("SELECT ") + def->codigo + QStringLiteral(" FROM ") + l.tabela
+                + QStringLiteral(" WHERE ") + def->descricao + QStringLiteral(" = ?");
+            QVariantList valores{RuntimeVB::TextoDe(valor(l.colunaNome))};
+            for (const auto& [coluna, caixa] : l.copias) {
+                const QWidget* w = Controle(caixa);
+                sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" = ?");
+                valores << RuntimeVB::TextoDe(valor(w ? w->property("DataField").toString() : QString()));
+            }
+            const auto r = Banco().ConsultaValor(sql + QStringLiteral(" LIMIT 1"), valores);
+            lookup->setCodigo(RuntimeVB::TextoDe(r.Ok() && !r.Valor().isNull() ? r.Valor() : QVariant(0)));
+        } else if (!l.colunaCodigo.isEmpty()) {
+            const QVariant v = valor(l.colunaCodigo);
+            lookup->setCodigo(!v.isValid() || RuntimeVB::IsNull(v) ? QString() : RuntimeVB::TextoDe(v));
+        }
+    }
+}
+
+void FormularioCadastro::GravaLigacoes()
+{
+    for (const cadastro::LigacaoLookup& l : m_def.ligacoes) {
+        const CtrlText* lookup = CtrlLookup(l.lookup);
+        if (!lookup)
+            continue;
+        const QString codigo = lookup->Codigo();
+        if (DBFuncCol* c = l.colunaCodigo.isEmpty() ? nullptr : Cadastro().Campo(l.colunaCodigo))
+            c->setValor(codigo.isEmpty() || !RuntimeVB::IsNumeric(codigo) ? QVariant()
+                                                                          : QVariant(RuntimeVB::CLng(codigo)));
+        if (DBFuncCol* c = l.colunaNome.isEmpty() ? nullptr : Cadastro().Campo(l.colunaNome))
+            c->setValor(codigo.isEmpty() ? QString() : lookup->Descricao());
+    }
+}
+
+PainelVinculo* FormularioCadastro::PainelDe(const QString& nome) const
 {
     for (PainelVinculo* v : m_vinculos)
         if (v->objectName() == nome)

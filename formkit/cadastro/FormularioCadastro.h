@@ -131,7 +131,7 @@ public:
     // A detail shown as a list with its row's editor (Vista::Lista), by its name.
     ListaDetalhe* ListaDe(const QString& nome) const;
     // A link panel of the tables (Definicao::vinculos) by its name.
-    PainelVinculo* Vinculo(const QString& nome) const;
+    PainelVinculo* PainelDe(const QString& nome) const;
     // The option buttons of a column, in the table's order.
     std::vector<QRadioButton*> Opcoes(const QString& coluna) const;
     // The value the chosen option stands for (the group's seNenhum when none is chosen).
@@ -244,6 +244,8 @@ private:
     void MostraColunasProprias();
     void MostraColunasProprias(const std::function<bool(const QString& coluna, QVariant& valor)>& valorDe);
     void GravaColunasProprias();
+    void MostraLigacoes();
+    void GravaLigacoes();
     void LogaColunasProprias(qint32 codAlt);
     void LimpaColunasProprias();
     void ObservaTeclas(QWidget* w);

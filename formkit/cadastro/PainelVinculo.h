@@ -29,6 +29,8 @@ public:
     PainelVinculo(ContextoSistema& ctx, Definicao definicao, QWidget* parent = nullptr);
 
     void Abre(DBFunc* db);
+    // Before Abre: the lookup's query (the form's company limit).
+    void DefineSqlLookup(const QString& sql) { m_def.sqlLookup = sql; }
     // Shows the links of the owner (0: none saved, an empty list that changes nothing).
     void Carrega(qint64 dono);
     qint64 Dono() const { return m_dono; }

@@ -29,7 +29,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,14 +37,6 @@ namespace {
 bool SemValor(const QVariant& v)
 {
     return !v.isValid() || RuntimeVB::IsNull(v);
-}
-
-QVariant CodigoOuNulo(const CtrlText* lookup)
-{
-    const QString codigo = lookup->Codigo();
-    if (codigo.isEmpty() || !RuntimeVB::IsNumeric(codigo))
-        return QVariant();
-    return RuntimeVB::CLng(codigo);
 }
 
 } // namespace
@@ -91,6 +82,10 @@ cadastro::Definicao FrmCadCli::Tabelas()
         {"CmdContatos",              "",                         "&Contatos",                     Tipo::Botao,  0,      Nenhuma, "", "FrameContatos"},
     };
     d.molduras = {{"FrameContatos", "Contatos:"}};
+    // The city is kept by name and municipality code, found again by name with the state that
+    // follows it; the carrier by its code.
+    d.ligacoes = {{"CtrlCidade", "autocadmunnfe", "cidacli", "cadmunnfe", {{"SiglaUF", "Text(9)"}}},
+                  {"CtrlTrans", "CodTran"}};
     // The active contacts, kept by FrmContatos.
     d.detalhes = {{"DBGrid1", "CadCliCon", {{"CodCli", "Codicli"}}, "",
                    {ClsColuna("Contato", "Contato", 1200), ClsColuna("Numero", "Telefone", 1000),
@@ -141,7 +136,6 @@ FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro
 
 void FrmCadCli::Form_Load()
 {
-    connect(CtrlLookup(QStringLiteral("CtrlCidade")), &CtrlText::Change, this, &FrmCadCli::CtrlCidade_Change);
     // Export and printing of the list for a group that may change customers.
     bool pode = false;
     try {
@@ -190,27 +184,6 @@ void FrmCadCli::Text0_LostFocus()
         DefineFisico(false);
 }
 
-void FrmCadCli::CtrlCidade_Change()
-{
-    // While the engine fills or clears the form the stored state stays as it was read.
-    if (Cadastro().NaoFaz())
-        return;
-    Cadastro().Check_Click();
-    CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
-    Text(9)->setText(cidade->Codigo().isEmpty() ? QString()
-                                                : RuntimeVB::TextoDe(cidade->Campo(QStringLiteral("SiglaUF"))));
-}
-
-void FrmCadCli::Cadastro_Limpar()
-{
-    // The engine may clear outside its own guard (a new record): clearing the lookups starts no edit.
-    for (const char* nome : {"CtrlCidade", "CtrlTrans"}) {
-        CtrlText* lookup = CtrlLookup(QString::fromLatin1(nome));
-        const QSignalBlocker bloqueio(lookup);
-        lookup->Clear();
-    }
-}
-
 void FrmCadCli::Cadastro_BuscaCampos()
 {
     const auto valor = [this](const char* coluna) {
@@ -219,18 +192,6 @@ void FrmCadCli::Cadastro_BuscaCampos()
     };
     const QVariant fisJur = valor("FisJur");
     DefineFisico(!SemValor(fisJur) && RuntimeVB::CDbl(fisJur) == 0);
-
-    // The city by its stored name and state (the stored municipality code is not trusted here).
-    CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
-    cidade->Clear();
-    const auto r = Banco().ConsultaValor(
-        QStringLiteral("SELECT auto FROM cadmunnfe WHERE NomeCidade = ? AND SiglaUF = ? LIMIT 1"),
-        {RuntimeVB::TextoDe(valor("cidacli")), RuntimeVB::TextoDe(valor("EstaCli"))});
-    cidade->setCodigo(RuntimeVB::TextoDe(r.Ok() && !r.Valor().isNull() ? r.Valor() : QVariant(0)));
-
-    const QVariant transportadora = valor("CodTran");
-    CtrlLookup(QStringLiteral("CtrlTrans"))
-        ->setCodigo(SemValor(transportadora) ? QString() : RuntimeVB::TextoDe(transportadora));
 }
 
 QVariant FrmCadCli::EmpresaPadrao()
@@ -267,10 +228,6 @@ void FrmCadCli::Cadastro_GravaCampos()
         define("Vendedor", 0);
     if (SemValor(atual("idempresa")))
         define("idempresa", EmpresaPadrao());
-    const CtrlText* cidade = CtrlLookup(QStringLiteral("CtrlCidade"));
-    define("cidacli", cidade->Codigo().isEmpty() ? QString() : cidade->Descricao());
-    define("autocadmunnfe", CodigoOuNulo(cidade));
-    define("CodTran", CodigoOuNulo(CtrlLookup(QStringLiteral("CtrlTrans"))));
     define("FisJur", OptFis->isChecked() ? 0 : 1);
     if (Text(19)->text().trimmed().isEmpty())
         define("MargemPadraoFichaTecnica", QVariant());

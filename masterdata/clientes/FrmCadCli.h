@@ -20,7 +20,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Cadastro_Limpar() override;
     void Cadastro_BuscaCampos() override;
     void Cadastro_GravaCampos() override;
     void Cadastro_ValidaGravar(bool& Cancel) override;
@@ -30,7 +29,6 @@ protected:
 
 private:
     static cadastro::Definicao Tabelas();
-    void CtrlCidade_Change();
     void Text0_LostFocus();
     void DefineFisico(bool fisico);
     void CmdContatos_Click();

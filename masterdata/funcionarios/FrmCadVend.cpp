@@ -65,8 +65,19 @@ cadastro::Definicao FrmCadVend::Tabelas()
         {"Text(8)",          "Usuario",       "Usuario:",              "",           40},
         {"ChkUsarSSL",       "UsarSSL",       "Usar SSL",              Tipo::Marca,  0,      MesmaLinha},
         {"CmdTestar",        "",              "Testar",                Tipo::Botao,  0,      MesmaLinha},
+        // The list's status: options of the form's own, not of the record.
+        {"Opt(0)",           "",              "Ativos",                Tipo::Opcao,  0,      Nenhuma,    "", "FrameListar", 0},
+        {"Opt(1)",           "",              "Inativos",              Tipo::Opcao,  0,      MesmaLinha, "", "FrameListar", 1},
+        {"Opt(2)",           "",              "Todos",                 Tipo::Opcao,  0,      MesmaLinha, "", "FrameListar", 2},
     };
+    d.molduras = {{"FramePosto", "Posto de Trabalho:"}, {"FrameListar", "Listar:", "", true}};
     d.comandos = {{"CmdCodBarra", "Impressão"}};
+    d.regras = {
+        {validacao::Teste::EmBranco, "Text(1)",     "É necessario informar um nome para o funcionário.",    "Text(1)"},
+        {validacao::Teste::EmBranco, "CtrlTurno",   "É necessario informar um turno para o funcionário.",   "CtrlTurno"},
+        {validacao::Teste::EmBranco, "CtrlEmpresa", "É necessario informar uma empresa para o funcionário.", "CtrlEmpresa"},
+    };
+    d.excluiJunto = {{"CadFunPos", "Funcionario"}};
     d.interfaces = {
         kObjNivel,
         {
@@ -78,6 +89,17 @@ cadastro::Definicao FrmCadVend::Tabelas()
         {0, "CadFunTez", "Codigo", 1, "", "Descricao", ""},
     };
     // clang-format on
+    Vinculo postos;
+    postos.tabela = QStringLiteral("CadFunPos");
+    postos.colunaDono = QStringLiteral("Funcionario");
+    // Inactive workstations are offered too; a group limited to its company sees only its own.
+    postos.sqlLookup = QStringLiteral("Select Codigo,Descricao from CadPosto order by Descricao");
+    postos.sqlLookupEmpresa = QStringLiteral(
+        "Select Codigo,Descricao from CadPosto  where empresa =%1 order by Descricao");
+    postos.duplicado = QStringLiteral("Este funcionário já esta habilitado a usar este posto.");
+    postos.todos = QStringLiteral("Deseja Inserir todos os Postos de trabalhos para este funcionário?");
+    postos.condicaoTodos = QStringLiteral("CadPosto.Empresa = ?");
+    d.vinculos = {postos};
     return d;
 }
 
@@ -104,19 +126,7 @@ FrmCadVend::~FrmCadVend() = default;
 
 void FrmCadVend::MontaDetalhes()
 {
-    auto* abaixo = new QHBoxLayout;
-
-    PainelVinculo::Definicao vinculo;
-    vinculo.tabela = QStringLiteral("CadFunPos");
-    vinculo.colunaDono = QStringLiteral("Funcionario");
-    // Inactive workstations are offered too; a group limited to its company sees only its own.
-    vinculo.sqlLookup = QStringLiteral("Select Codigo,Descricao from CadPosto ")
-        + (m_empresa != 0 ? QStringLiteral(" where empresa =") + QString::number(m_empresa) : QString())
-        + QStringLiteral(" order by Descricao");
-    vinculo.duplicado = QStringLiteral("Este funcionário já esta habilitado a usar este posto.");
-    vinculo.todos = QStringLiteral("Deseja Inserir todos os Postos de trabalhos para este funcionário?");
-    vinculo.condicaoTodos = QStringLiteral("CadPosto.Empresa = ?");
-    auto* postos = new PainelVinculo(Contexto(), std::move(vinculo), this);
+    PainelVinculo* postos = PainelDe(QStringLiteral("FramePosto"));
     // Every workstation "of the employee's company": without a company there is none to take.
     postos->AntesDeTodos = [this](QVariantList& valores) {
         const QString empresa = CtrlLookup(QStringLiteral("CtrlEmpresa"))->Codigo().trimmed();
@@ -127,26 +137,16 @@ void FrmCadVend::MontaDetalhes()
         valores << static_cast<qint64>(RuntimeVB::CDbl(empresa));
         return true;
     };
-    m_postos = postos;
     CtrlPosto = postos->Lookup;
     CmdAdicionarPosto = postos->CmdAdicionar;
     List1 = postos->Lista;
-    abaixo->addWidget(postos, 1);
 
-    auto* listar = new QGroupBox(QStringLiteral("Listar:"), this);
-    listar->setObjectName(QStringLiteral("FrameListar"));
-    auto* ll = new QVBoxLayout(listar);
-    auto* opcoes = new QHBoxLayout;
-    const char* const textos[3] = {"Ativos", "Inativos", "Todos"};
     for (int i = 0; i < 3; ++i) {
-        Opt[i] = new QRadioButton(QString::fromUtf8(textos[i]), listar);
-        Opt[i]->setObjectName(QStringLiteral("Opt_%1").arg(i));
-        opcoes->addWidget(Opt[i]);
+        Opt[i] = qobject_cast<QRadioButton*>(Controle(QStringLiteral("Opt(%1)").arg(i)));
         connect(Opt[i], &QRadioButton::clicked, this, [this] { AtualizaGrid(); });
     }
     Opt[0]->setChecked(true);
-    opcoes->addStretch(1);
-    ll->addLayout(opcoes);
+    QGroupBox* listar = Moldura(QStringLiteral("FrameListar"));
     TDBGrid1 = new QTableView(listar);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -156,10 +156,8 @@ void FrmCadVend::MontaDetalhes()
     m_grid = new ControleDados(this);
     TDBGrid1->setModel(m_grid);
     connect(TDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { AbreRegistroGrid(i); });
-    ll->addWidget(TDBGrid1, 1);
-    abaixo->addWidget(listar, 1);
-
-    Grade()->addLayout(abaixo, Grade()->rowCount(), 0, 1, Grade()->columnCount());
+    auto* g = static_cast<QGridLayout*>(listar->layout());
+    g->addWidget(TDBGrid1, g->rowCount(), 0, 1, std::max(1, g->columnCount()));
 
     connect(Botao(QStringLiteral("CmdCodBarra")), &QPushButton::clicked, this, [this] { CmdCodBarra_Click(); });
     connect(Botao(QStringLiteral("CmdTestar")), &QPushButton::clicked, this, [this] { CmdTestar_Click(); });
@@ -169,7 +167,6 @@ void FrmCadVend::Form_Load()
 {
     CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmpresa"));
     ModuloCtrlText::AbreCtrlEmpresa(*empresa, m_empresa, false);
-    m_postos->Abre(&Banco());
 }
 
 int FrmCadVend::Status() const
@@ -215,7 +212,6 @@ void FrmCadVend::Cadastro_Limpar()
 void FrmCadVend::Cadastro_Novo()
 {
     m_senhaNova.clear();
-    CarregaPostos();
     Text(1)->setFocus();
 }
 
@@ -227,7 +223,6 @@ void FrmCadVend::Cadastro_BuscaCampos()
     const DBFuncCol* senha = Cadastro().Campo(QStringLiteral("Senha"));
     Text(5)->setPlaceholderText(senha && !RuntimeVB::TextoDe(senha->Valor()).isEmpty() ? QStringLiteral("(gravada)")
                                                                                        : QString());
-    CarregaPostos();
     AtualizaGrid();
 }
 
@@ -235,16 +230,8 @@ void FrmCadVend::Cadastro_ValidaGravar(bool& Cancel)
 {
     QWidget* foco = nullptr;
     QString mensagem;
-    if (Text(1)->text().trimmed().isEmpty()) {
-        mensagem = QStringLiteral("É necessario informar um nome para o funcionário.");
-        foco = Text(1);
-    } else if (CtrlLookup(QStringLiteral("CtrlTurno"))->Codigo().trimmed().isEmpty()) {
-        mensagem = QStringLiteral("É necessario informar um turno para o funcionário.");
-        foco = CtrlLookup(QStringLiteral("CtrlTurno"));
-    } else if (CtrlLookup(QStringLiteral("CtrlEmpresa"))->Codigo().trimmed().isEmpty()) {
-        mensagem = QStringLiteral("É necessario informar uma empresa para o funcionário.");
-        foco = CtrlLookup(QStringLiteral("CtrlEmpresa"));
-    } else if (!Text(5)->text().isEmpty()) {
+    // The name, shift and company are checked by the table's rules before.
+    if (!Text(5)->text().isEmpty()) {
         m_senhaNova = SenhaEmail::Protege(Contexto(), Text(5)->text());
         if (m_senhaNova.isEmpty()) {
             mensagem = QStringLiteral("Não foi possível proteger a senha do e-mail; verifique as configurações da "
@@ -271,25 +258,9 @@ void FrmCadVend::Cadastro_GravaCampos()
 
 void FrmCadVend::Cadastro_ValidaExcluir(bool& Cancel)
 {
-    m_excluindo = 0;
-    // The engine asks the delete guard after the question.
-    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Funcionário?"))) {
+    // The engine asks the delete guard after the question; the links go in its transaction.
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Funcionário?")))
         Cancel = true;
-        return;
-    }
-    m_excluindo = FuncionarioSalvo();
-}
-
-void FrmCadVend::Cadastro_AposExclusao()
-{
-    if (m_excluindo != 0)
-        Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM CadFunPos WHERE Funcionario = ?"), {m_excluindo});
-    m_excluindo = 0;
-}
-
-void FrmCadVend::CarregaPostos()
-{
-    m_postos->Carrega(FuncionarioSalvo());
 }
 
 void FrmCadVend::AtualizaGrid()

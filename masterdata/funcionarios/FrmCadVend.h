@@ -31,7 +31,6 @@ protected:
     void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_GravaCampos() override;
     void Cadastro_ValidaExcluir(bool& Cancel) override;
-    void Cadastro_AposExclusao() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -41,7 +40,6 @@ private:
     QString Condicao(int status) const;
     QString SqlListar() const;
     qint64 FuncionarioSalvo() const; // 0 while no saved employee is shown
-    void CarregaPostos();
     void AtualizaGrid();
     // The list is built for the chosen status before each search.
     void CmdListar_Click() override;
@@ -50,9 +48,7 @@ private:
     void AbreRegistroGrid(const QModelIndex& indice);
 
     bool m_ocultaId = false;
-    qint32 m_empresa = 0;   // the company the user's group is limited to; 0 for none
-    QString m_senhaNova;    // the sealed form of the password typed, for the save under way
-    qint64 m_excluindo = 0; // the employee whose links go with the deletion
+    qint32 m_empresa = 0; // the company the user's group is limited to; 0 for none
+    QString m_senhaNova;  // the sealed form of the password typed, for the save under way
     ControleDados* m_grid = nullptr;
-    PainelVinculo* m_postos = nullptr;
 };
