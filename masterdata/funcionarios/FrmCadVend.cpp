@@ -70,7 +70,8 @@ cadastro::Definicao FrmCadVend::Tabelas()
         {"Opt(1)",           "",              "Inativos",              Tipo::Opcao,  0,      MesmaLinha, "", "FrameListar", 1},
         {"Opt(2)",           "",              "Todos",                 Tipo::Opcao,  0,      MesmaLinha, "", "FrameListar", 2},
     };
-    d.molduras = {{"FramePosto", "Posto de Trabalho:"}, {"FrameListar", "Listar:", "", true}};
+    // Below the fields: the list, with the workstations beside it.
+    d.molduras = {{"FrameListar", "Listar:"}, {"FramePosto", "Posto de Trabalho:", "", true}};
     d.comandos = {{"CmdCodBarra", "Impressão"}};
     d.regras = {
         {validacao::Teste::EmBranco, "Text(1)",     "É necessario informar um nome para o funcionário.",    "Text(1)"},
