@@ -11,6 +11,7 @@
 #include "core/dados/GuardaTempoComando.h"
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
+#include "core/dados/TiposDados.h"
 #include "dbmaint/CatalogoPassos.h"
 #include "dbmaint/LotesEsquema.h"
 #include "dbmaint/PassosComando.h"
@@ -205,6 +206,47 @@ struct CatalogoRun {
         }
     }
 
+    // A type change of a column that still waits in the queue, made there: the column gets the
+    // new type and, as the change in place would leave it, no NOT NULL and no default, and is
+    // born so. Only where the queue surely tells what the server lacks (the table not waiting to
+    // be read again), for a type the server database knows, never for an identity column, nor
+    // for a NOT NULL one of a table that exists (its rows would hold the default, which the
+    // change would convert).
+    bool TrocaNaFila(const PassoComando::TrocaTipo& troca)
+    {
+        if (!carregado || db->TipoBanco == kBancoArquivo || !TipoConhecido(troca.tipoADO))
+            return false;
+        const QString t = troca.tabela.trimmed().toLower();
+        if ((sujo && !verificadas.contains(t)) || reler.contains(t) || aVerificar.contains(t))
+            return false;
+        const auto it = filas.find(t);
+        if (it == filas.end())
+            return false;
+        for (DefinicaoPasso& d : *it) {
+            if (d.Campo.trimmed().compare(troca.coluna.trimmed(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (d.Identidade || (d.NaoNulo && tabelas.contains(t)))
+                return false;
+            d.TipoADO = troca.tipoADO;
+            d.NaoNulo = false;
+            d.Default.clear();
+            d.PK_Tabela.clear();
+            d.PK_Campo.clear();
+            return true;
+        }
+        return false;
+    }
+    static bool TipoConhecido(int tipo)
+    {
+        using namespace TipoAdo;
+        for (int t : {adSmallInt, adInteger, adSingle, adDouble, adCurrency, adDate, adDBTimeStamp, adBoolean,
+                      adDecimal, adUnsignedTinyInt, adGUID, adBinary, adNumeric, adVarChar, adVarWChar, adLongVarChar,
+                      adLongVarWChar, adLongVarBinary})
+            if (t == tipo)
+                return true;
+        return false;
+    }
+
     static QVector<DBFunc::ColunaNova> Novas(const QVector<DefinicaoPasso>& fila)
     {
         QVector<DBFunc::ColunaNova> novas;
@@ -384,13 +426,26 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
                 const auto& comandos = PassosComando();
                 const auto it = comandos.constFind(i);
                 if (it != comandos.constEnd() && (postgres ? !it->SoNoArquivo : it->NoArquivo)) {
+                    // Type changes of columns still queued are made in the queue (outside the
+                    // comparison run that sends it before every step); a step left with none for
+                    // the server needs nothing of the queue.
+                    QList<const PassoComando::TrocaTipo*> noServidor;
+                    const bool trocas = !it->Trocas.isEmpty() && !FilaAntesDeCadaPasso;
+                    if (trocas)
+                        for (const PassoComando::TrocaTipo& troca : it->Trocas)
+                            if (!catalogo.principal.TrocaNaFila(troca))
+                                noServidor.append(&troca);
                     // the queued columns go first, so the step sees every column before it
-                    if (it->UsaTabelas || FilaAntesDeCadaPasso) {
+                    if ((it->UsaTabelas || FilaAntesDeCadaPasso) && !(trocas && noServidor.isEmpty())) {
                         const QStringList so = FilaAntesDeCadaPasso ? QStringList() : it->Tabelas;
                         catalogo.principal.Esvazia(so);
                         catalogo.auxiliar.Esvazia(so);
                     }
-                    it->Executa(*this, db);
+                    if (!trocas)
+                        it->Executa(*this, db);
+                    for (const PassoComando::TrocaTipo* troca : std::as_const(noServidor))
+                        PassosComum::ConverteAddCopiaTemp(db, troca->tabela, troca->coluna, troca->tipoADO, true, false,
+                                                          QString(), QString(), QString());
                     if (it->AlteraEsquema) {
                         // tables are read again as column steps touch them
                         for (CatalogoRun* c : {&catalogo.principal, &catalogo.auxiliar})

@@ -28,6 +28,15 @@ struct PassoComando {
     // When given, the only tables the step reads or writes (a type change, a fill): only their
     // queued columns go first, and, when it changes tables, only they are read again.
     QStringList Tabelas;
+    // The column type changes of a step registered from a list, in order (what Executa does).
+    // The upgrade runs them itself: a column that still waits in its queue of new columns takes
+    // its new type there, as the change would leave it, and is born with it; the others go
+    // through PassosComum::ConverteAddCopiaTemp as Executa sends them.
+    struct TrocaTipo {
+        QString tabela, coluna;
+        int tipoADO = 0;
+    };
+    QList<TrocaTipo> Trocas;
     // Whether the file database runs the step too (its own indexes, the company fill, seed rows);
     // the other steps are written for the server database.
     bool NoArquivo = false;

@@ -83,18 +83,22 @@ void RegistraTrocasTipo(TabelaPassosComando& t, std::span<const TrocaTipoPasso> 
     for (const TrocaTipoPasso& tr : lista) {
         if (t.contains(tr.passo))
             continue;
-        t.insert(tr.passo,
-                 SoNasTabelas(PassoComando{[lista, passo = tr.passo](BancoDados&, DBFunc& db) {
-                                               for (const TrocaTipoPasso& x : lista)
-                                                   if (x.passo == passo)
-                                                       PassosComum::ConverteAddCopiaTemp(
-                                                           db, QString::fromLatin1(x.tabela),
-                                                           QString::fromLatin1(x.coluna), x.tipoADO, true, false,
-                                                           QString(), QString(), QString());
-                                           },
-                                           // a type change keeps every table and column in place
-                                           false},
-                              TabelasDoPasso(lista, tr.passo)));
+        PassoComando p = SoNasTabelas(PassoComando{[lista, passo = tr.passo](BancoDados&, DBFunc& db) {
+                                                       for (const TrocaTipoPasso& x : lista)
+                                                           if (x.passo == passo)
+                                                               PassosComum::ConverteAddCopiaTemp(
+                                                                   db, QString::fromLatin1(x.tabela),
+                                                                   QString::fromLatin1(x.coluna), x.tipoADO, true,
+                                                                   false, QString(), QString(), QString());
+                                                   },
+                                                   // a type change keeps every table and column in place
+                                                   false},
+                                      TabelasDoPasso(lista, tr.passo));
+        // the upgrade makes the changes itself, some of them in its queue of new columns
+        for (const TrocaTipoPasso& x : lista)
+            if (x.passo == tr.passo)
+                p.Trocas.append({QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipoADO});
+        t.insert(tr.passo, std::move(p));
     }
 }
 
