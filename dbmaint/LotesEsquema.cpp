@@ -50,6 +50,7 @@ void SalvaPropriedadesEmLote(DBFunc& db, const QVector<PropriedadeCampo>& propri
             db.ExecutaInstrucao(sql, valores, false).ValorOuLanca();
         }
     } catch (...) {
+        db.RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
     }
 }

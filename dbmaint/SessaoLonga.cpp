@@ -18,7 +18,8 @@ SessaoLonga::SessaoLonga(DBFunc* db) : m_db(db)
 
 SessaoLonga::~SessaoLonga()
 {
-    if (!m_db || !m_db->Conectado())
+    // after a grave failure the connection is sent nothing more: the start-up ends
+    if (!m_db || !m_db->Conectado() || m_db->TemFalhaGrave())
         return;
     // a failure is logged by the data-access object (no transaction is open between steps)
     try {

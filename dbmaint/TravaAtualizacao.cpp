@@ -51,7 +51,7 @@ TravaAtualizacao::TravaAtualizacao(ContextoSistema& ctx, DBFunc& db)
 
 TravaAtualizacao::~TravaAtualizacao()
 {
-    if (!m_db || !m_db->Conectado())
+    if (!m_db || !m_db->Conectado() || m_db->TemFalhaGrave())
         return;
     try {
         m_db->ConsultaValor(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kClasse, kChave}, false);

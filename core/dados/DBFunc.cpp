@@ -496,6 +496,27 @@ bool DBFunc::Protegido(const Falha& falha, const std::function<void()>& corpo, E
     }
 }
 
+void DBFunc::RelancaFalhaGrave()
+{
+    if (!LevantaFalhaGrave || !EhPostgres())
+        return;
+    try {
+        throw;
+    } catch (const ErroSistema& e) {
+        if (!m_falhaGrave && !EhFalhaGrave(e))
+            return;
+        if (!m_falhaGrave) {
+            RegistraErroDBFunc(QString(), e);
+            m_falhaGrave = std::make_shared<ErroSistema>(e);
+        }
+        if (EhConexaoPerdida(*m_falhaGrave))
+            m_conectado = false;
+        throw *m_falhaGrave;
+    } catch (...) {
+        // not a failure of the server
+    }
+}
+
 void DBFunc::AnexaLog(const QString& arquivo, const QString& linha) const
 {
     // A log that cannot be written must not hide the error being reported.
@@ -937,6 +958,7 @@ QVector<QVector<QVariant>> DBFunc::CarregaArray(const QString& Consulta)
         if (!r.isEmpty() && r.first().isEmpty())
             r.clear();
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
         r.clear();
     }
@@ -991,6 +1013,9 @@ double DBFunc::PercentPosition(const Recordset& rs) const
 
 QDateTime DBFunc::DataHora()
 {
+    // after a grave failure the connection is asked nothing more (the log's clock asks it)
+    if (m_falhaGrave)
+        return Contexto().relogio->Agora();
     // the rule of vk_agora(), written out so it also answers before the compatibility is installed
     const QString sql = EhPostgres() ? QStringLiteral("SELECT coalesce(nullif(current_setting('tornavo.agora', true),"
                                                       " '')::timestamp(3), LOCALTIMESTAMP(3)) AS D")

@@ -45,6 +45,12 @@ public:
     // A lost connection, a server shutting down or crashed, or a server out of disk, memory or
     // connections: nothing more can be done on this connection.
     static bool EhFalhaGrave(const ErroSistema& e);
+    // Whether such a failure has been met while LevantaFalhaGrave was set: clean-ups then send
+    // the connection nothing more.
+    bool TemFalhaGrave() const { return bool(m_falhaGrave); }
+    // In a catch block of a member that shows its failures: while LevantaFalhaGrave is set, a
+    // grave failure (or any after the first) is raised again, logged once, instead of shown.
+    void RelancaFalhaGrave();
 
     // ---- Connection
     int AbreConexao(int vTipoBanco, bool Automatico, int vTipoConexao, const QString& vServidor,
@@ -371,7 +377,7 @@ private:
     bool m_transacao = false;
     bool m_somenteLeitura = false;
     bool m_loginLeitura = false; // logged in as the context's reader login
-    QString m_marcaLeitura; // set in the read-only transaction only, so a new one lacks it
+    QString m_marcaLeitura;      // set in the read-only transaction only, so a new one lacks it
     quint64 m_numeroTransacao = 0;
     int m_reconexoes = 0;
     double m_ultimoTeste = 0;

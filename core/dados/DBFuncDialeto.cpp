@@ -318,10 +318,11 @@ bool DBFunc::CampoExiste(const QString& Tabela, const QString& Campo)
         return false;
     QSqlQuery q(VariavelADODBConnection());
     q.setForwardOnly(true);
-    return q.exec(QStringLiteral("SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                                 "WHERE c.relname = lower(%1) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-                                 "AND a.attname = lower(%2) AND a.attnum > 0 AND NOT a.attisdropped")
-                      .arg(LiteralTexto(Tabela.trimmed()), LiteralTexto(Campo.trimmed())))
+    return q.exec(
+               QStringLiteral("SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                              "WHERE c.relname = lower(%1) AND c.relnamespace = to_regnamespace(current_schema())::oid "
+                              "AND a.attname = lower(%2) AND a.attnum > 0 AND NOT a.attisdropped")
+                   .arg(LiteralTexto(Tabela.trimmed()), LiteralTexto(Campo.trimmed())))
         && q.next();
 }
 
@@ -331,12 +332,11 @@ QString DBFunc::TipoCampo(const QString& Tabela, const QString& Campo)
         return QString();
     QSqlQuery q(VariavelADODBConnection());
     q.setForwardOnly(true);
-    if (!q.exec(
-            QStringLiteral(
-                "SELECT format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                "WHERE c.relname = lower(%1) AND c.relnamespace = to_regnamespace(current_schema())::oid "
-                "AND a.attname = lower(%2) AND a.attnum > 0 AND NOT a.attisdropped")
-                .arg(LiteralTexto(Tabela.trimmed()), LiteralTexto(Campo.trimmed()))))
+    if (!q.exec(QStringLiteral(
+                    "SELECT format_type(a.atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                    "WHERE c.relname = lower(%1) AND c.relnamespace = to_regnamespace(current_schema())::oid "
+                    "AND a.attname = lower(%2) AND a.attnum > 0 AND NOT a.attisdropped")
+                    .arg(LiteralTexto(Tabela.trimmed()), LiteralTexto(Campo.trimmed()))))
         LancaErro(q);
     if (!q.next())
         throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A coluna %1.%2 não existe.").arg(Tabela, Campo));
@@ -560,6 +560,7 @@ void DBFunc::SalvaPropridadesCampo(const QString& Tabela, const QString& Campo, 
         if (!q.exec())
             LancaErro(q);
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
     }
 }
@@ -578,6 +579,7 @@ QString DBFunc::RetornaPropriedadesCampo(const QString& Tabela, const QString& C
             LancaErro(q);
         return q.next() ? q.value(0).toString() : QString();
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
         return QString();
     }
@@ -722,6 +724,7 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
             }
         }
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
         resultado = false;
     }
@@ -781,6 +784,7 @@ void DBFunc::DeletaIndice(const QString& Tabela, const QString& Colunas, bool Un
         else
             ExecutaComando(QStringLiteral("DROP INDEX ") + Identificador(ix->nome), true);
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
     }
 }
@@ -805,6 +809,7 @@ bool DBFunc::InstalaCompatibilidade()
         GarantePropriedades();
         return true;
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
         return false;
     }
@@ -850,6 +855,7 @@ bool DBFunc::CriaBanco(int Tipo, const QString& Servidor, const QString& Banco, 
             return false;
         return novo.InstalaCompatibilidade();
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
         return false;
     }

@@ -489,6 +489,7 @@ qint32 DBFunc::InsertTrans(const QString& Tabela, bool Finaliza, const QString& 
             db.rollback();
         m_loteAberto = false;
         m_loteTransacaoPropria = false;
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
         return 0;
     }
@@ -569,6 +570,7 @@ void DBFunc::BenginTrans()
             }
         }
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
     }
 }
@@ -588,6 +590,7 @@ bool DBFunc::CommitTrans()
             throw ErroDe(e);
         }
     } catch (...) {
+        RelancaFalhaGrave();
         TrataErro(QString(), nullptr);
         return false;
     }

@@ -47,7 +47,8 @@ GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
 
 GuardaTempoComando::~GuardaTempoComando()
 {
-    if (!m_definido || m_anterior.isNull() || !m_db.Conectado())
+    // after a grave failure the session is not worth putting back (the start-up ends)
+    if (!m_definido || m_anterior.isNull() || !m_db.Conectado() || m_db.TemFalhaGrave())
         return;
     try {
         // outside a transaction a failure is logged by the data-access object

@@ -1,8 +1,18 @@
 // The schema upgrade's batches on the data-access object's own connection, against a real
 // PostgreSQL server.
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTempoComando.h"
 #include "dbmaint/LotesEsquema.h"
+#include "dbmaint/SessaoLonga.h"
 #include "testkit/SuiteBanco.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -81,6 +91,56 @@ TEST_F(LotesEsquemaTeste, PropriedadesNovasNumaTabelaVazia)
     EXPECT_FALSE(LotesEsquema::SalvaPropriedadesNovas(*db, {{"CadV", "X", "X", ""}}));
     db->RollBackTrans();
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
+// The server out of disk during the start-up's upgrade and then gone (a full disk under its log
+// makes it end every connection): whatever runs on the connection afterwards raises the first
+// reason again, the clean-ups and the log's clock send it nothing, one entry goes to the log and
+// no box is shown (the start-up shows its one message).
+TEST_F(LotesEsquemaTeste, FalhaGraveLevantadaSemCaixas)
+{
+    auto outro = AbreOutro();
+    ASSERT_TRUE(outro);
+    outro->LevantaFalhaGrave = true;
+    const QString pid = outro->ConsultaValor("SELECT pg_backend_pid()", {}, false).Valor().toString();
+    ASSERT_FALSE(pid.isEmpty());
+    // what was raised: the SQLSTATE and the text, or "nada"
+    auto levantado = [](const std::function<void()>& f) -> QString {
+        try {
+            f();
+        } catch (const ErroSistema& e) {
+            return e.EstadoSql + QLatin1Char(' ') + e.Descricao;
+        }
+        return QStringLiteral("nada");
+    };
+    const QString cheio = "53100 could not extend file";
+    std::optional<SessaoLonga> sessao(std::in_place, outro.get());
+    {
+        GuardaTempoComando tempo(*outro, 900);
+        EXPECT_EQ(levantado([&] {
+                      outro->ExecutaInstrucao("DO $$BEGIN RAISE EXCEPTION 'could not extend file' USING ERRCODE = "
+                                              "'53100'; END$$",
+                                              {}, false);
+                  }),
+                  cheio);
+        Sql("SELECT pg_terminate_backend(" + pid + ")");
+        for (int i = 0; i < 50 && db->RecordCount("pg_stat_activity", "pid = " + pid) > 0; ++i)
+            QThread::msleep(20);
+    }
+    ctx->ctx.DBPrincipal = outro.get();
+    LogSistema("depois da falha");
+    ctx->ctx.DBPrincipal = db.get();
+    EXPECT_EQ(levantado([&] {
+                  LotesEsquema::SalvaPropriedadesEmLote(*outro, {{"CadZ", "Campo", "Nome", ""}});
+              }),
+              cheio);
+    EXPECT_EQ(levantado([&] { outro->CarregaArray("SELECT 1"); }), cheio);
+    EXPECT_EQ(levantado([&] { outro->BenginTrans(); }), cheio);
+    EXPECT_EQ(levantado([&] { sessao.reset(); }), "nada");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    QFile log(ctx->ctx.Caminho("Util/ErroDBFunc.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QString(139, QLatin1Char('-'))), 1);
 }
 
 } // namespace
