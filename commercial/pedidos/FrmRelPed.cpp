@@ -49,22 +49,80 @@ QString Unitario(int casas)
     return QStringLiteral("cast(") + Liquido() + QStringLiteral(" as decimal(18,%1))").arg(casas);
 }
 
-// The matching lines with their net price worked out once each: the server turns the stored
-// price into a decimal through text, so the totals' five uses of it per line cost more than the
-// join. OFFSET 0 keeps the derived table from being merged into the query above, which would put
-// the expression back into every use.
-QString LinhasLiquidas(const QString& de, const QString& condicao)
+// The matching lines for the sums, each with its net price as a whole number of 10^-8 when it
+// can be one (vk_n), else Null. The server turns a stored double into a decimal by printing and
+// reading it back, which cost more than the join; a price of at most 4 decimals under 10 million
+// and a discount of at most 2 decimals under 1,000 are exactly those decimals, and
+// valor - valor / 100 x desc is then V x (10000 - D) / 10^8 with V and D the two as whole numbers
+// (valor / 100 is exact at the server's division scale there). The others keep the decimal
+// expressions (vk_v, vk_d). Each OFFSET 0 keeps its level from being merged into the one above,
+// which would put the expressions back into every use.
+// Without the customer's column the server leaves the customers out of the join.
+QString LinhasLiquidas(const QString& de, const QString& condicao, bool inteiros, bool cliente)
 {
-    return QStringLiteral("(SELECT CadCli.CodiCli, CadCli.NomeCli, CadPed.NrPed, cadpeditem.Quant, cadpeditem.QtdFat, ")
-        + Liquido() + QStringLiteral(" AS vk_liquido") + de + condicao + QStringLiteral(" OFFSET 0) vk_l");
+    return QStringLiteral("(SELECT vk_b.*, CASE WHEN ") + (inteiros ? QString() : QStringLiteral("false AND "))
+        + QStringLiteral("abs(vk_b.vk_v) < 1e7::float8 AND round(vk_b.vk_v * 10000) / 10000 = vk_b.vk_v AND"
+                         " abs(vk_b.vk_d) < 1000 AND round(vk_b.vk_d * 100) / 100 = vk_b.vk_d AND abs(vk_b.Quant) <"
+                         " 1000000 THEN round(vk_b.vk_v * 10000)::int8 * (10000 - round(vk_b.vk_d * 100)::int8) END"
+                         " AS vk_n FROM (SELECT ")
+        + (cliente ? QStringLiteral("CadCli.CodiCli, ") : QString())
+        + QStringLiteral("CadPed.NrPed, cadpeditem.Quant, cadpeditem.QtdFat, cadpeditem.valor AS vk_v, CASE WHEN "
+                         "cadpeditem.\"desc\" Is Null OR cadpeditem.\"desc\" = 0"
+                         " THEN CadPed.\"desc\" ELSE cadpeditem.\"desc\" END AS vk_d")
+        + de + condicao + QStringLiteral(" OFFSET 0) vk_b OFFSET 0) vk_l");
 }
 
-// A total over LinhasLiquidas: the quantity column times the net price at that many places.
-QString SomaLiquida(const char* quantidade, int casas)
+// The net price of a LinhasLiquidas line at `casas` decimals: from vk_n, rounded half away from
+// zero as the cast to decimal does, in units of 10^-casas (casas 0 to 4).
+QString InteiroLiquido(int casas)
 {
-    return QStringLiteral("Sum(vk_l.%1 * cast(vk_l.vk_liquido as decimal(18,%2)))")
-        .arg(QLatin1String(quantidade))
+    qint64 d = 1;
+    for (int i = std::clamp(casas, 0, 4); i < 8; ++i)
+        d *= 10;
+    const qint64 meio = d / 2;
+    return QStringLiteral("(CASE WHEN vk_l.vk_n < 0 THEN (vk_l.vk_n - %1) / %2 ELSE (vk_l.vk_n + %1) / %2 END)")
+        .arg(meio)
+        .arg(d);
+}
+
+// The decimal expression of the net price over vk_v and vk_d at `casas` decimals.
+QString DecimalLiquido(int casas)
+{
+    return QStringLiteral("cast(cast(vk_l.vk_v as numeric) - ((cast(vk_l.vk_v as numeric) / 100) * cast(vk_l.vk_d as"
+                          " numeric)) as decimal(18,%1))")
         .arg(casas);
+}
+
+// Sum(Quant x the net price at `casas` decimals), a decimal: the whole-number lines summed as
+// whole numbers, the others as decimals, the two added.
+QString SomaQuantidade(int casas)
+{
+    const QString inteira = QStringLiteral("Sum(CASE WHEN vk_l.vk_n IS NOT NULL THEN vk_l.Quant::int8 * ")
+        + InteiroLiquido(casas) + QStringLiteral(" END)");
+    const QString decimal = QStringLiteral("Sum(CASE WHEN vk_l.vk_n IS NULL THEN vk_l.Quant * ") + DecimalLiquido(casas)
+        + QStringLiteral(" END)");
+    const QString escala = casas == 0 ? QStringLiteral("1")
+                                      : QStringLiteral("0.") + QString(casas - 1, QLatin1Char('0')) + QLatin1Char('1');
+    return QStringLiteral("(CASE WHEN %1 IS NULL THEN %2 WHEN %2 IS NULL THEN %1 * %3 ELSE %1 * %3 + %2 END)")
+        .arg(inteira, decimal, escala);
+}
+
+// Sum(QtdFat x the net price at 4 decimals): QtdFat is a double, so the product and the sum are
+// doubles; the net price as a double is the nearest one to the decimal, its whole number / 10^4.
+QString SomaFaturada()
+{
+    return QStringLiteral("Sum(CASE WHEN vk_l.vk_n IS NOT NULL THEN vk_l.QtdFat * (") + InteiroLiquido(4)
+        + QStringLiteral("::float8 / 10000) ELSE vk_l.QtdFat * ") + DecimalLiquido(4) + QStringLiteral(" END)");
+}
+
+// The three totals over LinhasLiquidas, as ExpressaoTotal, ExpressaoTotFat and ExpressaoTotPend.
+QString SomasLiquidas(int casas, bool fat)
+{
+    QString s = SomaQuantidade(casas) + QStringLiteral(" as Total");
+    if (fat)
+        s += QStringLiteral(", ") + SomaFaturada() + QStringLiteral(" as TotFat, cast(") + SomaQuantidade(4)
+            + QStringLiteral(" - ") + SomaFaturada() + QStringLiteral(" as Decimal(18,4)) as TotPend");
+    return s;
 }
 
 // A text typed to be found anywhere in a column, as a LIKE pattern that matches it literally.
@@ -336,6 +394,11 @@ QString FrmRelPed::De(int casas)
                           " CadPed.CodCli = CadCli.CodiCli");
 }
 
+bool FrmRelPed::Inteiros() const
+{
+    return m_casas >= 0 && m_casas <= 4;
+}
+
 QString FrmRelPed::ExpressaoTotal() const
 {
     return QStringLiteral("Sum(cadpeditem.Quant * ") + Unitario(m_casas) + QStringLiteral(")");
@@ -421,15 +484,15 @@ QString FrmRelPed::ConsultaVisao(Visao visao, const QString& condicao) const
     case Clientes:
         // Every customer's sums are needed before the first row: over the lines priced once,
         // grouped by the customer's code, and only then named (a text key would sort every line).
+        // The same pass gives the totals line, over the customers' sums, in three last columns
+        // the grid does not show.
         return QStringLiteral("SELECT vk_c.codicli, CadCli.NomeCli, vk_c.Total")
             + (fat ? QStringLiteral(", vk_c.TotFat, vk_c.TotPend") : QString())
-            + QStringLiteral(" FROM (SELECT vk_l.codicli, ") + SomaLiquida("Quant", m_casas)
-            + QStringLiteral(" as Total")
-            + (fat ? QStringLiteral(", ") + SomaLiquida("QtdFat", 4) + QStringLiteral(" as TotFat, cast(")
-                       + SomaLiquida("Quant", 4) + QStringLiteral(" - ") + SomaLiquida("QtdFat", 4)
-                       + QStringLiteral(" as Decimal(18,4)) as TotPend")
-                   : QString())
-            + QStringLiteral(" FROM ") + LinhasLiquidas(de, condicao)
+            + QStringLiteral(
+                   ", sum(vk_c.Total) OVER () AS vk_tg, sum(vk_c.TotFat) OVER () AS vk_fg, cast(sum(vk_c.vk_a)"
+                   " OVER () - sum(vk_c.TotFat) OVER () as Decimal(18,4)) AS vk_pg FROM (SELECT vk_l.codicli, ")
+            + SomasLiquidas(m_casas, true) + QStringLiteral(", ") + SomaQuantidade(4) + QStringLiteral(" AS vk_a FROM ")
+            + LinhasLiquidas(de, condicao, Inteiros(), true)
             + QStringLiteral(" GROUP BY vk_l.codicli) vk_c LEFT JOIN CadCli ON CadCli.CodiCli = vk_c.codicli");
     case Pedidos:
     default:
@@ -518,30 +581,43 @@ void FrmRelPed::Faz_Grid()
             if (colunas[size_t(i)].largura > 0)
                 DBGridGeral->setColumnWidth(i, PixelsDeTwips(colunas[size_t(i)].largura));
         }
+        // The customer view's totals columns are for the totals line only.
+        for (int i = 0; i < DataGeral->columnCount(); ++i)
+            DBGridGeral->setColumnHidden(i, i >= static_cast<int>(colunas.size()));
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.Faz_Grid"));
     }
 }
 
+QString FrmRelPed::ConsultaTotais(Visao visao, const QString& condicao) const
+{
+    // The three totals and, in the same pass, the rows of the view: orders and customers are the
+    // keys of their groups (a customer-less group counts once).
+    const QString contagem = visao == Itens ? QStringLiteral("count(*)")
+        : visao == Pedidos
+        ? QStringLiteral("count(DISTINCT vk_l.NrPed)")
+        : QStringLiteral("count(DISTINCT vk_l.CodiCli) + max(CASE WHEN vk_l.CodiCli IS NULL THEN 1 ELSE 0 END)");
+    return QStringLiteral("SELECT ") + SomasLiquidas(m_casas, true) + QStringLiteral(", ") + contagem
+        + QStringLiteral(" FROM ") + LinhasLiquidas(De(m_casas), condicao, Inteiros(), visao == Clientes);
+}
+
 int FrmRelPed::MostraTotais(Visao visao, const QString& condicao, const QVariantList& valores)
 {
-    // The three totals (ExpressaoTotal, ExpressaoTotFat, ExpressaoTotPend over the lines priced
-    // once) and, in the same pass, the rows of each view: orders and customers are the keys of
-    // their groups (a customer-less group counts once).
-    const QString sql = QStringLiteral("SELECT ") + SomaLiquida("Quant", m_casas) + QStringLiteral(", ")
-        + SomaLiquida("QtdFat", 4) + QStringLiteral(", cast(") + SomaLiquida("Quant", 4) + QStringLiteral(" - ")
-        + SomaLiquida("QtdFat", 4)
-        + QStringLiteral(" as Decimal(18,4)), count(*), count(DISTINCT vk_l.NrPed), count(DISTINCT vk_l.CodiCli) +"
-                         " max(CASE WHEN vk_l.CodiCli IS NULL THEN 1 ELSE 0 END) FROM ")
-        + LinhasLiquidas(De(m_casas), condicao);
+    const QString sql = ConsultaTotais(visao, condicao);
     const auto l = Banco().ConsultaLinhas(sql, valores);
-    auto n = [&l](int i) { return l.isEmpty() || RuntimeVB::IsNull(l[0][i]) ? 0.0 : RuntimeVB::CDbl(l[0][i]); };
-    LblTotal->setText(QStringLiteral("Total Geral: R$ ") + Valor(n(0), m_casas) + QStringLiteral(" - Faturado: R$ ")
-                      + Valor(n(1), m_casas) + QStringLiteral(" - Pendente: R$ ") + Valor(n(2), m_casas));
-    if (l.isEmpty())
+    if (l.isEmpty()) {
+        MostraLinhaTotais({}, {}, {});
         return -1;
-    const int coluna = visao == Itens ? 3 : visao == Pedidos ? 4 : 5;
-    return static_cast<int>(n(coluna));
+    }
+    MostraLinhaTotais(l[0][0], l[0][1], l[0][2]);
+    return RuntimeVB::IsNull(l[0][3]) ? 0 : static_cast<int>(RuntimeVB::CDbl(l[0][3]));
+}
+
+void FrmRelPed::MostraLinhaTotais(const QVariant& total, const QVariant& faturado, const QVariant& pendente)
+{
+    auto n = [](const QVariant& v) { return !v.isValid() || RuntimeVB::IsNull(v) ? 0.0 : RuntimeVB::CDbl(v); };
+    LblTotal->setText(QStringLiteral("Total Geral: R$ ") + Valor(n(total), m_casas) + QStringLiteral(" - Faturado: R$ ")
+                      + Valor(n(faturado), m_casas) + QStringLiteral(" - Pendente: R$ ") + Valor(n(pendente), m_casas));
 }
 
 void FrmRelPed::CmdVisualizar_Click()
@@ -553,7 +629,17 @@ void FrmRelPed::CmdVisualizar_Click()
         if (!MontaCondicao(condicao, valores))
             return;
         const Visao visao = VisaoAtual();
+        if (visao == Clientes) {
+            // One pass: the first page brings the row count and the totals.
+            DataGeral->ContagemNaPagina = true;
+            AbreGrade(visao, condicao, valores);
+            MostraLinhaTotais(DataGeral->Valor(0, QStringLiteral("vk_tg")),
+                              DataGeral->Valor(0, QStringLiteral("vk_fg")),
+                              DataGeral->Valor(0, QStringLiteral("vk_pg")));
+            return;
+        }
         // The totals line counts the view's rows too: the grid runs no count of its own.
+        DataGeral->ContagemNaPagina = false;
         DataGeral->ContagemConhecida = MostraTotais(visao, condicao, valores);
         AbreGrade(visao, condicao, valores);
     } catch (...) {

@@ -35,6 +35,9 @@ public:
     // The query of a view with a condition (without its ORDER BY, which Ordem gives).
     QString ConsultaVisao(Visao visao, const QString& condicao) const;
     QString Ordem(Visao visao) const;
+    // The totals line of a view: Total, TotFat, TotPend (the three expressions below, same
+    // results) and the view's row count.
+    QString ConsultaTotais(Visao visao, const QString& condicao) const;
     // The FROM of every query: orders, their lines and customers.
     static QString De(int casas = 2);
     // The three totals' expressions of the report.
@@ -74,7 +77,10 @@ private:
     void AbreGrade(Visao visao, const QString& condicao, const QVariantList& valores);
     // The totals line; answers the view's row count (-1 when the totals failed).
     int MostraTotais(Visao visao, const QString& condicao, const QVariantList& valores);
+    void MostraLinhaTotais(const QVariant& total, const QVariant& faturado, const QVariant& pendente);
     DBFunc& Banco() const;
+    // The sums may take the lines' net prices as whole numbers (output decimals 0 to 4).
+    bool Inteiros() const;
 
     ContextoSistema& m_ctx;
     int m_casas = 2;

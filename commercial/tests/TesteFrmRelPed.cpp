@@ -202,6 +202,56 @@ TEST_F(RelatorioPedido, TextosContidosComoDigitados)
     EXPECT_EQ(f.DataGeral->rowCount(), 4);
 }
 
+// The totals line and the customer view sum whole numbers where a line's price and discount
+// allow it; their results are those of the report's own expressions to the last digit and scale,
+// for prices and discounts on both sides of those limits and every number of output decimals.
+TEST_F(RelatorioPedido, SomasIguaisAsExpressoesDoRelatorio)
+{
+    Pedido(2, {{"\"desc\"", QVariant()}, {"codcli", 2}});
+    Pedido(3, {{"\"desc\"", 33.3333}});
+    Pedido(4, {{"\"desc\"", -5}});
+    struct L {
+        int pedido;
+        QVariant valor, desc, quant, qtdfat;
+    };
+    const QVariant nulo;
+    const L linhas[] = {
+        {1, 0.125, 0, 3, 1},         {1, 2.675, nulo, 1, 0.5}, {1, -19.99, 0, 7, 2},
+        {1, 12.34565, 0, 2, 0},      {1, 9999999.99, 0, 1, 1}, {1, 1234.5678, 12.5, 4, 0.3333},
+        {1, nulo, 0, 1, 1},          {1, 0.005, 100, 5, 1},    {1, -0.005, 0, 1, 1},
+        {2, 10, nulo, 1, 1},         {2, 0.005, 0, 1, 0},      {2, 1.00005, 0, 2000000, 1},
+        {2, 100, 10.25, 2000000, 3}, {2, 100, 10.25, -3, 2.5}, {3, 7.77, 0, 3, 1},
+        {3, 45.5, 0.001, 2, 2},      {4, 19.9999, 0, 9, 4},    {4, 1e6, 999.99, 1, 1},
+    };
+    int item = 10;
+    for (const L& l : linhas)
+        Linha(l.pedido, item++, {{"valor", l.valor}, {"\"desc\"", l.desc}, {"quant", l.quant}, {"qtdfat", l.qtdfat}});
+    // Every row of a query as the server prints it.
+    auto texto = [this](const QString& sql) { return Linhas("SELECT row(vk_q.*)::text FROM (" + sql + ") vk_q"); };
+    const QString condicao = " WHERE coalesce(CadPeditem.situacao,CadPed.situacao) in(0,1) ";
+    for (int casas : {0, 1, 2, 4, 5}) {
+        ctx->ctx.CasasDecimais = casas;
+        FrmRelPed f(ctx->ctx);
+        f.ChkVisFat->setChecked(true);
+        const QString somas = f.ExpressaoTotal() + ", " + FrmRelPed::ExpressaoTotFat() + ", "
+            + FrmRelPed::ExpressaoTotPend();
+        const QString esperado = texto("SELECT " + somas + ", count(*)" + FrmRelPed::De(casas) + condicao);
+        EXPECT_EQ(texto(f.ConsultaTotais(FrmRelPed::Itens, condicao)), esperado) << casas;
+        const QString clientes = f.ConsultaVisao(FrmRelPed::Clientes, condicao);
+        EXPECT_EQ(texto("SELECT codicli, nomecli, total, totfat, totpend FROM (" + clientes + ") v ORDER BY codicli"),
+                  texto("SELECT CadCli.codicli, CadCli.NomeCli, " + somas + FrmRelPed::De(casas) + condicao
+                        + " GROUP BY CadCli.codicli, CadCli.NomeCli ORDER BY 1"))
+            << casas;
+        // Its totals line, over the customers' sums: the invoiced total is a sum of doubles, here
+        // added customer by customer, so only its last bits may differ.
+        EXPECT_EQ(texto("SELECT DISTINCT round(vk_fg::numeric, 6), vk_tg, vk_pg FROM (" + clientes + ") v"),
+                  texto("SELECT round(" + FrmRelPed::ExpressaoTotFat() + "::numeric, 6), " + f.ExpressaoTotal() + ", "
+                        + FrmRelPed::ExpressaoTotPend() + FrmRelPed::De(casas) + condicao))
+            << casas;
+    }
+    ctx->ctx.CasasDecimais = 2;
+}
+
 TEST_F(RelatorioPedido, DuploCliqueAbreOPedido)
 {
     Pedido(2);
