@@ -55,21 +55,28 @@ QString Unitario(int casas)
 // and a discount of at most 2 decimals under 1,000 are exactly those decimals, and
 // valor - valor / 100 x desc is then V x (10000 - D) / 10^8 with V and D the two as whole numbers
 // (valor / 100 is exact at the server's division scale there). The others keep the decimal
-// expressions (vk_v, vk_d). Each OFFSET 0 keeps its level from being merged into the one above,
-// which would put the expressions back into every use.
-// Without the customer's column the server leaves the customers out of the join.
-QString LinhasLiquidas(const QString& de, const QString& condicao, bool inteiros, bool cliente)
+// expressions (vk_v, vk_d).
+// The lines are those of De: the orders' lines (an inner join, which the server can share out
+// among its workers, where it cannot an outer one) and the orders without lines, each worked out
+// once a row by its branch of the UNION. Without the customer's column the server leaves the
+// customers out of the join.
+QString LinhasLiquidas(const QString& condicao, bool inteiros, bool cliente)
 {
-    return QStringLiteral("(SELECT vk_b.*, CASE WHEN ") + (inteiros ? QString() : QStringLiteral("false AND "))
-        + QStringLiteral("abs(vk_b.vk_v) < 1e7::float8 AND round(vk_b.vk_v * 10000) / 10000 = vk_b.vk_v AND"
-                         " abs(vk_b.vk_d) < 1000 AND round(vk_b.vk_d * 100) / 100 = vk_b.vk_d AND abs(vk_b.Quant) <"
-                         " 1000000 THEN round(vk_b.vk_v * 10000)::int8 * (10000 - round(vk_b.vk_d * 100)::int8) END"
-                         " AS vk_n FROM (SELECT ")
-        + (cliente ? QStringLiteral("CadCli.CodiCli, ") : QString())
-        + QStringLiteral("CadPed.NrPed, cadpeditem.Quant, cadpeditem.QtdFat, cadpeditem.valor AS vk_v, CASE WHEN "
-                         "cadpeditem.\"desc\" Is Null OR cadpeditem.\"desc\" = 0"
-                         " THEN CadPed.\"desc\" ELSE cadpeditem.\"desc\" END AS vk_d")
-        + de + condicao + QStringLiteral(" OFFSET 0) vk_b OFFSET 0) vk_l");
+    const QString desconto = QStringLiteral("(CASE WHEN cadpeditem.\"desc\" Is Null OR cadpeditem.\"desc\" = 0 THEN"
+                                            " CadPed.\"desc\" ELSE cadpeditem.\"desc\" END)");
+    const QString colunas = QStringLiteral("SELECT ") + (cliente ? QStringLiteral("CadCli.CodiCli, ") : QString())
+        + QStringLiteral("CadPed.NrPed, cadpeditem.Quant, cadpeditem.QtdFat, cadpeditem.valor AS vk_v, ") + desconto
+        + QStringLiteral(" AS vk_d, CASE WHEN ") + (inteiros ? QString() : QStringLiteral("false AND "))
+        + QStringLiteral("abs(cadpeditem.valor) < 1e7::float8 AND round(cadpeditem.valor * 10000) / 10000 ="
+                         " cadpeditem.valor AND abs(%1) < 1000 AND round(%1 * 100) / 100 = %1 AND abs(cadpeditem.Quant)"
+                         " < 1000000 THEN round(cadpeditem.valor * 10000)::int8 * (10000 - round(%1 * 100)::int8) END"
+                         " AS vk_n")
+              .arg(desconto);
+    return QStringLiteral("(") + colunas
+        + QStringLiteral(" FROM (CadPed JOIN CadPedItem ON CadPed.NrPed = CadPedItem.NrPed) LEFT JOIN CadCli ON"
+                         " CadPed.CodCli = CadCli.CodiCli")
+        + condicao + QStringLiteral(" UNION ALL ") + colunas + FrmRelPed::De() + condicao
+        + QStringLiteral(" AND CadPedItem.NrPed IS NULL) vk_l");
 }
 
 // The net price of a LinhasLiquidas line at `casas` decimals: from vk_n, rounded half away from
@@ -492,7 +499,7 @@ QString FrmRelPed::ConsultaVisao(Visao visao, const QString& condicao) const
                    ", sum(vk_c.Total) OVER () AS vk_tg, sum(vk_c.TotFat) OVER () AS vk_fg, cast(sum(vk_c.vk_a)"
                    " OVER () - sum(vk_c.TotFat) OVER () as Decimal(18,4)) AS vk_pg FROM (SELECT vk_l.codicli, ")
             + SomasLiquidas(m_casas, true) + QStringLiteral(", ") + SomaQuantidade(4) + QStringLiteral(" AS vk_a FROM ")
-            + LinhasLiquidas(de, condicao, Inteiros(), true)
+            + LinhasLiquidas(condicao, Inteiros(), true)
             + QStringLiteral(" GROUP BY vk_l.codicli) vk_c LEFT JOIN CadCli ON CadCli.CodiCli = vk_c.codicli");
     case Pedidos:
     default:
@@ -520,7 +527,8 @@ QString FrmRelPed::Ordem(Visao visao) const
 void FrmRelPed::AbreGrade(Visao visao, const QString& condicao, const QVariantList& valores)
 {
     m_visao = visao;
-    DataGeral->Abre(ConsultaVisao(visao, condicao), valores, Ordem(visao));
+    // The customer view names the condition twice (LinhasLiquidas).
+    DataGeral->Abre(ConsultaVisao(visao, condicao), visao == Clientes ? valores + valores : valores, Ordem(visao));
     Faz_Grid();
 }
 
@@ -598,13 +606,13 @@ QString FrmRelPed::ConsultaTotais(Visao visao, const QString& condicao) const
         ? QStringLiteral("count(DISTINCT vk_l.NrPed)")
         : QStringLiteral("count(DISTINCT vk_l.CodiCli) + max(CASE WHEN vk_l.CodiCli IS NULL THEN 1 ELSE 0 END)");
     return QStringLiteral("SELECT ") + SomasLiquidas(m_casas, true) + QStringLiteral(", ") + contagem
-        + QStringLiteral(" FROM ") + LinhasLiquidas(De(m_casas), condicao, Inteiros(), visao == Clientes);
+        + QStringLiteral(" FROM ") + LinhasLiquidas(condicao, Inteiros(), visao == Clientes);
 }
 
 int FrmRelPed::MostraTotais(Visao visao, const QString& condicao, const QVariantList& valores)
 {
     const QString sql = ConsultaTotais(visao, condicao);
-    const auto l = Banco().ConsultaLinhas(sql, valores);
+    const auto l = Banco().ConsultaLinhas(sql, valores + valores);
     if (l.isEmpty()) {
         MostraLinhaTotais({}, {}, {});
         return -1;

@@ -32,11 +32,12 @@ public:
     // The condition of the boxes (" WHERE …") with its bound values in order; false after a
     // message (a filter the lookups refused).
     bool MontaCondicao(QString& condicao, QVariantList& valores);
-    // The query of a view with a condition (without its ORDER BY, which Ordem gives).
+    // The query of a view with a condition (without its ORDER BY, which Ordem gives); the customer
+    // view names the condition twice.
     QString ConsultaVisao(Visao visao, const QString& condicao) const;
     QString Ordem(Visao visao) const;
     // The totals line of a view: Total, TotFat, TotPend (the three expressions below, same
-    // results) and the view's row count.
+    // results) and the view's row count. It names the condition twice: its values go twice.
     QString ConsultaTotais(Visao visao, const QString& condicao) const;
     // The FROM of every query: orders, their lines and customers.
     static QString De(int casas = 2);

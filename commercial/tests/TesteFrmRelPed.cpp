@@ -210,6 +210,9 @@ TEST_F(RelatorioPedido, SomasIguaisAsExpressoesDoRelatorio)
     Pedido(2, {{"\"desc\"", QVariant()}, {"codcli", 2}});
     Pedido(3, {{"\"desc\"", 33.3333}});
     Pedido(4, {{"\"desc\"", -5}});
+    // Orders without lines: a row of their own with the order's situation.
+    Pedido(5, {{"codcli", 2}});
+    Pedido(6, {{"situacao", 2}});
     struct L {
         int pedido;
         QVariant valor, desc, quant, qtdfat;
