@@ -148,6 +148,8 @@ TEST_F(RelatorioPedido, SituacoesEVisoes)
     tela.Clica("CmdVisualizar");
     EXPECT_EQ(f.VisaoAtual(), FrmRelPed::Clientes);
     EXPECT_EQ(Grade(f, {0, 1, 2}), "1|CLIENTE|272,49 / 2|OUTRO|10,00");
+    EXPECT_EQ(tela.Texto("LblTotal"), "Total Geral: R$ 282,49 - Faturado: R$ 30,83 - Pendente: R$ 251,66");
+    tela.Captura("FrmRelPedClientes");
     // Cancelled alone.
     f.CbSit->setCurrentIndex(2);
     f.ChkAgruCli->setChecked(false);
