@@ -242,6 +242,12 @@ TEST_F(RelatorioPedido, SomasIguaisAsExpressoesDoRelatorio)
             + FrmRelPed::ExpressaoTotPend();
         const QString esperado = texto("SELECT " + somas + ", count(*)" + FrmRelPed::De(casas) + condicao);
         EXPECT_EQ(texto(f.ConsultaTotais(FrmRelPed::Itens, condicao)), esperado) << casas;
+        // The orders view's, over the orders' sums.
+        const QString arredonda = "SELECT t, round(f::numeric, 6), p, c FROM (%1) x(t, f, p, c)";
+        EXPECT_EQ(texto(arredonda.arg(f.ConsultaTotais(FrmRelPed::Pedidos, condicao))),
+                  texto(arredonda.arg("SELECT " + somas + ", count(DISTINCT CadPed.NrPed)" + FrmRelPed::De(casas)
+                                      + condicao)))
+            << casas;
         const QString clientes = f.ConsultaVisao(FrmRelPed::Clientes, condicao);
         EXPECT_EQ(texto("SELECT codicli, nomecli, total, totfat, totpend FROM (" + clientes + ") v ORDER BY codicli"),
                   texto("SELECT CadCli.codicli, CadCli.NomeCli, " + somas + FrmRelPed::De(casas) + condicao
