@@ -271,12 +271,17 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
         if (kits) {
             // Sum of component price / 100 x quantity, to four places halving to even, for every
             // kit whose components are found; only prices that change are written and logged.
+            // The sum is taken in ten-thousandths at once (price x quantity x 100, exact in
+            // decimal), and the kits that change are picked in one pass over CadPro: the update
+            // then finds them by a hash join instead of one key look-up a kit.
             const QVector<QVector<QVariant>> mudados = db.ConsultaLinhas(QStringLiteral(
-                "WITH soma AS (SELECT k.produto, sum(coalesce(c.avista, 0)::numeric / 100 * coalesce(k.quant, 0))"
-                " * 10000 AS s FROM cadkit k JOIN cadpro c ON c.codigo = k.produtobase GROUP BY k.produto),"
-                " novo AS (SELECT p.codigo, p.avista AS antigo, ((floor(s.s) + CASE WHEN s.s - floor(s.s) > 0.5"
-                " THEN 1 WHEN s.s - floor(s.s) < 0.5 THEN 0 ELSE abs(floor(s.s) % 2) END) / 10000)::float8 AS v"
-                " FROM soma s JOIN cadpro p ON p.codigo = s.produto WHERE p.tipoproduto = 8),"
+                "WITH soma AS (SELECT k.produto, sum(coalesce(c.avista, 0)::numeric * coalesce(k.quant, 0)) * 100 AS s"
+                " FROM cadkit k JOIN cadpro c ON c.codigo = k.produtobase GROUP BY k.produto),"
+                " novo AS MATERIALIZED (SELECT x.codigo, x.antigo, x.v FROM (SELECT p.codigo, p.avista AS antigo,"
+                " ((floor(s.s) + CASE WHEN s.s - floor(s.s) > 0.5 THEN 1 WHEN s.s - floor(s.s) < 0.5 THEN 0"
+                " ELSE abs(floor(s.s) % 2) END) / 10000)::float8 AS v"
+                " FROM soma s JOIN cadpro p ON p.codigo = s.produto WHERE p.tipoproduto = 8) x"
+                " WHERE x.antigo IS DISTINCT FROM x.v),"
                 " mudou AS (UPDATE cadpro p SET avista = n.v FROM novo n WHERE p.codigo = n.codigo"
                 " AND p.avista IS DISTINCT FROM n.v RETURNING p.codigo, n.antigo, n.v)"
                 " SELECT codigo, antigo, v FROM mudou"));
