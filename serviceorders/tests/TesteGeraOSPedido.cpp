@@ -7,6 +7,7 @@
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "testkit/Concorrente.h"
 
+#include <QEvent>
 #include <QSqlQuery>
 #include <QWidget>
 #include <functional>
@@ -250,6 +251,20 @@ TEST_F(GeraOS, TipoSemOSNemFaturamentoFechaOPedido)
         "0");
 }
 
+// A progress form that keeps every caption it was given.
+class JanelaLegendas : public QWidget {
+public:
+    QStringList legendas;
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowTitleChange)
+            legendas << windowTitle();
+        QWidget::changeEvent(e);
+    }
+};
+
 TEST_F(GeraOS, CabecalhoDeCadaLinha)
 {
     Parametros({{"geraosprogauto", 0}});
@@ -263,11 +278,11 @@ TEST_F(GeraOS, CabecalhoDeCadaLinha)
                           {"ordemcompra", "OC-1"}});
     const int l2 = Linha(p, {{"item", 1}, {"desenho", "D-1"}});
     Linha(p, {{"item", 3}, {"situacao", 2}});
-    QWidget janela;
+    JanelaLegendas janela;
     // the content question answered No: headers only; ordered by item
     ctx->dialogos.Responde("Deseja gerar programação automaticamente?", Dialogos::Resposta::Nao);
     EXPECT_EQ(Gera(p, 3, &janela, false, 8), 2);
-    EXPECT_EQ(janela.windowTitle(), "Pedido Interno");
+    EXPECT_EQ(janela.legendas, (QStringList{"Criando 1 de 2", "Criando 2 de 2", "Pedido Interno"}));
     EXPECT_EQ(
         Linhas("SELECT i.item, o.ordem, to_char(o.dtentr, 'YYYY-MM-DD'), o.cliente, o.empresa,"
                " coalesce(o.orcamento::text, '-'), o.interno, coalesce(o.revisao, ''), coalesce(o.ordemcompra, ''),"
