@@ -77,6 +77,9 @@ int AmbienteBenchmark::ExecutaPrograma(int argc, char** argv, std::initializer_l
                 benchmark::AddCustomContext("postgresql", ambiente.VersaoServidor().toStdString());
                 benchmark::AddCustomContext("qt", qVersion());
             }
+            // the preparation's statements are no part of what is measured
+            if (!qEnvironmentVariableIsEmpty("BENCH_ESTATISTICAS"))
+                ambiente.ExecutaMestre(QStringLiteral("SELECT pg_stat_statements_reset()"), &erro);
             benchmark::RunSpecifiedBenchmarks();
         }
         atual = nullptr;
@@ -113,6 +116,7 @@ AmbienteBenchmark::~AmbienteBenchmark()
     if (m_contexto.DBPrincipal == m_db.get())
         m_contexto.DBPrincipal = nullptr;
     m_db.reset();
+    EscreveEstatisticas();
     m_mestre.reset();
     if (m_servidor)
         m_servidor->Para();
@@ -228,21 +232,58 @@ bool AmbienteBenchmark::IniciaServidor(QString* erro)
         // each line names its session and database, so the runs of one log can be told apart
         m_servidor->DefineParametro(QStringLiteral("log_line_prefix"), QStringLiteral("%m [%p] %d "));
     }
+    // BENCH_ESTATISTICAS=<file>: the statements' counts and times, those run inside functions and
+    // triggers too, written to that file (by total time) when the program ends.
+    if (!qEnvironmentVariableIsEmpty("BENCH_ESTATISTICAS")) {
+        m_servidor->DefineParametro(QStringLiteral("pg_stat_statements.track"), QStringLiteral("all"));
+        m_servidor->DefineParametro(QStringLiteral("pg_stat_statements.max"), QStringLiteral("10000"));
+    }
     // BENCH_PLANOS=<ms>: the plan of every statement that takes that long, those run inside
     // functions too, with the rows and times of each node, goes to the same log.
     if (!qEnvironmentVariableIsEmpty("BENCH_PLANOS")) {
-        m_servidor->DefineParametro(QStringLiteral("shared_preload_libraries"), QStringLiteral("auto_explain"));
         m_servidor->DefineParametro(QStringLiteral("auto_explain.log_min_duration"),
                                     qEnvironmentVariable("BENCH_PLANOS"));
         m_servidor->DefineParametro(QStringLiteral("auto_explain.log_analyze"), QStringLiteral("on"));
         m_servidor->DefineParametro(QStringLiteral("auto_explain.log_buffers"), QStringLiteral("on"));
         m_servidor->DefineParametro(QStringLiteral("auto_explain.log_nested_statements"), QStringLiteral("on"));
     }
+    QStringList bibliotecas;
+    if (!qEnvironmentVariableIsEmpty("BENCH_ESTATISTICAS"))
+        bibliotecas << QStringLiteral("pg_stat_statements");
+    if (!qEnvironmentVariableIsEmpty("BENCH_PLANOS"))
+        bibliotecas << QStringLiteral("auto_explain");
+    if (!bibliotecas.isEmpty())
+        m_servidor->DefineParametro(QStringLiteral("shared_preload_libraries"), bibliotecas.join(QLatin1Char(',')));
     if (!m_servidor->Inicia(erro))
         return false;
     m_mestre = AbreBanco(QStringLiteral("postgres"), erro);
     // "does not exist, skipping" of every DROP ... IF EXISTS is no news here
-    return m_mestre && ExecutaMestre(QStringLiteral("SET client_min_messages = warning"), erro);
+    if (!m_mestre || !ExecutaMestre(QStringLiteral("SET client_min_messages = warning"), erro))
+        return false;
+    return qEnvironmentVariableIsEmpty("BENCH_ESTATISTICAS")
+        || ExecutaMestre(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"), erro);
+}
+
+void AmbienteBenchmark::EscreveEstatisticas()
+{
+    const QString arquivo = qEnvironmentVariable("BENCH_ESTATISTICAS");
+    if (arquivo.isEmpty() || !m_mestre)
+        return;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    QSqlQuery q(m_mestre->VariavelADODBConnection());
+    if (!q.exec(QStringLiteral("SELECT round(total_exec_time::numeric, 1), calls, round((total_exec_time / "
+                               "greatest(calls, 1))::numeric, 4), rows, toplevel, regexp_replace(query, '\\s+', ' ', "
+                               "'g') FROM pg_stat_statements ORDER BY total_exec_time DESC LIMIT 200")))
+        return;
+    f.write("total_ms\tcalls\tms_a_call\trows\ttoplevel\tquery\n");
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < 6; ++i)
+            campos << q.value(i).toString();
+        f.write(campos.join(QLatin1Char('\t')).toUtf8() + '\n');
+    }
 }
 
 bool AmbienteBenchmark::CriaBanco(const QString& nome, QString* erro)

@@ -146,6 +146,8 @@ private:
     bool AbreDb(const QString& nome, QString* erro);
     // Runs a statement on the server's maintenance database.
     bool ExecutaMestre(const QString& sql, QString* erro);
+    // With BENCH_ESTATISTICAS, the server's statement counts and times into that file.
+    void EscreveEstatisticas();
 
     QTemporaryDir m_pastaApp;
     QTemporaryDir m_pastaCluster;

@@ -135,15 +135,16 @@ void AdiaComprometidoOS(bool Inicio, qint32 NrServ)
         Executa(QStringLiteral("SELECT set_config('tornavo.adia_comprometido', '1', false)"));
         return;
     }
-    Executa(QStringLiteral("SELECT count(*) FROM (SELECT vk_recalcula_comprometido(array(SELECT i.codigo::text"
-                           "   FROM cadositem i JOIN cadpos p ON p.auto = i.autopos"
-                           "   WHERE p.nrserv = ? AND i.codigo IS NOT NULL"
-                           "   UNION SELECT unnest(string_to_array(nullif(current_setting('tornavo.adia_produtos', true),"
-                           "     ''), chr(31)))), false, false, true),"
-                           " set_config('tornavo.adia_produtos', '', false),"
-                           " set_config('tornavo.adia_comprometido', '', false)"
-                           " WHERE current_setting('tornavo.adia_comprometido', true) = '1') x"),
-            {NrServ});
+    Executa(
+        QStringLiteral("SELECT count(*) FROM (SELECT vk_recalcula_comprometido(array(SELECT i.codigo::text"
+                       "   FROM cadositem i JOIN cadpos p ON p.auto = i.autopos"
+                       "   WHERE p.nrserv = ? AND i.codigo IS NOT NULL"
+                       "   UNION SELECT unnest(string_to_array(nullif(current_setting('tornavo.adia_produtos', true),"
+                       "     ''), chr(31)))), false, false, true),"
+                       " set_config('tornavo.adia_produtos', '', false),"
+                       " set_config('tornavo.adia_comprometido', '', false)"
+                       " WHERE current_setting('tornavo.adia_comprometido', true) = '1') x"),
+        {NrServ});
 }
 
 qint32 RetornaOSMatriz(const QString& Desenho, const QVariant& Cliente, const QString& Revisao)
@@ -191,8 +192,8 @@ void ExecutaScriptPosicaoImportada(qint32& NrServ, qint32& NrPos, qint32& NrSeq,
 void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item, qint32 TipoGrupo)
 {
     ContextoSistema& ctx = Contexto();
-    const qint32 tipo =
-        TipoGrupo >= 0 ? TipoGrupo : RetornaTipoGrupoPosto(Item->Value(QStringLiteral("Par1")).toString());
+    const qint32 tipo = TipoGrupo >= 0 ? TipoGrupo
+                                       : RetornaTipoGrupoPosto(Item->Value(QStringLiteral("Par1")).toString());
     clsScript script(&ctx);
     script.Add(std::make_shared<ColecaoVB>(QVariantList{tipo, Programa}), QStringLiteral("Col"));
     script.Add(std::make_shared<ObjetoRecordsetVB>(Item), QStringLiteral("Item"));
@@ -278,9 +279,12 @@ void RecalculaTempoSequenciasOS(qint32 NrServ)
 {
     // the hourglass stays on: the caller restores the pointer when its whole filling is done
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    // a position of quantity 0 or none has no time per piece: its sequences keep theirs
+    // a position of quantity 0 or none has no time per piece: its sequences keep theirs; a
+    // sequence that already holds its time (the operation hook wrote it) is not written again
     Executa(QStringLiteral("UPDATE cadseq s SET tempo = round((s.tempopreparo / p.quant + s.tempounitario)::numeric, 3)"
-                           " FROM cadpos p WHERE p.auto = s.posicao AND p.nrserv = ? AND coalesce(p.quant, 0) <> 0"),
+                           " FROM cadpos p WHERE p.auto = s.posicao AND p.nrserv = ? AND coalesce(p.quant, 0) <> 0"
+                           " AND s.tempo IS DISTINCT FROM"
+                           " round((s.tempopreparo / p.quant + s.tempounitario)::numeric, 3)::double precision"),
             {NrServ});
 }
 

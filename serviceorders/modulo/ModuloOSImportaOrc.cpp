@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 #include <cmath>
 
@@ -41,6 +42,16 @@ bool SemValor(const QVariant& v)
 double Num(const QVariant& v)
 {
     return SemValor(v) ? 0.0 : v.toDouble();
+}
+
+// An integer array bound as one value ("{1,NULL,3}"); null entries stay null.
+QString ArrayInteiros(const QVariantList& v)
+{
+    QStringList t;
+    t.reserve(v.size());
+    for (const QVariant& x : v)
+        t << (x.isNull() ? QStringLiteral("NULL") : QString::number(x.toLongLong()));
+    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 // What the link lines look for: (sheet line or project item, made row, kind).
@@ -370,28 +381,56 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
     // 5. The child project items as items of this position.
     if (x.TransCompAG)
         InsereItensComponentes(idProOrc, posicao, ligacoes);
-    // 6. Links between made items and made operations.
-    const auto lks = db.ConsultaArray(QStringLiteral("SELECT codfor, autoitempt, par2, par3 FROM caditemorc"
-                                                     " WHERE nrorc = ? AND tipo = 'LK' ORDER BY auto"),
-                                      {nrOrc})
-                         .ValorOuLanca();
-    if (!lks.isEmpty())
-        for (int i = 0; i < lks[0].size(); ++i) {
-            qint32 item = 0, seq = 0;
-            for (const Ligacao& l : ligacoes) {
-                if (!item && (l.Tipo == QLatin1String("AG") || l.Tipo == QLatin1String("PJ"))
-                    && l.Chave == lks[0][i].toInt())
-                    item = l.Registro;
-                if (!seq && l.Tipo == QLatin1String("PT") && l.Chave == lks[1][i].toInt())
-                    seq = l.Registro;
+    // 6. Links between made items and made operations. The link lines and the outside-service
+    // lines of step 8 come in one read: no hook runs between the two steps.
+    const RecordsetPtr lkTT = db.ConsultaRecordset(
+                                    QStringLiteral("SELECT i.tipo = 'LK' AS vk_lk, i.*, t.fatura AS fatura_trat"
+                                                   " FROM caditemorc i LEFT JOIN cadtrat t ON t.codigo = i.par2"
+                                                   " WHERE i.nrorc = ? AND (i.tipo = 'LK' OR (i.tipo = 'TT'"
+                                                   " AND i.par2 IS NOT NULL)) ORDER BY i.auto"),
+                                    {nrOrc})
+                                  .ValorOuLanca();
+    QVector<QVector<QVariant>> linhasTT;
+    QVariantList itensLK, seqsLK, origensLK, destinosLK;
+    {
+        const int codFor = lkTT->IndiceCampo(QStringLiteral("codfor"));
+        const int autoItemPT = lkTT->IndiceCampo(QStringLiteral("autoitempt"));
+        const int par2 = lkTT->IndiceCampo(QStringLiteral("par2"));
+        const int par3 = lkTT->IndiceCampo(QStringLiteral("par3"));
+        for (const QVector<QVariant>& l : lkTT->Linhas()) {
+            if (!l[0].toBool()) {
+                linhasTT.append(l.mid(1));
+                continue;
             }
-            if (item && seq)
-                db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadseqlk (autoositem, autoseq, idlocalorigem,"
-                                                   " idlocaldestino) VALUES (?, ?, ?, ?)"),
-                                    {item, seq, lks[2][i].isNull() ? QVariant() : QVariant(RuntimeVB::CLng(lks[2][i])),
-                                     lks[3][i].isNull() ? QVariant() : QVariant(RuntimeVB::CLng(lks[3][i]))})
-                    .ValorOuLanca();
+            qint32 item = 0, seq = 0;
+            for (const Ligacao& g : ligacoes) {
+                if (!item && (g.Tipo == QLatin1String("AG") || g.Tipo == QLatin1String("PJ"))
+                    && g.Chave == l[codFor].toInt())
+                    item = g.Registro;
+                if (!seq && g.Tipo == QLatin1String("PT") && g.Chave == l[autoItemPT].toInt())
+                    seq = g.Registro;
+            }
+            if (item && seq) {
+                itensLK << item;
+                seqsLK << seq;
+                origensLK << (l[par2].isNull() ? QVariant() : QVariant(RuntimeVB::CLng(l[par2])));
+                destinosLK << (l[par3].isNull() ? QVariant() : QVariant(RuntimeVB::CLng(l[par3])));
+            }
         }
+    }
+    // the links in the lines' order, in one statement
+    if (itensLK.size() == 1)
+        db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadseqlk (autoositem, autoseq, idlocalorigem,"
+                                           " idlocaldestino) VALUES (?, ?, ?, ?)"),
+                            {itensLK[0], seqsLK[0], origensLK[0], destinosLK[0]})
+            .ValorOuLanca();
+    else if (!itensLK.isEmpty())
+        db.ExecutaInstrucao(
+              QStringLiteral("INSERT INTO cadseqlk (autoositem, autoseq, idlocalorigem, idlocaldestino)"
+                             " SELECT a, s, o, d FROM unnest(?::integer[], ?::integer[], ?::integer[],"
+                             " ?::integer[]) WITH ORDINALITY AS l (a, s, o, d, n) ORDER BY n"),
+              {ArrayInteiros(itensLK), ArrayInteiros(seqsLK), ArrayInteiros(origensLK), ArrayInteiros(destinosLK)})
+            .ValorOuLanca();
     auto passo = [&](int tipoGrupo, const QString& falta) {
         const QString posto = x.PostoPadrao(tipoGrupo, x.NrServ);
         if (posto.isEmpty()) {
@@ -410,12 +449,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                                 "automaticamente."),
                  Dialogos::Icone::Informacao);
     } else if (!tratCli) {
-        RecordsetPtr tts = db.ConsultaRecordset(QStringLiteral("SELECT i.*, t.fatura AS fatura_trat FROM caditemorc i"
-                                                               " LEFT JOIN cadtrat t ON t.codigo = i.par2"
-                                                               " WHERE i.nrorc = ? AND i.tipo = 'TT'"
-                                                               " AND i.par2 IS NOT NULL ORDER BY i.auto"),
-                                                {nrOrc})
-                               .ValorOuLanca();
+        auto tts = std::make_shared<Recordset>(lkTT->Campos().mid(1), linhasTT);
         int feitas = 0;
         for (tts->MoveFirst(); !tts->Eof(); tts->MoveNext()) {
             const qint32 numeroServico = numero;
@@ -726,8 +760,11 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
         QGuiApplication::restoreOverrideCursor();
         LiberaPrimeirasSequencias(NrServ);
         AtualizaLeadTimeOS(NrServ);
-        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET temtratamento = Get_Tem_Tratamento_Posicao(auto)"
-                                           " WHERE nrserv = ?"),
+        // only the positions whose mark changes are written
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos p SET temtratamento = t.marca"
+                                           " FROM (SELECT auto, Get_Tem_Tratamento_Posicao(auto) AS marca FROM cadpos"
+                                           " WHERE nrserv = ?) t WHERE p.auto = t.auto"
+                                           " AND p.temtratamento IS DISTINCT FROM t.marca"),
                             {NrServ})
             .ValorOuLanca();
         NecComAoGerarOS(NrServ);

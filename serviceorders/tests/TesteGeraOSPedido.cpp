@@ -460,7 +460,7 @@ TEST_F(ImportaOrc, CincoPassosNoPrazo)
     const int ficha = Ficha({{"desenho", "D-7"}, {"denominacao", "Base"}, {"revisao", "C"}, {"vendedor", 4}});
     const int ptA = ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 1}, {"par8", 50}});
     ItemOrc(ficha, "PT", {{"par1", "PT-C"}, {"par10", 3}});
-    ItemOrc(ficha, "PT", {{"par1", "PT-B"}, {"par10", 2}});
+    const int ptB = ItemOrc(ficha, "PT", {{"par1", "PT-B"}, {"par10", 2}});
     ItemOrc(ficha, "PT", {{"par10", 4}}); // no workstation: skipped, but it counts in the span
     f->Sql("DELETE FROM caditemorc WHERE nrorc = ? AND par1 IS NULL", {ficha});
     ItemOrc(ficha, "MP",
@@ -475,6 +475,7 @@ TEST_F(ImportaOrc, CincoPassosNoPrazo)
     const int ag = ItemOrc(ficha, "AG", {{"par1", "AG-1"}, {"par3", 2}, {"par8", 1.5}, {"autoitempt", ptA}});
     ItemOrc(ficha, "LK", {{"codfor", ag}, {"autoitempt", ptA}, {"par2", 1}, {"par3", 2}});
     ItemOrc(ficha, "LK", {{"codfor", 999999}, {"autoitempt", ptA}}); // no such item: no link
+    ItemOrc(ficha, "LK", {{"codfor", ag}, {"autoitempt", ptB}});     // no locations
     f->Insere("cadfichadim", {{"nrficha", ficha}, {"item", 2}, {"especificacao", "Furo"}});
     f->Insere("cadfichadim", {{"nrficha", ficha}, {"item", 1}, {"especificacao", "Altura"}});
     const int item = ItemProjeto(Projeto(), ficha, 0, "1", 1, 1);
@@ -498,10 +499,11 @@ TEST_F(ImportaOrc, CincoPassosNoPrazo)
                      " WHERE auto = ?) FROM cadositem WHERE autopos = ? ORDER BY auto",
                      {s10, pos, pos}),
               "CH-1/1/1.57/3/true/true AG-1/2/2/1.5/true/false");
-    EXPECT_EQ(Linhas("SELECT l.autoseq = ?, i.codigo, l.idlocalorigem, l.idlocaldestino FROM cadseqlk l"
-                     " JOIN cadositem i ON i.auto = l.autoositem",
+    EXPECT_EQ(Linhas("SELECT l.autoseq = ?, s.sequencia, i.codigo, coalesce(l.idlocalorigem::text, '-'),"
+                     " coalesce(l.idlocaldestino::text, '-') FROM cadseqlk l JOIN cadositem i ON i.auto = l.autoositem"
+                     " JOIN cadseq s ON s.auto = l.autoseq ORDER BY l.auto",
                      {s10}),
-              "true/AG-1/1/2");
+              "true/10/AG-1/1/2 false/20/AG-1/-/-");
     EXPECT_EQ(Linhas("SELECT item, especificacao FROM cadposdim WHERE autopos = ? ORDER BY auto", {pos}),
               "1/Altura 2/Furo");
     EXPECT_EQ(Mensagens(), "");
