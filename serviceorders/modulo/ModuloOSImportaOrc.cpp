@@ -718,20 +718,42 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                 posicaoDoItem.insert(item, posicao);
                 // 4.2 The main material's item; the position's own key and its item in one write.
                 qint32 itemPrincipal = 0, ptPrincipal = 0;
-                if (temMP) {
-                    itemPrincipal = InsereItem(posicao, mp->Value(QStringLiteral("Par1")), QStringLiteral("1"), qtdPeca,
-                                               mp->Value(QStringLiteral("Par8")), QVariant(),
-                                               grade ? mp.get() : nullptr);
+                // without a grid formula the item, the position's key and (when no hook 1004 runs
+                // before them) the dimensions of 4.6 go in one statement
+                bool dimensoes = false;
+                if (temMP && !grade) {
+                    const QString dims = e.Gancho1004
+                        ? QString()
+                        : QStringLiteral(", d AS (INSERT INTO cadposdim (autopos, item, especificacao)"
+                                         " SELECT ?, item, especificacao FROM cadfichadim WHERE nrficha = ?"
+                                         " ORDER BY item, auto)");
+                    QVariantList valores{
+                        posicao, mp->Value(QStringLiteral("Par1")), qtdPeca,
+                        SemValor(mp->Value(QStringLiteral("Par8"))) ? QVariant(0) : mp->Value(QStringLiteral("Par8"))};
+                    if (!e.Gancho1004)
+                        valores << posicao << nrOrc;
+                    valores << posicao;
+                    itemPrincipal =
+                        db.ConsultaValor(
+                              QStringLiteral("WITH i AS (INSERT INTO cadositem (autopos, codigo, tipoproduto,"
+                                             " quant, valor) VALUES (?, ?, '1', ?, ?) RETURNING auto)%1"
+                                             " UPDATE cadpos p SET posicao = p.auto, autoositem = i.auto"
+                                             " FROM i WHERE p.auto = ? RETURNING i.auto")
+                                  .arg(dims),
+                              valores)
+                            .ValorOuLanca()
+                            .toInt();
                     ptPrincipal = mp->Value(QStringLiteral("AutoItemPT")).toInt();
-                }
-                if (temMP && !grade)
-                    db.ExecutaInstrucao(
-                          QStringLiteral("UPDATE cadpos SET posicao = auto, autoositem = ? WHERE auto = ?"),
-                          {itemPrincipal, posicao})
-                        .ValorOuLanca();
-                else
+                    dimensoes = !e.Gancho1004;
+                } else {
+                    if (temMP) {
+                        itemPrincipal = InsereItem(posicao, mp->Value(QStringLiteral("Par1")), QStringLiteral("1"),
+                                                   qtdPeca, mp->Value(QStringLiteral("Par8")), QVariant(), mp.get());
+                        ptPrincipal = mp->Value(QStringLiteral("AutoItemPT")).toInt();
+                    }
                     db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET posicao = auto WHERE auto = ?"), {posicao})
                         .ValorOuLanca();
+                }
                 // 4.3
                 ScriptItem(1004, itemPrincipal, posicao, mp);
                 // 4.5-4.6
@@ -740,11 +762,13 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                                                        " AND aprovado IS DISTINCT FROM 1"),
                                         {nrOrc})
                         .ValorOuLanca();
-                db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadposdim (autopos, item, especificacao)"
-                                                   " SELECT ?, item, especificacao FROM cadfichadim WHERE nrficha = ?"
-                                                   " ORDER BY item, auto"),
-                                    {posicao, nrOrc})
-                    .ValorOuLanca();
+                if (!dimensoes)
+                    db.ExecutaInstrucao(
+                          QStringLiteral("INSERT INTO cadposdim (autopos, item, especificacao)"
+                                         " SELECT ?, item, especificacao FROM cadfichadim WHERE nrficha = ?"
+                                         " ORDER BY item, auto"),
+                          {posicao, nrOrc})
+                        .ValorOuLanca();
                 // 4.7 Sequences, items and links.
                 QVector<Ligacao> ligacoes;
                 SequenciasDaPosicao(e, item, posicao, nrOrc, topo, c(14), c(7).toInt() != 0, itemPrincipal, ptPrincipal,
