@@ -54,6 +54,9 @@ const Apoio kApoios[] = {
     {"vk_cam_sufixo_revisao", "apoio_cam", kScheduling},
     {"vk_cam_bloco_ficha", "apoio_cam", kScheduling},
     {"vk_cam_fecho_ficha", "apoio_cam", kScheduling},
+    {"vk_cam_linhas_maquina", "apoio_cam", kScheduling},
+    {"vk_cam_linha_peca", "apoio_cam", kScheduling},
+    {"vk_cam_resultado", "apoio_cam", kScheduling},
 };
 // clang-format on
 

@@ -17,6 +17,7 @@
 #include "scheduling/apontamento/FrmApont2.h"
 #include "scheduling/apontamento/FrmEditaSolServ.h"
 #include "scheduling/apontamento/FrmObsApon.h"
+#include "scheduling/cam/DespachoCAM.h"
 #include "scheduling/carga/FrmCargMaq.h"
 #include "scheduling/chao/FrmAcoDiaPos.h"
 #include "scheduling/chao/FrmAltAco.h"
@@ -77,6 +78,20 @@ private:
     ContextoSistema& m_ctx;
 };
 
+// The CAM dispatch of a sheet or a position, for the sheet editor's and the positions editor's
+// export buttons and for user scripts (Funcoes.ExportaCAM).
+class DespachoCAMScheduling : public CAMScripts {
+public:
+    explicit DespachoCAMScheduling(ContextoSistema& ctx) : m_ctx(ctx) {}
+    bool ExportaCAM(qint32 Codigo, bool Posicao, bool QuantidadeProjeto) override
+    {
+        return DespachoCAM::ExportaCAM(m_ctx, Codigo, Posicao, QuantidadeProjeto);
+    }
+
+private:
+    ContextoSistema& m_ctx;
+};
+
 // The operation editor that the pick list of a follow-up cell opens for the chosen row.
 class EditorOperacaoScheduling : public ServicoEditorOperacao {
 public:
@@ -118,6 +133,7 @@ void RegistraScheduling(ContextoSistema& ctx)
         ctx.Formularios->Registra(QStringLiteral("FrmAceSeq"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmAceSeq(c); });
     ctx.Servicos().Registra<ServicoEditorOperacao>(std::make_shared<EditorOperacaoScheduling>(ctx));
+    ctx.Servicos().Registra<CAMScripts>(std::make_shared<DespachoCAMScheduling>(ctx));
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAcoDiaPos")))
         ctx.Formularios->Registra(QStringLiteral("FrmAcoDiaPos"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmAcoDiaPos(c); });

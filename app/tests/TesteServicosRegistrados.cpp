@@ -25,7 +25,6 @@
 #include "scheduling/RelatoriosProducao.h"
 #include "scheduling/folhas/EtiquetasPosicoes.h"
 #include "scheduling/prioridades/ServicoModuloCAM.h"
-#include "serviceorders/ServicoExportaCAM.h"
 #include "serviceorders/ServicosOS.h"
 #include "sheets/ServicosFicha.h"
 
@@ -80,7 +79,7 @@ std::vector<Interface> Declaradas()
         De<LancadorRelatorios>("formkit", Quem::Registro, "reports"),
         De<FichasScripts>("formkit", Quem::Registro, "sheets"),
         De<ProjetosScripts>("formkit", Quem::NaoCriado, "projects"),
-        De<CAMScripts>("formkit", Quem::NaoCriado, "integration"),
+        De<CAMScripts>("formkit", Quem::Registro, "scheduling"),
         De<ProgramacaoScripts>("formkit", Quem::Registro, "scheduling"),
         De<OrcamentosScripts>("formkit", Quem::Registro, "commercial"),
         De<ServicoEditorOperacao>("formkit", Quem::Registro, "scheduling"),
@@ -96,7 +95,6 @@ std::vector<Interface> Declaradas()
         De<ImportacaoCAMFicha>("sheets", Quem::NaoCriado, "integration"),
         De<MovimentacaoEstoqueOS>("serviceorders", Quem::Registro, "stock"),
         De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
-        De<ServicoExportaCAM>("serviceorders", Quem::NaoCriado, "integration"),
         De<AproveitamentoChapa>("serviceorders", Quem::NaoCriado, "integration"),
         De<ProjetoPeloProduto>("serviceorders", Quem::NaoCriado, "projects"),
         De<ProgramaCNCOS>("serviceorders", Quem::NaoCriado, "integration"),

@@ -113,7 +113,7 @@ QStringList ExportaCAM::Exporta(ContextoSistema& ctx, Origem origem, const QList
                 arquivos.push_back({l.at(0).toString(), l.at(1).toString(), QString()});
         }
         if (!mensagem.isEmpty()) {
-            ctx.dialogos->Mensagem(mensagem, Dialogos::Icone::Exclamacao, kTitulo);
+            ctx.dialogos->Mensagem(mensagem, Dialogos::Icone::Critico, kTitulo);
             return gravados;
         }
         if (arquivos.isEmpty())
@@ -125,7 +125,7 @@ QStringList ExportaCAM::Exporta(ContextoSistema& ctx, Origem origem, const QList
         try {
             Resolve(ctx, pasta, arquivos);
         } catch (const Recusa& r) {
-            ctx.dialogos->Mensagem(r.texto, Dialogos::Icone::Exclamacao, kTitulo);
+            ctx.dialogos->Mensagem(r.texto, Dialogos::Icone::Critico, kTitulo);
             return gravados;
         }
         for (const Arquivo& a : arquivos) {

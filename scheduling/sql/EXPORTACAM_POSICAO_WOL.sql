@@ -3,45 +3,25 @@
 -- integration matches the nesting results to the sequence. Rows as EXPORTACAM_FICHA_WOL's.
 CREATE FUNCTION EXPORTACAM_POSICAO_WOL(p_posicao integer)
 RETURNS TABLE (arquivo text, texto text, mensagem text)
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-    v record;
-    sufixo text;
-BEGIN
-    mensagem := '';
-    SELECT * INTO v FROM EXPORTACAM_POSICAO_WOL_VALIDA(p_posicao);
-    IF v.retorno <> 1 THEN
-        mensagem := v.mensagem;
-        RETURN NEXT;
-        RETURN;
-    END IF;
-    sufixo := vk_cam_sufixo_revisao(v.revisao);
-    arquivo := coalesce((SELECT t.caminhowolos FROM cadpartez t LIMIT 1), '') || '\' || v.desenho || sufixo || '-'
-               || p_posicao || '.WOL';
-    texto := array_to_string(ARRAY[
-                 'SET,DESKTOP,AUTOCAD',
-                 'SAVE,PART,ON',
-                 'SAVE,PARTREPLACE,ALL',
-                 'SET,WONO,' || v.programa,
-                 'SET,CUSTUMER,' || v.fantasia,
-                 'SET,MIRROR,ON',
-                 'SET,ANGLE,INC,90.0000',
-                 'SET,DATE,' || to_char(v.dataseq, 'YYYY/MM/DD'),
-                 'SET,REMARK,Remove all Burrs',
-                 'SET,MACHINE,' || v.setmachine,
-                 'SET,REVNO,',
-                 'SET,INTSAMEASEXT,OFF',
-                 'SET,LOOKUP,MATERIAL,ON',
-                 'SET,LOOKUP,PROCESS,OFF',
-                 'SET,PARTDATA1,Importado em ' || to_char(getdate(), 'DD/MM/YYYY'),
-                 'SET,PARTDATA3,' || v.nrserv,
-                 'SET,PARTDATA4,' || v.programa,
-                 'SET,PATH,c:\sndata\parts\' || v.fantasia || '\',
-                 'PART,' || v.desenho || sufixo || ',' || v.material || ',' || vk_texto_float(v.espessura) || ','
-                     || v.qtd || ',DXF,'
-                     || coalesce((SELECT t.caminhodesenhos FROM cadpartez t LIMIT 1), '') || '\' || v.caminho
-                     || '\' || v.desenho || sufixo || '.DXF'],
-             chr(13) || chr(10));
-    RETURN NEXT;
-END
+LANGUAGE sql STABLE AS $$
+SELECT r.arquivo, r.texto, r.mensagem
+FROM EXPORTACAM_POSICAO_WOL_VALIDA(p_posicao) v,
+     vk_cam_resultado(v.retorno, v.mensagem, (SELECT t.caminhowolos FROM cadpartez t LIMIT 1), v.desenho,
+                      v.revisao, p_posicao,
+                      array_to_string(ARRAY[
+                          'SET,DESKTOP,AUTOCAD',
+                          'SAVE,PART,ON',
+                          'SAVE,PARTREPLACE,ALL',
+                          'SET,WONO,' || v.programa,
+                          'SET,CUSTUMER,' || v.fantasia,
+                          'SET,MIRROR,ON',
+                          'SET,ANGLE,INC,90.0000']
+                      || vk_cam_linhas_maquina(v.dataseq, v.setmachine)
+                      || ARRAY[
+                          'SET,PARTDATA1,Importado em ' || to_char(getdate(), 'DD/MM/YYYY'),
+                          'SET,PARTDATA3,' || v.nrserv,
+                          'SET,PARTDATA4,' || v.programa,
+                          'SET,PATH,c:\sndata\parts\' || v.fantasia || '\',
+                          vk_cam_linha_peca(v.desenho, v.revisao, v.material, v.espessura, v.qtd, v.caminho)],
+                      chr(13) || chr(10))) r
 $$;

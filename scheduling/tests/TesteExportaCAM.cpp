@@ -4,8 +4,15 @@
 #include "ApoioProgramacao.h"
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/MapaCaminhos.h"
+#include "formkit/RegistroFormkit.h"
+#include "masterdata/RegistroMasterdata.h"
+#include "scheduling/RegistroScheduling.h"
 #include "scheduling/cam/ExportaCAM.h"
+#include "serviceorders/RegistroServiceorders.h"
+#include "sheets/RegistroSheets.h"
+#include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -337,6 +344,81 @@ TEST_F(ExportaCAMTeste, ArquivoForaDaPastaOuPastaSemMapa)
                                   .arg(pasta)});
     }
     EXPECT_TRUE(Arquivos().isEmpty()) << "nothing written in the folder or beside it";
+}
+
+// The dispatch through its callers, with the program's registrations: the sheet editor's export
+// button and the positions editor's "Exporta CAM" write the server's files into the mapped
+// folder; a sheet the server refuses shows its message and counts as not exported; the CAM
+// programs and the installation whose writers are not here say so, and nothing is written.
+TEST_F(ExportaCAMTeste, DespachoPelosEditoresDeFichaEDePosicoes)
+{
+    using R = Dialogos::Resposta;
+    Produto("CH30", "AR,COMP;N2", 3);
+    Ficha(57, "X10", "B", "CH30");
+    f->Sql("UPDATE cadficha SET denominacao = 'PECA 57', quant = 1, data = '2026-03-04', frete = '0', tipo = 1,"
+           " empresa = 1 WHERE nrorc = 57");
+    Posicao();
+    Mapeia();
+    ctx->ctx.LoginFabricante = true;
+    ctx->ctx.SoftwareCAMAtivo = 1;
+    const QString pergunta = QStringLiteral("Deseja Exportar esta Ficha?");
+    const QString naoExportada = QStringLiteral("Não foi possível Exportar a Ficha Técnica.");
+    {
+        auto t = testkit::TelaTeste::Abre(*ctx, "FrmFicha",
+                                          {RegistraFormkit, RegistraMasterdata, RegistraSheets, RegistraScheduling});
+        ASSERT_EQ(t.Texto("LblNr"), "000057");
+        t.Responde(pergunta, R::Sim);
+        t.Clica("CmdExporta");
+        EXPECT_EQ(t.Mensagens(), (QStringList{pergunta, QStringLiteral("Ficha Técnica Exportada com Sucesso!")}));
+        EXPECT_EQ(Conteudo(raiz.filePath("cam/WOL/X10-B-57.WOL")), Referencia("X10-B-57.WOL"));
+
+        const QString semOperacao = QStringLiteral("Operação de CAM não informada na ficha técnica nr 57");
+        f->Sql("UPDATE caditemorc SET par1 = 'DOBRA' WHERE nrorc = 57 AND par1 = 'LASER'");
+        QFile::remove(raiz.filePath("cam/WOL/X10-B-57.WOL"));
+        t.Responde(pergunta, R::Sim);
+        t.Clica("CmdExporta");
+        const auto caixas = t.Caixas();
+        ASSERT_EQ(caixas.size(), 3);
+        EXPECT_EQ(caixas[1].texto, semOperacao);
+        EXPECT_EQ(caixas[1].titulo, ExportaCAM::kTitulo);
+        EXPECT_EQ(caixas[1].icone, Dialogos::Icone::Critico);
+        EXPECT_EQ(caixas[2].texto, naoExportada);
+        f->Sql("UPDATE caditemorc SET par1 = 'LASER' WHERE nrorc = 57 AND par1 = 'DOBRA' AND auto = (SELECT max(auto)"
+               " FROM caditemorc WHERE nrorc = 57 AND tipo = 'PT')");
+
+        const struct {
+            int software, instalacao;
+            const char* aviso;
+            // clang-format off
+        } casos[] = {
+            {0, 0, nullptr},
+            {2, 0, "A exportação para o Libellula não está disponível nesta instalação."},
+            {1, 49, "A gravação própria dos arquivos WOL não está disponível nesta instalação."},
+            // clang-format on
+        };
+        for (const auto& c : casos) {
+            ctx->ctx.SoftwareCAMAtivo = c.software;
+            semente->Parametros({{"empresa", c.instalacao}});
+            t.Responde(pergunta, R::Sim);
+            t.Clica("CmdExporta");
+            QStringList esperadas{pergunta};
+            if (c.aviso)
+                esperadas << QString::fromUtf8(c.aviso);
+            EXPECT_EQ(t.Mensagens(), esperadas << naoExportada) << c.software << "/" << c.instalacao;
+        }
+        EXPECT_EQ(Arquivos(), QStringList{}) << "nothing written since the first export";
+    }
+    ctx->ctx.SoftwareCAMAtivo = 1;
+    semente->Parametros({{"empresa", 0}});
+    Parametros({{"softwarecam", 1}});
+    auto t = testkit::TelaTeste::Abre(*ctx, "FrmPos", {RegistraFormkit, RegistraServiceorders, RegistraScheduling});
+    t.Digita("Text_0", "7001");
+    t.Tecla("Text_0", Qt::Key_Return);
+    QApplication::processEvents();
+    t.Clica("CmdExportaCAM");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Arquivos(), QStringList{"cam/WOLOS/X10-B-5001.WOL"});
+    EXPECT_EQ(Conteudo(raiz.filePath("cam/WOLOS/X10-B-5001.WOL")), Referencia("X10-B-5001.WOL"));
 }
 
 } // namespace

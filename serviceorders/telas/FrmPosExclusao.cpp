@@ -20,7 +20,7 @@
 #include "core/telas/FrmVisLogAlt.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/lookup/CtrlText.h"
-#include "serviceorders/ServicoExportaCAM.h"
+#include "formkit/script/ServicosFuncoes.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
@@ -780,7 +780,7 @@ void FrmPos::CmdExportaCAM_Click()
         qint32 nr = 0;
         if (!NumeroInteiro(Text[0]->text(), nr))
             return;
-        auto* cam = m_ctx.ServicoOuAviso<ServicoExportaCAM>();
+        auto* cam = m_ctx.ServicoOuAviso<CAMScripts>();
         if (!cam)
             return;
         Ampulheta ampulheta;

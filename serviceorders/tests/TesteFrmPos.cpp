@@ -11,9 +11,9 @@
 #include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "serviceorders/RegistroServiceorders.h"
-#include "serviceorders/ServicoExportaCAM.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/FrmPos.h"
 #include "testkit/Concorrente.h"
@@ -972,11 +972,12 @@ TEST_F(FormPos, NosDaArvore)
 // workstation marked for the CAM is exported, and an installation without the export says so.
 TEST_F(FormPos, ExportaCAMPelosPostosMarcados)
 {
-    struct Exportacao : ServicoExportaCAM {
+    struct Exportacao : CAMScripts {
         QStringList chamadas;
-        void ExportaCAM(qint32 Posicao, bool PorPosicao, bool QtdProjeto) override
+        bool ExportaCAM(qint32 Posicao, bool PorPosicao, bool QtdProjeto) override
         {
             chamadas << QStringLiteral("%1/%2/%3").arg(Posicao).arg(PorPosicao).arg(QtdProjeto);
+            return true;
         }
     };
     f->Posto(QStringLiteral("PTC"), 1, {{"exportacam", 1}});
@@ -993,18 +994,17 @@ TEST_F(FormPos, ExportaCAMPelosPostosMarcados)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     Parametros({{"SoftwareCAM", 1}});
     tela.Clica("CmdExportaCAM");
-    EXPECT_EQ(
-        tela.Mensagens(),
-        QStringList{QStringLiteral("A exportação das posições para o CAM não está disponível nesta instalação.")});
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{QStringLiteral("A exportação para o CAM não está disponível nesta instalação.")});
     auto exportacao = std::make_shared<Exportacao>();
-    ctx->ctx.Servicos().Registra<ServicoExportaCAM>(exportacao);
+    ctx->ctx.Servicos().Registra<CAMScripts>(exportacao);
     tela.Clica("CmdExportaCAM");
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     EXPECT_EQ(exportacao->chamadas, QStringList{QStringLiteral("%1/1/0").arg(cortada)});
     Parametros({{"SoftwareCAM", 0}});
     tela.Clica("CmdExportaCAM");
     EXPECT_EQ(exportacao->chamadas.size(), 1);
-    ctx->ctx.Servicos().Remove<ServicoExportaCAM>();
+    ctx->ctx.Servicos().Remove<CAMScripts>();
 }
 
 // A double click on the order's header line opens the order editor on this order, for a group
