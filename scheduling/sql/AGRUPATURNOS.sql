@@ -3,7 +3,10 @@
 -- break, and a workstation's pieces that meet or overlap are merged into one continuous interval
 -- (a piece lying inside another is absorbed, so no hour counts twice). Numbering restarts at 1,
 -- by workstation description and code, then start.
--- The table lock makes a second rebuild wait for the first, so the rows are never doubled.
+-- Only the rows that differ from the stored ones are written: a row whose number, workstation
+-- (spelled alike), start and end are already there stays as it is, so a rebuild over unchanged
+-- shifts writes nothing, and the identity ends where a restart and the whole insert would leave
+-- it. The table lock makes a second rebuild wait for the first, so the rows are never doubled.
 CREATE FUNCTION AGRUPATURNOS() RETURNS void
 LANGUAGE plpgsql
 -- a few set statements over many rows: compiling them (JIT) costs more than it saves, and their
@@ -11,10 +14,12 @@ LANGUAGE plpgsql
 SET jit = off
 SET work_mem = '64MB'
 AS $$
+DECLARE
+    total bigint;
 BEGIN
     LOCK TABLE cadcaleagrupado IN ACCESS EXCLUSIVE MODE;
-    TRUNCATE cadcaleagrupado RESTART IDENTITY;
-    INSERT INTO cadcaleagrupado (posto, inicio, fim)
+    DROP TABLE IF EXISTS vk_caleagrupado_novo;
+    CREATE TEMP TABLE vk_caleagrupado_novo ON COMMIT DROP AS
     WITH postos AS (
         -- each workstation's place in the (description, code) order, as a number: the pieces
         -- are partitioned and sorted on it instead of folding the case-insensitive texts at
@@ -44,9 +49,24 @@ BEGIN
         FROM ilhas i
         GROUP BY i.ordem, i.ilha
     )
-    SELECT t.codigo, x.inicio, x.fim
+    SELECT row_number() OVER (ORDER BY x.ordem, x.inicio) AS auto, t.codigo AS posto, x.inicio, x.fim
     FROM intervalos x
-    JOIN postos t ON t.ordem = x.ordem
-    ORDER BY x.ordem, x.inicio;
+    JOIN postos t ON t.ordem = x.ordem;
+
+    DELETE FROM cadcaleagrupado c
+    WHERE NOT EXISTS (SELECT 1 FROM vk_caleagrupado_novo n
+                      WHERE n.auto = c.auto AND n.posto::text COLLATE "C" = c.posto::text COLLATE "C"
+                        AND n.inicio = c.inicio AND n.fim = c.fim);
+    SELECT count(*) INTO total FROM vk_caleagrupado_novo;
+    -- the rows kept are the new ones with their numbers: when all are kept there is nothing to add
+    IF (SELECT count(*) FROM cadcaleagrupado) < total THEN
+        INSERT INTO cadcaleagrupado (auto, posto, inicio, fim) OVERRIDING SYSTEM VALUE
+        SELECT n.auto, n.posto, n.inicio, n.fim
+        FROM vk_caleagrupado_novo n
+        WHERE NOT EXISTS (SELECT 1 FROM cadcaleagrupado c WHERE c.auto = n.auto)
+        ORDER BY n.auto;
+    END IF;
+    PERFORM setval(pg_get_serial_sequence('cadcaleagrupado', 'auto'), greatest(total, 1), total > 0);
+    DROP TABLE vk_caleagrupado_novo;
 END
 $$;

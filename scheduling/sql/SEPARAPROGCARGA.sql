@@ -3,7 +3,10 @@
 -- bounds included): from its start to the first interval's end, every interval in between whole,
 -- and from the last interval's start to its end. A program touching one interval or none is kept
 -- as it is. Numbering restarts at 1, by workstation description, program start, program and
--- piece; the table lock makes a second rebuild wait for the first.
+-- piece. Only the rows that differ from the stored ones are written (a row whose number, program,
+-- start and end are already there stays), so a rebuild over unchanged programs and intervals
+-- writes nothing; the identity ends where a restart and the whole insert would leave it. The
+-- table lock makes a second rebuild wait for the first.
 CREATE FUNCTION SEPARAPROGCARGA() RETURNS void
 LANGUAGE plpgsql
 -- a few set statements over many rows: compiling them (JIT) costs more than it saves, and their
@@ -11,10 +14,12 @@ LANGUAGE plpgsql
 SET jit = off
 SET work_mem = '64MB'
 AS $$
+DECLARE
+    total bigint;
 BEGIN
     LOCK TABLE cadprogcargaseq IN ACCESS EXCLUSIVE MODE;
-    TRUNCATE cadprogcargaseq RESTART IDENTITY;
-    INSERT INTO cadprogcargaseq (programa, inicio, fim)
+    DROP TABLE IF EXISTS vk_progcargaseq_novo;
+    CREATE TEMP TABLE vk_progcargaseq_novo ON COMMIT DROP AS
     WITH postos AS (
         -- a number per workstation (the matching key) and its place in the description order
         -- (the sort key): neither folds the case-insensitive texts at each comparison
@@ -65,6 +70,24 @@ BEGIN
                CASE WHEN coalesce(t.n, 0) >= 2 AND t.k < t.n THEN t.fim ELSE p.fim END AS fim, p.seqauto
         FROM programas p LEFT JOIN tocados t ON t.auto = p.auto
     )
-    SELECT x.seqauto, x.inicio, x.fim FROM pecas x ORDER BY x.ordem, x.comeco, x.auto, x.k;
+    SELECT row_number() OVER (ORDER BY x.ordem, x.comeco, x.auto, x.k) AS auto, x.seqauto AS programa, x.inicio,
+           x.fim
+    FROM pecas x;
+
+    DELETE FROM cadprogcargaseq c
+    WHERE NOT EXISTS (SELECT 1 FROM vk_progcargaseq_novo n
+                      WHERE n.auto = c.auto AND n.programa IS NOT DISTINCT FROM c.programa
+                        AND n.inicio IS NOT DISTINCT FROM c.inicio AND n.fim IS NOT DISTINCT FROM c.fim);
+    SELECT count(*) INTO total FROM vk_progcargaseq_novo;
+    -- the rows kept are the new ones with their numbers: when all are kept there is nothing to add
+    IF (SELECT count(*) FROM cadprogcargaseq) < total THEN
+        INSERT INTO cadprogcargaseq (auto, programa, inicio, fim) OVERRIDING SYSTEM VALUE
+        SELECT n.auto, n.programa, n.inicio, n.fim
+        FROM vk_progcargaseq_novo n
+        WHERE NOT EXISTS (SELECT 1 FROM cadprogcargaseq c WHERE c.auto = n.auto)
+        ORDER BY n.auto;
+    END IF;
+    PERFORM setval(pg_get_serial_sequence('cadprogcargaseq', 'auto'), greatest(total, 1), total > 0);
+    DROP TABLE vk_progcargaseq_novo;
 END
 $$;

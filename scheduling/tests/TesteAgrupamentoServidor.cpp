@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -335,6 +336,112 @@ TEST_F(AgrupamentoServidorTeste, DuasReconstrucoesAoMesmoTempoNaoDobramAsLinhas)
     db->CommitTrans();
     EXPECT_TRUE(outro.Espera().toBool());
     EXPECT_EQ(f->Valor("SELECT count(*) FROM cadcaleagrupado").toInt(), 2);
+}
+
+// A rebuild over what is already stored writes only the rows that differ: after shifts and
+// programs change, the rows, their order and numbering and the next identity value are those of a
+// rebuild from empty tables, and the rows before the first change are the same row versions.
+TEST_F(AgrupamentoServidorTeste, ReconstrucaoSoReescreveOQueMudou)
+{
+    f->Sql("UPDATE cadposto SET empresa = 1, inativo = 0");
+    auto turno = [&](const QString& posto, int dia, int inicio, int fim) {
+        auto hora = [&](int h) { return QStringLiteral("2024-03-%1 %2:00").arg(dia, 2, 10, QLatin1Char('0')).arg(h); };
+        f->Insere("cadcale2",
+                  {{"posto", posto},
+                   {"inicio", hora(inicio)},
+                   {"iniciointervalo", hora(inicio + 3)},
+                   {"fimintervalo", hora(inicio + 4)},
+                   {"fim", hora(fim)},
+                   {"programado", 0}});
+    };
+    int n = 0;
+    auto programa = [&](const QString& posto, const char* ini, const char* fim) {
+        f->Insere("cadprogcarga",
+                  {{"seqauto", f->Sequencia(pos, ++n * 10, posto)}, {"posto", posto}, {"inicio", ini}, {"fim", fim}});
+    };
+    for (int dia = 4; dia <= 7; ++dia)
+        for (const QString& p : {posto1, posto2}) {
+            turno(p, dia, 6, 14);
+            turno(p, dia, 15, 22);
+        }
+    programa(posto1, "2024-03-04 07:00", "2024-03-05 08:00");
+    programa(posto2, "2024-03-05 10:00", "2024-03-05 20:00");
+    programa(posto1, "2024-03-06 16:00", "2024-03-07 12:00");
+    programa(posto2, "2024-03-07 05:00", "2024-03-07 23:00");
+    auto reconstroi = [&] {
+        f->Sql("SELECT AGRUPATURNOS()");
+        f->Sql("SELECT SEPARAPROGCARGA()");
+    };
+    const QString intervalos =
+        "SELECT auto, posto, to_char(inicio, 'DD HH24:MI'), to_char(fim, 'DD HH24:MI') FROM cadcaleagrupado";
+    const QString pedacos = "SELECT auto, programa, to_char(inicio, 'DD HH24:MI'), to_char(fim, 'DD HH24:MI') "
+                            "FROM cadprogcargaseq";
+    auto linhas = [&](const QString& sql) {
+        QSqlQuery q(db->VariavelADODBConnection());
+        EXPECT_TRUE(q.exec(sql + " ORDER BY auto")) << qPrintable(q.lastError().text());
+        QStringList r;
+        while (q.next())
+            r << QStringLiteral("%1|%2|%3|%4")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+        return r;
+    };
+    // the row versions, and the key the next row of each table gets (taken back at once)
+    auto versoes = [&](const char* tabela) {
+        return f
+            ->Valor(QStringLiteral("SELECT string_agg(auto || ':' || xmin, ' ' ORDER BY auto) FROM %1")
+                        .arg(QLatin1String(tabela)))
+            .toString();
+    };
+    auto proximas = [&] {
+        const QString r = f->Valor("INSERT INTO cadcaleagrupado (posto, inicio, fim) VALUES ('P1', now(), now()) "
+                                   "RETURNING auto")
+                              .toString()
+            + "/"
+            + f->Valor("INSERT INTO cadprogcargaseq (programa, inicio, fim) VALUES (0, now(), now()) "
+                       "RETURNING auto")
+                  .toString();
+        f->Sql("DELETE FROM cadcaleagrupado WHERE inicio > '2025-01-01'");
+        f->Sql("DELETE FROM cadprogcargaseq WHERE programa = 0");
+        return r;
+    };
+    auto vazias = [&] {
+        f->Sql("TRUNCATE cadcaleagrupado, cadprogcargaseq RESTART IDENTITY");
+        reconstroi();
+        return std::tuple(linhas(intervalos), linhas(pedacos), proximas());
+    };
+
+    reconstroi();
+    const QString calendario = versoes("cadcaleagrupado"), cortes = versoes("cadprogcargaseq");
+    ASSERT_EQ(linhas(intervalos).size(), 32);
+    reconstroi();
+    EXPECT_EQ(versoes("cadcaleagrupado"), calendario) << "nothing changed: nothing written";
+    EXPECT_EQ(versoes("cadprogcargaseq"), cortes);
+    EXPECT_EQ(proximas(), "33/" + QString::number(linhas(pedacos).size() + 1));
+
+    // a shift of the second day moved, the last day of P2 gone, a program longer, one more
+    f->Sql("UPDATE cadcale2 SET fim = '2024-03-05 23:00' WHERE posto = 'P1' AND inicio = '2024-03-05 15:00'");
+    f->Sql("DELETE FROM cadcale2 WHERE posto = 'P2' AND inicio >= '2024-03-07'");
+    f->Sql("UPDATE cadprogcarga SET fim = '2024-03-06 21:00' WHERE inicio = '2024-03-06 16:00'");
+    programa(posto2, "2024-03-04 13:00", "2024-03-04 16:00");
+    reconstroi();
+    const auto agora = std::tuple(linhas(intervalos), linhas(pedacos), proximas());
+    const QStringList antes = calendario.split(' ');
+    EXPECT_EQ(versoes("cadcaleagrupado").split(' ').mid(0, 7), antes.mid(0, 7))
+        << "P1's rows before the moved end stay";
+    EXPECT_NE(versoes("cadcaleagrupado"), calendario);
+    const auto refeitas = vazias();
+    EXPECT_EQ(std::get<0>(agora), std::get<0>(refeitas));
+    EXPECT_EQ(std::get<1>(agora), std::get<1>(refeitas));
+    EXPECT_EQ(std::get<2>(agora), std::get<2>(refeitas));
+    EXPECT_EQ(std::get<0>(agora).size(), 28);
+
+    // no shift left: both tables empty, the next key 1
+    f->Sql("DELETE FROM cadcale2");
+    f->Sql("DELETE FROM cadprogcarga");
+    reconstroi();
+    EXPECT_EQ(linhas(intervalos), QStringList{});
+    EXPECT_EQ(linhas(pedacos), QStringList{});
+    EXPECT_EQ(proximas(), "1/1");
 }
 
 // The two rebuilds against their statement-by-statement description on generated shifts and
