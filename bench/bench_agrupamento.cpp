@@ -146,11 +146,17 @@ void BM_Apontar(benchmark::State& state)
 BENCHMARK(BM_Apontar)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The shop-floor program's load run: the shifts merged, the 50,000 programs cut, the year's load
-// of the 60 workstations reported.
-void BM_CargaMaquina(benchmark::State& state)
+// of the 60 workstations reported. With vazias, the two rebuilt tables are emptied before each
+// round, so every row is written; without, a round rebuilds over the rows of the round before.
+void CargaMaquina(benchmark::State& state, bool vazias)
 {
     int linhas = 0;
     for (auto _ : state) {
+        if (vazias) {
+            state.PauseTiming();
+            g_ambiente->Sql(QStringLiteral("TRUNCATE cadcaleagrupado, cadprogcargaseq RESTART IDENTITY"));
+            state.ResumeTiming();
+        }
         g_ambiente->Sql(QStringLiteral("SELECT AGRUPATURNOS()"));
         g_ambiente->Sql(QStringLiteral("SELECT SEPARAPROGCARGA()"));
         QSqlQuery q(g_ambiente->Conexao());
@@ -171,7 +177,17 @@ void BM_CargaMaquina(benchmark::State& state)
     state.counters["programas"] = conta("cadprogcarga");
     state.counters["pedacos"] = conta("cadprogcargaseq");
 }
+void BM_CargaMaquina(benchmark::State& state)
+{
+    CargaMaquina(state, false);
+}
 BENCHMARK(BM_CargaMaquina)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_CargaMaquinaTabelasVazias(benchmark::State& state)
+{
+    CargaMaquina(state, true);
+}
+BENCHMARK(BM_CargaMaquinaTabelasVazias)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

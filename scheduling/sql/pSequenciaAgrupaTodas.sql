@@ -9,45 +9,58 @@ LANGUAGE plpgsql
 SET jit = off
 AS $$
 DECLARE
-    ids integer[];
+    todos integer[];
+    autos integer[];
+    chaves integer[];
+    concluida boolean;
+    modos bigint;
     qtd_apon integer;
 BEGIN
     retorno := 0;
     mensagem := '';
+    -- one read of the listed sequences gives the groups and what the checks need. The list is
     -- split as SPLITTER_INT splits (an empty item is 0, an item that is no integer fails), in one
-    -- pass: its item-by-item walk grows with the square of a long list's length
-    ids := ARRAY(SELECT DISTINCT s.auto
-                 FROM unnest(string_to_array(coalesce(p_lista, ''), ',')) x
-                 JOIN cadseq s ON s.auto = CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END);
+    -- pass: its item-by-item walk grows with the square of a long list's length. Each workstation
+    -- (folded once per row: partitions as the case-insensitive column compares) joins the largest
+    -- group its listed sequences hold, else the group of its smallest listed sequence; only the
+    -- sequences whose group changes are kept for the write. A null booking mode counts as a value
+    -- of its own.
+    WITH lista AS (
+        SELECT DISTINCT s.auto, s.posto, s.autoagru, s.concluido, s.nrserv
+        FROM unnest(string_to_array(coalesce(p_lista, ''), ',')) x
+        JOIN cadseq s ON s.auto = CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END
+    ), grupos AS (
+        SELECT l.auto, l.autoagru, l.concluido, l.nrserv,
+               coalesce(max(l.autoagru) OVER w, min(l.auto) OVER w) AS chave
+        FROM lista l WINDOW w AS (PARTITION BY lower(l.posto::text))
+    )
+    SELECT array_agg(g.auto),
+           array_agg(g.auto ORDER BY g.auto) FILTER (WHERE g.autoagru IS DISTINCT FROM g.chave),
+           array_agg(g.chave ORDER BY g.auto) FILTER (WHERE g.autoagru IS DISTINCT FROM g.chave),
+           coalesce(bool_or(g.concluido = 1), false),
+           (SELECT count(DISTINCT coalesce(o.usaqtdapon::text, 'nulo'))
+            FROM cados o WHERE o.nrserv IN (SELECT g2.nrserv FROM grupos g2))
+    INTO todos, autos, chaves, concluida, modos
+    FROM grupos g;
 
-    IF EXISTS (SELECT 1 FROM unnest(ids) i (id) JOIN cadexe e ON e.programa = i.id
+    IF EXISTS (SELECT 1 FROM unnest(todos) i (id) JOIN cadexe e ON e.programa = i.id
                WHERE e.executando = 1 OR e.pausado = 1) THEN
         mensagem := 'Não é possivel agrupar sequências que estão pausados ou sendo apontados, finalize o apontamento.';
         RETURN;
     END IF;
-    IF EXISTS (SELECT 1 FROM unnest(ids) i (id) JOIN cadseq s ON s.auto = i.id WHERE s.concluido = 1) THEN
+    IF concluida THEN
         mensagem := 'Não é possivel agrupar sequências que estão concluidas.';
         RETURN;
     END IF;
     SELECT p.osqtdapon INTO qtd_apon FROM cadpartez p LIMIT 1;
-    -- a null booking mode counts as a value of its own
-    IF coalesce(qtd_apon, 0) = 1
-       AND (SELECT count(DISTINCT coalesce(o.usaqtdapon::text, 'nulo'))
-            FROM unnest(ids) i (id) JOIN cadseq s ON s.auto = i.id JOIN cados o ON o.nrserv = s.nrserv) = 2 THEN
+    IF coalesce(qtd_apon, 0) = 1 AND modos = 2 THEN
         mensagem := 'Não é possivel agrupar sequências de ordens de serviço que ira apontar quantidade com as que não iram apontar quantidade.';
         RETURN;
     END IF;
 
-    WITH lista AS (
-        SELECT x.auto, x.posto, x.autoagru FROM unnest(ids) i (id) JOIN cadseq x ON x.auto = i.id
-    ), grupos AS (
-        -- the workstation folded once per row: partitions as the case-insensitive column compares
-        SELECT l.auto, coalesce(max(l.autoagru) OVER w, min(l.auto) OVER w) AS chave
-        FROM lista l WINDOW w AS (PARTITION BY lower(l.posto::text))
-    )
-    UPDATE cadseq s SET autoagru = g.chave
-    FROM grupos g
-    WHERE s.auto = g.auto AND s.autoagru IS DISTINCT FROM g.chave;
+    UPDATE cadseq s SET autoagru = u.chave
+    FROM unnest(autos, chaves) u (auto, chave)
+    WHERE s.auto = u.auto AND s.autoagru IS DISTINCT FROM u.chave;
     retorno := 1;
 END
 $$;
