@@ -422,8 +422,8 @@ bool BancoDados::CriaAuxiliar()
         return Encerra(QStringLiteral("Ocorreu algum erro na criação do banco de dados auxiliar!"),
                        int(Dialogos::Icone::Informacao));
     if (db.TabelaExiste(QStringLiteral("CadPar")) && db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("Ultimo"))
-        && LeParametro(QStringLiteral("Ultimo"), QStringLiteral("0"), true).toInt() > kPassoAuxiliar)
-        GravaParametro(QStringLiteral("Ultimo"), kPassoAuxiliar);
+        && LeParametro(m_ctx, QStringLiteral("Ultimo"), QStringLiteral("0"), true).toInt() > kPassoAuxiliar)
+        GravaParametro(m_ctx, QStringLiteral("Ultimo"), kPassoAuxiliar);
     RebobinaChavesAuxiliar();
     return true;
 }
@@ -441,8 +441,8 @@ void BancoDados::RebobinaChavesAuxiliar()
     if (primeiro <= 0 || !db.TabelaExiste(QStringLiteral("CadPar"))
         || !db.CampoExiste(QStringLiteral("CadPar"), QStringLiteral("UltChavePriEst")))
         return;
-    if (LeParametro(QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true).toInt() >= primeiro)
-        GravaParametro(QStringLiteral("UltChavePriEst"), primeiro - 1);
+    if (LeParametro(m_ctx, QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true).toInt() >= primeiro)
+        GravaParametro(m_ctx, QStringLiteral("UltChavePriEst"), primeiro - 1);
 }
 
 // The file database. The old program's file password has no counterpart: an SQLite file has none.

@@ -237,12 +237,13 @@ void BancoDados::AtualizaChavesBanco()
     DBFunc& db = *m_principal;
     if (db.TipoBanco == kBancoArquivo)
         return;
-    int inicio = RuntimeVB::CInt(LeParametro(QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true));
+    int inicio = RuntimeVB::CInt(
+        LeParametro(db.Contexto(), QStringLiteral("UltChavePriEst"), QStringLiteral("0"), true));
     // A counter an earlier version of this program left past the script's last step goes back
     // to it; the own catalogue makes what those entries made, finding it in place.
     if (inicio > kUltimaChave && inicio <= kUltimaChaveAntiga
         && !db.TabelaExiste(QLatin1String(kTabelaCatalogoProprio))) {
-        GravaParametro(QStringLiteral("UltChavePriEst"), kUltimaChave);
+        GravaParametro(db.Contexto(), QStringLiteral("UltChavePriEst"), kUltimaChave);
         inicio = kUltimaChave;
     }
     Status(kStatusChaves + QString::number(kUltimaChave - inicio));
@@ -394,7 +395,7 @@ bool BancoDados::ExecutaPassoChave(ExecucaoChaves& execucao, int i)
             m_ctx.dialogos->Mensagem(kErroChaves, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
             return false;
         }
-        GravaParametro(QStringLiteral("UltChavePriEst"), i);
+        GravaParametro(m_ctx, QStringLiteral("UltChavePriEst"), i);
     }
     return true;
 }

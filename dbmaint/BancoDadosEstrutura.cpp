@@ -373,7 +373,7 @@ int BancoDados::LeContador()
     // A counter an earlier version of this program left past the script's last step goes back
     // to it; the own catalogue makes what those steps made, finding it in place.
     if (s > kUltimoPasso && s <= kUltimoPassoAntigo && !marcas.value(2).toBool()) {
-        GravaParametro(QStringLiteral("Ultimo"), kUltimoPassoCompleto);
+        GravaParametro(db.Contexto(), QStringLiteral("Ultimo"), kUltimoPassoCompleto);
         return kUltimoPassoCompleto;
     }
     return s == 0 ? 1 : s;
@@ -641,7 +641,7 @@ void BancoDados::AcoesPrimeiraExecucao(bool retomada)
     for (const char* campo : {"EstoqueMovimentacao", "NovCob", "CtrCus", "ModPro", "TipoPro", "LiberarPedCom",
                               "LibGrupoH", "QtdEmp", "NovoRelNotDadABC", "TipoPed"})
         if (db.CampoExiste(QStringLiteral("CadPar"), QString::fromLatin1(campo)))
-            GravaParametro(QString::fromLatin1(campo), 1);
+            GravaParametro(db.Contexto(), QString::fromLatin1(campo), 1);
 }
 
 // ---------------------------------------------------------------- routines that steps call

@@ -33,7 +33,7 @@ QVector<ClsRelacionamento> GuardaExclusao::LeArquivo(const QString& texto, const
 void GuardaExclusao::CarregaRelacionamentos()
 {
     const int empresa = static_cast<int>(
-        RuntimeVB::Val(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString()));
+        RuntimeVB::Val(LeParametro(m_ctx, QStringLiteral("Empresa"), QStringLiteral("0")).toString()));
     const QString palavra = (empresa == 38 || empresa == 78) ? QStringLiteral("Ramo de Atividade")
                                                              : QStringLiteral("Convênio");
     for (const ClsRelacionamento& e :

@@ -31,9 +31,10 @@ bool ImportacaoMunicipios::ImportaMunicipios(ContextoSistema& ctx, DBFunc& local
 {
     const QString servidor = ConfiguracaoInstalacao::Le(ctx, kChaveServidor, QString()).trimmed();
     if (servidor.isEmpty()) {
-        LogSistema(QStringLiteral("Importação de municípios não realizada: o banco de Estados/Cidades não está "
+        LogSistema(ctx,
+                   QStringLiteral("Importação de municípios não realizada: o banco de Estados/Cidades não está "
                                   "configurado (")
-                   + kChaveServidor + QStringLiteral(" em Util/Instalacao.ini)."));
+                       + kChaveServidor + QStringLiteral(" em Util/Instalacao.ini)."));
         return false;
     }
     DBFunc remoto(&ctx);

@@ -340,19 +340,20 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
     bool tipoPedLido = false;
     bool tipoPed = false;
 
-    auto registraIgnorados = [&r] {
+    auto registraIgnorados = [&r, &ctx] {
         // the program's own parts are no clerk's business: the system log, not the log window
         if (!r.ignorados.isEmpty())
             RegistraNoSistema(
+                ctx,
                 QStringLiteral("Instalação dos objetos do banco: sem o texto SQL ou a rotina do subsistema que os "
                                "fornece, não foram instalados: ")
-                + r.ignorados.join(QStringLiteral("; ")));
+                    + r.ignorados.join(QStringLiteral("; ")));
     };
     try {
         for (const Entrada& e : Entradas()) {
             if (e.dependeTipoPed) {
                 if (!tipoPedLido) {
-                    tipoPed = LeParametro(QStringLiteral("TipoPed"), QStringLiteral("0")).toInt() != 0;
+                    tipoPed = LeParametro(ctx, QStringLiteral("TipoPed"), QStringLiteral("0")).toInt() != 0;
                     tipoPedLido = true;
                 }
                 if (!tipoPed)
@@ -445,7 +446,8 @@ bool InstaladorObjetos::ConcedeLeitura(DBFunc& db, const QString& leitor)
                               .arg(papel, banco);
     const ResultadoBanco<int> r = db.ExecutaInstrucao(texto, {}, false);
     if (!r)
-        LogSistema(QStringLiteral("Leitura das consultas do usuário: Erro: %1 - %2")
+        LogSistema(db.Contexto(),
+                   QStringLiteral("Leitura das consultas do usuário: Erro: %1 - %2")
                        .arg(r.Erro().Numero)
                        .arg(r.Erro().Descricao));
     return bool(r);
@@ -458,7 +460,8 @@ bool InstaladorObjetos::CriaObjetosBancoDBFunc(DBFunc& db)
         return true;
     } catch (...) {
         const ErroSistema e = ErroDeExcecao(std::current_exception());
-        LogSistema(QStringLiteral("Instalação dos objetos do banco: Erro: %1 - %2 (%3)")
+        LogSistema(db.Contexto(),
+                   QStringLiteral("Instalação dos objetos do banco: Erro: %1 - %2 (%3)")
                        .arg(e.Numero)
                        .arg(e.Descricao, e.Origem));
         return false;
@@ -478,7 +481,7 @@ void InstaladorObjetos::VerificaBase(ContextoSistema& ctx)
         TravaAtualizacao trava(ctx, *ctx.DBPrincipal);
         CriaObjetosBanco(*ctx.DBPrincipal);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("VerificaBase"), ctx.DBPrincipal);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("VerificaBase"), ctx.DBPrincipal);
     }
 }
 

@@ -51,7 +51,7 @@ void SalvaPropriedadesEmLote(DBFunc& db, const QVector<PropriedadeCampo>& propri
         }
     } catch (...) {
         db.RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(db.Contexto(), QString(), nullptr);
     }
 }
 

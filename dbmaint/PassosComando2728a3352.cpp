@@ -388,7 +388,10 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
         PassoComando{
             [](BancoDados&, DBFunc& db) {
                 bool numero = false;
-                if (LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed().toDouble(&numero)
+                if (LeParametro(db.Contexto(), QStringLiteral("Empresa"), QStringLiteral("0"))
+                            .toString()
+                            .trimmed()
+                            .toDouble(&numero)
                         != 11
                     || !numero)
                     return;

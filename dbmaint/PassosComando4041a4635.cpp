@@ -74,7 +74,7 @@ void TrocaTipo(BancoDados&, DBFunc& db, const Troca& x)
         db.ExecutaComando(
             QStringLiteral("UPDATE %1 SET %2 = trunc(%2) WHERE %2 <> trunc(%2)").arg(db.NomeSql(tabela), c), true);
     } catch (const ErroSistema&) {
-        TrataErro(QString(), &db); // rolls back
+        TrataErro(db.Contexto(), QString(), &db); // rolls back
         return;
     }
     // the change commits the unit; when it refused to start (a view reads the column) the guard

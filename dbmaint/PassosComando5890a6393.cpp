@@ -109,7 +109,7 @@ void TrocaHoraDoDia(BancoDados&, DBFunc& db, const Troca& x)
     try {
         db.ExecutaComando(sql, true);
     } catch (const ErroSistema&) {
-        TrataErro(QString(), &db); // rolls back: the texts stay as they were
+        TrataErro(db.Contexto(), QString(), &db); // rolls back: the texts stay as they were
         return;
     }
     // Commits or rolls back the transaction opened here; when the change refused to start the

@@ -28,7 +28,7 @@ SessaoLonga::~SessaoLonga()
                                {}, false);
     } catch (const ErroSistema& e) {
         // raised inside a transaction that a failed step left open
-        LogSistema(QStringLiteral("A sessão da atualização não pôde ser restaurada: ") + e.Descricao);
+        LogSistema(m_db->Contexto(), QStringLiteral("A sessão da atualização não pôde ser restaurada: ") + e.Descricao);
     }
     m_tempo.reset();
 }

@@ -29,7 +29,7 @@ TravaAtualizacao::TravaAtualizacao(ContextoSistema& ctx, DBFunc& db)
     while (!tenta()) {
         if (!m_esperou) {
             m_esperou = true;
-            LogSistema(TextoEspera());
+            LogSistema(ctx, TextoEspera());
             if (ctx.progresso)
                 anterior = ctx.progresso->Texto();
         }

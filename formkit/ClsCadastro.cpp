@@ -820,8 +820,9 @@ bool ClsCadastro::ValidaAlteracaoConcorrente()
             continue;
         // Both sides read from the server; numbers compare as numbers, so 1.50 and 1.5 agree.
         if (!ValoresLogIguais(c.Valor(), lido->Valor())) {
-            LogSistema(QStringLiteral("Validação de dados alterados Tela: ") + m_form->windowTitle()
-                       + QStringLiteral(" Campo: ") + c.Campo);
+            LogSistema(m_db->Contexto(),
+                       QStringLiteral("Validação de dados alterados Tela: ") + m_form->windowTitle()
+                           + QStringLiteral(" Campo: ") + c.Campo);
             return false;
         }
     }
@@ -1047,7 +1048,7 @@ bool ClsCadastro::GravarCampos(bool& alteradoPorOutro)
                                        Dialogos::Icone::Critico, ctx.TituloPrograma);
             return false;
         }
-        TrataErro(m_form->objectName() + QStringLiteral(".Cadastro.GravarCampos"), m_db);
+        TrataErro(m_db->Contexto(), m_form->objectName() + QStringLiteral(".Cadastro.GravarCampos"), m_db);
     }
     if (!gravou) {
         transacao.Desfaz();
@@ -1103,7 +1104,7 @@ void ClsCadastro::Excluir()
             throw ErroSistema(0, QStringLiteral("Falha ao excluir de ") + m_tabela);
         excluiu = transacao.Confirma();
     } catch (...) {
-        TrataErro(m_form->objectName() + QStringLiteral(".Cadastro.Excluir"), m_db);
+        TrataErro(m_db->Contexto(), m_form->objectName() + QStringLiteral(".Cadastro.Excluir"), m_db);
     }
     if (!excluiu) {
         transacao.Desfaz();

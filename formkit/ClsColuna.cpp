@@ -4,9 +4,8 @@
 #include "core/base/Dialogos.h"
 
 namespace {
-void Recusa(const QString& texto)
+void Recusa(const ContextoSistema& ctx, const QString& texto)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.dialogos->Mensagem(texto, Dialogos::Icone::Critico, ctx.TituloPrograma);
 }
 } // namespace
@@ -14,7 +13,7 @@ void Recusa(const QString& texto)
 bool ClsColuna::DefineNome(const QString& nome)
 {
     if (m_colecao && m_colecao->Conta() > 0 && m_colecao->ExisteNome(nome, this)) {
-        Recusa(QStringLiteral("Já existe um campo com esse nome"));
+        Recusa(m_colecao->Contexto(), QStringLiteral("Já existe um campo com esse nome"));
         return false;
     }
     m_nome = nome;
@@ -24,7 +23,7 @@ bool ClsColuna::DefineNome(const QString& nome)
 bool ClsColuna::DefineRotulo(const QString& rotulo)
 {
     if (m_colecao && m_colecao->Conta() > 0 && m_colecao->ExisteRotulo(rotulo, this)) {
-        Recusa(QStringLiteral("Já existe um campo com esse rótulo"));
+        Recusa(m_colecao->Contexto(), QStringLiteral("Já existe um campo com esse rótulo"));
         return false;
     }
     m_rotulo = rotulo;

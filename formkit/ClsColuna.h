@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+class ContextoSistema;
+
 class ColecaoColunas;
 
 // One column of a result shown in a grid: lookups and search dialogs, user queries (their result
@@ -65,6 +67,10 @@ private:
 // (without regard to case). Adiciona binds the new member to the collection.
 class ColecaoColunas {
 public:
+    // The context shows the refusals of a duplicate name or caption.
+    explicit ColecaoColunas(const ContextoSistema& ctx) : m_ctx(&ctx) {}
+    const ContextoSistema& Contexto() const { return *m_ctx; }
+
     // Appends a descriptor bound to this collection (nome and rótulo set without the checks, as
     // when the members are first loaded).
     ClsColuna& Adiciona(const QString& nome, const QString& rotulo = QString());
@@ -85,5 +91,6 @@ public:
 
 private:
     ClsColuna& Novo(const QString& nome, const QString& rotulo, bool vincula);
+    const ContextoSistema* m_ctx;
     std::vector<std::unique_ptr<ClsColuna>> m_itens;
 };

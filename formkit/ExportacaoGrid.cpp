@@ -360,7 +360,7 @@ QString ParametroHtml(const ContextoSistema& ctx)
     if (!ctx.DBPrincipal)
         return QString();
     try {
-        return LeParametroTez(QStringLiteral("ExportaGridHTML"), QString()).toString().trimmed();
+        return LeParametroTez(ctx, QStringLiteral("ExportaGridHTML"), QString()).toString().trimmed();
     } catch (const ErroSistema&) {
         return QString(); // an older database without the parameter exports as usual
     }
@@ -1013,7 +1013,7 @@ int CodigoInstalacao(const ContextoSistema& ctx)
     if (!ctx.DBPrincipal)
         return 0;
     try {
-        return LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toInt();
+        return LeParametro(ctx, QStringLiteral("Empresa"), QStringLiteral("0")).toInt();
     } catch (const ErroSistema&) {
         return 0;
     }

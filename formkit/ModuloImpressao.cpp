@@ -75,7 +75,7 @@ void ImprimeCabecalho(ContextoSistema& ctx, ObjetoImpressora& imp, int empresa, 
 
     bool usaLogo = false;
     try {
-        usaLogo = RuntimeVB::CBool(LeParametroTez(QStringLiteral("LogoCabecalho"), QStringLiteral("0")));
+        usaLogo = RuntimeVB::CBool(LeParametroTez(ctx, QStringLiteral("LogoCabecalho"), QStringLiteral("0")));
     } catch (const ErroSistema&) {
         usaLogo = false; // a parameter that is not a flag prints the name
     }

@@ -38,16 +38,25 @@ ErroSistema ErroDeExcecao(const std::exception_ptr& erro)
     }
 }
 
+bool TrataErro(const ContextoSistema& ctx, const QString& rotina, ConexaoDados* db)
+{
+    return TrataErro(ctx, std::current_exception(), rotina, db);
+}
+
 bool TrataErro(const QString& rotina, ConexaoDados* db)
 {
-    return TrataErro(std::current_exception(), rotina, db);
+    return TrataErro(ContextoSistema::Atual(), std::current_exception(), rotina, db);
 }
 
 bool TrataErro(const std::exception_ptr& erro, const QString& rotina, ConexaoDados* db)
 {
+    return TrataErro(ContextoSistema::Atual(), erro, rotina, db);
+}
+
+bool TrataErro(const ContextoSistema& ctx, const std::exception_ptr& erro, const QString& rotina, ConexaoDados* db)
+{
     if (!erro)
         return false;
-    ContextoSistema& ctx = ContextoSistema::Atual();
     const ErroSistema e = ErroDeExcecao(erro);
     // A refusal of a key or a required column is shown as what the clerk must do; the server's
     // text and the routine go to the file.
@@ -75,7 +84,8 @@ bool TrataErro(const std::exception_ptr& erro, const QString& rotina, ConexaoDad
     QString falha;
     // The user has seen the message; an error file that cannot take it must still leave a trace.
     if (!AnexaArquivoPrivado(arquivo, registro.toUtf8(), &falha))
-        RegistraNoSistema(QStringLiteral("%1: não foi possível gravar %2 (%3). Erro não registrado: %4")
+        RegistraNoSistema(ctx,
+                          QStringLiteral("%1: não foi possível gravar %2 (%3). Erro não registrado: %4")
                               .arg(ctx.TituloPrograma, arquivo, falha,
                                    QString(mensagem).replace(QStringLiteral("\r\n"), QStringLiteral(" / "))));
     return true;
@@ -111,7 +121,11 @@ bool AnexaArquivoPrivado(const QString& caminho, const QByteArray& dados, QStrin
 
 void RegistraNoSistema(const QString& texto)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
+    RegistraNoSistema(ContextoSistema::Atual(), texto);
+}
+
+void RegistraNoSistema(const ContextoSistema& ctx, const QString& texto)
+{
     if (auto* log = ctx.Servicos().Procura<LogSistemaOperacional>()) {
         log->Registra(texto);
         return;
@@ -137,7 +151,7 @@ QString NomeArquivoSeguro(const QString& nome)
 namespace {
 
 // One entry of the information log; raises when the file cannot take it.
-void AnexaLogSistema(ContextoSistema& ctx, const std::function<QDateTime()>& horario, const QString& texto)
+void AnexaLogSistema(const ContextoSistema& ctx, const std::function<QDateTime()>& horario, const QString& texto)
 {
     const QString entrada = QStringLiteral("Horario: ") + horario().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
         + QStringLiteral("\r\n") + texto + QStringLiteral("\r\n") + QStringLiteral("\r\n");
@@ -173,7 +187,11 @@ void AnexaLogSistema(ContextoSistema& ctx, const std::function<QDateTime()>& hor
 
 void LogSistema(const QString& texto)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
+    LogSistema(ContextoSistema::Atual(), texto);
+}
+
+void LogSistema(const ContextoSistema& ctx, const QString& texto)
+{
     try {
         AnexaLogSistema(
             ctx,
@@ -183,7 +201,7 @@ void LogSistema(const QString& texto)
             },
             texto);
     } catch (...) {
-        TrataErro(QStringLiteral("LogSistema"), nullptr);
+        TrataErro(ctx, QStringLiteral("LogSistema"), nullptr);
     }
 }
 
@@ -193,11 +211,16 @@ void LogSistemaEm(ContextoSistema& ctx, const QDateTime& horario, const QString&
         AnexaLogSistema(
             ctx, [&]() { return horario; }, texto);
     } catch (const ErroSistema& e) {
-        RegistraNoSistema(texto + QStringLiteral(" (") + e.Descricao + QStringLiteral(")"));
+        RegistraNoSistema(ctx, texto + QStringLiteral(" (") + e.Descricao + QStringLiteral(")"));
     }
+}
+
+QString RetornaCaminhoApp(const ContextoSistema& ctx)
+{
+    return ctx.PastaApp;
 }
 
 QString RetornaCaminhoApp()
 {
-    return ContextoSistema::Atual().PastaApp;
+    return RetornaCaminhoApp(ContextoSistema::Atual());
 }

@@ -11,8 +11,12 @@ class ErroSistema;
 // open transaction of the data-access object given, shows "Erro: <n> - <descrição>" (and the
 // routine on a new line) and appends it to Util/Erro.txt. Outside a catch block nothing is
 // pending: it returns false and does nothing.
-bool TrataErro(const QString& rotina, ConexaoDados* db = nullptr);
+bool TrataErro(const ContextoSistema& ctx, const QString& rotina, ConexaoDados* db = nullptr);
 // The same for an error held by the caller.
+bool TrataErro(const ContextoSistema& ctx, const std::exception_ptr& erro, const QString& rotina,
+               ConexaoDados* db = nullptr);
+// The two above in the current context, for callers not yet given one.
+bool TrataErro(const QString& rotina, ConexaoDados* db = nullptr);
 bool TrataErro(const std::exception_ptr& erro, const QString& rotina, ConexaoDados* db = nullptr);
 
 // Number and description of any error, as the report shows them.
@@ -20,12 +24,16 @@ ErroSistema ErroDeExcecao(const std::exception_ptr& erro);
 
 // Appends one entry to the current user's information log (Log/Info-<user>.log) and to the
 // open system-log window.
+void LogSistema(const ContextoSistema& ctx, const QString& texto);
+// The same in the current context, for callers not yet given one.
 void LogSistema(const QString& texto);
 // The same entry stamped with the time given, for a caller that must not ask the server (a
 // failed statement); a file that cannot take it sends it to the operating system's log.
 void LogSistemaEm(ContextoSistema& ctx, const QDateTime& horario, const QString& texto);
 
 // The program folder.
+QString RetornaCaminhoApp(const ContextoSistema& ctx);
+// The same in the current context, for callers not yet given one.
 QString RetornaCaminhoApp();
 
 // Appends to a file of settings or logs of the program, created readable by its owner only
@@ -34,6 +42,8 @@ bool AnexaArquivoPrivado(const QString& caminho, const QByteArray& dados, QStrin
 
 // Writes one line to the operating system's log (the context's LogSistemaOperacional when registered, else
 // syslog): for a failure that the program's own files could not take.
+void RegistraNoSistema(const ContextoSistema& ctx, const QString& texto);
+// The same in the current context, for callers not yet given one.
 void RegistraNoSistema(const QString& texto);
 
 // A file name made from a name that comes from data (a user name, a code), kept inside its

@@ -959,7 +959,7 @@ QVector<QVector<QVariant>> DBFunc::CarregaArray(const QString& Consulta)
             r.clear();
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
         r.clear();
     }
     return r;

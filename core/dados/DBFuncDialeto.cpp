@@ -561,7 +561,7 @@ void DBFunc::SalvaPropridadesCampo(const QString& Tabela, const QString& Campo, 
             LancaErro(q);
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
     }
 }
 
@@ -580,7 +580,7 @@ QString DBFunc::RetornaPropriedadesCampo(const QString& Tabela, const QString& C
         return q.next() ? q.value(0).toString() : QString();
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
         return QString();
     }
 }
@@ -725,7 +725,7 @@ bool DBFunc::CriaIndice(const QString& Tabela, const QString& Colunas, bool Unic
         }
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
         resultado = false;
     }
     ContaRegressivaStatus();
@@ -785,7 +785,7 @@ void DBFunc::DeletaIndice(const QString& Tabela, const QString& Colunas, bool Un
             ExecutaComando(QStringLiteral("DROP INDEX ") + Identificador(ix->nome), true);
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
     }
 }
 
@@ -810,7 +810,7 @@ bool DBFunc::InstalaCompatibilidade()
         return true;
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
         return false;
     }
 }
@@ -856,7 +856,7 @@ bool DBFunc::CriaBanco(int Tipo, const QString& Servidor, const QString& Banco, 
         return novo.InstalaCompatibilidade();
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
         return false;
     }
 }

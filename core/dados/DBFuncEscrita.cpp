@@ -93,7 +93,7 @@ DBFuncCol* DBFunc::Add(const QString& Campo, const QVariant& Valor, bool Atualiz
             r.Origem = rotina;
             throw r;
         }
-        TrataErro(rotina, nullptr);
+        TrataErro(Contexto(), rotina, nullptr);
         return nullptr;
     }
 }
@@ -490,7 +490,7 @@ qint32 DBFunc::InsertTrans(const QString& Tabela, bool Finaliza, const QString& 
         m_loteAberto = false;
         m_loteTransacaoPropria = false;
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
         return 0;
     }
 }
@@ -571,7 +571,7 @@ void DBFunc::BenginTrans()
         }
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
     }
 }
 
@@ -591,7 +591,7 @@ bool DBFunc::CommitTrans()
         }
     } catch (...) {
         RelancaFalhaGrave();
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
         return false;
     }
     return true;
@@ -615,7 +615,7 @@ void DBFunc::RollBackTrans()
             throw e;
         }
     } catch (...) {
-        TrataErro(QString(), nullptr);
+        TrataErro(Contexto(), QString(), nullptr);
     }
 }
 

@@ -57,6 +57,7 @@ GuardaTempoComando::~GuardaTempoComando()
         // Inside one it is raised, which a destructor must not pass on. A value set inside the
         // same transaction goes back with its rollback; any other is written to the log.
         if (m_transacao == 0 || m_db.NumeroTransacao() != m_transacao)
-            LogSistema(QStringLiteral("O tempo limite dos comandos não pôde ser restaurado: ") + e.Descricao);
+            LogSistema(m_db.Contexto(),
+                       QStringLiteral("O tempo limite dos comandos não pôde ser restaurado: ") + e.Descricao);
     }
 }

@@ -17,9 +17,9 @@ struct Cache {
 
 Cache g_tez, g_par;
 
-QVariant Le(Cache& cache, const QString& tabela, const QString& Campo, const QString& Padrao, bool Recarregar)
+QVariant Le(const ContextoSistema& ctx, Cache& cache, const QString& tabela, const QString& Campo,
+            const QString& Padrao, bool Recarregar)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     const QDateTime agora = ctx.relogio->Agora();
     if (!cache.carregado || cache.contexto != &ctx || cache.lido.msecsTo(agora) > 300000 || agora < cache.lido)
         Recarregar = true;
@@ -50,19 +50,29 @@ QVariant Le(Cache& cache, const QString& tabela, const QString& Campo, const QSt
 }
 } // namespace
 
+QVariant LeParametroTez(const ContextoSistema& ctx, const QString& Campo, const QString& Padrao, bool Recarregar)
+{
+    return Le(ctx, g_tez, QStringLiteral("CadParTez"), Campo, Padrao, Recarregar);
+}
+
+QVariant LeParametro(const ContextoSistema& ctx, const QString& Campo, const QString& Padrao, bool Recarregar)
+{
+    return Le(ctx, g_par, QStringLiteral("CadPar"), Campo, Padrao, Recarregar);
+}
+
 QVariant LeParametroTez(const QString& Campo, const QString& Padrao, bool Recarregar)
 {
-    return Le(g_tez, QStringLiteral("CadParTez"), Campo, Padrao, Recarregar);
+    return LeParametroTez(ContextoSistema::Atual(), Campo, Padrao, Recarregar);
 }
 
 QVariant LeParametro(const QString& Campo, const QString& Padrao, bool Recarregar)
 {
-    return Le(g_par, QStringLiteral("CadPar"), Campo, Padrao, Recarregar);
+    return LeParametro(ContextoSistema::Atual(), Campo, Padrao, Recarregar);
 }
 
-void GravaParametro(const QString& Campo, const QVariant& Valor)
+void GravaParametro(const ContextoSistema& ctx, const QString& Campo, const QVariant& Valor)
 {
-    DBFunc* db = &BancoPrincipal();
+    DBFunc* db = &ctx.BancoPrincipal();
     db->RemoveAll();
     db->Add(Campo, Valor, true, false, true);
     if (db->RecordCount(QStringLiteral("CadPar"), QStringLiteral("1=1")) > 0)
@@ -71,16 +81,20 @@ void GravaParametro(const QString& Campo, const QVariant& Valor)
         db->Insert(QStringLiteral("CadPar"));
 }
 
-void CarregaTipoProducao()
+void CarregaTipoProducao(ContextoSistema& ctx)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
-    ctx.TipoProducaoAtiva = LeParametroTez(QStringLiteral("TipoProducao"), QStringLiteral("0")).toInt();
+    ctx.TipoProducaoAtiva = LeParametroTez(ctx, QStringLiteral("TipoProducao"), QStringLiteral("0")).toInt();
+}
+
+QString RetornaCampoNomeCliente(const ContextoSistema& ctx)
+{
+    const QVariant v = LeParametroTez(ctx, QStringLiteral("CliNmFan"), QStringLiteral("0"));
+    return v.toDouble() != 0 ? QStringLiteral("Fantasia") : QStringLiteral("NomeCli");
 }
 
 QString RetornaCampoNomeCliente()
 {
-    const QVariant v = LeParametroTez(QStringLiteral("CliNmFan"), QStringLiteral("0"));
-    return v.toDouble() != 0 ? QStringLiteral("Fantasia") : QStringLiteral("NomeCli");
+    return RetornaCampoNomeCliente(ContextoSistema::Atual());
 }
 
 void EsqueceParametros()

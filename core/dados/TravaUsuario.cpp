@@ -46,7 +46,8 @@ TravaUsuario::Resultado TravaUsuario::Trava(DBFunc& db, int idUsuario, const QSt
                 // raised inside a transaction: the lock is reported below like any other failure
             }
             if (r != Resultado::Travado)
-                LogSistema(QStringLiteral("A trava do usuário não pôde ser retomada após a reconexão."));
+                LogSistema(m_db->Contexto(),
+                           QStringLiteral("A trava do usuário não pôde ser retomada após a reconexão."));
         });
         return Resultado::Travado;
     }
@@ -81,7 +82,8 @@ void TravaUsuario::Libera()
                 m_db->ConsultaValor(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kClasseTrava, m_idUsuario},
                                     false);
             } catch (const ErroSistema& e) {
-                LogSistema(QStringLiteral("A trava do usuário não pôde ser liberada: ") + e.Descricao);
+                LogSistema(m_db->Contexto(),
+                           QStringLiteral("A trava do usuário não pôde ser liberada: ") + e.Descricao);
             }
         }
     }

@@ -388,7 +388,8 @@ QString EnviaEmail(ContextoSistema& ctx, const QString& Destinatarios, const QSt
         return QString();
     }
     // The reason for whoever looks after the server; never the password.
-    LogSistema(QStringLiteral("Email não enviado para %1 pelo servidor %2:%3 (usuário %4): %5 - %6%7")
+    LogSistema(ctx,
+               QStringLiteral("Email não enviado para %1 pelo servidor %2:%3 (usuário %4): %5 - %6%7")
                    .arg(para.join(QStringLiteral("; ")), e.servidor, e.porta, e.usuario)
                    .arg(falha->numero)
                    .arg(falha->descricao,

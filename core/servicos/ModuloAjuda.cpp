@@ -46,7 +46,7 @@ void AbreAjuda(ContextoSistema& ctx, const QString& tela)
             throw ErroSistema(ErroSistema::E_FAIL,
                               QStringLiteral("Não foi possível abrir o navegador com ") + url.toString());
     } catch (...) {
-        TrataErro(QString(), nullptr);
+        TrataErro(ctx, QString(), nullptr);
     }
 }
 

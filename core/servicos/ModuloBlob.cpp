@@ -1,6 +1,7 @@
 #include "core/servicos/ModuloBlob.h"
 #include "core/base/Twips.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
@@ -45,10 +46,10 @@ QImage CarregaFiguraBlob(const QVariant& Valor)
     return QImage::fromData(Valor.toByteArray());
 }
 
-QImage CarregaIconeFormula(qint32 Codigo, double Largura, double Altura)
+QImage CarregaIconeFormula(const ContextoSistema& ctx, qint32 Codigo, double Largura, double Altura)
 {
     try {
-        DBFunc* db = &BancoPrincipal();
+        DBFunc* db = &ctx.BancoPrincipal();
         RecordsetPtr rs = db->CarregaRecordset(
             QStringLiteral("select imagem from tb_formula where codigo=") + db->LiteralInteiro(Codigo), true);
         if (!rs)
@@ -63,7 +64,7 @@ QImage CarregaIconeFormula(qint32 Codigo, double Largura, double Altura)
         FinalizaGDIPlus(token);
         return r;
     } catch (...) {
-        TrataErro(QStringLiteral("CarregaIconeFormula"));
+        TrataErro(ctx, QStringLiteral("CarregaIconeFormula"));
         return {};
     }
 }

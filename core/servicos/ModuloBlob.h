@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class ContextoSistema;
+
 // Bytes between files, Base64 texts, pictures and the binary fields of open recordsets. Writing a
 // field only sets its value; the caller saves the row.
 void GravaArquivoNoCampo(const QString& Arquivo, Recordset& rs, const QString& Campo);
@@ -15,4 +17,4 @@ QByteArray ConverteBlobEmBytes(const QVariant& Valor);
 QImage CarregaFiguraBlob(const QVariant& Valor);
 // The icon of a formula (tb_formula.imagem) redrawn at the size in twips on white; a null image
 // when the formula has none.
-QImage CarregaIconeFormula(qint32 Codigo, double Largura, double Altura);
+QImage CarregaIconeFormula(const ContextoSistema& ctx, qint32 Codigo, double Largura, double Altura);

@@ -51,9 +51,13 @@ bool ValoresLogIguais(const QVariant& a, const QVariant& b)
 
 qint32 GravaLogAlteracao(const QString& Tela, const QString& Ref)
 {
+    return GravaLogAlteracao(ContextoSistema::Atual(), Tela, Ref);
+}
+
+qint32 GravaLogAlteracao(const ContextoSistema& ctx, const QString& Tela, const QString& Ref)
+{
     try {
-        ContextoSistema& ctx = ContextoSistema::Atual();
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = ctx.BancoPrincipal();
         // Written in the middle of a caller's save: the caller's staged fields stay as they are.
         GuardaCampos proprios(db);
         db.Add(QStringLiteral("Ref"), Ref, true, false, true);
@@ -68,7 +72,7 @@ qint32 GravaLogAlteracao(const QString& Tela, const QString& Ref)
         const qint32 r = codigo.toInt(&ok);
         return ok ? r : 0;
     } catch (...) {
-        TrataErro(QString(), nullptr);
+        TrataErro(ctx, QString(), nullptr);
         return 0;
     }
 }
@@ -76,9 +80,15 @@ qint32 GravaLogAlteracao(const QString& Tela, const QString& Ref)
 void GravaLogAlteracaoCampo(const QVariant& ValorAnterior, const QVariant& ValorPosterior, qint32 CodAlt,
                             const QString& Campo)
 {
+    GravaLogAlteracaoCampo(ContextoSistema::Atual(), ValorAnterior, ValorPosterior, CodAlt, Campo);
+}
+
+void GravaLogAlteracaoCampo(const ContextoSistema& ctx, const QVariant& ValorAnterior, const QVariant& ValorPosterior,
+                            qint32 CodAlt, const QString& Campo)
+{
     if (ValoresLogIguais(ValorAnterior, ValorPosterior))
         return;
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     GuardaCampos proprios(db);
     db.Add(QStringLiteral("CodAlt"), CodAlt, true);
     db.Add(QStringLiteral("Campo"), Campo, true, false, true);

@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QVector>
 
+class ContextoSistema;
 class DBFunc;
 
 // The change log of screens outside the record-form engine: one CadAlt header per saved change,
@@ -11,9 +12,14 @@ class DBFunc;
 
 // Writes the header (server date and time, the logged user) and returns its CadAlt.Codigo, or 0
 // after reporting a failed insert.
-qint32 GravaLogAlteracao(const QString& Tela, const QString& Ref);
+qint32 GravaLogAlteracao(const ContextoSistema& ctx, const QString& Tela, const QString& Ref);
 
 // Writes one detail row when the values differ (Null counts as empty; a number equals its text).
+void GravaLogAlteracaoCampo(const ContextoSistema& ctx, const QVariant& ValorAnterior, const QVariant& ValorPosterior,
+                            qint32 CodAlt, const QString& Campo);
+
+// The two above in the current context, for callers not yet given one.
+qint32 GravaLogAlteracao(const QString& Tela, const QString& Ref);
 void GravaLogAlteracaoCampo(const QVariant& ValorAnterior, const QVariant& ValorPosterior, qint32 CodAlt,
                             const QString& Campo);
 

@@ -96,9 +96,9 @@ void ConectaControleDados(ControleDados& Controle, const DBFunc& db)
     Controle.Conexao = conexao;
 }
 
-QString BuscaPostoPadrao(int Tipo, qint32 NrServ, int Empresa)
+QString BuscaPostoPadrao(const ContextoSistema& ctx, int Tipo, qint32 NrServ, int Empresa)
 {
-    DBFunc* db = &BancoPrincipal();
+    DBFunc* db = &ctx.BancoPrincipal();
     const QString tabela = QStringLiteral("CadPosto inner join CadGruMaq on CadPosto.Tipo = CadGruMaq.Codigo");
     auto filtro = [&](int empresa) {
         QString f = QStringLiteral("CadPosto.Inativo = 0 and CadGruMaq.Tipo = ") + db->LiteralInteiro(Tipo);
@@ -135,15 +135,15 @@ int ImprimeArquivo(const QString& Arquivo, const QString& Parametros)
     return QProcess::startDetached(QStringLiteral("lp"), {QStringLiteral("--"), Arquivo}) ? 42 : 31;
 }
 
-bool BaixaArquivo(const QString& Endereco, const QString& ArquivoDestino)
+bool BaixaArquivo(const ContextoSistema& ctx, const QString& Endereco, const QString& ArquivoDestino)
 {
     try {
         QNetworkAccessManager rede;
-        const QString proxy = RuntimeVB::TextoDe(LeParametro(QStringLiteral("Proxy"), QString()));
+        const QString proxy = RuntimeVB::TextoDe(LeParametro(ctx, QStringLiteral("Proxy"), QString()));
         const int porta = static_cast<int>(
-            RetornaNumero(LeParametro(QStringLiteral("PortaProxy"), QStringLiteral("0"))));
-        const QString usuario = RuntimeVB::TextoDe(LeParametro(QStringLiteral("UserProxy"), QString()));
-        const QString senha = RuntimeVB::TextoDe(LeParametro(QStringLiteral("Password"), QString()));
+            RetornaNumero(LeParametro(ctx, QStringLiteral("PortaProxy"), QStringLiteral("0"))));
+        const QString usuario = RuntimeVB::TextoDe(LeParametro(ctx, QStringLiteral("UserProxy"), QString()));
+        const QString senha = RuntimeVB::TextoDe(LeParametro(ctx, QStringLiteral("Password"), QString()));
         if (!proxy.isEmpty() && porta != 0 && !usuario.isEmpty() && !senha.isEmpty())
             rede.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy, static_cast<quint16>(porta), usuario, senha));
         else
@@ -164,7 +164,7 @@ bool BaixaArquivo(const QString& Endereco, const QString& ArquivoDestino)
         SalvaBytesEmArquivo(resposta->readAll(), ArquivoDestino);
         return true;
     } catch (...) {
-        TrataErro(QString(), nullptr);
+        TrataErro(ctx, QString(), nullptr);
         return false;
     }
 }

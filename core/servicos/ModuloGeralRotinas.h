@@ -36,7 +36,7 @@ void CopiaCamposRecordset(const Recordset& Origem, Recordset& Destino);
 void ConectaControleDados(ControleDados& Controle, const DBFunc& db);
 // The first active workstation of a machine-group type, of the company (of the service order
 // when only that is given); empty when there is none.
-QString BuscaPostoPadrao(int Tipo, qint32 NrServ = 0, int Empresa = 0);
+QString BuscaPostoPadrao(const ContextoSistema& ctx, int Tipo, qint32 NrServ = 0, int Empresa = 0);
 
 // Opens a file or address with the desktop's program for it; above 32 on success, 2 when the
 // file does not exist, 31 when no program took it. Parameters cannot be passed on this desktop.
@@ -45,7 +45,7 @@ int AbreArquivo(const ContextoSistema& ctx, const QString& Arquivo, const QStrin
 int ImprimeArquivo(const QString& Arquivo, const QString& Parametros = QString());
 // HTTP GET of the address into the file; true when the server answered 200. The proxy of CadPar
 // is used when all four of its parameters are set.
-bool BaixaArquivo(const QString& Endereco, const QString& ArquivoDestino);
+bool BaixaArquivo(const ContextoSistema& ctx, const QString& Endereco, const QString& ArquivoDestino);
 // Writes the bytes to the file, replacing it.
 void SalvaBytesEmArquivo(const QByteArray& Bytes, const QString& Arquivo);
 

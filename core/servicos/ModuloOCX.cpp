@@ -6,7 +6,7 @@
 
 #include <QLibrary>
 
-bool VerificaBiblioteca(const QString& Biblioteca)
+bool VerificaBiblioteca(const ContextoSistema& ctx, const QString& Biblioteca)
 {
     try {
         QLibrary biblioteca(Biblioteca, 6);
@@ -16,14 +16,14 @@ bool VerificaBiblioteca(const QString& Biblioteca)
             biblioteca.unload();
         return ok;
     } catch (...) {
-        TrataErro(QStringLiteral("VerificaBiblioteca = ") + Biblioteca);
+        TrataErro(ctx, QStringLiteral("VerificaBiblioteca = ") + Biblioteca);
         return false;
     }
 }
 
 bool VerificaOCXGrafico(ContextoSistema& ctx)
 {
-    if (VerificaBiblioteca(QString::fromLatin1(kBibliotecaGraficos)))
+    if (VerificaBiblioteca(ctx, QString::fromLatin1(kBibliotecaGraficos)))
         return true;
     ctx.dialogos->Mensagem(QStringLiteral("A biblioteca de gráficos (Qt Charts) não está instalada nesta estação. "
                                           "Instale o pacote libqt6charts6 para usar os gráficos."),

@@ -11,4 +11,4 @@ constexpr const char* kBibliotecaGraficos = "Qt6Charts";
 // True when the chart library is present; otherwise says so.
 bool VerificaOCXGrafico(ContextoSistema& ctx);
 // True when the shared library of that name (major version 6) can be loaded on this workstation.
-bool VerificaBiblioteca(const QString& Biblioteca);
+bool VerificaBiblioteca(const ContextoSistema& ctx, const QString& Biblioteca);

@@ -256,7 +256,7 @@ bool FrmSenha::Carrega()
     try {
         CriaPastasSistema(m_ctx);
     } catch (...) {
-        TrataErro(QStringLiteral("CriaPastasSistema"));
+        TrataErro(m_ctx, QStringLiteral("CriaPastasSistema"));
     }
     GaranteArquivoDeConexao(m_ctx);
     if (const QString ilegivel = ArquivoDeConexaoIlegivel(m_ctx); !ilegivel.isEmpty())
@@ -275,8 +275,8 @@ bool FrmSenha::Carrega()
     if (m_estado == Estado::Encerrado) // Esc while loading
         return false;
 
-    CarregaTipoProducao();
-    const QString integrado = LeParametroTez(QStringLiteral("QuarlenII"), QString()).toString().trimmed();
+    CarregaTipoProducao(m_ctx);
+    const QString integrado = LeParametroTez(m_ctx, QStringLiteral("QuarlenII"), QString()).toString().trimmed();
     bool numero = false;
     const double valor = integrado.toDouble(&numero);
     m_ctx.IntegradoQuarlenII = !integrado.isEmpty() && !(numero && valor == 0);

@@ -235,10 +235,11 @@ void AutoCompletaCombo(QComboBox* Combo, int& KeyAscii)
     KeyAscii = 0;
 }
 
-void CarregaCombo(QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo, const QString& CampoDescricao,
-                  const QString& Ordem, bool LinhaEmBranco)
+void CarregaCombo(const ContextoSistema& ctx, QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo,
+                  const QString& CampoDescricao, const QString& Ordem, bool LinhaEmBranco)
 {
-    ComboDados::AddCombo(BancoPrincipal(), Combo, Tabela, CampoCodigo, CampoDescricao, QString(), Ordem, LinhaEmBranco);
+    ComboDados::AddCombo(ctx.BancoPrincipal(), Combo, Tabela, CampoCodigo, CampoDescricao, QString(), Ordem,
+                         LinhaEmBranco);
 }
 
 void AjustaColunasListView(QTreeView* Lista)
@@ -255,7 +256,7 @@ void AjustaColunasGrid(QTableView* Grade)
         Grade->resizeColumnsToContents();
 }
 
-void SelecionaTudo(QAbstractItemView* Grade)
+void SelecionaTudo(const ContextoSistema& ctx, QAbstractItemView* Grade)
 {
     try {
         Ampulheta ampulheta;
@@ -266,11 +267,11 @@ void SelecionaTudo(QAbstractItemView* Grade)
             sel->select(QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, 0)),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     } catch (...) {
-        TrataErro(Grade->objectName() + QStringLiteral(".SelecionaTudo"));
+        TrataErro(ctx, Grade->objectName() + QStringLiteral(".SelecionaTudo"));
     }
 }
 
-void InverteSelecao(QAbstractItemView* Grade)
+void InverteSelecao(const ContextoSistema& ctx, QAbstractItemView* Grade)
 {
     try {
         Ampulheta ampulheta;
@@ -286,7 +287,7 @@ void InverteSelecao(QAbstractItemView* Grade)
                 break;
             }
     } catch (...) {
-        TrataErro(Grade->objectName() + QStringLiteral(".InverteSelecao"));
+        TrataErro(ctx, Grade->objectName() + QStringLiteral(".InverteSelecao"));
     }
 }
 
@@ -341,7 +342,7 @@ void SaveOrderDBGrid(const ContextoSistema& ctx, QTableView* Grade, const QStrin
             s->setValue(QStringLiteral("ColOrder%1").arg(i), QString::number(h->visualIndex(i)));
         s->endGroup();
     } catch (...) {
-        TrataErro(QStringLiteral("SaveOrderDBGrid"));
+        TrataErro(ctx, QStringLiteral("SaveOrderDBGrid"));
     }
 }
 
@@ -360,11 +361,12 @@ void GetOrderDBGrid(const ContextoSistema& ctx, QTableView* Grade, const QString
         for (int pos = 0; pos < ordem.size(); ++pos)
             h->moveSection(h->visualIndex(ordem.at(pos).second), pos);
     } catch (...) {
-        TrataErro(QStringLiteral("GetOrderDBGrid"));
+        TrataErro(ctx, QStringLiteral("GetOrderDBGrid"));
     }
 }
 
-void CarregaImagemPictureBox(QLabel* PicTrabalho, QLabel* PicDestino, const QString& Arquivo)
+void CarregaImagemPictureBox(const ContextoSistema& ctx, QLabel* PicTrabalho, QLabel* PicDestino,
+                             const QString& Arquivo)
 {
     try {
         const QImage imagem(Arquivo);
@@ -387,7 +389,7 @@ void CarregaImagemPictureBox(QLabel* PicTrabalho, QLabel* PicDestino, const QStr
         p.end();
         PicDestino->setPixmap(tela);
     } catch (...) {
-        TrataErro(QStringLiteral("CarregaImagemPictureBox"));
+        TrataErro(ctx, QStringLiteral("CarregaImagemPictureBox"));
     }
 }
 

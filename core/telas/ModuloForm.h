@@ -38,13 +38,13 @@ void SelecionaTexto(QLineEdit* Controle);
 // Completes an editable combo's text with the first item that begins with what was typed;
 // KeyAscii becomes 0 when the typed character was used.
 void AutoCompletaCombo(QComboBox* Combo, int& KeyAscii);
-void CarregaCombo(QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo, const QString& CampoDescricao,
-                  const QString& Ordem, bool LinhaEmBranco = false);
+void CarregaCombo(const ContextoSistema& ctx, QComboBox* Combo, const QString& Tabela, const QString& CampoCodigo,
+                  const QString& CampoDescricao, const QString& Ordem, bool LinhaEmBranco = false);
 
 void AjustaColunasListView(QTreeView* Lista);
 void AjustaColunasGrid(QTableView* Grade);
-void SelecionaTudo(QAbstractItemView* Grade);
-void InverteSelecao(QAbstractItemView* Grade);
+void SelecionaTudo(const ContextoSistema& ctx, QAbstractItemView* Grade);
+void InverteSelecao(const ContextoSistema& ctx, QAbstractItemView* Grade);
 
 // Per-user grid layouts (column widths in twips, display order) under the program title.
 void SaveWidthDBGrid(const ContextoSistema& ctx, QWidget* Form, QTableView* Grade, bool Padrao,
@@ -56,7 +56,8 @@ void GetOrderDBGrid(const ContextoSistema& ctx, QTableView* Grade, const QString
 
 // Fits the picture of a file into the target box, scaled by the smaller ratio and centred;
 // the work box receives the picture at its own size.
-void CarregaImagemPictureBox(QLabel* PicTrabalho, QLabel* PicDestino, const QString& Arquivo);
+void CarregaImagemPictureBox(const ContextoSistema& ctx, QLabel* PicTrabalho, QLabel* PicDestino,
+                             const QString& Arquivo);
 
 // An input box that hides what is typed; empty when cancelled.
 QString PedeSenha(ContextoSistema& ctx, const QString& Mensagem, const QString& Titulo = QString());

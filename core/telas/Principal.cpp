@@ -193,10 +193,10 @@ Principal::Principal(ContextoSistema& ctx, QWidget* parent) : QMainWindow(parent
 
     if (m_ctx.DBPrincipal) {
         try {
-            if (RuntimeVB::CBool(LeParametroTez(QStringLiteral("DesativaMP"), QStringLiteral("0"))))
+            if (RuntimeVB::CBool(LeParametroTez(ctx, QStringLiteral("DesativaMP"), QStringLiteral("0"))))
                 m_itens.value(QStringLiteral("mnulisagre"))->setText(QStringLiteral("Lista de Materiais da O.S."));
         } catch (...) {
-            TrataErro(QString(), m_ctx.DBPrincipal);
+            TrataErro(ctx, QString(), m_ctx.DBPrincipal);
         }
     }
     // The start-up user script runs before the window is visible, so it can change menus and captions.
@@ -204,7 +204,7 @@ Principal::Principal(ContextoSistema& ctx, QWidget* parent) : QMainWindow(parent
         try {
             scripts->ExecutaScriptTela(*this, 10000);
         } catch (...) {
-            TrataErro(QString(), m_ctx.DBPrincipal);
+            TrataErro(ctx, QString(), m_ctx.DBPrincipal);
         }
     }
     CarregaValores();
@@ -376,7 +376,7 @@ void Principal::DefineFundo()
         m_mdi->setBackground(tela_);
         m_tamanhoFundo = tela;
     } catch (...) {
-        TrataErro(QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
         const QString arquivo = m_ctx.Caminho(
             QStringLiteral("graficos/logovii")
             + (tela.width() > 800 ? QStringLiteral("_XVGA.jpg") : QStringLiteral("_SVGA.jpg")));
@@ -396,11 +396,11 @@ void Principal::CarregaValores()
     if (!m_ctx.DBPrincipal)
         return;
     try {
-        m_ctx.CasasDecimais = LeParametro(QStringLiteral("CasasDecSai"), QStringLiteral("2")).toInt();
-        if (RuntimeVB::CDbl(LeParametroTez(QStringLiteral("OrcArredon"), QStringLiteral("0"))) == 0)
+        m_ctx.CasasDecimais = LeParametro(m_ctx, QStringLiteral("CasasDecSai"), QStringLiteral("2")).toInt();
+        if (RuntimeVB::CDbl(LeParametroTez(m_ctx, QStringLiteral("OrcArredon"), QStringLiteral("0"))) == 0)
             m_ctx.CasasDecimaisOrc = m_ctx.CasasDecimais;
         else
-            m_ctx.CasasDecimaisOrc = LeParametroTez(QStringLiteral("CasasDecOrc"), QStringLiteral("2")).toInt();
+            m_ctx.CasasDecimaisOrc = LeParametroTez(m_ctx, QStringLiteral("CasasDecOrc"), QStringLiteral("2")).toInt();
         ClsAcesso acesso(&m_ctx);
         m_ctx.BloqueiaAltProjAprov = acesso.Permissao(QStringLiteral("BloqAltProjAprov")).NaoLib != 0;
         m_ctx.BloqueiaAltFichaOutroUsu = acesso.Permissao(QStringLiteral("BloqAltFichaOutroUsu")).NaoLib != 0;
@@ -411,11 +411,12 @@ void Principal::CarregaValores()
         bool numero = false;
         const double v = linhas.toDouble(&numero);
         m_ctx.MaxLinhasExcel = numero && v > 1000 && v < 50000 ? qint32(v) : 1000;
-        m_ctx.UsaRefugo = RuntimeVB::CBool(LeParametroTez(QStringLiteral("Refugo"), QStringLiteral("0")));
-        m_ctx.ApontaQuantidade = RuntimeVB::CBool(LeParametroTez(QStringLiteral("ApontQuant"), QStringLiteral("0")));
-        m_ctx.OSQtdApontada = RuntimeVB::CBool(LeParametroTez(QStringLiteral("OSQtdApon"), QStringLiteral("0")));
+        m_ctx.UsaRefugo = RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("Refugo"), QStringLiteral("0")));
+        m_ctx.ApontaQuantidade = RuntimeVB::CBool(
+            LeParametroTez(m_ctx, QStringLiteral("ApontQuant"), QStringLiteral("0")));
+        m_ctx.OSQtdApontada = RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("OSQtdApon"), QStringLiteral("0")));
     } catch (...) {
-        TrataErro(QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -460,7 +461,7 @@ void Principal::AplicaDireitosMenu(double grupo)
             m_itens.value(QStringLiteral("mnurelmatcam"))
                 ->setVisible(m_itens.value(QStringLiteral("mnurelmatpro"))->isVisible());
     } catch (...) {
-        TrataErro(QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -475,8 +476,8 @@ QString Principal::FormularioDoItem(const QString& chave)
     if (chave.compare(QLatin1String("MnAdiOrc"), Qt::CaseInsensitive) == 0)
         return m_ctx.TipoProducaoAtiva == 1 ? candidatos[0] : candidatos[1];
     // mnuAgruSeq
-    return RuntimeVB::CBool(LeParametroTez(QStringLiteral("AgruSeqProg"), QStringLiteral("0"))) ? candidatos[0]
-                                                                                                : candidatos[1];
+    return RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("AgruSeqProg"), QStringLiteral("0"))) ? candidatos[0]
+                                                                                                       : candidatos[1];
 }
 
 void Principal::AtualizaDisponibilidade()
@@ -563,7 +564,7 @@ void Principal::ExecutaItem(const QString& chave)
         }
         MostraFormulario(form, it->acao == MenuPrincipal::Acao::Direto);
     } catch (...) {
-        TrataErro(QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -632,7 +633,7 @@ void Principal::ExecutaBotao(const QString& chave)
         } else if (chave == QLatin1String("Sair"))
             close();
     } catch (...) {
-        TrataErro(QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -706,7 +707,7 @@ QString Principal::Busca_Usuario(int tipo)
             return QStringLiteral("Empresa: ") + empresa + QStringLiteral(" - Usuário: ") + usuario;
         return tipo == 1 ? empresa : usuario;
     } catch (...) {
-        TrataErro(QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
         return QString();
     }
 }
@@ -737,7 +738,7 @@ void Principal::Timer1_Timer()
             Encerra();
         }
     } catch (...) {
-        TrataErro(QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -801,7 +802,7 @@ void Principal::ExecutaComandoExterno(const QString& comando)
             QCoreApplication::sendEvent(texto, &solta);
         }
     } catch (...) {
-        TrataErro(QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -839,7 +840,7 @@ bool Principal::eventFilter(QObject* objeto, QEvent* evento)
                     if (ClsAcesso(&m_ctx).Liberado(QStringLiteral("mnuRelMatPro")))
                         MostraFormulario(QStringLiteral("FrmRelMatPro"), true);
                 } catch (...) {
-                    TrataErro(QString(), m_ctx.DBPrincipal);
+                    TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);
                 }
                 return true;
             }

@@ -209,7 +209,7 @@ TEST_F(DBFuncPg, FalhaDentroDaTransacaoDesfazTudoEReporta)
     } catch (...) {
         // the box is shown after the rollback
         ctx->dialogos.respostas.clear();
-        EXPECT_TRUE(TrataErro("CmdGravar_Click", db.get()));
+        EXPECT_TRUE(TrataErro(ctx->ctx, "CmdGravar_Click", db.get()));
     }
     EXPECT_FALSE(db->TransacaoAtiva());
     EXPECT_EQ(db->RecordCount("tb_cli"), 3);

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(LogAlteracao, CabecalhoComUsuarioDataEHoraDoServidor)
 {
-    const qint32 cod = GravaLogAlteracao("FrmPos - Sequencia", "123");
+    const qint32 cod = GravaLogAlteracao(ctx->ctx, "FrmPos - Sequencia", "123");
     ASSERT_GT(cod, 0);
     RecordsetPtr rs = db->CarregaRecordset(QStringLiteral("SELECT * FROM CadAlt WHERE Codigo = %1").arg(cod));
     ASSERT_EQ(rs->RecordCount(), 1);
@@ -52,22 +52,22 @@ TEST_F(LogAlteracao, CabecalhoComUsuarioDataEHoraDoServidor)
     const QDateTime servidor = db->DataHora();
     EXPECT_EQ(rs->Value("Data").toDateTime(), QDateTime(servidor.date(), QTime(0, 0)));
     EXPECT_LE(qAbs(rs->Value("Hora").toDateTime().time().secsTo(servidor.time())), 5);
-    EXPECT_EQ(GravaLogAlteracao("FrmPos", "124"), cod + 1);
+    EXPECT_EQ(GravaLogAlteracao(ctx->ctx, "FrmPos", "124"), cod + 1);
 }
 
 TEST_F(LogAlteracao, SoValoresDiferentesGravamDetalhe)
 {
-    const qint32 cod = GravaLogAlteracao("FrmCli", "1");
+    const qint32 cod = GravaLogAlteracao(ctx->ctx, "FrmCli", "1");
     const QString longo = QString(300, 'x');
-    GravaLogAlteracaoCampo("igual", "igual", cod, "a_iguais");
-    GravaLogAlteracaoCampo(QVariant(), "", cod, "b_nulo_vazio");
-    GravaLogAlteracaoCampo(5, "5", cod, "c_numero_texto");
-    GravaLogAlteracaoCampo(2.5, "2,5", cod, "d_decimal_texto");
-    GravaLogAlteracaoCampo(QVariant(), "novo", cod, "e_de_nulo");
-    GravaLogAlteracaoCampo("velho", QVariant(), cod, "f_para_nulo");
-    GravaLogAlteracaoCampo("", longo, cod, "g_longo");
-    GravaLogAlteracaoCampo("O'Brien", "Abc", cod, "h_aspas");
-    GravaLogAlteracaoCampo("abc", "ABC", cod, "i_caixa");
+    GravaLogAlteracaoCampo(ctx->ctx, "igual", "igual", cod, "a_iguais");
+    GravaLogAlteracaoCampo(ctx->ctx, QVariant(), "", cod, "b_nulo_vazio");
+    GravaLogAlteracaoCampo(ctx->ctx, 5, "5", cod, "c_numero_texto");
+    GravaLogAlteracaoCampo(ctx->ctx, 2.5, "2,5", cod, "d_decimal_texto");
+    GravaLogAlteracaoCampo(ctx->ctx, QVariant(), "novo", cod, "e_de_nulo");
+    GravaLogAlteracaoCampo(ctx->ctx, "velho", QVariant(), cod, "f_para_nulo");
+    GravaLogAlteracaoCampo(ctx->ctx, "", longo, cod, "g_longo");
+    GravaLogAlteracaoCampo(ctx->ctx, "O'Brien", "Abc", cod, "h_aspas");
+    GravaLogAlteracaoCampo(ctx->ctx, "abc", "ABC", cod, "i_caixa");
     EXPECT_EQ(db->Count(), 0) << "nothing stays staged";
 
     // clang-format off
@@ -85,8 +85,8 @@ TEST_F(LogAlteracao, SoValoresDiferentesGravamDetalhe)
 TEST_F(LogAlteracao, DentroDaTransacaoDesfeitaNadaFica)
 {
     db->BenginTrans();
-    const qint32 cod = GravaLogAlteracao("FrmCli", "1");
-    GravaLogAlteracaoCampo("a", "b", cod, "Campo");
+    const qint32 cod = GravaLogAlteracao(ctx->ctx, "FrmCli", "1");
+    GravaLogAlteracaoCampo(ctx->ctx, "a", "b", cod, "Campo");
     db->RollBackTrans();
     EXPECT_EQ(db->RecordCount("CadAlt"), 0);
     EXPECT_EQ(db->RecordCount("CadAltDad"), 0);
@@ -96,7 +96,7 @@ TEST_F(LogAlteracao, CabecalhoQueFalhaDevolveZeroEReporta)
 {
     Sql("ALTER TABLE CadAlt ADD CONSTRAINT teste_recusa CHECK (Tela <> 'Recusada')");
     db->BenginTrans(); // inside a transaction the insert raises to the writer
-    EXPECT_EQ(GravaLogAlteracao("Recusada", "1"), 0);
+    EXPECT_EQ(GravaLogAlteracao(ctx->ctx, "Recusada", "1"), 0);
     // The report is given no data-access object: the caller's own handler ends the transaction.
     EXPECT_TRUE(db->TransacaoAtiva());
     db->RollBackTrans();
@@ -117,9 +117,9 @@ TEST_F(LogAlteracao, GravarOLogNaoEsvaziaOsCamposDoChamador)
     };
     // clang-format off
     const Caso casos[] = {
-        {"cabeçalho", [] { EXPECT_GT(GravaLogAlteracao("FrmCli", "1"), 0); }},
-        {"detalhe", [] { GravaLogAlteracaoCampo("a", "b", GravaLogAlteracao("FrmCli", "1"), "Nome"); }},
-        {"cabeçalho recusado", [] { EXPECT_EQ(GravaLogAlteracao("Recusada", "1"), 0); }},
+        {"cabeçalho", [this] { EXPECT_GT(GravaLogAlteracao(ctx->ctx, "FrmCli", "1"), 0); }},
+        {"detalhe", [this] { GravaLogAlteracaoCampo(ctx->ctx, "a", "b", GravaLogAlteracao(ctx->ctx, "FrmCli", "1"), "Nome"); }},
+        {"cabeçalho recusado", [this] { EXPECT_EQ(GravaLogAlteracao(ctx->ctx, "Recusada", "1"), 0); }},
     };
     // clang-format on
     int id = 0;
@@ -141,16 +141,16 @@ TEST_F(LogAlteracao, JanelaFiltraPorTelaRegistroEExclusoes)
 {
     Sql("INSERT INTO CadUsu (Id_Usu, UsuNom) OVERRIDING SYSTEM VALUE VALUES (9001, 'JOAO') ON CONFLICT DO NOTHING");
     ctx->ctx.IdUsuario = 9001;
-    const qint32 a = GravaLogAlteracao("FrmCli", "10");
-    GravaLogAlteracaoCampo("x", "y", a, "NomeCli");
+    const qint32 a = GravaLogAlteracao(ctx->ctx, "FrmCli", "10");
+    GravaLogAlteracaoCampo(ctx->ctx, "x", "y", a, "NomeCli");
     ctx->relogio.Avanca(1000);
-    const qint32 b = GravaLogAlteracao("FrmCli", "11");
-    GravaLogAlteracaoCampo("11", "Exclusão", b, "Codigo");
+    const qint32 b = GravaLogAlteracao(ctx->ctx, "FrmCli", "11");
+    GravaLogAlteracaoCampo(ctx->ctx, "11", "Exclusão", b, "Codigo");
     ctx->ctx.IdUsuario = 0;
-    const qint32 c = GravaLogAlteracao("FrmCli", "10' OR '1'='1");
-    GravaLogAlteracaoCampo("1", "2", c, "Fone");
-    const qint32 d = GravaLogAlteracao("FrmFor", "10");
-    GravaLogAlteracaoCampo("1", "2", d, "Fone");
+    const qint32 c = GravaLogAlteracao(ctx->ctx, "FrmCli", "10' OR '1'='1");
+    GravaLogAlteracaoCampo(ctx->ctx, "1", "2", c, "Fone");
+    const qint32 d = GravaLogAlteracao(ctx->ctx, "FrmFor", "10");
+    GravaLogAlteracaoCampo(ctx->ctx, "1", "2", d, "Fone");
 
     FrmVisLogAlt janela(ctx->ctx);
     EXPECT_EQ(janela.windowTitle(), "Log de Alterações");
@@ -186,11 +186,11 @@ TEST_F(LogAlteracao, JanelaFiltraPorTelaRegistroEExclusoes)
 TEST_F(LogAlteracao, LoteGravaOQueAsChamadasUmaAUmaGravam)
 {
     const QString longo = QString(300, 'y');
-    const qint32 cod = GravaLogAlteracao("FrmCadMP", " A'1 ");
-    GravaLogAlteracaoCampo(1.5, "1,5", cod, "Avista");
-    GravaLogAlteracaoCampo(2.25, "3,5", cod, "Precus");
-    GravaLogAlteracaoCampo(QVariant(), longo, cod, "Obs");
-    GravaLogAlteracaoCampo("it's", "", cod, "Nome");
+    const qint32 cod = GravaLogAlteracao(ctx->ctx, "FrmCadMP", " A'1 ");
+    GravaLogAlteracaoCampo(ctx->ctx, 1.5, "1,5", cod, "Avista");
+    GravaLogAlteracaoCampo(ctx->ctx, 2.25, "3,5", cod, "Precus");
+    GravaLogAlteracaoCampo(ctx->ctx, QVariant(), longo, cod, "Obs");
+    GravaLogAlteracaoCampo(ctx->ctx, "it's", "", cod, "Nome");
     GravaLogAlteracaoLote(
         *db, "FrmCadMP",
         {{" A'1 ", {{"Avista", 1.5, "1,5"}, {"Precus", 2.25, "3,5"}, {"Obs", QVariant(), longo}, {"Nome", "it's", ""}}},

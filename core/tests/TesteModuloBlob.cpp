@@ -105,13 +105,13 @@ TEST_F(ModuloBlobPg, ArquivoEBase64NoCampoEIconeDaFormula)
     EXPECT_EQ(lido, png);
 
     // 960 x 960 twips: 64 x 64 pixels, the picture drawn 64 x 32 on white.
-    const QImage icone = CarregaIconeFormula(1, 960, 960);
+    const QImage icone = CarregaIconeFormula(ctx->ctx, 1, 960, 960);
     ASSERT_EQ(icone.size(), QSize(64, 64));
     EXPECT_EQ(QColor(icone.pixel(32, 10)), QColor(Qt::white));
     EXPECT_EQ(QColor(icone.pixel(32, 32)), QColor(Qt::red));
 
-    EXPECT_TRUE(CarregaIconeFormula(2, 960, 960).isNull()) << "Null imagem";
-    EXPECT_TRUE(CarregaIconeFormula(99, 960, 960).isNull()) << "no row";
+    EXPECT_TRUE(CarregaIconeFormula(ctx->ctx, 2, 960, 960).isNull()) << "Null imagem";
+    EXPECT_TRUE(CarregaIconeFormula(ctx->ctx, 99, 960, 960).isNull()) << "no row";
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 
     {

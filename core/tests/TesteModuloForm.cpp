@@ -149,12 +149,12 @@ TEST_F(ModuloForm, SelecionaEInverteLinhas)
     QStandardItemModel modelo(4, 2);
     QTableView* g = Grade(&form, &modelo);
     g->setSelectionMode(QAbstractItemView::MultiSelection);
-    InverteSelecao(g);
+    InverteSelecao(ctx.ctx, g);
     EXPECT_EQ(g->selectionModel()->selectedRows().size(), 4) << "nothing selected: all become selected";
     EXPECT_EQ(g->currentIndex().row(), 0);
     g->selectionModel()->clearSelection();
     g->selectionModel()->select(modelo.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    InverteSelecao(g);
+    InverteSelecao(ctx.ctx, g);
     QList<int> linhas;
     for (const auto& i : g->selectionModel()->selectedRows())
         linhas << i.row();
@@ -162,7 +162,7 @@ TEST_F(ModuloForm, SelecionaEInverteLinhas)
     EXPECT_EQ(linhas, (QList<int>{1, 2, 3}));
     EXPECT_EQ(g->currentIndex().row(), 1);
     g->setCurrentIndex(modelo.index(2, 0));
-    SelecionaTudo(g);
+    SelecionaTudo(ctx.ctx, g);
     EXPECT_EQ(g->selectionModel()->selectedRows().size(), 4);
     EXPECT_EQ(g->currentIndex().row(), 2) << "the current row stays";
 }
@@ -258,7 +258,7 @@ TEST_F(ModuloForm, ImagemCabeNaCaixaCentrada)
     QLabel trabalho, destino;
     destino.resize(40, 40);
     destino.setAutoFillBackground(true);
-    CarregaImagemPictureBox(&trabalho, &destino, arquivo);
+    CarregaImagemPictureBox(ctx.ctx, &trabalho, &destino, arquivo);
     EXPECT_EQ(trabalho.pixmap().size(), QSize(100, 50));
     const QImage r = destino.pixmap().toImage();
     ASSERT_EQ(r.size(), QSize(40, 40));
@@ -268,7 +268,7 @@ TEST_F(ModuloForm, ImagemCabeNaCaixaCentrada)
     EXPECT_NE(QColor(r.pixel(20, 34)), QColor(Qt::red));
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());
 
-    CarregaImagemPictureBox(&trabalho, &destino, ctx.pasta.filePath("nao-existe.png"));
+    CarregaImagemPictureBox(ctx.ctx, &trabalho, &destino, ctx.pasta.filePath("nao-existe.png"));
     ASSERT_EQ(ctx.dialogos.caixas.size(), 1);
     EXPECT_TRUE(ctx.dialogos.caixas[0].texto.endsWith("CarregaImagemPictureBox"));
 }

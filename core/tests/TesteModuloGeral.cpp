@@ -97,7 +97,7 @@ TEST(TrataErro, MensagemCaixaERegistro)
     try {
         throw ErroSistema(3021, QStringLiteral("Registro inexistente"));
     } catch (...) {
-        EXPECT_TRUE(TrataErro(QStringLiteral("CmdGravar_Click")));
+        EXPECT_TRUE(TrataErro(t.ctx, QStringLiteral("CmdGravar_Click")));
     }
     ASSERT_EQ(t.dialogos.caixas.size(), 1);
     const auto& caixa = t.dialogos.caixas[0];
@@ -114,7 +114,7 @@ TEST(TrataErro, MensagemCaixaERegistro)
     try {
         throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("Falha geral"));
     } catch (...) {
-        EXPECT_TRUE(TrataErro(QString()));
+        EXPECT_TRUE(TrataErro(t.ctx, QString()));
     }
     ASSERT_EQ(t.dialogos.caixas.size(), 2);
     EXPECT_EQ(t.dialogos.caixas[1].texto, QStringLiteral("Erro: -2147467259 - Falha geral"));
@@ -135,7 +135,7 @@ TEST(TrataErro, FalhaAoGravarOArquivoVaiParaOLogDoSistema)
     try {
         throw ErroSistema(3021, QStringLiteral("Registro inexistente"));
     } catch (...) {
-        EXPECT_TRUE(TrataErro(QStringLiteral("CmdGravar_Click")));
+        EXPECT_TRUE(TrataErro(t.ctx, QStringLiteral("CmdGravar_Click")));
     }
     EXPECT_EQ(t.dialogos.Textos(), QStringList{QStringLiteral("Erro: 3021 - Registro inexistente\r\nCmdGravar_Click")});
     ASSERT_EQ(sistema.size(), 1);
@@ -147,11 +147,11 @@ TEST(TrataErro, FalhaAoGravarOArquivoVaiParaOLogDoSistema)
     try {
         throw ErroSistema(5, QStringLiteral("Argumento inválido"));
     } catch (...) {
-        TrataErro(QString());
+        TrataErro(t.ctx, QString());
     }
     EXPECT_EQ(sistema.size(), 1);
     t.ctx.NomeUsuario = QStringLiteral("Ana");
-    LogSistema(QStringLiteral("nota"));
+    LogSistema(t.ctx, QStringLiteral("nota"));
     DBFunc semConexao(&t.ctx);
     EXPECT_FALSE(semConexao.ExecutaComando(QStringLiteral("SELECT 1"), false));
     for (const char* criado : {"Util/Erro.txt", "Util/ErroDBFunc.txt", "Log/Info-Ana.log"}) {
@@ -185,7 +185,7 @@ TEST(TrataErro, NumeroEDescricaoDeCadaTipoDeErro)
         try {
             c.lanca();
         } catch (...) {
-            EXPECT_TRUE(TrataErro(QStringLiteral("Rotina"))) << c.nome;
+            EXPECT_TRUE(TrataErro(t.ctx, QStringLiteral("Rotina"))) << c.nome;
         }
         ASSERT_EQ(t.dialogos.caixas.size(), 1) << c.nome;
         EXPECT_EQ(t.dialogos.caixas[0].texto, c.mensagem + "\r\nRotina") << c.nome;
@@ -214,12 +214,12 @@ TEST_F(TrataErroPg, SemErroPendenteNadaFazENaoDesfazATransacao)
 {
     db->BenginTrans();
     ASSERT_TRUE(db->ExecutaComando("UPDATE tb_trava SET Qtd = 11 WHERE Id = 1"));
-    EXPECT_FALSE(TrataErro(QStringLiteral("Rotina"), db.get()));
+    EXPECT_FALSE(TrataErro(ctx->ctx, QStringLiteral("Rotina"), db.get()));
     // an error handled before is no longer pending
     try {
         throw ErroSistema(1, QStringLiteral("tratado"));
     } catch (...) {}
-    EXPECT_FALSE(TrataErro(QStringLiteral("Rotina"), db.get()));
+    EXPECT_FALSE(TrataErro(ctx->ctx, QStringLiteral("Rotina"), db.get()));
     EXPECT_TRUE(db->TransacaoAtiva());
     db->CommitTrans();
     EXPECT_EQ(AbreOutro()->DBSeek("tb_trava", "Qtd", "Id = 1").toInt(), 11);
@@ -244,7 +244,7 @@ TEST_F(TrataErroPg, DesfazATransacaoAntesDeMostrar)
         db->ExecutaComando("UPDATE tb_trava SET Qtd = 11 WHERE Id = 1");
         throw ErroSistema(3022, QStringLiteral("Chave duplicada"));
     } catch (...) {
-        EXPECT_TRUE(TrataErro(QStringLiteral("CmdGravar_Click"), db.get()));
+        EXPECT_TRUE(TrataErro(ctx->ctx, QStringLiteral("CmdGravar_Click"), db.get()));
     }
     ASSERT_EQ(dialogos.caixas.size(), 1);
     EXPECT_FALSE(transacaoNaCaixa);
@@ -268,16 +268,16 @@ protected:
 TEST_F(LogSistemaTeste, EntradasNoArquivoDoUsuario)
 {
     ASSERT_EQ(t.ctx.DBPrincipal, nullptr);
-    LogSistema(QStringLiteral("Ordem 15 liberada"));
+    LogSistema(t.ctx, QStringLiteral("Ordem 15 liberada"));
     t.relogio.Define(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 3)));
-    LogSistema(QStringLiteral("Produção\r\nem duas linhas"));
+    LogSistema(t.ctx, QStringLiteral("Produção\r\nem duas linhas"));
     EXPECT_EQ(QString::fromUtf8(Bytes(Log("Info-Ana.log"))),
               Entrada(kHorario, "Ordem 15 liberada")
                   + Entrada("05/03/2024 14:07:03", QStringLiteral("Produção\r\nem duas linhas")));
 
     // before login the user name is empty
     t.ctx.NomeUsuario.clear();
-    LogSistema(QStringLiteral("Iniciando"));
+    LogSistema(t.ctx, QStringLiteral("Iniciando"));
     EXPECT_EQ(QString::fromUtf8(Bytes(Log("Info-.log"))), Entrada("05/03/2024 14:07:03", "Iniciando"));
     EXPECT_TRUE(t.dialogos.caixas.isEmpty());
     EXPECT_FALSE(QFile::exists(t.ctx.Caminho("Util/Erro.txt")));
@@ -307,7 +307,7 @@ TEST_F(LogSistemaTeste, ArquivaAcimaDe99999Bytes)
         QFile::remove(arquivo);
         QFile::remove(morto);
         Escreve(arquivo, QByteArray(c.antes, 'x'));
-        LogSistema(texto);
+        LogSistema(t.ctx, texto);
         const QString& onde = c.arquiva ? morto : arquivo;
         EXPECT_EQ(QFileInfo(onde).size(), c.antes + entrada) << c.antes;
         EXPECT_TRUE(Bytes(onde).endsWith(Entrada(kHorario, texto).toUtf8())) << c.antes;
@@ -315,7 +315,7 @@ TEST_F(LogSistemaTeste, ArquivaAcimaDe99999Bytes)
         EXPECT_EQ(QFile::exists(morto), c.arquiva) << c.antes;
     }
     // after an archive the next entry starts a new file
-    LogSistema(QStringLiteral("nova"));
+    LogSistema(t.ctx, QStringLiteral("nova"));
     EXPECT_EQ(QString::fromUtf8(Bytes(arquivo)), Entrada(kHorario, "nova"));
     EXPECT_TRUE(t.dialogos.caixas.isEmpty());
 }
@@ -323,7 +323,7 @@ TEST_F(LogSistemaTeste, ArquivaAcimaDe99999Bytes)
 TEST_F(LogSistemaTeste, FalhaVaiParaOTrataErro)
 {
     Escreve(t.ctx.Caminho("Log"), "um arquivo no lugar da pasta");
-    LogSistema(QStringLiteral("perdida"));
+    LogSistema(t.ctx, QStringLiteral("perdida"));
     ASSERT_EQ(t.dialogos.caixas.size(), 1);
     const QStringList linhas = t.dialogos.caixas[0].texto.split(kCrLf);
     ASSERT_EQ(linhas.size(), 2);
@@ -346,7 +346,7 @@ TEST_F(LogSistemaTeste, NomeDeUsuarioNaoSaiDaPastaLog)
         const QString raiz = c.pasta.path();
         c.ctx.PastaApp = QDir(raiz).filePath("app");
         QDir().mkpath(c.ctx.PastaApp);
-        LogSistema(QStringLiteral("entrada"));
+        LogSistema(c.ctx, QStringLiteral("entrada"));
         const QStringList arquivos = ArquivosSob(raiz);
         ASSERT_EQ(arquivos.size(), 1) << qPrintable(nome) << ": " << qPrintable(arquivos.join(", "));
         EXPECT_TRUE(arquivos[0].startsWith("app/Log/Info-")) << qPrintable(arquivos[0]);
@@ -362,7 +362,7 @@ TEST_F(LogSistemaTeste, NomeDeUsuarioNaoSaiDaPastaLog)
 TEST_F(LogSistemaTeste, ArquivoMortoDeNomeEstranhoFicaNaPasta)
 {
     t.ctx.NomeUsuario = QStringLiteral("../x");
-    LogSistema(QString(100000, QLatin1Char('z')));
+    LogSistema(t.ctx, QString(100000, QLatin1Char('z')));
     const QStringList arquivos = ArquivosSob(t.pasta.path());
     ASSERT_EQ(arquivos.size(), 1) << qPrintable(arquivos.join(", "));
     EXPECT_TRUE(arquivos[0].startsWith("Log/Info-")) << qPrintable(arquivos[0]);
@@ -403,7 +403,7 @@ TEST_F(LogSistemaPg, HorarioDoServidor)
 {
     const QDateTime antes = Servidor();
     ASSERT_LT(qAbs(db->DataHora().secsTo(antes)), 60) << "fuso da sessão";
-    LogSistema(QStringLiteral("Usuário entrou"));
+    LogSistema(ctx->ctx, QStringLiteral("Usuário entrou"));
     const QDateTime depois = Servidor();
     const QString texto = ctx->Arquivo("Log/Info-Bruno.log");
     const QRegularExpression re(
@@ -418,7 +418,7 @@ TEST_F(LogSistemaPg, ArquivoMortoComCarimboDoServidor)
 {
     Escreve(ctx->ctx.Caminho("Log/Info-Bruno.log"), QByteArray(99990, 'x'));
     const QDateTime antes = Servidor();
-    LogSistema(QString(30, QLatin1Char('t')));
+    LogSistema(ctx->ctx, QString(30, QLatin1Char('t')));
     const QDateTime depois = Servidor();
     EXPECT_FALSE(QFile::exists(ctx->ctx.Caminho("Log/Info-Bruno.log")));
     const QStringList arquivos = QDir(ctx->ctx.Caminho("Log")).entryList(QDir::Files);
@@ -437,7 +437,7 @@ TEST(FrmVisLog, AbreComOLogDoUsuarioERecebeAsNovasEntradas)
 {
     ContextoTeste t;
     t.ctx.NomeUsuario = QStringLiteral("Ana");
-    LogSistema(QStringLiteral("antes de abrir"));
+    LogSistema(t.ctx, QStringLiteral("antes de abrir"));
     ASSERT_FALSE(t.ctx.Servicos().Tem<JanelaLog>());
 
     QPointer<FrmVisLog> janela = new FrmVisLog(t.ctx);
@@ -456,7 +456,7 @@ TEST(FrmVisLog, AbreComOLogDoUsuarioERecebeAsNovasEntradas)
     c.movePosition(QTextCursor::Start);
     texto->setTextCursor(c);
     t.relogio.Avanca(61000);
-    LogSistema(QStringLiteral("com a janela aberta"));
+    LogSistema(t.ctx, QStringLiteral("com a janela aberta"));
     const QString segunda = Entrada("05/03/2024 10:01:01", "com a janela aberta");
     EXPECT_EQ(SemCr(janela->Texto()), SemCr(primeira + segunda));
     janela->AddTexto(QStringLiteral("avulso"));
@@ -468,7 +468,7 @@ TEST(FrmVisLog, AbreComOLogDoUsuarioERecebeAsNovasEntradas)
     ProcessaExclusoes();
     EXPECT_TRUE(janela.isNull());
     EXPECT_FALSE(t.ctx.Servicos().Tem<JanelaLog>());
-    LogSistema(QStringLiteral("depois de fechar"));
+    LogSistema(t.ctx, QStringLiteral("depois de fechar"));
     EXPECT_TRUE(QString::fromUtf8(Bytes(t.ctx.Caminho("Log/Info-Ana.log"))).endsWith("depois de fechar\r\n\r\n"));
     EXPECT_TRUE(t.dialogos.caixas.isEmpty());
 }
@@ -481,11 +481,11 @@ TEST(FrmVisLog, SemArquivoAbreVaziaESoltaOGanchoAoSair)
         FrmVisLog janela(t.ctx);
         EXPECT_TRUE(janela.Texto().isEmpty());
         EXPECT_TRUE(t.ctx.Servicos().Tem<JanelaLog>());
-        LogSistema(QStringLiteral("primeira"));
+        LogSistema(t.ctx, QStringLiteral("primeira"));
         EXPECT_EQ(SemCr(janela.Texto()), SemCr(Entrada("05/03/2024 10:00:00", "primeira")));
     }
     EXPECT_FALSE(t.ctx.Servicos().Tem<JanelaLog>());
-    LogSistema(QStringLiteral("segunda"));
+    LogSistema(t.ctx, QStringLiteral("segunda"));
     EXPECT_EQ(QString::fromUtf8(Bytes(t.ctx.Caminho("Log/Info-Carla.log"))),
               Entrada("05/03/2024 10:00:00", "primeira") + Entrada("05/03/2024 10:00:00", "segunda"));
 }
@@ -494,9 +494,9 @@ TEST(FrmVisLog, SemArquivoAbreVaziaESoltaOGanchoAoSair)
 TEST(FrmVisLog, MostraAsNotasDoInicioDepoisDasDoUsuario)
 {
     ContextoTeste t;
-    LogSistema(QStringLiteral("Banco atualizado"));
+    LogSistema(t.ctx, QStringLiteral("Banco atualizado"));
     t.ctx.NomeUsuario = QStringLiteral("Ana");
-    LogSistema(QStringLiteral("Ordem 15 liberada"));
+    LogSistema(t.ctx, QStringLiteral("Ordem 15 liberada"));
     FrmVisLog janela(t.ctx);
     EXPECT_EQ(SemCr(janela.Texto()),
               SemCr(Entrada("05/03/2024 10:00:00", "Ordem 15 liberada") + QStringLiteral("--- Início do sistema ---\n")

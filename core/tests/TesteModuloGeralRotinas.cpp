@@ -94,7 +94,7 @@ TEST(RotinasGerais, BibliotecaDeGraficos)
     testkit::ContextoTeste ctx;
     EXPECT_TRUE(VerificaOCXGrafico(ctx.ctx));
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty()) << "present: nothing shown";
-    EXPECT_FALSE(VerificaBiblioteca("Qt6NaoExisteEstaBiblioteca"));
+    EXPECT_FALSE(VerificaBiblioteca(ctx.ctx, "Qt6NaoExisteEstaBiblioteca"));
 }
 
 // A loopback HTTP server; with a login it acts as a proxy that asks for it first.
@@ -161,27 +161,27 @@ TEST_F(RotinasGeraisPg, BaixaArquivoDiretoOuPeloProxy)
     ServidorHttp origem(200, "conteúdo");
     const QString url = QStringLiteral("http://127.0.0.1:%1/biblioteca.bin").arg(origem.serverPort());
     const QString destino = ctx->pasta.filePath("baixado.bin");
-    EXPECT_TRUE(BaixaArquivo(url, destino));
+    EXPECT_TRUE(BaixaArquivo(ctx->ctx, url, destino));
     EXPECT_EQ(Arquivo(destino), QByteArray("conteúdo"));
     ASSERT_EQ(origem.pedidos.size(), 1);
     EXPECT_TRUE(origem.pedidos[0].startsWith("GET /biblioteca.bin "));
 
     ServidorHttp faltando(404, "não há");
-    EXPECT_FALSE(
-        BaixaArquivo(QStringLiteral("http://127.0.0.1:%1/x").arg(faltando.serverPort()), ctx->pasta.filePath("x")));
+    EXPECT_FALSE(BaixaArquivo(ctx->ctx, QStringLiteral("http://127.0.0.1:%1/x").arg(faltando.serverPort()),
+                              ctx->pasta.filePath("x")));
     EXPECT_FALSE(QFile::exists(ctx->pasta.filePath("x")));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 
     // Only some of the four proxy parameters: straight to the server.
     ServidorHttp proxy(200, "pelo proxy", "usuario:s3nha");
     Sql(QStringLiteral("UPDATE CadPar SET Proxy = '127.0.0.1', PortaProxy = %1").arg(proxy.serverPort()));
-    EXPECT_TRUE(BaixaArquivo(url, destino));
+    EXPECT_TRUE(BaixaArquivo(ctx->ctx, url, destino));
     EXPECT_EQ(Arquivo(destino), QByteArray("conteúdo"));
     EXPECT_TRUE(proxy.pedidos.isEmpty());
 
     Sql("UPDATE CadPar SET UserProxy = 'usuario', Password = 's3nha'");
-    LeParametro("Proxy", "", true);
-    EXPECT_TRUE(BaixaArquivo(url, destino));
+    LeParametro(ctx->ctx, "Proxy", "", true);
+    EXPECT_TRUE(BaixaArquivo(ctx->ctx, url, destino));
     EXPECT_EQ(Arquivo(destino), QByteArray("pelo proxy"));
     ASSERT_FALSE(proxy.pedidos.isEmpty());
     EXPECT_TRUE(proxy.pedidos.last().startsWith(QByteArray(QByteArray("GET ") + url.toLatin1() + QByteArray(" "))))
@@ -189,10 +189,10 @@ TEST_F(RotinasGeraisPg, BaixaArquivoDiretoOuPeloProxy)
 
     // No server at all: reported, false.
     Sql("UPDATE CadPar SET Proxy = NULL");
-    LeParametro("Proxy", "", true);
+    LeParametro(ctx->ctx, "Proxy", "", true);
     const quint16 porta = origem.serverPort();
     origem.close();
-    EXPECT_FALSE(BaixaArquivo(QStringLiteral("http://127.0.0.1:%1/y").arg(porta), ctx->pasta.filePath("y")));
+    EXPECT_FALSE(BaixaArquivo(ctx->ctx, QStringLiteral("http://127.0.0.1:%1/y").arg(porta), ctx->pasta.filePath("y")));
     EXPECT_EQ(ctx->dialogos.caixas.size(), 1);
 }
 
@@ -209,12 +209,12 @@ TEST_F(RotinasGeraisPg, PostoPadraoDoTipoEDaEmpresa)
     Sql("DELETE FROM CadOS WHERE NrServ IN (900001, 900002)");
     Sql("INSERT INTO CadOS (NrServ, Empresa) VALUES (900001, 2), (900002, 5)");
 
-    EXPECT_EQ(BuscaPostoPadrao(3, 0, 2), "C-E2");
-    EXPECT_EQ(BuscaPostoPadrao(3, 0, 0), "C-E2");
-    EXPECT_EQ(BuscaPostoPadrao(3, 900001, 0), "C-E2") << "the service order's company";
-    EXPECT_EQ(BuscaPostoPadrao(4, 900002, 0), "D-1") << "no workstation of company 5: any company";
-    EXPECT_EQ(BuscaPostoPadrao(4, 0, 2), "");
-    EXPECT_EQ(BuscaPostoPadrao(9), "");
+    EXPECT_EQ(BuscaPostoPadrao(ctx->ctx, 3, 0, 2), "C-E2");
+    EXPECT_EQ(BuscaPostoPadrao(ctx->ctx, 3, 0, 0), "C-E2");
+    EXPECT_EQ(BuscaPostoPadrao(ctx->ctx, 3, 900001, 0), "C-E2") << "the service order's company";
+    EXPECT_EQ(BuscaPostoPadrao(ctx->ctx, 4, 900002, 0), "D-1") << "no workstation of company 5: any company";
+    EXPECT_EQ(BuscaPostoPadrao(ctx->ctx, 4, 0, 2), "");
+    EXPECT_EQ(BuscaPostoPadrao(ctx->ctx, 9), "");
 }
 
 TEST_F(RotinasGeraisPg, ComboECopiaDeCampos)
@@ -224,13 +224,13 @@ TEST_F(RotinasGeraisPg, ComboECopiaDeCampos)
         "Nome citext)");
     Sql("INSERT INTO tb_copia (Codigo, Nome) VALUES (20, 'Beta'), (10, 'O''Neil ')");
     QComboBox combo;
-    CarregaCombo(&combo, "tb_copia", "Codigo", "Nome", "Nome", true);
+    CarregaCombo(ctx->ctx, &combo, "tb_copia", "Codigo", "Nome", "Nome", true);
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(0), "");
     EXPECT_EQ(combo.itemText(1), "Beta");
     EXPECT_EQ(combo.itemData(1).toInt(), 20);
     EXPECT_EQ(combo.itemData(2).toInt(), 10);
-    EXPECT_THROW(CarregaCombo(&combo, "tb_nao_existe", "a", "b", "a"), ErroSistema);
+    EXPECT_THROW(CarregaCombo(ctx->ctx, &combo, "tb_nao_existe", "a", "b", "a"), ErroSistema);
 
     RecordsetPtr rs = db->CarregaRecordset("SELECT * FROM tb_copia WHERE Codigo = 10");
     CopiaCamposParaDBFunc(*rs, *db);

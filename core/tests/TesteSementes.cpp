@@ -42,16 +42,16 @@ TEST_F(SementesTeste, GrupoComDireitosEUsuario)
 TEST_F(SementesTeste, ParametrosNaLinhaUnicaLidosDeNovo)
 {
     semente->Esvazia({"CadParTez"});
-    EXPECT_EQ(LeParametroTez("CasasDecOrc", "2").toInt(), 2);
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "CasasDecOrc", "2").toInt(), 2);
     // No row yet: inserted; then the same row changed, and each read sees the value written.
     semente->ParametrosTez({{"CasasDecOrc", 4}, {"Refugo", 1}});
-    EXPECT_EQ(LeParametroTez("CasasDecOrc", "2").toInt(), 4);
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "CasasDecOrc", "2").toInt(), 4);
     semente->ParametrosTez({{"CasasDecOrc", 3}});
-    EXPECT_EQ(LeParametroTez("CasasDecOrc", "2").toInt(), 3);
-    EXPECT_EQ(LeParametroTez("Refugo", "0").toInt(), 1);
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "CasasDecOrc", "2").toInt(), 3);
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "Refugo", "0").toInt(), 1);
     EXPECT_EQ(db->RecordCount("CadParTez"), 1);
     semente->Parametros({{"CasasDecSai", 5}});
-    EXPECT_EQ(LeParametro("CasasDecSai", "2").toInt(), 5);
+    EXPECT_EQ(LeParametro(ctx->ctx, "CasasDecSai", "2").toInt(), 5);
     EXPECT_EQ(db->RecordCount("CadPar"), 1);
 }
 

@@ -127,7 +127,7 @@ TEST_F(GuardaExclusaoTeste, CodigoDaInstalacaoEscolheAPalavraDoConvenio)
     // clang-format on
     for (const auto& c : casos) {
         SCOPED_TRACE(c.empresa);
-        GravaParametro("Empresa", QString::fromLatin1(c.empresa));
+        GravaParametro(ctx->ctx, "Empresa", QString::fromLatin1(c.empresa));
         EsqueceParametros();
         GuardaExclusao g(ctx->ctx);
         g.CarregaRelacionamentos();

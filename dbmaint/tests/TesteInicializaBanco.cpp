@@ -154,7 +154,7 @@ TEST_F(InicializaBanco, AuxiliarQueFaltaVoltaOContador)
                                                 "'nfdestinadas_aux'::regclass, 'nfe_aux'::regclass)"),
                   3);
         EXPECT_EQ(banco.Auxiliar()->RecordCount("pg_indexes", "schemaname = 'public' AND indexname ILIKE 'ix%'"), 2);
-        EXPECT_EQ(LeParametro("UltChavePriEst", "0", true).toInt(), BancoDados::kUltimaChave);
+        EXPECT_EQ(LeParametro(ctx->ctx, "UltChavePriEst", "0", true).toInt(), BancoDados::kUltimaChave);
         EXPECT_EQ(
             banco.Auxiliar()->DBSeek("pg_database", "datlocprovider", "datname = current_database()").toString(),
             banco.Principal()->DBSeek("pg_database", "datlocprovider", "datname = current_database()").toString());

@@ -237,7 +237,7 @@ bool DetalheCadastro::GravaLinha(int linha, const QVariantMap& valores)
         try {
             GravaLinhaBanco(l, MestreAtual(), 0);
         } catch (...) {
-            TrataErro(QStringLiteral("DetalheCadastro.GravaLinha"), &m_db);
+            TrataErro(m_db.Contexto(), QStringLiteral("DetalheCadastro.GravaLinha"), &m_db);
             return false;
         }
         Carrega(MestreAtual());
@@ -276,7 +276,7 @@ bool DetalheCadastro::ExcluiLinha(int linha)
                 .ValorOuLanca();
             excluiu = true;
         } catch (...) {
-            TrataErro(QStringLiteral("DetalheCadastro.ExcluiLinha"), &m_db);
+            TrataErro(ctx, QStringLiteral("DetalheCadastro.ExcluiLinha"), &m_db);
         }
     }
     // What is stored is shown again, whatever happened.
@@ -296,7 +296,7 @@ bool DetalheCadastro::GravaImediata(int linha)
         if (l.nova)
             l.valores.insert(m_def.chaveLinha.toLower(), chave);
     } catch (...) {
-        TrataErro(QStringLiteral("DetalheCadastro.DefineValor"), &m_db);
+        TrataErro(m_db.Contexto(), QStringLiteral("DetalheCadastro.DefineValor"), &m_db);
         return false;
     }
     l.nova = false;

@@ -1062,12 +1062,12 @@ void FormularioCadastro::LogaColunasProprias(qint32 codAlt)
         if (!campo || RuntimeVB::IsNull(novo))
             continue;
         const QVariant antes = campo->Valor();
-        GravaLogAlteracaoCampo(regras && RuntimeVB::IsNull(antes) ? regras->seNulo : antes, novo, codAlt,
+        GravaLogAlteracaoCampo(m_ctx, regras && RuntimeVB::IsNull(antes) ? regras->seNulo : antes, novo, codAlt,
                                nome(it.key()));
     }
     for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it)
         if (const DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->currentIndex() >= 0)
-            GravaLogAlteracaoCampo(campo->Valor(), ValorDoCombo(it.value()), codAlt, nome(it.key()));
+            GravaLogAlteracaoCampo(m_ctx, campo->Valor(), ValorDoCombo(it.value()), codAlt, nome(it.key()));
 }
 
 QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d, bool comoMostrada) const

@@ -111,7 +111,7 @@ bool ModeloGradeEditavel::setData(const QModelIndex& index, const QVariant& valu
         m_rs->SetValue(c.campo, novo);
         m_rs->Update();
     } catch (...) {
-        TrataErro(QStringLiteral("ModeloGradeEditavel.setData"), m_db);
+        TrataErro(m_db->Contexto(), QStringLiteral("ModeloGradeEditavel.setData"), m_db);
         if (m_rs->EditModeAtual() != Recordset::adEditNone)
             m_rs->CancelUpdate();
         return false;

@@ -148,7 +148,7 @@ void PainelVinculo::Carrega(qint64 dono)
                 linhas.push_back({r->Value(0), RuntimeVB::TextoDe(r->Value(1)), RuntimeVB::TextoDe(r->Value(2))});
         Mostra(linhas);
     } catch (...) {
-        TrataErro(std::current_exception(), window()->objectName() + QStringLiteral(".Carrega") + m_def.nome);
+        TrataErro(m_ctx, std::current_exception(), window()->objectName() + QStringLiteral(".Carrega") + m_def.nome);
     }
 }
 
@@ -295,7 +295,7 @@ void PainelVinculo::RemoveSelecionados()
         }
         transacao.Confirma();
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
     Carrega(m_dono);
 }

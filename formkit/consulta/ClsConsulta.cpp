@@ -27,7 +27,7 @@ constexpr char16_t kAbre = 0xE000, kFecha = 0xE001;
 
 DBFunc& Principal(ContextoSistema& ctx)
 {
-    return ctx.DBPrincipal ? *ctx.DBPrincipal : BancoPrincipal();
+    return ctx.DBPrincipal ? *ctx.DBPrincipal : ctx.BancoPrincipal();
 }
 
 // A result column's name as SQL: a plain name as it is (the server folds it as it folded the
@@ -90,7 +90,7 @@ QString InstrucaoConsulta::Texto() const
 }
 
 ClsConsulta::ClsConsulta(ContextoSistema* contexto, QObject* parent)
-    : QObject(parent), m_ctx(*contexto), m_campos(new ColecaoColunas)
+    : QObject(parent), m_ctx(*contexto), m_campos(new ColecaoColunas(*contexto)), m_camposV(*contexto)
 {}
 
 ClsConsulta::~ClsConsulta()
@@ -146,7 +146,7 @@ bool ClsConsulta::LeLinha(qint32 id, QString* texto)
 
 void ClsConsulta::CarregaCampos(qint32 id)
 {
-    m_campos = std::make_unique<ColecaoColunas>();
+    m_campos = std::make_unique<ColecaoColunas>(m_ctx);
     m_camposV.Limpa();
     ModoAvancado = false;
     auto r = Principal(m_ctx).ConsultaRecordset(
@@ -240,7 +240,7 @@ void ClsConsulta::AbreRelatorio()
     if (!motor->Abre(caminho, campos, m_selecaoSalva))
         return;
     m_relatorioAberto = true;
-    auto novo = std::make_unique<ColecaoColunas>();
+    auto novo = std::make_unique<ColecaoColunas>(m_ctx);
     for (const auto& f : campos) {
         const ClsColuna* antigo = m_campos ? m_campos->Procura(f.Nome) : nullptr;
         ClsColuna& c = novo->Adiciona(f.Nome, antigo ? antigo->Rotulo() : f.Rotulo);
@@ -279,7 +279,7 @@ void ClsConsulta::PadroesColuna(ClsColuna& c) const
 
 void ClsConsulta::ConstroiCampos(const QVector<CampoTeste>& campos)
 {
-    auto novo = std::make_unique<ColecaoColunas>();
+    auto novo = std::make_unique<ColecaoColunas>(m_ctx);
     for (const CampoTeste& f : campos) {
         const ClsColuna* antigo = m_campos ? m_campos->Procura(f.nome) : nullptr;
         if (antigo && novo->Procura(antigo->Nome()))
@@ -853,7 +853,7 @@ bool ClsConsulta::Salva()
             grava(m_camposV.Item(i), false);
         return guarda.Confirma();
     } catch (...) {
-        TrataErro(QString(), &db);
+        TrataErro(m_ctx, QString(), &db);
         return false;
     }
 }

@@ -116,7 +116,7 @@ bool CtrlGrid::Fabricante() const
 
 void CtrlGrid::Erro(const QString& rotina)
 {
-    TrataErro(objectName() + QLatin1Char('.') + rotina, m_ctx.DBPrincipal);
+    TrataErro(m_ctx, objectName() + QLatin1Char('.') + rotina, m_ctx.DBPrincipal);
 }
 
 void CtrlGrid::CriaControles()

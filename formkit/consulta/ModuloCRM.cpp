@@ -49,7 +49,7 @@ const DestinoDrillDown kTabela[] = {
 
 DBFunc& Banco(ContextoSistema& ctx)
 {
-    return ctx.DBPrincipal ? *ctx.DBPrincipal : BancoPrincipal();
+    return ctx.DBPrincipal ? *ctx.DBPrincipal : ctx.BancoPrincipal();
 }
 
 bool Liberado(const QString& objeto, ContextoSistema& ctx)
@@ -140,7 +140,7 @@ QWidget* AbreCadastroCodigo(const QString& objetoAcesso, const QString& form, co
         }
         return w;
     } catch (...) {
-        TrataErro(QStringLiteral("ModuloCRM.AbreCadastroCodigo"), &Banco(ctx));
+        TrataErro(ctx, QStringLiteral("ModuloCRM.AbreCadastroCodigo"), &Banco(ctx));
         return nullptr;
     }
 }
@@ -150,7 +150,7 @@ std::unique_ptr<ColecaoColunas> RetornaCamposGrafico(ClsConsulta& consulta)
     ColecaoColunas* campos = consulta.Campos();
     if (!campos)
         return nullptr;
-    auto r = std::make_unique<ColecaoColunas>();
+    auto r = std::make_unique<ColecaoColunas>(campos->Contexto());
     for (int i = 0; i < campos->Conta(); ++i) {
         const ClsColuna& c = campos->Item(i);
         if (!c.CampoGrafico || r->Procura(c.Nome()))
@@ -172,7 +172,7 @@ std::unique_ptr<ColecaoColunas> CriaColunas(ContextoSistema& ctx, const QString&
 {
     if (lista.trimmed().isEmpty())
         return nullptr;
-    auto r = std::make_unique<ColecaoColunas>();
+    auto r = std::make_unique<ColecaoColunas>(ctx);
     for (const QString& parte : lista.split(QLatin1Char(','))) {
         const QString nome = parte.trimmed();
         if (r->Procura(nome)) {

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmGridOptionsSQL::FrmGridOptionsSQL(QWidget* parent) : QDialog(parent)
+FrmGridOptionsSQL::FrmGridOptionsSQL(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmGridOptionsSQL"));
     setWindowTitle(QStringLiteral("GridOptions SQL"));
@@ -64,7 +64,7 @@ void FrmGridOptionsSQL::Abre(const QString& chave, const QString& sql, const QSt
 // The server checks the text and returns no row, in a transaction that is rolled back.
 bool FrmGridOptionsSQL::Testa()
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     QString sql = m_sql->toPlainText();
     sql.replace(QStringLiteral("@@filtro"), m_filtro, Qt::CaseInsensitive);
     return TestaSqlComAviso(db, sql);
@@ -75,7 +75,7 @@ void FrmGridOptionsSQL::Salva()
     if (!Testa())
         return;
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = m_ctx.BancoPrincipal();
         const int app = m_aplicativo->text().trimmed().toInt();
         const QString filtro =
             QStringLiteral("aplicativo=%1 and nome=%2").arg(db.LiteralInteiro(app), db.LiteralTexto(m_nome->text()));
@@ -85,21 +85,21 @@ void FrmGridOptionsSQL::Salva()
         if (GravaPorFiltro(db, QStringLiteral("GridOptions"), filtro))
             accept();
     } catch (...) {
-        BancoPrincipal().RemoveAll();
-        TrataErro(QString());
+        m_ctx.BancoPrincipal().RemoveAll();
+        TrataErro(m_ctx, QString());
     }
 }
 
 void FrmGridOptionsSQL::Exclui()
 {
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = m_ctx.BancoPrincipal();
         const QString filtro = QStringLiteral("aplicativo=%1 and nome=%2")
                                    .arg(db.LiteralInteiro(m_aplicativo->text().trimmed().toInt()),
                                         db.LiteralTexto(m_nome->text()));
         if (db.Delete(QStringLiteral("GridOptions"), filtro))
             accept();
     } catch (...) {
-        TrataErro(QString());
+        TrataErro(m_ctx, QString());
     }
 }

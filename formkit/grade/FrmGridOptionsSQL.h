@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class ContextoSistema;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -8,7 +9,7 @@ class QPlainTextEdit;
 class FrmGridOptionsSQL : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmGridOptionsSQL(QWidget* parent = nullptr);
+    explicit FrmGridOptionsSQL(ContextoSistema& ctx, QWidget* parent = nullptr);
     void Abre(const QString& chave, const QString& sql, const QString& filtro);
     bool Testa();
     void Salva();
@@ -19,5 +20,6 @@ public:
     QPlainTextEdit* m_sql = nullptr;
 
 private:
+    ContextoSistema& m_ctx;
     QString m_filtro;
 };

@@ -140,7 +140,7 @@ GridOptions::GridOptions(ContextoSistema& ctx, QWidget* parent) : QToolButton(pa
         AtualizaVinculo();
     });
     liga("mnuConfigurar", [this] {
-        FrmGridOptionsSQL f(this);
+        FrmGridOptionsSQL f(m_ctx, this);
         f.Abre(m_chave, m_consulta, m_filtro);
         f.exec();
     });
@@ -416,7 +416,7 @@ void GridOptions::SalvaOrdem()
             m_temOrdemLembrada = true;
         }
     } catch (...) {
-        TrataErro(QStringLiteral("SalvaOrder"));
+        TrataErro(m_ctx, QStringLiteral("SalvaOrder"));
     }
 }
 
@@ -472,7 +472,7 @@ void GridOptions::DefineMarcador(int estilo, bool grava)
             ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, m_chave, QStringLiteral("Marcador"),
                                        QString::number(estilo));
     } catch (...) {
-        TrataErro(QStringLiteral("SalvaMarquee"));
+        TrataErro(m_ctx, QStringLiteral("SalvaMarquee"));
     }
 }
 
@@ -484,7 +484,7 @@ void GridOptions::CarregaMarquee()
                           .toInt();
         DefineMarcador(e, false);
     } catch (...) {
-        TrataErro(QStringLiteral("CarregaMarquee"));
+        TrataErro(m_ctx, QStringLiteral("CarregaMarquee"));
     }
 }
 

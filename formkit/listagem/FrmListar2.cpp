@@ -42,7 +42,7 @@ bool FrmListar2::Carrega()
 {
     try {
         if (!m_modelo) {
-            m_modelo = new ModeloPaginado(BancoPrincipal(), this);
+            m_modelo = new ModeloPaginado(m_ctx.BancoPrincipal(), this);
             m_modelo->setObjectName(QStringLiteral("DTPM"));
             m_grade->setModel(m_modelo);
         }
@@ -53,7 +53,7 @@ bool FrmListar2::Carrega()
         m_carregado = ok;
         return ok;
     } catch (...) {
-        TrataErro(QString());
+        TrataErro(m_ctx, QString());
         return false;
     }
 }

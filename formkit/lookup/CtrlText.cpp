@@ -133,7 +133,7 @@ void CtrlText::Avisa(const QString& texto, const QString& titulo) const
 
 void CtrlText::ReportaErro(const QString& rotina)
 {
-    TrataErro(objectName() + QLatin1Char('.') + rotina);
+    TrataErro(m_ctx, objectName() + QLatin1Char('.') + rotina);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -202,7 +202,7 @@ void CtrlText::Abre(const QString& SQLConsulta, DBFunc* Banco, const QString& No
                 + QStringLiteral("\r\n")
                 + QStringLiteral("Contate a yem informática para ajustar, mais informações no log do sistema.");
             Avisa(texto, QStringLiteral("Erro de mapeamento"));
-            LogSistema(texto + QStringLiteral("\r\nSQL: ") + m_sqlEmUso);
+            LogSistema(m_ctx, texto + QStringLiteral("\r\nSQL: ") + m_sqlEmUso);
             // The host's own SQL mis-mapped: told once, and the control stays without a lookup.
             if (!m_customizado)
                 break;
@@ -916,7 +916,7 @@ void CtrlText::Abre_Localiza()
         Q_EMIT AposFecharLocalizar(e);
     } catch (...) {
         m_localizarAberto = false;
-        TrataErro(QStringLiteral("CtrlText.Abre_Localiza"));
+        TrataErro(m_ctx, QStringLiteral("CtrlText.Abre_Localiza"));
     }
 }
 

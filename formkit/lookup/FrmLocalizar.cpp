@@ -351,7 +351,7 @@ void FrmLocalizar::Abre(CtrlText* ObjetoParent, const QString& Rotulo, DBFunc* B
         Carrega();
     } catch (...) {
         m_carregando = false;
-        TrataErro(QString());
+        TrataErro(m_ctx, QString());
     }
 }
 
@@ -500,7 +500,7 @@ void FrmLocalizar::Carrega()
     } catch (...) {
         QApplication::restoreOverrideCursor();
         m_carregando = false;
-        TrataErro(QString());
+        TrataErro(m_ctx, QString());
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -574,7 +574,7 @@ void FrmLocalizar::MontaArvore()
     m_fmHierarquia->show();
     m_tv1->clear();
     try {
-        auto r = BancoPrincipal().ConsultaRecordset(
+        auto r = m_ctx.BancoPrincipal().ConsultaRecordset(
             m_sqlH + QStringLiteral(" order by %1,%2,%3").arg(m_campoPai, m_campoDescricaoH, m_campoAutoH));
         auto* raiz = new QTreeWidgetItem(m_tv1, QStringList{QStringLiteral("Geral")});
         raiz->setData(0, Qt::UserRole, QStringLiteral("R0"));
@@ -599,7 +599,7 @@ void FrmLocalizar::MontaArvore()
             nos.insert(chave, no);
         }
     } catch (...) {
-        TrataErro(QString()); // the nodes added so far stay
+        TrataErro(m_ctx, QString()); // the nodes added so far stay
     }
 }
 
@@ -612,7 +612,8 @@ void FrmLocalizar::CliqueNo(QTreeWidgetItem* item)
         m_filtroGrupo.clear();
     } else {
         const SqlLookup h = SqlLookup::Divide(m_sqlH);
-        auto r = BancoPrincipal().ConsultaRecordset(h.Texto(m_campoAutoH + QStringLiteral(" = ?"), QString(), 1), {id});
+        auto r = m_ctx.BancoPrincipal().ConsultaRecordset(h.Texto(m_campoAutoH + QStringLiteral(" = ?"), QString(), 1),
+                                                          {id});
         m_filtroGrupo.clear();
         if (r && r.Valor() && r.Valor()->RecordCount() > 0)
             m_filtroGrupo = r.Valor()->Value(m_campoHierarquia).toString();
@@ -901,7 +902,7 @@ void FrmLocalizar::Customiza()
         larguras << nome + QLatin1Char('=') + QString::number(m_grade->columnWidth(i) * kTwipsPorPixel);
     }
     QWidget* form = m_ctrl ? FormDoControle(m_ctrl) : nullptr;
-    FrmLocalizarSQL f(this);
+    FrmLocalizarSQL f(m_ctx, this);
     f.Abre(form ? form->objectName() : QString(), m_ctrl ? m_ctrl->objectName() : QString(), m_tabela,
            rotulos.join(QStringLiteral("\r\n")), larguras.join(QStringLiteral("\r\n")), m_campoCodigo, m_campoDescricao,
            m_campoPadrao);

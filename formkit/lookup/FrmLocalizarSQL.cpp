@@ -25,7 +25,7 @@ QString SemAspasLocalizar(QString t)
 }
 } // namespace
 
-FrmLocalizarSQL::FrmLocalizarSQL(QWidget* parent) : QDialog(parent)
+FrmLocalizarSQL::FrmLocalizarSQL(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmLocalizarSQL"));
     setWindowTitle(QStringLiteral("SQL do Localizar"));
@@ -101,7 +101,7 @@ void FrmLocalizarSQL::Abre(const QString& Tela, const QString& Nome, const QStri
 // that is rolled back, so a statement that writes changes nothing.
 bool FrmLocalizarSQL::Testa()
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     const QString sql = Texto(3);
     return TestaSqlComAviso(db, sql);
 }
@@ -111,7 +111,7 @@ void FrmLocalizarSQL::Salva()
     if (!Testa())
         return;
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = m_ctx.BancoPrincipal();
         const int app = Texto(0).trimmed().toInt();
         const QString tela = SemAspasLocalizar(Texto(1)).toUpper(), ctrl = SemAspasLocalizar(Texto(2)).toUpper();
         const QString filtro = QStringLiteral("aplicativo=%1 and tela=%2 and ctrltext=%3")
@@ -125,15 +125,15 @@ void FrmLocalizarSQL::Salva()
         if (GravaPorFiltro(db, QStringLiteral("ctrltext"), filtro))
             accept();
     } catch (...) {
-        BancoPrincipal().RemoveAll();
-        TrataErro(QString());
+        m_ctx.BancoPrincipal().RemoveAll();
+        TrataErro(m_ctx, QString());
     }
 }
 
 void FrmLocalizarSQL::Exclui()
 {
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = m_ctx.BancoPrincipal();
         const QString filtro = QStringLiteral("aplicativo=%1 and tela=%2 and ctrltext=%3")
                                    .arg(db.LiteralInteiro(Texto(0).trimmed().toInt()),
                                         db.LiteralTexto(SemAspasLocalizar(Texto(1)).toUpper()),
@@ -141,6 +141,6 @@ void FrmLocalizarSQL::Exclui()
         if (db.Delete(QStringLiteral("ctrltext"), filtro))
             accept();
     } catch (...) {
-        TrataErro(QString());
+        TrataErro(m_ctx, QString());
     }
 }

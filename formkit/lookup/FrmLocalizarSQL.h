@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QVector>
 
+class ContextoSistema;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -11,7 +12,7 @@ class QPushButton;
 class FrmLocalizarSQL : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmLocalizarSQL(QWidget* parent = nullptr);
+    explicit FrmLocalizarSQL(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     void Abre(const QString& Tela, const QString& Nome, const QString& ConsultaSQL, const QString& ColunasRotulo,
               const QString& ColunasLargura, const QString& nm_Codigo, const QString& nm_Descricao,
@@ -25,5 +26,6 @@ public:
     void Exclui();
 
 private:
+    ContextoSistema& m_ctx;
     QVector<QWidget*> m_text;
 };

@@ -37,7 +37,7 @@ int AbreFiltroEmpresa(CtrlText& ctrl, const QString& objetoMenu, const QString& 
 
 void AbreCtrlCliente(CtrlText& ctrl)
 {
-    ctrl.Abre(QStringLiteral("Select codicli as Codigo,") + RetornaCampoNomeCliente()
+    ctrl.Abre(QStringLiteral("Select codicli as Codigo,") + RetornaCampoNomeCliente(ctrl.Contexto())
                   + QStringLiteral(" as Nome, CPF as CNPJ, cidacli as Cidade, estacli as UF From CadCli Where "
                                    "(CadCli.isCliente<>0 or CadCli.isClienteOportunidade<>0 ) And "
                                    "Cadcli.OcultarNoTornavo=0 order by nome"),
@@ -54,7 +54,7 @@ void AbreCtrlCliente(CtrlText& ctrl)
         pode = ctx.LoginFabricante || acesso.Permissao(QStringLiteral("MCadCli")).NaoUpd != 0
             || acesso.Permissao(QStringLiteral("MnCli")).NaoUpd != 0;
     } catch (...) {
-        TrataErro(QStringLiteral("AbreCtrlCliente"));
+        TrataErro(ctrl.Contexto(), QStringLiteral("AbreCtrlCliente"));
     }
     ctrl.HabilitaExcel = pode;
     ctrl.HabilitaImpressao = pode;

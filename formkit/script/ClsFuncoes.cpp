@@ -224,7 +224,7 @@ void ClsFuncoes::FichaSincroniza(qint32 NrFichaOrigem, const QString& Tipo, qint
                                      {quantidade, ultimo});
         }
     } catch (...) {
-        TrataErro(rotina, db);
+        TrataErro(m_ctx, rotina, db);
     }
     db->RemoveAll();
 }
@@ -477,9 +477,9 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             a.N(5);
             return ValorVB::Texto(Servico<FichasScripts>(c).PegaICMS(a.L(0), a.L(1), a.B(2), a.L(3), a.L(4)));
         });
-        def("LogSistema", [](ClsFuncoes&, ContextoSistema&, Args& a) {
+        def("LogSistema", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(1);
-            LogSistema(a.T(0));
+            LogSistema(c, a.T(0));
             return ValorVB();
         });
         def("TextoFormatado", [](ClsFuncoes&, ContextoSistema&, Args& a) {
@@ -514,9 +514,9 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
                 valores.append(a.T(i));
             return ValorVB::Texto(Servico<FormulasScripts>(c).CalculaFormula(a.L(0), valores));
         });
-        def("CampoValorAgregado", [](ClsFuncoes&, ContextoSistema&, Args& a) {
+        def("CampoValorAgregado", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(0);
-            return ValorVB::Texto(LeParametroTez(QStringLiteral("CampoValorAgregado"), QStringLiteral("Avista")).toString());
+            return ValorVB::Texto(LeParametroTez(c, QStringLiteral("CampoValorAgregado"), QStringLiteral("Avista")).toString());
         });
         def("NrPadraoCasas", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(0);

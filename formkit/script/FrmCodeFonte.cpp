@@ -115,7 +115,7 @@ bool FrmCodeFonte::PodeAlterar()
             const ClsAcessoOpc opc = ClsAcesso(&m_ctx).Permissao(QString::fromLatin1(kMenuCodigo));
             pode = opc.NaoLib != ClsAcessoOpc::Falso && opc.NaoUpd == ClsAcessoOpc::Falso;
         } catch (...) {
-            TrataErro(QStringLiteral("FrmCodeFonte.PodeAlterar"), m_ctx.DBPrincipal);
+            TrataErro(m_ctx, QStringLiteral("FrmCodeFonte.PodeAlterar"), m_ctx.DBPrincipal);
             return false;
         }
     }
@@ -137,9 +137,10 @@ void FrmCodeFonte::Salvar()
     clsScript script(&m_ctx);
     if (!script.SalvaScript(id, novo))
         return;
-    const qint32 cod = GravaLogAlteracao(QStringLiteral("FrmCodeFonte"), QString::number(id));
+    const qint32 cod = GravaLogAlteracao(m_ctx, QStringLiteral("FrmCodeFonte"), QString::number(id));
     if (cod != 0)
-        GravaLogAlteracaoCampo(anterior.Ok() ? anterior.Valor() : QVariant(), novo, cod, QStringLiteral("Fonte"));
+        GravaLogAlteracaoCampo(m_ctx, anterior.Ok() ? anterior.Valor() : QVariant(), novo, cod,
+                               QStringLiteral("Fonte"));
 }
 
 void FrmCodeFonte::Excluir()
@@ -156,9 +157,10 @@ void FrmCodeFonte::Excluir()
     clsScript script(&m_ctx);
     if (!script.DeletaScript(id))
         return;
-    const qint32 cod = GravaLogAlteracao(QStringLiteral("FrmCodeFonte"), QString::number(id));
+    const qint32 cod = GravaLogAlteracao(m_ctx, QStringLiteral("FrmCodeFonte"), QString::number(id));
     if (cod != 0)
-        GravaLogAlteracaoCampo(anterior.Ok() ? anterior.Valor() : QVariant(), QString(), cod, QStringLiteral("Fonte"));
+        GravaLogAlteracaoCampo(m_ctx, anterior.Ok() ? anterior.Valor() : QVariant(), QString(), cod,
+                               QStringLiteral("Fonte"));
 }
 
 void FrmCodeFonte::Lista()

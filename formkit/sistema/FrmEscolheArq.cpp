@@ -116,7 +116,7 @@ void FrmEscolheArq::Inicializa(const QString& sPathPadrao, qint32 lCliente, cons
         const QString inicio = sub.isEmpty() ? base : QDir(base).filePath(sub);
         MudaPasta(QFileInfo(inicio).isDir() ? inicio : base);
     } catch (...) {
-        TrataErro(QString(), ctx.DBPrincipal);
+        TrataErro(ctx, QString(), ctx.DBPrincipal);
     }
 }
 

@@ -50,7 +50,7 @@ FrmImp::FrmImp(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(c
     Resultado = false;
     Retorno.clear();
     ComboI->clear();
-    const bool filtrar = RuntimeVB::CBool(LeParametro(QStringLiteral("FiltrarImpressoras"), QStringLiteral("0")));
+    const bool filtrar = RuntimeVB::CBool(LeParametro(ctx, QStringLiteral("FiltrarImpressoras"), QStringLiteral("0")));
     const QStringList instaladas = ModuloImpressao::ImpressorasInstaladas();
     if (filtrar) {
         for (const QString& nome : ImpressorasEnumeradas(instaladas))
@@ -75,12 +75,12 @@ QStringList FrmImp::ImpressorasEnumeradas(const QStringList& doPrograma) const
     // A second try, for the installation 65 also over the network's and the remote printers.
     if (!ModuloImpressao::EnumeraImpressoras(false, nomes)
         && !ModuloImpressao::EnumeraImpressoras(
-            LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toInt() == 65, nomes)) {
+            LeParametro(m_ctx, QStringLiteral("Empresa"), QStringLiteral("0")).toInt() == 65, nomes)) {
         m_ctx.dialogos->Mensagem(QStringLiteral("Error enumerating printers."), Dialogos::Icone::Critico,
                                  m_ctx.TituloPrograma);
         return {};
     }
-    if (!RuntimeVB::CBool(LeParametro(QStringLiteral("FiltrarImpressoras_Verificar"), QStringLiteral("0"))))
+    if (!RuntimeVB::CBool(LeParametro(m_ctx, QStringLiteral("FiltrarImpressoras_Verificar"), QStringLiteral("0"))))
         return nomes;
     QStringList r;
     for (const QString& nome : nomes)

@@ -164,7 +164,7 @@ FrmNivelAcesso::FrmNivelAcesso(ContextoSistema& ctx, QWidget* parent) : QWidget(
         CtrlEmp->Abre(QStringLiteral("Select Codigo,EmpFan From CadEmp Order By EmpFan"), m_db,
                       QStringLiteral("Codigo"), QStringLiteral("EmpFan"), QStringLiteral("EmpFan"));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmNivelAcesso.Form_Load"), m_db);
+        TrataErro(ctx, QStringLiteral("FrmNivelAcesso.Form_Load"), m_db);
     }
 }
 
@@ -175,7 +175,7 @@ FrmNivelAcesso::~FrmNivelAcesso()
     try {
         LimpaTemp();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmNivelAcesso.Form_Unload"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmNivelAcesso.Form_Unload"), m_db);
     }
 }
 
@@ -354,7 +354,7 @@ void FrmNivelAcesso::CarregaNivel(const QString& Grupo)
         MostraOpcoes();
     } catch (...) {
         m_carregando = false;
-        TrataErro(QStringLiteral("FrmNivelAcesso.CarregaNivel"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmNivelAcesso.CarregaNivel"), m_db);
     }
 }
 
@@ -418,7 +418,7 @@ void FrmNivelAcesso::Tv1_NodeCheck(QTreeWidgetItem* item)
         MostraOpcoes();
     } catch (...) {
         m_carregando = false;
-        TrataErro(QStringLiteral("FrmNivelAcesso.Tv1_NodeCheck"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmNivelAcesso.Tv1_NodeCheck"), m_db);
     }
 }
 
@@ -443,7 +443,7 @@ void FrmNivelAcesso::Chk_Click()
         GravaTemp(m_menus.NoEm(i).objeto,
                   FlagsNivel{Chk[0]->isChecked(), Chk[2]->isChecked(), Chk[1]->isChecked(), Chk[3]->isChecked()});
     } catch (...) {
-        TrataErro(QStringLiteral("FrmNivelAcesso.Chk_Click"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmNivelAcesso.Chk_Click"), m_db);
     }
 }
 
@@ -463,7 +463,7 @@ void FrmNivelAcesso::CmdMarcarEmp_Click()
                 {m_ctx.NomeUsuario, QString::fromLatin1(kPar2), QString::fromLatin1(kPar3), o});
         transacao.Confirma();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmNivelAcesso.CmdMarcarEmp_Click"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmNivelAcesso.CmdMarcarEmp_Click"), m_db);
         return;
     }
     m_ctx.dialogos->Mensagem(QStringLiteral("Processo concluído!"), Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
@@ -500,7 +500,7 @@ void FrmNivelAcesso::CmdAddItem_Click()
         CarregaGrupos(descricao);
         Text_0->clear();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmNivelAcesso.CmdAddItem_Click"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmNivelAcesso.CmdAddItem_Click"), m_db);
     }
 }
 
@@ -532,7 +532,7 @@ void FrmNivelAcesso::List1_Delete()
         }
         CarregaGrupos(QString());
     } catch (...) {
-        TrataErro(QStringLiteral("FrmNivelAcesso.List1_KeyDown"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmNivelAcesso.List1_KeyDown"), m_db);
     }
 }
 
@@ -562,7 +562,7 @@ void FrmNivelAcesso::CmdConfirmar_Click()
         if (!transacao.Confirma())
             return;
     } catch (...) {
-        TrataErro(QStringLiteral("FrmNivelAcesso.CmdConfirmar_Click"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmNivelAcesso.CmdConfirmar_Click"), m_db);
         return;
     }
     m_ctx.dialogos->Mensagem(QStringLiteral("Processo concluído!"), Dialogos::Icone::Informacao, m_ctx.TituloPrograma);

@@ -281,7 +281,7 @@ QVariant FrmOpcao::Le(const OpcaoSistema& o) const
     case O::UsuarioPrograma: return ConfiguracaoUsuario::Le(m_ctx.TituloPrograma, o.Secao(), o.Chave(), padrao);
     case O::Coluna: break;
     }
-    return LeParametroTez(o.Campo(), padrao);
+    return LeParametroTez(m_ctx, o.Campo(), padrao);
 }
 
 void FrmOpcao::GravaUsuario(const OpcaoSistema& o, const QVariant& valor) const
@@ -296,7 +296,7 @@ void FrmOpcao::Carrega()
         // The whole form works on a fresh copy of the row; every later read uses the cache.
         auto* tipoMov = Ctl<CtrlText>("CtrlTipoMov");
         AbreLookup(tipoMov, m_db);
-        tipoMov->setCodigo(RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CadPedTipoMov"), QString(), true)));
+        tipoMov->setCodigo(RuntimeVB::TextoDe(LeParametroTez(m_ctx, QStringLiteral("CadPedTipoMov"), QString(), true)));
 
         // Maker-only controls belong to the maker's session, not to a user merely named so.
         for (const OpcaoSistema& o : CatalogoOpcoes::Itens()) {
@@ -334,7 +334,8 @@ void FrmOpcao::Carrega()
         m_desenhosGeral = Texto(QStringLiteral("Text_34"));
         m_desenhosCam = Texto(QStringLiteral("Text_26"));
 
-        m_quarlen = !RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("QuarlenII"), QString())).trimmed().isEmpty();
+        m_quarlen =
+            !RuntimeVB::TextoDe(LeParametroTez(m_ctx, QStringLiteral("QuarlenII"), QString())).trimmed().isEmpty();
         SSTab1->setTabEnabled(2, m_quarlen);
         if (m_quarlen)
             CarregaQuarlen();
@@ -652,17 +653,17 @@ void FrmOpcao::CmdOk_Click()
             m_db->Insert(QStringLiteral("CadParTez"));
 
         if (m_db->Originais.Count() > 0) {
-            const qint32 codAlt = GravaLogAlteracao(kTela, kReferencia);
+            const qint32 codAlt = GravaLogAlteracao(m_ctx, kTela, kReferencia);
             for (const auto& [campo, antes] : m_db->Originais.Itens()) {
                 const bool segredo = kSegredos.contains(campo, Qt::CaseInsensitive);
-                GravaLogAlteracaoCampo(segredo ? QStringLiteral("(senha anterior)") : QVariant(antes),
+                GravaLogAlteracaoCampo(m_ctx, segredo ? QStringLiteral("(senha anterior)") : QVariant(antes),
                                        segredo ? QStringLiteral("(senha nova)") : QVariant(m_db->Alterados.Item(campo)),
                                        codAlt, campo);
             }
         }
-        LeParametroTez(QStringLiteral("ind01"), QStringLiteral("0"), true);
+        LeParametroTez(m_ctx, QStringLiteral("ind01"), QStringLiteral("0"), true);
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOpcao.CmdOk_Click"), m_db);
+        TrataErro(m_ctx, QStringLiteral("FrmOpcao.CmdOk_Click"), m_db);
         return;
     }
     close();

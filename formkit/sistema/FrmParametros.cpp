@@ -164,11 +164,11 @@ void FrmParametros::Carrega()
             CbCAM->setCurrentIndex(cam >= 0 && cam < CbCAM->count() ? cam : -1);
         }
         ChkQuarlenII->setChecked(
-            !RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("QuarlenII"), QString(), true)).isEmpty());
+            !RuntimeVB::TextoDe(LeParametroTez(m_ctx, QStringLiteral("QuarlenII"), QString(), true)).isEmpty());
         const int tipo = m_ctx.TipoProducaoAtiva;
         CbTipoProducao->setCurrentIndex(tipo >= 0 && tipo < CbTipoProducao->count() ? tipo : -1);
     } catch (...) {
-        TrataErro(QString(), m_db);
+        TrataErro(m_ctx, QString(), m_db);
     }
 }
 
@@ -196,10 +196,10 @@ void FrmParametros::CmdConfirma_Click()
         else
             m_db->Insert(QStringLiteral("CadParTez"));
         // The cache is read again first, so the production type is the one just stored.
-        LeParametroTez(QStringLiteral("TipoProducao"), QStringLiteral("0"), true);
-        CarregaTipoProducao();
+        LeParametroTez(m_ctx, QStringLiteral("TipoProducao"), QStringLiteral("0"), true);
+        CarregaTipoProducao(m_ctx);
     } catch (...) {
-        TrataErro(QString(), m_db);
+        TrataErro(m_ctx, QString(), m_db);
         return;
     }
     close();
@@ -227,13 +227,14 @@ void FrmParametros::CmdConvDecimal_Click()
                         QString(), exe ? QString() : QStringLiteral("0"));
                     if (!r.isEmpty()) {
                         erros << QStringLiteral("%1.%2: %3").arg(QLatin1String(c.tabela), QLatin1String(coluna), r);
-                        LogSistema(QStringLiteral("Quantidade em Decimal - %1.%2: %3")
+                        LogSistema(m_ctx,
+                                   QStringLiteral("Quantidade em Decimal - %1.%2: %3")
                                        .arg(QLatin1String(c.tabela), QLatin1String(coluna), r));
                     }
                 }
             }
         } catch (...) {
-            TrataErro(QString(), m_db);
+            TrataErro(m_ctx, QString(), m_db);
             return;
         }
     }
@@ -273,7 +274,7 @@ void FrmParametros::CmdExportaDS_Click()
                     75, QStringLiteral("Não foi possível gravar %1: %2").arg(ArquivoCampos(), arquivo.errorString()));
             n = registros.size();
         } catch (...) {
-            TrataErro(QString(), m_db);
+            TrataErro(m_ctx, QString(), m_db);
             return;
         }
     }
@@ -295,7 +296,7 @@ void FrmParametros::CmdImpDS_Click()
         if (!endereco.isEmpty() && (!info.exists() || velho)) {
             QDir().mkpath(info.absolutePath());
             const QString novo = caminho + QStringLiteral(".novo");
-            if (BaixaArquivo(endereco, novo)) {
+            if (BaixaArquivo(m_ctx, endereco, novo)) {
                 QFile::remove(caminho);
                 QFile::rename(novo, caminho);
             } else {
@@ -336,7 +337,7 @@ void FrmParametros::CmdImpDS_Click()
         }
         Informa(QStringLiteral("Nr de linhas importadas ") + QString::number(registros->size()));
     } catch (...) {
-        TrataErro(QString(), m_db);
+        TrataErro(m_ctx, QString(), m_db);
     }
 }
 

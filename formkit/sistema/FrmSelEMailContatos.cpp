@@ -94,7 +94,7 @@ void FrmSelEMailContatos::SelecionaEmails()
         }
         accept();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmSelEMailContatos.SelecionaEmails"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QStringLiteral("FrmSelEMailContatos.SelecionaEmails"), m_ctx.DBPrincipal);
     }
 }
 

@@ -177,7 +177,7 @@ bool FrmSql::PodeAbrir()
     try {
         return ClsAcesso(&m_ctx).Liberado(QString::fromLatin1(kMenu));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmSql.PodeAbrir"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QStringLiteral("FrmSql.PodeAbrir"), m_ctx.DBPrincipal);
         return false;
     }
 }
@@ -192,7 +192,7 @@ bool FrmSql::PodeAlterar()
         const ClsAcessoOpc opc = ClsAcesso(&m_ctx).Permissao(QString::fromLatin1(kMenu));
         return opc.NaoLib != ClsAcessoOpc::Falso && opc.NaoUpd == ClsAcessoOpc::Falso;
     } catch (...) {
-        TrataErro(QStringLiteral("FrmSql.PodeAlterar"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QStringLiteral("FrmSql.PodeAlterar"), m_ctx.DBPrincipal);
         return false;
     }
 }
@@ -361,7 +361,7 @@ void FrmSql::Executar()
 
 void FrmSql::Abrir()
 {
-    const QString arquivo = EscolheArquivo ? EscolheArquivo(this, false, RetornaCaminhoApp()) : QString();
+    const QString arquivo = EscolheArquivo ? EscolheArquivo(this, false, RetornaCaminhoApp(m_ctx)) : QString();
     if (arquivo.isEmpty())
         return;
     QFile f(arquivo);
@@ -381,7 +381,7 @@ void FrmSql::Abrir()
 
 void FrmSql::Salvar()
 {
-    QString arquivo = EscolheArquivo ? EscolheArquivo(this, true, RetornaCaminhoApp()) : QString();
+    QString arquivo = EscolheArquivo ? EscolheArquivo(this, true, RetornaCaminhoApp(m_ctx)) : QString();
     if (arquivo.isEmpty())
         return;
     if (!arquivo.endsWith(QStringLiteral(".sql"), Qt::CaseInsensitive))

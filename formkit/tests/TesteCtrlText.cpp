@@ -265,7 +265,7 @@ TEST_F(CtrlTextTeste, DescricaoHierarquicaJuntaOsNiveis)
 
 TEST_F(CtrlTextTeste, EditorDaCustomizacaoTestaAntesDeGravar)
 {
-    FrmLocalizarSQL f;
+    FrmLocalizarSQL f(ctx->ctx);
     f.Abre("FrmTeste", "Ctrl'Item", "Select codigo, descricao from tb_itemx", "codigo=Cód.", "codigo=900", "codigo",
            "descricao", "descricao");
     EXPECT_EQ(f.Texto(0), "1");

@@ -200,7 +200,7 @@ TEST_F(Exportacao, XlsxFormatadoLidoDeVolta)
 {
     QStandardItemModel m;
     Preenche(m, 5);
-    ColecaoColunas grafico;
+    ColecaoColunas grafico(ctx.ctx);
     grafico.Adiciona("Nome");
     grafico.Adiciona("Valor");
     OpcoesExcel o;
@@ -286,7 +286,7 @@ TEST_F(Exportacao, SemTituloEColunasLargas)
         m.setData(m.index(0, c), c);
         m.setData(m.index(1, c), QString("t%1").arg(c));
     }
-    ColecaoColunas cols;
+    ColecaoColunas cols(ctx.ctx);
     for (int c = 0; c < 30; ++c) {
         ClsColuna& d = cols.Adiciona(QString("c%1").arg(c), QString("Coluna %1").arg(c));
         d.Visivel = c != 1;
@@ -506,7 +506,7 @@ TEST_F(Exportacao, ImprimeGridEmVariasPaginas)
         m.setData(m.index(r, 1), QString("Linha%1-com-um-texto-longo-demais-para-a-coluna").arg(r + 1));
         m.setData(m.index(r, 2), 1234.5 + r);
     }
-    ColecaoColunas cols;
+    ColecaoColunas cols(ctx.ctx);
     cols.Adiciona("Codigo", "Código").Largura = 1000;
     cols.Adiciona("Descricao", "Descrição").Largura = 2000;
     ClsColuna& valor = cols.Adiciona("Valor", "Valor");

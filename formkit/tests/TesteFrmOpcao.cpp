@@ -213,9 +213,9 @@ TEST_F(FormOpcoes, CadaOpcaoIdaEVolta)
     }
     EXPECT_EQ(testadas, CatalogoOpcoes::Itens().size() - 1);
     // The label box goes to the column too; the second pass left the first pass's values alone.
-    EXPECT_EQ(LeParametroTez("QuarlenIIQuenvar", "", true).toString(), "valor Text_15");
-    EXPECT_EQ(LeParametroTez("ServidorCAM", "").toString(), "valor Text_21");
-    EXPECT_EQ(LeParametroTez("SenhaCAM", "").toString(), "segredo");
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "QuarlenIIQuenvar", "", true).toString(), "valor Text_15");
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "ServidorCAM", "").toString(), "valor Text_21");
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "SenhaCAM", "").toString(), "segredo");
 }
 
 TEST_F(FormOpcoes, SemLinhaMostraPadroesEOkInsere)
@@ -244,7 +244,7 @@ TEST_F(FormOpcoes, SemLinhaMostraPadroesEOkInsere)
                                        {"IntervaloSequencia", 10},
                                        {"MargemExpedicao", 5},
                                        {"TipoMargem", 1}})
-        EXPECT_EQ(LeParametroTez(campo, "", true).toInt(), valor) << campo;
+        EXPECT_EQ(LeParametroTez(ctx->ctx, campo, "", true).toInt(), valor) << campo;
     // Empty texts are stored as Null; the label choice 0 and its box go to the user's settings.
     EXPECT_TRUE(db->ConsultaValor("select servidorcam from cadpartez").Valor().isNull());
     EXPECT_EQ(ConfiguracaoUsuario::Le("VadrenkII", "Etiquetas", "Descricao").toString(), "0");
@@ -434,10 +434,11 @@ TEST_F(FormOpcoes, ValidacoesDoSalvar)
         tela.Digita(a.controle, a.digitado);
         tela.Clica("CmdOk");
         EXPECT_TRUE(tela.Mensagens().isEmpty()) << a.controle;
-        EXPECT_EQ(RuntimeVB::TextoDe(LeParametroTez(a.campo, "", true)), a.guardado) << a.controle << a.digitado;
+        EXPECT_EQ(RuntimeVB::TextoDe(LeParametroTez(ctx->ctx, a.campo, "", true)), a.guardado)
+            << a.controle << a.digitado;
     }
     // Days back are written only when a number.
-    EXPECT_EQ(LeParametroTez("AponDiasRetro", "", true).toInt(), 30);
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "AponDiasRetro", "", true).toInt(), 30);
 }
 
 TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)
@@ -473,12 +474,12 @@ TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)
         tela.Digita("Text_24", "Zt3nova");
         tela.Clica("CmdOk");
     }
-    EXPECT_EQ(LeParametroTez("GeraOS", "", true).toInt(), 1);
-    EXPECT_EQ(LeParametroTez("MPPadrao", "").toString(), "MP-200");
-    EXPECT_EQ(LeParametroTez("CaminhoDesenhos", "").toString(), "/srv/b");
-    EXPECT_EQ(LeParametroTez("SenhaCAM", "").toString(), "Zt3nova");
-    EXPECT_EQ(LeParametroTez("QrlFor", "").toInt(), 999);
-    EXPECT_EQ(LeParametroTez("QrlGru", "").toInt(), 7);
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "GeraOS", "", true).toInt(), 1);
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "MPPadrao", "").toString(), "MP-200");
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "CaminhoDesenhos", "").toString(), "/srv/b");
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "SenhaCAM", "").toString(), "Zt3nova");
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "QrlFor", "").toInt(), 999);
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "QrlGru", "").toInt(), 7);
     EXPECT_TRUE(db->ConsultaValor("select id_gru from cadpartez").Valor().isNull());
     // One change-log header with the changed columns; the password never in clear.
     EXPECT_EQ(db->RecordCount("cadalt", "tela = 'FrmOpcao' and ref = 'Opções'"), 1);

@@ -117,7 +117,7 @@ TEST_F(FormParametros, ConfiguracoesGravadasERelidas)
     EXPECT_EQ(db->ConsultaValor("select softwarecam from parametros").Valor().toInt(), 0);
     EXPECT_EQ(ctx->ctx.SoftwareCAMAtivo, 0);
     EXPECT_EQ(ctx->ctx.TipoProducaoAtiva, 1);
-    EXPECT_EQ(LeParametroTez("QuarlenII", "", true).toString(), "X");
+    EXPECT_EQ(LeParametroTez(ctx->ctx, "QuarlenII", "", true).toString(), "X");
     {
         auto tela = Abre();
         EXPECT_EQ(tela.Controle<QComboBox>("CbCAM").currentIndex(), 0);

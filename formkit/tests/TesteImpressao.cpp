@@ -314,7 +314,7 @@ TEST_F(Impressao, ArquivoTemporario)
 TEST(ClsColunaTeste, SemVinculoAceitaTudo)
 {
     ContextoTeste ctx;
-    ColecaoColunas cols;
+    ColecaoColunas cols(ctx.ctx);
     ClsColuna& a = cols.AdicionaSemVinculo("Codigo", "Código");
     cols.AdicionaSemVinculo("Nome", "Nome");
     EXPECT_TRUE(a.DefineNome("NOME"));
@@ -326,7 +326,7 @@ TEST(ClsColunaTeste, SemVinculoAceitaTudo)
 TEST(ClsColunaTeste, VinculadaRecusaDuplicados)
 {
     ContextoTeste ctx;
-    ColecaoColunas cols;
+    ColecaoColunas cols(ctx.ctx);
     ClsColuna& a = cols.Adiciona("Codigo", "Código");
     cols.Adiciona("Nome", "Nome do cliente");
     struct Caso {

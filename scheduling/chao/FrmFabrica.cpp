@@ -180,7 +180,7 @@ void FrmFabrica::CarregaLogo()
         const QString caminho = TextoTile(Conexao()->ConsultaValor(sql, valores, false).ValorOuLanca()).trimmed();
         // Only a file of this machine: an address is never fetched.
         if (!caminho.contains(QStringLiteral("://")) && ModuloImpressao::ExisteArquivo(caminho))
-            CarregaImagemPictureBox(nullptr, PicLogo, caminho);
+            CarregaImagemPictureBox(m_ctx, nullptr, PicLogo, caminho);
     } catch (...) {
         TrataErro(std::current_exception(), QStringLiteral("CarregaLogo"), m_ctx.DBPrincipal);
     }

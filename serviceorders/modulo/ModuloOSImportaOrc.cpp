@@ -98,7 +98,7 @@ struct Execucao {
         const QPair<int, qint32> chave{tipo, nrServ};
         auto it = PostoDoTipo->constFind(chave);
         if (it == PostoDoTipo->cend())
-            it = PostoDoTipo->insert(chave, BuscaPostoPadrao(tipo, nrServ, Empresa));
+            it = PostoDoTipo->insert(chave, BuscaPostoPadrao(Contexto(), tipo, nrServ, Empresa));
         return it.value();
     }
 };

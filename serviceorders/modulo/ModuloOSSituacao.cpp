@@ -121,7 +121,7 @@ void CancelaOS(qint32 NrServ, bool AlteraSituacao, const QString& Motivo)
                                                  " WHERE p.nrserv = ? AND p.pai = 0"
                                                  " ORDER BY s.sequencia DESC, s.auto DESC LIMIT 1"),
                                   {NrServ});
-    if (!ultima.isNull() && !BuscaPostoPadrao(3, NrServ).isEmpty()
+    if (!ultima.isNull() && !BuscaPostoPadrao(Contexto(), 3, NrServ).isEmpty()
         && Valor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadexe WHERE programa = ? AND executando = 1)"), {ultima})
                .toBool()) {
         Executa(
@@ -290,7 +290,7 @@ void IniciaApontamentosOS(qint32 NrServ, qint32 Empresa, const QVariant& Respons
         return;
     }
     const QDate hoje = ctx.relogio->Hoje();
-    const QString postoProgramacao = OSSemProg ? BuscaPostoPadrao(4, NrServ) : QString();
+    const QString postoProgramacao = OSSemProg ? BuscaPostoPadrao(Contexto(), 4, NrServ) : QString();
     for (const QVariant& posicao : posicoes[0]) {
         if (OSSemProg)
             Executa(QStringLiteral("INSERT INTO cadseq (nrserv, posicao, sequencia, posto, funcionario, data, tempo,"

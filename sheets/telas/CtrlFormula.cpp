@@ -64,7 +64,7 @@ void CtrlFormula::Carrega(qint32 pFormula, const QString& pCodigoFK, bool pIsFic
     mFormula->Carrega(pFormula, pCodigoFK, pIsFicha, pAuto, pNrFichaPosicao);
 
     m_picture->resize(size());
-    const QImage figura = CarregaIconeFormula(pFormula, m_picture->width() * kTwipsPorPixel,
+    const QImage figura = CarregaIconeFormula(m_ctx, pFormula, m_picture->width() * kTwipsPorPixel,
                                               m_picture->height() * kTwipsPorPixel);
     m_figura = figura.isNull() ? QPixmap() : QPixmap::fromImage(figura);
     m_picture->setPixmap(m_figura);

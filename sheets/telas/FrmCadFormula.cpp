@@ -213,7 +213,7 @@ void FrmCadFormula::BuscaIconeFormula()
         const QString codigo = Caixa("Codigo")->text();
         if (Cadastro().Modo() != ClsCadastro::Navegacao || !RuntimeVB::IsNumeric(codigo))
             return;
-        const QImage figura = CarregaIconeFormula(codigo.toInt(), m_pic->width() * kTwipsPorPixel - 60,
+        const QImage figura = CarregaIconeFormula(Contexto(), codigo.toInt(), m_pic->width() * kTwipsPorPixel - 60,
                                                   m_pic->height() * kTwipsPorPixel - 60);
         if (!figura.isNull())
             m_pic->setPixmap(QPixmap::fromImage(figura));
