@@ -28,7 +28,7 @@ bool PrazoAVista(ContextoSistema& ctx, const QVariant& Prazo)
 
 bool ValidaLimiteCredito(ContextoSistema& ctx, const QVariant& Cliente, double Valor, const QVariant& Prazo)
 {
-    if (NumeroCredito(LeParametro(QStringLiteral("Limite"), QStringLiteral("0"))) == 0)
+    if (NumeroCredito(LeParametro(ctx, QStringLiteral("Limite"), QStringLiteral("0"))) == 0)
         return true;
     const auto linhas = ctx.DBPrincipal->ConsultaLinhas(
         QStringLiteral("SELECT GET_CLIENTE_VALOR_EM_ABERTO(codicli), coalesce(limcredito, 0) FROM cadcli"

@@ -572,12 +572,12 @@ void ClsCadastro::MostraValor(const Vinculo& v, const QVariant& valor)
 {
     if (auto* t = qobject_cast<QLineEdit*>(v.controle)) {
         ModuloTextBox::DefineTexto(t, RuntimeVB::TextoDe(valor));
-        ModuloTextBox::FormataExibicao(t);
+        ModuloTextBox::FormataExibicao(m_db->Contexto(), t);
     } else if (auto* t2 = qobject_cast<QPlainTextEdit*>(v.controle)) {
         t2->setPlainText(RuntimeVB::TextoDe(valor));
     } else if (auto* l = qobject_cast<QLabel*>(v.controle)) {
         l->setText(RuntimeVB::TextoDe(valor));
-        ModuloTextBox::FormataExibicao(l);
+        ModuloTextBox::FormataExibicao(m_db->Contexto(), l);
     } else if (auto* k = qobject_cast<QCheckBox*>(v.controle)) {
         k->setChecked(!RuntimeVB::IsNull(valor) && RuntimeVB::CDbl(valor) != 0);
     } else if (auto* lk = qobject_cast<CtrlText*>(v.controle)) {
@@ -702,7 +702,7 @@ void ClsCadastro::Text_GotFocus(QLineEdit* caixa)
 
 bool ClsCadastro::Text_LostFocus(QLineEdit* caixa)
 {
-    return ModuloTextBox::ValidaCampoTag(caixa);
+    return ModuloTextBox::ValidaCampoTag(m_db->Contexto(), caixa);
 }
 
 bool ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)

@@ -9,35 +9,35 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-EntradaTipada::EntradaTipada(QLineEdit* caixa) : QObject(caixa)
+EntradaTipada::EntradaTipada(const ContextoSistema& ctx, QLineEdit* caixa) : QObject(caixa), m_ctx(ctx)
 {
     caixa->installEventFilter(this);
 }
 
-EntradaTipada* EntradaTipada::Aplica(QLineEdit* Caixa, const QString& Tag)
+EntradaTipada* EntradaTipada::Aplica(const ContextoSistema& ctx, QLineEdit* Caixa, const QString& Tag)
 {
     if (!Caixa)
         return nullptr;
     Caixa->setProperty("Tag", Tag);
-    return Aplica(Caixa);
+    return Aplica(ctx, Caixa);
 }
 
-EntradaTipada* EntradaTipada::Aplica(QLineEdit* Caixa)
+EntradaTipada* EntradaTipada::Aplica(const ContextoSistema& ctx, QLineEdit* Caixa)
 {
     if (!Caixa)
         return nullptr;
     if (auto* existente = Caixa->findChild<EntradaTipada*>(QString(), Qt::FindDirectChildrenOnly))
         return existente;
-    return new EntradaTipada(Caixa);
+    return new EntradaTipada(ctx, Caixa);
 }
 
-void EntradaTipada::AplicaNoForm(QWidget* Form)
+void EntradaTipada::AplicaNoForm(const ContextoSistema& ctx, QWidget* Form)
 {
     if (!Form)
         return;
     for (QLineEdit* caixa : Form->findChildren<QLineEdit*>())
         if (!ModuloTextBox::Tag(caixa).isEmpty())
-            Aplica(caixa);
+            Aplica(ctx, caixa);
 }
 
 bool EntradaTipada::eventFilter(QObject* objeto, QEvent* e)
@@ -63,14 +63,14 @@ bool EntradaTipada::eventFilter(QObject* objeto, QEvent* e)
             const QWidget* destino = QApplication::focusWidget();
             if (destino && destino != caixa && destino->property(ModuloTextBox::kVoltandoFoco).toBool())
                 break;
-            ModuloTextBox::ValidaCampoTag(caixa);
+            ModuloTextBox::ValidaCampoTag(m_ctx, caixa);
             break;
         }
         default: break;
         }
     } catch (...) {
         // An event must not carry an error out into the window system.
-        TrataErro(QStringLiteral("EntradaTipada ") + caixa->objectName());
+        TrataErro(m_ctx, QStringLiteral("EntradaTipada ") + caixa->objectName());
     }
     return false;
 }

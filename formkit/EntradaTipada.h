@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 
+class ContextoSistema;
 class QLineEdit;
 class QWidget;
 
@@ -12,15 +13,16 @@ class EntradaTipada : public QObject {
     Q_OBJECT
 public:
     // Gives the box the kind and its behaviour (once per box; a second call changes the kind).
-    static EntradaTipada* Aplica(QLineEdit* Caixa, const QString& Tag);
+    static EntradaTipada* Aplica(const ContextoSistema& ctx, QLineEdit* Caixa, const QString& Tag);
     // The behaviour for a box whose Tag is already set.
-    static EntradaTipada* Aplica(QLineEdit* Caixa);
+    static EntradaTipada* Aplica(const ContextoSistema& ctx, QLineEdit* Caixa);
     // Every text box of the form that has a Tag.
-    static void AplicaNoForm(QWidget* Form);
+    static void AplicaNoForm(const ContextoSistema& ctx, QWidget* Form);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
-    explicit EntradaTipada(QLineEdit* caixa);
+    EntradaTipada(const ContextoSistema& ctx, QLineEdit* caixa);
+    const ContextoSistema& m_ctx;
 };

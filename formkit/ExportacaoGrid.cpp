@@ -1021,13 +1021,14 @@ int CodigoInstalacao(const ContextoSistema& ctx)
 
 // The printer a grid is printed on: the one given, else the one the clerk chooses now (the
 // choice step first, when the program set one), kept in propria for the caller's scope.
-ObjetoImpressora& ImpressoraDoGrid(ObjetoImpressora* destino, std::unique_ptr<ObjetoImpressora>& propria)
+ObjetoImpressora& ImpressoraDoGrid(const ContextoSistema& ctx, ObjetoImpressora* destino,
+                                   std::unique_ptr<ObjetoImpressora>& propria)
 {
     if (destino)
         return *destino;
     if (EscolhaImpressora())
         EscolhaImpressora()();
-    propria = ObjetoImpressora::ParaImpressora();
+    propria = ObjetoImpressora::ParaImpressora(ctx);
     return *propria;
 }
 
@@ -1043,7 +1044,7 @@ void ImprimeGrid(ContextoSistema& ctx, const GradeExportacao& g, const QString& 
         return;
     }
     std::unique_ptr<ObjetoImpressora> propria;
-    ObjetoImpressora& imp = ImpressoraDoGrid(destino, propria);
+    ObjetoImpressora& imp = ImpressoraDoGrid(ctx, destino, propria);
     Ampulheta ampulheta;
     imp.DefineOrientacao(orientacao == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     imp.DefineFontName(QStringLiteral("Arial"));
@@ -1147,10 +1148,11 @@ void ImprimePartes(ObjetoImpressora& imp, const QString& texto, double esquerda,
 
 } // namespace
 
-void ImprimeGridPaginado(const GradeExportacao& g, const ImpressaoPaginada& p, ObjetoImpressora* destino)
+void ImprimeGridPaginado(const ContextoSistema& ctx, const GradeExportacao& g, const ImpressaoPaginada& p,
+                         ObjetoImpressora* destino)
 {
     std::unique_ptr<ObjetoImpressora> propria;
-    ObjetoImpressora& imp = ImpressoraDoGrid(destino, propria);
+    ObjetoImpressora& imp = ImpressoraDoGrid(ctx, destino, propria);
     Ampulheta ampulheta;
     imp.DefineOrientacao(p.Orientacao == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     imp.DefineFontName(p.Fonte);

@@ -143,7 +143,7 @@ struct ImpressaoPaginada {
 // The grid with the header at the top and the footer at the bottom of every page and the captions
 // over the rows of each page. Without a destination the printer-choice step runs (see
 // DefineEscolhaImpressora) and the program's current printer prints.
-void ImprimeGridPaginado(const GradeExportacao& grade, const ImpressaoPaginada& pagina,
+void ImprimeGridPaginado(const ContextoSistema& ctx, const GradeExportacao& grade, const ImpressaoPaginada& pagina,
                          ObjetoImpressora* destino = nullptr);
 // The printer-choice step of ImprimeGrid (the printer-choice dialog of the main program, once it
 // is registered): it may change the program's current printer; its answer is not needed.

@@ -34,11 +34,6 @@ std::function<bool(bool, QStringList&)>& EnumeracaoImpressoras()
     static std::function<bool(bool, QStringList&)> enumeracao;
     return enumeracao;
 }
-
-QString Titulo()
-{
-    return ContextoSistema::Atual().TituloPrograma;
-}
 } // namespace
 
 void ImprimeCabecalho(ContextoSistema& ctx, ObjetoImpressora& imp, int empresa, const QString& titulo, bool ignorado,
@@ -208,32 +203,32 @@ bool EnumeraImpressoras(bool redeRemota, QStringList& nomes)
     return true;
 }
 
-QString ImpressoraPrograma()
+QString ImpressoraPrograma(const ContextoSistema& ctx)
 {
-    const QString salva = ConfiguracaoUsuario::Le(Titulo(), kSecaoImpressora, kChavePrograma).toString();
+    const QString salva = ConfiguracaoUsuario::Le(ctx.TituloPrograma, kSecaoImpressora, kChavePrograma).toString();
     if (!salva.isEmpty() && ImpressorasInstaladas().contains(salva))
         return salva;
     return QPrinterInfo::defaultPrinterName();
 }
 
-void DefineImpressoraPrograma(const QString& nome)
+void DefineImpressoraPrograma(const ContextoSistema& ctx, const QString& nome)
 {
-    ConfiguracaoUsuario::Grava(Titulo(), kSecaoImpressora, kChavePrograma, nome);
+    ConfiguracaoUsuario::Grava(ctx.TituloPrograma, kSecaoImpressora, kChavePrograma, nome);
 }
 
-void TrocaImpressoraPadrao(const QString& nome, bool trocar)
+void TrocaImpressoraPadrao(const ContextoSistema& ctx, const QString& nome, bool trocar)
 {
     if (trocar) {
         if (nome.isEmpty())
             return;
-        ConfiguracaoUsuario::Grava(Titulo(), kSecaoImpressora, kChaveSalva, ImpressoraPrograma());
+        ConfiguracaoUsuario::Grava(ctx.TituloPrograma, kSecaoImpressora, kChaveSalva, ImpressoraPrograma(ctx));
         if (ImpressorasInstaladas().contains(nome))
-            DefineImpressoraPrograma(nome);
+            DefineImpressoraPrograma(ctx, nome);
         return;
     }
-    const QString salva = ConfiguracaoUsuario::Le(Titulo(), kSecaoImpressora, kChaveSalva).toString();
+    const QString salva = ConfiguracaoUsuario::Le(ctx.TituloPrograma, kSecaoImpressora, kChaveSalva).toString();
     if (!salva.isEmpty() && ImpressorasInstaladas().contains(salva))
-        DefineImpressoraPrograma(salva);
+        DefineImpressoraPrograma(ctx, salva);
 }
 
 QString GetMeusDocumentos()

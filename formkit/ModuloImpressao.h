@@ -48,13 +48,13 @@ bool ExisteArquivo(const QString& caminho);
 // The program prints on a printer of its own choice, kept per user ("Impressora" /
 // "ImpressoraPrograma" under the program title); the system's default printer is never
 // changed. With no choice saved (or the saved one gone) it is the system default.
-QString ImpressoraPrograma();
-void DefineImpressoraPrograma(const QString& nome);
+QString ImpressoraPrograma(const ContextoSistema& ctx);
+void DefineImpressoraPrograma(const ContextoSistema& ctx, const QString& nome);
 // With `trocar` and a name: remembers the program's current printer ("Impressora" /
 // "NomeImpressoraDefault") and makes the installed printer of exactly that name the current one
 // (an unknown name changes nothing but is still remembered). Without `trocar`: goes back to the
 // remembered printer. With `trocar` and an empty name: nothing.
-void TrocaImpressoraPadrao(const QString& nome, bool trocar);
+void TrocaImpressoraPadrao(const ContextoSistema& ctx, const QString& nome, bool trocar);
 // The installed printers' names; tests put their own list here.
 void DefineListaImpressoras(std::function<QStringList()> lista);
 QStringList ImpressorasInstaladas();

@@ -30,9 +30,8 @@ bool EhDigito(int KeyAscii)
     return KeyAscii >= '0' && KeyAscii <= '9';
 }
 
-void Mensagem(const QString& texto, Dialogos::Icone icone)
+void Mensagem(const ContextoSistema& ctx, const QString& texto, Dialogos::Icone icone)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.dialogos->Mensagem(texto, icone, ctx.TituloPrograma);
 }
 
@@ -78,9 +77,9 @@ void MascaraDataHora(QLineEdit* Caixa, int KeyAscii)
         TabDepoisDaTecla(Caixa);
 }
 
-int CasasDoParametro(const QString& campo)
+int CasasDoParametro(const ContextoSistema& ctx, const QString& campo)
 {
-    const auto n = TextoDigitado::Numero(LeParametro(campo, QStringLiteral("2")).toString());
+    const auto n = TextoDigitado::Numero(LeParametro(ctx, campo, QStringLiteral("2")).toString());
     return n ? qBound(0, static_cast<int>(*n), 15) : 2;
 }
 
@@ -201,14 +200,14 @@ void AplicaMascaraTelefone(QLineEdit* Caixa, int KeyAscii)
     Caixa->setCursorPosition(Caixa->text().size());
 }
 
-bool ValidaCampoTag(QLineEdit* Caixa)
+bool ValidaCampoTag(const ContextoSistema& ctx, QLineEdit* Caixa)
 {
     if (!Caixa)
         return true;
     const QString tag = Tag(Caixa);
     const QString texto = Caixa->text();
     const auto recusa = [&](const QString& mensagem, const QString& novoTexto, bool foco) {
-        Mensagem(mensagem, Dialogos::Icone::Informacao);
+        Mensagem(ctx, mensagem, Dialogos::Icone::Informacao);
         Caixa->setText(novoTexto);
         if (foco)
             VoltaFoco(Caixa);
@@ -222,7 +221,7 @@ bool ValidaCampoTag(QLineEdit* Caixa)
             || tag == QLatin1String("N");
         const qsizetype tamanho = numero ? texto.size() - texto.count(QLatin1Char('.')) : texto.size();
         if (tamanho > limite) {
-            Mensagem(QStringLiteral("O valor digitado não cabe no campo (até %1 caracteres).").arg(limite),
+            Mensagem(ctx, QStringLiteral("O valor digitado não cabe no campo (até %1 caracteres).").arg(limite),
                      Dialogos::Icone::Informacao);
             VoltaFoco(Caixa);
             return false;
@@ -231,22 +230,22 @@ bool ValidaCampoTag(QLineEdit* Caixa)
     if (tag == QLatin1String("V") || tag == QLatin1String("VE") || tag == QLatin1String("VS")) {
         if (!TextoDigitado::Numero(texto))
             return recusa(QStringLiteral("Valor Inválido!"), QStringLiteral("0"), true);
-        FormataExibicao(Caixa);
+        FormataExibicao(ctx, Caixa);
     } else if (tag == QLatin1String("N")) {
         if (!texto.isEmpty() && !TextoDigitado::Numero(texto))
             return recusa(QStringLiteral("Valor Inválido!"), QStringLiteral("0"), true);
     } else if (tag == QLatin1String("D") || tag == QLatin1String("DH")) {
         if (!texto.isEmpty() && !TextoDigitado::DataHora(texto))
             return recusa(QStringLiteral("Data Inválida!"), QString(), true);
-        FormataExibicao(Caixa);
+        FormataExibicao(ctx, Caixa);
     } else if (tag == QLatin1String("H") || tag == QLatin1String("HMS")) {
         if (!texto.isEmpty() && !TextoDigitado::DataOuHora(texto))
             return recusa(QStringLiteral("Hora Inválida!"), QString(), true);
-        FormataExibicao(Caixa);
+        FormataExibicao(ctx, Caixa);
     } else if (tag == QLatin1String("F")) {
         if (!texto.isEmpty() && !ValidaTelefone(texto))
             return recusa(QStringLiteral("Telefone inválido."), QString(), true);
-        FormataExibicao(Caixa);
+        FormataExibicao(ctx, Caixa);
     } else if (tag == QLatin1String("CPF")) {
         const QString digitos = FormataCPFCNPJ(texto, false);
         if (digitos.size() == 11) {
@@ -258,7 +257,7 @@ bool ValidaCampoTag(QLineEdit* Caixa)
         Caixa->setText(FormataCPFCNPJ(digitos, true));
     } else if (tag == QLatin1String("T")) {
         const auto fonteMin = TextoDigitado::Numero(
-            LeParametro(QStringLiteral("FonteMin"), QStringLiteral("0")).toString());
+            LeParametro(ctx, QStringLiteral("FonteMin"), QStringLiteral("0")).toString());
         if (!fonteMin || *fonteMin == 0) {
             const QString maiusculo = RuntimeVB::UCase(texto);
             if (maiusculo != texto)
@@ -268,12 +267,12 @@ bool ValidaCampoTag(QLineEdit* Caixa)
     return true;
 }
 
-QString TextoExibicao(const QString& tag, const QString& texto)
+QString TextoExibicao(const ContextoSistema& ctx, const QString& tag, const QString& texto)
 {
     if (tag == QLatin1String("V") || tag == QLatin1String("VE") || tag == QLatin1String("VS")) {
         const int casas = tag == QLatin1String("V") ? 2
-            : tag == QLatin1String("VE")            ? CasasDoParametro(QStringLiteral("CasasDecEnt"))
-                                                    : CasasDoParametro(QStringLiteral("CasasDecSai"));
+            : tag == QLatin1String("VE")            ? CasasDoParametro(ctx, QStringLiteral("CasasDecEnt"))
+                                                    : CasasDoParametro(ctx, QStringLiteral("CasasDecSai"));
         return RuntimeVB::Format(TextoDigitado::Numero(texto).value_or(0.0), FormatoValor(casas));
     }
     const auto data = [&](const QString& formato, std::optional<QDateTime> valor) {
@@ -292,18 +291,18 @@ QString TextoExibicao(const QString& tag, const QString& texto)
     return texto;
 }
 
-void FormataExibicao(QWidget* Controle)
+void FormataExibicao(const ContextoSistema& ctx, QWidget* Controle)
 {
     if (!Controle)
         return;
     const QString tag = Tag(Controle);
     const QString texto = TextoDe(Controle);
-    const QString exibicao = TextoExibicao(tag, texto);
+    const QString exibicao = TextoExibicao(ctx, tag, texto);
     if (exibicao != texto)
         DefineTexto(Controle, exibicao);
 }
 
-bool ValidaFormato(QLineEdit* Caixa, const QString& Tipo)
+bool ValidaFormato(const ContextoSistema& ctx, QLineEdit* Caixa, const QString& Tipo)
 {
     if (!Caixa || Caixa->text().isEmpty())
         return true;
@@ -337,7 +336,7 @@ bool ValidaFormato(QLineEdit* Caixa, const QString& Tipo)
         return true;
     }
     if (!mensagem.isEmpty()) {
-        Mensagem(mensagem, Dialogos::Icone::Exclamacao);
+        Mensagem(ctx, mensagem, Dialogos::Icone::Exclamacao);
         Caixa->clear();
         VoltaFoco(Caixa);
         return false;

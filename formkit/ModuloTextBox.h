@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class ContextoSistema;
 class DBFunc;
 class QLineEdit;
 class QPlainTextEdit;
@@ -38,14 +39,14 @@ void AplicaMascaraTelefone(QLineEdit* Caixa, int KeyAscii);
 
 // ---- Leaving the box: the check of its kind, its message (information icon), and the focus
 // back on a refusal. False when the text was refused.
-bool ValidaCampoTag(QLineEdit* Caixa);
+bool ValidaCampoTag(const ContextoSistema& ctx, QLineEdit* Caixa);
 // The display form of a box's or a label's kind, applied to its text.
-void FormataExibicao(QWidget* Controle);
+void FormataExibicao(const ContextoSistema& ctx, QWidget* Controle);
 // The display form of a kind for a text (unchanged when the kind has none or the text does not read).
-QString TextoExibicao(const QString& Tag, const QString& Texto);
+QString TextoExibicao(const ContextoSistema& ctx, const QString& Tag, const QString& Texto);
 // The report and planning forms' check, given the kind: an empty text passes; a refusal shows
 // its message (warning icon), empties the box and gives the focus back.
-bool ValidaFormato(QLineEdit* Caixa, const QString& Tipo);
+bool ValidaFormato(const ContextoSistema& ctx, QLineEdit* Caixa, const QString& Tipo);
 
 // ---- Telephones, CPF and CNPJ.
 bool ValidaTelefone(const QString& Texto);

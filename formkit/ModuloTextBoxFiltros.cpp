@@ -1,5 +1,6 @@
 #include "formkit/ModuloTextBox.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/TextoDigitado.h"
@@ -43,7 +44,8 @@ QString Coluna(const QString& campo, bool crystal)
 
 const DBFunc& BancoFiltro(const DBFunc* db)
 {
-    return db ? *db : BancoPrincipal();
+    // A caller that gives no data-access object gets the literals of the current context's main one.
+    return db ? *db : ContextoSistema::Atual().BancoPrincipal();
 }
 
 // A range splits at its first "-"; anything else is one value.

@@ -51,11 +51,12 @@ std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaPdf(const QString& camin
     return o;
 }
 
-std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaImpressora(const QString& nomeImpressora,
+std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaImpressora(const ContextoSistema& ctx,
+                                                                   const QString& nomeImpressora,
                                                                    QPageLayout::Orientation orientacao)
 {
     std::unique_ptr<ObjetoImpressora> o(new ObjetoImpressora);
-    const QString nome = nomeImpressora.isEmpty() ? ModuloImpressao::ImpressoraPrograma() : nomeImpressora;
+    const QString nome = nomeImpressora.isEmpty() ? ModuloImpressao::ImpressoraPrograma(ctx) : nomeImpressora;
     o->m_impressora = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(nome), QPrinter::HighResolution);
     o->m_impressora->setPageOrientation(orientacao);
     o->m_dispositivo = o->m_impressora.get();

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <memory>
 
+class ContextoSistema;
 class QPainter;
 class QPagedPaintDevice;
 class QPdfWriter;
@@ -52,7 +53,8 @@ public:
                                                      QPageLayout::Orientation orientacao = QPageLayout::Portrait);
     // The named printer; an empty name is the program's current printer (ModuloImpressao).
     static std::unique_ptr<ObjetoImpressora> ParaImpressora(
-        const QString& nomeImpressora = QString(), QPageLayout::Orientation orientacao = QPageLayout::Portrait);
+        const ContextoSistema& ctx, const QString& nomeImpressora = QString(),
+        QPageLayout::Orientation orientacao = QPageLayout::Portrait);
     // No device: every drawing is only appended to `destino`, with the measures of the A4 page
     // and fonts a PDF would have, so a layout comes out at the same positions.
     static std::unique_ptr<ObjetoImpressora> ParaGravacao(QVector<TracoImpressao>* destino);

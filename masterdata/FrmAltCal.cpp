@@ -270,7 +270,7 @@ void FrmAltCal::CmdAlterar_Click()
                 }
             }
         } catch (...) {
-            TrataErro(QString());
+            TrataErro(m_ctx, QString());
         }
     }
     setEnabled(true);

@@ -102,7 +102,7 @@ void ClsRelatorio_Vinculado::CarregaRelatorio(const QString& Relatorio, const QS
     // The printer and the paper, before the caller's choices (as the template is opened).
     const EscolhaImpressao escolha = EscolheImpressao(rel->Modelo(), Relatorio, ConfigImpressaoArquivo,
                                                       ModuloImpressao::ImpressorasInstaladas(),
-                                                      ModuloImpressao::ImpressoraPrograma());
+                                                      ModuloImpressao::ImpressoraPrograma(m_ctx));
     if (escolha.Trocada && !(escolha.Papel == rel->TamanhoPapel())) {
         ModeloRelatorio::Modelo m = rel->Modelo();
         m.Pagina.Papel = QStringLiteral("A4");
@@ -213,7 +213,7 @@ void ClsRelatorio_Vinculado::CarregaRelatorio(const QString& Relatorio, const QS
         impressora = p.printerName();
         copias = p.copyCount();
     }
-    auto imp = ObjetoImpressora::ParaImpressora(impressora, rel->Orientacao());
+    auto imp = ObjetoImpressora::ParaImpressora(m_ctx, impressora, rel->Orientacao());
     imp->DefinePapel(rel->TamanhoPapel());
     imp->DefineCopias(copias);
     rel->Desenha(*imp);
@@ -230,7 +230,7 @@ QVector<QPair<QString, QString>> ClsRelatorio_Vinculado::CarregaCampos(const QSt
     MotorRelatorio::Falha falha;
     auto rel = MotorRelatorio::Relatorio::Abre(m_ctx.PastaApp, Relatorio, &falha);
     if (!rel) {
-        TrataErro(std::make_exception_ptr(ErroSistema(kErroRelatorio, falha.Mensagem)),
+        TrataErro(m_ctx, std::make_exception_ptr(ErroSistema(kErroRelatorio, falha.Mensagem)),
                   QStringLiteral("ClsRelatorio_Vinculado.CarregaCampos"));
         return r;
     }

@@ -144,7 +144,8 @@ private:
     }
     void Falha(const QString& mensagem)
     {
-        TrataErro(std::make_exception_ptr(ErroSistema(kErroRelatorioConsulta, mensagem)), QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::make_exception_ptr(ErroSistema(kErroRelatorioConsulta, mensagem)), QString(),
+                  m_ctx.DBPrincipal);
     }
 
     ContextoSistema& m_ctx;

@@ -228,7 +228,7 @@ bool FrmViewer::ExportaPdf(const QString& arquivo)
 bool FrmViewer::Imprime(const QString& impressora)
 {
     MontaTudo();
-    auto imp = ObjetoImpressora::ParaImpressora(impressora, m_rel->Orientacao());
+    auto imp = ObjetoImpressora::ParaImpressora(m_ctx, impressora, m_rel->Orientacao());
     imp->DefinePapel(m_rel->TamanhoPapel());
     for (size_t i = 0; i < m_paginas.size(); ++i)
         MotorRelatorio::DesenhaPagina(m_paginas[i], *imp, i == 0);

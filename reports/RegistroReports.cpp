@@ -1,9 +1,11 @@
 #include "reports/RegistroReports.h"
 
 #include "core/base/ContextoSistema.h"
+#include "dbmaint/InstaladorObjetos.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "reports/ClsRelatorio_Vinculado.h"
 #include "reports/ConsultaRelatorio.h"
+#include "reports/SementesRelatorios.h"
 
 #include <QtGlobal>
 
@@ -64,4 +66,7 @@ void RegistraReports(ContextoSistema& ctx)
     ctx.Servicos().Registra<LancadorRelatorios>(std::make_shared<LancadorDoScript>(ctx));
     // Report queries of the user-query engine.
     ctx.Servicos().Registra<MotorRelatorioConsulta>(ConsultaRelatorio::Cria(ctx));
+    // The installer's seed rows: the built-in query lists and the BI schedule modes.
+    InstaladorObjetos::RegistraSemente(ctx, 159, &SementesRelatorios::InsereListasConsulta);
+    InstaladorObjetos::RegistraSemente(ctx, 172, &SementesRelatorios::InsereModosAgendaBI);
 }

@@ -176,12 +176,12 @@ void FrmAceSeq::Form_Load()
         ChkAvancado->setChecked(modo);
         ChkAvancado_Click(); // the size follows the mode also when it did not change
         // that installation always works in the advanced mode
-        if (LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toInt() == 49) {
+        if (LeParametro(m_ctx, QStringLiteral("Empresa"), QStringLiteral("0")).toInt() == 49) {
             ChkAvancado->setChecked(true);
             ChkAvancado->setEnabled(false);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAceSeq.Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAceSeq.Form_Load"), m_ctx.DBPrincipal);
     }
 }
 
@@ -255,7 +255,7 @@ void FrmAceSeq::CmdVis_Click()
     } catch (...) {
         m_marcando = false;
         Lv1->setVisible(true);
-        TrataErro(std::current_exception(), QStringLiteral("FrmAceSeq.CmdVis_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAceSeq.CmdVis_Click"), m_ctx.DBPrincipal);
     }
 }
 
@@ -296,7 +296,7 @@ void FrmAceSeq::CmdAcerta_Click()
             m_ctx.dialogos->Mensagem(QStringLiteral("Reprogramação concluída com sucesso!"),
                                      Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         } catch (...) {
-            TrataErro(std::current_exception(), QStringLiteral("FrmAceSeq.CmdAcerta_Click"), m_ctx.DBPrincipal);
+            TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAceSeq.CmdAcerta_Click"), m_ctx.DBPrincipal);
         }
     }
     CmdAcerta->setEnabled(true);
@@ -333,7 +333,7 @@ void FrmAceSeq::Programa()
                          QDate::fromString(item->text(kColunaEntrega), QStringLiteral("dd/MM/yyyy")).startOfDay());
         }
     } else {
-        if (RuntimeVB::CLng(LeParametroTez(QStringLiteral("AgruSeqPorTempo"), QStringLiteral("0"))) != 0) {
+        if (RuntimeVB::CLng(LeParametroTez(m_ctx, QStringLiteral("AgruSeqPorTempo"), QStringLiteral("0"))) != 0) {
             // the load-based steps start from an empty plan
             L1->setText(QStringLiteral("Limpando Programação"));
             respira();

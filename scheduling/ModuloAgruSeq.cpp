@@ -107,18 +107,19 @@ void ModuloAgruSeq::ReprogramaLote(const std::vector<OrdemLote>& ordens, bool Fo
     bool carregado = false;
     bool usarProcedimento = false, porGate = false;
     try {
-        m_diasInicio = LeParametroTez(QStringLiteral("ReprogramarSequenciaDiasInicio"), QStringLiteral("0")).toInt();
+        m_diasInicio =
+            LeParametroTez(m_ctx, QStringLiteral("ReprogramarSequenciaDiasInicio"), QStringLiteral("0")).toInt();
         m_hoje = m_db.Data();
-        m_tempo = Ligado(LeParametroTez(QStringLiteral("AgruSeqPorTempo"), QStringLiteral("0")));
-        m_diasTT = LeParametroTez(QStringLiteral("DiasLeadTimeTT"), QStringLiteral("3")).toDouble();
-        porGate = Forcar || Ligado(LeParametroTez(QStringLiteral("ReprogramaOS"), QStringLiteral("0")));
-        usarProcedimento = Ligado(LeParametroTez(QStringLiteral("UsarReproSeqSP"), QStringLiteral("0")));
+        m_tempo = Ligado(LeParametroTez(m_ctx, QStringLiteral("AgruSeqPorTempo"), QStringLiteral("0")));
+        m_diasTT = LeParametroTez(m_ctx, QStringLiteral("DiasLeadTimeTT"), QStringLiteral("3")).toDouble();
+        porGate = Forcar || Ligado(LeParametroTez(m_ctx, QStringLiteral("ReprogramaOS"), QStringLiteral("0")));
+        usarProcedimento = Ligado(LeParametroTez(m_ctx, QStringLiteral("UsarReproSeqSP"), QStringLiteral("0")));
         if (porGate && !usarProcedimento) {
             Carrega(ordens, m_tempo);
             carregado = true;
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
         return;
     }
     for (size_t i = 0; i < ordens.size(); ++i) {
@@ -139,7 +140,7 @@ void ModuloAgruSeq::ReprogramaLote(const std::vector<OrdemLote>& ordens, bool Fo
             }
             ExecutaGancho(o.NrServ, o.DtEntr, Forcar);
         } catch (...) {
-            TrataErro(std::current_exception(), QString());
+            TrataErro(m_ctx, std::current_exception(), QString());
         }
     }
 }
@@ -310,7 +311,7 @@ std::vector<clsFamilia> ModuloAgruSeq::MontaFamilias(const Ordem& ordem)
         }
     } catch (...) {
         // reported here; the run goes on with the families built before
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
     return familias;
 }

@@ -48,7 +48,7 @@ double Num(const QVariant& v)
 int TipoMargemParametro()
 {
     return static_cast<quint8>(
-        static_cast<int>(Num(LeParametroTez(QStringLiteral("TipoMargem"), QStringLiteral("0")))));
+        static_cast<int>(Num(LeParametroTez(Ctx(), QStringLiteral("TipoMargem"), QStringLiteral("0")))));
 }
 
 void Mensagem(const QString& texto, Dialogos::Icone icone)
@@ -85,7 +85,7 @@ D ParcelaTipo3(double custo, double margem)
 
 bool UsaRevisaoDesenho()
 {
-    return Num(LeParametroTez(QStringLiteral("UsarDesenhoRevisao"), QStringLiteral("0"))) != 0;
+    return Num(LeParametroTez(Ctx(), QStringLiteral("UsarDesenhoRevisao"), QStringLiteral("0"))) != 0;
 }
 
 // ---- Loading ---------------------------------------------------------------------------------
@@ -93,7 +93,7 @@ bool UsaRevisaoDesenho()
 std::unique_ptr<ClsFicha> CarregaFicha(qint32 NrOrc)
 {
     ContextoSistema& ctx = Ctx();
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     auto f = std::make_unique<ClsFicha>();
     f->TipoMargem = TipoMargemParametro();
     const RecordsetPtr rs =
@@ -303,7 +303,7 @@ QString PegaICMS(qint32 Cliente, qint32 NrOrc, bool MPCliente, qint32 Empresa, i
     ContextoSistema& ctx = Ctx();
     QString icms;
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = ctx.BancoPrincipal();
         const bool mesmoEstado =
             db.ConsultaValor(
                   QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadcli c JOIN cademp e ON c.estacli = e.empest"
@@ -347,21 +347,22 @@ QString PegaICMS(qint32 Cliente, qint32 NrOrc, bool MPCliente, qint32 Empresa, i
         script.ExecutaScript(32);
         icms = campo.Text;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("PegaICMS"));
+        TrataErro(Ctx(), std::current_exception(), QStringLiteral("PegaICMS"));
     }
     return icms;
 }
 
 double PegaAliquotaIPI(const QString& ClaFis)
 {
-    return Num(BancoPrincipal()
+    return Num(Ctx()
+                   .BancoPrincipal()
                    .ConsultaValor(QStringLiteral("SELECT aliqipi FROM cadclafis WHERE codigo = ? LIMIT 1"), {ClaFis})
                    .ValorOuLanca());
 }
 
 int PegaSituacaoCliente(qint32 Cliente)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = Ctx().BancoPrincipal();
     const qint32 situacao = static_cast<qint32>(Num(
         db.ConsultaValor(QStringLiteral("SELECT codsitcli FROM cadcli WHERE codicli = ?"), {Cliente}).ValorOuLanca()));
     if (situacao == 0)
@@ -385,15 +386,15 @@ int PegaSituacaoCliente(qint32 Cliente)
 
 QString PegaNovoCodigoProduto()
 {
-    return NumeracaoServidor::NOVOCODPRO(BancoPrincipal());
+    return NumeracaoServidor::NOVOCODPRO(Ctx().BancoPrincipal());
 }
 
 qint32 PegaNovoCodFicha()
 {
     try {
-        return NumeracaoServidor::NovoCodFicha(BancoPrincipal());
+        return NumeracaoServidor::NovoCodFicha(Ctx().BancoPrincipal());
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("PegaNovoCodFicha"));
+        TrataErro(Ctx(), std::current_exception(), QStringLiteral("PegaNovoCodFicha"));
         return 0;
     }
 }
@@ -407,7 +408,7 @@ QString PegaRevisaoNova(DBFunc& db, qint32 Cliente, const QString& Desenho)
             .ValorOuLanca()
             .toString();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("PegaRevisaoNova"));
+        TrataErro(db.Contexto(), std::current_exception(), QStringLiteral("PegaRevisaoNova"));
         return QString();
     }
 }
@@ -417,7 +418,7 @@ QString PegaRevisaoNova(DBFunc& db, qint32 Cliente, const QString& Desenho)
 qint32 DuplicaFicha(qint32 NrOrc, int Tela)
 {
     ContextoSistema& ctx = Ctx();
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     // Taken and committed before the copy: the number is used even when nothing is copied.
     const qint32 nova = PegaNovoCodFicha();
     const RecordsetPtr ficha =
@@ -504,7 +505,8 @@ qint32 DuplicaFicha(qint32 NrOrc, int Tela)
 void InserirArq(qint32 Cliente, const QString& Desenho, const QString& Revisao, qint32 IdLinha,
                 const QString& CaminhoAdicional, const QString& Extensao)
 {
-    const QString base = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp()));
+    const QString base = RuntimeVB::TextoDe(
+        LeParametroTez(Ctx(), QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp(Ctx())));
     FrmEscolheArq escolha(Ctx(), QApplication::activeWindow());
     escolha.Inicializa(base, Cliente, CaminhoAdicional, Extensao);
     escolha.exec();
@@ -517,7 +519,7 @@ void InserirArq(qint32 Cliente, const QString& Desenho, const QString& Revisao, 
 void AddArquivo(qint32 Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
                 const QString& Caminho, qint32 IdLinha, bool Manual)
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = Ctx().BancoPrincipal();
     const bool porRevisao = UsaRevisaoDesenho();
     if (IdLinha != 0) {
         QString sql = QStringLiteral("UPDATE caddesenho SET caminho = ?, descricao = ?");
@@ -556,7 +558,7 @@ void AddArquivo(qint32 Cliente, const QString& Desenho, const QString& Revisao, 
 QImage CarregaIconePicture(qint32 Cliente, const QString& Desenho, const QString& Revisao, float Tamanho)
 {
     try {
-        DBFunc& db = BancoPrincipal();
+        DBFunc& db = Ctx().BancoPrincipal();
         QString sql = QStringLiteral("SELECT imagem FROM cadicone WHERE cliente = ? AND desenho = ?");
         QVariantList valores{Cliente, Desenho};
         if (UsaRevisaoDesenho()) {
@@ -574,7 +576,7 @@ QImage CarregaIconePicture(qint32 Cliente, const QString& Desenho, const QString
         FinalizaGDIPlus(token);
         return r;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CarregaIconePicture"));
+        TrataErro(Ctx(), std::current_exception(), QStringLiteral("CarregaIconePicture"));
         return {};
     }
 }
@@ -587,7 +589,7 @@ bool PermiteExcluirFicha(qint32 NrOrc)
     if (!ctx.BloqueiaAltFichaOutroUsu)
         return true;
     const QString criador = RuntimeVB::TextoDe(
-        BancoPrincipal()
+        ctx.BancoPrincipal()
             .ConsultaValor(QStringLiteral("SELECT criadopor FROM cadficha WHERE nrorc = ?"), {NrOrc})
             .ValorOuLanca());
     if (criador != ctx.NomeUsuario) {

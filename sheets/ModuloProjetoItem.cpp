@@ -19,7 +19,8 @@ DBFunc& Banco()
 
 bool PorRevisao()
 {
-    const QString v = LeParametroTez(QStringLiteral("GerarOSRev"), QStringLiteral("0")).toString().trimmed();
+    const QString v =
+        LeParametroTez(Banco().Contexto(), QStringLiteral("GerarOSRev"), QStringLiteral("0")).toString().trimmed();
     return !v.isEmpty() && v != QLatin1String("0");
 }
 

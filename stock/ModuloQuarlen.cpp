@@ -59,10 +59,10 @@ QVector<QVariant> PrimeiraLinha(DBFunc& db, const QString& sql, const QVariantLi
 
 // The CadPro column named by CampoValorAgregado, as an identifier of the statement: a setting
 // must not be able to change what the statement does, so only a plain column name is taken.
-QString ColunaValorAgregado()
+QString ColunaValorAgregado(const ContextoSistema& ctx)
 {
-    const QString nome = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CampoValorAgregado"),
-                                                           QStringLiteral("Avista")))
+    const QString nome = RuntimeVB::TextoDe(
+                             LeParametroTez(ctx, QStringLiteral("CampoValorAgregado"), QStringLiteral("Avista")))
                              .trimmed();
     static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identificador.match(nome).hasMatch())
@@ -107,7 +107,7 @@ void RegistraFalha(ContextoSistema& ctx, const MovimentoEstoque& m)
     const QString texto = QString(139, QLatin1Char('-')) + QStringLiteral("\r\n") + linha + QStringLiteral("\r\n");
     QString erro;
     if (!AnexaArquivoPrivado(ctx.Caminho(QStringLiteral("Util/Erro_Estoque.txt")), texto.toUtf8(), &erro))
-        RegistraNoSistema(QStringLiteral("Util/Erro_Estoque.txt: %1 - %2").arg(erro, linha));
+        RegistraNoSistema(ctx, QStringLiteral("Util/Erro_Estoque.txt: %1 - %2").arg(erro, linha));
 }
 
 // The location that hook 50990 left in r.Text: a whole number, or the caller learns why not.
@@ -152,7 +152,7 @@ bool QuantidadeRaiz(DBFunc& db, qint32 NrServ, double& quant)
 
 void MovimentaEstoqueOSConcluida(ContextoSistema& ctx, qint32 NrServ)
 {
-    if (Ligado(LeParametroTez(QStringLiteral("NaoMovEstOSConcluir"), QStringLiteral("0"))))
+    if (Ligado(LeParametroTez(ctx, QStringLiteral("NaoMovEstOSConcluir"), QStringLiteral("0"))))
         return;
     const auto linha = PrimeiraLinha(
         Banco(ctx),
@@ -234,12 +234,12 @@ void MovimentaProdutoAcabado(ContextoSistema& ctx, const QString& CodPro, qint32
 
 void BaixaAgregados(ContextoSistema& ctx, qint32 NrServ, double Quant)
 {
-    if (!Ligado(LeParametroTez(QStringLiteral("MovEstAgreAuto"), QStringLiteral("0"))))
+    if (!Ligado(LeParametroTez(ctx, QStringLiteral("MovEstAgreAuto"), QStringLiteral("0"))))
         return;
     DBFunc& db = Banco(ctx);
-    const bool movimentaMP = Ligado(LeParametroTez(QStringLiteral("MovimentaMP"), QStringLiteral("0")));
-    const bool custoRealNovo = Ligado(LeParametro(QStringLiteral("CustoRealNovo"), QStringLiteral("0")));
-    const QString colunaValor = ColunaValorAgregado();
+    const bool movimentaMP = Ligado(LeParametroTez(ctx, QStringLiteral("MovimentaMP"), QStringLiteral("0")));
+    const bool custoRealNovo = Ligado(LeParametro(ctx, QStringLiteral("CustoRealNovo"), QStringLiteral("0")));
+    const QString colunaValor = ColunaValorAgregado(ctx);
 
     qint32 cliente = 0, empresa = 0, local = 0, fornecedor = 0;
     const auto os = PrimeiraLinha(
@@ -367,7 +367,7 @@ qint32 LocalBaixaMaterial(ContextoSistema& ctx, qint32 NrServ)
 
 void MovimentaEstoque(ContextoSistema& ctx, MovimentoEstoque m)
 {
-    if (Numero(LeParametro(QStringLiteral("NaoEstoque"), QStringLiteral("0"))) == 1)
+    if (Numero(LeParametro(ctx, QStringLiteral("NaoEstoque"), QStringLiteral("0"))) == 1)
         return;
     DBFunc& db = Banco(ctx);
     if (m.DataMov.trimmed().isEmpty())

@@ -131,12 +131,9 @@ TEST(ServicosRegistrados, SemRegistroDizemQueNaoEstaoDisponiveis)
 }
 
 // The installer's seed-row entries take their routines from the subsystems that own them, several
-// implementations of one interface: after the program's registration every entry has exactly one,
-// but the report lists, whose subsystem gives none yet (the installer skips them and names them in
-// the system log).
+// implementations of one interface: after the program's registration every entry has exactly one.
 TEST(ServicosRegistrados, CadaSementeDoInstaladorTemUmaRotina)
 {
-    const QSet<int> semRotinaAinda{159, 172};
     ContextoSistema ctx;
     EXPECT_TRUE(ctx.Servicos().Todas<RotinaInstalador>().empty());
     RegistraSubsistemas(ctx);
@@ -149,7 +146,7 @@ TEST(ServicosRegistrados, CadaSementeDoInstaladorTemUmaRotina)
         int rotinas = 0;
         for (const RotinaInstalador* r : ctx.Servicos().Todas<RotinaInstalador>())
             rotinas += r->objeto.isEmpty() && r->entrada == e.numero && r->rotina ? 1 : 0;
-        EXPECT_EQ(rotinas, semRotinaAinda.contains(e.numero) ? 0 : 1) << e.numero << " (" << e.dono << ")";
+        EXPECT_EQ(rotinas, 1) << e.numero << " (" << e.dono << ")";
     }
     EXPECT_GT(sementes, 20);
     // and each routine that runs after an object was created names an object of the list

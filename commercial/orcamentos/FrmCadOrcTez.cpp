@@ -307,7 +307,7 @@ void FrmCadOrcTez::Cadastro_Novo()
     CtrlLookup(QStringLiteral("CtrlSituacao"))
         ->setCodigo(QString::number(
             ModuloOrcamento::RetornaStatusOrcamento(Contexto(), ModuloOrcamento::StatusDesenvolvimento)));
-    Text(9)->setText(RuntimeVB::CStr(Num(LeParametroTez(QStringLiteral("OrcCustoKM"), QStringLiteral("0")))));
+    Text(9)->setText(RuntimeVB::CStr(Num(LeParametroTez(ctx, QStringLiteral("OrcCustoKM"), QStringLiteral("0")))));
     for (int i : {6, 7, 8, 10})
         Text(i)->setText(QStringLiteral("0"));
     Opcoes(QStringLiteral("Frete"))[1]->setChecked(true);
@@ -384,7 +384,7 @@ void FrmCadOrcTez::Cadastro_AposGravar()
         else
             ModuloOrcamento::CalculaVlrVendaOrcamento(Contexto(), orc);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("AposGravar"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("AposGravar"));
     }
     AtualizaGrid(false);
 }
@@ -559,6 +559,6 @@ void FrmCadOrcTez::CmdAplicarFrete_Click()
         Abas()->setCurrentWidget(Pagina(QStringLiteral("TabProdutos")));
         AtualizaGrid(false);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CmdAplicarFrete_Click"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("CmdAplicarFrete_Click"));
     }
 }

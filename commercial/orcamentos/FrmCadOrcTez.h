@@ -55,7 +55,8 @@ public:
     // Orcamentos/Orçamento <n>.pdf under the program folder.
     static QString ArquivoPdfOrcamento(const ContextoSistema& ctx, qint32 Orcamento);
     // The e-mail's subject by NomeEmpresaEmail and NomeCliEmail.
-    static QString AssuntoEmailOrcamento(qint32 Orcamento, const QString& EmpFan, const QString& NomeCli);
+    static QString AssuntoEmailOrcamento(const ContextoSistema& ctx, qint32 Orcamento, const QString& EmpFan,
+                                         const QString& NomeCli);
 
 protected:
     void Form_Load() override;

@@ -23,9 +23,9 @@
 
 namespace {
 
-bool Ligado(const char* parametro)
+bool Ligado(const ContextoSistema& ctx, const char* parametro)
 {
-    return RetornaNumero(LeParametroTez(QLatin1String(parametro), QStringLiteral("0"))) != 0;
+    return RetornaNumero(LeParametroTez(ctx, QLatin1String(parametro), QStringLiteral("0"))) != 0;
 }
 
 } // namespace
@@ -38,12 +38,13 @@ QString FrmCadOrcTez::ArquivoPdfOrcamento(const ContextoSistema& ctx, qint32 Orc
     return QDir(QDir(ctx.PastaApp).filePath(QStringLiteral("Orcamentos"))).filePath(nome);
 }
 
-QString FrmCadOrcTez::AssuntoEmailOrcamento(qint32 Orcamento, const QString& EmpFan, const QString& NomeCli)
+QString FrmCadOrcTez::AssuntoEmailOrcamento(const ContextoSistema& ctx, qint32 Orcamento, const QString& EmpFan,
+                                            const QString& NomeCli)
 {
     QString assunto;
-    if (Ligado("NomeEmpresaEmail")) {
+    if (Ligado(ctx, "NomeEmpresaEmail")) {
         assunto = QStringLiteral("Orçamento %1 Nº: %2").arg(EmpFan).arg(Orcamento);
-        if (Ligado("NomeCliEmail"))
+        if (Ligado(ctx, "NomeCliEmail"))
             assunto = QStringLiteral("Orçamento %1 - %2").arg(Orcamento).arg(NomeCli);
     }
     if (assunto.isEmpty())
@@ -72,7 +73,7 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
         const QString email = RuntimeVB::TextoDe(d[2]).trimmed();
         const QString assinatura = RuntimeVB::TextoDe(d[5]);
         const qint32 responsavel = static_cast<qint32>(RetornaNumero(d[6]));
-        if (Ligado("ValidaMargemMinOrc") && !ModuloOrcamento::ValidaMargemMinima(Contexto(), AutoOrcTez))
+        if (Ligado(ctx, "ValidaMargemMinOrc") && !ModuloOrcamento::ValidaMargemMinima(Contexto(), AutoOrcTez))
             return;
 
         Ampulheta ampulheta;
@@ -87,7 +88,7 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
         script.ExecutaScript(700);
         if (!resposta.Text.isEmpty())
             return;
-        const QString assunto = AssuntoEmailOrcamento(numero, RuntimeVB::TextoDe(d[3]).trimmed(),
+        const QString assunto = AssuntoEmailOrcamento(Contexto(), numero, RuntimeVB::TextoDe(d[3]).trimmed(),
                                                       RuntimeVB::TextoDe(d[4]).trimmed());
 
         LancadorRelatorios* lancador = ctx.ServicoOuAviso<LancadorRelatorios>();
@@ -114,7 +115,7 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
         if (Modo == 1) {
             // The desktop's composer cannot send unseen, so EmailOutlook sends through the
             // responsible employee's SMTP server too; it only keeps the PDF in the folder.
-            const bool mantemArquivo = Ligado("EmailOutlook");
+            const bool mantemArquivo = Ligado(ctx, "EmailOutlook");
             QString usuario;
             if (ModuleMail::ConfiguraEmail(ctx, responsavel, QString(), QString(), QString(), QString(), false, usuario)
                 && ModuleMail::EnviaEmail(ctx, email, assunto, assinatura, arquivo).isEmpty()) {
@@ -128,7 +129,7 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
             ModuloOrcamento::MarcaOrcamentoEnviado(Contexto(), AutoOrcTez);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("OrcamentoCrystal"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("OrcamentoCrystal"));
     }
 }
 

@@ -30,7 +30,7 @@ FrmCadOrcTezItem::FrmCadOrcTezItem(ContextoSistema& ctx, FrmCadOrcTez* editor, Q
 {
     setObjectName(QStringLiteral("FrmCadOrcTezItem"));
     setWindowTitle(QStringLiteral("Orçamento Item"));
-    m_campoCliente = RetornaCampoNomeCliente();
+    m_campoCliente = RetornaCampoNomeCliente(ctx);
 
     auto* raiz = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
@@ -38,13 +38,13 @@ FrmCadOrcTezItem::FrmCadOrcTezItem(ContextoSistema& ctx, FrmCadOrcTez* editor, Q
     auto rotulo = [this, grade](const char* texto, int l, int c) {
         grade->addWidget(new QLabel(QString::fromUtf8(texto), this), l, c);
     };
-    auto caixa = [this](const char* nome, const char* tag, int tamanho) {
+    auto caixa = [this, &ctx](const char* nome, const char* tag, int tamanho) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QLatin1String(nome));
         t->setProperty("Tag", QString::fromLatin1(tag));
         if (tamanho > 0)
             t->setMaxLength(tamanho);
-        EntradaTipada::Aplica(t, QString::fromLatin1(tag));
+        EntradaTipada::Aplica(ctx, t, QString::fromLatin1(tag));
         return t;
     };
     m_desenho = new CtrlText(m_ctx, this, QStringLiteral("CtrlDesenho"));
@@ -196,7 +196,7 @@ void FrmCadOrcTezItem::CmdAdi_Click()
         Limpa();
         m_desenho->setFocus();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CmdAdi_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CmdAdi_Click"), m_ctx.DBPrincipal);
     }
 }
 

@@ -397,7 +397,7 @@ bool FrmCadOrcTez::GravaCelula(int linha, const QString& coluna, const QString& 
             ModuloOrcamento::RateiaFrete(Contexto(), orc);
         gravou = transacao.Confirma();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("DBGridItens_AfterColUpdate"), &Banco());
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("DBGridItens_AfterColUpdate"), &Banco());
     }
     AtualizaGrid(true);
     return gravou;
@@ -549,7 +549,7 @@ void FrmCadOrcTez::InformaValor(int Coluna)
             ModuloOrcamento::RateiaFrete(Contexto(), orc);
         transacao.Confirma();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("InformaValor"), &Banco());
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("InformaValor"), &Banco());
     }
 }
 
@@ -609,7 +609,7 @@ void FrmCadOrcTez::ExcluiItens()
             .ValorOuLanca();
         ModuloOrcamento::RateiaFrete(Contexto(), orc);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("DBGridItens_KeyDown"), &Banco());
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("DBGridItens_KeyDown"), &Banco());
     }
     m_grade->clearSelection();
     AtualizaGrid(false);
@@ -697,7 +697,7 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
             ModuloOrcamento::AplicaDesconto(Contexto(), orc, p);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), chave + QStringLiteral("_Click"), &Banco());
+        TrataErro(Contexto(), std::current_exception(), chave + QStringLiteral("_Click"), &Banco());
     }
     AtualizaGrid(false);
 }

@@ -31,15 +31,15 @@ double Num(const QVariant& v)
     return RetornaNumero(v);
 }
 
-double ParametroTez(const char* nome, const char* padrao)
+double ParametroTez(const ContextoSistema& ctx, const char* nome, const char* padrao)
 {
-    return Num(LeParametroTez(QLatin1String(nome), QLatin1String(padrao)));
+    return Num(LeParametroTez(ctx, QLatin1String(nome), QLatin1String(padrao)));
 }
 
 // The insurance percentage of the freight: only when the issuer pays it.
-double PercentualSeguro(bool freteDestinatario)
+double PercentualSeguro(const ContextoSistema& ctx, bool freteDestinatario)
 {
-    return freteDestinatario ? 0 : ParametroTez("OrcSeguro", "0");
+    return freteDestinatario ? 0 : ParametroTez(ctx, "OrcSeguro", "0");
 }
 
 } // namespace
@@ -65,7 +65,7 @@ double CalculaFrete(ContextoSistema& ctx, bool Frete, bool FreteEspecial, double
 void AtualizaFreteOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
     DBFunc& db = ctx.BancoPrincipal();
-    const double custoKm = ParametroTez("OrcCustoKM", "0");
+    const double custoKm = ParametroTez(ctx, "OrcCustoKM", "0");
     const QVector<QVector<QVariant>> l = db.ConsultaLinhas(
         QStringLiteral("SELECT frete, freteespecial, vlrfreteespecial, cobraridavolta, distanciafrete"
                        " FROM cadorctez WHERE auto = ?"),
@@ -97,7 +97,7 @@ void RateiaFrete(ContextoSistema& ctx, qint32 AutoOrcTez)
         QStringLiteral("SELECT valorfrete, frete FROM cadorctez WHERE auto = ?"), {AutoOrcTez});
     if (!orc.isEmpty()) {
         frete = D::De(Num(orc[0][0]));
-        seguro = PercentualSeguro(Num(orc[0][1]) != 0);
+        seguro = PercentualSeguro(ctx, Num(orc[0][1]) != 0);
     }
 
     ClsOrcItem item(ctx);
@@ -148,16 +148,16 @@ PercentuaisOrcamento LePercentuais(ContextoSistema& ctx, qint32 AutoOrcTez)
         p.PerComissao = Num(o[8]);
     else if (!RuntimeVB::IsNull(o[9]))
         p.PerComissao = Num(o[9]);
-    else if (ParametroTez("TipoProducao", "0") != 1 && ParametroTez("ComissaoPorMaquina", "1") != 0)
+    else if (ParametroTez(ctx, "TipoProducao", "0") != 1 && ParametroTez(ctx, "ComissaoPorMaquina", "1") != 0)
         p.PerComissao = Num(ConfiguracaoUsuario::Le(kVadrenkII, kSecaoOrcamento, QStringLiteral("Comissao"), 0));
     else
-        p.PerComissao = RuntimeVB::ArredondaAfastado(ParametroTez("OrcComissao", "0"), 1);
+        p.PerComissao = RuntimeVB::ArredondaAfastado(ParametroTez(ctx, "OrcComissao", "0"), 1);
 
     p.PerPisCofins = (D::De(Num(o[3])) + D::De(Num(o[4]))).ParaDouble();
     p.PerIRPJCSLL = (D::De(Num(o[5])) + D::De(Num(o[6]))).ParaDouble();
     p.PerEncargosFin = Num(o[7]);
-    p.PerGarantia = ParametroTez("OrcGarantia", "0");
-    p.PerSeguro = PercentualSeguro(Num(o[2]) != 0);
+    p.PerGarantia = ParametroTez(ctx, "OrcGarantia", "0");
+    p.PerSeguro = PercentualSeguro(ctx, Num(o[2]) != 0);
     return p;
 }
 
@@ -169,7 +169,7 @@ qint32 AdicionaItemManual(ContextoSistema& ctx, qint32 AutoOrcTez, const QString
     const PercentuaisOrcamento p = LePercentuais(ctx, AutoOrcTez);
     if (!p.Encontrado)
         return 0;
-    const QVariant claFis = CodPro.trimmed().isEmpty() ? LeParametroTez(QStringLiteral("ClaFis"), QString())
+    const QVariant claFis = CodPro.trimmed().isEmpty() ? LeParametroTez(ctx, QStringLiteral("ClaFis"), QString())
                                                        : QVariant(QMetaType::fromType<QString>());
     DBFunc& db = ctx.BancoPrincipal();
     GuardaTransacao transacao(db);
@@ -190,7 +190,7 @@ qint32 AdicionaItemManual(ContextoSistema& ctx, qint32 AutoOrcTez, const QString
                   " FROM cadorctezitem WHERE autoorctez = ? RETURNING auto"),
               {AutoOrcTez, textoOuNulo(CodPro), Desenho, textoOuNulo(Revisao), Descricao, Custo, Qtd, Qtd,
                textoOuNulo(claFis.toString()), p.PerICMS, p.PerComissao, p.PerPisCofins, p.PerIRPJCSLL,
-               p.PerEncargosFin, p.PerGarantia, ParametroTez("OrcSeguro", "0"), AutoOrcTez},
+               p.PerEncargosFin, p.PerGarantia, ParametroTez(ctx, "OrcSeguro", "0"), AutoOrcTez},
               false)
             .ValorOuLanca()));
     transacao.Confirma();
@@ -315,10 +315,11 @@ void MarcaProjetos(ContextoSistema& ctx, const QVector<qint32>& ids, bool aprova
         QStringList lista;
         for (qint32 id : ids)
             lista << QString::number(id);
-        LogSistema((aprova ? QStringLiteral("Projetos não aprovados com o orçamento (")
+        LogSistema(ctx,
+                   (aprova ? QStringLiteral("Projetos não aprovados com o orçamento (")
                            : QStringLiteral("Projetos não marcados como enviados com o orçamento ("))
-                   + ProjetosOrcamento::Funcao() + QStringLiteral(" não está disponível nesta instalação): ")
-                   + lista.join(QStringLiteral(", ")));
+                       + ProjetosOrcamento::Funcao() + QStringLiteral(" não está disponível nesta instalação): ")
+                       + lista.join(QStringLiteral(", ")));
         return;
     }
     for (qint32 id : ids) {

@@ -119,7 +119,7 @@ qint32 CriaPedidoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
             transp = db.ConsultaValor(QStringLiteral("SELECT transcodigo FROM cadtrans ORDER BY transcodigo LIMIT 1"),
                                       {}, false)
                          .ValorOuLanca();
-        QVariant tipoMov = LeParametroTez(QStringLiteral("CadPedTipoMov"), QString());
+        QVariant tipoMov = LeParametroTez(ctx, QStringLiteral("CadPedTipoMov"), QString());
         if (Vazio(tipoMov) || !RuntimeVB::IsNumeric(tipoMov)) {
             tipoMov = db.ConsultaValor(QStringLiteral("SELECT auto FROM cadtipomov WHERE faturamento = 1"
                                                       " ORDER BY auto LIMIT 1"),
@@ -164,7 +164,7 @@ qint32 CriaPedidoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
         Informa(ctx, QStringLiteral("Pedido gerado com sucesso!\nPedido Nr: %1").arg(nrPed));
         return nrPed;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CriaPedidoOrcamento"), &db);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("CriaPedidoOrcamento"), &db);
         return 0;
     }
 }
@@ -172,7 +172,7 @@ qint32 CriaPedidoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 qint32 GeraPedidoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
     DBFunc& db = ctx.BancoPrincipal();
-    if (RetornaNumero(LeParametroTez(QStringLiteral("ValidaMargemMinOrc"), QStringLiteral("0"))) != 0
+    if (RetornaNumero(LeParametroTez(ctx, QStringLiteral("ValidaMargemMinOrc"), QStringLiteral("0"))) != 0
         && !ValidaMargemMinima(ctx, AutoOrcTez))
         return 0;
     if (!ctx.dialogos

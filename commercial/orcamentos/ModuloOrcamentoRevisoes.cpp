@@ -120,7 +120,7 @@ qint32 GeraRevisaoOrcTez(ContextoSistema& ctx, qint32 AutoOrcTez, qint32 Orcamen
             return 0;
         return novo;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("GeraRevisaoOrcTez"), &db);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("GeraRevisaoOrcTez"), &db);
         return 0;
     }
 }
@@ -137,7 +137,7 @@ qint32 DuplicaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
             return 0;
         return novo;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("DuplicaOrcamento"), &db);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("DuplicaOrcamento"), &db);
         return 0;
     }
 }

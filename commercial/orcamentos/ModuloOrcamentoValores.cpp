@@ -178,8 +178,8 @@ bool ValidaMargemMinima(ContextoSistema& ctx, qint32 AutoOrcTez)
         {AutoOrcTez});
     if (!orc.isEmpty()) {
         minima = RetornaNumero(orc[0][0]) != 0 ? RetornaNumero(orc[0][1]) : RetornaNumero(orc[0][2]);
-        ignoraCustoZero = RetornaNumero(LeParametroTez(QStringLiteral("ValidaMargemIgCustoZero"), QStringLiteral("0")))
-            != 0;
+        ignoraCustoZero =
+            RetornaNumero(LeParametroTez(ctx, QStringLiteral("ValidaMargemIgCustoZero"), QStringLiteral("0"))) != 0;
     }
     const QVector<QVector<QVariant>> abaixo = db.ConsultaLinhas(
         QStringLiteral("SELECT item, desenho, margem FROM cadorctezitem WHERE autoorctez = ? AND qtdemaberto > 0"
@@ -195,7 +195,7 @@ bool ValidaMargemMinima(ContextoSistema& ctx, qint32 AutoOrcTez)
                      .arg(RuntimeVB::TextoDe(l[0]), RuntimeVB::TextoDe(l[1]), RuntimeVB::CStr(RetornaNumero(l[2])));
     if (ctx.dialogos)
         ctx.dialogos->Mensagem(texto, Dialogos::Icone::Critico, QStringLiteral("Validação de margem minima"));
-    LogSistema(texto);
+    LogSistema(ctx, texto);
     return false;
 }
 

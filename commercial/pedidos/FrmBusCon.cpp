@@ -39,7 +39,7 @@ FrmBusCon::FrmBusCon(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m
     List1->setMinimumHeight(PixelsDeTwips(3000));
     corpo->addWidget(List1, 1);
 
-    const QString nome = RetornaCampoNomeCliente();
+    const QString nome = RetornaCampoNomeCliente(ctx);
     CtrlCli->DefineColunas({ClsColuna(QStringLiteral("codicli"), QStringLiteral("Código")),
                             ClsColuna(nome, QStringLiteral("Cliente"), 4000)});
     CtrlCli->Abre(QStringLiteral("SElect Codicli,") + nome + QStringLiteral(" from cadcli where iscliente<>0 order by ")

@@ -60,11 +60,11 @@ FrmPedAber::FrmPedAber(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
         c->setMinimumWidth(PixelsDeTwips(5000));
         return c;
     };
-    auto caixa = [this](int i, const QString& tag) {
+    auto caixa = [this, &ctx](int i, const QString& tag) {
         Text[i] = new QLineEdit(this);
         Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
         Text[i]->setProperty("Tag", tag);
-        EntradaTipada::Aplica(Text[i], tag);
+        EntradaTipada::Aplica(ctx, Text[i], tag);
         return Text[i];
     };
     auto* dados = new QGroupBox(QStringLiteral("Dados"), this);
@@ -132,7 +132,7 @@ FrmPedAber::FrmPedAber(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
         if (acesso.Permissao(QStringLiteral("MnuRelPedAber")).SomenteEmpresa != 0)
             empresa = acesso.getEmpresa();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedAber.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmPedAber.Form_Load"));
     }
     ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, empresa, empresa != 0);
     CtrlTipoMov->DefineColunas({ClsColuna(QStringLiteral("auto"), QStringLiteral("Código")),
@@ -219,6 +219,6 @@ void FrmPedAber::CmdVisualizar_Click()
         Ampulheta ampulheta;
         relatorio->Gera(r.Name, r.Descricao, QStringLiteral("Relatório de Pedidos em Aberto"), QString());
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedAber.CmdVisualizar_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPedAber.CmdVisualizar_Click"));
     }
 }

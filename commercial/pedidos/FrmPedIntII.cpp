@@ -224,7 +224,7 @@ qint32 EmpresaRestrita(ContextoSistema& ctx)
         if (acesso.Permissao(QStringLiteral("MnPedInt")).SomenteEmpresa != 0)
             return acesso.getEmpresa();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmPedIntII.Form_Load"));
     }
     return 0;
 }
@@ -233,15 +233,15 @@ qint32 EmpresaRestrita(ContextoSistema& ctx)
 
 FrmPedIntII::FrmPedIntII(ContextoSistema& ctx, QWidget* parent)
     : FormularioCadastro(ctx,
-                         Tabelas(Ligado(LeParametroTez(QStringLiteral("CadProAca"), QStringLiteral("0"))),
-                                 RetornaCampoNomeCliente(), EmpresaRestrita(ctx)),
+                         Tabelas(Ligado(LeParametroTez(ctx, QStringLiteral("CadProAca"), QStringLiteral("0"))),
+                                 RetornaCampoNomeCliente(ctx), EmpresaRestrita(ctx)),
                          parent)
 {
     GeraOSPedido = [](qint32 nr, int ordem, QWidget* progresso, bool transCompAG) {
         return static_cast<int>(ModuloOS::GeraOSPedido(nr, static_cast<quint8>(ordem), progresso, transCompAG, 0));
     };
     m_empresaRestrita = EmpresaRestrita(ctx);
-    m_nomeCliente = RetornaCampoNomeCliente();
+    m_nomeCliente = RetornaCampoNomeCliente(ctx);
     MontaItens();
     Carrega();
     Cadastro().DefineCamposNaoAtualizaveis(
@@ -335,9 +335,9 @@ void FrmPedIntII::MontaItens()
 void FrmPedIntII::Form_Load()
 {
     ContextoSistema& ctx = Contexto();
-    m_instalacao = static_cast<int>(NumeroPed(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0"))));
-    auto tez = [](const char* nome, const char* padrao) {
-        return LeParametroTez(QLatin1String(nome), QLatin1String(padrao));
+    m_instalacao = static_cast<int>(NumeroPed(LeParametro(ctx, QStringLiteral("Empresa"), QStringLiteral("0"))));
+    auto tez = [&ctx](const char* nome, const char* padrao) {
+        return LeParametroTez(ctx, QLatin1String(nome), QLatin1String(padrao));
     };
     m_pedMtvAlt = Ligado(tez("PedMtvAlt", "0"));
     if (QTabWidget* abas = Abas())
@@ -511,7 +511,7 @@ void FrmPedIntII::Listar()
         m_itens->DefineRecordset(ModuloPedido::LeItens(Banco(), nr, DescontoPedido(), OpcaoOrdem(), casas));
         ConfiguraGridItens();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Listar"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.Listar"));
     }
 }
 
@@ -575,7 +575,7 @@ void FrmPedIntII::ConfiguraGridItens()
         try {
             t = ModuloPedido::LeTotais(Banco(), nr, DescontoPedido());
         } catch (...) {
-            TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ConfiguraGridItens"));
+            TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.ConfiguraGridItens"));
         }
     }
     rotulo("LblQtdItens")->setText(QString::number(t.Linhas));
@@ -761,7 +761,7 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
                 recusa = true;
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Cadastro_ValidaGravar"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.Cadastro_ValidaGravar"));
         recusa = true;
     }
 
@@ -829,7 +829,7 @@ void FrmPedIntII::Cadastro_AposGravar()
             transacao.Confirma();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.Cadastro_AposGravar"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.Cadastro_AposGravar"));
     }
     if (m_cancelaAposGravar) {
         m_cancelaAposGravar = false;
@@ -1008,7 +1008,7 @@ void FrmPedIntII::CalculaQtd()
         const ValorDecimal qtd = ModuloPedido::CalculaQtd(ValorDecimal::De(qtdPed), fator, inteiro);
         Text(10)->setText(RuntimeVB::CStr(qtd.ParaDouble()));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CalculaQtd"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.CalculaQtd"));
     }
 }
 
@@ -1172,7 +1172,7 @@ bool FrmPedIntII::AddItem(const QString& Observacao, bool Manual)
             .ValorOuLanca();
         transacao.Confirma();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.AddItem"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmPedIntII.AddItem"));
         return false;
     }
     LimpaEntrada(Manual);
@@ -1319,12 +1319,12 @@ bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& v
                                 false)
                 .ValorOuLanca();
         if (!ValoresLogIguais(antigo, novo)) {
-            const qint32 codAlt = GravaLogAlteracao(kTelaItem, QString::number(autoLinha));
-            GravaLogAlteracaoCampo(antigo, novo, codAlt, campo);
+            const qint32 codAlt = GravaLogAlteracao(Contexto(), kTelaItem, QString::number(autoLinha));
+            GravaLogAlteracaoCampo(Contexto(), antigo, novo, codAlt, campo);
         }
         transacao.Confirma();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.DBGridGeral_AfterColUpdate"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.DBGridGeral_AfterColUpdate"));
         return false;
     }
     AposGravarCelula(c, autoLinha);
@@ -1388,7 +1388,7 @@ bool FrmPedIntII::ValidaCancelamento()
             return false;
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ValidaCancelamento"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.ValidaCancelamento"));
         return false;
     }
     return permite;
@@ -1401,7 +1401,7 @@ void FrmPedIntII::CancelaPedido(qint32 Nr)
         Ampulheta ampulheta;
         ModuloPedido::CancelaPedido(Banco(), Nr, motivo);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CancelaPedido"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.CancelaPedido"));
     }
 }
 
@@ -1413,7 +1413,7 @@ void FrmPedIntII::CancelaItem(qint32 Auto)
     try {
         ModuloPedido::CancelaItem(Banco(), Auto, motivo);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CancelaItem"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.CancelaItem"));
     }
 }
 
@@ -1422,7 +1422,7 @@ void FrmPedIntII::ReabreItem(qint32 Auto)
     try {
         ModuloPedido::ReabreItem(Banco(), Auto);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ReabreItem"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.ReabreItem"));
     }
 }
 
@@ -1535,7 +1535,7 @@ void FrmPedIntII::ExcluiLinhas()
         ModuloPedido::ExcluiItens(Banco(), NrPed(), autos, m_instalacao == 21, m_itemPedAuto);
         transacao.Confirma();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.ExcluiLinhas"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.ExcluiLinhas"));
     }
     Listar();
     const int n = m_itens->rowCount();
@@ -1613,7 +1613,7 @@ void FrmPedIntII::ListarMtvAlt()
             ->setTitle(QStringLiteral("Registros: ") + QString::number(m_historico->rowCount()));
         DBGridMtv->resizeColumnsToContents();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".ListarMtvAlt"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral(".ListarMtvAlt"));
     }
 }
 
@@ -1636,7 +1636,7 @@ void FrmPedIntII::CmdOS_Click()
     try {
         resultado = GeraOSPedido(NrPed(), ordem, this, m_transCompAG);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CmdOS_Click"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmPedIntII.CmdOS_Click"));
     }
     setEnabled(true);
     switch (resultado) {
@@ -1706,7 +1706,7 @@ void FrmPedIntII::CmdDuplicar_Click()
         Cadastro().setCodigo(QString::number(novo));
         Mensagem(QStringLiteral("Pedido Interno duplicado com sucesso"), static_cast<int>(Dialogos::Icone::Informacao));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedIntII.CmdDuplicar_Click"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.CmdDuplicar_Click"));
     }
 }
 
@@ -1731,7 +1731,7 @@ bool FrmPedIntII::RelatorioViaCristal(const QString& ArquivoPdf)
         return relatorio->Gera(QStringLiteral("RelPedido"),
                                QStringLiteral("{CadPed.NrPed}=") + QString::number(NrPed()), windowTitle(), ArquivoPdf);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".RelatorioViaCristal"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral(".RelatorioViaCristal"));
         return false;
     }
 }
@@ -1795,7 +1795,7 @@ void FrmPedIntII::ImportarProjeto()
         delete w;
         Listar();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".ImportarProjeto"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral(".ImportarProjeto"));
     }
 }
 

@@ -125,10 +125,10 @@ void FrmPedIntII::CmdImprimir_Click()
         if (!escolha.EscolheImpressora(QStringLiteral("Escolha de impressora (Imprimindo Pedido Interno)")))
             return;
         bool valores = false;
-        if (Ativo(LeParametroTez(QStringLiteral("PedIntImpMosVlr"), QStringLiteral("0"))))
+        if (Ativo(LeParametroTez(ctx, QStringLiteral("PedIntImpMosVlr"), QStringLiteral("0"))))
             valores = Pergunta(QStringLiteral("Deseja Mostrar Valores da Impressão?"));
         else
-            valores = Ativo(LeParametroTez(QStringLiteral("PedMostraVlr"), QStringLiteral("1")));
+            valores = Ativo(LeParametroTez(ctx, QStringLiteral("PedMostraVlr"), QStringLiteral("1")));
         Ampulheta ampulheta;
         CarregaDadosImpressao();
         ImprimePedido(canvas.Canvas(), valores);
@@ -136,7 +136,7 @@ void FrmPedIntII::CmdImprimir_Click()
     } catch (...) {
         // What reached the printer stays printed.
         canvas.Fim();
-        TrataErro(std::current_exception(), QStringLiteral(".cmdImprimir_Click"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral(".cmdImprimir_Click"));
     }
 }
 
@@ -145,7 +145,8 @@ void FrmPedIntII::CarregaDadosImpressao()
     auto d = std::make_shared<DadosImpressao>();
     DBFunc& db = Banco();
     d->instalacao = m_instalacao;
-    d->casasSaida = static_cast<int>(Numero(LeParametro(QStringLiteral("CasasDecSai"), QStringLiteral("2"))));
+    d->casasSaida = static_cast<int>(
+        Numero(LeParametro(Contexto(), QStringLiteral("CasasDecSai"), QStringLiteral("2"))));
     const QString empresa = CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo();
     if (RuntimeVB::IsNumeric(empresa)) {
         const auto l = db.ConsultaLinhas(
@@ -289,7 +290,7 @@ void FrmPedIntII::Cabecalho(ObjetoImpressora& imp)
         }
         imp.PaintPicture(d.marcador, 9500, 250, d.marcador.width() * 15.0, d.marcador.height() * 15.0);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".Cabecalho"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral(".Cabecalho"));
     }
 }
 

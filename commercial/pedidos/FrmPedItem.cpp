@@ -86,7 +86,7 @@ void FrmPedItem::setNrPed(qint32 nrPed)
                                     {nrPed}, false)
                 .ValorOuLanca());
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPedItem.Form_Load"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPedItem.Form_Load"));
     }
     for (int c : {0, 1, 2})
         DBGrid1->setColumnHidden(c, true);
@@ -122,7 +122,7 @@ void FrmPedItem::DBGrid1_DblClick()
             if (QLineEdit* c = caixa("Text_12"))
                 c->setText(RuntimeVB::TextoDe(valor(6)));
         } catch (...) {
-            TrataErro(std::current_exception(), QStringLiteral("FrmPedItem.DBGrid1_DblClick"));
+            TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPedItem.DBGrid1_DblClick"));
         }
     }
     accept();

@@ -172,7 +172,7 @@ FrmRelPed::FrmRelPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
         if (acesso.Permissao(QStringLiteral("mnRelPed")).SomenteEmpresa != 0)
             empresa = acesso.getEmpresa();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmRelPed.Form_Load"));
     }
     ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, empresa, empresa != 0);
     ModuloCtrlText::AbreCtrlCliente(*CtrlCli);
@@ -180,7 +180,7 @@ FrmRelPed::FrmRelPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
                             ClsColuna(QStringLiteral("descricao"), QStringLiteral("Descrição"), 3000)});
     CtrlMov->Abre(QStringLiteral("Select Auto,Descricao from Cadtipomov order by descricao"), &Banco(),
                   QStringLiteral("auto"), QStringLiteral("descricao"), QStringLiteral("descricao"));
-    CtrlMov->setHabilitado(RuntimeVB::CDbl(LeParametroTez(QStringLiteral("CadProAca"), QStringLiteral("0"))) != 0);
+    CtrlMov->setHabilitado(RuntimeVB::CDbl(LeParametroTez(ctx, QStringLiteral("CadProAca"), QStringLiteral("0"))) != 0);
     for (CtrlText* c : {CtrlCli, CtrlEmp, CtrlMov})
         c->TabelaFiltro = QStringLiteral("CadPed");
     CtrlCli->CampoFiltro = QStringLiteral("CodCli");
@@ -255,7 +255,7 @@ void FrmRelPed::Monta()
     ChkHoje = marca(QStringLiteral("Até Hoje"), "ChkHoje");
     gp->addWidget(ChkHoje, 1, 4);
     for (int i : {0, 1})
-        EntradaTipada::Aplica(Text[i], QStringLiteral("D"));
+        EntradaTipada::Aplica(m_ctx, Text[i], QStringLiteral("D"));
     topo->addWidget(periodo);
 
     QGroupBox* ordem = moldura(QStringLiteral("Ordenar por:"), "FraOrdem");
@@ -593,7 +593,7 @@ void FrmRelPed::Faz_Grid()
         for (int i = 0; i < DataGeral->columnCount(); ++i)
             DBGridGeral->setColumnHidden(i, i >= static_cast<int>(colunas.size()));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.Faz_Grid"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelPed.Faz_Grid"));
     }
 }
 
@@ -651,7 +651,7 @@ void FrmRelPed::CmdVisualizar_Click()
         DataGeral->ContagemConhecida = MostraTotais(visao, condicao, valores);
         AbreGrade(visao, condicao, valores);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdVisualizar_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelPed.CmdVisualizar_Click"));
     }
 }
 
@@ -665,7 +665,7 @@ void FrmRelPed::CmdImprimir_Click()
         ModuloImpressao::ImprimeGrid(m_ctx, ModuloImpressao::DescreveGrid(*DBGridGeral), kTitulo, subtitulo, 2,
                                      LblTotal->text(), 8, DestinoImpressao);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdImprimir_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelPed.CmdImprimir_Click"));
     }
 }
 
@@ -677,7 +677,7 @@ void FrmRelPed::CmdExcel_Click()
             DataGeral->fetchMore(QModelIndex());
         ModuloImpressao::ExportaGridExcel(m_ctx, this, ModuloImpressao::DescreveGrid(*DBGridGeral));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmRelPed.CmdExcel_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelPed.CmdExcel_Click"));
     }
 }
 

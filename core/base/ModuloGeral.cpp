@@ -43,16 +43,6 @@ bool TrataErro(const ContextoSistema& ctx, const QString& rotina, ConexaoDados* 
     return TrataErro(ctx, std::current_exception(), rotina, db);
 }
 
-bool TrataErro(const QString& rotina, ConexaoDados* db)
-{
-    return TrataErro(ContextoSistema::Atual(), std::current_exception(), rotina, db);
-}
-
-bool TrataErro(const std::exception_ptr& erro, const QString& rotina, ConexaoDados* db)
-{
-    return TrataErro(ContextoSistema::Atual(), erro, rotina, db);
-}
-
 bool TrataErro(const ContextoSistema& ctx, const std::exception_ptr& erro, const QString& rotina, ConexaoDados* db)
 {
     if (!erro)
@@ -119,11 +109,6 @@ bool AnexaArquivoPrivado(const QString& caminho, const QByteArray& dados, QStrin
     return true;
 }
 
-void RegistraNoSistema(const QString& texto)
-{
-    RegistraNoSistema(ContextoSistema::Atual(), texto);
-}
-
 void RegistraNoSistema(const ContextoSistema& ctx, const QString& texto)
 {
     if (auto* log = ctx.Servicos().Procura<LogSistemaOperacional>()) {
@@ -185,11 +170,6 @@ void AnexaLogSistema(const ContextoSistema& ctx, const std::function<QDateTime()
 
 } // namespace
 
-void LogSistema(const QString& texto)
-{
-    LogSistema(ContextoSistema::Atual(), texto);
-}
-
 void LogSistema(const ContextoSistema& ctx, const QString& texto)
 {
     try {
@@ -218,9 +198,4 @@ void LogSistemaEm(ContextoSistema& ctx, const QDateTime& horario, const QString&
 QString RetornaCaminhoApp(const ContextoSistema& ctx)
 {
     return ctx.PastaApp;
-}
-
-QString RetornaCaminhoApp()
-{
-    return RetornaCaminhoApp(ContextoSistema::Atual());
 }

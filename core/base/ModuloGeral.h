@@ -15,9 +15,6 @@ bool TrataErro(const ContextoSistema& ctx, const QString& rotina, ConexaoDados* 
 // The same for an error held by the caller.
 bool TrataErro(const ContextoSistema& ctx, const std::exception_ptr& erro, const QString& rotina,
                ConexaoDados* db = nullptr);
-// The two above in the current context, for callers not yet given one.
-bool TrataErro(const QString& rotina, ConexaoDados* db = nullptr);
-bool TrataErro(const std::exception_ptr& erro, const QString& rotina, ConexaoDados* db = nullptr);
 
 // Number and description of any error, as the report shows them.
 ErroSistema ErroDeExcecao(const std::exception_ptr& erro);
@@ -25,16 +22,12 @@ ErroSistema ErroDeExcecao(const std::exception_ptr& erro);
 // Appends one entry to the current user's information log (Log/Info-<user>.log) and to the
 // open system-log window.
 void LogSistema(const ContextoSistema& ctx, const QString& texto);
-// The same in the current context, for callers not yet given one.
-void LogSistema(const QString& texto);
 // The same entry stamped with the time given, for a caller that must not ask the server (a
 // failed statement); a file that cannot take it sends it to the operating system's log.
 void LogSistemaEm(ContextoSistema& ctx, const QDateTime& horario, const QString& texto);
 
 // The program folder.
 QString RetornaCaminhoApp(const ContextoSistema& ctx);
-// The same in the current context, for callers not yet given one.
-QString RetornaCaminhoApp();
 
 // Appends to a file of settings or logs of the program, created readable by its owner only
 // (mode 0600) with its folder; false, with the reason in erro, when not all was written.
@@ -43,8 +36,6 @@ bool AnexaArquivoPrivado(const QString& caminho, const QByteArray& dados, QStrin
 // Writes one line to the operating system's log (the context's LogSistemaOperacional when registered, else
 // syslog): for a failure that the program's own files could not take.
 void RegistraNoSistema(const ContextoSistema& ctx, const QString& texto);
-// The same in the current context, for callers not yet given one.
-void RegistraNoSistema(const QString& texto);
 
 // A file name made from a name that comes from data (a user name, a code), kept inside its
 // folder: path separators and other characters that could leave it become "_".

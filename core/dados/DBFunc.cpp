@@ -102,7 +102,8 @@ DBFunc::DBFunc(ContextoSistema* contexto, QObject* parent) : QObject(parent), m_
 {
     m_nomeConexao = QStringLiteral("DBFunc_%1").arg(g_proximaConexao++);
     // The error report and the system log reach the context's data-access objects through this.
-    Contexto().ComoConexao = [](DBFunc* db) -> ConexaoDados* { return db; };
+    if (m_contexto)
+        m_contexto->ComoConexao = [](DBFunc* db) -> ConexaoDados* { return db; };
 }
 
 DBFunc::~DBFunc()
@@ -114,7 +115,9 @@ DBFunc::~DBFunc()
 
 ContextoSistema& DBFunc::Contexto() const
 {
-    return m_contexto ? *m_contexto : ContextoSistema::Atual();
+    if (!m_contexto)
+        throw ErroSistema(91, QStringLiteral("Variável de objeto não definida (contexto do acesso a dados)"));
+    return *m_contexto;
 }
 
 bool DBFunc::Conectado() const
@@ -1055,9 +1058,4 @@ bool DBFunc::CalculaCampo(const QString&)
 bool DBFunc::ValidaCampo(const QString&, const QString&)
 {
     return false;
-}
-
-DBFunc& BancoPrincipal()
-{
-    return ContextoSistema::Atual().BancoPrincipal();
 }

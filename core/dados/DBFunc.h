@@ -26,8 +26,8 @@ class XArrayDB;
 class DBFunc : public QObject, public GravadorRecordset, public ConexaoDados {
     Q_OBJECT
 public:
-    // Works in the given context, or in the current one when none is given.
-    explicit DBFunc(ContextoSistema* contexto = nullptr, QObject* parent = nullptr);
+    // Works in the given context, which must not be null.
+    explicit DBFunc(ContextoSistema* contexto, QObject* parent = nullptr);
     ~DBFunc() override;
 
     // Public fields.
@@ -395,6 +395,3 @@ private:
     // The first grave failure while LevantaFalhaGrave is set: what later statements raise again.
     std::shared_ptr<ErroSistema> m_falhaGrave;
 };
-
-// The main data-access object of the context; error 91 while there is none.
-DBFunc& BancoPrincipal();

@@ -60,16 +60,6 @@ QVariant LeParametro(const ContextoSistema& ctx, const QString& Campo, const QSt
     return Le(ctx, g_par, QStringLiteral("CadPar"), Campo, Padrao, Recarregar);
 }
 
-QVariant LeParametroTez(const QString& Campo, const QString& Padrao, bool Recarregar)
-{
-    return LeParametroTez(ContextoSistema::Atual(), Campo, Padrao, Recarregar);
-}
-
-QVariant LeParametro(const QString& Campo, const QString& Padrao, bool Recarregar)
-{
-    return LeParametro(ContextoSistema::Atual(), Campo, Padrao, Recarregar);
-}
-
 void GravaParametro(const ContextoSistema& ctx, const QString& Campo, const QVariant& Valor)
 {
     DBFunc* db = &ctx.BancoPrincipal();
@@ -90,11 +80,6 @@ QString RetornaCampoNomeCliente(const ContextoSistema& ctx)
 {
     const QVariant v = LeParametroTez(ctx, QStringLiteral("CliNmFan"), QStringLiteral("0"));
     return v.toDouble() != 0 ? QStringLiteral("Fantasia") : QStringLiteral("NomeCli");
-}
-
-QString RetornaCampoNomeCliente()
-{
-    return RetornaCampoNomeCliente(ContextoSistema::Atual());
 }
 
 void EsqueceParametros()

@@ -16,9 +16,5 @@ void GravaParametro(const ContextoSistema& ctx, const QString& Campo, const QVar
 void CarregaTipoProducao(ContextoSistema& ctx);
 // The CadCli column that screens show as the customer's name.
 QString RetornaCampoNomeCliente(const ContextoSistema& ctx);
-// The reads above in the current context, for callers not yet given one.
-QVariant LeParametroTez(const QString& Campo, const QString& Padrao, bool Recarregar = false);
-QVariant LeParametro(const QString& Campo, const QString& Padrao, bool Recarregar = false);
-QString RetornaCampoNomeCliente();
 // Forgets both caches (a new database, a test).
 void EsqueceParametros();

@@ -49,11 +49,6 @@ bool ValoresLogIguais(const QVariant& a, const QVariant& b)
     return RuntimeVB::TextoDe(a) == RuntimeVB::TextoDe(b);
 }
 
-qint32 GravaLogAlteracao(const QString& Tela, const QString& Ref)
-{
-    return GravaLogAlteracao(ContextoSistema::Atual(), Tela, Ref);
-}
-
 qint32 GravaLogAlteracao(const ContextoSistema& ctx, const QString& Tela, const QString& Ref)
 {
     try {
@@ -75,12 +70,6 @@ qint32 GravaLogAlteracao(const ContextoSistema& ctx, const QString& Tela, const 
         TrataErro(ctx, QString(), nullptr);
         return 0;
     }
-}
-
-void GravaLogAlteracaoCampo(const QVariant& ValorAnterior, const QVariant& ValorPosterior, qint32 CodAlt,
-                            const QString& Campo)
-{
-    GravaLogAlteracaoCampo(ContextoSistema::Atual(), ValorAnterior, ValorPosterior, CodAlt, Campo);
 }
 
 void GravaLogAlteracaoCampo(const ContextoSistema& ctx, const QVariant& ValorAnterior, const QVariant& ValorPosterior,

@@ -18,11 +18,6 @@ qint32 GravaLogAlteracao(const ContextoSistema& ctx, const QString& Tela, const 
 void GravaLogAlteracaoCampo(const ContextoSistema& ctx, const QVariant& ValorAnterior, const QVariant& ValorPosterior,
                             qint32 CodAlt, const QString& Campo);
 
-// The two above in the current context, for callers not yet given one.
-qint32 GravaLogAlteracao(const QString& Tela, const QString& Ref);
-void GravaLogAlteracaoCampo(const QVariant& ValorAnterior, const QVariant& ValorPosterior, qint32 CodAlt,
-                            const QString& Campo);
-
 // Whether the log sees the two values as equal.
 bool ValoresLogIguais(const QVariant& a, const QVariant& b);
 

@@ -637,7 +637,8 @@ TEST_F(Inicializacao, ServidorLocalSemInstalacaoIniEntraDeNovo)
 TEST(TravaUsuarioArquivo, SegundaTravaRecusadaAteALiberacao)
 {
     QTemporaryDir pasta;
-    DBFunc arquivo;
+    testkit::ContextoTeste ctx;
+    DBFunc arquivo(&ctx.ctx);
     arquivo.TipoBanco = 1;
     TravaUsuario primeira, segunda;
     EXPECT_EQ(primeira.Trava(arquivo, 1, "../ana", pasta.path()), TravaUsuario::Resultado::Travado);

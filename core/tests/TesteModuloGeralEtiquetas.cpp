@@ -197,7 +197,7 @@ TEST_F(ControleDadosPg, LeNaConexaoDoObjeto)
     controle.RecordSource = "SELECT * FROM tb_nao_existe";
     EXPECT_THROW(controle.Refresh(), ErroSistema);
 
-    DBFunc fechado;
+    DBFunc fechado(&ctx->ctx);
     ControleDados outro;
     try {
         ConectaControleDados(outro, fechado);

@@ -184,7 +184,7 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
             if (c.tamanho > 0)
                 t->setMaxLength(c.tamanho);
             if (!c.entrada.tag.isEmpty())
-                EntradaTipada::Aplica(t, c.entrada.tag);
+                EntradaTipada::Aplica(m_ctx, t, c.entrada.tag);
             else
                 t->setProperty("Tag", QString());
             if (c.entrada.tag == QLatin1String("N") || c.entrada.tag.startsWith(QLatin1Char('V')))

@@ -758,7 +758,7 @@ void CtrlGrid::CriaCaixaFiltro(const QString& nome, bool variavel)
         else if (c->Tipo == 0)
             dica += QStringLiteral(" Exemplo: 10000");
         if (c->Tipo == 2 || c->Tipo == 0)
-            EntradaTipada::Aplica(k.texto, c->Tipo == 2 ? QStringLiteral("D") : QStringLiteral("N"));
+            EntradaTipada::Aplica(m_ctx, k.texto, c->Tipo == 2 ? QStringLiteral("D") : QStringLiteral("N"));
     } else {
         dica += QStringLiteral(" não é obrigatório.");
         if (c->Tipo == 2)
@@ -1142,7 +1142,8 @@ void CtrlGrid::Imprime(ObjetoImpressora* destino)
             + QStringLiteral(" - Data: ") + m_ctx.relogio->Agora().toString(QStringLiteral("dd/MM/yy hh:mm"));
         pagina.TamanhoRodape = 7.25;
         pagina.Rodape = m_consulta->InfoFiltros() + QStringLiteral("\\t \\t Pag.: \\p");
-        ModuloImpressao::ImprimeGridPaginado(ModuloImpressao::DescreveGrid(*DbGridVis, nullptr), pagina, destino);
+        ModuloImpressao::ImprimeGridPaginado(m_ctx, ModuloImpressao::DescreveGrid(*DbGridVis, nullptr), pagina,
+                                             destino);
     } catch (...) {
         Erro(QStringLiteral("cmdImprimir_Click"));
     }

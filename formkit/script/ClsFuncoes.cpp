@@ -100,12 +100,12 @@ private:
     std::unique_ptr<DBFunc> m_db;
 };
 
-void ReportaErro(const QString& rotina, long numero, const QString& descricao)
+void ReportaErro(const ContextoSistema& ctx, const QString& rotina, long numero, const QString& descricao)
 {
     try {
         throw ErroSistema(numero, descricao, rotina);
     } catch (...) {
-        TrataErro(rotina);
+        TrataErro(ctx, rotina);
     }
 }
 
@@ -256,13 +256,13 @@ double ClsFuncoes::ExecutaShell(const QString& Path, qint32 WindowStyle)
     Q_UNUSED(WindowStyle);
     QStringList partes = QProcess::splitCommand(Path);
     if (partes.isEmpty()) {
-        ReportaErro(QStringLiteral("ClsFuncoes.ExecutaShell"), 53, QStringLiteral("Arquivo não encontrado"));
+        ReportaErro(m_ctx, QStringLiteral("ClsFuncoes.ExecutaShell"), 53, QStringLiteral("Arquivo não encontrado"));
         return 0;
     }
     const QString programa = partes.takeFirst();
     qint64 pid = 0;
     if (!QProcess::startDetached(programa, partes, QString(), &pid)) {
-        ReportaErro(QStringLiteral("ClsFuncoes.ExecutaShell"), 53,
+        ReportaErro(m_ctx, QStringLiteral("ClsFuncoes.ExecutaShell"), 53,
                     QStringLiteral("Arquivo não encontrado: ") + programa);
         return 0;
     }
@@ -359,11 +359,11 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             a.N(2);
             return ValorVB::Real(f.ExecutaShell(a.T(0), a.L(1)));
         });
-        def("CriaEscolhaImpressora", [](ClsFuncoes& f, ContextoSistema&, Args& a) {
+        def("CriaEscolhaImpressora", [](ClsFuncoes& f, ContextoSistema& c, Args& a) {
             a.N(0);
             // The previous one goes first, so it switches back before the new one remembers.
             f.m_escolhaImpressora.reset();
-            f.m_escolhaImpressora = std::make_unique<EscolhaImpressoraScript>();
+            f.m_escolhaImpressora = std::make_unique<EscolhaImpressoraScript>(c);
             return ValorVB();
         });
         def("EscolhaImpressora", [](ClsFuncoes& f, ContextoSistema&, Args& a) {
@@ -428,7 +428,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             a.N(0);
             return ValorVB::Objeto(std::make_shared<DBFuncDoScript>(std::make_unique<DBFunc>(&c)));
         });
-        def("Load_VB", [](ClsFuncoes&, ContextoSistema&, Args& a) {
+        def("Load_VB", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(1);
             const ValorVB v = a.O(0);
             QWidget* w = nullptr;
@@ -436,7 +436,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
                 if (auto* qt = dynamic_cast<const ObjetoQtVB*>(v.objeto()))
                     w = qobject_cast<QWidget*>(qt->Objeto());
             if (!w)
-                ReportaErro(QStringLiteral("ClsFuncoes.Load_VB"), ErroVB::ObjetoObrigatorio,
+                ReportaErro(c, QStringLiteral("ClsFuncoes.Load_VB"), ErroVB::ObjetoObrigatorio,
                             ErroVB::Descricao(ErroVB::ObjetoObrigatorio));
             else
                 w->ensurePolished();

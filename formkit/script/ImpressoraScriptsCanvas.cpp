@@ -148,11 +148,13 @@ void ObjetoPrinterScript::KillDoc()
 
 ImpressoraScriptsCanvas& ImpressoraDosScripts(ContextoSistema& ctx)
 {
-    return ctx.EstadoBiblioteca<ImpressoraScriptsCanvas>();
+    ImpressoraScriptsCanvas& impressora = ctx.EstadoBiblioteca<ImpressoraScriptsCanvas>();
+    impressora.DefineContexto(ctx);
+    return impressora;
 }
 
 ImpressoraScriptsCanvas::ImpressoraScriptsCanvas()
-    : m_fabrica([] { return ObjetoImpressora::ParaImpressora(); }),
+    : m_fabrica([this] { return ObjetoImpressora::ParaImpressora(*m_ctx); }),
       m_objeto(std::make_unique<ObjetoPrinterScript>(*this))
 {}
 
@@ -208,7 +210,7 @@ void ImpressoraScriptsCanvas::ImprimeTextoQuebrado(const QString& Texto, qint32 
 
 void ImpressoraScriptsCanvas::TrocaImpressoraPadrao(const QString& Nome, bool Troca)
 {
-    ModuloImpressao::TrocaImpressoraPadrao(Nome, Troca);
+    ModuloImpressao::TrocaImpressoraPadrao(*m_ctx, Nome, Troca);
 }
 
 bool ImpressoraScriptsCanvas::Fim()
@@ -230,10 +232,11 @@ void ImpressoraScriptsCanvas::Abandona()
 
 // ---- Printer choice ---------------------------------------------------------------------------
 
-EscolhaImpressoraScript::EscolhaImpressoraScript() : m_lembrada(ModuloImpressao::ImpressoraPrograma())
+EscolhaImpressoraScript::EscolhaImpressoraScript(const ContextoSistema& ctx)
+    : m_ctx(ctx), m_lembrada(ModuloImpressao::ImpressoraPrograma(ctx))
 {}
 
 EscolhaImpressoraScript::~EscolhaImpressoraScript()
 {
-    ModuloImpressao::TrocaImpressoraPadrao(m_lembrada, true);
+    ModuloImpressao::TrocaImpressoraPadrao(m_ctx, m_lembrada, true);
 }

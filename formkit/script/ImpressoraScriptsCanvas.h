@@ -80,6 +80,8 @@ public:
     // Where the next document goes; the program's current printer unless told otherwise (tests
     // give a PDF file).
     void DefineFabrica(Fabrica fabrica);
+    // The context whose program title keeps the printer choice.
+    void DefineContexto(const ContextoSistema& ctx) { m_ctx = &ctx; }
 
     QObject* Objeto() override;
     void Imprime(const QString& Texto) override;
@@ -95,6 +97,7 @@ public:
     void Abandona();
 
 private:
+    const ContextoSistema* m_ctx = nullptr;
     Fabrica m_fabrica;
     std::unique_ptr<ObjetoImpressora> m_canvas;
     std::unique_ptr<ObjetoPrinterScript> m_objeto;
@@ -108,10 +111,11 @@ ImpressoraScriptsCanvas& ImpressoraDosScripts(ContextoSistema& ctx);
 class EscolhaImpressoraScript : public QObject {
     Q_OBJECT
 public:
-    EscolhaImpressoraScript();
+    explicit EscolhaImpressoraScript(const ContextoSistema& ctx);
     ~EscolhaImpressoraScript() override;
     QString Lembrada() const { return m_lembrada; }
 
 private:
+    const ContextoSistema& m_ctx;
     QString m_lembrada;
 };

@@ -66,7 +66,7 @@ FrmImp::FrmImp(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(c
     if (!ultima.isEmpty() && i >= 0)
         ComboI->setCurrentIndex(i);
     else
-        ComboI->setCurrentText(ModuloImpressao::ImpressoraPrograma());
+        ComboI->setCurrentText(ModuloImpressao::ImpressoraPrograma(ctx));
 }
 
 QStringList FrmImp::ImpressorasEnumeradas(const QStringList& doPrograma) const
@@ -115,19 +115,19 @@ void FrmImp::Ok()
     if (i < 0)
         return;
     Retorno = ComboI->itemText(i);
-    ModuloImpressao::DefineImpressoraPrograma(Retorno);
+    ModuloImpressao::DefineImpressoraPrograma(m_ctx, Retorno);
     ConfiguracaoUsuario::Grava(kAplicativoImp, kSecao, kChave, Retorno);
     Resultado = true;
     accept();
 }
 
 ClsEscolheImpressora::ClsEscolheImpressora(ContextoSistema& ctx)
-    : m_ctx(ctx), m_lembrada(ModuloImpressao::ImpressoraPrograma())
+    : m_ctx(ctx), m_lembrada(ModuloImpressao::ImpressoraPrograma(ctx))
 {}
 
 ClsEscolheImpressora::~ClsEscolheImpressora()
 {
-    ModuloImpressao::DefineImpressoraPrograma(m_lembrada);
+    ModuloImpressao::DefineImpressoraPrograma(m_ctx, m_lembrada);
 }
 
 bool ClsEscolheImpressora::EscolheImpressora(const QString& Titulo)

@@ -72,7 +72,7 @@ FrmNivelAcesso::FrmNivelAcesso(ContextoSistema& ctx, QWidget* parent) : QWidget(
     grupos->setObjectName(QStringLiteral("FraGrupos"));
     Text_0 = new QLineEdit(grupos);
     Text_0->setObjectName(QStringLiteral("Text_0"));
-    EntradaTipada::Aplica(Text_0, QStringLiteral("T"));
+    EntradaTipada::Aplica(ctx, Text_0, QStringLiteral("T"));
     CtrlEmp = new CtrlText(m_ctx, grupos, QStringLiteral("CtrlEmp"));
     CtrlEmp->setObjectName(QStringLiteral("CtrlEmp"));
     CtrlEmp->HabilitaF7 = true;

@@ -346,7 +346,7 @@ TEST_F(Cadastro, CaixaDeValorNaoCortaOValor)
         f.cad.setCodigo("1");
         if (c.digitado) {
             f.Digita(2, c.digitado);
-            EXPECT_TRUE(ModuloTextBox::ValidaCampoTag(f.Text[2]));
+            EXPECT_TRUE(ModuloTextBox::ValidaCampoTag(ctx->ctx, f.Text[2]));
         }
         EXPECT_EQ(f.Text[2]->text(), c.exibido);
         f.Digita(1, "OUTRO");
@@ -362,7 +362,7 @@ TEST_F(Cadastro, CaixaDeValorNaoCortaOValor)
     f.cad.setCodigo("1");
     ctx->dialogos.Limpa();
     f.Digita(2, "1234567890");
-    EXPECT_FALSE(ModuloTextBox::ValidaCampoTag(f.Text[2]));
+    EXPECT_FALSE(ModuloTextBox::ValidaCampoTag(ctx->ctx, f.Text[2]));
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"O valor digitado não cabe no campo (até 9 caracteres)."});
     EXPECT_EQ(f.Text[2]->text(), "1234567890");
 }

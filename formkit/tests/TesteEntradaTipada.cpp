@@ -96,7 +96,7 @@ TEST_F(EntradaTipadaTeste, CadaTipoDigitadoESaindoDaCaixa)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tag) + " \"" + c.digitado + "\"");
         FrmEntradas form;
-        EntradaTipada::Aplica(form.Text_1, QString::fromUtf8(c.tag));
+        EntradaTipada::Aplica(ctx->ctx, form.Text_1, QString::fromUtf8(c.tag));
         TelaTeste tela(form, *ctx);
         ASSERT_TRUE(tela.Mostra());
         tela.Digita("Text_1", QString::fromUtf8(c.digitado));
@@ -127,7 +127,7 @@ TEST_F(EntradaTipadaTeste, TextoLivreFicaComoDigitadoComFonteMinuscula)
     Sql("UPDATE CadPar SET FonteMin = 1");
     EsqueceParametros();
     FrmEntradas form;
-    EntradaTipada::Aplica(form.Text_1, "T");
+    EntradaTipada::Aplica(ctx->ctx, form.Text_1, "T");
     TelaTeste tela(form, *ctx);
     ASSERT_TRUE(tela.Mostra());
     tela.Digita("Text_1", "abc");
@@ -139,8 +139,8 @@ TEST_F(EntradaTipadaTeste, TextoLivreFicaComoDigitadoComFonteMinuscula)
 TEST_F(EntradaTipadaTeste, DuasCaixasRecusadasNaoTrocamOFocoEntreSi)
 {
     FrmEntradas form;
-    EntradaTipada::Aplica(form.Text_1, "V");
-    EntradaTipada::Aplica(form.Text_2, "V");
+    EntradaTipada::Aplica(ctx->ctx, form.Text_1, "V");
+    EntradaTipada::Aplica(ctx->ctx, form.Text_2, "V");
     TelaTeste tela(form, *ctx);
     ASSERT_TRUE(tela.Mostra());
     tela.Digita("Text_1", "x");
@@ -164,7 +164,7 @@ TEST_F(EntradaTipadaTeste, CaixaSomenteLeituraNemMascaraNemRecusa)
 {
     FrmEntradas form;
     form.Text_1->setProperty("Tag", "V");
-    EntradaTipada::AplicaNoForm(&form);
+    EntradaTipada::AplicaNoForm(ctx->ctx, &form);
     form.Text_1->setReadOnly(true);
     TelaTeste tela(form, *ctx);
     ASSERT_TRUE(tela.Mostra());
@@ -185,7 +185,7 @@ TEST_F(EntradaTipadaTeste, CaixaSomenteLeituraNemMascaraNemRecusa)
 TEST_F(EntradaTipadaTeste, FecharOFormNaoConfereACaixa)
 {
     FrmEntradas form;
-    EntradaTipada::Aplica(form.Text_1, "V");
+    EntradaTipada::Aplica(ctx->ctx, form.Text_1, "V");
     TelaTeste tela(form, *ctx);
     ASSERT_TRUE(tela.Mostra());
     tela.Digita("Text_1", "x");
@@ -200,7 +200,7 @@ TEST_F(EntradaTipadaTeste, ExibicaoDosValoresPelosParametros)
     for (const auto& [tag, esperado] : {std::pair{"V", "1.234,57"}, {"VE", "1.234,567"}, {"VS", "1.234,5670"}}) {
         caixa.setProperty("Tag", tag);
         caixa.setText("1234,567");
-        ModuloTextBox::FormataExibicao(&caixa);
+        ModuloTextBox::FormataExibicao(ctx->ctx, &caixa);
         EXPECT_EQ(caixa.text(), esperado) << tag;
     }
 }

@@ -187,7 +187,7 @@ TEST_F(Ferramentas, EscolhaDaImpressora)
         EXPECT_EQ(FrmImp::ImpressoraOferecida(nome, cliente), oferecida) << nome;
 
     ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas", "Fax (redirecionada 2)"}; });
-    ModuloImpressao::DefineImpressoraPrograma("Laser");
+    ModuloImpressao::DefineImpressoraPrograma(ctx->ctx, "Laser");
     // The plain list leaves out printers redirected from another session; the enumeration (the
     // parameter's default) offers them all.
     semente->Parametros({{"FiltrarImpressoras", 0}});
@@ -204,7 +204,7 @@ TEST_F(Ferramentas, EscolhaDaImpressora)
         auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [](TelaTeste& t) { t.Tecla("ComboI", Qt::Key_Escape); });
         EXPECT_FALSE(escolha.EscolheImpressora("Imprimir etiquetas"));
         EXPECT_EQ(vigia.Aberturas(), 1);
-        EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+        EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx->ctx), "Laser");
     }
     {
         ClsEscolheImpressora escolha(ctx->ctx);
@@ -214,13 +214,13 @@ TEST_F(Ferramentas, EscolhaDaImpressora)
             t.Clica("CmdOK");
         });
         EXPECT_TRUE(escolha.EscolheImpressora("Imprimir etiquetas"));
-        EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
+        EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx->ctx), "Etiquetas");
         // The last one chosen is preselected next time.
         FrmImp f(ctx->ctx);
         EXPECT_EQ(f.findChild<QComboBox*>("ComboI")->currentText(), "Etiquetas");
     }
     // The choice was for one run: the previous printer is back.
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx->ctx), "Laser");
     ModuloImpressao::DefineEnumeracaoImpressoras({});
     ModuloImpressao::DefineListaImpressoras({});
 }

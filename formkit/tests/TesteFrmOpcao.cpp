@@ -135,7 +135,7 @@ protected:
     {
         QVariant v;
         if (o.origem == O::Coluna)
-            v = LeParametroTez(o.Campo(), QString(), true);
+            v = LeParametroTez(ctx->ctx, o.Campo(), QString(), true);
         else
             v = ConfiguracaoUsuario::Le(o.origem == O::Usuario ? QStringLiteral("VadrenkII") : ctx->ctx.TituloPrograma,
                                         o.Secao(), o.Chave());

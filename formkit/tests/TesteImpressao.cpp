@@ -268,29 +268,29 @@ TEST_F(Impressao, ImprimeLinhaQuebraPagina)
 TEST_F(Impressao, TrocaImpressoraDoPrograma)
 {
     ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas"}; });
-    ModuloImpressao::DefineImpressoraPrograma("Laser");
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+    ModuloImpressao::DefineImpressoraPrograma(ctx.ctx, "Laser");
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx.ctx), "Laser");
 
-    ModuloImpressao::TrocaImpressoraPadrao("", false); // nothing saved yet: nothing changes
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
-    ModuloImpressao::TrocaImpressoraPadrao("", true);
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+    ModuloImpressao::TrocaImpressoraPadrao(ctx.ctx, "", false); // nothing saved yet: nothing changes
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx.ctx), "Laser");
+    ModuloImpressao::TrocaImpressoraPadrao(ctx.ctx, "", true);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx.ctx), "Laser");
 
-    ModuloImpressao::TrocaImpressoraPadrao("Etiquetas", true);
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
-    ModuloImpressao::TrocaImpressoraPadrao("", false);
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Laser");
+    ModuloImpressao::TrocaImpressoraPadrao(ctx.ctx, "Etiquetas", true);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx.ctx), "Etiquetas");
+    ModuloImpressao::TrocaImpressoraPadrao(ctx.ctx, "", false);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx.ctx), "Laser");
 
     // An unknown printer changes nothing, but the current one is still remembered.
-    ModuloImpressao::TrocaImpressoraPadrao("Etiquetas", true);
-    ModuloImpressao::TrocaImpressoraPadrao("Nenhuma", true);
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
-    ModuloImpressao::TrocaImpressoraPadrao("", false);
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
+    ModuloImpressao::TrocaImpressoraPadrao(ctx.ctx, "Etiquetas", true);
+    ModuloImpressao::TrocaImpressoraPadrao(ctx.ctx, "Nenhuma", true);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx.ctx), "Etiquetas");
+    ModuloImpressao::TrocaImpressoraPadrao(ctx.ctx, "", false);
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx.ctx), "Etiquetas");
 
     // A saved printer that was removed falls back to the system's default.
     ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser"}; });
-    EXPECT_NE(ModuloImpressao::ImpressoraPrograma(), "Etiquetas");
+    EXPECT_NE(ModuloImpressao::ImpressoraPrograma(ctx.ctx), "Etiquetas");
     ModuloImpressao::DefineListaImpressoras({});
 }
 

@@ -112,7 +112,7 @@ TEST(ModuloTextBox, ValidaFormato)
         SCOPED_TRACE(std::string(c.tipo) + " " + c.texto);
         QLineEdit caixa;
         caixa.setText(QString::fromUtf8(c.texto));
-        EXPECT_EQ(ValidaFormato(&caixa, c.tipo), c.resultado);
+        EXPECT_EQ(ValidaFormato(ctx.ctx, &caixa, c.tipo), c.resultado);
         EXPECT_EQ(caixa.text(), QString::fromUtf8(c.depois));
         const auto caixas = ctx.dialogos.caixas;
         ctx.dialogos.Limpa();
@@ -154,7 +154,7 @@ TEST(ModuloTextBox, ExibicaoEmRotulos)
         QLabel rotulo;
         rotulo.setProperty("Tag", QString::fromUtf8(c.tag));
         rotulo.setText(QString::fromUtf8(c.texto));
-        FormataExibicao(&rotulo);
+        FormataExibicao(ctx.ctx, &rotulo);
         EXPECT_EQ(rotulo.text(), QString::fromUtf8(c.exibicao));
     }
     EXPECT_TRUE(ctx.dialogos.caixas.isEmpty());

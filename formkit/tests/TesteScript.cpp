@@ -350,7 +350,7 @@ TEST_P(HospedeiroScript, EscolhaDeImpressoraVoltaAImpressoraDoPrograma)
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ctx->pasta.path() + "/config");
     ModuloImpressao::DefineListaImpressoras([] { return QStringList{"Laser", "Etiquetas"}; });
-    ModuloImpressao::DefineImpressoraPrograma("Laser");
+    ModuloImpressao::DefineImpressoraPrograma(ctx->ctx, "Laser");
     RegistraFormkit(ctx->ctx);
     Guarda(96,
            {"Funcoes.CriaEscolhaImpressora\nFuncoes.setPrinter \"Etiquetas\"\n"
@@ -363,20 +363,20 @@ TEST_P(HospedeiroScript, EscolhaDeImpressoraVoltaAImpressoraDoPrograma)
     host->Add(&resposta, QStringLiteral("Resposta"));
     EXPECT_TRUE(host->ExecutaScript(96)) << qPrintable(ctx->dialogos.Textos().join('\n'));
     EXPECT_TRUE(resposta.Name.isEmpty());
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), QStringLiteral("Etiquetas"));
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx->ctx), QStringLiteral("Etiquetas"));
 
     // The kept choice goes when a script makes a new one: the program's printer is Laser again,
     // and that is what the new one remembers.
     Guarda(97, {"Funcoes.CriaEscolhaImpressora", "Funcoes.CriaEscolhaImpressora();"});
     host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
     EXPECT_TRUE(host->ExecutaScript(97));
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), QStringLiteral("Laser"));
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx->ctx), QStringLiteral("Laser"));
     Guarda(98,
            {"Funcoes.setPrinter \"Etiquetas\"\nFuncoes.CriaEscolhaImpressora",
             "Funcoes.setPrinter('Etiquetas'); Funcoes.CriaEscolhaImpressora();"});
     host->Add(ClsFuncoes::Instancia(ctx->ctx), QStringLiteral("Funcoes"));
     EXPECT_TRUE(host->ExecutaScript(98));
-    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(), QStringLiteral("Laser"));
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx->ctx), QStringLiteral("Laser"));
     ModuloImpressao::DefineListaImpressoras({});
 }
 

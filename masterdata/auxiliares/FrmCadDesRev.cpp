@@ -88,7 +88,7 @@ void FrmCadDesRev::PropoeRevisao()
         Text(2)->setText(Contexto().Servico<ServicoRevisaoDesenho>().PegaRevisaoNova(Banco(), cliente->Codigo().toInt(),
                                                                                      Text(1)->text()));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("PegaRevisaoNova"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("PegaRevisaoNova"));
     }
 }
 

@@ -140,7 +140,7 @@ void FrmCadEmp::Cadastro_BuscaCampos()
         if (!imagem.isNull())
             MostraLogo(imagem, caminho);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCadEmp.Cadastro_BuscaCampos"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmCadEmp.Cadastro_BuscaCampos"));
     }
 }
 
@@ -160,7 +160,7 @@ void FrmCadEmp::CmdLogo_Click()
         Cadastro().Check_Click();
         MostraLogo(imagem, arquivo);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCadEmp.CmdLogo_Click"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmCadEmp.CmdLogo_Click"));
     }
 }
 

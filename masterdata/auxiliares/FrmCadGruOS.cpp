@@ -104,7 +104,8 @@ void FrmCadGruOS::EscolheCorDe(bool fundo)
             MostraCores(CorFundo(), *cor);
         Cadastro().Check_Click();
     } catch (...) {
-        TrataErro(std::current_exception(), objectName() + (fundo ? ".CmdCorFundo_Click" : ".CmdCorTexto_Click"));
+        TrataErro(Contexto(), std::current_exception(),
+                  objectName() + (fundo ? ".CmdCorFundo_Click" : ".CmdCorTexto_Click"));
     }
 }
 

@@ -25,7 +25,7 @@ const QString kSecao = QStringLiteral("FrmCadObs");
 cadastro::Definicao FrmCadObs::Tabelas(ContextoSistema& ctx, const QString& tipo)
 {
     // The type comes from the opener's code; it still goes into the engine's filter as a literal.
-    DBFunc* db = ctx.DBPrincipal ? ctx.DBPrincipal : &BancoPrincipal();
+    DBFunc* db = ctx.DBPrincipal ? ctx.DBPrincipal : &ctx.BancoPrincipal();
     const QString literal = db->LiteralTexto(tipo);
     cadastro::Definicao d;
     d.nome = QStringLiteral("FrmCadObs");
@@ -120,7 +120,7 @@ bool FrmCadObs::LinhaEscolhida(int linha)
         ConfiguracaoUsuario::Grava(Contexto().TituloPrograma, kSecao, TipoObservacao, Valor(linha, 0));
         return true;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCadObs.DbGridLista_DblClick"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmCadObs.DbGridLista_DblClick"));
         return false;
     }
 }

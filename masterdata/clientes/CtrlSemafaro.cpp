@@ -1,5 +1,6 @@
 #include "masterdata/clientes/CtrlSemafaro.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
@@ -127,9 +128,9 @@ void CtrlSemafaro::CtrlCliente_Change()
         qint32 n = 0;
         if (RuntimeVB::IsNumeric(codigo))
             n = RuntimeVB::CLng(codigo);
-        setSinal(SituacaoCliente(BancoPrincipal(), n));
+        setSinal(SituacaoCliente(m_cliente->Contexto().BancoPrincipal(), n));
     } catch (...) {
-        TrataErro(QStringLiteral("CtrlSemafaro.CtrlCliente_Change"));
+        TrataErro(m_cliente->Contexto(), QStringLiteral("CtrlSemafaro.CtrlCliente_Change"));
     }
 }
 

@@ -145,7 +145,7 @@ void FrmCadCli::Form_Load()
         pode = Contexto().LoginFabricante || acesso.Permissao(QStringLiteral("MCadCli")).NaoUpd != 0
             || acesso.Permissao(QStringLiteral("MnCli")).NaoUpd != 0;
     } catch (...) {
-        TrataErro(QStringLiteral("FrmCadCli.Form_Load"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmCadCli.Form_Load"), &Banco());
     }
     CtrlText* lista = CtrlLookup(QStringLiteral("CtrlListar"));
     lista->HabilitaExcel = pode;

@@ -107,12 +107,12 @@ cadastro::Definicao FrmCadVend::Tabelas()
 FrmCadVend::FrmCadVend(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
 {
     try {
-        m_ocultaId = RuntimeVB::CBool(LeParametroTez(QStringLiteral("FunOcultaID"), QStringLiteral("False")));
+        m_ocultaId = RuntimeVB::CBool(LeParametroTez(ctx, QStringLiteral("FunOcultaID"), QStringLiteral("False")));
         const ClsAcesso acesso(&ctx);
         if (acesso.Permissao(kObjNivel).SomenteEmpresa)
             m_empresa = acesso.getEmpresa();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCadVend.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmCadVend.Form_Load"));
     }
     if (m_ocultaId)
         Text(2)->setEchoMode(QLineEdit::Password);
@@ -277,7 +277,7 @@ void FrmCadVend::AtualizaGrid()
         m_grid->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
         TDBGrid1->setColumnHidden(2, true);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCadVend.AtualizaGrid"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmCadVend.AtualizaGrid"));
     }
 }
 

@@ -161,7 +161,8 @@ AtualizacaoValoresGrupo::Resultado AtualizacaoValoresGrupo::Atualiza(ContextoSis
         if (!transacao.Confirma())
             return Resultado::Falhou;
     } catch (...) {
-        TrataErro(std::current_exception(), QLatin1String(kSecaoAtualizacao) + QStringLiteral(".CmdAtualizar"), &db);
+        TrataErro(ctx, std::current_exception(), QLatin1String(kSecaoAtualizacao) + QStringLiteral(".CmdAtualizar"),
+                  &db);
         return Resultado::Falhou;
     }
     return Resultado::Atualizado;

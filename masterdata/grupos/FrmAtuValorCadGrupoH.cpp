@@ -74,7 +74,7 @@ FrmAtuValorCadGrupoH::FrmAtuValorCadGrupoH(ContextoSistema& ctx, QWidget* parent
     }
     lf->addRow(QStringLiteral("Descrição:"), m_texto[1]);
     lf->addRow(QStringLiteral("Espessura:"), m_texto[2]);
-    EntradaTipada::Aplica(m_texto[0], QStringLiteral("V"));
+    EntradaTipada::Aplica(ctx, m_texto[0], QStringLiteral("V"));
 
     auto* atualizacao = new QGroupBox(QStringLiteral("Atualização"), this);
     ComboCampo = new QComboBox(atualizacao);
@@ -193,7 +193,7 @@ void FrmAtuValorCadGrupoH::Listar()
     try {
         m_produtos = AtualizacaoValoresGrupo::Lista(*m_ctx.DBPrincipal, FiltroAtual());
     } catch (...) {
-        TrataErro(std::current_exception(), objectName() + QStringLiteral(".Listar"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), objectName() + QStringLiteral(".Listar"), m_ctx.DBPrincipal);
         m_produtos.clear();
     }
     m_carregando = true;

@@ -1,5 +1,6 @@
 #include "masterdata/grupos/ModuloGrupoH.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
 #include "core/dados/TiposDados.h"
@@ -52,9 +53,9 @@ QString Caminho(DBFunc& db, const QString& tabela, qint32 id, bool* achou)
 
 namespace ModuloGrupoH {
 
-QString AtualizaDescricaoCompleta(qint32 ID_Gru)
+QString AtualizaDescricaoCompleta(const ContextoSistema& ctx, qint32 ID_Gru)
 {
-    return AtualizaDescricaoCompleta(BancoPrincipal(), ID_Gru);
+    return AtualizaDescricaoCompleta(ctx.BancoPrincipal(), ID_Gru);
 }
 
 QString AtualizaDescricaoCompleta(DBFunc& db, qint32 ID_Gru)
@@ -89,9 +90,9 @@ QString DescricaoCompleta(DBFunc& db, qint32 ID_Gru)
     return r.Ok() ? r.Valor().toString() : QString();
 }
 
-QString MontaDescricaoHierarquia(const QString& Tabela, qint32 ID_Gru)
+QString MontaDescricaoHierarquia(const ContextoSistema& ctx, const QString& Tabela, qint32 ID_Gru)
 {
-    return MontaDescricaoHierarquia(BancoPrincipal(), Tabela, ID_Gru);
+    return MontaDescricaoHierarquia(ctx.BancoPrincipal(), Tabela, ID_Gru);
 }
 
 QString MontaDescricaoHierarquia(DBFunc& db, const QString& Tabela, qint32 ID_Gru)

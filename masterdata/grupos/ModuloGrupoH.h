@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class ContextoSistema;
 class DBFunc;
 
 // The product-group tree (CadGruH) without widgets: the two text builders other subsystems
@@ -12,7 +13,7 @@ namespace ModuloGrupoH {
 // The descriptions of the levels shown in descriptions on the group's path, top first, joined
 // by one blank; stored in the group's ds_Completa. An unknown group, or one without a path,
 // gives "" and writes nothing. The main data-access object, or db.
-QString AtualizaDescricaoCompleta(qint32 ID_Gru);
+QString AtualizaDescricaoCompleta(const ContextoSistema& ctx, qint32 ID_Gru);
 QString AtualizaDescricaoCompleta(DBFunc& db, qint32 ID_Gru);
 // The same text read from the server's composition (PEGA_DESCRICAO_COMPLETA_GRUPOH), nothing
 // written; "" for an unknown group or on the file database, which has no server functions.
@@ -20,7 +21,7 @@ QString DescricaoCompleta(DBFunc& db, qint32 ID_Gru);
 
 // The trimmed descriptions of every level on the path of a group of any table shaped like
 // CadGruH (ID_Gru, Hierarquia, Descricao), joined by " \ "; read afresh at every call.
-QString MontaDescricaoHierarquia(const QString& Tabela, qint32 ID_Gru);
+QString MontaDescricaoHierarquia(const ContextoSistema& ctx, const QString& Tabela, qint32 ID_Gru);
 QString MontaDescricaoHierarquia(DBFunc& db, const QString& Tabela, qint32 ID_Gru);
 
 // ---- The tree editor's rules.

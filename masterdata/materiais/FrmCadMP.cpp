@@ -190,7 +190,7 @@ void FrmCadMP::Form_Load()
 
 int FrmCadMP::Instalacao() const
 {
-    return static_cast<int>(RuntimeVB::CDbl(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0"))));
+    return static_cast<int>(RuntimeVB::CDbl(LeParametro(Contexto(), QStringLiteral("Empresa"), QStringLiteral("0"))));
 }
 
 bool FrmCadMP::GeraCodigoManual() const
@@ -348,8 +348,10 @@ void FrmCadMP::Cadastro_GravaCampos()
     const QDateTime hoje = Banco().Data().date().startOfDay();
     const bool novo = cad.Modo() == ClsCadastro::Novo;
     if (Contexto().IntegradoQuarlenII) {
-        const QString fornecedor = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("QrlFor"), QStringLiteral("0")));
-        const QString grupoQrl = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("QrlGru"), QStringLiteral("0")));
+        const QString fornecedor = RuntimeVB::TextoDe(
+            LeParametroTez(Contexto(), QStringLiteral("QrlFor"), QStringLiteral("0")));
+        const QString grupoQrl = RuntimeVB::TextoDe(
+            LeParametroTez(Contexto(), QStringLiteral("QrlGru"), QStringLiteral("0")));
         PadraoSeNulo("Fornec", fornecedor);
         PadraoSeNulo("Grupo", grupoQrl);
         const DBFuncCol* grupo = cad.Campo(QStringLiteral("Grupo"));
@@ -453,7 +455,7 @@ bool FrmCadMP::AtualizaValorGrupo()
                     campo->setValor(rs.Valor()->Value(QString::fromLatin1(c)));
         return true;
     } catch (...) {
-        TrataErro(QString());
+        TrataErro(Contexto(), QString());
         return false;
     }
 }
@@ -500,6 +502,6 @@ void FrmCadMP::ImprimeFichas()
         relatorio->CarregaRelatorio(QStringLiteral("RelMPFicha"),
                                     QStringLiteral("{CadItemOrc.Par1} = \"") + codigo + QLatin1Char('"'), true, 1);
     } catch (...) {
-        TrataErro(QString());
+        TrataErro(Contexto(), QString());
     }
 }

@@ -27,7 +27,7 @@ FrmCadOpe::FrmCadOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m
     m_tempo->setObjectName(QStringLiteral("Text_1"));
     m_tempo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_tempo->setMaximumWidth(m_tempo->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('0'))));
-    EntradaTipada::Aplica(m_tempo, QStringLiteral("N"));
+    EntradaTipada::Aplica(ctx, m_tempo, QStringLiteral("N"));
     auto* rotuloDescricao = new QLabel(QStringLiteral("Descrição:"), this);
     rotuloDescricao->setObjectName(QStringLiteral("Label_Text_0"));
     auto* rotuloTempo = new QLabel(QStringLiteral("Tempo:"), this);

@@ -18,7 +18,7 @@ using validacao::Teste;
 cadastro::Definicao FrmCadTrabalho::Tabelas(ContextoSistema& ctx, const QString& codPosto)
 {
     // The code comes from the caller's lookup; it still reaches SQL text only as a literal.
-    DBFunc* db = ctx.DBPrincipal ? ctx.DBPrincipal : &BancoPrincipal();
+    DBFunc* db = ctx.DBPrincipal ? ctx.DBPrincipal : &ctx.BancoPrincipal();
     const QString posto = db->LiteralTexto(codPosto);
     cadastro::Definicao d;
     d.nome = QStringLiteral("FrmCadTrabalho");

@@ -34,7 +34,7 @@ QString CadastroProduto::ProximoCodigo()
     try {
         return NovoCodigo(Banco());
     } catch (...) {
-        TrataErro(objectName() + QStringLiteral(".ProximoCodigo"), &Banco());
+        TrataErro(Contexto(), objectName() + QStringLiteral(".ProximoCodigo"), &Banco());
         return QString();
     }
 }
@@ -75,7 +75,7 @@ bool CadastroProduto::RecusaSemPadroesIntegracao(bool& Cancel)
     if (!Contexto().IntegradoQuarlenII)
         return false;
     for (const char* p : {"QrlFor", "QrlGru"}) {
-        const QVariant v = LeParametroTez(QString::fromLatin1(p), QString());
+        const QVariant v = LeParametroTez(Contexto(), QString::fromLatin1(p), QString());
         if (!RuntimeVB::IsNumeric(v) || RuntimeVB::CDbl(v) == 0) {
             if (Contexto().dialogos)
                 Contexto().dialogos->Mensagem(
@@ -103,7 +103,7 @@ void CadastroProduto::PadraoSeNulo(std::initializer_list<const char*> colunas, c
 
 void CadastroProduto::PadraoSemGtin()
 {
-    if (RuntimeVB::CDbl(LeParametro(QStringLiteral("AddSemGtin"), QStringLiteral("0"))) == 0)
+    if (RuntimeVB::CDbl(LeParametro(Contexto(), QStringLiteral("AddSemGtin"), QStringLiteral("0"))) == 0)
         return;
     PadraoSeNulo({"cean", "ceantrib"}, QStringLiteral("SEM GTIN"));
 }

@@ -211,7 +211,7 @@ void FrmCadCompMP::CmdInserir_Click()
             transacao.Confirma();
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmCadCompMP.CmdInserir_Click"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmCadCompMP.CmdInserir_Click"), &db);
     }
     if (recusado) {
         RecusaPercentual(resta);
@@ -254,7 +254,7 @@ void FrmCadCompMP::PercentualEditado(QTableWidgetItem* item)
             gravado = transacao.Confirma();
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmCadCompMP.DBGrid1_BeforeColUpdate"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmCadCompMP.DBGrid1_BeforeColUpdate"), &db);
     }
     if (recusado)
         RecusaPercentual(resta);

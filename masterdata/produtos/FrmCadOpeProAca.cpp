@@ -180,7 +180,7 @@ void FrmCadOpeProAca::CmdAdd_Click()
             .ValorOuLanca();
         transacao.Confirma();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmCadOpeProAca.CmdAdd_Click"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmCadOpeProAca.CmdAdd_Click"), &db);
     }
     AtualizaGrid();
     CtrlPosto->setFocus();

@@ -80,7 +80,7 @@ FrmCadProAca::FrmCadProAca(ContextoSistema& ctx, QWidget* parent) : CadastroProd
 
 void FrmCadProAca::Form_Load()
 {
-    const QString nome = RetornaCampoNomeCliente();
+    const QString nome = RetornaCampoNomeCliente(Contexto());
     CtrlText* cliente = CtrlLookup(QStringLiteral("CtrlCli"));
     // The customer's name column is the installation's choice.
     cliente->Abre(QStringLiteral("Select CodiCli,%1 From CadCli where iscliente<>0 Order By %1").arg(nome), &Banco(),
@@ -203,8 +203,8 @@ void FrmCadProAca::Cadastro_GravaCampos()
     PadraoSeNulo("dtcad", hoje);
     define("dtultalt", hoje);
     if (Contexto().IntegradoQuarlenII) {
-        PadraoSeNulo("Grupo", LeParametroTez(QStringLiteral("QrlGru"), QStringLiteral("0")));
-        PadraoSeNulo("Fornec", LeParametroTez(QStringLiteral("QrlFor"), QStringLiteral("0")));
+        PadraoSeNulo("Grupo", LeParametroTez(Contexto(), QStringLiteral("QrlGru"), QStringLiteral("0")));
+        PadraoSeNulo("Fornec", LeParametroTez(Contexto(), QStringLiteral("QrlFor"), QStringLiteral("0")));
         const QVariant ipi = db.ConsultaValor(QStringLiteral("SELECT AliqIPI FROM CadClaFis WHERE Codigo = ?"),
                                               {CtrlLookup(QStringLiteral("CtrlClaFis"))->Codigo()})
                                  .ValorOuLanca();

@@ -18,7 +18,7 @@ TEST_F(ModuloGrupoHTeste, DescricaoCompletaSoDosNiveisMostrados)
               QString::fromUtf8("AÇO FINA"));
     // through the main data-access object, and nothing shown at all
     Sql(QStringLiteral("UPDATE cadgruh SET mostradescricao = 0 WHERE id_gru IN (%1, %2)").arg(a).arg(c));
-    EXPECT_EQ(ModuloGrupoH::AtualizaDescricaoCompleta(c), "");
+    EXPECT_EQ(ModuloGrupoH::AtualizaDescricaoCompleta(ctx->ctx, c), "");
     EXPECT_EQ(Texto(QStringLiteral("SELECT '[' || ds_completa || ']' FROM cadgruh WHERE id_gru = %1").arg(c)), "[]");
     // an unknown group, and one without a path (which another group without a path would answer
     // for), give nothing and write nothing
@@ -40,7 +40,7 @@ TEST_F(ModuloGrupoHTeste, CaminhoDeDescricoesDeQualquerTabelaComoAArvore)
         "(1, 0, '1', ' ADM '), (2, 1, '1.1', 'RH'), (3, 1, '1.2', 'TI'), (4, 3, '1.2.1', 'REDE')");
     EXPECT_EQ(ModuloGrupoH::MontaDescricaoHierarquia(*db, "CadGruH", c), "A \\ B \\ C");
     // another table next: read afresh, every level, trimmed
-    EXPECT_EQ(ModuloGrupoH::MontaDescricaoHierarquia("CadCtrCus", 4), "ADM \\ TI \\ REDE");
+    EXPECT_EQ(ModuloGrupoH::MontaDescricaoHierarquia(ctx->ctx, "CadCtrCus", 4), "ADM \\ TI \\ REDE");
     EXPECT_EQ(ModuloGrupoH::MontaDescricaoHierarquia(*db, "CadCtrCus", 2), "ADM \\ RH");
     EXPECT_EQ(ModuloGrupoH::MontaDescricaoHierarquia(*db, "CadCtrCus", 99), "");
     Sql("DELETE FROM cadctrcus");

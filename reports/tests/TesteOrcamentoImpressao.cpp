@@ -251,7 +251,8 @@ TEST_F(ImpressaoOrcamento, AssuntoDoEmail)
                           {0, 0, "Orçamento 57"}};
     for (const Caso& c : casos) {
         semente->ParametrosTez({{"NomeEmpresaEmail", c.empresa}, {"NomeCliEmail", c.cliente}});
-        EXPECT_EQ(FrmCadOrcTez::AssuntoEmailOrcamento(57, "ACME", "Beta"), c.assunto) << c.empresa << c.cliente;
+        EXPECT_EQ(FrmCadOrcTez::AssuntoEmailOrcamento(ctx->ctx, 57, "ACME", "Beta"), c.assunto)
+            << c.empresa << c.cliente;
     }
 }
 

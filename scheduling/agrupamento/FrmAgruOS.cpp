@@ -225,7 +225,7 @@ void FrmAgruOS::CarregaOS(qint32 NrServ)
         }
     } catch (...) {
         Tv1->setVisible(true);
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS.CarregaOS"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS.CarregaOS"), m_ctx.DBPrincipal);
     }
 }
 
@@ -265,7 +265,7 @@ void FrmAgruOS::AbreProg(qint32 Programa)
             if (List2->item(i)->data(Qt::UserRole).toInt() == Programa)
                 List2->setCurrentRow(i);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS.AbreProg"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS.AbreProg"), m_ctx.DBPrincipal);
     }
 }
 
@@ -316,7 +316,7 @@ void FrmAgruOS::AbreGrupo(qint32 Programa)
         for (const auto& m : membros)
             AdicionaLinha(m.at(0).toInt(), qint32(RuntimeVB::CDbl(m.at(1))));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS.AbreGrupo"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS.AbreGrupo"), m_ctx.DBPrincipal);
     }
 }
 
@@ -340,7 +340,7 @@ void FrmAgruOS::AdicionaSequencia()
         }
         Text[2]->clear();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS.AdicionaSequencia"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS.AdicionaSequencia"), m_ctx.DBPrincipal);
     }
 }
 
@@ -492,7 +492,7 @@ void FrmAgruOS::RemoveLinha(QListWidgetItem* item)
         if (!t.Confirma())
             return;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS.RemoveLinha"), &db);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS.RemoveLinha"), &db);
         return;
     }
     delete item;
@@ -544,6 +544,6 @@ void FrmAgruOS::CmdGravar_Click()
             return;
         Mensagem(QStringLiteral("Agrupamento salvo com sucesso!"));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS.CmdGravar"), &db);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS.CmdGravar"), &db);
     }
 }

@@ -229,7 +229,7 @@ void FrmAgruOS2::Form_Load()
             CbTipo->setEnabled(false);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS2.Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS2.Form_Load"), m_ctx.DBPrincipal);
     }
 }
 
@@ -369,7 +369,7 @@ void FrmAgruOS2::AtualizaListagem()
         DbGridLista->resizeColumnsToContents();
         RodapeLista->Acompanha();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS2.AtualizaListagem"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS2.AtualizaListagem"), m_ctx.DBPrincipal);
     }
 }
 
@@ -396,7 +396,7 @@ void FrmAgruOS2::AtualizaAgrupamento()
         DbGridA->resizeColumnsToContents();
         RodapeA->Acompanha();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS2.AtualizaAgrupamento"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS2.AtualizaAgrupamento"), m_ctx.DBPrincipal);
     }
 }
 
@@ -409,7 +409,7 @@ void FrmAgruOS2::AbreProg(qint32 Programa)
         TextA->setText(QString::number(grupo != 0 ? grupo : Programa));
         AtualizaAgrupamento();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS2.AbreProg"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS2.AbreProg"), m_ctx.DBPrincipal);
     }
 }
 
@@ -458,7 +458,8 @@ void FrmAgruOS2::CmdAdd_Click()
                                   .toString();
         const bool porQuantidade = m_ctx.OSQtdApontada;
         const bool modoGrupo = porQuantidade && ModuloOS::UsaQtdAponPrograma(chave);
-        const bool bloqueia = RuntimeVB::CBool(LeParametroTez(QStringLiteral("BloqAgruApontado"), QStringLiteral("0")));
+        const bool bloqueia = RuntimeVB::CBool(
+            LeParametroTez(m_ctx, QStringLiteral("BloqAgruApontado"), QStringLiteral("0")));
         // every row is checked before anything is written
         const auto linhas = db.ConsultaLinhas(
             QStringLiteral("SELECT s.auto, s.posto, EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = s.auto) "
@@ -505,7 +506,7 @@ void FrmAgruOS2::CmdAdd_Click()
         AtualizaListagem();
         AtualizaAgrupamento();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS2.Add"), &db);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS2.Add"), &db);
     }
 }
 
@@ -524,7 +525,7 @@ void FrmAgruOS2::CmdDel_Click()
                        m_ctx.TituloPrograma);
             return;
         }
-        if (RuntimeVB::CBool(LeParametroTez(QStringLiteral("BloqAgruApontado"), QStringLiteral("0")))
+        if (RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("BloqAgruApontado"), QStringLiteral("0")))
             && db.RecordCount(QStringLiteral("cadseq inner join cadexe on cadseq.auto = cadexe.programa"),
                               QStringLiteral("cadseq.autoagru=") + db.LiteralInteiro(chave))
                 > 0) {
@@ -548,7 +549,7 @@ void FrmAgruOS2::CmdDel_Click()
         AtualizaListagem();
         AtualizaAgrupamento();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAgruOS2.Del"), &db);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAgruOS2.Del"), &db);
     }
 }
 
@@ -586,7 +587,7 @@ void FrmAgruOS2::TodosDaListagem(bool agrupar)
         }
         m_ctx.dialogos->Mensagem(r.first().at(1).toString(), Dialogos::Icone::Critico, QStringLiteral("Validação"));
     } catch (...) {
-        TrataErro(std::current_exception(), rotina, &db);
+        TrataErro(m_ctx, std::current_exception(), rotina, &db);
     }
 }
 

@@ -20,7 +20,7 @@ bool MudaHorarioApontamentoAgrupado(ContextoSistema& ctx, qint32 AutoExeAgru, co
     } catch (...) {
         if (db && db->TransacaoAtiva())
             throw;
-        TrataErro(std::current_exception(), QStringLiteral("ModuloOS.MudaHorarioApontamentoAgrupado"), db);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("ModuloOS.MudaHorarioApontamentoAgrupado"), db);
         return false;
     }
 }

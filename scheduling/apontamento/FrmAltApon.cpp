@@ -57,7 +57,7 @@ FrmAltApon::FrmAltApon(ContextoSistema& ctx, QWidget* parent) : QDialog(parent),
     for (int i = 0; i < 2; ++i) {
         Text[i] = new QLineEdit(this);
         Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        EntradaTipada::Aplica(Text[i], QStringLiteral("DH"));
+        EntradaTipada::Aplica(ctx, Text[i], QStringLiteral("DH"));
         Text[i]->setMinimumWidth(Text[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:000")) + 16);
         auto* l = new QLabel(QString::fromUtf8(rotulos[i]), this);
         l->setBuddy(Text[i]);
@@ -106,7 +106,7 @@ FrmAltApon::FrmAltApon(ContextoSistema& ctx, QWidget* parent) : QDialog(parent),
         m_liberado = m_ctx.LoginFabricante || (direito.NaoLib != 0 && direito.NaoUpd == 0);
     } catch (...) {
         m_liberado = false;
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
     }
     if (!m_liberado) {
         m_ctx.dialogos->Mensagem(QStringLiteral("Seu grupo não tem permissão para alterar apontamentos."),
@@ -166,7 +166,7 @@ void FrmAltApon::setApontamentos(const QString& lista)
                        + (m_agrupado ? QStringLiteral(" (Agrupados)") : QString()));
         CarregaGrade();
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
 }
 
@@ -272,7 +272,7 @@ void FrmAltApon::CmdSalvar_Click()
         }
         m_ok = true;
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
     CarregaGrade();
 }

@@ -49,7 +49,7 @@ void FrmApont2::Carrega()
         for (int i = 0; i < 4; ++i)
             Grade->setColumnWidth(i, PixelsDeTwips(larguras[i]));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmApont2.Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmApont2.Form_Load"), m_ctx.DBPrincipal);
     }
 }
 

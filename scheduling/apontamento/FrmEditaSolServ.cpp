@@ -32,7 +32,7 @@ FrmEditaSolServ::FrmEditaSolServ(ContextoSistema& ctx, QWidget* parent) : QDialo
         Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
         Text[i]->setReadOnly(i != 2);
     }
-    EntradaTipada::Aplica(Text[2], QStringLiteral("D"));
+    EntradaTipada::Aplica(ctx, Text[2], QStringLiteral("D"));
     CtrlFor = new CtrlText(m_ctx, quadro, QStringLiteral("CtrlFor"));
     campos->addWidget(new QLabel(QString::fromUtf8(rotulos[0]), quadro), 0, 0);
     campos->addWidget(Text[0], 1, 0);
@@ -73,7 +73,7 @@ FrmEditaSolServ::FrmEditaSolServ(ContextoSistema& ctx, QWidget* parent) : QDialo
         CtrlFor->Abre(QStringLiteral("select codigo,descricao from cadfor order by descricao"), m_ctx.DBPrincipal,
                       QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("descricao"));
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -108,7 +108,7 @@ void FrmEditaSolServ::Carrega(qint32 Codigo)
         m_itens->DefineRotulos(rotulos);
         TDBGrid1->resizeColumnsToContents();
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
 }
 
@@ -151,6 +151,6 @@ void FrmEditaSolServ::CmdSalvar_Click()
             return;
         accept();
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
 }

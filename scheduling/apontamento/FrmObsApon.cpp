@@ -38,6 +38,6 @@ void FrmObsApon::setAutoExe(qint32 v)
     try {
         GabaritoView1->Carrega(kGabaritoObservacao, v, true);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmObsApon.Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmObsApon.Form_Load"), m_ctx.DBPrincipal);
     }
 }

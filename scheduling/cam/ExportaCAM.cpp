@@ -136,7 +136,7 @@ QStringList ExportaCAM::Exporta(ContextoSistema& ctx, Origem origem, const QList
             gravados << a.local;
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("ExportaCAM"), db);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("ExportaCAM"), db);
     }
     return gravados;
 }

@@ -30,7 +30,7 @@ FrmCargMaq::FrmCargMaq(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
     Text0->setObjectName(QStringLiteral("Text_0"));
     Text0->setMaxLength(10);
     Text0->installEventFilter(this);
-    EntradaTipada::Aplica(Text0, QStringLiteral("D"));
+    EntradaTipada::Aplica(ctx, Text0, QStringLiteral("D"));
     CtrlEmp = new CtrlText(m_ctx, this, QStringLiteral("CtrlEmp"));
     CmdVis = new QPushButton(QStringLiteral("&Visualizar"), this);
     CmdVis->setObjectName(QStringLiteral("CmdVis"));
@@ -73,7 +73,7 @@ FrmCargMaq::FrmCargMaq(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
             m_empresa = acesso.getEmpresa();
         ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, m_empresa, m_empresa != 0);
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -141,6 +141,6 @@ void FrmCargMaq::CmdVis_Click()
         }
         lstcarga->setFocus();
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
 }

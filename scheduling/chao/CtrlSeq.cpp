@@ -188,12 +188,13 @@ void CtrlSeq::Redesenha()
 {
     bool trabalho = false;
     try {
-        trabalho = RuntimeVB::CBool(LeParametroTez(QStringLiteral("RelProdSeqToolTipTrabalho"), QStringLiteral("0")));
+        trabalho = RuntimeVB::CBool(
+            LeParametroTez(m_ctx, QStringLiteral("RelProdSeqToolTipTrabalho"), QStringLiteral("0")));
         m_toolTip->MaxTipWidth(240);
         m_toolTip->DelayTime(2, 20000);
         Limpa();
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
         return;
     }
     if (m_posicao == 0) {
@@ -295,7 +296,7 @@ void CtrlSeq::Redesenha()
         m_barraTempo->setObjectName(QStringLiteral("PicTempo"));
         resizeEvent(nullptr);
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
     }
 }
 

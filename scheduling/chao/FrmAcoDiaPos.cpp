@@ -73,7 +73,7 @@ FrmAcoDiaPos::FrmAcoDiaPos(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
         Text[i] = new QLineEdit(this);
         Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
         Text[i]->setMaximumWidth(PixelsDeTwips(1400));
-        EntradaTipada::Aplica(Text[i], QStringLiteral("D"));
+        EntradaTipada::Aplica(ctx, Text[i], QStringLiteral("D"));
         r->setBuddy(Text[i]);
         filtros->addWidget(r, 0, 2 * i);
         filtros->addWidget(Text[i], 0, 2 * i + 1);
@@ -167,7 +167,7 @@ void FrmAcoDiaPos::Form_Load()
         Text[0]->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
         Text[1]->setText(hoje.addDays(15).toString(QStringLiteral("dd/MM/yyyy")));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("Form_Load"), m_ctx.DBPrincipal);
     }
 }
 
@@ -177,7 +177,7 @@ void FrmAcoDiaPos::CmdVis_Click()
         return;
     QPointer<FrmAcoDiaPos> vivo(this);
     try {
-        m_apontQuant = RuntimeVB::CBool(LeParametroTez(QStringLiteral("ApontQuant"), QStringLiteral("0"), true));
+        m_apontQuant = RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("ApontQuant"), QStringLiteral("0"), true));
         for (QLineEdit* t : Text)
             if (t->text().trimmed().isEmpty()) {
                 m_ctx.dialogos->Mensagem(QStringLiteral("Necessario preencher os campos data"),
@@ -222,7 +222,7 @@ void FrmAcoDiaPos::CmdVis_Click()
         m_ocupado = false;
         CmdVis->setEnabled(true);
         FrameProgresso->hide();
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
     }
 }
 

@@ -148,7 +148,7 @@ void FrmAltAco::Carrega()
             DBGrid1->setCurrentIndex(m_modelo->index(atual, ColData));
     } catch (...) {
         m_gravando = false;
-        TrataErro(std::current_exception(), QStringLiteral("FrmAltAco.Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAltAco.Form_Load"), m_ctx.DBPrincipal);
     }
 }
 
@@ -175,7 +175,7 @@ void FrmAltAco::Item_Alterado(QStandardItem* item)
         }
     } catch (...) {
         item->setText(TextoDia(gravado));
-        TrataErro(std::current_exception(), QStringLiteral("DBGrid1_BeforeColUpdate"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("DBGrid1_BeforeColUpdate"), m_ctx.DBPrincipal);
     }
     m_gravando = false;
 }
@@ -197,7 +197,7 @@ void FrmAltAco::Linha_Mudou(int linha)
         if (!total.isNull() && total.isValid())
             LblTempo->setText(RuntimeVB::Format(total.toDouble(), QStringLiteral("0.0")));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("DBGrid1_RowColChange"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("DBGrid1_RowColChange"), m_ctx.DBPrincipal);
     }
 }
 

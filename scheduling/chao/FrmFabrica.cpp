@@ -162,7 +162,7 @@ void FrmFabrica::Form_Load()
         m_intervalo = tempo > 0 && tempo < 600 ? tempo : 10;
         Txt->setText(QString::number(m_intervalo));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("Form_Load"), m_ctx.DBPrincipal);
     }
     Atualiza(true);
 }
@@ -182,7 +182,7 @@ void FrmFabrica::CarregaLogo()
         if (!caminho.contains(QStringLiteral("://")) && ModuloImpressao::ExisteArquivo(caminho))
             CarregaImagemPictureBox(m_ctx, nullptr, PicLogo, caminho);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CarregaLogo"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CarregaLogo"), m_ctx.DBPrincipal);
     }
 }
 
@@ -256,7 +256,7 @@ void FrmFabrica::Atualiza(bool Forcar)
         FmMaq->show();
     } catch (...) {
         FmMaq->show();
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
     }
     m_atualizando = false;
 }
@@ -307,7 +307,7 @@ void FrmFabrica::Posto_DblClick(CtrlSitMaq* posto)
                 relatorios->AbreApontamentosEmExecucao(posto->CdPosto);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CtrlSitMaq_DblClick"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CtrlSitMaq_DblClick"), m_ctx.DBPrincipal);
     }
 }
 
@@ -340,7 +340,7 @@ void FrmFabrica::closeEvent(QCloseEvent* evento)
             m_conexao.reset();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("Form_QueryUnload"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("Form_QueryUnload"), m_ctx.DBPrincipal);
     }
     const QString titulo = m_ctx.TituloPrograma;
     ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("OcultaInf"), ChkOcultar->isChecked() ? 1 : 0);

@@ -116,7 +116,7 @@ void FrmLoteOS::AtualizaGrid()
         Frame1->setTitle(QStringLiteral("Nr Itens: ") + QString::number(m_modelo->rowCount()));
         DBGrid1->resizeColumnsToContents();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmLoteOS.AtualizaGrid"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmLoteOS.AtualizaGrid"));
     }
 }
 
@@ -136,7 +136,7 @@ bool FrmLoteOS::SalvaGrid()
         }
         return true;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmLoteOS.SalvaGrid"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmLoteOS.SalvaGrid"));
         return false;
     }
 }

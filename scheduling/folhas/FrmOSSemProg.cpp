@@ -39,7 +39,7 @@ FrmOSSemProg::FrmOSSemProg(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
         ModuloCtrlText::AbreFiltroEmpresa(*CtrlEmp, QStringLiteral("mnuOSSemProg"), QStringLiteral("CadOS"),
                                           QStringLiteral("Empresa"));
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(ctx, std::current_exception(), QString());
     }
 }
 
@@ -53,6 +53,6 @@ void FrmOSSemProg::CmdVis_Click()
         rpt->Visualiza(QStringLiteral("ListaOSSemProg"), filtro, QStringLiteral("Lista de O.S. sem Programação"), false,
                        true, true);
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }

@@ -56,10 +56,10 @@ FrmRelLisAgre::FrmRelLisAgre(ContextoSistema& ctx, QWidget* parent) : QWidget(pa
         const ClsAcesso acesso(&m_ctx);
         if (acesso.Permissao(QStringLiteral("mnuLisAgre")).SomenteEmpresa)
             m_empresa = acesso.getEmpresa();
-        if (RuntimeVB::CBool(LeParametroTez(QStringLiteral("DesativaMP"), QStringLiteral("0"))))
+        if (RuntimeVB::CBool(LeParametroTez(ctx, QStringLiteral("DesativaMP"), QStringLiteral("0"))))
             setWindowTitle(QStringLiteral("Lista Materiais da O.S."));
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(ctx, std::current_exception(), QString());
     }
 }
 
@@ -117,6 +117,6 @@ void FrmRelLisAgre::CmdVis_Click()
         // The formula, the script's too, goes only through the report engine's compiler.
         rpt->Visualiza(QStringLiteral("AgregadosOS"), resposta.Campo, windowTitle(), true, true, true);
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }

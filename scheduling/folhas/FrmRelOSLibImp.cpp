@@ -55,7 +55,7 @@ FrmRelOSLibImp::FrmRelOSLibImp(ContextoSistema& ctx, QWidget* parent) : QWidget(
         ModuloCtrlText::AbreFiltroEmpresa(*CtrlEmp, QStringLiteral("MnuLisOSLib"), QStringLiteral("CadOS"),
                                           QStringLiteral("Empresa"));
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(ctx, std::current_exception(), QString());
     }
 }
 
@@ -69,7 +69,7 @@ void FrmRelOSLibImp::CmdVis_Click()
         rpt->Visualiza(QStringLiteral("LisOSLibProd"), filtro, QStringLiteral("Lista de O.S. liberadas para Produção"),
                        false, true, true);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CmdVis_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CmdVis_Click"));
     }
 }
 
@@ -101,6 +101,6 @@ void FrmRelOSLibImp::CmdGerar_Click()
             etiquetas->ImprimirEtiquetaMaterial(material);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CmdGerar_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CmdGerar_Click"));
     }
 }

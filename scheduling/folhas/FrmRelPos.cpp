@@ -206,7 +206,7 @@ void FrmRelPos::Form_Load()
         CtrlConsulta->Abre(kListaConsulta);
         ConfiguraAncoras();
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }
 
@@ -264,7 +264,7 @@ void FrmRelPos::Verifica()
         }
         MontaList(Text[0]->text(), QString());
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }
 
@@ -272,7 +272,8 @@ void FrmRelPos::MontaList(const QString& Primeiro, const QString& Ultimo)
 {
     try {
         DBFunc& db = *m_ctx.DBPrincipal;
-        const bool desenho = RuntimeVB::CBool(LeParametroTez(QStringLiteral("MostraDesRevOS"), QStringLiteral("0")));
+        const bool desenho = RuntimeVB::CBool(
+            LeParametroTez(m_ctx, QStringLiteral("MostraDesRevOS"), QStringLiteral("0")));
         QString sql = QStringLiteral("SELECT ")
             + (desenho ? QStringLiteral("p.bruta, p.revisao") : QStringLiteral("p.hierarquia, p.descricao"))
             + QStringLiteral(", p.nrserv, p.auto, p.pai, p.mpforcliente, p.temtratamento "
@@ -346,7 +347,7 @@ void FrmRelPos::MontaList(const QString& Primeiro, const QString& Ultimo)
     } catch (...) {
         TV1->show();
         TV1->setUpdatesEnabled(true);
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }
 
@@ -363,7 +364,7 @@ void FrmRelPos::DestacaSemArquivo()
             for (QTreeWidgetItem* no : todos)
                 autos << db.LiteralInteiro(no->data(0, kPapelChave).toString().mid(1).toLongLong());
             const bool revisao = RuntimeVB::CBool(
-                LeParametroTez(QStringLiteral("UsarDesenhoRevisao"), QStringLiteral("0")));
+                LeParametroTez(m_ctx, QStringLiteral("UsarDesenhoRevisao"), QStringLiteral("0")));
             const auto linhas = db.ConsultaLinhas(
                 QStringLiteral("SELECT p.auto FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv WHERE p.auto IN (")
                 + autos.join(QLatin1Char(','))
@@ -386,7 +387,7 @@ void FrmRelPos::DestacaSemArquivo()
                 TV1->scrollToItem(no);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }
 
@@ -439,7 +440,7 @@ void FrmRelPos::CmdConfirma_Click()
         if (customizado)
             CtrlConsulta->Atualiza();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CmdConfirma_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CmdConfirma_Click"));
     }
 }
 

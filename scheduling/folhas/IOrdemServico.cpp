@@ -26,9 +26,9 @@ namespace {
 
 constexpr double kLarguraRegua = 10850;
 
-bool ParametroLigado(const QString& nome, const QString& padrao)
+bool ParametroLigado(const ContextoSistema& ctx, const QString& nome, const QString& padrao)
 {
-    return RuntimeVB::CBool(LeParametroTez(nome, padrao));
+    return RuntimeVB::CBool(LeParametroTez(ctx, nome, padrao));
 }
 
 QString TextoDe(const QVariant& v)
@@ -150,7 +150,7 @@ void IOrdemServico::ImprimirPosicoes()
         ClsCampo resposta;
         resposta.Descricao = QStringLiteral("2500");
         resposta.Visivel = false;
-        resposta.Campo = LeParametroTez(QStringLiteral("EscondeTempos"), QStringLiteral("0")).toString();
+        resposta.Campo = LeParametroTez(m_ctx, QStringLiteral("EscondeTempos"), QStringLiteral("0")).toString();
         {
             clsScript s(&m_ctx);
             s.Add(&resposta, QStringLiteral("Resposta"));
@@ -191,7 +191,7 @@ void IOrdemServico::ImprimirPosicoes()
     } catch (...) {
         // What was drawn of the current sheet is printed as it stands.
         m_canvas.Fim();
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }
 
@@ -228,7 +228,7 @@ void IOrdemServico::ImprimeFolha(const Tp_DadosPosicoes& entrada, const Recordse
     imp.CurrentX = 0;
     imp.DefineFontName(QStringLiteral("Courier New"));
     imp.DefineFontSize(10);
-    m_gap = NumeroDe(LeParametroTez(QStringLiteral("NrLinhaImpPos"), QStringLiteral("2")))
+    m_gap = NumeroDe(LeParametroTez(m_ctx, QStringLiteral("NrLinhaImpPos"), QStringLiteral("2")))
         * imp.TextHeight(QStringLiteral("I")) / 2;
 
     CabRelPos(rsPos, entrada.SemProgramacao);
@@ -375,7 +375,7 @@ void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Records
     }
     if (!m_textoExtra.isEmpty())
         imp.Imprime(m_textoExtra);
-    if (ParametroLigado(QStringLiteral("MosHisRNCOS"), QStringLiteral("0")))
+    if (ParametroLigado(m_ctx, QStringLiteral("MosHisRNCOS"), QStringLiteral("0")))
         ImprimeHistoricoRNC(RuntimeVB::CLng(NumeroDe(rsPos.Value(QStringLiteral("Posicao")))));
 }
 
@@ -387,7 +387,7 @@ void IOrdemServico::ImprimeHistoricoRNC(qint32 Posicao)
     if (pos.isEmpty())
         return;
     const QVector<QVariant>& l = pos.at(0);
-    if (ParametroLigado(QStringLiteral("NaoImpHistRNCOSNormal"), QStringLiteral("0")) && NumeroDe(l.at(1)) == 0)
+    if (ParametroLigado(m_ctx, QStringLiteral("NaoImpHistRNCOSNormal"), QStringLiteral("0")) && NumeroDe(l.at(1)) == 0)
         return;
     ObjetoImpressora& imp = Impressora();
     const double tamanho = imp.FontSize();
@@ -456,7 +456,7 @@ void IOrdemServico::ImprimeHistoricoRNC(qint32 Posicao)
 
 void IOrdemServico::ImprimeListaMateriais(qint32 Auto)
 {
-    if (!ParametroLigado(QStringLiteral("OSImprimirListaMat"), QStringLiteral("0")))
+    if (!ParametroLigado(m_ctx, QStringLiteral("OSImprimirListaMat"), QStringLiteral("0")))
         return;
     auto par = std::make_shared<ColecaoVB>();
     par->Adiciona(Auto, QStringLiteral("Posicao"));

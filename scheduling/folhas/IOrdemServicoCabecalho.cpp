@@ -63,7 +63,7 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
     const qint32 pai = RuntimeVB::IsNumeric(campo("Pai")) ? RuntimeVB::CLng(campo("Pai")) : 0;
 
     // The order, its customer, its final drawing and its count of positions in one read.
-    const QString nomeCliente = RetornaCampoNomeCliente();
+    const QString nomeCliente = RetornaCampoNomeCliente(m_ctx);
     const auto os = m_db.ConsultaLinhas(
         QStringLiteral("SELECT o.data, o.dtentr, o.interno, o.revisao, o.orcamento, o.ordem, o.rnc, o.obs, "
                        "c.%1, o.cliente, "
@@ -94,7 +94,7 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
     imp.Imprime(TextoCab(o.at(8)));
     imp.DefineFontBold(false);
     // 2. Dates; bold from here to the end of the final drawing.
-    if (RuntimeVB::CBool(LeParametroTez(QStringLiteral("OcultarDtEntregaImpOS"), QStringLiteral("0")))) {
+    if (RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("OcultarDtEntregaImpOS"), QStringLiteral("0")))) {
         imp.Imprime(QStringLiteral("Data O.S.....: ") + DataCab(o.at(0)));
         imp.DefineFontBold(true);
     } else {
@@ -156,7 +156,7 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
     imp.Imprime();
     // 10. Order.
     QString pedido = QStringLiteral("Pedido.......: ") + TextoCab(o.at(5));
-    if (RuntimeVB::CBool(LeParametroTez(QStringLiteral("NrPedIntOS"), QStringLiteral("0")))) {
+    if (RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("NrPedIntOS"), QStringLiteral("0")))) {
         const auto item = m_db.ConsultaLinhas(
             QStringLiteral("SELECT nrped, item FROM cadpeditem WHERE nrserv = ? ORDER BY nrped, item LIMIT 1"),
             {nrServ});
@@ -222,7 +222,7 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
         imp.CurrentX = x;
         imp.Imprime(devolvido);
         imp.Imprime();
-        if (RuntimeVB::CBool(LeParametroTez(QStringLiteral("ApontEsp"), QStringLiteral("0")))) {
+        if (RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("ApontEsp"), QStringLiteral("0")))) {
             const double tamanho = imp.FontSize();
             imp.DefineFontSize(24);
             imp.Imprime();
@@ -241,11 +241,13 @@ QString IOrdemServico::Material(const Recordset& rsPos, const QVector<QVariant>*
         const QVariant mp = rsPos.Value(QStringLiteral("MP"));
         const QString descricao = TextoCab(mat->at(0));
         QString base;
-        if (!ModuloImpressao::MesmoMaterial(mp, LeParametroTez(QStringLiteral("MPPadrao"), QStringLiteral("100")))) {
-            const int empresa = RuntimeVB::IsNumeric(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")))
-                ? RuntimeVB::CLng(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")))
+        if (!ModuloImpressao::MesmoMaterial(mp,
+                                            LeParametroTez(m_ctx, QStringLiteral("MPPadrao"), QStringLiteral("100")))) {
+            const int empresa = RuntimeVB::IsNumeric(LeParametro(m_ctx, QStringLiteral("Empresa"), QStringLiteral("0")))
+                ? RuntimeVB::CLng(LeParametro(m_ctx, QStringLiteral("Empresa"), QStringLiteral("0")))
                 : 0;
-            const bool completa = RuntimeVB::CBool(LeParametroTez(QStringLiteral("DesMPOS"), QStringLiteral("0")))
+            const bool completa = RuntimeVB::CBool(
+                                      LeParametroTez(m_ctx, QStringLiteral("DesMPOS"), QStringLiteral("0")))
                 || empresa == 27 || empresa == 42;
             if (!completa && formato == 0) {
                 if (NuloOuZero(rsPos.Value(QStringLiteral("ChapaH")))
@@ -255,7 +257,7 @@ QString IOrdemServico::Material(const Recordset& rsPos, const QVector<QVariant>*
                     base = ModuloImpressao::DescricaoSemAbreviacao(descricao, TextoCab(mat->at(1)));
             } else
                 base = descricao;
-        } else if (RuntimeVB::CBool(LeParametroTez(QStringLiteral("MostraMPPadrao"), QStringLiteral("0"))))
+        } else if (RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("MostraMPPadrao"), QStringLiteral("0"))))
             base = descricao;
         texto = TextoCab(mp) + QStringLiteral(" - ") + base;
     }

@@ -58,7 +58,7 @@ void ImprimirPosicoes(ContextoSistema& ctx, const ListaPosicoes& Lista, Controle
     std::optional<Ampulheta> ampulheta;
     ImpressoraScriptsCanvas& canvas = ImpressoraDosScripts(ctx);
     try {
-        const bool crystal = RuntimeVB::CBool(LeParametroTez(QStringLiteral("ImpOSCrystal"), QStringLiteral("0")));
+        const bool crystal = RuntimeVB::CBool(LeParametroTez(ctx, QStringLiteral("ImpOSCrystal"), QStringLiteral("0")));
         // The chosen printer is the program's for this run only.
         std::optional<ClsEscolheImpressora> escolha;
         if (!crystal) {
@@ -117,7 +117,7 @@ void ImprimirPosicoes(ContextoSistema& ctx, const ListaPosicoes& Lista, Controle
         // What reached the printer stays printed.
         canvas.Fim();
         ampulheta.reset();
-        TrataErro(std::current_exception(), QStringLiteral("ImprimirPosicoes"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("ImprimirPosicoes"));
     }
 }
 
@@ -140,7 +140,7 @@ void GravaPosicaoImpressa(ContextoSistema& ctx, const ListaPosicoes& Lista)
             for (const QVariant& nr : ordens.at(0))
                 MarcaOSImpressa(ctx, RuntimeVB::CLng(nr));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("GravaPosicaoImpressa"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("GravaPosicaoImpressa"));
     }
 }
 
@@ -152,7 +152,7 @@ void MarcaOSImpressa(ContextoSistema& ctx, qint32 NrServ)
                                                 {NrServ}, false)
                                    .ValorOuLanca();
         const bool antes = RuntimeVB::IsNumeric(atual) && RuntimeVB::CDbl(atual) != 0;
-        const qint32 codigo = GravaLogAlteracao(QStringLiteral("FrmOS"), QString::number(NrServ));
+        const qint32 codigo = GravaLogAlteracao(ctx, QStringLiteral("FrmOS"), QString::number(NrServ));
         db.ExecutaInstrucao(
               QStringLiteral("INSERT INTO cadaltdad (codalt, campo, valant, valpos) VALUES (?, ?, ?, ?)"),
               {codigo, QStringLiteral("Imprimida"), TextoBooleano(antes).left(15), TextoBooleano(true).left(15)}, false)
@@ -162,7 +162,7 @@ void MarcaOSImpressa(ContextoSistema& ctx, qint32 NrServ)
               {NrServ}, false)
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(ctx, std::current_exception(), QString());
     }
 }
 

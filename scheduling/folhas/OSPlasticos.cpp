@@ -114,8 +114,8 @@ void OSPlasticos::ImprimirPosicoes()
         imp.Imprime(QStringLiteral("O.S.: ") + QString::number(nrServ));
         imp.DefineFontName(QStringLiteral("Courier New"));
         imp.DefineFontSize(10);
-        m_gap = (RuntimeVB::IsNumeric(LeParametroTez(QStringLiteral("NrLinhaImpPos"), QStringLiteral("2")))
-                     ? RuntimeVB::CDbl(LeParametroTez(QStringLiteral("NrLinhaImpPos"), QStringLiteral("2")))
+        m_gap = (RuntimeVB::IsNumeric(LeParametroTez(m_ctx, QStringLiteral("NrLinhaImpPos"), QStringLiteral("2")))
+                     ? RuntimeVB::CDbl(LeParametroTez(m_ctx, QStringLiteral("NrLinhaImpPos"), QStringLiteral("2")))
                      : 0)
             * imp.TextHeight(QStringLiteral("I")) / 2;
         CabRelPos(*rsPos, entrada->SemProgramacao);
@@ -286,7 +286,7 @@ void OSPlasticos::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
         const QString descricao = TextoPl(mat.at(0).at(0));
         QString texto;
         if (!ModuloImpressao::MesmoMaterial(campo("MP"),
-                                            LeParametroTez(QStringLiteral("MPPadrao"), QStringLiteral("100")))) {
+                                            LeParametroTez(m_ctx, QStringLiteral("MPPadrao"), QStringLiteral("100")))) {
             const QVariant formato = mat.at(0).at(2);
             const bool chapaCortada = RuntimeVB::IsNumeric(formato) && RuntimeVB::CDbl(formato) == 0
                 && RuntimeVB::IsNumeric(campo("ChapaW")) && RuntimeVB::CDbl(campo("ChapaW")) != 0
@@ -295,7 +295,7 @@ void OSPlasticos::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
                                  : descricao;
             if (RuntimeVB::IsNumeric(campo("MPForCliente")) && RuntimeVB::CDbl(campo("MPForCliente")) != 0)
                 texto += QStringLiteral(" [ Fornecida pelo Cliente ]");
-        } else if (RuntimeVB::CBool(LeParametroTez(QStringLiteral("MostraMPPadrao"), QStringLiteral("0"))))
+        } else if (RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("MostraMPPadrao"), QStringLiteral("0"))))
             texto = descricao;
         imp.Imprime(QStringLiteral("Material..: ") + texto);
     }

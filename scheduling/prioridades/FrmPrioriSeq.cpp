@@ -78,7 +78,7 @@ FrmPrioriSeq::FrmPrioriSeq(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
         Text[i]->installEventFilter(this);
     }
     Text[1]->setMaxLength(10);
-    EntradaTipada::Aplica(Text[1], QStringLiteral("D"));
+    EntradaTipada::Aplica(ctx, Text[1], QStringLiteral("D"));
     CtrlPosto = new CtrlText(m_ctx, this, QStringLiteral("CtrlPosto"));
     auto* lp = new QLabel(QStringLiteral("Posto de Trabalho"), this);
     lp->setBuddy(CtrlPosto);
@@ -128,13 +128,14 @@ FrmPrioriSeq::FrmPrioriSeq(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
     try {
         CtrlPosto->Abre(QStringLiteral("Select codigo, Descricao from cadposto order by Descricao"), m_ctx.DBPrincipal,
                         QStringLiteral("codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
-        CmdAponta->setEnabled(RuntimeVB::CBool(LeParametroTez(QStringLiteral("ApontaTelaPri"), QStringLiteral("0"))));
+        CmdAponta->setEnabled(
+            RuntimeVB::CBool(LeParametroTez(ctx, QStringLiteral("ApontaTelaPri"), QStringLiteral("0"))));
         const bool cam = m_ctx.SoftwareCAMAtivo != 0;
         CmdCNC->setEnabled(cam);
         CmdCancelaCNC->setEnabled(cam);
         CmdImpEstoque->setEnabled(cam);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPrioriSeq.Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmPrioriSeq.Form_Load"), m_ctx.DBPrincipal);
     }
 }
 
@@ -210,7 +211,7 @@ void FrmPrioriSeq::CarregaLista()
         for (int c = 0; c < LV1->columnCount(); ++c)
             LV1->resizeColumnToContents(c);
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
     }
 }
 
@@ -259,18 +260,19 @@ void FrmPrioriSeq::CmdDef_Click()
                                          "posto = coalesce(?::citext, posto) WHERE auto = ?"),
                           {novaPrioridade, novaData, posto.isEmpty() ? QVariant() : QVariant(posto), chave})
                         .ValorOuLanca();
-                    const qint32 cod = GravaLogAlteracao(QStringLiteral("FrmPos - Sequencia"), QString::number(chave));
+                    const qint32 cod = GravaLogAlteracao(m_ctx, QStringLiteral("FrmPos - Sequencia"),
+                                                         QString::number(chave));
                     const auto& a = antes.first();
                     if (temPrioridade)
-                        GravaLogAlteracaoCampo(a.at(0), novaPrioridade, cod, QStringLiteral("Prioridade"));
+                        GravaLogAlteracaoCampo(m_ctx, a.at(0), novaPrioridade, cod, QStringLiteral("Prioridade"));
                     if (temData)
-                        GravaLogAlteracaoCampo(a.at(1), novaData, cod, QStringLiteral("Data"));
+                        GravaLogAlteracaoCampo(m_ctx, a.at(1), novaData, cod, QStringLiteral("Data"));
                     if (!posto.isEmpty())
-                        GravaLogAlteracaoCampo(a.at(2), posto, cod, QStringLiteral("Posto"));
+                        GravaLogAlteracaoCampo(m_ctx, a.at(2), posto, cod, QStringLiteral("Posto"));
                 }
             }
         } catch (...) {
-            TrataErro(std::current_exception(), QStringLiteral("FrmPrioriSeq.CmdDef"), &db);
+            TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPrioriSeq.CmdDef"), &db);
         }
     }
     Text[0]->clear();
@@ -310,7 +312,7 @@ void FrmPrioriSeq::CmdAponta_Click()
             t.Confirma();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
     }
@@ -352,7 +354,7 @@ void FrmPrioriSeq::CmdFilaCarga_Click()
         m_ctx.dialogos->Mensagem(QStringLiteral("Atualizado com sucesso!"), Dialogos::Icone::Informacao,
                                  m_ctx.TituloPrograma);
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
 }
 
@@ -376,6 +378,6 @@ void FrmPrioriSeq::CmdImpEstoque_Click()
         m_ctx.dialogos->Mensagem(QStringLiteral("Atualizado com sucesso!"), Dialogos::Icone::Informacao,
                                  m_ctx.TituloPrograma);
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
 }

@@ -23,12 +23,12 @@ public:
 
     void ReprogramaSequenciasOS(qint32 NrServ, const QDateTime& DtEntr, bool Forcar)
     {
-        const int diasInicio = LeParametroTez("ReprogramarSequenciaDiasInicio", "0").toInt();
+        const int diasInicio = LeParametroTez(m_db.Contexto(), "ReprogramarSequenciaDiasInicio", "0").toInt();
         m_hoje = CalendarioProgramacao::ParaInstante(m_db.Data());
         m_nrServ = NrServ;
-        m_tempo = LeParametroTez("AgruSeqPorTempo", "0").toInt() != 0;
-        m_diasTT = LeParametroTez("DiasLeadTimeTT", "3").toDouble();
-        const bool reprograma = LeParametroTez("ReprogramaOS", "0").toInt() != 0;
+        m_tempo = LeParametroTez(m_db.Contexto(), "AgruSeqPorTempo", "0").toInt() != 0;
+        m_diasTT = LeParametroTez(m_db.Contexto(), "DiasLeadTimeTT", "3").toDouble();
+        const bool reprograma = LeParametroTez(m_db.Contexto(), "ReprogramaOS", "0").toInt() != 0;
         if (!(Forcar || reprograma))
             return;
         const auto linha = Linhas("SELECT cados.data, cados.datainiciominimo, cadseq.auto FROM cados LEFT JOIN cadseq"

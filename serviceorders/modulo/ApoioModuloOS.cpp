@@ -23,7 +23,7 @@ DBFunc& Banco()
 
 bool Ligado(const QString& parametro, const QString& padrao)
 {
-    const QString v = LeParametroTez(parametro, padrao).toString().trimmed();
+    const QString v = LeParametroTez(Contexto(), parametro, padrao).toString().trimmed();
     return !v.isEmpty() && v != QLatin1String("0");
 }
 

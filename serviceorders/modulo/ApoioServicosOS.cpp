@@ -49,8 +49,9 @@ void ReprogramaSequenciasOS(qint32 NrServ, const QDate& DtEntr, bool Forcar)
         return;
     }
     // the order goes on to production without it
-    LogSistema(RegistroServicos::MensagemIndisponivel(ReprogramacaoSequenciasOS::Funcao()) + QStringLiteral(" O.S. ")
-               + QString::number(NrServ) + QStringLiteral(" não reprogramada."));
+    LogSistema(Contexto(),
+               RegistroServicos::MensagemIndisponivel(ReprogramacaoSequenciasOS::Funcao()) + QStringLiteral(" O.S. ")
+                   + QString::number(NrServ) + QStringLiteral(" não reprogramada."));
 }
 
 void AtualizaNecessidadesOS(qint32 NrServ)

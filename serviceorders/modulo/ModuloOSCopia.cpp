@@ -485,7 +485,7 @@ void MovePosSeq(qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
         NumeraAcabadas(destino);
         trans.Confirma();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("ModuloOS.MovePosSeq"), &db);
+        TrataErro(db.Contexto(), std::current_exception(), QStringLiteral("ModuloOS.MovePosSeq"), &db);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
     }
@@ -508,8 +508,9 @@ void CalculaQuantChapa(qint32 Posicao, bool Mostra)
         return;
     auto* aproveitamento = Contexto().Servicos().Procura<AproveitamentoChapa>();
     if (!aproveitamento) {
-        LogSistema(AproveitamentoChapa::Funcao() + QStringLiteral(" não está disponível nesta instalação: a posição ")
-                   + QString::number(Posicao) + QStringLiteral(" ficou com a quantidade de chapas que tinha."));
+        LogSistema(db.Contexto(),
+                   AproveitamentoChapa::Funcao() + QStringLiteral(" não está disponível nesta instalação: a posição ")
+                       + QString::number(Posicao) + QStringLiteral(" ficou com a quantidade de chapas que tinha."));
         return;
     }
     const double w = r[0][0].toDouble(), h = r[1][0].toDouble();

@@ -108,8 +108,10 @@ qint32 ProcuraItemProjeto(const QVector<QVariant>& linha, qint32 Cliente, qint32
         return 0;
     auto* projetos = Contexto().Servicos().Procura<ProjetoPeloProduto>();
     if (!projetos) {
-        LogSistema(ProjetoPeloProduto::Funcao() + QStringLiteral(" não está disponível nesta instalação: a O.S. do item ")
-                   + linha[1].toString() + QStringLiteral(" fica só com o cabeçalho."));
+        LogSistema(db.Contexto(),
+                   ProjetoPeloProduto::Funcao()
+                       + QStringLiteral(" não está disponível nesta instalação: a O.S. do item ") + linha[1].toString()
+                       + QStringLiteral(" fica só com o cabeçalho."));
         return 0;
     }
     return projetos->CriaProjetoPeloProduto(desenho, Cliente, linha[7].toDouble(), linha[8].toDouble(), Empresa);
@@ -317,9 +319,11 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
                                                 {item, it.isEmpty() || it[0].isEmpty() ? QVariant() : it[0][0], linha[0]})
                                 .ValorOuLanca();
                     } else {
-                        LogSistema(QStringLiteral("GeraOS não encontrou dados para importar,NrPed: ") + QString::number(NrPed)
-                                   + QStringLiteral(" - Item: ") + linha[1].toString() + QStringLiteral(" - Id_ProOrc:")
-                                   + linha[3].toString() + QStringLiteral(" - Projeto: ") + linha[6].toString());
+                        LogSistema(ctx,
+                                   QStringLiteral("GeraOS não encontrou dados para importar,NrPed: ")
+                                       + QString::number(NrPed) + QStringLiteral(" - Item: ") + linha[1].toString()
+                                       + QStringLiteral(" - Id_ProOrc:") + linha[3].toString()
+                                       + QStringLiteral(" - Projeto: ") + linha[6].toString());
                     }
                 }
                 if (osSemProg)
@@ -358,7 +362,7 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
             QGuiApplication::restoreOverrideCursor();
         Legenda(Form, QStringLiteral("Pedido Interno"));
         db.RemoveAll();
-        TrataErro(std::current_exception(), QStringLiteral("ModuloOS.GeraOSPedido"), &db);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("ModuloOS.GeraOSPedido"), &db);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
         return GeraOSNada;
@@ -377,8 +381,8 @@ void GeraOSPCP(qint32 NrPed, const QString& NumPedCli, qint32 Empresa, qint32 Cl
         Grupo = m[1][0].toInt();
     const qint32 nr = PegaNovoCodOS();
     const QDateTime hoje = HojeBanco();
-    const int dias = RuntimeVB::CLng(RetornaNumero(LeParametroTez(QStringLiteral("ReprogramarSequenciaDiasInicio"),
-                                                                  QStringLiteral("0"))));
+    const int dias = RuntimeVB::CLng(RetornaNumero(
+        LeParametroTez(db.Contexto(), QStringLiteral("ReprogramarSequenciaDiasInicio"), QStringLiteral("0"))));
     db.RemoveAll();
     db.Add(QStringLiteral("OS_PCP"), 1);
     db.Add(QStringLiteral("NrServ"), nr);

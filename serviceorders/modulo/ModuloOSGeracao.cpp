@@ -121,7 +121,7 @@ void ReservaEstoquePedido(qint32 NrPed)
                   {linha}, false)
                 .ValorOuLanca();
     } catch (...) {
-        TrataErro(QString(), &Banco());
+        TrataErro(Contexto(), QString(), &Banco());
     }
 }
 
@@ -264,14 +264,14 @@ void NecComAoGerarOS(qint32 NrServ)
             .ValorOuLanca();
         AtualizaNecessidadesOS(NrServ);
     } catch (...) {
-        TrataErro(QStringLiteral("NecComAoGerarOS ") + QString::number(NrServ), &Banco());
+        TrataErro(Contexto(), QStringLiteral("NecComAoGerarOS ") + QString::number(NrServ), &Banco());
     }
 }
 
 void MontaHierarquiaPosicao(qint32 NrServ)
 {
     const int ordem = static_cast<int>(
-        RetornaNumero(LeParametroTez(QStringLiteral("OrdemPosicao"), QStringLiteral("0"))));
+        RetornaNumero(LeParametroTez(Contexto(), QStringLiteral("OrdemPosicao"), QStringLiteral("0"))));
     Executa(QStringLiteral("SELECT pMontaHierarquiaPosicao(?, ?)"), {NrServ, ordem});
 }
 

@@ -514,9 +514,9 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
         e.AutoGeraNecComServ = Ligado(QStringLiteral("AutoGeraNecComServ"));
         e.InspeItens = Ligado(QStringLiteral("InspeItens"));
         e.Status = Ligado(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB") : QStringLiteral("BL");
-        e.Intervalo = qMax(
-            1,
-            RuntimeVB::CLng(RetornaNumero(LeParametroTez(QStringLiteral("IntervaloSequencia"), QStringLiteral("10")))));
+        e.Intervalo = qMax(1,
+                           RuntimeVB::CLng(RetornaNumero(LeParametroTez(
+                               Contexto(), QStringLiteral("IntervaloSequencia"), QStringLiteral("10")))));
         e.Inspecao = Inspecao;
         e.Expedicao = Expedicao;
         e.PreExpedicao = PreExpedicao;
@@ -524,7 +524,8 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
         const bool aprovar = Ligado(QStringLiteral("AprovarFichaTecnicaAoGerarOS"));
         if (!Ligado(QStringLiteral("PedidoMPForCliente")))
             UsaMatPriPedido = false;
-        const QString mpPadrao = LeParametroTez(QStringLiteral("MPPadrao"), QStringLiteral("-1")).toString().trimmed();
+        const QString mpPadrao =
+            LeParametroTez(Contexto(), QStringLiteral("MPPadrao"), QStringLiteral("-1")).toString().trimmed();
         const bool plastico = ctx.TipoProducaoAtiva == 1;
 
         // 2. The order's unit, dates and rework flag.
@@ -811,7 +812,8 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
         if (ponto)
             ponto->Desfaz();
         QGuiApplication::restoreOverrideCursor();
-        TrataErro(std::current_exception(), QStringLiteral("Rotina ImportaOrc NrServ: ") + QString::number(NrServ));
+        TrataErro(Contexto(), std::current_exception(),
+                  QStringLiteral("Rotina ImportaOrc NrServ: ") + QString::number(NrServ));
     }
 }
 

@@ -39,7 +39,7 @@ void NumeraAcabadas(qint32 NrServ)
                 {NrServ, NrServ}, false)
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QString(), &Banco());
+        TrataErro(Contexto(), QString(), &Banco());
     }
 }
 
@@ -127,7 +127,7 @@ void AtualizaDesenhoProdutoServico(qint32 Posicao)
                 .ValorOuLanca();
         }
     } catch (...) {
-        TrataErro(QStringLiteral("AtualizaDesenhoProdutoServico"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("AtualizaDesenhoProdutoServico"), &Banco());
     }
 }
 
@@ -135,10 +135,11 @@ void GravaLogExclusaoPosicao(qint32 NrServ, qint32 Posicao, const QString& Tela)
 {
     const QVariant hierarquia = Valor(QStringLiteral("SELECT coalesce(hierarquia, '') FROM cadpos WHERE auto = ?"),
                                       {Posicao});
-    const qint32 codigo = GravaLogAlteracao(Tela, QString::number(NrServ));
+    const qint32 codigo = GravaLogAlteracao(Contexto(), Tela, QString::number(NrServ));
     if (codigo == 0)
         return;
-    GravaLogAlteracaoCampo(QString(QString::number(Posicao) + QStringLiteral(" - ") + hierarquia.toString()),
+    GravaLogAlteracaoCampo(Contexto(),
+                           QString(QString::number(Posicao) + QStringLiteral(" - ") + hierarquia.toString()),
                            QStringLiteral("Exclusão"), codigo, QStringLiteral("NrServ"));
 }
 

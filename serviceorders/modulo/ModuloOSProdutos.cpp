@@ -35,7 +35,7 @@ void TravaProduto(DBFunc& db, const QVariant& Cliente, const QString& Desenho, i
 // An empty setting is no value (the columns are numbers or codes).
 QVariant Ajuste(const QString& nome)
 {
-    const QString v = LeParametroTez(nome, QString()).toString().trimmed();
+    const QString v = LeParametroTez(Contexto(), nome, QString()).toString().trimmed();
     return v.isEmpty() ? QVariant() : QVariant(v);
 }
 
@@ -60,7 +60,8 @@ void ColunasComuns(DBFunc& db, const QString& codigo, const QVariant& Cliente, c
                           "EstMax", "Divisor"})
         db.Add(QString::fromLatin1(c), 0);
     db.Add(QStringLiteral("Sittribut"), QStringLiteral("0"));
-    const QString gtin = LeParametro(QStringLiteral("AddSemGtin"), QStringLiteral("0")).toString().trimmed();
+    const QString gtin =
+        LeParametro(db.Contexto(), QStringLiteral("AddSemGtin"), QStringLiteral("0")).toString().trimmed();
     if (!gtin.isEmpty() && gtin != QLatin1String("0")) {
         db.Add(QStringLiteral("cean"), QStringLiteral("SEM GTIN"));
         db.Add(QStringLiteral("ceantrib"), QStringLiteral("SEM GTIN"));
@@ -108,7 +109,7 @@ QString Protegido(const QString& rotina, F corpo)
         if (ponto)
             ponto->Desfaz();
         propria.reset();
-        TrataErro(std::current_exception(), rotina);
+        TrataErro(db.Contexto(), std::current_exception(), rotina);
         return QString();
     }
 }
@@ -130,10 +131,12 @@ QString getCodProSemi(const QVariant& Cliente, const QString& Desenho, const QSt
                              .toString();
         if (codigo.isEmpty()) {
             codigo = ModuloProjeto::PegaNovoCodigoProduto();
-            const QString semi = LeParametroTez(QStringLiteral("ClaFisSemi"), QString()).toString().trimmed();
+            const QString semi =
+                LeParametroTez(db.Contexto(), QStringLiteral("ClaFisSemi"), QString()).toString().trimmed();
             ColunasComuns(db, codigo, Cliente, Desenho, Revisao,
-                          semi.isEmpty() ? LeParametroTez(QStringLiteral("ClaFis"), QString()).toString().trimmed()
-                                         : semi);
+                          semi.isEmpty()
+                              ? LeParametroTez(db.Contexto(), QStringLiteral("ClaFis"), QString()).toString().trimmed()
+                              : semi);
             db.Add(QStringLiteral("TipoProduto"), 11);
             db.Add(QStringLiteral("Descricao"), Descricao);
             db.Add(QStringLiteral("DescAbrev"), Descricao);
@@ -178,7 +181,7 @@ QString getCodProServico(const QVariant& Cliente, const QString& Desenho, const 
         if (codigo.isEmpty()) {
             codigo = ModuloProjeto::PegaNovoCodigoProduto();
             ColunasComuns(db, codigo, Cliente, Desenho, Revisao,
-                          LeParametroTez(QStringLiteral("ClaFis"), QString()).toString().trimmed());
+                          LeParametroTez(db.Contexto(), QStringLiteral("ClaFis"), QString()).toString().trimmed());
             db.Add(QStringLiteral("TipoProduto"), 9);
             db.Add(QStringLiteral("CodServ"), CodTrat);
             db.Add(QStringLiteral("Descricao"), descricao);

@@ -81,7 +81,7 @@ void CopiaPosicoes(qint32 Copiada, qint32 Pai, qint32 NrServ)
         CopiaRamoPosicao(Copiada, Pai, NrServ, quant, false);
         trans.Confirma();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("ModuloOS.CopiaPosicoes"), &db);
+        TrataErro(db.Contexto(), std::current_exception(), QStringLiteral("ModuloOS.CopiaPosicoes"), &db);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
     }

@@ -29,7 +29,7 @@ void RelataErro(const QString& rotina)
     DBFunc& db = Banco();
     if (db.TransacaoAtiva())
         throw;
-    TrataErro(rotina, &db);
+    TrataErro(db.Contexto(), rotina, &db);
 }
 
 } // namespace
@@ -212,7 +212,8 @@ bool TemPedidoCompraOS(qint32 NrServ, bool MostraMensagem)
         achado = QStringLiteral("Não é possivel excluir a O.S. ") + numero
             + QStringLiteral(", existem serviços com pedido de compra, cancele os pedidos de compras para poder "
                              "cancelar a O.S.");
-    else if (LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed() == QLatin1String("133")
+    else if (LeParametro(db.Contexto(), QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed()
+                 == QLatin1String("133")
              && db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadcom WHERE nros = ?"
                                                 " OR idcadositem IN (")
                                      + itensDaOS + QStringLiteral("))"),
@@ -227,7 +228,7 @@ bool TemPedidoCompraOS(qint32 NrServ, bool MostraMensagem)
     if (MostraMensagem)
         Mensagem(achado, Dialogos::Icone::Informacao);
     else
-        LogSistema(achado);
+        LogSistema(db.Contexto(), achado);
     return true;
 }
 

@@ -221,7 +221,8 @@ FrmAltPed::FrmAltPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
 
     try {
         DBFunc& db = *m_ctx.DBPrincipal;
-        m_mudarOSProgramacao = LeParametroTez(QStringLiteral("MudarOSProgramacao"), QStringLiteral("0")).toString();
+        m_mudarOSProgramacao =
+            LeParametroTez(ctx, QStringLiteral("MudarOSProgramacao"), QStringLiteral("0")).toString();
         const ClsAcesso acesso(&m_ctx);
         if (acesso.Permissao(QStringLiteral("MnCopiaOS")).SomenteEmpresa)
             m_empresa = acesso.getEmpresa();
@@ -250,7 +251,7 @@ FrmAltPed::FrmAltPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
         }
         m_bloqMatriz = acesso.Permissao(QStringLiteral("BloqAltOSMatriz")).NaoLib;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAltPed.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmAltPed.Form_Load"));
     }
 }
 
@@ -421,7 +422,7 @@ void FrmAltPed::CmdVis_Click()
         for (int c = 0; c < LV1->columnCount(); ++c)
             LV1->resizeColumnToContents(c);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAltPed.CmdVis_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAltPed.CmdVis_Click"));
     }
 }
 
@@ -461,26 +462,26 @@ void FrmAltPed::AlteraOrdem(qint32 NrServ, bool AltDataEntrPedido)
     const bool mudaLead = lead != Texto(atual.value(3)).trimmed();
 
     GuardaTransacao trans(db);
-    const qint32 log = GravaLogAlteracao(QStringLiteral("FrmOS"), QString::number(NrServ));
+    const qint32 log = GravaLogAlteracao(m_ctx, QStringLiteral("FrmOS"), QString::number(NrServ));
     QStringList sets;
     QVariantList valores;
     if (entrega.isValid()) {
-        GravaLogAlteracaoCampo(atual.value(0), QDateTime(entrega, QTime(0, 0)), log, QStringLiteral("DtEntr"));
+        GravaLogAlteracaoCampo(m_ctx, atual.value(0), QDateTime(entrega, QTime(0, 0)), log, QStringLiteral("DtEntr"));
         sets << QStringLiteral("dtentr = ?");
         valores << QDateTime(entrega, QTime(0, 0));
     }
     if (!pedido.isEmpty()) {
-        GravaLogAlteracaoCampo(atual.value(1), pedido, log, QStringLiteral("Ordem"));
+        GravaLogAlteracaoCampo(m_ctx, atual.value(1), pedido, log, QStringLiteral("Ordem"));
         sets << QStringLiteral("ordem = ?");
         valores << pedido;
     }
     if (!grupo.isEmpty()) {
-        GravaLogAlteracaoCampo(atual.value(2), grupo, log, QStringLiteral("Grupo"));
+        GravaLogAlteracaoCampo(m_ctx, atual.value(2), grupo, log, QStringLiteral("Grupo"));
         sets << QStringLiteral("grupo = ?");
         valores << RuntimeVB::CLng(grupo);
     }
     if (mudaLead) {
-        GravaLogAlteracaoCampo(atual.value(3), lead, log, QStringLiteral("LeadTime"));
+        GravaLogAlteracaoCampo(m_ctx, atual.value(3), lead, log, QStringLiteral("LeadTime"));
         sets << QStringLiteral("leadtime = ?");
         valores << (RuntimeVB::IsNumeric(lead) ? QVariant(RuntimeVB::CDbl(lead)) : QVariant());
     }
@@ -499,9 +500,9 @@ void FrmAltPed::AlteraOrdem(qint32 NrServ, bool AltDataEntrPedido)
                                                               " ORDER BY 1"),
                                                {NrServ});
         for (const auto& p : pedidos) {
-            const qint32 logPed = GravaLogAlteracao(QStringLiteral("FrmPedIntII"), Texto(p.value(0)));
+            const qint32 logPed = GravaLogAlteracao(m_ctx, QStringLiteral("FrmPedIntII"), Texto(p.value(0)));
             if (!pedido.isEmpty()) {
-                GravaLogAlteracaoCampo(p.value(1), pedido, logPed, QStringLiteral("NumPedCli"));
+                GravaLogAlteracaoCampo(m_ctx, p.value(1), pedido, logPed, QStringLiteral("NumPedCli"));
                 db.ExecutaInstrucao(QStringLiteral("UPDATE cadped SET numpedcli = ? WHERE nrped = ?"),
                                     {pedido, p.value(0)})
                     .ValorOuLanca();
@@ -531,7 +532,8 @@ void FrmAltPed::CmdAlterar_Click()
     setEnabled(false);
     try {
         Ampulheta ampulheta;
-        const bool altPedido = LeParametroTez(QStringLiteral("AltDataEntrPedido"), QStringLiteral("0")).toString()
+        const bool altPedido =
+            LeParametroTez(m_ctx, QStringLiteral("AltDataEntrPedido"), QStringLiteral("0")).toString()
             != QLatin1String("0");
         const QVector<qint32> marcadas = Marcadas();
         int i = 0;
@@ -542,7 +544,7 @@ void FrmAltPed::CmdAlterar_Click()
         CmdVis_Click();
         avisa(QStringLiteral("O.S. modificadas com sucesso"));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAltPed.CmdAlterar_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAltPed.CmdAlterar_Click"), m_ctx.DBPrincipal);
     }
     Termina();
 }
@@ -566,8 +568,9 @@ void FrmAltPed::CmdAltSit_Click()
                              Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma)
         != Dialogos::Resposta::Sim)
         return;
-    auto ligado = [](const char* p) {
-        return LeParametroTez(QString::fromLatin1(p), QStringLiteral("0")).toString().trimmed() != QLatin1String("0");
+    auto ligado = [&ctx](const char* p) {
+        return LeParametroTez(ctx, QString::fromLatin1(p), QStringLiteral("0")).toString().trimmed()
+            != QLatin1String("0");
     };
     QString motivo;
     if (escolha == 2 && ligado("InfObsCancelaOS"))
@@ -676,8 +679,8 @@ void FrmAltPed::CmdAltSit_Click()
             const QVariant agora =
                 db.ConsultaValor(QStringLiteral("SELECT situacao FROM cados WHERE nrserv = ?"), {nr}).ValorOuLanca();
             if (!RuntimeVB::IsNull(agora) && agora.toInt() != antiga) {
-                const qint32 log = GravaLogAlteracao(QStringLiteral("FrmOS"), QString::number(nr));
-                GravaLogAlteracaoCampo(antiga, agora.toInt(), log, QStringLiteral("situacao"));
+                const qint32 log = GravaLogAlteracao(ctx, QStringLiteral("FrmOS"), QString::number(nr));
+                GravaLogAlteracaoCampo(ctx, antiga, agora.toInt(), log, QStringLiteral("situacao"));
             }
             if (mudou)
                 QCoreApplication::processEvents();
@@ -689,7 +692,7 @@ void FrmAltPed::CmdAltSit_Click()
                                                " AND o.situacao IS DISTINCT FROM 1"))
                 .ValorOuLanca();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAltPed.CmdAltSit_Click"), &db);
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmAltPed.CmdAltSit_Click"), &db);
     }
     Termina();
     CmdVis_Click();
@@ -700,7 +703,7 @@ void FrmAltPed::CmdAltSit_Click()
 
 void FrmAltPed::CmdMais_Click()
 {
-    const bool instalacao49 = LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed()
+    const bool instalacao49 = LeParametro(m_ctx, QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed()
         == QLatin1String("49");
     AbreFormularioRegistrado(instalacao49 ? QStringLiteral("FrmAltPedFiltro") : QStringLiteral("FrmImportaCNC"), m_ctx,
                              1);

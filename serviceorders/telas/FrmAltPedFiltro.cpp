@@ -114,7 +114,7 @@ FrmAltPedFiltro::FrmAltPedFiltro(ContextoSistema& ctx, FrmAltPed* lista, QWidget
     try {
         m_tabela = TabelaExiste(m_ctx);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAltPedFiltro.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmAltPedFiltro.Form_Load"));
     }
     if (!m_tabela)
         LbAviso->setText(
@@ -230,7 +230,7 @@ void FrmAltPedFiltro::Procura(int indice)
         }
         Text[indice]->clear();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAltPedFiltro.Text_KeyDown"), &db);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAltPedFiltro.Text_KeyDown"), &db);
     }
 }
 
@@ -257,7 +257,7 @@ void FrmAltPedFiltro::Exclui()
         m_ctx.DBPrincipal->ExecutaInstrucao(QStringLiteral("DELETE FROM tb_requisicao_cnc WHERE auto = ?"), {id})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmAltPedFiltro.TDBGrid1_KeyDown"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmAltPedFiltro.TDBGrid1_KeyDown"));
     }
     Carrega(true);
 }

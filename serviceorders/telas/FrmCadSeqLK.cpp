@@ -179,7 +179,7 @@ void FrmCadSeqLK::Carrega()
         preset(CtrlBaixa, o.value(4));
         MontaSequencias();
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }
 
@@ -240,7 +240,7 @@ void FrmCadSeqLK::MontaLigados(qint32 Sequencia)
 void FrmCadSeqLK::HabilitaLigacao(qint32 Sequencia)
 {
     const QString bloq =
-        LeParametroTez(QStringLiteral("BloqOSItemSeqConcluida"), QStringLiteral("1")).toString().trimmed();
+        LeParametroTez(m_ctx, QStringLiteral("BloqOSItemSeqConcluida"), QStringLiteral("1")).toString().trimmed();
     if (bloq.isEmpty() || bloq == QLatin1String("0"))
         return;
     const QVariant concluido = m_ctx.DBPrincipal
@@ -278,7 +278,7 @@ void FrmCadSeqLK::CmdAdd_Click()
                 .ValorOuLanca();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
     MontaAgregados(seq);
 }
@@ -294,7 +294,7 @@ void FrmCadSeqLK::CmdMinus_Click()
                     .ValorOuLanca();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
     const qint32 seq = SequenciaSelecionada();
     if (seq != 0)
@@ -310,7 +310,7 @@ void FrmCadSeqLK::CmdDefinir_Click()
                                {Local(CtrlDestinoAca), Local(CtrlBaixa), m_nrServ}, false)
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
         return;
     }
     close();

@@ -226,7 +226,7 @@ void FrmCadSeqPdr::Cadastro_SalvaEdit(qint32& CodAlt)
 {
     qint32 pos = 0;
     const QVariant novo = InteiroRoteiro(Text(2)->text(), pos) && pos > 0 ? QVariant(pos) : QVariant();
-    GravaLogAlteracaoCampo(m_autoPosAnterior, novo, CodAlt, QStringLiteral("AutoPos"));
+    GravaLogAlteracaoCampo(Contexto(), m_autoPosAnterior, novo, CodAlt, QStringLiteral("AutoPos"));
 }
 
 void FrmCadSeqPdr::Cadastro_ValidaGravar(bool& Cancel)
@@ -335,7 +335,7 @@ void FrmCadSeqPdr::AdicionaPasso()
                               {codigo, p, codigo}, false)
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QString(), &Banco());
+        TrataErro(Contexto(), QString(), &Banco());
     }
     posto->Clear();
     posto->setFocus();
@@ -362,7 +362,7 @@ void FrmCadSeqPdr::AdicionaPosicao()
                             {codigo, posicao}, false)
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QString(), &Banco());
+        TrataErro(Contexto(), QString(), &Banco());
     }
     Text(3)->clear();
     Text(3)->setFocus();
@@ -392,7 +392,7 @@ void FrmCadSeqPdr::ExcluiLinha(QTableWidget* grade)
                                   {codigo, chave}, false)
                 .ValorOuLanca();
     } catch (...) {
-        TrataErro(QString(), &Banco());
+        TrataErro(Contexto(), QString(), &Banco());
     }
     AtualizaGrades();
 }

@@ -113,7 +113,7 @@ FrmCopOS::FrmCopOS(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_c
         if (acesso.Permissao(QStringLiteral("MnCopiaOS")).SomenteEmpresa)
             m_empresa = acesso.getEmpresa();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCopOS.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmCopOS.Form_Load"));
     }
 }
 
@@ -198,7 +198,7 @@ void FrmCopOS::Procura(int indice)
         }
         Text[1 - indice]->setFocus();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCopOS.Text_KeyPress"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmCopOS.Text_KeyPress"));
     }
 }
 
@@ -248,7 +248,7 @@ void FrmCopOS::CmdCopiar_Click()
         }
     } catch (...) {
         copiou = false;
-        TrataErro(std::current_exception(), QStringLiteral("FrmCopOS.CmdCopiar_Click"), &db);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmCopOS.CmdCopiar_Click"), &db);
     }
     if (copiou)
         m_ctx.dialogos->Mensagem(QStringLiteral("Ordem de Serviço copiada com sucesso"), Dialogos::Icone::Informacao,

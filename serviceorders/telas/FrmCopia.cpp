@@ -129,7 +129,7 @@ FrmCopia::FrmCopia(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_c
             m_empresa = acesso.getEmpresa();
         CmdSolRNC->setEnabled(!acesso.Permissao(QStringLiteral("CopiaOSBlTelaSolRNC")).NaoLib);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCopia.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmCopia.Form_Load"));
     }
 }
 
@@ -207,7 +207,7 @@ void FrmCopia::SaiOS(int indice)
             Text[indice]->setFocus();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmCopia.Text_LostFocus"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmCopia.Text_LostFocus"));
     }
 }
 
@@ -263,7 +263,7 @@ void FrmCopia::CmdAdi_Click()
                 MontaArvore(*TV2, destino);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CmdAdi_Click"), &db);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CmdAdi_Click"), &db);
     }
     Habilita(true);
 }
@@ -303,7 +303,7 @@ void FrmCopia::CmdExc_Click()
                 MontaArvore(*TV2, destino);
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CmdExc_Click"), &db);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CmdExc_Click"), &db);
     }
     Habilita(true);
 }
@@ -329,7 +329,7 @@ void FrmCopia::CmdCriarOS_Click()
         m_ctx.dialogos->Mensagem(nova ? QStringLiteral("O.S. Criada com Sucesso!") : QStringLiteral("O.S. inválida!"),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }
 
@@ -384,7 +384,7 @@ void FrmCopia::CmdRNC_Click()
                                      + QStringLiteral(" Criada com sucesso."),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
 }
 

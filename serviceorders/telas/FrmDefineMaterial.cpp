@@ -33,9 +33,9 @@ bool ChaveMaterial(const QString& chave, QChar& letra, qint32& id)
     return true;
 }
 
-bool LigadoDefineMaterial(const QString& parametro)
+bool LigadoDefineMaterial(const ContextoSistema& ctx, const QString& parametro)
 {
-    const QString v = LeParametroTez(parametro, QStringLiteral("0")).toString().trimmed();
+    const QString v = LeParametroTez(ctx, parametro, QStringLiteral("0")).toString().trimmed();
     return !v.isEmpty() && v != QLatin1String("0");
 }
 
@@ -101,7 +101,7 @@ void FrmDefineMaterial::showEvent(QShowEvent* evento)
             ConfiguraAncoras();
             MontaLista();
         } catch (...) {
-            TrataErro(std::current_exception(), QString());
+            TrataErro(m_ctx, std::current_exception(), QString());
         }
     }
     QDialog::showEvent(evento);
@@ -147,7 +147,7 @@ void FrmDefineMaterial::MontaLista()
         for (const auto& v : linhas)
             linha(QStringLiteral("K") + QString::number(v.value(0).toLongLong()), v,
                   v.value(5).toBool() ? vermelho : QColor());
-        if (LigadoDefineMaterial(QStringLiteral("AnaliseProd"))) {
+        if (LigadoDefineMaterial(m_ctx, QStringLiteral("AnaliseProd"))) {
             // the items under the newest project root of this sheet
             const auto projeto = db.ConsultaLinhas(
                 QStringLiteral("WITH raiz AS (SELECT id_proorc, id_projeto FROM cadprojetoorc"
@@ -225,7 +225,7 @@ void FrmDefineMaterial::CmdDefinir_Click()
                     .ValorOuLanca();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), &db);
+        TrataErro(m_ctx, std::current_exception(), QString(), &db);
     }
     db.RemoveAll();
     close();

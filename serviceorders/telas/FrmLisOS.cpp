@@ -116,7 +116,7 @@ void FrmLisOS::MontaLista()
             item->setData(Qt::UserRole, l.value(0));
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QString());
+        TrataErro(m_ctx, std::current_exception(), QString());
     }
 }
 

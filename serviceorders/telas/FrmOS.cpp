@@ -54,9 +54,9 @@ using Icone = Dialogos::Icone;
 
 const char* const kSituacoes[] = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Manutenção", "Em Espera"};
 
-bool Ligado(const QString& parametro)
+bool Ligado(const ContextoSistema& ctx, const QString& parametro)
 {
-    const QVariant v = LeParametroTez(parametro, QStringLiteral("0"));
+    const QVariant v = LeParametroTez(ctx, parametro, QStringLiteral("0"));
     return !RuntimeVB::IsNull(v) && RuntimeVB::IsNumeric(v) && RuntimeVB::CDbl(v) != 0;
 }
 
@@ -225,14 +225,14 @@ void FrmOS::MontaPainel()
 
 void FrmOS::Form_Load()
 {
-    m_mostrarProgExe = Ligado(QStringLiteral("OSMostrarProgExe"));
+    m_mostrarProgExe = Ligado(Contexto(), QStringLiteral("OSMostrarProgExe"));
     qint32 empresa = 0;
     try {
         const ClsAcesso acesso(&Contexto());
         if (acesso.Permissao(QStringLiteral("MnServ")).SomenteEmpresa)
             empresa = acesso.getEmpresa();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Form_Load"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.Form_Load"));
     }
     ModuloCtrlText::AbreCtrlEmpresa(*CtrlLookup(QStringLiteral("CtrlEmp")), empresa, true);
     ModuloCtrlText::AbreCtrlCliente(*CtrlLookup(QStringLiteral("CtrlCli")));
@@ -247,7 +247,7 @@ void FrmOS::Form_Load()
         if (agora && desenho->isAncestorOf(agora) && !(antes && desenho->isAncestorOf(antes)))
             AbreCtrlDesenho();
     });
-    Check(QStringLiteral("ChkOSSemMov"))->setVisible(Ligado(QStringLiteral("MosNaoMovProAca")));
+    Check(QStringLiteral("ChkOSSemMov"))->setVisible(Ligado(Contexto(), QStringLiteral("MosNaoMovProAca")));
     Check(QStringLiteral("ChkUsaQtdApon"))->setVisible(Contexto().OSQtdApontada);
 }
 
@@ -304,7 +304,7 @@ void FrmOS::Cadastro_Novo()
     try {
         numero = ModuloOS::PegaNovoCodOS();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Cadastro_Novo"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.Cadastro_Novo"));
     }
     Text(0)->setText(numero ? QString::number(numero) : QString());
     if (QLabel* l = RotuloDe(QStringLiteral("Text(0)")))
@@ -358,7 +358,7 @@ void FrmOS::Cadastro_GravaCampos()
 void FrmOS::Cadastro_SalvaEdit(qint32& CodAlt)
 {
     // Situacao is logged by the kit with its combo; the product's text is the form's own.
-    GravaLogAlteracaoCampo(ValorCampo(QStringLiteral("Interno")),
+    GravaLogAlteracaoCampo(Contexto(), ValorCampo(QStringLiteral("Interno")),
                            CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), CodAlt, QStringLiteral("Interno"));
 }
 
@@ -407,7 +407,7 @@ void FrmOS::Cadastro_ValidaGravar(bool& Cancel)
     try {
         Cancel = !ValidaGravar();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Cadastro_ValidaGravar"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.Cadastro_ValidaGravar"));
         Cancel = true;
     }
 }
@@ -417,7 +417,7 @@ bool FrmOS::ValidaGravar()
     ContextoSistema& ctx = Contexto();
     DBFunc& db = Banco();
     ClsCadastro& cad = Cadastro();
-    const bool gerarOSRev = Ligado(QStringLiteral("GerarOSRev"));
+    const bool gerarOSRev = Ligado(ctx, QStringLiteral("GerarOSRev"));
     auto recusa = [this](const QString& texto, QWidget* foco) {
         Informa(texto);
         if (foco)
@@ -466,7 +466,7 @@ bool FrmOS::ValidaGravar()
         const int antiga = RuntimeVB::IsNull(sitAntiga) || !sitAntiga.isValid() ? 0 : RuntimeVB::CLng(sitAntiga);
         const int nova = Combo(QStringLiteral("DbSit"))->currentIndex();
         const bool semProgAntigo = Verdadeiro(ValorCampo(QStringLiteral("OSSemProg")));
-        const bool apontEsp = Ligado(QStringLiteral("ApontEsp"));
+        const bool apontEsp = Ligado(ctx, QStringLiteral("ApontEsp"));
         auto existe = [&db](const QString& sql, const QVariantList& valores) {
             const QVariant v = db.ConsultaValor(sql, valores).ValorOuLanca();
             return v.isValid() && !RuntimeVB::IsNull(v);
@@ -552,7 +552,7 @@ bool FrmOS::ValidaGravar()
         }
         // 9. Conclusion.
         if (nova == 3 && antiga != 3) {
-            if (!Ligado(QStringLiteral("ConcluiOS")))
+            if (!Ligado(ctx, QStringLiteral("ConcluiOS")))
                 return recusa(
                     QStringLiteral("Não é possivel alterar a Situação de uma Ordem de Serviço para Concluida."),
                     nullptr);
@@ -573,7 +573,7 @@ bool FrmOS::ValidaGravar()
                 if (!hoje.isValid())
                     hoje = ctx.relogio->Hoje();
                 bool verifica = antiga != 5;
-                if (verifica && Ligado(QStringLiteral("NaoValDtEntrOSProd")))
+                if (verifica && Ligado(ctx, QStringLiteral("NaoValDtEntrOSProd")))
                     verifica = !existe(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"), {nr});
                 if (verifica && entrega < hoje)
                     return recusa(QStringLiteral("Data de entrega não pode ser anterior ao dia de hoje."), nullptr);
@@ -581,7 +581,7 @@ bool FrmOS::ValidaGravar()
             acao = 4;
         }
         // 12. Back to planning.
-        if (nova == 0 && (antiga == 2 || (antiga == 1 && !Ligado(QStringLiteral("MudarOSProgramacao")))))
+        if (nova == 0 && (antiga == 2 || (antiga == 1 && !Ligado(ctx, QStringLiteral("MudarOSProgramacao")))))
             return recusa(QStringLiteral("Esta O.S. não pode mais ficar em programação."), nullptr);
         // 13. Cancellation.
         if (nova == 2 && antiga != 2) {
@@ -651,7 +651,7 @@ void FrmOS::Cadastro_AposGravar()
             break;
         case 2: {
             QString motivo;
-            if (Ligado(QStringLiteral("InfObsCancelaOS")))
+            if (Ligado(ctx, QStringLiteral("InfObsCancelaOS")))
                 while (motivo.trimmed().isEmpty())
                     motivo = ctx.dialogos
                                  ->InputBox(QStringLiteral("Informe um motivo para o cancelamento da O.S."),
@@ -665,7 +665,7 @@ void FrmOS::Cadastro_AposGravar()
         default: break;
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Cadastro_AposGravar"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmOS.Cadastro_AposGravar"));
         return;
     }
     m_acaoPendente = 0;
@@ -705,7 +705,7 @@ void FrmOS::Cadastro_BuscaCampos()
         MostraPainelCustos();
         MontaList(nr ? QString::number(nr) : QString());
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Cadastro_BuscaCampos"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.Cadastro_BuscaCampos"));
     }
 }
 
@@ -770,7 +770,7 @@ void FrmOS::MontaList(const QString& NrServ)
         LbTip->clear();
         qint32 nr = 0;
         if (FrmOS::NumeroInteiro(NrServ, nr)) {
-            const bool desRev = Ligado(QStringLiteral("MostraDesRevOS"));
+            const bool desRev = Ligado(Contexto(), QStringLiteral("MostraDesRevOS"));
             const auto linhas = Banco().ConsultaLinhas(
                 desRev
                     ? QStringLiteral("SELECT auto, pai, bruta, revisao, mpforcliente, temtratamento FROM cadpos"
@@ -811,7 +811,7 @@ void FrmOS::MontaList(const QString& NrServ)
         MontaSequencias(QString::number(nr), primeiro->data(0, kPapelChave).toString().mid(1).toInt());
     } catch (...) {
         TV1->setUpdatesEnabled(true);
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.MontaList"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.MontaList"));
     }
 }
 
@@ -890,7 +890,7 @@ bool FrmOS::TeclaOS(int tecla, Qt::KeyboardModifiers estado)
                 Informa(QStringLiteral("Reprogramação executada com sucesso!"));
             }
         } catch (...) {
-            TrataErro(std::current_exception(), QStringLiteral("FrmOS.Form_KeyDown"));
+            TrataErro(ctx, std::current_exception(), QStringLiteral("FrmOS.Form_KeyDown"));
         }
         return true;
     }
@@ -951,7 +951,7 @@ void FrmOS::FechaOSTecla(Qt::KeyboardModifiers estado)
         Cadastro().setCodigo(codigo);
         Informa(QStringLiteral("Todas as Posições foram fechadas"));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Form_KeyDown"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.Form_KeyDown"));
     }
 }
 
@@ -993,7 +993,7 @@ void FrmOS::Text3_LostFocus()
             Informa(QStringLiteral("Pedido não encontrado."));
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.Text_LostFocus"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.Text_LostFocus"));
     }
     m_saindoPedido = false;
 }
@@ -1102,7 +1102,7 @@ void FrmOS::CmdImp_Click()
         MontaList(QString::number(nr));
         Informa(QStringLiteral("Copia realizada com sucesso!"));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.CmdImp_Click"));
+        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.CmdImp_Click"));
     }
 }
 
@@ -1149,6 +1149,6 @@ void FrmOS::CmdNrOS_Click()
                                                         : RuntimeVB::Format(l.value(9), QStringLiteral("0.00")));
         Combo(QStringLiteral("DbSit"))->setCurrentIndex(0);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOS.CmdNrOS_Click"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmOS.CmdNrOS_Click"));
     }
 }

@@ -30,7 +30,7 @@ FrmOSListar::FrmOSListar(ContextoSistema& ctx, QWidget* parent) : QWidget(parent
     try {
         CtrlGrid1->Abre(kLista);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOSListar.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmOSListar.Form_Load"));
     }
     // The list's own size, grown where the grid's controls (built by Abre) need more.
     resize(QSize(PixelsDeTwips(8190), PixelsDeTwips(5760)).expandedTo(sizeHint()));
@@ -64,7 +64,7 @@ void FrmOSListar::CtrlGrid1_DuploClick(QTableView* Grid, ClsConsulta* Consulta)
             os->setFocus();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmOSListar.CtrlGrid1_DuploClick"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmOSListar.CtrlGrid1_DuploClick"));
     }
     close();
 }

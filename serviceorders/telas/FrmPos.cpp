@@ -143,7 +143,7 @@ bool FrmPos::Pergunta(const QString& texto) const
 
 bool FrmPos::Ligado(const char* parametro, const char* padrao) const
 {
-    return Marcado(LeParametroTez(QString::fromLatin1(parametro), QString::fromLatin1(padrao)));
+    return Marcado(LeParametroTez(m_ctx, QString::fromLatin1(parametro), QString::fromLatin1(padrao)));
 }
 
 bool FrmPos::NumeroInteiro(const QString& Texto, qint32& Valor)
@@ -633,7 +633,7 @@ void FrmPos::Form_Load()
         m_posicaoProgramadaGerarOS = Ligado("PosicaoProgramadaGerarOS");
         m_aponConSeqAuto = Ligado("AponConSeqAuto", "1");
         m_seqAltMatApon = Ligado("SeqAltMatApon");
-        m_tipoProducao = LeParametroTez(QStringLiteral("TipoProducao"), QStringLiteral("0")).toInt();
+        m_tipoProducao = LeParametroTez(m_ctx, QStringLiteral("TipoProducao"), QStringLiteral("0")).toInt();
         const ClsAcesso acesso(&m_ctx);
         if (acesso.Permissao(QStringLiteral("MnPos")).SomenteEmpresa)
             m_empresaDireito = acesso.getEmpresa();
@@ -657,7 +657,7 @@ void FrmPos::Form_Load()
         }
         CmdConcluirSeq->setEnabled(!m_aponConSeqAuto);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPos.Form_Load"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPos.Form_Load"), m_ctx.DBPrincipal);
     }
 }
 
@@ -976,7 +976,7 @@ void FrmPos::CarregaOS(const QString& NrServ)
         MontaList(numero);
         CmdImportarExcel->setEnabled(CmdImp->isEnabled());
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CarregaOS"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CarregaOS"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1073,7 +1073,7 @@ void FrmPos::MontaList(const QString& NrServ)
         }
         CmdConcluirSeq->setEnabled(!m_aponConSeqAuto);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".MontaList"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".MontaList"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1156,7 +1156,7 @@ void FrmPos::MontaTree(const QString& NrServ, qint32 Posicao, qint32 Sequencia)
             AtualizaFrames();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".MontaTree"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".MontaTree"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1206,7 +1206,7 @@ void FrmPos::BuscaCampos()
         GabaritoView1->setEnabled(!m_bloqueado && !fechada);
         HabilitaPaineis(!fechada);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".BuscaCampos"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".BuscaCampos"), m_ctx.DBPrincipal);
     }
     m_editPos = antes;
 }
@@ -1232,7 +1232,7 @@ void FrmPos::List2_Click()
         }
         AtualizaOperacao();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".List2_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".List2_Click"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1281,7 +1281,7 @@ void FrmPos::BuscaCampos2()
         script.AddTela(*this);
         script.ExecutaScript(kGancho2000);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".BuscaCampos2"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".BuscaCampos2"), m_ctx.DBPrincipal);
     }
     m_editSeq = false;
 }
@@ -1367,7 +1367,7 @@ void FrmPos::MudouProduto()
         Text[3]->setText(TextoCampo(CtrlProAca->Campo(QStringLiteral("REF"))));
         Text[5]->setText(TextoCampo(CtrlProAca->Campo(QStringLiteral("DESCRICAO"))));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CtrlProAca_Change"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CtrlProAca_Change"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1410,7 +1410,7 @@ bool FrmPos::getOSConcluidaOuCancelada(bool Silencioso)
             return true;
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".getOSConcluidaOuCancelada"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".getOSConcluidaOuCancelada"), m_ctx.DBPrincipal);
     }
     return false;
 }
@@ -1463,7 +1463,7 @@ void FrmPos::CarregaObjeto(QWidget* Form)
         if (Form)
             Form->show();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPos.CarregaObjeto"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPos.CarregaObjeto"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1473,7 +1473,7 @@ void FrmPos::DescarregaObjeto(QWidget* Form)
         if (Form)
             Form->close();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmPos.DescarregaObjeto"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPos.DescarregaObjeto"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1500,6 +1500,6 @@ void FrmPos::MoverRegistro(bool Anterior, bool Extremo)
             return;
         AbreOS(QString::number(alvo.toInt()));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".MoverRegistro"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".MoverRegistro"), m_ctx.DBPrincipal);
     }
 }

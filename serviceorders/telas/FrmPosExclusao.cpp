@@ -112,7 +112,7 @@ bool FrmPos::TemRelacionamento(const QString& NrServ, const QString& Hierarquia)
         }
         return false;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".TemRelacionamento"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".TemRelacionamento"), m_ctx.DBPrincipal);
         return true;
     }
 }
@@ -183,7 +183,7 @@ bool FrmPos::DeletaPosicao(qint32 NrServ, qint32 Posicao)
                               QStringLiteral("FrmPos.DeletaPosicao"));
         return true;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".DeletaPosicao"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".DeletaPosicao"), m_ctx.DBPrincipal);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
         ModuloOS::MarcaComprometido(false, NrServ);
@@ -240,7 +240,7 @@ void FrmPos::ExcluiPosicao()
         }
         RecarregaFrmOS();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CmdExc_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CmdExc_Click"), m_ctx.DBPrincipal);
     }
 }
 
@@ -283,7 +283,7 @@ bool FrmPos::ValidaExcluirSequencia(qint32 Programa)
             return false;
         }
         if (Ligado("ValidaExcluirSeqComItem")) {
-            const QString padrao = TextoCampo(LeParametroTez(QStringLiteral("MPPadrao"), QString())).trimmed();
+            const QString padrao = TextoCampo(LeParametroTez(m_ctx, QStringLiteral("MPPadrao"), QString())).trimmed();
             const auto materiais = db.ConsultaLinhas(
                 QStringLiteral("SELECT i.codigo, p.descricao FROM cadositem i LEFT JOIN cadpro p ON p.codigo = i.codigo"
                                " WHERE i.programa = ? AND (?::text = '' OR i.codigo IS DISTINCT FROM ?::citext)"
@@ -303,7 +303,7 @@ bool FrmPos::ValidaExcluirSequencia(qint32 Programa)
         }
         return true;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".ValidaExcluirSequencia"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".ValidaExcluirSequencia"), m_ctx.DBPrincipal);
         return false;
     }
 }
@@ -377,7 +377,7 @@ void FrmPos::CmdExcSeq_Click()
             List2->setCurrentRow(0);
         CmdAdi->setFocus();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CmdExcSeq_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CmdExcSeq_Click"), m_ctx.DBPrincipal);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
     }
@@ -443,7 +443,7 @@ void FrmPos::Text_LostFocus(int Index)
         default: break;
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".Text_LostFocus"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".Text_LostFocus"), m_ctx.DBPrincipal);
     }
 }
 
@@ -467,7 +467,7 @@ void FrmPos::CalculaTempoPeca(bool Agrupado)
         if (Text[26]->text() != tempo)
             Text[26]->setText(tempo);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CalculaTempoPeca"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CalculaTempoPeca"), m_ctx.DBPrincipal);
     }
 }
 
@@ -637,7 +637,7 @@ bool FrmPos::Tv1_KeyDown(int tecla, Qt::KeyboardModifiers estado)
             ModuloOS::MovePosSeq(cortada, destino, nr);
         MontaList(m_osCarregada);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".Tv1_KeyDown"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".Tv1_KeyDown"), m_ctx.DBPrincipal);
     }
     return true;
 }
@@ -737,7 +737,7 @@ void FrmPos::LbDes_DblClick()
         }
         cad->DefineCodigoCadastro(nr);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".LbDes_DblClick"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".LbDes_DblClick"), m_ctx.DBPrincipal);
     }
 }
 
@@ -768,14 +768,14 @@ void FrmPos::LblNrOrc_DblClick()
         }
         cad->DefineCodigoCadastro(QString::number(nrOrc));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".LblNrOrc_DblClick"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".LblNrOrc_DblClick"), m_ctx.DBPrincipal);
     }
 }
 
 void FrmPos::CmdExportaCAM_Click()
 {
     try {
-        if (LeParametroTez(QStringLiteral("SoftwareCAM"), QStringLiteral("0")).toInt() == 0)
+        if (LeParametroTez(m_ctx, QStringLiteral("SoftwareCAM"), QStringLiteral("0")).toInt() == 0)
             return;
         qint32 nr = 0;
         if (!NumeroInteiro(Text[0]->text(), nr))
@@ -791,6 +791,6 @@ void FrmPos::CmdExportaCAM_Click()
         for (const auto& p : posicoes)
             cam->ExportaCAM(p.value(0).toInt(), true, false);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CmdExportaCAM_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CmdExportaCAM_Click"), m_ctx.DBPrincipal);
     }
 }

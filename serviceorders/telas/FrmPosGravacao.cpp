@@ -110,7 +110,7 @@ void FrmPos::IniciaPosicao()
         else
             Text[2]->setFocus();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CmdAdi_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CmdAdi_Click"), m_ctx.DBPrincipal);
     }
 }
 
@@ -143,7 +143,7 @@ void FrmPos::CalculaQtdTotPosicao()
         }
         LblQuant->setText(RuntimeVB::TextoDe(total));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CalculaQtdTotPosicao"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CalculaQtdTotPosicao"), m_ctx.DBPrincipal);
     }
 }
 
@@ -374,12 +374,14 @@ void FrmPos::GravaLogPosicao(qint32 Posicao)
     if (!rs || rs->RecordCount() == 0)
         return;
     rs->MoveFirst();
-    const qint32 codigo = GravaLogAlteracao(objectName() + QStringLiteral(" - Posicao"), QString::number(Posicao));
+    const qint32 codigo = GravaLogAlteracao(m_ctx, objectName() + QStringLiteral(" - Posicao"),
+                                            QString::number(Posicao));
     if (codigo == 0)
         throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("O log de alterações da posição não foi gravado."),
                           QStringLiteral("FrmPos.GravaLogPosicao"));
     auto campo = [&](const char* coluna, const QVariant& novo) {
-        GravaLogAlteracaoCampo(rs->Value(QString::fromLatin1(coluna)), novo, codigo, QString::fromLatin1(coluna));
+        GravaLogAlteracaoCampo(m_ctx, rs->Value(QString::fromLatin1(coluna)), novo, codigo,
+                               QString::fromLatin1(coluna));
     };
     campo("CodPro", CtrlProAca->Codigo());
     campo("QtdUnit", NumeroCaixa(Text[2]->text(), 1));
@@ -400,10 +402,10 @@ void FrmPos::GravaLogPosicao(qint32 Posicao)
         campo("QuantChapa", RuntimeVB::CDbl(Text[13]->text()));
     campo("Retalho", ChkRetalho->isChecked() ? 1 : 0);
     campo("Unidade", Text[14]->text());
-    GravaLogAlteracaoCampo(Marcado(rs->Value(QStringLiteral("Programado"))) ? QStringLiteral("True")
-                                                                            : QStringLiteral("False"),
-                           ChkProgramado->isChecked() ? QStringLiteral("True") : QStringLiteral("False"), codigo,
-                           QStringLiteral("Programado"));
+    GravaLogAlteracaoCampo(
+        m_ctx, Marcado(rs->Value(QStringLiteral("Programado"))) ? QStringLiteral("True") : QStringLiteral("False"),
+        ChkProgramado->isChecked() ? QStringLiteral("True") : QStringLiteral("False"), codigo,
+        QStringLiteral("Programado"));
 }
 
 void FrmPos::AtualizaItemMP(qint32 Posicao, const QString& MPAnterior)
@@ -608,7 +610,7 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
             }
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CmdAdi_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CmdAdi_Click"), m_ctx.DBPrincipal);
         db.RemoveAll();
         return false;
     }
@@ -673,6 +675,6 @@ void FrmPos::CmdRemontaHierarquia_Click()
         }
         MontaList(QString::number(nr));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CmdRemontaHierarquia_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CmdRemontaHierarquia_Click"), m_ctx.DBPrincipal);
     }
 }

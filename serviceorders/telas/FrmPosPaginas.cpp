@@ -303,7 +303,7 @@ void FrmPos::AbreCtrlAgre()
     if (Ligado("FichaSomenteAgregados")) {
         tipos = QStringLiteral("2");
     } else {
-        tipos = TextoCampo(LeParametroTez(QStringLiteral("TipoProFichaAgre"), QString())).trimmed();
+        tipos = TextoCampo(LeParametroTez(m_ctx, QStringLiteral("TipoProFichaAgre"), QString())).trimmed();
         if (tipos.isEmpty())
             tipos = QStringLiteral("2,3,6,11");
     }
@@ -405,7 +405,7 @@ void FrmPos::CalculaPeso()
         Text[11]->setText(RuntimeVB::Format(peso, QStringLiteral("0.000")));
         Text[13]->setText(RuntimeVB::Format(qtd, QStringLiteral("0.000")));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CalculaPeso"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CalculaPeso"), m_ctx.DBPrincipal);
     }
 }
 
@@ -490,7 +490,7 @@ void FrmPos::AtualizaAgre()
                       {"NrPedidoCompra", "Nr. Ped. Compra", 0, {}, false},
                       {"Situacao", "Situação", 0, {}, false}});
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AtualizaAgre"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AtualizaAgre"), m_ctx.DBPrincipal);
     }
 }
 
@@ -526,7 +526,7 @@ void FrmPos::AtualizaTrat()
                       {"NrPedidoCompra", "Nr. Ped. Compra", 0, {}, false},
                       {"Situacao", "Situação", 0, {}, false}});
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AtualizaTrat"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AtualizaTrat"), m_ctx.DBPrincipal);
     }
 }
 
@@ -554,7 +554,7 @@ void FrmPos::ExecutaGanchoAgre(int Gancho)
                    QStringLiteral("DtAgre"));
         script.ExecutaScript(Gancho);
     } catch (...) {
-        TrataErro(std::current_exception(),
+        TrataErro(m_ctx, std::current_exception(),
                   Gancho == 2060 ? QStringLiteral(".CtrlAgre_Change") : QStringLiteral(".DBAgre_RowColChange"),
                   m_ctx.DBPrincipal);
     }
@@ -610,7 +610,7 @@ bool FrmPos::CarregaFormulaAgre(const QString& Produto, qint32 Auto)
         FmlAgre->Carrega(RuntimeVB::CLng(formato), Produto, false, Auto, pos);
         return true;
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".CarregaFormulaAgre"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CarregaFormulaAgre"), m_ctx.DBPrincipal);
         return false;
     }
 }
@@ -633,7 +633,7 @@ bool FrmPos::EditaAgre(int linha, const QString& campo, const QVariant& valor)
                               {RuntimeVB::CDbl(texto), DtAgre->Valor(linha, QStringLiteral("Auto"))})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".DBAgre_AfterColUpdate"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".DBAgre_AfterColUpdate"), m_ctx.DBPrincipal);
         return false;
     }
     QTimer::singleShot(0, this, [this] { AtualizaAgre(); });
@@ -682,7 +682,8 @@ void FrmPos::GbAgre_ValidaGravar(bool& Cancelar, const QHash<QString, QWidget*>&
             Cancelar = true;
     } catch (...) {
         Cancelar = true;
-        TrataErro(std::current_exception(), objectName() + QStringLiteral(".GbAgre_ValidaGravar"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), objectName() + QStringLiteral(".GbAgre_ValidaGravar"),
+                  m_ctx.DBPrincipal);
     }
 }
 
@@ -693,7 +694,8 @@ void FrmPos::FmlAgre_ValidaGravar(bool& Cancelar)
             Cancelar = true;
     } catch (...) {
         Cancelar = true;
-        TrataErro(std::current_exception(), objectName() + QStringLiteral(".FmlAgre_ValidaGravar"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), objectName() + QStringLiteral(".FmlAgre_ValidaGravar"),
+                  m_ctx.DBPrincipal);
     }
 }
 
@@ -723,7 +725,7 @@ void FrmPos::GbAgre_AntesInserir()
             .ValorOuLanca();
         List2_Click();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".GbAgre_AntesInserir"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".GbAgre_AntesInserir"), m_ctx.DBPrincipal);
     }
 }
 
@@ -748,7 +750,7 @@ void FrmPos::AposSalvarAgre(qint32 Auto)
             CtrlAgre->setFocus();
         CtrlAgre->Clear();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AposSalvarAgre"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AposSalvarAgre"), m_ctx.DBPrincipal);
     }
     AtualizaAgre();
 }
@@ -765,7 +767,7 @@ void FrmPos::AposSalvarTrat()
         }
         List2_Click();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AposSalvarTrat"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AposSalvarTrat"), m_ctx.DBPrincipal);
     }
     AtualizaTrat();
 }
@@ -821,17 +823,18 @@ void FrmPos::DeletaAgre()
                                     {item})
                     .ValorOuLanca();
             // GravaLogExclusaoMaterial: the line's product leaves the position
-            const qint32 codigo = GravaLogAlteracao(objectName() + QStringLiteral(" - Posicao"), QString::number(pos));
+            const qint32 codigo = GravaLogAlteracao(m_ctx, objectName() + QStringLiteral(" - Posicao"),
+                                                    QString::number(pos));
             if (codigo != 0)
-                GravaLogAlteracaoCampo(DtAgre->Valor(i.row(), QStringLiteral("Codigo")), QStringLiteral("EXCLUSÃO"),
-                                       codigo, QStringLiteral("Material"));
+                GravaLogAlteracaoCampo(m_ctx, DtAgre->Valor(i.row(), QStringLiteral("Codigo")),
+                                       QStringLiteral("EXCLUSÃO"), codigo, QStringLiteral("Material"));
             db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadseqlk WHERE autoositem = ?"), {item}).ValorOuLanca();
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadneccom SET autoositem = NULL WHERE autoositem = ?"), {item})
                 .ValorOuLanca();
             db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadositem WHERE auto = ?"), {item}).ValorOuLanca();
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".DeletaAgre"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".DeletaAgre"), m_ctx.DBPrincipal);
     }
     AtualizaAgre();
 }
@@ -870,7 +873,7 @@ void FrmPos::AtualizaRNC()
                       {"Data", "Solicitada", 1700, Qt::AlignHCenter, false},
                       {"DataAcaoCorretiva", "Gerada", 1700, Qt::AlignHCenter, false}});
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AtualizaRNC"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AtualizaRNC"), m_ctx.DBPrincipal);
     }
 }
 
@@ -921,7 +924,7 @@ void FrmPos::AtualizaArquivos()
                       {"dt", "Data", 2000, Qt::AlignHCenter, false},
                       {"Sequencia", "", 0, {}, false}});
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AtualizaArquivos"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AtualizaArquivos"), m_ctx.DBPrincipal);
     }
 }
 
@@ -950,7 +953,7 @@ bool FrmPos::EditaArquivo(int linha, const QString& campo, const QVariant& valor
             return false;
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".DBArq_AfterColUpdate"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".DBArq_AfterColUpdate"), m_ctx.DBPrincipal);
         return false;
     }
     QTimer::singleShot(0, this, [this] { AtualizaArquivos(); });
@@ -962,7 +965,8 @@ void FrmPos::DBArq_DblClick()
     const QModelIndex i = DBArq->currentIndex();
     if (!i.isValid() || i.row() >= DtArq->rowCount())
         return;
-    const QString pasta = TextoCampo(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp()));
+    const QString pasta = TextoCampo(
+        LeParametroTez(m_ctx, QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp(m_ctx)));
     const QString caminho = TextoCampo(DtArq->Valor(i.row(), QStringLiteral("Caminho")));
     const ArquivoDesenho arquivo = ArquivoDesenho::Resolve(pasta, caminho);
     if (arquivo.situacao == ArquivoDesenho::Recusado) {
@@ -981,7 +985,7 @@ void FrmPos::DBArq_DblClick()
     const QString texto = QStringLiteral("Arquivo não encontrado!!") + QStringLiteral("\n")
         + QStringLiteral("Caminho: ") + junto;
     Mensagem(texto, static_cast<int>(Icone::Critico));
-    LogSistema(texto);
+    LogSistema(m_ctx, texto);
 }
 
 void FrmPos::ExcluiVinculoArquivo()
@@ -1001,7 +1005,7 @@ void FrmPos::ExcluiVinculoArquivo()
                               {DtArq->Valor(i.row(), QStringLiteral("Auto"))})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".DBArq_KeyDown"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".DBArq_KeyDown"), m_ctx.DBPrincipal);
     }
     AtualizaArquivos();
 }
@@ -1020,7 +1024,7 @@ void FrmPos::VinculaArquivo()
                                   TextoCampo(m_rsPos->Value(QStringLiteral("Bruta"))),
                                   TextoCampo(m_rsPos->Value(QStringLiteral("Revisao"))), 0, QString(), QString());
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".VinculaArquivo"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".VinculaArquivo"), m_ctx.DBPrincipal);
     }
     AtualizaArquivos();
 }
@@ -1043,7 +1047,7 @@ void FrmPos::VinculaAutomatico()
         script.AddTela(*this);
         script.ExecutaScript(2070);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".VinculaAutomatico"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".VinculaAutomatico"), m_ctx.DBPrincipal);
     }
     AtualizaArquivos();
 }
@@ -1057,7 +1061,7 @@ void FrmPos::BuscaIconePosicao(const QString& Desenho, const QString& Revisao)
             largura);
         Picture1->setPixmap(imagem.isNull() ? QPixmap() : QPixmap::fromImage(imagem));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".BuscaIconePosicao"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".BuscaIconePosicao"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1100,7 +1104,7 @@ void FrmPos::AtualizaMov()
         DtMov->DefineRecordset(Banco().ConsultaRecordset(sql, valores).ValorOuLanca());
         DBMov->resizeColumnsToContents();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AtualizaMov"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AtualizaMov"), m_ctx.DBPrincipal);
     }
 }
 
@@ -1117,6 +1121,6 @@ void FrmPos::AtualizaPosDim()
             &db);
         DBDim->resizeColumnsToContents();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AtualizaPosDim"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AtualizaPosDim"), m_ctx.DBPrincipal);
     }
 }

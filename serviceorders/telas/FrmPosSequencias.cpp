@@ -177,7 +177,7 @@ void FrmPos::Edita2()
             m_editSeq = true;
             Limpa2();
             try {
-                const QVariant intervaloTexto = LeParametroTez(QStringLiteral("IntervaloSequencia"),
+                const QVariant intervaloTexto = LeParametroTez(m_ctx, QStringLiteral("IntervaloSequencia"),
                                                                QStringLiteral("10"));
                 const qint32 intervalo = RuntimeVB::IsNumeric(intervaloTexto) ? RuntimeVB::CLng(intervaloTexto)
                                                                               : qint32(10);
@@ -189,13 +189,13 @@ void FrmPos::Edita2()
                 Text[22]->setText(
                     QString::number(ProximaSequencia(Achou(maior) ? RuntimeVB::CLng(maior) : 0, intervalo)));
                 Text[25]->setText(m_ctx.relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
-                if (LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed()
+                if (LeParametro(m_ctx, QStringLiteral("Empresa"), QStringLiteral("0")).toString().trimmed()
                     == QLatin1String("42"))
                     Text[28]->setText(QStringLiteral("Inspeção Qualidade") + QStringLiteral("\n")
                                       + QStringLiteral("Data ____/____/_______  _______________") + QStringLiteral("\n")
                                       + QStringLiteral("                             Visto"));
             } catch (...) {
-                TrataErro(std::current_exception(), QStringLiteral(".Edita2"), m_ctx.DBPrincipal);
+                TrataErro(m_ctx, std::current_exception(), QStringLiteral(".Edita2"), m_ctx.DBPrincipal);
             }
             m_editSeq = antes;
         }
@@ -375,12 +375,13 @@ void FrmPos::GravaLogSequencia(qint32 Programa)
     if (!m_rsSeq)
         return;
     const Recordset& r = *m_rsSeq;
-    const qint32 codigo = GravaLogAlteracao(objectName() + QStringLiteral(" - Sequencia"), QString::number(Programa));
+    const qint32 codigo = GravaLogAlteracao(m_ctx, objectName() + QStringLiteral(" - Sequencia"),
+                                            QString::number(Programa));
     if (codigo == 0)
         throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("O log de alterações da sequência não foi gravado."),
                           QStringLiteral("FrmPos.GravaLogSequencia"));
     auto campo = [&](const char* coluna, const QVariant& novo) {
-        GravaLogAlteracaoCampo(r.Value(QString::fromLatin1(coluna)), novo, codigo, QString::fromLatin1(coluna));
+        GravaLogAlteracaoCampo(m_ctx, r.Value(QString::fromLatin1(coluna)), novo, codigo, QString::fromLatin1(coluna));
     };
     auto data = [](const QVariant& v) -> QVariant {
         if (!v.isValid() || RuntimeVB::IsNull(v) || !RuntimeVB::IsDate(v))
@@ -388,14 +389,14 @@ void FrmPos::GravaLogSequencia(qint32 Programa)
         return RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"));
     };
     auto flag = [&](const char* coluna, bool novo) {
-        GravaLogAlteracaoCampo(Booleano(Marcado(r.Value(QString::fromLatin1(coluna)))), Booleano(novo), codigo,
+        GravaLogAlteracaoCampo(m_ctx, Booleano(Marcado(r.Value(QString::fromLatin1(coluna)))), Booleano(novo), codigo,
                                QString::fromLatin1(coluna));
     };
     campo("Sequencia", InteiroCaixa(Text[22]->text()));
     campo("Posto", CtrlPT->Codigo());
-    GravaLogAlteracaoCampo(r.Value(QStringLiteral("Funcionario")), InteiroCaixa(CtrlFun->Codigo()), codigo,
+    GravaLogAlteracaoCampo(m_ctx, r.Value(QStringLiteral("Funcionario")), InteiroCaixa(CtrlFun->Codigo()), codigo,
                            QStringLiteral("funcionario"));
-    GravaLogAlteracaoCampo(data(r.Value(QStringLiteral("Data"))), data(Text[25]->text()), codigo,
+    GravaLogAlteracaoCampo(m_ctx, data(r.Value(QStringLiteral("Data"))), data(Text[25]->text()), codigo,
                            QStringLiteral("Data"));
     campo("TempoPreparo", NumeroOuNulo(Text[23]->text()));
     campo("TempoUnitario", NumeroOuNulo(Text[24]->text()));
@@ -471,7 +472,7 @@ bool FrmPos::GravaSequencia()
         return true;
     } catch (...) {
         db.RemoveAll();
-        TrataErro(std::current_exception(), QStringLiteral(".CmdAdiSeq_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".CmdAdiSeq_Click"), m_ctx.DBPrincipal);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
         return false;
@@ -559,7 +560,7 @@ void FrmPos::MoveSequencia(bool Cima, qint32 Programa)
         desabilitado = false;
         MontaTree(m_osCarregada, pos, Programa);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".MoveSequencia"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".MoveSequencia"), m_ctx.DBPrincipal);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
     }
@@ -587,7 +588,7 @@ void FrmPos::LbStatus_DblClick()
             .ValorOuLanca();
         List2_Click();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".LbStatus_DblClick"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".LbStatus_DblClick"), m_ctx.DBPrincipal);
     }
 }
 
@@ -640,7 +641,7 @@ void FrmPos::ConcluiSequencia(qint32 Programa)
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET concluido = 1 WHERE autoagru = ?"), {agru})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".ConcluiSequencia"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".ConcluiSequencia"), m_ctx.DBPrincipal);
     }
 }
 
@@ -672,7 +673,7 @@ void FrmPos::ReabreSequencia(qint32 Programa)
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET concluido = 0 WHERE autoagru = ?"), {agru})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".ReabreSequencia"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".ReabreSequencia"), m_ctx.DBPrincipal);
     }
 }
 
@@ -689,7 +690,7 @@ void FrmPos::AtualizaOperacao()
                                        .ValorOuLanca();
         LblOpe->setText(QStringLiteral("Operação: ") + TextoCampo(descricao));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".AtualizaOperacao"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".AtualizaOperacao"), m_ctx.DBPrincipal);
     }
 }
 
@@ -745,7 +746,7 @@ void FrmPos::LblAgru_Click()
             w->setFocus();
         });
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral(".LblAgru_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral(".LblAgru_Click"), m_ctx.DBPrincipal);
     }
 }
 

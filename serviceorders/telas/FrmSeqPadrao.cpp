@@ -37,9 +37,9 @@ bool CodigoSeqPadrao(const QString& texto, qint32& valor)
     return true;
 }
 
-bool LigadoSeqPadrao(const QString& parametro)
+bool LigadoSeqPadrao(const ContextoSistema& ctx, const QString& parametro)
 {
-    const QString v = LeParametroTez(parametro, QStringLiteral("0")).toString().trimmed();
+    const QString v = LeParametroTez(ctx, parametro, QStringLiteral("0")).toString().trimmed();
     return !v.isEmpty() && v != QLatin1String("0");
 }
 
@@ -113,7 +113,7 @@ void FrmSeqPadrao::showEvent(QShowEvent* evento)
                           m_ctx.DBPrincipal, QStringLiteral("id_cadseqpdr"), QStringLiteral("Descricao"));
             RestauraEscolha();
         } catch (...) {
-            TrataErro(std::current_exception(), QString());
+            TrataErro(m_ctx, std::current_exception(), QString());
         }
         m_carregando = false;
     }
@@ -191,7 +191,7 @@ void FrmSeqPadrao::CmdOK_Click()
         else
             AplicaNaPosicao(roteiro);
     } catch (...) {
-        TrataErro(std::current_exception(), QString(), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, std::current_exception(), QString(), m_ctx.DBPrincipal);
     }
     close();
 }
@@ -215,9 +215,9 @@ void FrmSeqPadrao::AplicaNaPosicao(qint32 roteiro)
         {Codigo});
     if (os.isEmpty())
         return;
-    const QString status = LigadoSeqPadrao(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB")
-                                                                             : QStringLiteral("BL");
-    const QVariant intervaloTexto = LeParametroTez(QStringLiteral("IntervaloSequencia"), QStringLiteral("10"));
+    const QString status = LigadoSeqPadrao(m_ctx, QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB")
+                                                                                    : QStringLiteral("BL");
+    const QVariant intervaloTexto = LeParametroTez(m_ctx, QStringLiteral("IntervaloSequencia"), QStringLiteral("10"));
     const qint32 intervalo = RuntimeVB::IsNumeric(intervaloTexto) ? RuntimeVB::CLng(intervaloTexto) : qint32(10);
     const QVariant entrega = os[0].value(1);
     const QVariant responsavel = os[0].value(2);

@@ -55,7 +55,7 @@ frmFiltroOs::frmFiltroOs(ContextoSistema& ctx, QWidget* parent) : QWidget(parent
         Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
     }
     for (int i : {1, 2}) {
-        EntradaTipada::Aplica(Text[i], QStringLiteral("D"));
+        EntradaTipada::Aplica(ctx, Text[i], QStringLiteral("D"));
         Text[i]->setFixedWidth(Text[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     }
     rotulo(QStringLiteral("Cliente:"), 0, 0);
@@ -122,7 +122,7 @@ frmFiltroOs::frmFiltroOs(ContextoSistema& ctx, QWidget* parent) : QWidget(parent
 
     try {
         DBFunc& db = *m_ctx.DBPrincipal;
-        const QString nome = RetornaCampoNomeCliente();
+        const QString nome = RetornaCampoNomeCliente(ctx);
         CtrlCli->Abre(QStringLiteral("Select codicli,%1 from cadcli where iscliente<>0 order by %1").arg(nome), &db,
                       QStringLiteral("codicli"), nome);
         CtrlFunc->Abre(QStringLiteral("Select codigo,descricao from cadfuntez order by descricao"), &db,
@@ -131,7 +131,7 @@ frmFiltroOs::frmFiltroOs(ContextoSistema& ctx, QWidget* parent) : QWidget(parent
         if (acesso.Permissao(QStringLiteral("MnServ")).SomenteEmpresa)
             m_empresa = acesso.getEmpresa();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("frmFiltroOs.Form_Load"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("frmFiltroOs.Form_Load"));
     }
 }
 
@@ -139,7 +139,7 @@ void frmFiltroOs::CmdFiltrar_Click()
 {
     try {
         DBFunc& db = *m_ctx.DBPrincipal;
-        const QString nome = RetornaCampoNomeCliente();
+        const QString nome = RetornaCampoNomeCliente(m_ctx);
         QStringList condicoes;
         QVariantList valores;
         qint32 codigo = 0;
@@ -210,7 +210,7 @@ void frmFiltroOs::CmdFiltrar_Click()
         LV1->setUpdatesEnabled(true);
     } catch (...) {
         LV1->setUpdatesEnabled(true);
-        TrataErro(std::current_exception(), QStringLiteral("frmFiltroOs.CmdFiltrar_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("frmFiltroOs.CmdFiltrar_Click"));
     }
 }
 

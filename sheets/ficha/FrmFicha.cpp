@@ -75,14 +75,14 @@ void GravaRegistro(const char* chave, const QVariant& valor)
     ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QString::fromLatin1(chave), valor);
 }
 
-QVariant Parametro(const char* nome, const QString& padrao)
+QVariant Parametro(const ContextoSistema& ctx, const char* nome, const QString& padrao)
 {
-    return LeParametroTez(QString::fromLatin1(nome), padrao);
+    return LeParametroTez(ctx, QString::fromLatin1(nome), padrao);
 }
 
-bool Ligado(const char* nome, const QString& padrao = QStringLiteral("0"))
+bool Ligado(const ContextoSistema& ctx, const char* nome, const QString& padrao = QStringLiteral("0"))
 {
-    const QVariant v = Parametro(nome, padrao);
+    const QVariant v = Parametro(ctx, nome, padrao);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     const QString t = RuntimeVB::TextoDe(v).trimmed();
@@ -296,11 +296,11 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     Abas()->setTabVisible(kAbaAdicionais, false);
     Abas()->setTabVisible(kAbaRevisoes, false);
     Abas()->setTabVisible(kAbaDesvios, false);
-    m_desativaMP = Ligado("DesativaMP");
+    m_desativaMP = Ligado(Contexto(), "DesativaMP");
     if (m_desativaMP)
         DesativaMateriaPrima();
-    Moldura(QStringLiteral("FrmMargens"))->setEnabled(Ligado("MPD"));
-    Check(QStringLiteral("ChkUsaQtdApon"))->setVisible(Ligado("OSQtdApon"));
+    Moldura(QStringLiteral("FrmMargens"))->setEnabled(Ligado(Contexto(), "MPD"));
+    Check(QStringLiteral("ChkUsaQtdApon"))->setVisible(Ligado(Contexto(), "OSQtdApon"));
     for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblVlrIn", "LblTot"})
         Rotulo(n)->setText(QStringLiteral("0,00"));
     Rotulo("LblNr")->setText(QStringLiteral("000001"));
@@ -412,7 +412,7 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
         });
     for (int i : {6, 8})
         Text(i)->installEventFilter(this);
-    const bool porKg = Ligado("FichaVlrKGMP");
+    const bool porKg = Ligado(Contexto(), "FichaVlrKGMP");
     Rotulo("LblVlrKgMP")->setVisible(porKg);
     RotuloDe(QStringLiteral("LblVlrKgMP"))->setVisible(porKg);
 
@@ -521,9 +521,9 @@ void FrmFicha::Form_Load()
         resp->Abre(sql + QStringLiteral("order by descricao"), &Banco(), QStringLiteral("codigo"),
                    QStringLiteral("descricao"), QStringLiteral("descricao"));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.Form_Load"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.Form_Load"), &Banco());
     }
-    m_adMaisJuros = Ligado("AdMaisJurosF");
+    m_adMaisJuros = Ligado(Contexto(), "AdMaisJurosF");
     try {
         // The product groups as a tree of their hierarchy.
         CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
@@ -537,7 +537,7 @@ void FrmFicha::Form_Load()
                     QStringLiteral("Descricao"),
                     QStringLiteral("Select ID_Gru,Pai,Hierarquia,mostradescricao,descricao From CadGruH"));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.Form_Load"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.Form_Load"), &Banco());
     }
     AddCli();
     AddEmp();
@@ -568,7 +568,7 @@ void FrmFicha::MostraObsCliente()
                                           + QStringLiteral("\nSerasa: ") + RuntimeVB::TextoDe(linhas[0].value(1)),
                                       Dialogos::Icone::Informacao, QStringLiteral("Observação do Cliente"));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.MostraObsCliente"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.MostraObsCliente"), &Banco());
     }
 }
 
@@ -600,7 +600,7 @@ void FrmFicha::BuscaIconeFicha()
         else
             m_picIcone->setPixmap(QPixmap::fromImage(figura));
     } catch (...) {
-        TrataErro(QStringLiteral("BuscaIconeFicha"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("BuscaIconeFicha"), &Banco());
     }
 }
 
@@ -611,7 +611,7 @@ void FrmFicha::PicIcone_DblClick()
     if (cliente.isEmpty() || desenho.isEmpty())
         return;
     try {
-        QFileDialog dialogo(this, QStringLiteral("Carregar Icone do Desenho"), RetornaCaminhoApp(),
+        QFileDialog dialogo(this, QStringLiteral("Carregar Icone do Desenho"), RetornaCaminhoApp(Contexto()),
                             QStringLiteral("Imagem JPEG (*.jpg *.jpeg)"));
         dialogo.setObjectName(QStringLiteral("CommonDialog1"));
         dialogo.setOption(QFileDialog::DontUseNativeDialog);
@@ -626,7 +626,7 @@ void FrmFicha::PicIcone_DblClick()
         }
         BuscaIconeFicha();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.PicIcone_DblClick"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.PicIcone_DblClick"), &Banco());
     }
 }
 
@@ -663,7 +663,7 @@ void FrmFicha::CmdPrint_Click()
             return;
         projetos->CriaProjetoViaOrc(nr, CtrlLookup(QStringLiteral("CtrlCli"))->Descricao());
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdPrint_Click"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.CmdPrint_Click"), &Banco());
     }
 }
 
@@ -678,7 +678,7 @@ void FrmFicha::CmdImprimir_Click()
                                                  QString(), true, false, true);
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdImprimir_Click"), &Banco());
+        TrataErro(ctx, QStringLiteral("FrmFicha.CmdImprimir_Click"), &Banco());
     }
 }
 
@@ -699,7 +699,7 @@ void FrmFicha::CmdExporta_Click()
         else
             Informa(QStringLiteral("Não foi possível Exportar a Ficha Técnica."));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdExporta_Click"), &Banco());
+        TrataErro(ctx, QStringLiteral("FrmFicha.CmdExporta_Click"), &Banco());
     }
 }
 
@@ -737,7 +737,7 @@ void FrmFicha::CmdImporta_Click()
         projetos->AtualizaFichasLista({nr}, true);
         transacao.Confirma();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdImporta_Click"), &db);
+        TrataErro(ctx, QStringLiteral("FrmFicha.CmdImporta_Click"), &db);
     }
     AtualizaMP();
     AtualizaPosto();
@@ -791,7 +791,7 @@ void FrmFicha::AddEmp()
     try {
         empresa = ClsAcesso(&Contexto()).getEmpresa();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.AddEmp"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.AddEmp"), &Banco());
     }
     ModuloCtrlText::AbreCtrlEmpresa(*CtrlLookup(QStringLiteral("CtrlEmp")), empresa, false);
 }
@@ -805,7 +805,7 @@ void FrmFicha::AddPgto()
         pgto->Abre(QStringLiteral("select codprazo, desprazo from CadPra order by desprazo"), &Banco(),
                    QStringLiteral("codprazo"), QStringLiteral("desprazo"), QStringLiteral("desprazo"));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.AddPgto"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.AddPgto"), &Banco());
     }
 }
 
@@ -825,7 +825,7 @@ void FrmFicha::MostraTelefoneContato()
                         {static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())), contato})
                     .ValorOuLanca());
         } catch (...) {
-            TrataErro(QStringLiteral("FrmFicha.CtrlCon_Change"), &Banco());
+            TrataErro(Contexto(), QStringLiteral("FrmFicha.CtrlCon_Change"), &Banco());
         }
     }
     Text(2)->setText(numero);
@@ -841,7 +841,7 @@ void FrmFicha::AplicaICMS()
             std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
         Text(8)->setText(RuntimeVB::IsNumeric(icms) ? icms : Registro("ICMS", QStringLiteral("0")));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.PegaICMS"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.PegaICMS"), &Banco());
     }
 }
 
@@ -872,7 +872,7 @@ void FrmFicha::CtrlCli_Change()
                                  {codigo})
                     .ValorOuLanca()));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CtrlCli_Change"), &Banco());
+        TrataErro(ctx, QStringLiteral("FrmFicha.CtrlCli_Change"), &Banco());
     }
     AplicaICMS();
     clsScript script(&ctx);
@@ -886,7 +886,7 @@ void FrmFicha::CtrlEmp_Change()
     ContextoSistema& ctx = Contexto();
     const QString empresa = CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo();
     if (Cadastro().Modo() == 1 && !empresa.isEmpty()
-        && RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) == 1) {
+        && RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))) == 1) {
         try {
             Rotulo("LblOutrosImpostos")
                 ->setText(RuntimeVB::CStr(
@@ -895,7 +895,7 @@ void FrmFicha::CtrlEmp_Change()
                                                      {RetornaNumero(empresa)})
                                       .ValorOuLanca())));
         } catch (...) {
-            TrataErro(QStringLiteral("FrmFicha.CtrlEmp_Change"), &Banco());
+            TrataErro(ctx, QStringLiteral("FrmFicha.CtrlEmp_Change"), &Banco());
         }
         TotalGeral();
     }
@@ -919,9 +919,10 @@ void FrmFicha::CtrlPgto_Change()
             Banco()
                 .ConsultaValor(QStringLiteral("SELECT perct FROM cadpra WHERE codprazo = ?"), {RetornaNumero(prazo)})
                 .ValorOuLanca());
-        Rotulo("LblAd2")->setText(RuntimeVB::CStr(RetornaNumero(Parametro("ImpAdi", QStringLiteral("0"))) + perct));
+        Rotulo("LblAd2")->setText(
+            RuntimeVB::CStr(RetornaNumero(Parametro(Contexto(), "ImpAdi", QStringLiteral("0"))) + perct));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CtrlPgto_Change"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.CtrlPgto_Change"), &Banco());
     }
     TotalGeral();
 }
@@ -951,13 +952,14 @@ void FrmFicha::VerificaDesenhoRepetido()
             Informa(QStringLiteral("Já Existe uma Ficha Técnica com este mesmo desenho e revisão. Nr.: ")
                     + RuntimeVB::TextoDe(outra));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.VerificaDesenhoRepetido"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.VerificaDesenhoRepetido"), &Banco());
     }
 }
 
 void FrmFicha::LblData_DblClick()
 {
-    if (Cadastro().Modo() == 0 || RetornaNumero(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0"))) != 21)
+    if (Cadastro().Modo() == 0
+        || RetornaNumero(LeParametro(Contexto(), QStringLiteral("Empresa"), QStringLiteral("0"))) != 21)
         return;
     const std::optional<QString> resposta = Contexto().dialogos->InputBox(
         QStringLiteral("Informe a nova data para a ficha tecnica."), Contexto().TituloPrograma,
@@ -1106,10 +1108,11 @@ void FrmFicha::TotalGeral()
             total += ValorDecimal::De(RetornaNumero(Rotulo(n)->text()));
         Rotulo("LblTot")->setText(total.Formata(Contexto().CasasDecimaisOrc));
         Rotulo("LblICMS")->setText(RuntimeVB::CStr(RetornaNumero(Text(8)->text())));
-        const int tipoMargem = static_cast<int>(RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))));
+        const int tipoMargem = static_cast<int>(
+            RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))));
         for (int i = 0; i < 6; ++i) {
             const double indice = RetornaNumero(
-                LeParametroTez(QStringLiteral("ind0") + QString::number(i + 1), QStringLiteral("0")));
+                LeParametroTez(Contexto(), QStringLiteral("ind0") + QString::number(i + 1), QStringLiteral("0")));
             const QString n = QString::number(i);
             auto* preco = qobject_cast<QLabel*>(Controle(QStringLiteral("LblVen(") + n + QLatin1Char(')')));
             auto* margem = qobject_cast<QLabel*>(Controle(QStringLiteral("LblMar(") + n + QLatin1Char(')')));
@@ -1122,7 +1125,7 @@ void FrmFicha::TotalGeral()
         }
         AtualizaMargem();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.TotalGeral"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.TotalGeral"), &Banco());
     }
 }
 
@@ -1135,7 +1138,7 @@ void FrmFicha::PreencheFicha(ClsFicha& f)
     f.VlrNeg = num(Text(28)->text());
     f.Adicional = num(Rotulo("LblAd2")->text());
     f.Custo = num(Rotulo("LblTot")->text());
-    f.TipoMargem = static_cast<int>(num(RuntimeVB::TextoDe(Parametro("TipoMargem", QStringLiteral("0")))));
+    f.TipoMargem = static_cast<int>(num(RuntimeVB::TextoDe(Parametro(Contexto(), "TipoMargem", QStringLiteral("0")))));
     f.ICMS = num(Rotulo("LblICMS")->text());
     f.IPI = num(Text(6)->text());
     f.Tipo = std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex());
@@ -1203,13 +1206,13 @@ void FrmFicha::AtualizaMargem()
     if (Cadastro().Modo() != 0)
         if (ProjetosFicha* p = JanelaProjetos(ctx))
             p->MostraIguais();
-    if (Ligado("FichaVlrKGMP"))
+    if (Ligado(Contexto(), "FichaVlrKGMP"))
         MostraVlrKgMP();
 }
 
 void FrmFicha::AplicaMargem(double Margem)
 {
-    const int tipoMargem = static_cast<int>(RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))));
+    const int tipoMargem = static_cast<int>(RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))));
     QString preco;
     if (tipoMargem == 1 || tipoMargem == 3)
         preco = ModuloProjeto::CalculaVlrVenda(EntradaPreco(tipoMargem, Margem, true));
@@ -1254,7 +1257,7 @@ void FrmFicha::CmdAplicarMargens_Click()
         Text(1)->setText(Rotulo("LblMargem")->text());
         Cadastro().Check_Click();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdAplicarMargens_Click"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.CmdAplicarMargens_Click"), &Banco());
     }
 }
 
@@ -1289,7 +1292,7 @@ void FrmFicha::Encargo_Click(QLabel* rotulo, const QString& pergunta)
         Cadastro().Check_Click();
         TotalGeral();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.") + rotulo->objectName() + QStringLiteral("_Click"), &Banco());
+        TrataErro(ctx, QStringLiteral("FrmFicha.") + rotulo->objectName() + QStringLiteral("_Click"), &Banco());
     }
 }
 
@@ -1309,7 +1312,7 @@ void FrmFicha::LblMar_DblClick(int indice)
             return;
         }
         const QString coluna = QStringLiteral("ind0") + QString::number(indice + 1);
-        const QVariant atual = LeParametroTez(coluna, QStringLiteral("0"));
+        const QVariant atual = LeParametroTez(Contexto(), coluna, QStringLiteral("0"));
         const std::optional<QString> resposta = ctx.dialogos->InputBox(
             QStringLiteral("Informe a margem que deseja Aplicar."), ctx.TituloPrograma, RuntimeVB::TextoDe(atual));
         if (!resposta || !RuntimeVB::IsNumeric(*resposta))
@@ -1320,14 +1323,15 @@ void FrmFicha::LblMar_DblClick(int indice)
             GuardaTransacao transacao(db);
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadpartez SET ") + coluna + QStringLiteral(" = ?"), {novo})
                 .ValorOuLanca();
-            const qint32 codAlt = GravaLogAlteracao(QStringLiteral("FrmOpcao"), QStringLiteral("CadParTez"));
-            GravaLogAlteracaoCampo(atual, novo, codAlt, coluna);
+            const qint32 codAlt = GravaLogAlteracao(Contexto(), QStringLiteral("FrmOpcao"),
+                                                    QStringLiteral("CadParTez"));
+            GravaLogAlteracaoCampo(Contexto(), atual, novo, codAlt, coluna);
             transacao.Confirma();
         }
-        LeParametroTez(coluna, QStringLiteral("0"), true);
+        LeParametroTez(Contexto(), coluna, QStringLiteral("0"), true);
         TotalGeral();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.LblMar_DblClick"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.LblMar_DblClick"), &Banco());
     }
 }
 
@@ -1337,7 +1341,7 @@ void FrmFicha::ChkMPCli_Click()
     Cadastro().Check_Click();
     const bool marcado = Check(QStringLiteral("ChkMPCli"))->isChecked();
     const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
-    if (Ligado("MPCliZeraIcmsIpi")) {
+    if (Ligado(Contexto(), "MPCliZeraIcmsIpi")) {
         if (marcado) {
             Text(6)->setText(QStringLiteral("0"));
             Text(8)->setText(QStringLiteral("0"));
@@ -1385,7 +1389,7 @@ void FrmFicha::CmdAtu_Click()
         projetos->AtualizaFichasLista({static_cast<qint32>(RetornaNumero(codigo))}, true);
         transacao.Confirma();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdAtu_Click"), &db);
+        TrataErro(ctx, QStringLiteral("FrmFicha.CmdAtu_Click"), &db);
     }
     Cadastro().setCodigo(codigo);
     setEnabled(true);
@@ -1441,16 +1445,16 @@ void FrmFicha::Cadastro_Novo()
     Text(8)->setText(Registro("ICMS"));
     Text(9)->setText(Registro("Validade"));
     CtrlLookup(QStringLiteral("CtrlPgto"))->setCodigo(Registro("Pgto"));
-    CtrlLookup(QStringLiteral("CtrlClaFis"))->setCodigo(RuntimeVB::TextoDe(Parametro("ClaFis", QString())));
+    CtrlLookup(QStringLiteral("CtrlClaFis"))->setCodigo(RuntimeVB::TextoDe(Parametro(Contexto(), "ClaFis", QString())));
     for (int i = 11; i <= 15; ++i)
         Text(i)->setText(QStringLiteral("0"));
-    if (ctx.TipoProducaoAtiva != 1 && Ligado("ComissaoPorMaquina", QStringLiteral("1")))
+    if (ctx.TipoProducaoAtiva != 1 && Ligado(Contexto(), "ComissaoPorMaquina", QStringLiteral("1")))
         Rotulo("LblComissao")->setText(Registro("Comissao", QStringLiteral("0")));
     else
         Rotulo("LblComissao")
-            ->setText(
-                RuntimeVB::Format(RetornaNumero(Parametro("OrcComissao", QStringLiteral("0"))), QStringLiteral("0.0")));
-    Rotulo("LblAd2")->setText(RuntimeVB::TextoDe(Parametro("ImpAdi", QStringLiteral("0"))));
+            ->setText(RuntimeVB::Format(RetornaNumero(Parametro(Contexto(), "OrcComissao", QStringLiteral("0"))),
+                                        QStringLiteral("0.0")));
+    Rotulo("LblAd2")->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "ImpAdi", QStringLiteral("0"))));
     CtrlLookup(QStringLiteral("CtrlCli"))->setCodigo(Registro("UltCliente"));
     if (Cadastro().Empresa() == 0)
         CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(Registro("UltEmp"));
@@ -1470,16 +1474,17 @@ void FrmFicha::Cadastro_Novo()
     }
     if (CtrlLookup(QStringLiteral("CtrlResp"))->Codigo().isEmpty())
         CtrlLookup(QStringLiteral("CtrlResp"))->setCodigo(Registro("Responsavel"));
-    if (RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) == 1 && Ligado("MPD")) {
-        Text(37)->setText(RuntimeVB::TextoDe(Parametro("MPMarD", QStringLiteral("0"))));
-        Text(38)->setText(RuntimeVB::TextoDe(Parametro("TratMarD", QStringLiteral("0"))));
-        Text(39)->setText(RuntimeVB::TextoDe(Parametro("AgreMarD", QStringLiteral("0"))));
-        Text(3)->setText(RuntimeVB::TextoDe(Parametro("PTMarD", QStringLiteral("0"))));
-        Text(10)->setText(RuntimeVB::TextoDe(Parametro("INMarD", QStringLiteral("0"))));
+    if (RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))) == 1 && Ligado(Contexto(), "MPD")) {
+        Text(37)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "MPMarD", QStringLiteral("0"))));
+        Text(38)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "TratMarD", QStringLiteral("0"))));
+        Text(39)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "AgreMarD", QStringLiteral("0"))));
+        Text(3)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "PTMarD", QStringLiteral("0"))));
+        Text(10)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "INMarD", QStringLiteral("0"))));
     }
     const QString empresa = CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo();
     if (empresa.isEmpty())
-        Rotulo("LblOutrosImpostos")->setText(RuntimeVB::TextoDe(Parametro("OutrosImpostos", QStringLiteral("0"))));
+        Rotulo("LblOutrosImpostos")
+            ->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "OutrosImpostos", QStringLiteral("0"))));
     else
         Rotulo("LblOutrosImpostos")
             ->setText(RuntimeVB::CStr(RetornaNumero(Banco()
@@ -1528,7 +1533,7 @@ void FrmFicha::CopiaDadosProjeto(qint32 IdProOrc)
         CtrlLookup(QStringLiteral("CtrlPgto"))->setCodigo(texto(9));
         CtrlLookup(QStringLiteral("CtrlClaFis"))->setCodigo(texto(10));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CopiaDadosProjeto"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.CopiaDadosProjeto"), &Banco());
     }
 }
 
@@ -1569,7 +1574,7 @@ void FrmFicha::Cadastro_BuscaCampos()
         BuscaIconeFicha();
         TotalGeral();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.Cadastro_BuscaCampos"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.Cadastro_BuscaCampos"), &Banco());
     }
 }
 
@@ -1623,7 +1628,8 @@ void FrmFicha::Cadastro_ValidaGravar(bool& Cancel)
         Cancel = true;
         return;
     }
-    if (Ligado("ValidaMargemMinOrc") && Ligado("ValidaMargemValidaFicha", QStringLiteral("1"))) {
+    if (Ligado(Contexto(), "ValidaMargemMinOrc")
+        && Ligado(Contexto(), "ValidaMargemValidaFicha", QStringLiteral("1"))) {
         const double minimo = MargemMinima();
         if (minimo > RetornaNumero(Rotulo("LblMargem")->text())) {
             Informa(QStringLiteral("Margem minima permitida é de ") + RuntimeVB::CStr(minimo));
@@ -1705,15 +1711,15 @@ void FrmFicha::Cadastro_GravaCampos()
 void FrmFicha::Cadastro_SalvaEdit(qint32& CodAlt)
 {
     try {
-        GravaLogAlteracaoCampo(m_desenhoLido, CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), CodAlt,
-                               QStringLiteral("Desenho"));
-        GravaLogAlteracaoCampo(m_contatoLido, CtrlLookup(QStringLiteral("CtrlCon"))->Descricao(), CodAlt,
+        GravaLogAlteracaoCampo(Contexto(), m_desenhoLido, CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(),
+                               CodAlt, QStringLiteral("Desenho"));
+        GravaLogAlteracaoCampo(Contexto(), m_contatoLido, CtrlLookup(QStringLiteral("CtrlCon"))->Descricao(), CodAlt,
                                QStringLiteral("Contato"));
         const int frete = FreteDestinatario() ? -1 : 0;
         if (frete != m_freteLido)
-            GravaLogAlteracaoCampo(m_freteLido, frete, CodAlt, QStringLiteral("Frete"));
+            GravaLogAlteracaoCampo(Contexto(), m_freteLido, frete, CodAlt, QStringLiteral("Frete"));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.Cadastro_SalvaEdit"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.Cadastro_SalvaEdit"), &Banco());
     }
 }
 
@@ -1730,7 +1736,7 @@ void FrmFicha::Cadastro_AposGravar()
             p->Add_Orc(nr, 0);
         else
             p->MostraIguais();
-        if (Ligado("AoSalvarFichaAtuProj"))
+        if (Ligado(Contexto(), "AoSalvarFichaAtuProj"))
             p->AtualizaProjetoItem();
     }
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadprojeto SET dtultalt = localtimestamp WHERE id_projeto IN"
@@ -1828,11 +1834,11 @@ void FrmFicha::CmdDup_Click()
             return;
         const qint32 nova = ModuloProjeto::DuplicaFicha(static_cast<qint32>(RetornaNumero(Cadastro().Codigo())), 0);
         if (ProjetosFicha* p = JanelaProjetos(ctx))
-            if (Ligado("InsProjFichaDupNova") && p->NovaFicha())
+            if (Ligado(Contexto(), "InsProjFichaDupNova") && p->NovaFicha())
                 p->Add_Orc(nova, 0);
         LocalizaOrc(nova);
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdDup_Click"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.CmdDup_Click"), &Banco());
     }
 }
 
@@ -1920,7 +1926,7 @@ void FrmFicha::TeclaFicha(int tecla)
                 static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
                 CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), Text(34)->text(), 0, QString(), QString());
         } catch (...) {
-            TrataErro(QStringLiteral("FrmFicha.InserirArq"), &Banco());
+            TrataErro(ctx, QStringLiteral("FrmFicha.InserirArq"), &Banco());
         }
         m_linhas->AtualizaArq();
         break;
@@ -2008,7 +2014,7 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     if (evento->type() == QEvent::FocusOut && (objeto == Text(6) || objeto == Text(8))
-        && RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) != 0
+        && RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))) != 0
         && (objeto == Text(6) || RuntimeVB::IsNumeric(Text(8)->text())))
         TotalGeral();
     if (evento->type() == QEvent::FocusOut && objeto == Text(34))

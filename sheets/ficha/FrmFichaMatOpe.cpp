@@ -133,7 +133,7 @@ void FrmFichaMatOpe::showEvent(QShowEvent* evento)
 
 void FrmFichaMatOpe::Carrega()
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     try {
         const QString sql = QStringLiteral("Select IdLocal, Descricao From CadLocEst Where IdEmpresa = ")
             + db.LiteralInteiro(Empresa) + QStringLiteral(" Order By Descricao");
@@ -160,7 +160,7 @@ void FrmFichaMatOpe::Carrega()
             CtrlBaixa->setCodigo(RuntimeVB::TextoDe(ficha[0].value(1)));
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFichaMatOpe.Form_Load"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFichaMatOpe.Form_Load"), &db);
     }
     ExecutaHook(80, 0);
     if (LvPT->topLevelItemCount() > 0 && !LvPT->currentItem())
@@ -212,7 +212,7 @@ void FrmFichaMatOpe::CmdAdd_Click()
     const qint32 op = OperacaoSelecionada();
     if (op == 0)
         return;
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     try {
         GuardaTransacao transacao(db);
         const QVariant origem = CtrlOrigem->Codigo().isEmpty() ? QVariant() : QVariant(RetornaNumero(CtrlOrigem->Codigo()));
@@ -225,7 +225,7 @@ void FrmFichaMatOpe::CmdAdd_Click()
                 .ValorOuLanca();
         transacao.Confirma();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFichaMatOpe.CmdAdd_Click"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFichaMatOpe.CmdAdd_Click"), &db);
     }
     SelecionaOperacao();
 }
@@ -236,7 +236,7 @@ void FrmFichaMatOpe::CmdMinus_Click()
         m_ctx.dialogos->Mensagem(kMatOpeSemPermissao, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         return;
     }
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     try {
         GuardaTransacao transacao(db);
         for (QTreeWidgetItem* item : LvLK->selectedItems())
@@ -245,7 +245,7 @@ void FrmFichaMatOpe::CmdMinus_Click()
                 .ValorOuLanca();
         transacao.Confirma();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFichaMatOpe.CmdMinus_Click"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFichaMatOpe.CmdMinus_Click"), &db);
     }
     if (OperacaoSelecionada() != 0)
         SelecionaOperacao();
@@ -257,7 +257,7 @@ void FrmFichaMatOpe::CmdDefinir_Click()
         m_ctx.dialogos->Mensagem(kMatOpeSemPermissao, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         return;
     }
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     auto codigo = [](CtrlText* c) { return c->Codigo().isEmpty() ? QVariant() : QVariant(static_cast<qint32>(RetornaNumero(c->Codigo()))); };
     try {
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET id_localdestinoacabado = ?, id_localbaixamaterial = ?"
@@ -265,7 +265,7 @@ void FrmFichaMatOpe::CmdDefinir_Click()
                             {codigo(CtrlDestinoAca), codigo(CtrlBaixa), NrFicha})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFichaMatOpe.CmdDefinir_Click"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFichaMatOpe.CmdDefinir_Click"), &db);
         return;
     }
     accept();

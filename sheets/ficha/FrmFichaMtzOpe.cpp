@@ -107,7 +107,7 @@ void FrmFichaMtzOpe::showEvent(QShowEvent* evento)
 void FrmFichaMtzOpe::Carrega()
 {
     setWindowTitle(QStringLiteral("Matrizes por posto de trabalho da ficha ") + QString::number(NrFicha));
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     try {
         CtrlMatriz->Abre(QStringLiteral("Select Codigo, Ref as Referencia, Descricao, Coeficiente, Largura,"
                                         " Comprimento, Altura, Categoria as Local, Observacao From CadPro"
@@ -129,7 +129,7 @@ void FrmFichaMtzOpe::Carrega()
         if (m_postos->rowCount() > 0)
             DBGridPT->setCurrentIndex(m_postos->index(0, 1));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFichaMtzOpe.Form_Load"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFichaMtzOpe.Form_Load"), &db);
     }
     MostraMatrizes();
     m_frame->setEnabled(Alterar);
@@ -138,7 +138,7 @@ void FrmFichaMtzOpe::Carrega()
 
 void FrmFichaMtzOpe::MostraMatrizes()
 {
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     const QModelIndex atual = DBGridPT->currentIndex();
     const qint32 id = atual.isValid() ? static_cast<qint32>(RetornaNumero(m_postos->Valor(atual.row(), "ID"))) : 0;
     const qint32 grupo = atual.isValid() ? static_cast<qint32>(RetornaNumero(m_postos->Valor(atual.row(), "tipo"))) : 0;
@@ -160,7 +160,7 @@ void FrmFichaMtzOpe::MostraMatrizes()
         DBGridPTMZ->setColumnHidden(0, true);
         DBGridPTMZ->resizeColumnsToContents();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFichaMtzOpe.MostraMatrizes"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFichaMtzOpe.MostraMatrizes"), &db);
     }
 }
 
@@ -181,7 +181,7 @@ void FrmFichaMtzOpe::CmdAdicionar_Click()
         CtrlMatriz->setFocus();
         return;
     }
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     const qint32 id = static_cast<qint32>(RetornaNumero(m_postos->Valor(atual.row(), "ID")));
     try {
         const bool existe =
@@ -199,7 +199,7 @@ void FrmFichaMtzOpe::CmdAdicionar_Click()
                             {NrFicha, id, CtrlPosto->Codigo(), CtrlMatriz->Codigo()})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFichaMtzOpe.CmdAdicionar_Click"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFichaMtzOpe.CmdAdicionar_Click"), &db);
         return;
     }
     MostraMatrizes();
@@ -214,13 +214,13 @@ void FrmFichaMtzOpe::ExcluiMatriz()
                                Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, m_ctx.TituloPrograma)
         != Dialogos::Resposta::Sim)
         return;
-    DBFunc& db = BancoPrincipal();
+    DBFunc& db = m_ctx.BancoPrincipal();
     try {
         db.ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ? AND nrorc = ? AND tipo = 'MZ'"),
                             {static_cast<qint32>(RetornaNumero(m_matrizes->Valor(atual.row(), "ID"))), NrFicha})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFichaMtzOpe.DBGridPTMZ_KeyDown"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFichaMtzOpe.DBGridPTMZ_KeyDown"), &db);
         return;
     }
     MostraMatrizes();

@@ -276,7 +276,7 @@ void FrmFiltroOrc::Form_Load()
         if (acesso.Permissao(QStringLiteral("MnAdiOrc")).SomenteEmpresa)
             m_empresa = acesso.getEmpresa();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmFiltroOrc.Form_Load"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.Form_Load"));
     }
     m_opcoes->Inicializa(m_grade, m_modelo);
     m_opcoes->setAutoSave(true);
@@ -301,7 +301,7 @@ void FrmFiltroOrc::Form_Load()
                    QStringLiteral("SELECT CadGruH.ID_Gru, CadGruH.Descricao, CadGruH.Hierarquia, CadGruH.Pai FROM"
                                   " CadGruH"));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmFiltroOrc.Form_Load"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.Form_Load"));
     }
     m_cli->TabelaFiltro = QStringLiteral("CadCli");
     m_cli->CampoFiltro = QStringLiteral("Codicli");
@@ -335,7 +335,7 @@ void FrmFiltroOrc::CarregaConfig()
                        CorDeNumero(static_cast<qint64>(RetornaNumero(LeLista("CorAprovado", 65535)))));
         m_legenda->setPalette(cores);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("CarregaConfig"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("CarregaConfig"));
     }
 }
 
@@ -398,7 +398,7 @@ void FrmFiltroOrc::PreencheUltimoDia()
         m_text[0]->setText(hoje.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
         m_text[1]->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmFiltroOrc.ChkData_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.ChkData_Click"));
     }
 }
 
@@ -532,7 +532,7 @@ void FrmFiltroOrc::CmdFiltrar_Click()
         ArrumaGrid();
         m_label1->setText(QStringLiteral("Max. 1000, Registros: ") + QString::number(m_modelo->rowCount()));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmFiltroOrc.CmdFiltrar_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.CmdFiltrar_Click"));
     }
 }
 
@@ -610,7 +610,7 @@ void FrmFiltroOrc::CmdOK_Click()
         w->activateWindow();
         w->setFocus();
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmFiltroOrc.CmdOK_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.CmdOK_Click"));
     }
 }
 
@@ -648,7 +648,7 @@ void FrmFiltroOrc::CmdImprimir_Click()
             }
         }
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmFiltroOrc.CmdImprimir_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.CmdImprimir_Click"));
     }
     setEnabled(true);
 }

@@ -323,7 +323,7 @@ FrmOrcPlastico::~FrmOrcPlastico()
 
 bool FrmOrcPlastico::Ligado(const char* nome) const
 {
-    const QVariant v = LeParametroTez(QString::fromLatin1(nome), QStringLiteral("0"));
+    const QVariant v = LeParametroTez(Contexto(), QString::fromLatin1(nome), QStringLiteral("0"));
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     const QString t = RuntimeVB::TextoDe(v).trimmed();
@@ -390,7 +390,7 @@ void FrmOrcPlastico::AtualizaPosto()
                 .ValorOuLanca());
         ArrumaGridPosto();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.AtualizaPosto"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.AtualizaPosto"), &Banco());
     }
     SomaPT();
 }
@@ -409,7 +409,7 @@ void FrmOrcPlastico::AtualizaMP()
                 .ValorOuLanca());
         ArrumaGridMP();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.AtualizaMP"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.AtualizaMP"), &Banco());
     }
     SomaMP();
 }
@@ -449,7 +449,7 @@ void FrmOrcPlastico::SomaPT()
             : ValorDecimal();
         Rotulo(QStringLiteral("LblVlrOper"))->setText(valor.Formata(Contexto().CasasDecimais));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.SomaPT"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.SomaPT"), &Banco());
     }
 }
 
@@ -470,7 +470,7 @@ void FrmOrcPlastico::SomaMP()
         }
         Rotulo(QStringLiteral("LblVlrMP"))->setText(valor.Formata(Contexto().CasasDecimais));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.SomaMP"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.SomaMP"), &Banco());
     }
 }
 
@@ -480,7 +480,7 @@ void FrmOrcPlastico::SomaTrat()
         const double v = Check(QStringLiteral("ChkTratCli"))->isChecked() ? 0 : Soma("TT", "par7");
         Rotulo(QStringLiteral("LblVlrTrat"))->setText(FormataCasas(v));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.SomaTrat"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.SomaTrat"), &Banco());
     }
 }
 
@@ -490,7 +490,7 @@ void FrmOrcPlastico::SomaAgre()
         Rotulo(QStringLiteral("LblVlrAgre"))
             ->setText(RuntimeVB::Format(Soma("AG", "par7"), QStringLiteral("#,###0.000")));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.SomaAgre"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.SomaAgre"), &Banco());
     }
 }
 
@@ -520,7 +520,8 @@ void FrmOrcPlastico::TotalGeral()
         const QString quant = Text(27)->text();
         const double q = RuntimeVB::IsNumeric(quant) ? std::trunc(RetornaNumero(quant)) : 1;
         for (int n = 1; n <= 6; ++n) {
-            const double k = RetornaNumero(LeParametroTez(QStringLiteral("ind0%1").arg(n), QStringLiteral("0")));
+            const double k = RetornaNumero(
+                LeParametroTez(Contexto(), QStringLiteral("ind0%1").arg(n), QStringLiteral("0")));
             Rotulo(QStringLiteral("LblVen(%1)").arg(n - 1))
                 ->setText(CalcMargemVendaPlastico(T, k, QStringLiteral("#,####0.0000"), tres, 0, 1));
             Rotulo(QStringLiteral("LblVen(%1)").arg(n + 5))
@@ -564,7 +565,7 @@ void FrmOrcPlastico::TotalGeral()
             ->setText(
                 FormataCasas(W == 0 || !numerico ? 0 : (ValorDecimal::De(vn) / ValorDecimal::De(W)).ParaDouble()));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.TotalGeral"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.TotalGeral"), &Banco());
     }
     m_calculando = false;
 }
@@ -594,7 +595,7 @@ void FrmOrcPlastico::LblMargem_DblClick()
         if (!r || !RuntimeVB::IsNumeric(*r))
             return;
         const double margem = RetornaNumero(*r);
-        if (RetornaNumero(LeParametroTez(QStringLiteral("TipoMargem"), QStringLiteral("0"))) == 1) {
+        if (RetornaNumero(LeParametroTez(ctx, QStringLiteral("TipoMargem"), QStringLiteral("0"))) == 1) {
             const auto numero = [](const QString& t) { return RuntimeVB::IsNumeric(t) ? RetornaNumero(t) : 0.0; };
             ModuloProjeto::EntradaVlrVenda e;
             e.TipoMargem = 1;
@@ -625,7 +626,7 @@ void FrmOrcPlastico::LblMargem_DblClick()
         Rotulo(QStringLiteral("LblMargem"))->setText(RuntimeVB::Format(margem, QStringLiteral("0.00")));
         AplicaMargemComissao();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.LblMargem_DblClick"), &Banco());
+        TrataErro(ctx, QStringLiteral("FrmOrcPlastico.LblMargem_DblClick"), &Banco());
     }
 }
 
@@ -641,7 +642,7 @@ void FrmOrcPlastico::LblComissao_Click()
         Rotulo(QStringLiteral("LblComissao"))->setText(RuntimeVB::Format(RetornaNumero(*r), QStringLiteral("0.000")));
         AplicaMargemComissao();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.LblComissao_Click"), &Banco());
+        TrataErro(ctx, QStringLiteral("FrmOrcPlastico.LblComissao_Click"), &Banco());
     }
 }
 
@@ -660,7 +661,7 @@ void FrmOrcPlastico::LblMar_DblClick(int indice)
             return;
         }
         const QString coluna = QStringLiteral("ind0") + QString::number(indice + 1);
-        const QVariant atual = LeParametroTez(coluna, QStringLiteral("0"));
+        const QVariant atual = LeParametroTez(Contexto(), coluna, QStringLiteral("0"));
         const std::optional<QString> r = ctx.dialogos->InputBox(QStringLiteral("Informe a margem que deseja Aplicar."),
                                                                 ctx.TituloPrograma, RuntimeVB::TextoDe(atual));
         if (!r || !RuntimeVB::IsNumeric(*r))
@@ -671,14 +672,15 @@ void FrmOrcPlastico::LblMar_DblClick(int indice)
             GuardaTransacao transacao(db);
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadpartez SET ") + coluna + QStringLiteral(" = ?"), {novo})
                 .ValorOuLanca();
-            const qint32 codAlt = GravaLogAlteracao(QStringLiteral("FrmOpcao"), QStringLiteral("CadParTez"));
-            GravaLogAlteracaoCampo(atual, novo, codAlt, coluna);
+            const qint32 codAlt = GravaLogAlteracao(Contexto(), QStringLiteral("FrmOpcao"),
+                                                    QStringLiteral("CadParTez"));
+            GravaLogAlteracaoCampo(Contexto(), atual, novo, codAlt, coluna);
             transacao.Confirma();
         }
-        LeParametroTez(coluna, QStringLiteral("0"), true);
+        LeParametroTez(Contexto(), coluna, QStringLiteral("0"), true);
         TotalGeral();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.LblMar_DblClick"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.LblMar_DblClick"), &Banco());
     }
 }
 
@@ -699,7 +701,7 @@ void FrmOrcPlastico::Form_Load()
         if (db.RecordCount(QStringLiteral("cadposto")) == 0)
             Informa(QStringLiteral("Cadastre Postos de Trabalhos antes de Adicionar Orçamentos."));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.Form_Load"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.Form_Load"), &Banco());
     }
 }
 
@@ -714,7 +716,7 @@ void FrmOrcPlastico::AbreLookups()
             c->Abre(QStringLiteral("Select codigo, descricao From CadFunTez Order By descricao"), &db,
                     QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("descricao"));
         }
-        const QString nome = RetornaCampoNomeCliente();
+        const QString nome = RetornaCampoNomeCliente(Contexto());
         CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
         cli->DefineColunas({ClsColuna(QStringLiteral("codicli"), QStringLiteral("Código")),
                             ClsColuna(nome, QStringLiteral("Cliente"), 4000)});
@@ -745,7 +747,7 @@ void FrmOrcPlastico::AbreLookups()
             QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
             QStringLiteral("Select ID_Gru, Pai, Hierarquia, Descricao From CadGruH"));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.Form_Load"), &db);
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.Form_Load"), &db);
     }
 }
 
@@ -808,7 +810,7 @@ void FrmOrcPlastico::ClienteEscolhido()
         if (!RuntimeVB::IsNull(c[0].value(2)))
             CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(RuntimeVB::TextoDe(c[0].value(2)));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.CtrlCli_Change"), &db);
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.CtrlCli_Change"), &db);
     }
 }
 
@@ -837,7 +839,7 @@ void FrmOrcPlastico::DesenhoDeixado()
                                   + QString::number(NrFicha()).rightJustified(7, QLatin1Char('0')));
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.CtrlDesenho_LostFocus"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.CtrlDesenho_LostFocus"), &Banco());
     }
 }
 
@@ -851,7 +853,7 @@ void FrmOrcPlastico::RevisaoDeixada()
             Informa(QStringLiteral("Já Existe um Orçamento com este mesmo desenho e revisão. Orçamento Nr.: ")
                     + RuntimeVB::TextoDe(r[0].value(0)));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.Text_LostFocus"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.Text_LostFocus"), &Banco());
     }
 }
 
@@ -888,8 +890,9 @@ void FrmOrcPlastico::Cadastro_Limpar()
     Check(QStringLiteral("ChkMPCli"))->setChecked(false);
     Check(QStringLiteral("ChkTratCli"))->setChecked(false);
     Rotulo(QStringLiteral("LblComissao"))
-        ->setText(RuntimeVB::Format(RetornaNumero(LeParametroTez(QStringLiteral("OrcComissao"), QStringLiteral("0"))),
-                                    QStringLiteral("0.0")));
+        ->setText(RuntimeVB::Format(
+            RetornaNumero(LeParametroTez(Contexto(), QStringLiteral("OrcComissao"), QStringLiteral("0"))),
+            QStringLiteral("0.0")));
     Text(2)->clear();
     AtualizaPosto();
     AtualizaMP();
@@ -947,16 +950,16 @@ void FrmOrcPlastico::Cadastro_Novo()
                 }
             }
         } catch (...) {
-            TrataErro(QStringLiteral("FrmOrcPlastico.Cadastro_Novo"), &Banco());
+            TrataErro(ctx, QStringLiteral("FrmOrcPlastico.Cadastro_Novo"), &Banco());
         }
     }
-    if (RetornaNumero(LeParametroTez(QStringLiteral("TipoMargem"), QStringLiteral("0"))) == 1) {
+    if (RetornaNumero(LeParametroTez(ctx, QStringLiteral("TipoMargem"), QStringLiteral("0"))) == 1) {
         if (Ligado("MPD"))
-            Text(37)->setText(RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("MPMarD"), QStringLiteral("0"))));
+            Text(37)->setText(RuntimeVB::TextoDe(LeParametroTez(ctx, QStringLiteral("MPMarD"), QStringLiteral("0"))));
         if (Ligado("TratD"))
-            Text(38)->setText(RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("TratMarD"), QStringLiteral("0"))));
+            Text(38)->setText(RuntimeVB::TextoDe(LeParametroTez(ctx, QStringLiteral("TratMarD"), QStringLiteral("0"))));
         if (Ligado("AgreD"))
-            Text(39)->setText(RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("AgreMarD"), QStringLiteral("0"))));
+            Text(39)->setText(RuntimeVB::TextoDe(LeParametroTez(ctx, QStringLiteral("AgreMarD"), QStringLiteral("0"))));
     }
     AtualizaProj();
     AtualizaArq();
@@ -1002,7 +1005,7 @@ void FrmOrcPlastico::Cadastro_BuscaCampos()
         m_tabInferior->setCurrentIndex(0);
         m_tabInferior->setTabVisible(2, false);
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.Cadastro_BuscaCampos"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.Cadastro_BuscaCampos"), &Banco());
     }
 }
 
@@ -1071,7 +1074,7 @@ void FrmOrcPlastico::Cadastro_AposGravar()
                 if (p->NovaFicha())
                     p->Add_Orc(NrFicha(), 0);
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.Cadastro_AposGravar"), &db);
+        TrataErro(ctx, QStringLiteral("FrmOrcPlastico.Cadastro_AposGravar"), &db);
     }
 }
 
@@ -1157,7 +1160,7 @@ void FrmOrcPlastico::CmdDup_Click()
             return;
         LocalizaOrc(ModuloProjeto::DuplicaFicha(static_cast<qint32>(RetornaNumero(Cadastro().Codigo())), 0));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.CmdDup_Click"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.CmdDup_Click"), &Banco());
     }
 }
 

@@ -133,7 +133,7 @@ bool FrmOrcPlastico::Add_MP()
                              NumeroMP(Text(20)), NumeroMP(mp->Campo(QStringLiteral("avista")))})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.Add_MP"), &db);
+        TrataErro(ctx, QStringLiteral("FrmOrcPlastico.Add_MP"), &db);
         return false;
     }
     ExecutaHook(1);
@@ -211,7 +211,7 @@ bool FrmOrcPlastico::DefineDimensao(int linha, const QString& campo, const QVari
         if (!Cadastro().NaoFaz())
             Cadastro().Check_Click();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid2_AfterColUpdate"), &db);
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid2_AfterColUpdate"), &db);
         AtualizaMP();
         TotalGeral();
         return false;
@@ -237,7 +237,7 @@ void FrmOrcPlastico::ExcluiMaterial()
             .ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ?"), {AutoDaLinha(m_mp, i.row())})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid2_KeyDown"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid2_KeyDown"), &Banco());
     }
     AtualizaMP();
     SomaPT();
@@ -353,7 +353,7 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
         transacao.Confirma();
         feito = true;
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.CmdAtu_Click"), &db);
+        TrataErro(ctx, QStringLiteral("FrmOrcPlastico.CmdAtu_Click"), &db);
     }
     if (Perguntar) {
         AtualizaPosto();

@@ -167,7 +167,7 @@ bool FrmOrcPlastico::addPosto()
                opcao.isValid() ? opcao : QVariant(QMetaType(QMetaType::Double)), nr})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.addPosto"), &db);
+        TrataErro(ctx, QStringLiteral("FrmOrcPlastico.addPosto"), &db);
         return false;
     }
     posto->setFocus();
@@ -205,7 +205,7 @@ void FrmOrcPlastico::AddOperacoesPadrao(qint32 Grupo)
             addPosto();
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.AddOperacoesPadrao"), &db);
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.AddOperacoesPadrao"), &db);
     }
     AtualizaPosto();
     SomaMP();
@@ -278,7 +278,7 @@ bool FrmOrcPlastico::DefineOrdem(int linha, const QVariant& texto)
             .ValorOuLanca();
         transacao.Confirma();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid1_AfterColUpdate"), &db);
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid1_AfterColUpdate"), &db);
         return false;
     }
     AtualizaPosto();
@@ -325,7 +325,7 @@ bool FrmOrcPlastico::DefineTempos(int linha, const QString& campo, const QVarian
                 .ValorOuLanca();
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid1_AfterColUpdate"), &db);
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid1_AfterColUpdate"), &db);
         return false;
     }
     AtualizaPosto();
@@ -348,7 +348,7 @@ void FrmOrcPlastico::ExcluiOperacao()
             .ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ?"), {AutoDaLinha(m_pt, i.row())})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid1_KeyDown"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid1_KeyDown"), &Banco());
     }
     AtualizaPosto();
     SomaMP();
@@ -371,6 +371,6 @@ void FrmOrcPlastico::SelecaoOperacao()
                                   .ValorOuLanca();
         ExecutaHook(2, true, static_cast<qint32>(RetornaNumero(tipo)));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.SelecaoOperacao"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.SelecaoOperacao"), &Banco());
     }
 }

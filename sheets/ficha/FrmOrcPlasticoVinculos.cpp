@@ -97,7 +97,7 @@ void FrmOrcPlastico::AtualizaProj()
             m_grid5->setColumnWidth(c, PixelsDeTwips(larguras[c]));
         m_grid5->setColumnHidden(3, true);
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.AtualizaProj"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.AtualizaProj"), &Banco());
     }
 }
 
@@ -123,7 +123,7 @@ void FrmOrcPlastico::AtualizaArq()
         m_grid6->setColumnHidden(2, true);
         m_grid6->setColumnHidden(3, true);
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.AtualizaArq"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.AtualizaArq"), &Banco());
     }
 }
 
@@ -137,7 +137,7 @@ void FrmOrcPlastico::CmdPrint_Click()
     try {
         projetos->CriaProjetoViaOrc(NrFicha(), CtrlLookup(QStringLiteral("CtrlCli"))->Descricao());
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.CmdPrint_Click"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.CmdPrint_Click"), &Banco());
     }
 }
 
@@ -156,7 +156,7 @@ void FrmOrcPlastico::DBGrid5_DblClick()
             static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("Projeto")))),
             static_cast<qint32>(RetornaNumero(m_projetos->Valor(i.row(), QStringLiteral("id_proorc")))));
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid5_DblClick"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid5_DblClick"), &Banco());
     }
 }
 
@@ -176,7 +176,8 @@ void FrmOrcPlastico::InserirArq(qint32 IdLinha)
     DBFunc& db = Banco();
     try {
         FrmEscolheArq escolha(Contexto(), this);
-        escolha.Inicializa(RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp())),
+        escolha.Inicializa(RuntimeVB::TextoDe(LeParametroTez(Contexto(), QStringLiteral("CaminhoDesenhos"),
+                                                             RetornaCaminhoApp(Contexto()))),
                            static_cast<qint32>(RetornaNumero(cliente)), QString(), QStringLiteral("*.*"));
         escolha.exec();
         if (escolha.ArquivoEscolhido.isEmpty())
@@ -208,7 +209,7 @@ void FrmOrcPlastico::InserirArq(qint32 IdLinha)
                 .ValorOuLanca();
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.InserirArq"), &db);
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.InserirArq"), &db);
     }
     AtualizaArq();
 }
@@ -218,7 +219,8 @@ void FrmOrcPlastico::DBGrid6_DblClick()
     const QModelIndex i = m_grid6->currentIndex();
     if (!i.isValid())
         return;
-    const QString pasta = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp()));
+    const QString pasta = RuntimeVB::TextoDe(
+        LeParametroTez(Contexto(), QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp(Contexto())));
     const ArquivoDesenho arquivo = ArquivoDesenho::Resolve(
         pasta, RuntimeVB::TextoDe(m_arquivos->Valor(i.row(), QStringLiteral("caminho"))));
     if (arquivo.situacao == ArquivoDesenho::Recusado) {
@@ -254,7 +256,7 @@ void FrmOrcPlastico::DBGrid6_Excluir()
                               {static_cast<qint32>(RetornaNumero(m_arquivos->Valor(i.row(), QStringLiteral("auto"))))})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmOrcPlastico.DBGrid6_KeyDown"), &Banco());
+        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid6_KeyDown"), &Banco());
     }
     AtualizaArq();
 }

@@ -224,7 +224,7 @@ void FrmRelOrc::Form_Load()
         ModuloCtrlText::AbreCtrlCliente(*CtrlCli);
         ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, m_empresa, true);
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmRelOrc.Form_Load"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelOrc.Form_Load"));
     }
     CtrlCli->TabelaFiltro = QStringLiteral("CadFicha");
     CtrlCli->CampoFiltro = QStringLiteral("Cliente");
@@ -240,7 +240,7 @@ void FrmRelOrc::Form_Load()
                                                                         " GROUP BY CadCli.NOMECLI"))
                                      .ValorOuLanca());
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmRelOrc.Form_Load"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelOrc.Form_Load"));
     }
     Layout(false);
 }
@@ -358,7 +358,7 @@ void FrmRelOrc::CmdVisualizar_Click()
         }
         Total("LblQtdTot")->setText(QString::number(quantos));
     } catch (...) {
-        TrataErro(std::current_exception(), QStringLiteral("FrmRelOrc.CmdVisualizar_Click"));
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelOrc.CmdVisualizar_Click"));
     }
 }
 
@@ -388,7 +388,7 @@ bool FrmRelOrc::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::FocusOut:
         // "Data Inválida.", the box emptied and the focus back; a date shown as dd/mm/yyyy.
         if (data && !caixa->property(ModuloTextBox::kVoltandoFoco).toBool())
-            ModuloTextBox::ValidaFormato(caixa, QStringLiteral("D"));
+            ModuloTextBox::ValidaFormato(m_ctx, caixa, QStringLiteral("D"));
         break;
     case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);

@@ -81,9 +81,9 @@ const char* const kGridOptions[LinhasFicha::kTipos] = {"GridOptionsPT", "GridOpt
 
 const QString kLinhasSemPermissao = QStringLiteral("Você não tem permissão para modificar!");
 
-bool LigadoLinhas(const char* nome, const QString& padrao = QStringLiteral("0"))
+bool LigadoLinhas(const ContextoSistema& ctx, const char* nome, const QString& padrao = QStringLiteral("0"))
 {
-    const QVariant v = LeParametroTez(QString::fromLatin1(nome), padrao);
+    const QVariant v = LeParametroTez(ctx, QString::fromLatin1(nome), padrao);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     const QString t = RuntimeVB::TextoDe(v).trimmed();
@@ -140,7 +140,8 @@ qint32 LinhasFicha::NrOrc() const
 
 void LinhasFicha::Reporta(const QString& rotina)
 {
-    TrataErro(rotina.isEmpty() ? QString() : QStringLiteral("FrmFicha.") + rotina, &m_ficha.Banco());
+    TrataErro(m_ficha.Contexto(), rotina.isEmpty() ? QString() : QStringLiteral("FrmFicha.") + rotina,
+              &m_ficha.Banco());
 }
 
 // ---- Building the pages ------------------------------------------------------------------------
@@ -373,19 +374,20 @@ void LinhasFicha::Inicializa()
     DBFunc& db = m_ficha.Banco();
     try {
         // The value column is a column of CadPro named by a setting: only a real one is used.
-        const QString valor = RuntimeVB::TextoDe(
-                                  LeParametroTez(QStringLiteral("CampoValorAgregado"), QStringLiteral("Avista")))
+        const QString valor = RuntimeVB::TextoDe(LeParametroTez(db.Contexto(), QStringLiteral("CampoValorAgregado"),
+                                                                QStringLiteral("Avista")))
                                   .trimmed();
         m_colunaValor = QStringLiteral("Avista");
         static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (nome.match(valor).hasMatch() && db.CampoExiste(QStringLiteral("CadPro"), valor))
             m_colunaValor = valor;
-        m_intervalo = RetornaNumero(LeParametroTez(QStringLiteral("IntervaloPostosFicha"), QStringLiteral("1")));
+        m_intervalo = RetornaNumero(
+            LeParametroTez(db.Contexto(), QStringLiteral("IntervaloPostosFicha"), QStringLiteral("1")));
         if (m_intervalo == 0)
             m_intervalo = 1;
-        m_trocaPostoGrid = LigadoLinhas("FichaTrocaPostoGrid", QStringLiteral("1"));
-        m_mosFichaAG = LigadoLinhas("MosFichaAG");
-        m_somenteAgregados = LigadoLinhas("FichaSomenteAgregados");
+        m_trocaPostoGrid = LigadoLinhas(m_ficha.Contexto(), "FichaTrocaPostoGrid", QStringLiteral("1"));
+        m_mosFichaAG = LigadoLinhas(m_ficha.Contexto(), "MosFichaAG");
+        m_somenteAgregados = LigadoLinhas(m_ficha.Contexto(), "FichaSomenteAgregados");
     } catch (...) {
         Reporta(QStringLiteral("Inicializa"));
     }
@@ -422,9 +424,9 @@ void LinhasFicha::addPosto()
 {
     try {
         DBFunc& db = m_ficha.Banco();
-        const bool semExp = LigadoLinhas("FichaPTsemEXP");
+        const bool semExp = LigadoLinhas(m_ficha.Contexto(), "FichaPTsemEXP");
         QString sql;
-        if (RetornaNumero(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0"))) == 21) {
+        if (RetornaNumero(LeParametro(db.Contexto(), QStringLiteral("Empresa"), QStringLiteral("0"))) == 21) {
             sql = QStringLiteral("Select p.Codigo, p.Descricao, p.Custo, g.Descricao as Grupo From CadPosto p"
                                  " Left Join CadGruMaq g On g.Codigo = p.Tipo"
                                  " Where coalesce(p.Inativo, 0) = 0 And p.MosOrc = 1 Order By p.Descricao");
@@ -453,8 +455,8 @@ void LinhasFicha::Add_MP()
 {
     try {
         DBFunc& db = m_ficha.Banco();
-        const bool buscas = LigadoLinhas("MostrarEmBuscas");
-        const bool ativos = LigadoLinhas("NaoUsarInativos");
+        const bool buscas = LigadoLinhas(m_ficha.Contexto(), "MostrarEmBuscas");
+        const bool ativos = LigadoLinhas(m_ficha.Contexto(), "NaoUsarInativos");
         // The tree of the first group of raw materials, when it has a path.
         const QString raiz = RuntimeVB::TextoDe(
             db.ConsultaValor(QStringLiteral("SELECT hierarquia FROM cadgruh WHERE tipo = 1 ORDER BY id_gru LIMIT 1"))
@@ -495,7 +497,7 @@ void LinhasFicha::Add_MP()
                 QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
                 QStringLiteral("Descricao"), arvore);
     } catch (...) {
-        TrataErro(QStringLiteral("CtrlMP_AposMontarCampos"), &m_ficha.Banco());
+        TrataErro(m_ficha.Contexto(), QStringLiteral("CtrlMP_AposMontarCampos"), &m_ficha.Banco());
     }
 }
 
@@ -504,8 +506,9 @@ void LinhasFicha::AddAgre()
     try {
         DBFunc& db = m_ficha.Banco();
         QString tipos = QStringLiteral("2");
-        if (!m_somenteAgregados && !LigadoLinhas("FichaSomenteAgregados")) {
-            tipos = ListaTipos(RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("TipoProFichaAgre"), QString())));
+        if (!m_somenteAgregados && !LigadoLinhas(m_ficha.Contexto(), "FichaSomenteAgregados")) {
+            tipos = ListaTipos(
+                RuntimeVB::TextoDe(LeParametroTez(db.Contexto(), QStringLiteral("TipoProFichaAgre"), QString())));
             if (tipos.isEmpty())
                 tipos = QStringLiteral("2,3,6,11");
         }
@@ -514,9 +517,9 @@ void LinhasFicha::AddAgre()
             + QStringLiteral(", p.Saldo, h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
                              " Where p.TipoProduto In (")
             + tipos + QLatin1Char(')');
-        if (LigadoLinhas("MostrarEmBuscas"))
+        if (LigadoLinhas(m_ficha.Contexto(), "MostrarEmBuscas"))
             sql += QStringLiteral(" And coalesce(p.MostrarEmBuscas, 0) <> 0");
-        if (LigadoLinhas("NaoUsarInativos"))
+        if (LigadoLinhas(m_ficha.Contexto(), "NaoUsarInativos"))
             sql += QStringLiteral(" And coalesce(p.Inativo, 0) = 0");
         sql += QStringLiteral(" Order By p.Descricao");
         CtrlText* c = m_listas[AG]->lookup;
@@ -541,11 +544,12 @@ void LinhasFicha::AddIN()
             + DBFunc::Identificador(m_colunaValor.toLower())
             + QStringLiteral(", h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
                              " Where p.TipoProduto In (")
-            + (LigadoLinhas("SomenteInsumoFicha") ? QStringLiteral("4") : QStringLiteral("1,2,3,4,6,11"))
+            + (LigadoLinhas(m_ficha.Contexto(), "SomenteInsumoFicha") ? QStringLiteral("4")
+                                                                      : QStringLiteral("1,2,3,4,6,11"))
             + QLatin1Char(')');
-        if (LigadoLinhas("MostrarEmBuscas"))
+        if (LigadoLinhas(m_ficha.Contexto(), "MostrarEmBuscas"))
             sql += QStringLiteral(" And coalesce(p.MostrarEmBuscas, 0) <> 0");
-        if (LigadoLinhas("NaoUsarInativos"))
+        if (LigadoLinhas(m_ficha.Contexto(), "NaoUsarInativos"))
             sql += QStringLiteral(" And coalesce(p.Inativo, 0) = 0");
         sql += QStringLiteral(" Order By p.Descricao");
         CtrlText* c = m_listas[IN]->lookup;
@@ -557,7 +561,7 @@ void LinhasFicha::AddIN()
                 QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
                 QStringLiteral("Descricao"), QStringLiteral("Select ID_Gru, Pai, Hierarquia, Descricao From CadGruH"));
     } catch (...) {
-        TrataErro(QStringLiteral("CtrlIn_AposMontarCampos"), &m_ficha.Banco());
+        TrataErro(m_ficha.Contexto(), QStringLiteral("CtrlIn_AposMontarCampos"), &m_ficha.Banco());
     }
 }
 
@@ -1040,10 +1044,10 @@ void LinhasFicha::GravaLogExclusaoItem(const QString& tipo, const QVariant& codi
                      QStringLiteral("IN")}
              .contains(tipo))
         return;
-    const qint32 codAlt = GravaLogAlteracao(QStringLiteral("FrmFicha"), QString::number(NrOrc()));
+    const qint32 codAlt = GravaLogAlteracao(m_ficha.Contexto(), QStringLiteral("FrmFicha"), QString::number(NrOrc()));
     if (codAlt == 0)
         throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, QStringLiteral("CadAlt"));
-    GravaLogAlteracaoCampo(codigo, QStringLiteral("EXCLUSÃO"), codAlt, tipo);
+    GravaLogAlteracaoCampo(m_ficha.Contexto(), codigo, QStringLiteral("EXCLUSÃO"), codAlt, tipo);
 }
 
 bool LinhasFicha::PodeMudar(bool avisa)
@@ -1616,7 +1620,8 @@ void LinhasFicha::DBGrid6_DblClick()
     if (!i.isValid())
         return;
     const QString caminho = RuntimeVB::TextoDe(m_arquivos->Valor(i.row(), QStringLiteral("caminho")));
-    const QString pasta = RuntimeVB::TextoDe(LeParametroTez(QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp()));
+    const QString pasta = RuntimeVB::TextoDe(
+        LeParametroTez(m_ficha.Contexto(), QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp(m_ficha.Contexto())));
     const ArquivoDesenho arquivo = ArquivoDesenho::Resolve(pasta, caminho);
     if (arquivo.situacao == ArquivoDesenho::Recusado) {
         m_ficha.Informa(ArquivoDesenho::kRecusado);

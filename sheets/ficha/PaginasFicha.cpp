@@ -284,7 +284,7 @@ void PaginasFicha::Carrega(GridOptions* opcoes, QTableView* grade, ModeloLinhas*
             grade->setColumnWidth(c, std::min(grade->columnWidth(c), PixelsDeTwips(6000)));
         }
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.") + rotina, &m_ficha.Banco());
+        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.") + rotina, &m_ficha.Banco());
     }
 }
 
@@ -305,7 +305,7 @@ void PaginasFicha::AtualizaDim()
         if (m_dim->LinhasGravadas() > 0)
             m_gridDim->resizeColumnToContents(0);
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.AtualizaDim"), &db);
+        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.AtualizaDim"), &db);
     }
 }
 
@@ -337,7 +337,7 @@ void PaginasFicha::CmdGerarRev_Click()
         m_txtRev[1]->setText(ModuloProjeto::PegaRevisaoNova(m_ficha.Banco(), Cliente(), desenho));
         m_txtRev[1]->setFocus();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdGerarRev_Click"), &m_ficha.Banco());
+        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.CmdGerarRev_Click"), &m_ficha.Banco());
     }
 }
 
@@ -390,7 +390,7 @@ void PaginasFicha::CmdSalvarRev_Click()
                              m_ficha.Contexto().NomeUsuario, descritivo})
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdSalvarRev_Click"), &db);
+        TrataErro(db.Contexto(), QStringLiteral("FrmFicha.CmdSalvarRev_Click"), &db);
         return;
     }
     LimpaRevisao();
@@ -443,7 +443,7 @@ void PaginasFicha::CarregaDesvio(qint32 Auto)
             == 0;
         (desvio ? m_optDesv : m_optExc)->setChecked(true);
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CarregaDesvio"), &m_ficha.Banco());
+        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.CarregaDesvio"), &m_ficha.Banco());
     }
 }
 
@@ -482,7 +482,7 @@ void PaginasFicha::CmdSalvaDesv_Click()
                                 {tipo, texto, static_cast<qint32>(RetornaNumero(chave))})
                 .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.CmdSalvaDesv_Click"), &db);
+        TrataErro(db.Contexto(), QStringLiteral("FrmFicha.CmdSalvaDesv_Click"), &db);
         return;
     }
     AtualizaGridDesv();
@@ -516,7 +516,7 @@ void PaginasFicha::ExcluiDesvios()
             db.ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ? AND tipo IN ('DS', 'EX')"), {c})
                 .ValorOuLanca();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmFicha.DbGridDesv_KeyDown"), &db);
+        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.DbGridDesv_KeyDown"), &db);
     }
     AtualizaGridDesv();
 }

@@ -142,7 +142,7 @@ void ClsFormula::Carrega(qint32 pCodigo, const QString& pCodigoFK, bool pIsFicha
         ValidaCampos();
         Q_EMIT Change();
     } catch (...) {
-        TrataErro(QStringLiteral("ClsFormula.Carrega"));
+        TrataErro(m_ctx, QStringLiteral("ClsFormula.Carrega"));
     }
 }
 
@@ -153,7 +153,7 @@ void ClsFormula::LeOrigem(DBFunc& db, QStringList& erros)
     QStringList lista;
     if (m_tabelaFK == QLatin1String("cadpro")) {
         m_campoPreco = RuntimeVB::TextoDe(
-            LeParametroTez(QStringLiteral("CampoValorAgregado"), QStringLiteral("Avista")));
+            LeParametroTez(m_ctx, QStringLiteral("CampoValorAgregado"), QStringLiteral("Avista")));
         lista << m_campoPreco;
     }
     const QString prefixo = m_tabelaFK + QLatin1Char('.');
@@ -342,7 +342,7 @@ void ClsFormula::Calcula()
             m_resultado = RuntimeVB::Format(valor, padrao);
         } catch (...) {
             // The previous result stays.
-            TrataErro(QStringLiteral("ClsFormula.Calcula"));
+            TrataErro(m_ctx, QStringLiteral("ClsFormula.Calcula"));
         }
     }
     if (m_isFicha) {
@@ -401,7 +401,8 @@ void ClsFormula::Salva()
             if (!tipo)
                 throw tipo.Erro();
             if (m_isFicha) {
-                const bool desativaMP = NumeroFormula(LeParametroTez(QStringLiteral("DesativaMP"), QStringLiteral("0"))) != 0;
+                const bool desativaMP =
+                    NumeroFormula(LeParametroTez(m_ctx, QStringLiteral("DesativaMP"), QStringLiteral("0"))) != 0;
                 db.Add(QStringLiteral("NrOrc"), m_nrFichaPosicao);
                 db.Add(QStringLiteral("Tipo"),
                        !desativaMP && NumeroFormula(tipo.Valor()) == 1 ? QStringLiteral("MP") : QStringLiteral("AG"));
@@ -428,6 +429,6 @@ void ClsFormula::Salva()
     } catch (...) {
         if (banco)
             banco->RemoveAll();
-        TrataErro(QStringLiteral("ClsFormula.Salva"));
+        TrataErro(m_ctx, QStringLiteral("ClsFormula.Salva"));
     }
 }

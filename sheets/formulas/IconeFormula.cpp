@@ -13,9 +13,8 @@
 namespace {
 
 // The file's bytes when they read as a picture of at most 10 MB; else the message, titled, and false.
-bool LeImagem(const QString& Arquivo, const QString& titulo, QByteArray& bytes)
+bool LeImagem(const ContextoSistema& ctx, const QString& Arquivo, const QString& titulo, QByteArray& bytes)
 {
-    ContextoSistema& ctx = ContextoSistema::Atual();
     const auto recusa = [&](const QString& texto) {
         ctx.dialogos->Mensagem(texto, Dialogos::Icone::Exclamacao, titulo);
         return false;
@@ -48,13 +47,13 @@ bool SalvaIconeFormula(DBFunc& db, qint32 Codigo, const QString& Arquivo)
 {
     try {
         QByteArray bytes;
-        if (!LeImagem(Arquivo, QStringLiteral("Carregar Icone da formula"), bytes))
+        if (!LeImagem(db.Contexto(), Arquivo, QStringLiteral("Carregar Icone da formula"), bytes))
             return false;
         const auto r = db.ExecutaInstrucao(QStringLiteral("UPDATE tb_formula SET imagem = ? WHERE codigo = ?"),
                                            {bytes, Codigo});
         return r.Ok() && r.Valor() > 0;
     } catch (...) {
-        TrataErro(QStringLiteral("SalvaIconeFormula"));
+        TrataErro(db.Contexto(), QStringLiteral("SalvaIconeFormula"));
         return false;
     }
 }
@@ -64,7 +63,7 @@ bool SalvaIconeArquivoDesenho(DBFunc& db, const QString& Arquivo, qint32 Cliente
 {
     try {
         QByteArray bytes;
-        if (!LeImagem(Arquivo, QStringLiteral("Carregar Icone do Desenho"), bytes))
+        if (!LeImagem(db.Contexto(), Arquivo, QStringLiteral("Carregar Icone do Desenho"), bytes))
             return false;
         const auto r = db.ExecutaInstrucao(QStringLiteral("UPDATE cadicone SET imagem = ? WHERE cliente = ?"
                                                           " AND desenho = ? AND coalesce(revisao, '') = ?"),
@@ -79,7 +78,7 @@ bool SalvaIconeArquivoDesenho(DBFunc& db, const QString& Arquivo, qint32 Cliente
                 {Cliente, Desenho, Revisao, bytes})
             .Ok();
     } catch (...) {
-        TrataErro(QStringLiteral("SalvaIconeArquivoDesenho"));
+        TrataErro(db.Contexto(), QStringLiteral("SalvaIconeArquivoDesenho"));
         return false;
     }
 }

@@ -97,7 +97,7 @@ Entrada* EntradaDoCache(ContextoSistema& ctx, qint32 Codigo)
             e.dados.Timer = agora;
         }
     } catch (...) {
-        TrataErro(QStringLiteral("CarregaFormulaCache"));
+        TrataErro(ctx, QStringLiteral("CarregaFormulaCache"));
         return nullptr;
     }
     return &e;
@@ -240,7 +240,7 @@ QString TextoDoResultado(ContextoSistema& ctx, const ResultadoVB& r)
             throw ErroSistema(e.numero, e.descricao);
         }
     } catch (...) {
-        TrataErro(QStringLiteral("CalculaFormula"));
+        TrataErro(ctx, QStringLiteral("CalculaFormula"));
         return QString();
     }
 }
@@ -359,7 +359,7 @@ void CalculaFormulaGrid(ContextoSistema& ctx, Recordset& Grade, const QString& F
         }
         Grade.SetValue(QStringLiteral("Retorno"), valor);
     } catch (...) {
-        TrataErro(QStringLiteral("CalculaFormulaGrid"));
+        TrataErro(ctx, QStringLiteral("CalculaFormulaGrid"));
     }
 }
 
@@ -465,7 +465,7 @@ void CalculaPorVolume(ContextoSistema& ctx, const char* rotina, int formato, con
         }
         Quantidade = Arredonda(Quantidade, 3);
     } catch (...) {
-        TrataErro(QLatin1String(rotina));
+        TrataErro(ctx, QLatin1String(rotina));
     }
 }
 
@@ -496,7 +496,7 @@ void CalculaPerfilComprimento(ContextoSistema& ctx, const QString& Codigo, doubl
         else if (UnidadePeca(p.Unidade) && p.Comprimento > 0)
             Quantidade = Arredonda(Comprimento / p.Comprimento, 6);
     } catch (...) {
-        TrataErro(QStringLiteral("CalculaPerfilComprimento"));
+        TrataErro(ctx, QStringLiteral("CalculaPerfilComprimento"));
     }
 }
 
@@ -525,7 +525,7 @@ void CalculaChapaArea(ContextoSistema& ctx, const QString& Codigo, double Largur
         }
         Quantidade = Arredonda(Quantidade, 6);
     } catch (...) {
-        TrataErro(QStringLiteral("CalculaChapaArea"));
+        TrataErro(ctx, QStringLiteral("CalculaChapaArea"));
     }
 }
 
@@ -554,7 +554,7 @@ void CalculaPerfilDiametroPeso(ContextoSistema& ctx, const QString& Codigo, doub
         Peso = Arredonda(CalculaPesoTubo(p.Diametro2, p.Diametro1, p.Coeficiente, Comprimento), 3);
         QuantidadePerfil(p, Comprimento, Peso, 6, Quantidade);
     } catch (...) {
-        TrataErro(QStringLiteral("CalculaPerfilDiametroPeso"));
+        TrataErro(ctx, QStringLiteral("CalculaPerfilDiametroPeso"));
     }
 }
 
@@ -568,7 +568,7 @@ void CalculaPerfilPeso(ContextoSistema& ctx, const QString& Codigo, double Compr
         Peso = Arredonda(CalculaPesoComprimento(Comprimento, p.Coeficiente), 3);
         QuantidadePerfil(p, Comprimento, Peso, 3, Quantidade);
     } catch (...) {
-        TrataErro(QStringLiteral("CalculaPerfilPeso"));
+        TrataErro(ctx, QStringLiteral("CalculaPerfilPeso"));
     }
 }
 

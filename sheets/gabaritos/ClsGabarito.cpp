@@ -44,7 +44,7 @@ void ClsGabarito::setID_Gabarito(qint32 id)
             m_lista << c->Campo;
         }
     } catch (...) {
-        TrataErro(QString(), db);
+        TrataErro(m_ctx, QString(), db);
     }
 }
 
@@ -99,6 +99,6 @@ void ClsGabarito::setId_Item(qint32 id)
         for (ClsCampo* c : m_colecao)
             c->Text = RuntimeVB::TextoDe(rs->Value(c->Campo));
     } catch (...) {
-        TrataErro(QString(), db);
+        TrataErro(m_ctx, QString(), db);
     }
 }

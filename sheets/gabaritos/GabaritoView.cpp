@@ -143,7 +143,7 @@ QWidget* GabaritoView::ActiveControl() const
 
 void GabaritoView::Reporta(const QString& rotina)
 {
-    TrataErro(objectName() + rotina, m_ctx.DBPrincipal);
+    TrataErro(m_ctx, objectName() + rotina, m_ctx.DBPrincipal);
 }
 
 void GabaritoView::Limpa()
@@ -358,10 +358,10 @@ void GabaritoView::MontaCampos()
                     t->installEventFilter(this);
                     break;
                 case 2: t->setMaxLength(255); break;
-                case 3: EntradaTipada::Aplica(t, QStringLiteral("D")); break;
-                case 4: EntradaTipada::Aplica(t, QStringLiteral("H")); break;
-                case 5: EntradaTipada::Aplica(t, QStringLiteral("V")); break;
-                case 6: EntradaTipada::Aplica(t, QStringLiteral("N")); break;
+                case 3: EntradaTipada::Aplica(m_ctx, t, QStringLiteral("D")); break;
+                case 4: EntradaTipada::Aplica(m_ctx, t, QStringLiteral("H")); break;
+                case 5: EntradaTipada::Aplica(m_ctx, t, QStringLiteral("V")); break;
+                case 6: EntradaTipada::Aplica(m_ctx, t, QStringLiteral("N")); break;
                 case 7:
                 case 10: t->setProperty("Tag", QStringLiteral("C")); break;
                 default: break;
@@ -652,7 +652,7 @@ void GabaritoView::ExecutaComando(int k)
     try {
         m_script.ExecutaScript(m_comandos.at(k));
     } catch (...) {
-        TrataErro(QStringLiteral("mnuObj_Click"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QStringLiteral("mnuObj_Click"), m_ctx.DBPrincipal);
     }
     setEnabled(true);
 }

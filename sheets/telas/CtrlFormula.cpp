@@ -137,7 +137,7 @@ void CtrlFormula::DBGrid1_AfterColEdit(QTableWidgetItem* item)
     try {
         mFormula->DefineValor(m_campos.value(item->row()), texto, true);
     } catch (...) {
-        TrataErro(QStringLiteral("CtrlFormula.DBGrid1_AfterColEdit"));
+        TrataErro(m_ctx, QStringLiteral("CtrlFormula.DBGrid1_AfterColEdit"));
     }
 }
 

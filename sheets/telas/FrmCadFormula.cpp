@@ -218,7 +218,7 @@ void FrmCadFormula::BuscaIconeFormula()
         if (!figura.isNull())
             m_pic->setPixmap(QPixmap::fromImage(figura));
     } catch (...) {
-        TrataErro(QStringLiteral("BuscaIconeFormula"));
+        TrataErro(Contexto(), QStringLiteral("BuscaIconeFormula"));
     }
 }
 
@@ -228,7 +228,7 @@ void FrmCadFormula::PicFormula_Click()
     if (Cadastro().Modo() != ClsCadastro::Navegacao || !RuntimeVB::IsNumeric(codigo))
         return;
     try {
-        QFileDialog dialogo(this, QStringLiteral("Carregar Icone da formula"), RetornaCaminhoApp(),
+        QFileDialog dialogo(this, QStringLiteral("Carregar Icone da formula"), RetornaCaminhoApp(Contexto()),
                             QStringLiteral("Imagem JPEG (*.jpg *.jpeg)"));
         dialogo.setObjectName(QStringLiteral("CommonDialog1"));
         dialogo.setOption(QFileDialog::DontUseNativeDialog);
@@ -242,7 +242,7 @@ void FrmCadFormula::PicFormula_Click()
     } catch (...) {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        TrataErro(QStringLiteral("SalvaIconeFormula"));
+        TrataErro(Contexto(), QStringLiteral("SalvaIconeFormula"));
     }
 }
 

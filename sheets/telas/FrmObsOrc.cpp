@@ -83,7 +83,7 @@ QString FrmObsOrc::CarregaObs()
                 ->ConsultaValor(QStringLiteral("SELECT obs FROM cadprojeto WHERE id_projeto = ?"), {Id_Projeto})
                 .ValorOuLanca());
     } catch (...) {
-        TrataErro(QStringLiteral("FrmObsOrc.CarregaObs"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QStringLiteral("FrmObsOrc.CarregaObs"), m_ctx.DBPrincipal);
         return QString();
     }
 }
@@ -109,7 +109,7 @@ void FrmObsOrc::OKButton_Click()
     try {
         GravaObs();
     } catch (...) {
-        TrataErro(QStringLiteral("FrmObsOrc.GravaObs"), m_ctx.DBPrincipal);
+        TrataErro(m_ctx, QStringLiteral("FrmObsOrc.GravaObs"), m_ctx.DBPrincipal);
     }
     ok = true;
     accept();

@@ -755,12 +755,14 @@ TEST_F(LinhasFichaTeste, ChamadasParaCimaSemOsModulos)
                             const QString& Posto) override
         {
             chamada = QStringLiteral("%1:%2:%3:%4:%5").arg(Alterar).arg(isOS).arg(Ficha).arg(AutoItemPT).arg(Posto);
-            BancoPrincipal().ExecutaInstrucao(
+            contexto->BancoPrincipal().ExecutaInstrucao(
                 "INSERT INTO caditemorc (nrorc, tipo, par1, par7) VALUES (100, 'MP', 'CH3', 1)");
         }
         QString chamada;
+        const ContextoSistema* contexto = nullptr;
     };
     auto definicao = std::make_shared<Definicao>();
+    definicao->contexto = &ctx->ctx;
     ctx->ctx.Servicos().Registra<DefinicaoMaterialFicha>(definicao);
     t.Clica("CmdLigaMaterial");
     EXPECT_EQ(definicao->chamada, QStringLiteral("1:0:100:%1:LASER").arg(L(t).ValorAtual(T::PT, "Auto").toInt()));

@@ -182,7 +182,7 @@ FrmMovEst::FrmMovEst(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m
         Text[i] = new QLineEdit(periodo);
         Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
         Text[i]->setMaximumWidth(PixelsDeTwips(1300));
-        EntradaTipada::Aplica(Text[i], QStringLiteral("D"));
+        EntradaTipada::Aplica(ctx, Text[i], QStringLiteral("D"));
     }
     lp->addWidget(new QLabel(QStringLiteral("De:"), periodo));
     lp->addWidget(Text[0]);
@@ -241,13 +241,13 @@ FrmMovEst::FrmMovEst(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m
     Trata(QStringLiteral("Private Sub Form_Load() "), [this](int& linha) {
         DBFunc& db = Banco();
         linha = 1;
-        if (RuntimeVB::CDbl(LeParametro(QStringLiteral("Empresa"), QStringLiteral("0"))) == 21
-            && RuntimeVB::CDbl(LeParametro(QStringLiteral("PadCuritiba"), QStringLiteral("0"))) == 1) {
+        if (RuntimeVB::CDbl(LeParametro(m_ctx, QStringLiteral("Empresa"), QStringLiteral("0"))) == 21
+            && RuntimeVB::CDbl(LeParametro(m_ctx, QStringLiteral("PadCuritiba"), QStringLiteral("0"))) == 1) {
             LblVendaKit->show();
             DbVendaKit->show();
         }
         linha = 2;
-        if (RuntimeVB::CDbl(LeParametro(QStringLiteral("LocalEst"), QStringLiteral("0"))) == 1) {
+        if (RuntimeVB::CDbl(LeParametro(m_ctx, QStringLiteral("LocalEst"), QStringLiteral("0"))) == 1) {
             LblLocEst->show();
             DbLocEst->show();
             DbLocEst->addItem(QString(), 0);
@@ -333,8 +333,8 @@ void FrmMovEst::Registra(const QString& rotina, int linha, const std::exception_
         + QString::number(linha) + QStringLiteral("\r\n");
     QString falha;
     if (!AnexaArquivoPrivado(m_ctx.Caminho(QStringLiteral("Util/Erro_FrmMovEst.txt")), texto.toUtf8(), &falha))
-        RegistraNoSistema(QStringLiteral("Util/Erro_FrmMovEst.txt: %1").arg(falha));
-    TrataErro(erro, QString());
+        RegistraNoSistema(m_ctx, QStringLiteral("Util/Erro_FrmMovEst.txt: %1").arg(falha));
+    TrataErro(m_ctx, erro, QString());
 }
 
 void FrmMovEst::Trata(const QString& rotina, const std::function<void(int& linha)>& corpo)
@@ -621,12 +621,13 @@ void FrmMovEst::MostraDetalhe(bool entrada, int linha)
                   obs->setToolTip(texto);
               }
               passo = 3;
-              if (RuntimeVB::CDbl(LeParametro(QStringLiteral("MovEsp"), QStringLiteral("0"))) != 0) {
+              if (RuntimeVB::CDbl(LeParametro(m_ctx, QStringLiteral("MovEsp"), QStringLiteral("0"))) != 0) {
                   const QVariant conferente = m->Valor(linha, QStringLiteral("Conferente"));
                   QString nome;
                   if (!RuntimeVB::IsNull(conferente)) {
                       const bool funcionario =
-                          RuntimeVB::CDbl(LeParametro(QStringLiteral("MovEspApliFun"), QStringLiteral("0"))) != 0;
+                          RuntimeVB::CDbl(LeParametro(m_ctx, QStringLiteral("MovEspApliFun"), QStringLiteral("0")))
+                          != 0;
                       const QVariant r =
                           Banco()
                               .ConsultaValor(funcionario
