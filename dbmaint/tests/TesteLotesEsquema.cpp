@@ -128,7 +128,7 @@ TEST_F(LotesEsquemaTeste, FalhaGraveLevantadaSemCaixas)
             QThread::msleep(20);
     }
     ctx->ctx.DBPrincipal = outro.get();
-    LogSistema("depois da falha");
+    LogSistema(ctx->ctx, "depois da falha");
     ctx->ctx.DBPrincipal = db.get();
     EXPECT_EQ(levantado([&] {
                   LotesEsquema::SalvaPropriedadesEmLote(*outro, {{"CadZ", "Campo", "Nome", ""}});

@@ -9,7 +9,7 @@ bool DespachoCAM::ExportaCAM(ContextoSistema& ctx, qint32 Codigo, bool Posicao, 
     Q_UNUSED(UsaQtdProjeto)
     switch (ctx.SoftwareCAMAtivo) {
     case 1:
-        if (LeParametro(QStringLiteral("Empresa"), QStringLiteral("0")).toInt() == 49) {
+        if (LeParametro(ctx, QStringLiteral("Empresa"), QStringLiteral("0")).toInt() == 49) {
             ctx.AvisaIndisponivel(QStringLiteral("A gravação própria dos arquivos WOL"));
             return false;
         }
