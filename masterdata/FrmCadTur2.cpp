@@ -52,6 +52,9 @@ cadastro::Definicao FrmCadTur2::Tabelas()
     Definicao d;
     d.nome = QStringLiteral("FrmCadTur2");
     d.titulo = QStringLiteral("Cadastro de Turnos");
+    // A shift in use is refused before the question.
+    d.perguntaExclusao = QStringLiteral("Deseja realmente excluir este Turno?");
+    d.guardaAntes = true;
     // clang-format off
     d.controles = {
         // control            column                 label                  input kind   length  notes                       tab  frame
@@ -249,10 +252,4 @@ bool FrmCadTur2::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() == QEvent::FocusOut && objeto == Combo(QStringLiteral("cbDia(0)")))
         DiaInicioEscolhido();
     return FormularioCadastro::eventFilter(objeto, evento);
-}
-
-void FrmCadTur2::Cadastro_ValidaExcluir(bool& Cancel)
-{
-    if (Cadastro().ExisteRelacionamento() || !Pergunta(QStringLiteral("Deseja realmente excluir este Turno?")))
-        Cancel = true;
 }

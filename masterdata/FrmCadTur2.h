@@ -12,7 +12,6 @@ public:
 protected:
     void Form_Load() override;
     void Cadastro_Novo() override;
-    void Cadastro_ValidaExcluir(bool& Cancel) override;
     void Detalhe_ValidaEditor(const QString& detalhe, QVariantMap& valores, bool& Cancel) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

@@ -12,6 +12,7 @@ cadastro::Definicao FrmTrans::Tabelas()
     Definicao d;
     d.nome = QStringLiteral("FrmTrans");
     d.titulo = QStringLiteral("Cadastro de Transportadoras");
+    d.perguntaExclusao = QStringLiteral("Deseja excluir este registro?");
     // clang-format off
     d.controles = {
         // control      column           label                  input kind    length  notes
@@ -61,10 +62,4 @@ void FrmTrans::Cadastro_ValidaGravar(bool& Cancel)
         Cancel = true;
         Text(1)->setFocus();
     }
-}
-
-void FrmTrans::Cadastro_ValidaExcluir(bool& Cancel)
-{
-    if (!Pergunta(QStringLiteral("Deseja excluir este registro?")))
-        Cancel = true;
 }

@@ -11,7 +11,6 @@ public:
 protected:
     void Cadastro_Novo() override;
     void Cadastro_ValidaGravar(bool& Cancel) override;
-    void Cadastro_ValidaExcluir(bool& Cancel) override;
 
 private:
     static cadastro::Definicao Tabelas();

@@ -123,6 +123,24 @@ struct ItensCombo {
     QString sql;
 };
 
+// When the save writes a column of Definicao::gravados.
+enum class Quando {
+    Sempre, // every save
+    Novo,   // a new record only
+    SeNulo, // while the staged column holds no value (Null, or never read)
+};
+
+// A column the save writes beside the bound controls, before the form's Cadastro_GravaCampos: a
+// value, the server's date, or what the form works out; only when se answers true, if given.
+struct Gravado {
+    QString coluna;
+    Quando quando = Quando::Sempre;
+    QVariant valor = {}; // a Null QVariant writes Null
+    bool hoje = false;   // the server's date (no time) instead, read once a save
+    std::function<QVariant(FormularioCadastro&)> calcula = {};
+    std::function<bool(FormularioCadastro&)> se = {};
+};
+
 // The arguments of the engine's Inicializa (the form and the data-access object aside).
 struct Inicializa {
     int caixaCodigo = 0;
@@ -214,6 +232,7 @@ struct Abertura {
     QString formulario;
     QString botao = {};
     int tecla = 0;
+    int modo = 0; // as ModuloGeral's MostraForm takes it: 1 modal
 };
 
 // A table whose rows of the master go with it when it is deleted, in the same transaction: the
@@ -283,6 +302,11 @@ struct Definicao {
     Interfaces interfaces;
     QString sair = QStringLiteral("Sai&r"); // CmdSair's caption ("&Sair" on some registers)
     bool listar = true;                     // the form has CmdListar
+    // The yes/no question before a delete (No keeps the record), asked before the form's
+    // Cadastro_ValidaExcluir; the engine's delete guard follows it, or comes first with guardaAntes
+    // (a record in use is refused without a question).
+    QString perguntaExclusao = {};
+    bool guardaAntes = false;
     std::vector<Secao> abas = {};           // tab pages, in order
     QString nomeAbas = QStringLiteral("SSTab1");
     std::vector<Secao> molduras = {};
@@ -297,6 +321,7 @@ struct Definicao {
     std::vector<Vinculo> vinculos = {};        // link panels, each in the frame of its name
     std::vector<LigacaoLookup> ligacoes = {};  // lookups kept by code and/or description
     std::vector<ItensCombo> itensCombo = {};
+    std::vector<Gravado> gravados = {};
 };
 
 // "Text(3)" → "Text_3"; other names unchanged.

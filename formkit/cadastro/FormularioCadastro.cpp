@@ -572,7 +572,7 @@ void FormularioCadastro::LigaTabelas()
     }
     for (const cadastro::Abertura& a : m_def.aberturas)
         if (QPushButton* b = a.botao.isEmpty() ? nullptr : Botao(a.botao))
-            connect(b, &QPushButton::clicked, this, [this, f = a.formulario] { AbreRegistrado(f); });
+            connect(b, &QPushButton::clicked, this, [this, a] { AbreRegistrado(a.formulario, a.modo); });
     // The buttons of a detail edited through its dialog.
     for (size_t k = 0; k < m_detalhes.size(); ++k) {
         DetalheCadastro* d = m_detalhes[k];
@@ -599,9 +599,9 @@ void FormularioCadastro::LigaTabelas()
     }
 }
 
-QWidget* FormularioCadastro::AbreRegistrado(const QString& nome)
+QWidget* FormularioCadastro::AbreRegistrado(const QString& nome, int modo)
 {
-    QWidget* form = AbreFormularioRegistrado(nome, m_ctx);
+    QWidget* form = AbreFormularioRegistrado(nome, m_ctx, modo);
     if (form)
         form->setFocus();
     return form;
@@ -880,6 +880,7 @@ void FormularioCadastro::ConectaEventos()
     connect(&cad, &ClsCadastro::EvGravaCampos, this, [this] {
         GravaColunasProprias();
         GravaLigacoes();
+        GravaColunasDefinidas();
         Cadastro_GravaCampos();
     });
     connect(&cad, &ClsCadastro::EvNovo, this, [this] { Cadastro_Novo(); });
@@ -903,7 +904,13 @@ void FormularioCadastro::ConectaEventos()
         if (!c)
             Cadastro_ValidaGravar(c);
     });
-    connect(&cad, &ClsCadastro::EvValidaExcluir, this, [this](bool& c) { Cadastro_ValidaExcluir(c); });
+    connect(&cad, &ClsCadastro::EvValidaExcluir, this, [this](bool& c) {
+        if ((m_def.guardaAntes && Cadastro().ExisteRelacionamento())
+            || (!m_def.perguntaExclusao.isEmpty() && !Pergunta(m_def.perguntaExclusao)))
+            c = true;
+        if (!c)
+            Cadastro_ValidaExcluir(c);
+    });
     connect(&cad, &ClsCadastro::EvValidaCancelar, this, [this](bool& c) { Cadastro_ValidaCancelar(c); });
     connect(&cad, &ClsCadastro::EvAposExclusao, this, [this] { Cadastro_AposExclusao(); });
     connect(&cad, &ClsCadastro::EvBuscaCampos, this, [this] {
@@ -1043,6 +1050,25 @@ void FormularioCadastro::GravaColunasProprias()
     for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it)
         if (DBFuncCol* campo = Cadastro().Campo(it.key()); campo && it.value()->currentIndex() >= 0)
             campo->setValor(ValorDoCombo(it.value()));
+}
+
+void FormularioCadastro::GravaColunasDefinidas()
+{
+    ClsCadastro& cad = Cadastro();
+    const bool novo = cad.Modo() == ClsCadastro::Novo;
+    QVariant hoje;
+    for (const cadastro::Gravado& g : m_def.gravados) {
+        DBFuncCol* campo = cad.Campo(g.coluna);
+        if (!campo || (g.quando == cadastro::Quando::Novo && !novo))
+            continue;
+        if (g.quando == cadastro::Quando::SeNulo && campo->Valor().isValid() && !RuntimeVB::IsNull(campo->Valor()))
+            continue;
+        if (g.se && !g.se(*this))
+            continue;
+        if (g.hoje && !hoje.isValid())
+            hoje = Banco().Data();
+        campo->setValor(g.calcula ? g.calcula(*this) : g.hoje ? hoje : g.valor);
+    }
 }
 
 void FormularioCadastro::LogaColunasProprias(qint32 codAlt)
@@ -1267,7 +1293,7 @@ bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     for (const cadastro::Abertura& a : m_def.aberturas)
         if (a.tecla != 0 && k->key() == a.tecla && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            AbreRegistrado(a.formulario);
+            AbreRegistrado(a.formulario, a.modo);
             return true;
         }
     auto* w = qobject_cast<QWidget*>(objeto);

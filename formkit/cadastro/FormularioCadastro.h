@@ -230,7 +230,7 @@ private:
     void Monta();
     void MontaDetalhes();
     void LigaTabelas();
-    QWidget* AbreRegistrado(const QString& nome);
+    QWidget* AbreRegistrado(const QString& nome, int modo = 0);
     const cadastro::GrupoOpcoes* RegrasDoGrupo(const QString& coluna) const;
     Bloco& BlocoDe(const QString& aba, const QString& moldura);
     const cadastro::Secao* SecaoDe(const QString& moldura) const;
@@ -244,6 +244,7 @@ private:
     void MostraColunasProprias();
     void MostraColunasProprias(const std::function<bool(const QString& coluna, QVariant& valor)>& valorDe);
     void GravaColunasProprias();
+    void GravaColunasDefinidas();
     void MostraLigacoes();
     void GravaLigacoes();
     void LogaColunasProprias(qint32 codAlt);

@@ -1,11 +1,14 @@
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
+#include "core/base/ContextoSistema.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/DBFuncCol.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTime>
@@ -18,7 +21,32 @@ QString TextoDo(FormularioCadastro& form, const QString& controle)
 {
     if (CtrlText* ctrl = form.CtrlLookup(controle))
         return ctrl->Codigo();
+    if (const QComboBox* combo = form.Combo(controle))
+        return combo->currentIndex() < 0 ? QString() : RuntimeVB::TextoDe(combo->currentData());
     return form.TextoDe(controle);
+}
+
+// Duplicado and Repetido: the message when another row holds the text, empty when none does;
+// erro when the look-up failed.
+QString Repeticao(FormularioCadastro& form, const Regra& r, const QString& texto, bool& erro)
+{
+    ClsCadastro& cad = form.Cadastro();
+    const bool novo = cad.Modo() == ClsCadastro::Novo;
+    if ((r.teste == Teste::Duplicado && !novo) || (r.brancoPassa && texto.trimmed().isEmpty()))
+        return {};
+    const QString chave = form.TabelasDoForm().interfaces.inicializa.chave;
+    QVariant fora;
+    if (!novo)
+        if (const DBFuncCol* c = cad.Campo(chave))
+            fora = c->Valor();
+    QVariant achado;
+    if (!OutraLinha(form.Banco(), cad.NomeTabela(), r.coluna, texto, r.filtro, chave, fora, r.mostra, achado)) {
+        erro = r.teste == Teste::Repetido;
+        return {};
+    }
+    if (achado.isNull())
+        return {};
+    return r.mostra.isEmpty() ? r.mensagem : r.mensagem.arg(RuntimeVB::TextoDe(achado));
 }
 
 bool Falha(FormularioCadastro& form, const Regra& r)
@@ -26,8 +54,7 @@ bool Falha(FormularioCadastro& form, const Regra& r)
     const QString texto = r.controle.isEmpty() ? QString() : TextoDo(form, r.controle);
     switch (r.teste) {
     case Teste::Duplicado:
-        return form.Cadastro().Modo() == ClsCadastro::Novo
-            && ExisteValor(form.Banco(), form.Cadastro().NomeTabela(), r.coluna, texto, r.filtro);
+    case Teste::Repetido: return false; // see Repeticao
     case Teste::EmBranco: return texto.trimmed().isEmpty();
     case Teste::Vazio: return texto.isEmpty();
     case Teste::NaoNumerico: return texto.trimmed().isEmpty() || !RuntimeVB::IsNumeric(texto);
@@ -63,13 +90,23 @@ void AplicaPadrao(FormularioCadastro& form, const Regra& r)
 
 } // namespace
 
-bool ExisteValor(DBFunc& db, const QString& tabela, const QString& coluna, const QString& texto, const QString& filtro)
+bool OutraLinha(DBFunc& db, const QString& tabela, const QString& coluna, const QString& texto, const QString& filtro,
+                const QString& chave, const QVariant& fora, const QString& mostra, QVariant& achado)
 {
-    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabela, coluna);
+    QString sql = QStringLiteral("SELECT coalesce(%1::text, '') FROM %2 WHERE %3 = ?")
+                      .arg(mostra.isEmpty() ? coluna : mostra, tabela, coluna);
+    QVariantList valores{texto};
+    if (!RuntimeVB::IsNull(fora) && fora.isValid()) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(chave);
+        valores << fora;
+    }
     if (!filtro.trimmed().isEmpty())
         sql += QStringLiteral(" AND (%1)").arg(filtro);
-    const auto r = db.ConsultaValor(sql + QStringLiteral(" LIMIT 1"), {texto});
-    return r.Ok() && !r.Valor().isNull();
+    const auto r = db.ConsultaValor(sql + QStringLiteral(" LIMIT 1"), valores);
+    if (!r.Ok())
+        return false;
+    achado = r.Valor();
+    return true;
 }
 
 bool EmailsValidos(const QString& texto)
@@ -86,10 +123,21 @@ void Valida(FormularioCadastro& form, const std::vector<Regra>& regras, bool& Ca
     for (const Regra& r : regras) {
         if (r.teste == Teste::Padrao)
             AplicaPadrao(form, r);
-        const QString mensagem = r.recusa ? r.recusa(form) : Falha(form, r) ? r.mensagem : QString();
+        bool erro = false;
+        const QString mensagem = r.recusa ? r.recusa(form)
+            : r.teste == Teste::Duplicado || r.teste == Teste::Repetido
+            ? Repeticao(form, r, TextoDo(form, r.controle), erro)
+            : Falha(form, r) ? r.mensagem
+                             : QString();
+        if (erro) {
+            Cancel = true;
+            return;
+        }
         if (mensagem.isEmpty())
             continue;
-        form.Informa(mensagem);
+        ContextoSistema& ctx = form.Contexto();
+        if (ctx.dialogos)
+            ctx.dialogos->Mensagem(mensagem, r.icone, ctx.TituloPrograma);
         Cancel = true;
         if (!r.foco.isEmpty())
             if (QWidget* w = form.Controle(r.foco))

@@ -1,17 +1,24 @@
 #pragma once
+#include "core/base/Dialogos.h"
+
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
 class DBFunc;
 class FormularioCadastro;
 
-// The save checks of a register, as a table: each row tests one control, the first that fails
-// shows its message in an information box, cancels the save and puts the focus on a box.
+// The save checks of a register, as a table: each row tests one control (a lookup on its code, a
+// combo on its chosen item's data), the first that fails shows its message in a box (an
+// information box unless the rule names another icon), cancels the save and puts the focus on a box.
 namespace validacao {
 
 enum class Teste {
     Duplicado,   // a new record (Modo 1) whose text some row of the form's table already holds
+    Repetido,    // another row of the form's table holds the text: a new record meets every row, an
+                 // edited one every row but its own (by the table's key); a failed look-up refuses
+                 // the save without a message of its own (the data-access object has shown it)
     EmBranco,    // blank after trimming
     Vazio,       // empty, blanks counting as filled
     NaoNumerico, // blank after trimming or not a number
@@ -26,21 +33,27 @@ struct Regra {
     QString controle; // as the control table names it; a lookup is tested on its code
     QString mensagem;
     QString foco = {};   // the box that takes the focus; empty leaves it where it is
-    QString coluna = {}; // Duplicado: the column of the form's table
-    QString filtro = {}; // Duplicado: a condition of the form's own on the rows compared
+    QString coluna = {}; // Duplicado, Repetido: the column of the form's table
+    QString filtro = {}; // Duplicado, Repetido: a condition of the form's own on the rows compared
     double minimo = 0;   // ForaDaFaixa
     double maximo = 0;
     std::function<bool(FormularioCadastro&)> falha = {}; // Predicado
     // Predicado, in place of falha and mensagem: the message when the record must not be saved, empty
     // when it may (a message that names what the test found).
     std::function<QString(FormularioCadastro&)> recusa = {};
+    // Duplicado, Repetido: a column of the row found whose text takes the place of %1 in the
+    // message ("O cliente %1 já esta utilizando este CNPJ/CPF."); empty: none.
+    QString mostra = {};
+    // Duplicado, Repetido: a text blank after trimming is never compared.
+    bool brancoPassa = false;
+    Dialogos::Icone icone = Dialogos::Icone::Informacao; // the message box's icon
 };
 
-// True when the text is held by some row of tabela in coluna (compared as the column compares:
-// without regard to case), among the rows of filtro when it is given. The text goes to the
-// server as a bound value; the filter is the form's own text.
-bool ExisteValor(DBFunc& db, const QString& tabela, const QString& coluna, const QString& texto,
-                 const QString& filtro = QString());
+// A row of tabela holding texto in coluna, among the rows of filtro, other than the row whose
+// chave is fora (none left out when fora is Null): the text of its column mostra (of coluna when
+// mostra is empty), Null when there is none; false when the look-up failed.
+bool OutraLinha(DBFunc& db, const QString& tabela, const QString& coluna, const QString& texto, const QString& filtro,
+                const QString& chave, const QVariant& fora, const QString& mostra, QVariant& achado);
 
 // A list of e-mail addresses separated by ";" or ",", each of the form name@domain.tld.
 bool EmailsValidos(const QString& texto);

@@ -94,6 +94,10 @@ private:
             d.aberturas = {{"FrmKitAusente", "CmdAbre"}, {"FrmKitAusente", "", Qt::Key_F10}};
             // An empty limit becomes 7 before the checks, and stays even when one refuses.
             d.regras.insert(d.regras.begin(), {validacao::Teste::Padrao, "Text(3)", "7"});
+            // Another row's e-mail, edited records included; a limit of 999 keeps a row out.
+            d.regras.push_back({.teste = validacao::Teste::Repetido, .controle = "Text(2)",
+                                .mensagem = "O e-mail já é de %1.", .foco = "Text(2)", .coluna = "Email",
+                                .filtro = "coalesce(Limite, 0) <> 999", .mostra = "Nome", .brancoPassa = true});
         }
         // clang-format on
         return d;
@@ -343,6 +347,47 @@ TEST_F(Kit, RegrasDaGravacaoNaOrdemDaTabela)
         EXPECT_EQ(t.Texto("CmdAdicionar"), *c.mensagem ? "&Salvar" : "&Adicionar") << c.mensagem;
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KitMestre").toInt(), 2);
+}
+
+TEST_F(Kit, RepetidoComparaComAsOutrasLinhasTambemAoEditar)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome, Email, Limite) VALUES (1, 'ANA', 'ana@x.com', NULL), "
+        "(2, 'BIA', 'bia@x.com', NULL), (3, 'CEU', 'ceu@x.com', 999)");
+    struct Caso {
+        const char* codigo; // empty: a new record
+        const char* nome;
+        const char* email;
+        const char* mensagem; // empty: saved
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"",  "DANI", "ANA@x.com", "O e-mail já é de ANA."}, // as the column compares
+        {"",  "DANI", "   ",       ""},                      // a blank is never compared
+        {"",  "EVA",  "   ",       ""},
+        {"1", "ANA",  "ana@x.com", ""},                      // its own row
+        {"1", "ANA",  "bia@x.com", "O e-mail já é de BIA."},
+        {"2", "BIA",  "ceu@x.com", ""},                      // the filter leaves that row out
+        {"",  "FABI", "ceu@x.com", "O e-mail já é de BIA."},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " " + c.email);
+        auto& t = Abre(true);
+        if (*c.codigo)
+            form->DefineCodigoCadastro(c.codigo);
+        else
+            t.Clica("CmdAdicionar");
+        t.Digita("Text_1", c.nome);
+        t.Digita("Text_2", c.email);
+        t.Clica("CmdAdicionar");
+        EXPECT_EQ(t.Mensagens(), *c.mensagem ? QStringList{c.mensagem} : QStringList{});
+        if (*c.mensagem) {
+            EXPECT_EQ(t.Foco(), "Text_2");
+        }
+        EXPECT_EQ(t.Texto("CmdAdicionar"), *c.mensagem ? "&Salvar" : "&Adicionar");
+    }
+    EXPECT_EQ(Linhas("SELECT Codigo || ':' || coalesce(trim(Email), '') FROM KitMestre ORDER BY Codigo"),
+              (QStringList{"1:ana@x.com", "2:ceu@x.com", "3:ceu@x.com", "4:", "5:"}));
 }
 
 TEST_F(Kit, DetalheGravadoComOMestreENoLog)

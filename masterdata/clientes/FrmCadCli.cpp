@@ -47,6 +47,7 @@ cadastro::Definicao FrmCadCli::Tabelas()
     Definicao d;
     d.nome = QStringLiteral("FrmCadCli");
     d.titulo = QStringLiteral("Cadastro de Clientes");
+    d.perguntaExclusao = QStringLiteral("Deseja Realmente excluir este cliente?");
     // clang-format off
     d.controles = {
         // control                   column                      label                            input kind    length  notes
@@ -106,6 +107,39 @@ cadastro::Definicao FrmCadCli::Tabelas()
                   {"Cidacli", "Cidade", 1860}, {"Estacli", "UF", 660}}},
         },
         {15, "CadCli", "CodiCli", 1, "iscliente<>0", "NomeCli", ""},
+    };
+    // Another row: every row of CadCli for a new customer (prospects and hidden ones too), every
+    // row but its own for an edited one.
+    using validacao::Teste;
+    d.regras = {
+        {.teste = Teste::Repetido, .controle = "Text(0)", .mensagem = "O cliente %1 já esta utilizando este CNPJ/CPF.",
+         .foco = "Text(0)", .coluna = "CPF", .mostra = "nomecli", .brancoPassa = true},
+        {.teste = Teste::Repetido, .controle = "Text(1)", .mensagem = "Já existe um cliente com o mesmo nome.",
+         .foco = "Text(1)", .coluna = "nomecli"},
+        {Teste::EmBranco, "Text(1)", "É necessário informar o nome do cliente.", "Text(1)"},
+        {.teste = Teste::Predicado, .controle = "",
+         .mensagem = "É necessário informar corretamente os e-mails, para varios utilize o caracter ;",
+         .foco = "Text(8)", .falha = [](FormularioCadastro& f) {
+             const QString emails = f.TextoDe("Text(8)");
+             return !emails.trimmed().isEmpty() && !ModuleMail::ValidaListaEmail(emails);
+         }},
+    };
+    // Beside the bound boxes; the default company is the one marked so, or 1 when none is.
+    d.gravados = {
+        {"IsCliente", Quando::Novo, 1},
+        {"IsClienteOportunidade", Quando::Novo, 0},
+        {"DtCadastro", Quando::Novo, {}, true},
+        {"DtUltAlt", Quando::Sempre, {}, true},
+        {"Vendedor", Quando::SeNulo, 0},
+        {"idempresa", Quando::SeNulo, {}, false, [](FormularioCadastro& f) {
+             const QVariant padrao = f.Banco().ConsultaValor("SELECT codigo FROM cademp WHERE padrao <> 0 ORDER BY "
+                                                             "codigo LIMIT 1", {}, false).ValorOuLanca();
+             return SemValor(padrao) ? QVariant(1) : padrao;
+         }},
+        {"FisJur", Quando::Sempre, {}, false,
+         [](FormularioCadastro& f) { return QVariant(static_cast<FrmCadCli&>(f).OptFis->isChecked() ? 0 : 1); }},
+        {"MargemPadraoFichaTecnica", Quando::Sempre, {}, false, {},
+         [](FormularioCadastro& f) { return f.TextoDe("Text(19)").trimmed().isEmpty(); }},
     };
     d.dicas = {{"Text(19)", "Margem Padrão na Ficha Técnica"},
                {"Text(20)", "Margem Minima na Ficha Técnica"},
@@ -192,101 +226,6 @@ void FrmCadCli::Cadastro_BuscaCampos()
     };
     const QVariant fisJur = valor("FisJur");
     DefineFisico(!SemValor(fisJur) && RuntimeVB::CDbl(fisJur) == 0);
-}
-
-QVariant FrmCadCli::EmpresaPadrao()
-{
-    const QVariant padrao =
-        Banco()
-            .ConsultaValor(QStringLiteral("SELECT codigo FROM cademp WHERE padrao <> 0 ORDER BY codigo LIMIT 1"), {},
-                           false)
-            .ValorOuLanca();
-    return SemValor(padrao) ? QVariant(1) : padrao;
-}
-
-void FrmCadCli::Cadastro_GravaCampos()
-{
-    ClsCadastro& cad = Cadastro();
-    const auto define = [&cad](const char* coluna, const QVariant& v) {
-        if (DBFuncCol* c = cad.Campo(QString::fromLatin1(coluna)))
-            c->setValor(v);
-    };
-    const auto atual = [&cad](const char* coluna) {
-        const DBFuncCol* c = cad.Campo(QString::fromLatin1(coluna));
-        return c ? c->Valor() : QVariant();
-    };
-    const QDateTime hoje = Banco().Data();
-    if (cad.Modo() == ClsCadastro::Novo) {
-        define("IsCliente", 1);
-        define("IsClienteOportunidade", 0);
-        define("DtCadastro", hoje);
-        define("DtUltAlt", hoje);
-    } else {
-        define("DtUltAlt", hoje);
-    }
-    if (SemValor(atual("Vendedor")))
-        define("Vendedor", 0);
-    if (SemValor(atual("idempresa")))
-        define("idempresa", EmpresaPadrao());
-    define("FisJur", OptFis->isChecked() ? 0 : 1);
-    if (Text(19)->text().trimmed().isEmpty())
-        define("MargemPadraoFichaTecnica", QVariant());
-}
-
-void FrmCadCli::Cadastro_ValidaGravar(bool& Cancel)
-{
-    // Another row: in editing mode every row but this one; a new record meets them all. The typed
-    // texts go to the server as values.
-    const bool editando = Cadastro().Modo() == ClsCadastro::Edicao;
-    const QString outro = editando ? QStringLiteral(" AND codicli <> ?") : QString();
-    const auto valores = [&](const QString& texto) {
-        QVariantList v{texto};
-        if (editando)
-            v << RuntimeVB::CLng(Cadastro().Codigo());
-        return v;
-    };
-    const auto recusa = [&](const QString& mensagem, QWidget* foco) {
-        Informa(mensagem);
-        Cancel = true;
-        if (foco)
-            foco->setFocus();
-    };
-
-    const QString cpf = Text(0)->text();
-    if (!cpf.trimmed().isEmpty()) {
-        const auto r = Banco().ConsultaValor(QStringLiteral("SELECT coalesce(nomecli, '') FROM CadCli WHERE CPF = ?")
-                                                 + outro + QStringLiteral(" LIMIT 1"),
-                                             valores(cpf));
-        if (!r) {
-            Cancel = true;
-            return;
-        }
-        if (!r.Valor().isNull())
-            return recusa(QStringLiteral("O cliente ") + r.Valor().toString()
-                              + QStringLiteral(" já esta utilizando este CNPJ/CPF."),
-                          Text(0));
-    }
-    const QString nome = Text(1)->text();
-    const auto mesmoNome = Banco().ConsultaValor(
-        QStringLiteral("SELECT 1 FROM CadCli WHERE nomecli = ?") + outro + QStringLiteral(" LIMIT 1"), valores(nome));
-    if (!mesmoNome) {
-        Cancel = true;
-        return;
-    }
-    if (!mesmoNome.Valor().isNull())
-        return recusa(QStringLiteral("Já existe um cliente com o mesmo nome."), Text(1));
-    if (nome.trimmed().isEmpty())
-        return recusa(QStringLiteral("É necessário informar o nome do cliente."), Text(1));
-    const QString emails = Text(8)->text();
-    if (!emails.trimmed().isEmpty() && !ModuleMail::ValidaListaEmail(emails))
-        return recusa(QStringLiteral("É necessário informar corretamente os e-mails, para varios utilize o caracter ;"),
-                      Text(8));
-}
-
-void FrmCadCli::Cadastro_ValidaExcluir(bool& Cancel)
-{
-    if (!Pergunta(QStringLiteral("Deseja Realmente excluir este cliente?")))
-        Cancel = true;
 }
 
 void FrmCadCli::Cadastro_AposGravar()

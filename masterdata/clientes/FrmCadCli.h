@@ -21,9 +21,6 @@ public:
 protected:
     void Form_Load() override;
     void Cadastro_BuscaCampos() override;
-    void Cadastro_GravaCampos() override;
-    void Cadastro_ValidaGravar(bool& Cancel) override;
-    void Cadastro_ValidaExcluir(bool& Cancel) override;
     void Cadastro_AposGravar() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -32,7 +29,6 @@ private:
     void Text0_LostFocus();
     void DefineFisico(bool fisico);
     void CmdContatos_Click();
-    QVariant EmpresaPadrao();
 
     QRadioButton* OptJur = nullptr;
     QRadioButton* OptFis = nullptr;

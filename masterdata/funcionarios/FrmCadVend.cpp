@@ -12,7 +12,6 @@
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuleMail.h"
 #include "core/servicos/ModuloGeralRotinas.h"
-#include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsCadastro.h"
 #include "formkit/cadastro/PainelVinculo.h"
@@ -26,7 +25,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +44,7 @@ cadastro::Definicao FrmCadVend::Tabelas()
     Definicao d;
     d.nome = QStringLiteral("FrmCadVend");
     d.titulo = QStringLiteral("Cadastro de Funcionário");
+    d.perguntaExclusao = QStringLiteral("Deseja realmente excluir este Funcionário?");
     // clang-format off
     d.controles = {
         // control           column           label                    input kind    length  notes
@@ -73,6 +72,7 @@ cadastro::Definicao FrmCadVend::Tabelas()
     // Below the fields: the list, with the workstations beside it.
     d.molduras = {{"FrameListar", "Listar:"}, {"FramePosto", "Posto de Trabalho:", "", true}};
     d.comandos = {{"CmdCodBarra", "Impressão"}};
+    d.aberturas = {{.formulario = "FrmImpCodFun", .botao = "CmdCodBarra", .modo = 1}};
     d.regras = {
         {validacao::Teste::EmBranco, "Text(1)",     "É necessario informar um nome para o funcionário.",    "Text(1)"},
         {validacao::Teste::EmBranco, "CtrlTurno",   "É necessario informar um turno para o funcionário.",   "CtrlTurno"},
@@ -138,15 +138,10 @@ void FrmCadVend::MontaDetalhes()
         valores << static_cast<qint64>(RuntimeVB::CDbl(empresa));
         return true;
     };
-    CtrlPosto = postos->Lookup;
-    CmdAdicionarPosto = postos->CmdAdicionar;
-    List1 = postos->Lista;
-
-    for (int i = 0; i < 3; ++i) {
-        Opt[i] = qobject_cast<QRadioButton*>(Controle(QStringLiteral("Opt(%1)").arg(i)));
-        connect(Opt[i], &QRadioButton::clicked, this, [this] { AtualizaGrid(); });
-    }
-    Opt[0]->setChecked(true);
+    // The list's status options are the form's own (of no column).
+    for (QRadioButton* o : Opcoes(QString()))
+        connect(o, &QRadioButton::clicked, this, [this] { AtualizaGrid(); });
+    Opcoes(QString()).front()->setChecked(true);
     QGroupBox* listar = Moldura(QStringLiteral("FrameListar"));
     TDBGrid1 = new QTableView(listar);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
@@ -160,7 +155,6 @@ void FrmCadVend::MontaDetalhes()
     auto* g = static_cast<QGridLayout*>(listar->layout());
     g->addWidget(TDBGrid1, g->rowCount(), 0, 1, std::max(1, g->columnCount()));
 
-    connect(Botao(QStringLiteral("CmdCodBarra")), &QPushButton::clicked, this, [this] { CmdCodBarra_Click(); });
     connect(Botao(QStringLiteral("CmdTestar")), &QPushButton::clicked, this, [this] { CmdTestar_Click(); });
 }
 
@@ -172,10 +166,8 @@ void FrmCadVend::Form_Load()
 
 int FrmCadVend::Status() const
 {
-    for (int i = 0; i < 3; ++i)
-        if (Opt[i] && Opt[i]->isChecked())
-            return i;
-    return 0;
+    const QVariant escolhida = ValorOpcoes(QString());
+    return escolhida.isValid() ? escolhida.toInt() : 0;
 }
 
 QString FrmCadVend::Condicao(int status) const
@@ -257,13 +249,6 @@ void FrmCadVend::Cadastro_GravaCampos()
     m_senhaNova.clear();
 }
 
-void FrmCadVend::Cadastro_ValidaExcluir(bool& Cancel)
-{
-    // The engine asks the delete guard after the question; the links go in its transaction.
-    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Funcionário?")))
-        Cancel = true;
-}
-
 void FrmCadVend::AtualizaGrid()
 {
     if (!m_grid)
@@ -324,11 +309,6 @@ void FrmCadVend::CmdTestar_Click()
     }
     Informa(valida ? QStringLiteral("Configuração de email - VÁLIDA!")
                    : QStringLiteral("Configuração de email - INVÁLIDA!"));
-}
-
-void FrmCadVend::CmdCodBarra_Click()
-{
-    AbreFormularioRegistrado(QStringLiteral("FrmImpCodFun"), Contexto(), 1);
 }
 
 bool FrmCadVend::eventFilter(QObject* objeto, QEvent* evento)

@@ -2,9 +2,6 @@
 #include "formkit/cadastro/FormularioCadastro.h"
 
 class ControleDados;
-class PainelVinculo;
-class QListWidget;
-class QRadioButton;
 class QTableView;
 
 // The employees (CadFunTez): the employee row, the workstations the employee may work on
@@ -17,12 +14,6 @@ public:
     explicit FrmCadVend(ContextoSistema& ctx, QWidget* parent = nullptr);
     ~FrmCadVend() override;
 
-    CtrlText* CtrlPosto = nullptr;
-    QPushButton* CmdAdicionarPosto = nullptr;
-    QListWidget* List1 = nullptr;
-    QTableView* TDBGrid1 = nullptr;
-    QRadioButton* Opt[3] = {};
-
 protected:
     void Form_Load() override;
     void Cadastro_Limpar() override;
@@ -30,7 +21,6 @@ protected:
     void Cadastro_BuscaCampos() override;
     void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_GravaCampos() override;
-    void Cadastro_ValidaExcluir(bool& Cancel) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -44,11 +34,11 @@ private:
     // The list is built for the chosen status before each search.
     void CmdListar_Click() override;
     void CmdTestar_Click();
-    void CmdCodBarra_Click();
     void AbreRegistroGrid(const QModelIndex& indice);
 
     bool m_ocultaId = false;
     qint32 m_empresa = 0; // the company the user's group is limited to; 0 for none
     QString m_senhaNova;  // the sealed form of the password typed, for the save under way
     ControleDados* m_grid = nullptr;
+    QTableView* TDBGrid1 = nullptr;
 };

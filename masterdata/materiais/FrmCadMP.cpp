@@ -36,13 +36,6 @@ namespace {
 // Reference type of a raw material's notes.
 constexpr int kReferenciaMateriaPrima = 9;
 
-// Boxes whose text must be a number when saved, and what a non-number becomes.
-struct Numerico {
-    int caixa;
-    const char* padrao;
-};
-const Numerico kNumericos[] = {{3, "0"}, {10, "0"}, {5, "0"}, {6, "0"}, {7, "0"}, {2, "0"}, {12, "0"}, {4, "1"}};
-
 bool Dentro(const QObject* objeto, const QWidget* caixa)
 {
     for (const QObject* o = objeto; o; o = o->parent())
@@ -59,6 +52,7 @@ cadastro::Definicao FrmCadMP::Tabelas()
     Definicao d;
     d.nome = QStringLiteral("FrmCadMP");
     d.titulo = QStringLiteral("Cadastro de Matéria Prima");
+    d.perguntaExclusao = QStringLiteral("Deseja Realmente Excluir este Item?");
     // clang-format off
     d.controles = {
         // control       column             label                   input kind    length  notes
@@ -66,7 +60,7 @@ cadastro::Definicao FrmCadMP::Tabelas()
         {"Text(11)",     "CodKavu",         "Cód. Integração:",     "",           18,     MesmaLinha},
         {"Text(1)",      "DescAbrev",       "Descrição Resumida:",  "T",          60,     Largo},
         {"Text(8)",      "descricao",       "Descrição Completa",   "",           0,      Largo},
-        {"DbTipoPro",    "",                "Tipo de Produto:",     Tipo::Combo,  24},
+        {"DbTipoPro",    "TipoProduto",     "Tipo de Produto:",     Tipo::Combo,  24},
         {"CtrlUnidade",  "Unidade",         "Uni.Med:",             Tipo::Lookup, 8,      MesmaLinha | MudancaEdita},
         {"CtrlGruH",     "GrupoH",          "Grupo:",               Tipo::Lookup, 50,     Largo},
         {"Text(3)",      "avista",          "Vlr Venda:",           "VS",         9},
@@ -90,7 +84,7 @@ cadastro::Definicao FrmCadMP::Tabelas()
         {"CmdFichas",    "",                "&Fichas Técnicas",     Tipo::Botao,  0,      MesmaLinha},
         {"CmdGrupo",     "",                "Grupos",               Tipo::Botao,  0,      MesmaLinha},
         {"CmdAtuVlr",    "",                "Altera Valores",       Tipo::Botao,  0,      MesmaLinha},
-        // the list lookup, opened by the load with the group tree of its search dialog
+        // the list lookup, with the group tree of its search dialog
         {"CtrlListar",   "",                "",                     Tipo::Lookup, 0,      Oculto},
     };
     d.interfaces = {
@@ -102,9 +96,33 @@ cadastro::Definicao FrmCadMP::Tabelas()
              {}, {{"Auto", "Código"}}},
             {"CtrlFormula", "select codigo,descricao from tb_formula where tabelafk = 'cadpro' order by descricao",
              "Codigo", "Descricao", {}, {}},
+            // A material without a known group is not in the list.
+            {"CtrlListar", "SELECT Codigo, CadPro.DESCRICAO, coeficiente,avista FROM CadPro INNER JOIN CadGruH ON "
+             "CadPro.GrupoH = CadGruH.ID_Gru WHERE CadPro.TipoProduto in(1,2,4) Order by CadPro.descricao",
+             "Codigo", "Descricao", "Descricao",
+             {{"Codigo", "Código", 1500}, {"coeficiente", "Coef.", 800}, {"Descricao", "Descrição", 4200},
+              {"avista", "Valor"}}, {},
+             {"Hierarquia", "Pai", "ID_Gru", "Descricao",
+              "SELECT CadGruH.ID_Gru, CadGruH.Descricao, CadGruH.Hierarquia, CadGruH.Pai FROM CadGruH"}},
         },
         {0, "CadPro", "codigo", 2, "Tipoproduto in(1,2,4)", "descricao", ""},
     };
+    using validacao::Teste;
+    d.regras = {
+        {.teste = Teste::Vazio, .controle = "Text(0)", .mensagem = "Preencha um Código para a Matéria Prima.",
+         .foco = "Text(0)", .icone = Dialogos::Icone::Exclamacao},
+        {.teste = Teste::EmBranco, .controle = "Text(1)",
+         .mensagem = "Você precisa preencher a Descrição da Matéria Prima.", .foco = "Text(1)", .icone = Dialogos::Icone::Exclamacao},
+        {Teste::Vazio,  "DbTipoPro",   "Você precisa definir um tipo de produto.",    "DbTipoPro"},
+        {Teste::Vazio,  "CtrlUnidade", "Você precisa definir uma Unidade de Medida.", "CtrlUnidade"},
+        // Boxes whose text must be a number when saved, and what a non-number becomes.
+        {Teste::Padrao, "Text(3)", "0"},  {Teste::Padrao, "Text(10)", "0"}, {Teste::Padrao, "Text(5)", "0"},
+        {Teste::Padrao, "Text(6)", "0"},  {Teste::Padrao, "Text(7)", "0"},  {Teste::Padrao, "Text(2)", "0"},
+        {Teste::Padrao, "Text(12)", "0"}, {Teste::Padrao, "Text(4)", "1"},
+        {Teste::Vazio,  "CtrlGruH",    "Você precisa definir um Grupo."},
+    };
+    // A formula code that the lookup could not show still goes in as the default format.
+    d.gravados = {{"dtultalt", Quando::Sempre, {}, true}, {"Formato", Quando::SeNulo, 0}};
     d.dicas = {
         {"Text(7)", "Espessura ou Altura da peça."},
         {"Text(9)", "Area Transversal"},
@@ -115,6 +133,8 @@ cadastro::Definicao FrmCadMP::Tabelas()
         {"CmdGrupo", "Cadastro de Grupos"},
     };
     d.aberturas = {{"FrmCadGrupoH", "CmdGrupo"}, {"FrmAtuValorCadGrupoH", "CmdAtuVlr"}};
+    // The types this register keeps, each with its code.
+    d.itensCombo = {{"DbTipoPro", "Select codigo,descricao from cadtipopro where codigo in(1,2,4)"}};
     // clang-format on
     return d;
 }
@@ -140,22 +160,6 @@ FrmCadMP::FrmCadMP(ContextoSistema& ctx, QWidget* parent) : CadastroProduto(ctx,
 
 void FrmCadMP::Form_Load()
 {
-    DBFunc* db = &Banco();
-    // The list, with the group tree in its search dialog; a material without a known group is
-    // not in it.
-    CtrlText* listar = CtrlLookup(QStringLiteral("CtrlListar"));
-    listar->DefineColunas({{QStringLiteral("Codigo"), QStringLiteral("Código"), 1500},
-                           {QStringLiteral("coeficiente"), QStringLiteral("Coef."), 800},
-                           {QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4200},
-                           {QStringLiteral("avista"), QStringLiteral("Valor")}});
-    listar->Abre(
-        QStringLiteral("SELECT Codigo, CadPro.DESCRICAO, coeficiente,avista FROM CadPro INNER JOIN CadGruH ON "
-                       "CadPro.GrupoH = CadGruH.ID_Gru WHERE CadPro.TipoProduto in(1,2,4) Order by "
-                       "CadPro.descricao"),
-        db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
-        QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
-        QStringLiteral("SELECT CadGruH.ID_Gru, CadGruH.Descricao, CadGruH.Hierarquia, CadGruH.Pai FROM CadGruH"));
-
     AbreGrupo(QStringLiteral("CtrlGruH"), true);
     CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
     connect(grupo, &CtrlText::Change, this, &FrmCadMP::CtrlGruH_Change);
@@ -165,19 +169,6 @@ void FrmCadMP::Form_Load()
         if (Dentro(antes, grupo) && agora && !Dentro(agora, grupo) && Dentro(agora, this))
             MontaDescricao();
     });
-
-    // The types this register keeps, in the table's order, each with its code.
-    QComboBox* tipos = Combo(QStringLiteral("DbTipoPro"));
-    {
-        const QSignalBlocker bloqueio(tipos);
-        const auto rs = db->ConsultaRecordset(
-            QStringLiteral("Select codigo,descricao from cadtipopro where codigo in(1,2,4)"));
-        if (rs && rs.Valor())
-            for (const auto& linha : rs.Valor()->Linhas())
-                tipos->addItem(RuntimeVB::TextoDe(linha.value(1)), linha.value(0).toInt());
-        tipos->setCurrentIndex(-1);
-    }
-    connect(tipos, &QComboBox::currentIndexChanged, this, [this] { Cadastro().Check_Click(); });
 
     PreparaProduto();
     connect(CtrlLookup(QStringLiteral("CtrlFormula")), &CtrlText::Change, this, &FrmCadMP::MostraObservacaoFormula);
@@ -205,12 +196,6 @@ int FrmCadMP::TipoSelecionado() const
     return c->currentIndex() < 0 ? 0 : c->currentData().toInt();
 }
 
-void FrmCadMP::SelecionaTipo(int codigo)
-{
-    QComboBox* c = Combo(QStringLiteral("DbTipoPro"));
-    c->setCurrentIndex(c->findData(codigo));
-}
-
 // ---------------------------------------------------------------- engine events
 
 void FrmCadMP::Cadastro_Edit(bool& Enabled)
@@ -227,8 +212,6 @@ void FrmCadMP::Cadastro_Novo()
 
 void FrmCadMP::Cadastro_BuscaCampos()
 {
-    const DBFuncCol* tipo = Cadastro().Campo(QStringLiteral("tipoproduto"));
-    SelecionaTipo(Nulo(tipo) ? -1 : static_cast<int>(RuntimeVB::CDbl(tipo->Valor())));
     MostraObservacaoFormula();
 }
 
@@ -301,30 +284,7 @@ void FrmCadMP::AbreGeradorCodigo()
 
 void FrmCadMP::Cadastro_ValidaGravar(bool& Cancel)
 {
-    Dialogos& dialogos = *Contexto().dialogos;
-    const QString titulo = Contexto().TituloPrograma;
-    const auto recusa = [&](const QString& texto, Dialogos::Icone icone, QWidget* foco) {
-        dialogos.Mensagem(texto, icone, titulo);
-        Cancel = true;
-        if (foco)
-            foco->setFocus();
-    };
-    using I = Dialogos::Icone;
-    if (Text(0)->text().isEmpty())
-        return recusa(QStringLiteral("Preencha um Código para a Matéria Prima."), I::Exclamacao, Text(0));
-    if (Text(1)->text().trimmed().isEmpty())
-        return recusa(QStringLiteral("Você precisa preencher a Descrição da Matéria Prima."), I::Exclamacao, Text(1));
-    if (TipoSelecionado() == 0)
-        return recusa(QStringLiteral("Você precisa definir um tipo de produto."), I::Informacao,
-                      Combo(QStringLiteral("DbTipoPro")));
-    if (CtrlLookup(QStringLiteral("CtrlUnidade"))->Codigo().isEmpty())
-        return recusa(QStringLiteral("Você precisa definir uma Unidade de Medida."), I::Informacao,
-                      CtrlLookup(QStringLiteral("CtrlUnidade")));
-    for (const Numerico& n : kNumericos)
-        if (!RuntimeVB::IsNumeric(Text(n.caixa)->text()))
-            Text(n.caixa)->setText(QString::fromLatin1(n.padrao));
-    if (CtrlLookup(QStringLiteral("CtrlGruH"))->Codigo().isEmpty())
-        return recusa(QStringLiteral("Você precisa definir um Grupo."), I::Informacao, nullptr);
+    // The table's rules have passed.
     if (CtrlLookup(QStringLiteral("CtrlFormula"))->Codigo().isEmpty())
         CtrlLookup(QStringLiteral("CtrlFormula"))->setCodigo(QStringLiteral("0"));
 
@@ -338,47 +298,41 @@ void FrmCadMP::Cadastro_ValidaGravar(bool& Cancel)
     const auto repetida = Banco().ConsultaValor(
         QStringLiteral("SELECT codigo FROM CadPro WHERE Descricao = ? AND codigo <> ? LIMIT 1"),
         {Text(8)->text(), carregado});
-    if (repetida.Ok() && !repetida.Valor().isNull())
-        return recusa(QStringLiteral("Descrição já existente."), I::Exclamacao, Text(1));
+    if (repetida.Ok() && !repetida.Valor().isNull()) {
+        Contexto().dialogos->Mensagem(QStringLiteral("Descrição já existente."), Dialogos::Icone::Exclamacao,
+                                      Contexto().TituloPrograma);
+        Cancel = true;
+        Text(1)->setFocus();
+    }
 }
 
 void FrmCadMP::Cadastro_GravaCampos()
 {
+    // The defaults the shared business product needs.
+    if (!Contexto().IntegradoQuarlenII)
+        return;
     ClsCadastro& cad = Cadastro();
-    const QDateTime hoje = Banco().Data().date().startOfDay();
-    const bool novo = cad.Modo() == ClsCadastro::Novo;
-    if (Contexto().IntegradoQuarlenII) {
-        const QString fornecedor = RuntimeVB::TextoDe(
-            LeParametroTez(Contexto(), QStringLiteral("QrlFor"), QStringLiteral("0")));
-        const QString grupoQrl = RuntimeVB::TextoDe(
-            LeParametroTez(Contexto(), QStringLiteral("QrlGru"), QStringLiteral("0")));
-        PadraoSeNulo("Fornec", fornecedor);
-        PadraoSeNulo("Grupo", grupoQrl);
-        const DBFuncCol* grupo = cad.Campo(QStringLiteral("Grupo"));
-        if (Nulo(cad.Campo(QStringLiteral("gruposub"))) && !Nulo(grupo)) {
-            const auto sub = Banco().ConsultaValor(
-                QStringLiteral("SELECT CadGruSub.Codigo FROM (CadGru INNER JOIN CadTabGruSubGru ON CadGru.CODIGO = "
-                               "CadTabGruSubGru.Grupo) INNER JOIN CadGruSub ON CadTabGruSubGru.SubGrupo = "
-                               "CadGruSub.Codigo WHERE CadGru.Codigo = ? LIMIT 1"),
-                {RuntimeVB::CDbl(grupo->Valor())});
-            if (sub.Ok() && !sub.Valor().isNull())
-                PadraoSeNulo("gruposub", sub.Valor());
-        }
-        PadraoSeNulo("ref", Text(0)->text());
-        PadraoSeNulo(
-            {"percento", "ESTMIN", "estmax", "divisor", "aliqipi", "basered", "desconto", "Icms", "frete", "Comissao"},
-            0);
-        PadraoSeNulo("dtcad", hoje);
-        PadraoSeNulo("sittribut", QStringLiteral("0"));
-        if (novo)
-            PadraoSemGtin();
+    PadraoSeNulo("Fornec",
+                 RuntimeVB::TextoDe(LeParametroTez(Contexto(), QStringLiteral("QrlFor"), QStringLiteral("0"))));
+    PadraoSeNulo("Grupo",
+                 RuntimeVB::TextoDe(LeParametroTez(Contexto(), QStringLiteral("QrlGru"), QStringLiteral("0"))));
+    const DBFuncCol* grupo = cad.Campo(QStringLiteral("Grupo"));
+    if (Nulo(cad.Campo(QStringLiteral("gruposub"))) && !Nulo(grupo)) {
+        const auto sub = Banco().ConsultaValor(
+            QStringLiteral("SELECT CadGruSub.Codigo FROM (CadGru INNER JOIN CadTabGruSubGru ON CadGru.CODIGO = "
+                           "CadTabGruSubGru.Grupo) INNER JOIN CadGruSub ON CadTabGruSubGru.SubGrupo = "
+                           "CadGruSub.Codigo WHERE CadGru.Codigo = ? LIMIT 1"),
+            {RuntimeVB::CDbl(grupo->Valor())});
+        if (sub.Ok() && !sub.Valor().isNull())
+            PadraoSeNulo("gruposub", sub.Valor());
     }
-    if (DBFuncCol* c = cad.Campo(QStringLiteral("dtultalt")))
-        c->setValor(hoje);
-    if (DBFuncCol* c = cad.Campo(QStringLiteral("TipoProduto")))
-        c->setValor(TipoSelecionado());
-    // A formula code that the lookup could not show still goes in as the default format.
-    PadraoSeNulo("Formato", 0);
+    PadraoSeNulo("ref", Text(0)->text());
+    PadraoSeNulo(
+        {"percento", "ESTMIN", "estmax", "divisor", "aliqipi", "basered", "desconto", "Icms", "frete", "Comissao"}, 0);
+    PadraoSeNulo("dtcad", Banco().Data());
+    PadraoSeNulo("sittribut", QStringLiteral("0"));
+    if (cad.Modo() == ClsCadastro::Novo)
+        PadraoSemGtin();
 }
 
 void FrmCadMP::Cadastro_AposGravar()
@@ -387,15 +341,6 @@ void FrmCadMP::Cadastro_AposGravar()
     if (novo)
         Banco().ExecutaInstrucao(QStringLiteral("UPDATE CadPro SET saldo = 0 WHERE codigo = ?"), {Cadastro().Codigo()});
     GravaUnidadeECodigo(novo);
-}
-
-void FrmCadMP::Cadastro_ValidaExcluir(bool& Cancel)
-{
-    // The engine asks the delete guard after the question.
-    if (Contexto().dialogos->MsgBox(QStringLiteral("Deseja Realmente Excluir este Item?"), Dialogos::Botoes::SimNao,
-                                    Dialogos::Icone::Pergunta, Contexto().TituloPrograma)
-        != Dialogos::Resposta::Sim)
-        Cancel = true;
 }
 
 // ---------------------------------------------------------------- keys and focus
@@ -477,9 +422,7 @@ void FrmCadMP::DuplicaCadastro()
     origem.MoveFirst();
     if (!cad.Adiciona())
         return;
-    const int tipo = TipoSelecionado();
     PreencheDe(origem);
-    SelecionaTipo(tipo);
     MontaDescricao();
     Text(0)->setText(ProximoCodigo());
     Text(0)->setFocus();

@@ -30,7 +30,6 @@ protected:
     void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_GravaCampos() override;
     void Cadastro_AposGravar() override;
-    void Cadastro_ValidaExcluir(bool& Cancel) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -43,7 +42,6 @@ private:
     void MostraObservacaoFormula();
     void CtrlGruH_Change();
     int TipoSelecionado() const;
-    void SelecionaTipo(int codigo);
 
     QLabel* Label14 = nullptr;
     QWidget* CtrlAnotacao1 = nullptr;
