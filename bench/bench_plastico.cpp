@@ -1,7 +1,8 @@
 // The plastics technical sheet on a sheet of 300 lines (150 operations, 150 materials) among
 // 100,000 sheets of three lines: opening the form on it, showing it again from another sheet
 // (record, grids, panel, projects and files), the panel's recalculation, and "Atualizar &Valores"
-// with 10,000 kits of 5 components whose prices all change.
+// with 10,000 kits of 5 components whose prices all change (over three states of the product
+// table) or none does.
 #include "bench/AmbienteBenchmark.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -110,17 +112,37 @@ void BM_RecalculaPainel(benchmark::State& state)
 }
 BENCHMARK(BM_RecalculaPainel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 
+// The state of CadPro when a re-pricing starts, with every kit's price changing. The prices are
+// reset untimed before each run, which rewrites every kit row as the run will; autovacuum is off
+// in the benchmark's cluster. Parado: nothing more, so the dead versions of every earlier rewrite
+// stay in the table and its ten indexes. Vivo: the reset is followed by VACUUM ANALYZE, as
+// autovacuum keeps a table in use (the rows are spread over the pages the rewrites left, the
+// dead versions gone). Carga: the table rewritten packed with its indexes rebuilt
+// (VACUUM FULL, ANALYZE), as a bulk load leaves it, so no page has room for a row's new version.
+enum EstadoTabela : int64_t { Parado = 0, Vivo = 1, Carga = 2 };
+
 void BM_AtualizaValores(benchmark::State& state)
 {
     FrmOrcPlastico frm(g_ambiente->Contexto());
     const bool mudam = state.range(0) != 0;
+    const int64_t estado = state.range(1);
     int erros = 0;
+    // Every case starts on the table as the load left it, whichever cases ran before.
+    if (!g_ambiente->Sql(QStringLiteral("VACUUM (FULL, ANALYZE) cadpro"))) {
+        state.SkipWithError("a tabela não foi compactada");
+        return;
+    }
     frm.AtualizaValores(false);
     for (auto _ : state) {
         state.PauseTiming();
         // Every kit's price changes at every run, or none does (the prices are already right).
-        if (mudam)
+        if (mudam) {
             g_ambiente->Sql(QStringLiteral("UPDATE cadpro SET avista = 0 WHERE tipoproduto = 8"));
+            if (estado == Vivo)
+                g_ambiente->Sql(QStringLiteral("VACUUM ANALYZE cadpro"));
+            else if (estado == Carga)
+                g_ambiente->Sql(QStringLiteral("VACUUM (FULL, ANALYZE) cadpro"));
+        }
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
         erros += !frm.AtualizaValores(false);
@@ -131,9 +153,11 @@ void BM_AtualizaValores(benchmark::State& state)
         state.SkipWithError("o formulário mostrou mensagens");
 }
 BENCHMARK(BM_AtualizaValores)
-    ->ArgName("mudam")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"mudam", "estado"})
+    ->Args({1, Parado})
+    ->Args({1, Vivo})
+    ->Args({1, Carga})
+    ->Args({0, Parado})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)

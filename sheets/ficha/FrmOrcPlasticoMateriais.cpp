@@ -272,17 +272,35 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
             // Sum of component price / 100 x quantity, to four places halving to even, for every
             // kit whose components are found; only prices that change are written and logged.
             // The sum is taken in ten-thousandths at once (price x quantity x 100, exact in
-            // decimal), and the kits that change are picked in one pass over CadPro: the update
-            // then finds them by a hash join instead of one key look-up a kit.
+            // decimal). The codes are case-insensitive, and comparing two folds both at every
+            // comparison: a kit line finds its component and its kit by the code as spelled
+            // (plain bytes, hashed once a row), and only a code spelled otherwise is looked up
+            // without regard to case. Codes are unique without regard to case, so both find the
+            // same row. The kits that change are picked in one pass over CadPro, and the update
+            // finds them by their code as stored. The planner cannot tell how seldom a code is
+            // spelled otherwise, so it prices the look-ups as if every line made one, and that
+            // guess would have the statement compiled to machine code, which takes seconds: no
+            // JIT for the rest of this transaction.
+            db.ExecutaInstrucao(QStringLiteral("SET LOCAL jit = off")).ValorOuLanca();
             const QVector<QVector<QVariant>> mudados = db.ConsultaLinhas(QStringLiteral(
-                "WITH soma AS (SELECT k.produto, sum(coalesce(c.avista, 0)::numeric * coalesce(k.quant, 0)) * 100 AS s"
-                " FROM cadkit k JOIN cadpro c ON c.codigo = k.produtobase GROUP BY k.produto),"
-                " novo AS MATERIALIZED (SELECT x.codigo, x.antigo, x.v FROM (SELECT p.codigo, p.avista AS antigo,"
+                "WITH linha AS (SELECT k.produto::text COLLATE \"C\" AS kit, k.quant, CASE WHEN c.cod IS NOT NULL"
+                " THEN c.preco ELSE (SELECT coalesce(d.avista, 0)::numeric FROM cadpro d WHERE d.codigo = "
+                "k.produtobase)"
+                " END AS preco FROM cadkit k LEFT JOIN (SELECT codigo::text COLLATE \"C\" AS cod,"
+                " coalesce(avista, 0)::numeric AS preco FROM cadpro) c ON c.cod = k.produtobase::text COLLATE \"C\"),"
+                " parcial AS (SELECT kit, sum(preco * coalesce(quant, 0)) AS s FROM linha WHERE preco IS NOT NULL"
+                " GROUP BY kit),"
+                " kit AS (SELECT coalesce(p.cod, (SELECT d.codigo::text COLLATE \"C\" FROM cadpro d"
+                " WHERE d.codigo = x.kit::citext COLLATE \"default\")) AS cod, x.s FROM parcial x LEFT JOIN (SELECT "
+                "codigo::text"
+                " COLLATE \"C\" AS cod FROM cadpro) p ON p.cod = x.kit),"
+                " soma AS (SELECT cod, sum(s) * 100 AS s FROM kit WHERE cod IS NOT NULL GROUP BY cod),"
+                " novo AS MATERIALIZED (SELECT x.cod, x.antigo, x.v FROM (SELECT s.cod, p.avista AS antigo,"
                 " ((floor(s.s) + CASE WHEN s.s - floor(s.s) > 0.5 THEN 1 WHEN s.s - floor(s.s) < 0.5 THEN 0"
                 " ELSE abs(floor(s.s) % 2) END) / 10000)::float8 AS v"
-                " FROM soma s JOIN cadpro p ON p.codigo = s.produto WHERE p.tipoproduto = 8) x"
+                " FROM soma s JOIN cadpro p ON p.codigo::text COLLATE \"C\" = s.cod WHERE p.tipoproduto = 8) x"
                 " WHERE x.antigo IS DISTINCT FROM x.v),"
-                " mudou AS (UPDATE cadpro p SET avista = n.v FROM novo n WHERE p.codigo = n.codigo"
+                " mudou AS (UPDATE cadpro p SET avista = n.v FROM novo n WHERE p.codigo::text COLLATE \"C\" = n.cod"
                 " AND p.avista IS DISTINCT FROM n.v RETURNING p.codigo, n.antigo, n.v)"
                 " SELECT codigo, antigo, v FROM mudou"));
             QVector<LogAlteracao> log;

@@ -197,6 +197,28 @@ TEST_F(PlasticoPrecos, AtualizarValores)
     EXPECT_EQ(t.Controle<QTableView>("DBGrid2").model()->rowCount(), 2) << "the deleted product drops out";
 }
 
+TEST_F(PlasticoPrecos, KitsComCodigosEmOutraGrafia)
+{
+    // Kit lines may spell the kit's or the component's code in another case, accents included:
+    // each line counts for the product it stands for, and the lines of one kit in two spellings
+    // are summed together. A kit with no component found keeps its price.
+    Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto, avista) VALUES ('AÇÃO', 'KIT AÇÃO', 8, 0),"
+        " ('CÇ', 'CORANTE', 1, 50), ('KSEM', 'KIT SEM COMPONENTE', 8, 9)");
+    Sql("UPDATE cadkit SET produto = 'kit' WHERE produtobase = 'C20'");
+    Sql("INSERT INTO cadkit (produto, produtobase, quant) VALUES ('ação', 'cç', 2), ('Ação', 'c10', 10),"
+        " ('KSEM', NULL, 1)");
+    auto t = Abre();
+    EXPECT_TRUE(F(t).AtualizaValores(false));
+    EXPECT_TRUE(t.Mensagens().isEmpty());
+    EXPECT_EQ(Texto("SELECT string_agg(codigo || ':' || avista, ' ' ORDER BY codigo) FROM cadpro"
+                    " WHERE tipoproduto = 8"),
+              QStringLiteral("AÇÃO:2 KIT:14 KSEM:9"))
+        << "50 / 100 x 2 + 10 / 100 x 10; 10 / 100 x 60 + 20 / 100 x 40";
+    EXPECT_EQ(Texto("SELECT string_agg(a.ref || ':' || d.campo || ':' || d.valant || '>' || d.valpos, ' '"
+                    " ORDER BY a.ref) FROM cadalt a JOIN cadaltdad d ON d.codalt = a.codigo"),
+              QStringLiteral("AÇÃO:Avista:0>2 KIT:Avista:1>14"));
+}
+
 TEST_F(PlasticoPrecos, SemDireitoSemFichaGravadaEFalha)
 {
     // Without the material register's right the kits keep their prices; the sheet is re-priced.
