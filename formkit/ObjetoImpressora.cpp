@@ -4,11 +4,19 @@
 #include "formkit/ModuloImpressao.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <QWaitCondition>
+#include <atomic>
+#include <map>
 
 namespace {
 constexpr double kTwipsPorPontoTipografico = 20.0;
@@ -17,7 +25,243 @@ QString Numero(double v)
 {
     return QString::number(std::lround(v));
 }
+
+// One device unit a twip: positions go to the file as given.
+void PreparaPdf(QPdfWriter& pdf, const QPageLayout& layout)
+{
+    pdf.setResolution(1440);
+    pdf.setPageLayout(layout);
+    pdf.setCreator(QStringLiteral("Tornavo"));
+}
+
+void PreparaPintor(QPainter& p, const QPaintDevice& dispositivo)
+{
+    p.scale(dispositivo.logicalDpiX() / 1440.0, dispositivo.logicalDpiY() / 1440.0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+}
+
+QPen CanetaLinha(const QColor& cor, double espessura)
+{
+    return QPen(cor, espessura, Qt::SolidLine, Qt::FlatCap);
+}
+
+QPen CanetaCaixa(const QColor& cor, double espessura)
+{
+    return QPen(cor, espessura, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
+
+std::atomic<int> g_escritores{-1};
 } // namespace
+
+// ---- Documents written on worker threads ----------------------------------------------------------
+
+// A PDF document as the painter's commands, in device coordinates (twips), to be written later.
+struct RoteiroPdf {
+    // The font of a text as plain values: the writing thread makes a QFont of its own, so no font
+    // data is shared with the metrics of the drawing thread.
+    struct Fonte {
+        QString familia;
+        int pixels = 0;
+        bool negrito = false, italico = false, sublinhado = false;
+        bool operator==(const Fonte&) const = default;
+    };
+    struct Comando {
+        enum Tipo : quint8 { Texto, Linha, Caixa, Preenchimento, Figura, Pagina };
+        Tipo tipo = Texto;
+        QPointF a, b; // a text's baseline start; a line's ends; a box's or picture's corners
+        QColor cor;
+        double espessura = 0;
+        QString texto;
+        int fonte = -1;
+        QImage figura;
+        // A page break that first turns the page to `orientacao`.
+        bool orienta = false;
+        QPageLayout::Orientation orientacao = QPageLayout::Portrait;
+    };
+
+    QString caminho;
+    QString chave; // the absolute path: documents of one file are written in turn
+    QPageLayout layout;
+    QVector<Fonte> fontes;
+    QVector<Comando> comandos;
+
+    int IndiceFonte(const QFont& f)
+    {
+        const Fonte procurada{f.family(), f.pixelSize(), f.bold(), f.italic(), f.underline()};
+        const qsizetype i = fontes.indexOf(procurada);
+        if (i >= 0)
+            return static_cast<int>(i);
+        fontes.append(procurada);
+        return static_cast<int>(fontes.size() - 1);
+    }
+
+    static QFont MontaFonte(const Fonte& f)
+    {
+        QFont fonte;
+        fonte.setFamily(f.familia);
+        fonte.setPixelSize(f.pixels);
+        fonte.setHintingPreference(QFont::PreferNoHinting);
+        fonte.setKerning(false);
+        fonte.setBold(f.negrito);
+        fonte.setItalic(f.italico);
+        fonte.setUnderline(f.sublinhado);
+        return fonte;
+    }
+
+    // The same calls ObjetoImpressora makes on a document drawn straight into its file.
+    bool Escreve() const
+    {
+        QPdfWriter pdf(caminho);
+        PreparaPdf(pdf, layout);
+        QPainter p;
+        if (!p.begin(&pdf))
+            return false;
+        PreparaPintor(p, pdf);
+        int fonteAtual = -1;
+        for (const Comando& c : comandos) {
+            switch (c.tipo) {
+            case Comando::Texto:
+                if (c.fonte != fonteAtual) {
+                    p.setFont(MontaFonte(fontes.at(c.fonte)));
+                    fonteAtual = c.fonte;
+                }
+                p.setPen(c.cor);
+                p.drawText(c.a, c.texto);
+                break;
+            case Comando::Linha:
+                p.setPen(CanetaLinha(c.cor, c.espessura));
+                p.drawLine(c.a, c.b);
+                break;
+            case Comando::Caixa:
+                p.setPen(CanetaCaixa(c.cor, c.espessura));
+                p.drawRect(QRectF(c.a, c.b));
+                break;
+            case Comando::Preenchimento:
+                p.setPen(CanetaCaixa(c.cor, c.espessura));
+                p.fillRect(QRectF(c.a, c.b), c.cor);
+                break;
+            case Comando::Figura: p.drawImage(QRectF(c.a, c.b), c.figura); break;
+            case Comando::Pagina:
+                if (c.orienta)
+                    pdf.setPageOrientation(c.orientacao);
+                pdf.newPage();
+                break;
+            }
+        }
+        return p.end();
+    }
+};
+
+class EstadoLotePdf {
+public:
+    explicit EstadoLotePdf(int escritores) : m_limite(2 * escritores + 2)
+    {
+        m_escritores.setMaxThreadCount(escritores);
+    }
+
+    // Waits while a document of that file is being written.
+    void EsperaCaminho(const QString& chave)
+    {
+        QMutexLocker trava(&m_mutex);
+        while (m_caminhos.contains(chave))
+            m_mudou.wait(&m_mutex);
+    }
+
+    void Envia(std::shared_ptr<RoteiroPdf> roteiro)
+    {
+        QMutexLocker trava(&m_mutex);
+        // A few documents a thread wait at most, so a long run does not hold all of them.
+        while (m_aberto && (m_caminhos.contains(roteiro->chave) || m_pendentes >= m_limite))
+            m_mudou.wait(&m_mutex);
+        if (!m_aberto) {
+            // Ended after its batch: written here, as a document drawn straight into its file.
+            trava.unlock();
+            roteiro->Escreve();
+            return;
+        }
+        ++m_pendentes;
+        m_caminhos.insert(roteiro->chave);
+        trava.unlock();
+        m_escritores.start([this, roteiro] {
+            const bool ok = roteiro->Escreve();
+            QMutexLocker t(&m_mutex);
+            --m_pendentes;
+            m_caminhos.remove(roteiro->chave);
+            m_falhou = m_falhou || !ok;
+            m_mudou.wakeAll();
+        });
+    }
+
+    bool Espera()
+    {
+        QMutexLocker trava(&m_mutex);
+        while (m_pendentes > 0)
+            m_mudou.wait(&m_mutex);
+        const bool ok = !m_falhou;
+        m_falhou = false;
+        return ok;
+    }
+
+    void Encerra()
+    {
+        Espera();
+        {
+            QMutexLocker trava(&m_mutex);
+            m_aberto = false;
+        }
+        // Ends the threads too (and their font caches) while the program is still whole.
+        m_escritores.waitForDone();
+    }
+
+private:
+    const int m_limite;
+    QMutex m_mutex;
+    QWaitCondition m_mudou;
+    int m_pendentes = 0;
+    QSet<QString> m_caminhos;
+    bool m_falhou = false;
+    bool m_aberto = true;
+    // Last, so it is destroyed first, with everything its tasks use still there.
+    QThreadPool m_escritores;
+};
+
+namespace {
+// The batch of the drawing thread, if any.
+thread_local std::shared_ptr<EstadoLotePdf> t_loteAtivo;
+} // namespace
+
+LoteDocumentosPdf::LoteDocumentosPdf() : m_anterior(t_loteAtivo)
+{
+    const int escritores = Escritores();
+    if (escritores > 0)
+        m_estado = std::make_shared<EstadoLotePdf>(escritores);
+    t_loteAtivo = m_estado;
+}
+
+LoteDocumentosPdf::~LoteDocumentosPdf()
+{
+    if (m_estado)
+        m_estado->Encerra();
+    t_loteAtivo = m_anterior;
+}
+
+bool LoteDocumentosPdf::Espera()
+{
+    return m_estado ? m_estado->Espera() : true;
+}
+
+int LoteDocumentosPdf::Escritores()
+{
+    const int n = g_escritores.load();
+    return n >= 0 ? n : std::max(1, QThread::idealThreadCount() - 1);
+}
+
+void LoteDocumentosPdf::DefineEscritores(int escritores)
+{
+    g_escritores.store(escritores < 0 ? -1 : escritores);
+}
+
+// ---- The printer object ---------------------------------------------------------------------------
 
 QString TracoImpressao::Descricao() const
 {
@@ -41,10 +285,7 @@ std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaPdf(const QString& camin
     std::unique_ptr<ObjetoImpressora> o(new ObjetoImpressora);
     o->m_caminhoPdf = caminho;
     o->m_pdf = std::make_unique<QPdfWriter>(caminho);
-    // One device unit a twip: positions go to the file as given.
-    o->m_pdf->setResolution(1440);
-    o->m_pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientacao, QMarginsF(0, 0, 0, 0)));
-    o->m_pdf->setCreator(QStringLiteral("Tornavo"));
+    PreparaPdf(*o->m_pdf, QPageLayout(QPageSize(QPageSize::A4), orientacao, QMarginsF(0, 0, 0, 0)));
     o->m_dispositivo = o->m_pdf.get();
     o->m_orientacao = orientacao;
     o->DefineFontName(QStringLiteral("Arial"));
@@ -76,6 +317,8 @@ std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaGravacao(QVector<TracoIm
 
 ObjetoImpressora::~ObjetoImpressora()
 {
+    // A document left open is written, as the painter's end writes one drawn directly.
+    EnviaRoteiro();
     if (m_painter && m_painter->isActive())
         m_painter->end();
 }
@@ -88,13 +331,36 @@ void ObjetoImpressora::Inicia()
     m_pagina = 1;
     if (!m_dispositivo)
         return;
+    if (m_pdf && t_loteAtivo) {
+        const QString chave = QFileInfo(m_caminhoPdf).absoluteFilePath();
+        t_loteAtivo->EsperaCaminho(chave);
+        // The file is made now, as the writer makes it at the first drawing, so a path that
+        // cannot be written fails here and the document draws nothing.
+        QFile arquivo(m_caminhoPdf);
+        if (!arquivo.open(QIODevice::WriteOnly))
+            return;
+        arquivo.close();
+        m_roteiro = std::make_shared<RoteiroPdf>();
+        m_roteiro->caminho = m_caminhoPdf;
+        m_roteiro->chave = chave;
+        m_roteiro->layout = m_pdf->pageLayout();
+        m_lote = t_loteAtivo;
+        return;
+    }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_dispositivo))
         return;
-    const double escala = m_dispositivo->logicalDpiX() / 1440.0;
-    m_painter->scale(escala, m_dispositivo->logicalDpiY() / 1440.0);
-    m_painter->setRenderHint(QPainter::Antialiasing, true);
+    PreparaPintor(*m_painter, *m_dispositivo);
     m_pagina = 1;
+}
+
+void ObjetoImpressora::EnviaRoteiro()
+{
+    if (!m_roteiro)
+        return;
+    const std::shared_ptr<EstadoLotePdf> lote = std::move(m_lote);
+    lote->Envia(std::move(m_roteiro));
+    m_roteiro.reset();
 }
 
 QPainter* ObjetoImpressora::Pintor()
@@ -121,7 +387,7 @@ void ObjetoImpressora::DefineOrientacao(QPageLayout::Orientation orientacao)
     m_orientacao = orientacao;
     if (!m_dispositivo)
         m_layoutGravacao.setOrientation(orientacao);
-    else if (!m_painter)
+    else if (!Comecado())
         m_dispositivo->setPageOrientation(orientacao);
     else
         m_orientacaoPendente = true;
@@ -136,7 +402,7 @@ void ObjetoImpressora::DefinePapel(const QPageSize& papel)
 {
     if (!m_dispositivo)
         m_layoutGravacao.setPageSize(papel);
-    else if (!m_painter)
+    else if (!Comecado())
         m_dispositivo->setPageSize(papel);
 }
 
@@ -171,6 +437,7 @@ void ObjetoImpressora::AplicaFonte()
     m_fonte.setPixelSize(std::max(1, static_cast<int>(std::lround(m_tamanho * kTwipsPorPontoTipografico))));
     m_fonte.setHintingPreference(QFont::PreferNoHinting);
     m_fonte.setKerning(false);
+    m_larguras = nullptr;
 }
 
 void ObjetoImpressora::DefineFontName(const QString& nome)
@@ -189,11 +456,13 @@ void ObjetoImpressora::DefineFontSize(double pontos)
 void ObjetoImpressora::DefineFontBold(bool v)
 {
     m_fonte.setBold(v);
+    m_larguras = nullptr;
 }
 
 void ObjetoImpressora::DefineFontItalic(bool v)
 {
     m_fonte.setItalic(v);
+    m_larguras = nullptr;
 }
 
 void ObjetoImpressora::DefineFontUnderline(bool v)
@@ -201,12 +470,39 @@ void ObjetoImpressora::DefineFontUnderline(bool v)
     m_fonte.setUnderline(v);
 }
 
+namespace {
+// The widths measured on this thread, per font (family, size, weight, slant). The word wrap
+// measures its line again at every character, and the texts of one layout come back on every
+// sheet; a width is the font's for the text, so a remembered one is the same number.
+thread_local std::map<QString, QHash<QString, double>> t_larguras;
+constexpr qsizetype kLargurasPorFonte = 20000;
+} // namespace
+
+double ObjetoImpressora::Largura(const QString& texto) const
+{
+    if (!m_larguras)
+        m_larguras = &t_larguras[QStringLiteral("%1|%2|%3|%4")
+                                     .arg(m_fonte.family())
+                                     .arg(m_fonte.pixelSize())
+                                     .arg(m_fonte.weight())
+                                     .arg(m_fonte.italic())];
+    const auto it = m_larguras->constFind(texto);
+    if (it != m_larguras->cend())
+        return *it;
+    const double largura = QFontMetricsF(m_fonte).horizontalAdvance(texto);
+    if (m_larguras->size() >= kLargurasPorFonte)
+        m_larguras->clear();
+    m_larguras->insert(texto, largura);
+    return largura;
+}
+
 double ObjetoImpressora::TextWidth(const QString& texto) const
 {
-    const QFontMetricsF fm(m_fonte);
+    if (!texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
+        return Largura(texto);
     double maior = 0;
     for (const QString& l : texto.split(QLatin1Char('\n')))
-        maior = std::max(maior, fm.horizontalAdvance(QString(l).remove(QLatin1Char('\r'))));
+        maior = std::max(maior, Largura(QString(l).remove(QLatin1Char('\r'))));
     return maior;
 }
 
@@ -236,6 +532,13 @@ void ObjetoImpressora::ImprimeSemQuebra(const QString& texto)
                 p->setFont(m_fonte);
                 p->setPen(ForeColor);
                 p->drawText(Ponto(CurrentX, CurrentY + fm.ascent()), linhas[i]);
+            } else if (m_roteiro) {
+                RoteiroPdf::Comando c;
+                c.a = Ponto(CurrentX, CurrentY + fm.ascent());
+                c.cor = ForeColor;
+                c.texto = linhas[i];
+                c.fonte = m_roteiro->IndiceFonte(m_fonte);
+                m_roteiro->comandos.append(std::move(c));
             }
             if (m_gravacao) {
                 TracoImpressao t;
@@ -248,7 +551,7 @@ void ObjetoImpressora::ImprimeSemQuebra(const QString& texto)
                 Grava(std::move(t));
             }
         }
-        CurrentX += fm.horizontalAdvance(linhas[i]);
+        CurrentX += Largura(linhas[i]);
     }
 }
 
@@ -277,9 +580,19 @@ void ObjetoImpressora::Linha(double x1, double y1, double x2, double y2)
         Grava(std::move(t));
     }
     QPainter* p = Pintor();
+    if (m_roteiro) {
+        RoteiroPdf::Comando c;
+        c.tipo = RoteiroPdf::Comando::Linha;
+        c.a = Ponto(x1, y1);
+        c.b = Ponto(x2, y2);
+        c.cor = ForeColor;
+        c.espessura = DrawWidth;
+        m_roteiro->comandos.append(std::move(c));
+        return;
+    }
     if (!p)
         return;
-    p->setPen(QPen(ForeColor, DrawWidth, Qt::SolidLine, Qt::FlatCap));
+    p->setPen(CanetaLinha(ForeColor, DrawWidth));
     p->drawLine(Ponto(x1, y1), Ponto(x2, y2));
 }
 
@@ -293,10 +606,20 @@ void ObjetoImpressora::Caixa(double x1, double y1, double x2, double y2, bool ch
         Grava(std::move(t));
     }
     QPainter* p = Pintor();
+    const QRectF r = QRectF(Ponto(x1, y1), Ponto(x2, y2)).normalized();
+    if (m_roteiro) {
+        RoteiroPdf::Comando c;
+        c.tipo = cheia ? RoteiroPdf::Comando::Preenchimento : RoteiroPdf::Comando::Caixa;
+        c.a = r.topLeft();
+        c.b = r.bottomRight();
+        c.cor = ForeColor;
+        c.espessura = DrawWidth;
+        m_roteiro->comandos.append(std::move(c));
+        return;
+    }
     if (!p)
         return;
-    const QRectF r = QRectF(Ponto(x1, y1), Ponto(x2, y2)).normalized();
-    p->setPen(QPen(ForeColor, DrawWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p->setPen(CanetaCaixa(ForeColor, DrawWidth));
     if (cheia)
         p->fillRect(r, ForeColor);
     else
@@ -338,20 +661,38 @@ void ObjetoImpressora::PaintPicture(const QImage& figura, double x, double y, do
         Grava(std::move(t));
     }
     QPainter* p = Pintor();
+    const QRectF r(Ponto(x, y), QSizeF(largura, altura));
+    if (m_roteiro) {
+        RoteiroPdf::Comando c;
+        c.tipo = RoteiroPdf::Comando::Figura;
+        c.a = r.topLeft();
+        c.b = r.bottomRight();
+        c.figura = figura;
+        m_roteiro->comandos.append(std::move(c));
+        return;
+    }
     if (!p)
         return;
-    p->drawImage(QRectF(Ponto(x, y), QSizeF(largura, altura)), figura);
+    p->drawImage(r, figura);
 }
 
 void ObjetoImpressora::NovaPagina()
 {
     QPainter* p = Pintor();
+    const bool orienta = m_orientacaoPendente;
     if (m_orientacaoPendente) {
         m_dispositivo->setPageOrientation(m_orientacao);
         m_orientacaoPendente = false;
     }
     if (p)
         m_dispositivo->newPage();
+    else if (m_roteiro) {
+        RoteiroPdf::Comando c;
+        c.tipo = RoteiroPdf::Comando::Pagina;
+        c.orienta = orienta;
+        c.orientacao = m_orientacao;
+        m_roteiro->comandos.append(std::move(c));
+    }
     ++m_pagina;
     if (m_gravacao) {
         TracoImpressao t;
@@ -365,7 +706,11 @@ void ObjetoImpressora::NovaPagina()
 bool ObjetoImpressora::Fim()
 {
     QPainter* p = Pintor();
-    const bool ok = m_dispositivo ? p && p->end() : true;
+    bool ok = true;
+    if (m_roteiro)
+        EnviaRoteiro(); // whether it was written, the batch tells
+    else if (m_dispositivo)
+        ok = p && p->end();
     m_painter.reset();
     m_iniciado = false;
     m_terminado = true;
@@ -382,9 +727,15 @@ void ObjetoImpressora::Abandona()
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
+    m_roteiro.reset();
     m_iniciado = false;
-    // The writer closed its file when the painter ended.
-    if (m_pdf)
+    // The writer closed its file when the painter ended; an earlier document of the same file
+    // still being written is let finish first, so it is removed too.
+    if (m_pdf) {
+        if (const std::shared_ptr<EstadoLotePdf> lote = m_lote ? m_lote : t_loteAtivo)
+            lote->EsperaCaminho(QFileInfo(m_caminhoPdf).absoluteFilePath());
         QFile::remove(m_caminhoPdf);
+    }
+    m_lote.reset();
     m_pagina = 1;
 }

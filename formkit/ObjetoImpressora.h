@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class ContextoSistema;
+class EstadoLotePdf;
 class QPainter;
 class QPagedPaintDevice;
 class QPdfWriter;
@@ -44,6 +46,34 @@ struct TracoImpressao {
     // "T 100 1365 Arial 10 N CONTROLE", "C 100 2200 300 2400", "L ...", "F ...", "P 2": whole twips,
     // "N" for bold and "-" for plain.
     QString Descricao() const;
+};
+
+struct RoteiroPdf;
+
+// While one is alive, every PDF document begun on this thread is drawn into a list of the
+// painter's commands and, at its Fim, written to its file on a worker thread. Only the writing
+// moves: the measures, the cursor and the pages stay on the drawing thread and are those of a
+// document drawn straight into its file, and a file that cannot be created fails at the first
+// drawing as before. Documents of one path are written in their order. The end of the batch
+// (Espera, or its destruction) waits for every file. Printers are always drawn directly: their
+// jobs must reach the spooler in order.
+class LoteDocumentosPdf {
+public:
+    LoteDocumentosPdf();
+    ~LoteDocumentosPdf();
+    LoteDocumentosPdf(const LoteDocumentosPdf&) = delete;
+    LoteDocumentosPdf& operator=(const LoteDocumentosPdf&) = delete;
+    // Waits for every document ended so far; false when one of them could not be written.
+    bool Espera();
+    // How many threads write the documents of a batch: by default one less than the processors
+    // this process may run on, at least one; 0 draws every document straight into its file; a
+    // negative number goes back to the default.
+    static int Escritores();
+    static void DefineEscritores(int escritores);
+
+private:
+    std::shared_ptr<EstadoLotePdf> m_estado;
+    std::shared_ptr<EstadoLotePdf> m_anterior;
 };
 
 class ObjetoImpressora {
@@ -141,6 +171,12 @@ private:
     void Grava(TracoImpressao t) const;
     QPointF Ponto(double x, double y) const;
     void AplicaFonte();
+    // The width of one line of text in the current font.
+    double Largura(const QString& texto) const;
+    // The document has begun: drawn into its device or into m_roteiro.
+    bool Comecado() const { return m_painter != nullptr || m_roteiro != nullptr; }
+    // Hands the recorded document to its batch (or writes it here when the batch has ended).
+    void EnviaRoteiro();
 
     std::unique_ptr<QPdfWriter> m_pdf;
     std::unique_ptr<QPrinter> m_impressora;
@@ -150,7 +186,12 @@ private:
     QVector<TracoImpressao>* m_gravacao = nullptr;
     QPageLayout m_layoutGravacao;
     bool m_iniciado = false;
+    // A PDF begun inside a batch: its commands, written by the batch's threads.
+    std::shared_ptr<RoteiroPdf> m_roteiro;
+    std::shared_ptr<EstadoLotePdf> m_lote;
     QFont m_fonte;
+    // The remembered widths of the current font (this thread's); none after a font change.
+    mutable QHash<QString, double>* m_larguras = nullptr;
     double m_tamanho = 10;
     int m_pagina = 1;
     bool m_terminado = false;

@@ -200,6 +200,162 @@ TEST_F(Impressao, AbandonaNaoDeixaArquivo)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// A page of every kind of drawing: fonts, styles and colours, the scale origin, lines, boxes, a
+// picture, and a page break that turns the page.
+void DesenhaCena(ObjetoImpressora& imp)
+{
+    imp.DefinePapel(QPageSize(QPageSize::A4));
+    imp.ScaleLeft = -100;
+    const char* const fontes[] = {"Arial", "Courier New", "Times New Roman", "Bookman Old Style"};
+    double y = 500;
+    for (const char* f : fontes) {
+        imp.DefineFontName(f);
+        imp.DefineFontSize(9 + y / 1000);
+        imp.CurrentY = y;
+        imp.ImprimeSemQuebra(QStringLiteral("Peça %1 ação").arg(f));
+        imp.DefineFontBold(true);
+        imp.ImprimeSemQuebra(" negrito");
+        imp.DefineFontBold(false);
+        imp.DefineFontItalic(true);
+        imp.ForeColor = Qt::darkBlue;
+        imp.ImprimeSemQuebra(" itálico");
+        imp.DefineFontItalic(false);
+        imp.DefineFontUnderline(true);
+        imp.Imprime(" sublinhado");
+        imp.DefineFontUnderline(false);
+        imp.ForeColor = Qt::black;
+        y += 900;
+    }
+    imp.DrawWidth = 20;
+    imp.Linha(0, 5000, 10850, 5000);
+    imp.Caixa(1440, 5400, 2880, 6800);
+    imp.DesenhaRetangulo(3000, 5400, 500, 500, Qt::yellow, Qt::red);
+    QImage figura(8, 4, QImage::Format_RGB32);
+    figura.fill(Qt::green);
+    imp.PaintPicture(figura, 5000, 5400, 1440, 720);
+    imp.ImprimeTextoQuebrado("um texto longo que quebra em mais de uma linha na largura dada", 6000, 2500);
+    imp.NovaPagina();
+    imp.CurrentY = 1000;
+    imp.Imprime(QStringLiteral("Página %1, largura %2").arg(imp.Page()).arg(imp.ScaleWidth()));
+    imp.DefineOrientacao(QPageLayout::Landscape);
+    imp.NovaPagina();
+    imp.Caixa(1000, 1000, 15000, 9000);
+}
+
+// Written by a batch's threads, a document is the one drawn straight into its file: the same words
+// at the same places, the same pages, pixel for pixel; and the cursor and measures read back while
+// drawing are the same.
+TEST_F(Impressao, LoteEscreveOMesmoDocumento)
+{
+    const auto desenha = [](const QString& caminho, QStringList& lidos) {
+        auto imp = ObjetoImpressora::ParaPdf(caminho);
+        DesenhaCena(*imp);
+        lidos << QString::number(imp->CurrentX) << QString::number(imp->CurrentY) << QString::number(imp->Page())
+              << QString::number(imp->ScaleHeight()) << QString::number(imp->TextWidth("largura"));
+        return imp->Fim();
+    };
+    const QString direto = ctx.pasta.path() + "/direto.pdf";
+    QStringList lidosDireto, lidosLote;
+    LoteDocumentosPdf::DefineEscritores(0);
+    {
+        LoteDocumentosPdf lote;
+        ASSERT_TRUE(desenha(direto, lidosDireto));
+    }
+    LoteDocumentosPdf::DefineEscritores(2);
+    {
+        LoteDocumentosPdf lote;
+        ASSERT_TRUE(desenha(pdf, lidosLote));
+        EXPECT_TRUE(lote.Espera());
+    }
+    LoteDocumentosPdf::DefineEscritores(-1);
+    EXPECT_EQ(lidosLote, lidosDireto);
+
+    const auto palavras = [](const QString& arquivo) {
+        QStringList r;
+        for (const PalavraPdf& w : LePalavrasPdf(arquivo))
+            r << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(w.pagina)
+                     .arg(w.xMin)
+                     .arg(w.yMin)
+                     .arg(w.xMax)
+                     .arg(w.yMax)
+                     .arg(w.texto);
+        return r;
+    };
+    const QStringList esperadas = palavras(direto);
+    ASSERT_GE(esperadas.size(), 30);
+    EXPECT_TRUE(esperadas.last().startsWith("2 ")) << "the second page has its text";
+    EXPECT_EQ(palavras(pdf), esperadas);
+    for (int pagina : {1, 2, 3}) {
+        QImage imagens[2];
+        int i = 0;
+        for (const QString& arquivo : {direto, pdf}) {
+            const QString base = ctx.pasta.path() + QStringLiteral("/img%1").arg(i);
+            QProcess p;
+            p.start("pdftoppm",
+                    {"-r", "50", "-png", "-f", QString::number(pagina), "-l", QString::number(pagina), "-singlefile",
+                     arquivo, base});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            imagens[i++] = QImage(base + ".png");
+        }
+        ASSERT_FALSE(imagens[0].isNull());
+        EXPECT_EQ(imagens[0].width() > imagens[0].height(), pagina == 3) << "the third page lies down";
+        EXPECT_TRUE(imagens[0] == imagens[1]) << "page " << pagina;
+    }
+}
+
+// The batch's rules for files: a path that cannot be written fails at the end as it would drawn
+// directly; documents of one file follow each other (the last one stays); one thrown away leaves
+// no file; one ended after its batch is written all the same.
+TEST_F(Impressao, LoteDeDocumentosPdf)
+{
+    const QString semPasta = ctx.pasta.path() + "/nao-existe/folha.pdf";
+    for (int escritores : {0, 3}) {
+        SCOPED_TRACE(escritores);
+        LoteDocumentosPdf::DefineEscritores(escritores);
+        std::unique_ptr<ObjetoImpressora> tardio;
+        {
+            LoteDocumentosPdf lote;
+            auto falho = ObjetoImpressora::ParaPdf(semPasta);
+            falho->Imprime("perdido");
+            EXPECT_EQ(falho->Page(), 1);
+            EXPECT_FALSE(falho->Fim());
+
+            for (const char* texto : {"primeiro", "segundo", "terceiro"}) {
+                auto imp = ObjetoImpressora::ParaPdf(pdf);
+                imp->Imprime(texto);
+                for (int i = 0; i < 40; ++i)
+                    imp->Imprime(QString("linha %1 do %2").arg(i).arg(texto));
+                EXPECT_TRUE(imp->Fim());
+            }
+            const QString jogado = ctx.pasta.path() + "/jogado.pdf";
+            auto primeiro = ObjetoImpressora::ParaPdf(jogado);
+            primeiro->Imprime("fica?");
+            EXPECT_TRUE(primeiro->Fim());
+            auto segundo = ObjetoImpressora::ParaPdf(jogado);
+            segundo->Imprime("rascunho");
+            segundo->Abandona();
+            EXPECT_FALSE(QFile::exists(jogado));
+
+            tardio = ObjetoImpressora::ParaPdf(ctx.pasta.path() + "/tardio.pdf");
+            tardio->Imprime("depois do lote");
+            EXPECT_TRUE(lote.Espera());
+        }
+        EXPECT_FALSE(QFile::exists(semPasta));
+        const auto ws = LePalavrasPdf(pdf);
+        ASSERT_FALSE(ws.isEmpty());
+        EXPECT_EQ(ws.first().texto, "terceiro");
+        EXPECT_EQ(Procura(ws, "segundo"), nullptr);
+        EXPECT_TRUE(tardio->Fim());
+        const auto t = LePalavrasPdf(ctx.pasta.path() + "/tardio.pdf");
+        ASSERT_FALSE(t.isEmpty());
+        EXPECT_EQ(t.first().texto, "depois");
+        QFile::remove(pdf);
+        QFile::remove(ctx.pasta.path() + "/tardio.pdf");
+    }
+    LoteDocumentosPdf::DefineEscritores(-1);
+}
+
 TEST(ModuloImpressaoTexto, AlinhaTexto)
 {
     struct Caso {

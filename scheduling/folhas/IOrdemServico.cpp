@@ -138,6 +138,9 @@ void IOrdemServico::Regua(double G)
 
 void IOrdemServico::ImprimirPosicoes()
 {
+    // Each sheet is a document of its own; the PDF ones are written on worker threads while the
+    // next sheets are read and drawn (their hooks and every read-back stay on this thread).
+    LoteDocumentosPdf lote;
     try {
         if (!m_lista)
             return;

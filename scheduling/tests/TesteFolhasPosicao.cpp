@@ -469,6 +469,80 @@ TEST_F(FolhasPosicao, FolhaPadraoCabecaLadosECodigos)
     EXPECT_EQ(Codigos(pdf), esperados);
 }
 
+// The sheets written on worker threads are the sheets written one by one on this thread: as many
+// documents, the same pages, every word at the same place, barcodes included; with hooks 2100 and
+// 2018 printing what they read back from the printer (cursor, page, side, a measure) on the sheets.
+TEST_F(FolhasPosicao, FolhasEmParaleloIguaisAsSeriais)
+{
+    const QString laser = Posto("LASER", "Corte laser"), dobra = Posto("DOBRA", "Dobradeira");
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "RAIZ"}});
+    QList<int> posicoes{raiz};
+    for (int i = 1; i <= 5; ++i)
+        posicoes << Posicao(os, raiz, {{"hierarquia", QString("1.%1").arg(i)}, {"bruta", QString("P-%1").arg(i)}});
+    // from 1 to 16 sequences a sheet: the last ones break the page; the long work texts wrap
+    for (int i = 0; i < posicoes.size(); ++i)
+        for (int s = 1; s <= 3 * i + 1; ++s)
+            Sequencia(posicoes[i], 10 * s, s % 2 ? laser : dobra,
+                      {{"tempo", 1.25 * s},
+                       {"trabalho",
+                        QString("Operação %1 da peça %2: %3").arg(s).arg(i).arg(QString("medir e ").repeated(s))}});
+    ListaPosicoes lista;
+    for (int p : posicoes)
+        AdicionaPosicao(lista, p);
+
+    const auto documento = [this](int n) {
+        QStringList r;
+        for (const PalavraPdf& w : LePalavrasPdf(Pdf(n)))
+            r << QString("%1 %2 %3 %4").arg(w.pagina).arg(w.xMin).arg(w.yMin).arg(w.texto);
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        QMap<int, QString> ganchos;
+        QString marca; // a word every sheet has
+    };
+    // clang-format off
+    const QVector<Caso> casos = {
+        {"sem ganchos", {}, "Operação"},
+        {"2100 e 2018", {{2100, "Printer.Print \"ANTES \" & Posicao.Auto & \" Y \" & Printer.CurrentY & \" P \" & Printer.Page"
+                                " & \" W \" & Printer.TextWidth(\"Peça\")"},
+                         {2018, "Printer.Print \"LIDO Y \" & Printer.CurrentY & \" P \" & Printer.Page"
+                                " & \" L \" & objAlinha.Visivel & \" X \" & Printer.CurrentX"}}, "LIDO"},
+    };
+    // clang-format on
+    clsScript scripts(&ctx->ctx);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (auto it = c.ganchos.cbegin(); it != c.ganchos.cend(); ++it)
+            scripts.SalvaScript(it.key(), it.value());
+        QVector<QStringList> serial;
+        for (int escritores : {0, 3}) {
+            LoteDocumentosPdf::DefineEscritores(escritores);
+            const int antes = m_documentos;
+            Imprime(lista);
+            ASSERT_EQ(m_documentos - antes, posicoes.size());
+            for (int i = 0; i < posicoes.size(); ++i) {
+                const QStringList d = documento(antes + 1 + i);
+                if (escritores == 0) {
+                    EXPECT_TRUE(d.join('\n').contains(c.marca)) << i;
+                    serial << d;
+                } else
+                    EXPECT_EQ(d, serial.at(i)) << "sheet " << i;
+            }
+        }
+        EXPECT_EQ(Paginas(Pdf(m_documentos)), 2) << "the last sheet breaks its page";
+        for (auto it = c.ganchos.cbegin(); it != c.ganchos.cend(); ++it)
+            scripts.SalvaScript(it.key(), QString());
+    }
+    LoteDocumentosPdf::DefineEscritores(-1);
+    if (QProcess::execute(QStringLiteral("zbarimg"), {QStringLiteral("--version")}) != 0)
+        GTEST_SKIP() << "zbarimg ausente (zbar-tools)";
+    const int n = static_cast<int>(posicoes.size());
+    for (int pagina : {1, 2})
+        EXPECT_EQ(Codigos(Pdf(m_documentos), pagina), Codigos(Pdf(m_documentos - n), pagina)) << pagina;
+}
+
 // Times hidden by EscondeTempos and turned back on by hook 2020; the tick-box column; the
 // bottom margin of hook 2020 breaking the page with the head again; NrLinhaImpPos 0.
 TEST_F(FolhasPosicao, TemposCaixaDeMarcaQuebraDePagina)
