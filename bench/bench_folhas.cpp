@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -79,9 +80,12 @@ qint64 Transacoes()
         .toLongLong();
 }
 
-// The 300 sheets of the order, each its own PDF document, with the stamps of every sheet.
+// The 300 sheets of the order, each its own PDF document, with the stamps of every sheet. The
+// argument is how many threads write the documents (0: each written as drawn, on this thread; -1:
+// the default for this machine); the CPU time is the whole process's.
 void BM_FolhasOrdem300(benchmark::State& state)
 {
+    LoteDocumentosPdf::DefineEscritores(static_cast<int>(state.range(0)));
     QTemporaryDir pasta;
     int n = 0;
     ImpressoraScriptsCanvas canvas;
@@ -97,8 +101,19 @@ void BM_FolhasOrdem300(benchmark::State& state)
     }
     state.counters["folhas"] = double(g_lista.size());
     state.counters["instrucoes_por_folha"] = instrucoes;
+    state.counters["escritores"] = LoteDocumentosPdf::Escritores();
+    state.counters["processadores"] = QThread::idealThreadCount();
+    LoteDocumentosPdf::DefineEscritores(-1);
 }
-BENCHMARK(BM_FolhasOrdem300)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FolhasOrdem300)
+    ->ArgName("escritores")
+    ->Arg(-1)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The print screen's tree for orders 7002 to 7050: 4,900 positions, plus the 300 of 7001 before.
 void BM_ArvoreFrmRelPos(benchmark::State& state)

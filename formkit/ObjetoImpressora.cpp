@@ -335,9 +335,11 @@ void ObjetoImpressora::Inicia()
         const QString chave = QFileInfo(m_caminhoPdf).absoluteFilePath();
         t_loteAtivo->EsperaCaminho(chave);
         // The file is made now, as the writer makes it at the first drawing, so a path that
-        // cannot be written fails here and the document draws nothing.
+        // cannot be written fails here and the document draws nothing. An older file is left
+        // for the writing thread to empty: on a disk that discards freed blocks, emptying it
+        // waits for the device.
         QFile arquivo(m_caminhoPdf);
-        if (!arquivo.open(QIODevice::WriteOnly))
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
         arquivo.close();
         m_roteiro = std::make_shared<RoteiroPdf>();
