@@ -192,6 +192,12 @@ public:
         });
     }
 
+    bool Aberto()
+    {
+        QMutexLocker trava(&m_mutex);
+        return m_aberto;
+    }
+
     bool Espera()
     {
         QMutexLocker trava(&m_mutex);
@@ -225,24 +231,17 @@ private:
     QThreadPool m_escritores;
 };
 
-namespace {
-// The batch of the drawing thread, if any.
-thread_local std::shared_ptr<EstadoLotePdf> t_loteAtivo;
-} // namespace
-
-LoteDocumentosPdf::LoteDocumentosPdf() : m_anterior(t_loteAtivo)
+LoteDocumentosPdf::LoteDocumentosPdf()
 {
     const int escritores = Escritores();
     if (escritores > 0)
         m_estado = std::make_shared<EstadoLotePdf>(escritores);
-    t_loteAtivo = m_estado;
 }
 
 LoteDocumentosPdf::~LoteDocumentosPdf()
 {
     if (m_estado)
         m_estado->Encerra();
-    t_loteAtivo = m_anterior;
 }
 
 bool LoteDocumentosPdf::Espera()
@@ -331,9 +330,9 @@ void ObjetoImpressora::Inicia()
     m_pagina = 1;
     if (!m_dispositivo)
         return;
-    if (m_pdf && t_loteAtivo) {
+    if (m_pdf && m_loteEscolhido && m_loteEscolhido->Aberto()) {
         const QString chave = QFileInfo(m_caminhoPdf).absoluteFilePath();
-        t_loteAtivo->EsperaCaminho(chave);
+        m_loteEscolhido->EsperaCaminho(chave);
         // The file is made now, as the writer makes it at the first drawing, so a path that
         // cannot be written fails here and the document draws nothing. An older file is left
         // for the writing thread to empty: on a disk that discards freed blocks, emptying it
@@ -346,7 +345,7 @@ void ObjetoImpressora::Inicia()
         m_roteiro->caminho = m_caminhoPdf;
         m_roteiro->chave = chave;
         m_roteiro->layout = m_pdf->pageLayout();
-        m_lote = t_loteAtivo;
+        m_lote = m_loteEscolhido;
         return;
     }
     m_painter = std::make_unique<QPainter>();
@@ -734,7 +733,7 @@ void ObjetoImpressora::Abandona()
     // The writer closed its file when the painter ended; an earlier document of the same file
     // still being written is let finish first, so it is removed too.
     if (m_pdf) {
-        if (const std::shared_ptr<EstadoLotePdf> lote = m_lote ? m_lote : t_loteAtivo)
+        if (const std::shared_ptr<EstadoLotePdf> lote = m_lote ? m_lote : m_loteEscolhido)
             lote->EsperaCaminho(QFileInfo(m_caminhoPdf).absoluteFilePath());
         QFile::remove(m_caminhoPdf);
     }

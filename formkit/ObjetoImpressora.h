@@ -50,13 +50,14 @@ struct TracoImpressao {
 
 struct RoteiroPdf;
 
-// While one is alive, every PDF document begun on this thread is drawn into a list of the
-// painter's commands and, at its Fim, written to its file on a worker thread. Only the writing
-// moves: the measures, the cursor and the pages stay on the drawing thread and are those of a
-// document drawn straight into its file, and a file that cannot be created fails at the first
-// drawing as before. Documents of one path are written in their order. The end of the batch
-// (Espera, or its destruction) waits for every file. Printers are always drawn directly: their
-// jobs must reach the spooler in order.
+// The PDF documents handed to a batch (ObjetoImpressora::EscreveNoLote) are drawn into a list of
+// the painter's commands and, each at its Fim, written to its file on one of the batch's threads.
+// Only the writing moves: the measures, the cursor and the pages stay on the drawing thread and
+// are those of a document drawn straight into its file, and a file that cannot be created fails
+// at the first drawing as before. Documents of one path are written in their order. The end of
+// the batch (Espera, or its destruction) waits for every file; a document ended after that is
+// written at its Fim. Printers are always drawn directly: their jobs must reach the spooler in
+// order.
 class LoteDocumentosPdf {
 public:
     LoteDocumentosPdf();
@@ -72,8 +73,8 @@ public:
     static void DefineEscritores(int escritores);
 
 private:
+    friend class ObjetoImpressora;
     std::shared_ptr<EstadoLotePdf> m_estado;
-    std::shared_ptr<EstadoLotePdf> m_anterior;
 };
 
 class ObjetoImpressora {
@@ -161,6 +162,9 @@ public:
     // Throws the document away: nothing is printed and a PDF file is removed.
     void Abandona();
     bool Aberto() const { return m_painter != nullptr || m_iniciado; }
+    // A PDF document begun from now on is written by the batch's threads (LoteDocumentosPdf); on
+    // a printer, or with a batch of no threads, nothing changes.
+    void EscreveNoLote(const LoteDocumentosPdf& lote) { m_loteEscolhido = lote.m_estado; }
 
 private:
     ObjetoImpressora() = default;
@@ -189,6 +193,7 @@ private:
     // A PDF begun inside a batch: its commands, written by the batch's threads.
     std::shared_ptr<RoteiroPdf> m_roteiro;
     std::shared_ptr<EstadoLotePdf> m_lote;
+    std::shared_ptr<EstadoLotePdf> m_loteEscolhido;
     QFont m_fonte;
     // The remembered widths of the current font (this thread's); none after a font change.
     mutable QHash<QString, double>* m_larguras = nullptr;

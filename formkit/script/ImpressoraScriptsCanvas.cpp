@@ -172,8 +172,11 @@ void ImpressoraScriptsCanvas::DefineFabrica(Fabrica fabrica)
 
 ObjetoImpressora& ImpressoraScriptsCanvas::Canvas()
 {
-    if (!m_canvas)
+    if (!m_canvas) {
         m_canvas = m_fabrica();
+        if (m_lote)
+            m_canvas->EscreveNoLote(*m_lote);
+    }
     return *m_canvas;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 class ContextoSistema;
+class LoteDocumentosPdf;
 class ObjetoImpressora;
 class ImpressoraScriptsCanvas;
 class QColor;
@@ -80,6 +81,9 @@ public:
     // Where the next document goes; the program's current printer unless told otherwise (tests
     // give a PDF file).
     void DefineFabrica(Fabrica fabrica);
+    // The batch that writes the PDF documents opened from now on (nullptr: each is written at its
+    // end, on this thread).
+    void DefineLote(const LoteDocumentosPdf* lote) { m_lote = lote; }
     // The context whose program title keeps the printer choice.
     void DefineContexto(const ContextoSistema& ctx) { m_ctx = &ctx; }
 
@@ -99,6 +103,7 @@ public:
 private:
     const ContextoSistema* m_ctx = nullptr;
     Fabrica m_fabrica;
+    const LoteDocumentosPdf* m_lote = nullptr;
     std::unique_ptr<ObjetoImpressora> m_canvas;
     std::unique_ptr<ObjetoPrinterScript> m_objeto;
 };

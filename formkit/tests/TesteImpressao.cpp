@@ -247,8 +247,9 @@ void DesenhaCena(ObjetoImpressora& imp)
 // drawing are the same.
 TEST_F(Impressao, LoteEscreveOMesmoDocumento)
 {
-    const auto desenha = [](const QString& caminho, QStringList& lidos) {
+    const auto desenha = [](const QString& caminho, QStringList& lidos, const LoteDocumentosPdf& lote) {
         auto imp = ObjetoImpressora::ParaPdf(caminho);
+        imp->EscreveNoLote(lote);
         DesenhaCena(*imp);
         lidos << QString::number(imp->CurrentX) << QString::number(imp->CurrentY) << QString::number(imp->Page())
               << QString::number(imp->ScaleHeight()) << QString::number(imp->TextWidth("largura"));
@@ -259,12 +260,12 @@ TEST_F(Impressao, LoteEscreveOMesmoDocumento)
     LoteDocumentosPdf::DefineEscritores(0);
     {
         LoteDocumentosPdf lote;
-        ASSERT_TRUE(desenha(direto, lidosDireto));
+        ASSERT_TRUE(desenha(direto, lidosDireto, lote));
     }
     LoteDocumentosPdf::DefineEscritores(2);
     {
         LoteDocumentosPdf lote;
-        ASSERT_TRUE(desenha(pdf, lidosLote));
+        ASSERT_TRUE(desenha(pdf, lidosLote, lote));
         EXPECT_TRUE(lote.Espera());
     }
     LoteDocumentosPdf::DefineEscritores(-1);
@@ -306,7 +307,8 @@ TEST_F(Impressao, LoteEscreveOMesmoDocumento)
 
 // The batch's rules for files: a path that cannot be written fails at the end as it would drawn
 // directly; documents of one file follow each other (the last one stays); one thrown away leaves
-// no file; one ended after its batch is written all the same.
+// no file; one ended after its batch is written all the same; one not handed to the batch is
+// whole as soon as it ends.
 TEST_F(Impressao, LoteDeDocumentosPdf)
 {
     const QString semPasta = ctx.pasta.path() + "/nao-existe/folha.pdf";
@@ -316,29 +318,42 @@ TEST_F(Impressao, LoteDeDocumentosPdf)
         std::unique_ptr<ObjetoImpressora> tardio;
         {
             LoteDocumentosPdf lote;
-            auto falho = ObjetoImpressora::ParaPdf(semPasta);
+            const auto paraPdf = [&lote](const QString& caminho) {
+                auto imp = ObjetoImpressora::ParaPdf(caminho);
+                imp->EscreveNoLote(lote);
+                return imp;
+            };
+            auto falho = paraPdf(semPasta);
             falho->Imprime("perdido");
             EXPECT_EQ(falho->Page(), 1);
             EXPECT_FALSE(falho->Fim());
 
             for (const char* texto : {"primeiro", "segundo", "terceiro"}) {
-                auto imp = ObjetoImpressora::ParaPdf(pdf);
+                auto imp = paraPdf(pdf);
                 imp->Imprime(texto);
                 for (int i = 0; i < 40; ++i)
                     imp->Imprime(QString("linha %1 do %2").arg(i).arg(texto));
                 EXPECT_TRUE(imp->Fim());
             }
             const QString jogado = ctx.pasta.path() + "/jogado.pdf";
-            auto primeiro = ObjetoImpressora::ParaPdf(jogado);
+            auto primeiro = paraPdf(jogado);
             primeiro->Imprime("fica?");
             EXPECT_TRUE(primeiro->Fim());
-            auto segundo = ObjetoImpressora::ParaPdf(jogado);
+            auto segundo = paraPdf(jogado);
             segundo->Imprime("rascunho");
             segundo->Abandona();
             EXPECT_FALSE(QFile::exists(jogado));
 
-            tardio = ObjetoImpressora::ParaPdf(ctx.pasta.path() + "/tardio.pdf");
+            tardio = paraPdf(ctx.pasta.path() + "/tardio.pdf");
             tardio->Imprime("depois do lote");
+
+            const QString proprio = ctx.pasta.path() + "/proprio.pdf";
+            auto fora = ObjetoImpressora::ParaPdf(proprio);
+            fora->Imprime("fora do lote");
+            EXPECT_TRUE(fora->Fim());
+            const auto f = LePalavrasPdf(proprio);
+            ASSERT_FALSE(f.isEmpty());
+            EXPECT_EQ(f.first().texto, "fora");
             EXPECT_TRUE(lote.Espera());
         }
         EXPECT_FALSE(QFile::exists(semPasta));

@@ -141,6 +141,11 @@ void IOrdemServico::ImprimirPosicoes()
     // Each sheet is a document of its own; the PDF ones are written on worker threads while the
     // next sheets are read and drawn (their hooks and every read-back stay on this thread).
     LoteDocumentosPdf lote;
+    struct Lote {
+        ImpressoraScriptsCanvas& canvas;
+        ~Lote() { canvas.DefineLote(nullptr); }
+    } usaLote{m_canvas};
+    m_canvas.DefineLote(&lote);
     try {
         if (!m_lista)
             return;
