@@ -7,6 +7,10 @@ CREATE FUNCTION pSequenciaAgrupaTodas(p_lista text, OUT retorno integer, OUT men
 LANGUAGE plpgsql
 -- a few set statements over many rows: compiling them (JIT) costs more than it saves
 SET jit = off
+-- the listed sequences are read and written by their keys: a hash or merge join on the key would
+-- read the whole table, however short the list
+SET enable_hashjoin = off
+SET enable_mergejoin = off
 AS $$
 DECLARE
     todos integer[];
@@ -20,19 +24,22 @@ BEGIN
     mensagem := '';
     -- one read of the listed sequences gives the groups and what the checks need. The list is
     -- split as SPLITTER_INT splits (an empty item is 0, an item that is no integer fails), in one
-    -- pass: its item-by-item walk grows with the square of a long list's length. Each workstation
-    -- (folded once per row: partitions as the case-insensitive column compares) joins the largest
-    -- group its listed sequences hold, else the group of its smallest listed sequence; only the
-    -- sequences whose group changes are kept for the write. A null booking mode counts as a value
-    -- of its own.
-    WITH lista AS (
-        SELECT DISTINCT s.auto, s.posto, s.autoagru, s.concluido, s.nrserv
+    -- pass: its item-by-item walk grows with the square of a long list's length; each key is then
+    -- read once, by key. Each workstation (folded once per row and compared byte by byte:
+    -- partitions as the case-insensitive column compares) joins the largest group its listed
+    -- sequences hold, else the group of its smallest listed sequence; only the sequences whose
+    -- group changes are kept for the write. A null booking mode counts as a value of its own.
+    WITH ids AS (
+        SELECT DISTINCT CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END AS auto
         FROM unnest(string_to_array(coalesce(p_lista, ''), ',')) x
-        JOIN cadseq s ON s.auto = CASE WHEN btrim(x) = '' THEN 0 ELSE btrim(x)::integer END
+    ), lista AS (
+        SELECT s.auto, s.posto, s.autoagru, s.concluido, s.nrserv
+        FROM ids k
+        JOIN cadseq s ON s.auto = k.auto
     ), grupos AS (
         SELECT l.auto, l.autoagru, l.concluido, l.nrserv,
                coalesce(max(l.autoagru) OVER w, min(l.auto) OVER w) AS chave
-        FROM lista l WINDOW w AS (PARTITION BY lower(l.posto::text))
+        FROM lista l WINDOW w AS (PARTITION BY lower(l.posto::text) COLLATE "C")
     )
     SELECT array_agg(g.auto),
            array_agg(g.auto ORDER BY g.auto) FILTER (WHERE g.autoagru IS DISTINCT FROM g.chave),
@@ -43,8 +50,8 @@ BEGIN
     INTO todos, autos, chaves, concluida, modos
     FROM grupos g;
 
-    IF EXISTS (SELECT 1 FROM unnest(todos) i (id) JOIN cadexe e ON e.programa = i.id
-               WHERE e.executando = 1 OR e.pausado = 1) THEN
+    IF EXISTS (SELECT 1 FROM cadexe e
+               WHERE e.programa = ANY (todos) AND (e.executando = 1 OR e.pausado = 1)) THEN
         mensagem := 'Não é possivel agrupar sequências que estão pausados ou sendo apontados, finalize o apontamento.';
         RETURN;
     END IF;
