@@ -116,7 +116,7 @@ void BM_DuplicaFicha(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
-        const qint32 nova = ModuloProjeto::DuplicaFicha(kAlvo, 0);
+        const qint32 nova = ModuloProjeto::DuplicaFicha(g_ambiente->Contexto(), kAlvo, 0);
         state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         g_ambiente->Sql(
             QStringLiteral("DELETE FROM caditemorc WHERE nrorc = %1; DELETE FROM cadficha WHERE nrorc = %1").arg(nova));

@@ -169,7 +169,7 @@ void Mede(benchmark::State& state, const std::function<void()>& acao, const std:
 void BM_GeraOSPedidoMatriz(benchmark::State& state)
 {
     Mede(
-        state, [] { ModuloOS::GeraOSPedido(kPedidoMatriz, 2, nullptr, false, 0); },
+        state, [] { ModuloOS::GeraOSPedido(g_ambiente->Contexto(), kPedidoMatriz, 2, nullptr, false, 0); },
         [](QSqlDatabase c) {
             const QString r = Um(c, QStringLiteral("SELECT count(DISTINCT p.nrserv) || '/' || count(*) || '/' || "
                                                    "(SELECT count(*) FROM cadseq WHERE nrserv > 10000) "
@@ -184,7 +184,7 @@ BENCHMARK(BM_GeraOSPedidoMatriz)->UseManualTime()->Unit(benchmark::kMillisecond)
 void BM_GeraOSPedidoFicha(benchmark::State& state)
 {
     Mede(
-        state, [] { ModuloOS::GeraOSPedido(kPedidoFicha, 2, nullptr, false, 0); },
+        state, [] { ModuloOS::GeraOSPedido(g_ambiente->Contexto(), kPedidoFicha, 2, nullptr, false, 0); },
         [](QSqlDatabase c) {
             // per order: 10 positions, 30 operations and the expedition, 20 material lines
             const QString r = Um(c, QStringLiteral("SELECT count(DISTINCT p.nrserv) || '/' || count(*) || '/' || "
@@ -208,7 +208,7 @@ void BM_CopiaPosicoesOS(benchmark::State& state)
             DBFunc& db = *g_ambiente->Contexto().DBPrincipal;
             GuardaTransacao t(db);
             qint32 quant = 20;
-            ModuloOS::CopiaPosicoesOS(kOrigem, kDestino, quant, false);
+            ModuloOS::CopiaPosicoesOS(g_ambiente->Contexto(), kOrigem, kDestino, quant, false);
             t.Confirma();
         },
         [](QSqlDatabase c) {

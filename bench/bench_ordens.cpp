@@ -140,7 +140,7 @@ QString Um(QSqlDatabase conexao, const QString& sql)
 void BM_FechaOS(benchmark::State& state)
 {
     Mede(
-        state, [] { ModuloOS::FechaOS(kOS, true); },
+        state, [] { ModuloOS::FechaOS(g_ambiente->Contexto(), kOS, true); },
         [](QSqlDatabase c) {
             const QString r = Um(c,
                                  QStringLiteral("SELECT count(*) FILTER (WHERE concluido = 1 AND status = 'EX') "
@@ -155,7 +155,7 @@ BENCHMARK(BM_FechaOS)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 void BM_ReabreOS(benchmark::State& state)
 {
     Mede(
-        state, [] { ModuloOS::ReabreOS(kOS); },
+        state, [] { ModuloOS::ReabreOS(g_ambiente->Contexto(), kOS); },
         [](QSqlDatabase c) {
             const QString r = Um(c,
                                  QStringLiteral("SELECT count(*) FILTER (WHERE concluido = 1) FROM cadseq "
@@ -163,7 +163,7 @@ void BM_ReabreOS(benchmark::State& state)
             return r == QLatin1String("10000") ? QString() : QStringLiteral("concluídas: ") + r;
         },
         [](QSqlDatabase, QString*) {
-            ModuloOS::FechaOS(kOS, true);
+            ModuloOS::FechaOS(g_ambiente->Contexto(), kOS, true);
             return true;
         });
 }
@@ -172,13 +172,13 @@ BENCHMARK(BM_ReabreOS)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 void BM_VoltaPraProducaoOS(benchmark::State& state)
 {
     Mede(
-        state, [] { ModuloOS::VoltaPraProducaoOS(kOS); },
+        state, [] { ModuloOS::VoltaPraProducaoOS(g_ambiente->Contexto(), kOS); },
         [](QSqlDatabase c) {
             const QString r = Um(c, QStringLiteral("SELECT situacao FROM cadpeditem WHERE nrserv = 5000"));
             return r == QLatin1String("0") ? QString() : QStringLiteral("linha do pedido: ") + r;
         },
         [](QSqlDatabase, QString*) {
-            ModuloOS::FechaOS(kOS, true);
+            ModuloOS::FechaOS(g_ambiente->Contexto(), kOS, true);
             return true;
         });
 }
@@ -187,7 +187,7 @@ BENCHMARK(BM_VoltaPraProducaoOS)->UseManualTime()->Unit(benchmark::kMillisecond)
 void BM_NumeraAcabadas(benchmark::State& state)
 {
     Mede(
-        state, [] { ModuloOS::NumeraAcabadas(kOS); },
+        state, [] { ModuloOS::NumeraAcabadas(g_ambiente->Contexto(), kOS); },
         [](QSqlDatabase c) {
             const QString r = Um(c,
                                  QStringLiteral("SELECT max(acabada::integer) || '/' || count(DISTINCT acabada) "

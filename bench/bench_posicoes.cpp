@@ -264,7 +264,7 @@ void BM_InsereSequenciaPadrao(benchmark::State& state)
     const QDateTime entrega = db.Data().addDays(30);
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
-        ModuloOS::InsereSequenciaPadrao(kOS, 300200, 1, 1, QStringLiteral("BL"), entrega, 10);
+        ModuloOS::InsereSequenciaPadrao(g_ambiente->Contexto(), kOS, 300200, 1, 1, QStringLiteral("BL"), entrega, 10);
         state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
         state.PauseTiming();
         const QVariant n =

@@ -235,11 +235,11 @@ bool ValidaCampoTag(const ContextoSistema& ctx, QLineEdit* Caixa)
         if (!texto.isEmpty() && !TextoDigitado::Numero(texto))
             return recusa(QStringLiteral("Valor Inválido!"), QStringLiteral("0"), true);
     } else if (tag == QLatin1String("D") || tag == QLatin1String("DH")) {
-        if (!texto.isEmpty() && !TextoDigitado::DataHora(texto))
+        if (!texto.isEmpty() && !TextoDigitado::DataHora(ctx, texto))
             return recusa(QStringLiteral("Data Inválida!"), QString(), true);
         FormataExibicao(ctx, Caixa);
     } else if (tag == QLatin1String("H") || tag == QLatin1String("HMS")) {
-        if (!texto.isEmpty() && !TextoDigitado::DataOuHora(texto))
+        if (!texto.isEmpty() && !TextoDigitado::DataOuHora(ctx, texto))
             return recusa(QStringLiteral("Hora Inválida!"), QString(), true);
         FormataExibicao(ctx, Caixa);
     } else if (tag == QLatin1String("F")) {
@@ -279,13 +279,13 @@ QString TextoExibicao(const ContextoSistema& ctx, const QString& tag, const QStr
         return valor ? RuntimeVB::Format(*valor, formato) : texto;
     };
     if (tag == QLatin1String("D"))
-        return data(QStringLiteral("dd/mm/yyyy"), TextoDigitado::DataHora(texto));
+        return data(QStringLiteral("dd/mm/yyyy"), TextoDigitado::DataHora(ctx, texto));
     if (tag == QLatin1String("H"))
-        return data(QStringLiteral("hh:nn"), TextoDigitado::DataOuHora(texto));
+        return data(QStringLiteral("hh:nn"), TextoDigitado::DataOuHora(ctx, texto));
     if (tag == QLatin1String("HMS"))
-        return data(QStringLiteral("hh:nn:ss"), TextoDigitado::DataOuHora(texto));
+        return data(QStringLiteral("hh:nn:ss"), TextoDigitado::DataOuHora(ctx, texto));
     if (tag == QLatin1String("DH"))
-        return data(QStringLiteral("dd/mm/yyyy hh:nn:ss"), TextoDigitado::DataHora(texto));
+        return data(QStringLiteral("dd/mm/yyyy hh:nn:ss"), TextoDigitado::DataHora(ctx, texto));
     if (tag == QLatin1String("F"))
         return FormataTelefone(texto);
     return texto;
@@ -315,14 +315,14 @@ bool ValidaFormato(const ContextoSistema& ctx, QLineEdit* Caixa, const QString& 
             mensagem = erro;
     };
     if (Tipo == QLatin1String("D"))
-        data(QStringLiteral("Data Inválida."), QStringLiteral("dd/mm/yyyy"), TextoDigitado::DataHora(texto));
+        data(QStringLiteral("Data Inválida."), QStringLiteral("dd/mm/yyyy"), TextoDigitado::DataHora(ctx, texto));
     else if (Tipo == QLatin1String("H"))
-        data(QStringLiteral("Hora Inválida."), QStringLiteral("hh:nn"), TextoDigitado::DataOuHora(texto));
+        data(QStringLiteral("Hora Inválida."), QStringLiteral("hh:nn"), TextoDigitado::DataOuHora(ctx, texto));
     else if (Tipo == QLatin1String("HMS"))
-        data(QStringLiteral("Hora Inválida."), QStringLiteral("hh:nn:ss"), TextoDigitado::DataOuHora(texto));
+        data(QStringLiteral("Hora Inválida."), QStringLiteral("hh:nn:ss"), TextoDigitado::DataOuHora(ctx, texto));
     else if (Tipo == QLatin1String("DH"))
         data(QStringLiteral("Momento Inválido."), QStringLiteral("dd/mm/yyyy hh:nn:ss"),
-             TextoDigitado::DataHora(texto));
+             TextoDigitado::DataHora(ctx, texto));
     else if (Tipo == QLatin1String("M")) {
         if (const auto n = TextoDigitado::Numero(texto))
             formatado = RuntimeVB::Format(*n, QStringLiteral("#,##0.00"));

@@ -59,16 +59,18 @@ bool ValidaCNPJ(const QString& Digitos);
 
 // ---- Filter texts: items separated by ";", "a-b" a range (numbers and dates), a leading "<>"
 // negates a text or number list. Values become literals of the data-access object (db, else
-// the main one), never raw text; with Crystal the report-formula flavour, column as {Campo}.
+// the context's main one), never raw text; with Crystal the report-formula flavour, column as
+// {Campo}. A date without its year is in the current year of the context's clock.
 // With Valores (SQL only) every value is a ? of the condition and goes, in order, into Valores.
-QString MontaFiltroTexto(const QString& Campo, const QString& Filtro, bool Crystal = false, bool CuringaDepois = false,
-                         bool CuringaAntes = false, const DBFunc* db = nullptr, QVariantList* Valores = nullptr);
+QString MontaFiltroTexto(const ContextoSistema& ctx, const QString& Campo, const QString& Filtro, bool Crystal = false,
+                         bool CuringaDepois = false, bool CuringaAntes = false, const DBFunc* db = nullptr,
+                         QVariantList* Valores = nullptr);
 // Numbers are written from their own digits (exact decimals); only TextoDigitado's numbers pass.
 QString MontaFiltroNumero(const QString& Campo, const QString& Filtro, bool Crystal = false,
                           QVariantList* Valores = nullptr);
 // Dates before 01/01/1900 are left out.
-QString MontaFiltroData(const QString& Campo, const QString& Filtro, bool Crystal = false, const DBFunc* db = nullptr,
-                        QVariantList* Valores = nullptr);
+QString MontaFiltroData(const ContextoSistema& ctx, const QString& Campo, const QString& Filtro, bool Crystal = false,
+                        const DBFunc* db = nullptr, QVariantList* Valores = nullptr);
 void AdicionaAnd(QString& Texto);
 void AdicionaOr(QString& Texto);
 

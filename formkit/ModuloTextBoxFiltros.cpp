@@ -42,10 +42,10 @@ QString Coluna(const QString& campo, bool crystal)
     return campo;
 }
 
-const DBFunc& BancoFiltro(const DBFunc* db)
+const DBFunc& BancoFiltro(const ContextoSistema& ctx, const DBFunc* db)
 {
-    // A caller that gives no data-access object gets the literals of the current context's main one.
-    return db ? *db : ContextoSistema::Atual().BancoPrincipal();
+    // A caller that gives no data-access object gets the literals of the context's main one.
+    return db ? *db : ctx.BancoPrincipal();
 }
 
 // A range splits at its first "-"; anything else is one value.
@@ -61,8 +61,8 @@ bool PartesFaixa(const QString& item, QString& de, QString& ate)
 
 } // namespace
 
-QString MontaFiltroTexto(const QString& Campo, const QString& Filtro, bool Crystal, bool CuringaDepois,
-                         bool CuringaAntes, const DBFunc* db, QVariantList* Valores)
+QString MontaFiltroTexto(const ContextoSistema& ctx, const QString& Campo, const QString& Filtro, bool Crystal,
+                         bool CuringaDepois, bool CuringaAntes, const DBFunc* db, QVariantList* Valores)
 {
     if (Crystal)
         Valores = nullptr;
@@ -72,7 +72,7 @@ QString MontaFiltroTexto(const QString& Campo, const QString& Filtro, bool Cryst
         return QString();
     const QString coluna = Coluna(Campo, Crystal);
     const QString curinga = Crystal ? QStringLiteral("*") : QStringLiteral("%");
-    const DBFunc* banco = Crystal ? nullptr : &BancoFiltro(db);
+    const DBFunc* banco = Crystal ? nullptr : &BancoFiltro(ctx, db);
     QStringList condicoes;
     for (QString item : filtro.split(QLatin1Char(';'))) {
         // The server's LIKE takes "\" as its escape; a typed one is meant as itself.
@@ -126,19 +126,19 @@ QString MontaFiltroNumero(const QString& Campo, const QString& Filtro, bool Crys
     return Junta(condicoes, negado);
 }
 
-QString MontaFiltroData(const QString& Campo, const QString& Filtro, bool Crystal, const DBFunc* db,
-                        QVariantList* Valores)
+QString MontaFiltroData(const ContextoSistema& ctx, const QString& Campo, const QString& Filtro, bool Crystal,
+                        const DBFunc* db, QVariantList* Valores)
 {
     if (Crystal)
         Valores = nullptr;
     const QDate primeiraData(1900, 1, 1);
     const auto data = [&](const QString& texto) -> std::optional<QDateTime> {
-        const auto d = TextoDigitado::DataHora(texto);
+        const auto d = TextoDigitado::DataHora(ctx, texto);
         if (!d || d->date() < primeiraData)
             return std::nullopt;
         return d;
     };
-    const DBFunc* banco = Crystal ? nullptr : &BancoFiltro(db);
+    const DBFunc* banco = Crystal ? nullptr : &BancoFiltro(ctx, db);
     const auto literal = [&](const QDateTime& d) -> QString {
         if (Crystal)
             return QStringLiteral(" DateTime(") % d.toString(QStringLiteral("yyyy,MM,dd,HH,mm,ss")) % QLatin1Char(')');

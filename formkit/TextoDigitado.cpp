@@ -16,13 +16,11 @@ const QRegularExpression& ReNumero()
     return re;
 }
 
-// Two-digit years as the runtime reads them.
-int AnoDe(const QString& ano)
+// Two-digit years as the runtime reads them; none is the current year of the context's clock.
+int AnoDe(const ContextoSistema& ctx, const QString& ano)
 {
-    if (ano.isEmpty()) {
-        const Relogio* r = ContextoSistema::Atual().relogio;
-        return r ? r->Hoje().year() : QDate::currentDate().year();
-    }
+    if (ano.isEmpty())
+        return ctx.relogio ? ctx.relogio->Hoje().year() : QDate::currentDate().year();
     const int n = ano.toInt();
     if (ano.size() > 2)
         return n;
@@ -32,9 +30,9 @@ int AnoDe(const QString& ano)
 const QString kParteData = QStringLiteral("([0-9]{1,2})/([0-9]{1,2})(?:/([0-9]{4}|[0-9]{2}))?");
 const QString kParteHora = QStringLiteral("([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?");
 
-bool DataExiste(const QRegularExpressionMatch& m, int primeiro)
+bool DataExiste(const ContextoSistema& ctx, const QRegularExpressionMatch& m, int primeiro)
 {
-    return QDate(AnoDe(m.captured(primeiro + 2)), m.captured(primeiro + 1).toInt(), m.captured(primeiro).toInt())
+    return QDate(AnoDe(ctx, m.captured(primeiro + 2)), m.captured(primeiro + 1).toInt(), m.captured(primeiro).toInt())
         .isValid();
 }
 
@@ -44,11 +42,12 @@ bool HoraExiste(const QRegularExpressionMatch& m, int primeiro)
         && m.captured(primeiro + 2).toInt() <= 59;
 }
 
-// The runtime's reading of a text already known to be in one of the accepted forms.
-std::optional<QDateTime> PeloRuntime(const QString& texto)
+// A text already known to be in one of the accepted forms, read by the runtime; a time alone has
+// no year to take, so it needs no clock.
+std::optional<QDateTime> PeloRuntime(const QString& texto, const Relogio* relogio = nullptr)
 {
     try {
-        const QDateTime d = RuntimeVB::CDate(texto.trimmed());
+        const QDateTime d = RuntimeVB::CDate(texto.trimmed(), relogio);
         if (d.isValid())
             return d;
     } catch (const ErroSistema&) {}
@@ -83,13 +82,13 @@ QString TextoDigitado::NumeroSql(const QString& texto)
     return m.captured(1) == QLatin1String("-") ? QStringLiteral("(-") + numero + QLatin1Char(')') : numero;
 }
 
-std::optional<QDate> TextoDigitado::Data(const QString& texto)
+std::optional<QDate> TextoDigitado::Data(const ContextoSistema& ctx, const QString& texto)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*") + kParteData + QStringLiteral("\\s*$"));
     const auto m = re.match(texto);
-    if (!m.hasMatch() || !DataExiste(m, 1))
+    if (!m.hasMatch() || !DataExiste(ctx, m, 1))
         return std::nullopt;
-    if (const auto d = PeloRuntime(texto))
+    if (const auto d = PeloRuntime(texto, ctx.relogio))
         return d->date();
     return std::nullopt;
 }
@@ -105,21 +104,21 @@ std::optional<QTime> TextoDigitado::Hora(const QString& texto)
     return std::nullopt;
 }
 
-std::optional<QDateTime> TextoDigitado::DataHora(const QString& texto)
+std::optional<QDateTime> TextoDigitado::DataHora(const ContextoSistema& ctx, const QString& texto)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*") + kParteData + QStringLiteral("(?:\\s+") + kParteHora
                                        + QStringLiteral(")?\\s*$"));
     const auto m = re.match(texto);
-    if (!m.hasMatch() || !DataExiste(m, 1) || (!m.captured(4).isEmpty() && !HoraExiste(m, 4)))
+    if (!m.hasMatch() || !DataExiste(ctx, m, 1) || (!m.captured(4).isEmpty() && !HoraExiste(m, 4)))
         return std::nullopt;
-    return PeloRuntime(texto);
+    return PeloRuntime(texto, ctx.relogio);
 }
 
-std::optional<QDateTime> TextoDigitado::DataOuHora(const QString& texto)
+std::optional<QDateTime> TextoDigitado::DataOuHora(const ContextoSistema& ctx, const QString& texto)
 {
-    if (const auto d = DataHora(texto))
+    if (const auto d = DataHora(ctx, texto))
         return d;
     if (Hora(texto))
-        return PeloRuntime(texto);
+        return PeloRuntime(texto, ctx.relogio);
     return std::nullopt;
 }

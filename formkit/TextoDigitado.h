@@ -5,6 +5,8 @@
 #include <QTime>
 #include <optional>
 
+class ContextoSistema;
+
 // What a text typed into a box or a filter counts as. The old runtime took far more than people
 // meant ("1.5" was 15, "1e3", "(5)", "R$ 5" and "&H1F" were numbers, "02/13/2024" was a date read
 // month first), so the boxes and the filters accept only the forms below; the value itself is
@@ -27,9 +29,10 @@ public:
     // The number as an SQL numeric literal written from its own digits, exact (1.234,5 → 1234.5,
     // a negative in parentheses); empty when the text is no number.
     static QString NumeroSql(const QString& texto);
-    static std::optional<QDate> Data(const QString& texto);
+    // Dates take the year of a day/month alone from the context's clock.
+    static std::optional<QDate> Data(const ContextoSistema& ctx, const QString& texto);
     static std::optional<QTime> Hora(const QString& texto);
-    static std::optional<QDateTime> DataHora(const QString& texto);
+    static std::optional<QDateTime> DataHora(const ContextoSistema& ctx, const QString& texto);
     // A date and time, a date, or a time alone (the time-of-day boxes take any of them).
-    static std::optional<QDateTime> DataOuHora(const QString& texto);
+    static std::optional<QDateTime> DataOuHora(const ContextoSistema& ctx, const QString& texto);
 };

@@ -49,14 +49,14 @@ QPixmap Figura(bool tempo)
 }
 
 // A time as the old file database keeps it (a date-time or a text) shown as "HH:mm".
-QString Hora(const QVariant& v)
+QString Hora(const ContextoSistema& ctx, const QVariant& v)
 {
     if (v.isNull())
         return {};
     const QDateTime dt = v.toDateTime();
     if (dt.isValid())
         return dt.time().toString(QStringLiteral("HH:mm"));
-    const auto lido = TextoDigitado::DataHora(v.toString());
+    const auto lido = TextoDigitado::DataHora(ctx, v.toString());
     return lido ? lido->time().toString(QStringLiteral("HH:mm")) : v.toString();
 }
 
@@ -328,7 +328,7 @@ void FrmCale2Item::MostraDia()
         for (int c = 0; c < kColunas; ++c) {
             QString texto;
             if (c >= kIniTur && c <= kFimTur)
-                texto = Hora(v.value(c));
+                texto = Hora(m_ctx, v.value(c));
             else if (c == kAtivo || c == kProgramado)
                 texto = v.value(c).isNull() ? QStringLiteral("0") : QString::number(RuntimeVB::CDbl(v.value(c)));
             else
@@ -430,7 +430,7 @@ void FrmCale2Item::CelulaAlterada(int linha, int coluna)
         for (int c = kIniTur; c <= kAtivo; ++c)
             if (QTableWidgetItem* i = m_grade->item(linha, c))
                 i->setText(c == kAtivo ? QString::number(RuntimeVB::CDbl(guardada.value(c - 1)))
-                                       : Hora(guardada.value(c - 1)));
+                                       : Hora(m_ctx, guardada.value(c - 1)));
         m_carregando = false;
         m_ctx.dialogos->Mensagem(QStringLiteral("Este turno ja esta programado não é possivel alterar."),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
@@ -447,12 +447,12 @@ void FrmCale2Item::CelulaAlterada(int linha, int coluna)
         if (texto.size() == 4 && RuntimeVB::IsNumeric(texto))
             texto = texto.left(2) + QLatin1Char(':') + texto.mid(2);
         const QTime hora = QTime::fromString(texto, QStringLiteral("H:mm"));
-        const auto dataHora = hora.isValid() ? std::nullopt : TextoDigitado::DataHora(texto);
+        const auto dataHora = hora.isValid() ? std::nullopt : TextoDigitado::DataHora(m_ctx, texto);
         if (hora.isValid())
             valor = QDateTime(QDate(1899, 12, 30), hora);
         else if (dataHora)
             valor = *dataHora;
-        texto = valor.isNull() ? QString() : Hora(valor);
+        texto = valor.isNull() ? QString() : Hora(m_ctx, valor);
     }
     db.ExecutaInstrucao(QStringLiteral("UPDATE CadCale2Item SET %1 = ? WHERE cd_Cale2 = ? AND Turno = ?")
                             .arg(QLatin1String(kCampos[coluna])),

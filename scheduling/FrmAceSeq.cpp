@@ -227,8 +227,8 @@ void FrmAceSeq::CmdVis_Click()
                 + ModuloTextBox::MontaFiltroNumero(QStringLiteral("cados.nrserv"), Text[0]->text(), false, &valores);
         if (!Text[1]->text().trimmed().isEmpty())
             sql += QStringLiteral(" AND ")
-                + ModuloTextBox::MontaFiltroTexto(QStringLiteral("cados.ordem"), Text[1]->text(), false, false, false,
-                                                  &db, &valores);
+                + ModuloTextBox::MontaFiltroTexto(m_ctx, QStringLiteral("cados.ordem"), Text[1]->text(), false, false,
+                                                  false, &db, &valores);
         sql += QStringLiteral(" ORDER BY cados.situacao DESC, cados.dtentr, cados.nrserv");
         Ampulheta ampulheta;
         const RecordsetPtr rs = db.ConsultaRecordset(sql, valores, false).ValorOuLanca();

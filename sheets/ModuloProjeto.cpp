@@ -30,11 +30,6 @@ namespace {
 
 using D = ValorDecimal;
 
-ContextoSistema& Ctx()
-{
-    return ContextoSistema::Atual();
-}
-
 D Dec(double v)
 {
     return D::De(v);
@@ -45,24 +40,22 @@ double Num(const QVariant& v)
     return RetornaNumero(v);
 }
 
-int TipoMargemParametro()
+int TipoMargemParametro(ContextoSistema& ctx)
 {
     return static_cast<quint8>(
-        static_cast<int>(Num(LeParametroTez(Ctx(), QStringLiteral("TipoMargem"), QStringLiteral("0")))));
+        static_cast<int>(Num(LeParametroTez(ctx, QStringLiteral("TipoMargem"), QStringLiteral("0")))));
 }
 
-void Mensagem(const QString& texto, Dialogos::Icone icone)
+void Mensagem(ContextoSistema& ctx, const QString& texto, Dialogos::Icone icone)
 {
-    ContextoSistema& ctx = Ctx();
     if (ctx.dialogos)
         ctx.dialogos->Mensagem(texto, icone, ctx.TituloPrograma);
 }
 
 // Runs a pricing hook with the sheet object (and the data-access object unless only the sheet is
 // handed over).
-void ExecutaHookFicha(qint32 id, ClsFicha& ficha, bool comBanco)
+void ExecutaHookFicha(ContextoSistema& ctx, qint32 id, ClsFicha& ficha, bool comBanco)
 {
-    ContextoSistema& ctx = Ctx();
     clsScript script(&ctx);
     script.Add(&ficha, QStringLiteral("Ficha"));
     if (comBanco)
@@ -83,19 +76,18 @@ D ParcelaTipo3(double custo, double margem)
 
 } // namespace
 
-bool UsaRevisaoDesenho()
+bool UsaRevisaoDesenho(ContextoSistema& ctx)
 {
-    return Num(LeParametroTez(Ctx(), QStringLiteral("UsarDesenhoRevisao"), QStringLiteral("0"))) != 0;
+    return Num(LeParametroTez(ctx, QStringLiteral("UsarDesenhoRevisao"), QStringLiteral("0"))) != 0;
 }
 
 // ---- Loading ---------------------------------------------------------------------------------
 
-std::unique_ptr<ClsFicha> CarregaFicha(qint32 NrOrc)
+std::unique_ptr<ClsFicha> CarregaFicha(ContextoSistema& ctx, qint32 NrOrc)
 {
-    ContextoSistema& ctx = Ctx();
     DBFunc& db = ctx.BancoPrincipal();
     auto f = std::make_unique<ClsFicha>();
-    f->TipoMargem = TipoMargemParametro();
+    f->TipoMargem = TipoMargemParametro(ctx);
     const RecordsetPtr rs =
         db.ConsultaRecordset(QStringLiteral("SELECT * FROM cadficha WHERE nrorc = ?"), {NrOrc}).ValorOuLanca();
     if (!rs || rs->Eof())
@@ -164,7 +156,7 @@ std::unique_ptr<ClsFicha> CarregaFicha(qint32 NrOrc)
 
 // ---- Prices and margins ------------------------------------------------------------------------
 
-QString CalculaVlrVenda(const EntradaVlrVenda& e)
+QString CalculaVlrVenda(ContextoSistema& ctx, const EntradaVlrVenda& e)
 {
     const D custo = Dec(e.Custo);
     const D m = Dec(e.Margem);
@@ -205,7 +197,7 @@ QString CalculaVlrVenda(const EntradaVlrVenda& e)
         f.OutrosImpostos = e.OutrosImpostos;
         f.IPI = e.IPI;
         f.Tipo = e.Tipo;
-        ExecutaHookFicha(41, f, false);
+        ExecutaHookFicha(ctx, 41, f, false);
         p = Dec(f.VlrNeg);
         break;
     }
@@ -227,7 +219,7 @@ double ValorDoPreco(const QString& Preco)
     return RetornaNumero(RuntimeVB::Trim(RuntimeVB::Mid(Preco, 6)).remove(QLatin1Char('.')));
 }
 
-double CalculaMargem(ClsFicha& f)
+double CalculaMargem(ContextoSistema& ctx, ClsFicha& f)
 {
     switch (f.TipoMargem) {
     case 0: {
@@ -252,21 +244,21 @@ double CalculaMargem(ClsFicha& f)
         f.ComissaoVlr = comissao.ParaDouble();
         const D custo = Dec(f.Custo);
         const D v = vlrNeg - (icms + outros + adicional + comissao + custo);
-        f.MargemVlr = v.Arredonda(Ctx().CasasDecimais).ParaDouble();
+        f.MargemVlr = v.Arredonda(ctx.CasasDecimais).ParaDouble();
         if (f.TipoMargem == 1)
             return vlrNeg <= D(0) ? 0 : (v / b).Arredonda(0).ParaDouble();
         return custo <= D(0) ? 0 : (v / custo * D(100)).Arredonda(0).ParaDouble();
     }
-    case 2: ExecutaHookFicha(42, f, true); return f.Margem;
+    case 2: ExecutaHookFicha(ctx, 42, f, true); return f.Margem;
     default: return 0;
     }
 }
 
-void AplicaMargensDiferenciadas(ClsFicha& f)
+void AplicaMargensDiferenciadas(ContextoSistema& ctx, ClsFicha& f)
 {
-    const int tipo = TipoMargemParametro();
+    const int tipo = TipoMargemParametro(ctx);
     if (tipo == 2) {
-        ExecutaHookFicha(43, f, true);
+        ExecutaHookFicha(ctx, 43, f, true);
         return;
     }
     if (tipo != 1 && tipo != 3)
@@ -298,9 +290,8 @@ void AplicaMargensDiferenciadas(ClsFicha& f)
 
 // ---- Taxes and customers -----------------------------------------------------------------------
 
-QString PegaICMS(qint32 Cliente, qint32 NrOrc, bool MPCliente, qint32 Empresa, int Tipo)
+QString PegaICMS(ContextoSistema& ctx, qint32 Cliente, qint32 NrOrc, bool MPCliente, qint32 Empresa, int Tipo)
 {
-    ContextoSistema& ctx = Ctx();
     QString icms;
     try {
         DBFunc& db = ctx.BancoPrincipal();
@@ -347,22 +338,21 @@ QString PegaICMS(qint32 Cliente, qint32 NrOrc, bool MPCliente, qint32 Empresa, i
         script.ExecutaScript(32);
         icms = campo.Text;
     } catch (...) {
-        TrataErro(Ctx(), std::current_exception(), QStringLiteral("PegaICMS"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("PegaICMS"));
     }
     return icms;
 }
 
-double PegaAliquotaIPI(const QString& ClaFis)
+double PegaAliquotaIPI(ContextoSistema& ctx, const QString& ClaFis)
 {
-    return Num(Ctx()
-                   .BancoPrincipal()
+    return Num(ctx.BancoPrincipal()
                    .ConsultaValor(QStringLiteral("SELECT aliqipi FROM cadclafis WHERE codigo = ? LIMIT 1"), {ClaFis})
                    .ValorOuLanca());
 }
 
-int PegaSituacaoCliente(qint32 Cliente)
+int PegaSituacaoCliente(ContextoSistema& ctx, qint32 Cliente)
 {
-    DBFunc& db = Ctx().BancoPrincipal();
+    DBFunc& db = ctx.BancoPrincipal();
     const qint32 situacao = static_cast<qint32>(Num(
         db.ConsultaValor(QStringLiteral("SELECT codsitcli FROM cadcli WHERE codicli = ?"), {Cliente}).ValorOuLanca()));
     if (situacao == 0)
@@ -384,17 +374,17 @@ int PegaSituacaoCliente(qint32 Cliente)
 
 // ---- Numbers -----------------------------------------------------------------------------------
 
-QString PegaNovoCodigoProduto()
+QString PegaNovoCodigoProduto(ContextoSistema& ctx)
 {
-    return NumeracaoServidor::NOVOCODPRO(Ctx().BancoPrincipal());
+    return NumeracaoServidor::NOVOCODPRO(ctx.BancoPrincipal());
 }
 
-qint32 PegaNovoCodFicha()
+qint32 PegaNovoCodFicha(ContextoSistema& ctx)
 {
     try {
-        return NumeracaoServidor::NovoCodFicha(Ctx().BancoPrincipal());
+        return NumeracaoServidor::NovoCodFicha(ctx.BancoPrincipal());
     } catch (...) {
-        TrataErro(Ctx(), std::current_exception(), QStringLiteral("PegaNovoCodFicha"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("PegaNovoCodFicha"));
         return 0;
     }
 }
@@ -415,16 +405,15 @@ QString PegaRevisaoNova(DBFunc& db, qint32 Cliente, const QString& Desenho)
 
 // ---- Duplicating ---------------------------------------------------------------------------------
 
-qint32 DuplicaFicha(qint32 NrOrc, int Tela)
+qint32 DuplicaFicha(ContextoSistema& ctx, qint32 NrOrc, int Tela)
 {
-    ContextoSistema& ctx = Ctx();
     DBFunc& db = ctx.BancoPrincipal();
     // Taken and committed before the copy: the number is used even when nothing is copied.
-    const qint32 nova = PegaNovoCodFicha();
+    const qint32 nova = PegaNovoCodFicha(ctx);
     const RecordsetPtr ficha =
         db.ConsultaRecordset(QStringLiteral("SELECT * FROM cadficha WHERE nrorc = ?"), {NrOrc}).ValorOuLanca();
     if (!ficha || ficha->Eof()) {
-        Mensagem(QStringLiteral("Orçamento não encontrado."), Dialogos::Icone::Exclamacao);
+        Mensagem(ctx, QStringLiteral("Orçamento não encontrado."), Dialogos::Icone::Exclamacao);
     } else {
         GuardaTransacao transacao(db);
         CopiaCamposParaDBFunc(*ficha, db);
@@ -502,25 +491,25 @@ qint32 DuplicaFicha(qint32 NrOrc, int Tela)
 
 // ---- Drawing files and pictures ----------------------------------------------------------------
 
-void InserirArq(qint32 Cliente, const QString& Desenho, const QString& Revisao, qint32 IdLinha,
+void InserirArq(ContextoSistema& ctx, qint32 Cliente, const QString& Desenho, const QString& Revisao, qint32 IdLinha,
                 const QString& CaminhoAdicional, const QString& Extensao)
 {
     const QString base = RuntimeVB::TextoDe(
-        LeParametroTez(Ctx(), QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp(Ctx())));
-    FrmEscolheArq escolha(Ctx(), QApplication::activeWindow());
+        LeParametroTez(ctx, QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp(ctx)));
+    FrmEscolheArq escolha(ctx, QApplication::activeWindow());
     escolha.Inicializa(base, Cliente, CaminhoAdicional, Extensao);
     escolha.exec();
     if (escolha.ArquivoEscolhido.isEmpty())
         return;
-    AddArquivo(Cliente, Desenho, Revisao, escolha.DescricaoArquivo,
+    AddArquivo(ctx, Cliente, Desenho, Revisao, escolha.DescricaoArquivo,
                escolha.PastaEscolhida + QLatin1Char('\\') + escolha.ArquivoEscolhido, IdLinha, true);
 }
 
-void AddArquivo(qint32 Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
-                const QString& Caminho, qint32 IdLinha, bool Manual)
+void AddArquivo(ContextoSistema& ctx, qint32 Cliente, const QString& Desenho, const QString& Revisao,
+                const QString& Descricao, const QString& Caminho, qint32 IdLinha, bool Manual)
 {
-    DBFunc& db = Ctx().BancoPrincipal();
-    const bool porRevisao = UsaRevisaoDesenho();
+    DBFunc& db = ctx.BancoPrincipal();
+    const bool porRevisao = UsaRevisaoDesenho(ctx);
     if (IdLinha != 0) {
         QString sql = QStringLiteral("UPDATE caddesenho SET caminho = ?, descricao = ?");
         QVariantList valores{Caminho, Descricao};
@@ -551,17 +540,18 @@ void AddArquivo(qint32 Cliente, const QString& Desenho, const QString& Revisao, 
         db.Add(QStringLiteral("Descricao"), Descricao);
         db.Insert(QStringLiteral("CadDesenho"));
     } else if (Manual) {
-        Mensagem(QStringLiteral("Arquivo já na lista"), Dialogos::Icone::Informacao);
+        Mensagem(ctx, QStringLiteral("Arquivo já na lista"), Dialogos::Icone::Informacao);
     }
 }
 
-QImage CarregaIconePicture(qint32 Cliente, const QString& Desenho, const QString& Revisao, float Tamanho)
+QImage CarregaIconePicture(ContextoSistema& ctx, qint32 Cliente, const QString& Desenho, const QString& Revisao,
+                           float Tamanho)
 {
     try {
-        DBFunc& db = Ctx().BancoPrincipal();
+        DBFunc& db = ctx.BancoPrincipal();
         QString sql = QStringLiteral("SELECT imagem FROM cadicone WHERE cliente = ? AND desenho = ?");
         QVariantList valores{Cliente, Desenho};
-        if (UsaRevisaoDesenho()) {
+        if (UsaRevisaoDesenho(ctx)) {
             sql += QStringLiteral(" AND coalesce(revisao, '') = ?");
             valores << Revisao;
         }
@@ -576,16 +566,15 @@ QImage CarregaIconePicture(qint32 Cliente, const QString& Desenho, const QString
         FinalizaGDIPlus(token);
         return r;
     } catch (...) {
-        TrataErro(Ctx(), std::current_exception(), QStringLiteral("CarregaIconePicture"));
+        TrataErro(ctx, std::current_exception(), QStringLiteral("CarregaIconePicture"));
         return {};
     }
 }
 
 // ---- Deleting and projects -----------------------------------------------------------------------
 
-bool PermiteExcluirFicha(qint32 NrOrc)
+bool PermiteExcluirFicha(ContextoSistema& ctx, qint32 NrOrc)
 {
-    ContextoSistema& ctx = Ctx();
     if (!ctx.BloqueiaAltFichaOutroUsu)
         return true;
     const QString criador = RuntimeVB::TextoDe(
@@ -593,18 +582,18 @@ bool PermiteExcluirFicha(qint32 NrOrc)
             .ConsultaValor(QStringLiteral("SELECT criadopor FROM cadficha WHERE nrorc = ?"), {NrOrc})
             .ValorOuLanca());
     if (criador != ctx.NomeUsuario) {
-        Mensagem(QStringLiteral("Não é permitido excluir ficha técnica criada por outro usuario."),
+        Mensagem(ctx, QStringLiteral("Não é permitido excluir ficha técnica criada por outro usuario."),
                  Dialogos::Icone::Critico);
         return false;
     }
     return true;
 }
 
-bool AddOrcProjeto(qint32 NrOrc, qint32 IdProOrc)
+bool AddOrcProjeto(ContextoSistema& ctx, qint32 NrOrc, qint32 IdProOrc)
 {
-    ProjetosFicha* projetos = Ctx().Servicos().Procura<ProjetosFicha>();
+    ProjetosFicha* projetos = ctx.Servicos().Procura<ProjetosFicha>();
     if (!projetos) {
-        Mensagem(ProjetosFicha::Indisponivel(), Dialogos::Icone::Informacao);
+        Mensagem(ctx, ProjetosFicha::Indisponivel(), Dialogos::Icone::Informacao);
         return false;
     }
     return projetos->Add_Orc(NrOrc, IdProOrc);

@@ -73,21 +73,25 @@ private:
 
 class FichasSheets : public FichasScripts {
 public:
+    explicit FichasSheets(ContextoSistema& ctx) : m_ctx(ctx) {}
     QString PegaICMS(qint32 Cliente, qint32 Ficha, bool MPCliente, qint32 Empresa, int TipoVenda) override
     {
-        return ModuloProjeto::PegaICMS(Cliente, Ficha, MPCliente, Empresa, TipoVenda);
+        return ModuloProjeto::PegaICMS(m_ctx, Cliente, Ficha, MPCliente, Empresa, TipoVenda);
     }
-    int PegaSituacaoCliente(qint32 Codigo) override { return ModuloProjeto::PegaSituacaoCliente(Codigo); }
+    int PegaSituacaoCliente(qint32 Codigo) override { return ModuloProjeto::PegaSituacaoCliente(m_ctx, Codigo); }
     void InserirArq(qint32 Cliente, const QString& Desenho, const QString& Revisao, qint32 IdLinha,
                     const QString& CaminhoAdicional, const QString& Extensao) override
     {
-        ModuloProjeto::InserirArq(Cliente, Desenho, Revisao, IdLinha, CaminhoAdicional, Extensao);
+        ModuloProjeto::InserirArq(m_ctx, Cliente, Desenho, Revisao, IdLinha, CaminhoAdicional, Extensao);
     }
     void AddArquivo(qint32 Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
                     const QString& Caminho, qint32 IdLinha, bool Manual) override
     {
-        ModuloProjeto::AddArquivo(Cliente, Desenho, Revisao, Descricao, Caminho, IdLinha, Manual);
+        ModuloProjeto::AddArquivo(m_ctx, Cliente, Desenho, Revisao, Descricao, Caminho, IdLinha, Manual);
     }
+
+private:
+    ContextoSistema& m_ctx;
 };
 
 class RevisaoDesenhoSheets : public ServicoRevisaoDesenho {
@@ -136,7 +140,7 @@ void RegistraSheets(ContextoSistema& ctx)
     ctx.Servicos().Registra<ServicoRevisaoDesenho>(std::make_shared<RevisaoDesenhoSheets>());
     // Scripts reach the formula engine through the function object.
     ctx.Servicos().Registra<FormulasScripts>(std::make_shared<FormulasSheets>(ctx));
-    ctx.Servicos().Registra<FichasScripts>(std::make_shared<FichasSheets>());
+    ctx.Servicos().Registra<FichasScripts>(std::make_shared<FichasSheets>(ctx));
     InstaladorObjetos::RegistraSemente(ctx, 180, &SementesFormulas::InsereFormulasPadrao);
     // The built-in templates, their scripts and the engineering seeds, at the installer's places.
     InstaladorObjetos::RegistraSemente(ctx, 6, &SementesGabaritos::InsereTiposResposta);

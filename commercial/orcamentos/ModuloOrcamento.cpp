@@ -137,7 +137,7 @@ PercentuaisOrcamento LePercentuais(ContextoSistema& ctx, qint32 AutoOrcTez)
     const QVector<QVariant>& o = l[0];
     p.Encontrado = true;
 
-    const QString icms = ModuloProjeto::PegaICMS(static_cast<qint32>(Num(o[0])), 0, false,
+    const QString icms = ModuloProjeto::PegaICMS(ctx, static_cast<qint32>(Num(o[0])), 0, false,
                                                  static_cast<qint32>(Num(o[1])), 0);
     if (RuntimeVB::IsNumeric(icms))
         p.PerICMS = RuntimeVB::CDbl(icms);

@@ -237,8 +237,9 @@ FrmPedIntII::FrmPedIntII(ContextoSistema& ctx, QWidget* parent)
                                  RetornaCampoNomeCliente(ctx), EmpresaRestrita(ctx)),
                          parent)
 {
-    GeraOSPedido = [](qint32 nr, int ordem, QWidget* progresso, bool transCompAG) {
-        return static_cast<int>(ModuloOS::GeraOSPedido(nr, static_cast<quint8>(ordem), progresso, transCompAG, 0));
+    GeraOSPedido = [&ctx](qint32 nr, int ordem, QWidget* progresso, bool transCompAG) {
+        return static_cast<int>(
+            ModuloOS::GeraOSPedido(ctx, nr, static_cast<quint8>(ordem), progresso, transCompAG, 0));
     };
     m_empresaRestrita = EmpresaRestrita(ctx);
     m_nomeCliente = RetornaCampoNomeCliente(ctx);
@@ -1367,7 +1368,7 @@ bool FrmPedIntII::ValidaCancelamento()
         const auto todas = Banco().ConsultaLinhas(
             QStringLiteral("SELECT DISTINCT nrserv FROM cadpeditem WHERE nrped = ? AND nrserv IS NOT NULL"), {nr});
         for (const auto& l : todas)
-            if (ModuloOS::TemExecucaoAbertaOS(static_cast<qint32>(NumeroPed(l[0])))) {
+            if (ModuloOS::TemExecucaoAbertaOS(Contexto(), static_cast<qint32>(NumeroPed(l[0])))) {
                 Mensagem(QStringLiteral("Não é possivel cancelar um pedido que tem apontamentos executando."),
                          static_cast<int>(Dialogos::Icone::Exclamacao));
                 return false;
@@ -1379,7 +1380,7 @@ bool FrmPedIntII::ValidaCancelamento()
         }
         bool compras = false;
         for (qint32 os : ModuloPedido::OSAbertasPedido(Banco(), nr))
-            if (ModuloOS::TemPedidoCompraOS(os, false))
+            if (ModuloOS::TemPedidoCompraOS(Contexto(), os, false))
                 compras = true;
         if (compras) {
             Mensagem(QStringLiteral("Existem necessidades de compras ou pedidos de compras vinculados as ordens de "
@@ -1475,9 +1476,9 @@ void FrmPedIntII::CancelaReabreLinha()
         QString pergunta = QStringLiteral("Deseja realmente cancelar este item?");
         if (!RuntimeVB::IsNull(os)) {
             const qint32 nrServ = static_cast<qint32>(NumeroPed(os));
-            if (ModuloOS::TemPedidoCompraOS(nrServ, true))
+            if (ModuloOS::TemPedidoCompraOS(Contexto(), nrServ, true))
                 return;
-            pergunta = ModuloOS::TemExecucaoAbertaOS(nrServ)
+            pergunta = ModuloOS::TemExecucaoAbertaOS(Contexto(), nrServ)
                 ? QStringLiteral("Este item tem apontamentos em aberto, deseja realmente cancelar este item?")
                 : QStringLiteral("Este item esta ligado a O.S.: %1 e a O.S. tambem será cancelada, deseja "
                                  "realmente cancelar este item?")

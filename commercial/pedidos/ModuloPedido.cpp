@@ -198,7 +198,7 @@ void CancelaPedido(DBFunc& db, qint32 NrPed, const QString& Motivo)
             if (feitas.contains(nr))
                 continue;
             feitas << nr;
-            ModuloOS::CancelaOS(nr, true, Motivo);
+            ModuloOS::CancelaOS(db.Contexto(), nr, true, Motivo);
         }
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = 2 WHERE nrped = ?"), {NrPed}).ValorOuLanca();
     const QDateTime agora = db.DataHora();
@@ -219,12 +219,12 @@ void CancelaItem(DBFunc& db, qint32 Auto, const QString& Motivo)
     const QVariant nrserv = l[0][0];
     const qint32 nrped = static_cast<qint32>(NumeroBanco(l[1][0]));
     if (!RuntimeVB::IsNull(nrserv)) {
-        ModuloOS::CancelaOS(static_cast<qint32>(NumeroBanco(nrserv)), true, Motivo);
+        ModuloOS::CancelaOS(db.Contexto(), static_cast<qint32>(NumeroBanco(nrserv)), true, Motivo);
     } else {
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = 2, autopedven = NULL WHERE auto = ?"),
                             {Auto})
             .ValorOuLanca();
-        ModuloOS::AtualizaSituacaoPedido(nrped);
+        ModuloOS::AtualizaSituacaoPedido(db.Contexto(), nrped);
     }
     transacao.Confirma();
 }

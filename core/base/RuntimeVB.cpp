@@ -1,6 +1,5 @@
 #include "core/base/RuntimeVB.h"
 
-#include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/Relogio.h"
 
@@ -440,10 +439,10 @@ int MesDoNome(const QString& palavra)
     return 0;
 }
 
-int AnoAtual()
+// The year a date written without one is in: the caller's clock's, else the workstation's.
+int AnoAtual(const Relogio* relogio)
 {
-    const Relogio* r = ContextoSistema::Atual().relogio;
-    return r ? r->Hoje().year() : QDate::currentDate().year();
+    return relogio ? relogio->Hoje().year() : QDate::currentDate().year();
 }
 
 // Two-digit years as the runtime's window: 00-29 → 2000s, 30-99 → 1900s.
@@ -478,7 +477,7 @@ struct Numero {
     bool podeSerAno() const { return digitos > 2 || valor > 31; }
 };
 
-std::optional<QDate> LeParteData(const QString& texto)
+std::optional<QDate> LeParteData(const QString& texto, const Relogio* relogio)
 {
     static const QRegularExpression separadores(QStringLiteral("[\\s/.,-]+"));
     const QStringList partes = texto.split(separadores, Qt::SkipEmptyParts);
@@ -507,7 +506,7 @@ std::optional<QDate> LeParteData(const QString& texto)
         if (numeros.size() == 1) {
             if (numeros[0].podeSerAno())
                 return MontaData(1, mes, ano(numeros[0]));
-            return MontaData(numeros[0].valor, mes, AnoAtual());
+            return MontaData(numeros[0].valor, mes, AnoAtual(relogio));
         }
         return std::nullopt;
     }
@@ -521,13 +520,13 @@ std::optional<QDate> LeParteData(const QString& texto)
             return MontaData(1, numeros[1].valor, ano(numeros[0]));
         if (numeros[1].podeSerAno())
             return MontaData(1, numeros[0].valor, ano(numeros[1]));
-        return MontaDiaMes(numeros[0].valor, numeros[1].valor, AnoAtual());
+        return MontaDiaMes(numeros[0].valor, numeros[1].valor, AnoAtual(relogio));
     }
     return std::nullopt;
 }
 
 // Day-first dates, times, both, and year-first ("2024-03-05").
-std::optional<QDateTime> LeData(const QString& texto)
+std::optional<QDateTime> LeData(const QString& texto, const Relogio* relogio = nullptr)
 {
     const QString s = texto.trimmed();
     if (s.isEmpty())
@@ -561,7 +560,7 @@ std::optional<QDateTime> LeData(const QString& texto)
         if (parteData.isEmpty())
             return QDateTime(DataBase(), hora);
     }
-    const auto data = LeParteData(parteData);
+    const auto data = LeParteData(parteData, relogio);
     if (!data)
         return std::nullopt;
     return QDateTime(*data, hora);
@@ -1428,12 +1427,17 @@ bool CBool(const QVariant& valor)
 
 QDateTime CDate(const QVariant& valor)
 {
+    return CDate(valor, nullptr);
+}
+
+QDateTime CDate(const QVariant& valor, const Relogio* relogio)
+{
     switch (TipoDe(valor)) {
     case Tipo::Empty: return DataDoSerial(0);
     case Tipo::Null: Erro(ErroUsoInvalidoNull);
     case Tipo::Data: return DataDaVariante(valor);
     case Tipo::Texto:
-        if (auto d = LeData(valor.toString()))
+        if (auto d = LeData(valor.toString(), relogio))
             return *d;
         Erro(ErroTiposIncompativeis);
     default: return DataDoSerial(CDbl(valor));
@@ -1479,9 +1483,14 @@ bool IsNumeric(const QVariant& valor)
 
 bool IsDate(const QVariant& valor)
 {
+    return IsDate(valor, nullptr);
+}
+
+bool IsDate(const QVariant& valor, const Relogio* relogio)
+{
     switch (TipoDe(valor)) {
     case Tipo::Data: return true;
-    case Tipo::Texto: return LeData(valor.toString()).has_value();
+    case Tipo::Texto: return LeData(valor.toString(), relogio).has_value();
     default: return false;
     }
 }

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <climits>
 
+class Relogio;
+
 // The old client runtime's conversions, dates, formats and text functions, with the installation's
 // pt_BR regional settings (decimal ",", thousands ".", dd/mm/yyyy, hh:mm:ss, "Verdadeiro"/"Falso").
 // Many stored results depend on them, so everything computes through here.
@@ -63,6 +65,11 @@ QString TextoDe(const QVariant& valor);
 
 bool IsNumeric(const QVariant& valor);
 bool IsDate(const QVariant& valor);
+// A date written without its year ("05/03", "5 de março") is in the current year of the clock
+// given (the script host's and the typed boxes' context clock); the forms above, and Format, take
+// the workstation's.
+QDateTime CDate(const QVariant& valor, const Relogio* relogio);
+bool IsDate(const QVariant& valor, const Relogio* relogio);
 
 // The leading number of a text, "." as decimal whatever the regional settings; blanks ignored.
 double Val(const QString& texto);

@@ -1,4 +1,3 @@
-#include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
@@ -270,7 +269,7 @@ TEST(RuntimeVB, IsNumeric)
 
 TEST(RuntimeVB, IsDateECDate)
 {
-    const int anoAtual = ContextoSistema::Atual().relogio->Hoje().year();
+    const int anoAtual = QDate::currentDate().year(); // no clock given: the workstation's year
     struct Caso {
         const char* nome;
         QVariant valor;
@@ -333,6 +332,46 @@ TEST(RuntimeVB, IsDateECDate)
         SCOPED_TRACE(serial);
         EXPECT_DOUBLE_EQ(SerialDaData(DataDoSerial(serial)), serial);
     }
+}
+
+// A date without its year takes the year of the clock the caller gives; the rest of the text
+// reads as without one.
+TEST(RuntimeVB, DataSemAnoNoAnoDoRelogio)
+{
+    struct RelogioParado : Relogio {
+        QDateTime agora;
+        QDateTime Agora() const override { return agora; }
+    };
+    RelogioParado bissexto, comum;
+    bissexto.agora = QDateTime(QDate(2028, 12, 31), QTime(23, 59));
+    comum.agora = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+    struct Caso {
+        const char* texto;
+        const RelogioParado* relogio;
+        QDateTime esperado; // invalid: no date
+        // clang-format off
+    } casos[] = {
+        {"05/03", &bissexto, DH(2028, 3, 5)},
+        {"05/03", &comum, DH(2027, 3, 5)},
+        {"5 de março", &comum, DH(2027, 3, 5)},
+        {"05/03 10:20", &bissexto, DH(2028, 3, 5, 10, 20)},
+        {"29/02", &bissexto, DH(2028, 2, 29)},
+        {"29/02", &comum, {}},
+        {"05/03/2024", &comum, DH(2024, 3, 5)},
+        {"10:20", &comum, DH(1899, 12, 30, 10, 20)},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + " / " + std::to_string(c.relogio->Hoje().year()));
+        EXPECT_EQ(IsDate(T(c.texto), c.relogio), c.esperado.isValid());
+        QDateTime r;
+        const long erro = NumeroDoErro([&] { r = CDate(T(c.texto), c.relogio); });
+        EXPECT_EQ(erro, c.esperado.isValid() ? 0 : ErroTiposIncompativeis);
+        if (c.esperado.isValid()) {
+            EXPECT_EQ(r, c.esperado);
+        }
+    }
+    EXPECT_EQ(CDate(T("05/03"), nullptr), DH(QDate::currentDate().year(), 3, 5));
 }
 
 TEST(RuntimeVB, Val)

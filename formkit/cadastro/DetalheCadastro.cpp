@@ -168,7 +168,7 @@ QVariant DetalheCadastro::Converte(const QString& coluna, const QVariant& valor,
         return ok ? QVariant(*n) : QVariant();
     }
     if (TipoData(tipo)) {
-        const auto d = TextoDigitado::DataHora(texto);
+        const auto d = TextoDigitado::DataHora(m_db.Contexto(), texto);
         ok = d.has_value();
         return ok ? QVariant(*d) : QVariant();
     }

@@ -456,9 +456,11 @@ QString ClsConsulta::SubstituiVariaveis(QString texto, QVariantList& valores, bo
             const QString coluna = nome.mid(1);
             QVariantList deles;
             QVariantList* destino = crystal ? nullptr : &deles;
-            QString filtro = v.Tipo == 2 ? ModuloTextBox::MontaFiltroData(coluna, v.Valor, crystal, cn(), destino)
-                : v.Tipo == 1 ? ModuloTextBox::MontaFiltroTexto(coluna, v.Valor, crystal, false, false, cn(), destino)
-                              : ModuloTextBox::MontaFiltroNumero(coluna, v.Valor, crystal, destino);
+            QString filtro = v.Tipo == 2
+                ? ModuloTextBox::MontaFiltroData(m_ctx, coluna, v.Valor, crystal, cn(), destino)
+                : v.Tipo == 1
+                ? ModuloTextBox::MontaFiltroTexto(m_ctx, coluna, v.Valor, crystal, false, false, cn(), destino)
+                : ModuloTextBox::MontaFiltroNumero(coluna, v.Valor, crystal, destino);
             bool feito = false;
             if (!filtro.isEmpty()) {
                 const int pv = texto.indexOf(nome, 0, Qt::CaseInsensitive);
@@ -484,7 +486,7 @@ QString ClsConsulta::SubstituiVariaveis(QString texto, QVariantList& valores, bo
         QString literal = QStringLiteral("NULL");
         const QString valor = v.Valor;
         if (v.Tipo == 2) {
-            const auto d = TextoDigitado::DataHora(valor.trimmed());
+            const auto d = TextoDigitado::DataHora(m_ctx, valor.trimmed());
             if (valor.trimmed().size() > 7 && d && d->date().year() >= 1900)
                 literal = crystal
                     ? QStringLiteral("Date(") + d->date().toString(QStringLiteral("yyyy,MM,dd")) + QLatin1Char(')')
@@ -512,11 +514,11 @@ QString ClsConsulta::FiltroColuna(const ClsColuna& c, const QString& referencia,
     QVariantList* destino = crystal ? nullptr : &deles;
     QString f;
     if (c.Tipo == 2)
-        f = ModuloTextBox::MontaFiltroData(referencia, valor, crystal, cn(), destino);
+        f = ModuloTextBox::MontaFiltroData(m_ctx, referencia, valor, crystal, cn(), destino);
     else if (c.Tipo == 0 || c.Tipo == 3)
         f = ModuloTextBox::MontaFiltroNumero(referencia, valor, crystal, destino);
     else
-        f = ModuloTextBox::MontaFiltroTexto(referencia, valor, crystal, curingas, curingas, cn(), destino);
+        f = ModuloTextBox::MontaFiltroTexto(m_ctx, referencia, valor, crystal, curingas, curingas, cn(), destino);
     return crystal ? f : MarcaFiltro(f, deles, valores);
 }
 
@@ -742,7 +744,7 @@ bool ClsConsulta::ValidaVariaveis()
         const QString t = v.Valor.trimmed();
         bool falta;
         if (v.Tipo == 2)
-            falta = t.size() > 7 && !TextoDigitado::DataHora(t);
+            falta = t.size() > 7 && !TextoDigitado::DataHora(m_ctx, t);
         else if (v.Tipo == 1)
             falta = v.Valor.isEmpty();
         else

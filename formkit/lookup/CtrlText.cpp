@@ -934,7 +934,7 @@ QString CtrlText::RetornaFiltro(bool Crystal)
         if (c && c->Tipo == 0)
             r = ModuloTextBox::MontaFiltroNumero(coluna, codigos, Crystal);
         else
-            r = ModuloTextBox::MontaFiltroTexto(coluna, codigos, Crystal);
+            r = ModuloTextBox::MontaFiltroTexto(m_ctx, coluna, codigos, Crystal);
         if (r.isEmpty() && !codigos.isEmpty())
             Avisa(QStringLiteral("Filtro inválido."));
     } catch (...) {
@@ -956,7 +956,7 @@ QString CtrlText::RetornaFiltro(QVariantList& Valores)
         if (c && c->Tipo == 0)
             r = ModuloTextBox::MontaFiltroNumero(coluna, codigos, false, &valores);
         else
-            r = ModuloTextBox::MontaFiltroTexto(coluna, codigos, false, false, false, m_banco, &valores);
+            r = ModuloTextBox::MontaFiltroTexto(m_ctx, coluna, codigos, false, false, false, m_banco, &valores);
         if (r.isEmpty() && !codigos.isEmpty())
             Avisa(QStringLiteral("Filtro inválido."));
         Valores << valores;

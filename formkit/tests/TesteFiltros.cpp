@@ -65,19 +65,22 @@ TEST_F(Filtros, TextoPegaOsValoresComoDigitados)
     // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.filtro);
-        const QString condicao = MontaFiltroTexto("Nome", QString::fromUtf8(c.filtro), false, c.depois, c.antes);
+        const QString condicao = MontaFiltroTexto(ctx->ctx, "Nome", QString::fromUtf8(c.filtro), false, c.depois,
+                                                  c.antes);
         EXPECT_EQ(Codigos(condicao), c.codigos) << condicao.toStdString();
     }
     EXPECT_EQ(db->ConsultaValor("SELECT count(*) FROM tb_filtro").Valor().toInt(), 8) << "the table is intact";
 
-    EXPECT_EQ(MontaFiltroTexto("Nome", "<>ab;cd"), " Not ((Nome like " + L("ab") + ") OR (Nome like " + L("cd") + "))");
-    EXPECT_EQ(MontaFiltroTexto("Nome", "ab", false, true, true), "((Nome like " + L("%ab%") + "))");
-    EXPECT_EQ(MontaFiltroTexto("Nome", "ab", true, true, false), "(({Nome} like \"ab*\"))");
-    EXPECT_EQ(MontaFiltroTexto("Nome", "<>a\"b;c", true), " Not (({Nome} like \"a\"\"b\") OR ({Nome} like \"c\"))");
+    EXPECT_EQ(MontaFiltroTexto(ctx->ctx, "Nome", "<>ab;cd"),
+              " Not ((Nome like " + L("ab") + ") OR (Nome like " + L("cd") + "))");
+    EXPECT_EQ(MontaFiltroTexto(ctx->ctx, "Nome", "ab", false, true, true), "((Nome like " + L("%ab%") + "))");
+    EXPECT_EQ(MontaFiltroTexto(ctx->ctx, "Nome", "ab", true, true, false), "(({Nome} like \"ab*\"))");
+    EXPECT_EQ(MontaFiltroTexto(ctx->ctx, "Nome", "<>a\"b;c", true),
+              " Not (({Nome} like \"a\"\"b\") OR ({Nome} like \"c\"))");
     for (const char* vazio : {"", "  ", "<>", " <> "}) {
-        EXPECT_EQ(MontaFiltroTexto("Nome", vazio), "") << vazio;
+        EXPECT_EQ(MontaFiltroTexto(ctx->ctx, "Nome", vazio), "") << vazio;
         EXPECT_EQ(MontaFiltroNumero("Cod", vazio), "") << vazio;
-        EXPECT_EQ(MontaFiltroData("Data", vazio), "") << vazio;
+        EXPECT_EQ(MontaFiltroData(ctx->ctx, "Data", vazio), "") << vazio;
     }
 }
 
@@ -132,18 +135,19 @@ TEST_F(Filtros, DatasEFaixas)
     // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.filtro);
-        const QString condicao = MontaFiltroData("Data", QString::fromUtf8(c.filtro));
+        const QString condicao = MontaFiltroData(ctx->ctx, "Data", QString::fromUtf8(c.filtro));
         if (c.codigos.empty()) {
             EXPECT_TRUE(Codigos(condicao).empty()) << condicao.toStdString();
         } else
             EXPECT_EQ(Codigos(condicao), c.codigos) << condicao.toStdString();
     }
-    EXPECT_EQ(MontaFiltroData("Data", "31/12/1899"), "");
-    EXPECT_EQ(MontaFiltroData("Data", "<>01/03/2024"), "") << "dates have no negation";
-    EXPECT_EQ(MontaFiltroData("Data", "01/03/2024-31/03/2024", true),
+    EXPECT_EQ(MontaFiltroData(ctx->ctx, "Data", "31/12/1899"), "");
+    EXPECT_EQ(MontaFiltroData(ctx->ctx, "Data", "<>01/03/2024"), "") << "dates have no negation";
+    EXPECT_EQ(MontaFiltroData(ctx->ctx, "Data", "01/03/2024-31/03/2024", true),
               "(({Data}>= DateTime(2024,03,01,00,00,00) AND {Data}<= DateTime(2024,03,31,00,00,00)))");
-    EXPECT_EQ(MontaFiltroData("Data", "15/03/2024 10:30;x", true), "(({Data}= DateTime(2024,03,15,10,30,00)))");
-    EXPECT_EQ(MontaFiltroData("Data", "15/03/2024"),
+    EXPECT_EQ(MontaFiltroData(ctx->ctx, "Data", "15/03/2024 10:30;x", true),
+              "(({Data}= DateTime(2024,03,15,10,30,00)))");
+    EXPECT_EQ(MontaFiltroData(ctx->ctx, "Data", "15/03/2024"),
               "((Data=" + db->LiteralDataHora(QDateTime(QDate(2024, 3, 15), QTime(0, 0))) + "))");
 }
 
@@ -157,8 +161,8 @@ TEST_F(Filtros, ListasDeDezMilItens)
     }
     textos << QStringLiteral("O'Brien");
     EXPECT_EQ(Codigos(MontaFiltroNumero("Cod", numeros.join(';'))), (std::set<double>{1, 2, 3, 5, 7}));
-    EXPECT_EQ(Codigos(MontaFiltroTexto("Nome", textos.join(';'))), std::set<double>{3});
-    EXPECT_TRUE(Codigos(MontaFiltroTexto("Nome", aspas.join(';'), false, true, true)).empty());
+    EXPECT_EQ(Codigos(MontaFiltroTexto(ctx->ctx, "Nome", textos.join(';'))), std::set<double>{3});
+    EXPECT_TRUE(Codigos(MontaFiltroTexto(ctx->ctx, "Nome", aspas.join(';'), false, true, true)).empty());
     EXPECT_EQ(Codigos(MontaFiltroNumero("Cod", "<>" + numeros.join(';'))), (std::set<double>{1234.5, 0.1, -5}));
 }
 

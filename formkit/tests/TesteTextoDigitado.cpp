@@ -94,19 +94,19 @@ TEST(TextoDigitado, DatasEHoras)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
         const QString t = QString::fromUtf8(c.texto);
-        const auto d = TextoDigitado::DataHora(t);
+        const auto d = TextoDigitado::DataHora(ctx.ctx, t);
         ASSERT_EQ(d.has_value(), c.data.isValid());
         if (d) {
             EXPECT_EQ(*d, c.data);
         }
-        EXPECT_EQ(TextoDigitado::Data(t).has_value(),
+        EXPECT_EQ(TextoDigitado::Data(ctx.ctx, t).has_value(),
                   c.data.isValid() && c.data.time() == QTime(0, 0) && !t.contains(QLatin1Char(':')));
         const auto h = TextoDigitado::Hora(t);
         ASSERT_EQ(h.has_value(), c.hora.isValid());
         if (h) {
             EXPECT_EQ(*h, c.hora);
         }
-        EXPECT_EQ(TextoDigitado::DataOuHora(t).has_value(), c.data.isValid() || c.hora.isValid());
+        EXPECT_EQ(TextoDigitado::DataOuHora(ctx.ctx, t).has_value(), c.data.isValid() || c.hora.isValid());
     }
 }
 

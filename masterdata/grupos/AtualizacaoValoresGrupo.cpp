@@ -44,8 +44,8 @@ QString AtualizacaoValoresGrupo::ConsultaLista(const DBFunc& db, const Filtro& f
         + QLatin1String(Colunas().value(filtro.Campo, Colunas().at(1)).campo);
     QString condicao;
     if (!filtro.Descricao.trimmed().isEmpty())
-        condicao = ModuloTextBox::MontaFiltroTexto(QStringLiteral("cadpro.descricao"), filtro.Descricao, false, true,
-                                                   true, &db);
+        condicao = ModuloTextBox::MontaFiltroTexto(db.Contexto(), QStringLiteral("cadpro.descricao"), filtro.Descricao,
+                                                   false, true, true, &db);
     if (!filtro.Espessura.trimmed().isEmpty()) {
         if (!condicao.isEmpty())
             condicao += QStringLiteral(" AND ");

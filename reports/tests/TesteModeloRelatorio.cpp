@@ -22,7 +22,8 @@ QString LeArquivo(const QString& caminho)
 
 TEST(ModeloRelatorio, ExemploEmbutidoLidoPorInteiro)
 {
-    RegistraReports(ContextoSistema::Atual());
+    ContextoSistema ctx;
+    RegistraReports(ctx);
     const QString arquivo = Arquivo(QString(), QStringLiteral("exemplo"));
     ASSERT_EQ(arquivo, QStringLiteral(":/reports/Relatorios/Exemplo.rel"));
     const Resultado r = Le(LeArquivo(arquivo), QStringLiteral("Exemplo.rel"));
@@ -137,7 +138,8 @@ TEST(ModeloRelatorio, CadaFaltaRecusadaComSuaLinha)
 
 TEST(ModeloRelatorio, CopiaDaInstalacaoAntesDaEmbutida)
 {
-    RegistraReports(ContextoSistema::Atual());
+    ContextoSistema ctx;
+    RegistraReports(ctx);
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     // Without the installation's folder, the shipped copy.

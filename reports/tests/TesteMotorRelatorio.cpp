@@ -566,7 +566,8 @@ TEST(ImprimeTexto, QuebraEntreAsMargens)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
     auto canvas = ObjetoImpressora::ParaPdf(pdf);
-    ClsRelatorio_Vinculado l(ContextoSistema::Atual());
+    ContextoSistema ctx;
+    ClsRelatorio_Vinculado l(ctx);
     l.DefineCanvas([&canvas]() -> ObjetoImpressora& { return *canvas; });
     l.ConfiguraImpressora(0, 0);
     l.Imprime(100, 200, QStringLiteral("Assinatura"));

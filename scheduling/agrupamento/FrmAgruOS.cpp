@@ -424,7 +424,7 @@ bool FrmAgruOS::AdicionaLinha(qint32 Programa, std::optional<qint32> Quantidade)
         return false;
     }
     if (m_ctx.OSQtdApontada && !lista.isEmpty()
-        && ModuloOS::UsaQtdAponPrograma(lista.first()) != ModuloOS::UsaQtdAponPrograma(Programa)) {
+        && ModuloOS::UsaQtdAponPrograma(m_ctx, lista.first()) != ModuloOS::UsaQtdAponPrograma(m_ctx, Programa)) {
         Mensagem(QStringLiteral("Não é permitido agrupar sequencias de o.s. com tipos de apontamentos diferentes, "
                                 "verique a opção Qtd Apontamento da O.S."));
         return false;

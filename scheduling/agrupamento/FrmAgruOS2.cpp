@@ -289,13 +289,13 @@ QString FrmAgruOS2::Condicoes(QVariantList& valores) const
             c << f;
     };
     if (!Text[0]->text().trimmed().isEmpty())
-        filtro(ModuloTextBox::MontaFiltroTexto(QStringLiteral("cados.ordem"), Text[0]->text().trimmed(), false, false,
-                                               false, db, &valores));
+        filtro(ModuloTextBox::MontaFiltroTexto(m_ctx, QStringLiteral("cados.ordem"), Text[0]->text().trimmed(), false,
+                                               false, false, db, &valores));
     if (!Text[1]->text().trimmed().isEmpty())
         filtro(ModuloTextBox::MontaFiltroNumero(QStringLiteral("Cados.nrserv"), Text[1]->text().trimmed(), false,
                                                 &valores));
     if (!Text[2]->text().trimmed().isEmpty())
-        filtro(ModuloTextBox::MontaFiltroData(QStringLiteral("Cados.data"), Text[2]->text().trimmed(), false, db,
+        filtro(ModuloTextBox::MontaFiltroData(m_ctx, QStringLiteral("Cados.data"), Text[2]->text().trimmed(), false, db,
                                               &valores));
     QString empresa;
     CtrlEmp->AddFiltro(empresa);
@@ -457,7 +457,7 @@ void FrmAgruOS2::CmdAdd_Click()
                                   .ValorOuLanca()
                                   .toString();
         const bool porQuantidade = m_ctx.OSQtdApontada;
-        const bool modoGrupo = porQuantidade && ModuloOS::UsaQtdAponPrograma(chave);
+        const bool modoGrupo = porQuantidade && ModuloOS::UsaQtdAponPrograma(m_ctx, chave);
         const bool bloqueia = RuntimeVB::CBool(
             LeParametroTez(m_ctx, QStringLiteral("BloqAgruApontado"), QStringLiteral("0")));
         // every row is checked before anything is written
@@ -487,7 +487,7 @@ void FrmAgruOS2::CmdAdd_Click()
                            Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
                 return;
             }
-            if (porQuantidade && ModuloOS::UsaQtdAponPrograma(p) != modoGrupo) {
+            if (porQuantidade && ModuloOS::UsaQtdAponPrograma(m_ctx, p) != modoGrupo) {
                 d.Mensagem(QStringLiteral("Esse agrupamento somente suporta O.S.s com a opção 'Qtd Apontamento' ")
                                + (modoGrupo ? QStringLiteral("marcada") : QStringLiteral("desmarcada")),
                            Dialogos::Icone::Informacao, QStringLiteral("Validação"));

@@ -36,8 +36,8 @@ void FrmApont2::setWPos(qint32 v)
 void FrmApont2::Carrega()
 {
     try {
-        if (ModuloOS::UsaQtdAponPosicao(m_pos))
-            ModuloOS::AtualizaStatusSequencias(m_pos, true);
+        if (ModuloOS::UsaQtdAponPosicao(m_ctx, m_pos))
+            ModuloOS::AtualizaStatusSequencias(m_ctx, m_pos, true);
         m_modelo->Abre(QStringLiteral("SELECT Sequencia, Descricao, Trabalho, Apont2, Concluido FROM CadSeq INNER JOIN "
                                       "CadPosto ON CadSeq.Posto = CadPosto.Codigo Where NrServ = ? And Posicao = ?"),
                        {m_os, m_pos}, QStringLiteral("Sequencia"));

@@ -185,8 +185,8 @@ void FrmAcoDiaPos::CmdVis_Click()
                 t->setFocus();
                 return;
             }
-        const auto de = TextoDigitado::Data(Text[0]->text());
-        const auto ate = TextoDigitado::Data(Text[1]->text());
+        const auto de = TextoDigitado::Data(m_ctx, Text[0]->text());
+        const auto ate = TextoDigitado::Data(m_ctx, Text[1]->text());
         if (!de || !ate)
             throw ErroSistema(13, QStringLiteral("Tipos incompatíveis"));
         CmdVis->setEnabled(false);

@@ -158,7 +158,7 @@ void FrmAltAco::Item_Alterado(QStandardItem* item)
         return;
     m_gravando = true;
     const QVariant gravado = item->data(kPapelGravado);
-    const auto dia = TextoDigitado::Data(item->text());
+    const auto dia = TextoDigitado::Data(m_ctx, item->text());
     try {
         if (!dia) {
             item->setText(TextoDia(gravado)); // not a date: the stored day comes back

@@ -82,7 +82,7 @@ QString FrmRelLisAgre::Formula() const
         formula = ModuloTextBox::MontaFiltroNumero(QStringLiteral("CadOS.NrServ"), Text[0]->text(), true);
     if (!Text[1]->text().trimmed().isEmpty()) {
         ModuloTextBox::AdicionaAnd(formula);
-        formula += ModuloTextBox::MontaFiltroTexto(QStringLiteral("CadOS.Ordem"), Text[1]->text(), true);
+        formula += ModuloTextBox::MontaFiltroTexto(m_ctx, QStringLiteral("CadOS.Ordem"), Text[1]->text(), true);
     }
     if (!Text[2]->text().trimmed().isEmpty()) {
         ModuloTextBox::AdicionaAnd(formula);

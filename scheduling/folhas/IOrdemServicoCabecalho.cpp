@@ -190,7 +190,7 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
     }
     // 13. The drawing's picture; the cursor stays.
     const QImage figura = ModuloProjeto::CarregaIconePicture(
-        RuntimeVB::IsNumeric(o.at(9)) ? RuntimeVB::CLng(o.at(9)) : 0, TextoCab(campo("Bruta")), revisao, 1500);
+        m_ctx, RuntimeVB::IsNumeric(o.at(9)) ? RuntimeVB::CLng(o.at(9)) : 0, TextoCab(campo("Bruta")), revisao, 1500);
     if (!figura.isNull())
         imp.PaintPicture(figura, 9500, 3000, 1500, 1500);
     // 14. to 16.

@@ -212,7 +212,7 @@ void OSPlasticos::ImprimeGabaritoSequencia(const QString& Posto, qint32 Auto, do
     imp.DrawWidth = 3;
     imp.DefineFontBold(true);
     auto col = std::make_shared<ColecaoVB>();
-    col->Adiciona(static_cast<qint16>(ModuloOS::RetornaTipoGrupoPosto(Posto)));
+    col->Adiciona(static_cast<qint16>(ModuloOS::RetornaTipoGrupoPosto(m_ctx, Posto)));
     col->Adiciona(Posto);
     col->Adiciona(Auto);
     col->Adiciona(X);

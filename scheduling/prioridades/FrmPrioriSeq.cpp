@@ -307,7 +307,7 @@ void FrmPrioriSeq::CmdAponta_Click()
             for (int i = 0; i < posicoes.size(); ++i) {
                 Painel(QStringLiteral("Posições processadas: %1 de %2").arg(i + 1).arg(posicoes.size()));
                 QCoreApplication::processEvents();
-                ModuloOS::AtualizaStatusSequencias(posicoes[i], ModuloOS::UsaQtdAponPosicao(posicoes[i]));
+                ModuloOS::AtualizaStatusSequencias(m_ctx, posicoes[i], ModuloOS::UsaQtdAponPosicao(m_ctx, posicoes[i]));
             }
             t.Confirma();
         }

@@ -8,44 +8,38 @@
 
 namespace ModuloOS::Apoio {
 
-ContextoSistema& Contexto()
+DBFunc& Banco(ContextoSistema& ctx)
 {
-    return ContextoSistema::Atual();
-}
-
-DBFunc& Banco()
-{
-    DBFunc* db = Contexto().DBPrincipal;
+    DBFunc* db = ctx.DBPrincipal;
     if (!db)
         throw ErroSistema(91, QStringLiteral("Variável de objeto não definida"), QStringLiteral("ModuloOS"));
     return *db;
 }
 
-bool Ligado(const QString& parametro, const QString& padrao)
+bool Ligado(ContextoSistema& ctx, const QString& parametro, const QString& padrao)
 {
-    const QString v = LeParametroTez(Contexto(), parametro, padrao).toString().trimmed();
+    const QString v = LeParametroTez(ctx, parametro, padrao).toString().trimmed();
     return !v.isEmpty() && v != QLatin1String("0");
 }
 
-QVariant Valor(const QString& sql, const QVariantList& valores)
+QVariant Valor(ContextoSistema& ctx, const QString& sql, const QVariantList& valores)
 {
-    return Banco().ConsultaValor(sql, valores).Valor();
+    return Banco(ctx).ConsultaValor(sql, valores).Valor();
 }
 
-bool Executa(const QString& sql, const QVariantList& valores)
+bool Executa(ContextoSistema& ctx, const QString& sql, const QVariantList& valores)
 {
-    return Banco().ExecutaInstrucao(sql, valores).Ok();
+    return Banco(ctx).ExecutaInstrucao(sql, valores).Ok();
 }
 
-void Mensagem(const QString& texto, Dialogos::Icone icone)
+void Mensagem(ContextoSistema& ctx, const QString& texto, Dialogos::Icone icone)
 {
-    ContextoSistema& ctx = Contexto();
     ctx.dialogos->Mensagem(texto, icone, ctx.TituloPrograma);
 }
 
-QStringList ColunasCopiadas(const QString& tabela)
+QStringList ColunasCopiadas(ContextoSistema& ctx, const QString& tabela)
 {
-    const auto r = Banco()
+    const auto r = Banco(ctx)
                        .ConsultaArray(QStringLiteral("SELECT attname::text FROM pg_attribute"
                                                      " WHERE attrelid = to_regclass(?) AND attnum > 0"
                                                      " AND NOT attisdropped AND attidentity = '' AND attgenerated = ''"
@@ -59,10 +53,10 @@ QStringList ColunasCopiadas(const QString& tabela)
     return colunas;
 }
 
-QString InsertCopia(const QString& tabela, const QHash<QString, QString>& troca)
+QString InsertCopia(ContextoSistema& ctx, const QString& tabela, const QHash<QString, QString>& troca)
 {
     QStringList destino, origem;
-    for (const QString& c : ColunasCopiadas(tabela)) {
+    for (const QString& c : ColunasCopiadas(ctx, tabela)) {
         const QString nome = QLatin1Char('"') + c + QLatin1Char('"');
         destino << nome;
         origem << troca.value(c, QStringLiteral("s.") + nome);

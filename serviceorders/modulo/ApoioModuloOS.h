@@ -9,25 +9,25 @@
 class ContextoSistema;
 class DBFunc;
 
-// What the order module's files share: the context and its main data-access object, and the
-// settings read when used.
+// What the order module's files share: the context's main data-access object and the settings,
+// read when used; every routine of the module that reaches them takes the context first.
 namespace ModuloOS::Apoio {
 
-ContextoSistema& Contexto();
-DBFunc& Banco();
+// The context's main data-access object; error 91 while there is none.
+DBFunc& Banco(ContextoSistema& ctx);
 // A CadParTez setting read as on/off (not empty and not 0), with its default.
-bool Ligado(const QString& parametro, const QString& padrao = QStringLiteral("0"));
+bool Ligado(ContextoSistema& ctx, const QString& parametro, const QString& padrao = QStringLiteral("0"));
 // The first value of a query with bound values; Null after a failure (already reported).
-QVariant Valor(const QString& sql, const QVariantList& valores = {});
+QVariant Valor(ContextoSistema& ctx, const QString& sql, const QVariantList& valores = {});
 // One statement with bound values; false after a failure (already reported, or raised inside
 // the caller's transaction).
-bool Executa(const QString& sql, const QVariantList& valores = {});
+bool Executa(ContextoSistema& ctx, const QString& sql, const QVariantList& valores = {});
 // A message box titled with the program's title.
-void Mensagem(const QString& texto, Dialogos::Icone icone);
+void Mensagem(ContextoSistema& ctx, const QString& texto, Dialogos::Icone icone);
 // The columns of a table that a copy of its rows writes: all but the key and the computed ones.
-QStringList ColunasCopiadas(const QString& tabela);
+QStringList ColunasCopiadas(ContextoSistema& ctx, const QString& tabela);
 // "INSERT INTO t (c1, c2) SELECT e1, e2": each column from the source alias "s", unless troca gives
 // its expression (keyed by the lower-case name).
-QString InsertCopia(const QString& tabela, const QHash<QString, QString>& troca);
+QString InsertCopia(ContextoSistema& ctx, const QString& tabela, const QHash<QString, QString>& troca);
 
 } // namespace ModuloOS::Apoio

@@ -18,49 +18,49 @@ struct AvisosIndisponiveis {
     QSet<QString> nomes;
 };
 
-QSet<QString>& AvisosDados()
+QSet<QString>& AvisosDados(ContextoSistema& ctx)
 {
-    return Contexto().EstadoBiblioteca<AvisosIndisponiveis>().nomes;
+    return ctx.EstadoBiblioteca<AvisosIndisponiveis>().nomes;
 }
 
-void ExecutaProcedimento(const QString& nome, const QString& funcao, qint32 NrServ)
+void ExecutaProcedimento(ContextoSistema& ctx, const QString& nome, const QString& funcao, qint32 NrServ)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const bool existe = db.ConsultaValor(
                               QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_proc WHERE proname = lower(?))"), {nome})
                             .ValorOuLanca()
                             .toBool();
     if (!existe) {
-        if (!AvisosDados().contains(nome)) {
-            AvisosDados().insert(nome);
-            Contexto().AvisaIndisponivel(funcao);
+        if (!AvisosDados(ctx).contains(nome)) {
+            AvisosDados(ctx).insert(nome);
+            ctx.AvisaIndisponivel(funcao);
         }
         return;
     }
-    db.ConsultaValor(QStringLiteral("SELECT %1(?, ?)").arg(nome), {NrServ, Contexto().NomeUsuario});
+    db.ConsultaValor(QStringLiteral("SELECT %1(?, ?)").arg(nome), {NrServ, ctx.NomeUsuario});
 }
 
 } // namespace
 
-void ReprogramaSequenciasOS(qint32 NrServ, const QDate& DtEntr, bool Forcar)
+void ReprogramaSequenciasOS(ContextoSistema& ctx, qint32 NrServ, const QDate& DtEntr, bool Forcar)
 {
-    if (auto* reprogramacao = Contexto().Servicos().Procura<ReprogramacaoSequenciasOS>()) {
+    if (auto* reprogramacao = ctx.Servicos().Procura<ReprogramacaoSequenciasOS>()) {
         reprogramacao->ReprogramaSequenciasOS(NrServ, DtEntr, Forcar);
         return;
     }
     // the order goes on to production without it
-    LogSistema(Contexto(),
+    LogSistema(ctx,
                RegistroServicos::MensagemIndisponivel(ReprogramacaoSequenciasOS::Funcao()) + QStringLiteral(" O.S. ")
                    + QString::number(NrServ) + QStringLiteral(" não reprogramada."));
 }
 
-void AtualizaNecessidadesOS(qint32 NrServ)
+void AtualizaNecessidadesOS(ContextoSistema& ctx, qint32 NrServ)
 {
-    if (Ligado(QStringLiteral("AutoGeraNecCom")))
-        ExecutaProcedimento(QStringLiteral("pAtualizaNecComNrServ"),
+    if (Ligado(ctx, QStringLiteral("AutoGeraNecCom")))
+        ExecutaProcedimento(ctx, QStringLiteral("pAtualizaNecComNrServ"),
                             QStringLiteral("A atualização das necessidades de compra de materiais da O.S."), NrServ);
-    if (Ligado(QStringLiteral("AutoGeraNecComServ")))
-        ExecutaProcedimento(QStringLiteral("pAtualizaNecComServNrServ"),
+    if (Ligado(ctx, QStringLiteral("AutoGeraNecComServ")))
+        ExecutaProcedimento(ctx, QStringLiteral("pAtualizaNecComServNrServ"),
                             QStringLiteral("A atualização das necessidades de compra de serviços da O.S."), NrServ);
 }
 

@@ -13,9 +13,8 @@ using namespace Apoio;
 
 namespace {
 
-bool ModoDaOrdem(const QVariant& usaQtdApon)
+bool ModoDaOrdem(ContextoSistema& ctx, const QVariant& usaQtdApon)
 {
-    const ContextoSistema& ctx = Contexto();
     if (!ctx.OSQtdApontada)
         return ctx.ApontaQuantidade;
     // an order not found counts as booking by time
@@ -27,9 +26,9 @@ bool ModoDaOrdem(const QVariant& usaQtdApon)
 // decimals, so 0.1 + 0.2 meets 0.3. The target of booking by quantity is the larger of the
 // position's quantity and all that its first step booked, less, with rejects on, what was
 // rejected at this step and the earlier ones.
-QString EstadoSequencias(const QString& filtro, bool porQuantidade)
+QString EstadoSequencias(ContextoSistema& ctx, const QString& filtro, bool porQuantidade)
 {
-    const bool refugo = Contexto().UsaRefugo;
+    const bool refugo = ctx.UsaRefugo;
     QString sql =
         QStringLiteral(
             "WITH seqs AS ("
@@ -70,9 +69,10 @@ QString EstadoSequencias(const QString& filtro, bool porQuantidade)
 
 // Rule of the executions for every sequence the filter selects, then the completion of the
 // selected positions. Only rows whose values change are written.
-void AtualizaEstados(const QString& filtro, const QVariant& chave, bool porQuantidade)
+void AtualizaEstados(ContextoSistema& ctx, const QString& filtro, const QVariant& chave, bool porQuantidade)
 {
-    Executa(EstadoSequencias(filtro, porQuantidade)
+    Executa(ctx,
+            EstadoSequencias(ctx, filtro, porQuantidade)
                 + QStringLiteral(
                     " UPDATE cadseq s SET concluido = n.concluido, status = coalesce(n.status, s.status),"
                     " apont2 = n.apont2"
@@ -86,6 +86,7 @@ void AtualizaEstados(const QString& filtro, const QVariant& chave, bool porQuant
                     "   OR s.apont2 IS DISTINCT FROM n.apont2::citext)"),
             {chave});
     Executa(
+        ctx,
         QStringLiteral(
             "UPDATE cadpos c SET concluido = v.concluido"
             " FROM (SELECT p.auto, CASE WHEN EXISTS (SELECT 1 FROM cadseq s WHERE s.posicao = p.auto"
@@ -98,61 +99,66 @@ void AtualizaEstados(const QString& filtro, const QVariant& chave, bool porQuant
 
 } // namespace
 
-bool UsaQtdAponOS(qint32 NrServ)
+bool UsaQtdAponOS(ContextoSistema& ctx, qint32 NrServ)
 {
-    if (!Contexto().OSQtdApontada)
-        return Contexto().ApontaQuantidade;
-    return ModoDaOrdem(Valor(QStringLiteral("SELECT usaqtdapon FROM cados WHERE nrserv = ?"), {NrServ}));
+    if (!ctx.OSQtdApontada)
+        return ctx.ApontaQuantidade;
+    return ModoDaOrdem(ctx, Valor(ctx, QStringLiteral("SELECT usaqtdapon FROM cados WHERE nrserv = ?"), {NrServ}));
 }
 
-bool UsaQtdAponPosicao(qint32 Posicao)
+bool UsaQtdAponPosicao(ContextoSistema& ctx, qint32 Posicao)
 {
-    if (!Contexto().OSQtdApontada)
-        return Contexto().ApontaQuantidade;
+    if (!ctx.OSQtdApontada)
+        return ctx.ApontaQuantidade;
     return ModoDaOrdem(
-        Valor(QStringLiteral("SELECT o.usaqtdapon FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv WHERE p.auto = ?"),
+        ctx,
+        Valor(ctx,
+              QStringLiteral("SELECT o.usaqtdapon FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv WHERE p.auto = ?"),
               {Posicao}));
 }
 
-bool UsaQtdAponPrograma(qint32 Programa)
+bool UsaQtdAponPrograma(ContextoSistema& ctx, qint32 Programa)
 {
-    if (!Contexto().OSQtdApontada)
-        return Contexto().ApontaQuantidade;
+    if (!ctx.OSQtdApontada)
+        return ctx.ApontaQuantidade;
     return ModoDaOrdem(
-        Valor(QStringLiteral("SELECT o.usaqtdapon FROM cadseq s JOIN cados o ON o.nrserv = s.nrserv WHERE s.auto = ?"),
+        ctx,
+        Valor(ctx,
+              QStringLiteral("SELECT o.usaqtdapon FROM cadseq s JOIN cados o ON o.nrserv = s.nrserv WHERE s.auto = ?"),
               {Programa}));
 }
 
-void AtualizaStatusSequencias(qint32 Posicao, bool PorQuantidade)
+void AtualizaStatusSequencias(ContextoSistema& ctx, qint32 Posicao, bool PorQuantidade)
 {
-    AtualizaEstados(QStringLiteral("p.auto = ?"), Posicao, PorQuantidade);
+    AtualizaEstados(ctx, QStringLiteral("p.auto = ?"), Posicao, PorQuantidade);
 }
 
-void AtualizaStatusSequenciasOS(qint32 NrServ, bool PorQuantidade)
+void AtualizaStatusSequenciasOS(ContextoSistema& ctx, qint32 NrServ, bool PorQuantidade)
 {
-    AtualizaEstados(QStringLiteral("p.nrserv = ?"), NrServ, PorQuantidade);
+    AtualizaEstados(ctx, QStringLiteral("p.nrserv = ?"), NrServ, PorQuantidade);
 }
 
-bool SequenciaConcluida(qint32 Posicao, qint32 Programa, bool PorQuantidade)
+bool SequenciaConcluida(ContextoSistema& ctx, qint32 Posicao, qint32 Programa, bool PorQuantidade)
 {
-    const QVariant v = Banco()
-                           .ConsultaValor(EstadoSequencias(QStringLiteral("p.auto = ?"), PorQuantidade)
+    const QVariant v = Banco(ctx)
+                           .ConsultaValor(EstadoSequencias(ctx, QStringLiteral("p.auto = ?"), PorQuantidade)
                                               + QStringLiteral(" SELECT concluida FROM estado WHERE auto = ?"),
                                           {Posicao, Programa})
                            .ValorOuLanca();
     return v.toBool();
 }
 
-void AtualizaConclusaoPosicao(qint32 Posicao)
+void AtualizaConclusaoPosicao(ContextoSistema& ctx, qint32 Posicao)
 {
-    Executa(QStringLiteral("UPDATE cadpos SET concluido = CASE WHEN EXISTS (SELECT 1 FROM cadseq s"
+    Executa(ctx,
+            QStringLiteral("UPDATE cadpos SET concluido = CASE WHEN EXISTS (SELECT 1 FROM cadseq s"
                            " WHERE s.posicao = ? AND coalesce(s.concluido, 0) = 0) THEN 0 ELSE 1 END WHERE auto = ?"),
             {Posicao, Posicao});
 }
 
-bool PosicaoSemSequenciaAberta(qint32 Posicao)
+bool PosicaoSemSequenciaAberta(ContextoSistema& ctx, qint32 Posicao)
 {
-    return !Banco()
+    return !Banco(ctx)
                 .ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadseq WHERE posicao = ?"
                                               " AND coalesce(concluido, 0) = 0)"),
                                {Posicao})
@@ -160,9 +166,9 @@ bool PosicaoSemSequenciaAberta(qint32 Posicao)
                 .toBool();
 }
 
-QString RetornaStatusSequencia(qint32 Programa, bool PorQuantidade)
+QString RetornaStatusSequencia(ContextoSistema& ctx, qint32 Programa, bool PorQuantidade)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const QString EX = QStringLiteral("EX"), LB = QStringLiteral("LB");
     QString padrao = QStringLiteral("BL");
     if (PorQuantidade) {
@@ -172,7 +178,7 @@ QString RetornaStatusSequencia(qint32 Programa, bool PorQuantidade)
                 .ValorOuLanca()
                 .toBool())
             return EX;
-    } else if (Ligado(QStringLiteral("StatusLBPadrao"))) {
+    } else if (Ligado(ctx, QStringLiteral("StatusLBPadrao"))) {
         padrao = LB;
     }
     // fields first, rows second
@@ -219,9 +225,9 @@ QString RetornaStatusSequencia(qint32 Programa, bool PorQuantidade)
     return anteriorConcluido || !ant[2][0].toString().isEmpty() ? LB : padrao;
 }
 
-void AtualizaLiberacaoPosicao(qint32 Posicao, bool PorQuantidade)
+void AtualizaLiberacaoPosicao(ContextoSistema& ctx, qint32 Posicao, bool PorQuantidade)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const auto seqs = db.ConsultaArray(QStringLiteral("SELECT auto FROM cadseq WHERE posicao = ?"
                                                       " ORDER BY sequencia, auto"),
                                        {Posicao})
@@ -229,19 +235,20 @@ void AtualizaLiberacaoPosicao(qint32 Posicao, bool PorQuantidade)
     if (seqs.isEmpty())
         return;
     for (const QVariant& programa : seqs[0]) {
-        Executa(QStringLiteral("UPDATE cadseq SET qtdliberada = GET_QTD_LIBERADA_PROGRAMA(auto) WHERE auto = ?"),
+        Executa(ctx, QStringLiteral("UPDATE cadseq SET qtdliberada = GET_QTD_LIBERADA_PROGRAMA(auto) WHERE auto = ?"),
                 {programa});
-        Executa(QStringLiteral("UPDATE cadseq SET status = ? WHERE auto = ?"),
-                {RetornaStatusSequencia(programa.toInt(), PorQuantidade), programa});
+        Executa(ctx, QStringLiteral("UPDATE cadseq SET status = ? WHERE auto = ?"),
+                {RetornaStatusSequencia(ctx, programa.toInt(), PorQuantidade), programa});
     }
 }
 
-void LiberaPrimeirasSequencias(qint32 NrServ)
+void LiberaPrimeirasSequencias(ContextoSistema& ctx, qint32 NrServ)
 {
-    const QString semPais = Ligado(QStringLiteral("IniAponMontSemConj"))
+    const QString semPais = Ligado(ctx, QStringLiteral("IniAponMontSemConj"))
         ? QString()
         : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM cadpos c WHERE c.nrserv = p.nrserv AND c.pai = p.auto)");
-    Executa(QStringLiteral("UPDATE cadseq s SET status = 'LB', qtdliberada = GET_QTD_LIBERADA_PROGRAMA(s.auto)"
+    Executa(ctx,
+            QStringLiteral("UPDATE cadseq s SET status = 'LB', qtdliberada = GET_QTD_LIBERADA_PROGRAMA(s.auto)"
                            " FROM (SELECT DISTINCT ON (q.posicao) q.auto, q.status"
                            "       FROM cadseq q JOIN cadpos p ON p.auto = q.posicao"
                            "       WHERE p.nrserv = ?%1 ORDER BY q.posicao, q.sequencia, q.auto) f"

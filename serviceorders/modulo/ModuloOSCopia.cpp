@@ -82,9 +82,10 @@ struct Fonte {
 // Inserts the copies of the positions into the order with the given parents (a source parent
 // mapped to its copy; Pai of the first taken as given when PaiPrimeiro >= 0), writes Posicao and
 // Pai, and answers the map in the order of the sources.
-MapaPosicoes InserePosicoes(const QVector<Fonte>& fontes, qint32 NrServ, qint32 PaiPrimeiro, bool LimpaAcabada)
+MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, qint32 NrServ, qint32 PaiPrimeiro,
+                            bool LimpaAcabada)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     QHash<QString, QString> troca{
         {QStringLiteral("posicao"), QStringLiteral("s.auto")},
         {QStringLiteral("pai"), QStringLiteral("0")},
@@ -112,11 +113,11 @@ MapaPosicoes InserePosicoes(const QVector<Fonte>& fontes, qint32 NrServ, qint32 
         unitarias << f.QtdUnit;
     }
     const auto r = db.ConsultaArray(
-                         InsertCopia(QStringLiteral("cadpos"), troca)
+                         InsertCopia(ctx, QStringLiteral("cadpos"), troca)
                              + QStringLiteral(" FROM cadpos s JOIN unnest(?::int[], ?::float8[], ?::float8[])"
                                               " WITH ORDINALITY AS m(origem, quant, qtdunit, ordem)"
                                               " ON m.origem = s.auto ORDER BY m.ordem RETURNING auto, posicao"),
-                         {Contexto().NomeUsuario, ArrayInteiros(autos), ArrayReais(quants), ArrayReais(unitarias)})
+                         {ctx.NomeUsuario, ArrayInteiros(autos), ArrayReais(quants), ArrayReais(unitarias)})
                        .ValorOuLanca();
     QHash<qint32, qint32> copia;
     if (!r.isEmpty())
@@ -141,13 +142,13 @@ MapaPosicoes InserePosicoes(const QVector<Fonte>& fontes, qint32 NrServ, qint32 
     return mapa;
 }
 
-void CopiaDimensoes(const MapaPosicoes& mapa)
+void CopiaDimensoes(ContextoSistema& ctx, const MapaPosicoes& mapa)
 {
     if (mapa.isEmpty())
         return;
-    Banco()
+    Banco(ctx)
         .ExecutaInstrucao(
-            InsertCopia(QStringLiteral("cadposdim"), {{QStringLiteral("autopos"), QStringLiteral("m.copia")}})
+            InsertCopia(ctx, QStringLiteral("cadposdim"), {{QStringLiteral("autopos"), QStringLiteral("m.copia")}})
                 + QStringLiteral(" FROM cadposdim s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
                                  " AS m(origem, copia, ordem) ON m.origem = s.autopos"
                                  " ORDER BY m.ordem, s.item, s.auto"),
@@ -155,15 +156,15 @@ void CopiaDimensoes(const MapaPosicoes& mapa)
         .ValorOuLanca();
 }
 
-void CopiaItens(const MapaPosicoes& mapa)
+void CopiaItens(ContextoSistema& ctx, const MapaPosicoes& mapa)
 {
     if (mapa.isEmpty())
         return;
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const QString origens = ArrayInteiros(Origens(mapa)), copias = ArrayInteiros(Copias(mapa));
     // Programa holds the source line's key until the position's own line is found
     db.ExecutaInstrucao(
-          InsertCopia(QStringLiteral("cadositem"),
+          InsertCopia(ctx, QStringLiteral("cadositem"),
                       {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
                        {QStringLiteral("programa"), QStringLiteral("s.auto")},
                        {QStringLiteral("quantbaixada"), QStringLiteral("0")},
@@ -186,15 +187,15 @@ void CopiaItens(const MapaPosicoes& mapa)
 // The status a sequence should have, for the given copies at once: the rule of
 // RetornaStatusSequencia, over the rows as they stand. The same pass clears the source key the
 // copies carried in AutoAgru (one write of each copied row instead of two).
-void AtualizaStatusCopias(const QVector<qint32>& sequencias, bool PorQuantidade)
+void AtualizaStatusCopias(ContextoSistema& ctx, const QVector<qint32>& sequencias, bool PorQuantidade)
 {
     if (sequencias.isEmpty())
         return;
-    const QString padrao = !PorQuantidade && Ligado(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB")
-                                                                                      : QStringLiteral("BL");
+    const QString padrao = !PorQuantidade && Ligado(ctx, QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB")
+                                                                                           : QStringLiteral("BL");
     const QString produziu = QStringLiteral("EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = %1"
                                             " AND e.executando IS DISTINCT FROM 1 AND e.quant > 0)");
-    Banco()
+    Banco(ctx)
         .ExecutaInstrucao(
             QStringLiteral("UPDATE cadseq s SET status = n.status, autoagru = NULL FROM ("
                            " SELECT q.auto, CASE"
@@ -218,16 +219,16 @@ void AtualizaStatusCopias(const QVector<qint32>& sequencias, bool PorQuantidade)
 }
 
 // Hook 1499 for each copied sequence, with the source sequences positioned on the one copied.
-void Script1499(qint32 NrServDestino, qint32 NrServOrigem, const QVector<QPair<qint32, qint32>>& copiadas)
+void Script1499(ContextoSistema& ctx, qint32 NrServDestino, qint32 NrServOrigem,
+                const QVector<QPair<qint32, qint32>>& copiadas)
 {
-    ContextoSistema& ctx = Contexto();
     clsScript script(&ctx);
     if (copiadas.isEmpty() || script.getScript(1499).trimmed().isEmpty())
         return;
     QVector<qint32> origens;
     for (const auto& [origem, copia] : copiadas)
         origens << origem;
-    RecordsetPtr rst = Banco()
+    RecordsetPtr rst = Banco(ctx)
                            .ConsultaRecordset(QStringLiteral("SELECT * FROM cadseq WHERE auto = ANY(?::int[])"
                                                              " ORDER BY posicao, sequencia, auto"),
                                               {ArrayInteiros(origens)})
@@ -247,15 +248,15 @@ void Script1499(qint32 NrServDestino, qint32 NrServOrigem, const QVector<QPair<q
 
 // The sequences of the copied positions, reset as a copy starts unbooked; the material lines of
 // the copies move from their old sequence to its copy.
-void CopiaSequencias(const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrServDestino)
+void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrServDestino)
 {
     if (mapa.isEmpty())
         return;
-    DBFunc& db = Banco();
-    const QDate hoje = Contexto().relogio->Hoje();
+    DBFunc& db = Banco(ctx);
+    const QDate hoje = ctx.relogio->Hoje();
     const auto r =
         db.ConsultaArray(
-              InsertCopia(QStringLiteral("cadseq"),
+              InsertCopia(ctx, QStringLiteral("cadseq"),
                           {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
                            {QStringLiteral("apont2"), QStringLiteral("''")},
                            {QStringLiteral("concluido"), QStringLiteral("0")},
@@ -283,13 +284,12 @@ void CopiaSequencias(const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrSer
                                        " WHERE i.programaantigo = m.origem AND i.autopos = n.posicao"),
                         {ArrayInteiros(antigas), ArrayInteiros(novas)})
         .ValorOuLanca();
-    AtualizaStatusCopias(novas, UsaQtdAponOS(NrServDestino));
-    Script1499(NrServDestino, NrServOrigem, copiadas);
+    AtualizaStatusCopias(ctx, novas, UsaQtdAponOS(ctx, NrServDestino));
+    Script1499(ctx, NrServDestino, NrServOrigem, copiadas);
 }
 
-void Script1500(const QVariantList& col)
+void Script1500(ContextoSistema& ctx, const QVariantList& col)
 {
-    ContextoSistema& ctx = Contexto();
     clsScript script(&ctx);
     script.Add(std::make_shared<ColecaoVB>(col), QStringLiteral("Col"));
     script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
@@ -297,9 +297,9 @@ void Script1500(const QVariantList& col)
     script.ExecutaScript(1500);
 }
 
-void RecalculaTempos(qint32 NrServ)
+void RecalculaTempos(ContextoSistema& ctx, qint32 NrServ)
 {
-    RecalculaTempoSequenciasOS(NrServ);
+    RecalculaTempoSequenciasOS(ctx, NrServ);
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -309,10 +309,10 @@ const QString kRamo = QStringLiteral(" FROM cadpos WHERE nrserv = ? AND (auto = 
 
 } // namespace
 
-bool CopiaPosicoesOS(qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantidade, bool SomenteTopo)
+bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantidade,
+                     bool SomenteTopo)
 {
-    DBFunc& db = Banco();
-    ContextoSistema& ctx = Contexto();
+    DBFunc& db = Banco(ctx);
     const auto pos = db.ConsultaArray(QStringLiteral("SELECT auto, coalesce(pai, 0), quant, coalesce(posicao, 0)"
                                                      " FROM cadpos WHERE nrserv = ?%1 ORDER BY hierarquia, auto")
                                           .arg(SomenteTopo ? QStringLiteral(" AND coalesce(pai, 0) = 0") : QString()),
@@ -349,28 +349,29 @@ bool CopiaPosicoesOS(qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantida
         }
         fontes << f;
     }
-    const MapaPosicoes mapa = InserePosicoes(fontes, NrServDestino, -1, false);
-    CopiaDimensoes(mapa);
-    CopiaItens(mapa);
-    CopiaSequencias(mapa, NrServOrigem, NrServDestino);
+    const MapaPosicoes mapa = InserePosicoes(ctx, fontes, NrServDestino, -1, false);
+    CopiaDimensoes(ctx, mapa);
+    CopiaItens(ctx, mapa);
+    CopiaSequencias(ctx, mapa, NrServOrigem, NrServDestino);
 
-    MontaHierarquiaPosicao(NrServDestino);
+    MontaHierarquiaPosicao(ctx, NrServDestino);
     const QVariant topo = db.ConsultaValor(
                                 QStringLiteral("SELECT auto FROM cadpos WHERE nrserv = ?"
                                                " AND coalesce(pai, 0) = 0 ORDER BY hierarquia, auto LIMIT 1"),
                                 {NrServDestino})
                               .ValorOuLanca();
     if (!topo.isNull())
-        AtualizaQuantidadePosicao(topo.toInt());
-    RecalculaTempos(NrServDestino);
-    CopiaAgrupamentosOS(NrServOrigem, mapa);
-    Script1500({NrServDestino, NrServOrigem});
+        AtualizaQuantidadePosicao(ctx, topo.toInt());
+    RecalculaTempos(ctx, NrServDestino);
+    CopiaAgrupamentosOS(ctx, NrServOrigem, mapa);
+    Script1500(ctx, {NrServDestino, NrServOrigem});
     return true;
 }
 
-void CopiaRamoPosicao(qint32 Posicao, qint32 Pai, qint32 NrServDestino, double Quantidade, bool SomentePosicao)
+void CopiaRamoPosicao(ContextoSistema& ctx, qint32 Posicao, qint32 Pai, qint32 NrServDestino, double Quantidade,
+                      bool SomentePosicao)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const auto fonte = db.ConsultaArray(QStringLiteral("SELECT nrserv, hierarquia FROM cadpos WHERE auto = ?"),
                                         {Posicao})
                            .ValorOuLanca();
@@ -414,24 +415,24 @@ void CopiaRamoPosicao(qint32 Posicao, qint32 Pai, qint32 NrServDestino, double Q
         }
         fontes << f;
     }
-    const MapaPosicoes mapa = InserePosicoes(fontes, NrServDestino, Pai, true);
+    const MapaPosicoes mapa = InserePosicoes(ctx, fontes, NrServDestino, Pai, true);
     if (!mapa.isEmpty())
-        AtualizaQuantidadePosicao(mapa.first().Copia);
-    CopiaDimensoes(mapa);
-    CopiaItens(mapa);
-    CopiaSequencias(mapa, origem.toInt(), NrServDestino);
+        AtualizaQuantidadePosicao(ctx, mapa.first().Copia);
+    CopiaDimensoes(ctx, mapa);
+    CopiaItens(ctx, mapa);
+    CopiaSequencias(ctx, mapa, origem.toInt(), NrServDestino);
 
-    MontaHierarquiaPosicao(NrServDestino);
-    NumeraAcabadas(NrServDestino);
-    RecalculaTempos(NrServDestino);
-    Script1500({NrServDestino});
+    MontaHierarquiaPosicao(ctx, NrServDestino);
+    NumeraAcabadas(ctx, NrServDestino);
+    RecalculaTempos(ctx, NrServDestino);
+    Script1500(ctx, {NrServDestino});
 }
 
-void MovePosSeq(qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
+void MovePosSeq(ContextoSistema& ctx, qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
 {
     if ((NovoPai == 0 && NrServDestino == 0) || Posicao == NovoPai)
         return;
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     try {
         const auto pos = db.ConsultaArray(QStringLiteral("SELECT nrserv, coalesce(pai, 0), hierarquia FROM cadpos"
                                                          " WHERE auto = ?"),
@@ -456,7 +457,7 @@ void MovePosSeq(qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
                 .ValorOuLanca()
                 .toBool();
         if (apontada && quantDe(NovoPai) != quantDe(pos[1][0].toInt())) {
-            Mensagem(QStringLiteral("Não é possivel mover uma posição com apontamento e quantidades diferentes."),
+            Mensagem(ctx, QStringLiteral("Não é possivel mover uma posição com apontamento e quantidades diferentes."),
                      Dialogos::Icone::Informacao);
             return;
         }
@@ -480,9 +481,9 @@ void MovePosSeq(qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
                   QVariantList{destino, Posicao, NovoPai} + chaves)
                 .ValorOuLanca();
         }
-        MontaHierarquiaPosicao(destino);
-        AtualizaQuantidadePosicao(NovoPai ? NovoPai : Posicao);
-        NumeraAcabadas(destino);
+        MontaHierarquiaPosicao(ctx, destino);
+        AtualizaQuantidadePosicao(ctx, NovoPai ? NovoPai : Posicao);
+        NumeraAcabadas(ctx, destino);
         trans.Confirma();
     } catch (...) {
         TrataErro(db.Contexto(), std::current_exception(), QStringLiteral("ModuloOS.MovePosSeq"), &db);
@@ -491,9 +492,9 @@ void MovePosSeq(qint32 Posicao, qint32 NovoPai, qint32 NrServDestino)
     }
 }
 
-void CalculaQuantChapa(qint32 Posicao, bool Mostra)
+void CalculaQuantChapa(ContextoSistema& ctx, qint32 Posicao, bool Mostra)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const auto r =
         db.ConsultaArray(
               QStringLiteral("SELECT p.chapaw, p.chapah, p.largura, p.comprimento, coalesce(p.quant, 0),"
@@ -506,7 +507,7 @@ void CalculaQuantChapa(qint32 Posicao, bool Mostra)
             .ValorOuLanca();
     if (r.isEmpty() || r[0].isEmpty())
         return;
-    auto* aproveitamento = Contexto().Servicos().Procura<AproveitamentoChapa>();
+    auto* aproveitamento = ctx.Servicos().Procura<AproveitamentoChapa>();
     if (!aproveitamento) {
         LogSistema(db.Contexto(),
                    AproveitamentoChapa::Funcao() + QStringLiteral(" não está disponível nesta instalação: a posição ")
@@ -522,7 +523,8 @@ void CalculaQuantChapa(qint32 Posicao, bool Mostra)
     if (pecas <= 0) {
         pecas = 1;
         if (Mostra)
-            Mensagem(QStringLiteral("A posição ") + r[5][0].toString() + QStringLiteral(" da O.S. ")
+            Mensagem(ctx,
+                     QStringLiteral("A posição ") + r[5][0].toString() + QStringLiteral(" da O.S. ")
                          + r[6][0].toString()
                          + QStringLiteral(" está com dimensões de chapa inferior em relação as peças.\r\n"
                                           "É necessário alterar estes valores para corrigir o aproveitamento."),
@@ -534,19 +536,19 @@ void CalculaQuantChapa(qint32 Posicao, bool Mostra)
         .ValorOuLanca();
 }
 
-void CopiaItensPosicao(qint32 PosicaoOrigem, qint32 PosicaoDestino)
+void CopiaItensPosicao(ContextoSistema& ctx, qint32 PosicaoOrigem, qint32 PosicaoDestino)
 {
-    CopiaItens({{PosicaoOrigem, PosicaoDestino, PosicaoOrigem}});
+    CopiaItens(ctx, {{PosicaoOrigem, PosicaoDestino, PosicaoOrigem}});
 }
 
-void CopiaDimensoesPosicao(qint32 PosicaoOrigem, qint32 PosicaoDestino)
+void CopiaDimensoesPosicao(ContextoSistema& ctx, qint32 PosicaoOrigem, qint32 PosicaoDestino)
 {
-    CopiaDimensoes({{PosicaoOrigem, PosicaoDestino, PosicaoOrigem}});
+    CopiaDimensoes(ctx, {{PosicaoOrigem, PosicaoDestino, PosicaoOrigem}});
 }
 
-QVector<qint32> AgrupamentosDaOS(qint32 NrServ)
+QVector<qint32> AgrupamentosDaOS(ContextoSistema& ctx, qint32 NrServ)
 {
-    const auto r = Banco()
+    const auto r = Banco(ctx)
                        .ConsultaArray(QStringLiteral("SELECT DISTINCT autoagru FROM cadseq WHERE nrserv = ?"
                                                      " AND coalesce(autoagru, 0) <> 0 ORDER BY 1"),
                                       {NrServ})
@@ -558,17 +560,17 @@ QVector<qint32> AgrupamentosDaOS(qint32 NrServ)
     return v;
 }
 
-bool AgrupamentoDeUmaOS(qint32 AutoAgru)
+bool AgrupamentoDeUmaOS(ContextoSistema& ctx, qint32 AutoAgru)
 {
-    return Banco()
+    return Banco(ctx)
         .ConsultaValor(QStringLiteral("SELECT count(DISTINCT nrserv) <= 1 FROM cadseq WHERE autoagru = ?"), {AutoAgru})
         .ValorOuLanca()
         .toBool();
 }
 
-qint32 RetornaSequenciaCopiada(qint32 Programa, const MapaPosicoes& Mapa)
+qint32 RetornaSequenciaCopiada(ContextoSistema& ctx, qint32 Programa, const MapaPosicoes& Mapa)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const auto s = db.ConsultaArray(QStringLiteral("SELECT posicao, sequencia FROM cadseq WHERE auto = ?"), {Programa})
                        .ValorOuLanca();
     if (s.isEmpty() || s[0].isEmpty())
@@ -585,22 +587,22 @@ qint32 RetornaSequenciaCopiada(qint32 Programa, const MapaPosicoes& Mapa)
     return 0;
 }
 
-void CopiaAgrupamentosOS(qint32 NrServOrigem, const MapaPosicoes& Mapa)
+void CopiaAgrupamentosOS(ContextoSistema& ctx, qint32 NrServOrigem, const MapaPosicoes& Mapa)
 {
     if (Mapa.isEmpty())
         return;
-    DBFunc& db = Banco();
-    for (qint32 chave : AgrupamentosDaOS(NrServOrigem)) {
-        if (!AgrupamentoDeUmaOS(chave))
+    DBFunc& db = Banco(ctx);
+    for (qint32 chave : AgrupamentosDaOS(ctx, NrServOrigem)) {
+        if (!AgrupamentoDeUmaOS(ctx, chave))
             continue;
         const QVariant posto = db.ConsultaValor(QStringLiteral("SELECT posto FROM cadseq WHERE autoagru = ?"
                                                                " ORDER BY auto LIMIT 1"),
                                                 {chave})
                                    .ValorOuLanca();
-        const qint32 tipo = RetornaTipoGrupoPosto(posto.toString());
+        const qint32 tipo = RetornaTipoGrupoPosto(ctx, posto.toString());
         if (tipo != 9 && tipo != 15)
             continue;
-        const qint32 nova = RetornaSequenciaCopiada(chave, Mapa);
+        const qint32 nova = RetornaSequenciaCopiada(ctx, chave, Mapa);
         if (!nova)
             continue;
         db.ExecutaInstrucao(

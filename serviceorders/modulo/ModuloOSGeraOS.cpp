@@ -56,16 +56,16 @@ qint32 Inteiro(const QVariant& v)
 }
 
 // CadOS.Ordem of a generated order.
-QString OrdemOS(qint32 NrPed, const QString& NumPedCli)
+QString OrdemOS(ContextoSistema& ctx, qint32 NrPed, const QString& NumPedCli)
 {
-    if (Ligado(QStringLiteral("NrPedIntOS")) || NumPedCli.trimmed().isEmpty())
+    if (Ligado(ctx, QStringLiteral("NrPedIntOS")) || NumPedCli.trimmed().isEmpty())
         return QString::number(NrPed);
     return NumPedCli;
 }
 
-QDateTime HojeBanco()
+QDateTime HojeBanco(ContextoSistema& ctx)
 {
-    return QDateTime(Banco().Data().date(), QTime(0, 0));
+    return QDateTime(Banco(ctx).Data().date(), QTime(0, 0));
 }
 
 void Legenda(QWidget* Form, const QString& texto)
@@ -78,9 +78,9 @@ void Legenda(QWidget* Form, const QString& texto)
 
 // The project item a line is filled from: its own top item, the project's, the customer's latest,
 // or one made from the product; 0 when none.
-qint32 ProcuraItemProjeto(const QVector<QVariant>& linha, qint32 Cliente, qint32 Empresa)
+qint32 ProcuraItemProjeto(ContextoSistema& ctx, const QVector<QVariant>& linha, qint32 Cliente, qint32 Empresa)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const QVariant idProOrc = linha[3];
     const QString desenho = linha[4].toString(), revisao = linha[5].toString();
     if (!idProOrc.isNull()) {
@@ -99,14 +99,14 @@ qint32 ProcuraItemProjeto(const QVector<QVariant>& linha, qint32 Cliente, qint32
                                   .ValorOuLanca()
                                   .isNull();
         if (temTopo)
-            if (const qint32 item = ModuloProjeto::PegaId_ProOrcDesenhoProjeto(desenho, projeto, revisao))
+            if (const qint32 item = ModuloProjeto::PegaId_ProOrcDesenhoProjeto(ctx, desenho, projeto, revisao))
                 return item;
     }
-    if (const qint32 item = ModuloProjeto::PegaId_ProOrcDesenhoCliente(desenho, Cliente, revisao))
+    if (const qint32 item = ModuloProjeto::PegaId_ProOrcDesenhoCliente(ctx, desenho, Cliente, revisao))
         return item;
-    if (!Ligado(QStringLiteral("CriaProjFicha")))
+    if (!Ligado(ctx, QStringLiteral("CriaProjFicha")))
         return 0;
-    auto* projetos = Contexto().Servicos().Procura<ProjetoPeloProduto>();
+    auto* projetos = ctx.Servicos().Procura<ProjetoPeloProduto>();
     if (!projetos) {
         LogSistema(db.Contexto(),
                    ProjetoPeloProduto::Funcao()
@@ -119,13 +119,12 @@ qint32 ProcuraItemProjeto(const QVector<QVariant>& linha, qint32 Cliente, qint32
 
 } // namespace
 
-quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG, qint32 Grupo)
+quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG, qint32 Grupo)
 {
-    ContextoSistema& ctx = Contexto();
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const QString ordem = ClausulaOrdem(Ordem);
     bool ampulheta = false;
-    auto informa = [](const QString& t) { Mensagem(t, Dialogos::Icone::Informacao); };
+    auto informa = [&ctx](const QString& t) { Mensagem(ctx, t, Dialogos::Icone::Informacao); };
     try {
         // 1. The order with its movement type and company.
         const auto ped = db.ConsultaArray(QStringLiteral("SELECT p.situacao, p.codcli, p.numpedcli, p.praent, p.empresa,"
@@ -154,7 +153,7 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
             informa(QStringLiteral("Não é possivel gerar O.S.s para empresa inativa."));
             return GeraOSNada;
         }
-        if (!VerificaProdutosInativos(NrPed))
+        if (!VerificaProdutosInativos(ctx, NrPed))
             return GeraOSNada;
         // 5. A movement type that makes no service orders.
         if (!campo(9).isNull()) {
@@ -170,7 +169,7 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
                                                       {NrPed})
                                       .ValorOuLanca();
                 if (mudou > 0)
-                    AtualizaSituacaoPedido(NrPed);
+                    AtualizaSituacaoPedido(ctx, NrPed);
                 trans.Confirma();
                 return GeraOSPedidoFechado;
             }
@@ -182,12 +181,12 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
         }
         const bool necessidade = campo(10).toInt() != 0;
         // 6.-7.
-        if (!VerificaDataEntregaPedido(NrPed)) {
+        if (!VerificaDataEntregaPedido(ctx, NrPed)) {
             informa(QStringLiteral("É necessário preencher uma data de entrega para o pedido ou para cada item do "
                                    "pedido."));
             return GeraOSSemDataEntrega;
         }
-        if (TemItemEntregaVencida(NrPed)) {
+        if (TemItemEntregaVencida(ctx, NrPed)) {
             informa(QStringLiteral("Não é permitido gerar O.S.s com data de entrega inferior a data atual."));
             return GeraOSNada;
         }
@@ -205,11 +204,11 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
                 existentes += kQuebra + QStringLiteral("Item: ") + todas[0][i].toString() + QStringLiteral(" O.S.: ")
                     + todas[1][i].toString();
         // 9.-10.
-        if (ExecutaScript950(cliente, NrPed))
+        if (ExecutaScript950(ctx, cliente, NrPed))
             return GeraOSNada;
-        if (VerificaItensProjetoBloqueados(NrPed))
+        if (VerificaItensProjetoBloqueados(ctx, NrPed))
             return GeraOSNada;
-        bool conteudo = Ligado(QStringLiteral("GeraOSProgAuto"));
+        bool conteudo = Ligado(ctx, QStringLiteral("GeraOSProgAuto"));
         if (!conteudo)
             conteudo = ctx.dialogos->Pergunta(QStringLiteral("Deseja gerar programação automaticamente?"),
                                               ctx.TituloPrograma);
@@ -219,14 +218,14 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
         ampulheta = true;
         const QDateTime inicio = ctx.relogio->Agora();
         if (necessidade)
-            CalculaQtdOSPorEstoque(NrPed);
+            CalculaQtdOSPorEstoque(ctx, NrPed);
         else
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET qtdos = quant WHERE nrped = ?"), {NrPed})
                 .ValorOuLanca();
 
-        const bool osSemProg = Ligado(QStringLiteral("OSSemProg"));
-        const bool ultOrc = Ligado(QStringLiteral("GeraOSUltOrc"));
-        const bool inspecao = Ligado(QStringLiteral("GerarInspe"));
+        const bool osSemProg = Ligado(ctx, QStringLiteral("OSSemProg"));
+        const bool ultOrc = Ligado(ctx, QStringLiteral("GeraOSUltOrc"));
+        const bool inspecao = Ligado(ctx, QStringLiteral("GerarInspe"));
         const QVariant obs = osSemProg ? ConfiguracaoUsuario::Le(QStringLiteral("vadrenkii"), QStringLiteral("CadOS"),
                                                                  QStringLiteral("ObsOSSemProj"), QString())
                                        : QVariant();
@@ -256,12 +255,12 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
             QVector<QVariant> linha;
             for (const auto& c : l)
                 linha << c[0];
-            MarcaComprometido(true, 0);
-            const qint32 nr = PegaNovoCodOS();
+            MarcaComprometido(ctx, true, 0);
+            const qint32 nr = PegaNovoCodOS(ctx);
             db.RemoveAll();
             db.Add(QStringLiteral("NrServ"), nr);
-            db.Add(QStringLiteral("Data"), HojeBanco());
-            db.Add(QStringLiteral("Ordem"), OrdemOS(NrPed, numPedCli));
+            db.Add(QStringLiteral("Data"), HojeBanco(ctx));
+            db.Add(QStringLiteral("Ordem"), OrdemOS(ctx, NrPed, numPedCli));
             if (!linha[10].isNull())
                 db.Add(QStringLiteral("dtentr"), linha[10]);
             else if (!praEnt.isNull())
@@ -288,14 +287,14 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
 
             if (conteudo) {
                 const qint32 clienteLinha = linha[14].isNull() || linha[14].toInt() == 0 ? cliente : linha[14].toInt();
-                const qint32 matriz = PegaOSMatriz(linha[4].toString(), clienteLinha, linha[5].toString());
+                const qint32 matriz = PegaOSMatriz(ctx, linha[4].toString(), clienteLinha, linha[5].toString());
                 if (matriz) {
                     qint32 quant = RuntimeVB::CLng(linha[9]);
-                    CopiaPosicoesOS(matriz, nr, quant, false);
-                    RecalculaTempoSequenciasOS(nr);
+                    CopiaPosicoesOS(ctx, matriz, nr, quant, false);
+                    RecalculaTempoSequenciasOS(ctx, nr);
                     QGuiApplication::restoreOverrideCursor();
                 } else if (ultOrc) {
-                    const qint32 item = ProcuraItemProjeto(linha, clienteLinha, empresa);
+                    const qint32 item = ProcuraItemProjeto(ctx, linha, clienteLinha, empresa);
                     if (item) {
                         const auto it = db.ConsultaArray(QStringLiteral("SELECT o.id_projeto, f.vendedor FROM cadprojetoorc o"
                                                                         " LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
@@ -311,8 +310,8 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
                                                     {it[1][0], nr})
                                     .ValorOuLanca();
                         }
-                        ImportaOrc(item, nr, 0, linha[9].toDouble(), inspecao, true, false, false, false, true, matPri,
-                                   TransCompAG);
+                        ImportaOrc(ctx, item, nr, 0, linha[9].toDouble(), inspecao, true, false, false, false, true,
+                                   matPri, TransCompAG);
                         if (linha[3].isNull() || linha[3].toInt() != item)
                             db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET id_proorc = ?, nrorc = ?"
                                                                " WHERE auto = ?"),
@@ -329,7 +328,7 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
                 if (osSemProg)
                     db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadseq WHERE nrserv = ?"), {nr}).ValorOuLanca();
             }
-            MarcaComprometido(false, nr);
+            MarcaComprometido(ctx, false, nr);
             if (!trans.Confirma())
                 throw ErroSistema(0, QStringLiteral("A O.S. do item ") + linha[1].toString()
                                       + QStringLiteral(" não foi gravada."),
@@ -339,9 +338,9 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
         // 14.-15.
         quint8 resultado = GeraOSGerada;
         Legenda(Form, QStringLiteral("Pedido Interno"));
-        ExecutaScript955(NrPed);
-        if (Ligado(QStringLiteral("GerarOS_PCP")) && Inteiro(campo(8)) == 0) {
-            GeraOSPCP(NrPed, numPedCli, empresa, cliente, Inteiro(campo(7)), vendedor, Grupo);
+        ExecutaScript955(ctx, NrPed);
+        if (Ligado(ctx, QStringLiteral("GerarOS_PCP")) && Inteiro(campo(8)) == 0) {
+            GeraOSPCP(ctx, NrPed, numPedCli, empresa, cliente, Inteiro(campo(7)), vendedor, Grupo);
             resultado = GeraOSPedidoFechado;
         }
         // 16.
@@ -369,25 +368,25 @@ quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG,
     }
 }
 
-void GeraOSPCP(qint32 NrPed, const QString& NumPedCli, qint32 Empresa, qint32 Cliente, qint32 NrOrc,
-               qint32 Responsavel, qint32 Grupo)
+void GeraOSPCP(ContextoSistema& ctx, qint32 NrPed, const QString& NumPedCli, qint32 Empresa, qint32 Cliente,
+               qint32 NrOrc, qint32 Responsavel, qint32 Grupo)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const auto m = db.ConsultaArray(QStringLiteral("SELECT nrserv, grupo FROM cados WHERE matriz = 1 AND os_pcp = 1"
                                                    " ORDER BY nrserv LIMIT 1"))
                        .ValorOuLanca();
     const qint32 matriz = m.isEmpty() || m[0].isEmpty() ? 0 : m[0][0].toInt();
     if (Grupo == 0 && matriz)
         Grupo = m[1][0].toInt();
-    const qint32 nr = PegaNovoCodOS();
-    const QDateTime hoje = HojeBanco();
+    const qint32 nr = PegaNovoCodOS(ctx);
+    const QDateTime hoje = HojeBanco(ctx);
     const int dias = RuntimeVB::CLng(RetornaNumero(
         LeParametroTez(db.Contexto(), QStringLiteral("ReprogramarSequenciaDiasInicio"), QStringLiteral("0"))));
     db.RemoveAll();
     db.Add(QStringLiteral("OS_PCP"), 1);
     db.Add(QStringLiteral("NrServ"), nr);
     db.Add(QStringLiteral("Data"), hoje);
-    db.Add(QStringLiteral("Ordem"), OrdemOS(NrPed, NumPedCli));
+    db.Add(QStringLiteral("Ordem"), OrdemOS(ctx, NrPed, NumPedCli));
     db.Add(QStringLiteral("dtentr"), hoje.addDays(dias));
     db.Add(QStringLiteral("Empresa"), Empresa);
     db.Add(QStringLiteral("Cliente"), Cliente);
@@ -411,15 +410,15 @@ void GeraOSPCP(qint32 NrPed, const QString& NumPedCli, qint32 Empresa, qint32 Cl
                                         {NrPed})
                            .ValorOuLanca()
                            .toInt();
-        CopiaPosicoesOS(matriz, nr, quant, false);
-        RecalculaTempoSequenciasOS(nr);
+        CopiaPosicoesOS(ctx, matriz, nr, quant, false);
+        RecalculaTempoSequenciasOS(ctx, nr);
         QGuiApplication::restoreOverrideCursor();
     }
 }
 
-bool VerificaItensProjetoBloqueados(qint32 NrPed)
+bool VerificaItensProjetoBloqueados(ContextoSistema& ctx, qint32 NrPed)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     QStringList texto;
     // 1. lines of a project item blocked through the finished-product item above it
     const auto marcadas = db.ConsultaArray(QStringLiteral("SELECT DISTINCT ON (i.auto) i.item, o.id_projeto, f.desenho"
@@ -444,8 +443,8 @@ bool VerificaItensProjetoBloqueados(qint32 NrPed)
                             .ValorOuLanca();
     if (!soltas.isEmpty())
         for (int i = 0; i < soltas[0].size(); ++i) {
-            const qint32 item = ModuloProjeto::PegaId_ProOrcDesenhoCliente(soltas[1][i].toString(), soltas[3][i].toInt(),
-                                                                           soltas[2][i].toString());
+            const qint32 item = ModuloProjeto::PegaId_ProOrcDesenhoCliente(
+                ctx, soltas[1][i].toString(), soltas[3][i].toInt(), soltas[2][i].toString());
             if (!item)
                 continue;
             const QVariant projeto = db.ConsultaValor(QStringLiteral("SELECT id_projeto FROM cadprojetoorc"
@@ -462,7 +461,7 @@ bool VerificaItensProjetoBloqueados(qint32 NrPed)
     QString msg = QStringLiteral("Os seguintes itens de projeto estão bloqueados de gerar O.S.") + kQuebra;
     for (const QString& t : texto)
         msg += t + kQuebra;
-    Contexto().dialogos->MsgBox(msg, Dialogos::Botoes::OK, Dialogos::Icone::Critico, QStringLiteral("Bloqueio"));
+    ctx.dialogos->MsgBox(msg, Dialogos::Botoes::OK, Dialogos::Icone::Critico, QStringLiteral("Bloqueio"));
     return true;
 }
 

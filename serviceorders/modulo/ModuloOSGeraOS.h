@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QtGlobal>
 
+class ContextoSistema;
 class QWidget;
 
 // The generation of service orders from an internal order and the filling of an order from the
@@ -21,19 +22,19 @@ enum ResultadoGeraOS : quint8 {
 // service order yet, after the checks; Ordem picks the lines' order (0 drawing, 1 project, 2
 // insertion, else item); Form, when given, shows the progress in its caption. Each line is one
 // transaction; a line that another workstation generated meanwhile is passed over.
-quint8 GeraOSPedido(qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG, qint32 Grupo);
+quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG, qint32 Grupo);
 // The planning order of an internal order, copied from the planning matrix when there is one.
-void GeraOSPCP(qint32 NrPed, const QString& NumPedCli, qint32 Empresa, qint32 Cliente, qint32 NrOrc,
-               qint32 Responsavel, qint32 Grupo);
+void GeraOSPCP(ContextoSistema& ctx, qint32 NrPed, const QString& NumPedCli, qint32 Empresa, qint32 Cliente,
+               qint32 NrOrc, qint32 Responsavel, qint32 Grupo);
 // True, after the box, when open lines without a service order belong to project items blocked
 // from generation.
-bool VerificaItensProjetoBloqueados(qint32 NrPed);
+bool VerificaItensProjetoBloqueados(ContextoSistema& ctx, qint32 NrPed);
 
 // Fills the order from the project item and its sub-tree: one position per item, with its
 // material, dimensions, sequences, items and links, then the closing steps. It opens no
 // transaction; inside the caller's, a failure is reported and what was written before it stays.
-void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quantidade, bool Inspecao, bool Expedicao,
-                bool Mensagem, bool QuantidadeFixa, bool PreExpedicao, bool UsaMatPriPedido, bool MatPriPedido,
-                bool TransCompAG);
+void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quantidade,
+                bool Inspecao, bool Expedicao, bool Mensagem, bool QuantidadeFixa, bool PreExpedicao,
+                bool UsaMatPriPedido, bool MatPriPedido, bool TransCompAG);
 
 } // namespace ModuloOS

@@ -28,14 +28,14 @@ using namespace Apoio;
 
 namespace {} // namespace
 
-qint32 PegaNovoCodOS()
+qint32 PegaNovoCodOS(ContextoSistema& ctx)
 {
-    return Banco().ConsultaValor(QStringLiteral("SELECT NovoCodOS()")).ValorOuLanca().toInt();
+    return Banco(ctx).ConsultaValor(QStringLiteral("SELECT NovoCodOS()")).ValorOuLanca().toInt();
 }
 
-bool ValidaProdutosInativosPedido(qint32 NrPed)
+bool ValidaProdutosInativosPedido(ContextoSistema& ctx, qint32 NrPed)
 {
-    const auto linhas = Banco()
+    const auto linhas = Banco(ctx)
                             .ConsultaArray(QStringLiteral("SELECT i.item, i.desenho, i.descricao FROM cadpeditem i"
                                                           " JOIN cadpro p ON p.codigo = i.codpro"
                                                           " WHERE i.nrped = ? AND i.situacao IS DISTINCT FROM 2"
@@ -51,13 +51,13 @@ bool ValidaProdutosInativosPedido(qint32 NrPed)
     for (int i = 0; i < linhas[0].size(); ++i)
         texto += QStringLiteral("Item: ") + linhas[0][i].toString() + QStringLiteral(" - ") + linhas[1][i].toString()
             + QStringLiteral(" - ") + linhas[2][i].toString() + quebra;
-    Mensagem(texto, Dialogos::Icone::Critico);
+    Mensagem(ctx, texto, Dialogos::Icone::Critico);
     return false;
 }
 
-bool PedidoTemDataEntrega(qint32 NrPed)
+bool PedidoTemDataEntrega(ContextoSistema& ctx, qint32 NrPed)
 {
-    return Banco()
+    return Banco(ctx)
         .ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadped WHERE nrped = ? AND praent IS NOT NULL)"
                                       " OR NOT EXISTS (SELECT 1 FROM cadpeditem WHERE nrped = ? AND dataentr IS NULL)"),
                        {NrPed, NrPed})
@@ -65,10 +65,10 @@ bool PedidoTemDataEntrega(qint32 NrPed)
         .toBool();
 }
 
-bool PedidoTemItemAtrasado(qint32 NrPed)
+bool PedidoTemItemAtrasado(ContextoSistema& ctx, qint32 NrPed)
 {
     // before the server's today
-    return Banco()
+    return Banco(ctx)
         .ConsultaValor(
             QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadpeditem i LEFT JOIN cadped p ON p.nrped = i.nrped"
                            " WHERE i.nrped = ? AND i.nrserv IS NULL AND i.situacao = 0"
@@ -78,9 +78,8 @@ bool PedidoTemItemAtrasado(qint32 NrPed)
         .toBool();
 }
 
-bool ExecutaScriptAntesGerarOS(const QVariant& Cliente, qint32 NrPed)
+bool ExecutaScriptAntesGerarOS(ContextoSistema& ctx, const QVariant& Cliente, qint32 NrPed)
 {
-    ContextoSistema& ctx = Contexto();
     ClsCampo resposta;
     resposta.Name = Cliente.toString();
     resposta.Text = QStringLiteral("0");
@@ -93,10 +92,10 @@ bool ExecutaScriptAntesGerarOS(const QVariant& Cliente, qint32 NrPed)
     return resposta.Text != QLatin1String("0");
 }
 
-void ReservaEstoquePedido(qint32 NrPed)
+void ReservaEstoquePedido(ContextoSistema& ctx, qint32 NrPed)
 {
     try {
-        DBFunc& db = Banco();
+        DBFunc& db = Banco(ctx);
         const auto linhas = db.ConsultaArray(QStringLiteral("SELECT auto FROM cadpeditem WHERE nrped = ?"
                                                             " AND situacao = 0 AND nrserv IS NULL AND qtdlib = 0"
                                                             " ORDER BY auto"),
@@ -121,21 +120,22 @@ void ReservaEstoquePedido(qint32 NrPed)
                   {linha}, false)
                 .ValorOuLanca();
     } catch (...) {
-        TrataErro(Contexto(), QString(), &Banco());
+        TrataErro(ctx, QString(), &Banco(ctx));
     }
 }
 
-void AdiaComprometidoOS(bool Inicio, qint32 NrServ)
+void AdiaComprometidoOS(ContextoSistema& ctx, bool Inicio, qint32 NrServ)
 {
     // The mark is a setting of the connection: a rollback of the transaction that set it undoes
     // it. While it is set, the material lines' trigger only notes the products it would
     // recompute (tornavo.adia_produtos). The end recomputes the production commitment of the
     // order's products and of the noted ones through the products' lock, then clears both.
     if (Inicio) {
-        Executa(QStringLiteral("SELECT set_config('tornavo.adia_comprometido', '1', false)"));
+        Executa(ctx, QStringLiteral("SELECT set_config('tornavo.adia_comprometido', '1', false)"));
         return;
     }
     Executa(
+        ctx,
         QStringLiteral("SELECT count(*) FROM (SELECT vk_recalcula_comprometido(array(SELECT i.codigo::text"
                        "   FROM cadositem i JOIN cadpos p ON p.auto = i.autopos"
                        "   WHERE p.nrserv = ? AND i.codigo IS NOT NULL"
@@ -147,20 +147,19 @@ void AdiaComprometidoOS(bool Inicio, qint32 NrServ)
         {NrServ});
 }
 
-qint32 RetornaOSMatriz(const QString& Desenho, const QVariant& Cliente, const QString& Revisao)
+qint32 RetornaOSMatriz(ContextoSistema& ctx, const QString& Desenho, const QVariant& Cliente, const QString& Revisao)
 {
     QString sql = QStringLiteral("SELECT nrserv FROM cados WHERE matriz = 1 AND interno LIKE ? AND cliente = ?");
     QVariantList valores{Desenho, Cliente};
-    if (Ligado(QStringLiteral("GerarOSRev"))) {
+    if (Ligado(ctx, QStringLiteral("GerarOSRev"))) {
         sql += QStringLiteral(" AND coalesce(revisao, '') = ?");
         valores << Revisao;
     }
-    return Banco().ConsultaValor(sql + QStringLiteral(" ORDER BY nrserv LIMIT 1"), valores).ValorOuLanca().toInt();
+    return Banco(ctx).ConsultaValor(sql + QStringLiteral(" ORDER BY nrserv LIMIT 1"), valores).ValorOuLanca().toInt();
 }
 
-void ExecutaScriptAposGerarOS(qint32 NrPed)
+void ExecutaScriptAposGerarOS(ContextoSistema& ctx, qint32 NrPed)
 {
-    ContextoSistema& ctx = Contexto();
     auto col = std::make_shared<ColecaoVB>();
     col->Adiciona(NrPed, QStringLiteral("NrPed"));
     clsScript script(&ctx);
@@ -170,9 +169,9 @@ void ExecutaScriptAposGerarOS(qint32 NrPed)
     script.ExecutaScript(955);
 }
 
-void ExecutaScriptPosicaoImportada(qint32& NrServ, qint32& NrPos, qint32& NrSeq, QVariant& Data, qint32 Auto)
+void ExecutaScriptPosicaoImportada(ContextoSistema& ctx, qint32& NrServ, qint32& NrPos, qint32& NrSeq, QVariant& Data,
+                                   qint32 Auto)
 {
-    ContextoSistema& ctx = Contexto();
     Tp_DadosPosicoes obj;
     obj.NrServ = NrServ;
     obj.NrPos = NrPos;
@@ -189,11 +188,10 @@ void ExecutaScriptPosicaoImportada(qint32& NrServ, qint32& NrPos, qint32& NrSeq,
     Data = obj.Data;
 }
 
-void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item, qint32 TipoGrupo)
+void ExecutaScriptOperacaoImportada(ContextoSistema& ctx, qint32 Programa, const RecordsetPtr& Item, qint32 TipoGrupo)
 {
-    ContextoSistema& ctx = Contexto();
     const qint32 tipo = TipoGrupo >= 0 ? TipoGrupo
-                                       : RetornaTipoGrupoPosto(Item->Value(QStringLiteral("Par1")).toString());
+                                       : RetornaTipoGrupoPosto(ctx, Item->Value(QStringLiteral("Par1")).toString());
     clsScript script(&ctx);
     script.Add(std::make_shared<ColecaoVB>(QVariantList{tipo, Programa}), QStringLiteral("Col"));
     script.Add(std::make_shared<ObjetoRecordsetVB>(Item), QStringLiteral("Item"));
@@ -201,9 +199,9 @@ void ExecutaScriptOperacaoImportada(qint32 Programa, const RecordsetPtr& Item, q
     script.ExecutaScript(1000);
 }
 
-void ExecutaScriptSequenciaImportada(qint32 NrServ, qint32 NrPos, qint32 NrSeq, const RecordsetPtr& Item)
+void ExecutaScriptSequenciaImportada(ContextoSistema& ctx, qint32 NrServ, qint32 NrPos, qint32 NrSeq,
+                                     const RecordsetPtr& Item)
 {
-    ContextoSistema& ctx = Contexto();
     Tp_DadosPosicoes obj;
     obj.NrServ = NrServ;
     obj.NrPos = NrPos;
@@ -215,12 +213,12 @@ void ExecutaScriptSequenciaImportada(qint32 NrServ, qint32 NrPos, qint32 NrSeq, 
     script.ExecutaScript(1002);
 }
 
-bool CopiaCamposFormula(const Recordset& Linha)
+bool CopiaCamposFormula(ContextoSistema& ctx, const Recordset& Linha)
 {
     const QVariant par2 = Linha.Value(QStringLiteral("Par2"));
     if (par2.isNull())
         return true;
-    ClsFormula formula(Contexto());
+    ClsFormula formula(ctx);
     formula.Carrega(par2.toInt(), Linha.Value(QStringLiteral("Par1")).toString(), true,
                     Linha.Value(QStringLiteral("Auto")).toInt(), 0);
     // pairs of (material-line column, sheet-line column)
@@ -233,7 +231,7 @@ bool CopiaCamposFormula(const Recordset& Linha)
 
     // the material line's columns are names stored with the formula: each must be a column of
     // the table, staged by the catalogue's own name
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     for (const auto& [campoOS, campoFicha] : pares) {
         if (campoOS.isEmpty())
             continue;
@@ -244,7 +242,8 @@ bool CopiaCamposFormula(const Recordset& Linha)
                                                {campoOS})
                                   .ValorOuLanca();
         if (nome.isNull()) {
-            Mensagem(QStringLiteral("A fórmula ") + par2.toString() + QStringLiteral(" grava na coluna \"") + campoOS
+            Mensagem(ctx,
+                     QStringLiteral("A fórmula ") + par2.toString() + QStringLiteral(" grava na coluna \"") + campoOS
                          + QStringLiteral("\", que não existe nos materiais da O.S."),
                      Dialogos::Icone::Critico);
             return false;
@@ -254,55 +253,57 @@ bool CopiaCamposFormula(const Recordset& Linha)
     return true;
 }
 
-void NecComAoGerarOS(qint32 NrServ)
+void NecComAoGerarOS(ContextoSistema& ctx, qint32 NrServ)
 {
     try {
-        if (!Ligado(QStringLiteral("PosicaoProgramadaGerarOS")))
+        if (!Ligado(ctx, QStringLiteral("PosicaoProgramadaGerarOS")))
             return;
-        Banco()
+        Banco(ctx)
             .ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET programado = 1 WHERE nrserv = ?"), {NrServ}, false)
             .ValorOuLanca();
-        AtualizaNecessidadesOS(NrServ);
+        AtualizaNecessidadesOS(ctx, NrServ);
     } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("NecComAoGerarOS ") + QString::number(NrServ), &Banco());
+        TrataErro(ctx, QStringLiteral("NecComAoGerarOS ") + QString::number(NrServ), &Banco(ctx));
     }
 }
 
-void MontaHierarquiaPosicao(qint32 NrServ)
+void MontaHierarquiaPosicao(ContextoSistema& ctx, qint32 NrServ)
 {
     const int ordem = static_cast<int>(
-        RetornaNumero(LeParametroTez(Contexto(), QStringLiteral("OrdemPosicao"), QStringLiteral("0"))));
-    Executa(QStringLiteral("SELECT pMontaHierarquiaPosicao(?, ?)"), {NrServ, ordem});
+        RetornaNumero(LeParametroTez(ctx, QStringLiteral("OrdemPosicao"), QStringLiteral("0"))));
+    Executa(ctx, QStringLiteral("SELECT pMontaHierarquiaPosicao(?, ?)"), {NrServ, ordem});
 }
 
-void RecalculaTempoSequenciasOS(qint32 NrServ)
+void RecalculaTempoSequenciasOS(ContextoSistema& ctx, qint32 NrServ)
 {
     // the hourglass stays on: the caller restores the pointer when its whole filling is done
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     // a position of quantity 0 or none has no time per piece: its sequences keep theirs; a
     // sequence that already holds its time (the operation hook wrote it) is not written again
-    Executa(QStringLiteral("UPDATE cadseq s SET tempo = round((s.tempopreparo / p.quant + s.tempounitario)::numeric, 3)"
+    Executa(ctx,
+            QStringLiteral("UPDATE cadseq s SET tempo = round((s.tempopreparo / p.quant + s.tempounitario)::numeric, 3)"
                            " FROM cadpos p WHERE p.auto = s.posicao AND p.nrserv = ? AND coalesce(p.quant, 0) <> 0"
                            " AND s.tempo IS DISTINCT FROM"
                            " round((s.tempopreparo / p.quant + s.tempounitario)::numeric, 3)::double precision"),
             {NrServ});
 }
 
-void GeraItemOS(qint32 NrServ, qint32 NrPed)
+void GeraItemOS(ContextoSistema& ctx, qint32 NrServ, qint32 NrPed)
 {
     (void)NrPed; // the internal order the caller will link; nothing is written for it here
-    auto existe = [](const QString& sql, qint32 nr) {
-        const QVariant v = Valor(sql, {nr});
+    auto existe = [&ctx](const QString& sql, qint32 nr) {
+        const QVariant v = Valor(ctx, sql, {nr});
         return v.isValid() && !v.isNull();
     };
     const QString numero = QString::number(NrServ);
     if (existe(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"), NrServ))
-        Mensagem(QStringLiteral("A O.S. ") + numero + QStringLiteral(" já esta ligada a um pedido."),
+        Mensagem(ctx, QStringLiteral("A O.S. ") + numero + QStringLiteral(" já esta ligada a um pedido."),
                  Dialogos::Icone::Informacao);
     else if (!existe(QStringLiteral("SELECT 1 FROM cadpos p JOIN cadpro c ON c.codigo = p.codpro"
                                     " WHERE p.nrserv = ? AND p.pai = 0 LIMIT 1"),
                      NrServ))
-        Mensagem(QStringLiteral("É necessário que a O.S. esteja ligada a um produto acabado ou semi-acabado, "
+        Mensagem(ctx,
+                 QStringLiteral("É necessário que a O.S. esteja ligada a um produto acabado ou semi-acabado, "
                                 "verifique a posicao 1 da o.s. ")
                      + numero,
                  Dialogos::Icone::Informacao);

@@ -65,6 +65,7 @@ struct DadosProduto;
 
 // The settings and the order's values of one run.
 struct Execucao {
+    ContextoSistema* Ctx = nullptr;
     qint32 NrServ = 0;
     qint32 Empresa = 0;
     QDateTime Data;
@@ -90,7 +91,7 @@ struct Execucao {
     {
         auto it = TipoDoPosto->constFind(posto);
         if (it == TipoDoPosto->cend())
-            it = TipoDoPosto->insert(posto, RetornaTipoGrupoPosto(posto));
+            it = TipoDoPosto->insert(posto, RetornaTipoGrupoPosto(*Ctx, posto));
         return it.value();
     }
     QString PostoPadrao(int tipo, qint32 nrServ) const
@@ -98,23 +99,24 @@ struct Execucao {
         const QPair<int, qint32> chave{tipo, nrServ};
         auto it = PostoDoTipo->constFind(chave);
         if (it == PostoDoTipo->cend())
-            it = PostoDoTipo->insert(chave, BuscaPostoPadrao(Contexto(), tipo, nrServ, Empresa));
+            it = PostoDoTipo->insert(chave, BuscaPostoPadrao(*Ctx, tipo, nrServ, Empresa));
         return it.value();
     }
 };
 
 // Weight and quantity per piece of a material line by its calculator (Par2).
-void Calcula(int calculadora, const QString& codigo, double esp, double larg, double comp, double& peso, double& qtd)
+void Calcula(ContextoSistema& ctx, int calculadora, const QString& codigo, double esp, double larg, double comp,
+             double& peso, double& qtd)
 {
     peso = 0;
     qtd = 0;
     switch (calculadora) {
-    case 0: ModuloFormatoCalculo::CalculaChapaPeso(Apoio::Contexto(), codigo, esp, larg, comp, peso, qtd); break;
-    case 1: ModuloFormatoCalculo::CalculaPerfilComprimento(Apoio::Contexto(), codigo, comp, qtd); break;
-    case 2: ModuloFormatoCalculo::CalculaChapaArea(Apoio::Contexto(), codigo, larg, comp, qtd); break;
-    case 3: ModuloFormatoCalculo::CalculaPerfilDiametroPeso(Apoio::Contexto(), codigo, comp, peso, qtd); break;
-    case 4: ModuloFormatoCalculo::CalculaPerfilPeso(Apoio::Contexto(), codigo, comp, peso, qtd); break;
-    case 5: ModuloFormatoCalculo::CalculaBlocoPeso(Apoio::Contexto(), codigo, esp, larg, comp, peso, qtd); break;
+    case 0: ModuloFormatoCalculo::CalculaChapaPeso(ctx, codigo, esp, larg, comp, peso, qtd); break;
+    case 1: ModuloFormatoCalculo::CalculaPerfilComprimento(ctx, codigo, comp, qtd); break;
+    case 2: ModuloFormatoCalculo::CalculaChapaArea(ctx, codigo, larg, comp, qtd); break;
+    case 3: ModuloFormatoCalculo::CalculaPerfilDiametroPeso(ctx, codigo, comp, peso, qtd); break;
+    case 4: ModuloFormatoCalculo::CalculaPerfilPeso(ctx, codigo, comp, peso, qtd); break;
+    case 5: ModuloFormatoCalculo::CalculaBlocoPeso(ctx, codigo, esp, larg, comp, peso, qtd); break;
     default: break;
     }
 }
@@ -130,7 +132,7 @@ struct DadosProduto {
     QVariant Tipo;
     bool Grade = false;
 };
-DadosProduto Produto(const QVariant& codigo, QHash<QString, DadosProduto>* conhecidos = nullptr)
+DadosProduto Produto(ContextoSistema& ctx, const QVariant& codigo, QHash<QString, DadosProduto>* conhecidos = nullptr)
 {
     if (SemValor(codigo))
         return {};
@@ -140,7 +142,7 @@ DadosProduto Produto(const QVariant& codigo, QHash<QString, DadosProduto>* conhe
     if (conhecidos)
         if (auto it = conhecidos->constFind(chave); it != conhecidos->cend())
             return it.value();
-    const auto r = Banco()
+    const auto r = Banco(ctx)
                        .ConsultaArray(
                            QStringLiteral("SELECT p.tipoproduto, coalesce(f.modogrid, 0) FROM cadpro p"
                                           " LEFT JOIN tb_formula f ON f.codigo = p.formato WHERE p.codigo = ?"),
@@ -154,9 +156,8 @@ DadosProduto Produto(const QVariant& codigo, QHash<QString, DadosProduto>* conhe
     return achado;
 }
 
-void ScriptItem(int hook, qint32 item, qint32 posicao, const RecordsetPtr& linha)
+void ScriptItem(ContextoSistema& ctx, int hook, qint32 item, qint32 posicao, const RecordsetPtr& linha)
 {
-    ContextoSistema& ctx = Contexto();
     auto col = std::make_shared<ColecaoVB>();
     col->Adiciona(item, QStringLiteral("Auto"));
     col->Adiciona(posicao, QStringLiteral("Posicao"));
@@ -168,10 +169,10 @@ void ScriptItem(int hook, qint32 item, qint32 posicao, const RecordsetPtr& linha
 }
 
 // A sequence of the position at the running day; the number and the day advance.
-qint32 InsereSequencia(const Execucao& e, qint32 posicao, qint32& numero, double& dia, const QVariant& funcionario,
-                       const QVariantMap& campos)
+qint32 InsereSequencia(ContextoSistema& ctx, const Execucao& e, qint32 posicao, qint32& numero, double& dia,
+                       const QVariant& funcionario, const QVariantMap& campos)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     db.RemoveAll();
     db.Add(QStringLiteral("NrServ"), e.NrServ);
     db.Add(QStringLiteral("Posicao"), posicao);
@@ -192,10 +193,10 @@ qint32 InsereSequencia(const Execucao& e, qint32 posicao, qint32& numero, double
     return auto_;
 }
 
-qint32 InsereItem(qint32 posicao, const QVariant& codigo, const QVariant& tipo, double quant, const QVariant& valor,
-                  const QVariant& programa, const Recordset* formula)
+qint32 InsereItem(ContextoSistema& ctx, qint32 posicao, const QVariant& codigo, const QVariant& tipo, double quant,
+                  const QVariant& valor, const QVariant& programa, const Recordset* formula)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     db.RemoveAll();
     db.Add(QStringLiteral("AutoPos"), posicao);
     db.Add(QStringLiteral("Codigo"), codigo);
@@ -204,7 +205,7 @@ qint32 InsereItem(qint32 posicao, const QVariant& codigo, const QVariant& tipo, 
     db.Add(QStringLiteral("Valor"), SemValor(valor) ? QVariant(0) : valor);
     if (!programa.isNull() && programa.toInt() != 0)
         db.Add(QStringLiteral("Programa"), programa);
-    if (formula && !AplicaFormulaGrade(*formula)) {
+    if (formula && !AplicaFormulaGrade(ctx, *formula)) {
         db.RemoveAll();
         throw ErroSistema(0,
                           QStringLiteral("A fórmula do material ") + codigo.toString()
@@ -216,9 +217,9 @@ qint32 InsereItem(qint32 posicao, const QVariant& codigo, const QVariant& tipo, 
 
 // The child project items of a position's item as its items: the customer's product of the
 // child's drawing, on the position's n-th step (n the Par10 of the child's operation line).
-void InsereItensComponentes(qint32 Id_ProOrc, qint32 Posicao, QVector<Ligacao>& Ligacoes)
+void InsereItensComponentes(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 Posicao, QVector<Ligacao>& Ligacoes)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const auto filhos =
         db.ConsultaArray(QStringLiteral("SELECT c.id_proorc, p.codigo, p.tipoproduto, c.quant, p.avista,"
                                         " (SELECT t.par10 FROM caditemorc t WHERE t.auto = c.autoitempt)"
@@ -246,18 +247,18 @@ void InsereItensComponentes(qint32 Id_ProOrc, qint32 Posicao, QVector<Ligacao>& 
             if (n >= 1 && n <= sequencias.size())
                 programa = sequencias[n - 1];
         }
-        const qint32 item = InsereItem(Posicao, filhos[1][i], filhos[2][i], Num(filhos[3][i]), filhos[4][i], programa,
-                                       nullptr);
+        const qint32 item = InsereItem(ctx, Posicao, filhos[1][i], filhos[2][i], Num(filhos[3][i]), filhos[4][i],
+                                       programa, nullptr);
         Ligacoes.append({filhos[0][i].toInt(), item, QStringLiteral("PJ")});
     }
 }
 
 // The routing, items and links of one position from its sheet's lines.
-void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qint32 nrOrc, bool topo,
-                         const QVariant& vendedor, bool tratCli, qint32 itemPrincipal, qint32 ptPrincipal,
+void SequenciasDaPosicao(ContextoSistema& ctx, const Execucao& e, qint32 idProOrc, qint32 posicao, qint32 nrOrc,
+                         bool topo, const QVariant& vendedor, bool tratCli, qint32 itemPrincipal, qint32 ptPrincipal,
                          QVector<Ligacao>& ligacoes)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     Execucao x = e;
     // The sheet's operations, materials and aggregates (read in step 4), each group by Par10;
     // without hook 999 they are read here with the counts of step 1 in the same statement.
@@ -318,7 +319,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
     // 3. Hook 999 may move the filling.
     qint32 nrServ = x.NrServ, nrPos = posicao;
     QVariant data = QDateTime(e.Data.date(), QTime(0, 0));
-    ExecutaScript999(nrServ, nrPos, numero, data, idProOrc);
+    ExecutaScript999(ctx, nrServ, nrPos, numero, data, idProOrc);
     x.NrServ = nrServ;
     posicao = nrPos;
     if (data.isValid() && !data.isNull() && data.toDateTime().isValid())
@@ -336,7 +337,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
             if (SemValor(par1))
                 continue;
             const qint32 seq = InsereSequencia(
-                x, posicao, numero, dia, vendedor,
+                ctx, x, posicao, numero, dia, vendedor,
                 {{QStringLiteral("Posto"), par1},
                  {QStringLiteral("Custo"), linhas->Value(QStringLiteral("Par8"))},
                  {QStringLiteral("AutoItemOrc"), auto_},
@@ -349,38 +350,38 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                 db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET programa = ? WHERE auto = ?"),
                                     {seq, itemPrincipal})
                     .ValorOuLanca();
-            ExecutaScript1000(seq, linhas, x.TipoGrupo(par1.toString()));
+            ExecutaScript1000(ctx, seq, linhas, x.TipoGrupo(par1.toString()));
         } else if (tipo == QLatin1String("AG")) {
-            const DadosProduto produto = Produto(par1, x.Produtos);
+            const DadosProduto produto = Produto(ctx, par1, x.Produtos);
             if (!produto.Existe)
                 continue;
             const QVariant tipoProduto = produto.Tipo;
             const bool grade = produto.Grade;
             const qint32 pt = linhas->Value(QStringLiteral("AutoItemPT")).toInt();
-            const qint32 item = InsereItem(posicao, par1, tipoProduto, Num(linhas->Value(QStringLiteral("Par3"))),
+            const qint32 item = InsereItem(ctx, posicao, par1, tipoProduto, Num(linhas->Value(QStringLiteral("Par3"))),
                                            linhas->Value(QStringLiteral("Par8")), sequenciaDoPT.value(pt, 0),
                                            tipoProduto.toInt() == 1 && grade ? linhas.get() : nullptr);
             ligacoes.append({auto_, item, QStringLiteral("AG")});
-            ScriptItem(1003, item, posicao, linhas);
+            ScriptItem(ctx, 1003, item, posicao, linhas);
         } else if (tipo == QLatin1String("MP") && auto_ != principal && mps > 1) {
-            const DadosProduto produto = Produto(par1, x.Produtos);
+            const DadosProduto produto = Produto(ctx, par1, x.Produtos);
             if (!produto.Existe)
                 continue;
             const bool grade = produto.Grade;
             double peso = 0, qtd = 0;
             if (!grade)
-                Calcula(RuntimeVB::CLng(Num(linhas->Value(QStringLiteral("Par2")))), par1.toString(),
+                Calcula(ctx, RuntimeVB::CLng(Num(linhas->Value(QStringLiteral("Par2")))), par1.toString(),
                         Num(linhas->Value(QStringLiteral("Par3"))), Num(linhas->Value(QStringLiteral("Par4"))),
                         Num(linhas->Value(QStringLiteral("Par5"))), peso, qtd);
-            const qint32 item = InsereItem(posicao, par1, QStringLiteral("1"), qtd,
+            const qint32 item = InsereItem(ctx, posicao, par1, QStringLiteral("1"), qtd,
                                            linhas->Value(QStringLiteral("Par8")), QVariant(),
                                            grade ? linhas.get() : nullptr);
-            ScriptItem(1004, item, posicao, linhas);
+            ScriptItem(ctx, 1004, item, posicao, linhas);
         }
     }
     // 5. The child project items as items of this position.
     if (x.TransCompAG)
-        InsereItensComponentes(idProOrc, posicao, ligacoes);
+        InsereItensComponentes(ctx, idProOrc, posicao, ligacoes);
     // 6. Links between made items and made operations. The link lines and the outside-service
     // lines of step 8 come in one read: no hook runs between the two steps.
     const RecordsetPtr lkTT = db.ConsultaRecordset(
@@ -434,10 +435,10 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
     auto passo = [&](int tipoGrupo, const QString& falta) {
         const QString posto = x.PostoPadrao(tipoGrupo, x.NrServ);
         if (posto.isEmpty()) {
-            Mensagem(falta, Dialogos::Icone::Informacao);
+            Mensagem(ctx, falta, Dialogos::Icone::Informacao);
             return;
         }
-        InsereSequencia(x, posicao, numero, dia, vendedor, {{QStringLiteral("Posto"), posto}});
+        InsereSequencia(ctx, x, posicao, numero, dia, vendedor, {{QStringLiteral("Posto"), posto}});
     };
     // 7. Inspection.
     if (e.Inspecao && (topo || e.InspeItens))
@@ -445,7 +446,8 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
     // 8. Outside services.
     const QString terceiro = x.PostoPadrao(3, x.NrServ);
     if (terceiro.isEmpty()) {
-        Mensagem(QStringLiteral("Defina um Grupo de Máquinas como serviço de terceiros para poder inserir "
+        Mensagem(ctx,
+                 QStringLiteral("Defina um Grupo de Máquinas como serviço de terceiros para poder inserir "
                                 "automaticamente."),
                  Dialogos::Icone::Informacao);
     } else if (!tratCli) {
@@ -453,7 +455,7 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
         int feitas = 0;
         for (tts->MoveFirst(); !tts->Eof(); tts->MoveNext()) {
             const qint32 numeroServico = numero;
-            InsereSequencia(x, posicao, numero, dia, vendedor,
+            InsereSequencia(ctx, x, posicao, numero, dia, vendedor,
                             {{QStringLiteral("Posto"), terceiro},
                              {QStringLiteral("CODTRAT"), RuntimeVB::CLng(tts->Value(QStringLiteral("Par2")))},
                              {QStringLiteral("Qtd"), tts->Value(QStringLiteral("Par6"))},
@@ -464,10 +466,10 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
                              {QStringLiteral("EnviaSemi"), tts->Value(QStringLiteral("EnviaSemi"))},
                              {QStringLiteral("AutoItemOrc"), tts->Value(QStringLiteral("Auto"))}});
             ++feitas;
-            ExecutaScript1002(x.NrServ, posicao, numeroServico, tts);
+            ExecutaScript1002(ctx, x.NrServ, posicao, numeroServico, tts);
         }
         if (feitas > 0 && e.AutoGeraNecComServ)
-            AtualizaDesenhoProdutoServico(posicao);
+            AtualizaDesenhoProdutoServico(ctx, posicao);
     }
     // 9.-10. Pre-expedition and expedition on the run's top position.
     if (topo && e.PreExpedicao)
@@ -478,14 +480,13 @@ void SequenciasDaPosicao(const Execucao& e, qint32 idProOrc, qint32 posicao, qin
 
 } // namespace
 
-void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quantidade, bool Inspecao, bool Expedicao,
-                bool MostraMensagem, bool QuantidadeFixa, bool PreExpedicao, bool UsaMatPriPedido, bool MatPriPedido,
-                bool TransCompAG)
+void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quantidade,
+                bool Inspecao, bool Expedicao, bool MostraMensagem, bool QuantidadeFixa, bool PreExpedicao,
+                bool UsaMatPriPedido, bool MatPriPedido, bool TransCompAG)
 {
     if (Id_ProOrc == 0)
         return;
-    ContextoSistema& ctx = Contexto();
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     std::unique_ptr<PontoSalvamentoOS> ponto;
     // Each piece of work (the header, a position, the closing steps) behind a savepoint of its own:
@@ -499,6 +500,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
     try {
         // 1. Settings.
         Execucao e;
+        e.Ctx = &ctx;
         QHash<QString, qint32> tipoDoPosto;
         QHash<QPair<int, qint32>, QString> postoDoTipo;
         QHash<QString, DadosProduto> produtos;
@@ -511,21 +513,21 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
             e.Gancho1004 = !ganchos.getScript(1004).isEmpty();
         }
         e.NrServ = NrServ;
-        e.AutoGeraNecComServ = Ligado(QStringLiteral("AutoGeraNecComServ"));
-        e.InspeItens = Ligado(QStringLiteral("InspeItens"));
-        e.Status = Ligado(QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB") : QStringLiteral("BL");
+        e.AutoGeraNecComServ = Ligado(ctx, QStringLiteral("AutoGeraNecComServ"));
+        e.InspeItens = Ligado(ctx, QStringLiteral("InspeItens"));
+        e.Status = Ligado(ctx, QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB") : QStringLiteral("BL");
         e.Intervalo = qMax(1,
-                           RuntimeVB::CLng(RetornaNumero(LeParametroTez(
-                               Contexto(), QStringLiteral("IntervaloSequencia"), QStringLiteral("10")))));
+                           RuntimeVB::CLng(RetornaNumero(
+                               LeParametroTez(ctx, QStringLiteral("IntervaloSequencia"), QStringLiteral("10")))));
         e.Inspecao = Inspecao;
         e.Expedicao = Expedicao;
         e.PreExpedicao = PreExpedicao;
         e.TransCompAG = TransCompAG;
-        const bool aprovar = Ligado(QStringLiteral("AprovarFichaTecnicaAoGerarOS"));
-        if (!Ligado(QStringLiteral("PedidoMPForCliente")))
+        const bool aprovar = Ligado(ctx, QStringLiteral("AprovarFichaTecnicaAoGerarOS"));
+        if (!Ligado(ctx, QStringLiteral("PedidoMPForCliente")))
             UsaMatPriPedido = false;
         const QString mpPadrao =
-            LeParametroTez(Contexto(), QStringLiteral("MPPadrao"), QStringLiteral("-1")).toString().trimmed();
+            LeParametroTez(ctx, QStringLiteral("MPPadrao"), QStringLiteral("-1")).toString().trimmed();
         const bool plastico = ctx.TipoProducaoAtiva == 1;
 
         // 2. The order's unit, dates and rework flag.
@@ -644,7 +646,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                     const double larg = grade ? 0 : Num(mp->Value(QStringLiteral("Par4")));
                     comprimento = grade ? 0 : Num(mp->Value(QStringLiteral("Par5")));
                     if (!grade)
-                        Calcula(RuntimeVB::CLng(Num(mp->Value(QStringLiteral("Par2")))), codigo.toString(),
+                        Calcula(ctx, RuntimeVB::CLng(Num(mp->Value(QStringLiteral("Par2")))), codigo.toString(),
                                 Num(mp->Value(QStringLiteral("Par3"))), Num(mp->Value(QStringLiteral("Par4"))),
                                 Num(mp->Value(QStringLiteral("Par5"))), peso, qtdPeca);
                     db.Add(QStringLiteral("MP"), codigo);
@@ -660,7 +662,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                     db.Add(QStringLiteral("Valor"), RuntimeVB::CDbl(Texto3(peso)));
                     db.Add(QStringLiteral("QuantChapa"), RuntimeVB::CDbl(Texto3(qtdPeca)));
                 } else {
-                    if (Produto(mpPadrao, &produtos).Existe)
+                    if (Produto(ctx, mpPadrao, &produtos).Existe)
                         db.Add(QStringLiteral("MP"), mpPadrao);
                     db.Add(QStringLiteral("Espessura"), 0);
                     db.Add(QStringLiteral("Largura"), 0);
@@ -748,7 +750,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                     dimensoes = !e.Gancho1004;
                 } else {
                     if (temMP) {
-                        itemPrincipal = InsereItem(posicao, mp->Value(QStringLiteral("Par1")), QStringLiteral("1"),
+                        itemPrincipal = InsereItem(ctx, posicao, mp->Value(QStringLiteral("Par1")), QStringLiteral("1"),
                                                    qtdPeca, mp->Value(QStringLiteral("Par8")), QVariant(), mp.get());
                         ptPrincipal = mp->Value(QStringLiteral("AutoItemPT")).toInt();
                     }
@@ -756,7 +758,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                         .ValorOuLanca();
                 }
                 // 4.3
-                ScriptItem(1004, itemPrincipal, posicao, mp);
+                ScriptItem(ctx, 1004, itemPrincipal, posicao, mp);
                 // 4.5-4.6
                 if (aprovar)
                     db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc = ?"
@@ -772,19 +774,19 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                         .ValorOuLanca();
                 // 4.7 Sequences, items and links.
                 QVector<Ligacao> ligacoes;
-                SequenciasDaPosicao(e, item, posicao, nrOrc, topo, c(14), c(7).toInt() != 0, itemPrincipal, ptPrincipal,
-                                    ligacoes);
+                SequenciasDaPosicao(ctx, e, item, posicao, nrOrc, topo, c(14), c(7).toInt() != 0, itemPrincipal,
+                                    ptPrincipal, ligacoes);
                 primeira = false;
             }
         }
 
         // 5. Closing steps.
         marca();
-        MontaHierarquiaPosicao(NrServ);
-        RecalculaTempoSequenciasOS(NrServ);
+        MontaHierarquiaPosicao(ctx, NrServ);
+        RecalculaTempoSequenciasOS(ctx, NrServ);
         QGuiApplication::restoreOverrideCursor();
-        LiberaPrimeirasSequencias(NrServ);
-        AtualizaLeadTimeOS(NrServ);
+        LiberaPrimeirasSequencias(ctx, NrServ);
+        AtualizaLeadTimeOS(ctx, NrServ);
         // only the positions whose mark changes are written
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos p SET temtratamento = t.marca"
                                            " FROM (SELECT auto, Get_Tem_Tratamento_Posicao(auto) AS marca FROM cadpos"
@@ -792,7 +794,7 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
                                            " AND p.temtratamento IS DISTINCT FROM t.marca"),
                             {NrServ})
             .ValorOuLanca();
-        NecComAoGerarOS(NrServ);
+        NecComAoGerarOS(ctx, NrServ);
         {
             auto col = std::make_shared<ColecaoVB>();
             col->Adiciona(NrServ, QStringLiteral("NrServ"));
@@ -806,13 +808,13 @@ void ImportaOrc(qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quant
         ponto->Libera();
         QGuiApplication::restoreOverrideCursor();
         if (MostraMensagem)
-            Mensagem(QStringLiteral("Importação executada com sucesso!"), Dialogos::Icone::Informacao);
+            Mensagem(ctx, QStringLiteral("Importação executada com sucesso!"), Dialogos::Icone::Informacao);
     } catch (...) {
         db.RemoveAll();
         if (ponto)
             ponto->Desfaz();
         QGuiApplication::restoreOverrideCursor();
-        TrataErro(Contexto(), std::current_exception(),
+        TrataErro(ctx, std::current_exception(),
                   QStringLiteral("Rotina ImportaOrc NrServ: ") + QString::number(NrServ));
     }
 }

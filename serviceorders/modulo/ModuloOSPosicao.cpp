@@ -12,9 +12,9 @@ namespace ModuloOS {
 
 using namespace Apoio;
 
-void AtualizaQuantidadePosicao(qint32 Posicao)
+void AtualizaQuantidadePosicao(ContextoSistema& ctx, qint32 Posicao)
 {
-    Executa(QStringLiteral("SELECT PPOSICAO_ATUALIZA_QUANTIDADE(?)"), {Posicao});
+    Executa(ctx, QStringLiteral("SELECT PPOSICAO_ATUALIZA_QUANTIDADE(?)"), {Posicao});
 }
 
 double CalculaTempoPorPeca(double TempoPreparo, double TempoPorPeca, double Quantidade)
@@ -22,12 +22,12 @@ double CalculaTempoPorPeca(double TempoPreparo, double TempoPorPeca, double Quan
     return TempoPreparo / Quantidade + TempoPorPeca;
 }
 
-void NumeraAcabadas(qint32 NrServ)
+void NumeraAcabadas(ContextoSistema& ctx, qint32 NrServ)
 {
     try {
         // the empty ones in path order continue from the largest number the order holds (texts
         // that are no number count 0), in one statement
-        Banco()
+        Banco(ctx)
             .ExecutaInstrucao(
                 QStringLiteral("UPDATE cadpos c SET acabada = (b.maior + n.ordem)::text"
                                " FROM (SELECT auto, row_number() OVER (ORDER BY hierarquia, auto) AS ordem"
@@ -39,13 +39,13 @@ void NumeraAcabadas(qint32 NrServ)
                 {NrServ, NrServ}, false)
             .ValorOuLanca();
     } catch (...) {
-        TrataErro(Contexto(), QString(), &Banco());
+        TrataErro(ctx, QString(), &Banco(ctx));
     }
 }
 
-qint32 RetornaTipoGrupoPosto(const QString& Posto)
+qint32 RetornaTipoGrupoPosto(ContextoSistema& ctx, const QString& Posto)
 {
-    return Banco()
+    return Banco(ctx)
         .ConsultaValor(QStringLiteral("SELECT g.tipo FROM cadposto p JOIN cadgrumaq g ON g.codigo = p.tipo"
                                       " WHERE p.codigo = ?"),
                        {Posto})
@@ -53,9 +53,9 @@ qint32 RetornaTipoGrupoPosto(const QString& Posto)
         .toInt();
 }
 
-bool PostoExpedicao(const QString& Posto)
+bool PostoExpedicao(ContextoSistema& ctx, const QString& Posto)
 {
-    return RetornaTipoGrupoPosto(Posto) == 2;
+    return RetornaTipoGrupoPosto(ctx, Posto) == 2;
 }
 
 int RetornaImagemPosicao(bool PosicaoTopo, bool MaterialCliente, bool ServicoTerceiro)
@@ -72,39 +72,39 @@ const QString kSemProdutoSemi = QStringLiteral(
     " WHERE %1 AND p.temtratamento = 1 AND coalesce(trim(p.codpro), '') = ''"
     " AND EXISTS (SELECT 1 FROM cadseq s WHERE s.posicao = p.auto) ORDER BY p.hierarquia, p.auto");
 
-void DaProdutoSemi(const QString& filtro, const QVariant& chave)
+void DaProdutoSemi(ContextoSistema& ctx, const QString& filtro, const QVariant& chave)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const auto pos = db.ConsultaArray(kSemProdutoSemi.arg(filtro), {chave}).ValorOuLanca();
     if (pos.isEmpty())
         return;
     for (int i = 0; i < pos[0].size(); ++i) {
-        const QString codigo = getCodProSemi(pos[1][i], pos[2][i].toString(), pos[3][i].toString(),
+        const QString codigo = getCodProSemi(ctx, pos[1][i], pos[2][i].toString(), pos[3][i].toString(),
                                              pos[4][i].toString(), pos[5][i].toString());
         if (!codigo.isEmpty())
-            Executa(QStringLiteral("UPDATE cadpos SET codpro = ? WHERE auto = ?"), {codigo, pos[0][i]});
+            Executa(ctx, QStringLiteral("UPDATE cadpos SET codpro = ? WHERE auto = ?"), {codigo, pos[0][i]});
     }
 }
 
 } // namespace
 
-void AtualizaCodProSemiPosicao(qint32 Posicao)
+void AtualizaCodProSemiPosicao(ContextoSistema& ctx, qint32 Posicao)
 {
-    DaProdutoSemi(QStringLiteral("p.auto = ?"), Posicao);
+    DaProdutoSemi(ctx, QStringLiteral("p.auto = ?"), Posicao);
 }
 
-void AtualizaCodProSemiOS(qint32 NrServ)
+void AtualizaCodProSemiOS(ContextoSistema& ctx, qint32 NrServ)
 {
     // every qualifying position of the order
-    DaProdutoSemi(QStringLiteral("p.nrserv = ?"), NrServ);
+    DaProdutoSemi(ctx, QStringLiteral("p.nrserv = ?"), NrServ);
 }
 
-void AtualizaDesenhoProdutoServico(qint32 Posicao)
+void AtualizaDesenhoProdutoServico(ContextoSistema& ctx, qint32 Posicao)
 {
     if (Posicao <= 0)
         return;
     try {
-        DBFunc& db = Banco();
+        DBFunc& db = Banco(ctx);
         const auto servicos =
             db.ConsultaArray(QStringLiteral("SELECT DISTINCT o.cliente, p.bruta, p.descricao, p.revisao, s.codtrat,"
                                             " coalesce(s.custo, 0)"
@@ -116,7 +116,7 @@ void AtualizaDesenhoProdutoServico(qint32 Posicao)
         if (servicos.isEmpty())
             return;
         for (int i = 0; i < servicos[0].size(); ++i) {
-            const QString codigo = getCodProServico(servicos[0][i], servicos[1][i].toString(),
+            const QString codigo = getCodProServico(ctx, servicos[0][i], servicos[1][i].toString(),
                                                     servicos[3][i].toString(), servicos[2][i].toString(),
                                                     servicos[4][i], servicos[5][i].toDouble());
             if (codigo.isEmpty())
@@ -127,29 +127,28 @@ void AtualizaDesenhoProdutoServico(qint32 Posicao)
                 .ValorOuLanca();
         }
     } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("AtualizaDesenhoProdutoServico"), &Banco());
+        TrataErro(ctx, QStringLiteral("AtualizaDesenhoProdutoServico"), &Banco(ctx));
     }
 }
 
-void GravaLogExclusaoPosicao(qint32 NrServ, qint32 Posicao, const QString& Tela)
+void GravaLogExclusaoPosicao(ContextoSistema& ctx, qint32 NrServ, qint32 Posicao, const QString& Tela)
 {
-    const QVariant hierarquia = Valor(QStringLiteral("SELECT coalesce(hierarquia, '') FROM cadpos WHERE auto = ?"),
+    const QVariant hierarquia = Valor(ctx, QStringLiteral("SELECT coalesce(hierarquia, '') FROM cadpos WHERE auto = ?"),
                                       {Posicao});
-    const qint32 codigo = GravaLogAlteracao(Contexto(), Tela, QString::number(NrServ));
+    const qint32 codigo = GravaLogAlteracao(ctx, Tela, QString::number(NrServ));
     if (codigo == 0)
         return;
-    GravaLogAlteracaoCampo(Contexto(),
-                           QString(QString::number(Posicao) + QStringLiteral(" - ") + hierarquia.toString()),
+    GravaLogAlteracaoCampo(ctx, QString(QString::number(Posicao) + QStringLiteral(" - ") + hierarquia.toString()),
                            QStringLiteral("Exclusão"), codigo, QStringLiteral("NrServ"));
 }
 
-bool ProdutoEmPosicaoAcima(qint32 Pai, const QString& CodPro)
+bool ProdutoEmPosicaoAcima(ContextoSistema& ctx, qint32 Pai, const QString& CodPro)
 {
     if (Pai == 0)
         return false;
     // up the chain of parents to the top (a chain that loops ends after as many steps as the
     // order could hold)
-    return Banco()
+    return Banco(ctx)
         .ConsultaValor(
             QStringLiteral("WITH RECURSIVE acima AS ("
                            "  SELECT auto, pai, codpro, 1 AS nivel FROM cadpos WHERE auto = ?"

@@ -33,27 +33,27 @@ void TravaProduto(DBFunc& db, const QVariant& Cliente, const QString& Desenho, i
 }
 
 // An empty setting is no value (the columns are numbers or codes).
-QVariant Ajuste(const QString& nome)
+QVariant Ajuste(ContextoSistema& ctx, const QString& nome)
 {
-    const QString v = LeParametroTez(Contexto(), nome, QString()).toString().trimmed();
+    const QString v = LeParametroTez(ctx, nome, QString()).toString().trimmed();
     return v.isEmpty() ? QVariant() : QVariant(v);
 }
 
 // The new product's columns that both kinds share.
-void ColunasComuns(DBFunc& db, const QString& codigo, const QVariant& Cliente, const QString& Desenho,
-                   const QString& Revisao, const QString& ClasFiscal)
+void ColunasComuns(ContextoSistema& ctx, DBFunc& db, const QString& codigo, const QVariant& Cliente,
+                   const QString& Desenho, const QString& Revisao, const QString& ClasFiscal)
 {
-    const QDateTime hoje = QDateTime(Contexto().relogio->Hoje(), QTime(0, 0));
+    const QDateTime hoje = QDateTime(ctx.relogio->Hoje(), QTime(0, 0));
     db.RemoveAll();
     db.Add(QStringLiteral("Codigo"), codigo);
     db.Add(QStringLiteral("Ref"), Desenho);
     db.Add(QStringLiteral("Cliente"), Cliente);
     db.Add(QStringLiteral("Revisao"), Revisao);
-    db.Add(QStringLiteral("Grupo"), Ajuste(QStringLiteral("QrlGru")));
+    db.Add(QStringLiteral("Grupo"), Ajuste(ctx, QStringLiteral("QrlGru")));
     db.Add(QStringLiteral("ClasFiscal"), ClasFiscal.isEmpty() ? QVariant() : QVariant(ClasFiscal));
-    db.Add(QStringLiteral("GrupoH"), Ajuste(QStringLiteral("ID_Gru")));
-    db.Add(QStringLiteral("Fornec"), Ajuste(QStringLiteral("QrlFor")));
-    db.Add(QStringLiteral("AliqIPI"), ModuloProjeto::PegaAliquotaIPI(ClasFiscal));
+    db.Add(QStringLiteral("GrupoH"), Ajuste(ctx, QStringLiteral("ID_Gru")));
+    db.Add(QStringLiteral("Fornec"), Ajuste(ctx, QStringLiteral("QrlFor")));
+    db.Add(QStringLiteral("AliqIPI"), ModuloProjeto::PegaAliquotaIPI(ctx, ClasFiscal));
     db.Add(QStringLiteral("DtUltAlt"), hoje);
     db.Add(QStringLiteral("DtCad"), hoje);
     for (const char* c : {"PesoLiq", "BaseRed", "Desconto", "Icms", "Frete", "Comissao", "Saldo", "Percento", "EstMin",
@@ -88,9 +88,9 @@ void UnidadeProduto(DBFunc& db, const QString& codigo, const QString& unidade, c
 // caller's behind a savepoint, so a failure leaves the caller's transaction usable; the empty
 // code after a failure (reported under the routine's name).
 template <class F>
-QString Protegido(const QString& rotina, F corpo)
+QString Protegido(ContextoSistema& ctx, const QString& rotina, F corpo)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     std::unique_ptr<GuardaTransacao> propria;
     std::unique_ptr<PontoSalvamentoOS> ponto;
     try {
@@ -116,10 +116,10 @@ QString Protegido(const QString& rotina, F corpo)
 
 } // namespace
 
-QString getCodProSemi(const QVariant& Cliente, const QString& Desenho, const QString& Revisao, const QString& Descricao,
-                      const QString& Unidade)
+QString getCodProSemi(ContextoSistema& ctx, const QVariant& Cliente, const QString& Desenho, const QString& Revisao,
+                      const QString& Descricao, const QString& Unidade)
 {
-    return Protegido(QStringLiteral("getCodProSemi"), [&](DBFunc& db) {
+    return Protegido(ctx, QStringLiteral("getCodProSemi"), [&](DBFunc& db) {
         const QVariant descUnidade =
             db.ConsultaValor(QStringLiteral("SELECT descricao FROM cadunidade WHERE unidade = ? LIMIT 1"), {Unidade})
                 .ValorOuLanca();
@@ -130,10 +130,10 @@ QString getCodProSemi(const QVariant& Cliente, const QString& Desenho, const QSt
                              .ValorOuLanca()
                              .toString();
         if (codigo.isEmpty()) {
-            codigo = ModuloProjeto::PegaNovoCodigoProduto();
+            codigo = ModuloProjeto::PegaNovoCodigoProduto(ctx);
             const QString semi =
                 LeParametroTez(db.Contexto(), QStringLiteral("ClaFisSemi"), QString()).toString().trimmed();
-            ColunasComuns(db, codigo, Cliente, Desenho, Revisao,
+            ColunasComuns(ctx, db, codigo, Cliente, Desenho, Revisao,
                           semi.isEmpty()
                               ? LeParametroTez(db.Contexto(), QStringLiteral("ClaFis"), QString()).toString().trimmed()
                               : semi);
@@ -150,10 +150,10 @@ QString getCodProSemi(const QVariant& Cliente, const QString& Desenho, const QSt
     });
 }
 
-QString getCodProServico(const QVariant& Cliente, const QString& Desenho, const QString& Revisao,
+QString getCodProServico(ContextoSistema& ctx, const QVariant& Cliente, const QString& Desenho, const QString& Revisao,
                          const QString& Descricao, const QVariant& CodTrat, double Custo)
 {
-    return Protegido(QStringLiteral("getCodProServico"), [&](DBFunc& db) {
+    return Protegido(ctx, QStringLiteral("getCodProServico"), [&](DBFunc& db) {
         const auto trat = db.ConsultaArray(QStringLiteral("SELECT coalesce(t.descricao, ''), nullif(trim(t.unidade), ''),"
                                                           " u.descricao FROM cadtrat t"
                                                           " LEFT JOIN cadunidade u ON u.unidade = t.unidade"
@@ -179,8 +179,8 @@ QString getCodProServico(const QVariant& Cliente, const QString& Desenho, const 
                              .ValorOuLanca()
                              .toString();
         if (codigo.isEmpty()) {
-            codigo = ModuloProjeto::PegaNovoCodigoProduto();
-            ColunasComuns(db, codigo, Cliente, Desenho, Revisao,
+            codigo = ModuloProjeto::PegaNovoCodigoProduto(ctx);
+            ColunasComuns(ctx, db, codigo, Cliente, Desenho, Revisao,
                           LeParametroTez(db.Contexto(), QStringLiteral("ClaFis"), QString()).toString().trimmed());
             db.Add(QStringLiteral("TipoProduto"), 9);
             db.Add(QStringLiteral("CodServ"), CodTrat);
@@ -191,10 +191,10 @@ QString getCodProServico(const QVariant& Cliente, const QString& Desenho, const 
             db.Add(QStringLiteral("Unidade"), unidade);
             InsereProduto(db);
         } else {
-            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpro SET dtultalt = ?, avista = ?, precus = ?, revisao = ?,"
-                                               " descricao = ?, descabrev = ? WHERE codigo = ?"),
-                                {QDateTime(Contexto().relogio->Hoje(), QTime(0, 0)), Custo, Custo, Revisao, descricao,
-                                 descricao, codigo})
+            db.ExecutaInstrucao(
+                  QStringLiteral("UPDATE cadpro SET dtultalt = ?, avista = ?, precus = ?, revisao = ?,"
+                                 " descricao = ?, descabrev = ? WHERE codigo = ?"),
+                  {QDateTime(ctx.relogio->Hoje(), QTime(0, 0)), Custo, Custo, Revisao, descricao, descricao, codigo})
                 .ValorOuLanca();
         }
         UnidadeProduto(db, codigo, unidade, descUnidade);

@@ -19,15 +19,15 @@ namespace ModuloOS {
 
 using namespace Apoio;
 
-qint32 CopiaCabecalhoOS(qint32 NrServ, int Copias, bool RNC)
+qint32 CopiaCabecalhoOS(ContextoSistema& ctx, qint32 NrServ, int Copias, bool RNC)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const QVariant existe =
         db.ConsultaValor(QStringLiteral("SELECT 1 FROM cados WHERE nrserv = ?"), {NrServ}).ValorOuLanca();
     if (!existe.isValid() || existe.isNull())
         return 0;
     // the new number is bound at the first placeholder, the source at the last
-    const QString sql = InsertCopia(QStringLiteral("cados"),
+    const QString sql = InsertCopia(ctx, QStringLiteral("cados"),
                                     {{QStringLiteral("nrserv"), QStringLiteral("?::int")},
                                      {QStringLiteral("imprimida"), QStringLiteral("0")},
                                      {QStringLiteral("matriz"), QStringLiteral("0")},
@@ -46,18 +46,18 @@ qint32 CopiaCabecalhoOS(qint32 NrServ, int Copias, bool RNC)
         + QStringLiteral(" FROM cados s WHERE s.nrserv = ?");
     qint32 ultima = 0;
     for (int i = 0; i < Copias; ++i) {
-        const qint32 nova = PegaNovoCodOS();
+        const qint32 nova = PegaNovoCodOS(ctx);
         db.ExecutaInstrucao(sql, {nova, NrServ}).ValorOuLanca();
         ultima = nova;
     }
     return ultima;
 }
 
-void CopiaPosicoes(qint32 Copiada, qint32 Pai, qint32 NrServ)
+void CopiaPosicoes(ContextoSistema& ctx, qint32 Copiada, qint32 Pai, qint32 NrServ)
 {
     if ((Pai == 0 && NrServ == 0) || Copiada == Pai || Copiada == 0)
         return;
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     Ampulheta ampulheta;
     try {
         double quant = 0;
@@ -78,7 +78,7 @@ void CopiaPosicoes(qint32 Copiada, qint32 Pai, qint32 NrServ)
                             .toDouble();
         }
         GuardaTransacao trans(db);
-        CopiaRamoPosicao(Copiada, Pai, NrServ, quant, false);
+        CopiaRamoPosicao(ctx, Copiada, Pai, NrServ, quant, false);
         trans.Confirma();
     } catch (...) {
         TrataErro(db.Contexto(), std::current_exception(), QStringLiteral("ModuloOS.CopiaPosicoes"), &db);
@@ -87,9 +87,9 @@ void CopiaPosicoes(qint32 Copiada, qint32 Pai, qint32 NrServ)
     }
 }
 
-QString ProximaOrdemRNC()
+QString ProximaOrdemRNC(ContextoSistema& ctx)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     // Two stations drawing a reference wait for each other until the first one's transaction ends,
     // so the second reads the reference the first wrote.
     db.ConsultaValor(QStringLiteral("SELECT 1 FROM pg_advisory_xact_lock(hashtext('CadOS.Ordem'), hashtext('RNC-'))"))
@@ -102,9 +102,9 @@ QString ProximaOrdemRNC()
     return QStringLiteral("RNC-") + RuntimeVB::Format(proximo, QStringLiteral("000000"));
 }
 
-void ExcluiSequenciasExpedicaoOS(qint32 NrServ)
+void ExcluiSequenciasExpedicaoOS(ContextoSistema& ctx, qint32 NrServ)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     const QString expedicao = QStringLiteral(
         "SELECT s.auto FROM cadseq s JOIN cadposto t ON t.codigo = s.posto"
         " JOIN cadgrumaq g ON g.codigo = t.tipo WHERE s.nrserv = ? AND g.tipo = 2");
@@ -117,10 +117,9 @@ void ExcluiSequenciasExpedicaoOS(qint32 NrServ)
         .ValorOuLanca();
 }
 
-qint32 CriarRNC(qint32 Posicao, double Quantidade, bool SomenteSelecao, bool SemProgramacao)
+qint32 CriarRNC(ContextoSistema& ctx, qint32 Posicao, double Quantidade, bool SomenteSelecao, bool SemProgramacao)
 {
-    DBFunc& db = Banco();
-    ContextoSistema& ctx = Contexto();
+    DBFunc& db = Banco(ctx);
     const auto pos = db.ConsultaArray(QStringLiteral("SELECT nrserv, bruta, revisao, coalesce(pai, 0) FROM cadpos"
                                                      " WHERE auto = ?"),
                                       {Posicao})
@@ -128,15 +127,15 @@ qint32 CriarRNC(qint32 Posicao, double Quantidade, bool SomenteSelecao, bool Sem
     if (pos.isEmpty() || pos[0].isEmpty())
         return 0;
     const qint32 origem = pos[0][0].toInt();
-    const qint32 nova = CopiaCabecalhoOS(origem, 1, true);
+    const qint32 nova = CopiaCabecalhoOS(ctx, origem, 1, true);
     if (!nova)
         return 0;
     if (!SemProgramacao) {
         if (pos[3][0].toInt() == 0) {
             qint32 quant = RuntimeVB::CLng(Quantidade);
-            CopiaPosicoesOS(origem, nova, quant, SomenteSelecao);
+            CopiaPosicoesOS(ctx, origem, nova, quant, SomenteSelecao);
         } else {
-            CopiaRamoPosicao(Posicao, 0, nova, Quantidade, SomenteSelecao);
+            CopiaRamoPosicao(ctx, Posicao, 0, nova, Quantidade, SomenteSelecao);
         }
     }
     db.ExecutaInstrucao(
@@ -144,7 +143,7 @@ qint32 CriarRNC(qint32 Posicao, double Quantidade, bool SomenteSelecao, bool Sem
           {QString(QStringLiteral("Referente a O.S. ") + QString::number(origem)), pos[1][0], pos[2][0], nova})
         .ValorOuLanca();
     if (!SemProgramacao)
-        ExcluiSequenciasExpedicaoOS(nova);
+        ExcluiSequenciasExpedicaoOS(ctx, nova);
 
     clsScript script(&ctx);
     auto col = std::make_shared<ColecaoVB>();
@@ -157,9 +156,9 @@ qint32 CriarRNC(qint32 Posicao, double Quantidade, bool SomenteSelecao, bool Sem
     return nova;
 }
 
-QString MensagemBloqueioAlteracaoOS(bool RNC, bool Matriz)
+QString MensagemBloqueioAlteracaoOS(ContextoSistema& ctx, bool RNC, bool Matriz)
 {
-    const ClsAcesso acesso(&Contexto());
+    const ClsAcesso acesso(&ctx);
     if (RNC && acesso.Permissao(QStringLiteral("BloqAltOSRNC")).NaoLib)
         return QStringLiteral("Seu nivel de acesso não tem permissão de alterar O.S.s RNC.");
     if (!RNC && acesso.Permissao(QStringLiteral("BloqAltOSNormal")).NaoLib)

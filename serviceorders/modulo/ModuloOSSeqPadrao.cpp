@@ -17,8 +17,8 @@ using namespace Apoio;
 
 namespace {
 
-void Anexa(DBFunc& db, qint32 NrServ, qint32 Posicao, qint32 Rota, qint32 Funcionario, const QString& Status,
-           const QDateTime& Entrega, qint32 Intervalo)
+void Anexa(ContextoSistema& ctx, DBFunc& db, qint32 NrServ, qint32 Posicao, qint32 Rota, qint32 Funcionario,
+           const QString& Status, const QDateTime& Entrega, qint32 Intervalo)
 {
     auto valor = [&](const QString& sql, const QVariantList& v) { return db.ConsultaValor(sql, v).ValorOuLanca(); };
     auto executa = [&](const QString& sql, const QVariantList& v) { db.ExecutaInstrucao(sql, v).ValorOuLanca(); };
@@ -49,7 +49,7 @@ void Anexa(DBFunc& db, qint32 NrServ, qint32 Posicao, qint32 Rota, qint32 Funcio
     qint32 numero = maior.isValid() && !RuntimeVB::IsNull(maior) ? RuntimeVB::CLng(maior) : 0;
     // 5. the sequences
     QVector<qint32> novas;
-    const QString copia = modelo ? InsertCopia(QStringLiteral("cadseq"),
+    const QString copia = modelo ? InsertCopia(ctx, QStringLiteral("cadseq"),
                                                {{QStringLiteral("nrserv"), QStringLiteral("?")},
                                                 {QStringLiteral("posicao"), QStringLiteral("?")},
                                                 {QStringLiteral("sequencia"), QStringLiteral("?")},
@@ -67,7 +67,7 @@ void Anexa(DBFunc& db, qint32 NrServ, qint32 Posicao, qint32 Rota, qint32 Funcio
         if (modelo) {
             // the copy keeps the columns' order of the table, so the bound values follow it
             QVariantList v;
-            for (const QString& c : ColunasCopiadas(QStringLiteral("cadseq"))) {
+            for (const QString& c : ColunasCopiadas(ctx, QStringLiteral("cadseq"))) {
                 const QString n = c.toLower();
                 if (n == QLatin1String("nrserv"))
                     v << NrServ;
@@ -91,30 +91,30 @@ void Anexa(DBFunc& db, qint32 NrServ, qint32 Posicao, qint32 Rota, qint32 Funcio
         novas << RuntimeVB::CLng(novo);
     }
     // 6. the position's follow-up
-    AtualizaLiberacaoSequencias(Posicao, UsaQtdAponPosicao(Posicao));
+    AtualizaLiberacaoSequencias(ctx, Posicao, UsaQtdAponPosicao(ctx, Posicao));
     for (qint32 s : novas)
         executa(QStringLiteral("SELECT VERIFICA_LK_SEQUENCIA(?)"), {s});
     executa(QStringLiteral("UPDATE cadpos SET temtratamento = get_tem_tratamento_posicao(auto) WHERE auto = ?"),
             {Posicao});
     executa(QStringLiteral("SELECT pPrimeiroServico(?)"), {Posicao});
-    AtualizaConcluidoPosicao(Posicao);
-    if (Ligado(QStringLiteral("AutoGeraNecComServ")))
-        AtualizaCodProSemiPosicao(Posicao);
+    AtualizaConcluidoPosicao(ctx, Posicao);
+    if (Ligado(ctx, QStringLiteral("AutoGeraNecComServ")))
+        AtualizaCodProSemiPosicao(ctx, Posicao);
 }
 
 } // namespace
 
-void InsereSequenciaPadrao(qint32 NrServ, qint32 Posicao, qint32 Rota, qint32 Funcionario, const QString& Status,
-                           const QDateTime& Entrega, qint32 Intervalo)
+void InsereSequenciaPadrao(ContextoSistema& ctx, qint32 NrServ, qint32 Posicao, qint32 Rota, qint32 Funcionario,
+                           const QString& Status, const QDateTime& Entrega, qint32 Intervalo)
 {
-    DBFunc& db = Banco();
+    DBFunc& db = Banco(ctx);
     // inside the caller's unit its rollback takes the whole routing; alone it is a unit of its own
     if (db.TransacaoAtiva()) {
-        Anexa(db, NrServ, Posicao, Rota, Funcionario, Status, Entrega, Intervalo);
+        Anexa(ctx, db, NrServ, Posicao, Rota, Funcionario, Status, Entrega, Intervalo);
         return;
     }
     GuardaTransacao trans(db);
-    Anexa(db, NrServ, Posicao, Rota, Funcionario, Status, Entrega, Intervalo);
+    Anexa(ctx, db, NrServ, Posicao, Rota, Funcionario, Status, Entrega, Intervalo);
     if (!trans.Aberta())
         throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A transação da sequência padrão foi desfeita."),
                           QStringLiteral("ModuloOS.InsereSequenciaPadrao"));

@@ -493,7 +493,7 @@ void FrmAltPed::AlteraOrdem(qint32 NrServ, bool AltDataEntrPedido)
             .ValorOuLanca();
     }
     if (entrega.isValid() || mudaLead)
-        ModuloOS::AtualizaLeadTimeOS(NrServ);
+        ModuloOS::AtualizaLeadTimeOS(m_ctx, NrServ);
     if (AltDataEntrPedido) {
         const auto pedidos = db.ConsultaLinhas(QStringLiteral("SELECT DISTINCT i.nrped, p.numpedcli FROM cadpeditem i"
                                                               " JOIN cadped p ON p.nrped = i.nrped WHERE i.nrserv = ?"
@@ -618,7 +618,7 @@ void FrmAltPed::CmdAltSit_Click()
         if (escolha == 2) {
             QVector<qint32> comCompra;
             for (qint32 nr : marcadas)
-                if (ModuloOS::TemPedidoCompraOS(nr, false))
+                if (ModuloOS::TemPedidoCompraOS(m_ctx, nr, false))
                     comCompra << nr;
             if (!comCompra.isEmpty()) {
                 ctx.dialogos->Mensagem(
@@ -649,20 +649,20 @@ void FrmAltPed::CmdAltSit_Click()
                 if (ctx.IntegradoQuarlenII)
                     if (auto* estoque = ctx.ServicoOuAviso<MovimentacaoEstoqueOS>())
                         estoque->MovimentaEstoqueOSConcluida(nr);
-                ModuloOS::FechaOS(nr, true);
+                ModuloOS::FechaOS(m_ctx, nr, true);
                 mudou = true;
             } else {
                 if (antiga == 2 || antiga == 3 || !MudancaPermitida(escolha, antiga, mudarProg))
                     continue;
                 if (escolha == 2 && !mudarProg) {
-                    if (ModuloOS::TemExecucaoAbertaOS(nr)
+                    if (ModuloOS::TemExecucaoAbertaOS(m_ctx, nr)
                         && ctx.dialogos->MsgBox(QStringLiteral("A ordem de serviço ") + QString::number(nr)
                                                     + QStringLiteral(" tem apontamentos em aberto, deseja realmente "
                                                                      "cancelar?"),
                                                 Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma)
                             != Dialogos::Resposta::Sim)
                         continue;
-                    if (ModuloOS::TemPedidoCompraOS(nr, true))
+                    if (ModuloOS::TemPedidoCompraOS(m_ctx, nr, true))
                         continue;
                 }
                 Progresso(i, marcadas.size());
@@ -670,9 +670,9 @@ void FrmAltPed::CmdAltSit_Click()
                 db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET situacao = ? WHERE nrserv = ?"), {nova, nr})
                     .ValorOuLanca();
                 if (nova == 1)
-                    ModuloOS::VoltaPraProducaoOS(nr);
+                    ModuloOS::VoltaPraProducaoOS(m_ctx, nr);
                 if (escolha == 2)
-                    ModuloOS::CancelaOS(nr, false, motivo);
+                    ModuloOS::CancelaOS(m_ctx, nr, false, motivo);
                 mudou = true;
             }
             ++alteradas;

@@ -222,7 +222,7 @@ void FrmCopOS::CmdCopiar_Click()
         const double digitada = RuntimeVB::CDbl(TxtQuant->text());
         const QString sql =
             ModuloOS::Apoio::InsertCopia(
-                QStringLiteral("cados"),
+                m_ctx, QStringLiteral("cados"),
                 {{QStringLiteral("nrserv"), QStringLiteral("?::int")},
                  {QStringLiteral("data"), QStringLiteral("?::timestamp")},
                  {QStringLiteral("matriz"), QStringLiteral("0")},
@@ -238,13 +238,13 @@ void FrmCopOS::CmdCopiar_Click()
             const qint32 matriz = NrServDaLinha(List->item(i)->text());
             // each new order whole with its positions, or not at all
             GuardaTransacao trans(db);
-            const qint32 nova = ModuloOS::PegaNovoCodOS();
+            const qint32 nova = ModuloOS::PegaNovoCodOS(m_ctx);
             db.ExecutaInstrucao(sql,
                                 {nova, QDateTime(m_ctx.relogio->Hoje(), QTime(0, 0)), QDateTime(entrega, QTime(0, 0)),
                                  TxtNrPed->text(), matriz})
                 .ValorOuLanca();
             qint32 quant = digitada > 0 ? RuntimeVB::CLng(digitada) : 1;
-            copiou = ModuloOS::CopiaPosicoesOS(matriz, nova, quant, false) && trans.Confirma();
+            copiou = ModuloOS::CopiaPosicoesOS(m_ctx, matriz, nova, quant, false) && trans.Confirma();
         }
     } catch (...) {
         copiou = false;

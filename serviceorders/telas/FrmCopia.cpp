@@ -221,7 +221,7 @@ bool FrmCopia::DestinoAlteravel(qint32 NrServ)
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         return false;
     }
-    const QString bloqueio = ModuloOS::MensagemBloqueioAlteracaoOS(linhas.first().value(0).toInt() != 0,
+    const QString bloqueio = ModuloOS::MensagemBloqueioAlteracaoOS(m_ctx, linhas.first().value(0).toInt() != 0,
                                                                    linhas.first().value(1).toInt() != 0);
     if (!bloqueio.isEmpty()) {
         m_ctx.dialogos->Mensagem(bloqueio, Dialogos::Icone::Critico, QStringLiteral("Acesso negado"));
@@ -249,7 +249,7 @@ void FrmCopia::CmdAdi_Click()
             const qint32 copiada = PosicaoSelecionada(*TV1);
             GuardaTransacao trans(db);
             if (TV2->topLevelItemCount() > 0) {
-                ModuloOS::CopiaRamoPosicao(copiada, PosicaoSelecionada(*TV2), destino, 0, false);
+                ModuloOS::CopiaRamoPosicao(m_ctx, copiada, PosicaoSelecionada(*TV2), destino, 0, false);
             } else {
                 const double quant =
                     db.ConsultaValor(QStringLiteral("SELECT coalesce(i.qtdos, 0) FROM cados o"
@@ -257,7 +257,7 @@ void FrmCopia::CmdAdi_Click()
                                      {destino})
                         .ValorOuLanca()
                         .toDouble();
-                ModuloOS::CopiaRamoPosicao(copiada, 0, destino, quant, false);
+                ModuloOS::CopiaRamoPosicao(m_ctx, copiada, 0, destino, quant, false);
             }
             if (trans.Confirma())
                 MontaArvore(*TV2, destino);
@@ -324,7 +324,7 @@ void FrmCopia::CmdCriarOS_Click()
         qint32 nova = 0;
         {
             Ampulheta ampulheta;
-            nova = ModuloOS::CopiaCabecalhoOS(origem, RuntimeVB::CLng(*quant), false);
+            nova = ModuloOS::CopiaCabecalhoOS(m_ctx, origem, RuntimeVB::CLng(*quant), false);
         }
         m_ctx.dialogos->Mensagem(nova ? QStringLiteral("O.S. Criada com Sucesso!") : QStringLiteral("O.S. inválida!"),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
@@ -360,23 +360,23 @@ void FrmCopia::CmdRNC_Click()
             Ampulheta ampulheta;
             // the reference is drawn and written in one unit with the whole rework order
             GuardaTransacao trans(db);
-            nova = ModuloOS::CopiaCabecalhoOS(origem, 1, true);
+            nova = ModuloOS::CopiaCabecalhoOS(m_ctx, origem, 1, true);
             if (!nova)
                 return;
             db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET obs = ?, ordem = ? WHERE nrserv = ?"),
                                 {QString(QStringLiteral("Referente a O.S. ") + QString::number(origem)
                                          + QStringLiteral(" - ") + motivo),
-                                 ModuloOS::ProximaOrdemRNC(), nova})
+                                 ModuloOS::ProximaOrdemRNC(m_ctx), nova})
                 .ValorOuLanca();
             const QTreeWidgetItem* no = TV1->currentItem();
             const double quant = RuntimeVB::CDbl(quantidade);
             if (no && !no->parent()) {
                 qint32 q = RuntimeVB::CLng(quant);
-                ModuloOS::CopiaPosicoesOS(origem, nova, q, false);
+                ModuloOS::CopiaPosicoesOS(m_ctx, origem, nova, q, false);
             } else if (no) {
-                ModuloOS::CopiaRamoPosicao(no->data(0, kPapelPosicao).toInt(), 0, nova, quant, false);
+                ModuloOS::CopiaRamoPosicao(m_ctx, no->data(0, kPapelPosicao).toInt(), 0, nova, quant, false);
             }
-            ModuloOS::ExcluiSequenciasExpedicaoOS(nova);
+            ModuloOS::ExcluiSequenciasExpedicaoOS(m_ctx, nova);
             if (!trans.Confirma())
                 return;
         }

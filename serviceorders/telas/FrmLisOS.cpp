@@ -126,7 +126,7 @@ void FrmLisOS::CmdImportar_Click()
         Ampulheta ampulheta;
         for (int i = 0; i < List1->count(); ++i)
             if (List1->item(i)->isSelected())
-                ModuloOS::GeraItemOS(RuntimeVB::CLng(List1->item(i)->data(Qt::UserRole)), NrPed);
+                ModuloOS::GeraItemOS(m_ctx, RuntimeVB::CLng(List1->item(i)->data(Qt::UserRole)), NrPed);
     }
     m_ctx.dialogos->Mensagem(QStringLiteral("O.S. Importada com Sucesso!"), Dialogos::Icone::Informacao,
                              m_ctx.TituloPrograma);

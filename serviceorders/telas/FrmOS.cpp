@@ -302,7 +302,7 @@ void FrmOS::Cadastro_Novo()
     // The number is taken at once; an abandoned record leaves its gap.
     qint32 numero = 0;
     try {
-        numero = ModuloOS::PegaNovoCodOS();
+        numero = ModuloOS::PegaNovoCodOS(Contexto());
     } catch (...) {
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.Cadastro_Novo"));
     }
@@ -348,7 +348,7 @@ void FrmOS::Cadastro_GravaCampos()
         if (m_excluiSequencias)
             Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM cadseq WHERE nrserv = ?"), {nr}).ValorOuLanca();
         if (m_retiraFilaCarga)
-            ModuloOS::RetiraFilaCarga(nr);
+            ModuloOS::RetiraFilaCarga(Contexto(), nr);
     }
     m_matrizSubstituida = 0;
     m_excluiSequencias = false;
@@ -381,7 +381,7 @@ void FrmOS::Cadastro_Limpar()
 
 bool FrmOS::BloqueadoPelosDireitos(bool rnc, bool matriz, QString& mensagem) const
 {
-    mensagem = ModuloOS::MensagemBloqueioAlteracaoOS(rnc, matriz);
+    mensagem = ModuloOS::MensagemBloqueioAlteracaoOS(Contexto(), rnc, matriz);
     return !mensagem.isEmpty();
 }
 
@@ -590,9 +590,9 @@ bool FrmOS::ValidaGravar()
                                        QStringLiteral("Acesso Negado"));
                 return false;
             }
-            if (ModuloOS::TemPedidoCompraOS(nr, true))
+            if (ModuloOS::TemPedidoCompraOS(Contexto(), nr, true))
                 return false;
-            if (ModuloOS::TemExecucaoAbertaOS(nr)
+            if (ModuloOS::TemExecucaoAbertaOS(Contexto(), nr)
                 && !Pergunta(
                     QStringLiteral("Esta ordem de serviço tem apontamentos em aberto, deseja realmente cancelar?")))
                 return false;
@@ -641,13 +641,13 @@ void FrmOS::Cadastro_AposGravar()
         return;
     ContextoSistema& ctx = Contexto();
     try {
-        ModuloOS::AtualizaLeadTimeOS(nr);
+        ModuloOS::AtualizaLeadTimeOS(Contexto(), nr);
         switch (m_acaoPendente) {
         case 1:
             if (ctx.IntegradoQuarlenII)
                 if (auto* estoque = ctx.ServicoOuAviso<MovimentacaoEstoqueOS>())
                     estoque->MovimentaEstoqueOSConcluida(nr);
-            ModuloOS::FechaOS(nr, false);
+            ModuloOS::FechaOS(Contexto(), nr, false);
             break;
         case 2: {
             QString motivo;
@@ -657,11 +657,11 @@ void FrmOS::Cadastro_AposGravar()
                                  ->InputBox(QStringLiteral("Informe um motivo para o cancelamento da O.S."),
                                             ctx.TituloPrograma, QString())
                                  .value_or(QString());
-            ModuloOS::CancelaOS(nr, false, motivo);
+            ModuloOS::CancelaOS(Contexto(), nr, false, motivo);
             break;
         }
-        case 3: ModuloOS::ReabreOS(nr); break;
-        case 4: ModuloOS::VoltaPraProducaoOS(nr); break;
+        case 3: ModuloOS::ReabreOS(Contexto(), nr); break;
+        case 4: ModuloOS::VoltaPraProducaoOS(Contexto(), nr); break;
         default: break;
         }
     } catch (...) {
@@ -931,7 +931,7 @@ void FrmOS::FechaOSTecla(Qt::KeyboardModifiers estado)
             QString mensagem;
             for (const auto& o : ordens)
                 if (!BloqueadoPelosDireitos(Verdadeiro(o.value(1)), Verdadeiro(o.value(2)), mensagem))
-                    ModuloOS::FechaOS(RuntimeVB::CLng(o.value(0)), true);
+                    ModuloOS::FechaOS(Contexto(), RuntimeVB::CLng(o.value(0)), true);
         } else {
             const qint32 nr = NumeroOS();
             if (!nr)
@@ -944,7 +944,7 @@ void FrmOS::FechaOSTecla(Qt::KeyboardModifiers estado)
             }
             if (!Pergunta(QStringLiteral("Deseja Fechar esta O.S.?")))
                 return;
-            ModuloOS::FechaOS(nr, true);
+            ModuloOS::FechaOS(Contexto(), nr, true);
         }
         const QString codigo = Cadastro().Codigo();
         Cadastro().Atualizar();
@@ -1096,7 +1096,7 @@ void FrmOS::CmdImp_Click()
         {
             GuardaTransacao trans(Banco());
             qint32 quantidade = 0;
-            if (!ModuloOS::CopiaPosicoesOS(origem, nr, quantidade, false) || !trans.Confirma())
+            if (!ModuloOS::CopiaPosicoesOS(Contexto(), origem, nr, quantidade, false) || !trans.Confirma())
                 return;
         }
         MontaList(QString::number(nr));

@@ -1274,8 +1274,9 @@ void FrmPos::BuscaCampos2()
         m_nrServSeq = r.Value(QStringLiteral("NrServ"));
         // the user's script after a sequence is shown
         clsScript script(&m_ctx);
-        script.Add(std::make_shared<ColecaoVB>(QVariantList{m_tipoProducao, ModuloOS::RetornaTipoGrupoPosto(posto)}),
-                   QStringLiteral("Col"));
+        script.Add(
+            std::make_shared<ColecaoVB>(QVariantList{m_tipoProducao, ModuloOS::RetornaTipoGrupoPosto(m_ctx, posto)}),
+            QStringLiteral("Col"));
         script.Add(std::make_shared<ObjetoRecordsetVB>(m_rsSeq), QStringLiteral("CadPro"));
         script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
         script.AddTela(*this);

@@ -122,8 +122,8 @@ bool FrmPos::DeletaPosicao(qint32 NrServ, qint32 Posicao)
     DBFunc& db = Banco();
     try {
         GuardaTransacao trans(db);
-        ModuloOS::MarcaComprometido(true, NrServ);
-        ModuloOS::MontaHierarquiaPosicao(NrServ);
+        ModuloOS::MarcaComprometido(m_ctx, true, NrServ);
+        ModuloOS::MontaHierarquiaPosicao(m_ctx, NrServ);
         if (!trans.Aberta())
             throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A transação da exclusão foi desfeita."),
                               QStringLiteral("FrmPos.DeletaPosicao"));
@@ -176,8 +176,8 @@ bool FrmPos::DeletaPosicao(qint32 NrServ, qint32 Posicao)
         apaga(QStringLiteral("DELETE FROM cadositem WHERE autopos IN ") + posSub);
         apaga(QStringLiteral("DELETE FROM cadposdim WHERE autopos IN ") + posSub);
         apaga(QStringLiteral("DELETE FROM cadpos p WHERE ") + sub);
-        ModuloOS::LiberaPrimeirasSequencias(NrServ);
-        ModuloOS::MarcaComprometido(false, NrServ);
+        ModuloOS::LiberaPrimeirasSequencias(m_ctx, NrServ);
+        ModuloOS::MarcaComprometido(m_ctx, false, NrServ);
         if (!trans.Aberta() || !trans.Confirma())
             throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A exclusão da posição não foi confirmada."),
                               QStringLiteral("FrmPos.DeletaPosicao"));
@@ -186,7 +186,7 @@ bool FrmPos::DeletaPosicao(qint32 NrServ, qint32 Posicao)
         TrataErro(m_ctx, std::current_exception(), QStringLiteral(".DeletaPosicao"), m_ctx.DBPrincipal);
         if (db.TransacaoAtiva())
             db.RollBackTrans();
-        ModuloOS::MarcaComprometido(false, NrServ);
+        ModuloOS::MarcaComprometido(m_ctx, false, NrServ);
         return false;
     }
 }
@@ -326,7 +326,7 @@ void FrmPos::CmdExcSeq_Click()
             return;
         }
         const qint32 pos = BuscaAutoPos();
-        const bool porQtd = ModuloOS::UsaQtdAponPrograma(seq);
+        const bool porQtd = ModuloOS::UsaQtdAponPrograma(m_ctx, seq);
         const QVariant proxima = db.ConsultaValor(
                                        QStringLiteral("SELECT s.auto FROM cadseq s JOIN cadseq a ON a.auto = ?"
                                                       " WHERE s.posicao = a.posicao AND s.sequencia > a.sequencia"
@@ -347,12 +347,12 @@ void FrmPos::CmdExcSeq_Click()
                 faz(QStringLiteral("UPDATE cadseq SET qtdliberada = GET_QTD_LIBERADA_PROGRAMA(auto) WHERE auto = ?"),
                     {proxima});
                 faz(QStringLiteral("UPDATE cadseq SET status = ? WHERE auto = ?"),
-                    {ModuloOS::CalculaStatusSequencia(proxima.toInt(), porQtd), proxima});
+                    {ModuloOS::CalculaStatusSequencia(m_ctx, proxima.toInt(), porQtd), proxima});
             }
             faz(QStringLiteral("UPDATE cadpos SET temtratamento = get_tem_tratamento_posicao(auto) WHERE auto = ?"),
                 {pos});
-            ModuloOS::AtualizaConcluidoPosicao(pos);
-            if (ModuloOS::PosicaoSemSequenciaAberta(pos)) {
+            ModuloOS::AtualizaConcluidoPosicao(m_ctx, pos);
+            if (ModuloOS::PosicaoSemSequenciaAberta(m_ctx, pos)) {
                 faz(QStringLiteral("UPDATE cadpos SET concluido = 1 WHERE auto = ?"), {pos});
                 const QVariant primeira =
                     db.ConsultaValor(QStringLiteral("SELECT s.auto FROM cadseq s JOIN cadpos p ON p.pai = s.posicao"
@@ -364,7 +364,7 @@ void FrmPos::CmdExcSeq_Click()
                             "UPDATE cadseq SET qtdliberada = GET_QTD_LIBERADA_PROGRAMA(auto) WHERE auto = ?"),
                         {primeira});
                     faz(QStringLiteral("UPDATE cadseq SET status = ? WHERE auto = ?"),
-                        {ModuloOS::CalculaStatusSequencia(primeira.toInt(), porQtd), primeira});
+                        {ModuloOS::CalculaStatusSequencia(m_ctx, primeira.toInt(), porQtd), primeira});
                 }
             }
             if (!trans.Aberta() || !trans.Confirma())
@@ -610,7 +610,7 @@ bool FrmPos::Tv1_KeyDown(int tecla, Qt::KeyboardModifiers estado)
     if (m_clipboard > 0) {
         qint32 nr = 0;
         NumeroInteiro(m_osCarregada, nr);
-        ModuloOS::CopiaPosicoes(m_clipboard, BuscaAutoPos(), nr);
+        ModuloOS::CopiaPosicoes(m_ctx, m_clipboard, BuscaAutoPos(), nr);
         MontaList(m_osCarregada);
         return true;
     }
@@ -634,7 +634,7 @@ bool FrmPos::Tv1_KeyDown(int tecla, Qt::KeyboardModifiers estado)
             Mensagem(QStringLiteral("Não é possível mover uma posição para baixo de um de seus componentes."),
                      static_cast<int>(Icone::Informacao));
         else
-            ModuloOS::MovePosSeq(cortada, destino, nr);
+            ModuloOS::MovePosSeq(m_ctx, cortada, destino, nr);
         MontaList(m_osCarregada);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral(".Tv1_KeyDown"), m_ctx.DBPrincipal);

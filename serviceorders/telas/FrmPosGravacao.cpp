@@ -221,7 +221,7 @@ bool FrmPos::ValidaGravacao(bool& desprogramado, bool& servDesprogramado)
                                          : (RuntimeVB::IsNull(m_rsPos->Value(QStringLiteral("Pai")))
                                                 ? 0
                                                 : m_rsPos->Value(QStringLiteral("Pai")).toInt());
-        if (ModuloOS::VerificaReferenciaCircular(pai, CtrlProAca->Codigo()))
+        if (ModuloOS::VerificaReferenciaCircular(m_ctx, pai, CtrlProAca->Codigo()))
             return recusa(QStringLiteral("Não é possivel usar um produto na sua própria composição."),
                           Icone::Informacao, nullptr, QStringLiteral("Referência Circular"));
     }
@@ -512,7 +512,7 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
                     ? 0
                     : RuntimeVB::CDbl(m_rsPos->Value(QStringLiteral("QtdUnit")));
                 if (NumeroCaixa(Text[2]->text(), 1) != guardada) {
-                    ModuloOS::AtualizaQuantidadePosicao(pos);
+                    ModuloOS::AtualizaQuantidadePosicao(m_ctx, pos);
                     qtdMudou = true;
                 }
             }
@@ -549,11 +549,11 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
                 }
             }
             // the order's paths and numbers, and the first steps
-            ModuloOS::MontaHierarquiaPosicao(nr);
+            ModuloOS::MontaHierarquiaPosicao(m_ctx, nr);
             aberta();
-            ModuloOS::NumeraAcabadas(nr);
+            ModuloOS::NumeraAcabadas(m_ctx, nr);
             aberta();
-            ModuloOS::LiberaPrimeirasSequencias(nr);
+            ModuloOS::LiberaPrimeirasSequencias(m_ctx, nr);
             aberta();
             AtualizaItemMP(pos, mpAnterior);
             aberta();
@@ -569,7 +569,7 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
                         .ValorOuLanca();
             }
             if (m_autoGeraNecComServ) {
-                ModuloOS::AtualizaDesenhoProdutoServico(pos);
+                ModuloOS::AtualizaDesenhoProdutoServico(m_ctx, pos);
                 aberta();
                 if (qtdMudou || recemProgramado)
                     ExecutaNecessidade(
@@ -668,8 +668,8 @@ void FrmPos::CmdRemontaHierarquia_Click()
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos SET hierarquia = NULL, acabada = NULL WHERE nrserv = ?"),
                                 {nr})
                 .ValorOuLanca();
-            ModuloOS::MontaHierarquiaPosicao(nr);
-            ModuloOS::NumeraAcabadas(nr);
+            ModuloOS::MontaHierarquiaPosicao(m_ctx, nr);
+            ModuloOS::NumeraAcabadas(m_ctx, nr);
             if (trans.Aberta())
                 trans.Confirma();
         }

@@ -759,7 +759,7 @@ void FrmPos::AposSalvarTrat()
 {
     try {
         if (m_autoGeraNecComServ) {
-            ModuloOS::AtualizaDesenhoProdutoServico(BuscaAutoPos());
+            ModuloOS::AtualizaDesenhoProdutoServico(m_ctx, BuscaAutoPos());
             if (ChkProgramado->isChecked())
                 ExecutaNecessidade(QStringLiteral("pAtualizaNecComPrograma"),
                                    QStringLiteral("A atualização das necessidades de compra do serviço"),
@@ -903,7 +903,7 @@ void FrmPos::AtualizaArquivos()
         QString sql = QStringLiteral("SELECT Auto, Descricao, MntInsercao AS dt, Caminho, Sequencia FROM caddesenho"
                                      " WHERE cliente = ? AND desenho = ?");
         QVariantList valores{m_cliente, TextoCampo(m_rsPos->Value(QStringLiteral("Bruta")))};
-        if (ModuloProjeto::UsaRevisaoDesenho()) {
+        if (ModuloProjeto::UsaRevisaoDesenho(m_ctx)) {
             sql += QStringLiteral(" AND coalesce(revisao, '') = ?");
             valores << QVariant(TextoCampo(m_rsPos->Value(QStringLiteral("Revisao"))) + QStringLiteral(""));
         }
@@ -1020,7 +1020,7 @@ void FrmPos::VinculaArquivo()
         }
         if (!m_rsPos)
             return;
-        ModuloProjeto::InserirArq(RuntimeVB::IsNull(m_cliente) ? 0 : RuntimeVB::CLng(m_cliente),
+        ModuloProjeto::InserirArq(m_ctx, RuntimeVB::IsNull(m_cliente) ? 0 : RuntimeVB::CLng(m_cliente),
                                   TextoCampo(m_rsPos->Value(QStringLiteral("Bruta"))),
                                   TextoCampo(m_rsPos->Value(QStringLiteral("Revisao"))), 0, QString(), QString());
     } catch (...) {
@@ -1057,8 +1057,8 @@ void FrmPos::BuscaIconePosicao(const QString& Desenho, const QString& Revisao)
     try {
         const float largura = float(std::max(0, Picture1->width() * kTwipsPorPixel - 60));
         const QImage imagem = ModuloProjeto::CarregaIconePicture(
-            RuntimeVB::IsNull(m_cliente) || !m_cliente.isValid() ? 0 : RuntimeVB::CLng(m_cliente), Desenho, Revisao,
-            largura);
+            m_ctx, RuntimeVB::IsNull(m_cliente) || !m_cliente.isValid() ? 0 : RuntimeVB::CLng(m_cliente), Desenho,
+            Revisao, largura);
         Picture1->setPixmap(imagem.isNull() ? QPixmap() : QPixmap::fromImage(imagem));
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral(".BuscaIconePosicao"), m_ctx.DBPrincipal);

@@ -282,7 +282,7 @@ bool FrmPos::ValidaGravacaoSequencia()
     const qint32 pos = BuscaAutoPos();
     const qint32 nr = m_osCarregada.toInt();
     const qint32 programa = m_adicionandoSeq ? 0 : ProgramaSelecionado();
-    const bool expedicao = ModuloOS::VerificaPostoExpedicao(posto);
+    const bool expedicao = ModuloOS::VerificaPostoExpedicao(m_ctx, posto);
     if (!EhPosicaoRaiz() && expedicao)
         return recusa(QStringLiteral("Não é possivel usar expedição em componentes."), Icone::Informacao, CtrlPT);
     if (CtrlProAca->Codigo().trimmed().isEmpty() && TemServicoTerceiros(pos) && !ChkFatTrat->isHidden()
@@ -335,7 +335,7 @@ bool FrmPos::ValidaGravacaoSequencia()
         if (inativo && !mesmo)
             return recusa(QStringLiteral("Escolha outro posto de trabalho, este posto esta inativo."),
                           Icone::Informacao, CtrlPT);
-        if (!mesmo && ModuloOS::RetornaTipoGrupoPosto(guardado) != ModuloOS::RetornaTipoGrupoPosto(posto))
+        if (!mesmo && ModuloOS::RetornaTipoGrupoPosto(m_ctx, guardado) != ModuloOS::RetornaTipoGrupoPosto(m_ctx, posto))
             return recusa(QStringLiteral("Só é permitido alterar um posto de trabalho para outro do mesmo tipo."),
                           Icone::Informacao, nullptr);
     }
@@ -417,7 +417,7 @@ bool FrmPos::GravaSequencia()
             return false;
         const bool novo = m_adicionandoSeq;
         const qint32 pos = BuscaAutoPos();
-        const qint32 tipoPosto = ModuloOS::RetornaTipoGrupoPosto(CtrlPT->Codigo().trimmed());
+        const qint32 tipoPosto = ModuloOS::RetornaTipoGrupoPosto(m_ctx, CtrlPT->Codigo().trimmed());
         qint32 programa = novo ? 0 : ProgramaSelecionado();
         {
             Ampulheta ampulheta;
@@ -445,14 +445,14 @@ bool FrmPos::GravaSequencia()
             auto executa = [&](const QString& sql, const QVariantList& v) {
                 db.ExecutaInstrucao(sql, v).ValorOuLanca();
             };
-            ModuloOS::AtualizaLiberacaoSequencias(pos, ModuloOS::UsaQtdAponPosicao(pos));
+            ModuloOS::AtualizaLiberacaoSequencias(m_ctx, pos, ModuloOS::UsaQtdAponPosicao(m_ctx, pos));
             executa(QStringLiteral("SELECT VERIFICA_LK_SEQUENCIA(?)"), {programa});
             executa(QStringLiteral("UPDATE cadpos SET temtratamento = get_tem_tratamento_posicao(auto) WHERE auto = ?"),
                     {pos});
             executa(QStringLiteral("SELECT pPrimeiroServico(?)"), {pos});
-            ModuloOS::AtualizaConcluidoPosicao(pos);
+            ModuloOS::AtualizaConcluidoPosicao(m_ctx, pos);
             if (m_autoGeraNecComServ)
-                ModuloOS::AtualizaCodProSemiPosicao(pos);
+                ModuloOS::AtualizaCodProSemiPosicao(m_ctx, pos);
             aberta();
             if (!trans.Confirma())
                 throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A gravação da sequência não foi confirmada."),
@@ -549,9 +549,9 @@ void FrmPos::MoveSequencia(bool Cima, qint32 Programa)
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadseq SET sequencia = ? WHERE auto = ?"),
                                 {passoOutra, Programa})
                 .ValorOuLanca();
-            ModuloOS::AtualizaLiberacaoSequencias(pos, ModuloOS::UsaQtdAponPosicao(pos));
+            ModuloOS::AtualizaLiberacaoSequencias(m_ctx, pos, ModuloOS::UsaQtdAponPosicao(m_ctx, pos));
             db.ExecutaInstrucao(QStringLiteral("SELECT pPrimeiroServico(?)"), {pos}).ValorOuLanca();
-            ModuloOS::AtualizaConcluidoPosicao(pos);
+            ModuloOS::AtualizaConcluidoPosicao(m_ctx, pos);
             if (!trans.Aberta() || !trans.Confirma())
                 throw ErroSistema(ErroSistema::E_FAIL, QStringLiteral("A troca das sequências não foi confirmada."),
                                   QStringLiteral("FrmPos.MoveSequencia"));

@@ -222,8 +222,9 @@ void FrmSeqPadrao::AplicaNaPosicao(qint32 roteiro)
     const QVariant entrega = os[0].value(1);
     const QVariant responsavel = os[0].value(2);
     ModuloOS::InsereSequenciaPadrao(
-        os[0].value(0).toInt(), Codigo, roteiro, RuntimeVB::IsNull(responsavel) ? 0 : RuntimeVB::CLng(responsavel),
-        status, RuntimeVB::IsNull(entrega) || !entrega.isValid() ? QDateTime() : RuntimeVB::CDate(entrega), intervalo);
+        m_ctx, os[0].value(0).toInt(), Codigo, roteiro,
+        RuntimeVB::IsNull(responsavel) ? 0 : RuntimeVB::CLng(responsavel), status,
+        RuntimeVB::IsNull(entrega) || !entrega.isValid() ? QDateTime() : RuntimeVB::CDate(entrega), intervalo);
     for (QWidget* w : FormsCarregados())
         if (auto* pos = qobject_cast<FrmPos*>(w))
             pos->MontaItem(Codigo);

@@ -40,9 +40,9 @@ protected:
     void Calcula(const QStringList& posicoes)
     {
         for (const QString& p : posicoes)
-            ModuloOS::AtualizaStatusSequencias(chaves[p], ModuloOS::UsaQtdAponPosicao(chaves[p]));
+            ModuloOS::AtualizaStatusSequencias(ctx->ctx, chaves[p], ModuloOS::UsaQtdAponPosicao(ctx->ctx, chaves[p]));
         for (const QString& p : posicoes)
-            ModuloOS::AtualizaLiberacaoPosicao(chaves[p], ModuloOS::UsaQtdAponPosicao(chaves[p]));
+            ModuloOS::AtualizaLiberacaoPosicao(ctx->ctx, chaves[p], ModuloOS::UsaQtdAponPosicao(ctx->ctx, chaves[p]));
     }
 
     // An execution as the shop floor writes it; an open one has no end yet.
@@ -215,7 +215,7 @@ TEST_F(ApontamentoOS, TabelaDasRegras)
         if (c.removeExecucoes) {
             f->Sql(QStringLiteral("DELETE FROM cadexe WHERE programa IN (SELECT auto FROM cadseq WHERE nrserv = ?)"),
                    {nrserv});
-            ModuloOS::AtualizaStatusSequencias(chaves[QStringLiteral("A")], false);
+            ModuloOS::AtualizaStatusSequencias(ctx->ctx, chaves[QStringLiteral("A")], false);
         }
         for (const auto& [chave, esperado] : c.esperado)
             EXPECT_EQ(Estado(QString::fromUtf8(chave)), QString::fromUtf8(esperado)) << chave;
@@ -227,14 +227,14 @@ TEST_F(ApontamentoOS, PrimeirasSequenciasLiberadasSoQuandoBloqueadas)
 {
     MontaOrdem(false, 10, false);
     f->Sql(QStringLiteral("UPDATE cadseq SET status = 'EX', qtdliberada = 99 WHERE auto = ?"), {chaves["B10"]});
-    ModuloOS::LiberaPrimeirasSequencias(nrserv);
+    ModuloOS::LiberaPrimeirasSequencias(ctx->ctx, nrserv);
     EXPECT_EQ(Estado("A10"), "0/LB/-/10");
     EXPECT_EQ(Estado("A20"), "0/BL/-/0");
     EXPECT_EQ(Estado("B10"), "0/EX/-/99") << "a first step already past BL is left alone";
     EXPECT_EQ(Estado("P10"), "0/BL/-/0") << "a parent waits for its children";
 
     Parametros({{QStringLiteral("iniaponmontsemconj"), 1}});
-    ModuloOS::LiberaPrimeirasSequencias(nrserv);
+    ModuloOS::LiberaPrimeirasSequencias(ctx->ctx, nrserv);
     EXPECT_EQ(Estado("P10"), "0/LB/-/0");
 }
 
@@ -243,15 +243,15 @@ TEST_F(ApontamentoOS, ConclusaoDaPosicaoEPerguntaSemEscrever)
     MontaOrdem(false, 10, false);
     const int a = chaves["A"];
     f->Sql(QStringLiteral("UPDATE cadseq SET concluido = 1 WHERE posicao = ?"), {a});
-    EXPECT_TRUE(ModuloOS::PosicaoSemSequenciaAberta(a));
+    EXPECT_TRUE(ModuloOS::PosicaoSemSequenciaAberta(ctx->ctx, a));
     EXPECT_EQ(Estado("A"), "0") << "the question writes nothing";
-    ModuloOS::AtualizaConclusaoPosicao(a);
+    ModuloOS::AtualizaConclusaoPosicao(ctx->ctx, a);
     EXPECT_EQ(Estado("A"), "1");
     f->Sql(QStringLiteral("UPDATE cadseq SET concluido = 0 WHERE auto = ?"), {chaves["A20"]});
-    ModuloOS::AtualizaConcluidoPosicao(a);
+    ModuloOS::AtualizaConcluidoPosicao(ctx->ctx, a);
     EXPECT_EQ(Estado("A"), "0");
     const int vazia = f->Posicao(nrserv, chaves["P"], 1);
-    ModuloOS::AtualizaConclusaoPosicao(vazia);
+    ModuloOS::AtualizaConclusaoPosicao(ctx->ctx, vazia);
     EXPECT_EQ(Valor("SELECT concluido FROM cadpos WHERE auto = ?", {vazia}).toInt(), 1)
         << "a position without sequences is concluded";
 }
@@ -371,21 +371,21 @@ TEST_F(ApontamentoOS, UmaInstrucaoConfereComARegraPassoAPasso)
         f->Sql("UPDATE cadseq s SET concluido = i.concluido, status = i.status, apont2 = i.apont2"
                " FROM inicio_seq i WHERE i.auto = s.auto");
         f->Sql("UPDATE cadpos SET concluido = 9 WHERE nrserv = ?", {os});
-        ModuloOS::AtualizaStatusSequenciasOS(os, porQuantidade);
+        ModuloOS::AtualizaStatusSequenciasOS(ctx->ctx, os, porQuantidade);
         EXPECT_EQ(Valor(sqlEstado, {os, os}).toString(), esperado);
 
         f->Sql("UPDATE cadseq s SET concluido = i.concluido, status = i.status, apont2 = i.apont2"
                " FROM inicio_seq i WHERE i.auto = s.auto");
         f->Sql("UPDATE cadpos SET concluido = 9 WHERE nrserv = ?", {os});
         for (int p : posicoes)
-            ModuloOS::AtualizaStatusSequencias(p, porQuantidade);
+            ModuloOS::AtualizaStatusSequencias(ctx->ctx, p, porQuantidade);
         EXPECT_EQ(Valor(sqlEstado, {os, os}).toString(), esperado);
         // the single question agrees with what was written
         const int algum =
             Valor("SELECT s.auto FROM cadseq s WHERE s.nrserv = ? AND s.apont2 = 'X' LIMIT 1", {os}).toInt();
         if (algum) {
             const int pos = Valor("SELECT posicao FROM cadseq WHERE auto = ?", {algum}).toInt();
-            EXPECT_EQ(ModuloOS::SequenciaConcluida(pos, algum, porQuantidade),
+            EXPECT_EQ(ModuloOS::SequenciaConcluida(ctx->ctx, pos, algum, porQuantidade),
                       Valor("SELECT concluido FROM cadseq WHERE auto = ?", {algum}).toInt() == 1);
         }
     }

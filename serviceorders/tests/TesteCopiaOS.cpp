@@ -49,7 +49,7 @@ TEST_F(CopiaOS, OrdemInteiraComQuantidadeNova)
 {
     const int destino = f->Ordem({{"situacao", 0}});
     qint32 quant = 10;
-    ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(origem, destino, quant, false));
+    ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, destino, quant, false));
 
     // the top copy takes 10, the child 10 x 8 / 4; reset columns; paths rebuilt
     EXPECT_EQ(Linhas("SELECT hierarquia, quant, qtdunit, concluido, rnc, criadopor, coalesce(acabada, '-'),"
@@ -74,7 +74,7 @@ TEST_F(CopiaOS, OrdemInteiraComQuantidadeNova)
                                   {destino});
     for (const QString& s : copias.split(' '))
         EXPECT_EQ(Valor("SELECT status FROM cadseq WHERE auto = ?", {s.toInt()}).toString(),
-                  ModuloOS::RetornaStatusSequencia(s.toInt(), false))
+                  ModuloOS::RetornaStatusSequencia(ctx->ctx, s.toInt(), false))
             << qPrintable(s);
 
     // the material line follows its position and its step; the dimensions keep their order
@@ -102,7 +102,7 @@ TEST_F(CopiaOS, SoTopoEQuantidadePerguntada)
     ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", "seis");
     ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", "0");
     ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", "6");
-    ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(origem, destino, quant, true));
+    ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, destino, quant, true));
     EXPECT_TRUE(ctx->dialogos.ConfereRoteiro());
     EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Quantidade de Peças");
     EXPECT_EQ(quant, 6);
@@ -115,7 +115,7 @@ TEST_F(CopiaOS, SoTopoEQuantidadePerguntada)
     const int outra = f->Ordem({{"situacao", 0}});
     quant = 0;
     ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", testkit::DialogosFake::Cancelar());
-    EXPECT_FALSE(ModuloOS::CopiaPosicoesOS(origem, outra, quant, false));
+    EXPECT_FALSE(ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, outra, quant, false));
     EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos WHERE nrserv = ?", {outra}), "0");
 }
 
@@ -136,13 +136,13 @@ TEST_F(CopiaOS, GruposDeSoldaCopiadosOsOutrosNao)
     const int x2 = f->Sequencia(po, 50, "SOLDA");
     f->Sql("UPDATE cadseq SET autoagru = ? WHERE auto IN (?, ?)", {x1, x1, x2});
 
-    EXPECT_EQ(ModuloOS::AgrupamentosDaOS(origem), (QVector<qint32>{s1, l1, x1}));
-    EXPECT_TRUE(ModuloOS::AgrupamentoDeUmaOS(s1));
-    EXPECT_FALSE(ModuloOS::AgrupamentoDeUmaOS(x1));
+    EXPECT_EQ(ModuloOS::AgrupamentosDaOS(ctx->ctx, origem), (QVector<qint32>{s1, l1, x1}));
+    EXPECT_TRUE(ModuloOS::AgrupamentoDeUmaOS(ctx->ctx, s1));
+    EXPECT_FALSE(ModuloOS::AgrupamentoDeUmaOS(ctx->ctx, x1));
 
     const int destino = f->Ordem({{"situacao", 0}});
     qint32 quant = 4;
-    ModuloOS::CopiaPosicoesOS(origem, destino, quant, false);
+    ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, destino, quant, false);
     const int c1 = Valor("SELECT s.auto FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
                          " WHERE p.nrserv = ? AND p.hierarquia = '1' AND s.sequencia = 30",
                          {destino})
@@ -167,7 +167,7 @@ TEST_F(CopiaOS, RamoSobOutroPai)
     // B with its sub-tree (a child of its own) under the new parent, quantities from the parent
     const int neto = f->Posicao(origem, b, 16, {{"qtdunit", 2}, {"hierarquia", "1.1.1"}});
     f->Sql("UPDATE cadpos SET posicao = auto WHERE auto = ?", {neto});
-    ModuloOS::CopiaRamoPosicao(b, pai, destino, 1, false);
+    ModuloOS::CopiaRamoPosicao(ctx->ctx, b, pai, destino, 1, false);
     EXPECT_EQ(Linhas("SELECT hierarquia, quant, qtdunit, acabada FROM cadpos WHERE nrserv = ? ORDER BY hierarquia",
                      {destino}),
               "1/5/5/3 1.1/10/2/4 1.1.1/20/2/5");
@@ -175,12 +175,12 @@ TEST_F(CopiaOS, RamoSobOutroPai)
                      {destino}),
               "1");
     // the position alone, with the quantities it had
-    ModuloOS::CopiaRamoPosicao(b, pai, destino, 0, true);
+    ModuloOS::CopiaRamoPosicao(ctx->ctx, b, pai, destino, 0, true);
     EXPECT_EQ(Linhas("SELECT hierarquia, quant, qtdunit FROM cadpos WHERE nrserv = ? AND pai = ? ORDER BY hierarquia",
                      {destino, pai}),
               "1.1/10/2 1.2/8/2");
     // a position that does not exist copies nothing
-    ModuloOS::CopiaRamoPosicao(999999, 0, destino, 1, false);
+    ModuloOS::CopiaRamoPosicao(ctx->ctx, 999999, 0, destino, 1, false);
     EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos WHERE nrserv = ?", {destino}), "4");
 }
 
@@ -191,14 +191,14 @@ TEST_F(CopiaOS, MoverComApontamentoSoParaPaiDeMesmaQuantidade)
     f->Execucao(b10, 2);
     const QString recusa = "Não é possivel mover uma posição com apontamento e quantidades diferentes.";
     // B's parent A has 4; D has 9: refused
-    ModuloOS::MovePosSeq(b, d, 0);
+    ModuloOS::MovePosSeq(ctx->ctx, b, d, 0);
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{recusa});
     EXPECT_EQ(Valor("SELECT pai FROM cadpos WHERE auto = ?", {b}).toInt(), a);
     // C of the same quantity as A takes it; nothing happens for a position under itself
     ctx->dialogos.Limpa();
     f->Sql("UPDATE cadpos SET quant = 4 WHERE auto = ?", {c});
-    ModuloOS::MovePosSeq(b, b, 0);
-    ModuloOS::MovePosSeq(b, c, 0);
+    ModuloOS::MovePosSeq(ctx->ctx, b, b, 0);
+    ModuloOS::MovePosSeq(ctx->ctx, b, c, 0);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
     EXPECT_EQ(Valor("SELECT pai FROM cadpos WHERE auto = ?", {b}).toInt(), c);
     EXPECT_EQ(Valor("SELECT hierarquia FROM cadpos WHERE auto = ?", {b}).toString(), "1.1.1");
@@ -210,7 +210,7 @@ TEST_F(CopiaOS, MoverParaOutraOrdemLevaORamo)
     const int sn = f->Sequencia(neto, 10, "CORTE");
     const int destino = f->Ordem({{"situacao", 0}});
     const int topo = f->Posicao(destino, 0, 3, {{"qtdunit", 3}, {"hierarquia", "1"}, {"acabada", "1"}});
-    ModuloOS::MovePosSeq(b, topo, destino);
+    ModuloOS::MovePosSeq(ctx->ctx, b, topo, destino);
     EXPECT_EQ(Linhas("SELECT auto = ?, hierarquia, quant FROM cadpos WHERE nrserv = ? ORDER BY hierarquia",
                      {b, destino}),
               "false/1/3 true/1.1/6 false/1.1.1/12");
@@ -241,19 +241,19 @@ TEST_F(CopiaOS, QuantidadeDeChapas)
                              {{"mp", "CHAPA-PC"}, {"chapaw", 1000}, {"chapah", 2000}, {"largura", 300},
                               {"comprimento", 700}, {"quantchapa", 9}, {"hierarquia", "4"}});
     // without the layout nothing changes and the log says why
-    ModuloOS::CalculaQuantChapa(p, true);
+    ModuloOS::CalculaQuantChapa(ctx->ctx, p, true);
     EXPECT_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 9);
 
     auto grade = std::make_shared<GradeSimples>();
     ctx->ctx.Servicos().Registra<AproveitamentoChapa>(grade);
     // 2000 x 1000: as 300 x 700 six fit, as 700 x 300 six fit too (the second wins the tie);
     // 25 / 6 with one decimal
-    ModuloOS::CalculaQuantChapa(p, true);
+    ModuloOS::CalculaQuantChapa(ctx->ctx, p, true);
     EXPECT_EQ(grade->chamadas, (QStringList{"300x700", "700x300"}));
     EXPECT_DOUBLE_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 4.2);
     // a part larger than the sheet counts one per sheet, with the message
     f->Sql("UPDATE cadpos SET largura = 3000 WHERE auto = ?", {p});
-    ModuloOS::CalculaQuantChapa(p, true);
+    ModuloOS::CalculaQuantChapa(ctx->ctx, p, true);
     EXPECT_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 25);
     EXPECT_EQ(ctx->dialogos.Textos(),
               QStringList{QString("A posição 4 da O.S. %1 está com dimensões de chapa inferior em relação as peças."
@@ -261,7 +261,7 @@ TEST_F(CopiaOS, QuantidadeDeChapas)
                               .arg(origem)});
     // a material counted in kilos is left alone
     f->Sql("UPDATE cadpos SET mp = 'CHAPA-KG', largura = 300, quantchapa = 9 WHERE auto = ?", {p});
-    ModuloOS::CalculaQuantChapa(p, false);
+    ModuloOS::CalculaQuantChapa(ctx->ctx, p, false);
     EXPECT_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 9);
 }
 
@@ -289,14 +289,14 @@ TEST_F(ProdutosOS, SemiAcabadoReusadoOuCriado)
 {
     // a finished product of the drawing is the customer's semi-finished one
     Produto("ACAB-1", {{"ref", "D-100"}, {"cliente", 70}, {"tipoproduto", 3}});
-    EXPECT_EQ(ModuloOS::getCodProSemi(70, "d-100", "B", "Suporte", "PÇ"), "ACAB-1");
+    EXPECT_EQ(ModuloOS::getCodProSemi(ctx->ctx, 70, "d-100", "B", "Suporte", "PÇ"), "ACAB-1");
     EXPECT_EQ(Linhas("SELECT unidade, descricao, fatorconversao, tolerancia FROM cadproun WHERE codpro = 'ACAB-1'"),
               "PÇ/PECA/1/0");
 
     // none for the other customer: created once, shared by the revisions
-    const QString novo = ModuloOS::getCodProSemi(71, "D-100", "A", "Suporte", "PÇ");
+    const QString novo = ModuloOS::getCodProSemi(ctx->ctx, 71, "D-100", "A", "Suporte", "PÇ");
     ASSERT_FALSE(novo.isEmpty());
-    EXPECT_EQ(ModuloOS::getCodProSemi(71, "D-100", "B", "Suporte novo", "PÇ"), novo);
+    EXPECT_EQ(ModuloOS::getCodProSemi(ctx->ctx, 71, "D-100", "B", "Suporte novo", "PÇ"), novo);
     EXPECT_EQ(Linhas("SELECT tipoproduto, ref, cliente, revisao, descricao, descabrev, avista, precus, grupo,"
                      " clasfiscal, unidade, grupoh, fornec, aliqipi, sittribut, saldo, coalesce(cean, '-'),"
                      " to_char(dtcad, 'YYYY-MM-DD') FROM cadpro WHERE codigo = ?",
@@ -308,18 +308,18 @@ TEST_F(ProdutosOS, SemiAcabadoReusadoOuCriado)
 TEST_F(ProdutosOS, ServicoSegueAUltimaChamada)
 {
     f->Sql("UPDATE cadpar SET addsemgtin = 1");
-    const QString z = ModuloOS::getCodProServico(70, "D-200", "A", "Eixo", 5, 12.5);
+    const QString z = ModuloOS::getCodProServico(ctx->ctx, 70, "D-200", "A", "Eixo", 5, 12.5);
     ASSERT_FALSE(z.isEmpty());
     EXPECT_EQ(Linhas("SELECT tipoproduto, codserv, descricao, unidade, avista, precus, cean, ceantrib"
                      " FROM cadpro WHERE codigo = ?",
                      {z}),
               "9/5/ZINCAGEM - D-200[A] - Eixo/KG/12.5/12.5/SEM GTIN/SEM GTIN");
     // another revision and cost: the same product, refreshed
-    EXPECT_EQ(ModuloOS::getCodProServico(70, "D-200", "", "Eixo", 5, 14), z);
+    EXPECT_EQ(ModuloOS::getCodProServico(ctx->ctx, 70, "D-200", "", "Eixo", 5, 14), z);
     EXPECT_EQ(Linhas("SELECT descricao, coalesce(revisao, ''), avista, precus FROM cadpro WHERE codigo = ?", {z}),
               "ZINCAGEM - D-200 - Eixo//14/14");
     // another treatment is another product; without a unit it counts pieces
-    const QString p = ModuloOS::getCodProServico(70, "D-200", "A", "Eixo", 6, 0);
+    const QString p = ModuloOS::getCodProServico(ctx->ctx, 70, "D-200", "A", "Eixo", 6, 0);
     EXPECT_NE(p, z);
     EXPECT_EQ(Linhas("SELECT p.unidade, u.unidade, u.descricao FROM cadpro p JOIN cadproun u ON u.codpro = p.codigo"
                      " WHERE p.codigo = ?",
@@ -348,7 +348,7 @@ TEST_F(ProdutosOS, DuasEstacoesCriamUmSo)
     });
     while (!travou && !outro.Pronto())
         QThread::msleep(10);
-    const QString codigo = ModuloOS::getCodProSemi(71, "D-300", "", "Peça", "PÇ");
+    const QString codigo = ModuloOS::getCodProSemi(ctx->ctx, 71, "D-300", "", "Peça", "PÇ");
     EXPECT_TRUE(outro.Espera().toBool());
     EXPECT_EQ(codigo, "OUTRA-1");
     EXPECT_EQ(Linhas("SELECT count(*) FROM cadpro WHERE ref = 'D-300'"), "1");

@@ -140,7 +140,7 @@ TEST_F(CopiaTelas, ProximaOrdemRNC)
         Sql("DELETE FROM cados WHERE nrserv <> ?", {origem});
         for (const QString& o : c.ordens)
             f->Ordem({{"ordem", o}});
-        EXPECT_EQ(ModuloOS::ProximaOrdemRNC(), c.proxima) << c.nome;
+        EXPECT_EQ(ModuloOS::ProximaOrdemRNC(ctx->ctx), c.proxima) << c.nome;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(CopiaTelas, DuasReferenciasAoMesmoTempo)
     QString nossa;
     {
         GuardaTransacao trans(*ctx->ctx.DBPrincipal);
-        nossa = ModuloOS::ProximaOrdemRNC();
+        nossa = ModuloOS::ProximaOrdemRNC(ctx->ctx);
         trans.Confirma();
     }
     EXPECT_TRUE(outro.Espera().toBool());
@@ -175,7 +175,7 @@ TEST_F(CopiaTelas, DuasReferenciasAoMesmoTempo)
 
 TEST_F(CopiaTelas, TresCopiasDoCabecalho)
 {
-    const int ultima = ModuloOS::CopiaCabecalhoOS(origem, 3, false);
+    const int ultima = ModuloOS::CopiaCabecalhoOS(ctx->ctx, origem, 3, false);
     EXPECT_EQ(Linhas("SELECT count(*), max(nrserv) FROM cados WHERE nrservorigem = ?", {origem}),
               QString("3/%1").arg(ultima));
     // every column copied but the ones a copy starts afresh
@@ -187,7 +187,7 @@ TEST_F(CopiaTelas, TresCopiasDoCabecalho)
     EXPECT_EQ(
         Linhas("SELECT count(*) FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv WHERE o.nrservorigem = ?", {origem}),
         "0");
-    EXPECT_EQ(ModuloOS::CopiaCabecalhoOS(424242, 2, false), 0) << "no source";
+    EXPECT_EQ(ModuloOS::CopiaCabecalhoOS(ctx->ctx, 424242, 2, false), 0) << "no source";
 }
 
 TEST_F(CopiaTelas, RNCDeUmaPosicaoDeTopoEDeUmFilho)
@@ -196,10 +196,10 @@ TEST_F(CopiaTelas, RNCDeUmaPosicaoDeTopoEDeUmFilho)
            "DadosADO.ExecutaComando \"UPDATE cados SET externo = '\" & Col(\"Origem\") & \">\" & Col(\"Destino\")"
            " & \"' WHERE nrserv = \" & Col(\"Destino\")");
     GuardaTransacao trans(*ctx->ctx.DBPrincipal);
-    const int topo = ModuloOS::CriarRNC(raiz, 6, false, false);
-    const int ramo = ModuloOS::CriarRNC(filho, 5, false, false);
-    const int so = ModuloOS::CriarRNC(filho, 5, true, false);
-    const int sem = ModuloOS::CriarRNC(filho, 5, false, true);
+    const int topo = ModuloOS::CriarRNC(ctx->ctx, raiz, 6, false, false);
+    const int ramo = ModuloOS::CriarRNC(ctx->ctx, filho, 5, false, false);
+    const int so = ModuloOS::CriarRNC(ctx->ctx, filho, 5, true, false);
+    const int sem = ModuloOS::CriarRNC(ctx->ctx, filho, 5, false, true);
     trans.Confirma();
     // the whole order from the top, the branch at the top from the child, no expedition steps
     EXPECT_EQ(Arvore(topo), "1/SUPORTE/6 1.1/CHAPA/12 1.1.1/FURO/12 | SUPORTE/LASER CHAPA/LASER");
@@ -220,7 +220,7 @@ TEST_F(CopiaTelas, RNCDesfeitaComATransacaoDeQuemChama)
     const int antes = Valor("SELECT count(*) FROM cados").toInt();
     {
         GuardaTransacao trans(*ctx->ctx.DBPrincipal);
-        EXPECT_NE(ModuloOS::CriarRNC(raiz, 2, false, false), 0);
+        EXPECT_NE(ModuloOS::CriarRNC(ctx->ctx, raiz, 2, false, false), 0);
     }
     EXPECT_EQ(Valor("SELECT count(*) FROM cados").toInt(), antes);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv <> ?", {origem}).toInt(), 0);
@@ -232,22 +232,22 @@ TEST_F(CopiaTelas, ColarPosicaoCopiada)
 {
     const int destino = f->Ordem({{"situacao", 0}});
     const int topo = Posicao(destino, 0, "1", "BASE", 3, 3);
-    ModuloOS::CopiaPosicoes(filho, topo, destino);
+    ModuloOS::CopiaPosicoes(ctx->ctx, filho, topo, destino);
     // under a parent: the parent's quantity times each copy's own per piece
     EXPECT_EQ(Arvore(destino), "1/BASE/3 1.1/CHAPA/6 1.1.1/FURO/6 | CHAPA/LASER CHAPA/EXPED");
-    ModuloOS::CopiaPosicoes(topo, topo, destino);
-    ModuloOS::CopiaPosicoes(0, topo, destino);
-    ModuloOS::CopiaPosicoes(filho, 0, 0);
+    ModuloOS::CopiaPosicoes(ctx->ctx, topo, topo, destino);
+    ModuloOS::CopiaPosicoes(ctx->ctx, 0, topo, destino);
+    ModuloOS::CopiaPosicoes(ctx->ctx, filho, 0, 0);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv = ?", {destino}).toInt(), 3);
 
     const int vazia = f->Ordem({{"situacao", 0}});
     Sql("INSERT INTO cadped (nrped) VALUES (700)");
     const int linha = f->Insere("cadpeditem", {{"nrped", 700}, {"item", 1}, {"qtdos", 7}, {"nrserv", vazia}}).toInt();
     Sql("UPDATE cados SET autopeditem = ? WHERE nrserv = ?", {linha, vazia});
-    ModuloOS::CopiaPosicoes(filho, 0, vazia);
+    ModuloOS::CopiaPosicoes(ctx->ctx, filho, 0, vazia);
     EXPECT_EQ(Arvore(vazia), "1/CHAPA/7 1.1/FURO/7 | CHAPA/LASER CHAPA/EXPED");
     const int semLinha = f->Ordem({{"situacao", 0}});
-    ModuloOS::CopiaPosicoes(filho, 0, semLinha);
+    ModuloOS::CopiaPosicoes(ctx->ctx, filho, 0, semLinha);
     EXPECT_EQ(Arvore(semLinha), "1/CHAPA/8 1.1/FURO/8 | CHAPA/LASER CHAPA/EXPED");
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{});
 }

@@ -120,7 +120,7 @@ protected:
     quint8 Gera(qint32 NrPed, quint8 Ordem, QWidget* Form = nullptr, bool TransCompAG = false, qint32 Grupo = 0)
     {
         Numeracao();
-        return GeraOSPedido(NrPed, Ordem, Form, TransCompAG, Grupo);
+        return GeraOSPedido(ctx->ctx, NrPed, Ordem, Form, TransCompAG, Grupo);
     }
     QString Mensagens()
     {
@@ -411,7 +411,7 @@ TEST_F(GeraOS, DoisGeradoresUmaOSPorLinha)
     });
     while (!travou && !outro.Pronto())
         QThread::msleep(10);
-    EXPECT_EQ(GeraOSPedido(p, 2, nullptr, false, 0), 2);
+    EXPECT_EQ(GeraOSPedido(ctx->ctx, p, 2, nullptr, false, 0), 2);
     const int doOutro = outro.Espera().toInt();
     ASSERT_NE(doOutro, 0);
     EXPECT_EQ(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l1}).toInt(), doOutro);
@@ -448,7 +448,8 @@ protected:
     void Importa(int item, double quant, bool inspecao, bool expedicao, bool transComp = false, bool fixa = false)
     {
         db->BenginTrans();
-        ModuloOS::ImportaOrc(item, os, 0, quant, inspecao, expedicao, false, fixa, false, false, false, transComp);
+        ModuloOS::ImportaOrc(ctx->ctx, item, os, 0, quant, inspecao, expedicao, false, fixa, false, false, false,
+                             transComp);
         db->CommitTrans();
     }
     int os = 0;
@@ -655,7 +656,7 @@ TEST_F(GeraOS, ProdutoSemItemDeProjetoBloqueado)
     ItemProjeto(prj, ficha, topo, "1.1", 1, 1, {{"id_proorcproduto", topo}, {"gerarosbloqueado", 1}});
     const int p = Pedido();
     Linha(p, {{"codpro", "PRO-B"}, {"item", 3}});
-    EXPECT_TRUE(ModuloOS::VerificaItensProjetoBloqueados(p));
+    EXPECT_TRUE(ModuloOS::VerificaItensProjetoBloqueados(ctx->ctx, p));
     ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
     EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Bloqueio");
     EXPECT_EQ(ctx->dialogos.caixas[0].texto,
@@ -664,7 +665,7 @@ TEST_F(GeraOS, ProdutoSemItemDeProjetoBloqueado)
                   .arg(prj));
     ctx->dialogos.Limpa();
     f->Sql("UPDATE cadprojetoorc SET gerarosbloqueado = 0 WHERE id_projeto = ?", {prj});
-    EXPECT_FALSE(ModuloOS::VerificaItensProjetoBloqueados(p));
+    EXPECT_FALSE(ModuloOS::VerificaItensProjetoBloqueados(ctx->ctx, p));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
@@ -703,8 +704,8 @@ TEST_F(ImportaOrc, ScriptsServicosDeTerceirosEMaterialDoPedido)
                   "DadosADO.ExecutaComando \"UPDATE cadseq SET trabalho = 'T' WHERE posicao = \" & obj.NrPos & \" AND "
                   "sequencia = \" & obj.NrSeq");
     db->BenginTrans();
-    ModuloOS::ImportaOrc(ItemProjeto(Projeto(), ficha, 0, "1", 1, 1), os, 0, 4, false, false, false, false, true, true,
-                         true, false);
+    ModuloOS::ImportaOrc(ctx->ctx, ItemProjeto(Projeto(), ficha, 0, "1", 1, 1), os, 0, 4, false, false, false, false,
+                         true, true, true, false);
     db->CommitTrans();
     for (int h : {999, 1000, 1002}) {
         s.DeletaScript(h);
@@ -755,7 +756,7 @@ TEST_F(ImportaOrc, CabecalhoMateriaisAMaisEGanchosDosItens)
                               " Item(\"Par1\") & \"')\"")
                           .arg(h));
     db->BenginTrans();
-    ModuloOS::ImportaOrc(item, os, 0, 3, false, false, true, false, false, false, false, false);
+    ModuloOS::ImportaOrc(ctx->ctx, item, os, 0, 3, false, false, true, false, false, false, false, false);
     db->CommitTrans();
     for (int h : {1003, 1004}) {
         s.DeletaScript(h);

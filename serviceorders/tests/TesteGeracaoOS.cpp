@@ -36,7 +36,7 @@ TEST_F(GeracaoOS, ItensInativosSoOsNaoCancelados)
     Linha(10, {{"item", 2}, {"codpro", "INA"}, {"desenho", "D-2"}, {"descricao", "Suporte"}});
     Linha(10, {{"item", 1}, {"codpro", "ATI"}, {"desenho", "D-1"}, {"descricao", "Base"}});
     Linha(10, {{"item", 3}, {"codpro", "INA"}, {"desenho", "D-3"}, {"descricao", "Tampa"}, {"situacao", 2}});
-    EXPECT_FALSE(ModuloOS::ValidaProdutosInativosPedido(10));
+    EXPECT_FALSE(ModuloOS::ValidaProdutosInativosPedido(ctx->ctx, 10));
     EXPECT_EQ(
         ctx->dialogos.Textos(),
         QStringList{"Os seguintes itens estão inativos, cancele o item ou ative no cadastro de produtos para poder "
@@ -44,7 +44,7 @@ TEST_F(GeracaoOS, ItensInativosSoOsNaoCancelados)
     EXPECT_EQ(ctx->dialogos.caixas[0].icone, Dialogos::Icone::Critico);
     ctx->dialogos.Limpa();
     f->Sql("UPDATE cadpeditem SET situacao = 2 WHERE nrped = 10 AND item = 2");
-    EXPECT_TRUE(ModuloOS::VerificaProdutosInativos(10));
+    EXPECT_TRUE(ModuloOS::VerificaProdutosInativos(ctx->ctx, 10));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
@@ -52,26 +52,26 @@ TEST_F(GeracaoOS, DatasDeEntregaDoPedido)
 {
     f->Insere("cadped", {{"nrped", 20}});
     Linha(20, {{"dataentr", "2030-01-10"}});
-    EXPECT_TRUE(ModuloOS::PedidoTemDataEntrega(20)) << "every line has its date";
+    EXPECT_TRUE(ModuloOS::PedidoTemDataEntrega(ctx->ctx, 20)) << "every line has its date";
     Linha(20, {});
-    EXPECT_FALSE(ModuloOS::PedidoTemDataEntrega(20));
+    EXPECT_FALSE(ModuloOS::PedidoTemDataEntrega(ctx->ctx, 20));
     f->Sql("UPDATE cadped SET praent = '2030-01-12' WHERE nrped = 20");
-    EXPECT_TRUE(ModuloOS::VerificaDataEntregaPedido(20)) << "the header's date covers the lines";
+    EXPECT_TRUE(ModuloOS::VerificaDataEntregaPedido(ctx->ctx, 20)) << "the header's date covers the lines";
 
     // due yesterday at 23:59 is late, due today at 00:00 is not (the server's date)
     f->Insere("cadped", {{"nrped", 21}});
     const int hoje = Linha(21, {});
     f->Sql("UPDATE cadpeditem SET dataentr = date_trunc('day', getdate()) WHERE auto = ?", {hoje});
-    EXPECT_FALSE(ModuloOS::PedidoTemItemAtrasado(21));
+    EXPECT_FALSE(ModuloOS::PedidoTemItemAtrasado(ctx->ctx, 21));
     const int ontem = Linha(21, {});
     f->Sql("UPDATE cadpeditem SET dataentr = date_trunc('day', getdate()) - interval '1 minute' WHERE auto = ?",
            {ontem});
-    EXPECT_TRUE(ModuloOS::TemItemEntregaVencida(21));
+    EXPECT_TRUE(ModuloOS::TemItemEntregaVencida(ctx->ctx, 21));
     f->Sql("UPDATE cadpeditem SET nrserv = 5 WHERE auto = ?", {ontem});
-    EXPECT_FALSE(ModuloOS::PedidoTemItemAtrasado(21)) << "a line with its order made does not count";
+    EXPECT_FALSE(ModuloOS::PedidoTemItemAtrasado(ctx->ctx, 21)) << "a line with its order made does not count";
     f->Sql("UPDATE cadpeditem SET nrserv = NULL, dataentr = NULL WHERE auto = ?", {ontem});
     f->Sql("UPDATE cadped SET praent = date_trunc('day', getdate()) - interval '1 day' WHERE nrped = 21");
-    EXPECT_TRUE(ModuloOS::PedidoTemItemAtrasado(21)) << "without its own date a line takes the order's";
+    EXPECT_TRUE(ModuloOS::PedidoTemItemAtrasado(ctx->ctx, 21)) << "without its own date a line takes the order's";
 }
 
 TEST_F(GeracaoOS, DivisaoEntreEstoqueEProducao)
@@ -97,13 +97,13 @@ TEST_F(GeracaoOS, DivisaoEntreEstoqueEProducao)
         const int linha = Linha(nrped, {{"codpro", codigo}, {"quant", 5}, {"qtdos", 0}, {"qtdlib", 0}});
         f->Sql("UPDATE cadpro SET saldo = ?, venda = ?, ordem = 0, compra = 0 WHERE codigo = ?",
                {c.saldo, c.venda, codigo});
-        ModuloOS::ReservaEstoquePedido(nrped);
+        ModuloOS::ReservaEstoquePedido(ctx->ctx, nrped);
         EXPECT_EQ(Linhas("SELECT qtdos, qtdlib FROM cadpeditem WHERE auto = ?", {linha}), c.esperado);
     }
     // a product not found has nothing available
     f->Insere("cadped", {{"nrped", 40}});
     const int semProduto = Linha(40, {{"codpro", "NAOEXISTE"}, {"quant", 4}, {"qtdos", 0}, {"qtdlib", 0}});
-    ModuloOS::CalculaQtdOSPorEstoque(40);
+    ModuloOS::CalculaQtdOSPorEstoque(ctx->ctx, 40);
     EXPECT_EQ(Linhas("SELECT qtdos, qtdlib FROM cadpeditem WHERE auto = ?", {semProduto}), "4/0");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
@@ -113,11 +113,11 @@ TEST_F(GeracaoOS, ComprometidoAdiadoERecalculadoNoFim)
     Produto("MPA");
     const int os = f->Ordem({{"situacao", 0}});
     const int pos = f->Posicao(os, 0, 3);
-    ModuloOS::AdiaComprometidoOS(true, os);
+    ModuloOS::AdiaComprometidoOS(ctx->ctx, true, os);
     EXPECT_EQ(Valor("SELECT current_setting('tornavo.adia_comprometido', true)").toString(), "1");
     f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MPA"}, {"quant", 2}});
     f->Sql("UPDATE cadpro SET ordem = 999 WHERE codigo = 'MPA'");
-    ModuloOS::AdiaComprometidoOS(false, os);
+    ModuloOS::AdiaComprometidoOS(ctx->ctx, false, os);
     EXPECT_EQ(Valor("SELECT ordem = GET_COMPROMETIDO_TORNAVO(codigo) FROM cadpro WHERE codigo = 'MPA'").toBool(), true);
     EXPECT_EQ(Valor("SELECT ordem FROM cadpro WHERE codigo = 'MPA'").toDouble(),
               Valor("SELECT GET_COMPROMETIDO_TORNAVO('MPA')").toDouble());
@@ -126,11 +126,11 @@ TEST_F(GeracaoOS, ComprometidoAdiadoERecalculadoNoFim)
 
     // a rollback of the generation's transaction takes the mark with it: the end does nothing
     db->BenginTrans();
-    ModuloOS::MarcaComprometido(true, os);
+    ModuloOS::MarcaComprometido(ctx->ctx, true, os);
     db->RollBackTrans();
     EXPECT_EQ(Valor("SELECT coalesce(current_setting('tornavo.adia_comprometido', true), '')").toString(), "");
     f->Sql("UPDATE cadpro SET ordem = 999 WHERE codigo = 'MPA'");
-    ModuloOS::AdiaComprometidoOS(false, os);
+    ModuloOS::AdiaComprometidoOS(ctx->ctx, false, os);
     EXPECT_EQ(Valor("SELECT ordem FROM cadpro WHERE codigo = 'MPA'").toDouble(), 999);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
@@ -152,13 +152,13 @@ TEST_F(GeracaoOS, ComprometidoDasLinhasEsperaOFimDaMarca)
     // under the mark the lines' trigger leaves the figures alone, also for lines of other orders
     // and for a product a line leaves
     db->BenginTrans();
-    ModuloOS::MarcaComprometido(true, os);
+    ModuloOS::MarcaComprometido(ctx->ctx, true, os);
     f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MLA"}, {"quant", 2}});
     f->Sql("DELETE FROM cadositem WHERE auto = ?", {b});
     f->Sql("UPDATE cadositem SET codigo = 'MLD' WHERE auto = ?", {c});
     EXPECT_EQ(Valor(iguais).toString(), "MLA:false MLB:false MLC:false MLD:false");
     // the end recomputes the order's products and every product the trigger noted, once
-    ModuloOS::MarcaComprometido(false, os);
+    ModuloOS::MarcaComprometido(ctx->ctx, false, os);
     EXPECT_EQ(Valor(iguais).toString(), "MLA:true MLB:true MLC:true MLD:true");
     EXPECT_EQ(Valor("SELECT coalesce(current_setting('tornavo.adia_produtos', true), '')").toString(), "");
     db->CommitTrans();
@@ -174,13 +174,13 @@ TEST_F(GeracaoOS, OrdemMatrizPorDesenhoClienteERevisao)
     f->Insere("cadcli", {{"codicli", 12}}, "codicli");
     const int matriz = f->Ordem({{"matriz", 1}, {"interno", "D'12-A"}, {"cliente", 12}, {"revisao", "B"}});
     f->Ordem({{"matriz", 0}, {"interno", "X-9"}, {"cliente", 12}});
-    EXPECT_EQ(ModuloOS::RetornaOSMatriz("d'12-a", 12, "A"), matriz) << "the drawing as a value, case ignored";
-    EXPECT_EQ(ModuloOS::PegaOSMatriz("D'12-%", 12, "A"), matriz) << "LIKE kept";
-    EXPECT_EQ(ModuloOS::RetornaOSMatriz("D'12-A", 13, "B"), 0);
-    EXPECT_EQ(ModuloOS::RetornaOSMatriz("X-9", 12, ""), 0) << "not a matrix";
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz(ctx->ctx, "d'12-a", 12, "A"), matriz) << "the drawing as a value, case ignored";
+    EXPECT_EQ(ModuloOS::PegaOSMatriz(ctx->ctx, "D'12-%", 12, "A"), matriz) << "LIKE kept";
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz(ctx->ctx, "D'12-A", 13, "B"), 0);
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz(ctx->ctx, "X-9", 12, ""), 0) << "not a matrix";
     Parametros({{"gerarosrev", 1}});
-    EXPECT_EQ(ModuloOS::RetornaOSMatriz("D'12-A", 12, "A"), 0);
-    EXPECT_EQ(ModuloOS::RetornaOSMatriz("D'12-A", 12, "B"), matriz);
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz(ctx->ctx, "D'12-A", 12, "A"), 0);
+    EXPECT_EQ(ModuloOS::RetornaOSMatriz(ctx->ctx, "D'12-A", 12, "B"), matriz);
 }
 
 TEST_F(GeracaoOS, GanchosDaGeracaoEDoPreenchimento)
@@ -189,14 +189,14 @@ TEST_F(GeracaoOS, GanchosDaGeracaoEDoPreenchimento)
     Script(950,
            "If Resposta.Name = \"12\" And Resposta.Campo = \"300\" And Resposta.Text = \"0\" Then "
            "Resposta.Text = \"Não\"");
-    EXPECT_TRUE(ModuloOS::ExecutaScriptAntesGerarOS(12, 300)) << "the script vetoes";
-    EXPECT_FALSE(ModuloOS::ExecutaScript950(13, 300));
+    EXPECT_TRUE(ModuloOS::ExecutaScriptAntesGerarOS(ctx->ctx, 12, 300)) << "the script vetoes";
+    EXPECT_FALSE(ModuloOS::ExecutaScript950(ctx->ctx, 13, 300));
 
     Script(955,
            "DadosADO.ExecutaComando \"UPDATE cadped SET obs = 'gerado ' || \" & Col(\"NrPed\") & \" WHERE nrped = \" "
            "& Col(\"NrPed\")");
     f->Insere("cadped", {{"nrped", 300}});
-    ModuloOS::ExecutaScriptAposGerarOS(300);
+    ModuloOS::ExecutaScriptAposGerarOS(ctx->ctx, 300);
     EXPECT_EQ(Valor("SELECT obs FROM cadped WHERE nrped = 300").toString(), "gerado 300");
 
     // hook 999 moves the filling to another step and day
@@ -204,7 +204,7 @@ TEST_F(GeracaoOS, GanchosDaGeracaoEDoPreenchimento)
            "If obj.Auto = 77 Then obj.NrSeq = obj.NrSeq + 5: obj.Data = \"2024-06-01\": obj.NrPos = obj.NrPos * 2");
     qint32 nrserv = 1, nrpos = 4, nrseq = 10;
     QVariant data = QStringLiteral("2024-05-01");
-    ModuloOS::ExecutaScriptPosicaoImportada(nrserv, nrpos, nrseq, data, 77);
+    ModuloOS::ExecutaScriptPosicaoImportada(ctx->ctx, nrserv, nrpos, nrseq, data, 77);
     EXPECT_EQ(nrseq, 15);
     EXPECT_EQ(nrpos, 8);
     EXPECT_EQ(nrserv, 1);
@@ -216,13 +216,13 @@ TEST_F(GeracaoOS, GanchosDaGeracaoEDoPreenchimento)
            "DadosADO.ExecutaComando \"UPDATE cadped SET obs = '\" & Col(1) & \"/\" & Col(2) & \"/\" & "
            "Item(\"Par1\") & \"' WHERE nrped = 300\"");
     auto linha = db->ConsultaRecordset("SELECT 'LZ1'::text AS par1, 4 AS par2").ValorOuLanca();
-    ModuloOS::ExecutaScriptOperacaoImportada(555, linha);
+    ModuloOS::ExecutaScriptOperacaoImportada(ctx->ctx, 555, linha);
     EXPECT_EQ(Valor("SELECT obs FROM cadped WHERE nrped = 300").toString(), "5/555/LZ1");
 
     Script(1002,
            "DadosADO.ExecutaComando \"UPDATE cadped SET obs = '\" & obj.NrServ & \"/\" & obj.NrPos & \"/\" & "
            "obj.NrSeq & \"/\" & Item(\"Par2\") & \"' WHERE nrped = 300\"");
-    ModuloOS::ExecutaScriptSequenciaImportada(9, 8, 30, linha);
+    ModuloOS::ExecutaScriptSequenciaImportada(ctx->ctx, 9, 8, 30, linha);
     EXPECT_EQ(Valor("SELECT obs FROM cadped WHERE nrped = 300").toString(), "9/8/30/4");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
@@ -242,7 +242,7 @@ TEST_F(GeracaoOS, ColunasDaFormulaConferidasNoCatalogo)
                                        " 1200 AS par6, 300 AS par7")
                      .ValorOuLanca();
     db->RemoveAll();
-    EXPECT_TRUE(ModuloOS::CopiaCamposFormula(*linha));
+    EXPECT_TRUE(ModuloOS::CopiaCamposFormula(ctx->ctx, *linha));
     ASSERT_EQ(db->Count(), 3);
     EXPECT_EQ(db->Item("quant")->Valor().toDouble(), 2.5);
     EXPECT_EQ(db->Item("comprimento")->Valor().toInt(), 1200);
@@ -253,7 +253,7 @@ TEST_F(GeracaoOS, ColunasDaFormulaConferidasNoCatalogo)
                                       " 1200 AS par6, 300 AS par7")
                     .ValorOuLanca();
     db->RemoveAll();
-    EXPECT_FALSE(ModuloOS::AplicaFormulaGrade(*ruim));
+    EXPECT_FALSE(ModuloOS::AplicaFormulaGrade(ctx->ctx, *ruim));
     EXPECT_EQ(
         ctx->dialogos.Textos(),
         QStringList{"A fórmula 902 grava na coluna \"largura = 0, quant\", que não existe nos materiais da O.S."});
@@ -261,7 +261,7 @@ TEST_F(GeracaoOS, ColunasDaFormulaConferidasNoCatalogo)
 
     // no formula: nothing staged
     auto sem = db->ConsultaRecordset("SELECT 0 AS auto, 'MP1'::text AS par1, NULL::integer AS par2").ValorOuLanca();
-    EXPECT_TRUE(ModuloOS::CopiaCamposFormula(*sem));
+    EXPECT_TRUE(ModuloOS::CopiaCamposFormula(ctx->ctx, *sem));
     EXPECT_EQ(db->Count(), 0);
 }
 
@@ -273,17 +273,17 @@ TEST_F(GeracaoOS, PassosFinaisDoPreenchimento)
     const int zero = f->Posicao(os, raiz, 0);
     const int a = f->Sequencia(raiz, 10, posto, {{"tempopreparo", 20}, {"tempounitario", 3}, {"tempo", 1}});
     const int b = f->Sequencia(zero, 10, posto, {{"tempopreparo", 20}, {"tempounitario", 3}, {"tempo", 1}});
-    ModuloOS::RecalculaTempoSequenciasOS(os);
+    ModuloOS::RecalculaTempoSequenciasOS(ctx->ctx, os);
     QGuiApplication::restoreOverrideCursor();
     EXPECT_EQ(Linhas("SELECT tempo FROM cadseq WHERE auto IN (?, ?) ORDER BY auto", {a, b}), "8 1")
         << "a position of quantity 0 is skipped, the rest are updated";
     f->Sql("UPDATE cadseq SET tempounitario = 1.2345 WHERE auto = ?", {a});
     f->Sql("UPDATE cadpos SET quant = 3 WHERE auto = ?", {raiz});
-    ModuloOS::RecalculaTempoSequenciasOS(os);
+    ModuloOS::RecalculaTempoSequenciasOS(ctx->ctx, os);
     QGuiApplication::restoreOverrideCursor();
     EXPECT_EQ(Linhas("SELECT tempo FROM cadseq WHERE auto = ?", {a}), "7.901");
 
-    ModuloOS::MontaHierarquiaPosicao(os);
+    ModuloOS::MontaHierarquiaPosicao(ctx->ctx, os);
     EXPECT_EQ(Linhas("SELECT hierarquia FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "1 1.1");
 
     // with the option the positions are marked programmed and the order's needs refreshed; a
@@ -292,8 +292,8 @@ TEST_F(GeracaoOS, PassosFinaisDoPreenchimento)
     f->Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto) VALUES ('AGX', 'Parafuso', 2)");
     f->Sql("INSERT INTO cadositem (autopos, codigo, quant, tipoproduto) VALUES (?, 'AGX', 2, '2')", {raiz});
     f->Sql("DROP FUNCTION pAtualizaNecComServNrServ");
-    ModuloOS::NecComAoGerarOS(os);
-    ModuloOS::NecComAoGerarOS(os);
+    ModuloOS::NecComAoGerarOS(ctx->ctx, os);
+    ModuloOS::NecComAoGerarOS(ctx->ctx, os);
     EXPECT_EQ(Linhas("SELECT programado FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "1 1");
     EXPECT_EQ(Linhas("SELECT qtd::float8 FROM cadneccom WHERE nros = ?::text AND idpedcom IS NULL", {os}), "6");
     EXPECT_EQ(ctx->dialogos.Textos(),
@@ -303,8 +303,8 @@ TEST_F(GeracaoOS, PassosFinaisDoPreenchimento)
 
 TEST_F(GeracaoOS, NumeroDaOS)
 {
-    const int a = ModuloOS::PegaNovoCodOS();
-    const int b = ModuloOS::PegaNovoCodOS();
+    const int a = ModuloOS::PegaNovoCodOS(ctx->ctx);
+    const int b = ModuloOS::PegaNovoCodOS(ctx->ctx);
     EXPECT_EQ(b, a + 1);
 }
 

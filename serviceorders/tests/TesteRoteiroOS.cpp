@@ -67,7 +67,8 @@ TEST_F(RoteiroOS, NumerosEDiasPlanejados)
         const int pos = f->Posicao(os, 0, 1);
         f->Sequencia(pos, 10, "RA");
         f->Sequencia(pos, 30, "RB");
-        ModuloOS::InsereSequenciaPadrao(os, pos, Roteiro(c.postos), 7, "BL", Dia(c.entregaEmDias), c.intervalo);
+        ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, Roteiro(c.postos), 7, "BL", Dia(c.entregaEmDias),
+                                        c.intervalo);
         EXPECT_EQ(Novas(pos, 30), QString::fromLatin1(c.esperado)) << c.nome;
         EXPECT_EQ(Valor("SELECT count(*) FROM cadseq WHERE posicao = ? AND nrserv = ?", {pos, os}).toInt(),
                   2 + c.postos.size())
@@ -76,7 +77,7 @@ TEST_F(RoteiroOS, NumerosEDiasPlanejados)
     // no sequence yet: the first is the interval itself; no delivery date is today
     const int os = f->Ordem();
     const int pos = f->Posicao(os, 0, 1);
-    ModuloOS::InsereSequenciaPadrao(os, pos, Roteiro({"RA"}), 7, "LB", QDateTime(), 10);
+    ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, Roteiro({"RA"}), 7, "LB", QDateTime(), 10);
     EXPECT_EQ(Novas(pos, 0), "10/RA/0/LB/12/4/7");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
@@ -87,7 +88,7 @@ TEST_F(RoteiroOS, SemPassosAindaAtualizaAPosicao)
     const int pos = f->Posicao(os, 0, 1);
     f->Sequencia(pos, 10, "RA", {{"concluido", 1}});
     Sql("UPDATE cadpos SET concluido = 0 WHERE auto = ?", {pos});
-    ModuloOS::InsereSequenciaPadrao(os, pos, Roteiro({}), 7, "BL", Dia(4), 10);
+    ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, Roteiro({}), 7, "BL", Dia(4), 10);
     EXPECT_EQ(Valor("SELECT count(*) FROM cadseq WHERE posicao = ?", {pos}).toInt(), 1);
     EXPECT_EQ(Valor("SELECT concluido::int FROM cadpos WHERE auto = ?", {pos}).toInt(), 1)
         << "the position without open sequences is concluded by the follow-up";
@@ -113,7 +114,7 @@ TEST_F(RoteiroOS, CopiaDaPosicaoModelo)
 
     const int os = f->Ordem();
     const int pos = f->Posicao(os, 0, 1);
-    ModuloOS::InsereSequenciaPadrao(os, pos, comModelo, 7, "LB", Dia(6), 10);
+    ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, comModelo, 7, "LB", Dia(6), 10);
     EXPECT_EQ(Linhas("SELECT sequencia, posto, trabalho, tempopreparo, tempounitario, tempo, funcionario,"
                      " concluido::int, coalesce(apont2, '-'), prioridade, status, data::date - ?::date, nrserv = ?"
                      " FROM cadseq WHERE posicao = ? ORDER BY sequencia",
@@ -125,7 +126,7 @@ TEST_F(RoteiroOS, CopiaDaPosicaoModelo)
     // without a template position, or with the flag off, the routing's own steps
     for (int roteiro : {semModelo, desligado}) {
         const int outra = f->Posicao(os, 0, 1);
-        ModuloOS::InsereSequenciaPadrao(os, outra, roteiro, 7, "BL", Dia(0), 10);
+        ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, outra, roteiro, 7, "BL", Dia(0), 10);
         EXPECT_EQ(Novas(outra, 0), "10/RA/0/LB/12/4/7") << roteiro;
     }
 }
@@ -145,19 +146,19 @@ TEST_F(RoteiroOS, FalhaNoMeioNaoDeixaNada)
     const auto depois = [&] { Sql("DROP TRIGGER IF EXISTS teste_roteiro_falha ON cadpos"); };
     DBFunc& db = *ctx->ctx.DBPrincipal;
 
-    EXPECT_ANY_THROW(ModuloOS::InsereSequenciaPadrao(os, pos, roteiro, 7, "BL", Dia(3), 10));
+    EXPECT_ANY_THROW(ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, roteiro, 7, "BL", Dia(3), 10));
     EXPECT_FALSE(db.TransacaoAtiva());
     EXPECT_EQ(Linhas("SELECT sequencia FROM cadseq WHERE posicao = ?", {pos}), "10") << "its own transaction";
 
     // inside the caller's transaction the error reaches the caller, who undoes it all
     db.BenginTrans();
-    EXPECT_ANY_THROW(ModuloOS::InsereSequenciaPadrao(os, pos, roteiro, 7, "BL", Dia(3), 10));
+    EXPECT_ANY_THROW(ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, roteiro, 7, "BL", Dia(3), 10));
     EXPECT_TRUE(db.TransacaoAtiva()) << "the caller's unit is the caller's to end";
     db.RollBackTrans();
     EXPECT_EQ(Linhas("SELECT sequencia FROM cadseq WHERE posicao = ?", {pos}), "10");
 
     depois();
-    ModuloOS::InsereSequenciaPadrao(os, pos, roteiro, 7, "BL", Dia(3), 10);
+    ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, roteiro, 7, "BL", Dia(3), 10);
     EXPECT_EQ(Linhas("SELECT sequencia FROM cadseq WHERE posicao = ? ORDER BY sequencia", {pos}), "10 20 30 40");
 }
 
@@ -172,7 +173,7 @@ TEST_F(RoteiroOS, LigacoesPadraoDasNovasSequencias)
     const int pos = f->Posicao(os, 0, 1, {{"mpforcliente", 0}});
     Produto("MPR");
     f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MPR"}, {"quant", 1}, {"tipoproduto", "3"}});
-    ModuloOS::InsereSequenciaPadrao(os, pos, Roteiro({"RA", "RB", "RT"}), 7, "BL", Dia(0), 10);
+    ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, Roteiro({"RA", "RB", "RT"}), 7, "BL", Dia(0), 10);
     EXPECT_EQ(Linhas("SELECT s.sequencia FROM cadseqlk k JOIN cadseq s ON s.auto = k.autoseq WHERE s.posicao = ?"
                      " ORDER BY s.sequencia",
                      {pos}),

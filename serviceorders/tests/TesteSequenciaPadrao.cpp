@@ -62,7 +62,7 @@ TEST_F(SequenciaPadrao, PassosNumerosEDias)
         if (c.ultima)
             f->Sequencia(pos, c.ultima, "PT2", {{"concluido", 1}, {"status", "EX"}});
         const int rota = Rota(c.postos);
-        ModuloOS::InsereSequenciaPadrao(os, pos, rota, 7, QStringLiteral("BL"),
+        ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, rota, 7, QStringLiteral("BL"),
                                         QDateTime(hoje.addDays(c.diasEntrega), QTime(0, 0)), 10);
         QString esperado = c.esperado;
         if (esperado.contains("%3"))
@@ -102,8 +102,8 @@ TEST_F(SequenciaPadrao, CopiaDaPosicaoModeloEFalhaNoMeio)
     const int pos = f->Posicao(os, 0, 1, {{"hierarquia", "2"}});
     f->Sequencia(pos, 5, "PT1");
     const int rota = Rota({"PT1"}, modelo);
-    ModuloOS::InsereSequenciaPadrao(os, pos, rota, 7, QStringLiteral("LB"), QDateTime(hoje.addDays(4), QTime(0, 0)),
-                                    10);
+    ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, pos, rota, 7, QStringLiteral("LB"),
+                                    QDateTime(hoje.addDays(4), QTime(0, 0)), 10);
     EXPECT_EQ(Linhas("SELECT sequencia, posto, trabalho, tempo, tempounitario, concluido, apont2 IS NULL, funcionario,"
                      " prioridade, data::date, nrserv = ? FROM cadseq WHERE posicao = ? AND sequencia > 5"
                      " ORDER BY sequencia",
@@ -120,7 +120,8 @@ TEST_F(SequenciaPadrao, CopiaDaPosicaoModeloEFalhaNoMeio)
     const int falha = Rota({"PT1", "PT2", "PT1"});
     bool erro = false;
     try {
-        ModuloOS::InsereSequenciaPadrao(os, outra, falha, 7, QStringLiteral("BL"), QDateTime(hoje, QTime(0, 0)), 10);
+        ModuloOS::InsereSequenciaPadrao(ctx->ctx, os, outra, falha, 7, QStringLiteral("BL"),
+                                        QDateTime(hoje, QTime(0, 0)), 10);
     } catch (const ErroSistema&) {
         erro = true;
     }

@@ -92,9 +92,9 @@ protected:
 TEST_F(SituacaoOS, ConcluiReabreEVoltaParaProducao)
 {
     MontaOrdem(500);
-    EXPECT_TRUE(ModuloOS::TemExecucaoAbertaOS(os));
+    EXPECT_TRUE(ModuloOS::TemExecucaoAbertaOS(ctx->ctx, os));
 
-    ModuloOS::FechaOS(os, true);
+    ModuloOS::FechaOS(ctx->ctx, os, true);
     EXPECT_EQ(Execucoes(), "0/true 0/true");
     EXPECT_EQ(Linhas("SELECT concluido FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "1 1");
     EXPECT_EQ(Sequencias(), "1/EX/X 1/EX/- 1/EX/X 1/EX/-");
@@ -107,9 +107,9 @@ TEST_F(SituacaoOS, ConcluiReabreEVoltaParaProducao)
         Linhas("SELECT situacao, dataconclusao IS NOT NULL, concluidoem IS NOT NULL FROM cadped WHERE nrped = 500"),
         "1/true/true");
     EXPECT_EQ(Conta("cadfilacarga", "nrserv = ?", {os}) + Conta("cadprogcarga", "seqauto = ?", {r10}), 0);
-    EXPECT_FALSE(ModuloOS::TemExecucaoAbertaOS(os));
+    EXPECT_FALSE(ModuloOS::TemExecucaoAbertaOS(ctx->ctx, os));
 
-    ModuloOS::ReabreOS(os);
+    ModuloOS::ReabreOS(ctx->ctx, os);
     EXPECT_EQ(Linhas("SELECT situacao FROM cadpeditem WHERE nrserv = ?", {os}), "0");
     EXPECT_EQ(Linhas("SELECT situacao FROM cadped WHERE nrped = 500"), "0");
     // the closed executions stay closed; a step concluded only by the order opens again
@@ -120,7 +120,7 @@ TEST_F(SituacaoOS, ConcluiReabreEVoltaParaProducao)
     Parametros({{QStringLiteral("apontesp"), 1}});
     f->Sql("UPDATE cados SET situacao = 1, responsavel = 7 WHERE nrserv = ?", {os});
     f->Sql("UPDATE cadpeditem SET situacao = 1 WHERE nrserv = ?", {os});
-    ModuloOS::VoltaPraProducaoOS(os);
+    ModuloOS::VoltaPraProducaoOS(ctx->ctx, os);
     EXPECT_EQ(Linhas("SELECT situacao FROM cadpeditem WHERE nrserv = ?", {os}), "0");
     // each position's first step gets an open execution and its second step is released
     EXPECT_EQ(Sequencias(), "0/EX/O 0/LB/- 0/EX/O 0/LB/-");
@@ -148,7 +148,7 @@ TEST_F(SituacaoOS, VoltaParaProducaoReprogramaPeloServicoRegistrado)
     MontaOrdem(0);
     auto reprogramacao = std::make_shared<ReprogramacaoRegistrada>();
     ctx->ctx.Servicos().Registra<ReprogramacaoSequenciasOS>(reprogramacao);
-    ModuloOS::VoltaPraProducaoOS(os);
+    ModuloOS::VoltaPraProducaoOS(ctx->ctx, os);
     EXPECT_EQ(reprogramacao->chamadas, QStringList{QStringLiteral("%1/2024-05-20/0").arg(os)});
     EXPECT_FALSE(ctx->Arquivo("Log/Info-Ana.log").contains("não reprogramada"));
     EXPECT_EQ(Sequencias(), "0/LB/O 0/BL/- 1/EX/X 0/LB/-") << "ApontEsp off: no execution started";
@@ -161,7 +161,7 @@ TEST_F(SituacaoOS, OrdemDePlanejamentoCarimbaOMinuto)
     const int producao = f->Ordem();
     Pedido(600, {{QStringLiteral("nrservpcp"), os}});
     Linha(600, producao, 0);
-    ModuloOS::FechaOS(os, false);
+    ModuloOS::FechaOS(ctx->ctx, os, false);
     const QString carimbo = Valor("SELECT to_char(pcp_concluidaem, 'YYYY-MM-DD HH24:MI:SS.MS') FROM cadped"
                                   " WHERE nrped = 600")
                                 .toString();
@@ -198,7 +198,7 @@ TEST_F(SituacaoOS, SituacaoDoPedidoInterno)
         Pedido(nrped, {{QStringLiteral("situacao"), c.situacaoAntes}});
         for (int s : c.linhas)
             Linha(nrped, QVariant(), s);
-        ModuloOS::AtualizaSituacaoPedido(nrped);
+        ModuloOS::AtualizaSituacaoPedido(ctx->ctx, nrped);
         EXPECT_EQ(Linhas("SELECT situacao FROM cadped WHERE nrped = ?", {nrped}), c.esperado);
     }
     // invoiced quantities come from the invoice links
@@ -206,7 +206,7 @@ TEST_F(SituacaoOS, SituacaoDoPedidoInterno)
     const int linha = Linha(800, QVariant(), 0);
     f->Insere("cadfattez", {{"autopeditem", linha}, {"quant", 2}});
     f->Insere("cadfattez", {{"autopeditem", linha}, {"quant", 1.5}});
-    ModuloOS::AtualizaSituacaoPedido(800);
+    ModuloOS::AtualizaSituacaoPedido(ctx->ctx, 800);
     EXPECT_EQ(Linhas("SELECT qtdfat FROM cadpeditem WHERE auto = ?", {linha}), "3.5");
 }
 
@@ -237,7 +237,7 @@ TEST_F(SituacaoOS, CancelaComMotivoSolicitacoesEServicoDeTerceiros)
     f->Insere("cadsolrnc", {{"programa", sy}, {"situacao", 0}, {"nrservrnc", os}});
     f->Insere("cadsolrnc", {{"programa", sy}, {"situacao", 0}});
 
-    ModuloOS::CancelaOS(os, true, QStringLiteral("peça d'outro cliente"));
+    ModuloOS::CancelaOS(ctx->ctx, os, true, QStringLiteral("peça d'outro cliente"));
 
     EXPECT_EQ(Linhas("SELECT situacao, obs FROM cados WHERE nrserv = ?", {os}),
               "2/Urgente Cancelado: peça d'outro cliente");
@@ -266,7 +266,7 @@ TEST_F(SituacaoOS, InstrucaoQueFalhaEMostradaEOsPassosSeguintesRodam)
     f->Sql("CREATE FUNCTION teste_recusa() RETURNS trigger LANGUAGE plpgsql AS $$"
            " BEGIN RAISE EXCEPTION 'posição travada pelo teste'; END $$");
     f->Sql("CREATE TRIGGER teste_recusa BEFORE UPDATE ON cadpos FOR EACH ROW EXECUTE FUNCTION teste_recusa()");
-    ModuloOS::FechaOS(os, true);
+    ModuloOS::FechaOS(ctx->ctx, os, true);
     ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
     EXPECT_TRUE(ctx->dialogos.caixas[0].texto.contains("posição travada pelo teste"));
     EXPECT_EQ(Linhas("SELECT concluido FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "0 0");
@@ -278,7 +278,7 @@ TEST_F(SituacaoOS, InstrucaoQueFalhaEMostradaEOsPassosSeguintesRodam)
     ctx->dialogos.Limpa();
     f->Sql("CREATE TRIGGER teste_recusa BEFORE UPDATE ON cados FOR EACH ROW EXECUTE FUNCTION teste_recusa()");
     db->BenginTrans();
-    EXPECT_THROW(ModuloOS::CancelaOS(os, true, QString()), ErroSistema);
+    EXPECT_THROW(ModuloOS::CancelaOS(ctx->ctx, os, true, QString()), ErroSistema);
     db->RollBackTrans();
     f->Sql("DROP TRIGGER teste_recusa ON cados");
     f->Sql("DROP TRIGGER teste_recusa ON cadpos");
@@ -292,7 +292,7 @@ TEST_F(SituacaoOS, InicioAutomaticoSemProgramacao)
     const int b = f->Posicao(semProg, a, 2);
     f->Sql("UPDATE cadpos SET posicao = auto WHERE nrserv = ?", {semProg});
     const QString programacao = f->Posto(QStringLiteral("G%1").arg(semProg), 4, {{"inativo", 0}, {"empresa", 1}});
-    ModuloOS::IniciaApontamentosOS(semProg, 1, 7, true);
+    ModuloOS::IniciaApontamentosOS(ctx->ctx, semProg, 1, 7, true);
     EXPECT_EQ(Linhas("SELECT posicao, sequencia, posto, funcionario, status, apont2, concluido, tempo"
                      " FROM cadseq WHERE nrserv = ? ORDER BY posicao",
                      {semProg}),
@@ -303,7 +303,7 @@ TEST_F(SituacaoOS, InicioAutomaticoSemProgramacao)
               "2");
 
     const int vazia = f->Ordem();
-    ModuloOS::IniciaApontamentosOS(vazia, 1, 7, false);
+    ModuloOS::IniciaApontamentosOS(ctx->ctx, vazia, 1, 7, false);
     EXPECT_EQ(ctx->dialogos.Textos(),
               QStringList{"Não foi possivel encontrar a posições, processo de inicio cancelado"});
 }
@@ -358,14 +358,14 @@ TEST_F(SituacaoOS, PedidoDeCompraImpedeOCancelamento)
         EsqueceParametros();
         c.prepara();
         ctx->dialogos.Limpa();
-        EXPECT_EQ(ModuloOS::TemPedidoCompraOS(os, true), !c.mensagem.isEmpty());
+        EXPECT_EQ(ModuloOS::TemPedidoCompraOS(ctx->ctx, os, true), !c.mensagem.isEmpty());
         EXPECT_EQ(ctx->dialogos.Textos(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
     }
     // without showing, the finding goes to the user's information log
     f->Sql("UPDATE cadpar SET empresa = 133");
     EsqueceParametros();
     ctx->dialogos.Limpa();
-    EXPECT_TRUE(ModuloOS::TemPedidoCompraOS(os, false));
+    EXPECT_TRUE(ModuloOS::TemPedidoCompraOS(ctx->ctx, os, false));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
     EXPECT_TRUE(ctx->Arquivo("Log/Info-Ana.log").contains("existem Pedido de Compra ligados a ele"));
     f->Sql("UPDATE cadpar SET empresa = ?", {empresaAntes});
@@ -378,16 +378,16 @@ TEST_F(SituacaoOS, LeadTime)
     Produto("MP1");
     const int item = f->Insere("cadositem", {{"autopos", filho}, {"codigo", "MP1"}, {"quant", 1}}).toInt();
     f->Sql("UPDATE cados SET leadtime = 5 WHERE nrserv = ?", {os});
-    ModuloOS::AtualizaLeadTimeOS(os);
+    ModuloOS::AtualizaLeadTimeOS(ctx->ctx, os);
     EXPECT_EQ(Linhas("SELECT leadtimedatainicio::date FROM cadositem WHERE auto = ?", {item}), "2024-05-15");
     EXPECT_EQ(Linhas("SELECT datainiciominimo FROM cados WHERE nrserv = ?", {os}), "-");
 
     Parametros({{"osiniciolead", 1}});
-    ModuloOS::AtualizaLeadTimeOS(os);
+    ModuloOS::AtualizaLeadTimeOS(ctx->ctx, os);
     EXPECT_EQ(Linhas("SELECT datainiciominimo::date FROM cados WHERE nrserv = ?", {os}), "2024-05-15");
 
     f->Sql("UPDATE cados SET dtentr = NULL WHERE nrserv = ?", {os});
-    ModuloOS::AtualizaLeadTimeOS(os);
+    ModuloOS::AtualizaLeadTimeOS(ctx->ctx, os);
     EXPECT_EQ(
         ctx->dialogos.Textos(),
         QStringList{"O.S.: " + QString::number(os) + " sem Data de Entrega. Não é possivel atualizar Lead Time."});

@@ -593,7 +593,7 @@ void FrmFicha::BuscaIconeFicha()
             return c ? c->Valor() : QVariant();
         };
         const QImage figura = ModuloProjeto::CarregaIconePicture(
-            static_cast<qint32>(RetornaNumero(valor("Cliente"))), RuntimeVB::TextoDe(valor("Desenho")),
+            Contexto(), static_cast<qint32>(RetornaNumero(valor("Cliente"))), RuntimeVB::TextoDe(valor("Desenho")),
             RuntimeVB::TextoDe(valor("Revisao")), static_cast<float>(m_picIcone->width() * kTwipsPorPixel - 60));
         if (figura.isNull())
             m_picIcone->clear();
@@ -835,7 +835,7 @@ void FrmFicha::AplicaICMS()
 {
     try {
         const QString icms = ModuloProjeto::PegaICMS(
-            static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())), 0,
+            Contexto(), static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())), 0,
             Check(QStringLiteral("ChkMPCli"))->isChecked(),
             static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo())),
             std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
@@ -1116,7 +1116,8 @@ void FrmFicha::TotalGeral()
             const QString n = QString::number(i);
             auto* preco = qobject_cast<QLabel*>(Controle(QStringLiteral("LblVen(") + n + QLatin1Char(')')));
             auto* margem = qobject_cast<QLabel*>(Controle(QStringLiteral("LblMar(") + n + QLatin1Char(')')));
-            preco->setText(ModuloProjeto::CalculaVlrVenda(EntradaPreco(tipoMargem, indice, tipoMargem != 0)));
+            preco->setText(
+                ModuloProjeto::CalculaVlrVenda(Contexto(), EntradaPreco(tipoMargem, indice, tipoMargem != 0)));
             // Type-0 indices are factors: shown as the percentage over cost.
             const double percentual = tipoMargem != 0
                 ? indice
@@ -1168,7 +1169,7 @@ void FrmFicha::AtualizaMargem()
     ClsFicha f;
     PreencheFicha(f);
     QLabel* margem = Rotulo("LblMargem");
-    margem->setText(RuntimeVB::CStr(ModuloProjeto::CalculaMargem(f)));
+    margem->setText(RuntimeVB::CStr(ModuloProjeto::CalculaMargem(Contexto(), f)));
     Rotulo("LblComissaoVlr")->setText(RuntimeVB::CStr(f.ComissaoVlr));
     Rotulo("LblICMSVlr")->setText(RuntimeVB::CStr(f.ICMSVlr));
     Rotulo("LblOutrosImpostosVlr")->setText(RuntimeVB::CStr(f.OutrosImpostosVlr));
@@ -1215,11 +1216,11 @@ void FrmFicha::AplicaMargem(double Margem)
     const int tipoMargem = static_cast<int>(RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))));
     QString preco;
     if (tipoMargem == 1 || tipoMargem == 3)
-        preco = ModuloProjeto::CalculaVlrVenda(EntradaPreco(tipoMargem, Margem, true));
+        preco = ModuloProjeto::CalculaVlrVenda(Contexto(), EntradaPreco(tipoMargem, Margem, true));
     else if (tipoMargem == 0)
-        preco = ModuloProjeto::CalculaVlrVenda(EntradaPreco(0, Margem / 100 + 1, false));
+        preco = ModuloProjeto::CalculaVlrVenda(Contexto(), EntradaPreco(0, Margem / 100 + 1, false));
     else
-        preco = ModuloProjeto::CalculaVlrVenda(EntradaPreco(2, Margem, true));
+        preco = ModuloProjeto::CalculaVlrVenda(Contexto(), EntradaPreco(2, Margem, true));
     Text(28)->setText(FormataValor(ModuloProjeto::ValorDoPreco(preco)));
     Cadastro().Check_Click();
 }
@@ -1251,7 +1252,7 @@ void FrmFicha::CmdAplicarMargens_Click()
         ClsFicha f;
         PreencheFicha(f);
         f.Margem = RetornaNumero(Text(1)->text());
-        ModuloProjeto::AplicaMargensDiferenciadas(f);
+        ModuloProjeto::AplicaMargensDiferenciadas(Contexto(), f);
         Text(28)->setText(FormataValor(f.VlrNeg));
         AtualizaMargem();
         Text(1)->setText(Rotulo("LblMargem")->text());
@@ -1348,8 +1349,9 @@ void FrmFicha::ChkMPCli_Click()
         }
     } else if (!cliente.isEmpty()) {
         const QString icms = ModuloProjeto::PegaICMS(
-            static_cast<qint32>(RetornaNumero(cliente)), static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text())),
-            marcado, static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo())),
+            Contexto(), static_cast<qint32>(RetornaNumero(cliente)),
+            static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text())), marcado,
+            static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo())),
             std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
         Text(8)->setText(icms);
     }
@@ -1429,7 +1431,7 @@ void FrmFicha::Cadastro_Novo()
     Check(QStringLiteral("ChkMPCli"))->setChecked(false);
     Check(QStringLiteral("ChkTratCli"))->setChecked(false);
     // The number is taken now and stays used even when the sheet is never saved.
-    Rotulo("LblNr")->setText(Numero6(ModuloProjeto::PegaNovoCodFicha()));
+    Rotulo("LblNr")->setText(Numero6(ModuloProjeto::PegaNovoCodFicha(Contexto())));
     Rotulo("LblData")->setText(ctx.relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
     m_linhas->AtualizaTodas();
     m_paginas->AtualizaTodas();
@@ -1772,7 +1774,7 @@ void FrmFicha::Cadastro_ValidaCancelar(bool& Cancel)
 void FrmFicha::Cadastro_ValidaExcluir(bool& Cancel)
 {
     const qint32 nr = static_cast<qint32>(RetornaNumero(Cadastro().Codigo()));
-    if (!ModuloProjeto::PermiteExcluirFicha(nr)) {
+    if (!ModuloProjeto::PermiteExcluirFicha(Contexto(), nr)) {
         Cancel = true;
         return;
     }
@@ -1832,7 +1834,8 @@ void FrmFicha::CmdDup_Click()
             return;
         if (!Pergunta(QStringLiteral("Deseja Duplicar esta Ficha Técnica?")))
             return;
-        const qint32 nova = ModuloProjeto::DuplicaFicha(static_cast<qint32>(RetornaNumero(Cadastro().Codigo())), 0);
+        const qint32 nova = ModuloProjeto::DuplicaFicha(Contexto(),
+                                                        static_cast<qint32>(RetornaNumero(Cadastro().Codigo())), 0);
         if (ProjetosFicha* p = JanelaProjetos(ctx))
             if (Ligado(Contexto(), "InsProjFichaDupNova") && p->NovaFicha())
                 p->Add_Orc(nova, 0);
@@ -1923,7 +1926,7 @@ void FrmFicha::TeclaFicha(int tecla)
         }
         try {
             ModuloProjeto::InserirArq(
-                static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
+                Contexto(), static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
                 CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), Text(34)->text(), 0, QString(), QString());
         } catch (...) {
             TrataErro(ctx, QStringLiteral("FrmFicha.InserirArq"), &Banco());

@@ -67,9 +67,9 @@ qint64 NumeroDeCor(const QColor& c)
 }
 
 // A date the box holds, or an invalid one.
-QDate DataCaixa(const QLineEdit* caixa)
+QDate DataCaixa(const ContextoSistema& ctx, const QLineEdit* caixa)
 {
-    const auto d = TextoDigitado::DataHora(caixa->text().trimmed());
+    const auto d = TextoDigitado::DataHora(ctx, caixa->text().trimmed());
     return d ? d->date() : QDate();
 }
 
@@ -437,7 +437,7 @@ void FrmFiltroOrc::CmdFiltrar_Click()
         lookup(m_cli);
         lookup(m_emp);
         // Both ends of the period, the last day whole.
-        const QDate de = DataCaixa(m_text[0]), ate = DataCaixa(m_text[1]);
+        const QDate de = DataCaixa(m_ctx, m_text[0]), ate = DataCaixa(m_ctx, m_text[1]);
         if (de.isValid() && ate.isValid()) {
             cond << QStringLiteral("CadFicha.Data >= ? AND CadFicha.Data < ?");
             valores << de.startOfDay() << ate.addDays(1).startOfDay();
@@ -679,7 +679,7 @@ bool FrmFiltroOrc::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::FocusIn: QTimer::singleShot(0, caixa, &QLineEdit::selectAll); break;
     case QEvent::FocusOut:
         if (data && !caixa->text().isEmpty()) {
-            const QDate d = DataCaixa(caixa);
+            const QDate d = DataCaixa(m_ctx, caixa);
             caixa->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
         }
         break;

@@ -610,7 +610,7 @@ void FrmOrcPlastico::LblMargem_DblClick()
             e.MargemTrat = numero(Text(38)->text());
             e.MargemAgre = numero(Text(39)->text());
             e.Comissao = numero(Rotulo(QStringLiteral("LblComissao"))->text());
-            const QString preco = ModuloProjeto::CalculaVlrVenda(e);
+            const QString preco = ModuloProjeto::CalculaVlrVenda(Contexto(), e);
             QString valor = preco;
             valor.remove(QStringLiteral("R$"));
             valor = valor.trimmed();
@@ -801,7 +801,7 @@ void FrmOrcPlastico::ClienteEscolhido()
         Text(7)->setText(RuntimeVB::TextoDe(c[0].value(1)));
         if (!Check(QStringLiteral("ChkMPCli"))->isChecked()) {
             QString icms = ModuloProjeto::PegaICMS(
-                cliente, NrFicha(), false,
+                Contexto(), cliente, NrFicha(), false,
                 static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo())), 0);
             if (!RuntimeVB::IsNumeric(icms))
                 icms = Registro("ICMS", QStringLiteral("0"));
@@ -910,7 +910,7 @@ void FrmOrcPlastico::Cadastro_Edit(bool& Enabled)
 void FrmOrcPlastico::Cadastro_Novo()
 {
     ContextoSistema& ctx = Contexto();
-    Rotulo(QStringLiteral("LblNr"))->setText(NumeroFicha(ModuloProjeto::PegaNovoCodFicha()));
+    Rotulo(QStringLiteral("LblNr"))->setText(NumeroFicha(ModuloProjeto::PegaNovoCodFicha(Contexto())));
     Rotulo(QStringLiteral("LblData"))->setText(Banco().Data().toString(QStringLiteral("dd/MM/yyyy")));
     AtualizaPosto();
     AtualizaMP();
@@ -1158,7 +1158,8 @@ void FrmOrcPlastico::CmdDup_Click()
     try {
         if (!Pergunta(QStringLiteral("Deseja Duplicar este Orçamento?")))
             return;
-        LocalizaOrc(ModuloProjeto::DuplicaFicha(static_cast<qint32>(RetornaNumero(Cadastro().Codigo())), 0));
+        LocalizaOrc(
+            ModuloProjeto::DuplicaFicha(Contexto(), static_cast<qint32>(RetornaNumero(Cadastro().Codigo())), 0));
     } catch (...) {
         TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.CmdDup_Click"), &Banco());
     }

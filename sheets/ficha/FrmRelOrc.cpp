@@ -292,11 +292,11 @@ void FrmRelOrc::CmdVisualizar_Click()
         QStringList cond{QStringLiteral("CadProjetoOrc.Pai = 0"), QStringLiteral("CadProjetoOrc.ID_Projeto > 0")};
         QVariantList valores;
         // A box that holds no date adds nothing; the last day is whole.
-        if (const auto de = TextoDigitado::DataHora(Text[0]->text().trimmed())) {
+        if (const auto de = TextoDigitado::DataHora(m_ctx, Text[0]->text().trimmed())) {
             cond << QStringLiteral("CadFicha.Data >= ?");
             valores << de->date().startOfDay();
         }
-        if (const auto ate = TextoDigitado::DataHora(Text[1]->text().trimmed())) {
+        if (const auto ate = TextoDigitado::DataHora(m_ctx, Text[1]->text().trimmed())) {
             cond << QStringLiteral("CadFicha.Data < ?");
             valores << ate->date().addDays(1).startOfDay();
         }

@@ -1513,7 +1513,7 @@ void LinhasFicha::AtualizaArq()
         QVariantList valores{
             m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(),
             static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()))};
-        if (ModuloProjeto::UsaRevisaoDesenho()) {
+        if (ModuloProjeto::UsaRevisaoDesenho(m_ficha.Contexto())) {
             sql += QStringLiteral(" AND coalesce(CadDesenho.Revisao, '') = ?");
             valores << m_ficha.Text(34)->text();
         }
@@ -1639,6 +1639,7 @@ void LinhasFicha::DBGrid6_DblClick()
     }
     try {
         ModuloProjeto::InserirArq(
+            m_ficha.Contexto(),
             static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
             m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), m_ficha.Text(34)->text(),
             static_cast<qint32>(RetornaNumero(m_arquivos->Valor(i.row(), QStringLiteral("auto")))), QString(),

@@ -102,7 +102,7 @@ TEST_F(FichaNucleo, CalculaVlrVendaPorTipoDeMargem)
         e.Comissao = c.comissao;
         e.Adicional = c.adicional;
         e.ICMS = c.icms;
-        EXPECT_EQ(ModuloProjeto::CalculaVlrVenda(e), QString::fromUtf8(c.esperado))
+        EXPECT_EQ(ModuloProjeto::CalculaVlrVenda(ctx->ctx, e), QString::fromUtf8(c.esperado))
             << "tipo " << c.tipo << " margem " << c.margem << " outros " << c.outros;
     }
     EXPECT_EQ(ModuloProjeto::ValorDoPreco("R$   12.000,00"), 12000);
@@ -138,7 +138,7 @@ TEST_F(FichaNucleo, CalculaMargemPorTipo)
         f.Adicional = c.adicional;
         f.Comissao = c.comissao;
         f.OutrosImpostos = c.outros;
-        EXPECT_EQ(ModuloProjeto::CalculaMargem(f), c.margem) << "tipo " << c.tipo << " valor " << c.vlrNeg;
+        EXPECT_EQ(ModuloProjeto::CalculaMargem(ctx->ctx, f), c.margem) << "tipo " << c.tipo << " valor " << c.vlrNeg;
         EXPECT_EQ(f.ICMSVlr, c.icmsVlr) << "tipo " << c.tipo;
         EXPECT_EQ(f.MargemVlr, c.margemVlr) << "tipo " << c.tipo;
         EXPECT_EQ(f.ICMS, c.icmsDepois) << "tipo " << c.tipo;
@@ -160,25 +160,25 @@ TEST_F(FichaNucleo, MargensDiferenciadas)
     semente->ParametrosTez({{"TipoMargem", 3}});
     auto f = ficha();
     f->TipoMargem = 0; // the setting decides, not the object
-    ModuloProjeto::AplicaMargensDiferenciadas(*f);
+    ModuloProjeto::AplicaMargensDiferenciadas(ctx->ctx, *f);
     EXPECT_DOUBLE_EQ(f->VlrNeg, 200); // (100 x 1,25 + 50 x 1,1) / 0,9
     EXPECT_EQ(f->MargemPT, 25);
-    ModuloProjeto::AplicaMargensDiferenciadas(*f); // the adjustment again
+    ModuloProjeto::AplicaMargensDiferenciadas(ctx->ctx, *f); // the adjustment again
     EXPECT_EQ(f->MargemPT, 30);
     EXPECT_DOUBLE_EQ(f->VlrNeg, (130.0 + 55.0) / 0.9);
     f = ficha();
     f->ICMS = 100;
-    ModuloProjeto::AplicaMargensDiferenciadas(*f);
+    ModuloProjeto::AplicaMargensDiferenciadas(ctx->ctx, *f);
     EXPECT_DOUBLE_EQ(f->VlrNeg, 18000); // divisor 0,01
 
     semente->ParametrosTez({{"TipoMargem", 1}});
     f = ficha();
-    ModuloProjeto::AplicaMargensDiferenciadas(*f);
+    ModuloProjeto::AplicaMargensDiferenciadas(ctx->ctx, *f);
     EXPECT_DOUBLE_EQ(f->VlrNeg, 100 / 0.65 + 50 / 0.8);
     f = ficha();
     f->MargemPT = 85; // 10 % taxes + 90 %
     try {
-        ModuloProjeto::AplicaMargensDiferenciadas(*f);
+        ModuloProjeto::AplicaMargensDiferenciadas(ctx->ctx, *f);
         ADD_FAILURE() << "a category at 100 % priced at " << f->VlrNeg;
     } catch (const ErroSistema& e) {
         EXPECT_EQ(e.Numero, 11);
@@ -187,7 +187,7 @@ TEST_F(FichaNucleo, MargensDiferenciadas)
 
     semente->ParametrosTez({{"TipoMargem", 0}});
     f = ficha();
-    ModuloProjeto::AplicaMargensDiferenciadas(*f);
+    ModuloProjeto::AplicaMargensDiferenciadas(ctx->ctx, *f);
     EXPECT_EQ(f->VlrNeg, 0);
     EXPECT_EQ(f->MargemPT, 20);
 }
@@ -200,16 +200,16 @@ TEST_F(FichaNucleo, GanchosDePrecoEMargem)
     e.Custo = 100;
     e.CustoPT = 10;
     e.Tipo = 3;
-    EXPECT_EQ(ModuloProjeto::CalculaVlrVenda(e), "R$   213,00");
+    EXPECT_EQ(ModuloProjeto::CalculaVlrVenda(ctx->ctx, e), "R$   213,00");
     e.TresPorcento = true;
-    EXPECT_EQ(ModuloProjeto::CalculaVlrVenda(e), "R$   219,39");
+    EXPECT_EQ(ModuloProjeto::CalculaVlrVenda(ctx->ctx, e), "R$   219,39");
 
     Script(42, "Ficha.Margem = Ficha.VlrNeg - Ficha.Custo + 0.5: Ficha.FinalPT = 7");
     ClsFicha f;
     f.TipoMargem = 2;
     f.VlrNeg = 150;
     f.Custo = 100;
-    EXPECT_EQ(ModuloProjeto::CalculaMargem(f), 50.5);
+    EXPECT_EQ(ModuloProjeto::CalculaMargem(ctx->ctx, f), 50.5);
     EXPECT_EQ(f.FinalPT, 7);
 
     semente->ParametrosTez({{"TipoMargem", 2}});
@@ -218,7 +218,7 @@ TEST_F(FichaNucleo, GanchosDePrecoEMargem)
     g.CustoPT = 10;
     g.MargemPT = 4;
     g.AjustePT = 1;
-    ModuloProjeto::AplicaMargensDiferenciadas(g);
+    ModuloProjeto::AplicaMargensDiferenciadas(ctx->ctx, g);
     EXPECT_EQ(g.VlrNeg, 30);
     EXPECT_EQ(g.MargemPT, 0) << "type 2 adjusts nothing itself";
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
@@ -240,7 +240,7 @@ TEST_F(FichaNucleo, CarregaFichaSomaCategorias)
     Linha(10, "LK", 999, "g");
     Linha(11, "PT", 1000, "outra");
     semente->ParametrosTez({{"TipoMargem", 3}});
-    auto f = ModuloProjeto::CarregaFicha(10);
+    auto f = ModuloProjeto::CarregaFicha(ctx->ctx, 10);
     EXPECT_EQ(f->TipoMargem, 3);
     EXPECT_EQ(f->CustoPT, 15);
     EXPECT_EQ(f->CustoMP, 100);
@@ -265,12 +265,12 @@ TEST_F(FichaNucleo, CarregaFichaSomaCategorias)
     EXPECT_EQ(f->VlrNeg, 250);
 
     Sql("UPDATE cadficha SET mpcli = 1, tratcli = 0 WHERE nrorc = 10");
-    f = ModuloProjeto::CarregaFicha(10);
+    f = ModuloProjeto::CarregaFicha(ctx->ctx, 10);
     EXPECT_EQ(f->CustoMP, 0);
     EXPECT_EQ(f->CustoTrat, 20);
 
     // A missing sheet: only the margin type.
-    f = ModuloProjeto::CarregaFicha(12);
+    f = ModuloProjeto::CarregaFicha(ctx->ctx, 12);
     EXPECT_EQ(f->TipoMargem, 3);
     EXPECT_EQ(f->Custo, 0);
     EXPECT_EQ(f->Desenho, "");
@@ -288,13 +288,13 @@ TEST_F(FichaNucleo, CarregaFichaPlasticos)
     Linha(21, "MP", 100, "c");
     Linha(22, "MP", 100, "c");
     ctx->ctx.TipoProducaoAtiva = 1;
-    auto f = ModuloProjeto::CarregaFicha(20);
+    auto f = ModuloProjeto::CarregaFicha(ctx->ctx, 20);
     EXPECT_EQ(f->CustoPT, 115);
     EXPECT_EQ(f->Custo, 215) << "the material once in the operations with the yield and once as itself";
-    f = ModuloProjeto::CarregaFicha(21);
+    f = ModuloProjeto::CarregaFicha(ctx->ctx, 21);
     EXPECT_EQ(f->CustoPT, 10) << "material supplied by the customer: no share in the operations";
     EXPECT_EQ(f->Custo, 10);
-    f = ModuloProjeto::CarregaFicha(22);
+    f = ModuloProjeto::CarregaFicha(ctx->ctx, 22);
     EXPECT_EQ(f->CustoPT, 0) << "no operation lines";
     EXPECT_EQ(f->Custo, 100);
 }
@@ -329,12 +329,13 @@ TEST_F(FichaNucleo, PegaICMSEGancho32)
            "If Campo.Text = \"\" And Campo.Name = \"12\" And Campo.Descricao = \"71\" And Campo2.Text = \"3\""
            " And Not Campo2.Visivel And Not Campo.Visivel And Campo.Campo = \"900\" Then Campo.Text = \"4\"");
     for (const Caso& c : casos)
-        EXPECT_EQ(ModuloProjeto::PegaICMS(c.cliente, 900, c.mpcli, c.empresa, c.tipo), QString::fromUtf8(c.esperado))
+        EXPECT_EQ(ModuloProjeto::PegaICMS(ctx->ctx, c.cliente, 900, c.mpcli, c.empresa, c.tipo),
+                  QString::fromUtf8(c.esperado))
             << c.cliente << "/" << c.empresa << "/" << c.mpcli;
     // The hook overrides whatever was found.
     Script(32, "If Campo2.Visivel Then Campo.Text = Campo.Text + 1");
-    EXPECT_EQ(ModuloProjeto::PegaICMS(10, 900, false, 71, 0), "19");
-    EXPECT_EQ(ModuloProjeto::PegaICMS(11, 900, false, 71, 0), "7");
+    EXPECT_EQ(ModuloProjeto::PegaICMS(ctx->ctx, 10, 900, false, 71, 0), "19");
+    EXPECT_EQ(ModuloProjeto::PegaICMS(ctx->ctx, 11, 900, false, 71, 0), "7");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 
@@ -346,18 +347,18 @@ TEST_F(FichaNucleo, SituacaoAliquotaECodigos)
         " (5, 'e', 0), (6, 'f', 99), (7, 'g', NULL)");
     const int esperado[] = {0, 3, 2, 1, 0, 0, 0, 0, 0};
     for (int cliente = 1; cliente <= 8; ++cliente)
-        EXPECT_EQ(ModuloProjeto::PegaSituacaoCliente(cliente), esperado[cliente]) << cliente;
+        EXPECT_EQ(ModuloProjeto::PegaSituacaoCliente(ctx->ctx, cliente), esperado[cliente]) << cliente;
 
     Sql("DELETE FROM cadclafis WHERE codigo IN ('7308.90', '7308.91')");
     Sql("INSERT INTO cadclafis (codigo, aliqipi) VALUES ('7308.90', 5.2), ('7308.91', NULL)");
-    EXPECT_EQ(ModuloProjeto::PegaAliquotaIPI("7308.90"), 5.2);
-    EXPECT_EQ(ModuloProjeto::PegaAliquotaIPI("7308.91"), 0);
-    EXPECT_EQ(ModuloProjeto::PegaAliquotaIPI("0000"), 0);
+    EXPECT_EQ(ModuloProjeto::PegaAliquotaIPI(ctx->ctx, "7308.90"), 5.2);
+    EXPECT_EQ(ModuloProjeto::PegaAliquotaIPI(ctx->ctx, "7308.91"), 0);
+    EXPECT_EQ(ModuloProjeto::PegaAliquotaIPI(ctx->ctx, "0000"), 0);
 
-    const qint32 n = ModuloProjeto::PegaNovoCodFicha();
+    const qint32 n = ModuloProjeto::PegaNovoCodFicha(ctx->ctx);
     EXPECT_GT(n, 0);
-    EXPECT_EQ(ModuloProjeto::PegaNovoCodFicha(), n + 1);
-    EXPECT_FALSE(ModuloProjeto::PegaNovoCodigoProduto().isEmpty());
+    EXPECT_EQ(ModuloProjeto::PegaNovoCodFicha(ctx->ctx), n + 1);
+    EXPECT_FALSE(ModuloProjeto::PegaNovoCodigoProduto(ctx->ctx).isEmpty());
 }
 
 TEST_F(FichaNucleo, DuplicaFichaReligaALinhas)
@@ -386,7 +387,7 @@ TEST_F(FichaNucleo, DuplicaFichaReligaALinhas)
            "DadosADO.ExecutaComando \"UPDATE cadficha SET obs = 'copia de \" & Col(\"Antiga\") & \"/\" & "
            "Col(\"Tela\") & \"' WHERE nrorc = \" & Col(\"Nova\")");
 
-    const qint32 nova = ModuloProjeto::DuplicaFicha(500, 1);
+    const qint32 nova = ModuloProjeto::DuplicaFicha(ctx->ctx, 500, 1);
     ASSERT_GT(nova, 0);
     ASSERT_NE(nova, 500);
     EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws('/', cliente, desenho, aprovado, criadopor, id_usu, obs, valorneg,"
@@ -425,12 +426,12 @@ TEST_F(FichaNucleo, DuplicaFichaNumaTransacao)
         " IF NEW.partxt1 = 'falha' AND NEW.nrorc <> 600 THEN RAISE EXCEPTION 'linha recusada'; END IF;"
         " RETURN NEW; END $$");
     Sql("CREATE TRIGGER trg_recusa_linha BEFORE INSERT ON caditemorc FOR EACH ROW EXECUTE FUNCTION recusa_linha()");
-    const qint32 antes = ModuloProjeto::PegaNovoCodFicha();
-    EXPECT_THROW(ModuloProjeto::DuplicaFicha(600, 0), ErroSistema);
+    const qint32 antes = ModuloProjeto::PegaNovoCodFicha(ctx->ctx);
+    EXPECT_THROW(ModuloProjeto::DuplicaFicha(ctx->ctx, 600, 0), ErroSistema);
     EXPECT_EQ(Conta("cadficha", QStringLiteral("nrorc = %1").arg(antes + 1)), 0) << "no half copy";
     EXPECT_EQ(Conta("caditemorc", "nrorc <> 600"), 0);
     EXPECT_FALSE(db->TransacaoAtiva());
-    EXPECT_EQ(ModuloProjeto::PegaNovoCodFicha(), antes + 2) << "the copy's number stays used";
+    EXPECT_EQ(ModuloProjeto::PegaNovoCodFicha(ctx->ctx), antes + 2) << "the copy's number stays used";
     Sql("DROP TRIGGER trg_recusa_linha ON caditemorc");
     ctx->dialogos.caixas.clear();
 
@@ -438,7 +439,7 @@ TEST_F(FichaNucleo, DuplicaFichaNumaTransacao)
     Script(65,
            "DadosADO.ExecutaComando \"INSERT INTO cadficha (nrorc, obs) VALUES (\" & Col(\"Nova\") & \", '\" & "
            "Col(\"Antiga\") & \"')\"");
-    const qint32 nova = ModuloProjeto::DuplicaFicha(601, 2);
+    const qint32 nova = ModuloProjeto::DuplicaFicha(ctx->ctx, 601, 2);
     EXPECT_EQ(nova, antes + 3);
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Orçamento não encontrado."});
     EXPECT_EQ(Texto(QStringLiteral("SELECT obs FROM cadficha WHERE nrorc = %1").arg(nova)), "601");
@@ -467,15 +468,15 @@ TEST_F(FichaNucleo, IconeDoDesenhoGravadoELido)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(12 * 1024 * 1024, '\0'));
     }
-    EXPECT_TRUE(ModuloProjeto::CarregaIconePicture(5, "AB'12", "A", 1500).isNull()) << "no picture yet";
+    EXPECT_TRUE(ModuloProjeto::CarregaIconePicture(ctx->ctx, 5, "AB'12", "A", 1500).isNull()) << "no picture yet";
     ASSERT_TRUE(SalvaIconeArquivoDesenho(*db, pasta.filePath("a.jpg"), 5, "AB'12", "A"));
-    const QImage lida = ModuloProjeto::CarregaIconePicture(5, "AB'12", "A", 1500);
+    const QImage lida = ModuloProjeto::CarregaIconePicture(ctx->ctx, 5, "AB'12", "A", 1500);
     ASSERT_FALSE(lida.isNull());
     EXPECT_EQ(lida.width(), 100) << "1500 twips";
     EXPECT_GT(qRed(lida.pixel(50, 50)), 200);
     ASSERT_TRUE(SalvaIconeArquivoDesenho(*db, pasta.filePath("b.jpg"), 5, "AB'12", "A"));
     EXPECT_EQ(Conta("cadicone"), 1) << "the second picture replaces the first";
-    EXPECT_GT(qBlue(ModuloProjeto::CarregaIconePicture(5, "AB'12", "A", 1500).pixel(50, 50)), 200);
+    EXPECT_GT(qBlue(ModuloProjeto::CarregaIconePicture(ctx->ctx, 5, "AB'12", "A", 1500).pixel(50, 50)), 200);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
     EXPECT_FALSE(SalvaIconeArquivoDesenho(*db, pasta.filePath("texto.jpg"), 5, "AB'12", "A"));
     EXPECT_FALSE(SalvaIconeArquivoDesenho(*db, pasta.filePath("grande.jpg"), 6, "X", ""));
@@ -483,7 +484,7 @@ TEST_F(FichaNucleo, IconeDoDesenhoGravadoELido)
               (QStringList{"O arquivo \"texto.jpg\" não é uma imagem que possa ser lida e não foi gravado.",
                            "A imagem \"grande.jpg\" tem mais de 10 MB e não foi gravada."}));
     EXPECT_EQ(Conta("cadicone"), 1);
-    EXPECT_GT(qBlue(ModuloProjeto::CarregaIconePicture(5, "AB'12", "A", 1500).pixel(50, 50)), 200);
+    EXPECT_GT(qBlue(ModuloProjeto::CarregaIconePicture(ctx->ctx, 5, "AB'12", "A", 1500).pixel(50, 50)), 200);
 }
 
 TEST_F(FichaNucleo, AddArquivoManualAutomaticoEComApostrofo)
@@ -495,26 +496,26 @@ TEST_F(FichaNucleo, AddArquivoManualAutomaticoEComApostrofo)
         return Texto("SELECT string_agg(concat_ws('|', desenho, revisao, caminho, descricao, mntinsercao IS NOT NULL),"
                      " ' ' ORDER BY auto) FROM caddesenho");
     };
-    ModuloProjeto::AddArquivo(5, "D-1", "A", "corte", caminho, 0, true);
+    ModuloProjeto::AddArquivo(ctx->ctx, 5, "D-1", "A", "corte", caminho, 0, true);
     EXPECT_EQ(linhas(), "D-1|A|\\clientes\\o'brien\\D-1.dxf|corte|t");
-    ModuloProjeto::AddArquivo(5, "D-1", "A", "corte", caminho, 0, false);
+    ModuloProjeto::AddArquivo(ctx->ctx, 5, "D-1", "A", "corte", caminho, 0, false);
     EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << "an automatic caller is told nothing";
-    ModuloProjeto::AddArquivo(5, "D-1", "B", "outro", caminho, 0, true);
+    ModuloProjeto::AddArquivo(ctx->ctx, 5, "D-1", "B", "outro", caminho, 0, true);
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Arquivo já na lista"});
     EXPECT_EQ(Conta("caddesenho"), 1);
 
     // By revision, another revision of the same path is another link.
     semente->ParametrosTez({{"UsarDesenhoRevisao", 1}});
-    ModuloProjeto::AddArquivo(5, "D-1", "B", "rev B", caminho, 0, true);
+    ModuloProjeto::AddArquivo(ctx->ctx, 5, "D-1", "B", "rev B", caminho, 0, true);
     EXPECT_EQ(Conta("caddesenho"), 2);
     // A row given is updated; its revision only while drawings go without revisions.
     const int id = Valor("SELECT max(auto) FROM caddesenho").toInt();
-    ModuloProjeto::AddArquivo(5, "D-1", "C", "nova", "\\x.dxf", id, false);
+    ModuloProjeto::AddArquivo(ctx->ctx, 5, "D-1", "C", "nova", "\\x.dxf", id, false);
     EXPECT_EQ(Texto(QStringLiteral("SELECT concat_ws('|', revisao, caminho, descricao) FROM caddesenho WHERE auto = %1")
                         .arg(id)),
               "B|\\x.dxf|nova");
     semente->ParametrosTez({{"UsarDesenhoRevisao", 0}});
-    ModuloProjeto::AddArquivo(5, "D-1", "C", "nova", "\\x.dxf", id, false);
+    ModuloProjeto::AddArquivo(ctx->ctx, 5, "D-1", "C", "nova", "\\x.dxf", id, false);
     EXPECT_EQ(Texto(QStringLiteral("SELECT revisao FROM caddesenho WHERE auto = %1").arg(id)), "C");
     EXPECT_EQ(ctx->dialogos.Textos().size(), 1);
 }
@@ -539,18 +540,18 @@ TEST_F(FichaNucleo, ExclusaoEProjeto)
 {
     Sql("INSERT INTO cadficha (nrorc, criadopor) VALUES (1, 'ANA'), (2, NULL)");
     ctx->ctx.NomeUsuario = "ANA";
-    EXPECT_TRUE(ModuloProjeto::PermiteExcluirFicha(2)) << "without the special permission any sheet";
+    EXPECT_TRUE(ModuloProjeto::PermiteExcluirFicha(ctx->ctx, 2)) << "without the special permission any sheet";
     ctx->ctx.BloqueiaAltFichaOutroUsu = true;
-    EXPECT_TRUE(ModuloProjeto::PermiteExcluirFicha(1));
-    EXPECT_FALSE(ModuloProjeto::PermiteExcluirFicha(2));
+    EXPECT_TRUE(ModuloProjeto::PermiteExcluirFicha(ctx->ctx, 1));
+    EXPECT_FALSE(ModuloProjeto::PermiteExcluirFicha(ctx->ctx, 2));
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Não é permitido excluir ficha técnica criada por outro usuario."});
 
     ctx->dialogos.caixas.clear();
-    EXPECT_FALSE(ModuloProjeto::AddOrcProjeto(1, 0));
+    EXPECT_FALSE(ModuloProjeto::AddOrcProjeto(ctx->ctx, 1, 0));
     EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Disponível quando o módulo Projetos for instalado."});
     auto projetos = std::make_shared<ProjetosFalsos>();
     ctx->ctx.Servicos().Registra<ProjetosFicha>(projetos);
-    EXPECT_TRUE(ModuloProjeto::AddOrcProjeto(1, 44));
+    EXPECT_TRUE(ModuloProjeto::AddOrcProjeto(ctx->ctx, 1, 44));
     EXPECT_EQ(projetos->pedidos, QStringList{"1/44"});
 }
 

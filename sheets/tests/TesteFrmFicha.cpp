@@ -469,16 +469,20 @@ TEST_F(EditorFicha, IndiceSoComODireitoDasOpcoes)
 
 class ProjetosQueFalham : public ProjetosScripts {
 public:
+    explicit ProjetosQueFalham(ContextoSistema& ctx) : m_ctx(ctx) {}
     void AtualizaFichasLista(const QVector<qint32>& Lista, bool Ficha) override
     {
         chamadas << QStringLiteral("%1/%2").arg(Lista.value(0)).arg(Ficha);
-        ContextoSistema::Atual().DBPrincipal->ExecutaInstrucao("UPDATE caditemorc SET par7 = 999").ValorOuLanca();
+        m_ctx.DBPrincipal->ExecutaInstrucao("UPDATE caditemorc SET par7 = 999").ValorOuLanca();
         if (falha)
             throw ErroSistema(5, "falhou");
     }
     void AtualizaFatorLista(const QVector<qint32>&, bool) override {}
     bool falha = true;
     QStringList chamadas;
+
+private:
+    ContextoSistema& m_ctx;
 };
 
 TEST_F(EditorFicha, AtualizarValores)
@@ -488,7 +492,7 @@ TEST_F(EditorFicha, AtualizarValores)
     auto t = Abre();
     t.Clica("CmdAtu");
     EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Projetos for instalado."});
-    auto projetos = std::make_shared<ProjetosQueFalham>();
+    auto projetos = std::make_shared<ProjetosQueFalham>(ctx->ctx);
     ctx->ctx.Servicos().Registra<ProjetosScripts>(projetos);
     t.Responde("Deseja Realmente Atualizar Valores?", R::Sim);
     t.Clica("CmdAtu");
@@ -941,21 +945,22 @@ TEST_F(EditorFicha, AcoesProjetoExportacaoEImportacao)
     t.Clica("CmdImporta");
     EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Integração CAM for instalado."});
     struct Importacao : ImportacaoCAMFicha {
+        explicit Importacao(ContextoSistema& ctx) : m_ctx(ctx) {}
         void ImportaCAM(const QString& Desenho, qint32 NrOrc) override
         {
             chamadas << QStringLiteral("%1:%2").arg(Desenho).arg(NrOrc);
-            ContextoSistema::Atual()
-                .DBPrincipal
+            m_ctx.DBPrincipal
                 ->ExecutaInstrucao("UPDATE caditemorc SET par6 = 33 WHERE tipo = 'PT' AND nrorc = ?", {NrOrc})
                 .ValorOuLanca();
         }
         QStringList chamadas;
+        ContextoSistema& m_ctx;
     };
-    auto importacao = std::make_shared<Importacao>();
+    auto importacao = std::make_shared<Importacao>(ctx->ctx);
     ctx->ctx.Servicos().Registra<ImportacaoCAMFicha>(importacao);
     t.Clica("CmdImporta");
     EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Projetos for instalado."});
-    auto precos = std::make_shared<ProjetosQueFalham>();
+    auto precos = std::make_shared<ProjetosQueFalham>(ctx->ctx);
     ctx->ctx.Servicos().Registra<ProjetosScripts>(precos);
     t.Responde("Deseja Realmente Importar?", R::Nao);
     t.Clica("CmdImporta");

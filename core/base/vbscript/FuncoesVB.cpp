@@ -51,15 +51,16 @@ ValorVB Data(const QDateTime& dt)
 {
     return ValorVB::DataSerial(RuntimeVB::SerialDaData(dt));
 }
-QDateTime DataDe(const ValorVB& v)
+// A text without a year is in the current year of the script's context clock.
+QDateTime DataDe(InterpretadorVB& vb, const ValorVB& v)
 {
     if (v.tipo() == ValorVB::Date)
         return RuntimeVB::DataDoSerial(v.real());
-    return RuntimeVB::CDate(Q(v));
+    return RuntimeVB::CDate(Q(v), vb.Contexto().relogio);
 }
-double SerialDe(const ValorVB& v)
+double SerialDe(InterpretadorVB& vb, const ValorVB& v)
 {
-    return v.tipo() == ValorVB::Date ? v.real() : RuntimeVB::SerialDaData(DataDe(v));
+    return v.tipo() == ValorVB::Date ? v.real() : RuntimeVB::SerialDaData(DataDe(vb, v));
 }
 int Comparacao(const Args& a, size_t i)
 {
@@ -218,13 +219,13 @@ ValorVB CCur(InterpretadorVB&, Args& a)
         throw ErroVB(ErroVB::Estouro);
     return ValorVB::Real(std::nearbyint(r * 10000.0) / 10000.0, ValorVB::Currency);
 }
-ValorVB CDate(InterpretadorVB&, Args& a)
+ValorVB CDate(InterpretadorVB& vb, Args& a)
 {
     if (a[0].EhNull())
         throw ErroVB(ErroVB::UsoInvalidoNull);
     if (a[0].EhNumerico() && a[0].tipo() != ValorVB::Date)
         return ValorVB::DataSerial(D(a[0]));
-    return ValorVB::DataSerial(SerialDe(a[0]));
+    return ValorVB::DataSerial(SerialDe(vb, a[0]));
 }
 ValorVB CDbl(InterpretadorVB&, Args& a)
 {
@@ -259,9 +260,10 @@ ValorVB IsArray(InterpretadorVB&, Args& a)
 {
     return ValorVB::Logico(a[0].EhMatriz());
 }
-ValorVB IsDate(InterpretadorVB&, Args& a)
+ValorVB IsDate(InterpretadorVB& vb, Args& a)
 {
-    return ValorVB::Logico(a[0].tipo() == ValorVB::Date || (a[0].EhTexto() && RuntimeVB::IsDate(Q(a[0]))));
+    return ValorVB::Logico(a[0].tipo() == ValorVB::Date
+                           || (a[0].EhTexto() && RuntimeVB::IsDate(Q(a[0]), vb.Contexto().relogio)));
 }
 ValorVB IsEmpty(InterpretadorVB&, Args& a)
 {
@@ -544,11 +546,11 @@ ValorVB Timer(InterpretadorVB& vb, Args&)
     return ValorVB::Real(static_cast<float>(Agora(vb).time().msecsSinceStartOfDay() / 1000.0), ValorVB::Single);
 }
 template <int Parte>
-ValorVB ParteData(InterpretadorVB&, Args& a)
+ValorVB ParteData(InterpretadorVB& vb, Args& a)
 {
     if (a[0].EhNull())
         return a[0];
-    const QDateTime dt = DataDe(a[0]);
+    const QDateTime dt = DataDe(vb, a[0]);
     switch (Parte) {
     case 0: return ValorVB::Inteiro(dt.date().day());
     case 1: return ValorVB::Inteiro(dt.date().month());
@@ -558,31 +560,32 @@ ValorVB ParteData(InterpretadorVB&, Args& a)
     default: return ValorVB::Inteiro(dt.time().second());
     }
 }
-ValorVB Weekday(InterpretadorVB&, Args& a)
+ValorVB Weekday(InterpretadorVB& vb, Args& a)
 {
     if (a[0].EhNull())
         return a[0];
-    return ValorVB::Inteiro(RuntimeVB::Weekday(DataDe(a[0]).date(), Tem(a, 1) ? I(a[1]) : RuntimeVB::vbSunday));
+    return ValorVB::Inteiro(RuntimeVB::Weekday(DataDe(vb, a[0]).date(), Tem(a, 1) ? I(a[1]) : RuntimeVB::vbSunday));
 }
-ValorVB DateAdd(InterpretadorVB&, Args& a)
+ValorVB DateAdd(InterpretadorVB& vb, Args& a)
 {
     if (a[2].EhNull())
         return a[2];
-    return Data(RuntimeVB::DateAdd(T(a[0]), D(a[1]), DataDe(a[2])));
+    return Data(RuntimeVB::DateAdd(T(a[0]), D(a[1]), DataDe(vb, a[2])));
 }
-ValorVB DateDiff(InterpretadorVB&, Args& a)
+ValorVB DateDiff(InterpretadorVB& vb, Args& a)
 {
     if (AlgumNull(a, {1, 2}))
         return ValorVB::Nulo();
-    const qint64 r = RuntimeVB::DateDiff(T(a[0]), DataDe(a[1]), DataDe(a[2]), Tem(a, 3) ? I(a[3]) : RuntimeVB::vbSunday,
+    const qint64 r = RuntimeVB::DateDiff(T(a[0]), DataDe(vb, a[1]), DataDe(vb, a[2]),
+                                         Tem(a, 3) ? I(a[3]) : RuntimeVB::vbSunday,
                                          Tem(a, 4) ? I(a[4]) : RuntimeVB::vbFirstJan1);
     return ValorVB::Numero(r);
 }
-ValorVB DatePart(InterpretadorVB&, Args& a)
+ValorVB DatePart(InterpretadorVB& vb, Args& a)
 {
     if (a[1].EhNull())
         return a[1];
-    return ValorVB::Inteiro(RuntimeVB::DatePart(T(a[0]), DataDe(a[1]), Tem(a, 2) ? I(a[2]) : RuntimeVB::vbSunday,
+    return ValorVB::Inteiro(RuntimeVB::DatePart(T(a[0]), DataDe(vb, a[1]), Tem(a, 2) ? I(a[2]) : RuntimeVB::vbSunday,
                                                 Tem(a, 3) ? I(a[3]) : RuntimeVB::vbFirstJan1));
 }
 ValorVB DateSerial(InterpretadorVB&, Args& a)
@@ -602,17 +605,17 @@ ValorVB TimeSerial(InterpretadorVB&, Args& a)
     const double fracao = (s - dias * 86400.0) / 86400.0;
     return ValorVB::DataSerial(dias < 0 ? dias - fracao : dias + fracao);
 }
-ValorVB DateValue(InterpretadorVB&, Args& a)
+ValorVB DateValue(InterpretadorVB& vb, Args& a)
 {
     if (a[0].EhNull())
         return a[0];
-    return Data(QDateTime(DataDe(a[0]).date(), QTime(0, 0)));
+    return Data(QDateTime(DataDe(vb, a[0]).date(), QTime(0, 0)));
 }
-ValorVB TimeValue(InterpretadorVB&, Args& a)
+ValorVB TimeValue(InterpretadorVB& vb, Args& a)
 {
     if (a[0].EhNull())
         return a[0];
-    const QTime t = DataDe(a[0]).time();
+    const QTime t = DataDe(vb, a[0]).time();
     return ValorVB::DataSerial((t.hour() * 3600 + t.minute() * 60 + t.second()) / 86400.0);
 }
 ValorVB MonthName(InterpretadorVB&, Args& a)
@@ -676,11 +679,11 @@ ValorVB FormatPercent(InterpretadorVB&, Args& a)
 {
     return Formata(a, "", "%");
 }
-ValorVB FormatDateTime(InterpretadorVB&, Args& a)
+ValorVB FormatDateTime(InterpretadorVB& vb, Args& a)
 {
     if (a[0].EhNull())
         throw ErroVB(ErroVB::UsoInvalidoNull);
-    const QDateTime dt = DataDe(a[0]);
+    const QDateTime dt = DataDe(vb, a[0]);
     switch (Tem(a, 1) ? I(a[1]) : 0) {
     case 0: return ValorVB::Texto(RuntimeVB::CStr(QVariant(dt)));
     case 1: return ValorVB::Texto(RuntimeVB::Format(QVariant(dt), QStringLiteral("Long Date")));
