@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -242,14 +241,16 @@ void FrmCadTur2::DiaInicioEscolhido()
         Combo(QStringLiteral("cbDia(%1)").arg(i))->setCurrentIndex(inicio->currentIndex());
 }
 
-bool FrmCadTur2::eventFilter(QObject* objeto, QEvent* evento)
+bool FrmCadTur2::Controle_KeyDown(QWidget* controle, int tecla)
 {
-    if (evento->type() == QEvent::KeyPress && objeto == Text(2)
-        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F7) {
-        CopiaHorarioAnterior();
-        return true;
-    }
-    if (evento->type() == QEvent::FocusOut && objeto == Combo(QStringLiteral("cbDia(0)")))
+    if (tecla != Qt::Key_F7 || controle != Text(2))
+        return false;
+    CopiaHorarioAnterior();
+    return true;
+}
+
+void FrmCadTur2::Controle_LostFocus(QWidget* controle)
+{
+    if (controle == Combo(QStringLiteral("cbDia(0)")))
         DiaInicioEscolhido();
-    return FormularioCadastro::eventFilter(objeto, evento);
 }

@@ -13,7 +13,8 @@ protected:
     void Form_Load() override;
     void Cadastro_Novo() override;
     void Detalhe_ValidaEditor(const QString& detalhe, QVariantMap& valores, bool& Cancel) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool Controle_KeyDown(QWidget* controle, int tecla) override;
+    void Controle_LostFocus(QWidget* controle) override;
 
 private:
     static cadastro::Definicao Tabelas();

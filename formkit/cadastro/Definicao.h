@@ -28,6 +28,7 @@ enum Nota : unsigned {
     DuasBarras = 1u << 10,  // with MultiLinha: lines are not wrapped, both scroll bars
     Estreito = 1u << 11,    // a button only as wide as its caption ("...")
     Texto = 1u << 12,       // a label (Tipo::Rotulo) of no column showing the label column's text, nothing beside it
+    DigitaEdita = 1u << 13, // a text box of no column whose typing starts editing, as a bound box's does
 };
 
 // What kind of control a row of the control table is.

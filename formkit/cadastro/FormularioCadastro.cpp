@@ -25,6 +25,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -263,6 +264,8 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         m_combos.insert(c.coluna.toLower(), static_cast<QComboBox*>(w));
     if (c.notas & SemMotor)
         w->setProperty("SemEdicao", true);
+    if (c.notas & DigitaEdita)
+        w->setProperty("DigitaEdita", true);
     if (c.notas & Desabilitado) {
         if (auto* l = qobject_cast<CtrlText*>(w))
             l->setHabilitado(false);
@@ -1286,6 +1289,14 @@ bool FormularioCadastro::TeclaDoForm(QKeyEvent* k)
 
 bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
 {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    // A control of the table (not a lookup's own box) left for another control of the window.
+    const bool doForm = w && m_controles.value(w->objectName()) == w;
+    if (evento->type() == QEvent::FocusOut && doForm) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            Controle_LostFocus(w);
+    }
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);
@@ -1296,7 +1307,8 @@ bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
             AbreRegistrado(a.formulario, a.modo);
             return true;
         }
-    auto* w = qobject_cast<QWidget*>(objeto);
+    if (doForm && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && Controle_KeyDown(w, k->key()))
+        return true;
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w && !qobject_cast<QPlainTextEdit*>(w)
         && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractItemView*>(w)
         && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -1306,7 +1318,7 @@ bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     // A key typed in a bound box: editing (or a new record) starts before the key lands.
-    if (m_carregado && w && EhVinculado(w) && w->isEnabled()
+    if (m_carregado && w && (EhVinculado(w) || w->property("DigitaEdita").toBool()) && w->isEnabled()
         && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))) {
         const bool somenteLeitura = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->isReadOnly()
                                                                 : static_cast<QPlainTextEdit*>(w)->isReadOnly();

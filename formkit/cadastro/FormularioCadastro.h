@@ -215,6 +215,17 @@ protected:
         (void)detalhe, (void)valores, (void)Cancel;
     }
 
+    // A control of the table (not a lookup's inner box) lost the focus to another control of the
+    // window; leaving the window, or a menu opening, is not leaving it.
+    virtual void Controle_LostFocus(QWidget* controle) { (void)controle; }
+    // A key without Ctrl or Alt pressed in a control of the table, after the engine's keys and
+    // the table's openings: true when the form took it.
+    virtual bool Controle_KeyDown(QWidget* controle, int tecla)
+    {
+        (void)controle, (void)tecla;
+        return false;
+    }
+
     // Before Carrega: a control of the form's own that the engine binds by its DataField.
     void Vincula(QWidget* controle);
 

@@ -19,7 +19,6 @@
 #include "formkit/sistema/FrmContatos.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -196,20 +195,10 @@ void FrmCadCli::DefineFisico(bool fisico)
         l->setText(fisico ? QStringLiteral("RG:") : QStringLiteral("Inscr. Est.:"));
 }
 
-bool FrmCadCli::eventFilter(QObject* objeto, QEvent* evento)
+void FrmCadCli::Controle_LostFocus(QWidget* controle)
 {
-    const bool usado = FormularioCadastro::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusOut && objeto == Text(0)) {
-        // Leaving the window (a message box, another program) is not leaving the box.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            Text0_LostFocus();
-    }
-    return usado;
-}
-
-void FrmCadCli::Text0_LostFocus()
-{
+    if (controle != Text(0))
+        return;
     // A formatted CPF reads 14 characters, a formatted CNPJ 18; anything else says nothing.
     const qsizetype n = Text(0)->text().size();
     if (n == 14)

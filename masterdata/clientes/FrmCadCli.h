@@ -22,11 +22,10 @@ protected:
     void Form_Load() override;
     void Cadastro_BuscaCampos() override;
     void Cadastro_AposGravar() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void Controle_LostFocus(QWidget* controle) override;
 
 private:
     static cadastro::Definicao Tabelas();
-    void Text0_LostFocus();
     void DefineFisico(bool fisico);
     void CmdContatos_Click();
 

@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,7 +57,7 @@ cadastro::Definicao FrmCadVend::Tabelas()
         {"CkMulti",          "Multi",         "Apontamento Multiplos", Tipo::Marca,  0,      MesmaLinha},
         {"ChkAdministrador", "Administrador", "Administrador",         Tipo::Marca,  0,      MesmaLinha},
         {"Text(4)",          "Email",         "E-mail:",               "",           0,      Largo},
-        {"Text(5)",          "",              "Senha:",                "",           kTamanhoSenha},
+        {"Text(5)",          "",              "Senha:",                "",           kTamanhoSenha, DigitaEdita},
         {"Text(6)",          "Servidor",      "Servidor:",             "",           40},
         {"Text(7)",          "Porta",         "Porta:",                "",           6,      MesmaLinha},
         {"Text(8)",          "Usuario",       "Usuario:",              "",           40},
@@ -117,7 +116,6 @@ FrmCadVend::FrmCadVend(ContextoSistema& ctx, QWidget* parent) : FormularioCadast
     if (m_ocultaId)
         Text(2)->setEchoMode(QLineEdit::Password);
     Text(5)->setEchoMode(QLineEdit::Password);
-    Text(5)->installEventFilter(this);
     MontaDetalhes();
     DefineSqlLookup(QStringLiteral("CtrlListar"), SqlListar());
     Carrega();
@@ -309,23 +307,4 @@ void FrmCadVend::CmdTestar_Click()
     }
     Informa(valida ? QStringLiteral("Configuração de email - VÁLIDA!")
                    : QStringLiteral("Configuração de email - INVÁLIDA!"));
-}
-
-bool FrmCadVend::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        // The password box is bound to no column, so its keys start editing here.
-        if (objeto == Text(5) && Text(5)->isEnabled()) {
-            int codigo = 0;
-            if (tecla->key() == Qt::Key_Backspace)
-                codigo = 8;
-            else if (!(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !tecla->text().isEmpty()
-                     && tecla->text().at(0).unicode() >= 32)
-                codigo = tecla->text().at(0).unicode();
-            if (codigo)
-                Cadastro().Text_KeyPressSemMascara(codigo);
-        }
-    }
-    return FormularioCadastro::eventFilter(objeto, evento);
 }

@@ -21,7 +21,6 @@ protected:
     void Cadastro_BuscaCampos() override;
     void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_GravaCampos() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     static cadastro::Definicao Tabelas();

@@ -19,10 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -345,31 +343,25 @@ void FrmCadMP::Cadastro_AposGravar()
 
 // ---------------------------------------------------------------- keys and focus
 
-bool FrmCadMP::eventFilter(QObject* objeto, QEvent* evento)
+bool FrmCadMP::Controle_KeyDown(QWidget* controle, int tecla)
 {
-    if (evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        auto* caixa = qobject_cast<QLineEdit*>(objeto);
-        const bool caixaDoForm = caixa && Controle(caixa->objectName()) == caixa; // not a lookup's own box
-        if (tecla == Qt::Key_F7 && objeto == Text(3)) {
-            AtualizaValorGrupo();
-            return true;
-        }
-        if (tecla == Qt::Key_F1 && caixaDoForm && GeraCodigoManual() && Cadastro().Modo() == ClsCadastro::Novo) {
-            AbreGeradorCodigo();
-            return true;
-        }
-    } else if (evento->type() == QEvent::FocusOut) {
-        const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-        // Only a move inside the window leaves a box (a box or another window opening does not).
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
-            if (objeto == Text(0))
-                Codigo_LostFocus();
-            else if (objeto == Text(1))
-                MontaDescricao();
-        }
+    if (tecla == Qt::Key_F7 && controle == Text(3)) {
+        AtualizaValorGrupo();
+        return true;
     }
-    return FormularioCadastro::eventFilter(objeto, evento);
+    if (tecla != Qt::Key_F1 || !qobject_cast<QLineEdit*>(controle) || !GeraCodigoManual()
+        || Cadastro().Modo() != ClsCadastro::Novo)
+        return false;
+    AbreGeradorCodigo();
+    return true;
+}
+
+void FrmCadMP::Controle_LostFocus(QWidget* controle)
+{
+    if (controle == Text(0))
+        Codigo_LostFocus();
+    else if (controle == Text(1))
+        MontaDescricao();
 }
 
 // ---------------------------------------------------------------- commands

@@ -30,7 +30,8 @@ protected:
     void Cadastro_ValidaGravar(bool& Cancel) override;
     void Cadastro_GravaCampos() override;
     void Cadastro_AposGravar() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool Controle_KeyDown(QWidget* controle, int tecla) override;
+    void Controle_LostFocus(QWidget* controle) override;
 
 private:
     static cadastro::Definicao Tabelas();
