@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,17 @@ public:
         Carrega();
     }
 
+    QStringList saidas, teclas; // what reached the form's handlers
+
 protected:
+    void Controle_LostFocus(QWidget* controle) override { saidas << controle->objectName(); }
+    bool Controle_KeyDown(QWidget* controle, int tecla) override
+    {
+        if (tecla != Qt::Key_F7)
+            return false;
+        teclas << controle->objectName();
+        return true;
+    }
     void Detalhe_ValidaCelula(const QString&, int, const QString& coluna, QVariant& valor, bool& Cancel) override
     {
         if (coluna == "qtd" && !valor.isNull() && valor.toDouble() < 0) {
@@ -90,6 +101,9 @@ private:
             // A null person shows (and logs as) "Física"; none chosen stores 9.
             d.gruposOpcao = {{"Pessoa", 0, 9}};
             d.controles.push_back({"CmdAbre", "", "Abrir", Tipo::Botao});
+            // Boxes of no column: typing into the first starts editing, into the second does not.
+            d.controles.push_back({"Text(4)", "", "Senha:", "", 10, DigitaEdita});
+            d.controles.push_back({"Text(5)", "", "Nota:", "", 10});
             d.dicas = {{"Text(1)", "Nome completo"}, {"Text(1)", "O nome", true}, {"OptJur", "Empresa"}};
             d.aberturas = {{"FrmKitAusente", "CmdAbre"}, {"FrmKitAusente", "", Qt::Key_F10}};
             // An empty limit becomes 7 before the checks, and stays even when one refuses.
@@ -388,6 +402,42 @@ TEST_F(Kit, RepetidoComparaComAsOutrasLinhasTambemAoEditar)
     }
     EXPECT_EQ(Linhas("SELECT Codigo || ':' || coalesce(trim(Email), '') FROM KitMestre ORDER BY Codigo"),
               (QStringList{"1:ana@x.com", "2:ceu@x.com", "3:ceu@x.com", "4:", "5:"}));
+}
+
+TEST_F(Kit, SaidaETeclasDosControlesChegamAoForm)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    auto& t = Abre(true);
+    auto& nome = t.Controle<QLineEdit>("Text_1");
+    struct Caso {
+        Qt::FocusReason motivo;
+        bool chega;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {Qt::TabFocusReason, true},  {Qt::MouseFocusReason, true}, {Qt::OtherFocusReason, true},
+        {Qt::ActiveWindowFocusReason, false},  // leaving the window is not leaving the box
+        {Qt::PopupFocusReason, false},         // nor is a menu opening
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        form->saidas.clear();
+        QFocusEvent saida(QEvent::FocusOut, c.motivo);
+        QApplication::sendEvent(&nome, &saida);
+        EXPECT_EQ(form->saidas, c.chega ? QStringList{"Text_1"} : QStringList{}) << c.motivo;
+    }
+    // Keys: the form's after the engine's; one it takes goes no further.
+    t.Tecla("Text_1", Qt::Key_F7);
+    t.Tecla("Text_1", Qt::Key_F7, Qt::ControlModifier);
+    t.Tecla("Text_2", Qt::Key_F8);
+    EXPECT_EQ(form->teclas, QStringList{"Text_1"});
+    EXPECT_EQ(nome.text(), "ANA");
+    EXPECT_EQ(t.Texto("CmdAdicionar"), "&Adicionar");
+    // A box of no column starts editing only with its note.
+    t.Digita("Text_5", "x");
+    EXPECT_EQ(t.Texto("CmdAdicionar"), "&Adicionar");
+    t.Digita("Text_4", "segredo");
+    EXPECT_EQ(t.Texto("CmdAdicionar"), "&Salvar");
 }
 
 TEST_F(Kit, DetalheGravadoComOMestreENoLog)
