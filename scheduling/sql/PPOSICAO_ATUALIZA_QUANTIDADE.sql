@@ -26,7 +26,11 @@ BEGIN
                     ELSE (s.qtdunit * coalesce((SELECT r.quant FROM cadpos r WHERE r.auto = s.pai), 1))::numeric(18,6)
                END AS quant
         FROM subarvore s
-        WHERE NOT EXISTS (SELECT 1 FROM subarvore x WHERE x.auto = s.pai)
+        -- a top is a position whose parent is not in the subtree, tested on the parent's row read
+        -- by its key: an anti join over the walk's rows was planned as a loop over them for each
+        -- position when the order's statistics were taken before its positions were written
+        WHERE NOT coalesce((SELECT r.nrserv = v_nrserv AND starts_with(lower(r.hierarquia::text), v_hierarquia)
+                            FROM cadpos r WHERE r.auto = s.pai), false)
         UNION ALL
         SELECT s.auto, (s.qtdunit::numeric(18,6) * q.quant)::numeric(18,6)
         FROM subarvore s JOIN quantidades q ON s.pai = q.auto

@@ -11,10 +11,14 @@ SET jit = off AS $$
 DECLARE
     largura integer;
 BEGIN
+    -- The parent is read by its key alone. Written as an anti join on the parent's key and order,
+    -- the statement was planned from statistics taken while the order was still empty (a copy
+    -- fills it just before): the order's index was taken for the parent too, and the order's
+    -- positions were read once for each of them.
     UPDATE cadpos SET hierarquia = NULL,
                       pai = (SELECT r.auto FROM cadpos r WHERE r.nrserv = p_nrserv AND r.pai = 0)
     WHERE cadpos.nrserv = p_nrserv AND cadpos.pai <> 0
-      AND NOT EXISTS (SELECT 1 FROM cadpos q WHERE q.auto = cadpos.pai AND q.nrserv = p_nrserv);
+      AND (SELECT q.nrserv FROM cadpos q WHERE q.auto = cadpos.pai) IS DISTINCT FROM p_nrserv;
 
     -- the largest family, roots and positions without a parent counted as families too
     SELECT length(max(n)::text) INTO largura

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -187,6 +189,27 @@ TEST_F(HierarquiaPosicaoTeste, LarguraEtapasOrfaosEVariasRaizes)
         Q_UNUSED(b);
     }
 
+    // the parent is found by its key: one of another order counts as missing, one of the same
+    // order stays, even when it was made after its child; the other order is left alone
+    {
+        const int outra = f->Ordem();
+        const int alheia = f->Posicao(outra, 0, 1, {{"hierarquia", "1"}});
+        const QString outraAntes = Estado(outra);
+        const int o = f->Ordem();
+        const int r = f->Posicao(o, 0, 1, {{"hierarquia", "1"}});
+        const int neto = f->Posicao(o, 0, 1);
+        const int filho = f->Posicao(o, r, 1);
+        const int deOutra = f->Posicao(o, alheia, 1);
+        f->Sql(QStringLiteral("UPDATE cadpos SET pai = %1 WHERE auto = %2").arg(filho).arg(neto));
+        f->Sql(QStringLiteral("SELECT pmontahierarquiaposicao(%1, 2)").arg(o));
+        auto pai = [&](int p) { return Val(QStringLiteral("pai FROM cadpos WHERE auto = %1").arg(p)).toInt(); };
+        EXPECT_EQ(pai(neto), filho);
+        EXPECT_EQ(pai(filho), r);
+        EXPECT_EQ(pai(deOutra), r);
+        EXPECT_EQ(Caminhos(o), "1 1.1.1 1.1 1.2");
+        EXPECT_EQ(Estado(outra), outraAntes);
+    }
+
     // several roots: the server refuses and nothing changes
     for (bool comOrfao : {false, true}) {
         const int o = f->Ordem();
@@ -237,6 +260,46 @@ TEST_F(HierarquiaPosicaoTeste, QuantidadesDescemPelaSubarvore)
     EXPECT_DOUBLE_EQ(quant(raiz), 7);
     EXPECT_DOUBLE_EQ(quant(filho), 14);
     EXPECT_DOUBLE_EQ(quant(neto), 42);
+
+    // a position under the subtree's path whose parent is not in the subtree starts a walk of
+    // its own from that parent's current quantity: the subtree's top, a position whose parent is
+    // in another order, one whose parent has another path, one whose parent has none
+    {
+        const int outra = f->Ordem();
+        const int alheia = f->Posicao(outra, 0, 4, {{"hierarquia", "01.01"}});
+        const int o = f->Ordem();
+        const int r = f->Posicao(o, 0, 3, {{"hierarquia", "01"}});
+        const int fora = f->Posicao(o, r, 7, {{"hierarquia", "09"}});
+        const int semCaminho = f->Posicao(o, r, 11);
+        struct Caso {
+            const char* nome;
+            int pai;
+            const char* caminho;
+            double qtdunit, esperado;
+        };
+        // clang-format off
+        const Caso casos[] = {
+            {"topo da subárvore",       r,          "01.01",    2, 6},
+            {"pai em outra O.S.",       alheia,     "01.01.02", 2, 8},
+            {"pai com outro caminho",   fora,       "01.01.03", 3, 21},
+            {"pai sem caminho",         semCaminho, "01.01.04", 1, 11},
+        };
+        // clang-format on
+        std::vector<int> posicoes;
+        for (const Caso& c : casos)
+            posicoes.push_back(f->Posicao(o, c.pai, 1, {{"qtdunit", c.qtdunit}, {"hierarquia", c.caminho}}));
+        // below the subtree's top and below a walk of its own
+        const int sobTopo = f->Posicao(o, posicoes[0], 1, {{"qtdunit", 5}, {"hierarquia", "01.01.01"}});
+        const int sobOutra = f->Posicao(o, posicoes[1], 1, {{"qtdunit", 2}, {"hierarquia", "01.01.02.01"}});
+        f->Sql(QStringLiteral("SELECT pposicao_atualiza_quantidade(%1)").arg(posicoes[0]));
+        for (std::size_t i = 0; i < std::size(casos); ++i)
+            EXPECT_DOUBLE_EQ(quant(posicoes[i]), casos[i].esperado) << casos[i].nome;
+        EXPECT_DOUBLE_EQ(quant(sobTopo), 30);
+        EXPECT_DOUBLE_EQ(quant(sobOutra), 16);
+        for (const auto& [p, q] :
+             {std::pair{r, 3.0}, std::pair{fora, 7.0}, std::pair{semCaminho, 11.0}, std::pair{alheia, 4.0}})
+            EXPECT_DOUBLE_EQ(quant(p), q);
+    }
 
     // a position without a path changes nothing
     f->Sql(QStringLiteral("UPDATE cadpos SET hierarquia = NULL WHERE auto = %1").arg(filho));
