@@ -7,6 +7,7 @@
 #include "core/base/Dialogos.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
+#include "core/base/vbscript/ValorVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/Recordset.h"
@@ -20,6 +21,7 @@
 #include "serviceorders/modulo/ModuloOSGeraOS.h"
 #include "serviceorders/modulo/PontoSalvamentoOS.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
+#include "sheets/gabaritos/SementesGabaritos.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -86,6 +88,13 @@ struct Execucao {
     // are stored: without them nothing can change the sheet or the position in between, so the
     // counts come with the lines and a new position's numbering starts at the first number.
     bool Gancho999 = true, Gancho1004 = true;
+    // A hook with no stored script runs nothing: its host is not built.
+    bool Gancho1001 = true, Gancho1002 = true, Gancho1003 = true;
+    // The operation hook: none stored, the shipped default (it only sets the new step's times
+    // from its line and the position's quantity, so those times are written with the steps), or
+    // another script, run after each step as it is written.
+    enum class Operacao { Nenhum, Padrao, Outro };
+    Operacao Gancho1000 = Operacao::Outro;
 
     qint32 TipoGrupo(const QString& posto) const
     {
@@ -253,6 +262,138 @@ void InsereItensComponentes(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 Posic
     }
 }
 
+// Zero() of the default operation hook: the value when it is a number, else 0.
+double NumeroDoGancho(const QVariant& v)
+{
+    const ValorVB x = ValorVB::DeQVariant(v);
+    if (x.tipo() == ValorVB::Date)
+        return 0;
+    if (x.EhNumerico() || (x.EhTexto() && RuntimeVB::IsNumeric(v)))
+        return x.ParaDouble();
+    return 0;
+}
+
+// The times the default operation hook gives a step of this line: the setup as it is, the time
+// per piece through its three-decimal text, as the script computes them.
+QPair<double, double> TemposDoGancho(const QVector<QVariant>& linha, int par2, int par6)
+{
+    const double preparo = NumeroDoGancho(linha[par2]);
+    const double unitario =
+        ValorVB::Texto(RuntimeVB::Format(QVariant(NumeroDoGancho(linha[par6])), QStringLiteral("#0.000;-#0.000")))
+            .ParaDouble();
+    return {preparo, unitario};
+}
+
+// An aggregate line to be written with the operations: its line, the item's values and the
+// operation line whose step it is on.
+struct Agregado {
+    qint32 Linha = 0;
+    QVariant Codigo, Tipo;
+    double Quant = 0;
+    QVariant Valor;
+    qint32 PT = 0;
+};
+
+// The position's operations ('PT' lines with a workstation, in the lines' order) in one
+// statement, when no operation hook is stored or the stored one is the default: nothing then
+// runs between one step and the next, and the default hook's times come in the same rows, with
+// the default's own expression for the time of a piece. The main material's step is set in the
+// same statement, and so are the aggregates' items when the caller hands them over (no hook runs
+// after an aggregate, and no further material comes between them). False when no operation was
+// written (the aggregates then are not either).
+bool InsereOperacoes(const Execucao& e, qint32 posicao, qint32& numero, double& dia, const QVariant& vendedor,
+                     const Recordset& linhas, qint32 itemPrincipal, qint32 ptPrincipal,
+                     QHash<qint32, qint32>& sequenciaDoPT, QVector<Ligacao>& ligacoes,
+                     const QVector<Agregado>& agregados)
+{
+    const int iTipo = linhas.IndiceCampo(QStringLiteral("Tipo")), iAuto = linhas.IndiceCampo(QStringLiteral("Auto")),
+              iPar1 = linhas.IndiceCampo(QStringLiteral("Par1")), iPar2 = linhas.IndiceCampo(QStringLiteral("Par2")),
+              iPar6 = linhas.IndiceCampo(QStringLiteral("Par6")), iPar8 = linhas.IndiceCampo(QStringLiteral("Par8")),
+              iNao = linhas.IndiceCampo(QStringLiteral("NaoTrocarPosto")),
+              iAltera = linhas.IndiceCampo(QStringLiteral("AlteraMat")),
+              iBlank = linhas.IndiceCampo(QStringLiteral("QtdPcBlank"));
+    const bool padrao = e.Gancho1000 == Execucao::Operacao::Padrao;
+    const QVariant funcionario = SemValor(vendedor) ? QVariant() : vendedor;
+    QStringList linhasSql;
+    QVariantList valores;
+    QVector<qint32> autos;
+    QHash<qint32, qint32> numeroDoPT;
+    qint32 seqPrincipal = 0;
+    for (const QVector<QVariant>& l : linhas.Linhas()) {
+        if (l[iTipo].toString().trimmed().toUpper() != QLatin1String("PT") || SemValor(l[iPar1]))
+            continue;
+        const qint32 auto_ = l[iAuto].toInt();
+        if (itemPrincipal && ptPrincipal == auto_)
+            seqPrincipal = numero;
+        valores << e.NrServ << posicao << numero << funcionario
+                << QDateTime(e.Data.date().addDays(static_cast<qint64>(std::floor(dia))), QTime(0, 0)) << e.Status;
+        if (padrao) {
+            const auto [preparo, unitario] = TemposDoGancho(l, iPar2, iPar6);
+            valores << preparo << unitario << preparo << unitario << posicao << unitario;
+            linhasSql << QStringLiteral(
+                "(?, ?, ?, NULL, ?, ?, ?, 4, CAST(? AS float8), CAST(? AS float8),"
+                " coalesce((SELECT round(CAST(CAST(? AS float8) / CAST(p.quant AS float8) + CAST(? AS float8)"
+                " AS numeric), 3) FROM cadpos p WHERE p.auto = ? AND p.quant <> 0), CAST(? AS float8)),"
+                " ?, ?, ?, ?, ?, ?)");
+        } else {
+            linhasSql << QStringLiteral("(?, ?, ?, NULL, ?, ?, ?, 4, 0, 0, 0, ?, ?, ?, ?, ?, ?)");
+        }
+        valores << l[iPar1] << l[iPar8] << auto_ << l[iNao] << l[iAltera] << l[iBlank];
+        autos << auto_;
+        numeroDoPT.insert(auto_, numero);
+        numero += e.Intervalo;
+        dia += e.PassoDias;
+    }
+    if (autos.isEmpty())
+        return false;
+    QString principal;
+    if (seqPrincipal) {
+        principal = QStringLiteral(", m AS (UPDATE cadositem SET programa = s.auto FROM s"
+                                   " WHERE cadositem.auto = ? AND s.sequencia = ?)");
+        valores << itemPrincipal << seqPrincipal;
+    }
+    // the aggregates in the lines' order, each on the step of its operation line when that was made
+    QString itens;
+    if (!agregados.isEmpty()) {
+        QStringList l;
+        for (const Agregado& a : agregados) {
+            l << QStringLiteral("(?, ?, ?, ?, ?, (SELECT s.auto FROM s WHERE s.sequencia = ?))");
+            const qint32 n = numeroDoPT.value(a.PT, 0);
+            valores << posicao << a.Codigo << a.Tipo << a.Quant << (SemValor(a.Valor) ? QVariant(0) : a.Valor)
+                    << (n ? QVariant(n) : QVariant());
+        }
+        itens = QStringLiteral(", a AS (INSERT INTO cadositem (autopos, codigo, tipoproduto, quant, valor, programa)"
+                               " VALUES %1 RETURNING auto)")
+                    .arg(l.join(QStringLiteral(", ")));
+    }
+    const auto feitas =
+        Banco(*e.Ctx)
+            .ConsultaArray(
+                QStringLiteral("WITH s AS (INSERT INTO cadseq (nrserv, posicao, sequencia, trabalho,"
+                               " funcionario, data, status, prioridade, tempopreparo, tempounitario, tempo,"
+                               " posto, custo, autoitemorc, naotrocarposto, alteramat, qtdpcblank)"
+                               " VALUES %1 RETURNING auto, sequencia)%2%3"
+                               " SELECT k, auto FROM (SELECT 0 AS k, sequencia AS n, auto FROM s%4) x"
+                               " ORDER BY k, n")
+                    .arg(linhasSql.join(QStringLiteral(", ")), principal, itens,
+                         itens.isEmpty() ? QString() : QStringLiteral(" UNION ALL SELECT 1, auto, auto FROM a")),
+                valores)
+            .ValorOuLanca();
+    if (feitas.isEmpty() || feitas[0].size() != autos.size() + agregados.size())
+        throw ErroSistema(0,
+                          QStringLiteral("As operações da posição ") + QString::number(posicao)
+                              + QStringLiteral(" não foram gravadas."),
+                          QStringLiteral("ImportaOrc"));
+    for (int i = 0; i < autos.size(); ++i) {
+        const qint32 seq = feitas[1][i].toInt();
+        sequenciaDoPT.insert(autos[i], seq);
+        ligacoes.append({autos[i], seq, QStringLiteral("PT")});
+    }
+    for (int i = 0; i < agregados.size(); ++i)
+        ligacoes.append({agregados[i].Linha, feitas[1][autos.size() + i].toInt(), QStringLiteral("AG")});
+    return true;
+}
+
 // The routing, items and links of one position from its sheet's lines.
 void SequenciasDaPosicao(ContextoSistema& ctx, const Execucao& e, qint32 idProOrc, qint32 posicao, qint32 nrOrc,
                          bool topo, const QVariant& vendedor, bool tratCli, qint32 itemPrincipal, qint32 ptPrincipal,
@@ -319,7 +460,8 @@ void SequenciasDaPosicao(ContextoSistema& ctx, const Execucao& e, qint32 idProOr
     // 3. Hook 999 may move the filling.
     qint32 nrServ = x.NrServ, nrPos = posicao;
     QVariant data = QDateTime(e.Data.date(), QTime(0, 0));
-    ExecutaScript999(ctx, nrServ, nrPos, numero, data, idProOrc);
+    if (e.Gancho999)
+        ExecutaScript999(ctx, nrServ, nrPos, numero, data, idProOrc);
     x.NrServ = nrServ;
     posicao = nrPos;
     if (data.isValid() && !data.isNull() && data.toDateTime().isValid())
@@ -329,12 +471,45 @@ void SequenciasDaPosicao(ContextoSistema& ctx, const Execucao& e, qint32 idProOr
     if (!linhas)
         linhas = leLinhas(false);
     QHash<qint32, qint32> sequenciaDoPT;
+    const bool operacoesJuntas = e.Gancho1000 != Execucao::Operacao::Outro;
+    bool agregadosJuntos = false;
+    if (operacoesJuntas) {
+        // the aggregates go with the operations when no hook runs after one and no further
+        // material item is written between them, and none takes a grid formula's values
+        QVector<Agregado> agregados;
+        bool juntos = !x.Gancho1003 && mps <= 1;
+        if (juntos) {
+            const int iTipo = linhas->IndiceCampo(QStringLiteral("Tipo")),
+                      iAuto = linhas->IndiceCampo(QStringLiteral("Auto")),
+                      iPar1 = linhas->IndiceCampo(QStringLiteral("Par1")),
+                      iPar3 = linhas->IndiceCampo(QStringLiteral("Par3")),
+                      iPar8 = linhas->IndiceCampo(QStringLiteral("Par8")),
+                      iPT = linhas->IndiceCampo(QStringLiteral("AutoItemPT"));
+            for (const QVector<QVariant>& l : linhas->Linhas()) {
+                if (l[iTipo].toString().trimmed().toUpper() != QLatin1String("AG"))
+                    continue;
+                const DadosProduto produto = Produto(ctx, l[iPar1], x.Produtos);
+                if (!produto.Existe)
+                    continue;
+                if (produto.Tipo.toInt() == 1 && produto.Grade) {
+                    juntos = false;
+                    break;
+                }
+                agregados.append({l[iAuto].toInt(), l[iPar1], produto.Tipo, Num(l[iPar3]), l[iPar8], l[iPT].toInt()});
+            }
+        }
+        if (!juntos)
+            agregados.clear();
+        agregadosJuntos = InsereOperacoes(x, posicao, numero, dia, vendedor, *linhas, itemPrincipal, ptPrincipal,
+                                          sequenciaDoPT, ligacoes, agregados)
+            && juntos;
+    }
     for (linhas->MoveFirst(); !linhas->Eof(); linhas->MoveNext()) {
         const QString tipo = linhas->Value(QStringLiteral("Tipo")).toString().trimmed().toUpper();
         const qint32 auto_ = linhas->Value(QStringLiteral("Auto")).toInt();
         const QVariant par1 = linhas->Value(QStringLiteral("Par1"));
         if (tipo == QLatin1String("PT")) {
-            if (SemValor(par1))
+            if (SemValor(par1) || operacoesJuntas)
                 continue;
             const qint32 seq = InsereSequencia(
                 ctx, x, posicao, numero, dia, vendedor,
@@ -352,6 +527,8 @@ void SequenciasDaPosicao(ContextoSistema& ctx, const Execucao& e, qint32 idProOr
                     .ValorOuLanca();
             ExecutaScript1000(ctx, seq, linhas, x.TipoGrupo(par1.toString()));
         } else if (tipo == QLatin1String("AG")) {
+            if (agregadosJuntos)
+                continue;
             const DadosProduto produto = Produto(ctx, par1, x.Produtos);
             if (!produto.Existe)
                 continue;
@@ -362,7 +539,8 @@ void SequenciasDaPosicao(ContextoSistema& ctx, const Execucao& e, qint32 idProOr
                                            linhas->Value(QStringLiteral("Par8")), sequenciaDoPT.value(pt, 0),
                                            tipoProduto.toInt() == 1 && grade ? linhas.get() : nullptr);
             ligacoes.append({auto_, item, QStringLiteral("AG")});
-            ScriptItem(ctx, 1003, item, posicao, linhas);
+            if (x.Gancho1003)
+                ScriptItem(ctx, 1003, item, posicao, linhas);
         } else if (tipo == QLatin1String("MP") && auto_ != principal && mps > 1) {
             const DadosProduto produto = Produto(ctx, par1, x.Produtos);
             if (!produto.Existe)
@@ -376,7 +554,8 @@ void SequenciasDaPosicao(ContextoSistema& ctx, const Execucao& e, qint32 idProOr
             const qint32 item = InsereItem(ctx, posicao, par1, QStringLiteral("1"), qtd,
                                            linhas->Value(QStringLiteral("Par8")), QVariant(),
                                            grade ? linhas.get() : nullptr);
-            ScriptItem(ctx, 1004, item, posicao, linhas);
+            if (x.Gancho1004)
+                ScriptItem(ctx, 1004, item, posicao, linhas);
         }
     }
     // 5. The child project items as items of this position.
@@ -466,7 +645,8 @@ void SequenciasDaPosicao(ContextoSistema& ctx, const Execucao& e, qint32 idProOr
                              {QStringLiteral("EnviaSemi"), tts->Value(QStringLiteral("EnviaSemi"))},
                              {QStringLiteral("AutoItemOrc"), tts->Value(QStringLiteral("Auto"))}});
             ++feitas;
-            ExecutaScript1002(ctx, x.NrServ, posicao, numeroServico, tts);
+            if (x.Gancho1002)
+                ExecutaScript1002(ctx, x.NrServ, posicao, numeroServico, tts);
         }
         if (feitas > 0 && e.AutoGeraNecComServ)
             AtualizaDesenhoProdutoServico(ctx, posicao);
@@ -510,7 +690,14 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
         {
             clsScript ganchos(&ctx);
             e.Gancho999 = !ganchos.getScript(999).isEmpty();
+            e.Gancho1001 = !ganchos.getScript(1001).isEmpty();
+            e.Gancho1002 = !ganchos.getScript(1002).isEmpty();
+            e.Gancho1003 = !ganchos.getScript(1003).isEmpty();
             e.Gancho1004 = !ganchos.getScript(1004).isEmpty();
+            const QString operacao = ganchos.getScript(1000);
+            e.Gancho1000 = operacao.isEmpty()                                        ? Execucao::Operacao::Nenhum
+                : operacao == SementesGabaritos::TextoScript(QStringLiteral("1000")) ? Execucao::Operacao::Padrao
+                                                                                     : Execucao::Operacao::Outro;
         }
         e.NrServ = NrServ;
         e.AutoGeraNecComServ = Ligado(ctx, QStringLiteral("AutoGeraNecComServ"));
@@ -758,7 +945,8 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                         .ValorOuLanca();
                 }
                 // 4.3
-                ScriptItem(ctx, 1004, itemPrincipal, posicao, mp);
+                if (e.Gancho1004)
+                    ScriptItem(ctx, 1004, itemPrincipal, posicao, mp);
                 // 4.5-4.6
                 if (aprovar)
                     db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc = ?"
@@ -795,7 +983,7 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                             {NrServ})
             .ValorOuLanca();
         NecComAoGerarOS(ctx, NrServ);
-        {
+        if (e.Gancho1001) {
             auto col = std::make_shared<ColecaoVB>();
             col->Adiciona(NrServ, QStringLiteral("NrServ"));
             col->Adiciona(Id_ProOrc, QStringLiteral("Id_ProOrc"));

@@ -5,6 +5,7 @@
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSGeraOS.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
+#include "sheets/gabaritos/SementesGabaritos.h"
 #include "testkit/Concorrente.h"
 
 #include <QEvent>
@@ -719,6 +720,73 @@ TEST_F(ImportaOrc, ScriptsServicosDeTerceirosEMaterialDoPedido)
     // the customer's material from the internal order; the sheet approved
     EXPECT_EQ(Valor("SELECT mpforcliente FROM cadpos WHERE nrserv = ?", {os}).toInt(), 1);
     EXPECT_EQ(Valor("SELECT aprovado FROM cadficha WHERE nrorc = ?", {ficha}).toInt(), 1);
+    EXPECT_EQ(Mensagens(), "");
+}
+
+// With the shipped operation hook stored, the fill writes the hook's times with the steps: the
+// rows are those the script itself gives when it runs after each step (the same text with one
+// comment line more is run as a script). Setups and times per piece: empty, whole, halves beyond
+// the third decimal, negative, large; a position of no pieces keeps the time per piece.
+TEST_F(ImportaOrc, TemposDoGanchoPadraoIguaisAoScript)
+{
+    Postos();
+    const int ficha = Ficha({{"desenho", "D-G"}, {"denominacao", "Chassi"}, {"vendedor", 4}});
+    const int filha = Ficha({{"desenho", "D-H"}, {"denominacao", "Travessa"}});
+    const std::vector<std::pair<QVariant, QVariant>> tempos = {
+        {QVariant(), QVariant()}, {30, 1.5},      {0, 0.0005}, {12.5, 2.0015}, {-4, -1.2345},
+        {0.1, 12345.6785},        {7, QVariant()}};
+    int n = 0, ptDoMaterial = 0;
+    for (const auto& [preparo, unitario] : tempos)
+        for (int nrorc : {ficha, filha}) {
+            ++n;
+            const int pt = ItemOrc(nrorc, "PT",
+                                   {{"par1", n % 3 ? "PT-A" : "PT-B"},
+                                    {"par10", n},
+                                    {"par2", preparo},
+                                    {"par6", unitario},
+                                    {"par8", n * 1.25},
+                                    {"qtdpcblank", n},
+                                    {"naotrocarposto", n % 2},
+                                    {"alteramat", (n + 1) % 2}});
+            if (n == 3)
+                ptDoMaterial = pt;
+        }
+    ItemOrc(ficha, "PT", {{"par10", 99}}); // no workstation
+    ItemOrc(ficha, "MP",
+            {{"par1", "CH-1"}, {"par2", 0}, {"par3", 2}, {"par4", 50}, {"par5", 60}, {"autoitempt", ptDoMaterial}});
+    ItemOrc(ficha, "AG", {{"par1", "AG-1"}, {"par3", 1}, {"autoitempt", ptDoMaterial}});
+    const int projeto = Projeto();
+    const int raiz = ItemProjeto(projeto, ficha, 0, "1", 1, 1);
+    ItemProjeto(projeto, filha, raiz, "1.1", 2, 0);
+    const QString padrao = SementesGabaritos::TextoScript("1000");
+    ASSERT_FALSE(padrao.isEmpty());
+    clsScript s(&ctx->ctx);
+    QStringList resultados;
+    for (const QString& fonte : QStringList{padrao, padrao + "\n' the same, run as a script\n"}) {
+        ASSERT_TRUE(s.SalvaScript(1000, fonte));
+        const int nr = f->Ordem({{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-29"}, {"cliente", 80}});
+        db->BenginTrans();
+        ModuloOS::ImportaOrc(ctx->ctx, raiz, nr, 0, 3, true, true, false, false, false, false, false, false);
+        db->CommitTrans();
+        resultados << Linhas("SELECT p.hierarquia, p.quant, s.sequencia, s.posto, s.tempopreparo, s.tempounitario,"
+                             " s.tempo, to_char(s.data, 'YYYY-MM-DD'), s.status, s.prioridade,"
+                             " coalesce(s.funcionario::text, '-'), coalesce(s.trabalho, '-'), s.custo,"
+                             " coalesce(s.qtdpcblank::text, '-'), s.naotrocarposto, s.alteramat,"
+                             " coalesce(s.autoitemorc::text, '-'), s.qtdliberada,"
+                             " coalesce((SELECT string_agg(i.codigo, ',' ORDER BY i.auto) FROM cadositem i"
+                             "  WHERE i.programa = s.auto), '-')"
+                             " FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE s.nrserv = ?"
+                             " ORDER BY p.hierarquia, s.sequencia",
+                             {nr});
+    }
+    s.DeletaScript(1000);
+    s.GuardaNoCache(1000, QString());
+    EXPECT_EQ(resultados[0], resultados[1]);
+    // the root (3 pieces): 30 of setup over 3 pieces plus 1.5 a piece; the child has no pieces
+    EXPECT_TRUE(resultados[0].contains("1/3/20/PT-B/30/1.5/11.5/2024-03-03/BL/4/4/-/3.75/3/1/0/")
+                && resultados[0].contains("/CH-1,AG-1 "))
+        << qPrintable(resultados[0]);
+    EXPECT_TRUE(resultados[0].contains(" 1.1/0/20/PT-A/30/1.5/1.5/")) << qPrintable(resultados[0]);
     EXPECT_EQ(Mensagens(), "");
 }
 
