@@ -72,11 +72,13 @@ TEST_F(AgrupamentoServidorTeste, AgrupaTodasJuntaOMaiorGrupoPorPosto)
     const int d = f->Sequencia(pos, 40, posto2);
     const int e = f->Sequencia(pos, 50, posto2);
     const int fora = f->Sequencia(pos, 60, posto2);
+    // the workstation spelled in other case is the same workstation
+    const int minuscula = f->Sequencia(pos, 70, posto1.toLower());
     // a repeated key and a key that is no sequence change nothing
-    const auto r = Lista("pSequenciaAgrupaTodas", Junta({e, a, b, c, d, e, 999999}));
+    const auto r = Lista("pSequenciaAgrupaTodas", Junta({e, a, b, minuscula, c, d, e, 999999}));
     EXPECT_EQ(r.first, 1);
     EXPECT_EQ(r.second, QString());
-    for (int s : {a, b, c})
+    for (int s : {a, b, c, minuscula})
         EXPECT_EQ(Grupo(s).toInt(), 700) << s;
     EXPECT_EQ(Grupo(d).toInt(), d);
     EXPECT_EQ(Grupo(e).toInt(), d);
