@@ -444,8 +444,7 @@ void BancoDados::AtualizaEstrutura(int ultimoPasso)
                     if (!trocas)
                         it->Executa(*this, db);
                     for (const PassoComando::TrocaTipo* troca : std::as_const(noServidor))
-                        PassosComum::ConverteAddCopiaTemp(db, troca->tabela, troca->coluna, troca->tipoADO, true, false,
-                                                          QString(), QString(), QString());
+                        PassoComando::TrocaNoServidor(*this, db, *troca);
                     if (it->AlteraEsquema) {
                         // tables are read again as column steps touch them
                         for (CatalogoRun* c : {&catalogo.principal, &catalogo.auxiliar})

@@ -1,4 +1,5 @@
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/PassosComum.h"
 
 #include <initializer_list>
 #include <utility>
@@ -45,6 +46,16 @@ const std::vector<std::pair<int, Tabelas>>& TabelasDosPassos()
     return lista;
 }
 } // namespace
+
+void PassoComando::TrocaNoServidor(BancoDados& b, DBFunc& db, const TrocaTipo& troca)
+{
+    if (troca.servidor)
+        troca.servidor(b, db);
+    else
+        // the returned text is not used: a failed change leaves the column as it was
+        PassosComum::ConverteAddCopiaTemp(db, troca.tabela, troca.coluna, troca.tipoADO, troca.mostraErro, false,
+                                          QString(), QString(), QString());
+}
 
 const TabelaPassosComando& PassosComando()
 {

@@ -31,12 +31,27 @@ struct PassoComando {
     // The column type changes of a step registered from a list, in order (what Executa does).
     // The upgrade runs them itself: a column that still waits in its queue of new columns takes
     // its new type there, as the change would leave it, and is born with it; the others go
-    // through PassosComum::ConverteAddCopiaTemp as Executa sends them.
+    // through TrocaNoServidor, as Executa sends them.
     struct TrocaTipo {
+        TrocaTipo(QString t, QString c, int tipo, bool mostra = true,
+                  std::function<void(BancoDados&, DBFunc&)> noServidor = {})
+            : tabela(std::move(t)),
+              coluna(std::move(c)),
+              tipoADO(tipo),
+              mostraErro(mostra),
+              servidor(std::move(noServidor))
+        {}
         QString tabela, coluna;
         int tipoADO = 0;
+        // whether a failed change on the server shows its message
+        bool mostraErro = true;
+        // when given, how the step changes the column that is already on the server (a repair
+        // before the change, a type taken from another column); else the plain change in place
+        std::function<void(BancoDados&, DBFunc&)> servidor;
     };
     QList<TrocaTipo> Trocas;
+    // Changes one listed column that is on the server already, as the step does.
+    static void TrocaNoServidor(BancoDados& b, DBFunc& db, const TrocaTipo& troca);
     // Whether the file database runs the step too (its own indexes, the company fill, seed rows);
     // the other steps are written for the server database.
     bool NoArquivo = false;

@@ -32,17 +32,21 @@ void RegistraPassos3353a4040(TabelaPassosComando& t)
         QStringList tabelas{QString::fromLatin1(x.tabela)};
         if (*x.tabelaTipo)
             tabelas << QString::fromLatin1(x.tabelaTipo);
-        t.insert(x.passo,
-                 SoNasTabelas(PassoComando{[&x](BancoDados&, DBFunc& db) {
-                                               // the returned text is not used: a failure leaves the column as it was
-                                               PassosComum::ConverteAddCopiaTemp(
-                                                   db, QString::fromLatin1(x.tabela), QString::fromLatin1(x.campo),
-                                                   x.tipoAdo, true, false, QString::fromLatin1(x.tabelaTipo),
-                                                   QString::fromLatin1(x.campoTipo), QString());
-                                           },
-                                           // a type change keeps every table and column in place
-                                           false},
-                              tabelas));
+        PassoComando p = SoNasTabelas(
+            PassoComando{[&x](BancoDados&, DBFunc& db) {
+                             // the returned text is not used: a failure leaves the column as it was
+                             PassosComum::ConverteAddCopiaTemp(
+                                 db, QString::fromLatin1(x.tabela), QString::fromLatin1(x.campo), x.tipoAdo, true,
+                                 false, QString::fromLatin1(x.tabelaTipo), QString::fromLatin1(x.campoTipo), QString());
+                         },
+                         // a type change keeps every table and column in place
+                         false},
+            tabelas);
+        // a column still queued takes its new type in the queue; one whose type comes from another
+        // column is always changed on the server
+        if (!*x.tabelaTipo)
+            p.Trocas.append({QString::fromLatin1(x.tabela), QString::fromLatin1(x.campo), x.tipoAdo});
+        t.insert(x.passo, std::move(p));
     }
     t.insert(3929, PassoComando{[](BancoDados& b, DBFunc&) { b.RemoveDisallowZeroLength(); }, true});
     t.insert(3949, PassoComando{[](BancoDados& b, DBFunc&) { b.PreencheIdEmpresa(); }, false});

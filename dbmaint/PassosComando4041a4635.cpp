@@ -89,15 +89,20 @@ void RegistraPassos4041a4635(TabelaPassosComando& t)
         if (t.contains(tr.passo))
             continue;
         // the returned texts are not used: a failed change leaves the column as it was
-        t.insert(tr.passo,
-                 SoNasTabelas(PassoComando{[passo = tr.passo](BancoDados& b, DBFunc& db) {
-                                               for (const Troca& x : kTrocas)
-                                                   if (x.passo == passo)
-                                                       TrocaTipo(b, db, x);
-                                           },
-                                           // a type change keeps every table and column in place
-                                           false},
-                              TabelasDoPasso(kTrocas, tr.passo)));
+        PassoComando p = SoNasTabelas(PassoComando{[passo = tr.passo](BancoDados& b, DBFunc& db) {
+                                                       for (const Troca& x : kTrocas)
+                                                           if (x.passo == passo)
+                                                               TrocaTipo(b, db, x);
+                                                   },
+                                                   // a type change keeps every table and column in place
+                                                   false},
+                                      TabelasDoPasso(kTrocas, tr.passo));
+        // a column still queued takes its new type in the queue (it holds no rows to repair)
+        for (const Troca& x : kTrocas)
+            if (x.passo == tr.passo)
+                p.Trocas.append({QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipoAdo, true,
+                                 [&x](BancoDados& b, DBFunc& db) { TrocaTipo(b, db, x); }});
+        t.insert(tr.passo, std::move(p));
     }
 
     // Every correction-letter entry goes.

@@ -148,26 +148,41 @@ void RegistraPassos4636a5343(TabelaPassosComando& t)
 {
     // The old server truncated a fraction written into an integer; the in-place change would
     // round it, so the fractions go first.
-    t.insert(5272,
-             SoNasTabelas(PassoComando{[](BancoDados& b, DBFunc& db) {
-                                           if (db.TipoBanco != kBancoArquivo)
-                                               db.ExecutaComando(
-                                                   QStringLiteral("UPDATE CadRetOco SET AutoConRec = trunc(AutoConRec) "
-                                                                  "WHERE AutoConRec <> trunc(AutoConRec)"),
-                                                   true);
-                                           TrocaTipos(b, 5272);
-                                       },
-                                       false},
-                          TabelasDoPasso(kTrocas, 5272)));
+    auto trunca5272 = [](BancoDados& b, DBFunc& db) {
+        if (db.TipoBanco != kBancoArquivo)
+            db.ExecutaComando(QStringLiteral("UPDATE CadRetOco SET AutoConRec = trunc(AutoConRec) "
+                                             "WHERE AutoConRec <> trunc(AutoConRec)"),
+                              true);
+        TrocaTipos(b, 5272);
+    };
+    t.insert(5272, SoNasTabelas(PassoComando{trunca5272, false}, TabelasDoPasso(kTrocas, 5272)));
 
+    QList<int> proprios{5272};
     for (const TrocaTipo& x : kTrocas) {
         if (t.contains(x.passo))
             continue;
+        proprios << x.passo;
         t.insert(x.passo,
                  // a type change keeps every table and column in place
                  SoNasTabelas(PassoComando{[passo = x.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, false},
                               TabelasDoPasso(kTrocas, x.passo)));
     }
+    // A column still queued takes its new type in the queue (it holds no rows to repair); a step
+    // with a change whose type comes from another column runs as it is written.
+    for (const TrocaTipo& x : kTrocas) {
+        if (!proprios.contains(x.passo))
+            continue;
+        PassoComando& p = t[x.passo];
+        bool origem = false;
+        for (const TrocaTipo& y : kTrocas)
+            origem = origem || (y.passo == x.passo && *y.origemTabela);
+        if (origem || !p.Trocas.isEmpty())
+            continue;
+        for (const TrocaTipo& y : kTrocas)
+            if (y.passo == x.passo)
+                p.Trocas.append({QString::fromLatin1(y.tabela), QString::fromLatin1(y.coluna), y.tipoADO});
+    }
+    t[5272].Trocas.front().servidor = trunca5272;
     for (const Preenchimento& p : kPreenchimentos) {
         if (t.contains(p.passo))
             continue;

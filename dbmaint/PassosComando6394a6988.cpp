@@ -162,13 +162,19 @@ void TrocaTipos(BancoDados& b, int passo)
 void RegistraPassos6394a6988(TabelaPassosComando& t)
 {
     RegistraRemocoes(t, kRemocoes);
-    for (const Troca& tr : kTrocas)
-        if (!t.contains(tr.passo))
-            t.insert(
-                tr.passo,
-                // a type change keeps every table and column in place
-                SoNasTabelas(PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, false},
-                             TabelasDoPasso(kTrocas, tr.passo)));
+    for (const Troca& tr : kTrocas) {
+        if (t.contains(tr.passo))
+            continue;
+        // a type change keeps every table and column in place
+        PassoComando p = SoNasTabelas(
+            PassoComando{[passo = tr.passo](BancoDados& b, DBFunc&) { TrocaTipos(b, passo); }, false},
+            TabelasDoPasso(kTrocas, tr.passo));
+        // a column still queued takes its new type in the queue
+        for (const Troca& x : kTrocas)
+            if (x.passo == tr.passo)
+                p.Trocas.append({QString::fromLatin1(x.tabela), QString::fromLatin1(x.coluna), x.tipo, x.mostraErro});
+        t.insert(tr.passo, std::move(p));
+    }
 
     // Finished activities get their finishing time from the conclusion date.
     t.insert(6401,

@@ -34,13 +34,19 @@ protected:
     {
         Sql("DO $$ DECLARE v text; BEGIN FOR v IN SELECT c.relname FROM pg_class c WHERE c.relkind = 'v' AND c.relname "
             "IN ('nfs_itens', 'nfs', 'lista_produtos_compra', 'vw_codforitensparaentregar', 'vw_projeto_pedcom') "
-            "ORDER BY c.relname DESC LOOP EXECUTE 'DROP VIEW IF EXISTS ' || quote_ident(v) || ' CASCADE'; END LOOP; END $$");
+            "ORDER BY c.relname DESC LOOP EXECUTE 'DROP VIEW IF EXISTS ' || quote_ident(v) || ' CASCADE'; END LOOP; "
+            "END $$");
     }
-    // Runs one statement step as the upgrade does.
+    // Runs one statement step as the upgrade does on a database that has its columns (a step of
+    // listed type changes changes them one by one, as the upgrade itself does).
     void Roda(int passo)
     {
         ASSERT_TRUE(PassosComando().contains(passo)) << passo;
-        PassosComando().value(passo).Executa(*banco, *banco->Principal());
+        const PassoComando& p = PassosComando()[passo];
+        if (p.Trocas.isEmpty())
+            p.Executa(*banco, *banco->Principal());
+        for (const PassoComando::TrocaTipo& t : p.Trocas)
+            PassoComando::TrocaNoServidor(*banco, *banco->Principal(), t);
     }
     // The column's type as the server names it ("integer", "citext", "numeric(18,6)").
     QString Tipo(DBFunc& d, const QString& tabela, const QString& coluna)
