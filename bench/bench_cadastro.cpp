@@ -8,7 +8,7 @@
 #include "core/base/ArquivoIni.h"
 #include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "masterdata/FrmTrans.h"

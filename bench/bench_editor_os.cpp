@@ -6,7 +6,7 @@
 #include "bench/AmbienteBenchmark.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/consulta/CtrlGrid.h"
 #include "registro/RegistroSubsistemas.h"
 #include "serviceorders/telas/FrmOS.h"

@@ -5,8 +5,8 @@
 // customer change of the sheet being edited (drawing check, ICMS rule, hook 33).
 #include "bench/AmbienteBenchmark.h"
 #include "core/base/ContextoSistema.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ficha/FrmFicha.h"

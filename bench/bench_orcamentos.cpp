@@ -12,7 +12,7 @@
 #include "core/base/AberturaDesktop.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "reports/RegistroReports.h"
 

@@ -6,7 +6,7 @@
 #include "bench/AmbienteBenchmark.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ficha/FrmOrcPlastico.h"
 

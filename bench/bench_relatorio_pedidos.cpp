@@ -8,8 +8,8 @@
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/ObjetoImpressora.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/grade/ModeloPaginado.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "masterdata/FrmCadFor.h"
 
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 
 #include <QLineEdit>
 

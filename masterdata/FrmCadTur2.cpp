@@ -2,8 +2,8 @@
 
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/ListaDetalhe.h"
 #include "masterdata/HorarioTurno.h"

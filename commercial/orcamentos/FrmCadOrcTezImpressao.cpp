@@ -9,7 +9,7 @@
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuleMail.h"
 #include "core/servicos/ModuloGeralRotinas.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ServicosFuncoes.h"

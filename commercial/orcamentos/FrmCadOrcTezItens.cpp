@@ -14,7 +14,7 @@
 #include "core/servicos/ModeloRecordset.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ModuloForm.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/grade/RodapeGrade.h"
 #include "formkit/lookup/CtrlText.h"

@@ -21,7 +21,7 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/FrmVisLogAlt.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/lookup/CtrlText.h"

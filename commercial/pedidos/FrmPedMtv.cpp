@@ -1,6 +1,6 @@
 #include "commercial/pedidos/FrmPedMtv.h"
 
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "commercial/pedidos/FrmSelPed.h"
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/dados/GuardaTransacao.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"
 #include "testkit/Concorrente.h"

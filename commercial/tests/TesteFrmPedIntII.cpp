@@ -9,7 +9,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/base/RegistroServicos.h"
 #include "core/telas/DireitosFormularios.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"
 #include "serviceorders/RegistroServiceorders.h"

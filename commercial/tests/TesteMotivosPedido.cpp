@@ -7,7 +7,7 @@
 #include "commercial/pedidos/FrmPedMtv.h"
 #include "commercial/pedidos/FrmPedMtvAlt.h"
 #include "commercial/pedidos/ModeloItensPedido.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"
 #include "testkit/TelaTeste.h"

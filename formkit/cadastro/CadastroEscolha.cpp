@@ -2,7 +2,7 @@
 
 #include "core/dados/DBFuncCol.h"
 #include "core/telas/ModuloForm.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>

@@ -9,7 +9,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/FormCadastro.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/consulta/ClsConsulta.h"
 
 #include <QMetaObject>

@@ -7,7 +7,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/SenhaUsuario.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/sistema/ValoresPadrao.h"
 

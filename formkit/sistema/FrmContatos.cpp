@@ -4,7 +4,7 @@
 #include "core/base/Dialogos.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModuleMail.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/sistema/ValoresPadrao.h"
 
 #include <QLineEdit>

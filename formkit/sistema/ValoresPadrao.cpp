@@ -3,7 +3,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/TiposDados.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 
 void PreencheValoresPadrao(ClsCadastro& cadastro, DBFunc& db)
 {

@@ -1,8 +1,8 @@
 // The record-form engine on the real server: events, concurrency, change log, delete guard,
 // rights and the numeric key taken by two workstations at once.
 #include "dbmaint/GuardaExclusao.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "testkit/Concorrente.h"
 #include "testkit/SuiteBanco.h"

@@ -2,7 +2,7 @@
 // groups, a bound combo, an extra command, save checks as rows) with a detail grid saved in the
 // master's transaction together with the change log.
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/cadastro/GradeDetalhe.h"

@@ -1,6 +1,6 @@
 #include "masterdata/auxiliares/FrmCadClaFis.h"
 
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
 using namespace cadastro;

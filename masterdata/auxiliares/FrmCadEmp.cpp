@@ -7,7 +7,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "core/dados/ClsAcesso.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/auxiliares/LogoEmpresa.h"
 

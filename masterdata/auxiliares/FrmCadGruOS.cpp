@@ -1,7 +1,7 @@
 #include "masterdata/auxiliares/FrmCadGruOS.h"
 
 #include "core/base/ModuloGeral.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
 #include <QApplication>

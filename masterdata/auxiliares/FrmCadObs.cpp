@@ -7,7 +7,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModeloRecordset.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
 #include <QGridLayout>

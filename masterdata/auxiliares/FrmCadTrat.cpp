@@ -1,7 +1,7 @@
 #include "masterdata/auxiliares/FrmCadTrat.h"
 
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/PainelAnotacoes.h"
 

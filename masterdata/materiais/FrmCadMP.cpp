@@ -9,7 +9,7 @@
 #include "core/dados/Parametros.h"
 #include "core/dados/TiposDados.h"
 #include "core/telas/ModuloForm.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "masterdata/PainelAnotacoes.h"

@@ -5,7 +5,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
 #include "core/telas/ServicoScriptTela.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/GradeDetalhe.h"
 #include "formkit/lookup/CtrlText.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/PainelVinculo.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 

@@ -3,7 +3,7 @@
 #include "core/base/Ampulheta.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/PainelVinculo.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "core/dados/DBFuncCol.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/NumeracaoServidor.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/produtos/UnidadeProduto.h"
 

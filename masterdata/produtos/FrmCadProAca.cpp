@@ -10,8 +10,8 @@
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/AbreFormulario.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QGridLayout>

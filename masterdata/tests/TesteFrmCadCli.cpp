@@ -1,8 +1,8 @@
 // The customers register, driven as a clerk drives it, on the real server.
 #include "core/dados/DBFunc.h"
 #include "core/telas/RegistroCore.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/lookup/CtrlText.h"

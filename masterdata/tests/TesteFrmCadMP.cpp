@@ -2,7 +2,7 @@
 // server with the group tree's server objects.
 #include "core/dados/DBFunc.h"
 #include "core/telas/DireitosFormularios.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/lookup/CtrlText.h"

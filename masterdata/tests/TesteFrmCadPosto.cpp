@@ -2,8 +2,8 @@
 // the real server; what it stores is read back the way the hour reports read it.
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"

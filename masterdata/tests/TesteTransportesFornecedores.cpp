@@ -1,6 +1,6 @@
 // The carriers and suppliers registers, driven as a clerk drives them, on the real server.
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"

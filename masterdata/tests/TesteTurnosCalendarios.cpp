@@ -2,7 +2,7 @@
 // through the forms on the real server.
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/CalendarioPosto.h"

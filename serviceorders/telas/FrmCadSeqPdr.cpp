@@ -9,7 +9,7 @@
 #include "core/dados/DBFuncCol.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/ModuloForm.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "serviceorders/telas/FrmPos.h"
 

@@ -8,8 +8,8 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/telas/AbreFormulario.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "serviceorders/telas/FrmOS.h"
 

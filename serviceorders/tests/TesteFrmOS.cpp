@@ -2,8 +2,8 @@
 // situation moves with the action each one runs, the load, the keys and the commands.
 #include "ApoioTesteOS.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/ClsCadastro.h"
 #include "formkit/RegistroFormkit.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"

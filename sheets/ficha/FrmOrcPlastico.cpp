@@ -17,7 +17,7 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/AbreFormulario.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"

@@ -9,7 +9,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralRotinas.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ModeloGradeEditavel.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/grade/GridOptions.h"

@@ -8,7 +8,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
 #include "core/servicos/ModuloBlob.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "sheets/formulas/IconeFormula.h"
 #include "sheets/telas/FrmFormulaTeste.h"
 

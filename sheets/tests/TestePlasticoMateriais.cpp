@@ -2,7 +2,7 @@
 // checks and hook 1, the grid's dimension edit that rewrites the denomination, Delete, and the
 // re-pricing of the whole sheet with the kits' prices, its right and its one transaction.
 #include "SuitePlastico.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QAbstractItemModel>

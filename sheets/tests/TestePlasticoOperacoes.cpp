@@ -2,7 +2,7 @@
 // modes, adding an operation with its checks and the hour-value options, the standard operations
 // of a product group, the order moves and time edits of the grid, Delete and hook 2.
 #include "SuitePlastico.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"

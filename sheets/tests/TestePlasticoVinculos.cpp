@@ -3,7 +3,7 @@
 // opening, re-linking a missing file, removing; the projects grid and "Gerar &Projeto" with a
 // projects service of the test and without one.
 #include "SuitePlastico.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/sistema/FrmEscolheArq.h"
 #include "sheets/ServicosFicha.h"
 #include "testkit/ServicosTeste.h"

@@ -3,7 +3,7 @@
 #include "SuiteFormulas.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/Recordset.h"
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/formulas/ClsFormula.h"

@@ -1,4 +1,4 @@
-#include "formkit/ClsCadastro.h"
+#include "formkit/cadastro/ClsCadastro.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
