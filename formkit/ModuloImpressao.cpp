@@ -36,25 +36,36 @@ std::function<bool(bool, QStringList&)>& EnumeracaoImpressoras()
 }
 } // namespace
 
+EmpresaCabecalho LeEmpresaCabecalho(ContextoSistema& ctx, int empresa)
+{
+    EmpresaCabecalho r;
+    DBFunc* db = ctx.DBPrincipal;
+    if (!db)
+        return r;
+    RecordsetPtr rs = db->CarregaRecordset(QStringLiteral("SELECT EmpURLLogo,empnom,EmpCid FROM CadEmp WHERE CODIGO = ")
+                                           + db->LiteralInteiro(empresa));
+    if (rs && !rs->Eof()) {
+        r.achou = true;
+        r.logo = rs->Value(QStringLiteral("EmpURLLogo")).toString();
+        r.nome = rs->Value(QStringLiteral("empnom")).toString();
+        r.cidade = rs->Value(QStringLiteral("EmpCid")).toString();
+    }
+    return r;
+}
+
 void ImprimeCabecalho(ContextoSistema& ctx, ObjetoImpressora& imp, int empresa, const QString& titulo, bool ignorado,
                       bool marcador)
 {
+    ImprimeCabecalho(ctx, imp, empresa, LeEmpresaCabecalho(ctx, empresa), titulo, ignorado, marcador);
+}
+
+void ImprimeCabecalho(ContextoSistema& ctx, ObjetoImpressora& imp, int empresa, const EmpresaCabecalho& dados,
+                      const QString& titulo, bool ignorado, bool marcador)
+{
     Q_UNUSED(ignorado);
     DBFunc* db = ctx.DBPrincipal;
-    QString logo, nome, cidade;
-    bool achou = false;
-    if (db) {
-        RecordsetPtr rs = db->CarregaRecordset(
-            QStringLiteral("SELECT EmpURLLogo,empnom,EmpCid FROM CadEmp WHERE CODIGO = ")
-            + db->LiteralInteiro(empresa));
-        if (rs && !rs->Eof()) {
-            achou = true;
-            logo = rs->Value(QStringLiteral("EmpURLLogo")).toString();
-            nome = rs->Value(QStringLiteral("empnom")).toString();
-            cidade = rs->Value(QStringLiteral("EmpCid")).toString();
-        }
-    }
-    if (!achou) {
+    const QString &logo = dados.logo, &nome = dados.nome, &cidade = dados.cidade;
+    if (!dados.achou) {
         ctx.dialogos->Mensagem(QStringLiteral("Empresa Excluída do Cadastro de Empresas. Código ")
                                    + QString::number(empresa),
                                Dialogos::Icone::Exclamacao, ctx.TituloPrograma);

@@ -28,6 +28,15 @@ struct ConfiguracaoPagina {
 // Empresas. Código <n>" and prints nothing. `ignorado` is the old third argument.
 void ImprimeCabecalho(ContextoSistema& ctx, ObjetoImpressora& imp, int empresa, const QString& titulo,
                       bool ignorado = false, bool marcador = false);
+// The company row the header prints; achou is false when the company is not registered.
+struct EmpresaCabecalho {
+    bool achou = false;
+    QString logo, nome, cidade;
+};
+EmpresaCabecalho LeEmpresaCabecalho(ContextoSistema& ctx, int empresa);
+// The same header with the company row read before (a run of many documents reads it once).
+void ImprimeCabecalho(ContextoSistema& ctx, ObjetoImpressora& imp, int empresa, const EmpresaCabecalho& dados,
+                      const QString& titulo, bool ignorado = false, bool marcador = false);
 // One body line; a new page with the header first when the cursor is below the page height minus
 // the bottom margin.
 void ImprimeLinha(ContextoSistema& ctx, ObjetoImpressora& imp, const QString& texto, const ConfiguracaoPagina& pagina);

@@ -154,9 +154,21 @@ struct RoteiroPdf {
 
 class EstadoLotePdf {
 public:
-    explicit EstadoLotePdf(int escritores) : m_limite(2 * escritores + 2)
+    explicit EstadoLotePdf(int escritores) : m_limite(2 * escritores + 2), m_comThreads(escritores > 0)
     {
-        m_escritores.setMaxThreadCount(escritores);
+        if (m_comThreads)
+            m_escritores.setMaxThreadCount(escritores);
+    }
+
+    // Without threads every document of the batch is drawn straight into its file.
+    bool ComThreads() const { return m_comThreads; }
+
+    // A document of the batch whose file could not be written, at its first drawing or its end.
+    void RegistraFalha(const QString& caminho)
+    {
+        QMutexLocker trava(&m_mutex);
+        if (!m_falhas.contains(caminho))
+            m_falhas.append(caminho);
     }
 
     // Waits while a document of that file is being written.
@@ -188,6 +200,8 @@ public:
             --m_pendentes;
             m_caminhos.remove(roteiro->chave);
             m_falhou = m_falhou || !ok;
+            if (!ok && !m_falhas.contains(roteiro->caminho))
+                m_falhas.append(roteiro->caminho);
             m_mudou.wakeAll();
         });
     }
@@ -208,6 +222,14 @@ public:
         return ok;
     }
 
+    QStringList Falhas()
+    {
+        QMutexLocker trava(&m_mutex);
+        while (m_pendentes > 0)
+            m_mudou.wait(&m_mutex);
+        return m_falhas;
+    }
+
     void Encerra()
     {
         Espera();
@@ -226,17 +248,15 @@ private:
     int m_pendentes = 0;
     QSet<QString> m_caminhos;
     bool m_falhou = false;
+    QStringList m_falhas;
     bool m_aberto = true;
+    const bool m_comThreads;
     // Last, so it is destroyed first, with everything its tasks use still there.
     QThreadPool m_escritores;
 };
 
-LoteDocumentosPdf::LoteDocumentosPdf()
-{
-    const int escritores = Escritores();
-    if (escritores > 0)
-        m_estado = std::make_shared<EstadoLotePdf>(escritores);
-}
+LoteDocumentosPdf::LoteDocumentosPdf() : m_estado(std::make_shared<EstadoLotePdf>(Escritores()))
+{}
 
 LoteDocumentosPdf::~LoteDocumentosPdf()
 {
@@ -246,7 +266,12 @@ LoteDocumentosPdf::~LoteDocumentosPdf()
 
 bool LoteDocumentosPdf::Espera()
 {
-    return m_estado ? m_estado->Espera() : true;
+    return m_estado->Espera();
+}
+
+QStringList LoteDocumentosPdf::ArquivosNaoGravados()
+{
+    return m_estado->Falhas();
 }
 
 int LoteDocumentosPdf::Escritores()
@@ -330,7 +355,7 @@ void ObjetoImpressora::Inicia()
     m_pagina = 1;
     if (!m_dispositivo)
         return;
-    if (m_pdf && m_loteEscolhido && m_loteEscolhido->Aberto()) {
+    if (m_pdf && m_loteEscolhido && m_loteEscolhido->ComThreads() && m_loteEscolhido->Aberto()) {
         const QString chave = QFileInfo(m_caminhoPdf).absoluteFilePath();
         m_loteEscolhido->EsperaCaminho(chave);
         // The file is made now, as the writer makes it at the first drawing, so a path that
@@ -710,8 +735,11 @@ bool ObjetoImpressora::Fim()
     bool ok = true;
     if (m_roteiro)
         EnviaRoteiro(); // whether it was written, the batch tells
-    else if (m_dispositivo)
+    else if (m_dispositivo) {
         ok = p && p->end();
+        if (!ok && m_pdf && m_loteEscolhido && m_loteEscolhido->Aberto())
+            m_loteEscolhido->RegistraFalha(m_caminhoPdf);
+    }
     m_painter.reset();
     m_iniciado = false;
     m_terminado = true;

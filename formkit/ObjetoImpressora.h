@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -66,6 +67,10 @@ public:
     LoteDocumentosPdf& operator=(const LoteDocumentosPdf&) = delete;
     // Waits for every document ended so far; false when one of them could not be written.
     bool Espera();
+    // Waits as Espera and answers the PDF files of the batch that could not be written, each
+    // once, in the order they failed: those that could not be created at their first drawing
+    // and those whose writing failed (with any number of threads).
+    QStringList ArquivosNaoGravados();
     // How many threads write the documents of a batch: by default one less than the processors
     // this process may run on, at least one; 0 draws every document straight into its file; a
     // negative number goes back to the default.
@@ -163,7 +168,8 @@ public:
     void Abandona();
     bool Aberto() const { return m_painter != nullptr || m_iniciado; }
     // A PDF document begun from now on is written by the batch's threads (LoteDocumentosPdf); on
-    // a printer, or with a batch of no threads, nothing changes.
+    // a printer, or with a batch of no threads, nothing changes but that a PDF that cannot be
+    // written is told to the batch.
     void EscreveNoLote(const LoteDocumentosPdf& lote) { m_loteEscolhido = lote.m_estado; }
 
 private:

@@ -8,6 +8,7 @@
 #include "core/dados/GuardaCampos.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -56,8 +57,10 @@ qint32 GravaLogAlteracao(const ContextoSistema& ctx, const QString& Tela, const 
         // Written in the middle of a caller's save: the caller's staged fields stay as they are.
         GuardaCampos proprios(db);
         db.Add(QStringLiteral("Ref"), Ref, true, false, true);
-        db.Add(QStringLiteral("Data"), db.Data(), true);
-        db.Add(QStringLiteral("Hora"), db.Hora(), true);
+        // the server's date and time of one reading
+        const QDateTime agora = db.DataHora();
+        db.Add(QStringLiteral("Data"), QDateTime(agora.date(), QTime(0, 0)), true);
+        db.Add(QStringLiteral("Hora"), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()), true);
         db.Add(QStringLiteral("Tela"), Tela, true, false, true);
         db.Add(QStringLiteral("Usuario"), ctx.IdUsuario, true);
         db.Add(QStringLiteral("NomeUsu"), ctx.NomeUsuario, true, false, true);

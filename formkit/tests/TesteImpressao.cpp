@@ -5,6 +5,7 @@
 #include "formkit/tests/LeituraPdf.h"
 #include "testkit/ContextoTeste.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
@@ -309,6 +310,30 @@ TEST_F(Impressao, LoteEscreveOMesmoDocumento)
 // directly; documents of one file follow each other (the last one stays); one thrown away leaves
 // no file; one ended after its batch is written all the same; one not handed to the batch is
 // whole as soon as it ends.
+// The PDF reader of the tests keeps a word whose box starts above or left of the page (text at
+// its very top), and gives back the characters pdftotext escapes, an escaped text included.
+TEST_F(Impressao, LeituraDePalavrasNaBordaEComEscapes)
+{
+    auto imp = ObjetoImpressora::ParaPdf(pdf);
+    imp->DefineFontName("Arial");
+    imp->DefineFontSize(24);
+    imp->CurrentX = -60;
+    imp->CurrentY = -120;
+    imp->Imprime("Topo");
+    imp->DefineFontSize(12);
+    imp->CurrentY = 3000;
+    imp->Imprime("a<b x&y \"q\" d'a &lt;");
+    ASSERT_TRUE(imp->Fim());
+    const auto ws = LePalavrasPdf(pdf);
+    const PalavraPdf* topo = Procura(ws, "Topo");
+    ASSERT_NE(topo, nullptr) << ws.size();
+    EXPECT_LT(topo->yMin, 0);
+    EXPECT_LT(topo->xMin, 0);
+    EXPECT_GT(topo->yMax, 0);
+    for (const char* texto : {"a<b", "x&y", "\"q\"", "d'a", "&lt;"})
+        EXPECT_NE(Procura(ws, texto), nullptr) << texto;
+}
+
 TEST_F(Impressao, LoteDeDocumentosPdf)
 {
     const QString semPasta = ctx.pasta.path() + "/nao-existe/folha.pdf";
@@ -355,6 +380,22 @@ TEST_F(Impressao, LoteDeDocumentosPdf)
             ASSERT_FALSE(f.isEmpty());
             EXPECT_EQ(f.first().texto, "fora");
             EXPECT_TRUE(lote.Espera());
+
+            // A folder gone between the first drawing and the end: a document drawn directly
+            // has its file open and is written; one handed to a thread is not, and the batch
+            // tells it with the file that could not be made at all.
+            const QString pastaSumida = ctx.pasta.path() + "/sumida";
+            ASSERT_TRUE(QDir().mkpath(pastaSumida));
+            auto sumido = paraPdf(pastaSumida + "/folha.pdf");
+            sumido->Imprime("sem pasta no fim");
+            ASSERT_TRUE(QDir(pastaSumida).removeRecursively());
+            EXPECT_TRUE(sumido->Fim());
+            const QStringList naoGravados = lote.ArquivosNaoGravados();
+            if (escritores == 0)
+                EXPECT_EQ(naoGravados, QStringList{semPasta});
+            else
+                EXPECT_EQ(naoGravados, (QStringList{semPasta, pastaSumida + "/folha.pdf"}));
+            EXPECT_EQ(lote.Espera(), escritores == 0);
         }
         EXPECT_FALSE(QFile::exists(semPasta));
         const auto ws = LePalavrasPdf(pdf);

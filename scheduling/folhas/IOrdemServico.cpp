@@ -1,6 +1,7 @@
 #include "scheduling/folhas/IOrdemServico.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
@@ -19,6 +20,8 @@
 #include "formkit/script/clsScript.h"
 #include "scheduling/folhas/ModuloImpressaoOS.h"
 
+#include <QDir>
+#include <QHash>
 #include <QPageSize>
 #include <QWidget>
 
@@ -48,6 +51,20 @@ double NumeroDe(const QVariant& v)
     return RuntimeVB::IsNumeric(v) ? RuntimeVB::CDbl(v) : 0.0;
 }
 
+// The files listed one a line, at most ten of them, then how many more.
+QString MensagemArquivosNaoGravados(const QStringList& falhas)
+{
+    constexpr int kListados = 10;
+    QString texto = falhas.size() == 1
+        ? QStringLiteral("Não foi possível gravar o arquivo PDF da folha:")
+        : QStringLiteral("Não foi possível gravar %1 arquivos PDF das folhas:").arg(falhas.size());
+    for (int i = 0; i < falhas.size() && i < kListados; ++i)
+        texto += QLatin1Char('\n') + QDir::toNativeSeparators(falhas.at(i));
+    if (falhas.size() > kListados)
+        texto += QStringLiteral("\ne mais %1.").arg(falhas.size() - kListados);
+    return texto + QStringLiteral("\nVerifique se a pasta existe e se há permissão de gravação e espaço em disco.");
+}
+
 } // namespace
 
 // Minutes as "000:00": the whole minutes, then the seconds rounded half to even, modulo 60.
@@ -63,7 +80,104 @@ IOrdemServico::IOrdemServico(ContextoSistema& ctx, ImpressoraScriptsCanvas& canv
     : m_ctx(ctx), m_db(*ctx.DBPrincipal), m_canvas(canvas)
 {}
 
+struct IOrdemServico::Leituras {
+    QHash<qint32, QVector<QVariant>> ordens;
+    QHash<qint32, ModuloImpressao::EmpresaCabecalho> empresas;
+    QHash<quint64, DadosPai> pais;
+    QHash<QString, QVector<QVector<QVariant>>> materiais;
+};
+
 IOrdemServico::~IOrdemServico() = default;
+
+void IOrdemServico::EsqueceLeituras()
+{
+    if (m_leituras)
+        *m_leituras = Leituras();
+}
+
+QVector<QVariant> IOrdemServico::LinhaOrdem(qint32 NrServ)
+{
+    if (m_leituras)
+        if (const auto it = m_leituras->ordens.constFind(NrServ); it != m_leituras->ordens.cend())
+            return *it;
+    // The order, its customer, its final drawing, its count of positions and whether the customer
+    // has drawing icons at all, in one read.
+    const QString nomeCliente = RetornaCampoNomeCliente(m_ctx);
+    const auto rs = m_db.ConsultaRecordset(
+        QStringLiteral("SELECT o.data, o.dtentr, o.interno, o.revisao, o.orcamento, o.ordem, o.rnc, o.obs, "
+                       "c.%1, o.cliente, "
+                       "(SELECT r.descricao FROM cadpos r WHERE r.nrserv = o.nrserv AND coalesce(r.pai, 0) = 0 "
+                       "ORDER BY r.posicao, r.auto LIMIT 1), "
+                       "(SELECT count(*) FROM cadpos r WHERE r.nrserv = o.nrserv), o.empresa, c.especial, "
+                       "EXISTS (SELECT 1 FROM cadicone i WHERE i.cliente = coalesce(o.cliente, 0)) "
+                       "FROM cados o LEFT JOIN cadcli c ON c.codicli = o.cliente WHERE o.nrserv = ?")
+            .arg(nomeCliente.compare(QLatin1String("Fantasia"), Qt::CaseInsensitive) == 0 ? QStringLiteral("fantasia")
+                                                                                          : QStringLiteral("nomecli")),
+        {NrServ});
+    QVector<QVariant> o(15);
+    if (!rs || !rs.Valor())
+        return o; // the failure has been reported; the next sheet tries again
+    if (!rs.Valor()->Linhas().isEmpty())
+        o = rs.Valor()->Linhas().at(0);
+    if (m_leituras)
+        m_leituras->ordens.insert(NrServ, o);
+    return o;
+}
+
+IOrdemServico::DadosPai IOrdemServico::LinhaPai(qint32 NrServ, qint32 Pai)
+{
+    const quint64 chave = (quint64(quint32(NrServ)) << 32) | quint32(Pai);
+    if (m_leituras)
+        if (const auto it = m_leituras->pais.constFind(chave); it != m_leituras->pais.cend())
+            return *it;
+    // The parent's drawing (none for a root), the count of its children in the order and the
+    // parent's first workstation, in one read.
+    const auto rs = m_db.ConsultaRecordset(
+        QStringLiteral("SELECT (SELECT pai.bruta FROM cadpos pai WHERE pai.auto = ? AND ? <> 0), "
+                       "(SELECT count(*) FROM cadpos WHERE nrserv = ? AND coalesce(pai, 0) = ?), "
+                       "s.codigo, s.descricao FROM (SELECT 1) u LEFT JOIN LATERAL "
+                       "(SELECT p.codigo, p.descricao FROM cadseq s JOIN cadposto p ON p.codigo = s.posto "
+                       "WHERE s.posicao = ? ORDER BY s.sequencia, s.auto LIMIT 1) s ON true"),
+        {Pai, Pai, NrServ, Pai, Pai});
+    DadosPai d;
+    const RecordsetPtr linhas = rs.ValorOuLanca();
+    if (!linhas || linhas->Linhas().isEmpty())
+        return d;
+    const QVector<QVariant> l = linhas->Linhas().at(0);
+    d.desenhoPai = l.at(0).isNull() ? QString() : l.at(0).toString();
+    d.irmas = RuntimeVB::CLng(l.at(1));
+    if (!l.at(2).isNull())
+        d.proximoPosto = l.at(2).toString() + QStringLiteral(" - ") + l.at(3).toString();
+    if (m_leituras)
+        m_leituras->pais.insert(chave, d);
+    return d;
+}
+
+QVector<QVector<QVariant>> IOrdemServico::LinhasMaterial(const QString& Codigo)
+{
+    if (m_leituras)
+        if (const auto it = m_leituras->materiais.constFind(Codigo); it != m_leituras->materiais.cend())
+            return *it;
+    const auto rs = m_db.ConsultaRecordset(
+        QStringLiteral("SELECT descricao, descabrev, formato FROM cadpro WHERE codigo = ?"), {Codigo});
+    if (!rs || !rs.Valor())
+        return {};
+    const QVector<QVector<QVariant>> linhas = rs.Valor()->Linhas();
+    if (m_leituras)
+        m_leituras->materiais.insert(Codigo, linhas);
+    return linhas;
+}
+
+ModuloImpressao::EmpresaCabecalho IOrdemServico::Empresa(qint32 Codigo)
+{
+    if (m_leituras)
+        if (const auto it = m_leituras->empresas.constFind(Codigo); it != m_leituras->empresas.cend())
+            return *it;
+    const ModuloImpressao::EmpresaCabecalho e = ModuloImpressao::LeEmpresaCabecalho(m_ctx, Codigo);
+    if (m_leituras && e.achou)
+        m_leituras->empresas.insert(Codigo, e);
+    return e;
+}
 
 ObjetoImpressora& IOrdemServico::Impressora()
 {
@@ -146,6 +260,11 @@ void IOrdemServico::ImprimirPosicoes()
         ~Lote() { canvas.DefineLote(nullptr); }
     } usaLote{m_canvas};
     m_canvas.DefineLote(&lote);
+    m_leituras = std::make_unique<Leituras>();
+    struct FimLeituras {
+        std::unique_ptr<Leituras>& l;
+        ~FimLeituras() { l.reset(); }
+    } fimLeituras{m_leituras};
     try {
         if (!m_lista)
             return;
@@ -182,6 +301,7 @@ void IOrdemServico::ImprimirPosicoes()
                 s.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
                 s.Add(&m_db, QStringLiteral("DadosADO"));
                 s.ExecutaScript(kGancho2100);
+                EsqueceLeituras();
             }
             m_rsAtual = rsPos;
             ImprimeFolha(*entrada, *rsPos);
@@ -195,32 +315,29 @@ void IOrdemServico::ImprimirPosicoes()
             s.Add(m_canvas.Objeto(), QStringLiteral("Printer"));
             s.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
             s.ExecutaScript(kGancho2101);
+            EsqueceLeituras();
         }
     } catch (...) {
         // What was drawn of the current sheet is printed as it stands.
         m_canvas.Fim();
         TrataErro(m_ctx, std::current_exception(), QString());
     }
+    // The sheets whose files could not be written (on the worker threads too) are told at the end.
+    const QStringList falhas = lote.ArquivosNaoGravados();
+    if (!falhas.isEmpty())
+        m_ctx.dialogos->Mensagem(MensagemArquivosNaoGravados(falhas), Dialogos::Icone::Critico, m_ctx.TituloPrograma);
 }
 
 void IOrdemServico::ImprimeFolha(const Tp_DadosPosicoes& entrada, const Recordset& rsPos)
 {
     const qint32 nrServ = RuntimeVB::CLng(rsPos.Value(QStringLiteral("NrServ")));
-    const auto os = m_db.ConsultaLinhas(
-        QStringLiteral("SELECT o.empresa, c.especial FROM cados o "
-                       "LEFT JOIN cadcli c ON c.codicli = o.cliente WHERE o.nrserv = ?"),
-        {nrServ});
-    qint32 empresa = 0;
-    bool especial = false;
-    if (!os.isEmpty()) {
-        empresa = static_cast<qint32>(NumeroDe(os.at(0).at(0)));
-        const QVariant e = os.at(0).at(1);
-        especial = RuntimeVB::IsNumeric(e) && RuntimeVB::CDbl(e) != 0;
-    }
+    const QVector<QVariant> os = LinhaOrdem(nrServ);
+    const qint32 empresa = static_cast<qint32>(NumeroDe(os.at(12)));
+    const bool especial = RuntimeVB::IsNumeric(os.at(13)) && RuntimeVB::CDbl(os.at(13)) != 0;
 
     ObjetoImpressora& imp = Impressora();
     imp.DefinePapel(QPageSize(QPageSize::A4));
-    ModuloImpressao::ImprimeCabecalho(m_ctx, imp, empresa, QString(), false, especial);
+    ModuloImpressao::ImprimeCabecalho(m_ctx, imp, empresa, Empresa(empresa), QString(), false, especial);
 
     // The order number and its barcode.
     imp.CurrentY = 1000;
@@ -268,7 +385,7 @@ void IOrdemServico::CabecalhoTabela()
     Regua(m_gap);
 }
 
-void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Recordset& rsPos, qint32 Empresa)
+void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Recordset& rsPos, qint32 CodEmpresa)
 {
     const qint32 autoPos = RuntimeVB::CLng(rsPos.Value(QStringLiteral("Auto")));
     const RecordsetPtr rsSeq = m_db.ConsultaRecordset(
@@ -302,7 +419,7 @@ void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Records
         const Recordset& r = *rsSeq;
         if (imp.CurrentY >= imp.ScaleHeight() - m_margem) {
             imp.NovaPagina();
-            ModuloImpressao::ImprimeCabecalho(m_ctx, imp, Empresa, QString(), false, false);
+            ModuloImpressao::ImprimeCabecalho(m_ctx, imp, CodEmpresa, Empresa(CodEmpresa), QString(), false, false);
             imp.DefineFontName(QStringLiteral("Courier New"));
             imp.DefineFontSize(10);
             CabecalhoTabela();
@@ -345,6 +462,7 @@ void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Records
             s.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
             s.Add(&m_db, QStringLiteral("DadosADO"));
             s.ExecutaScript(kGancho2018);
+            EsqueceLeituras();
         } else {
             imp.DefineFontBold(true);
             ImprimeTextoQuebrado(TextoDe(r.Value(QStringLiteral("Trabalho"))), lado ? 1500 : 6000, 4700);
@@ -374,8 +492,9 @@ void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Records
         imp.Tab(74);
         imp.Imprime(ModuloImpressao::MinutosSegundos(soma * q));
     }
-    const QString proximo = ModuloImpressao::RetornaProximoPosto(
-        m_db, RuntimeVB::CLng(NumeroDe(rsPos.Value(QStringLiteral("Pai")))));
+    const QString proximo = LinhaPai(RuntimeVB::CLng(rsPos.Value(QStringLiteral("NrServ"))),
+                                     RuntimeVB::CLng(NumeroDe(rsPos.Value(QStringLiteral("Pai")))))
+                                .proximoPosto;
     if (!proximo.isEmpty()) {
         imp.DefineFontBold(true);
         imp.Imprime(QStringLiteral("Próximo Posto: ") + proximo);
@@ -473,4 +592,5 @@ void IOrdemServico::ImprimeListaMateriais(qint32 Auto)
     s.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
     s.Add(&m_db, QStringLiteral("DadosADO"));
     s.ExecutaScript(kGancho2015);
+    EsqueceLeituras();
 }

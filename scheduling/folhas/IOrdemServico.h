@@ -14,6 +14,9 @@ class ObjetoImpressora;
 class QColor;
 class QObject;
 class Recordset;
+namespace ModuloImpressao {
+struct EmpresaCabecalho;
+}
 
 // The contract of a position-sheet layout and, at the same time, the default layout: for every
 // position of Lista one sheet, each its own print document, drawn in twips with the printer's text
@@ -76,10 +79,31 @@ protected:
 
 private:
     void ImprimeFolha(const Tp_DadosPosicoes& entrada, const Recordset& rsPos);
-    void ImprimeTabela(const Tp_DadosPosicoes& entrada, const Recordset& rsPos, qint32 Empresa);
+    void ImprimeTabela(const Tp_DadosPosicoes& entrada, const Recordset& rsPos, qint32 CodEmpresa);
     void CabecalhoTabela();
     // The text of the "Matéria Prima" line; negrito when the customer supplies the material.
     QString Material(const Recordset& rsPos, const QVector<QVariant>* Produto, int Formato, bool& negrito);
+
+    // What the sheets of one order read alike: the order's header row (with its customer), its
+    // company's row, a parent position's drawing, sibling count and next workstation, a
+    // material's row. Kept for the call and forgotten whenever a user hook has run (it may have
+    // changed any of them), so a sheet after a hook reads them again.
+    // Outside ImprimirPosicoes nothing is kept.
+    struct Leituras;
+    void EsqueceLeituras();
+    // The order's row: data, dtentr, interno, revisao, orcamento, ordem, rnc, obs, the customer's
+    // name, cliente, the root position's description, the count of positions, empresa, the
+    // customer's especial flag, and whether the customer has any drawing icon (Null: unknown).
+    QVector<QVariant> LinhaOrdem(qint32 NrServ);
+    struct DadosPai {
+        QString desenhoPai;
+        qint32 irmas = 0;
+        QString proximoPosto;
+    };
+    DadosPai LinhaPai(qint32 NrServ, qint32 Pai);
+    // The material's descricao, descabrev and formato; empty when not registered.
+    QVector<QVector<QVariant>> LinhasMaterial(const QString& Codigo);
+    ModuloImpressao::EmpresaCabecalho Empresa(qint32 Codigo);
 
     // Settled once per call.
     double m_margem = 2500;
@@ -90,4 +114,5 @@ private:
     // Per sheet.
     double m_gap = 0;
     std::shared_ptr<Recordset> m_rsAtual;
+    std::unique_ptr<Leituras> m_leituras;
 };

@@ -62,26 +62,11 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
     const qint32 nrServ = RuntimeVB::CLng(campo("NrServ"));
     const qint32 pai = RuntimeVB::IsNumeric(campo("Pai")) ? RuntimeVB::CLng(campo("Pai")) : 0;
 
-    // The order, its customer, its final drawing and its count of positions in one read.
-    const QString nomeCliente = RetornaCampoNomeCliente(m_ctx);
-    const auto os = m_db.ConsultaLinhas(
-        QStringLiteral("SELECT o.data, o.dtentr, o.interno, o.revisao, o.orcamento, o.ordem, o.rnc, o.obs, "
-                       "c.%1, o.cliente, "
-                       "(SELECT r.descricao FROM cadpos r WHERE r.nrserv = o.nrserv AND coalesce(r.pai, 0) = 0 "
-                       "ORDER BY r.posicao, r.auto LIMIT 1), "
-                       "(SELECT count(*) FROM cadpos r WHERE r.nrserv = o.nrserv) "
-                       "FROM cados o LEFT JOIN cadcli c ON c.codicli = o.cliente WHERE o.nrserv = ?")
-            .arg(nomeCliente.compare(QLatin1String("Fantasia"), Qt::CaseInsensitive) == 0 ? QStringLiteral("fantasia")
-                                                                                          : QStringLiteral("nomecli")),
-        {nrServ});
-    QVector<QVariant> o(12);
-    if (!os.isEmpty())
-        o = os.at(0);
+    const QVector<QVariant> o = LinhaOrdem(nrServ);
     const bool rnc = Ligado(o.at(6));
 
     const QVariant mp = campo("MP");
-    const auto mat = m_db.ConsultaLinhas(
-        QStringLiteral("SELECT descricao, descabrev, formato FROM cadpro WHERE codigo = ?"), {TextoCab(mp)});
+    const auto mat = LinhasMaterial(TextoCab(mp));
     const bool temMaterial = !mat.isEmpty();
     const QVariant formato = temMaterial ? mat.at(0).at(2) : QVariant();
     const bool formatoNumero = RuntimeVB::IsNumeric(formato);
@@ -115,7 +100,8 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
     imp.DefineFontBold(false);
     imp.Imprime();
     // 5. to 7. Drawings and the place in the tree.
-    const QString desenhoPai = ModuloImpressao::RetornaDesenhoPai(m_db, autoPos);
+    const DadosPai dadosPai = LinhaPai(nrServ, pai);
+    const QString& desenhoPai = dadosPai.desenhoPai;
     if (!desenhoPai.isEmpty())
         imp.ImprimeSemQuebra(QStringLiteral("Desenho Pai..: ") + desenhoPai);
     imp.DefineFontBold(true);
@@ -127,7 +113,7 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
                          + (revisao.isEmpty() ? QString() : QStringLiteral(" [ ") + revisao + QStringLiteral(" ]")));
     imp.Tab(38);
     imp.ImprimeSemQuebra(QStringLiteral("Hierarquia: ") + TextoCab(campo("Hierarquia")) + QLatin1Char('/')
-                         + QString::number(ModuloImpressao::ContaPosicoesIrmas(m_db, nrServ, pai)));
+                         + QString::number(dadosPai.irmas));
     imp.DefineFontBold(false);
     // 8. Sheet dimensions.
     const QString dimensao = QStringLiteral("#") + TextoCab(campo("Espessura")) + QLatin1Char('X')
@@ -189,8 +175,12 @@ void IOrdemServico::CabRelPos(const Recordset& rsPos, bool SemProgramacao)
                     + RuntimeVB::Format(quant * RuntimeVB::CDbl(valor), QStringLiteral("#,###0.000")));
     }
     // 13. The drawing's picture; the cursor stays.
-    const QImage figura = ModuloProjeto::CarregaIconePicture(
-        m_ctx, RuntimeVB::IsNumeric(o.at(9)) ? RuntimeVB::CLng(o.at(9)) : 0, TextoCab(campo("Bruta")), revisao, 1500);
+    // (not looked up when the customer has no icon at all)
+    const bool semIcones = !o.at(14).isNull() && !RuntimeVB::CBool(o.at(14));
+    const QImage figura = semIcones
+        ? QImage()
+        : ModuloProjeto::CarregaIconePicture(m_ctx, RuntimeVB::IsNumeric(o.at(9)) ? RuntimeVB::CLng(o.at(9)) : 0,
+                                             TextoCab(campo("Bruta")), revisao, 1500);
     if (!figura.isNull())
         imp.PaintPicture(figura, 9500, 3000, 1500, 1500);
     // 14. to 16.

@@ -148,18 +148,20 @@ void MarcaOSImpressa(ContextoSistema& ctx, qint32 NrServ)
 {
     try {
         DBFunc& db = *ctx.DBPrincipal;
-        const QVariant atual = db.ConsultaValor(QStringLiteral("SELECT imprimida FROM cados WHERE nrserv = ?"),
-                                                {NrServ}, false)
+        // The flag as it was and the order marked, in one statement (the read sees the row as it
+        // was before the update).
+        const QVariant atual = db.ConsultaValor(
+                                     QStringLiteral("WITH antes AS (SELECT imprimida FROM cados WHERE nrserv = ?), "
+                                                    "marca AS (UPDATE cados SET imprimida = 1 "
+                                                    "WHERE nrserv = ? AND coalesce(imprimida, 0) = 0) "
+                                                    "SELECT imprimida FROM antes"),
+                                     {NrServ, NrServ}, false)
                                    .ValorOuLanca();
         const bool antes = RuntimeVB::IsNumeric(atual) && RuntimeVB::CDbl(atual) != 0;
         const qint32 codigo = GravaLogAlteracao(ctx, QStringLiteral("FrmOS"), QString::number(NrServ));
         db.ExecutaInstrucao(
               QStringLiteral("INSERT INTO cadaltdad (codalt, campo, valant, valpos) VALUES (?, ?, ?, ?)"),
               {codigo, QStringLiteral("Imprimida"), TextoBooleano(antes).left(15), TextoBooleano(true).left(15)}, false)
-            .ValorOuLanca();
-        db.ExecutaInstrucao(
-              QStringLiteral("UPDATE cados SET imprimida = 1 WHERE nrserv = ? AND coalesce(imprimida, 0) = 0"),
-              {NrServ}, false)
             .ValorOuLanca();
     } catch (...) {
         TrataErro(ctx, std::current_exception(), QString());

@@ -543,6 +543,176 @@ TEST_F(FolhasPosicao, FolhasEmParaleloIguaisAsSeriais)
         EXPECT_EQ(Codigos(Pdf(m_documentos), pagina), Codigos(Pdf(m_documentos - n), pagina)) << pagina;
 }
 
+// The rows the sheets of an order share (the order's with its customer, the company's, the
+// parent's drawing, sibling count and next workstation, the material's) are read once a run; a
+// hook that changes them is seen by every sheet after it, as when each sheet read them: 2100
+// before each sheet, 2101 after each, 2018 inside each (a page break inside the sheet prints the
+// company the hook wrote). The same sheets with a hook that changes nothing match those without.
+TEST_F(FolhasPosicao, GanchosQueMudamOsDadosDasFolhas)
+{
+    const QString laser = Posto("LASER", "Corte laser"), dobra = Posto("DOBRA", "Dobradeira");
+    f->Insere("cadpro",
+              {{"codigo", "CH-7"}, {"descricao", "CHAPA 3MM 1000X2000"}, {"descabrev", " 1000X2000"}, {"formato", 0}},
+              "codigo");
+    const int os = Ordem({{"interno", "CONJ-0"}});
+    const int raiz = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "RAIZ"}});
+    Sequencia(raiz, 10, laser);
+    QList<int> posicoes;
+    for (int i = 1; i <= 3; ++i) {
+        posicoes << Posicao(os, raiz,
+                            {{"hierarquia", QString("1.%1").arg(i)},
+                             {"bruta", QString("P-%1").arg(i)},
+                             {"mp", "CH-7"},
+                             {"chapaw", 100},
+                             {"chapah", 200}});
+        // the last sheet breaks its page
+        for (int s = 1; s <= (i == 3 ? 20 : 2); ++s)
+            Sequencia(posicoes.last(), 10 * s, laser, {{"trabalho", QString("Operação %1").arg(s)}});
+    }
+    ListaPosicoes lista;
+    for (int p : posicoes)
+        AdicionaPosicao(lista, p);
+    const auto restaura = [&] {
+        f->Sql("UPDATE cados SET interno = 'CONJ-0' WHERE nrserv = ?", {os});
+        f->Sql("UPDATE cadcli SET nomecli = 'CLIENTE ALFA' WHERE codicli = ?", {m_cliente});
+        f->Sql("UPDATE cademp SET empnom = 'Metalúrgica Teste' WHERE codigo = 1");
+        f->Sql("UPDATE cadpos SET bruta = 'RAIZ' WHERE auto = ?", {raiz});
+        f->Sql("UPDATE cadpro SET descricao = 'CHAPA 3MM 1000X2000' WHERE codigo = 'CH-7'");
+        f->Sql("UPDATE cadseq SET posto = ? WHERE posicao = ?", {laser, raiz});
+        f->Sql("DELETE FROM cadpos WHERE pai = ? AND hierarquia = 'NOVA'", {raiz});
+    };
+    // What the hook writes, marked with the position it runs for: every row the sheets share.
+    const QString muda =
+        QString(
+            "DadosADO.ExecutaComando \"UPDATE cados SET interno = 'CONJ-\" & Posicao.Auto & \"' WHERE nrserv = %1\"\n"
+            "DadosADO.ExecutaComando \"UPDATE cadcli SET nomecli = 'CLIENTE \" & Posicao.Auto & \"' WHERE codicli = "
+            "%2\"\n"
+            "DadosADO.ExecutaComando \"UPDATE cademp SET empnom = 'Empresa \" & Posicao.Auto & \"' WHERE codigo = 1\"\n"
+            "DadosADO.ExecutaComando \"UPDATE cadpos SET bruta = 'PAI-\" & Posicao.Auto & \"' WHERE auto = %3\"\n"
+            "DadosADO.ExecutaComando \"UPDATE cadpro SET descricao = 'CHAPA \" & Posicao.Auto & \" 1000X2000'"
+            " WHERE codigo = 'CH-7'\"\n"
+            "DadosADO.ExecutaComando \"UPDATE cadseq SET posto = '%4' WHERE posicao = %3\"\n"
+            "DadosADO.ExecutaComando \"INSERT INTO cadpos (nrserv, pai, hierarquia) VALUES (%1, %3, 'NOVA')\"\n")
+            .arg(os)
+            .arg(m_cliente)
+            .arg(raiz)
+            .arg(dobra);
+    // The lines a sheet shows when the last hook ran for position a (0: none ran yet).
+    // (i: the sheet; novas: the positions the hook has added so far)
+    const auto esperado = [&](int a, int i, int novas) {
+        const QString contagens = QString("Pos.: /%1").arg(4 + novas) + "\n",
+                      irmas = QString("Hierarquia: 1.%1/%2").arg(i + 1).arg(3 + novas);
+        if (a == 0)
+            return QStringList{"Metalúrgica Teste",
+                               "Cliente......: CLIENTE ALFA",
+                               "Desenho Final: CONJ-0",
+                               "Desenho Pai..: RAIZ " + contagens,
+                               irmas,
+                               "CH-7 - CHAPA 3MM\n",
+                               "Próximo Posto: LASER - Corte laser"};
+        const QString n = QString::number(a);
+        return QStringList{"Empresa " + n,
+                           "Cliente......: CLIENTE " + n,
+                           "Desenho Final: CONJ-" + n,
+                           "Desenho Pai..: PAI-" + n + " " + contagens,
+                           irmas,
+                           "CH-7 - CHAPA " + n + "\n",
+                           "Próximo Posto: DOBRA - Dobradeira"};
+    };
+    clsScript scripts(&ctx->ctx);
+    for (int escritores : {0, 3}) {
+        LoteDocumentosPdf::DefineEscritores(escritores);
+        for (int gancho : {2100, 2101, 2018}) {
+            SCOPED_TRACE(QString("gancho %1, %2 escritores").arg(gancho).arg(escritores).toStdString());
+            restaura();
+            scripts.SalvaScript(gancho, muda);
+            const int antes = m_documentos;
+            Imprime(lista);
+            scripts.SalvaScript(gancho, QString());
+            ASSERT_EQ(m_documentos - antes, 3);
+            for (int i = 0; i < 3; ++i) {
+                // 2100 runs before the sheet it is for, the others after (2018 inside it)
+                const int a = gancho == 2100 ? posicoes[i] : (i == 0 ? 0 : posicoes[i - 1]);
+                // the hook adds a position each time it runs (2018: once a sequence, two a sheet)
+                const int novas = gancho == 2100 ? i + 1 : gancho == 2101 ? i : 2 * i;
+                const QString tudo = Textos(Pdf(antes + 1 + i)).join('\n');
+                for (const QString& linha : esperado(a, i, novas))
+                    EXPECT_TRUE(tudo.contains(linha)) << "sheet " << i << ": " << qPrintable(linha) << "\n"
+                                                      << qPrintable(tudo);
+            }
+            if (gancho == 2018) {
+                // the second page of the last sheet: its head after the hook ran there
+                const QVector<Linha> linhas = Linhas(Pdf(antes + 3));
+                const bool achou = std::any_of(linhas.cbegin(), linhas.cend(), [&](const Linha& l) {
+                    return l.pagina == 2 && l.Texto() == QString("Empresa %1").arg(posicoes[2]);
+                });
+                EXPECT_TRUE(achou) << "Empresa " << posicoes[2] << " on page 2";
+            }
+        }
+    }
+    // A hook that changes nothing: the sheets read every row again and come out the same.
+    restaura();
+    LoteDocumentosPdf::DefineEscritores(0);
+    const auto documentos = [this](int primeiro) {
+        QVector<QStringList> r;
+        for (int i = 0; i < 3; ++i) {
+            QStringList d;
+            for (const PalavraPdf& w : LePalavrasPdf(Pdf(primeiro + i)))
+                if (!w.texto.contains(':') || w.texto.size() != 5) // the clock's "hh:mm"
+                    d << QString("%1 %2 %3 %4").arg(w.pagina).arg(w.xMin).arg(w.yMin).arg(w.texto);
+            r << d;
+        }
+        return r;
+    };
+    int antes = m_documentos;
+    Imprime(lista);
+    const QVector<QStringList> semGancho = documentos(antes + 1);
+    scripts.SalvaScript(2101, "x = 1");
+    antes = m_documentos;
+    Imprime(lista);
+    scripts.SalvaScript(2101, QString());
+    EXPECT_EQ(documentos(antes + 1), semGancho);
+    LoteDocumentosPdf::DefineEscritores(-1);
+    restaura();
+}
+
+// A sheet whose PDF cannot be written (its folder does not exist) is told once, with its path, at
+// the end of the run; the other sheets are written. Drawn on this thread and on writer threads.
+TEST_F(FolhasPosicao, FolhaQueNaoGravaAvisadaNoFim)
+{
+    const QString laser = Posto("LASER", "Corte laser");
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "RAIZ"}});
+    QList<int> posicoes;
+    for (int i = 1; i <= 3; ++i) {
+        posicoes << Posicao(os, raiz, {{"hierarquia", QString("1.%1").arg(i)}});
+        Sequencia(posicoes.last(), 10, laser);
+    }
+    ListaPosicoes lista;
+    for (int p : posicoes)
+        AdicionaPosicao(lista, p);
+    const QString perdido = m_dir.filePath("nao-existe/folha.pdf");
+    for (int escritores : {0, 3}) {
+        SCOPED_TRACE(escritores);
+        LoteDocumentosPdf::DefineEscritores(escritores);
+        int n = 0;
+        ImpressoraDosScripts(ctx->ctx).DefineFabrica([&] {
+            ++n;
+            return ObjetoImpressora::ParaPdf(n == 2 ? perdido : m_dir.filePath(QString("lote-%1.pdf").arg(n)));
+        });
+        ctx->dialogos.Limpa();
+        Imprime(lista);
+        EXPECT_EQ(n, 3);
+        EXPECT_EQ(ctx->dialogos.Textos(),
+                  QStringList{"Não foi possível gravar o arquivo PDF da folha:\n" + QDir::toNativeSeparators(perdido)
+                              + "\nVerifique se a pasta existe e se há permissão de gravação e espaço em disco."});
+        for (int i : {1, 3})
+            EXPECT_FALSE(Textos(m_dir.filePath(QString("lote-%1.pdf").arg(i))).isEmpty()) << i;
+        EXPECT_EQ(Contagem("SELECT count(*) FROM cadpos WHERE nrserv = ? AND impressaem IS NOT NULL", {os}), 3);
+    }
+    LoteDocumentosPdf::DefineEscritores(-1);
+}
+
 // Times hidden by EscondeTempos and turned back on by hook 2020; the tick-box column; the
 // bottom margin of hook 2020 breaking the page with the head again; NrLinhaImpPos 0.
 TEST_F(FolhasPosicao, TemposCaixaDeMarcaQuebraDePagina)
