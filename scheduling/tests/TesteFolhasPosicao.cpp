@@ -636,7 +636,11 @@ TEST_F(FolhasPosicao, GanchosQueMudamOsDadosDasFolhas)
                 // the hook adds a position each time it runs (2018: once a sequence, two a sheet)
                 const int novas = gancho == 2100 ? i + 1 : gancho == 2101 ? i : 2 * i;
                 const QString tudo = Textos(Pdf(antes + 1 + i)).join('\n');
-                for (const QString& linha : esperado(a, i, novas))
+                QStringList linhas = esperado(a, i, novas);
+                // the next workstation is read after the sheet's sequences, 2018 having run there
+                if (gancho == 2018)
+                    linhas.last() = "Próximo Posto: DOBRA - Dobradeira";
+                for (const QString& linha : linhas)
                     EXPECT_TRUE(tudo.contains(linha)) << "sheet " << i << ": " << qPrintable(linha) << "\n"
                                                       << qPrintable(tudo);
             }
