@@ -1023,7 +1023,10 @@ QDateTime DBFunc::DataHora()
     const QString sql = EhPostgres() ? QStringLiteral("SELECT coalesce(nullif(current_setting('tornavo.agora', true),"
                                                       " '')::timestamp(3), LOCALTIMESTAMP(3)) AS D")
                                      : QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%f','now','localtime') AS D");
-    const QVariant v = PrimeiroValor(sql);
+    // asked on every printed page and change-log entry: prepared once for the connection
+    QSqlQuery& q = ExecutaComValores(sql, {});
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish();
     if (v.isNull() || !v.isValid())
         return Contexto().relogio->Agora();
     if (v.typeId() == QMetaType::QString)
