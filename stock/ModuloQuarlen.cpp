@@ -39,14 +39,9 @@ bool Ligado(const QVariant& v)
     return !RuntimeVB::IsNull(v) && RuntimeVB::IsNumeric(v) && RuntimeVB::CDbl(v) != 0;
 }
 
-double Numero(const QVariant& v, double padrao = 0)
-{
-    return RuntimeVB::IsNull(v) || !v.isValid() || !RuntimeVB::IsNumeric(v) ? padrao : RuntimeVB::CDbl(v);
-}
-
 qint32 Inteiro(const QVariant& v)
 {
-    return static_cast<qint32>(Numero(v));
+    return static_cast<qint32>(RetornaNumero(v));
 }
 
 // The first row of a statement, or empty when there is none (or the read failed, which the
@@ -134,7 +129,7 @@ bool QuantidadeRaiz(DBFunc& db, qint32 NrServ, double& quant)
         db, QStringLiteral("SELECT quant FROM cadpos WHERE nrserv = ? AND pai = 0 ORDER BY auto LIMIT 1"), {NrServ});
     if (linha.isEmpty())
         return false;
-    quant = Numero(linha.at(0), 1);
+    quant = RetornaNumero(linha.at(0), 1);
     if (RuntimeVB::IsNull(linha.at(0)))
         quant = 1;
     if (quant == 0)
@@ -161,7 +156,7 @@ void MovimentaEstoqueOSConcluida(ContextoSistema& ctx, qint32 NrServ)
     if (linha.isEmpty())
         return;
     const QString codpro = RuntimeVB::TextoDe(linha.at(0));
-    const double qtd = Numero(linha.at(1));
+    const double qtd = RetornaNumero(linha.at(1));
     MovimentaProdutoAcabado(ctx, codpro, NrServ, qtd);
     BaixaAgregados(ctx, NrServ, qtd);
 }
@@ -206,7 +201,7 @@ void MovimentaProdutoAcabado(ContextoSistema& ctx, const QString& CodPro, qint32
     r.Descricao = QString::number(NrServ);
     r.Name = RuntimeVB::CStr(Quant);
     DescritorColunaScript v;
-    v.Largura = Numero(item.at(0));
+    v.Largura = RetornaNumero(item.at(0));
     v.Rotulo = QString::number(NrServ);
     clsScript script(&ctx);
     script.Add(&r, QStringLiteral("r"));
@@ -273,15 +268,14 @@ void BaixaAgregados(ContextoSistema& ctx, qint32 NrServ, double Quant)
         const QString custo = custoRealNovo ? QStringLiteral("JOIN cadproemp e ON e.codigo = i.codigo AND "
                                                              "e.idempresa = ? ")
                                             : QString();
-        const QString sql = QStringLiteral("SELECT i.codigo AS Codigo, i.quant * p.quant AS Tot, %1 AS Avista, "
-                                           "p.nrorc AS NrOrc, i.auto AS Auto "
-                                           "FROM cadositem i JOIN cadpos p ON p.auto = i.autopos "
-                                           "LEFT JOIN cadpro pr ON pr.codigo = i.codigo %2"
-                                           "WHERE p.nrserv = ? AND coalesce(p.mpforcliente, 0) = 0 %3"
-                                           "ORDER BY p.auto, i.auto")
-                                .arg(valor, custo,
-                                     movimentaMP ? QString()
-                                                 : QStringLiteral("AND pr.tipoproduto IS DISTINCT FROM 1 "));
+        const QString sql =
+            QStringLiteral("SELECT i.codigo AS Codigo, i.quant * p.quant AS Tot, %1 AS Avista, "
+                           "p.nrorc AS NrOrc, i.auto AS Auto "
+                           "FROM cadositem i JOIN cadpos p ON p.auto = i.autopos "
+                           "LEFT JOIN cadpro pr ON pr.codigo = i.codigo %2"
+                           "WHERE p.nrserv = ? AND coalesce(p.mpforcliente, 0) = 0 %3"
+                           "ORDER BY p.auto, i.auto")
+                .arg(valor, custo, movimentaMP ? QString() : QStringLiteral("AND pr.tipoproduto IS DISTINCT FROM 1 "));
         QVariantList valores;
         if (custoRealNovo)
             valores << empresa;
@@ -311,11 +305,11 @@ void BaixaAgregados(ContextoSistema& ctx, qint32 NrServ, double Quant)
                 MovimentoEstoque m = base();
                 m.Produto = material;
                 m.Serie = QStringLiteral("Tez");
-                m.Quant = Quant * Numero(rs->Value(QStringLiteral("Tot"))) / raiz;
+                m.Quant = Quant * RetornaNumero(rs->Value(QStringLiteral("Tot"))) / raiz;
                 m.AutoPed = Inteiro(rs->Value(QStringLiteral("Auto")));
                 m.Valor = RuntimeVB::IsNumeric(lote.Campo) && !lote.Campo.trimmed().isEmpty()
-                              ? RuntimeVB::CDbl(lote.Campo)
-                              : Numero(rs->Value(QStringLiteral("Avista")));
+                    ? RuntimeVB::CDbl(lote.Campo)
+                    : RetornaNumero(rs->Value(QStringLiteral("Avista")));
                 m.IdLocal = local;
                 m.Lote = lote.Text;
                 MovimentaEstoque(ctx, m);
@@ -340,9 +334,9 @@ void BaixaAgregados(ContextoSistema& ctx, qint32 NrServ, double Quant)
         MovimentoEstoque m = base();
         m.Produto = RuntimeVB::TextoDe(c.at(0));
         m.Serie = QStringLiteral("TezS");
-        m.Quant = Quant * Numero(c.at(1)) / raiz;
+        m.Quant = Quant * RetornaNumero(c.at(1)) / raiz;
         m.AutoPed = Inteiro(c.at(2));
-        m.Valor = Numero(c.at(3));
+        m.Valor = RetornaNumero(c.at(3));
         m.IdLocal = local;
         MovimentaEstoque(ctx, m);
     }
@@ -367,7 +361,7 @@ qint32 LocalBaixaMaterial(ContextoSistema& ctx, qint32 NrServ)
 
 void MovimentaEstoque(ContextoSistema& ctx, MovimentoEstoque m)
 {
-    if (Numero(LeParametro(ctx, QStringLiteral("NaoEstoque"), QStringLiteral("0"))) == 1)
+    if (RetornaNumero(LeParametro(ctx, QStringLiteral("NaoEstoque"), QStringLiteral("0"))) == 1)
         return;
     DBFunc& db = Banco(ctx);
     if (m.DataMov.trimmed().isEmpty())

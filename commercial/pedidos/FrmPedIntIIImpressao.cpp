@@ -46,11 +46,6 @@ constexpr double kTopoContinuacao = 1250; // the first Y of a continuation page
 const QString kChaveControle = QStringLiteral("PedidoInternoControleFormulario");
 const QString kControlePadrao = QStringLiteral("FPI-01 - Rev. 00 - Aprovado em 01/03/2010");
 
-double Numero(const QVariant& v)
-{
-    return RuntimeVB::IsNull(v) || !v.isValid() || !RuntimeVB::IsNumeric(v) ? 0.0 : RuntimeVB::CDbl(v);
-}
-
 bool Ativo(const QVariant& v)
 {
     return RuntimeVB::IsNumeric(v) && RuntimeVB::CDbl(v) != 0;
@@ -146,12 +141,12 @@ void FrmPedIntII::CarregaDadosImpressao()
     DBFunc& db = Banco();
     d->instalacao = m_instalacao;
     d->casasSaida = static_cast<int>(
-        Numero(LeParametro(Contexto(), QStringLiteral("CasasDecSai"), QStringLiteral("2"))));
+        RetornaNumero(LeParametro(Contexto(), QStringLiteral("CasasDecSai"), QStringLiteral("2"))));
     const QString empresa = CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo();
     if (RuntimeVB::IsNumeric(empresa)) {
         const auto l = db.ConsultaLinhas(
             QStringLiteral("SELECT empnom, empfan, empurllogo FROM cademp WHERE codigo = ?"),
-            QVariantList{static_cast<qint32>(Numero(empresa))});
+            QVariantList{static_cast<qint32>(RetornaNumero(empresa))});
         if (!l.isEmpty()) {
             d->empresaAchada = true;
             d->empNom = RuntimeVB::TextoDe(l[0][0]);
@@ -165,7 +160,7 @@ void FrmPedIntII::CarregaDadosImpressao()
     const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
     if (RuntimeVB::IsNumeric(cliente)) {
         const auto especial = db.ConsultaValor(QStringLiteral("SELECT especial FROM cadcli WHERE codicli = ?"),
-                                               QVariantList{static_cast<qint32>(Numero(cliente))})
+                                               QVariantList{static_cast<qint32>(RetornaNumero(cliente))})
                                   .ValorOuLanca();
         if (Ativo(especial))
             d->marcador = ModuloImpressao::CarregaMarcador(Contexto());

@@ -9,6 +9,7 @@
 #include "core/base/JanelaLog.h"
 #include "core/base/LogSistemaOperacional.h"
 #include "core/base/Relogio.h"
+#include "core/base/RuntimeVB.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -198,4 +199,13 @@ void LogSistemaEm(ContextoSistema& ctx, const QDateTime& horario, const QString&
 QString RetornaCaminhoApp(const ContextoSistema& ctx)
 {
     return ctx.PastaApp;
+}
+
+double RetornaNumero(const QVariant& Valor, double padrao)
+{
+    if (RuntimeVB::IsNull(Valor) || RuntimeVB::IsEmpty(Valor))
+        return padrao;
+    if (Valor.typeId() == QMetaType::QString && Valor.toString().trimmed().isEmpty())
+        return padrao;
+    return RuntimeVB::IsNumeric(Valor) ? RuntimeVB::CDbl(Valor) : padrao;
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 class ConexaoDados;
+class QVariant;
 class ContextoSistema;
 class QDateTime;
 class ErroSistema;
@@ -25,6 +26,10 @@ void LogSistema(const ContextoSistema& ctx, const QString& texto);
 // The same entry stamped with the time given, for a caller that must not ask the server (a
 // failed statement); a file that cannot take it sends it to the operating system's log.
 void LogSistemaEm(ContextoSistema& ctx, const QDateTime& horario, const QString& texto);
+
+// The value as a number when it reads as one with the regional settings ("1,5", "1.234,5", 7),
+// else padrao: Null, Empty, a blank or unreadable text, a date.
+double RetornaNumero(const QVariant& Valor, double padrao = 0);
 
 // The program folder.
 QString RetornaCaminhoApp(const ContextoSistema& ctx);

@@ -41,15 +41,6 @@ double CalculaFator(double Percentual)
     return Percentual / 100 + 1;
 }
 
-double RetornaNumero(const QVariant& Valor)
-{
-    if (RuntimeVB::IsNull(Valor) || RuntimeVB::IsEmpty(Valor))
-        return 0;
-    if (Valor.typeId() == QMetaType::QString && Valor.toString().trimmed().isEmpty())
-        return 0;
-    return RuntimeVB::IsNumeric(Valor) ? RuntimeVB::CDbl(Valor) : 0;
-}
-
 int ClassificaTipoCampo(const Recordset::Campo& Campo)
 {
     switch (Campo.Type) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/ModuloGeral.h" // RetornaNumero
 #include "core/dados/Recordset.h"
 
 #include <QByteArray>
@@ -18,8 +19,6 @@ class QSettings;
 
 double CalculaPercentual(double Fator); // (fator - 1) * 100
 double CalculaFator(double Percentual); // percentual / 100 + 1
-// The value as a number when it reads as one with the regional settings, else 0.
-double RetornaNumero(const QVariant& Valor);
 // 2 date and time, 1 character, 0 any other type.
 int ClassificaTipoCampo(const Recordset::Campo& Campo);
 // Whether the logged group may alter the records of a menu or permission object (its NaoUpd is

@@ -35,6 +35,43 @@ TEST(RotinasGerais, NumerosETiposDeCampo)
         EXPECT_EQ(ClassificaTipoCampo({"c", t}), 0) << t;
 }
 
+// The one conversion of a stored or typed value to a number: whatever is no number (Null, Empty, a
+// blank or unreadable text, a date) gives the default asked for, a number or a regional text its
+// value. The calendar's hours, the internal-order print, the shape formulas and the stock routines
+// read their values through it.
+TEST(RotinasGerais, RetornaNumeroComPadrao)
+{
+    const QVariant nulo(QMetaType::fromType<double>());
+    struct Caso {
+        const char* nome;
+        QVariant valor;
+        double comZero;
+        double comUm;
+    };
+    const Caso casos[] = {
+        {"Empty", QVariant(), 0, 1},
+        {"Null", nulo, 0, 1},
+        {"empty text", QString(), 0, 1},
+        {"blanks", QStringLiteral("   "), 0, 1},
+        {"letters", QStringLiteral("abc"), 0, 1},
+        {"number and letters", QStringLiteral("12x"), 0, 1},
+        {"a date", QDateTime(QDate(2027, 3, 15), QTime()), 0, 1},
+        {"regional decimal", QStringLiteral("1,5"), 1.5, 1.5},
+        {"thousands", QStringLiteral("1.234,5"), 1234.5, 1234.5},
+        {"blanks around", QStringLiteral(" 2,5 "), 2.5, 2.5},
+        {"negative", QStringLiteral("-3"), -3, -3},
+        {"zero", QStringLiteral("0"), 0, 0},
+        {"integer", 7, 7, 7},
+        {"double", 7.5, 7.5, 7.5},
+        {"true", true, -1, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_DOUBLE_EQ(RetornaNumero(c.valor), c.comZero);
+        EXPECT_DOUBLE_EQ(RetornaNumero(c.valor, 1), c.comUm);
+    }
+}
+
 TEST(RotinasGerais, PastasDoSistemaEConfiguracaoRegional)
 {
     testkit::ContextoTeste ctx;

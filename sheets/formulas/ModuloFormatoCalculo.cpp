@@ -399,11 +399,6 @@ struct Produto {
     QString Unidade;
 };
 
-double Numero(const QVariant& v)
-{
-    return v.isNull() || !v.isValid() ? 0.0 : RuntimeVB::CDbl(v);
-}
-
 Produto LeProduto(ContextoSistema& ctx, const QString& Codigo)
 {
     Produto p;
@@ -418,13 +413,13 @@ Produto LeProduto(ContextoSistema& ctx, const QString& Codigo)
     if (rs.Eof())
         return p;
     p.achado = true;
-    p.Formato = static_cast<int>(Numero(rs.Value(0)));
-    p.Largura = Numero(rs.Value(1));
-    p.Comprimento = Numero(rs.Value(2));
-    p.Altura = Numero(rs.Value(3));
-    p.Coeficiente = Numero(rs.Value(4));
-    p.Diametro1 = Numero(rs.Value(5));
-    p.Diametro2 = Numero(rs.Value(6));
+    p.Formato = static_cast<int>(RetornaNumero(rs.Value(0)));
+    p.Largura = RetornaNumero(rs.Value(1));
+    p.Comprimento = RetornaNumero(rs.Value(2));
+    p.Altura = RetornaNumero(rs.Value(3));
+    p.Coeficiente = RetornaNumero(rs.Value(4));
+    p.Diametro1 = RetornaNumero(rs.Value(5));
+    p.Diametro2 = RetornaNumero(rs.Value(6));
     p.Unidade = RuntimeVB::TextoDe(rs.Value(7)).toUpper();
     return p;
 }
