@@ -118,6 +118,17 @@ function(vk_biblioteca nome)
   endif()
 endfunction()
 
+# The longest test programs, with the seconds each took in a whole-suite run. ctest starts the
+# costliest tests first; after a run it goes by the times it measured itself (Testing/Temporary/
+# CTestCostData.txt), but a fresh build folder has none and would start them in the order they were
+# declared: on two cores the last long ones then ran on at the suite's end with a core idle.
+set(VK_CUSTO_TESTES
+  dbmaint_interrupcoes 197 dbmaint_testes 147 scheduling_programacao 96 commercial_testes_pedidos 83
+  serviceorders_telas 83 commercial_testes_pedido_interno 72 core_testes_login 60 commercial_testes_nf 53
+  sheets_ficha 45 sheets_ficha_linhas 37 scheduling_servidor 30 sheets_objetos 29 sheets_plastico 27
+  sheets_ficha_paginas 24 dbmaint_chaves 24 masterdata_grupoh 24 serviceorders_roteiros 20
+  formkit_opcoes 20 dbmaint_passos_1 20 scheduling_folhas 19)
+
 # vk_teste(<nome> LIBS <libs...>): one test program from the *.cpp files named, run by ctest
 # against the private PostgreSQL cluster of this ctest run.
 function(vk_teste nome)
@@ -136,4 +147,10 @@ function(vk_teste nome)
     FIXTURES_REQUIRED cluster_pg
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VK_TESTE_PG=${VK_PASTA_CLUSTER_TESTE}"
     TIMEOUT 900)
+  list(FIND VK_CUSTO_TESTES ${nome} i)
+  if(i GREATER_EQUAL 0)
+    math(EXPR i "${i} + 1")
+    list(GET VK_CUSTO_TESTES ${i} custo)
+    set_tests_properties(${nome} PROPERTIES COST ${custo})
+  endif()
 endfunction()
