@@ -94,6 +94,49 @@ TEST_F(CopiaOS, OrdemInteiraComQuantidadeNova)
     EXPECT_EQ(Valor("SELECT programa FROM cadositem WHERE auto = ?", {itemB}).toInt(), b10);
 }
 
+// The status of each copied step: a first step is released on a position without children and
+// waits (the default status) on one with children; a later step waits, unless its workstation
+// releases ahead and the source step held a released quantity. The default is "LB" only with
+// StatusLBPadrao and booking by time.
+TEST_F(CopiaOS, StatusDasCopiasPelaRegraDoPasso)
+{
+    PostoAtivo("PINTA", 4, {{"antex", 1}});
+    const int b20 = f->Sequencia(b, 20, "PINTA", {{"qtdliberada", 3}, {"status", "EX"}});
+    f->Sequencia(b, 30, "PINTA", {{"qtdliberada", 0}, {"status", "LB"}});
+    f->Sequencia(b, 30, "CORTE", {{"status", "EX"}}); // the same step number twice
+    struct Caso {
+        const char* nome;
+        bool lbPadrao, porQuantidade;
+        const char* esperado; // path/step/workstation/status in path, step and key order
+    };
+    const Caso casos[] = {
+        {"padrão BL", false, false, "1/10/DOBRA/BL 1/20/CORTE/BL 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/BL 1.1/30/CORTE/BL"},
+        {"StatusLBPadrao por tempo", true, false, "1/10/DOBRA/LB 1/20/CORTE/LB 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/LB 1.1/30/CORTE/LB"},
+        {"StatusLBPadrao não vale por quantidade", true, true, "1/10/DOBRA/BL 1/20/CORTE/BL 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/BL 1.1/30/CORTE/BL"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ctx->ctx.OSQtdApontada = false;
+        ctx->ctx.ApontaQuantidade = c.porQuantidade;
+        Parametros({{QStringLiteral("statuslbpadrao"), c.lbPadrao ? 1 : 0}});
+        const int destino = f->Ordem({{"situacao", 0}});
+        qint32 quant = 4;
+        ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, destino, quant, false));
+        EXPECT_EQ(Linhas("SELECT p.hierarquia, s.sequencia, s.posto, s.status FROM cadseq s"
+                         " JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ? ORDER BY p.hierarquia, s.sequencia, s.auto",
+                         {destino}),
+                  c.esperado);
+        // the copies carry no source key, and each material line points at its own position's copy
+        EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq WHERE nrserv = ? AND autoagru IS NOT NULL", {destino}), "0");
+        EXPECT_EQ(Linhas("SELECT count(*) FROM cadositem i JOIN cadpos p ON p.auto = i.autopos"
+                         " JOIN cadseq s ON s.auto = i.programa AND s.posicao = i.autopos AND s.sequencia = 10"
+                         " WHERE p.nrserv = ?",
+                         {destino}),
+                  "1");
+    }
+    EXPECT_EQ(Valor("SELECT status FROM cadseq WHERE auto = ?", {b20}).toString(), "EX");
+}
+
 TEST_F(CopiaOS, SoTopoEQuantidadePerguntada)
 {
     const int destino = f->Ordem({{"situacao", 0}});
