@@ -237,6 +237,8 @@ bool AmbienteBenchmark::IniciaServidor(QString* erro)
     if (!qEnvironmentVariableIsEmpty("BENCH_ESTATISTICAS")) {
         m_servidor->DefineParametro(QStringLiteral("pg_stat_statements.track"), QStringLiteral("all"));
         m_servidor->DefineParametro(QStringLiteral("pg_stat_statements.max"), QStringLiteral("10000"));
+        // planning too: a function's statements planned again at every call show there
+        m_servidor->DefineParametro(QStringLiteral("pg_stat_statements.track_planning"), QStringLiteral("on"));
     }
     // BENCH_PLANOS=<ms>: the plan of every statement that takes that long, those run inside
     // functions too, with the rows and times of each node, goes to the same log.
@@ -273,14 +275,16 @@ void AmbienteBenchmark::EscreveEstatisticas()
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
     QSqlQuery q(m_mestre->VariavelADODBConnection());
-    if (!q.exec(QStringLiteral("SELECT round(total_exec_time::numeric, 1), calls, round((total_exec_time / "
-                               "greatest(calls, 1))::numeric, 4), rows, toplevel, regexp_replace(query, '\\s+', ' ', "
-                               "'g') FROM pg_stat_statements ORDER BY total_exec_time DESC LIMIT 200")))
+    if (!q.exec(QStringLiteral(
+            "SELECT round(total_exec_time::numeric, 1), calls, round((total_exec_time / "
+            "greatest(calls, 1))::numeric, 4), rows, toplevel, round(total_plan_time::numeric, 1), plans, "
+            "regexp_replace(query, '\\s+', ' ', 'g') FROM pg_stat_statements"
+            " ORDER BY total_exec_time + total_plan_time DESC LIMIT 200")))
         return;
-    f.write("total_ms\tcalls\tms_a_call\trows\ttoplevel\tquery\n");
+    f.write("total_ms\tcalls\tms_a_call\trows\ttoplevel\tplan_ms\tplans\tquery\n");
     while (q.next()) {
         QStringList campos;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 8; ++i)
             campos << q.value(i).toString();
         f.write(campos.join(QLatin1Char('\t')).toUtf8() + '\n');
     }

@@ -2,8 +2,9 @@
 // positions, so an order of thousands of positions copies in one pass: every column the table
 // holds is copied (read from the catalogue) except the key and those a copy resets. While the
 // rows are written, a column that the copy resets anyway carries the source row's key, which
-// gives the map from source to copy in the insert's RETURNING: Posicao for positions, AutoAgru
-// for sequences, Programa for material lines.
+// gives the map from source to copy in the insert's RETURNING: Posicao for positions, Programa for
+// material lines; sequences are written in the order of their source keys within a position and
+// step number, which gives theirs.
 #include "serviceorders/modulo/ModuloOSCopia.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -184,38 +185,23 @@ void CopiaItens(ContextoSistema& ctx, const MapaPosicoes& mapa)
         .ValorOuLanca();
 }
 
-// The status a sequence should have, for the given copies at once: the rule of
-// RetornaStatusSequencia, over the rows as they stand. The same pass clears the source key the
-// copies carried in AutoAgru (one write of each copied row instead of two).
-void AtualizaStatusCopias(ContextoSistema& ctx, const QVector<qint32>& sequencias, bool PorQuantidade)
+// The status a copied sequence starts with, worked out in its insert from the source row (s), the
+// copy of its position (m.copia) and its workstation (t): the rule of RetornaStatusSequencia over
+// a copy, which starts unconcluded, unbooked and without executions, so only these decide: whether
+// a step comes before it in the position (the copy holds every step of the source's position),
+// whether its position has an open child, and, on a workstation that releases ahead, the released
+// quantity the row carries.
+QString StatusDaCopia(ContextoSistema& ctx, bool PorQuantidade)
 {
-    if (sequencias.isEmpty())
-        return;
-    const QString padrao = !PorQuantidade && Ligado(ctx, QStringLiteral("StatusLBPadrao")) ? QStringLiteral("LB")
-                                                                                           : QStringLiteral("BL");
-    const QString produziu = QStringLiteral("EXISTS (SELECT 1 FROM cadexe e WHERE e.programa = %1"
-                                            " AND e.executando IS DISTINCT FROM 1 AND e.quant > 0)");
-    Banco(ctx)
-        .ExecutaInstrucao(
-            QStringLiteral("UPDATE cadseq s SET status = n.status, autoagru = NULL FROM ("
-                           " SELECT q.auto, CASE"
-                           "  WHEN ?::int = 1 AND %1 THEN 'EX'"
-                           "  WHEN coalesce(q.concluido, 0) <> 0 THEN 'EX'"
-                           "  WHEN a.auto IS NULL THEN CASE WHEN EXISTS (SELECT 1 FROM cadpos c WHERE c.pai = q.posicao"
-                           "       AND coalesce(c.concluido, 0) = 0) THEN ? ELSE 'LB' END"
-                           "  WHEN coalesce(t.antex, 0) <> 0 THEN CASE WHEN coalesce(q.qtdliberada, 0) > 0"
-                           "       OR coalesce(a.concluido, 0) <> 0 OR %2 THEN 'LB' ELSE ? END"
-                           "  WHEN coalesce(a.concluido, 0) <> 0 OR coalesce(a.apont2, '') <> '' THEN 'LB' ELSE ? END"
-                           "  AS status"
-                           " FROM cadseq q LEFT JOIN cadposto t ON t.codigo = q.posto"
-                           " LEFT JOIN LATERAL (SELECT x.auto, x.concluido, x.apont2 FROM cadseq x"
-                           "   WHERE x.posicao = q.posicao AND x.sequencia < q.sequencia"
-                           "   ORDER BY x.sequencia DESC, x.auto LIMIT 1) a ON true"
-                           " WHERE q.auto = ANY(?::int[])) n"
-                           " WHERE s.auto = n.auto")
-                .arg(produziu.arg(QStringLiteral("q.auto")), produziu.arg(QStringLiteral("a.auto"))),
-            {PorQuantidade ? 1 : 0, padrao, padrao, padrao, ArrayInteiros(sequencias)})
-        .ValorOuLanca();
+    const QString padrao = !PorQuantidade && Ligado(ctx, QStringLiteral("StatusLBPadrao")) ? QStringLiteral("'LB'")
+                                                                                           : QStringLiteral("'BL'");
+    return QStringLiteral("CASE WHEN NOT EXISTS (SELECT 1 FROM cadseq x WHERE x.posicao = s.posicao"
+                          "   AND x.sequencia < s.sequencia)"
+                          " THEN CASE WHEN EXISTS (SELECT 1 FROM cadpos c WHERE c.pai = m.copia"
+                          "   AND coalesce(c.concluido, 0) = 0) THEN %1 ELSE 'LB' END"
+                          " WHEN coalesce(t.antex, 0) <> 0 AND coalesce(s.qtdliberada, 0) > 0 THEN 'LB'"
+                          " ELSE %1 END")
+        .arg(padrao);
 }
 
 // Hook 1499 for each copied sequence, with the source sequences positioned on the one copied.
@@ -246,28 +232,45 @@ void Script1499(ContextoSistema& ctx, qint32 NrServDestino, qint32 NrServOrigem,
     }
 }
 
-// The sequences of the copied positions, reset as a copy starts unbooked; the material lines of
-// the copies move from their old sequence to its copy.
+// The sequences of the copied positions, reset as a copy starts unbooked, with their status; the
+// material lines of the copies move from their old sequence to its copy. The copies of one
+// position and step number are written in the order of the source keys, so the n-th copy of a
+// position and step is the copy of its n-th source row (the map from source to copy).
 void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrServDestino)
 {
     if (mapa.isEmpty())
         return;
     DBFunc& db = Banco(ctx);
     const QDate hoje = ctx.relogio->Hoje();
+    const QString origens = ArrayInteiros(Origens(mapa)), copias = ArrayInteiros(Copias(mapa));
     const auto r =
         db.ConsultaArray(
-              InsertCopia(ctx, QStringLiteral("cadseq"),
-                          {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
-                           {QStringLiteral("apont2"), QStringLiteral("''")},
-                           {QStringLiteral("concluido"), QStringLiteral("0")},
-                           {QStringLiteral("autoagru"), QStringLiteral("s.auto")},
-                           {QStringLiteral("nrserv"), QString::number(NrServDestino)},
-                           {QStringLiteral("qtdapontada"), QStringLiteral("0")},
-                           {QStringLiteral("posicao"), QStringLiteral("m.copia")}})
+              QStringLiteral("WITH novas AS (")
+                  + InsertCopia(ctx, QStringLiteral("cadseq"),
+                                {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
+                                 {QStringLiteral("apont2"), QStringLiteral("''")},
+                                 {QStringLiteral("concluido"), QStringLiteral("0")},
+                                 {QStringLiteral("autoagru"), QStringLiteral("NULL")},
+                                 {QStringLiteral("status"), StatusDaCopia(ctx, UsaQtdAponOS(ctx, NrServDestino))},
+                                 {QStringLiteral("nrserv"), QString::number(NrServDestino)},
+                                 {QStringLiteral("qtdapontada"), QStringLiteral("0")},
+                                 {QStringLiteral("posicao"), QStringLiteral("m.copia")}})
                   + QStringLiteral(" FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
                                    " JOIN unnest(?::int[], ?::int[]) AS m(origem, copia) ON m.origem = s.posicao"
-                                   " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, autoagru"),
-              {QDateTime(hoje, QTime(0, 0)), ArrayInteiros(Origens(mapa)), ArrayInteiros(Copias(mapa))})
+                                   " LEFT JOIN cadposto t ON t.codigo = s.posto"
+                                   " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, posicao, sequencia)"
+                                   " SELECT n.auto, o.auto FROM"
+                                   " (SELECT auto, posicao, sequencia,"
+                                   "   row_number() OVER (PARTITION BY posicao, sequencia ORDER BY auto) AS k"
+                                   "  FROM novas) n"
+                                   " JOIN (SELECT s.auto, m.copia, s.sequencia,"
+                                   "   row_number() OVER (PARTITION BY s.posicao, s.sequencia ORDER BY s.auto) AS k"
+                                   "  FROM cadseq s JOIN unnest(?::int[], ?::int[]) AS m(origem, copia)"
+                                   "  ON m.origem = s.posicao) o"
+                                   " ON o.copia = n.posicao AND o.sequencia IS NOT DISTINCT FROM n.sequencia"
+                                   " AND o.k = n.k"
+                                   " ORDER BY n.auto"),
+              {QDateTime(hoje, QTime(0, 0)), origens, copias, origens, copias})
             .ValorOuLanca();
     if (r.isEmpty() || r[0].isEmpty())
         return;
@@ -278,13 +281,17 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
         antigas << r[1][i].toInt();
         copiadas.append({r[1][i].toInt(), r[0][i].toInt()});
     }
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem i SET programa = m.copia"
-                                       " FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
+    // each copied step looks for the lines of its own position that pointed at its source (by
+    // the position's index: the copies of one matrix share their old step keys, so a search by
+    // the old key would read every earlier copy's lines)
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem i SET programa = x.copia FROM ("
+                                       " SELECT j.auto, m.copia FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
                                        " JOIN cadseq n ON n.auto = m.copia"
-                                       " WHERE i.programaantigo = m.origem AND i.autopos = n.posicao"),
+                                       " JOIN LATERAL (SELECT j.auto FROM cadositem j WHERE j.autopos = n.posicao"
+                                       "   AND j.programaantigo = m.origem OFFSET 0) j ON true) x"
+                                       " WHERE i.auto = x.auto"),
                         {ArrayInteiros(antigas), ArrayInteiros(novas)})
         .ValorOuLanca();
-    AtualizaStatusCopias(ctx, novas, UsaQtdAponOS(ctx, NrServDestino));
     Script1499(ctx, NrServDestino, NrServOrigem, copiadas);
 }
 

@@ -34,8 +34,8 @@ protected:
         a20 = f->Sequencia(a, 20, "CORTE",
                            {{"concluido", 1}, {"apont2", "X"}, {"qtdapontada", 4}, {"data", "2020-01-01"}});
         b10 = f->Sequencia(b, 10, "CORTE", {{"status", "EX"}, {"concluido", 1}});
-        itemB = f->Insere("cadositem", {{"autopos", b}, {"codigo", "CH-1"}, {"quant", 1.5}, {"programa", b10},
-                                        {"quantbaixada", 3}})
+        itemB = f->Insere("cadositem",
+                          {{"autopos", b}, {"codigo", "CH-1"}, {"quant", 1.5}, {"programa", b10}, {"quantbaixada", 3}})
                     .toInt();
         f->Sql("UPDATE cadpos SET autoositem = ? WHERE auto = ?", {itemB, b});
         f->Insere("cadposdim", {{"autopos", b}, {"item", 2}, {"especificacao", "Furo 10"}});
@@ -83,10 +83,10 @@ TEST_F(CopiaOS, OrdemInteiraComQuantidadeNova)
                      " WHERE autopos = ?",
                      {cb10, b10, cb}),
               "CH-1/1.5/0/true/true");
-    EXPECT_EQ(Valor("SELECT autoositem = (SELECT auto FROM cadositem WHERE autopos = ?) FROM cadpos WHERE auto = ?",
-                    {cb, cb})
-                  .toBool(),
-              true);
+    EXPECT_EQ(
+        Valor("SELECT autoositem = (SELECT auto FROM cadositem WHERE autopos = ?) FROM cadpos WHERE auto = ?", {cb, cb})
+            .toBool(),
+        true);
     EXPECT_EQ(Linhas("SELECT item, especificacao FROM cadposdim WHERE autopos = ? ORDER BY auto", {cb}),
               "1/Largura 200 2/Furo 10");
     // the source is untouched
@@ -110,9 +110,12 @@ TEST_F(CopiaOS, StatusDasCopiasPelaRegraDoPasso)
         const char* esperado; // path/step/workstation/status in path, step and key order
     };
     const Caso casos[] = {
-        {"padrão BL", false, false, "1/10/DOBRA/BL 1/20/CORTE/BL 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/BL 1.1/30/CORTE/BL"},
-        {"StatusLBPadrao por tempo", true, false, "1/10/DOBRA/LB 1/20/CORTE/LB 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/LB 1.1/30/CORTE/LB"},
-        {"StatusLBPadrao não vale por quantidade", true, true, "1/10/DOBRA/BL 1/20/CORTE/BL 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/BL 1.1/30/CORTE/BL"},
+        {"padrão BL", false, false,
+         "1/10/DOBRA/BL 1/20/CORTE/BL 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/BL 1.1/30/CORTE/BL"},
+        {"StatusLBPadrao por tempo", true, false,
+         "1/10/DOBRA/LB 1/20/CORTE/LB 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/LB 1.1/30/CORTE/LB"},
+        {"StatusLBPadrao não vale por quantidade", true, true,
+         "1/10/DOBRA/BL 1/20/CORTE/BL 1.1/10/CORTE/LB 1.1/20/PINTA/LB 1.1/30/PINTA/BL 1.1/30/CORTE/BL"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -122,10 +125,11 @@ TEST_F(CopiaOS, StatusDasCopiasPelaRegraDoPasso)
         const int destino = f->Ordem({{"situacao", 0}});
         qint32 quant = 4;
         ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, destino, quant, false));
-        EXPECT_EQ(Linhas("SELECT p.hierarquia, s.sequencia, s.posto, s.status FROM cadseq s"
-                         " JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ? ORDER BY p.hierarquia, s.sequencia, s.auto",
-                         {destino}),
-                  c.esperado);
+        EXPECT_EQ(
+            Linhas("SELECT p.hierarquia, s.sequencia, s.posto, s.status FROM cadseq s"
+                   " JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ? ORDER BY p.hierarquia, s.sequencia, s.auto",
+                   {destino}),
+            c.esperado);
         // the copies carry no source key, and each material line points at its own position's copy
         EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq WHERE nrserv = ? AND autoagru IS NOT NULL", {destino}), "0");
         EXPECT_EQ(Linhas("SELECT count(*) FROM cadositem i JOIN cadpos p ON p.auto = i.autopos"
@@ -150,8 +154,7 @@ TEST_F(CopiaOS, SoTopoEQuantidadePerguntada)
     EXPECT_EQ(ctx->dialogos.caixas[0].titulo, "Quantidade de Peças");
     EXPECT_EQ(quant, 6);
     EXPECT_EQ(Linhas("SELECT hierarquia, quant FROM cadpos WHERE nrserv = ?", {destino}), "1/6");
-    EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ?",
-                     {destino}),
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ?", {destino}),
               "2");
 
     // cancelling the box copies nothing
@@ -214,8 +217,7 @@ TEST_F(CopiaOS, RamoSobOutroPai)
     EXPECT_EQ(Linhas("SELECT hierarquia, quant, qtdunit, acabada FROM cadpos WHERE nrserv = ? ORDER BY hierarquia",
                      {destino}),
               "1/5/5/3 1.1/10/2/4 1.1.1/20/2/5");
-    EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ?",
-                     {destino}),
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadseq s JOIN cadpos p ON p.auto = s.posicao WHERE p.nrserv = ?", {destino}),
               "1");
     // the position alone, with the quantities it had
     ModuloOS::CopiaRamoPosicao(ctx->ctx, b, pai, destino, 0, true);
@@ -254,9 +256,9 @@ TEST_F(CopiaOS, MoverParaOutraOrdemLevaORamo)
     const int destino = f->Ordem({{"situacao", 0}});
     const int topo = f->Posicao(destino, 0, 3, {{"qtdunit", 3}, {"hierarquia", "1"}, {"acabada", "1"}});
     ModuloOS::MovePosSeq(ctx->ctx, b, topo, destino);
-    EXPECT_EQ(Linhas("SELECT auto = ?, hierarquia, quant FROM cadpos WHERE nrserv = ? ORDER BY hierarquia",
-                     {b, destino}),
-              "false/1/3 true/1.1/6 false/1.1.1/12");
+    EXPECT_EQ(
+        Linhas("SELECT auto = ?, hierarquia, quant FROM cadpos WHERE nrserv = ? ORDER BY hierarquia", {b, destino}),
+        "false/1/3 true/1.1/6 false/1.1.1/12");
     EXPECT_EQ(Linhas("SELECT nrserv FROM cadseq WHERE auto IN (?, ?) ORDER BY auto", {b10, sn}),
               QString("%1 %1").arg(destino));
     EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos WHERE nrserv = ?", {origem}), "1");
@@ -281,8 +283,13 @@ TEST_F(CopiaOS, QuantidadeDeChapas)
     Produto("CHAPA-PC", {{"tipoproduto", 1}, {"formato", 0}, {"unidade", "PÇ"}});
     Produto("CHAPA-KG", {{"tipoproduto", 1}, {"formato", 0}, {"unidade", "KG"}});
     const int p = f->Posicao(origem, 0, 25,
-                             {{"mp", "CHAPA-PC"}, {"chapaw", 1000}, {"chapah", 2000}, {"largura", 300},
-                              {"comprimento", 700}, {"quantchapa", 9}, {"hierarquia", "4"}});
+                             {{"mp", "CHAPA-PC"},
+                              {"chapaw", 1000},
+                              {"chapah", 2000},
+                              {"largura", 300},
+                              {"comprimento", 700},
+                              {"quantchapa", 9},
+                              {"hierarquia", "4"}});
     // without the layout nothing changes and the log says why
     ModuloOS::CalculaQuantChapa(ctx->ctx, p, true);
     EXPECT_EQ(Valor("SELECT quantchapa FROM cadpos WHERE auto = ?", {p}).toDouble(), 9);
@@ -324,7 +331,8 @@ protected:
         f->Sql("INSERT INTO cadclafis (codigo, aliqipi) VALUES ('7318', 5) ON CONFLICT DO NOTHING");
         f->Sql("INSERT INTO cadgru (codigo, descricao) VALUES (12, 'Semi') ON CONFLICT DO NOTHING");
         f->Sql("INSERT INTO cadfor (codigo) VALUES (44) ON CONFLICT DO NOTHING");
-        f->Sql("INSERT INTO cadgruh (id_gru, descricao) OVERRIDING SYSTEM VALUE VALUES (3, 'Semi') ON CONFLICT DO NOTHING");
+        f->Sql("INSERT INTO cadgruh (id_gru, descricao) OVERRIDING SYSTEM VALUE VALUES (3, 'Semi') ON CONFLICT DO "
+               "NOTHING");
     }
 };
 
