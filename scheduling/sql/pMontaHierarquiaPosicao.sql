@@ -6,8 +6,10 @@
 CREATE FUNCTION pMontaHierarquiaPosicao(p_nrserv integer, p_ordem integer) RETURNS void
 LANGUAGE plpgsql
 -- no JIT: the planner's guess for the walk grows with the table and its dead rows, and past the
--- thresholds compiling took from 50 ms to over a second of a call that runs in 30 ms
-SET jit = off AS $$
+-- thresholds compiling took from 50 ms to over a second of a call that runs in 30 ms; the walk and
+-- the repair go by the order's index and the parent's key, so their plans are kept from the first
+-- call rather than made again for every order
+SET jit = off SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
     largura integer;
 BEGIN
