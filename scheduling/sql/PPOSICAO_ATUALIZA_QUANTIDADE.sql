@@ -5,11 +5,8 @@
 -- per piece.
 -- The planner prices the subtree statement high (a child count estimated over every position), so
 -- it would compile it to machine code each call, which costs more than running it: no JIT here.
--- Its statements read by key and by the order's index whatever the order's size, so each keeps the
--- plan of its first call: planned again for every order, the subtree statement took about a third
--- of a small order's time in planning.
 CREATE FUNCTION PPOSICAO_ATUALIZA_QUANTIDADE(p_posicao integer) RETURNS void
-LANGUAGE plpgsql SET jit = off SET plan_cache_mode = force_generic_plan AS $$
+LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
     v_nrserv integer;
     v_hierarquia text;
