@@ -1,9 +1,9 @@
-// Every registered register checked against the schema the program installs: the tables its
-// definition names exist, every bound control and every detail column is a column of its table,
-// each row of the control table was built under its name, and opening the register, starting a
-// new record and giving it up shows no error. Every register with details goes the whole way
-// round: created with a row in each detail, read back with its change log, a detail cell changed,
-// deleted; and a detail row the server refuses leaves nothing half written.
+// Every registered register (and form of no record built by the kit) checked against the schema
+// the program installs: the tables its definition names exist, every bound control and every detail column is a column
+// of its table, each row of the control table was built under its name, and opening the register, starting a new record
+// and giving it up shows no error. Every register with details goes the whole way round: created with a row in each
+// detail, read back with its change log, a detail cell changed, deleted; and a detail row the server refuses leaves
+// nothing half written.
 #include "core/base/RegistroFormularios.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
@@ -72,10 +72,10 @@ protected:
         QStringList faltas;
         const cadastro::Definicao& d = f.TabelasDoForm();
         const QString& tabela = d.interfaces.inicializa.tabela;
-        const QSet<QString> colunas = Colunas(tabela);
-        if (colunas.isEmpty())
+        const QSet<QString> colunas = f.SemRegistro() ? QSet<QString>() : Colunas(tabela);
+        if (!f.SemRegistro() && colunas.isEmpty())
             return {QStringLiteral("a tabela %1 não existe").arg(tabela)};
-        if (!colunas.contains(d.interfaces.inicializa.chave.toLower()))
+        if (!f.SemRegistro() && !colunas.contains(d.interfaces.inicializa.chave.toLower()))
             faltas << QStringLiteral("chave %1.%2").arg(tabela, d.interfaces.inicializa.chave);
         QSet<QString> colunasDetalhes; // the columns a list detail's editor may be bound to
         for (const cadastro::Detalhe& det : d.detalhes)
@@ -92,8 +92,10 @@ protected:
             }
             // "vk_…" binds a box to a name of the program's own that is no column (a password
             // typed, which the form hashes and writes itself).
-            if (!c.coluna.isEmpty() && !c.coluna.startsWith(QLatin1String("vk_"), Qt::CaseInsensitive)
-                && !colunas.contains(c.coluna.toLower()))
+            if (f.SemRegistro() && !c.coluna.isEmpty())
+                faltas << QStringLiteral("%1: coluna %2 num formulário sem registro").arg(c.nome, c.coluna);
+            else if (!c.coluna.isEmpty() && !c.coluna.startsWith(QLatin1String("vk_"), Qt::CaseInsensitive)
+                     && !colunas.contains(c.coluna.toLower()))
                 faltas << QStringLiteral("%1: coluna %2.%3").arg(c.nome, tabela, c.coluna);
         }
         for (const cadastro::Detalhe& det : d.detalhes) {
@@ -105,7 +107,8 @@ protected:
             for (const auto& [filha, mestre] : det.chaves) {
                 if (!filhas.contains(filha.toLower()))
                     faltas << QStringLiteral("%1: chave %2.%3").arg(det.nome, det.tabela, filha);
-                if (!colunas.contains(mestre.toLower()))
+                // A form of no record ties its details to one of its controls.
+                if (f.SemRegistro() ? !f.Controle(mestre) : !colunas.contains(mestre.toLower()))
                     faltas << QStringLiteral("%1: chave %2.%3").arg(det.nome, tabela, mestre);
             }
             for (const ClsColuna& c : det.colunas)
@@ -255,7 +258,8 @@ TEST_F(CadastrosRegistrados, CadastroComDetalhesDaVoltaCompleta)
         SCOPED_TRACE(nome.toStdString());
         std::unique_ptr<QWidget> w(ctx->ctx.Formularios->Cria(nome, ctx->ctx));
         auto* f = qobject_cast<FormularioCadastro*>(w.get());
-        if (!f)
+        // A form of no record has no record to go round with (its rows are written at once).
+        if (!f || f->SemRegistro())
             continue;
         // The details the register writes (a listed one is kept by another form).
         cadastro::Definicao def = f->TabelasDoForm();

@@ -29,6 +29,10 @@ enum Nota : unsigned {
     Estreito = 1u << 11,    // a button only as wide as its caption ("...")
     Texto = 1u << 12,       // a label (Tipo::Rotulo) of no column showing the label column's text, nothing beside it
     DigitaEdita = 1u << 13, // a text box of no column whose typing starts editing, as a bound box's does
+    // A typed box whose own check and formatting come first: the form's handlers (Controle_LostFocus,
+    // the keys) see the box as its input kind has left it.
+    EntradaPrimeiro = 1u << 14,
+    SelecionaAoEntrar = 1u << 15, // a box whose whole text is chosen when it takes the focus
 };
 
 // What kind of control a row of the control table is.
@@ -40,6 +44,9 @@ enum class Tipo {
     Rotulo, // a label that shows a column (bound like a text box)
     Botao,  // a button of the form's own, its caption in the label column
     Opcao,  // an option button; the rows of one column are one group, each row standing for its valor
+    // A tree or list the form fills (a QTreeWidget): the label column holds its column captions
+    // separated by "|" (a list), or nothing (a tree, no header); the length, the rows it shows.
+    Arvore,
 };
 
 // The input kind column: a Tag letter for a text box, or one of the other kinds.
@@ -81,6 +88,13 @@ struct Comando {
     QString nome;
     QString rotulo;
     QString dica = {};
+};
+
+// The checks of a button of the form's own (a command or a button of the control table), as the
+// save checks are: run when it is clicked, the first failure stops it before Botao_Click.
+struct RegrasBotao {
+    QString botao;
+    std::vector<validacao::Regra> regras;
 };
 
 // A column of a lookup's list (caption and width); the same descriptor as a grid's.
@@ -142,7 +156,9 @@ struct Gravado {
     std::function<bool(FormularioCadastro&)> se = {};
 };
 
-// The arguments of the engine's Inicializa (the form and the data-access object aside).
+// The arguments of the engine's Inicializa (the form and the data-access object aside). A form that
+// names no table is a form of no record (a dialog, or lookups with lists written at once): it has
+// no engine buttons, and its details are tied to controls (Detalhe::chaves).
 struct Inicializa {
     int caixaCodigo = 0;
     QString tabela;
@@ -169,7 +185,8 @@ enum class Vista { Grade, Lista };
 struct Detalhe {
     QString nome;   // the grid's objectName
     QString tabela; // the child table
-    // Child column tied to the master's column: {"Posto", "Codigo"}.
+    // Child column tied to the master's column: {"Posto", "Codigo"}; on a form of no record, to a
+    // control ({"Produto", "CtrlMPOri"}: a lookup's code), whose change reads the rows again.
     std::vector<std::pair<QString, QString>> chaves;
     QString chaveLinha; // the child row's own key (identity), which updates and deletes go by
     std::vector<ClsColuna> colunas;
@@ -209,6 +226,14 @@ struct Detalhe {
     int caracteresLista = 0; // the list's width in characters of its font; 0: as the layout gives
     QString rotuloSalvar = QStringLiteral("Salvar");
     QString rotuloCancelar = QStringLiteral("Cancelar");
+    // With no master chosen every row is listed (filtro still applies), not none.
+    bool todasSemMestre = false;
+    // A row is known by chaveLinha together with the key columns it holds: a table with no
+    // identity, where a workstation listed twice in one group is updated and deleted as one.
+    bool chaveComMestre = false;
+    // A cell typed with what its column cannot hold (letters in a number) keeps its value, without
+    // a message.
+    bool invalidoMantem = false;
 };
 
 // An option group's column beyond its buttons' values: the value a null column is shown as (also
@@ -303,12 +328,13 @@ struct Definicao {
     Interfaces interfaces;
     QString sair = QStringLiteral("Sai&r"); // CmdSair's caption ("&Sair" on some registers)
     bool listar = true;                     // the form has CmdListar
+    bool escFecha = false;                  // a form of no record: Esc closes it
     // The yes/no question before a delete (No keeps the record), asked before the form's
     // Cadastro_ValidaExcluir; the engine's delete guard follows it, or comes first with guardaAntes
     // (a record in use is refused without a question).
     QString perguntaExclusao = {};
     bool guardaAntes = false;
-    std::vector<Secao> abas = {};           // tab pages, in order
+    std::vector<Secao> abas = {}; // tab pages, in order
     QString nomeAbas = QStringLiteral("SSTab1");
     std::vector<Secao> molduras = {};
     std::vector<Comando> comandos = {};
@@ -319,8 +345,9 @@ struct Definicao {
     std::vector<Dica> dicas = {};
     std::vector<Abertura> aberturas = {};
     std::vector<validacao::Regra> regras = {}; // save checks, before the form's ValidaGravar
-    std::vector<Vinculo> vinculos = {};        // link panels, each in the frame of its name
-    std::vector<LigacaoLookup> ligacoes = {};  // lookups kept by code and/or description
+    std::vector<RegrasBotao> regrasBotoes = {};
+    std::vector<Vinculo> vinculos = {};       // link panels, each in the frame of its name
+    std::vector<LigacaoLookup> ligacoes = {}; // lookups kept by code and/or description
     std::vector<ItensCombo> itensCombo = {};
     std::vector<Gravado> gravados = {};
 };

@@ -6,6 +6,7 @@
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/TextoDigitado.h"
@@ -111,7 +112,9 @@ void DetalheCadastro::Carrega(const QVariantList& mestre)
     const bool semMestre = SemValor(mestre);
     // Read even without a master, for the column types a new row needs.
     const QString sql = QStringLiteral("SELECT * FROM ") + m_def.tabela + QStringLiteral(" WHERE ")
-        + (semMestre ? QStringLiteral("1 = 0") : CondicaoMestre())
+        + (!semMestre                 ? CondicaoMestre()
+               : m_def.todasSemMestre ? QStringLiteral("1 = 1")
+                                      : QStringLiteral("1 = 0"))
         + (m_def.filtro.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_def.filtro))
         + QStringLiteral(" ORDER BY ") + (m_def.ordem.isEmpty() ? m_def.chaveLinha : m_def.ordem);
     const auto r = m_db.ConsultaRecordset(sql, semMestre ? QVariantList() : mestre);
@@ -192,7 +195,8 @@ bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVaria
     bool ok = false;
     QVariant v = Converte(coluna, valor, ok);
     if (!ok) {
-        AvisaConversao(coluna);
+        if (!m_def.invalidoMantem)
+            AvisaConversao(coluna);
         return false;
     }
     if (ValidaCelula && !ValidaCelula(linha, coluna.toLower(), v))
@@ -234,12 +238,8 @@ bool DetalheCadastro::GravaLinha(int linha, const QVariantMap& valores)
         l.valores.insert(it.key().toLower(), v);
     }
     if (m_def.imediato) {
-        try {
-            GravaLinhaBanco(l, MestreAtual(), 0);
-        } catch (...) {
-            TrataErro(m_db.Contexto(), QStringLiteral("DetalheCadastro.GravaLinha"), &m_db);
+        if (!GravaUmaLinha(l, MestreAtual(), QStringLiteral("DetalheCadastro.GravaLinha")))
             return false;
-        }
         Carrega(MestreAtual());
         return true;
     }
@@ -262,27 +262,55 @@ bool DetalheCadastro::ExcluiLinha(int linha)
     ContextoSistema& ctx = m_db.Contexto();
     if (linha < 0 || linha >= Linhas() || (m_def.imediato && m_linhas[static_cast<size_t>(linha)].nova)) {
         Avisa(m_def.semLinha, true);
-    } else if (m_def.perguntaExclusao.isEmpty()
-               || (ctx.dialogos && ctx.dialogos->Pergunta(m_def.perguntaExclusao, ctx.TituloPrograma))) {
+    } else if (!m_def.perguntaExclusao.isEmpty()
+               && !(ctx.dialogos && ctx.dialogos->Pergunta(m_def.perguntaExclusao, ctx.TituloPrograma))) {
+        return false; // kept: the rows stay as shown, the current one with them
+    } else {
         if (!m_def.imediato) {
             RemoveLinha(linha);
             return true;
         }
         try {
-            const QVariant chave = m_linhas[static_cast<size_t>(linha)].originais.value(m_def.chaveLinha.toLower());
-            m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ")
-                                      + m_def.chaveLinha + QStringLiteral(" = ?"),
-                                  {chave})
+            QVariantList valores;
+            const QString condicao = CondicaoLinha(m_linhas[static_cast<size_t>(linha)], valores);
+            m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + condicao,
+                                  valores)
                 .ValorOuLanca();
             excluiu = true;
         } catch (...) {
             TrataErro(ctx, QStringLiteral("DetalheCadastro.ExcluiLinha"), &m_db);
         }
     }
-    // What is stored is shown again, whatever happened.
+    // What is stored is shown again, whatever the delete did.
     if (m_def.imediato)
         Carrega(MestreAtual());
     return excluiu;
+}
+
+bool DetalheCadastro::GravaUmaLinha(Linha& l, const QVariantList& mestre, const QString& rotina, QVariant* chave)
+{
+    QString recusa;
+    try {
+        GuardaTransacao transacao(m_db);
+        if (l.nova)
+            for (size_t i = 0; i < m_def.chaves.size() && i < static_cast<size_t>(mestre.size()); ++i)
+                l.valores.insert(m_def.chaves[i].first.toLower(), mestre[static_cast<int>(i)]);
+        if (AntesDeGravar)
+            recusa = AntesDeGravar(l.valores, l.originais);
+        if (recusa.isEmpty()) {
+            const QVariant k = GravaLinhaBanco(l, mestre, 0);
+            if (chave)
+                *chave = k;
+            if (!transacao.Confirma())
+                return false;
+        }
+    } catch (...) {
+        TrataErro(m_db.Contexto(), rotina, &m_db);
+        return false;
+    }
+    // Said once the rows the check held are free again.
+    Avisa(recusa);
+    return recusa.isEmpty();
 }
 
 bool DetalheCadastro::GravaImediata(int linha)
@@ -291,17 +319,28 @@ bool DetalheCadastro::GravaImediata(int linha)
     if (!ConfereMestre())
         return false;
     Linha& l = m_linhas[static_cast<size_t>(linha)];
-    try {
-        const QVariant chave = GravaLinhaBanco(l, mestre, 0);
-        if (l.nova)
-            l.valores.insert(m_def.chaveLinha.toLower(), chave);
-    } catch (...) {
-        TrataErro(m_db.Contexto(), QStringLiteral("DetalheCadastro.DefineValor"), &m_db);
+    Linha copia = l; // the row as it stands, should the write be refused
+    QVariant chave;
+    if (!GravaUmaLinha(copia, mestre, QStringLiteral("DetalheCadastro.DefineValor"), &chave))
         return false;
-    }
+    l = std::move(copia);
+    if (l.nova)
+        l.valores.insert(m_def.chaveLinha.toLower(), chave);
     l.nova = false;
     l.originais = l.valores;
     return true;
+}
+
+QString DetalheCadastro::CondicaoLinha(const Linha& l, QVariantList& valores) const
+{
+    QString condicao = m_def.chaveLinha + QStringLiteral(" = ?");
+    valores << l.originais.value(m_def.chaveLinha.toLower());
+    if (m_def.chaveComMestre)
+        for (const auto& par : m_def.chaves) {
+            condicao += QStringLiteral(" AND ") + par.first + QStringLiteral(" = ?");
+            valores << l.originais.value(par.first.toLower());
+        }
+    return condicao;
 }
 
 int DetalheCadastro::AdicionaLinha()
@@ -380,14 +419,20 @@ QVariant DetalheCadastro::GravaLinhaBanco(Linha& l, const QVariantList& mestre, 
         QVariantList valores;
         for (const QString& c : m_colunasTabela) {
             const QVariant v = l.valores.value(c.toLower());
-            if (c.compare(chave, Qt::CaseInsensitive) == 0 || RuntimeVB::IsNull(v))
+            // The row's own key is the server's, unless it is a column of the row's (chaveComMestre);
+            // a column the row has no value for is left to its default.
+            if ((c.compare(chave, Qt::CaseInsensitive) == 0 && !m_def.chaveComMestre) || !v.isValid()
+                || RuntimeVB::IsNull(v))
                 continue;
             colunas << c;
             marcas << QStringLiteral("?");
             valores << v;
         }
+        QStringList nomes;
+        for (const QString& c : colunas)
+            nomes << m_db.NomeSql(c); // a reserved word ("desc") quoted
         const QVariant novo = m_db.ConsultaValor(QStringLiteral("INSERT INTO ") + m_def.tabela + QStringLiteral(" (")
-                                                     + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                                                     + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
                                                      + marcas.join(QLatin1Char(',')) + QStringLiteral(") RETURNING ")
                                                      + chave,
                                                  valores)
@@ -407,16 +452,15 @@ QVariant DetalheCadastro::GravaLinhaBanco(Linha& l, const QVariantList& mestre, 
             && RuntimeVB::IsNull(l.valores.value(k)) == RuntimeVB::IsNull(l.originais.value(k));
         if (c.compare(chave, Qt::CaseInsensitive) == 0 || igual)
             continue;
-        atribuicoes << c + QStringLiteral(" = ?");
+        atribuicoes << m_db.NomeSql(c) + QStringLiteral(" = ?");
         valores << l.valores.value(k);
     }
     const QVariant k = l.originais.value(chave.toLower());
     if (atribuicoes.isEmpty())
         return k;
-    valores << k;
+    const QString condicao = CondicaoLinha(l, valores);
     m_db.ExecutaInstrucao(QStringLiteral("UPDATE ") + m_def.tabela + QStringLiteral(" SET ")
-                              + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + chave
-                              + QStringLiteral(" = ?"),
+                              + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + condicao,
                           valores)
         .ValorOuLanca();
     for (const QString& c : m_colunasTabela)

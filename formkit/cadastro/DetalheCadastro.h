@@ -61,6 +61,11 @@ public:
     std::function<bool(int linha, const QString& coluna, QVariant& valor)> ValidaCelula;
     // A detail written at once: the master's key when a row is written (as its box shows it now).
     std::function<QVariantList()> Mestre;
+    // A detail written at once: inside the transaction of a row's write, before it (valores by
+    // lower-case column as they will be written, the master's key included; guardados as read,
+    // empty for a new row): a message refuses the row, shown once the transaction is undone; values
+    // may be set.
+    std::function<QString(QVariantMap& valores, const QVariantMap& guardados)> AntesDeGravar;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -91,7 +96,12 @@ private:
     void Avisa(const QString& texto, bool exclamacao = false) const;
     void AvisaConversao(const QString& coluna) const;
     QVariant GravaLinhaBanco(Linha& l, const QVariantList& mestre, qint32 codAlt);
+    // A row written at once, in its own transaction with the form's check: false when refused or
+    // failed (said).
+    bool GravaUmaLinha(Linha& l, const QVariantList& mestre, const QString& rotina, QVariant* chave = nullptr);
     bool GravaImediata(int linha);
+    // The condition that finds a stored row, and its values.
+    QString CondicaoLinha(const Linha& l, QVariantList& valores) const;
     void GravaLog(qint32 codAlt, const QVariant& chave, const QString& coluna, const QVariant& antes,
                   const QVariant& depois);
 

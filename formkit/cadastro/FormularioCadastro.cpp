@@ -6,8 +6,10 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "core/servicos/ModuloAjuda.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/AbreFormulario.h"
+#include "core/telas/ModuloForm.h"
 #include "formkit/CodigoTecla.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/cadastro/ClsCadastro.h"
@@ -30,6 +32,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace cadastro {
@@ -125,8 +130,8 @@ FormularioCadastro::FormularioCadastro(ContextoSistema& ctx, cadastro::Definicao
     setObjectName(m_def.nome);
     setWindowTitle(m_def.titulo);
     for (cadastro::Detalhe& d : m_def.detalhes)
-        if (d.vista == cadastro::Vista::Lista)
-            d.imediato = true; // the editor writes each row as it is saved
+        if (d.vista == cadastro::Vista::Lista || SemRegistro())
+            d.imediato = true; // the editor writes each row as it is saved; no record saves them
     m_cadastro = new ClsCadastro(this);
     Monta();
 }
@@ -184,7 +189,9 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
             auto* t = new QLineEdit(this);
             if (c.tamanho > 0)
                 t->setMaxLength(c.tamanho);
-            if (!c.entrada.tag.isEmpty())
+            if (!c.entrada.tag.isEmpty() && (c.notas & EntradaPrimeiro))
+                t->setProperty("Tag", c.entrada.tag); // its behaviour once the form watches the box
+            else if (!c.entrada.tag.isEmpty())
                 EntradaTipada::Aplica(m_ctx, t, c.entrada.tag);
             else
                 t->setProperty("Tag", QString());
@@ -236,6 +243,20 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         w = b;
         break;
     }
+    case Tipo::Arvore: {
+        auto* a = new QTreeWidget(this);
+        if (c.rotulo.isEmpty()) {
+            a->setHeaderHidden(true);
+        } else {
+            a->setRootIsDecorated(false);
+            a->setHeaderLabels(c.rotulo.split(QLatin1Char('|')));
+        }
+        a->setUniformRowHeights(true);
+        a->setMinimumHeight(a->fontMetrics().height() * (c.tamanho > 0 ? c.tamanho : 10) + 2 * a->frameWidth()
+                            + (c.rotulo.isEmpty() ? 0 : a->header()->sizeHint().height()));
+        w = a;
+        break;
+    }
     case Tipo::Opcao: {
         auto* o = new QRadioButton(c.rotulo, this);
         o->setProperty("ValorOpcao", c.valor);
@@ -266,6 +287,8 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         w->setProperty("SemEdicao", true);
     if (c.notas & DigitaEdita)
         w->setProperty("DigitaEdita", true);
+    if (c.notas & SelecionaAoEntrar)
+        w->setProperty("SelecionaAoEntrar", true);
     if (c.notas & Desabilitado) {
         if (auto* l = qobject_cast<CtrlText*>(w))
             l->setHabilitado(false);
@@ -401,7 +424,7 @@ void FormularioCadastro::Monta()
             continue;
         }
         const bool semRotuloProprio = c.entrada.tipo == Tipo::Marca || c.entrada.tipo == Tipo::Botao
-            || (c.notas & Texto) || c.entrada.tipo == Tipo::Opcao;
+            || (c.notas & Texto) || c.entrada.tipo == Tipo::Opcao || c.entrada.tipo == Tipo::Arvore;
         QLabel* rotulo = nullptr;
         if (!semRotuloProprio && !(c.notas & SemRotulo) && !c.rotulo.isEmpty()) {
             rotulo = new QLabel(c.rotulo, this);
@@ -412,7 +435,7 @@ void FormularioCadastro::Monta()
         Bloco& b = BlocoDe(c.aba, c.moldura);
         if (!(c.notas & MesmaLinha) || b.linhas.empty())
             b.linhas.emplace_back();
-        b.linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0});
+        b.linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0 || c.entrada.tipo == Tipo::Arvore});
     }
     for (const cadastro::Detalhe& d : m_def.detalhes)
         BlocoDe(d.aba, d.moldura);
@@ -518,11 +541,13 @@ void FormularioCadastro::Monta()
         m_controles.insert(nome, b);
         return b;
     };
-    connect(botao(QStringLiteral("CmdAdicionar"), QStringLiteral("&Adicionar")), &QPushButton::clicked, this,
-            [this] { CmdAdicionar_Click(); });
-    connect(botao(QStringLiteral("CmdExcluir"), QStringLiteral("&Excluir")), &QPushButton::clicked, this,
-            [this] { CmdExcluir_Click(); });
-    if (m_def.listar)
+    if (!SemRegistro()) {
+        connect(botao(QStringLiteral("CmdAdicionar"), QStringLiteral("&Adicionar")), &QPushButton::clicked, this,
+                [this] { CmdAdicionar_Click(); });
+        connect(botao(QStringLiteral("CmdExcluir"), QStringLiteral("&Excluir")), &QPushButton::clicked, this,
+                [this] { CmdExcluir_Click(); });
+    }
+    if (m_def.listar && !SemRegistro())
         connect(botao(QStringLiteral("CmdListar"), QStringLiteral("&Listar")), &QPushButton::clicked, this,
                 [this] { CmdListar_Click(); });
     for (const cadastro::Comando& c : m_def.comandos)
@@ -530,7 +555,8 @@ void FormularioCadastro::Monta()
             botao(c.nome, c.rotulo)->setToolTip(c.dica);
         else
             botao(c.nome, c.rotulo);
-    connect(botao(QStringLiteral("CmdSair"), m_def.sair), &QPushButton::clicked, this, [this] { CmdSair_Click(); });
+    if (!m_def.sair.isEmpty())
+        connect(botao(QStringLiteral("CmdSair"), m_def.sair), &QPushButton::clicked, this, [this] { CmdSair_Click(); });
     botoes->addStretch(1);
     // Enter anywhere but in a multi-line box, a grid or on a button clicks it; it moves to the next field.
     auto* tab = new QPushButton(this);
@@ -562,6 +588,10 @@ void FormularioCadastro::Monta()
     LigaTabelas();
     for (QWidget* w : findChildren<QWidget*>())
         ObservaTeclas(w);
+    // Watched by the form first, so that their own behaviour comes before the form's.
+    for (const cadastro::Controle& c : m_def.controles)
+        if ((c.notas & EntradaPrimeiro) && !c.entrada.tag.isEmpty())
+            EntradaTipada::Aplica(m_ctx, qobject_cast<QLineEdit*>(Controle(c.nome)));
     // No size is set here: the form's own constructor still adds to the pages, and a form nobody has
     // sized opens at the size its finished contents ask for.
 }
@@ -576,6 +606,23 @@ void FormularioCadastro::LigaTabelas()
     for (const cadastro::Abertura& a : m_def.aberturas)
         if (QPushButton* b = a.botao.isEmpty() ? nullptr : Botao(a.botao))
             connect(b, &QPushButton::clicked, this, [this, a] { AbreRegistrado(a.formulario, a.modo); });
+    // The form's own buttons: their checks, then its handler.
+    QStringList proprios;
+    for (const cadastro::Controle& c : m_def.controles)
+        if (c.entrada.tipo == Tipo::Botao)
+            proprios << c.nome;
+    for (const cadastro::Comando& c : m_def.comandos)
+        proprios << c.nome;
+    for (const QString& nome : proprios)
+        if (QPushButton* b = Botao(nome))
+            connect(b, &QPushButton::clicked, this, [this, nome] {
+                bool cancela = false;
+                for (const cadastro::RegrasBotao& r : m_def.regrasBotoes)
+                    if (!cancela && NomeObjeto(r.botao) == NomeObjeto(nome))
+                        validacao::Valida(*this, r.regras, cancela);
+                if (!cancela)
+                    Botao_Click(NomeObjeto(nome));
+            });
     // The buttons of a detail edited through its dialog.
     for (size_t k = 0; k < m_detalhes.size(); ++k) {
         DetalheCadastro* d = m_detalhes[k];
@@ -708,8 +755,14 @@ void FormularioCadastro::MontaDetalhes()
             return !cancela;
         };
         grade->EditaLinha = [this, nome](int linha) { return Detalhe_EditaLinha(nome, linha); };
-        if (d.imediato)
+        if (SemRegistro())
+            grade->PodeAlterar = [] { return false; }; // rows come through the form's own buttons
+        if (d.imediato) {
             detalhe->Mestre = [this, d] { return ChaveMestre(d, true); };
+            detalhe->AntesDeGravar = [this, nome](QVariantMap& valores, const QVariantMap& guardados) {
+                return Detalhe_AntesDeGravar(nome, valores, guardados);
+            };
+        }
         connect(detalhe, &DetalheCadastro::Mudou, this, [this] {
             if (!m_carregado || Cadastro().NaoFaz() || Cadastro().Modo() != ClsCadastro::Navegacao)
                 return;
@@ -809,6 +862,15 @@ void FormularioCadastro::Carrega()
                         t->setText(lookup->Codigo().isEmpty() ? QString() : RuntimeVB::TextoDe(lookup->Campo(coluna)));
             });
     Form_Load();
+    if (SemRegistro()) {
+        // The rows of the controls the details are tied to, read again as those change.
+        for (DetalheCadastro* d : m_detalhes)
+            for (const auto& par : d->Definicao().chaves)
+                if (CtrlText* lookup = CtrlLookup(par.second))
+                    connect(lookup, &CtrlText::Change, d, [this, d] { d->Carrega(ChaveMestre(d->Definicao())); });
+        CarregaDetalhes(false);
+        return;
+    }
     ConectaEventos();
 
     ClsCadastro& cad = Cadastro();
@@ -1102,6 +1164,17 @@ void FormularioCadastro::LogaColunasProprias(qint32 codAlt)
 QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d, bool comoMostrada) const
 {
     QVariantList r;
+    if (SemRegistro()) {
+        // The controls' values: a lookup's code, a box's text; none while one is empty.
+        for (const auto& par : d.chaves) {
+            const CtrlText* lookup = CtrlLookup(par.second);
+            const QString valor = lookup ? lookup->Codigo() : TextoDe(par.second).trimmed();
+            if (valor.isEmpty())
+                return {};
+            r << valor;
+        }
+        return r;
+    }
     for (const auto& par : d.chaves) {
         if (comoMostrada) {
             // A row written at once goes under the key its box shows now: a typed key as typed so
@@ -1276,6 +1349,18 @@ bool FormularioCadastro::TeclaDoForm(QKeyEvent* k)
     const Qt::KeyboardModifiers estado = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (!m_carregado)
         return false;
+    if (SemRegistro()) {
+        // Esc closes the form when its tables say so; Ctrl+F1 opens its page of the manual.
+        if (tecla == Qt::Key_Escape && !estado && m_def.escFecha) {
+            close();
+            return true;
+        }
+        if (tecla == Qt::Key_F1 && estado == Qt::ControlModifier) {
+            ModuloAjuda::AbreAjuda(m_ctx, objectName());
+            return true;
+        }
+        return false;
+    }
     switch (tecla) {
     case Qt::Key_Escape:
     case Qt::Key_PageUp:
@@ -1292,6 +1377,12 @@ bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
     auto* w = qobject_cast<QWidget*>(objeto);
     // A control of the table (not a lookup's own box) left for another control of the window.
     const bool doForm = w && m_controles.value(w->objectName()) == w;
+    if (evento->type() == QEvent::FocusIn && doForm && w->property("SelecionaAoEntrar").toBool())
+        if (auto* t = qobject_cast<QLineEdit*>(w)) {
+            // Again after the click that gave the focus has placed the cursor.
+            SelecionaTexto(t);
+            QTimer::singleShot(0, t, [t] { SelecionaTexto(t); });
+        }
     if (evento->type() == QEvent::FocusOut && doForm) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
@@ -1404,11 +1495,13 @@ int FormularioCadastro::ModoCadastro() const
 void FormularioCadastro::DefineCodigoCadastro(const QString& codigo)
 {
     Carrega();
-    Cadastro().setCodigo(codigo);
+    if (!SemRegistro())
+        Cadastro().setCodigo(codigo);
 }
 
 void FormularioCadastro::AdicionaCadastro()
 {
     Carrega();
-    Cadastro().Adiciona();
+    if (!SemRegistro())
+        Cadastro().Adiciona();
 }

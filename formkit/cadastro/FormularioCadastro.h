@@ -62,7 +62,9 @@
 // instead, as lists kept outside the record's save do (masterdata/postos/FrmCadPosto.cpp: prices
 // typed on a blank line, operations through a dialog and three buttons of the table); a detail
 // shown as a list with its row's editor in frames inside its frame (Vista::Lista), and a link
-// panel of the tables (vinculos), are masterdata/FrmCadTur2.cpp's time bands and workstations. The form
+// panel of the tables (vinculos), are masterdata/FrmCadTur2.cpp's time bands and workstations. A
+// form of no record (Inicializa names no table: a dialog, or lookups with lists written at once) is
+// masterdata/postos/FrmCadOpe.cpp and masterdata/produtos/FrmCadCompMP.cpp. The form
 // sees its keys before its controls (Page Up/Down, F5, Esc, Ctrl+F9, Ctrl+F1 go to the engine) and
 // overrides the Cadastro_*, Cmd*_Click and Detalhe_* handlers it needs.
 #include "core/telas/FormCadastro.h"
@@ -111,6 +113,8 @@ public:
     DBFunc& Banco() const;
     // The tables the form was built from.
     const cadastro::Definicao& TabelasDoForm() const { return m_def; }
+    // A form of no record: its tables name no table for the engine (see cadastro::Inicializa).
+    bool SemRegistro() const { return m_def.interfaces.inicializa.tabela.isEmpty(); }
 
     // The controls, by the table's name ("Text(1)", "CtrlCidade") or the objectName; nullptr
     // when the form has none of that kind.
@@ -206,6 +210,20 @@ protected:
         (void)detalhe, (void)linha;
         return false;
     }
+
+    // A row of a detail written at once, inside its write's transaction, before it is written
+    // (valores by lower-case column as they will be written, the master's key included; guardados
+    // as read, empty for a new row): a message refuses the row and is shown once the transaction is
+    // undone; values may be set (the next order of a list).
+    virtual QString Detalhe_AntesDeGravar(const QString& detalhe, QVariantMap& valores, const QVariantMap& guardados)
+    {
+        (void)detalhe, (void)valores, (void)guardados;
+        return QString();
+    }
+
+    // A button of the form's own (a command, a button of the control table) was clicked and its
+    // checks (Definicao::regrasBotoes) passed.
+    virtual void Botao_Click(const QString& nome) { (void)nome; }
 
     // A list detail's row is about to be written (valores by column, as its editor holds them):
     // Cancel keeps it in the editor (say why and put the focus where it belongs); values may be

@@ -7,6 +7,7 @@
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/cadastro/GradeDetalhe.h"
 #include "formkit/cadastro/ListaDetalhe.h"
+#include "formkit/lookup/CtrlText.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -183,6 +184,77 @@ private:
         itens.perguntaExclusao = "Excluir este item?";
         d.detalhes = {itens};
         d.interfaces = {"", {}, {0, "KitMestre", "Codigo", 1, "", "Codigo", ""}};
+        return d;
+    }
+};
+
+// A form of no record: a lookup chooses the master, its items are added through a button of the
+// table (its checks first) and written at once, each write checked inside its transaction.
+class FrmKitSemRegistro : public FormularioCadastro {
+public:
+    explicit FrmKitSemRegistro(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas()) { Carrega(); }
+
+    QStringList cliques, saidas;
+    double limite = 100; // the sum of a master's quantities
+
+protected:
+    void Botao_Click(const QString& nome) override
+    {
+        cliques << nome;
+        if (nome == "CmdPor")
+            Detalhe("GrdItens")->GravaLinha(-1, {{"Descricao", TextoDe("Text(0)")}, {"Qtd", TextoDe("Text(3)")}});
+    }
+    QString Detalhe_AntesDeGravar(const QString&, QVariantMap& valores, const QVariantMap& guardados) override
+    {
+        // Written in the same transaction, so a refusal takes it back too.
+        Banco().ExecutaInstrucao("INSERT INTO KitMestre (Codigo, Nome) VALUES (99, 'RASTRO')").ValorOuLanca();
+        const double outros = Banco()
+                                  .ConsultaValor("SELECT coalesce(sum(Qtd), 0) FROM KitItem WHERE Mestre = ? AND "
+                                                 "Auto IS DISTINCT FROM ?",
+                                                 {valores.value("mestre"), guardados.value("auto")})
+                                  .ValorOuLanca()
+                                  .toDouble();
+        valores.insert("ativo", 1);
+        return outros + valores.value("qtd").toDouble() > limite ? QStringLiteral("Passa de %1.").arg(limite)
+                                                                 : QString();
+    }
+    void Controle_LostFocus(QWidget* controle) override
+    {
+        if (auto* t = qobject_cast<QLineEdit*>(controle))
+            saidas << t->objectName() + "=" + t->text();
+    }
+
+private:
+    static cadastro::Definicao Tabelas()
+    {
+        using namespace cadastro;
+        Definicao d;
+        d.nome = "FrmKitSemRegistro";
+        d.titulo = "Itens por mestre";
+        // clang-format off
+        d.controles = {
+            // control     column label         input kind    length notes
+            {"CtrlMestre", "",    "Mestre:",    Tipo::Lookup, 30},
+            {"Text(0)",    "",    "Descrição:", "",           30},
+            {"Text(3)",    "",    "Qtd:",       "",           8,     SelecionaAoEntrar},
+            {"CmdPor",     "",    "&Pôr",       Tipo::Botao,  0,     MesmaLinha},
+            {"Text(1)",    "",    "CNPJ:",      "CPF",        18,    EntradaPrimeiro},
+            {"Text(2)",    "",    "CNPJ 2:",    "CPF",        18},
+        };
+        d.comandos = {{"CmdFechar", "&Fechar"}};
+        d.sair = {};
+        d.escFecha = true;
+        d.interfaces = {"", {{"CtrlMestre", "Select Codigo, Nome from KitMestre order by Nome", "Codigo", "Nome", "Nome"}}, {}};
+        d.detalhes = {{"GrdItens", "KitItem", {{"Mestre", "CtrlMestre"}}, "Auto",
+                       {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200)}}};
+        d.detalhes[0].todasSemMestre = true;
+        d.detalhes[0].invalidoMantem = true;
+        d.detalhes[0].perguntaExclusao = "Excluir?";
+        d.regrasBotoes = {{"CmdPor", {
+            {validacao::Teste::EmBranco,    "CtrlMestre", "Escolha o mestre.", "CtrlMestre"},
+            {validacao::Teste::NaoNumerico, "Text(3)",    "Informe a quantidade.", "Text(3)"},
+        }}};
+        // clang-format on
         return d;
     }
 };
@@ -696,6 +768,103 @@ TEST_F(Kit, ListaComEditorAdicionaAlteraCancelaEExclui)
     t.Digita("Text_2", "PREGO");
     t.Clica("CmdAddItem");
     EXPECT_EQ(Linhas("SELECT Mestre, Descricao FROM KitItem WHERE Descricao = 'PREGO'"), QStringList{"2|PREGO"});
+}
+
+TEST_F(Kit, FormularioSemRegistroComLinhasGravadasNaHora)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA'), (2, 'BIA')");
+    Sql("INSERT INTO KitItem (Mestre, Descricao, Qtd) VALUES (1, 'PREGO', 30), (2, 'COLA', 5)");
+    FrmKitSemRegistro f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    for (const char* nome : {"CmdAdicionar", "CmdExcluir", "CmdListar", "CmdSair"})
+        EXPECT_EQ(f.findChild<QPushButton*>(nome), nullptr) << nome;
+    auto& grade = t.Controle<GradeDetalhe>("GrdItens");
+    DetalheCadastro& itens = grade.Detalhe();
+    EXPECT_EQ(itens.Linhas(), 2) << "no master chosen: every row";
+
+    // The button's checks come first, in order; then the form's handler.
+    t.Clica("CmdPor");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Escolha o mestre."});
+    auto& mestre = t.Controle<CtrlText>("CtrlMestre");
+    EXPECT_TRUE(mestre.isAncestorOf(QApplication::focusWidget())) << t.Foco().toStdString();
+    mestre.setCodigo("1");
+    EXPECT_EQ(itens.Linhas(), 1) << "the rows of the lookup's code";
+    t.Digita("Text_0", "CHAPA");
+    t.Digita("Text_3", "x");
+    t.Clica("CmdPor");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Informe a quantidade."});
+    EXPECT_EQ(t.Foco(), "Text_3");
+    EXPECT_EQ(f.cliques, QStringList{});
+    t.Clica("CmdFechar");
+    EXPECT_EQ(f.cliques, QStringList{"CmdFechar"});
+
+    // Each write checked inside its transaction: a refusal takes back what the check wrote too.
+    struct Caso {
+        const char* qtd;
+        const char* recusa;
+        const char* linhas;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"80", "Passa de 100.", "PREGO 30"},
+        {"70", "",              "PREGO 30;CHAPA 70"},
+        {"1",  "Passa de 100.", "PREGO 30;CHAPA 70"},
+    };
+    // clang-format on
+    const auto linhas = [&] {
+        QStringList l;
+        for (int i = 0; i < itens.Linhas(); ++i)
+            l << itens.Valor(i, "Descricao").toString() + " " + QString::number(itens.Valor(i, "Qtd").toDouble());
+        return l.join(';');
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qtd);
+        t.Digita("Text_3", c.qtd);
+        t.Clica("CmdPor");
+        EXPECT_EQ(t.Mensagens(), *c.recusa ? QStringList{c.recusa} : QStringList{});
+        EXPECT_EQ(linhas(), c.linhas);
+        EXPECT_EQ(Valor("SELECT count(*) FROM KitMestre WHERE Codigo = 99").toInt(), *c.recusa ? 0 : 1);
+        Sql("DELETE FROM KitMestre WHERE Codigo = 99");
+    }
+    EXPECT_EQ(Linhas("SELECT Mestre, Descricao, Ativo FROM KitItem WHERE Descricao = 'CHAPA'"),
+              QStringList{"1|CHAPA|1"})
+        << "a value the check set is written";
+
+    // A cell: the same check with the row's stored value out; letters keep the cell, silently.
+    QAbstractItemModel* m = grade.model();
+    EXPECT_FALSE(m->setData(m->index(1, 1), "71"));
+    EXPECT_EQ(t.Mensagens(), QStringList{"Passa de 100."});
+    EXPECT_TRUE(m->setData(m->index(1, 1), "60"));
+    EXPECT_FALSE(m->setData(m->index(1, 1), "abc"));
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT Qtd FROM KitItem WHERE Descricao = 'CHAPA'"), QStringList{"60"});
+
+    // Rows come from the form's button only; Delete still removes one.
+    grade.setCurrentIndex(m->index(0, 0));
+    t.Tecla("GrdItens", Qt::Key_Insert);
+    EXPECT_EQ(itens.Linhas(), 2);
+    t.Responde("Excluir?", Dialogos::Resposta::Sim);
+    t.Tecla("GrdItens", Qt::Key_Delete);
+    EXPECT_EQ(linhas(), "CHAPA 60");
+
+    // A typed box noted so is formatted before the form sees it leave; the other after.
+    for (const char* caixa : {"Text_1", "Text_2"}) {
+        t.Controle<QLineEdit>(caixa).setFocus();
+        QTest::keyClicks(&t.Controle<QLineEdit>(caixa), "11222333000181");
+        t.Controle<QLineEdit>("Text_0").setFocus();
+    }
+    EXPECT_EQ(f.saidas.filter("Text_1").value(0), "Text_1=11.222.333/0001-81");
+    EXPECT_EQ(f.saidas.filter("Text_2").value(0), "Text_2=11222333000181");
+    EXPECT_EQ(t.Texto("Text_2"), "11.222.333/0001-81") << "formatted all the same";
+
+    // Its whole text chosen on entry; Esc closes a form of no record.
+    t.Controle<QLineEdit>("Text_3").setText("12");
+    t.Controle<QLineEdit>("Text_3").setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.Controle<QLineEdit>("Text_3").selectedText(), "12");
+    t.Tecla("Text_0", Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "core/dados/DBFuncCol.h"
 #include "core/servicos/ModuleMail.h"
 #include "core/telas/ModuloForm.h"
-#include "formkit/EntradaTipada.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -54,7 +53,8 @@ cadastro::Definicao FrmCadCli::Tabelas()
         // The person type: set by the form only, from the stored flag or the tax number's length.
         {"OptJur",                   "",                         "Jurídico",                      Tipo::Opcao,  0,      Desabilitado, "", "", 1},
         {"OptFis",                   "",                         "Físico",                        Tipo::Opcao,  0,      Desabilitado | MesmaLinha, "", "", 0},
-        {"Text(0)",                  "CPF",                      "CNPJ:",                         "CPF",        18},
+        // The person type follows the tax number as the box's own check has formatted it.
+        {"Text(0)",                  "CPF",                      "CNPJ:",                         "CPF",        18,     EntradaPrimeiro},
         {"Text(12)",                 "RG",                       "Inscr. Est.:",                  "",           15,     MesmaLinha},
         {"Text(1)",                  "NOMECLI",                  "Nome:",                         "T",          60},
         {"Text(17)",                 "Fantasia",                 "Fantasia:",                     "T",          0,      Largo},
@@ -158,12 +158,6 @@ FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro
     FrameContatos = Moldura(QStringLiteral("FrameContatos"));
     connect(Botao(QStringLiteral("CmdContatos")), &QPushButton::clicked, this, [this] { CmdContatos_Click(); });
 
-    // The person type follows the tax number as the box's own check has formatted it: the typed
-    // input's filter is installed again so it runs before this form's.
-    if (auto* tipada = Text(0)->findChild<EntradaTipada*>(QString(), Qt::FindDirectChildrenOnly)) {
-        Text(0)->removeEventFilter(tipada);
-        Text(0)->installEventFilter(tipada);
-    }
     Carrega();
 }
 

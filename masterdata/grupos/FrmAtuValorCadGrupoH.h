@@ -1,20 +1,13 @@
 #pragma once
+#include "formkit/cadastro/FormularioCadastro.h"
 #include "masterdata/grupos/AtualizacaoValoresGrupo.h"
 
-#include <QWidget>
-
-class ContextoSistema;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 // The mass value update of a group branch: the tree, the product types, the filters, the list
 // of products with their current values (ticked), the column and the new value. The listing
-// and the update are AtualizacaoValoresGrupo's.
-class FrmAtuValorCadGrupoH : public QWidget {
+// and the update are AtualizacaoValoresGrupo's; no record of its own.
+class FrmAtuValorCadGrupoH : public FormularioCadastro {
     Q_OBJECT
 public:
     explicit FrmAtuValorCadGrupoH(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -23,27 +16,20 @@ public:
     int Marcados() const { return m_marcados; }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void Form_Load() override;
+    void Botao_Click(const QString& nome) override;
+    bool Controle_KeyDown(QWidget* controle, int tecla) override;
 
 private:
-    void Carrega();
+    static cadastro::Definicao Tabelas();
     void Listar();
     void CmdAtualizar_Click();
     void MostraContagem();
     // F2 ticks every product, F3 inverts every tick.
     void Marca(bool todos);
     AtualizacaoValoresGrupo::Filtro FiltroAtual() const;
+    QTreeWidget* Lista(const char* nome) const;
 
-    ContextoSistema& m_ctx;
-    QTreeWidget* Tv1 = nullptr;
-    QTreeWidget* LV1 = nullptr;
-    QTreeWidget* LV2 = nullptr;
-    QLineEdit* m_texto[3] = {};
-    QComboBox* ComboCampo = nullptr;
-    QPushButton* CmdListar = nullptr;
-    QPushButton* cmdAtualizar = nullptr;
-    QPushButton* CmdTab = nullptr;
-    QLabel* lbItems = nullptr;
     QVector<AtualizacaoValoresGrupo::Produto> m_produtos;
     int m_marcados = 0;
     bool m_carregando = false;

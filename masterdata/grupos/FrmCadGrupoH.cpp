@@ -2,100 +2,64 @@
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
-#include "core/base/Dialogos.h"
-#include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
-#include "core/servicos/ModuloAjuda.h"
 #include "masterdata/grupos/ArvoreGrupos.h"
 #include "masterdata/grupos/ModuloGrupoH.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
-FrmCadGrupoH::FrmCadGrupoH(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+cadastro::Definicao FrmCadGrupoH::Tabelas()
 {
-    setObjectName(QStringLiteral("FrmCadGrupoH"));
-    setWindowTitle(QStringLiteral("Cadastro de Grupos"));
-
-    auto* estrutura = new QGroupBox(QStringLiteral("Estrutura dos Grupos"), this);
-    Tv1 = new QTreeWidget(estrutura);
-    Tv1->setObjectName(QStringLiteral("Tv1"));
-    Tv1->setHeaderHidden(true);
-    Tv1->installEventFilter(this);
-    auto* le = new QVBoxLayout(estrutura);
-    le->addWidget(Tv1);
-
-    m_dados = new QGroupBox(QStringLiteral("Dados do Grupo"), this);
-    m_descricao = new QLineEdit(m_dados);
-    m_descricao->setObjectName(QStringLiteral("TxtDescricao"));
-    auto* rotulo = new QLabel(QStringLiteral("Descrição"), m_dados);
-    rotulo->setBuddy(m_descricao);
-    ChkMostra = new QCheckBox(QStringLiteral("Mostrar Grupo em descrições"), m_dados);
-    ChkMostra->setObjectName(QStringLiteral("ChkMostra"));
-    auto* ld = new QHBoxLayout(m_dados);
-    ld->addWidget(rotulo);
-    ld->addWidget(m_descricao, 1);
-    ld->addWidget(ChkMostra);
-
-    auto* comandos = new QGroupBox(QStringLiteral("Comandos"), this);
-    auto botao = [&](const char* nome, const char* texto) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), comandos);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
+    using namespace cadastro;
+    using validacao::Teste;
+    Definicao d;
+    d.nome = QStringLiteral("FrmCadGrupoH");
+    d.titulo = QStringLiteral("Cadastro de Grupos");
+    // clang-format off
+    d.controles = {
+        // control       column  label                          input kind    length  notes       tab frame
+        {"Tv1",          "",     "",                            Tipo::Arvore, 16,     Largo,      "", "FraEstrutura"},
+        {"TxtDescricao", "",     "Descrição",                   "",           0,      Largo,      "", "FraDados"},
+        {"ChkMostra",    "",     "Mostrar Grupo em descrições", Tipo::Marca,  0,      MesmaLinha, "", "FraDados"},
     };
-    CmdAdicionar = botao("CmdAdicionar", "&Adicionar");
-    CmdExcluir = botao("CmdExcluir", "&Excluir");
-    CmdSair = botao("CmdSair", "Sai&r");
-    // Enter moves to the next field
-    CmdTab = botao("CmdTab", "TAB");
-    CmdTab->setDefault(true);
-    CmdTab->hide();
-    auto* lc = new QHBoxLayout(comandos);
-    lc->addWidget(CmdAdicionar);
-    lc->addWidget(CmdExcluir);
-    lc->addWidget(CmdSair);
-    lc->addWidget(CmdTab);
+    d.molduras = {{"FraEstrutura", "Estrutura dos Grupos"}, {"FraDados", "Dados do Grupo"}};
+    d.comandos = {{"CmdAdicionar", "&Adicionar"}, {"CmdExcluir", "&Excluir"}};
+    d.molduraComandos = "Comandos";
+    // The save's checks; the selected node is the parent of a new group, but the edited group
+    // itself when editing (its children are checked).
+    d.regras = {
+        {Teste::EmBranco, "TxtDescricao", "O campo descrição é obrigatório."},
+        {Teste::Predicado, "", "Já existe um grupo com esta descrição neste nível.", "", "", "", 0, 0,
+         [](FormularioCadastro& f) {
+             auto& g = static_cast<FrmCadGrupoH&>(f);
+             return ModuloGrupoH::ExisteNoNivel(f.Banco(), ArvoreGrupos::Chave(g.Tv1->currentItem()),
+                                                f.TextoDe("TxtDescricao"));
+         }},
+    };
+    // clang-format on
+    return d;
+}
 
-    auto* principal = new QVBoxLayout(this);
-    principal->addWidget(estrutura, 1);
-    principal->addWidget(m_dados);
-    principal->addWidget(comandos, 0, Qt::AlignHCenter);
-
-    connect(CmdAdicionar, &QPushButton::clicked, this, [this] { CmdAdicionar_Click(); });
-    connect(CmdExcluir, &QPushButton::clicked, this, [this] { CmdExcluir_Click(); });
-    connect(CmdSair, &QPushButton::clicked, this, [this] { close(); });
-    connect(CmdTab, &QPushButton::clicked, this, [this] { focusNextChild(); });
+FrmCadGrupoH::FrmCadGrupoH(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    Tv1 = qobject_cast<QTreeWidget*>(Controle(QStringLiteral("Tv1")));
     connect(Tv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* no) {
         if (m_estado != Estado::Navegando || m_preenchendo)
             return;
         MostraNo(no);
-        if (no && m_ctx.IdUsuario == 0 && Chave(no) != 0)
-            setWindowTitle(QStringLiteral("Cadastro de Grupos - %1").arg(Chave(no)));
+        if (no && Contexto().IdUsuario == 0 && ArvoreGrupos::Chave(no) != 0)
+            setWindowTitle(QStringLiteral("Cadastro de Grupos - %1").arg(ArvoreGrupos::Chave(no)));
     });
-    connect(m_descricao, &QLineEdit::textEdited, this, [this] { ComecaEdicao(); });
-    connect(ChkMostra, &QCheckBox::clicked, this, [this] { ComecaEdicao(); });
+    connect(qobject_cast<QLineEdit*>(Controle(QStringLiteral("TxtDescricao"))), &QLineEdit::textEdited, this,
+            [this] { ComecaEdicao(); });
+    connect(Check(QStringLiteral("ChkMostra")), &QCheckBox::clicked, this, [this] { ComecaEdicao(); });
     resize(520, 560);
     Carrega();
-}
-
-DBFunc& FrmCadGrupoH::Banco() const
-{
-    return *m_ctx.DBPrincipal;
-}
-
-qint32 FrmCadGrupoH::Chave(const QTreeWidgetItem* no) const
-{
-    return ArvoreGrupos::Chave(no);
 }
 
 QTreeWidgetItem* FrmCadGrupoH::No(qint32 ID_Gru) const
@@ -113,107 +77,87 @@ void FrmCadGrupoH::CarregaCopia()
         m_copia.insert(l.at(0).toInt(), Linha{l.at(1).toString(), l.at(2).toInt() != 0});
 }
 
-void FrmCadGrupoH::MontaArvore()
+void FrmCadGrupoH::Form_Load()
 {
+    CarregaCopia();
     m_preenchendo = true;
     ArvoreGrupos::Monta(Tv1, Banco());
     m_preenchendo = false;
-}
-
-void FrmCadGrupoH::Carrega()
-{
-    CarregaCopia();
-    m_descricao->clear();
-    MontaArvore();
     Navega();
 }
 
 void FrmCadGrupoH::MostraNo(QTreeWidgetItem* no)
 {
     m_preenchendo = true;
-    const qint32 id = Chave(no);
-    if (!no || id == 0) {
-        m_dados->setEnabled(false);
-        m_descricao->setText(QStringLiteral("Produtos"));
-        ChkMostra->setChecked(false);
-    } else {
-        m_dados->setEnabled(true);
-        const Linha l = m_copia.value(id);
-        m_descricao->setText(l.descricao);
-        ChkMostra->setChecked(l.mostra);
-    }
+    const qint32 id = ArvoreGrupos::Chave(no);
+    const Linha l = m_copia.value(id);
+    Moldura(QStringLiteral("FraDados"))->setEnabled(no && id != 0);
+    qobject_cast<QLineEdit*>(Controle(QStringLiteral("TxtDescricao")))
+        ->setText(!no || id == 0 ? QStringLiteral("Produtos") : l.descricao);
+    Check(QStringLiteral("ChkMostra"))->setChecked(no && id != 0 && l.mostra);
     m_preenchendo = false;
+}
+
+void FrmCadGrupoH::DefineEstado(Estado estado)
+{
+    m_estado = estado;
+    const bool navegando = estado == Estado::Navegando;
+    Tv1->setEnabled(navegando);
+    Botao(QStringLiteral("CmdAdicionar"))
+        ->setText(navegando ? QStringLiteral("&Adicionar") : QStringLiteral("&Salvar"));
+    Botao(QStringLiteral("CmdExcluir"))->setText(navegando ? QStringLiteral("&Excluir") : QStringLiteral("&Cancelar"));
 }
 
 void FrmCadGrupoH::Navega()
 {
-    m_estado = Estado::Navegando;
-    Tv1->setEnabled(true);
-    CmdAdicionar->setText(QStringLiteral("&Adicionar"));
-    CmdExcluir->setText(QStringLiteral("&Excluir"));
+    DefineEstado(Estado::Navegando);
     MostraNo(Tv1->currentItem());
 }
 
 void FrmCadGrupoH::ComecaEdicao()
 {
-    if (m_preenchendo || m_estado != Estado::Navegando)
-        return;
-    m_estado = Estado::Editando;
-    Tv1->setEnabled(false);
-    CmdAdicionar->setText(QStringLiteral("&Salvar"));
-    CmdExcluir->setText(QStringLiteral("&Cancelar"));
+    if (!m_preenchendo && m_estado == Estado::Navegando)
+        DefineEstado(Estado::Editando);
 }
 
-void FrmCadGrupoH::CmdAdicionar_Click()
+void FrmCadGrupoH::Botao_Click(const QString& nome)
 {
-    if (m_estado != Estado::Navegando) {
+    const bool navegando = m_estado == Estado::Navegando;
+    if (nome == QLatin1String("CmdExcluir")) {
+        if (navegando)
+            Exclui();
+        else
+            Navega();
+    } else if (nome == QLatin1String("CmdAdicionar") && !navegando) {
         Grava();
-        return;
+    } else if (nome == QLatin1String("CmdAdicionar")) {
+        auto* descricao = qobject_cast<QLineEdit*>(Controle(QStringLiteral("TxtDescricao")));
+        Moldura(QStringLiteral("FraDados"))->setEnabled(true);
+        m_preenchendo = true;
+        descricao->clear();
+        m_preenchendo = false;
+        DefineEstado(Estado::Adicionando);
+        descricao->setFocus();
     }
-    m_dados->setEnabled(true);
-    m_preenchendo = true;
-    m_descricao->clear();
-    m_preenchendo = false;
-    m_estado = Estado::Adicionando;
-    Tv1->setEnabled(false);
-    CmdAdicionar->setText(QStringLiteral("&Salvar"));
-    CmdExcluir->setText(QStringLiteral("&Cancelar"));
-    m_descricao->setFocus();
-}
-
-void FrmCadGrupoH::CmdExcluir_Click()
-{
-    if (m_estado != Estado::Navegando) {
-        Navega();
-        return;
-    }
-    Exclui();
 }
 
 void FrmCadGrupoH::Grava()
 {
-    Dialogos& d = *m_ctx.dialogos;
-    const QString descricao = m_descricao->text();
-    if (descricao.trimmed().isEmpty()) {
-        d.Mensagem(QStringLiteral("O campo descrição é obrigatório."), Dialogos::Icone::Informacao,
-                   m_ctx.TituloPrograma);
+    bool cancela = false;
+    validacao::Valida(*this, TabelasDoForm().regras, cancela);
+    if (cancela)
         return;
-    }
+    const QString descricao = TextoDe(QStringLiteral("TxtDescricao"));
+    const bool mostra = Check(QStringLiteral("ChkMostra"))->isChecked();
     QTreeWidgetItem* selecionado = Tv1->currentItem();
-    const qint32 chave = Chave(selecionado);
-    // the parent of a new group; the edited group itself when editing (its children are checked)
-    if (ModuloGrupoH::ExisteNoNivel(Banco(), chave, descricao)) {
-        d.Mensagem(QStringLiteral("Já existe um grupo com esta descrição neste nível."), Dialogos::Icone::Informacao,
-                   m_ctx.TituloPrograma);
-        return;
-    }
+    const qint32 chave = ArvoreGrupos::Chave(selecionado);
     {
         Ampulheta ampulheta;
         if (m_estado == Estado::Editando) {
-            if (ModuloGrupoH::AlteraGrupo(Banco(), chave, descricao, ChkMostra->isChecked()))
+            if (ModuloGrupoH::AlteraGrupo(Banco(), chave, descricao, mostra))
                 selecionado->setText(0, ModuloGrupoH::DescricaoGravada(descricao));
         } else {
-            const qint32 novo = ModuloGrupoH::InsereGrupo(Banco(), chave, descricao, ChkMostra->isChecked());
+            const qint32 novo = ModuloGrupoH::InsereGrupo(Banco(), chave, descricao, mostra);
             if (novo > 0) {
                 ArvoreGrupos::Adiciona(selecionado, novo, ModuloGrupoH::DescricaoGravada(descricao));
                 selecionado->setExpanded(true);
@@ -227,24 +171,16 @@ void FrmCadGrupoH::Grava()
 void FrmCadGrupoH::Exclui()
 {
     QTreeWidgetItem* no = Tv1->currentItem();
-    const qint32 chave = Chave(no);
+    const qint32 chave = ArvoreGrupos::Chave(no);
     if (!no || chave == 0)
         return;
-    Dialogos& d = *m_ctx.dialogos;
-    if (ModuloGrupoH::GrupoDoSistema(chave)) {
-        d.Mensagem(QStringLiteral("Este grupo não pode ser deletado porque faz parte dos grupos do sistema."),
-                   Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
-        return;
-    }
-    if (ModuloGrupoH::RamoTemProdutos(Banco(), chave)) {
-        d.Mensagem(QStringLiteral("Não é possivel excluir este Grupo porque ele tem produtos relacionados a ele."),
-                   Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
-        return;
-    }
+    if (ModuloGrupoH::GrupoDoSistema(chave))
+        return Informa(QStringLiteral("Este grupo não pode ser deletado porque faz parte dos grupos do sistema."));
+    if (ModuloGrupoH::RamoTemProdutos(Banco(), chave))
+        return Informa(QStringLiteral("Não é possivel excluir este Grupo porque ele tem produtos relacionados a ele."));
     const bool subgrupos = ModuloGrupoH::TemSubgrupos(Banco(), chave);
-    if (!d.Pergunta(subgrupos ? QStringLiteral("Este Grupo contém Subgrupos, deseja deletar todos?")
-                              : QStringLiteral("Deseja deletar este Grupo?"),
-                    m_ctx.TituloPrograma))
+    if (!Pergunta(subgrupos ? QStringLiteral("Este Grupo contém Subgrupos, deseja deletar todos?")
+                            : QStringLiteral("Deseja deletar este Grupo?")))
         return;
     ModuloGrupoH::ExcluiGrupo(Banco(), chave, subgrupos);
     CarregaCopia();
@@ -253,21 +189,10 @@ void FrmCadGrupoH::Exclui()
     MostraNo(Tv1->currentItem());
 }
 
-bool FrmCadGrupoH::eventFilter(QObject* objeto, QEvent* evento)
+bool FrmCadGrupoH::Controle_KeyDown(QWidget* controle, int tecla)
 {
-    if (objeto == Tv1 && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete
-        && m_estado == Estado::Navegando) {
-        Exclui();
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-void FrmCadGrupoH::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_F1 && evento->modifiers() & Qt::ControlModifier) {
-        ModuloAjuda::AbreAjuda(m_ctx, objectName());
-        return;
-    }
-    QWidget::keyPressEvent(evento);
+    if (controle != Tv1 || tecla != Qt::Key_Delete || m_estado != Estado::Navegando)
+        return false;
+    Exclui();
+    return true;
 }

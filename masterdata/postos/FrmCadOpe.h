@@ -1,15 +1,9 @@
 #pragma once
-#include <QDialog>
-#include <QString>
-
-class ContextoSistema;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include "formkit/cadastro/FormularioCadastro.h"
 
 // One operation of a workstation: its description and its time, typed in a small modal dialog.
 // The caller reads ok and the two texts after it closes.
-class FrmCadOpe : public QDialog {
+class FrmCadOpe : public FormularioCadastro {
     Q_OBJECT
 public:
     explicit FrmCadOpe(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -21,10 +15,9 @@ public:
     QString Descricao;
     QString Tempo;
 
-private:
-    void Salvar();
+protected:
+    void Botao_Click(const QString& nome) override;
 
-    ContextoSistema& m_ctx;
-    QPlainTextEdit* m_descricao = nullptr;
-    QLineEdit* m_tempo = nullptr;
+private:
+    static cadastro::Definicao Tabelas();
 };

@@ -1,18 +1,10 @@
 #pragma once
-#include <QWidget>
-
-class ContextoSistema;
-class CtrlText;
-class DBFunc;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
+#include "formkit/cadastro/FormularioCadastro.h"
 
 // The composition of a compound material (a product of type 8): its base raw materials (type 1)
-// with the percentage of each, as CadKit rows. The percentages of one compound never add up to
-// more than 100.
-class FrmCadCompMP : public QWidget {
+// with the percentage of each, as CadKit rows written at once. The percentages of one compound
+// never add up to more than 100.
+class FrmCadCompMP : public FormularioCadastro {
     Q_OBJECT
 public:
     explicit FrmCadCompMP(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -23,22 +15,9 @@ public:
     static double TotalTravado(DBFunc& db, const QString& composto);
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void Botao_Click(const QString& nome) override;
+    QString Detalhe_AntesDeGravar(const QString& detalhe, QVariantMap& valores, const QVariantMap& guardados) override;
 
 private:
-    void AtualizaGrid();
-    void CmdInserir_Click();
-    void PercentualEditado(QTableWidgetItem* item);
-    void ExcluiLinha();
-    // Shows the refusal of a percentage above what the compound still takes.
-    void RecusaPercentual(double resta);
-
-    ContextoSistema& m_ctx;
-    CtrlText* CtrlMPOri = nullptr;
-    CtrlText* CtrlMP = nullptr;
-    QLineEdit* m_percentual = nullptr; // Text(0)
-    QPushButton* CmdInserir = nullptr;
-    QPushButton* CmdTab = nullptr;
-    QTableWidget* DBGrid1 = nullptr;
-    bool m_preenchendo = false;
+    static cadastro::Definicao Tabelas();
 };

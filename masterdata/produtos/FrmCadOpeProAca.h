@@ -1,15 +1,9 @@
 #pragma once
-#include <QWidget>
-
-class ContextoSistema;
-class CtrlText;
-class DBFunc;
-class QPushButton;
-class QTableWidget;
+#include "formkit/cadastro/FormularioCadastro.h"
 
 // The default workstations of each leaf group of the finished-products branch (CadOpeProAca),
 // in order; the plastics quote reads them. Every insert and delete is written at once.
-class FrmCadOpeProAca : public QWidget {
+class FrmCadOpeProAca : public FormularioCadastro {
     Q_OBJECT
 public:
     explicit FrmCadOpeProAca(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -19,18 +13,10 @@ public:
     static int ProximaOrdem(DBFunc& db, int grupo);
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void Botao_Click(const QString& nome) override;
+    QString Detalhe_AntesDeGravar(const QString& detalhe, QVariantMap& valores, const QVariantMap& guardados) override;
 
 private:
-    void Carrega();
-    void AtualizaGrid();
-    void CmdAdd_Click();
-    void ExcluiLinha();
-
-    ContextoSistema& m_ctx;
-    CtrlText* CtrlProAca = nullptr;
-    CtrlText* CtrlPosto = nullptr;
-    QPushButton* CmdAdd = nullptr;
-    QPushButton* CmdTab = nullptr;
-    QTableWidget* DBGrid1 = nullptr;
+    static cadastro::Definicao Tabelas(const QString& ramo);
+    static QString Ramo(ContextoSistema& ctx);
 };

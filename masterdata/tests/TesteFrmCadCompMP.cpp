@@ -11,7 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThread>
 
 #include <atomic>
@@ -49,10 +49,10 @@ protected:
     }
     static QStringList Linhas(TelaTeste& tela)
     {
-        auto& g = tela.Controle<QTableWidget>("DBGrid1");
+        const QAbstractItemModel* m = tela.Controle<QTableView>("DBGrid1").model();
         QStringList l;
-        for (int i = 0; i < g.rowCount(); ++i)
-            l << g.item(i, 0)->text() + " " + g.item(i, 1)->text();
+        for (int i = 0; i < m->rowCount(); ++i)
+            l << m->index(i, 0).data().toString() + " " + m->index(i, 1).data().toString();
         return l;
     }
     double Total(const QString& composto)
@@ -136,10 +136,16 @@ TEST_F(Composicao, EdicaoNaGradeEExclusao)
     Kit("C1", "B2", 30);
     auto tela = Abre();
     tela.Controle<CtrlText>("CtrlMPOri").setCodigo("C1");
-    auto& g = tela.Controle<QTableWidget>("DBGrid1");
+    auto& g = tela.Controle<QTableView>("DBGrid1");
+    QAbstractItemModel* m = g.model();
     ASSERT_EQ(Linhas(tela), (QStringList{"POLIPROPILENO 60", "PIGMENTO CINZA 30"}));
-    EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsEditable) << "the material column is locked";
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable) << "the material column is locked";
+    EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_TRUE(g.isColumnHidden(2));
+    // Rows come from "&Inserir" only.
+    g.setCurrentIndex(m->index(0, 1));
+    tela.Tecla("DBGrid1", Qt::Key_Insert);
+    EXPECT_EQ(m->rowCount(), 2);
 
     struct Caso {
         const char* digitado;
@@ -158,20 +164,20 @@ TEST_F(Composicao, EdicaoNaGradeEExclusao)
     // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
-        g.item(1, 1)->setText(QString::fromUtf8(c.digitado)); // the cell's editor stores its text so
+        m->setData(m->index(1, 1), QString::fromUtf8(c.digitado)); // the cell's editor stores its text so
         EXPECT_EQ(tela.Mensagens(), *c.recusa ? QStringList{QString::fromUtf8(c.recusa)} : QStringList{});
-        EXPECT_EQ(g.item(1, 1)->text(), c.mostrado);
+        EXPECT_EQ(m->index(1, 1).data().toString(), c.mostrado);
         EXPECT_DOUBLE_EQ(Valor("SELECT Quant FROM CadKit WHERE ProdutoBase = 'B2'").toDouble(), c.guardado);
     }
 
     // Delete: without a row it says so; with one it asks.
-    g.setCurrentCell(-1, -1);
+    g.setCurrentIndex(QModelIndex());
     tela.Tecla("DBGrid1", Qt::Key_Delete);
     const auto caixas = tela.Caixas();
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(caixas[0].texto, "Selecione a Matéria prima a ser Excluída.");
     EXPECT_EQ(caixas[0].icone, Dialogos::Icone::Exclamacao);
-    g.setCurrentCell(0, 1);
+    g.setCurrentIndex(m->index(0, 1));
     tela.Responde("Deseja realmente excluir esta Matéria Prima?", R::Nao);
     tela.Tecla("DBGrid1", Qt::Key_Delete);
     EXPECT_EQ(Linhas(tela).size(), 2);

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThread>
 
 #include <atomic>
@@ -415,7 +415,8 @@ TEST_F(ProdutosAcabados, OperacoesDoGrupoEmOrdem)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     auto& grupo = tela.Controle<CtrlText>("CtrlProAca");
     auto& posto = tela.Controle<CtrlText>("CtrlPosto");
-    auto& grid = tela.Controle<QTableWidget>("DBGrid1");
+    auto& grade = tela.Controle<QTableView>("DBGrid1");
+    const QAbstractItemModel& grid = *grade.model();
     // Only the leaves of the branch are groups here.
     for (int fora : {aco, raiz}) {
         grupo.setCodigo(QString::number(fora));
@@ -437,7 +438,8 @@ TEST_F(ProdutosAcabados, OperacoesDoGrupoEmOrdem)
     const auto linhas = [&grid] {
         QStringList l;
         for (int i = 0; i < grid.rowCount(); ++i)
-            l << grid.item(i, 0)->text() + " " + grid.item(i, 1)->text() + " " + grid.item(i, 2)->text();
+            l << grid.index(i, 0).data().toString() + " " + grid.index(i, 1).data().toString() + " "
+                    + grid.index(i, 2).data().toString();
         return l;
     };
     EXPECT_EQ(linhas(), (QStringList{"1 INJ1 INJETORA 1", "2 REB REBARBACAO", "3 INJ1 INJETORA 1"}));
@@ -450,11 +452,11 @@ TEST_F(ProdutosAcabados, OperacoesDoGrupoEmOrdem)
 
     // Delete on a row takes every row of that workstation in the group; the gap stays.
     grupo.setCodigo(QString::number(valvulas));
-    grid.setCurrentCell(0, 0);
+    grade.setCurrentIndex(grid.index(0, 0));
     tela.Responde("Deseja excluir este item?", R::Nao);
     tela.Tecla("DBGrid1", Qt::Key_Delete);
     EXPECT_EQ(grid.rowCount(), 3);
-    grid.setCurrentCell(2, 0);
+    grade.setCurrentIndex(grid.index(2, 0));
     tela.Responde("Deseja excluir este item?", R::Sim);
     tela.Tecla("DBGrid1", Qt::Key_Delete);
     EXPECT_EQ(linhas(), QStringList{"2 REB REBARBACAO"});
