@@ -16,10 +16,10 @@ cadastro::Definicao FrmCadOpeProAca::Tabelas(const QString& ramo)
     d.titulo = QStringLiteral("Operações por Produto Acabado.");
     // clang-format off
     d.controles = {
-        // control     column  label              input kind    length  notes
-        {"CtrlProAca", "",     "Produto Acabado", Tipo::Lookup, 50,     Largo},
-        {"CtrlPosto",  "",     "Posto:",          Tipo::Lookup, 40},
-        {"CmdAdd",     "",     "&Adicionar",      Tipo::Botao,  0,      MesmaLinha},
+        // control     column  label              input kind    length  notes       tab frame
+        {"CtrlProAca", "",     "Produto Acabado", Tipo::Lookup, 50,     Largo,      "", "Frame1"},
+        {"CtrlPosto",  "",     "Posto:",          Tipo::Lookup, 40,     Nenhuma,    "", "Frame1"},
+        {"CmdAdd",     "",     "&Adicionar",      Tipo::Botao,  0,      MesmaLinha, "", "Frame1"},
     };
     d.molduras = {{"Frame1", "Operações"}};
     d.sair = {};
@@ -46,6 +46,7 @@ cadastro::Definicao FrmCadOpeProAca::Tabelas(const QString& ramo)
     grade.todasSemMestre = true;
     grade.chaveComMestre = true;
     grade.perguntaExclusao = "Deseja excluir este item?";
+    grade.linhasVisiveis = 18;
     d.regrasBotoes = {{"CmdAdd", {
         {Teste::EmBranco, "CtrlProAca", "É necessário selecionar um grupo.", "CtrlProAca"},
         {Teste::EmBranco, "CtrlPosto", "É necessário selecionar uma operação.", "CtrlPosto"},
