@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -240,6 +241,8 @@ private:
             {"CmdPor",     "",    "&Pôr",       Tipo::Botao,  0,     MesmaLinha},
             {"Text(1)",    "",    "CNPJ:",      "CPF",        18,    EntradaPrimeiro},
             {"Text(2)",    "",    "CNPJ 2:",    "CPF",        18},
+            {"TvGrupos",   "",    "",           Tipo::Arvore, 4},
+            {"LvLista",    "",    "Código|Nome", Tipo::Arvore, 4,    MesmaLinha},
         };
         d.comandos = {{"CmdFechar", "&Fechar"}};
         d.sair = {};
@@ -858,7 +861,14 @@ TEST_F(Kit, FormularioSemRegistroComLinhasGravadasNaHora)
     EXPECT_EQ(f.saidas.filter("Text_2").value(0), "Text_2=11222333000181");
     EXPECT_EQ(t.Texto("Text_2"), "11.222.333/0001-81") << "formatted all the same";
 
-    // Its whole text chosen on entry; Esc closes a form of no record.
+    // A tree has no header, a list its columns' captions; neither gets a label.
+    EXPECT_TRUE(t.Controle<QTreeWidget>("TvGrupos").isHeaderHidden());
+    auto& lista = t.Controle<QTreeWidget>("LvLista");
+    ASSERT_EQ(lista.columnCount(), 2);
+    EXPECT_EQ(lista.headerItem()->text(1), "Nome");
+    EXPECT_EQ(f.RotuloDe("LvLista"), nullptr);
+
+    // Its whole text chosen on entry; Esc closes a form of no record whose tables say so.
     t.Controle<QLineEdit>("Text_3").setText("12");
     t.Controle<QLineEdit>("Text_3").setFocus();
     QCoreApplication::processEvents();
