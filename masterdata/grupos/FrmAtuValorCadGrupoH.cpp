@@ -40,8 +40,8 @@ cadastro::Definicao FrmAtuValorCadGrupoH::Tabelas()
     // clang-format off
     d.controles = {
         // control       column label                    input kind    length  notes                      tab frame
-        {"Tv1",          "",    "",                      Tipo::Arvore, 22},
-        {"LV1",          "",    "Código|Matéria|Valor",  Tipo::Arvore, 22,     MesmaLinha | Largo},
+        {"Tv1",          "",    "",                      Tipo::Arvore, 14},
+        {"LV1",          "",    "Código|Matéria|Valor",  Tipo::Arvore, 14,     MesmaLinha | Largo},
         {"LV2",          "",    "Código|Tipo",           Tipo::Arvore, 6,      Nenhuma,                   "", "FraTipo"},
         {"Text(1)",      "",    "Descrição:",            "",           30,     SelecionaAoEntrar,             "", "FraFiltros"},
         {"Text(2)",      "",    "Espessura:",            "",           30,     SelecionaAoEntrar,             "", "FraFiltros"},

@@ -23,7 +23,7 @@ cadastro::Definicao FrmCadGrupoH::Tabelas()
     // clang-format off
     d.controles = {
         // control       column  label                          input kind    length  notes       tab frame
-        {"Tv1",          "",     "",                            Tipo::Arvore, 30,     Largo,      "", "FraEstrutura"},
+        {"Tv1",          "",     "",                            Tipo::Arvore, 20,     Largo,      "", "FraEstrutura"},
         {"TxtDescricao", "",     "Descrição",                   "",           0,      Largo,      "", "FraDados"},
         {"ChkMostra",    "",     "Mostrar Grupo em descrições", Tipo::Marca,  0,      MesmaLinha, "", "FraDados"},
     };

@@ -52,7 +52,7 @@ cadastro::Definicao FrmCadCompMP::Tabelas()
     d.detalhes[0].semLinha = "Selecione a Matéria prima a ser Excluída.";
     d.detalhes[0].perguntaExclusao = "Deseja realmente excluir esta Matéria Prima?";
     d.detalhes[0].invalidoMantem = true; // letters in the percentage: the old value
-    d.detalhes[0].linhasVisiveis = 18;
+    d.detalhes[0].linhasVisiveis = 14;
     d.regrasBotoes = {{"CmdInserir", {
         {Teste::EmBranco, "CtrlMPOri", "É necessário definir uma Matéria Prima Original.", "CtrlMPOri"},
         {Teste::EmBranco, "CtrlMP", "É necessário definir uma Matéria Prima para poder inserir na composição.", "CtrlMP"},

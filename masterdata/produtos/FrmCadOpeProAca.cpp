@@ -46,7 +46,7 @@ cadastro::Definicao FrmCadOpeProAca::Tabelas(const QString& ramo)
     grade.todasSemMestre = true;
     grade.chaveComMestre = true;
     grade.perguntaExclusao = "Deseja excluir este item?";
-    grade.linhasVisiveis = 18;
+    grade.linhasVisiveis = 14;
     d.regrasBotoes = {{"CmdAdd", {
         {Teste::EmBranco, "CtrlProAca", "É necessário selecionar um grupo.", "CtrlProAca"},
         {Teste::EmBranco, "CtrlPosto", "É necessário selecionar uma operação.", "CtrlPosto"},
