@@ -38,11 +38,11 @@ target_precompile_headers(vk_pch_testes PRIVATE ${VK_PCH_COMUNS} <gtest/gtest.h>
 # must agree, or GCC refuses it.
 target_compile_options(vk_pch_testes PRIVATE ${VK_OPCOES_TESTE})
 
-# The include root of one library or layer: a folder of the build tree holding links to its own
-# source folders and to those of every library of ours it links, and nothing else. So a file that
-# includes a header of a library above its own, or of one it does not link, fails to compile.
-# Programs, the test kit and the tests include from the source root; the include-direction check
-# (cmake/VerificaInclusoes.cmake) holds them to the order of the levels.
+# The include root of one target (a library, a layer, a program, the test kit, a test program): a
+# folder of the build tree holding links to its own source folders and to those of every library
+# of ours it links, and nothing else. So a file that includes a header of a library above its own,
+# or of one it does not link, fails to compile. libs may name targets without folders of their own
+# (Qt, GoogleTest): they add none. An interface library (registro) hands its root to what links it.
 function(vk_raiz_inclusoes alvo pastas libs)
   foreach(l ${libs})
     get_property(p GLOBAL PROPERTY VK_PASTAS_${l})
@@ -71,7 +71,12 @@ function(vk_raiz_inclusoes alvo pastas libs)
     file(MAKE_DIRECTORY ${pai})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${p} ${raiz}/${p} SYMBOLIC)
   endforeach()
-  target_include_directories(${alvo} PRIVATE ${raiz})
+  get_target_property(tipo ${alvo} TYPE)
+  if(tipo STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${alvo} INTERFACE ${raiz})
+  else()
+    target_include_directories(${alvo} PRIVATE ${raiz})
+  endif()
 endfunction()
 
 # Compile settings every library and layer of the tree shares; pastas are the target's own source
@@ -135,10 +140,13 @@ set(VK_CUSTO_TESTES
   formkit_opcoes 20 dbmaint_passos_1 20 scheduling_folhas 19)
 
 # vk_teste(<nome> LIBS <libs...>): one test program from the *.cpp files named, run by ctest
-# against the private PostgreSQL cluster of this ctest run.
+# against the private PostgreSQL cluster of this ctest run. It includes from its own folder, the
+# test kit and the libraries it names (with the levels below them, their tests' helpers too).
 function(vk_teste nome)
   cmake_parse_arguments(A "" "" "FONTES;LIBS" ${ARGN})
   add_executable(${nome} ${A_FONTES} ${PROJECT_SOURCE_DIR}/testkit/principal/MainTeste.cpp)
+  file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  vk_raiz_inclusoes(${nome} "${pasta}" "testkit;${A_LIBS}")
   set_target_properties(${nome} PROPERTIES AUTOMOC ON)
   target_precompile_headers(${nome} REUSE_FROM vk_pch_testes)
   target_compile_options(${nome} PRIVATE ${VK_OPCOES_TESTE})

@@ -1,17 +1,21 @@
 # Checks the direction of every project include: a file may include headers of its own level and
 # of the levels below it, never above. Run as: cmake -DRAIZ=<source folder> -P VerificaInclusoes.cmake
 # Levels: the four layers of core/, then the subsystems in their building order. A subsystem's
-# tests/ folder has its subsystem's level and may also use testkit/; registro/ (every subsystem's
-# registration) sits above every subsystem; testkit/, bench/ and app/ sit above everything and are
-# not checked (nothing may include app/ or bench/).
+# tests/ folder has its subsystem's level (core/tests that of core's top layer) and may also use
+# testkit/; registro/ (every subsystem's registration) sits above every subsystem; testkit/, bench/
+# and app/ are not checked here (nothing may include app/ or bench/; the test kit's include root
+# holds it to core/).
+
+# The build folder holds links to the source folders (the include roots): never followed.
+cmake_policy(SET CMP0009 NEW)
 if(NOT RAIZ)
   message(FATAL_ERROR "RAIZ não informada")
 endif()
 
 set(niveis
-  core/base 0 core/dados 1 core/servicos 2 core/telas 3 dbmaint 10 formkit 20 masterdata 30 sheets 40
-  serviceorders 50 scheduling 60 commercial 70 projects 80 reports 90 stock 100 integration 110
-  aftersales 120
+  core/base 0 core/dados 1 core/servicos 2 core/telas 3 core/tests 3 dbmaint 10 formkit 20 masterdata 30
+  sheets 40 serviceorders 50 scheduling 60 commercial 70 projects 80 reports 90 stock 100
+  integration 110 aftersales 120
   registro 1000)
 
 # The level of a path relative to the source folder, or -1 when it belongs to no level.
