@@ -1,133 +1,96 @@
-// The interfaces each library declares for what it needs from above: once the program's
-// registration has run every one that a registration provides has its implementation, and
-// without it the call says, in the one message, that the function is not available.
-#include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
-#include "commercial/orcamentos/ProjetosOrcamento.h"
-#include "core/base/AberturaDesktop.h"
+// The interfaces each level declares for the levels above it, from the list the level keeps of
+// its own: once the program's registration has run every one that a registration provides has its
+// implementation (and no other has), and without it the call says, in the one message, that the
+// function is not available. One case per level, named after it.
+#include "commercial/InterfacesCommercial.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
-#include "core/base/JanelaLog.h"
-#include "core/base/LogSistemaOperacional.h"
-#include "core/dados/PainelStatus.h"
-#include "core/dados/ServicoObjetosBanco.h"
-#include "core/telas/ServicoScriptTela.h"
-#include "core/telas/ServicoTravaUsuario.h"
-#include "dbmaint/GuardaExclusao.h"
+#include "core/base/InterfacesCoreBase.h"
+#include "core/dados/InterfacesCoreDados.h"
+#include "core/telas/InterfacesCoreTelas.h"
 #include "dbmaint/InstaladorObjetos.h"
-#include "formkit/consulta/ClsConsulta.h"
-#include "formkit/listagem/ServicoEditorOperacao.h"
-#include "formkit/script/ServicosFuncoes.h"
-#include "formkit/sistema/ServicoMaterialCAM.h"
-#include "formkit/sistema/ServicoTempoUnitario.h"
-#include "masterdata/PainelAnotacoes.h"
-#include "masterdata/ServicoRevisaoDesenho.h"
+#include "dbmaint/InterfacesDbmaint.h"
+#include "formkit/InterfacesFormkit.h"
+#include "masterdata/InterfacesMasterdata.h"
 #include "registro/RegistroSubsistemas.h"
-#include "scheduling/RelatoriosProducao.h"
-#include "scheduling/folhas/EtiquetasPosicoes.h"
-#include "scheduling/prioridades/ServicoModuloCAM.h"
-#include "serviceorders/ServicosOS.h"
-#include "sheets/ServicosFicha.h"
+#include "scheduling/InterfacesScheduling.h"
+#include "serviceorders/InterfacesServiceorders.h"
+#include "sheets/InterfacesSheets.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <unordered_map>
+
 namespace {
 
-// Who provides an interface.
-enum class Quem {
-    Registro,  // the registration of the library named (RegistraSubsistemas)
-    EmVida,    // an object while it lives (the database start-up, the main window, the log window,
-               // the login), or tests only (the desktop, the operating system's log)
-    NaoCriado, // a subsystem not built yet: nothing may register it by mistake
+using Quem = InterfaceDeclarada::Quem;
+
+// Every level that declares interfaces, in level order, with its own list.
+struct Nivel {
+    const char* nome;
+    std::vector<InterfaceDeclarada> (*lista)();
 };
 
-struct Interface {
-    const char* nivel;
-    Quem quem;
-    const char* biblioteca;
-    QString funcao;
-    std::function<bool(const ContextoSistema&)> registrada;
-    std::function<void(const ContextoSistema&)> pede;
+const Nivel kNiveis[] = {
+    {"core/base", InterfacesCoreBase},    {"core/dados", InterfacesCoreDados},
+    {"core/telas", InterfacesCoreTelas},  {"dbmaint", InterfacesDbmaint},
+    {"formkit", InterfacesFormkit},       {"masterdata", InterfacesMasterdata},
+    {"sheets", InterfacesSheets},         {"serviceorders", InterfacesServiceorders},
+    {"scheduling", InterfacesScheduling}, {"commercial", InterfacesCommercial},
 };
 
-template <class I>
-Interface De(const char* nivel, Quem quem, const char* biblioteca = "")
+void PrintTo(const Nivel& n, std::ostream* os)
 {
-    return {nivel,
-            quem,
-            biblioteca,
-            I::Funcao(),
-            [](const ContextoSistema& c) { return c.Servicos().Tem<I>(); },
-            [](const ContextoSistema& c) { c.Servico<I>(); }};
+    *os << n.nome;
 }
 
-// Every interface a library declares for the levels above it, by the level that declares it.
-std::vector<Interface> Declaradas()
-{
-    // clang-format off
-    return {
-        De<JanelaLog>("core/base", Quem::EmVida, "core/telas"),
-        De<LogSistemaOperacional>("core/base", Quem::EmVida),
-        De<AberturaDesktop>("core/base", Quem::EmVida),
-        De<PainelStatus>("core/dados", Quem::EmVida, "core/telas"),
-        De<ServicoObjetosBanco>("core/dados", Quem::EmVida, "dbmaint"),
-        De<ServicoScriptTela>("core/telas", Quem::Registro, "formkit"),
-        De<ServicoTravaUsuario>("core/telas", Quem::EmVida, "app"),
-        De<GuardaExclusao>("dbmaint", Quem::EmVida, "dbmaint"),
-        De<MotorRelatorioConsulta>("formkit", Quem::Registro, "reports"),
-        De<FormulasScripts>("formkit", Quem::Registro, "sheets"),
-        De<LancadorRelatorios>("formkit", Quem::Registro, "reports"),
-        De<FichasScripts>("formkit", Quem::Registro, "sheets"),
-        De<ProjetosScripts>("formkit", Quem::NaoCriado, "projects"),
-        De<CAMScripts>("formkit", Quem::Registro, "scheduling"),
-        De<ProgramacaoScripts>("formkit", Quem::Registro, "scheduling"),
-        De<OrcamentosScripts>("formkit", Quem::Registro, "commercial"),
-        De<ServicoEditorOperacao>("formkit", Quem::Registro, "scheduling"),
-        De<ServicoTempoUnitario>("formkit", Quem::EmVida, "serviceorders"),
-        De<ServicoMaterialCAM>("formkit", Quem::NaoCriado, "integration"),
-        De<ServicoPainelAnotacoes>("masterdata", Quem::NaoCriado),
-        De<ServicoRevisaoDesenho>("masterdata", Quem::Registro, "sheets"),
-        De<ProjetosFicha>("sheets", Quem::NaoCriado, "projects"),
-        De<DefinicaoMaterialFicha>("sheets", Quem::Registro, "serviceorders"),
-        De<ProjetoVinculadoFicha>("sheets", Quem::NaoCriado, "projects"),
-        De<ProjetoViaFicha>("sheets", Quem::NaoCriado, "projects"),
-        De<SolicitacaoRNCFicha>("sheets", Quem::NaoCriado, "aftersales"),
-        De<ImportacaoCAMFicha>("sheets", Quem::NaoCriado, "integration"),
-        De<MovimentacaoEstoqueOS>("serviceorders", Quem::Registro, "stock"),
-        De<ReprogramacaoSequenciasOS>("serviceorders", Quem::Registro, "scheduling"),
-        De<AproveitamentoChapa>("serviceorders", Quem::NaoCriado, "integration"),
-        De<ProjetoPeloProduto>("serviceorders", Quem::NaoCriado, "projects"),
-        De<ProgramaCNCOS>("serviceorders", Quem::NaoCriado, "integration"),
-        De<RelatoriosProducao>("scheduling", Quem::NaoCriado, "reports"),
-        De<ServicoModuloCAM>("scheduling", Quem::NaoCriado, "integration"),
-        De<EtiquetasPosicoes>("scheduling", Quem::NaoCriado, "reports"),
-        De<ProjetosOrcamento>("commercial", Quem::NaoCriado, "projects"),
-        De<ProdutoAcabadoOrcamento>("commercial", Quem::NaoCriado, "projects"),
-    };
-    // clang-format on
-}
+class InterfacesDoNivel : public ::testing::TestWithParam<Nivel> {};
 
-TEST(ServicosRegistrados, OsDoRegistroImplementadosDepoisDele)
+TEST_P(InterfacesDoNivel, ImplementadasPeloRegistroEIndisponiveisSemEle)
 {
-    ContextoSistema ctx;
-    RegistraSubsistemas(ctx);
-    for (const Interface& i : Declaradas())
-        EXPECT_EQ(i.registrada(ctx), i.quem == Quem::Registro)
-            << i.nivel << " (" << i.biblioteca << "): " << qPrintable(i.funcao);
-}
-
-TEST(ServicosRegistrados, SemRegistroDizemQueNaoEstaoDisponiveis)
-{
-    ContextoSistema ctx;
-    for (const Interface& i : Declaradas()) {
+    const std::vector<InterfaceDeclarada> lista = GetParam().lista();
+    ASSERT_FALSE(lista.empty());
+    ContextoSistema registrado;
+    RegistraSubsistemas(registrado);
+    const ContextoSistema vazio;
+    for (const InterfaceDeclarada& i : lista) {
+        SCOPED_TRACE(qPrintable(i.funcao + QStringLiteral(" (") + QString::fromLatin1(i.implementador) + ")"));
+        EXPECT_FALSE(i.funcao.isEmpty());
+        EXPECT_EQ(i.implementada(registrado.Servicos()), i.quem == Quem::Registro);
+        EXPECT_FALSE(i.implementada(vazio.Servicos()));
         try {
-            i.pede(ctx);
-            ADD_FAILURE() << i.nivel << ": " << qPrintable(i.funcao) << " sem implementação e sem erro";
+            i.pede(vazio.Servicos());
+            ADD_FAILURE() << "sem implementação e sem erro";
         } catch (const ErroSistema& e) {
-            EXPECT_EQ(e.Numero, 438) << i.nivel;
-            EXPECT_EQ(e.Descricao, i.funcao + " não está disponível nesta instalação.") << i.nivel;
+            EXPECT_EQ(e.Numero, 438);
+            EXPECT_EQ(e.Descricao, i.funcao + " não está disponível nesta instalação.");
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Niveis, InterfacesDoNivel, ::testing::ValuesIn(kNiveis),
+                         [](const ::testing::TestParamInfo<Nivel>& info) {
+                             return QString::fromLatin1(info.param.nome).replace('/', '_').toStdString();
+                         });
+
+// Each interface is on the list of one level only, and whatever the program's registration
+// implements is on one of them: an interface a level forgot to list shows here.
+TEST(ServicosRegistrados, CadaImplementacaoDoRegistroNaListaDoSeuNivel)
+{
+    std::unordered_map<std::type_index, QString> nivelDe;
+    for (const Nivel& n : kNiveis)
+        for (const InterfaceDeclarada& i : n.lista()) {
+            const auto [onde, nova] = nivelDe.emplace(i.tipo, QString::fromLatin1(n.nome));
+            EXPECT_TRUE(nova) << qPrintable(i.funcao) << " em " << n.nome << " e em " << qPrintable(onde->second);
+        }
+    ContextoSistema ctx;
+    RegistraSubsistemas(ctx);
+    const std::vector<std::type_index> implementadas = ctx.Servicos().Implementadas();
+    EXPECT_GT(implementadas.size(), 10u);
+    for (const std::type_index& t : implementadas)
+        EXPECT_TRUE(nivelDe.count(t)) << t.name() << " implementada pelo registro e em nenhuma lista";
 }
 
 // The installer's seed-row entries take their routines from the subsystems that own them, several

@@ -112,6 +112,16 @@ public:
     {
         return Procura<I>() != nullptr;
     }
+    // The interfaces that have an implementation now, in no order (the check that every one the
+    // program's registration implements is on the list of the level that declares it).
+    std::vector<std::type_index> Implementadas() const
+    {
+        std::vector<std::type_index> r;
+        for (const auto& [tipo, implementacao] : m_implementacoes)
+            if (implementacao)
+                r.push_back(tipo);
+        return r;
+    }
 
     // "<função> não está disponível nesta instalação."
     static QString MensagemIndisponivel(const QString& funcao);
