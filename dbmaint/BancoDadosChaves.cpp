@@ -347,6 +347,15 @@ bool BancoDados::AtualizaCatalogoProprio()
         if (p.Coluna) {
             db.AddCampoNoBanco(p.Tabela, p.Colunas, p.TipoADO, p.Identidade, false);
             ok = db.CampoExiste(p.Tabela, p.Colunas);
+        } else if (p.Expressao) {
+            // found by its name: the columns' catalogue read below lists no expression
+            if (!arquivo || p.NoArquivo)
+                ok = db.ExecutaComando(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4) %5")
+                                           .arg(p.Unico ? QStringLiteral("UNIQUE ") : QString(),
+                                                p.NomeIndiceExpressao(), p.Tabela, p.Colunas,
+                                                arquivo ? QString() : p.Include)
+                                           .trimmed(),
+                                       true);
         } else if (arquivo) {
             // the file database runs no keys script: it gets only the indexes that key its tables
             if (p.NoArquivo) {

@@ -14,6 +14,11 @@ PassoChave PassoProprio::ComoChave() const
     return p;
 }
 
+QString PassoProprio::NomeIndiceExpressao() const
+{
+    return QStringLiteral("IX_") + Tabela + QStringLiteral("_E") + QString::number(Passo);
+}
+
 QVector<PassoProprio> CatalogoProprio::LeArquivo(const QString& texto, QStringList* erros)
 {
     QVector<PassoProprio> r;
@@ -22,7 +27,8 @@ QVector<PassoProprio> CatalogoProprio::LeArquivo(const QString& texto, QStringLi
         PassoProprio p;
         p.Passo = c[0].toInt(&ok);
         p.Coluna = c[1] == QLatin1String("COL");
-        ok = ok && (p.Coluna || c[1] == QLatin1String("IX"));
+        p.Expressao = c[1] == QLatin1String("EX");
+        ok = ok && (p.Coluna || p.Expressao || c[1] == QLatin1String("IX"));
         p.Tabela = c[2];
         p.Colunas = c[3];
         if (p.Coluna)

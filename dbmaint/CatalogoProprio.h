@@ -5,21 +5,24 @@
 #include <QStringList>
 #include <QVector>
 
-// One entry of the program's own catalogue: a column (its table created with it when missing) or
-// an index.
+// One entry of the program's own catalogue: a column (its table created with it when missing), an
+// index on columns, or an index on an expression.
 struct PassoProprio {
     int Passo = 0;
     bool Coluna = false;
+    bool Expressao = false; // index: Colunas holds the key expression; found by its name
     QString Tabela;
-    QString Colunas;        // the column, or the index's columns
-    int TipoADO = 0;        // column
+    QString Colunas;         // the column, or the index's columns
+    int TipoADO = 0;         // column
     bool Identidade = false; // column: the table's identity
-    bool Unico = false;     // index
-    QString Include;        // index: the INCLUDE clause, or empty
-    bool NoArquivo = false; // made on the file database too
+    bool Unico = false;      // index
+    QString Include;         // index: the INCLUDE clause, or empty
+    bool NoArquivo = false;  // made on the file database too
 
     // The index as a step of the keys script makes it.
     PassoChave ComoChave() const;
+    // An expression index's name: the table and the entry's number, which never changes.
+    QString NomeIndiceExpressao() const;
 };
 
 // Tables and indexes of this program's own, beyond the schema script (which ends at

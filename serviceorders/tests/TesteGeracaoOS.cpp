@@ -9,6 +9,7 @@
 #include "serviceorders/modulo/ModuloOS.h"
 
 #include <QGuiApplication>
+#include <QSqlQuery>
 
 namespace {
 
@@ -132,6 +133,72 @@ TEST_F(GeracaoOS, ComprometidoAdiadoERecalculadoNoFim)
     f->Sql("UPDATE cadpro SET ordem = 999 WHERE codigo = 'MPA'");
     ModuloOS::AdiaComprometidoOS(ctx->ctx, false, os);
     EXPECT_EQ(Valor("SELECT ordem FROM cadpro WHERE codigo = 'MPA'").toDouble(), 999);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+}
+
+// The committed quantity of a product counts the lines of every open order whose code is the
+// product's in any case (accented letters too), less what was booked out, and no line of a closed
+// order or of a longer code; the sum of doubles is the one a scan of the lines gives, in their
+// physical order (0.1 + 0.2 + 0.3 + 0.05 in that order is not 0.65), after the mark's end and at
+// once without the mark.
+TEST_F(GeracaoOS, ComprometidoSomaOsCodigosEmQualquerCaixa)
+{
+    Produto("MPQ");
+    Produto("MPQ-2");
+    Produto("TUBO-Ç");
+    const int os = f->Ordem({{"situacao", 0}});
+    const int outra = f->Ordem({{"situacao", 1}});
+    const int fechada = f->Ordem({{"situacao", 2}});
+    const int pos = f->Posicao(os, 0, 1);
+    const int pos2 = f->Posicao(outra, 0, 2);
+    const int pos3 = f->Posicao(fechada, 0, 1);
+    // the client's left fold of the lines in their physical order, as the server's scan adds them
+    auto soma = [&](const QString& codigo) {
+        QSqlQuery q(db->VariavelADODBConnection());
+        q.prepare("SELECT i.quant * p.quant - coalesce(i.quantbaixada, 0) FROM cadositem i"
+                  " JOIN cadpos p ON p.auto = i.autopos JOIN cados o ON o.nrserv = p.nrserv"
+                  " WHERE i.codigo = ?::citext AND o.situacao IN (0, 1) ORDER BY i.ctid");
+        q.addBindValue(codigo);
+        double s = 0;
+        if (q.exec())
+            while (q.next())
+                s += q.value(0).toDouble();
+        return s;
+    };
+    auto ordem = [&](const QString& codigo) {
+        return Valor("SELECT ordem FROM cadpro WHERE codigo = ?", {codigo}).toDouble();
+    };
+    db->BenginTrans();
+    ModuloOS::MarcaComprometido(ctx->ctx, true, os);
+    f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MPQ"}, {"quant", 0.1}});
+    f->Insere("cadositem", {{"autopos", pos}, {"codigo", "mpq"}, {"quant", 0.2}});
+    f->Insere("cadositem", {{"autopos", pos}, {"codigo", "Mpq"}, {"quant", 0.3}});
+    f->Insere("cadositem", {{"autopos", pos2}, {"codigo", "mPQ"}, {"quant", 0.025}});
+    f->Insere("cadositem", {{"autopos", pos2}, {"codigo", "MPQ"}, {"quant", 1.5}, {"quantbaixada", 3}});
+    f->Insere("cadositem", {{"autopos", pos3}, {"codigo", "mpq"}, {"quant", 100}});
+    f->Insere("cadositem", {{"autopos", pos}, {"codigo", "mpq-2"}, {"quant", 7}});
+    f->Insere("cadositem", {{"autopos", pos}, {"codigo", "tubo-ç"}, {"quant", 2}});
+    f->Insere("cadositem", {{"autopos", pos2}, {"codigo", "TUBO-Ç"}, {"quant", 0.5}});
+    f->Sql("UPDATE cadpro SET ordem = 999 WHERE codigo IN ('MPQ', 'MPQ-2', 'TUBO-Ç')");
+    ModuloOS::MarcaComprometido(ctx->ctx, false, os);
+    db->CommitTrans();
+    const double esperado = (((0.1 + 0.2) + 0.3) + 0.025 * 2) + (1.5 * 2 - 3);
+    EXPECT_EQ(soma("MPQ"), esperado);
+    EXPECT_NE(esperado, 0.65) << "the order of the sum shows";
+    EXPECT_EQ(Valor("SELECT GET_COMPROMETIDO_TORNAVO('mpQ')").toDouble(), esperado);
+    // the stored figure is that sum as the column keeps it
+    auto guardado = [&](const QString& codigo, double valor) {
+        return Valor("SELECT ordem = CAST(? AS float8)::numeric FROM cadpro WHERE codigo = ?", {valor, codigo})
+            .toBool();
+    };
+    EXPECT_TRUE(guardado("MPQ", esperado)) << ordem("MPQ");
+    EXPECT_TRUE(guardado("mpq-2", 7)) << ordem("MPQ-2");
+    EXPECT_TRUE(guardado("TUBO-ç", 3)) << ordem("TUBO-Ç");
+
+    // without the mark, at once
+    f->Insere("cadositem", {{"autopos", pos2}, {"codigo", "MPq"}, {"quant", 0.7}});
+    EXPECT_EQ(soma("mpq"), esperado + 0.7 * 2);
+    EXPECT_TRUE(guardado("MPQ", soma("mpq"))) << ordem("MPQ");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 
