@@ -1,8 +1,12 @@
 -- Quantity a sequence may still produce now: what its predecessor delivered (for a first
 -- sequence, the position's quantity, or the complete sets its child positions delivered) less
--- what the sequence did; never negative, whole pieces for a whole-piece unit.
+-- what the sequence did; never negative, whole pieces for a whole-piece unit. Its statements keep
+-- one plan each for the session: planning the child positions' loop for each call's position
+-- cost more than running it.
 CREATE FUNCTION GET_QTD_LIBERADA_PROGRAMA(p_programa integer) RETURNS numeric(18,6)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+SET plan_cache_mode = force_generic_plan
+AS $$
 DECLARE
     v_posicao integer;
     tipo integer;
