@@ -804,16 +804,24 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                 auto c = [&arvore, k](int col) { return arvore[col][k]; };
                 const qint32 item = c(0).toInt(), paiProjeto = c(1).toInt(), nrOrc = c(4).toInt();
                 const QString denominacao = c(5).toString();
-                // 4.1 The position with its main material.
+                // 4.1 The position with its main material. From the second item on, a sheet that
+                // names no product takes the customer's product of its drawing, read with the
+                // main material when the sheet has one.
+                const bool procuraCodPro = !primeira && SemValor(c(13));
                 RecordsetPtr mp = db.ConsultaRecordset(
                                         QStringLiteral("SELECT i.*, p.largura AS chapaw_mp,"
                                                        " p.comprimento AS chapah_mp,"
-                                                       " coalesce(f.modogrid, 0) AS modogrid_mp"
+                                                       " coalesce(f.modogrid, 0) AS modogrid_mp%1"
                                                        " FROM caditemorc i LEFT JOIN cadpro p ON p.codigo = i.par1"
                                                        " LEFT JOIN tb_formula f ON f.codigo = p.formato"
                                                        " WHERE i.nrorc = ? AND i.tipo = 'MP'"
-                                                       " ORDER BY i.auto LIMIT 1"),
-                                        {nrOrc})
+                                                       " ORDER BY i.auto LIMIT 1")
+                                            .arg(procuraCodPro
+                                                     ? QStringLiteral(", (SELECT c.codigo FROM cadpro c WHERE c.ref = ?"
+                                                                      " AND c.cliente = ? AND c.tipoproduto IN (3, 11)"
+                                                                      " ORDER BY c.codigo LIMIT 1) AS vk_codpro")
+                                                     : QString()),
+                                        procuraCodPro ? QVariantList{c(9), c(12), nrOrc} : QVariantList{nrOrc})
                                       .ValorOuLanca();
                 const bool temMP = mp->RecordCount() > 0;
                 if (temMP)
@@ -878,6 +886,8 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                     codPro = SemValor(codProLinha) ? QVariant() : codProLinha;
                 else if (!SemValor(c(13)))
                     codPro = c(13);
+                else if (temMP)
+                    codPro = mp->Value(QStringLiteral("vk_codpro"));
                 else
                     codPro = db.ConsultaValor(QStringLiteral("SELECT codigo FROM cadpro WHERE ref = ? AND cliente = ?"
                                                              " AND tipoproduto IN (3, 11) ORDER BY codigo LIMIT 1"),
@@ -910,31 +920,39 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                 qint32 itemPrincipal = 0, ptPrincipal = 0;
                 // without a grid formula the item, the position's key and (when no hook 1004 runs
                 // before them) the dimensions of 4.6 go in one statement
-                bool dimensoes = false;
+                bool dimensoes = false, aprovada = false;
                 if (temMP && !grade) {
                     const QString dims = e.Gancho1004
                         ? QString()
                         : QStringLiteral(", d AS (INSERT INTO cadposdim (autopos, item, especificacao)"
                                          " SELECT ?, item, especificacao FROM cadfichadim WHERE nrficha = ?"
                                          " ORDER BY item, auto)");
+                    // and so does the sheet's approval of 4.5, which no hook reads before
+                    const QString aprovacao = aprovar && !e.Gancho1004
+                        ? QStringLiteral(", f AS (UPDATE cadficha SET aprovado = 1 WHERE nrorc = ?"
+                                         " AND aprovado IS DISTINCT FROM 1)")
+                        : QString();
                     QVariantList valores{
                         posicao, mp->Value(QStringLiteral("Par1")), qtdPeca,
                         SemValor(mp->Value(QStringLiteral("Par8"))) ? QVariant(0) : mp->Value(QStringLiteral("Par8"))};
                     if (!e.Gancho1004)
                         valores << posicao << nrOrc;
+                    if (!aprovacao.isEmpty())
+                        valores << nrOrc;
                     valores << posicao;
                     itemPrincipal =
                         db.ConsultaValor(
                               QStringLiteral("WITH i AS (INSERT INTO cadositem (autopos, codigo, tipoproduto,"
-                                             " quant, valor) VALUES (?, ?, '1', ?, ?) RETURNING auto)%1"
+                                             " quant, valor) VALUES (?, ?, '1', ?, ?) RETURNING auto)%1%2"
                                              " UPDATE cadpos p SET posicao = p.auto, autoositem = i.auto"
                                              " FROM i WHERE p.auto = ? RETURNING i.auto")
-                                  .arg(dims),
+                                  .arg(dims, aprovacao),
                               valores)
                             .ValorOuLanca()
                             .toInt();
                     ptPrincipal = mp->Value(QStringLiteral("AutoItemPT")).toInt();
                     dimensoes = !e.Gancho1004;
+                    aprovada = !aprovacao.isEmpty();
                 } else {
                     if (temMP) {
                         itemPrincipal = InsereItem(ctx, posicao, mp->Value(QStringLiteral("Par1")), QStringLiteral("1"),
@@ -948,7 +966,7 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                 if (e.Gancho1004)
                     ScriptItem(ctx, 1004, itemPrincipal, posicao, mp);
                 // 4.5-4.6
-                if (aprovar)
+                if (aprovar && !aprovada)
                     db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc = ?"
                                                        " AND aprovado IS DISTINCT FROM 1"),
                                         {nrOrc})
