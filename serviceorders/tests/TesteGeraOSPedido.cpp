@@ -567,6 +567,40 @@ TEST_F(ImportaOrc, ArvoreQuantidadesEPaisAntes)
               "Raiz/1");
 }
 
+// Below the first item, a position's product is the one its sheet names, else the customer's
+// product of its drawing (a semi-finished or finished kind, the first by code), with the main
+// material's line or without one; the first item keeps the internal order's product.
+TEST_F(ImportaOrc, ProdutoDoDesenhoAbaixoDoPrimeiroItem)
+{
+    PostoAtivo("PT-A", 4, {{"empresa", 1}});
+    PostoAtivo("TERC", 3, {{"empresa", 1}});
+    Produto("PRO-0", {{"ref", "D-A"}, {"cliente", 80}, {"tipoproduto", 1}});
+    Produto("PRO-A2", {{"ref", "D-A"}, {"cliente", 80}, {"tipoproduto", 11}});
+    Produto("PRO-A1", {{"ref", "D-A"}, {"cliente", 80}, {"tipoproduto", 3}});
+    Produto("PRO-A0", {{"ref", "D-A"}, {"tipoproduto", 3}});
+    Produto("PRO-B", {{"ref", "D-B"}, {"cliente", 80}, {"tipoproduto", 11}});
+    Produto("PRO-X", {{"ref", "D-C"}, {"cliente", 80}, {"tipoproduto", 3}});
+    Produto("PRO-R", {{"ref", "D-R"}, {"cliente", 80}, {"tipoproduto", 3}});
+    const int fr = Ficha({{"desenho", "D-R"}, {"denominacao", "R"}});
+    const int fa = Ficha({{"desenho", "D-A"}, {"denominacao", "A"}});
+    const int fb = Ficha({{"desenho", "D-B"}, {"denominacao", "B"}});
+    const int fc = Ficha({{"desenho", "D-C"}, {"denominacao", "C"}, {"codpro", "PRO-B"}});
+    const int fd = Ficha({{"desenho", "D-NADA"}, {"denominacao", "D"}});
+    for (int fi : {fr, fa, fc, fd})
+        ItemOrc(fi, "MP", {{"par1", "CH-1"}, {"par2", 0}, {"par3", 1}, {"par4", 100}, {"par5", 100}});
+    ItemOrc(fb, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int prj = Projeto();
+    const int raiz = ItemProjeto(prj, fr, 0, "1", 1, 1);
+    ItemProjeto(prj, fa, raiz, "1.1", 1, 1);
+    ItemProjeto(prj, fb, raiz, "1.2", 1, 1);
+    ItemProjeto(prj, fc, raiz, "1.3", 1, 1);
+    ItemProjeto(prj, fd, raiz, "1.4", 1, 1);
+    Importa(raiz, 1, false, false);
+    EXPECT_EQ(Linhas("SELECT descricao, coalesce(codpro, '-') FROM cadpos WHERE nrserv = ? ORDER BY descricao", {os}),
+              "A/PRO-A1 B/PRO-B C/PRO-B D/- R/-");
+    EXPECT_EQ(Mensagens(), "");
+}
+
 TEST_F(ImportaOrc, ComponentesComoItensEBobinaEmQuilos)
 {
     ctx->ctx.TipoProducaoAtiva = 1;
