@@ -64,10 +64,24 @@ bool Prepara(AmbienteBenchmark& a, QString* erro)
     return a.Sql(sqls, erro);
 }
 
+// Autovacuum is off in the benchmark's cluster, so the dead row versions of every earlier round
+// (the grouping's reset and writes, the bookings put back) would stay in the tables and their
+// indexes, and a figure would depend on the cases and repetitions run before it. Each case starts
+// untimed from the tables it reads and writes compacted, as a bulk load leaves them.
+bool Compacta(benchmark::State& state, const char* tabelas)
+{
+    if (g_ambiente->Sql(QStringLiteral("VACUUM (FULL, ANALYZE) %1").arg(QLatin1String(tabelas))))
+        return true;
+    state.SkipWithError("as tabelas não foram compactadas");
+    return false;
+}
+
 // The grouping listing of the 100,000 open ungrouped sequences: the first page, its count and the
 // footer's sum, shown in the grid.
 void BM_ListagemAgrupamento(benchmark::State& state)
 {
+    if (!Compacta(state, "cadseq, cadpos, cados"))
+        return;
     FrmAgruOS2 form(g_ambiente->Contexto());
     form.resize(1000, 680);
     form.show();
@@ -87,6 +101,8 @@ BENCHMARK(BM_ListagemAgrupamento)->Unit(benchmark::kMillisecond)->MinTime(2);
 // with the listing read again after it; the groups are cleared between rounds.
 void BM_AgruparTodos(benchmark::State& state)
 {
+    if (!Compacta(state, "cadseq"))
+        return;
     FrmAgruOS2 form(g_ambiente->Contexto());
     form.resize(1000, 680);
     form.show();
@@ -113,6 +129,8 @@ BENCHMARK(BM_AgruparTodos)->Unit(benchmark::kMillisecond)->MinTime(2);
 // status refresh in one transaction; the executions and states are put back between rounds.
 void BM_Apontar(benchmark::State& state)
 {
+    if (!Compacta(state, "cadseq, cadpos, cadexe"))
+        return;
     FrmPrioriSeq form(g_ambiente->Contexto());
     form.resize(1000, 600);
     form.show();
@@ -150,6 +168,8 @@ BENCHMARK(BM_Apontar)->Unit(benchmark::kMillisecond)->MinTime(2);
 // round, so every row is written; without, a round rebuilds over the rows of the round before.
 void CargaMaquina(benchmark::State& state, bool vazias)
 {
+    if (!Compacta(state, "cadcaleagrupado, cadprogcargaseq"))
+        return;
     int linhas = 0;
     for (auto _ : state) {
         if (vazias) {

@@ -28,10 +28,16 @@ BEGIN
         FROM cadposto t
         JOIN cadgrumaq g ON g.codigo = t.tipo
         WHERE coalesce(g.tipo, 0) NOT IN (2, 3)
+    ), grafias AS (
+        -- each spelling of a code among the shifts matched once to its workstation (codes are
+        -- unique regardless of case), so the shifts are joined on the spelling byte for byte
+        SELECT x.grafia, t.ordem
+        FROM (SELECT DISTINCT c.posto::text AS grafia FROM cadcale2 c WHERE c.programado = 0) x
+        JOIN postos t ON t.codigo = x.grafia::citext
     ), pecas AS (
         SELECT t.ordem, x.inicio, x.fim
         FROM cadcale2 c
-        JOIN postos t ON t.codigo = c.posto
+        JOIN grafias t ON t.grafia = c.posto::text
         CROSS JOIN LATERAL (VALUES (c.inicio, c.iniciointervalo), (c.fimintervalo, c.fim)) x (inicio, fim)
         WHERE c.programado = 0 AND x.inicio IS NOT NULL AND x.fim IS NOT NULL
     ), marcadas AS (
@@ -53,13 +59,20 @@ BEGIN
     FROM intervalos x
     JOIN postos t ON t.ordem = x.ordem;
 
-    DELETE FROM cadcaleagrupado c
-    WHERE NOT EXISTS (SELECT 1 FROM vk_caleagrupado_novo n
-                      WHERE n.auto = c.auto AND n.posto::text COLLATE "C" = c.posto::text COLLATE "C"
-                        AND n.inicio = c.inicio AND n.fim = c.fim);
+    IF EXISTS (SELECT 1 FROM cadcaleagrupado) THEN
+        DELETE FROM cadcaleagrupado c
+        WHERE NOT EXISTS (SELECT 1 FROM vk_caleagrupado_novo n
+                          WHERE n.auto = c.auto AND n.posto::text COLLATE "C" = c.posto::text COLLATE "C"
+                            AND n.inicio = c.inicio AND n.fim = c.fim);
+    END IF;
     SELECT count(*) INTO total FROM vk_caleagrupado_novo;
     -- the rows kept are the new ones with their numbers: when all are kept there is nothing to add
-    IF (SELECT count(*) FROM cadcaleagrupado) < total THEN
+    IF NOT EXISTS (SELECT 1 FROM cadcaleagrupado) THEN
+        INSERT INTO cadcaleagrupado (auto, posto, inicio, fim) OVERRIDING SYSTEM VALUE
+        SELECT n.auto, n.posto, n.inicio, n.fim
+        FROM vk_caleagrupado_novo n
+        ORDER BY n.auto;
+    ELSIF (SELECT count(*) FROM cadcaleagrupado) < total THEN
         INSERT INTO cadcaleagrupado (auto, posto, inicio, fim) OVERRIDING SYSTEM VALUE
         SELECT n.auto, n.posto, n.inicio, n.fim
         FROM vk_caleagrupado_novo n
