@@ -41,21 +41,24 @@ BEGIN
         CROSS JOIN LATERAL (VALUES (c.inicio, c.iniciointervalo), (c.fimintervalo, c.fim)) x (inicio, fim)
         WHERE c.programado = 0 AND x.inicio IS NOT NULL AND x.fim IS NOT NULL
     ), marcadas AS (
-        -- a piece opens a new interval when it starts after every earlier piece has ended
+        -- a piece opens a new interval when it starts after every earlier piece of its
+        -- workstation has ended
         SELECT p.*,
                CASE WHEN p.inicio <= max(p.fim) OVER (PARTITION BY p.ordem ORDER BY p.inicio, p.fim
                                                       ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)
                     THEN 0 ELSE 1 END AS novo
         FROM pecas p
     ), ilhas AS (
-        SELECT m.*, sum(m.novo) OVER (PARTITION BY m.ordem ORDER BY m.inicio, m.fim) AS ilha
+        -- the intervals numbered across the workstations in their order: a workstation's first
+        -- piece always opens one
+        SELECT m.ordem, m.inicio, m.fim, sum(m.novo) OVER (ORDER BY m.ordem, m.inicio, m.fim) AS ilha
         FROM marcadas m
     ), intervalos AS (
-        SELECT i.ordem, min(i.inicio) AS inicio, max(i.fim) AS fim
+        SELECT i.ilha, min(i.ordem) AS ordem, min(i.inicio) AS inicio, max(i.fim) AS fim
         FROM ilhas i
-        GROUP BY i.ordem, i.ilha
+        GROUP BY i.ilha
     )
-    SELECT row_number() OVER (ORDER BY x.ordem, x.inicio) AS auto, t.codigo AS posto, x.inicio, x.fim
+    SELECT row_number() OVER (ORDER BY x.ilha) AS auto, t.codigo AS posto, x.inicio, x.fim
     FROM intervalos x
     JOIN postos t ON t.ordem = x.ordem;
 

@@ -590,4 +590,199 @@ TEST_F(AgrupamentoServidorTeste, ReconstrucoesComoADescricaoPassoAPasso)
     EXPECT_EQ(cortado, esperado);
 }
 
+// Night shifts and shifts over several days, and codes spelled in any case in the shifts and the
+// programs: the merged intervals cross midnight and span days, and programs start on a later day
+// of an interval they touch. Both rebuilds against their description: a workstation's pieces in
+// start order, each one joining the interval before it when it starts before that one has ended.
+TEST_F(AgrupamentoServidorTeste, ReconstrucoesComTurnosDaNoiteEDeVariosDias)
+{
+    std::mt19937 sorteio(20261220);
+    auto entre = [&](int de, int ate) { return std::uniform_int_distribution<int>(de, ate)(sorteio); };
+    const QDateTime base(QDate(2024, 3, 4), QTime(0, 0));
+    auto texto = [&](qint64 minuto) { return base.addSecs(minuto * 60).toString("yyyy-MM-dd HH:mm"); };
+    // the code as the workstation has it, and a spelling of it in another case
+    auto grafia = [&](const QString& codigo) {
+        switch (entre(0, 2)) {
+        case 0: return codigo.toUpper();
+        case 1: return codigo.toLower();
+        default: return codigo;
+        }
+    };
+    struct Posto {
+        QString codigo, descricao;
+        bool carga;
+    };
+    const QVector<Posto> postos{{"Ab1", "Torno", true},
+                                {"cD2", "Corte", true},
+                                {"Ex", "Expedição", false},
+                                {"q4", "Dobra", true}};
+    semente->Esvazia({"cadposto"});
+    for (const Posto& p : postos)
+        f->Posto(p.codigo, p.carga ? 1 : 2, {{"descricao", p.descricao}});
+    struct Intervalo {
+        qint64 s, e;
+    };
+    QHash<QString, QVector<Intervalo>> pecas;
+    for (const Posto& p : postos) {
+        for (int dia = 0; dia < 10; ++dia) {
+            // a night shift across midnight, and every third day one that runs for two or three days
+            qint64 i = dia * 1440 + entre(1080, 1320);
+            qint64 ii = i + entre(120, 360), fi = ii + entre(0, 90), fim = fi + entre(60, 400);
+            if (dia % 3 == 1) {
+                ii = i + entre(600, 2400);
+                fi = ii + entre(0, 120);
+                fim = fi + entre(300, 1800);
+            }
+            const bool programado = entre(0, 14) == 0;
+            f->Insere("cadcale2",
+                      {{"posto", grafia(p.codigo)},
+                       {"inicio", texto(i)},
+                       {"iniciointervalo", texto(ii)},
+                       {"fimintervalo", texto(fi)},
+                       {"fim", texto(fim)},
+                       {"programado", int(programado)}});
+            if (!programado && p.carga)
+                pecas[p.codigo] << Intervalo{i, ii} << Intervalo{fi, fim};
+        }
+    }
+    f->Sql("SELECT AGRUPATURNOS()");
+
+    QVector<Posto> ordem;
+    for (const Posto& p : postos)
+        if (p.carga)
+            ordem << p;
+    std::sort(ordem.begin(), ordem.end(), [](const Posto& a, const Posto& b) { return a.descricao < b.descricao; });
+    QStringList esperado;
+    QHash<QString, QVector<Intervalo>> intervalos;
+    int variosDias = 0;
+    for (const Posto& p : ordem) {
+        QVector<Intervalo> v = pecas.value(p.codigo);
+        std::sort(v.begin(), v.end(),
+                  [](const Intervalo& a, const Intervalo& b) { return std::pair(a.s, a.e) < std::pair(b.s, b.e); });
+        QVector<Intervalo> juntos;
+        for (const Intervalo& x : v) {
+            if (!juntos.isEmpty() && x.s <= juntos.last().e)
+                juntos.last().e = std::max(juntos.last().e, x.e);
+            else
+                juntos << x;
+        }
+        for (const Intervalo& x : juntos) {
+            esperado << QStringLiteral("%1|%2|%3").arg(p.codigo, texto(x.s), texto(x.e));
+            variosDias += x.e / 1440 > x.s / 1440 + 1;
+        }
+        intervalos[p.codigo] = juntos;
+    }
+    auto linhas = [&](const QString& sql) {
+        QSqlQuery q(db->VariavelADODBConnection());
+        EXPECT_TRUE(q.exec(sql)) << qPrintable(q.lastError().text());
+        QStringList r;
+        while (q.next())
+            r << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        return r;
+    };
+    EXPECT_GT(variosDias, 3) << "intervals over three days or more";
+    EXPECT_EQ(linhas("SELECT posto, to_char(inicio, 'YYYY-MM-DD HH24:MI'), "
+                     "to_char(fim, 'YYYY-MM-DD HH24:MI') FROM cadcaleagrupado ORDER BY auto"),
+              esperado);
+
+    // programs of up to three days, some ending before they start, under any spelling
+    struct Programa {
+        int seq;
+        QString posto;
+        qint64 p1, p2;
+    };
+    QVector<Programa> programas;
+    QSet<qint64> comecos;
+    for (int n = 0; n < 200; ++n) {
+        const Posto& p = postos[entre(0, postos.size() - 1)];
+        qint64 p1 = entre(0, 11 * 1440);
+        while (comecos.contains(p1))
+            ++p1;
+        comecos.insert(p1);
+        const qint64 p2 = entre(0, 9) == 0 ? p1 - entre(1, 600) : p1 + entre(0, 4320);
+        const int seq = f->Sequencia(pos, n + 1, p.codigo);
+        f->Insere("cadprogcarga",
+                  {{"seqauto", seq}, {"posto", grafia(p.codigo)}, {"inicio", texto(p1)}, {"fim", texto(p2)}});
+        if (p.carga)
+            programas << Programa{seq, p.codigo, p1, p2};
+    }
+    f->Sql("SELECT SEPARAPROGCARGA()");
+    QHash<QString, QString> descricao;
+    for (const Posto& p : postos)
+        descricao[p.codigo] = p.descricao;
+    std::sort(programas.begin(), programas.end(), [&](const Programa& a, const Programa& b) {
+        return std::pair(descricao[a.posto], a.p1) < std::pair(descricao[b.posto], b.p1);
+    });
+    esperado.clear();
+    int depoisDoPrimeiroDia = 0;
+    for (const Programa& p : programas) {
+        QVector<Intervalo> tocados;
+        for (const Intervalo& a : intervalos.value(p.posto))
+            if ((p.p1 >= a.s && p.p1 <= a.e) || (p.p1 < a.s && p.p2 > a.e) || (p.p2 >= a.s && p.p2 <= a.e)) {
+                tocados << a;
+                depoisDoPrimeiroDia += std::min(p.p1, p.p2) / 1440 > a.s / 1440;
+            }
+        auto peca = [&](qint64 s, qint64 e) {
+            esperado << QStringLiteral("%1|%2|%3").arg(p.seq).arg(texto(s), texto(e));
+        };
+        if (tocados.size() < 2) {
+            peca(p.p1, p.p2);
+            continue;
+        }
+        peca(p.p1, tocados.first().e);
+        for (int i = 1; i + 1 < tocados.size(); ++i)
+            peca(tocados[i].s, tocados[i].e);
+        peca(tocados.last().s, p.p2);
+    }
+    EXPECT_GT(depoisDoPrimeiroDia, 5) << "programs starting on a later day of an interval they touch";
+    EXPECT_EQ(linhas("SELECT programa, to_char(inicio, 'YYYY-MM-DD HH24:MI'), "
+                     "to_char(fim, 'YYYY-MM-DD HH24:MI') FROM cadprogcargaseq ORDER BY auto"),
+              esperado);
+
+    // the load report counts each workstation under whichever spelling its rows have
+    f->Sql("UPDATE cadposto SET empresa = 1, inativo = 0");
+    QStringList carga;
+    // from the first day's midnight to the midnight after the last day
+    const qint64 de = 2 * 1440, ate = 6 * 1440;
+    const QStringList pedacos = linhas("SELECT programa, to_char(inicio, 'YYYY-MM-DD HH24:MI'), "
+                                       "to_char(fim, 'YYYY-MM-DD HH24:MI') FROM cadprogcargaseq ORDER BY auto");
+    for (const Posto& p : ordem) {
+        qint64 c = 0, l = 0;
+        for (const Intervalo& a : intervalos.value(p.codigo))
+            if ((a.s >= de && a.s <= ate) || (a.e >= de && a.e <= ate) || (a.s < de && a.e > ate))
+                c += a.e - a.s;
+        for (const Programa& x : programas) {
+            if (x.posto != p.codigo)
+                continue;
+            for (const QString& pedaco : pedacos) {
+                const QStringList c3 = pedaco.split('|');
+                if (c3.at(0).toInt() != x.seq)
+                    continue;
+                const qint64 s = base.secsTo(QDateTime::fromString(c3.at(1), "yyyy-MM-dd HH:mm")) / 60;
+                const qint64 e = base.secsTo(QDateTime::fromString(c3.at(2), "yyyy-MM-dd HH:mm")) / 60;
+                if ((s >= de && s <= ate) || (e >= de && e <= ate) || (s < de && e > ate))
+                    l += e - s;
+            }
+        }
+        const double h = 24.0 * 4, cc = std::min(double(c) / 60.0, h), ll = std::min(std::min(double(l) / 60.0, h), cc);
+        carga << QStringLiteral("%1|%2|%3|%4")
+                     .arg(p.codigo)
+                     .arg(ll, 0, 'f', 4)
+                     .arg(cc - ll, 0, 'f', 4)
+                     .arg(h - cc, 0, 'f', 4);
+    }
+    QSqlQuery q(db->VariavelADODBConnection());
+    ASSERT_TRUE(q.exec("SELECT codigo, cargaalocada::float8, disponivel::float8, horas::float8 "
+                       "FROM CargaMaquina('2024-03-06 10:00', '2024-03-09 08:00', 1)"))
+        << qPrintable(q.lastError().text());
+    QStringList obtido;
+    while (q.next())
+        obtido << QStringLiteral("%1|%2|%3|%4")
+                      .arg(q.value(0).toString())
+                      .arg(q.value(1).toDouble(), 0, 'f', 4)
+                      .arg(q.value(2).toDouble(), 0, 'f', 4)
+                      .arg(q.value(3).toDouble(), 0, 'f', 4);
+    EXPECT_EQ(obtido, carga);
+}
+
 } // namespace
