@@ -207,7 +207,9 @@ void BM_CargaMaquinaTabelasVazias(benchmark::State& state)
 {
     CargaMaquina(state, true);
 }
-BENCHMARK(BM_CargaMaquinaTabelasVazias)->Unit(benchmark::kMillisecond)->MinTime(2);
+// three rebuilds a repetition: the time of one is several seconds, and the iteration count would
+// otherwise be chosen on the client's CPU time, which is near nothing here
+BENCHMARK(BM_CargaMaquinaTabelasVazias)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -66,6 +66,12 @@ BEGIN
         FROM programas p
         CROSS JOIN LATERAL generate_series(p.primeiro + interval '1 day', p.ultimo, interval '1 day') d (dia)
         WHERE p.ultimo > p.primeiro
+    ), dias_seguintes AS MATERIALIZED (
+        -- the days after the first of the intervals spanning several (night shifts among them)
+        SELECT a.lugar, a.posto, a.inicio, a.fim, d.dia
+        FROM intervalos a
+        CROSS JOIN LATERAL generate_series(a.primeiro + interval '1 day', a.ultimo, interval '1 day') d (dia)
+        WHERE a.ultimo > a.primeiro
     ), pares AS (
         -- a pair sharing several days is taken on the first of them only: the interval's first
         -- day when it starts on one of the program's days, else the program's first day, which
@@ -78,14 +84,12 @@ BEGIN
                OR (dp.inicio < a.inicio AND dp.fim > a.fim)
                OR (dp.fim >= a.inicio AND dp.fim <= a.fim))
         UNION ALL
-        SELECT p.auto, a.lugar, a.inicio, a.fim
-        FROM intervalos a
-        CROSS JOIN LATERAL generate_series(a.primeiro + interval '1 day', a.ultimo, interval '1 day') d (dia)
-        JOIN programas p ON p.posto = a.posto AND p.primeiro = d.dia
-        WHERE a.ultimo > a.primeiro
-          AND ((p.inicio >= a.inicio AND p.inicio <= a.fim)
-               OR (p.inicio < a.inicio AND p.fim > a.fim)
-               OR (p.fim >= a.inicio AND p.fim <= a.fim))
+        SELECT p.auto, d.lugar, d.inicio, d.fim
+        FROM dias_seguintes d
+        JOIN programas p ON p.posto = d.posto AND p.primeiro = d.dia
+        WHERE (p.inicio >= d.inicio AND p.inicio <= d.fim)
+              OR (p.inicio < d.inicio AND p.fim > d.fim)
+              OR (p.fim >= d.inicio AND p.fim <= d.fim)
     ), tocados AS (
         -- each program with the intervals it touches in their order, in the one sort that also
         -- gives the numbering
