@@ -40,8 +40,3 @@ double CalendarioPosto::MeioTurno(double horas)
     // Half away from zero, as the display format rounds.
     return std::round(horas / 2.0 * 10.0) / 10.0;
 }
-
-double CalendarioPosto::Numero(const QVariant& valor)
-{
-    return RuntimeVB::IsNumeric(valor) ? RuntimeVB::CDbl(valor) : 0.0;
-}

@@ -2,7 +2,6 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
-#include <QVariant>
 #include <vector>
 
 // The date rules of the workstation calendar, apart from any screen: which days a mass change
@@ -32,7 +31,4 @@ public:
 
     // Half of the standard hours, rounded to one decimal as the "0.0" format shows it (7.5 → 3.8).
     static double MeioTurno(double horas);
-
-    // Hours as stored: a number, or 0 for anything else (Null, an empty or unreadable text).
-    static double Numero(const QVariant& valor);
 };

@@ -2,265 +2,229 @@
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
-#include "core/base/Dialogos.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
-#include "core/dados/Recordset.h"
-#include "core/telas/ModuloForm.h"
 #include "formkit/ModuloTextBox.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/CalendarioPosto.h"
 
 #include <QButtonGroup>
-#include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include <QVBoxLayout>
 
-FrmAltCal::FrmAltCal(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+cadastro::Definicao FrmAltCal::Tabelas()
 {
-    setObjectName(QStringLiteral("FrmAltCal"));
-    setWindowTitle(QStringLiteral("Alterar Calendário"));
-    auto* raiz = new QVBoxLayout(this);
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmAltCal");
+    d.titulo = QStringLiteral("Alterar Calendário");
+    // Without the engine, an option's column only names its group: the day (0 for "Data", else the
+    // weekday, 1 Sunday to 7 Saturday), the period of a weekday and where the hours come from.
+    // clang-format off
+    d.controles = {
+        // control            column     label           input kind    length  notes                    tab frame       value
+        {"OptData",           "Dia",     "Data",         Tipo::Opcao,  0,      Nenhuma,                 "", "FraDias",  0},
+        {"OptDiaSemana(0)",   "Dia",     "Domingo",      Tipo::Opcao,  0,      Nenhuma,                 "", "FraDias",  1},
+        {"OptDiaSemana(1)",   "Dia",     "Segunda",      Tipo::Opcao,  0,      MesmaLinha,              "", "FraDias",  2},
+        {"OptDiaSemana(2)",   "Dia",     "Terça",        Tipo::Opcao,  0,      MesmaLinha,              "", "FraDias",  3},
+        {"OptDiaSemana(3)",   "Dia",     "Quarta",       Tipo::Opcao,  0,      MesmaLinha,              "", "FraDias",  4},
+        {"OptDiaSemana(4)",   "Dia",     "Quinta",       Tipo::Opcao,  0,      Nenhuma,                 "", "FraDias",  5},
+        {"OptDiaSemana(5)",   "Dia",     "Sexta",        Tipo::Opcao,  0,      MesmaLinha,              "", "FraDias",  6},
+        {"OptDiaSemana(6)",   "Dia",     "Sábado",       Tipo::Opcao,  0,      MesmaLinha,              "", "FraDias",  7},
+        {"OptMes",            "Periodo", "Mes",          Tipo::Opcao,  0,      Nenhuma,                 "", "FraDias",  0},
+        {"OptAno",            "Periodo", "Ano",          Tipo::Opcao,  0,      MesmaLinha,              "", "FraDias",  1},
+        {"L1",                "",        "Dia/Mes/Ano:", Tipo::Rotulo, 0,      Texto,                   "", "FraDias"},
+        {"Text(0)",           "",        "",             "",           10,     MesmaLinha | SelecionaAoEntrar, "", "FraDias"},
+        {"OptTempo",          "Tempo",   "Tempo",        Tipo::Opcao,  0,      Nenhuma,                 "", "FraTempo", 0},
+        {"OptMeio",           "Tempo",   "Meio Turno",   Tipo::Opcao,  0,      MesmaLinha,              "", "FraTempo", 1},
+        {"Text(1)",           "",        "",             "",           0,      MesmaLinha | SelecionaAoEntrar, "", "FraTempo"},
+        {"CtrlPosto",         "",        "Posto:",       Tipo::Lookup, 40},
+        {"CtrlGrupo",         "",        "Grupo de Máquina:", Tipo::Lookup, 40},
+    };
+    d.molduras = {{"FraDias", ""}, {"FraTempo", "Tempo:"}};
+    d.comandos = {{"CmdAlterar", "&Alterar"}};
+    d.interfaces = {
+        "",
+        {
+            {"CtrlGrupo", "select Codigo,Descricao from cadgrumaq order by descricao", "Codigo", "Descricao", {}},
+            {"CtrlPosto", "select cadposto.Codigo,cadposto.Descricao ,cadgrumaq.descricao as Grupo from CadPosto "
+                          "inner join cadgrumaq on cadposto.tipo=cadgrumaq.codigo order by cadposto.descricao",
+             "Codigo", "Descricao", {}},
+        },
+        {},
+    };
+    // clang-format on
+    return d;
+}
 
-    auto* dias = new QGroupBox(this);
-    auto* ldias = new QGridLayout(dias);
-    auto* grupoDia = new QButtonGroup(this);
-    m_optData = new QRadioButton(QStringLiteral("Data"), dias);
-    m_optData->setObjectName(QStringLiteral("OptData"));
-    grupoDia->addButton(m_optData);
-    ldias->addWidget(m_optData, 0, 0);
-    const char* const nomes[7] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
-    for (int i = 0; i < 7; ++i) {
-        m_optDia[i] = new QRadioButton(QString::fromUtf8(nomes[i]), dias);
-        m_optDia[i]->setObjectName(QStringLiteral("OptDiaSemana_%1").arg(i));
-        grupoDia->addButton(m_optDia[i]);
-        ldias->addWidget(m_optDia[i], 1 + i / 4, i % 4);
-        connect(m_optDia[i], &QRadioButton::clicked, this, [this] { OptDiaSemana_Click(); });
-    }
-    auto* periodo = new QButtonGroup(this);
-    m_optMes = new QRadioButton(QStringLiteral("Mes"), dias);
-    m_optMes->setObjectName(QStringLiteral("OptMes"));
-    m_optAno = new QRadioButton(QStringLiteral("Ano"), dias);
-    m_optAno->setObjectName(QStringLiteral("OptAno"));
-    periodo->addButton(m_optMes);
-    periodo->addButton(m_optAno);
-    ldias->addWidget(m_optMes, 3, 0);
-    ldias->addWidget(m_optAno, 3, 1);
-    m_l1 = new QLabel(QStringLiteral("Dia/Mes/Ano:"), dias);
-    m_l1->setObjectName(QStringLiteral("L1"));
-    m_data = new QLineEdit(dias);
-    m_data->setObjectName(QStringLiteral("Text_0"));
-    m_data->setMaxLength(10);
-    ldias->addWidget(m_l1, 4, 0);
-    ldias->addWidget(m_data, 4, 1, 1, 2);
-    raiz->addWidget(dias);
-
-    auto* tempo = new QGroupBox(QStringLiteral("Tempo:"), this);
-    auto* lt = new QHBoxLayout(tempo);
-    auto* grupoTempo = new QButtonGroup(this);
-    m_optTempo = new QRadioButton(QStringLiteral("Tempo"), tempo);
-    m_optTempo->setObjectName(QStringLiteral("OptTempo"));
-    m_optMeio = new QRadioButton(QStringLiteral("Meio Turno"), tempo);
-    m_optMeio->setObjectName(QStringLiteral("OptMeio"));
-    grupoTempo->addButton(m_optTempo);
-    grupoTempo->addButton(m_optMeio);
-    m_tempo = new QLineEdit(QStringLiteral("0.0"), tempo);
-    m_tempo->setObjectName(QStringLiteral("Text_1"));
-    lt->addWidget(m_optTempo);
-    lt->addWidget(m_optMeio);
-    lt->addWidget(m_tempo);
-    raiz->addWidget(tempo);
-
-    auto* filtros = new QGridLayout;
-    m_ctrlPosto = new CtrlText(m_ctx, this, QStringLiteral("CtrlPosto"));
-    m_ctrlGrupo = new CtrlText(m_ctx, this, QStringLiteral("CtrlGrupo"));
-    filtros->addWidget(new QLabel(QStringLiteral("Posto:"), this), 0, 0);
-    filtros->addWidget(m_ctrlPosto, 0, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Grupo de Máquina:"), this), 1, 0);
-    filtros->addWidget(m_ctrlGrupo, 1, 1);
-    raiz->addLayout(filtros);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    m_alterar = new QPushButton(QStringLiteral("&Alterar"), this);
-    m_alterar->setObjectName(QStringLiteral("CmdAlterar"));
-    auto* sair = new QPushButton(QStringLiteral("Sai&r"), this);
-    sair->setObjectName(QStringLiteral("CmdSair"));
-    auto* tab = new QPushButton(QString(), this);
-    tab->setObjectName(QStringLiteral("CmdTab"));
-    tab->hide();
-    for (QPushButton* b : {m_alterar, sair, tab}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    raiz->addLayout(botoes);
-
-    connect(m_optData, &QRadioButton::clicked, this, [this] { OptData_Click(); });
-    connect(m_optMes, &QRadioButton::clicked, this, [this] { OptMes_Click(); });
-    connect(m_optAno, &QRadioButton::clicked, this, [this] { OptAno_Click(); });
-    connect(m_optMeio, &QRadioButton::clicked, this, [this] {
-        m_tempo->setEnabled(false);
-        m_tempo->clear();
+FrmAltCal::FrmAltCal(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    Text(1)->setText(QStringLiteral("0.0"));
+    for (QRadioButton* o : Opcoes(QStringLiteral("Dia")))
+        connect(o, &QRadioButton::clicked, this,
+                [this, o] { o->property("ValorOpcao").toInt() == 0 ? OptData_Click() : OptDiaSemana_Click(); });
+    for (QRadioButton* o : Opcoes(QStringLiteral("Periodo")))
+        connect(o, &QRadioButton::clicked, this, [this, o] { Periodo_Click(o->property("ValorOpcao").toInt() == 1); });
+    connect(Opcao(QStringLiteral("OptMeio")), &QRadioButton::clicked, this, [this] {
+        Text(1)->setEnabled(false);
+        Text(1)->clear();
     });
-    connect(m_optTempo, &QRadioButton::clicked, this, [this] {
-        m_tempo->setEnabled(true);
-        m_tempo->setText(QStringLiteral("0,0"));
+    connect(Opcao(QStringLiteral("OptTempo")), &QRadioButton::clicked, this, [this] {
+        Text(1)->setEnabled(true);
+        Text(1)->setText(QStringLiteral("0,0"));
     });
-    connect(m_data, &QLineEdit::editingFinished, this, [this] { Text0_LostFocus(); });
-    connect(m_tempo, &QLineEdit::editingFinished, this, [this] { Text1_LostFocus(); });
-    connect(m_alterar, &QPushButton::clicked, this, [this] { CmdAlterar_Click(); });
-    connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    connect(tab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
-    m_data->installEventFilter(this);
-    m_tempo->installEventFilter(this);
+    connect(Botao(QStringLiteral("CmdAlterar")), &QPushButton::clicked, this, [this] { CmdAlterar_Click(); });
+    Carrega();
+}
 
-    DBFunc* db = m_ctx.DBPrincipal;
-    m_ctrlGrupo->Abre(QStringLiteral("select Codigo,Descricao from cadgrumaq order by descricao"), db,
-                      QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
-    m_ctrlPosto->Abre(QStringLiteral("select cadposto.Codigo,cadposto.Descricao ,cadgrumaq.descricao as Grupo from "
-                                     "CadPosto inner join cadgrumaq on cadposto.tipo=cadgrumaq.codigo order by "
-                                     "cadposto.descricao"),
-                      db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
-    for (CtrlText* c : {m_ctrlPosto, m_ctrlGrupo}) {
+void FrmAltCal::Form_Load()
+{
+    // Both lookups turn what is typed (codes, lists, ranges) into a condition on CadPosto.
+    for (const auto& [nome, campo] : {std::pair{"CtrlPosto", "Codigo"}, std::pair{"CtrlGrupo", "Tipo"}}) {
+        CtrlText* c = CtrlLookup(QLatin1String(nome));
         c->TabelaFiltro = QStringLiteral("CadPosto");
         c->setModoFiltro(true);
+        c->CampoFiltro = QLatin1String(campo);
     }
-    m_ctrlPosto->CampoFiltro = QStringLiteral("Codigo");
-    m_ctrlGrupo->CampoFiltro = QStringLiteral("Tipo");
-
-    m_optData->setChecked(true);
-    m_optTempo->setChecked(true);
+    Opcao(QStringLiteral("OptData"))->setChecked(true);
+    Opcao(QStringLiteral("OptTempo"))->setChecked(true);
     OptData_Click();
 }
 
-DBFunc& FrmAltCal::Banco() const
+bool FrmAltCal::Escolhida(const QString& opcao) const
 {
-    return *m_ctx.DBPrincipal;
-}
-
-int FrmAltCal::DiaSemana() const
-{
-    for (int i = 0; i < 7; ++i)
-        if (m_optDia[i]->isChecked())
-            return i + 1;
-    return 0;
+    return Opcao(opcao)->isChecked();
 }
 
 void FrmAltCal::OptData_Click()
 {
-    m_data->clear();
-    m_data->setEnabled(true);
-    m_l1->setText(QStringLiteral("Dia/Mes/Ano"));
+    Text(0)->clear();
+    Text(0)->setEnabled(true);
+    Rotulo(QStringLiteral("L1"))->setText(QStringLiteral("Dia/Mes/Ano"));
     // Mes and Ano share a group: unchecking both needs it off for a moment.
-    m_optMes->group()->setExclusive(false);
-    m_optMes->setChecked(false);
-    m_optAno->setChecked(false);
-    m_optMes->group()->setExclusive(true);
-    m_optMes->setEnabled(false);
-    m_optAno->setEnabled(false);
+    QButtonGroup* periodo = Opcoes(QStringLiteral("Periodo")).front()->group();
+    periodo->setExclusive(false);
+    for (QRadioButton* o : Opcoes(QStringLiteral("Periodo"))) {
+        o->setChecked(false);
+        o->setEnabled(false);
+    }
+    periodo->setExclusive(true);
 }
 
 void FrmAltCal::OptDiaSemana_Click()
 {
-    m_data->clear();
-    m_optMes->setEnabled(true);
-    m_optAno->setEnabled(true);
-    m_optMes->setChecked(true);
-    OptMes_Click();
+    Text(0)->clear();
+    for (QRadioButton* o : Opcoes(QStringLiteral("Periodo")))
+        o->setEnabled(true);
+    Opcoes(QStringLiteral("Periodo")).front()->setChecked(true);
+    Periodo_Click(false);
 }
 
-void FrmAltCal::OptMes_Click()
+void FrmAltCal::Periodo_Click(bool ano)
 {
-    m_l1->setText(QStringLiteral("Mes/Ano"));
-    m_data->clear();
+    Rotulo(QStringLiteral("L1"))->setText(ano ? QStringLiteral("Ano") : QStringLiteral("Mes/Ano"));
+    Text(0)->clear();
 }
 
-void FrmAltCal::OptAno_Click()
+void FrmAltCal::Controle_LostFocus(QWidget* controle)
 {
-    m_l1->setText(QStringLiteral("Ano"));
-    m_data->clear();
+    if (controle == Text(0))
+        Text0_LostFocus();
+    else if (controle == Text(1))
+        Text1_LostFocus();
+}
+
+bool FrmAltCal::Controle_KeyDown(QWidget* controle, int tecla)
+{
+    if (controle != Text(0))
+        return false;
+    const int ascii = tecla == Qt::Key_Backspace ? 8 : tecla;
+    if (Escolhida(QStringLiteral("OptData")))
+        ModuloTextBox::InsereSeparador(Text(0), ascii, false, QStringLiteral("/"), true);
+    // "mm" typed: the month's separator comes by itself.
+    else if (Escolhida(QStringLiteral("OptMes")) && Text(0)->text().size() == 2 && tecla >= Qt::Key_0
+             && tecla <= Qt::Key_9) {
+        Text(0)->setText(Text(0)->text() + QLatin1Char('/'));
+        Text(0)->end(false);
+    }
+    return false;
 }
 
 void FrmAltCal::Text0_LostFocus()
 {
-    const QString t = m_data->text().trimmed();
-    auto data = [](const QString& texto) {
+    QLineEdit* caixa = Text(0);
+    const QString t = caixa->text().trimmed();
+    const auto data = [](const QString& texto) {
         return RuntimeVB::IsDate(texto) ? RuntimeVB::CDate(texto).date() : QDate();
     };
-    if (m_optData->isChecked()) {
+    if (Escolhida(QStringLiteral("OptData"))) {
         const QDate d = data(t);
-        m_data->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    } else if (m_optMes->isChecked()) {
+        caixa->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    } else if (Escolhida(QStringLiteral("OptMes"))) {
         const QDate d = data(QStringLiteral("01/") + t);
-        m_data->setText(d.isValid() ? d.toString(QStringLiteral("MM/yyyy")) : QString());
-    } else if (m_optAno->isChecked()) {
+        caixa->setText(d.isValid() ? d.toString(QStringLiteral("MM/yyyy")) : QString());
+    } else if (Escolhida(QStringLiteral("OptAno"))) {
         const QDate d = data(QStringLiteral("01/01/") + t);
-        m_data->setText(d.isValid() ? d.toString(QStringLiteral("yyyy")) : QString());
+        caixa->setText(d.isValid() ? d.toString(QStringLiteral("yyyy")) : QString());
     }
 }
 
 void FrmAltCal::Text1_LostFocus()
 {
-    if (!m_tempo->isEnabled())
+    QLineEdit* caixa = Text(1);
+    if (!caixa->isEnabled())
         return;
-    const QString t = m_tempo->text().trimmed();
-    m_tempo->setText(RuntimeVB::IsNumeric(t) ? RuntimeVB::Format(RuntimeVB::CDbl(t), QStringLiteral("0.0"))
-                                             : QStringLiteral("0,0"));
+    const QString t = caixa->text().trimmed();
+    caixa->setText(RuntimeVB::IsNumeric(t) ? RuntimeVB::Format(RuntimeVB::CDbl(t), QStringLiteral("0.0"))
+                                           : QStringLiteral("0,0"));
 }
 
 void FrmAltCal::CmdAlterar_Click()
 {
     Text0_LostFocus();
     Text1_LostFocus();
-    if (m_data->text().isEmpty()) {
-        if (m_ctx.dialogos)
-            m_ctx.dialogos->Mensagem(QStringLiteral("Necessário informar uma data"), Dialogos::Icone::Informacao,
-                                     m_ctx.TituloPrograma);
-        m_data->setFocus();
+    if (Text(0)->text().isEmpty()) {
+        Informa(QStringLiteral("Necessário informar uma data"));
+        Text(0)->setFocus();
         return;
     }
+    const int diaSemana = ValorOpcoes(QStringLiteral("Dia")).toInt();
     CalendarioPosto::Modo modo = CalendarioPosto::Modo::Data;
-    int diaSemana = DiaSemana();
     if (diaSemana != 0)
-        modo = m_optAno->isChecked() ? CalendarioPosto::Modo::Ano : CalendarioPosto::Modo::Mes;
+        modo = Escolhida(QStringLiteral("OptAno")) ? CalendarioPosto::Modo::Ano : CalendarioPosto::Modo::Mes;
 
     // The filters are built by the lookups' own literal helpers.
     QString condicao = QStringLiteral("inativo=0");
-    if (m_ctrlPosto->TemRegistro())
-        m_ctrlPosto->AddFiltro(condicao);
-    else if (m_ctrlGrupo->TemRegistro())
-        m_ctrlGrupo->AddFiltro(condicao);
+    if (CtrlLookup(QStringLiteral("CtrlPosto"))->TemRegistro())
+        CtrlLookup(QStringLiteral("CtrlPosto"))->AddFiltro(condicao);
+    else if (CtrlLookup(QStringLiteral("CtrlGrupo"))->TemRegistro())
+        CtrlLookup(QStringLiteral("CtrlGrupo"))->AddFiltro(condicao);
 
     DBFunc& db = Banco();
+    const bool meio = Escolhida(QStringLiteral("OptMeio"));
     setEnabled(false);
     {
         Ampulheta ampulheta;
         try {
             const auto postos = db.ConsultaLinhas(QStringLiteral("SELECT codigo, horas FROM CadPosto WHERE ") + condicao
-                                                + QStringLiteral(" ORDER BY codigo"));
-            const QDate hoje = db.Data().date();
-            const std::vector<QDate> dias = CalendarioPosto::DiasAlterados(modo, m_data->text(), diaSemana, hoje);
-            for (int l = 0; l < postos.size(); ++l) {
-                const QString codigo = RuntimeVB::TextoDe(postos[l][0]);
-                const double h = m_optMeio->isChecked()
-                    ? CalendarioPosto::MeioTurno(CalendarioPosto::Numero(postos[l][1]))
-                    : CalendarioPosto::Numero(m_tempo->text());
+                                                  + QStringLiteral(" ORDER BY codigo"));
+            const std::vector<QDate> dias = CalendarioPosto::DiasAlterados(modo, Text(0)->text(), diaSemana,
+                                                                           db.Data().date());
+            // Day by day, without a transaction: what was written stays when a later day fails.
+            for (const auto& posto : postos) {
+                const QString codigo = RuntimeVB::TextoDe(posto.value(0));
+                const double h = meio ? CalendarioPosto::MeioTurno(RetornaNumero(posto.value(1)))
+                                      : RetornaNumero(Text(1)->text());
                 for (const QDate& d : dias) {
                     const QVariantList chave{codigo, d.startOfDay()};
-                    const bool existe = !db.ConsultaValor(QStringLiteral("SELECT 1 FROM CadCale WHERE Posto = ? AND "
-                                                                         "Data = ? LIMIT 1"),
-                                                          chave)
-                                             .Valor()
-                                             .isNull();
+                    const bool existe =
+                        !db.ConsultaValor(QStringLiteral("SELECT 1 FROM CadCale WHERE Posto = ? AND Data = ? LIMIT 1"),
+                                          chave)
+                             .Valor()
+                             .isNull();
                     if (existe)
                         db.ExecutaInstrucao(QStringLiteral("UPDATE CadCale SET Tempo = ? WHERE Posto = ? AND Data = ?"),
                                             {h, codigo, d.startOfDay()});
@@ -270,30 +234,9 @@ void FrmAltCal::CmdAlterar_Click()
                 }
             }
         } catch (...) {
-            TrataErro(m_ctx, QString());
+            TrataErro(Contexto(), QString());
         }
     }
     setEnabled(true);
-    if (m_ctx.dialogos)
-        m_ctx.dialogos->Mensagem(QStringLiteral("Alteração realizada com sucesso!"), Dialogos::Icone::Informacao,
-                                 m_ctx.TituloPrograma);
-}
-
-bool FrmAltCal::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusIn) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(objeto))
-            QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
-    } else if (evento->type() == QEvent::KeyPress && objeto == m_data) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        const int ascii = tecla->text().isEmpty() ? 0 : tecla->text()[0].unicode();
-        if (m_optData->isChecked())
-            ModuloTextBox::InsereSeparador(m_data, ascii, false, QStringLiteral("/"), true);
-        // "mm" typed: the month's separator comes by itself.
-        else if (m_optMes->isChecked() && m_data->text().size() == 2 && ascii != 0 && QChar(ascii).isDigit()) {
-            m_data->setText(m_data->text() + QLatin1Char('/'));
-            m_data->end(false);
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
+    Informa(QStringLiteral("Alteração realizada com sucesso!"));
 }

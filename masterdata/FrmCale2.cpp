@@ -3,10 +3,10 @@
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
-#include "core/base/RegistroFormularios.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/ModuloForm.h"
 #include "formkit/TextoDigitado.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
@@ -14,17 +14,14 @@
 #include "masterdata/GradeMes.h"
 
 #include <QCalendarWidget>
-#include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -90,77 +87,78 @@ bool FrmCale2::BancoAntigo(ContextoSistema& ctx, bool avisa)
     return ok;
 }
 
-FrmCale2::FrmCale2(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+cadastro::Definicao FrmCale2::Tabelas()
 {
-    setObjectName(QStringLiteral("FrmCale2"));
-    setWindowTitle(QStringLiteral("Calendario de Turnos"));
-    auto* raiz = new QVBoxLayout(this);
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmCale2");
+    d.titulo = QStringLiteral("Calendario de Turnos");
+    d.sair.clear(); // the form has no command of its own
+    // clang-format off
+    d.controles = {
+        // control    column  label                input kind    length  notes
+        {"CtrlPosto", "",     "Posto de Trabalho", Tipo::Lookup, 40},
+        {"PnlMes",    "",     "",                  Tipo::Painel, 0},     // the month grid
+        {"PicTempo",  "",     "",                  Tipo::Rotulo, 0,      Texto | Oculto}, // the day's marks
+        {"PicVazio",  "",     "",                  Tipo::Rotulo, 0,      Texto | Oculto},
+    };
+    d.interfaces = {
+        "",
+        {{"CtrlPosto", "Select codigo,descricao From CadPosto Order By Descricao", "Codigo", "Descricao", {},
+          {{"Codigo", "Código", 1000}, {"Descricao", "Descrição", 3000}}}},
+        {},
+    };
+    // clang-format on
+    return d;
+}
 
-    auto* linhaPosto = new QHBoxLayout;
-    linhaPosto->addWidget(new QLabel(QStringLiteral("Posto de Trabalho"), this));
-    m_posto = new CtrlText(m_ctx, this, QStringLiteral("CtrlPosto"));
-    linhaPosto->addWidget(m_posto, 1);
-    raiz->addLayout(linhaPosto);
-
-    auto* corpo = new QHBoxLayout;
-    m_calendario = new QCalendarWidget(this);
-    m_calendario->setObjectName(QStringLiteral("Calendar1"));
-    m_calendario->setFirstDayOfWeek(Qt::Sunday);
-    m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    corpo->addWidget(m_calendario, 0, Qt::AlignTop);
-
+FrmCale2::FrmCale2(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    Rotulo(QStringLiteral("PicTempo"))->setPixmap(Figura(true));
+    Rotulo(QStringLiteral("PicVazio"))->setPixmap(Figura(false));
     m_grade = new GradeMes(
-        [this](int i, QWidget* pai) {
-            m_dias[i] = new QLabel(pai);
-            m_dias[i]->setObjectName(QStringLiteral("PicD_%1").arg(i));
-            m_dias[i]->setFixedSize(26, 26);
-            m_dias[i]->setAlignment(Qt::AlignCenter);
-            m_dias[i]->setFrameShape(QFrame::StyledPanel);
-            m_dias[i]->installEventFilter(this);
-            return m_dias[i];
+        [](int i, QWidget* pai) {
+            auto* dia = new QLabel(pai);
+            dia->setObjectName(QStringLiteral("PicD_%1").arg(i));
+            dia->setFixedSize(26, 26);
+            dia->setAlignment(Qt::AlignCenter);
+            dia->setFrameShape(QFrame::StyledPanel);
+            return dia;
         },
-        this);
-    corpo->addWidget(m_grade);
-    raiz->addLayout(corpo);
+        ctx.relogio ? ctx.relogio->Hoje() : QDate::currentDate(), this);
+    Controle(QStringLiteral("PnlMes"))->layout()->addWidget(m_grade);
+    connect(m_grade, &GradeMes::DuploClique, this, [this](int i) { AbreDia(i); });
+    Carrega();
+}
 
-    m_picTempo = new QLabel(this);
-    m_picTempo->setObjectName(QStringLiteral("PicTempo"));
-    m_picTempo->setPixmap(Figura(true));
-    m_picTempo->hide();
-    m_picVazio = new QLabel(this);
-    m_picVazio->setObjectName(QStringLiteral("PicVazio"));
-    m_picVazio->setPixmap(Figura(false));
-    m_picVazio->hide();
-
-    const QDate hoje = m_ctx.relogio ? m_ctx.relogio->Hoje() : QDate::currentDate();
-    m_calendario->setSelectedDate(hoje);
-    m_calendario->setCurrentPage(hoje.year(), hoje.month());
-
-    m_disponivel = BancoAntigo(m_ctx, true);
+void FrmCale2::Form_Load()
+{
+    m_disponivel = BancoAntigo(Contexto(), true);
     if (!m_disponivel) {
         setEnabled(false);
-        for (QLabel* d : m_dias)
-            d->hide();
+        m_grade->Esconde();
         return;
     }
-    m_posto->DefineColunas({{QStringLiteral("Codigo"), QStringLiteral("Código"), 1000},
-                            {QStringLiteral("Descricao"), QStringLiteral("Descrição"), 3000}});
-    m_posto->Abre(QStringLiteral("Select codigo,descricao From CadPosto Order By Descricao"), m_ctx.DBPrincipal,
-                  QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
-    connect(m_posto, &CtrlText::Change, this, [this] { MostraMes(); });
-    connect(m_calendario, &QCalendarWidget::currentPageChanged, this, [this] { MostraMes(); });
-    connect(m_calendario, &QCalendarWidget::clicked, this, [this] { MostraMes(); });
+    connect(CtrlLookup(QStringLiteral("CtrlPosto")), &CtrlText::Change, this, [this] { MostraMes(); });
+    connect(m_grade->Calendario(), &QCalendarWidget::currentPageChanged, this, [this] { MostraMes(); });
+    connect(m_grade->Calendario(), &QCalendarWidget::clicked, this, [this] { MostraMes(); });
     MostraMes();
 }
 
-DBFunc& FrmCale2::Banco() const
+QLabel* FrmCale2::Dia(int i) const
 {
-    return *m_ctx.DBPrincipal;
+    return static_cast<QLabel*>(m_grade->Caixa(i));
 }
 
 bool FrmCale2::Marcado(int i) const
 {
-    return m_dias[i]->property(kTempo.toLatin1().constData()).toBool();
+    return Dia(i)->property(kTempo.toLatin1().constData()).toBool();
+}
+
+void FrmCale2::Marca(int i, bool tempo)
+{
+    Dia(i)->setPixmap(Rotulo(tempo ? QStringLiteral("PicTempo") : QStringLiteral("PicVazio"))->pixmap());
+    Dia(i)->setProperty(kTempo.toLatin1().constData(), tempo);
 }
 
 void FrmCale2::MostraMes()
@@ -168,25 +166,17 @@ void FrmCale2::MostraMes()
     if (!m_disponivel)
         return;
     Ampulheta ampulheta;
-    const auto marca = [this](int i, bool tempo) {
-        m_dias[i]->setPixmap(tempo ? m_picTempo->pixmap() : m_picVazio->pixmap());
-        m_dias[i]->setProperty(kTempo.toLatin1().constData(), tempo);
-    };
-    m_calendario->hide();
-    for (int i = 0; i < 42; ++i) {
-        m_dias[i]->hide();
-        marca(i, false);
-        m_dias[i]->setProperty("Tag", QString());
-    }
-    m_grade->MostraNumeros(m_calendario->yearShown(), m_calendario->monthShown());
-    const int ano = m_calendario->yearShown();
-    const int mes = m_calendario->monthShown();
+    for (int i = 0; i < 42; ++i)
+        Marca(i, false);
+    const int ano = m_grade->Ano();
+    const int mes = m_grade->Mes();
     const QDate primeiro(ano, mes, 1);
     const int f = CalendarioPosto::PrimeiraCaixa(ano, mes);
-    const QString posto = m_posto->Codigo();
+    const QString posto = CtrlLookup(QStringLiteral("CtrlPosto"))->Codigo();
 
     // The weekdays the workstation's shifts work (a shift row without times does not count).
-    const auto dias = Banco().ConsultaLinhas(QStringLiteral("SELECT DISTINCT CadTur.Dia FROM CadTur INNER JOIN CadPostoTurno ON CadPostoTurno.Turno = "
+    const auto dias = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT DISTINCT CadTur.Dia FROM CadTur INNER JOIN CadPostoTurno ON CadPostoTurno.Turno = "
                        "CadTur.Turno WHERE CadPostoTurno.Posto = ? AND (CadTur.IniTur IS NOT NULL OR "
                        "CadTur.IniInter IS NOT NULL OR CadTur.FimInter IS NOT NULL OR CadTur.FimTur IS NOT NULL)"),
         {posto});
@@ -195,12 +185,13 @@ void FrmCale2::MostraMes()
         if (d < 1 || d > 7)
             continue;
         for (int semana = 0; semana < 6; ++semana)
-            marca(d - 1 + 7 * semana, true);
+            Marca(d - 1 + 7 * semana, true);
     }
 
     // The planned days: a day with an active shift that has times is marked, one whose shifts
     // are all inactive (or without times) is not, whatever its weekday.
-    const auto planejados = Banco().ConsultaLinhas(QStringLiteral("SELECT CadCale2.Data, CadCale2Item.Ativo, CadCale2Item.IniTur, CadCale2Item.IniInter, "
+    const auto planejados = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT CadCale2.Data, CadCale2Item.Ativo, CadCale2Item.IniTur, CadCale2Item.IniInter, "
                        "CadCale2Item.FimInter, CadCale2Item.FimTur FROM CadCale2 LEFT JOIN CadCale2Item ON "
                        "CadCale2Item.cd_Cale2 = CadCale2.Auto WHERE CadCale2.Posto = ? AND CadCale2.Data >= ? AND "
                        "CadCale2.Data < ? ORDER BY CadCale2.Data"),
@@ -214,50 +205,47 @@ void FrmCale2::MostraMes()
         const bool ativo = !l.value(1).isNull() && RuntimeVB::CDbl(l.value(1)) != 0;
         if (!ativo || !TemHora(l, 2)) {
             if (!marcados.contains(i))
-                marca(i, false);
+                Marca(i, false);
         } else {
-            marca(i, true);
+            Marca(i, true);
             marcados.insert(i);
         }
     }
-
-    m_calendario->show();
-    for (int dia = 1; dia <= primeiro.daysInMonth(); ++dia) {
-        const int i = f + dia - 1;
-        m_dias[i]->show();
-        m_dias[i]->setProperty("Tag", QDate(ano, mes, dia).toString(QStringLiteral("dd/MM/yyyy")));
-    }
+    m_grade->MostraDias();
 }
 
-bool FrmCale2::eventFilter(QObject* objeto, QEvent* evento)
+void FrmCale2::AbreDia(int i)
 {
-    if (evento->type() == QEvent::MouseButtonDblClick) {
-        auto* caixa = qobject_cast<QLabel*>(objeto);
-        const QDate dia = caixa ? QDate::fromString(caixa->property("Tag").toString(), QStringLiteral("dd/MM/yyyy"))
-                                : QDate();
-        if (dia.isValid() && !m_posto->Codigo().trimmed().isEmpty()) {
-            {
-                FrmCale2Item item(m_ctx, this);
-                item.Abre(m_posto->Codigo(), dia);
-            }
-            MostraMes();
-            return true;
-        }
+    const QString posto = CtrlLookup(QStringLiteral("CtrlPosto"))->Codigo();
+    if (posto.trimmed().isEmpty())
+        return;
+    {
+        FrmCale2Item item(Contexto());
+        item.Abre(posto, m_grade->Dia(i));
     }
-    return QWidget::eventFilter(objeto, evento);
+    MostraMes();
 }
 
 // ---------------------------------------------------------------- the day
 
-FrmCale2Item::FrmCale2Item(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+cadastro::Definicao FrmCale2Item::Tabelas()
 {
-    setObjectName(QStringLiteral("FrmCale2Item"));
-    setWindowTitle(QStringLiteral("Alteração de Calendário"));
-    auto* raiz = new QVBoxLayout(this);
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmCale2Item");
+    d.titulo = QStringLiteral("Alteração de Calendário");
+    d.nomeSair = QStringLiteral("cmdSair");
+    d.escFecha = true;                                                              // as a dialog
+    d.controles = {{"PnlTurnos", "", "", Tipo::Painel, 0, Largo, "", "FraTurnos"}}; // the day's shifts
+    d.molduras = {{"FraTurnos", "Turnos"}};
+    d.comandos = {{"CmdInserir", "&Inserir"}};
+    d.molduraComandos = QStringLiteral("Comandos");
+    return d;
+}
 
-    auto* turnos = new QGroupBox(QStringLiteral("Turnos"), this);
-    auto* lt = new QVBoxLayout(turnos);
-    m_grade = new QTableWidget(0, kColunas, turnos);
+FrmCale2Item::FrmCale2Item(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    m_grade = new QTableWidget(0, kColunas, this);
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
     m_grade->setHorizontalHeaderLabels({QStringLiteral("Turno"), QStringLiteral("Inicio Turno"),
                                         QStringLiteral("Inicio Intervalo"), QStringLiteral("Fim Intervalo"),
@@ -265,31 +253,15 @@ FrmCale2Item::FrmCale2Item(ContextoSistema& ctx, QWidget* parent) : QDialog(pare
                                         QStringLiteral("Programado")});
     m_grade->setColumnHidden(kProgramado, true);
     m_grade->verticalHeader()->hide();
-    lt->addWidget(m_grade);
-    raiz->addWidget(turnos, 1);
-
-    auto* comandos = new QGroupBox(QStringLiteral("Comandos"), this);
-    auto* lc = new QHBoxLayout(comandos);
-    auto* inserir = new QPushButton(QStringLiteral("&Inserir"), comandos);
-    inserir->setObjectName(QStringLiteral("CmdInserir"));
-    auto* sair = new QPushButton(QStringLiteral("Sai&r"), comandos);
-    sair->setObjectName(QStringLiteral("cmdSair"));
-    for (QPushButton* b : {inserir, sair}) {
-        b->setAutoDefault(false);
-        lc->addWidget(b);
-    }
-    lc->addStretch();
-    raiz->addWidget(comandos);
+    // Wide enough for the shift and its times without scrolling.
+    m_grade->setMinimumWidth(m_grade->horizontalHeader()->length() + 2 * m_grade->frameWidth()
+                             + m_grade->verticalScrollBar()->sizeHint().width());
+    Controle(QStringLiteral("PnlTurnos"))->layout()->addWidget(m_grade);
     resize(640, 360);
 
-    connect(inserir, &QPushButton::clicked, this, [this] { Inserir(); });
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Botao(QStringLiteral("CmdInserir")), &QPushButton::clicked, this, [this] { Inserir(); });
     connect(m_grade, &QTableWidget::cellChanged, this, [this](int l, int c) { CelulaAlterada(l, c); });
-}
-
-DBFunc& FrmCale2Item::Banco() const
-{
-    return *m_ctx.DBPrincipal;
+    Carrega();
 }
 
 void FrmCale2Item::Abre(const QString& posto, const QDate& data)
@@ -297,12 +269,12 @@ void FrmCale2Item::Abre(const QString& posto, const QDate& data)
     m_posto = posto;
     m_data = data;
     MostraDia();
-    exec();
+    MostraForm(this, 1);
 }
 
 void FrmCale2Item::MostraDia()
 {
-    if (!FrmCale2::BancoAntigo(m_ctx, false))
+    if (!FrmCale2::BancoAntigo(Contexto(), false))
         return;
     const QVariantList chave{m_posto, m_data.startOfDay()};
     const QString procura = QStringLiteral("SELECT Auto FROM CadCale2 WHERE Posto = ? AND Data = ? ORDER BY Auto");
@@ -315,11 +287,12 @@ void FrmCale2Item::MostraDia()
     }
     m_auto = achado.toInt();
 
-    const auto linhas = Banco().ConsultaLinhas(QStringLiteral("SELECT CadCale2Item.Turno, CadCale2Item.IniTur, CadCale2Item.IniInter, "
-                                              "CadCale2Item.FimInter, CadCale2Item.FimTur, CadCale2Item.Ativo, "
-                                              "CadCale2Item.Programado FROM CadCale2Item WHERE cd_Cale2 = ? ORDER BY "
-                                              "Turno"),
-                               {m_auto});
+    const auto linhas = Banco().ConsultaLinhas(
+        QStringLiteral("SELECT CadCale2Item.Turno, CadCale2Item.IniTur, CadCale2Item.IniInter, "
+                       "CadCale2Item.FimInter, CadCale2Item.FimTur, CadCale2Item.Ativo, "
+                       "CadCale2Item.Programado FROM CadCale2Item WHERE cd_Cale2 = ? ORDER BY "
+                       "Turno"),
+        {m_auto});
     m_carregando = true;
     m_grade->setRowCount(0);
     m_grade->setRowCount(linhas.size());
@@ -328,7 +301,7 @@ void FrmCale2Item::MostraDia()
         for (int c = 0; c < kColunas; ++c) {
             QString texto;
             if (c >= kIniTur && c <= kFimTur)
-                texto = Hora(m_ctx, v.value(c));
+                texto = Hora(Contexto(), v.value(c));
             else if (c == kAtivo || c == kProgramado)
                 texto = v.value(c).isNull() ? QStringLiteral("0") : QString::number(RuntimeVB::CDbl(v.value(c)));
             else
@@ -359,10 +332,11 @@ void FrmCale2Item::CriaDia()
     if (novo.isNull() || !novo.isValid())
         return;
     m_auto = novo.toInt();
-    const auto turnos = db.ConsultaLinhas(QStringLiteral("SELECT CadPostoTurno.Turno FROM CadPostoTurno INNER JOIN CadTur ON "
-                                              "CadTur.Turno = CadPostoTurno.Turno WHERE CadPostoTurno.Posto = ? AND "
-                                              "CadTur.Dia = ? ORDER BY CadPostoTurno.Turno"),
-                               {m_posto, RuntimeVB::Weekday(m_data)});
+    const auto turnos = db.ConsultaLinhas(
+        QStringLiteral("SELECT CadPostoTurno.Turno FROM CadPostoTurno INNER JOIN CadTur ON "
+                       "CadTur.Turno = CadPostoTurno.Turno WHERE CadPostoTurno.Posto = ? AND "
+                       "CadTur.Dia = ? ORDER BY CadPostoTurno.Turno"),
+        {m_posto, RuntimeVB::Weekday(m_data)});
     for (const auto& t : turnos)
         InsereTurno(t.value(0).toInt());
 }
@@ -383,7 +357,7 @@ void FrmCale2Item::Inserir()
         return;
     DBFunc& db = Banco();
     const int dia = RuntimeVB::Weekday(m_data);
-    auto lista = std::make_unique<FrmListar2>(m_ctx, this);
+    auto lista = std::make_unique<FrmListar2>(Contexto(), this);
     // The list's SQL is a text: its two numbers are written through the literal helpers.
     lista->SQL = QStringLiteral("SELECT CadTur.Turno, CadTur.IniTur, CadTur.IniInter, CadTur.FimInter, CadTur.FimTur "
                                 "FROM CadTur LEFT JOIN CadCale2Item ON CadCale2Item.Turno = CadTur.Turno AND "
@@ -423,17 +397,16 @@ void FrmCale2Item::CelulaAlterada(int linha, int coluna)
     if (programado) {
         // The stored values come back; a scheduled shift is not changed.
         const auto guardada = db.ConsultaLinhas(QStringLiteral("SELECT IniTur, IniInter, FimInter, FimTur, Ativo FROM "
-                                                    "CadCale2Item WHERE cd_Cale2 = ? AND Turno = ?"),
-                                     chave)
+                                                               "CadCale2Item WHERE cd_Cale2 = ? AND Turno = ?"),
+                                                chave)
                                   .value(0);
         m_carregando = true;
         for (int c = kIniTur; c <= kAtivo; ++c)
             if (QTableWidgetItem* i = m_grade->item(linha, c))
                 i->setText(c == kAtivo ? QString::number(RuntimeVB::CDbl(guardada.value(c - 1)))
-                                       : Hora(m_ctx, guardada.value(c - 1)));
+                                       : Hora(Contexto(), guardada.value(c - 1)));
         m_carregando = false;
-        m_ctx.dialogos->Mensagem(QStringLiteral("Este turno ja esta programado não é possivel alterar."),
-                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        Informa(QStringLiteral("Este turno ja esta programado não é possivel alterar."));
         return;
     }
     QVariant valor;
@@ -447,12 +420,12 @@ void FrmCale2Item::CelulaAlterada(int linha, int coluna)
         if (texto.size() == 4 && RuntimeVB::IsNumeric(texto))
             texto = texto.left(2) + QLatin1Char(':') + texto.mid(2);
         const QTime hora = QTime::fromString(texto, QStringLiteral("H:mm"));
-        const auto dataHora = hora.isValid() ? std::nullopt : TextoDigitado::DataHora(m_ctx, texto);
+        const auto dataHora = hora.isValid() ? std::nullopt : TextoDigitado::DataHora(Contexto(), texto);
         if (hora.isValid())
             valor = QDateTime(QDate(1899, 12, 30), hora);
         else if (dataHora)
             valor = *dataHora;
-        texto = valor.isNull() ? QString() : Hora(m_ctx, valor);
+        texto = valor.isNull() ? QString() : Hora(Contexto(), valor);
     }
     db.ExecutaInstrucao(QStringLiteral("UPDATE CadCale2Item SET %1 = ? WHERE cd_Cale2 = ? AND Turno = ?")
                             .arg(QLatin1String(kCampos[coluna])),

@@ -1,28 +1,22 @@
 #pragma once
-#include <QDate>
-#include <QDialog>
-#include <QPixmap>
-#include <QWidget>
+#include "formkit/cadastro/FormularioCadastro.h"
 
-class ContextoSistema;
-class CtrlText;
-class DBFunc;
+#include <QDate>
+
 class GradeMes;
-class QCalendarWidget;
-class QLabel;
 class QTableWidget;
 
 // The older shift calendar of the local file database: one workstation's month with the days
 // that have shifts marked, from the weekday shifts of the workstation (CadPostoTurno, CadTur) and
 // the days planned in CadCale2/CadCale2Item. Those planning tables exist only in the file
 // database; on any other the form says so and shows nothing.
-class FrmCale2 : public QWidget {
+class FrmCale2 : public FormularioCadastro {
     Q_OBJECT
 public:
     explicit FrmCale2(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     void MostraMes();
-    QLabel* Dia(int i) const { return m_dias[i]; }
+    QLabel* Dia(int i) const;
     // Whether a day box shows the shift picture.
     bool Marcado(int i) const;
 
@@ -30,42 +24,37 @@ public:
     static bool BancoAntigo(ContextoSistema& ctx, bool avisa);
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void Form_Load() override;
 
 private:
-    DBFunc& Banco() const;
+    static cadastro::Definicao Tabelas();
+    void Marca(int i, bool tempo);
+    void AbreDia(int i);
 
-    ContextoSistema& m_ctx;
     bool m_disponivel = false;
-    CtrlText* m_posto = nullptr;
-    QCalendarWidget* m_calendario = nullptr;
-    QLabel* m_dias[42] = {};
     GradeMes* m_grade = nullptr;
-    QLabel* m_picTempo = nullptr;
-    QLabel* m_picVazio = nullptr;
 };
 
 // The shifts planned on one day of a workstation: made from its weekday shifts the first time,
 // a missing one added from the list, the times of those not yet scheduled changed in the grid.
-class FrmCale2Item : public QDialog {
+class FrmCale2Item : public FormularioCadastro {
     Q_OBJECT
 public:
     explicit FrmCale2Item(ContextoSistema& ctx, QWidget* parent = nullptr);
 
     // Shows the day of the workstation, modal.
     void Abre(const QString& posto, const QDate& data);
-    // Shows the day without the modal loop (Abre's work before exec).
+    // Shows the day without the modal loop (Abre's work before it).
     void MostraDia();
     qint32 Auto() const { return m_auto; }
 
 private:
+    static cadastro::Definicao Tabelas();
     void CriaDia();
     void InsereTurno(int turno);
     void Inserir();
     void CelulaAlterada(int linha, int coluna);
-    DBFunc& Banco() const;
 
-    ContextoSistema& m_ctx;
     QString m_posto;
     QDate m_data;
     qint32 m_auto = 0;

@@ -2,29 +2,18 @@
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
-#include "core/base/RegistroFormularios.h"
+#include "core/base/ModuloGeral.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
-#include "core/dados/Recordset.h"
-#include "core/servicos/ModuloAjuda.h"
-#include "core/telas/ModuloForm.h"
 #include "masterdata/CalendarioPosto.h"
 #include "masterdata/GradeMes.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSet>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -36,116 +25,91 @@ QString Horas(double h)
 
 } // namespace
 
-FrmPosCal::FrmPosCal(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+cadastro::Definicao FrmPosCal::Tabelas()
 {
-    setObjectName(QStringLiteral("FrmPosCal"));
-    setWindowTitle(QStringLiteral("Calendário dos Postos de Trabalho"));
-    auto* raiz = new QVBoxLayout(this);
+    using namespace cadastro;
+    Definicao d;
+    d.nome = QStringLiteral("FrmPosCal");
+    d.titulo = QStringLiteral("Calendário dos Postos de Trabalho");
+    d.nomeSair = QStringLiteral("CMdSair");
+    // clang-format off
+    d.controles = {
+        // control   column  label                 input kind    length  notes                    tab frame
+        {"DbPosto",  "",     "Posto de Trabalho:", Tipo::Combo,  30,     Nenhuma,                 "", "FraDados"},
+        {"DbMes",    "",     "",                   Tipo::Combo,  4,      MesmaLinha,              "", "FraDados"},
+        {"DbAno",    "",     "",                   Tipo::Combo,  5,      MesmaLinha,              "", "FraDados"},
+        {"PnlMes",   "",     "",                   Tipo::Painel, 0},    // the month grid
+    };
+    // clang-format on
+    d.molduras = {{"FraDados", "Dados:"}};
+    d.comandos = {{"CmdAlterar", "Alterar Tempo"}};
+    d.aberturas = {{"FrmAltCal", "CmdAlterar"}};
+    return d;
+}
 
-    auto* dados = new QGroupBox(QStringLiteral("Dados:"), this);
-    auto* ld = new QHBoxLayout(dados);
-    ld->addWidget(new QLabel(QStringLiteral("Posto de Trabalho:"), dados));
-    m_posto = new QComboBox(dados);
-    m_posto->setObjectName(QStringLiteral("DbPosto"));
-    m_posto->setEditable(true);
-    m_posto->setInsertPolicy(QComboBox::NoInsert);
-    m_posto->setMinimumContentsLength(30);
-    ld->addWidget(m_posto, 1);
-    m_mes = new QComboBox(dados);
-    m_mes->setObjectName(QStringLiteral("DbMes"));
+FrmPosCal::FrmPosCal(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+{
+    QComboBox* posto = Combo(QStringLiteral("DbPosto"));
+    posto->setEditable(true); // typing completes a workstation's name
+    posto->setInsertPolicy(QComboBox::NoInsert);
     for (const char* m : {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"})
-        m_mes->addItem(QString::fromLatin1(m));
-    ld->addWidget(m_mes);
-    m_ano = new QComboBox(dados);
-    m_ano->setObjectName(QStringLiteral("DbAno"));
+        Combo(QStringLiteral("DbMes"))->addItem(QString::fromLatin1(m));
     for (int a = 2000; a <= 2030; ++a)
-        m_ano->addItem(QString::number(a));
-    ld->addWidget(m_ano);
-    raiz->addWidget(dados);
+        Combo(QStringLiteral("DbAno"))->addItem(QString::number(a));
 
-    auto* corpo = new QHBoxLayout;
-    m_calendario = new QCalendarWidget(this);
-    m_calendario->setObjectName(QStringLiteral("Calendar1"));
-    m_calendario->setFirstDayOfWeek(Qt::Sunday);
-    m_calendario->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
-    m_calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    corpo->addWidget(m_calendario, 0, Qt::AlignTop);
-
+    const QDate hoje = ctx.relogio ? ctx.relogio->Hoje() : QDate::currentDate();
     m_grade = new GradeMes(
         [this](int i, QWidget* pai) {
-            m_caixas[i] = new QLineEdit(pai);
-            m_caixas[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-            m_caixas[i]->setMaxLength(5);
-            m_caixas[i]->setMaximumWidth(60);
-            m_caixas[i]->setAlignment(Qt::AlignRight);
-            m_caixas[i]->installEventFilter(this);
-            connect(m_caixas[i], &QLineEdit::editingFinished, this, [this, i] { SalvaDia(i); });
-            return m_caixas[i];
+            auto* caixa = new QLineEdit(pai);
+            caixa->setObjectName(QStringLiteral("Text_%1").arg(i));
+            caixa->setMaxLength(5);
+            caixa->setMaximumWidth(60);
+            caixa->setAlignment(Qt::AlignRight);
+            connect(caixa, &QLineEdit::editingFinished, this, [this, i] { SalvaDia(i); });
+            return caixa;
         },
-        this);
-    corpo->addWidget(m_grade);
-    raiz->addLayout(corpo);
+        hoje, this);
+    m_grade->Calendario()->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
+    Controle(QStringLiteral("PnlMes"))->layout()->addWidget(m_grade);
+    Carrega();
+}
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    auto* alterar = new QPushButton(QStringLiteral("Alterar Tempo"), this);
-    alterar->setObjectName(QStringLiteral("CmdAlterar"));
-    auto* sair = new QPushButton(QStringLiteral("Sai&r"), this);
-    sair->setObjectName(QStringLiteral("CMdSair"));
-    auto* tab = new QPushButton(QStringLiteral("tab"), this);
-    tab->setObjectName(QStringLiteral("CmdTab"));
-    tab->hide();
-    for (QPushButton* b : {alterar, sair, tab}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    raiz->addLayout(botoes);
-    connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    connect(tab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
-    connect(alterar, &QPushButton::clicked, this, [this] {
-        if (m_ctx.Formularios)
-            if (QWidget* f = m_ctx.Formularios->Cria(QStringLiteral("FrmAltCal"), m_ctx)) {
-                f->setAttribute(Qt::WA_DeleteOnClose);
-                MostraForm(f);
-            }
-    });
-
+void FrmPosCal::Form_Load()
+{
     // The workstations, active or not, by name; kept while the form is open.
+    QComboBox* posto = Combo(QStringLiteral("DbPosto"));
     const auto linhas = Banco().ConsultaLinhas(
         QStringLiteral("SELECT Codigo, Descricao, Horas FROM CadPosto ORDER BY Descricao"));
-    for (int l = 0; l < linhas.size(); ++l) {
-        m_posto->addItem(RuntimeVB::TextoDe(linhas[l][1]));
-        m_postos.push_back({RuntimeVB::TextoDe(linhas[l][0]), Horas(CalendarioPosto::Numero(linhas[l][2]))});
+    for (const auto& l : linhas) {
+        posto->addItem(RuntimeVB::TextoDe(l.value(1)));
+        m_postos.push_back({RuntimeVB::TextoDe(l.value(0)), Horas(RetornaNumero(l.value(2)))});
     }
-    m_posto->setCurrentIndex(-1);
-
-    const QDate hoje = m_ctx.relogio ? m_ctx.relogio->Hoje() : QDate::currentDate();
-    m_ano->setCurrentIndex(std::clamp(hoje.year(), 2000, 2030) - 2000);
-    m_calendario->setSelectedDate(hoje);
-    m_calendario->setCurrentPage(hoje.year(), hoje.month());
+    posto->setCurrentIndex(-1);
+    const QDate hoje = m_grade->Calendario()->selectedDate();
+    Combo(QStringLiteral("DbAno"))->setCurrentIndex(std::clamp(hoje.year(), 2000, 2030) - 2000);
     if (!m_postos.empty())
-        m_posto->setCurrentIndex(0);
+        posto->setCurrentIndex(0);
 
-    connect(m_posto, &QComboBox::currentIndexChanged, this, [this] { MostraMes(); });
-    connect(m_mes, &QComboBox::activated, this,
-            [this](int i) { MostraData(QDate(m_calendario->yearShown(), i + 1, 1)); });
-    connect(m_ano, &QComboBox::activated, this,
-            [this](int i) { MostraData(QDate(2000 + i, m_mes->currentIndex() + 1, 1)); });
-    connect(m_calendario, &QCalendarWidget::currentPageChanged, this, [this] { Sincroniza(); });
-    m_posto->installEventFilter(this);
-    m_mes->setCurrentIndex(-1); // forces the first display
+    connect(posto, &QComboBox::currentIndexChanged, this, [this] { MostraMes(); });
+    connect(Combo(QStringLiteral("DbMes")), &QComboBox::activated, this,
+            [this](int i) { MostraData(QDate(m_grade->Ano(), i + 1, 1)); });
+    connect(Combo(QStringLiteral("DbAno")), &QComboBox::activated, this,
+            [this](int i) { MostraData(QDate(2000 + i, Combo(QStringLiteral("DbMes"))->currentIndex() + 1, 1)); });
+    connect(m_grade->Calendario(), &QCalendarWidget::currentPageChanged, this, [this] { Sincroniza(); });
+    Combo(QStringLiteral("DbMes"))->setCurrentIndex(-1); // forces the first display
     Sincroniza();
 }
 
-DBFunc& FrmPosCal::Banco() const
+QLineEdit* FrmPosCal::Caixa(int i) const
 {
-    return *m_ctx.DBPrincipal;
+    return static_cast<QLineEdit*>(m_grade->Caixa(i));
 }
 
 int FrmPosCal::PostoEscolhido() const
 {
-    const int i = m_posto->currentIndex();
-    if (i < 0 || i >= int(m_postos.size()) || m_posto->currentText() != m_posto->itemText(i))
+    const QComboBox* posto = Combo(QStringLiteral("DbPosto"));
+    const int i = posto->currentIndex();
+    if (i < 0 || i >= int(m_postos.size()) || posto->currentText() != posto->itemText(i))
         return -1;
     return i;
 }
@@ -154,30 +118,34 @@ void FrmPosCal::MostraData(const QDate& dia)
 {
     if (!dia.isValid())
         return;
-    m_calendario->setSelectedDate(dia);
-    m_calendario->setCurrentPage(dia.year(), dia.month());
+    m_grade->Calendario()->setSelectedDate(dia);
+    m_grade->Calendario()->setCurrentPage(dia.year(), dia.month());
     Sincroniza();
 }
 
 void FrmPosCal::Sincroniza()
 {
-    const int mes = m_calendario->monthShown();
-    const int ano = m_calendario->yearShown();
-    if (mes == m_mes->currentIndex() + 1 && ano == m_ano->currentIndex() + 2000)
+    QComboBox* mes = Combo(QStringLiteral("DbMes"));
+    QComboBox* ano = Combo(QStringLiteral("DbAno"));
+    if (m_grade->Mes() == mes->currentIndex() + 1 && m_grade->Ano() == ano->currentIndex() + 2000)
         return;
-    m_mes->setCurrentIndex(mes - 1);
-    m_ano->setCurrentIndex(ano - 2000);
+    mes->setCurrentIndex(m_grade->Mes() - 1);
+    ano->setCurrentIndex(m_grade->Ano() - 2000);
     MostraMes();
 }
 
 void FrmPosCal::EscondeCaixas()
 {
-    for (int i = 0; i < 42; ++i) {
-        m_caixas[i]->clear();
-        m_caixas[i]->setVisible(false);
-        m_caixas[i]->setProperty("Tag", QString());
-    }
-    m_grade->LimpaNumeros();
+    for (int i = 0; i < 42; ++i)
+        Caixa(i)->clear();
+    m_grade->Esconde();
+}
+
+void FrmPosCal::Controle_LostFocus(QWidget* controle)
+{
+    // A text that is not one of the workstations shows no month.
+    if (controle == Combo(QStringLiteral("DbPosto")) && PostoEscolhido() < 0)
+        EscondeCaixas();
 }
 
 void FrmPosCal::MostraMes()
@@ -193,41 +161,37 @@ void FrmPosCal::MostraMes()
                                            {posto.codigo})
                             .Valor())
         != 0;
-    const int mes = m_calendario->monthShown();
-    const int ano = m_calendario->yearShown();
-    const QDate primeiro(ano, mes, 1);
+    const QDate primeiro(m_grade->Ano(), m_grade->Mes(), 1);
     const auto linhas = Banco().ConsultaLinhas(
         QStringLiteral("SELECT Data, Tempo FROM CadCale WHERE Posto = ? AND Data >= ? AND Data < ? ORDER BY Data"),
         {posto.codigo, primeiro.startOfDay(), primeiro.addMonths(1).startOfDay()});
     EscondeCaixas();
-    m_grade->MostraNumeros(ano, mes);
-    for (QDate d = primeiro; d.month() == mes; d = d.addDays(1)) {
-        const int i = CalendarioPosto::Caixa(d);
-        m_caixas[i]->setText(posto.horas);
-        m_caixas[i]->setVisible(true);
-        m_caixas[i]->setProperty("Tag", d.toString(QStringLiteral("dd/MM/yyyy")));
-        m_caixas[i]->setEnabled(d >= hoje && !inativo);
+    m_grade->MostraDias();
+    for (QDate d = primeiro; d.month() == primeiro.month(); d = d.addDays(1)) {
+        QLineEdit* caixa = Caixa(CalendarioPosto::Caixa(d));
+        caixa->setText(posto.horas);
+        caixa->setEnabled(d >= hoje && !inativo);
     }
     // Readers take the first row of a day, so a second row of the same day is not shown.
     QSet<QDate> vistos;
-    for (int l = 0; l < linhas.size(); ++l) {
-        const QDate d = linhas[l][0].toDateTime().date();
+    for (const auto& l : linhas) {
+        const QDate d = l.value(0).toDateTime().date();
         if (vistos.contains(d))
             continue;
         vistos.insert(d);
-        if (!linhas[l][1].isNull())
-            m_caixas[CalendarioPosto::Caixa(d)]->setText(Horas(linhas[l][1].toDouble()));
+        if (!l.value(1).isNull())
+            Caixa(CalendarioPosto::Caixa(d))->setText(Horas(l.value(1).toDouble()));
     }
 }
 
 void FrmPosCal::SalvaDia(int i)
 {
     const int p = PostoEscolhido();
-    QLineEdit* caixa = m_caixas[i];
+    QLineEdit* caixa = Caixa(i);
     if (p < 0 || !caixa->isVisible() || !caixa->isEnabled())
         return;
     const Posto& posto = m_postos[size_t(p)];
-    const QDate dia = QDate::fromString(caixa->property("Tag").toString(), QStringLiteral("dd/MM/yyyy"));
+    const QDate dia = m_grade->Dia(i);
     if (!dia.isValid())
         return;
     const QString texto = caixa->text().trimmed();
@@ -254,30 +218,4 @@ void FrmPosCal::SalvaDia(int i)
         db.ExecutaInstrucao(QStringLiteral("DELETE FROM CadCale WHERE Data = ? AND Posto = ?"), chave);
     }
     caixa->setText(Horas(tempo));
-}
-
-void FrmPosCal::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_F1 && evento->modifiers() == Qt::ControlModifier) {
-        ModuloAjuda::AbreAjuda(m_ctx, objectName());
-        return;
-    }
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        EnviaTecla(Qt::Key_Tab);
-        return;
-    }
-    QWidget::keyPressEvent(evento);
-}
-
-bool FrmPosCal::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusIn) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(objeto))
-            QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
-    } else if (evento->type() == QEvent::FocusOut && objeto == m_posto) {
-        // A text that is not one of the workstations shows no month.
-        if (PostoEscolhido() < 0)
-            EscondeCaixas();
-    }
-    return QWidget::eventFilter(objeto, evento);
 }

@@ -92,10 +92,12 @@ protected:
             }
             // "vk_…" binds a box to a name of the program's own that is no column (a password
             // typed, which the form hashes and writes itself).
-            if (f.SemRegistro() && !c.coluna.isEmpty())
-                faltas << QStringLiteral("%1: coluna %2 num formulário sem registro").arg(c.nome, c.coluna);
-            else if (!c.coluna.isEmpty() && !c.coluna.startsWith(QLatin1String("vk_"), Qt::CaseInsensitive)
-                     && !colunas.contains(c.coluna.toLower()))
+            // On a form of no record an option's column only names its group.
+            if (f.SemRegistro()) {
+                if (!c.coluna.isEmpty() && c.entrada.tipo != cadastro::Tipo::Opcao)
+                    faltas << QStringLiteral("%1: coluna %2 num formulário sem registro").arg(c.nome, c.coluna);
+            } else if (!c.coluna.isEmpty() && !c.coluna.startsWith(QLatin1String("vk_"), Qt::CaseInsensitive)
+                       && !colunas.contains(c.coluna.toLower()))
                 faltas << QStringLiteral("%1: coluna %2.%3").arg(c.nome, tabela, c.coluna);
         }
         for (const cadastro::Detalhe& det : d.detalhes) {

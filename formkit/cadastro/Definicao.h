@@ -47,6 +47,7 @@ enum class Tipo {
     // A tree or list the form fills (a QTreeWidget): the label column holds its column captions
     // separated by "|" (a list), or nothing (a tree, no header); the length, the rows it shows.
     Arvore,
+    Painel, // an empty place of the form's own (a composite such as a month grid): the form fills its layout
 };
 
 // The input kind column: a Tag letter for a text box, or one of the other kinds.
@@ -326,9 +327,10 @@ struct Definicao {
     QString titulo; // its caption
     std::vector<Controle> controles;
     Interfaces interfaces;
-    QString sair = QStringLiteral("Sai&r"); // CmdSair's caption ("&Sair" on some registers)
-    bool listar = true;                     // the form has CmdListar
-    bool escFecha = false;                  // a form of no record: Esc closes it
+    QString sair = QStringLiteral("Sai&r");       // CmdSair's caption ("&Sair" on some registers)
+    QString nomeSair = QStringLiteral("CmdSair"); // its objectName where the form names it otherwise
+    bool listar = true;                           // the form has CmdListar
+    bool escFecha = false;                        // a form of no record: Esc closes it
     // The yes/no question before a delete (No keeps the record), asked before the form's
     // Cadastro_ValidaExcluir; the engine's delete guard follows it, or comes first with guardaAntes
     // (a record in use is refused without a question).

@@ -257,6 +257,14 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         w = a;
         break;
     }
+    case Tipo::Painel: {
+        w = new QWidget(this);
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        if (largo)
+            w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding); // the width of its place
+        break;
+    }
     case Tipo::Opcao: {
         auto* o = new QRadioButton(c.rotulo, this);
         o->setProperty("ValorOpcao", c.valor);
@@ -308,6 +316,7 @@ struct FormularioCadastro::Bloco {
         QLabel* rotulo;
         QWidget* controle;
         bool multiLinha;
+        bool linhaInteira = false; // a panel of no label: the whole row, from the label column
     };
     std::vector<std::vector<Item>> linhas;
     int linhasExtras = 0; // detail grids below the rows
@@ -331,6 +340,10 @@ void FormularioCadastro::DispoeLinhas(Bloco& bloco)
         const auto& l = linhas[static_cast<size_t>(i)];
         for (int j = 0; j < static_cast<int>(l.size()); ++j) {
             const auto& item = l[static_cast<size_t>(j)];
+            if (item.linhaInteira && l.size() == 1) {
+                grade->addWidget(item.controle, i, 0, 1, ultima + 1);
+                continue;
+            }
             const Qt::Alignment vertical = item.multiLinha ? Qt::AlignTop : Qt::AlignVCenter;
             if (item.rotulo) {
                 if (j > 0)
@@ -435,7 +448,8 @@ void FormularioCadastro::Monta()
         Bloco& b = BlocoDe(c.aba, c.moldura);
         if (!(c.notas & MesmaLinha) || b.linhas.empty())
             b.linhas.emplace_back();
-        b.linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0 || c.entrada.tipo == Tipo::Arvore});
+        b.linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0 || c.entrada.tipo == Tipo::Arvore,
+                                   c.entrada.tipo == Tipo::Painel && !rotulo});
     }
     for (const cadastro::Detalhe& d : m_def.detalhes)
         BlocoDe(d.aba, d.moldura);
@@ -556,7 +570,7 @@ void FormularioCadastro::Monta()
         else
             botao(c.nome, c.rotulo);
     if (!m_def.sair.isEmpty())
-        connect(botao(QStringLiteral("CmdSair"), m_def.sair), &QPushButton::clicked, this, [this] { CmdSair_Click(); });
+        connect(botao(m_def.nomeSair, m_def.sair), &QPushButton::clicked, this, [this] { CmdSair_Click(); });
     botoes->addStretch(1);
     // Enter anywhere but in a multi-line box, a grid or on a button clicks it; it moves to the next field.
     auto* tab = new QPushButton(this);
@@ -845,8 +859,9 @@ void FormularioCadastro::Carrega()
             if (CtrlText* lookup = CtrlLookup(c.nome))
                 connect(lookup, &CtrlText::Change, m_cadastro, [this] { Cadastro().Check_Click(); });
     // Options of no column are the form's own: choosing one never edits the record.
+    // On a form of no record a column only names the group.
     for (auto it = m_grupos.cbegin(); it != m_grupos.cend(); ++it)
-        if (!it.key().isEmpty())
+        if (!it.key().isEmpty() && !SemRegistro())
             connect(it.value(), &QButtonGroup::buttonClicked, this, [this] { Cadastro().Check_Click(); });
     for (QComboBox* c : m_combos)
         connect(c, &QComboBox::activated, this, [this] { Cadastro().Check_Click(); });
@@ -878,7 +893,7 @@ void FormularioCadastro::Carrega()
     mapa.vinculados = m_vinculados;
     mapa.adicionar = Botao(QStringLiteral("CmdAdicionar"));
     mapa.excluir = Botao(QStringLiteral("CmdExcluir"));
-    mapa.sair = Botao(QStringLiteral("CmdSair"));
+    mapa.sair = Botao(m_def.nomeSair);
     mapa.listar = Botao(QStringLiteral("CmdListar"));
     mapa.lista = CtrlLookup(QStringLiteral("CtrlListar"));
     const cadastro::Inicializa& i = m_def.interfaces.inicializa;
@@ -1335,6 +1350,14 @@ void FormularioCadastro::DefineSqlLookup(const QString& controle, const QString&
             l.sql = sql;
 }
 
+void FormularioCadastro::keyPressEvent(QKeyEvent* evento)
+{
+    // A form of no record also takes its keys from controls of its own (a month grid's boxes).
+    if (SemRegistro() && TeclaDoForm(evento))
+        return;
+    QWidget::keyPressEvent(evento);
+}
+
 void FormularioCadastro::showEvent(QShowEvent* evento)
 {
     Carrega();
@@ -1409,7 +1432,7 @@ bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     // A key typed in a bound box: editing (or a new record) starts before the key lands.
-    if (m_carregado && w && (EhVinculado(w) || w->property("DigitaEdita").toBool()) && w->isEnabled()
+    if (m_carregado && !SemRegistro() && w && (EhVinculado(w) || w->property("DigitaEdita").toBool()) && w->isEnabled()
         && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))) {
         const bool somenteLeitura = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->isReadOnly()
                                                                 : static_cast<QPlainTextEdit*>(w)->isReadOnly();
@@ -1435,6 +1458,16 @@ QLineEdit* FormularioCadastro::Text(int indice) const
 QPlainTextEdit* FormularioCadastro::TextoLongo(int indice) const
 {
     return qobject_cast<QPlainTextEdit*>(Controle(QStringLiteral("Text_") + QString::number(indice)));
+}
+
+QRadioButton* FormularioCadastro::Opcao(const QString& nome) const
+{
+    return qobject_cast<QRadioButton*>(Controle(nome));
+}
+
+QLabel* FormularioCadastro::Rotulo(const QString& nome) const
+{
+    return qobject_cast<QLabel*>(Controle(nome));
 }
 
 CtrlText* FormularioCadastro::CtrlLookup(const QString& nome) const

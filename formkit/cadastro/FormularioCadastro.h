@@ -2,7 +2,8 @@
 // A register form built from its tables (Definicao.h).
 //
 // Recipe for a new register (flat ones: masterdata/FrmTrans.cpp, FrmCadFor.cpp; with tabs and a
-// frame: masterdata/producao/FrmCadGrupo.cpp); register it by name in the library's registration
+// frame: masterdata/producao/FrmCadGrupo.cpp; a form of no record, naming no table:
+// masterdata/FrmAltCal.cpp, FrmPosCal.cpp); register it by name in the library's registration
 // (ctx.Formularios->Registra) so its menu item enables itself. A master with a detail grid:
 //
 //   class FrmCadGrupoMotivo : public FormularioCadastro {
@@ -125,6 +126,9 @@ public:
     QCheckBox* Check(const QString& nome) const;
     QComboBox* Combo(const QString& nome) const;
     QPushButton* Botao(const QString& nome) const;
+    QRadioButton* Opcao(const QString& nome) const;
+    // A label of the table (Tipo::Rotulo); RotuloDe gives the label built beside a control.
+    QLabel* Rotulo(const QString& nome) const;
     // The tab widget (nullptr without tabs), a tab page or a frame by its name.
     QTabWidget* Abas() const { return m_abas; }
     QWidget* Pagina(const QString& nome) const { return m_paginas.value(nome); }
@@ -253,6 +257,7 @@ protected:
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     struct Bloco;

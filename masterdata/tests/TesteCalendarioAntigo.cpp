@@ -159,6 +159,8 @@ TEST_F(CalendarioAntigo, DiaCriadoUmaVezTurnoInseridoEEdicoes)
             EXPECT_EQ(Linha(g, 0), QStringList({"1", "07:00", "12:00", "13:00", "17:00", "1"}));
             EXPECT_TRUE(g.isColumnHidden(6));
             EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsEditable);
+            if (vez == 0 && !TelaTeste::PastaCaptura().isEmpty())
+                d.Captura("FrmCale2Item");
             d.Clica("cmdSair");
         });
         DuploClique(*tela.Form<FrmCale2>().Dia(segunda));
