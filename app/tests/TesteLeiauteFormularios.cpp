@@ -192,6 +192,8 @@ TEST_F(LeiauteFormularios, CadaFormularioCabeNaJanelaPrincipal)
                     continue;
                 abas->setCurrentIndex(i);
                 Processa();
+                testkit::TelaTeste::Captura(principal.grab(),
+                                            QStringLiteral("leiaute-%1-%2").arg(nome, abas->objectName()).arg(i));
                 for (const QString& f : Confere(*form, *janela))
                     faltas << QStringLiteral("aba \"%1\": %2").arg(abas->tabText(i), f);
             }

@@ -33,6 +33,9 @@ enum Nota : unsigned {
     // the keys) see the box as its input kind has left it.
     EntradaPrimeiro = 1u << 14,
     SelecionaAoEntrar = 1u << 15, // a box whose whole text is chosen when it takes the focus
+    // Typed only while a new record is entered (a key typed by the user): disabled otherwise,
+    // enabled when a new record starts, disabled again once it is saved (before Cadastro_AposGravar).
+    SoNoNovo = 1u << 16,
 };
 
 // What kind of control a row of the control table is.
@@ -198,7 +201,8 @@ struct Detalhe {
     // A row that may not be saved: the message, or empty when it may. Run for every new or
     // changed row before anything is written.
     std::vector<std::pair<QString, std::function<bool(const QVariantMap& linha)>>> regras = {};
-    int linhasVisiveis = 6; // the grid's height in rows, so it is never squeezed to nothing
+    int linhasVisiveis = 6;   // the grid's height in rows, so it is never squeezed to nothing
+    QString colunaLarga = {}; // the column that takes the grid's spare width; empty: the last
     // Written at once instead, outside the master's save: a cell as soon as it is accepted, a row
     // given in the dialog, a removed row once confirmed; tied to the master's key as its box shows
     // it (a typed key as typed so far). Deleting the master still takes its rows along.
@@ -244,6 +248,15 @@ struct GrupoOpcoes {
     QString coluna;
     QVariant seNulo = {};
     QVariant seNenhum = {};
+};
+
+// A control enabled only while se holds: tested again whenever a record is shown or the form
+// cleared and whenever a control it depends on changes (an option group by its column, a lookup,
+// a check box, a combo, a box); a check box that becomes disabled is also cleared.
+struct Habilitacao {
+    QString controle;
+    std::vector<QString> depende;
+    std::function<bool(FormularioCadastro&)> se;
 };
 
 // A tooltip of a control of the table, or of the label built for it.
@@ -352,6 +365,12 @@ struct Definicao {
     std::vector<LigacaoLookup> ligacoes = {}; // lookups kept by code and/or description
     std::vector<ItensCombo> itensCombo = {};
     std::vector<Gravado> gravados = {};
+    // Delete checks, after perguntaExclusao and before the form's Cadastro_ValidaExcluir and the
+    // engine's delete guard: the first failure refuses the delete.
+    std::vector<validacao::Regra> regrasExclusao = {};
+    int ganchoGravar = 0;  // the user script hook run after every save; 0: none
+    QString focoNovo = {}; // the control given the focus when a new record starts
+    std::vector<Habilitacao> habilitacoes = {};
 };
 
 // "Text(3)" → "Text_3"; other names unchanged.

@@ -10,6 +10,7 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
+#include "core/telas/ServicoScriptTela.h"
 #include "formkit/CodigoTecla.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/cadastro/ClsCadastro.h"
@@ -120,6 +121,14 @@ public:
 bool EhVinculado(const QObject* o)
 {
     return !o->property("DataField").toString().trimmed().isEmpty();
+}
+
+void Habilita(QWidget* w, bool habilita)
+{
+    if (auto* l = qobject_cast<CtrlText*>(w))
+        l->setHabilitado(habilita);
+    else if (w)
+        w->setEnabled(habilita);
 }
 
 } // namespace
@@ -297,12 +306,8 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         w->setProperty("DigitaEdita", true);
     if (c.notas & SelecionaAoEntrar)
         w->setProperty("SelecionaAoEntrar", true);
-    if (c.notas & Desabilitado) {
-        if (auto* l = qobject_cast<CtrlText*>(w))
-            l->setHabilitado(false);
-        else
-            w->setEnabled(false);
-    }
+    if (c.notas & (Desabilitado | SoNoNovo))
+        Habilita(w, false);
     m_controles.insert(nome, w);
     return w;
 }
@@ -876,6 +881,20 @@ void FormularioCadastro::Carrega()
                     if (auto* t = qobject_cast<QLineEdit*>(Controle(caixa)))
                         t->setText(lookup->Codigo().isEmpty() ? QString() : RuntimeVB::TextoDe(lookup->Campo(coluna)));
             });
+    for (const cadastro::Habilitacao& h : m_def.habilitacoes)
+        for (const QString& nome : h.depende) {
+            const auto aplica = [this] { AplicaHabilitacoes(); };
+            if (QButtonGroup* g = m_grupos.value(nome.toLower()))
+                connect(g, &QButtonGroup::buttonClicked, this, aplica);
+            else if (CtrlText* l = CtrlLookup(nome))
+                connect(l, &CtrlText::Change, this, aplica);
+            else if (QCheckBox* k = Check(nome))
+                connect(k, &QCheckBox::toggled, this, aplica);
+            else if (QComboBox* c = Combo(nome))
+                connect(c, &QComboBox::currentIndexChanged, this, aplica);
+            else if (auto* t = qobject_cast<QLineEdit*>(Controle(nome)))
+                connect(t, &QLineEdit::textChanged, this, aplica);
+        }
     Form_Load();
     if (SemRegistro()) {
         // The rows of the controls the details are tied to, read again as those change.
@@ -950,11 +969,18 @@ void FormularioCadastro::ConectaEventos()
                 const QSignalBlocker bloqueio(lookup);
                 lookup->Clear();
             }
+        AplicaHabilitacoes();
         Cadastro_Limpar();
     });
-    connect(&cad, &ClsCadastro::EvEdit, this, [this](bool& e) {
+    const auto soNoNovo = [this](bool habilita) {
+        for (const cadastro::Controle& c : m_def.controles)
+            if (c.notas & SoNoNovo)
+                Habilita(Controle(c.nome), habilita);
+    };
+    connect(&cad, &ClsCadastro::EvEdit, this, [this, soNoNovo](bool& e) {
         for (PainelVinculo* v : m_vinculos)
             v->DefineEdicao(!e);
+        soNoNovo(Cadastro().Modo() == ClsCadastro::Novo);
         Cadastro_Edit(e);
     });
     connect(&cad, &ClsCadastro::EvGravaCampos, this, [this] {
@@ -963,7 +989,11 @@ void FormularioCadastro::ConectaEventos()
         GravaColunasDefinidas();
         Cadastro_GravaCampos();
     });
-    connect(&cad, &ClsCadastro::EvNovo, this, [this] { Cadastro_Novo(); });
+    connect(&cad, &ClsCadastro::EvNovo, this, [this] {
+        if (QWidget* w = m_def.focoNovo.isEmpty() ? nullptr : Controle(m_def.focoNovo))
+            w->setFocus();
+        Cadastro_Novo();
+    });
     connect(&cad, &ClsCadastro::EvValidaGravar, this, [this](bool& c) {
         validacao::Valida(*this, m_def.regras, c);
         for (size_t k = 0; !c && k < m_detalhes.size(); ++k) {
@@ -989,6 +1019,8 @@ void FormularioCadastro::ConectaEventos()
             || (!m_def.perguntaExclusao.isEmpty() && !Pergunta(m_def.perguntaExclusao)))
             c = true;
         if (!c)
+            validacao::Valida(*this, m_def.regrasExclusao, c);
+        if (!c)
             Cadastro_ValidaExcluir(c);
     });
     connect(&cad, &ClsCadastro::EvValidaCancelar, this, [this](bool& c) { Cadastro_ValidaCancelar(c); });
@@ -1006,9 +1038,16 @@ void FormularioCadastro::ConectaEventos()
             for (PainelVinculo* v : m_vinculos)
                 v->Carrega(dono);
         }
+        AplicaHabilitacoes();
         Cadastro_BuscaCampos();
     });
-    connect(&cad, &ClsCadastro::EvAposGravar, this, [this] { Cadastro_AposGravar(); });
+    connect(&cad, &ClsCadastro::EvAposGravar, this, [this, soNoNovo] {
+        soNoNovo(false);
+        Cadastro_AposGravar();
+        if (m_def.ganchoGravar != 0)
+            if (auto* scripts = m_ctx.Servicos().Procura<ServicoScriptTela>())
+                scripts->ExecutaScriptTela(*this, m_def.ganchoGravar);
+    });
     connect(&cad, &ClsCadastro::EvSalvaEdit, this, [this](qint32& c) {
         LogaColunasProprias(c);
         Cadastro_SalvaEdit(c);
@@ -1214,6 +1253,19 @@ QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d, bool co
         r << c->Valor();
     }
     return r;
+}
+
+void FormularioCadastro::AplicaHabilitacoes()
+{
+    for (const cadastro::Habilitacao& h : m_def.habilitacoes) {
+        QWidget* w = Controle(h.controle);
+        if (!w || !h.se)
+            continue;
+        const bool habilita = h.se(*this);
+        Habilita(w, habilita);
+        if (auto* k = qobject_cast<QCheckBox*>(w); k && !habilita)
+            k->setChecked(false);
+    }
 }
 
 void FormularioCadastro::CarregaDetalhes(bool vazios)

@@ -273,6 +273,7 @@ private:
     static void DispoeLinhas(Bloco& bloco);
     QWidget* CriaControle(const cadastro::Controle& c);
     void ConectaEventos();
+    void AplicaHabilitacoes();
     QVariantList ChaveMestre(const cadastro::Detalhe& d, bool comoMostrada = false) const;
     void CarregaDetalhes(bool vazios);
     void MostraColunasProprias();

@@ -77,6 +77,9 @@ GradeDetalhe::GradeDetalhe(DetalheCadastro& detalhe, QWidget* parent) : QTableVi
         if (colunas[static_cast<size_t>(i)].Largura > 0)
             setColumnWidth(i, PixelsDeTwips(colunas[static_cast<size_t>(i)].Largura));
         setColumnHidden(i, !colunas[static_cast<size_t>(i)].Visivel);
+        const QString& larga = detalhe.Definicao().colunaLarga;
+        if (!larga.isEmpty() && colunas[static_cast<size_t>(i)].Nome().compare(larga, Qt::CaseInsensitive) == 0)
+            horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
     }
 }
 

@@ -1,7 +1,9 @@
 // The register kit on the real server: a form built from its tables (tabs, frames, option
 // groups, a bound combo, an extra command, save checks as rows) with a detail grid saved in the
 // master's transaction together with the change log.
+#include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/ServicoScriptTela.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
@@ -12,9 +14,11 @@
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -656,6 +660,127 @@ TEST_F(Kit, GrupoComValoresProprios_DicasEAberturas)
     t.Tecla("Text_1", Qt::Key_F10);
     const QString ausente = "A tela FrmKitAusente não está disponível nesta instalação.";
     EXPECT_EQ(t.Mensagens(), (QStringList{ausente, ausente}));
+}
+
+// A master whose key is typed, only while it is new; a box and a flag enabled by the person and
+// the name; a delete check; the user script hook after every save; the description takes the
+// grid's spare width.
+class FrmKitChaveDigitada : public FormularioCadastro {
+public:
+    explicit FrmKitChaveDigitada(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas()) { Carrega(); }
+
+private:
+    static cadastro::Definicao Tabelas()
+    {
+        using namespace cadastro;
+        Definicao d;
+        d.nome = "FrmKitChaveDigitada";
+        d.titulo = "Chave digitada";
+        // clang-format off
+        d.controles = {
+            {"Text(0)",  "Codigo", "Código:",  "N",         10, CaixaCodigo | SoNoNovo},
+            {"Text(1)",  "Nome",   "Nome:",    "T",         40},
+            {"OptJur",   "Pessoa", "Jurídica", Tipo::Opcao, 0,  Nenhuma,    "", "", 1},
+            {"OptFis",   "Pessoa", "Física",   Tipo::Opcao, 0,  MesmaLinha, "", "", 0},
+            {"Text(3)",  "Limite", "Limite:",  "N",         10},
+            {"ChkAviso", "",       "Avisar",   Tipo::Marca},
+        };
+        d.detalhes = {{"GrdItens", "KitItem", {{"Mestre", "Codigo"}}, "Auto",
+                       {ClsColuna("Descricao", "Descrição", 1200), ClsColuna("Qtd", "Quantidade", 1200)}}};
+        d.detalhes[0].colunaLarga = "descricao";
+        d.focoNovo = "Text(0)";
+        d.ganchoGravar = 77;
+        d.perguntaExclusao = "Excluir?";
+        d.regrasExclusao = {{validacao::Teste::Predicado, "", "Limite alto não sai.", "Text(3)", "", "", 0, 0,
+                             [](FormularioCadastro& f) { return f.TextoDe("Text(3)").toDouble() > 100; }}};
+        // The limit only for a company; the warning only with a name.
+        d.habilitacoes = {
+            {"Text(3)", {"Pessoa"}, [](FormularioCadastro& f) { return f.ValorOpcoes("Pessoa").toInt() == 1; }},
+            {"ChkAviso", {"Text(1)"}, [](FormularioCadastro& f) { return !f.TextoDe("Text(1)").isEmpty(); }},
+        };
+        d.interfaces = {"", {}, {0, "KitMestre", "Codigo", 2, "", "Codigo", ""}};
+        // clang-format on
+        return d;
+    }
+};
+
+TEST_F(Kit, ChaveDigitadaHabilitacoesExclusaoEGancho)
+{
+    using R = Dialogos::Resposta;
+    struct Scripts : ServicoScriptTela {
+        void ExecutaScriptTela(QWidget& tela, int gancho) override
+        {
+            vistos << QStringLiteral("%1 %2 %3")
+                          .arg(tela.objectName())
+                          .arg(gancho)
+                          .arg(tela.findChild<QWidget*>("Text_0")->isEnabled() ? "aberta" : "fechada");
+        }
+        QStringList vistos;
+    };
+    auto scripts = std::make_shared<Scripts>();
+    ctx->ctx.Servicos().Registra<ServicoScriptTela>(scripts);
+    Sql("INSERT INTO KitMestre (Codigo, Nome, Pessoa, Limite) VALUES (1, 'ANA', 1, 500), (2, 'BIA', 0, 5)");
+    FrmKitChaveDigitada f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    auto& chave = t.Controle<QLineEdit>("Text_0");
+    auto& limite = t.Controle<QLineEdit>("Text_3");
+    auto& aviso = t.Controle<QCheckBox>("ChkAviso");
+    auto& cabecalho = *t.Controle<GradeDetalhe>("GrdItens").horizontalHeader();
+    EXPECT_EQ(cabecalho.sectionResizeMode(0), QHeaderView::Stretch);
+    EXPECT_EQ(cabecalho.sectionResizeMode(1), QHeaderView::Interactive);
+
+    // ANA, a company: the key shut, the limit and the warning open until what they depend on changes.
+    ASSERT_EQ(t.Texto("Text_1"), "ANA");
+    EXPECT_FALSE(chave.isEnabled());
+    EXPECT_TRUE(limite.isEnabled());
+    EXPECT_TRUE(aviso.isEnabled());
+    aviso.setChecked(true);
+    t.Clica("OptFis");
+    EXPECT_FALSE(limite.isEnabled());
+    t.Digita("Text_1", "");
+    EXPECT_FALSE(aviso.isEnabled());
+    EXPECT_FALSE(aviso.isChecked()) << "a flag disabled is cleared";
+    t.Clica("CmdExcluir"); // cancels the edit: ANA shown again
+    EXPECT_TRUE(limite.isEnabled());
+    EXPECT_TRUE(aviso.isEnabled());
+
+    // A new record: the key opens and has the focus; saved, it shuts before the hook runs.
+    t.Clica("CmdAdicionar");
+    EXPECT_TRUE(chave.isEnabled());
+    EXPECT_EQ(t.Foco(), "Text_0");
+    EXPECT_FALSE(limite.isEnabled()) << "a new record has no person";
+    t.Digita("Text_0", "7");
+    t.Digita("Text_1", "CAIO");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Valor("SELECT Nome FROM KitMestre WHERE Codigo = 7").toString(), "CAIO");
+    EXPECT_FALSE(chave.isEnabled());
+    EXPECT_EQ(scripts->vistos, QStringList{"FrmKitChaveDigitada 77 fechada"});
+    // A new record given up, or a record edited, leaves it shut.
+    t.Clica("CmdAdicionar");
+    t.Clica("CmdExcluir");
+    EXPECT_FALSE(chave.isEnabled());
+    t.Digita("Text_1", "CAIO DOIS");
+    EXPECT_EQ(f.Cadastro().Modo(), ClsCadastro::Edicao);
+    EXPECT_FALSE(chave.isEnabled());
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(scripts->vistos.size(), 1);
+
+    // The delete checks come after the question; the first that fails keeps the record.
+    f.DefineCodigoCadastro("1");
+    t.Responde("Excluir?", R::Nao);
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Excluir?"});
+    t.Responde("Excluir?", R::Sim);
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(t.Mensagens(), (QStringList{"Excluir?", "Limite alto não sai."}));
+    EXPECT_EQ(t.Foco(), "Text_3");
+    EXPECT_EQ(Valor("SELECT count(*) FROM KitMestre WHERE Codigo = 1").toInt(), 1);
+    f.DefineCodigoCadastro("2");
+    t.Responde("Excluir?", R::Sim);
+    t.Clica("CmdExcluir");
+    EXPECT_EQ(Valor("SELECT count(*) FROM KitMestre WHERE Codigo = 2").toInt(), 0);
 }
 
 TEST_F(Kit, MoldurasDentroDeMolduraComOsNomesDaTabela)

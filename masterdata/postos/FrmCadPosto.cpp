@@ -4,19 +4,12 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
-#include "core/telas/ServicoScriptTela.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
-#include "formkit/cadastro/GradeDetalhe.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/postos/FrmCadOpe.h"
 
-#include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
@@ -29,7 +22,7 @@ bool Numerico(const QString& texto)
 
 } // namespace
 
-cadastro::Definicao FrmCadPosto::Tabelas()
+cadastro::Definicao FrmCadPosto::Tabelas(bool plastico)
 {
     using namespace cadastro;
     using validacao::Teste;
@@ -39,13 +32,14 @@ cadastro::Definicao FrmCadPosto::Tabelas()
     // clang-format off
     d.controles = {
         // control          column                 label                 input kind    length  notes
-        {"Text(0)",          "Codigo",              "Código:",            "T",          20,     CaixaCodigo | Desabilitado},
+        {"Text(0)",          "Codigo",              "Código:",            "T",          20,     CaixaCodigo | SoNoNovo},
         {"Text(1)",          "Descricao",           "Descrição:",         "T",          0,      Largo},
         {"CtrlEmp",          "Empresa",             "Empresa:",           Tipo::Lookup, 40,     CodigoOculto | MudancaEdita},
         {"CtrlGrupo",        "Tipo",                "Grupo de Máquina:",  Tipo::Lookup, 40,     CodigoOculto | MudancaEdita},
         {"CmdGrupo",         "",                    "...",                Tipo::Botao,  0,      MesmaLinha | Estreito},
-        {"Text(7)",          "Custo",               "Custo/Hora:",        "V",          0},
-        {"Text(5)",          "RendMaq",             "%Rend.",             "N",          0,      MesmaLinha},
+        // Plastics: the efficiency is the scrap and the hourly cost the cost per kilogram, same columns.
+        {"Text(7)",          "Custo",               plastico ? "Custo / KG" : "Custo/Hora:", "V", 0},
+        {"Text(5)",          "RendMaq",             plastico ? "% Refugo" : "%Rend.", "N",   0,      MesmaLinha},
         {"Text(2)",          "Turno",               "Qt Turnos:",         "N",          0},
         {"Text(3)",          "Horario",             "Horários:",          "H",          5,      MesmaLinha},
         {"Text(4)",          "Operadores",          "Qt Op Turno",        "N",          0,      MesmaLinha},
@@ -124,12 +118,32 @@ cadastro::Definicao FrmCadPosto::Tabelas()
     for (cadastro::Detalhe& l : d.detalhes) {
         l.imediato = true;
         l.semMestre = kSemNumero;
+        l.colunaLarga = "Descricao";
     }
     d.excluiJunto = {{"CadSeqPdrItem", "Posto"}}; // the standard routings' steps on the workstation
-    // The defaults go into the boxes first and stay there even when a later check refuses.
     const auto predicado = [](const char* mensagem, const char* foco, std::function<bool(FormularioCadastro&)> f) {
         return validacao::Regra{Teste::Predicado, "", mensagem, foco, "", "", 0, 0, std::move(f)};
     };
+    // Then the engine's delete guard; the lists go with the workstation in the delete's transaction.
+    d.perguntaExclusao = "Deseja realmente excluir este Posto de Trabalho?";
+    d.regrasExclusao = {predicado("Existem fichas técnicas que utilizam este posto de trabalho.", "", [](FormularioCadastro& f) {
+        return !f.Banco().ConsultaValor("SELECT Auto FROM CadItemOrc WHERE Tipo = 'PT' AND Par1 = ? LIMIT 1",
+                                        {f.Cadastro().Codigo()}).Valor().isNull();
+    })};
+    d.ganchoGravar = 100;
+    d.focoNovo = "Text(0)";
+    // The batch link only without piece by piece booking and for a group with a batch to link to
+    // (not expedition, 2, nor outside operations, 3).
+    d.habilitacoes = {{"ChkLigarLote", {"TipoApon", "CtrlGrupo"}, [](FormularioCadastro& f) {
+        if (f.ValorOpcoes("TipoApon").toInt() == kPecaPorPeca)
+            return false;
+        bool ok = false;
+        const qint64 grupo = f.CtrlLookup("CtrlGrupo")->Codigo().trimmed().toLongLong(&ok);
+        const int tipo = ok ? int(RuntimeVB::CDbl(f.Banco().DBSeek("CadGruMaq", "Tipo", "Codigo = "
+                                  + f.Banco().LiteralInteiro(grupo), true, true))) : 0;
+        return tipo != 2 && tipo != 3;
+    }}};
+    // The defaults go into the boxes first and stay there even when a later check refuses.
     d.regras = {
         {Teste::Padrao, "Text(9)", "0"}, {Teste::Padrao, "Text(2)", "1"}, {Teste::Padrao, "Text(3)", "01:00"},
         {Teste::Padrao, "Text(4)", "0"}, {Teste::Padrao, "Text(5)", "0"}, {Teste::Padrao, "Text(7)", "0"},
@@ -155,7 +169,8 @@ cadastro::Definicao FrmCadPosto::Tabelas()
     d.gruposOpcao = {{"TipoApon", 0, kOpcoesApontamento}};
     d.aberturas = {{"FrmCadGrupo", "CmdGrupo"}, {"FrmCadSeqPdr", "", Qt::Key_F10}};
     d.dicas = {
-        {"Text(5)", "Percentual do Rendimento da Máquina"},
+        {"Text(5)", plastico ? "% Refugo" : "Percentual do Rendimento da Máquina"},
+        {"Text(7)", plastico ? "Custo / KG" : ""},
         {"Text(4)", "Quantidade de Operadores por Turno"},
         {"Text(11)", "Quantidade de horas disponiveis por dia, valor tem que ser maior que 0."},
         {"Text(13)", "Intervalo de horas que levará para iniciar a próxima operação(carga maquina)"},
@@ -177,106 +192,13 @@ cadastro::Definicao FrmCadPosto::Tabelas()
     return d;
 }
 
-FrmCadPosto::FrmCadPosto(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+FrmCadPosto::FrmCadPosto(ContextoSistema& ctx, QWidget* parent)
+    : FormularioCadastro(ctx, Tabelas(ctx.TipoProducaoAtiva == 1), parent)
 {
     RotuloDe(QStringLiteral("Text(5)"))->setObjectName(QStringLiteral("LBL_5"));
     RotuloDe(QStringLiteral("Text(7)"))->setObjectName(QStringLiteral("LBL_7"));
-    AjustaProducao();
-    MontaAbas();
-
-    connect(CtrlLookup(QStringLiteral("CtrlGrupo")), &CtrlText::Change, this, [this] { RegraLigarLote(); });
-
     Carrega();
 }
-
-void FrmCadPosto::AjustaProducao()
-{
-    // Plastics: the efficiency is the scrap and the hourly cost the cost per kilogram; the columns
-    // stay the same.
-    if (Contexto().TipoProducaoAtiva != 1)
-        return;
-    const QString refugo = QStringLiteral("% Refugo");
-    const QString custo = QStringLiteral("Custo / KG");
-    RotuloDe(QStringLiteral("Text(5)"))->setText(refugo);
-    RotuloDe(QStringLiteral("Text(7)"))->setText(custo);
-    Text(5)->setToolTip(refugo);
-    Text(7)->setToolTip(custo);
-}
-
-void FrmCadPosto::MontaAbas()
-{
-    for (const char* nome : {"TDBGrid2", "DbGridOpe"})
-        GradeDe(QString::fromLatin1(nome))->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (QRadioButton* o : Opcoes(QStringLiteral("TipoApon")))
-        connect(o, &QRadioButton::clicked, this, [this] { RegraLigarLote(); });
-}
-
-// ---------------------------------------------------------------- engine events
-
-void FrmCadPosto::Cadastro_Novo()
-{
-    if (Cadastro().Modo() == ClsCadastro::Novo) {
-        Text(0)->setEnabled(true);
-        Text(0)->setFocus();
-    }
-}
-
-void FrmCadPosto::Cadastro_BuscaCampos()
-{
-    RegraLigarLote();
-}
-
-void FrmCadPosto::RegraLigarLote()
-{
-    QCheckBox* lote = Check(QStringLiteral("ChkLigarLote"));
-    if (!lote)
-        return;
-    bool habilita = ValorOpcoes(QStringLiteral("TipoApon")).toInt() != kPecaPorPeca;
-    const QString grupo = CtrlLookup(QStringLiteral("CtrlGrupo"))->Codigo().trimmed();
-    if (habilita && !grupo.isEmpty()) {
-        bool ok = false;
-        const qint64 codigo = grupo.toLongLong(&ok);
-        // Expedition (2) and outside operations (3) have no batch to link to.
-        const int tipo = ok ? int(RuntimeVB::CDbl(
-                             Banco().DBSeek(QStringLiteral("CadGruMaq"), QStringLiteral("Tipo"),
-                                            QStringLiteral("Codigo = ") + Banco().LiteralInteiro(codigo), true, true)))
-                            : 0;
-        habilita = tipo != 2 && tipo != 3;
-    }
-    lote->setEnabled(habilita);
-    if (!habilita)
-        lote->setChecked(false);
-}
-
-void FrmCadPosto::Cadastro_AposGravar()
-{
-    Text(0)->setEnabled(false);
-    if (auto* scripts = Contexto().Servicos().Procura<ServicoScriptTela>())
-        scripts->ExecutaScriptTela(*this, 100);
-}
-
-// ---------------------------------------------------------------- deletion
-
-bool FrmCadPosto::UsadoEmFicha(const QString& codigo)
-{
-    DBFunc& db = Banco();
-    const QVariant item = db.DBSeek(QStringLiteral("CadItemOrc"), QStringLiteral("Auto"),
-                                    QStringLiteral("Tipo = 'PT' and Par1 = ") + db.LiteralTexto(codigo), true, true);
-    return RuntimeVB::CDbl(item) != 0;
-}
-
-void FrmCadPosto::Cadastro_ValidaExcluir(bool& Cancel)
-{
-    // Then the engine's delete guard; the lists go with the workstation in the delete's transaction.
-    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Posto de Trabalho?"))) {
-        Cancel = true;
-    } else if (UsadoEmFicha(Cadastro().Codigo())) {
-        Informa(QStringLiteral("Existem fichas técnicas que utilizam este posto de trabalho."));
-        Cancel = true;
-    }
-}
-
-// ---------------------------------------------------------------- operations
 
 bool FrmCadPosto::Detalhe_EditaLinha(const QString& detalhe, int linha)
 {

@@ -15,16 +15,8 @@ public:
     static constexpr int kPecaPorPeca = 6;
 
 protected:
-    void Cadastro_Novo() override;
-    void Cadastro_BuscaCampos() override;
-    void Cadastro_ValidaExcluir(bool& Cancel) override;
-    void Cadastro_AposGravar() override;
     bool Detalhe_EditaLinha(const QString& detalhe, int linha) override;
 
 private:
-    static cadastro::Definicao Tabelas();
-    void MontaAbas();
-    void AjustaProducao();
-    void RegraLigarLote();
-    bool UsadoEmFicha(const QString& codigo);
+    static cadastro::Definicao Tabelas(bool plastico);
 };
