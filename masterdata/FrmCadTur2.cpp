@@ -122,6 +122,8 @@ cadastro::Definicao FrmCadTur2::Tabelas()
     postos.soComDono = true;
     d.vinculos = {postos};
 
+    // A band or link needs the shift's code, which exists only once the shift is saved.
+    d.focoNovo = QStringLiteral("Text(1)");
     d.dicas = {{"Text(2)", "Pressione F7 para copiar horarios do dia anterior."}};
     d.regras = {
         {validacao::Teste::Duplicado, "Text(1)", "Já existe um Turno cadastrado com esse nome no sistema!", "Text(1)",
@@ -157,12 +159,6 @@ void FrmCadTur2::Form_Load()
             dia->addItem(RuntimeVB::WeekdayName(d), d);
         dia->setCurrentIndex(-1);
     }
-}
-
-void FrmCadTur2::Cadastro_Novo()
-{
-    // A band or link needs the shift's code, which exists only once the shift is saved.
-    Text(1)->setFocus();
 }
 
 void FrmCadTur2::Detalhe_ValidaEditor(const QString& detalhe, QVariantMap& valores, bool& Cancel)

@@ -11,7 +11,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Cadastro_Novo() override;
     void Detalhe_ValidaEditor(const QString& detalhe, QVariantMap& valores, bool& Cancel) override;
     bool Controle_KeyDown(QWidget* controle, int tecla) override;
     void Controle_LostFocus(QWidget* controle) override;
