@@ -165,6 +165,9 @@ public:
     void RemoveAll();
 
     QVariant Insert(const QString& Tabela, const QString& RetornaCodigo = QString(), bool RemoveCampo = true);
+    // The staged columns and the values Insert would bind for them, nothing run and nothing
+    // removed: for a caller that writes many staged rows in one statement of its own.
+    QVector<QPair<QString, QVariant>> ValoresInsercao(const QString& Tabela);
     bool Update(const QString& Tabela, const QString& Filtro, bool RemoveCampo = true, bool GravaLog = false);
     bool UpdateTrans(const QString& Tabela, const QString& Filtro, bool RemoveCampo = true);
     qint32 InsertTrans(const QString& Tabela, bool Finaliza = false, const QString& RetornaCodigo = QString());

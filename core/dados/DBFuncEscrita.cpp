@@ -285,6 +285,15 @@ QString DBFunc::MontaInsercao(const QString& Tabela, const QString& RetornaCodig
     return sql;
 }
 
+QVector<QPair<QString, QVariant>> DBFunc::ValoresInsercao(const QString& Tabela)
+{
+    QVector<QPair<QString, QVariant>> r;
+    r.reserve(m_campos.size());
+    for (const auto& c : m_campos)
+        r.append({c->Campo, ValorParaColuna(c->Valor(), Tabela, c->Campo)});
+    return r;
+}
+
 QVariant DBFunc::Insert(const QString& Tabela, const QString& RetornaCodigo, bool RemoveCampo)
 {
     QVariant resultado = 0;

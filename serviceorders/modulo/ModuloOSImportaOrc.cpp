@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace ModuloOS {
@@ -177,9 +178,9 @@ void ScriptItem(ContextoSistema& ctx, int hook, qint32 item, qint32 posicao, con
     script.ExecutaScript(hook);
 }
 
-// A sequence of the position at the running day; the number and the day advance.
-qint32 InsereSequencia(ContextoSistema& ctx, const Execucao& e, qint32 posicao, qint32& numero, double& dia,
-                       const QVariant& funcionario, const QVariantMap& campos)
+// Stages a sequence of the position at the running day; the number and the day advance.
+void PreparaSequencia(ContextoSistema& ctx, const Execucao& e, qint32 posicao, qint32& numero, double& dia,
+                      const QVariant& funcionario, const QVariantMap& campos)
 {
     DBFunc& db = Banco(ctx);
     db.RemoveAll();
@@ -196,10 +197,16 @@ qint32 InsereSequencia(ContextoSistema& ctx, const Execucao& e, qint32 posicao, 
     db.Add(QStringLiteral("Tempo"), 0);
     for (auto it = campos.cbegin(); it != campos.cend(); ++it)
         db.Add(it.key(), it.value());
-    const qint32 auto_ = db.Insert(QStringLiteral("CadSeq"), QStringLiteral("Auto")).toInt();
     numero += e.Intervalo;
     dia += e.PassoDias;
-    return auto_;
+}
+
+// A sequence of the position at the running day; the number and the day advance.
+qint32 InsereSequencia(ContextoSistema& ctx, const Execucao& e, qint32 posicao, qint32& numero, double& dia,
+                       const QVariant& funcionario, const QVariantMap& campos)
+{
+    PreparaSequencia(ctx, e, posicao, numero, dia, funcionario, campos);
+    return Banco(ctx).Insert(QStringLiteral("CadSeq"), QStringLiteral("Auto")).toInt();
 }
 
 qint32 InsereItem(ContextoSistema& ctx, qint32 posicao, const QVariant& codigo, const QVariant& tipo, double quant,
@@ -797,36 +804,13 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                                      Id_ProOrc, Id_ProOrc, NrServ})
                     .ValorOuLanca();
             }
-            QHash<qint32, qint32> posicaoDoItem;
-            bool primeira = true;
-            for (int k : ordem) {
-                marca();
+            // Stages tree row k's position with its main material (mp on its line when temMP);
+            // the caller stages its product, parent, rework and author. The material's quantity
+            // per piece comes back.
+            auto preparaPosicao = [&](int k, const RecordsetPtr& mp, bool temMP, bool grade) -> double {
                 auto c = [&arvore, k](int col) { return arvore[col][k]; };
-                const qint32 item = c(0).toInt(), paiProjeto = c(1).toInt(), nrOrc = c(4).toInt();
                 const QString denominacao = c(5).toString();
-                // 4.1 The position with its main material. From the second item on, a sheet that
-                // names no product takes the customer's product of its drawing, read with the
-                // main material when the sheet has one.
-                const bool procuraCodPro = !primeira && SemValor(c(13));
-                RecordsetPtr mp = db.ConsultaRecordset(
-                                        QStringLiteral("SELECT i.*, p.largura AS chapaw_mp,"
-                                                       " p.comprimento AS chapah_mp,"
-                                                       " coalesce(f.modogrid, 0) AS modogrid_mp%1"
-                                                       " FROM caditemorc i LEFT JOIN cadpro p ON p.codigo = i.par1"
-                                                       " LEFT JOIN tb_formula f ON f.codigo = p.formato"
-                                                       " WHERE i.nrorc = ? AND i.tipo = 'MP'"
-                                                       " ORDER BY i.auto LIMIT 1")
-                                            .arg(procuraCodPro
-                                                     ? QStringLiteral(", (SELECT c.codigo FROM cadpro c WHERE c.ref = ?"
-                                                                      " AND c.cliente = ? AND c.tipoproduto IN (3, 11)"
-                                                                      " ORDER BY c.codigo LIMIT 1) AS vk_codpro")
-                                                     : QString()),
-                                        procuraCodPro ? QVariantList{c(9), c(12), nrOrc} : QVariantList{nrOrc})
-                                      .ValorOuLanca();
-                const bool temMP = mp->RecordCount() > 0;
-                if (temMP)
-                    mp->MoveFirst();
-                const bool grade = temMP && mp->Value(QStringLiteral("modogrid_mp")).toInt() != 0;
+                const qint32 paiProjeto = c(1).toInt();
                 double peso = 0, qtdPeca = 0;
                 db.RemoveAll();
                 db.Add(QStringLiteral("NrServ"), NrServ);
@@ -881,6 +865,462 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                 db.Add(QStringLiteral("NrOrc"), c(4));
                 db.Add(QStringLiteral("DesenhoCAM"), c(11).isNull() ? QString() : c(11).toString());
                 db.Add(QStringLiteral("Importado"), 1);
+                return qtdPeca;
+            };
+            // The sub-tree's positions, materials, steps, dimensions and links in three statements
+            // (the sheets' lines, the keys, the rows), as the loop below would write them one
+            // position at a time; false, with nothing written, when that loop must run instead.
+            auto importaEmLote = [&]() -> bool {
+                if (e.Gancho999 || e.Gancho1002 || e.Gancho1003 || e.Gancho1004
+                    || e.Gancho1000 == Execucao::Operacao::Outro || TransCompAG)
+                    return false;
+                if (e.PostoPadrao(3, NrServ).isEmpty())
+                    return false;
+                QVariantList fichas;
+                {
+                    QSet<qint32> vistas;
+                    for (int k : ordem) {
+                        const qint32 nr = arvore[4][k].toInt();
+                        if (!vistas.contains(nr)) {
+                            vistas.insert(nr);
+                            fichas << nr;
+                        }
+                    }
+                }
+                // every line of the sheets, each sheet's in the order a position reads them
+                const RecordsetPtr todas =
+                    db.ConsultaRecordset(
+                          QStringLiteral(
+                              "SELECT i.*, i.tipo IN ('AG', 'MP', 'PT') AS vk_linha, i.tipo = 'LK' AS vk_lk,"
+                              " (i.tipo = 'TT' AND i.par2 IS NOT NULL) AS vk_tt,"
+                              " i.tipo IN ('PT', 'TT') AS vk_passo, i.tipo = 'MP' AS vk_mp,"
+                              " p.largura AS chapaw_mp, p.comprimento AS chapah_mp,"
+                              " coalesce(f.modogrid, 0) AS modogrid_mp"
+                              " FROM caditemorc i LEFT JOIN cadpro p ON p.codigo = i.par1"
+                              " LEFT JOIN tb_formula f ON f.codigo = p.formato"
+                              " WHERE i.nrorc = ANY (?::integer[])"
+                              " ORDER BY i.nrorc, CASE WHEN i.tipo = 'PT' THEN 0 ELSE 1 END, i.par10, i.auto"),
+                          {ArrayInteiros(fichas)}, false)
+                        .ValorOuLanca();
+                const int iNrOrc = todas->IndiceCampo(QStringLiteral("nrorc")),
+                          iTipo = todas->IndiceCampo(QStringLiteral("tipo")),
+                          iAuto = todas->IndiceCampo(QStringLiteral("auto")),
+                          iPar1 = todas->IndiceCampo(QStringLiteral("par1")),
+                          iPar2 = todas->IndiceCampo(QStringLiteral("par2")),
+                          iPar3 = todas->IndiceCampo(QStringLiteral("par3")),
+                          iPar6 = todas->IndiceCampo(QStringLiteral("par6")),
+                          iPar8 = todas->IndiceCampo(QStringLiteral("par8")),
+                          iPT = todas->IndiceCampo(QStringLiteral("autoitempt")),
+                          iCodFor = todas->IndiceCampo(QStringLiteral("codfor")),
+                          iNao = todas->IndiceCampo(QStringLiteral("naotrocarposto")),
+                          iAltera = todas->IndiceCampo(QStringLiteral("alteramat")),
+                          iBlank = todas->IndiceCampo(QStringLiteral("qtdpcblank")),
+                          iLinha = todas->IndiceCampo(QStringLiteral("vk_linha")),
+                          iLK = todas->IndiceCampo(QStringLiteral("vk_lk")),
+                          iTT = todas->IndiceCampo(QStringLiteral("vk_tt")),
+                          iPasso = todas->IndiceCampo(QStringLiteral("vk_passo")),
+                          iMP = todas->IndiceCampo(QStringLiteral("vk_mp"));
+                const QVector<QVector<QVariant>>& linhas = todas->Linhas();
+                struct Folha {
+                    int Passos = 0, Mps = 0, Principal = -1;
+                    QVector<int> Linhas, Lks;
+                };
+                QHash<qint32, Folha> folhas;
+                for (int r = 0; r < linhas.size(); ++r) {
+                    const QVector<QVariant>& l = linhas[r];
+                    if (l[iTT].toBool())
+                        return false;
+                    Folha& f = folhas[l[iNrOrc].toInt()];
+                    if (l[iPasso].toBool())
+                        ++f.Passos;
+                    if (l[iMP].toBool() && ++f.Mps == 1)
+                        f.Principal = r;
+                    else if (l[iMP].toBool() && l[iAuto].toInt() < linhas[f.Principal][iAuto].toInt())
+                        f.Principal = r;
+                    if (l[iLinha].toBool())
+                        f.Linhas << r;
+                    if (l[iLK].toBool())
+                        f.Lks << r;
+                }
+                for (Folha& f : folhas) {
+                    if (f.Mps > 1
+                        || (f.Principal >= 0
+                            && linhas[f.Principal][todas->IndiceCampo(QStringLiteral("modogrid_mp"))].toInt() != 0))
+                        return false;
+                    std::sort(f.Lks.begin(), f.Lks.end(),
+                              [&](int a, int b) { return linhas[a][iAuto].toInt() < linhas[b][iAuto].toInt(); });
+                }
+
+                // what each position writes, its keys still to come
+                struct Operacao {
+                    int Linha = 0;
+                    qint32 Numero = 0;
+                    QDateTime Data;
+                };
+                struct Posicao {
+                    int K = 0, Pai = -1; // Pai: the parent's place in the run, -1 for PosicaoPai
+                    QVector<QPair<QString, QVariant>> Campos;
+                    bool CodProDoDesenho = false;
+                    int Principal = -1;
+                    double QtdPeca = 0;
+                    QVector<Operacao> Operacoes;
+                    QVector<Agregado> Agregados;
+                    QVector<QVector<QPair<QString, QVariant>>> Passos;
+                    qint32 NumeroPrincipal = 0;
+                };
+                const bool padrao = e.Gancho1000 == Execucao::Operacao::Padrao;
+                ModuloFormatoCalculo::LeituraUnicaProdutos leitura(ctx);
+                QVector<Posicao> posicoes;
+                QHash<qint32, int> lugarDoItem;
+                int nItens = 0, nSeqs = 0;
+                for (int k : ordem) {
+                    auto c = [&arvore, k](int col) { return arvore[col][k]; };
+                    const qint32 item = c(0).toInt(), paiProjeto = c(1).toInt();
+                    const Folha f = folhas.value(c(4).toInt());
+                    Posicao p;
+                    p.K = k;
+                    p.Principal = f.Principal;
+                    RecordsetPtr mp = std::make_shared<Recordset>(todas->Campos(),
+                                                                  f.Principal >= 0
+                                                                      ? QVector<QVector<QVariant>>{linhas[f.Principal]}
+                                                                      : QVector<QVector<QVariant>>());
+                    if (f.Principal >= 0)
+                        mp->MoveFirst();
+                    p.QtdPeca = preparaPosicao(k, mp, f.Principal >= 0, false);
+                    QVariant codPro;
+                    if (posicoes.isEmpty())
+                        codPro = SemValor(codProLinha) ? QVariant() : codProLinha;
+                    else if (!SemValor(c(13)))
+                        codPro = c(13);
+                    else
+                        p.CodProDoDesenho = true;
+                    if (!p.CodProDoDesenho)
+                        db.Add(QStringLiteral("CodPro"), codPro);
+                    db.Add(QStringLiteral("RNC"), rnc);
+                    db.Add(QStringLiteral("CriadoPor"), ctx.NomeUsuario);
+                    // a parent in the run is bound by its key when the row is written
+                    bool topo = false;
+                    if (paiProjeto != 0 && lugarDoItem.contains(paiProjeto))
+                        p.Pai = lugarDoItem.value(paiProjeto);
+                    else
+                        topo = true;
+                    db.Add(QStringLiteral("Pai"), topo ? PosicaoPai : 0);
+                    p.Campos = db.ValoresInsercao(QStringLiteral("CadPos"));
+                    db.RemoveAll();
+                    lugarDoItem.insert(item, posicoes.size());
+                    // the steps' numbers and days, as a new position numbers them
+                    Execucao x = e;
+                    const int passos = f.Passos + (e.Inspecao ? 1 : 0) + (e.Expedicao ? 1 : 0);
+                    x.PassoDias = passos > 0 ? static_cast<double>(e.DiasAteEntrega) / passos : 1.0;
+                    double dia = 0;
+                    qint32 numero = 1;
+                    for (int i = 0; i < e.Intervalo && numero % e.Intervalo != 0; ++i)
+                        ++numero;
+                    const qint32 ptPrincipal = f.Principal >= 0 ? linhas[f.Principal][iPT].toInt() : 0;
+                    for (int r : f.Linhas) {
+                        const QVector<QVariant>& l = linhas[r];
+                        const QString tipo = l[iTipo].toString().trimmed().toUpper();
+                        if (tipo == QLatin1String("PT") && !SemValor(l[iPar1])) {
+                            if (f.Principal >= 0 && ptPrincipal == l[iAuto].toInt())
+                                p.NumeroPrincipal = numero;
+                            p.Operacoes.append(
+                                {r, numero,
+                                 QDateTime(e.Data.date().addDays(static_cast<qint64>(std::floor(dia))), QTime(0, 0))});
+                            numero += e.Intervalo;
+                            dia += x.PassoDias;
+                        } else if (tipo == QLatin1String("AG")) {
+                            const DadosProduto produto = Produto(ctx, l[iPar1], &produtos);
+                            if (!produto.Existe)
+                                continue;
+                            if (produto.Tipo.toInt() == 1 && produto.Grade)
+                                return false;
+                            p.Agregados.append(
+                                {l[iAuto].toInt(), l[iPar1], produto.Tipo, Num(l[iPar3]), l[iPar8], l[iPT].toInt()});
+                        }
+                    }
+                    if (p.Operacoes.isEmpty() && !p.Agregados.isEmpty())
+                        return false;
+                    auto passo = [&](int tipoGrupo) {
+                        const QString posto = x.PostoPadrao(tipoGrupo, NrServ);
+                        if (posto.isEmpty())
+                            return false;
+                        // the position's key is bound when the row is written
+                        PreparaSequencia(ctx, x, 0, numero, dia, c(14), {{QStringLiteral("Posto"), posto}});
+                        p.Passos.append(db.ValoresInsercao(QStringLiteral("CadSeq")));
+                        db.RemoveAll();
+                        return true;
+                    };
+                    if (e.Inspecao && (topo || e.InspeItens) && !passo(1))
+                        return false;
+                    if (topo && PreExpedicao && !passo(10))
+                        return false;
+                    if (topo && Expedicao && !passo(2))
+                        return false;
+                    nItens += (f.Principal >= 0 ? 1 : 0) + p.Agregados.size();
+                    nSeqs += p.Operacoes.size() + p.Passos.size();
+                    posicoes.append(p);
+                }
+
+                // the keys, taken in the order the loop below would take them
+                const auto chaves =
+                    db.ConsultaArray(
+                          QStringLiteral("SELECT ARRAY(SELECT nextval(pg_get_serial_sequence('cadpos', 'auto'))"
+                                         " FROM generate_series(1, ?::integer))::text,"
+                                         " ARRAY(SELECT nextval(pg_get_serial_sequence('cadositem', 'auto'))"
+                                         " FROM generate_series(1, ?::integer))::text,"
+                                         " ARRAY(SELECT nextval(pg_get_serial_sequence('cadseq', 'auto'))"
+                                         " FROM generate_series(1, ?::integer))::text"),
+                          {static_cast<qint32>(posicoes.size()), nItens, nSeqs}, false)
+                        .ValorOuLanca();
+                auto lista = [&](int col) {
+                    QVector<qint32> r;
+                    QString t = chaves.isEmpty() ? QString() : chaves[col][0].toString();
+                    t.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+                    for (const QString& x : t.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                        r << x.toInt();
+                    return r;
+                };
+                const QVector<qint32> autosPos = lista(0), autosItem = lista(1), autosSeq = lista(2);
+                if (autosPos.size() != posicoes.size() || autosItem.size() != nItens || autosSeq.size() != nSeqs)
+                    throw ErroSistema(0, QStringLiteral("As chaves das posições não foram reservadas."),
+                                      QStringLiteral("ImportaOrc"));
+
+                // the rows
+                QStringList colunasPos;
+                for (const Posicao& p : posicoes)
+                    for (const auto& [campo, valor] : p.Campos)
+                        if (!colunasPos.contains(campo, Qt::CaseInsensitive))
+                            colunasPos << campo;
+                if (!colunasPos.contains(QStringLiteral("CodPro"), Qt::CaseInsensitive))
+                    colunasPos << QStringLiteral("CodPro");
+                QStringList colunasPasso;
+                QStringList linhasPos, linhasItem, linhasSeq, linhasPasso;
+                QVariantList valPos, valItem, valSeq, valPasso, posDim, fichaDim, itensLK, seqsLK, origensLK,
+                    destinosLK;
+                int proximoItem = 0, proximaSeq = 0;
+                for (int j = 0; j < posicoes.size(); ++j) {
+                    const Posicao& p = posicoes[j];
+                    const qint32 posicao = autosPos[j];
+                    auto c = [&arvore, &p](int col) { return arvore[col][p.K]; };
+                    QHash<qint32, qint32> seqDaLinha, itemDaLinha;
+                    // the operations, each step's key in the lines' order
+                    QVariant quant;
+                    for (const auto& [campo, valor] : p.Campos)
+                        if (campo.compare(QStringLiteral("Quant"), Qt::CaseInsensitive) == 0)
+                            quant = valor;
+                    const QVariant funcionario = SemValor(c(14)) ? QVariant() : c(14);
+                    qint32 seqPrincipal = 0;
+                    QHash<qint32, qint32> seqDoNumero;
+                    for (const Operacao& o : p.Operacoes) {
+                        const QVector<QVariant>& l = linhas[o.Linha];
+                        const qint32 seq = autosSeq[proximaSeq++];
+                        seqDaLinha.insert(l[iAuto].toInt(), seq);
+                        seqDoNumero.insert(o.Numero, seq);
+                        if (p.NumeroPrincipal && p.NumeroPrincipal == o.Numero)
+                            seqPrincipal = seq;
+                        valSeq << seq << NrServ << posicao << o.Numero << funcionario << o.Data << e.Status;
+                        if (padrao) {
+                            const auto [preparo, unitario] = TemposDoGancho(l, iPar2, iPar6);
+                            valSeq << preparo << unitario << preparo << quant << unitario << unitario;
+                            linhasSeq << QStringLiteral(
+                                "(?, ?, ?, ?, NULL, ?, ?, ?, 4, CAST(? AS float8), CAST(? AS float8),"
+                                " coalesce(round(CAST(CAST(? AS float8) / nullif(CAST(? AS float8), 0)"
+                                " + CAST(? AS float8) AS numeric), 3), CAST(? AS float8)), ?, ?, ?, ?, ?, ?)");
+                        } else {
+                            linhasSeq << QStringLiteral("(?, ?, ?, ?, NULL, ?, ?, ?, 4, 0, 0, 0, ?, ?, ?, ?, ?, ?)");
+                        }
+                        valSeq << l[iPar1] << l[iPar8] << l[iAuto] << l[iNao] << l[iAltera] << l[iBlank];
+                    }
+                    // the main material's item, then the aggregates, each on its operation's step
+                    qint32 itemPrincipal = 0;
+                    if (p.Principal >= 0) {
+                        const QVector<QVariant>& l = linhas[p.Principal];
+                        itemPrincipal = autosItem[proximoItem++];
+                        valItem << itemPrincipal << posicao << l[iPar1] << QStringLiteral("1") << p.QtdPeca
+                                << (SemValor(l[iPar8]) ? QVariant(0) : l[iPar8]);
+                        if (seqPrincipal) {
+                            valItem << seqPrincipal;
+                            linhasItem << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+                        } else {
+                            linhasItem << QStringLiteral("(?, ?, ?, ?, ?, ?, DEFAULT)");
+                        }
+                    }
+                    for (const Agregado& a : p.Agregados) {
+                        const qint32 item = autosItem[proximoItem++];
+                        itemDaLinha.insert(a.Linha, item);
+                        qint32 seq = 0;
+                        for (const Operacao& o : p.Operacoes)
+                            if (linhas[o.Linha][iAuto].toInt() == a.PT) {
+                                seq = seqDoNumero.value(o.Numero);
+                                break;
+                            }
+                        valItem << item << posicao << a.Codigo << a.Tipo << a.Quant
+                                << (SemValor(a.Valor) ? QVariant(0) : a.Valor) << (seq ? QVariant(seq) : QVariant());
+                        linhasItem << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+                    }
+                    // inspection, pre-expedition and expedition
+                    for (const auto& campos : p.Passos) {
+                        if (colunasPasso.isEmpty())
+                            for (const auto& [campo, valor] : campos)
+                                colunasPasso << campo;
+                        QStringList celulas{QStringLiteral("?")};
+                        valPasso << autosSeq[proximaSeq++];
+                        for (const QString& coluna : colunasPasso) {
+                            bool achou = false;
+                            for (const auto& [campo, valor] : campos)
+                                if (campo.compare(coluna, Qt::CaseInsensitive) == 0) {
+                                    valPasso << (campo.compare(QStringLiteral("Posicao"), Qt::CaseInsensitive) == 0
+                                                     ? QVariant(posicao)
+                                                     : valor);
+                                    achou = true;
+                                    break;
+                                }
+                            celulas << (achou ? QStringLiteral("?") : QStringLiteral("DEFAULT"));
+                        }
+                        linhasPasso << QLatin1Char('(') + celulas.join(QStringLiteral(", ")) + QLatin1Char(')');
+                    }
+                    // the position's row
+                    {
+                        QStringList celulas{QStringLiteral("?"), QStringLiteral("?"),
+                                            itemPrincipal ? QStringLiteral("?") : QStringLiteral("DEFAULT")};
+                        valPos << posicao << posicao;
+                        if (itemPrincipal)
+                            valPos << itemPrincipal;
+                        for (const QString& coluna : colunasPos) {
+                            if (p.CodProDoDesenho
+                                && coluna.compare(QStringLiteral("CodPro"), Qt::CaseInsensitive) == 0) {
+                                celulas << QStringLiteral(
+                                    "(SELECT c.codigo FROM cadpro c WHERE c.ref = ? AND c.cliente = ?"
+                                    " AND c.tipoproduto IN (3, 11) ORDER BY c.codigo LIMIT 1)");
+                                valPos << c(9) << c(12);
+                                continue;
+                            }
+                            bool achou = false;
+                            for (const auto& [campo, valor] : p.Campos)
+                                if (campo.compare(coluna, Qt::CaseInsensitive) == 0) {
+                                    valPos
+                                        << (p.Pai >= 0 && campo.compare(QStringLiteral("Pai"), Qt::CaseInsensitive) == 0
+                                                ? QVariant(autosPos[p.Pai])
+                                                : valor);
+                                    achou = true;
+                                    break;
+                                }
+                            celulas << (achou ? QStringLiteral("?") : QStringLiteral("DEFAULT"));
+                        }
+                        linhasPos << QLatin1Char('(') + celulas.join(QStringLiteral(", ")) + QLatin1Char(')');
+                    }
+                    posDim << posicao;
+                    fichaDim << c(4).toInt();
+                    // the links, in the lines' order
+                    for (int r : folhas.value(c(4).toInt()).Lks) {
+                        const QVector<QVariant>& l = linhas[r];
+                        const qint32 item = itemDaLinha.value(l[iCodFor].toInt(), 0);
+                        const qint32 seq = seqDaLinha.value(l[iPT].toInt(), 0);
+                        if (item && seq) {
+                            itensLK << item;
+                            seqsLK << seq;
+                            origensLK << (l[iPar2].isNull() ? QVariant() : QVariant(RuntimeVB::CLng(l[iPar2])));
+                            destinosLK << (l[iPar3].isNull() ? QVariant() : QVariant(RuntimeVB::CLng(l[iPar3])));
+                        }
+                    }
+                }
+                QString sql = QStringLiteral("WITH p AS (INSERT INTO cadpos (auto, posicao, autoositem, %1) VALUES %2"
+                                             " RETURNING 1)")
+                                  .arg(colunasPos.join(QStringLiteral(", ")), linhasPos.join(QStringLiteral(", ")));
+                QVariantList valores = valPos;
+                if (!linhasItem.isEmpty()) {
+                    sql += QStringLiteral(", i AS (INSERT INTO cadositem (auto, autopos, codigo, tipoproduto, quant,"
+                                          " valor, programa) VALUES %1)")
+                               .arg(linhasItem.join(QStringLiteral(", ")));
+                    valores += valItem;
+                }
+                if (!linhasSeq.isEmpty()) {
+                    sql += QStringLiteral(
+                               ", s AS (INSERT INTO cadseq (auto, nrserv, posicao, sequencia, trabalho,"
+                               " funcionario, data, status, prioridade, tempopreparo, tempounitario, tempo,"
+                               " posto, custo, autoitemorc, naotrocarposto, alteramat, qtdpcblank) VALUES %1)")
+                               .arg(linhasSeq.join(QStringLiteral(", ")));
+                    valores += valSeq;
+                }
+                if (!linhasPasso.isEmpty()) {
+                    sql += QStringLiteral(", x AS (INSERT INTO cadseq (auto, %1) VALUES %2)")
+                               .arg(colunasPasso.join(QStringLiteral(", ")), linhasPasso.join(QStringLiteral(", ")));
+                    valores += valPasso;
+                }
+                sql += QStringLiteral(", d AS (INSERT INTO cadposdim (autopos, item, especificacao)"
+                                      " SELECT u.p, c.item, c.especificacao FROM unnest(?::integer[], ?::integer[])"
+                                      " WITH ORDINALITY AS u (p, f, n) JOIN cadfichadim c ON c.nrficha = u.f"
+                                      " ORDER BY u.n, c.item, c.auto)");
+                valores << ArrayInteiros(posDim) << ArrayInteiros(fichaDim);
+                if (aprovar) {
+                    sql += QStringLiteral(", f AS (UPDATE cadficha SET aprovado = 1 WHERE nrorc = ANY (?::integer[])"
+                                          " AND aprovado IS DISTINCT FROM 1)");
+                    valores << ArrayInteiros(fichaDim);
+                }
+                if (!itensLK.isEmpty()) {
+                    sql += QStringLiteral(
+                        ", l AS (INSERT INTO cadseqlk (autoositem, autoseq, idlocalorigem, idlocaldestino)"
+                        " SELECT a, s, o, d FROM unnest(?::integer[], ?::integer[], ?::integer[],"
+                        " ?::integer[]) WITH ORDINALITY AS l (a, s, o, d, n) ORDER BY n)");
+                    valores << ArrayInteiros(itensLK) << ArrayInteiros(seqsLK) << ArrayInteiros(origensLK)
+                            << ArrayInteiros(destinosLK);
+                }
+                sql += QStringLiteral(" SELECT count(*) FROM p");
+                const QVariant feitas = db.ConsultaValor(sql, valores, false).ValorOuLanca();
+                if (feitas.toInt() != posicoes.size())
+                    throw ErroSistema(0, QStringLiteral("As posições não foram gravadas."),
+                                      QStringLiteral("ImportaOrc"));
+                return true;
+            };
+            // The whole sub-tree in a few statements, when nothing can run or stop between one
+            // position and the next: no hook of the positions, lines or steps is stored, every
+            // step's workstation is there, and no sheet takes a grid formula, a further material
+            // or an outside service. Written behind the header's savepoint: should any of it
+            // fail, it is rolled back and the positions are written one by one, as below, so the
+            // failure stops where it would have and what came before it is kept.
+            bool emLote = false;
+            if (n > 0) {
+                marca();
+                try {
+                    emLote = importaEmLote();
+                    if (!emLote)
+                        db.RemoveAll();
+                } catch (...) {
+                    db.RemoveAll();
+                    ponto->Desfaz();
+                    emLote = false;
+                }
+            }
+            QHash<qint32, qint32> posicaoDoItem;
+            bool primeira = true;
+            for (int k : emLote ? QVector<int>() : ordem) {
+                marca();
+                auto c = [&arvore, k](int col) { return arvore[col][k]; };
+                const qint32 item = c(0).toInt(), paiProjeto = c(1).toInt(), nrOrc = c(4).toInt();
+                // 4.1 The position with its main material. From the second item on, a sheet that
+                // names no product takes the customer's product of its drawing, read with the
+                // main material when the sheet has one.
+                const bool procuraCodPro = !primeira && SemValor(c(13));
+                RecordsetPtr mp = db.ConsultaRecordset(
+                                        QStringLiteral("SELECT i.*, p.largura AS chapaw_mp,"
+                                                       " p.comprimento AS chapah_mp,"
+                                                       " coalesce(f.modogrid, 0) AS modogrid_mp%1"
+                                                       " FROM caditemorc i LEFT JOIN cadpro p ON p.codigo = i.par1"
+                                                       " LEFT JOIN tb_formula f ON f.codigo = p.formato"
+                                                       " WHERE i.nrorc = ? AND i.tipo = 'MP'"
+                                                       " ORDER BY i.auto LIMIT 1")
+                                            .arg(procuraCodPro
+                                                     ? QStringLiteral(", (SELECT c.codigo FROM cadpro c WHERE c.ref = ?"
+                                                                      " AND c.cliente = ? AND c.tipoproduto IN (3, 11)"
+                                                                      " ORDER BY c.codigo LIMIT 1) AS vk_codpro")
+                                                     : QString()),
+                                        procuraCodPro ? QVariantList{c(9), c(12), nrOrc} : QVariantList{nrOrc})
+                                      .ValorOuLanca();
+                const bool temMP = mp->RecordCount() > 0;
+                if (temMP)
+                    mp->MoveFirst();
+                const bool grade = temMP && mp->Value(QStringLiteral("modogrid_mp")).toInt() != 0;
+                const double qtdPeca = preparaPosicao(k, mp, temMP, grade);
                 QVariant codPro;
                 if (primeira)
                     codPro = SemValor(codProLinha) ? QVariant() : codProLinha;

@@ -654,6 +654,130 @@ TEST_F(ImportaOrc, FalhaNaSegundaPosicaoGuardaAPrimeira)
     EXPECT_TRUE(Mensagens().contains(QString("Rotina ImportaOrc NrServ: %1").arg(os)));
 }
 
+// With no hook of the positions, lines or steps stored, the whole sub-tree is written in one
+// statement per table; an empty hook 1002 (it runs only for outside services, and the sheets have
+// none) makes the fill write position by position as before. Both give the same rows: keys taken
+// in the same order, parents, main materials on their steps, aggregates on theirs or on none,
+// columns left to their defaults, the appended steps of the top position only, dimensions in
+// item order, links, the sheets' approval, the products by sheet or drawing, the default
+// material, a position of no pieces, two items on one sheet, a child read before its parent;
+// with and without the shipped operation hook.
+TEST_F(ImportaOrc, SubArvoreDeUmaVezIgualAUmaPosicaoPorVez)
+{
+    Postos();
+    Parametros({{"aprovarfichatecnicaaogeraros", "1"}, {"mppadrao", "MP-PADRAO"}, {"statuslbpadrao", 1}});
+    Produto("MP-PADRAO", {{"tipoproduto", 1}});
+    Produto("PRO-Q", {{"ref", "Q"}, {"cliente", 80}, {"tipoproduto", 3}});
+    const int fr = Ficha({{"desenho", "R"}, {"denominacao", "Raiz"}, {"vendedor", 4}, {"revisao", "B"}});
+    const int ptA = ItemOrc(fr, "PT", {{"par1", "PT-A"}, {"par10", 2}, {"par2", 12}, {"par6", 0.25}, {"par8", 3}});
+    const int ptSem = ItemOrc(fr, "PT", {{"par10", 1}});
+    const int ptB = ItemOrc(fr, "PT", {{"par1", "PT-B"}, {"par2", 5}, {"qtdpcblank", 2}, {"naotrocarposto", 1}});
+    ItemOrc(
+        fr, "MP",
+        {{"par1", "CH-1"}, {"par2", 0}, {"par3", 3}, {"par4", 150}, {"par5", 250}, {"par8", 2}, {"autoitempt", ptB}});
+    const int ag1 = ItemOrc(fr, "AG", {{"par1", "AG-1"}, {"par3", 2}, {"par8", 1.5}, {"autoitempt", ptA}});
+    const int ag2 = ItemOrc(fr, "AG", {{"par1", "AG-1"}, {"par3", 1}, {"autoitempt", ptSem}});
+    ItemOrc(fr, "AG", {{"par1", "NAO-EXISTE"}, {"par3", 1}, {"autoitempt", ptA}});
+    ItemOrc(fr, "LK", {{"codfor", ag1}, {"autoitempt", ptB}, {"par2", 1}, {"par3", 2}});
+    ItemOrc(fr, "LK", {{"codfor", ag2}, {"autoitempt", ptA}});
+    ItemOrc(fr, "LK", {{"codfor", ag1}, {"autoitempt", ptSem}}); // no step: no link
+    f->Insere("cadfichadim", {{"nrficha", fr}, {"item", 3}, {"especificacao", "Furo"}});
+    f->Insere("cadfichadim", {{"nrficha", fr}, {"item", 1}, {"especificacao", "Altura"}});
+    // Q: no material line, its drawing's product; P below Q names its product; S twice on one sheet
+    const int fq = Ficha({{"desenho", "Q"}, {"denominacao", "Q"}});
+    ItemOrc(fq, "PT", {{"par1", "PT-C"}, {"par10", 1}});
+    const int fp = Ficha({{"desenho", "P"}, {"denominacao", "P"}, {"codpro", "PRO-Q"}});
+    ItemOrc(fp, "MP", {{"par1", "CH-1"}, {"par2", 0}, {"par3", 1}, {"par4", 10}, {"par5", 10}});
+    ItemOrc(fp, "PT", {{"par1", "PT-A"}, {"par10", 1}, {"par2", 7}});
+    const int fs = Ficha({{"desenho", "S"}, {"denominacao", "S"}});
+    ItemOrc(fs, "MP", {{"par1", "CH-1"}, {"par2", 0}, {"par3", 2}, {"par4", 20}, {"par5", 20}});
+    f->Insere("cadfichadim", {{"nrficha", fs}, {"item", 1}, {"especificacao", "Cota"}});
+    const int prj = Projeto();
+    ItemProjeto(prj, fr, 0, "1", 1, 1, {{"id_proorc", 7101}});
+    ItemProjeto(prj, fp, 7103, "1.1.1", 2, 0, {{"id_proorc", 7102}}); // read before its parent, no pieces
+    ItemProjeto(prj, fq, 7101, "1.1", 2, 2, {{"id_proorc", 7103}});
+    ItemProjeto(prj, fs, 7101, "1.2", 1, 1, {{"id_proorc", 7104}});
+    ItemProjeto(prj, fs, 7101, "1.3", 3, 3, {{"id_proorc", 7105}});
+    // how many statements write the positions
+    f->Sql("DROP TABLE IF EXISTS vk_teste_insercoes");
+    f->Sql("CREATE TABLE vk_teste_insercoes (n int)");
+    f->Sql("CREATE OR REPLACE FUNCTION vk_teste_conta() RETURNS trigger LANGUAGE plpgsql AS $$"
+           " BEGIN INSERT INTO vk_teste_insercoes VALUES (1); RETURN NULL; END $$");
+    f->Sql("CREATE TRIGGER vk_teste_conta AFTER INSERT ON cadpos FOR EACH STATEMENT EXECUTE FUNCTION vk_teste_conta()");
+    // the rows of an order with every key replaced by its place in key order
+    auto retrato = [&](int nr) {
+        return Valor(
+                   "WITH p AS (SELECT auto, row_number() OVER (ORDER BY auto) AS r FROM cadpos WHERE nrserv = ?),"
+                   " s AS (SELECT auto, row_number() OVER (ORDER BY auto) AS r FROM cadseq WHERE nrserv = ?),"
+                   " i AS (SELECT x.auto, row_number() OVER (ORDER BY x.auto) AS r FROM cadositem x"
+                   "  JOIN p ON p.auto = x.autopos),"
+                   " d AS (SELECT x.auto, row_number() OVER (ORDER BY x.auto) AS r FROM cadposdim x"
+                   "  JOIN p ON p.auto = x.autopos),"
+                   " l AS (SELECT x.auto, row_number() OVER (ORDER BY x.auto) AS r FROM cadseqlk x"
+                   "  JOIN s ON s.auto = x.autoseq)"
+                   " SELECT string_agg(t, E'\\n' ORDER BY t) FROM ("
+                   " SELECT 'P' || p.r || ' pai ' || coalesce((SELECT q.r FROM p q WHERE q.auto = x.pai)::text,"
+                   "  x.pai::text, '-') || ' item ' || coalesce((SELECT i.r FROM i WHERE i.auto = x.autoositem)::text,"
+                   "  '-') || ' ' || (x.posicao = x.auto)::text || ' ' || (to_jsonb(x) - 'auto' - 'posicao' - 'pai'"
+                   "  - 'autoositem' - 'nrserv')::text AS t FROM cadpos x JOIN p USING (auto)"
+                   " UNION ALL SELECT 'S' || s.r || ' pos ' || (SELECT p.r FROM p WHERE p.auto = x.posicao) || ' '"
+                   "  || (to_jsonb(x) - 'auto' - 'posicao' - 'nrserv')::text FROM cadseq x JOIN s USING (auto)"
+                   " UNION ALL SELECT 'I' || i.r || ' pos ' || (SELECT p.r FROM p WHERE p.auto = x.autopos)"
+                   "  || ' seq ' || coalesce((SELECT s.r FROM s WHERE s.auto = x.programa)::text, x.programa::text,"
+                   "  '-') || ' ' || (to_jsonb(x) - 'auto' - 'autopos' - 'programa')::text"
+                   "  FROM cadositem x JOIN i USING (auto)"
+                   " UNION ALL SELECT 'D' || d.r || ' pos ' || (SELECT p.r FROM p WHERE p.auto = x.autopos) || ' '"
+                   "  || (to_jsonb(x) - 'auto' - 'autopos')::text FROM cadposdim x JOIN d USING (auto)"
+                   " UNION ALL SELECT 'L' || l.r || ' item ' || (SELECT i.r FROM i WHERE i.auto = x.autoositem)"
+                   "  || ' seq ' || (SELECT s.r FROM s WHERE s.auto = x.autoseq) || ' '"
+                   "  || (to_jsonb(x) - 'auto' - 'autoositem' - 'autoseq')::text FROM cadseqlk x JOIN l USING (auto)"
+                   " UNION ALL SELECT 'F' || nrorc || ' ' || coalesce(aprovado::text, '-') FROM cadficha"
+                   "  WHERE nrorc IN (?, ?, ?, ?)) z",
+                   {nr, nr, fr, fq, fp, fs})
+            .toString();
+    };
+    clsScript s(&ctx->ctx);
+    const QString padrao = SementesGabaritos::TextoScript("1000");
+    ASSERT_FALSE(padrao.isEmpty());
+    for (const QString& operacao : {QString(), padrao}) {
+        if (operacao.isEmpty()) {
+            s.DeletaScript(1000);
+            s.GuardaNoCache(1000, QString());
+        } else {
+            ASSERT_TRUE(s.SalvaScript(1000, operacao));
+        }
+        QStringList retratos;
+        QList<int> instrucoes;
+        for (bool umaAUma : {false, true}) {
+            if (umaAUma) {
+                ASSERT_TRUE(s.SalvaScript(1002, "' nothing to do"));
+            } else {
+                s.DeletaScript(1002);
+                s.GuardaNoCache(1002, QString());
+            }
+            f->Sql("UPDATE cadficha SET aprovado = 0 WHERE nrorc IN (?, ?, ?, ?)", {fr, fq, fp, fs});
+            f->Sql("DELETE FROM vk_teste_insercoes");
+            const int nr = f->Ordem(
+                {{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-21"}, {"cliente", 80}});
+            db->BenginTrans();
+            ModuloOS::ImportaOrc(ctx->ctx, 7101, nr, 0, 3, true, true, false, false, true, false, false, false);
+            db->CommitTrans();
+            instrucoes << Valor("SELECT count(*) FROM vk_teste_insercoes").toInt();
+            retratos << retrato(nr);
+        }
+        EXPECT_EQ(instrucoes, (QList<int>{1, 5})) << qPrintable(operacao.left(20));
+        EXPECT_EQ(retratos[0], retratos[1]);
+        EXPECT_EQ(retratos[0].count(QLatin1Char('\n')) + 1, 5 + 7 + 6 + 4 + 2 + 4) << qPrintable(retratos[0]);
+    }
+    for (int h : {1000, 1002}) {
+        s.DeletaScript(h);
+        s.GuardaNoCache(h, QString());
+    }
+    f->Sql("DROP TRIGGER vk_teste_conta ON cadpos");
+    f->Sql("DROP TABLE vk_teste_insercoes");
+    EXPECT_EQ(Mensagens(), "");
+}
+
 TEST_F(GeraOS, OrdemDePlanejamentoDoPedido)
 {
     Parametros({{"gerarOS_PCP", 1}, {"reprogramarsequenciadiasinicio", 4}});

@@ -399,7 +399,32 @@ struct Produto {
     QString Unidade;
 };
 
+// The products already read while a LeituraUnicaProdutos of that context lives.
+struct ProdutosLidos {
+    ContextoSistema* Ctx = nullptr;
+    QHash<QString, Produto> Lidos;
+};
+ProdutosLidos*& ProdutosDaLeitura()
+{
+    static thread_local ProdutosLidos* atual = nullptr;
+    return atual;
+}
+
+Produto LeProdutoDoBanco(ContextoSistema& ctx, const QString& Codigo);
+
 Produto LeProduto(ContextoSistema& ctx, const QString& Codigo)
+{
+    ProdutosLidos* lidos = ProdutosDaLeitura();
+    if (!lidos || lidos->Ctx != &ctx)
+        return LeProdutoDoBanco(ctx, Codigo);
+    if (auto it = lidos->Lidos.constFind(Codigo); it != lidos->Lidos.cend())
+        return it.value();
+    const Produto p = LeProdutoDoBanco(ctx, Codigo);
+    lidos->Lidos.insert(Codigo, p);
+    return p;
+}
+
+Produto LeProdutoDoBanco(ContextoSistema& ctx, const QString& Codigo)
 {
     Produto p;
     DBFunc& db = ctx.BancoPrincipal();
@@ -465,6 +490,22 @@ void CalculaPorVolume(ContextoSistema& ctx, const char* rotina, int formato, con
 }
 
 } // namespace
+
+LeituraUnicaProdutos::LeituraUnicaProdutos(ContextoSistema& ctx) : m_ctx(ctx)
+{
+    if (!ProdutosDaLeitura())
+        ProdutosDaLeitura() = new ProdutosLidos{&m_ctx, {}};
+    else
+        m_propria = false;
+}
+
+LeituraUnicaProdutos::~LeituraUnicaProdutos()
+{
+    if (m_propria) {
+        delete ProdutosDaLeitura();
+        ProdutosDaLeitura() = nullptr;
+    }
+}
 
 void CalculaChapaPeso(ContextoSistema& ctx, const QString& Codigo, double Espessura, double Largura, double Comprimento,
                       double& Peso, double& Quantidade)

@@ -61,6 +61,20 @@ void CalculaPerfilPeso(ContextoSistema& ctx, const QString& Codigo, double Compr
 void CalculaBlocoPeso(ContextoSistema& ctx, const QString& Codigo, double Altura, double Largura, double Comprimento,
                       double& Peso, double& Quantidade);
 
+// While one lives, the calculators of its context read each product's row once (by its code as
+// given): for a run that writes no product between its calculations. One inside another adds nothing.
+class LeituraUnicaProdutos {
+public:
+    explicit LeituraUnicaProdutos(ContextoSistema& ctx);
+    ~LeituraUnicaProdutos();
+    LeituraUnicaProdutos(const LeituraUnicaProdutos&) = delete;
+    LeituraUnicaProdutos& operator=(const LeituraUnicaProdutos&) = delete;
+
+private:
+    ContextoSistema& m_ctx;
+    bool m_propria = true;
+};
+
 // a/100 × b/100 × c/100 × coefficient: millimetres to decimetres, kilograms per cubic decimetre.
 double CalculaPesoVolume(double a, double b, double c, double Coeficiente);
 double CalculaPesoComprimento(double Comprimento, double Coeficiente);
