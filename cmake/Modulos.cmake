@@ -134,7 +134,7 @@ endfunction()
 # declared: on two cores the last long ones then ran on at the suite's end with a core idle.
 set(VK_CUSTO_TESTES
   dbmaint_interrupcoes 197 dbmaint_testes 147 scheduling_programacao 96 commercial_testes_pedidos 83
-  serviceorders_telas 83 commercial_testes_pedido_interno 72 core_testes_login 60 commercial_testes_nf 53
+  serviceorders_telas 83 commercial_testes_pedido_interno 72 dbmaint_login 60 commercial_testes_nf 53
   sheets_ficha 45 sheets_ficha_linhas 37 scheduling_servidor 30 sheets_objetos 29 sheets_plastico 27
   sheets_ficha_paginas 24 dbmaint_chaves 24 masterdata_grupoh 24 serviceorders_roteiros 20
   formkit_opcoes 20 dbmaint_passos_1 20 scheduling_folhas 19)
