@@ -1,12 +1,13 @@
 #include "dbmaint/PassosComando.h"
 #include "dbmaint/PassosComum.h"
 
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
 namespace {
-using Tabelas = std::initializer_list<const char*>;
+// Each step's own list (an initializer_list here would point at arrays that end with the
+// statement building the table: at -O1 the first read of it crashed).
+using Tabelas = std::vector<const char*>;
 const std::vector<std::pair<int, Tabelas>>& TabelasDosPassos()
 {
     // clang-format off
