@@ -35,7 +35,9 @@ BEGIN
         SELECT s.auto, (s.qtdunit::numeric(18,6) * q.quant)::numeric(18,6)
         FROM subarvore s JOIN quantidades q ON s.pai = q.auto
     )
-    UPDATE cadpos SET quant = q.quant FROM quantidades q WHERE cadpos.auto = q.auto;
+    -- only the rows whose value changes are written (a copy writes its final quantities already)
+    UPDATE cadpos SET quant = q.quant FROM quantidades q
+    WHERE cadpos.auto = q.auto AND cadpos.quant IS DISTINCT FROM q.quant::double precision;
 
     -- The released quantity is the one GET_QTD_LIBERADA_PROGRAMA gives, worked out here for the
     -- whole subtree in one statement: called once a sequence, that function's handful of reads
@@ -45,11 +47,11 @@ BEGIN
         SELECT p.auto, p.quant, p.unidade FROM cadpos p
         WHERE p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia)
     ), alvo AS (
-        SELECT s.auto, s.posicao, g.tipo, p.quant::numeric(18,6) AS q1, u.inteiro = 1 AS inteiro,
-               a.auto AS anterior, a.tipo AS tipo_anterior
+        SELECT s.auto, s.posicao, g.tipo, p.quant, p.quant::numeric(18,6) AS q1, u.inteiro = 1 AS inteiro,
+               s.tempopreparo, s.tempounitario, a.auto AS anterior, a.tipo AS tipo_anterior
         FROM posicoes p
         -- read through the position's index (OFFSET 0 keeps the planner from turning it around)
-        JOIN LATERAL (SELECT s.auto, s.posicao, s.posto, s.sequencia FROM cadseq s
+        JOIN LATERAL (SELECT s.auto, s.posicao, s.posto, s.sequencia, s.tempopreparo, s.tempounitario FROM cadseq s
                       WHERE s.posicao = p.auto OFFSET 0) s ON true
         LEFT JOIN cadposto t ON t.codigo = s.posto
         LEFT JOIN cadgrumaq g ON g.codigo = t.tipo
@@ -62,7 +64,7 @@ BEGIN
                            ORDER BY s2.sequencia DESC, s2.auto
                            LIMIT 1) a ON true
     ), contas AS (
-        SELECT x.auto, x.inteiro,
+        SELECT x.auto, x.inteiro, x.quant, x.tempopreparo, x.tempounitario,
                CASE WHEN x.tipo = 3 THEN
                         coalesce((SELECT sum(i.quant) FROM cadsolservitem i JOIN cadsolserv d ON d.codigo = i.codsol
                                   WHERE i.programa = x.auto AND d.envio = 1), 0)::numeric(18,6)
@@ -96,12 +98,19 @@ BEGIN
                                  / (c.quant::numeric(18,6) / x.q1))::numeric(18,6)
                             ELSE 0 END) AS menor
             FROM cadpos c WHERE c.pai = x.posicao AND x.anterior IS NULL) f ON true
+    ), novos AS (
+        SELECT k.auto,
+               round((CASE WHEN k.quant = 0 THEN k.tempounitario
+                           ELSE k.tempopreparo / k.quant + k.tempounitario END)::double precision, 3) AS tempo,
+               coalesce(CASE WHEN k.inteiro THEN floor(greatest(k.disponivel - k.feito, 0))
+                             ELSE greatest(k.disponivel - k.feito, 0) END, 0)::double precision AS qtdliberada
+        FROM contas k
     )
-    UPDATE cadseq SET tempo = round((CASE WHEN p.quant = 0 THEN cadseq.tempounitario
-                                          ELSE cadseq.tempopreparo / p.quant + cadseq.tempounitario END)::double precision, 3),
-                      qtdliberada = coalesce(CASE WHEN k.inteiro THEN floor(greatest(k.disponivel - k.feito, 0))
-                                                  ELSE greatest(k.disponivel - k.feito, 0) END, 0)
-    FROM contas k, posicoes p
-    WHERE cadseq.auto = k.auto AND p.auto = cadseq.posicao;
+    -- only the sequences whose time or released quantity changes are written: a copy writes both
+    -- already, and rewriting a row inserted in the same transaction checks all its keys again
+    UPDATE cadseq SET tempo = n.tempo, qtdliberada = n.qtdliberada
+    FROM novos n
+    WHERE cadseq.auto = n.auto
+      AND (cadseq.tempo IS DISTINCT FROM n.tempo OR cadseq.qtdliberada IS DISTINCT FROM n.qtdliberada);
 END
 $$;

@@ -24,6 +24,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -80,17 +81,23 @@ struct Fonte {
     QVariant QtdUnit;
 };
 
-// Inserts the copies of the positions into the order with the given parents (a source parent
-// mapped to its copy; Pai of the first taken as given when PaiPrimeiro >= 0), writes Posicao and
-// Pai, and answers the map in the order of the sources.
+// Inserts the copies of the positions into the order, each written once: its key is drawn
+// before the insert (in the order of the sources), so Posicao and Pai go in with the row (a source
+// parent mapped to its copy; Pai of the first taken as given when PaiPrimeiro >= 0). With
+// QuantDaArvore the copies under a copied top get the quantities the quantity refresh
+// (PPOSICAO_ATUALIZA_QUANTIDADE) gives them, the unit quantity times the parent's, so it finds
+// them written; their copies come back in NaArvore. Answers the map in the order of the sources.
 MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, qint32 NrServ, qint32 PaiPrimeiro,
-                            bool LimpaAcabada)
+                            bool LimpaAcabada, bool QuantDaArvore = false, QVector<qint32>* NaArvore = nullptr)
 {
     DBFunc& db = Banco(ctx);
+    const QString quant = QuantDaArvore ? QStringLiteral("CASE WHEN a.origem IS NOT NULL THEN a.q"
+                                                         " ELSE coalesce(m.quant, s.quant) END")
+                                        : QStringLiteral("coalesce(m.quant, s.quant)");
     QHash<QString, QString> troca{
-        {QStringLiteral("posicao"), QStringLiteral("s.auto")},
-        {QStringLiteral("pai"), QStringLiteral("0")},
-        {QStringLiteral("quant"), QStringLiteral("coalesce(m.quant, s.quant)")},
+        {QStringLiteral("posicao"), QStringLiteral("m.novo")},
+        {QStringLiteral("pai"), QStringLiteral("m.pai")},
+        {QStringLiteral("quant"), quant},
         {QStringLiteral("qtdunit"), QStringLiteral("coalesce(m.qtdunit, s.qtdunit)")},
         {QStringLiteral("nrserv"), QString::number(NrServ)},
         {QStringLiteral("mpagru"), QStringLiteral("NULL")},
@@ -106,40 +113,66 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
     };
     if (LimpaAcabada)
         troca.insert(QStringLiteral("acabada"), QStringLiteral("NULL"));
-    QVector<qint32> autos;
+    QVector<qint32> autos, paisOrigem, paisFixos;
     QVector<QVariant> quants, unitarias;
-    for (const Fonte& f : fontes) {
+    for (int i = 0; i < fontes.size(); ++i) {
+        const Fonte& f = fontes[i];
         autos << f.Auto;
         quants << f.Quant;
         unitarias << f.QtdUnit;
+        paisOrigem << f.Pai;
+        paisFixos << (i == 0 && PaiPrimeiro >= 0 ? PaiPrimeiro : -1);
     }
-    const auto r = db.ConsultaArray(
-                         InsertCopia(ctx, QStringLiteral("cadpos"), troca)
-                             + QStringLiteral(" FROM cadpos s JOIN unnest(?::int[], ?::float8[], ?::float8[])"
-                                              " WITH ORDINALITY AS m(origem, quant, qtdunit, ordem)"
-                                              " ON m.origem = s.auto ORDER BY m.ordem RETURNING auto, posicao"),
-                         {ctx.NomeUsuario, ArrayInteiros(autos), ArrayReais(quants), ArrayReais(unitarias)})
-                       .ValorOuLanca();
+    // m: the sources with their new keys and the copies' parents; a: the copies under a copied
+    // top with the refresh's quantities (numeric(18,6) at every level, as it works them out)
+    const QString insert = InsertCopia(ctx, QStringLiteral("cadpos"), troca);
+    const QString colunas = insert.mid(0, insert.indexOf(QStringLiteral(") SELECT ")));
+    const QString valores = insert.mid(insert.indexOf(QStringLiteral(") SELECT ")) + 9);
+    const auto r =
+        db.ConsultaArray(
+              QStringLiteral("WITH RECURSIVE f AS MATERIALIZED ("
+                             " SELECT f.*, nextval(pg_get_serial_sequence('cadpos', 'auto'))::int AS novo"
+                             " FROM unnest(?::int[], ?::float8[], ?::float8[], ?::int[], ?::int[])"
+                             " WITH ORDINALITY AS f(origem, quant, qtdunit, paiorigem, paifixo, ordem)),"
+                             " m AS MATERIALIZED (SELECT f.*, CASE WHEN f.paifixo >= 0 THEN f.paifixo"
+                             "   ELSE coalesce((SELECT g.novo FROM f g WHERE g.origem = f.paiorigem), 0) END AS pai"
+                             "  FROM f),"
+                             " a AS (SELECT m.origem, coalesce(m.qtdunit, s.qtdunit)::numeric(18,6) AS q"
+                             "  FROM m JOIN cadpos s ON s.auto = m.origem WHERE ")
+                  + (QuantDaArvore ? QStringLiteral("true") : QStringLiteral("false"))
+                  + QStringLiteral(" AND m.pai = 0"
+                             "  UNION ALL"
+                             "  SELECT m.origem, (coalesce(m.qtdunit, s.qtdunit)::numeric(18,6) * a.q)::numeric(18,6)"
+                             "  FROM a JOIN m ON m.paiorigem = a.origem AND m.paifixo < 0"
+                             "  JOIN cadpos s ON s.auto = m.origem),"
+                             " novas AS (")
+                  + colunas + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
+                  + QStringLiteral(", m.novo FROM m JOIN cadpos s ON s.auto = m.origem"
+                                   " LEFT JOIN a ON a.origem = m.origem ORDER BY m.ordem RETURNING auto)"
+                                   " SELECT m.origem, m.novo, a.origem IS NOT NULL FROM m"
+                                   " JOIN novas n ON n.auto = m.novo LEFT JOIN a ON a.origem = m.origem"
+                                   " ORDER BY m.ordem"),
+              {ArrayInteiros(autos), ArrayReais(quants), ArrayReais(unitarias), ArrayInteiros(paisOrigem),
+               ArrayInteiros(paisFixos), ctx.NomeUsuario})
+            .ValorOuLanca();
     QHash<qint32, qint32> copia;
+    QSet<qint32> naArvore;
     if (!r.isEmpty())
-        for (int i = 0; i < r[0].size(); ++i)
-            copia.insert(r[1][i].toInt(), r[0][i].toInt());
+        for (int i = 0; i < r[0].size(); ++i) {
+            copia.insert(r[0][i].toInt(), r[1][i].toInt());
+            if (r[2][i].toBool())
+                naArvore.insert(r[1][i].toInt());
+        }
 
     MapaPosicoes mapa;
-    QVector<qint32> copias, pais;
-    for (int i = 0; i < fontes.size(); ++i) {
-        const Fonte& f = fontes[i];
+    for (const Fonte& f : fontes) {
         const qint32 c = copia.value(f.Auto);
         if (!c)
             continue;
         mapa.append({f.Auto, c, f.Posicao});
-        copias << c;
-        pais << (i == 0 && PaiPrimeiro >= 0 ? PaiPrimeiro : copia.value(f.Pai, 0));
+        if (NaArvore && naArvore.contains(c))
+            *NaArvore << c;
     }
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos c SET posicao = c.auto, pai = m.pai"
-                                       " FROM unnest(?::int[], ?::int[]) AS m(copia, pai) WHERE c.auto = m.copia"),
-                        {ArrayInteiros(copias), ArrayInteiros(pais)})
-        .ValorOuLanca();
     return mapa;
 }
 
@@ -157,31 +190,43 @@ void CopiaDimensoes(ContextoSistema& ctx, const MapaPosicoes& mapa)
         .ValorOuLanca();
 }
 
-void CopiaItens(ContextoSistema& ctx, const MapaPosicoes& mapa)
+// The material lines of the copied positions, each written once: a line bound to a sequence of
+// its own position goes to that sequence's copy (SeqAntigas/SeqNovas, the map of the copied
+// sequences), any other line to none; ProgramaAntigo keeps the source line's sequence. A copy's
+// AutoOSItem names the copy of its source's line: the copies of a position's lines are written in
+// the order of the source keys, so the n-th new line of a copy is the copy of the n-th line of its
+// source.
+void CopiaItens(ContextoSistema& ctx, const MapaPosicoes& mapa, const QVector<qint32>& SeqAntigas = {},
+                const QVector<qint32>& SeqNovas = {})
 {
     if (mapa.isEmpty())
         return;
-    DBFunc& db = Banco(ctx);
     const QString origens = ArrayInteiros(Origens(mapa)), copias = ArrayInteiros(Copias(mapa));
-    // Programa holds the source line's key until the position's own line is found
-    db.ExecutaInstrucao(
-          InsertCopia(ctx, QStringLiteral("cadositem"),
-                      {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
-                       {QStringLiteral("programa"), QStringLiteral("s.auto")},
-                       {QStringLiteral("quantbaixada"), QStringLiteral("0")},
-                       {QStringLiteral("autopos"), QStringLiteral("m.copia")}})
-              + QStringLiteral(" FROM cadositem s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
-                               " AS m(origem, copia, ordem) ON m.origem = s.autopos ORDER BY m.ordem, s.auto"),
-          {origens, copias})
-        .ValorOuLanca();
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos c SET autoositem = i.auto"
-                                       " FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
-                                       " JOIN cadpos o ON o.auto = m.origem"
-                                       " JOIN cadositem i ON i.autopos = m.copia AND i.programa = o.autoositem"
-                                       " WHERE c.auto = m.copia"),
-                        {origens, copias})
-        .ValorOuLanca();
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET programa = NULL WHERE autopos = ANY(?::int[])"), {copias})
+    Banco(ctx)
+        .ExecutaInstrucao(
+            QStringLiteral("WITH novas AS (")
+                + InsertCopia(ctx, QStringLiteral("cadositem"),
+                              {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
+                               {QStringLiteral("programa"),
+                                QStringLiteral("(SELECT x.nova FROM unnest(?::int[], ?::int[]) AS x(antiga, nova)"
+                                               " JOIN cadseq n ON n.auto = x.nova"
+                                               " WHERE x.antiga = s.programa AND n.posicao = m.copia LIMIT 1)")},
+                               {QStringLiteral("quantbaixada"), QStringLiteral("0")},
+                               {QStringLiteral("autopos"), QStringLiteral("m.copia")}})
+                + QStringLiteral(" FROM cadositem s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
+                                 " AS m(origem, copia, ordem) ON m.origem = s.autopos ORDER BY m.ordem, s.auto"
+                                 " RETURNING auto, autopos)"
+                                 " UPDATE cadpos c SET autoositem = n.auto"
+                                 " FROM (SELECT auto, autopos, row_number() OVER (PARTITION BY autopos ORDER BY auto) AS k"
+                                 "       FROM novas) n"
+                                 " JOIN unnest(?::int[], ?::int[]) AS m(origem, copia) ON m.copia = n.autopos"
+                                 " JOIN cadpos o ON o.auto = m.origem"
+                                 " JOIN (SELECT auto, autopos,"
+                                 "        row_number() OVER (PARTITION BY autopos ORDER BY auto) AS k"
+                                 "       FROM cadositem WHERE autopos = ANY(?::int[])) s"
+                                 "   ON s.autopos = m.origem AND s.k = n.k AND s.auto = o.autoositem"
+                                 " WHERE c.auto = m.copia"),
+            {ArrayInteiros(SeqAntigas), ArrayInteiros(SeqNovas), origens, copias, origens, copias, origens})
         .ValorOuLanca();
 }
 
@@ -232,32 +277,59 @@ void Script1499(ContextoSistema& ctx, qint32 NrServDestino, qint32 NrServOrigem,
     }
 }
 
-// The sequences of the copied positions, reset as a copy starts unbooked, with their status; the
-// material lines of the copies move from their old sequence to its copy. The copies of one
-// position and step number are written in the order of the source keys, so the n-th copy of a
-// position and step is the copy of its n-th source row (the map from source to copy).
-void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrServDestino)
+// The sequences of the copied positions, reset as a copy starts unbooked, with their status. The
+// copies of the positions in NaArvore (those the quantity refresh walks) are written with the time
+// and released quantity the refresh gives a sequence that nothing was booked on yet: the time for
+// the copy's quantity, and, on the first step of a position without children, its whole quantity
+// (whole pieces for a unit counted in whole numbers), else nothing. The copies of one position
+// and step number are written in the order of the source keys, so the n-th copy of a position and
+// step is the copy of its n-th source row: the map from source to copy comes back in Antigas and
+// Novas.
+void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServDestino,
+                     const QVector<qint32>& NaArvore, QVector<qint32>& Antigas, QVector<qint32>& Novas)
 {
     if (mapa.isEmpty())
         return;
     DBFunc& db = Banco(ctx);
     const QDate hoje = ctx.relogio->Hoje();
     const QString origens = ArrayInteiros(Origens(mapa)), copias = ArrayInteiros(Copias(mapa));
+    const QSet<qint32> naArvore(NaArvore.cbegin(), NaArvore.cend());
+    QStringList arvore;
+    for (const PosicaoCopiada& p : mapa)
+        arvore << (naArvore.contains(p.Copia) ? QStringLiteral("t") : QStringLiteral("f"));
+    const QString primeiro = QStringLiteral("NOT EXISTS (SELECT 1 FROM cadseq x WHERE x.posicao = s.posicao"
+                                            " AND x.sequencia < s.sequencia)");
     const auto r =
         db.ConsultaArray(
               QStringLiteral("WITH novas AS (")
-                  + InsertCopia(ctx, QStringLiteral("cadseq"),
-                                {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
-                                 {QStringLiteral("apont2"), QStringLiteral("''")},
-                                 {QStringLiteral("concluido"), QStringLiteral("0")},
-                                 {QStringLiteral("autoagru"), QStringLiteral("NULL")},
-                                 {QStringLiteral("status"), StatusDaCopia(ctx, UsaQtdAponOS(ctx, NrServDestino))},
-                                 {QStringLiteral("nrserv"), QString::number(NrServDestino)},
-                                 {QStringLiteral("qtdapontada"), QStringLiteral("0")},
-                                 {QStringLiteral("posicao"), QStringLiteral("m.copia")}})
+                  + InsertCopia(
+                      ctx, QStringLiteral("cadseq"),
+                      {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
+                       {QStringLiteral("apont2"), QStringLiteral("''")},
+                       {QStringLiteral("concluido"), QStringLiteral("0")},
+                       {QStringLiteral("autoagru"), QStringLiteral("NULL")},
+                       {QStringLiteral("status"), StatusDaCopia(ctx, UsaQtdAponOS(ctx, NrServDestino))},
+                       {QStringLiteral("nrserv"), QString::number(NrServDestino)},
+                       {QStringLiteral("qtdapontada"), QStringLiteral("0")},
+                       {QStringLiteral("posicao"), QStringLiteral("m.copia")},
+                       {QStringLiteral("tempo"),
+                        QStringLiteral("CASE WHEN m.arvore THEN round((CASE WHEN c.quant = 0 THEN s.tempounitario"
+                                       " ELSE s.tempopreparo / c.quant + s.tempounitario END)::double precision, 3)"
+                                       " ELSE s.tempo END")},
+                       {QStringLiteral("qtdliberada"),
+                        QStringLiteral("CASE WHEN m.arvore THEN coalesce(CASE WHEN u.inteiro THEN floor(greatest(d.q, 0))"
+                                       " ELSE greatest(d.q, 0) END, 0)::double precision ELSE s.qtdliberada END")}})
                   + QStringLiteral(" FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
-                                   " JOIN unnest(?::int[], ?::int[]) AS m(origem, copia) ON m.origem = s.posicao"
+                                   " JOIN unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"
+                                   "   ON m.origem = s.posicao"
+                                   " JOIN cadpos c ON c.auto = m.copia"
                                    " LEFT JOIN cadposto t ON t.codigo = s.posto"
+                                   " CROSS JOIN LATERAL (SELECT (SELECT u.inteiro = 1 FROM cadunidade u"
+                                   "   WHERE u.unidade = c.unidade LIMIT 1) AS inteiro) u"
+                                   " CROSS JOIN LATERAL (SELECT CASE WHEN NOT m.arvore THEN NULL WHEN ")
+                  + primeiro
+                  + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM cadpos f WHERE f.pai = m.copia)"
+                                   "   THEN c.quant::numeric(18,6) ELSE 0::numeric(18,6) END AS q) d"
                                    " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, posicao, sequencia)"
                                    " SELECT n.auto, o.auto FROM"
                                    " (SELECT auto, posicao, sequencia,"
@@ -270,28 +342,29 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
                                    " ON o.copia = n.posicao AND o.sequencia IS NOT DISTINCT FROM n.sequencia"
                                    " AND o.k = n.k"
                                    " ORDER BY n.auto"),
-              {QDateTime(hoje, QTime(0, 0)), origens, copias, origens, copias})
+              {QDateTime(hoje, QTime(0, 0)), origens, copias,
+               QString(QLatin1Char('{') + arvore.join(QLatin1Char(',')) + QLatin1Char('}')), origens, copias})
             .ValorOuLanca();
-    if (r.isEmpty() || r[0].isEmpty())
+    if (r.isEmpty())
         return;
-    QVector<qint32> novas, antigas;
-    QVector<QPair<qint32, qint32>> copiadas;
     for (int i = 0; i < r[0].size(); ++i) {
-        novas << r[0][i].toInt();
-        antigas << r[1][i].toInt();
-        copiadas.append({r[1][i].toInt(), r[0][i].toInt()});
+        Novas << r[0][i].toInt();
+        Antigas << r[1][i].toInt();
     }
-    // each copied step looks for the lines of its own position that pointed at its source (by
-    // the position's index: the copies of one matrix share their old step keys, so a search by
-    // the old key would read every earlier copy's lines)
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadositem i SET programa = x.copia FROM ("
-                                       " SELECT j.auto, m.copia FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
-                                       " JOIN cadseq n ON n.auto = m.copia"
-                                       " JOIN LATERAL (SELECT j.auto FROM cadositem j WHERE j.autopos = n.posicao"
-                                       "   AND j.programaantigo = m.origem OFFSET 0) j ON true) x"
-                                       " WHERE i.auto = x.auto"),
-                        {ArrayInteiros(antigas), ArrayInteiros(novas)})
-        .ValorOuLanca();
+}
+
+// The sequences, then the material lines bound to their copies, then hook 1499 on each copied
+// sequence.
+void CopiaSequenciasEItens(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrServDestino,
+                           const QVector<qint32>& NaArvore = {})
+{
+    QVector<qint32> antigas, novas;
+    CopiaSequencias(ctx, mapa, NrServDestino, NaArvore, antigas, novas);
+    CopiaItens(ctx, mapa, antigas, novas);
+    QVector<QPair<qint32, qint32>> copiadas;
+    copiadas.reserve(novas.size());
+    for (int i = 0; i < novas.size(); ++i)
+        copiadas.append({antigas[i], novas[i]});
     Script1499(ctx, NrServDestino, NrServOrigem, copiadas);
 }
 
@@ -356,10 +429,10 @@ bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDes
         }
         fontes << f;
     }
-    const MapaPosicoes mapa = InserePosicoes(ctx, fontes, NrServDestino, -1, false);
+    QVector<qint32> naArvore;
+    const MapaPosicoes mapa = InserePosicoes(ctx, fontes, NrServDestino, -1, false, true, &naArvore);
     CopiaDimensoes(ctx, mapa);
-    CopiaItens(ctx, mapa);
-    CopiaSequencias(ctx, mapa, NrServOrigem, NrServDestino);
+    CopiaSequenciasEItens(ctx, mapa, NrServOrigem, NrServDestino, naArvore);
 
     MontaHierarquiaPosicao(ctx, NrServDestino);
     const QVariant topo = db.ConsultaValor(
@@ -426,8 +499,7 @@ void CopiaRamoPosicao(ContextoSistema& ctx, qint32 Posicao, qint32 Pai, qint32 N
     if (!mapa.isEmpty())
         AtualizaQuantidadePosicao(ctx, mapa.first().Copia);
     CopiaDimensoes(ctx, mapa);
-    CopiaItens(ctx, mapa);
-    CopiaSequencias(ctx, mapa, origem.toInt(), NrServDestino);
+    CopiaSequenciasEItens(ctx, mapa, origem.toInt(), NrServDestino);
 
     MontaHierarquiaPosicao(ctx, NrServDestino);
     NumeraAcabadas(ctx, NrServDestino);
