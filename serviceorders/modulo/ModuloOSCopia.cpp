@@ -91,9 +91,8 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
                             bool LimpaAcabada, bool QuantDaArvore = false, QVector<qint32>* NaArvore = nullptr)
 {
     DBFunc& db = Banco(ctx);
-    const QString quant = QuantDaArvore ? QStringLiteral("CASE WHEN a.origem IS NOT NULL THEN a.q"
-                                                         " ELSE coalesce(m.quant, s.quant) END")
-                                        : QStringLiteral("coalesce(m.quant, s.quant)");
+    // a copy in the walk whose quantity comes out null is written null, as the refresh writes it
+    const QString quant = QStringLiteral("CASE WHEN m.nula THEN NULL ELSE coalesce(m.quant, s.quant) END");
     QHash<QString, QString> troca{
         {QStringLiteral("posicao"), QStringLiteral("m.novo")},
         {QStringLiteral("pai"), QStringLiteral("m.pai")},
@@ -113,66 +112,81 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
     };
     if (LimpaAcabada)
         troca.insert(QStringLiteral("acabada"), QStringLiteral("NULL"));
-    QVector<qint32> autos, paisOrigem, paisFixos;
-    QVector<QVariant> quants, unitarias;
-    for (int i = 0; i < fontes.size(); ++i) {
+    // the keys, drawn in the order of the sources, and the copies' parents
+    const int n = fontes.size();
+    const auto chaves = db.ConsultaArray(QStringLiteral("SELECT nextval(pg_get_serial_sequence('cadpos', 'auto'))::int"
+                                                        " FROM generate_series(1, ?)"),
+                                         {n})
+                            .ValorOuLanca();
+    if (n > 0 && (chaves.isEmpty() || chaves[0].size() != n))
+        throw ErroSistema(0, QStringLiteral("As chaves das posições copiadas não foram reservadas."),
+                          QStringLiteral("ModuloOS.CopiaPosicoes"));
+    QHash<qint32, int> indice; // source key -> its place among the sources
+    for (int i = 0; i < n; ++i)
+        indice.insert(fontes[i].Auto, i);
+    QVector<qint32> autos(n), novos(n), pais(n);
+    QVector<QVariant> quants(n), unitarias(n);
+    QStringList nulas(n, QStringLiteral("f"));
+    for (int i = 0; i < n; ++i) {
         const Fonte& f = fontes[i];
-        autos << f.Auto;
-        quants << f.Quant;
-        unitarias << f.QtdUnit;
-        paisOrigem << f.Pai;
-        paisFixos << (i == 0 && PaiPrimeiro >= 0 ? PaiPrimeiro : -1);
+        autos[i] = f.Auto;
+        novos[i] = chaves[0][i].toInt();
+        quants[i] = f.Quant;
+        unitarias[i] = f.QtdUnit;
     }
-    // m: the sources with their new keys and the copies' parents; a: the copies under a copied
-    // top with the refresh's quantities (numeric(18,6) at every level, as it works them out)
+    for (int i = 0; i < n; ++i) {
+        const auto p = indice.constFind(fontes[i].Pai);
+        pais[i] = i == 0 && PaiPrimeiro >= 0 ? PaiPrimeiro : (p == indice.cend() ? 0 : novos[*p]);
+    }
+    if (QuantDaArvore) {
+        // the refresh walks down from a top (no parent), the unit quantity times the parent's
+        // quantity in numeric(18,6) at every level, through the source's own tree
+        QVector<qint32> topos;
+        QVector<QVariant> unitariasTopo;
+        for (int i = 0; i < n; ++i)
+            if (pais[i] == 0) {
+                topos << autos[i];
+                unitariasTopo << unitarias[i];
+            }
+        const auto a = db.ConsultaArray(
+                             QStringLiteral("WITH RECURSIVE a AS ("
+                                            " SELECT s.auto, coalesce(t.qtdunit, s.qtdunit)::numeric(18,6) AS q"
+                                            " FROM unnest(?::int[], ?::float8[]) AS t(origem, qtdunit)"
+                                            " JOIN cadpos s ON s.auto = t.origem"
+                                            " UNION ALL"
+                                            " SELECT c.auto, (c.qtdunit::numeric(18,6) * a.q)::numeric(18,6)"
+                                            " FROM a JOIN cadpos c ON c.pai = a.auto WHERE c.auto = ANY(?::int[]))"
+                                            " SELECT auto, q::double precision FROM a"),
+                             {ArrayInteiros(topos), ArrayReais(unitariasTopo), ArrayInteiros(autos)})
+                           .ValorOuLanca();
+        if (!a.isEmpty())
+            for (int k = 0; k < a[0].size(); ++k) {
+                const auto p = indice.constFind(a[0][k].toInt());
+                if (p == indice.cend())
+                    continue;
+                quants[*p] = a[1][k];
+                if (a[1][k].isNull())
+                    nulas[*p] = QStringLiteral("t");
+                if (NaArvore)
+                    *NaArvore << novos[*p];
+            }
+    }
     const QString insert = InsertCopia(ctx, QStringLiteral("cadpos"), troca);
     const QString colunas = insert.mid(0, insert.indexOf(QStringLiteral(") SELECT ")));
     const QString valores = insert.mid(insert.indexOf(QStringLiteral(") SELECT ")) + 9);
-    const auto r =
-        db.ConsultaArray(
-              QStringLiteral("WITH RECURSIVE f AS MATERIALIZED ("
-                             " SELECT f.*, nextval(pg_get_serial_sequence('cadpos', 'auto'))::int AS novo"
-                             " FROM unnest(?::int[], ?::float8[], ?::float8[], ?::int[], ?::int[])"
-                             " WITH ORDINALITY AS f(origem, quant, qtdunit, paiorigem, paifixo, ordem)),"
-                             " m AS MATERIALIZED (SELECT f.*, CASE WHEN f.paifixo >= 0 THEN f.paifixo"
-                             "   ELSE coalesce((SELECT g.novo FROM f g WHERE g.origem = f.paiorigem), 0) END AS pai"
-                             "  FROM f),"
-                             " a AS (SELECT m.origem, coalesce(m.qtdunit, s.qtdunit)::numeric(18,6) AS q"
-                             "  FROM m JOIN cadpos s ON s.auto = m.origem WHERE ")
-                  + (QuantDaArvore ? QStringLiteral("true") : QStringLiteral("false"))
-                  + QStringLiteral(" AND m.pai = 0"
-                             "  UNION ALL"
-                             "  SELECT m.origem, (coalesce(m.qtdunit, s.qtdunit)::numeric(18,6) * a.q)::numeric(18,6)"
-                             "  FROM a JOIN m ON m.paiorigem = a.origem AND m.paifixo < 0"
-                             "  JOIN cadpos s ON s.auto = m.origem),"
-                             " novas AS (")
-                  + colunas + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
-                  + QStringLiteral(", m.novo FROM m JOIN cadpos s ON s.auto = m.origem"
-                                   " LEFT JOIN a ON a.origem = m.origem ORDER BY m.ordem RETURNING auto)"
-                                   " SELECT m.origem, m.novo, a.origem IS NOT NULL FROM m"
-                                   " JOIN novas n ON n.auto = m.novo LEFT JOIN a ON a.origem = m.origem"
-                                   " ORDER BY m.ordem"),
-              {ArrayInteiros(autos), ArrayReais(quants), ArrayReais(unitarias), ArrayInteiros(paisOrigem),
-               ArrayInteiros(paisFixos), ctx.NomeUsuario})
-            .ValorOuLanca();
-    QHash<qint32, qint32> copia;
-    QSet<qint32> naArvore;
-    if (!r.isEmpty())
-        for (int i = 0; i < r[0].size(); ++i) {
-            copia.insert(r[0][i].toInt(), r[1][i].toInt());
-            if (r[2][i].toBool())
-                naArvore.insert(r[1][i].toInt());
-        }
+    db.ExecutaInstrucao(
+          colunas + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
+              + QStringLiteral(", m.novo FROM cadpos s"
+                               " JOIN unnest(?::int[], ?::int[], ?::int[], ?::float8[], ?::float8[], ?::bool[])"
+                               " WITH ORDINALITY AS m(origem, novo, pai, quant, qtdunit, nula, ordem)"
+                               " ON m.origem = s.auto ORDER BY m.ordem"),
+          {ctx.NomeUsuario, ArrayInteiros(autos), ArrayInteiros(novos), ArrayInteiros(pais), ArrayReais(quants),
+           ArrayReais(unitarias), QString(QLatin1Char('{') + nulas.join(QLatin1Char(',')) + QLatin1Char('}'))})
+        .ValorOuLanca();
 
     MapaPosicoes mapa;
-    for (const Fonte& f : fontes) {
-        const qint32 c = copia.value(f.Auto);
-        if (!c)
-            continue;
-        mapa.append({f.Auto, c, f.Posicao});
-        if (NaArvore && naArvore.contains(c))
-            *NaArvore << c;
-    }
+    for (int i = 0; i < n; ++i)
+        mapa.append({fontes[i].Auto, novos[i], fontes[i].Posicao});
     return mapa;
 }
 
@@ -204,28 +218,31 @@ void CopiaItens(ContextoSistema& ctx, const MapaPosicoes& mapa, const QVector<qi
     const QString origens = ArrayInteiros(Origens(mapa)), copias = ArrayInteiros(Copias(mapa));
     Banco(ctx)
         .ExecutaInstrucao(
-            QStringLiteral("WITH novas AS (")
+            QStringLiteral(
+                "WITH q AS MATERIALIZED (SELECT DISTINCT ON (x.antiga, n.posicao) x.antiga, x.nova, n.posicao"
+                " FROM unnest(?::int[], ?::int[]) AS x(antiga, nova) JOIN cadseq n ON n.auto = x.nova"
+                " ORDER BY x.antiga, n.posicao, x.nova),"
+                " novas AS (")
                 + InsertCopia(ctx, QStringLiteral("cadositem"),
                               {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
-                               {QStringLiteral("programa"),
-                                QStringLiteral("(SELECT x.nova FROM unnest(?::int[], ?::int[]) AS x(antiga, nova)"
-                                               " JOIN cadseq n ON n.auto = x.nova"
-                                               " WHERE x.antiga = s.programa AND n.posicao = m.copia LIMIT 1)")},
+                               {QStringLiteral("programa"), QStringLiteral("q.nova")},
                                {QStringLiteral("quantbaixada"), QStringLiteral("0")},
                                {QStringLiteral("autopos"), QStringLiteral("m.copia")}})
-                + QStringLiteral(" FROM cadositem s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
-                                 " AS m(origem, copia, ordem) ON m.origem = s.autopos ORDER BY m.ordem, s.auto"
-                                 " RETURNING auto, autopos)"
-                                 " UPDATE cadpos c SET autoositem = n.auto"
-                                 " FROM (SELECT auto, autopos, row_number() OVER (PARTITION BY autopos ORDER BY auto) AS k"
-                                 "       FROM novas) n"
-                                 " JOIN unnest(?::int[], ?::int[]) AS m(origem, copia) ON m.copia = n.autopos"
-                                 " JOIN cadpos o ON o.auto = m.origem"
-                                 " JOIN (SELECT auto, autopos,"
-                                 "        row_number() OVER (PARTITION BY autopos ORDER BY auto) AS k"
-                                 "       FROM cadositem WHERE autopos = ANY(?::int[])) s"
-                                 "   ON s.autopos = m.origem AND s.k = n.k AND s.auto = o.autoositem"
-                                 " WHERE c.auto = m.copia"),
+                + QStringLiteral(
+                    " FROM cadositem s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
+                    " AS m(origem, copia, ordem) ON m.origem = s.autopos"
+                    " LEFT JOIN q ON q.antiga = s.programa AND q.posicao = m.copia"
+                    " ORDER BY m.ordem, s.auto RETURNING auto, autopos)"
+                    " UPDATE cadpos c SET autoositem = n.auto"
+                    " FROM (SELECT auto, autopos, row_number() OVER (PARTITION BY autopos ORDER BY auto) AS k"
+                    "       FROM novas) n"
+                    " JOIN unnest(?::int[], ?::int[]) AS m(origem, copia) ON m.copia = n.autopos"
+                    " JOIN cadpos o ON o.auto = m.origem"
+                    " JOIN (SELECT auto, autopos,"
+                    "        row_number() OVER (PARTITION BY autopos ORDER BY auto) AS k"
+                    "       FROM cadositem WHERE autopos = ANY(?::int[])) s"
+                    "   ON s.autopos = m.origem AND s.k = n.k AND s.auto = o.autoositem"
+                    " WHERE c.auto = m.copia"),
             {ArrayInteiros(SeqAntigas), ArrayInteiros(SeqNovas), origens, copias, origens, copias, origens})
         .ValorOuLanca();
 }
@@ -317,8 +334,9 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
                                        " ELSE s.tempopreparo / c.quant + s.tempounitario END)::double precision, 3)"
                                        " ELSE s.tempo END")},
                        {QStringLiteral("qtdliberada"),
-                        QStringLiteral("CASE WHEN m.arvore THEN coalesce(CASE WHEN u.inteiro THEN floor(greatest(d.q, 0))"
-                                       " ELSE greatest(d.q, 0) END, 0)::double precision ELSE s.qtdliberada END")}})
+                        QStringLiteral(
+                            "CASE WHEN m.arvore THEN coalesce(CASE WHEN u.inteiro THEN floor(greatest(d.q, 0))"
+                            " ELSE greatest(d.q, 0) END, 0)::double precision ELSE s.qtdliberada END")}})
                   + QStringLiteral(" FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
                                    " JOIN unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"
                                    "   ON m.origem = s.posicao"

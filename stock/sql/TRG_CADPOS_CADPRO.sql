@@ -5,10 +5,12 @@ LANGUAGE plpgsql AS $$
 DECLARE
     produtos text[];
 BEGIN
-    IF NOT coalesce((SELECT bool_or(n.quant IS DISTINCT FROM o.quant OR n.mp IS DISTINCT FROM o.mp
-                                    OR n.valor IS DISTINCT FROM o.valor
-                                    OR n.mpforcliente IS DISTINCT FROM o.mpforcliente)
-                     FROM novos n JOIN antigos o ON o.auto = n.auto), false) THEN
+    -- a row of the new image not found, column for column, in the old one changed (EXCEPT takes
+    -- nulls as equal, as IS DISTINCT FROM does); a set operation rather than a join on the key,
+    -- whose plan, kept from the first firing, looped over both images when that firing was small
+    IF NOT EXISTS (SELECT n.auto, n.quant, n.mp, n.valor, n.mpforcliente FROM novos n
+                   EXCEPT
+                   SELECT o.auto, o.quant, o.mp, o.valor, o.mpforcliente FROM antigos o) THEN
         RETURN NULL;
     END IF;
     SELECT array_agg(DISTINCT i.codigo::text) INTO produtos
