@@ -2,6 +2,7 @@
 #include "ApoioTesteOS.h"
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
@@ -92,6 +93,92 @@ TEST_F(CopiaOS, OrdemInteiraComQuantidadeNova)
     // the source is untouched
     EXPECT_EQ(Linhas("SELECT count(*) FROM cadpos WHERE nrserv = ?", {origem}), "2");
     EXPECT_EQ(Valor("SELECT programa FROM cadositem WHERE auto = ?", {itemB}).toInt(), b10);
+}
+
+// A copy is written with the quantities, times and released quantities the quantity refresh
+// gives it, so the refresh that ends the copy rewrites nothing: three levels, a unit counted in
+// whole pieces and one that is not, a unit quantity that rounds, none, and zero, a repeated step
+// number and a step without one. Worked out again from scratch, the refresh gives the same rows;
+// inside the caller's transaction no step and no material line was written twice.
+TEST_F(CopiaOS, CopiaGravadaComOQueARenovacaoDaQuantidadeDaria)
+{
+    f->Sql("DELETE FROM cadunidade WHERE unidade IN ('UNI', 'MT')");
+    f->Unidade("UNI", 1);
+    f->Unidade("MT", 0);
+    const int fonte = f->Ordem({{"situacao", 0}});
+    const int t = f->Posicao(fonte, 0, 1, {{"qtdunit", 1}, {"unidade", "UNI"}});
+    struct Filha {
+        const char* caminho;
+        QVariant qtdunit;
+        const char* unidade;
+        bool neta;
+    };
+    const Filha filhas[] = {
+        {"1.1", 0.3333333, "UNI", false},  // 0.999999: no whole piece released
+        {"1.2", 2.5, "MT", true},          // a parent: its first step waits for the grandchild
+        {"1.3", QVariant(), "UNI", false}, // no unit quantity: no quantity
+        {"1.4", 0.0, "MT", false},         // zero: the time per piece alone
+    };
+    f->Sql("UPDATE cadpos SET hierarquia = '1' WHERE auto = ?", {t});
+    f->Sequencia(t, 10, "CORTE", {{"tempopreparo", 30}, {"tempounitario", 1.5}});
+    f->Sequencia(t, 20, "DOBRA", {{"tempopreparo", 12}, {"tempounitario", 0.25}});
+    for (const Filha& h : filhas) {
+        const int c = f->Posicao(fonte, t, 1, {{"qtdunit", h.qtdunit}, {"unidade", h.unidade}});
+        f->Sql("UPDATE cadpos SET hierarquia = ? WHERE auto = ?", {h.caminho, c});
+        f->Sequencia(c, 10, "CORTE", {{"tempopreparo", 30}, {"tempounitario", 1.5}, {"qtdliberada", 99}});
+        const int s10 = f->Sequencia(c, 10, "DOBRA", {{"tempopreparo", 7}, {"tempounitario", 2}});
+        const int item =
+            f->Insere("cadositem", {{"autopos", c}, {"codigo", "CH-1"}, {"quant", 2}, {"programa", s10}}).toInt();
+        f->Sql("UPDATE cadpos SET autoositem = ? WHERE auto = ?", {item, c});
+        f->Sequencia(c, 30, "DOBRA", {{"tempopreparo", 5}, {"tempounitario", 1}, {"qtdliberada", 4}});
+        if (h.neta) {
+            const int n = f->Posicao(fonte, c, 1, {{"qtdunit", 1.1}, {"unidade", "UNI"}});
+            f->Sql("UPDATE cadpos SET hierarquia = ? WHERE auto = ?",
+                   {QString(QString::fromLatin1(h.caminho) + ".1"), n});
+            f->Sequencia(n, 10, "CORTE", {{"tempopreparo", 30}, {"tempounitario", 1.5}});
+            f->Sequencia(n, 0, "CORTE", {{"tempopreparo", 3}, {"tempounitario", 1}});
+            f->Sql("UPDATE cadseq SET sequencia = NULL WHERE posicao = ? AND sequencia = 0", {n});
+        }
+    }
+    f->Sql("ANALYZE cadpos");
+
+    const int destino = f->Ordem({{"situacao", 0}});
+    const QString linhas = QStringLiteral(
+        "SELECT p.hierarquia, coalesce(p.quant::text, '-'), coalesce(s.sequencia::text, '-'), s.posto,"
+        " coalesce(s.tempo::text, '-'), s.qtdliberada FROM cadpos p JOIN cadseq s ON s.posicao = p.auto"
+        " WHERE p.nrserv = ? ORDER BY p.hierarquia, s.sequencia NULLS FIRST, s.auto");
+    {
+        GuardaTransacao trans(*ctx->ctx.DBPrincipal);
+        const QString escritas = QStringLiteral("SELECT relname, n_tup_upd FROM pg_stat_xact_user_tables"
+                                                " WHERE relname IN ('cadseq', 'cadositem') ORDER BY relname");
+        const QString antes = Linhas(escritas);
+        qint32 quant = 3;
+        ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(ctx->ctx, fonte, destino, quant, false));
+        EXPECT_EQ(Linhas(escritas), antes);
+        ASSERT_TRUE(trans.Confirma());
+    }
+    const QString copia = Linhas(linhas, {destino});
+    EXPECT_EQ(copia,
+              "1/3/10/CORTE/11.5/0 1/3/20/DOBRA/4.25/0 "
+              "1.1/0.999999/10/CORTE/31.5/0 1.1/0.999999/10/DOBRA/9/0 1.1/0.999999/30/DOBRA/6/0 "
+              "1.2/7.5/10/CORTE/5.5/0 1.2/7.5/10/DOBRA/2.933/0 1.2/7.5/30/DOBRA/1.667/0 "
+              "1.2.1/8.25/-/CORTE/1.364/8 1.2.1/8.25/10/CORTE/5.136/8 "
+              "1.3/-/10/CORTE/-/0 1.3/-/10/DOBRA/-/0 1.3/-/30/DOBRA/-/0 "
+              "1.4/0/10/CORTE/1.5/0 1.4/0/10/DOBRA/2/0 1.4/0/30/DOBRA/1/0");
+
+    // each material line on the copy of its step, each copy naming its own line
+    EXPECT_EQ(Linhas("SELECT p.hierarquia, s.posto, s.sequencia, p.autoositem = i.auto FROM cadositem i"
+                     " JOIN cadpos p ON p.auto = i.autopos JOIN cadseq s ON s.auto = i.programa AND s.posicao = p.auto"
+                     " WHERE p.nrserv = ? ORDER BY p.hierarquia",
+                     {destino}),
+              "1.1/DOBRA/10/true 1.2/DOBRA/10/true 1.3/DOBRA/10/true 1.4/DOBRA/10/true");
+
+    // the refresh from scratch: every quantity below the top, time and released quantity spoilt
+    const int topo = Valor("SELECT auto FROM cadpos WHERE nrserv = ? AND pai = 0", {destino}).toInt();
+    f->Sql("UPDATE cadpos SET quant = -1 WHERE nrserv = ? AND pai <> 0", {destino});
+    f->Sql("UPDATE cadseq SET tempo = -1, qtdliberada = -1 WHERE nrserv = ?", {destino});
+    f->Sql("SELECT PPOSICAO_ATUALIZA_QUANTIDADE(?)", {topo});
+    EXPECT_EQ(Linhas(linhas, {destino}), copia);
 }
 
 // The status of each copied step: a first step is released on a position without children and
