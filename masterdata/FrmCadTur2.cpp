@@ -83,6 +83,12 @@ cadastro::Definicao FrmCadTur2::Tabelas()
         {"FraComandosHorario", "Comandos",            "",  false,  "fmHorarios"},
     };
     // clang-format on
+    for (int i = 0; i < 4; ++i) {
+        cadastro::ItensCombo dias{QStringLiteral("cbDia(%1)").arg(i), {}};
+        for (int dia = 1; dia <= 7; ++dia)
+            dias.itens.emplace_back(dia, RuntimeVB::WeekdayName(dia));
+        d.itensCombo.push_back(dias);
+    }
     cadastro::Detalhe bandas;
     bandas.nome = QStringLiteral("LsHorarios");
     bandas.tabela = QStringLiteral("CadTur2Item");
@@ -149,16 +155,6 @@ FrmCadTur2::FrmCadTur2(ContextoSistema& ctx, QWidget* parent) : FormularioCadast
 {
     connect(Combo(QStringLiteral("cbDia(0)")), &QComboBox::activated, this, [this] { DiaInicioEscolhido(); });
     Carrega();
-}
-
-void FrmCadTur2::Form_Load()
-{
-    for (int i = 0; i < 4; ++i) {
-        QComboBox* dia = Combo(QStringLiteral("cbDia(%1)").arg(i));
-        for (int d = 1; d <= 7; ++d)
-            dia->addItem(RuntimeVB::WeekdayName(d), d);
-        dia->setCurrentIndex(-1);
-    }
 }
 
 void FrmCadTur2::Detalhe_ValidaEditor(const QString& detalhe, QVariantMap& valores, bool& Cancel)

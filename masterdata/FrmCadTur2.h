@@ -10,7 +10,6 @@ public:
     explicit FrmCadTur2(ContextoSistema& ctx, QWidget* parent = nullptr);
 
 protected:
-    void Form_Load() override;
     void Detalhe_ValidaEditor(const QString& detalhe, QVariantMap& valores, bool& Cancel) override;
     bool Controle_KeyDown(QWidget* controle, int tecla) override;
     void Controle_LostFocus(QWidget* controle) override;

@@ -136,10 +136,12 @@ struct LigacaoLookup {
 };
 
 // The items of a combo of the control table read at load: the query's first column is the item
-// data (the bound column's value), the second the text; none chosen at first.
+// data (the bound column's value), the second the text; none chosen at first. Without a query, the
+// items given (data and text).
 struct ItensCombo {
     QString controle;
     QString sql;
+    std::vector<std::pair<QVariant, QString>> itens = {};
 };
 
 // When the save writes a column of Definicao::gravados.

@@ -839,6 +839,12 @@ void FormularioCadastro::Carrega()
     for (const cadastro::ItensCombo& i : m_def.itensCombo)
         if (QComboBox* combo = Combo(i.controle)) {
             const QSignalBlocker bloqueio(combo);
+            for (const auto& [valor, texto] : i.itens)
+                combo->addItem(texto, valor);
+            if (i.sql.isEmpty()) {
+                combo->setCurrentIndex(-1);
+                continue;
+            }
             const auto rs = Banco().ConsultaRecordset(i.sql);
             if (rs.Ok() && rs.Valor())
                 for (const auto& linha : rs.Valor()->Linhas())

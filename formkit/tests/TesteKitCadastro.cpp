@@ -684,7 +684,9 @@ private:
             {"OptFis",   "Pessoa", "Física",   Tipo::Opcao, 0,  MesmaLinha, "", "", 0},
             {"Text(3)",  "Limite", "Limite:",  "N",         10},
             {"ChkAviso", "",       "Avisar",   Tipo::Marca},
+            {"cbCor",    "Cor",    "Cor:",     Tipo::Combo, 20},
         };
+        d.itensCombo = {{"cbCor", "", {{1, "Azul"}, {2, "Verde"}}}};
         d.detalhes = {{"GrdItens", "KitItem", {{"Mestre", "Codigo"}}, "Auto",
                        {ClsColuna("Descricao", "Descrição", 1200), ClsColuna("Qtd", "Quantidade", 1200)}}};
         d.detalhes[0].colunaLarga = "descricao";
@@ -719,7 +721,8 @@ TEST_F(Kit, ChaveDigitadaHabilitacoesExclusaoEGancho)
     };
     auto scripts = std::make_shared<Scripts>();
     ctx->ctx.Servicos().Registra<ServicoScriptTela>(scripts);
-    Sql("INSERT INTO KitMestre (Codigo, Nome, Pessoa, Limite) VALUES (1, 'ANA', 1, 500), (2, 'BIA', 0, 5)");
+    Sql("INSERT INTO KitMestre (Codigo, Nome, Pessoa, Limite, Cor) VALUES (1, 'ANA', 1, 500, 2), (2, 'BIA', 0, 5, "
+        "NULL)");
     FrmKitChaveDigitada f(ctx->ctx);
     TelaTeste t(f, *ctx);
     t.Mostra();
@@ -732,6 +735,8 @@ TEST_F(Kit, ChaveDigitadaHabilitacoesExclusaoEGancho)
 
     // ANA, a company: the key shut, the limit and the warning open until what they depend on changes.
     ASSERT_EQ(t.Texto("Text_1"), "ANA");
+    EXPECT_EQ(t.Controle<QComboBox>("cbCor").count(), 2) << "the items the tables give";
+    EXPECT_EQ(t.Texto("cbCor"), "Verde");
     EXPECT_FALSE(chave.isEnabled());
     EXPECT_TRUE(limite.isEnabled());
     EXPECT_TRUE(aviso.isEnabled());
