@@ -401,9 +401,19 @@ ErroSistema DBFunc::ErroSemInstrucao(const QSqlError& erro) const
             estado = QStringLiteral("42883");
         return ErroSistema(numero, descricao, QString(), estado);
     }
+    const QSqlDatabase conexao = QSqlDatabase::database(m_nomeConexao, false);
+    const bool fechada = estado.isEmpty() && !(m_conectado && conexao.isOpen());
+    if (descricao.isEmpty() && fechada) {
+        // The driver refuses a statement on a connection it found closed without saying why: a
+        // statement it freed on its own between two of ours met the server gone. The reason is
+        // the connection's own.
+        descricao = ErroConexaoPostgres(conexao);
+        if (descricao.isEmpty())
+            descricao = QStringLiteral("A conexão com o servidor do banco de dados foi encerrada.");
+    }
     if (erro.type() == QSqlError::ConnectionError || estado.startsWith(QLatin1String("08"))
         || estado == QLatin1String("57P01") || estado == QLatin1String("57P02") || estado == QLatin1String("57P03")
-        || (estado.isEmpty() && !VariavelADODBConnection().isOpen()))
+        || fechada)
         numero = ErroSistema::E_FAIL;
     else if (estado.startsWith(QLatin1String("23")))
         numero = ErroSistema::DB_E_INTEGRITYVIOLATION;

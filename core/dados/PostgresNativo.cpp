@@ -66,6 +66,12 @@ void ErroDoResultado(PGconn* c, PGresult* r, QString* erro, QString* estadoSql)
 }
 } // namespace
 
+QString ErroConexaoPostgres(const QSqlDatabase& db)
+{
+    PGconn* c = ConexaoPg(db);
+    return c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QString();
+}
+
 QString ValorPostgres(const QSqlDatabase& db, const char* sql)
 {
     PGconn* c = ConexaoPg(db);

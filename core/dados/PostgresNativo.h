@@ -11,6 +11,10 @@ bool ExecutaScriptPostgres(QSqlDatabase& db, const QString& sql, QString* erro, 
 // empty when the connection is not PostgreSQL's.
 QString ParametroSessaoPostgres(const QSqlDatabase& db, const char* nome);
 
+// What the driver last said about the connection itself (why it is closed, for one): libpq's
+// message, empty when the connection is not PostgreSQL's.
+QString ErroConexaoPostgres(const QSqlDatabase& db);
+
 // The first value of one statement run straight on the connection; empty on a failure or no row.
 QString ValorPostgres(const QSqlDatabase& db, const char* sql);
 

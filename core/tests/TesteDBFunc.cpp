@@ -10,6 +10,7 @@
 #include "core/dados/ServicoObjetosBanco.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -558,6 +559,58 @@ TEST_F(DBFuncPg, ConexaoTestadaEReaberta)
     EXPECT_EQ(reconectou, 1);
     EXPECT_EQ(db->ContadorReconexoes(), 1);
     EXPECT_EQ(db->RecordCount("tb_cli"), 3);
+}
+
+// The server ends an idle session and the driver meets that in a statement it sends on its own
+// (freeing a prepared statement of ours), saying nothing: it then refuses every statement with no
+// text at all. Each refusal is a lost connection with the connection's own reason, shown, logged
+// and raised as the first grave failure.
+TEST_F(DBFuncPg, ConexaoFechadaEmSilencioPeloDriverDizPorque)
+{
+    auto outro = AbreOutro();
+    const QString pid = outro->ConsultaValor("SELECT pg_backend_pid()", {}, false).Valor().toString();
+    ASSERT_FALSE(pid.isEmpty());
+    {
+        QSqlQuery q(outro->VariavelADODBConnection());
+        ASSERT_TRUE(q.prepare("SELECT ?::integer"));
+        q.addBindValue(1);
+        ASSERT_TRUE(q.exec());
+        Sql("SELECT pg_terminate_backend(" + pid + ")");
+        for (int i = 0; i < 100 && db->RecordCount("pg_stat_activity", "pid = " + pid) > 0; ++i)
+            QThread::msleep(20);
+    }
+    ASSERT_FALSE(outro->VariavelADODBConnection().isOpen()) << "o driver devia ter fechado a conexão";
+    ASSERT_TRUE(outro->Conectado());
+    const auto perdida = [](const ErroSistema& e) {
+        return e.Numero == ErroSistema::E_FAIL && DBFunc::EhFalhaGrave(e)
+            && QRegularExpression("closed|terminat|no connection", QRegularExpression::CaseInsensitiveOption)
+                   .match(e.Descricao)
+                   .hasMatch();
+    };
+    const auto lida = outro->ConsultaRecordset("SELECT * FROM tb_cli", {}, false);
+    ASSERT_FALSE(lida);
+    EXPECT_TRUE(perdida(lida.Erro())) << lida.Erro().Numero << " " << qPrintable(lida.Erro().Descricao);
+    const auto valor = outro->ConsultaValor("SELECT NomeCli FROM tb_cli WHERE Auto = ?", {1}, false);
+    ASSERT_FALSE(valor);
+    EXPECT_TRUE(perdida(valor.Erro())) << valor.Erro().Numero << " " << qPrintable(valor.Erro().Descricao);
+    EXPECT_FALSE(outro->ExecutaComando("UPDATE tb_cli SET Ativo = 0"));
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    EXPECT_TRUE(ctx->dialogos.caixas[0].texto.contains("no connection", Qt::CaseInsensitive))
+        << qPrintable(ctx->dialogos.caixas[0].texto);
+    const QString log = ctx->Arquivo("Util/ErroDBFunc.txt");
+    EXPECT_EQ(Linhas("Util/ErroDBFunc.txt"), 3);
+    EXPECT_FALSE(log.contains(QStringLiteral("Erro: %1 - \r\n").arg(ErroSistema::E_FAIL))) << qPrintable(log);
+
+    // while the start-up raises grave failures: the first one with its reason
+    outro->LevantaFalhaGrave = true;
+    try {
+        outro->RecordCount("tb_cli");
+        ADD_FAILURE() << "deveria levantar";
+    } catch (const ErroSistema& e) {
+        EXPECT_TRUE(perdida(e)) << e.Numero << " " << qPrintable(e.Descricao);
+    }
+    EXPECT_FALSE(outro->Conectado());
+    outro->LevantaFalhaGrave = false;
 }
 
 TEST_F(DBFuncPg, AbreConexaoComDadosErrados)
