@@ -402,6 +402,23 @@ protected:
         const auto v = d.ConsultaValor("SELECT to_regclass('cadcli') IS NOT NULL", {}, false);
         return v && v.Valor().toBool();
     }
+    // The stored schema step counter (0 without the parameter table or its row).
+    int Contador()
+    {
+        ContextoSistema ctx;
+        DBFunc d(&ctx);
+        if (d.AbreConexao(0, false, 1, m_servidor->PastaSocket() + ":" + QString::number(m_servidor->Porta()),
+                          "vk_falha", m_servidor->Superusuario(), m_senha, true, 2, 5)
+            != 1) {
+            ADD_FAILURE() << "não abriu vk_falha";
+            return -1;
+        }
+        if (!d.TabelaExiste("CadPar"))
+            return 0;
+        const auto v = d.ConsultaValor("SELECT Ultimo FROM CadPar LIMIT 1", {}, false);
+        EXPECT_TRUE(v) << qPrintable(v.Erro().Descricao);
+        return v ? v.Valor().toInt() : -1;
+    }
     // The boxes of the program, one a line; and its exit code.
     static QStringList Caixas(const QString& saida)
     {
@@ -444,6 +461,7 @@ TEST_F(FalhaDoServidor, ServidorParadoDuranteAAtualizacao)
     ASSERT_TRUE(m_servidor->Para(&erro)) << qPrintable(erro);
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);
     const QStringList caixas = Caixas(saida);
@@ -458,9 +476,31 @@ TEST_F(FalhaDoServidor, ServidorParadoDuranteAAtualizacao)
     EXPECT_TRUE(caixas.first().contains("terminat", Qt::CaseInsensitive)
                 || caixas.first().contains("closed", Qt::CaseInsensitive)
                 || caixas.first().contains("no connection", Qt::CaseInsensitive))
-        << qPrintable(caixas.first());
+        << qPrintable(caixas.first()) << "\n"
+        << qPrintable(Texto(m_raiz + "/programa/Util/ErroDBFunc.txt"))
+        << qPrintable(Texto(m_raiz + "/programa/Util/Erro.txt")) << qPrintable(erros);
     EXPECT_LE(EntradasLog(m_raiz + "/programa/Util/ErroDBFunc.txt"), 4);
     std::printf("[ mensagem  ] %s\n", qPrintable(caixas.first()));
+
+    // The server back: the stopped upgrade was not stored as done, and the next start finishes it
+    // with no message, the first-run rows once.
+    ASSERT_TRUE(IniciaServidor(&erro)) << qPrintable(erro);
+    EXPECT_LT(Contador(), BancoDados::kUltimoPassoCompleto);
+    QProcess outra;
+    outra.start(QStringLiteral(VK_PROGRAMA_INICIALIZA), {Pasta()});
+    ASSERT_TRUE(outra.waitForFinished(600000));
+    const QString saida2 = QString::fromUtf8(outra.readAllStandardOutput());
+    EXPECT_EQ(outra.exitCode(), 0) << qPrintable(saida2) << qPrintable(QString::fromUtf8(outra.readAllStandardError()));
+    EXPECT_TRUE(Caixas(saida2).isEmpty()) << qPrintable(Caixas(saida2).mid(0, 10).join('\n'));
+    EXPECT_EQ(Contador(), BancoDados::kUltimoPassoCompleto);
+    ContextoSistema c;
+    DBFunc d(&c);
+    ASSERT_EQ(d.AbreConexao(0, false, 1, m_servidor->PastaSocket() + ":" + QString::number(m_servidor->Porta()),
+                            "vk_falha", m_servidor->Superusuario(), m_senha, true, 2, 30),
+              1);
+    EXPECT_FALSE(d.TabelaExiste(QLatin1String(BancoDados::kTabelaPendencias)));
+    EXPECT_EQ(d.RecordCount("CadCli", "CodiCli = 1"), 1);
+    EXPECT_EQ(d.RecordCount("CadGruH", "Pai = 0"), 1);
 }
 
 // A small file system under the server, full in the middle of the upgrade.
