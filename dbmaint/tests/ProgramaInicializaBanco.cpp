@@ -6,10 +6,11 @@
 // the first-run actions). At that moment the program kills itself (SIGKILL), as a power cut would.
 // ponto fila: no kill; the upgrade sends its queued columns before every statement step.
 // Every box goes to stdout as "CAIXA <text>" ("CRIACAO <text>" the two that create a missing
-// database); "ESPEROU" when another program held the lock.
+// database); "ESPEROU" when another program held the lock. The clock starts on a fixed day.
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/Progresso.h"
+#include "core/base/Relogio.h"
 #include "core/telas/RegistroCore.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/InstaladorObjetos.h"
@@ -17,6 +18,7 @@
 #include "dbmaint/TravaAtualizacao.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -85,6 +87,19 @@ private:
     int m_chaveInicial = -1;
 };
 
+// Every run's clock starts on one fixed day and runs on from there: the rows a start dates (the
+// first customer's registration day) are the same whichever day each run of a test falls on, also
+// when a test's runs fall on both sides of midnight, while waits and the logs' times still advance.
+class RelogioDoDiaFixo : public Relogio {
+public:
+    RelogioDoDiaFixo() { m_decorrido.start(); }
+    QDateTime Agora() const override { return m_inicio.addMSecs(m_decorrido.elapsed()); }
+
+private:
+    const QDateTime m_inicio{QDate(2026, 3, 2), QTime(9, 0)};
+    QElapsedTimer m_decorrido;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,7 +111,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString ponto = args.size() > 2 ? args.at(2) : QString();
+    RelogioDoDiaFixo relogio;
     ContextoSistema ctx;
+    ctx.relogio = &relogio;
     DialogosRegistrados dialogos;
     ProgressoQueMata progresso;
     ctx.PastaApp = args.at(1);
