@@ -3,25 +3,23 @@
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
+#include "core/base/ModuloGeral.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/TextoDigitado.h"
+#include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/CalendarioPosto.h"
 #include "masterdata/GradeMes.h"
 
 #include <QCalendarWidget>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QSet>
-#include <QTableWidget>
 #include <memory>
 
 namespace {
@@ -45,18 +43,6 @@ QPixmap Figura(bool tempo)
     return p;
 }
 
-// A time as the old file database keeps it (a date-time or a text) shown as "HH:mm".
-QString Hora(const ContextoSistema& ctx, const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    const QDateTime dt = v.toDateTime();
-    if (dt.isValid())
-        return dt.time().toString(QStringLiteral("HH:mm"));
-    const auto lido = TextoDigitado::DataHora(ctx, v.toString());
-    return lido ? lido->time().toString(QStringLiteral("HH:mm")) : v.toString();
-}
-
 bool TemHora(const QVector<QVariant>& linha, int primeira)
 {
     for (int i = primeira; i < primeira + 4; ++i)
@@ -64,10 +50,6 @@ bool TemHora(const QVector<QVariant>& linha, int primeira)
             return true;
     return false;
 }
-
-// The grid's columns: the shift, the four times, Ativo and the hidden Programado.
-enum Coluna { kTurno, kIniTur, kIniInter, kFimInter, kFimTur, kAtivo, kProgramado, kColunas };
-const char* const kCampos[kColunas] = {"Turno", "IniTur", "IniInter", "FimInter", "FimTur", "Ativo", "Programado"};
 
 } // namespace
 
@@ -235,32 +217,32 @@ cadastro::Definicao FrmCale2Item::Tabelas()
     d.nome = QStringLiteral("FrmCale2Item");
     d.titulo = QStringLiteral("Alteração de Calendário");
     d.nomeSair = QStringLiteral("cmdSair");
-    d.escFecha = true;                                                              // as a dialog
-    d.controles = {{"PnlTurnos", "", "", Tipo::Painel, 0, Largo, "", "FraTurnos"}}; // the day's shifts
+    d.escFecha = true; // as a dialog
     d.molduras = {{"FraTurnos", "Turnos"}};
     d.comandos = {{"CmdInserir", "&Inserir"}};
     d.molduraComandos = QStringLiteral("Comandos");
+    // The day's shifts under the Auto of its CadCale2 row, which the form holds; a row is known by
+    // its shift within the day.
+    // clang-format off
+    d.detalhes = {{"DBGrid1", "CadCale2Item", {{"cd_Cale2", "Auto"}}, "Turno", {
+        ClsColuna("Turno", "Turno", 1000),               ClsColuna("IniTur", "Inicio Turno", 1500),
+        ClsColuna("IniInter", "Inicio Intervalo", 1500), ClsColuna("FimInter", "Fim Intervalo", 1500),
+        ClsColuna("FimTur", "Fim Turno", 1500),          ClsColuna("Ativo", "Ativo", 1000),
+        ClsColuna("Programado", "Programado", 0, false)}, "Turno", "", "FraTurnos"}};
+    // clang-format on
+    cadastro::Detalhe& turnos = d.detalhes[0];
+    turnos.colunas[0].SomenteLeitura = true;
+    for (size_t c = 1; c <= 4; ++c)
+        turnos.colunas[c].Formato = QStringLiteral("hh:mm");
+    turnos.chaveComMestre = true;
+    turnos.convertePeloForm = true;
+    turnos.semExclusao = true;
+    turnos.botaoNovo = QStringLiteral("CmdInserir");
     return d;
 }
 
 FrmCale2Item::FrmCale2Item(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
 {
-    m_grade = new QTableWidget(0, kColunas, this);
-    m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    m_grade->setHorizontalHeaderLabels({QStringLiteral("Turno"), QStringLiteral("Inicio Turno"),
-                                        QStringLiteral("Inicio Intervalo"), QStringLiteral("Fim Intervalo"),
-                                        QStringLiteral("Fim Turno"), QStringLiteral("Ativo"),
-                                        QStringLiteral("Programado")});
-    m_grade->setColumnHidden(kProgramado, true);
-    m_grade->verticalHeader()->hide();
-    // Wide enough for the shift and its times without scrolling.
-    m_grade->setMinimumWidth(m_grade->horizontalHeader()->length() + 2 * m_grade->frameWidth()
-                             + m_grade->verticalScrollBar()->sizeHint().width());
-    Controle(QStringLiteral("PnlTurnos"))->layout()->addWidget(m_grade);
-    resize(640, 360);
-
-    connect(Botao(QStringLiteral("CmdInserir")), &QPushButton::clicked, this, [this] { Inserir(); });
-    connect(m_grade, &QTableWidget::cellChanged, this, [this](int l, int c) { CelulaAlterada(l, c); });
     Carrega();
 }
 
@@ -279,60 +261,20 @@ void FrmCale2Item::MostraDia()
     const QVariantList chave{m_posto, m_data.startOfDay()};
     const QString procura = QStringLiteral("SELECT Auto FROM CadCale2 WHERE Posto = ? AND Data = ? ORDER BY Auto");
     QVariant achado = Banco().ConsultaValor(procura, chave).Valor();
-    if (achado.isNull() || !achado.isValid()) {
-        CriaDia();
+    const bool novo = achado.isNull() || !achado.isValid();
+    if (novo) {
+        if (!Banco().ExecutaInstrucao(QStringLiteral("INSERT INTO CadCale2 (Posto, Data) VALUES (?, ?)"), chave))
+            return; // the failure was reported
         achado = Banco().ConsultaValor(procura, chave).Valor();
         if (achado.isNull() || !achado.isValid())
-            return; // the failure was reported
-    }
-    m_auto = achado.toInt();
-
-    const auto linhas = Banco().ConsultaLinhas(
-        QStringLiteral("SELECT CadCale2Item.Turno, CadCale2Item.IniTur, CadCale2Item.IniInter, "
-                       "CadCale2Item.FimInter, CadCale2Item.FimTur, CadCale2Item.Ativo, "
-                       "CadCale2Item.Programado FROM CadCale2Item WHERE cd_Cale2 = ? ORDER BY "
-                       "Turno"),
-        {m_auto});
-    m_carregando = true;
-    m_grade->setRowCount(0);
-    m_grade->setRowCount(linhas.size());
-    for (int l = 0; l < linhas.size(); ++l) {
-        const auto& v = linhas[l];
-        for (int c = 0; c < kColunas; ++c) {
-            QString texto;
-            if (c >= kIniTur && c <= kFimTur)
-                texto = Hora(Contexto(), v.value(c));
-            else if (c == kAtivo || c == kProgramado)
-                texto = v.value(c).isNull() ? QStringLiteral("0") : QString::number(RuntimeVB::CDbl(v.value(c)));
-            else
-                texto = RuntimeVB::TextoDe(v.value(c));
-            auto* item = new QTableWidgetItem(texto);
-            if (c == kTurno)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            m_grade->setItem(l, c, item);
-        }
-    }
-    m_carregando = false;
-}
-
-void FrmCale2Item::CriaDia()
-{
-    DBFunc& db = Banco();
-    const QVariantList chave{m_posto, m_data.startOfDay()};
-    if (db.ConsultaValor(QStringLiteral("SELECT count(*) FROM CadCale2 WHERE Posto = ? AND Data = ?"), chave)
-            .Valor()
-            .toInt()
-        == 0) {
-        if (!db.ExecutaInstrucao(QStringLiteral("INSERT INTO CadCale2 (Posto, Data) VALUES (?, ?)"), chave))
             return;
     }
-    const QVariant novo =
-        db.ConsultaValor(QStringLiteral("SELECT Auto FROM CadCale2 WHERE Posto = ? AND Data = ? ORDER BY Auto"), chave)
-            .Valor();
-    if (novo.isNull() || !novo.isValid())
+    m_auto = achado.toInt();
+    DefineMestre(QStringLiteral("DBGrid1"), {m_auto});
+    if (!novo)
         return;
-    m_auto = novo.toInt();
-    const auto turnos = db.ConsultaLinhas(
+    // A new day gets the shifts of the workstation that work its weekday.
+    const auto turnos = Banco().ConsultaLinhas(
         QStringLiteral("SELECT CadPostoTurno.Turno FROM CadPostoTurno INNER JOIN CadTur ON "
                        "CadTur.Turno = CadPostoTurno.Turno WHERE CadPostoTurno.Posto = ? AND "
                        "CadTur.Dia = ? ORDER BY CadPostoTurno.Turno"),
@@ -341,28 +283,38 @@ void FrmCale2Item::CriaDia()
         InsereTurno(t.value(0).toInt());
 }
 
-// One planned shift from its weekday row in CadTur, its stored times as they are.
-void FrmCale2Item::InsereTurno(int turno)
+// One planned shift from its weekday row in CadTur, its stored times as they are; false when the
+// shift does not work that weekday.
+bool FrmCale2Item::InsereTurno(int turno)
 {
-    Banco().ExecutaInstrucao(
-        QStringLiteral("INSERT INTO CadCale2Item (cd_Cale2, Turno, IniTur, IniInter, FimInter, FimTur, Ativo, "
-                       "Programado) SELECT ?, Turno, IniTur, IniInter, FimInter, FimTur, 1, 0 FROM CadTur WHERE "
-                       "Turno = ? AND Dia = ?"),
-        {m_auto, turno, RuntimeVB::Weekday(m_data)});
+    const auto tempos = Banco().ConsultaLinhas(QStringLiteral("SELECT IniTur, IniInter, FimInter, FimTur FROM CadTur "
+                                                              "WHERE Turno = ? AND Dia = ?"),
+                                               {turno, RuntimeVB::Weekday(m_data)});
+    if (tempos.isEmpty())
+        return false;
+    const auto& t = tempos.front();
+    return Detalhe(QStringLiteral("DBGrid1"))
+        ->GravaLinha(-1,
+                     {{QStringLiteral("Turno"), turno},
+                      {QStringLiteral("IniTur"), t.value(0)},
+                      {QStringLiteral("IniInter"), t.value(1)},
+                      {QStringLiteral("FimInter"), t.value(2)},
+                      {QStringLiteral("FimTur"), t.value(3)},
+                      {QStringLiteral("Ativo"), 1},
+                      {QStringLiteral("Programado"), 0}});
 }
 
-void FrmCale2Item::Inserir()
+bool FrmCale2Item::Detalhe_EditaLinha(const QString&, int linha)
 {
-    if (m_auto == 0)
-        return;
-    DBFunc& db = Banco();
+    if (linha >= 0 || m_auto == 0)
+        return false;
     const int dia = RuntimeVB::Weekday(m_data);
     auto lista = std::make_unique<FrmListar2>(Contexto(), this);
     // The list's SQL is a text: its two numbers are written through the literal helpers.
     lista->SQL = QStringLiteral("SELECT CadTur.Turno, CadTur.IniTur, CadTur.IniInter, CadTur.FimInter, CadTur.FimTur "
                                 "FROM CadTur LEFT JOIN CadCale2Item ON CadCale2Item.Turno = CadTur.Turno AND "
                                 "CadCale2Item.cd_Cale2 = ")
-        + db.LiteralInteiro(m_auto) + QStringLiteral(" WHERE CadTur.Dia = ") + db.LiteralInteiro(dia)
+        + Banco().LiteralInteiro(m_auto) + QStringLiteral(" WHERE CadTur.Dia = ") + Banco().LiteralInteiro(dia)
         + QStringLiteral(" AND CadCale2Item.Turno IS NULL ORDER BY CadTur.Turno");
     lista->Tabela = QStringLiteral("TURNO");
     lista->setWindowTitle(QStringLiteral("Inserir Turno em ") + m_posto + QStringLiteral(" para ")
@@ -370,67 +322,30 @@ void FrmCale2Item::Inserir()
     lista->exec();
     bool numero = false;
     const int turno = lista->Retorno.trimmed().toInt(&numero);
-    if (!numero)
-        return;
-    const int existe = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM CadTur WHERE Turno = ? AND Dia = ?"),
-                                        {turno, dia})
-                           .Valor()
-                           .toInt();
-    if (existe == 0)
-        return;
-    InsereTurno(turno);
-    MostraDia();
+    if (numero)
+        InsereTurno(turno);
+    return true;
 }
 
-void FrmCale2Item::CelulaAlterada(int linha, int coluna)
+void FrmCale2Item::Detalhe_ValidaCelula(const QString&, int linha, const QString& coluna, QVariant& valor, bool& Cancel)
 {
-    if (m_carregando || coluna == kTurno || coluna == kProgramado)
-        return;
-    QTableWidgetItem* celula = m_grade->item(linha, coluna);
-    QTableWidgetItem* turno = m_grade->item(linha, kTurno);
-    if (!celula || !turno)
-        return;
-    DBFunc& db = Banco();
-    const QVariantList chave{m_auto, turno->text().toInt()};
-    const bool programado = m_grade->item(linha, kProgramado)
-        && RuntimeVB::CDbl(m_grade->item(linha, kProgramado)->text()) != 0;
-    if (programado) {
-        // The stored values come back; a scheduled shift is not changed.
-        const auto guardada = db.ConsultaLinhas(QStringLiteral("SELECT IniTur, IniInter, FimInter, FimTur, Ativo FROM "
-                                                               "CadCale2Item WHERE cd_Cale2 = ? AND Turno = ?"),
-                                                chave)
-                                  .value(0);
-        m_carregando = true;
-        for (int c = kIniTur; c <= kAtivo; ++c)
-            if (QTableWidgetItem* i = m_grade->item(linha, c))
-                i->setText(c == kAtivo ? QString::number(RuntimeVB::CDbl(guardada.value(c - 1)))
-                                       : Hora(Contexto(), guardada.value(c - 1)));
-        m_carregando = false;
+    if (RetornaNumero(Detalhe(QStringLiteral("DBGrid1"))->Valor(linha, QStringLiteral("Programado"))) != 0) {
+        // A scheduled shift keeps what is stored.
+        Cancel = true;
         Informa(QStringLiteral("Este turno ja esta programado não é possivel alterar."));
         return;
     }
-    QVariant valor;
-    QString texto = celula->text().trimmed();
-    if (coluna == kAtivo) {
-        const bool numerico = RuntimeVB::IsNumeric(texto);
-        valor = numerico ? RuntimeVB::CDbl(texto) : 0.0;
-        texto = numerico ? QString::number(RuntimeVB::CDbl(texto)) : QStringLiteral("0");
-    } else {
-        // The typing aid: "0730" is read as "07:30".
-        if (texto.size() == 4 && RuntimeVB::IsNumeric(texto))
-            texto = texto.left(2) + QLatin1Char(':') + texto.mid(2);
-        const QTime hora = QTime::fromString(texto, QStringLiteral("H:mm"));
-        const auto dataHora = hora.isValid() ? std::nullopt : TextoDigitado::DataHora(Contexto(), texto);
-        if (hora.isValid())
-            valor = QDateTime(QDate(1899, 12, 30), hora);
-        else if (dataHora)
-            valor = *dataHora;
-        texto = valor.isNull() ? QString() : Hora(Contexto(), valor);
+    QString texto = RuntimeVB::TextoDe(valor).trimmed();
+    if (coluna == QLatin1String("ativo")) {
+        valor = RuntimeVB::IsNumeric(texto) ? RuntimeVB::CDbl(texto) : 0.0;
+        return;
     }
-    db.ExecutaInstrucao(QStringLiteral("UPDATE CadCale2Item SET %1 = ? WHERE cd_Cale2 = ? AND Turno = ?")
-                            .arg(QLatin1String(kCampos[coluna])),
-                        QVariantList{valor} + chave);
-    m_carregando = true;
-    celula->setText(texto);
-    m_carregando = false;
+    // The typing aid: "0730" is read as "07:30"; what is no time is none.
+    if (texto.size() == 4 && RuntimeVB::IsNumeric(texto))
+        texto = texto.left(2) + QLatin1Char(':') + texto.mid(2);
+    const QTime hora = QTime::fromString(texto, QStringLiteral("H:mm"));
+    const auto dataHora = hora.isValid() ? std::nullopt : TextoDigitado::DataHora(Contexto(), texto);
+    valor = hora.isValid() ? QVariant(QDateTime(QDate(1899, 12, 30), hora))
+        : dataHora         ? QVariant(*dataHora)
+                           : QVariant();
 }

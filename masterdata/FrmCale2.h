@@ -4,7 +4,6 @@
 #include <QDate>
 
 class GradeMes;
-class QTableWidget;
 
 // The older shift calendar of the local file database: one workstation's month with the days
 // that have shifts marked, from the weekday shifts of the workstation (CadPostoTurno, CadTur) and
@@ -48,16 +47,18 @@ public:
     void MostraDia();
     qint32 Auto() const { return m_auto; }
 
+protected:
+    // Insert and "&Inserir": a shift of the weekday not planned yet, from the list.
+    bool Detalhe_EditaLinha(const QString& detalhe, int linha) override;
+    // A scheduled shift is not changed; a typed time or Ativo read as the old grid read them.
+    void Detalhe_ValidaCelula(const QString& detalhe, int linha, const QString& coluna, QVariant& valor,
+                              bool& Cancel) override;
+
 private:
     static cadastro::Definicao Tabelas();
-    void CriaDia();
-    void InsereTurno(int turno);
-    void Inserir();
-    void CelulaAlterada(int linha, int coluna);
+    bool InsereTurno(int turno);
 
     QString m_posto;
     QDate m_data;
     qint32 m_auto = 0;
-    bool m_carregando = false;
-    QTableWidget* m_grade = nullptr;
 };

@@ -192,7 +192,8 @@ struct Detalhe {
     QString nome;   // the grid's objectName
     QString tabela; // the child table
     // Child column tied to the master's column: {"Posto", "Codigo"}; on a form of no record, to a
-    // control ({"Produto", "CtrlMPOri"}: a lookup's code), whose change reads the rows again.
+    // control ({"Produto", "CtrlMPOri"}: a lookup's code), whose change reads the rows again, or to
+    // a value the form holds and gives with DefineMestre ({"cd_Cale2", "Auto"}).
     std::vector<std::pair<QString, QString>> chaves;
     QString chaveLinha; // the child row's own key (identity), which updates and deletes go by
     std::vector<ClsColuna> colunas;
@@ -214,7 +215,8 @@ struct Detalhe {
     QString semLinha = {};         // a delete with no stored row chosen (the message); empty: nothing
     QString perguntaExclusao = {}; // asked before a row is removed; empty: removed without a question
     // Buttons of the control table that act on the grid (a dialog's detail): a new row, the
-    // current row's dialog, the current row's delete; empty: none.
+    // current row's dialog, the current row's delete; empty: none. On a form of no record, Insert
+    // in the grid clicks the new-row button.
     QString botaoNovo = {};
     QString botaoEditar = {};
     QString botaoExcluir = {};
@@ -241,6 +243,12 @@ struct Detalhe {
     // A cell typed with what its column cannot hold (letters in a number) keeps its value, without
     // a message.
     bool invalidoMantem = false;
+    // A typed cell reaches Detalhe_ValidaCelula as the text typed, and the value the form leaves
+    // there is stored: the form reads it (a time with its typing aid, a flag that is no number as 0),
+    // the kit neither converts it nor says it is no number or date.
+    bool convertePeloForm = false;
+    // The Delete key removes no row (rows are added and changed only).
+    bool semExclusao = false;
 };
 
 // An option group's column beyond its buttons' values: the value a null column is shown as (also

@@ -11,6 +11,9 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/TextoDigitado.h"
 
+#include <QRegularExpression>
+#include <optional>
+
 namespace {
 
 bool TipoNumero(int tipo)
@@ -30,6 +33,23 @@ bool SemValor(const QVariantList& chave)
     for (const QVariant& v : chave)
         vazia = vazia || RuntimeVB::IsNull(v) || RuntimeVB::TextoDe(v).isEmpty();
     return vazia;
+}
+
+// A date as the server gives it, or as the file database gives it back (its text
+// "yyyy-MM-dd hh:mm:ss.zzz", which the runtime's date reading does not take).
+std::optional<QDateTime> DataLida(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return v.toDateTime();
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    static const QRegularExpression iso(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,3})?)?$"));
+    QString texto = v.toString();
+    if (!iso.match(texto).hasMatch())
+        return std::nullopt;
+    const QDateTime dt = QDateTime::fromString(texto.replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+    return dt.isValid() ? std::optional<QDateTime>(dt) : std::nullopt;
 }
 
 } // namespace
@@ -192,8 +212,8 @@ bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVaria
 {
     if (linha < 0 || linha >= Linhas())
         return false;
-    bool ok = false;
-    QVariant v = Converte(coluna, valor, ok);
+    bool ok = true;
+    QVariant v = m_def.convertePeloForm ? valor : Converte(coluna, valor, ok);
     if (!ok) {
         if (!m_def.invalidoMantem)
             AvisaConversao(coluna);
@@ -528,10 +548,19 @@ QVariant DetalheCadastro::data(const QModelIndex& index, int role) const
                     return texto;
             return RuntimeVB::TextoDe(v);
         }
-        return c.Formato.isEmpty() ? RuntimeVB::TextoDe(v) : RuntimeVB::Format(v, c.Formato);
+        if (c.Formato.isEmpty())
+            return RuntimeVB::TextoDe(v);
+        const auto data = DataLida(v);
+        return RuntimeVB::Format(data ? QVariant(*data) : v, c.Formato);
     }
-    // Edited as text, as the user types it (a spin box would cut a number to its own range).
-    case Qt::EditRole: return RuntimeVB::IsNull(v) ? QString() : RuntimeVB::TextoDe(v);
+    // Edited as text, as the user types it (a spin box would cut a number to its own range); a date
+    // as its column's format shows it.
+    case Qt::EditRole: {
+        if (RuntimeVB::IsNull(v))
+            return QString();
+        const auto data = c.Formato.isEmpty() ? std::nullopt : DataLida(v);
+        return data ? RuntimeVB::Format(*data, c.Formato) : RuntimeVB::TextoDe(v);
+    }
     case Qt::TextAlignmentRole:
         if (c.Alinhamento == 1 || (c.Alinhamento == 0 && TipoNumero(TipoDe(c.Nome())) && c.Lookup.isEmpty()))
             return int(Qt::AlignRight | Qt::AlignVCenter);

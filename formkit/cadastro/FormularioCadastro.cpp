@@ -653,11 +653,14 @@ void FormularioCadastro::LigaTabelas()
             const int linha = g->currentIndex().row();
             return linha < d->Linhas() ? linha : -1;
         };
-        if (QPushButton* b = Botao(d->Definicao().botaoNovo))
+        if (QPushButton* b = Botao(d->Definicao().botaoNovo)) {
             connect(b, &QPushButton::clicked, this, [this, d, nome] {
                 if (d->ConfereMestre())
                     Detalhe_EditaLinha(nome, -1);
             });
+            if (SemRegistro())
+                g->Novo = [b] { b->click(); };
+        }
         if (QPushButton* b = Botao(d->Definicao().botaoEditar))
             connect(b, &QPushButton::clicked, this, [this, d, nome, atual] {
                 if (atual() >= 0 && d->ConfereMestre())
@@ -1225,6 +1228,8 @@ QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d, bool co
 {
     QVariantList r;
     if (SemRegistro()) {
+        if (m_mestres.contains(d.nome))
+            return m_mestres.value(d.nome);
         // The controls' values: a lookup's code, a box's text; none while one is empty.
         for (const auto& par : d.chaves) {
             const CtrlText* lookup = CtrlLookup(par.second);
@@ -1272,6 +1277,13 @@ void FormularioCadastro::AplicaHabilitacoes()
         if (auto* k = qobject_cast<QCheckBox*>(w); k && !habilita)
             k->setChecked(false);
     }
+}
+
+void FormularioCadastro::DefineMestre(const QString& detalhe, const QVariantList& chave)
+{
+    m_mestres.insert(detalhe, chave);
+    if (DetalheCadastro* d = Detalhe(detalhe))
+        d->Carrega(chave);
 }
 
 void FormularioCadastro::CarregaDetalhes(bool vazios)

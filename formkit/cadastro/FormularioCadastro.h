@@ -173,6 +173,9 @@ protected:
     // from a value its opener set).
     void DefineFiltro(const QString& filtro) { m_def.interfaces.inicializa.filtro = filtro; }
     void DefineSqlLookup(const QString& controle, const QString& sql);
+    // A form of no record: the key a detail tied to a value the form holds (its chaves name no
+    // control) goes under; its rows are read under it now, and rows written at once go under it.
+    void DefineMestre(const QString& detalhe, const QVariantList& chave);
     // The engine started again on the tables' Inicializa (after Carrega): the first record of the
     // table's order is shown, as when the form was loaded.
     void ReiniciaCadastro();
@@ -304,6 +307,7 @@ private:
     std::vector<GradeDetalhe*> m_grades; // beside m_detalhes; nullptr for a list detail
     std::vector<ListaDetalhe*> m_listas;
     std::vector<PainelVinculo*> m_vinculos;
+    QHash<QString, QVariantList> m_mestres; // DefineMestre's keys, by detail
     bool m_detalheMudando = false;
     bool m_carregado = false;
 };

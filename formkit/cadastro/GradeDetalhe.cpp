@@ -120,6 +120,10 @@ void GradeDetalhe::keyPressEvent(QKeyEvent* evento)
     if (state() != QAbstractItemView::EditingState && semModificador) {
         switch (evento->key()) {
         case Qt::Key_Insert: {
+            if (Novo) {
+                Novo();
+                return;
+            }
             if (PodeAlterar && !PodeAlterar())
                 return;
             if (m_detalhe.Definicao().linhaNova) {
@@ -148,6 +152,8 @@ void GradeDetalhe::keyPressEvent(QKeyEvent* evento)
             return;
         }
         case Qt::Key_Delete:
+            if (m_detalhe.Definicao().semExclusao)
+                return;
             if (m_detalhe.Definicao().imediato || !PodeAlterar || PodeAlterar())
                 m_detalhe.ExcluiLinha(atual.isValid() ? atual.row() : -1);
             return;

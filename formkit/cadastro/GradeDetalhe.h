@@ -18,6 +18,8 @@ public:
     std::function<bool(int linha)> EditaLinha;
     // Asked before a row is added or removed: false refuses (the form's mode, rights).
     std::function<bool()> PodeAlterar;
+    // Insert clicks the detail's new-row button instead (a form of no record); empty: none.
+    std::function<void()> Novo;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

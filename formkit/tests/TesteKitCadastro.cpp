@@ -266,12 +266,66 @@ private:
     }
 };
 
+// A form of no record whose detail goes under a key the form holds (a day), in a table with no
+// identity: a row is known by its shift within the day. Typed cells reach the form as typed, it
+// reads them; Insert clicks the form's new-row button; Delete removes nothing.
+class FrmKitDia : public FormularioCadastro {
+public:
+    explicit FrmKitDia(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas()) { Carrega(); }
+    using FormularioCadastro::DefineMestre;
+
+    QStringList digitados, novos;
+
+protected:
+    void Detalhe_ValidaCelula(const QString&, int, const QString& coluna, QVariant& valor, bool&) override
+    {
+        digitados << coluna + "=" + valor.toString();
+        if (coluna == "ativo")
+            valor = valor.toString() == "sim" ? 1 : 0;
+        else if (coluna == "hora")
+            valor = QDateTime(QDate(1899, 12, 30), QTime::fromString(valor.toString(), "HHmm"));
+    }
+    bool Detalhe_EditaLinha(const QString& detalhe, int linha) override
+    {
+        novos << detalhe + ":" + QString::number(linha);
+        return Detalhe(detalhe)->GravaLinha(-1, {{"Turno", 5}, {"Ativo", 1}});
+    }
+
+private:
+    static cadastro::Definicao Tabelas()
+    {
+        using namespace cadastro;
+        Definicao d;
+        d.nome = "FrmKitDia";
+        d.titulo = "Turnos do dia";
+        d.comandos = {{"CmdNovo", "&Novo"}};
+        d.detalhes = {{"GrdTurnos",
+                       "KitDia",
+                       {{"Dia", "Auto"}},
+                       "Turno",
+                       {ClsColuna("Turno", "Turno", 900), ClsColuna("Hora", "Hora", 1200),
+                        ClsColuna("Nota", "Nota", 1200), ClsColuna("Ativo", "Ativo", 900)}}};
+        cadastro::Detalhe& t = d.detalhes[0];
+        t.colunas[0].SomenteLeitura = true;
+        t.colunas[1].Formato = "hh:mm";
+        t.colunas[2].Formato = "hh:mm";
+        t.chaveComMestre = true;
+        t.convertePeloForm = true;
+        t.semExclusao = true;
+        t.botaoNovo = "CmdNovo";
+        return d;
+    }
+};
+
 class Kit : public testkit::SuiteBancoAtualizado {
 protected:
     void SetUp() override
     {
         SuiteBancoAtualizado::SetUp();
         Sql("DROP TABLE IF EXISTS KitItem");
+        Sql("DROP TABLE IF EXISTS KitDia");
+        Sql("CREATE TABLE KitDia (Dia integer NOT NULL, Turno integer NOT NULL, Hora timestamp, Nota text, "
+            "Ativo smallint)");
         Sql("DROP TABLE IF EXISTS KitMestre");
         Sql("CREATE TABLE KitMestre (Codigo integer PRIMARY KEY, Nome citext, Pessoa smallint, Email citext, "
             "Limite numeric(12,2), Cor smallint)");
@@ -1005,6 +1059,47 @@ TEST_F(Kit, FormularioSemRegistroComLinhasGravadasNaHora)
     EXPECT_EQ(t.Controle<QLineEdit>("Text_3").selectedText(), "12");
     t.Tecla("Text_0", Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Kit, DetalheSobChaveDoFormSemIdentidadeLidoPeloForm)
+{
+    Sql("INSERT INTO KitDia VALUES (1, 1, '1899-12-30 06:00', '1899-12-30 07:00:00.000', 1), "
+        "(1, 2, NULL, NULL, 1), (2, 1, '1899-12-30 06:00', NULL, 1)");
+    FrmKitDia f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    auto& grade = t.Controle<GradeDetalhe>("GrdTurnos");
+    QAbstractItemModel* m = grade.model();
+    EXPECT_EQ(m->rowCount(), 0) << "no key given yet";
+    f.DefineMestre("GrdTurnos", {1});
+    ASSERT_EQ(m->rowCount(), 2);
+    // A date shown, and edited, as its column's format shows it; the file database's date text too.
+    EXPECT_EQ(m->index(0, 1).data().toString(), "06:00");
+    EXPECT_EQ(m->index(0, 1).data(Qt::EditRole).toString(), "06:00");
+    EXPECT_EQ(m->index(0, 2).data().toString(), "07:00");
+
+    // What is typed reaches the form as typed, and what it gives is written to that day's row only.
+    EXPECT_TRUE(m->setData(m->index(0, 1), "0730"));
+    EXPECT_TRUE(m->setData(m->index(0, 3), "não"));
+    EXPECT_EQ(f.digitados, QStringList({"hora=0730", "ativo=não"}));
+    EXPECT_EQ(t.Mensagens(), QStringList());
+    EXPECT_EQ(m->index(0, 1).data().toString(), "07:30");
+    EXPECT_EQ(Linhas("SELECT Dia, Turno, to_char(Hora, 'HH24:MI'), Ativo FROM KitDia ORDER BY Dia, Turno"),
+              QStringList({"1|1|07:30|0", "1|2|<null>|1", "2|1|06:00|1"}));
+
+    // Insert does what the new-row button does; the row goes under the form's key. Delete removes none.
+    grade.setCurrentIndex(m->index(0, 1));
+    t.Tecla("GrdTurnos", Qt::Key_Insert);
+    t.Clica("CmdNovo");
+    EXPECT_EQ(f.novos, QStringList({"GrdTurnos:-1", "GrdTurnos:-1"}));
+    EXPECT_EQ(t.Mensagens(), QStringList());
+    EXPECT_EQ(Valor("SELECT count(*) FROM KitDia WHERE Dia = 1 AND Turno = 5").toInt(), 2);
+    const int linhas = m->rowCount();
+    EXPECT_EQ(linhas, 4);
+    grade.setCurrentIndex(m->index(0, 1));
+    t.Tecla("GrdTurnos", Qt::Key_Delete);
+    EXPECT_EQ(m->rowCount(), linhas);
+    EXPECT_EQ(Valor("SELECT count(*) FROM KitDia").toInt(), 5);
 }
 
 } // namespace

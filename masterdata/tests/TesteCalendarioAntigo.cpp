@@ -2,6 +2,8 @@
 // through the form fixture: the month's marks, the day made from the weekday shifts once, a shift
 // added from the list, the grid's edits and the scheduled shift that cannot change.
 #include "core/dados/DBFunc.h"
+#include "formkit/cadastro/DetalheCadastro.h"
+#include "formkit/cadastro/GradeDetalhe.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/FrmCale2.h"
 #include "masterdata/RegistroMasterdata.h"
@@ -11,9 +13,10 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testkit::TelaTeste;
@@ -85,12 +88,27 @@ protected:
                       Qt::NoModifier);
         QCoreApplication::sendEvent(&w, &e);
     }
-    static QStringList Linha(QTableWidget& g, int l)
+    // A row of the grid as it shows it.
+    static QStringList Linha(QTableView& g, int l)
     {
         QStringList r;
         for (int c = 0; c < 6; ++c)
-            r << g.item(l, c)->text();
+            r << g.model()->index(l, c).data().toString();
         return r;
+    }
+    // A cell typed into through the grid's keys: F2, the text, Enter.
+    static void DigitaCelula(QTableView& g, int l, int c, const QString& texto)
+    {
+        g.setFocus();
+        g.setCurrentIndex(g.model()->index(l, c));
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto* editor = g.viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor) << "no cell editor open";
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editor goes
     }
 
     testkit::ContextoTeste ctx;
@@ -146,6 +164,8 @@ TEST_F(CalendarioAntigo, MesMarcaOsDiasComTurnos)
 TEST_F(CalendarioAntigo, DiaCriadoUmaVezTurnoInseridoEEdicoes)
 {
     Tabelas();
+    // Another day with the same shift: a row is known by its shift within its own day.
+    Planeja("P1", QDate(2026, 3, 23), {true});
     auto tela = TelaTeste::Abre(ctx, "FrmCale2", {RegistraMasterdata});
     Posto(tela, "P1");
     const int segunda = 7 + 16 - 1; // Monday, 16 March
@@ -154,39 +174,55 @@ TEST_F(CalendarioAntigo, DiaCriadoUmaVezTurnoInseridoEEdicoes)
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
         auto vigia = TelaTeste::QuandoAbrir(ctx, "FrmCale2Item", [&](TelaTeste& d) {
-            auto& g = d.Controle<QTableWidget>("DBGrid1");
-            ASSERT_EQ(g.rowCount(), 1);
+            auto& g = d.Controle<GradeDetalhe>("DBGrid1");
+            ASSERT_EQ(g.model()->rowCount(), 1);
             EXPECT_EQ(Linha(g, 0), QStringList({"1", "07:00", "12:00", "13:00", "17:00", "1"}));
             EXPECT_TRUE(g.isColumnHidden(6));
-            EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsEditable);
-            if (vez == 0 && !TelaTeste::PastaCaptura().isEmpty())
+            EXPECT_FALSE(g.model()->flags(g.model()->index(0, 0)) & Qt::ItemIsEditable);
+            if (vez == 0 && !TelaTeste::PastaCaptura().isEmpty()) {
                 d.Captura("FrmCale2Item");
+                d.Form().resize(1024, 720);
+                d.Captura("FrmCale2Item_1024", TelaTeste::Tamanho::Atual);
+            }
             d.Clica("cmdSair");
         });
         DuploClique(*tela.Form<FrmCale2>().Dia(segunda));
         EXPECT_EQ(vigia.Aberturas(), 1);
     }
-    EXPECT_EQ(Valor("SELECT count(*) FROM CadCale2 WHERE Posto = 'P1'"), 1);
-    EXPECT_EQ(Valor("SELECT count(*) FROM CadCale2Item"), 1);
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadCale2 WHERE Posto = 'P1'"), 2);
+    const int dia = Valor("SELECT Auto FROM CadCale2 WHERE Data = ?", {QDate(2026, 3, 16).startOfDay()});
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadCale2Item WHERE cd_Cale2 = ?", {dia}), 1);
 
-    // Inserir offers the Monday shifts not planned yet; the chosen one is added.
+    // Inserir, and Insert in the grid, offer the Monday shifts not planned yet; the chosen one is
+    // added. Delete removes none.
     {
         auto vigia = TelaTeste::QuandoAbrir(ctx, "FrmCale2Item", [&](TelaTeste& d) {
+            int listas = 0;
             auto lista = TelaTeste::QuandoAbrir(ctx, "FrmListar2", [&](TelaTeste& l) {
                 EXPECT_EQ(l.Form().windowTitle(), "Inserir Turno em P1 para 16/03/2026");
                 auto& g = l.Controle<QTableView>("DBGrid1");
                 QCoreApplication::processEvents();
                 ASSERT_EQ(g.model()->rowCount(), 1);
                 EXPECT_EQ(g.model()->index(0, 0).data().toString(), "3");
-                l.Tecla("DBGrid1", Qt::Key_Return);
+                // The first time given up, the second the shift chosen.
+                if (listas++ == 0)
+                    l.Tecla("DBGrid1", Qt::Key_Escape);
+                else
+                    l.Tecla("DBGrid1", Qt::Key_Return);
             });
+            auto& g = d.Controle<GradeDetalhe>("DBGrid1");
+            d.Tecla("DBGrid1", Qt::Key_Insert);
+            EXPECT_EQ(g.model()->rowCount(), 1);
             d.Clica("CmdInserir");
-            EXPECT_EQ(lista.Aberturas(), 1);
-            auto& g = d.Controle<QTableWidget>("DBGrid1");
-            ASSERT_EQ(g.rowCount(), 2);
+            EXPECT_EQ(lista.Aberturas(), 2);
+            ASSERT_EQ(g.model()->rowCount(), 2);
             EXPECT_EQ(Linha(g, 1), QStringList({"3", "18:00", "", "", "22:00", "1"}));
+            g.setCurrentIndex(g.model()->index(1, 1));
+            d.Tecla("DBGrid1", Qt::Key_Delete);
+            EXPECT_EQ(g.model()->rowCount(), 2);
 
-            // Edits: a typed time, a time that is none, an Ativo that is no number.
+            // Edits: a typed time, a time that is none, an Ativo that is no number; each written
+            // at once, without a message.
             struct Edicao {
                 int coluna;
                 const char* digitado;
@@ -195,30 +231,39 @@ TEST_F(CalendarioAntigo, DiaCriadoUmaVezTurnoInseridoEEdicoes)
             const Edicao edicoes[] = {{1, "0730", "07:30"}, {2, "25:99", ""}, {5, "x", "0"}};
             for (const Edicao& e : edicoes) {
                 SCOPED_TRACE(e.digitado);
-                g.item(0, e.coluna)->setText(e.digitado);
-                EXPECT_EQ(g.item(0, e.coluna)->text(), e.mostrado);
+                DigitaCelula(g, 0, e.coluna, e.digitado);
+                EXPECT_EQ(g.model()->index(0, e.coluna).data().toString(), e.mostrado);
             }
+            EXPECT_EQ(d.Mensagens(), QStringList());
             d.Clica("cmdSair");
         });
         DuploClique(*tela.Form<FrmCale2>().Dia(segunda));
         EXPECT_EQ(vigia.Aberturas(), 1);
     }
-    const auto linha = db.ConsultaRecordset("SELECT IniTur, IniInter, Ativo FROM CadCale2Item WHERE Turno = 1")
+    const auto linha = db.ConsultaRecordset("SELECT IniTur, IniInter, Ativo FROM CadCale2Item WHERE Turno = 1 AND "
+                                            "cd_Cale2 = ?",
+                                            {dia})
                            .Valor()
                            ->Linhas()
                            .value(0);
     EXPECT_EQ(linha.value(0).toDateTime().time(), QTime(7, 30));
     EXPECT_TRUE(linha.value(1).isNull());
     EXPECT_EQ(linha.value(2).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadCale2Item WHERE cd_Cale2 = ?", {dia}), 2);
+    // The other day's shift 1 is untouched.
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadCale2Item WHERE cd_Cale2 <> ? AND Turno = 1 AND IniTur = ? AND "
+                    "Ativo = 1",
+                    {dia, Hora(6)}),
+              1);
     // Shift 1 is off now, shift 3 keeps the day marked.
     EXPECT_TRUE(tela.Form<FrmCale2>().Marcado(segunda));
 
     // A scheduled shift keeps its times.
     Sql("UPDATE CadCale2Item SET Programado = 1 WHERE Turno = 3");
     auto programado = TelaTeste::QuandoAbrir(ctx, "FrmCale2Item", [&](TelaTeste& d) {
-        auto& g = d.Controle<QTableWidget>("DBGrid1");
-        g.item(1, 1)->setText("0900");
-        EXPECT_EQ(g.item(1, 1)->text(), "18:00");
+        auto& g = d.Controle<GradeDetalhe>("DBGrid1");
+        DigitaCelula(g, 1, 1, "0900");
+        EXPECT_EQ(g.model()->index(1, 1).data().toString(), "18:00");
         EXPECT_EQ(d.Mensagens(), QStringList({"Este turno ja esta programado não é possivel alterar."}));
         d.Clica("cmdSair");
     });
