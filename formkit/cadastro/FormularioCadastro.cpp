@@ -1279,13 +1279,6 @@ void FormularioCadastro::AplicaHabilitacoes()
     }
 }
 
-void FormularioCadastro::DefineMestre(const QString& detalhe, const QVariantList& chave)
-{
-    m_mestres.insert(detalhe, chave);
-    if (DetalheCadastro* d = Detalhe(detalhe))
-        d->Carrega(chave);
-}
-
 void FormularioCadastro::CarregaDetalhes(bool vazios)
 {
     for (DetalheCadastro* d : m_detalhes)
@@ -1296,6 +1289,13 @@ void FormularioCadastro::Vincula(QWidget* controle)
 {
     if (controle && !m_vinculados.contains(controle))
         m_vinculados.append(controle);
+}
+
+void FormularioCadastro::DefineMestre(const QString& detalhe, const QVariantList& chave)
+{
+    m_mestres.insert(detalhe, chave);
+    if (DetalheCadastro* d = Detalhe(detalhe))
+        d->Carrega(chave);
 }
 
 QGroupBox* FormularioCadastro::Moldura(const QString& nome) const
