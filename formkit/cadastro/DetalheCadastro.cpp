@@ -383,7 +383,7 @@ void DetalheCadastro::RemoveLinha(int linha)
     beginRemoveRows(QModelIndex(), linha, linha);
     const Linha& l = m_linhas[static_cast<size_t>(linha)];
     if (!l.nova)
-        m_excluidas << l.originais.value(m_def.chaveLinha.toLower());
+        m_excluidas.push_back(l);
     m_linhas.erase(m_linhas.begin() + linha);
     endRemoveRows();
     if (!m_def.imediato)
@@ -392,7 +392,7 @@ void DetalheCadastro::RemoveLinha(int linha)
 
 bool DetalheCadastro::Alterado() const
 {
-    if (!m_excluidas.isEmpty())
+    if (!m_excluidas.empty())
         return true;
     for (const Linha& l : m_linhas)
         if (l.nova || l.valores != l.originais)
@@ -494,11 +494,14 @@ void DetalheCadastro::Grava(const QVariantList& mestre, qint32 codAlt)
     if (m_def.imediato || m_def.somenteLeitura)
         return; // written as it was typed, or never here
     const QString chave = m_def.chaveLinha;
-    for (const QVariant& k : m_excluidas) {
-        m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + chave
-                                  + QStringLiteral(" = ?"),
-                              {k})
+    for (const Linha& l : m_excluidas) {
+        // By the row's key, and the master's columns with chaveComMestre.
+        QVariantList valores;
+        const QString condicao = CondicaoLinha(l, valores);
+        m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + condicao,
+                              valores)
             .ValorOuLanca();
+        const QVariant k = l.originais.value(chave.toLower());
         GravaLog(codAlt, k, chave, k, QStringLiteral("Exclusão"));
     }
     // On a copy: the rows stay as typed until the master's transaction is confirmed and they are read again.

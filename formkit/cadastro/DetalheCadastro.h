@@ -108,7 +108,7 @@ private:
     cadastro::Detalhe m_def;
     DBFunc& m_db;
     std::vector<Linha> m_linhas;
-    QVariantList m_excluidas;                                         // row keys of removed stored rows
+    std::vector<Linha> m_excluidas;                                   // removed stored rows
     QHash<QString, int> m_tipos;                                      // lower-case column → ADO type
     QStringList m_colunasTabela;                                      // the table's columns, as the server names them
     std::vector<std::vector<std::pair<QVariant, QString>>> m_lookups; // per grid column

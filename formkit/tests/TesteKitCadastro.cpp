@@ -1102,4 +1102,19 @@ TEST_F(Kit, DetalheSobChaveDoFormSemIdentidadeLidoPeloForm)
     EXPECT_EQ(Valor("SELECT count(*) FROM KitDia").toInt(), 5);
 }
 
+TEST_F(Kit, LinhaSemIdentidadeExcluidaComOMestreSoDoSeuMestre)
+{
+    // Saved with the master: a removed row of a table with no identity goes by its shift and its
+    // master's key, so the same shift of another master stays.
+    Sql("INSERT INTO KitDia VALUES (1, 1, NULL, 'A', 1), (1, 2, NULL, 'B', 1), (2, 1, NULL, 'C', 1)");
+    cadastro::Detalhe def{"GrdTurnos", "KitDia", {{"Dia", "Codigo"}}, "Turno", {ClsColuna("Nota", "Nota")}};
+    def.chaveComMestre = true;
+    DetalheCadastro turnos(def, *db);
+    turnos.Carrega({1});
+    ASSERT_EQ(turnos.Linhas(), 2);
+    turnos.RemoveLinha(0);
+    turnos.Grava({1}, 0);
+    EXPECT_EQ(Linhas("SELECT Dia, Turno, Nota FROM KitDia ORDER BY Dia, Turno"), QStringList({"1|2|B", "2|1|C"}));
+}
+
 } // namespace
