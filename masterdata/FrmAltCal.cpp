@@ -205,12 +205,17 @@ void FrmAltCal::CmdAlterar_Click()
 
     DBFunc& db = Banco();
     const bool meio = Escolhida(QStringLiteral("OptMeio"));
+    bool falhou = false;
     setEnabled(false);
     {
         Ampulheta ampulheta;
         try {
-            const auto postos = db.ConsultaLinhas(QStringLiteral("SELECT codigo, horas FROM CadPosto WHERE ") + condicao
-                                                  + QStringLiteral(" ORDER BY codigo"));
+            // Each statement raises its failure: the first one ends the change and is reported once.
+            const auto postos = db.ConsultaRecordset(QStringLiteral("SELECT codigo, horas FROM CadPosto WHERE ")
+                                                         + condicao + QStringLiteral(" ORDER BY codigo"),
+                                                     {}, false)
+                                    .ValorOuLanca()
+                                    ->Linhas();
             const std::vector<QDate> dias = CalendarioPosto::DiasAlterados(modo, Text(0)->text(), diaSemana,
                                                                            db.Data().date());
             // Day by day, without a transaction: what was written stays when a later day fails.
@@ -222,21 +227,26 @@ void FrmAltCal::CmdAlterar_Click()
                     const QVariantList chave{codigo, d.startOfDay()};
                     const bool existe =
                         !db.ConsultaValor(QStringLiteral("SELECT 1 FROM CadCale WHERE Posto = ? AND Data = ? LIMIT 1"),
-                                          chave)
-                             .Valor()
+                                          chave, false)
+                             .ValorOuLanca()
                              .isNull();
                     if (existe)
                         db.ExecutaInstrucao(QStringLiteral("UPDATE CadCale SET Tempo = ? WHERE Posto = ? AND Data = ?"),
-                                            {h, codigo, d.startOfDay()});
+                                            {h, codigo, d.startOfDay()}, false)
+                            .ValorOuLanca();
                     else
                         db.ExecutaInstrucao(QStringLiteral("INSERT INTO CadCale (Posto, Data, Tempo) VALUES (?, ?, ?)"),
-                                            {codigo, d.startOfDay(), h});
+                                            {codigo, d.startOfDay(), h}, false)
+                            .ValorOuLanca();
                 }
             }
         } catch (...) {
-            TrataErro(Contexto(), QString());
+            falhou = true;
+            TrataErro(Contexto(), QString(), &db);
         }
     }
     setEnabled(true);
+    if (falhou)
+        return;
     Informa(QStringLiteral("Alteração realizada com sucesso!"));
 }

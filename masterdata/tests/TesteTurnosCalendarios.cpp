@@ -425,4 +425,32 @@ TEST_F(Calendarios, FeriadoMeioTurnoEDiaSemLinha)
     EXPECT_EQ(alt.Mensagens(), QStringList{"Necessário informar uma data"});
 }
 
+TEST_F(Calendarios, FalhaNaAlteracaoParaNaPrimeiraESoElaEDita)
+{
+    // The server refuses P2's days: the change stops there, the error is reported once, P1's days
+    // stay written, and no success is claimed.
+    const int ano = std::max(2027, db->Data().date().year() + 1);
+    Sql("CREATE OR REPLACE FUNCTION vk_teste_recusa_cale() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NEW.Posto = 'P2' THEN RAISE EXCEPTION 'dia recusado'; END IF; RETURN NEW; END $$");
+    Sql("CREATE TRIGGER vk_teste_recusa BEFORE INSERT ON CadCale FOR EACH ROW EXECUTE FUNCTION "
+        "vk_teste_recusa_cale()");
+    auto alt = Abre("FrmAltCal");
+    alt.Clica("OptDiaSemana_1");
+    alt.Digita("Text_0", QStringLiteral("03/%1").arg(ano));
+    alt.Digita("Text_1", "4");
+    alt.Clica("CmdAlterar");
+    const auto caixas = alt.Caixas();
+    Sql("DROP TRIGGER vk_teste_recusa ON CadCale");
+    Sql("DROP FUNCTION vk_teste_recusa_cale()");
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].icone, Dialogos::Icone::Critico);
+    EXPECT_TRUE(caixas[0].texto.contains("dia recusado")) << caixas[0].texto.toStdString();
+    int segundas = 0;
+    for (QDate d(ano, 3, 1); d.month() == 3; d = d.addDays(1))
+        segundas += d.dayOfWeek() == Qt::Monday;
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadCale WHERE Posto = 'P1' AND Tempo = 4").toInt(), segundas);
+    EXPECT_EQ(Valor("SELECT count(*) FROM CadCale WHERE Posto = 'P2'").toInt(), 0);
+    EXPECT_TRUE(alt.Form().isEnabled());
+}
+
 } // namespace
