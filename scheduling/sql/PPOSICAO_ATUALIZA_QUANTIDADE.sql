@@ -10,6 +10,7 @@ LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
     v_nrserv integer;
     v_hierarquia text;
+    v_modo text;
 BEGIN
     SELECT p.nrserv, lower(p.hierarquia::text) INTO v_nrserv, v_hierarquia FROM cadpos p WHERE p.auto = p_posicao;
     IF v_hierarquia IS NULL THEN
@@ -43,6 +44,11 @@ BEGIN
     -- whole subtree in one statement: called once a sequence, that function's handful of reads
     -- cost more than the rest of this procedure on an order of a few hundred positions. Both
     -- read the statement's snapshot, so the results are the same; keep the two in step.
+    -- Its plan is kept from the first call (planning it took longer than running it on an order
+    -- of a few positions; its reads go by the keys whatever the order's size). The walk above is
+    -- planned at every call: its kept plan looped over the subtree for each of its levels.
+    v_modo := current_setting('plan_cache_mode');
+    PERFORM set_config('plan_cache_mode', 'force_generic_plan', true);
     WITH posicoes AS MATERIALIZED (
         SELECT p.auto, p.quant, p.unidade FROM cadpos p
         WHERE p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia)
@@ -112,5 +118,6 @@ BEGIN
     FROM novos n
     WHERE cadseq.auto = n.auto
       AND (cadseq.tempo IS DISTINCT FROM n.tempo OR cadseq.qtdliberada IS DISTINCT FROM n.qtdliberada);
+    PERFORM set_config('plan_cache_mode', v_modo, true);
 END
 $$;

@@ -56,9 +56,11 @@ BEGIN
                coalesce(x.maior - len(c.h), 0) / (len((SELECT r.h FROM caminhos r WHERE r.pai = 0)) + 1) AS etapa
         FROM caminhos c LEFT JOIN prefixos x ON x.prefixo = c.h
     )
+    -- the order's rows by the order's index: the kept plan, made for an order of any size, would
+    -- otherwise read the whole table to join the new paths on the key
     UPDATE cadpos SET hierarquia = coalesce(n.caminho, cadpos.hierarquia), etapa = n.etapa
     FROM novos n
-    WHERE cadpos.auto = n.auto
+    WHERE cadpos.nrserv = p_nrserv AND cadpos.auto = n.auto
       AND (cadpos.hierarquia::text IS DISTINCT FROM coalesce(n.caminho, cadpos.hierarquia::text)
            OR cadpos.etapa IS DISTINCT FROM n.etapa);
 END

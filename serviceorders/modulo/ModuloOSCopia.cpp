@@ -98,7 +98,7 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
         {QStringLiteral("pai"), QStringLiteral("m.pai")},
         {QStringLiteral("quant"), quant},
         {QStringLiteral("qtdunit"), QStringLiteral("coalesce(m.qtdunit, s.qtdunit)")},
-        {QStringLiteral("nrserv"), QString::number(NrServ)},
+        {QStringLiteral("nrserv"), QStringLiteral("v.nrserv")},
         {QStringLiteral("mpagru"), QStringLiteral("NULL")},
         {QStringLiteral("hierarquia"), QStringLiteral("NULL")},
         {QStringLiteral("concluido"), QStringLiteral("0")},
@@ -107,7 +107,7 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
         {QStringLiteral("comsolrnc"), QStringLiteral("0")},
         {QStringLiteral("comrncposicao"), QStringLiteral("NULL")},
         {QStringLiteral("comsolrncposicao"), QStringLiteral("NULL")},
-        {QStringLiteral("criadopor"), QStringLiteral("?::citext")},
+        {QStringLiteral("criadopor"), QStringLiteral("v.usuario")},
         {QStringLiteral("impressaem"), QStringLiteral("NULL")},
     };
     if (LimpaAcabada)
@@ -174,13 +174,17 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
     const QString insert = InsertCopia(ctx, QStringLiteral("cadpos"), troca);
     const QString colunas = insert.mid(0, insert.indexOf(QStringLiteral(") SELECT ")));
     const QString valores = insert.mid(insert.indexOf(QStringLiteral(") SELECT ")) + 9);
+    // the order and the user are bound: one text for every copy, prepared once
     db.ExecutaInstrucao(
-          colunas + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
-              + QStringLiteral(", m.novo FROM cadpos s"
-                               " JOIN unnest(?::int[], ?::int[], ?::int[], ?::float8[], ?::float8[], ?::bool[])"
+          QStringLiteral("WITH v AS (SELECT ?::int AS nrserv, ?::citext AS usuario) ") + colunas
+              + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
+              + QStringLiteral(", m.novo FROM v,"
+                               " unnest(?::int[], ?::int[], ?::int[], ?::float8[], ?::float8[], ?::bool[])"
                                " WITH ORDINALITY AS m(origem, novo, pai, quant, qtdunit, nula, ordem)"
-                               " ON m.origem = s.auto ORDER BY m.ordem"),
-          {ctx.NomeUsuario, ArrayInteiros(autos), ArrayInteiros(novos), ArrayInteiros(pais), ArrayReais(quants),
+                               // each source by its key (a plan kept for any size would read them all)
+                               " CROSS JOIN LATERAL (SELECT * FROM cadpos s WHERE s.auto = m.origem OFFSET 0) s"
+                               " ORDER BY m.ordem"),
+          {NrServ, ctx.NomeUsuario, ArrayInteiros(autos), ArrayInteiros(novos), ArrayInteiros(pais), ArrayReais(quants),
            ArrayReais(unitarias), QString(QLatin1Char('{') + nulas.join(QLatin1Char(',')) + QLatin1Char('}'))})
         .ValorOuLanca();
 
@@ -318,15 +322,15 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
                                             " AND x.sequencia < s.sequencia)");
     const auto r =
         db.ConsultaArray(
-              QStringLiteral("WITH novas AS (")
+              QStringLiteral("WITH v AS (SELECT ?::timestamp AS data, ?::int AS nrserv), novas AS (")
                   + InsertCopia(
                       ctx, QStringLiteral("cadseq"),
-                      {{QStringLiteral("data"), QStringLiteral("?::timestamp")},
+                      {{QStringLiteral("data"), QStringLiteral("v.data")},
                        {QStringLiteral("apont2"), QStringLiteral("''")},
                        {QStringLiteral("concluido"), QStringLiteral("0")},
                        {QStringLiteral("autoagru"), QStringLiteral("NULL")},
                        {QStringLiteral("status"), StatusDaCopia(ctx, UsaQtdAponOS(ctx, NrServDestino))},
-                       {QStringLiteral("nrserv"), QString::number(NrServDestino)},
+                       {QStringLiteral("nrserv"), QStringLiteral("v.nrserv")},
                        {QStringLiteral("qtdapontada"), QStringLiteral("0")},
                        {QStringLiteral("posicao"), QStringLiteral("m.copia")},
                        {QStringLiteral("tempo"),
@@ -337,7 +341,7 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
                         QStringLiteral(
                             "CASE WHEN m.arvore THEN coalesce(CASE WHEN u.inteiro THEN floor(greatest(d.q, 0))"
                             " ELSE greatest(d.q, 0) END, 0)::double precision ELSE s.qtdliberada END")}})
-                  + QStringLiteral(" FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                  + QStringLiteral(" FROM v, cadseq s JOIN cadpos p ON p.auto = s.posicao"
                                    " JOIN unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"
                                    "   ON m.origem = s.posicao"
                                    " JOIN cadpos c ON c.auto = m.copia"
@@ -360,7 +364,7 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
                                    " ON o.copia = n.posicao AND o.sequencia IS NOT DISTINCT FROM n.sequencia"
                                    " AND o.k = n.k"
                                    " ORDER BY n.auto"),
-              {QDateTime(hoje, QTime(0, 0)), origens, copias,
+              {QDateTime(hoje, QTime(0, 0)), NrServDestino, origens, copias,
                QString(QLatin1Char('{') + arvore.join(QLatin1Char(',')) + QLatin1Char('}')), origens, copias})
             .ValorOuLanca();
     if (r.isEmpty())
