@@ -8,8 +8,10 @@ LANGUAGE plpgsql
 -- no JIT: the planner's guess for the walk grows with the table and its dead rows, and past the
 -- thresholds compiling took from 50 ms to over a second of a call that runs in 30 ms; the walk and
 -- the repair go by the order's index and the parent's key, so their plans are kept from the first
--- call rather than made again for every order
-SET jit = off SET plan_cache_mode = force_generic_plan AS $$
+-- call rather than made again for every order. Sequential scans are priced out: a plan kept from
+-- a first call made while the table held few orders read the whole table four times a call (the
+-- statistics then say an order holds half the table), growing with every order made.
+SET jit = off SET plan_cache_mode = force_generic_plan SET enable_seqscan = off AS $$
 DECLARE
     largura integer;
 BEGIN

@@ -233,8 +233,9 @@ void CopiaItens(ContextoSistema& ctx, const MapaPosicoes& mapa, const QVector<qi
                                {QStringLiteral("quantbaixada"), QStringLiteral("0")},
                                {QStringLiteral("autopos"), QStringLiteral("m.copia")}})
                 + QStringLiteral(
-                    " FROM cadositem s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
-                    " AS m(origem, copia, ordem) ON m.origem = s.autopos"
+                    // the source lines through the position's index, whatever the statistics say
+                    " FROM unnest(?::int[], ?::int[]) WITH ORDINALITY AS m(origem, copia, ordem)"
+                    " CROSS JOIN LATERAL (SELECT * FROM cadositem s WHERE s.autopos = m.origem OFFSET 0) s"
                     " LEFT JOIN q ON q.antiga = s.programa AND q.posicao = m.copia"
                     " ORDER BY m.ordem, s.auto RETURNING auto, autopos)"
                     " UPDATE cadpos c SET autoositem = n.auto"
@@ -251,8 +252,9 @@ void CopiaItens(ContextoSistema& ctx, const MapaPosicoes& mapa, const QVector<qi
         .ValorOuLanca();
 }
 
-// The status a copied sequence starts with, worked out in its insert from the source row (s), the
-// copy of its position (m.copia) and its workstation (t): the rule of RetornaStatusSequencia over
+// The status a copied sequence starts with, worked out in its insert from the source row (s, with
+// s.primeiro: no step of its position comes before it), the copy of its position (c, with c.aberta:
+// it has an open child) and its workstation (t): the rule of RetornaStatusSequencia over
 // a copy, which starts unconcluded, unbooked and without executions, so only these decide: whether
 // a step comes before it in the position (the copy holds every step of the source's position),
 // whether its position has an open child, and, on a workstation that releases ahead, the released
@@ -261,10 +263,7 @@ QString StatusDaCopia(ContextoSistema& ctx, bool PorQuantidade)
 {
     const QString padrao = !PorQuantidade && Ligado(ctx, QStringLiteral("StatusLBPadrao")) ? QStringLiteral("'LB'")
                                                                                            : QStringLiteral("'BL'");
-    return QStringLiteral("CASE WHEN NOT EXISTS (SELECT 1 FROM cadseq x WHERE x.posicao = s.posicao"
-                          "   AND x.sequencia < s.sequencia)"
-                          " THEN CASE WHEN EXISTS (SELECT 1 FROM cadpos c WHERE c.pai = m.copia"
-                          "   AND coalesce(c.concluido, 0) = 0) THEN %1 ELSE 'LB' END"
+    return QStringLiteral("CASE WHEN s.primeiro THEN CASE WHEN c.aberta THEN %1 ELSE 'LB' END"
                           " WHEN coalesce(t.antex, 0) <> 0 AND coalesce(s.qtdliberada, 0) > 0 THEN 'LB'"
                           " ELSE %1 END")
         .arg(padrao);
@@ -318,8 +317,6 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
     QStringList arvore;
     for (const PosicaoCopiada& p : mapa)
         arvore << (naArvore.contains(p.Copia) ? QStringLiteral("t") : QStringLiteral("f"));
-    const QString primeiro = QStringLiteral("NOT EXISTS (SELECT 1 FROM cadseq x WHERE x.posicao = s.posicao"
-                                            " AND x.sequencia < s.sequencia)");
     const auto r =
         db.ConsultaArray(
               QStringLiteral("WITH v AS (SELECT ?::timestamp AS data, ?::int AS nrserv), novas AS (")
@@ -341,29 +338,41 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
                         QStringLiteral(
                             "CASE WHEN m.arvore THEN coalesce(CASE WHEN u.inteiro THEN floor(greatest(d.q, 0))"
                             " ELSE greatest(d.q, 0) END, 0)::double precision ELSE s.qtdliberada END")}})
-                  + QStringLiteral(" FROM v, cadseq s JOIN cadpos p ON p.auto = s.posicao"
-                                   " JOIN unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"
-                                   "   ON m.origem = s.posicao"
-                                   " JOIN cadpos c ON c.auto = m.copia"
-                                   " LEFT JOIN cadposto t ON t.codigo = s.posto"
-                                   " CROSS JOIN LATERAL (SELECT (SELECT u.inteiro = 1 FROM cadunidade u"
-                                   "   WHERE u.unidade = c.unidade LIMIT 1) AS inteiro) u"
-                                   " CROSS JOIN LATERAL (SELECT CASE WHEN NOT m.arvore THEN NULL WHEN ")
-                  + primeiro
-                  + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM cadpos f WHERE f.pai = m.copia)"
-                                   "   THEN c.quant::numeric(18,6) ELSE 0::numeric(18,6) END AS q) d"
-                                   " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, posicao, sequencia)"
-                                   " SELECT n.auto, o.auto FROM"
-                                   " (SELECT auto, posicao, sequencia,"
-                                   "   row_number() OVER (PARTITION BY posicao, sequencia ORDER BY auto) AS k"
-                                   "  FROM novas) n"
-                                   " JOIN (SELECT s.auto, m.copia, s.sequencia,"
-                                   "   row_number() OVER (PARTITION BY s.posicao, s.sequencia ORDER BY s.auto) AS k"
-                                   "  FROM cadseq s JOIN unnest(?::int[], ?::int[]) AS m(origem, copia)"
-                                   "  ON m.origem = s.posicao) o"
-                                   " ON o.copia = n.posicao AND o.sequencia IS NOT DISTINCT FROM n.sequencia"
-                                   " AND o.k = n.k"
-                                   " ORDER BY n.auto"),
+                  // Every row is read by its key or through the position's index, whatever the
+                  // statistics say: the plan is kept for the session, and one made while the tables
+                  // were small read the whole of CadPos three times for every copy. The children are
+                  // looked up in scalar subqueries, which are never turned into a hash of the table.
+                  + QStringLiteral(
+                      " FROM v, unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"
+                      " CROSS JOIN LATERAL (SELECT p.hierarquia FROM cadpos p WHERE p.auto = m.origem OFFSET 0) p"
+                      " CROSS JOIN LATERAL (SELECT c.quant, c.unidade,"
+                      "   (SELECT 1 FROM cadpos f WHERE f.pai = c.auto AND coalesce(f.concluido, 0) = 0 LIMIT 1)"
+                      "   IS NOT NULL AS aberta,"
+                      "   (SELECT 1 FROM cadpos f WHERE f.pai = c.auto LIMIT 1) IS NOT NULL AS filhos"
+                      "  FROM cadpos c WHERE c.auto = m.copia OFFSET 0) c"
+                      // a first step: no step of its position has a lower number (none is lower
+                      // than a step without one)
+                      " CROSS JOIN LATERAL (SELECT s.*,"
+                      "   NOT coalesce(s.sequencia > min(s.sequencia) OVER (), false) AS primeiro"
+                      "  FROM cadseq s WHERE s.posicao = m.origem OFFSET 0) s"
+                      " LEFT JOIN cadposto t ON t.codigo = s.posto"
+                      " CROSS JOIN LATERAL (SELECT (SELECT u.inteiro = 1 FROM cadunidade u"
+                      "   WHERE u.unidade = c.unidade LIMIT 1) AS inteiro) u"
+                      " CROSS JOIN LATERAL (SELECT CASE WHEN NOT m.arvore THEN NULL WHEN s.primeiro AND NOT c.filhos"
+                      "   THEN c.quant::numeric(18,6) ELSE 0::numeric(18,6) END AS q) d"
+                      " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, posicao, sequencia)"
+                      " SELECT n.auto, o.auto FROM"
+                      " (SELECT auto, posicao, sequencia,"
+                      "   row_number() OVER (PARTITION BY posicao, sequencia ORDER BY auto) AS k"
+                      "  FROM novas) n"
+                      " JOIN (SELECT s.auto, m.copia, s.sequencia,"
+                      "   row_number() OVER (PARTITION BY s.posicao, s.sequencia ORDER BY s.auto) AS k"
+                      "  FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
+                      "  CROSS JOIN LATERAL (SELECT s.auto, s.posicao, s.sequencia FROM cadseq s"
+                      "   WHERE s.posicao = m.origem OFFSET 0) s) o"
+                      " ON o.copia = n.posicao AND o.sequencia IS NOT DISTINCT FROM n.sequencia"
+                      " AND o.k = n.k"
+                      " ORDER BY n.auto"),
               {QDateTime(hoje, QTime(0, 0)), NrServDestino, origens, copias,
                QString(QLatin1Char('{') + arvore.join(QLatin1Char(',')) + QLatin1Char('}')), origens, copias})
             .ValorOuLanca();
