@@ -238,8 +238,10 @@ TEST_F(FciTeste, LimiteDeProdutos)
                     " WHERE texto01 = 'PROD_PRINCIPAL'")
                   .toString(),
               "10000 L00001 L10000");
-    Sql("DELETE FROM cadtemp_2; DELETE FROM cadprofci; DELETE FROM cadproemp WHERE codigo LIKE 'L%';"
-        "DELETE FROM cadpro WHERE codigo LIKE 'L%'");
+    // No clean-up: deleting the 10,001 products checks every table that refers to a product, row by
+    // row, and outlasted the statement time-out (the failure went unseen and the rows stayed). The
+    // suite's database goes with the suite, and the next case's set-up empties the work rows, the
+    // sheets and every company row, so these products take part in no later calculation.
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -37,6 +38,12 @@ protected:
     {
         delete s_referencia;
         s_referencia = nullptr;
+        if (!s_bancoReferencia.isEmpty()) {
+            QSqlQuery q(Banco().AbreConexaoQt(QStringLiteral("interrupcoes_fim")));
+            for (const QString& n : QStringList{s_bancoReferencia, s_bancoReferencia + QStringLiteral("_Aux")})
+                q.exec("DROP DATABASE IF EXISTS " + DBFunc::Identificador(n) + " WITH (FORCE)");
+            s_bancoReferencia.clear();
+        }
         SuiteBanco::TearDownTestSuite();
     }
     void TearDown() override
@@ -191,11 +198,14 @@ protected:
         return d.mid(0, 40).join(QLatin1Char('\n')) + (d.size() > 40 ? QStringLiteral("\n...") : QString());
     }
 
-    // The catalogue of one uninterrupted start from nothing, made once for the suite.
+    // The catalogue of one uninterrupted start from nothing (the database missing, created on the
+    // question), made once for the suite; its databases stay until the suite ends.
     const QStringList& Referencia()
     {
         if (s_referencia->isEmpty()) {
-            const QString nome = NovoBanco("ref");
+            const QString nome = Banco().Nome() + QStringLiteral("_ref");
+            Remove(nome);
+            s_bancoReferencia = nome;
             const Execucao e = Roda(Pasta(nome));
             EXPECT_EQ(e.codigo, 0) << qPrintable(e.saida);
             EXPECT_TRUE(e.caixas.isEmpty()) << qPrintable(e.caixas.join('\n'));
@@ -203,8 +213,10 @@ protected:
         }
         return *s_referencia;
     }
+    static const QString& BancoReferencia() { return s_bancoReferencia; }
 
     static inline QStringList* s_referencia = nullptr;
+    static inline QString s_bancoReferencia;
     QStringList m_criados;
     std::vector<std::shared_ptr<QTemporaryDir>> m_pastas;
 };
@@ -276,14 +288,14 @@ TEST_F(Interrupcoes, FilaEnviadaAntesDeCadaPassoDaOMesmoBanco)
         r.sort();
         return r;
     };
-    const QString normal = NovoBanco("normal");
+    // the suite's uninterrupted start is the one with the queue as it is
+    const QStringList b = Referencia();
+    const QString normal = BancoReferencia();
     const QString fila = NovoBanco("fila");
-    for (const auto& [banco, ponto] : {std::pair{normal, QString()}, std::pair{fila, QStringLiteral("fila")}}) {
-        const Execucao e = Roda(Pasta(banco), ponto);
-        EXPECT_EQ(e.codigo, 0) << qPrintable(e.saida);
-        EXPECT_TRUE(e.caixas.isEmpty()) << qPrintable(e.caixas.join('\n'));
-    }
-    const QStringList a = Catalogo(fila), b = Catalogo(normal);
+    const Execucao e = Roda(Pasta(fila), QStringLiteral("fila"));
+    EXPECT_EQ(e.codigo, 0) << qPrintable(e.saida);
+    EXPECT_TRUE(e.caixas.isEmpty()) << qPrintable(e.caixas.join('\n'));
+    const QStringList a = Catalogo(fila);
     ASSERT_GT(b.size(), 1000);
     EXPECT_TRUE(a == b) << qPrintable(Diferencas(a, b));
     for (const QString& sufixo : {QString(), QStringLiteral("_Aux")}) {

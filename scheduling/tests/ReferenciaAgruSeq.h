@@ -4,6 +4,11 @@
 // scheduling/ModuloAgruSeq must give exactly the same dates; this is what it is checked against.
 // Moments are counted in milliseconds as the engine counts them (a chain of one-minute steps in a
 // floating day count would drift).
+//
+// With LembraCadastros on, what the run only reads (a workstation's hours on a day, its outside
+// and machine-load flags, an order's workstations) is asked once a run and kept: the run writes
+// only sequence dates and minimum starts, so the answers cannot change while it lasts. The dates
+// are the same either way; the benchmark of the old way leaves it off.
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "scheduling/agruseq/CalendarioProgramacao.h"
@@ -11,6 +16,7 @@
 #include "scheduling/agruseq/clsFamilia.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cmath>
 #include <vector>
 
@@ -19,7 +25,7 @@ public:
     using Instante = CalendarioProgramacao::Instante;
     static constexpr Instante kDia = CalendarioProgramacao::kDia;
 
-    explicit ReferenciaAgruSeq(DBFunc& db) : m_db(db) {}
+    explicit ReferenciaAgruSeq(DBFunc& db, bool LembraCadastros = false) : m_db(db), m_lembra(LembraCadastros) {}
 
     void ReprogramaSequenciasOS(qint32 NrServ, const QDateTime& DtEntr, bool Forcar)
     {
@@ -70,15 +76,33 @@ private:
     }
     static QDate Dia(Instante i) { return CalendarioProgramacao::Dia(i); }
 
+    double HorasPosto(const QString& posto, const QDate& dia)
+    {
+        if (!m_lembra)
+            return ModuloOS::RetornaHorasPosto(m_db, posto, dia);
+        const QString chave = posto + QLatin1Char('|') + dia.toString(Qt::ISODate);
+        const auto it = m_horas.constFind(chave);
+        if (it != m_horas.constEnd())
+            return *it;
+        return *m_horas.insert(chave, ModuloOS::RetornaHorasPosto(m_db, posto, dia));
+    }
     bool DiaUtil(Instante data, const QString& posto)
     {
         if (!posto.isEmpty())
-            return ModuloOS::RetornaHorasPosto(m_db, posto, Dia(data)) != 0;
-        const auto postos = Linhas("SELECT DISTINCT posto FROM cadseq WHERE nrserv = ? ORDER BY posto", {m_nrServ});
+            return HorasPosto(posto, Dia(data)) != 0;
+        auto lidos = m_postosOrdem.constFind(m_nrServ);
+        if (!m_lembra || lidos == m_postosOrdem.constEnd()) {
+            QStringList r;
+            for (const auto& p :
+                 Linhas("SELECT DISTINCT posto FROM cadseq WHERE nrserv = ? ORDER BY posto", {m_nrServ}))
+                r << p.value(0).toString();
+            lidos = m_postosOrdem.insert(m_nrServ, r);
+        }
+        const QStringList& postos = *lidos;
         if (postos.isEmpty())
             return false;
-        for (const auto& p : postos)
-            if (ModuloOS::RetornaHorasPosto(m_db, p.value(0).toString(), Dia(data)) == 0)
+        for (const QString& p : postos)
+            if (HorasPosto(p, Dia(data)) == 0)
                 return false;
         return true;
     }
@@ -106,16 +130,20 @@ private:
     {
         if (posto.isEmpty() || externo)
             return VoltaDiasUteis(data, dias, posto);
-        const QVariant carga =
-            m_db.ConsultaValor("SELECT cargamaquina FROM cadposto WHERE codigo = ?", {posto}, false).ValorOuLanca();
-        if (!carga.isNull() && carga.toInt() != 0) {
+        auto lida = m_cargaMaquina.constFind(posto);
+        if (!m_lembra || lida == m_cargaMaquina.constEnd()) {
+            const QVariant carga =
+                m_db.ConsultaValor("SELECT cargamaquina FROM cadposto WHERE codigo = ?", {posto}, false).ValorOuLanca();
+            lida = m_cargaMaquina.insert(posto, !carga.isNull() && carga.toInt() != 0);
+        }
+        if (*lida) {
             while (!DiaUtil(data, posto) && data > m_minimo)
                 data -= kDia;
             return data;
         }
         data -= kDia;
         for (;;) {
-            const double horas = ModuloOS::RetornaHorasPosto(m_db, posto, Dia(data));
+            const double horas = HorasPosto(posto, Dia(data));
             const double planejado = ModuloOS::RetornaCargaPosto(m_db, posto, Dia(data));
             if (horas > planejado && DiaUtil(data, posto))
                 return data;
@@ -134,6 +162,16 @@ private:
                 ++contados;
         }
         return data;
+    }
+
+    bool PostoExterno(const QString& posto)
+    {
+        if (!m_lembra)
+            return ModuloOS::VerificaPostoExterno(m_db, posto);
+        const auto it = m_externo.constFind(posto);
+        if (it != m_externo.constEnd())
+            return *it;
+        return *m_externo.insert(posto, ModuloOS::VerificaPostoExterno(m_db, posto));
     }
 
     std::vector<clsFamilia> MontaFamilias()
@@ -158,7 +196,7 @@ private:
                                       l.value(3).toString(), l.value(4).isNull() ? 0.0 : l.value(4).toDouble()});
                 clsFamilia f;
                 f.MontaFamilia(m_nrServ, qint16(t.value(0).toInt()), linhas,
-                               [this](const QString& p) { return ModuloOS::VerificaPostoExterno(m_db, p); });
+                               [this](const QString& p) { return PostoExterno(p); });
                 familias.push_back(std::move(f));
             }
         } catch (const ErroSistema&) {
@@ -198,6 +236,11 @@ public:
 
 private:
     DBFunc& m_db;
+    const bool m_lembra;
+    QHash<QString, double> m_horas;           // "posto|yyyy-mm-dd"
+    QHash<qint32, QStringList> m_postosOrdem; // an order's workstations
+    QHash<QString, bool> m_cargaMaquina;
+    QHash<QString, bool> m_externo;
     qint32 m_nrServ = 0;
     Instante m_hoje = 0;
     Instante m_minimo = 0;

@@ -62,7 +62,8 @@ TEST_F(ProgramacaoDiferencial, MotorIgualAReferencia)
         ModuloAgruSeq(ctx->ctx).ReprogramaLote(lote, true);
         const auto motor = Retrato();
         Restaura();
-        ReferenciaAgruSeq referencia(*db);
+        // the workstations' calendars and flags read once a run (the same dates, far fewer queries)
+        ReferenciaAgruSeq referencia(*db, true);
         for (const auto& o : lote)
             referencia.ReprogramaSequenciasOS(o.NrServ, o.DtEntr, true);
         const auto esperado = Retrato();
