@@ -26,8 +26,8 @@ const char* const kDados[] = {
     "INSERT INTO cadtrans (transcodigo, transnome) VALUES (1, 'TRANSP') ON CONFLICT DO NOTHING",
     "INSERT INTO cadfuntez (codigo, descricao, inativo) VALUES (1, 'JOAO', 0) ON CONFLICT DO NOTHING",
     "INSERT INTO cadtipopro (codigo, descricao) SELECT 3, 'ACABADO' WHERE NOT EXISTS (SELECT 1 FROM cadtipopro WHERE codigo = 3)",
-    "INSERT INTO cadpro (codigo, ref, descricao, avista, unidade, tipoproduto, cliente, inativo) SELECT 'P' || g, 'D-' || g, "
-    "'PECA ' || g, 10 + g % 7, 'UN', 3, 1, 0 FROM generate_series(1, 500) g",
+    ("INSERT INTO cadpro (codigo, ref, descricao, avista, unidade, tipoproduto, cliente, inativo) SELECT 'P' || g, 'D-' || g, "
+     "'PECA ' || g, 10 + g % 7, 'UN', 3, 1, 0 FROM generate_series(1, 500) g"),
     "VACUUM ANALYZE",
 };
 // clang-format on

@@ -83,8 +83,8 @@ const char* const kSubArvore[] = {
     "INSERT INTO cadpos (auto, posicao, nrserv, pai, quant, qtdunit, concluido, bruta, descricao, unidade)"
     " OVERRIDING SYSTEM VALUE SELECT 900000 + k, 900000 + k, 5000, CASE WHEN k = 0 THEN 300000 ELSE 900000 END,"
     " 1, 1, 0, 'Z' || lpad(k::text, 5, '0'), 'RAMO ' || k, 'PC' FROM generate_series(0, 199) k",
-    "INSERT INTO cadseq (nrserv, posicao, sequencia, posto, status, concluido)"
-    " SELECT 5000, 900000 + k, j * 10, 'P1', 'BL', 0 FROM generate_series(0, 199) k, generate_series(1, 5) j",
+    ("INSERT INTO cadseq (nrserv, posicao, sequencia, posto, status, concluido)"
+     " SELECT 5000, 900000 + k, j * 10, 'P1', 'BL', 0 FROM generate_series(0, 199) k, generate_series(1, 5) j"),
     "SELECT pMontaHierarquiaPosicao(5000, 0)",
     "ANALYZE cadpos, cadseq",
 };

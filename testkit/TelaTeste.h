@@ -27,6 +27,29 @@ public:
 
 class JanelaVigiada;
 
+#if defined(__cpp_lib_source_location)
+using LocalTeste = std::source_location;
+#else
+// clang 14 over GCC 12's library has no std::source_location (the library needs a compiler
+// built-in clang gained later): the same two answers from the built-ins both compilers have.
+class LocalTeste {
+public:
+    static constexpr LocalTeste current(const char* arquivo = __builtin_FILE(), int linha = __builtin_LINE())
+    {
+        LocalTeste l;
+        l.arquivo_ = arquivo;
+        l.linha_ = linha;
+        return l;
+    }
+    constexpr const char* file_name() const { return arquivo_; }
+    constexpr unsigned line() const { return static_cast<unsigned>(linha_); }
+
+private:
+    const char* arquivo_ = "";
+    int linha_ = 0;
+};
+#endif
+
 // One form under test, driven the way a clerk drives it: controls found by their objectName,
 // text typed key by key, keys pressed, buttons and menu items clicked, and the boxes the dialog
 // fake showed read back in order (or answered from a script beforehand).
@@ -39,7 +62,7 @@ class JanelaVigiada;
 class TelaTeste {
 public:
     using Registro = void (*)(ContextoSistema&);
-    using Local = std::source_location;
+    using Local = LocalTeste;
 
     // Runs the application core's registration and then each routine given (every one of them
     // may run again), builds the form registered as nome in ctx.Formularios and shows it. The

@@ -756,7 +756,7 @@ TEST_F(FolhasPosicao, TemposCaixaDeMarcaQuebraDePagina)
     }
     // NrLinhaImpPos 0: the first row right under the head
     clsScript(&ctx->ctx).SalvaScript(IOrdemServico::kGancho2020, QString());
-    auto distancia = [this](const QString& arquivo) {
+    auto distancia = [](const QString& arquivo) {
         const PalavraPdf cabeca = Palavra(arquivo, "Prog.");
         for (const Linha& l : Linhas(arquivo))
             if (l.pagina == cabeca.pagina && l.y > cabeca.yMin + 1)
