@@ -42,6 +42,7 @@ const Apoio kApoios[] = {
     // the one lock of a product's stock figures, shared by the stock procedures and triggers
     {"vk_trava_produtos", "apoio_trava_produto", kStock},
     {"vk_recalcula_comprometido", "apoio_comprometido", kStock},
+    {"vk_soma_ordem", "apoio_comprometido", kStock},
     // the hours of a workstation in a period, shared by the three hour reports
     {"vk_horas_posto", "apoio_horas_posto", kScheduling},
     // the reject procedures' stock transfer and booked quantity

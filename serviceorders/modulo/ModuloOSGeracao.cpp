@@ -128,10 +128,16 @@ void AdiaComprometidoOS(ContextoSistema& ctx, bool Inicio, qint32 NrServ)
 {
     // The mark is a setting of the connection: a rollback of the transaction that set it undoes
     // it. While it is set, the material lines' trigger only notes the products it would
-    // recompute (tornavo.adia_produtos). The end recomputes the production commitment of the
-    // order's products and of the noted ones through the products' lock, then clears both.
+    // recompute (tornavo.adia_produtos), the keys of the lines it inserts (tornavo.adia_linhas)
+    // and the products whose lines changed otherwise (tornavo.adia_alterados). The end
+    // recomputes the production commitment of the order's products and of the noted ones
+    // through the products' lock (a product's kept sum plus its new lines where that gives the
+    // same figure), then clears them all.
     if (Inicio) {
-        Executa(ctx, QStringLiteral("SELECT set_config('tornavo.adia_comprometido', '1', false)"));
+        Executa(ctx,
+                QStringLiteral("SELECT set_config('tornavo.adia_comprometido', '1', false),"
+                               " set_config('tornavo.adia_linhas', '', false),"
+                               " set_config('tornavo.adia_alterados', '', false)"));
         return;
     }
     Executa(
@@ -142,6 +148,8 @@ void AdiaComprometidoOS(ContextoSistema& ctx, bool Inicio, qint32 NrServ)
                        "   UNION SELECT unnest(string_to_array(nullif(current_setting('tornavo.adia_produtos', true),"
                        "     ''), chr(31)))), false, false, true),"
                        " set_config('tornavo.adia_produtos', '', false),"
+                       " set_config('tornavo.adia_linhas', '', false),"
+                       " set_config('tornavo.adia_alterados', '', false),"
                        " set_config('tornavo.adia_comprometido', '', false)"
                        " WHERE current_setting('tornavo.adia_comprometido', true) = '1') x"),
         {NrServ});

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace {
 
 class GeracaoOS : public SuiteModuloOS {
@@ -233,6 +235,138 @@ TEST_F(GeracaoOS, ComprometidoDasLinhasEsperaOFimDaMarca)
     // without the mark the trigger recomputes at once
     f->Insere("cadositem", {{"autopos", posOutra}, {"codigo", "MLB"}, {"quant", 1}});
     EXPECT_EQ(Valor(iguais).toString(), "MLA:true MLB:true MLC:true MLD:true");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+}
+
+// The end of a generation's mark adds the order's new lines to each product's kept sum; at every
+// step the stored figure is the one the sum over all open lines stores, through several orders on
+// one product, a piece count changed, an issued quantity changed alone (the figure waits, as
+// before, and the kept sum is dropped), a position deleted, an order cancelled, a line of another
+// order changed during a generation, and a figure on a rounding boundary (summed in full).
+TEST_F(GeracaoOS, ComprometidoGuardadoIgualASomaCompleta)
+{
+    Produto("MGX");
+    Produto("MGY");
+    // the stored figure against the full sum's, for both products
+    auto iguais = [&] {
+        return Valor(
+                   "SELECT string_agg(codigo || ':' || (ordem = GET_COMPROMETIDO_TORNAVO(codigo)::numeric(18,6))::text,"
+                   " ' ' ORDER BY codigo) FROM cadpro WHERE codigo IN ('MGX', 'MGY')")
+            .toString();
+    };
+    auto ordem = [&](const QString& codigo) {
+        return Valor("SELECT ordem::text FROM cadpro WHERE codigo = ?", {codigo}).toString();
+    };
+    auto guardada = [&](const QString& codigo) {
+        return Valor("SELECT coalesce((SELECT linhas::text FROM cadproordemsoma WHERE codigo = ?), '-')", {codigo})
+            .toString();
+    };
+    // a generation: one order, its positions (pieces) and lines (position index, product, quantity);
+    // the number of full sums its end took
+    struct LinhaOS {
+        int posicao;
+        const char* codigo;
+        double quant;
+    };
+    auto gera = [&](int situacao, const QList<double>& pecas, const QList<LinhaOS>& linhas,
+                    const std::function<void()>& durante = {}) {
+        db->BenginTrans();
+        f->Sql("SET LOCAL track_functions = 'pl'");
+        ModuloOS::MarcaComprometido(ctx->ctx, true, 0);
+        const int os = f->Ordem({{"situacao", situacao}});
+        QList<int> posicoes;
+        for (double p : pecas)
+            posicoes << f->Posicao(os, 0, p);
+        for (const LinhaOS& l : linhas)
+            f->Insere("cadositem", {{"autopos", posicoes[l.posicao]}, {"codigo", l.codigo}, {"quant", l.quant}});
+        if (durante)
+            durante();
+        // the counts of the transaction's calls (they may include earlier transactions' not yet
+        // reported, so the difference)
+        const QString chamadas = "SELECT coalesce(pg_stat_get_xact_function_calls('vk_ordem_completa'::regproc), 0)";
+        const int antes = Valor(chamadas).toInt();
+        ModuloOS::MarcaComprometido(ctx->ctx, false, os);
+        const int completas = Valor(chamadas).toInt() - antes;
+        db->CommitTrans();
+        return std::make_pair(os, completas);
+    };
+
+    // the first order: no kept sum yet, summed in full
+    const auto a = gera(0, {3, 7}, {{0, "MGX", 0.1}, {0, "mgx", 0.2}, {1, "MGX", 0.3}, {1, "MGY", 1.5}});
+    EXPECT_EQ(a.second, 1);
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+    EXPECT_EQ(guardada("MGX"), "3");
+    // more orders on the same products: the kept sums plus the new lines, never a full sum
+    const auto b = gera(1, {11}, {{0, "MGX", 0.7}, {0, "MGY", 0.35}});
+    const auto c = gera(0, {1, 2, 3}, {{0, "MGX", 1.1}, {1, "MGX", 2.2}, {2, "MGY", 3.3}});
+    EXPECT_EQ(b.second + c.second, 0);
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+    EXPECT_EQ(guardada("MGX"), "6");
+    EXPECT_EQ(ordem("MGX"), QString::number(0.1 * 3 + 0.2 * 3 + 0.3 * 7 + 0.7 * 11 + 1.1 + 2.2 * 2, 'f', 6));
+
+    // a piece count changed: the positions' trigger sums in full, the next end adds to that
+    const int posA = Valor("SELECT min(auto) FROM cadpos WHERE nrserv = ?", {a.first}).toInt();
+    f->Sql("UPDATE cadpos SET quant = 5 WHERE auto = ?", {posA});
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+    EXPECT_EQ(gera(0, {2}, {{0, "MGX", 0.45}}).second, 0);
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+
+    // an issued quantity changed alone: no recomputation (the figure waits), the kept sum is
+    // dropped, so the next end sums in full and takes the issue in
+    const QString antes = ordem("MGX");
+    f->Sql("UPDATE cadositem SET quantbaixada = 0.25 WHERE autopos = ? AND quant = 0.1", {posA});
+    EXPECT_EQ(ordem("MGX"), antes);
+    EXPECT_EQ(guardada("MGX"), "-");
+    EXPECT_EQ(guardada("MGY"), "3") << "another product's kept sum stays";
+    EXPECT_EQ(gera(0, {4}, {{0, "MGX", 0.05}, {0, "MGY", 0.5}}).second, 1);
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+
+    // a position deleted, as the deletion form does, under the mark: its products summed in full
+    const int posB = Valor("SELECT max(auto) FROM cadpos WHERE nrserv = ?", {a.first}).toInt();
+    db->BenginTrans();
+    ModuloOS::MarcaComprometido(ctx->ctx, true, a.first);
+    f->Sql("DELETE FROM cadositem WHERE autopos = ?", {posB});
+    f->Sql("DELETE FROM cadpos WHERE auto = ?", {posB});
+    ModuloOS::MarcaComprometido(ctx->ctx, false, a.first);
+    db->CommitTrans();
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+    EXPECT_EQ(gera(1, {6}, {{0, "MGX", 0.15}, {0, "MGY", 0.6}}).second, 0);
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+
+    // an order cancelled: the orders' trigger sums in full; its lines count no more
+    f->Sql("UPDATE cados SET situacao = 3 WHERE nrserv = ?", {b.first});
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+    EXPECT_EQ(gera(0, {9}, {{0, "MGX", 0.8}}).second, 0);
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+
+    // a line of another order changed during a generation: that product summed in full at the end
+    const auto d = gera(0, {2}, {{0, "MGX", 0.9}, {0, "MGY", 0.2}}, [&] {
+        f->Sql("UPDATE cadositem SET quant = 4 WHERE autopos IN (SELECT auto FROM cadpos WHERE nrserv = ?)"
+               " AND codigo = 'MGY'",
+               {c.first});
+    });
+    EXPECT_EQ(d.second, 1);
+    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadproordemsoma s JOIN cadpro p ON p.codigo = s.codigo"
+                    " WHERE p.codigo IN ('MGX', 'MGY') AND s.linhas = (SELECT count(*) FROM cadositem i"
+                    " JOIN cadpos q ON q.auto = i.autopos JOIN cados o ON o.nrserv = q.nrserv"
+                    " WHERE i.codigo = p.codigo AND o.situacao IN (0, 1))")
+                  .toInt(),
+              2)
+        << "each kept sum counts the open lines";
+
+    // a figure next to a rounding boundary (a hundred million and a half millionth): what the
+    // bound leaves open the end sums in full; a figure clear of one it does not
+    Produto("MGZ");
+    auto mgz = [&] {
+        return Valor("SELECT ordem = GET_COMPROMETIDO_TORNAVO(codigo)::numeric(18,6) FROM cadpro WHERE codigo = 'MGZ'")
+            .toBool();
+    };
+    EXPECT_EQ(gera(0, {1}, {{0, "MGZ", 1e8}}).second, 1);
+    EXPECT_EQ(gera(0, {1}, {{0, "MGZ", 0.25}}).second, 0);
+    EXPECT_TRUE(mgz());
+    EXPECT_EQ(gera(0, {1}, {{0, "MGZ", 0.0000005}}).second, 1);
+    EXPECT_TRUE(mgz()) << qPrintable(ordem("MGZ"));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 

@@ -2,22 +2,245 @@
 -- products' lock (one statement), so the sums (the next statements) read what the writers that
 -- held the lock committed. One UPDATE per figure: the product trigger spreads only the figures
 -- a statement names.
+--
+-- ORDEM while a service order's generation marks the connection (tornavo.adia_comprometido):
+-- the material lines inserted under the mark are only noted (tornavo.adia_linhas, their keys),
+-- and a product whose counted data changed otherwise under it is noted apart
+-- (tornavo.adia_alterados). A product kept in CadProOrdemSoma (the sum of its open lines' terms
+-- at its last recomputation, a bound of that sum's rounding, the sum of the terms' magnitudes
+-- and their count) and not noted apart gets its kept sum plus the terms of its noted lines, when
+-- the bound proves that every order of adding the lines, the one GET_COMPROMETIDO_TORNAVO adds
+-- them in included, stores the same figure; any other product is summed over all its open lines.
 CREATE OR REPLACE FUNCTION vk_recalcula_comprometido(produtos text[], compra boolean, venda boolean, ordem boolean)
 RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+    marca boolean := ordem AND current_setting('tornavo.adia_comprometido', true) = '1' AND vk_ordem_soma_pronta();
+    alterados text[];
+    v_linhas integer[];
 BEGIN
-    IF produtos IS NULL OR cardinality(produtos) = 0 THEN
+    IF marca THEN
+        alterados := string_to_array(nullif(current_setting('tornavo.adia_alterados', true), ''), chr(31));
+        v_linhas := string_to_array(nullif(current_setting('tornavo.adia_linhas', true), ''), ',')::integer[];
+    END IF;
+    IF (produtos IS NULL OR cardinality(produtos) = 0) AND alterados IS NULL THEN
+        RETURN;
+    END IF;
+    produtos := coalesce(produtos, '{}');
+    IF marca THEN
+        -- the positions and orders of the noted lines before the products, as their writers
+        -- take them: a change of a piece count or a situation waits for this transaction, or
+        -- this one reads it committed
+        PERFORM 1 FROM cadpos p
+        WHERE p.auto IN (SELECT i.autopos FROM cadositem i WHERE i.auto = ANY (v_linhas)
+                         AND lower(i.codigo::text) = ANY (SELECT lower(x) FROM unnest(produtos) x))
+        ORDER BY p.auto FOR SHARE;
+        PERFORM 1 FROM cados o
+        WHERE o.nrserv IN (SELECT p.nrserv FROM cadositem i JOIN cadpos p ON p.auto = i.autopos
+                           WHERE i.auto = ANY (v_linhas) AND lower(i.codigo::text) = ANY (SELECT lower(x) FROM unnest(produtos) x))
+        ORDER BY o.nrserv FOR SHARE;
+        PERFORM vk_trava_produtos(produtos || coalesce(alterados, '{}'));
+        IF alterados IS NOT NULL THEN
+            DELETE FROM cadproordemsoma s WHERE s.codigo = ANY (alterados::citext[]);
+            PERFORM set_config('tornavo.adia_alterados', '', false);
+        END IF;
+    ELSE
+        PERFORM vk_trava_produtos(produtos);
+    END IF;
+    IF ordem AND cardinality(produtos) > 0 THEN
+        IF marca THEN
+            PERFORM vk_ordem_incremental(produtos, v_linhas);
+        ELSE
+            PERFORM vk_ordem_completa(produtos);
+        END IF;
+    END IF;
+    IF compra AND cardinality(produtos) > 0 THEN
+        UPDATE cadpro p SET compra = GET_COMPROMETIDO_PEDCOM(p.codigo) WHERE p.codigo = ANY (produtos::citext[]);
+    END IF;
+    IF venda AND cardinality(produtos) > 0 THEN
+        UPDATE cadpro p SET venda = GET_COMPROMETIDO_PEDVEN(p.codigo) WHERE p.codigo = ANY (produtos::citext[]);
+    END IF;
+END
+$$;
+
+-- The material still to be consumed by open service orders, as GET_COMPROMETIDO_TORNAVO gives it
+-- (total: the sum in the lines' physical order), with the sum of the terms' magnitudes and their
+-- count; the default raw material gives 0 and no magnitudes. The lines are found by their
+-- lowered code compared byte for byte, which is what the case-insensitive code's equality
+-- compares, through the index of the program's own catalogue on that expression (never a scan
+-- that lowers every line: statistics taken before the lines of a new product were written would
+-- choose one; with scans priced out the cost passes the compiler's threshold, which would compile
+-- the statement at every call).
+CREATE OR REPLACE FUNCTION vk_soma_ordem(p_produto text, OUT total double precision, OUT absoluto double precision,
+                                         OUT linhas bigint)
+LANGUAGE sql STABLE
+SET enable_seqscan = off
+SET jit = off
+AS $$
+    SELECT CASE WHEN m.padrao THEN 0 ELSE coalesce(s.total, 0) END::double precision,
+           CASE WHEN m.padrao THEN NULL ELSE coalesce(s.absoluto, 0) END::double precision,
+           CASE WHEN m.padrao THEN NULL ELSE coalesce(s.linhas, 0) END::bigint
+    FROM (SELECT p_produto::citext = coalesce((SELECT t.mppadrao FROM cadpartez t LIMIT 1), '') AS padrao) m
+    LEFT JOIN LATERAL (
+        SELECT sum(x.termo ORDER BY x.ctid) AS total, sum(abs(x.termo)) AS absoluto, count(x.termo) AS linhas
+        FROM (SELECT i.ctid, i.quant * p.quant - coalesce(i.quantbaixada, 0) AS termo
+              FROM cadositem i JOIN cadpos p ON p.auto = i.autopos JOIN cados o ON o.nrserv = p.nrserv
+              WHERE lower(i.codigo::text) COLLATE "C" = lower(p_produto) AND o.situacao IN (0, 1)) x
+        WHERE NOT m.padrao) s ON true
+$$;
+
+-- Whether CadProOrdemSoma can be trusted: the table is there and so are the triggers that keep
+-- it (every change of a counted line, position or order recomputes, notes or drops its products'
+-- rows); a database whose trigger texts are older never reads or writes it.
+CREATE OR REPLACE FUNCTION vk_ordem_soma_pronta() RETURNS boolean
+LANGUAGE sql STABLE AS $$
+    SELECT to_regclass('cadproordemsoma') IS NOT NULL
+       AND (SELECT count(*) FROM pg_trigger t
+            WHERE t.tgname IN ('trg_cadositem_cadpro_trunc', 'trg_cadpos_cadpro_trunc', 'trg_cados_cadpro_trunc')) = 3
+$$;
+
+-- ORDEM of the products from all their open lines, and each one's kept sums (the products' lock
+-- is held). The figure is the function's total, so it is GET_COMPROMETIDO_TORNAVO's. A sum of n
+-- terms added in any order is within n * 2^-53 times the terms' magnitudes of the exact sum
+-- (bounded here by four times that: the magnitudes' own sum is rounded too); the kept sums'
+-- lines no longer wait for the generation's end.
+CREATE OR REPLACE FUNCTION vk_ordem_completa(produtos text[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    u constant double precision := 1.1102230246251565e-16;
+    r record;
+    feitos text[] := '{}';
+BEGIN
+    IF NOT vk_ordem_soma_pronta() THEN
+        UPDATE cadpro p SET ordem = GET_COMPROMETIDO_TORNAVO(p.codigo) WHERE p.codigo = ANY (produtos::citext[]);
+        RETURN;
+    END IF;
+    FOR r IN
+        SELECT p.codigo, s.total, s.absoluto, s.linhas
+        FROM cadpro p CROSS JOIN LATERAL vk_soma_ordem(p.codigo::text) s
+        WHERE p.codigo = ANY (produtos::citext[])
+    LOOP
+        UPDATE cadpro p SET ordem = r.total WHERE p.codigo = r.codigo;
+        DELETE FROM cadproordemsoma c WHERE c.codigo = r.codigo;
+        IF r.absoluto IS NOT NULL AND abs(r.total) < 1e11 AND r.absoluto < 'Infinity' AND r.linhas * u < 1e-3 THEN
+            INSERT INTO cadproordemsoma (codigo, soma, erro, absoluto, linhas)
+            VALUES (r.codigo, r.total, 4 * r.linhas * u * r.absoluto, r.absoluto * (1 + 4 * r.linhas * u), r.linhas);
+        END IF;
+        feitos := feitos || lower(r.codigo::text);
+    END LOOP;
+    IF cardinality(feitos) > 0 AND coalesce(current_setting('tornavo.adia_linhas', true), '') <> '' THEN
+        PERFORM vk_ordem_linhas_somadas(feitos);
+    END IF;
+END
+$$;
+
+-- The noted lines of these products (lowered codes) are in their kept sums now.
+CREATE OR REPLACE FUNCTION vk_ordem_linhas_somadas(feitos text[]) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('tornavo.adia_linhas', coalesce((
+        SELECT string_agg(k::text, ',')
+        FROM unnest(string_to_array(current_setting('tornavo.adia_linhas', true), ',')::integer[]) k
+        WHERE NOT EXISTS (SELECT 1 FROM cadositem i WHERE i.auto = k AND lower(i.codigo::text) = ANY (feitos))), ''), false);
+END
+$$;
+
+-- Under the generation's mark: each product's kept sum plus the terms of its noted lines, when
+-- the bound proves the stored figure the same for every order of the additions; the others (no
+-- kept sum, the default raw material, a figure near a rounding boundary) are summed in full.
+-- The kept bound grows by the new terms' rounding and the addition's.
+CREATE OR REPLACE FUNCTION vk_ordem_incremental(produtos text[], p_linhas integer[]) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    u constant double precision := 1.1102230246251565e-16;
+    r record;
+    v_soma double precision;
+    v_erro double precision;
+    v_absoluto double precision;
+    v_linhas bigint;
+    folga double precision;
+    menor numeric;
+    maior numeric;
+    completos text[] := '{}';
+    feitos text[] := '{}';
+BEGIN
+    FOR r IN
+        SELECT p.codigo, c.soma, c.erro, c.absoluto, c.linhas,
+               p.codigo = coalesce((SELECT t.mppadrao FROM cadpartez t LIMIT 1), '') AS padrao,
+               coalesce(d.total, 0) AS dt, coalesce(d.absoluto, 0) AS da, coalesce(d.linhas, 0) AS dn
+        FROM cadpro p
+        LEFT JOIN cadproordemsoma c ON c.codigo = p.codigo
+        LEFT JOIN LATERAL (
+            SELECT sum(x.termo) AS total, sum(abs(x.termo)) AS absoluto, count(x.termo) AS linhas
+            FROM (SELECT i.quant * q.quant - coalesce(i.quantbaixada, 0) AS termo
+                  FROM cadositem i JOIN cadpos q ON q.auto = i.autopos JOIN cados o ON o.nrserv = q.nrserv
+                  WHERE i.auto = ANY (p_linhas) AND lower(i.codigo::text) = lower(p.codigo::text)
+                    AND o.situacao IN (0, 1)) x) d ON true
+        WHERE p.codigo = ANY (produtos::citext[])
+    LOOP
+        IF r.soma IS NULL OR r.padrao THEN
+            completos := completos || r.codigo::text;
+            CONTINUE;
+        END IF;
+        v_soma := r.soma + r.dt;
+        v_linhas := r.linhas + r.dn;
+        v_erro := (r.erro + 4 * r.dn * u * r.da + u * abs(v_soma)) * (1 + 1e-9);
+        v_absoluto := (r.absoluto + r.da * (1 + 4 * r.dn * u)) * (1 + 4 * u);
+        -- what separates any sum of the terms from the kept one, with room for the rounding of
+        -- the two ends themselves
+        folga := 2 * (v_erro + 2 * v_linhas * u * v_absoluto) + 4 * u * abs(v_soma);
+        IF NOT (abs(v_soma) < 1e11 AND folga < 1 AND v_absoluto < 'Infinity' AND v_linhas * u < 1e-3) THEN
+            completos := completos || r.codigo::text;
+            CONTINUE;
+        END IF;
+        menor := (v_soma - folga)::numeric(18,6);
+        maior := (v_soma + folga)::numeric(18,6);
+        IF menor <> maior THEN
+            completos := completos || r.codigo::text;
+            CONTINUE;
+        END IF;
+        UPDATE cadpro p SET ordem = menor WHERE p.codigo = r.codigo;
+        UPDATE cadproordemsoma c SET soma = v_soma, erro = v_erro, absoluto = v_absoluto, linhas = v_linhas
+        WHERE c.codigo = r.codigo;
+        feitos := feitos || lower(r.codigo::text);
+    END LOOP;
+    IF cardinality(feitos) > 0 AND coalesce(current_setting('tornavo.adia_linhas', true), '') <> '' THEN
+        PERFORM vk_ordem_linhas_somadas(feitos);
+    END IF;
+    IF cardinality(completos) > 0 THEN
+        PERFORM vk_ordem_completa(completos);
+    END IF;
+END
+$$;
+
+-- Drops the kept sums of products whose counted data changed where no recomputation follows (an
+-- issued quantity, a line, position or order that came or went, a position or order renumbered):
+-- under the products' lock, or, under the generation's mark, noted for its end.
+CREATE OR REPLACE FUNCTION vk_ordem_soma_descarta(produtos text[]) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF produtos IS NULL OR cardinality(produtos) = 0 OR NOT vk_ordem_soma_pronta() THEN
+        RETURN;
+    END IF;
+    IF current_setting('tornavo.adia_comprometido', true) = '1' THEN
+        PERFORM set_config('tornavo.adia_alterados',
+            array_to_string(ARRAY(SELECT DISTINCT x FROM unnest(
+                string_to_array(nullif(current_setting('tornavo.adia_alterados', true), ''), chr(31))
+                || produtos) x WHERE x IS NOT NULL), chr(31)), false);
         RETURN;
     END IF;
     PERFORM vk_trava_produtos(produtos);
-    IF ordem THEN
-        UPDATE cadpro p SET ordem = GET_COMPROMETIDO_TORNAVO(p.codigo) WHERE p.codigo = ANY (produtos::citext[]);
+    DELETE FROM cadproordemsoma s WHERE s.codigo = ANY (produtos::citext[]);
+END
+$$;
+
+-- A truncated line, position or order table: no kept sum holds.
+CREATE OR REPLACE FUNCTION vk_trg_ordem_soma_esvazia() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF to_regclass('cadproordemsoma') IS NOT NULL THEN
+        DELETE FROM cadproordemsoma;
     END IF;
-    IF compra THEN
-        UPDATE cadpro p SET compra = GET_COMPROMETIDO_PEDCOM(p.codigo) WHERE p.codigo = ANY (produtos::citext[]);
-    END IF;
-    IF venda THEN
-        UPDATE cadpro p SET venda = GET_COMPROMETIDO_PEDVEN(p.codigo) WHERE p.codigo = ANY (produtos::citext[]);
-    END IF;
+    RETURN NULL;
 END
 $$;

@@ -29,6 +29,12 @@ protected:
         InstalaLiberadoOS();
         DefineTipoPed("1");
         InstaladorObjetos::CriaObjetosBanco(*db);
+        // the kept sums of production commitment, a table of the program's own catalogue, which
+        // the structure template lacks: with it every case here runs the kept sums too
+        Sql("CREATE TABLE IF NOT EXISTS cadproordemsoma (codigo citext, soma double precision, "
+            "erro double precision, absoluto double precision, linhas integer)");
+        Sql("CREATE UNIQUE INDEX IF NOT EXISTS ix_cadproordemsoma_codigo ON cadproordemsoma (codigo)");
+        Sql("DELETE FROM cadproordemsoma");
     }
     void DefineTipoPed(const QString& valor)
     {
@@ -190,6 +196,47 @@ TEST_F(GatilhosComprometimentoTeste, OrdensConcluidasEVinculosDeFaturamento)
     Sql("UPDATE cados SET qtdentregue = -1");
     Sql("UPDATE cados SET obs = 'x'");
     EXPECT_EQ(entregue(), "1:-1 2:-1");
+}
+
+// The kept sums of production commitment (what a generation's end adds its new lines to) follow
+// every recomputation and are dropped where a change of counted data recomputes nothing: an
+// issued quantity alone, a position moved to another order, a truncated table. The figures
+// themselves wait for the next recomputation there, as before.
+TEST_F(GatilhosComprometimentoTeste, SomasGuardadasSeguemOuSaoDescartadas)
+{
+    Varios(QString(kOS) + ";\nINSERT INTO cados (nrserv, situacao, empresa) VALUES (2, 0, 1)");
+    auto guardadas = [&] {
+        return Valor("SELECT coalesce(string_agg(codigo || ':' || linhas, ' ' ORDER BY codigo), '-')"
+                     " FROM cadproordemsoma WHERE codigo IN ('P1', 'P2')")
+            .toString();
+    };
+    Sentinela();
+    Sql("INSERT INTO cadositem (auto, autopos, codigo, quant, quantbaixada) VALUES (1, 1, 'P1', 2, 0), "
+        "(2, 1, 'P2', 3, 0)");
+    EXPECT_EQ(guardadas(), "P1:1 P2:1");
+    EXPECT_EQ(Figuras(), "P1:x/x/4 P2:x/x/6");
+    const struct {
+        const char* comando;
+        const char* guardadas;
+        const char* figuras;
+    } passos[] = {
+        {"UPDATE cadositem SET quantbaixada = 1 WHERE auto = 1", "P2:1", "P1:x/x/4 P2:x/x/6"},
+        {"UPDATE cadositem SET quant = 3 WHERE auto = 1", "P1:1 P2:1", "P1:x/x/5 P2:x/x/6"},
+        {"INSERT INTO cadpos (auto, nrserv, quant, pai) VALUES (2, 2, 1, 0)", "P1:1 P2:1", "P1:x/x/5 P2:x/x/6"},
+        {"UPDATE cadpos SET nrserv = 2 WHERE auto = 1", "-", "P1:x/x/5 P2:x/x/6"},
+        {"UPDATE cadositem SET quant = 4", "P1:1 P2:1", "P1:x/x/7 P2:x/x/8"},
+        {"DELETE FROM cadositem WHERE auto = 2", "P1:1 P2:0", "P1:x/x/7 P2:x/x/0"},
+        {"DELETE FROM cadpos WHERE auto = 2", "P1:1 P2:0", "P1:x/x/7 P2:x/x/0"},
+        {"UPDATE cados SET situacao = 2 WHERE nrserv = 2", "P1:0 P2:0", "P1:x/x/0 P2:x/x/0"},
+        {"UPDATE cados SET situacao = 1 WHERE nrserv = 2", "P1:1 P2:0", "P1:x/x/7 P2:x/x/0"},
+        {"TRUNCATE cadositem CASCADE", "-", "P1:x/x/7 P2:x/x/0"},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.comando);
+        Sql(p.comando);
+        EXPECT_EQ(guardadas(), p.guardadas);
+        EXPECT_EQ(Figuras(), p.figuras);
+    }
 }
 
 TEST_F(GatilhosComprometimentoTeste, FigurasPorEmpresa)
