@@ -35,10 +35,15 @@ CREATE OR REPLACE TRIGGER TRG_CADOS_CADPRO AFTER UPDATE ON cados REFERENCING OLD
     EXECUTE FUNCTION vk_trg_cados_cadpro();
 CREATE OR REPLACE FUNCTION vk_trg_cados_ordem_soma() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+    ordens integer[];
+    produtos text[];
 BEGIN
-    PERFORM vk_ordem_soma_descarta(ARRAY(
-        SELECT DISTINCT i.codigo::text FROM cadositem i JOIN cadpos p ON p.auto = i.autopos
-        WHERE p.nrserv IN (SELECT n.nrserv FROM linhas n) AND i.codigo IS NOT NULL));
+    -- the orders first: a join with the statement's rows has no statistics to plan with
+    SELECT array_agg(n.nrserv) INTO ordens FROM linhas n;
+    SELECT array_agg(DISTINCT i.codigo::text) INTO produtos
+    FROM unnest(ordens) k JOIN cadpos p ON p.nrserv = k JOIN cadositem i ON i.autopos = p.auto;
+    PERFORM vk_ordem_soma_descarta(produtos);
     RETURN NULL;
 END
 $$;

@@ -10,7 +10,7 @@ BEGIN
     -- insert and delete: the statement's rows (the old ones on a delete) as novos
     IF TG_OP <> 'UPDATE' THEN
         SELECT array_agg(DISTINCT i.codigo::text) INTO produtos
-        FROM cadositem i WHERE i.autopos IN (SELECT n.auto FROM novos n);
+        FROM cadositem i WHERE i.autopos = ANY (ARRAY(SELECT n.auto FROM novos n));
         PERFORM vk_ordem_soma_descarta(produtos);
         RETURN NULL;
     END IF;

@@ -18,6 +18,8 @@ DECLARE
     marca boolean := ordem AND current_setting('tornavo.adia_comprometido', true) = '1' AND vk_ordem_soma_pronta();
     alterados text[];
     v_linhas integer[];
+    v_posicoes integer[];
+    v_ordens integer[];
 BEGIN
     IF marca THEN
         alterados := string_to_array(nullif(current_setting('tornavo.adia_alterados', true), ''), chr(31));
@@ -31,14 +33,13 @@ BEGIN
         -- the positions and orders of the noted lines before the products, as their writers
         -- take them: a change of a piece count or a situation waits for this transaction, or
         -- this one reads it committed
-        PERFORM 1 FROM cadpos p
-        WHERE p.auto IN (SELECT i.autopos FROM cadositem i WHERE i.auto = ANY (v_linhas)
-                         AND lower(i.codigo::text) = ANY (SELECT lower(x) FROM unnest(produtos) x))
-        ORDER BY p.auto FOR SHARE;
-        PERFORM 1 FROM cados o
-        WHERE o.nrserv IN (SELECT p.nrserv FROM cadositem i JOIN cadpos p ON p.auto = i.autopos
-                           WHERE i.auto = ANY (v_linhas) AND lower(i.codigo::text) = ANY (SELECT lower(x) FROM unnest(produtos) x))
-        ORDER BY o.nrserv FOR SHARE;
+        IF v_linhas IS NOT NULL THEN
+            SELECT array_agg(DISTINCT i.autopos), array_agg(DISTINCT q.nrserv) INTO v_posicoes, v_ordens
+            FROM unnest(v_linhas) k JOIN cadositem i ON i.auto = k JOIN cadpos q ON q.auto = i.autopos
+            WHERE lower(i.codigo::text) = ANY (ARRAY(SELECT lower(x) FROM unnest(produtos) x));
+            PERFORM 1 FROM cadpos q WHERE q.auto = ANY (v_posicoes) ORDER BY q.auto FOR SHARE;
+            PERFORM 1 FROM cados o WHERE o.nrserv = ANY (v_ordens) ORDER BY o.nrserv FOR SHARE;
+        END IF;
         PERFORM vk_trava_produtos(produtos || coalesce(alterados, '{}'));
         IF alterados IS NOT NULL THEN
             DELETE FROM cadproordemsoma s WHERE s.codigo = ANY (alterados::citext[]);
@@ -93,10 +94,13 @@ $$;
 -- it (every change of a counted line, position or order recomputes, notes or drops its products'
 -- rows); a database whose trigger texts are older never reads or writes it.
 CREATE OR REPLACE FUNCTION vk_ordem_soma_pronta() RETURNS boolean
-LANGUAGE sql STABLE AS $$
-    SELECT to_regclass('cadproordemsoma') IS NOT NULL
-       AND (SELECT count(*) FROM pg_trigger t
-            WHERE t.tgname IN ('trg_cadositem_cadpro_trunc', 'trg_cadpos_cadpro_trunc', 'trg_cados_cadpro_trunc')) = 3
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN to_regclass('cadproordemsoma') IS NOT NULL
+       AND (SELECT count(*) FROM pg_class c JOIN pg_trigger t ON t.tgrelid = c.oid
+            WHERE c.relname IN ('cadositem', 'cadpos', 'cados') AND c.relnamespace = to_regnamespace(current_schema())
+              AND t.tgname IN ('trg_cadositem_cadpro_trunc', 'trg_cadpos_cadpro_trunc', 'trg_cados_cadpro_trunc')) = 3;
+END
 $$;
 
 -- ORDEM of the products from all their open lines, and each one's kept sums (the products' lock
@@ -150,7 +154,9 @@ $$;
 -- kept sum, the default raw material, a figure near a rounding boundary) are summed in full.
 -- The kept bound grows by the new terms' rounding and the addition's.
 CREATE OR REPLACE FUNCTION vk_ordem_incremental(produtos text[], p_linhas integer[]) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET plan_cache_mode = force_generic_plan
+AS $$
 DECLARE
     u constant double precision := 1.1102230246251565e-16;
     r record;
@@ -165,17 +171,20 @@ DECLARE
     feitos text[] := '{}';
 BEGIN
     FOR r IN
+        WITH d AS (
+            SELECT lower(i.codigo::text) AS chave, sum(x.termo) AS total, sum(abs(x.termo)) AS absoluto,
+                   count(x.termo) AS linhas
+            FROM unnest(p_linhas) k JOIN cadositem i ON i.auto = k JOIN cadpos q ON q.auto = i.autopos
+            JOIN cados o ON o.nrserv = q.nrserv
+            CROSS JOIN LATERAL (SELECT i.quant * q.quant - coalesce(i.quantbaixada, 0) AS termo) x
+            WHERE o.situacao IN (0, 1)
+            GROUP BY 1)
         SELECT p.codigo, c.soma, c.erro, c.absoluto, c.linhas,
                p.codigo = coalesce((SELECT t.mppadrao FROM cadpartez t LIMIT 1), '') AS padrao,
                coalesce(d.total, 0) AS dt, coalesce(d.absoluto, 0) AS da, coalesce(d.linhas, 0) AS dn
         FROM cadpro p
         LEFT JOIN cadproordemsoma c ON c.codigo = p.codigo
-        LEFT JOIN LATERAL (
-            SELECT sum(x.termo) AS total, sum(abs(x.termo)) AS absoluto, count(x.termo) AS linhas
-            FROM (SELECT i.quant * q.quant - coalesce(i.quantbaixada, 0) AS termo
-                  FROM cadositem i JOIN cadpos q ON q.auto = i.autopos JOIN cados o ON o.nrserv = q.nrserv
-                  WHERE i.auto = ANY (p_linhas) AND lower(i.codigo::text) = lower(p.codigo::text)
-                    AND o.situacao IN (0, 1)) x) d ON true
+        LEFT JOIN d ON d.chave = lower(p.codigo::text)
         WHERE p.codigo = ANY (produtos::citext[])
     LOOP
         IF r.soma IS NULL OR r.padrao THEN
