@@ -11,6 +11,7 @@ DECLARE
     v_nrserv integer;
     v_hierarquia text;
     v_modo text;
+    v_sem_apontamento boolean;
 BEGIN
     SELECT p.nrserv, lower(p.hierarquia::text) INTO v_nrserv, v_hierarquia FROM cadpos p WHERE p.auto = p_posicao;
     IF v_hierarquia IS NULL THEN
@@ -49,6 +50,59 @@ BEGIN
     -- planned at every call: its kept plan looped over the subtree for each of its levels.
     v_modo := current_setting('plan_cache_mode');
     PERFORM set_config('plan_cache_mode', 'force_generic_plan', true);
+
+    -- Nothing booked on any sequence of the subtree or of its positions' children (no execution,
+    -- outside-service line or scrap request): every sum below is 0, so a first sequence releases
+    -- its position's quantity when the position has no children and nothing otherwise, and a
+    -- later one releases nothing. That is worked out without the rest (a new order, a copy), and
+    -- written under the same rule: only what changes. Each booking table is looked up by the
+    -- sequence's key, never scanned (scrap requests have no index on the sequence: one scan).
+    WITH posicoes AS MATERIALIZED (
+        SELECT p.auto FROM cadpos p
+        WHERE p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia)
+    ), passos AS MATERIALIZED (
+        SELECT s.auto FROM posicoes p
+        JOIN LATERAL (SELECT s.auto FROM cadseq s WHERE s.posicao = p.auto OFFSET 0) s ON true
+        UNION ALL
+        SELECT s.auto FROM posicoes p
+        JOIN LATERAL (SELECT c.auto FROM cadpos c WHERE c.pai = p.auto OFFSET 0) c ON true
+        JOIN LATERAL (SELECT s.auto FROM cadseq s WHERE s.posicao = c.auto OFFSET 0) s ON true
+    )
+    SELECT NOT EXISTS (SELECT 1 FROM passos x
+                       WHERE (SELECT 1 FROM cadexe e WHERE e.programa = x.auto LIMIT 1) IS NOT NULL
+                          OR (SELECT 1 FROM cadsolservitem i WHERE i.programa = x.auto LIMIT 1) IS NOT NULL)
+       AND NOT EXISTS (SELECT 1 FROM cadsolrefugo r WHERE r.programa IN (SELECT x.auto FROM passos x))
+    INTO v_sem_apontamento;
+
+    IF v_sem_apontamento THEN
+        WITH posicoes AS MATERIALIZED (
+            SELECT p.auto, p.quant, p.unidade FROM cadpos p
+            WHERE p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia)
+        ), novos AS (
+            SELECT s.auto,
+                   round((CASE WHEN p.quant = 0 THEN s.tempounitario
+                               ELSE s.tempopreparo / p.quant + s.tempounitario END)::double precision, 3) AS tempo,
+                   coalesce(CASE WHEN u.inteiro = 1 THEN floor(greatest(d.disponivel - 0::numeric(18,6), 0))
+                                 ELSE greatest(d.disponivel - 0::numeric(18,6), 0) END, 0)::double precision AS qtdliberada
+            FROM posicoes p
+            -- a first sequence: none of its position has a lower number (none is lower than a
+            -- sequence without one)
+            JOIN LATERAL (SELECT s.auto, s.tempopreparo, s.tempounitario,
+                                 NOT coalesce(s.sequencia > min(s.sequencia) OVER (), false) AS primeira
+                          FROM cadseq s WHERE s.posicao = p.auto OFFSET 0) s ON true
+            LEFT JOIN cadunidade u ON u.unidade = p.unidade
+            CROSS JOIN LATERAL (
+                SELECT CASE WHEN s.primeira AND (SELECT 1 FROM cadpos c WHERE c.pai = p.auto LIMIT 1) IS NULL
+                            THEN p.quant::numeric(18,6) ELSE 0::numeric(18,6) END AS disponivel) d
+        )
+        UPDATE cadseq SET tempo = n.tempo, qtdliberada = n.qtdliberada
+        FROM novos n
+        WHERE cadseq.auto = n.auto
+          AND (cadseq.tempo IS DISTINCT FROM n.tempo OR cadseq.qtdliberada IS DISTINCT FROM n.qtdliberada);
+        PERFORM set_config('plan_cache_mode', v_modo, true);
+        RETURN;
+    END IF;
+
     WITH posicoes AS MATERIALIZED (
         SELECT p.auto, p.quant, p.unidade FROM cadpos p
         WHERE p.nrserv = v_nrserv AND starts_with(lower(p.hierarquia::text), v_hierarquia)

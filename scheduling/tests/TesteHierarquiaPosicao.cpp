@@ -308,6 +308,66 @@ TEST_F(HierarquiaPosicaoTeste, QuantidadesDescemPelaSubarvore)
     EXPECT_EQ(Val(QStringLiteral("sum(quant) FROM cadpos WHERE nrserv = %1").arg(os)).toDouble(), 4);
 }
 
+// With nothing booked in the subtree the released quantities are worked out by a shorter rule;
+// a booking of nothing anywhere in it sends the same tree through the whole computation, which
+// must give the same rows: whole and fractional units, a unit quantity that rounds, none, zero,
+// a parent whose first step waits for its children, repeated step numbers, a step without one.
+TEST_F(HierarquiaPosicaoTeste, SemApontamentoIgualAoCalculoCompleto)
+{
+    const QString corte = f->Posto(QStringLiteral("Q1"));
+    const QString fora = f->Posto(QStringLiteral("Q3"), 3);
+    f->Unidade(QStringLiteral("UNI"), 1);
+    f->Unidade(QStringLiteral("MT"), 0);
+    const int os = f->Ordem();
+    const int raiz = f->Posicao(os, 0, 1, {{"qtdunit", 3}, {"unidade", "UNI"}});
+    f->Sequencia(raiz, 10, corte, {{"tempopreparo", 30}, {"tempounitario", 1.5}});
+    f->Sequencia(raiz, 20, fora, {{"tempopreparo", 12}, {"tempounitario", 0.25}});
+    const QVariant unitarias[] = {0.3333333, 2.5, QVariant(), 0.0};
+    const char* unidades[] = {"MT", "MT", "UNI", "MT"};
+    int ultima = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int c = f->Posicao(os, raiz, 1, {{"qtdunit", unitarias[i]}, {"unidade", unidades[i]}});
+        f->Sequencia(c, 10, corte, {{"tempopreparo", 30}, {"tempounitario", 1.5}, {"qtdliberada", 99}});
+        f->Sequencia(c, 10, fora, {{"tempopreparo", 7}, {"tempounitario", 2}});
+        ultima = f->Sequencia(c, 30, corte, {{"tempopreparo", 5}, {"tempounitario", 1}, {"qtdliberada", 4}});
+        if (i == 1) {
+            const int n = f->Posicao(os, c, 1, {{"qtdunit", 1.1}, {"unidade", "UNI"}});
+            f->Sequencia(n, 10, corte, {{"tempopreparo", 30}, {"tempounitario", 1.5}});
+            const int semNumero = f->Sequencia(n, 0, corte, {{"tempopreparo", 3}, {"tempounitario", 1}});
+            f->Sql(QStringLiteral("UPDATE cadseq SET sequencia = NULL WHERE auto = %1").arg(semNumero));
+        }
+    }
+    f->Sql(QStringLiteral("SELECT pmontahierarquiaposicao(%1, 2)").arg(os));
+    auto estragaTudo = [&] {
+        f->Sql(QStringLiteral("UPDATE cadpos SET quant = -1 WHERE nrserv = %1 AND pai <> 0").arg(os));
+        f->Sql(QStringLiteral("UPDATE cadseq SET tempo = -1, qtdliberada = -1 WHERE nrserv = %1").arg(os));
+    };
+    const QString linhas =
+        QStringLiteral(
+            "string_agg(p.hierarquia || '/' || coalesce(p.quant::text, '-') || '/' || coalesce(s.sequencia::text, '-')"
+            " || '/' || coalesce(s.tempo::text, '-') || '/' || s.qtdliberada, ' '"
+            " ORDER BY p.hierarquia, s.sequencia NULLS FIRST, s.auto)"
+            " FROM cadpos p JOIN cadseq s ON s.posicao = p.auto WHERE p.nrserv = %1")
+            .arg(os);
+    estragaTudo();
+    f->Sql(QStringLiteral("SELECT pposicao_atualiza_quantidade(%1)").arg(raiz));
+    const QString semApontamento = Val(linhas).toString();
+    // the first steps of a position without children release its quantity (the grandchild's 8.25
+    // as 8 whole pieces), nothing else releases anything
+    EXPECT_EQ(semApontamento,
+              "1/3/10/11.5/0 1/3/20/4.25/0 "
+              "1.1/0.999999/10/31.5/0.999999 1.1/0.999999/10/9/0.999999 1.1/0.999999/30/6/0 "
+              "1.2/7.5/10/5.5/0 1.2/7.5/10/2.933/0 1.2/7.5/30/1.667/0 "
+              "1.2.1/8.25/-/1.364/8 1.2.1/8.25/10/5.136/8 "
+              "1.3/-/10/-/0 1.3/-/10/-/0 1.3/-/30/-/0 "
+              "1.4/0/10/1.5/0 1.4/0/10/2/0 1.4/0/30/1/0");
+
+    f->Execucao(ultima, 0);
+    estragaTudo();
+    f->Sql(QStringLiteral("SELECT pposicao_atualiza_quantidade(%1)").arg(raiz));
+    EXPECT_EQ(Val(linhas).toString(), semApontamento);
+}
+
 TEST_F(HierarquiaPosicaoTeste, FilhosEParentes)
 {
     const int os = f->Ordem();
