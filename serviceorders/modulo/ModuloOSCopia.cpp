@@ -399,13 +399,17 @@ void CopiaSequenciasEItens(ContextoSistema& ctx, const MapaPosicoes& mapa, qint3
     Script1499(ctx, NrServDestino, NrServOrigem, copiadas);
 }
 
-void Script1500(ContextoSistema& ctx, const QVariantList& col)
+// Hook 1500; answers whether a script may have run (its source read before or after the run was
+// not empty: the hooks' cache can be reloaded in between).
+bool Script1500(ContextoSistema& ctx, const QVariantList& col)
 {
     clsScript script(&ctx);
+    const bool antes = !script.getScript(1500).isEmpty();
     script.Add(std::make_shared<ColecaoVB>(col), QStringLiteral("Col"));
     script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
     script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
     script.ExecutaScript(1500);
+    return antes || !script.getScript(1500).isEmpty();
 }
 
 void RecalculaTempos(ContextoSistema& ctx, qint32 NrServ)
@@ -423,6 +427,14 @@ const QString kRamo = QStringLiteral(" FROM cadpos WHERE nrserv = ? AND (auto = 
 bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantidade,
                      bool SomenteTopo)
 {
+    return CopiaPosicoesOS(ctx, NrServOrigem, NrServDestino, Quantidade, SomenteTopo, nullptr);
+}
+
+bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantidade,
+                     bool SomenteTopo, bool* TemposFinais)
+{
+    if (TemposFinais)
+        *TemposFinais = false;
     DBFunc& db = Banco(ctx);
     const auto pos = db.ConsultaArray(QStringLiteral("SELECT auto, coalesce(pai, 0), quant, coalesce(posicao, 0)"
                                                      " FROM cadpos WHERE nrserv = ?%1 ORDER BY hierarquia, auto")
@@ -475,7 +487,10 @@ bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDes
         AtualizaQuantidadePosicao(ctx, topo.toInt());
     RecalculaTempos(ctx, NrServDestino);
     CopiaAgrupamentosOS(ctx, NrServOrigem, mapa);
-    Script1500(ctx, {NrServDestino, NrServOrigem});
+    // the groups touch only the grouping key, so without a hook the times stand as recomputed
+    const bool gancho = Script1500(ctx, {NrServDestino, NrServOrigem});
+    if (TemposFinais)
+        *TemposFinais = !gancho;
     return true;
 }
 

@@ -25,6 +25,10 @@ using MapaPosicoes = QVector<PosicaoCopiada>;
 // quantities, the times, the welding and finishing groups, and hook 1500.
 bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantidade,
                      bool SomenteTopo);
+// The same; TemposFinais tells whether the sequence times stand as the copy's last step recomputed
+// them (no hook 1500 ran after it), so a caller need not recompute them again.
+bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDestino, qint32& Quantidade,
+                     bool SomenteTopo, bool* TemposFinais);
 // One position (with its branch unless SomentePosicao) under Pai of the target order; a quantity
 // above 0 becomes the top copy's and multiplies down the branch.
 void CopiaRamoPosicao(ContextoSistema& ctx, qint32 Posicao, qint32 Pai, qint32 NrServDestino, double Quantidade,

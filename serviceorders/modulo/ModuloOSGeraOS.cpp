@@ -290,9 +290,13 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                 const qint32 matriz = PegaOSMatriz(ctx, linha[4].toString(), clienteLinha, linha[5].toString());
                 if (matriz) {
                     qint32 quant = RuntimeVB::CLng(linha[9]);
-                    CopiaPosicoesOS(ctx, matriz, nr, quant, false);
-                    RecalculaTempoSequenciasOS(ctx, nr);
-                    QGuiApplication::restoreOverrideCursor();
+                    bool temposFinais = false;
+                    CopiaPosicoesOS(ctx, matriz, nr, quant, false, &temposFinais);
+                    // the copy ends by recomputing them; again only if a hook ran after it
+                    if (!temposFinais) {
+                        RecalculaTempoSequenciasOS(ctx, nr);
+                        QGuiApplication::restoreOverrideCursor();
+                    }
                 } else if (ultOrc) {
                     const qint32 item = ProcuraItemProjeto(ctx, linha, clienteLinha, empresa);
                     if (item) {

@@ -336,6 +336,31 @@ TEST_F(GeraOS, MatrizVenceAFichaESemProgramacao)
     EXPECT_EQ(Valor("SELECT ossemprog FROM cados WHERE nrserv = ?", {os}).toInt(), 1);
 }
 
+// The copy ends by recomputing the sequence times; the generation recomputes them again only when
+// hook 1500 ran after that (here it changes the setup time): 30 / 7 + 1.5, then 70 / 7 + 1.5.
+TEST_F(GeraOS, MatrizTemposDepoisDoGancho1500)
+{
+    PostoAtivo("PT-A", 4);
+    const int matriz = f->Ordem({{"matriz", 1}, {"interno", "D-7"}, {"cliente", 80}, {"situacao", 0}});
+    const int pm = f->Posicao(matriz, 0, 2, {{"qtdunit", 2}, {"hierarquia", "1"}});
+    f->Sequencia(pm, 10, "PT-A", {{"tempopreparo", 30}, {"tempounitario", 1.5}});
+    clsScript s(&ctx->ctx);
+    for (const auto& [gancho, tempo] : {std::pair{false, "5.786"}, std::pair{true, "11.5"}}) {
+        SCOPED_TRACE(gancho ? "com o gancho 1500" : "sem gancho");
+        if (gancho) {
+            ASSERT_TRUE(s.SalvaScript(
+                1500, "DadosADO.ExecutaComando \"UPDATE cadseq SET tempopreparo = 70 WHERE nrserv = \" & Col(1)"));
+        }
+        const int p = Pedido();
+        const int l = Linha(p, {{"quant", 7}, {"desenho", "D-7"}});
+        EXPECT_EQ(Gera(p, 3, nullptr, false, 0), 2);
+        const int os = Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l}).toInt();
+        EXPECT_EQ(Linhas("SELECT tempo FROM cadseq WHERE nrserv = ?", {os}), tempo);
+    }
+    s.DeletaScript(1500);
+    s.GuardaNoCache(1500, QString());
+}
+
 TEST_F(GeraOS, FichaDoItemDeProjetoEVendedorDaFicha)
 {
     Parametros({{"geraosultorc", 1}});
