@@ -37,13 +37,46 @@ void Mensagem(ContextoSistema& ctx, const QString& texto, Dialogos::Icone icone)
     ctx.dialogos->Mensagem(texto, icone, ctx.TituloPrograma);
 }
 
-QStringList ColunasCopiadas(ContextoSistema& ctx, const QString& tabela)
+namespace {
+thread_local ColunasDaCopia* t_colunas = nullptr;
+const QString kColunasCopiadas = QStringLiteral(" AND attnum > 0 AND NOT attisdropped AND attidentity = ''"
+                                                " AND attgenerated = '' AND attname <> 'auto'");
+} // namespace
+
+ColunasDaCopia::ColunasDaCopia(ContextoSistema& ctx, const QStringList& tabelas) : m_ctx(&ctx), m_anterior(t_colunas)
 {
     const auto r = Banco(ctx)
+                       .ConsultaArray(QStringLiteral("SELECT t.nome, a.attname::text FROM unnest(?::text[])"
+                                                     " WITH ORDINALITY AS t(nome, ordem)"
+                                                     " JOIN pg_attribute a ON a.attrelid = to_regclass(t.nome)")
+                                          + kColunasCopiadas + QStringLiteral(" ORDER BY t.ordem, a.attnum"),
+                                      {QString(QLatin1Char('{') + tabelas.join(QLatin1Char(',')) + QLatin1Char('}'))})
+                       .ValorOuLanca();
+    for (const QString& t : tabelas)
+        m_colunas.insert(t, {});
+    if (!r.isEmpty())
+        for (int i = 0; i < r[0].size(); ++i)
+            m_colunas[r[0][i].toString()] << r[1][i].toString();
+    t_colunas = this;
+}
+
+ColunasDaCopia::~ColunasDaCopia()
+{
+    t_colunas = m_anterior;
+}
+
+QStringList ColunasCopiadas(ContextoSistema& ctx, const QString& tabela)
+{
+    for (const ColunasDaCopia* c = t_colunas; c; c = c->m_anterior)
+        if (c->m_ctx == &ctx) {
+            const auto i = c->m_colunas.constFind(tabela);
+            if (i != c->m_colunas.cend())
+                return *i;
+        }
+    const auto r = Banco(ctx)
                        .ConsultaArray(QStringLiteral("SELECT attname::text FROM pg_attribute"
-                                                     " WHERE attrelid = to_regclass(?) AND attnum > 0"
-                                                     " AND NOT attisdropped AND attidentity = '' AND attgenerated = ''"
-                                                     " AND attname <> 'auto' ORDER BY attnum"),
+                                                     " WHERE attrelid = to_regclass(?)")
+                                          + kColunasCopiadas + QStringLiteral(" ORDER BY attnum"),
                                       {tabela})
                        .ValorOuLanca();
     QStringList colunas;

@@ -26,6 +26,21 @@ bool Executa(ContextoSistema& ctx, const QString& sql, const QVariantList& valor
 void Mensagem(ContextoSistema& ctx, const QString& texto, Dialogos::Icone icone);
 // The columns of a table that a copy of its rows writes: all but the key and the computed ones.
 QStringList ColunasCopiadas(ContextoSistema& ctx, const QString& tabela);
+// While one lives (on the stack of a copy that runs no hook before its last insert), the
+// ColunasCopiadas of its tables on that context come from its one read of the catalogue.
+class ColunasDaCopia {
+public:
+    ColunasDaCopia(ContextoSistema& ctx, const QStringList& tabelas);
+    ~ColunasDaCopia();
+    ColunasDaCopia(const ColunasDaCopia&) = delete;
+    ColunasDaCopia& operator=(const ColunasDaCopia&) = delete;
+
+private:
+    friend QStringList ColunasCopiadas(ContextoSistema& ctx, const QString& tabela);
+    ContextoSistema* m_ctx;
+    QHash<QString, QStringList> m_colunas;
+    ColunasDaCopia* m_anterior;
+};
 // "INSERT INTO t (c1, c2) SELECT e1, e2": each column from the source alias "s", unless troca gives
 // its expression (keyed by the lower-case name).
 QString InsertCopia(ContextoSistema& ctx, const QString& tabela, const QHash<QString, QString>& troca);

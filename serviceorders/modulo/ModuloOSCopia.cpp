@@ -28,6 +28,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 namespace ModuloOS {
 
 using namespace Apoio;
@@ -384,14 +386,19 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
     }
 }
 
+// The tables a copy writes, their columns read at once for its inserts.
+const QStringList kTabelasCopiadas{QStringLiteral("cadpos"), QStringLiteral("cadposdim"), QStringLiteral("cadseq"),
+                                   QStringLiteral("cadositem")};
+
 // The sequences, then the material lines bound to their copies, then hook 1499 on each copied
-// sequence.
+// sequence; the copy's columns read at once (Colunas) end before the hook.
 void CopiaSequenciasEItens(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrServDestino,
-                           const QVector<qint32>& NaArvore = {})
+                           const QVector<qint32>& NaArvore, std::optional<ColunasDaCopia>& Colunas)
 {
     QVector<qint32> antigas, novas;
     CopiaSequencias(ctx, mapa, NrServDestino, NaArvore, antigas, novas);
     CopiaItens(ctx, mapa, antigas, novas);
+    Colunas.reset();
     QVector<QPair<qint32, qint32>> copiadas;
     copiadas.reserve(novas.size());
     for (int i = 0; i < novas.size(); ++i)
@@ -473,9 +480,10 @@ bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDes
         fontes << f;
     }
     QVector<qint32> naArvore;
+    std::optional<ColunasDaCopia> colunas(std::in_place, ctx, kTabelasCopiadas);
     const MapaPosicoes mapa = InserePosicoes(ctx, fontes, NrServDestino, -1, false, true, &naArvore);
     CopiaDimensoes(ctx, mapa);
-    CopiaSequenciasEItens(ctx, mapa, NrServOrigem, NrServDestino, naArvore);
+    CopiaSequenciasEItens(ctx, mapa, NrServOrigem, NrServDestino, naArvore, colunas);
 
     MontaHierarquiaPosicao(ctx, NrServDestino);
     const QVariant topo = db.ConsultaValor(
@@ -541,11 +549,12 @@ void CopiaRamoPosicao(ContextoSistema& ctx, qint32 Posicao, qint32 Pai, qint32 N
         }
         fontes << f;
     }
+    std::optional<ColunasDaCopia> colunas(std::in_place, ctx, kTabelasCopiadas);
     const MapaPosicoes mapa = InserePosicoes(ctx, fontes, NrServDestino, Pai, true);
     if (!mapa.isEmpty())
         AtualizaQuantidadePosicao(ctx, mapa.first().Copia);
     CopiaDimensoes(ctx, mapa);
-    CopiaSequenciasEItens(ctx, mapa, origem.toInt(), NrServDestino);
+    CopiaSequenciasEItens(ctx, mapa, origem.toInt(), NrServDestino, {}, colunas);
 
     MontaHierarquiaPosicao(ctx, NrServDestino);
     NumeraAcabadas(ctx, NrServDestino);
