@@ -70,4 +70,29 @@ void SuiteBanco::Sql(const QString& sql)
     ASSERT_TRUE(q.exec(sql)) << qPrintable(sql) << ": " << qPrintable(q.lastError().text());
 }
 
+void SuiteBanco::Esvazia(const QString& tabelas, bool reiniciaIdentidade)
+{
+    QStringList nomes;
+    for (const QString& t : tabelas.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        nomes << db->LiteralTexto(t.trimmed());
+    // Rows go by DELETE with the session as a replica: no trigger and no foreign-key check fires,
+    // as with TRUNCATE, and every table that could refer to a deleted row is emptied as well. A
+    // sequence not used since it was made or restarted is left as it is (restarting it changes
+    // nothing).
+    const QString sql =
+        QStringLiteral("DO $$ DECLARE papel text := current_setting('session_replication_role'); t regclass; "
+                       "s regclass; BEGIN PERFORM set_config('session_replication_role', 'replica', true); "
+                       "FOR t IN WITH RECURSIVE alvo(oid) AS (SELECT unnest(ARRAY[%1]::regclass[])::oid UNION "
+                       "SELECT k.conrelid FROM pg_constraint k JOIN alvo a ON k.confrelid = a.oid WHERE "
+                       "k.contype = 'f') SELECT oid::regclass FROM alvo LOOP EXECUTE format('DELETE FROM %s', t); "
+                       "IF %2 THEN FOR s IN SELECT d.objid::regclass FROM pg_depend d JOIN pg_class c ON c.oid = "
+                       "d.objid AND c.relkind = 'S' WHERE d.classid = 'pg_class'::regclass AND d.refclassid = "
+                       "'pg_class'::regclass AND d.refobjid = t AND d.deptype IN ('a', 'i') LOOP IF "
+                       "pg_sequence_last_value(s) IS NOT NULL THEN EXECUTE format('ALTER SEQUENCE %s RESTART', s); "
+                       "END IF; END LOOP; END IF; END LOOP; "
+                       "PERFORM set_config('session_replication_role', papel, true); END $$")
+            .arg(nomes.join(QLatin1Char(',')), reiniciaIdentidade ? QStringLiteral("true") : QStringLiteral("false"));
+    Sql(sql);
+}
+
 } // namespace testkit

@@ -23,6 +23,12 @@ protected:
     std::unique_ptr<DBFunc> AbreOutro();
     // Runs SQL that the test needs (fixtures); fails the test when it fails.
     void Sql(const QString& sql);
+    // What "TRUNCATE <tabelas> [RESTART IDENTITY] CASCADE" leaves, at a fraction of its cost: the
+    // tables named (a list as TRUNCATE takes it) and every table that refers to them, directly or
+    // not, emptied with no trigger fired; with reiniciaIdentidade, the sequences of their serial
+    // and identity columns start over. (TRUNCATE gives each of those tables and indexes a new file:
+    // about half a second for a list that reaches the products, at every test.)
+    void Esvazia(const QString& tabelas, bool reiniciaIdentidade = false);
     static BancoTeste& Banco() { return *s_banco; }
 
     // The auxiliary database of a suite built from the template (else nullptr).

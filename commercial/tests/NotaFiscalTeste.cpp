@@ -39,7 +39,7 @@ void NotaFiscalTeste::SetUp()
     SuiteBancoAtualizado::SetUp();
     if (Valor("SELECT count(*) FROM pg_proc WHERE proname = 'estoque'").toInt() == 0)
         Sql(QString::fromLatin1(kEstoqueSubstituto));
-    Sql(QStringLiteral("TRUNCATE %1 RESTART IDENTITY CASCADE").arg(QLatin1String(kTabelas)));
+    Esvazia(QLatin1String(kTabelas), true);
     Sql("UPDATE cadpar SET variosvend = 0, estkitfat = 0, tornavo = 0, empresa = 0");
     Sql("INSERT INTO cademp (codigo, habilitarnfe, serienfe, serienfce) VALUES (1, 0, '1', '2'), (2, 0, '3', '4')");
     Sql("INSERT INTO cadcli (codicli) VALUES (10), (11)");

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         SuiteBancoAtualizado::SetUp();
-        Sql("TRUNCATE cadorctezitem, cadorctez, cadstatusorc RESTART IDENTITY CASCADE");
+        Esvazia("cadorctezitem, cadorctez, cadstatusorc", true);
         Sql("DELETE FROM cadcli WHERE codicli IN (1, 2); DELETE FROM cadpra WHERE codprazo IN (1, 2);"
             " DELETE FROM cademp WHERE codigo = 1; DELETE FROM cadven WHERE codigo IN (1, 2)");
         Sql("INSERT INTO cademp (codigo, empfan) VALUES (1, 'EMPRESA')");

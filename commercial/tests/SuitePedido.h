@@ -18,9 +18,9 @@ protected:
     {
         SuiteBancoAtualizado::SetUp();
         f = std::make_unique<FixtureProducao>(db->VariavelADODBConnection());
-        Sql("TRUNCATE cadpeditem, cadped, cadprotp, cadproun, cadexe, cadpos, cados, cadalt, cadaltdad, cadpro,"
-            " cadcli, cadpra, cadtrans, cadfuntez, cadtipomov, cadunidade, cadpedalt, cadpedmtv RESTART IDENTITY "
-            "CASCADE");
+        Esvazia("cadpeditem, cadped, cadprotp, cadproun, cadexe, cadpos, cados, cadalt, cadaltdad, cadpro, cadcli, "
+                "cadpra, cadtrans, cadfuntez, cadtipomov, cadunidade, cadpedalt, cadpedmtv",
+                true);
         Sql("INSERT INTO cademp (codigo, empfan) OVERRIDING SYSTEM VALUE VALUES (1, 'EMPRESA') ON CONFLICT DO NOTHING");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente, ocultarnotornavo) VALUES (1, 'CLIENTE', 1, 0),"
             " (2, 'OUTRO', 1, 0)");

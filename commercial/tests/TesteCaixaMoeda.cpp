@@ -17,8 +17,9 @@ protected:
     void SetUp() override
     {
         SuiteBancoAtualizado::SetUp();
-        Sql("TRUNCATE cadmovcax, cadmoeda, cadconapa, cadconrec, cadalt, cadaltdad, cadpeditem, cadped, cadtipomov, "
-            "cadpedven, cadkitven, tb_erro RESTART IDENTITY CASCADE");
+        Esvazia("cadmovcax, cadmoeda, cadconapa, cadconrec, cadalt, cadaltdad, cadpeditem, cadped, cadtipomov, "
+                "cadpedven, cadkitven, tb_erro",
+                true);
         Sql("UPDATE cadpar SET dtfechamento_finc = NULL, atuavlrfincotacao = 0, atuavlrcadprocotacao = 0");
         Sql("INSERT INTO cadcli (codicli) VALUES (10), (11) ON CONFLICT DO NOTHING");
     }
@@ -132,7 +133,7 @@ TEST_F(CaixaMoedaTeste, DetalheSoQuandoOValorMuda)
     Sql("UPDATE cadpar SET atuavlrfincotacao = 1");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor);
-        Sql("TRUNCATE cadmoeda, cadconrec, cadconapa, cadalt, cadaltdad RESTART IDENTITY CASCADE");
+        Esvazia("cadmoeda, cadconrec, cadconapa, cadalt, cadaltdad", true);
         Sql(QStringLiteral("INSERT INTO cadconrec (auto, valor, pago, vlrmoeda, tipomoeda, cliente) VALUES "
                            "(1, %1, 0, %2, 'USD', 10)")
                 .arg(c.valor, 0, 'g', 17)

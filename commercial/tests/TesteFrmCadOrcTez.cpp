@@ -115,7 +115,7 @@ TEST_F(EditorOrcamento, MudancaDeSituacaoAoSalvar)
         " IF NEW.descricao = 'FALHA' THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$;"
         " CREATE TRIGGER trg_recusa_falha BEFORE UPDATE ON cadorctez FOR EACH ROW EXECUTE FUNCTION recusa_falha()");
     for (const Caso& c : casos) {
-        Sql("TRUNCATE cadorctezitem, cadorctez RESTART IDENTITY CASCADE");
+        Esvazia("cadorctezitem, cadorctez", true);
         const int orc = Orcamento(QStringLiteral("situacao=%1 vendedor=1 responsavel=1").arg(c.antes));
         Linha(orc, "qtd=6 qtdemaberto=4 qtdperdida=2");
         Linha(orc, "qtd=1 qtdemaberto=0 qtdperdida=1");
@@ -258,7 +258,8 @@ public:
 
 TEST_F(EditorOrcamento, GerarPedido)
 {
-    Sql("TRUNCATE cadpeditem, cadped RESTART IDENTITY CASCADE; DELETE FROM cadpro WHERE codigo = 'P-7'");
+    Esvazia("cadpeditem, cadped", true);
+    Sql("DELETE FROM cadpro WHERE codigo = 'P-7'");
     Sql("INSERT INTO cadpro (codigo, ref, descricao, cliente, tipoproduto, unidade, inativo)"
         " VALUES ('P-7', 'D-7', 'PECA', 1, 3, 'PC', 0)");
     ctx->ctx.Servicos().Registra<ProdutoAcabadoOrcamento>(std::make_shared<ProdutosPresentes>());

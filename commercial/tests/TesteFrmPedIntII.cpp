@@ -160,7 +160,7 @@ TEST_F(FormPedido, DataDeEntregaNoPassado)
             QString("1/%1/%1").arg(hoje.addDays(-1).toString(Qt::ISODate)));
     }
     Script(910, QString());
-    Sql("TRUNCATE cadped CASCADE");
+    Esvazia("cadped");
     // Editing: a past date is refused for an order that had none, accepted for one that had.
     struct Caso {
         const char* nome;
@@ -169,7 +169,7 @@ TEST_F(FormPedido, DataDeEntregaNoPassado)
     };
     const Caso casos[] = {{"sem data", QVariant(), true}, {"com data", QVariant(hoje.addDays(5)), false}};
     for (const Caso& c : casos) {
-        Sql("TRUNCATE cadped CASCADE");
+        Esvazia("cadped");
         Pedido(5, {{"praent", c.praEnt}, {"dataentregainicial", c.praEnt}});
         auto tela = Abre();
         tela.Digita("Text_4", Data(hoje.addDays(-2)));

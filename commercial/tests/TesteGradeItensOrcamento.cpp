@@ -98,7 +98,7 @@ TEST_F(GradeItens, ChecagensDaCelula)
     Sql("DELETE FROM cadclafis WHERE codigo = '8481.80'");
     Sql("INSERT INTO cadclafis (codigo, descricao) VALUES ('8481.80', 'VALVULAS')");
     for (const Caso& c : casos) {
-        Sql("TRUNCATE cadorctezitem, cadorctez RESTART IDENTITY CASCADE");
+        Esvazia("cadorctezitem, cadorctez", true);
         Linha(Quote(), QString::fromUtf8(c.linha));
         auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
         auto& form = tela.Form<FrmCadOrcTez>();
@@ -135,7 +135,7 @@ TEST_F(GradeItens, RenumeraEExclui)
     };
     // clang-format on
     for (const Caso& c : casos) {
-        Sql("TRUNCATE cadorctezitem, cadorctez RESTART IDENTITY CASCADE");
+        Esvazia("cadorctezitem, cadorctez", true);
         const int orc = Quote();
         for (int i = 1; i <= 6; ++i)
             Linha(orc, QStringLiteral("descricao='L%1' qtd=1 qtdemaberto=1").arg(i));
@@ -149,7 +149,7 @@ TEST_F(GradeItens, RenumeraEExclui)
     }
 
     // Deleting lines 2 and 4 of five numbers the rest 1..3.
-    Sql("TRUNCATE cadorctezitem, cadorctez RESTART IDENTITY CASCADE");
+    Esvazia("cadorctezitem, cadorctez", true);
     const int orc = Quote();
     for (int i = 1; i <= 5; ++i)
         Linha(orc, QStringLiteral("descricao='L%1' qtd=1 qtdemaberto=1").arg(i));

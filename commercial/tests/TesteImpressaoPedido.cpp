@@ -245,7 +245,7 @@ TEST_F(ImpressaoPedido, QuebrasDasLinhasEDoFechamento)
     // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.linhas << " linhas, valores " << c.valores);
-        Sql("TRUNCATE cadpeditem, cadped RESTART IDENTITY CASCADE");
+        Esvazia("cadpeditem, cadped", true);
         Pedido12(c.linhas);
         semente->ParametrosTez({{"PedMostraVlr", c.valores ? 1 : 0}});
         EsqueceParametros();

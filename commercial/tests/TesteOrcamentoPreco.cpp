@@ -91,7 +91,7 @@ TEST_F(PrecoOrcamento, TabelaDeCasos)
     };
     // clang-format on
     for (const Caso& c : casos) {
-        Sql("TRUNCATE cadorctezitem, cadorctez RESTART IDENTITY CASCADE");
+        Esvazia("cadorctezitem, cadorctez", true);
         ctx->ctx.CasasDecimaisOrc = c.casas;
         const int orc = Orcamento(QString::fromUtf8(c.orcamento));
         std::vector<int> linhas;

@@ -132,7 +132,7 @@ TEST_F(StatusOrcamento, Transicoes)
     };
     // clang-format on
     for (const Caso& c : casos) {
-        Sql("TRUNCATE cadorctezitem, cadorctez RESTART IDENTITY CASCADE");
+        Esvazia("cadorctezitem, cadorctez", true);
         const int orc = Orcamento(QString::fromUtf8(c.orcamento));
         const int a = Linha(orc, "qtd=6 qtdemaberto=4 qtdperdida=2");
         const int b = Linha(orc, "qtd=3 qtdemaberto=0 qtdaprovada=3");

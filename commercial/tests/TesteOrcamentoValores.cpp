@@ -95,7 +95,7 @@ TEST_F(ValoresOrcamento, MantemValorVenda)
     };
     // clang-format on
     for (const Caso& c : casos) {
-        Sql("TRUNCATE cadorctezitem, cadorctez RESTART IDENTITY CASCADE");
+        Esvazia("cadorctezitem, cadorctez", true);
         const int orc = Orcamento();
         Linha(orc,
               QStringLiteral("qtd=1 qtdemaberto=1 custo=10 vlrvenda=20 permargemprog=%1 pernegociacao=%2 margem=%3")
@@ -130,7 +130,7 @@ TEST_F(ValoresOrcamento, TotalEDesconto)
     };
     // clang-format on
     for (const Caso& c : casos) {
-        Sql("TRUNCATE cadorctezitem, cadorctez RESTART IDENTITY CASCADE");
+        Esvazia("cadorctezitem, cadorctez", true);
         const int orc = Orcamento();
         for (const QString& l : QString::fromUtf8(c.linhas).split(' '))
             Linha(orc,

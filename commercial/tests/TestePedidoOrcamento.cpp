@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         SuiteOrcamento::SetUp();
-        Sql("TRUNCATE cadpeditem, cadped RESTART IDENTITY CASCADE");
+        Esvazia("cadpeditem, cadped", true);
         Sql("DELETE FROM cadpro WHERE codigo = 'P-5' OR codigo LIKE 'PA-%'; DELETE FROM cadtrans WHERE transcodigo IN "
             "(3, 9);"
             " DELETE FROM cadtipomov WHERE auto IN (31, 32)");
@@ -69,8 +69,8 @@ protected:
     {
         Sql("DROP TRIGGER IF EXISTS trg_recusa_item ON cadpeditem; DROP FUNCTION IF EXISTS recusa_item()");
         // The products made here go, so the next test can start its customers again.
-        Sql("TRUNCATE cadpeditem, cadped, cadorctezitem RESTART IDENTITY CASCADE;"
-            " DELETE FROM cadpro WHERE codigo = 'P-5' OR codigo LIKE 'PA-%'");
+        Esvazia("cadpeditem, cadped, cadorctezitem", true);
+        Sql("DELETE FROM cadpro WHERE codigo = 'P-5' OR codigo LIKE 'PA-%'");
         SuiteOrcamento::TearDown();
     }
     QString Pedidos()

@@ -14,8 +14,8 @@ protected:
         SuiteBancoAtualizado::SetUp();
         Sql("DROP TRIGGER IF EXISTS trg_recusa ON cadpro; DROP TRIGGER IF EXISTS trg_recusa ON cadalt; "
             "DROP TRIGGER IF EXISTS trg_recusa ON cadaltdad");
-        Sql("TRUNCATE cadgruh, cadctrcus, cadalt, cadaltdad RESTART IDENTITY CASCADE");
-        Sql("TRUNCATE cadpro CASCADE");
+        Esvazia("cadgruh, cadctrcus, cadalt, cadaltdad", true);
+        Esvazia("cadpro");
     }
     QVariant Valor(const QString& sql)
     {

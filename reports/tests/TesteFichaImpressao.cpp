@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         SuiteBancoAtualizado::SetUp();
-        Sql("TRUNCATE cadprojetoorc, cadprojeto, caditemorc, cadficha, cadpro, cadcli, cadscript CASCADE");
+        Esvazia("cadprojetoorc, cadprojeto, caditemorc, cadficha, cadpro, cadcli, cadscript");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (10, 'METAL FORTE', 1), (11, 'ACO BOM', 1)");
         Sql("INSERT INTO cadpro (codigo, descricao) VALUES ('CH-3', 'CHAPA 3MM'), ('PAR-8', 'PARAFUSO M8')");
         Sql("DELETE FROM cadposto WHERE codigo = 'LASER-T'");

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         SuiteBancoAtualizado::SetUp();
-        Sql("TRUNCATE cadprojetoorc, cadprojeto, caditemorc, cadficha, cadpro, cadcli CASCADE");
+        Esvazia("cadprojetoorc, cadprojeto, caditemorc, cadficha, cadpro, cadcli");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (10, 'METAL FORTE', 1), (11, 'ACO BOM', 1)");
         Sql("INSERT INTO cadpro (codigo, descricao, inativo) VALUES ('P-1', 'ATIVO', 0), ('P-2', 'PARADO', 1)");
         // Sheets 1 to 6; 2 and 4 with an active product, 5 with an inactive one, 6 in two projects.

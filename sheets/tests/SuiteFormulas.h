@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         SuiteSheets::SetUp();
-        Sql("TRUNCATE cadositem CASCADE");
+        Esvazia("cadositem");
         Sql("DELETE FROM tb_formula WHERE codigo > 5");
         ModuloFormatoCalculo::EsqueceFormulaCache(ctx->ctx);
         // the suite's tests share one database: settings back to their defaults

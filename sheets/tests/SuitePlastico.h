@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         SuiteSheets::SetUp();
-        Sql("TRUNCATE cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc CASCADE");
+        Esvazia("cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc");
         Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ'), (2, 'FILIAL') ON CONFLICT (Codigo) DO NOTHING");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (10, 'EMBALA', 1)");
         Sql("INSERT INTO cadgrumaq (codigo, descricao) VALUES (1, 'EXTRUSAO') ON CONFLICT DO NOTHING");

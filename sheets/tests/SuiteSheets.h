@@ -14,8 +14,8 @@ protected:
     {
         SuiteBancoAtualizado::SetUp();
         Sql("DROP TRIGGER IF EXISTS trg_recusa_item ON cadprojetoorc; DROP TRIGGER IF EXISTS trg_recusa_os ON cados");
-        Sql("TRUNCATE cadprojetoorc, cadprojeto, caditemorc, cadficha, caddesrev, caddesenho, cadpeditem, cadped, "
-            "cadpos, cados, cadpro, cadcli, tb_erro CASCADE");
+        Esvazia("cadprojetoorc, cadprojeto, caditemorc, cadficha, caddesrev, caddesenho, cadpeditem, cadped, cadpos, "
+                "cados, cadpro, cadcli, tb_erro");
     }
 
     // The first column of the first row; fails the test when the statement fails.

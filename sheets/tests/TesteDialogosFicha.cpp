@@ -28,7 +28,7 @@ protected:
         SuiteSheets::SetUp();
         RegistraFormkit(ctx->ctx);
         RegistraSheets(ctx->ctx);
-        Sql("TRUNCATE cadposto, cadgrumaq, cadlocest CASCADE");
+        Esvazia("cadposto, cadgrumaq, cadlocest");
         Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ'), (2, 'FILIAL') ON CONFLICT (Codigo) DO NOTHING");
         Sql("INSERT INTO cadgrumaq (codigo, descricao, tipo) VALUES (0, 'GERAL', 0), (1, 'CORTE', 0), (2, 'SOLDA', 0)");
         Sql("INSERT INTO cadposto (codigo, descricao, custo, tipo) VALUES ('LASER', 'LASER FIBRA', 120, 1),"

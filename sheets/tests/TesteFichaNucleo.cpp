@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         SuiteSheets::SetUp();
-        Sql("TRUNCATE cadfichadim, cadicone, cadscript, cadsitcli, cadposto CASCADE");
+        Esvazia("cadfichadim, cadicone, cadscript, cadsitcli, cadposto");
         Sql("DROP TRIGGER IF EXISTS trg_recusa_linha ON caditemorc");
         semente->ParametrosTez({{"TipoMargem", 0}, {"UsarDesenhoRevisao", 0}});
         ctx->ctx.TipoProducaoAtiva = 0;

@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         SuiteSheets::SetUp();
-        Sql("TRUNCATE cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc CASCADE");
+        Esvazia("cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc");
         Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ') ON CONFLICT (Codigo) DO NOTHING");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente, margemminfichatecnica) VALUES (10, 'METAL FORTE', 1, 30),"
             " (11, 'ACO BOM', 1, NULL)");

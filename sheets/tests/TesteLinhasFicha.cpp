@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         SuiteSheets::SetUp();
-        Sql("TRUNCATE cadalt, cadaltdad, cadfichadim, cadstatusorc, cadpostoval, cadposto, cadgrumaq, cadtrat CASCADE");
+        Esvazia("cadalt, cadaltdad, cadfichadim, cadstatusorc, cadpostoval, cadposto, cadgrumaq, cadtrat");
         Sql("DELETE FROM cadscript WHERE id_script BETWEEN 13 AND 17 OR id_script BETWEEN 25 AND 29");
         Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ') ON CONFLICT (Codigo) DO NOTHING");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (10, 'METAL FORTE', 1)");

@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         SuiteSheets::SetUp();
-        Sql("TRUNCATE cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc CASCADE");
+        Esvazia("cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc");
         Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ') ON CONFLICT (Codigo) DO NOTHING");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (10, 'METAL FORTE', 1), (11, 'ACO BOM', 1),"
             " (12, 'ACO BOM', 1)");

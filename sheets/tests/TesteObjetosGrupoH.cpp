@@ -83,7 +83,7 @@ protected:
     {
         SuiteSheets::SetUp();
         Sql("DROP TRIGGER IF EXISTS trg_conta_produto ON cadpro; DROP TABLE IF EXISTS conta_produto");
-        Sql("TRUNCATE cadgruh RESTART IDENTITY CASCADE");
+        Esvazia("cadgruh", true);
         Sql("UPDATE cadpar SET habilitargrupodesprodacab = 0");
     }
     int Grupo(int pai, const QString& descricao, int mostra = 1)

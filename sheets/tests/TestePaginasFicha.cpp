@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         SuiteSheets::SetUp();
-        Sql("TRUNCATE cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc CASCADE");
+        Esvazia("cadalt, cadaltdad, cadscript, cadfichadim, cadstatusorc");
         Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (1, 'MATRIZ') ON CONFLICT (Codigo) DO NOTHING");
         Sql("INSERT INTO cadcli (codicli, nomecli, iscliente) VALUES (10, 'METAL FORTE', 1), (11, 'ACO BOM', 1)");
         semente->ParametrosTez({{"DesativaMP", 0}, {"TipoMargem", 0}, {"ValidaMargemMinOrc", 0}});

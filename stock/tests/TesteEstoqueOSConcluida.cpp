@@ -51,8 +51,8 @@ protected:
     {
         ctx->dialogos.caixas.clear();
         Sql("DROP TRIGGER IF EXISTS trg_teste_falha ON cadmovest");
-        Sql("TRUNCATE cadmovest, tb_erro, cadositem, cadseq, cadpos, cados, cadpeditem, cadped, cadtipomov, "
-            "cadlocestdefault, cadproemp, cadscript CASCADE");
+        Esvazia("cadmovest, tb_erro, cadositem, cadseq, cadpos, cados, cadpeditem, cadped, cadtipomov, "
+                "cadlocestdefault, cadproemp, cadscript");
         Sql("DELETE FROM cadlocest");
         Sql("DELETE FROM cadposto");
         Sql("DELETE FROM cadgrumaq");

@@ -39,7 +39,7 @@ protected:
         Sql("SET tornavo.agora = '2024-05-31 10:00'");
         ctx->relogio.Define(QDateTime(QDate(2024, 5, 31), QTime(10, 0)));
         ctx->ctx.NomeUsuario = QStringLiteral("ana");
-        Sql("TRUNCATE cadmovest, cadnotitem, cadnotdad, cadnatope CASCADE");
+        Esvazia("cadmovest, cadnotitem, cadnotdad, cadnatope");
         Sql("DELETE FROM cadlocest");
         Sql("DELETE FROM cademp");
         Sql("UPDATE cadpar SET localest = 0, movesp = 0, movespaplifun = 0");

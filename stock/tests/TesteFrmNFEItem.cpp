@@ -23,7 +23,7 @@ protected:
     {
         SuiteBancoAtualizado::SetUp();
         Sql("DELETE FROM usu_peditem_nfe");
-        Sql("TRUNCATE cadnfe CASCADE");
+        Esvazia("cadnfe");
         Sql("DELETE FROM cadfor WHERE codigo IN (7, 8)");
         Sql("INSERT INTO cadfor (codigo, descricao) VALUES (7, 'Aços Paulista'), (8, 'Tintas Sul')");
         Sql("INSERT INTO cadnfe (auto, nrnfe, serie, codforn, dtnfe) VALUES (1, 100, '1', 7, '2024-05-10'), "

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         SuiteBancoEstrutura::SetUp();
-        Sql("TRUNCATE cadneccom, cadseq, cadositem, cadpos, cados, cadtrat, cadprofor CASCADE");
+        Esvazia("cadneccom, cadseq, cadositem, cadpos, cados, cadtrat, cadprofor");
         Sql("DELETE FROM cadpro");
         Sql("DELETE FROM cadpartez");
         Sql("INSERT INTO cadpartez (movimentamp) VALUES (0)");
@@ -173,7 +173,7 @@ TEST_F(NecessidadesCompraTeste, VisoesDeCompras)
                     "ORDER BY codigo, codfor, preco) FROM lista_produtos_compra WHERE codigo IN ('CH', 'AG1')"),
               "AG1:0.2:7:-:0 AG1:3:8::0 CH:12.5:7:lote:0 CH:13:8:-:1");
 
-    Sql("TRUNCATE cadprojetoorc, cadprojeto, caditemorc, cadficha CASCADE");
+    Esvazia("cadprojetoorc, cadprojeto, caditemorc, cadficha");
     Sql("INSERT INTO cadficha (nrorc, desenho) VALUES (1, 'D-1'), (2, 'D-2')");
     Sql("INSERT INTO cadprojeto (id_projeto) VALUES (1)");
     Sql("INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai, hierarquia, quantfinal) VALUES "
@@ -185,7 +185,7 @@ TEST_F(NecessidadesCompraTeste, VisoesDeCompras)
                     "custo::float8), ' ' ORDER BY row) FROM vw_projeto_pedcom"),
               "1:10:5:001:1:D-1:TB:2 2:11:1:001.001:2:D-2:CH:30 3:11:2:001.001:2:D-2:AG1:1.5");
 
-    Sql("TRUNCATE cadpedcom, cadcom, cadnfei CASCADE");
+    Esvazia("cadpedcom, cadcom, cadnfei");
     Sql("DELETE FROM cadfor");
     Sql("INSERT INTO cadfor (codigo, emailrepre) VALUES (7, 'rep@a.com'), (8, ''), (9, 'rep@c.com')");
     const QString em3 = QDate::currentDate().addDays(3).toString(Qt::ISODate);
