@@ -99,13 +99,16 @@ void BancoTeste::Cria()
             throw std::runtime_error(
                 QStringLiteral("Não foi possível conectar ao cluster de teste: %1").arg(adm.Erro()).toStdString());
         QString erro;
+        // Copied file by file: the default strategy reads every page of the template through the
+        // buffers and writes it to the log, about twice the server's CPU time for a copy and its
+        // drop (the two checkpoints a file copy asks for cost little without fsync).
         if (m_modelo != Modelo::Vazio) {
             const QString modelo = QString::fromLatin1(m_modelo == Modelo::Atualizado ? testkit::kBancoModelo
                                                                                       : testkit::kBancoModeloEstrutura);
             const QString aux = QStringLiteral("_Aux");
             const QList<std::pair<QString, QString>> copias{{m_nome, modelo}, {m_nome + aux, modelo + aux}};
             for (const auto& [nome, origem] : copias) {
-                erro = adm.Executa(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                erro = adm.Executa(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
                                        .arg(DBFunc::Identificador(nome), DBFunc::Identificador(origem)));
                 if (!erro.isEmpty())
                     throw std::runtime_error(QStringLiteral("Não foi possível copiar o banco modelo para %1: %2")
@@ -114,8 +117,8 @@ void BancoTeste::Cria()
             }
             return;
         }
-        const QString cria =
-            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(DBFunc::Identificador(m_nome));
+        const QString cria = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' STRATEGY FILE_COPY")
+                                 .arg(DBFunc::Identificador(m_nome));
         if (g_icuDisponivel) {
             erro = adm.Executa(cria + QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE 'pt-BR' LOCALE 'C.UTF-8'"));
             if (!erro.isEmpty())
