@@ -36,13 +36,15 @@ CREATE OR REPLACE TRIGGER TRG_CADOS_CADPRO AFTER UPDATE ON cados REFERENCING OLD
 CREATE OR REPLACE FUNCTION vk_trg_cados_ordem_soma() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-    ordens integer[];
+    posicoes integer[];
     produtos text[];
 BEGIN
-    -- the orders first: a join with the statement's rows has no statistics to plan with
-    SELECT array_agg(n.nrserv) INTO ordens FROM linhas n;
-    SELECT array_agg(DISTINCT i.codigo::text) INTO produtos
-    FROM unnest(ordens) k JOIN cadpos p ON p.nrserv = k JOIN cadositem i ON i.autopos = p.auto;
+    -- one key look-up at a time: a join with the statement's rows has no statistics to plan with
+    posicoes := ARRAY(SELECT p.auto FROM cadpos p WHERE p.nrserv = ANY (ARRAY(SELECT n.nrserv FROM linhas n)));
+    IF cardinality(posicoes) = 0 THEN
+        RETURN NULL;
+    END IF;
+    SELECT array_agg(DISTINCT i.codigo::text) INTO produtos FROM cadositem i WHERE i.autopos = ANY (posicoes);
     PERFORM vk_ordem_soma_descarta(produtos);
     RETURN NULL;
 END
