@@ -36,11 +36,15 @@ CREATE OR REPLACE TRIGGER TRG_CADOS_CADPRO AFTER UPDATE ON cados REFERENCING OLD
 CREATE OR REPLACE FUNCTION vk_trg_cados_ordem_soma() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
-    posicoes integer[];
+    ordem integer;
+    posicoes integer[] := '{}';
     produtos text[];
 BEGIN
-    -- one key look-up at a time: a join with the statement's rows has no statistics to plan with
-    posicoes := ARRAY(SELECT p.auto FROM cadpos p WHERE p.nrserv = ANY (ARRAY(SELECT n.nrserv FROM linhas n)));
+    -- one look-up of the order's index per order: a join with the statement's rows has no
+    -- statistics to plan with (a new order has no positions yet)
+    FOR ordem IN SELECT n.nrserv FROM linhas n LOOP
+        posicoes := posicoes || ARRAY(SELECT p.auto FROM cadpos p WHERE p.nrserv = ordem);
+    END LOOP;
     IF cardinality(posicoes) = 0 THEN
         RETURN NULL;
     END IF;

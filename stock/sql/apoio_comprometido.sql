@@ -153,13 +153,12 @@ $$;
 -- the bound proves the stored figure the same for every order of the additions; the others (no
 -- kept sum, the default raw material, a figure near a rounding boundary) are summed in full.
 -- The kept bound grows by the new terms' rounding and the addition's. The noted lines are a
--- handful: one plan, by their keys, whatever the tables' statistics.
+-- handful, looked up by their keys: one plan for the session (planning it cost more than running
+-- it), never compiled.
 CREATE OR REPLACE FUNCTION vk_ordem_incremental(produtos text[], p_linhas integer[]) RETURNS void
 LANGUAGE plpgsql
 SET plan_cache_mode = force_generic_plan
-SET enable_hashjoin = off
-SET enable_mergejoin = off
-SET enable_seqscan = off
+SET jit = off
 AS $$
 DECLARE
     u constant double precision := 1.1102230246251565e-16;
