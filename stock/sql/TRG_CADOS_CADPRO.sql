@@ -1,7 +1,7 @@
 -- When some service order's situation or invoiced quantity changed: the released quantity of
 -- every order of the statement, then ORDEM of all their materials. Its own update of the
 -- released quantity does not run it again (the setting is local to the transaction); an insert
--- has no old row and does nothing. An order that came, went or was renumbered drops the kept
+-- has no old row and does nothing. An order that went or was renumbered drops the kept
 -- sums of its lines' products (their figures wait for the next recomputation, as before).
 CREATE OR REPLACE FUNCTION vk_trg_cados_cadpro() RETURNS trigger
 LANGUAGE plpgsql AS $$
@@ -41,7 +41,7 @@ DECLARE
     produtos text[];
 BEGIN
     -- one look-up of the order's index per order: a join with the statement's rows has no
-    -- statistics to plan with (a new order has no positions yet)
+    -- statistics to plan with
     FOR ordem IN SELECT n.nrserv FROM linhas n LOOP
         posicoes := posicoes || ARRAY(SELECT p.auto FROM cadpos p WHERE p.nrserv = ordem);
     END LOOP;
@@ -53,8 +53,8 @@ BEGIN
     RETURN NULL;
 END
 $$;
-CREATE OR REPLACE TRIGGER TRG_CADOS_CADPRO_INS AFTER INSERT ON cados REFERENCING NEW TABLE AS linhas
-    FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cados_ordem_soma();
+-- a new order has no positions yet (the positions' key on it)
+DROP TRIGGER IF EXISTS TRG_CADOS_CADPRO_INS ON cados;
 CREATE OR REPLACE TRIGGER TRG_CADOS_CADPRO_EXC AFTER DELETE ON cados REFERENCING OLD TABLE AS linhas
     FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cados_ordem_soma();
 CREATE OR REPLACE TRIGGER TRG_CADOS_CADPRO_TRUNC AFTER TRUNCATE ON cados

@@ -1,5 +1,5 @@
 -- ORDEM of the material lines of the positions of a statement in which some position's pieces,
--- material, value or customer-material flag changed. A position that came, went, or moved to
+-- material, value or customer-material flag changed. A position that went, or moved to
 -- another order or key drops the kept sums of its lines' products (their figures wait for the
 -- next recomputation, as before).
 CREATE OR REPLACE FUNCTION vk_trg_cadpos_cadpro() RETURNS trigger
@@ -7,7 +7,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     produtos text[];
 BEGIN
-    -- insert and delete: the statement's rows (the old ones on a delete) as novos
+    -- a delete: the statement's old rows as novos
     IF TG_OP <> 'UPDATE' THEN
         SELECT array_agg(DISTINCT i.codigo::text) INTO produtos
         FROM cadositem i WHERE i.autopos = ANY (ARRAY(SELECT n.auto FROM novos n));
@@ -40,8 +40,9 @@ END
 $$;
 CREATE OR REPLACE TRIGGER TRG_CADPOS_CADPRO AFTER UPDATE ON cadpos REFERENCING OLD TABLE AS antigos NEW TABLE AS novos
     FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadpos_cadpro();
-CREATE OR REPLACE TRIGGER TRG_CADPOS_CADPRO_INS AFTER INSERT ON cadpos REFERENCING NEW TABLE AS novos
-    FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadpos_cadpro();
+-- a new position has no lines yet (the lines' key on it), and lines written in the same statement
+-- are the lines' trigger's
+DROP TRIGGER IF EXISTS TRG_CADPOS_CADPRO_INS ON cadpos;
 CREATE OR REPLACE TRIGGER TRG_CADPOS_CADPRO_EXC AFTER DELETE ON cadpos REFERENCING OLD TABLE AS novos
     FOR EACH STATEMENT EXECUTE FUNCTION vk_trg_cadpos_cadpro();
 CREATE OR REPLACE TRIGGER TRG_CADPOS_CADPRO_TRUNC AFTER TRUNCATE ON cadpos

@@ -141,11 +141,19 @@ $$;
 -- The noted lines of these products (lowered codes) are in their kept sums now.
 CREATE OR REPLACE FUNCTION vk_ordem_linhas_somadas(feitos text[]) RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+    k integer;
+    codigo text;
+    restam text[] := '{}';
 BEGIN
-    PERFORM set_config('tornavo.adia_linhas', coalesce((
-        SELECT string_agg(k::text, ',')
-        FROM unnest(string_to_array(current_setting('tornavo.adia_linhas', true), ',')::integer[]) k
-        WHERE NOT EXISTS (SELECT 1 FROM cadositem i WHERE i.auto = k AND lower(i.codigo::text) = ANY (feitos))), ''), false);
+    -- one key look-up a line
+    FOREACH k IN ARRAY string_to_array(current_setting('tornavo.adia_linhas', true), ',')::integer[] LOOP
+        SELECT lower(i.codigo::text) INTO codigo FROM cadositem i WHERE i.auto = k;
+        IF NOT FOUND OR codigo IS NULL OR NOT codigo = ANY (feitos) THEN
+            restam := restam || k::text;
+        END IF;
+    END LOOP;
+    PERFORM set_config('tornavo.adia_linhas', array_to_string(restam, ','), false);
 END
 $$;
 
