@@ -133,11 +133,11 @@ endfunction()
 # CTestCostData.txt), but a fresh build folder has none and would start them in the order they were
 # declared: on two cores the last long ones then ran on at the suite's end with a core idle.
 set(VK_CUSTO_TESTES
-  dbmaint_interrupcoes 197 dbmaint_testes 147 scheduling_programacao 96 commercial_testes_pedidos 83
-  serviceorders_telas 83 commercial_testes_pedido_interno 72 dbmaint_login 60 commercial_testes_nf 53
-  sheets_ficha 45 sheets_ficha_linhas 37 scheduling_servidor 30 sheets_objetos 29 sheets_plastico 27
-  sheets_ficha_paginas 24 dbmaint_chaves 24 masterdata_grupoh 24 serviceorders_roteiros 20
-  formkit_opcoes 20 dbmaint_passos_1 20 scheduling_folhas 19)
+  dbmaint_interrupcoes 162 dbmaint_testes 137 serviceorders_telas 77 dbmaint_login 64
+  commercial_testes_pedido_interno 62 commercial_testes_pedidos 45 scheduling_programacao 45 scheduling_folhas 39
+  sheets_ficha 31 commercial_testes_nf 26 sheets_ficha_linhas 23 scheduling_servidor 23 formkit_opcoes 22
+  sheets_plastico 19 serviceorders_roteiros 19 dbmaint_passos_1 17 dbmaint_chaves 16 masterdata_grupoh 16
+  core_testes 16 serviceorders_copia 14)
 
 # vk_teste(<nome> LIBS <libs...>): one test program from the *.cpp files named, run by ctest
 # against the private PostgreSQL cluster of this ctest run. It includes from its own folder, the
