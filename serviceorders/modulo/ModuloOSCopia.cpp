@@ -83,14 +83,36 @@ struct Fonte {
     QVariant QtdUnit;
 };
 
+// What the copy of a whole order (CopiaPosicoesOS) takes from the positions' insert: the copies
+// the quantity refresh walks (NaArvore), and the source positions' material lines, keyed before
+// the positions are written so that a copy's AutoOSItem goes in with its row: each source line
+// (Linhas), the copy of its position (Copias) and the key of its copy (Novas), in the order of the
+// sources and, within one, of the lines' keys, the order in which their insert drew them before.
+struct CopiaDaOS {
+    QVector<qint32> NaArvore;
+    QVector<qint32> Linhas, Copias, Novas;
+};
+
+QString ArrayInteirosOuNulos(const QVector<qint32>& v)
+{
+    QStringList t;
+    t.reserve(v.size());
+    for (qint32 i : v)
+        t << (i ? QString::number(i) : QStringLiteral("NULL"));
+    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 // Inserts the copies of the positions into the order, each written once: its key is drawn
 // before the insert (in the order of the sources), so Posicao and Pai go in with the row (a source
-// parent mapped to its copy; Pai of the first taken as given when PaiPrimeiro >= 0). With
-// QuantDaArvore the copies under a copied top get the quantities the quantity refresh
+// parent mapped to its copy; Pai of the first taken as given when PaiPrimeiro >= 0). With Os (the
+// copy of a whole order) the copies under a copied top get the quantities the quantity refresh
 // (PPOSICAO_ATUALIZA_QUANTIDADE) gives them, the unit quantity times the parent's, so it finds
-// them written; their copies come back in NaArvore. Answers the map in the order of the sources.
+// them written; the keys, the walk and the material lines' keys come in one read, the dimensions
+// are copied in the positions' statement (after the positions, as the statement's last step),
+// and a copy whose source names one of its own lines in AutoOSItem names that line's copy.
+// Answers the map in the order of the sources.
 MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, qint32 NrServ, qint32 PaiPrimeiro,
-                            bool LimpaAcabada, bool QuantDaArvore = false, QVector<qint32>* NaArvore = nullptr)
+                            bool LimpaAcabada, CopiaDaOS* Os = nullptr)
 {
     DBFunc& db = Banco(ctx);
     // a copy in the walk whose quantity comes out null is written null, as the refresh writes it
@@ -114,81 +136,140 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
     };
     if (LimpaAcabada)
         troca.insert(QStringLiteral("acabada"), QStringLiteral("NULL"));
-    // the keys, drawn in the order of the sources, and the copies' parents
     const int n = fontes.size();
-    const auto chaves = db.ConsultaArray(QStringLiteral("SELECT nextval(pg_get_serial_sequence('cadpos', 'auto'))::int"
-                                                        " FROM generate_series(1, ?)"),
-                                         {n})
-                            .ValorOuLanca();
-    if (n > 0 && (chaves.isEmpty() || chaves[0].size() != n))
-        throw ErroSistema(0, QStringLiteral("As chaves das posições copiadas não foram reservadas."),
-                          QStringLiteral("ModuloOS.CopiaPosicoes"));
     QHash<qint32, int> indice; // source key -> its place among the sources
     for (int i = 0; i < n; ++i)
         indice.insert(fontes[i].Auto, i);
-    QVector<qint32> autos(n), novos(n), pais(n);
+    QVector<qint32> autos(n), novos(n), pais(n), itens(n, 0);
     QVector<QVariant> quants(n), unitarias(n);
     QStringList nulas(n, QStringLiteral("f"));
     for (int i = 0; i < n; ++i) {
         const Fonte& f = fontes[i];
         autos[i] = f.Auto;
-        novos[i] = chaves[0][i].toInt();
         quants[i] = f.Quant;
         unitarias[i] = f.QtdUnit;
+    }
+    // a copy without a parent among the copies (the first one's given as PaiPrimeiro)
+    auto semPai = [&](int i) {
+        return i == 0 && PaiPrimeiro >= 0 ? PaiPrimeiro == 0 : !indice.contains(fontes[i].Pai);
+    };
+    const QString chave = QStringLiteral("SELECT nextval(pg_get_serial_sequence('cadpos', 'auto'))::int"
+                                         " FROM generate_series(1, ?)");
+    QVector<QVector<QVariant>> lidas; // with Os: kind (1 key, 2 walk, 3 line), the key or line, the key drawn, the
+                                      // quantity, the source's place, whether it is the source's AutoOSItem
+    if (!Os) {
+        const auto chaves = db.ConsultaArray(chave, {n}).ValorOuLanca();
+        if (n > 0 && (chaves.isEmpty() || chaves[0].size() != n))
+            throw ErroSistema(0, QStringLiteral("As chaves das posições copiadas não foram reservadas."),
+                              QStringLiteral("ModuloOS.CopiaPosicoes"));
+        for (int i = 0; i < n; ++i)
+            novos[i] = chaves[0][i].toInt();
+    } else {
+        // the refresh walks down from a top (no parent), the unit quantity times the parent's
+        // quantity in numeric(18,6) at every level, through the source's own tree; the keys of
+        // the positions and of the material lines are drawn in the order the inserts took them
+        QVector<qint32> topos;
+        QVector<QVariant> unitariasTopo;
+        for (int i = 0; i < n; ++i)
+            if (semPai(i)) {
+                topos << autos[i];
+                unitariasTopo << unitarias[i];
+            }
+        lidas =
+            db.ConsultaArray(
+                  QStringLiteral(
+                      "WITH RECURSIVE a AS ("
+                      // every source read by its key: the statistics of a table holding a few
+                      // orders led the planner to read the whole of it for the tops and the lines
+                      " SELECT s.auto, coalesce(t.qtdunit, s.qtdunit)::numeric(18,6) AS q"
+                      " FROM unnest(?::int[], ?::float8[]) AS t(origem, qtdunit)"
+                      " CROSS JOIN LATERAL (SELECT s.auto, s.qtdunit FROM cadpos s WHERE s.auto = t.origem OFFSET 0) s"
+                      " UNION ALL"
+                      " SELECT c.auto, (c.qtdunit::numeric(18,6) * a.q)::numeric(18,6)"
+                      " FROM a JOIN cadpos c ON c.pai = a.auto WHERE c.auto = ANY(?::int[]))"
+                      " SELECT 1, g, nextval(pg_get_serial_sequence('cadpos', 'auto'))::int,"
+                      "  NULL::double precision, NULL::bigint, NULL::bool FROM generate_series(1, ?) g"
+                      " UNION ALL SELECT 2, auto, NULL, q::double precision, NULL, NULL FROM a"
+                      " UNION ALL SELECT 3, l.auto, nextval(pg_get_serial_sequence('cadositem', 'auto'))::int,"
+                      "  NULL, l.ordem, l.principal"
+                      " FROM (SELECT m.ordem, i.auto, i.auto = p.autoositem AS principal"
+                      "  FROM unnest(?::int[]) WITH ORDINALITY AS m(origem, ordem)"
+                      "  CROSS JOIN LATERAL (SELECT p.autoositem FROM cadpos p WHERE p.auto = m.origem OFFSET 0) p"
+                      "  CROSS JOIN LATERAL (SELECT i.auto FROM cadositem i WHERE i.autopos = m.origem OFFSET 0) i"
+                      "  ORDER BY m.ordem, i.auto OFFSET 0) l"),
+                  {ArrayInteiros(topos), ArrayReais(unitariasTopo), ArrayInteiros(autos), n, ArrayInteiros(autos)})
+                .ValorOuLanca();
+        int chaves = 0;
+        if (!lidas.isEmpty())
+            for (int k = 0; k < lidas[0].size(); ++k)
+                if (lidas[0][k].toInt() == 1) {
+                    const int g = lidas[1][k].toInt() - 1;
+                    if (g >= 0 && g < n) {
+                        novos[g] = lidas[2][k].toInt();
+                        ++chaves;
+                    }
+                }
+        if (chaves != n)
+            throw ErroSistema(0, QStringLiteral("As chaves das posições copiadas não foram reservadas."),
+                              QStringLiteral("ModuloOS.CopiaPosicoes"));
     }
     for (int i = 0; i < n; ++i) {
         const auto p = indice.constFind(fontes[i].Pai);
         pais[i] = i == 0 && PaiPrimeiro >= 0 ? PaiPrimeiro : (p == indice.cend() ? 0 : novos[*p]);
     }
-    if (QuantDaArvore) {
-        // the refresh walks down from a top (no parent), the unit quantity times the parent's
-        // quantity in numeric(18,6) at every level, through the source's own tree
-        QVector<qint32> topos;
-        QVector<QVariant> unitariasTopo;
-        for (int i = 0; i < n; ++i)
-            if (pais[i] == 0) {
-                topos << autos[i];
-                unitariasTopo << unitarias[i];
-            }
-        const auto a = db.ConsultaArray(
-                             QStringLiteral("WITH RECURSIVE a AS ("
-                                            " SELECT s.auto, coalesce(t.qtdunit, s.qtdunit)::numeric(18,6) AS q"
-                                            " FROM unnest(?::int[], ?::float8[]) AS t(origem, qtdunit)"
-                                            " JOIN cadpos s ON s.auto = t.origem"
-                                            " UNION ALL"
-                                            " SELECT c.auto, (c.qtdunit::numeric(18,6) * a.q)::numeric(18,6)"
-                                            " FROM a JOIN cadpos c ON c.pai = a.auto WHERE c.auto = ANY(?::int[]))"
-                                            " SELECT auto, q::double precision FROM a"),
-                             {ArrayInteiros(topos), ArrayReais(unitariasTopo), ArrayInteiros(autos)})
-                           .ValorOuLanca();
-        if (!a.isEmpty())
-            for (int k = 0; k < a[0].size(); ++k) {
-                const auto p = indice.constFind(a[0][k].toInt());
+    if (Os && !lidas.isEmpty())
+        for (int k = 0; k < lidas[0].size(); ++k) {
+            const int tipo = lidas[0][k].toInt();
+            if (tipo == 2) {
+                const auto p = indice.constFind(lidas[1][k].toInt());
                 if (p == indice.cend())
                     continue;
-                quants[*p] = a[1][k];
-                if (a[1][k].isNull())
+                quants[*p] = lidas[3][k];
+                if (lidas[3][k].isNull())
                     nulas[*p] = QStringLiteral("t");
-                if (NaArvore)
-                    *NaArvore << novos[*p];
+                Os->NaArvore << novos[*p];
+            } else if (tipo == 3) {
+                const int i = lidas[4][k].toInt() - 1;
+                if (i < 0 || i >= n)
+                    continue;
+                const qint32 nova = lidas[2][k].toInt();
+                Os->Linhas << lidas[1][k].toInt();
+                Os->Copias << novos[i];
+                Os->Novas << nova;
+                if (lidas[5][k].toBool())
+                    itens[i] = nova;
             }
-    }
+        }
+    // a copy names the copy of its source's own line; any other AutoOSItem is copied as it is
+    if (Os)
+        troca.insert(QStringLiteral("autoositem"), QStringLiteral("coalesce(m.item, s.autoositem)"));
     const QString insert = InsertCopia(ctx, QStringLiteral("cadpos"), troca);
     const QString colunas = insert.mid(0, insert.indexOf(QStringLiteral(") SELECT ")));
     const QString valores = insert.mid(insert.indexOf(QStringLiteral(") SELECT ")) + 9);
+    const QString origens = ArrayInteiros(autos), copias = ArrayInteiros(novos);
     // the order and the user are bound: one text for every copy, prepared once
-    db.ExecutaInstrucao(
-          QStringLiteral("WITH v AS (SELECT ?::int AS nrserv, ?::citext AS usuario) ") + colunas
-              + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
-              + QStringLiteral(", m.novo FROM v,"
-                               " unnest(?::int[], ?::int[], ?::int[], ?::float8[], ?::float8[], ?::bool[])"
-                               " WITH ORDINALITY AS m(origem, novo, pai, quant, qtdunit, nula, ordem)"
-                               // each source by its key (a plan kept for any size would read them all)
-                               " CROSS JOIN LATERAL (SELECT * FROM cadpos s WHERE s.auto = m.origem OFFSET 0) s"
-                               " ORDER BY m.ordem"),
-          {NrServ, ctx.NomeUsuario, ArrayInteiros(autos), ArrayInteiros(novos), ArrayInteiros(pais), ArrayReais(quants),
-           ArrayReais(unitarias), QString(QLatin1Char('{') + nulas.join(QLatin1Char(',')) + QLatin1Char('}'))})
-        .ValorOuLanca();
+    QString sql = QStringLiteral("WITH v AS (SELECT ?::int AS nrserv, ?::citext AS usuario)");
+    QVariantList valoresSql{NrServ, ctx.NomeUsuario};
+    if (Os) {
+        // the dimensions: a step of the same statement, run after the positions are written
+        sql += QStringLiteral(", d AS (")
+            + InsertCopia(ctx, QStringLiteral("cadposdim"), {{QStringLiteral("autopos"), QStringLiteral("m.copia")}})
+            + QStringLiteral(" FROM cadposdim s JOIN unnest(?::int[], ?::int[]) WITH ORDINALITY"
+                             " AS m(origem, copia, ordem) ON m.origem = s.autopos"
+                             " ORDER BY m.ordem, s.item, s.auto)");
+        valoresSql << origens << copias;
+    }
+    sql += QLatin1Char(' ') + colunas + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
+        + QStringLiteral(", m.novo FROM v,"
+                         " unnest(?::int[], ?::int[], ?::int[], ?::float8[], ?::float8[], ?::bool[], ?::int[])"
+                         " WITH ORDINALITY AS m(origem, novo, pai, quant, qtdunit, nula, item, ordem)"
+                         // each source by its key (a plan kept for any size would read them all)
+                         " CROSS JOIN LATERAL (SELECT * FROM cadpos s WHERE s.auto = m.origem OFFSET 0) s"
+                         " ORDER BY m.ordem");
+    valoresSql << origens << copias << ArrayInteiros(pais) << ArrayReais(quants) << ArrayReais(unitarias)
+               << QString(QLatin1Char('{') + nulas.join(QLatin1Char(',')) + QLatin1Char('}'))
+               << ArrayInteirosOuNulos(itens);
+    db.ExecutaInstrucao(sql, valoresSql).ValorOuLanca();
 
     MapaPosicoes mapa;
     for (int i = 0; i < n; ++i)
@@ -251,6 +332,43 @@ void CopiaItens(ContextoSistema& ctx, const MapaPosicoes& mapa, const QVector<qi
                     "   ON s.autopos = m.origem AND s.k = n.k AND s.auto = o.autoositem"
                     " WHERE c.auto = m.copia"),
             {ArrayInteiros(SeqAntigas), ArrayInteiros(SeqNovas), origens, copias, origens, copias, origens})
+        .ValorOuLanca();
+}
+
+// An InsertCopia text that also writes the key ("auto"), given as the select's last column.
+QString ComChave(const QString& insert)
+{
+    const int fim = insert.indexOf(QStringLiteral(") SELECT "));
+    return insert.left(fim) + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + insert.mid(fim + 9);
+}
+
+// The material lines of a whole order's copy, keyed beforehand with the positions (CopiaDaOS):
+// each source line into the copy of its position with its drawn key, bound to the copy of its
+// sequence as CopiaItens binds it; the copies' AutoOSItem went in with the positions.
+void CopiaItensChaveados(ContextoSistema& ctx, const CopiaDaOS& Os, const QVector<qint32>& SeqAntigas,
+                         const QVector<qint32>& SeqNovas)
+{
+    if (Os.Linhas.isEmpty())
+        return;
+    Banco(ctx)
+        .ExecutaInstrucao(
+            QStringLiteral(
+                "WITH q AS MATERIALIZED (SELECT DISTINCT ON (x.antiga, n.posicao) x.antiga, x.nova, n.posicao"
+                " FROM unnest(?::int[], ?::int[]) AS x(antiga, nova) JOIN cadseq n ON n.auto = x.nova"
+                " ORDER BY x.antiga, n.posicao, x.nova) ")
+                + ComChave(InsertCopia(ctx, QStringLiteral("cadositem"),
+                                       {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
+                                        {QStringLiteral("programa"), QStringLiteral("q.nova")},
+                                        {QStringLiteral("quantbaixada"), QStringLiteral("0")},
+                                        {QStringLiteral("autopos"), QStringLiteral("m.copia")}}))
+                + QStringLiteral(
+                    // each source line by its key
+                    ", m.novo FROM unnest(?::int[], ?::int[], ?::int[]) WITH ORDINALITY AS m(linha, copia, novo, ordem)"
+                    " CROSS JOIN LATERAL (SELECT * FROM cadositem s WHERE s.auto = m.linha OFFSET 0) s"
+                    " LEFT JOIN q ON q.antiga = s.programa AND q.posicao = m.copia"
+                    " ORDER BY m.ordem"),
+            {ArrayInteiros(SeqAntigas), ArrayInteiros(SeqNovas), ArrayInteiros(Os.Linhas), ArrayInteiros(Os.Copias),
+             ArrayInteiros(Os.Novas)})
         .ValorOuLanca();
 }
 
@@ -393,11 +511,14 @@ const QStringList kTabelasCopiadas{QStringLiteral("cadpos"), QStringLiteral("cad
 // The sequences, then the material lines bound to their copies, then hook 1499 on each copied
 // sequence; the copy's columns read at once (Colunas) end before the hook.
 void CopiaSequenciasEItens(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServOrigem, qint32 NrServDestino,
-                           const QVector<qint32>& NaArvore, std::optional<ColunasDaCopia>& Colunas)
+                           const CopiaDaOS* Os, std::optional<ColunasDaCopia>& Colunas)
 {
     QVector<qint32> antigas, novas;
-    CopiaSequencias(ctx, mapa, NrServDestino, NaArvore, antigas, novas);
-    CopiaItens(ctx, mapa, antigas, novas);
+    CopiaSequencias(ctx, mapa, NrServDestino, Os ? Os->NaArvore : QVector<qint32>(), antigas, novas);
+    if (Os)
+        CopiaItensChaveados(ctx, *Os, antigas, novas);
+    else
+        CopiaItens(ctx, mapa, antigas, novas);
     Colunas.reset();
     QVector<QPair<qint32, qint32>> copiadas;
     copiadas.reserve(novas.size());
@@ -479,20 +600,17 @@ bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDes
         }
         fontes << f;
     }
-    QVector<qint32> naArvore;
+    CopiaDaOS os;
     std::optional<ColunasDaCopia> colunas(std::in_place, ctx, kTabelasCopiadas);
-    const MapaPosicoes mapa = InserePosicoes(ctx, fontes, NrServDestino, -1, false, true, &naArvore);
-    CopiaDimensoes(ctx, mapa);
-    CopiaSequenciasEItens(ctx, mapa, NrServOrigem, NrServDestino, naArvore, colunas);
+    const MapaPosicoes mapa = InserePosicoes(ctx, fontes, NrServDestino, -1, false, &os);
+    CopiaSequenciasEItens(ctx, mapa, NrServOrigem, NrServDestino, &os, colunas);
 
     MontaHierarquiaPosicao(ctx, NrServDestino);
-    const QVariant topo = db.ConsultaValor(
-                                QStringLiteral("SELECT auto FROM cadpos WHERE nrserv = ?"
-                                               " AND coalesce(pai, 0) = 0 ORDER BY hierarquia, auto LIMIT 1"),
-                                {NrServDestino})
-                              .ValorOuLanca();
-    if (!topo.isNull())
-        AtualizaQuantidadePosicao(ctx, topo.toInt());
+    // the first top as numbered now, its quantities refreshed in the same statement (none: nothing)
+    Executa(ctx,
+            QStringLiteral("SELECT PPOSICAO_ATUALIZA_QUANTIDADE(t.auto) FROM (SELECT auto FROM cadpos WHERE nrserv = ?"
+                           " AND coalesce(pai, 0) = 0 ORDER BY hierarquia, auto LIMIT 1) t"),
+            {NrServDestino});
     RecalculaTempos(ctx, NrServDestino);
     CopiaAgrupamentosOS(ctx, NrServOrigem, mapa);
     // the groups touch only the grouping key, so without a hook the times stand as recomputed
@@ -554,7 +672,7 @@ void CopiaRamoPosicao(ContextoSistema& ctx, qint32 Posicao, qint32 Pai, qint32 N
     if (!mapa.isEmpty())
         AtualizaQuantidadePosicao(ctx, mapa.first().Copia);
     CopiaDimensoes(ctx, mapa);
-    CopiaSequenciasEItens(ctx, mapa, origem.toInt(), NrServDestino, {}, colunas);
+    CopiaSequenciasEItens(ctx, mapa, origem.toInt(), NrServDestino, nullptr, colunas);
 
     MontaHierarquiaPosicao(ctx, NrServDestino);
     NumeraAcabadas(ctx, NrServDestino);

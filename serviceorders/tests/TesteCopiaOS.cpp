@@ -95,6 +95,72 @@ TEST_F(CopiaOS, OrdemInteiraComQuantidadeNova)
     EXPECT_EQ(Valor("SELECT programa FROM cadositem WHERE auto = ?", {itemB}).toInt(), b10);
 }
 
+// The material lines of a whole order's copy are keyed before the positions are written, so a
+// copy's AutoOSItem goes in with its row: a source naming its second line names that line's copy,
+// one naming another position's line or a key of no line keeps the value, one naming none keeps
+// none. The lines' keys and the dimensions' keys follow the sources' paths, then the source keys,
+// as when each insert drew them; a position without lines or dimensions between takes no key.
+TEST_F(CopiaOS, LinhaPrincipalDaCopiaEChavesNaOrdemDasFontes)
+{
+    const int a1 =
+        f->Insere("cadositem", {{"autopos", a}, {"codigo", "CH-1"}, {"quant", 11}, {"programa", a20}}).toInt();
+    const int a2 =
+        f->Insere("cadositem", {{"autopos", a}, {"codigo", "CH-1"}, {"quant", 12}, {"programa", a10}}).toInt();
+    f->Sql("UPDATE cadpos SET autoositem = ? WHERE auto = ?", {a2, a});
+    // C, read before B (path 1.0), names B's line; D has no line and names a key of none; E names none
+    const int c = f->Posicao(origem, a, 4, {{"qtdunit", 1}, {"descricao", "C"}});
+    const int d = f->Posicao(origem, a, 4, {{"qtdunit", 1}, {"descricao", "D"}});
+    const int e = f->Posicao(origem, a, 4, {{"qtdunit", 1}, {"descricao", "E"}});
+    f->Insere("cadositem", {{"autopos", c}, {"codigo", "CH-1"}, {"quant", 31}});
+    f->Insere("cadositem", {{"autopos", e}, {"codigo", "CH-1"}, {"quant", 51}});
+    f->Sql(
+        "UPDATE cadpos SET posicao = auto, hierarquia = CASE auto WHEN ? THEN '1.0' WHEN ? THEN '1.2' ELSE '1.3' END,"
+        " autoositem = CASE auto WHEN ? THEN ? WHEN ? THEN 999999 END WHERE auto IN (?, ?, ?)",
+        {c, d, c, itemB, d, c, d, e});
+    f->Insere("cadposdim", {{"autopos", e}, {"item", 1}, {"especificacao", "E1"}});
+    f->Insere("cadposdim", {{"autopos", a}, {"item", 3}, {"especificacao", "A3"}});
+
+    const int destino = f->Ordem({{"situacao", 0}});
+    qint32 quant = 4;
+    ASSERT_TRUE(ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, destino, quant, false));
+    // each copy's main line, by the quantity of the line it names (or the key it keeps)
+    EXPECT_EQ(Linhas("SELECT p.descricao, coalesce(i.quant::text, p.autoositem::text, '-'),"
+                     " coalesce((i.autopos = p.auto)::text, '-') FROM cadpos p"
+                     " LEFT JOIN cadositem i ON i.auto = p.autoositem WHERE p.nrserv = ? ORDER BY p.descricao",
+                     {destino}),
+              "C/1.5/false Chapa/1.5/true Conjunto/12/true D/999999/- E/-/-");
+    const int cb = Valor("SELECT auto FROM cadpos WHERE nrserv = ? AND descricao = 'C'", {destino}).toInt();
+    EXPECT_EQ(Valor("SELECT autoositem FROM cadpos WHERE auto = ?", {cb}).toInt(), itemB);
+    // the new lines' keys in the order of the sources' paths, then of the source lines' keys
+    EXPECT_EQ(Linhas("SELECT p.descricao || ':' || i.quant FROM cadositem i JOIN cadpos p ON p.auto = i.autopos"
+                     " WHERE p.nrserv = ? ORDER BY i.auto",
+                     {destino}),
+              "Conjunto:11 Conjunto:12 C:31 Chapa:1.5 E:51");
+    EXPECT_EQ(Valor("SELECT count(*) FROM (SELECT i.auto, lag(i.auto) OVER (ORDER BY i.auto) AS antes"
+                    " FROM cadositem i JOIN cadpos p ON p.auto = i.autopos WHERE p.nrserv = ?) x"
+                    " WHERE x.antes IS NOT NULL AND x.auto <> x.antes + 1",
+                    {destino})
+                  .toInt(),
+              0);
+    // each line on the copy of its step, the source's step kept
+    EXPECT_EQ(Linhas("SELECT i.quant, s.sequencia, i.programaantigo = ?, s.posicao = i.autopos FROM cadositem i"
+                     " JOIN cadseq s ON s.auto = i.programa JOIN cadpos p ON p.auto = i.autopos"
+                     " WHERE p.nrserv = ? AND p.descricao = 'Conjunto' ORDER BY i.auto",
+                     {a20, destino}),
+              "11/20/true/true 12/10/false/true");
+    EXPECT_EQ(Linhas("SELECT p.descricao || ':' || d.especificacao FROM cadposdim d JOIN cadpos p ON p.auto = d.autopos"
+                     " WHERE p.nrserv = ? ORDER BY d.auto",
+                     {destino}),
+              "Conjunto:A3 Chapa:Largura 200 Chapa:Furo 10 E:E1");
+    // the source is untouched
+    EXPECT_EQ(
+        Linhas("SELECT descricao, coalesce(autoositem, 0) = CASE descricao WHEN 'Conjunto' THEN ? WHEN 'C' THEN ?"
+               " WHEN 'D' THEN 999999 WHEN 'Chapa' THEN ? ELSE 0 END FROM cadpos WHERE nrserv = ? ORDER BY descricao",
+               {a2, itemB, itemB, origem}),
+        "C/true Chapa/true Conjunto/true D/true E/true");
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadositem WHERE auto IN (?, ?)", {a1, a2}).toInt(), 2);
+}
+
 // A copy is written with the quantities, times and released quantities the quantity refresh
 // gives it, so the refresh that ends the copy rewrites nothing: three levels, a unit counted in
 // whole pieces and one that is not, a unit quantity that rounds, none, and zero, a repeated step
