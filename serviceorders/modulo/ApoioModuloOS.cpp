@@ -6,6 +6,8 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 
+#include <QRegularExpression>
+
 namespace ModuloOS::Apoio {
 
 DBFunc& Banco(ContextoSistema& ctx)
@@ -45,13 +47,23 @@ const QString kColunasCopiadas = QStringLiteral(" AND attnum > 0 AND NOT attisdr
 
 ColunasDaCopia::ColunasDaCopia(ContextoSistema& ctx, const QStringList& tabelas) : m_ctx(&ctx), m_anterior(t_colunas)
 {
-    const auto r = Banco(ctx)
-                       .ConsultaArray(QStringLiteral("SELECT t.nome, a.attname::text FROM unnest(?::text[])"
-                                                     " WITH ORDINALITY AS t(nome, ordem)"
-                                                     " JOIN pg_attribute a ON a.attrelid = to_regclass(t.nome)")
-                                          + kColunasCopiadas + QStringLiteral(" ORDER BY t.ordem, a.attnum"),
-                                      {QString(QLatin1Char('{') + tabelas.join(QLatin1Char(',')) + QLatin1Char('}'))})
-                       .ValorOuLanca();
+    // The tables are the code's own names, written into the text, and the first column number is
+    // bound: the plan made without its value is kept (not dearer than one made for it), where a
+    // bound list of tables was planned again at every copy.
+    static const QRegularExpression nome(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    for (const QString& t : tabelas)
+        if (!nome.match(t).hasMatch())
+            throw ErroSistema(5, QStringLiteral("Tabela inválida para a cópia: ") + t, QStringLiteral("ModuloOS"));
+    const auto r =
+        Banco(ctx)
+            .ConsultaArray(
+                QStringLiteral("SELECT t.nome, a.attname::text FROM unnest('{") + tabelas.join(QLatin1Char(','))
+                    + QStringLiteral("}'::text[]) WITH ORDINALITY AS t(nome, ordem)"
+                                     " JOIN pg_attribute a ON a.attrelid = to_regclass(t.nome)")
+                    + QString(kColunasCopiadas).replace(QStringLiteral("attnum > 0"), QStringLiteral("attnum > ?"))
+                    + QStringLiteral(" ORDER BY t.ordem, a.attnum"),
+                {0})
+            .ValorOuLanca();
     for (const QString& t : tabelas)
         m_colunas.insert(t, {});
     if (!r.isEmpty())
