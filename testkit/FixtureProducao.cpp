@@ -1,5 +1,7 @@
 #include "testkit/FixtureProducao.h"
 
+#include "core/dados/PostgresNativo.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,16 +30,19 @@ QVariant FixtureProducao::Valor(const QString& sql, const QVariantList& valores)
 
 void FixtureProducao::Sql(const QString& sql, const QVariantList& valores)
 {
-    QSqlQuery q(m_conexao);
-    bool ok = true;
     if (valores.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        ok = ok && q.exec();
+        // A text of several statements goes straight through libpq, which reports the first one
+        // that failed (Qt's driver reports only the first statement's result).
+        QString erro, estado;
+        EXPECT_TRUE(ExecutaScriptPostgres(m_conexao, sql, &erro, &estado))
+            << qPrintable(sql) << ": " << qPrintable(erro) << " (" << qPrintable(estado) << ")";
+        return;
     }
+    QSqlQuery q(m_conexao);
+    bool ok = q.prepare(sql);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    ok = ok && q.exec();
     EXPECT_TRUE(ok) << qPrintable(Texto(q, sql));
 }
 

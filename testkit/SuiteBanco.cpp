@@ -1,7 +1,6 @@
 #include "testkit/SuiteBanco.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "core/dados/PostgresNativo.h"
 
 namespace testkit {
 
@@ -66,8 +65,12 @@ std::unique_ptr<DBFunc> SuiteBanco::AbreAuxiliar()
 
 void SuiteBanco::Sql(const QString& sql)
 {
-    QSqlQuery q(db->VariavelADODBConnection());
-    ASSERT_TRUE(q.exec(sql)) << qPrintable(sql) << ": " << qPrintable(q.lastError().text());
+    // Straight through libpq: Qt's driver reports only how the first statement of a text went, so
+    // a later statement that failed (and took the whole text back with it) passed unseen.
+    QSqlDatabase conexao = db->VariavelADODBConnection();
+    QString erro, estado;
+    ASSERT_TRUE(ExecutaScriptPostgres(conexao, sql, &erro, &estado))
+        << qPrintable(sql) << ": " << qPrintable(erro) << " (" << qPrintable(estado) << ")";
 }
 
 void SuiteBanco::Esvazia(const QString& tabelas, bool reiniciaIdentidade)
@@ -78,19 +81,25 @@ void SuiteBanco::Esvazia(const QString& tabelas, bool reiniciaIdentidade)
     // Rows go by DELETE with the session as a replica: no trigger and no foreign-key check fires,
     // as with TRUNCATE, and every table that could refer to a deleted row is emptied as well. A
     // sequence not used since it was made or restarted is left as it is (restarting it changes
-    // nothing).
+    // nothing). The kept committed-quantity sums (CadProOrdemSoma, the program's own catalogue)
+    // are dropped by the truncate triggers of orders, positions and material lines, which a
+    // replica's DELETE does not fire: when the set reaches one of those tables, they go too.
     const QString sql =
         QStringLiteral("DO $$ DECLARE papel text := current_setting('session_replication_role'); t regclass; "
-                       "s regclass; BEGIN PERFORM set_config('session_replication_role', 'replica', true); "
+                       "s regclass; somas boolean := false; BEGIN "
+                       "PERFORM set_config('session_replication_role', 'replica', true); "
                        "FOR t IN WITH RECURSIVE alvo(oid) AS (SELECT unnest(ARRAY[%1]::regclass[])::oid UNION "
                        "SELECT k.conrelid FROM pg_constraint k JOIN alvo a ON k.confrelid = a.oid WHERE "
                        "k.contype = 'f') SELECT oid::regclass FROM alvo LOOP EXECUTE format('DELETE FROM %s', t); "
+                       "somas := somas OR EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = t AND c.relname IN "
+                       "('cados', 'cadpos', 'cadositem')); "
                        "IF %2 THEN FOR s IN SELECT d.objid::regclass FROM pg_depend d JOIN pg_class c ON c.oid = "
                        "d.objid AND c.relkind = 'S' WHERE d.classid = 'pg_class'::regclass AND d.refclassid = "
                        "'pg_class'::regclass AND d.refobjid = t AND d.deptype IN ('a', 'i') LOOP IF "
                        "pg_sequence_last_value(s) IS NOT NULL THEN EXECUTE format('ALTER SEQUENCE %s RESTART', s); "
                        "END IF; END LOOP; END IF; END LOOP; "
-                       "PERFORM set_config('session_replication_role', papel, true); END $$")
+                       "IF somas AND to_regclass('cadproordemsoma') IS NOT NULL THEN DELETE FROM cadproordemsoma; "
+                       "END IF; PERFORM set_config('session_replication_role', papel, true); END $$")
             .arg(nomes.join(QLatin1Char(',')), reiniciaIdentidade ? QStringLiteral("true") : QStringLiteral("false"));
     Sql(sql);
 }

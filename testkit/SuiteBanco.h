@@ -27,7 +27,9 @@ protected:
     // tables named (a list as TRUNCATE takes it) and every table that refers to them, directly or
     // not, emptied with no trigger fired; with reiniciaIdentidade, the sequences of their serial
     // and identity columns start over. (TRUNCATE gives each of those tables and indexes a new file:
-    // about half a second for a list that reaches the products, at every test.)
+    // about half a second for a list that reaches the products, at every test.) When the set
+    // reaches orders, positions or material lines, the kept committed-quantity sums go as well, as
+    // those tables' truncate triggers would drop them.
     void Esvazia(const QString& tabelas, bool reiniciaIdentidade = false);
     static BancoTeste& Banco() { return *s_banco; }
 
