@@ -147,7 +147,25 @@ function(vk_teste nome)
   add_executable(${nome} ${A_FONTES} ${PROJECT_SOURCE_DIR}/testkit/principal/MainTeste.cpp)
   file(RELATIVE_PATH pasta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   vk_raiz_inclusoes(${nome} "${pasta}" "testkit;${A_LIBS}")
-  set_target_properties(${nome} PROPERTIES AUTOMOC ON)
+  # moc only for the programs with a class of their own that needs it (2 of 81): for the others the
+  # automatic moc step scanned every source and compiled an empty file (about 0.3 CPU s a program).
+  # Read when CMake runs: a source that gains Q_OBJECT later needs a new cmake run (as a new source
+  # does anyway).
+  foreach(f ${A_FONTES})
+    get_filename_component(f ${f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "\\.cpp$" ".h" h ${f})
+    set(classes)
+    foreach(a ${f} ${h})
+      if(EXISTS ${a})
+        file(STRINGS ${a} c REGEX "Q_(OBJECT|GADGET|NAMESPACE)")
+        list(APPEND classes ${c})
+      endif()
+    endforeach()
+    if(classes)
+      set_target_properties(${nome} PROPERTIES AUTOMOC ON)
+      break()
+    endif()
+  endforeach()
   target_precompile_headers(${nome} REUSE_FROM vk_pch_testes)
   target_compile_options(${nome} PRIVATE ${VK_OPCOES_TESTE})
   # A test program's own moc file is nearly always empty (its sources include their .moc files):
