@@ -1,5 +1,6 @@
 // Service orders from an internal order: the checks, one transaction per line (header, matrix
 // copy or project fill), the planning order and the blocked project items.
+#include "serviceorders/modulo/ModuloOSGeraOS.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
@@ -15,7 +16,6 @@
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
-#include "serviceorders/modulo/ModuloOSGeraOS.h"
 #include "sheets/ModuloProjetoItem.h"
 
 #include <QGuiApplication>
@@ -33,14 +33,10 @@ const QString kQuebra = QStringLiteral("\r\n");
 QString ClausulaOrdem(quint8 Ordem)
 {
     switch (Ordem) {
-    case 0:
-        return QStringLiteral(" order by desenho, auto");
-    case 1:
-        return QStringLiteral(" order by nrorc, auto");
-    case 2:
-        return QStringLiteral(" order by auto");
-    default:
-        return QStringLiteral(" order by item, auto");
+    case 0: return QStringLiteral(" order by desenho, auto");
+    case 1: return QStringLiteral(" order by nrorc, auto");
+    case 2: return QStringLiteral(" order by auto");
+    default: return QStringLiteral(" order by item, auto");
     }
 }
 
@@ -117,6 +113,34 @@ qint32 ProcuraItemProjeto(ContextoSistema& ctx, const QVector<QVariant>& linha, 
     return projetos->CriaProjetoPeloProduto(desenho, Cliente, linha[7].toDouble(), linha[8].toDouble(), Empresa);
 }
 
+// The staged header of a line's order written with a new number (NovoCodOS), and the line
+// linked to it, in one statement and in that order: the number, the header, then the line's
+// update (the statement's last step). The staged NrServ is a stand-in; answers the number.
+qint32 InsereCabecalho(DBFunc& db, const QVariant& AutoPedItem)
+{
+    QStringList colunas, marcas;
+    QVariantList valores{AutoPedItem};
+    for (const auto& [campo, valor] : db.ValoresInsercao(QStringLiteral("CadOS"))) {
+        colunas << db.NomeSql(campo);
+        if (campo.compare(QStringLiteral("NrServ"), Qt::CaseInsensitive) == 0) {
+            marcas << QStringLiteral("(SELECT nr FROM n)");
+        } else {
+            marcas << QStringLiteral("?");
+            valores << valor;
+        }
+    }
+    db.RemoveAll();
+    return db
+        .ConsultaValor(QStringLiteral("WITH n AS MATERIALIZED (SELECT NovoCodOS() AS nr),"
+                                      " u AS (UPDATE cadpeditem SET nrserv = (SELECT nr FROM n) WHERE auto = ?)"
+                                      " INSERT INTO CadOS (")
+                           + colunas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                           + marcas.join(QLatin1Char(',')) + QStringLiteral(") RETURNING (SELECT nr FROM n)"),
+                       valores)
+        .ValorOuLanca()
+        .toInt();
+}
+
 } // namespace
 
 quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* Form, bool TransCompAG, qint32 Grupo)
@@ -127,13 +151,14 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
     auto informa = [&ctx](const QString& t) { Mensagem(ctx, t, Dialogos::Icone::Informacao); };
     try {
         // 1. The order with its movement type and company.
-        const auto ped = db.ConsultaArray(QStringLiteral("SELECT p.situacao, p.codcli, p.numpedcli, p.praent, p.empresa,"
-                                                         " p.matpri, p.vendedor, p.nrorc, p.nrservpcp,"
-                                                         " t.auto, coalesce(t.necessidade, 0), coalesce(t.semos, 0),"
-                                                         " coalesce(t.faturamento, 0), coalesce(e.empinativatez, 0)"
-                                                         " FROM cadped p LEFT JOIN cadtipomov t ON t.auto = p.tipomov"
-                                                         " LEFT JOIN cademp e ON e.codigo = p.empresa WHERE p.nrped = ?"),
-                                          {NrPed})
+        const auto ped = db.ConsultaArray(
+                               QStringLiteral("SELECT p.situacao, p.codcli, p.numpedcli, p.praent, p.empresa,"
+                                              " p.matpri, p.vendedor, p.nrorc, p.nrservpcp,"
+                                              " t.auto, coalesce(t.necessidade, 0), coalesce(t.semos, 0),"
+                                              " coalesce(t.faturamento, 0), coalesce(e.empinativatez, 0)"
+                                              " FROM cadped p LEFT JOIN cadtipomov t ON t.auto = p.tipomov"
+                                              " LEFT JOIN cademp e ON e.codigo = p.empresa WHERE p.nrped = ?"),
+                               {NrPed})
                              .ValorOuLanca();
         if (ped.isEmpty() || ped[0].isEmpty())
             return GeraOSNada;
@@ -141,7 +166,8 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
         const qint32 cliente = campo(1).toInt(), empresa = campo(4).toInt();
         const QString numPedCli = campo(2).toString();
         const QVariant praEnt = campo(3);
-        const bool matPri = campo(5).toInt() != 0 || campo(5).toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+        const bool matPri = campo(5).toInt() != 0
+            || campo(5).toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
         const qint32 vendedor = campo(6).toInt();
 
         // 2.-4.
@@ -191,8 +217,8 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
             return GeraOSNada;
         }
         // 8. The lines; those already generated are listed.
-        const auto todas = db.ConsultaArray(QStringLiteral("SELECT item, nrserv FROM cadpeditem WHERE nrped = ?") + ordem,
-                                            {NrPed})
+        const auto todas = db.ConsultaArray(
+                                 QStringLiteral("SELECT item, nrserv FROM cadpeditem WHERE nrped = ?") + ordem, {NrPed})
                                .ValorOuLanca();
         if (todas.isEmpty() || todas[0].isEmpty()) {
             informa(QStringLiteral("É necessário inserir itens para gerar Ordens de Serviço."));
@@ -238,7 +264,8 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
         const int n = linhas.isEmpty() ? 0 : linhas[0].size();
         int geradas = 0;
         for (int i = 0; i < n; ++i) {
-            Legenda(Form, QStringLiteral("Criando ") + QString::number(i + 1) + QStringLiteral(" de ") + QString::number(n));
+            Legenda(Form,
+                    QStringLiteral("Criando ") + QString::number(i + 1) + QStringLiteral(" de ") + QString::number(n));
             GuardaTransacao trans(db);
             // the line as it stands, held against another workstation generating it now
             const auto l = db.ConsultaArray(QStringLiteral("SELECT i.auto, i.item, i.nrserv, i.id_proorc, i.desenho,"
@@ -247,7 +274,7 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                                                            " (SELECT p.cliente FROM cadpro p WHERE p.codigo = i.codpro)"
                                                            " FROM cadpeditem i WHERE i.auto = ? FOR UPDATE OF i"),
                                             {linhas[0][i]})
-                              .ValorOuLanca();
+                               .ValorOuLanca();
             if (l.isEmpty() || l[0].isEmpty() || !Vazio(l[2][0])) {
                 trans.Confirma();
                 continue;
@@ -256,9 +283,8 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
             for (const auto& c : l)
                 linha << c[0];
             MarcaComprometido(ctx, true, 0);
-            const qint32 nr = PegaNovoCodOS(ctx);
             db.RemoveAll();
-            db.Add(QStringLiteral("NrServ"), nr);
+            db.Add(QStringLiteral("NrServ"), 0); // drawn in the header's statement below
             db.Add(QStringLiteral("Data"), HojeBanco(ctx));
             db.Add(QStringLiteral("Ordem"), OrdemOS(ctx, NrPed, numPedCli));
             if (!linha[10].isNull())
@@ -281,9 +307,7 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
             db.Add(QStringLiteral("AutoPedItem"), linha[0]);
             if (Grupo != 0)
                 db.Add(QStringLiteral("Grupo"), Grupo);
-            db.Insert(QStringLiteral("CadOS"));
-            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET nrserv = ? WHERE auto = ?"), {nr, linha[0]})
-                .ValorOuLanca();
+            const qint32 nr = InsereCabecalho(db, linha[0]);
 
             if (conteudo) {
                 const qint32 clienteLinha = linha[14].isNull() || linha[14].toInt() == 0 ? cliente : linha[14].toInt();
@@ -300,10 +324,11 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                 } else if (ultOrc) {
                     const qint32 item = ProcuraItemProjeto(ctx, linha, clienteLinha, empresa);
                     if (item) {
-                        const auto it = db.ConsultaArray(QStringLiteral("SELECT o.id_projeto, f.vendedor FROM cadprojetoorc o"
-                                                                        " LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
-                                                                        " WHERE o.id_proorc = ?"),
-                                                         {item})
+                        const auto it = db.ConsultaArray(
+                                              QStringLiteral("SELECT o.id_projeto, f.vendedor FROM cadprojetoorc o"
+                                                             " LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
+                                                             " WHERE o.id_proorc = ?"),
+                                              {item})
                                             .ValorOuLanca();
                         if (!it.isEmpty() && !it[0].isEmpty()) {
                             db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET orcamento = ? WHERE nrserv = ?"),
@@ -317,9 +342,10 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                         ImportaOrc(ctx, item, nr, 0, linha[9].toDouble(), inspecao, true, false, false, false, true,
                                    matPri, TransCompAG);
                         if (linha[3].isNull() || linha[3].toInt() != item)
-                            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET id_proorc = ?, nrorc = ?"
-                                                               " WHERE auto = ?"),
-                                                {item, it.isEmpty() || it[0].isEmpty() ? QVariant() : it[0][0], linha[0]})
+                            db.ExecutaInstrucao(
+                                  QStringLiteral("UPDATE cadpeditem SET id_proorc = ?, nrorc = ?"
+                                                 " WHERE auto = ?"),
+                                  {item, it.isEmpty() || it[0].isEmpty() ? QVariant() : it[0][0], linha[0]})
                                 .ValorOuLanca();
                     } else {
                         LogSistema(ctx,
@@ -334,9 +360,9 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
             }
             MarcaComprometido(ctx, false, nr);
             if (!trans.Confirma())
-                throw ErroSistema(0, QStringLiteral("A O.S. do item ") + linha[1].toString()
-                                      + QStringLiteral(" não foi gravada."),
-                                  QStringLiteral("ModuloOS.GeraOSPedido"));
+                throw ErroSistema(
+                    0, QStringLiteral("A O.S. do item ") + linha[1].toString() + QStringLiteral(" não foi gravada."),
+                    QStringLiteral("ModuloOS.GeraOSPedido"));
             ++geradas;
         }
         // 14.-15.
@@ -425,13 +451,14 @@ bool VerificaItensProjetoBloqueados(ContextoSistema& ctx, qint32 NrPed)
     DBFunc& db = Banco(ctx);
     QStringList texto;
     // 1. lines of a project item blocked through the finished-product item above it
-    const auto marcadas = db.ConsultaArray(QStringLiteral("SELECT DISTINCT ON (i.auto) i.item, o.id_projeto, f.desenho"
-                                                          " FROM cadpeditem i JOIN cadprojetoorc o"
-                                                          "   ON o.id_proorcproduto = i.id_proorc AND o.gerarosbloqueado = 1"
-                                                          " LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
-                                                          " WHERE i.nrped = ? AND i.situacao = 0 AND i.nrserv IS NULL"
-                                                          " ORDER BY i.auto, o.id_proorc"),
-                                           {NrPed})
+    const auto marcadas = db.ConsultaArray(
+                                QStringLiteral("SELECT DISTINCT ON (i.auto) i.item, o.id_projeto, f.desenho"
+                                               " FROM cadpeditem i JOIN cadprojetoorc o"
+                                               "   ON o.id_proorcproduto = i.id_proorc AND o.gerarosbloqueado = 1"
+                                               " LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
+                                               " WHERE i.nrped = ? AND i.situacao = 0 AND i.nrserv IS NULL"
+                                               " ORDER BY i.auto, o.id_proorc"),
+                                {NrPed})
                               .ValorOuLanca();
     if (!marcadas.isEmpty())
         for (int i = 0; i < marcadas[0].size(); ++i)
@@ -451,10 +478,11 @@ bool VerificaItensProjetoBloqueados(ContextoSistema& ctx, qint32 NrPed)
                 ctx, soltas[1][i].toString(), soltas[3][i].toInt(), soltas[2][i].toString());
             if (!item)
                 continue;
-            const QVariant projeto = db.ConsultaValor(QStringLiteral("SELECT id_projeto FROM cadprojetoorc"
-                                                                     " WHERE id_proorcproduto = ? AND id_projeto > 0"
-                                                                     " AND gerarosbloqueado = 1 ORDER BY id_proorc LIMIT 1"),
-                                                      {item})
+            const QVariant projeto = db.ConsultaValor(
+                                           QStringLiteral("SELECT id_projeto FROM cadprojetoorc"
+                                                          " WHERE id_proorcproduto = ? AND id_projeto > 0"
+                                                          " AND gerarosbloqueado = 1 ORDER BY id_proorc LIMIT 1"),
+                                           {item})
                                          .ValorOuLanca();
             if (!projeto.isNull())
                 texto << QStringLiteral("Item:") + soltas[0][i].toString() + QStringLiteral(" - Projeto: ")
