@@ -91,6 +91,10 @@ struct Fonte {
 struct CopiaDaOS {
     QVector<qint32> NaArvore;
     QVector<qint32> Linhas, Copias, Novas;
+    // the source positions' sequences keyed the same way, in the order their insert took them
+    // (the source's path, step number, key): each source sequence, the copy of its position and
+    // the key of its copy
+    QVector<qint32> Passos, PassosCopias, PassosNovos;
 };
 
 QString ArrayInteirosOuNulos(const QVector<qint32>& v)
@@ -259,7 +263,7 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
                              " ORDER BY m.ordem, s.item, s.auto)");
         valoresSql << origens << copias;
     }
-    sql += QLatin1Char(' ') + colunas + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
+    const QString posicoes = colunas + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + valores
         + QStringLiteral(", m.novo FROM v,"
                          " unnest(?::int[], ?::int[], ?::int[], ?::float8[], ?::float8[], ?::bool[], ?::int[])"
                          " WITH ORDINALITY AS m(origem, novo, pai, quant, qtdunit, nula, item, ordem)"
@@ -269,7 +273,36 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
     valoresSql << origens << copias << ArrayInteiros(pais) << ArrayReais(quants) << ArrayReais(unitarias)
                << QString(QLatin1Char('{') + nulas.join(QLatin1Char(',')) + QLatin1Char('}'))
                << ArrayInteirosOuNulos(itens);
-    db.ExecutaInstrucao(sql, valoresSql).ValorOuLanca();
+    if (!Os) {
+        db.ExecutaInstrucao(sql + QLatin1Char(' ') + posicoes, valoresSql).ValorOuLanca();
+    } else {
+        // the positions and the dimensions as the statement's steps, run after its read: the keys
+        // of the source positions' sequences, drawn in the order their insert takes them (the
+        // source's path, step number, key)
+        valoresSql << origens;
+        const auto passos =
+            db.ConsultaArray(
+                  sql + QStringLiteral(", posicoes AS (") + posicoes
+                      + QStringLiteral(
+                          ") SELECT q.auto, nextval(pg_get_serial_sequence('cadseq', 'auto'))::int, q.ordem"
+                          " FROM (SELECT m.ordem, s.auto FROM unnest(?::int[]) WITH ORDINALITY AS m(origem, ordem)"
+                          "  CROSS JOIN LATERAL (SELECT p.hierarquia FROM cadpos p WHERE p.auto = m.origem"
+                          "   OFFSET 0) p"
+                          "  CROSS JOIN LATERAL (SELECT s.auto, s.sequencia FROM cadseq s"
+                          "   WHERE s.posicao = m.origem OFFSET 0) s"
+                          "  ORDER BY p.hierarquia, s.sequencia, s.auto OFFSET 0) q"),
+                  valoresSql)
+                .ValorOuLanca();
+        if (!passos.isEmpty())
+            for (int k = 0; k < passos[0].size(); ++k) {
+                const int i = passos[2][k].toInt() - 1;
+                if (i < 0 || i >= n)
+                    continue;
+                Os->Passos << passos[0][k].toInt();
+                Os->PassosNovos << passos[1][k].toInt();
+                Os->PassosCopias << novos[i];
+            }
+    }
 
     MapaPosicoes mapa;
     for (int i = 0; i < n; ++i)
@@ -342,36 +375,6 @@ QString ComChave(const QString& insert)
     return insert.left(fim) + QStringLiteral(", \"auto\") OVERRIDING SYSTEM VALUE SELECT ") + insert.mid(fim + 9);
 }
 
-// The material lines of a whole order's copy, keyed beforehand with the positions (CopiaDaOS):
-// each source line into the copy of its position with its drawn key, bound to the copy of its
-// sequence as CopiaItens binds it; the copies' AutoOSItem went in with the positions.
-void CopiaItensChaveados(ContextoSistema& ctx, const CopiaDaOS& Os, const QVector<qint32>& SeqAntigas,
-                         const QVector<qint32>& SeqNovas)
-{
-    if (Os.Linhas.isEmpty())
-        return;
-    Banco(ctx)
-        .ExecutaInstrucao(
-            QStringLiteral(
-                "WITH q AS MATERIALIZED (SELECT DISTINCT ON (x.antiga, n.posicao) x.antiga, x.nova, n.posicao"
-                " FROM unnest(?::int[], ?::int[]) AS x(antiga, nova) JOIN cadseq n ON n.auto = x.nova"
-                " ORDER BY x.antiga, n.posicao, x.nova) ")
-                + ComChave(InsertCopia(ctx, QStringLiteral("cadositem"),
-                                       {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
-                                        {QStringLiteral("programa"), QStringLiteral("q.nova")},
-                                        {QStringLiteral("quantbaixada"), QStringLiteral("0")},
-                                        {QStringLiteral("autopos"), QStringLiteral("m.copia")}}))
-                + QStringLiteral(
-                    // each source line by its key
-                    ", m.novo FROM unnest(?::int[], ?::int[], ?::int[]) WITH ORDINALITY AS m(linha, copia, novo, ordem)"
-                    " CROSS JOIN LATERAL (SELECT * FROM cadositem s WHERE s.auto = m.linha OFFSET 0) s"
-                    " LEFT JOIN q ON q.antiga = s.programa AND q.posicao = m.copia"
-                    " ORDER BY m.ordem"),
-            {ArrayInteiros(SeqAntigas), ArrayInteiros(SeqNovas), ArrayInteiros(Os.Linhas), ArrayInteiros(Os.Copias),
-             ArrayInteiros(Os.Novas)})
-        .ValorOuLanca();
-}
-
 // The status a copied sequence starts with, worked out in its insert from the source row (s, with
 // s.primeiro: no step of its position comes before it), the copy of its position (c, with c.aberta:
 // it has an open child) and its workstation (t): the rule of RetornaStatusSequencia over
@@ -425,76 +428,103 @@ void Script1499(ContextoSistema& ctx, qint32 NrServDestino, qint32 NrServOrigem,
 // and step number are written in the order of the source keys, so the n-th copy of a position and
 // step is the copy of its n-th source row: the map from source to copy comes back in Antigas and
 // Novas.
+// The insert of the sequences' copies, up to its order: with Chaveadas each copy takes the key
+// drawn for its source (k: the sources and their keys, bound after m), and only sources with a
+// drawn key are copied.
+QString InsertSequencias(ContextoSistema& ctx, qint32 NrServDestino, bool Chaveadas)
+{
+    const QString insert = InsertCopia(
+        ctx, QStringLiteral("cadseq"),
+        {{QStringLiteral("data"), QStringLiteral("v.data")},
+         {QStringLiteral("apont2"), QStringLiteral("''")},
+         {QStringLiteral("concluido"), QStringLiteral("0")},
+         {QStringLiteral("autoagru"), QStringLiteral("NULL")},
+         {QStringLiteral("status"), StatusDaCopia(ctx, UsaQtdAponOS(ctx, NrServDestino))},
+         {QStringLiteral("nrserv"), QStringLiteral("v.nrserv")},
+         {QStringLiteral("qtdapontada"), QStringLiteral("0")},
+         {QStringLiteral("posicao"), QStringLiteral("m.copia")},
+         {QStringLiteral("tempo"),
+          QStringLiteral("CASE WHEN m.arvore THEN round((CASE WHEN c.quant = 0 THEN s.tempounitario"
+                         " ELSE s.tempopreparo / c.quant + s.tempounitario END)::double precision, 3)"
+                         " ELSE s.tempo END")},
+         {QStringLiteral("qtdliberada"),
+          QStringLiteral("CASE WHEN m.arvore THEN coalesce(CASE WHEN u.inteiro THEN floor(greatest(d.q, 0))"
+                         " ELSE greatest(d.q, 0) END, 0)::double precision ELSE s.qtdliberada END")}});
+    // Every row is read by its key or through the position's index, whatever the statistics say:
+    // the plan is kept for the session, and one made while the tables were small read the whole
+    // of CadPos three times for every copy. The children are looked up in scalar subqueries,
+    // which are never turned into a hash of the table.
+    return (Chaveadas ? ComChave(insert) + QStringLiteral(", k.novo") : insert)
+        + QStringLiteral(" FROM v, unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"
+                         " CROSS JOIN LATERAL (SELECT p.hierarquia FROM cadpos p WHERE p.auto = m.origem OFFSET 0) p"
+                         " CROSS JOIN LATERAL (SELECT c.quant, c.unidade,"
+                         "   (SELECT 1 FROM cadpos f WHERE f.pai = c.auto AND coalesce(f.concluido, 0) = 0 LIMIT 1)"
+                         "   IS NOT NULL AS aberta,"
+                         "   (SELECT 1 FROM cadpos f WHERE f.pai = c.auto LIMIT 1) IS NOT NULL AS filhos"
+                         "  FROM cadpos c WHERE c.auto = m.copia OFFSET 0) c"
+                         // a first step: no step of its position has a lower number (none is lower
+                         // than a step without one)
+                         " CROSS JOIN LATERAL (SELECT s.*,"
+                         "   NOT coalesce(s.sequencia > min(s.sequencia) OVER (), false) AS primeiro"
+                         "  FROM cadseq s WHERE s.posicao = m.origem OFFSET 0) s")
+        // the drawn key looked up by the source's place in the list, not joined: a join with the
+        // list was planned again at every call, for the list's length
+        + (Chaveadas ? QStringLiteral(" JOIN LATERAL (SELECT x.ordem, (x.novos)[x.ordem] AS novo FROM"
+                                      " (SELECT array_position(?::int[], s.auto) AS ordem, ?::int[] AS novos) x) k"
+                                      " ON k.ordem IS NOT NULL")
+                     : QString())
+        + QStringLiteral(" LEFT JOIN cadposto t ON t.codigo = s.posto"
+                         " CROSS JOIN LATERAL (SELECT (SELECT u.inteiro = 1 FROM cadunidade u"
+                         "   WHERE u.unidade = c.unidade LIMIT 1) AS inteiro) u"
+                         " CROSS JOIN LATERAL (SELECT CASE WHEN NOT m.arvore THEN NULL WHEN s.primeiro AND NOT c.filhos"
+                         "   THEN c.quant::numeric(18,6) ELSE 0::numeric(18,6) END AS q) d");
+}
+
+// The m of InsertSequencias: the copied positions, and whether the quantity refresh walks each.
+QVariantList PosicoesDasSequencias(const MapaPosicoes& mapa, const QVector<qint32>& NaArvore)
+{
+    const QSet<qint32> naArvore(NaArvore.cbegin(), NaArvore.cend());
+    QStringList arvore;
+    for (const PosicaoCopiada& p : mapa)
+        arvore << (naArvore.contains(p.Copia) ? QStringLiteral("t") : QStringLiteral("f"));
+    return {ArrayInteiros(Origens(mapa)), ArrayInteiros(Copias(mapa)),
+            QString(QLatin1Char('{') + arvore.join(QLatin1Char(',')) + QLatin1Char('}'))};
+}
+
+// The sequences of the copied positions, reset as a copy starts unbooked, with their status. The
+// copies of the positions in NaArvore (those the quantity refresh walks) are written with the time
+// and released quantity the refresh gives a sequence that nothing was booked on yet: the time for
+// the copy's quantity, and, on the first step of a position without children, its whole quantity
+// (whole pieces for a unit counted in whole numbers), else nothing. The copies of one position
+// and step number are written in the order of the source keys, so the n-th copy of a position and
+// step is the copy of its n-th source row: the map from source to copy comes back in Antigas and
+// Novas.
 void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServDestino,
                      const QVector<qint32>& NaArvore, QVector<qint32>& Antigas, QVector<qint32>& Novas)
 {
     if (mapa.isEmpty())
         return;
     DBFunc& db = Banco(ctx);
-    const QDate hoje = ctx.relogio->Hoje();
     const QString origens = ArrayInteiros(Origens(mapa)), copias = ArrayInteiros(Copias(mapa));
-    const QSet<qint32> naArvore(NaArvore.cbegin(), NaArvore.cend());
-    QStringList arvore;
-    for (const PosicaoCopiada& p : mapa)
-        arvore << (naArvore.contains(p.Copia) ? QStringLiteral("t") : QStringLiteral("f"));
     const auto r =
         db.ConsultaArray(
               QStringLiteral("WITH v AS (SELECT ?::timestamp AS data, ?::int AS nrserv), novas AS (")
-                  + InsertCopia(
-                      ctx, QStringLiteral("cadseq"),
-                      {{QStringLiteral("data"), QStringLiteral("v.data")},
-                       {QStringLiteral("apont2"), QStringLiteral("''")},
-                       {QStringLiteral("concluido"), QStringLiteral("0")},
-                       {QStringLiteral("autoagru"), QStringLiteral("NULL")},
-                       {QStringLiteral("status"), StatusDaCopia(ctx, UsaQtdAponOS(ctx, NrServDestino))},
-                       {QStringLiteral("nrserv"), QStringLiteral("v.nrserv")},
-                       {QStringLiteral("qtdapontada"), QStringLiteral("0")},
-                       {QStringLiteral("posicao"), QStringLiteral("m.copia")},
-                       {QStringLiteral("tempo"),
-                        QStringLiteral("CASE WHEN m.arvore THEN round((CASE WHEN c.quant = 0 THEN s.tempounitario"
-                                       " ELSE s.tempopreparo / c.quant + s.tempounitario END)::double precision, 3)"
-                                       " ELSE s.tempo END")},
-                       {QStringLiteral("qtdliberada"),
-                        QStringLiteral(
-                            "CASE WHEN m.arvore THEN coalesce(CASE WHEN u.inteiro THEN floor(greatest(d.q, 0))"
-                            " ELSE greatest(d.q, 0) END, 0)::double precision ELSE s.qtdliberada END")}})
-                  // Every row is read by its key or through the position's index, whatever the
-                  // statistics say: the plan is kept for the session, and one made while the tables
-                  // were small read the whole of CadPos three times for every copy. The children are
-                  // looked up in scalar subqueries, which are never turned into a hash of the table.
-                  + QStringLiteral(
-                      " FROM v, unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"
-                      " CROSS JOIN LATERAL (SELECT p.hierarquia FROM cadpos p WHERE p.auto = m.origem OFFSET 0) p"
-                      " CROSS JOIN LATERAL (SELECT c.quant, c.unidade,"
-                      "   (SELECT 1 FROM cadpos f WHERE f.pai = c.auto AND coalesce(f.concluido, 0) = 0 LIMIT 1)"
-                      "   IS NOT NULL AS aberta,"
-                      "   (SELECT 1 FROM cadpos f WHERE f.pai = c.auto LIMIT 1) IS NOT NULL AS filhos"
-                      "  FROM cadpos c WHERE c.auto = m.copia OFFSET 0) c"
-                      // a first step: no step of its position has a lower number (none is lower
-                      // than a step without one)
-                      " CROSS JOIN LATERAL (SELECT s.*,"
-                      "   NOT coalesce(s.sequencia > min(s.sequencia) OVER (), false) AS primeiro"
-                      "  FROM cadseq s WHERE s.posicao = m.origem OFFSET 0) s"
-                      " LEFT JOIN cadposto t ON t.codigo = s.posto"
-                      " CROSS JOIN LATERAL (SELECT (SELECT u.inteiro = 1 FROM cadunidade u"
-                      "   WHERE u.unidade = c.unidade LIMIT 1) AS inteiro) u"
-                      " CROSS JOIN LATERAL (SELECT CASE WHEN NOT m.arvore THEN NULL WHEN s.primeiro AND NOT c.filhos"
-                      "   THEN c.quant::numeric(18,6) ELSE 0::numeric(18,6) END AS q) d"
-                      " ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, posicao, sequencia)"
-                      " SELECT n.auto, o.auto FROM"
-                      " (SELECT auto, posicao, sequencia,"
-                      "   row_number() OVER (PARTITION BY posicao, sequencia ORDER BY auto) AS k"
-                      "  FROM novas) n"
-                      " JOIN (SELECT s.auto, m.copia, s.sequencia,"
-                      "   row_number() OVER (PARTITION BY s.posicao, s.sequencia ORDER BY s.auto) AS k"
-                      "  FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
-                      "  CROSS JOIN LATERAL (SELECT s.auto, s.posicao, s.sequencia FROM cadseq s"
-                      "   WHERE s.posicao = m.origem OFFSET 0) s) o"
-                      " ON o.copia = n.posicao AND o.sequencia IS NOT DISTINCT FROM n.sequencia"
-                      " AND o.k = n.k"
-                      " ORDER BY n.auto"),
-              {QDateTime(hoje, QTime(0, 0)), NrServDestino, origens, copias,
-               QString(QLatin1Char('{') + arvore.join(QLatin1Char(',')) + QLatin1Char('}')), origens, copias})
+                  + InsertSequencias(ctx, NrServDestino, false)
+                  + QStringLiteral(" ORDER BY p.hierarquia, s.sequencia, s.auto RETURNING auto, posicao, sequencia)"
+                                   " SELECT n.auto, o.auto FROM"
+                                   " (SELECT auto, posicao, sequencia,"
+                                   "   row_number() OVER (PARTITION BY posicao, sequencia ORDER BY auto) AS k"
+                                   "  FROM novas) n"
+                                   " JOIN (SELECT s.auto, m.copia, s.sequencia,"
+                                   "   row_number() OVER (PARTITION BY s.posicao, s.sequencia ORDER BY s.auto) AS k"
+                                   "  FROM unnest(?::int[], ?::int[]) AS m(origem, copia)"
+                                   "  CROSS JOIN LATERAL (SELECT s.auto, s.posicao, s.sequencia FROM cadseq s"
+                                   "   WHERE s.posicao = m.origem OFFSET 0) s) o"
+                                   " ON o.copia = n.posicao AND o.sequencia IS NOT DISTINCT FROM n.sequencia"
+                                   " AND o.k = n.k"
+                                   " ORDER BY n.auto"),
+              QVariantList{QDateTime(ctx.relogio->Hoje(), QTime(0, 0)), NrServDestino}
+                  + PosicoesDasSequencias(mapa, NaArvore) + QVariantList{origens, copias})
             .ValorOuLanca();
     if (r.isEmpty())
         return;
@@ -502,6 +532,54 @@ void CopiaSequencias(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrSe
         Novas << r[0][i].toInt();
         Antigas << r[1][i].toInt();
     }
+}
+
+// A whole order's copy (CopiaDaOS): the sequences and the material lines, both keyed beforehand,
+// in one statement. Each line goes into the copy of its position with its drawn key, bound to the
+// copy of its sequence as CopiaItens binds it (the copies' AutoOSItem went in with the positions);
+// the sequences are written as CopiaSequencias writes them, each with its drawn key, as the
+// statement's last step.
+void CopiaSequenciasEItensChaveados(ContextoSistema& ctx, const MapaPosicoes& mapa, qint32 NrServDestino,
+                                    const CopiaDaOS& Os)
+{
+    if (mapa.isEmpty())
+        return;
+    const QVariantList sequencias = QVariantList{QDateTime(ctx.relogio->Hoje(), QTime(0, 0)), NrServDestino}
+        + PosicoesDasSequencias(mapa, Os.NaArvore)
+        + QVariantList{ArrayInteiros(Os.Passos), ArrayInteiros(Os.PassosNovos)};
+    const QString v = QStringLiteral("WITH v AS (SELECT ?::timestamp AS data, ?::int AS nrserv)");
+    if (Os.Linhas.isEmpty()) {
+        Banco(ctx)
+            .ExecutaInstrucao(v + QLatin1Char(' ') + InsertSequencias(ctx, NrServDestino, true)
+                                  + QStringLiteral(" ORDER BY k.ordem"),
+                              sequencias)
+            .ValorOuLanca();
+        return;
+    }
+    Banco(ctx)
+        .ExecutaInstrucao(
+            v + QStringLiteral(", passos AS (") + InsertSequencias(ctx, NrServDestino, true)
+                + QStringLiteral(" ORDER BY k.ordem),"
+                                 // a copied sequence of the line's copied position for its source
+                                 // sequence, the first by key when several
+                                 " q AS MATERIALIZED (SELECT DISTINCT ON (x.antiga, x.posicao) x.antiga, x.nova,"
+                                 "  x.posicao FROM unnest(?::int[], ?::int[], ?::int[]) AS x(antiga, nova, posicao)"
+                                 "  ORDER BY x.antiga, x.posicao, x.nova) ")
+                + ComChave(InsertCopia(ctx, QStringLiteral("cadositem"),
+                                       {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
+                                        {QStringLiteral("programa"), QStringLiteral("q.nova")},
+                                        {QStringLiteral("quantbaixada"), QStringLiteral("0")},
+                                        {QStringLiteral("autopos"), QStringLiteral("m.copia")}}))
+                + QStringLiteral(
+                    // each source line by its key
+                    ", m.novo FROM unnest(?::int[], ?::int[], ?::int[]) WITH ORDINALITY AS m(linha, copia, novo, ordem)"
+                    " CROSS JOIN LATERAL (SELECT * FROM cadositem s WHERE s.auto = m.linha OFFSET 0) s"
+                    " LEFT JOIN q ON q.antiga = s.programa AND q.posicao = m.copia"
+                    " ORDER BY m.ordem"),
+            sequencias
+                + QVariantList{ArrayInteiros(Os.Passos), ArrayInteiros(Os.PassosNovos), ArrayInteiros(Os.PassosCopias),
+                               ArrayInteiros(Os.Linhas), ArrayInteiros(Os.Copias), ArrayInteiros(Os.Novas)})
+        .ValorOuLanca();
 }
 
 // The tables a copy writes, their columns read at once for its inserts.
@@ -514,11 +592,14 @@ void CopiaSequenciasEItens(ContextoSistema& ctx, const MapaPosicoes& mapa, qint3
                            const CopiaDaOS* Os, std::optional<ColunasDaCopia>& Colunas)
 {
     QVector<qint32> antigas, novas;
-    CopiaSequencias(ctx, mapa, NrServDestino, Os ? Os->NaArvore : QVector<qint32>(), antigas, novas);
-    if (Os)
-        CopiaItensChaveados(ctx, *Os, antigas, novas);
-    else
+    if (Os) {
+        CopiaSequenciasEItensChaveados(ctx, mapa, NrServDestino, *Os);
+        antigas = Os->Passos;
+        novas = Os->PassosNovos;
+    } else {
+        CopiaSequencias(ctx, mapa, NrServDestino, {}, antigas, novas);
         CopiaItens(ctx, mapa, antigas, novas);
+    }
     Colunas.reset();
     QVector<QPair<qint32, qint32>> copiadas;
     copiadas.reserve(novas.size());

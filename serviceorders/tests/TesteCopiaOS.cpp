@@ -142,6 +142,11 @@ TEST_F(CopiaOS, LinhaPrincipalDaCopiaEChavesNaOrdemDasFontes)
                     {destino})
                   .toInt(),
               0);
+    // the sequences' keys in the order of the sources' paths, then of the step numbers
+    EXPECT_EQ(Linhas("SELECT p.descricao || ':' || s.sequencia FROM cadseq s JOIN cadpos p ON p.auto = s.posicao"
+                     " WHERE p.nrserv = ? ORDER BY s.auto",
+                     {destino}),
+              "Conjunto:10 Conjunto:20 Chapa:10");
     // each line on the copy of its step, the source's step kept
     EXPECT_EQ(Linhas("SELECT i.quant, s.sequencia, i.programaantigo = ?, s.posicao = i.autopos FROM cadositem i"
                      " JOIN cadseq s ON s.auto = i.programa JOIN cadpos p ON p.auto = i.autopos"
