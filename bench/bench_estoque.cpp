@@ -202,6 +202,31 @@ void BM_Insercao10000Linhas(benchmark::State& state)
 }
 BENCHMARK(BM_Insercao10000Linhas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same two for service-order material lines, whose product's ORDEM is summed in full again
+// (outside a generation's mark): one line's quantity, and 10,000 lines over 1,000 products in one
+// insert. The inserted lines are deleted with their triggers (not timed), so every figure and
+// kept sum stays what the lines give.
+void BM_LinhaDeMaterial(benchmark::State& state)
+{
+    CpuServidorPorIteracao cpu(state);
+    for (auto _ : state)
+        Roda(state, QStringLiteral("UPDATE cadositem SET quant = quant + 1 WHERE auto = 1234"));
+}
+BENCHMARK(BM_LinhaDeMaterial)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Insercao10000LinhasMaterial(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Roda(state,
+             QStringLiteral("INSERT INTO cadositem (auto, autopos, codigo, quant) SELECT 200000 + i, 1 + i % 1000, "
+                            "'B' || lpad((1 + i % 1000)::text, 4, '0'), 3 FROM generate_series(1, 10000) i"));
+        state.PauseTiming();
+        Roda(state, QStringLiteral("DELETE FROM cadositem WHERE auto > 200000"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Insercao10000LinhasMaterial)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A remark-only update of 10,000 lines, with the triggers (1) and without them (0).
 void BM_Observacao10000Linhas(benchmark::State& state)
 {

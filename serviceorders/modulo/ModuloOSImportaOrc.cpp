@@ -1098,6 +1098,11 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                 QVariantList valPos, valItem, valSeq, valPasso, posDim, fichaDim, itensLK, seqsLK, origensLK,
                     destinosLK;
                 int proximoItem = 0, proximaSeq = 0;
+                // the lead time's start that the closing steps give every line of the order (the
+                // delivery date less the header's lead time, as AtualizaLeadTimeOS reads them back),
+                // written with the lines, so that pass finds nothing to change; none without a date
+                const QString inicioLead = os[2][0].isNull() ? QStringLiteral("DEFAULT") : QStringLiteral("?");
+                const QDateTime inicio = os[2][0].toDateTime().addDays(-RuntimeVB::CLng(Num(arvore[15][0])));
                 for (int j = 0; j < posicoes.size(); ++j) {
                     const Posicao& p = posicoes[j];
                     const qint32 posicao = autosPos[j];
@@ -1138,12 +1143,13 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                         itemPrincipal = autosItem[proximoItem++];
                         valItem << itemPrincipal << posicao << l[iPar1] << QStringLiteral("1") << p.QtdPeca
                                 << (SemValor(l[iPar8]) ? QVariant(0) : l[iPar8]);
-                        if (seqPrincipal) {
+                        if (seqPrincipal)
                             valItem << seqPrincipal;
-                            linhasItem << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
-                        } else {
-                            linhasItem << QStringLiteral("(?, ?, ?, ?, ?, ?, DEFAULT)");
-                        }
+                        if (!os[2][0].isNull())
+                            valItem << inicio;
+                        linhasItem << (seqPrincipal ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ")
+                                                    : QStringLiteral("(?, ?, ?, ?, ?, ?, DEFAULT, "))
+                                + inicioLead + QLatin1Char(')');
                     }
                     for (const Agregado& a : p.Agregados) {
                         const qint32 item = autosItem[proximoItem++];
@@ -1156,7 +1162,9 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                             }
                         valItem << item << posicao << a.Codigo << a.Tipo << a.Quant
                                 << (SemValor(a.Valor) ? QVariant(0) : a.Valor) << (seq ? QVariant(seq) : QVariant());
-                        linhasItem << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+                        if (!os[2][0].isNull())
+                            valItem << inicio;
+                        linhasItem << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ") + inicioLead + QLatin1Char(')');
                     }
                     // inspection, pre-expedition and expedition
                     for (const auto& campos : p.Passos) {
@@ -1230,7 +1238,7 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                 QVariantList valores = valPos;
                 if (!linhasItem.isEmpty()) {
                     sql += QStringLiteral(", i AS (INSERT INTO cadositem (auto, autopos, codigo, tipoproduto, quant,"
-                                          " valor, programa) VALUES %1)")
+                                          " valor, programa, leadtimedatainicio) VALUES %1)")
                                .arg(linhasItem.join(QStringLiteral(", ")));
                     valores += valItem;
                 }

@@ -364,10 +364,12 @@ void AtualizaLeadTimeOS(ContextoSistema& ctx, qint32 NrServ)
         }
         const int leadTime = os[0][0].toInt();
         const QDateTime inicio = dtEntr.toDateTime().addDays(-leadTime);
+        // only the lines whose start changes are written (a filling writes its lines with it)
         Executa(ctx,
                 QStringLiteral("UPDATE cadositem SET leadtimedatainicio = ?"
-                               " WHERE autopos IN (SELECT auto FROM cadpos WHERE nrserv = ?)"),
-                {inicio, NrServ});
+                               " WHERE autopos IN (SELECT auto FROM cadpos WHERE nrserv = ?)"
+                               " AND leadtimedatainicio IS DISTINCT FROM ?"),
+                {inicio, NrServ, inicio});
         if (leadTime > 0 && Ligado(ctx, QStringLiteral("OSInicioLead")))
             Executa(ctx, QStringLiteral("UPDATE cados SET datainiciominimo = ? WHERE nrserv = ?"), {inicio, NrServ});
     } catch (...) {

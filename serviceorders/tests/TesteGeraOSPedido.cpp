@@ -693,7 +693,10 @@ TEST_F(ImportaOrc, SubArvoreDeUmaVezIgualAUmaPosicaoPorVez)
     Parametros({{"aprovarfichatecnicaaogeraros", "1"}, {"mppadrao", "MP-PADRAO"}, {"statuslbpadrao", 1}});
     Produto("MP-PADRAO", {{"tipoproduto", 1}});
     Produto("PRO-Q", {{"ref", "Q"}, {"cliente", 80}, {"tipoproduto", 3}});
-    const int fr = Ficha({{"desenho", "R"}, {"denominacao", "Raiz"}, {"vendedor", 4}, {"revisao", "B"}});
+    // the root's lead time gives every line its start (the sub-tree written at once writes it with
+    // the lines, the closing steps then find nothing to change)
+    const int fr = Ficha(
+        {{"desenho", "R"}, {"denominacao", "Raiz"}, {"vendedor", 4}, {"revisao", "B"}, {"leadtime", 4}});
     const int ptA = ItemOrc(fr, "PT", {{"par1", "PT-A"}, {"par10", 2}, {"par2", 12}, {"par6", 0.25}, {"par8", 3}});
     const int ptSem = ItemOrc(fr, "PT", {{"par10", 1}});
     const int ptB = ItemOrc(fr, "PT", {{"par1", "PT-B"}, {"par2", 5}, {"qtdpcblank", 2}, {"naotrocarposto", 1}});
@@ -789,6 +792,12 @@ TEST_F(ImportaOrc, SubArvoreDeUmaVezIgualAUmaPosicaoPorVez)
             db->CommitTrans();
             instrucoes << Valor("SELECT count(*) FROM vk_teste_insercoes").toInt();
             retratos << retrato(nr);
+            EXPECT_EQ(
+                Valor("SELECT string_agg(DISTINCT coalesce(i.leadtimedatainicio::text, '-'), ' ') FROM cadositem i"
+                      " JOIN cadpos p ON p.auto = i.autopos WHERE p.nrserv = ?",
+                      {nr})
+                    .toString(),
+                "2024-03-17 00:00:00");
         }
         EXPECT_EQ(instrucoes, (QList<int>{1, 5})) << qPrintable(operacao.left(20));
         EXPECT_EQ(retratos[0], retratos[1]);

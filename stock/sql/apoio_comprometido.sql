@@ -107,53 +107,52 @@ $$;
 -- is held). The figure is the function's total, so it is GET_COMPROMETIDO_TORNAVO's. A sum of n
 -- terms added in any order is within n * 2^-53 times the terms' magnitudes of the exact sum
 -- (bounded here by four times that: the magnitudes' own sum is rounded too); the kept sums'
--- lines no longer wait for the generation's end.
+-- lines no longer wait for the generation's end. Every product's sums first, then one statement
+-- a table, as the figure alone was written before the kept sums: a statement a product fired
+-- the products' statement triggers once a product.
 CREATE OR REPLACE FUNCTION vk_ordem_completa(produtos text[]) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     u constant double precision := 1.1102230246251565e-16;
-    r record;
-    feitos text[] := '{}';
+    v_codigos citext[];
+    v_totais double precision[];
+    v_absolutos double precision[];
+    v_linhas bigint[];
 BEGIN
     IF NOT vk_ordem_soma_pronta() THEN
         UPDATE cadpro p SET ordem = GET_COMPROMETIDO_TORNAVO(p.codigo) WHERE p.codigo = ANY (produtos::citext[]);
         RETURN;
     END IF;
-    FOR r IN
-        SELECT p.codigo, s.total, s.absoluto, s.linhas
-        FROM cadpro p CROSS JOIN LATERAL vk_soma_ordem(p.codigo::text) s
-        WHERE p.codigo = ANY (produtos::citext[])
-    LOOP
-        UPDATE cadpro p SET ordem = r.total WHERE p.codigo = r.codigo;
-        DELETE FROM cadproordemsoma c WHERE c.codigo = r.codigo;
-        IF r.absoluto IS NOT NULL AND abs(r.total) < 1e11 AND r.absoluto < 'Infinity' AND r.linhas * u < 1e-3 THEN
-            INSERT INTO cadproordemsoma (codigo, soma, erro, absoluto, linhas)
-            VALUES (r.codigo, r.total, 4 * r.linhas * u * r.absoluto, r.absoluto * (1 + 4 * r.linhas * u), r.linhas);
-        END IF;
-        feitos := feitos || lower(r.codigo::text);
-    END LOOP;
-    IF cardinality(feitos) > 0 AND coalesce(current_setting('tornavo.adia_linhas', true), '') <> '' THEN
-        PERFORM vk_ordem_linhas_somadas(feitos);
+    SELECT array_agg(p.codigo), array_agg(s.total), array_agg(s.absoluto), array_agg(s.linhas)
+    INTO v_codigos, v_totais, v_absolutos, v_linhas
+    FROM cadpro p CROSS JOIN LATERAL vk_soma_ordem(p.codigo::text) s
+    WHERE p.codigo = ANY (produtos::citext[]);
+    IF v_codigos IS NULL THEN
+        RETURN;
+    END IF;
+    UPDATE cadpro p SET ordem = s.total FROM unnest(v_codigos, v_totais) s (codigo, total) WHERE p.codigo = s.codigo;
+    DELETE FROM cadproordemsoma c WHERE c.codigo = ANY (v_codigos);
+    INSERT INTO cadproordemsoma (codigo, soma, erro, absoluto, linhas)
+    SELECT s.codigo, s.total, 4 * s.linhas * u * s.absoluto, s.absoluto * (1 + 4 * s.linhas * u), s.linhas
+    FROM unnest(v_codigos, v_totais, v_absolutos, v_linhas) s (codigo, total, absoluto, linhas)
+    WHERE s.absoluto IS NOT NULL AND abs(s.total) < 1e11 AND s.absoluto < 'Infinity' AND s.linhas * u < 1e-3;
+    IF coalesce(current_setting('tornavo.adia_linhas', true), '') <> '' THEN
+        PERFORM vk_ordem_linhas_somadas(ARRAY(SELECT lower(x::text) FROM unnest(v_codigos) x));
     END IF;
 END
 $$;
 
--- The noted lines of these products (lowered codes) are in their kept sums now.
+-- The noted lines of these products (lowered codes) are in their kept sums now: the others stay
+-- noted, in their order (one statement, a key look-up a line).
 CREATE OR REPLACE FUNCTION vk_ordem_linhas_somadas(feitos text[]) RETURNS void
 LANGUAGE plpgsql AS $$
-DECLARE
-    k integer;
-    codigo text;
-    restam text[] := '{}';
 BEGIN
-    -- one key look-up a line
-    FOREACH k IN ARRAY string_to_array(current_setting('tornavo.adia_linhas', true), ',')::integer[] LOOP
-        SELECT lower(i.codigo::text) INTO codigo FROM cadositem i WHERE i.auto = k;
-        IF NOT FOUND OR codigo IS NULL OR NOT codigo = ANY (feitos) THEN
-            restam := restam || k::text;
-        END IF;
-    END LOOP;
-    PERFORM set_config('tornavo.adia_linhas', array_to_string(restam, ','), false);
+    PERFORM set_config('tornavo.adia_linhas',
+        coalesce((SELECT string_agg(l.k::text, ',' ORDER BY l.n)
+                  FROM unnest(string_to_array(current_setting('tornavo.adia_linhas', true), ',')::integer[])
+                       WITH ORDINALITY AS l (k, n)
+                  WHERE NOT EXISTS (SELECT 1 FROM cadositem i WHERE i.auto = l.k
+                                    AND lower(i.codigo::text) = ANY (feitos))), ''), false);
 END
 $$;
 
@@ -180,6 +179,12 @@ DECLARE
     maior numeric;
     completos text[] := '{}';
     feitos text[] := '{}';
+    v_codigos citext[] := '{}';
+    v_ordens numeric[] := '{}';
+    v_somas double precision[] := '{}';
+    v_erros double precision[] := '{}';
+    v_absolutos double precision[] := '{}';
+    v_nlinhas bigint[] := '{}';
 BEGIN
     FOR r IN
         WITH d AS (
@@ -219,11 +224,22 @@ BEGIN
             completos := completos || r.codigo::text;
             CONTINUE;
         END IF;
-        UPDATE cadpro p SET ordem = menor WHERE p.codigo = r.codigo;
-        UPDATE cadproordemsoma c SET soma = v_soma, erro = v_erro, absoluto = v_absoluto, linhas = v_linhas
-        WHERE c.codigo = r.codigo;
+        v_codigos := v_codigos || r.codigo;
+        v_ordens := v_ordens || menor;
+        v_somas := v_somas || v_soma;
+        v_erros := v_erros || v_erro;
+        v_absolutos := v_absolutos || v_absoluto;
+        v_nlinhas := v_nlinhas || v_linhas;
         feitos := feitos || lower(r.codigo::text);
     END LOOP;
+    -- the figures and the kept sums in one statement each (the products' statement triggers
+    -- fire once)
+    IF cardinality(v_codigos) > 0 THEN
+        UPDATE cadpro p SET ordem = s.ordem FROM unnest(v_codigos, v_ordens) s (codigo, ordem) WHERE p.codigo = s.codigo;
+        UPDATE cadproordemsoma c SET soma = s.soma, erro = s.erro, absoluto = s.absoluto, linhas = s.linhas
+        FROM unnest(v_codigos, v_somas, v_erros, v_absolutos, v_nlinhas) s (codigo, soma, erro, absoluto, linhas)
+        WHERE c.codigo = s.codigo;
+    END IF;
     IF cardinality(feitos) > 0 AND coalesce(current_setting('tornavo.adia_linhas', true), '') <> '' THEN
         PERFORM vk_ordem_linhas_somadas(feitos);
     END IF;

@@ -239,6 +239,49 @@ TEST_F(GatilhosComprometimentoTeste, SomasGuardadasSeguemOuSaoDescartadas)
     }
 }
 
+// One statement over the lines of several products recomputes them together (every sum first,
+// then one write of the figures and one of the kept sums): each product gets its own figure,
+// per company too, and its own kept sum, whatever the order the products come in; the default
+// raw material and a figure too large to keep get none; a code written in another case is the
+// same product.
+TEST_F(GatilhosComprometimentoTeste, VariosProdutosNumaInstrucaoCadaUmComSuaSoma)
+{
+    Varios(QString(kOS)
+           + ";\nINSERT INTO cados (nrserv, situacao, empresa) VALUES (2, 0, 2);\n"
+             "INSERT INTO cadpos (auto, nrserv, quant, pai) VALUES (2, 2, 3, 0);\n"
+             "INSERT INTO cadpro (codigo, descricao) VALUES ('P3', 'Chapa'), ('P4', 'Barra'), ('P5', 'Tubo')");
+    Sql("UPDATE cadpartez SET mppadrao = 'p4'");
+    auto estado = [&] {
+        return Valor(
+                   "SELECT string_agg(p.codigo || ':' || (p.ordem = GET_COMPROMETIDO_TORNAVO(p.codigo)::numeric(18,6))"
+                   " || '/' || (SELECT string_agg((e.ordem = GET_COMPROMETIDO_TORNAVO_EMPRESA(p.codigo, e.idempresa)"
+                   "::numeric(18,6))::text, ',' ORDER BY e.idempresa) FROM cadproemp e WHERE e.codigo = p.codigo)"
+                   " || '/' || coalesce((SELECT s.linhas || '=' || (s.soma = v.total)"
+                   " FROM cadproordemsoma s, vk_soma_ordem(p.codigo::text) v WHERE s.codigo = p.codigo), '-'),"
+                   " ' ' ORDER BY p.codigo) FROM cadpro p WHERE p.codigo IN ('P1', 'P2', 'P3', 'P4', 'P5')")
+            .toString();
+    };
+    Sql("INSERT INTO cadositem (auto, autopos, codigo, quant, quantbaixada) VALUES (1, 1, 'P5', 0.7, 0), "
+        "(2, 2, 'p1', 0.1, 0), (3, 1, 'P3', 1e11, 0), (4, 2, 'P2', 0.3, 0.2), (5, 1, 'P1', 0.2, 0), "
+        "(6, 1, 'P4', 5, 0), (7, 2, 'P5', 1.9, 0)");
+    EXPECT_EQ(estado(),
+              "P1:true/true,true/2=true P2:true/true,true/1=true P3:true/true,true/- "
+              "P4:true/true,true/- P5:true/true,true/2=true");
+    EXPECT_EQ(Valor("SELECT string_agg(codigo || '=' || ordem::float8, ' ' ORDER BY codigo) FROM cadpro"
+                    " WHERE codigo IN ('P1', 'P2', 'P4', 'P5')")
+                  .toString(),
+              "P1=0.7 P2=0.7 P4=0 P5=7.1");
+    // every line changed at once, and then a product's lines gone
+    Sql("UPDATE cadositem SET quant = quant * 3 WHERE auto <> 3");
+    EXPECT_EQ(estado(),
+              "P1:true/true,true/2=true P2:true/true,true/1=true P3:true/true,true/- "
+              "P4:true/true,true/- P5:true/true,true/2=true");
+    Sql("DELETE FROM cadositem WHERE codigo IN ('P1', 'P3')");
+    EXPECT_EQ(estado(),
+              "P1:true/true,true/0=true P2:true/true,true/1=true P3:true/true,true/0=true "
+              "P4:true/true,true/- P5:true/true,true/2=true");
+}
+
 TEST_F(GatilhosComprometimentoTeste, FigurasPorEmpresa)
 {
     // a new product: one row per company
