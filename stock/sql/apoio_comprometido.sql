@@ -92,14 +92,30 @@ $$;
 
 -- Whether CadProOrdemSoma can be trusted: the table is there and so are the triggers that keep
 -- it (every change of a counted line, position or order recomputes, notes or drops its products'
--- rows); a database whose trigger texts are older never reads or writes it.
+-- rows); a database whose trigger texts are older never reads or writes it. The catalogue is
+-- asked once a transaction: the answer is kept in a setting local to it (a rolled-back
+-- subtransaction or the end of a function with settings of its own may undo it; it is then
+-- asked again). A trigger of the three dropped later in the transaction changes nothing that
+-- matters: the kept sums are emptied whenever one of the three trigger files runs again.
 CREATE OR REPLACE FUNCTION vk_ordem_soma_pronta() RETURNS boolean
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql AS $$
+DECLARE
+    pronta boolean;
 BEGIN
-    RETURN to_regclass('cadproordemsoma') IS NOT NULL
+    CASE current_setting('tornavo.ordem_soma_pronta', true)
+        WHEN '1' THEN
+            RETURN true;
+        WHEN '0' THEN
+            RETURN false;
+        ELSE
+            NULL;
+    END CASE;
+    pronta := to_regclass('cadproordemsoma') IS NOT NULL
        AND (SELECT count(*) FROM pg_class c JOIN pg_trigger t ON t.tgrelid = c.oid
             WHERE c.relname IN ('cadositem', 'cadpos', 'cados') AND c.relnamespace = to_regnamespace(current_schema())
               AND t.tgname IN ('trg_cadositem_cadpro_trunc', 'trg_cadpos_cadpro_trunc', 'trg_cados_cadpro_trunc')) = 3;
+    PERFORM set_config('tornavo.ordem_soma_pronta', CASE WHEN pronta THEN '1' ELSE '0' END, true);
+    RETURN pronta;
 END
 $$;
 
@@ -143,7 +159,8 @@ END
 $$;
 
 -- The noted lines of these products (lowered codes) are in their kept sums now: the others stay
--- noted, in their order (one statement, a key look-up a line).
+-- noted, in their order. One statement, a key look-up a line: a scalar subquery, never a join
+-- that the planner could turn into a pass over every line.
 CREATE OR REPLACE FUNCTION vk_ordem_linhas_somadas(feitos text[]) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -151,8 +168,8 @@ BEGIN
         coalesce((SELECT string_agg(l.k::text, ',' ORDER BY l.n)
                   FROM unnest(string_to_array(current_setting('tornavo.adia_linhas', true), ',')::integer[])
                        WITH ORDINALITY AS l (k, n)
-                  WHERE NOT EXISTS (SELECT 1 FROM cadositem i WHERE i.auto = l.k
-                                    AND lower(i.codigo::text) = ANY (feitos))), ''), false);
+                  WHERE NOT coalesce((SELECT lower(i.codigo::text) = ANY (feitos) FROM cadositem i
+                                      WHERE i.auto = l.k), false)), ''), false);
 END
 $$;
 
