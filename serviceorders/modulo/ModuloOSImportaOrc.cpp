@@ -745,6 +745,10 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
         const QString unidadeOS = SemValor(os[4][0]) ? QStringLiteral("PÇ") : os[4][0].toString();
         const QVariant codProLinha = os[5][0];
 
+        // Set when the sub-tree written at once wrote every position of the order with its
+        // outside-service mark, so the closing steps need not work the marks out again.
+        bool marcasEscritas = false;
+
         // 3. The item and its sub-tree with their sheets.
         const auto raiz = db.ConsultaArray(QStringLiteral("SELECT coalesce(quant, 0), id_projeto, hierarquia"
                                                           " FROM cadprojetoorc WHERE id_proorc = ?"),
@@ -895,7 +899,9 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                               " (i.tipo = 'TT' AND i.par2 IS NOT NULL) AS vk_tt,"
                               " i.tipo IN ('PT', 'TT') AS vk_passo, i.tipo = 'MP' AS vk_mp,"
                               " p.largura AS chapaw_mp, p.comprimento AS chapah_mp,"
-                              " coalesce(f.modogrid, 0) AS modogrid_mp"
+                              " coalesce(f.modogrid, 0) AS modogrid_mp,"
+                              " (SELECT g.tipo FROM cadposto t JOIN cadgrumaq g ON g.codigo = t.tipo"
+                              "  WHERE t.codigo = i.par1 AND i.tipo = 'PT') AS vk_tipo_posto"
                               " FROM caditemorc i LEFT JOIN cadpro p ON p.codigo = i.par1"
                               " LEFT JOIN tb_formula f ON f.codigo = p.formato"
                               " WHERE i.nrorc = ANY (?::integer[])"
@@ -919,7 +925,8 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                           iLK = todas->IndiceCampo(QStringLiteral("vk_lk")),
                           iTT = todas->IndiceCampo(QStringLiteral("vk_tt")),
                           iPasso = todas->IndiceCampo(QStringLiteral("vk_passo")),
-                          iMP = todas->IndiceCampo(QStringLiteral("vk_mp"));
+                          iMP = todas->IndiceCampo(QStringLiteral("vk_mp")),
+                          iTipoPosto = todas->IndiceCampo(QStringLiteral("vk_tipo_posto"));
                 const QVector<QVector<QVariant>>& linhas = todas->Linhas();
                 struct Folha {
                     int Passos = 0, Mps = 0, Principal = -1;
@@ -967,6 +974,8 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                     QVector<Agregado> Agregados;
                     QVector<QVector<QPair<QString, QVariant>>> Passos;
                     qint32 NumeroPrincipal = 0;
+                    // a step on an outside-service workstation (the closing steps' mark)
+                    bool Tratamento = false;
                 };
                 const bool padrao = e.Gancho1000 == Execucao::Operacao::Padrao;
                 ModuloFormatoCalculo::LeituraUnicaProdutos leitura(ctx);
@@ -1026,6 +1035,8 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                             p.Operacoes.append(
                                 {r, numero,
                                  QDateTime(e.Data.date().addDays(static_cast<qint64>(std::floor(dia))), QTime(0, 0))});
+                            if (l[iTipoPosto].toInt() == 3)
+                                p.Tratamento = true;
                             numero += e.Intervalo;
                             dia += x.PassoDias;
                         } else if (tipo == QLatin1String("AG")) {
@@ -1050,12 +1061,14 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                         db.RemoveAll();
                         return true;
                     };
+                    // (steps of kinds 1, 10 and 2: none of them an outside service)
                     if (e.Inspecao && (topo || e.InspeItens) && !passo(1))
                         return false;
                     if (topo && PreExpedicao && !passo(10))
                         return false;
                     if (topo && Expedicao && !passo(2))
                         return false;
+                    p.Campos.append({QStringLiteral("TemTratamento"), p.Tratamento ? 1 : 0});
                     nItens += (f.Principal >= 0 ? 1 : 0) + p.Agregados.size();
                     nSeqs += p.Operacoes.size() + p.Passos.size();
                     posicoes.append(p);
@@ -1069,9 +1082,13 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                                          " ARRAY(SELECT nextval(pg_get_serial_sequence('cadositem', 'auto'))"
                                          " FROM generate_series(1, ?::integer))::text,"
                                          " ARRAY(SELECT nextval(pg_get_serial_sequence('cadseq', 'auto'))"
-                                         " FROM generate_series(1, ?::integer))::text"),
-                          {static_cast<qint32>(posicoes.size()), nItens, nSeqs}, false)
+                                         " FROM generate_series(1, ?::integer))::text,"
+                                         " EXISTS (SELECT 1 FROM cadpos WHERE nrserv = ?)"),
+                          {static_cast<qint32>(posicoes.size()), nItens, nSeqs, NrServ}, false)
                         .ValorOuLanca();
+                // with no position of the order before these, every position's mark is the one
+                // written with it (nothing after this writes a step until the closing steps)
+                marcasEscritas = !chaves.isEmpty() && !chaves[3][0].toBool();
                 auto lista = [&](int col) {
                     QVector<qint32> r;
                     QString t = chaves.isEmpty() ? QString() : chaves[col][0].toString();
@@ -1298,6 +1315,7 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
                     ponto->Desfaz();
                     emLote = false;
                 }
+                marcasEscritas = marcasEscritas && emLote;
             }
             QHash<qint32, qint32> posicaoDoItem;
             bool primeira = true;
@@ -1441,13 +1459,16 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
         QGuiApplication::restoreOverrideCursor();
         LiberaPrimeirasSequencias(ctx, NrServ);
         AtualizaLeadTimeOS(ctx, NrServ);
-        // only the positions whose mark changes are written
-        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpos p SET temtratamento = t.marca"
-                                           " FROM (SELECT auto, Get_Tem_Tratamento_Posicao(auto) AS marca FROM cadpos"
-                                           " WHERE nrserv = ?) t WHERE p.auto = t.auto"
-                                           " AND p.temtratamento IS DISTINCT FROM t.marca"),
-                            {NrServ})
-            .ValorOuLanca();
+        // only the positions whose mark changes are written; none when every position of the
+        // order was written with its mark
+        if (!marcasEscritas)
+            db.ExecutaInstrucao(
+                  QStringLiteral("UPDATE cadpos p SET temtratamento = t.marca"
+                                 " FROM (SELECT auto, Get_Tem_Tratamento_Posicao(auto) AS marca FROM cadpos"
+                                 " WHERE nrserv = ?) t WHERE p.auto = t.auto"
+                                 " AND p.temtratamento IS DISTINCT FROM t.marca"),
+                  {NrServ})
+                .ValorOuLanca();
         NecComAoGerarOS(ctx, NrServ);
         if (e.Gancho1001) {
             auto col = std::make_shared<ColecaoVB>();

@@ -714,6 +714,7 @@ TEST_F(ImportaOrc, SubArvoreDeUmaVezIgualAUmaPosicaoPorVez)
     // Q: no material line, its drawing's product; P below Q names its product; S twice on one sheet
     const int fq = Ficha({{"desenho", "Q"}, {"denominacao", "Q"}});
     ItemOrc(fq, "PT", {{"par1", "PT-C"}, {"par10", 1}});
+    ItemOrc(fq, "PT", {{"par1", "TERC"}, {"par10", 2}}); // an outside-service workstation: Q's mark
     const int fp = Ficha({{"desenho", "P"}, {"denominacao", "P"}, {"codpro", "PRO-Q"}});
     ItemOrc(fp, "MP", {{"par1", "CH-1"}, {"par2", 0}, {"par3", 1}, {"par4", 10}, {"par5", 10}});
     ItemOrc(fp, "PT", {{"par1", "PT-A"}, {"par10", 1}, {"par2", 7}});
@@ -798,10 +799,15 @@ TEST_F(ImportaOrc, SubArvoreDeUmaVezIgualAUmaPosicaoPorVez)
                       {nr})
                     .toString(),
                 "2024-03-17 00:00:00");
+            EXPECT_EQ(Valor("SELECT string_agg(descricao || ':' || temtratamento, ' ' ORDER BY auto) FROM cadpos"
+                            " WHERE nrserv = ?",
+                            {nr})
+                          .toString(),
+                      "Raiz:0 Q:1 S:0 S:0 P:0");
         }
         EXPECT_EQ(instrucoes, (QList<int>{1, 5})) << qPrintable(operacao.left(20));
         EXPECT_EQ(retratos[0], retratos[1]);
-        EXPECT_EQ(retratos[0].count(QLatin1Char('\n')) + 1, 5 + 7 + 6 + 4 + 2 + 4) << qPrintable(retratos[0]);
+        EXPECT_EQ(retratos[0].count(QLatin1Char('\n')) + 1, 5 + 8 + 6 + 4 + 2 + 4) << qPrintable(retratos[0]);
     }
     for (int h : {1000, 1002}) {
         s.DeletaScript(h);
