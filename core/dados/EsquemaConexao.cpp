@@ -6,6 +6,12 @@ QString EsquemaConexao::TextoCriaColunas(const QString& Tabela, const QVector<DB
     return m_db.TextoCriaColunas(Tabela, colunas, tabelaExiste);
 }
 
+QString EsquemaConexao::DefinicaoColuna(const QString& Tabela, const DBFunc::ColunaNova& c, bool tabelaExiste,
+                                        QString* depois) const
+{
+    return m_db.DefinicaoColuna(Tabela, c, tabelaExiste, depois);
+}
+
 bool EsquemaConexao::ExecutaSemEsquecer(const QString& Comando, bool MostraErro) const
 {
     return m_db.ExecutaComandoSemEsquecer(Comando, MostraErro);

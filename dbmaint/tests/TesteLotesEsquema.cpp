@@ -6,12 +6,14 @@
 #include "core/dados/GuardaTempoComando.h"
 #include "dbmaint/LotesEsquema.h"
 #include "dbmaint/SessaoLonga.h"
+#include "testkit/ContextoTeste.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QFile>
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -141,6 +143,96 @@ TEST_F(LotesEsquemaTeste, FalhaGraveLevantadaSemCaixas)
     QFile log(ctx->ctx.Caminho("Util/ErroDBFunc.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QString(139, QLatin1Char('-'))), 1);
+}
+
+// The file database: a table's new columns after the first are written into its text in one go
+// (SQLite reads its whole schema again after every added column). The file ends as the same
+// columns added one statement each leave it: the same schema text, rows, defaults and identity
+// fill; and a batch that fails leaves the file as it was.
+TEST(LotesEsquemaArquivo, ColunasJuntasComoUmaAUma)
+{
+    testkit::ContextoTeste ctx;
+    auto abre = [&](const char* nome) {
+        auto db = std::make_unique<DBFunc>(&ctx.ctx);
+        const QString arquivo = ctx.ctx.Caminho(QStringLiteral("Banco de Dados/%1.db").arg(nome));
+        EXPECT_TRUE(db->CriaBanco(1, "", arquivo, "", ""));
+        EXPECT_EQ(db->AbreConexao(1, false, 0, "Access", arquivo, "", "", true, 60, 30), 1);
+        for (const char* sql : {
+                 "CREATE TABLE CadJa (Codigo INTEGER, Nome VARCHAR(255) COLLATE NOCASE)",
+                 "INSERT INTO CadJa VALUES (1, 'um'), (2, 'dois')",
+                 "CREATE TABLE CadChave (A INTEGER, B INTEGER, PRIMARY KEY (A, B))",
+                 "INSERT INTO CadChave VALUES (1, 1)",
+                 "CREATE TABLE \"CadAspas\" ( \"x y\" INTEGER /* ) , */ ,  Z TEXT  -- fim )\n )",
+                 "CREATE TABLE CadCheca (V INTEGER CHECK (V > 0))",
+                 "CREATE TABLE CadUma (V INTEGER)",
+             })
+            EXPECT_TRUE(db->ExecutaComando(QString::fromUtf8(sql))) << sql;
+        return db;
+    };
+    auto col = [](const char* nome, int tipo, bool naoNulo = false, const char* padrao = "", bool identidade = false) {
+        DBFunc::ColunaNova c;
+        c.Campo = QString::fromLatin1(nome);
+        c.TipoADO = tipo;
+        c.NaoNulo = naoNulo;
+        c.Default = QString::fromLatin1(padrao);
+        c.Identidade = identidade;
+        return c;
+    };
+    const QVector<LotesEsquema::ColunasDeTabela> lote{
+        {"CadJa",
+         {col("Valor", 5, true, "0"), col("Obs", 203), col("Tipo", 202, false, "'A'"), col("Auto", 3, false, "", true),
+          col("Desconto", 14, false, "-1.5"), col("Quando", 135, false, "getdate()")},
+         true},
+        {"CadChave", {col("C", 3), col("D", 202, true, "''")}, true},
+        {"CadAspas", {col("Primeiro", 3), col("Segundo", 3), col("Terceiro", 11, false, "1")}, true},
+        {"CadCheca", {col("W", 3), col("X", 3)}, true},
+        {"CadUma", {col("W", 3)}, true},
+        {"CadNova", {col("Auto", 3, false, "", true), col("Nome", 202)}, false},
+    };
+    auto juntas = abre("juntas");
+    auto umaAUma = abre("uma");
+    ASSERT_TRUE(LotesEsquema::CriaColunasDeTabelas(*juntas, lote, false));
+    for (const auto& t : lote) {
+        bool existe = t.tabelaExiste;
+        for (const auto& c : t.colunas) {
+            ASSERT_TRUE(umaAUma->CriaColunas(t.Tabela, {c}, existe, false)) << qPrintable(t.Tabela + "." + c.Campo);
+            existe = true;
+        }
+    }
+    for (DBFunc* d : {juntas.get(), umaAUma.get()})
+        for (const char* sql : {"INSERT INTO CadJa (Codigo) VALUES (3)", "INSERT INTO CadChave (A, B) VALUES (2, 2)",
+                                "INSERT INTO CadNova (Nome) VALUES ('n')"})
+            EXPECT_TRUE(d->ExecutaComando(QString::fromUtf8(sql))) << sql;
+    auto linhas = [](DBFunc& d, const char* sql) {
+        QStringList texto;
+        const RecordsetPtr rs = d.ConsultaRecordset(QString::fromUtf8(sql), {}, false).ValorOuLanca();
+        for (const auto& l : rs->Linhas()) {
+            QStringList campos;
+            for (const QVariant& v : l)
+                campos << (v.isNull() ? QStringLiteral("<nulo>") : v.toString());
+            texto << campos.join(QLatin1Char('|'));
+        }
+        return texto;
+    };
+    const char* esquema = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name";
+    EXPECT_EQ(linhas(*juntas, esquema), linhas(*umaAUma, esquema));
+    for (const char* sql : {"SELECT * FROM CadJa ORDER BY Codigo", "SELECT * FROM CadChave ORDER BY A",
+                            "SELECT * FROM CadAspas", "SELECT * FROM CadNova"})
+        EXPECT_EQ(linhas(*juntas, sql), linhas(*umaAUma, sql)) << sql;
+    EXPECT_EQ(linhas(*juntas, "PRAGMA integrity_check"), QStringList{"ok"});
+    // the columns spliced in are there for the next statements of the same connection
+    EXPECT_EQ(linhas(*juntas, "SELECT Valor, Tipo, Auto, Desconto FROM CadJa WHERE Codigo = 3"),
+              QStringList{"0|A|3|-1.5"});
+
+    // the second table's column exists already: the first table gets nothing either
+    const QStringList antes = linhas(*juntas, esquema);
+    const QVector<LotesEsquema::ColunasDeTabela> falha{
+        {"CadJa", {col("Mais", 3), col("Outra", 3)}, true},
+        {"CadChave", {col("E", 3), col("C", 3)}, true},
+    };
+    EXPECT_FALSE(LotesEsquema::CriaColunasDeTabelas(*juntas, falha, false));
+    EXPECT_EQ(linhas(*juntas, esquema), antes);
+    EXPECT_TRUE(ctx.dialogos.caixas.isEmpty()) << qPrintable(ctx.dialogos.Textos().join("\n"));
 }
 
 } // namespace
