@@ -44,6 +44,9 @@ protected:
     static BancoTeste::Modelo s_modelo;
 
 private:
+    // A connection of the suite's own for Esvazia, opened at its first call and closed with the
+    // database; invalid when it cannot be opened.
+    static QSqlDatabase ConexaoLimpeza();
     static BancoTeste* s_banco;
     static bool s_compatibilidade;
 };
