@@ -182,26 +182,34 @@ MapaPosicoes InserePosicoes(ContextoSistema& ctx, const QVector<Fonte>& fontes, 
         lidas =
             db.ConsultaArray(
                   QStringLiteral(
-                      "WITH RECURSIVE a AS ("
+                      // the lists through a one-row table: the plan does not depend on their
+                      // lengths, so it is kept (planned for the lists' values it was made again at
+                      // every copy, and took longer than the run)
+                      "WITH RECURSIVE x AS MATERIALIZED (SELECT ?::int[] AS topos, ?::float8[] AS unitarias,"
+                      " ?::int[] AS origens),"
+                      " a AS ("
                       // every source read by its key: the statistics of a table holding a few
                       // orders led the planner to read the whole of it for the tops and the lines
                       " SELECT s.auto, coalesce(t.qtdunit, s.qtdunit)::numeric(18,6) AS q"
-                      " FROM unnest(?::int[], ?::float8[]) AS t(origem, qtdunit)"
+                      " FROM x CROSS JOIN LATERAL unnest(x.topos, x.unitarias) AS t(origem, qtdunit)"
                       " CROSS JOIN LATERAL (SELECT s.auto, s.qtdunit FROM cadpos s WHERE s.auto = t.origem OFFSET 0) s"
                       " UNION ALL"
                       " SELECT c.auto, (c.qtdunit::numeric(18,6) * a.q)::numeric(18,6)"
-                      " FROM a JOIN cadpos c ON c.pai = a.auto WHERE c.auto = ANY(?::int[]))"
-                      " SELECT 1, g, nextval(pg_get_serial_sequence('cadpos', 'auto'))::int,"
-                      "  NULL::double precision, NULL::bigint, NULL::bool FROM generate_series(1, ?) g"
+                      " FROM a CROSS JOIN x JOIN cadpos c ON c.pai = a.auto WHERE c.auto = ANY(x.origens))"
+                      " SELECT 1, m.ordem, nextval(pg_get_serial_sequence('cadpos', 'auto'))::int,"
+                      "  NULL::double precision, NULL::bigint, NULL::bool"
+                      " FROM (SELECT m.ordem FROM x CROSS JOIN LATERAL unnest(x.origens) WITH ORDINALITY AS m(origem, "
+                      "ordem)"
+                      "  ORDER BY m.ordem OFFSET 0) m"
                       " UNION ALL SELECT 2, auto, NULL, q::double precision, NULL, NULL FROM a"
                       " UNION ALL SELECT 3, l.auto, nextval(pg_get_serial_sequence('cadositem', 'auto'))::int,"
                       "  NULL, l.ordem, l.principal"
                       " FROM (SELECT m.ordem, i.auto, i.auto = p.autoositem AS principal"
-                      "  FROM unnest(?::int[]) WITH ORDINALITY AS m(origem, ordem)"
+                      "  FROM x CROSS JOIN LATERAL unnest(x.origens) WITH ORDINALITY AS m(origem, ordem)"
                       "  CROSS JOIN LATERAL (SELECT p.autoositem FROM cadpos p WHERE p.auto = m.origem OFFSET 0) p"
                       "  CROSS JOIN LATERAL (SELECT i.auto FROM cadositem i WHERE i.autopos = m.origem OFFSET 0) i"
                       "  ORDER BY m.ordem, i.auto OFFSET 0) l"),
-                  {ArrayInteiros(topos), ArrayReais(unitariasTopo), ArrayInteiros(autos), n, ArrayInteiros(autos)})
+                  {ArrayInteiros(topos), ArrayReais(unitariasTopo), ArrayInteiros(autos)})
                 .ValorOuLanca();
         int chaves = 0;
         if (!lidas.isEmpty())
