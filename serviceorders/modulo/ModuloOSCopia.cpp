@@ -463,8 +463,14 @@ QString InsertSequencias(ContextoSistema& ctx, qint32 NrServDestino, bool Chavea
     // of CadPos three times for every copy. The children are looked up in scalar subqueries,
     // which are never turned into a hash of the table.
     return (Chaveadas ? ComChave(insert) + QStringLiteral(", k.novo") : insert)
-        + QStringLiteral(" FROM v, unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"
-                         " CROSS JOIN LATERAL (SELECT p.hierarquia FROM cadpos p WHERE p.auto = m.origem OFFSET 0) p"
+        // with Chaveadas each position brings its sequences and their drawn keys and places, as
+        // array texts read once a position
+        + (Chaveadas ? QStringLiteral(" FROM v, unnest(?::int[], ?::int[], ?::bool[], ?::text[], ?::text[], ?::text[])"
+                                      " AS m(origem, copia, arvore, passos, novos, ordens)"
+                                      " CROSS JOIN LATERAL (SELECT m.passos::int[] AS passos, m.novos::int[] AS novos,"
+                                      "  m.ordens::int[] AS ordens OFFSET 0) g")
+                     : QStringLiteral(" FROM v, unnest(?::int[], ?::int[], ?::bool[]) AS m(origem, copia, arvore)"))
+        + QStringLiteral(" CROSS JOIN LATERAL (SELECT p.hierarquia FROM cadpos p WHERE p.auto = m.origem OFFSET 0) p"
                          " CROSS JOIN LATERAL (SELECT c.quant, c.unidade,"
                          "   (SELECT 1 FROM cadpos f WHERE f.pai = c.auto AND coalesce(f.concluido, 0) = 0 LIMIT 1)"
                          "   IS NOT NULL AS aberta,"
@@ -475,12 +481,13 @@ QString InsertSequencias(ContextoSistema& ctx, qint32 NrServDestino, bool Chavea
                          " CROSS JOIN LATERAL (SELECT s.*,"
                          "   NOT coalesce(s.sequencia > min(s.sequencia) OVER (), false) AS primeiro"
                          "  FROM cadseq s WHERE s.posicao = m.origem OFFSET 0) s")
-        // the drawn key looked up by the source's place in the list, not joined: a join with the
-        // list was planned again at every call, for the list's length
-        + (Chaveadas ? QStringLiteral(" JOIN LATERAL (SELECT x.ordem, (x.novos)[x.ordem] AS novo FROM"
-                                      " (SELECT array_position(?::int[], s.auto) AS ordem, ?::int[] AS novos) x) k"
-                                      " ON k.ordem IS NOT NULL")
-                     : QString())
+        // the drawn key looked up among its position's own sequences, not joined with the whole
+        // list: such a join was planned again at every call, for the list's length, and a look-up
+        // in the whole list grew with the square of the order's size
+        + (Chaveadas
+               ? QStringLiteral(" JOIN LATERAL (SELECT array_position(g.passos, s.auto) AS j) y ON y.j IS NOT NULL"
+                                " CROSS JOIN LATERAL (SELECT g.novos[y.j] AS novo, g.ordens[y.j] AS ordem) k")
+               : QString())
         + QStringLiteral(" LEFT JOIN cadposto t ON t.codigo = s.posto"
                          " CROSS JOIN LATERAL (SELECT (SELECT u.inteiro = 1 FROM cadunidade u"
                          "   WHERE u.unidade = c.unidade LIMIT 1) AS inteiro) u"
@@ -552,9 +559,42 @@ void CopiaSequenciasEItensChaveados(ContextoSistema& ctx, const MapaPosicoes& ma
 {
     if (mapa.isEmpty())
         return;
+    // the drawn sequences grouped by the copied position, in the map's order, each with its
+    // place in the drawing (the order of the insert): per position three array texts
+    QHash<qint32, int> lugar; // copy -> its place in the map
+    for (int i = 0; i < mapa.size(); ++i)
+        lugar.insert(mapa[i].Copia, i);
+    QVector<QVector<int>> porPosicao(mapa.size());
+    for (int g = 0; g < Os.Passos.size(); ++g) {
+        const auto i = lugar.constFind(Os.PassosCopias[g]);
+        if (i != lugar.cend())
+            porPosicao[*i] << g;
+    }
+    QStringList passos, novos, ordens;
+    for (const QVector<int>& grupo : porPosicao) {
+        QVector<qint32> p, nv, o;
+        for (int g : grupo) {
+            p << Os.Passos[g];
+            nv << Os.PassosNovos[g];
+            o << g + 1;
+        }
+        passos << ArrayInteiros(p);
+        novos << ArrayInteiros(nv);
+        ordens << ArrayInteiros(o);
+    }
+    // an array of array texts, each quoted
+    auto textos = [](const QStringList& t) -> QString {
+        return QStringLiteral("{\"") + t.join(QStringLiteral("\",\"")) + QStringLiteral("\"}");
+    };
+    // each line's copied position's sequences and their keys
+    QStringList passosLinhas, novosLinhas;
+    for (qint32 copia : Os.Copias) {
+        const int i = lugar.value(copia, -1);
+        passosLinhas << (i < 0 ? QStringLiteral("{}") : passos[i]);
+        novosLinhas << (i < 0 ? QStringLiteral("{}") : novos[i]);
+    }
     const QVariantList sequencias = QVariantList{QDateTime(ctx.relogio->Hoje(), QTime(0, 0)), NrServDestino}
-        + PosicoesDasSequencias(mapa, Os.NaArvore)
-        + QVariantList{ArrayInteiros(Os.Passos), ArrayInteiros(Os.PassosNovos)};
+        + PosicoesDasSequencias(mapa, Os.NaArvore) + QVariantList{textos(passos), textos(novos), textos(ordens)};
     const QString v = QStringLiteral("WITH v AS (SELECT ?::timestamp AS data, ?::int AS nrserv)");
     if (Os.Linhas.isEmpty()) {
         Banco(ctx)
@@ -567,26 +607,24 @@ void CopiaSequenciasEItensChaveados(ContextoSistema& ctx, const MapaPosicoes& ma
     Banco(ctx)
         .ExecutaInstrucao(
             v + QStringLiteral(", passos AS (") + InsertSequencias(ctx, NrServDestino, true)
-                + QStringLiteral(" ORDER BY k.ordem),"
-                                 // a copied sequence of the line's copied position for its source
-                                 // sequence, the first by key when several
-                                 " q AS MATERIALIZED (SELECT DISTINCT ON (x.antiga, x.posicao) x.antiga, x.nova,"
-                                 "  x.posicao FROM unnest(?::int[], ?::int[], ?::int[]) AS x(antiga, nova, posicao)"
-                                 "  ORDER BY x.antiga, x.posicao, x.nova) ")
+                + QStringLiteral(" ORDER BY k.ordem) ")
                 + ComChave(InsertCopia(ctx, QStringLiteral("cadositem"),
                                        {{QStringLiteral("programaantigo"), QStringLiteral("s.programa")},
                                         {QStringLiteral("programa"), QStringLiteral("q.nova")},
                                         {QStringLiteral("quantbaixada"), QStringLiteral("0")},
                                         {QStringLiteral("autopos"), QStringLiteral("m.copia")}}))
                 + QStringLiteral(
-                    // each source line by its key
-                    ", m.novo FROM unnest(?::int[], ?::int[], ?::int[]) WITH ORDINALITY AS m(linha, copia, novo, ordem)"
+                    // each source line by its key; its sequence's copy among the copies of its
+                    // position's sequences (none when it names a sequence of another position)
+                    ", m.novo FROM unnest(?::int[], ?::int[], ?::int[], ?::text[], ?::text[]) WITH ORDINALITY"
+                    " AS m(linha, copia, novo, passos, novos, ordem)"
                     " CROSS JOIN LATERAL (SELECT * FROM cadositem s WHERE s.auto = m.linha OFFSET 0) s"
-                    " LEFT JOIN q ON q.antiga = s.programa AND q.posicao = m.copia"
+                    " CROSS JOIN LATERAL (SELECT (m.novos::int[])[array_position(m.passos::int[], s.programa)] AS "
+                    "nova) q"
                     " ORDER BY m.ordem"),
             sequencias
-                + QVariantList{ArrayInteiros(Os.Passos), ArrayInteiros(Os.PassosNovos), ArrayInteiros(Os.PassosCopias),
-                               ArrayInteiros(Os.Linhas), ArrayInteiros(Os.Copias), ArrayInteiros(Os.Novas)})
+                + QVariantList{ArrayInteiros(Os.Linhas), ArrayInteiros(Os.Copias), ArrayInteiros(Os.Novas),
+                               textos(passosLinhas), textos(novosLinhas)})
         .ValorOuLanca();
 }
 
