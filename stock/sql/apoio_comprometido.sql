@@ -35,7 +35,9 @@ BEGIN
         -- this one reads it committed
         IF v_linhas IS NOT NULL THEN
             SELECT array_agg(DISTINCT i.autopos), array_agg(DISTINCT q.nrserv) INTO v_posicoes, v_ordens
-            FROM unnest(v_linhas) k JOIN cadositem i ON i.auto = k JOIN cadpos q ON q.auto = i.autopos
+            FROM unnest(v_linhas) k
+            JOIN LATERAL (SELECT i.codigo, i.autopos FROM cadositem i WHERE i.auto = k OFFSET 0) i ON true
+            JOIN cadpos q ON q.auto = i.autopos
             WHERE lower(i.codigo::text) = ANY (ARRAY(SELECT lower(x) FROM unnest(produtos) x));
             PERFORM 1 FROM cadpos q WHERE q.auto = ANY (v_posicoes) ORDER BY q.auto FOR SHARE;
             PERFORM 1 FROM cados o WHERE o.nrserv = ANY (v_ordens) ORDER BY o.nrserv FOR SHARE;
@@ -178,7 +180,8 @@ $$;
 -- kept sum, the default raw material, a figure near a rounding boundary) are summed in full.
 -- The kept bound grows by the new terms' rounding and the addition's. The noted lines are a
 -- handful, looked up by their keys: one plan for the session (planning it cost more than running
--- it), never compiled.
+-- it), never compiled, each line read by its key whatever the statistics say (a plan made while
+-- the lines were few hashed the keys against a scan of every line).
 CREATE OR REPLACE FUNCTION vk_ordem_incremental(produtos text[], p_linhas integer[]) RETURNS void
 LANGUAGE plpgsql
 SET plan_cache_mode = force_generic_plan
@@ -207,7 +210,10 @@ BEGIN
         WITH d AS (
             SELECT lower(i.codigo::text) AS chave, sum(x.termo) AS total, sum(abs(x.termo)) AS absoluto,
                    count(x.termo) AS linhas
-            FROM unnest(p_linhas) k JOIN cadositem i ON i.auto = k JOIN cadpos q ON q.auto = i.autopos
+            FROM unnest(p_linhas) k
+            JOIN LATERAL (SELECT i.codigo, i.quant, i.quantbaixada, i.autopos FROM cadositem i
+                          WHERE i.auto = k OFFSET 0) i ON true
+            JOIN cadpos q ON q.auto = i.autopos
             JOIN cados o ON o.nrserv = q.nrserv
             CROSS JOIN LATERAL (SELECT i.quant * q.quant - coalesce(i.quantbaixada, 0) AS termo) x
             WHERE o.situacao IN (0, 1)
