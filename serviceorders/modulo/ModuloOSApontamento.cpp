@@ -247,14 +247,31 @@ void LiberaPrimeirasSequencias(ContextoSistema& ctx, qint32 NrServ)
     const QString semPais = Ligado(ctx, QStringLiteral("IniAponMontSemConj"))
         ? QString()
         : QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM cadpos c WHERE c.nrserv = p.nrserv AND c.pai = p.auto)");
-    Executa(ctx,
-            QStringLiteral("UPDATE cadseq s SET status = 'LB', qtdliberada = GET_QTD_LIBERADA_PROGRAMA(s.auto)"
-                           " FROM (SELECT DISTINCT ON (q.posicao) q.auto, q.status"
-                           "       FROM cadseq q JOIN cadpos p ON p.auto = q.posicao"
-                           "       WHERE p.nrserv = ?%1 ORDER BY q.posicao, q.sequencia, q.auto) f"
-                           " WHERE s.auto = f.auto AND f.status = 'BL'")
-                .arg(semPais),
-            {NrServ});
+    // The released quantity is GET_QTD_LIBERADA_PROGRAMA's. A first step on which nothing is
+    // booked (no execution, outside-service line or scrap request), whose position's children
+    // have no execution on any step, gets what that function gives it then, worked out here
+    // without calling it (a new order's first steps are all of this kind): nothing when the
+    // position has children, else the position's quantity (whole pieces for a whole-piece unit,
+    // never negative). Any booking and the function answers. Keep the two in step.
+    Executa(
+        ctx,
+        QStringLiteral(
+            "UPDATE cadseq s SET status = 'LB', qtdliberada = CASE"
+            " WHEN (SELECT 1 FROM cadexe x WHERE x.programa = s.auto LIMIT 1) IS NULL"
+            "  AND (SELECT 1 FROM cadsolservitem i WHERE i.programa = s.auto LIMIT 1) IS NULL"
+            "  AND (SELECT 1 FROM cadsolrefugo r WHERE r.programa = s.auto LIMIT 1) IS NULL"
+            "  AND (SELECT 1 FROM cadpos c JOIN cadseq u ON u.posicao = c.auto JOIN cadexe x ON x.programa = u.auto"
+            "       WHERE c.pai = f.posicao LIMIT 1) IS NULL"
+            " THEN CASE WHEN (SELECT 1 FROM cadpos c WHERE c.pai = f.posicao LIMIT 1) IS NOT NULL THEN 0::numeric(18,6)"
+            "  WHEN (SELECT u.inteiro = 1 FROM cadunidade u WHERE u.unidade = f.unidade LIMIT 1)"
+            "  THEN floor(greatest(f.quant::numeric(18,6), 0)) ELSE greatest(f.quant::numeric(18,6), 0) END"
+            " ELSE GET_QTD_LIBERADA_PROGRAMA(s.auto) END"
+            " FROM (SELECT DISTINCT ON (q.posicao) q.auto, q.status, p.auto AS posicao, p.quant, p.unidade"
+            "       FROM cadseq q JOIN cadpos p ON p.auto = q.posicao"
+            "       WHERE p.nrserv = ?%1 ORDER BY q.posicao, q.sequencia, q.auto) f"
+            " WHERE s.auto = f.auto AND f.status = 'BL'")
+            .arg(semPais),
+        {NrServ});
 }
 
 } // namespace ModuloOS

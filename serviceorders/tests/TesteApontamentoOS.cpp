@@ -238,6 +238,93 @@ TEST_F(ApontamentoOS, PrimeirasSequenciasLiberadasSoQuandoBloqueadas)
     EXPECT_EQ(Estado("P10"), "0/LB/-/0");
 }
 
+// The first steps' released quantity, worked out without GET_QTD_LIBERADA_PROGRAMA when nothing
+// is booked, is what that function gives: whole and fractional units, a fraction on a
+// whole-piece unit, a negative and a missing quantity, a parent; with an execution, a scrap
+// request, an outside-service line or a child's execution the function answers.
+TEST_F(ApontamentoOS, PrimeirasSequenciasIguaisAFuncaoDeLiberacao)
+{
+    f->Insere(QStringLiteral("cadunidade"),
+              {{QStringLiteral("unidade"), QStringLiteral("PCI")}, {QStringLiteral("inteiro"), 1}},
+              QStringLiteral("unidade"));
+    f->Insere(QStringLiteral("cadunidade"),
+              {{QStringLiteral("unidade"), QStringLiteral("KGF")}, {QStringLiteral("inteiro"), 0}},
+              QStringLiteral("unidade"));
+    // parents are released too, so a parent's first step is among them
+    Parametros({{QStringLiteral("iniaponmontsemconj"), 1}});
+    const int os = f->Ordem();
+    const QString posto = f->Posto(QStringLiteral("KL%1").arg(os), 0);
+    const int pai = f->Posicao(os, 0, 4, {{QStringLiteral("unidade"), QStringLiteral("PCI")}});
+    QList<int> primeiras{f->Sequencia(pai, 10, posto)};
+    f->Sequencia(pai, 20, posto);
+    const struct {
+        double quant;
+        const char* unidade;
+    } casos[] = {{2.5, "PCI"}, {2.5, "KGF"}, {3.1234567, "KGF"}, {-2, "KGF"}, {0, "PCI"}, {7, ""}};
+    QList<int> filhas;
+    for (const auto& c : casos) {
+        const int pos = f->Posicao(os, pai, c.quant, {{QStringLiteral("unidade"), QString::fromUtf8(c.unidade)}});
+        filhas << pos;
+        primeiras << f->Sequencia(pos, 10, posto);
+        f->Sequencia(pos, 20, posto);
+    }
+    const int semQuant = f->Posicao(os, pai, 1);
+    f->Sql(QStringLiteral("UPDATE cadpos SET quant = NULL WHERE auto = ?"), {semQuant});
+    primeiras << f->Sequencia(semQuant, 10, posto);
+    // a grandchild with an execution on its last step (its parent's first step: the function)
+    const int neta = f->Posicao(os, filhas[5], 3);
+    primeiras << f->Sequencia(neta, 10, posto);
+    Execucao(f->Sequencia(neta, 20, posto), 1, false);
+    auto compara = [&] {
+        return Valor(QStringLiteral(
+                         "SELECT string_agg((qtdliberada = GET_QTD_LIBERADA_PROGRAMA(auto)::double precision)"
+                         "::text || '/' || status, ' ' ORDER BY auto) FROM cadseq WHERE auto = ANY (?::integer[])"),
+                     {QStringLiteral("{%1}").arg([&] {
+                         QStringList l;
+                         for (int k : primeiras)
+                             l << QString::number(k);
+                         return l.join(QLatin1Char(','));
+                     }())})
+            .toString();
+    };
+    // how many first steps asked the function
+    auto libera = [&] {
+        db->BenginTrans();
+        f->Sql(QStringLiteral("SET LOCAL track_functions = 'pl'"));
+        const QString chamadas = QStringLiteral(
+            "SELECT coalesce(pg_stat_get_xact_function_calls('get_qtd_liberada_programa'::regproc), 0)");
+        const int antes = Valor(chamadas).toInt();
+        ModuloOS::LiberaPrimeirasSequencias(ctx->ctx, os);
+        const int feitas = Valor(chamadas).toInt() - antes;
+        db->CommitTrans();
+        return feitas;
+    };
+    f->Sql(
+        QStringLiteral("UPDATE cadseq SET status = 'BL' WHERE posicao IN (SELECT auto FROM cadpos WHERE nrserv = ?)"),
+        {os});
+    EXPECT_EQ(libera(), 1) << "only the first step above the grandchild's execution asks it";
+    EXPECT_EQ(compara(), QStringList(9, QStringLiteral("true/LB")).join(QLatin1Char(' ')));
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT string_agg(qtdliberada::text, ' ' ORDER BY auto) FROM cadseq"
+                             " WHERE auto = ANY (?::integer[])"),
+              {QStringLiteral("{%1,%2,%3,%4}").arg(primeiras[0]).arg(primeiras[1]).arg(primeiras[3]).arg(primeiras[4])})
+            .toString(),
+        "0 2 3.123457 0");
+    // bookings: each first step back to BL, one booking of each kind, the function answers
+    f->Sql(QStringLiteral("UPDATE cadseq SET status = 'BL', qtdliberada = -1 WHERE auto = ANY (?::integer[])"),
+           {QStringLiteral("{%1,%2,%3}").arg(primeiras[1]).arg(primeiras[2]).arg(primeiras[3])});
+    Execucao(primeiras[1], 1, true);
+    f->Refugo(primeiras[2], 1, 0.5, 0.5);
+    f->Insere(QStringLiteral("cadsolserv"), {{QStringLiteral("codigo"), 9901}, {QStringLiteral("envio"), 1}},
+              QStringLiteral("codigo"));
+    f->Insere(
+        QStringLiteral("cadsolservitem"),
+        {{QStringLiteral("codsol"), 9901}, {QStringLiteral("programa"), primeiras[3]}, {QStringLiteral("quant"), 1}});
+    EXPECT_EQ(libera(), 3);
+    EXPECT_EQ(compara(), QStringList(9, QStringLiteral("true/LB")).join(QLatin1Char(' ')));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+}
+
 TEST_F(ApontamentoOS, ConclusaoDaPosicaoEPerguntaSemEscrever)
 {
     MontaOrdem(false, 10, false);
