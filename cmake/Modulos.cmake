@@ -128,16 +128,17 @@ function(vk_biblioteca nome)
   endif()
 endfunction()
 
-# The longest test programs, with the seconds each took in a whole-suite run. ctest starts the
+# The longest test programs, with the seconds each took (each against a test cluster of its own,
+# four at a time, as docs/desempenho.md says for the suite's CPU). ctest starts the
 # costliest tests first; after a run it goes by the times it measured itself (Testing/Temporary/
 # CTestCostData.txt), but a fresh build folder has none and would start them in the order they were
 # declared: on two cores the last long ones then ran on at the suite's end with a core idle.
 set(VK_CUSTO_TESTES
-  dbmaint_interrupcoes 162 dbmaint_testes 137 serviceorders_telas 77 dbmaint_login 64
-  commercial_testes_pedido_interno 62 commercial_testes_pedidos 45 scheduling_programacao 45 scheduling_folhas 39
-  sheets_ficha 31 commercial_testes_nf 26 sheets_ficha_linhas 23 scheduling_servidor 23 formkit_opcoes 22
-  sheets_plastico 19 serviceorders_roteiros 19 dbmaint_passos_1 17 dbmaint_chaves 16 masterdata_grupoh 16
-  core_testes 16 serviceorders_copia 14)
+  dbmaint_interrupcoes 141 serviceorders_telas 86 dbmaint_testes 74 scheduling_programacao 54 dbmaint_login 47
+  scheduling_folhas 43 commercial_testes_pedido_interno 42 commercial_testes_pedidos 37 scheduling_servidor 31
+  sheets_ficha 29 commercial_testes_nf 26 core_testes 22 sheets_plastico 21 formkit_opcoes 21 sheets_ficha_linhas 20
+  scheduling_agrupamento 20 dbmaint_chaves 18 core_testes_principal 18 serviceorders_modulo 17
+  serviceorders_roteiros 17)
 
 # vk_teste(<nome> LIBS <libs...>): one test program from the *.cpp files named, run by ctest
 # against the private PostgreSQL cluster of this ctest run. It includes from its own folder, the
