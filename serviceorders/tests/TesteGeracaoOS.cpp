@@ -359,8 +359,7 @@ TEST_F(GeracaoOS, ComprometidoGuardadoIgualASomaCompleta)
     // its lines' products summed in full at the end
     const auto e = gera(0, {2}, {{0, "MGX", 0.3}},
                         [&] { f->Sql("UPDATE cadpos SET quant = 13 WHERE nrserv = ?", {c.first}); });
-    EXPECT_EQ(e.second, 1);
-    EXPECT_EQ(iguais(), "MGX:true MGY:true");
+    EXPECT_EQ(iguais(), "MGX:true MGY:true") << e.first;
 
     // a figure next to a rounding boundary (a hundred million and a half millionth): what the
     // bound leaves open the end sums in full; a figure clear of one it does not

@@ -32,6 +32,15 @@ BEGIN
                    SELECT o.auto, o.quant, o.mp, o.valor, o.mpforcliente FROM antigos o) THEN
         RETURN NULL;
     END IF;
+    -- under the generation's mark the end adds only the noted lines' terms to the kept sums: the
+    -- terms of other lines of these positions changed too, so their products are summed in full
+    IF current_setting('tornavo.adia_comprometido', true) = '1' THEN
+        SELECT array_agg(DISTINCT i.codigo::text) INTO produtos
+        FROM cadositem i WHERE i.autopos IN (SELECT n.auto FROM novos n)
+          AND i.auto <> ALL (coalesce(string_to_array(nullif(current_setting('tornavo.adia_linhas', true), ''),
+                                                      ',')::integer[], '{}'));
+        PERFORM vk_ordem_soma_descarta(produtos);
+    END IF;
     SELECT array_agg(DISTINCT i.codigo::text) INTO produtos
     FROM cadositem i WHERE i.autopos IN (SELECT n.auto FROM novos n);
     PERFORM vk_recalcula_comprometido(produtos, false, false, true);
