@@ -3,12 +3,14 @@
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/script/clsScript.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
 #include "testkit/Concorrente.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 
@@ -297,6 +299,80 @@ TEST_F(CopiaOS, StatusDasCopiasPelaRegraDoPasso)
                   "1");
     }
     EXPECT_EQ(Valor("SELECT status FROM cadseq WHERE auto = ?", {b20}).toString(), "EX");
+}
+
+// Hook 1499 runs once for every copied sequence, in the order the copies are made (by path, then
+// step number), whole-order copies and branch copies alike: Col holds the target and the source
+// order, the new sequence and the one it was copied from, RstOri stands on that source sequence,
+// and the new sequence is already in the target, on the copy of its position, with its material
+// lines moved to it. A third position C has a step number twice and steps keyed out of order.
+TEST_F(CopiaOS, Gancho1499ACadaSequenciaCopiada)
+{
+    const int c = f->Posicao(origem, a, 4, {{"qtdunit", 1}, {"descricao", "C"}, {"hierarquia", "1.2"}});
+    f->Sql("UPDATE cadpos SET posicao = auto WHERE auto = ?", {c});
+    const int c20 = f->Sequencia(c, 20, "DOBRA");
+    f->Sequencia(c, 10, "DOBRA");
+    f->Sequencia(c, 10, "CORTE");
+    f->Insere("cadositem", {{"autopos", c}, {"codigo", "CH-1"}, {"quant", 2}, {"programa", c20}});
+    f->Sql("DROP TABLE IF EXISTS vk_teste_1499");
+    f->Sql("CREATE TABLE vk_teste_1499 (n serial, destino int, origem int, nova int, fonte int, rst_auto int,"
+           " rst_passo text, nova_nrserv int, nova_itens int)");
+    clsScript s(&ctx->ctx);
+    ASSERT_TRUE(s.SalvaScript(
+        1499,
+        "DadosADO.ExecutaComando \"INSERT INTO vk_teste_1499 (destino, origem, nova, fonte, rst_auto, rst_passo,"
+        " nova_nrserv, nova_itens) SELECT \" & Col(1) & \", \" & Col(2) & \", \" & Col(3) & \", \" & Col(4)"
+        " & \", \" & RstOri(\"Auto\") & \", '\" & RstOri(\"Sequencia\") & \":\" & RstOri(\"Posto\") & \"',"
+        " (SELECT nrserv FROM cadseq WHERE auto = \" & Col(3) & \"),"
+        " (SELECT count(*) FROM cadositem WHERE programa = \" & Col(3) & \")\""));
+    // each call: its values agree (target, source order, RstOri on the source, the new sequence in
+    // the target), then the source step, the new one, the lines on the new one
+    const QString chamadas =
+        "SELECT h.destino = ? AND h.origem = ? AND h.rst_auto = h.fonte AND h.rst_passo = f.sequencia || ':' || f.posto"
+        " AND h.nova_nrserv = ? AND cp.nrserv = ?,"
+        " fp.descricao || ':' || f.sequencia || ':' || f.posto, cp.descricao || ':' || n.sequencia || ':' || n.posto,"
+        " h.nova_itens FROM vk_teste_1499 h JOIN cadseq f ON f.auto = h.fonte JOIN cadpos fp ON fp.auto = f.posicao"
+        " LEFT JOIN cadseq n ON n.auto = h.nova LEFT JOIN cadpos cp ON cp.auto = n.posicao ORDER BY h.n";
+    const QString conjunto = "true/Conjunto:10:DOBRA/Conjunto:10:DOBRA/0 true/Conjunto:20:CORTE/Conjunto:20:CORTE/0";
+    const QString chapa = "true/Chapa:10:CORTE/Chapa:10:CORTE/1";
+    const QString posicaoC = "true/C:10:DOBRA/C:10:DOBRA/0 true/C:10:CORTE/C:10:CORTE/0 true/C:20:DOBRA/C:20:DOBRA/1";
+    struct Caso {
+        const char* nome;
+        std::function<void(int destino)> copia;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"ordem inteira",
+         [this](int destino) {
+             qint32 quant = 4;
+             ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, destino, quant, false);
+         },
+         conjunto + " " + chapa + " " + posicaoC},
+        {"só o topo",
+         [this](int destino) {
+             qint32 quant = 4;
+             ModuloOS::CopiaPosicoesOS(ctx->ctx, origem, destino, quant, true);
+         },
+         conjunto},
+        {"ramo", [this](int destino) { ModuloOS::CopiaRamoPosicao(ctx->ctx, a, 0, destino, 2, false); },
+         conjunto + " " + chapa + " " + posicaoC},
+        {"só a posição", [this, c](int destino) { ModuloOS::CopiaRamoPosicao(ctx->ctx, c, 0, destino, 0, true); },
+         posicaoC},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        f->Sql("TRUNCATE vk_teste_1499");
+        const int destino = f->Ordem({{"situacao", 0}});
+        k.copia(destino);
+        EXPECT_EQ(Linhas(chamadas, {destino, origem, destino, destino}), k.esperado);
+        EXPECT_EQ(
+            Linhas("SELECT count(DISTINCT nova) = count(*) AND count(DISTINCT fonte) = count(*) FROM vk_teste_1499"),
+            "true");
+    }
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+    s.DeletaScript(1499);
+    s.GuardaNoCache(1499, QString());
+    f->Sql("DROP TABLE vk_teste_1499");
 }
 
 TEST_F(CopiaOS, SoTopoEQuantidadePerguntada)

@@ -1,5 +1,6 @@
 // Service orders generated from internal orders, and orders filled from project items.
 #include "ApoioTesteOS.h"
+#include "core/base/ConfiguracaoUsuario.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/script/clsScript.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -9,6 +10,7 @@
 #include "testkit/Concorrente.h"
 
 #include <QEvent>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QWidget>
 #include <functional>
@@ -385,6 +387,58 @@ TEST_F(GeraOS, FichaDoItemDeProjetoEVendedorDaFicha)
               "12/0");
     const QString log = Mensagens();
     EXPECT_TRUE(log.endsWith("Ordens de serviço geradas com sucesso em 0,0 segundos.")) << qPrintable(log);
+}
+
+// With content wanted (the question answered Yes, or GeraOSProgAuto) and no matrix order, the
+// project item is looked for only with GeraOSUltOrc: off, each order keeps its header, though the
+// line's own top item and the customer's latest project of the other line's drawing are there.
+TEST_F(GeraOS, SemMatrizItemDeProjetoSoComGeraOSUltOrc)
+{
+    Postos();
+    const int fa = Ficha({{"desenho", "D-ULT-1"}, {"denominacao", "Flange"}, {"vendedor", 9}});
+    const int fb = Ficha({{"desenho", "D-ULT-2"}, {"denominacao", "Eixo"}, {"vendedor", 9}});
+    for (int fi : {fa, fb})
+        ItemOrc(fi, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int prjA = Projeto();
+    const int itemA = ItemProjeto(prjA, fa, 0, "1", 1, 1);
+    const int prjB = Projeto();
+    const int itemB = ItemProjeto(prjB, fb, 0, "1", 1, 1);
+    // item, the line's project item and project, the order's project and seller, its positions
+    // and its steps
+    const QString consulta = "SELECT i.item, coalesce(i.id_proorc::text, '-'), coalesce(i.nrorc, '-'),"
+                             " coalesce(o.orcamento::text, '-'), o.responsavel,"
+                             " coalesce((SELECT string_agg(p.descricao || ':' || p.quant, ',') FROM cadpos p"
+                             "  WHERE p.nrserv = o.nrserv), '-'),"
+                             " (SELECT count(*) FROM cadseq s WHERE s.nrserv = o.nrserv)"
+                             " FROM cadpeditem i JOIN cados o ON o.nrserv = i.nrserv WHERE i.nrped = ? ORDER BY i.item";
+    const QString soCabecalho = QString("1/%1/-/-/12/-/0 2/-/-/-/12/-/0").arg(itemA);
+    const QString preenchidas =
+        QString("1/%1/-/%2/9/Flange:3/2 2/%3/%4/%4/9/Eixo:2/2").arg(itemA).arg(prjA).arg(itemB).arg(prjB);
+    struct Caso {
+        const char* nome;
+        int ultOrc, progAuto;
+        const QString& esperado;
+    };
+    const Caso casos[] = {
+        {"GeraOSUltOrc desligado, conteúdo perguntado", 0, 0, soCabecalho},
+        {"GeraOSUltOrc desligado, GeraOSProgAuto", 0, 1, soCabecalho},
+        {"GeraOSUltOrc ligado, conteúdo perguntado", 1, 0, preenchidas},
+        {"GeraOSUltOrc ligado, GeraOSProgAuto", 1, 1, preenchidas},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Parametros({{"geraosultorc", c.ultOrc}, {"geraosprogauto", c.progAuto}});
+        if (!c.progAuto)
+            ctx->dialogos.Responde("Deseja gerar programação automaticamente?", Dialogos::Resposta::Sim);
+        const int p = Pedido({{"vendedor", 12}});
+        Linha(p, {{"desenho", "D-ULT-1"}, {"id_proorc", itemA}, {"quant", 3}});
+        Linha(p, {{"desenho", "D-ULT-2"}, {"quant", 2}});
+        EXPECT_EQ(Gera(p, 3), 2);
+        EXPECT_TRUE(ctx->dialogos.ConfereRoteiro());
+        EXPECT_EQ(Linhas(consulta, {p}), c.esperado);
+        const QString msg = Mensagens();
+        EXPECT_TRUE(msg.endsWith("Ordens de serviço geradas com sucesso em 0,0 segundos.")) << qPrintable(msg);
+    }
 }
 
 TEST_F(GeraOS, ErroNaTerceiraLinhaGuardaAsDuasPrimeiras)
@@ -882,6 +936,30 @@ TEST_F(GeraOS, SemFichaNemProjetoPeloProdutoFicaOCabecalho)
     EXPECT_EQ(msg, "Ordens de serviço geradas com sucesso em 0,0 segundos.");
 }
 
+// The orders generated without programming take the user's note for such orders, the one the
+// order editor keeps (application "Vadrenkii", section CadOS), every one of them; with OSSemProg
+// off the note stays out.
+TEST_F(GeraOS, ObservacaoDoUsuarioNasOrdensSemProgramacao)
+{
+    const QString nota = "Sem programação: conferir a peça d'água";
+    ConfiguracaoUsuario::Grava("Vadrenkii", "CadOS", "ObsOSSemProj", nota);
+    for (const int semProg : {1, 0}) {
+        SCOPED_TRACE(semProg ? "OSSemProg ligado" : "OSSemProg desligado");
+        Parametros({{"ossemprog", semProg}});
+        const int p = Pedido();
+        Linha(p, {{"desenho", "D-OBS-1"}});
+        Linha(p, {{"desenho", "D-OBS-2"}});
+        EXPECT_EQ(Gera(p, 3), 2);
+        EXPECT_EQ(
+            Linhas("SELECT o.ossemprog, coalesce(o.obs, '-') FROM cadpeditem i JOIN cados o ON o.nrserv = i.nrserv"
+                   " WHERE i.nrped = ? ORDER BY i.item",
+                   {p}),
+            semProg ? QString("1/%1 1/%1").arg(nota) : QString("0/- 0/-"));
+        Mensagens();
+    }
+    ConfiguracaoUsuario::Abre("Vadrenkii")->remove("CadOS/ObsOSSemProj");
+}
+
 TEST_F(ImportaOrc, ScriptsServicosDeTerceirosEMaterialDoPedido)
 {
     Postos();
@@ -1064,6 +1142,72 @@ TEST_F(ImportaOrc, CabecalhoMateriaisAMaisEGanchosDosItens)
                      {pos}),
               "1004/CH-1/true/CH-1 1004/BL-1/true/BL-1 1004/PF-1/true/PF-1 1003/AG-1/true/AG-1");
     f->Sql("DROP TABLE vk_teste_ganchos");
+}
+
+// Hook 1001 runs once at the end of a fill, after the closing steps: it is given the order and the
+// project item of the run (the root, not the last item filled), and what it sees of the positions
+// and their steps (paths, programmed and treatment marks, statuses, released quantities) is what
+// the fill leaves. A fill that stops on an error does not reach it.
+TEST_F(ImportaOrc, Gancho1001NoFimDoPreenchimento)
+{
+    Postos();
+    Parametros({{"posicaoprogramadageraros", 1}});
+    const int fr = Ficha({{"desenho", "D-F1"}, {"denominacao", "Raiz"}});
+    const int fq = Ficha({{"desenho", "D-F2"}, {"denominacao", "Q"}});
+    const int fs = Ficha({{"desenho", "D-F3"}, {"denominacao", "S"}});
+    ItemOrc(fr, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    ItemOrc(fr, "PT", {{"par1", "PT-B"}, {"par10", 2}});
+    ItemOrc(fq, "PT", {{"par1", "PT-C"}, {"par10", 1}});
+    ItemOrc(fq, "PT", {{"par1", "TERC"}, {"par10", 2}});
+    ItemOrc(fs, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int prj = Projeto();
+    const int raiz = ItemProjeto(prj, fr, 0, "1", 1, 1);
+    ItemProjeto(prj, fq, raiz, "1.1", 2, 2);
+    ItemProjeto(prj, fs, raiz, "1.2", 3, 3);
+    // the positions and steps of an order, as the hook sees them and as they are left
+    auto retrato = [](const QString& nrserv) {
+        return QString("SELECT string_agg(coalesce(p.hierarquia, '-') || ' ' || p.descricao || ' '"
+                       " || coalesce(p.programado::text, '-') || ' ' || coalesce(p.temtratamento::text, '-') || ' ['"
+                       " || coalesce((SELECT string_agg(s.sequencia || ':' || coalesce(s.status, '-') || ':'"
+                       " || coalesce(s.tempo::text, '-') || ':' || coalesce(s.qtdliberada::text, '-'), ','"
+                       " ORDER BY s.sequencia, s.auto) FROM cadseq s WHERE s.posicao = p.auto), '') || ']', '; '"
+                       " ORDER BY p.auto) FROM cadpos p WHERE p.nrserv = %1")
+            .arg(nrserv);
+    };
+    f->Sql("DROP TABLE IF EXISTS vk_teste_1001");
+    f->Sql("CREATE TABLE vk_teste_1001 (n serial, nrserv int, id_proorc int, retrato text)");
+    clsScript s(&ctx->ctx);
+    ASSERT_TRUE(s.SalvaScript(1001,
+                              "DadosADO.ExecutaComando \"INSERT INTO vk_teste_1001 (nrserv, id_proorc, retrato)"
+                              " SELECT x.nrserv, x.id, ("
+                                  + retrato("x.nrserv")
+                                  + ") FROM (SELECT \" & Col(\"NrServ\") & \" AS nrserv, \" & Col(\"Id_ProOrc\")"
+                                    " & \" AS id) x\""));
+    Importa(raiz, 2, false, true);
+    EXPECT_EQ(Mensagens(), "");
+    EXPECT_EQ(Linhas("SELECT hierarquia FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "1 1.1 1.2");
+    EXPECT_EQ(Linhas("SELECT count(*), min(nrserv), min(id_proorc) FROM vk_teste_1001"),
+              QString("1/%1/%2").arg(os).arg(raiz));
+    const QString visto = Valor("SELECT retrato FROM vk_teste_1001").toString();
+    EXPECT_EQ(visto, Valor(retrato("?"), {os}).toString());
+    EXPECT_TRUE(visto.startsWith("1 Raiz 1 ")) << qPrintable(visto);
+
+    // a fill stopped by an error in its second position
+    f->Sql("TRUNCATE vk_teste_1001");
+    f->Sql("CREATE OR REPLACE FUNCTION vk_teste_falha_seq() RETURNS trigger LANGUAGE plpgsql AS $$"
+           " BEGIN IF EXISTS (SELECT 1 FROM cadpos WHERE auto = NEW.posicao AND descricao = 'Q')"
+           " THEN RAISE EXCEPTION 'falha de teste'; END IF; RETURN NEW; END $$");
+    f->Sql("CREATE TRIGGER vk_teste_falha_seq BEFORE INSERT ON cadseq FOR EACH ROW EXECUTE FUNCTION"
+           " vk_teste_falha_seq()");
+    os = f->Ordem({{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-11"}, {"cliente", 80}});
+    Importa(raiz, 2, false, true);
+    f->Sql("DROP TRIGGER vk_teste_falha_seq ON cadseq");
+    EXPECT_TRUE(Mensagens().contains(QString("Rotina ImportaOrc NrServ: %1").arg(os)));
+    EXPECT_EQ(Linhas("SELECT descricao FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "Raiz");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM vk_teste_1001"), "0");
+    s.DeletaScript(1001);
+    s.GuardaNoCache(1001, QString());
+    f->Sql("DROP TABLE vk_teste_1001");
 }
 
 } // namespace
