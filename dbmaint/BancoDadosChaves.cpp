@@ -94,6 +94,15 @@ QString NomeEstrangeira(const QString& Tabela, const QString& Coluna)
     return DBFunc::LimitaNomeObjeto(QStringLiteral("FK_") + Tabela + QLatin1Char('_') + Coluna);
 }
 
+// An own catalogue's index on an expression, found by its name.
+QString IndiceExpressao(const PassoProprio& p, bool arquivo)
+{
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4) %5")
+        .arg(p.Unico ? QStringLiteral("UNIQUE ") : QString(), p.NomeIndiceExpressao(), p.Tabela, p.Colunas,
+             arquivo ? QString() : p.Include)
+        .trimmed();
+}
+
 // Key steps sent to the server in one text: the label counts down after each text.
 constexpr int kPassosPorLote = 50;
 } // namespace
@@ -340,9 +349,44 @@ bool BancoDados::AtualizaCatalogoProprio()
     } fim{*this};
     m_execucaoChaves = &execucao;
     SessaoLonga sessao(m_principal.get());
-    for (const PassoProprio& p : catalogo.Passos()) {
-        if (p.Passo <= inicio)
+    const QVector<PassoProprio>& passos = catalogo.Passos();
+    // What one index entry sends on the server database, with the run's catalogue brought up to
+    // date as if it had run: empty when the index is there.
+    auto textoIndice = [&](const PassoProprio& p) {
+        if (p.Expressao)
+            return IndiceExpressao(p, false);
+        QString sql;
+        execucao.Texto(*this, p.ComoChave(), &sql);
+        return sql;
+    };
+    int sozinhas = 0; // entries before it run one by one (their text was refused)
+    for (int k = 0; k < passos.size();) {
+        if (passos.at(k).Passo <= inicio) {
+            ++k;
             continue;
+        }
+        // On the server database consecutive index entries go in one text with the counter at
+        // its end, one unit, as the keys script's steps: a text the server refuses changes
+        // nothing, and its entries run again one by one below, so the failing one is shown and
+        // the counter stays at the last entry done.
+        if (!arquivo && !passos.at(k).Coluna && k >= sozinhas) {
+            const ChavesBanco antes = *execucao.Banco(*this, false);
+            QStringList textos;
+            int fim = k;
+            for (; fim < passos.size() && !passos.at(fim).Coluna; ++fim) {
+                const QString sql = textoIndice(passos.at(fim));
+                if (!sql.isEmpty())
+                    textos << sql;
+            }
+            textos << QStringLiteral("UPDATE %1 SET Ultimo = %2").arg(tabela).arg(passos.at(fim - 1).Passo);
+            if (db.ExecutaComando(textos.join(QStringLiteral(";\n")), false)) {
+                k = fim;
+                continue;
+            }
+            execucao.principal = antes;
+            sozinhas = fim;
+        }
+        const PassoProprio& p = passos.at(k);
         bool ok = true;
         if (p.Coluna) {
             db.AddCampoNoBanco(p.Tabela, p.Colunas, p.TipoADO, p.Identidade, false);
@@ -350,12 +394,7 @@ bool BancoDados::AtualizaCatalogoProprio()
         } else if (p.Expressao) {
             // found by its name: the columns' catalogue read below lists no expression
             if (!arquivo || p.NoArquivo)
-                ok = db.ExecutaComando(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4) %5")
-                                           .arg(p.Unico ? QStringLiteral("UNIQUE ") : QString(),
-                                                p.NomeIndiceExpressao(), p.Tabela, p.Colunas,
-                                                arquivo ? QString() : p.Include)
-                                           .trimmed(),
-                                       true);
+                ok = db.ExecutaComando(IndiceExpressao(p, arquivo), true);
         } else if (arquivo) {
             // the file database runs no keys script: it gets only the indexes that key its tables
             if (p.NoArquivo) {
@@ -377,6 +416,7 @@ bool BancoDados::AtualizaCatalogoProprio()
             return false;
         }
         db.ExecutaInstrucao(QStringLiteral("UPDATE %1 SET Ultimo = ?").arg(tabela), {p.Passo}).ValorOuLanca();
+        ++k;
     }
     return true;
 }

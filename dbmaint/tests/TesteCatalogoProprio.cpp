@@ -76,6 +76,29 @@ protected:
                      + colunas.join(',') + "]::text[]")
             .toInt();
     }
+    // The names of those indexes.
+    QStringList NomesIndices(const PassoProprio& p)
+    {
+        QStringList colunas;
+        for (const QString& c : p.Colunas.split(','))
+            colunas << db->LiteralTexto(c.trimmed().toLower());
+        const QString sql = p.Expressao
+            ? QString("SELECT c.relname FROM pg_class c JOIN pg_index i ON i.indexrelid = c.oid WHERE c.relname = "
+                + db->LiteralTexto(p.NomeIndiceExpressao().toLower()))
+            : QString("SELECT i.indexrelid::regclass::text FROM pg_index i WHERE i.indrelid = to_regclass("
+                + db->LiteralTexto(p.Tabela) + ") AND NOT i.indisprimary AND i.indisunique = "
+                + (p.Unico ? "true" : "false")
+                + " AND ARRAY(SELECT a.attname::text FROM unnest(i.indkey[0 : i.indnkeyatts - 1]) "
+                  "WITH ORDINALITY k(att, n) JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = "
+                  "k.att ORDER BY k.n) = ARRAY["
+                + colunas.join(',') + "]::text[]");
+        QSqlQuery q(db->VariavelADODBConnection());
+        q.exec(sql);
+        QStringList r;
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    }
     // Every key and index of the schema by definition, and the rows of the tables kept here.
     QSet<QString> Retrato()
     {
@@ -180,6 +203,69 @@ TEST_F(CatalogoProprioBanco, ContadoresDeVersaoAnteriorVoltamSemPerderNada)
         EXPECT_EQ(Contador("Ultimo"), c.ultimoDepois);
         EXPECT_EQ(Contador("UltChavePriEst"), c.chaveDepois);
         Sql("UPDATE CadPar SET Ultimo = '9008', UltChavePriEst = 902");
+    }
+}
+
+// The index entries of the server database go in texts with the counter at their end. An entry
+// the server refuses, at the start of a text or in its middle, is shown, the counter stays at the
+// entry before it with everything before it made, and the next start, once the cause is gone,
+// ends with what an uninterrupted run makes.
+TEST_F(CatalogoProprioBanco, EntradaRecusadaParaOContadorERetomaDali)
+{
+    struct Caso {
+        const char* nome;
+        const char* causa;   // what makes the entry fail
+        const char* remedio; // what takes the cause away
+        const char* indice;  // the index the refused statement names
+        int contador;        // where the refusal leaves the counter
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"primeira entrada do texto: linhas repetidas num índice único",
+         "INSERT INTO USU_PEDITEM_NFE (AutoPedItem, AutoNFE) VALUES (1, 1), (1, 1)",
+         "DELETE FROM USU_PEDITEM_NFE", "ix_usu_peditem_nfe_autopeditem_asc_autonfe_asc", 21},
+        {"no meio do texto: outro objeto com o nome do índice",
+         "CREATE TABLE ix_cadneccom_autoositem_asc (x int)",
+         "DROP TABLE ix_cadneccom_autoositem_asc", "ix_cadneccom_autoositem_asc", 23},
+    };
+    // clang-format on
+    const QSet<QString> completo = Retrato();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco = std::make_unique<BancoDados>(ctx->ctx);
+        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
+        // back to entry 9: every index entry after it dropped
+        for (const PassoProprio& p : CatalogoProprio::Instancia().Passos())
+            if (!p.Coluna && p.Passo > 9)
+                for (const QString& nome : NomesIndices(p))
+                    Sql("DROP INDEX " + nome);
+        Sql("UPDATE tb_CatalogoProprio SET Ultimo = 9");
+        Sql(c.causa);
+        ctx->dialogos.Limpa();
+
+        EsqueceParametros();
+        EXPECT_FALSE(banco->AtualizaCatalogoProprio());
+        // the refused statement's own message, then the script's, as when each entry ran by itself
+        const QStringList caixas = ctx->dialogos.Textos();
+        ASSERT_EQ(caixas.size(), 2) << qPrintable(caixas.join("\n"));
+        EXPECT_TRUE(caixas.at(0).contains(c.indice)) << qPrintable(caixas.at(0));
+        EXPECT_EQ(caixas.at(1), "Erro na criação dos relacionamentos, entre em contato com a Yem Informática!");
+        EXPECT_EQ(Proprio(), c.contador);
+        for (const PassoProprio& p : CatalogoProprio::Instancia().Passos()) {
+            SCOPED_TRACE(p.Passo);
+            if (!p.Coluna)
+                EXPECT_EQ(Indices(p), p.Passo <= c.contador ? 1 : 0);
+        }
+
+        Sql(c.remedio);
+        ctx->dialogos.Limpa();
+        banco = std::make_unique<BancoDados>(ctx->ctx);
+        banco->DefineConexoes(AbreOutro(), AbreAuxiliar());
+        EsqueceParametros();
+        EXPECT_TRUE(banco->AtualizaCatalogoProprio());
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        EXPECT_EQ(Proprio(), CatalogoProprio::Instancia().UltimoPasso());
+        EXPECT_EQ(Retrato(), completo);
     }
 }
 
