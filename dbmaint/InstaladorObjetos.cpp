@@ -350,6 +350,37 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                                "fornece, não foram instalados: ")
                     + r.ignorados.join(QStringLiteral("; ")));
     };
+    // Objects that need nothing run between them go to the server together, in one text that the
+    // server runs as one unit; a text it refuses leaves nothing, and its objects go again one by
+    // one in their order, so the failing one ends the run as itself, with the ones before it
+    // created.
+    struct Pendente {
+        QString nome, texto, chave; // chave empty: a helper function
+    };
+    QVector<Pendente> pendentes;
+    auto criado = [&](const Pendente& p) {
+        if (p.chave.isEmpty())
+            return;
+        existentes.insert(p.chave);
+        r.criados << p.nome;
+    };
+    auto envia = [&] {
+        if (pendentes.isEmpty())
+            return;
+        QStringList textos;
+        for (const Pendente& p : std::as_const(pendentes))
+            textos << p.texto;
+        if (pendentes.size() > 1 && db.ExecutaInstrucao(textos.join(QStringLiteral("\n;\n")), {}, false)) {
+            for (const Pendente& p : std::as_const(pendentes))
+                criado(p);
+        } else {
+            for (const Pendente& p : std::as_const(pendentes)) {
+                ExecutaTexto(db, p.nome, p.texto);
+                criado(p);
+            }
+        }
+        pendentes.clear();
+    };
     try {
         for (const Entrada& e : Entradas()) {
             if (e.dependeTipoPed) {
@@ -367,6 +398,7 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                     r.ignorados << QStringLiteral("%1 %2 (%3)").arg(e.numero).arg(QString::fromUtf8(e.descricao), dono);
                     continue;
                 }
+                envia();
                 rotina(db);
                 r.sementes << QString::number(e.numero);
                 continue;
@@ -386,15 +418,18 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                     const QString funcao = QLatin1String(a.funcao);
                     if (!apoiosProntos.contains(funcao)
                         && texto.contains(funcao + QLatin1Char('('), Qt::CaseInsensitive)) {
-                        ExecutaTexto(db, funcao, TextoObjeto(a.dono, a.arquivo));
+                        pendentes.append({funcao, TextoObjeto(a.dono, a.arquivo), QString()});
                         apoiosProntos.insert(funcao);
                     }
                 }
+                const Rotina depois = RotinaAposCriar(ctx, nome);
                 if (e.linhaUnica) {
+                    envia();
                     QString linha = texto;
                     linha.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
                     if (!db.ExecutaComando(linha, true))
                         continue;
+                    criado({nome, QString(), chave});
                 } else {
                     // What must follow the creation goes in the same text, which the server runs
                     // as one unit: a program killed in between would leave the object without it
@@ -403,14 +438,17 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
                     for (const Depois& d : kDepois)
                         if (nome.compare(QLatin1String(d.objeto), Qt::CaseInsensitive) == 0)
                             unidade += QStringLiteral("\n;\n") + QLatin1String(d.sql);
-                    ExecutaTexto(db, nome, unidade);
+                    pendentes.append({nome, unidade, chave});
+                    // what runs after the object needs it on the server
+                    if (!depois)
+                        continue;
+                    envia();
                 }
-                existentes.insert(chave);
-                r.criados << nome;
-                if (const Rotina depois = RotinaAposCriar(ctx, nome))
+                if (depois)
                     depois(db);
             }
         }
+        envia();
     } catch (...) {
         registraIgnorados();
         throw;

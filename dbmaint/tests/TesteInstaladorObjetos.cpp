@@ -183,6 +183,33 @@ TEST_F(InstaladorObjetosTeste, FalhaNaEntradaNDeixaAsAnterioresEAProximaExecucao
         EXPECT_FALSE(i.startsWith("46 ")) << qPrintable(i);
 }
 
+// Objects go to the server several in one text: an object the server refuses ends the run as
+// itself, with the objects before it created and none after it, and the next run completes.
+TEST_F(InstaladorObjetosTeste, ObjetoRecusadoNoMeioDeUmTextoDeixaOsAnteriores)
+{
+    RemoveProprios();
+    // the function's body reads this table, which the server checks when the function is created
+    Sql("ALTER TABLE cadaltdad RENAME TO cadaltdad_fora");
+    try {
+        InstaladorObjetos::CriaObjetosBanco(*db);
+        ADD_FAILURE() << "the run went on past the refused object";
+    } catch (const ErroSistema& e) {
+        EXPECT_EQ(e.Origem, "CriaObjetosBanco - PegaCodAlt");
+        EXPECT_TRUE(e.Descricao.contains("cadaltdad")) << qPrintable(e.Descricao);
+    }
+    for (const char* antes : {"FormataTempo", "NovoCodFicha", "GETNEXTIDENTITY_DIGFAT"})
+        EXPECT_TRUE(Existe(antes)) << antes;
+    for (const char* depois : {"PegaCodAlt", "CRIA_LOG", "splitstring", "PExecutar"})
+        EXPECT_FALSE(Existe(depois)) << depois;
+
+    Sql("ALTER TABLE cadaltdad_fora RENAME TO cadaltdad");
+    const auto r = InstaladorObjetos::CriaObjetosBanco(*db);
+    EXPECT_EQ(r.criados.first(), "PegaCodAlt");
+    for (const QString& nome : ObjetosProprios())
+        EXPECT_TRUE(Existe(nome)) << qPrintable(nome);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
 TEST_F(InstaladorObjetosTeste, ConsultaQueEncontraObjetoFaltandoRodaOInstaladorUmaVez)
 {
     ctx->ctx.Servicos().Registra<ServicoObjetosBanco>(InstaladorObjetos::Servico(ctx->ctx));
