@@ -114,12 +114,38 @@ void InsereListasConsulta(DBFunc& db)
     QHash<qint32, QString> existentes;
     for (const QVector<QVariant>& linha : db.ConsultaLinhas(QStringLiteral("SELECT id_lista, ds_lista FROM tb_lista")))
         existentes.insert(linha.value(0).toInt(), RuntimeVB::TextoDe(linha.value(1)));
+    // The lists that are missing go in one statement, with the values InsereLista would write; a
+    // statement the server refuses leaves nothing, and they go one by one, each failure shown.
+    QVector<const Lista*> novas;
+    QStringList linhas;
+    QVariantList valores;
     for (const Lista& l : kListas) {
         const QString nome = QString::fromUtf8(l.nome);
         const auto achado = existentes.constFind(l.id);
-        if (achado == existentes.constEnd() || *achado != nome)
-            InsereLista(db, l.id, nome, l.aplicativo);
+        if (achado != existentes.constEnd()) {
+            if (*achado != nome)
+                InsereLista(db, l.id, nome, l.aplicativo);
+            continue;
+        }
+        existentes.insert(l.id, nome);
+        novas << &l;
+        db.RemoveAll();
+        db.Add(QStringLiteral("ID_Lista"), l.id);
+        db.Add(QStringLiteral("DS_Lista"), nome, true, false, true);
+        db.Add(QStringLiteral("Aplicativo"), l.aplicativo);
+        for (const auto& [coluna, valor] : db.ValoresInsercao(QStringLiteral("tb_lista")))
+            valores << valor;
+        linhas << QStringLiteral("(?, ?, ?)");
     }
+    db.RemoveAll();
+    if (novas.isEmpty())
+        return;
+    if (db.ExecutaInstrucao(QStringLiteral("INSERT INTO tb_lista (ID_Lista, DS_Lista, Aplicativo) VALUES ")
+                                + linhas.join(QStringLiteral(", ")),
+                            valores, false))
+        return;
+    for (const Lista* l : std::as_const(novas))
+        InsereLista(db, l->id, QString::fromUtf8(l->nome), l->aplicativo);
 }
 
 void InsereModosAgendaBI(DBFunc& db)
