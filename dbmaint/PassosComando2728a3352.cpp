@@ -347,12 +347,12 @@ void RegistraPassos2728a3352(TabelaPassosComando& t)
 
     t.insert(2906,
              PassoComando{[](BancoDados&, DBFunc& db) {
+                              // the codes are all different: the rows go in one statement
                               int cod = 0;
-                              for (const char* des : kItensCartaCorrecao) {
-                                  const QString c = db.LiteralInteiro(++cod);
-                                  InsereSementes(db, QStringLiteral("CadCartCor"), {"Cod", "Des"},
-                                                 {{c, db.LiteralTexto(QString::fromUtf8(des))}}, 1);
-                              }
+                              QVector<QStringList> linhas;
+                              for (const char* des : kItensCartaCorrecao)
+                                  linhas.append({db.LiteralInteiro(++cod), db.LiteralTexto(QString::fromUtf8(des))});
+                              InsereSementes(db, QStringLiteral("CadCartCor"), {"Cod", "Des"}, linhas, 1);
                           },
                           false});
 

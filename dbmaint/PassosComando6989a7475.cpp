@@ -137,8 +137,7 @@ void RegistraPassos6989a7475(TabelaPassosComando& t)
                      false});
     t.insert(7162,
              PassoComando{[](BancoDados&, DBFunc& db) {
-                              for (const auto& [codigoBanco, codigo] : kBanco085)
-                                  InsereCodigoRetornoBanco(db, 85, codigoBanco, codigo, 1);
+                              InsereCodigosRetornoBanco(db, 85, kBanco085, 1);
                           },
                           false});
     t.insert(7167,
@@ -191,8 +190,7 @@ void RegistraPassos6989a7475(TabelaPassosComando& t)
                           false});
     t.insert(7420,
              PassoComando{[](BancoDados&, DBFunc& db) {
-                              for (const auto& [codigoBanco, codigo] : kBanco756)
-                                  InsereCodigoRetornoBanco(db, 756, codigoBanco, codigo, 0);
+                              InsereCodigosRetornoBanco(db, 756, kBanco756, 0);
                           },
                           false});
 }

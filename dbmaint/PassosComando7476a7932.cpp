@@ -180,32 +180,32 @@ void RegistraPassos7476a7932(TabelaPassosComando& t)
     t.insert(
         7706,
         PassoComando{[](BancoDados&, DBFunc& db) {
+                         QStringList comandos;
                          for (int n = 1; n <= 24; ++n) {
                              const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-                             db.ExecutaComando(
-                                 QStringLiteral(
-                                     "INSERT INTO CadParcNF (Parc, DtVcto, Valor, Tipo, AutoRef, TipoPgto) "
-                                     "SELECT %1, d.DtVenc%2, d.VlrPar%2, 'NF', d.Auto, d.TipoPgto FROM CadNotDad d "
-                                     "WHERE d.DtVenc%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CadParcNF p "
-                                     "WHERE p.AutoRef = d.Auto AND p.Tipo = 'NF' AND p.Parc = %1)")
-                                     .arg(n)
-                                     .arg(nn),
-                                 true);
+                             comandos << QStringLiteral(
+                                             "INSERT INTO CadParcNF (Parc, DtVcto, Valor, Tipo, AutoRef, TipoPgto) "
+                                             "SELECT %1, d.DtVenc%2, d.VlrPar%2, 'NF', d.Auto, d.TipoPgto FROM CadNotDad d "
+                                             "WHERE d.DtVenc%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CadParcNF p "
+                                             "WHERE p.AutoRef = d.Auto AND p.Tipo = 'NF' AND p.Parc = %1)")
+                                             .arg(n)
+                                             .arg(nn);
                          }
+                         PassosComum::ExecutaJuntos(db, comandos, true);
                      },
                      false});
     t.insert(
         7708,
         PassoComando{[](BancoDados&, DBFunc& db) {
+                         QStringList comandos;
                          for (int n = 1; n <= 24; ++n)
-                             db.ExecutaComando(
-                                 QStringLiteral(
-                                     "INSERT INTO CadParcNF (Parc, DtVcto, Valor, Tipo, AutoRef, TipoPgto) "
-                                     "SELECT %1, f.DtVcto%1, f.VlrPa%1, 'CadFat', f.NrFat, f.TipoPgto FROM CadFat f "
-                                     "WHERE f.DtVcto%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CadParcNF p "
-                                     "WHERE p.AutoRef = f.NrFat AND p.Tipo = 'CADFAT' AND p.Parc = %1)")
-                                     .arg(n),
-                                 true);
+                             comandos << QStringLiteral(
+                                             "INSERT INTO CadParcNF (Parc, DtVcto, Valor, Tipo, AutoRef, TipoPgto) "
+                                             "SELECT %1, f.DtVcto%1, f.VlrPa%1, 'CadFat', f.NrFat, f.TipoPgto FROM CadFat f "
+                                             "WHERE f.DtVcto%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CadParcNF p "
+                                             "WHERE p.AutoRef = f.NrFat AND p.Tipo = 'CADFAT' AND p.Parc = %1)")
+                                             .arg(n);
+                         PassosComum::ExecutaJuntos(db, comandos, true);
                      },
                      false});
     // The NFC-e card fields move from the invoice header to its instalments; the old columns go.
@@ -262,14 +262,13 @@ void RegistraPassos7476a7932(TabelaPassosComando& t)
             true});
     t.insert(7803,
              PassoComando{[](BancoDados&, DBFunc& db) {
-                              InsereCodigoRetornoBanco(db, 1, 7, 27, 1);
-                              InsereCodigoRetornoBanco(db, 1, 8, 28, 1);
+                              const std::pair<int, int> codigos[] = {{7, 27}, {8, 28}};
+                              InsereCodigosRetornoBanco(db, 1, codigos, 1);
                           },
                           false});
     t.insert(7913,
              PassoComando{[](BancoDados&, DBFunc& db) {
-                              for (const auto& [codigoBanco, codigo] : kBanco756)
-                                  InsereCodigoRetornoBanco(db, 756, codigoBanco, codigo, 1);
+                              InsereCodigosRetornoBanco(db, 756, kBanco756, 1);
                           },
                           false});
 }

@@ -104,6 +104,14 @@ void RegistraTrocasTipo(TabelaPassosComando& t, std::span<const TrocaTipoPasso> 
 
 namespace PassosComum {
 
+void ExecutaJuntos(DBFunc& db, const QStringList& comandos, bool mostraErro)
+{
+    if (comandos.size() > 1 && db.ExecutaComando(comandos.join(QStringLiteral(";\n")), false))
+        return;
+    for (const QString& c : comandos)
+        db.ExecutaComando(c, mostraErro);
+}
+
 QString ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, const QString& Campo, int TipoADO, bool MostraErro,
                              bool NaoNulo, const QString& PK_Tabela, const QString& PK_Campo, const QString& Default)
 {

@@ -48,6 +48,12 @@ void SemeiaRetornoBanco(DBFunc& db, int banco, std::span<const std::pair<int, in
 
 namespace PassosComum {
 
+// Statements of a step that need nothing from one another's results, in one round trip: one text
+// that the server runs as one unit, each statement seeing the ones before it. A text the server
+// refuses changes nothing, and the statements go again one by one, as the step wrote them, each
+// failure shown (mostraErro) or logged and the rest still run.
+void ExecutaJuntos(DBFunc& db, const QStringList& comandos, bool mostraErro);
+
 // BancoDados.ConverteAddCopiaTemp: changes a column's type in place on db; empty when done, else
 // the error's description. Steps call it here, so they need nothing of the start-up.
 QString ConverteAddCopiaTemp(DBFunc& db, const QString& Tabela, const QString& Campo, int TipoADO, bool MostraErro,

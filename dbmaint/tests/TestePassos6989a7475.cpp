@@ -2,6 +2,7 @@
 #include "core/dados/DBFunc.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/PassosComando.h"
+#include "dbmaint/PassosComum.h"
 #include "dbmaint/tests/SuitePassos.h"
 #include "testkit/SuiteBanco.h"
 
@@ -25,6 +26,36 @@ TEST_F(Passos6989, CodigosDosBancos085E756)
     Roda(7913);
     EXPECT_EQ(db->RecordCount("CadRetAuxBan", "Banco = 756 AND Rem240 = 1"), 52);
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+}
+
+// A step's statements in one round trip: each sees the ones before it; when one fails they all go
+// again one by one, as the step wrote them, the failure shown and the others done.
+TEST_F(Passos6989, ComandosJuntosComoUmAUm)
+{
+    struct Caso {
+        const char* nome;
+        QStringList comandos;
+        const char* linhas; // what the table holds afterwards
+        int caixas;
+    };
+    const QString insere = "INSERT INTO tb_juntos (x) SELECT %1 WHERE NOT EXISTS (SELECT 1 FROM tb_juntos WHERE x = %1)";
+    // clang-format off
+    const Caso casos[] = {
+        {"todos passam, o repetido uma vez", {insere.arg(1), insere.arg(2), insere.arg(1)}, "1,2", 0},
+        {"o do meio falha", {insere.arg(1), "INSERT INTO tb_juntos_nao_existe (x) VALUES (2)", insere.arg(3)}, "1,3", 1},
+        {"o último falha", {insere.arg(1), insere.arg(2), "UPDATE tb_juntos SET y = 1"}, "1,2", 1},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DROP TABLE IF EXISTS tb_juntos; CREATE TABLE tb_juntos (x int)");
+        ctx->dialogos.Limpa();
+        PassosComum::ExecutaJuntos(*db, c.comandos, true);
+        EXPECT_EQ(db->ConsultaValor("SELECT string_agg(x::text, ',' ORDER BY x) FROM tb_juntos").Valor().toString(),
+                  c.linhas);
+        EXPECT_EQ(ctx->dialogos.caixas.size(), c.caixas) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    }
+    Sql("DROP TABLE tb_juntos");
 }
 
 TEST_F(Passos6989, ReparosDeDados)
