@@ -281,6 +281,7 @@ int DBFunc::AbreConexao(int vTipoBanco, bool Automatico, int vTipoConexao, const
 
 void DBFunc::ConfiguraSessao()
 {
+    m_tempoGuardado = -1;
     QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
     QSqlQuery q(db);
     if (EhPostgres()) {

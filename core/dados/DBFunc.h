@@ -288,6 +288,7 @@ Q_SIGNALS:
 private:
     friend class GuardaCampos;
     friend class EsquemaConexao;
+    friend class GuardaTempoComando;
 
     // How one member reports a failure (the tables of the failure protocol).
     struct Falha {
@@ -393,6 +394,9 @@ private:
     bool m_loteTransacaoPropria = false;
 
     bool m_propriedadesProntas = false;
+    // The statement time-out (ms) that a GuardaTempoComando alive on this session set outside a
+    // transaction; -1 when no such guard is alive (or the session was opened again).
+    qint64 m_tempoGuardado = -1;
     QHash<QString, QVector<ColunaTabela>> m_colunas; // by lower-case table name
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
     // The first grave failure while LevantaFalhaGrave is set: what later statements raise again.

@@ -23,30 +23,43 @@ QString ComoOServidorMostra(qint64 ms)
 } // namespace
 
 // Plain statements, not prepared ones: a column batch forgets the prepared statements of the
-// connection, and the upgrade sets the time-out around every batch.
+// connection, and the upgrade sets the time-out around every batch. A guard nested in one that set
+// its value outside a transaction knows the value in force without asking the server.
 GuardaTempoComando::GuardaTempoComando(DBFunc& db, int segundos) : m_db(db)
 {
     if (m_db.TipoBanco == kBancoArquivo)
         return;
-    const auto anterior = m_db.ConsultaValor(QStringLiteral("SELECT current_setting('statement_timeout')"), {}, false);
-    if (!anterior)
-        return;
+    const qint64 pedido = qint64(qMax(0, segundos)) * 1000;
+    m_guardadoAntes = m_db.m_tempoGuardado;
+    QString anterior;
+    if (m_guardadoAntes >= 0) {
+        anterior = ComoOServidorMostra(m_guardadoAntes);
+    } else {
+        const auto lido = m_db.ConsultaValor(QStringLiteral("SELECT current_setting('statement_timeout')"), {}, false);
+        if (!lido)
+            return;
+        anterior = lido.Valor().toString();
+    }
     // Already in force (a routine inside the upgrade's run): nothing to set, nothing to put back
     // (no value before).
-    if (anterior.Valor().toString() == ComoOServidorMostra(qint64(qMax(0, segundos)) * 1000)) {
+    if (anterior == ComoOServidorMostra(pedido)) {
         m_definido = true;
         return;
     }
-    if (!m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, segundos)) * 1000), {},
-                               false))
+    if (!m_db.ExecutaInstrucao(QStringLiteral("SET statement_timeout = %1").arg(pedido), {}, false))
         return;
-    m_anterior = anterior.Valor().toString();
+    m_anterior = anterior;
     m_definido = true;
     m_transacao = m_db.TransacaoAtiva() ? m_db.NumeroTransacao() : 0;
+    // a value set inside a transaction goes with its rollback: the guards inside ask again
+    m_db.m_tempoGuardado = m_transacao == 0 ? pedido : -1;
+    m_marcou = true;
 }
 
 GuardaTempoComando::~GuardaTempoComando()
 {
+    if (m_marcou)
+        m_db.m_tempoGuardado = m_guardadoAntes;
     // after a grave failure the session is not worth putting back (the start-up ends)
     if (!m_definido || m_anterior.isNull() || !m_db.Conectado() || m_db.TemFalhaGrave())
         return;

@@ -23,4 +23,6 @@ private:
     QString m_anterior;
     bool m_definido = false;
     quint64 m_transacao = 0; // the transaction it was set in, 0 for none
+    qint64 m_guardadoAntes = -1; // what the session knew before this guard
+    bool m_marcou = false;
 };

@@ -253,6 +253,37 @@ TEST_F(DBFuncValores, GuardaDeTempoLimiteRestauraOAnterior)
     } catch (const ErroSistema&) {}
     EXPECT_FALSE(db->TransacaoAtiva());
     EXPECT_EQ(TempoLimite(), inicial);
+
+    // Nested guards know the value an outer guard set outside a transaction; one set inside a
+    // transaction goes with its rollback, so a guard after it asks the server and sets it again.
+    {
+        GuardaTempoComando longo(*db, 600);
+        try {
+            GuardaTransacao t(*db);
+            GuardaTempoComando curto(*db, 5);
+            EXPECT_EQ(TempoLimite(), "5s");
+            {
+                GuardaTempoComando outro(*db, 600);
+                EXPECT_EQ(TempoLimite(), "10min");
+            }
+            EXPECT_EQ(TempoLimite(), "5s");
+            db->ExecutaInstrucao("SELEC 1");
+        } catch (const ErroSistema&) {}
+        EXPECT_EQ(TempoLimite(), "10min");
+        GuardaTempoComando igual(*db, 600);
+        EXPECT_EQ(TempoLimite(), "10min");
+    }
+    EXPECT_EQ(TempoLimite(), inicial);
+    {
+        GuardaTransacao t(*db);
+        GuardaTempoComando dentro(*db, 600);
+        EXPECT_EQ(TempoLimite(), "10min");
+        db->RollBackTrans();
+        EXPECT_EQ(TempoLimite(), inicial);
+        GuardaTempoComando depois(*db, 600);
+        EXPECT_EQ(TempoLimite(), "10min");
+    }
+    EXPECT_EQ(TempoLimite(), inicial);
 }
 
 // A failed statement leaves in both logs what was sent: the statement, its values, the SQLSTATE
