@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -398,6 +399,14 @@ JanelaVigiada::~JanelaVigiada() = default;
 int JanelaVigiada::Aberturas() const
 {
     return m ? m->aberturas : 0;
+}
+
+void TelaTeste::EscolheArquivo(QFileDialog& dialogo, const QString& arquivo)
+{
+    if (QWidget* foco = dialogo.focusWidget())
+        foco->clearFocus();
+    dialogo.selectFile(arquivo);
+    static_cast<QDialog&>(dialogo).accept();
 }
 
 JanelaVigiada TelaTeste::QuandoAbrir(ContextoTeste& ctx, const QString& nome, std::function<void(TelaTeste&)> acao)

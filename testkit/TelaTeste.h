@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 class QAction;
+class QFileDialog;
 class QObject;
 class QPixmap;
 
@@ -147,6 +148,10 @@ public:
     // its own. A failure inside acao fails the test and closes the window, so nothing hangs.
     [[nodiscard]] static JanelaVigiada QuandoAbrir(ContextoTeste& ctx, const QString& nome,
                                                    std::function<void(TelaTeste&)> acao);
+
+    // Chooses the file in a file dialog of the program and accepts it. (The dialog keeps the text of
+    // its name box when that box has the focus, which it may have taken by the time the test acts.)
+    static void EscolheArquivo(QFileDialog& dialogo, const QString& arquivo);
 
     // The objectNames nearest to nome inside the form, each with its class (for failure texts).
     QStringList NomesProximos(const QString& nome) const;

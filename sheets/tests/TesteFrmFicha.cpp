@@ -1117,8 +1117,7 @@ TEST_F(EditorFicha, FiguraDoDesenho)
             dialogo.reject();
             return;
         }
-        dialogo.selectFile(escolhido);
-        static_cast<QDialog&>(dialogo).accept();
+        TelaTeste::EscolheArquivo(dialogo, escolhido);
     });
     QTest::mouseDClick(&figura, Qt::LeftButton);
     EXPECT_EQ(vigia.Aberturas(), 1);

@@ -191,8 +191,7 @@ TEST_F(TelasFormulas, FigurasRecusadasEAceitas)
             dialogo.reject();
             return;
         }
-        dialogo.selectFile(escolhido);
-        static_cast<QDialog&>(dialogo).accept();
+        TelaTeste::EscolheArquivo(dialogo, escolhido);
     });
 
     form.PicFormula_Click(); // cancelled: nothing said, nothing written
