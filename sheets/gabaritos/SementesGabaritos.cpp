@@ -7,6 +7,7 @@
 #include "formkit/script/clsScript.h"
 
 #include <QFile>
+#include <QSet>
 #include <optional>
 
 namespace {
@@ -225,6 +226,43 @@ void InsereScript(DBFunc& db, int id, const QString& recurso, Escritos& escritos
     escritos.scripts.append({id, fonte});
 }
 
+// Hook scripts by their ids, those missing in one statement in the list's order.
+void InsereScriptsDaLista(DBFunc& db, const QVector<int>& ids, Escritos& escritos)
+{
+    if (ids.isEmpty())
+        return;
+    QStringList lista;
+    for (int id : ids)
+        lista << db.LiteralInteiro(id);
+    const auto existentes = db.ConsultaRecordset(
+        QStringLiteral("SELECT id_script FROM cadscript WHERE id_script IN (%1)").arg(lista.join(QLatin1Char(','))), {},
+        false);
+    Exige(existentes, QStringLiteral("CadScript"));
+    QSet<int> tem;
+    for (const auto& l : existentes.Valor()->Linhas())
+        tem.insert(l.at(0).toInt());
+    QStringList linhas;
+    QVariantList valores;
+    QVector<QPair<int, QString>> novos;
+    for (int id : ids) {
+        if (tem.contains(id))
+            continue;
+        tem.insert(id);
+        const QString fonte = SementesGabaritos::TextoScript(QString::number(id));
+        if (fonte.isEmpty())
+            throw ErroSemente(QStringLiteral("CadScript"), QStringLiteral("Texto do script %1 não encontrado").arg(id));
+        linhas << QStringLiteral("(?, ?)");
+        valores << id << fonte;
+        novos.append({id, fonte});
+    }
+    if (linhas.isEmpty())
+        return;
+    Exige(db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadscript (id_script, fonte) VALUES ") + linhas.join(QStringLiteral(", ")),
+                              valores, false),
+          QStringLiteral("CadScript"));
+    escritos.scripts += novos;
+}
+
 QVariant Real(const std::optional<Retangulo>& r, double Retangulo::*membro)
 {
     return r ? QVariant(r.value().*membro) : QVariant(QMetaType(QMetaType::Double));
@@ -244,28 +282,42 @@ void InsereGabarito(DBFunc& db, const Gabarito& g, Escritos& escritos)
                                    g.retangulo.h, QString::fromUtf8(g.tabela), QString::fromUtf8(g.campoFiltro)},
                                   false),
               onde);
-    if (novo || !g.camposSoComGabarito)
+    if (novo || !g.camposSoComGabarito) {
+        // The fields the template lacks, by name (the names compare without regard to case), in
+        // the list's order, in one statement: a name listed twice goes in once, the first time.
+        QSet<QString> tem;
+        {
+            const auto nomes = db.ConsultaRecordset(QStringLiteral("SELECT lower(name) FROM cadcampo WHERE "
+                                                                   "autogabarito = ? AND name IS NOT NULL"),
+                                                    {g.id}, false);
+            Exige(nomes, onde);
+            for (const auto& l : nomes.Valor()->Linhas())
+                tem.insert(l.at(0).toString());
+        }
+        QStringList linhas;
+        QVariantList valores;
         for (const Campo& c : g.campos) {
-            const auto tem = db.ConsultaValor(
-                QStringLiteral("SELECT 1 FROM cadcampo WHERE autogabarito = ? AND name = ? LIMIT 1"),
-                {g.id, QString::fromUtf8(c.name)}, false);
-            Exige(tem, onde);
-            if (!tem.Valor().isNull())
+            const QString nome = QString::fromUtf8(c.name);
+            if (tem.contains(nome.toLower()))
                 continue;
+            tem.insert(nome.toLower());
             const QVariant campo = c.campo ? QVariant(QString::fromUtf8(c.campo)) : QVariant(QMetaType(QMetaType::QString));
+            linhas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            valores << g.id << c.ordem << nome << QString::fromUtf8(c.descricao) << c.tipo << (c.obrigatoria ? 1 : 0)
+                    << (c.visivel ? 1 : 0) << (c.ativado ? 1 : 0) << (c.inativo ? 1 : 0) << campo
+                    << Real(c.rotulo, &Retangulo::l) << Real(c.rotulo, &Retangulo::t) << Real(c.rotulo, &Retangulo::w)
+                    << Real(c.rotulo, &Retangulo::h) << Real(c.editor, &Retangulo::l) << Real(c.editor, &Retangulo::t)
+                    << Real(c.editor, &Retangulo::w) << Real(c.editor, &Retangulo::h);
+        }
+        if (!linhas.isEmpty())
             Exige(db.ExecutaInstrucao(
                       QStringLiteral("INSERT INTO cadcampo (autogabarito, ordem, name, descricao, tiporesposta, "
                                      "obrigatoria, visivel, ativado, inativo, campo, left1, top1, width1, height1, "
-                                     "left2, top2, width2, height2) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {g.id, c.ordem, QString::fromUtf8(c.name), QString::fromUtf8(c.descricao), c.tipo,
-                       c.obrigatoria ? 1 : 0, c.visivel ? 1 : 0, c.ativado ? 1 : 0, c.inativo ? 1 : 0, campo,
-                       Real(c.rotulo, &Retangulo::l), Real(c.rotulo, &Retangulo::t), Real(c.rotulo, &Retangulo::w),
-                       Real(c.rotulo, &Retangulo::h), Real(c.editor, &Retangulo::l), Real(c.editor, &Retangulo::t),
-                       Real(c.editor, &Retangulo::w), Real(c.editor, &Retangulo::h)},
-                      false),
+                                     "left2, top2, width2, height2) VALUES ")
+                          + linhas.join(QStringLiteral(", ")),
+                      valores, false),
                   onde);
-        }
+    }
     // The field script takes its id from the existing field; without the field there is none.
     if (g.campoScript) {
         const auto autoCampo = db.ConsultaValor(
@@ -289,8 +341,7 @@ void Semente(DBFunc& db, const QVector<const Gabarito*>& gabaritos, const QVecto
         TravaTabelas(db);
         for (const Gabarito* g : gabaritos)
             InsereGabarito(db, *g, escritos);
-        for (int id : scripts)
-            InsereScript(db, id, QString::number(id), escritos);
+        InsereScriptsDaLista(db, scripts, escritos);
         if (!unidade.Confirma())
             throw ErroSemente(QStringLiteral("CadGabarito"), QStringLiteral("A gravação dos gabaritos foi recusada"));
     }
