@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gmock/gmock.h>
 
@@ -309,9 +310,9 @@ TEST_F(Ferramentas, CentralDeRelacionamentoEAjuda)
     ctx->dialogos.Responde("Email inválido!", Dialogos::Resposta::OK);
     ctx->dialogos.Informa("Informe o email de acesso a central de relacionamento yem:", "bia@acme.com");
     auto tela = TelaTeste::Abre(*ctx, "FrmCentral", {RegistraFormkit});
-    for (int i = 0; i < 50 && tela.Aberta(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(tela.Aberta());
+    // The window does its work on a timer once shown and then closes: wait for it, not for a
+    // number of passes through the event queue (an empty queue returns at once, before the timer).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tela.Aberta(); }, 10000));
     EXPECT_THAT(ctx->dialogos.Textos(),
                 ElementsAre("Informe o email de acesso a central de relacionamento yem:", "Email inválido!",
                             "Informe o email de acesso a central de relacionamento yem:", "Email inválido!",
