@@ -137,6 +137,8 @@ struct ProcedimentoVB {
     // Locals: 0 is the result of a Function, then the parameters, then the rest.
     QHash<QString, int> locais;
     int nLocais = 0;
+    // Its Const values, known before it runs (usable above their line, in any branch).
+    QHash<QString, ValorVB> constantes;
 };
 
 // A Class … End Class: its variables and its procedures and properties.

@@ -17,12 +17,33 @@
 #include <cstring>
 #include <deque>
 #include <new>
+#include <pthread.h>
 
 struct DadosInstanciaVB;
 
 namespace {
 
 enum class Estado { Normal, SaiFor, SaiDo, SaiProcedimento };
+
+// The machine stack a run may take: what was asked, but never more than half the stack of the
+// thread it runs on (a worker thread may have a small one).
+std::size_t LimiteDaPilha(std::size_t pedido)
+{
+    static thread_local const std::size_t metade = [] {
+        std::size_t tamanho = 0;
+        pthread_attr_t atributos;
+        if (pthread_getattr_np(pthread_self(), &atributos) == 0) {
+            pthread_attr_getstacksize(&atributos, &tamanho);
+            pthread_attr_destroy(&atributos);
+        }
+        return tamanho ? tamanho / 2 : std::size_t(512 * 1024);
+    }();
+    return std::min(pedido, metade);
+}
+
+// Nested procedure calls a run may make before it gets error 28 (the machine stack has a guard of
+// its own).
+constexpr int kChamadasMaximas = 20000;
 
 // Variables an Execute creates inside a procedure: local to that call.
 struct ExtrasQuadro {
@@ -315,6 +336,7 @@ struct InterpretadorVB::Impl {
     // (without Option Explicit) assigns that is no name of the class, the script or the host.
     void CalculaLocais(ProcedimentoVB& pr)
     {
+        pr.constantes.clear();
         pr.locais.clear();
         int n = 0;
         pr.locais.insert(pr.chave, n++);
@@ -329,7 +351,73 @@ struct InterpretadorVB::Impl {
                 pr.locais.insert(chave, n++);
         });
         pr.nLocais = n;
+        Constantes(pr.corpo, pr.constantes, &pr);
     }
+
+    // The Const statements of a block, at any depth, whose value is known when the text compiles:
+    // their names stand for the value everywhere in the scope, as VBScript's constants do. One
+    // whose value needs the run stays a statement that sets a variable.
+    void Constantes(const BlocoVB& bloco, QHash<QString, ValorVB>& destino, ProcedimentoVB* proc)
+    {
+        for (const auto& s : bloco) {
+            if (s->tipo == NoInstrVB::Const)
+                for (const auto& d : s->declaracoes) {
+                    ValorVB v;
+                    if (ValorConstante(*d.limites[0], destino, proc, v))
+                        destino.insert(d.chave, v);
+                }
+            Constantes(s->corpo, destino, proc);
+            for (const auto& r : s->ramos)
+                Constantes(r.corpo, destino, proc);
+            for (const auto& c : s->casos)
+                Constantes(c.corpo, destino, proc);
+        }
+    }
+
+    bool ValorConstante(const NoExprVB& e, const QHash<QString, ValorVB>& conhecidas, ProcedimentoVB* proc,
+                        ValorVB& v)
+    {
+        try {
+            switch (e.tipo) {
+            case NoExprVB::Literal: v = e.literal; return !v.EhObjeto();
+            case NoExprVB::Parenteses: return ValorConstante(*e.a, conhecidas, proc, v);
+            case NoExprVB::Unario: {
+                ValorVB a;
+                if (!ValorConstante(*e.a, conhecidas, proc, a))
+                    return false;
+                v = e.op == '-' ? OperacoesVB::Negativo(a) : OperacoesVB::Nao(a);
+                return true;
+            }
+            case NoExprVB::Binario: {
+                ValorVB a, b;
+                if (e.op == 'i' || !ValorConstante(*e.a, conhecidas, proc, a)
+                    || !ValorConstante(*e.b, conhecidas, proc, b))
+                    return false;
+                v = OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(e.op), a, b);
+                return true;
+            }
+            case NoExprVB::Nome: {
+                if (auto it = conhecidas.constFind(e.chave); it != conhecidas.cend()) {
+                    v = *it;
+                    return true;
+                }
+                if (proc && proc->locais.contains(e.chave))
+                    return false;
+                if (auto it = constantes.constFind(e.chave); it != constantes.cend()) {
+                    v = *it;
+                    return true;
+                }
+                return !indiceGlobal.contains(e.chave) && !procs.contains(e.chave)
+                    && !indiceObjeto.contains(e.chave) && FuncoesVB::Constante(e.chave, v);
+            }
+            default: return false;
+            }
+        } catch (const ErroVB&) {
+            return false; // raised when the statement runs
+        }
+    }
+    // Const values of the script's top (and of ExecuteGlobal texts).
+    QHash<QString, ValorVB> constantes;
 
     // local: compiling an Execute inside a procedure; the text's statements see that call.
     void Compila(ProgramaVB& p, Quadro* local = nullptr)
@@ -366,6 +454,12 @@ struct InterpretadorVB::Impl {
                 if (declarado || (!procs.contains(chave) && !indiceObjeto.contains(chave) && !MembroDeTela(chave)))
                     AdicionaGlobal(chave);
             });
+            QHash<QString, ValorVB> novas;
+            Constantes(p.corpo, novas, nullptr);
+            for (auto it = novas.cbegin(); it != novas.cend(); ++it) {
+                constantes.insert(it.key(), it.value());
+                globais[static_cast<size_t>(AdicionaGlobal(it.key()))] = it.value(); // for the host
+            }
         }
         for (auto& proc : p.procedimentos)
             CalculaLocais(*proc);
@@ -409,9 +503,16 @@ struct InterpretadorVB::Impl {
     void ResolveNome(const QString& chave, ResolucaoVB& r, ValorVB& literal, ProcedimentoVB* proc, bool chamado = false)
     {
         if (proc) {
+            if (!proc->constantes.isEmpty())
+                if (auto c = proc->constantes.constFind(chave); c != proc->constantes.cend()) {
+                    r.tipo = ResolucaoVB::Constante;
+                    literal = *c;
+                    return;
+                }
             auto it = proc->locais.constFind(chave);
-            // Inside Function F, "F(x)" calls it again; "F" alone is its result.
-            if (it != proc->locais.cend() && !(chamado && *it == 0 && proc->funcao)) {
+            // Inside Function F, "F(x)" calls it again; "F" alone is its result. Inside Sub S,
+            // "S" is always the procedure (it calls itself; an assignment to it is refused).
+            if (it != proc->locais.cend() && !(*it == 0 && (chamado || !proc->funcao))) {
                 r.tipo = ResolucaoVB::Local;
                 r.indice = *it;
                 return;
@@ -439,6 +540,12 @@ struct InterpretadorVB::Impl {
                 }
             }
         }
+        if (!constantes.isEmpty() && !(proc && proc->locais.contains(chave)))
+            if (auto c = constantes.constFind(chave); c != constantes.cend()) {
+                r.tipo = ResolucaoVB::Constante;
+                literal = *c;
+                return;
+            }
         if (auto it = indiceGlobal.constFind(chave); it != indiceGlobal.cend()) {
             r.tipo = ResolucaoVB::Global;
             r.indice = *it;
@@ -687,71 +794,96 @@ struct InterpretadorVB::Impl {
             pilha->Verifica();
             return AvaliaNome(e, nullptr);
         case NoExprVB::Parenteses: return Avalia(*e.a);
-        case NoExprVB::Binario: {
-            pilha->Verifica();
-            if (e.op == 'i') { // Is
-                const ValorVB a = Avalia(*e.a), b = Avalia(*e.b);
-                if (!a.EhObjeto() || !b.EhObjeto())
-                    throw ErroVB(ErroVB::ObjetoObrigatorio);
-                const void* ia = a.EhNada() ? nullptr : a.objeto()->Identidade();
-                const void* ib = b.EhNada() ? nullptr : b.objeto()->Identidade();
-                return ValorVB::Logico(ia == ib);
-            }
-            ValorVB a = Avalia(*e.a);
-            ValorVB b = Avalia(*e.b);
-            if (a.EhObjeto())
-                a = vb.Simples(a);
-            if (b.EhObjeto())
-                b = vb.Simples(b);
-            return OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(e.op), a, b);
-        }
-        case NoExprVB::Unario: {
-            pilha->Verifica();
-            ValorVB a = vb.Simples(Avalia(*e.a));
-            return e.op == '-' ? OperacoesVB::Negativo(a) : OperacoesVB::Nao(a);
-        }
-        case NoExprVB::Membro: {
-            pilha->Verifica();
-            ValorVB o = ObjetoDe(e.a.get());
-            std::vector<ValorVB> args;
-            return o.objeto()->Chama(vb, e.nome, args);
-        }
+        case NoExprVB::Binario: return AvaliaBinario(e);
+        case NoExprVB::Unario: return AvaliaUnario(e);
+        case NoExprVB::Membro: return AvaliaMembro(e);
         case NoExprVB::Novo: return NovaInstancia(e);
         case NoExprVB::Eu:
             if (!quadro->eu)
                 throw ErroVB(ErroVB::UsoInvalidoMe);
             return ValorVB::Objeto(quadro->eu);
-        case NoExprVB::Aplica: {
-            pilha->Verifica();
-            NoExprVB& f = *e.a;
-            if (f.tipo == NoExprVB::Nome) {
-                // A procedure defined after this text was compiled (ExecuteGlobal, a later run)
-                // gets its arguments unevaluated too, once, and ByRef.
-                if (f.res.tipo == ResolucaoVB::Dinamico || f.res.tipo == ResolucaoVB::Pendente)
-                    ResolveTarde(f);
-                if (f.res.tipo == ResolucaoVB::Procedimento)
-                    return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr);
-                if (f.res.tipo == ResolucaoVB::MembroClasse && f.res.procedimento)
-                    return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr, quadro->eu, quadro->instancia);
-                std::vector<ValorVB> args = Valores(e.args);
-                return AvaliaNome(f, &args);
-            }
-            if (f.tipo == NoExprVB::Membro) {
-                ValorVB o = ObjetoDe(f.a.get());
-                // A method of a script class gets its ByRef arguments as references.
-                if (auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto()))
-                    if (ProcedimentoVB* proc = MetodoVisivel(*inst, f.chave, f.nome); proc && inst->Viva())
-                        return ChamaProcedimento(*proc, &e.args, nullptr, o.objetoPtr(), inst->dados.get());
-                std::vector<ValorVB> args = Valores(e.args);
-                return o.objeto()->Chama(vb, f.nome, args);
-            }
-            ValorVB v = Avalia(f);
-            std::vector<ValorVB> args = Valores(e.args);
-            return Aplica(v, args);
-        }
+        case NoExprVB::Aplica: return AvaliaAplica(e);
         case NoExprVB::ComObjeto: break;
         }
         throw ErroVB(ErroVB::ErroSintaxe);
+    }
+
+    [[gnu::noinline]] ValorVB AvaliaBinario(NoExprVB& e)
+    {
+        pilha->Verifica();
+        if (e.op == 'i') // Is
+            return Mesmo(e);
+        ValorVB a = Avalia(*e.a);
+        ValorVB b = Avalia(*e.b);
+        if (a.EhObjeto())
+            a = vb.Simples(a);
+        if (b.EhObjeto())
+            b = vb.Simples(b);
+        return OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(e.op), a, b);
+    }
+
+    [[gnu::noinline]] ValorVB AvaliaUnario(NoExprVB& e)
+    {
+        pilha->Verifica();
+        ValorVB a = vb.Simples(Avalia(*e.a));
+        return e.op == '-' ? OperacoesVB::Negativo(a) : OperacoesVB::Nao(a);
+    }
+
+    [[gnu::noinline]] ValorVB Mesmo(NoExprVB& e)
+    {
+        const ValorVB a = Avalia(*e.a), b = Avalia(*e.b);
+        if (!a.EhObjeto() || !b.EhObjeto())
+            throw ErroVB(ErroVB::ObjetoObrigatorio);
+        const void* ia = a.EhNada() ? nullptr : a.objeto()->Identidade();
+        const void* ib = b.EhNada() ? nullptr : b.objeto()->Identidade();
+        return ValorVB::Logico(ia == ib);
+    }
+
+    [[gnu::noinline]] ValorVB AvaliaMembro(NoExprVB& e)
+    {
+        pilha->Verifica();
+        ValorVB o = ObjetoDe(e.a.get());
+        std::vector<ValorVB> args;
+        return o.objeto()->Chama(vb, e.nome, args);
+    }
+
+    [[gnu::noinline]] ValorVB AvaliaAplica(NoExprVB& e)
+    {
+        pilha->Verifica();
+        NoExprVB& f = *e.a;
+        if (f.tipo == NoExprVB::Nome) {
+            // A procedure defined after this text was compiled (ExecuteGlobal, a later run)
+            // gets its arguments unevaluated too, once, and ByRef.
+            if (f.res.tipo == ResolucaoVB::Dinamico || f.res.tipo == ResolucaoVB::Pendente)
+                ResolveTarde(f);
+            if (f.res.tipo == ResolucaoVB::Procedimento)
+                return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr);
+            if (f.res.tipo == ResolucaoVB::MembroClasse && f.res.procedimento)
+                return ChamaProcedimento(*f.res.procedimento, &e.args, nullptr, quadro->eu, quadro->instancia);
+        }
+        return AplicaValores(e);
+    }
+
+    // f(args) where f is no script procedure: the arguments are values.
+    [[gnu::noinline]] ValorVB AplicaValores(NoExprVB& e)
+    {
+        NoExprVB& f = *e.a;
+        if (f.tipo == NoExprVB::Nome) {
+            std::vector<ValorVB> args = Valores(e.args);
+            return AvaliaNome(f, &args);
+        }
+        if (f.tipo == NoExprVB::Membro) {
+            ValorVB o = ObjetoDe(f.a.get());
+            // A method of a script class gets its ByRef arguments as references.
+            if (auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto()))
+                if (ProcedimentoVB* proc = MetodoVisivel(*inst, f.chave, f.nome); proc && inst->Viva())
+                    return ChamaProcedimento(*proc, &e.args, nullptr, o.objetoPtr(), inst->dados.get());
+            std::vector<ValorVB> args = Valores(e.args);
+            return o.objeto()->Chama(vb, f.nome, args);
+        }
+        ValorVB v = Avalia(f);
+        std::vector<ValorVB> args = Valores(e.args);
+        return Aplica(v, args);
     }
 
     // The variable or array element an argument names (ByRef), else nullptr.
@@ -778,23 +910,33 @@ struct InterpretadorVB::Impl {
         return nullptr;
     }
 
+    [[gnu::noinline]] ValorVB AplicaAoValor(ProcedimentoVB& p, const std::vector<ExprVB>* exprs,
+                                            std::vector<ValorVB>* valores, std::shared_ptr<ObjetoVB> eu,
+                                            DadosInstanciaVB* instancia)
+    {
+        std::vector<ValorVB> nenhum;
+        const ValorVB v = ChamaProcedimento(p, nullptr, &nenhum, std::move(eu), instancia);
+        std::vector<ValorVB> args = exprs ? Valores(*exprs) : *valores;
+        return Aplica(v, args);
+    }
+
+    [[noreturn, gnu::noinline]] static void ArgumentosErrados(const ProcedimentoVB& p)
+    {
+        throw ErroVB(ErroVB::NumeroArgumentos,
+                     ErroVB::Descricao(ErroVB::NumeroArgumentos) + QStringLiteral(": '") + p.nome + QLatin1Char('\''));
+    }
+
     ValorVB ChamaProcedimento(ProcedimentoVB& p, const std::vector<ExprVB>* exprs, std::vector<ValorVB>* valores,
                               std::shared_ptr<ObjetoVB> eu = {}, DadosInstanciaVB* instancia = nullptr)
     {
         const size_t n = exprs ? exprs->size() : valores->size();
         // c.Itens("k"), Itens a Property Get without arguments: the arguments go to its value.
-        if (n && p.parametros.empty() && p.tipo == ProcedimentoVB::PropertyGet) {
-            std::vector<ValorVB> nenhum;
-            const ValorVB v = ChamaProcedimento(p, nullptr, &nenhum, std::move(eu), instancia);
-            std::vector<ValorVB> args = exprs ? Valores(*exprs) : *valores;
-            return Aplica(v, args);
-        }
+        if (n && p.parametros.empty() && p.tipo == ProcedimentoVB::PropertyGet)
+            return AplicaAoValor(p, exprs, valores, std::move(eu), instancia);
         if (n != p.parametros.size())
-            throw ErroVB(ErroVB::NumeroArgumentos,
-                         ErroVB::Descricao(ErroVB::NumeroArgumentos) + QStringLiteral(": '") + p.nome
-                             + QLatin1Char('\''));
+            ArgumentosErrados(p);
         pilha->Verifica();
-        if (chamadas > 20000)
+        if (chamadas >= kChamadasMaximas)
             throw ErroVB(ErroVB::PilhaInsuficiente);
         Quadro q;
         q.proc = &p;
@@ -1192,15 +1334,22 @@ struct InterpretadorVB::Impl {
                 if (r != Estado::Normal)
                     return r;
             } catch (...) {
-                ErroVB e = ErroAtual(s->linha);
-                if (e.fatal || !quadro->resumeNext)
-                    throw e;
-                vb.Err.Numero = e.numero;
-                vb.Err.Descricao = e.descricao;
-                vb.Err.Origem = e.origem.isEmpty() ? QStringLiteral("Erro de tempo de execução do VBScript") : e.origem;
+                ContinuaDepoisDoErro(s->linha);
             }
         }
         return Estado::Normal;
+    }
+
+    // Inside a catch: under On Error Resume Next the error in flight goes to Err and the run goes
+    // on; otherwise (and for an interruption) it goes up.
+    [[gnu::noinline]] void ContinuaDepoisDoErro(int linha)
+    {
+        ErroVB e = ErroAtual(linha);
+        if (e.fatal || !quadro->resumeNext)
+            throw e;
+        vb.Err.Numero = e.numero;
+        vb.Err.Descricao = e.descricao;
+        vb.Err.Origem = e.origem.isEmpty() ? QStringLiteral("Erro de tempo de execução do VBScript") : e.origem;
     }
 
     std::shared_ptr<MatrizVB> NovaMatriz(const std::vector<ExprVB>& limites)
@@ -1261,6 +1410,8 @@ struct InterpretadorVB::Impl {
         }
     }
 
+    // The statements a loop body runs most stay in this switch; the others are out of line,
+    // which keeps this frame (one per nesting level of a recursive procedure) small.
     Estado Executa(NoInstrVB& s)
     {
         switch (s.tipo) {
@@ -1272,59 +1423,91 @@ struct InterpretadorVB::Impl {
                 *Slot(s.alvo->res) = std::move(v);
                 return Estado::Normal;
             }
-            Atribui(*s.alvo, Avalia(*s.expr), false);
+            AtribuiInstrucao(s, false);
             return Estado::Normal;
-        case NoInstrVB::AtribuiSet: Atribui(*s.alvo, Avalia(*s.expr), true); return Estado::Normal;
-        case NoInstrVB::Chama: Avalia(*s.alvo); return Estado::Normal;
+        case NoInstrVB::AtribuiSet: AtribuiInstrucao(s, true); return Estado::Normal;
+        case NoInstrVB::Chama: Chama(s); return Estado::Normal;
         case NoInstrVB::Se:
             for (auto& r : s.ramos)
-                if (!r.condicao || OperacoesVB::Condicao(vb.Simples(Avalia(*r.condicao))))
+                if (!r.condicao || CondicaoDoCabecalho(*r.condicao))
                     return ExecutaBloco(r.corpo);
             return Estado::Normal;
-        case NoInstrVB::Seleciona: {
-            const ValorVB v = vb.Simples(Avalia(*s.alvo));
-            for (auto& c : s.casos) {
-                bool casa = c.itens.empty();
-                for (auto& item : c.itens) {
-                    const ValorVB de = vb.Simples(Avalia(*item.de));
-                    if (item.op == 0) {
-                        const auto r = OperacoesVB::Compara(v, de);
-                        casa = r && *r == 0;
-                    } else if (item.op == 't') {
-                        const ValorVB ate = vb.Simples(Avalia(*item.ate));
-                        const auto r1 = OperacoesVB::Compara(v, de), r2 = OperacoesVB::Compara(v, ate);
-                        casa = r1 && r2 && *r1 >= 0 && *r2 <= 0;
-                    } else {
-                        casa = OperacoesVB::Condicao(
-                            OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(item.op), v, de));
-                    }
-                    if (casa)
-                        break;
-                }
-                if (casa)
-                    return ExecutaBloco(c.corpo);
-            }
-            return Estado::Normal;
-        }
+        case NoInstrVB::Seleciona: return Seleciona(s);
         case NoInstrVB::Para: return Para(s);
         case NoInstrVB::ParaCada: return ParaCada(s);
-        case NoInstrVB::Faca:
-            for (;;) {
-                Passo();
-                if (s.expr && s.condicaoAntes && OperacoesVB::Condicao(vb.Simples(Avalia(*s.expr))) == s.ate)
-                    return Estado::Normal;
-                const Estado r = ExecutaBloco(s.corpo);
-                if (r == Estado::SaiDo)
-                    return Estado::Normal;
-                if (r != Estado::Normal)
-                    return r;
-                if (s.expr && !s.condicaoAntes && OperacoesVB::Condicao(vb.Simples(Avalia(*s.expr))) == s.ate)
-                    return Estado::Normal;
-            }
+        case NoInstrVB::Faca: return Faca(s);
         case NoInstrVB::Sai:
             return s.saida == NoInstrVB::SaiFor ? Estado::SaiFor
                 : s.saida == NoInstrVB::SaiDo   ? Estado::SaiDo
                                                 : Estado::SaiProcedimento;
+        case NoInstrVB::Com: return Com(s);
+        default: Declaracao(s); return Estado::Normal;
+        }
+    }
+
+    [[gnu::noinline]] void AtribuiInstrucao(NoInstrVB& s, bool set) { Atribui(*s.alvo, Avalia(*s.expr), set); }
+
+    [[gnu::noinline]] void Chama(NoInstrVB& s) { Avalia(*s.alvo); }
+
+    // The condition of an If, ElseIf or Do.
+    bool CondicaoDoCabecalho(NoExprVB& e) { return OperacoesVB::Condicao(vb.Simples(Avalia(e))); }
+
+    [[gnu::noinline]] Estado Seleciona(NoInstrVB& s)
+    {
+        const ValorVB v = vb.Simples(Avalia(*s.alvo));
+        for (auto& c : s.casos) {
+            bool casa = c.itens.empty();
+            for (auto& item : c.itens) {
+                const ValorVB de = vb.Simples(Avalia(*item.de));
+                if (item.op == 0) {
+                    const auto r = OperacoesVB::Compara(v, de);
+                    casa = r && *r == 0;
+                } else if (item.op == 't') {
+                    const ValorVB ate = vb.Simples(Avalia(*item.ate));
+                    const auto r1 = OperacoesVB::Compara(v, de), r2 = OperacoesVB::Compara(v, ate);
+                    casa = r1 && r2 && *r1 >= 0 && *r2 <= 0;
+                } else {
+                    casa = OperacoesVB::Condicao(
+                        OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(item.op), v, de));
+                }
+                if (casa)
+                    break;
+            }
+            if (casa)
+                return ExecutaBloco(c.corpo);
+        }
+        return Estado::Normal;
+    }
+
+    [[gnu::noinline]] Estado Faca(NoInstrVB& s)
+    {
+        for (;;) {
+            Passo();
+            if (s.expr && s.condicaoAntes && CondicaoDoCabecalho(*s.expr) == s.ate)
+                return Estado::Normal;
+            const Estado r = ExecutaBloco(s.corpo);
+            if (r == Estado::SaiDo)
+                return Estado::Normal;
+            if (r != Estado::Normal)
+                return r;
+            if (s.expr && !s.condicaoAntes && CondicaoDoCabecalho(*s.expr) == s.ate)
+                return Estado::Normal;
+        }
+    }
+
+    [[gnu::noinline]] Estado Com(NoInstrVB& s)
+    {
+        ValorVB o = Avalia(*s.alvo);
+        if (!o.EhObjeto())
+            throw ErroVB(ErroVB::ObjetoObrigatorio);
+        Empilha com(pilhaCom, std::move(o));
+        return ExecutaBloco(s.corpo);
+    }
+
+    // Dim, ReDim, Const, Erase, On Error and Randomize.
+    [[gnu::noinline]] void Declaracao(NoInstrVB& s)
+    {
+        switch (s.tipo) {
         case NoInstrVB::Dim:
             for (auto& d : s.declaracoes)
                 if (d.matriz) {
@@ -1333,12 +1516,13 @@ struct InterpretadorVB::Impl {
                     m->fixa = !d.limites.empty();
                     *slot = ValorVB::DeMatriz(std::move(m));
                 }
-            return Estado::Normal;
-        case NoInstrVB::ReDim: ReDim(s); return Estado::Normal;
+            return;
+        case NoInstrVB::ReDim: ReDim(s); return;
         case NoInstrVB::Const:
             for (auto& d : s.declaracoes)
-                *SlotDeclarado(d) = vb.Simples(Avalia(*d.limites[0]));
-            return Estado::Normal;
+                if (d.res.tipo != ResolucaoVB::Constante) // else known since the text compiled
+                    *SlotDeclarado(d) = vb.Simples(Avalia(*d.limites[0]));
+            return;
         case NoInstrVB::Erase:
             for (auto& d : s.declaracoes) {
                 ValorVB* slot = SlotDeclarado(d);
@@ -1352,28 +1536,21 @@ struct InterpretadorVB::Impl {
                     *slot = ValorVB::DeMatriz(std::make_shared<MatrizVB>());
                 }
             }
-            return Estado::Normal;
-        case NoInstrVB::Com: {
-            ValorVB o = Avalia(*s.alvo);
-            if (!o.EhObjeto())
-                throw ErroVB(ErroVB::ObjetoObrigatorio);
-            Empilha com(pilhaCom, std::move(o));
-            return ExecutaBloco(s.corpo);
-        }
+            return;
         case NoInstrVB::OnErrorResume:
             quadro->resumeNext = true;
             vb.Err = {};
-            return Estado::Normal;
+            return;
         case NoInstrVB::OnErrorGoto0:
             quadro->resumeNext = false;
             vb.Err = {};
-            return Estado::Normal;
+            return;
         case NoInstrVB::Randomize:
             vb.Semeia(s.expr ? vb.Simples(Avalia(*s.expr)).ParaDouble()
                              : static_cast<double>(std::chrono::steady_clock::now().time_since_epoch().count()));
-            return Estado::Normal;
+            return;
+        default: return;
         }
-        return Estado::Normal;
     }
 
     ValorVB* VariavelDoLaco(NoExprVB& alvo)
@@ -1389,18 +1566,29 @@ struct InterpretadorVB::Impl {
         return Slot(alvo.res);
     }
 
-    Estado Para(NoInstrVB& s)
+    static ValorVB LimiteNumerico(const ValorVB& texto)
     {
+        try {
+            return ValorVB::Real(texto.ParaDouble());
+        } catch (const ErroVB&) {
+            throw ErroVB(ErroVB::ForNaoIniciado);
+        }
+    }
+
+    [[gnu::noinline]] Estado Para(NoInstrVB& s)
+    {
+        // The bounds are taken once, as numbers: a text is read as its number (a text that is
+        // none leaves the loop unentered), so the comparison of each turn is between numbers.
         ValorVB inicio = vb.Simples(Avalia(*s.expr));
-        const ValorVB fim = vb.Simples(Avalia(*s.fim));
-        const ValorVB passo = s.passo ? vb.Simples(Avalia(*s.passo)) : ValorVB::Inteiro(1);
-        for (const ValorVB* v : std::initializer_list<const ValorVB*>{&inicio, &fim, &passo})
+        ValorVB fim = vb.Simples(Avalia(*s.fim));
+        ValorVB passo = s.passo ? vb.Simples(Avalia(*s.passo)) : ValorVB::Inteiro(1);
+        for (ValorVB* v : std::initializer_list<ValorVB*>{&inicio, &fim, &passo})
             if (v->EhNull())
                 throw ErroVB(ErroVB::UsoInvalidoNull);
-            else if (!v->EhNumerico() && !v->EhTexto())
+            else if (v->EhTexto())
+                *v = LimiteNumerico(*v);
+            else if (!v->EhNumerico())
                 throw ErroVB(ErroVB::TiposIncompativeis);
-        if (inicio.EhTexto())
-            inicio = ValorVB::Real(inicio.ParaDouble());
         const bool sobe = passo.ParaDouble() >= 0;
         ValorVB* var = VariavelDoLaco(*s.alvo);
         *var = inicio;
@@ -1421,7 +1609,7 @@ struct InterpretadorVB::Impl {
         }
     }
 
-    Estado ParaCada(NoInstrVB& s)
+    [[gnu::noinline]] Estado ParaCada(NoInstrVB& s)
     {
         const ValorVB colecao = Avalia(*s.expr);
         std::vector<ValorVB> elementos;
@@ -1463,7 +1651,7 @@ struct InterpretadorVB::Impl {
     ResultadoVB Protegido(F&& f)
     {
         ResultadoVB r;
-        PilhaVB guarda(vb.LimitePilha);
+        PilhaVB guarda(LimiteDaPilha(vb.LimitePilha));
         PilhaVB* anterior = pilha;
         pilha = &guarda;
         const bool externo = anterior == nullptr;
@@ -1646,6 +1834,7 @@ void InterpretadorVB::Reseta()
     d->objetos.clear();
     d->indiceObjeto.clear();
     d->classes.clear();
+    d->constantes.clear();
     d->optionExplicit = false;
     Localidade = 1046;
     d->topo = Quadro();

@@ -69,8 +69,8 @@ public:
     int TimeOut = -1;
     // GetLocale/SetLocale: the locale id scripts asked for (formats stay pt_BR).
     qint64 Localidade = 1046;
-    // Machine stack a run may use before it gets error 28.
-    std::size_t LimitePilha = 1024 * 1024;
+    // Machine stack a run may use before it gets error 28 (at most half the thread's stack).
+    std::size_t LimitePilha = 4 * 1024 * 1024;
 
     ContextoSistema& Contexto() const;
     // The Err object's state.

@@ -1,0 +1,85 @@
+// Scripts written for the old Windows program must run here unchanged: each table holds scripts
+// with the value of r as CStr shows it (or the error the run must stop with), as the Windows
+// script engine gives them under the pt_BR locale. One table per kind of fault: loops and
+// recursion that never ended or stopped too early, statement forms the parser refused, On Error
+// Resume Next in statement headers, value subtypes, error numbers, objects and classes.
+#include "core/base/vbscript/InterpretadorVB.h"
+#include "testkit/SuiteBanco.h"
+
+#include <gtest/gtest.h>
+
+using testkit::ContextoTeste;
+
+namespace compatibilidade {
+
+struct Caso {
+    const char* codigo;
+    const char* esperado; // r after the run, as CStr shows it (ignored when erro is set)
+    long erro = 0;
+};
+
+void Confere(const Caso& c)
+{
+    SCOPED_TRACE(c.codigo);
+    InterpretadorVB vb;
+    vb.TimeOut = 20000; // a script that never ends fails with 18 instead of hanging the suite
+    const ResultadoVB r = vb.Executa(QString::fromUtf8(c.codigo));
+    if (c.erro) {
+        EXPECT_EQ(r.Numero, c.erro) << qPrintable(r.Descricao) << " linha " << r.Linha;
+        EXPECT_FALSE(r.Descricao.isEmpty());
+        return;
+    }
+    ASSERT_TRUE(r.Ok()) << r.Numero << " " << qPrintable(r.Descricao) << " linha " << r.Linha;
+    EXPECT_EQ(vb.Variavel(QStringLiteral("r")).TextoOuVazio(), QString::fromUtf8(c.esperado));
+}
+
+void ConfereTodos(std::initializer_list<Caso> casos)
+{
+    for (const Caso& c : casos)
+        Confere(c);
+}
+
+// For bounds taken once as numbers, recursion of procedures, constants known before their line.
+TEST(VBScriptCompatibilidade, LacosRecursaoEConstantes)
+{
+    ContextoTeste ctx;
+    // clang-format off
+    ConfereTodos({
+        // A text bound used to be compared as text on every turn: the loop never ended.
+        {"For x = 1 To \"2\"\n r = r & x\nNext", "12"},
+        {"For x = 1 To \"2\" : Next\nr = x", "3"},
+        {"For x = \"1\" To 3 Step \"1\"\n r = r & x\nNext", "123"},
+        {"For x = 1 To \"2,5\"\n r = r & x\nNext", "12"},
+        {"r = 0\nFor x = 3 To \"1\" Step -1\n r = r + x\nNext", "6"},
+        {"For x = 1 To \"abc\"\n r = \"entrou\"\nNext", nullptr, 92},
+        {"For x = \"\" To 2\n r = \"entrou\"\nNext", nullptr, 92},
+        {"For x = 1 To Null\nNext", nullptr, 94},
+        // A Sub calling itself by its name, with and without Call, by value and by reference.
+        {"Dim r\nSub RecurseN(n)\n If n > 0 Then RecurseN n - 1\n r = r + 1\nEnd Sub\nRecurseN 3", "4"},
+        {"Dim r\nSub RecurseN(n)\n If n > 0 Then RecurseN n - 1\n r = r + 1\nEnd Sub\nRecurseN 1000", "1001"},
+        {"Dim r\nSub Rec(ByVal n)\n If n > 0 Then Call Rec(n - 1)\n r = r + 1\nEnd Sub\nRec 1000", "1001"},
+        {"Dim r\nSub Desce(ByRef n)\n If n > 0 Then\n  n = n - 1\n  Desce n\n End If\nEnd Sub\nr = 1000\nDesce r", "0"},
+        {"Function Soma(ByVal n)\n If n = 0 Then Soma = 0 Else Soma = n + Soma(n - 1)\nEnd Function\nr = Soma(1000)",
+         "500500"},
+        {"Function Conta(ByRef n)\n If n = 0 Then\n  Conta = 0\n Else\n  n = n - 1\n  Conta = 1 + Conta(n)\n End If\n"
+         "End Function\nk = 1000\nr = Conta(k) & \" \" & k", "1000 0"},
+        {"Class C\n Public n\n Function F(k)\n  If k = 0 Then F = 0 Else F = 1 + F(k - 1)\n End Function\n"
+         " Sub S(k)\n  n = n + 1\n  If k > 0 Then S k - 1\n End Sub\nEnd Class\nSet o = New C\no.S 300\nr = o.F(500) & \" \" & o.n",
+         "500 301"},
+        {"Sub S\n S\nEnd Sub\nS", nullptr, 28},
+        {"Sub S\n S = 1\nEnd Sub\nS", nullptr, 501},
+        {"Sub S\nEnd Sub\nS = 1", nullptr, 501},
+        // Const: known before its line, also when its statement is in a branch never taken.
+        {"r = X\nConst X = 5", "5"},
+        {"If False Then\n Const Y = \"a\"\nEnd If\nr = Y & \"b\"", "ab"},
+        {"Dim r\nSub S\n r = K * 2\n Const K = -4\nEnd Sub\nS", "-8"},
+        {"Const A = 2, B = 3\nConst C = A * B\nr = C", "6"},
+        {"Const A = 2\nDim r\nSub S\n Dim A\n A = 7\n r = A\nEnd Sub\nS\nr = r & A", "72"},
+        {"Function F\n F = N + 1\nEnd Function\nr = F()\nConst N = 41", "42"},
+        {"Const Z = 2\nZ = 3", nullptr, 501},
+        {"Sub S\n Const L = 1\n L = 2\nEnd Sub\nS", nullptr, 501},
+    });
+    // clang-format on
+}
+
+} // namespace compatibilidade
