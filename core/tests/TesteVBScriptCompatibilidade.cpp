@@ -4,7 +4,10 @@
 // recursion that never ended or stopped too early, statement forms the parser refused, On Error
 // Resume Next in statement headers, value subtypes, error numbers, objects and classes.
 #include "core/base/vbscript/InterpretadorVB.h"
+#include "core/base/vbscript/ObjetoVB.h"
 #include "testkit/SuiteBanco.h"
+
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,80 @@ TEST(VBScriptCompatibilidade, LacosRecursaoEConstantes)
         {"Sub S\n Const L = 1\n L = 2\nEnd Sub\nS", nullptr, 501},
     });
     // clang-format on
+}
+
+// Statement forms a whole user script failed to compile on.
+TEST(VBScriptCompatibilidade, FormasDeInstrucao)
+{
+    ContextoTeste ctx;
+    // clang-format off
+    ConfereTodos({
+        // A call without Call whose first argument begins with a parenthesis.
+        {"Dim r\nFunction NpS(x)\n r = x\nEnd Function\nNpS(10)+5", "15"},
+        {"Dim r\nSub Sub1(a, b)\n r = a & \",\" & b\nEnd Sub\nSub1 (2) * 8, 7", "16,7"},
+        {"Dim r\nSub Sub1(a, b)\n a = 9\n r = b\nEnd Sub\nk = 1\nSub1 (k), 7\nr = r & k", "71"},
+        {"Dim r\nSub Poe(a)\n a = 5\nEnd Sub\nk = 1\nPoe (k)\nr = k", "1"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add (\"a\") & \"b\", 1\nr = d.Exists(\"ab\")", "Verdadeiro"},
+        // A callee in parentheses.
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 3\nr = (d)(\"a\")", "3"},
+        {"x = Array(4, 5)\nr = ((x))(1)", "5"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\n(d)(\"k\") = 2\nr = d(\"k\")", "2"},
+        // Else and ElseIf with End If on their line.
+        {"If False Then\n r = 1\nElse r = 2 End If", "2"},
+        {"If False Then\n r = 1\nElseIf True Then r = 3 End If", "3"},
+        {"If False Then\n r = 1\nElse End If\nr = r & \"x\"", "x"},
+        {"If False Then r = 1 Else r = 2 End If", "2"},
+        {"If False Then r = 1 : Else r = 2 : End If", "2"},
+        {"If True Then r = 1 End If", "1"},
+        // A procedure defined inside an If block, whichever branch runs.
+        {"If True Then\n Sub Dentro\n  r = \"d\"\n End Sub\nEnd If\nDim r\nDentro", "d"},
+        {"If False Then\n Function Nunca(x)\n  Nunca = x * 2\n End Function\nEnd If\nr = Nunca(4)", "8"},
+        {"For i = 1 To 2\n Sub S\n End Sub\nNext", nullptr, 1002},
+        // Not after a comparison; =>, =< and ><.
+        {"a = True\nr = (False <> Not a)", "Falso"},
+        {"r = (-1 = Not 0)", "Verdadeiro"},
+        {"r = (3 => 2) & (2 =< 1) & (1 >< 2) & (2 >< 2)", "VerdadeiroFalsoVerdadeiroFalso"},
+        {"If 2 => 2 Then r = \"sim\"", "sim"},
+        // A number literal out of range does not compile.
+        {"x = 1e400", nullptr, 1031},
+        {"r = 1\nx = 2E+999", nullptr, 1031},
+        // A text given to Execute, ExecuteGlobal or Eval that does not compile.
+        {"On Error Resume Next\nExecute \"x = (1\"\nr = Err.Number", "1002"},
+        {"On Error Resume Next\nx = Eval(\"1 +\")\nr = Err.Number", "1002"},
+        {"On Error Resume Next\nExecuteGlobal \"r = \"\"abc\"\nr = Err.Number", "1002"},
+        {"Execute \"If\"", nullptr, 1002},
+    });
+    // clang-format on
+}
+
+// A host object whose members are any name, keywords included; it keeps what is assigned.
+class MembrosLivres : public ObjetoVB {
+public:
+    QString NomeTipo() const override { return QStringLiteral("Livre"); }
+    ValorVB Chama(InterpretadorVB&, const QString& nome, std::vector<ValorVB>&) override
+    {
+        return valores.value(nome.toLower(), ValorVB::Texto(nome));
+    }
+    void Atribui(InterpretadorVB&, const QString& nome, std::vector<ValorVB>&, const ValorVB& v) override
+    {
+        valores.insert(nome.toLower(), v);
+    }
+    QHash<QString, ValorVB> valores;
+};
+
+TEST(VBScriptCompatibilidade, PalavrasReservadasComoMembros)
+{
+    ContextoTeste ctx;
+    InterpretadorVB vb;
+    vb.AdicionaObjeto(QStringLiteral("obj"), std::make_shared<MembrosLivres>());
+    const ResultadoVB r = vb.Executa(QStringLiteral("obj.rem = 1\n"
+                                                    "obj.step = 2\n"
+                                                    "obj.Explicit = 3\n"
+                                                    "r = obj.rem + obj.step + obj.explicit & obj.end & obj.Rem ' comentário\n"
+                                                    "For i = 1 To 4 Step obj.step\n s = s & i\nNext"));
+    ASSERT_TRUE(r.Ok()) << r.Numero << " " << qPrintable(r.Descricao) << " linha " << r.Linha;
+    EXPECT_EQ(vb.Variavel(QStringLiteral("r")).TextoOuVazio(), QStringLiteral("6end1"));
+    EXPECT_EQ(vb.Variavel(QStringLiteral("s")).TextoOuVazio(), QStringLiteral("13"));
 }
 
 } // namespace compatibilidade

@@ -126,20 +126,41 @@ bool AnalisadorVB::EhTerminador() const
     return false;
 }
 
-void AnalisadorVB::Bloco(BlocoVB& corpo, bool linhaUnica)
+// End If right after a statement, on its line ("Else x = 1 End If").
+bool AnalisadorVB::EhFimSe() const
+{
+    return EhPalavra("end") && Proximo().tipo == TokenVB::Nome && Proximo().chave == QLatin1String("if");
+}
+
+// Where the arguments of a call without parentheses end.
+bool AnalisadorVB::FimDeChamada() const
+{
+    return FimDeInstrucao() || EhPalavra("else") || EhFimSe();
+}
+
+void AnalisadorVB::Bloco(BlocoVB& corpo, bool ramoDeSe)
 {
     m_pilha.Verifica();
     ++m_profundidadeBloco;
+    if (ramoDeSe)
+        ++m_ramosDeSe;
     struct Sai {
         int& p;
-        ~Sai() { --p; }
-    } sai{m_profundidadeBloco};
+        int& ramos;
+        bool se;
+        ~Sai()
+        {
+            --p;
+            if (se)
+                --ramos;
+        }
+    } sai{m_profundidadeBloco, m_ramosDeSe, ramoDeSe};
     for (;;) {
         PulaFins();
         if (EhTerminador())
             return;
-        corpo.push_back(Instrucao(linhaUnica));
-        if (!FimDeInstrucao() && !EhPalavra("else"))
+        corpo.push_back(Instrucao(false));
+        if (!FimDeInstrucao() && !EhPalavra("else") && !(ramoDeSe && EhFimSe()))
             Falha(ErroVB::EsperadoFimInstrucao);
     }
 }
@@ -149,7 +170,7 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Instrucao(bool linhaUnica)
     m_pilha.Verifica();
     const int linha = Atual().linha;
     if (Atual().tipo != TokenVB::Nome) {
-        if (EhSimbolo('.'))
+        if (EhSimbolo('.') || EhSimbolo('(')) // .Membro inside With; (obj)(x)
             return AtribuiOuChama(false);
         Falha(ErroVB::EsperadoInstrucao);
     }
@@ -215,8 +236,10 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Instrucao(bool linhaUnica)
         return i;
     }
     if (k == QLatin1String("sub") || k == QLatin1String("function") || k == QLatin1String("class")) {
-        // Procedures and classes live only at the top of the script, never inside another statement.
-        if (!m_programa || linhaUnica || m_emProcedimento || m_profundidadeBloco > 1)
+        // Procedures live at the top of the script, or inside If blocks there (defined whichever
+        // branch runs); classes only at the top.
+        const int fora = m_profundidadeBloco - (k == QLatin1String("class") ? 0 : m_ramosDeSe);
+        if (!m_programa || linhaUnica || m_emProcedimento || fora > 1)
             Falha(ErroVB::ErroSintaxe);
         m_emProcedimento = true;
         if (k == QLatin1String("class"))
@@ -272,7 +295,8 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Instrucao(bool linhaUnica)
 std::unique_ptr<NoInstrVB> AnalisadorVB::AtribuiOuChama(bool set)
 {
     const int linha = Atual().linha;
-    ExprVB alvo = Posfixo();
+    size_t abre = 0;
+    ExprVB alvo = Posfixo(&abre);
     if (EhSimbolo('=')) {
         if (alvo->tipo != NoExprVB::Nome && alvo->tipo != NoExprVB::Membro && alvo->tipo != NoExprVB::Aplica)
             Falha(ErroVB::ErroSintaxe);
@@ -285,16 +309,14 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::AtribuiOuChama(bool set)
     if (set)
         Falha(ErroVB::EsperadoIgual);
     auto i = std::make_unique<NoInstrVB>(NoInstrVB::Chama, linha);
-    if (!FimDeInstrucao() && !EhPalavra("else")) {
-        // "Sub a, b" without parentheses; "Sub (a), b": the parentheses hold the first argument.
+    if (!FimDeChamada()) {
+        // "Sub a, b" without parentheses. "Sub (a), b", "Sub (a) * 2, b", "F(10) + 5": the
+        // parentheses only begin the first argument, which is read again from them.
         auto chamada = Novo(NoExprVB::Aplica);
-        if (alvo->tipo == NoExprVB::Aplica && alvo->args.size() == 1 && EhSimbolo(',') && alvo->args[0]) {
-            auto p = Novo(NoExprVB::Parenteses);
-            p->profundidade = alvo->args[0]->profundidade + 1;
-            p->a = std::move(alvo->args[0]);
-            chamada->args.push_back(std::move(p));
+        if (alvo->tipo == NoExprVB::Aplica && alvo->args.size() == 1 && alvo->args[0] && abre
+            && (alvo->a->tipo == NoExprVB::Nome || alvo->a->tipo == NoExprVB::Membro)) {
             chamada->a = std::move(alvo->a);
-            Avanca();
+            m_i = abre;
         } else if (alvo->tipo == NoExprVB::Nome || alvo->tipo == NoExprVB::Membro) {
             chamada->a = std::move(alvo);
         } else {
@@ -322,7 +344,7 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Se()
     ramo.condicao = Expr();
     Espera("then", ErroVB::EsperadoThen);
     if (Atual().tipo == TokenVB::FimInstrucao && Atual().simbolo == '\n') {
-        Bloco(ramo.corpo);
+        Bloco(ramo.corpo, true);
         i->ramos.push_back(std::move(ramo));
         for (;;) {
             if (EhPalavra("elseif")) {
@@ -330,12 +352,12 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Se()
                 NoInstrVB::Ramo r;
                 r.condicao = Expr();
                 Espera("then", ErroVB::EsperadoThen);
-                Bloco(r.corpo);
+                Bloco(r.corpo, true);
                 i->ramos.push_back(std::move(r));
             } else if (EhPalavra("else")) {
                 Avanca();
                 NoInstrVB::Ramo r;
-                Bloco(r.corpo);
+                Bloco(r.corpo, true);
                 i->ramos.push_back(std::move(r));
                 Espera("end", ErroVB::EsperadoEnd);
                 Espera("if", ErroVB::EsperadoIf);
@@ -352,10 +374,10 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Se()
         for (;;) {
             while (Atual().tipo == TokenVB::FimInstrucao && Atual().simbolo == ':')
                 Avanca();
-            if (FimDeInstrucao() || EhPalavra("else"))
+            if (FimDeChamada())
                 return;
             corpo.push_back(Instrucao(true));
-            if (!FimDeInstrucao() && !EhPalavra("else"))
+            if (!FimDeChamada())
                 Falha(ErroVB::EsperadoFimInstrucao);
         }
     };
@@ -367,7 +389,7 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Se()
         linha(r.corpo);
         i->ramos.push_back(std::move(r));
     }
-    if (EhPalavra("end") && Proximo().tipo == TokenVB::Nome && Proximo().chave == QLatin1String("if")) {
+    if (EhFimSe()) {
         Avanca();
         Avanca();
     }
@@ -746,55 +768,48 @@ ExprVB AnalisadorVB::Binario(int nivel)
         if (op < 0)
             return a;
         Avanca();
-        a = Junta(static_cast<quint8>(op), std::move(a), Binario(nivel + 1));
+        // "a <> Not b": Not may begin the right side of a comparison.
+        const int direita = nivel == NComparacao && op != 'i' && EhPalavra("not") ? NNot : nivel + 1;
+        a = Junta(static_cast<quint8>(op), std::move(a), Binario(direita));
     }
 }
 
 ExprVB AnalisadorVB::Unario()
 {
-    m_pilha.Verifica();
-    if (EhSimbolo('-') || EhSimbolo('+')) {
-        const bool menos = EhSimbolo('-');
-        Avanca();
-        ExprVB a = Unario();
-        if (!menos)
-            return a;
-        auto e = Novo(NoExprVB::Unario);
-        e->op = '-';
-        e->profundidade = a->profundidade + 1;
-        e->a = std::move(a);
-        return e;
-    }
     return Potencia();
 }
 
+// ^ associates to the left and a sign binds tighter than it: -3 ^ 2 is 9, 2 ^ 3 ^ 2 is 64.
 ExprVB AnalisadorVB::Potencia()
 {
-    ExprVB a = Posfixo();
+    ExprVB a = Sinal();
     while (EhSimbolo('^')) {
         Avanca();
-        // 2 ^ -1: a sign may stand before the exponent.
-        ExprVB b;
-        if (EhSimbolo('-') || EhSimbolo('+')) {
-            const bool menos = EhSimbolo('-');
-            Avanca();
-            b = Posfixo();
-            if (menos) {
-                auto e = Novo(NoExprVB::Unario);
-                e->op = '-';
-                e->profundidade = b->profundidade + 1;
-                e->a = std::move(b);
-                b = std::move(e);
-            }
-        } else {
-            b = Posfixo();
-        }
-        a = Junta(OperacoesVB::Potencia, std::move(a), std::move(b));
+        a = Junta(OperacoesVB::Potencia, std::move(a), Sinal());
     }
     return a;
 }
 
-ExprVB AnalisadorVB::Posfixo()
+ExprVB AnalisadorVB::Sinal()
+{
+    m_pilha.Verifica();
+    if (!EhSimbolo('-') && !EhSimbolo('+'))
+        return Posfixo();
+    const bool menos = EhSimbolo('-');
+    Avanca();
+    ExprVB a = Sinal();
+    if (!menos)
+        return a;
+    auto e = Novo(NoExprVB::Unario);
+    e->op = '-';
+    e->profundidade = a->profundidade + 1;
+    if (e->profundidade > kProfundidadeMaxima)
+        Falha(ErroVB::PilhaInsuficiente);
+    e->a = std::move(a);
+    return e;
+}
+
+ExprVB AnalisadorVB::Posfixo(size_t* ultimoAbre)
 {
     m_pilha.Verifica();
     ExprVB e = Primario();
@@ -806,7 +821,9 @@ ExprVB AnalisadorVB::Posfixo()
             m->profundidade = e->profundidade + 1;
             m->a = std::move(e);
             e = std::move(m);
-        } else if (EhSimbolo('(') && e->tipo != NoExprVB::Literal && e->tipo != NoExprVB::Parenteses) {
+        } else if (EhSimbolo('(') && e->tipo != NoExprVB::Literal) {
+            if (ultimoAbre)
+                *ultimoAbre = m_i;
             Avanca();
             auto c = Novo(NoExprVB::Aplica);
             Argumentos(c->args, ')');
@@ -829,7 +846,7 @@ ExprVB AnalisadorVB::Posfixo()
 
 void AnalisadorVB::Argumentos(std::vector<ExprVB>& args, quint8 fecha)
 {
-    auto fim = [&] { return fecha ? EhSimbolo(fecha) : (FimDeInstrucao() || EhPalavra("else")); };
+    auto fim = [&] { return fecha ? EhSimbolo(fecha) : FimDeChamada(); };
     if (fim())
         return;
     for (;;) {

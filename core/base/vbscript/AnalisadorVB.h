@@ -33,7 +33,9 @@ private:
     void PulaFins();
     [[noreturn]] void Falha(long numero) const;
 
-    void Bloco(BlocoVB& corpo, bool linhaUnica = false);
+    void Bloco(BlocoVB& corpo, bool ramoDeSe = false);
+    bool FimDeChamada() const;
+    bool EhFimSe() const;
     bool EhTerminador() const;
     std::unique_ptr<NoInstrVB> Instrucao(bool linhaUnica);
     std::unique_ptr<NoInstrVB> AtribuiOuChama(bool set);
@@ -49,7 +51,8 @@ private:
     ExprVB Binario(int nivel);
     ExprVB Unario();
     ExprVB Potencia();
-    ExprVB Posfixo();
+    ExprVB Posfixo(size_t* ultimoAbre = nullptr);
+    ExprVB Sinal();
     ExprVB Primario();
     void Argumentos(std::vector<ExprVB>& args, quint8 fecha);
     ExprVB Novo(NoExprVB::Tipo tipo) const;
@@ -61,4 +64,5 @@ private:
     ProgramaVB* m_programa = nullptr;
     bool m_emProcedimento = false;
     int m_profundidadeBloco = 0;
+    int m_ramosDeSe = 0; // how many of those blocks are branches of a block If
 };

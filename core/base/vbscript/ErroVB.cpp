@@ -46,6 +46,7 @@ QString ErroVB::Descricao(long numero)
     case EsperadoInstrucao: return QStringLiteral("Instrução esperada");
     case EsperadoFimInstrucao: return QStringLiteral("Fim de instrução esperado");
     case EsperadoWhileUntil: return QStringLiteral("'While' ou 'Until' esperado");
+    case NumeroInvalido: return QStringLiteral("Número inválido");
     case TextoNaoTerminado: return QStringLiteral("Constante de seqüência não terminada");
     case NomeRedefinido: return QStringLiteral("Nome redefinido");
     case EsperadoWith: return QStringLiteral("'With' esperado");

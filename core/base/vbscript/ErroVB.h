@@ -51,6 +51,7 @@ public:
         EsperadoInstrucao = 1024,
         EsperadoFimInstrucao = 1025,
         EsperadoWhileUntil = 1028,
+        NumeroInvalido = 1031,
         TextoNaoTerminado = 1033,
         NomeRedefinido = 1041,
         EsperadoWith = 1029,

@@ -1146,9 +1146,23 @@ struct InterpretadorVB::Impl {
     // The call whose variables Execute and Eval see: none at the top or in a global text.
     Quadro* EscopoLocal() { return quadro->proc ? quadro : nullptr; }
 
+    // A text given to Execute, ExecuteGlobal or Eval that does not compile is a syntax error,
+    // whatever the fault in it.
+    template <typename F>
+    static auto Compilado(F&& f) -> decltype(f())
+    {
+        try {
+            return f();
+        } catch (const ErroVB& e) {
+            if (ErroVB::DeSintaxe(e.numero))
+                throw ErroVB(ErroVB::ErroSintaxe);
+            throw;
+        }
+    }
+
     void ExecutaTexto(const QString& codigo, bool global)
     {
-        auto p = std::make_unique<ProgramaVB>(AnalisadorVB::Programa(codigo));
+        auto p = std::make_unique<ProgramaVB>(Compilado([&] { return AnalisadorVB::Programa(codigo); }));
         ProgramaVB& programa = *p;
         // Texts that define procedures or classes stay, as the script's own text does.
         const bool guarda = !programa.procedimentos.empty() || !programa.classes.empty();
@@ -1174,7 +1188,7 @@ struct InterpretadorVB::Impl {
 
     ValorVB AvaliaTexto(const QString& expressao)
     {
-        ExprVB e = AnalisadorVB::Expressao(expressao);
+        ExprVB e = Compilado([&] { return AnalisadorVB::Expressao(expressao); });
         Quadro* local = EscopoLocal();
         Quadro* anterior = escopoExtras;
         escopoExtras = local;

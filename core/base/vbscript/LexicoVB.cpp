@@ -154,7 +154,9 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
             t.tipo = TokenVB::Nome;
             t.chave = t.texto.toLower();
             i = j;
-            if (t.chave == QLatin1String("rem") && c != QLatin1Char('[')) {
+            // Rem starts a comment, except as a member name after a dot (obj.Rem).
+            const bool membro = !r.empty() && r.back().tipo == TokenVB::Simbolo && r.back().simbolo == '.';
+            if (t.chave == QLatin1String("rem") && c != QLatin1Char('[') && !membro) {
                 while (i < n && s[i] != QLatin1Char('\r') && s[i] != QLatin1Char('\n'))
                     ++i;
                 continue;
@@ -195,7 +197,7 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
             } else {
                 const double v = digitos.toDouble();
                 if (!std::isfinite(v))
-                    throw ErroVB(ErroVB::Estouro, QString(), linha);
+                    throw ErroVB(ErroVB::NumeroInvalido, QString(), linha);
                 t.valor = ValorVB::Real(v);
             }
             // Type characters after a number (1& 1# 1!) are accepted and ignored.
@@ -300,8 +302,22 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
             if (p == QLatin1Char('=')) {
                 t.simbolo = TokenVB::MaiorIgual;
                 ++i;
+            } else if (p == QLatin1Char('<')) { // >< is <>
+                t.simbolo = TokenVB::Diferente;
+                ++i;
             } else {
                 t.simbolo = '>';
+            }
+            break;
+        case '=': // => and =< are >= and <=
+            if (p == QLatin1Char('>')) {
+                t.simbolo = TokenVB::MaiorIgual;
+                ++i;
+            } else if (p == QLatin1Char('<')) {
+                t.simbolo = TokenVB::MenorIgual;
+                ++i;
+            } else {
+                t.simbolo = '=';
             }
             break;
         case '(':
@@ -314,8 +330,7 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
         case '/':
         case '\\':
         case '^':
-        case '&':
-        case '=': t.simbolo = static_cast<quint8>(c.unicode()); break;
+        case '&': t.simbolo = static_cast<quint8>(c.unicode()); break;
         default: throw ErroVB(1032, QStringLiteral("Caractere inválido"), linha);
         }
         ++i;
