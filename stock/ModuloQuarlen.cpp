@@ -391,6 +391,13 @@ void MovimentaEstoque(ContextoSistema& ctx, MovimentoEstoque m)
         QStringLiteral("Ocorreu algum erro na movimentação do estoque, favor entre em contato com a Yem!"),
         Dialogos::Botoes::OK, Dialogos::Icone::Informacao, ctx.TituloPrograma);
     RegistraFalha(ctx, m);
+    // A caller that made the moves part of its own unit (the conclusion of an order) undoes it
+    // whole rather than keep the moves booked before this one.
+    if (db.TransacaoAtiva())
+        throw ErroSistema(0,
+                          QStringLiteral("o movimento de %1 (%2 %3) não foi gravado")
+                              .arg(m.Produto, m.Serie, m.NrNf),
+                          QStringLiteral("ModuloQuarlen.MovimentaEstoque"));
 }
 
 bool ExecutaEstoque(ContextoSistema& ctx, const MovimentoEstoque& m)

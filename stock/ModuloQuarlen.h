@@ -53,7 +53,8 @@ void BaixaAgregados(ContextoSistema& ctx, qint32 NrServ, double Quant);
 // The location the order's materials leave; 0 when none.
 qint32 LocalBaixaMaterial(ContextoSistema& ctx, qint32 NrServ);
 // Fills the move date and the company when not given, and books with up to four attempts. After
-// the fourth failure: one message and the lines of Util/Erro_Estoque.txt; the caller goes on.
+// the fourth failure: one message and the lines of Util/Erro_Estoque.txt; the caller goes on,
+// unless it booked inside a transaction of its own: then the failure is raised to it.
 // A retry never books twice: after a lost connection the move is looked for before trying again.
 void MovimentaEstoque(ContextoSistema& ctx, MovimentoEstoque m);
 // One call of ESTOQUE: true when it booked (its R is not 0). An error is shown ("Erro: n - ...")

@@ -75,8 +75,8 @@ void ExcluiSequenciasExpedicaoOS(ContextoSistema& ctx, qint32 NrServ);
 // A rework order of the position's order, inside the caller's transaction: the header flagged RNC,
 // unless SemProgramacao the whole order (a top position) or the position's branch at the top (a
 // child), each limited by SomenteSelecao to the top positions or the position itself, without
-// expedition steps; Obs, the drawing and its revision; hook 1510. The new number (0 when the
-// position does not exist).
+// expedition steps; Obs, the drawing and its revision; hook 1510. The new number; 0, with nothing
+// left written, when the position does not exist or the copy's quantity box was cancelled.
 qint32 CriarRNC(ContextoSistema& ctx, qint32 Posicao, double Quantidade, bool SomenteSelecao, bool SemProgramacao);
 
 // Why the group may not change an order of this kind (BloqAltOSRNC, BloqAltOSNormal,

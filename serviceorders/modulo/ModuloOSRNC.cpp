@@ -14,6 +14,7 @@
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
+#include "serviceorders/modulo/PontoSalvamentoOS.h"
 
 namespace ModuloOS {
 
@@ -127,13 +128,20 @@ qint32 CriarRNC(ContextoSistema& ctx, qint32 Posicao, double Quantidade, bool So
     if (pos.isEmpty() || pos[0].isEmpty())
         return 0;
     const qint32 origem = pos[0][0].toInt();
+    // A copy whose quantity box is cancelled takes the header back with it: the caller's unit
+    // keeps no rework order without positions.
+    PontoSalvamentoOS ponto(db, QStringLiteral("criar_rnc"));
     const qint32 nova = CopiaCabecalhoOS(ctx, origem, 1, true);
     if (!nova)
         return 0;
     if (!SemProgramacao) {
         if (pos[3][0].toInt() == 0) {
             qint32 quant = RuntimeVB::CLng(Quantidade);
-            CopiaPosicoesOS(ctx, origem, nova, quant, SomenteSelecao);
+            if (!CopiaPosicoesOS(ctx, origem, nova, quant, SomenteSelecao)) {
+                ponto.Desfaz();
+                ponto.Libera();
+                return 0;
+            }
         } else {
             CopiaRamoPosicao(ctx, Posicao, 0, nova, Quantidade, SomenteSelecao);
         }
@@ -153,6 +161,7 @@ qint32 CriarRNC(ContextoSistema& ctx, qint32 Posicao, double Quantidade, bool So
     script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
     script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
     script.ExecutaScript(1510);
+    ponto.Libera();
     return nova;
 }
 

@@ -372,7 +372,9 @@ void FrmCopia::CmdRNC_Click()
             const double quant = RuntimeVB::CDbl(quantidade);
             if (no && !no->parent()) {
                 qint32 q = RuntimeVB::CLng(quant);
-                ModuloOS::CopiaPosicoesOS(m_ctx, origem, nova, q, false);
+                // a cancelled quantity box ends the unit: no order, no reference used up
+                if (!ModuloOS::CopiaPosicoesOS(m_ctx, origem, nova, q, false))
+                    return;
             } else if (no) {
                 ModuloOS::CopiaRamoPosicao(m_ctx, no->data(0, kPapelPosicao).toInt(), 0, nova, quant, false);
             }

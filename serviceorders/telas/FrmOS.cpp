@@ -458,6 +458,7 @@ bool FrmOS::ValidaGravar()
     }
 
     int acao = 0;
+    int situacaoAntes = 0;
     qint32 matrizSubstituida = 0;
     bool excluiSequencias = false, retiraFila = false;
     if (cad.Modo() == ClsCadastro::Edicao) {
@@ -465,6 +466,7 @@ bool FrmOS::ValidaGravar()
         const QVariant sitAntiga = ValorCampo(QStringLiteral("Situacao"));
         const int antiga = RuntimeVB::IsNull(sitAntiga) || !sitAntiga.isValid() ? 0 : RuntimeVB::CLng(sitAntiga);
         const int nova = Combo(QStringLiteral("DbSit"))->currentIndex();
+        situacaoAntes = antiga;
         const bool semProgAntigo = Verdadeiro(ValorCampo(QStringLiteral("OSSemProg")));
         const bool apontEsp = Ligado(ctx, QStringLiteral("ApontEsp"));
         auto existe = [&db](const QString& sql, const QVariantList& valores) {
@@ -626,6 +628,7 @@ bool FrmOS::ValidaGravar()
 
     // 16. Only a passed validation replaces the pending action and what goes with the row.
     m_acaoPendente = acao;
+    m_situacaoAntes = situacaoAntes;
     m_matrizSubstituida = matrizSubstituida;
     m_excluiSequencias = excluiSequencias;
     m_retiraFilaCarga = retiraFila;
@@ -644,10 +647,10 @@ void FrmOS::Cadastro_AposGravar()
         ModuloOS::AtualizaLeadTimeOS(Contexto(), nr);
         switch (m_acaoPendente) {
         case 1:
-            if (ctx.IntegradoQuarlenII)
-                if (auto* estoque = ctx.ServicoOuAviso<MovimentacaoEstoqueOS>())
-                    estoque->MovimentaEstoqueOSConcluida(nr);
-            ModuloOS::FechaOS(Contexto(), nr, false);
+            if (!ConcluiComEstoque(nr)) {
+                m_acaoPendente = 0;
+                return;
+            }
             break;
         case 2: {
             QString motivo;
@@ -669,6 +672,51 @@ void FrmOS::Cadastro_AposGravar()
         return;
     }
     m_acaoPendente = 0;
+}
+
+// The stock moves of the conclusion and the order's own conclusion are one unit. The save has
+// already written situation 3: when the unit fails, the order goes back to the situation it had
+// (with its change-log line), so no order stays concluded with half its stock booked and a new
+// save concludes it again.
+bool FrmOS::ConcluiComEstoque(qint32 nr)
+{
+    ContextoSistema& ctx = Contexto();
+    DBFunc& db = Banco();
+    ErroSistema erro;
+    {
+        GuardaTransacao unidade(db);
+        try {
+            if (ctx.IntegradoQuarlenII)
+                if (auto* estoque = ctx.ServicoOuAviso<MovimentacaoEstoqueOS>())
+                    estoque->MovimentaEstoqueOSConcluida(nr);
+            ModuloOS::FechaOS(ctx, nr, false);
+            if (unidade.Confirma())
+                return true;
+            erro = ErroSistema(0, QStringLiteral("o servidor recusou a gravação da conclusão."));
+        } catch (...) {
+            erro = ErroDeExcecao(std::current_exception());
+        }
+        unidade.Desfaz();
+    }
+    try {
+        GuardaTransacao volta(db);
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET situacao = ? WHERE nrserv = ?"), {m_situacaoAntes, nr})
+            .ValorOuLanca();
+        const qint32 log = GravaLogAlteracao(ctx, QStringLiteral("FrmOS"), QString::number(nr));
+        GravaLogAlteracaoCampo(ctx, 3, m_situacaoAntes, log, QStringLiteral("situacao"));
+        volta.Confirma();
+    } catch (...) {
+        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmOS.ConcluiComEstoque"));
+    }
+    const QString motivo = erro.Descricao.trimmed();
+    ctx.dialogos->Mensagem(QStringLiteral("A O.S. %1 não foi concluída: a movimentação do estoque falhou%2. Nenhum "
+                                          "movimento foi gravado e a O.S. voltou para \"%3\".")
+                               .arg(nr)
+                               .arg(motivo.isEmpty() ? QString() : QStringLiteral(" (") + motivo + QStringLiteral(")"))
+                               .arg(TextoSituacao(m_situacaoAntes)),
+                           Icone::Critico, ctx.TituloPrograma);
+    Cadastro().Atualizar();
+    return false;
 }
 
 // ---------------------------------------------------------------- loading a record

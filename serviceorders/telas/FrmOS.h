@@ -67,6 +67,7 @@ private:
     void TV1_NodeClick(QTreeWidgetItem* no);
     void List2_Click();
     void MostraPainelCustos();
+    bool ConcluiComEstoque(qint32 nr);
     QVariant ValorCampo(const QString& coluna) const;
     qint32 NumeroOS() const;
 
@@ -75,6 +76,8 @@ private:
     QLabel* LbTip = nullptr;
     QLabel* LblStatus[6] = {};
     int m_acaoPendente = 0;
+    // The situation the order had when the pending action was chosen.
+    int m_situacaoAntes = 0;
     // What a passed validation asked to be written with the row, inside the save's transaction:
     // the other matrix order that stops being one, the order's sequences to delete, the load
     // queue to leave.

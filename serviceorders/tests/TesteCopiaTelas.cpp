@@ -430,6 +430,62 @@ TEST_F(CopiaTelas, GerarRNC)
     EXPECT_EQ(Arvore(outra), "1/SUPORTE/1 1.1/CHAPA/2 1.1.1/FURO/2 | SUPORTE/LASER CHAPA/LASER");
 }
 
+// A rework order whose copy does not finish (its quantity box cancelled, a copied row refused by
+// the server) leaves nothing: no header, no reference used up, no success message.
+TEST_F(CopiaTelas, GerarRNCSemCopiaNaoDeixaNada)
+{
+    auto tela = Abre();
+    Informa(tela, "text_0", QString::number(origem));
+    const int antes = Valor("SELECT count(*) FROM cados").toInt();
+    struct Caso {
+        const char* nome;
+        const char* quantidade;
+        bool gatilho; // the positions' insert refused for the new order
+    };
+    const Caso casos[] = {{"quantidade cancelada", "0", false}, {"cópia recusada", "2", true}};
+    for (const Caso& c : casos) {
+        if (c.gatilho) {
+            Sql("CREATE FUNCTION pg_temp.recusa_copia() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "IF NEW.nrserv <> " + QString::number(origem) + " THEN RAISE EXCEPTION 'cópia recusada'; END IF; "
+                "RETURN NEW; END $$");
+            Sql("CREATE TRIGGER trg_recusa_copia BEFORE INSERT ON cadpos FOR EACH ROW EXECUTE FUNCTION "
+                "pg_temp.recusa_copia()");
+        }
+        Seleciona(tela, "TV1", raiz);
+        tela.Informa("Informe o motivo da RNC.", "furo");
+        tela.Informa("Informe a quantidade a produzir.", c.quantidade);
+        if (!c.gatilho)
+            tela.Informa("Digite a nova Quantidade para esta O.S.", testkit::DialogosFake::Cancelar());
+        tela.Clica("CmdRNC");
+        const QStringList mensagens = tela.Mensagens();
+        EXPECT_FALSE(mensagens.join("|").contains("Criada com sucesso")) << c.nome << ": " << qPrintable(mensagens.join("|"));
+        if (!c.gatilho)
+            EXPECT_EQ(mensagens, (QStringList{"Informe o motivo da RNC.", "Informe a quantidade a produzir.",
+                                              "Digite a nova Quantidade para esta O.S."}))
+                << c.nome;
+        EXPECT_EQ(Valor("SELECT count(*) FROM cados").toInt(), antes) << c.nome;
+        EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv <> ?", {origem}).toInt(), 0) << c.nome;
+        Sql("DROP TRIGGER IF EXISTS trg_recusa_copia ON cadpos");
+    }
+    // the first rework order made after them takes the first reference
+    Seleciona(tela, "TV1", raiz);
+    tela.Informa("Informe o motivo da RNC.", "furo");
+    tela.Informa("Informe a quantidade a produzir.", "2");
+    tela.Clica("CmdRNC");
+    const int nova = Valor("SELECT max(nrserv) FROM cados").toInt();
+    EXPECT_EQ(tela.Mensagens().last(), QString("OS Nr: %1 Criada com sucesso.").arg(nova));
+    EXPECT_EQ(Linhas("SELECT ordem FROM cados WHERE nrserv = ?", {nova}), "RNC-000001");
+
+    // the module's rework order inside a caller's unit: a cancelled box leaves nothing to commit
+    ctx->dialogos.Informa("Digite a nova Quantidade para esta O.S.", testkit::DialogosFake::Cancelar());
+    {
+        GuardaTransacao trans(*ctx->ctx.DBPrincipal);
+        EXPECT_EQ(ModuloOS::CriarRNC(ctx->ctx, raiz, 0, false, false), 0);
+        trans.Confirma();
+    }
+    EXPECT_EQ(Valor("SELECT count(*) FROM cados").toInt(), antes + 1);
+}
+
 TEST_F(CopiaTelas, LinhasDaCopiaDeMatriz)
 {
     EXPECT_EQ(FrmCopOS::Linha(1001, QDate(2026, 1, 10), "DESENHO-MUITO-LONGO"), "1001        10/01/2026  DESENHO-MU  ");

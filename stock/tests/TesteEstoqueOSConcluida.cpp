@@ -406,6 +406,87 @@ TEST_F(EstoqueOSConcluidaTeste, ConclusaoPeloEditorDaOS)
                             "SA:TEZ:TezS:123:22:s:5:4:2:1:");
 }
 
+// A conclusion whose booking fails half-way (a hook that leaves a location that is no number, a
+// move refused by the server after the product entered) books nothing and leaves the order in
+// its old situation, so saving it again concludes it once the cause is gone.
+TEST_F(EstoqueOSConcluidaTeste, ConclusaoDesfeitaQuandoOEstoqueFalha)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> falha;
+        const char* motivo; // a piece of the message
+    };
+    const Caso casos[] = {
+        {"script 50990", [this] { Script(50990, "r.Text = \"pátio\"\n"); }, "pátio"},
+        {"gatilho",
+         [this] {
+             Sql("CREATE FUNCTION pg_temp.falha_teste() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "IF NEW.produto = 'AG' THEN RAISE EXCEPTION 'falha de teste'; END IF; RETURN NEW; END $$");
+             Sql("CREATE TRIGGER trg_teste_falha BEFORE INSERT ON cadmovest FOR EACH ROW EXECUTE FUNCTION "
+                 "pg_temp.falha_teste()");
+         },
+         "AG"},
+    };
+    for (const Caso& c : casos) {
+        Prepara();
+        Sql("DELETE FROM cadfuntez WHERE codigo = 5");
+        Sql("INSERT INTO cadfuntez (codigo, descricao) VALUES (5, 'JOAO')");
+        Sql("UPDATE cados SET situacao = 1, responsavel = 5, ordem = 'PED-1', data = current_date - 20, "
+            "dtentr = current_date + 30");
+        Sql("UPDATE cadpartez SET concluios = 1");
+        Sql("UPDATE cadcli SET nomecli = 'CLIENTE A', iscliente = 1, ocultarnotornavo = 0 WHERE codicli = 5");
+        Sql("DELETE FROM cadaltdad");
+        Sql("DELETE FROM cadalt");
+        EsqueceParametros();
+        Script(50990, "' nada\n"); // the cache of scripts outlives the rows
+        c.falha();
+        ctx->ctx.IntegradoQuarlenII = true;
+        ctx->ctx.GrupoUsuario =
+            semente->Grupo("Planejamento", {testkit::Direito("MnServ"), testkit::Direito("MnPos")});
+        auto tela = testkit::TelaTeste::Abre(*ctx, "FrmOS", {RegistraFormkit, RegistraServiceorders, RegistraStock});
+        tela.Form<FrmOS>().Cadastro().setCodigo("123");
+        ASSERT_EQ(tela.Texto("Text_0"), "123") << c.nome;
+        tela.Mensagens();
+        auto& situacao = tela.Controle<QComboBox>("DbSit");
+        auto conclui = [&] {
+            tela.Digita("Text_11", "concluída");
+            QApplication::processEvents();
+            situacao.setCurrentIndex(3);
+            Q_EMIT situacao.activated(3);
+            tela.Clica("CmdAdicionar");
+            QApplication::processEvents();
+        };
+        conclui();
+        const QStringList mensagens = tela.Mensagens();
+        ASSERT_FALSE(mensagens.isEmpty()) << c.nome;
+        EXPECT_TRUE(mensagens.last().startsWith("A O.S. 123 não foi concluída: a movimentação do estoque falhou"))
+            << c.nome << ": " << qPrintable(mensagens.join(" / "));
+        EXPECT_TRUE(mensagens.last().contains(c.motivo)) << c.nome << ": " << qPrintable(mensagens.last());
+        EXPECT_TRUE(mensagens.last().endsWith("a O.S. voltou para \"Em Produção\".")) << qPrintable(mensagens.last());
+        EXPECT_EQ(Texto("SELECT situacao FROM cados WHERE nrserv = 123"), "1") << c.nome;
+        EXPECT_EQ(Movimentos(), "") << c.nome << ": nothing booked, the product's entry neither";
+        EXPECT_EQ(Texto("SELECT count(*) FROM cadseq WHERE concluido = 1"), "0") << c.nome;
+        EXPECT_EQ(Texto("SELECT count(*) FROM cadpos WHERE concluido = 1"), "0") << c.nome;
+        EXPECT_EQ(situacao.currentIndex(), 1) << c.nome << ": the screen shows what is stored";
+        // the log tells the conclusion and its undoing
+        EXPECT_EQ(Texto("SELECT string_agg(concat(d.valant, '>', d.valpos), ' ' ORDER BY a.codigo) "
+                        "FROM cadalt a JOIN cadaltdad d ON d.codalt = a.codigo WHERE d.campo ILIKE 'situacao'"),
+                  "1>3 3>1")
+            << c.nome;
+
+        // the cause gone, the same save concludes with every move
+        Sql("DROP TRIGGER IF EXISTS trg_teste_falha ON cadmovest");
+        Script(50990, "' nada\n");
+        conclui();
+        EXPECT_EQ(tela.Mensagens(), QStringList()) << c.nome;
+        EXPECT_EQ(Texto("SELECT situacao FROM cados WHERE nrserv = 123"), "3") << c.nome;
+        EXPECT_EQ(Movimentos(), "PA:OS:Tez:123:123:e:10:50:1:1: | AG:TEZ:Tez:123:10:s:10:2.5:2:1: | "
+                                "AG2:TEZ:Tez:123:12:s:20:0.5:2:1: | SA:TEZ:TezS:123:21:s:5:4:2:1: | "
+                                "SA:TEZ:TezS:123:22:s:5:4:2:1:")
+            << c.nome;
+    }
+}
+
 TEST(TiraVirgula, NumeroComoTextoSql)
 {
     testkit::ContextoTeste ctx;
