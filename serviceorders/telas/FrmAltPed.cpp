@@ -13,12 +13,15 @@
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/AbreFormulario.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -36,6 +39,7 @@
 namespace frmaltped {
 
 const QString kSecao = QStringLiteral("FrmAltPed");
+constexpr double kLeadTimeMaximo = 36500; // a hundred years of days
 
 // The columns every load reads, in AddOS's order.
 const QString kSelecao = QStringLiteral(
@@ -55,11 +59,10 @@ QString Data(const QVariant& v)
         : RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// A box's text as a date; invalid when it is not one.
-QDate DataDe(const QLineEdit* caixa)
+// A box's text as a date, as the date boxes read it; invalid when it is not one.
+QDate DataDe(const ContextoSistema& ctx, const QLineEdit* caixa)
 {
-    const QString t = caixa->text().trimmed();
-    return !t.isEmpty() && RuntimeVB::IsDate(t) ? RuntimeVB::CDate(t).date() : QDate();
+    return TextoDigitado::Data(ctx, caixa->text()).value_or(QDate());
 }
 
 QString Lista(const QVector<qint32>& numeros)
@@ -100,6 +103,11 @@ FrmAltPed::FrmAltPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     larga(Text[10], 8);
     larga(Text[4], 14);
     larga(Text[5], 14);
+    // the boxes' kinds: the date boxes put in the separators as the clerk types
+    for (int i : {0, 1, 10})
+        EntradaTipada::Aplica(ctx, Text[i], QStringLiteral("N"));
+    for (int i : {3, 6, 7, 8, 9})
+        EntradaTipada::Aplica(ctx, Text[i], QStringLiteral("D"));
 
     // the filters
     auto* filtros = new QGroupBox(QStringLiteral("O.S.:"), this);
@@ -356,7 +364,7 @@ bool FrmAltPed::MontaFiltro(QString& Condicao, QVariantList& Valores)
     }
     const char* datas[] = {"c.data >= ?", "c.data <= ?", "c.dtentr >= ?", "c.dtentr <= ?"};
     for (int i = 6; i <= 9; ++i) {
-        const QDate dt = frmaltped::DataDe(Text[i]);
+        const QDate dt = frmaltped::DataDe(m_ctx, Text[i]);
         if (dt.isValid()) {
             c << QString::fromLatin1(datas[i - 6]);
             Valores << QDateTime(dt, QTime(0, 0));
@@ -455,11 +463,12 @@ void FrmAltPed::AlteraOrdem(qint32 NrServ, bool AltDataEntrPedido)
     if (linhas.isEmpty())
         return;
     const auto& atual = linhas.first();
-    const QDate entrega = frmaltped::DataDe(Text[3]);
+    const QDate entrega = frmaltped::DataDe(m_ctx, Text[3]);
     const QString pedido = Text[2]->text();
     const QString grupo = CtrlGruOS->Codigo();
     const QString lead = Text[10]->text().trimmed();
     const bool mudaLead = lead != Texto(atual.value(3)).trimmed();
+    const std::optional<double> leadNumero = TextoDigitado::Numero(lead);
 
     GuardaTransacao trans(db);
     const qint32 log = GravaLogAlteracao(m_ctx, QStringLiteral("FrmOS"), QString::number(NrServ));
@@ -483,7 +492,7 @@ void FrmAltPed::AlteraOrdem(qint32 NrServ, bool AltDataEntrPedido)
     if (mudaLead) {
         GravaLogAlteracaoCampo(m_ctx, atual.value(3), lead, log, QStringLiteral("LeadTime"));
         sets << QStringLiteral("leadtime = ?");
-        valores << (RuntimeVB::IsNumeric(lead) ? QVariant(RuntimeVB::CDbl(lead)) : QVariant());
+        valores << (leadNumero ? QVariant(static_cast<qint32>(*leadNumero)) : QVariant());
     }
     if (!sets.isEmpty()) {
         valores << NrServ;
@@ -516,6 +525,30 @@ void FrmAltPed::AlteraOrdem(qint32 NrServ, bool AltDataEntrPedido)
     trans.Confirma();
 }
 
+bool FrmAltPed::ValidaDados()
+{
+    // A box refused on leaving may still hold what was typed when the button is clicked: nothing is
+    // written from a value that is no date or no number.
+    auto recusa = [this](QLineEdit* caixa, const QString& mensagem) {
+        m_ctx.dialogos->Mensagem(mensagem, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        caixa->setFocus();
+        caixa->selectAll();
+        return false;
+    };
+    if (!Text[3]->text().trimmed().isEmpty() && !frmaltped::DataDe(m_ctx, Text[3]).isValid())
+        return recusa(Text[3], QStringLiteral("Data Inválida!"));
+    const QString lead = Text[10]->text().trimmed();
+    if (!lead.isEmpty()) {
+        const std::optional<double> n = TextoDigitado::Numero(lead);
+        if (!n)
+            return recusa(Text[10], QStringLiteral("Valor Inválido!"));
+        // whole days, and few enough that the dates counted back from the delivery exist
+        if (*n != std::trunc(*n) || *n < 0 || *n > frmaltped::kLeadTimeMaximo)
+            return recusa(Text[10], QStringLiteral("O LeadTime deve ser um número inteiro de dias entre 0 e 36.500."));
+    }
+    return true;
+}
+
 void FrmAltPed::CmdAlterar_Click()
 {
     auto avisa = [this](const QString& t) {
@@ -524,7 +557,9 @@ void FrmAltPed::CmdAlterar_Click()
     if (Text[2]->text().isEmpty() && Text[3]->text().isEmpty() && CtrlGruOS->Codigo().isEmpty()
         && Text[10]->text().isEmpty())
         return avisa(QStringLiteral("Necessário preencher um campo para gerar alteração"));
-    const QDate entrega = frmaltped::DataDe(Text[3]);
+    if (!ValidaDados())
+        return;
+    const QDate entrega = frmaltped::DataDe(m_ctx, Text[3]);
     if (entrega.isValid() && entrega < m_ctx.relogio->Hoje())
         return avisa(QStringLiteral("Data de entrega deve ser superior ao dia de hoje."));
     if (!m_ctx.dialogos->Pergunta(QStringLiteral("Deseja realmente fazer essa alteração?"), m_ctx.TituloPrograma))
@@ -646,10 +681,15 @@ void FrmAltPed::CmdAltSit_Click()
             bool mudou = false;
             if (escolha == 3) {
                 Progresso(i, marcadas.size());
+                // the stock moves and the conclusion of one order are one unit: a failure keeps
+                // neither and ends the run
+                GuardaTransacao unidade(db);
                 if (ctx.IntegradoQuarlenII)
                     if (auto* estoque = ctx.ServicoOuAviso<MovimentacaoEstoqueOS>())
                         estoque->MovimentaEstoqueOSConcluida(nr);
                 ModuloOS::FechaOS(m_ctx, nr, true);
+                if (!unidade.Confirma())
+                    break;
                 mudou = true;
             } else {
                 if (antiga == 2 || antiga == 3 || !MudancaPermitida(escolha, antiga, mudarProg))

@@ -56,6 +56,8 @@ private:
     void Termina();
     // The order-data change of one order, in its own transaction.
     void AlteraOrdem(qint32 NrServ, bool AltDataEntrPedido);
+    // The new date and lead time read as their boxes' kinds; a refusal tells the clerk.
+    bool ValidaDados();
 
     ContextoSistema& m_ctx;
     QString m_titulo;

@@ -564,6 +564,82 @@ TEST_F(AltPed, AlterarDadosDoPedido)
     EXPECT_TRUE(tela.Form().isEnabled());
 }
 
+// The new data as a clerk types them: a date without separators is the date, a value that is no
+// date or no whole number of days is refused with its message before anything is written.
+TEST_F(AltPed, DadosDigitadosNoAlterar)
+{
+    struct Caso {
+        const char* caixa;
+        const char* digitado;
+        QStringList mensagens; // after the question, when it comes
+        const char* depois;    // nrserv/dtentr/leadtime of both orders
+    };
+    const QString sim = "Deseja realmente fazer essa alteração?";
+    const QString ok = "O.S. modificadas com sucesso";
+    const char* intactas = "1001/2100-01-01/4 1002/2100-01-01/6";
+    const QString inteiro = "O LeadTime deve ser um número inteiro de dias entre 0 e 36.500.";
+    // clang-format off
+    const Caso casos[] = {
+        {"Text_3",  "25012099",    {sim, ok},                  "1001/2099-01-25/- 1002/2099-01-25/-"},
+        {"Text_3",  "25/01/2099",  {sim, ok},                  "1001/2099-01-25/- 1002/2099-01-25/-"},
+        {"Text_3",  "31022099",    {"Data Inválida!", "Necessário preencher um campo para gerar alteração"}, intactas},
+        {"Text_3",  "25012020",    {"Data de entrega deve ser superior ao dia de hoje."}, intactas},
+        {"Text_10", "12",          {sim, ok},                  "1001/2100-01-01/12 1002/2100-01-01/12"},
+        {"Text_10", "5d",          {"Valor Inválido!"},        intactas},
+        {"Text_10", "abc",         {"Valor Inválido!"},        intactas},
+        {"Text_10", "1,5",         {inteiro},                  intactas},
+        {"Text_10", "3000000000",  {inteiro},                  intactas},
+        {"Text_10", "1.000",       {sim, ok},                  "1001/2100-01-01/1000 1002/2100-01-01/1000"},
+        {"Text_10", "36501",       {inteiro},                  intactas},
+        {"Text_10", "-1",          {inteiro},                  intactas},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        f->Sql("DELETE FROM cadaltdad");
+        f->Sql("DELETE FROM cadalt");
+        f->Sql("DELETE FROM cados");
+        Ordem(1001, {{"leadtime", 4}, {"situacao", 0}});
+        Ordem(1002, {{"leadtime", 6}, {"situacao", 0}});
+        auto tela = Abre();
+        tela.Clica("CmdVis");
+        tela.Digita(c.caixa, c.digitado);
+        QApplication::processEvents();
+        if (c.mensagens.value(0) == sim)
+            tela.Responde(sim, R::Sim);
+        tela.Clica("CmdAlterar");
+        EXPECT_EQ(tela.Mensagens(), c.mensagens) << c.caixa << " " << c.digitado;
+        EXPECT_EQ(Linhas("SELECT nrserv, to_char(dtentr, 'YYYY-MM-DD'), coalesce(leadtime::text, '-') FROM cados"
+                         " ORDER BY nrserv"),
+                  c.depois)
+            << c.caixa << " " << c.digitado;
+        if (QString(c.depois) == intactas)
+            EXPECT_EQ(Valor("SELECT count(*) FROM cadalt").toInt(), 0) << c.caixa << " " << c.digitado;
+    }
+}
+
+// The date filters as a clerk types them: without separators they still filter.
+TEST_F(AltPed, FiltrosDeDataDigitados)
+{
+    Ordem(1001, {{"data", QDate(2026, 1, 10)}, {"dtentr", QDate(2026, 5, 1)}});
+    Ordem(1002, {{"data", QDate(2026, 2, 10)}, {"dtentr", QDate(2026, 6, 1)}});
+    Ordem(1003, {{"data", QDate(2026, 3, 10)}, {"dtentr", QDate(2026, 7, 1)}});
+    const std::pair<const char*, const char*> filtros[][2] = {
+        {{"Text_6", "10022026"}, {"Text_7", "10032026"}},
+        {{"Text_8", "01062026"}, {"Text_9", "01062026"}},
+    };
+    const QStringList esperado[] = {{"1002", "1003"}, {"1002"}};
+    for (int i = 0; i < 2; ++i) {
+        auto tela = Abre();
+        for (const auto& [caixa, texto] : filtros[i]) {
+            tela.Digita(caixa, texto);
+            QApplication::processEvents();
+        }
+        tela.Clica("CmdVis");
+        EXPECT_EQ(Lista(tela), esperado[i]) << filtros[i][0].first;
+        EXPECT_EQ(tela.Mensagens(), QStringList{}) << filtros[i][0].first;
+    }
+}
+
 // The request list over a table and a procedure of the installation, made here, and without them.
 TEST_F(AltPed, RequisicoesCNC)
 {

@@ -487,6 +487,31 @@ TEST_F(EstoqueOSConcluidaTeste, ConclusaoDesfeitaQuandoOEstoqueFalha)
     }
 }
 
+// The mass change concludes order by order: an order whose booking fails keeps its situation and
+// no move, and the run ends there.
+TEST_F(EstoqueOSConcluidaTeste, ConclusaoEmMassaDesfeitaQuandoOEstoqueFalha)
+{
+    Sql("UPDATE cados SET situacao = 1");
+    Sql("UPDATE cadpartez SET concluios = 1");
+    EsqueceParametros();
+    Script(50990, "r.Text = \"pátio\"\n");
+    ctx->ctx.IntegradoQuarlenII = true;
+    ctx->ctx.GrupoUsuario = semente->Grupo("Copias", {testkit::Direito("MnCopiaOS")});
+    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmAltPed", {RegistraFormkit, RegistraServiceorders, RegistraStock});
+    tela.Clica("CmdVis");
+    auto& situacao = tela.Controle<QComboBox>("DbSit");
+    situacao.setCurrentIndex(situacao.findText("Concluida"));
+    tela.Responde("Deseja realmente alterar a situacao dessas o.s.?", Dialogos::Resposta::Sim);
+    tela.Clica("CmdAltSit");
+    const QStringList mensagens = tela.Mensagens();
+    EXPECT_TRUE(mensagens.join("|").contains("pátio")) << qPrintable(mensagens.join("|"));
+    EXPECT_EQ(mensagens.last(), "Nenhuma O.S. foi Alterada.");
+    EXPECT_EQ(Texto("SELECT situacao FROM cados WHERE nrserv = 123"), "1");
+    EXPECT_EQ(Movimentos(), "");
+    EXPECT_EQ(Texto("SELECT count(*) FROM cadseq WHERE concluido = 1"), "0");
+    Script(50990, "' nada\n");
+}
+
 TEST(TiraVirgula, NumeroComoTextoSql)
 {
     testkit::ContextoTeste ctx;
