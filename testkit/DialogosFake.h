@@ -12,7 +12,9 @@ namespace testkit {
 
 // Records every box the program shows and answers it: from the script when the test wrote one
 // (each box must then be the script's next, in order and with its text), else from the plain
-// answer queues, else OK / Yes.
+// answer queues, else OK / Yes (or the box's default button when enterNasDemais is set).
+// Enter() stands, wherever an answer is scripted, for the user pressing Enter: the box's default
+// button answers.
 class DialogosFake : public Dialogos {
 public:
     struct Caixa {
@@ -20,6 +22,7 @@ public:
         Botoes botoes;
         Icone icone;
         QString titulo;
+        Resposta padrao = Resposta::OK; // the button Enter presses
     };
     // A box the test expects next and what the user does in it.
     struct Passo {
@@ -28,20 +31,29 @@ public:
         std::optional<QString> entrada;   // an input box (Cancelar() cancels)
     };
 
-    Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) override
+    using Dialogos::MsgBox;
+    // Every box comes through MsgBoxPadrao: a fake built on this one intercepts that.
+    Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) final
     {
-        caixas.append({texto, botoes, icone, titulo});
+        return MsgBoxPadrao(texto, botoes, icone, titulo, PrimeiroBotao(botoes));
+    }
+    Resposta MsgBoxPadrao(const QString& texto, Botoes botoes, Icone icone, const QString& titulo,
+                          Resposta padrao) override
+    {
+        const Resposta enter = BotaoPadrao(botoes, padrao);
+        caixas.append({texto, botoes, icone, titulo, enter});
+        const auto tecla = [enter](Resposta r) { return r == Enter() ? enter : r; };
         if (const Passo* p = PassoDo(texto); p && p->resposta) {
             const Resposta r = *p->resposta;
             roteiro.pop_front();
-            return r;
+            return tecla(r);
         }
         if (!respostas.empty()) {
             const Resposta r = respostas.front();
             respostas.pop_front();
-            return r;
+            return tecla(r);
         }
-        return botoes == Botoes::OK || botoes == Botoes::OKCancelar ? Resposta::OK : Resposta::Sim;
+        return enterNasDemais ? enter : PrimeiroBotao(botoes);
     }
     std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& padrao) override
     {
@@ -88,6 +100,10 @@ public:
 
     QVector<Caixa> caixas;
     std::deque<Resposta> respostas;
+    // The user pressing Enter, as a scripted answer (Responde, respostas).
+    static constexpr Resposta Enter() { return static_cast<Resposta>(13); }
+    // The boxes neither scripted nor queued are answered by Enter instead of OK / Yes.
+    bool enterNasDemais = false;
     // Answers of the input boxes; Cancelar() stands for the user cancelling.
     std::deque<QString> entradas;
     static QString Cancelar() { return QStringLiteral("\x01cancelar"); }

@@ -134,7 +134,8 @@ public:
     // The folder VK_CAPTURA names; empty when no pictures are asked for.
     static QString PastaCaptura();
 
-    // The script of boxes (see DialogosFake): the next box says texto and the user answers.
+    // The script of boxes (see DialogosFake): the next box says texto and the user answers
+    // (DialogosFake::Enter(): the user presses Enter and the box's default button answers).
     void Responde(const QString& texto, Dialogos::Resposta resposta);
     // The next box is an input box asking texto; the user types entrada.
     void Informa(const QString& texto, const QString& entrada);

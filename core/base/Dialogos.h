@@ -11,7 +11,20 @@ public:
     enum class Resposta { OK = 1, Cancelar = 2, Sim = 6, Nao = 7 };
 
     virtual ~Dialogos() = default;
+    // The plain box: Enter presses its first button.
     virtual Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) = 0;
+    // The box whose default button, the one Enter presses, is padrao (a question that destroys
+    // something says Não). A service without a keyboard may leave it to the plain box.
+    virtual Resposta MsgBoxPadrao(const QString& texto, Botoes botoes, Icone icone, const QString& titulo,
+                                  Resposta padrao)
+    {
+        (void)padrao;
+        return MsgBox(texto, botoes, icone, titulo);
+    }
+    Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo, Resposta padrao)
+    {
+        return MsgBoxPadrao(texto, botoes, icone, titulo, padrao);
+    }
     // Empty optional when the user cancels.
     virtual std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& padrao) = 0;
     // An input box whose text box hides what is typed (a password).
@@ -27,5 +40,28 @@ public:
     bool Pergunta(const QString& texto, const QString& titulo)
     {
         return MsgBox(texto, Botoes::SimNao, Icone::Pergunta, titulo) == Resposta::Sim;
+    }
+    // A question whose Enter answers padrao (Resposta::Nao where a Yes destroys or rewrites data).
+    bool Pergunta(const QString& texto, const QString& titulo, Resposta padrao)
+    {
+        return MsgBoxPadrao(texto, Botoes::SimNao, Icone::Pergunta, titulo, padrao) == Resposta::Sim;
+    }
+
+    // The first button of a box, the one Enter presses when nothing else is said.
+    static Resposta PrimeiroBotao(Botoes botoes)
+    {
+        return botoes == Botoes::OK || botoes == Botoes::OKCancelar ? Resposta::OK : Resposta::Sim;
+    }
+    // The button Enter presses: padrao when the box has it, else the first.
+    static Resposta BotaoPadrao(Botoes botoes, Resposta padrao)
+    {
+        switch (botoes) {
+        case Botoes::OK: return Resposta::OK;
+        case Botoes::OKCancelar: return padrao == Resposta::Cancelar ? padrao : Resposta::OK;
+        case Botoes::SimNao: return padrao == Resposta::Nao ? padrao : Resposta::Sim;
+        case Botoes::SimNaoCancelar:
+            return padrao == Resposta::Nao || padrao == Resposta::Cancelar ? padrao : Resposta::Sim;
+        }
+        return PrimeiroBotao(botoes);
     }
 };

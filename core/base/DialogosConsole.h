@@ -8,17 +8,20 @@
 // failing case reports and goes on instead of waiting for a click.
 class DialogosConsole : public Dialogos {
 public:
+    using Dialogos::MsgBox;
     Resposta MsgBox(const QString& texto, Botoes botoes, Icone, const QString& titulo) override
     {
-        ++m_caixas;
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(titulo), qPrintable(texto));
-        switch (botoes) {
-        case Botoes::OK: return Resposta::OK;
-        case Botoes::OKCancelar:
-        case Botoes::SimNaoCancelar: return Resposta::Cancelar;
-        case Botoes::SimNao: return Resposta::Nao;
-        }
-        return Resposta::Cancelar;
+        Mostra(texto, titulo);
+        return Negativa(botoes);
+    }
+    // A question that names its default gets it (nobody is there to press anything but Enter); one
+    // left at its first button gets the negative answer as a plain box does.
+    Resposta MsgBoxPadrao(const QString& texto, Botoes botoes, Icone, const QString& titulo,
+                          Resposta padrao) override
+    {
+        Mostra(texto, titulo);
+        const Resposta enter = BotaoPadrao(botoes, padrao);
+        return enter == PrimeiroBotao(botoes) ? Negativa(botoes) : enter;
     }
     std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString&) override
     {
@@ -30,5 +33,21 @@ public:
     int Caixas() const { return m_caixas; }
 
 private:
+    void Mostra(const QString& texto, const QString& titulo)
+    {
+        ++m_caixas;
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(titulo), qPrintable(texto));
+    }
+    static Resposta Negativa(Botoes botoes)
+    {
+        switch (botoes) {
+        case Botoes::OK: return Resposta::OK;
+        case Botoes::OKCancelar:
+        case Botoes::SimNaoCancelar: return Resposta::Cancelar;
+        case Botoes::SimNao: return Resposta::Nao;
+        }
+        return Resposta::Cancelar;
+    }
+
     int m_caixas = 0;
 };

@@ -8,7 +8,21 @@
 
 Dialogos::Resposta DialogosQt::MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo)
 {
+    return MsgBoxPadrao(texto, botoes, icone, titulo, PrimeiroBotao(botoes));
+}
+
+Dialogos::Resposta DialogosQt::MsgBoxPadrao(const QString& texto, Botoes botoes, Icone icone, const QString& titulo,
+                                            Resposta padrao)
+{
     QMessageBox caixa(QApplication::activeWindow());
+    const BotoesCaixa b = Monta(caixa, texto, botoes, icone, titulo, padrao);
+    caixa.exec();
+    return RespostaDe(b, caixa.clickedButton());
+}
+
+DialogosQt::BotoesCaixa DialogosQt::Monta(QMessageBox& caixa, const QString& texto, Botoes botoes, Icone icone,
+                                          const QString& titulo, Resposta padrao)
+{
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
     switch (icone) {
@@ -18,26 +32,33 @@ Dialogos::Resposta DialogosQt::MsgBox(const QString& texto, Botoes botoes, Icone
     case Icone::Exclamacao: caixa.setIcon(QMessageBox::Warning); break;
     case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
     }
-    QAbstractButton* sim = nullptr;
-    QAbstractButton* nao = nullptr;
-    QAbstractButton* cancelar = nullptr;
+    BotoesCaixa b;
     if (botoes == Botoes::SimNao || botoes == Botoes::SimNaoCancelar) {
-        sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-        nao = caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        b.sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        b.nao = caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     } else {
-        caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        b.ok = caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     }
     if (botoes == Botoes::OKCancelar || botoes == Botoes::SimNaoCancelar)
-        cancelar = caixa.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-    caixa.exec();
-    QAbstractButton* clicado = caixa.clickedButton();
-    if (clicado && clicado == sim)
+        b.cancelar = caixa.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    QAbstractButton* enter = b.sim ? b.sim : b.ok;
+    switch (BotaoPadrao(botoes, padrao)) {
+    case Resposta::Nao: enter = b.nao; break;
+    case Resposta::Cancelar: enter = b.cancelar; break;
+    default: break;
+    }
+    if (auto* botao = qobject_cast<QPushButton*>(enter))
+        caixa.setDefaultButton(botao);
+    return b;
+}
+
+Dialogos::Resposta DialogosQt::RespostaDe(const BotoesCaixa& b, const QAbstractButton* clicado)
+{
+    if (clicado && clicado == b.sim)
         return Resposta::Sim;
-    if (clicado && clicado == nao)
+    if (clicado && clicado == b.nao)
         return Resposta::Nao;
-    if (clicado == cancelar && cancelar)
-        return Resposta::Cancelar;
-    if (!clicado && cancelar)
+    if (b.cancelar && (clicado == b.cancelar || !clicado))
         return Resposta::Cancelar;
     return Resposta::OK;
 }

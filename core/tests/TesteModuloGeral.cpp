@@ -35,11 +35,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The dialog fake with a look at the program's state at the moment a box is shown.
 class DialogosComGancho : public testkit::DialogosFake {
 public:
-    Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) override
+    Resposta MsgBoxPadrao(const QString& texto, Botoes botoes, Icone icone, const QString& titulo,
+                          Resposta padrao) override
     {
         if (aoMostrar)
             aoMostrar();
-        return DialogosFake::MsgBox(texto, botoes, icone, titulo);
+        return DialogosFake::MsgBoxPadrao(texto, botoes, icone, titulo, padrao);
     }
     std::function<void()> aoMostrar;
 };

@@ -383,6 +383,30 @@ TEST(VBScriptInstrucoes, MsgBoxEInputBoxPeloServicoDeDialogos)
     EXPECT_EQ(ctx.dialogos.caixas[2].titulo, QStringLiteral("Título"));
 }
 
+// A script's vbDefaultButton2 / 3 reaches the box: Enter answers that button.
+TEST(VBScriptInstrucoes, MsgBoxComBotaoPadrao)
+{
+    struct {
+        const char* botoes;
+        int enter;
+    } const casos[] = {
+        {"vbYesNo", 6},
+        {"vbYesNo + vbDefaultButton2", 7},
+        {"vbYesNoCancel + vbDefaultButton2", 7},
+        {"vbYesNoCancel + vbDefaultButton3", 2},
+        {"vbOKCancel + vbDefaultButton2", 2},
+        {"vbOKOnly + vbDefaultButton2", 1},
+    };
+    for (const auto& c : casos) {
+        ContextoTeste ctx;
+        ctx.dialogos.enterNasDemais = true;
+        InterpretadorVB vb;
+        ASSERT_TRUE(vb.Executa(QStringLiteral("r = MsgBox(\"Apagar?\", %1)").arg(QLatin1String(c.botoes))).Ok())
+            << c.botoes;
+        EXPECT_EQ(vb.Variavel("r").ParaLong(), c.enter) << c.botoes;
+    }
+}
+
 // ---- Host objects -----------------------------------------------------------------------------
 
 class Resposta : public QObject {

@@ -1588,6 +1588,11 @@ bool FormularioCadastro::Pergunta(const QString& texto, const QString& titulo) c
     return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, titulo.isEmpty() ? m_ctx.TituloPrograma : titulo);
 }
 
+bool FormularioCadastro::Pergunta(const QString& texto, Dialogos::Resposta padrao) const
+{
+    return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, m_ctx.TituloPrograma, padrao);
+}
+
 // ---------------------------------------------------------------- FormCadastro
 
 int FormularioCadastro::ModoCadastro() const

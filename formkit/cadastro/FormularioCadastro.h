@@ -68,6 +68,7 @@
 // masterdata/postos/FrmCadOpe.cpp and masterdata/produtos/FrmCadCompMP.cpp. The form
 // sees its keys before its controls (Page Up/Down, F5, Esc, Ctrl+F9, Ctrl+F1 go to the engine) and
 // overrides the Cadastro_*, Cmd*_Click and Detalhe_* handlers it needs.
+#include "core/base/Dialogos.h"
 #include "core/telas/FormCadastro.h"
 #include "formkit/cadastro/Definicao.h"
 
@@ -157,6 +158,8 @@ public:
     // Boxes of the dialog service under the program's title (or the title given).
     void Informa(const QString& texto, const QString& titulo = QString()) const;
     bool Pergunta(const QString& texto, const QString& titulo = QString()) const;
+    // A question whose Enter answers padrao (Não where a Yes destroys or rewrites data).
+    bool Pergunta(const QString& texto, Dialogos::Resposta padrao) const;
 
     // FormCadastro: the drill-down and the shared form helpers.
     int ModoCadastro() const override;

@@ -136,9 +136,9 @@ void FrmPos::Mensagem(const QString& texto, int icone, const QString& titulo) co
         m_ctx.dialogos->Mensagem(texto, static_cast<Icone>(icone), titulo.isEmpty() ? m_ctx.TituloPrograma : titulo);
 }
 
-bool FrmPos::Pergunta(const QString& texto) const
+bool FrmPos::Pergunta(const QString& texto, Dialogos::Resposta padrao) const
 {
-    return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, m_ctx.TituloPrograma);
+    return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, m_ctx.TituloPrograma, padrao);
 }
 
 bool FrmPos::Ligado(const char* parametro, const char* padrao) const

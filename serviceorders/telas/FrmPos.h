@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/Dialogos.h"
 #include "core/dados/Recordset.h"
 
 #include <QHash>
@@ -244,7 +245,7 @@ private:
 
     DBFunc& Banco() const;
     void Mensagem(const QString& texto, int icone, const QString& titulo = QString()) const;
-    bool Pergunta(const QString& texto) const;
+    bool Pergunta(const QString& texto, Dialogos::Resposta padrao = Dialogos::Resposta::Sim) const;
     bool Ligado(const char* parametro, const char* padrao = "0") const;
 
     ContextoSistema& m_ctx;

@@ -29,11 +29,12 @@ using testkit::DialogosFake;
 // The dialog fake with something done when a box comes (another workstation acting meanwhile).
 class DialogosComAcao : public DialogosFake {
 public:
-    Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) override
+    Resposta MsgBoxPadrao(const QString& texto, Botoes botoes, Icone icone, const QString& titulo,
+                          Resposta padrao) override
     {
         if (aoMostrar)
             aoMostrar(texto);
-        return DialogosFake::MsgBox(texto, botoes, icone, titulo);
+        return DialogosFake::MsgBoxPadrao(texto, botoes, icone, titulo, padrao);
     }
     std::function<void(const QString&)> aoMostrar;
 };

@@ -734,10 +734,18 @@ ValorVB MsgBox(InterpretadorVB& vb, Args& a)
     case 64: i = Dialogos::Icone::Informacao; break;
     default: break;
     }
+    // vbDefaultButton2 / 3: the second or third button of the box answers Enter.
+    Dialogos::Resposta padrao = Dialogos::PrimeiroBotao(b);
+    const int segundo = (botoes >> 8) & 3;
+    if (segundo == 1)
+        padrao = b == Dialogos::Botoes::SimNao || b == Dialogos::Botoes::SimNaoCancelar ? Dialogos::Resposta::Nao
+                                                                                          : Dialogos::Resposta::Cancelar;
+    else if (segundo == 2)
+        padrao = Dialogos::Resposta::Cancelar;
     Dialogos* d = vb.Contexto().dialogos;
     if (!d)
         throw ErroVB(ErroVB::ChamadaInvalida);
-    return ValorVB::Inteiro(static_cast<int>(d->MsgBox(texto, b, i, titulo)));
+    return ValorVB::Inteiro(static_cast<int>(d->MsgBox(texto, b, i, titulo, padrao)));
 }
 ValorVB InputBox(InterpretadorVB& vb, Args& a)
 {
