@@ -77,7 +77,7 @@ TEST(VBScriptExpressoes, TabelaDeCasos)
         {"True Xor True", false},
         {"False Imp False", true},
         {"True Eqv False", false},
-        {"1 = \"1\"", false},          // a number is less than a text
+        {"1 = \"1\"", true},           // a text beside a number literal is read as a number
         {"\"abc\" < \"abd\"", true},
         {"\"a\" = \"A\"", false},
         {"Empty = 0", true},
@@ -319,7 +319,7 @@ TEST(VBScriptInstrucoes, ErrosComNumeroELinha)
         {"Dim a(2)\nReDim a(5)", 10, 2},
         {"Set x = 1", 424, 1},
         {"x = 1\nx.Nome = 2", 424, 2},
-        {"Set x = Nothing\ny = x.Nome", 91, 2},
+        {"Set x = Nothing\ny = x.Nome", 424, 2}, // a member of Nothing: an object is required
         {"Option Explicit\nDim a\na = 1\nb = 2", 500, 4},
         {"x = CreateObject(\"WScript.Shell\")", 429, 1},
         {"Err.Raise 5", 5, 1},

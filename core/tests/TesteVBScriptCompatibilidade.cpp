@@ -129,6 +129,100 @@ TEST(VBScriptCompatibilidade, FormasDeInstrucao)
     // clang-format on
 }
 
+// On Error Resume Next takes an error raised in a statement's header and goes on inside it.
+TEST(VBScriptCompatibilidade, ResumeNextNosCabecalhos)
+{
+    ContextoTeste ctx;
+    // clang-format off
+    ConfereTodos({
+        {"On Error Resume Next\nIf 1 / 0 Then\n r = \"then\"\nElse\n r = \"else\"\nEnd If\nr = r & Err.Number", "then11"},
+        {"On Error Resume Next\nIf False Then\n r = 1\nElseIf 1 / 0 Then\n r = \"elseif\"\nElse\n r = \"else\"\nEnd If",
+         "elseif"},
+        {"On Error Resume Next\nIf x.y Then r = \"sim\" Else r = \"não\"", "sim"},
+        {"On Error Resume Next\ni = 0\nDo While 1 / i\n i = i + 1\n r = r & i\n If i > 2 Then Exit Do\nLoop", "123"},
+        {"On Error Resume Next\nDo Until 1 / 0\n r = r & \"x\"\n Exit Do\nLoop", "x"},
+        {"On Error Resume Next\nDo\n r = r & \"x\"\nLoop While 1 / 0\nr = r & Err.Number", "x11"},
+        {"On Error Resume Next\nd = 0\nWhile n < 1 / d\n n = n + 1\n d = 1\nWend\nr = n & Err.Number", "111"},
+        {"On Error Resume Next\nSelect Case 1 / 0\n Case 1\n  r = \"um\"\n Case Else\n  r = \"outro\"\nEnd Select\n"
+         "r = r & Err.Number", "um11"},
+        {"On Error Resume Next\nSelect Case 2\n Case 1 / 0\n  r = \"a\"\n Case 2\n  r = \"b\"\nEnd Select", "a"},
+        {"On Error Resume Next\nWith CreateObject(\"Nada.Disso\")\n r = \"corpo\"\n .Membro = 1\nEnd With\n"
+         "r = r & Err.Number", "corpo424"},
+        {"On Error Resume Next\nWith 5\n r = \"c\"\nEnd With\nr = r & Err.Number", "c424"},
+        {"On Error Resume Next\nFor i = 1 To 1 / 0\n r = r & \"x\"\nNext\nr = r & Err.Number", "x11"},
+        {"On Error Resume Next\nFor i = 1 To \"abc\"\n r = r & \"x\"\nNext\nr = r & Err.Number", "x92"},
+        {"On Error Resume Next\nFor Each x In 5\n r = r & \"x\"\nNext\nr = r & Err.Number", "x451"},
+        {"On Error Resume Next\nFor Each x In Nada.Disso\n r = r & \"x\"\n Exit For\n r = r & \"y\"\nNext\nr = r & \"!\"", "x!"},
+        // Without it the header's error stops the run.
+        {"If 1 / 0 Then r = 1", nullptr, 11},
+        {"Do While 1 / 0\nLoop", nullptr, 11},
+        {"Select Case 1 / 0\n Case 1\nEnd Select", nullptr, 11},
+        {"For Each x In 5\nNext", nullptr, 451},
+    });
+    // clang-format on
+}
+
+// Values and their subtypes.
+TEST(VBScriptCompatibilidade, ValoresESubtipos)
+{
+    ContextoTeste ctx;
+    // clang-format off
+    ConfereTodos({
+        {"r = TypeName(DateDiff(\"d\", #1/1/2024#, #1/5/2024#)) & DateDiff(\"d\", #1/1/2024#, #1/5/2024#)", "Long4"},
+        {"r = TypeName(DateDiff(\"yyyy\", #1/1/2000#, #1/1/2024#))", "Long"},
+        // A text against a number or Boolean literal is read as a number (or Boolean).
+        {"r = (\"42\" = 42) & (42 = \"42\") & (1 = \"1\") & (\"2,5\" = 2.5)", "VerdadeiroVerdadeiroVerdadeiroVerdadeiro"},
+        {"r = (\"True\" = True) & (\"-1\" = True) & (\"0\" = False)", "VerdadeiroVerdadeiroVerdadeiro"},
+        {"x = \"42\"\nr = (x = 42) & (x > 5) & (x = 42.0) & (x <> -42) & (x < (100))", "VerdadeiroVerdadeiroVerdadeiroVerdadeiroVerdadeiro"},
+        {"Const N = 10\nx = \"10\"\nr = (x = N)", "Verdadeiro"},
+        {"x = \"abc\"\nr = (x = 42)", nullptr, 13},
+        {"r = (\"abc\" > 1)", nullptr, 13},
+        // Between two variables a number is still less than any text.
+        {"x = \"42\" : y = 42\nr = (x = y) & (y < x)", "FalsoVerdadeiro"},
+        {"r = (\"a\" = \"a\") & (#1/1/2024# = \"01/01/2024\")", "VerdadeiroFalso"},
+        // The subtypes of And, Or, Xor, Eqv, Imp and Not with Empty, Byte and Null.
+        {"r = TypeName(Empty And Empty) & TypeName(Empty Or True) & TypeName(Not Empty) & (Not Empty)", "IntegerIntegerInteger-1"},
+        {"r = TypeName(CByte(1) And CByte(3)) & (CByte(1) And CByte(3)) & TypeName(CByte(5) Xor CByte(1))", "Byte1Byte"},
+        {"r = TypeName(Not CByte(0)) & (Not CByte(0)) & TypeName(CByte(1) Eqv CByte(1)) & (CByte(1) Eqv CByte(1))",
+         "Byte255Byte255"},
+        {"r = TypeName(CByte(2) Or Empty) & TypeName(True And CByte(1)) & TypeName(CByte(1) Or 1000)", "IntegerIntegerInteger"},
+        {"r = TypeName(Null And CByte(0)) & TypeName(Null And False) & TypeName(Null Or Empty) & TypeName(Null And Empty)",
+         "ByteBooleanNullInteger"},
+        {"r = TypeName(Null Imp True) & TypeName(False Imp Null) & TypeName(Null Xor True) & TypeName(Not Null)",
+         "BooleanBooleanNullNull"},
+        {"r = TypeName(CLng(1) And 1) & TypeName(1.5 Or 0) & TypeName(True Xor False)", "LongLongBoolean"},
+        // &H literals: Integer up to 4 digits, a trailing & makes a Long.
+        {"r = TypeName(&H8000) & &H8000 & \" \" & TypeName(&hFFFF&) & &hFFFF& & \" \" & &HFFFFFFFF& & \" \" & &H8000&",
+         "Integer-32768 Long65535 -1 32768"},
+        {"r = TypeName(&H10000) & \" \" & &O177777 & \" \" & &O177777&", "Long -1 65535"},
+        // For Each over an array of two dimensions: the first subscript fastest; Empty after.
+        {"Dim m(1, 2)\nFor i = 0 To 1\n For j = 0 To 2\n  m(i, j) = i & j\n Next\nNext\n"
+         "For Each x In m\n r = r & x & \" \"\nNext\nr = r & IsEmpty(x)", "00 10 01 11 02 12 Verdadeiro"},
+        {"For Each x In Array(1, 2)\nNext\nr = TypeName(x)", "Empty"},
+        {"For Each x In Array(1, 2)\n If x = 1 Then Exit For\nNext\nr = x", "1"},
+        // A sign binds tighter than ^, which associates to the left.
+        {"r = -3^2 & \" \" & 2^3^2 & \" \" & -2^2 & \" \" & 2^-2 & \" \" & -(3^2) & \" \" & 2 * -3^2", "9 64 4 0,25 -9 18"},
+        {"x = 3\nr = -x^2 & \" \" & 10 - 2^2", "9 6"},
+        // Round and Abs keep Boolean and Byte.
+        {"r = TypeName(Round(True)) & Round(True) & TypeName(Abs(True)) & Abs(True) & TypeName(Abs(False))",
+         "BooleanVerdadeiroBooleanVerdadeiroBoolean"},
+        {"r = TypeName(Round(CByte(3))) & TypeName(Abs(CByte(3))) & Abs(CByte(3)) & TypeName(Round(2.5)) & Abs(-3)",
+         "ByteByte3Double3"},
+        // Conversions.
+        {"r = CByte(True) & \" \" & TypeName(CByte(True)) & \" \" & CByte(False)", "255 Byte 0"},
+        {"r = CDate(\"1\") & \" \" & TypeName(CDate(\"1\")) & \" \" & CDate(\"0\")", "31/12/1899 Date 00:00:00"},
+        {"r = CBool(\"#TRUE#\") & CBool(\"#false#\") & CBool(\"Verdadeiro\")", "VerdadeiroFalsoVerdadeiro"},
+        {"r = (CSng(0.1) = 0.1) & (CSng(0.1) < 0.1) & (0.1 = CSng(0.1)) & (CSng(1.5) = 1.5)",
+         "VerdadeiroFalsoVerdadeiroVerdadeiro"},
+        {"r = (CSng(0.1) = CDbl(CSng(0.1))) & (CSng(1) / 3 = 1 / 3)", "VerdadeiroVerdadeiro"},
+        // The time of day to the nearest second.
+        {"t = #1/1/2024 10:29:59# + 0.6 / 86400\nr = Minute(t) & \":\" & Second(t)", "30:0"},
+        {"r = Second(TimeSerial(0, 0, 59) + 0.4 / 86400) & \" \" & Second(TimeSerial(0, 0, 58) + 0.5001 / 86400) & \" \" & "
+         "Hour(#1/1/2024 23:59:59# + 0.7 / 86400)", "59 59 0"},
+    });
+    // clang-format on
+}
+
 // A host object whose members are any name, keywords included; it keeps what is assigned.
 class MembrosLivres : public ObjetoVB {
 public:

@@ -99,10 +99,23 @@ ExprVB AnalisadorVB::Novo(NoExprVB::Tipo tipo) const
     return e;
 }
 
+namespace {
+// A number or Boolean written as such, with or without a sign.
+bool EhLiteralNumerico(const NoExprVB* e)
+{
+    while (e && (e->tipo == NoExprVB::Parenteses || (e->tipo == NoExprVB::Unario && e->op == '-')))
+        e = e->a.get();
+    return e && e->tipo == NoExprVB::Literal && e->literal.EhNumerico() && !e->literal.EhEmpty()
+        && e->literal.tipo() != ValorVB::Date;
+}
+} // namespace
+
 ExprVB AnalisadorVB::Junta(quint8 op, ExprVB a, ExprVB b) const
 {
     auto e = Novo(NoExprVB::Binario);
     e->op = op;
+    if (op >= OperacoesVB::Igual && op <= OperacoesVB::MaiorIgual)
+        e->ladoLiteral = EhLiteralNumerico(a.get()) ? 1 : EhLiteralNumerico(b.get()) ? 2 : 0;
     e->profundidade = std::max(a->profundidade, b ? b->profundidade : 0) + 1;
     if (e->profundidade > kProfundidadeMaxima)
         Falha(ErroVB::PilhaInsuficiente);

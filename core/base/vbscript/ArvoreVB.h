@@ -44,6 +44,9 @@ struct NoExprVB {
     enum Tipo : quint8 { Literal, Nome, Membro, Aplica, Unario, Binario, Parenteses, ComObjeto, Novo, Eu };
     Tipo tipo;
     quint8 op = 0; // Binario: OperacoesVB::Operador; Unario: '-' or 'n' (Not)
+    // A comparison with a number or Boolean literal (1: on the left, 2: on the right): a text on
+    // the other side is converted to the literal's type before comparing ("42" = 42 is True).
+    quint8 ladoLiteral = 0;
     int linha = 0;
     int profundidade = 1;
     ValorVB literal;                             // Literal, and the value of a constant

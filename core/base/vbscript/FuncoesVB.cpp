@@ -134,7 +134,7 @@ ValorVB MesmoTipo(const ValorVB& a, double r)
 ValorVB Abs(InterpretadorVB&, Args& a)
 {
     const ValorVB& v = a[0];
-    if (v.EhNull())
+    if (v.EhNull() || v.tipo() == ValorVB::Byte || v.tipo() == ValorVB::Boolean) // a Boolean stays one
         return v;
     if (v.EhEmpty())
         return ValorVB::Inteiro(0);
@@ -165,8 +165,8 @@ ValorVB Round(InterpretadorVB&, Args& a)
         throw ErroVB(ErroVB::ChamadaInvalida);
     if (v.EhEmpty())
         return ValorVB::Inteiro(0);
-    if (v.EhInteiro())
-        return v.tipo() == ValorVB::Boolean ? ValorVB::Inteiro(v.inteiro()) : v;
+    if (v.EhInteiro()) // Integer, Long, Byte and Boolean keep their subtype
+        return v;
     return MesmoTipo(v, RuntimeVB::Round(D(v), casas));
 }
 
@@ -203,10 +203,19 @@ ValorVB Oct(InterpretadorVB&, Args& a)
 // ---- Conversions ---------------------------------------------------------------------------------
 ValorVB CBool(InterpretadorVB&, Args& a)
 {
+    if (a[0].EhTexto()) { // the runtime's own spelling of the two values
+        const QString t = a[0].texto().trimmed();
+        if (t.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0)
+            return ValorVB::Logico(true);
+        if (t.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
+            return ValorVB::Logico(false);
+    }
     return ValorVB::Logico(a[0].ParaBool());
 }
 ValorVB CByte(InterpretadorVB&, Args& a)
 {
+    if (a[0].tipo() == ValorVB::Boolean) // True is all bits set: 255
+        return ValorVB::Inteiro(a[0].inteiro() ? 255 : 0, ValorVB::Byte);
     const double r = std::nearbyint(D(a[0]));
     if (r < 0 || r > 255)
         throw ErroVB(ErroVB::Estouro);
@@ -219,12 +228,21 @@ ValorVB CCur(InterpretadorVB&, Args& a)
         throw ErroVB(ErroVB::Estouro);
     return ValorVB::Real(std::nearbyint(r * 10000.0) / 10000.0, ValorVB::Currency);
 }
+ValorVB SerialFinito(double serial)
+{
+    if (!(serial >= -657434.0 && serial < 2958466.0))
+        throw ErroVB(ErroVB::Estouro);
+    return ValorVB::DataSerial(serial);
+}
 ValorVB CDate(InterpretadorVB& vb, Args& a)
 {
     if (a[0].EhNull())
         throw ErroVB(ErroVB::UsoInvalidoNull);
     if (a[0].EhNumerico() && a[0].tipo() != ValorVB::Date)
         return ValorVB::DataSerial(D(a[0]));
+    // A text that is no date but a number is that serial: CDate("1") is 31/12/1899.
+    if (a[0].EhTexto() && !RuntimeVB::IsDate(Q(a[0]), vb.Contexto().relogio) && RuntimeVB::IsNumeric(Q(a[0])))
+        return SerialFinito(D(a[0]));
     return ValorVB::DataSerial(SerialDe(vb, a[0]));
 }
 ValorVB CDbl(InterpretadorVB&, Args& a)
@@ -550,14 +568,20 @@ ValorVB ParteData(InterpretadorVB& vb, Args& a)
 {
     if (a[0].EhNull())
         return a[0];
+    if (Parte >= 3) {
+        // The time of day to the nearest second, as the runtime splits it (a fraction of a
+        // second past 59.5 is the next minute).
+        const double serial = SerialDe(vb, a[0]);
+        qint64 s = std::llround(std::fabs(serial - std::trunc(serial)) * 86400.0);
+        if (s >= 86400)
+            s -= 86400;
+        return ValorVB::Inteiro(Parte == 3 ? s / 3600 : Parte == 4 ? s / 60 % 60 : s % 60);
+    }
     const QDateTime dt = DataDe(vb, a[0]);
     switch (Parte) {
     case 0: return ValorVB::Inteiro(dt.date().day());
     case 1: return ValorVB::Inteiro(dt.date().month());
-    case 2: return ValorVB::Inteiro(dt.date().year());
-    case 3: return ValorVB::Inteiro(dt.time().hour());
-    case 4: return ValorVB::Inteiro(dt.time().minute());
-    default: return ValorVB::Inteiro(dt.time().second());
+    default: return ValorVB::Inteiro(dt.date().year());
     }
 }
 ValorVB Weekday(InterpretadorVB& vb, Args& a)
@@ -579,7 +603,9 @@ ValorVB DateDiff(InterpretadorVB& vb, Args& a)
     const qint64 r = RuntimeVB::DateDiff(T(a[0]), DataDe(vb, a[1]), DataDe(vb, a[2]),
                                          Tem(a, 3) ? I(a[3]) : RuntimeVB::vbSunday,
                                          Tem(a, 4) ? I(a[4]) : RuntimeVB::vbFirstJan1);
-    return ValorVB::Numero(r);
+    if (r < INT_MIN || r > INT_MAX)
+        throw ErroVB(ErroVB::Estouro);
+    return ValorVB::Longo(r); // always a Long
 }
 ValorVB DatePart(InterpretadorVB& vb, Args& a)
 {

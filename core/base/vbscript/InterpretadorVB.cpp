@@ -416,6 +416,14 @@ struct InterpretadorVB::Impl {
             return false; // raised when the statement runs
         }
     }
+    bool ConstanteNumerica(const NoExprVB& e, ProcedimentoVB* proc) const
+    {
+        if (e.tipo != NoExprVB::Nome || e.res.tipo != ResolucaoVB::Constante || !e.literal.EhNumerico()
+            || e.literal.EhEmpty() || e.literal.tipo() == ValorVB::Date)
+            return false;
+        return (proc && proc->constantes.contains(e.chave)) || constantes.contains(e.chave);
+    }
+
     // Const values of the script's top (and of ExecuteGlobal texts).
     QHash<QString, ValorVB> constantes;
 
@@ -495,6 +503,10 @@ struct InterpretadorVB::Impl {
             Resolve(*e.a, proc, e.tipo == NoExprVB::Aplica && !e.args.empty());
         if (e.b)
             Resolve(*e.b, proc);
+        // The script's Const values are literals too.
+        if (e.tipo == NoExprVB::Binario && !e.ladoLiteral && e.op >= OperacoesVB::Igual
+            && e.op <= OperacoesVB::MaiorIgual)
+            e.ladoLiteral = ConstanteNumerica(*e.a, proc) ? 1 : ConstanteNumerica(*e.b, proc) ? 2 : 0;
         for (auto& x : e.args)
             if (x)
                 Resolve(*x, proc);
@@ -689,13 +701,12 @@ struct InterpretadorVB::Impl {
         } else {
             o = Avalia(*e);
         }
-        if (!o.EhObjeto())
+        // A member of Nothing, as of any value that is no object: an object was required.
+        if (!o.EhObjeto() || o.EhNada())
             throw ErroVB(ErroVB::ObjetoObrigatorio,
                          e && e->tipo == NoExprVB::Nome ? ErroVB::Descricao(ErroVB::ObjetoObrigatorio)
                                  + QStringLiteral(": '") + e->nome + QLatin1Char('\'')
                                                         : QString());
-        if (o.EhNada())
-            throw ErroVB(ErroVB::ObjetoNaoDefinido);
         return o;
     }
 
@@ -819,7 +830,18 @@ struct InterpretadorVB::Impl {
             a = vb.Simples(a);
         if (b.EhObjeto())
             b = vb.Simples(b);
+        if (e.ladoLiteral)
+            ComoLiteral(e.ladoLiteral == 1 ? a : b, e.ladoLiteral == 1 ? b : a);
         return OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(e.op), a, b);
+    }
+
+    // The other side of a comparison with a literal, when a text: read as the literal's type
+    // (error 13 when it is none).
+    static void ComoLiteral(const ValorVB& literal, ValorVB& outro)
+    {
+        if (!outro.EhTexto())
+            return;
+        outro = literal.tipo() == ValorVB::Boolean ? ValorVB::Logico(outro.ParaBool()) : ValorVB::Real(outro.ParaDouble());
     }
 
     [[gnu::noinline]] ValorVB AvaliaUnario(NoExprVB& e)
@@ -1463,26 +1485,48 @@ struct InterpretadorVB::Impl {
 
     [[gnu::noinline]] void Chama(NoInstrVB& s) { Avalia(*s.alvo); }
 
-    // The condition of an If, ElseIf or Do.
-    bool CondicaoDoCabecalho(NoExprVB& e) { return OperacoesVB::Condicao(vb.Simples(Avalia(e))); }
+    // The condition of an If, ElseIf, Do or While. Under On Error Resume Next a condition that
+    // raises an error goes to Err and counts as met: the run goes on inside the branch or loop.
+    bool CondicaoDoCabecalho(NoExprVB& e, bool seFalhar = true)
+    {
+        try {
+            return OperacoesVB::Condicao(vb.Simples(Avalia(e)));
+        } catch (...) {
+            ContinuaDepoisDoErro(e.linha);
+            return seFalhar;
+        }
+    }
 
+    // The value of a statement's header (Select Case, With, For Each) under the same rule: set
+    // falhou instead of raising when On Error Resume Next takes the error.
+    ValorVB ValorDoCabecalho(NoExprVB& e, bool& falhou, bool simples)
+    {
+        try {
+            ValorVB v = Avalia(e);
+            return simples ? vb.Simples(v) : v;
+        } catch (...) {
+            ContinuaDepoisDoErro(e.linha);
+            falhou = true;
+            return ValorVB();
+        }
+    }
+
+    // An error in the value of Select Case or of a Case taken by On Error Resume Next enters
+    // that Case (the first one for the Select's own value).
     [[gnu::noinline]] Estado Seleciona(NoInstrVB& s)
     {
-        const ValorVB v = vb.Simples(Avalia(*s.alvo));
+        bool falhou = false;
+        const ValorVB v = ValorDoCabecalho(*s.alvo, falhou, true);
+        if (falhou)
+            return s.casos.empty() ? Estado::Normal : ExecutaBloco(s.casos.front().corpo);
         for (auto& c : s.casos) {
             bool casa = c.itens.empty();
             for (auto& item : c.itens) {
-                const ValorVB de = vb.Simples(Avalia(*item.de));
-                if (item.op == 0) {
-                    const auto r = OperacoesVB::Compara(v, de);
-                    casa = r && *r == 0;
-                } else if (item.op == 't') {
-                    const ValorVB ate = vb.Simples(Avalia(*item.ate));
-                    const auto r1 = OperacoesVB::Compara(v, de), r2 = OperacoesVB::Compara(v, ate);
-                    casa = r1 && r2 && *r1 >= 0 && *r2 <= 0;
-                } else {
-                    casa = OperacoesVB::Condicao(
-                        OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(item.op), v, de));
+                try {
+                    casa = CasaCaso(v, item);
+                } catch (...) {
+                    ContinuaDepoisDoErro(item.de->linha);
+                    casa = true;
                 }
                 if (casa)
                     break;
@@ -1493,29 +1537,63 @@ struct InterpretadorVB::Impl {
         return Estado::Normal;
     }
 
+    bool CasaCaso(const ValorVB& v, NoInstrVB::ItemCaso& item)
+    {
+        const ValorVB de = vb.Simples(Avalia(*item.de));
+        if (item.op == 0) {
+            const auto r = OperacoesVB::Compara(v, de);
+            return r && *r == 0;
+        }
+        if (item.op == 't') {
+            const ValorVB ate = vb.Simples(Avalia(*item.ate));
+            const auto r1 = OperacoesVB::Compara(v, de), r2 = OperacoesVB::Compara(v, ate);
+            return r1 && r2 && *r1 >= 0 && *r2 <= 0;
+        }
+        return OperacoesVB::Condicao(OperacoesVB::Binario(static_cast<OperacoesVB::Operador>(item.op), v, de));
+    }
+
     [[gnu::noinline]] Estado Faca(NoInstrVB& s)
     {
         for (;;) {
             Passo();
-            if (s.expr && s.condicaoAntes && CondicaoDoCabecalho(*s.expr) == s.ate)
+            // A condition before the body that fails enters it; one after the body leaves.
+            if (s.expr && s.condicaoAntes && CondicaoDoCabecalho(*s.expr, !s.ate) == s.ate)
                 return Estado::Normal;
             const Estado r = ExecutaBloco(s.corpo);
             if (r == Estado::SaiDo)
                 return Estado::Normal;
             if (r != Estado::Normal)
                 return r;
-            if (s.expr && !s.condicaoAntes && CondicaoDoCabecalho(*s.expr) == s.ate)
+            if (s.expr && !s.condicaoAntes && CondicaoDoCabecalho(*s.expr, s.ate) == s.ate)
                 return Estado::Normal;
         }
     }
 
+    // A With whose object fails under On Error Resume Next still runs its body (on Nothing).
     [[gnu::noinline]] Estado Com(NoInstrVB& s)
     {
-        ValorVB o = Avalia(*s.alvo);
-        if (!o.EhObjeto())
-            throw ErroVB(ErroVB::ObjetoObrigatorio);
+        bool falhou = false;
+        ValorVB o = ValorDoCabecalho(*s.alvo, falhou, false);
+        if (falhou) {
+            o = ValorVB::Nada();
+        } else if (!o.EhObjeto()) {
+            try {
+                throw ErroVB(ErroVB::ObjetoObrigatorio);
+            } catch (...) {
+                ContinuaDepoisDoErro(s.linha);
+                o = ValorVB::Nada();
+            }
+        }
         Empilha com(pilhaCom, std::move(o));
         return ExecutaBloco(s.corpo);
+    }
+
+    // The body of a For or For Each whose header failed under On Error Resume Next: it runs once.
+    Estado UmaVez(NoInstrVB& s)
+    {
+        ContinuaDepoisDoErro(s.linha);
+        const Estado r = ExecutaBloco(s.corpo);
+        return r == Estado::SaiFor ? Estado::Normal : r;
     }
 
     // Dim, ReDim, Const, Erase, On Error and Randomize.
@@ -1593,18 +1671,25 @@ struct InterpretadorVB::Impl {
     {
         // The bounds are taken once, as numbers: a text is read as its number (a text that is
         // none leaves the loop unentered), so the comparison of each turn is between numbers.
-        ValorVB inicio = vb.Simples(Avalia(*s.expr));
-        ValorVB fim = vb.Simples(Avalia(*s.fim));
-        ValorVB passo = s.passo ? vb.Simples(Avalia(*s.passo)) : ValorVB::Inteiro(1);
-        for (ValorVB* v : std::initializer_list<ValorVB*>{&inicio, &fim, &passo})
-            if (v->EhNull())
-                throw ErroVB(ErroVB::UsoInvalidoNull);
-            else if (v->EhTexto())
-                *v = LimiteNumerico(*v);
-            else if (!v->EhNumerico())
-                throw ErroVB(ErroVB::TiposIncompativeis);
-        const bool sobe = passo.ParaDouble() >= 0;
-        ValorVB* var = VariavelDoLaco(*s.alvo);
+        ValorVB inicio, fim, passo;
+        bool sobe = true;
+        ValorVB* var = nullptr;
+        try {
+            inicio = vb.Simples(Avalia(*s.expr));
+            fim = vb.Simples(Avalia(*s.fim));
+            passo = s.passo ? vb.Simples(Avalia(*s.passo)) : ValorVB::Inteiro(1);
+            for (ValorVB* v : std::initializer_list<ValorVB*>{&inicio, &fim, &passo})
+                if (v->EhNull())
+                    throw ErroVB(ErroVB::UsoInvalidoNull);
+                else if (v->EhTexto())
+                    *v = LimiteNumerico(*v);
+                else if (!v->EhNumerico())
+                    throw ErroVB(ErroVB::TiposIncompativeis);
+            sobe = passo.ParaDouble() >= 0;
+            var = VariavelDoLaco(*s.alvo);
+        } catch (...) {
+            return UmaVez(s);
+        }
         *var = inicio;
         for (;;) {
             Passo();
@@ -1623,16 +1708,39 @@ struct InterpretadorVB::Impl {
         }
     }
 
+    // The elements of an array in the order For Each walks them: the first subscript fastest.
+    static std::vector<ValorVB> OrdemDeForEach(const MatrizVB& m)
+    {
+        if (m.limites.size() <= 1)
+            return m.dados;
+        std::vector<ValorVB> r;
+        r.reserve(m.dados.size());
+        std::vector<qint64> ind(m.limites.size(), 0);
+        for (size_t k = 0; k < m.dados.size(); ++k) {
+            r.push_back(m.dados[static_cast<size_t>(m.Indice(ind))]);
+            for (size_t j = 0; j < ind.size(); ++j) {
+                if (++ind[j] <= m.limites[j])
+                    break;
+                ind[j] = 0;
+            }
+        }
+        return r;
+    }
+
     [[gnu::noinline]] Estado ParaCada(NoInstrVB& s)
     {
-        const ValorVB colecao = Avalia(*s.expr);
         std::vector<ValorVB> elementos;
-        if (colecao.EhMatriz())
-            elementos = colecao.matriz()->dados;
-        else if (colecao.EhObjeto() && !colecao.EhNada())
-            elementos = colecao.objeto()->Elementos(vb);
-        else
-            throw ErroVB(ErroVB::NaoEColecao);
+        try {
+            const ValorVB colecao = Avalia(*s.expr);
+            if (colecao.EhMatriz())
+                elementos = OrdemDeForEach(*colecao.matriz());
+            else if (colecao.EhObjeto() && !colecao.EhNada())
+                elementos = colecao.objeto()->Elementos(vb);
+            else
+                throw ErroVB(ErroVB::NaoEColecao);
+        } catch (...) {
+            return UmaVez(s);
+        }
         for (auto& e : elementos) {
             Passo();
             *VariavelDoLaco(*s.alvo) = std::move(e);
@@ -1642,6 +1750,9 @@ struct InterpretadorVB::Impl {
             if (r != Estado::Normal)
                 return r;
         }
+        // Walked to the end, the variable is left Empty.
+        if (!elementos.empty())
+            *VariavelDoLaco(*s.alvo) = ValorVB();
         return Estado::Normal;
     }
 

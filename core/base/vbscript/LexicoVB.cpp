@@ -229,18 +229,20 @@ std::vector<TokenVB> LexicoVB::Divide(const QString& texto)
                 ++j;
             }
             if (digitos > 0) {
-                if (j < n && s[j] == QLatin1Char('&'))
+                // A trailing & makes it a Long: &HFFFF is -1 (Integer), &HFFFF& is 65535,
+                // &HFFFFFFFF is -1 (Long), as the runtime reads them.
+                const bool longo = j < n && s[j] == QLatin1Char('&');
+                if (longo)
                     ++j;
-                // &HFFFF is -1 (Integer), &HFFFFFFFF is -1 (Long), as the runtime reads them.
                 qint64 valor = static_cast<qint64>(v);
-                if (v <= 0xFFFF)
+                if (v <= 0xFFFF && !longo)
                     valor = v > 0x7FFF ? static_cast<qint64>(v) - 0x10000 : valor;
                 else if (v <= 0xFFFFFFFFull)
                     valor = v > 0x7FFFFFFF ? static_cast<qint64>(v) - 0x100000000ll : valor;
                 else
                     throw ErroVB(ErroVB::Estouro, QString(), linha);
                 t.tipo = TokenVB::Numero;
-                t.valor = v <= 0xFFFF ? ValorVB::Inteiro(valor) : ValorVB::Longo(valor);
+                t.valor = v <= 0xFFFF && !longo ? ValorVB::Inteiro(valor) : ValorVB::Longo(valor);
                 i = j;
                 r.push_back(std::move(t));
                 continue;

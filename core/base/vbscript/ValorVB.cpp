@@ -167,10 +167,14 @@ qint64 OperandoLong(const ValorVB& v)
     return v.ParaLong();
 }
 
+// The subtype of And, Or, Xor, Eqv, Imp and Not: Boolean of Booleans, Byte of Bytes, Integer of
+// the small subtypes (Empty counting as one), else Long.
 ValorVB ResultadoLogico(qint64 r, const ValorVB& a, const ValorVB& b)
 {
     if (a.tipo() == ValorVB::Boolean && b.tipo() == ValorVB::Boolean)
         return ValorVB::Logico(r != 0);
+    if (a.tipo() == ValorVB::Byte && b.tipo() == ValorVB::Byte)
+        return ValorVB::Inteiro(r & 0xFF, ValorVB::Byte);
     if (EhSubtipoInteiro(a) && EhSubtipoInteiro(b))
         return ValorVB::Inteiro(static_cast<qint16>(r));
     return ValorVB::Longo(static_cast<qint32>(r));
@@ -460,6 +464,15 @@ std::optional<int> Compara(const ValorVB& a, const ValorVB& b)
     }
     if (a.EhInteiro() && b.EhInteiro())
         return a.inteiro() < b.inteiro() ? -1 : a.inteiro() > b.inteiro() ? 1 : 0;
+    // A Single against a Double compares at the Single's precision (CSng(0.1) = 0.1).
+    if ((a.tipo() == ValorVB::Single && b.tipo() == ValorVB::Double)
+        || (a.tipo() == ValorVB::Double && b.tipo() == ValorVB::Single)) {
+        const double x = a.real(), y = b.real();
+        if (std::fabs(x) <= std::numeric_limits<float>::max() && std::fabs(y) <= std::numeric_limits<float>::max()) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            return fx < fy ? -1 : fx > fy ? 1 : 0;
+        }
+    }
     const double x = a.ParaDouble(), y = b.ParaDouble();
     return x < y ? -1 : x > y ? 1 : 0;
 }
