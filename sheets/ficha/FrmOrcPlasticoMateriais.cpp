@@ -92,7 +92,7 @@ void FrmOrcPlastico::CalculaPeso()
             valor = peso * preco;
         }
         Text(19)->setText(RuntimeVB::CStr(peso));
-        Text(20)->setText(FormataCasas(RuntimeVB::Round(valor, Contexto().CasasDecimais)));
+        Text(20)->setText(FormataCasas(RuntimeVB::ArredondaAfastado(valor, Contexto().CasasDecimais)));
     }
     m_calculandoLinha = false;
 }
@@ -332,7 +332,7 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
             const double noh = NumeroMP(l.value(4)) == 0 ? 1 : NumeroMP(l.value(4));
             const double custo = NumeroMP(l.value(5));
             const double tempo = 60 * NumeroMP(l.value(3)) / noh + NumeroMP(l.value(1)) / npl;
-            grava(l.value(0), tempo, RuntimeVB::Round(custo * tempo / 60, casas), custo);
+            grava(l.value(0), tempo, RuntimeVB::ArredondaAfastado(custo * tempo / 60, casas), custo);
         }
         for (const auto& l : db.ConsultaLinhas(
                  QStringLiteral("SELECT i.auto, i.par3, i.par4, i.par5, p.avista FROM caditemorc i JOIN cadpro p"
@@ -343,9 +343,9 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
                 grava(l.value(0), QVariant(), preco, preco);
                 continue;
             }
-            const double peso = RuntimeVB::Round(
+            const double peso = RuntimeVB::ArredondaAfastado(
                 NumeroMP(l.value(1)) * NumeroMP(l.value(2)) * NumeroMP(l.value(3)) / 1000000, casas);
-            grava(l.value(0), peso, RuntimeVB::Round(preco * peso, casas), preco);
+            grava(l.value(0), peso, RuntimeVB::ArredondaAfastado(preco * peso, casas), preco);
         }
         if (!Ligado("CalcTratOrc")) {
             const bool arredonda = Ligado("OrcArredon");
@@ -357,8 +357,8 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
                 const double preco = NumeroMP(l.value(4));
                 double area = NumeroMP(l.value(1)) * NumeroMP(l.value(2)) * NumeroMP(l.value(3)) / 1000000;
                 if (arredonda)
-                    area = RuntimeVB::Round(area, casas);
-                grava(l.value(0), area, RuntimeVB::Round(preco * area, casas), preco);
+                    area = RuntimeVB::ArredondaAfastado(area, casas);
+                grava(l.value(0), area, RuntimeVB::ArredondaAfastado(preco * area, casas), preco);
             }
         }
         for (const auto& l : db.ConsultaLinhas(
@@ -366,7 +366,7 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
                                 " WHERE i.nrorc = ? AND i.tipo = 'AG'"),
                  {nr})) {
             const double preco = NumeroMP(l.value(2));
-            grava(l.value(0), QVariant(), RuntimeVB::Round(preco * NumeroMP(l.value(1)), casas), preco);
+            grava(l.value(0), QVariant(), RuntimeVB::ArredondaAfastado(preco * NumeroMP(l.value(1)), casas), preco);
         }
         transacao.Confirma();
         feito = true;

@@ -39,7 +39,7 @@ double NumeroOpe(const QLineEdit* t)
 // A computed count or time as the fields show it: up to three places, no trailing zeros.
 QString Curto(double v)
 {
-    return RuntimeVB::CStr(RuntimeVB::Round(v, 3));
+    return RuntimeVB::CStr(RuntimeVB::ArredondaAfastado(v, 3));
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void FrmOrcPlastico::PostoEscolhido()
     CtrlText* posto = CtrlLookup(QStringLiteral("CtrlPosto"));
     const int casas = Contexto().CasasDecimais;
     Text(33)->setText(posto->Codigo().isEmpty() ? QStringLiteral("0,00")
-                                                : FormataCasas(RuntimeVB::Round(
+                                                : FormataCasas(RuntimeVB::ArredondaAfastado(
                                                     RetornaNumero(posto->Campo(QStringLiteral("Custo"))), casas)));
     CalculaTempo();
 }
@@ -71,7 +71,7 @@ void FrmOrcPlastico::CalculaTempo()
             const double tempo = (NumeroOpe(pl) / 60 / NumeroOpe(npl) + NumeroOpe(nop) / NumeroOpe(noh)) * 60;
             tp->setText(RuntimeVB::Format(tempo, QStringLiteral("0.000")));
             if (comPosto)
-                Text(15)->setText(FormataCasas(RuntimeVB::Round(NumeroOpe(tp) / 60 * NumeroOpe(Text(33)), casas)));
+                Text(15)->setText(FormataCasas(RuntimeVB::ArredondaAfastado(NumeroOpe(tp) / 60 * NumeroOpe(Text(33)), casas)));
         }
     } else if (NumericoOpe(pl) && NumericoOpe(npl) && NumericoOpe(nop) && NumericoOpe(Text(33)) && NumericoOpe(tp)) {
         if (NumeroOpe(npl) == 0)
@@ -82,7 +82,7 @@ void FrmOrcPlastico::CalculaTempo()
         noh->setText(digitado == 0 ? QStringLiteral("0") : Curto(60 * NumeroOpe(nop) / digitado));
         if (comPosto)
             Text(15)->setText(FormataCasas(
-                RuntimeVB::Round((digitado + NumeroOpe(pl) / NumeroOpe(npl)) / 60 * NumeroOpe(Text(33)), casas)));
+                RuntimeVB::ArredondaAfastado((digitado + NumeroOpe(pl) / NumeroOpe(npl)) / 60 * NumeroOpe(Text(33)), casas)));
     }
     m_calculandoLinha = false;
 }
@@ -157,7 +157,7 @@ bool FrmOrcPlastico::addPosto()
             tempo = tpVisto + pl / npl;
             noh = tpVisto == 0 ? 0 : 60 * nop / tpVisto;
         }
-        const double valor = RuntimeVB::Round(tempo / 60 * valorHora, ctx.CasasDecimais);
+        const double valor = RuntimeVB::ArredondaAfastado(tempo / 60 * valorHora, ctx.CasasDecimais);
         const qint32 nr = NrFicha();
         db.ExecutaInstrucao(
               QStringLiteral("INSERT INTO caditemorc (tipo, nrorc, par1, par2, par3, par4, par5, par6, par7, par8,"
@@ -316,7 +316,7 @@ bool FrmOrcPlastico::DefineTempos(int linha, const QString& campo, const QVarian
             db.ExecutaInstrucao(
                   QStringLiteral("UPDATE caditemorc SET par2 = ?, par3 = ?, par4 = ?, par5 = ?, par6 = ?,"
                                  " par7 = ? WHERE auto = ?"),
-                  {pl, npl, nop, noh, tempo, RuntimeVB::Round(custo * tempo / 60, Contexto().CasasDecimais), chave})
+                  {pl, npl, nop, noh, tempo, RuntimeVB::ArredondaAfastado(custo * tempo / 60, Contexto().CasasDecimais), chave})
                 .ValorOuLanca();
         } else {
             db.ExecutaInstrucao(

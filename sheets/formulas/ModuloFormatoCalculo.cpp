@@ -14,6 +14,7 @@
 #include "core/dados/Recordset.h"
 
 #include <QHash>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -367,10 +368,7 @@ void CalculaFormulaGrid(ContextoSistema& ctx, Recordset& Grade, const QString& F
 
 double Arredonda(double valor, int casas)
 {
-    if (!std::isfinite(valor))
-        return valor;
-    const QString padrao = casas > 0 ? QStringLiteral("0.") + QString(casas, QLatin1Char('0')) : QStringLiteral("0");
-    return RuntimeVB::CDbl(RuntimeVB::Format(valor, padrao));
+    return RuntimeVB::ArredondaAfastado(valor, std::max(casas, 0));
 }
 
 double CalculaPesoVolume(double a, double b, double c, double Coeficiente)

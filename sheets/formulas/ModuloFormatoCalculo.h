@@ -80,7 +80,8 @@ double CalculaPesoVolume(double a, double b, double c, double Coeficiente);
 double CalculaPesoComprimento(double Comprimento, double Coeficiente);
 double CalculaPesoTubo(double DiametroInterno, double DiametroExterno, double Coeficiente, double Comprimento);
 
-// Half away from zero at the given places, as the regional number format rounds.
+// Half away from zero at the given places, as the regional number format rounds and every quote
+// value is rounded (RuntimeVB::ArredondaAfastado).
 double Arredonda(double valor, int casas);
 
 } // namespace ModuloFormatoCalculo

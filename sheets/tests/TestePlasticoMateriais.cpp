@@ -265,4 +265,100 @@ TEST_F(PlasticoPrecos, SemDireitoSemFichaGravadaEFalha)
     Sql("DROP TRIGGER trg_recusa_ag ON caditemorc");
 }
 
+// Every value of a plastics line rounds halves away from zero, as the quote pricing does: 0,125
+// is 0,13, where rounding to even gave 0,12. First what the entry fields show and store, then
+// each kind of line at re-pricing, then the values themselves on aggregate lines.
+TEST_F(PlasticoPrecos, MetadesArredondamParaLongeDoZero)
+{
+    Sql("UPDATE cadposto SET custo = 1.5 WHERE codigo = 'EXT'; DELETE FROM caditemorc");
+    Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto, avista) VALUES ('FILME', 'FILME', 1, 5)");
+    Sql("UPDATE cadtrat SET valorvenda = 1 WHERE codigo = 77");
+    semente->ParametrosTez({{"CalcTratOrc", 0}, {"OrcArredon", 1}});
+    const auto linhaNova = [this] {
+        return Texto("SELECT concat_ws(':', tipo, par6, par7) FROM caditemorc WHERE nrorc = 9 ORDER BY auto DESC"
+                     " LIMIT 1");
+    };
+    struct Entrada {
+        const char* nome;
+        bool tempoDigitado;
+        int pagina;
+        const char* lookup;
+        const char* codigo;
+        QStringList campos; // from the first field of the page on
+        const char* valor;  // the value field before Enter
+        const char* enter;  // where Enter adds the line
+        const char* linha;
+    };
+    // clang-format off
+    const Entrada entradas[] = {
+        // 10 x 25 x 100 / 1000000 = 0,025 kg at 5
+        {"material", false, 1, "CtrlMP", "FILME", {"10", "25", "100"}, "Text_20", "Text_16", "MP:0.025:0.13"},
+        // PL 0, NPL 1, NOP 1: 60 / 12 = 5 minutes at 1,50 an hour
+        {"operation, operations per hour typed", false, 0, "CtrlPosto", "EXT", {"0", "1", "1", "12"}, "Text_15",
+         "Text_13", "PT:5:0.13"},
+        {"operation, time typed", true, 0, "CtrlPosto", "EXT", {"0", "1", "1", {}, "5"}, "Text_15", "Text_14",
+         "PT:5:0.13"},
+    };
+    // clang-format on
+    for (const Entrada& e : entradas) {
+        SCOPED_TRACE(e.nome);
+        semente->ParametrosTez({{"CalcPostoOrc", e.tempoDigitado ? 1 : 0}});
+        auto t = Abre();
+        F(t).Abas()->setCurrentIndex(e.pagina);
+        t.Controle<CtrlText>(e.lookup).setCodigo(QLatin1String(e.codigo));
+        const int primeiro = e.pagina == 0 ? 10 : 16;
+        for (int i = 0; i < e.campos.size(); ++i)
+            if (!e.campos[i].isNull())
+                t.Digita(QStringLiteral("Text_%1").arg(primeiro + i), e.campos[i]);
+        EXPECT_EQ(t.Texto(e.valor), "0,13");
+        t.Tecla(e.enter, Qt::Key_Return);
+        EXPECT_EQ(linhaNova(), e.linha);
+        EXPECT_EQ(t.Mensagens(), QStringList{});
+    }
+    semente->ParametrosTez({{"CalcPostoOrc", 0}});
+    auto t = Abre();
+    // Re-pricing: 5 minutes at 1,50; 50 x 50 x 50 / 1000000 = 0,125 kg (rounded too) at 1; an
+    // area of 500 x 250 x 1 / 1000000 = 0,125 m2 at 1 (OrcArredon rounds it); 0,25 at 0,50.
+    Sql("DELETE FROM caditemorc; UPDATE cadpro SET avista = 1 WHERE codigo = 'FILME';"
+        " UPDATE cadpro SET avista = 0.5 WHERE codigo = 'TINTA'");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par2, par3, par4, par5, par6, par7, par8) VALUES"
+        " (9, 'PT', 'EXT', 0, 1, 1, 12, 0, 0, 0), (9, 'MP', 'FILME', 0, 50, 50, 50, 0, 0, 0),"
+        " (9, 'TT', '', 77, 500, 250, 1, 0, 0, 0), (9, 'AG', 'TINTA', 0, 0.25, 0, 0, 0, 0, 0)");
+    EXPECT_TRUE(F(t).AtualizaValores(false));
+    EXPECT_EQ(Linhas(), "PT:5:0.13:1.5 MP:0.13:0.13:1 TT:0.13:0.13:1 AG:0:0.13:0.5");
+    // A count edited in the operations grid: 60 / 12 minutes at 1,50 again.
+    Sql("UPDATE caditemorc SET par5 = 6, par7 = 0 WHERE tipo = 'PT'");
+    F(t).AtualizaPosto();
+    auto& grade = t.Controle<QTableView>("DBGrid1");
+    QAbstractItemModel& m = *grade.model();
+    int noh = -1;
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (m.headerData(c, Qt::Horizontal).toString() == "NOH" && !grade.isColumnHidden(c))
+            noh = c;
+    ASSERT_GE(noh, 0);
+    EXPECT_TRUE(m.setData(m.index(0, noh), "12"));
+    EXPECT_EQ(Texto("SELECT concat_ws(':', par6, par7) FROM caditemorc WHERE tipo = 'PT'"), "5:0.13");
+    // The values: a price times a quantity on aggregate lines.
+    struct Caso {
+        double preco, quant;
+        const char* valor;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {0.5, 0.25, "0.13"}, {2.665, 1, "2.67"}, {1.005, 1, "1.01"}, {0.5, -0.25, "-0.13"},
+        {2.675, 1, "2.68"},  {0.135, 1, "0.14"}, {0.124, 1, "0.12"}, {0.5, 0.245, "0.12"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        Sql(QStringLiteral("DELETE FROM caditemorc; UPDATE cadpro SET avista = %1 WHERE codigo = 'TINTA';"
+                           " INSERT INTO caditemorc (nrorc, tipo, par1, par3) VALUES (9, 'AG', 'TINTA', %2)")
+                .arg(c.preco)
+                .arg(c.quant));
+        EXPECT_TRUE(F(t).AtualizaValores(false));
+        EXPECT_EQ(Texto("SELECT par7 FROM caditemorc WHERE nrorc = 9"), c.valor);
+    }
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
 } // namespace
