@@ -100,7 +100,10 @@ CtrlText::CtrlText(ContextoSistema& ctx, QWidget* parent, const QString& nome) :
         w->installEventFilter(this);
     connect(m_text1, &QLineEdit::textChanged, this, &CtrlText::TrataMudancaCodigo);
     connect(m_text2, &QLineEdit::textChanged, this, &CtrlText::TrataMudancaDescricao);
-    connect(m_text3, &QLineEdit::textChanged, this, [this] { Q_EMIT Change(); });
+    connect(m_text3, &QLineEdit::textChanged, this, [this] {
+        Q_EMIT Change();
+        AvisaCodigo();
+    });
     connect(m_cmdProc, &QPushButton::clicked, this, &CtrlText::Abre_Localiza);
     connect(m_chkVarios, &QCheckBox::clicked, this, [this](bool v) {
         setModoAvancado(v);
@@ -371,6 +374,36 @@ bool CtrlText::Encontrar(const QString& valorDigitado, Por por)
     }
 }
 
+class CtrlText::AdiaAviso {
+public:
+    explicit AdiaAviso(CtrlText& c)
+        : m_c(c)
+    {
+        ++m_c.m_adiaAviso;
+    }
+    ~AdiaAviso()
+    {
+        if (--m_c.m_adiaAviso == 0)
+            m_c.AvisaCodigo();
+    }
+    AdiaAviso(const AdiaAviso&) = delete;
+    AdiaAviso& operator=(const AdiaAviso&) = delete;
+
+private:
+    CtrlText& m_c;
+};
+
+void CtrlText::AvisaCodigo()
+{
+    if (m_adiaAviso > 0)
+        return;
+    const QString atual = Codigo();
+    if (atual == m_codigoAvisado)
+        return;
+    m_codigoAvisado = atual;
+    Q_EMIT CodigoMudou();
+}
+
 void CtrlText::DefineTextoCaixa(QLineEdit* caixa, const QString& texto)
 {
     if (caixa->text() != texto)
@@ -379,6 +412,7 @@ void CtrlText::DefineTextoCaixa(QLineEdit* caixa, const QString& texto)
 
 void CtrlText::Mostra()
 {
+    const AdiaAviso adia(*this);
     try {
         if (!m_rs || m_rs->RecordCount() == 0)
             return;
@@ -452,6 +486,7 @@ QString CtrlText::Codigo() const
 
 void CtrlText::setCodigo(const QString& valor)
 {
+    const AdiaAviso adia(*this);
     if (m_modoFiltro && m_modoAvancado) {
         m_text3->setText(valor);
         return;
@@ -473,6 +508,7 @@ void CtrlText::setCodigo(const QString& valor)
 
 void CtrlText::setDescricao(const QString& valor)
 {
+    const AdiaAviso adia(*this);
     if (CamposLivre) {
         m_descricao = valor;
         DefineTextoCaixa(m_text2, valor);
@@ -493,6 +529,7 @@ void CtrlText::setDescricao(const QString& valor)
 
 void CtrlText::Clear()
 {
+    const AdiaAviso adia(*this);
     m_descricaoAbrev.clear();
     m_text3->clear();
     m_text1->clear();
@@ -613,6 +650,7 @@ void CtrlText::AtualizaToolTip(QLineEdit* caixa)
 
 void CtrlText::TrataMudancaCodigo(const QString& texto)
 {
+    const AdiaAviso adia(*this);
     AtualizaToolTip(m_text1);
     if (!m_mostrando) {
         if (CamposLivre)
@@ -625,6 +663,7 @@ void CtrlText::TrataMudancaCodigo(const QString& texto)
 
 void CtrlText::TrataMudancaDescricao(const QString& texto)
 {
+    const AdiaAviso adia(*this);
     AtualizaToolTip(m_text2);
     if (!m_mostrando) {
         if (CamposLivre) {
@@ -642,6 +681,7 @@ void CtrlText::TrataMudancaDescricao(const QString& texto)
 
 void CtrlText::SaiCodigo()
 {
+    const AdiaAviso adia(*this);
     if (CamposLivre || m_text1->text().isEmpty())
         return;
     if (Encontrar(m_text1->text(), Por::Codigo)) {
@@ -654,6 +694,7 @@ void CtrlText::SaiCodigo()
 
 void CtrlText::SaiDescricao()
 {
+    const AdiaAviso adia(*this);
     if (CamposLivre || Hierarquico() || !m_text1->text().isEmpty())
         return;
     if (Encontrar(m_text2->text(), Por::Descricao)) {

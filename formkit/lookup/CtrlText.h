@@ -126,6 +126,9 @@ public:
 
 Q_SIGNALS:
     void Change();
+    // Once per change of the chosen code, when the control is done filling its boxes: a pick
+    // fills the code box and then the description box, and each of them raises Change.
+    void CodigoMudou();
     void KeyDown(int& KeyCode, int& Shift);
     void AposFecharLocalizar(bool& Escolheu);
     void AposMontarCampos();
@@ -157,6 +160,9 @@ private:
     void Avisa(const QString& texto, const QString& titulo = QString()) const;
     void DefineTextoCaixa(QLineEdit* caixa, const QString& texto);
     bool Hierarquico() const { return !m_campoMostraDescricao.isEmpty(); }
+    // Holds CodigoMudou back until the outermost change of the control is done.
+    class AdiaAviso;
+    void AvisaCodigo();
 
     QLineEdit* m_text1 = nullptr;
     QLineEdit* m_text2 = nullptr;
@@ -181,6 +187,8 @@ private:
     std::vector<ClsColuna> m_colunasForm;
     QString m_codigo, m_descricao, m_descricaoAbrev;
     bool m_mostrando = false;
+    int m_adiaAviso = 0;
+    QString m_codigoAvisado;
     bool m_escolheu = false;
     bool m_localizarAberto = false;
     QPointer<FrmLocalizar> m_frm;

@@ -6,6 +6,7 @@
 #include "core/base/ConfiguracaoUsuario.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QTableView>
 
 using testkit::TelaTeste;
@@ -42,6 +43,51 @@ TEST_F(CtrlTextTeste, CodigoDigitadoMostraODescricaoEOsEventosVemNaOrdem)
     EXPECT_EQ(ctrl->Codigo(), "2") << "a cancelled dialog keeps the code";
     EXPECT_FALSE(ConfiguracaoUsuario::Le(ctx->ctx.TituloPrograma, "Localizar", "FrmTeste.CtrlItem").isValid())
         << "a cancelled dialog stores nothing";
+}
+
+// Change comes once per box the control fills; CodigoMudou once per change of the chosen code,
+// after both boxes hold the new record, whatever way the code came.
+TEST_F(CtrlTextTeste, CodigoMudouUmaVezPorEscolha)
+{
+    AbrePadrao();
+    QStringList vistos;
+    int changes = 0;
+    QObject::connect(ctrl, &CtrlText::Change, [&] { ++changes; });
+    QObject::connect(ctrl, &CtrlText::CodigoMudou, [&] { vistos << ctrl->Codigo() + "|" + ctrl->Descricao(); });
+    const auto escolheNoDialogo = [&](int codigo) {
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmLocalizar", [&](TelaTeste& t) {
+            auto& grade = t.Controle<QTableView>("DBGrid");
+            auto* m = static_cast<ModeloPaginado*>(grade.model());
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->Valor(i, "codigo").toInt() == codigo)
+                    grade.setCurrentIndex(m->index(i, 0));
+            t.Clica("CmdOK");
+        });
+        ctrl->Abre_Localiza();
+    };
+    struct Caso {
+        const char* gesto;
+        std::function<void()> faz;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"set by the host", [&] { ctrl->setCodigo("2"); }, {"2|PORCA"}},
+        {"another record set", [&] { ctrl->setCodigo("5"); }, {"5|CHAPA 2MM"}},
+        {"the same record again", [&] { ctrl->setCodigo("5"); }, {}},
+        {"a code typed", [&] { tela->Digita("Text1", "3"); }, {"3|ARRUELA"}},
+        {"cleared", [&] { ctrl->Clear(); }, {"|"}},
+        {"a code that does not exist", [&] { ctrl->setCodigo("99"); }, {}},
+        {"picked in the search dialog", [&] { escolheNoDialogo(7); }, {"7|PARAFUSO ALLEN"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.gesto);
+        vistos.clear();
+        changes = 0;
+        c.faz();
+        EXPECT_EQ(vistos, c.esperado);
+    }
+    ctrl->setCodigo("1");
+    EXPECT_GT(changes, 1) << "Change itself still comes for each box";
 }
 
 TEST_F(CtrlTextTeste, CodigoQueNaoExisteEsvaziaADescricaoACadaTeclaESairLimpaTudo)

@@ -340,13 +340,14 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
         if (!Cadastro().NaoFaz())
             Cadastro().Check_Click();
     });
-    // The header's reactions, silent while browsing.
-    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { CtrlCli_Change(); });
+    // The header's reactions, silent while browsing; once per customer or company chosen (the
+    // engine marks the record changed on each Change).
+    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::CodigoMudou, this, [this] { CtrlCli_Change(); });
     connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::AposFecharLocalizar, this, [this](bool& escolheu) {
         if (escolheu && !CtrlLookup(QStringLiteral("CtrlCli"))->Codigo().isEmpty())
             AplicaICMS();
     });
-    connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::Change, this, [this] { CtrlEmp_Change(); });
+    connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::CodigoMudou, this, [this] { CtrlEmp_Change(); });
     connect(CtrlLookup(QStringLiteral("CtrlPgto")), &CtrlText::Change, this, [this] { CtrlPgto_Change(); });
     connect(CtrlLookup(QStringLiteral("CtrlDesenho")), &CtrlText::AposFecharLocalizar, this, [this](bool& escolheu) {
         if (escolheu)

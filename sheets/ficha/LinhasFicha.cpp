@@ -278,13 +278,15 @@ void LinhasFicha::MontaPaginas()
         topo->addWidget(x);
         connect(x, &QPushButton::clicked, this, &LinhasFicha::Disvincula);
     }
-    connect(m_listas[PT]->lookup, &CtrlText::Change, this, &LinhasFicha::PostoMudou);
-    connect(m_listas[MP]->lookup, &CtrlText::Change, this, [this] {
+    // The lookup hooks run once per pick: Change comes once for each box the lookup fills.
+    connect(m_listas[PT]->lookup, &CtrlText::CodigoMudou, this, &LinhasFicha::PostoMudou);
+    connect(m_listas[MP]->lookup, &CtrlText::CodigoMudou, this, [this] {
         if (!m_listas[MP]->lookup->Codigo().isEmpty())
             ExecutaHook(6);
     });
     for (Tipo t : {TT, AG, IN})
-        connect(m_listas[t]->lookup, &CtrlText::Change, this, [this, t] { ExecutaHook(kEspecies[t].hookLookup); });
+        connect(m_listas[t]->lookup, &CtrlText::CodigoMudou, this,
+                [this, t] { ExecutaHook(kEspecies[t].hookLookup); });
     // Hook 64 when the focus moves into the outside-service lookup.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
         CtrlText* c = m_listas[TT]->lookup;

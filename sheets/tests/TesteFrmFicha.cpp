@@ -1196,3 +1196,39 @@ TEST_F(EditorFicha, CabecalhoDaFichaGravadaContatosEOutrosImpostos)
     t.Tecla("Text_4", Qt::Key_Escape);
     t.Mensagens();
 }
+
+// Hooks 33 and 34 run once for each customer or company chosen, though a lookup fills two boxes.
+TEST_F(EditorFicha, GanchosDoClienteEDaEmpresaUmaVezPorEscolha)
+{
+    Sql("INSERT INTO CadEmp (Codigo, EmpFan) VALUES (2, 'FILIAL') ON CONFLICT (Codigo) DO NOTHING");
+    Sql("CREATE TABLE IF NOT EXISTS conta_gancho (id integer, codigo citext); DELETE FROM conta_gancho");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES"
+        " (33, 'DadosADO.ExecutaComando \"INSERT INTO conta_gancho VALUES (33, ''\" & CtrlCli.Codigo & \"'')\"'),"
+        " (34, 'DadosADO.ExecutaComando \"INSERT INTO conta_gancho VALUES (34, ''\" & CtrlEmp.Codigo & \"'')\"')");
+    Ficha(40, "D-40");
+    auto t = Abre();
+    t.Clica("CmdAdicionar");
+    ASSERT_EQ(Cad(t).Modo(), 1);
+    Sql("DELETE FROM conta_gancho"); // whatever the new sheet's defaults ran
+    const auto vistos = [this](int id) {
+        return Texto(QStringLiteral("SELECT coalesce(string_agg(codigo, ' ' ORDER BY ctid), '') FROM conta_gancho"
+                                    " WHERE id = %1")
+                         .arg(id));
+    };
+    struct Caso {
+        const char* lookup;
+        int gancho;
+        const char* codigos[3]; // each picked in turn; the last is the second picked again
+        const char* esperado;
+    };
+    const Caso casos[] = {{"CtrlCli", 33, {"10", "11", "11"}, "10 11"}, {"CtrlEmp", 34, {"2", "1", "1"}, "2 1"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lookup);
+        for (const char* codigo : c.codigos)
+            Form(t).CtrlLookup(QLatin1String(c.lookup))->setCodigo(QLatin1String(codigo));
+        EXPECT_EQ(vistos(c.gancho), c.esperado);
+    }
+    t.Responde("Deseja realmente cancelar a adição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
+}

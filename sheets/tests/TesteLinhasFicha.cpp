@@ -859,14 +859,11 @@ TEST_F(LinhasFichaTeste, GanchosDasListasEDosLookups)
          },
          {"h64"}},
     };
-    // A lookup changes once per box it fills (code, then description), so its hook may run twice;
-    // no other hook runs.
+    // A lookup's hook runs once per pick, though the lookup fills two boxes; no other hook runs.
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.gesto);
         c.faz();
-        QStringList vistos = t.Mensagens();
-        vistos.removeDuplicates();
-        EXPECT_EQ(vistos, c.ganchos);
+        EXPECT_EQ(t.Mensagens(), c.ganchos);
     }
     // Deleting both operations runs the after-delete hook once; the emptied list runs no row hook.
     EXPECT_EQ(L(t).ValorAtual(T::PT, "Par1").toString(), "PRENSA") << "the moved operation stays current";
@@ -877,4 +874,51 @@ TEST_F(LinhasFichaTeste, GanchosDasListasEDosLookups)
     const QStringList exclusao = t.Mensagens();
     EXPECT_EQ(exclusao.count("h25"), 1) << qPrintable(exclusao.join(","));
     EXPECT_FALSE(exclusao.contains("h2")) << "no operation is left to show";
+}
+
+// A script that inserts runs once for each pick of a lookup: a pick fills the code box and then
+// the description box, and each box changes; the same record picked again changes nothing.
+TEST_F(LinhasFichaTeste, GanchoDoLookupUmaVezPorEscolha)
+{
+    Sql("CREATE TABLE IF NOT EXISTS conta_gancho (id integer, codigo citext); DELETE FROM conta_gancho");
+    Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto, formato, avista) VALUES"
+        " ('CH5', 'CHAPA 5MM', 1, 0, 12), ('ARR', 'ARRUELA M6', 2, NULL, 0.1), ('GRAXA', 'GRAXA', 4, NULL, 30)");
+    Sql("INSERT INTO cadtrat (codigo, descricao, unidade, valorvenda) VALUES (8, 'PINTURA', 'M2', 9)");
+    struct Lookup {
+        const char* nome;
+        int gancho;
+        const char* primeiro;
+        const char* segundo;
+    };
+    const Lookup lookups[] = {{"CtrlPosto", 4, "LASER", "TIG"}, {"CtrlMP", 6, "CH3", "CH5"},
+                              {"CtrlTrat", 7, "7", "8"},        {"CtrlAgre", 9, "PAR", "ARR"},
+                              {"CtrlIN", 18, "OLEO", "GRAXA"}};
+    QStringList ids, ganchos;
+    for (const Lookup& l : lookups) {
+        ids << QString::number(l.gancho);
+        ganchos << QStringLiteral("(%1, 'DadosADO.ExecutaComando \"INSERT INTO conta_gancho VALUES (%1, ''\" & %2.Codigo"
+                                  " & \"'')\"')")
+                       .arg(l.gancho)
+                       .arg(QLatin1String(l.nome));
+    }
+    Sql("DELETE FROM cadscript WHERE id_script IN (" + ids.join(", ") + ")");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES " + ganchos.join(", "));
+    auto t = Abre();
+    t.Mostra();
+    for (const Lookup& l : lookups) {
+        SCOPED_TRACE(l.nome);
+        CtrlText& c = t.Controle<CtrlText>(l.nome);
+        const auto vistos = [&] {
+            return Texto(QStringLiteral("SELECT coalesce(string_agg(codigo, ' ' ORDER BY ctid), '') FROM conta_gancho"
+                                        " WHERE id = %1")
+                             .arg(l.gancho));
+        };
+        const QString um = QLatin1String(l.primeiro), dois = QLatin1String(l.segundo);
+        c.setCodigo(um);
+        EXPECT_EQ(vistos(), um);
+        c.setCodigo(dois);
+        EXPECT_EQ(vistos(), um + " " + dois);
+        c.setCodigo(dois);
+        EXPECT_EQ(vistos(), um + " " + dois) << "the same record again is no pick";
+    }
 }
