@@ -1,5 +1,6 @@
 // The VBScript interpreter: formulas of seven values evaluated for many rows, script loops, a
-// row-style script over a grid's rows and a class-based hook script run many times.
+// row-style script over a grid's rows, a class-based hook script run many times and procedures
+// calling themselves 1,000 levels deep.
 #include "core/base/vbscript/FormulaVB.h"
 #include "core/base/vbscript/InterpretadorVB.h"
 #include "core/base/vbscript/ObjetoVB.h"
@@ -254,6 +255,38 @@ void BM_GanchoClasse10k(benchmark::State& estado)
         estado.SkipWithError("Class_Terminate não rodou");
 }
 BENCHMARK(BM_GanchoClasse10k)->Unit(benchmark::kMillisecond);
+
+// ---- Recursion to a depth of 1,000 ----------------------------------------------------------------
+// A Function by value and a Sub by reference calling themselves 1,000 levels deep; one iteration
+// is one walk down and back.
+void BM_Recursao1000(benchmark::State& estado, const char* chamada)
+{
+    InterpretadorVB vb;
+    vb.TimeOut = 180000;
+    const ResultadoVB c = vb.Executa(QStringLiteral("Function Soma(ByVal n)\n"
+                                                    "  If n = 0 Then Soma = 0 Else Soma = n + Soma(n - 1)\n"
+                                                    "End Function\n"
+                                                    "Sub Desce(ByRef n)\n"
+                                                    "  If n > 0 Then\n"
+                                                    "    n = n - 1\n"
+                                                    "    Desce n\n"
+                                                    "  End If\n"
+                                                    "End Sub\n"));
+    auto e = vb.Compila(QString::fromLatin1(chamada));
+    if (!c.Ok() || !e) {
+        estado.SkipWithError("erro na recursão");
+        return;
+    }
+    ValorVB& k = vb.Global(QStringLiteral("K"));
+    for (auto _ : estado) {
+        k = ValorVB::Numero(1000);
+        const ResultadoVB r = vb.Avalia(*e);
+        if (!r.Ok())
+            estado.SkipWithError("a recursão parou antes da profundidade 1.000");
+    }
+}
+BENCHMARK_CAPTURE(BM_Recursao1000, FunctionPorValor, "Soma(1000)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recursao1000, SubPorReferencia, "Desce(K)")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -223,6 +223,118 @@ TEST(VBScriptCompatibilidade, ValoresESubtipos)
     // clang-format on
 }
 
+// The error numbers scripts test in Err.Number.
+TEST(VBScriptCompatibilidade, NumerosDeErro)
+{
+    ContextoTeste ctx;
+    // clang-format off
+    ConfereTodos({
+        {"Call CInt(1)", nullptr, 458},
+        {"Call CStr(1)", nullptr, 458},
+        {"Call Len(\"a\")\nr = \"ok\"", "ok"},
+        {"r = CInt(\"TRUE\")", nullptr, 13},
+        {"r = CLng(\"Verdadeiro\")", nullptr, 13},
+        {"r = CDbl(\"false\")", nullptr, 13},
+        {"r = CInt(\" 12 \") + CBool(\"True\")", "11"},
+        {"Set x = Nothing\nr = x.Nome", nullptr, 424},
+        {"Set x = Nothing\nx.Nome = 1", nullptr, 424},
+        {"On Error Resume Next\nSet x = Nothing\nr = x.Nome\nr = Err.Number", "424"},
+        {"x = 5\ny = x(0)", nullptr, 13},
+        {"x = 5\nx(0) = 1", nullptr, 13},
+        {"x(0) = 1", nullptr, 13},
+        {"Dim a(2)\nDim a(3)", nullptr, 13},
+        {"Sub S\n Dim a(1)\n Dim a(2)\nEnd Sub\nS", nullptr, 13},
+        {"For i = 1 To 2\n Dim b(3)\n b(i) = i\nNext\nr = b(2) & UBound(b)", "23"},
+        {"Execute 123", nullptr, 13},
+        {"ExecuteGlobal Empty", nullptr, 13},
+        {"r = Eval(True) & TypeName(Eval(Null)) & TypeName(Eval(Empty)) & Eval(12)", "VerdadeiroNullEmpty12"},
+        // Arguments out of a function's range.
+        {"r = Weekday(#1/1/2024#, 8)", nullptr, 5},
+        {"r = Weekday(\"abc\")", nullptr, 13},
+        {"r = IsNull(Weekday(Null))", "Verdadeiro"},
+        {"r = MonthName(13)", nullptr, 5},
+        {"r = MonthName(Null)", nullptr, 94},
+        {"r = WeekdayName(8)", nullptr, 5},
+        {"r = WeekdayName(1, False, 9)", nullptr, 5},
+        {"r = DatePart(\"x\", #1/1/2024#)", nullptr, 5},
+        {"r = DatePart(\"d\", #1/1/2024#, 8)", nullptr, 5},
+        {"r = DatePart(\"d\", \"abc\")", nullptr, 13},
+        {"r = DateAdd(\"x\", 1, #1/1/2024#)", nullptr, 5},
+        {"r = DateAdd(\"yyyy\", 10000, #1/1/2024#)", nullptr, 5},
+        {"r = DateAdd(\"d\", Null, #1/1/2024#)", nullptr, 94},
+        {"r = DateValue(\"abc\")", nullptr, 13},
+        {"r = TimeValue(\"25:00\")", nullptr, 13},
+        {"r = InStrRev(\"abc\", \"b\", 0)", nullptr, 5},
+        {"r = InStrRev(\"abc\", \"b\", 1, 5)", nullptr, 5},
+        {"r = InStrRev(\"abc\", \"b\", Null)", nullptr, 94},
+        {"r = Join(5)", nullptr, 13},
+        {"r = Join(Array(1), Null)", nullptr, 94},
+        {"r = Split(\"a,b\", \",\", -2)", nullptr, 5},
+        {"r = Split(\"a,b\", \",\", 1, 5)", nullptr, 5},
+        {"r = Split(Null)", nullptr, 94},
+        {"r = ChrB(256)", nullptr, 5},
+        {"r = ChrB(Null)", nullptr, 94},
+        {"r = ChrB(\"a\")", nullptr, 13},
+        {"r = Escape(Array(1))", nullptr, 13},
+        // IsNumeric, IsDate, IsEmpty, IsNull, IsArray of an object look at its default value;
+        // without one they are False.
+        {"Class C\nEnd Class\nSet o = New C\nr = IsNumeric(o) & IsDate(o) & IsEmpty(o) & IsNull(o) & IsArray(o) & IsNumeric(Nothing)",
+         "FalsoFalsoFalsoFalsoFalsoFalso"},
+        {"Class C\n Public Default Property Get V\n  V = \"12\"\n End Property\nEnd Class\nSet o = New C\nr = IsNumeric(o) & IsEmpty(o)",
+         "VerdadeiroFalso"},
+        {"Class C\n Public Default Property Get V\n  V = Null\n End Property\nEnd Class\nSet o = New C\nr = IsNull(o) & IsNumeric(o)",
+         "VerdadeiroFalso"},
+        // Err.Raise of an HRESULT; the help file and context kept.
+        {"On Error Resume Next\nErr.Raise &H8007000E&\nr = Err.Number", "7"},
+        {"On Error Resume Next\nErr.Raise &H800A0035&\nr = Err.Number", "53"},
+        {"On Error Resume Next\nErr.Raise &H80070057&\nr = Err.Number", "5"},
+        {"On Error Resume Next\nErr.Raise vbObjectError + 1\nr = (Err.Number = vbObjectError + 1)", "Verdadeiro"},
+        {"On Error Resume Next\nErr.Raise 5, \"fonte\", \"desc\", \"ajuda.hlp\", 12\nr = Err.HelpFile & Err.HelpContext & Err.Source",
+         "ajuda.hlp12fonte"},
+        {"Err.HelpFile = \"a.chm\"\nErr.HelpContext = 3\nr = Err.HelpFile & Err.HelpContext\nErr.Clear\nr = r & Err.HelpFile & Err.HelpContext",
+         "a.chm30"},
+    });
+    // clang-format on
+}
+
+// Objects and classes.
+TEST(VBScriptCompatibilidade, ObjetosEClasses)
+{
+    ContextoTeste ctx;
+    // clang-format off
+    ConfereTodos({
+        {"Set re = CreateObject(\"VBScript.RegExp\")\nre.Pattern = \"b\"\nr = re.Replace(\"abc\", \"x\") & TypeName(re)", "axcIRegExp2"},
+        {"Class RegExp\n Public x\nEnd Class\nSet re = New RegExp\nre.Pattern = \"b\"\nr = re.Test(\"abc\") & TypeName(re)",
+         "VerdadeiroIRegExp2"},
+        {"Set re = New RegExp\nre.Pattern = \"(a)(x)?(c)?\"\nSet m = re.Execute(\"ab\")\n"
+         "r = m(0).SubMatches.Count & IsEmpty(m(0).SubMatches(1)) & IsEmpty(m(0).SubMatches(2)) & m(0).SubMatches(0)",
+         "3VerdadeiroVerdadeiroa"},
+        {"Set re = New RegExp\nre.Pattern = \"(x)?b\"\nSet m = re.Execute(\"b\")\nr = m(0).SubMatches.Count & \"[\" & m(0).SubMatches(0) & \"]\"",
+         "1[]"},
+        {"Set re = New RegExp\nre.Pattern = \"b\"\nr = re.Replace(\"abc\", True) & re.Replace(\"abc\", False)", "a-1ca0c"},
+        // A Property Let receives an object as it is; a variable of the class takes its default value.
+        {"Class Caixa\n Public recebido\n Public Property Let Valor(v)\n  recebido = TypeName(v)\n End Property\nEnd Class\n"
+         "Set d = CreateObject(\"Scripting.Dictionary\")\nSet c = New Caixa\nc.Valor = d\nr = c.recebido", "Dictionary"},
+        {"Class Caixa\n Public Default Property Get Nome\n  Nome = \"padrão\"\n End Property\nEnd Class\n"
+         "Class Outra\n Public campo\nEnd Class\nSet c = New Caixa\nSet o = New Outra\no.campo = c\nr = TypeName(o.campo) & o.campo",
+         "Stringpadrão"},
+        // Elements of nested arrays and of a class's array variables.
+        {"x = Array(Array(1, 2), Array(3, 4))\nx(0)(1) = 9\nr = x(0)(1) & x(1)(0)", "93"},
+        {"x = Array(Array(1, Array(5, 6)), 2)\nx(0)(1)(0) = \"a\"\ny = x\ny(1) = 3\nr = x(0)(1)(0) & x(1) & y(1)", "a23"},
+        {"x = Array(Array(1))\nx(0)(5) = 1", nullptr, 9},
+        {"Class C\n Public arr(2)\n Public lista\n Sub Class_Initialize\n  ReDim lista(1)\n End Sub\nEnd Class\n"
+         "Set o = New C\no.arr(0) = 1\no.lista(1) = \"z\"\nr = o.arr(0) & o.lista(1) & UBound(o.lista)", "1z1"},
+        {"Class C\n Public m(1)\nEnd Class\nSet o = New C\no.m(0) = Array(1, 2)\no.m(0)(1) = 7\nr = o.m(0)(1)", "7"},
+        // A Dim inside Execute in a procedure is a variable of that call.
+        {"Dim r\nSub S\n Execute \"Dim x : x = 5\"\n r = x\nEnd Sub\nS\nr = r & IsEmpty(x)", "5Verdadeiro"},
+        {"Dim r\nSub S\n Execute \"Dim x\"\n x = 7\n r = x\nEnd Sub\nS", "7"},
+        // An object variable alone as a statement calls its default member.
+        {"Class C\n Public Default Sub Faz\n  r = r & \"chamou\"\n End Sub\nEnd Class\nDim r\nSet o = New C\no\no", "chamouchamou"},
+        {"Class C\nEnd Class\nSet o = New C\no", nullptr, 438},
+    });
+    // clang-format on
+}
+
 // A host object whose members are any name, keywords included; it keeps what is assigned.
 class MembrosLivres : public ObjetoVB {
 public:

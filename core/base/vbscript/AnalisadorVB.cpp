@@ -224,6 +224,7 @@ std::unique_ptr<NoInstrVB> AnalisadorVB::Instrucao(bool linhaUnica)
         Avanca();
         auto i = std::make_unique<NoInstrVB>(NoInstrVB::Chama, linha);
         i->alvo = Posfixo();
+        i->comCall = true;
         return i;
     }
     if (k == QLatin1String("if"))

@@ -114,6 +114,7 @@ struct NoInstrVB {
     std::vector<Caso> casos;
     std::vector<DeclaracaoVB> declaracoes; // Dim, ReDim, Const (limites[0] is the value), Erase
     bool preserve = false;
+    bool comCall = false; // Chama written with Call
     // Do: condition before or after the body (none without expr), While or Until.
     bool condicaoAntes = true;
     bool ate = false;

@@ -18,6 +18,7 @@ QString ErroVB::Descricao(long numero)
     case ForNaoIniciado: return QStringLiteral("Loop For não inicializado");
     case UsoInvalidoNull: return QStringLiteral("Uso inválido de Null");
     case ObjetoObrigatorio: return QStringLiteral("O objeto é obrigatório");
+    case TipoNaoSuportado: return QStringLiteral("A variável usa um tipo de automação não suportado no VBScript");
     case ComponenteNaoCria: return QStringLiteral("O componente ActiveX não pode criar o objeto");
     case MembroInexistente: return QStringLiteral("O objeto não oferece suporte para esta propriedade ou método");
     case NumeroArgumentos:
@@ -65,5 +66,27 @@ QString ErroVB::Descricao(long numero)
     case ClasseNaoDefinida: return QStringLiteral("Classe não definida");
     case ElementoNaoEncontrado: return QStringLiteral("Elemento não encontrado");
     default: return QStringLiteral("Erro definido pelo aplicativo ou pelo objeto");
+    }
+}
+
+long ErroVB::DeHResult(long numero)
+{
+    const auto h = static_cast<quint32>(numero);
+    if ((h & 0xFFFF0000u) == 0x800A0000u) // the runtime's facility: its own number
+        return static_cast<long>(h & 0xFFFFu);
+    switch (h) {
+    case 0x8007000Eu: return MemoriaInsuficiente;  // E_OUTOFMEMORY
+    case 0x80070057u: return ChamadaInvalida;      // E_INVALIDARG
+    case 0x80004001u: return 445;                  // E_NOTIMPL
+    case 0x80004002u: return 430;                  // E_NOINTERFACE
+    case 0x80020003u:                              // DISP_E_MEMBERNOTFOUND
+    case 0x80020006u: return MembroInexistente;    // DISP_E_UNKNOWNNAME
+    case 0x80020005u: return TiposIncompativeis;   // DISP_E_TYPEMISMATCH
+    case 0x8002000Au: return Estouro;              // DISP_E_OVERFLOW
+    case 0x8002000Bu: return SubscritoForaDoIntervalo; // DISP_E_BADINDEX
+    case 0x8002000Eu: return NumeroArgumentos;     // DISP_E_BADPARAMCOUNT
+    case 0x8002000Fu: return 449;                  // DISP_E_PARAMNOTOPTIONAL
+    case 0x80020012u: return DivisaoPorZero;       // DISP_E_DIVBYZERO
+    default: return numero;
     }
 }

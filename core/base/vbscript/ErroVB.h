@@ -23,6 +23,7 @@ public:
         ForNaoIniciado = 92,
         UsoInvalidoNull = 94,
         ObjetoObrigatorio = 424,
+        TipoNaoSuportado = 458,
         ComponenteNaoCria = 429,
         MembroInexistente = 438,
         NumeroArgumentos = 450,
@@ -76,6 +77,9 @@ public:
 
     // The Portuguese description of a number the interpreter knows, else the generic one.
     static QString Descricao(long numero);
+    // The script's number of an error raised as an HRESULT (Err.Raise &H8007000E& is 7): the
+    // runtime's own facility and the common system codes map to theirs, others stay as given.
+    static long DeHResult(long numero);
     // Compile-time (syntax) numbers.
     static bool DeSintaxe(long numero) { return numero >= 1001 && numero <= 1099; }
 
@@ -83,6 +87,8 @@ public:
     QString descricao;
     int linha;
     QString origem;
+    QString arquivoAjuda; // Err.Raise's help file and context, kept for Err
+    long contextoAjuda = 0;
     // Interruptions are not caught by On Error Resume Next.
     bool fatal = false;
 

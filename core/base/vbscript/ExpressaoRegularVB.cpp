@@ -45,7 +45,9 @@ public:
         m_valor = m.captured(0);
         m_inicio = m.capturedStart(0);
         std::vector<ValorVB> grupos;
-        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+        // Every group of the pattern, one that took no part being Empty.
+        const int total = m.regularExpression().captureCount();
+        for (int i = 1; i <= total; ++i)
             grupos.push_back(m.hasCaptured(i) ? ValorVB::Texto(m.captured(i)) : ValorVB());
         m_grupos = std::make_shared<ColecaoVB>(QStringLiteral("ISubMatches"), std::move(grupos));
     }
@@ -139,7 +141,11 @@ ValorVB ExpressaoRegularVB::Chama(InterpretadorVB& vb, const QString& nome, std:
     const auto texto = [&](size_t i) {
         if (args.size() <= i)
             throw ErroVB(ErroVB::NumeroArgumentos);
-        return vb.Simples(args[i]).TextoOuVazio();
+        // The object converts its arguments as the system does, not as CStr: True is "-1".
+        const ValorVB v = vb.Simples(args[i]);
+        if (v.tipo() == ValorVB::Boolean)
+            return v.inteiro() ? QStringLiteral("-1") : QStringLiteral("0");
+        return v.TextoOuVazio();
     };
     if (Eh(nome, "pattern") || nome.isEmpty())
         return ValorVB::Texto(m_padrao);

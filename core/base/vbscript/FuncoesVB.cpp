@@ -6,6 +6,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/vbscript/DicionarioVB.h"
 #include "core/base/vbscript/ErroVB.h"
+#include "core/base/vbscript/ExpressaoRegularVB.h"
 #include "core/base/vbscript/InterpretadorVB.h"
 
 #include <QDateTime>
@@ -201,6 +202,17 @@ ValorVB Oct(InterpretadorVB&, Args& a)
 }
 
 // ---- Conversions ---------------------------------------------------------------------------------
+// The number a numeric conversion takes: a text must be a number ("True" is no number here).
+double NumeroDaConversao(const ValorVB& v)
+{
+    if (v.EhTexto()) {
+        const QString t = v.texto().trimmed();
+        for (const char* palavra : {"true", "false", "verdadeiro", "falso"})
+            if (t.compare(QLatin1String(palavra), Qt::CaseInsensitive) == 0)
+                throw ErroVB(ErroVB::TiposIncompativeis);
+    }
+    return D(v);
+}
 ValorVB CBool(InterpretadorVB&, Args& a)
 {
     if (a[0].EhTexto()) { // the runtime's own spelling of the two values
@@ -216,14 +228,14 @@ ValorVB CByte(InterpretadorVB&, Args& a)
 {
     if (a[0].tipo() == ValorVB::Boolean) // True is all bits set: 255
         return ValorVB::Inteiro(a[0].inteiro() ? 255 : 0, ValorVB::Byte);
-    const double r = std::nearbyint(D(a[0]));
+    const double r = std::nearbyint(NumeroDaConversao(a[0]));
     if (r < 0 || r > 255)
         throw ErroVB(ErroVB::Estouro);
     return ValorVB::Inteiro(static_cast<qint64>(r), ValorVB::Byte);
 }
 ValorVB CCur(InterpretadorVB&, Args& a)
 {
-    const double r = D(a[0]);
+    const double r = NumeroDaConversao(a[0]);
     if (std::fabs(r) > 922337203685477.0)
         throw ErroVB(ErroVB::Estouro);
     return ValorVB::Real(std::nearbyint(r * 10000.0) / 10000.0, ValorVB::Currency);
@@ -247,23 +259,23 @@ ValorVB CDate(InterpretadorVB& vb, Args& a)
 }
 ValorVB CDbl(InterpretadorVB&, Args& a)
 {
-    return ValorVB::Real(D(a[0]));
+    return ValorVB::Real(NumeroDaConversao(a[0]));
 }
 ValorVB CInt(InterpretadorVB&, Args& a)
 {
     if (a[0].EhNull())
         throw ErroVB(ErroVB::UsoInvalidoNull);
-    return ValorVB::Inteiro(RuntimeVB::CInt(QVariant(D(a[0]))));
+    return ValorVB::Inteiro(RuntimeVB::CInt(QVariant(NumeroDaConversao(a[0]))));
 }
 ValorVB CLng(InterpretadorVB&, Args& a)
 {
     if (a[0].EhNull())
         throw ErroVB(ErroVB::UsoInvalidoNull);
-    return ValorVB::Longo(RuntimeVB::CLng(QVariant(D(a[0]))));
+    return ValorVB::Longo(RuntimeVB::CLng(QVariant(NumeroDaConversao(a[0]))));
 }
 ValorVB CSng(InterpretadorVB&, Args& a)
 {
-    const double r = D(a[0]);
+    const double r = NumeroDaConversao(a[0]);
     if (std::fabs(r) > 3.402823466e38)
         throw ErroVB(ErroVB::Estouro);
     return ValorVB::Real(static_cast<float>(r), ValorVB::Single);
@@ -274,25 +286,46 @@ ValorVB CStr(InterpretadorVB&, Args& a)
 }
 
 // ---- Tests ---------------------------------------------------------------------------------------
-ValorVB IsArray(InterpretadorVB&, Args& a)
+// IsArray, IsDate, IsEmpty, IsNull and IsNumeric look at an object's default value (IsNull of
+// a recordset's field); an object without one, and Nothing, is none of those things.
+bool ValorDoObjeto(InterpretadorVB& vb, ValorVB& v)
 {
-    return ValorVB::Logico(a[0].EhMatriz());
+    if (!v.EhObjeto())
+        return true;
+    if (v.EhNada())
+        return false;
+    try {
+        v = vb.Simples(v);
+        return true;
+    } catch (const ErroVB& e) {
+        if (e.numero != ErroVB::MembroInexistente)
+            throw;
+        return false;
+    }
 }
 ValorVB IsDate(InterpretadorVB& vb, Args& a)
 {
+    if (!ValorDoObjeto(vb, a[0]))
+        return ValorVB::Logico(false);
     return ValorVB::Logico(a[0].tipo() == ValorVB::Date
                            || (a[0].EhTexto() && RuntimeVB::IsDate(Q(a[0]), vb.Contexto().relogio)));
 }
-ValorVB IsEmpty(InterpretadorVB&, Args& a)
+ValorVB IsArray(InterpretadorVB& vb, Args& a)
 {
-    return ValorVB::Logico(a[0].EhEmpty());
+    return ValorVB::Logico(ValorDoObjeto(vb, a[0]) && a[0].EhMatriz());
 }
-ValorVB IsNull(InterpretadorVB&, Args& a)
+ValorVB IsEmpty(InterpretadorVB& vb, Args& a)
 {
-    return ValorVB::Logico(a[0].EhNull());
+    return ValorVB::Logico(ValorDoObjeto(vb, a[0]) && a[0].EhEmpty());
 }
-ValorVB IsNumeric(InterpretadorVB&, Args& a)
+ValorVB IsNull(InterpretadorVB& vb, Args& a)
 {
+    return ValorVB::Logico(ValorDoObjeto(vb, a[0]) && a[0].EhNull());
+}
+ValorVB IsNumeric(InterpretadorVB& vb, Args& a)
+{
+    if (!ValorDoObjeto(vb, a[0]))
+        return ValorVB::Logico(false);
     const ValorVB& v = a[0];
     if (v.tipo() == ValorVB::Date)
         return ValorVB::Logico(false);
@@ -494,7 +527,10 @@ ValorVB Split(InterpretadorVB&, Args& a)
     const QString texto = T(a[0]);
     const QString sep = Tem(a, 1) ? T(a[1]) : QStringLiteral(" ");
     const int limite = Tem(a, 2) ? I(a[2]) : -1;
-    const Qt::CaseSensitivity cs = Comparacao(a, 3) == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const int comparacao = Comparacao(a, 3);
+    if (limite < -1 || comparacao < 0 || comparacao > 1)
+        throw ErroVB(ErroVB::ChamadaInvalida);
+    const Qt::CaseSensitivity cs = comparacao == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     std::vector<ValorVB> partes;
     if (!texto.isEmpty() && limite != 0) {
         if (sep.isEmpty()) {
@@ -787,6 +823,8 @@ ValorVB CreateObject(InterpretadorVB&, Args& a)
     const QString nome = T(a[0]).trimmed();
     if (nome.compare(QLatin1String("Scripting.Dictionary"), Qt::CaseInsensitive) == 0)
         return ValorVB::Objeto(std::make_shared<DicionarioVB>());
+    if (nome.compare(QLatin1String("VBScript.RegExp"), Qt::CaseInsensitive) == 0)
+        return ValorVB::Objeto(std::make_shared<ExpressaoRegularVB>());
     throw ErroVB(ErroVB::ComponenteNaoCria,
                  ErroVB::Descricao(ErroVB::ComponenteNaoCria) + QStringLiteral(": '") + nome + QLatin1Char('\''));
 }
@@ -978,19 +1016,26 @@ ValorVB InStrB(InterpretadorVB& vb, Args& a)
 }
 
 // ---- The script's own text ----------------------------------------------------------------------
+// Execute and ExecuteGlobal take a text only; Eval of any other value gives it back.
 ValorVB Execute(InterpretadorVB& vb, Args& a)
 {
-    vb.ExecutaTexto(a[0].TextoOuVazio(), false);
+    if (!a[0].EhTexto())
+        throw ErroVB(ErroVB::TiposIncompativeis);
+    vb.ExecutaTexto(a[0].texto(), false);
     return ValorVB();
 }
 ValorVB ExecuteGlobal(InterpretadorVB& vb, Args& a)
 {
-    vb.ExecutaTexto(a[0].TextoOuVazio(), true);
+    if (!a[0].EhTexto())
+        throw ErroVB(ErroVB::TiposIncompativeis);
+    vb.ExecutaTexto(a[0].texto(), true);
     return ValorVB();
 }
 ValorVB Eval(InterpretadorVB& vb, Args& a)
 {
-    return vb.AvaliaTexto(a[0].TextoOuVazio());
+    if (!a[0].EhTexto())
+        return a[0];
+    return vb.AvaliaTexto(a[0].texto());
 }
 ValorVB GetRef(InterpretadorVB& vb, Args& a)
 {
@@ -1173,7 +1218,15 @@ bool Constante(const QString& chave, ValorVB& valor)
 
 bool AceitaObjetos(const EmbutidaVB* f)
 {
-    return f->funcao == IsObject || f->funcao == TypeName || f->funcao == Array || f->funcao == VarType;
+    return f->funcao == IsObject || f->funcao == TypeName || f->funcao == Array || f->funcao == VarType
+        || f->funcao == IsArray || f->funcao == IsDate || f->funcao == IsEmpty || f->funcao == IsNull
+        || f->funcao == IsNumeric;
+}
+
+bool EhConversao(const EmbutidaVB* f)
+{
+    return f->funcao == CBool || f->funcao == CByte || f->funcao == CCur || f->funcao == CDate || f->funcao == CDbl
+        || f->funcao == CInt || f->funcao == CLng || f->funcao == CSng || f->funcao == CStr;
 }
 
 } // namespace FuncoesVB

@@ -12,4 +12,6 @@ bool Constante(const QString& chave, ValorVB& valor);
 // Whether the function takes objects as they are (TypeName, IsObject, Array); the others get
 // the default value of an object argument.
 bool AceitaObjetos(const EmbutidaVB* funcao);
+// CBool, CByte, CCur, CDate, CDbl, CInt, CLng, CSng and CStr.
+bool EhConversao(const EmbutidaVB* funcao);
 } // namespace FuncoesVB

@@ -83,9 +83,9 @@ public:
         if (n == QLatin1String("source"))
             return ValorVB::Texto(vb.Err.Origem);
         if (n == QLatin1String("helpfile"))
-            return ValorVB::Texto(QString());
+            return ValorVB::Texto(vb.Err.ArquivoAjuda);
         if (n == QLatin1String("helpcontext"))
-            return ValorVB::Longo(0);
+            return ValorVB::Longo(vb.Err.ContextoAjuda);
         if (n == QLatin1String("clear")) {
             vb.Err = {};
             return ValorVB();
@@ -93,12 +93,16 @@ public:
         if (n == QLatin1String("raise")) {
             if (args.empty() || args.size() > 5)
                 throw ErroVB(ErroVB::NumeroArgumentos);
-            const long numero = static_cast<long>(vb.Simples(args[0]).ParaLong());
+            const long numero = ErroVB::DeHResult(static_cast<long>(vb.Simples(args[0]).ParaLong()));
             if (numero == 0)
                 throw ErroVB(ErroVB::ChamadaInvalida);
             ErroVB e(numero, args.size() > 2 && !args[2].EhOmitido() ? vb.Simples(args[2]).TextoOuVazio() : QString());
             if (args.size() > 1 && !args[1].EhOmitido())
                 e.origem = vb.Simples(args[1]).TextoOuVazio();
+            if (args.size() > 3 && !args[3].EhOmitido())
+                e.arquivoAjuda = vb.Simples(args[3]).TextoOuVazio();
+            if (args.size() > 4 && !args[4].EhOmitido())
+                e.contextoAjuda = static_cast<long>(vb.Simples(args[4]).ParaLong());
             throw e;
         }
         throw ErroVB(ErroVB::MembroInexistente);
@@ -112,6 +116,10 @@ public:
             vb.Err.Descricao = valor.TextoOuVazio();
         else if (n == QLatin1String("source"))
             vb.Err.Origem = valor.TextoOuVazio();
+        else if (n == QLatin1String("helpfile"))
+            vb.Err.ArquivoAjuda = valor.TextoOuVazio();
+        else if (n == QLatin1String("helpcontext"))
+            vb.Err.ContextoAjuda = static_cast<long>(valor.ParaLong());
         else
             throw ErroVB(ErroVB::MembroInexistente);
     }
@@ -211,6 +219,7 @@ struct InterpretadorVB::Impl {
     Quadro* quadro = &topo;
     std::vector<ValorVB> pilhaCom;
     int chamadas = 0;
+    quint64 execucao = 0; // runs from outside so far
     PilhaVB* pilha = nullptr; // the guard of the run in progress (on the entry's stack)
 
     std::atomic<bool> interromper{false};
@@ -243,8 +252,9 @@ struct InterpretadorVB::Impl {
             case NoInstrVB::Dim:
             case NoInstrVB::ReDim:
             case NoInstrVB::Const:
+                // ReDim of a name known outside (a variable of the class, a global) resizes that.
                 for (const auto& dcl : s->declaracoes)
-                    f(dcl.chave, s->tipo != NoInstrVB::ReDim || implicitos);
+                    f(dcl.chave, s->tipo != NoInstrVB::ReDim);
                 break;
             case NoInstrVB::Atribui:
             case NoInstrVB::AtribuiSet:
@@ -788,6 +798,8 @@ struct InterpretadorVB::Impl {
             case ResolucaoVB::Pendente:
                 if (ResolveTarde(e))
                     continue;
+                if (const ValorVB* extra = ExtraDoQuadro(e.chave)) // Execute "Dim x" in this call
+                    return args ? Aplica(*extra, *args) : *extra;
                 return Dinamico(e, args ? *args : vazio);
             }
         }
@@ -1006,9 +1018,10 @@ struct InterpretadorVB::Impl {
     // The class paths are kept out of line: the evaluation loop runs per grid row and formula.
     [[gnu::noinline]] ValorVB NovaInstancia(NoExprVB& e)
     {
-        auto it = classes.constFind(e.chave);
-        if (it == classes.cend() && e.chave == QLatin1String("regexp"))
+        // New RegExp is the built-in object, also when the script has a class of that name.
+        if (e.chave == QLatin1String("regexp"))
             return ValorVB::Objeto(std::make_shared<ExpressaoRegularVB>());
+        auto it = classes.constFind(e.chave);
         if (it == classes.cend())
             throw ErroVB(ErroVB::ClasseNaoDefinida,
                          ErroVB::Descricao(ErroVB::ClasseNaoDefinida) + QStringLiteral(": '") + e.nome
@@ -1114,21 +1127,22 @@ struct InterpretadorVB::Impl {
         if (m.campo >= 0) {
             ValorVB& slot = dados->campos[static_cast<size_t>(m.campo)];
             if (args.empty()) {
-                slot = std::move(v);
+                ValorVB valor = Valor(std::move(v), set);
+                dados->campos[static_cast<size_t>(m.campo)] = std::move(valor);
                 return;
             }
             if (slot.EhMatriz()) {
-                MatrizVB& matriz = slot.MatrizParaAlterar();
+                ValorVB valor = Valor(std::move(v), set);
+                MatrizVB& matriz = dados->campos[static_cast<size_t>(m.campo)].MatrizParaAlterar();
                 const qint64 i = matriz.Indice(Indices(args));
                 if (i < 0)
                     throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
-                matriz.dados[static_cast<size_t>(i)] = std::move(v);
+                matriz.dados[static_cast<size_t>(i)] = std::move(valor);
                 return;
             }
             if (slot.EhObjeto() && !slot.EhNada()) {
                 ValorVB o = slot;
-                o.objeto()->Atribui(vb, QString(), args, v);
-                return;
+                return AtribuiEmObjeto(o, QString(), QString(), args, std::move(v), set);
             }
             throw ErroVB(ErroVB::TiposIncompativeis);
         }
@@ -1139,8 +1153,7 @@ struct InterpretadorVB::Impl {
                 ValorVB r = ChamaProcedimento(*m.leitura, nullptr, &args, eu, dados);
                 if (r.EhObjeto() && !r.EhNada()) {
                     std::vector<ValorVB> nenhum;
-                    r.objeto()->Atribui(vb, QString(), nenhum, v);
-                    return;
+                    return AtribuiEmObjeto(r, QString(), QString(), nenhum, std::move(v), set);
                 }
             }
             throw ErroVB(m.leitura || m.let || m.set ? ErroVB::NumeroArgumentos : ErroVB::MembroInexistente);
@@ -1233,14 +1246,57 @@ struct InterpretadorVB::Impl {
     }
 
     // ---- Assignment ----------------------------------------------------------------------------
+    // A value assigned without Set takes the default value of an object, except where a
+    // Property Let of a script class receives it: that one gets the object itself.
+    ValorVB Valor(ValorVB v, bool set) { return !set && v.EhObjeto() ? vb.Simples(v) : v; }
+
+    void AtribuiEmObjeto(const ValorVB& o, const QString& chave, const QString& nome, std::vector<ValorVB>& args,
+                         ValorVB v, bool set)
+    {
+        if (auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto()))
+            return AtribuiMembro(*inst, chave, nome, args, std::move(v), set);
+        o.objeto()->Atribui(vb, nome, args, Valor(std::move(v), set));
+    }
+
+    // The storage an assignment target names: a variable, an element of an array held there (at
+    // any depth: x(0)(1)), a variable of a script class reached from here (obj.arr). nullptr
+    // for anything else (a property, a host object's member).
+    ValorVB* Lugar(NoExprVB& e)
+    {
+        switch (e.tipo) {
+        case NoExprVB::Nome:
+            if (e.res.tipo == ResolucaoVB::Dinamico || e.res.tipo == ResolucaoVB::Pendente)
+                ResolveTarde(e);
+            return EhVariavel(e.res) ? Slot(e.res) : nullptr;
+        case NoExprVB::Membro: {
+            ValorVB o = ObjetoDe(e.a.get());
+            auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto());
+            if (!inst || !inst->Viva())
+                return nullptr;
+            const ClasseVB::Membro* m = MembroVisivel(*inst, e.chave);
+            // The instance outlives this statement: the script holds it wherever o came from.
+            return m && m->campo >= 0 ? &inst->dados->campos[static_cast<size_t>(m->campo)] : nullptr;
+        }
+        case NoExprVB::Aplica: {
+            ValorVB* base = Lugar(*e.a);
+            if (!base || !base->EhMatriz())
+                return nullptr;
+            std::vector<ValorVB> args = Valores(e.args);
+            const std::vector<qint64> ind = Indices(args);
+            MatrizVB& m = base->MatrizParaAlterar();
+            const qint64 i = m.Indice(ind);
+            if (i < 0)
+                throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+            return &m.dados[static_cast<size_t>(i)];
+        }
+        default: return nullptr;
+        }
+    }
+
     void Atribui(NoExprVB& alvo, ValorVB v, bool set)
     {
-        if (set) {
-            if (!v.EhObjeto())
-                throw ErroVB(ErroVB::ObjetoObrigatorio);
-        } else if (v.EhObjeto()) {
-            v = vb.Simples(v);
-        }
+        if (set && !v.EhObjeto())
+            throw ErroVB(ErroVB::ObjetoObrigatorio);
         std::vector<ValorVB> vazio;
         switch (alvo.tipo) {
         case NoExprVB::Nome:
@@ -1249,7 +1305,7 @@ struct InterpretadorVB::Impl {
                 case ResolucaoVB::Local:
                 case ResolucaoVB::Global:
                 case ResolucaoVB::Campo:
-                case ResolucaoVB::Extra: *Slot(alvo.res) = std::move(v); return;
+                case ResolucaoVB::Extra: *Slot(alvo.res) = Valor(std::move(v), set); return;
                 case ResolucaoVB::MembroClasse:
                     AtribuiPropriedade(quadro->eu, quadro->instancia, alvo.chave, vazio, std::move(v), set);
                     return;
@@ -1257,8 +1313,12 @@ struct InterpretadorVB::Impl {
                 case ResolucaoVB::Pendente:
                     if (ResolveTarde(alvo))
                         continue;
+                    if (ValorVB* extra = ExtraDoQuadro(alvo.chave)) {
+                        *extra = Valor(std::move(v), set);
+                        return;
+                    }
                     if (ObjetoNomeado* t = Tela(alvo.nome)) {
-                        t->objeto->Atribui(vb, alvo.nome, vazio, v);
+                        t->objeto->Atribui(vb, alvo.nome, vazio, Valor(std::move(v), set));
                         return;
                     }
                     if (optionExplicit)
@@ -1274,13 +1334,25 @@ struct InterpretadorVB::Impl {
             }
         case NoExprVB::Membro: {
             ValorVB o = ObjetoDe(alvo.a.get());
-            if (auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto()))
-                return AtribuiMembro(*inst, alvo.chave, alvo.nome, vazio, std::move(v), set);
-            o.objeto()->Atribui(vb, alvo.nome, vazio, v);
-            return;
+            return AtribuiEmObjeto(o, alvo.chave, alvo.nome, vazio, std::move(v), set);
         }
         case NoExprVB::Aplica: {
             NoExprVB& f = *alvo.a;
+            if (f.tipo == NoExprVB::Aplica || f.tipo == NoExprVB::Membro) {
+                // x(0)(1) = v, obj.arr(i) = v: an element of an array held in a variable.
+                if (ValorVB* base = f.tipo == NoExprVB::Aplica ? Lugar(f) : CampoMatriz(f)) {
+                    if (base->EhMatriz()) {
+                        std::vector<ValorVB> args = Valores(alvo.args);
+                        const std::vector<qint64> ind = Indices(args);
+                        MatrizVB& m = base->MatrizParaAlterar();
+                        const qint64 i = m.Indice(ind);
+                        if (i < 0)
+                            throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
+                        m.dados[static_cast<size_t>(i)] = Valor(std::move(v), set);
+                        return;
+                    }
+                }
+            }
             std::vector<ValorVB> args = Valores(alvo.args);
             if (f.tipo == NoExprVB::Nome) {
                 if (f.res.tipo == ResolucaoVB::Dinamico)
@@ -1289,31 +1361,30 @@ struct InterpretadorVB::Impl {
                     AtribuiPropriedade(quadro->eu, quadro->instancia, f.chave, args, std::move(v), set);
                     return;
                 }
-                if (EhVariavel(f.res)) {
-                    ValorVB* slot = Slot(f.res);
+                ValorVB* slot = EhVariavel(f.res) ? Slot(f.res) : ExtraDoQuadro(f.chave);
+                if (slot) {
                     if (slot->EhMatriz()) {
                         const std::vector<qint64> ind = Indices(args);
                         MatrizVB& m = slot->MatrizParaAlterar();
                         const qint64 i = m.Indice(ind);
                         if (i < 0)
                             throw ErroVB(ErroVB::SubscritoForaDoIntervalo);
-                        m.dados[static_cast<size_t>(i)] = std::move(v);
+                        m.dados[static_cast<size_t>(i)] = Valor(std::move(v), set);
                         return;
                     }
                     if (slot->EhObjeto() && !slot->EhNada()) {
                         ValorVB o = *slot;
-                        o.objeto()->Atribui(vb, QString(), args, v);
-                        return;
+                        return AtribuiEmObjeto(o, QString(), QString(), args, std::move(v), set);
                     }
                     throw ErroVB(ErroVB::TiposIncompativeis);
                 }
                 if (f.res.tipo == ResolucaoVB::ObjetoNomeado) {
-                    objetos[static_cast<size_t>(f.res.indice)].objeto->Atribui(vb, QString(), args, v);
-                    return;
+                    const ValorVB o = ValorVB::Objeto(objetos[static_cast<size_t>(f.res.indice)].objeto);
+                    return AtribuiEmObjeto(o, QString(), QString(), args, std::move(v), set);
                 }
                 if (f.res.tipo == ResolucaoVB::Dinamico) {
                     if (ObjetoNomeado* t = Tela(f.nome)) {
-                        t->objeto->Atribui(vb, f.nome, args, v);
+                        t->objeto->Atribui(vb, f.nome, args, Valor(std::move(v), set));
                         return;
                     }
                 }
@@ -1321,19 +1392,32 @@ struct InterpretadorVB::Impl {
             }
             if (f.tipo == NoExprVB::Membro) {
                 ValorVB o = ObjetoDe(f.a.get());
-                if (auto* inst = dynamic_cast<InstanciaClasseVB*>(o.objeto()))
-                    return AtribuiMembro(*inst, f.chave, f.nome, args, std::move(v), set);
-                o.objeto()->Atribui(vb, f.nome, args, v);
-                return;
+                return AtribuiEmObjeto(o, f.chave, f.nome, args, std::move(v), set);
             }
             ValorVB o = Avalia(f);
             if (!o.EhObjeto() || o.EhNada())
-                throw ErroVB(ErroVB::ObjetoObrigatorio);
-            o.objeto()->Atribui(vb, QString(), args, v);
-            return;
+                throw ErroVB(o.EhMatriz() ? ErroVB::TiposIncompativeis : ErroVB::ObjetoObrigatorio);
+            return AtribuiEmObjeto(o, QString(), QString(), args, std::move(v), set);
         }
         default: throw ErroVB(ErroVB::AtribuicaoIlegal);
         }
+    }
+
+    // obj.arr in obj.arr(i) = v when arr is an array variable of a script class.
+    ValorVB* CampoMatriz(NoExprVB& membro)
+    {
+        ValorVB* campo = Lugar(membro);
+        return campo && campo->EhMatriz() ? campo : nullptr;
+    }
+
+    // A variable an Execute made in the running procedure after its text compiled.
+    ValorVB* ExtraDoQuadro(const QString& chave)
+    {
+        if (!quadro->extras)
+            return nullptr;
+        auto it = quadro->extras->indice.constFind(chave);
+        return it == quadro->extras->indice.cend() ? nullptr
+                                                   : &quadro->extras->valores[static_cast<size_t>(*it)];
     }
 
     // ---- Statements ----------------------------------------------------------------------------
@@ -1386,6 +1470,8 @@ struct InterpretadorVB::Impl {
         vb.Err.Numero = e.numero;
         vb.Err.Descricao = e.descricao;
         vb.Err.Origem = e.origem.isEmpty() ? QStringLiteral("Erro de tempo de execução do VBScript") : e.origem;
+        vb.Err.ArquivoAjuda = e.arquivoAjuda;
+        vb.Err.ContextoAjuda = e.contextoAjuda;
     }
 
     std::shared_ptr<MatrizVB> NovaMatriz(const std::vector<ExprVB>& limites)
@@ -1483,7 +1569,23 @@ struct InterpretadorVB::Impl {
 
     [[gnu::noinline]] void AtribuiInstrucao(NoInstrVB& s, bool set) { Atribui(*s.alvo, Avalia(*s.expr), set); }
 
-    [[gnu::noinline]] void Chama(NoInstrVB& s) { Avalia(*s.alvo); }
+    [[gnu::noinline]] void Chama(NoInstrVB& s)
+    {
+        // Call CInt(1): the conversion functions give a value only, they cannot be called.
+        if (s.comCall && s.alvo->tipo == NoExprVB::Aplica && s.alvo->a->tipo == NoExprVB::Nome
+            && s.alvo->a->res.tipo == ResolucaoVB::Embutida && FuncoesVB::EhConversao(s.alvo->a->res.embutida))
+            throw ErroVB(ErroVB::TipoNaoSuportado);
+        // An object variable alone as a statement calls its default member.
+        if (s.alvo->tipo == NoExprVB::Nome && EhVariavel(s.alvo->res)) {
+            const ValorVB o = *Slot(s.alvo->res);
+            if (o.EhObjeto() && !o.EhNada()) {
+                std::vector<ValorVB> nenhum;
+                o.objeto()->Chama(vb, QString(), nenhum);
+            }
+            return;
+        }
+        Avalia(*s.alvo);
+    }
 
     // The condition of an If, ElseIf, Do or While. Under On Error Resume Next a condition that
     // raises an error goes to Err and counts as met: the run goes on inside the branch or loop.
@@ -1604,8 +1706,14 @@ struct InterpretadorVB::Impl {
             for (auto& d : s.declaracoes)
                 if (d.matriz) {
                     ValorVB* slot = SlotDeclarado(d);
+                    // An array that another Dim of this run already sized cannot be declared again.
+                    if (slot->EhMatriz() && slot->matriz()->fixa && slot->matriz()->declaracao != &d
+                        && slot->matriz()->execucao == execucao)
+                        throw ErroVB(ErroVB::TiposIncompativeis);
                     auto m = NovaMatriz(d.limites); // Dim a(): no dimensions until ReDim
                     m->fixa = !d.limites.empty();
+                    m->declaracao = &d;
+                    m->execucao = execucao;
                     *slot = ValorVB::DeMatriz(std::move(m));
                 }
             return;
@@ -1781,6 +1889,7 @@ struct InterpretadorVB::Impl {
         pilha = &guarda;
         const bool externo = anterior == nullptr;
         if (externo) {
+            ++execucao;
             interromper.store(false);
             comPrazo = vb.TimeOut > 0;
             prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(vb.TimeOut);

@@ -78,6 +78,8 @@ public:
         long Numero = 0;
         QString Descricao;
         QString Origem;
+        QString ArquivoAjuda;
+        long ContextoAjuda = 0;
     };
     EstadoErro Err;
     // Rnd and Randomize, with the runtime's sequence.

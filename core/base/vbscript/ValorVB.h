@@ -121,6 +121,9 @@ struct MatrizVB {
     std::vector<int> limites; // upper bounds (-1: no elements, Array()); none: never sized or erased
     std::vector<ValorVB> dados;
     bool fixa = false; // Dim a(3): ReDim refuses it
+    // The Dim that sized it, and in which run: another Dim of it in the same run is refused.
+    const void* declaracao = nullptr;
+    quint64 execucao = 0;
     // Index of the element, or -1 when a subscript is out of range.
     qint64 Indice(const std::vector<qint64>& indices) const;
     static std::shared_ptr<MatrizVB> Vetor(std::vector<ValorVB> elementos);
