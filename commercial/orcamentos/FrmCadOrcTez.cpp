@@ -138,7 +138,11 @@ FrmCadOrcTez::FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent) : FormularioCa
     connect(Botao(QStringLiteral("CmdImprimir")), &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
     connect(Botao(QStringLiteral("CmdEnviaEmail")), &QPushButton::clicked, this, [this] { CmdEnviaEmail_Click(); });
     connect(Botao(QStringLiteral("CmdSalvaPdf")), &QPushButton::clicked, this, [this] { CmdSalvaPdf_Click(); });
-    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] { MostraCliente(); });
+    // The contacts listed follow the customer: another customer's contact is cleared.
+    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::Change, this, [this] {
+        MostraCliente();
+        AbreContatos(true);
+    });
     connect(CtrlLookup(QStringLiteral("CtrlEmp")), &CtrlText::Change, this, [this] { MostraEmpresa(); });
     CtrlLookup(QStringLiteral("CtrlCli"))->installEventFilter(this);
     for (QWidget* w : CtrlLookup(QStringLiteral("CtrlCli"))->findChildren<QWidget*>())
@@ -207,6 +211,15 @@ void FrmCadOrcTez::AbreContatos(bool limpa)
     con->CamposLivre = true;
 }
 
+// The contact as the box holds it: the name in the code box (a loaded quote, a contact chosen from
+// the list), else a name typed freely in the description box.
+QString FrmCadOrcTez::ContatoEscolhido() const
+{
+    CtrlText* con = CtrlLookup(QStringLiteral("CtrlCon"));
+    const QString codigo = con->Codigo().trimmed();
+    return codigo.isEmpty() ? con->Descricao().trimmed() : codigo;
+}
+
 void FrmCadOrcTez::MostraCliente()
 {
     CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
@@ -271,15 +284,31 @@ bool FrmCadOrcTez::ValidaAlteracao()
         }
         return true;
     }
+    return ValidaAlteracaoOrcamento(Contexto(), AutoAtual());
+}
+
+bool FrmCadOrcTez::ValidaAlteracaoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
+{
+    auto informa = [&ctx](const QString& texto) {
+        if (ctx.dialogos)
+            ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, ctx.TituloPrograma);
+    };
+    // The right the register's engine asks before it saves a change.
+    if (ClsAcesso(&ctx).Permissao(QStringLiteral("mnuOrcTez")).NaoUpd != 0) {
+        informa(QStringLiteral("Você não tem permissão para modificar!"));
+        return false;
+    }
     // The status as last saved decides, not the one being chosen.
-    const qint32 salvo = static_cast<qint32>(Num(
-        Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"), {AutoAtual()}).Valor()));
-    switch (ModuloOrcamento::RetornaTipoStatus(Contexto(), salvo)) {
+    const qint32 salvo = static_cast<qint32>(Num(ctx.BancoPrincipal()
+                                                     .ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"),
+                                                                    {AutoOrcTez})
+                                                     .Valor()));
+    switch (ModuloOrcamento::RetornaTipoStatus(ctx, salvo)) {
     case ModuloOrcamento::StatusEnviado:
-        Informa(QStringLiteral("Não é possivel alterar um orçamento enviado, gere uma revisão."));
+        informa(QStringLiteral("Não é possivel alterar um orçamento enviado, gere uma revisão."));
         return false;
     case ModuloOrcamento::StatusAprovado:
-        Informa(
+        informa(
             QStringLiteral("Não é possivel alterar um orçamento Aprovado, só é possivel duplicar, ou gerar pedido."));
         return false;
     default: return true;
@@ -397,7 +426,7 @@ void FrmCadOrcTez::Cadastro_GravaCampos()
             campo->setValor(valor);
     };
     define("Frete", Opcoes(QStringLiteral("Frete"))[0]->isChecked() ? 1 : 0);
-    define("Contato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
+    define("Contato", ContatoEscolhido());
     if (c.Modo() != ClsCadastro::Novo)
         return;
     DBFunc& db = Banco();
@@ -414,8 +443,7 @@ void FrmCadOrcTez::Cadastro_GravaCampos()
                                CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
     ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("UltEmp"),
                                CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo());
-    ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("UltContato"),
-                               CtrlLookup(QStringLiteral("CtrlCon"))->Codigo());
+    ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("UltContato"), ContatoEscolhido());
     ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("Pgto"), CtrlLookup(QStringLiteral("CtrlPra"))->Codigo());
     ConfiguracaoUsuario::Grava(titulo, kSecao, QStringLiteral("Responsavel"),
                                CtrlLookup(QStringLiteral("CtrlResp"))->Codigo());

@@ -27,6 +27,10 @@ public:
     // True when the quote on the form may be changed (the status rule); otherwise the message
     // was shown.
     bool ValidaAlteracao();
+    // The rule for a stored quote, wherever its lines are written from (the grid, its toolbar, the
+    // add-line dialog): the group may modify quotes, and the status as last saved is neither sent
+    // nor approved. False after the message.
+    static bool ValidaAlteracaoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez);
 
     // ---- The items grid
     // Reloads the grid; Mantem keeps the current row and column.
@@ -74,6 +78,7 @@ protected:
 private:
     static cadastro::Definicao Tabelas();
     void AbreContatos(bool limpa);
+    QString ContatoEscolhido() const;
     void MostraCliente();
     void MostraEmpresa();
     void VendedorDoCliente();
@@ -96,6 +101,8 @@ private:
     void Reprecifica(qint32 autoItem);
     void ExcluiItens();
     void TeclaF7();
+    // The rows F7 works on: the rows chosen, or the rows of the cells chosen.
+    QList<int> LinhasEscolhidas() const;
     void CodClaFis_Botao();
     void Toolbar(const QString& chave);
     int TipoStatusSalvo() const;

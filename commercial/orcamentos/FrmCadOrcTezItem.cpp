@@ -174,6 +174,9 @@ void FrmCadOrcTezItem::CmdAdi_Click()
             m_ctx.dialogos->Mensagem(QString::fromUtf8(texto), Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         foco->setFocus();
     };
+    // Sent and approved quotes take no lines, as every other edit of them is refused.
+    if (!FrmCadOrcTez::ValidaAlteracaoOrcamento(m_ctx, m_auto))
+        return;
     const QString desenho = m_desenho->Descricao().trimmed();
     if (desenho.isEmpty())
         return informa("O campo desenho é obrigatório.", m_desenho);

@@ -12,6 +12,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
 #include "core/servicos/ModeloRecordset.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/cadastro/ClsCadastro.h"
@@ -313,6 +314,32 @@ QVariant Nulo()
     return QVariant(QMetaType::fromType<double>());
 }
 
+// Whether the stored line still holds what the grid read: its four quantities (every quantity
+// check stands on them) and the column typed into. The row stays locked to the end of the write,
+// so no other workstation changes it in between.
+bool LinhaComoLida(DBFunc& db, const ModeloItensOrcamento& m, int linha, qint32 autoItem, const QString& coluna)
+{
+    QStringList campos{QStringLiteral("qtd"), QStringLiteral("qtdaprovada"), QStringLiteral("qtdperdida"),
+                       QStringLiteral("qtdcancelada")};
+    QStringList nomes{QStringLiteral("Qtd"), QStringLiteral("QtdAprovada"), QStringLiteral("QtdPerdida"),
+                      QStringLiteral("QtdCancelada")};
+    const int i = ModeloItensOrcamento::IndiceColuna(coluna);
+    const QString campo = i >= 0 ? ModeloItensOrcamento::Colunas()[size_t(i)].campo : QString();
+    if (!campo.isEmpty() && !campos.contains(campo)) {
+        campos << campo;
+        nomes << coluna;
+    }
+    const QVector<QVector<QVariant>> l = db.ConsultaLinhas(
+        QStringLiteral("SELECT %1 FROM cadorctezitem WHERE auto = ? FOR UPDATE").arg(campos.join(QLatin1Char(','))),
+        {autoItem});
+    if (l.isEmpty())
+        return false;
+    for (int k = 0; k < nomes.size(); ++k)
+        if (!ValoresLogIguais(l[0][k], m.Valor(linha, nomes[k])))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool FrmCadOrcTez::GravaCelula(int linha, const QString& coluna, const QString& texto)
@@ -378,26 +405,40 @@ bool FrmCadOrcTez::GravaCelula(int linha, const QString& coluna, const QString& 
     }
 
     bool gravou = false;
+    bool alterada = false;
     try {
         DBFunc& db = Banco();
         GuardaTransacao transacao(db);
-        if (coluna == QLatin1String("Item"))
-            RenumeraItem(orc, static_cast<qint32>(n("Item").ParaDouble()), static_cast<qint32>(v.ParaDouble()));
+        alterada = !LinhaComoLida(db, *m_modelo, linha, autoItem, coluna);
+        if (alterada)
+            transacao.Desfaz();
         else {
-            if (motivo.isValid())
-                GravaColuna(autoItem, QStringLiteral("IdMotivo"), motivo);
-            GravaColuna(autoItem, coluna, valor);
+            if (coluna == QLatin1String("Item"))
+                RenumeraItem(orc, static_cast<qint32>(n("Item").ParaDouble()), static_cast<qint32>(v.ParaDouble()));
+            else {
+                if (motivo.isValid())
+                    GravaColuna(autoItem, QStringLiteral("IdMotivo"), motivo);
+                GravaColuna(autoItem, coluna, valor);
+            }
+            if (Quantidade(coluna)) {
+                AtualizaEmAberto(db, autoItem);
+                ModuloOrcamento::RateiaFrete(Contexto(), orc);
+            } else if (RepricaLinha(coluna))
+                Reprecifica(autoItem);
+            else if (coluna == QLatin1String("Custo"))
+                ModuloOrcamento::RateiaFrete(Contexto(), orc);
+            gravou = transacao.Confirma();
         }
-        if (Quantidade(coluna)) {
-            AtualizaEmAberto(db, autoItem);
-            ModuloOrcamento::RateiaFrete(Contexto(), orc);
-        } else if (RepricaLinha(coluna))
-            Reprecifica(autoItem);
-        else if (coluna == QLatin1String("Custo"))
-            ModuloOrcamento::RateiaFrete(Contexto(), orc);
-        gravou = transacao.Confirma();
     } catch (...) {
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("DBGridItens_AfterColUpdate"), &Banco());
+    }
+    if (alterada) {
+        // Another workstation saved the line since the grid read it: nothing is written, and the
+        // grid shows the line as it is now.
+        if (Contexto().dialogos)
+            Contexto().dialogos->Mensagem(
+                QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."),
+                Dialogos::Icone::Informacao, Contexto().TituloPrograma);
     }
     AtualizaGrid(true);
     return gravou;
@@ -441,13 +482,24 @@ void FrmCadOrcTez::AplicaValorItem(int Linha, const QString& Coluna, const QStri
     const qint32 autoItem = static_cast<qint32>(RetornaNumero(m_modelo->Valor(Linha, QStringLiteral("Auto"))));
     if (autoItem == 0)
         return;
-    auto n = [this, Linha](const char* c) { return D::De(RetornaNumero(m_modelo->Valor(Linha, QLatin1String(c)))); };
+    const int i = ModeloItensOrcamento::IndiceColuna(Coluna);
+    // Drawing, revision, description and cost belong to the project on a line taken from one.
+    if (i >= 0 && ModeloItensOrcamento::Colunas()[size_t(i)].edicao == ModeloItensOrcamento::Edicao::SoManual
+        && !m_modelo->LinhaManual(Linha))
+        return;
+    DBFunc& db = Banco();
+    // The checks stand on the line as stored (locked until the run's transaction ends), not on
+    // what the grid read: another workstation may have approved or lost part of it since.
+    const QVector<QVector<QVariant>> lida = db.ConsultaLinhas(
+        QStringLiteral("SELECT qtd, qtdaprovada, qtdperdida, qtdcancelada FROM cadorctezitem WHERE auto = ? FOR UPDATE"),
+        {autoItem});
+    if (lida.isEmpty())
+        return;
+    auto n = [&lida](int k) { return D::De(RetornaNumero(lida[0][k])); };
     const QString t = Valor.trimmed();
     const bool numero = RuntimeVB::IsNumeric(t);
     const D v = numero ? D::De(RuntimeVB::CDbl(t)) : D(0);
-    const D qtd = n("Qtd"), aprovada = n("QtdAprovada"), perdida = n("QtdPerdida"), cancelada = n("QtdCancelada");
-    DBFunc& db = Banco();
-    const int i = ModeloItensOrcamento::IndiceColuna(Coluna);
+    const D qtd = n(0), aprovada = n(1), perdida = n(2), cancelada = n(3);
     const bool colunaNumero = i >= 0 && ModeloItensOrcamento::Colunas()[size_t(i)].numero;
 
     if (Coluna == QLatin1String("Qtd")) {
@@ -493,6 +545,22 @@ void FrmCadOrcTez::AplicaValorItem(int Linha, const QString& Coluna, const QStri
     }
 }
 
+QList<int> FrmCadOrcTez::LinhasEscolhidas() const
+{
+    QSet<int> linhas;
+    const QItemSelectionModel* s = m_grade->selectionModel();
+    for (const QModelIndex& i : s->selectedRows())
+        linhas.insert(i.row());
+    // Cells chosen down a column choose their rows; the current cell alone is only the cursor.
+    const QModelIndexList celulas = s->selectedIndexes();
+    if (linhas.isEmpty() && (celulas.size() > 1 || (celulas.size() == 1 && celulas[0] != m_grade->currentIndex())))
+        for (const QModelIndex& i : celulas)
+            linhas.insert(i.row());
+    QList<int> r(linhas.cbegin(), linhas.cend());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
 void FrmCadOrcTez::InformaValor(int Coluna)
 {
     const qint32 orc = AutoAtual();
@@ -500,10 +568,7 @@ void FrmCadOrcTez::InformaValor(int Coluna)
         return;
     const QString nome = ModeloItensOrcamento::Colunas()[size_t(Coluna)].nome;
     try {
-        QList<int> linhas;
-        for (const QModelIndex& i : m_grade->selectionModel()->selectedRows())
-            linhas << i.row();
-        std::sort(linhas.begin(), linhas.end());
+        QList<int> linhas = LinhasEscolhidas();
         if (linhas.isEmpty())
             for (int l = 0; l < m_modelo->rowCount(); ++l)
                 linhas << l;
@@ -571,8 +636,10 @@ void FrmCadOrcTez::TeclaF7()
     if (!ValidaAlteracao())
         return;
     const QString nome = ModeloItensOrcamento::Colunas()[size_t(coluna)].nome;
+    // Columns open on hand-typed lines only take the value on those lines (AplicaValorItem).
+    const ModeloItensOrcamento::Edicao edicao = ModeloItensOrcamento::Colunas()[size_t(coluna)].edicao;
     if (nome == QLatin1String("Item")
-        || ModeloItensOrcamento::Colunas()[size_t(coluna)].edicao != ModeloItensOrcamento::Edicao::Sim)
+        || (edicao != ModeloItensOrcamento::Edicao::Sim && edicao != ModeloItensOrcamento::Edicao::SoManual))
         return;
     InformaValor(coluna);
     AtualizaGrid(true);
@@ -638,6 +705,8 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
     auto avisa = [this](const char* texto) { Informa(QString::fromUtf8(texto)); };
     try {
         if (chave == QLatin1String("BtnNovo")) {
+            if (!ValidaAlteracao())
+                return;
             if (!m_dialogoItem) {
                 m_dialogoItem = new FrmCadOrcTezItem(Contexto(), this);
                 m_dialogoItem->setAttribute(Qt::WA_DeleteOnClose);
@@ -699,6 +768,8 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
     } catch (...) {
         TrataErro(Contexto(), std::current_exception(), chave + QStringLiteral("_Click"), &Banco());
     }
+    // The value operations write the quote's own row too (its freight).
+    Cadastro().ReleRegistro();
     AtualizaGrid(false);
 }
 

@@ -7,6 +7,7 @@
 #include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/RegistroServicos.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "testkit/TelaTeste.h"
 
@@ -283,6 +284,87 @@ TEST_F(EditorOrcamento, GerarPedido)
     // The editor shows the quote as the order left it: approved.
     EXPECT_EQ(form.CtrlLookup("CtrlSituacao")->Codigo(), "4");
     EXPECT_EQ(form.windowTitle(), "Orçamento: 1 - rev: 0 - Id: 1");
+}
+
+} // namespace
+
+namespace {
+
+// A database of its own: the tests above leave orders and products of the customers behind.
+class EditorOrcamentoII : public EditorOrcamento {};
+
+// A loaded quote saved again keeps its contact; the contacts listed follow the customer chosen.
+TEST_F(EditorOrcamentoII, ContatoRegravadoESeguindoOCliente)
+{
+    Sql("DELETE FROM cadclicon");
+    Sql("INSERT INTO cadclicon (codcli, contato) VALUES (1, 'MARIA'), (2, 'PEDRO')");
+    Orcamento("situacao=1 vendedor=1 responsavel=1 contato='MARIA'");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+    CtrlText* contato = form.CtrlLookup("CtrlCon");
+    EXPECT_EQ(contato->Codigo(), "MARIA");
+    EXPECT_TRUE(contato->SqlEmUso().contains("codcli = 1")) << qPrintable(contato->SqlEmUso());
+
+    tela.Digita("Text_1", "OUTRA DESCRICAO");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT descricao || '/' || coalesce(contato, '<nulo>') FROM cadorctez"), "OUTRA DESCRICAO/MARIA");
+
+    // Another customer: its contacts are listed and the old customer's contact goes.
+    Codigo(form, "CtrlCli", "2");
+    EXPECT_TRUE(contato->SqlEmUso().contains("codcli = 2")) << qPrintable(contato->SqlEmUso());
+    EXPECT_EQ(contato->Codigo(), "");
+    contato->setCodigo("PEDRO");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT cliente || '/' || coalesce(contato, '<nulo>') FROM cadorctez"), "2/PEDRO");
+    Sql("DELETE FROM cadclicon");
+}
+
+// The freight operations write the quote's own row: the form reads it again, so the freight tab
+// shows what is stored and the next save is not taken for another workstation's change.
+TEST_F(EditorOrcamentoII, ValoresAtualizadosReleOCabecalho)
+{
+    semente->ParametrosTez({{"OrcCustoKM", 2}});
+    // The save script asks for the values brought up to date after every save.
+    Sql("DELETE FROM cadscript WHERE id_script = 730");
+    Sql("INSERT INTO cadscript (id_script, fonte) VALUES (730, 'Resposta.Campo = \"1\"')");
+    const int orc = Orcamento("situacao=1 vendedor=1 responsavel=1 frete=0 distanciafrete=100 custokm=1"
+                              " valorfrete=100");
+    Linha(orc, "manual=1 qtd=1 qtdemaberto=1 custo=10 vlrvenda=20");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+    Aba(form, "TabProdutos");
+    tela.Clica("BtnAtualiza");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT custokm::float8 || '/' || valorfrete::float8 FROM cadorctez"), "2/200");
+    Aba(form, "TabFrete");
+    EXPECT_EQ(tela.Texto("Text_10"), "200,00");
+    EXPECT_EQ(form.Cadastro().Modo(), ClsCadastro::Navegacao);
+
+    Aba(form, "TabGeral");
+    tela.Digita("Text_1", "DEPOIS DO FRETE");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT descricao || '/' || custokm::float8 || '/' || valorfrete::float8 FROM cadorctez"),
+              "DEPOIS DO FRETE/2/200");
+
+    // After the save the script's update puts the parameter's cost per km back over the one typed;
+    // the form shows it and the next save goes through.
+    Aba(form, "TabFrete");
+    tela.Digita("Text_9", "5");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT custokm::float8 || '/' || valorfrete::float8 FROM cadorctez"), "2/200");
+    EXPECT_EQ(tela.Texto("Text_10"), "200,00");
+    Aba(form, "TabGeral");
+    tela.Digita("Text_1", "SEGUNDA");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT descricao || '/' || custokm::float8 || '/' || valorfrete::float8 FROM cadorctez"),
+              "SEGUNDA/2/200");
+    Sql("DELETE FROM cadscript WHERE id_script = 730");
+    semente->ParametrosTez({{"OrcCustoKM", 0}});
 }
 
 } // namespace

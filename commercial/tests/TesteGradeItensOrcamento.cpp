@@ -10,6 +10,7 @@
 #include "core/dados/DBFunc.h"
 #include "formkit/grade/RodapeGrade.h"
 #include "testkit/Concorrente.h"
+#include "testkit/Sementes.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
@@ -397,6 +398,189 @@ TEST_F(GradeItens, DoisNovosOrcamentosAoMesmoTempo)
     EXPECT_EQ(primeiro, 2);
     EXPECT_EQ(outro.Espera().toInt(), 3);
     EXPECT_EQ(Texto("SELECT string_agg(orcamento::text, ' ' ORDER BY orcamento) FROM cadorctez"), "1 2 3");
+}
+
+} // namespace
+
+namespace {
+
+class GradeItensII : public GradeItens {
+protected:
+    // Cells chosen one by one down a column, no whole row.
+    static void SelecionaCelulas(FrmCadOrcTez& form, std::initializer_list<int> linhas, const char* coluna)
+    {
+        QItemSelectionModel* s = form.GradeItens()->selectionModel();
+        s->clearSelection();
+        s->setCurrentIndex(Indice(form, *linhas.begin(), coluna), QItemSelectionModel::NoUpdate);
+        for (int l : linhas)
+            s->select(Indice(form, l, coluna), QItemSelectionModel::Select);
+    }
+};
+
+// F7 over cells chosen in one column works on their rows only; the columns open on hand-typed
+// lines take the value there and leave a project's line alone.
+TEST_F(GradeItensII, F7SobreCelulasEColunasDeLinhaManual)
+{
+    const int orc = Quote();
+    for (int i = 1; i <= 4; ++i)
+        Linha(orc, QStringLiteral("descricao='L%1' manual=%2 qtd=2 qtdemaberto=2 custo=50 vlrvenda=60")
+                       .arg(i)
+                       .arg(i == 3 ? 0 : 1));
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+    Aba(form, "TabProdutos");
+
+    SelecionaCelulas(form, {1, 3}, "VlrVenda");
+    tela.Informa("Informe o valor que deseja aplicar no campo VlrVenda", "100");
+    tela.Tecla("DBGridItens", Qt::Key_F7);
+    EXPECT_EQ(Texto("SELECT string_agg(vlrvenda::float8::text, ' ' ORDER BY item) FROM cadorctezitem"),
+              "60 100 60 100");
+    tela.Mensagens();
+
+    struct Caso {
+        const char* coluna;
+        std::initializer_list<int> celulas; // empty: no cell chosen, every row
+        const char* valor;
+        const char* consulta;
+        const char* depois;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"Custo",     {0, 2}, "30",    "custo::float8::text", "30 50 50 50"},
+        {"Desenho",   {},     "D-9",   "desenho",        "D-9 D-9 D-1 D-9"},
+        {"Revisao",   {1, 2}, "B",     "coalesce(revisao, '-')", "- B - -"},
+        {"Descricao", {2, 3}, "TAMPA", "descricao",      "L1 L2 L3 TAMPA"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        if (c.celulas.size() == 0) {
+            form.GradeItens()->selectionModel()->clearSelection();
+            form.GradeItens()->setCurrentIndex(Indice(form, 0, c.coluna));
+        } else
+            SelecionaCelulas(form, c.celulas, c.coluna);
+        tela.Informa(QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(c.coluna), c.valor);
+        tela.Tecla("DBGridItens", Qt::Key_F7);
+        EXPECT_EQ(tela.Mensagens(), QStringList{QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(c.coluna)})
+            << c.coluna;
+        EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(%1, ' ' ORDER BY item) FROM cadorctezitem").arg(c.consulta)),
+                  c.depois)
+            << c.coluna;
+    }
+}
+
+// Sent and approved quotes take no new line, from the toolbar or from a dialog already open.
+TEST_F(GradeItensII, LinhaNovaSoEmOrcamentoAlteravel)
+{
+    const int orc = Quote("situacao=6");
+    Linha(orc, "qtd=1 qtdemaberto=1");
+    {
+        auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+        auto& form = tela.Form<FrmCadOrcTez>();
+        Aba(form, "TabProdutos");
+        tela.Clica("BtnNovo");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar um orçamento enviado, gere uma revisão."});
+        EXPECT_EQ(form.DialogoItem(), nullptr);
+    }
+    Sql("UPDATE cadorctez SET situacao = 1");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+    Aba(form, "TabProdutos");
+    tela.Clica("BtnNovo");
+    ASSERT_NE(form.DialogoItem(), nullptr);
+    TelaTeste item(*form.DialogoItem(), *ctx);
+    // Another workstation approves the quote while the dialog is open.
+    AbreOutro()->ExecutaInstrucao("UPDATE cadorctez SET situacao = 4");
+    item.Controle<CtrlText>("CtrlDesenho").setDescricao("D-77");
+    item.Digita("Text_2", "TAMPA");
+    item.Digita("Text_3", "2");
+    item.Digita("Text_4", "10");
+    item.Clica("CmdAdi");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar um orçamento Aprovado, só é possivel duplicar, ou "
+                                            "gerar pedido."});
+    EXPECT_EQ(Texto("SELECT count(*) FROM cadorctezitem"), "1");
+}
+
+// Another workstation approved part of the line after the grid read it: a quantity typed, or one
+// value over the rows, is checked against the stored line, never the grid's copy, so no open
+// quantity goes negative.
+TEST_F(GradeItensII, QuantidadesContraALinhaGravada)
+{
+    struct Caso {
+        const char* nome;
+        bool f7;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"célula", false, "Não é possível salvar esse registro devido ter sido alterado por outro usuário."},
+        {"F7", true, nullptr},
+    };
+    for (const Caso& c : casos) {
+        Esvazia("cadorctezitem, cadorctez", true);
+        Linha(Quote(), "qtd=10 qtdemaberto=10");
+        auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+        auto& form = tela.Form<FrmCadOrcTez>();
+        Aba(form, "TabProdutos");
+        AbreOutro()->ExecutaInstrucao("UPDATE cadorctezitem SET qtdaprovada = 8, qtdemaberto = 2");
+        if (c.f7) {
+            form.GradeItens()->selectionModel()->clearSelection();
+            form.GradeItens()->setCurrentIndex(Indice(form, 0, "QtdCancelada"));
+            tela.Informa("Informe o valor que deseja aplicar no campo QtdCancelada", "5");
+            tela.Tecla("DBGridItens", Qt::Key_F7);
+            tela.Mensagens();
+        } else {
+            EXPECT_FALSE(Celula(form, 0, "QtdCancelada", "5")) << c.nome;
+            EXPECT_EQ(tela.Mensagens(), QStringList{QString::fromUtf8(c.mensagem)}) << c.nome;
+        }
+        EXPECT_EQ(Texto("SELECT qtdaprovada || '/' || coalesce(qtdcancelada, 0) || '/' || qtdemaberto"
+                        " FROM cadorctezitem"),
+                  "8/0/2")
+            << c.nome;
+        // The grid shows the line as stored now.
+        EXPECT_EQ(form.ModeloItens()->Valor(0, "QtdAprovada").toDouble(), 8) << c.nome;
+    }
+}
+
+// A group that may not modify quotes changes no line from the grid, its keys or its toolbar.
+TEST_F(GradeItensII, SemDireitoDeModificar)
+{
+    using testkit::Direito;
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{100, 0, "&Orçamentos", "mnuOrcTez"}});
+    semente->Grupo(30, "Balcão", std::nullopt, {Direito("mnuOrcTez").Alterar()});
+    ctx->ctx.GrupoUsuario = 30;
+    const int orc = Quote();
+    Linha(orc, "descricao='L1' manual=1 qtd=2 qtdemaberto=2 custo=50 vlrvenda=60");
+    Linha(orc, "descricao='L2' manual=1 qtd=2 qtdemaberto=2 custo=50 vlrvenda=60");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+    Aba(form, "TabProdutos");
+    const QString antes =
+        Texto("SELECT string_agg(concat_ws('/', item, descricao, vlrvenda::float8, qtd), ' ' ORDER BY item)"
+              " FROM cadorctezitem");
+    const std::function<void()> acoes[] = {
+        [&] { Celula(form, 0, "VlrVenda", "99"); },
+        [&] {
+            SelecionaLinhas(form, {0}, "Descricao");
+            tela.Tecla("DBGridItens", Qt::Key_Delete);
+        },
+        [&] {
+            SelecionaLinhas(form, {0, 1}, "VlrVenda");
+            tela.Tecla("DBGridItens", Qt::Key_F7);
+        },
+        [&] { tela.Clica("BtnNovo"); },
+        [&] { tela.Clica("BtnCalc"); },
+    };
+    int n = 0;
+    for (const auto& acao : acoes) {
+        acao();
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Você não tem permissão para modificar!"}) << "ação " << n;
+        EXPECT_EQ(Texto("SELECT string_agg(concat_ws('/', item, descricao, vlrvenda::float8, qtd), ' ' ORDER BY item)"
+                        " FROM cadorctezitem"),
+                  antes)
+            << "ação " << n;
+        ++n;
+    }
+    EXPECT_EQ(form.DialogoItem(), nullptr);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "formkit/lookup/CtrlText.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -505,6 +506,32 @@ void ClsCadastro::CarregaRegistro()
     if (!m_posicao.isValid())
         return;
     m_campos = LeRegistro(m_posicao, m_campos);
+}
+
+void ClsCadastro::ReleRegistro()
+{
+    if (!m_posicao.isValid() || m_modo == Novo)
+        return;
+    if (m_modo == Navegacao) {
+        BuscaCampos();
+        return;
+    }
+    const QVector<DBFuncCol> antes = m_campos;
+    CarregaRegistro();
+    const bool naoFaz = m_naoFaz;
+    m_naoFaz = true;
+    for (const Vinculo& v : m_vinculos) {
+        const DBFuncCol* agora = Campo(v.campo);
+        if (!agora)
+            continue;
+        const auto lido = std::find_if(antes.cbegin(), antes.cend(), [&v](const DBFuncCol& c) {
+            return c.Campo.compare(v.campo, Qt::CaseInsensitive) == 0;
+        });
+        if (lido == antes.cend() || !ValoresLogIguais(lido->Valor(), agora->Valor())
+            || RuntimeVB::IsNull(lido->Valor()) != RuntimeVB::IsNull(agora->Valor()))
+            MostraValor(v, agora->Valor());
+    }
+    m_naoFaz = naoFaz;
 }
 
 void ClsCadastro::Recarrega()

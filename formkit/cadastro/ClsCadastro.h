@@ -63,6 +63,12 @@ public:
                     const QString& NomeCodigo, qint32 TipoCodigo, const QString& Filtro = QString(),
                     const QString& Ordem = QString(), const QString& CampoIdentidade = QString());
     void Atualizar();
+    // After the form's own code wrote the record outside the engine (an operation that brings the
+    // header's values up to date): the held copy is read again, so the concurrency check compares
+    // with what is stored and no later save is refused as another workstation's change. Browsing,
+    // the record is shown again; editing, only the boxes of the columns that write changed take the
+    // stored value, and what the clerk typed elsewhere stays.
+    void ReleRegistro();
     void Limpar();
     bool Adiciona();
     void Excluir();
