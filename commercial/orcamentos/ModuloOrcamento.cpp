@@ -13,6 +13,7 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "formkit/cadastro/ClsCadastro.h"
 #include "sheets/ModuloProjeto.h"
 
 #include <QStringList>
@@ -199,9 +200,7 @@ qint32 AdicionaItemManual(ContextoSistema& ctx, qint32 AutoOrcTez, const QString
 
 qint32 ProximoNumeroOrcamento(DBFunc& db)
 {
-    db.ExecutaInstrucao(QStringLiteral("SELECT pg_advisory_xact_lock('cadorctez'::regclass::oid::integer, 0)"), {},
-                        false)
-        .ValorOuLanca();
+    ClsCadastro::TravaNumeracao(db, QStringLiteral("cadorctez"));
     return static_cast<qint32>(
         Num(db.ConsultaValor(QStringLiteral("SELECT coalesce(max(orcamento), 0) + 1 FROM cadorctez"), {}, false)
                 .ValorOuLanca()));

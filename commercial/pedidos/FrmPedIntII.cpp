@@ -651,7 +651,7 @@ void FrmPedIntII::Cadastro_Edit(bool& Enabled)
 
 void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
 {
-    m_cancelaAposGravar = false;
+    m_cancelaNaGravacao = false;
     auto falha = [&](const QString& texto, QWidget* foco) {
         Mensagem(texto, static_cast<int>(Dialogos::Icone::Exclamacao));
         Abas()->setCurrentWidget(Pagina(QStringLiteral("TabDados")));
@@ -777,8 +777,10 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
     script.AddTela(*this);
     script.ExecutaScript(910);
     Cancel = resposta.Visivel;
-    // The cancel mark and the reasons belong to this save only.
-    m_cancelaAposGravar = !Cancel && cancelar;
+    // The cancel mark and the reasons belong to this save only; the reason of the cancellation is
+    // asked now, before the save's transaction opens.
+    m_cancelaNaGravacao = !Cancel && cancelar;
+    m_motivoCancelamento = m_cancelaNaGravacao ? PedeMotivo() : QString();
     if (Cancel)
         m_motivoEntrega = m_motivoNumPedCli = 0;
 }
@@ -786,6 +788,13 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
 void FrmPedIntII::Cadastro_GravaCampos()
 {
     ClsCadastro& c = Cadastro();
+    // Inside the save's transaction: the lines and their service orders are cancelled with the
+    // header's situation, and a failure of either leaves all of them as they were.
+    if (m_cancelaNaGravacao) {
+        m_cancelaNaGravacao = false;
+        Ampulheta ampulheta;
+        ModuloPedido::CancelaPedido(Banco(), NrPed(), m_motivoCancelamento);
+    }
     const QDate entrega = DataDe(Text(4)->text());
     // The history of the changes with a reason: written in the save's transaction, so a save
     // that fails after it leaves no row of a change that never happened. A new order has no
@@ -831,10 +840,6 @@ void FrmPedIntII::Cadastro_AposGravar()
         }
     } catch (...) {
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.Cadastro_AposGravar"));
-    }
-    if (m_cancelaAposGravar) {
-        m_cancelaAposGravar = false;
-        CancelaPedido(nr);
     }
     Listar();
 }
@@ -1222,6 +1227,11 @@ bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& v
         const QStringList ordem = {"item",     "quant",       "valor",      "desc", "comissao",
                                    "dataentr", "ordemcompra", "observacao", "xped", "nitemped"};
         const QVariant antigo = l[0][ordem.indexOf(c)];
+        // The cell is written only over the value the grid showed: another workstation's change
+        // since the grid read the line is not lost without a word.
+        const QVariant lido = m_itens->Valor(linha, c);
+        if (!ValoresLogIguais(antigo, lido))
+            return AlteradoPorOutro();
         const bool temOS = !RuntimeVB::IsNull(l[0][10]);
         const QString texto = valorDigitado.toString().trimmed();
         QVariant novo = valorDigitado;
@@ -1307,6 +1317,15 @@ bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& v
             return false;
 
         GuardaTransacao transacao(db);
+        // Read again locked: nothing changes the line between this comparison and the write.
+        const QVariant guardado = db.ConsultaValor(QStringLiteral("SELECT %1 FROM cadpeditem WHERE auto = ? FOR UPDATE")
+                                                       .arg(c == QLatin1String("desc") ? QStringLiteral("\"desc\"") : c),
+                                                   {autoLinha}, false)
+                                      .ValorOuLanca();
+        if (!ValoresLogIguais(guardado, lido)) {
+            transacao.Desfaz();
+            return AlteradoPorOutro();
+        }
         GravaAlteracaoPedido(motivo, tipoMotivo, autoLinha, antigo, novo);
         if (move)
             ModuloPedido::MoveItem(db, nr, autoLinha, NumeroPed(antigo), NumeroPed(novo));
@@ -1330,6 +1349,17 @@ bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& v
     }
     AposGravarCelula(c, autoLinha);
     return true;
+}
+
+bool FrmPedIntII::AlteradoPorOutro()
+{
+    Mensagem(QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."),
+             static_cast<int>(Dialogos::Icone::Informacao));
+    // Once the grid's own edit has closed, the lines are read again as they are now.
+    m_linhaTimer = DBGridGeral->currentIndex().row();
+    m_colunaTimer = DBGridGeral->currentIndex().column();
+    Timer->start();
+    return false;
 }
 
 void FrmPedIntII::AposGravarCelula(const QString& campo, qint32 autoLinha)
@@ -1884,6 +1914,11 @@ void FrmPedIntII::CmdXPed_Click()
     if (Cadastro().Modo() != ClsCadastro::Navegacao || numero.isEmpty()
         || Combo(QStringLiteral("CbSit"))->currentIndex() != 0)
         return;
+    // Every line of the order is rewritten: the right the engine asks before a change.
+    if (ClsAcesso(&Contexto()).Permissao(QStringLiteral("MnPedInt")).NaoUpd != 0) {
+        Mensagem(QStringLiteral("Você não tem permissão para modificar!"), static_cast<int>(Dialogos::Icone::Informacao));
+        return;
+    }
     if (!Pergunta(QStringLiteral("Deseja alterar para XPed dos itens seja igual ao pedido do cliente?")))
         return;
     Banco().ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET xped = ? WHERE nrped = ?"), {numero, NrPed()});

@@ -124,6 +124,8 @@ private:
     int OpcaoOrdem() const;
     double DescontoPedido();
     bool GravaCelula(int linha, const QString& campo, const QVariant& valor);
+    // A line another workstation changed since the grid read it: the message, then the grid re-lists.
+    bool AlteradoPorOutro();
     void AposGravarCelula(const QString& campo, qint32 autoLinha);
     void RelistaMantendo();
     void CtrlCli_Validate();
@@ -145,7 +147,8 @@ private:
     bool m_pedMtvAlt = false, m_analiseProd = false, m_travValor = false, m_infObsCancelaOS = false;
     bool m_cadProAca = false, m_itemPedAuto = false, m_precoTabela = false, m_transCompAG = false;
     bool m_geraOS = false, m_bloqTamNumPedCli = true;
-    bool m_cancelaAposGravar = false;
+    bool m_cancelaNaGravacao = false;
+    QString m_motivoCancelamento;
     bool m_impPedCrystal = false;
     // The order's total as the "Total:" label shows it, unrounded.
     double m_totalPedido = 0;

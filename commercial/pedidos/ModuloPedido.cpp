@@ -9,6 +9,7 @@
 #include "serviceorders/modulo/ModuloOS.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace ModuloPedido {
 
@@ -186,7 +187,9 @@ QVector<qint32> OSAbertasPedido(DBFunc& db, qint32 NrPed)
 
 void CancelaPedido(DBFunc& db, qint32 NrPed, const QString& Motivo)
 {
-    GuardaTransacao transacao(db);
+    std::optional<GuardaTransacao> propria;
+    if (!db.TransacaoAtiva())
+        propria.emplace(db);
     const auto linhas = db.ConsultaArray(QStringLiteral("SELECT nrserv FROM cadpeditem WHERE nrped = ?"
                                                         " AND nrserv IS NOT NULL ORDER BY item, auto"),
                                          {NrPed})
@@ -205,7 +208,8 @@ void CancelaPedido(DBFunc& db, qint32 NrPed, const QString& Motivo)
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadped SET dataconclusao = ?, concluidoem = ? WHERE nrped = ?"),
                         {QDateTime(agora.date(), QTime(0, 0)), agora, NrPed})
         .ValorOuLanca();
-    transacao.Confirma();
+    if (propria)
+        propria->Confirma();
 }
 
 void CancelaItem(DBFunc& db, qint32 Auto, const QString& Motivo)

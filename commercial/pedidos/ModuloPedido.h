@@ -66,7 +66,8 @@ void AtualizaLiberacoes(DBFunc& db, qint32 NrPed);
 // The distinct service orders of the order's open lines (in item order).
 QVector<qint32> OSAbertasPedido(DBFunc& db, qint32 NrPed);
 
-// Cancels every line of the order and its service order, and dates the order.
+// Cancels every line of the order and its service order, and dates the order. Inside a caller's
+// transaction (the order's save) it is part of that unit and raises; alone it is one of its own.
 void CancelaPedido(DBFunc& db, qint32 NrPed, const QString& Motivo);
 // One line: through its service order when it has one, else the line alone; the order's
 // situation is recomputed.

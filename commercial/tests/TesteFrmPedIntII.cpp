@@ -3,6 +3,7 @@
 // the life cycle of orders and lines.
 #include "SuitePedido.h"
 
+#include "commercial/NumeracaoPedido.h"
 #include "commercial/RegistroCommercial.h"
 #include "commercial/pedidos/FrmPedIntII.h"
 #include "commercial/pedidos/ModeloItensPedido.h"
@@ -14,14 +15,18 @@
 #include "formkit/script/clsScript.h"
 #include "serviceorders/RegistroServiceorders.h"
 #include "testkit/Concorrente.h"
+#include "testkit/Sementes.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
@@ -890,6 +895,163 @@ TEST_F(FormPedido, OutrosClientesNaBuscaDeProdutos)
     QApplication::processEvents();
     EXPECT_EQ(form.Text(12)->text(), "12,50");
     EXPECT_EQ(produto->Codigo(), "P1");
+}
+
+} // namespace
+
+namespace {
+
+class FormPedidoII : public FormPedido {
+protected:
+    // Connections waiting on a lock, read afresh.
+    int Esperando()
+    {
+        QSqlQuery q(db->VariavelADODBConnection());
+        q.exec("SELECT pg_stat_clear_snapshot()");
+        return q.exec("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                      " AND datname = current_database()")
+                && q.next()
+            ? q.value(0).toInt()
+            : 0;
+    }
+};
+
+// The cancellation belongs to the save: when it fails part-way (the order's conclusion refused by
+// the server), the header, its lines and their service orders stay as they were.
+TEST_F(FormPedidoII, CancelamentoNaMesmaTransacao)
+{
+    Pedido(9);
+    const int os = f->Ordem({{"situacao", 1}});
+    Linha(9, 1, {{"nrserv", os}});
+    Linha(9, 2);
+    Sql("CREATE OR REPLACE FUNCTION recusa_conclusao() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " IF NEW.dataconclusao IS NOT NULL THEN RAISE EXCEPTION 'conclusao recusada'; END IF; RETURN NEW; END $$;"
+        " CREATE TRIGGER trg_recusa_conclusao BEFORE UPDATE ON cadped FOR EACH ROW"
+        " EXECUTE FUNCTION recusa_conclusao()");
+    const QString estado = QString("SELECT (SELECT situacao || '/' || (dataconclusao IS NOT NULL) FROM cadped) || ' '"
+                                   " || (SELECT string_agg(situacao::text, ',' ORDER BY item) FROM cadpeditem) || ' '"
+                                   " || (SELECT situacao FROM cados WHERE nrserv = %1)")
+                               .arg(os);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Combo("CbSit")->setCurrentIndex(2);
+    form.Cadastro().Check_Click();
+    tela.Clica("CmdAdicionar");
+    const QStringList mensagens = tela.Mensagens();
+    EXPECT_TRUE(mensagens.join('|').contains("conclusao recusada")) << qPrintable(mensagens.join('|'));
+    EXPECT_EQ(Linhas(estado), "0/false 0,0 1");
+
+    Sql("DROP TRIGGER trg_recusa_conclusao ON cadped; DROP FUNCTION recusa_conclusao()");
+    form.Combo("CbSit")->setCurrentIndex(2);
+    form.Cadastro().Check_Click();
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas(estado), "2/true 2,2 2");
+}
+
+// A cell typed over a line another workstation changed since the grid read it is refused with the
+// register's message, and the grid shows the line as stored; typed again, it is written.
+TEST_F(FormPedidoII, CelulaAlteradaPorOutroPosto)
+{
+    Pedido(60);
+    Linha(60, 1, {{"valor", 10}, {"ordemcompra", "OC-1"}});
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    struct Caso {
+        const char* coluna;
+        const char* outro;  // what the other workstation saves
+        const char* digitado;
+        const char* consulta;
+        const char* guardado; // after the refused cell
+        const char* depois;   // after it is typed again
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"Valor",       "valor = 20",           "30",   "valor::float8::text", "20",   "30"},
+        {"OrdemCompra", "ordemcompra = 'OC-2'", "OC-3", "ordemcompra",         "OC-2", "OC-3"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        AbreOutro()->ExecutaInstrucao(QString("UPDATE cadpeditem SET %1").arg(c.outro));
+        EXPECT_FALSE(Edita(form, 0, c.coluna, c.digitado)) << c.coluna;
+        EXPECT_EQ(tela.Mensagens(),
+                  QStringList{"Não é possível salvar esse registro devido ter sido alterado por outro usuário."})
+            << c.coluna;
+        Espera(form);
+        const QString sql = QString("SELECT %1 FROM cadpeditem").arg(c.consulta);
+        EXPECT_EQ(Linhas(sql), c.guardado) << c.coluna;
+        EXPECT_TRUE(Edita(form, 0, c.coluna, c.digitado)) << c.coluna;
+        Espera(form);
+        EXPECT_EQ(Linhas(sql), c.depois) << c.coluna;
+        EXPECT_EQ(tela.Mensagens(), QStringList{}) << c.coluna;
+    }
+}
+
+// "XPed Itens" rewrites every line: a group that may not modify orders changes none.
+TEST_F(FormPedidoII, XPedPedeODireitoDeModificar)
+{
+    using testkit::Direito;
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{100, 0, "&Pedido Interno", "MnPedInt"}});
+    semente->Grupo(30, "Balcão", std::nullopt, {Direito("MnPedInt").Alterar()});
+    ctx->ctx.GrupoUsuario = 30;
+    Pedido(61, {{"numpedcli", "PC-9"}});
+    Linha(61, 1, {{"xped", "A"}});
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    tela.Clica("CmdXPed");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Você não tem permissão para modificar!"});
+    EXPECT_EQ(Linhas("SELECT xped FROM cadpeditem"), "A");
+}
+
+// Five new orders at once: one workstation holds the counter while it saves, three more number
+// through the register's path and the duplication's, and the form saves the fifth; each gets its
+// own number and none sees an error.
+TEST_F(FormPedidoII, NovosPedidosAoMesmoTempo)
+{
+    Pedido(5);
+    const QString insere = "INSERT INTO cadped (nrped, codcli, conpag, transp, empresa, situacao, dataemiss)"
+                           " VALUES (?, 1, '1', 1, 1, 0, '2024-03-01')";
+    auto trava = AbreOutro();
+    trava->BenginTrans();
+    const qlonglong primeiro = ClsCadastro::ProximaChave(*trava, "CadPed", "NrPed");
+    trava->ExecutaInstrucao(insere, {primeiro});
+    std::vector<std::unique_ptr<testkit::Concorrente>> outros;
+    for (int i = 0; i < 3; ++i)
+        outros.push_back(std::make_unique<testkit::Concorrente>([this, insere, i] {
+            try {
+                auto d = AbreOutro();
+                d->BenginTrans();
+                const qlonglong n = i == 2 ? ProximoNrPed(*d) : ClsCadastro::ProximaChave(*d, "CadPed", "NrPed");
+                d->ExecutaInstrucao(insere, {n});
+                return QVariant(d->CommitTrans() ? n : -1);
+            } catch (...) {
+                return QVariant(-1);
+            }
+        }));
+    QElapsedTimer t;
+    t.start();
+    while (Esperando() < 3 && t.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(Esperando(), 3);
+    trava->CommitTrans();
+
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    tela.Clica("CmdAdicionar");
+    for (const char* lookup : {"CtrlCli", "CtrlEmp", "CtrlPra", "CtrlTrans", "CtrlResp"})
+        Codigo(form, lookup, "1");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    QSet<qlonglong> numeros{primeiro};
+    for (auto& o : outros)
+        numeros.insert(o->Espera().toLongLong());
+    EXPECT_FALSE(numeros.contains(-1));
+    EXPECT_EQ(numeros.size(), 4);
+    EXPECT_EQ(Linhas("SELECT string_agg(nrped::text, ' ' ORDER BY nrped) FROM cadped"), "5 6 7 8 9 10");
+    EXPECT_EQ(tela.Texto("Text_0"), "10");
 }
 
 } // namespace

@@ -37,6 +37,8 @@ constexpr Vinculo kSemMenu[] = {
     {"FrmDefineMaterial",    "MnPos"},
     {"FrmDefineMaterial",    "MnAdiOrc"},
     {"FrmCadSeqLK",          "MnPos"},
+    // the proposal note is the project's own column
+    {"FrmObsOrc",            "mnuProjetos"},
 };
 // clang-format on
 } // namespace

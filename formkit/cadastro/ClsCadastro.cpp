@@ -987,13 +987,30 @@ qint32 ClsCadastro::GravaLogAlteracao()
     return codAlt;
 }
 
+void ClsCadastro::TravaNumeracao(DBFunc& db, const QString& tabela)
+{
+    if (db.TipoBanco == kBancoArquivo)
+        return;
+    db.ExecutaInstrucao(QStringLiteral("SELECT pg_advisory_xact_lock(?::regclass::oid::integer, 0)"), {tabela}, false)
+        .ValorOuLanca();
+}
+
+qlonglong ClsCadastro::ProximaChave(DBFunc& db, const QString& tabela, const QString& coluna)
+{
+    TravaNumeracao(db, tabela);
+    const auto r = db.ConsultaValor(QStringLiteral("SELECT MAX(") + coluna + QStringLiteral(") FROM ") + tabela
+                                        + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" < ")
+                                        + QString::number(kLimiteChave),
+                                    {}, false);
+    const QVariant maximo = r.ValorOuLanca();
+    return (RuntimeVB::IsNull(maximo) ? 0 : static_cast<qlonglong>(RuntimeVB::CDbl(maximo))) + 1;
+}
+
 QVariant ClsCadastro::ProximoCodigo()
 {
-    const QString filtro = m_codigo + QStringLiteral(" < ") + QString::number(kLimiteChave);
-    const auto r = m_db->ConsultaValor(QStringLiteral("SELECT MAX(") + m_codigo + QStringLiteral(") FROM ") + m_tabela
-                                       + QStringLiteral(" WHERE ") + filtro);
-    const QVariant maximo = r.ValorOuLanca();
-    const qlonglong proximo = (RuntimeVB::IsNull(maximo) ? 0 : static_cast<qlonglong>(RuntimeVB::CDbl(maximo))) + 1;
+    // Under the counter's lock, inside the save's transaction: a workstation saving a new record
+    // of the same table meanwhile waits for this one's commit and then reads the next number.
+    const qlonglong proximo = ProximaChave(*m_db, m_tabela, m_codigo);
     if (QLineEdit* caixa = CaixaCodigo())
         caixa->setText(QString::number(proximo));
     return proximo;
@@ -1010,8 +1027,8 @@ void ClsCadastro::InsereNovo()
                 c->setValor(novo);
         return;
     }
-    // Two workstations may take the same largest key: the unique key refuses the second insert,
-    // which then takes the next number once more.
+    // The number was taken under the counter's lock; a row that a program without that lock
+    // wrote meanwhile makes the unique key refuse the insert, which then takes the next number.
     m_db->ExecutaInstrucao(QStringLiteral("SAVEPOINT cadastro_chave")).ValorOuLanca();
     try {
         EstagiaCampos(true);

@@ -125,6 +125,14 @@ public:
 
     static QString InverteOrdem(const QString& ordem);
 
+    // The counter's lock of a table's numbers: held to the end of the caller's transaction, so two
+    // workstations numbering the same table at once take turns (every numbering of the table takes
+    // this same lock). Nothing on the file database, which has one writer.
+    static void TravaNumeracao(DBFunc& db, const QString& tabela);
+    // The next key of kind 1: the largest below 999991 plus one (1 for an empty table), read under
+    // the table's counter lock. Call it inside the save's transaction.
+    static qlonglong ProximaChave(DBFunc& db, const QString& tabela, const QString& coluna);
+
 Q_SIGNALS:
     void EvLimpar();
     void EvEdit(bool& Enabled);

@@ -1,9 +1,11 @@
 #include "sheets/telas/FrmObsOrc.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
+#include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/clsScript.h"
@@ -105,6 +107,13 @@ void FrmObsOrc::CmdObs_Click()
 
 void FrmObsOrc::OKButton_Click()
 {
+    // The note is the project's: the right the projects' register asks before a change.
+    if (ClsAcesso(&m_ctx).Permissao(QStringLiteral("mnuProjetos")).NaoUpd != 0) {
+        if (m_ctx.dialogos)
+            m_ctx.dialogos->Mensagem(QStringLiteral("Você não tem permissão para modificar!"),
+                                     Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        return;
+    }
     Parametro = Text1->toPlainText();
     try {
         GravaObs();

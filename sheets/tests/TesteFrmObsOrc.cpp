@@ -3,11 +3,16 @@
 #include "SuiteSheets.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/telas/DireitosFormularios.h"
 #include "masterdata/auxiliares/FrmCadObs.h"
+#include "sheets/RegistroSheets.h"
 #include "sheets/telas/FrmObsOrc.h"
+#include "testkit/Sementes.h"
 #include "testkit/TelaTeste.h"
 
 #include <QPlainTextEdit>
+#include <memory>
 #include <QTableView>
 
 using testkit::TelaTeste;
@@ -103,6 +108,40 @@ TEST_F(ObsOrc, ObservacaoPadraoSubstituiEGancho570)
     t.Clica("OKButton");
     EXPECT_EQ(Obs(8), "PAGAMENTO ANTECIPADO");
     EXPECT_EQ(t.Mensagens(), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+// The note is the project's: the dialog opens only for a group with the projects' menu, and a
+// group that may not modify projects changes no note.
+TEST_F(ObsOrc, DireitoDosProjetos)
+{
+    using testkit::Direito;
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{100, 0, "Pro&jetos", "mnuProjetos"}});
+    semente->Grupo(30, "Balcão", std::nullopt, {Direito("MnOutro")});
+    ctx->ctx.GrupoUsuario = 30;
+    RegistraSheets(ctx->ctx);
+    DireitosFormularios::Instala(ctx->ctx);
+    EXPECT_EQ(ctx->ctx.Formularios->Cria("FrmObsOrc", ctx->ctx), nullptr);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Seu grupo não tem permissão para abrir esta tela."});
+
+    semente->Direitos(30, {Direito("mnuProjetos").Alterar()});
+    std::unique_ptr<QWidget> aberto(ctx->ctx.Formularios->Cria("FrmObsOrc", ctx->ctx));
+    ASSERT_NE(aberto, nullptr);
+    auto* dialogo = qobject_cast<FrmObsOrc*>(aberto.get());
+    ASSERT_NE(dialogo, nullptr);
+    dialogo->Id_Projeto = 8;
+    TelaTeste t(*dialogo, *ctx);
+    t.Mostra();
+    t.Mensagens();
+    t.Controle<QPlainTextEdit>("Text1").setPlainText("NOVA");
+    t.Clica("OKButton");
+    EXPECT_EQ(t.Mensagens(), QStringList{"Você não tem permissão para modificar!"});
+    EXPECT_FALSE(dialogo->ok);
+    EXPECT_EQ(Obs(8), "ANTIGA");
 }
 
 } // namespace
