@@ -544,19 +544,56 @@ TEST_F(Cadastro, GrupoDeUmaEmpresaVeSoElaEOLookupDaEmpresaVemPreenchido)
 
 TEST_F(Cadastro, DuasEstacoesCriamAoMesmoTempoDuasChaves)
 {
+    // Workstation B saves a new record while A holds its key and is about to insert: B's number
+    // waits for the counter that A holds and then reads the next one. (B's numbering runs on a
+    // thread with its own connection, as the engine's save does it, so this thread is free to
+    // finish A's save.)
+    FormTeste a(*db);
+    std::unique_ptr<testkit::Concorrente> b;
+    bool esperou = false;
+    QObject::connect(&a.cad, &ClsCadastro::EvGravaCampos, [&] {
+        if (b)
+            return;
+        EXPECT_EQ(a.Text[0]->text(), "4");
+        b = std::make_unique<testkit::Concorrente>([this] {
+            try {
+                auto outro = AbreOutro();
+                outro->BenginTrans();
+                const qlonglong n = ClsCadastro::ProximaChave(*outro, "TesteCad", "Codigo");
+                outro->ExecutaInstrucao("INSERT INTO TesteCad (Codigo, Nome) VALUES (?, 'DE B')", {n});
+                return QVariant(outro->CommitTrans() ? n : -1);
+            } catch (...) {
+                return QVariant(-1);
+            }
+        });
+        testkit::EsperaTravar(*db, *b);
+        esperou = !b->Pronto();
+    });
+    ASSERT_TRUE(a.cad.Adiciona());
+    a.Digita(1, "DE A");
+    EXPECT_TRUE(a.cad.Adiciona());
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(b->Espera().toLongLong(), 5);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 4").toString(), "DE A");
+    EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 5").toString(), "DE B");
+    EXPECT_EQ(a.cad.Codigo(), "4");
+}
+
+// A row another program wrote without the counter (B below, on a workstation of its own) takes
+// the number A was given: the unique key refuses A's insert, which takes the next number once more.
+TEST_F(Cadastro, ChaveTomadaSemOContadorTomaAProxima)
+{
     auto outro = AbreOutro();
     FormTeste a(*db);
-    FormTeste b(*outro);
     bool feito = false;
-    // Workstation B saves a whole record while A holds its key and is about to insert.
     QObject::connect(&a.cad, &ClsCadastro::EvGravaCampos, [&] {
         if (feito)
             return;
         feito = true;
         EXPECT_EQ(a.Text[0]->text(), "4");
-        ASSERT_TRUE(b.cad.Adiciona());
-        b.Digita(1, "DE B");
-        EXPECT_TRUE(b.cad.Adiciona());
+        outro->ExecutaInstrucao("INSERT INTO TesteCad (Codigo, Nome) VALUES (4, 'DE B')");
     });
     ASSERT_TRUE(a.cad.Adiciona());
     a.Digita(1, "DE A");
@@ -565,7 +602,6 @@ TEST_F(Cadastro, DuasEstacoesCriamAoMesmoTempoDuasChaves)
     EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 4").toString(), "DE B");
     EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 5").toString(), "DE A");
     EXPECT_EQ(a.cad.Codigo(), "5");
-    EXPECT_EQ(b.cad.Codigo(), "4");
 }
 
 } // namespace
