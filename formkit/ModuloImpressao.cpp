@@ -8,6 +8,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
+#include "formkit/DestinoPdf.h"
 #include "formkit/ObjetoImpressora.h"
 
 #include <QDir>
@@ -214,12 +215,24 @@ bool EnumeraImpressoras(bool redeRemota, QStringList& nomes)
     return true;
 }
 
+bool ImpressoraExiste(const QString& nome)
+{
+    return DestinoPdf::EhDestinoPdf(nome) || ImpressorasInstaladas().contains(nome);
+}
+
 QString ImpressoraPrograma(const ContextoSistema& ctx)
 {
     const QString salva = ConfiguracaoUsuario::Le(ctx.TituloPrograma, kSecaoImpressora, kChavePrograma).toString();
-    if (!salva.isEmpty() && ImpressorasInstaladas().contains(salva))
+    if (DestinoPdf::EhDestinoPdf(salva))
+        return DestinoPdf::Nome();
+    const QStringList instaladas = ImpressorasInstaladas();
+    if (!salva.isEmpty() && instaladas.contains(salva))
         return salva;
-    return QPrinterInfo::defaultPrinterName();
+    // With no print queue at all, what is printed goes to a PDF file.
+    if (instaladas.isEmpty())
+        return DestinoPdf::Nome();
+    const QString padrao = QPrinterInfo::defaultPrinterName();
+    return instaladas.contains(padrao) ? padrao : instaladas.front();
 }
 
 void DefineImpressoraPrograma(const ContextoSistema& ctx, const QString& nome)
@@ -233,12 +246,12 @@ void TrocaImpressoraPadrao(const ContextoSistema& ctx, const QString& nome, bool
         if (nome.isEmpty())
             return;
         ConfiguracaoUsuario::Grava(ctx.TituloPrograma, kSecaoImpressora, kChaveSalva, ImpressoraPrograma(ctx));
-        if (ImpressorasInstaladas().contains(nome))
+        if (ImpressoraExiste(nome))
             DefineImpressoraPrograma(ctx, nome);
         return;
     }
     const QString salva = ConfiguracaoUsuario::Le(ctx.TituloPrograma, kSecaoImpressora, kChaveSalva).toString();
-    if (!salva.isEmpty() && ImpressorasInstaladas().contains(salva))
+    if (!salva.isEmpty() && ImpressoraExiste(salva))
         DefineImpressoraPrograma(ctx, salva);
 }
 

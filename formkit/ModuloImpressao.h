@@ -56,8 +56,11 @@ bool ExisteArquivo(const QString& caminho);
 // ---- The program's current printer -----------------------------------------------------------
 // The program prints on a printer of its own choice, kept per user ("Impressora" /
 // "ImpressoraPrograma" under the program title); the system's default printer is never
-// changed. With no choice saved (or the saved one gone) it is the system default.
+// changed. With no choice saved (or the saved one gone) it is the system default, the first
+// queue when the default is none of them, and the PDF file (DestinoPdf) when there is no queue.
 QString ImpressoraPrograma(const ContextoSistema& ctx);
+// An installed printer's name or the PDF file's.
+bool ImpressoraExiste(const QString& nome);
 void DefineImpressoraPrograma(const ContextoSistema& ctx, const QString& nome);
 // With `trocar` and a name: remembers the program's current printer ("Impressora" /
 // "NomeImpressoraDefault") and makes the installed printer of exactly that name the current one

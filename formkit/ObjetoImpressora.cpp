@@ -1,8 +1,10 @@
 #include "formkit/ObjetoImpressora.h"
 
 #include "core/telas/ModuloForm.h"
+#include "formkit/DestinoPdf.h"
 #include "formkit/ModuloImpressao.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -318,10 +320,21 @@ std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaPdf(const QString& camin
 
 std::unique_ptr<ObjetoImpressora> ObjetoImpressora::ParaImpressora(const ContextoSistema& ctx,
                                                                    const QString& nomeImpressora,
-                                                                   QPageLayout::Orientation orientacao)
+                                                                   QPageLayout::Orientation orientacao,
+                                                                   const QString& documento)
 {
-    std::unique_ptr<ObjetoImpressora> o(new ObjetoImpressora);
     const QString nome = nomeImpressora.isEmpty() ? ModuloImpressao::ImpressoraPrograma(ctx) : nomeImpressora;
+    if (DestinoPdf::EhDestinoPdf(nome)) {
+        // A folder that cannot be used gives a path that fails at the first drawing, so the
+        // caller reports the printer's failure.
+        QString caminho = DestinoPdf::Caminho(ctx, documento);
+        if (caminho.isEmpty())
+            caminho = QDir(DestinoPdf::Pasta(ctx)).filePath(DestinoPdf::NomeArquivo(documento) + QStringLiteral(".pdf"));
+        std::unique_ptr<ObjetoImpressora> o = ParaPdf(caminho, orientacao);
+        o->m_ctxDestinoPdf = &ctx;
+        return o;
+    }
+    std::unique_ptr<ObjetoImpressora> o(new ObjetoImpressora);
     o->m_impressora = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(nome), QPrinter::HighResolution);
     o->m_impressora->setPageOrientation(orientacao);
     o->m_dispositivo = o->m_impressora.get();
@@ -746,6 +759,8 @@ bool ObjetoImpressora::Fim()
     m_pagina = 1;
     CurrentX = ScaleLeft;
     CurrentY = ScaleTop;
+    if (ok && m_ctxDestinoPdf)
+        DestinoPdf::Gravado(*m_ctxDestinoPdf, m_caminhoPdf);
     return ok;
 }
 

@@ -87,10 +87,12 @@ public:
     // A PDF file at `caminho` (A4 unless told otherwise, no unprintable margin).
     static std::unique_ptr<ObjetoImpressora> ParaPdf(const QString& caminho,
                                                      QPageLayout::Orientation orientacao = QPageLayout::Portrait);
-    // The named printer; an empty name is the program's current printer (ModuloImpressao).
+    // The named printer; an empty name is the program's current printer (ModuloImpressao). The
+    // PDF file's name (DestinoPdf) writes `documento` as a PDF into the user's PDF folder, handed
+    // to the viewer once it is written.
     static std::unique_ptr<ObjetoImpressora> ParaImpressora(
         const ContextoSistema& ctx, const QString& nomeImpressora = QString(),
-        QPageLayout::Orientation orientacao = QPageLayout::Portrait);
+        QPageLayout::Orientation orientacao = QPageLayout::Portrait, const QString& documento = QString());
     // No device: every drawing is only appended to `destino`, with the measures of the A4 page
     // and fonts a PDF would have, so a layout comes out at the same positions.
     static std::unique_ptr<ObjetoImpressora> ParaGravacao(QVector<TracoImpressao>* destino);
@@ -188,6 +190,8 @@ private:
     // Hands the recorded document to its batch (or writes it here when the batch has ended).
     void EnviaRoteiro();
 
+    // The context of a PDF that a printer choice made (opened at its end).
+    const ContextoSistema* m_ctxDestinoPdf = nullptr;
     std::unique_ptr<QPdfWriter> m_pdf;
     std::unique_ptr<QPrinter> m_impressora;
     QPagedPaintDevice* m_dispositivo = nullptr;

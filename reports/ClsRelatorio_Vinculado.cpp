@@ -8,11 +8,11 @@
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
+#include "formkit/sistema/FrmImp.h"
 #include "reports/FrmViewer.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -160,8 +160,10 @@ void ClsRelatorio_Vinculado::CarregaRelatorio(const QString& Relatorio, const QS
             return;
         }
         auto* viewer = new FrmViewer(m_ctx, rel, Relatorio);
-        if (!CaptionRelatorio.isEmpty())
+        if (!CaptionRelatorio.isEmpty()) {
             viewer->setWindowTitle(CaptionRelatorio);
+            viewer->NomeDocumento = CaptionRelatorio;
+        }
         m_ok = true;
         if (FormModal) {
             viewer->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -197,23 +199,21 @@ void ClsRelatorio_Vinculado::CarregaRelatorio(const QString& Relatorio, const QS
         m_ok = true;
         return;
     }
-    // Print.
+    // Print; the prompt is the program's printer choice, with the PDF file among the printers
+    // (its run ends, and the file opens, when this call returns).
     QString impressora = escolha.Impressora;
-    int copias = std::max(1, NumCopia);
+    const int copias = std::max(1, NumCopia);
+    const QString documento = CaptionRelatorio.isEmpty() ? Relatorio : CaptionRelatorio;
+    std::optional<ClsEscolheImpressora> prompt;
     if (PromptImpressao) {
-        QPrinter p;
-        if (!impressora.isEmpty())
-            p.setPrinterName(impressora);
-        p.setCopyCount(copias);
-        QPrintDialog d(&p);
-        if (d.exec() != QDialog::Accepted) {
+        prompt.emplace(m_ctx);
+        if (!prompt->EscolheImpressora(QStringLiteral("Escolha de impressora (Imprimindo %1)").arg(documento))) {
             m_ok = true;
             return;
         }
-        impressora = p.printerName();
-        copias = p.copyCount();
+        impressora = ModuloImpressao::ImpressoraPrograma(m_ctx);
     }
-    auto imp = ObjetoImpressora::ParaImpressora(m_ctx, impressora, rel->Orientacao());
+    auto imp = ObjetoImpressora::ParaImpressora(m_ctx, impressora, rel->Orientacao(), documento);
     imp->DefinePapel(rel->TamanhoPapel());
     imp->DefineCopias(copias);
     rel->Desenha(*imp);

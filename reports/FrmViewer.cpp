@@ -1,7 +1,11 @@
 #include "reports/FrmViewer.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
+#include "formkit/sistema/FrmImp.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -36,6 +40,7 @@ FrmViewer::FrmViewer(ContextoSistema& ctx, std::shared_ptr<MotorRelatorio::Relat
     setObjectName(QStringLiteral("FrmViewer"));
     setWindowTitle(QStringLiteral("Impressão"));
     NomeRelatorio = nome.isEmpty() ? QStringLiteral("Padrao") : nome;
+    NomeDocumento = NomeRelatorio;
 
     auto* botoes = new QHBoxLayout;
     auto botao = [this, botoes](const char* nomeObjeto, const QString& texto) {
@@ -83,7 +88,7 @@ FrmViewer::FrmViewer(ContextoSistema& ctx, std::shared_ptr<MotorRelatorio::Relat
         VaiPara(static_cast<int>(m_paginas.size()));
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(imprimir, &QPushButton::clicked, this, [this] { Imprime(); });
+    connect(imprimir, &QPushButton::clicked, this, &FrmViewer::ImprimeComEscolha);
     connect(exportar, &QPushButton::clicked, this, [this] {
         const QString arquivo = EscolheArquivo
             ? EscolheArquivo()
@@ -228,9 +233,20 @@ bool FrmViewer::ExportaPdf(const QString& arquivo)
 bool FrmViewer::Imprime(const QString& impressora)
 {
     MontaTudo();
-    auto imp = ObjetoImpressora::ParaImpressora(m_ctx, impressora, m_rel->Orientacao());
+    auto imp = ObjetoImpressora::ParaImpressora(m_ctx, impressora, m_rel->Orientacao(), NomeDocumento);
     imp->DefinePapel(m_rel->TamanhoPapel());
     for (size_t i = 0; i < m_paginas.size(); ++i)
         MotorRelatorio::DesenhaPagina(m_paginas[i], *imp, i == 0);
     return imp->Fim();
+}
+
+void FrmViewer::ImprimeComEscolha()
+{
+    ClsEscolheImpressora escolha(m_ctx);
+    if (!escolha.EscolheImpressora(QStringLiteral("Escolha de impressora (Imprimindo %1)").arg(NomeDocumento)))
+        return;
+    const QString impressora = ModuloImpressao::ImpressoraPrograma(m_ctx);
+    if (!Imprime(impressora))
+        m_ctx.dialogos->Mensagem(QStringLiteral("A impressora %1 falhou.").arg(impressora), Dialogos::Icone::Critico,
+                                 m_ctx.TituloPrograma);
 }

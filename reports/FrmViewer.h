@@ -23,6 +23,9 @@ public:
     ~FrmViewer() override;
 
     QString NomeRelatorio;
+    // The document's name: the printer choice's caption and a PDF file's name (the report's name
+    // unless the caller gives its caption).
+    QString NomeDocumento;
     // Whether closing keeps the zoom as the user's for this report (a slide show's does not).
     bool GuardaZoom = true;
     int Zoom() const { return m_zoom; }
@@ -36,6 +39,9 @@ public:
     void MontaTudo();
     bool ExportaPdf(const QString& arquivo);
     bool Imprime(const QString& impressora = QString());
+    // "Imprimir": the printer choice (a PDF file among the printers), then the print on the
+    // printer chosen; a failed print is told.
+    void ImprimeComEscolha();
     // The zoom a first view opens at on a screen of this width.
     static int ZoomPadrao(int larguraTela, bool paisagem);
     // The file a user picks for the export; tests put their own.

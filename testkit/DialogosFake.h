@@ -70,6 +70,18 @@ public:
             return std::nullopt;
         return r;
     }
+    // The folder picker: recorded as a box with its title, answered from `pastas` (none left:
+    // the user cancels).
+    std::optional<QString> EscolhePasta(const QString& titulo, const QString& inicial) override
+    {
+        caixas.append({titulo, Botoes::OKCancelar, Icone::Nenhum, titulo});
+        pastasIniciais << inicial;
+        if (pastas.empty())
+            return std::nullopt;
+        QString r = pastas.front();
+        pastas.pop_front();
+        return r;
+    }
     QStringList Textos() const
     {
         QStringList r;
@@ -107,6 +119,9 @@ public:
     // Answers of the input boxes; Cancelar() stands for the user cancelling.
     std::deque<QString> entradas;
     static QString Cancelar() { return QStringLiteral("\x01cancelar"); }
+    // Answers of the folder picker, and the folder it opened at each time.
+    std::deque<QString> pastas;
+    QStringList pastasIniciais;
     std::deque<Passo> roteiro;
     // The boxes that came while the script expected another.
     QStringList foraDoRoteiro;

@@ -126,6 +126,7 @@ void FrmPedIntII::CmdImprimir_Click()
             valores = Ativo(LeParametroTez(ctx, QStringLiteral("PedMostraVlr"), QStringLiteral("1")));
         Ampulheta ampulheta;
         CarregaDadosImpressao();
+        canvas.DefineDocumento(QStringLiteral("Pedido Interno %1").arg(NrPed()));
         ImprimePedido(canvas.Canvas(), valores);
         canvas.Fim();
     } catch (...) {

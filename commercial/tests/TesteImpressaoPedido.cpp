@@ -97,7 +97,10 @@ protected:
             EXPECT_EQ(t.Form().windowTitle(), "Escolha de impressora (Imprimindo Pedido Interno)");
             if (confirma) {
                 auto& combo = t.Controle<QComboBox>("ComboI");
-                EXPECT_EQ(combo.count(), 1);
+                // The one printer, and the PDF file beside it.
+                ASSERT_EQ(combo.count(), 2);
+                EXPECT_EQ(combo.itemText(0), "Laser");
+                EXPECT_EQ(combo.itemText(1), "Arquivo PDF");
                 combo.setCurrentText("Laser");
                 t.Clica("CmdOK");
                 if (t.Aberta())

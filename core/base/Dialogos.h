@@ -32,6 +32,14 @@ public:
     {
         return InputBox(texto, titulo, QString());
     }
+    // The folder picker, opened at `inicial`; empty optional when the user cancels (or where no
+    // picker can be shown).
+    virtual std::optional<QString> EscolhePasta(const QString& titulo, const QString& inicial)
+    {
+        Q_UNUSED(titulo);
+        Q_UNUSED(inicial);
+        return std::nullopt;
+    }
 
     void Mensagem(const QString& texto, Icone icone, const QString& titulo)
     {

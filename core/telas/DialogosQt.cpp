@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -81,4 +82,12 @@ std::optional<QString> DialogosQt::InputBoxSenha(const QString& texto, const QSt
     if (!ok)
         return std::nullopt;
     return valor;
+}
+
+std::optional<QString> DialogosQt::EscolhePasta(const QString& titulo, const QString& inicial)
+{
+    const QString pasta = QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo, inicial);
+    if (pasta.isEmpty())
+        return std::nullopt;
+    return pasta;
 }

@@ -13,6 +13,7 @@ public:
                           Resposta padrao) override;
     std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& padrao) override;
     std::optional<QString> InputBoxSenha(const QString& texto, const QString& titulo) override;
+    std::optional<QString> EscolhePasta(const QString& titulo, const QString& inicial) override;
 
     // The buttons of a box as MsgBox builds it (those it lacks are null).
     struct BotoesCaixa {

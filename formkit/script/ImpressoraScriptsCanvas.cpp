@@ -5,6 +5,7 @@
 #include "formkit/ObjetoImpressora.h"
 
 #include <QColor>
+#include <utility>
 
 namespace {
 
@@ -153,10 +154,10 @@ ImpressoraScriptsCanvas& ImpressoraDosScripts(ContextoSistema& ctx)
     return impressora;
 }
 
-ImpressoraScriptsCanvas::ImpressoraScriptsCanvas()
-    : m_fabrica([this] { return ObjetoImpressora::ParaImpressora(*m_ctx); }),
-      m_objeto(std::make_unique<ObjetoPrinterScript>(*this))
-{}
+ImpressoraScriptsCanvas::ImpressoraScriptsCanvas() : m_objeto(std::make_unique<ObjetoPrinterScript>(*this))
+{
+    DefineFabrica({});
+}
 
 // A document a script left open is thrown away: printing half a page at the program's end
 // would waste paper on something nobody finished.
@@ -167,12 +168,17 @@ ImpressoraScriptsCanvas::~ImpressoraScriptsCanvas()
 
 void ImpressoraScriptsCanvas::DefineFabrica(Fabrica fabrica)
 {
+    if (!fabrica)
+        fabrica = [this] {
+            return ObjetoImpressora::ParaImpressora(*m_ctx, QString(), QPageLayout::Portrait, m_documentoAberto);
+        };
     m_fabrica = std::move(fabrica);
 }
 
 ObjetoImpressora& ImpressoraScriptsCanvas::Canvas()
 {
     if (!m_canvas) {
+        m_documentoAberto = std::exchange(m_documento, QString());
         m_canvas = m_fabrica();
         if (m_lote)
             m_canvas->EscreveNoLote(*m_lote);

@@ -79,11 +79,16 @@ public:
     ~ImpressoraScriptsCanvas() override;
 
     // Where the next document goes; the program's current printer unless told otherwise (tests
-    // give a PDF file).
+    // give a PDF file; an empty one goes back to the program's printer).
     void DefineFabrica(Fabrica fabrica);
     // The batch that writes the PDF documents opened from now on (nullptr: each is written at its
     // end, on this thread).
     void DefineLote(const LoteDocumentosPdf* lote) { m_lote = lote; }
+    // The name of the next document opened, for its PDF file when the printer is the PDF
+    // destination (DestinoPdf); it holds for that one document only.
+    void DefineDocumento(const QString& nome) { m_documento = nome; }
+    // The name the open document (or the last one) was given.
+    QString DocumentoAberto() const { return m_documentoAberto; }
     // The context whose program title keeps the printer choice.
     void DefineContexto(const ContextoSistema& ctx) { m_ctx = &ctx; }
 
@@ -104,6 +109,8 @@ private:
     const ContextoSistema* m_ctx = nullptr;
     Fabrica m_fabrica;
     const LoteDocumentosPdf* m_lote = nullptr;
+    QString m_documento;
+    QString m_documentoAberto;
     std::unique_ptr<ObjetoImpressora> m_canvas;
     std::unique_ptr<ObjetoPrinterScript> m_objeto;
 };

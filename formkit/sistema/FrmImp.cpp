@@ -6,12 +6,16 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/Parametros.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/DestinoPdf.h"
 #include "formkit/ModuloImpressao.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QCompleter>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -26,6 +30,12 @@ bool FrmImp::ImpressoraOferecida(const QString& nome, const QString& cliente)
     if (!n.contains(QStringLiteral("REDIRECIONADA")) && !n.contains(QStringLiteral("REDIRECTED")))
         return true;
     return !cliente.isEmpty() && n.contains(QStringLiteral(" (") + cliente.toUpper() + QLatin1Char(' '));
+}
+
+QString FrmImp::TextoSemImpressora()
+{
+    return QStringLiteral("Nenhuma impressora está instalada neste computador. O documento pode ser gravado "
+                          "como Arquivo PDF na pasta abaixo.");
 }
 
 FrmImp::FrmImp(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
@@ -43,9 +53,28 @@ FrmImp::FrmImp(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(c
     ok->setObjectName(QStringLiteral("CmdOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &FrmImp::Ok);
-    auto* linha = new QHBoxLayout(this);
-    linha->addWidget(ComboI, 1);
-    linha->addWidget(ok);
+    LblPastaPdf = new QLabel(QStringLiteral("Pasta do PDF:"), this);
+    LblPastaPdf->setObjectName(QStringLiteral("LblPastaPdf"));
+    TxtPastaPdf = new QLineEdit(this);
+    TxtPastaPdf->setObjectName(QStringLiteral("TxtPastaPdf"));
+    LblPastaPdf->setBuddy(TxtPastaPdf);
+    CmdPastaPdf = new QPushButton(QStringLiteral("..."), this);
+    CmdPastaPdf->setObjectName(QStringLiteral("CmdPastaPdf"));
+    CmdPastaPdf->setAutoDefault(false);
+    CmdPastaPdf->setToolTip(QStringLiteral("Escolher a pasta do arquivo PDF"));
+    connect(CmdPastaPdf, &QPushButton::clicked, this, &FrmImp::EscolhePasta);
+    LblSemImpressora = new QLabel(TextoSemImpressora(), this);
+    LblSemImpressora->setObjectName(QStringLiteral("LblSemImpressora"));
+    LblSemImpressora->setWordWrap(true);
+
+    auto* grade = new QGridLayout(this);
+    grade->addWidget(ComboI, 0, 0, 1, 3);
+    grade->addWidget(ok, 0, 3);
+    grade->addWidget(LblPastaPdf, 1, 0);
+    grade->addWidget(TxtPastaPdf, 1, 1, 1, 2);
+    grade->addWidget(CmdPastaPdf, 1, 3);
+    grade->addWidget(LblSemImpressora, 2, 0, 1, 4);
+    grade->setColumnStretch(1, 1);
 
     Resultado = false;
     Retorno.clear();
@@ -61,12 +90,37 @@ FrmImp::FrmImp(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(c
             if (ImpressoraOferecida(nome, cliente))
                 ComboI->addItem(nome);
     }
+    const bool semImpressora = ComboI->count() == 0;
+    ComboI->addItem(DestinoPdf::Nome());
+    LblSemImpressora->setVisible(semImpressora);
+    TxtPastaPdf->setText(QDir::toNativeSeparators(DestinoPdf::Pasta(ctx)));
+
     const QString ultima = ConfiguracaoUsuario::Le(kAplicativoImp, kSecao, kChave).toString();
     const int i = ComboI->findText(ultima, Qt::MatchFixedString);
-    if (!ultima.isEmpty() && i >= 0)
+    if (semImpressora)
+        ComboI->setCurrentIndex(ComboI->count() - 1);
+    else if (!ultima.isEmpty() && i >= 0)
         ComboI->setCurrentIndex(i);
     else
         ComboI->setCurrentText(ModuloImpressao::ImpressoraPrograma(ctx));
+    connect(ComboI, &QComboBox::currentTextChanged, this, &FrmImp::AtualizaPasta);
+    AtualizaPasta();
+}
+
+void FrmImp::AtualizaPasta()
+{
+    const bool pdf = DestinoPdf::EhDestinoPdf(ComboI->currentText());
+    LblPastaPdf->setEnabled(pdf);
+    TxtPastaPdf->setEnabled(pdf);
+    CmdPastaPdf->setEnabled(pdf);
+}
+
+void FrmImp::EscolhePasta()
+{
+    const std::optional<QString> pasta =
+        m_ctx.dialogos->EscolhePasta(QStringLiteral("Pasta do arquivo PDF"), TxtPastaPdf->text().trimmed());
+    if (pasta && !pasta->trimmed().isEmpty())
+        TxtPastaPdf->setText(QDir::toNativeSeparators(*pasta));
 }
 
 QStringList FrmImp::ImpressorasEnumeradas(const QStringList& doPrograma) const
@@ -114,6 +168,16 @@ void FrmImp::Ok()
     const int i = ComboI->findText(nome, Qt::MatchFixedString);
     if (i < 0)
         return;
+    if (DestinoPdf::EhDestinoPdf(ComboI->itemText(i))) {
+        const QString pasta = QDir::fromNativeSeparators(TxtPastaPdf->text().trimmed());
+        const QString problema = DestinoPdf::PreparaPasta(pasta);
+        if (!problema.isEmpty()) {
+            m_ctx.dialogos->Mensagem(problema, Dialogos::Icone::Exclamacao, m_ctx.TituloPrograma);
+            TxtPastaPdf->setFocus();
+            return;
+        }
+        DestinoPdf::DefinePasta(m_ctx, pasta);
+    }
     Retorno = ComboI->itemText(i);
     ModuloImpressao::DefineImpressoraPrograma(m_ctx, Retorno);
     ConfiguracaoUsuario::Grava(kAplicativoImp, kSecao, kChave, Retorno);
@@ -122,7 +186,8 @@ void FrmImp::Ok()
 }
 
 ClsEscolheImpressora::ClsEscolheImpressora(ContextoSistema& ctx)
-    : m_ctx(ctx), m_lembrada(ModuloImpressao::ImpressoraPrograma(ctx))
+    : m_ctx(ctx), m_lembrada(ModuloImpressao::ImpressoraPrograma(ctx)),
+      m_execucao(std::make_unique<DestinoPdf::Execucao>(ctx))
 {}
 
 ClsEscolheImpressora::~ClsEscolheImpressora()

@@ -191,13 +191,14 @@ TEST_F(Ferramentas, EscolhaDaImpressora)
     // The plain list leaves out printers redirected from another session; the enumeration (the
     // parameter's default) offers them all.
     semente->Parametros({{"FiltrarImpressoras", 0}});
-    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), QStringList({"Laser", "Etiquetas"}));
+    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), QStringList({"Laser", "Etiquetas", "Arquivo PDF"}));
     ModuloImpressao::DefineEnumeracaoImpressoras([](bool, QStringList& nomes) {
         nomes = ModuloImpressao::ImpressorasInstaladas();
         return true;
     });
     semente->Parametros({{"FiltrarImpressoras", 1}});
-    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), QStringList({"Laser", "Etiquetas", "Fax (redirecionada 2)"}));
+    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(),
+              QStringList({"Laser", "Etiquetas", "Fax (redirecionada 2)", "Arquivo PDF"}));
     {
         // Esc: nothing chosen, nothing changed.
         ClsEscolheImpressora escolha(ctx->ctx);
@@ -262,7 +263,9 @@ TEST_F(Ferramentas, EnumeracaoDeImpressorasFiltrada)
         pedidos.clear();
         falhas = c.falhas;
         ctx->dialogos.Limpa();
-        EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), c.lista) << c.falhas << " " << c.empresa;
+        // The PDF file is offered last whatever the enumeration gave.
+        EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), c.lista + QStringList{"Arquivo PDF"})
+            << c.falhas << " " << c.empresa;
         EXPECT_EQ(pedidos, c.pedidos) << c.falhas << " " << c.empresa;
         if (c.falhas == 2) {
             ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
@@ -275,7 +278,7 @@ TEST_F(Ferramentas, EnumeracaoDeImpressorasFiltrada)
     // Off, the program's printers and no enumeration.
     semente->Parametros({{"FiltrarImpressoras", 0}});
     pedidos.clear();
-    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), QStringList({"Laser", "Etiquetas"}));
+    EXPECT_EQ(FrmImp(ctx->ctx).Impressoras(), QStringList({"Laser", "Etiquetas", "Arquivo PDF"}));
     EXPECT_TRUE(pedidos.isEmpty());
     ModuloImpressao::DefineEnumeracaoImpressoras({});
     ModuloImpressao::DefineListaImpressoras({});

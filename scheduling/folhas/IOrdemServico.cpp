@@ -294,6 +294,10 @@ void IOrdemServico::ImprimirPosicoes()
                                            .ValorOuLanca();
             if (!rsPos || rsPos->Eof())
                 continue;
+            // The sheet's name when it goes to a PDF file.
+            m_canvas.DefineDocumento(QStringLiteral("O.S. %1 - Posição %2")
+                                         .arg(RuntimeVB::TextoDe(rsPos->Value(QStringLiteral("NrServ"))),
+                                              RuntimeVB::TextoDe(rsPos->Value(QStringLiteral("Posicao")))));
             if (tem2100) {
                 clsScript s(&m_ctx);
                 s.Add(m_canvas.Objeto(), QStringLiteral("Printer"));

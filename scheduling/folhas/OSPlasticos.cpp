@@ -101,6 +101,10 @@ void OSPlasticos::ImprimirPosicoes()
                                        .ValorOuLanca();
         if (!rsPos || rsPos->Eof())
             continue;
+        // The sheets are one document, named after the first one's order for a PDF file.
+        if (!impressa)
+            m_canvas.DefineDocumento(QStringLiteral("O.S. %1 - Posições")
+                                         .arg(RuntimeVB::TextoDe(rsPos->Value(QStringLiteral("NrServ")))));
         ObjetoImpressora& imp = Impressora();
         if (impressa)
             imp.NovaPagina();
