@@ -12,6 +12,7 @@
 #include "formkit/ClsColuna.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
+#include "formkit/sistema/FrmImp.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -1020,15 +1021,21 @@ int CodigoInstalacao(const ContextoSistema& ctx)
 }
 
 // The printer a grid is printed on: the one given, else the one the clerk chooses now (the
-// choice step first, when the program set one), kept in propria for the caller's scope.
+// choice step the program set, else the printer-choice dialog: its OK makes the printer chosen
+// the program's, Esc keeps the current one), kept in propria for the caller's scope.
 ObjetoImpressora& ImpressoraDoGrid(const ContextoSistema& ctx, ObjetoImpressora* destino,
-                                   std::unique_ptr<ObjetoImpressora>& propria)
+                                   std::unique_ptr<ObjetoImpressora>& propria, const QString& documento)
 {
     if (destino)
         return *destino;
-    if (EscolhaImpressora())
+    if (EscolhaImpressora()) {
         EscolhaImpressora()();
-    propria = ObjetoImpressora::ParaImpressora(ctx);
+    } else {
+        FrmImp escolha(ctx);
+        escolha.setWindowTitle(QStringLiteral("Escolha de impressora (Imprimindo %1)").arg(documento));
+        escolha.exec();
+    }
+    propria = ObjetoImpressora::ParaImpressora(ctx, QString(), QPageLayout::Portrait, documento);
     return *propria;
 }
 
@@ -1044,7 +1051,7 @@ void ImprimeGrid(ContextoSistema& ctx, const GradeExportacao& g, const QString& 
         return;
     }
     std::unique_ptr<ObjetoImpressora> propria;
-    ObjetoImpressora& imp = ImpressoraDoGrid(ctx, destino, propria);
+    ObjetoImpressora& imp = ImpressoraDoGrid(ctx, destino, propria, titulo);
     Ampulheta ampulheta;
     imp.DefineOrientacao(orientacao == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     imp.DefineFontName(QStringLiteral("Arial"));
@@ -1152,7 +1159,11 @@ void ImprimeGridPaginado(const ContextoSistema& ctx, const GradeExportacao& g, c
                          ObjetoImpressora* destino)
 {
     std::unique_ptr<ObjetoImpressora> propria;
-    ObjetoImpressora& imp = ImpressoraDoGrid(ctx, destino, propria);
+    // The document's name: the header's left part, without the print codes.
+    QString documento = p.Cabecalho.section(QStringLiteral("\\t"), 0, 0);
+    documento.remove(QStringLiteral("\\p"));
+    ObjetoImpressora& imp =
+        ImpressoraDoGrid(ctx, destino, propria, documento.trimmed().isEmpty() ? QStringLiteral("Grade") : documento);
     Ampulheta ampulheta;
     imp.DefineOrientacao(p.Orientacao == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     imp.DefineFontName(p.Fonte);

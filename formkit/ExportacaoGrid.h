@@ -122,7 +122,8 @@ bool ExportaGrid(ContextoSistema& ctx, QTableView& grid, const ColecaoColunas* c
 // The grid as a ruled table: per page the title with date, time and page number, the subtitle,
 // the captions and a rule; each row and its rule; the total text in bold at the end. orientacao
 // 1 portrait, 2 landscape. Without a destination the printer-choice step runs (see
-// DefineEscolhaImpressora) and the program's current printer prints. An empty grid warns "Não
+// DefineEscolhaImpressora; by default the printer-choice dialog, FrmImp, with the PDF file among
+// the printers) and the program's current printer prints, the title naming a PDF file. An empty grid warns "Não
 // existe informação disponível para imprimir.". Installation 42 adds "Usuário: <name>" to the
 // subtitle (the caller's text changes, as before).
 void ImprimeGrid(ContextoSistema& ctx, const GradeExportacao& grade, const QString& titulo, QString& subtitulo,
@@ -145,8 +146,8 @@ struct ImpressaoPaginada {
 // DefineEscolhaImpressora) and the program's current printer prints.
 void ImprimeGridPaginado(const ContextoSistema& ctx, const GradeExportacao& grade, const ImpressaoPaginada& pagina,
                          ObjetoImpressora* destino = nullptr);
-// The printer-choice step of ImprimeGrid (the printer-choice dialog of the main program, once it
-// is registered): it may change the program's current printer; its answer is not needed.
+// A printer-choice step of ImprimeGrid in place of the printer-choice dialog (FrmImp): it may
+// change the program's current printer; its answer is not needed. Empty: the dialog again.
 void DefineEscolhaImpressora(std::function<void()> escolha);
 
 // Sheet column letters of the n-th column from 0: A..Z, AA..AZ, BA...

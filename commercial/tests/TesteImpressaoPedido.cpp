@@ -6,10 +6,13 @@
 #include "commercial/RegistroCommercial.h"
 #include "commercial/pedidos/FrmPedIntII.h"
 #include "core/base/ContextoSistema.h"
+#include "formkit/DestinoPdf.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
+#include "formkit/sistema/FrmImp.h"
 #include "formkit/tests/LeituraPdf.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/TelaTeste.h"
 
 #include <QComboBox>
@@ -17,6 +20,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 
 using testkit::TelaTeste;
 using R = Dialogos::Resposta;
@@ -438,6 +442,48 @@ TEST_F(ImpressaoPedido, FolhaEmPdf)
         QProcess::execute(
             "pdftoppm",
             {"-png", "-r", "80", "-singlefile", m_pdf, QDir(TelaTeste::PastaCaptura()).filePath("FolhaPedidoInterno")});
+}
+
+// No print queue: the order's printer choice offers the PDF file, chosen, and its OK prints the
+// sheet as "Pedido Interno 12.pdf" in the folder the login picked, opened when the print ends.
+TEST_F(ImpressaoPedido, SemImpressoraPedidoEmArquivoPdf)
+{
+    testkit::DesktopTeste desktop(ctx->ctx);
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{}; });
+    ModuloImpressao::DefineEnumeracaoImpressoras([](bool, QStringList& nomes) {
+        nomes.clear();
+        return true;
+    });
+    ImpressoraDosScripts(ctx->ctx).DefineFabrica({});
+    const QString pasta = m_dir.filePath("pedidos em pdf");
+    ctx->dialogos.pastas.push_back(pasta);
+    Pedido12(2);
+    auto tela = Abre();
+    auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [](TelaTeste& t) {
+        EXPECT_EQ(t.Form<FrmImp>().Impressoras(), QStringList{"Arquivo PDF"});
+        EXPECT_EQ(t.Controle<QComboBox>("ComboI").currentText(), "Arquivo PDF");
+        EXPECT_EQ(t.Texto("LblSemImpressora"), FrmImp::TextoSemImpressora());
+        t.Clica("CmdPastaPdf");
+        t.Clica("CmdOK");
+        if (t.Aberta())
+            t.Tecla("ComboI", Qt::Key_Escape);
+    });
+    tela.Clica("CmdImprimir");
+    EXPECT_EQ(vigia.Aberturas(), 1);
+    const QString pdf = QDir(pasta).filePath("Pedido Interno 12.pdf");
+    ASSERT_TRUE(QFile::exists(pdf)) << QDir(pasta).entryList().join(", ").toStdString();
+    ASSERT_EQ(desktop.abertas.size(), 1);
+    EXPECT_EQ(desktop.abertas.at(0).toLocalFile(), pdf);
+    QStringList palavras;
+    for (const PalavraPdf& p : LePalavrasPdf(pdf))
+        palavras << p.texto;
+    const std::string texto = palavras.join(' ').toStdString();
+    EXPECT_THAT(texto, ::testing::HasSubstr("METALURGICA MODELO"));
+    EXPECT_THAT(texto, ::testing::HasSubstr("D-001"));
+    EXPECT_THAT(texto, ::testing::HasSubstr("D-002"));
+    EXPECT_THAT(texto, ::testing::HasSubstr("CONTROLE DE PEDIDO"));
+    EXPECT_THAT(texto, ::testing::HasSubstr("PC-500"));
+    EXPECT_EQ(DestinoPdf::Pasta(ctx->ctx), pasta);
 }
 
 } // namespace

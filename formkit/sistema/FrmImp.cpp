@@ -38,7 +38,7 @@ QString FrmImp::TextoSemImpressora()
                           "como Arquivo PDF na pasta abaixo.");
 }
 
-FrmImp::FrmImp(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+FrmImp::FrmImp(const ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmImp"));
     ComboI = new QComboBox(this);

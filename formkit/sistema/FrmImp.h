@@ -22,7 +22,7 @@ class Execucao;
 class FrmImp : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmImp(ContextoSistema& ctx, QWidget* parent = nullptr);
+    explicit FrmImp(const ContextoSistema& ctx, QWidget* parent = nullptr);
 
     bool Resultado = false;
     QString Retorno;
@@ -47,7 +47,7 @@ private:
     void AtualizaPasta();
     void EscolhePasta();
 
-    ContextoSistema& m_ctx;
+    const ContextoSistema& m_ctx;
     QComboBox* ComboI = nullptr;
     QLabel* LblPastaPdf = nullptr;
     QLineEdit* TxtPastaPdf = nullptr;

@@ -3,6 +3,7 @@
 // with pdftotext and handed to the desktop's viewer at the end of their print run.
 #include "core/base/ConfiguracaoUsuario.h"
 #include "formkit/DestinoPdf.h"
+#include "formkit/ExportacaoGrid.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gmock/gmock.h>
@@ -282,6 +284,45 @@ TEST_F(DestinoPdfTeste, ImpressaoGravaOPdfEAbreNoFim)
     DestinoPdf::DefinePasta(ctx->ctx, Pasta("bloqueio"));
     EXPECT_FALSE(ImprimeDocumento("Pedido Interno 47", "perdido"));
     EXPECT_THAT(desktop.abertas, IsEmpty());
+}
+
+// A grid printed without a destination shows the printer choice first; with no queue its OK
+// writes the grid under its title, and Esc keeps the current printer (here the PDF file) and
+// prints all the same.
+TEST_F(DestinoPdfTeste, GradeImpressaSemImpressora)
+{
+    testkit::DesktopTeste desktop(ctx->ctx);
+    const QString pasta = Pasta("grades");
+    DestinoPdf::DefinePasta(ctx->ctx, pasta);
+    QStandardItemModel m(2, 2);
+    m.setHorizontalHeaderLabels({"Desenho", "Quant."});
+    m.setItem(0, 0, new QStandardItem("CHAPA-1"));
+    m.setItem(0, 1, new QStandardItem("3"));
+    m.setItem(1, 0, new QStandardItem("CHAPA-2"));
+    m.setItem(1, 1, new QStandardItem("5"));
+    const auto imprime = [&](bool confirma) {
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [confirma](TelaTeste& t) {
+            EXPECT_EQ(t.Form().windowTitle(), "Escolha de impressora (Imprimindo Lista de peças)");
+            EXPECT_EQ(t.Form<FrmImp>().Impressoras(), QStringList{"Arquivo PDF"});
+            if (confirma)
+                t.Clica("CmdOK");
+            if (t.Aberta())
+                t.Tecla("ComboI", Qt::Key_Escape);
+        });
+        QString subtitulo;
+        ModuloImpressao::ImprimeGrid(ctx->ctx, ModuloImpressao::DescreveModelo(m), "Lista de peças", subtitulo, 1,
+                                     QString(), 9);
+        EXPECT_EQ(vigia.Aberturas(), 1);
+    };
+    imprime(true);
+    const QString pdf = QDir(pasta).filePath("Lista de peças.pdf");
+    EXPECT_THAT(Abertas(desktop), ElementsAre(pdf));
+    const std::string texto = TextoPdf(pdf).toStdString();
+    EXPECT_THAT(texto, ::testing::HasSubstr("Lista de peças"));
+    for (const char* palavra : {"Desenho", "Quant.", "CHAPA-1", "CHAPA-2"})
+        EXPECT_THAT(texto, ::testing::HasSubstr(palavra));
+    imprime(false);
+    EXPECT_THAT(Abertas(desktop), ElementsAre(pdf, QDir(pasta).filePath("Lista de peças (2).pdf")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "formkit/DestinoPdf.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/consulta/CtrlGrid.h"
@@ -14,12 +15,14 @@
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
+#include "formkit/sistema/FrmImp.h"
 #include "formkit/tests/LeituraPdf.h"
 #include "scheduling/RegistroScheduling.h"
 #include "scheduling/folhas/FrmLoteOS.h"
 #include "scheduling/folhas/FrmRelLisAgre.h"
 #include "scheduling/folhas/IOrdemServico.h"
 #include "scheduling/folhas/ModuloImpressaoOS.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/TelaTeste.h"
 
 #include <QCheckBox>
@@ -470,6 +473,68 @@ TEST_F(FolhasPosicao, FolhaPadraoCabecaLadosECodigos)
     QStringList esperados{codigo(os), codigo(s1), codigo(s2), codigo(s3)};
     esperados.sort();
     EXPECT_EQ(Codigos(pdf), esperados);
+}
+
+// No print queue on the machine: the choice says so and offers only the PDF file, and its OK
+// prints. Each sheet is a PDF named after its order and position in the login's folder, written
+// by the batch's threads; the folder is opened once the run ends (one sheet: the file itself).
+TEST_F(FolhasPosicao, SemImpressoraFolhasEmArquivoPdf)
+{
+    testkit::DesktopTeste desktop(ctx->ctx);
+    ModuloImpressao::DefineListaImpressoras([] { return QStringList{}; });
+    ModuloImpressao::DefineEnumeracaoImpressoras([](bool, QStringList& nomes) {
+        nomes.clear();
+        return true;
+    });
+    ImpressoraDosScripts(ctx->ctx).DefineFabrica({});
+    const QString pasta = m_dir.filePath(QStringLiteral("PDFs do Operador"));
+    DestinoPdf::DefinePasta(ctx->ctx, pasta);
+    const QString laser = Posto("LASER", "Corte laser");
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "RAIZ-7"}});
+    const int p = Posicao(os, raiz, {{"hierarquia", "1.1"}, {"bruta", "CHAPA-9"}});
+    Sequencia(raiz, 10, laser);
+    Sequencia(p, 10, laser, {{"trabalho", "CORTAR"}});
+    auto imprime = [&](const ListaPosicoes& lista) {
+        auto vigia = TelaTeste::QuandoAbrir(*ctx, "FrmImp", [&](TelaTeste& t) {
+            EXPECT_EQ(t.Form<FrmImp>().Impressoras(), QStringList{"Arquivo PDF"});
+            EXPECT_EQ(t.Controle<QComboBox>("ComboI").currentText(), "Arquivo PDF");
+            EXPECT_FALSE(t.Controle<QWidget>("LblSemImpressora").isHidden());
+            EXPECT_EQ(t.Texto("LblSemImpressora"), FrmImp::TextoSemImpressora());
+            EXPECT_EQ(t.Texto("TxtPastaPdf"), pasta);
+            t.Clica("CmdOK");
+            if (t.Aberta())
+                t.Tecla("ComboI", Qt::Key_Escape);
+        });
+        ModuloImpressao::ImprimirPosicoes(ctx->ctx, lista, nullptr, false, false);
+        EXPECT_EQ(vigia.Aberturas(), 1);
+    };
+    imprime(Lista({p}));
+    const QString folha = QDir(pasta).filePath(QStringLiteral("O.S. %1 - Posição %2.pdf").arg(os).arg(p));
+    ASSERT_TRUE(QFileInfo::exists(folha)) << QDir(pasta).entryList().join(", ").toStdString();
+    ASSERT_EQ(desktop.abertas.size(), 1);
+    EXPECT_EQ(desktop.abertas.at(0).toLocalFile(), folha);
+    const std::string texto = Textos(folha).join('\n').toStdString();
+    EXPECT_THAT(texto, HasSubstr(QString("O.S.: %1").arg(os).toStdString()));
+    EXPECT_THAT(texto, HasSubstr("Desenho......: CHAPA-9"));
+    EXPECT_THAT(texto, HasSubstr("LASER Corte laser"));
+    EXPECT_FALSE(f->Valor("SELECT impressaem FROM cadpos WHERE auto = ?", {p}).isNull());
+    EXPECT_EQ(ModuloImpressao::ImpressoraPrograma(ctx->ctx), "Arquivo PDF");
+
+    desktop.abertas.clear();
+    imprime(Lista({raiz, p}));
+    ASSERT_EQ(desktop.abertas.size(), 1);
+    EXPECT_EQ(desktop.abertas.at(0).toLocalFile(), QFileInfo(pasta).absoluteFilePath());
+    EXPECT_THAT(Textos(QDir(pasta).filePath(QStringLiteral("O.S. %1 - Posição %2.pdf").arg(os).arg(raiz)))
+                    .join('\n')
+                    .toStdString(),
+                HasSubstr("Desenho......: RAIZ-7"));
+    // The sheet printed again is a new file beside the first.
+    EXPECT_THAT(Textos(QDir(pasta).filePath(QStringLiteral("O.S. %1 - Posição %2 (2).pdf").arg(os).arg(p)))
+                    .join('\n')
+                    .toStdString(),
+                HasSubstr("Desenho......: CHAPA-9"));
+    EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << ctx->dialogos.Textos().join('\n').toStdString();
 }
 
 // The sheets written on worker threads are the sheets written one by one on this thread: as many
