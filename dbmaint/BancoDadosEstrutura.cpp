@@ -1,5 +1,6 @@
 // The schema upgrade: the driver, its first-run actions and the routines that steps call.
 #include "dbmaint/BancoDados.h"
+#include "dbmaint/CadastrosGestao.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
@@ -641,6 +642,10 @@ void BancoDados::AcoesPrimeiraExecucao(bool retomada)
                               "LibGrupoH", "QtdEmp", "NovoRelNotDadABC", "TipoPed"})
         if (db.CampoExiste(QStringLiteral("CadPar"), QString::fromLatin1(campo)))
             GravaParametro(db.Contexto(), QString::fromLatin1(campo), 1);
+
+    // A schema built from nothing: the business product never ran here, so this program keeps
+    // the registers of it that it reads (units, municipalities when no reference filled them).
+    CadastrosGestao::Semeia(m_ctx, db);
 }
 
 // ---------------------------------------------------------------- routines that steps call

@@ -11,7 +11,7 @@ class DBFunc;
 // CadPar.UltimoNivel is older than the list's.
 class CatalogoMenus {
 public:
-    static constexpr int kVersao = 201;
+    static constexpr int kVersao = 202;
 
     struct Menu {
         int IdMenu = 0;

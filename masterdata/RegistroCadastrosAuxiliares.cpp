@@ -7,8 +7,10 @@
 #include "masterdata/auxiliares/FrmCadDesRev.h"
 #include "masterdata/auxiliares/FrmCadEmp.h"
 #include "masterdata/auxiliares/FrmCadGruOS.h"
+#include "masterdata/auxiliares/FrmCadStatusOrc.h"
 #include "masterdata/auxiliares/FrmCadTipoMov.h"
 #include "masterdata/auxiliares/FrmCadTrat.h"
+#include "masterdata/auxiliares/FrmCadUnidade.h"
 #include "masterdata/producao/FrmCadAponParada.h"
 #include "masterdata/producao/FrmCadDescAtraso.h"
 #include "masterdata/producao/FrmCadDif.h"
@@ -44,4 +46,6 @@ void RegistraCadastrosAuxiliares(ContextoSistema& ctx)
     RegistraForm<FrmCadDif>(r, "FrmCadDif");
     RegistraForm<FrmCadRefMotivo>(r, "FrmCadRefMotivo");
     RegistraForm<FrmCadRefDefeito>(r, "FrmCadRefDefeito");
+    RegistraForm<FrmCadUnidade>(r, "FrmCadUnidade");
+    RegistraForm<FrmCadStatusOrc>(r, "FrmCadStatusOrc");
 }

@@ -158,9 +158,17 @@ QStringList TelaTeste::NomesProximos(const QString& nome) const
 QObject* TelaTeste::Procura(const QString& nome, const QMetaObject& classe, Local onde) const
 {
     const QWidget& form = Form(onde);
+    // "CtrlCidade.Text2": a part of a composite control, named inside the control that holds it
+    const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+    const QObject* dentro = &form;
+    QString nomeParte = nome;
+    if (ponto > 0) {
+        dentro = Procura(nome.left(ponto), QObject::staticMetaObject, onde);
+        nomeParte = nome.mid(ponto + 1);
+    }
     QList<QObject*> achados;
     QStringList outrasClasses;
-    for (QObject* o : form.findChildren<QObject*>(nome)) {
+    for (QObject* o : dentro->findChildren<QObject*>(nomeParte)) {
         if (o->metaObject()->inherits(&classe))
             achados << o;
         else

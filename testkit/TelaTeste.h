@@ -88,7 +88,8 @@ public:
     // Alive and shown.
     bool Aberta() const;
 
-    // The one object of class T named nome inside the form (a control, a timer, a layout).
+    // The one object of class T named nome inside the form (a control, a timer, a layout); a part
+    // of a composite control is named through it: "CtrlCidade.Text2".
     template <class T = QWidget>
     T& Controle(const QString& nome, Local onde = Local::current()) const
     {

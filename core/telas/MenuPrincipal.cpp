@@ -45,6 +45,9 @@ constexpr Item kItens[] = {
     {"MnuCadFor", "mnCad", "Fornecedores", nullptr, A::Formulario, "FrmCadFor", kCadastros},
     {"mnuTrans", "mnCad", "Transportadora", nullptr, A::Formulario, "FrmTrans", kCadastros},
     {"mnuTipoMov", "mnCad", "Tipos de Movimentação", nullptr, A::Formulario, "FrmCadTipoMov", kCadastros},
+    // The business product's registers, shown only where it never ran on the database.
+    {"mnuCadUnidade", "mnCad", "Unidades de Medida", nullptr, A::Formulario, "FrmCadUnidade", kCadastros},
+    {"mnuCadStatusOrc", "mnCad", "Status de Orçamento", nullptr, A::Formulario, "FrmCadStatusOrc", kCadastros},
     {"mnuLinha7", "mnCad", "-", nullptr, A::Separador, nullptr, nullptr},
     {"mnuCadManuSetor", "mnCad", "Setor", nullptr, A::Formulario, "FrmCadManuSetor", kQualidade},
     {"mnuCadManuTrf", "mnCad", "Tarefa", nullptr, A::Formulario, "FrmCadManuTrf", kQualidade},

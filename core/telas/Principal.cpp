@@ -10,6 +10,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GestaoAusente.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/ServicoObjetosBanco.h"
 #include "core/servicos/ModuloAjuda.h"
@@ -209,6 +210,12 @@ Principal::Principal(ContextoSistema& ctx, QWidget* parent) : QMainWindow(parent
     }
     CarregaValores();
 
+    // The business product's registers are this program's only where that product never ran here.
+    {
+        const bool proprios = m_ctx.DBPrincipal && GestaoAusente::Ausente(*m_ctx.DBPrincipal);
+        for (const char* chave : {"mnucadunidade", "mnucadstatusorc"})
+            m_itens.value(QLatin1String(chave))->setVisible(proprios);
+    }
     // Maker-only items belong to the maker's session alone.
     m_itens.value(QStringLiteral("mnuscripts"))->setVisible(m_ctx.LoginFabricante);
     m_itens.value(QStringLiteral("mnuparamentros"))->setVisible(m_ctx.LoginFabricante);

@@ -270,7 +270,8 @@ TEST_F(PrincipalTeste, CadaChaveDoCatalogoNomeiaUmItem)
         "mnuCadManuSetor", "mnuCadManuSit", "mnuCadManuTrf", "mnuCadOM", "mnuCadRefDefeito", "mnuCadRefMotivo",
         "mnuCertificados", "mnuCompMP", "mnuConsultas", "mnuEquipamento", "mnuExporta", "mnuLisAgre", "mnuLstMat",
         "mnuManutencao", "mnuOSSemProg", "mnuOrcTez", "mnuProjetos", "mnuRelCustoOS", "mnuRelMatPro", "mnuRelMatTer",
-        "mnuRelNec", "mnuRelPontualidade", "mnuRelProj", "mnuRelSolRNC", "mnuSegu", "mnuTipoMov", "mnuTrans", "mnuUsuario"};
+        "mnuRelNec", "mnuRelPontualidade", "mnuRelProj", "mnuRelSolRNC", "mnuSegu", "mnuTipoMov", "mnuTrans", "mnuUsuario",
+        "mnuCadUnidade", "mnuCadStatusOrc"};
     ctx->ctx.DBPrincipal = nullptr;
     Principal p(ctx->ctx);
     // Every item of every menu carries its key, once.
@@ -365,7 +366,7 @@ TEST_F(PrincipalCatalogo, UmDireitoMostraSoAqueleItem)
         const char* item;
         const char* botao; // nullptr: none
     };
-    const Caso casos[] = {{"mnuGruOS", nullptr}, {"MnCli", "CadCli"}, {"mnRelProd", "RelProd"}};
+    const Caso casos[] = {{"mnuGruOS", nullptr}, {"MnCli", "CadCli"}, {"mnRelProd", "RelProd"}, {"mnuCadUnidade", nullptr}};
     const QSet<QString> catalogo = Catalogo();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.item);
@@ -401,6 +402,35 @@ TEST_F(PrincipalCatalogo, UmDireitoMostraSoAqueleItem)
         p->ExecutaItem(QString::fromLatin1(qstrcmp(c.item, "MnCli") == 0 ? "mnMat" : "MnCli"));
         EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Seu grupo não tem permissão para abrir esta tela."});
     }
+}
+
+// The units and quote statuses are this program's registers only where the business product never
+// ran on the database (the template was built from nothing, so it is marked): otherwise they are
+// hidden, even from the maker.
+TEST_F(PrincipalCatalogo, CadastrosDaGestaoSoOndeElaNuncaRodou)
+{
+    ctx->ctx.LoginFabricante = true;
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        bool visiveis;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"esquema criado pelo programa", "SELECT 1",                                      true},
+        {"a gestão já rodou no banco",   "UPDATE tb_CatalogoProprio SET SemGestao = 0",   false},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(c.preparo);
+        auto p = Cria();
+        testkit::TelaTeste tela(*p, *ctx);
+        for (const char* chave : {"mnuCadUnidade", "mnuCadStatusOrc"})
+            EXPECT_EQ(tela.Acao(chave).isVisible(), c.visiveis) << chave;
+        EXPECT_TRUE(tela.Acao("mnuTipoMov").isVisible());
+    }
+    Sql("UPDATE tb_CatalogoProprio SET SemGestao = 1");
 }
 
 TEST_F(PrincipalTeste, ItemSemFormularioInstaladoFicaDesabilitado)

@@ -1,6 +1,7 @@
 // The schema upgrade against a real PostgreSQL server and an SQLite file.
 #include "core/base/ErroSistema.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GestaoAusente.h"
 #include "core/dados/Parametros.h"
 #include "dbmaint/BancoDados.h"
 #include "dbmaint/CatalogoPassos.h"
@@ -101,6 +102,26 @@ TEST_F(AtualizaEstruturaPg, BancoVazioRecebeTudo)
     EXPECT_EQ(P().DBSeek("CadPar", "TipoPed", "").toInt(), 1);
     EXPECT_EQ(P().DBSeek("CadPar", "EstoqueMovimentacao", "").toInt(), 1);
     EXPECT_EQ(P().RetornaPropriedadesCampo("CadCli", "NomeCli", true), "NOMECLI");
+    // A schema built from nothing: the business product never ran here, so this program keeps
+    // its units and municipalities, seeded now.
+    EXPECT_TRUE(GestaoAusente::Ausente(P()));
+    const auto texto = [this](const char* sql) {
+        QSqlQuery q(P().VariavelADODBConnection());
+        EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const char* unidades = "SELECT string_agg(Unidade || ':' || Inteiro || ':' || Fator || ':' || CorteMat, ' '"
+                           " ORDER BY Unidade) FROM CadUnidade";
+    EXPECT_EQ(texto(unidades), "CJ:1:1:0 CX:1:1:0 G:0:1:0 H:0:1:0 KG:0:1:0 L:0:1:0 M:0:1:0 M2:0:1:0 M3:0:1:0 "
+                               "MM:0:1:0 PC:1:1:0 UN:1:1:0");
+    EXPECT_EQ(P().DBSeek("CadUnidade", "Descricao", "Unidade = 'PC'").toString(), "Peça");
+    const char* municipios = "SELECT count(*) || '|' || count(DISTINCT CodCidade) || '|' || count(DISTINCT SiglaUF)"
+                             " FROM CadMunNfe";
+    EXPECT_EQ(texto(municipios), "5570|5570|27");
+    EXPECT_EQ(texto("SELECT concat_ws('|', nomecidade, NomeUF, coduf, SiglaUF, CodPais, DesPais) FROM CadMunNfe"
+                    " WHERE CodCidade = '3550308'"),
+              "São Paulo|São Paulo|35|SP|1058|Brasil");
+    EXPECT_EQ(texto("SELECT CodCidade FROM CadMunNfe WHERE nomecidade = 'alta floresta d''oeste'"), "1100015");
     std::printf("[ medida    ] atualização do banco vazio: %lld ms\n", ms);
 
     // at the stored counter: the run goes again over the later steps, finds everything in
@@ -109,6 +130,8 @@ TEST_F(AtualizaEstruturaPg, BancoVazioRecebeTudo)
     banco->AtualizaEstrutura();
     std::printf("[ medida    ] segunda atualização: %lld ms\n", static_cast<long long>(t.elapsed()));
     EXPECT_EQ(P().RecordCount("CadTipoPro"), 7);
+    EXPECT_EQ(texto(unidades).count(' '), 11);
+    EXPECT_EQ(texto(municipios), "5570|5570|27");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
@@ -122,6 +145,38 @@ protected:
     }
     DBFunc& P() { return *banco->Principal(); }
 };
+
+// The one test of "the business product never ran here" and its mark: only a set mark reads true,
+// and marking finds an older catalogue table as it stands, its counter kept.
+TEST_F(AtualizaEstruturaCompleto, MarcaDeGestaoAusente)
+{
+    const QString ultimo = P().DBSeek("tb_CatalogoProprio", "Ultimo", "").toString();
+    ASSERT_FALSE(ultimo.isEmpty());
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        bool ausente;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"marcada pela criação do esquema", "SELECT 1",                                                   true},
+        {"zerada pelo administrador",       "UPDATE tb_CatalogoProprio SET SemGestao = 0",               false},
+        {"catálogo de uma versão anterior", "ALTER TABLE tb_CatalogoProprio DROP COLUMN SemGestao",      false},
+        {"sem catálogo próprio",            "DROP TABLE tb_CatalogoProprio",                             false},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(c.preparo);
+        EXPECT_EQ(GestaoAusente::Ausente(P()), c.ausente);
+        GestaoAusente::Marca(P());
+        EXPECT_TRUE(GestaoAusente::Ausente(P()));
+        EXPECT_EQ(P().RecordCount("tb_CatalogoProprio"), 1);
+        const QString depois = P().DBSeek("tb_CatalogoProprio", "Ultimo", "").toString();
+        EXPECT_EQ(depois, *c.preparo == 'D' ? QString("0") : ultimo);
+        Sql(QStringLiteral("UPDATE tb_CatalogoProprio SET Ultimo = %1").arg(ultimo));
+    }
+}
 
 TEST_F(AtualizaEstruturaCompleto, ContadorDecideOQueRoda)
 {

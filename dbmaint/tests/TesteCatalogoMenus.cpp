@@ -20,7 +20,7 @@ TEST(CatalogoMenusLista, ContagensChavesEArvores)
     EXPECT_EQ(erros.size(), 2) << qPrintable(erros.join("; "));
 
     const QVector<CatalogoMenus::Menu>& menus = CatalogoMenus::Lista();
-    ASSERT_EQ(menus.size(), 459);
+    ASSERT_EQ(menus.size(), 461);
     QHash<QPair<int, int>, int> porAplicativoETipo;
     QHash<int, const CatalogoMenus::Menu*> porId;
     QSet<QString> chaves;
@@ -35,10 +35,10 @@ TEST(CatalogoMenusLista, ContagensChavesEArvores)
         sit += m.Sit;
         EXPECT_FALSE(m.Descricao.contains(QLatin1Char('\''))) << m.IdMenu;
     }
-    const QHash<QPair<int, int>, int> esperado{{{1, 1}, 86},  {{1, 2}, 12}, {{0, 1}, 215},
+    const QHash<QPair<int, int>, int> esperado{{{1, 1}, 88},  {{1, 2}, 12}, {{0, 1}, 215},
                                                {{0, 2}, 101}, {{2, 1}, 34}, {{2, 2}, 11}};
     EXPECT_EQ(porAplicativoETipo, esperado);
-    EXPECT_EQ(sit, 121);
+    EXPECT_EQ(sit, 123);
 
     // each menu entry hangs under an entry of its own application; permissions are at the top
     for (const auto& m : menus) {
@@ -115,8 +115,8 @@ TEST_F(CatalogoMenusBanco, ReconstroiSoQuandoAVersaoGravadaEAnterior)
 {
     // a database fresh from the schema upgrade gets the catalogue at the current version
     Atualiza();
-    EXPECT_EQ(Valor("SELECT UltimoNivel FROM CadPar"), "201");
-    EXPECT_EQ(db->RecordCount("CadMenus"), 459);
+    EXPECT_EQ(Valor("SELECT UltimoNivel FROM CadPar"), "202");
+    EXPECT_EQ(db->RecordCount("CadMenus"), 461);
     Sql("CREATE TABLE cadpar_copia AS SELECT * FROM CadPar");
     // a database whose parameter row is missing has no upgrade counter either
     Sql("ALTER TABLE CadPar ALTER COLUMN Ultimo DROP NOT NULL");
@@ -131,8 +131,9 @@ TEST_F(CatalogoMenusBanco, ReconstroiSoQuandoAVersaoGravadaEAnterior)
         {"200", "UPDATE CadPar SET UltimoNivel = '200'", true},
         {"nulo", "UPDATE CadPar SET UltimoNivel = NULL", true},
         {"sem linha", "DELETE FROM CadPar", true},
-        {"201", "UPDATE CadPar SET UltimoNivel = '201'", false},
+        {"201", "UPDATE CadPar SET UltimoNivel = '201'", true},
         {"202", "UPDATE CadPar SET UltimoNivel = '202'", false},
+        {"203", "UPDATE CadPar SET UltimoNivel = '203'", false},
     };
     // clang-format on
     for (const Caso& c : casos) {
@@ -143,10 +144,10 @@ TEST_F(CatalogoMenusBanco, ReconstroiSoQuandoAVersaoGravadaEAnterior)
         Marca();
         Atualiza();
         EXPECT_EQ(Marcado(), !c.reconstroi);
-        EXPECT_EQ(db->RecordCount("CadMenus", "ID_Menu <> 99999"), 459);
+        EXPECT_EQ(db->RecordCount("CadMenus", "ID_Menu <> 99999"), 461);
         EXPECT_EQ(db->RecordCount("CadPar"), 1);
         if (c.reconstroi) {
-            EXPECT_EQ(Valor("SELECT UltimoNivel FROM CadPar"), "201");
+            EXPECT_EQ(Valor("SELECT UltimoNivel FROM CadPar"), "202");
         }
         Sql("DELETE FROM CadMenus WHERE ID_Menu = 99999");
     }
@@ -191,7 +192,7 @@ TEST_F(CatalogoMenusBanco, UmaReconstrucaoPorVersaoQueGuardaDireitosETextos)
     const auto porAplicativoETipo = [&](int aplicativo, int tipo) {
         return db->RecordCount("CadMenus", QStringLiteral("Aplicativo = %1 AND Tipo = %2").arg(aplicativo).arg(tipo));
     };
-    EXPECT_EQ(porAplicativoETipo(1, 1), 86);
+    EXPECT_EQ(porAplicativoETipo(1, 1), 88);
     EXPECT_EQ(porAplicativoETipo(1, 2), 12);
     EXPECT_EQ(porAplicativoETipo(0, 1), 215);
     EXPECT_EQ(porAplicativoETipo(0, 2), 101);
@@ -217,9 +218,9 @@ TEST_F(CatalogoMenusBanco, ComandoQueFalhaNaoParaAReconstrucao)
     Sql("DROP FUNCTION teste_recria_1720()");
     Sql("DROP INDEX teste_id_menu");
     EXPECT_EQ(ctx->dialogos.caixas.size(), 1);
-    EXPECT_EQ(db->RecordCount("CadMenus"), 459);
+    EXPECT_EQ(db->RecordCount("CadMenus"), 461);
     EXPECT_EQ(Valor("SELECT Objeto FROM CadMenus WHERE ID_Menu = 1720"), "outro");
-    EXPECT_EQ(Valor("SELECT UltimoNivel FROM CadPar"), "201");
+    EXPECT_EQ(Valor("SELECT UltimoNivel FROM CadPar"), "202");
     // the next version change writes it again
     Sql("UPDATE CadPar SET UltimoNivel = '0'");
     ctx->dialogos.Limpa();

@@ -124,7 +124,7 @@ TEST_F(InicializaBanco, BancoQueFaltaCriadoSeOUsuarioAceitar)
         EXPECT_EQ(ctx->ctx.SecaoConexao, "Conexao");
         EXPECT_EQ(ctx->ctx.TimeOutComando, 30);
         // then the menu catalogue and the delete guard
-        EXPECT_EQ(banco.Principal()->RecordCount("CadMenus"), 459);
+        EXPECT_EQ(banco.Principal()->RecordCount("CadMenus"), 461);
         EXPECT_TRUE(ctx->ctx.Servicos().Tem<GuardaExclusao>());
         EXPECT_EQ(banco.Relacionamentos().Relacionamentos().size(), 130);
     }

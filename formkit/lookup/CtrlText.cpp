@@ -701,7 +701,11 @@ void CtrlText::SaiDescricao()
         m_descricao = m_text2->text();
         Mostra();
     } else {
+        const QString digitado = m_text2->text().trimmed();
         Clear();
+        if (!AvisoNaoEncontrado.isEmpty() && !digitado.isEmpty() && m_ctx.dialogos)
+            m_ctx.dialogos->Mensagem(AvisoNaoEncontrado.arg(digitado), Dialogos::Icone::Informacao,
+                                     m_ctx.TituloPrograma);
     }
 }
 

@@ -62,6 +62,9 @@ public:
     QString Rotulo = QStringLiteral("Localizar");
     int CondicaoPadrao = 6;
     bool CamposLivre = false;
+    // A description typed that no row holds is cleared on leaving the box; with this text set the
+    // clerk is told so first ("%1" is what was typed), instead of seeing it vanish.
+    QString AvisoNaoEncontrado;
     int FocoPadraoBusca = 0;
     QString DataField;
     bool HabilitaF7 = true;

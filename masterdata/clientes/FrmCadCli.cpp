@@ -157,6 +157,9 @@ FrmCadCli::FrmCadCli(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro
 
     FrameContatos = Moldura(QStringLiteral("FrameContatos"));
     connect(Botao(QStringLiteral("CmdContatos")), &QPushButton::clicked, this, [this] { CmdContatos_Click(); });
+    // The city must be one of the municipalities' list (its IBGE code goes with it).
+    CtrlLookup(QStringLiteral("CtrlCidade"))->AvisoNaoEncontrado =
+        QStringLiteral("A cidade \"%1\" não está na lista de municípios.");
 
     Carrega();
 }

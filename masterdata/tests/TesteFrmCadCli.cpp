@@ -426,6 +426,35 @@ TEST_F(Clientes, CidadeEEstado)
     EXPECT_TRUE(tela.Controle<CtrlText>("CtrlTrans").Codigo().isEmpty());
 }
 
+// A city typed that the municipalities' list lacks is not cleared without a word: the clerk is
+// told, and a listed one is taken with its state.
+TEST_F(Clientes, CidadeForaDaListaDeMunicipios)
+{
+    auto tela = Abre();
+    ASSERT_TRUE(tela.Mostra());
+    tela.Clica("CmdAdicionar");
+    auto& cidade = tela.Controle<CtrlText>("CtrlCidade");
+    struct Caso {
+        const char* digitado;
+        const char* mensagem; // empty: none
+        const char* uf;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"Cidade Que Não Existe", "A cidade \"Cidade Que Não Existe\" não está na lista de municípios.", ""},
+        {"Campinas",              "",                                                                      "SP"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        tela.Digita("CtrlCidade.Text2", QString::fromUtf8(c.digitado));
+        tela.Tecla("CtrlCidade.Text2", Qt::Key_Tab);
+        EXPECT_EQ(tela.Mensagens(), *c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        EXPECT_EQ(tela.Texto("Text_9"), c.uf);
+        EXPECT_EQ(cidade.Codigo().isEmpty(), !*c.uf);
+    }
+}
+
 TEST_F(Clientes, ContatosAtivosEJanelaDeContatos)
 {
     Sql("INSERT INTO CadCli (CodiCli, NomeCli, IsCliente) VALUES (1, 'ALFA', 1), (2, 'BETA', 1)");

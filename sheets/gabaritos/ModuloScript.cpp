@@ -70,7 +70,8 @@ BEGIN
     LOCK TABLE cadstatusorc, cadprojeto IN SHARE ROW EXCLUSIVE MODE;
     INSERT INTO cadstatusorc (tipo, des, cor)
     SELECT t.tipo, t.des, '16777215'
-    FROM (VALUES (1, 'Desenvolvimento'), (4, 'Aprovado'), (5, 'Reprovado'), (6, 'Enviado'), (7, 'Em Espera'))
+    FROM (VALUES (1, 'Desenvolvimento'), (4, 'Aprovado'), (5, 'Reprovado'), (6, 'Enviado'), (7, 'Em Espera'),
+                 (8, 'Cancelado'))
          AS t (tipo, des)
     WHERE NOT EXISTS (SELECT 1 FROM cadstatusorc x WHERE x.tipo = t.tipo)
     ORDER BY t.tipo;

@@ -181,10 +181,11 @@ TEST_F(SementesGabaritosTeste, StatusOrcMigraUmaVezPorBanco)
     Sql("INSERT INTO cadstatusorc (idcadstatusorc, tipo, des, cor) VALUES (50, 4, 'Fechado', '255')");
     Sql("INSERT INTO cadprojeto (id_projeto, situacao) VALUES (1, 0), (2, 1), (3, 2), (4, 3), (5, 4), (6, 7)");
     ModuloScript::InsereStatusOrc(*db);
-    // the type-4 row of another name stays; the others come
+    // the type-4 row of another name stays; the others come, "Cancelado" too, so the quote
+    // editor finds one status of each of its six types on a new database
     EXPECT_EQ(Texto("SELECT string_agg(tipo || ':' || des || ':' || cor, ' ' ORDER BY tipo) FROM cadstatusorc"),
               "1:Desenvolvimento:16777215 4:Fechado:255 5:Reprovado:16777215 6:Enviado:16777215 "
-              "7:Em Espera:16777215");
+              "7:Em Espera:16777215 8:Cancelado:16777215");
     auto id = [this](int tipo) {
         return Valor(QStringLiteral("SELECT min(idcadstatusorc) FROM cadstatusorc WHERE tipo = %1").arg(tipo)).toInt();
     };
@@ -197,7 +198,7 @@ TEST_F(SementesGabaritosTeste, StatusOrcMigraUmaVezPorBanco)
     ModuloScript::InsereStatusOrc(*db);
     EXPECT_EQ(Texto("SELECT string_agg(situacao::text, ',' ORDER BY id_projeto) FROM cadprojeto WHERE id_projeto < 7"),
               depois);
-    EXPECT_EQ(Conta("cadstatusorc"), 5);
+    EXPECT_EQ(Conta("cadstatusorc"), 6);
 }
 
 } // namespace
