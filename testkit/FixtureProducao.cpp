@@ -161,6 +161,8 @@ void FixtureProducao::Refugo(int programa, int situacao, double qtd, double qtdR
 
 void FixtureProducao::Unidade(const QString& unidade, int inteiro)
 {
-    Insere(QStringLiteral("cadunidade"), {{QStringLiteral("unidade"), unidade}, {QStringLiteral("inteiro"), inteiro}},
-           QStringLiteral("unidade"));
+    // a database built from nothing holds the common units already: the unit as the test wants it
+    Valor(QStringLiteral("INSERT INTO cadunidade (unidade, inteiro) VALUES (?, ?) ON CONFLICT (unidade)"
+                         " DO UPDATE SET inteiro = EXCLUDED.inteiro RETURNING unidade"),
+          {unidade, inteiro});
 }

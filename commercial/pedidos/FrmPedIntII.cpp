@@ -29,6 +29,7 @@
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ServicosFuncoes.h"
+#include "formkit/sistema/CatalogoOpcoes.h"
 #include "formkit/script/clsScript.h"
 #include "masterdata/clientes/CtrlSemafaro.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -344,7 +345,8 @@ void FrmPedIntII::Form_Load()
     if (QTabWidget* abas = Abas())
         abas->setTabVisible(abas->indexOf(Pagina(QStringLiteral("TabHistorico"))), m_pedMtvAlt);
     m_analiseProd = Ligado(tez("AnaliseProd", "0"));
-    m_geraOS = Ligado(tez("GeraOS", "0"));
+    // Unset, "Gerar O.S." is what the options form shows for it (ticked).
+    m_geraOS = Ligado(LeParametroTez(ctx, QStringLiteral("GeraOS"), CatalogoOpcoes::PadraoColuna(QStringLiteral("GeraOS"))));
     m_travValor = Ligado(tez("TravVlrPedInt", "0"));
     m_infObsCancelaOS = Ligado(tez("InfObsCancelaOS", "0"));
     m_bloqTamNumPedCli = Ligado(tez("BloqTamNumPedCli", "1"));

@@ -10,6 +10,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/base/RegistroServicos.h"
 #include "core/telas/DireitosFormularios.h"
+#include "formkit/RegistroFormkit.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"
@@ -527,6 +528,39 @@ TEST_F(FormPedido, EdicaoNaGrade)
                              " WHERE a.tela = 'FrmPedIntII-Item' AND a.ref = '%1'")
                          .arg(autos[1])),
               "1");
+}
+
+// "Gerar O.S." does what the options form shows: unset, both take the options' default (ticked,
+// the button shown); a stored value decides for both.
+TEST_F(FormPedido, GerarOSComoAsOpcoesMostram)
+{
+    struct Caso {
+        const char* nome;
+        const char* valor;
+        bool ligado;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        // a new database has no parameters' row until something stores one
+        {"nada gravado", "DELETE FROM CadParTez",                                       true},
+        {"desligado",    "INSERT INTO CadParTez (GeraOS) VALUES (0)",                   false},
+        {"ligado",       "UPDATE CadParTez SET GeraOS = 1",                             true},
+    };
+    // clang-format on
+    Sql("DROP TABLE IF EXISTS cadpartez_antes; CREATE TABLE cadpartez_antes AS SELECT * FROM CadParTez");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(c.valor);
+        EsqueceParametros();
+        {
+            auto opcoes = TelaTeste::Abre(*ctx, "FrmOpcao", {RegistraFormkit, RegistraCommercial});
+            EXPECT_EQ(opcoes.Controle<QCheckBox>("ChkGerOS").isChecked(), c.ligado);
+        }
+        auto tela = Abre();
+        EXPECT_EQ(!tela.Controle<QWidget>("CmdOS").isHidden(), c.ligado);
+    }
+    Sql("DELETE FROM CadParTez; INSERT INTO CadParTez SELECT * FROM cadpartez_antes; DROP TABLE cadpartez_antes");
+    EsqueceParametros();
 }
 
 TEST_F(FormPedido, GerarOSPeloModuloDeOrdens)

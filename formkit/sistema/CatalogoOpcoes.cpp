@@ -242,6 +242,14 @@ const OpcaoSistema* CatalogoOpcoes::Acha(const QString& controle)
     return nullptr;
 }
 
+QString CatalogoOpcoes::PadraoColuna(const QString& campo)
+{
+    for (const OpcaoSistema& o : Itens())
+        if (o.origem == OpcaoSistema::Origem::Coluna && campo.compare(o.Campo(), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(o.padrao);
+    return QString();
+}
+
 QStringList CatalogoOpcoes::Abas()
 {
     return {QStringLiteral("Ficha Técnica"),    QStringLiteral("Índice"),

@@ -70,6 +70,10 @@ namespace CatalogoOpcoes {
 const QVector<OpcaoSistema>& Itens();
 // nullptr when no row has that control.
 const OpcaoSistema* Acha(const QString& controle);
+// What the form shows for a CadParTez column when nothing is stored; a screen that acts on one of
+// these options reads it with this default, so it does what the options form shows (empty when
+// the catalogue has no row for the column).
+QString PadraoColuna(const QString& campo);
 // The captions of the nine tabs.
 QStringList Abas();
 } // namespace CatalogoOpcoes

@@ -12,6 +12,7 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "formkit/sistema/CatalogoOpcoes.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -250,7 +251,8 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                 .ValorOuLanca();
 
         const bool osSemProg = Ligado(ctx, QStringLiteral("OSSemProg"));
-        const bool ultOrc = Ligado(ctx, QStringLiteral("GeraOSUltOrc"));
+        // Unset, the option does what the options form shows for it (ticked).
+        const bool ultOrc = Ligado(ctx, QStringLiteral("GeraOSUltOrc"), CatalogoOpcoes::PadraoColuna(QStringLiteral("GeraOSUltOrc")));
         const bool inspecao = Ligado(ctx, QStringLiteral("GerarInspe"));
         const QVariant obs = osSemProg ? ConfiguracaoUsuario::Le(QStringLiteral("vadrenkii"), QStringLiteral("CadOS"),
                                                                  QStringLiteral("ObsOSSemProj"), QString())
@@ -263,6 +265,7 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                                 .ValorOuLanca();
         const int n = linhas.isEmpty() ? 0 : linhas[0].size();
         int geradas = 0;
+        QString semPosicao; // the new orders whose content was asked for and that got no position
         for (int i = 0; i < n; ++i) {
             Legenda(Form,
                     QStringLiteral("Criando ") + QString::number(i + 1) + QStringLiteral(" de ") + QString::number(n));
@@ -358,6 +361,12 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                 if (osSemProg)
                     db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadseq WHERE nrserv = ?"), {nr}).ValorOuLanca();
             }
+            if (conteudo
+                && db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? LIMIT 1"), {nr})
+                       .ValorOuLanca()
+                       .isNull())
+                semPosicao += kQuebra + QStringLiteral("Item: ") + linha[1].toString() + QStringLiteral(" O.S.: ")
+                    + QString::number(nr) + QStringLiteral(" Desenho: ") + linha[4].toString();
             MarcaComprometido(ctx, false, nr);
             if (!trans.Confirma())
                 throw ErroSistema(
@@ -378,11 +387,20 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
         ampulheta = false;
         const double segundos = inicio.msecsTo(ctx.relogio->Agora()) / 1000.0;
         const QString t = RuntimeVB::Format(segundos, QStringLiteral("0.0"));
+        // An order made without any position is named, not reported as a plain success: neither a
+        // matrix service order nor a technical sheet was found for its drawing.
+        const QString vazias = semPosicao.isEmpty()
+            ? QString()
+            : kQuebra + QStringLiteral("Atenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem"
+                                       " ficha técnica para o desenho):")
+                + semPosicao;
         if (existentes.isEmpty())
-            informa(QStringLiteral("Ordens de serviço geradas com sucesso em ") + t + QStringLiteral(" segundos."));
+            informa(QStringLiteral("Ordens de serviço geradas com sucesso em ") + t + QStringLiteral(" segundos.")
+                    + vazias);
         else if (geradas > 0)
             informa(QStringLiteral("Novas Ordens de Serviço foram geradas com sucesso em ") + t
-                    + QStringLiteral(" segundos.") + kQuebra + QStringLiteral("Lista das já existentes ") + existentes);
+                    + QStringLiteral(" segundos.") + kQuebra + QStringLiteral("Lista das já existentes ") + existentes
+                    + vazias);
         else
             informa(QStringLiteral("Este Pedido já tem O.S. geradas.") + existentes);
         return resultado;

@@ -385,8 +385,13 @@ TEST_F(GeraOS, FichaDoItemDeProjetoEVendedorDaFicha)
                      " FROM cadpeditem i JOIN cados o ON o.nrserv = i.nrserv WHERE i.auto = ?",
                      {l2}),
               "12/0");
+    // the order made without a position is named, not reported as a plain success
     const QString log = Mensagens();
-    EXPECT_TRUE(log.endsWith("Ordens de serviço geradas com sucesso em 0,0 segundos.")) << qPrintable(log);
+    EXPECT_TRUE(log.endsWith(QString("Ordens de serviço geradas com sucesso em 0,0 segundos."
+                                     "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem ficha técnica para o desenho):"
+                                     "\r\nItem: 7 O.S.: %2 Desenho: SEM-FICHA")
+                                 .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l2}).toInt())))
+        << qPrintable(log);
 }
 
 // With content wanted (the question answered Yes, or GeraOSProgAuto) and no matrix order, the
@@ -436,9 +441,43 @@ TEST_F(GeraOS, SemMatrizItemDeProjetoSoComGeraOSUltOrc)
         EXPECT_EQ(Gera(p, 3), 2);
         EXPECT_TRUE(ctx->dialogos.ConfereRoteiro());
         EXPECT_EQ(Linhas(consulta, {p}), c.esperado);
+        // orders with a header only are named in the closing message
+        QString esperada = "Ordens de serviço geradas com sucesso em 0,0 segundos.";
+        if (&c.esperado == &soCabecalho) {
+            esperada += "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem ficha técnica para o desenho):";
+            for (const char* item : {"1", "2"})
+                esperada += QString("\r\nItem: %1 O.S.: %2 Desenho: D-ULT-%1")
+                                .arg(item)
+                                .arg(Valor("SELECT nrserv FROM cadpeditem WHERE nrped = ? AND item = ?",
+                                           {p, QString(item).toInt()})
+                                         .toInt());
+        }
         const QString msg = Mensagens();
-        EXPECT_TRUE(msg.endsWith("Ordens de serviço geradas com sucesso em 0,0 segundos.")) << qPrintable(msg);
+        EXPECT_TRUE(msg.endsWith(esperada)) << qPrintable(msg);
     }
+}
+
+// A database where no option was ever stored (a new one) searches the project item, as the options
+// form shows "Gerar O.S. Baseado no Projeto" ticked there.
+TEST_F(GeraOS, SemOpcoesGravadasBuscaOItemDeProjetoComoAsOpcoesMostram)
+{
+    Postos();
+    const int ficha = Ficha({{"desenho", "D-NOVO-1"}, {"denominacao", "Flange"}});
+    ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int prj = Projeto();
+    ItemProjeto(prj, ficha, 0, "1", 1, 1);
+    const int p = Pedido({{"vendedor", 12}});
+    Linha(p, {{"desenho", "D-NOVO-1"}, {"quant", 2}});
+    f->Sql("DELETE FROM cadpartez");
+    EsqueceParametros();
+    ctx->dialogos.Responde("Deseja gerar programação automaticamente?", Dialogos::Resposta::Sim);
+    EXPECT_EQ(Gera(p, 3), 2);
+    EXPECT_TRUE(ctx->dialogos.ConfereRoteiro());
+    EXPECT_EQ(Linhas("SELECT p.descricao || ':' || p.quant FROM cadpos p JOIN cadpeditem i ON i.nrserv = p.nrserv"
+                     " WHERE i.nrped = ?",
+                     {p}),
+              "Flange:2");
+    EXPECT_TRUE(Mensagens().endsWith("Ordens de serviço geradas com sucesso em 0,0 segundos."));
 }
 
 TEST_F(GeraOS, ErroNaTerceiraLinhaGuardaAsDuasPrimeiras)
@@ -933,7 +972,9 @@ TEST_F(GeraOS, SemFichaNemProjetoPeloProdutoFicaOCabecalho)
               "0");
     EXPECT_NE(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l}).toInt(), 0);
     const QString msg = Mensagens();
-    EXPECT_EQ(msg, "Ordens de serviço geradas com sucesso em 0,0 segundos.");
+    EXPECT_EQ(msg, QString("Ordens de serviço geradas com sucesso em 0,0 segundos." "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem ficha técnica para o desenho):"
+                           "\r\nItem: 1 O.S.: %2 Desenho: NOVO-1")
+                       .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l}).toInt()));
 }
 
 // The orders generated without programming take the user's note for such orders, the one the
