@@ -16,7 +16,7 @@ cadastro::Definicao FrmCadUnidade::Tabelas()
     d.controles = {
         // control        column       label                                input kind   length  notes
         {"Text(0)",       "Unidade",   "Unidade:",                          "T",         6,      CaixaCodigo | SoNoNovo},
-        {"Text(1)",       "Descricao", "Descrição:",                        "T",         60},
+        {"Text(1)",       "Descricao", "Descrição:",                        "",          60},
         {"Text(2)",       "Fator",     "Fator:",                            "N"},
         {"ChkInteiro",    "Inteiro",   "Quantidade só em números inteiros", Tipo::Marca},
         {"ChkCorteMat",   "CorteMat",  "Corte de material",                 Tipo::Marca},

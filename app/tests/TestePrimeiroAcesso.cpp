@@ -1,0 +1,356 @@
+// A new shop's road, from a database the program creates on its own first start (the embedded
+// server, no connection file) to the shop floor: each step through the main window's menus and the
+// forms' controls as a clerk drives them, checked on the screen and in the database. The steps
+// share the one database and run in order; a step that fails leaves the next ones to report what
+// they still can.
+//
+// With VK_CAPTURA=<folder> (under xvfb-run) each step leaves a picture of the main window.
+#include "core/base/ContextoSistema.h"
+#include "core/base/RegistroFormularios.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GestaoAusente.h"
+#include "core/dados/ServidorLocal.h"
+#include "core/telas/DireitosFormularios.h"
+#include "core/telas/FrmSenha.h"
+#include "core/telas/MenuPrincipal.h"
+#include "core/telas/Principal.h"
+#include "dbmaint/BancoDados.h"
+#include "formkit/lookup/CtrlText.h"
+#include "registro/RegistroSubsistemas.h"
+#include "testkit/ContextoTeste.h"
+#include "testkit/TelaTeste.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+using testkit::TelaTeste;
+using R = Dialogos::Resposta;
+
+// What the steps share: the program's context and its database, the login window and the main
+// window of the session that is logged in.
+struct Loja {
+    std::unique_ptr<testkit::ContextoTeste> ctx;
+    std::unique_ptr<BancoDados> banco;
+    std::unique_ptr<FrmSenha> login;
+    std::unique_ptr<Principal> principal;
+    QStringList caixasDaCriacao; // the boxes of the first start
+    bool criado = false;
+    // what the steps made
+    int empresa = 0;
+    int grupo = 0;
+    int cliente = 0;
+};
+Loja* g = nullptr;
+
+class PrimeiroAcesso : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // the program's own regional settings, as its main sets them
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        g = new Loja;
+        g->ctx = std::make_unique<testkit::ContextoTeste>();
+        testkit::ContextoTeste& c = *g->ctx;
+        // The private server runs as postgres when the tests run as root: its folder must be
+        // reachable.
+        ::chmod(QFile::encodeName(c.pasta.path()).constData(), 0711);
+        c.ctx.TituloPrograma = QStringLiteral("Tornavo");
+        RegistraSubsistemas(c.ctx);
+        DireitosFormularios::Instala(c.ctx);
+        g->banco = std::make_unique<BancoDados>(c.ctx);
+        // No Util/Config.ini: the program writes one for its own server and creates the database
+        // after the user's yes (the fake answers Yes to questions).
+        g->criado = Entra(QStringLiteral("YEM"), QStringLiteral("TRAMPOLEX4"), &g->caixasDaCriacao);
+    }
+    static void TearDownTestSuite()
+    {
+        if (g) {
+            g->principal.reset();
+            if (g->login)
+                g->login->LiberaTravaUsuario();
+            g->login.reset();
+            g->banco.reset();
+            ServidorLocal::ParaServidoresDoProcesso();
+            g->ctx.reset();
+        }
+        delete g;
+        g = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!g->criado)
+            GTEST_SKIP() << "a primeira execução não chegou ao login";
+        ctx().dialogos.Limpa();
+    }
+
+    static testkit::ContextoTeste& ctx() { return *g->ctx; }
+    static DBFunc& db() { return *ctx().ctx.DBPrincipal; }
+
+    // The program's start as app/main.cpp runs it (the login window's load with the database
+    // start-up inside, a login, the main window at its first size); the boxes of the load go to
+    // caixas. False when no main window came up.
+    static bool Entra(const QString& usuario, const QString& senha, QStringList* caixas = nullptr)
+    {
+        testkit::ContextoTeste& c = *g->ctx;
+        g->principal.reset();
+        if (g->login)
+            g->login->LiberaTravaUsuario();
+        g->login.reset();
+        g->login = std::make_unique<FrmSenha>(c.ctx);
+        g->login->InicializaBanco = [](const QString& sufixo) {
+            g->banco->EscolheConexao = [sufixo] { return sufixo; };
+            return g->banco->InicializaBanco();
+        };
+        g->login->AposLogin = [] { g->banco->AposLogin(); };
+        c.dialogos.Limpa();
+        if (!g->login->Carrega()) {
+            ADD_FAILURE() << qPrintable(c.dialogos.Textos().join("\n"));
+            return false;
+        }
+        if (caixas)
+            *caixas = c.dialogos.Textos();
+        c.dialogos.Limpa();
+        TelaTeste tela(*g->login, c);
+        tela.Digita("Text_0", usuario);
+        tela.Digita("Text_1", senha);
+        tela.Tecla("Text_1", Qt::Key_Return);
+        if (!g->login->Executa()) {
+            ADD_FAILURE() << "login de " << qPrintable(usuario) << ": " << qPrintable(c.dialogos.Textos().join("\n"));
+            return false;
+        }
+        g->principal = std::make_unique<Principal>(c.ctx);
+        g->principal->Encerra = [] {};
+        g->principal->resize(1024, 720);
+        g->principal->show();
+        // focus changes (a lookup's box left) need the active window
+        TelaTeste(*g->principal, c).Mostra();
+        return true;
+    }
+
+    static TelaTeste Janela() { return TelaTeste(*g->principal, *g->ctx); }
+
+    // Opens a menu item of the main window as the user does (its menu first) and answers the form
+    // it opened inside the window.
+    static TelaTeste AbrePeloMenu(const QString& item, const QString& form)
+    {
+        auto janela = Janela();
+        if (const MenuPrincipal::Item* it = MenuPrincipal::AchaItem(item.toUtf8().constData()); it && it->pai)
+            janela.AbreMenu(QString::fromLatin1(it->pai));
+        janela.Clica(item);
+        QWidget* w = nullptr;
+        for (QMdiSubWindow* s : g->principal->AreaFormularios()->subWindowList())
+            if (s->widget() && s->widget()->objectName() == form)
+                w = s->widget();
+        if (!w)
+            throw testkit::FalhaTela(
+                QStringLiteral("%1 não abriu %2; caixas: %3").arg(item, form, ctx().dialogos.Textos().join(" | ")).toStdString());
+        return TelaTeste(*w, *g->ctx);
+    }
+    static void Fecha(TelaTeste& tela)
+    {
+        QWidget& w = tela.Form();
+        if (auto* s = qobject_cast<QMdiSubWindow*>(w.parentWidget()))
+            s->close();
+        else
+            w.close();
+        QApplication::processEvents();
+    }
+    // A picture of the main window as it stands, for the picture book.
+    static void Foto(const QString& nome)
+    {
+        if (TelaTeste::PastaCaptura().isEmpty())
+            return;
+        QApplication::processEvents();
+        TelaTeste::Captura(g->principal->grab(), nome);
+    }
+
+    static QString Texto(const QString& sql, const QVariantList& valores = {})
+    {
+        const auto r = db().ConsultaValor(sql, valores, false);
+        EXPECT_TRUE(r.Ok()) << qPrintable(sql);
+        return r.Ok() ? r.Valor().toString() : QString();
+    }
+    static QString Linhas(const QString& sql, const QVariantList& valores = {})
+    {
+        QStringList r;
+        for (const auto& l : db().ConsultaLinhas(sql, valores)) {
+            QStringList c;
+            for (const QVariant& v : l)
+                c << v.toString();
+            r << c.join(QLatin1Char('|'));
+        }
+        return r.join(QLatin1Char(' '));
+    }
+    // Picks the row of a lookup whose description is texto, as a clerk picks it from the list.
+    static void Escolhe(TelaTeste& tela, const QString& lookup, const QString& codigo)
+    {
+        tela.Controle<CtrlText>(lookup).setCodigo(codigo);
+    }
+};
+
+// 0. The first start on the embedded default: the program's own server, the database created
+// after the question, the business product's registers kept here, the maker's login.
+TEST_F(PrimeiroAcesso, PrimeiraExecucaoCriaOBanco)
+{
+    EXPECT_TRUE(g->caixasDaCriacao.contains(QStringLiteral("Banco de Dados SQLSERVER não localizado!")))
+        << qPrintable(g->caixasDaCriacao.join("\n"));
+    EXPECT_TRUE(QFile::exists(ctx().pasta.filePath(QStringLiteral("Util/Config.ini"))));
+    EXPECT_TRUE(QFile::exists(ctx().pasta.filePath(QStringLiteral("Banco de Dados"))));
+    EXPECT_EQ(Texto("SELECT Ultimo FROM CadPar"), QString::number(BancoDados::kUltimoPassoCompleto));
+    EXPECT_TRUE(GestaoAusente::Ausente(db()));
+    EXPECT_TRUE(ctx().ctx.LoginFabricante);
+    auto janela = Janela();
+    for (const char* item : {"mnuCadUnidade", "mnuCadStatusOrc", "mnDadosEmp", "MnPedInt"})
+        EXPECT_TRUE(janela.Acao(item).isVisible()) << item;
+    Foto(QStringLiteral("01-janela-principal"));
+}
+
+// 1. The company, then the units of measure the first start seeded.
+TEST_F(PrimeiroAcesso, EmpresaEUnidades)
+{
+    {
+        auto tela = AbrePeloMenu("mnDadosEmp", "FrmCadEmp");
+        tela.Clica("CmdAdicionar");
+        // clang-format off
+        const std::pair<const char*, const char*> campos[] = {
+            {"Text_0", "METALURGICA EXEMPLO LTDA"}, {"Text_12", "METAL EXEMPLO"}, {"Text_1", "RUA DAS FORJAS, 100"},
+            {"Text_2", "DISTRITO INDUSTRIAL"},      {"Text_3", "CAMPINAS"},       {"Text_4", "SP"},
+            {"Text_5", "13000-000"},                {"Text_6", "1932320000"},     {"Text_7", "11.222.333/0001-81"},
+            {"Text_8", "123.456.789.110"},          {"Text_9", "JOANA EXEMPLO"},
+        };
+        // clang-format on
+        for (const auto& [caixa, texto] : campos)
+            tela.Digita(caixa, QString::fromUtf8(texto));
+        Foto(QStringLiteral("02-empresa"));
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        EXPECT_EQ(tela.Texto("CmdAdicionar"), "&Adicionar");
+        Fecha(tela);
+    }
+    g->empresa = Texto("SELECT Codigo FROM CadEmp WHERE EmpFan = 'METAL EXEMPLO'").toInt();
+    EXPECT_GT(g->empresa, 0);
+    EXPECT_EQ(Texto("SELECT EmpCid || '/' || EmpEst FROM CadEmp WHERE Codigo = ?", {g->empresa}), "CAMPINAS/SP");
+
+    auto tela = AbrePeloMenu("mnuCadUnidade", "FrmCadUnidade");
+    // the first of the seeded units, in their order
+    EXPECT_EQ(tela.Texto("Text_0"), "CJ");
+    EXPECT_EQ(tela.Texto("Text_1"), "Conjunto");
+    EXPECT_TRUE(tela.Controle<QCheckBox>("ChkInteiro").isChecked());
+    tela.Clica("CmdAdicionar");
+    tela.Digita("Text_0", "BR");
+    tela.Digita("Text_1", "Barra");
+    tela.Digita("Text_2", "6");
+    Foto(QStringLiteral("03-unidades"));
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    Fecha(tela);
+    EXPECT_EQ(Texto("SELECT count(*) FROM CadUnidade"), "13");
+    EXPECT_EQ(Texto("SELECT Descricao || '|' || Fator || '|' || Inteiro FROM CadUnidade WHERE Unidade = 'BR'"),
+              "Barra|6|0");
+}
+
+// 2. An access group with a few rights, a clerk in it; the clerk's menus show exactly those rights.
+TEST_F(PrimeiroAcesso, GrupoDeAcessoEBalconista)
+{
+    // the group's rights: the menus and their items, as the rights editor lists them
+    const QStringList direitos{"mnCad", "MnCli", "MnOrc", "mnuOrcTez", "MnPedInt"};
+    {
+        auto tela = AbrePeloMenu("mnnivelacesso", "FrmNivelAcesso");
+        tela.Digita("Text_0", "Vendas");
+        Escolhe(tela, "CtrlEmp", QString::number(g->empresa));
+        tela.Clica("CmdAddItem");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        // the items; their menus are ticked with them
+        for (QTreeWidgetItemIterator it(&tela.Controle<QTreeWidget>("Tv1")); *it; ++it)
+            if (direitos.contains((*it)->toolTip(0)) && (*it)->childCount() == 0)
+                (*it)->setCheckState(0, Qt::Checked);
+        Foto(QStringLiteral("04-nivel-de-acesso"));
+        tela.Clica("CmdConfirmar");
+        tela.Mensagens();
+        Fecha(tela);
+    }
+    g->grupo = Texto("SELECT Id FROM CadGruNivel WHERE Descricao = 'Vendas' AND Aplicativo = 1").toInt();
+    ASSERT_GT(g->grupo, 0);
+    EXPECT_EQ(Linhas("SELECT Objeto FROM CadNivel WHERE Grupo = ? AND Aplicativo = 1 ORDER BY lower(Objeto)",
+                     {g->grupo}),
+              "mnCad MnCli MnOrc MnPedInt mnuOrcTez");
+    {
+        auto tela = AbrePeloMenu("mnuUsuario", "FrmCadUsu");
+        tela.Clica("CmdAdicionar");
+        tela.Digita("Text_0", "CLARA");
+        tela.Digita("Text_1", "Balcao2024");
+        Escolhe(tela, "CtrlGruTez", QString::number(g->grupo));
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        Fecha(tela);
+    }
+    EXPECT_EQ(Texto("SELECT Id_GruTez FROM CadUsu WHERE UsuNom = 'CLARA'"), QString::number(g->grupo));
+
+    // The clerk's session: of the catalogue's items only the group's are shown.
+    ASSERT_TRUE(Entra(QStringLiteral("clara"), QStringLiteral("Balcao2024")));
+    EXPECT_FALSE(ctx().ctx.LoginFabricante);
+    QSet<QString> catalogo;
+    for (const QString& o : Linhas("SELECT lower(Objeto) FROM CadMenus WHERE Aplicativo = 1").split(' '))
+        catalogo.insert(o);
+    auto janela = Janela();
+    int n = 0;
+    const MenuPrincipal::Item* itens = MenuPrincipal::Itens(&n);
+    QStringList visiveis;
+    for (int i = 0; i < n; ++i) {
+        const MenuPrincipal::Item& it = itens[i];
+        if (it.acao == MenuPrincipal::Acao::Separador
+            || !catalogo.contains(QString::fromLatin1(MenuPrincipal::ChaveDireito(it.chave)).toLower()))
+            continue;
+        if (janela.Acao(QString::fromLatin1(it.chave)).isVisible())
+            visiveis << QString::fromLatin1(it.chave);
+    }
+    EXPECT_EQ(visiveis, (QStringList{"mnCad", "MnCli", "MnOrc", "mnuOrcTez", "MnPedInt"}));
+    janela.AbreMenu("mnCad");
+    Foto(QStringLiteral("05-menus-do-balconista"));
+}
+
+// 3. The clerk registers a customer, its city taken from the municipalities' list.
+TEST_F(PrimeiroAcesso, ClienteComCidade)
+{
+    auto tela = AbrePeloMenu("MnCli", "FrmCadCli");
+    tela.Clica("CmdAdicionar");
+    tela.Digita("Text_0", "11444777000161");
+    tela.Digita("Text_1", "CALDEIRARIA MODELO S/A");
+    tela.Digita("Text_4", "AVENIDA DAS INDUSTRIAS");
+    tela.Digita("Text_5", "500");
+    // a city not in the list is said so; the one typed next is found with its state
+    tela.Digita("CtrlCidade.Text2", "Campinass");
+    tela.Tecla("CtrlCidade.Text2", Qt::Key_Tab);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A cidade \"Campinass\" não está na lista de municípios."});
+    tela.Digita("CtrlCidade.Text2", "Campinas");
+    tela.Tecla("CtrlCidade.Text2", Qt::Key_Tab);
+    EXPECT_EQ(tela.Texto("Text_9"), "SP");
+    Foto(QStringLiteral("06-cliente"));
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    Fecha(tela);
+    const QString linha = Linhas("SELECT c.CodiCli, c.CidaCli, c.EstaCli, m.CodCidade FROM CadCli c"
+                                 " JOIN CadMunNfe m ON m.Auto = c.AutoCadMunNfe WHERE c.NomeCli = 'CALDEIRARIA MODELO S/A'");
+    g->cliente = linha.section('|', 0, 0).toInt();
+    EXPECT_EQ(linha.section('|', 1), "Campinas|SP|3509502");
+}
+
+} // namespace
