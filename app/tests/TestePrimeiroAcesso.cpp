@@ -57,6 +57,9 @@ struct Loja {
     int empresa = 0;
     int grupo = 0;
     int cliente = 0;
+    int grupoMaquina = 0;
+    int grupoProduto = 0;
+    QString produto;
 };
 Loja* g = nullptr;
 
@@ -163,6 +166,14 @@ protected:
             throw testkit::FalhaTela(
                 QStringLiteral("%1 não abriu %2; caixas: %3").arg(item, form, ctx().dialogos.Textos().join(" | ")).toStdString());
         return TelaTeste(*w, *g->ctx);
+    }
+    // A form the program opened inside the main window by itself (a button's register).
+    static TelaTeste FormAberto(const QString& form)
+    {
+        for (QMdiSubWindow* s : g->principal->AreaFormularios()->subWindowList())
+            if (s->widget() && s->widget()->objectName() == form)
+                return TelaTeste(*s->widget(), *g->ctx);
+        throw testkit::FalhaTela(QStringLiteral("%1 não está aberto").arg(form).toStdString());
     }
     static void Fecha(TelaTeste& tela)
     {
@@ -351,6 +362,102 @@ TEST_F(PrimeiroAcesso, ClienteComCidade)
                                  " JOIN CadMunNfe m ON m.Auto = c.AutoCadMunNfe WHERE c.NomeCli = 'CALDEIRARIA MODELO S/A'");
     g->cliente = linha.section('|', 0, 0).toInt();
     EXPECT_EQ(linha.section('|', 1), "Campinas|SP|3509502");
+}
+
+// 4. The maker again: a fiscal class, the raw material (sheet steel with its weight data) and the
+// customer's finished product.
+TEST_F(PrimeiroAcesso, MateriaPrimaEProdutoAcabado)
+{
+    ASSERT_TRUE(Entra(QStringLiteral("YEM"), QStringLiteral("TRAMPOLEX4")));
+    {
+        auto tela = AbrePeloMenu("MnuClaFis", "FrmCadClaFis");
+        tela.Clica("CmdAdicionar");
+        tela.Digita("Text_0", "7308.90.10");
+        tela.Digita("Text_1", "ESTRUTURAS METALICAS");
+        tela.Digita("Text_2", "5");
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        Fecha(tela);
+    }
+    g->grupoProduto = Texto("SELECT min(ID_Gru) FROM CadGruH WHERE Pai = 0").toInt();
+    {
+        auto tela = AbrePeloMenu("mnMat", "FrmCadMP");
+        tela.Clica("CmdAdicionar");
+        tela.Digita("Text_0", "MP-CH3");
+        tela.Digita("Text_1", "CHAPA ACO 1020 3MM");
+        auto& tipo = tela.Controle<QComboBox>("DbTipoPro");
+        tipo.setCurrentIndex(tipo.findData(1));
+        Escolhe(tela, "CtrlUnidade", "KG");
+        Escolhe(tela, "CtrlGruH", QString::number(g->grupoProduto));
+        tela.Digita("Text_10", "8,50");
+        // the weight data: specific weight and the sheet's width, length and thickness (mm)
+        tela.Digita("Text_4", "7,85");
+        tela.Digita("Text_5", "1000");
+        tela.Digita("Text_6", "2000");
+        tela.Digita("Text_7", "3");
+        Foto(QStringLiteral("07-materia-prima"));
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        Fecha(tela);
+    }
+    EXPECT_EQ(Linhas("SELECT TipoProduto, Unidade, precus, coeficiente, largura, comprimento, altura FROM CadPro"
+                     " WHERE Codigo = 'MP-CH3'"),
+              "1|KG|8.5|7.85|1000|2000|3");
+    {
+        auto tela = AbrePeloMenu("MnuProAca", "FrmCadProAca");
+        tela.Clica("CmdAdicionar");
+        Escolhe(tela, "CtrlCli", QString::number(g->cliente));
+        tela.Digita("Text_0", "DES-SUP-100");
+        tela.Digita("Text_1", "A");
+        tela.Digita("Text_2", "SUPORTE SOLDADO");
+        tela.Digita("Text_3", "150,00");
+        Escolhe(tela, "CtrlUnidade", "PC");
+        Escolhe(tela, "CtrlGrupo", QString::number(g->grupoProduto));
+        Escolhe(tela, "CtrlClaFis", "7308.90.10");
+        Foto(QStringLiteral("08-produto-acabado"));
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        // the product's code is the program's next number
+        g->produto = tela.Texto("Text_5");
+        Fecha(tela);
+    }
+    EXPECT_FALSE(g->produto.isEmpty());
+    EXPECT_EQ(Linhas("SELECT TipoProduto, Cliente, Ref, Unidade, Avista FROM CadPro WHERE Codigo = ?", {g->produto}),
+              QStringLiteral("3|%1|DES-SUP-100|PC|150").arg(g->cliente));
+}
+
+// 5. A machine group, a workstation in it with two shifts, and its calendar: weekends off and a
+// holiday.
+TEST_F(PrimeiroAcesso, PostoTurnosECalendario)
+{
+    {
+        auto posto = AbrePeloMenu("mnPosto", "FrmCadPosto");
+        posto.Clica("CmdGrupo");
+        {
+            auto grupo = FormAberto("FrmCadGrupo");
+            grupo.Clica("CmdAdicionar");
+            grupo.Digita("Text_1", "DOBRADEIRAS");
+            grupo.Clica("CmdAdicionar");
+            EXPECT_EQ(grupo.Mensagens(), QStringList{});
+            Fecha(grupo);
+        }
+        g->grupoMaquina = Texto("SELECT Codigo FROM CadGruMaq WHERE Descricao = 'DOBRADEIRAS'").toInt();
+        ASSERT_GT(g->grupoMaquina, 0);
+        posto.Clica("CmdAdicionar");
+        posto.Digita("Text_0", "DOB-01");
+        posto.Digita("Text_1", "DOBRADEIRA CNC 01");
+        Escolhe(posto, "CtrlEmp", QString::number(g->empresa));
+        Escolhe(posto, "CtrlGrupo", QString::number(g->grupoMaquina));
+        posto.Digita("Text_7", "120,00");
+        posto.Digita("Text_2", "2");
+        posto.Digita("Text_11", "16");
+        Foto(QStringLiteral("09-posto"));
+        posto.Clica("CmdAdicionar");
+        EXPECT_EQ(posto.Mensagens(), QStringList{});
+        Fecha(posto);
+    }
+    EXPECT_EQ(Linhas("SELECT Tipo, Custo, Turno, Horas FROM CadPosto WHERE Codigo = 'DOB-01'"),
+              QStringLiteral("%1|120|2|16").arg(g->grupoMaquina));
 }
 
 } // namespace
