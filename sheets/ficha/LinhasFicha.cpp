@@ -1187,9 +1187,13 @@ bool LinhasFicha::DefineOrdem(int linha, const QVariant& texto)
     }
     DBFunc& db = m_ficha.Banco();
     try {
+        // The shift of the others and the line's own order are one unit: never two operations
+        // left with one number by a failure between them.
+        GuardaTransacao transacao(db);
         const qint32 nr = NrOrc();
         const QVariant antigo =
-            db.ConsultaValor(QStringLiteral("SELECT par10 FROM caditemorc WHERE auto = ?"), {chave}).ValorOuLanca();
+            db.ConsultaValor(QStringLiteral("SELECT par10 FROM caditemorc WHERE auto = ? FOR UPDATE"), {chave})
+                .ValorOuLanca();
         const double novo = RetornaNumero(texto);
         const bool ocupado =
             db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caditemorc WHERE nrorc = ? AND tipo = 'PT'"
@@ -1212,6 +1216,8 @@ bool LinhasFicha::DefineOrdem(int linha, const QVariant& texto)
         }
         db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = ? WHERE auto = ?"), {novo, chave})
             .ValorOuLanca();
+        if (!transacao.Confirma())
+            return false;
     } catch (...) {
         Reporta(QString());
         return false;
@@ -1234,9 +1240,11 @@ void LinhasFicha::RemontaOrdem()
         return;
     DBFunc& db = m_ficha.Banco();
     try {
+        // Every line renumbered or none: the operations are read locked and written in one unit.
+        GuardaTransacao transacao(db);
         const QVector<QVector<QVariant>> linhas = db.ConsultaLinhas(
             QStringLiteral("SELECT auto FROM caditemorc WHERE nrorc = ? AND tipo = 'PT'"
-                           " ORDER BY par10 NULLS FIRST, auto"),
+                           " ORDER BY par10 NULLS FIRST, auto FOR UPDATE"),
             {NrOrc()});
         if (linhas.isEmpty())
             return;
@@ -1244,8 +1252,11 @@ void LinhasFicha::RemontaOrdem()
             db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = ? WHERE auto = ?"),
                                 {m_intervalo * (i + 1), linhas[i].value(0)})
                 .ValorOuLanca();
+        if (!transacao.Confirma())
+            return;
     } catch (...) {
         Reporta(QString());
+        return;
     }
     AposSalvarItem(13, false);
 }

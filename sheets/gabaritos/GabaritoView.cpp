@@ -9,8 +9,10 @@
 #include "core/base/Twips.h"
 #include "core/base/vbscript/ErroVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/dados/TiposDados.h"
 #include "formkit/EntradaTipada.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QAction>
@@ -174,6 +176,7 @@ void GabaritoView::Carrega(qint32 AutoGabarito, qint32 AutoItem, bool SomenteLei
         m_autoItem = AutoItem;
         m_inserir = true;
         m_carregado = true;
+        m_lidos.clear();
         m_tabela.clear();
         m_campoFiltro.clear();
         m_descricao.clear();
@@ -504,6 +507,7 @@ int GabaritoView::PreencheCampos(bool lookups)
             if (c.campo.isEmpty() || (c.lookup != nullptr) != lookups)
                 continue;
             const QVariant v = rs->Value(c.campo);
+            m_lidos.insert(c.campo.toLower(), v);
             const QString texto = v.isNull() ? QString() : RuntimeVB::TextoDe(v);
             if (c.lookup)
                 c.lookup->setCodigo(texto);
@@ -657,6 +661,42 @@ void GabaritoView::ExecutaComando(int k)
     setEnabled(true);
 }
 
+std::optional<QHash<QString, QVariant>> GabaritoView::LeLinha(DBFunc& db, bool paraGravar) const
+{
+    QStringList colunas, sql;
+    for (const Campo& c : m_campos)
+        if (!c.campo.isEmpty() && !colunas.contains(c.campo, Qt::CaseInsensitive)) {
+            colunas << c.campo;
+            sql << db.NomeSql(c.campo);
+        }
+    if (colunas.isEmpty())
+        return QHash<QString, QVariant>();
+    const RecordsetPtr rs = db.ConsultaRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1%4")
+                                                     .arg(sql.join(QStringLiteral(", ")), db.NomeSql(m_tabela),
+                                                          db.NomeSql(m_campoFiltro),
+                                                          paraGravar ? QStringLiteral(" FOR UPDATE") : QString()),
+                                                 {m_autoItem})
+                                .ValorOuLanca();
+    if (rs->RecordCount() == 0)
+        return std::nullopt;
+    rs->MoveFirst();
+    QHash<QString, QVariant> linha;
+    for (const QString& c : colunas)
+        linha.insert(c.toLower(), rs->Value(c));
+    return linha;
+}
+
+bool GabaritoView::LinhaComoLida(DBFunc& db) const
+{
+    const auto atual = LeLinha(db, true);
+    if (!atual)
+        return false;
+    for (auto it = atual->constBegin(); it != atual->constEnd(); ++it)
+        if (!ValoresLogIguais(it.value(), m_lidos.value(it.key())))
+            return false;
+    return true;
+}
+
 QString GabaritoView::Resposta(const Campo& c) const
 {
     return c.lookup ? c.lookup->Codigo() : TextoDe(c.editor);
@@ -693,6 +733,7 @@ void GabaritoView::Salvar()
     if (cancelar || m_campos.isEmpty() || m_tabela.isEmpty())
         return;
     Ampulheta ampulheta;
+    bool alteradaPorOutro = false;
     try {
         DBFunc& db = Db();
         db.RemoveAll();
@@ -700,26 +741,52 @@ void GabaritoView::Salvar()
             Q_EMIT AntesInserir();
             ExecutaFormulas();
         }
-        db.RemoveAll();
-        for (const Campo& c : m_campos) {
-            if (c.campo.isEmpty())
-                continue;
-            const QString valor = Resposta(c);
-            db.Add(c.campo, valor.isEmpty() ? QVariant() : QVariant(valor), true, false, true);
-        }
+        const auto estagia = [this, &db] {
+            db.RemoveAll();
+            for (const Campo& c : m_campos) {
+                if (c.campo.isEmpty())
+                    continue;
+                const QString valor = Resposta(c);
+                db.Add(c.campo, valor.isEmpty() ? QVariant() : QVariant(valor), true, false, true);
+            }
+        };
         if (m_inserir) {
+            estagia();
             const QVariant novo = db.Insert(m_tabela, m_campoFiltro);
             if (novo.toLongLong() <= 0)
                 return;
             m_autoItem = novo.toInt();
             Q_EMIT AposInserir();
         } else {
-            if (!db.Update(m_tabela, db.NomeSql(m_campoFiltro) + QStringLiteral(" = ") + db.LiteralInteiro(m_autoItem)))
-                return;
-            Q_EMIT AposSalvar();
+            // Another workstation may have changed the line since it was read (its order among
+            // them, hidden here): the row is written only while it still holds what was read,
+            // checked with the row locked.
+            GuardaTransacao transacao(db);
+            if (!LinhaComoLida(db)) {
+                alteradaPorOutro = true;
+            } else {
+                estagia();
+                if (!db.Update(m_tabela,
+                               db.NomeSql(m_campoFiltro) + QStringLiteral(" = ") + db.LiteralInteiro(m_autoItem)))
+                    return;
+                // What this save left is what the next one must still find.
+                if (const auto gravada = LeLinha(db, false))
+                    m_lidos = *gravada;
+                if (!transacao.Confirma())
+                    return;
+                Q_EMIT AposSalvar();
+            }
         }
     } catch (...) {
         Reporta(QStringLiteral(".Salva"));
+        return;
+    }
+    if (alteradaPorOutro) {
+        Db().RemoveAll();
+        m_ctx.dialogos->Mensagem(
+            QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."),
+            Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        Atualiza();
     }
 }
 

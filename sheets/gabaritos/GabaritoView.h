@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class ContextoSistema;
 class CtrlText;
@@ -83,6 +84,11 @@ private:
     void AjustaRotulos();
     // The fields' values from the row: 1 read, 0 no such row (or the read failed), -1 nothing to read.
     int PreencheCampos(bool lookups);
+    // The bound columns of the row as the server holds them now (locked for this transaction
+    // with paraGravar); nullopt when the row is gone.
+    std::optional<QHash<QString, QVariant>> LeLinha(DBFunc& db, bool paraGravar) const;
+    // Whether the row still holds what the panel read.
+    bool LinhaComoLida(DBFunc& db) const;
     void AbreLookups();
     QString MontaConsulta(const QString& sql, const QString& variaveis) const;
     void ExecutaFormulas();
@@ -111,6 +117,9 @@ private:
     QString m_tabela, m_campoFiltro, m_descricao;
     // The template's fields (CadCampo) as this load read them, for the name check and the build.
     std::shared_ptr<class Recordset> m_definicao;
+    // The bound columns of the row shown as the load read them (lower-case names): a save writes
+    // only over a row that still holds them.
+    QHash<QString, QVariant> m_lidos;
     qint32 m_autoItem = 0;
     bool m_inserir = false;
     bool m_locked = false;

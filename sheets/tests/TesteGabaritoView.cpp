@@ -2,6 +2,7 @@
 // database and templates of the tests' own.
 #include "SuiteSheets.h"
 
+#include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ControleDadosVB.h"
@@ -399,6 +400,76 @@ TEST_F(GabaritoViewTeste, GabaritoInexistenteDaPainelVazioQueNadaGrava)
 }
 
 // A template of the test's own: the answer types, automatic placing, Variaveis and commands.
+// Two workstations on one line: the panel writes the line only while it still holds what the
+// panel read (the hidden order included); otherwise it says so, writes nothing and reads the
+// line again. A column the template does not bind is no concern of the panel.
+TEST_F(GabaritoViewTeste, LinhaAlteradaPorOutroNaoEhSobrescrita)
+{
+    Sql("INSERT INTO cadposto (codigo, descricao) VALUES ('P1', 'Laser')");
+    auto outro = AbreOutro();
+    GabaritoView& g = *form->GbPosto;
+    int salvos = 0;
+    QObject::connect(&g, &GabaritoView::AposSalvar, [&] { ++salvos; });
+    const QString recusa = "Não é possível salvar esse registro devido ter sido alterado por outro usuário.";
+    struct Caso {
+        const char* nome;
+        const char* outroGrava; // what the other workstation writes meanwhile (%1: the line)
+        bool recusada;
+        const char* linha;      // par2:par10:par26 afterwards, read by a third connection
+        const char* setupVisto; // the panel's setup box afterwards
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"nobody else wrote", nullptr, false, "45:1:<nulo>", "45"},
+        {"the hidden order moved", "UPDATE caditemorc SET par10 = 7 WHERE auto = %1", true, "30:7:<nulo>", "30"},
+        {"the setup changed", "UPDATE caditemorc SET par2 = 12 WHERE auto = %1", true, "12:1:<nulo>", "12"},
+        {"a column the panel does not show", "UPDATE caditemorc SET par26 = 5 WHERE auto = %1", false, "45:1:5", "45"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM caditemorc");
+        const int linha = Valor("INSERT INTO caditemorc (nrorc, tipo, par1, par2, par3, par4, par6, par7, par8,"
+                                " par10) VALUES (1, 'PT', 'P1', 30, 10, 2, 2, 7.5, 90, 1) RETURNING auto")
+                              .toInt();
+        g.Carrega(-1, linha);
+        ASSERT_FALSE(g.Inserir());
+        if (c.outroGrava)
+            ASSERT_TRUE(outro->ExecutaComando(QString::fromUtf8(c.outroGrava).arg(linha)));
+        salvos = 0;
+        tela->Digita("TxtResposta_1", "45");
+        g.findChild<QPushButton*>("CmdOK")->click();
+        EXPECT_EQ(tela->Mensagens(), c.recusada ? QStringList{recusa} : QStringList{});
+        EXPECT_EQ(salvos, c.recusada ? 0 : 1);
+        auto terceiro = AbreOutro();
+        EXPECT_EQ(RuntimeVB::TextoDe(terceiro
+                                         ->ConsultaValor(QStringLiteral("SELECT concat_ws(':', par2, par10,"
+                                                                        " coalesce(par26::text, '<nulo>'))"
+                                                                        " FROM caditemorc WHERE auto = ?"),
+                                                         {linha})
+                                         .ValorOuLanca()),
+                  QLatin1String(c.linha));
+        EXPECT_EQ(Caixa(g, "TxtSetup").text(), QLatin1String(c.setupVisto)) << "the panel shows the line as it is";
+        EXPECT_FALSE(g.Inserir());
+        // Saved or read again, the panel's next save goes through.
+        tela->Digita("TxtResposta_1", "50");
+        g.findChild<QPushButton*>("CmdOK")->click();
+        EXPECT_EQ(tela->Mensagens(), QStringList{});
+        EXPECT_EQ(Texto(QStringLiteral("SELECT par2 FROM caditemorc WHERE auto = %1").arg(linha)), "50");
+    }
+    // A line deleted meanwhile is not written back either.
+    const int linha = Valor("INSERT INTO caditemorc (nrorc, tipo, par1, par2, par3, par4, par6, par8, par10) VALUES"
+                            " (1, 'PT', 'P1', 30, 10, 2, 2, 90, 1) RETURNING auto")
+                          .toInt();
+    g.Carrega(-1, linha);
+    ASSERT_TRUE(outro->ExecutaComando(QStringLiteral("DELETE FROM caditemorc WHERE auto = %1").arg(linha)));
+    tela->Digita("TxtResposta_1", "45");
+    g.findChild<QPushButton*>("CmdOK")->click();
+    EXPECT_EQ(tela->Mensagens(), QStringList{recusa});
+    EXPECT_EQ(Conta("caditemorc", QStringLiteral("auto = %1").arg(linha)), 0);
+    EXPECT_TRUE(g.Inserir()) << "read again: the line is no more";
+}
+
 class GabaritoProprioTeste : public GabaritoViewTeste {
 protected:
     void SetUp() override

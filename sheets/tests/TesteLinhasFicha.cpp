@@ -4,6 +4,7 @@
 // the guard, the saved layouts and the drawing files.
 #include "SuiteSheets.h"
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/RuntimeVB.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/RegistroFormkit.h"
@@ -921,4 +922,66 @@ TEST_F(LinhasFichaTeste, GanchoDoLookupUmaVezPorEscolha)
         c.setCodigo(dois);
         EXPECT_EQ(vistos(), um + " " + dois) << "the same record again is no pick";
     }
+}
+
+// A reorder fails half-way (the server refuses the second write: a trigger here, a dropped
+// connection at a workstation): the orders stay as they were, never two operations with one
+// number. Read back by another connection.
+TEST_F(LinhasFichaTeste, ReordenacaoQueFalhaNoMeioNadaMuda)
+{
+    semente->ParametrosTez({{"IntervaloPostosFicha", 10}});
+    Operacao("LASER", "10");
+    Operacao("PRENSA", "20");
+    const int tig = Operacao("TIG", "30");
+    // The moved line is written last when its order is typed; the renumbering writes the lines in
+    // order, the last one last.
+    Sql(QStringLiteral("CREATE OR REPLACE FUNCTION recusa_ordem() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                       " IF NEW.auto = %1 AND NEW.par10 IS DISTINCT FROM OLD.par10 THEN"
+                       " RAISE EXCEPTION 'conexão perdida'; END IF; RETURN NEW; END $$;"
+                       " DROP TRIGGER IF EXISTS trg_recusa_ordem ON caditemorc;"
+                       " CREATE TRIGGER trg_recusa_ordem BEFORE UPDATE ON caditemorc FOR EACH ROW"
+                       " EXECUTE FUNCTION recusa_ordem()")
+            .arg(tig));
+    auto t = Abre();
+    auto outro = AbreOutro();
+    const auto ordens = [&] {
+        return RuntimeVB::TextoDe(
+            outro
+                ->ConsultaValor(QStringLiteral("SELECT string_agg(par1 || '=' || coalesce(par10::text, '-'), ' '"
+                                               " ORDER BY auto) FROM caditemorc WHERE nrorc = 100 AND tipo = 'PT'"))
+                .ValorOuLanca());
+    };
+    ModeloLinhas* pt = L(t).Modelo(T::PT);
+    const int ordem = pt->Coluna("Par10");
+    struct Caso {
+        const char* nome;
+        std::function<bool()> faz;
+    };
+    const Caso casos[] = {
+        {"the third typed 10", [&] { return pt->setData(pt->index(2, ordem), QStringLiteral("10")); }},
+        {"renumbered",
+         [&] {
+             Sql("ALTER TABLE caditemorc DISABLE TRIGGER trg_recusa_ordem; UPDATE caditemorc SET par10 = CASE par1"
+                 " WHEN 'LASER' THEN 1 WHEN 'PRENSA' THEN 2 ELSE 3 END; ALTER TABLE caditemorc ENABLE TRIGGER"
+                 " trg_recusa_ordem");
+             L(t).AtualizaPosto();
+             t.Responde("Deseja remontar campo Ordem?", R::Sim);
+             L(t).DuploClique(T::PT, ordem);
+             return true;
+         }},
+    };
+    const QString antes[] = {"LASER=10 PRENSA=20 TIG=30", "LASER=1 PRENSA=2 TIG=3"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        ApagaCarimbo();
+        const bool aceito = casos[i].faz();
+        if (i == 0)
+            EXPECT_FALSE(aceito);
+        EXPECT_EQ(ordens(), antes[i]);
+        EXPECT_EQ(Carimbo(), "-");
+        const QStringList m = t.Mensagens();
+        EXPECT_TRUE(!m.isEmpty() && m.last().contains("conexão perdida")) << qPrintable(m.join(" | "));
+        EXPECT_FALSE(db->TransacaoAtiva()) << "nothing left open";
+    }
+    Sql("DROP TRIGGER trg_recusa_ordem ON caditemorc");
 }
