@@ -20,6 +20,7 @@
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/FrmFicha.h"
 #include "sheets/ficha/LinhasFicha.h"
+#include "testkit/Concorrente.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
@@ -1231,4 +1232,45 @@ TEST_F(EditorFicha, GanchosDoClienteEDaEmpresaUmaVezPorEscolha)
     t.Responde("Deseja realmente cancelar a adição desta ficha?", R::Sim);
     t.Tecla("Text_4", Qt::Key_Escape);
     t.Mensagens();
+}
+
+// Two workstations start new sheets at once: each number comes from the counter, taken under its
+// lock when the sheet is started (the second waits while a third connection holds the counter),
+// never the largest plus one; both sheets save under their own numbers with their own lines.
+TEST_F(EditorFicha, DuasFichasNovasAoMesmoTempo)
+{
+    Sql("UPDATE cadpartez SET ultficha = 500");
+    Ficha(900, "D-900"); // a larger number already in use does not steer the counter
+    auto t = Abre();
+    // A third connection holds the counter: the other workstation's new sheet waits for it.
+    auto trava = AbreOutro();
+    trava->BenginTrans();
+    trava->ExecutaInstrucao("SELECT ultficha FROM cadpartez FOR UPDATE").ValorOuLanca();
+    testkit::Concorrente outra([this] {
+        auto d = AbreOutro();
+        const QVariant nr = d->ConsultaValor("SELECT novocodficha()").ValorOuLanca();
+        d->ExecutaInstrucao("INSERT INTO cadficha (nrorc, cliente, desenho, denominacao, quant, data, frete, tipo,"
+                            " empresa) VALUES (?, 11, 'D-B', 'DELES', 1, '2026-03-04', '0', 0, 1)",
+                            {nr})
+            .ValorOuLanca();
+        d->ExecutaInstrucao("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (?, 'PT', 3)", {nr}).ValorOuLanca();
+        return nr;
+    });
+    testkit::EsperaTravar(*db, outra);
+    EXPECT_FALSE(outra.Pronto());
+    trava->RollBackTrans();
+    const int deles = outra.Espera().toInt();
+    EXPECT_EQ(deles, 501);
+    // This workstation starts its sheet meanwhile and saves it after the other's.
+    t.Clica("CmdAdicionar");
+    const int nosso = t.Texto("LblNr").toInt();
+    EXPECT_EQ(nosso, 502);
+    Sql(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (%1, 'PT', 5)").arg(nosso));
+    Preenche(t);
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Cad(t).Modo(), 0);
+    EXPECT_EQ(Texto("SELECT string_agg(f.nrorc || ':' || f.denominacao || ':' || coalesce(i.par7::text, '-'), ' '"
+                    " ORDER BY f.nrorc) FROM cadficha f LEFT JOIN caditemorc i ON i.nrorc = f.nrorc"),
+              QStringLiteral("%1:DELES:3 %2:SUPORTE:5 900:PECA 900:-").arg(deles).arg(nosso));
 }
