@@ -11,6 +11,9 @@ public:
     static constexpr long E_FAIL = -2147467259;                  // 0x80004005: generic failure
     static constexpr long DB_E_ERRORSINCOMMAND = -2147217900;    // 0x80040E14: invalid object or statement
     static constexpr long DB_E_INTEGRITYVIOLATION = -2147217873; // 0x80040E2F: constraint refused the row
+    // 0x80040E21: a value that does not fit its column, refused before it was sent; the
+    // description is the message for the clerk (the column's display name and its limit).
+    static constexpr long E_VALORCOLUNA = -2147217887;
 
     ErroSistema() = default;
     ErroSistema(long numero, QString descricao, QString origem = {}, QString estadoSql = {})

@@ -38,6 +38,21 @@ QString Acha(const QString& texto, const char* padrao)
 QString MensagemRestricao(const ErroSistema& erro)
 {
     const QString& t = erro.Descricao;
+    // refused before it was sent: the description is already the clerk's message
+    if (erro.Numero == ErroSistema::E_VALORCOLUNA)
+        return t;
+    // A value past its column that reached the server by a way that does not check first.
+    if (erro.EstadoSql == QLatin1String("23514")) {
+        const QString restricao = Acha(t, R"re(violates check constraint "([^"]+)")re").toLower();
+        static const QRegularExpression tamanho(QStringLiteral("^(.+)_tam(\\d+)$"));
+        if (const auto m = tamanho.match(restricao); m.hasMatch())
+            return QStringLiteral("Não foi possível gravar: o campo %1 aceita no máximo %2 caracteres.")
+                .arg(m.captured(1), m.captured(2));
+    }
+    if (erro.EstadoSql == QLatin1String("22001"))
+        return QStringLiteral("Não foi possível gravar: um texto informado é mais longo do que o seu campo aceita.");
+    if (erro.EstadoSql == QLatin1String("22003"))
+        return QStringLiteral("Não foi possível gravar: um valor informado está fora do limite do seu campo.");
     if (erro.EstadoSql == QLatin1String("23503")) {
         // a row others still refer to
         const QString usada = Acha(t, R"re(violates foreign key constraint "[^"]+" on table "([^"]+)")re");

@@ -3,6 +3,7 @@
 #include "core/base/Dialogos.h"
 #include "core/base/DicionarioTexto.h"
 #include "core/dados/DBFuncCol.h"
+#include "core/dados/FormatoColuna.h"
 #include "core/dados/Recordset.h"
 #include "core/dados/ResultadoBanco.h"
 #include "core/dados/TiposDados.h"
@@ -249,6 +250,16 @@ public:
     // A column default written for the old server, in this server's SQL.
     QString TraduzPadrao(const QString& Default) const;
     QString RetornaPropriedadesCampo(const QString& Tabela, const QString& Campo, bool Nome);
+    // What a table's column stores (type, length, range) with its display name; an unknown column
+    // gives a FormatoColuna of class Outra, which refuses nothing.
+    FormatoColuna FormatoDaColuna(const QString& Tabela, const QString& Campo);
+    // Before a write of a value a clerk gave: empty when it fits the column, else the message
+    // that names the column (Rotulo, else its display name) and its limit (FormatoColuna::Recusa).
+    // Every staged write and every
+    // recordset write-back refuses what the server would refuse the same way (ErroSistema
+    // E_VALORCOLUNA with that message), so the server's text never reaches a clerk.
+    QString RecusaValor(const QString& Tabela, const QString& Campo, const QVariant& Valor,
+                        const QString& Rotulo = QString());
     bool CriaIndice(const QString& Tabela, const QString& Colunas, bool Unico = false, bool ChavePrimaria = false,
                     const QString& Include = QString());
     // The statement by which CriaIndice creates a missing index (ChavePrimaria: the unique index
@@ -311,6 +322,8 @@ private:
         QString tipo;      // server type name (int4, numeric, timestamp, citext, ...)
         bool identidade = false;
         bool naoNulo = false;
+        int tamanho = 0; // a text's length (its type's or its length check's); 0: none
+        int precisao = 0, escala = 0; // numeric(precisao, escala); 0: none
     };
     // clang-format on
 
@@ -349,6 +362,9 @@ private:
     const QVector<ColunaTabela>& ColunasTabela(const QString& tabela);
     void EsqueceColunas(const QString& tabela = QString());
     QVariant ValorParaColuna(const QVariant& valor, const QString& tabela, const QString& campo);
+    // Throws E_VALORCOLUNA with the clear message when the server would refuse valor for the column.
+    void RecusaForaDaColuna(const QVariant& valor, const QString& tabela, const QString& campo,
+                            const ColunaTabela& coluna);
     QString IdentidadeTabela(const QString& tabela);
     QStringList ChavePrimaria(const QString& tabela);
     // Column list in normal form of each index of a table, with its flags.

@@ -142,14 +142,31 @@ const QVector<DBFunc::ColunaTabela>& DBFunc::ColunasTabela(const QString& tabela
             if (!chave.contains(QChar(0))
                 && q.exec(QStringLiteral(
                               "SELECT a.attname, CASE WHEN t.typtype = 'd' THEN bt.typname ELSE t.typname END, "
-                              "a.attidentity <> '', a.attnotnull "
+                              "a.attidentity <> '', a.attnotnull, "
+                              "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, "
+                              // the length a text column keeps by a check of its own or of its domain
+                              "(SELECT min(substring(pg_get_constraintdef(k.oid) FROM "
+                              "'char_length\\(.*\\) <= ([0-9]+)')::int) FROM pg_constraint k WHERE k.contype = 'c' "
+                              "AND ((k.conrelid = c.oid AND k.conkey = ARRAY[a.attnum]) OR k.contypid = a.atttypid)) "
                               "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                               "JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_type bt ON bt.oid = t.typbasetype "
                               "WHERE c.oid = to_regclass(%1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
                               .arg(LiteralTexto(chave))))
-                while (q.next())
-                    cols.append(
-                        {q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(), q.value(3).toBool()});
+                while (q.next()) {
+                    ColunaTabela col{q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(),
+                                     q.value(3).toBool()};
+                    // the type modifier: varchar(n) and bpchar(n) hold n + 4, numeric(p, s) (p << 16 | s) + 4
+                    const int modificador = q.value(4).toInt() - 4;
+                    if (modificador >= 0 && (col.tipo == QLatin1String("varchar") || col.tipo == QLatin1String("bpchar")))
+                        col.tamanho = modificador;
+                    else if (modificador >= 0 && col.tipo == QLatin1String("numeric")) {
+                        col.precisao = (modificador >> 16) & 0xffff;
+                        col.escala = modificador & 0xffff;
+                    }
+                    if (!q.value(5).isNull() && (col.tamanho == 0 || q.value(5).toInt() < col.tamanho))
+                        col.tamanho = q.value(5).toInt();
+                    cols.append(col);
+                }
         } else {
             // PRAGMA takes no parameters; the name is checked to be a plain identifier first.
             static const QRegularExpression id(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -205,6 +222,52 @@ QString DBFunc::IdentidadeTabela(const QString& tabela)
     return QString();
 }
 
+FormatoColuna DBFunc::FormatoDaColuna(const QString& Tabela, const QString& Campo)
+{
+    for (const auto& c : ColunasTabela(Tabela))
+        if (c.nome.compare(Campo.trimmed(), Qt::CaseInsensitive) == 0) {
+            FormatoColuna f = FormatoColuna::DoTipoServidor(Campo.trimmed(), c.tipo, c.tamanho, c.precisao, c.escala);
+            const QString nome = RetornaPropriedadesCampo(Tabela, c.nome, true).trimmed();
+            if (!nome.isEmpty())
+                f.rotulo = nome;
+            return f;
+        }
+    FormatoColuna f;
+    f.campo = f.rotulo = Campo.trimmed();
+    return f;
+}
+
+QString DBFunc::RecusaValor(const QString& Tabela, const QString& Campo, const QVariant& Valor, const QString& Rotulo)
+{
+    // The display name is read only for a value refused.
+    for (const auto& c : ColunasTabela(Tabela))
+        if (c.nome.compare(Campo.trimmed(), Qt::CaseInsensitive) == 0) {
+            FormatoColuna f = FormatoColuna::DoTipoServidor(Campo.trimmed(), c.tipo, c.tamanho, c.precisao, c.escala);
+            if (f.Recusa(Valor).isEmpty())
+                return QString();
+            if (!Rotulo.trimmed().isEmpty())
+                f.rotulo = Rotulo.trimmed();
+            else
+                f = FormatoDaColuna(Tabela, Campo);
+            return f.Recusa(Valor);
+        }
+    return QString();
+}
+
+void DBFunc::RecusaForaDaColuna(const QVariant& valor, const QString& tabela, const QString& campo,
+                                const ColunaTabela& coluna)
+{
+    const FormatoColuna f = FormatoColuna::DoTipoServidor(campo.trimmed(), coluna.tipo, coluna.tamanho,
+                                                          coluna.precisao, coluna.escala);
+    if (f.RecusaServidor(valor).isEmpty())
+        return;
+    FormatoColuna nomeado = f;
+    const QString nome = RetornaPropriedadesCampo(tabela, coluna.nome, true).trimmed();
+    if (!nome.isEmpty())
+        nomeado.rotulo = nome;
+    throw ErroSistema(ErroSistema::E_VALORCOLUNA, nomeado.RecusaServidor(valor), tabela + QLatin1Char('.') + campo);
+}
+
 // A value as the column stores it, as the old provider converted a typed field assignment:
 // texts into numbers and dates by the regional settings, True as 1, a fraction into an integer
 // column truncated.
@@ -213,14 +276,15 @@ QVariant DBFunc::ValorParaColuna(const QVariant& valor, const QString& tabela, c
     if (!valor.isValid() || valor.isNull())
         return QVariant();
     QString tipo;
-    for (const auto& c : ColunasTabela(tabela))
-        if (c.nome.compare(campo, Qt::CaseInsensitive) == 0) {
-            tipo = c.tipo;
-            break;
-        }
     const int id = valor.typeId();
     if (id == QMetaType::QString)
         RecusaCaractereNulo(valor.toString());
+    for (const auto& c : ColunasTabela(tabela))
+        if (c.nome.compare(campo, Qt::CaseInsensitive) == 0) {
+            tipo = c.tipo;
+            RecusaForaDaColuna(valor, tabela, campo, c);
+            break;
+        }
     if (tipo.isEmpty()) {
         if (id == QMetaType::Bool)
             return valor.toBool() ? 1 : 0;

@@ -781,6 +781,46 @@ bool ClsCadastro::Form_KeyDown(int tecla, Qt::KeyboardModifiers estado)
     return true;
 }
 
+bool ClsCadastro::ValidaColunas()
+{
+    const bool novo = !m_editando || !m_posicao.isValid();
+    for (const Vinculo& v : m_vinculos) {
+        // the key box shows "NOVO" or a key the engine gives; a label is not typed into
+        if ((m_tipoCodigo != 2 || !novo) && v.campo.compare(m_codigo, Qt::CaseInsensitive) == 0)
+            continue;
+        if (m_naoAtualizaveis.contains(v.campo.toUpper()))
+            continue;
+        QString texto;
+        if (EhCaixa(v.controle))
+            texto = TextoCaixa(v.controle);
+        else if (auto* lk = qobject_cast<CtrlText*>(v.controle))
+            texto = lk->Codigo();
+        else
+            continue;
+        if (texto.trimmed().isEmpty())
+            continue;
+        QString recusa = m_db->RecusaValor(m_tabela, v.campo, texto);
+        if (recusa.isEmpty())
+            continue;
+        // named as the form labels the box, when it does
+        if (m_form)
+            for (const QLabel* l : m_form->findChildren<QLabel*>())
+                if (l->buddy() == v.controle) {
+                    QString rotulo = l->text().remove(QLatin1Char('&')).trimmed();
+                    if (rotulo.endsWith(QLatin1Char(':')))
+                        rotulo.chop(1);
+                    if (!rotulo.isEmpty())
+                        recusa = m_db->RecusaValor(m_tabela, v.campo, texto, rotulo);
+                    break;
+                }
+        Mensagem(recusa);
+        if (v.controle->isVisible() && v.controle->isEnabled())
+            v.controle->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void ClsCadastro::Mensagem(const QString& texto)
 {
     ContextoSistema& ctx = m_db->Contexto();
@@ -815,7 +855,7 @@ bool ClsCadastro::Adiciona()
     }
     bool cancela = false;
     Q_EMIT EvValidaGravar(cancela);
-    if (cancela)
+    if (cancela || !ValidaColunas())
         return false;
     // A failed write returns to browse as well, but is not reported as a save; a record changed
     // by another workstation keeps the input on screen.

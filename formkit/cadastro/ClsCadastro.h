@@ -174,6 +174,9 @@ private:
     void EntraEdicao();
     bool ValidaAlteracaoConcorrente();
     bool GravarCampos(bool& alteradoPorOutro);
+    // Every bound box's text against its column (type, length, range) before anything is written:
+    // the first that does not fit shows its message, takes the focus and refuses the save.
+    bool ValidaColunas();
     void CopiaControles();
     void EstagiaCampos(bool novo);
     qint32 GravaCabecalhoLog();

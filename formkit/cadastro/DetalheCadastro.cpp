@@ -208,6 +208,19 @@ void DetalheCadastro::AvisaConversao(const QString& coluna) const
                                    : QStringLiteral("Informe um número em %1.").arg(rotulo));
 }
 
+bool DetalheCadastro::ConfereColuna(const QString& coluna, const QVariant& valor) const
+{
+    QString rotulo;
+    for (const ClsColuna& c : m_def.colunas)
+        if (c.Nome().compare(coluna, Qt::CaseInsensitive) == 0 && !c.Rotulo().isEmpty())
+            rotulo = c.Rotulo();
+    const QString recusa = m_db.RecusaValor(m_def.tabela, coluna, valor, rotulo);
+    if (recusa.isEmpty())
+        return true;
+    Avisa(recusa);
+    return false;
+}
+
 bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVariant& valor)
 {
     if (linha < 0 || linha >= Linhas())
@@ -220,6 +233,9 @@ bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVaria
         return false;
     }
     if (ValidaCelula && !ValidaCelula(linha, coluna.toLower(), v))
+        return false;
+    // what the form leaves (it may have read the text itself) against the column
+    if (!ConfereColuna(coluna, v))
         return false;
     Linha& l = m_linhas[static_cast<size_t>(linha)];
     const QString k = coluna.toLower();
@@ -253,7 +269,7 @@ bool DetalheCadastro::GravaLinha(int linha, const QVariantMap& valores)
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
         bool ok = false;
         QVariant v = Converte(it.key(), it.value(), ok);
-        if (!ok)
+        if (!ok || !ConfereColuna(it.key(), v))
             return false;
         l.valores.insert(it.key().toLower(), v);
     }

@@ -95,6 +95,9 @@ private:
     void CarregaLookups();
     void Avisa(const QString& texto, bool exclamacao = false) const;
     void AvisaConversao(const QString& coluna) const;
+    // The value against the child table's column (length, range): false, with the message, when
+    // it does not fit.
+    bool ConfereColuna(const QString& coluna, const QVariant& valor) const;
     QVariant GravaLinhaBanco(Linha& l, const QVariantList& mestre, qint32 codAlt);
     // A row written at once, in its own transaction with the form's check: false when refused or
     // failed (said).

@@ -81,15 +81,24 @@ bool ModeloGradeEditavel::setData(const QModelIndex& index, const QVariant& valu
     const Coluna& c = m_colunas[size_t(index.column())];
     const QString texto = value.toString();
     QVariant novo;
-    if (c.numero) {
-        if (!texto.trimmed().isEmpty()) {
-            if (!RuntimeVB::IsNumeric(texto.trimmed())) {
-                if (Aviso)
-                    Aviso(QStringLiteral("Informe um número em %1.").arg(c.titulo));
-                return false;
-            }
-            novo = RuntimeVB::CDbl(texto.trimmed());
+    if (c.numero && !texto.trimmed().isEmpty() && !RuntimeVB::IsNumeric(texto.trimmed())) {
+        if (Aviso)
+            Aviso(QStringLiteral("Informe um número em %1.").arg(c.titulo));
+        return false;
+    }
+    // past the column's length or range: refused before anything is written
+    if (m_db && !m_rs->Tabela().isEmpty() && !texto.trimmed().isEmpty()) {
+        const QString recusa =
+            m_db->RecusaValor(m_rs->Tabela(), c.campo, c.numero ? texto.trimmed() : texto, c.titulo);
+        if (!recusa.isEmpty()) {
+            if (Aviso)
+                Aviso(recusa);
+            return false;
         }
+    }
+    if (c.numero) {
+        if (!texto.trimmed().isEmpty())
+            novo = RuntimeVB::CDbl(texto.trimmed());
     } else if (!texto.isEmpty()) {
         novo = texto;
     }

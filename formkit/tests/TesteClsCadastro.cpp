@@ -3,11 +3,13 @@
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ModuloTextBox.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "formkit/cadastro/ModeloGradeEditavel.h"
 #include "formkit/lookup/CtrlText.h"
 #include "testkit/Concorrente.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -410,6 +412,80 @@ TEST_F(Cadastro, GravacaoQueFalhaNaoDeixaLinhaNemLog)
     EXPECT_TRUE(f.cad.Adiciona());
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
     EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "PERMITIDO");
+}
+
+// A value past its column is refused before anything is written, with the column's limit in words
+// (never the server's text), the focus on its box and the record still in edit mode.
+TEST_F(Cadastro, ValorForaDaColunaRecusadoAntesDeGravar)
+{
+    const struct {
+        int caixa;
+        QString digitado;
+        const char* mensagem;
+    } casos[] = {
+        {1, QString(61, 'N'), "O campo Nome aceita no máximo 60 caracteres; o valor informado tem 61."},
+        {3, QString(401, 'o'), "O campo Observação aceita no máximo 400 caracteres; o valor informado tem 401."},
+        {2, "12345678901,5",
+         "O valor informado em Valor está fora do limite do campo (até 10 dígitos antes da vírgula e 2 depois)."},
+        {2, "1E400", "O valor informado em Valor está fora do limite do campo (até 10 dígitos antes da vírgula e 2 depois)."},
+        {2, "abc", "Informe um número em Valor."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado.left(20).toStdString());
+        ctx->dialogos.Limpa();
+        FormTeste f(*db);
+        auto* rotulo = new QLabel("&Observação:", &f.form);
+        rotulo->setBuddy(f.Text[3]);
+        f.form.show();
+        f.cad.setCodigo("1");
+        f.Digita(c.caixa, c.digitado);
+        EXPECT_FALSE(f.cad.Adiciona());
+        EXPECT_EQ(ctx->dialogos.Textos(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(f.cad.Modo(), ClsCadastro::Edicao);
+        EXPECT_EQ(f.form.focusWidget(), f.Text[c.caixa]);
+        EXPECT_EQ(Valor("SELECT Nome || '/' || Valor || '/' || Obs FROM TesteCad WHERE Codigo = 1").toString(),
+                  "BETA/1.50/primeiro");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0);
+        // corrected, it saves
+        ctx->dialogos.Limpa();
+        f.Digita(c.caixa, c.caixa == 2 ? QStringLiteral("7") : QString(c.caixa == 1 ? 60 : 400, 'x'));
+        EXPECT_TRUE(f.cad.Adiciona());
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+        Sql("UPDATE TesteCad SET Nome = 'BETA', Valor = 1.50, Obs = 'primeiro' WHERE Codigo = 1");
+        Sql("DELETE FROM CadAltDad");
+        Sql("DELETE FROM CadAlt");
+    }
+}
+
+// The grid typed into checks each cell against its column before the write: the caption and the
+// limit in words, the stored value kept; "1E400" in a number cell does not escape the edit.
+TEST_F(Cadastro, GradeEditavelRecusaCelulaForaDaColuna)
+{
+    ModeloGradeEditavel m({{"Nome", "Nome do Item"}, {"Valor", "Valor Unitário", {}, true}}, false);
+    m.DefineRecordset(db->CarregaRecordset("SELECT Codigo, Nome, Valor FROM TesteCad ORDER BY Codigo", false), db.get());
+    QStringList avisos;
+    m.Aviso = [&](const QString& t) { avisos << t; };
+    const struct {
+        int coluna;
+        QString digitado;
+        const char* aviso;
+    } casos[] = {
+        {0, QString(61, 'x'), "O campo Nome do Item aceita no máximo 60 caracteres; o valor informado tem 61."},
+        {1, "1E400", "O valor informado em Valor Unitário está fora do limite do campo (até 10 dígitos antes da vírgula e 2 depois)."},
+        {1, "99999999999", "O valor informado em Valor Unitário está fora do limite do campo (até 10 dígitos antes da vírgula e 2 depois)."},
+        {1, "abc", "Informe um número em Valor Unitário."},
+    };
+    for (const auto& c : casos) {
+        avisos.clear();
+        EXPECT_FALSE(m.setData(m.index(0, c.coluna), c.digitado)) << c.aviso;
+        EXPECT_EQ(avisos, QStringList{QString::fromUtf8(c.aviso)});
+    }
+    EXPECT_EQ(Valor("SELECT Nome || '/' || Valor FROM TesteCad WHERE Codigo = 1").toString(), "BETA/1.50");
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
+    avisos.clear();
+    EXPECT_TRUE(m.setData(m.index(0, 1), "9999999999,5"));
+    EXPECT_TRUE(avisos.isEmpty()) << qPrintable(avisos.join("\n"));
+    EXPECT_EQ(Valor("SELECT Valor::text FROM TesteCad WHERE Codigo = 1").toString(), "9999999999.50");
 }
 
 // The server goes away in the middle of a save: one message with the reason, nothing written,
