@@ -3,6 +3,7 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/PastaPrograma.h"
 #include "core/dados/ServidorLocal.h"
+#include "core/telas/AplicacaoProtegida.h"
 #include "core/telas/DialogosQt.h"
 #include "core/telas/DireitosFormularios.h"
 #include "core/telas/FrmSenha.h"
@@ -86,7 +87,8 @@ void EncerraAoReceberSinal()
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // An exception that escapes an event handler goes to the error report, and the program goes on.
+    AplicacaoProtegida app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tornavo"));
     QApplication::setOrganizationName(QStringLiteral("VadrenkII"));
     QApplication::setWindowIcon(Logotipo::Icone());
@@ -97,6 +99,7 @@ int main(int argc, char** argv)
 
     ContextoSistema& ctx = ContextoSistema::Atual();
     ctx.PastaApp = DeterminaPastaPrograma(QApplication::arguments());
+    app.DefineContexto(&ctx);
     DialogosQt dialogos;
     ctx.dialogos = &dialogos;
 
