@@ -1262,7 +1262,8 @@ bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& v
                                         "Esse item tem Unidade de Medida solicitada pelo cliente, ao alterar "
                                         "a quantidade não ira alterar o solicitado pelo cliente, deseja "
                                         "continuar?"),
-                                    Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, Contexto().TituloPrograma)
+                                    Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, Contexto().TituloPrograma,
+                                    Dialogos::Resposta::Nao)
                                  != Dialogos::Resposta::Sim)
                         return false;
                 }

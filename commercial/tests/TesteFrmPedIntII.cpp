@@ -504,10 +504,15 @@ TEST_F(FormPedido, EdicaoNaGrade)
                              "alterar o solicitado pelo cliente, deseja continuar?";
     tela.Responde(pergunta, R::Nao);
     EXPECT_FALSE(Edita(form, 3, "Quant", "7"));
+    // Enter keeps the quantity too: the question's default is No
+    tela.Responde(pergunta, testkit::DialogosFake::Enter());
+    EXPECT_FALSE(Edita(form, 3, "Quant", "7"));
+    ASSERT_FALSE(ctx->dialogos.caixas.isEmpty());
+    EXPECT_EQ(ctx->dialogos.caixas.back().padrao, R::Nao);
     tela.Responde(pergunta, R::Sim);
     EXPECT_TRUE(Edita(form, 3, "Quant", "7"));
     EXPECT_FALSE(Edita(form, 4, "Quant", "9"));
-    EXPECT_EQ(tela.Mensagens(), QStringList({pergunta, pergunta}));
+    EXPECT_EQ(tela.Mensagens(), QStringList({pergunta, pergunta, pergunta}));
     EXPECT_EQ(Linhas("SELECT string_agg(quant::text, ' ' ORDER BY item) FROM cadpeditem"), "1 1 1 7 1");
 
     // Dates: something that is no date is refused; blank empties it.

@@ -1381,7 +1381,7 @@ void FrmFicha::CmdAtu_Click()
         return;
     }
     if (ctx.dialogos->MsgBox(QStringLiteral("Deseja Realmente Atualizar Valores?"), Dialogos::Botoes::SimNao,
-                             Dialogos::Icone::Pergunta, ctx.TituloPrograma)
+                             Dialogos::Icone::Pergunta, ctx.TituloPrograma, Dialogos::Resposta::Nao)
         != Dialogos::Resposta::Sim)
         return;
     const QString codigo = Cadastro().Codigo();
@@ -1762,7 +1762,8 @@ void FrmFicha::Cadastro_ValidaCancelar(bool& Cancel)
     const QString texto = QStringLiteral("Deseja realmente cancelar a ")
         + (novo ? QStringLiteral("adição") : QStringLiteral("edição")) + QStringLiteral(" desta ficha?");
     ContextoSistema& ctx = Contexto();
-    if (ctx.dialogos->MsgBox(texto, Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma)
+    if (ctx.dialogos->MsgBox(texto, Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma,
+                             Dialogos::Resposta::Nao)
         != Dialogos::Resposta::Sim) {
         Cancel = true;
         return;

@@ -1090,7 +1090,8 @@ void FrmOrcPlastico::Cadastro_ValidaCancelar(bool& Cancel)
     if (ctx.dialogos->MsgBox(QStringLiteral("Deseja realmente cancelar a ")
                                  + (novo ? QStringLiteral("adição") : QStringLiteral("edição"))
                                  + QStringLiteral(" deste orçamento?"),
-                             Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma)
+                             Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma,
+                             Dialogos::Resposta::Nao)
         != Dialogos::Resposta::Sim) {
         Cancel = true;
         return;

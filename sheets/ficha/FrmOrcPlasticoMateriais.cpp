@@ -252,7 +252,7 @@ bool FrmOrcPlastico::AtualizaValores(bool Perguntar)
     ContextoSistema& ctx = Contexto();
     if (Perguntar
         && ctx.dialogos->MsgBox(QStringLiteral("Deseja Realmente Atualizar Valores?"), Dialogos::Botoes::SimNao,
-                                Dialogos::Icone::Pergunta, ctx.TituloPrograma)
+                                Dialogos::Icone::Pergunta, ctx.TituloPrograma, Dialogos::Resposta::Nao)
             != Dialogos::Resposta::Sim)
         return false;
     DBFunc& db = Banco();

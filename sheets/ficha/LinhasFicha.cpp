@@ -1235,7 +1235,7 @@ void LinhasFicha::RemontaOrdem()
         return;
     ContextoSistema& ctx = m_ficha.Contexto();
     if (ctx.dialogos->MsgBox(QStringLiteral("Deseja remontar campo Ordem?"), Dialogos::Botoes::SimNao,
-                             Dialogos::Icone::Pergunta, QStringLiteral("Ordem"))
+                             Dialogos::Icone::Pergunta, QStringLiteral("Ordem"), Dialogos::Resposta::Nao)
         != Dialogos::Resposta::Sim)
         return;
     DBFunc& db = m_ficha.Banco();
