@@ -166,6 +166,8 @@ QString FormatoColuna::Limite() const
     case Classe::Real:
         return QStringLiteral("até %1").arg(bytes == 4 ? QStringLiteral("3,4E+38") : QStringLiteral("1,7E+308"));
     case Classe::Decimal:
+        if (precisao <= 0) // a numeric without limit holds what a double does here
+            return QStringLiteral("até 1,7E+308");
         return escala > 0 ? QStringLiteral("até %1 dígitos antes da vírgula e %2 depois").arg(precisao - escala).arg(escala)
                           : QStringLiteral("até %1 dígitos").arg(precisao);
     case Classe::Data:

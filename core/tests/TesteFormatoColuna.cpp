@@ -57,6 +57,7 @@ TEST(FormatoColunaTeste, RecusaOQueNaoCabeComONomeEOLimite)
         {"12 dígitos num numeric(18,6)", Ado(14), QString("999.999.999.999,5"), nullptr},
         {"18 dígitos num numeric(18,0)", Ado(131), 1e18, "(até 18 dígitos)"},
         {"moeda", Ado(6), 123456789012345.0, nullptr},
+        {"numeric sem limite", FormatoColuna::DoTipoServidor("Campo", "numeric", 0, 0, 0), QString("1E400"), "(até 1,7E+308)"},
         {"data sem barras", Ado(135), QString("25012027"), "Informe uma data em Prazo de Entrega."},
         {"data", Ado(135), QString("25/01/2027"), nullptr},
         {"data antes de 1753", Ado(7), QDate(207, 1, 1), "A data informada em Prazo de Entrega está fora do limite do campo (de 01/01/1753 a 31/12/9999)."},
