@@ -4,6 +4,7 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
@@ -314,15 +315,22 @@ void FrmAceSeq::Programa()
         repaint();
         QCoreApplication::processEvents();
     };
+    const bool porTempo =
+        RuntimeVB::CLng(LeParametroTez(m_ctx, QStringLiteral("AgruSeqPorTempo"), QStringLiteral("0"))) != 0;
+    // the clearing and the batch read and write the planned load: one planner at a time
+    ModuloAgruSeq::TravaCarga trava(m_ctx, porTempo);
     // the orders to plan and their delivery dates; a bad date ends the run at its order
     std::vector<ModuloAgruSeq::OrdemLote> ordens;
-    bool dataRuim = false;
-    auto adiciona = [&](qint32 nr, const QDateTime& entrega) {
-        if (dataRuim)
-            return;
-        if (!entrega.isValid())
-            dataRuim = true;
-        else
+    qint32 ruim = 0;
+    QString dataRuim;
+    QVector<qint32> depois; // the orders after the bad one, never planned
+    auto adiciona = [&](qint32 nr, const QDateTime& entrega, const QString& texto) {
+        if (ruim)
+            depois << nr;
+        else if (!entrega.isValid()) {
+            ruim = nr;
+            dataRuim = texto;
+        } else
             ordens.push_back({nr, entrega});
     };
     if (ChkAvancado->isChecked()) {
@@ -330,10 +338,11 @@ void FrmAceSeq::Programa()
             QTreeWidgetItem* item = Lv1->topLevelItem(i);
             if (item->checkState(0) == Qt::Checked)
                 adiciona(item->text(0).toInt(),
-                         QDate::fromString(item->text(kColunaEntrega), QStringLiteral("dd/MM/yyyy")).startOfDay());
+                         QDate::fromString(item->text(kColunaEntrega), QStringLiteral("dd/MM/yyyy")).startOfDay(),
+                         item->text(kColunaEntrega).trimmed());
         }
     } else {
-        if (RuntimeVB::CLng(LeParametroTez(m_ctx, QStringLiteral("AgruSeqPorTempo"), QStringLiteral("0"))) != 0) {
+        if (porTempo) {
             // the load-based steps start from an empty plan
             L1->setText(QStringLiteral("Limpando Programação"));
             respira();
@@ -348,10 +357,10 @@ void FrmAceSeq::Programa()
                                                      {}, false)
                                     .ValorOuLanca();
         for (const auto& l : rs->Linhas())
-            adiciona(l.value(0).toInt(), l.value(1).isNull() ? QDateTime() : l.value(1).toDateTime());
+            adiciona(l.value(0).toInt(), l.value(1).isNull() ? QDateTime() : l.value(1).toDateTime(), QString());
     }
     L1->setText(QStringLiteral("Reprogramando"));
-    const int total = int(ordens.size()) + (dataRuim ? 1 : 0);
+    const int total = int(ordens.size()) + (ruim ? 1 : 0);
     L2->setText(QString::number(total));
     std::unique_ptr<FrmBar> barra;
     if (total > 0) {
@@ -365,8 +374,26 @@ void FrmAceSeq::Programa()
         barra->Bar->setValue(feitos + 1);
         respira();
     });
-    if (dataRuim)
-        RuntimeVB::Erro(RuntimeVB::ErroTiposIncompativeis);
+    if (ruim) {
+        // the run ends at the order, and the clerk learns which orders got their plan
+        auto lista = [](const QVector<qint32>& nrs) {
+            QStringList t;
+            for (qint32 n : nrs)
+                t << QString::number(n);
+            return t.isEmpty() ? QStringLiteral("nenhuma") : t.join(QStringLiteral(", "));
+        };
+        QVector<qint32> feitas;
+        for (const auto& o : ordens)
+            feitas << o.NrServ;
+        const QString motivo = dataRuim.isEmpty()
+            ? QStringLiteral("A O.S. %1 está sem data de entrega").arg(ruim)
+            : QStringLiteral("A O.S. %1 tem a data de entrega \"%2\", que não é uma data").arg(ruim).arg(dataRuim);
+        throw ErroSistema(RuntimeVB::ErroTiposIncompativeis,
+                          motivo + QStringLiteral(": a reprogramação parou nela.\r\nO.S. reprogramadas: ")
+                              + lista(feitas) + QStringLiteral(".\r\nO.S. não reprogramadas: ")
+                              + lista(QVector<qint32>{ruim} + depois) + QStringLiteral("."),
+                          QStringLiteral("FrmAceSeq.CmdAcerta_Click"));
+    }
 }
 
 bool FrmAceSeq::GravaDataSequencia(qint32 Auto, const QDate& Data)

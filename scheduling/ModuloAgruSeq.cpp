@@ -1,6 +1,8 @@
 #include "scheduling/ModuloAgruSeq.h"
 
 #include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/Relogio.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
@@ -8,8 +10,10 @@
 #include "core/dados/Parametros.h"
 #include "scheduling/agruseq/GanchoProgramacao.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 using Instante = CalendarioProgramacao::Instante;
 
@@ -101,11 +105,48 @@ void ModuloAgruSeq::ReprogramaSequenciasOS(qint32 NrServ, const QDateTime& DtEnt
     ReprogramaLote({{NrServ, DtEntr}}, Forcar);
 }
 
+namespace {
+const QString kChaveCarga = QStringLiteral("hashtext('CadSeq'), hashtext('carga planejada')");
+} // namespace
+
+ModuloAgruSeq::TravaCarga::TravaCarga(ContextoSistema& ctx, bool Ativa)
+{
+    if (!Ativa)
+        return;
+    DBFunc& db = *ctx.DBPrincipal;
+    const QVariant livre =
+        db.ConsultaValor(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(kChaveCarga)).ValorOuLanca();
+    if (!livre.toBool()) {
+        ctx.dialogos->Mensagem(QStringLiteral("Outra estação está reprogramando as sequências. Esta reprogramação "
+                                              "começa quando aquela terminar."),
+                               Dialogos::Icone::Informacao, ctx.TituloPrograma);
+        if (db.TransacaoAtiva()) {
+            db.ConsultaValor(QStringLiteral("SELECT 1 FROM pg_advisory_lock(%1)").arg(kChaveCarga)).ValorOuLanca();
+        } else {
+            while (!db.ConsultaValor(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(kChaveCarga))
+                        .ValorOuLanca()
+                        .toBool()) {
+                QCoreApplication::processEvents();
+                ctx.relogio->Espera(200);
+            }
+        }
+    }
+    m_db = &db;
+}
+
+ModuloAgruSeq::TravaCarga::~TravaCarga()
+{
+    if (m_db)
+        m_db->ConsultaValor(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kChaveCarga), {}, false);
+}
+
 void ModuloAgruSeq::ReprogramaLote(const std::vector<OrdemLote>& ordens, bool Forcar,
                                    const std::function<void(int)>& antesDeCada)
 {
     bool carregado = false;
     bool usarProcedimento = false, porGate = false;
+    // in the time mode the run reads the load once and writes order by order: alone
+    std::optional<TravaCarga> trava;
     try {
         m_diasInicio =
             LeParametroTez(m_ctx, QStringLiteral("ReprogramarSequenciaDiasInicio"), QStringLiteral("0")).toInt();
@@ -114,6 +155,8 @@ void ModuloAgruSeq::ReprogramaLote(const std::vector<OrdemLote>& ordens, bool Fo
         m_diasTT = LeParametroTez(m_ctx, QStringLiteral("DiasLeadTimeTT"), QStringLiteral("3")).toDouble();
         porGate = Forcar || Ligado(LeParametroTez(m_ctx, QStringLiteral("ReprogramaOS"), QStringLiteral("0")));
         usarProcedimento = Ligado(LeParametroTez(m_ctx, QStringLiteral("UsarReproSeqSP"), QStringLiteral("0")));
+        if (m_tempo && porGate && !usarProcedimento)
+            trava.emplace(m_ctx, true);
         if (porGate && !usarProcedimento) {
             Carrega(ordens, m_tempo);
             carregado = true;

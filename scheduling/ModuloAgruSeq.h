@@ -40,6 +40,22 @@ public:
     // Whether the order has any sequence, concluded ones included.
     bool ExisteSequenciaOS(qint32 NrServ);
 
+    // Keeps apart the runs that read and write the planned load (the time mode): a lock of the
+    // connection's session while the object lives. When another workstation's run holds it, the
+    // clerk is told once and the run waits for its end with the window alive (inside an open
+    // transaction it waits on the server, whose deadlock check then covers it). Does nothing
+    // without Ativa; nested ones on one connection count.
+    class TravaCarga {
+    public:
+        TravaCarga(ContextoSistema& ctx, bool Ativa);
+        ~TravaCarga();
+        TravaCarga(const TravaCarga&) = delete;
+        TravaCarga& operator=(const TravaCarga&) = delete;
+
+    private:
+        DBFunc* m_db = nullptr;
+    };
+
     // The run's calendar (for the step routines' callers and tests).
     CalendarioProgramacao& Calendario() { return m_cal; }
     bool DiaUtil(const QDateTime& Data, const QString& Posto) const;

@@ -6,7 +6,9 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/RegistroFormularios.h"
 #include "formkit/sistema/FrmBar.h"
+#include "scheduling/ModuloAgruSeq.h"
 #include "scheduling/RegistroScheduling.h"
+#include "testkit/Concorrente.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
 
 namespace {
 
@@ -229,6 +232,115 @@ TEST_F(FrmAceSeqTeste, JanelaDeProgressoDuranteARodada)
     EXPECT_EQ(tela.Mensagens().last(), "Reprogramação concluída com sucesso!");
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<FrmBar*>(w)) << "the progress window goes with the run";
+}
+
+// An order without a delivery date in a batch of three ends the run there, as before, and the
+// clerk is told which order and date stopped it and which orders got their plan.
+TEST_F(FrmAceSeqTeste, OrdemSemEntregaParaALoteEDizOQueFoiFeito)
+{
+    for (const bool avancado : {false, true}) {
+        f->Sql("UPDATE cados SET situacao = 3");
+        const int a = Ordem(1, "A");
+        const int b = Ordem(1, "B");
+        f->Sql("UPDATE cados SET dtentr = NULL WHERE nrserv = ?", {b});
+        const int c = Ordem(0, "C");
+        auto tela = TelaTeste::Abre(*ctx, "FrmAceSeq", {RegistraScheduling});
+        if (tela.Controle<QCheckBox>("ChkAvancado").isChecked() != avancado)
+            tela.Clica("ChkAvancado");
+        if (avancado) {
+            tela.Controle<QComboBox>("CbSit").setCurrentIndex(3);
+            tela.Clica("CmdVis");
+            auto& lista = tela.Controle<QTreeWidget>("Lv1");
+            ASSERT_EQ(lista.topLevelItemCount(), 3);
+            EXPECT_EQ(lista.topLevelItem(1)->text(0), QString::number(b)) << "listed in the run's order";
+            tela.Tecla("Lv1", Qt::Key_F2);
+        }
+        tela.Responde("Deseja realmente reprogramar as sequências?", R::Sim);
+        tela.Clica("CmdAcerta");
+        const QStringList mensagens = tela.Mensagens();
+        ASSERT_EQ(mensagens.size(), 2) << qPrintable(mensagens.join("|"));
+        const QString texto = mensagens.last();
+        EXPECT_TRUE(texto.contains(QString("A O.S. %1 está sem data de entrega: a reprogramação parou nela.").arg(b)))
+            << qPrintable(texto);
+        EXPECT_TRUE(texto.contains(QString("O.S. reprogramadas: %1.").arg(a))) << qPrintable(texto);
+        EXPECT_TRUE(texto.contains(QString("O.S. não reprogramadas: %1, %2.").arg(b).arg(c))) << qPrintable(texto);
+        EXPECT_FALSE(texto.contains("sucesso"));
+        EXPECT_EQ(Datas(a), "18/03 19/03") << avancado;
+        EXPECT_EQ(Datas(b), "05/01 05/01") << avancado;
+        EXPECT_EQ(Datas(c), "05/01 05/01") << avancado;
+        EXPECT_TRUE(tela.Controle<QPushButton>("CmdAcerta").isEnabled());
+    }
+}
+
+// Two planners rescheduling in the time mode at once: the second waits for the first's run (told
+// so), so the plan is the one the two runs give one after the other, never both over one load.
+TEST_F(FrmAceSeqTeste, DoisPlanejadoresAoMesmoTempo)
+{
+    Parametros({{"agruseqportempo", 1}});
+    // one step of a full day (480 minutes) each on one workstation
+    auto ordem = [&](const char* pedido) {
+        const int os = f->Ordem({{"situacao", 1}, {"ordem", pedido}, {"cliente", 77}, {"data", "2026-03-02"},
+                                 {"dtentr", "2026-03-20"}});
+        const int p = f->Posicao(os, 0, 1, {{"hierarquia", "01"}});
+        f->Sql("UPDATE cadpos SET posicao = auto WHERE auto = ?", {p});
+        f->Sequencia(p, 10, posto, {{"data", "2026-01-05"}, {"tempo", 480}});
+        return os;
+    };
+    const int x = ordem("X");
+    const int y = ordem("Y");
+    auto limpa = [&] { f->Sql("UPDATE cadseq SET data = '2026-01-05' WHERE nrserv IN (?, ?)", {x, y}); };
+    auto programa = [&](int os) {
+        ModuloAgruSeq(ctx->ctx).ReprogramaSequenciasOS(os, QDateTime(QDate(2026, 3, 20), QTime()), true);
+    };
+    auto plano = [&]() -> QString { return Datas(x) + " " + Datas(y); };
+    // the two serial plans, and what the other planner writes when it runs alone
+    limpa();
+    programa(y);
+    const QString ySozinha = Datas(y);
+    programa(x);
+    const QString yDepoisX = plano();
+    limpa();
+    programa(x);
+    programa(y);
+    const QString xDepoisY = plano();
+    ASSERT_NE(yDepoisX, xDepoisY) << "the one planned second moves off the first one's full day";
+
+    // the other planner holds the run's lock while it writes its plan of Y
+    limpa();
+    struct DialogosAviso : testkit::DialogosFake {
+        Resposta MsgBoxPadrao(const QString& texto, Botoes botoes, Icone icone, const QString& titulo,
+                              Resposta padrao) override
+        {
+            if (texto.startsWith("Outra estação está reprogramando"))
+                esperando = true;
+            return DialogosFake::MsgBoxPadrao(texto, botoes, icone, titulo, padrao);
+        }
+        std::atomic<bool> esperando{false};
+    } dialogos;
+    ctx->ctx.dialogos = &dialogos;
+    ctx->relogio.esperaRealMs = 10;
+    std::atomic<bool> travou{false}, terminou{false};
+    testkit::Concorrente outro([&] {
+        auto d = AbreOutro();
+        QSqlQuery q(d->VariavelADODBConnection());
+        bool ok = q.exec("SELECT pg_advisory_lock(hashtext('CadSeq'), hashtext('carga planejada'))");
+        travou = true;
+        while (!dialogos.esperando && !terminou)
+            QThread::msleep(10);
+        ok = ok && q.exec(QString("UPDATE cadseq SET data = '%1'::date WHERE nrserv = %2")
+                              .arg(QDate::fromString(ySozinha + "/2026", "dd/MM/yyyy").toString(Qt::ISODate))
+                              .arg(y));
+        ok = ok && q.exec("SELECT pg_advisory_unlock(hashtext('CadSeq'), hashtext('carga planejada'))");
+        return QVariant(ok);
+    });
+    while (!travou)
+        QThread::msleep(10);
+    programa(x);
+    terminou = true;
+    EXPECT_TRUE(outro.Espera().toBool());
+    ctx->ctx.dialogos = &ctx->dialogos;
+    EXPECT_TRUE(dialogos.esperando) << "the second planner is told";
+    EXPECT_EQ(plano(), yDepoisX);
 }
 
 } // namespace
