@@ -353,10 +353,16 @@ void FrmAgruOS2::AtualizaListagem()
         const Consulta c = ConsultaListagem();
         // the first page is a top-N sort; the count is a pass of its own without one, and the
         // footer's sum of the time column comes in that same pass
+        // sum, and with it the keys of every listed row: "Agrupar Todos" acts on what was listed
         m_lista->ContagemNaPagina = false;
-        m_lista->AgregadoNaContagem = QStringLiteral("coalesce(sum(vk_c.tempototal), 0)");
+        m_lista->AgregadoNaContagem = QStringLiteral(
+            "coalesce(sum(vk_c.tempototal), 0)::text || '|' || coalesce(string_agg(vk_c.programa::text, ','), '')");
+        m_programasListados.clear();
         if (!m_lista->Abre(c.sql, c.valores, Texto(kOrdem)))
             return;
+        const QString agregado = m_lista->ValorAgregado().toString();
+        const qsizetype barra = agregado.indexOf(QLatin1Char('|'));
+        m_programasListados = barra < 0 ? QString() : agregado.mid(barra + 1);
         m_lista->DefineRotulos([] {
             QStringList l;
             for (const char* r : kRotulos)
@@ -365,7 +371,7 @@ void FrmAgruOS2::AtualizaListagem()
         }());
         LblLista->setText(
             QStringLiteral("Nr Registros = %1 - F2 = Selecionar tudo, F3 = Inverter seleção").arg(m_lista->Total()));
-        MostraTotal(RodapeLista, m_lista->ValorAgregado().toDouble());
+        MostraTotal(RodapeLista, agregado.left(barra).toDouble());
         DbGridLista->resizeColumnsToContents();
         RodapeLista->Acompanha();
     } catch (...) {
@@ -565,20 +571,16 @@ void FrmAgruOS2::TodosDaListagem(bool agrupar)
     const QString rotina = agrupar ? QStringLiteral("FrmAgruOS2.AgruparTodos")
                                    : QStringLiteral("FrmAgruOS2.DesagruparTodos");
     try {
-        if (m_lista->Total() == 0)
+        if (m_lista->Total() == 0 || m_programasListados.isEmpty())
             return;
         DbGridLista->selectAll();
         Ampulheta ampulheta;
-        // the keys of the whole listing travel from the listing's own query to the procedure
-        const Consulta c = ConsultaListagem();
+        // the rows the planner saw, as listed; a row another workstation made to match since
+        // waits for the next listing
         const QString procedimento = agrupar ? QStringLiteral("pSequenciaAgrupaTodas")
                                              : QStringLiteral("pSequenciaDesagrupaTodas");
         const auto r = db.ConsultaLinhas(
-            QStringLiteral(
-                "SELECT p.retorno, p.mensagem FROM %1((SELECT coalesce(string_agg(vk_l.programa::text, ','), '') "
-                "FROM (%2) vk_l)) p")
-                .arg(procedimento, c.sql),
-            c.valores);
+            QStringLiteral("SELECT p.retorno, p.mensagem FROM %1(?) p").arg(procedimento), {m_programasListados});
         if (r.isEmpty())
             return;
         if (r.first().at(0).toInt() == 1) {

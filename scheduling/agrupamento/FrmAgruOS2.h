@@ -73,6 +73,8 @@ private:
     RodapeGrade* RodapeLista = nullptr;
     QLabel* LblLista = nullptr;
     ModeloPaginado* m_lista = nullptr;
+    // The keys (Programa) of the rows the last listing read, joined by ",".
+    QString m_programasListados;
     QGroupBox* FmAgrupamento = nullptr;
     QLineEdit* TextA = nullptr;
     QPushButton* CmdVisA = nullptr;

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 
 #include <algorithm>
@@ -189,6 +191,47 @@ TEST_F(FrmAgruOS2Teste, AgruparEDesagruparTodos)
     // the filters were remembered
     EXPECT_EQ(ConfiguracaoUsuario::Le(ctx->ctx.TituloPrograma, "FrmAgruOS2", "Pedido", QString()).toString(), "X'1");
     EXPECT_EQ(ConfiguracaoUsuario::Le(ctx->ctx.TituloPrograma, "FrmAgruOS2", "Agrupado", 0).toInt(), 1);
+}
+
+// "Agrupar Todos" and "Desagrupar Todos" act on the rows the planner listed: a sequence another
+// workstation made to match the filters after "Visualizar" is left as it is.
+TEST_F(FrmAgruOS2Teste, TodosSaoOsListados)
+{
+    const int p1 = Posicao(10, "L-1"), p2 = Posicao(4, "L-1");
+    const int a = f->Sequencia(p1, 10, laser);
+    const int b = f->Sequencia(p2, 10, laser);
+    auto outro = AbreOutro();
+    auto insere = [&](const QString& autoagru) {
+        QSqlQuery q(outro->VariavelADODBConnection());
+        EXPECT_TRUE(q.exec(QString("INSERT INTO cadseq (posicao, nrserv, sequencia, posto, autoagru)"
+                                   " SELECT auto, nrserv, 30, 'LASER', %1 FROM cadpos WHERE auto = %2 RETURNING auto")
+                               .arg(autoagru)
+                               .arg(p1))
+                    && q.next())
+            << qPrintable(q.lastError().text());
+        return q.value(0).toInt();
+    };
+    auto tela = TelaTeste::Abre(*ctx, "FrmAgruOS2", {RegistraScheduling});
+    tela.Digita("Text_0", "L-1");
+    tela.Clica("CmdVisualizar");
+    ASSERT_EQ(Programas(tela, "DbGridLista").size(), 2);
+    const int c = insere("NULL");
+    tela.Clica("CmdAgruparTodos");
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+    EXPECT_EQ(Grupo(a).toInt(), a);
+    EXPECT_EQ(Grupo(b).toInt(), a);
+    EXPECT_TRUE(Grupo(c).isNull()) << "never listed";
+    EXPECT_EQ(Programas(tela, "DbGridLista"), QList<int>{c}) << "the listing read again shows it";
+
+    tela.Controle<QComboBox>("CbAgrupado").setCurrentIndex(1);
+    tela.Clica("CmdVisualizar");
+    ASSERT_EQ(Programas(tela, "DbGridLista").size(), 2);
+    const int d = insere(QString::number(a));
+    tela.Clica("CmdDesagrupaTodos");
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+    EXPECT_TRUE(Grupo(a).isNull());
+    EXPECT_TRUE(Grupo(b).isNull());
+    EXPECT_EQ(Grupo(d).toInt(), a) << "never listed";
 }
 
 TEST_F(FrmAgruOS2Teste, DireitosFixamTipoEEmpresa)
