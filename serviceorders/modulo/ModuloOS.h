@@ -136,8 +136,14 @@ void NecComAoGerarOS(ContextoSistema& ctx, qint32 NrServ);
 // to an internal-order line, or when none of its top positions has a registered product. Writes
 // no order line.
 void GeraItemOS(ContextoSistema& ctx, qint32 NrServ, qint32 NrPed);
-// Renumbers the order's position paths (pMontaHierarquiaPosicao with OrdemPosicao).
+// Renumbers the order's position paths (pMontaHierarquiaPosicao with OrdemPosicao), holding the
+// order's tree (TravaArvoreOS) first.
 void MontaHierarquiaPosicao(ContextoSistema& ctx, qint32 NrServ);
+// Holds the order's position tree until the caller's transaction ends: two workstations adding
+// positions to one order renumber one after the other, the second seeing the first's positions,
+// so no two positions get one path or one finished-position number. Outside a transaction it
+// holds nothing.
+void TravaArvoreOS(ContextoSistema& ctx, qint32 NrServ);
 // Tempo of every sequence from its setup, the position's quantity and its unit time. Leaves the
 // hourglass on for the caller to restore.
 void RecalculaTempoSequenciasOS(ContextoSistema& ctx, qint32 NrServ);

@@ -275,8 +275,20 @@ void NecComAoGerarOS(ContextoSistema& ctx, qint32 NrServ)
     }
 }
 
+void TravaArvoreOS(ContextoSistema& ctx, qint32 NrServ)
+{
+    // a statement of its own: the renumbering's statements then start after the wait and see
+    // what the workstation that held the tree committed
+    if (Banco(ctx).TransacaoAtiva())
+        Banco(ctx)
+            .ConsultaValor(QStringLiteral("SELECT 1 FROM pg_advisory_xact_lock(hashtext('CadPos.Hierarquia'), ?)"),
+                           {NrServ})
+            .ValorOuLanca();
+}
+
 void MontaHierarquiaPosicao(ContextoSistema& ctx, qint32 NrServ)
 {
+    TravaArvoreOS(ctx, NrServ);
     const int ordem = static_cast<int>(
         RetornaNumero(LeParametroTez(ctx, QStringLiteral("OrdemPosicao"), QStringLiteral("0"))));
     Executa(ctx, QStringLiteral("SELECT pMontaHierarquiaPosicao(?, ?)"), {NrServ, ordem});

@@ -25,6 +25,7 @@ double CalculaTempoPorPeca(double TempoPreparo, double TempoPorPeca, double Quan
 void NumeraAcabadas(ContextoSistema& ctx, qint32 NrServ)
 {
     try {
+        TravaArvoreOS(ctx, NrServ);
         // the empty ones in path order continue from the largest number the order holds (texts
         // that are no number count 0), in one statement
         Banco(ctx)

@@ -607,6 +607,78 @@ TEST_F(FormPos, DezFilhosReescrevemOsCaminhosERemontagem)
               QStringList{"É necessário que a O.S. esteja em programação para remontar as posições."});
 }
 
+// Two workstations adding a position to one order at once: the other one has written and numbered
+// its position and commits only once this save waits for the order's tree, so the race is certain;
+// each position gets a path and a finished-position number of its own.
+TEST_F(FormPos, DuasEstacoesAcrescentamPosicoesAoMesmoTempo)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "RAIZ", {{"codpro", "P1"}, {"acabada", "1"}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    tela.Clica("CmdAdi");
+    tela.Digita("Text_3", "D-MEU");
+    tela.Digita("Text_5", "MINHA");
+    Lookup(tela, "CtrlMP").setCodigo("MP1");
+    tela.Digita("Text_13", "1");
+    tela.Digita("Text_9", "1");
+    tela.Digita("Text_10", "1");
+
+    auto conexao = db->VariavelADODBConnection();
+    // only this workstation's wait counts: other suites share the cluster
+    const int processo = Valor("SELECT pg_backend_pid()").toInt();
+    std::atomic<bool> pronto{false}, terminou{false};
+    testkit::Concorrente outro([&]() -> QVariant {
+        QSqlDatabase c = QSqlDatabase::cloneDatabase(conexao, QStringLiteral("outro_arvore"));
+        if (!c.open())
+            return false;
+        bool ok = false;
+        {
+            QSqlQuery q(c);
+            ok = q.exec("BEGIN")
+                && q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('CadPos.Hierarquia'), %1)").arg(os))
+                && q.exec(QStringLiteral("INSERT INTO cadpos (nrserv, pai, descricao, bruta, quant, qtdunit)"
+                                         " VALUES (%1, %2, 'DELE', 'D-DELE', 1, 1) RETURNING auto")
+                              .arg(os)
+                              .arg(raiz))
+                && q.next();
+            const int dele = ok ? q.value(0).toInt() : 0;
+            ok = ok && q.exec(QStringLiteral("UPDATE cadpos SET posicao = auto WHERE auto = %1").arg(dele))
+                && q.exec(QStringLiteral("SELECT pMontaHierarquiaPosicao(%1, 0)").arg(os))
+                && q.exec(QStringLiteral("UPDATE cadpos SET acabada = (SELECT (max(acabada::numeric) + 1)::text"
+                                         " FROM cadpos WHERE nrserv = %1 AND acabada <> '') WHERE auto = %2")
+                              .arg(os)
+                              .arg(dele));
+            pronto = true;
+            QSqlQuery espera(c);
+            while (!terminou) {
+                espera.exec("SELECT pg_stat_clear_snapshot()");
+                espera.exec(
+                    QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
+                        .arg(processo));
+                if (espera.next() && espera.value(0).toInt() > 0)
+                    break;
+                QThread::msleep(10);
+            }
+            ok = ok && q.exec("COMMIT");
+        }
+        c.close();
+        return ok;
+    });
+    while (!pronto && !outro.Pronto())
+        QThread::msleep(10);
+    Salva(tela);
+    terminou = true;
+    EXPECT_TRUE(outro.Espera().toBool());
+    QSqlDatabase::removeDatabase(QStringLiteral("outro_arvore"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT count(DISTINCT hierarquia), count(DISTINCT acabada), count(*) FROM cadpos WHERE nrserv = ?",
+                     {os}),
+              "3/3/3");
+    EXPECT_EQ(Linhas("SELECT hierarquia, acabada FROM cadpos WHERE nrserv = ? ORDER BY hierarquia", {os}),
+              "1/1 1.1/2 1.2/3");
+}
+
 // ---------------------------------------------------------------- deleting
 
 TEST_F(FormPos, ExclusaoDePosicaoESubArvore)
