@@ -13,6 +13,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/servicos/ModuloGeralRotinas.h"
@@ -628,10 +629,32 @@ bool FrmPos::EditaAgre(int linha, const QString& campo, const QVariant& valor)
             Mensagem(QStringLiteral("Valor do Campo Inválido."), static_cast<int>(Icone::Exclamacao));
             return false;
         }
+        const qint32 item = RuntimeVB::CLng(DtAgre->Valor(linha, QStringLiteral("Auto")));
+        if (m_autoGeraNecCom) {
+            // the lines the panel does not edit under the purchase rules, the grid does not either
+            if (Achou(DtAgre->Valor(linha, QStringLiteral("NrPedidoCompra")))) {
+                Mensagem(QStringLiteral("Não é possivel alterar um material que já existe pedido de compra."),
+                         static_cast<int>(Icone::Critico));
+                return false;
+            }
+            if (m_autoOSItem != 0 && item == m_autoOSItem) {
+                Mensagem(QStringLiteral("Para Alterar a matéria prima da posição use a posição."),
+                         static_cast<int>(Icone::Critico));
+                return false;
+            }
+        }
+        // the quantity and the purchase need that follows it, as a save of the panel does
+        GuardaTransacao unidade(Banco());
         Banco()
             .ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET quant = ? WHERE auto = ?"),
-                              {RuntimeVB::CDbl(texto), DtAgre->Valor(linha, QStringLiteral("Auto"))})
+                              {RuntimeVB::CDbl(texto), item})
             .ValorOuLanca();
+        if (m_autoGeraNecCom && ChkProgramado->isChecked())
+            ExecutaNecessidade(QStringLiteral("pAtualizaNecComAutoOSItem"),
+                               QStringLiteral("A atualização das necessidades de compra do material"),
+                               {item, m_ctx.NomeUsuario});
+        if (!unidade.Confirma())
+            return false;
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral(".DBAgre_AfterColUpdate"), m_ctx.DBPrincipal);
         return false;

@@ -537,6 +537,65 @@ TEST_F(FormPosPag, QuantidadeDigitadaNaGrade)
     EXPECT_EQ(Valor("SELECT quant FROM cadositem WHERE auto = ?", {linha}).toDouble(), 2.5);
 }
 
+// With the purchase rules a quantity typed in the grid brings the line's purchase need along, in
+// one unit with it, as a save of the panel does; the lines the panel would not edit (one with a
+// purchase order, the position's own raw-material line) the grid refuses.
+TEST_F(FormPosPag, QuantidadeDaGradeComNecessidadeDeCompra)
+{
+    Produto("AG1", {{"descricao", "ARRUELA"}, {"tipoproduto", 2}});
+    Produto("AG2", {{"descricao", "PARAFUSO"}, {"tipoproduto", 2}});
+    const int os = Ordem();
+    const int pos = Posicao(os, 0, "1", "SUPORTE", {{"codpro", "P1"}, {"quant", 4}, {"programado", 1}});
+    const int propria =
+        f->Insere("cadositem", {{"autopos", pos}, {"codigo", "MP1"}, {"quant", 1}, {"tipoproduto", "1"}}).toInt();
+    Sql("UPDATE cadpos SET autoositem = ? WHERE auto = ?", {propria, pos});
+    const int livre = f->Insere("cadositem", {{"autopos", pos}, {"codigo", "AG1"}, {"quant", 2}}).toInt();
+    const int comPedido = f->Insere("cadositem", {{"autopos", pos}, {"codigo", "AG2"}, {"quant", 3}}).toInt();
+    Sql("INSERT INTO cadcom (auto, nrped, quant, quantfat) VALUES (601, 90, 10, 0)");
+    f->Insere("cadneccom", {{"autoositem", comPedido}, {"idpedcom", 601}, {"bloqueado", 0}});
+    Parametros({{"AutoGeraNecCom", 1}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    ModeloLinhas& m = Modelo(tela, "DBAgre");
+    auto linhaDe = [&](int item) {
+        for (int i = 0; i < m.rowCount(); ++i)
+            if (m.data(m.index(i, m.Coluna("Auto"))).toInt() == item)
+                return i;
+        return -1;
+    };
+    struct Caso {
+        int item;
+        const char* digitado;
+        bool aceito;
+        QStringList mensagens;
+        double quant; // stored afterwards
+    };
+    const Caso casos[] = {
+        {livre, "2,5", true, {}, 2.5},
+        {comPedido, "9", false, {"Não é possivel alterar um material que já existe pedido de compra."}, 3},
+        {propria, "9", false, {"Para Alterar a matéria prima da posição use a posição."}, 1},
+    };
+    for (const Caso& c : casos) {
+        Sql("DELETE FROM chamadas_nec");
+        const int linha = linhaDe(c.item);
+        ASSERT_GE(linha, 0) << c.item;
+        EXPECT_EQ(m.setData(m.index(linha, m.Coluna("Quant")), c.digitado), c.aceito) << c.item;
+        QApplication::processEvents();
+        EXPECT_EQ(tela.Mensagens(), c.mensagens) << c.item;
+        EXPECT_EQ(Valor("SELECT quant FROM cadositem WHERE auto = ?", {c.item}).toDouble(), c.quant) << c.item;
+        EXPECT_EQ(Valor("SELECT string_agg(nome || ':' || chave, ' ') FROM chamadas_nec").toString(),
+                  c.aceito ? QStringLiteral("pAtualizaNecComAutoOSItem:%1").arg(c.item) : QString())
+            << c.item;
+    }
+
+    // a need that fails takes the quantity back with it
+    Sql("CREATE OR REPLACE FUNCTION pAtualizaNecComAutoOSItem(p_autoositem integer, p_usuario varchar) RETURNS void"
+        " LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'necessidade recusada'; END $$");
+    EXPECT_FALSE(m.setData(m.index(linhaDe(livre), m.Coluna("Quant")), "7"));
+    EXPECT_FALSE(tela.Mensagens().isEmpty());
+    EXPECT_EQ(Valor("SELECT quant FROM cadositem WHERE auto = ?", {livre}).toDouble(), 2.5);
+}
+
 // ---------------------------------------------------------------- files, dimensions, moves
 
 TEST_F(FormPosPag, ArquivosDoDesenho)
