@@ -276,6 +276,17 @@ TEST(VBScriptCompatibilidade, NumerosDeErro)
         {"r = ChrB(Null)", nullptr, 94},
         {"r = ChrB(\"a\")", nullptr, 13},
         {"r = Escape(Array(1))", nullptr, 13},
+        {"r = Weekday(#1/1/2024#, Null)", nullptr, 94},
+        {"r = DateAdd(\"m\", 1, \"abc\")", nullptr, 13},
+        // A number past the argument's type overflows.
+        {"r = ChrB(1E10)", nullptr, 6},
+        {"r = Weekday(1E10)", nullptr, 6},
+        {"r = MonthName(1E10)", nullptr, 6},
+        {"r = InStrRev(\"a\", \"a\", 1E10)", nullptr, 6},
+        {"r = Split(\"a\", \",\", 1E10)", nullptr, 6},
+        {"r = DateAdd(\"d\", 1E10, #1/1/2024#)", nullptr, 6},
+        {"r = DatePart(\"d\", 1E10)", nullptr, 6},
+        {"r = DateValue(1E10)", nullptr, 6},
         // IsNumeric, IsDate, IsEmpty, IsNull, IsArray of an object look at its default value;
         // without one they are False.
         {"Class C\nEnd Class\nSet o = New C\nr = IsNumeric(o) & IsDate(o) & IsEmpty(o) & IsNull(o) & IsArray(o) & IsNumeric(Nothing)",
