@@ -2,6 +2,8 @@
 // folder each login keeps, the file names made from documents, and the files written, read back
 // with pdftotext and handed to the desktop's viewer at the end of their print run.
 #include "core/base/ConfiguracaoUsuario.h"
+#include "core/base/ContextoSistema.h"
+#include "core/telas/Principal.h"
 #include "formkit/DestinoPdf.h"
 #include "formkit/ExportacaoGrid.h"
 #include "formkit/ModuloImpressao.h"
@@ -13,11 +15,14 @@
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -44,6 +49,30 @@ QStringList Abertas(const testkit::DesktopTeste& desktop)
     for (const QUrl& u : desktop.abertas)
         r << u.toLocalFile();
     return r;
+}
+
+// A picture of the dialog where a clerk meets it: centred over the main window at 1024×720.
+void CapturaSobrePrincipal(QWidget& dialogo, const QString& nome)
+{
+    if (TelaTeste::PastaCaptura().isEmpty())
+        return;
+    ContextoSistema ctxPrincipal;
+    ctxPrincipal.NomeUsuario = QStringLiteral("ANA");
+    Principal principal(ctxPrincipal);
+    principal.Encerra = [] {};
+    principal.IniciaProcesso = [](const QString&, const QStringList&, bool) { return true; };
+    principal.resize(1024, 720);
+    principal.show();
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QPixmap quadro = principal.grab();
+    QPainter pintor(&quadro);
+    const QPixmap janela = dialogo.grab();
+    const QPoint canto((quadro.width() - janela.width()) / 2, (quadro.height() - janela.height()) / 3);
+    pintor.fillRect(QRect(canto - QPoint(1, 1), janela.size() + QSize(2, 2)), Qt::darkGray);
+    pintor.drawPixmap(canto, janela);
+    pintor.end();
+    TelaTeste::Captura(quadro, nome);
 }
 
 class DestinoPdfTeste : public testkit::SuiteBancoAtualizado {
@@ -158,6 +187,7 @@ TEST_F(DestinoPdfTeste, SemImpressoraOfereceOPdf)
         EXPECT_EQ(t.Texto("TxtPastaPdf"), Pasta("ana"));
         EXPECT_TRUE(t.Controle<QLineEdit>("TxtPastaPdf").isEnabled());
         t.Captura("FrmImp-sem-impressora");
+        CapturaSobrePrincipal(f, "FrmImp-sem-impressora-principal");
         t.Clica("CmdOK");
         EXPECT_TRUE(f.Resultado);
         EXPECT_EQ(f.Retorno, "Arquivo PDF");
@@ -175,6 +205,7 @@ TEST_F(DestinoPdfTeste, SemImpressoraOfereceOPdf)
     EXPECT_TRUE(t.Controle<QLabel>("LblSemImpressora").isHidden());
     EXPECT_FALSE(t.Controle<QLineEdit>("TxtPastaPdf").isEnabled());
     EXPECT_FALSE(t.Controle<QPushButton>("CmdPastaPdf").isEnabled());
+    t.Captura("FrmImp-laser");
     t.Controle<QComboBox>("ComboI").setCurrentIndex(2);
     EXPECT_TRUE(t.Controle<QLineEdit>("TxtPastaPdf").isEnabled());
     EXPECT_TRUE(t.Controle<QPushButton>("CmdPastaPdf").isEnabled());
