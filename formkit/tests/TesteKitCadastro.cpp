@@ -678,6 +678,39 @@ TEST_F(Kit, RegraDaLinhaEVetoDaCelula)
     EXPECT_EQ(Itens().Valor(0, "Ativo").isNull(), true);
 }
 
+// A cell past its column is refused before anything is written, with the column's caption and
+// limit; the row keeps its value and the master's save writes nothing of it.
+TEST_F(Kit, CelulaForaDaColunaRecusadaComOLimite)
+{
+    Sql("ALTER TABLE KitItem ADD CONSTRAINT descricao_tam255 CHECK (char_length(Descricao) <= 255)");
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    Sql("INSERT INTO KitItem (Mestre, Descricao, Qtd) VALUES (1, 'PARAFUSO', 2)");
+    auto& t = Abre();
+    ASSERT_EQ(Itens().Linhas(), 1);
+    const struct {
+        const char* coluna;
+        QString digitado;
+        const char* mensagem;
+    } casos[] = {
+        {"Qtd", "99999999999",
+         "O valor informado em Quantidade está fora do limite do campo (até 10 dígitos antes da vírgula e 2 depois)."},
+        {"Qtd", "123456789012345678901234", "O valor informado em Quantidade está fora do limite do campo"},
+        {"Descricao", QString(300, 'x'), "O campo Descrição aceita no máximo 255 caracteres; o valor informado tem 300."},
+    };
+    for (const auto& c : casos) {
+        EXPECT_FALSE(Itens().DefineValor(0, c.coluna, c.digitado)) << c.coluna;
+        const QStringList m = t.Mensagens();
+        ASSERT_EQ(m.size(), 1) << c.coluna;
+        EXPECT_TRUE(m[0].startsWith(QString::fromUtf8(c.mensagem))) << qPrintable(m[0]);
+    }
+    EXPECT_EQ(Itens().Valor(0, "Qtd").toDouble(), 2.0);
+    EXPECT_EQ(Itens().Valor(0, "Descricao").toString(), "PARAFUSO");
+    EXPECT_TRUE(Itens().DefineValor(0, "Qtd", "9999999999,99"));
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT Descricao, Qtd FROM KitItem"), QStringList{"PARAFUSO|9999999999.99"});
+}
+
 TEST_F(Kit, GrupoComValoresProprios_DicasEAberturas)
 {
     Sql("INSERT INTO KitMestre (Codigo, Nome, Pessoa) VALUES (1, 'NULO', NULL), (2, 'FORA', 5)");
