@@ -53,7 +53,11 @@ const char* const kCadastros[] = {
     "        (ARRAY['Caxias do Sul', 'Joinville', 'Campinas', 'Curitiba', 'Betim', 'Sorocaba'])[1 + pg_temp.vk_h(k, 1) % 6],"
     "        (ARRAY['RS', 'SC', 'SP', 'PR', 'MG', 'SP'])[1 + pg_temp.vk_h(k, 1) % 6],"
     "        pg_temp.vk_dia(k, {NCLI}), 1, 1 + pg_temp.vk_h(k, 2) % 5, 1"
-    " FROM generate_series(1, {NCLI}) k",
+    " FROM generate_series(1, {NCLI}) k"
+    // the installation's own first customer becomes the shop's first
+    " ON CONFLICT (codicli) DO UPDATE SET nomecli = excluded.nomecli, fantasia = excluded.fantasia,"
+    " cidacli = excluded.cidacli, estacli = excluded.estacli, dtcadastro = excluded.dtcadastro, iscliente = 1,"
+    " vendedor = excluded.vendedor, idempresa = 1",
     // raw materials: three plates for two bars and bought parts
     "INSERT INTO cadpro (codigo, descricao, tipoproduto, formato, unidade, coeficiente, largura, comprimento, grupoh,"
     "                    dtcad, inativo, precus)"
