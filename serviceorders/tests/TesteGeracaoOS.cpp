@@ -376,6 +376,52 @@ TEST_F(GeracaoOS, ComprometidoGuardadoIgualASomaCompleta)
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 
+// A plate held by thousands of open lines of halves and whole pieces (what a shop's quantities
+// are): the end of each generation's mark adds its lines to the kept sum, which is exact, and
+// never sums the thousands again, where the rounding bound of so many terms would leave most ends
+// on a boundary; the figure stays the full sum's. A line of tenths on the same plate makes the
+// sum inexact: the bound decides again, and its figure is the full sum's too.
+TEST_F(GeracaoOS, ComprometidoDeMeiosSomadoSemRefazerAsLinhas)
+{
+    Produto("MHA");
+    const int grande = f->Ordem({{"situacao", 1}});
+    const int pos = f->Posicao(grande, 0, 7);
+    f->Sql("INSERT INTO cadositem (autopos, codigo, quant) SELECT ?, 'MHA', 1.5 + (g % 4) * 0.25"
+           " FROM generate_series(1, 20000) g",
+           {pos});
+    auto igual = [&] {
+        return Valor("SELECT ordem = GET_COMPROMETIDO_TORNAVO(codigo)::numeric(18,6) FROM cadpro WHERE codigo = 'MHA'")
+            .toBool();
+    };
+    auto gera = [&](double quant) {
+        db->BenginTrans();
+        f->Sql("SET LOCAL track_functions = 'pl'");
+        ModuloOS::MarcaComprometido(ctx->ctx, true, 0);
+        const int os = f->Ordem({{"situacao", 0}});
+        f->Insere("cadositem", {{"autopos", f->Posicao(os, 0, 3)}, {"codigo", "MHA"}, {"quant", quant}});
+        const QString chamadas = "SELECT coalesce(pg_stat_get_xact_function_calls('vk_ordem_completa'::regproc), 0)";
+        const int antes = Valor(chamadas).toInt();
+        ModuloOS::MarcaComprometido(ctx->ctx, false, os);
+        const int completas = Valor(chamadas).toInt() - antes;
+        db->CommitTrans();
+        return completas;
+    };
+    EXPECT_TRUE(igual());
+    int completas = 0;
+    for (int i = 0; i < 20; ++i)
+        completas += gera(0.5 + i * 0.25);
+    EXPECT_EQ(completas, 0);
+    EXPECT_TRUE(igual()) << qPrintable(Valor("SELECT ordem::text FROM cadpro WHERE codigo = 'MHA'").toString());
+    EXPECT_EQ(Valor("SELECT erro FROM cadproordemsoma WHERE codigo = 'MHA'").toDouble(), 0.0);
+    // tenths: no longer exact; whatever the bound decides, the figure is the full sum's
+    for (int i = 0; i < 5; ++i) {
+        gera(0.1 * (i + 1));
+        EXPECT_TRUE(igual()) << i;
+    }
+    EXPECT_GT(Valor("SELECT coalesce((SELECT erro FROM cadproordemsoma WHERE codigo = 'MHA'), 1)").toDouble(), 0.0);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+}
+
 TEST_F(GeracaoOS, OrdemMatrizPorDesenhoClienteERevisao)
 {
     f->Insere("cadcli", {{"codicli", 12}}, "codicli");

@@ -67,29 +67,40 @@ END
 $$;
 
 -- The material still to be consumed by open service orders, as GET_COMPROMETIDO_TORNAVO gives it
--- (total: the sum in the lines' physical order), with the sum of the terms' magnitudes and their
--- count; the default raw material gives 0 and no magnitudes. The lines are found by their
--- lowered code compared byte for byte, which is what the case-insensitive code's equality
--- compares, through the index of the program's own catalogue on that expression (never a scan
--- that lowers every line: statistics taken before the lines of a new product were written would
--- choose one; with scans priced out the cost passes the compiler's threshold, which would compile
--- the statement at every call).
-CREATE OR REPLACE FUNCTION vk_soma_ordem(p_produto text, OUT total double precision, OUT absoluto double precision,
-                                         OUT linhas bigint)
+-- (total: the sum in the lines' physical order), with the sum of the terms' magnitudes, their
+-- count and whether every term is a whole multiple of 2^-20 (halves, quarters, whole pieces: what
+-- a shop's quantities nearly always are); the default raw material gives 0 and no magnitudes. The
+-- lines are found by their lowered code compared byte for byte, which is what the
+-- case-insensitive code's equality compares, through the index of the program's own catalogue on
+-- that expression (never a scan that lowers every line: statistics taken before the lines of a new
+-- product were written would choose one; with scans priced out the cost passes the compiler's
+-- threshold, which would compile the statement at every call).
+CREATE OR REPLACE FUNCTION vk_soma_ordem_termos(p_produto text, OUT total double precision,
+                                                OUT absoluto double precision, OUT linhas bigint,
+                                                OUT diadicos boolean)
 LANGUAGE sql STABLE
 SET enable_seqscan = off
 SET jit = off
 AS $$
     SELECT CASE WHEN m.padrao THEN 0 ELSE coalesce(s.total, 0) END::double precision,
            CASE WHEN m.padrao THEN NULL ELSE coalesce(s.absoluto, 0) END::double precision,
-           CASE WHEN m.padrao THEN NULL ELSE coalesce(s.linhas, 0) END::bigint
+           CASE WHEN m.padrao THEN NULL ELSE coalesce(s.linhas, 0) END::bigint,
+           CASE WHEN m.padrao THEN NULL ELSE coalesce(s.diadicos, true) END
     FROM (SELECT p_produto::citext = coalesce((SELECT t.mppadrao FROM cadpartez t LIMIT 1), '') AS padrao) m
     LEFT JOIN LATERAL (
-        SELECT sum(x.termo ORDER BY x.ctid) AS total, sum(abs(x.termo)) AS absoluto, count(x.termo) AS linhas
+        SELECT sum(x.termo ORDER BY x.ctid) AS total, sum(abs(x.termo)) AS absoluto, count(x.termo) AS linhas,
+               bool_and(x.termo * 1048576 = trunc(x.termo * 1048576)) AS diadicos
         FROM (SELECT i.ctid, i.quant * p.quant - coalesce(i.quantbaixada, 0) AS termo
               FROM cadositem i JOIN cadpos p ON p.auto = i.autopos JOIN cados o ON o.nrserv = p.nrserv
               WHERE lower(i.codigo::text) COLLATE "C" = lower(p_produto) AND o.situacao IN (0, 1)) x
         WHERE NOT m.padrao) s ON true
+$$;
+
+CREATE OR REPLACE FUNCTION vk_soma_ordem(p_produto text, OUT total double precision, OUT absoluto double precision,
+                                         OUT linhas bigint)
+LANGUAGE sql STABLE
+AS $$
+    SELECT t.total, t.absoluto, t.linhas FROM vk_soma_ordem_termos(p_produto) t
 $$;
 
 -- Whether CadProOrdemSoma can be trusted: the table is there and so are the triggers that keep
@@ -124,8 +135,11 @@ $$;
 -- ORDEM of the products from all their open lines, and each one's kept sums (the products' lock
 -- is held). The figure is the function's total, so it is GET_COMPROMETIDO_TORNAVO's. A sum of n
 -- terms added in any order is within n * 2^-53 times the terms' magnitudes of the exact sum
--- (bounded here by four times that: the magnitudes' own sum is rounded too); the kept sums'
--- lines no longer wait for the generation's end. Every product's sums first, then one statement
+-- (bounded here by four times that: the magnitudes' own sum is rounded too). When every term is a
+-- whole multiple of 2^-20 and their magnitudes add up to less than 2^32, every partial sum in any
+-- order is such a multiple under 2^52 and so exact: the kept bound is then 0, which says so (it is
+-- 0 otherwise only for terms that are all 0). The kept sums' lines no longer wait for the
+-- generation's end. Every product's sums first, then one statement
 -- a table, as the figure alone was written before the kept sums: a statement a product fired
 -- the products' statement triggers once a product.
 CREATE OR REPLACE FUNCTION vk_ordem_completa(produtos text[]) RETURNS void
@@ -136,14 +150,16 @@ DECLARE
     v_totais double precision[];
     v_absolutos double precision[];
     v_linhas bigint[];
+    v_exatas boolean[];
 BEGIN
     IF NOT vk_ordem_soma_pronta() THEN
         UPDATE cadpro p SET ordem = GET_COMPROMETIDO_TORNAVO(p.codigo) WHERE p.codigo = ANY (produtos::citext[]);
         RETURN;
     END IF;
-    SELECT array_agg(p.codigo), array_agg(s.total), array_agg(s.absoluto), array_agg(s.linhas)
-    INTO v_codigos, v_totais, v_absolutos, v_linhas
-    FROM cadpro p CROSS JOIN LATERAL vk_soma_ordem(p.codigo::text) s
+    SELECT array_agg(p.codigo), array_agg(s.total), array_agg(s.absoluto), array_agg(s.linhas),
+           array_agg(coalesce(s.diadicos AND s.absoluto < 4294967296, false))
+    INTO v_codigos, v_totais, v_absolutos, v_linhas, v_exatas
+    FROM cadpro p CROSS JOIN LATERAL vk_soma_ordem_termos(p.codigo::text) s
     WHERE p.codigo = ANY (produtos::citext[]);
     IF v_codigos IS NULL THEN
         RETURN;
@@ -151,8 +167,9 @@ BEGIN
     UPDATE cadpro p SET ordem = s.total FROM unnest(v_codigos, v_totais) s (codigo, total) WHERE p.codigo = s.codigo;
     DELETE FROM cadproordemsoma c WHERE c.codigo = ANY (v_codigos);
     INSERT INTO cadproordemsoma (codigo, soma, erro, absoluto, linhas)
-    SELECT s.codigo, s.total, 4 * s.linhas * u * s.absoluto, s.absoluto * (1 + 4 * s.linhas * u), s.linhas
-    FROM unnest(v_codigos, v_totais, v_absolutos, v_linhas) s (codigo, total, absoluto, linhas)
+    SELECT s.codigo, s.total, CASE WHEN s.exata THEN 0 ELSE 4 * s.linhas * u * s.absoluto END,
+           CASE WHEN s.exata THEN s.absoluto ELSE s.absoluto * (1 + 4 * s.linhas * u) END, s.linhas
+    FROM unnest(v_codigos, v_totais, v_absolutos, v_linhas, v_exatas) s (codigo, total, absoluto, linhas, exata)
     WHERE s.absoluto IS NOT NULL AND abs(s.total) < 1e11 AND s.absoluto < 'Infinity' AND s.linhas * u < 1e-3;
     IF coalesce(current_setting('tornavo.adia_linhas', true), '') <> '' THEN
         PERFORM vk_ordem_linhas_somadas(ARRAY(SELECT lower(x::text) FROM unnest(v_codigos) x));
@@ -176,8 +193,10 @@ END
 $$;
 
 -- Under the generation's mark: each product's kept sum plus the terms of its noted lines, when
--- the bound proves the stored figure the same for every order of the additions; the others (no
--- kept sum, the default raw material, a figure near a rounding boundary) are summed in full.
+-- the kept sum is exact (bound 0) and so are the new terms and their sum (whole multiples of
+-- 2^-20, magnitudes under 2^32 in all: the figure is then the exact sum, whatever the order), or
+-- when the bound proves the stored figure the same for every order of the additions; the others
+-- (no kept sum, the default raw material, a figure near a rounding boundary) are summed in full.
 -- The kept bound grows by the new terms' rounding and the addition's. The noted lines are a
 -- handful, looked up by their keys: one plan for the session (planning it cost more than running
 -- it), never compiled, each line read by its key whatever the statistics say (a plan made while
@@ -209,7 +228,7 @@ BEGIN
     FOR r IN
         WITH d AS (
             SELECT lower(i.codigo::text) AS chave, sum(x.termo) AS total, sum(abs(x.termo)) AS absoluto,
-                   count(x.termo) AS linhas
+                   count(x.termo) AS linhas, bool_and(x.termo * 1048576 = trunc(x.termo * 1048576)) AS diadicos
             FROM unnest(p_linhas) k
             JOIN LATERAL (SELECT i.codigo, i.quant, i.quantbaixada, i.autopos FROM cadositem i
                           WHERE i.auto = k OFFSET 0) i ON true
@@ -220,7 +239,8 @@ BEGIN
             GROUP BY 1)
         SELECT p.codigo, c.soma, c.erro, c.absoluto, c.linhas,
                p.codigo = coalesce((SELECT t.mppadrao FROM cadpartez t LIMIT 1), '') AS padrao,
-               coalesce(d.total, 0) AS dt, coalesce(d.absoluto, 0) AS da, coalesce(d.linhas, 0) AS dn
+               coalesce(d.total, 0) AS dt, coalesce(d.absoluto, 0) AS da, coalesce(d.linhas, 0) AS dn,
+               coalesce(d.diadicos, true) AS dd
         FROM cadpro p
         LEFT JOIN cadproordemsoma c ON c.codigo = p.codigo
         LEFT JOIN d ON d.chave = lower(p.codigo::text)
@@ -232,20 +252,28 @@ BEGIN
         END IF;
         v_soma := r.soma + r.dt;
         v_linhas := r.linhas + r.dn;
-        v_erro := (r.erro + 4 * r.dn * u * r.da + u * abs(v_soma)) * (1 + 1e-9);
-        v_absoluto := (r.absoluto + r.da * (1 + 4 * r.dn * u)) * (1 + 4 * u);
-        -- what separates any sum of the terms from the kept one, with room for the rounding of
-        -- the two ends themselves
-        folga := 2 * (v_erro + 2 * v_linhas * u * v_absoluto) + 4 * u * abs(v_soma);
-        IF NOT (abs(v_soma) < 1e11 AND folga < 1 AND v_absoluto < 'Infinity' AND v_linhas * u < 1e-3) THEN
-            completos := completos || r.codigo::text;
-            CONTINUE;
-        END IF;
-        menor := (v_soma - folga)::numeric(18,6);
-        maior := (v_soma + folga)::numeric(18,6);
-        IF menor <> maior THEN
-            completos := completos || r.codigo::text;
-            CONTINUE;
+        IF r.erro = 0 AND r.dd AND r.absoluto + r.da < 4294967296 THEN
+            -- every term, the kept sum and the new one whole multiples of 2^-20 below 2^32: the
+            -- additions are exact, so the figure is the full sum's in any order
+            v_erro := 0;
+            v_absoluto := r.absoluto + r.da;
+            menor := v_soma::numeric(18,6);
+        ELSE
+            v_erro := (r.erro + 4 * r.dn * u * r.da + u * abs(v_soma)) * (1 + 1e-9);
+            v_absoluto := (r.absoluto + r.da * (1 + 4 * r.dn * u)) * (1 + 4 * u);
+            -- what separates any sum of the terms from the kept one, with room for the rounding of
+            -- the two ends themselves
+            folga := 2 * (v_erro + 2 * v_linhas * u * v_absoluto) + 4 * u * abs(v_soma);
+            IF NOT (abs(v_soma) < 1e11 AND folga < 1 AND v_absoluto < 'Infinity' AND v_linhas * u < 1e-3) THEN
+                completos := completos || r.codigo::text;
+                CONTINUE;
+            END IF;
+            menor := (v_soma - folga)::numeric(18,6);
+            maior := (v_soma + folga)::numeric(18,6);
+            IF menor <> maior THEN
+                completos := completos || r.codigo::text;
+                CONTINUE;
+            END IF;
         END IF;
         v_codigos := v_codigos || r.codigo;
         v_ordens := v_ordens || menor;
