@@ -25,7 +25,27 @@ AmbienteBenchmark* g_ambiente = nullptr;
 const QString kBanco = QStringLiteral("bench_geracao_os");
 constexpr int kPedidoMatriz = 77;
 constexpr int kPedidoFicha = 78;
+constexpr int kPedido1000 = 79;
 constexpr int kOrigem = 5000;
+// What a generation wrote, independent of the numbers drawn: each position by its order's line,
+// its path, quantities and description; each sequence by its position's path, step, workstation,
+// times, status and released quantity; each material line by its position's path.
+const char* const kResumoGerado =
+    "SELECT md5(string_agg(t, '|' ORDER BY t)) FROM ("
+    " SELECT i.item || ':P:' || p.hierarquia || ':' || p.quant || ':' || coalesce(p.qtdunit, 0) || ':' || "
+    "        coalesce(p.descricao, '') || ':' || p.concluido || ':' || coalesce(q.hierarquia, '-') AS t"
+    " FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv JOIN cadpeditem i ON i.auto = o.autopeditem"
+    " LEFT JOIN cadpos q ON q.auto = p.pai WHERE p.nrserv > 10000"
+    " UNION ALL SELECT i.item || ':S:' || p.hierarquia || ':' || s.sequencia || ':' || coalesce(s.posto, '') || ':' || "
+    "        coalesce(s.tempo, 0) || ':' || coalesce(s.tempopreparo, 0) || ':' || coalesce(s.tempounitario, 0) || ':' || "
+    "        coalesce(s.status, '') || ':' || s.qtdliberada || ':' || s.concluido"
+    " FROM cadseq s JOIN cadpos p ON p.auto = s.posicao JOIN cados o ON o.nrserv = p.nrserv"
+    " JOIN cadpeditem i ON i.auto = o.autopeditem WHERE s.nrserv > 10000"
+    " UNION ALL SELECT i.item || ':M:' || p.hierarquia || ':' || m.codigo || ':' || m.quant || ':' || "
+    "        coalesce((SELECT s.sequencia FROM cadseq s WHERE s.auto = m.programa), 0)"
+    " FROM cadositem m JOIN cadpos p ON p.auto = m.autopos JOIN cados o ON o.nrserv = p.nrserv"
+    " JOIN cadpeditem i ON i.auto = o.autopeditem WHERE p.nrserv > 10000) x";
+QString g_resumo1000;
 constexpr int kDestino = 5001;
 
 // clang-format off
@@ -86,6 +106,23 @@ const char* const kDados[] = {
     "INSERT INTO cadositem (autopos, codigo, tipoproduto, quant, programa) "
     "SELECT p.auto, 'CH-1', '1', 1.5, (SELECT min(s.auto) FROM cadseq s WHERE s.posicao = p.auto) "
     "FROM cadpos p WHERE p.nrserv = 5000",
+    // a product of three levels (a root, three assemblies, two parts each) with a routing of five
+    // operations on every position and a material line each, and an internal order of 1,000 lines of it
+    "INSERT INTO cados (nrserv, situacao, empresa, cliente, matriz, interno) VALUES (9001, 0, 1, 1, 1, 'MAT3')",
+    "INSERT INTO cadpos (auto, posicao, nrserv, pai, quant, qtdunit, hierarquia, descricao) OVERRIDING SYSTEM VALUE "
+    "SELECT 210000 + k, 210000 + k, 9001, CASE WHEN k = 0 THEN 0 WHEN k <= 3 THEN 210000 ELSE 210001 + (k - 4) / 2 END, "
+    "       CASE WHEN k = 0 THEN 1 WHEN k <= 3 THEN 2 ELSE 4 END, CASE WHEN k = 0 THEN 1 ELSE 2 END, "
+    "       CASE WHEN k = 0 THEN '1' WHEN k <= 3 THEN '1.' || k ELSE '1.' || (1 + (k - 4) / 2) || '.' || (1 + (k - 4) % 2) END, "
+    "       'Nível ' || k FROM generate_series(0, 9) k",
+    "INSERT INTO cadseq (nrserv, posicao, sequencia, posto, tempopreparo, tempounitario, status) "
+    "SELECT 9001, p.auto, j * 10, 'P' || (1 + (p.auto + j) % 10), 20 + j, 0.5 * j, 'BL' "
+    "FROM cadpos p, generate_series(1, 5) j WHERE p.nrserv = 9001",
+    "INSERT INTO cadositem (autopos, codigo, tipoproduto, quant, programa) "
+    "SELECT p.auto, CASE WHEN p.pai = 0 THEN 'AG-1' ELSE 'CH-1' END, CASE WHEN p.pai = 0 THEN '2' ELSE '1' END, 1.5, "
+    "       (SELECT min(s.auto) FROM cadseq s WHERE s.posicao = p.auto) FROM cadpos p WHERE p.nrserv = 9001",
+    "INSERT INTO cadped (nrped, codcli, empresa, situacao, praent) VALUES (79, 1, 1, 0, timestamp '2099-01-10')",
+    "INSERT INTO cadpeditem (nrped, item, situacao, quant, qtdlib, desenho) "
+    "SELECT 79, g, 0, 1 + g % 4, 0, 'MAT3' FROM generate_series(1, 1000) g",
     "INSERT INTO cadpartez DEFAULT VALUES",
     "UPDATE cadpartez SET geraosprogauto = 1, geraosultorc = 1, ultos = 10000",
     "ANALYZE",
@@ -198,6 +235,32 @@ void BM_GeraOSPedidoFicha(benchmark::State& state)
         1);
 }
 BENCHMARK(BM_GeraOSPedidoFicha)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000 lines, each order a copy of the three-level product of 10 positions and 50 operations.
+// The rows made are checked by their counts and a digest of every position and sequence written
+// (relative to its order, so the numbers drawn do not enter it).
+void BM_GeraOSPedido1000Linhas(benchmark::State& state)
+{
+    Mede(
+        state, [] { ModuloOS::GeraOSPedido(g_ambiente->Contexto(), kPedido1000, 2, nullptr, false, 0); },
+        [](QSqlDatabase c) {
+            const QString r = Um(c, QStringLiteral("SELECT count(DISTINCT p.nrserv) || '/' || count(*) || '/' || "
+                                                   "(SELECT count(*) FROM cadseq WHERE nrserv > 10000) || '/' || "
+                                                   "(SELECT count(*) FROM cadositem i JOIN cadpos q ON q.auto = i.autopos "
+                                                   " WHERE q.nrserv > 10000) "
+                                                   "FROM cadpos p WHERE p.nrserv > 10000"));
+            if (r != QLatin1String("1000/10000/50000/10000"))
+                return QString(QStringLiteral("ordens/posições/sequências/itens: ") + r);
+            const QString resumo = Um(c, QLatin1String(kResumoGerado));
+            if (!g_resumo1000.isEmpty() && resumo != g_resumo1000)
+                return QString(QStringLiteral("as linhas geradas mudaram entre duas rodadas: ") + resumo);
+            g_resumo1000 = resumo;
+            return QString();
+        },
+        1);
+    state.SetLabel(qPrintable(g_resumo1000));
+}
+BENCHMARK(BM_GeraOSPedido1000Linhas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every position of the 2,000-position order into another, in the caller's transaction.
 void BM_CopiaPosicoesOS(benchmark::State& state)
