@@ -402,6 +402,21 @@ bool AmbienteBenchmark::AbreDb(const QString& nome, QString* erro)
     return m_db && Sql(QStringLiteral("SET statement_timeout = 0"), erro);
 }
 
+void AmbienteBenchmark::FechaDb()
+{
+    m_contexto.DBPrincipal = nullptr;
+    m_db.reset();
+}
+
+bool AmbienteBenchmark::UsaBanco(const QString& nome, QString* erro)
+{
+    m_contexto.DBPrincipal = nullptr;
+    if (!AbreDb(nome, erro))
+        return false;
+    m_contexto.DBPrincipal = m_db.get();
+    return true;
+}
+
 bool AmbienteBenchmark::PreparaBanco(const QString& nome, QString* erro)
 {
     if (!IniciaServidor(erro) || !CriaBanco(nome, erro) || !AbreDb(nome, erro))

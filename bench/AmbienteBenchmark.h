@@ -90,6 +90,11 @@ public:
     bool Sql(std::span<const QString> sqls, QString* erro);
     bool Sql(std::span<const char* const> sqls, QString* erro);
 
+    // Closes Db() (so the database can be copied) and leaves the context without a main database;
+    // UsaBanco opens Db() on a database of the cluster as the context's main one.
+    void FechaDb();
+    bool UsaBanco(const QString& nome, QString* erro);
+
     // An empty database as the program makes one (DBFunc::CriaBanco).
     bool CriaBanco(const QString& nome, QString* erro);
     // A copy of a database nobody is connected to (the server copies the files).
