@@ -1037,14 +1037,21 @@ QString FrmFicha::FormataValor(double valor) const
 
 void FrmFicha::Soma(const char* rotulo, const char* tipo, bool zero)
 {
-    double soma = 0;
-    if (!zero)
-        soma = RetornaNumero(Banco()
-                                 .ConsultaValor(QStringLiteral("SELECT sum(par7) FROM caditemorc WHERE tipo = ?"
-                                                               " AND nrorc = ?"),
-                                                {QString::fromLatin1(tipo), RetornaNumero(Rotulo("LblNr")->text())})
-                                 .ValorOuLanca());
-    Rotulo(rotulo)->setText(FormataValor(soma));
+    // Called after every change of the lines, from the lists' own handlers: a sum past what a
+    // price can hold (lines written by another program) is reported here, never raised there.
+    try {
+        double soma = 0;
+        if (!zero)
+            soma = RetornaNumero(Banco()
+                                     .ConsultaValor(QStringLiteral("SELECT sum(par7) FROM caditemorc WHERE tipo = ?"
+                                                                   " AND nrorc = ?"),
+                                                    {QString::fromLatin1(tipo), RetornaNumero(Rotulo("LblNr")->text())})
+                                     .ValorOuLanca());
+        Rotulo(rotulo)->setText(FormataValor(soma));
+    } catch (...) {
+        Rotulo(rotulo)->clear();
+        TrataErro(Contexto(), QStringLiteral("FrmFicha.Soma") + QString::fromLatin1(tipo), &Banco());
+    }
 }
 
 void FrmFicha::SomaPT()

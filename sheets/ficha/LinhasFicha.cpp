@@ -46,6 +46,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -916,15 +917,49 @@ void LinhasFicha::PostoMudou()
 
 // ---- Panels ------------------------------------------------------------------------------------
 
-void LinhasFicha::PainelValida(Tipo, bool formula, bool& Cancel)
+void LinhasFicha::PainelValida(Tipo tipo, bool formula, bool& Cancel)
 {
     if (formula && !m_ficha.PodeAlterar()) {
         m_ficha.Informa(kLinhasSemPermissao);
         Cancel = true;
         return;
     }
-    if (!m_ficha.ValidaProjetoAprovado())
+    if (!m_ficha.ValidaProjetoAprovado()) {
         Cancel = true;
+        return;
+    }
+    if (!formula && !NumerosCabemNaFicha(*m_listas[tipo]->painel))
+        Cancel = true;
+}
+
+bool LinhasFicha::NumerosCabemNaFicha(const GabaritoView& painel)
+{
+    // The sheet prices its lines in decimal, 18 digits in all: a number of a line past 15 digits
+    // before the comma (a setup time typed with 23) would be stored and then overflow every sum
+    // and price of the sheet.
+    constexpr double kLimite = 1e15;
+    DBFunc& db = m_ficha.Banco();
+    try {
+        for (const GabaritoView::RespostaCampo& r : painel.RespostasGravadas()) {
+            if (r.valor.trimmed().isEmpty() || !RuntimeVB::IsNumeric(r.valor))
+                continue;
+            const FormatoColuna f = db.FormatoDaColuna(painel.Tabela(), r.coluna);
+            if (f.classe != FormatoColuna::Classe::Real && f.classe != FormatoColuna::Classe::Decimal)
+                continue;
+            if (std::fabs(RetornaNumero(r.valor)) < kLimite)
+                continue;
+            m_ficha.Informa(QStringLiteral("O valor informado em %1 está fora do limite do campo (até 15 dígitos antes "
+                                           "da vírgula).")
+                                .arg(r.rotulo.isEmpty() ? f.rotulo : r.rotulo));
+            if (r.editor->isVisible() && r.editor->isEnabled())
+                r.editor->setFocus();
+            return false;
+        }
+    } catch (...) {
+        Reporta(QStringLiteral("NumerosCabemNaFicha"));
+        return false;
+    }
+    return true;
 }
 
 void LinhasFicha::PainelGravou(Tipo tipo, bool formula, bool inserido)

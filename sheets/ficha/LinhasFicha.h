@@ -120,6 +120,8 @@ private:
     std::shared_ptr<ObjetoVB> ControleDados(Tipo tipo) const;
     void LigaPaineis();
     void PainelValida(Tipo tipo, bool formula, bool& Cancel);
+    // Whether every number the panel would write can be priced; otherwise the clerk is told.
+    bool NumerosCabemNaFicha(const GabaritoView& painel);
     void PainelGravou(Tipo tipo, bool formula, bool inserido);
     void PostoMudou();
     void EscolheValorPostoNovo();

@@ -697,6 +697,20 @@ bool GabaritoView::LinhaComoLida(DBFunc& db) const
     return true;
 }
 
+QVector<GabaritoView::RespostaCampo> GabaritoView::RespostasGravadas() const
+{
+    QVector<RespostaCampo> r;
+    for (const Campo& c : m_campos) {
+        if (c.campo.isEmpty())
+            continue;
+        QString rotulo = c.rotulo ? c.rotulo->text().trimmed() : c.descricao.trimmed();
+        while (rotulo.endsWith(QLatin1Char(':')))
+            rotulo.chop(1);
+        r.append({c.campo, rotulo.trimmed(), Resposta(c), c.editor});
+    }
+    return r;
+}
+
 QString GabaritoView::Resposta(const Campo& c) const
 {
     return c.lookup ? c.lookup->Codigo() : TextoDe(c.editor);
@@ -704,6 +718,25 @@ QString GabaritoView::Resposta(const Campo& c) const
 
 void GabaritoView::Salvar()
 {
+    // Every answer against its column first, a value that fits no column being the clerk's first
+    // error to mend: the clerk reads the column's limit, never the server's text.
+    try {
+        DBFunc& db = Db();
+        if (!m_tabela.isEmpty())
+            for (const RespostaCampo& r : RespostasGravadas()) {
+                const QString recusa = db.RecusaValor(m_tabela, r.coluna, r.valor, r.rotulo);
+                if (recusa.isEmpty())
+                    continue;
+                m_ctx.dialogos->MsgBox(recusa, Dialogos::Botoes::OK, Dialogos::Icone::Informacao,
+                                       QStringLiteral("Validação ") + m_descricao);
+                if (r.editor->isVisible() && r.editor->isEnabled())
+                    r.editor->setFocus();
+                return;
+            }
+    } catch (...) {
+        Reporta(QStringLiteral(".Salva"));
+        return;
+    }
     try {
         DBFunc& db = Db();
         if (!m_campos.isEmpty()) {

@@ -51,6 +51,13 @@ public:
     void setLocked(bool v) { m_locked = v; }
     QWidget* ActiveControl() const;
     const Objetos& ObjetosCampos() const { return m_objetos; }
+    // A field that writes a column of the row: the column, the label's caption (without its
+    // colon), the answer as the save would write it and the editor.
+    struct RespostaCampo {
+        QString coluna, rotulo, valor;
+        QWidget* editor = nullptr;
+    };
+    QVector<RespostaCampo> RespostasGravadas() const;
     QGroupBox* Frame() const { return m_frame; }
 
     // The longest chain of formula runs one change may start; past it the run stops with a

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTableView>
@@ -984,4 +985,68 @@ TEST_F(LinhasFichaTeste, ReordenacaoQueFalhaNoMeioNadaMuda)
         EXPECT_FALSE(db->TransacaoAtiva()) << "nothing left open";
     }
     Sql("DROP TRIGGER trg_recusa_ordem ON caditemorc");
+}
+
+// A setup time no number of the line can hold, typed in the operations panel: the clerk reads
+// the limit in Portuguese, nothing is written, the editor goes on. A sound value is stored.
+TEST_F(LinhasFichaTeste, TempoDePreparoForaDaColunaNaoEhGravado)
+{
+    auto t = Abre();
+    GabaritoView* painel = L(t).Painel(T::PT);
+    const QString ficha = "O valor informado em Setup(min.) está fora do limite do campo (até 15 dígitos antes da"
+                          " vírgula).";
+    const QString coluna = "O valor informado em Setup(min.) está fora do limite do campo (até 1,7E+308).";
+    struct Caso {
+        const char* setup;
+        bool colado;
+        const QString* mensagem; // nullptr: stored
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"12345678901234567890123", false, &ficha},
+        {"1E400",                   true,  &coluna},
+        {"999999999999999",         false, nullptr},
+        {"1000000000000000",        false, &ficha},
+        {"30",                      false, nullptr},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.setup);
+        Sql("DELETE FROM caditemorc");
+        L(t).AtualizaPosto();
+        // A new operation's panel, as the workstation lookup's built-in hook loads it (an earlier
+        // test may have put a script of its own in the hook's place).
+        t.Controle<CtrlText>("CtrlPosto").setCodigo("PRENSA");
+        painel->Carrega(-1, 0);
+        ASSERT_TRUE(painel->Inserir());
+        // typed key by key; a text the number box's keys would not take comes pasted
+        if (c.colado)
+            t.Controle<QLineEdit>("TxtResposta_1").setText(QString::fromLatin1(c.setup));
+        else
+            t.Digita("TxtResposta_1", QString::fromLatin1(c.setup));
+        t.Digita("TxtResposta_2", "10");
+        t.Digita("TxtResposta_4", "2");
+        t.Mensagens();
+        painel->Salvar();
+        QApplication::processEvents();
+        EXPECT_EQ(Conta("caditemorc"), c.mensagem ? 0 : 1);
+        QStringList m = t.Mensagens();
+        // what scripts of earlier tests left in the row hooks' place
+        m.removeIf([](const QString& texto) { return QRegularExpression("^h[0-9]+$").match(texto).hasMatch(); });
+        EXPECT_EQ(m, c.mensagem ? QStringList{*c.mensagem} : QStringList{});
+        if (c.mensagem)
+            EXPECT_EQ(t.Foco(), "TxtResposta_1");
+        EXPECT_TRUE(Form(t).isVisible());
+    }
+    // A line written past that limit by another program: the reload reports it through the
+    // central error report instead of raising out of the list's handler, and the editor goes on.
+    Sql("DELETE FROM caditemorc; INSERT INTO caditemorc (nrorc, tipo, par1, par7) VALUES (100, 'PT', 'PRENSA', 1e22)");
+    L(t).AtualizaPosto();
+    const QStringList m = t.Mensagens();
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_TRUE(m.join(" ").contains("FrmFicha.SomaPT")) << qPrintable(m.join(" | "));
+    EXPECT_EQ(t.Texto("LblVlrOper"), "");
+    Sql("DELETE FROM caditemorc");
+    L(t).AtualizaPosto();
+    EXPECT_EQ(t.Texto("LblVlrOper"), "0,00");
 }
