@@ -680,4 +680,40 @@ TEST_F(Cadastro, ChaveTomadaSemOContadorTomaAProxima)
     EXPECT_EQ(a.cad.Codigo(), "5");
 }
 
+// The form's own code writes its record outside the engine (an operation that brings a column up
+// to date): read again, the engine shows it and the next save is not taken for another
+// workstation's change. While editing, only the box of the column written follows; what the clerk
+// typed stays.
+TEST_F(Cadastro, RegistroRelidoAposEscritaDoProprioForm)
+{
+    struct Caso {
+        const char* nome;
+        bool editando;
+        const char* nomeDepois; // the name box after the re-read
+    };
+    const Caso casos[] = {
+        {"navegando", false, "ALFA"},
+        {"editando", true, "DIGITADO"},
+    };
+    for (const Caso& c : casos) {
+        Sql("UPDATE TesteCad SET Nome = 'ALFA', Valor = 2 WHERE Codigo = 2");
+        FormTeste f(*db);
+        ASSERT_EQ(f.cad.Codigo(), "2") << c.nome;
+        if (c.editando)
+            f.Digita(1, "DIGITADO");
+        db->ExecutaInstrucao("UPDATE TesteCad SET Valor = 7 WHERE Codigo = 2");
+        f.cad.ReleRegistro();
+        EXPECT_EQ(f.Text[2]->text(), "7") << c.nome;
+        EXPECT_EQ(f.Text[1]->text(), c.nomeDepois) << c.nome;
+        EXPECT_EQ(f.cad.Modo(), c.editando ? ClsCadastro::Edicao : ClsCadastro::Navegacao) << c.nome;
+        if (!c.editando)
+            f.Digita(1, "DEPOIS");
+        EXPECT_TRUE(f.cad.Adiciona()) << c.nome;
+        EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << c.nome << qPrintable(ctx->dialogos.Textos().join("\n"));
+        EXPECT_EQ(Valor("SELECT Nome || '/' || Valor::float8 FROM TesteCad WHERE Codigo = 2").toString(),
+                  c.editando ? "DIGITADO/7" : "DEPOIS/7")
+            << c.nome;
+    }
+}
+
 } // namespace
