@@ -97,6 +97,9 @@ private:
     void ConfiguraColunas();
     void MostraRodape();
     bool GravaCelula(int linha, const QString& coluna, const QString& texto);
+    // A value typed for a grid column that its table column cannot hold (a text past its length, a
+    // number past its type's range) is refused with the column's limit; false after the message.
+    bool ValorCabeNaColuna(int Coluna, const QString& Texto);
     void GravaColuna(qint32 autoItem, const QString& coluna, const QVariant& valor);
     void Reprecifica(qint32 autoItem);
     void ExcluiItens();

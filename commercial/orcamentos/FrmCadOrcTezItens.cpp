@@ -350,11 +350,13 @@ bool FrmCadOrcTez::GravaCelula(int linha, const QString& coluna, const QString& 
         return false;
     auto n = [this, linha](const char* c) { return D::De(RetornaNumero(m_modelo->Valor(linha, QLatin1String(c)))); };
     const QString t = texto.trimmed();
+    const int i = ModeloItensOrcamento::IndiceColuna(coluna);
+    const bool colunaNumero = i >= 0 && ModeloItensOrcamento::Colunas()[size_t(i)].numero;
+    if (!ValorCabeNaColuna(i, t))
+        return false;
     const bool numero = RuntimeVB::IsNumeric(t);
     const D v = numero ? D::De(RuntimeVB::CDbl(t)) : D(0);
     const D qtd = n("Qtd"), aprovada = n("QtdAprovada"), perdida = n("QtdPerdida"), cancelada = n("QtdCancelada");
-    const int i = ModeloItensOrcamento::IndiceColuna(coluna);
-    const bool colunaNumero = i >= 0 && ModeloItensOrcamento::Colunas()[size_t(i)].numero;
 
     // The checks before anything is written; a refused cell keeps its stored value, silently.
     QVariant valor = numero && colunaNumero ? QVariant(v.ParaDouble()) : QVariant(t);
@@ -442,6 +444,22 @@ bool FrmCadOrcTez::GravaCelula(int linha, const QString& coluna, const QString& 
     }
     AtualizaGrid(true);
     return gravou;
+}
+
+bool FrmCadOrcTez::ValorCabeNaColuna(int Coluna, const QString& Texto)
+{
+    if (Coluna < 0 || Texto.isEmpty())
+        return true;
+    const ModeloItensOrcamento::Coluna& c = ModeloItensOrcamento::Colunas()[size_t(Coluna)];
+    // Letters in a number keep the column's own rule (refused or stored empty, silently).
+    if (c.campo.isEmpty() || (c.numero && !RuntimeVB::IsNumeric(Texto)))
+        return true;
+    // Named by the column's display name: the grid's headings are the line's column names.
+    const QString recusa = Banco().RecusaValor(QStringLiteral("cadorctezitem"), c.campo, Texto);
+    if (recusa.isEmpty())
+        return true;
+    Informa(recusa);
+    return false;
 }
 
 void FrmCadOrcTez::RenumeraItem(qint32 AutoOrcTez, qint32 Antigo, qint32 Novo)
@@ -605,6 +623,8 @@ void FrmCadOrcTez::InformaValor(int Coluna)
             if (!r || r->isEmpty())
                 return;
             valor = *r;
+            if (!ValorCabeNaColuna(Coluna, valor.trimmed()))
+                return;
         }
         DBFunc& db = Banco();
         GuardaTransacao transacao(db);

@@ -1236,6 +1236,20 @@ bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& v
             return AlteradoPorOutro();
         const bool temOS = !RuntimeVB::IsNull(l[0][10]);
         const QString texto = valorDigitado.toString().trimmed();
+        // A value the column cannot hold (a text past its length, a number past its type) is
+        // refused with the column's limit, before anything reads it as a number; letters in a
+        // number and the date keep their own rules.
+        const bool colunaTexto = c == QLatin1String("ordemcompra") || c == QLatin1String("observacao")
+            || c == QLatin1String("xped") || c == QLatin1String("nitemped");
+        if (!texto.isEmpty() && c != QLatin1String("dataentr") && (colunaTexto || RuntimeVB::IsNumeric(texto))) {
+            const QString recusa = db.RecusaValor(
+                QStringLiteral("cadpeditem"), c, texto,
+                m_itens->headerData(m_itens->IndiceColuna(campo), Qt::Horizontal).toString());
+            if (!recusa.isEmpty()) {
+                Mensagem(recusa, static_cast<int>(Dialogos::Icone::Exclamacao));
+                return false;
+            }
+        }
         QVariant novo = valorDigitado;
         QVariant qtdPed; // set when the customer's quantity follows
         if (c == QLatin1String("item")) {

@@ -1094,3 +1094,43 @@ TEST_F(FormPedidoII, NovosPedidosAoMesmoTempo)
 }
 
 } // namespace
+
+namespace {
+
+// Values a clerk types in the order's grid that the line's columns cannot hold: the column's limit
+// in words, never the server's text, and nothing stored.
+TEST_F(FormPedidoII, ValoresForaDaColunaNaGrade)
+{
+    Pedido(62);
+    Linha(62, 1, {{"valor", 10}, {"quant", 3}});
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    struct Caso {
+        const char* coluna;
+        QString texto;
+        const char* mensagem; // nullptr: stored
+        const char* depois;   // purchase order/quantity/value after it
+    };
+    const QString longo(300, QLatin1Char('X'));
+    // clang-format off
+    const Caso casos[] = {
+        {"OrdemCompra", longo,         "O campo Ordem de Compra aceita no máximo 255 caracteres; o valor informado tem 300.", "-/3/10"},
+        {"Quant",       "99999999999", "O valor informado em Quant. está fora do limite do campo (de -2.147.483.648 a 2.147.483.647).", "-/3/10"},
+        {"Valor",       "1E400",       "O valor informado em Valor está fora do limite do campo (até 1,7E+308).", "-/3/10"},
+        {"Quant",       "4",           nullptr, "-/4/10"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        const QString nome = QString::fromUtf8(c.coluna) + " " + c.texto.left(12);
+        EXPECT_EQ(Edita(form, 0, c.coluna, c.texto), c.mensagem == nullptr) << qPrintable(nome);
+        Espera(form);
+        EXPECT_EQ(tela.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{})
+            << qPrintable(nome);
+        EXPECT_EQ(Linhas("SELECT concat_ws('/', coalesce(ordemcompra, '-'), quant, valor::float8) FROM cadpeditem"),
+                  c.depois)
+            << qPrintable(nome);
+    }
+}
+
+} // namespace

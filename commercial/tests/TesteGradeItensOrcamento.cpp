@@ -584,3 +584,56 @@ TEST_F(GradeItensII, SemDireitoDeModificar)
 }
 
 } // namespace
+
+namespace {
+
+// Values a clerk types that the line's columns cannot hold: the column's limit in words, nothing
+// stored, the grid's edit keeps going; a value that fits is stored.
+TEST_F(GradeItensII, ValoresForaDaColuna)
+{
+    struct Caso {
+        const char* coluna;
+        QString texto;
+        bool f7;
+        const char* mensagem; // nullptr: stored
+        const char* depois;   // ordem de compra/prazo/preço/qtd after it
+    };
+    const QString longo(300, QLatin1Char('X'));
+    // clang-format off
+    const Caso casos[] = {
+        {"OrdemCompra",  longo,         false, "O campo OrdemCompra aceita no máximo 255 caracteres; o valor informado tem 300.", "-/5/60/2"},
+        {"PrazoEntrega", "99999999999", false, "O valor informado em PrazoEntrega está fora do limite do campo (de -2.147.483.648 a 2.147.483.647).", "-/5/60/2"},
+        {"PrazoEntrega", "99999999999", true,  "O valor informado em PrazoEntrega está fora do limite do campo (de -2.147.483.648 a 2.147.483.647).", "-/5/60/2"},
+        {"VlrVenda",     "1E400",       false, "O valor informado em VlrVenda está fora do limite do campo (até 12 dígitos antes da vírgula e 6 depois).", "-/5/60/2"},
+        {"Qtd",          "1E400",       true,  "O valor informado em Qtd está fora do limite do campo (até 1,7E+308).", "-/5/60/2"},
+        {"PrazoEntrega", "12",          false, nullptr, "-/12/60/2"},
+        {"OrdemCompra",  "OC-77",       true,  nullptr, "OC-77/12/60/2"},
+    };
+    // clang-format on
+    Linha(Quote(), "manual=1 qtd=2 qtdemaberto=2 custo=50 vlrvenda=60 prazoentrega=5");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+    Aba(form, "TabProdutos");
+    for (const Caso& c : casos) {
+        const QString nome = QString::fromUtf8(c.coluna) + (c.f7 ? " F7" : "") + " " + c.texto.left(12);
+        if (c.f7) {
+            form.GradeItens()->selectionModel()->clearSelection();
+            form.GradeItens()->setCurrentIndex(Indice(form, 0, c.coluna));
+            tela.Informa(QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(c.coluna), c.texto);
+            tela.Tecla("DBGridItens", Qt::Key_F7);
+        } else
+            EXPECT_EQ(Celula(form, 0, c.coluna, c.texto), c.mensagem == nullptr) << qPrintable(nome);
+        QStringList esperadas;
+        if (c.f7)
+            esperadas << QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(c.coluna);
+        if (c.mensagem)
+            esperadas << QString::fromUtf8(c.mensagem);
+        EXPECT_EQ(tela.Mensagens(), esperadas) << qPrintable(nome);
+        EXPECT_EQ(Texto("SELECT concat_ws('/', coalesce(ordemcompra, '-'), coalesce(prazoentrega::text, '-'),"
+                        " vlrvenda::float8, qtd) FROM cadorctezitem"),
+                  c.depois)
+            << qPrintable(nome);
+    }
+}
+
+} // namespace
