@@ -535,6 +535,16 @@ bool FrmAltPed::ValidaDados()
         caixa->selectAll();
         return false;
     };
+    // the new order number goes into the order and, with AltDataEntrPedido, into its internal order
+    DBFunc& db = *m_ctx.DBPrincipal;
+    const QString pedido = Text[2]->text();
+    if (!pedido.isEmpty())
+        for (const auto& [tabela, coluna] : {std::pair{"CadOS", "Ordem"}, std::pair{"CadPed", "NumPedCli"}}) {
+            const QString mensagem =
+                db.RecusaValor(QString::fromLatin1(tabela), QString::fromLatin1(coluna), pedido, QStringLiteral("Novo Ped."));
+            if (!mensagem.isEmpty())
+                return recusa(Text[2], mensagem);
+        }
     if (!Text[3]->text().trimmed().isEmpty() && !frmaltped::DataDe(m_ctx, Text[3]).isValid())
         return recusa(Text[3], QStringLiteral("Data Inválida!"));
     const QString lead = Text[10]->text().trimmed();

@@ -629,6 +629,12 @@ bool FrmPos::EditaAgre(int linha, const QString& campo, const QVariant& valor)
             Mensagem(QStringLiteral("Valor do Campo Inválido."), static_cast<int>(Icone::Exclamacao));
             return false;
         }
+        const QString fora = Banco().RecusaValor(QStringLiteral("CadOSItem"), QStringLiteral("Quant"), texto,
+                                                 QStringLiteral("Qtd."));
+        if (!fora.isEmpty()) {
+            Mensagem(fora, static_cast<int>(Icone::Informacao));
+            return false;
+        }
         const qint32 item = RuntimeVB::CLng(DtAgre->Valor(linha, QStringLiteral("Auto")));
         if (m_autoGeraNecCom) {
             // the lines the panel does not edit under the purchase rules, the grid does not either

@@ -592,6 +592,7 @@ TEST_F(AltPed, DadosDigitadosNoAlterar)
         {"Text_10", "1.000",       {sim, ok},                  "1001/2100-01-01/1000 1002/2100-01-01/1000"},
         {"Text_10", "36501",       {inteiro},                  intactas},
         {"Text_10", "-1",          {inteiro},                  intactas},
+        {"Text_2",  nullptr,       {},                         intactas}, // 300 characters, below
     };
     // clang-format on
     for (const Caso& c : casos) {
@@ -602,18 +603,27 @@ TEST_F(AltPed, DadosDigitadosNoAlterar)
         Ordem(1002, {{"leadtime", 6}, {"situacao", 0}});
         auto tela = Abre();
         tela.Clica("CmdVis");
-        tela.Digita(c.caixa, c.digitado);
+        const QString digitado = c.digitado ? QString::fromUtf8(c.digitado) : QString(300, 'P');
+        tela.Digita(c.caixa, digitado);
         QApplication::processEvents();
         if (c.mensagens.value(0) == sim)
             tela.Responde(sim, R::Sim);
         tela.Clica("CmdAlterar");
-        EXPECT_EQ(tela.Mensagens(), c.mensagens) << c.caixa << " " << c.digitado;
+        const QStringList mensagens = tela.Mensagens();
+        if (c.digitado) {
+            EXPECT_EQ(mensagens, c.mensagens) << c.caixa << " " << c.digitado;
+        } else {
+            // the column's limit in the clerk's words, never the server's text
+            ASSERT_EQ(mensagens.size(), 1) << qPrintable(mensagens.join("|"));
+            EXPECT_TRUE(mensagens[0].contains("Novo Ped.") && mensagens[0].contains("255"))
+                << qPrintable(mensagens[0]);
+        }
         EXPECT_EQ(Linhas("SELECT nrserv, to_char(dtentr, 'YYYY-MM-DD'), coalesce(leadtime::text, '-') FROM cados"
                          " ORDER BY nrserv"),
                   c.depois)
-            << c.caixa << " " << c.digitado;
+            << c.caixa << " " << qPrintable(digitado.left(20));
         if (QString(c.depois) == intactas)
-            EXPECT_EQ(Valor("SELECT count(*) FROM cadalt").toInt(), 0) << c.caixa << " " << c.digitado;
+            EXPECT_EQ(Valor("SELECT count(*) FROM cadalt").toInt(), 0) << c.caixa << " " << qPrintable(digitado.left(20));
     }
 }
 

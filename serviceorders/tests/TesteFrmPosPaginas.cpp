@@ -531,6 +531,14 @@ TEST_F(FormPosPag, QuantidadeDigitadaNaGrade)
     EXPECT_EQ(Linhas(tela, "DBAgre", {"Total"}), "10");
     EXPECT_FALSE(m.setData(m.index(0, m.Coluna("Quant")), "dois"));
     EXPECT_EQ(tela.Mensagens(), QStringList{"Valor do Campo Inválido."});
+    // past what the column holds: the column's limit, nothing written, the program alive
+    for (const QString& grande : {QStringLiteral("1E400"), QString(QStringLiteral("1") + QString(400, QLatin1Char('0')))}) {
+        EXPECT_FALSE(m.setData(m.index(0, m.Coluna("Quant")), grande));
+        const QStringList mensagens = tela.Mensagens();
+        ASSERT_EQ(mensagens.size(), 1) << qPrintable(grande.left(10));
+        EXPECT_TRUE(mensagens[0].contains("Qtd.")) << qPrintable(mensagens[0]);
+        EXPECT_EQ(Valor("SELECT quant FROM cadositem WHERE auto = ?", {linha}).toDouble(), 2.5);
+    }
     Sql("UPDATE cados SET situacao = 3 WHERE nrserv = ?", {os});
     EXPECT_FALSE(m.setData(m.index(0, m.Coluna("Quant")), "7"));
     EXPECT_EQ(tela.Mensagens(), QStringList{"Não é possivel alterar O.S. concluida ou cancelada."});
