@@ -324,6 +324,7 @@ private:
         bool naoNulo = false;
         int tamanho = 0; // a text's length (its type's or its length check's); 0: none
         int precisao = 0, escala = 0; // numeric(precisao, escala); 0: none
+        FormatoColuna formato;        // what the writes check values against
     };
     // clang-format on
 

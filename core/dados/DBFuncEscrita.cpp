@@ -153,8 +153,11 @@ const QVector<DBFunc::ColunaTabela>& DBFunc::ColunasTabela(const QString& tabela
                               "WHERE c.oid = to_regclass(%1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
                               .arg(LiteralTexto(chave))))
                 while (q.next()) {
-                    ColunaTabela col{q.value(0).toString(), q.value(1).toString(), q.value(2).toBool(),
-                                     q.value(3).toBool()};
+                    ColunaTabela col;
+                    col.nome = q.value(0).toString();
+                    col.tipo = q.value(1).toString();
+                    col.identidade = q.value(2).toBool();
+                    col.naoNulo = q.value(3).toBool();
                     // the type modifier: varchar(n) and bpchar(n) hold n + 4, numeric(p, s) (p << 16 | s) + 4
                     const int modificador = q.value(4).toInt() - 4;
                     if (modificador >= 0 && (col.tipo == QLatin1String("varchar") || col.tipo == QLatin1String("bpchar")))
@@ -172,14 +175,19 @@ const QVector<DBFunc::ColunaTabela>& DBFunc::ColunasTabela(const QString& tabela
             static const QRegularExpression id(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
             if (id.match(chave).hasMatch() && q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(chave)))
                 while (q.next()) {
-                    const QString tipo = q.value(2).toString();
-                    cols.append(
-                        {q.value(1).toString(), tipo,
-                         q.value(5).toInt() > 0 && tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0,
-                         q.value(3).toBool()});
+                    ColunaTabela col;
+                    col.nome = q.value(1).toString();
+                    col.tipo = q.value(2).toString();
+                    col.identidade =
+                        q.value(5).toInt() > 0 && col.tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                    col.naoNulo = q.value(3).toBool();
+                    cols.append(col);
                 }
         }
     }
+    // What each column takes, worked out once: every write checks its values against it.
+    for (ColunaTabela& c : cols)
+        c.formato = FormatoColuna::DoTipoServidor(c.nome, c.tipo, c.tamanho, c.precisao, c.escala);
     // A table that does not exist yet is not remembered, so a later read sees it once created.
     if (cols.isEmpty()) {
         static const QVector<ColunaTabela> vazio;
@@ -226,7 +234,8 @@ FormatoColuna DBFunc::FormatoDaColuna(const QString& Tabela, const QString& Camp
 {
     for (const auto& c : ColunasTabela(Tabela))
         if (c.nome.compare(Campo.trimmed(), Qt::CaseInsensitive) == 0) {
-            FormatoColuna f = FormatoColuna::DoTipoServidor(Campo.trimmed(), c.tipo, c.tamanho, c.precisao, c.escala);
+            FormatoColuna f = c.formato;
+            f.campo = f.rotulo = Campo.trimmed();
             const QString nome = RetornaPropriedadesCampo(Tabela, c.nome, true).trimmed();
             if (!nome.isEmpty())
                 f.rotulo = nome;
@@ -242,9 +251,10 @@ QString DBFunc::RecusaValor(const QString& Tabela, const QString& Campo, const Q
     // The display name is read only for a value refused.
     for (const auto& c : ColunasTabela(Tabela))
         if (c.nome.compare(Campo.trimmed(), Qt::CaseInsensitive) == 0) {
-            FormatoColuna f = FormatoColuna::DoTipoServidor(Campo.trimmed(), c.tipo, c.tamanho, c.precisao, c.escala);
-            if (f.Recusa(Valor).isEmpty())
+            if (c.formato.Recusa(Valor).isEmpty())
                 return QString();
+            FormatoColuna f = c.formato;
+            f.campo = f.rotulo = Campo.trimmed();
             if (!Rotulo.trimmed().isEmpty())
                 f.rotulo = Rotulo.trimmed();
             else
@@ -257,11 +267,10 @@ QString DBFunc::RecusaValor(const QString& Tabela, const QString& Campo, const Q
 void DBFunc::RecusaForaDaColuna(const QVariant& valor, const QString& tabela, const QString& campo,
                                 const ColunaTabela& coluna)
 {
-    const FormatoColuna f = FormatoColuna::DoTipoServidor(campo.trimmed(), coluna.tipo, coluna.tamanho,
-                                                          coluna.precisao, coluna.escala);
-    if (f.RecusaServidor(valor).isEmpty())
+    if (coluna.formato.RecusaServidor(valor).isEmpty())
         return;
-    FormatoColuna nomeado = f;
+    FormatoColuna nomeado = coluna.formato;
+    nomeado.campo = nomeado.rotulo = campo.trimmed();
     const QString nome = RetornaPropriedadesCampo(tabela, coluna.nome, true).trimmed();
     if (!nome.isEmpty())
         nomeado.rotulo = nome;
