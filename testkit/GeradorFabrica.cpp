@@ -279,7 +279,11 @@ const char* const kLog[] = {
     // the counters go on from the generated numbers
     "INSERT INTO cadpartez (ultos) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM cadpartez)",
     "UPDATE cadpartez SET ultos = (SELECT max(nrserv) FROM cados), ultficha = (SELECT max(nrorc) FROM cadficha)",
-    "ANALYZE",
+    // as the server's autovacuum leaves tables after a load: statistics taken, pages marked visible
+    "VACUUM ANALYZE cademp, cadlocest, cadpra, cadven, cadfuntez, cadunidade, cadgruh, cadcli, cadpro, cadproemp,"
+    " cadproordemsoma, cadgrumaq, cadturnolinha, cadposto, cadcale, cadficha, caditemorc, cadorctez, cadorctezitem,"
+    " cadped, cadpeditem, cados, cadpos, cadseq, cadositem, cadexe, cadexeparada, cadmovest, cadalt, cadaltdad,"
+    " cadpartez",
 };
 // clang-format on
 
