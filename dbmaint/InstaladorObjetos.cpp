@@ -43,6 +43,9 @@ const Apoio kApoios[] = {
     {"vk_trava_produtos", "apoio_trava_produto", kStock},
     {"vk_recalcula_comprometido", "apoio_comprometido", kStock},
     {"vk_soma_ordem", "apoio_comprometido", kStock},
+    // the products' kept balances and the trigger on the moves that drops them
+    {"vk_saldo_soma", "apoio_saldo_soma", kStock},
+    {"vk_saldo_soma_acrescenta", "apoio_saldo_soma", kStock},
     // the hours of a workstation in a period, shared by the three hour reports
     {"vk_horas_posto", "apoio_horas_posto", kScheduling},
     // the reject procedures' stock transfer and booked quantity

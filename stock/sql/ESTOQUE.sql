@@ -15,6 +15,7 @@ DECLARE
     unid citext := '';
     fator_unid double precision;
     localest integer := p_idlocal;
+    movido numeric;
     estado text;
     mensagem text;
     contexto text;
@@ -53,6 +54,8 @@ BEGIN
         SELECT u.fator INTO fator_unid FROM cadunidade u WHERE u.unidade = unid ORDER BY u.idunidade LIMIT 1;
         fator_unid := coalesce(fator_unid, 1);
 
+        -- the move is added to the product's kept balance below, not dropped from it
+        PERFORM set_config('tornavo.saldo_proprio', '1', true);
         INSERT INTO cadmovest (produto, nrnf, serie, fornec, data, peripi, unit, quant, entrada, loja, autoped,
                                tipomov, codcli, saldo, saldoemp, vendakit, qtdlance, regdata, regmanual, obs,
                                loteest, usuario, unidade, fator, idempresa, idlocal, dtfab, dtvalidade, autocc,
@@ -61,9 +64,12 @@ BEGIN
                 p_entrada, 0, p_autoped, p_tipomov, p_cliente, p_quant, p_quant, p_vendakit, p_qtdlance,
                 date_trunc('day', localtimestamp(3)), p_manual, p_obs, p_lote, p_usu, unid, fator_unid, p_empresa,
                 localest, p_dtfab, p_dtvalidade, p_autocc, p_autocc2, p_lote_ref, p_local_estoque, p_conferente,
-                p_prodnaoconferido, p_transferencia);
+                p_prodnaoconferido, p_transferencia)
+        RETURNING CASE WHEN entrada <> 0 THEN quant ELSE -quant END INTO movido;
+        PERFORM set_config('tornavo.saldo_proprio', '', true);
 
         PERFORM ESTOQUE_RECALCULASALDOMOVEST(p_produto, p_datamov);
+        PERFORM vk_saldo_soma_acrescenta(p_produto, movido);
         PERFORM ESTOQUE_SALDOESTOQUE(p_produto);
         r := 1;
     EXCEPTION WHEN OTHERS THEN

@@ -35,6 +35,8 @@ BEGIN
             desde := coalesce(desde, localtimestamp(3));
         END IF;
 
+        -- only the running balances change: the products' kept balances stay
+        PERFORM set_config('tornavo.saldo_proprio', '1', true);
         -- one plan per call: a product's moves through its index, every product's in one pass
         EXECUTE format($q$
             WITH mov AS (
@@ -86,6 +88,7 @@ BEGIN
                  ELSE 'JOIN abertura ab ON ab.chave = mov.chave
                        LEFT JOIN abertura_emp ae ON ae.chave = mov.chave AND ae.idempresa = mov.idempresa' END)
         USING p_codpro, desde;
+        PERFORM set_config('tornavo.saldo_proprio', '', true);
         r := 1;
     EXCEPTION WHEN OTHERS THEN
         GET STACKED DIAGNOSTICS estado = RETURNED_SQLSTATE, mensagem = MESSAGE_TEXT, contexto = PG_EXCEPTION_CONTEXT;

@@ -1,5 +1,5 @@
--- The product's total balance from all its moves (every company and location); R 1, or 0 after
--- an error.
+-- The product's total balance from all its moves (every company and location), through the kept
+-- sum when one holds (apoio_saldo_soma); R 1, or 0 after an error.
 CREATE FUNCTION ESTOQUE_SALDOESTOQUE(p_codpro text, OUT r integer)
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -11,10 +11,7 @@ BEGIN
     r := 0;
     BEGIN
         PERFORM vk_trava_produtos(ARRAY[p_codpro], true);
-        UPDATE cadpro p
-        SET saldo = coalesce((SELECT sum(CASE WHEN m.entrada <> 0 THEN m.quant ELSE -m.quant END)
-                              FROM cadmovest m WHERE m.produto = p_codpro::citext), 0)
-        WHERE p.codigo = p_codpro::citext;
+        UPDATE cadpro p SET saldo = vk_saldo_soma(p_codpro) WHERE p.codigo = p_codpro::citext;
         r := 1;
     EXCEPTION WHEN OTHERS THEN
         GET STACKED DIAGNOSTICS estado = RETURNED_SQLSTATE, mensagem = MESSAGE_TEXT, contexto = PG_EXCEPTION_CONTEXT;

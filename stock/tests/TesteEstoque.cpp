@@ -274,6 +274,120 @@ TEST_F(EstoqueTeste, SequenciaAleatoriaMantemOsTresInvariantes)
     EXPECT_EQ(Valor("SELECT count(*) FROM tb_erro").toInt(), 0);
 }
 
+// With the products' kept balances (a table of the program's own catalogue, which the structure
+// template lacks): a booking adds its move to the kept sum instead of summing the product's whole
+// history, and every other write of moves (an insert, a quantity or direction changed, a move
+// moved to another product, a delete, a truncate, as the invoice procedures and the code changes
+// write them) drops the kept sums it touches, so the balance is still the full sum after each.
+class EstoqueSaldoGuardadoTeste : public EstoqueTeste {
+protected:
+    void SetUp() override
+    {
+        EstoqueTeste::SetUp();
+        Sql("CREATE TABLE IF NOT EXISTS cadprosaldosoma (codigo citext, soma numeric(18,6))");
+        Sql("CREATE UNIQUE INDEX IF NOT EXISTS ix_cadprosaldosoma_codigo ON cadprosaldosoma (codigo)");
+        Sql("DELETE FROM cadprosaldosoma");
+    }
+    // Books m in a transaction of its own; how many times the product's history was summed.
+    int Somas(const Movimento& m)
+    {
+        db->BenginTrans();
+        Sql("SET LOCAL track_functions = 'pl'");
+        const QString chamadas = "SELECT coalesce(pg_stat_get_xact_function_calls('vk_saldo_soma_completa'::regproc), 0)";
+        const int antes = Valor(chamadas).toInt();
+        EXPECT_EQ(Estoque(m), 1);
+        const int somas = Valor(chamadas).toInt() - antes;
+        db->CommitTrans();
+        return somas;
+    }
+};
+
+TEST_F(EstoqueSaldoGuardadoTeste, ReservaSomaSoOSeuMovimentoEOutrasEscritasDescartam)
+{
+    Movimento m;
+    m.quant = 2.5;
+    EXPECT_EQ(Somas(m), 1) << "the first booking sums and keeps";
+    m.entrada = 0;
+    m.quant = 0.75;
+    EXPECT_EQ(Somas(m), 0);
+    m.data = "2024-01-02"; // before every move: the running balances are rewritten, the sum is kept
+    m.empresa = 2;
+    EXPECT_EQ(Somas(m), 0);
+    EXPECT_EQ(SuiteEstoque::Invariantes(*db), "");
+    const struct {
+        const char* escrita;
+        int somas;
+    } casos[] = {
+        {"INSERT INTO cadmovest (produto, data, entrada, quant, idempresa, saldo, saldoemp)"
+         " VALUES ('p1', '2024-02-01', 1, 10, 1, 0, 0)",
+         1},
+        {"SELECT 1", 0},
+        {"UPDATE cadmovest SET quant = quant + 1 WHERE codigo = (SELECT min(codigo) FROM cadmovest)", 1},
+        {"UPDATE cadmovest SET obs = 'só a observação'", 0},
+        {"UPDATE cadmovest SET entrada = 1 - entrada WHERE codigo = (SELECT max(codigo) FROM cadmovest)", 1},
+        {"UPDATE cadmovest SET produto = 'P1' WHERE codigo = (SELECT max(codigo) FROM cadmovest WHERE produto = 'P2')", 1},
+        {"DELETE FROM cadmovest WHERE codigo = (SELECT min(codigo) FROM cadmovest)", 1},
+        {"TRUNCATE cadmovest", 1},
+    };
+    Movimento p2 = m;
+    p2.produto = "P2";
+    p2.data = "2024-03-05";
+    ASSERT_EQ(Estoque(p2), 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrita);
+        Sql(c.escrita);
+        // the invoice procedures book after their own writes; so does this, and the other
+        // product's balance is written again
+        Sql("SELECT estoque_recalculasaldomovest('', NULL)");
+        Sql("SELECT estoque_saldoestoque('P2')");
+        Movimento r;
+        r.quant = 0.5;
+        EXPECT_EQ(Somas(r), c.somas);
+        EXPECT_EQ(SuiteEstoque::Invariantes(*db), "");
+    }
+}
+
+TEST_F(EstoqueSaldoGuardadoTeste, SequenciaAleatoriaMantemOsTresInvariantes)
+{
+    QRandomGenerator gerador(20261228);
+    const QStringList produtos{"P1", "p2", "P3"};
+    for (int passo = 0; passo < 150; ++passo) {
+        const int n = Valor("SELECT count(*) FROM cadmovest").toInt();
+        const int sorteio = gerador.bounded(10);
+        if (n > 5 && sorteio == 0) {
+            const int codigo = Valor(QStringLiteral("SELECT codigo FROM cadmovest ORDER BY codigo OFFSET %1 LIMIT 1")
+                                         .arg(gerador.bounded(n)))
+                                   .toInt();
+            ASSERT_EQ(Valor(QStringLiteral("SELECT estoque_delete_movest(%1, 'X')").arg(codigo)).toInt(), 1);
+        } else if (n > 5 && sorteio == 1) {
+            // a write of its own (a move of a registered company: another's company balance is
+            // its quantity as booked), then the product's balances written again by the procedures
+            const int codigo = Valor(QStringLiteral("SELECT coalesce((SELECT codigo FROM cadmovest WHERE idempresa = 1"
+                                                    " ORDER BY codigo OFFSET %1 LIMIT 1), 0)")
+                                         .arg(gerador.bounded(n)))
+                                   .toInt();
+            if (codigo == 0)
+                continue;
+            Sql(QStringLiteral("UPDATE cadmovest SET quant = quant * 2 WHERE codigo = %1").arg(codigo));
+            const QString produto = Valor(QStringLiteral("SELECT produto FROM cadmovest WHERE codigo = %1").arg(codigo)).toString();
+            Sql("SELECT estoque_recalculasaldomovest('" + produto + "', NULL)");
+            Sql("SELECT estoque_saldoestoque('" + produto + "')");
+        } else {
+            Movimento m;
+            m.produto = produtos[gerador.bounded(3)];
+            m.quant = gerador.bounded(1, 20) / 4.0;
+            m.entrada = gerador.bounded(3) == 0 ? 0 : 1;
+            m.data = QDate(2024, 1, 1).addDays(gerador.bounded(30)).toString(Qt::ISODate);
+            m.empresa = 1 + gerador.bounded(3);
+            ASSERT_EQ(Estoque(m), 1) << passo;
+        }
+        const QString erros = SuiteEstoque::Invariantes(*db);
+        ASSERT_EQ(erros, "") << "passo " << passo;
+    }
+    EXPECT_GT(Valor("SELECT count(*) FROM cadprosaldosoma").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT count(*) FROM tb_erro").toInt(), 0);
+}
+
 TEST_F(EstoqueTeste, FalhaSemTransacaoGravaTbErroEDentroDaTransacaoSobeComNumeroELinha)
 {
     ASSERT_EQ(Estoque({.quant = 5, .data = "2024-03-01"}), 1);
