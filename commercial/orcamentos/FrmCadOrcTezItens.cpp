@@ -20,6 +20,7 @@
 #include "formkit/grade/RodapeGrade.h"
 #include "formkit/lookup/CtrlText.h"
 
+#include <QBoxLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,15 +51,6 @@ bool RepricaLinha(const QString& coluna)
     static const QStringList nomes{"VlrVenda",  "Comissao",    "ICMS",     "PisCofins",
                                    "IRPJ/CSLL", "EncargosFin", "Garantia", "Difal"};
     return nomes.contains(coluna, Qt::CaseInsensitive);
-}
-
-// The builder keeps a page's rows at its top with a stretch; a page that holds a grid gives the
-// grid that height instead.
-void TiraEspacador(QVBoxLayout* caixa)
-{
-    for (int i = caixa->count() - 1; i >= 0; --i)
-        if (QLayoutItem* item = caixa->itemAt(i); item && item->spacerItem())
-            delete caixa->takeAt(i);
 }
 
 bool Quantidade(const QString& coluna)
@@ -119,8 +111,7 @@ public:
 void FrmCadOrcTez::MontaItens()
 {
     QWidget* pagina = Pagina(QStringLiteral("TabProdutos"));
-    auto* caixa = static_cast<QVBoxLayout*>(pagina->layout());
-    TiraEspacador(caixa);
+    QBoxLayout* caixa = Espaco(QStringLiteral("TabProdutos"), cadastro::Lugar::Ocupa);
 
     auto* topo = new QHBoxLayout;
     m_ferramentas = new QToolBar(pagina);
@@ -833,8 +824,7 @@ void FrmCadOrcTez::closeEvent(QCloseEvent* evento)
 void FrmCadOrcTez::MontaRevisoes()
 {
     QWidget* pagina = Pagina(QStringLiteral("TabRevisoes"));
-    auto* caixa = static_cast<QVBoxLayout*>(pagina->layout());
-    TiraEspacador(caixa);
+    QBoxLayout* caixa = Espaco(QStringLiteral("TabRevisoes"), cadastro::Lugar::Acima);
     m_gradeRev = new QTableView(pagina);
     m_gradeRev->setObjectName(QStringLiteral("DBGridRev"));
     m_gradeRev->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -844,7 +834,7 @@ void FrmCadOrcTez::MontaRevisoes()
     m_gradeRev->setMinimumHeight(m_gradeRev->fontMetrics().height() * 8);
     m_modeloRev = new ModeloRecordset(this);
     m_gradeRev->setModel(m_modeloRev);
-    caixa->insertWidget(0, m_gradeRev, 1);
+    caixa->addWidget(m_gradeRev, 1);
     m_opcoesRev = GridOptions::Anexa(Contexto(), m_gradeRev, QStringLiteral("DBGridRev"));
     m_opcoesRev->setObjectName(QStringLiteral("GridOptRev"));
     m_opcoesRev->setAutoSave(true);

@@ -35,6 +35,7 @@
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSGeraOS.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -268,7 +269,6 @@ FrmPedIntII::~FrmPedIntII() = default;
 void FrmPedIntII::MontaItens()
 {
     QGroupBox* fra = Moldura(QStringLiteral("FraItens"));
-    auto* grade = static_cast<QGridLayout*>(fra->layout());
     DBGridGeral = new QTableView(fra);
     DBGridGeral->setObjectName(QStringLiteral("DBGridGeral"));
     DBGridGeral->setMinimumHeight(170);
@@ -293,8 +293,7 @@ void FrmPedIntII::MontaItens()
         return QColor(Qt::red);
     };
     DBGridGeral->setModel(m_itens);
-    grade->addWidget(DBGridGeral, grade->rowCount(), 0, 1, std::max(1, grade->columnCount()));
-    grade->setRowStretch(grade->rowCount() - 1, 1);
+    Espaco(QStringLiteral("FraItens"), cadastro::Lugar::Ocupa)->addWidget(DBGridGeral);
     DBGridGeral->installEventFilter(this);
     connect(DBGridGeral, &QTableView::doubleClicked, this, [this] { DBGridGeral_DblClick(); });
     GridOptions* opcoes = GridOptions::Anexa(Contexto(), DBGridGeral, QStringLiteral("FrmPedIntII_DBGridGeral"));
@@ -312,7 +311,6 @@ void FrmPedIntII::MontaItens()
         f11->setText(QStringLiteral("F11 para Cancelar o item"));
 
     QGroupBox* historico = Moldura(QStringLiteral("FraHistorico"));
-    auto* gh = static_cast<QGridLayout*>(historico->layout());
     DBGridMtv = new QTableView(historico);
     DBGridMtv->setObjectName(QStringLiteral("DBGridMtv"));
     DBGridMtv->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -320,8 +318,7 @@ void FrmPedIntII::MontaItens()
     DBGridMtv->verticalHeader()->setDefaultSectionSize(20);
     m_historico = new ModeloHistorico(this);
     DBGridMtv->setModel(m_historico);
-    gh->addWidget(DBGridMtv, gh->rowCount(), 0, 1, std::max(1, gh->columnCount()));
-    gh->setRowStretch(gh->rowCount() - 1, 1);
+    Espaco(QStringLiteral("FraHistorico"), cadastro::Lugar::Ocupa)->addWidget(DBGridMtv);
     connect(Abas(), &QTabWidget::currentChanged, this, [this] {
         if (Abas()->currentWidget() == Pagina(QStringLiteral("TabHistorico")))
             DBGridMtv->resizeColumnsToContents();
@@ -329,9 +326,7 @@ void FrmPedIntII::MontaItens()
 
     CtrlSemafaro1 = new CtrlSemafaro(this);
     CtrlSemafaro1->setObjectName(QStringLiteral("CtrlSemafaro1"));
-    QGroupBox* ped = Moldura(QStringLiteral("FraPedido"));
-    auto* gp = static_cast<QGridLayout*>(ped->layout());
-    gp->addWidget(CtrlSemafaro1, 0, gp->columnCount(), 2, 1, Qt::AlignTop | Qt::AlignRight);
+    Espaco(QStringLiteral("FraPedido"), cadastro::Lugar::AoLado)->addWidget(CtrlSemafaro1, 0, Qt::AlignTop | Qt::AlignRight);
 }
 
 void FrmPedIntII::Form_Load()

@@ -3,12 +3,15 @@
 #include "formkit/ClsColuna.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
+#include <QColor>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
 #include <utility>
 #include <vector>
+
+class FormularioCadastro;
 
 namespace cadastro {
 
@@ -85,6 +88,14 @@ struct Secao {
     QString aba = {};
     bool aoLado = false;
     QString dentro = {};
+};
+
+// Where the form's own widgets go in a place of its tables (FormularioCadastro::Espaco).
+enum class Lugar {
+    Abaixo, // below the place's rows and grids, across its width; the rows keep to the top
+    Ocupa,  // the same, taking the height the rows leave (a grid, a list, a tree)
+    Acima,  // a tab page (or the area above the tabs): above its rows, taking the height left
+    AoLado, // a frame: right of its rows, as tall as they are
 };
 
 // A button of the form's own in the command row, before CmdSair.
@@ -344,6 +355,40 @@ struct Vinculo {
     bool soComDono = false;
 };
 
+// How a tree's nodes may be moved to another parent.
+enum class MoveArvore {
+    Nenhum,  // they stay where the query puts them
+    Recorta, // cut (Ctrl+X) and paste (Ctrl+V) under the chosen node
+    Arrasta, // the same, and dragged onto another node
+};
+
+// A tree of the tables (a control of Tipo::Arvore of the same name): its nodes are the rows of sql,
+// their columns by alias; a row whose parent is Null, or names no row read, is a top node.
+struct Arvore {
+    QString nome; // the control's name in the control table
+    QString sql;  // ? take the values of parametros, in order
+    std::function<QVariantList(FormularioCadastro&)> parametros = {};
+    QString chave = QStringLiteral("Chave");
+    QString pai = QStringLiteral("Pai");
+    QString texto = QStringLiteral("Texto");
+    // The icon (a resource path or a theme name) and the text colour of a node, by rule of its row
+    // (columns in lower case); empty, invalid: none.
+    std::function<QString(const QVariantMap& linha)> icone = {};
+    std::function<QColor(const QVariantMap& linha)> cor = {};
+    bool marcas = false;      // each node has a check box
+    bool expandida = true;    // every node shown open after a read
+    MoveArvore move = MoveArvore::Nenhum;
+    // Writes a move (the node's key, the new parent's, Null for the top), in a transaction of its
+    // own making: a message refuses it and nothing moves.
+    std::function<QString(FormularioCadastro&, const QVariant& chave, const QVariant& novoPai)> grava = {};
+    QString abaixoDeSi = QStringLiteral("Não é possível colar um item abaixo dele mesmo.");
+    // Details whose master key is the chosen node's key (read again at each choice; none: empty).
+    std::vector<QString> detalhes = {};
+    // Read with the record shown (its parametros usually come from the header); false: the form
+    // calls Carrega itself.
+    bool comRegistro = true;
+};
+
 // A whole register: its name, caption, control table and Interfaces table.
 struct Definicao {
     QString nome;   // the form's objectName ("FrmTrans")
@@ -381,6 +426,7 @@ struct Definicao {
     int ganchoGravar = 0;  // the user script hook run after every save; 0: none
     QString focoNovo = {}; // the control given the focus when a new record starts
     std::vector<Habilitacao> habilitacoes = {};
+    std::vector<Arvore> arvores = {};
 };
 
 // "Text(3)" → "Text_3"; other names unchanged.

@@ -17,6 +17,7 @@
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/cadastro/GradeDetalhe.h"
 #include "formkit/cadastro/ListaDetalhe.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 #include "formkit/cadastro/PainelVinculo.h"
 #include "formkit/lookup/CtrlText.h"
 
@@ -253,7 +254,15 @@ QWidget* FormularioCadastro::CriaControle(const cadastro::Controle& c)
         break;
     }
     case Tipo::Arvore: {
-        auto* a = new QTreeWidget(this);
+        const auto arvore = std::find_if(m_def.arvores.begin(), m_def.arvores.end(),
+                                         [&](const cadastro::Arvore& a) { return NomeObjeto(a.nome) == nome; });
+        QTreeWidget* a = nullptr;
+        if (arvore != m_def.arvores.end()) {
+            auto* bloco = new ArvoreCadastro(*this, *arvore, this);
+            m_arvores.push_back(bloco);
+            a = bloco;
+        } else
+            a = new QTreeWidget(this);
         if (c.rotulo.isEmpty()) {
             a->setHeaderHidden(true);
         } else {
@@ -1227,6 +1236,10 @@ void FormularioCadastro::LogaColunasProprias(qint32 codAlt)
 QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d, bool comoMostrada) const
 {
     QVariantList r;
+    // A detail a tree drives lists the chosen node's rows.
+    for (const cadastro::Arvore& a : m_def.arvores)
+        if (std::find(a.detalhes.begin(), a.detalhes.end(), d.nome) != a.detalhes.end())
+            return m_mestres.value(d.nome);
     if (SemRegistro()) {
         if (m_mestres.contains(d.nome))
             return m_mestres.value(d.nome);
@@ -1283,6 +1296,21 @@ void FormularioCadastro::CarregaDetalhes(bool vazios)
 {
     for (DetalheCadastro* d : m_detalhes)
         d->Carrega(vazios ? QVariantList() : ChaveMestre(d->Definicao()));
+    for (ArvoreCadastro* a : m_arvores)
+        if (a->Definicao().comRegistro) {
+            if (vazios)
+                a->Limpa();
+            else
+                a->Carrega();
+        }
+}
+
+ArvoreCadastro* FormularioCadastro::ArvoreDe(const QString& nome) const
+{
+    for (ArvoreCadastro* a : m_arvores)
+        if (a->objectName() == NomeObjeto(nome))
+            return a;
+    return nullptr;
 }
 
 void FormularioCadastro::Vincula(QWidget* controle)

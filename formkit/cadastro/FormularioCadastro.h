@@ -81,6 +81,7 @@
 #include <memory>
 #include <vector>
 
+class ArvoreCadastro;
 class ClsCadastro;
 class ContextoSistema;
 class CtrlText;
@@ -92,6 +93,7 @@ class PainelVinculo;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QBoxLayout;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -134,11 +136,17 @@ public:
     QTabWidget* Abas() const { return m_abas; }
     QWidget* Pagina(const QString& nome) const { return m_paginas.value(nome); }
     QGroupBox* Moldura(const QString& nome) const;
+    // The place of the form's own widgets in a tab page or a frame of its tables (empty: the area
+    // above the tabs), made on first asking and the same box after: the form adds to it and never
+    // to the layouts the kit built.
+    QBoxLayout* Espaco(const QString& nome, cadastro::Lugar lugar = cadastro::Lugar::Abaixo);
     // A detail of the tables by its name (the grid's objectName): its rows and its grid.
     DetalheCadastro* Detalhe(const QString& nome) const;
     GradeDetalhe* GradeDe(const QString& nome) const;
     // A detail shown as a list with its row's editor (Vista::Lista), by its name.
     ListaDetalhe* ListaDe(const QString& nome) const;
+    // A tree of the tables (Definicao::arvores) by its control's name.
+    ArvoreCadastro* ArvoreDe(const QString& nome) const;
     // A link panel of the tables (Definicao::vinculos) by its name.
     PainelVinculo* PainelDe(const QString& nome) const;
     // The option buttons of a column, in the table's order.
@@ -266,6 +274,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    friend class ArvoreCadastro; // sets its details' master key (DefineMestre)
     struct Bloco;
     void Monta();
     void MontaDetalhes();
@@ -310,7 +319,9 @@ private:
     std::vector<GradeDetalhe*> m_grades; // beside m_detalhes; nullptr for a list detail
     std::vector<ListaDetalhe*> m_listas;
     std::vector<PainelVinculo*> m_vinculos;
+    std::vector<ArvoreCadastro*> m_arvores;
     QHash<QString, QVariantList> m_mestres; // DefineMestre's keys, by detail
+    QHash<QString, QBoxLayout*> m_espacos;  // Espaco's boxes, by place and kind
     bool m_detalheMudando = false;
     bool m_carregado = false;
 };

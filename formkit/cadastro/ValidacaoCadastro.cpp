@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTime>
 
 namespace validacao {
@@ -90,6 +91,16 @@ void AplicaPadrao(FormularioCadastro& form, const Regra& r)
 
 } // namespace
 
+void MostraPagina(QWidget* controle)
+{
+    for (QWidget* filho = controle; filho && filho->parentWidget(); filho = filho->parentWidget()) {
+        QWidget* pai = filho->parentWidget();
+        if (auto* abas = qobject_cast<QTabWidget*>(pai ? pai->parentWidget() : nullptr))
+            if (abas->indexOf(filho) >= 0)
+                abas->setCurrentWidget(filho);
+    }
+}
+
 bool OutraLinha(DBFunc& db, const QString& tabela, const QString& coluna, const QString& texto, const QString& filtro,
                 const QString& chave, const QVariant& fora, const QString& mostra, QVariant& achado)
 {
@@ -139,9 +150,12 @@ void Valida(FormularioCadastro& form, const std::vector<Regra>& regras, bool& Ca
         if (ctx.dialogos)
             ctx.dialogos->Mensagem(mensagem, r.icone, ctx.TituloPrograma);
         Cancel = true;
-        if (!r.foco.isEmpty())
-            if (QWidget* w = form.Controle(r.foco))
+        // The page the check's control sits on comes forward, so the clerk sees what to fix.
+        if (QWidget* w = form.Controle(r.foco.isEmpty() ? r.controle : r.foco)) {
+            MostraPagina(w);
+            if (!r.foco.isEmpty())
                 w->setFocus();
+        }
         return;
     }
 }

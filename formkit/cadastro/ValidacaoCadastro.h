@@ -7,11 +7,13 @@
 #include <vector>
 
 class DBFunc;
+class QWidget;
 class FormularioCadastro;
 
 // The save checks of a register, as a table: each row tests one control (a lookup on its code, a
 // combo on its chosen item's data), the first that fails shows its message in a box (an
-// information box unless the rule names another icon), cancels the save and puts the focus on a box.
+// information box unless the rule names another icon), cancels the save, brings forward the tab
+// page of its control (of foco when it names one) and puts the focus on foco.
 namespace validacao {
 
 enum class Teste {
@@ -57,6 +59,9 @@ bool OutraLinha(DBFunc& db, const QString& tabela, const QString& coluna, const 
 
 // A list of e-mail addresses separated by ";" or ",", each of the form name@domain.tld.
 bool EmailsValidos(const QString& texto);
+
+// The tab pages holding the control (every level of tabs it sits in) brought forward.
+void MostraPagina(QWidget* controle);
 
 // Runs the rules in order; sets Cancel at the first failure.
 void Valida(FormularioCadastro& form, const std::vector<Regra>& regras, bool& Cancel);

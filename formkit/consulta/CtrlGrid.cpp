@@ -538,7 +538,7 @@ void CtrlGrid::AtualizaGrid()
                                                this);
             if (viewer) {
                 viewer->setObjectName(QStringLiteral("CrwReport"));
-                static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(DbGridVis), viewer, 1);
+                qobject_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(DbGridVis), viewer, 1);
             }
             return;
         }

@@ -629,7 +629,7 @@ void CtrlText::Redimensiona()
     m_text2->setVisible(m_campo2Visivel && !avancado);
     m_text3->setVisible(avancado);
     // Without the description box the code box takes what is left of the width.
-    auto* l = static_cast<QHBoxLayout*>(layout());
+    auto* l = qobject_cast<QHBoxLayout*>(layout());
     l->setStretchFactor(m_text1, m_campo2Visivel ? 0 : 1);
     if (!m_campo2Visivel)
         m_text1->setMaximumWidth(QWIDGETSIZE_MAX), m_text1->setMinimumWidth(larg1);

@@ -146,7 +146,7 @@ void FrmOpcao::MontaTela()
                 m_margens = new QGroupBox(QStringLiteral("Margens"), q);
                 m_margens->setObjectName(QStringLiteral("FrameMargens"));
                 new QFormLayout(m_margens);
-                static_cast<QFormLayout*>(q->layout())->addRow(m_margens);
+                qobject_cast<QFormLayout*>(q->layout())->addRow(m_margens);
             }
             destino = m_margens;
         }
@@ -199,7 +199,7 @@ void FrmOpcao::MontaTela()
 
 QWidget* FrmOpcao::CriaControle(const OpcaoSistema& o, QGroupBox* quadro)
 {
-    auto* form = static_cast<QFormLayout*>(quadro->layout());
+    auto* form = qobject_cast<QFormLayout*>(quadro->layout());
     const QString nome = o.Controle();
     QWidget* w = nullptr;
     QLabel* rotulo = nullptr;

@@ -18,6 +18,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -150,8 +151,7 @@ void FrmCadVend::MontaDetalhes()
     m_grid = new ControleDados(this);
     TDBGrid1->setModel(m_grid);
     connect(TDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { AbreRegistroGrid(i); });
-    auto* g = static_cast<QGridLayout*>(listar->layout());
-    g->addWidget(TDBGrid1, g->rowCount(), 0, 1, std::max(1, g->columnCount()));
+    Espaco(QStringLiteral("FrameListar"), cadastro::Lugar::Ocupa)->addWidget(TDBGrid1);
 
     connect(Botao(QStringLiteral("CmdTestar")), &QPushButton::clicked, this, [this] { CmdTestar_Click(); });
 }

@@ -13,6 +13,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "serviceorders/telas/FrmPos.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -140,8 +141,7 @@ void FrmCadSeqPdr::MontaAbas()
     m_gridSeq = NovaGradeRoteiro(this, "GridSeq", {QStringLiteral("Ordem"), QStringLiteral("Posto")});
     m_gridSeq->setColumnWidth(0, PixelsDeTwips(700));
     m_gridSeq->setColumnWidth(1, PixelsDeTwips(3500));
-    auto* seq = static_cast<QGridLayout*>(Moldura(QStringLiteral("FraSeq"))->layout());
-    seq->addWidget(m_gridSeq, seq->rowCount(), 0, 1, std::max(1, seq->columnCount()));
+    Espaco(QStringLiteral("FraSeq"), cadastro::Lugar::Ocupa)->addWidget(m_gridSeq);
 
     m_gridPos = NovaGradeRoteiro(this, "GridPos", {QStringLiteral("Auto"), QStringLiteral("Posição")});
     m_gridPos->setColumnHidden(0, true);

@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -161,38 +162,38 @@ void FrmOS::MontaPainel()
         sit->addItem(TextoSituacao(i), i);
 
     QGroupBox* fra = Moldura(QStringLiteral("FraPosicoes"));
-    auto* grade = static_cast<QGridLayout*>(fra->layout());
+    QBoxLayout* posicoes = Espaco(QStringLiteral("FraPosicoes"), cadastro::Lugar::Ocupa);
     QPushButton* pos = Botao(QStringLiteral("LblPos"));
     pos->setFlat(true);
     pos->setCursor(Qt::PointingHandCursor);
     pos->setToolTip(QStringLiteral("Abrir as posições da O.S."));
-    grade->addWidget(pos, 0, 0, 1, grade->columnCount(), Qt::AlignLeft);
     TV1 = new QTreeWidget(fra);
     TV1->setObjectName(QStringLiteral("TV1"));
     TV1->setHeaderHidden(true);
     TV1->setMinimumSize(280, 200);
-    grade->addWidget(TV1, 1, 0, 1, grade->columnCount());
+    posicoes->addWidget(TV1, 1);
     List2 = new QListWidget(fra);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setMinimumHeight(110);
     QFont fixa(QStringLiteral("Courier New"));
     fixa.setStyleHint(QFont::Monospace);
     List2->setFont(fixa);
-    grade->addWidget(List2, 2, 0, 1, grade->columnCount());
+    posicoes->addWidget(List2);
     LbTip = new QLabel(fra);
     LbTip->setObjectName(QStringLiteral("LbTip"));
     LbTip->setWordWrap(true);
     LbTip->setStyleSheet(QStringLiteral("color: #008080;"));
-    grade->addWidget(LbTip, 3, 0, 1, grade->columnCount());
-    grade->setRowStretch(1, 1);
+    posicoes->addWidget(LbTip);
 
     // The cost panel, shown only for an order in production when the setting asks for it.
     QGroupBox* ind = Moldura(QStringLiteral("FraIndicadores"));
-    auto* gi = static_cast<QGridLayout*>(ind->layout());
+    auto* gi = new QGridLayout;
+    gi->setContentsMargins(0, 0, 0, 0);
+    Espaco(QStringLiteral("FraIndicadores"))->addLayout(gi);
     const char* const rotulos[] = {"", "", "", "Programando", "Executando", "Vlr Negociado"};
     const char* const dicas[] = {"Valor Unitário Programado da O.S.", "Valor Unitário Executando da O.S.",
                                  "Valor Unitário do Pedido"};
-    const int linha = gi->rowCount();
+    const int linha = 0;
     for (int i = 0; i < 6; ++i) {
         LblStatus[i] = new QLabel(QString::fromUtf8(rotulos[i]), ind);
         LblStatus[i]->setObjectName(QStringLiteral("LblStatus_%1").arg(i));

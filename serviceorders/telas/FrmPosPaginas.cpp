@@ -177,7 +177,7 @@ void FrmPos::MontaPaginasPosicao()
     gradeAgre->addWidget(DBAgre, 3);
     gradeAgre->addWidget(GbAgre, 2);
     gradeAgre->addWidget(FmlAgre, 2);
-    auto* la = static_cast<QVBoxLayout*>(FmAgre->layout());
+    auto* la = qobject_cast<QVBoxLayout*>(FmAgre->layout());
     la->addLayout(linhaAgre);
     la->addLayout(gradeAgre, 1);
 
@@ -202,7 +202,7 @@ void FrmPos::MontaPaginasPosicao()
     auto* gradeTrat = new QHBoxLayout;
     gradeTrat->addWidget(DBTrat, 3);
     gradeTrat->addWidget(GbTrat, 2);
-    auto* lt = static_cast<QVBoxLayout*>(FmTrat->layout());
+    auto* lt = qobject_cast<QVBoxLayout*>(FmTrat->layout());
     lt->addLayout(linhaTrat);
     lt->addLayout(gradeTrat, 1);
 

@@ -38,6 +38,7 @@
 #include "sheets/formulas/IconeFormula.h"
 #include "sheets/gabaritos/GabaritoView.h"
 
+#include <QBoxLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,15 +264,13 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     QGroupBox* cliente = Moldura(QStringLiteral("FmCli"));
     CtrlSemafaro1 = new CtrlSemafaro(cliente);
     CtrlSemafaro1->setObjectName(QStringLiteral("CtrlSemafaro1"));
-    auto* grade = static_cast<QGridLayout*>(cliente->layout());
-    grade->addWidget(CtrlSemafaro1, 0, grade->columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
+    Espaco(QStringLiteral("FmCli"), cadastro::Lugar::AoLado)->addWidget(CtrlSemafaro1, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* f12 = new QLabel(QStringLiteral("F12 para ver Observações do Cliente"), cliente);
     f12->setObjectName(QStringLiteral("LblObsCliente"));
-    grade->addWidget(f12, grade->rowCount(), 0, 1, grade->columnCount());
+    Espaco(QStringLiteral("FmCli"))->addWidget(f12);
 
     // The drawing's picture beside the sale prices.
     QGroupBox* precos = Moldura(QStringLiteral("FmPrecos"));
-    auto* gradePrecos = static_cast<QGridLayout*>(precos->layout());
     m_picIcone = new QLabel(precos);
     m_picIcone->setObjectName(QStringLiteral("PicIcone"));
     m_picIcone->setToolTip(QStringLiteral("Use imagens com fundo branco e com resolução de 200x200 pixels"));
@@ -279,8 +278,7 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     m_picIcone->setAlignment(Qt::AlignCenter);
     m_picIcone->setFrameShape(QFrame::Box);
     m_picIcone->installEventFilter(this);
-    gradePrecos->addWidget(m_picIcone, 0, gradePrecos->columnCount(), std::max(1, gradePrecos->rowCount()), 1,
-                           Qt::AlignRight | Qt::AlignVCenter);
+    Espaco(QStringLiteral("FmPrecos"), cadastro::Lugar::AoLado)->addWidget(m_picIcone, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     // The actions on the sheet shown; the CAM pair only where a CAM program is configured.
     connect(Botao(QStringLiteral("CmdPrint")), &QPushButton::clicked, this, [this] { CmdPrint_Click(); });

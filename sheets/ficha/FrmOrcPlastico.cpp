@@ -352,12 +352,10 @@ void FrmOrcPlastico::LocalizaOrc(const QVariant& NrOrc)
 
 void FrmOrcPlastico::MontaListas()
 {
-    auto monta = [this](int aba, const char* nome, ModeloLinhas*& modelo) {
-        QWidget* pagina = Abas()->widget(aba);
-        auto* caixa = static_cast<QVBoxLayout*>(pagina->layout());
-        caixa->setContentsMargins(4, 4, 4, 4);
-        if (caixa->count() > 0 && caixa->itemAt(caixa->count() - 1)->spacerItem())
-            delete caixa->takeAt(caixa->count() - 1);
+    auto monta = [this](const char* aba, const char* nome, ModeloLinhas*& modelo) {
+        QWidget* pagina = Pagina(QLatin1String(aba));
+        pagina->layout()->setContentsMargins(4, 4, 4, 4);
+        QBoxLayout* caixa = Espaco(QLatin1String(aba), cadastro::Lugar::Ocupa);
         auto* g = new QTableView(pagina);
         g->setObjectName(QLatin1String(nome));
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -370,8 +368,8 @@ void FrmOrcPlastico::MontaListas()
         caixa->addWidget(g, 1);
         return g;
     };
-    m_grid1 = monta(0, "DBGrid1", m_pt);
-    m_grid2 = monta(1, "DBGrid2", m_mp);
+    m_grid1 = monta("TabOperacoes", "DBGrid1", m_pt);
+    m_grid2 = monta("TabMP", "DBGrid2", m_mp);
 }
 
 void FrmOrcPlastico::AtualizaPosto()

@@ -122,6 +122,7 @@ struct LinhasFicha::Lista {
     GridOptions* opcoes = nullptr;
     CtrlText* lookup = nullptr;
     GabaritoView* painel = nullptr;
+    QHBoxLayout* topo = nullptr; // the lookup's row at the page's top
     QString consulta;
 };
 
@@ -155,12 +156,11 @@ void LinhasFicha::MontaPaginas()
         auto lista = std::make_unique<Lista>();
         lista->tipo = static_cast<Tipo>(i);
         QWidget* pagina = abas->widget(i);
-        auto* caixa = static_cast<QVBoxLayout*>(pagina->layout());
-        // The builder's stretch keeps rows at the top; this page gives its height to the list.
-        if (caixa->count() > 0 && caixa->itemAt(caixa->count() - 1)->spacerItem())
-            delete caixa->takeAt(caixa->count() - 1);
+        // The page gives its height to the list.
+        QBoxLayout* caixa = m_ficha.Espaco(pagina->objectName(), cadastro::Lugar::Ocupa);
 
         auto* topo = new QHBoxLayout;
+        lista->topo = topo;
         auto* rotulo = new QLabel(QString::fromUtf8(e.rotulo), pagina);
         rotulo->setObjectName(QStringLiteral("LblLookup_") + QLatin1String(e.tipo));
         topo->addWidget(rotulo);
@@ -251,7 +251,7 @@ void LinhasFicha::MontaPaginas()
     auto* seqPadrao = new QLabel(QStringLiteral("Sequencia Padrão (F8)"), p0);
     seqPadrao->setObjectName(QStringLiteral("LblSeqPadrao"));
     botoes->addWidget(seqPadrao);
-    static_cast<QVBoxLayout*>(p0->layout())->insertLayout(1, botoes);
+    m_ficha.Espaco(p0->objectName(), cadastro::Lugar::Ocupa)->insertLayout(1, botoes);
     m_textPTVlr = new QLineEdit(p0);
     m_textPTVlr->setObjectName(QStringLiteral("TextPTVlr"));
     m_textPTVlr->hide();
@@ -264,8 +264,7 @@ void LinhasFicha::MontaPaginas()
         QWidget* pagina = abas->widget(i == 0 ? AG : MP);
         auto* l = new QLabel(QStringLiteral("Operação: Nenhuma"), pagina);
         l->setObjectName(QStringLiteral("LblOpe_%1").arg(i));
-        auto* topo = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(pagina->layout())->itemAt(0)->layout());
-        topo->addWidget(l);
+        m_listas[i == 0 ? AG : MP]->topo->addWidget(l);
         m_lblOpe[i] = l;
     }
     {
@@ -275,8 +274,7 @@ void LinhasFicha::MontaPaginas()
         x->setToolTip(QStringLiteral("Desvincula o agregado da operação"));
         x->setAutoDefault(false);
         x->setMaximumWidth(PixelsDeTwips(450));
-        auto* topo = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(p3->layout())->itemAt(0)->layout());
-        topo->addWidget(x);
+        m_listas[AG]->topo->addWidget(x);
         connect(x, &QPushButton::clicked, this, &LinhasFicha::Disvincula);
     }
     // The lookup hooks run once per pick: Change comes once for each box the lookup fills.
@@ -299,7 +297,7 @@ void LinhasFicha::MontaPaginas()
 // The lists of "Geral" and "RNCs" whose gestures belong to the line side.
 void LinhasFicha::MontaGeral()
 {
-    auto grade = [this](QWidget* pagina, const char* nome, const char* controle, const QString& titulo,
+    auto grade = [this](QWidget* pagina, QBoxLayout* caixa, const char* nome, const char* controle, const QString& titulo,
                         const char* moldura) {
         auto* frame = new QGroupBox(titulo, pagina);
         frame->setObjectName(QLatin1String(moldura));
@@ -315,8 +313,7 @@ void LinhasFicha::MontaGeral()
         m->setObjectName(QLatin1String(controle));
         g->setModel(m);
         l->addWidget(g);
-        auto* caixa = static_cast<QVBoxLayout*>(pagina->layout());
-        caixa->insertWidget(std::max(0, caixa->count() - 1), frame, 1);
+        caixa->addWidget(frame, 1);
         g->installEventFilter(this);
         return std::make_pair(g, m);
     };
@@ -324,20 +321,20 @@ void LinhasFicha::MontaGeral()
     auto* fila = new QWidget(geral);
     auto* h = new QHBoxLayout(fila);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* caixaGeral = static_cast<QVBoxLayout*>(geral->layout());
-    caixaGeral->insertWidget(std::max(0, caixaGeral->count() - 1), fila, 1);
+    m_ficha.Espaco(QStringLiteral("TabGeral"), cadastro::Lugar::Ocupa)->addWidget(fila, 1);
     auto* pArq = new QWidget(fila);
-    pArq->setLayout(new QVBoxLayout);
-    pArq->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* caixaArq = new QVBoxLayout(pArq);
+    caixaArq->setContentsMargins(0, 0, 0, 0);
     auto* pProj = new QWidget(fila);
-    pProj->setLayout(new QVBoxLayout);
-    pProj->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* caixaProj = new QVBoxLayout(pProj);
+    caixaProj->setContentsMargins(0, 0, 0, 0);
     h->addWidget(pArq, 1);
     h->addWidget(pProj, 1);
-    std::tie(m_grid6, m_arquivos) = grade(pArq, "DBGrid6", "DtArq", QStringLiteral("Arquivos"), "fmArquivos");
-    std::tie(m_grid5, m_projetos) = grade(pProj, "DBGrid5", "DtProj", QStringLiteral("Projeto Vinculados"),
+    std::tie(m_grid6, m_arquivos) = grade(pArq, caixaArq, "DBGrid6", "DtArq", QStringLiteral("Arquivos"), "fmArquivos");
+    std::tie(m_grid5, m_projetos) = grade(pProj, caixaProj, "DBGrid5", "DtProj", QStringLiteral("Projeto Vinculados"),
                                           "FmVisProj");
-    std::tie(m_gridRNC, m_rncs) = grade(m_ficha.Pagina(QStringLiteral("TabRNC")), "DBGridRNC", "DtRNC",
+    std::tie(m_gridRNC, m_rncs) = grade(m_ficha.Pagina(QStringLiteral("TabRNC")),
+                                        m_ficha.Espaco(QStringLiteral("TabRNC"), cadastro::Lugar::Ocupa), "DBGridRNC", "DtRNC",
                                         QStringLiteral("RNCs"), "FmRNC");
     connect(m_grid6, &QTableView::doubleClicked, this, &LinhasFicha::DBGrid6_DblClick);
     connect(m_grid5, &QTableView::doubleClicked, this, &LinhasFicha::DBGrid5_DblClick);

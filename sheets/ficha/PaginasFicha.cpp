@@ -55,15 +55,6 @@ QTableView* NovaGrade(QWidget* pai, const char* nome)
     return g;
 }
 
-// The page's own box, without the builder's stretch at its end.
-QVBoxLayout* CaixaPagina(QWidget* pagina)
-{
-    auto* caixa = static_cast<QVBoxLayout*>(pagina->layout());
-    if (caixa->count() > 0 && caixa->itemAt(caixa->count() - 1)->spacerItem())
-        delete caixa->takeAt(caixa->count() - 1);
-    return caixa;
-}
-
 QPushButton* NovoBotao(QWidget* pai, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, pai);
@@ -96,7 +87,7 @@ QString PaginasFicha::Desenho() const
 void PaginasFicha::MontaDimensoes()
 {
     QWidget* pagina = m_ficha.Pagina(QStringLiteral("TabDimensionais"));
-    QVBoxLayout* caixa = CaixaPagina(pagina);
+    QBoxLayout* caixa = m_ficha.Espaco(QStringLiteral("TabDimensionais"), cadastro::Lugar::Ocupa);
     auto* moldura = new QGroupBox(pagina);
     moldura->setObjectName(QStringLiteral("FmDim"));
     auto* dentro = new QVBoxLayout(moldura);
@@ -137,7 +128,7 @@ void PaginasFicha::MontaDimensoes()
 void PaginasFicha::MontaRevisoes()
 {
     QWidget* pagina = m_ficha.Pagina(QStringLiteral("TabRevisoes"));
-    QVBoxLayout* caixa = CaixaPagina(pagina);
+    QBoxLayout* caixa = m_ficha.Espaco(QStringLiteral("TabRevisoes"), cadastro::Lugar::Ocupa);
     auto* linhaGrade = new QHBoxLayout;
     m_gridRev = NovaGrade(pagina, "DbGridRev");
     m_gridRev->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -182,7 +173,7 @@ void PaginasFicha::MontaRevisoes()
 void PaginasFicha::MontaDesvios()
 {
     QWidget* pagina = m_ficha.Pagina(QStringLiteral("TabDesvios"));
-    QVBoxLayout* caixa = CaixaPagina(pagina);
+    QBoxLayout* caixa = m_ficha.Espaco(QStringLiteral("TabDesvios"), cadastro::Lugar::Ocupa);
     auto* linhaGrade = new QHBoxLayout;
     m_gridDesv = NovaGrade(pagina, "DbGridDesv");
     m_gridDesv->setSelectionMode(QAbstractItemView::ExtendedSelection);

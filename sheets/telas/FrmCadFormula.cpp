@@ -12,6 +12,7 @@
 #include "sheets/formulas/IconeFormula.h"
 #include "sheets/telas/FrmFormulaTeste.h"
 
+#include <QBoxLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -113,8 +114,7 @@ void FrmCadFormula::MontaFigura()
     m_pic->setFrameShape(QFrame::Box);
     m_pic->setAlignment(Qt::AlignCenter);
     m_pic->installEventFilter(this);
-    auto* dados = static_cast<QGridLayout*>(Moldura(QStringLiteral("FraDados"))->layout());
-    dados->addWidget(m_pic, 0, dados->columnCount(), 6, 1, Qt::AlignTop | Qt::AlignRight);
+    Espaco(QStringLiteral("FraDados"), cadastro::Lugar::AoLado)->addWidget(m_pic, 0, Qt::AlignTop | Qt::AlignRight);
     connect(Botao(QStringLiteral("CmdTestar")), &QPushButton::clicked, this, &FrmCadFormula::CmdTestar_Click);
 }
 

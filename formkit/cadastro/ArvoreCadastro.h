@@ -1,0 +1,66 @@
+#pragma once
+// A tree of the form's tables (cadastro::Arvore): nodes read from a query, each under the node its
+// parent column names; the chosen node drives the details, panels and header the form ties to it;
+// a node moved (cut and paste, or dragged where the form allows) is written by the form's own
+// routine, and never under itself or one of its own descendants.
+#include "formkit/cadastro/Definicao.h"
+
+#include <QHash>
+#include <QPersistentModelIndex>
+#include <QTreeWidget>
+#include <QVariant>
+#include <QVariantMap>
+
+class FormularioCadastro;
+
+class ArvoreCadastro : public QTreeWidget {
+    Q_OBJECT
+public:
+    ArvoreCadastro(FormularioCadastro& form, const cadastro::Arvore& definicao, QWidget* parent = nullptr);
+
+    const cadastro::Arvore& Definicao() const { return m_def; }
+
+    // Reads the nodes again (with the values of the tables' parametros); the chosen node stays
+    // chosen while its key is still there. False when the query failed (the access object said why).
+    bool Carrega();
+    // Empty: no node (the form shows no record).
+    void Limpa();
+
+    // The chosen node's key (Null with none) and its row as read (columns in lower case).
+    QVariant Chave() const;
+    QVariantMap Linha() const;
+    QVariantMap LinhaDe(const QVariant& chave) const;
+    QTreeWidgetItem* ItemDe(const QVariant& chave) const;
+    bool Escolhe(const QVariant& chave);
+
+    // True when no is the node of chave or one of its descendants.
+    bool Descendente(const QVariant& no, const QVariant& chave) const;
+
+    // Cut and paste: Recorta keeps the chosen node; Cola moves it under the chosen node (Null: the
+    // root); Move does either at once. A move the tables do not allow, under the node itself or a
+    // descendant, or that the form's routine refuses, changes nothing and says why.
+    void Recorta();
+    QVariant Recortado() const { return m_recortado; }
+    bool Cola();
+    bool Move(const QVariant& chave, const QVariant& novoPai);
+
+Q_SIGNALS:
+    // The chosen node changed (Null: none).
+    void NoMudou(const QVariant& chave);
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
+
+private:
+    void Escolhido(bool sempre = false);
+    void Avisa(const QString& texto) const;
+
+    FormularioCadastro& m_form;
+    cadastro::Arvore m_def;
+    QHash<QString, QTreeWidgetItem*> m_itens; // by the key's text
+    QHash<QString, QVariantMap> m_linhas;
+    QVariant m_recortado;
+    QVariant m_escolhido;
+    bool m_carregando = false;
+};
