@@ -213,6 +213,31 @@ cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeClie
         },
         {0, "CadPed", "NrPed", 1, "", "NrPed", "Auto"},
     };
+    // The required fields; a failing one brings its page forward.
+    using validacao::Teste;
+    const auto embranco = [](const char* controle, const char* mensagem) {
+        return validacao::Regra{.teste = Teste::EmBranco, .controle = controle, .mensagem = mensagem,
+                                .foco = controle, .icone = Dialogos::Icone::Exclamacao};
+    };
+    d.regras = {
+        embranco("CtrlCli", "Você precisa preencher o campo Cliente."),
+        embranco("Text(1)", "Você precisa preencher a Data de Emissão."),
+    };
+    if (cadProAca)
+        d.regras.push_back({.teste = Teste::Predicado, .controle = "CtrlTipoMov",
+                            .mensagem = "Você precisa preencher o campo Tipo de movimentação.", .foco = "CtrlTipoMov",
+                            .falha = [](FormularioCadastro& f) {
+                                const CtrlText* c = f.CtrlLookup("CtrlTipoMov");
+                                return c->isEnabled() && c->Codigo().trimmed().isEmpty();
+                            },
+                            .icone = Dialogos::Icone::Exclamacao});
+    for (const auto& [controle, mensagem] : {
+             std::pair{"CtrlEmp", "Você precisa preencher o campo Empresa."},
+             std::pair{"CtrlPra", "Você precisa preencher o campo Condição de Pagamento."},
+             std::pair{"CtrlTrans", "Você precisa preencher o campo Transportadora."},
+             std::pair{"CtrlResp", "Você precisa preencher o campo Responsável."},
+         })
+        d.regras.push_back(embranco(controle, mensagem));
     // clang-format on
     return d;
 }
@@ -649,33 +674,7 @@ void FrmPedIntII::Cadastro_Edit(bool& Enabled)
 void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
 {
     m_cancelaNaGravacao = false;
-    auto falha = [&](const QString& texto, QWidget* foco) {
-        Mensagem(texto, static_cast<int>(Dialogos::Icone::Exclamacao));
-        Abas()->setCurrentWidget(Pagina(QStringLiteral("TabDados")));
-        if (foco)
-            foco->setFocus();
-        Cancel = true;
-    };
-    auto vazio = [this](const char* lookup) { return CtrlLookup(QLatin1String(lookup))->Codigo().trimmed().isEmpty(); };
-    if (vazio("CtrlCli"))
-        return falha(QStringLiteral("Você precisa preencher o campo Cliente."), CtrlLookup(QStringLiteral("CtrlCli")));
-    if (Text(1)->text().trimmed().isEmpty())
-        return falha(QStringLiteral("Você precisa preencher a Data de Emissão."), Text(1));
-    if (CtrlLookup(QStringLiteral("CtrlTipoMov"))->isEnabled() && m_cadProAca && vazio("CtrlTipoMov"))
-        return falha(QStringLiteral("Você precisa preencher o campo Tipo de movimentação."),
-                     CtrlLookup(QStringLiteral("CtrlTipoMov")));
-    if (vazio("CtrlEmp"))
-        return falha(QStringLiteral("Você precisa preencher o campo Empresa."), CtrlLookup(QStringLiteral("CtrlEmp")));
-    if (vazio("CtrlPra"))
-        return falha(QStringLiteral("Você precisa preencher o campo Condição de Pagamento."),
-                     CtrlLookup(QStringLiteral("CtrlPra")));
-    if (vazio("CtrlTrans"))
-        return falha(QStringLiteral("Você precisa preencher o campo Transportadora."),
-                     CtrlLookup(QStringLiteral("CtrlTrans")));
-    if (vazio("CtrlResp"))
-        return falha(QStringLiteral("Você precisa preencher o campo Responsável."),
-                     CtrlLookup(QStringLiteral("CtrlResp")));
-
+    // The required fields are the tables' save checks (Tabelas), run before this.
     bool recusa = false;
     bool cancelar = false;
     m_motivoEntrega = m_motivoNumPedCli = 0;

@@ -132,6 +132,20 @@ cadastro::Definicao FrmOS::Tabelas()
         },
         {0, "CadOS", "NrServ", 1, "", "NrServ", ""},
     };
+    // The required fields, in the order the clerk meets them; the product is known by its name.
+    using validacao::Teste;
+    d.regras = {
+        {Teste::EmBranco, "Text(0)",     "É necessário preencher o número da OS",                  "Text(0)"},
+        {Teste::EmBranco, "Text(1)",     "É necessário preencher a data da OS",                    "Text(1)"},
+        {Teste::EmBranco, "Text(2)",     "É necessário preencher a entrega da OS",                 "Text(2)"},
+        {Teste::EmBranco, "CtrlEmp",     "Por favor, preencha o campo empresa.",                   "CtrlEmp"},
+        {Teste::EmBranco, "CtrlCli",     "É necessário preencher o cliente da OS",                 "CtrlCli"},
+        {Teste::EmBranco, "CtrlFun",     "É necessário preencher o responsável da OS",             "CtrlFun"},
+        {.teste = Teste::Predicado, .controle = "CtrlDesenho", .mensagem = "É necessário preencher o campo Produto",
+         .foco = "CtrlDesenho",
+         .falha = [](FormularioCadastro& f) { return f.CtrlLookup("CtrlDesenho")->Descricao().isEmpty(); }},
+        {Teste::EmBranco, "Text(3)",     "É necessário preencher o campo Ordem de Compra(Pedido)", "Text(3)"},
+    };
     // clang-format on
     return d;
 }
@@ -425,30 +439,11 @@ bool FrmOS::ValidaGravar()
             foco->setFocus();
         return false;
     };
-    CtrlText* emp = CtrlLookup(QStringLiteral("CtrlEmp"));
     CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
-    CtrlText* fun = CtrlLookup(QStringLiteral("CtrlFun"));
     CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
     QCheckBox* matriz = Check(QStringLiteral("CkMatriz"));
 
-    // 2. Required fields.
-    if (Text(0)->text().trimmed().isEmpty())
-        return recusa(QStringLiteral("É necessário preencher o número da OS"), Text(0));
-    if (Text(1)->text().trimmed().isEmpty())
-        return recusa(QStringLiteral("É necessário preencher a data da OS"), Text(1));
-    if (Text(2)->text().trimmed().isEmpty())
-        return recusa(QStringLiteral("É necessário preencher a entrega da OS"), Text(2));
-    if (emp->Codigo().isEmpty())
-        return recusa(QStringLiteral("Por favor, preencha o campo empresa."), emp);
-    if (cli->Codigo().isEmpty())
-        return recusa(QStringLiteral("É necessário preencher o cliente da OS"), cli);
-    if (fun->Codigo().isEmpty())
-        return recusa(QStringLiteral("É necessário preencher o responsável da OS"), fun);
-    if (desenho->Descricao().isEmpty())
-        return recusa(QStringLiteral("É necessário preencher o campo Produto"), desenho);
-    if (Text(3)->text().trimmed().isEmpty())
-        return recusa(QStringLiteral("É necessário preencher o campo Ordem de Compra(Pedido)"), Text(3));
-
+    // The required fields are the tables' save checks (Tabelas), run before this.
     // 3. Rights over the kind of order (as it was read; a matrix also as ticked now).
     const bool rncAntigo = Verdadeiro(ValorCampo(QStringLiteral("RNC")));
     QString bloqueio;
