@@ -58,40 +58,10 @@
 
 namespace {
 
-const QString kAplicativo = QStringLiteral("VadrenkII");
-const QString kSecao = QStringLiteral("Orcamento");
-
 // The sheet to open at load, kept for the process as the old form's public variable was.
 struct EstadoFicha {
     qint32 NrInicio = 0;
 };
-
-QString Registro(const char* chave, const QString& padrao = QString())
-{
-    return RuntimeVB::TextoDe(ConfiguracaoUsuario::Le(kAplicativo, kSecao, QString::fromLatin1(chave), padrao));
-}
-
-void GravaRegistro(const char* chave, const QVariant& valor)
-{
-    ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QString::fromLatin1(chave), valor);
-}
-
-QVariant Parametro(const ContextoSistema& ctx, const char* nome, const QString& padrao)
-{
-    return LeParametroTez(ctx, QString::fromLatin1(nome), padrao);
-}
-
-bool Ligado(const ContextoSistema& ctx, const char* nome, const QString& padrao = QStringLiteral("0"))
-{
-    const QVariant v = Parametro(ctx, nome, padrao);
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    const QString t = RuntimeVB::TextoDe(v).trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("verdadeiro"), Qt::CaseInsensitive) == 0)
-        return true;
-    return RetornaNumero(v) != 0;
-}
 
 // Frete holds a boolean as text: "-1" (or any true text) for the recipient.
 bool TextoVerdadeiro(const QVariant& v)
@@ -101,11 +71,6 @@ bool TextoVerdadeiro(const QVariant& v)
         || t.compare(QLatin1String("verdadeiro"), Qt::CaseInsensitive) == 0)
         return true;
     return RetornaNumero(t) != 0;
-}
-
-QString Numero6(const QVariant& v)
-{
-    return QString::number(static_cast<qint64>(RetornaNumero(v))).rightJustified(6, QLatin1Char('0'));
 }
 
 } // namespace
@@ -244,7 +209,7 @@ cadastro::Definicao FrmFicha::Tabelas()
     return d;
 }
 
-FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx, Tabelas(), parent)
 {
     setWindowTitle(QStringLiteral("Ficha Técnica"));
     QComboBox* tipo = Combo(QStringLiteral("CbTipo"));
@@ -294,11 +259,11 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
     Abas()->setTabVisible(kAbaAdicionais, false);
     Abas()->setTabVisible(kAbaRevisoes, false);
     Abas()->setTabVisible(kAbaDesvios, false);
-    m_desativaMP = Ligado(Contexto(), "DesativaMP");
+    m_desativaMP = Ligado("DesativaMP");
     if (m_desativaMP)
         DesativaMateriaPrima();
-    Moldura(QStringLiteral("FrmMargens"))->setEnabled(Ligado(Contexto(), "MPD"));
-    Check(QStringLiteral("ChkUsaQtdApon"))->setVisible(Ligado(Contexto(), "OSQtdApon"));
+    Moldura(QStringLiteral("FrmMargens"))->setEnabled(Ligado("MPD"));
+    Check(QStringLiteral("ChkUsaQtdApon"))->setVisible(Ligado("OSQtdApon"));
     for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblVlrIn", "LblTot"})
         Rotulo(n)->setText(QStringLiteral("0,00"));
     Rotulo("LblNr")->setText(QStringLiteral("000001"));
@@ -411,7 +376,7 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(c
         });
     for (int i : {6, 8})
         Text(i)->installEventFilter(this);
-    const bool porKg = Ligado(Contexto(), "FichaVlrKGMP");
+    const bool porKg = Ligado("FichaVlrKGMP");
     Rotulo("LblVlrKgMP")->setVisible(porKg);
     RotuloDe(QStringLiteral("LblVlrKgMP"))->setVisible(porKg);
 
@@ -451,11 +416,6 @@ qint32 FrmFicha::NrInicio(ContextoSistema& ctx)
 void FrmFicha::DefineNrInicio(ContextoSistema& ctx, qint32 NrOrc)
 {
     ctx.EstadoBiblioteca<EstadoFicha>().NrInicio = NrOrc;
-}
-
-QLabel* FrmFicha::Rotulo(const char* nome) const
-{
-    return qobject_cast<QLabel*>(Controle(QString::fromLatin1(nome)));
 }
 
 void FrmFicha::DesativaMateriaPrima()
@@ -522,7 +482,7 @@ void FrmFicha::Form_Load()
     } catch (...) {
         TrataErro(Contexto(), QStringLiteral("FrmFicha.Form_Load"), &Banco());
     }
-    m_adMaisJuros = Ligado(Contexto(), "AdMaisJurosF");
+    m_adMaisJuros = Ligado("AdMaisJurosF");
     try {
         // The product groups as a tree of their hierarchy.
         CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
@@ -553,22 +513,7 @@ void FrmFicha::AtualizaRNC()
 
 void FrmFicha::MostraObsCliente()
 {
-    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
-    if (cliente.isEmpty())
-        return;
-    try {
-        const QVector<QVector<QVariant>> linhas = Banco().ConsultaLinhas(
-            QStringLiteral("SELECT observacao, serasa FROM cadcli WHERE codicli = ?"),
-            {static_cast<qint32>(RetornaNumero(cliente))});
-        // A code that names no customer shows nothing.
-        if (linhas.isEmpty())
-            return;
-        Contexto().dialogos->Mensagem(QStringLiteral("Obs: ") + RuntimeVB::TextoDe(linhas[0].value(0))
-                                          + QStringLiteral("\nSerasa: ") + RuntimeVB::TextoDe(linhas[0].value(1)),
-                                      Dialogos::Icone::Informacao, QStringLiteral("Observação do Cliente"));
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmFicha.MostraObsCliente"), &Banco());
-    }
+    ObservacaoCliente(true);
 }
 
 // ---- Links: projects, files, picture ------------------------------------------------------------
@@ -587,13 +532,9 @@ void FrmFicha::BuscaIconeFicha()
 {
     try {
         // The record's stored customer, drawing and revision, not the boxes being edited.
-        const auto valor = [this](const char* coluna) {
-            const DBFuncCol* c = Cadastro().Campo(QString::fromLatin1(coluna));
-            return c ? c->Valor() : QVariant();
-        };
         const QImage figura = ModuloProjeto::CarregaIconePicture(
-            Contexto(), static_cast<qint32>(RetornaNumero(valor("Cliente"))), RuntimeVB::TextoDe(valor("Desenho")),
-            RuntimeVB::TextoDe(valor("Revisao")), static_cast<float>(m_picIcone->width() * kTwipsPorPixel - 60));
+            Contexto(), static_cast<qint32>(RetornaNumero(ValorLido("Cliente"))), RuntimeVB::TextoDe(ValorLido("Desenho")),
+            RuntimeVB::TextoDe(ValorLido("Revisao")), static_cast<float>(m_picIcone->width() * kTwipsPorPixel - 60));
         if (figura.isNull())
             m_picIcone->clear();
         else
@@ -749,11 +690,6 @@ void FrmFicha::AtualizaGridRev()
     m_paginas->AtualizaGridRev();
 }
 
-qint32 FrmFicha::NrFicha() const
-{
-    return static_cast<qint32>(RetornaNumero(qobject_cast<QLabel*>(Controle(QStringLiteral("LblNr")))->text()));
-}
-
 void FrmFicha::AtualizaPosto()
 {
     m_linhas->AtualizaPosto();
@@ -885,7 +821,7 @@ void FrmFicha::CtrlEmp_Change()
     ContextoSistema& ctx = Contexto();
     const QString empresa = CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo();
     if (Cadastro().Modo() == 1 && !empresa.isEmpty()
-        && RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))) == 1) {
+        && RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) == 1) {
         try {
             Rotulo("LblOutrosImpostos")
                 ->setText(RuntimeVB::CStr(
@@ -919,7 +855,7 @@ void FrmFicha::CtrlPgto_Change()
                 .ConsultaValor(QStringLiteral("SELECT perct FROM cadpra WHERE codprazo = ?"), {RetornaNumero(prazo)})
                 .ValorOuLanca());
         Rotulo("LblAd2")->setText(
-            RuntimeVB::CStr(RetornaNumero(Parametro(Contexto(), "ImpAdi", QStringLiteral("0"))) + perct));
+            RuntimeVB::CStr(RetornaNumero(Parametro("ImpAdi", QStringLiteral("0"))) + perct));
     } catch (...) {
         TrataErro(Contexto(), QStringLiteral("FrmFicha.CtrlPgto_Change"), &Banco());
     }
@@ -990,15 +926,9 @@ void FrmFicha::AbreContatos()
 {
     CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
     const qint32 cliente = static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
-    contato->DefineColunas({ClsColuna(QStringLiteral("codcli"), QString(), 0, false),
-                            ClsColuna(QStringLiteral("nm"), QString(), 0, false),
-                            ClsColuna(QStringLiteral("Numero"), QStringLiteral("Telefone")),
-                            ClsColuna(QStringLiteral("EMail"), QStringLiteral("E-Mail"), 3350)});
-    contato->Abre(QStringLiteral("Select Contato as nm,Contato,numero,email,Codcli From CadCliCon Where CodCli = ")
-                      + Banco().LiteralInteiro(cliente) + QStringLiteral(" order by Contato"),
-                  &Banco(), QStringLiteral("nm"), QStringLiteral("contato"), QStringLiteral("Contato"));
+    const bool outro = AbreListaContatos(cliente, m_clienteContatos);
     const QSignalBlocker bloqueio(contato);
-    if (cliente != m_clienteContatos)
+    if (outro)
         contato->Clear();
     m_clienteContatos = cliente;
     if (Banco().RecordCount(QStringLiteral("cadclicon"), QStringLiteral("codcli=") + Banco().LiteralInteiro(cliente))
@@ -1018,12 +948,6 @@ void FrmFicha::Ancoras_AntesDoResize()
 void FrmFicha::Ancoras_DepoisDoResize()
 {
     Abas()->setCurrentIndex(m_abaAntesResize);
-}
-
-void FrmFicha::LocalizaOrc(const QVariant& NrOrc)
-{
-    Cadastro().Atualizar();
-    Cadastro().setCodigo(RuntimeVB::TextoDe(NrOrc));
 }
 
 // ---- The cost and price panel --------------------------------------------------------------------
@@ -1115,7 +1039,7 @@ void FrmFicha::TotalGeral()
         Rotulo("LblTot")->setText(total.Formata(Contexto().CasasDecimaisOrc));
         Rotulo("LblICMS")->setText(RuntimeVB::CStr(RetornaNumero(Text(8)->text())));
         const int tipoMargem = static_cast<int>(
-            RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))));
+            RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))));
         for (int i = 0; i < 6; ++i) {
             const double indice = RetornaNumero(
                 LeParametroTez(Contexto(), QStringLiteral("ind0") + QString::number(i + 1), QStringLiteral("0")));
@@ -1145,7 +1069,7 @@ void FrmFicha::PreencheFicha(ClsFicha& f)
     f.VlrNeg = num(Text(28)->text());
     f.Adicional = num(Rotulo("LblAd2")->text());
     f.Custo = num(Rotulo("LblTot")->text());
-    f.TipoMargem = static_cast<int>(num(RuntimeVB::TextoDe(Parametro(Contexto(), "TipoMargem", QStringLiteral("0")))));
+    f.TipoMargem = static_cast<int>(num(RuntimeVB::TextoDe(Parametro("TipoMargem", QStringLiteral("0")))));
     f.ICMS = num(Rotulo("LblICMS")->text());
     f.IPI = num(Text(6)->text());
     f.Tipo = std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex());
@@ -1213,13 +1137,13 @@ void FrmFicha::AtualizaMargem()
     if (Cadastro().Modo() != 0)
         if (ProjetosFicha* p = JanelaProjetos(ctx))
             p->MostraIguais();
-    if (Ligado(Contexto(), "FichaVlrKGMP"))
+    if (Ligado("FichaVlrKGMP"))
         MostraVlrKgMP();
 }
 
 void FrmFicha::AplicaMargem(double Margem)
 {
-    const int tipoMargem = static_cast<int>(RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))));
+    const int tipoMargem = static_cast<int>(RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))));
     QString preco;
     if (tipoMargem == 1 || tipoMargem == 3)
         preco = ModuloProjeto::CalculaVlrVenda(Contexto(), EntradaPreco(tipoMargem, Margem, true));
@@ -1303,52 +1227,13 @@ void FrmFicha::Encargo_Click(QLabel* rotulo, const QString& pergunta)
     }
 }
 
-void FrmFicha::LblMar_DblClick(int indice)
-{
-    ContextoSistema& ctx = Contexto();
-    try {
-        // The indices are everyone's: only a group that holds the options form and may change
-        // it changes them.
-        bool pode = ctx.LoginFabricante;
-        if (!pode) {
-            const ClsAcessoOpc opcoes = ClsAcesso(&ctx).Permissao(QStringLiteral("MnOpcao"));
-            pode = opcoes.NaoLib != ClsAcessoOpc::Falso && opcoes.NaoUpd == ClsAcessoOpc::Falso;
-        }
-        if (!pode) {
-            Informa(QStringLiteral("Você não tem permissão para modificar!"));
-            return;
-        }
-        const QString coluna = QStringLiteral("ind0") + QString::number(indice + 1);
-        const QVariant atual = LeParametroTez(Contexto(), coluna, QStringLiteral("0"));
-        const std::optional<QString> resposta = ctx.dialogos->InputBox(
-            QStringLiteral("Informe a margem que deseja Aplicar."), ctx.TituloPrograma, RuntimeVB::TextoDe(atual));
-        if (!resposta || !RuntimeVB::IsNumeric(*resposta))
-            return;
-        const double novo = RetornaNumero(*resposta);
-        DBFunc& db = Banco();
-        {
-            GuardaTransacao transacao(db);
-            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpartez SET ") + coluna + QStringLiteral(" = ?"), {novo})
-                .ValorOuLanca();
-            const qint32 codAlt = GravaLogAlteracao(Contexto(), QStringLiteral("FrmOpcao"),
-                                                    QStringLiteral("CadParTez"));
-            GravaLogAlteracaoCampo(Contexto(), atual, novo, codAlt, coluna);
-            transacao.Confirma();
-        }
-        LeParametroTez(Contexto(), coluna, QStringLiteral("0"), true);
-        TotalGeral();
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmFicha.LblMar_DblClick"), &Banco());
-    }
-}
-
 void FrmFicha::ChkMPCli_Click()
 {
     ContextoSistema& ctx = Contexto();
     Cadastro().Check_Click();
     const bool marcado = Check(QStringLiteral("ChkMPCli"))->isChecked();
     const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
-    if (Ligado(Contexto(), "MPCliZeraIcmsIpi")) {
+    if (Ligado("MPCliZeraIcmsIpi")) {
         if (marcado) {
             Text(6)->setText(QStringLiteral("0"));
             Text(8)->setText(QStringLiteral("0"));
@@ -1437,7 +1322,7 @@ void FrmFicha::Cadastro_Novo()
     Check(QStringLiteral("ChkMPCli"))->setChecked(false);
     Check(QStringLiteral("ChkTratCli"))->setChecked(false);
     // The number is taken now and stays used even when the sheet is never saved.
-    Rotulo("LblNr")->setText(Numero6(ModuloProjeto::PegaNovoCodFicha(Contexto())));
+    Rotulo("LblNr")->setText(NumeroFicha(ModuloProjeto::PegaNovoCodFicha(Contexto())));
     Rotulo("LblData")->setText(ctx.relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
     m_linhas->AtualizaTodas();
     m_paginas->AtualizaTodas();
@@ -1447,22 +1332,18 @@ void FrmFicha::Cadastro_Novo()
         desenho->Clear();
     }
     desenho->setFocus();
-    Text(5)->setText(Registro("Prazo"));
-    Text(7)->setText(Registro("Pagamento"));
-    Text(6)->setText(Registro("IPI"));
-    Text(8)->setText(Registro("ICMS"));
-    Text(9)->setText(Registro("Validade"));
+    PreencheCondicoesPadrao();
     CtrlLookup(QStringLiteral("CtrlPgto"))->setCodigo(Registro("Pgto"));
-    CtrlLookup(QStringLiteral("CtrlClaFis"))->setCodigo(RuntimeVB::TextoDe(Parametro(Contexto(), "ClaFis", QString())));
+    CtrlLookup(QStringLiteral("CtrlClaFis"))->setCodigo(RuntimeVB::TextoDe(Parametro("ClaFis", QString())));
     for (int i = 11; i <= 15; ++i)
         Text(i)->setText(QStringLiteral("0"));
-    if (ctx.TipoProducaoAtiva != 1 && Ligado(Contexto(), "ComissaoPorMaquina", QStringLiteral("1")))
+    if (ctx.TipoProducaoAtiva != 1 && Ligado("ComissaoPorMaquina", QStringLiteral("1")))
         Rotulo("LblComissao")->setText(Registro("Comissao", QStringLiteral("0")));
     else
         Rotulo("LblComissao")
-            ->setText(RuntimeVB::Format(RetornaNumero(Parametro(Contexto(), "OrcComissao", QStringLiteral("0"))),
+            ->setText(RuntimeVB::Format(RetornaNumero(Parametro("OrcComissao", QStringLiteral("0"))),
                                         QStringLiteral("0.0")));
-    Rotulo("LblAd2")->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "ImpAdi", QStringLiteral("0"))));
+    Rotulo("LblAd2")->setText(RuntimeVB::TextoDe(Parametro("ImpAdi", QStringLiteral("0"))));
     CtrlLookup(QStringLiteral("CtrlCli"))->setCodigo(Registro("UltCliente"));
     if (Cadastro().Empresa() == 0)
         CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(Registro("UltEmp"));
@@ -1482,17 +1363,17 @@ void FrmFicha::Cadastro_Novo()
     }
     if (CtrlLookup(QStringLiteral("CtrlResp"))->Codigo().isEmpty())
         CtrlLookup(QStringLiteral("CtrlResp"))->setCodigo(Registro("Responsavel"));
-    if (RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))) == 1 && Ligado(Contexto(), "MPD")) {
-        Text(37)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "MPMarD", QStringLiteral("0"))));
-        Text(38)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "TratMarD", QStringLiteral("0"))));
-        Text(39)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "AgreMarD", QStringLiteral("0"))));
-        Text(3)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "PTMarD", QStringLiteral("0"))));
-        Text(10)->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "INMarD", QStringLiteral("0"))));
+    if (RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) == 1 && Ligado("MPD")) {
+        Text(37)->setText(RuntimeVB::TextoDe(Parametro("MPMarD", QStringLiteral("0"))));
+        Text(38)->setText(RuntimeVB::TextoDe(Parametro("TratMarD", QStringLiteral("0"))));
+        Text(39)->setText(RuntimeVB::TextoDe(Parametro("AgreMarD", QStringLiteral("0"))));
+        Text(3)->setText(RuntimeVB::TextoDe(Parametro("PTMarD", QStringLiteral("0"))));
+        Text(10)->setText(RuntimeVB::TextoDe(Parametro("INMarD", QStringLiteral("0"))));
     }
     const QString empresa = CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo();
     if (empresa.isEmpty())
         Rotulo("LblOutrosImpostos")
-            ->setText(RuntimeVB::TextoDe(Parametro(Contexto(), "OutrosImpostos", QStringLiteral("0"))));
+            ->setText(RuntimeVB::TextoDe(Parametro("OutrosImpostos", QStringLiteral("0"))));
     else
         Rotulo("LblOutrosImpostos")
             ->setText(RuntimeVB::CStr(RetornaNumero(Banco()
@@ -1548,34 +1429,30 @@ void FrmFicha::CopiaDadosProjeto(qint32 IdProOrc)
 void FrmFicha::Cadastro_BuscaCampos()
 {
     try {
-        const auto valor = [this](const char* coluna) {
-            const DBFuncCol* c = Cadastro().Campo(QString::fromLatin1(coluna));
-            return c ? c->Valor() : QVariant();
-        };
-        Rotulo("LblNr")->setText(Numero6(valor("NrOrc")));
-        Rotulo("LblData")->setText(RuntimeVB::Format(valor("Data"), QStringLiteral("dd/mm/yyyy")));
+        Rotulo("LblNr")->setText(NumeroFicha(ValorLido("NrOrc")));
+        Rotulo("LblData")->setText(RuntimeVB::Format(ValorLido("Data"), QStringLiteral("dd/mm/yyyy")));
         AbreContatos();
-        m_contatoLido = RuntimeVB::TextoDe(valor("Contato"));
+        m_contatoLido = RuntimeVB::TextoDe(ValorLido("Contato"));
         {
             CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
             const QSignalBlocker bloqueio(contato);
             contato->setDescricao(m_contatoLido);
         }
         AddDesenho();
-        m_desenhoLido = RuntimeVB::TextoDe(valor("Desenho"));
+        m_desenhoLido = RuntimeVB::TextoDe(ValorLido("Desenho"));
         {
             CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
             const QSignalBlocker bloqueio(desenho);
-            if (!RuntimeVB::IsNull(valor("CodPro")))
-                desenho->setCodigo(RuntimeVB::TextoDe(valor("CodPro")));
+            if (!RuntimeVB::IsNull(ValorLido("CodPro")))
+                desenho->setCodigo(RuntimeVB::TextoDe(ValorLido("CodPro")));
             desenho->setDescricao(m_desenhoLido);
             Text(17)->setText(desenho->Codigo());
         }
-        const bool dest = TextoVerdadeiro(valor("Frete"));
+        const bool dest = TextoVerdadeiro(ValorLido("Frete"));
         m_freteLido = dest ? -1 : 0;
         Opcoes(QString()).at(dest ? 0 : 1)->setChecked(true);
-        Rotulo("LblAlteradoPor")->setText(RuntimeVB::TextoDe(valor("AlteradoPor")));
-        Rotulo("Label28")->setText(RuntimeVB::Format(valor("AlteradoEm"), QStringLiteral("dd/mm/yyyy")));
+        Rotulo("LblAlteradoPor")->setText(RuntimeVB::TextoDe(ValorLido("AlteradoPor")));
+        Rotulo("Label28")->setText(RuntimeVB::Format(ValorLido("AlteradoEm"), QStringLiteral("dd/mm/yyyy")));
         // The five lists with their category costs, then the totals.
         m_linhas->AtualizaTodas();
         m_paginas->AtualizaTodas();
@@ -1636,8 +1513,8 @@ void FrmFicha::Cadastro_ValidaGravar(bool& Cancel)
         Cancel = true;
         return;
     }
-    if (Ligado(Contexto(), "ValidaMargemMinOrc")
-        && Ligado(Contexto(), "ValidaMargemValidaFicha", QStringLiteral("1"))) {
+    if (Ligado("ValidaMargemMinOrc")
+        && Ligado("ValidaMargemValidaFicha", QStringLiteral("1"))) {
         const double minimo = MargemMinima();
         if (minimo > RetornaNumero(Rotulo("LblMargem")->text())) {
             Informa(QStringLiteral("Margem minima permitida é de ") + RuntimeVB::CStr(minimo));
@@ -1654,23 +1531,12 @@ void FrmFicha::Cadastro_ValidaGravar(bool& Cancel)
     Cancel = GanchoInterrompe(ctx, *this, 59, resposta);
 
     // Corrections without a message.
-    if (!RuntimeVB::IsNumeric(Text(27)->text()) || RetornaNumero(Text(27)->text()) <= 0)
+    if (RuntimeVB::IsNumeric(Text(27)->text()) && RetornaNumero(Text(27)->text()) <= 0)
         Text(27)->setText(QStringLiteral("1"));
-    if (!RuntimeVB::IsNumeric(Text(28)->text()))
-        Text(28)->setText(QStringLiteral("0,00"));
+    CompletaPadroesGravar(true);
     if (!RuntimeVB::IsNumeric(Text(1)->text()))
         Text(1)->setText(QStringLiteral("0"));
-    CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmp"));
-    if (!RuntimeVB::IsNumeric(empresa->Codigo()))
-        empresa->setCodigo(Cadastro().Empresa() != 0
-                               ? QString::number(Cadastro().Empresa())
-                               : RuntimeVB::TextoDe(db.ConsultaValor(QStringLiteral("SELECT codigo FROM cademp"
-                                                                                    " ORDER BY codigo LIMIT 1"))
-                                                        .ValorOuLanca()));
     CtrlText* resp = CtrlLookup(QStringLiteral("CtrlResp"));
-    if (!RuntimeVB::IsNumeric(resp->Codigo()))
-        resp->setCodigo(RuntimeVB::TextoDe(
-            db.ConsultaValor(QStringLiteral("SELECT codigo FROM cadfuntez ORDER BY codigo LIMIT 1")).ValorOuLanca()));
     QComboBox* tipo = Combo(QStringLiteral("CbTipo"));
     if (tipo->currentIndex() < 0)
         tipo->setCurrentIndex(0);
@@ -1690,24 +1556,20 @@ void FrmFicha::Cadastro_ValidaGravar(bool& Cancel)
 void FrmFicha::Cadastro_GravaCampos()
 {
     ClsCadastro& cad = Cadastro();
-    auto grava = [&cad](const char* coluna, const QVariant& v) {
-        if (DBFuncCol* c = cad.Campo(QString::fromLatin1(coluna)))
-            c->setValor(v);
-    };
     CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
-    grava("Frete", FreteDestinatario() ? QStringLiteral("-1") : QStringLiteral("0"));
-    grava("NrOrc", static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text())));
-    grava("Desenho", desenho->Descricao());
-    grava("Tipo", std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
-    grava("CodPro", desenho->Codigo().isEmpty() ? QVariant() : QVariant(desenho->Codigo()));
-    grava("Contato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
-    grava("Data", QDate::fromString(Rotulo("LblData")->text(), QStringLiteral("dd/MM/yyyy")));
+    GravaCampo("Frete", FreteDestinatario() ? QStringLiteral("-1") : QStringLiteral("0"));
+    GravaCampo("NrOrc", static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text())));
+    GravaCampo("Desenho", desenho->Descricao());
+    GravaCampo("Tipo", std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
+    GravaCampo("CodPro", desenho->Codigo().isEmpty() ? QVariant() : QVariant(desenho->Codigo()));
+    GravaCampo("Contato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
+    GravaCampo("Data", QDate::fromString(Rotulo("LblData")->text(), QStringLiteral("dd/MM/yyyy")));
     m_gravandoNovo = cad.Modo() == 1;
     if (m_gravandoNovo) {
-        grava("CriadoPor", Rotulo("LblCriadoPor")->text());
+        GravaCampo("CriadoPor", Rotulo("LblCriadoPor")->text());
         const QVariant id = Rotulo("LblCriadoPor")->property("Tag");
         if (RuntimeVB::IsNumeric(id))
-            grava("Id_Usu", id.toInt());
+            GravaCampo("Id_Usu", id.toInt());
         GravaRegistro("UltCliente", CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
         GravaRegistro("UltEmp", CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo());
         GravaRegistro("UltContato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
@@ -1744,7 +1606,7 @@ void FrmFicha::Cadastro_AposGravar()
             p->Add_Orc(nr, 0);
         else
             p->MostraIguais();
-        if (Ligado(Contexto(), "AoSalvarFichaAtuProj"))
+        if (Ligado("AoSalvarFichaAtuProj"))
             p->AtualizaProjetoItem();
     }
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadprojeto SET dtultalt = localtimestamp WHERE id_projeto IN"
@@ -1763,19 +1625,8 @@ void FrmFicha::Cadastro_AposGravar()
 
 void FrmFicha::Cadastro_ValidaCancelar(bool& Cancel)
 {
-    const bool novo = Cadastro().Modo() == 1;
-    const QString texto = QStringLiteral("Deseja realmente cancelar a ")
-        + (novo ? QStringLiteral("adição") : QStringLiteral("edição")) + QStringLiteral(" desta ficha?");
-    ContextoSistema& ctx = Contexto();
-    if (ctx.dialogos->MsgBox(texto, Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma,
-                             Dialogos::Resposta::Nao)
-        != Dialogos::Resposta::Sim) {
+    if (!ConfirmaCancelamento(QStringLiteral("desta ficha")))
         Cancel = true;
-        return;
-    }
-    if (novo)
-        Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE nrorc = ?"),
-                                 {static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text()))});
 }
 
 void FrmFicha::Cadastro_ValidaExcluir(bool& Cancel)
@@ -1844,7 +1695,7 @@ void FrmFicha::CmdDup_Click()
         const qint32 nova = ModuloProjeto::DuplicaFicha(Contexto(),
                                                         static_cast<qint32>(RetornaNumero(Cadastro().Codigo())), 0);
         if (ProjetosFicha* p = JanelaProjetos(ctx))
-            if (Ligado(Contexto(), "InsProjFichaDupNova") && p->NovaFicha())
+            if (Ligado("InsProjFichaDupNova") && p->NovaFicha())
                 p->Add_Orc(nova, 0);
         LocalizaOrc(nova);
     } catch (...) {
@@ -1854,19 +1705,8 @@ void FrmFicha::CmdDup_Click()
 
 void FrmFicha::CmdLoc_Click()
 {
-    ContextoSistema& ctx = Contexto();
-    for (;;) {
-        const std::optional<QString> r = ctx.dialogos->InputBox(
-            QStringLiteral("Digite o Número da Ficha a ser Localizada."), ctx.TituloPrograma, QString());
-        if (!r || r->trimmed().isEmpty())
-            return;
-        if (RuntimeVB::IsNumeric(*r)) {
-            LocalizaOrc(*r);
-            return;
-        }
-        ctx.dialogos->Mensagem(QStringLiteral("Número da ficha Inválido."), Dialogos::Icone::Exclamacao,
-                               ctx.TituloPrograma);
-    }
+    LocalizaPeloNumero(QStringLiteral("Digite o Número da Ficha a ser Localizada."),
+                       QStringLiteral("Número da ficha Inválido."), true);
 }
 
 void FrmFicha::CmdListar_Click()
@@ -2002,11 +1842,10 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
             PicIcone_DblClick();
             return true;
         }
-        for (int i = 0; i < 6; ++i)
-            if (objeto == Controle(QStringLiteral("LblMar(%1)").arg(i))) {
-                LblMar_DblClick(i);
-                return true;
-            }
+        if (const int indice = IndiceMargem(objeto); indice >= 0) {
+            LblMar_DblClick(indice);
+            return true;
+        }
     }
     if (evento->type() == QEvent::MouseButtonRelease) {
         if (objeto == Rotulo("LblComissao")) {
@@ -2024,7 +1863,7 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     if (evento->type() == QEvent::FocusOut && (objeto == Text(6) || objeto == Text(8))
-        && RetornaNumero(Parametro(Contexto(), "TipoMargem", QStringLiteral("0"))) != 0
+        && RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) != 0
         && (objeto == Text(6) || RuntimeVB::IsNumeric(Text(8)->text())))
         TotalGeral();
     if (evento->type() == QEvent::FocusOut && objeto == Text(34))

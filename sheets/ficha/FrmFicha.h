@@ -1,5 +1,5 @@
 #pragma once
-#include "formkit/cadastro/FormularioCadastro.h"
+#include "sheets/ficha/FormularioFicha.h"
 
 #include "sheets/ModuloProjeto.h"
 
@@ -15,7 +15,7 @@ class QLineEdit;
 // tabs of the sheet's lines and conditions, the sheet's number taken at once for a new sheet, the
 // save checks and corrections, the change log of the fields written by name, duplication, the
 // keys of the tabs and the approved-project guard.
-class FrmFicha : public FormularioCadastro {
+class FrmFicha : public FormularioFicha {
     Q_OBJECT
 public:
     explicit FrmFicha(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -26,8 +26,6 @@ public:
     static qint32 NrInicio(ContextoSistema& ctx);
     static void DefineNrInicio(ContextoSistema& ctx, qint32 NrOrc);
 
-    // Opens that sheet (the engine moves only while browsing).
-    void LocalizaOrc(const QVariant& NrOrc);
     // The cost and price panel: one category's cost from the stored lines; the total, the six sale
     // prices and the margin; the margin the negotiated value achieves with the value labels; a
     // target margin turned into the negotiated value; the value per kg from its script.
@@ -36,7 +34,7 @@ public:
     void SomaTrat();
     void SomaAgre();
     void SomaIN();
-    void TotalGeral();
+    void TotalGeral() override;
     void AtualizaMargem();
     void AplicaMargem(double Margem);
     void MostraVlrKgMP();
@@ -54,8 +52,6 @@ public:
     void SelecionaAba(int indice);
     // The modify right of the editor (the group's on MnAdiOrc, or the maker's session).
     bool PodeAlterar() const { return m_podeAlterar; }
-    // The number of the sheet shown.
-    qint32 NrFicha() const;
     // The line pages and what is done to the lines from them.
     LinhasFicha& Linhas() const { return *m_linhas; }
     // The pages of the dimensions, the drawing's revisions and the deviations.
@@ -133,9 +129,7 @@ private:
     void CmdAtu_Click();
     void LblMargem_DblClick();
     void Encargo_Click(QLabel* rotulo, const QString& pergunta);
-    void LblMar_DblClick(int indice);
     void ChkMPCli_Click();
-    QLabel* Rotulo(const char* nome) const;
     bool FreteDestinatario() const;
     double MargemMinima();
     void ExecutaHook(qint32 id);

@@ -44,30 +44,11 @@
 
 namespace {
 
-const QString kAplicativoPlastico = QStringLiteral("VadrenkII");
-const QString kSecaoPlastico = QStringLiteral("Orcamento");
-
-QString NumeroFicha(const QVariant& v)
-{
-    return QString::number(static_cast<qint64>(RetornaNumero(v))).rightJustified(6, QLatin1Char('0'));
-}
-
 // The colours of the six price tiers.
 const QColor kCoresFaixa[6] = {QColor(255, 0, 0), QColor(192, 64, 0), QColor(255, 128, 0),
                                QColor(0, 0, 255), QColor(0, 128, 0),  QColor(0, 128, 128)};
 
 } // namespace
-
-QString FrmOrcPlastico::Registro(const char* chave, const QString& padrao)
-{
-    return RuntimeVB::TextoDe(
-        ConfiguracaoUsuario::Le(kAplicativoPlastico, kSecaoPlastico, QString::fromLatin1(chave), padrao));
-}
-
-void FrmOrcPlastico::GravaRegistro(const char* chave, const QVariant& valor)
-{
-    ConfiguracaoUsuario::Grava(kAplicativoPlastico, kSecaoPlastico, QString::fromLatin1(chave), valor);
-}
 
 cadastro::Definicao FrmOrcPlastico::Tabelas()
 {
@@ -173,7 +154,7 @@ cadastro::Definicao FrmOrcPlastico::Tabelas()
     return d;
 }
 
-FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
+FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx, Tabelas(), parent)
 {
     setWindowTitle(QStringLiteral("Ficha Técnica"));
     Text(34)->setToolTip(QStringLiteral("Revisão do Desenho"));
@@ -319,33 +300,6 @@ FrmOrcPlastico::~FrmOrcPlastico()
 {
     // Closing moves the focus: the watcher must not run on a form half destroyed.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-}
-
-bool FrmOrcPlastico::Ligado(const char* nome) const
-{
-    const QVariant v = LeParametroTez(Contexto(), QString::fromLatin1(nome), QStringLiteral("0"));
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    const QString t = RuntimeVB::TextoDe(v).trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    return RetornaNumero(v) != 0;
-}
-
-QLabel* FrmOrcPlastico::Rotulo(const QString& nome) const
-{
-    return qobject_cast<QLabel*>(Controle(nome));
-}
-
-qint32 FrmOrcPlastico::NrFicha() const
-{
-    return static_cast<qint32>(RetornaNumero(Rotulo(QStringLiteral("LblNr"))->text()));
-}
-
-void FrmOrcPlastico::LocalizaOrc(const QVariant& NrOrc)
-{
-    Cadastro().Atualizar();
-    Cadastro().setCodigo(RuntimeVB::TextoDe(NrOrc));
 }
 
 // ---- Lists ---------------------------------------------------------------------------------------
@@ -644,44 +598,6 @@ void FrmOrcPlastico::LblComissao_Click()
     }
 }
 
-void FrmOrcPlastico::LblMar_DblClick(int indice)
-{
-    ContextoSistema& ctx = Contexto();
-    try {
-        // The indices are everyone's: only a group that holds the options form and may change it.
-        bool pode = ctx.LoginFabricante;
-        if (!pode) {
-            const ClsAcessoOpc opcoes = ClsAcesso(&ctx).Permissao(QStringLiteral("MnOpcao"));
-            pode = opcoes.NaoLib != ClsAcessoOpc::Falso && opcoes.NaoUpd == ClsAcessoOpc::Falso;
-        }
-        if (!pode) {
-            Informa(QStringLiteral("Você não tem permissão para modificar!"));
-            return;
-        }
-        const QString coluna = QStringLiteral("ind0") + QString::number(indice + 1);
-        const QVariant atual = LeParametroTez(Contexto(), coluna, QStringLiteral("0"));
-        const std::optional<QString> r = ctx.dialogos->InputBox(QStringLiteral("Informe a margem que deseja Aplicar."),
-                                                                ctx.TituloPrograma, RuntimeVB::TextoDe(atual));
-        if (!r || !RuntimeVB::IsNumeric(*r))
-            return;
-        const double novo = RetornaNumero(*r);
-        DBFunc& db = Banco();
-        {
-            GuardaTransacao transacao(db);
-            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpartez SET ") + coluna + QStringLiteral(" = ?"), {novo})
-                .ValorOuLanca();
-            const qint32 codAlt = GravaLogAlteracao(Contexto(), QStringLiteral("FrmOpcao"),
-                                                    QStringLiteral("CadParTez"));
-            GravaLogAlteracaoCampo(Contexto(), atual, novo, codAlt, coluna);
-            transacao.Confirma();
-        }
-        LeParametroTez(Contexto(), coluna, QStringLiteral("0"), true);
-        TotalGeral();
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.LblMar_DblClick"), &Banco());
-    }
-}
-
 // ---- Loading and the lookups ---------------------------------------------------------------------
 
 void FrmOrcPlastico::Form_Load()
@@ -764,17 +680,10 @@ void FrmOrcPlastico::AddDesenho()
 
 void FrmOrcPlastico::AbreContatos()
 {
-    CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
     const qint32 cliente = static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
-    contato->DefineColunas({ClsColuna(QStringLiteral("codcli"), QString(), 0, false),
-                            ClsColuna(QStringLiteral("nm"), QString(), 0, false),
-                            ClsColuna(QStringLiteral("Numero"), QStringLiteral("Telefone")),
-                            ClsColuna(QStringLiteral("EMail"), QStringLiteral("E-Mail"), 3350)});
-    contato->Abre(QStringLiteral("Select Contato as nm, Contato, numero, email, Codcli From CadCliCon Where CodCli = ")
-                      + Banco().LiteralInteiro(cliente) + QStringLiteral(" order by Contato"),
-                  &Banco(), QStringLiteral("nm"), QStringLiteral("contato"), QStringLiteral("Contato"));
     // A change of customer clears the chosen contact.
-    if (m_clienteContatos >= 0 && cliente != m_clienteContatos) {
+    if (AbreListaContatos(cliente, m_clienteContatos) && m_clienteContatos >= 0) {
+        CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
         const QSignalBlocker bloqueio(contato);
         contato->Clear();
         Text(2)->clear();
@@ -913,11 +822,7 @@ void FrmOrcPlastico::Cadastro_Novo()
     AtualizaPosto();
     AtualizaMP();
     CtrlLookup(QStringLiteral("CtrlCli"))->setFocus();
-    Text(5)->setText(Registro("Prazo"));
-    Text(7)->setText(Registro("Pagamento"));
-    Text(6)->setText(Registro("IPI"));
-    Text(8)->setText(Registro("ICMS"));
-    Text(9)->setText(Registro("Validade"));
+    PreencheCondicoesPadrao();
     Rotulo(QStringLiteral("LblComissao"))->setText(Registro("Comissao", QStringLiteral("0")));
     CtrlLookup(QStringLiteral("CtrlCon"))->setDescricao(Registro("UltContato"));
     CtrlLookup(QStringLiteral("CtrlCriado"))->setDescricao(Registro("UltCriadoPor", ctx.NomeUsuario));
@@ -966,30 +871,26 @@ void FrmOrcPlastico::Cadastro_Novo()
 void FrmOrcPlastico::Cadastro_BuscaCampos()
 {
     try {
-        const auto valor = [this](const char* coluna) {
-            const DBFuncCol* c = Cadastro().Campo(QString::fromLatin1(coluna));
-            return c ? c->Valor() : QVariant();
-        };
-        Rotulo(QStringLiteral("LblNr"))->setText(NumeroFicha(valor("NrOrc")));
-        Rotulo(QStringLiteral("LblData"))->setText(RuntimeVB::Format(valor("Data"), QStringLiteral("dd/mm/yyyy")));
+        Rotulo(QStringLiteral("LblNr"))->setText(NumeroFicha(ValorLido("NrOrc")));
+        Rotulo(QStringLiteral("LblData"))->setText(RuntimeVB::Format(ValorLido("Data"), QStringLiteral("dd/mm/yyyy")));
         AbreContatos();
         {
             CtrlText* contato = CtrlLookup(QStringLiteral("CtrlCon"));
             const QSignalBlocker bloqueio(contato);
-            contato->setDescricao(RuntimeVB::TextoDe(valor("Contato")));
+            contato->setDescricao(RuntimeVB::TextoDe(ValorLido("Contato")));
         }
         AddDesenho();
         {
             CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
             const QSignalBlocker bloqueio(desenho);
-            desenho->setDescricao(RuntimeVB::TextoDe(valor("Desenho")));
+            desenho->setDescricao(RuntimeVB::TextoDe(ValorLido("Desenho")));
         }
         {
             CtrlText* criado = CtrlLookup(QStringLiteral("CtrlCriado"));
             const QSignalBlocker bloqueio(criado);
-            criado->setDescricao(RuntimeVB::TextoDe(valor("CriadoPor")));
+            criado->setDescricao(RuntimeVB::TextoDe(ValorLido("CriadoPor")));
         }
-        const QString frete = RuntimeVB::TextoDe(valor("Frete")).trimmed();
+        const QString frete = RuntimeVB::TextoDe(ValorLido("Frete")).trimmed();
         const bool dest = frete.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || RetornaNumero(frete) != 0;
         Opcoes(QString()).at(dest ? 0 : 1)->setChecked(true);
         AbrePostos();
@@ -1010,18 +911,7 @@ void FrmOrcPlastico::Cadastro_BuscaCampos()
 void FrmOrcPlastico::Cadastro_ValidaGravar(bool& Cancel)
 {
     DBFunc& db = Banco();
-    if (!RuntimeVB::IsNumeric(Text(27)->text()))
-        Text(27)->setText(QStringLiteral("1"));
-    if (!RuntimeVB::IsNumeric(Text(28)->text()))
-        Text(28)->setText(QStringLiteral("0,00"));
-    CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmp"));
-    if (!RuntimeVB::IsNumeric(empresa->Codigo()))
-        empresa->setCodigo(RuntimeVB::TextoDe(
-            db.ConsultaValor(QStringLiteral("SELECT codigo FROM cademp ORDER BY codigo LIMIT 1")).ValorOuLanca()));
-    CtrlText* resp = CtrlLookup(QStringLiteral("CtrlResp"));
-    if (!RuntimeVB::IsNumeric(resp->Codigo()))
-        resp->setCodigo(RuntimeVB::TextoDe(
-            db.ConsultaValor(QStringLiteral("SELECT codigo FROM cadfuntez ORDER BY codigo LIMIT 1")).ValorOuLanca()));
+    CompletaPadroesGravar(false);
     if (db.RecordCount(QStringLiteral("caditemorc"),
                        QStringLiteral("tipo = 'MP' AND nrorc = ") + db.LiteralInteiro(NrFicha()))
         == 0) {
@@ -1033,17 +923,13 @@ void FrmOrcPlastico::Cadastro_ValidaGravar(bool& Cancel)
 void FrmOrcPlastico::Cadastro_GravaCampos()
 {
     ClsCadastro& cad = Cadastro();
-    auto grava = [&cad](const char* coluna, const QVariant& v) {
-        if (DBFuncCol* c = cad.Campo(QString::fromLatin1(coluna)))
-            c->setValor(v);
-    };
-    grava("Frete", Opcoes(QString()).at(0)->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
-    grava("NrOrc", NrFicha());
-    grava("Desenho", CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao());
-    grava("CriadoPor", CtrlLookup(QStringLiteral("CtrlCriado"))->Descricao());
-    grava("Contato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
-    grava("Data", QDate::fromString(Rotulo(QStringLiteral("LblData"))->text(), QStringLiteral("dd/MM/yyyy")));
-    grava("Tipo", 0);
+    GravaCampo("Frete", Opcoes(QString()).at(0)->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
+    GravaCampo("NrOrc", NrFicha());
+    GravaCampo("Desenho", CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao());
+    GravaCampo("CriadoPor", CtrlLookup(QStringLiteral("CtrlCriado"))->Descricao());
+    GravaCampo("Contato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
+    GravaCampo("Data", QDate::fromString(Rotulo(QStringLiteral("LblData"))->text(), QStringLiteral("dd/MM/yyyy")));
+    GravaCampo("Tipo", 0);
     if (cad.Modo() == ClsCadastro::Novo) {
         GravaRegistro("UltCliente", CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
         GravaRegistro("UltContato", CtrlLookup(QStringLiteral("CtrlCon"))->Descricao());
@@ -1084,20 +970,13 @@ QString FrmOrcPlastico::CaminhoCodOrc() const
 void FrmOrcPlastico::Cadastro_ValidaCancelar(bool& Cancel)
 {
     const bool novo = Cadastro().Modo() == ClsCadastro::Novo;
-    ContextoSistema& ctx = Contexto();
-    if (ctx.dialogos->MsgBox(QStringLiteral("Deseja realmente cancelar a ")
-                                 + (novo ? QStringLiteral("adição") : QStringLiteral("edição"))
-                                 + QStringLiteral(" deste orçamento?"),
-                             Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, ctx.TituloPrograma,
-                             Dialogos::Resposta::Nao)
-        != Dialogos::Resposta::Sim) {
+    if (!ConfirmaCancelamento(QStringLiteral("deste orçamento"))) {
         Cancel = true;
         return;
     }
     if (!novo)
         return;
     const qint32 nr = NrFicha();
-    Banco().ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE nrorc = ?"), {nr});
     // The number file goes back only when it holds this sheet's number plus one.
     QFile arquivo(CaminhoCodOrc());
     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -1166,18 +1045,8 @@ void FrmOrcPlastico::CmdDup_Click()
 
 void FrmOrcPlastico::CmdLoc_Click()
 {
-    ContextoSistema& ctx = Contexto();
-    for (;;) {
-        const std::optional<QString> r = ctx.dialogos->InputBox(
-            QStringLiteral("Digite o Número do Orçamento a ser Localizado."), ctx.TituloPrograma, QString());
-        if (!r || r->trimmed().isEmpty())
-            return;
-        if (RuntimeVB::IsNumeric(*r)) {
-            LocalizaOrc(*r);
-            return;
-        }
-        Informa(QStringLiteral("Número de Orçamento Inválido."));
-    }
+    LocalizaPeloNumero(QStringLiteral("Digite o Número do Orçamento a ser Localizado."),
+                       QStringLiteral("Número de Orçamento Inválido."), false);
 }
 
 void FrmOrcPlastico::CmdListar_Click()
@@ -1193,19 +1062,8 @@ void FrmOrcPlastico::CmdAtu_Click()
 
 void FrmOrcPlastico::ObsCliente()
 {
-    const QString cliente = CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
-    if (cliente.isEmpty())
-        return;
-    const QVector<QVector<QVariant>> c = Banco().ConsultaLinhas(
-        QStringLiteral("SELECT observacao, serasa FROM cadcli WHERE codicli = ?"),
-        {static_cast<qint32>(RetornaNumero(cliente))});
-    if (c.isEmpty())
-        return;
     // Sharing the business product's tables, the box also shows the customer's credit bureau notes.
-    const QString texto = Contexto().IntegradoQuarlenII ? QStringLiteral("Obs: ") + RuntimeVB::TextoDe(c[0].value(0))
-            + QStringLiteral("\nSerasa: ") + RuntimeVB::TextoDe(c[0].value(1))
-                                                        : RuntimeVB::TextoDe(c[0].value(0));
-    Contexto().dialogos->Mensagem(texto, Dialogos::Icone::Informacao, QStringLiteral("Observação do Cliente"));
+    ObservacaoCliente(Contexto().IntegradoQuarlenII);
 }
 
 void FrmOrcPlastico::Tecla(int tecla)
@@ -1251,11 +1109,10 @@ bool FrmOrcPlastico::eventFilter(QObject* objeto, QEvent* evento)
             LblMargem_DblClick();
             return true;
         }
-        for (int i = 0; i < 6; ++i)
-            if (objeto == Controle(QStringLiteral("LblMar(%1)").arg(i))) {
-                LblMar_DblClick(i);
-                return true;
-            }
+        if (const int indice = IndiceMargem(objeto); indice >= 0) {
+            LblMar_DblClick(indice);
+            return true;
+        }
     }
     if (evento->type() == QEvent::MouseButtonRelease && objeto == Rotulo(QStringLiteral("LblComissao"))) {
         LblComissao_Click();

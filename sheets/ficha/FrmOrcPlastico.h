@@ -1,5 +1,5 @@
 #pragma once
-#include "formkit/cadastro/FormularioCadastro.h"
+#include "sheets/ficha/FormularioFicha.h"
 
 class ModeloLinhas;
 class QLabel;
@@ -12,15 +12,12 @@ class QTableView;
 // record engine, the operation and material lines of the sheet as lists, and the costing panel
 // whose operations value is scaled by the material weight of a piece and whose six prices are
 // plain multiples of the cost.
-class FrmOrcPlastico : public FormularioCadastro {
+class FrmOrcPlastico : public FormularioFicha {
     Q_OBJECT
 public:
     explicit FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent = nullptr);
     ~FrmOrcPlastico() override;
 
-    // Opens that sheet (the engine moves only while browsing).
-    void LocalizaOrc(const QVariant& NrOrc);
-    qint32 NrFicha() const;
 
     // cost × quantity × index, × (commission / 100 + 1) when the commission is above 0, × 1.03
     // with the 3% flag, in the given format.
@@ -32,12 +29,11 @@ public:
     void SomaMP();
     void SomaTrat();
     void SomaAgre();
-    void TotalGeral();
+    void TotalGeral() override;
     // The negotiated value from the margin and the commission.
     void AplicaMargemComissao();
     void LblMargem_DblClick();
     void LblComissao_Click();
-    void LblMar_DblClick(int indice);
 
     void AtualizaPosto();
     void AtualizaMP();
@@ -107,9 +103,6 @@ private:
     void CmdAtu_Click();
     void ObsCliente();
     void Tecla(int tecla);
-    // The per-user keys of the sheet (section "Orcamento").
-    static QString Registro(const char* chave, const QString& padrao = QString());
-    static void GravaRegistro(const char* chave, const QVariant& valor);
     void MontaEntradas();
     void AbrePostos();
     bool TeclaDasLinhas(QObject* objeto, int tecla);
@@ -128,12 +121,10 @@ private:
     void ExecutaHook(int id, bool colecao = false, const QVariant& valor = QVariant());
     bool PodeModificar(const QString& objeto) const;
     qint32 AutoDaLinha(const ModeloLinhas* modelo, int linha) const;
-    QLabel* Rotulo(const QString& nome) const;
     double Soma(const char* tipo, const char* campo) const;
     double ValorRotulo(const char* nome) const;
     QString FormataCasas(double valor) const;
     QString CaminhoCodOrc() const;
-    bool Ligado(const char* nome) const;
 
     QTableView* m_grid1 = nullptr;
     QTableView* m_grid2 = nullptr;
