@@ -33,6 +33,7 @@
 #include "sheets/ClsFicha.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
+#include "sheets/ficha/EditorDaFicha.h"
 #include "sheets/ficha/LinhasFicha.h"
 #include "sheets/ficha/PaginasFicha.h"
 #include "sheets/formulas/IconeFormula.h"
@@ -74,6 +75,47 @@ bool TextoVerdadeiro(const QVariant& v)
 }
 
 } // namespace
+
+// The editor as its pages see it.
+class FrmFicha::Editor final : public EditorDaFicha {
+public:
+    explicit Editor(FrmFicha& ficha) : m_ficha(ficha) {}
+
+    QWidget& Janela() override { return m_ficha; }
+    QTabWidget* Abas() const override { return m_ficha.Abas(); }
+    QWidget* Pagina(const QString& nome) const override { return m_ficha.Pagina(nome); }
+    QBoxLayout* Espaco(const QString& nome, cadastro::Lugar lugar) override { return m_ficha.Espaco(nome, lugar); }
+    qint32 NrFicha() const override { return m_ficha.NrFicha(); }
+    bool EmEdicao() const override { return m_ficha.Cadastro().Modo() != ClsCadastro::Navegacao; }
+    qint32 EmpresaUsuario() const override { return m_ficha.Cadastro().Empresa(); }
+    QString Cliente() const override { return m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo(); }
+    QString Desenho() const override { return m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(); }
+    QString Revisao() const override { return m_ficha.Text(34)->text(); }
+    QString Empresa() const override { return m_ficha.CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo(); }
+    void Foca(Campo campo) override
+    {
+        m_ficha.CtrlLookup(campo == Campo::Cliente ? QStringLiteral("CtrlCli") : QStringLiteral("CtrlDesenho"))
+            ->setFocus();
+    }
+    void TrocaRevisao(const QString& revisao) override { m_ficha.TrocaRevisao(revisao); }
+    bool PodeAlterar() const override { return m_ficha.PodeAlterar(); }
+    bool ValidaProjetoAprovado() override { return m_ficha.ValidaProjetoAprovado(); }
+    void CustoMudou(int tipo) override
+    {
+        switch (tipo) {
+        case LinhasFicha::PT: m_ficha.SomaPT(); break;
+        case LinhasFicha::MP: m_ficha.SomaMP(); break;
+        case LinhasFicha::TT: m_ficha.SomaTrat(); break;
+        case LinhasFicha::AG: m_ficha.SomaAgre(); break;
+        case LinhasFicha::IN: m_ficha.SomaIN(); break;
+        default: break;
+        }
+    }
+    void TotalGeral() override { m_ficha.TotalGeral(); }
+
+private:
+    FrmFicha& m_ficha;
+};
 
 cadastro::Definicao FrmFicha::Tabelas()
 {
@@ -386,8 +428,9 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx,
             AtualizaRNC();
     });
     // The line pages are built before the load, which sets them up.
-    m_linhas = new LinhasFicha(*this);
-    m_paginas = new PaginasFicha(*this);
+    m_editor = std::make_unique<Editor>(*this);
+    m_linhas = new LinhasFicha(*m_editor, ctx);
+    m_paginas = new PaginasFicha(*m_editor, ctx);
 
     Carrega();
 
@@ -406,6 +449,9 @@ FrmFicha::~FrmFicha()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     disconnect(qApp, &QApplication::focusChanged, m_linhas, nullptr);
     DefineNrInicio(Contexto(), 0);
+    // The pages go before the editor they see.
+    delete m_paginas;
+    delete m_linhas;
 }
 
 qint32 FrmFicha::NrInicio(ContextoSistema& ctx)
@@ -683,6 +729,18 @@ void FrmFicha::CmdImporta_Click()
     AtualizaPosto();
     TotalGeral();
     BuscaIconeFicha();
+}
+
+void FrmFicha::TrocaRevisao(const QString& revisao)
+{
+    ClsCadastro& cad = Cadastro();
+    const bool navegando = cad.Modo() == ClsCadastro::Navegacao;
+    // A browsed sheet is saved at once, through the record engine and its change log.
+    if (navegando)
+        cad.Check_Click();
+    Text(34)->setText(revisao);
+    if (navegando && cad.Modo() == ClsCadastro::Edicao)
+        cad.Adiciona();
 }
 
 void FrmFicha::AtualizaGridRev()

@@ -3,7 +3,10 @@
 
 #include "sheets/ModuloProjeto.h"
 
+#include <memory>
+
 class ClsFicha;
+class EditorDaFicha;
 class LinhasFicha;
 class ClsControlaAncoras;
 class PaginasFicha;
@@ -82,6 +85,9 @@ public:
     void CmdExporta_Click();
     void CmdImporta_Click();
 
+    // A browsed sheet takes a new drawing revision and is saved with it; an edited one shows it.
+    void TrocaRevisao(const QString& revisao);
+
     static constexpr int kAbaAdicionais = 8;
     static constexpr int kAbaRevisoes = 10;
     static constexpr int kAbaDesvios = 11;
@@ -102,6 +108,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    class Editor;
     static cadastro::Definicao Tabelas();
     void DesativaMateriaPrima();
     void AbreContatos();
@@ -139,6 +146,8 @@ private:
     CtrlSemafaro* CtrlSemafaro1 = nullptr;
     QLabel* m_picIcone = nullptr;
     ClsControlaAncoras* m_ancoras = nullptr;
+    // What the pages below see of the editor.
+    std::unique_ptr<EditorDaFicha> m_editor;
     LinhasFicha* m_linhas = nullptr;
     PaginasFicha* m_paginas = nullptr;
     bool m_podeAlterar = true;

@@ -15,6 +15,7 @@
 #include "core/telas/AbreFormulario.h"
 #include "formkit/ClsColuna.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "formkit/cadastro/Definicao.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/listagem/FrmListar2.h"
@@ -25,7 +26,7 @@
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/ArquivoDesenho.h"
-#include "sheets/ficha/FrmFicha.h"
+#include "sheets/ficha/EditorDaFicha.h"
 #include "sheets/ficha/FrmFichaMatOpe.h"
 #include "sheets/ficha/FrmFichaMtzOpe.h"
 #include "sheets/ficha/ModeloLinhas.h"
@@ -126,45 +127,62 @@ struct LinhasFicha::Lista {
     QString consulta;
 };
 
-LinhasFicha::LinhasFicha(FrmFicha& ficha) : QObject(&ficha), m_ficha(ficha)
+LinhasFicha::LinhasFicha(EditorDaFicha& editor, ContextoSistema& ctx)
+    : QObject(&editor.Janela()), m_editor(editor), m_ctx(ctx)
 {
     MontaPaginas();
     MontaGeral();
     LigaPaineis();
 }
 
+DBFunc& LinhasFicha::Banco() const
+{
+    return *m_ctx.DBPrincipal;
+}
+
+void LinhasFicha::Informa(const QString& texto) const
+{
+    if (m_ctx.dialogos)
+        m_ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+}
+
+bool LinhasFicha::Pergunta(const QString& texto) const
+{
+    return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, m_ctx.TituloPrograma);
+}
+
 LinhasFicha::~LinhasFicha() = default;
 
 qint32 LinhasFicha::NrOrc() const
 {
-    return m_ficha.NrFicha();
+    return m_editor.NrFicha();
 }
 
 void LinhasFicha::Reporta(const QString& rotina)
 {
-    TrataErro(m_ficha.Contexto(), rotina.isEmpty() ? QString() : QStringLiteral("FrmFicha.") + rotina,
-              &m_ficha.Banco());
+    TrataErro(m_ctx, rotina.isEmpty() ? QString() : QStringLiteral("FrmFicha.") + rotina,
+              &Banco());
 }
 
 // ---- Building the pages ------------------------------------------------------------------------
 
 void LinhasFicha::MontaPaginas()
 {
-    QTabWidget* abas = m_ficha.Abas();
+    QTabWidget* abas = m_editor.Abas();
     for (int i = 0; i < kTipos; ++i) {
         const Especie& e = kEspecies[i];
         auto lista = std::make_unique<Lista>();
         lista->tipo = static_cast<Tipo>(i);
         QWidget* pagina = abas->widget(i);
         // The page gives its height to the list.
-        QBoxLayout* caixa = m_ficha.Espaco(pagina->objectName(), cadastro::Lugar::Ocupa);
+        QBoxLayout* caixa = m_editor.Espaco(pagina->objectName(), cadastro::Lugar::Ocupa);
 
         auto* topo = new QHBoxLayout;
         lista->topo = topo;
         auto* rotulo = new QLabel(QString::fromUtf8(e.rotulo), pagina);
         rotulo->setObjectName(QStringLiteral("LblLookup_") + QLatin1String(e.tipo));
         topo->addWidget(rotulo);
-        lista->lookup = new CtrlText(m_ficha.Contexto(), pagina, QLatin1String(e.lookup));
+        lista->lookup = new CtrlText(m_ctx, pagina, QLatin1String(e.lookup));
         lista->lookup->setObjectName(QLatin1String(e.lookup));
         lista->lookup->setMinimumWidth(PixelsDeTwips(6000));
         topo->addWidget(lista->lookup, 1);
@@ -172,12 +190,12 @@ void LinhasFicha::MontaPaginas()
 
         auto* corpo = new QHBoxLayout;
         auto* esquerda = new QVBoxLayout;
-        lista->painel = new GabaritoView(pagina, &m_ficha.Contexto());
+        lista->painel = new GabaritoView(pagina, &m_ctx);
         lista->painel->setObjectName(QLatin1String(e.painel));
         lista->painel->setMinimumSize(PixelsDeTwips(7000), PixelsDeTwips(2600));
         esquerda->addWidget(lista->painel, 1);
         if (i == MP || i == AG) {
-            auto* formula = new CtrlFormula(m_ficha.Contexto(), pagina);
+            auto* formula = new CtrlFormula(m_ctx, pagina);
             formula->setObjectName(i == MP ? QStringLiteral("FmlMP") : QStringLiteral("FmlAgre"));
             formula->hide();
             esquerda->addWidget(formula);
@@ -201,7 +219,7 @@ void LinhasFicha::MontaPaginas()
         lista->grade->viewport()->installEventFilter(this);
         auto* linhaGrade = new QHBoxLayout;
         linhaGrade->addWidget(lista->grade, 1);
-        lista->opcoes = new GridOptions(m_ficha.Contexto(), pagina);
+        lista->opcoes = new GridOptions(m_ctx, pagina);
         lista->opcoes->setObjectName(QLatin1String(kGridOptions[i]));
         linhaGrade->addWidget(lista->opcoes, 0, Qt::AlignTop);
         direita->addLayout(linhaGrade, 1);
@@ -251,7 +269,7 @@ void LinhasFicha::MontaPaginas()
     auto* seqPadrao = new QLabel(QStringLiteral("Sequencia Padrão (F8)"), p0);
     seqPadrao->setObjectName(QStringLiteral("LblSeqPadrao"));
     botoes->addWidget(seqPadrao);
-    m_ficha.Espaco(p0->objectName(), cadastro::Lugar::Ocupa)->insertLayout(1, botoes);
+    m_editor.Espaco(p0->objectName(), cadastro::Lugar::Ocupa)->insertLayout(1, botoes);
     m_textPTVlr = new QLineEdit(p0);
     m_textPTVlr->setObjectName(QStringLiteral("TextPTVlr"));
     m_textPTVlr->hide();
@@ -317,11 +335,11 @@ void LinhasFicha::MontaGeral()
         g->installEventFilter(this);
         return std::make_pair(g, m);
     };
-    QWidget* geral = m_ficha.Pagina(QStringLiteral("TabGeral"));
+    QWidget* geral = m_editor.Pagina(QStringLiteral("TabGeral"));
     auto* fila = new QWidget(geral);
     auto* h = new QHBoxLayout(fila);
     h->setContentsMargins(0, 0, 0, 0);
-    m_ficha.Espaco(QStringLiteral("TabGeral"), cadastro::Lugar::Ocupa)->addWidget(fila, 1);
+    m_editor.Espaco(QStringLiteral("TabGeral"), cadastro::Lugar::Ocupa)->addWidget(fila, 1);
     auto* pArq = new QWidget(fila);
     auto* caixaArq = new QVBoxLayout(pArq);
     caixaArq->setContentsMargins(0, 0, 0, 0);
@@ -333,8 +351,8 @@ void LinhasFicha::MontaGeral()
     std::tie(m_grid6, m_arquivos) = grade(pArq, caixaArq, "DBGrid6", "DtArq", QStringLiteral("Arquivos"), "fmArquivos");
     std::tie(m_grid5, m_projetos) = grade(pProj, caixaProj, "DBGrid5", "DtProj", QStringLiteral("Projeto Vinculados"),
                                           "FmVisProj");
-    std::tie(m_gridRNC, m_rncs) = grade(m_ficha.Pagina(QStringLiteral("TabRNC")),
-                                        m_ficha.Espaco(QStringLiteral("TabRNC"), cadastro::Lugar::Ocupa), "DBGridRNC", "DtRNC",
+    std::tie(m_gridRNC, m_rncs) = grade(m_editor.Pagina(QStringLiteral("TabRNC")),
+                                        m_editor.Espaco(QStringLiteral("TabRNC"), cadastro::Lugar::Ocupa), "DBGridRNC", "DtRNC",
                                         QStringLiteral("RNCs"), "FmRNC");
     connect(m_grid6, &QTableView::doubleClicked, this, &LinhasFicha::DBGrid6_DblClick);
     connect(m_grid5, &QTableView::doubleClicked, this, &LinhasFicha::DBGrid5_DblClick);
@@ -371,7 +389,7 @@ void LinhasFicha::LigaPaineis()
 
 void LinhasFicha::Inicializa()
 {
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         // The value column is a column of CadPro named by a setting: only a real one is used.
         const QString valor = RuntimeVB::TextoDe(LeParametroTez(db.Contexto(), QStringLiteral("CampoValorAgregado"),
@@ -385,9 +403,9 @@ void LinhasFicha::Inicializa()
             LeParametroTez(db.Contexto(), QStringLiteral("IntervaloPostosFicha"), QStringLiteral("1")));
         if (m_intervalo == 0)
             m_intervalo = 1;
-        m_trocaPostoGrid = LigadoLinhas(m_ficha.Contexto(), "FichaTrocaPostoGrid", QStringLiteral("1"));
-        m_mosFichaAG = LigadoLinhas(m_ficha.Contexto(), "MosFichaAG");
-        m_somenteAgregados = LigadoLinhas(m_ficha.Contexto(), "FichaSomenteAgregados");
+        m_trocaPostoGrid = LigadoLinhas(m_ctx, "FichaTrocaPostoGrid", QStringLiteral("1"));
+        m_mosFichaAG = LigadoLinhas(m_ctx, "MosFichaAG");
+        m_somenteAgregados = LigadoLinhas(m_ctx, "FichaSomenteAgregados");
     } catch (...) {
         Reporta(QStringLiteral("Inicializa"));
     }
@@ -401,7 +419,7 @@ void LinhasFicha::Inicializa()
         l.opcoes->Inicializa(l.grade, l.modelo, QString(), ConsultaLista(l.tipo));
         l.opcoes->setAutoSave(true);
         l.opcoes->setOrdena(l.tipo == MP || l.tipo == AG || l.tipo == IN);
-        if (!m_ficha.PodeAlterar())
+        if (!m_editor.PodeAlterar())
             l.painel->setEnabled(false);
     }
     m_listas[AG]->modelo->DefineCorLinha([this](int linha) {
@@ -417,14 +435,14 @@ void LinhasFicha::Inicializa()
                                                                         " WHERE codigo = 14"))
                                             .ValorOuLanca())
         > 0;
-    m_ficha.findChild<QPushButton*>(QStringLiteral("CmdMatrizes"))->setVisible(matrizes);
+    m_editor.Janela().findChild<QPushButton*>(QStringLiteral("CmdMatrizes"))->setVisible(matrizes);
 }
 
 void LinhasFicha::addPosto()
 {
     try {
-        DBFunc& db = m_ficha.Banco();
-        const bool semExp = LigadoLinhas(m_ficha.Contexto(), "FichaPTsemEXP");
+        DBFunc& db = Banco();
+        const bool semExp = LigadoLinhas(m_ctx, "FichaPTsemEXP");
         QString sql;
         if (RetornaNumero(LeParametro(db.Contexto(), QStringLiteral("Empresa"), QStringLiteral("0"))) == 21) {
             sql = QStringLiteral("Select p.Codigo, p.Descricao, p.Custo, g.Descricao as Grupo From CadPosto p"
@@ -437,7 +455,7 @@ void LinhasFicha::addPosto()
             sql += QStringLiteral(" Left Join CadGruMaq g On g.Codigo = p.Tipo Where coalesce(p.Inativo, 0) = 0");
             if (semExp)
                 sql += QStringLiteral(" And coalesce(g.Tipo, 0) Not In (1, 2, 3)");
-            const qint32 empresa = m_ficha.Cadastro().Empresa();
+            const qint32 empresa = m_editor.EmpresaUsuario();
             if (empresa != 0)
                 sql += QStringLiteral(" And p.Empresa = ") + db.LiteralInteiro(empresa);
             sql += QStringLiteral(" Order By p.Descricao");
@@ -454,9 +472,9 @@ void LinhasFicha::addPosto()
 void LinhasFicha::Add_MP()
 {
     try {
-        DBFunc& db = m_ficha.Banco();
-        const bool buscas = LigadoLinhas(m_ficha.Contexto(), "MostrarEmBuscas");
-        const bool ativos = LigadoLinhas(m_ficha.Contexto(), "NaoUsarInativos");
+        DBFunc& db = Banco();
+        const bool buscas = LigadoLinhas(m_ctx, "MostrarEmBuscas");
+        const bool ativos = LigadoLinhas(m_ctx, "NaoUsarInativos");
         // The tree of the first group of raw materials, when it has a path.
         const QString raiz = RuntimeVB::TextoDe(
             db.ConsultaValor(QStringLiteral("SELECT hierarquia FROM cadgruh WHERE tipo = 1 ORDER BY id_gru LIMIT 1"))
@@ -497,16 +515,16 @@ void LinhasFicha::Add_MP()
                 QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
                 QStringLiteral("Descricao"), arvore);
     } catch (...) {
-        TrataErro(m_ficha.Contexto(), QStringLiteral("CtrlMP_AposMontarCampos"), &m_ficha.Banco());
+        TrataErro(m_ctx, QStringLiteral("CtrlMP_AposMontarCampos"), &Banco());
     }
 }
 
 void LinhasFicha::AddAgre()
 {
     try {
-        DBFunc& db = m_ficha.Banco();
+        DBFunc& db = Banco();
         QString tipos = QStringLiteral("2");
-        if (!m_somenteAgregados && !LigadoLinhas(m_ficha.Contexto(), "FichaSomenteAgregados")) {
+        if (!m_somenteAgregados && !LigadoLinhas(m_ctx, "FichaSomenteAgregados")) {
             tipos = ListaTipos(
                 RuntimeVB::TextoDe(LeParametroTez(db.Contexto(), QStringLiteral("TipoProFichaAgre"), QString())));
             if (tipos.isEmpty())
@@ -517,9 +535,9 @@ void LinhasFicha::AddAgre()
             + QStringLiteral(", p.Saldo, h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
                              " Where p.TipoProduto In (")
             + tipos + QLatin1Char(')');
-        if (LigadoLinhas(m_ficha.Contexto(), "MostrarEmBuscas"))
+        if (LigadoLinhas(m_ctx, "MostrarEmBuscas"))
             sql += QStringLiteral(" And coalesce(p.MostrarEmBuscas, 0) <> 0");
-        if (LigadoLinhas(m_ficha.Contexto(), "NaoUsarInativos"))
+        if (LigadoLinhas(m_ctx, "NaoUsarInativos"))
             sql += QStringLiteral(" And coalesce(p.Inativo, 0) = 0");
         sql += QStringLiteral(" Order By p.Descricao");
         CtrlText* c = m_listas[AG]->lookup;
@@ -539,17 +557,17 @@ void LinhasFicha::AddAgre()
 void LinhasFicha::AddIN()
 {
     try {
-        DBFunc& db = m_ficha.Banco();
+        DBFunc& db = Banco();
         QString sql = QStringLiteral("Select p.Codigo, p.Descricao, p.")
             + DBFunc::Identificador(m_colunaValor.toLower())
             + QStringLiteral(", h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
                              " Where p.TipoProduto In (")
-            + (LigadoLinhas(m_ficha.Contexto(), "SomenteInsumoFicha") ? QStringLiteral("4")
+            + (LigadoLinhas(m_ctx, "SomenteInsumoFicha") ? QStringLiteral("4")
                                                                       : QStringLiteral("1,2,3,4,6,11"))
             + QLatin1Char(')');
-        if (LigadoLinhas(m_ficha.Contexto(), "MostrarEmBuscas"))
+        if (LigadoLinhas(m_ctx, "MostrarEmBuscas"))
             sql += QStringLiteral(" And coalesce(p.MostrarEmBuscas, 0) <> 0");
-        if (LigadoLinhas(m_ficha.Contexto(), "NaoUsarInativos"))
+        if (LigadoLinhas(m_ctx, "NaoUsarInativos"))
             sql += QStringLiteral(" And coalesce(p.Inativo, 0) = 0");
         sql += QStringLiteral(" Order By p.Descricao");
         CtrlText* c = m_listas[IN]->lookup;
@@ -561,7 +579,7 @@ void LinhasFicha::AddIN()
                 QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
                 QStringLiteral("Descricao"), QStringLiteral("Select ID_Gru, Pai, Hierarquia, Descricao From CadGruH"));
     } catch (...) {
-        TrataErro(m_ficha.Contexto(), QStringLiteral("CtrlIn_AposMontarCampos"), &m_ficha.Banco());
+        TrataErro(m_ctx, QStringLiteral("CtrlIn_AposMontarCampos"), &Banco());
     }
 }
 
@@ -574,7 +592,7 @@ void LinhasFicha::AddTrat()
                           ClsColuna(QStringLiteral("Unidade"), QStringLiteral("Unidade"), 750),
                           ClsColuna(QStringLiteral("ValorVenda"), QStringLiteral("Valor"))});
         c->Abre(QStringLiteral("Select Codigo, Descricao, Unidade, ValorVenda From CadTrat Order By Descricao"),
-                &m_ficha.Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+                &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
     } catch (...) {
         Reporta(QStringLiteral("AddTrat"));
     }
@@ -723,7 +741,7 @@ void LinhasFicha::ArrumaGrid(Tipo tipo)
 void LinhasFicha::Atualiza(Tipo tipo, const QVariant& manter, bool mostra)
 {
     Lista& l = *m_listas[tipo];
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     // The line current before the reload: a reload that keeps it current is no change of row.
     const int antes = LinhaAtual(tipo);
     const QVariant autoAntes = antes < 0 ? QVariant() : l.modelo->Valor(antes, QStringLiteral("Auto"));
@@ -758,13 +776,7 @@ void LinhasFicha::Atualiza(Tipo tipo, const QVariant& manter, bool mostra)
         m_recarregando = false;
         Reporta(QString());
     }
-    switch (tipo) {
-    case PT: m_ficha.SomaPT(); break;
-    case MP: m_ficha.SomaMP(); break;
-    case TT: m_ficha.SomaTrat(); break;
-    case AG: m_ficha.SomaAgre(); break;
-    case IN: m_ficha.SomaIN(); break;
-    }
+    m_editor.CustoMudou(tipo);
     const int depois = LinhaAtual(tipo);
     const bool mesma = (antes < 0 && depois < 0)
         || (antes >= 0 && depois >= 0
@@ -889,10 +901,10 @@ void LinhasFicha::ExpoeDados(clsScript& script)
 
 void LinhasFicha::ExecutaHook(int id, bool completo)
 {
-    ContextoSistema& ctx = m_ficha.Contexto();
+    ContextoSistema& ctx = m_ctx;
     clsScript script(&ctx);
-    script.AddTela(m_ficha);
-    script.Define_hWnd(&m_ficha);
+    script.AddTela(m_editor.Janela());
+    script.Define_hWnd(&m_editor.Janela());
     script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
     if (completo || id < 25)
         script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
@@ -916,12 +928,12 @@ void LinhasFicha::PostoMudou()
 
 void LinhasFicha::PainelValida(Tipo tipo, bool formula, bool& Cancel)
 {
-    if (formula && !m_ficha.PodeAlterar()) {
-        m_ficha.Informa(kLinhasSemPermissao);
+    if (formula && !m_editor.PodeAlterar()) {
+        Informa(kLinhasSemPermissao);
         Cancel = true;
         return;
     }
-    if (!m_ficha.ValidaProjetoAprovado()) {
+    if (!m_editor.ValidaProjetoAprovado()) {
         Cancel = true;
         return;
     }
@@ -935,7 +947,7 @@ bool LinhasFicha::NumerosCabemNaFicha(const GabaritoView& painel)
     // before the comma (a setup time typed with 23) would be stored and then overflow every sum
     // and price of the sheet.
     constexpr double kLimite = 1e15;
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         for (const GabaritoView::RespostaCampo& r : painel.RespostasGravadas()) {
             if (r.valor.trimmed().isEmpty() || !RuntimeVB::IsNumeric(r.valor))
@@ -945,7 +957,7 @@ bool LinhasFicha::NumerosCabemNaFicha(const GabaritoView& painel)
                 continue;
             if (std::fabs(RetornaNumero(r.valor)) < kLimite)
                 continue;
-            m_ficha.Informa(QStringLiteral("O valor informado em %1 está fora do limite do campo (até 15 dígitos antes "
+            Informa(QStringLiteral("O valor informado em %1 está fora do limite do campo (até 15 dígitos antes "
                                            "da vírgula).")
                                 .arg(r.rotulo.isEmpty() ? f.rotulo : r.rotulo));
             if (r.editor->isVisible() && r.editor->isEnabled())
@@ -982,17 +994,17 @@ void LinhasFicha::PainelGravou(Tipo tipo, bool formula, bool inserido)
         AposInserirItem(kEspecies[tipo].hookGravou);
     else
         AposSalvarItem(kEspecies[tipo].hookGravou, true);
-    m_ficha.TotalGeral();
+    m_editor.TotalGeral();
 }
 
 bool LinhasFicha::EscolheValorPosto(const QString& posto, QString& custo, QString& chave)
 {
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     const qint64 n = static_cast<qint64>(RetornaNumero(
         db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpostoval WHERE posto = ?"), {posto}).ValorOuLanca()));
     if (n == 0)
         return false;
-    FrmListar2 lista(m_ficha.Contexto(), &m_ficha);
+    FrmListar2 lista(m_ctx, &m_editor.Janela());
     lista.SQL = QStringLiteral("Select Descricao, Custo, Auto From CadPostoVal Where Posto = ") + db.LiteralTexto(posto)
         + QStringLiteral(" Order By Descricao");
     lista.Tabela = QStringLiteral("CADPOSTOVAL");
@@ -1038,12 +1050,12 @@ void LinhasFicha::AposSalvarItem(int hook, bool executaHook)
     const QVariant marca = ValorAtual(tipo, QStringLiteral("Auto"));
     if (executaHook)
         ExecutaHook(hook);
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         const QDate hoje = db.Data().date();
         db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET dataultatu = ?, alteradoem = ?, alteradopor = ?"
                                            " WHERE nrorc = ?"),
-                            {hoje, hoje, m_ficha.Contexto().NomeUsuario, NrOrc()})
+                            {hoje, hoje, m_ctx.NomeUsuario, NrOrc()})
             .ValorOuLanca();
     } catch (...) {
         Reporta(QStringLiteral("AposSalvarItem"));
@@ -1058,7 +1070,7 @@ void LinhasFicha::VinculaItemPosto(qint32 chave, bool componente)
     if (operacao.isNull() || chave == 0)
         return;
     try {
-        m_ficha.Banco()
+        Banco()
             .ExecutaInstrucao(componente ? QStringLiteral("UPDATE cadprojetoorc SET autoitempt = ? WHERE id_proorc = ?"
                                                           " AND autoitempt IS NULL")
                                          : QStringLiteral("UPDATE caditemorc SET autoitempt = ? WHERE auto = ?"
@@ -1078,20 +1090,20 @@ void LinhasFicha::GravaLogExclusaoItem(const QString& tipo, const QVariant& codi
                      QStringLiteral("IN")}
              .contains(tipo))
         return;
-    const qint32 codAlt = GravaLogAlteracao(m_ficha.Contexto(), QStringLiteral("FrmFicha"), QString::number(NrOrc()));
+    const qint32 codAlt = GravaLogAlteracao(m_ctx, QStringLiteral("FrmFicha"), QString::number(NrOrc()));
     if (codAlt == 0)
         throw ErroSistema(ErroSistema::DB_E_ERRORSINCOMMAND, QStringLiteral("CadAlt"));
-    GravaLogAlteracaoCampo(m_ficha.Contexto(), codigo, QStringLiteral("EXCLUSÃO"), codAlt, tipo);
+    GravaLogAlteracaoCampo(m_ctx, codigo, QStringLiteral("EXCLUSÃO"), codAlt, tipo);
 }
 
 bool LinhasFicha::PodeMudar(bool avisa)
 {
-    if (!m_ficha.PodeAlterar()) {
+    if (!m_editor.PodeAlterar()) {
         if (avisa)
-            m_ficha.Informa(kLinhasSemPermissao);
+            Informa(kLinhasSemPermissao);
         return false;
     }
-    return m_ficha.ValidaProjetoAprovado();
+    return m_editor.ValidaProjetoAprovado();
 }
 
 void LinhasFicha::ExcluiLinhas(Tipo tipo)
@@ -1099,12 +1111,12 @@ void LinhasFicha::ExcluiLinhas(Tipo tipo)
     const Especie& e = kEspecies[tipo];
     Lista& l = *m_listas[tipo];
     if (LinhaAtual(tipo) < 0) {
-        m_ficha.Informa(QString::fromUtf8(e.selecione));
+        Informa(QString::fromUtf8(e.selecione));
         return;
     }
     if (!PodeMudar(true))
         return;
-    if (!m_ficha.Pergunta(QString::fromUtf8(e.pergunta)))
+    if (!Pergunta(QString::fromUtf8(e.pergunta)))
         return;
     // The rows in the order the user selected them (the current one when nothing is selected).
     QVector<int> linhas;
@@ -1129,7 +1141,7 @@ void LinhasFicha::ExcluiLinhas(Tipo tipo)
             codigo = CodigoInteiro(codigo);
         alvos.push_back({static_cast<qint32>(RetornaNumero(l.modelo->Valor(linha, QStringLiteral("Auto")))), codigo});
     }
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     const qint32 nr = NrOrc();
     for (const Alvo& a : alvos) {
         // Each line with its links, untying and log is one unit: a failure leaves that line whole.
@@ -1164,9 +1176,9 @@ void LinhasFicha::ExcluiLinhas(Tipo tipo)
         }
     }
     {
-        ContextoSistema& ctx = m_ficha.Contexto();
+        ContextoSistema& ctx = m_ctx;
         clsScript script(&ctx);
-        script.AddTela(m_ficha);
+        script.AddTela(m_editor.Janela());
         script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
         ExpoeDados(script);
         script.ExecutaScript(e.hookExcluiu);
@@ -1177,7 +1189,7 @@ void LinhasFicha::ExcluiLinhas(Tipo tipo)
         Atualiza(MP);
         Atualiza(AG);
     }
-    m_ficha.TotalGeral();
+    m_editor.TotalGeral();
     l.lookup->setFocus();
 }
 
@@ -1193,7 +1205,7 @@ void LinhasFicha::Disvincula()
         const bool componente = RuntimeVB::TextoDe(m->Valor(linha, QStringLiteral("Tipo")))
                                     .compare(QLatin1String("PJ"), Qt::CaseInsensitive)
             == 0;
-        m_ficha.Banco()
+        Banco()
             .ExecutaInstrucao(componente
                                   ? QStringLiteral("UPDATE cadprojetoorc SET autoitempt = NULL WHERE id_proorc = ?")
                                   : QStringLiteral("UPDATE caditemorc SET autoitempt = NULL WHERE auto = ?"),
@@ -1214,10 +1226,10 @@ bool LinhasFicha::DefineOrdem(int linha, const QVariant& texto)
     ModeloLinhas* m = m_listas[PT]->modelo;
     const qint32 chave = static_cast<qint32>(RetornaNumero(m->Valor(linha, QStringLiteral("Auto"))));
     if (!RuntimeVB::IsNumeric(texto)) {
-        m_ficha.Informa(QStringLiteral("O número digitado é inválido"));
+        Informa(QStringLiteral("O número digitado é inválido"));
         return false;
     }
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         // The shift of the others and the line's own order are one unit: never two operations
         // left with one number by a failure between them.
@@ -1255,22 +1267,22 @@ bool LinhasFicha::DefineOrdem(int linha, const QVariant& texto)
         return false;
     }
     AposSalvarItem(13, false);
-    m_ficha.TotalGeral();
+    m_editor.TotalGeral();
     return true;
 }
 
 void LinhasFicha::RemontaOrdem()
 {
-    if (!m_ficha.PodeAlterar())
+    if (!m_editor.PodeAlterar())
         return;
-    if (!m_ficha.ValidaProjetoAprovado())
+    if (!m_editor.ValidaProjetoAprovado())
         return;
-    ContextoSistema& ctx = m_ficha.Contexto();
+    ContextoSistema& ctx = m_ctx;
     if (ctx.dialogos->MsgBox(QStringLiteral("Deseja remontar campo Ordem?"), Dialogos::Botoes::SimNao,
                              Dialogos::Icone::Pergunta, QStringLiteral("Ordem"), Dialogos::Resposta::Nao)
         != Dialogos::Resposta::Sim)
         return;
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         // Every line renumbered or none: the operations are read locked and written in one unit.
         GuardaTransacao transacao(db);
@@ -1299,7 +1311,7 @@ void LinhasFicha::SeqUpDn(bool sobe)
         return;
     if (!PodeMudar(true))
         return;
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     const qint32 chave = static_cast<qint32>(RetornaNumero(ValorAtual(PT, QStringLiteral("Auto"))));
     try {
         const QVector<QVector<QVariant>> linha = db.ConsultaLinhas(
@@ -1317,7 +1329,7 @@ void LinhasFicha::SeqUpDn(bool sobe)
         if (vizinho.isEmpty())
             return;
         Ampulheta ampulheta;
-        m_ficha.setEnabled(false);
+        m_editor.Janela().setEnabled(false);
         try {
             GuardaTransacao transacao(db);
             db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = ? WHERE auto = ?"),
@@ -1331,9 +1343,9 @@ void LinhasFicha::SeqUpDn(bool sobe)
         } catch (...) {
             Reporta(QStringLiteral("SeqUpDn"));
         }
-        m_ficha.setEnabled(true);
+        m_editor.Janela().setEnabled(true);
     } catch (...) {
-        m_ficha.setEnabled(true);
+        m_editor.Janela().setEnabled(true);
         Reporta(QStringLiteral("SeqUpDn"));
     }
 }
@@ -1349,14 +1361,14 @@ void LinhasFicha::RegravaPeloPainel(qint32 autoLinha)
 
 void LinhasFicha::EscolheValorHora()
 {
-    if (LinhaAtual(PT) < 0 || !m_ficha.PodeAlterar() || !m_ficha.ValidaProjetoAprovado())
+    if (LinhaAtual(PT) < 0 || !m_editor.PodeAlterar() || !m_editor.ValidaProjetoAprovado())
         return;
     try {
         const qint32 chave = static_cast<qint32>(RetornaNumero(ValorAtual(PT, QStringLiteral("Auto"))));
         QString custo, id;
         if (!EscolheValorPosto(RuntimeVB::TextoDe(ValorAtual(PT, QStringLiteral("Par1"))), custo, id))
             return;
-        const int n = m_ficha.Banco()
+        const int n = Banco()
                           .ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par8 = ?, par9 = ? WHERE auto = ?"),
                                             {RetornaNumero(custo), RetornaNumero(id), chave})
                           .ValorOuLanca();
@@ -1369,15 +1381,15 @@ void LinhasFicha::EscolheValorHora()
 
 void LinhasFicha::TrocaPosto()
 {
-    if (LinhaAtual(PT) < 0 || !m_ficha.PodeAlterar() || !m_ficha.ValidaProjetoAprovado())
+    if (LinhaAtual(PT) < 0 || !m_editor.PodeAlterar() || !m_editor.ValidaProjetoAprovado())
         return;
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         const qint32 chave = static_cast<qint32>(RetornaNumero(ValorAtual(PT, QStringLiteral("Auto"))));
         const QVariant grupo = db.ConsultaValor(QStringLiteral("SELECT tipo FROM cadposto WHERE codigo = ?"),
                                                 {RuntimeVB::TextoDe(ValorAtual(PT, QStringLiteral("Par1")))})
                                    .ValorOuLanca();
-        FrmListar2 lista(m_ficha.Contexto(), &m_ficha);
+        FrmListar2 lista(m_ctx, &m_editor.Janela());
         lista.SQL = QStringLiteral("Select Codigo, Descricao From CadPosto Where coalesce(Inativo, 0) = 0 And Tipo = ")
             + db.LiteralInteiro(static_cast<qint64>(RetornaNumero(grupo))) + QStringLiteral(" Order By Descricao");
         lista.Tabela = QStringLiteral("CADPOSTO");
@@ -1406,7 +1418,7 @@ bool LinhasFicha::DefineMarca(Tipo tipo, int linha, const QString& campo, const 
     try {
         const qint32 chave = static_cast<qint32>(
             RetornaNumero(m_listas[tipo]->modelo->Valor(linha, QStringLiteral("Auto"))));
-        m_ficha.Banco()
+        Banco()
             .ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET ") + c + QStringLiteral(" = ? WHERE auto = ?"),
                               {RetornaNumero(valor) != 0 ? 1 : 0, chave})
             .ValorOuLanca();
@@ -1416,7 +1428,7 @@ bool LinhasFicha::DefineMarca(Tipo tipo, int linha, const QString& campo, const 
     }
     if (tipo == PT) {
         AposSalvarItem(13, false);
-        m_ficha.TotalGeral();
+        m_editor.TotalGeral();
     } else {
         Atualiza(TT);
     }
@@ -1428,7 +1440,7 @@ bool LinhasFicha::DefineMarca(Tipo tipo, int linha, const QString& campo, const 
 void LinhasFicha::AbreCadastro(const QString& acesso, const QString& form, const QVariant& codigo)
 {
     try {
-        ModuloCRM::AbreCadastroCodigo(acesso, form, RuntimeVB::TextoDe(codigo), &m_ficha.Contexto());
+        ModuloCRM::AbreCadastroCodigo(acesso, form, RuntimeVB::TextoDe(codigo), &m_ctx);
     } catch (...) {
         Reporta(QString());
     }
@@ -1464,7 +1476,7 @@ void LinhasFicha::DuploClique(Tipo tipo, int coluna)
         const QVariant codigo = m->Valor(linha, QStringLiteral("Codigo"));
         try {
             const int tipoProduto = static_cast<int>(
-                RetornaNumero(m_ficha.Banco()
+                RetornaNumero(Banco()
                                   .ConsultaValor(QStringLiteral("SELECT tipoproduto FROM cadpro WHERE codigo = ?"),
                                                  {RuntimeVB::TextoDe(codigo)})
                                   .ValorOuLanca()));
@@ -1505,14 +1517,14 @@ void LinhasFicha::CmdLigaMaterial_Click()
 {
     if (LinhaAtual(PT) < 0)
         return;
-    ContextoSistema& ctx = m_ficha.Contexto();
+    ContextoSistema& ctx = m_ctx;
     DefinicaoMaterialFicha* definicao = ctx.Servicos().Procura<DefinicaoMaterialFicha>();
     if (!definicao) {
-        m_ficha.Informa(DefinicaoMaterialFicha::Indisponivel());
+        Informa(DefinicaoMaterialFicha::Indisponivel());
         return;
     }
     try {
-        definicao->DefineMaterial(&m_ficha, m_ficha.PodeAlterar(), false, NrOrc(),
+        definicao->DefineMaterial(&m_editor.Janela(), m_editor.PodeAlterar(), false, NrOrc(),
                                   static_cast<qint32>(RetornaNumero(ValorAtual(PT, QStringLiteral("Auto")))),
                                   RuntimeVB::TextoDe(ValorAtual(PT, QStringLiteral("Par1"))));
     } catch (...) {
@@ -1524,24 +1536,24 @@ void LinhasFicha::CmdLigaMaterial_Click()
 
 void LinhasFicha::CmdPostosXMaterial_Click()
 {
-    FrmFichaMatOpe dialogo(m_ficha.Contexto(), &m_ficha);
-    dialogo.Alterar = m_ficha.PodeAlterar();
+    FrmFichaMatOpe dialogo(m_ctx, &m_editor.Janela());
+    dialogo.Alterar = m_editor.PodeAlterar();
     dialogo.NrFicha = NrOrc();
-    dialogo.Empresa = static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo()));
+    dialogo.Empresa = static_cast<qint32>(RetornaNumero(m_editor.Empresa()));
     dialogo.exec();
 }
 
 void LinhasFicha::CmdMatrizes_Click()
 {
-    FrmFichaMtzOpe dialogo(m_ficha.Contexto(), &m_ficha);
-    dialogo.Alterar = m_ficha.PodeAlterar();
+    FrmFichaMtzOpe dialogo(m_ctx, &m_editor.Janela());
+    dialogo.Alterar = m_editor.PodeAlterar();
     dialogo.NrFicha = NrOrc();
     dialogo.exec();
 }
 
 void LinhasFicha::CmdCalcula_Click()
 {
-    AbreFormularioRegistrado(QStringLiteral("FrmConvHora"), m_ficha.Contexto(), 1);
+    AbreFormularioRegistrado(QStringLiteral("FrmConvHora"), m_ctx, 1);
 }
 
 // ---- Files, linked projects, non-conformity requests -------------------------------------------
@@ -1549,18 +1561,18 @@ void LinhasFicha::CmdCalcula_Click()
 void LinhasFicha::AtualizaArq()
 {
     try {
-        DBFunc& db = m_ficha.Banco();
+        DBFunc& db = Banco();
         // The files of the customer's drawing, each once however many sheets share the drawing.
         QString sql = QStringLiteral(
             "SELECT CadDesenho.Auto, CadDesenho.Descricao, CadDesenho.MntInsercao AS dt, CadDesenho.Caminho"
             " FROM CadFicha INNER JOIN CadDesenho ON (CadFicha.Desenho = CadDesenho.Desenho)"
             " AND (CadFicha.Cliente = CadDesenho.Cliente) WHERE CadFicha.Desenho = ? AND CadFicha.Cliente = ?");
         QVariantList valores{
-            m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(),
-            static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()))};
-        if (ModuloProjeto::UsaRevisaoDesenho(m_ficha.Contexto())) {
+            m_editor.Desenho(),
+            static_cast<qint32>(RetornaNumero(m_editor.Cliente()))};
+        if (ModuloProjeto::UsaRevisaoDesenho(m_ctx)) {
             sql += QStringLiteral(" AND coalesce(CadDesenho.Revisao, '') = ?");
-            valores << m_ficha.Text(34)->text();
+            valores << m_editor.Revisao();
         }
         // Newest first; files without an insertion time after the dated ones.
         sql += QStringLiteral(" GROUP BY CadDesenho.Auto, CadDesenho.Descricao, CadDesenho.MntInsercao,"
@@ -1591,7 +1603,7 @@ void LinhasFicha::AtualizaProj()
         sql += QStringLiteral(
             " FROM CadProjeto INNER JOIN CadProjetoOrc ON CadProjeto.ID_Projeto = CadProjetoOrc.ID_Projeto"
             " WHERE CadProjetoOrc.NrOrc = ? ORDER BY CadProjeto.ID_Projeto DESC, CadProjetoOrc.ID_ProOrc");
-        m_projetos->DefineRecordset(m_ficha.Banco().ConsultaRecordset(sql, {NrOrc()}).ValorOuLanca());
+        m_projetos->DefineRecordset(Banco().ConsultaRecordset(sql, {NrOrc()}).ValorOuLanca());
         m_projetos->DefineRotulo(QStringLiteral("ID_Projeto"), QStringLiteral("Projeto"));
         m_projetos->DefineAlinhamento(QStringLiteral("ID_Projeto"), Qt::AlignRight | Qt::AlignVCenter);
         m_projetos->DefineRotulo(QStringLiteral("Descricao"), QStringLiteral("Descrição"));
@@ -1627,7 +1639,7 @@ void LinhasFicha::AtualizaRNC()
     try {
         // The requests in situation 2 raised on positions of the same customer, drawing and revision.
         m_rncs->DefineRecordset(
-            m_ficha.Banco()
+            Banco()
                 .ConsultaRecordset(
                     QStringLiteral(
                         "SELECT s.auto AS Solicitacao, c.descricao AS Classificacao, o.nrserv AS NrServ, s.programa"
@@ -1638,8 +1650,8 @@ void LinhasFicha::AtualizaRNC()
                         " JOIN cados o ON p.nrserv = o.nrserv LEFT JOIN cadclarnc c ON s.autoclarnc = c.auto"
                         " WHERE s.situacao = 2 AND o.cliente = ? AND p.bruta = ? AND coalesce(p.revisao, '') = ?"
                         " ORDER BY s.auto DESC"),
-                    {static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
-                     m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), m_ficha.Text(34)->text()})
+                    {static_cast<qint32>(RetornaNumero(m_editor.Cliente())),
+                     m_editor.Desenho(), m_editor.Revisao()})
                 .ValorOuLanca());
         for (const Col& c : kColunas) {
             const QString campo = QLatin1String(c.campo);
@@ -1666,27 +1678,27 @@ void LinhasFicha::DBGrid6_DblClick()
         return;
     const QString caminho = RuntimeVB::TextoDe(m_arquivos->Valor(i.row(), QStringLiteral("caminho")));
     const QString pasta = RuntimeVB::TextoDe(
-        LeParametroTez(m_ficha.Contexto(), QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp(m_ficha.Contexto())));
+        LeParametroTez(m_ctx, QStringLiteral("CaminhoDesenhos"), RetornaCaminhoApp(m_ctx)));
     const ArquivoDesenho arquivo = ArquivoDesenho::Resolve(pasta, caminho);
     if (arquivo.situacao == ArquivoDesenho::Recusado) {
-        m_ficha.Informa(ArquivoDesenho::kRecusado);
+        Informa(ArquivoDesenho::kRecusado);
         return;
     }
     if (arquivo.situacao == ArquivoDesenho::Encontrado) {
         Ampulheta ampulheta;
-        AbreArquivo(m_ficha.Contexto(), arquivo.caminho);
+        AbreArquivo(m_ctx, arquivo.caminho);
         return;
     }
-    m_ficha.Informa(QStringLiteral("Arquivo não encontrado!!"));
-    if (m_ficha.Cadastro().Modo() != 0) {
-        m_ficha.Informa(QStringLiteral("Salve a Ficha Técnica para poder vincular um arquivo."));
+    Informa(QStringLiteral("Arquivo não encontrado!!"));
+    if (m_editor.EmEdicao()) {
+        Informa(QStringLiteral("Salve a Ficha Técnica para poder vincular um arquivo."));
         return;
     }
     try {
         ModuloProjeto::InserirArq(
-            m_ficha.Contexto(),
-            static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
-            m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), m_ficha.Text(34)->text(),
+            m_ctx,
+            static_cast<qint32>(RetornaNumero(m_editor.Cliente())),
+            m_editor.Desenho(), m_editor.Revisao(),
             static_cast<qint32>(RetornaNumero(m_arquivos->Valor(i.row(), QStringLiteral("auto")))), QString(),
             QString());
     } catch (...) {
@@ -1699,15 +1711,15 @@ void LinhasFicha::DBGrid6_Excluir()
 {
     const QModelIndex i = m_grid6->currentIndex();
     if (!i.isValid()) {
-        m_ficha.Informa(QStringLiteral("Selecione o desenho a ser Excluído."));
+        Informa(QStringLiteral("Selecione o desenho a ser Excluído."));
         return;
     }
     if (!PodeMudar(true))
         return;
-    if (!m_ficha.Pergunta(QStringLiteral("Deseja realmente excluir este Desenho?")))
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este Desenho?")))
         return;
     try {
-        m_ficha.Banco()
+        Banco()
             .ExecutaInstrucao(QStringLiteral("DELETE FROM caddesenho WHERE auto = ?"),
                               {static_cast<qint32>(RetornaNumero(m_arquivos->Valor(i.row(), QStringLiteral("auto"))))})
             .ValorOuLanca();
@@ -1722,10 +1734,10 @@ void LinhasFicha::DBGrid5_DblClick()
     const QModelIndex i = m_grid5->currentIndex();
     if (!i.isValid())
         return;
-    ContextoSistema& ctx = m_ficha.Contexto();
+    ContextoSistema& ctx = m_ctx;
     ProjetoVinculadoFicha* projetos = ctx.Servicos().Procura<ProjetoVinculadoFicha>();
     if (!projetos) {
-        m_ficha.Informa(ProjetosFicha::Indisponivel());
+        Informa(ProjetosFicha::Indisponivel());
         return;
     }
     try {
@@ -1745,7 +1757,7 @@ void LinhasFicha::DBGridRNC_DblClick()
     const QVariant solicitacao = m_rncs->Valor(i.row(), QStringLiteral("solicitacao"));
     if (RuntimeVB::TextoDe(solicitacao).trimmed().isEmpty())
         return;
-    ContextoSistema& ctx = m_ficha.Contexto();
+    ContextoSistema& ctx = m_ctx;
     try {
         if (!ctx.LoginFabricante
             && ClsAcesso(&ctx).Permissao(QStringLiteral("MnCopiaOS")).NaoLib == ClsAcessoOpc::Falso)
@@ -1756,7 +1768,7 @@ void LinhasFicha::DBGridRNC_DblClick()
     }
     SolicitacaoRNCFicha* rnc = ctx.Servicos().Procura<SolicitacaoRNCFicha>();
     if (!rnc) {
-        m_ficha.Informa(SolicitacaoRNCFicha::Indisponivel());
+        Informa(SolicitacaoRNCFicha::Indisponivel());
         return;
     }
     try {

@@ -7,7 +7,9 @@
 
 class CtrlFormula;
 class CtrlText;
-class FrmFicha;
+class ContextoSistema;
+class DBFunc;
+class EditorDaFicha;
 class GabaritoView;
 class GridOptions;
 class ModeloLinhas;
@@ -32,7 +34,7 @@ public:
 
     // Builds the pages' controls inside the editor's tab pages 0 to 4 (and the file list of
     // "Geral", the linked projects and the non-conformity list).
-    explicit LinhasFicha(FrmFicha& ficha);
+    LinhasFicha(EditorDaFicha& editor, ContextoSistema& ctx);
     ~LinhasFicha() override;
 
     // When the editor loads: the settings, the lookups' set-ups (in the editor's order) and the
@@ -136,7 +138,12 @@ private:
     QString ColunaValor() const { return m_colunaValor; }
     void AbreCadastro(const QString& acesso, const QString& form, const QVariant& codigo);
 
-    FrmFicha& m_ficha;
+    DBFunc& Banco() const;
+    void Informa(const QString& texto) const;
+    bool Pergunta(const QString& texto) const;
+
+    EditorDaFicha& m_editor;
+    ContextoSistema& m_ctx;
     std::unique_ptr<Lista> m_listas[kTipos];
     QPointer<CtrlFormula> m_fmlMP, m_fmlAgre;
     QPointer<QLineEdit> m_textPTVlr, m_textPTAuto;

@@ -10,11 +10,13 @@
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "formkit/cadastro/Definicao.h"
 #include "formkit/cadastro/ModeloGradeEditavel.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/lookup/CtrlText.h"
-#include "sheets/ficha/FrmFicha.h"
+#include "sheets/ModuloProjeto.h"
+#include "sheets/ficha/EditorDaFicha.h"
 #include "sheets/ficha/ModeloLinhas.h"
 
 #include <QBoxLayout>
@@ -65,29 +67,46 @@ QPushButton* NovoBotao(QWidget* pai, const char* nome, const QString& texto)
 
 } // namespace
 
-PaginasFicha::PaginasFicha(FrmFicha& ficha) : QObject(&ficha), m_ficha(ficha)
+PaginasFicha::PaginasFicha(EditorDaFicha& editor, ContextoSistema& ctx)
+    : QObject(&editor.Janela()), m_editor(editor), m_ctx(ctx)
 {
     MontaDimensoes();
     MontaRevisoes();
     MontaDesvios();
 }
 
+DBFunc& PaginasFicha::Banco() const
+{
+    return *m_ctx.DBPrincipal;
+}
+
+void PaginasFicha::Informa(const QString& texto) const
+{
+    if (m_ctx.dialogos)
+        m_ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+}
+
+bool PaginasFicha::Pergunta(const QString& texto) const
+{
+    return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, m_ctx.TituloPrograma);
+}
+
 qint32 PaginasFicha::Cliente() const
 {
-    return static_cast<qint32>(RetornaNumero(m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
+    return static_cast<qint32>(RetornaNumero(m_editor.Cliente()));
 }
 
 QString PaginasFicha::Desenho() const
 {
-    return m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao();
+    return m_editor.Desenho();
 }
 
 // ---- Building the pages ------------------------------------------------------------------------
 
 void PaginasFicha::MontaDimensoes()
 {
-    QWidget* pagina = m_ficha.Pagina(QStringLiteral("TabDimensionais"));
-    QBoxLayout* caixa = m_ficha.Espaco(QStringLiteral("TabDimensionais"), cadastro::Lugar::Ocupa);
+    QWidget* pagina = m_editor.Pagina(QStringLiteral("TabDimensionais"));
+    QBoxLayout* caixa = m_editor.Espaco(QStringLiteral("TabDimensionais"), cadastro::Lugar::Ocupa);
     auto* moldura = new QGroupBox(pagina);
     moldura->setObjectName(QStringLiteral("FmDim"));
     auto* dentro = new QVBoxLayout(moldura);
@@ -107,12 +126,12 @@ void PaginasFicha::MontaDimensoes()
     // A new row belongs to the sheet shown and takes the next item number; every write passes
     // the approved-project guard.
     m_dim->AntesDeGravar = [this](Recordset& rs) {
-        if (!m_ficha.ValidaProjetoAprovado())
+        if (!m_editor.ValidaProjetoAprovado())
             return false;
         if (rs.EditModeAtual() == Recordset::adEditAdd) {
-            const qint32 nr = m_ficha.NrFicha();
+            const qint32 nr = m_editor.NrFicha();
             rs.SetValue(QStringLiteral("NrFicha"), nr);
-            const QVariant proximo = m_ficha.Banco()
+            const QVariant proximo = Banco()
                                          .ConsultaValor(
                                              QStringLiteral("SELECT coalesce(max(item), 0) + 1 FROM cadfichadim"
                                                             " WHERE nrficha = ?"),
@@ -122,13 +141,13 @@ void PaginasFicha::MontaDimensoes()
         }
         return true;
     };
-    m_dim->Aviso = [this](const QString& texto) { m_ficha.Informa(texto); };
+    m_dim->Aviso = [this](const QString& texto) { Informa(texto); };
 }
 
 void PaginasFicha::MontaRevisoes()
 {
-    QWidget* pagina = m_ficha.Pagina(QStringLiteral("TabRevisoes"));
-    QBoxLayout* caixa = m_ficha.Espaco(QStringLiteral("TabRevisoes"), cadastro::Lugar::Ocupa);
+    QWidget* pagina = m_editor.Pagina(QStringLiteral("TabRevisoes"));
+    QBoxLayout* caixa = m_editor.Espaco(QStringLiteral("TabRevisoes"), cadastro::Lugar::Ocupa);
     auto* linhaGrade = new QHBoxLayout;
     m_gridRev = NovaGrade(pagina, "DbGridRev");
     m_gridRev->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -136,7 +155,7 @@ void PaginasFicha::MontaRevisoes()
     m_rev = new ModeloLinhas(m_gridRev);
     m_gridRev->setModel(m_rev);
     linhaGrade->addWidget(m_gridRev, 1);
-    m_opcoesRev = new GridOptions(m_ficha.Contexto(), pagina);
+    m_opcoesRev = new GridOptions(m_ctx, pagina);
     m_opcoesRev->setObjectName(QStringLiteral("GridOptionsRev"));
     linhaGrade->addWidget(m_opcoesRev, 0, Qt::AlignTop);
     caixa->addLayout(linhaGrade, 1);
@@ -172,8 +191,8 @@ void PaginasFicha::MontaRevisoes()
 
 void PaginasFicha::MontaDesvios()
 {
-    QWidget* pagina = m_ficha.Pagina(QStringLiteral("TabDesvios"));
-    QBoxLayout* caixa = m_ficha.Espaco(QStringLiteral("TabDesvios"), cadastro::Lugar::Ocupa);
+    QWidget* pagina = m_editor.Pagina(QStringLiteral("TabDesvios"));
+    QBoxLayout* caixa = m_editor.Espaco(QStringLiteral("TabDesvios"), cadastro::Lugar::Ocupa);
     auto* linhaGrade = new QHBoxLayout;
     m_gridDesv = NovaGrade(pagina, "DbGridDesv");
     m_gridDesv->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -182,7 +201,7 @@ void PaginasFicha::MontaDesvios()
     m_gridDesv->setModel(m_desv);
     m_gridDesv->installEventFilter(this);
     linhaGrade->addWidget(m_gridDesv, 1);
-    m_opcoesDesv = new GridOptions(m_ficha.Contexto(), pagina);
+    m_opcoesDesv = new GridOptions(m_ctx, pagina);
     m_opcoesDesv->setObjectName(QStringLiteral("GridOptionsDesv"));
     linhaGrade->addWidget(m_opcoesDesv, 0, Qt::AlignTop);
     caixa->addLayout(linhaGrade, 1);
@@ -264,7 +283,7 @@ void PaginasFicha::Carrega(GridOptions* opcoes, QTableView* grade, ModeloLinhas*
         QVariantList todos;
         for (qsizetype i = 0; i < vezes; ++i)
             todos << valores;
-        RecordsetPtr rs = m_ficha.Banco().ConsultaRecordset(sql, todos).ValorOuLanca();
+        RecordsetPtr rs = Banco().ConsultaRecordset(sql, todos).ValorOuLanca();
         modelo->DefineRecordset(rs);
         EscondeAuto(grade, modelo);
         opcoes->AtualizaVinculo();
@@ -275,7 +294,7 @@ void PaginasFicha::Carrega(GridOptions* opcoes, QTableView* grade, ModeloLinhas*
             grade->setColumnWidth(c, std::min(grade->columnWidth(c), PixelsDeTwips(6000)));
         }
     } catch (...) {
-        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.") + rotina, &m_ficha.Banco());
+        TrataErro(m_ctx, QStringLiteral("FrmFicha.") + rotina, &Banco());
     }
 }
 
@@ -284,19 +303,19 @@ void PaginasFicha::Carrega(GridOptions* opcoes, QTableView* grade, ModeloLinhas*
 void PaginasFicha::AtualizaDim()
 {
     Ampulheta ampulheta;
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         // Without the editor's modify right the list is only shown.
         RecordsetPtr rs = db.CarregaObjeto(QStringLiteral("Select Auto, NrFicha, Item, Especificacao From CadFichaDim"
                                                           " Where NrFicha = ")
-                                               + db.LiteralInteiro(m_ficha.NrFicha())
+                                               + db.LiteralInteiro(m_editor.NrFicha())
                                                + QStringLiteral(" Order By Item, Auto"),
-                                           !m_ficha.PodeAlterar());
+                                           !m_editor.PodeAlterar());
         m_dim->DefineRecordset(rs, &db);
         if (m_dim->LinhasGravadas() > 0)
             m_gridDim->resizeColumnToContents(0);
     } catch (...) {
-        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.AtualizaDim"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFicha.AtualizaDim"), &db);
     }
 }
 
@@ -316,69 +335,68 @@ void PaginasFicha::LimpaRevisao()
 
 void PaginasFicha::CmdGerarRev_Click()
 {
-    if (!m_ficha.PodeAlterar()) {
-        m_ficha.Informa(kPaginasSemAcesso);
+    if (!m_editor.PodeAlterar()) {
+        Informa(kPaginasSemAcesso);
         return;
     }
-    const QString cliente = m_ficha.CtrlLookup(QStringLiteral("CtrlCli"))->Codigo();
+    const QString cliente = m_editor.Cliente();
     const QString desenho = Desenho();
     if (cliente.trimmed().isEmpty() || desenho.trimmed().isEmpty())
         return;
     try {
-        m_txtRev[1]->setText(ModuloProjeto::PegaRevisaoNova(m_ficha.Banco(), Cliente(), desenho));
+        m_txtRev[1]->setText(ModuloProjeto::PegaRevisaoNova(Banco(), Cliente(), desenho));
         m_txtRev[1]->setFocus();
     } catch (...) {
-        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.CmdGerarRev_Click"), &m_ficha.Banco());
+        TrataErro(m_ctx, QStringLiteral("FrmFicha.CmdGerarRev_Click"), &Banco());
     }
 }
 
 void PaginasFicha::CmdSalvarRev_Click()
 {
-    if (!m_ficha.PodeAlterar()) {
-        m_ficha.Informa(kPaginasSemAcesso);
+    if (!m_editor.PodeAlterar()) {
+        Informa(kPaginasSemAcesso);
         return;
     }
-    CtrlText* cliente = m_ficha.CtrlLookup(QStringLiteral("CtrlCli"));
-    CtrlText* desenho = m_ficha.CtrlLookup(QStringLiteral("CtrlDesenho"));
+    const QString desenho = Desenho();
     const QString descritivo = m_txtRev[0]->text().trimmed();
     const QString revisao = m_txtRev[1]->text();
     if (descritivo.isEmpty()) {
-        m_ficha.Informa(QStringLiteral("O campo descritivo é obrigatório."));
+        Informa(QStringLiteral("O campo descritivo é obrigatório."));
         m_txtRev[0]->setFocus();
         return;
     }
     if (revisao.trimmed().isEmpty()) {
-        m_ficha.Informa(QStringLiteral("O campo Revisão é obrigatório."));
+        Informa(QStringLiteral("O campo Revisão é obrigatório."));
         m_txtRev[1]->setFocus();
         return;
     }
-    if (cliente->Codigo().trimmed().isEmpty()) {
-        m_ficha.Informa(QStringLiteral("O campo Cliente é obrigatório."));
-        cliente->setFocus();
+    if (m_editor.Cliente().trimmed().isEmpty()) {
+        Informa(QStringLiteral("O campo Cliente é obrigatório."));
+        m_editor.Foca(EditorDaFicha::Campo::Cliente);
         return;
     }
-    if (desenho->Descricao().trimmed().isEmpty()) {
-        m_ficha.Informa(QStringLiteral("O campo Desenho é obrigatório."));
-        desenho->setFocus();
+    if (desenho.trimmed().isEmpty()) {
+        Informa(QStringLiteral("O campo Desenho é obrigatório."));
+        m_editor.Foca(EditorDaFicha::Campo::Desenho);
         return;
     }
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         const bool existe = db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caddesrev WHERE cliente = ?"
                                                             " AND desenho = ? AND revisao = ?)"),
-                                             {Cliente(), desenho->Descricao(), revisao})
+                                             {Cliente(), desenho, revisao})
                                 .ValorOuLanca()
                                 .toBool();
         if (existe) {
-            m_ficha.Informa(QStringLiteral("Já existe um cadastro para essa revisão."));
+            Informa(QStringLiteral("Já existe um cadastro para essa revisão."));
             m_txtRev[1]->setFocus();
             return;
         }
         const QDateTime agora = db.DataHora();
         db.ExecutaInstrucao(QStringLiteral("INSERT INTO caddesrev (cliente, desenho, revisao, criadaem, datacriacao,"
                                            " criadapor, descritivo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {Cliente(), desenho->Descricao(), revisao, agora, QDateTime(agora.date(), QTime(0, 0)),
-                             m_ficha.Contexto().NomeUsuario, descritivo})
+                            {Cliente(), desenho, revisao, agora, QDateTime(agora.date(), QTime(0, 0)),
+                             m_ctx.NomeUsuario, descritivo})
             .ValorOuLanca();
     } catch (...) {
         TrataErro(db.Contexto(), QStringLiteral("FrmFicha.CmdSalvarRev_Click"), &db);
@@ -386,16 +404,8 @@ void PaginasFicha::CmdSalvarRev_Click()
     }
     LimpaRevisao();
     AtualizaGridRev();
-    if (m_chkRevAltera->isChecked()) {
-        ClsCadastro& cad = m_ficha.Cadastro();
-        const bool navegando = cad.Modo() == ClsCadastro::Navegacao;
-        // A browsed sheet is saved at once, through the record engine and its change log.
-        if (navegando)
-            cad.Check_Click();
-        m_ficha.Text(34)->setText(revisao);
-        if (navegando && cad.Modo() == ClsCadastro::Edicao)
-            cad.Adiciona();
-    }
+    if (m_chkRevAltera->isChecked())
+        m_editor.TrocaRevisao(revisao);
 }
 
 void PaginasFicha::DbGridRev_DblClick()
@@ -405,14 +415,14 @@ void PaginasFicha::DbGridRev_DblClick()
         return;
     ModuloCRM::AbreCadastroCodigo(QStringLiteral("MnAdiOrc"), QStringLiteral("FrmCadDesRev"),
                                   RuntimeVB::TextoDe(m_rev->Valor(i.row(), QStringLiteral("auto"))),
-                                  &m_ficha.Contexto());
+                                  &m_ctx);
 }
 
 // ---- Deviations and exclusions -------------------------------------------------------------------
 
 void PaginasFicha::AtualizaGridDesv()
 {
-    Carrega(m_opcoesDesv, m_gridDesv, m_desv, QStringLiteral("?"), {m_ficha.NrFicha()},
+    Carrega(m_opcoesDesv, m_gridDesv, m_desv, QStringLiteral("?"), {m_editor.NrFicha()},
             QStringLiteral("AtualizaGridDesv"));
     const QModelIndex i = m_gridDesv->currentIndex();
     CarregaDesvio(i.isValid() ? static_cast<qint32>(RetornaNumero(m_desv->Valor(i.row(), QStringLiteral("auto")))) : 0);
@@ -421,7 +431,7 @@ void PaginasFicha::AtualizaGridDesv()
 void PaginasFicha::CarregaDesvio(qint32 Auto)
 {
     try {
-        const QVector<QVector<QVariant>> linhas = m_ficha.Banco().ConsultaLinhas(
+        const QVector<QVector<QVariant>> linhas = Banco().ConsultaLinhas(
             QStringLiteral("SELECT auto, tipo, partxt1 FROM caditemorc WHERE auto = ?"), {Auto});
         if (Auto == 0 || linhas.isEmpty()) {
             m_txtDesv->clear();
@@ -434,7 +444,7 @@ void PaginasFicha::CarregaDesvio(qint32 Auto)
             == 0;
         (desvio ? m_optDesv : m_optExc)->setChecked(true);
     } catch (...) {
-        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.CarregaDesvio"), &m_ficha.Banco());
+        TrataErro(m_ctx, QStringLiteral("FrmFicha.CarregaDesvio"), &Banco());
     }
 }
 
@@ -446,27 +456,27 @@ void PaginasFicha::CmdNovoDesv_Click()
 
 void PaginasFicha::CmdSalvaDesv_Click()
 {
-    if (!m_ficha.PodeAlterar()) {
-        m_ficha.Informa(kPaginasSemAcesso);
+    if (!m_editor.PodeAlterar()) {
+        Informa(kPaginasSemAcesso);
         return;
     }
-    if (!m_ficha.ValidaProjetoAprovado())
+    if (!m_editor.ValidaProjetoAprovado())
         return;
     // Stored as typed, as every text a clerk types (an empty one after trimming is refused).
     const QString texto = m_txtDesv->toPlainText().trimmed();
     if (texto.isEmpty()) {
-        m_ficha.Informa(QStringLiteral("Campo descritivo é obrigatório."));
+        Informa(QStringLiteral("Campo descritivo é obrigatório."));
         m_txtDesv->setFocus();
         return;
     }
     const QString tipo = m_optDesv->isChecked() ? QStringLiteral("DS") : QStringLiteral("EX");
     const QString chave = m_txtDesv->property("Tag").toString();
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         if (chave.isEmpty())
             db.ExecutaInstrucao(QStringLiteral("INSERT INTO caditemorc (tipo, partxt1, nrorc, criadoem, criadopor)"
                                                " VALUES (?, ?, ?, ?, ?)"),
-                                {tipo, texto, m_ficha.NrFicha(), db.DataHora(), m_ficha.Contexto().NomeUsuario})
+                                {tipo, texto, m_editor.NrFicha(), db.DataHora(), m_ctx.NomeUsuario})
                 .ValorOuLanca();
         else
             db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET tipo = ?, partxt1 = ? WHERE auto = ?"),
@@ -482,18 +492,18 @@ void PaginasFicha::CmdSalvaDesv_Click()
 void PaginasFicha::ExcluiDesvios()
 {
     if (m_desv->rowCount() == 0) {
-        ContextoSistema& ctx = m_ficha.Contexto();
+        ContextoSistema& ctx = m_ctx;
         ctx.dialogos->Mensagem(QStringLiteral("Selecione o desvio ou exclusão que será excluído."),
                                Dialogos::Icone::Exclamacao, ctx.TituloPrograma);
         return;
     }
-    if (!m_ficha.PodeAlterar()) {
-        m_ficha.Informa(QStringLiteral("Você não tem permissão para modificar!"));
+    if (!m_editor.PodeAlterar()) {
+        Informa(QStringLiteral("Você não tem permissão para modificar!"));
         return;
     }
-    if (!m_ficha.ValidaProjetoAprovado())
+    if (!m_editor.ValidaProjetoAprovado())
         return;
-    if (!m_ficha.Pergunta(QStringLiteral("Deseja realmente excluir este(s) registro(s)?")))
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este(s) registro(s)?")))
         return;
     QVariantList chaves;
     for (const QModelIndex& i : m_gridDesv->selectionModel()->selectedRows())
@@ -501,13 +511,13 @@ void PaginasFicha::ExcluiDesvios()
     if (chaves.isEmpty() && m_gridDesv->currentIndex().isValid())
         chaves << static_cast<qint32>(
             RetornaNumero(m_desv->Valor(m_gridDesv->currentIndex().row(), QStringLiteral("auto"))));
-    DBFunc& db = m_ficha.Banco();
+    DBFunc& db = Banco();
     try {
         for (const QVariant& c : chaves)
             db.ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ? AND tipo IN ('DS', 'EX')"), {c})
                 .ValorOuLanca();
     } catch (...) {
-        TrataErro(m_ficha.Contexto(), QStringLiteral("FrmFicha.DbGridDesv_KeyDown"), &db);
+        TrataErro(m_ctx, QStringLiteral("FrmFicha.DbGridDesv_KeyDown"), &db);
     }
     AtualizaGridDesv();
 }

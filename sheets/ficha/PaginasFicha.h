@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariant>
 
-class FrmFicha;
+class ContextoSistema;
+class DBFunc;
+class EditorDaFicha;
 class GridOptions;
 class ModeloGradeEditavel;
 class ModeloLinhas;
@@ -21,7 +23,7 @@ class PaginasFicha : public QObject {
     Q_OBJECT
 public:
     // Builds the three pages' controls inside the editor's tab pages.
-    explicit PaginasFicha(FrmFicha& ficha);
+    PaginasFicha(EditorDaFicha& editor, ContextoSistema& ctx);
 
     // When the editor loads: the lists' queries on their options controls.
     void Inicializa();
@@ -58,7 +60,12 @@ private:
     qint32 Cliente() const;
     QString Desenho() const;
 
-    FrmFicha& m_ficha;
+    DBFunc& Banco() const;
+    void Informa(const QString& texto) const;
+    bool Pergunta(const QString& texto) const;
+
+    EditorDaFicha& m_editor;
+    ContextoSistema& m_ctx;
     QTableView *m_gridDim = nullptr, *m_gridRev = nullptr, *m_gridDesv = nullptr;
     ModeloGradeEditavel* m_dim = nullptr;
     ModeloLinhas *m_rev = nullptr, *m_desv = nullptr;
