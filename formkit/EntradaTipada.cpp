@@ -8,6 +8,22 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The kinds whose text is a value typed whole; free text keeps the caret where the clerk puts it.
+bool SelecionaAoEntrar(const QString& tag)
+{
+    static const QStringList tipos = {QStringLiteral("V"), QStringLiteral("VE"), QStringLiteral("VS"),
+                                      QStringLiteral("N"), QStringLiteral("D"),  QStringLiteral("H"),
+                                      QStringLiteral("HMS"), QStringLiteral("DH"), QStringLiteral("F"),
+                                      QStringLiteral("CPF")};
+    return tipos.contains(tag);
+}
+
+} // namespace
 
 EntradaTipada::EntradaTipada(const ContextoSistema& ctx, QLineEdit* caixa) : QObject(caixa), m_ctx(ctx)
 {
@@ -53,12 +69,25 @@ bool EntradaTipada::eventFilter(QObject* objeto, QEvent* e)
                 ModuloTextBox::AplicaMascaraTecla(caixa, codigo);
             break;
         }
+        case QEvent::FocusIn: {
+            // A value, a date or a time is typed over: "0,00" chosen whole, so the first key
+            // replaces it. After the click that brought the focus, which would place the caret.
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+            if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason || caixa->isReadOnly()
+                || !SelecionaAoEntrar(ModuloTextBox::Tag(caixa)))
+                break;
+            QTimer::singleShot(0, caixa, [c = QPointer<QLineEdit>(caixa)] {
+                if (c && c->hasFocus())
+                    c->selectAll();
+            });
+            break;
+        }
         case QEvent::FocusOut: {
             // Leaving the window (another program, a menu, a message box) or closing it is not
             // leaving the box; a read-only box the user cannot mend.
             const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
             if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason || !caixa->isVisible()
-                || caixa->isReadOnly())
+                || caixa->isReadOnly() || caixa->property(ModuloTextBox::kConfereNoForm).toBool())
                 break;
             const QWidget* destino = QApplication::focusWidget();
             if (destino && destino != caixa && destino->property(ModuloTextBox::kVoltandoFoco).toBool())

@@ -61,18 +61,35 @@ void AcrescentaNoFim(QLineEdit* Caixa, const QString& texto)
     Caixa->setCursorPosition(Caixa->text().size());
 }
 
+// The clerk who types the separators himself ("07:00", "1/2/2024") gets each once: the mask adds
+// none for the separator key, nor after a part that is not two digits long.
+bool EhSeparador(int KeyAscii, const QString& Separador)
+{
+    return Separador.size() == 1 && KeyAscii == Separador.at(0).unicode();
+}
+
+bool ParteCompleta(const QLineEdit* Caixa)
+{
+    const QString t = Caixa->text();
+    return t.size() >= 2 && t.at(t.size() - 1).isDigit() && t.at(t.size() - 2).isDigit();
+}
+
 // The separators of a date-and-time box, by the length of the text before the key.
 void MascaraDataHora(QLineEdit* Caixa, int KeyAscii)
 {
     if (KeyAscii == kBackspace || KeyAscii == kBarra)
         return;
     const int n = Caixa->text().size();
+    const auto acrescenta = [&](const QString& separador) {
+        if (!EhSeparador(KeyAscii, separador) && ParteCompleta(Caixa))
+            AcrescentaNoFim(Caixa, separador);
+    };
     if (n == 2 || n == 5)
-        AcrescentaNoFim(Caixa, QStringLiteral("/"));
+        acrescenta(QStringLiteral("/"));
     else if (n == 10)
-        AcrescentaNoFim(Caixa, QStringLiteral(" "));
+        acrescenta(QStringLiteral(" "));
     else if (n == 13 || n == 16)
-        AcrescentaNoFim(Caixa, QStringLiteral(":"));
+        acrescenta(QStringLiteral(":"));
     else if (n == 18 && !Caixa->hasSelectedText())
         TabDepoisDaTecla(Caixa);
 }
@@ -164,7 +181,8 @@ void AplicaMascaraTecla(QLineEdit* Caixa, int& KeyAscii)
     if (tag == QLatin1String("D"))
         InsereSeparador(Caixa, KeyAscii, false, QStringLiteral("/"), true);
     else if (tag == QLatin1String("H")) {
-        if (KeyAscii != kBackspace && KeyAscii != kBarra && Caixa->text().size() == 2)
+        if (KeyAscii != kBackspace && KeyAscii != kBarra && KeyAscii != ':' && Caixa->text().size() == 2
+            && ParteCompleta(Caixa))
             AcrescentaNoFim(Caixa, QStringLiteral(":"));
     } else if (tag == QLatin1String("HMS"))
         InsereSeparador(Caixa, KeyAscii, false, QStringLiteral(":"), false);
@@ -181,7 +199,7 @@ void InsereSeparador(QLineEdit* Caixa, int KeyAscii, bool SoNumeros, const QStri
     if (SoNumeros ? !EhDigito(KeyAscii) : (KeyAscii == kBackspace || KeyAscii == kBarra))
         return;
     const int n = Caixa->text().size();
-    if (n == 2 || n == 5)
+    if ((n == 2 || n == 5) && !EhSeparador(KeyAscii, Separador) && ParteCompleta(Caixa))
         AcrescentaNoFim(Caixa, Separador);
     else if (n == 9 && EnviaTab && (SoNumeros || !Caixa->hasSelectedText()))
         TabDepoisDaTecla(Caixa);

@@ -21,6 +21,10 @@ namespace ModuloTextBox {
 // messages to and fro.
 constexpr const char* kVoltandoFoco = "VoltandoFoco";
 
+// Set on a box whose form checks it on leaving in its own words: the kind gives the box its mask,
+// its room and its reading (TextoDigitado), and EntradaTipada leaves the check to the form.
+constexpr const char* kConfereNoForm = "ConfereNoForm";
+
 // The kind of a box (its "Tag" property; empty when it has none).
 QString Tag(const QWidget* Controle);
 

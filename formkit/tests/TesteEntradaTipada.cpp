@@ -75,6 +75,12 @@ TEST_F(EntradaTipadaTeste, CadaTipoDigitadoESaindoDaCaixa)
         {"D", "", "", false, "", "", false},
         {"H", "1230", "12:30", false, "12:30", "", false},
         {"H", "2561", "25:61", false, "", "Hora Inválida!", true},
+        {"H", "07:00", "07:00", false, "07:00", "", false},                  // the ":" typed is not doubled
+        {"H", "7:00", "7:00", false, "07:00", "", false},
+        {"D", "1/2/2024", "1/2/2024", false, "01/02/2024", "", false},        // separators after one digit
+        {"D", "01/2/24", "01/2/24", false, "01/02/2024", "", false},
+        {"HMS", "07:30:15", "07:30:15", false, "07:30:15", "", false},
+        {"DH", "01/02/2024 10:30:05", "01/02/2024 10:30:05", true, "01/02/2024 10:30:05", "", false},
         {"HMS", "123045", "12:30:45", false, "12:30:45", "", false},
         {"DH", "01022024103005", "01/02/2024 10:30:05", true, "01/02/2024 10:30:05", "", false},
         {"DH", "0102202410", "01/02/2024 10", false, "", "Data Inválida!", true},

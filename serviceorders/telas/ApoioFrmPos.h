@@ -1,5 +1,6 @@
 #pragma once
 #include "core/base/RuntimeVB.h"
+#include "formkit/TextoDigitado.h"
 
 #include <QString>
 #include <QVariant>
@@ -25,15 +26,17 @@ inline bool Achou(const QVariant& v)
     return v.isValid() && !RuntimeVB::IsNull(v);
 }
 
-// The number a box holds; the default when it holds none.
+// The number a box holds, read as its number boxes read it ("1.5" is none, never 15); the
+// default when it holds none.
 inline double NumeroCaixa(const QString& texto, double padrao = 0)
 {
-    return RuntimeVB::IsNumeric(texto) ? RuntimeVB::CDbl(texto) : padrao;
+    return TextoDigitado::Numero(texto).value_or(padrao);
 }
 
 inline QVariant NumeroOuNulo(const QString& texto)
 {
-    return RuntimeVB::IsNumeric(texto) ? QVariant(RuntimeVB::CDbl(texto)) : QVariant();
+    const auto n = TextoDigitado::Numero(texto);
+    return n ? QVariant(*n) : QVariant();
 }
 
 // A whole-number column takes the fraction cut off, as the old server did.

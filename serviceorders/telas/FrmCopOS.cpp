@@ -9,6 +9,9 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -102,12 +105,12 @@ FrmCopOS::FrmCopOS(ContextoSistema& ctx, QWidget* parent) : QDialog(parent), m_c
 
     connect(copiar, &QPushButton::clicked, this, [this] { CmdCopiar_Click(); });
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    // the date takes its "/" while it is typed
-    connect(TxtData, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        QString t = texto;
-        if ((t.size() == 2 || t.size() == 5) && t.at(t.size() - 1).isDigit())
-            TxtData->setText(t + QLatin1Char('/'));
-    });
+    // the date takes its "/" while it is typed and the quantity is a number, as every box of their
+    // kinds; the form checks both in its own words
+    EntradaTipada::Aplica(m_ctx, TxtData, QStringLiteral("D"));
+    EntradaTipada::Aplica(m_ctx, TxtQuant, QStringLiteral("N"));
+    for (QLineEdit* c : {TxtData, TxtQuant})
+        c->setProperty(ModuloTextBox::kConfereNoForm, true);
     try {
         const ClsAcesso acesso(&m_ctx);
         if (acesso.Permissao(QStringLiteral("MnCopiaOS")).SomenteEmpresa)
@@ -212,14 +215,18 @@ void FrmCopOS::CmdCopiar_Click()
         return avisa(QStringLiteral("Necessario preencher o campo data"), TxtData);
     if (TxtNrPed->text().isEmpty())
         return avisa(QStringLiteral("Necessario preencher o campo numero de pedido"), TxtNrPed);
-    if (!RuntimeVB::IsNumeric(TxtQuant->text()))
+    const auto quantidade = TextoDigitado::Numero(TxtQuant->text());
+    const auto data = TextoDigitado::Data(m_ctx, TxtData->text());
+    if (!data)
+        return avisa(QStringLiteral("Necessario preencher o campo data"), TxtData);
+    if (!quantidade)
         return avisa(QStringLiteral("Necessario preencher o campo quantidade"), TxtQuant);
     DBFunc& db = *m_ctx.DBPrincipal;
     bool copiou = false;
     try {
         Ampulheta ampulheta;
-        const QDate entrega = RuntimeVB::CDate(TxtData->text()).date();
-        const double digitada = RuntimeVB::CDbl(TxtQuant->text());
+        const QDate entrega = *data;
+        const double digitada = *quantidade;
         const QString sql =
             ModuloOS::Apoio::InsertCopia(
                 m_ctx, QStringLiteral("cados"),
@@ -261,8 +268,8 @@ void FrmCopOS::SaiData()
     const QString t = TxtData->text();
     if (t.isEmpty())
         return;
-    TxtData->setText(RuntimeVB::IsDate(t) ? RuntimeVB::CDate(t).date().toString(QStringLiteral("dd/MM/yyyy"))
-                                          : QString());
+    const auto data = TextoDigitado::Data(m_ctx, t);
+    TxtData->setText(data ? data->toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
 void FrmCopOS::SaiNrPed()

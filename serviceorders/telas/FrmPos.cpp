@@ -16,6 +16,8 @@
 #include "core/telas/EstadoJanela.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ClsColuna.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
@@ -365,6 +367,14 @@ void FrmPos::MontaTela()
     LblNrOrc->installEventFilter(this);
     for (QLineEdit* e : CtrlMP->findChildren<QLineEdit*>())
         e->installEventFilter(this);
+    // The boxes' input kinds, given after the form's own watch so a kind's check comes first:
+    // numbers as typed here ("1,5"; "1.5" is none, never 15) and the date with its mask. The boxes
+    // the form checks in its own words (Text_LostFocus) keep their checks, read by the same rule.
+    for (int i : {2, 7, 8, 9, 10, 11, 12, 13, 15, 22, 23, 24, 26})
+        EntradaTipada::Aplica(m_ctx, Text[i], QStringLiteral("N"));
+    EntradaTipada::Aplica(m_ctx, Text[25], QStringLiteral("D"));
+    for (int i : {2, 11, 13, 22, 23, 24, 25})
+        Text[i]->setProperty(ModuloTextBox::kConfereNoForm, true);
     EstadoJanela::Acompanha(m_ctx, this);
 }
 

@@ -1,6 +1,7 @@
 // The positions editor's deletions (a position with its sub-tree, one sequence), the checks made
 // when a box is left, the keys of the whole form and of the tree, and the links to other screens.
 #include "serviceorders/telas/FrmPos.h"
+#include "formkit/TextoDigitado.h"
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
@@ -421,20 +422,20 @@ void FrmPos::Text_LostFocus(int Index)
         case 22:
             if (texto.trimmed().isEmpty()) {
                 t->setText(QStringLiteral("0"));
-            } else if (!RuntimeVB::IsNumeric(texto)) {
+            } else if (!TextoDigitado::Numero(texto)) {
                 Mensagem(QStringLiteral("Valor do Campo Inválido."), static_cast<int>(Icone::Exclamacao));
                 t->clear();
                 t->setFocus();
             }
             break;
         case 13:
-            if (!RuntimeVB::IsNumeric(texto))
+            if (!TextoDigitado::Numero(texto))
                 t->setText(QStringLiteral("0"));
             break;
         case 23:
         case 24: CalculaTempoPeca(LblAgru->text() == QLatin1String("Agrupado")); break;
         case 25:
-            if (!texto.trimmed().isEmpty() && !RuntimeVB::IsDate(texto)) {
+            if (!texto.trimmed().isEmpty() && !TextoDigitado::Data(m_ctx, texto)) {
                 Mensagem(QStringLiteral("Valor Inválido!"), static_cast<int>(Icone::Informacao));
                 t->clear();
                 t->setFocus();
@@ -454,7 +455,9 @@ void FrmPos::CalculaTempoPeca(bool Agrupado)
         const QString preparo = Text[23]->text();
         const QString unitario = Text[24]->text();
         const QString total = LblQuant->text();
-        if (!RuntimeVB::IsNumeric(preparo) || !RuntimeVB::IsNumeric(unitario) || !RuntimeVB::IsNumeric(total))
+        // read as the number boxes read them: "1.5" minutes is no time at all, never 15
+        const auto nPreparo = TextoDigitado::Numero(preparo), nUnitario = TextoDigitado::Numero(unitario);
+        if (!nPreparo || !nUnitario || !RuntimeVB::IsNumeric(total))
             return;
         // the total as a whole number; none (a total below one piece) gives no time per piece
         // instead of a division by zero
@@ -462,7 +465,7 @@ void FrmPos::CalculaTempoPeca(bool Agrupado)
         if (quantidade <= 0)
             return;
         const QString tempo = RuntimeVB::Format(
-            ModuloOS::CalculaTempoPorPeca(RuntimeVB::CDbl(preparo), RuntimeVB::CDbl(unitario), quantidade),
+            ModuloOS::CalculaTempoPorPeca(*nPreparo, *nUnitario, quantidade),
             QStringLiteral("0.000"));
         if (Text[26]->text() != tempo)
             Text[26]->setText(tempo);

@@ -579,6 +579,9 @@ TEST_F(CopiaTelas, CopiaDeMatriz)
     EXPECT_EQ(tela.Mensagens(),
               (QStringList{"Necessario preencher o campo data", "Necessario preencher o campo numero de pedido",
                            "Valor invalído", "Necessario preencher o campo quantidade"}));
+    tela.Digita("TxtQuant", "1.5"); // "." groups thousands: no quantity, never 15 copies
+    tela.Clica("CmdCopiar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Necessario preencher o campo quantidade"});
     tela.Digita("TxtQuant", "0");
     tela.Clica("CmdCopiar");
     EXPECT_EQ(tela.Mensagens(), QStringList{"Ordem de Serviço copiada com sucesso"});

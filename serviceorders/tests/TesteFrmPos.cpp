@@ -212,6 +212,7 @@ TEST_F(FormPos, TempoProgramadoPorPeca)
         {0.4, "9",  "1",   "Text_24", "7"},
         {4,   "x",  "2",   "Text_23", "7"},
         {4,   "10", "",    "Text_24", "7"},
+        {4,   "1.5", "2",  "Text_23", "7"},    // "1.5" minutes is no number, never 15
     };
     // clang-format on
     QList<int> posicoes;
@@ -1295,6 +1296,9 @@ TEST_F(FormPos, CaixasAoSairETeclas)
         {"Text_22", "dez",        "Valor do Campo Inválido.", ""},
         {"Text_22", "",           "",                         "0"},
         {"Text_13", "x",          "",                         "0"},
+        {"Text_22", "1.5",        "Valor do Campo Inválido.", ""},     // "." groups thousands: no number
+        {"Text_13", "1.5",        "",                         "0"},
+        {"Text_25", "1/2/2024",   "",                         "1/2/2024"},
     };
     // clang-format on
     for (const Caso& c : casos) {
