@@ -17,6 +17,9 @@
 #include "dbmaint/BancoDados.h"
 #include "formkit/lookup/CtrlText.h"
 #include "registro/RegistroSubsistemas.h"
+#include "sheets/ficha/FrmFicha.h"
+#include "sheets/ficha/LinhasFicha.h"
+#include "sheets/gabaritos/GabaritoView.h"
 #include "testkit/ContextoTeste.h"
 #include "testkit/TelaTeste.h"
 
@@ -60,6 +63,7 @@ struct Loja {
     int grupoMaquina = 0;
     int grupoProduto = 0;
     QString produto;
+    int ficha = 0;
 };
 Loja* g = nullptr;
 
@@ -389,6 +393,8 @@ TEST_F(PrimeiroAcesso, MateriaPrimaEProdutoAcabado)
         tipo.setCurrentIndex(tipo.findData(1));
         Escolhe(tela, "CtrlUnidade", "KG");
         Escolhe(tela, "CtrlGruH", QString::number(g->grupoProduto));
+        // the sheets price the material at its sale value
+        tela.Digita("Text_3", "8,50");
         tela.Digita("Text_10", "8,50");
         // the weight data: specific weight and the sheet's width, length and thickness (mm)
         tela.Digita("Text_4", "7,85");
@@ -458,6 +464,57 @@ TEST_F(PrimeiroAcesso, PostoTurnosECalendario)
     }
     EXPECT_EQ(Linhas("SELECT Tipo, Custo, Turno, Horas FROM CadPosto WHERE Codigo = 'DOB-01'"),
               QStringLiteral("%1|120|2|16").arg(g->grupoMaquina));
+}
+
+// 6. The technical sheet of the product: one material line (a piece of the sheet steel) and two
+// operations on the workstation, its costs and its price.
+TEST_F(PrimeiroAcesso, FichaTecnicaCusteadaEPrecificada)
+{
+    using T = LinhasFicha::Tipo;
+    auto t = AbrePeloMenu("MnAdiOrc", "FrmFicha");
+    auto& ficha = t.Form<FrmFicha>();
+    t.Clica("CmdAdicionar");
+    ficha.CtrlLookup(QStringLiteral("CtrlDesenho"))->setDescricao(QStringLiteral("DES-SUP-100"));
+    t.Digita("Text_4", "SUPORTE SOLDADO");
+    Escolhe(t, "CtrlCli", QString::number(g->cliente));
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    g->ficha = t.Texto("LblNr").toInt();
+    ASSERT_GT(g->ficha, 0);
+    EXPECT_EQ(Linhas("SELECT cliente, desenho, denominacao FROM cadficha WHERE nrorc = ?", {g->ficha}),
+              QStringLiteral("%1|DES-SUP-100|SUPORTE SOLDADO").arg(g->cliente));
+
+    LinhasFicha& linhas = ficha.Linhas();
+    // two operations on the workstation: the lookup opens a new line of the operations' panel
+    for (int i = 0; i < 2; ++i) {
+        GabaritoView* pt = linhas.Painel(T::PT);
+        Escolhe(t, "CtrlPosto", "DOB-01");
+        ASSERT_TRUE(pt->Inserir());
+        t.Digita("TxtResposta_1", "30");
+        t.Digita("TxtResposta_2", "10");
+        t.Digita("TxtResposta_4", "2");
+        pt->Salvar();
+    }
+    // the material: a 100 x 200 mm piece of the 3 mm sheet, tied to the current operation
+    GabaritoView* mp = linhas.Painel(T::MP);
+    Escolhe(t, "CtrlMP", "MP-CH3");
+    ASSERT_TRUE(mp->Inserir());
+    qobject_cast<QLineEdit*>(mp->ObjetosCampos().value("TxtLargura"))->setText("100");
+    qobject_cast<QLineEdit*>(mp->ObjetosCampos().value("TxtComprimento"))->setText("200");
+    mp->Salvar();
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    Foto(QStringLiteral("10-ficha-tecnica"));
+
+    EXPECT_EQ(Linhas("SELECT tipo, par1, par10 FROM caditemorc WHERE nrorc = ? ORDER BY auto", {g->ficha}),
+              "PT|DOB-01|1 PT|DOB-01|2 MP|MP-CH3|0");
+    // 0,1 m x 0,2 m x 3 mm x 7,85 = 0,471 kg at 8,50 the kg
+    EXPECT_EQ(t.Texto("LblVlrMP"), "4,00");
+    const QString oper = t.Texto("LblVlrOper");
+    EXPECT_EQ(oper, Texto("SELECT replace(to_char(sum(par7), 'FM999990.00'), '.', ',') FROM caditemorc"
+                          " WHERE nrorc = ? AND tipo = 'PT'",
+                          {g->ficha}));
+    EXPECT_EQ(t.Texto("LblTot"),
+              QLocale().toString(QLocale().toDouble(oper) + 4.0, 'f', 2));
 }
 
 } // namespace
