@@ -64,6 +64,11 @@ struct Loja {
     int grupoProduto = 0;
     QString produto;
     int ficha = 0;
+    int turno = 0;
+    int funcionario = 0;
+    int transportadora = 0;
+    int pedido = 0;
+    QDate entrega, feriado;
 };
 Loja* g = nullptr;
 
@@ -86,6 +91,9 @@ protected:
         // No Util/Config.ini: the program writes one for its own server and creates the database
         // after the user's yes (the fake answers Yes to questions).
         g->criado = Entra(QStringLiteral("YEM"), QStringLiteral("TRAMPOLEX4"), &g->caixasDaCriacao);
+        // today is the server's today for the program too
+        if (g->criado)
+            c.relogio.Define(c.ctx.DBPrincipal->Data());
     }
     static void TearDownTestSuite()
     {
@@ -186,7 +194,9 @@ protected:
             s->close();
         else
             w.close();
+        // gone as the program's event loop lets it go
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A picture of the main window as it stands, for the picture book.
     static void Foto(const QString& nome)
@@ -464,6 +474,78 @@ TEST_F(PrimeiroAcesso, PostoTurnosECalendario)
     }
     EXPECT_EQ(Linhas("SELECT Tipo, Custo, Turno, Horas FROM CadPosto WHERE Codigo = 'DOB-01'"),
               QStringLiteral("%1|120|2|16").arg(g->grupoMaquina));
+}
+
+// 5b. Two shifts for the workstation, an employee in the first, and the workstation's calendar:
+// the weekends of the next two months off and a holiday.
+TEST_F(PrimeiroAcesso, TurnosFuncionarioECalendario)
+{
+    {
+        auto tela = AbrePeloMenu("mnCadTur", "FrmCadTur2");
+        for (const char* nome : {"PRIMEIRO TURNO", "SEGUNDO TURNO"}) {
+            tela.Clica("CmdAdicionar");
+            tela.Digita("Text_1", nome);
+            tela.Clica("CmdAdicionar");
+            EXPECT_EQ(tela.Mensagens(), QStringList{});
+            Escolhe(tela, "CtrlPosto", "DOB-01");
+            tela.Clica("CmdAddPosto");
+            EXPECT_EQ(tela.Mensagens(), QStringList{});
+        }
+        Fecha(tela);
+    }
+    EXPECT_EQ(Linhas("SELECT t.Descricao FROM CadPostoTur p JOIN CadTur2 t ON t.Turno = p.Turno"
+                     " WHERE p.Posto = 'DOB-01' ORDER BY t.Turno"),
+              "PRIMEIRO TURNO SEGUNDO TURNO");
+    g->turno = Texto("SELECT Turno FROM CadTur2 WHERE Descricao = 'PRIMEIRO TURNO'").toInt();
+    {
+        auto tela = AbrePeloMenu("mnCadVend", "FrmCadVend");
+        tela.Clica("CmdAdicionar");
+        tela.Digita("Text_1", "MARCOS OPERADOR");
+        Escolhe(tela, "CtrlTurno", QString::number(g->turno));
+        Escolhe(tela, "CtrlEmpresa", QString::number(g->empresa));
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        Fecha(tela);
+    }
+    g->funcionario = Texto("SELECT Codigo FROM CadFunTez WHERE Descricao = 'MARCOS OPERADOR'").toInt();
+    EXPECT_GT(g->funcionario, 0);
+
+    // The delivery: the third Thursday of next month; the holiday: the Wednesday before it.
+    const QDate hoje = db().Data().date();
+    QDate mes = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    QDate d = mes;
+    while (d.dayOfWeek() != Qt::Thursday)
+        d = d.addDays(1);
+    g->entrega = d.addDays(14);
+    g->feriado = g->entrega.addDays(-1);
+    auto cal = AbrePeloMenu("mnCalPos", "FrmPosCal");
+    cal.Clica("CmdAlterar");
+    {
+        auto alt = FormAberto("FrmAltCal");
+        for (const QDate& m : {mes, mes.addMonths(1)})
+            for (const char* dia : {"OptDiaSemana_0", "OptDiaSemana_6"}) {
+                alt.Clica(dia);
+                alt.Clica("OptMes");
+                alt.Digita("Text_0", m.toString("MM/yyyy"));
+                alt.Digita("Text_1", "0");
+                alt.Clica("CmdAlterar");
+                EXPECT_EQ(alt.Mensagens(), QStringList{"Alteração realizada com sucesso!"});
+            }
+        alt.Clica("OptData");
+        alt.Digita("Text_0", g->feriado.toString("dd/MM/yyyy"));
+        alt.Digita("Text_1", "0");
+        alt.Clica("CmdAlterar");
+        EXPECT_EQ(alt.Mensagens(), QStringList{"Alteração realizada com sucesso!"});
+        Fecha(alt);
+    }
+    Foto(QStringLiteral("11-calendario"));
+    Fecha(cal);
+    // every Saturday and Sunday of the two months and the holiday: no hours
+    int folgas = 0;
+    for (QDate x = mes; x < mes.addMonths(2); x = x.addDays(1))
+        folgas += x.dayOfWeek() >= Qt::Saturday;
+    EXPECT_EQ(Texto("SELECT count(*) FROM CadCale WHERE Posto = 'DOB-01' AND Tempo = 0"), QString::number(folgas + 1));
+    EXPECT_EQ(Texto("SELECT Tempo FROM CadCale WHERE Posto = 'DOB-01' AND Data = ?", {g->feriado.startOfDay()}), "0");
 }
 
 // 6. The technical sheet of the product: one material line (a piece of the sheet steel) and two
