@@ -14,6 +14,7 @@
 #include "core/telas/FrmSenha.h"
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/Principal.h"
+#include "commercial/pedidos/FrmPedIntII.h"
 #include "dbmaint/BancoDados.h"
 #include "formkit/lookup/CtrlText.h"
 #include "registro/RegistroSubsistemas.h"
@@ -34,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -597,6 +599,64 @@ TEST_F(PrimeiroAcesso, FichaTecnicaCusteadaEPrecificada)
                           {g->ficha}));
     EXPECT_EQ(t.Texto("LblTot"),
               QLocale().toString(QLocale().toDouble(oper) + 4.0, 'f', 2));
+}
+
+// 7. The internal order of the product, made by hand (the quote's "Gerar Pedido" needs the
+// finished-products routine of the projects, not installed here), and its service order generated
+// with the sheet's positions and sequences.
+TEST_F(PrimeiroAcesso, PedidoInternoEOrdemDeServico)
+{
+    {
+        auto tela = AbrePeloMenu("mnuTrans", "FrmTrans");
+        tela.Clica("CmdAdicionar");
+        tela.Digita("Text_1", "TRANSPORTES RAPIDOS");
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        Fecha(tela);
+    }
+    g->transportadora = Texto("SELECT TransCodigo FROM CadTrans WHERE TransNome = 'TRANSPORTES RAPIDOS'").toInt();
+    ASSERT_GT(g->transportadora, 0);
+
+    auto tela = AbrePeloMenu("MnPedInt", "FrmPedIntII");
+    auto& form = tela.Form<FrmPedIntII>();
+    tela.Clica("CmdAdicionar");
+    Escolhe(tela, "CtrlCli", QString::number(g->cliente));
+    Escolhe(tela, "CtrlEmp", QString::number(g->empresa));
+    Escolhe(tela, "CtrlPra", "1");
+    Escolhe(tela, "CtrlTrans", QString::number(g->transportadora));
+    Escolhe(tela, "CtrlResp", QString::number(g->funcionario));
+    // a date typed without separators
+    tela.Digita("Text_4", g->entrega.toString("ddMMyyyy"));
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    g->pedido = Texto("SELECT max(NrPed) FROM CadPed").toInt();
+    ASSERT_GT(g->pedido, 0);
+    EXPECT_EQ(Texto("SELECT PraEnt::date FROM CadPed WHERE NrPed = ?", {g->pedido}), g->entrega.toString(Qt::ISODate));
+
+    form.Abas()->setCurrentWidget(form.Pagina(QStringLiteral("TabItens")));
+    Escolhe(tela, "CtrlDesenho", g->produto);
+    EXPECT_EQ(tela.Texto("Text_11"), "SUPORTE SOLDADO");
+    tela.Digita("Text_10", "20");
+    tela.Digita("Text_12", "150,00");
+    tela.Clica("CmdAdi");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT item, codpro, desenho, quant, valor FROM cadpeditem WHERE nrped = ?", {g->pedido}),
+              QStringLiteral("1|%1|DES-SUP-100|20|150").arg(g->produto));
+    Foto(QStringLiteral("12-pedido-interno"));
+
+    // "Gerar O.S.": the content from the sheet of the line's drawing and customer
+    tela.Clica("CmdOS");
+    const QStringList caixas = tela.Mensagens();
+    ASSERT_FALSE(caixas.isEmpty());
+    EXPECT_TRUE(caixas.last().startsWith("Ordens de serviço geradas com sucesso em")) << qPrintable(caixas.join("\n"));
+    EXPECT_FALSE(caixas.last().contains("sem posições")) << qPrintable(caixas.last());
+    const int os = Texto("SELECT nrserv FROM cadpeditem WHERE nrped = ?", {g->pedido}).toInt();
+    ASSERT_GT(os, 0);
+    EXPECT_EQ(Linhas("SELECT interno, cliente, dtentr::date FROM cados WHERE nrserv = ?", {os}),
+              QStringLiteral("DES-SUP-100|%1|%2").arg(g->cliente).arg(g->entrega.toString(Qt::ISODate)));
+    EXPECT_EQ(Linhas("SELECT descricao, quant FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "SUPORTE SOLDADO|20");
+    EXPECT_EQ(Linhas("SELECT s.posto FROM cadseq s WHERE s.nrserv = ? ORDER BY s.sequencia", {os}), "DOB-01 DOB-01");
+    Fecha(tela);
 }
 
 } // namespace

@@ -122,6 +122,9 @@ TEST_F(AtualizaEstruturaPg, BancoVazioRecebeTudo)
                     " WHERE CodCidade = '3550308'"),
               "São Paulo|São Paulo|35|SP|1058|Brasil");
     EXPECT_EQ(texto("SELECT CodCidade FROM CadMunNfe WHERE nomecidade = 'alta floresta d''oeste'"), "1100015");
+    // the road from an internal order to its service orders as the options form shows it unset
+    EXPECT_EQ(texto("SELECT count(*) || '|' || max(GeraOS) || max(GeraOSUltOrc) || max(GeraOSProgAuto) FROM CadParTez"),
+              "1|111");
     std::printf("[ medida    ] atualização do banco vazio: %lld ms\n", ms);
 
     // at the stored counter: the run goes again over the later steps, finds everything in

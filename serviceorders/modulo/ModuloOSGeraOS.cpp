@@ -75,6 +75,39 @@ void Legenda(QWidget* Form, const QString& texto)
 
 // The project item a line is filled from: its own top item, the project's, the customer's latest,
 // or one made from the product; 0 when none.
+// The customer's latest technical sheet of the drawing that sits in no project: its own top item
+// (project 0, the sheet alone), made the first time an order of the sheet is generated, so the
+// order is filled from the sheet as from a project's item. 0 when there is no such sheet.
+qint32 ItemDaFicha(ContextoSistema& ctx, const QString& Desenho, qint32 Cliente, const QString& Revisao)
+{
+    DBFunc& db = Banco(ctx);
+    QString filtro;
+    QVariantList valores{Desenho, Cliente};
+    if (Ligado(ctx, QStringLiteral("GerarOSRev"))) {
+        filtro = QStringLiteral(" AND coalesce(revisao, '') = ?::citext");
+        valores << Revisao;
+    }
+    const QVariant ficha = db.ConsultaValor(QStringLiteral("SELECT nrorc FROM cadficha WHERE desenho = ? AND cliente = ?")
+                                                + filtro + QStringLiteral(" ORDER BY nrorc DESC LIMIT 1"),
+                                            valores)
+                               .ValorOuLanca();
+    if (ficha.isNull())
+        return 0;
+    const QVariant proprio = db.ConsultaValor(QStringLiteral("SELECT id_proorc FROM cadprojetoorc WHERE nrorc = ?"
+                                                             " AND coalesce(id_projeto, 0) <= 0 AND coalesce(pai, 0) = 0"
+                                                             " ORDER BY id_proorc LIMIT 1"),
+                                              {ficha})
+                                 .ValorOuLanca();
+    if (!proprio.isNull())
+        return proprio.toInt();
+    return db
+        .ConsultaValor(QStringLiteral("INSERT INTO cadprojetoorc (id_projeto, nrorc, pai, hierarquia, quant, quantfinal)"
+                                      " VALUES (0, ?, 0, '1', 1, 1) RETURNING id_proorc"),
+                       {ficha})
+        .ValorOuLanca()
+        .toInt();
+}
+
 qint32 ProcuraItemProjeto(ContextoSistema& ctx, const QVector<QVariant>& linha, qint32 Cliente, qint32 Empresa)
 {
     DBFunc& db = Banco(ctx);
@@ -100,6 +133,8 @@ qint32 ProcuraItemProjeto(ContextoSistema& ctx, const QVector<QVariant>& linha, 
                 return item;
     }
     if (const qint32 item = ModuloProjeto::PegaId_ProOrcDesenhoCliente(ctx, desenho, Cliente, revisao))
+        return item;
+    if (const qint32 item = ItemDaFicha(ctx, desenho, Cliente, revisao))
         return item;
     if (!Ligado(ctx, QStringLiteral("CriaProjFicha")))
         return 0;

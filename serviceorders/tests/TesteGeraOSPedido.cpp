@@ -480,6 +480,37 @@ TEST_F(GeraOS, SemOpcoesGravadasBuscaOItemDeProjetoComoAsOpcoesMostram)
     EXPECT_TRUE(Mensagens().endsWith("Ordens de serviço geradas com sucesso em 0,0 segundos."));
 }
 
+// A technical sheet of the customer's drawing that sits in no project fills the order: it gets
+// its own top item the first time, which the next generation finds again; a sheet of another
+// customer or drawing fills nothing.
+TEST_F(GeraOS, FichaForaDeProjetoPreencheAOrdem)
+{
+    Parametros({{"geraosultorc", 1}});
+    Postos();
+    const int ficha = Ficha({{"desenho", "D-SO-1"}, {"denominacao", "Mao Francesa"}});
+    ItemOrc(ficha, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    f->Sql("INSERT INTO cadcli (codicli) VALUES (81) ON CONFLICT DO NOTHING");
+    const int outraFicha = Ficha({{"desenho", "D-SO-2"}, {"denominacao", "De outro cliente"}, {"cliente", 81}});
+    ItemOrc(outraFicha, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const QString posicoes = "SELECT coalesce(string_agg(p.descricao || ':' || p.quant, ','), '-') FROM cadpos p"
+                             " JOIN cadpeditem i ON i.nrserv = p.nrserv WHERE i.auto = ?";
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const int p = Pedido();
+        const int l = Linha(p, {{"desenho", "D-SO-1"}, {"quant", 4}});
+        const int outra = Linha(p, {{"desenho", "D-SO-2"}, {"quant", 1}});
+        EXPECT_EQ(Gera(p, 3), 2);
+        EXPECT_EQ(Linhas(posicoes, {l}), "Mao Francesa:4");
+        EXPECT_EQ(Linhas(posicoes, {outra}), "-") << "the sheet of that drawing is another customer's";
+        EXPECT_EQ(Linhas("SELECT i.id_proorc = o.id_proorc, o.id_projeto, o.pai FROM cadpeditem i"
+                         " JOIN cadprojetoorc o ON o.nrorc = ? WHERE i.auto = ?",
+                         {ficha, l}),
+                  "true/0/0");
+        Mensagens();
+    }
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadprojetoorc WHERE nrorc = ?", {ficha}), "1");
+}
+
 TEST_F(GeraOS, ErroNaTerceiraLinhaGuardaAsDuasPrimeiras)
 {
     f->Sql("CREATE OR REPLACE FUNCTION vk_teste_falha_os() RETURNS trigger LANGUAGE plpgsql AS $$"
