@@ -1,4 +1,5 @@
 #include "stock/ModuloQuarlen.h"
+#include "stock/SementesStock.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
@@ -157,6 +158,14 @@ void MovimentaEstoqueOSConcluida(ContextoSistema& ctx, qint32 NrServ)
         return;
     const QString codpro = RuntimeVB::TextoDe(linha.at(0));
     const double qtd = RetornaNumero(linha.at(1));
+    // A company registered after the installation has no stock location yet: it gets the one
+    // the installation gives every company, so its moves have somewhere to go.
+    if (PrimeiraLinha(Banco(ctx),
+                      QStringLiteral("SELECT 1 FROM cados o JOIN cadlocest l ON l.idempresa = o.empresa"
+                                     " WHERE o.nrserv = ? LIMIT 1"),
+                      {NrServ})
+            .isEmpty())
+        SementesStock::LocalPorEmpresa(Banco(ctx));
     MovimentaProdutoAcabado(ctx, codpro, NrServ, qtd);
     BaixaAgregados(ctx, NrServ, qtd);
 }

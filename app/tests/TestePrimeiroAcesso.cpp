@@ -15,6 +15,9 @@
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/Principal.h"
 #include "commercial/pedidos/FrmPedIntII.h"
+#include "formkit/cadastro/ClsCadastro.h"
+#include "serviceorders/telas/FrmOS.h"
+#include "stock/telas/FrmMovEst.h"
 #include "dbmaint/BancoDados.h"
 #include "formkit/lookup/CtrlText.h"
 #include "registro/RegistroSubsistemas.h"
@@ -36,6 +39,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -70,6 +74,7 @@ struct Loja {
     int funcionario = 0;
     int transportadora = 0;
     int pedido = 0;
+    int os = 0;
     QDate entrega, feriado;
 };
 Loja* g = nullptr;
@@ -652,11 +657,92 @@ TEST_F(PrimeiroAcesso, PedidoInternoEOrdemDeServico)
     EXPECT_FALSE(caixas.last().contains("sem posições")) << qPrintable(caixas.last());
     const int os = Texto("SELECT nrserv FROM cadpeditem WHERE nrped = ?", {g->pedido}).toInt();
     ASSERT_GT(os, 0);
+    g->os = os;
     EXPECT_EQ(Linhas("SELECT interno, cliente, dtentr::date FROM cados WHERE nrserv = ?", {os}),
               QStringLiteral("DES-SUP-100|%1|%2").arg(g->cliente).arg(g->entrega.toString(Qt::ISODate)));
     EXPECT_EQ(Linhas("SELECT descricao, quant FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}), "SUPORTE SOLDADO|20");
     EXPECT_EQ(Linhas("SELECT s.posto FROM cadseq s WHERE s.nrserv = ? ORDER BY s.sequencia", {os}), "DOB-01 DOB-01");
     Fecha(tela);
+}
+
+// 8. Backward scheduling over the workstation's calendar (Ctrl+F5 in the service order): every
+// planned day is a working day of the workstation, none on a weekend or the holiday, none after
+// the delivery.
+TEST_F(PrimeiroAcesso, ProgramacaoParaTrasPeloCalendario)
+{
+    ASSERT_GT(g->os, 0);
+    auto tela = AbrePeloMenu("MnServ", "FrmOS");
+    tela.Form<FrmOS>().Cadastro().setCodigo(QString::number(g->os));
+    EXPECT_EQ(tela.Texto("Text_0"), QString::number(g->os));
+    tela.Tecla("Text_11", Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Reprogramação executada com sucesso!"});
+    Foto(QStringLiteral("13-ordem-de-servico"));
+    Fecha(tela);
+    const QStringList dias = Linhas("SELECT data::date FROM cadseq WHERE nrserv = ? ORDER BY sequencia", {g->os})
+                                 .split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(dias.size(), 2);
+    for (const QString& t : dias) {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_TRUE(d.isValid());
+        EXPECT_LT(d.dayOfWeek(), int(Qt::Saturday));
+        EXPECT_NE(d, g->feriado);
+        EXPECT_LE(d, g->entrega);
+    }
+    // the steps in their order: the second not before the first
+    EXPECT_LE(dias[0], dias[1]);
+}
+
+// 9. Concluding the service order books its stock: the maker states that the stock is kept in
+// this database ("Integrado com QuarlenII"), the clerk's conclusion puts the product in stock and
+// takes the material out, and the stock card shows the moves.
+TEST_F(PrimeiroAcesso, ConclusaoMovimentaOEstoque)
+{
+    ASSERT_GT(g->os, 0);
+    {
+        auto tela = AbrePeloMenu("MnuParamentros", "frmparametros");
+        tela.Controle<QCheckBox>("ChkQuarlenII").setChecked(true);
+        tela.Clica("CmdConfirma");
+        tela.Mensagens();
+        Fecha(tela);
+    }
+    // the flag is read at login
+    ASSERT_TRUE(Entra(QStringLiteral("YEM"), QStringLiteral("TRAMPOLEX4")));
+    ASSERT_TRUE(ctx().ctx.IntegradoQuarlenII);
+    {
+        auto tela = AbrePeloMenu("MnServ", "FrmOS");
+        tela.Form<FrmOS>().Cadastro().setCodigo(QString::number(g->os));
+        auto& sit = tela.Controle<QComboBox>("DbSit");
+        sit.setCurrentIndex(3);
+        Q_EMIT sit.activated(3);
+        QApplication::processEvents();
+        tela.Clica("CmdAdicionar");
+        QApplication::processEvents();
+        const QStringList caixas = tela.Mensagens();
+        EXPECT_TRUE(caixas.isEmpty()) << qPrintable(caixas.join("\n"));
+        Fecha(tela);
+    }
+    EXPECT_EQ(Texto("SELECT situacao FROM cados WHERE nrserv = ?", {g->os}), "3");
+    // the product enters the company's stock location (made for a company registered after the
+    // installation); the sheet's material is the positions' blank, not a material line, so
+    // nothing of it leaves here
+    EXPECT_EQ(Linhas("SELECT m.produto, m.entrada, m.quant, l.idempresa FROM cadmovest m"
+                     " JOIN cadlocest l ON l.idlocal = m.idlocal ORDER BY m.produto"),
+              QStringLiteral("%1|1|20|%2").arg(g->produto).arg(g->empresa));
+
+    auto* cartao = qobject_cast<FrmMovEst*>(ctx().ctx.Formularios->Cria(QStringLiteral("FrmMovEst"), ctx().ctx));
+    ASSERT_NE(cartao, nullptr);
+    std::unique_ptr<FrmMovEst> dono(cartao);
+    cartao->setCodPro(g->produto);
+    cartao->show();
+    TelaTeste tela(*cartao, ctx());
+    auto& entradas = tela.Controle<QTableView>("DbGridEnt");
+    ASSERT_EQ(entradas.model()->rowCount(), 1);
+    QStringList linha;
+    for (int c = 0; c < entradas.model()->columnCount(); ++c)
+        if (!entradas.isColumnHidden(c))
+            linha << entradas.model()->index(0, c).data().toString();
+    EXPECT_EQ(linha.mid(0, 2), (QStringList{db().Data().date().toString("dd/MM/yyyy"), "20,00"}));
 }
 
 } // namespace

@@ -431,7 +431,9 @@ TEST_F(HierarquiaPosicaoTeste, RoteiroPadraoNaPosicaoENaFicha)
             .toString();
     };
 
-    // no parameter row: interval 10
+    // no parameter row: interval 10 (a new database holds one, with the options of the road to the
+    // service orders)
+    f->Sql(QStringLiteral("DELETE FROM cadpartez"));
     f->Sql(QStringLiteral("SELECT pinsereseqpdr(0, %1, %2, 1)").arg(p).arg(tres));
     EXPECT_EQ(sequencias(p), "40 R1 BL 4 33 12 0 0 true | 50 R2 BL 4 33 0 0 0 true | 60 R3 BL 4 33 5 0 0 true");
     f->Sql(QStringLiteral("INSERT INTO cadpartez (intervalosequencia, intervalopostosficha) VALUES (100, 0)"));

@@ -228,6 +228,22 @@ TEST_F(EstoqueOSConcluidaTeste, LocaisQuandoAOSNaoDiz)
     EXPECT_EQ(ModuloQuarlen::LocalBaixaMaterial(ctx->ctx, 999), 0);
 }
 
+// A company registered after the installation has no stock location: the conclusion gives it one,
+// as the installation gives every company, and its moves go there; another company keeps its own.
+TEST_F(EstoqueOSConcluidaTeste, EmpresaSemLocalRecebeOLocalDaInstalacao)
+{
+    Sql("INSERT INTO cademp (codigo, empfan, padrao) VALUES (3, 'Nova', 0)");
+    Sql("UPDATE cados SET empresa = 3");
+    Sql("DELETE FROM cadseq; DELETE FROM cadositem WHERE auto <> 10");
+    ModuloQuarlen::MovimentaEstoqueOSConcluida(ctx->ctx, 123);
+    // every company without one gets its location, numbered after the highest
+    EXPECT_EQ(Texto("SELECT string_agg(idempresa || ':' || descricao || ':' || idlocal, ' ' ORDER BY idlocal)"
+                    " FROM cadlocest WHERE idlocal > 40000"),
+              "2:Local:40001 3:Local:40002");
+    EXPECT_EQ(Movimentos(), "PA:OS:Tez:123:123:e:10:50:40002:3: | AG:TEZ:Tez:123:10:s:10:2.5:40002:3:");
+    EXPECT_EQ(Texto("SELECT count(*) FROM cadlocest WHERE idempresa = 1"), "4");
+}
+
 TEST_F(EstoqueOSConcluidaTeste, RespostasDosScripts)
 {
     // the product's batch, expiry date and unit value; 0.1 comes back as 0.1
