@@ -14,7 +14,11 @@
 #include "core/telas/FrmSenha.h"
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/Principal.h"
+#include "commercial/orcamentos/FrmCadOrcTez.h"
+#include "commercial/orcamentos/FrmCadOrcTezItem.h"
 #include "commercial/pedidos/FrmPedIntII.h"
+#include "core/base/AberturaDesktop.h"
+#include "core/base/RegistroServicos.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "stock/telas/FrmMovEst.h"
@@ -25,6 +29,7 @@
 #include "sheets/ficha/LinhasFicha.h"
 #include "sheets/gabaritos/GabaritoView.h"
 #include "testkit/ContextoTeste.h"
+#include "testkit/ServicosTeste.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
@@ -38,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -76,6 +82,7 @@ struct Loja {
     int pedido = 0;
     int os = 0;
     QDate entrega, feriado;
+    QStringList abertos; // what the desktop was asked to open
 };
 Loja* g = nullptr;
 
@@ -604,6 +611,69 @@ TEST_F(PrimeiroAcesso, FichaTecnicaCusteadaEPrecificada)
                           {g->ficha}));
     EXPECT_EQ(t.Texto("LblTot"),
               QLocale().toString(QLocale().toDouble(oper) + 4.0, 'f', 2));
+}
+
+// 6b. A quote of the sheet's product for the customer, priced from the sheet's cost, saved as a PDF
+// in the quotes' folder and read back.
+TEST_F(PrimeiroAcesso, OrcamentoPrecificadoEmPdf)
+{
+    ctx().ctx.Servicos().Registra<AberturaDesktop>(std::make_shared<testkit::DesktopArquivos>(g->abertos));
+    auto tela = AbrePeloMenu("mnuOrcTez", "FrmCadOrcTez");
+    auto& form = tela.Form<FrmCadOrcTez>();
+    tela.Clica("CmdAdicionar");
+    Escolhe(tela, "CtrlCli", QString::number(g->cliente));
+    Escolhe(tela, "CtrlEmp", QString::number(g->empresa));
+    Escolhe(tela, "CtrlPra", "1");
+    Escolhe(tela, "CtrlResp", QString::number(g->funcionario));
+    Escolhe(tela, "CtrlVendedor", "1");
+    Escolhe(tela, "CtrlSituacao", Texto("SELECT min(IdCadStatusOrc) FROM CadStatusOrc WHERE Tipo = 1"));
+    tela.Digita("Text_1", "SUPORTES SOLDADOS");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    const QString numero = Texto("SELECT max(orcamento) FROM cadorctez");
+    ASSERT_FALSE(numero.isEmpty());
+
+    form.Abas()->setCurrentWidget(form.Pagina(QStringLiteral("TabProdutos")));
+    tela.Clica("BtnNovo");
+    ASSERT_NE(form.DialogoItem(), nullptr);
+    {
+        TelaTeste item(*form.DialogoItem(), ctx());
+        item.Controle<CtrlText>("CtrlDesenho").setCodigo(g->produto);
+        EXPECT_EQ(item.Texto("Text_2"), "SUPORTE SOLDADO");
+        item.Digita("Text_3", "20");
+        // the unit cost the sheet worked out
+        item.Digita("Text_4", "24,00");
+        item.Clica("CmdAdi");
+        EXPECT_EQ(tela.Mensagens(), QStringList{});
+        form.DialogoItem()->close();
+    }
+    const QString linha = Linhas("SELECT qtd, custo, vlrvenda FROM cadorctezitem i JOIN cadorctez o ON o.auto = i.autoorctez"
+                                 " WHERE o.orcamento = ?",
+                                 {numero.toInt()});
+    EXPECT_EQ(linha.section('|', 0, 1), "20|24");
+    const double venda = linha.section('|', 2).toDouble();
+    EXPECT_GT(venda, 24.0) << "priced above its cost";
+    Foto(QStringLiteral("12-orcamento"));
+
+    tela.Clica("CmdSalvaPdf");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    const QString pdf = ctx().pasta.filePath(QStringLiteral("Orcamentos/Orçamento %1.pdf").arg(numero));
+    ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    const QString preco = QLocale().toString(venda, 'f', 2);
+    for (const QString& trecho : {QStringLiteral("METALURGICA EXEMPLO LTDA"), QStringLiteral("Orçamento Nº %1").arg(numero),
+                                  QStringLiteral("Cliente: CALDEIRARIA MODELO S/A"),
+                                  QStringLiteral("DES-SUP-100 SUPORTE SOLDADO 20,00 %1").arg(preco)})
+        EXPECT_TRUE(texto.contains(trecho)) << qPrintable(trecho) << "\n" << qPrintable(texto);
+    // the quote counts as sent
+    EXPECT_EQ(Texto("SELECT s.Tipo FROM cadorctez o JOIN CadStatusOrc s ON s.IdCadStatusOrc = o.situacao"
+                    " WHERE o.orcamento = ?",
+                    {numero.toInt()}),
+              "6");
+    Fecha(tela);
 }
 
 // 7. The internal order of the product, made by hand (the quote's "Gerar Pedido" needs the
