@@ -644,13 +644,13 @@ void BancoDados::AcoesPrimeiraExecucao(bool retomada)
             GravaParametro(db.Contexto(), QString::fromLatin1(campo), 1);
 
     // The options of the road from an internal order to its service orders ("Gerar O.S.", the
-    // project or sheet as the source, the content without asking, the conclusion allowed) as the
-    // options form shows them unset: stored now, so the parameters' row a counter would make later with its columns'
+    // project or sheet as the source, the content without asking, the rescheduling, the
+    // conclusion allowed) as the options form shows them unset: stored now, so the parameters' row a counter would make later with its columns'
     // defaults (0) never turns them off behind the form.
     if (db.TabelaExiste(QStringLiteral("CadParTez"))
         && db.RecordCount(QStringLiteral("CadParTez"), QStringLiteral("1=1")) == 0) {
         db.RemoveAll();
-        for (const char* campo : {"GeraOS", "GeraOSUltOrc", "GeraOSProgAuto", "ConcluiOS"})
+        for (const char* campo : {"GeraOS", "GeraOSUltOrc", "GeraOSProgAuto", "ReprogramaOS", "ConcluiOS"})
             if (db.CampoExiste(QStringLiteral("CadParTez"), QString::fromLatin1(campo)))
                 db.Add(QString::fromLatin1(campo), 1);
         db.Insert(QStringLiteral("CadParTez"));

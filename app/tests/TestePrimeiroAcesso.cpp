@@ -16,10 +16,13 @@
 #include "core/telas/Principal.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "commercial/orcamentos/FrmCadOrcTezItem.h"
+#include "commercial/orcamentos/ModeloItensOrcamento.h"
 #include "commercial/pedidos/FrmPedIntII.h"
 #include "core/base/AberturaDesktop.h"
 #include "core/base/RegistroServicos.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "scheduling/chao/FrmAcoDiaPos.h"
+#include "scheduling/chao/ModeloCargaDiaria.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "stock/telas/FrmMovEst.h"
 #include "dbmaint/BancoDados.h"
@@ -45,6 +48,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -81,7 +85,7 @@ struct Loja {
     int transportadora = 0;
     int pedido = 0;
     int os = 0;
-    QDate entrega, feriado;
+    QDate entrega, feriado, mes;
     QStringList abertos; // what the desktop was asked to open
 };
 Loja* g = nullptr;
@@ -526,7 +530,8 @@ TEST_F(PrimeiroAcesso, TurnosFuncionarioECalendario)
 
     // The delivery: the third Thursday of next month; the holiday: the Wednesday before it.
     const QDate hoje = db().Data().date();
-    QDate mes = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    const QDate mes = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    g->mes = mes;
     QDate d = mes;
     while (d.dayOfWeek() != Qt::Thursday)
         d = d.addDays(1);
@@ -638,7 +643,7 @@ TEST_F(PrimeiroAcesso, OrcamentoPrecificadoEmPdf)
     ASSERT_NE(form.DialogoItem(), nullptr);
     {
         TelaTeste item(*form.DialogoItem(), ctx());
-        item.Controle<CtrlText>("CtrlDesenho").setCodigo(g->produto);
+        item.Controle<CtrlText>("CtrlDesenho").setDescricao(QStringLiteral("DES-SUP-100"));
         EXPECT_EQ(item.Texto("Text_2"), "SUPORTE SOLDADO");
         item.Digita("Text_3", "20");
         // the unit cost the sheet worked out
@@ -647,12 +652,23 @@ TEST_F(PrimeiroAcesso, OrcamentoPrecificadoEmPdf)
         EXPECT_EQ(tela.Mensagens(), QStringList{});
         form.DialogoItem()->close();
     }
-    const QString linha = Linhas("SELECT qtd, custo, vlrvenda FROM cadorctezitem i JOIN cadorctez o ON o.auto = i.autoorctez"
-                                 " WHERE o.orcamento = ?",
+    // the unit price typed into the grid, as the clerk prices the line; the margin follows it
+    QTableView* grade = form.GradeItens();
+    const QModelIndex celula = form.ModeloItens()->index(0, ModeloItensOrcamento::IndiceColuna(QStringLiteral("VlrVenda")));
+    grade->setCurrentIndex(celula);
+    grade->edit(celula);
+    auto* caixa = grade->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(caixa, nullptr);
+    caixa->setText(QStringLiteral("36,00"));
+    QTest::keyClick(caixa, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    const QString linha = Linhas("SELECT qtd, custo, vlrvenda, margem FROM cadorctezitem i JOIN cadorctez o"
+                                 " ON o.auto = i.autoorctez WHERE o.orcamento = ?",
                                  {numero.toInt()});
-    EXPECT_EQ(linha.section('|', 0, 1), "20|24");
-    const double venda = linha.section('|', 2).toDouble();
-    EXPECT_GT(venda, 24.0) << "priced above its cost";
+    EXPECT_EQ(linha.section('|', 0, 2), "20|24|36");
+    const double venda = 36.0;
+    EXPECT_GT(linha.section('|', 3).toDouble(), 0) << qPrintable(linha);
     Foto(QStringLiteral("12-orcamento"));
 
     tela.Clica("CmdSalvaPdf");
@@ -666,7 +682,8 @@ TEST_F(PrimeiroAcesso, OrcamentoPrecificadoEmPdf)
     const QString preco = QLocale().toString(venda, 'f', 2);
     for (const QString& trecho : {QStringLiteral("METALURGICA EXEMPLO LTDA"), QStringLiteral("Orçamento Nº %1").arg(numero),
                                   QStringLiteral("Cliente: CALDEIRARIA MODELO S/A"),
-                                  QStringLiteral("DES-SUP-100 SUPORTE SOLDADO 20,00 %1").arg(preco)})
+                                  QStringLiteral("1 DES-SUP-100 A SUPORTE SOLDADO 20,00 %1 720,00").arg(preco),
+                                  QStringLiteral("Total do orçamento: 720,00"), QStringLiteral("Condição de pagamento: A VISTA")})
         EXPECT_TRUE(texto.contains(trecho)) << qPrintable(trecho) << "\n" << qPrintable(texto);
     // the quote counts as sent
     EXPECT_EQ(Texto("SELECT s.Tipo FROM cadorctez o JOIN CadStatusOrc s ON s.IdCadStatusOrc = o.situacao"
@@ -759,8 +776,44 @@ TEST_F(PrimeiroAcesso, ProgramacaoParaTrasPeloCalendario)
         EXPECT_NE(d, g->feriado);
         EXPECT_LE(d, g->entrega);
     }
-    // the steps in their order: the second not before the first
-    EXPECT_LE(dias[0], dias[1]);
+    // the steps in their order, the second not before the first, close to the delivery: the
+    // holiday before it pushes the last step back over it
+    EXPECT_EQ(dias, (QStringList{g->feriado.addDays(-2).toString(Qt::ISODate), g->feriado.addDays(-1).toString(Qt::ISODate)}))
+        << "entrega " << qPrintable(g->entrega.toString(Qt::ISODate));
+}
+
+// 8b. The daily follow-up shows the workstation's planned hours on the planned days and none on
+// the holiday.
+TEST_F(PrimeiroAcesso, AcompanhamentoDiarioMostraAsHorasProgramadas)
+{
+    ASSERT_GT(g->os, 0);
+    const QStringList dias = Linhas("SELECT DISTINCT data::date FROM cadseq WHERE nrserv = ? ORDER BY 1", {g->os})
+                                 .split(' ', Qt::SkipEmptyParts);
+    ASSERT_FALSE(dias.isEmpty());
+    const QDate de = QDate::fromString(dias.first(), Qt::ISODate).addDays(-1);
+    auto tela = AbrePeloMenu("mnAcoDiaPos", "FrmAcoDiaPos");
+    tela.Digita("Text_0", de.toString("dd/MM/yyyy"));
+    tela.Digita("Text_1", g->entrega.toString("dd/MM/yyyy"));
+    tela.Clica("CmdVis");
+    auto& form = tela.Form<FrmAcoDiaPos>();
+    auto& m = form.Modelo();
+    int linha = -1;
+    for (int i = 0; i < m.rowCount(); ++i)
+        if (m.headerData(i, Qt::Vertical).toString() == "DOBRADEIRA CNC 01")
+            linha = i;
+    ASSERT_GE(linha, 0);
+    Foto(QStringLiteral("14-acompanhamento-diario"));
+    for (int c = 0; c < m.columnCount(); ++c) {
+        const QDate dia = QDate::fromString(m.headerData(c, Qt::Horizontal).toString(), "dd/MM/yyyy");
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        // a planned day holds one operation: 30 min of set-up over 20 pieces and 2 min a piece,
+        // 3,5 min x 20 = 1,2 h of the workstation's 16
+        const bool planejado = dias.contains(dia.toString(Qt::ISODate));
+        EXPECT_EQ(form.TextoCelula(linha, c, "LblPro"), planejado ? "1,2" : "0,0");
+        const bool folga = dia == g->feriado || (dia.dayOfWeek() >= Qt::Saturday && dia >= g->mes);
+        EXPECT_EQ(form.TextoCelula(linha, c, "LblTotPos"), folga ? "0,0" : "16,0");
+    }
+    Fecha(tela);
 }
 
 // 9. Concluding the service order books its stock: the maker states that the stock is kept in

@@ -123,9 +123,9 @@ TEST_F(AtualizaEstruturaPg, BancoVazioRecebeTudo)
               "São Paulo|São Paulo|35|SP|1058|Brasil");
     EXPECT_EQ(texto("SELECT CodCidade FROM CadMunNfe WHERE nomecidade = 'alta floresta d''oeste'"), "1100015");
     // the road from an internal order to its service orders as the options form shows it unset
-    EXPECT_EQ(texto("SELECT count(*) || '|' || max(GeraOS) || max(GeraOSUltOrc) || max(GeraOSProgAuto) || max(ConcluiOS)"
-                    " FROM CadParTez"),
-              "1|1111");
+    EXPECT_EQ(texto("SELECT count(*) || '|' || max(GeraOS) || max(GeraOSUltOrc) || max(GeraOSProgAuto)"
+                    " || max(ReprogramaOS) || max(ConcluiOS) FROM CadParTez"),
+              "1|11111");
     std::printf("[ medida    ] atualização do banco vazio: %lld ms\n", ms);
 
     // at the stored counter: the run goes again over the later steps, finds everything in
