@@ -99,6 +99,8 @@ protected:
         g = new Loja;
         g->ctx = std::make_unique<testkit::ContextoTeste>();
         testkit::ContextoTeste& c = *g->ctx;
+        // the machine's today, which the new database's server has too
+        c.relogio.Define(QDateTime::currentDateTime());
         // The private server runs as postgres when the tests run as root: its folder must be
         // reachable.
         ::chmod(QFile::encodeName(c.pasta.path()).constData(), 0711);
@@ -111,7 +113,7 @@ protected:
         g->criado = Entra(QStringLiteral("YEM"), QStringLiteral("TRAMPOLEX4"), &g->caixasDaCriacao);
         // today is the server's today for the program too
         if (g->criado)
-            c.relogio.Define(c.ctx.DBPrincipal->Data());
+            c.relogio.Define(QDateTime(c.ctx.DBPrincipal->Data().date(), QTime::currentTime()));
     }
     static void TearDownTestSuite()
     {
@@ -195,6 +197,8 @@ protected:
         if (!w)
             throw testkit::FalhaTela(
                 QStringLiteral("%1 não abriu %2; caixas: %3").arg(item, form, ctx().dialogos.Textos().join(" | ")).toStdString());
+        // the window active again (a picture or a menu may have taken it), as the user's is
+        janela.Mostra();
         return TelaTeste(*w, *g->ctx);
     }
     // A form the program opened inside the main window by itself (a button's register).
@@ -604,6 +608,9 @@ TEST_F(PrimeiroAcesso, FichaTecnicaCusteadaEPrecificada)
     qobject_cast<QLineEdit*>(mp->ObjetosCampos().value("TxtComprimento"))->setText("200");
     mp->Salvar();
     EXPECT_EQ(t.Mensagens(), QStringList{});
+    // the sheet as a clerk looks at it, the window at its largest
+    if (auto* s = qobject_cast<QMdiSubWindow*>(ficha.parentWidget()))
+        s->showMaximized();
     Foto(QStringLiteral("10-ficha-tecnica"));
 
     EXPECT_EQ(Linhas("SELECT tipo, par1, par10 FROM caditemorc WHERE nrorc = ? ORDER BY auto", {g->ficha}),
@@ -616,6 +623,16 @@ TEST_F(PrimeiroAcesso, FichaTecnicaCusteadaEPrecificada)
                           {g->ficha}));
     EXPECT_EQ(t.Texto("LblTot"),
               QLocale().toString(QLocale().toDouble(oper) + 4.0, 'f', 2));
+    // priced: a new database marks the cost up (margin type 0), 20% over the 24,00 of cost
+    t.Digita("Text_1", "20");
+    t.Clica("CmdAplicaMargem");
+    EXPECT_EQ(t.Texto("Text_28"), "28,80");
+    EXPECT_EQ(t.Texto("LblMargem"), "20");
+    if (ficha.Cadastro().Modo() != ClsCadastro::Navegacao)
+        t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT valorneg FROM cadficha WHERE nrorc = ?", {g->ficha}).toDouble(), 28.8);
+    Fecha(t);
 }
 
 // 6b. A quote of the sheet's product for the customer, priced from the sheet's cost, saved as a PDF
