@@ -497,6 +497,8 @@ void FrmFicha::Form_Load()
     // The anchor object follows the form's resizes; the Qt layouts keep the controls at their
     // edges, and the object raises its events around each resize and keeps the user's window
     // size and position. Hook 51 may anchor more controls.
+    // The designed size; the user's own, restored with the anchors, wins over it.
+    resize(PixelsDeTwips(13965), PixelsDeTwips(9540));
     m_ancoras = new ClsControlaAncoras(Contexto(), this);
     m_ancoras->Inicializa(this);
     connect(m_ancoras, &ClsControlaAncoras::AntesDoResize, this, &FrmFicha::Ancoras_AntesDoResize);

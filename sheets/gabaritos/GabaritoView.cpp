@@ -15,6 +15,7 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/lookup/CtrlText.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QEvent>
 #include <QGroupBox>
@@ -159,6 +160,23 @@ void GabaritoView::Limpa()
         delete m_itensMenu.takeLast();
     m_itensMenu.first()->setText(QString());
     m_objetos.clear();
+    updateGeometry();
+}
+
+QSize GabaritoView::minimumSizeHint() const
+{
+    int direita = 0, baixo = 0;
+    for (const Campo& c : m_campos)
+        for (const QWidget* w : {static_cast<const QWidget*>(c.rotulo), static_cast<const QWidget*>(c.editor)})
+            if (w && !w->isHidden()) {
+                direita = std::max(direita, w->geometry().right() + 1);
+                baixo = std::max(baixo, w->geometry().bottom() + 1);
+            }
+    if (direita == 0)
+        return QWidget::minimumSizeHint();
+    const int margem = Px(kMargem);
+    return QWidget::minimumSizeHint().expandedTo(
+        QSize(direita + 2 * margem, baixo + 3 * margem + m_cmdOK->height()));
 }
 
 void GabaritoView::Carrega(qint32 AutoGabarito, qint32 AutoItem, bool SomenteLeitura)
@@ -430,6 +448,7 @@ void GabaritoView::MontaCampos()
         if (anterior)
             QWidget::setTabOrder(anterior, m_cmdOK);
         AjustaRotulos();
+        updateGeometry();
     } catch (...) {
         Reporta(QStringLiteral(".BuscaCampos"));
     }

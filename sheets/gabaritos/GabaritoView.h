@@ -64,6 +64,9 @@ public:
     // script error (scripts that keep changing each other's fields).
     static constexpr int kLimiteVoltas = 32;
 
+    // The fields keep their designed places: at least as large as they reach, the buttons below.
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void ValidaGravar(bool& Cancelar, const GabaritoView::Objetos& Objetos);
     void AposSalvar();

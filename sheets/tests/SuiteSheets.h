@@ -1,9 +1,14 @@
 #pragma once
+#include "core/telas/Principal.h"
 #include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
 
+#include <QApplication>
+#include <QMdiArea>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
 // A clone of the template (which holds this subsystem's objects) with the reads the tests share.
 class SuiteSheets : public testkit::SuiteBancoAtualizado {
@@ -16,6 +21,35 @@ protected:
         Sql("DROP TRIGGER IF EXISTS trg_recusa_item ON cadprojetoorc; DROP TRIGGER IF EXISTS trg_recusa_os ON cados");
         Esvazia("cadprojetoorc, cadprojeto, caditemorc, cadficha, caddesrev, caddesenho, cadpeditem, cadped, cadpos, "
                 "cados, cadpro, cadcli, tb_erro");
+    }
+
+    // Pictures of a registered form opened from the main window at its first size (1024×720), as a
+    // clerk sees it (VK_CAPTURA): one per step, each step given the form, saved as <nome>-<i>.png.
+    void CapturaNaPrincipal(const QString& formulario, const QString& nome,
+                            const QList<std::function<void(QWidget&)>>& passos)
+    {
+        if (testkit::TelaTeste::PastaCaptura().isEmpty())
+            return;
+        const auto processa = [] {
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        };
+        Principal principal(ctx->ctx);
+        principal.Encerra = [] {};
+        principal.IniciaProcesso = [](const QString&, const QStringList&, bool) { return true; };
+        principal.resize(1024, 720);
+        principal.show();
+        processa();
+        QWidget* form = principal.MostraFormulario(formulario);
+        ASSERT_NE(form, nullptr) << qPrintable(formulario);
+        processa();
+        for (int i = 0; i < passos.size(); ++i) {
+            passos[i](*form);
+            processa();
+            testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("%1-%2").arg(nome).arg(i));
+        }
+        principal.AreaFormularios()->closeAllSubWindows();
+        processa();
     }
 
     // The first column of the first row; fails the test when the statement fails.

@@ -14,10 +14,13 @@
 #include "testkit/TelaTeste.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -580,6 +583,34 @@ TEST_F(GabaritoProprioTeste, TiposColocacaoVariaveisEComandos)
     {
         const QStringList m = tela->Mensagens();
         EXPECT_TRUE(m.isEmpty()) << qPrintable(m.join(" | "));
+    }
+}
+
+// Beside a list that takes the room left (the sheet's line pages), the panel keeps the width its
+// placed fields reach: a field drawn far right is not cut off, placed or stacked alike.
+TEST_F(GabaritoProprioTeste, CamposColocadosCabemNoPainelAoLadoDaLista)
+{
+    for (const int esquerda : {7000, 200}) {
+        SCOPED_TRACE(esquerda);
+        Sql(QStringLiteral("UPDATE cadcampo SET left2 = %1, top2 = 576, width2 = 960 WHERE autogabarito = 900 AND"
+                           " name = 'TxtSN'")
+                .arg(esquerda));
+        QWidget pagina;
+        auto* linha = new QHBoxLayout(&pagina);
+        auto* painel = new GabaritoView(&pagina, &ctx->ctx);
+        auto* lista = new QTableView(&pagina);
+        lista->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        linha->addWidget(painel);
+        linha->addWidget(lista, 1);
+        painel->Carrega(900, 0);
+        pagina.resize(640, 360);
+        pagina.show();
+        QApplication::processEvents();
+        const QWidget* sn = painel->findChild<QWidget*>(QStringLiteral("TxtResposta_1"));
+        ASSERT_NE(sn, nullptr);
+        EXPECT_GE(painel->width(), sn->geometry().right() + 1);
+        EXPECT_GE(painel->height(), sn->geometry().bottom() + 1);
+        EXPECT_GT(lista->width(), 0);
     }
 }
 

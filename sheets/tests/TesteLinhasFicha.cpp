@@ -5,6 +5,8 @@
 #include "SuiteSheets.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
+#include "core/telas/RegistroCore.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/RegistroFormkit.h"
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -208,6 +211,45 @@ TEST_F(LinhasFichaTeste, ListasDaFichaComCustosERotulos)
     t.Captura("FrmFicha_operacoes", TelaTeste::Tamanho::Atual);
     Form(t).SelecionaAba(3);
     t.Captura("FrmFicha_agregados", TelaTeste::Tamanho::Atual);
+    // The same sheet opened from the main window: the header, then each line page scrolled to.
+    FrmFicha::DefineNrInicio(ctx->ctx, 100);
+    QList<std::function<void(QWidget&)>> passos{[](QWidget&) {}};
+    for (int aba = 0; aba < 5; ++aba)
+        passos << [aba](QWidget& w) {
+            auto& ficha = static_cast<FrmFicha&>(w);
+            ficha.SelecionaAba(aba);
+            // Down to the line pages, from the left edge.
+            if (auto* rolagem = ficha.findChild<QScrollArea*>()) {
+                rolagem->verticalScrollBar()->setValue(ficha.Abas()->mapTo(rolagem->widget(), QPoint()).y());
+                rolagem->horizontalScrollBar()->setValue(0);
+            }
+        };
+    CapturaNaPrincipal("FrmFicha", "principal-FrmFicha", passos);
+}
+
+// Opened from the main window at its first size, the editor takes its designed size (13965 × 9540
+// twips) as far as the frame has room, instead of the little its scrolled contents ask for.
+TEST_F(LinhasFichaTeste, AbreNaJanelaPrincipalNoTamanhoDesenhado)
+{
+    RegistraCore(ctx->ctx);
+    for (auto registra : {RegistraFormkit, RegistraMasterdata, RegistraSheets})
+        registra(ctx->ctx);
+    FrmFicha::DefineNrInicio(ctx->ctx, 100);
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.IniciaProcesso = [](const QString&, const QStringList&, bool) { return true; };
+    principal.resize(1024, 720);
+    principal.show();
+    QApplication::processEvents();
+    QWidget* form = principal.MostraFormulario("FrmFicha");
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    const QSize sala = principal.AreaFormularios()->viewport()->size();
+    EXPECT_GE(form->width(), std::min(PixelsDeTwips(13965), sala.width() - 20)) << form->width();
+    EXPECT_GE(form->height(), std::min(PixelsDeTwips(9540), sala.height() - 40)) << form->height();
+    EXPECT_LE(form->window()->width(), principal.width());
+    principal.AreaFormularios()->closeAllSubWindows();
+    QApplication::processEvents();
 }
 
 TEST_F(LinhasFichaTeste, FichaVaziaNadaFazNosDuplosCliques)

@@ -312,6 +312,10 @@ TEST_F(Plastico, FichaDeSacoNaTela)
     t.Captura("FrmOrcPlastico", TelaTeste::Tamanho::Atual);
     F(t).Abas()->setCurrentIndex(1);
     t.Captura("FrmOrcPlastico_MP", TelaTeste::Tamanho::Atual);
+    // The same sheet opened from the main window, on its operations and its materials.
+    CapturaNaPrincipal("FrmOrcPlastico", "principal-FrmOrcPlastico",
+                       {[](QWidget& w) { static_cast<FrmOrcPlastico&>(w).LocalizaOrc(40); },
+                        [](QWidget& w) { static_cast<FrmOrcPlastico&>(w).Abas()->setCurrentIndex(1); }});
 }
 
 } // namespace
