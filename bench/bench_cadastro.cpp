@@ -52,16 +52,15 @@ private:
             {"Text(1)", "Nome", "Nome:", "T", 40},
         };
         d.abas = {{"TabItens", "Itens"}};
-        d.detalhes = {{"GrdItens",
-                       "BenchItem",
-                       {{"Mestre", "Codigo"}},
-                       "Auto",
-                       {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200),
-                        ClsColuna("Ativo", "Ativo", 600)},
-                       "Auto",
-                       "TabItens"}};
-        d.detalhes[0].colunas[1].Formato = QStringLiteral("#,##0.00");
-        d.detalhes[0].colunas[2].Marca = true;
+        d.detalhes = {{.nome = "GrdItens",
+                       .tabela = "BenchItem",
+                       .chaves = {{"Mestre", "Codigo"}},
+                       .chaveLinha = "Auto",
+                       .colunas = {ClsColuna("Descricao", "Descrição", 2400),
+                                   ClsColuna("Qtd", "Quantidade", 1200).ComFormato("#,##0.00"),
+                                   ClsColuna("Ativo", "Ativo", 600).ComoMarca()},
+                       .ordem = "Auto",
+                       .aba = "TabItens"}};
         d.interfaces = {"", {}, {0, "BenchMestre", "Codigo", 1, "", "Codigo", ""}};
         return d;
     }

@@ -44,6 +44,29 @@ public:
     bool Marca = false;
     QString Lookup;
 
+    // The same, chained where a form's tables declare the column:
+    // ClsColuna("Custo", "Custo", 1300).ComFormato("#,##0.00").SoLeitura()
+    ClsColuna& ComFormato(QString formato)
+    {
+        Formato = std::move(formato);
+        return *this;
+    }
+    ClsColuna& SoLeitura()
+    {
+        SomenteLeitura = true;
+        return *this;
+    }
+    ClsColuna& ComoMarca()
+    {
+        Marca = true;
+        return *this;
+    }
+    ClsColuna& ComLookup(QString sql)
+    {
+        Lookup = std::move(sql);
+        return *this;
+    }
+
     void DefineCampos(ColecaoColunas* colecao) { m_colecao = colecao; }
 
     QString Nome() const { return m_nome; }

@@ -224,20 +224,21 @@ cadastro::Definicao FrmCale2Item::Tabelas()
     // The day's shifts under the Auto of its CadCale2 row, which the form holds; a row is known by
     // its shift within the day.
     // clang-format off
-    d.detalhes = {{"DBGrid1", "CadCale2Item", {{"cd_Cale2", "Auto"}}, "Turno", {
-        ClsColuna("Turno", "Turno", 1000),               ClsColuna("IniTur", "Inicio Turno", 1500),
-        ClsColuna("IniInter", "Inicio Intervalo", 1500), ClsColuna("FimInter", "Fim Intervalo", 1500),
-        ClsColuna("FimTur", "Fim Turno", 1500),          ClsColuna("Ativo", "Ativo", 1000),
-        ClsColuna("Programado", "Programado", 0, false)}, "Turno", "", "FraTurnos"}};
+    d.detalhes = {{.nome = "DBGrid1", .tabela = "CadCale2Item", .chaves = {{"cd_Cale2", "Auto"}}, .chaveLinha = "Turno",
+        .colunas = {
+            ClsColuna("Turno", "Turno", 1000).SoLeitura(),
+            ClsColuna("IniTur", "Inicio Turno", 1500).ComFormato("hh:mm"),
+            ClsColuna("IniInter", "Inicio Intervalo", 1500).ComFormato("hh:mm"),
+            ClsColuna("FimInter", "Fim Intervalo", 1500).ComFormato("hh:mm"),
+            ClsColuna("FimTur", "Fim Turno", 1500).ComFormato("hh:mm"),
+            ClsColuna("Ativo", "Ativo", 1000),
+            ClsColuna("Programado", "Programado", 0, false)},
+        .ordem = "Turno", .moldura = "FraTurnos",
+        .botaoNovo = "CmdInserir",
+        .chaveComMestre = true,
+        .convertePeloForm = true,
+        .semExclusao = true}};
     // clang-format on
-    cadastro::Detalhe& turnos = d.detalhes[0];
-    turnos.colunas[0].SomenteLeitura = true;
-    for (size_t c = 1; c <= 4; ++c)
-        turnos.colunas[c].Formato = QStringLiteral("hh:mm");
-    turnos.chaveComMestre = true;
-    turnos.convertePeloForm = true;
-    turnos.semExclusao = true;
-    turnos.botaoNovo = QStringLiteral("CmdInserir");
     return d;
 }
 

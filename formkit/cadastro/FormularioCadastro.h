@@ -31,9 +31,11 @@
 //       };
 //       d.molduras = {{"FraGrupo", "Dados do Grupo:"}};
 //       d.abas = {{"TabMotivos", "Motivos"}};
-//       d.detalhes = {{"GrdMotivos", "CadGrupoMaqParada", {{"AutoGruMaq", "Codigo"}}, "Auto",
-//                      {ClsColuna("AutoAponParada", "Motivo", 3000)}, "", "TabMotivos"}};
-//       d.detalhes[0].colunas[0].Lookup = "Select Auto,Descricao from CadAponParada order by Descricao";
+//       d.detalhes = {{.nome = "GrdMotivos", .tabela = "CadGrupoMaqParada", .chaves = {{"AutoGruMaq", "Codigo"}},
+//                      .chaveLinha = "Auto",
+//                      .colunas = {ClsColuna("AutoAponParada", "Motivo", 3000)
+//                                      .ComLookup("Select Auto,Descricao from CadAponParada order by Descricao")},
+//                      .aba = "TabMotivos"}};
 //       d.regras = {{validacao::Teste::EmBranco, "Text(1)", "Informe a descrição.", "Text(1)"}};
 //       d.comandos = {{"CmdTestar", "&Testar"}};                    // before CmdSair
 //       d.gruposOpcao = {{"Tipo", 0}};                               // a null Tipo shows "Manual"

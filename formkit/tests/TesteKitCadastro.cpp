@@ -84,16 +84,13 @@ private:
                       {"FraEmail", "Assunto e-mail", "TabGeral"}};
         d.comandos = {{"CmdTestar", "&Testar"}};
         d.detalhes = {{
-            "GrdItens", "KitItem", {{"Mestre", "Codigo"}}, "Auto",
-            {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200),
-             ClsColuna("Ativo", "Ativo", 600), ClsColuna("Auto", "Nº", 600)},
-            "Auto", "TabItens", "", false,
-            {{"Informe a descrição do item.",
-              [](const QVariantMap& l) { return l.value("descricao").toString().trimmed().isEmpty(); }}},
+            .nome = "GrdItens", .tabela = "KitItem", .chaves = {{"Mestre", "Codigo"}}, .chaveLinha = "Auto",
+            .colunas = {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200).ComFormato("#,##0.00"),
+                        ClsColuna("Ativo", "Ativo", 600).ComoMarca(), ClsColuna("Auto", "Nº", 600).SoLeitura()},
+            .ordem = "Auto", .aba = "TabItens",
+            .regras = {{"Informe a descrição do item.",
+                        [](const QVariantMap& l) { return l.value("descricao").toString().trimmed().isEmpty(); }}},
         }};
-        d.detalhes[0].colunas[1].Formato = "#,##0.00";
-        d.detalhes[0].colunas[2].Marca = true;
-        d.detalhes[0].colunas[3].SomenteLeitura = true;
         d.regras = {
             {validacao::Teste::EmBranco,    "Text(1)", "Informe o nome.",        "Text(1)"},
             {validacao::Teste::Duplicado,   "Text(1)", "Nome já cadastrado.",    "Text(1)", "Nome"},
@@ -252,11 +249,11 @@ private:
         d.sair = {};
         d.escFecha = true;
         d.interfaces = {"", {{"CtrlMestre", "Select Codigo, Nome from KitMestre order by Nome", "Codigo", "Nome", "Nome"}}, {}};
-        d.detalhes = {{"GrdItens", "KitItem", {{"Mestre", "CtrlMestre"}}, "Auto",
-                       {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200)}}};
-        d.detalhes[0].todasSemMestre = true;
-        d.detalhes[0].invalidoMantem = true;
-        d.detalhes[0].perguntaExclusao = "Excluir?";
+        d.detalhes = {{.nome = "GrdItens", .tabela = "KitItem", .chaves = {{"Mestre", "CtrlMestre"}}, .chaveLinha = "Auto",
+                       .colunas = {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200)},
+                       .perguntaExclusao = "Excluir?",
+                       .todasSemMestre = true,
+                       .invalidoMantem = true}};
         d.regrasBotoes = {{"CmdPor", {
             {validacao::Teste::EmBranco,    "CtrlMestre", "Escolha o mestre.", "CtrlMestre"},
             {validacao::Teste::NaoNumerico, "Text(3)",    "Informe a quantidade.", "Text(3)"},
@@ -299,20 +296,17 @@ private:
         d.nome = "FrmKitDia";
         d.titulo = "Turnos do dia";
         d.comandos = {{"CmdNovo", "&Novo"}};
-        d.detalhes = {{"GrdTurnos",
-                       "KitDia",
-                       {{"Dia", "Auto"}},
-                       "Turno",
-                       {ClsColuna("Turno", "Turno", 900), ClsColuna("Hora", "Hora", 1200),
-                        ClsColuna("Nota", "Nota", 1200), ClsColuna("Ativo", "Ativo", 900)}}};
-        cadastro::Detalhe& t = d.detalhes[0];
-        t.colunas[0].SomenteLeitura = true;
-        t.colunas[1].Formato = "hh:mm";
-        t.colunas[2].Formato = "hh:mm";
-        t.chaveComMestre = true;
-        t.convertePeloForm = true;
-        t.semExclusao = true;
-        t.botaoNovo = "CmdNovo";
+        d.detalhes = {{.nome = "GrdTurnos",
+                       .tabela = "KitDia",
+                       .chaves = {{"Dia", "Auto"}},
+                       .chaveLinha = "Turno",
+                       .colunas = {ClsColuna("Turno", "Turno", 900).SoLeitura(),
+                                   ClsColuna("Hora", "Hora", 1200).ComFormato("hh:mm"),
+                                   ClsColuna("Nota", "Nota", 1200).ComFormato("hh:mm"), ClsColuna("Ativo", "Ativo", 900)},
+                       .botaoNovo = "CmdNovo",
+                       .chaveComMestre = true,
+                       .convertePeloForm = true,
+                       .semExclusao = true}};
         return d;
     }
 };
@@ -774,9 +768,9 @@ private:
             {"cbCor",    "Cor",    "Cor:",     Tipo::Combo, 20},
         };
         d.itensCombo = {{"cbCor", "", {{1, "Azul"}, {2, "Verde"}}}};
-        d.detalhes = {{"GrdItens", "KitItem", {{"Mestre", "Codigo"}}, "Auto",
-                       {ClsColuna("Descricao", "Descrição", 1200), ClsColuna("Qtd", "Quantidade", 1200)}}};
-        d.detalhes[0].colunaLarga = "descricao";
+        d.detalhes = {{.nome = "GrdItens", .tabela = "KitItem", .chaves = {{"Mestre", "Codigo"}}, .chaveLinha = "Auto",
+                       .colunas = {ClsColuna("Descricao", "Descrição", 1200), ClsColuna("Qtd", "Quantidade", 1200)},
+                       .colunaLarga = "descricao"}};
         d.focoNovo = "Text(0)";
         d.ganchoGravar = 77;
         d.perguntaExclusao = "Excluir?";

@@ -87,12 +87,11 @@ cadastro::Definicao FrmCadCli::Tabelas()
     d.ligacoes = {{"CtrlCidade", "autocadmunnfe", "cidacli", "cadmunnfe", {{"SiglaUF", "Text(9)"}}},
                   {"CtrlTrans", "CodTran"}};
     // The active contacts, kept by FrmContatos.
-    d.detalhes = {{"DBGrid1", "CadCliCon", {{"CodCli", "Codicli"}}, "",
-                   {ClsColuna("Contato", "Contato", 1200), ClsColuna("Numero", "Telefone", 1000),
-                    ClsColuna("Email", "e-mail", 1000)}, "Contato", "", "FrameContatos"}};
-    d.detalhes[0].somenteLeitura = true;
-    d.detalhes[0].filtro = "inativo = 0";
-    d.detalhes[0].acimaDasLinhas = true;
+    d.detalhes = {{.nome = "DBGrid1", .tabela = "CadCliCon", .chaves = {{"CodCli", "Codicli"}},
+                   .colunas = {ClsColuna("Contato", "Contato", 1200), ClsColuna("Numero", "Telefone", 1000),
+                               ClsColuna("Email", "e-mail", 1000)},
+                   .ordem = "Contato", .moldura = "FrameContatos",
+                   .somenteLeitura = true, .filtro = "inativo = 0", .acimaDasLinhas = true}};
     d.interfaces = {
         "MnCli",
         {

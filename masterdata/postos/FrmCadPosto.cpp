@@ -101,20 +101,19 @@ cadastro::Definicao FrmCadPosto::Tabelas(bool plastico)
     };
     // Both lists are written at once under the code the key box shows (a new workstation's as typed).
     d.detalhes = {
-        {"TDBGrid2", "CadPostoVal", {{"Posto", "Codigo"}}, "Auto",
-         {ClsColuna("Descricao", "Descrição", 3000), ClsColuna("Custo", "Custo", 1300)}, "Descricao", "TabGeral", "FraPreco"},
-        {"DbGridOpe", "CadPostoOpe", {{"Posto", "Codigo"}}, "Auto",
-         {ClsColuna("Descricao", "Descrição", 5000), ClsColuna("Tempo", "Tempo", 1300)}, "Descricao", "TabOperacao", "", true},
+        {.nome = "TDBGrid2", .tabela = "CadPostoVal", .chaves = {{"Posto", "Codigo"}}, .chaveLinha = "Auto",
+         .colunas = {ClsColuna("Descricao", "Descrição", 3000), ClsColuna("Custo", "Custo", 1300).ComFormato("#,##0.00")},
+         .ordem = "Descricao", .aba = "TabGeral", .moldura = "FraPreco",
+         .linhaNova = true,
+         .semLinha = "Selecione o preço a ser Excluído.",
+         .perguntaExclusao = "Deseja realmente excluir este Preço?"},
+        {.nome = "DbGridOpe", .tabela = "CadPostoOpe", .chaves = {{"Posto", "Codigo"}}, .chaveLinha = "Auto",
+         .colunas = {ClsColuna("Descricao", "Descrição", 5000), ClsColuna("Tempo", "Tempo", 1300)},
+         .ordem = "Descricao", .aba = "TabOperacao", .dialogo = true,
+         .semLinha = "Selecione a operação a ser excluída.",
+         .perguntaExclusao = "Deseja realmente excluir esta Operação?",
+         .botaoNovo = "CmdAdd", .botaoEditar = "CmdEditar", .botaoExcluir = "CmdExc"},
     };
-    d.detalhes[0].colunas[1].Formato = "#,##0.00";
-    d.detalhes[0].linhaNova = true;
-    d.detalhes[0].semLinha = "Selecione o preço a ser Excluído.";
-    d.detalhes[0].perguntaExclusao = "Deseja realmente excluir este Preço?";
-    d.detalhes[1].semLinha = "Selecione a operação a ser excluída.";
-    d.detalhes[1].botaoNovo = "CmdAdd";
-    d.detalhes[1].botaoEditar = "CmdEditar";
-    d.detalhes[1].botaoExcluir = "CmdExc";
-    d.detalhes[1].perguntaExclusao = "Deseja realmente excluir esta Operação?";
     for (cadastro::Detalhe& l : d.detalhes) {
         l.imediato = true;
         l.semMestre = kSemNumero;

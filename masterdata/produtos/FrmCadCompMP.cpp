@@ -44,15 +44,16 @@ cadastro::Definicao FrmCadCompMP::Tabelas()
     d.escFecha = true;
     d.interfaces = {"", {{"CtrlMPOri", materiais(8), "codigo", "Descricao", "Descricao", colunas},
                          {"CtrlMP", materiais(1), "codigo", "Descricao", "Descricao", colunas}}, {}};
-    d.detalhes = {{"DBGrid1", "CadKit", {{"Produto", "CtrlMPOri"}}, "auto",
-                   {ClsColuna("ProdutoBase", "Material", 3900), ClsColuna("Quant", "Percentual", 900),
-                    ClsColuna("auto", "auto", 0, false)}, "auto", "", "Frame2"}};
-    d.detalhes[0].colunas[0].Lookup = materiais(1);
-    d.detalhes[0].colunas[0].SomenteLeitura = true;
-    d.detalhes[0].semLinha = "Selecione a Matéria prima a ser Excluída.";
-    d.detalhes[0].perguntaExclusao = "Deseja realmente excluir esta Matéria Prima?";
-    d.detalhes[0].invalidoMantem = true; // letters in the percentage: the old value
-    d.detalhes[0].linhasVisiveis = 14;
+    d.detalhes = {{
+        .nome = "DBGrid1", .tabela = "CadKit", .chaves = {{"Produto", "CtrlMPOri"}}, .chaveLinha = "auto",
+        .colunas = {ClsColuna("ProdutoBase", "Material", 3900).ComLookup(materiais(1)).SoLeitura(),
+                    ClsColuna("Quant", "Percentual", 900), ClsColuna("auto", "auto", 0, false)},
+        .ordem = "auto", .moldura = "Frame2",
+        .linhasVisiveis = 14,
+        .semLinha = "Selecione a Matéria prima a ser Excluída.",
+        .perguntaExclusao = "Deseja realmente excluir esta Matéria Prima?",
+        .invalidoMantem = true, // letters in the percentage: the old value
+    }};
     d.regrasBotoes = {{"CmdInserir", {
         {Teste::EmBranco, "CtrlMPOri", "É necessário definir uma Matéria Prima Original.", "CtrlMPOri"},
         {Teste::EmBranco, "CtrlMP", "É necessário definir uma Matéria Prima para poder inserir na composição.", "CtrlMP"},

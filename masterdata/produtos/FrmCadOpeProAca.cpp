@@ -35,18 +35,18 @@ cadastro::Definicao FrmCadOpeProAca::Tabelas(const QString& ramo)
          {{"codigo", "Código", 1200}, {"descricao", "Descrição", 5300}, {"custo", "Valor Hora"}}},
     }, {}};
     // Every group's list while none is chosen; a workstation listed twice in a group goes as one.
-    d.detalhes = {{"DBGrid1", "CadOpeProAca", {{"GrupoH", "CtrlProAca"}}, "Posto",
-                   {ClsColuna("Ordem", "Ordem", 700), ClsColuna("Posto", "Código", 1000),
-                    ClsColuna("Posto", "Posto", 3500), ClsColuna("GrupoH", "GrupoH", 0, false)}, "Ordem", "", "Frame1"}};
-    cadastro::Detalhe& grade = d.detalhes[0];
-    for (ClsColuna& c : grade.colunas)
-        c.SomenteLeitura = true;
-    grade.colunas[2].Lookup = "Select Codigo, Descricao From CadPosto";
-    grade.filtro = "Posto IN (SELECT Codigo FROM CadPosto) AND GrupoH IN (SELECT ID_Gru FROM CadGruH)";
-    grade.todasSemMestre = true;
-    grade.chaveComMestre = true;
-    grade.perguntaExclusao = "Deseja excluir este item?";
-    grade.linhasVisiveis = 14;
+    d.detalhes = {{
+        .nome = "DBGrid1", .tabela = "CadOpeProAca", .chaves = {{"GrupoH", "CtrlProAca"}}, .chaveLinha = "Posto",
+        .colunas = {ClsColuna("Ordem", "Ordem", 700).SoLeitura(), ClsColuna("Posto", "Código", 1000).SoLeitura(),
+                    ClsColuna("Posto", "Posto", 3500).ComLookup("Select Codigo, Descricao From CadPosto").SoLeitura(),
+                    ClsColuna("GrupoH", "GrupoH", 0, false).SoLeitura()},
+        .ordem = "Ordem", .moldura = "Frame1",
+        .linhasVisiveis = 14,
+        .perguntaExclusao = "Deseja excluir este item?",
+        .filtro = "Posto IN (SELECT Codigo FROM CadPosto) AND GrupoH IN (SELECT ID_Gru FROM CadGruH)",
+        .todasSemMestre = true,
+        .chaveComMestre = true,
+    }};
     d.regrasBotoes = {{"CmdAdd", {
         {Teste::EmBranco, "CtrlProAca", "É necessário selecionar um grupo.", "CtrlProAca"},
         {Teste::EmBranco, "CtrlPosto", "É necessário selecionar uma operação.", "CtrlPosto"},
