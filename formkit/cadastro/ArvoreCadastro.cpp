@@ -17,8 +17,6 @@ QString TextoChave(const QVariant& v)
     return RuntimeVB::IsNull(v) || !v.isValid() ? QString() : RuntimeVB::TextoDe(v);
 }
 
-constexpr int kPapelChave = Qt::UserRole + 1;
-
 } // namespace
 
 ArvoreCadastro::ArvoreCadastro(FormularioCadastro& form, const cadastro::Arvore& definicao, QWidget* parent)
@@ -57,13 +55,13 @@ bool ArvoreCadastro::Carrega()
         if (chave.isEmpty() || m_linhas.contains(chave))
             continue;
         auto* item = new QTreeWidgetItem;
-        item->setText(0, RuntimeVB::TextoDe(linha.value(m_def.texto.toLower())));
+        item->setText(0, m_def.textoNo ? m_def.textoNo(m_form, linha)
+                                       : RuntimeVB::TextoDe(linha.value(m_def.texto.toLower())));
         item->setData(0, kPapelChave, linha.value(m_def.chave.toLower()));
         if (m_def.icone)
-            if (const QString icone = m_def.icone(linha); !icone.isEmpty())
-                item->setIcon(0, icone.startsWith(QLatin1Char(':')) ? QIcon(icone) : QIcon::fromTheme(icone));
+            item->setIcon(0, m_def.icone(m_form, linha));
         if (m_def.cor)
-            if (const QColor cor = m_def.cor(linha); cor.isValid())
+            if (const QColor cor = m_def.cor(m_form, linha); cor.isValid())
                 item->setForeground(0, cor);
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (m_def.move == cadastro::MoveArvore::Arrasta)
@@ -81,16 +79,33 @@ bool ArvoreCadastro::Carrega()
     // missing, or a run of rows that names each other, leaves the node at the top.
     for (const auto& [chave, pai] : ordem) {
         QTreeWidgetItem* item = m_itens.value(chave);
+        if (!item)
+            continue; // left out with its orphan parent
         QTreeWidgetItem* acima = pai.isEmpty() || pai == chave ? nullptr : m_itens.value(pai);
         for (QTreeWidgetItem* p = acima; p; p = p->parent())
             if (p == item) {
                 acima = nullptr;
                 break;
             }
-        if (acima)
+        if (acima) {
             acima->addChild(item);
-        else
+        } else if (pai.isEmpty() || m_def.orfaoNoTopo) {
             addTopLevelItem(item);
+        } else {
+            // With the children already under it.
+            std::vector<QTreeWidgetItem*> fora{item};
+            for (size_t i = 0; i < fora.size(); ++i) {
+                const QString k = TextoChave(fora[i]->data(0, kPapelChave));
+                m_itens.remove(k);
+                m_linhas.remove(k);
+                for (int f = 0; f < fora[i]->childCount(); ++f)
+                    fora.push_back(fora[i]->child(f));
+            }
+            delete item;
+            continue;
+        }
+        if (m_def.preenche)
+            m_def.preenche(m_form, *item, m_linhas.value(chave));
     }
     if (m_def.expandida)
         expandAll();

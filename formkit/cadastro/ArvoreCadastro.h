@@ -18,6 +18,9 @@ class ArvoreCadastro : public QTreeWidget {
 public:
     ArvoreCadastro(FormularioCadastro& form, const cadastro::Arvore& definicao, QWidget* parent = nullptr);
 
+    // The item data role of a node's key (the form's own roles stay free below it).
+    static constexpr int kPapelChave = Qt::UserRole + 0x100;
+
     const cadastro::Arvore& Definicao() const { return m_def; }
 
     // Reads the nodes again (with the values of the tables' parametros); the chosen node stays

@@ -4,6 +4,7 @@
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class FormularioCadastro;
+class QTreeWidgetItem;
 
 namespace cadastro {
 
@@ -371,10 +373,15 @@ struct Arvore {
     QString chave = QStringLiteral("Chave");
     QString pai = QStringLiteral("Pai");
     QString texto = QStringLiteral("Texto");
-    // The icon (a resource path or a theme name) and the text colour of a node, by rule of its row
-    // (columns in lower case); empty, invalid: none.
-    std::function<QString(const QVariantMap& linha)> icone = {};
-    std::function<QColor(const QVariantMap& linha)> cor = {};
+    // A node's text, icon and text colour by rule of its row (columns in lower case) instead of the
+    // texto column, none, the list's colour; and anything else the form keeps on the node.
+    using Linha = QVariantMap;
+    std::function<QString(FormularioCadastro&, const Linha&)> textoNo = {};
+    std::function<QIcon(FormularioCadastro&, const Linha&)> icone = {};
+    std::function<QColor(FormularioCadastro&, const Linha&)> cor = {};
+    std::function<void(FormularioCadastro&, QTreeWidgetItem&, const Linha&)> preenche = {};
+    // A row whose parent was not read: a top node, or left out of the tree.
+    bool orfaoNoTopo = true;
     bool marcas = false;      // each node has a check box
     bool expandida = true;    // every node shown open after a read
     MoveArvore move = MoveArvore::Nenhum;

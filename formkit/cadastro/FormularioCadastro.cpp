@@ -331,6 +331,7 @@ struct FormularioCadastro::Bloco {
         QWidget* controle;
         bool multiLinha;
         bool linhaInteira = false; // a panel of no label: the whole row, from the label column
+        bool estica = false;       // a tree of the tables: its row takes the place's spare height
     };
     std::vector<std::vector<Item>> linhas;
     int linhasExtras = 0; // detail grids below the rows
@@ -354,6 +355,8 @@ void FormularioCadastro::DispoeLinhas(Bloco& bloco)
         const auto& l = linhas[static_cast<size_t>(i)];
         for (int j = 0; j < static_cast<int>(l.size()); ++j) {
             const auto& item = l[static_cast<size_t>(j)];
+            if (item.estica)
+                grade->setRowStretch(i, 1);
             if (item.linhaInteira && l.size() == 1) {
                 grade->addWidget(item.controle, i, 0, 1, ultima + 1);
                 continue;
@@ -463,7 +466,7 @@ void FormularioCadastro::Monta()
         if (!(c.notas & MesmaLinha) || b.linhas.empty())
             b.linhas.emplace_back();
         b.linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0 || c.entrada.tipo == Tipo::Arvore,
-                                   c.entrada.tipo == Tipo::Painel && !rotulo});
+                                   c.entrada.tipo == Tipo::Painel && !rotulo, qobject_cast<ArvoreCadastro*>(w) != nullptr});
     }
     for (const cadastro::Detalhe& d : m_def.detalhes)
         BlocoDe(d.aba, d.moldura);

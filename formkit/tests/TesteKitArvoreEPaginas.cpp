@@ -57,7 +57,7 @@ private:
         d.arvores = {{
             .nome = "TvGrupos",
             .sql = "SELECT Id AS Chave, Pai, Nome AS Texto, Nome, Inativo FROM KitGrupo ORDER BY Nome",
-            .cor = [](const QVariantMap& l) { return l.value("inativo").toInt() ? QColor(Qt::gray) : QColor(); },
+            .cor = [](FormularioCadastro&, const QVariantMap& l) { return l.value("inativo").toInt() ? QColor(Qt::gray) : QColor(); },
             .move = MoveArvore::Recorta,
             .grava = [](FormularioCadastro& f, const QVariant& chave, const QVariant& pai) -> QString {
                 auto& form = static_cast<FrmKitArvore&>(f);

@@ -9,6 +9,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
@@ -112,6 +113,7 @@ cadastro::Definicao FrmOS::Tabelas()
         {"ChkOSSemMov",      "OSSemMov",         "O.S. sem Movimentação",       Tipo::Marca,  0,     MesmaLinha,                "", "FraOS"},
         // The positions' side: the label that opens the positions editor, the tree and the steps.
         {"LblPos",           "",                 "Posições:",                   Tipo::Botao,  0,     SemRotulo,                 "", "FraPosicoes"},
+        {"TV1",              "",                 "",                            Tipo::Arvore, 12,    SemRotulo,                 "", "FraPosicoes"},
         // The read-only indicators, filled by the load.
         {"LbL",              "",                 "Lib. p/ Fat.",                Tipo::Rotulo, 4,     Nenhuma,                   "", "FraIndicadores"},
         {"Label9",           "",                 "Quarlen Faturou",             Tipo::Rotulo, 4,     MesmaLinha,                "", "FraIndicadores"},
@@ -132,6 +134,32 @@ cadastro::Definicao FrmOS::Tabelas()
         },
         {0, "CadOS", "NrServ", 1, "", "NrServ", ""},
     };
+    // The order's positions, each under its parent (one whose parent is not in the order is left
+    // out), as "path - description" or, with MostraDesRevOS, "drawing - revision".
+    d.arvores = {{
+        .nome = "TV1",
+        .sql = "SELECT auto, nullif(pai, 0) AS pai, hierarquia, descricao, bruta, revisao, mpforcliente, temtratamento"
+               " FROM cadpos"
+               " WHERE nrserv = ? ORDER BY hierarquia, auto",
+        .parametros = [](FormularioCadastro& f) { return QVariantList{static_cast<FrmOS&>(f).m_osDaLista}; },
+        .chave = "auto",
+        .pai = "pai",
+        .textoNo = [](FormularioCadastro& f, const cadastro::Arvore::Linha& l) -> QString {
+            const bool desRev = Ligado(f.Contexto(), QStringLiteral("MostraDesRevOS"));
+            return RuntimeVB::TextoDe(l.value(desRev ? "bruta" : "hierarquia")) + QStringLiteral(" - ")
+                + RuntimeVB::TextoDe(l.value(desRev ? "revisao" : "descricao"));
+        },
+        .preenche = [](FormularioCadastro&, QTreeWidgetItem& no, const cadastro::Arvore::Linha& l) {
+            const bool topo = RuntimeVB::IsNull(l.value("pai")) || RuntimeVB::CLng(l.value("pai")) == 0;
+            const int imagem =
+                ModuloOS::RetornaImagemPosicao(topo, Verdadeiro(l.value("mpforcliente")), Verdadeiro(l.value("temtratamento")));
+            no.setData(0, kPapelChave, QStringLiteral("K%1").arg(RuntimeVB::CLng(l.value("auto"))));
+            no.setData(0, kPapelImagem, imagem);
+            no.setIcon(0, IconePosicao(imagem));
+        },
+        .orfaoNoTopo = false,
+        .comRegistro = false,
+    }};
     // The required fields, in the order the clerk meets them; the product is known by its name.
     using validacao::Teste;
     d.regras = {
@@ -176,16 +204,13 @@ void FrmOS::MontaPainel()
         sit->addItem(TextoSituacao(i), i);
 
     QGroupBox* fra = Moldura(QStringLiteral("FraPosicoes"));
-    QBoxLayout* posicoes = Espaco(QStringLiteral("FraPosicoes"), cadastro::Lugar::Ocupa);
+    QBoxLayout* posicoes = Espaco(QStringLiteral("FraPosicoes"));
     QPushButton* pos = Botao(QStringLiteral("LblPos"));
     pos->setFlat(true);
     pos->setCursor(Qt::PointingHandCursor);
     pos->setToolTip(QStringLiteral("Abrir as posições da O.S."));
-    TV1 = new QTreeWidget(fra);
-    TV1->setObjectName(QStringLiteral("TV1"));
-    TV1->setHeaderHidden(true);
+    TV1 = ArvoreDe(QStringLiteral("TV1"));
     TV1->setMinimumSize(280, 200);
-    posicoes->addWidget(TV1, 1);
     List2 = new QListWidget(fra);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setMinimumHeight(110);
@@ -226,7 +251,9 @@ void FrmOS::MontaPainel()
     }
 
     connect(pos, &QPushButton::clicked, this, [this] { LblPos_Click(); });
+    // A click on a node lists its steps, as choosing another node does (the keys too).
     connect(TV1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no) { TV1_NodeClick(no); });
+    connect(TV1, &ArvoreCadastro::NoMudou, this, [this] { TV1_NodeClick(TV1->currentItem()); });
     connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
     connect(Botao(QStringLiteral("CmdImp")), &QPushButton::clicked, this, [this] { CmdImp_Click(); });
     connect(Botao(QStringLiteral("CmdNrOS")), &QPushButton::clicked, this, [this] { CmdNrOS_Click(); });
@@ -386,7 +413,7 @@ void FrmOS::Cadastro_Limpar()
         desenho->Clear();
     }
     LbTip->clear();
-    TV1->clear();
+    TV1->Limpa();
     List2->clear();
     Combo(QStringLiteral("DbSit"))->setCurrentIndex(0);
     for (const char* l : {"LbL", "Label9", "Label10", "Label14"})
@@ -808,53 +835,15 @@ QString FrmOS::LinhaSequencia(const QVariant& Sequencia, const QVariant& Trabalh
 void FrmOS::MontaList(const QString& NrServ)
 {
     try {
-        TV1->setUpdatesEnabled(false);
-        TV1->clear();
         List2->clear();
         LbTip->clear();
+        // Read afresh, the first position chosen (and its steps listed).
+        TV1->Limpa();
         qint32 nr = 0;
-        if (FrmOS::NumeroInteiro(NrServ, nr)) {
-            const bool desRev = Ligado(Contexto(), QStringLiteral("MostraDesRevOS"));
-            const auto linhas = Banco().ConsultaLinhas(
-                desRev
-                    ? QStringLiteral("SELECT auto, pai, bruta, revisao, mpforcliente, temtratamento FROM cadpos"
-                                     " WHERE nrserv = ? ORDER BY hierarquia, auto")
-                    : QStringLiteral("SELECT auto, pai, hierarquia, descricao, mpforcliente, temtratamento FROM cadpos"
-                                     " WHERE nrserv = ? ORDER BY hierarquia, auto"),
-                {nr});
-            QHash<qint32, QTreeWidgetItem*> nos;
-            QList<QTreeWidgetItem*> topos;
-            nos.reserve(linhas.size());
-            for (const auto& l : linhas) {
-                const qint32 auto_ = RuntimeVB::CLng(l.value(0));
-                const qint32 pai = RuntimeVB::IsNull(l.value(1)) ? 0 : RuntimeVB::CLng(l.value(1));
-                QTreeWidgetItem* dono = pai ? nos.value(pai) : nullptr;
-                const bool topo = pai == 0;
-                const int imagem = ModuloOS::RetornaImagemPosicao(topo, Verdadeiro(l.value(4)), Verdadeiro(l.value(5)));
-                auto* no = new QTreeWidgetItem(QStringList{RuntimeVB::TextoDe(l.value(2)) + QStringLiteral(" - ")
-                                                           + RuntimeVB::TextoDe(l.value(3))});
-                no->setData(0, kPapelChave, QStringLiteral("K%1").arg(auto_));
-                no->setData(0, kPapelImagem, imagem);
-                no->setIcon(0, IconePosicao(imagem));
-                if (dono)
-                    dono->addChild(no);
-                else if (topo)
-                    topos << no;
-                else
-                    continue; // a child whose parent is not in the order has no place in the tree
-                nos.insert(auto_, no);
-            }
-            TV1->addTopLevelItems(topos);
-            TV1->expandAll();
-        }
-        TV1->setUpdatesEnabled(true);
-        if (TV1->topLevelItemCount() == 0)
-            return;
-        QTreeWidgetItem* primeiro = TV1->topLevelItem(0);
-        TV1->setCurrentItem(primeiro);
-        MontaSequencias(QString::number(nr), primeiro->data(0, kPapelChave).toString().mid(1).toInt());
+        m_osDaLista = FrmOS::NumeroInteiro(NrServ, nr) ? nr : 0;
+        if (m_osDaLista)
+            TV1->Carrega();
     } catch (...) {
-        TV1->setUpdatesEnabled(true);
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmOS.MontaList"));
     }
 }

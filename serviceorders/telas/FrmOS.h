@@ -3,6 +3,7 @@
 
 class QLabel;
 class QListWidget;
+class ArvoreCadastro;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -71,7 +72,8 @@ private:
     QVariant ValorCampo(const QString& coluna) const;
     qint32 NumeroOS() const;
 
-    QTreeWidget* TV1 = nullptr;
+    ArvoreCadastro* TV1 = nullptr;
+    qint32 m_osDaLista = 0; // the order whose positions TV1 shows
     QListWidget* List2 = nullptr;
     QLabel* LbTip = nullptr;
     QLabel* LblStatus[6] = {};
