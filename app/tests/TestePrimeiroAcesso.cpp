@@ -21,7 +21,9 @@
 #include "core/base/AberturaDesktop.h"
 #include "core/base/RegistroServicos.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "scheduling/chao/CtrlSitMaq.h"
 #include "scheduling/chao/FrmAcoDiaPos.h"
+#include "scheduling/chao/FrmFabrica.h"
 #include "scheduling/chao/ModeloCargaDiaria.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "stock/telas/FrmMovEst.h"
@@ -831,6 +833,31 @@ TEST_F(PrimeiroAcesso, AcompanhamentoDiarioMostraAsHorasProgramadas)
         EXPECT_EQ(form.TextoCelula(linha, c, "LblTotPos"), folga ? "0,0" : "16,0");
     }
     Fecha(tela);
+}
+
+// 8c. The machine board: the workstation's tile in its machine group; its operations are planned
+// for later days, so no next operation is due on it today.
+TEST_F(PrimeiroAcesso, QuadroDeMaquinasComOPosto)
+{
+    auto janela = Janela();
+    janela.AbreMenu("MnProd");
+    janela.Clica("mnSit");
+    FrmFabrica* quadro = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<FrmFabrica*>(w))
+            quadro = f;
+    for (QMdiSubWindow* s : g->principal->AreaFormularios()->subWindowList())
+        if (auto* f = qobject_cast<FrmFabrica*>(s->widget()))
+            quadro = f;
+    ASSERT_NE(quadro, nullptr);
+    quadro->Atualiza(true);
+    QStringList postos;
+    for (CtrlSitMaq* p : quadro->Postos())
+        postos << p->DSPosto + "|" + p->DsGrupo + "|" + p->Programa;
+    EXPECT_EQ(postos, QStringList{"DOBRADEIRA CNC 01|DOBRADEIRAS|"});
+    Foto(QStringLiteral("15-situacao-das-maquinas"));
+    quadro->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // 9. Concluding the service order books its stock: the maker states that the stock is kept in
