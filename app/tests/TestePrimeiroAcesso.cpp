@@ -21,6 +21,8 @@
 #include "core/base/AberturaDesktop.h"
 #include "core/base/RegistroServicos.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "masterdata/CalendarioPosto.h"
+#include "masterdata/FrmPosCal.h"
 #include "scheduling/chao/CtrlSitMaq.h"
 #include "scheduling/chao/FrmAcoDiaPos.h"
 #include "scheduling/chao/FrmFabrica.h"
@@ -563,6 +565,12 @@ TEST_F(PrimeiroAcesso, TurnosFuncionarioECalendario)
         EXPECT_EQ(alt.Mensagens(), QStringList{"Alteração realizada com sucesso!"});
         Fecha(alt);
     }
+    // the month of the holiday as the clerk sees it: the weekends and the holiday without hours
+    auto& mesCal = cal.Form<FrmPosCal>();
+    mesCal.MostraData(QDate(g->feriado.year(), g->feriado.month(), 1));
+    for (const QDate& x : {g->feriado, g->feriado.addDays(-1), g->feriado.addDays(3), g->feriado.addDays(4)})
+        EXPECT_EQ(mesCal.Caixa(CalendarioPosto::Caixa(x))->text(), x.dayOfWeek() == Qt::Tuesday ? "16,0" : "0,0")
+            << qPrintable(x.toString(Qt::ISODate));
     Foto(QStringLiteral("11-calendario"));
     Fecha(cal);
     // every Saturday and Sunday of the two months and the holiday: no hours
