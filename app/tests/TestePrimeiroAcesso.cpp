@@ -586,6 +586,9 @@ TEST_F(PrimeiroAcesso, TurnosFuncionarioECalendario)
 TEST_F(PrimeiroAcesso, FichaTecnicaCusteadaEPrecificada)
 {
     using T = LinhasFicha::Tipo;
+    // the calendar's change window left open beside it: its workstation lookup is not the sheet's
+    auto calendario = AbrePeloMenu("mnCalPos", "FrmPosCal");
+    calendario.Clica("CmdAlterar");
     auto t = AbrePeloMenu("MnAdiOrc", "FrmFicha");
     auto& ficha = t.Form<FrmFicha>();
     t.Clica("CmdAdicionar");
@@ -643,6 +646,11 @@ TEST_F(PrimeiroAcesso, FichaTecnicaCusteadaEPrecificada)
     EXPECT_EQ(t.Mensagens(), QStringList{});
     EXPECT_EQ(Texto("SELECT valorneg FROM cadficha WHERE nrorc = ?", {g->ficha}).toDouble(), 28.8);
     Fecha(t);
+    {
+        auto alt = FormAberto("FrmAltCal");
+        Fecha(alt);
+    }
+    Fecha(calendario);
 }
 
 // 6b. A quote of the sheet's product for the customer, priced from the sheet's cost, saved as a PDF

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -318,6 +319,16 @@ bool GabaritoView::NomesValidos()
     return false;
 }
 
+QWidget* GabaritoView::FormDoPainel() const
+{
+    // Inside the main window the top-level window holds every open form: the scripts see the
+    // form the panel sits in, whose controls they name (CtrlPosto), never another form's.
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p->parentWidget()))
+            return p;
+    return window();
+}
+
 void GabaritoView::MontaCampos()
 {
     m_formulas.clear();
@@ -327,7 +338,7 @@ void GabaritoView::MontaCampos()
     try {
         DBFunc& db = Db();
         m_script.Add(&db, QStringLiteral("DadosAdo"));
-        if (QWidget* tela = window(); tela && tela != this)
+        if (QWidget* tela = FormDoPainel(); tela && tela != this)
             m_script.AddTela(*tela);
         if (Gabarito() == 0 || !m_definicao)
             return;

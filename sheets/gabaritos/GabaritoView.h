@@ -59,6 +59,8 @@ public:
     };
     QVector<RespostaCampo> RespostasGravadas() const;
     QGroupBox* Frame() const { return m_frame; }
+    // The form the panel sits in (inside the main window, not the main window itself).
+    QWidget* FormDoPainel() const;
 
     // The longest chain of formula runs one change may start; past it the run stops with a
     // script error (scripts that keep changing each other's fields).
