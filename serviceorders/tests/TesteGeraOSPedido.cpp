@@ -338,6 +338,63 @@ TEST_F(GeraOS, MatrizVenceAFichaESemProgramacao)
     EXPECT_EQ(Valor("SELECT ossemprog FROM cados WHERE nrserv = ?", {os}).toInt(), 1);
 }
 
+// Three lines of a three-level product (a root, three assemblies, two parts each) with five
+// operations and a material line a position: every order's positions, sequences and lines as the
+// generation writes them, in one digest independent of the numbers drawn (the rows a faster
+// generation must keep writing the same).
+TEST_F(GeraOS, MatrizDeTresNiveisGeraAsMesmasLinhas)
+{
+    for (const char* p : {"PT-A", "PT-B", "PT-C"})
+        PostoAtivo(p, 4);
+    Produto("M3-CH");
+    const int matriz = f->Ordem({{"matriz", 1}, {"interno", "D-3N"}, {"cliente", 80}, {"situacao", 0}});
+    QList<int> posicoes;
+    posicoes << f->Posicao(matriz, 0, 1, {{"qtdunit", 1}, {"descricao", "Conjunto"}, {"hierarquia", "1"}});
+    for (int k = 1; k <= 3; ++k)
+        posicoes << f->Posicao(matriz, posicoes[0], 2,
+                               {{"qtdunit", 2}, {"descricao", QString("Montagem %1").arg(k)}, {"hierarquia", QString("1.%1").arg(k)}});
+    for (int k = 0; k < 6; ++k)
+        posicoes << f->Posicao(matriz, posicoes[1 + k / 2], 4,
+                               {{"qtdunit", 2},
+                                {"descricao", QString("Peça %1").arg(k)},
+                                {"hierarquia", QString("1.%1.%2").arg(1 + k / 2).arg(1 + k % 2)}});
+    const char* const postos[] = {"PT-A", "PT-B", "PT-C"};
+    for (int i = 0; i < posicoes.size(); ++i) {
+        for (int j = 1; j <= 5; ++j)
+            f->Sequencia(posicoes[i], j * 10, postos[(i + j) % 3],
+                         {{"tempopreparo", 20 + j}, {"tempounitario", 0.5 * j}, {"status", "BL"}});
+        f->Insere("cadositem", {{"autopos", posicoes[i]}, {"codigo", "M3-CH"}, {"quant", 1.5}, {"tipoproduto", "1"}});
+    }
+    const int p = Pedido();
+    for (int q : {2, 3, 4})
+        Linha(p, {{"quant", q}, {"desenho", "D-3N"}});
+    ASSERT_EQ(Gera(p, 2), 2) << qPrintable(Mensagens());
+    EXPECT_EQ(Linhas("SELECT count(DISTINCT o.nrserv) || '/' || count(DISTINCT q.auto) || '/' || count(DISTINCT s.auto)"
+                     " || '/' || count(DISTINCT m.auto) FROM cados o JOIN cadpeditem i ON i.auto = o.autopeditem"
+                     " JOIN cadpos q ON q.nrserv = o.nrserv LEFT JOIN cadseq s ON s.posicao = q.auto"
+                     " LEFT JOIN cadositem m ON m.autopos = q.auto WHERE i.nrped = ?",
+                     {p}),
+              "3/30/150/30");
+    const QString resumo =
+        Valor("SELECT md5(string_agg(t, '|' ORDER BY t)) FROM ("
+              " SELECT i.item || ':P:' || q.hierarquia || ':' || q.quant || ':' || coalesce(q.qtdunit, 0) || ':'"
+              "        || coalesce(q.descricao, '') || ':' || coalesce(r.hierarquia, '-') AS t"
+              " FROM cadpos q JOIN cados o ON o.nrserv = q.nrserv JOIN cadpeditem i ON i.auto = o.autopeditem"
+              " LEFT JOIN cadpos r ON r.auto = q.pai WHERE i.nrped = ?"
+              " UNION ALL SELECT i.item || ':S:' || q.hierarquia || ':' || s.sequencia || ':' || coalesce(s.posto, '')"
+              "        || ':' || coalesce(s.tempo, 0) || ':' || coalesce(s.tempopreparo, 0) || ':'"
+              "        || coalesce(s.tempounitario, 0) || ':' || coalesce(s.status, '') || ':' || s.qtdliberada"
+              " FROM cadseq s JOIN cadpos q ON q.auto = s.posicao JOIN cados o ON o.nrserv = q.nrserv"
+              " JOIN cadpeditem i ON i.auto = o.autopeditem WHERE i.nrped = ?"
+              " UNION ALL SELECT i.item || ':M:' || q.hierarquia || ':' || m.codigo || ':' || m.quant || ':'"
+              "        || coalesce((SELECT s.sequencia FROM cadseq s WHERE s.auto = m.programa), 0)"
+              " FROM cadositem m JOIN cadpos q ON q.auto = m.autopos JOIN cados o ON o.nrserv = q.nrserv"
+              " JOIN cadpeditem i ON i.auto = o.autopeditem WHERE i.nrped = ?) x",
+              {p, p, p})
+            .toString();
+    EXPECT_EQ(resumo, "c5a0e2f8d33fffb6541d12e1126296e5");
+}
+
 // The copy ends by recomputing the sequence times; the generation recomputes them again only when
 // hook 1500 ran after that (here it changes the setup time): 30 / 7 + 1.5, then 70 / 7 + 1.5.
 TEST_F(GeraOS, MatrizTemposDepoisDoGancho1500)
