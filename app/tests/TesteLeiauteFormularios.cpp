@@ -183,6 +183,12 @@ TEST_F(LeiauteFormularios, CadaFormularioCabeNaJanelaPrincipal)
                           .arg(janela->height())
                           .arg(sala.width())
                           .arg(sala.height());
+        if (!QRect(QPoint(), sala).contains(janela->geometry()))
+            faltas << QStringLiteral("janela em %1,%2 passa da área de %3×%4")
+                          .arg(janela->x())
+                          .arg(janela->y())
+                          .arg(sala.width())
+                          .arg(sala.height());
         faltas << Confere(*form, *janela);
         testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("leiaute-") + nome);
         for (QTabWidget* abas : form->findChildren<QTabWidget*>()) {

@@ -20,6 +20,7 @@
 #include "core/telas/ServicoScriptTela.h"
 #include "core/telas/ServicoTravaUsuario.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -610,6 +611,13 @@ QWidget* Principal::MostraFormulario(const QString& nome, bool direto)
         if (isVisible() && !sala.isEmpty())
             alvo = alvo.boundedTo(sala);
         janela->resize(alvo);
+        // The area's cascade places a new window below and right of the last one: never past the
+        // area's edge, where its commands would be out of reach.
+        if (isVisible() && !sala.isEmpty()) {
+            const QPoint canto(std::clamp(janela->x(), 0, std::max(0, sala.width() - janela->width())),
+                               std::clamp(janela->y(), 0, std::max(0, sala.height() - janela->height())));
+            janela->move(canto);
+        }
     }
     if (direto) {
         janela->show();

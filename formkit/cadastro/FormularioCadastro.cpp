@@ -466,7 +466,8 @@ void FormularioCadastro::Monta()
         if (!(c.notas & MesmaLinha) || b.linhas.empty())
             b.linhas.emplace_back();
         b.linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0 || c.entrada.tipo == Tipo::Arvore,
-                                   c.entrada.tipo == Tipo::Painel && !rotulo, qobject_cast<ArvoreCadastro*>(w) != nullptr});
+                                   (c.entrada.tipo == Tipo::Painel || qobject_cast<ArvoreCadastro*>(w)) && !rotulo,
+                                   qobject_cast<ArvoreCadastro*>(w) != nullptr});
     }
     for (const cadastro::Detalhe& d : m_def.detalhes)
         BlocoDe(d.aba, d.moldura);
