@@ -34,6 +34,69 @@ ArvoreCadastro::ArvoreCadastro(FormularioCadastro& form, const cadastro::Arvore&
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { Escolhido(); });
 }
 
+QTreeWidgetItem* ArvoreCadastro::NovoItem(const QVariantMap& linha) const
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, m_def.textoNo ? m_def.textoNo(m_form, linha) : RuntimeVB::TextoDe(linha.value(m_def.texto.toLower())));
+    item->setData(0, kPapelChave, linha.value(m_def.chave.toLower()));
+    if (m_def.icone)
+        item->setIcon(0, m_def.icone(m_form, linha));
+    if (m_def.cor)
+        if (const QColor cor = m_def.cor(m_form, linha); cor.isValid())
+            item->setForeground(0, cor);
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_def.move == cadastro::MoveArvore::Arrasta)
+        flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    if (m_def.marcas) {
+        flags |= Qt::ItemIsUserCheckable;
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    item->setFlags(flags);
+    return item;
+}
+
+void ArvoreCadastro::Esquece(QTreeWidgetItem* item)
+{
+    std::vector<QTreeWidgetItem*> fora{item};
+    for (size_t i = 0; i < fora.size(); ++i) {
+        const QString k = TextoChave(fora[i]->data(0, kPapelChave));
+        m_itens.remove(k);
+        m_linhas.remove(k);
+        for (int f = 0; f < fora[i]->childCount(); ++f)
+            fora.push_back(fora[i]->child(f));
+    }
+}
+
+QTreeWidgetItem* ArvoreCadastro::AdicionaNo(const QVariant& pai, const QVariantMap& linha)
+{
+    QVariantMap l;
+    for (auto it = linha.begin(); it != linha.end(); ++it)
+        l.insert(it.key().toLower(), it.value());
+    const QString chave = TextoChave(l.value(m_def.chave.toLower()));
+    if (chave.isEmpty() || m_itens.contains(chave))
+        return nullptr;
+    QTreeWidgetItem* item = NovoItem(l);
+    if (QTreeWidgetItem* acima = ItemDe(pai))
+        acima->addChild(item);
+    else
+        addTopLevelItem(item);
+    m_itens.insert(chave, item);
+    m_linhas.insert(chave, l);
+    if (m_def.preenche)
+        m_def.preenche(m_form, *item, l);
+    return item;
+}
+
+void ArvoreCadastro::RemoveNo(const QVariant& chave)
+{
+    QTreeWidgetItem* item = ItemDe(chave);
+    if (!item)
+        return;
+    Esquece(item);
+    delete item;
+    Escolhido();
+}
+
 bool ArvoreCadastro::Carrega()
 {
     const QVariant manter = m_escolhido;
@@ -46,6 +109,19 @@ bool ArvoreCadastro::Carrega()
     m_itens.clear();
     m_linhas.clear();
     RecordsetPtr rs = r.Valor();
+    QTreeWidgetItem* raiz = nullptr;
+    if (!m_def.raiz.isEmpty()) {
+        const QVariantMap linha{{m_def.chave.toLower(), m_def.chaveRaiz}, {m_def.texto.toLower(), m_def.raiz}};
+        raiz = new QTreeWidgetItem(this, QStringList{m_def.raiz});
+        raiz->setData(0, kPapelChave, m_def.chaveRaiz);
+        raiz->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (m_def.move == cadastro::MoveArvore::Arrasta
+                                                                        ? Qt::ItemIsDropEnabled
+                                                                        : Qt::NoItemFlags));
+        m_itens.insert(TextoChave(m_def.chaveRaiz), raiz);
+        m_linhas.insert(TextoChave(m_def.chaveRaiz), linha);
+        if (m_def.preenche)
+            m_def.preenche(m_form, *raiz, linha);
+    }
     std::vector<std::pair<QString, QString>> ordem; // key, parent, in the query's order
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         QVariantMap linha;
@@ -53,24 +129,8 @@ bool ArvoreCadastro::Carrega()
             linha.insert(rs->Field(i).Name.toLower(), rs->Value(i));
         const QString chave = TextoChave(linha.value(m_def.chave.toLower()));
         if (chave.isEmpty() || m_linhas.contains(chave))
-            continue;
-        auto* item = new QTreeWidgetItem;
-        item->setText(0, m_def.textoNo ? m_def.textoNo(m_form, linha)
-                                       : RuntimeVB::TextoDe(linha.value(m_def.texto.toLower())));
-        item->setData(0, kPapelChave, linha.value(m_def.chave.toLower()));
-        if (m_def.icone)
-            item->setIcon(0, m_def.icone(m_form, linha));
-        if (m_def.cor)
-            if (const QColor cor = m_def.cor(m_form, linha); cor.isValid())
-                item->setForeground(0, cor);
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (m_def.move == cadastro::MoveArvore::Arrasta)
-            flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-        if (m_def.marcas) {
-            flags |= Qt::ItemIsUserCheckable;
-            item->setCheckState(0, Qt::Unchecked);
-        }
-        item->setFlags(flags);
+            continue; // a key read twice, or the root's own
+        QTreeWidgetItem* item = NovoItem(linha);
         m_itens.insert(chave, item);
         m_linhas.insert(chave, linha);
         ordem.emplace_back(chave, TextoChave(linha.value(m_def.pai.toLower())));
@@ -81,7 +141,7 @@ bool ArvoreCadastro::Carrega()
         QTreeWidgetItem* item = m_itens.value(chave);
         if (!item)
             continue; // left out with its orphan parent
-        QTreeWidgetItem* acima = pai.isEmpty() || pai == chave ? nullptr : m_itens.value(pai);
+        QTreeWidgetItem* acima = pai.isEmpty() ? raiz : pai == chave ? nullptr : m_itens.value(pai);
         for (QTreeWidgetItem* p = acima; p; p = p->parent())
             if (p == item) {
                 acima = nullptr;
@@ -90,17 +150,12 @@ bool ArvoreCadastro::Carrega()
         if (acima) {
             acima->addChild(item);
         } else if (pai.isEmpty() || m_def.orfaoNoTopo) {
-            addTopLevelItem(item);
+            if (raiz)
+                raiz->addChild(item);
+            else
+                addTopLevelItem(item);
         } else {
-            // With the children already under it.
-            std::vector<QTreeWidgetItem*> fora{item};
-            for (size_t i = 0; i < fora.size(); ++i) {
-                const QString k = TextoChave(fora[i]->data(0, kPapelChave));
-                m_itens.remove(k);
-                m_linhas.remove(k);
-                for (int f = 0; f < fora[i]->childCount(); ++f)
-                    fora.push_back(fora[i]->child(f));
-            }
+            Esquece(item); // with the children already under it
             delete item;
             continue;
         }
@@ -109,6 +164,8 @@ bool ArvoreCadastro::Carrega()
     }
     if (m_def.expandida)
         expandAll();
+    else if (raiz)
+        raiz->setExpanded(true); // the groups under it shown, theirs closed
     if (!Escolhe(manter) && topLevelItemCount() > 0)
         setCurrentItem(topLevelItem(0));
     m_carregando = false;

@@ -47,6 +47,11 @@ public:
     bool Cola();
     bool Move(const QVariant& chave, const QVariant& novoPai);
 
+    // A node the form wrote or deleted itself, shown or taken away (with its descendants) without
+    // reading the tree again: the row as the query would give it, under the node of pai (none: the top).
+    QTreeWidgetItem* AdicionaNo(const QVariant& pai, const QVariantMap& linha);
+    void RemoveNo(const QVariant& chave);
+
 Q_SIGNALS:
     // The chosen node changed (Null: none).
     void NoMudou(const QVariant& chave);
@@ -57,6 +62,8 @@ protected:
 
 private:
     void Escolhido(bool sempre = false);
+    QTreeWidgetItem* NovoItem(const QVariantMap& linha) const;
+    void Esquece(QTreeWidgetItem* item); // out of the key tables, with its descendants
     void Avisa(const QString& texto) const;
 
     FormularioCadastro& m_form;

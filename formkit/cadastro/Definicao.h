@@ -382,8 +382,12 @@ struct Arvore {
     std::function<void(FormularioCadastro&, QTreeWidgetItem&, const Linha&)> preenche = {};
     // A row whose parent was not read: a top node, or left out of the tree.
     bool orfaoNoTopo = true;
+    // A node of the form's own above every top node (the product groups' "Produtos"): its text and
+    // the key it stands for (its row holds only that key and text); empty: none.
+    QString raiz = {};
+    QVariant chaveRaiz = {};
     bool marcas = false;      // each node has a check box
-    bool expandida = true;    // every node shown open after a read
+    bool expandida = true;    // every node shown open after a read (false: only the raiz)
     MoveArvore move = MoveArvore::Nenhum;
     // Writes a move (the node's key, the new parent's, Null for the top), in a transaction of its
     // own making: a message refuses it and nothing moves.

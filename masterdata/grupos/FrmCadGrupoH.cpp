@@ -4,6 +4,7 @@
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 #include "masterdata/grupos/ArvoreGrupos.h"
 #include "masterdata/grupos/ModuloGrupoH.h"
 
@@ -28,6 +29,21 @@ cadastro::Definicao FrmCadGrupoH::Tabelas()
         {"ChkMostra",    "",     "Mostrar Grupo em descrições", Tipo::Marca,  0,      MesmaLinha, "", "FraDados"},
     };
     d.molduras = {{"FraEstrutura", "Estrutura dos Grupos"}, {"FraDados", "Dados do Grupo"}};
+    // The groups under "Produtos" (key 0), each under its parent, by description; a node keeps
+    // "K" and its group's number for the helpers of ArvoreGrupos.
+    d.arvores = {{
+        .nome = "Tv1",
+        .sql = "Select ID_Gru, nullif(Pai, 0) AS Pai, Descricao From CadGruH Order By Pai, Descricao",
+        .chave = "ID_Gru",
+        .texto = "Descricao",
+        .preenche = [](FormularioCadastro&, QTreeWidgetItem& no, const cadastro::Arvore::Linha& l) {
+            no.setData(0, Qt::UserRole, QStringLiteral("K%1").arg(l.value("id_gru").toInt()));
+        },
+        .raiz = "Produtos",
+        .chaveRaiz = 0,
+        .expandida = false,
+        .comRegistro = false,
+    }};
     d.comandos = {{"CmdAdicionar", "&Adicionar"}, {"CmdExcluir", "&Excluir"}};
     d.molduraComandos = "Comandos";
     // The save's checks; the selected node is the parent of a new group, but the edited group
@@ -47,7 +63,7 @@ cadastro::Definicao FrmCadGrupoH::Tabelas()
 
 FrmCadGrupoH::FrmCadGrupoH(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Tabelas(), parent)
 {
-    Tv1 = qobject_cast<QTreeWidget*>(Controle(QStringLiteral("Tv1")));
+    Tv1 = ArvoreDe(QStringLiteral("Tv1"));
     connect(Tv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* no) {
         if (m_estado != Estado::Navegando || m_preenchendo)
             return;
@@ -81,7 +97,7 @@ void FrmCadGrupoH::Form_Load()
 {
     CarregaCopia();
     m_preenchendo = true;
-    ArvoreGrupos::Monta(Tv1, Banco());
+    ArvoreDe(QStringLiteral("Tv1"))->Carrega();
     m_preenchendo = false;
     Navega();
 }
@@ -159,7 +175,7 @@ void FrmCadGrupoH::Grava()
         } else {
             const qint32 novo = ModuloGrupoH::InsereGrupo(Banco(), chave, descricao, mostra);
             if (novo > 0) {
-                ArvoreGrupos::Adiciona(selecionado, novo, ModuloGrupoH::DescricaoGravada(descricao));
+                Tv1->AdicionaNo(chave, {{"ID_Gru", novo}, {"Descricao", ModuloGrupoH::DescricaoGravada(descricao)}});
                 selecionado->setExpanded(true);
             }
         }
@@ -184,7 +200,7 @@ void FrmCadGrupoH::Exclui()
         return;
     ModuloGrupoH::ExcluiGrupo(Banco(), chave, subgrupos);
     CarregaCopia();
-    delete no;
+    Tv1->RemoveNo(chave);
     Tv1->setFocus();
     MostraNo(Tv1->currentItem());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
 
+class ArvoreCadastro;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -33,7 +34,7 @@ private:
     void Grava();
     void Exclui();
 
-    QTreeWidget* Tv1 = nullptr;
+    ArvoreCadastro* Tv1 = nullptr;
     Estado m_estado = Estado::Navegando;
     bool m_preenchendo = false;
     // the copy of the table: description and shown flag by ID_Gru
