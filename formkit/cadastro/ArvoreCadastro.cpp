@@ -92,8 +92,17 @@ void ArvoreCadastro::RemoveNo(const QVariant& chave)
     QTreeWidgetItem* item = ItemDe(chave);
     if (!item)
         return;
+    // A removed branch that held the chosen node leaves its parent chosen.
+    QTreeWidgetItem* acima = item->parent();
+    bool tinha = false;
+    for (QTreeWidgetItem* p = currentItem(); p && !tinha; p = p->parent())
+        tinha = p == item;
     Esquece(item);
+    m_carregando = true;
     delete item;
+    m_carregando = false;
+    if (tinha)
+        setCurrentItem(acima ? acima : topLevelItem(0));
     Escolhido();
 }
 

@@ -75,6 +75,36 @@ private:
     }
 };
 
+// The same groups under a root node of the form's own, only the root open after a read; the
+// form's own writes shown through the tree.
+class FrmKitRaiz : public FormularioCadastro {
+public:
+    explicit FrmKitRaiz(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas())
+    {
+        Carrega();
+        ArvoreDe("TvGrupos")->Carrega();
+    }
+
+private:
+    static cadastro::Definicao Tabelas()
+    {
+        using namespace cadastro;
+        Definicao d;
+        d.nome = "FrmKitRaiz";
+        d.titulo = "Grupos";
+        d.controles = {{.nome = "TvGrupos", .entrada = Tipo::Arvore, .tamanho = 8}};
+        d.arvores = {{.nome = "TvGrupos",
+                      .sql = "SELECT Id AS Chave, Pai, Nome AS Texto FROM KitGrupo ORDER BY Nome",
+                      .orfaoNoTopo = false,
+                      .raiz = "Todos",
+                      .chaveRaiz = 0,
+                      .expandida = false,
+                      .comRegistro = false}};
+        d.sair = {};
+        return d;
+    }
+};
+
 // Three tabs; a box of each, a blank check of the kit's on the third and the form's own check
 // (what the form knows, not a box) on the second.
 class FrmKitAbas : public FormularioCadastro {
@@ -171,6 +201,34 @@ TEST_F(KitArvore, NosDaConsultaSobSeusPaisComCorPorRegra)
     EXPECT_EQ(a.ItemDe(3)->foreground(0).color(), QColor(Qt::gray));
     EXPECT_TRUE(a.Descendente(3, 1));
     EXPECT_FALSE(a.Descendente(1, 3));
+}
+
+TEST_F(KitArvore, RaizDoFormENosQueOFormGravou)
+{
+    FrmKitRaiz f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    auto& a = t.Controle<ArvoreCadastro>("TvGrupos");
+    // E's parent is missing and F and G name each other: left out, with what hangs under them.
+    EXPECT_EQ(Arvore(a), "A<Todos B<A C<B D<Todos E<- F<- G<-");
+    EXPECT_EQ(a.ItemDe(5), nullptr);
+    EXPECT_EQ(a.Chave().toInt(), 0) << "the root chosen";
+    EXPECT_TRUE(a.ItemDe(0)->isExpanded());
+    EXPECT_FALSE(a.ItemDe(1)->isExpanded());
+
+    QTreeWidgetItem* novo = a.AdicionaNo(2, {{"Chave", 8}, {"Texto", "H"}});
+    ASSERT_NE(novo, nullptr);
+    EXPECT_EQ(novo->parent(), a.ItemDe(2));
+    EXPECT_TRUE(a.Descendente(8, 1));
+    EXPECT_EQ(a.AdicionaNo(2, {{"Chave", 8}, {"Texto", "H"}}), nullptr) << "a key shown once";
+    // A removed branch takes its descendants out of the keys too: nothing reaches a deleted node.
+    ASSERT_TRUE(a.Escolhe(3));
+    a.RemoveNo(2);
+    for (int gone : {2, 3, 8})
+        EXPECT_EQ(a.ItemDe(gone), nullptr) << gone;
+    EXPECT_FALSE(a.Descendente(3, 1));
+    EXPECT_FALSE(a.Escolhe(3));
+    EXPECT_EQ(a.Chave().toInt(), 1) << "the removed branch's parent chosen";
 }
 
 TEST_F(KitArvore, RecortaEColaRecusandoAbaixoDeSiMesmo)
