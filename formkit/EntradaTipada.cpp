@@ -23,6 +23,16 @@ bool SelecionaAoEntrar(const QString& tag)
     return tipos.contains(tag);
 }
 
+// Never narrower than its kind and length need, whatever width the form gave it.
+void GuardaLargura(QLineEdit* caixa)
+{
+    const int largura = ModuloTextBox::LarguraNecessaria(caixa);
+    if (caixa->maximumWidth() < largura)
+        caixa->setMaximumWidth(largura);
+    if (caixa->minimumWidth() < largura)
+        caixa->setMinimumWidth(largura);
+}
+
 } // namespace
 
 EntradaTipada::EntradaTipada(const ContextoSistema& ctx, QLineEdit* caixa) : QObject(caixa), m_ctx(ctx)
@@ -42,6 +52,8 @@ EntradaTipada* EntradaTipada::Aplica(const ContextoSistema& ctx, QLineEdit* Caix
 {
     if (!Caixa)
         return nullptr;
+    // A box polished already (a form that measured its layout) gets its room now.
+    GuardaLargura(Caixa);
     if (auto* existente = Caixa->findChild<EntradaTipada*>(QString(), Qt::FindDirectChildrenOnly))
         return existente;
     return new EntradaTipada(ctx, Caixa);
@@ -69,6 +81,8 @@ bool EntradaTipada::eventFilter(QObject* objeto, QEvent* e)
                 ModuloTextBox::AplicaMascaraTecla(caixa, codigo);
             break;
         }
+        case QEvent::Polish:
+        case QEvent::FontChange: GuardaLargura(caixa); break;
         case QEvent::FocusIn: {
             // A value, a date or a time is typed over: "0,00" chosen whole, so the first key
             // replaces it. After the click that brought the focus, which would place the caret.

@@ -12,9 +12,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ModuloTextBox {
 
@@ -166,6 +170,61 @@ void DefineTexto(QWidget* Controle, const QString& texto)
     } else if (auto* l = qobject_cast<QLabel*>(Controle)) {
         l->setText(texto);
     }
+}
+
+QString AmostraDoTipo(const QString& tag, int tamanho)
+{
+    if (tag == QLatin1String("D"))
+        return QStringLiteral("00/00/0000");
+    if (tag == QLatin1String("H"))
+        return QStringLiteral("00:00");
+    if (tag == QLatin1String("HMS"))
+        return QStringLiteral("00:00:00");
+    if (tag == QLatin1String("DH"))
+        return QStringLiteral("00/00/0000 00:00:00");
+    if (tag == QLatin1String("F"))
+        return QStringLiteral("(00) 00000-0000");
+    if (tag == QLatin1String("CPF"))
+        return QStringLiteral("00.000.000/0000-00");
+    if (tag == QLatin1String("V") || tag == QLatin1String("VE") || tag == QLatin1String("VS")
+        || tag == QLatin1String("N")) {
+        // The digits of its length (a box of no length holds a value of ten digits, a number of
+        // six), grouped in thousands; a money value with its two decimals.
+        const bool valor = tag != QLatin1String("N");
+        const int digitos = std::clamp(tamanho > 0 ? tamanho : (valor ? 10 : 6), 1, 15);
+        QString inteiro;
+        const int decimais = valor && digitos > 3 ? 2 : 0;
+        for (int i = 0; i < digitos - decimais; ++i) {
+            if (i > 0 && i % 3 == 0)
+                inteiro.prepend(QLatin1Char('.'));
+            inteiro.prepend(QLatin1Char('0'));
+        }
+        return decimais ? inteiro + QLatin1Char(',') + QString(decimais, QLatin1Char('0')) : inteiro;
+    }
+    if (tamanho > 0 && tamanho < kSemLimite)
+        return QString(std::min(tamanho, 10), QLatin1Char('0'));
+    return QString();
+}
+
+int LarguraNecessaria(const QLineEdit* Caixa)
+{
+    if (!Caixa)
+        return 0;
+    const int tamanho = LimiteEntrada(Caixa);
+    const QString amostra = AmostraDoTipo(Tag(Caixa), tamanho);
+    if (amostra.isEmpty())
+        return 0;
+    // As the box measures itself: the text, its margins and the inner margin of two pixels a side,
+    // then the style's frame around them.
+    const QMargins margens = Caixa->textMargins() + Caixa->contentsMargins();
+    const QFontMetrics fm(Caixa->font());
+    const QSize texto(fm.horizontalAdvance(amostra) + 2 * 2 + margens.left() + margens.right() + 1,
+                      fm.height() + margens.top() + margens.bottom());
+    QStyleOptionFrame opcao;
+    opcao.initFrom(Caixa);
+    opcao.rect = QRect(QPoint(), texto);
+    opcao.lineWidth = Caixa->hasFrame() ? Caixa->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, Caixa) : 0;
+    return Caixa->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, texto, Caixa).width();
 }
 
 QString Tag(const QWidget* Controle)

@@ -34,6 +34,13 @@ QString Tag(const QWidget* Controle);
 void DefineTexto(QWidget* Controle, const QString& Texto);
 int LimiteEntrada(const QLineEdit* Caixa);
 
+// ---- Room. The widest text a box of the kind shows ("00/00/0000" for a date, a value of its
+// length with its thousands and decimals; a free text up to ten characters of its length), and
+// the width in pixels a box needs to show it whole in its own font and frame (0 when the kind and
+// length ask for nothing). EntradaTipada holds each box it types to that width at least.
+QString AmostraDoTipo(const QString& Tag, int Tamanho);
+int LarguraNecessaria(const QLineEdit* Caixa);
+
 // ---- Typing. KeyAscii is the character typed (8 for Backspace); the key itself always lands.
 void AplicaMascaraTecla(QLineEdit* Caixa, int& KeyAscii);
 // Appends Separador when the text is 2 or 5 long; at 9, with EnviaTab, moves the focus on after

@@ -549,12 +549,12 @@ void FrmRelPed::Faz_Grid()
             colunas = {{"Nr. Ped.", 800, 1, nullptr},
                        {"Nr. Orc.", 800, 1, nullptr},
                        {"Desenho", 1800, 0, nullptr},
-                       {"Revisao", 600, 0, nullptr},
+                       {"Revisão", 600, 0, nullptr},
                        {"Descrição do Item", 3000, 0, nullptr},
-                       {"NomeCli", 2500, 0, nullptr},
+                       {"Nome do Cliente", 2500, 0, nullptr},
                        {"Nr. Ped. Cli.", 1500, 0, nullptr},
-                       {"DataEmiss", 1200, 2, nullptr},
-                       {"DataEntregaInicial", 1500, 2, nullptr},
+                       {"Dt. Emis.", 1200, 2, nullptr},
+                       {"Entrega Original", 1500, 2, nullptr},
                        {"Prazo de Entrega", 1500, 2, nullptr},
                        {"Quantidade", 900, 1, nullptr},
                        {"Valor Unit.", 1100, 1, "#,##0.0000"},
@@ -568,11 +568,12 @@ void FrmRelPed::Faz_Grid()
             break;
         case Pedidos:
             colunas = {{"Nr. Ped.", 800, 1, nullptr},          {"Nr. Orc.", 800, 1, nullptr},
-                       {"NomeCli", 3000, 0, nullptr},          {"Nr. Pedido do Cliente", 2000, 0, nullptr},
+                       {"Nome do Cliente", 3000, 0, nullptr},  {"Nr. Pedido do Cliente", 2000, 0, nullptr},
                        {"Dt. Emis.", 1200, 2, nullptr},        {"Entrega Original", 1500, 2, nullptr},
                        {"Prazo de Entrega", 1500, 2, nullptr}, {"Total Geral", 1300, 1, moeda}};
             if (fat)
-                colunas.insert(colunas.end(), {{"TotFat", 1300, 1, moeda}, {"TotPend", 1300, 1, moeda}});
+                colunas.insert(colunas.end(),
+                               {{"Total Faturado", 1300, 1, moeda}, {"Total Pendente", 1300, 1, moeda}});
             break;
         }
         QStringList rotulos;

@@ -333,8 +333,8 @@ TEST_F(RelatorioPedido, ExportaParaExcel)
     unzip.start("unzip", {"-p", abertos[0], "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"});
     ASSERT_TRUE(unzip.waitForFinished(30000));
     const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-    for (const char* texto : {"Nr. Ped.", "NomeCli", "Nr. Pedido do Cliente", "Total Geral", "TotFat", "TotPend",
-                              "CLIENTE", "PC-1", "272.49", "30.83", "241.66"})
+    for (const char* texto : {"Nr. Ped.", "Nome do Cliente", "Nr. Pedido do Cliente", "Total Geral", "Total Faturado",
+                              "Total Pendente", "CLIENTE", "PC-1", "272.49", "30.83", "241.66"})
         EXPECT_TRUE(xml.contains(QString::fromUtf8(texto))) << texto << "\n" << qPrintable(xml.left(3000));
 }
 

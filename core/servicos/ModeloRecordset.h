@@ -2,6 +2,9 @@
 #include "core/dados/Recordset.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+
+class DBFunc;
 
 // A read-only table model over a recordset's rows, for grids that only show a query's result.
 class ModeloRecordset : public QAbstractTableModel {
@@ -12,6 +15,14 @@ public:
     void DefineRecordset(RecordsetPtr rs);
     RecordsetPtr Dados() const { return m_rs; }
 
+    // The headings by column name (case ignored), shown instead of the names; a column given none
+    // keeps its name. They stay across DefineRecordset.
+    void DefineTitulos(const QHash<QString, QString>& titulos);
+    // The display names of a table's columns: the installation's own (tb_PropriedadeCampo) where it
+    // has one, else the caption given with the column.
+    static QHash<QString, QString> TitulosExibicao(DBFunc& db, const QString& tabela,
+                                                   const QHash<QString, QString>& padroes);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -19,4 +30,5 @@ public:
 
 private:
     RecordsetPtr m_rs;
+    QHash<QString, QString> m_titulos; // by the column name in small letters
 };

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -438,6 +439,9 @@ struct Definicao {
     QString focoNovo = {}; // the control given the focus when a new record starts
     std::vector<Habilitacao> habilitacoes = {};
     std::vector<Arvore> arvores = {};
+    // The size the form opens at, in twips as its Part gives it (the main window keeps it inside
+    // its room; the body scrolls where it is smaller); empty: the size its contents ask for.
+    QSize tamanho = {};
 };
 
 // "Text(3)" → "Text_3"; other names unchanged.

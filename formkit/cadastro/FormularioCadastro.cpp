@@ -3,6 +3,7 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/RuntimeVB.h"
+#include "core/base/Twips.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
@@ -144,6 +145,8 @@ FormularioCadastro::FormularioCadastro(ContextoSistema& ctx, cadastro::Definicao
             d.imediato = true; // the editor writes each row as it is saved; no record saves them
     m_cadastro = new ClsCadastro(this);
     Monta();
+    if (m_def.tamanho.isValid())
+        resize(PixelsDeTwips(m_def.tamanho.width()), PixelsDeTwips(m_def.tamanho.height()));
 }
 
 FormularioCadastro::~FormularioCadastro() = default;

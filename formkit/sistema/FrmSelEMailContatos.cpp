@@ -64,6 +64,13 @@ void FrmSelEMailContatos::Carrega()
     GridOpt->setFiltro(QString::number(Cliente));
     const auto r = ctx.DBPrincipal->ConsultaRecordset(GridOpt->ConsultaSQL());
     m_modelo->DefineRecordset(r ? r.Valor() : RecordsetPtr());
+    // The contacts' headings as the customer register shows them, or the installation's own names.
+    m_modelo->DefineTitulos(ModeloRecordset::TitulosExibicao(
+        *ctx.DBPrincipal, QStringLiteral("CadCliCon"),
+        {{QStringLiteral("Contato"), QStringLiteral("Contato")},
+         {QStringLiteral("EMail"), QStringLiteral("e-mail")},
+         {QStringLiteral("Cargo"), QStringLiteral("Cargo")},
+         {QStringLiteral("Numero"), QStringLiteral("Telefone")}}));
     GridOpt->AtualizaVinculo();
     m_legenda->setText(QStringLiteral("Nr Registros = ") + QString::number(m_modelo->rowCount()));
 }

@@ -212,3 +212,50 @@ TEST_F(EntradaTipadaTeste, ExibicaoDosValoresPelosParametros)
 }
 
 } // namespace
+
+namespace {
+
+// A box of a kind shows its widest text whole, however narrow the form made it.
+TEST_F(EntradaTipadaTeste, CaixaNuncaMaisEstreitaQueSeuTipo)
+{
+    struct Caso {
+        const char* tag;
+        int tamanho;
+        const char* amostra;
+        // clang-format off
+    } casos[] = {
+        {"D",   0,  "00/00/0000"},
+        {"H",   0,  "00:00"},
+        {"HMS", 0,  "00:00:00"},
+        {"DH",  0,  "00/00/0000 00:00:00"},
+        {"V",   15, "0.000.000.000.000,00"},
+        {"V",   0,  "00.000.000,00"},
+        {"N",   0,  "000.000"},
+        {"N",   4,  "0.000"},
+        {"F",   0,  "(00) 00000-0000"},
+        {"CPF", 0,  "00.000.000/0000-00"},
+        {"T",   3,  "000"},
+        {"T",   0,  ""},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.tamanho));
+        EXPECT_EQ(ModuloTextBox::AmostraDoTipo(c.tag, c.tamanho), c.amostra);
+        FrmEntradas form;
+        if (c.tamanho > 0)
+            form.Text_1->setMaxLength(c.tamanho);
+        form.Text_1->setFixedWidth(20); // a form's own squeeze
+        form.Text_1->ensurePolished();  // measured before it got its kind
+        EntradaTipada::Aplica(ctx->ctx, form.Text_1, QString::fromUtf8(c.tag));
+        form.show();
+        QApplication::processEvents();
+        const QFontMetrics fm(form.Text_1->font());
+        if (*c.amostra)
+            EXPECT_GT(form.Text_1->width(), fm.horizontalAdvance(QString::fromUtf8(c.amostra)) + 4);
+        else
+            EXPECT_EQ(form.Text_1->width(), 20);
+        EXPECT_GE(form.Text_1->width(), ModuloTextBox::LarguraNecessaria(form.Text_1));
+    }
+}
+
+} // namespace

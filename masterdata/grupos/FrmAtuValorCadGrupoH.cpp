@@ -37,6 +37,7 @@ cadastro::Definicao FrmAtuValorCadGrupoH::Tabelas()
     Definicao d;
     d.nome = QStringLiteral("FrmAtuValorCadGrupoH");
     d.titulo = QStringLiteral("Atualizar Valores Grupo");
+    d.tamanho = {12015, 8175};
     // clang-format off
     d.controles = {
         // control       column label                    input kind    length  notes                      tab frame
@@ -88,8 +89,6 @@ FrmAtuValorCadGrupoH::FrmAtuValorCadGrupoH(ContextoSistema& ctx, QWidget* parent
         m_marcados = std::max(0, m_marcados + (marcado ? 1 : -1));
         MostraContagem();
     });
-    // 12015 × 8175 twips
-    resize(801, 545);
     Carrega();
 }
 
