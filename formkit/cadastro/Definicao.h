@@ -1,6 +1,7 @@
 #pragma once
 // The tables a register is built from (see FormularioCadastro.h for the recipe).
 #include "formkit/ClsColuna.h"
+#include "formkit/cadastro/Linhas.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 
 #include <QColor>
@@ -422,6 +423,7 @@ struct Definicao {
     std::vector<Comando> comandos = {};
     QString molduraComandos = {}; // the caption of a frame FraComandos around the buttons; empty: none
     std::vector<Detalhe> detalhes = {};
+    std::vector<Linhas> linhas = {}; // lines blocks (BlocoLinhas), each where its page or frame says
     std::vector<ExclusaoJunto> excluiJunto = {}; // beside the details' own tables
     std::vector<GrupoOpcoes> gruposOpcao = {};
     std::vector<Dica> dicas = {};

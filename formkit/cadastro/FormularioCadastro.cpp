@@ -550,6 +550,7 @@ void FormularioCadastro::Monta()
     if (m_abas)
         vertical->addWidget(m_abas, 1);
     MontaDetalhes();
+    MontaLinhas();
     // Rows stay at the top of their page; a page with a grid gives the grid the height.
     for (QWidget* p : m_paginas)
         if (auto* l = qobject_cast<QVBoxLayout*>(p->layout()); l && !l->property("ComGrade").toBool())
@@ -948,11 +949,12 @@ void FormularioCadastro::Carrega()
             if (auto* caixa = qobject_cast<QLineEdit*>(Controle(c.nome)))
                 mapa.caixaCodigo = caixa;
     cad.DefineControles(std::move(mapa));
-    if (!m_detalhes.empty() || !m_def.excluiJunto.empty())
+    if (!m_detalhes.empty() || !m_def.excluiJunto.empty() || !m_blocosLinhas.empty())
         cad.DefineDetalhes(
             [this](qint32 codAlt) {
                 for (DetalheCadastro* d : m_detalhes)
                     d->Grava(ChaveMestre(d->Definicao()), codAlt);
+                GravaLinhasComMestre();
             },
             [this] {
                 for (DetalheCadastro* d : m_detalhes)

@@ -89,6 +89,7 @@ class ContextoSistema;
 class CtrlText;
 class DBFunc;
 class DetalheCadastro;
+class BlocoLinhas;
 class GradeDetalhe;
 class ListaDetalhe;
 class PainelVinculo;
@@ -145,6 +146,8 @@ public:
     // A detail of the tables by its name (the grid's objectName): its rows and its grid.
     DetalheCadastro* Detalhe(const QString& nome) const;
     GradeDetalhe* GradeDe(const QString& nome) const;
+    // The lines block of the definition's linhas named nome (its grid's objectName).
+    BlocoLinhas* BlocoDe(const QString& nome) const;
     // A detail shown as a list with its row's editor (Vista::Lista), by its name.
     ListaDetalhe* ListaDe(const QString& nome) const;
     // A tree of the tables (Definicao::arvores) by its control's name.
@@ -280,6 +283,10 @@ private:
     struct Bloco;
     void Monta();
     void MontaDetalhes();
+    // The lines blocks (FormularioCadastroLinhas.cpp): built where their page or frame says, their
+    // staged cells written inside the master's save.
+    void MontaLinhas();
+    void GravaLinhasComMestre();
     void LigaTabelas();
     QWidget* AbreRegistrado(const QString& nome, int modo = 0);
     const cadastro::GrupoOpcoes* RegrasDoGrupo(const QString& coluna) const;
@@ -320,6 +327,7 @@ private:
     std::vector<DetalheCadastro*> m_detalhes;
     std::vector<GradeDetalhe*> m_grades; // beside m_detalhes; nullptr for a list detail
     std::vector<ListaDetalhe*> m_listas;
+    std::vector<BlocoLinhas*> m_blocosLinhas;
     std::vector<PainelVinculo*> m_vinculos;
     std::vector<ArvoreCadastro*> m_arvores;
     QHash<QString, QVariantList> m_mestres; // DefineMestre's keys, by detail

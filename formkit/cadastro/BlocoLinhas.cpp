@@ -1,0 +1,766 @@
+#include "formkit/cadastro/BlocoLinhas.h"
+
+#include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
+#include "core/base/ModuloGeral.h"
+#include "core/base/RuntimeVB.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
+#include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+#include "core/telas/ServicoScriptTela.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/cadastro/ModeloLinhas.h"
+#include "formkit/grade/GridOptions.h"
+#include "formkit/grade/RodapeGrade.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using cadastro::CelulaLinhas;
+using cadastro::ColunaLinhas;
+using cadastro::FormatoLinha;
+
+namespace {
+
+// The grid, which says whether a cell is being typed into.
+class TabelaLinhas : public QTableView {
+public:
+    using QTableView::QTableView;
+    bool Editando() const { return state() == QAbstractItemView::EditingState; }
+};
+
+// A cell with the button of a search at its right end.
+class BotaoCelula : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<void(const QModelIndex&)> Clique;
+
+    static QRect Area(const QRect& celula)
+    {
+        return QRect(celula.right() - 17, celula.top() + 1, 17, celula.height() - 2);
+    }
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::paint(pintor, opcao, indice);
+        QStyleOptionButton b;
+        b.rect = Area(opcao.rect);
+        b.text = QStringLiteral("...");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &b, pintor);
+    }
+    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcao,
+                     const QModelIndex& indice) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease
+            && Area(opcao.rect).contains(static_cast<QMouseEvent*>(evento)->position().toPoint())) {
+            if (Clique)
+                Clique(indice);
+            return true;
+        }
+        return QStyledItemDelegate::editorEvent(evento, modelo, opcao, indice);
+    }
+};
+
+bool Numerica(FormatoLinha f)
+{
+    return f == FormatoLinha::Numero || f == FormatoLinha::Moeda || f == FormatoLinha::Quantidade;
+}
+
+QVariant NuloDe(FormatoLinha f)
+{
+    if (Numerica(f))
+        return QVariant(QMetaType::fromType<double>());
+    if (f == FormatoLinha::Data)
+        return QVariant(QMetaType::fromType<QDateTime>());
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+} // namespace
+
+BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linhas& def, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_db(db), m_def(def)
+{
+    setObjectName(def.nome + QStringLiteral("Bloco"));
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    m_barra = new QHBoxLayout;
+    m_barra->addStretch();
+    caixa->addLayout(m_barra);
+    if (!def.rotuloF7.isEmpty()) {
+        auto* f7 = new QLabel(def.rotuloF7, this);
+        f7->setObjectName(QStringLiteral("LblF7"));
+        m_barra->addWidget(f7);
+    }
+    if (!def.rotuloContagem.isEmpty()) {
+        m_contagem = new QLabel(this);
+        m_contagem->setObjectName(def.nomeContagem);
+        caixa->addWidget(m_contagem);
+    }
+    if (def.editor == cadastro::EditorLinhas::Faixa) {
+        auto* faixa = new QHBoxLayout;
+        for (const cadastro::CampoFaixa& f : def.faixa) {
+            auto* rotulo = new QLabel(f.legenda, this);
+            auto* t = new QLineEdit(this);
+            t->setObjectName(f.nome);
+            t->setProperty("Tag", f.tag);
+            if (f.tamanho > 0)
+                t->setMaxLength(f.tamanho);
+            EntradaTipada::Aplica(ctx, t, f.tag);
+            rotulo->setBuddy(t);
+            faixa->addWidget(rotulo);
+            faixa->addWidget(t, f.tag == QLatin1String("T") ? 3 : 1);
+            connect(t, &QLineEdit::returnPressed, this, [this, t] {
+                if (t == m_faixa.back())
+                    AdicionaLinha();
+                else
+                    focusNextChild();
+            });
+            m_faixa.push_back(t);
+        }
+        auto* mais = new QPushButton(QStringLiteral("+"), this);
+        mais->setObjectName(def.botaoAdicionar);
+        mais->setAutoDefault(false);
+        connect(mais, &QPushButton::clicked, this, [this] { AdicionaLinha(); });
+        faixa->addWidget(mais);
+        caixa->addLayout(faixa);
+    }
+
+    auto* meio = new QHBoxLayout;
+    auto* grade = new TabelaLinhas(this);
+    m_grade = grade;
+    m_grade->setObjectName(def.nome);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    m_grade->verticalHeader()->setDefaultSectionSize(m_grade->fontMetrics().height() + 8);
+    m_grade->setMinimumHeight(m_grade->verticalHeader()->defaultSectionSize() * std::max(2, def.linhasVisiveis));
+    m_grade->installEventFilter(this);
+    m_modelo = new ModeloLinhas(def, this);
+    m_modelo->Casas = ctx.CasasDecimaisOrc;
+    m_modelo->Grava = [this](int linha, int coluna, const QString& texto) { return GravaCelula(linha, coluna, texto); };
+    m_grade->setModel(m_modelo);
+    meio->addWidget(m_grade, 1);
+    if (def.editor == cadastro::EditorLinhas::Painel) {
+        m_painel = new QWidget(this);
+        m_painel->setObjectName(def.nome + QStringLiteral("Painel"));
+        meio->addWidget(m_painel);
+    }
+    caixa->addLayout(meio, 1);
+    if (!def.rodape.empty()) {
+        m_rodape = new RodapeGrade(m_grade, std::max(1, def.linhasRodape), this);
+        m_rodape->setObjectName(def.nome + QStringLiteral("Rodape"));
+        if (def.corRodape.isValid())
+            m_rodape->DefineCor(def.corRodape);
+        caixa->addWidget(m_rodape);
+    }
+    if (!def.opcoes.isEmpty()) {
+        m_opcoes = new GridOptions(ctx, this);
+        m_opcoes->setObjectName(def.opcoes);
+        m_barra->addWidget(m_opcoes);
+        m_opcoes->Inicializa(m_grade, parent, def.nome, def.consulta);
+        m_opcoes->setAutoSave(true);
+        m_opcoes->setMenuAjustar(true);
+        m_opcoes->setOrdena(false);
+        m_opcoes->setColunasAutoSize(false);
+        connect(m_opcoes, &GridOptions::ConfiguraColunas, this, [this] { ConfiguraColunas(); });
+    }
+    for (size_t i = 0; i < def.colunas.size(); ++i)
+        if (def.colunas[i].botao) {
+            auto* botao = new BotaoCelula(m_grade);
+            const QString alias = def.colunas[i].alias;
+            botao->Clique = [this, alias](const QModelIndex& indice) {
+                m_grade->setCurrentIndex(indice);
+                if (Ganchos())
+                    Ganchos()->Linhas_BotaoCelula(m_def.nome, indice.row(), alias);
+            };
+            m_grade->setItemDelegateForColumn(int(i), botao);
+        }
+    ConfiguraColunas();
+}
+
+cadastro::GanchosLinhas* BlocoLinhas::Ganchos() const
+{
+    if (m_ganchos)
+        return m_ganchos;
+    return dynamic_cast<cadastro::GanchosLinhas*>(m_form.data());
+}
+
+bool BlocoLinhas::Editando() const
+{
+    return static_cast<TabelaLinhas*>(m_grade)->Editando();
+}
+
+// ---------------------------------------------------------------- reading
+
+void BlocoLinhas::Recarrega(const QVariant& mestre, bool mantem)
+{
+    m_mestre = mestre;
+    Recarrega(mantem);
+}
+
+void BlocoLinhas::Recarrega(bool mantem)
+{
+    const QModelIndex atual = m_grade->currentIndex();
+    const QVariant chave = atual.isValid() ? m_modelo->Chave(atual.row()) : QVariant();
+    const bool editando = Editando();
+    RecordsetPtr rs;
+    if (!RuntimeVB::IsNull(m_mestre) || m_mestre.isValid()) {
+        const qint64 mestre = static_cast<qint64>(RetornaNumero(m_mestre));
+        // The master's key goes into the query as a literal of the data-access object.
+        if (m_opcoes) {
+            m_opcoes->setFiltro(m_db.LiteralInteiro(mestre));
+            rs = m_db.ConsultaRecordset(m_opcoes->ConsultaSQL()).Valor();
+        } else {
+            QString sql = m_def.consulta;
+            sql.replace(QStringLiteral("@@filtro"), m_db.LiteralInteiro(mestre));
+            rs = m_db.ConsultaRecordset(sql).Valor();
+        }
+    }
+    m_pendentes.clear();
+    m_modelo->DefineRecordset(rs);
+    if (m_contagem)
+        m_contagem->setText(m_def.rotuloContagem.arg(m_modelo->LinhasLidas()));
+    if (m_opcoes)
+        m_opcoes->AtualizaVinculo();
+    else
+        MostraRodape();
+    int linha = -1;
+    if (mantem && !editando && atual.isValid()) {
+        linha = m_modelo->LinhaDaChave(chave);
+        if (linha < 0 && atual.row() < m_modelo->LinhasLidas())
+            linha = atual.row();
+        while (linha >= m_modelo->rowCount() && m_modelo->canFetchMore(QModelIndex()))
+            m_modelo->fetchMore(QModelIndex());
+        if (linha >= 0)
+            m_grade->setCurrentIndex(m_modelo->index(linha, atual.column()));
+    } else if (!mantem && m_modelo->rowCount() > 0) {
+        int coluna = 0;
+        while (coluna < m_modelo->columnCount() && m_def.colunas[size_t(coluna)].oculta)
+            ++coluna;
+        m_grade->setCurrentIndex(m_modelo->index(0, std::min(coluna, m_modelo->columnCount() - 1)));
+    }
+    if (Ganchos())
+        Ganchos()->Linhas_Recarregou(m_def.nome);
+}
+
+void BlocoLinhas::ConfiguraColunas()
+{
+    for (size_t i = 0; i < m_def.colunas.size(); ++i) {
+        const ColunaLinhas& c = m_def.colunas[i];
+        m_grade->setColumnHidden(int(i), c.oculta);
+        if (c.largura > 0)
+            m_grade->setColumnWidth(int(i), std::max(m_grade->columnWidth(int(i)), c.largura));
+    }
+    MostraRodape();
+}
+
+void BlocoLinhas::MostraRodape()
+{
+    if (!m_rodape)
+        return;
+    m_rodape->Limpa();
+    for (const auto& [coluna, texto] : m_modelo->Totais())
+        m_rodape->DefineTexto(m_modelo->Indice(coluna), texto);
+}
+
+// ---------------------------------------------------------------- checks
+
+void BlocoLinhas::Avisa(const QString& texto) const
+{
+    if (!texto.isEmpty() && m_ctx.dialogos)
+        m_ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+}
+
+bool BlocoLinhas::PodeAlterar()
+{
+    if (!m_def.objNivel.isEmpty() && !PermiteAlterar(m_ctx, m_def.objNivel)) {
+        Avisa(QStringLiteral("Você não tem permissão para modificar!"));
+        return false;
+    }
+    return !Ganchos() || Ganchos()->Linhas_PodeAlterar(m_def.nome);
+}
+
+bool BlocoLinhas::LeCelula(const ColunaLinhas& col, CelulaLinhas& c) const
+{
+    const QString t = c.texto.trimmed();
+    c.numero = RuntimeVB::IsNumeric(t);
+    if (t.isEmpty()) {
+        c.valor = Numerica(col.formato) || col.formato == FormatoLinha::Data || col.vazioNulo ? NuloDe(col.formato)
+                                                                                              : QVariant(t);
+        return true;
+    }
+    if (Numerica(col.formato)) {
+        if (!c.numero) {
+            c.mensagem = QStringLiteral("O valor digitado em %1 não é um número.")
+                             .arg(col.legenda.isEmpty() ? col.alias : col.legenda);
+            return false;
+        }
+        try {
+            c.valor = RuntimeVB::CDbl(t);
+        } catch (...) {
+            // Past what a number holds ("1E400"): the column's own limit says it.
+            c.mensagem = m_db.RecusaValor(m_def.tabela, col.campo, t, col.legenda.isEmpty() ? col.alias : col.legenda);
+            if (c.mensagem.isEmpty())
+                c.mensagem = QStringLiteral("O valor digitado em %1 não é um número.")
+                                 .arg(col.legenda.isEmpty() ? col.alias : col.legenda);
+            return false;
+        }
+        return true;
+    }
+    if (col.formato == FormatoLinha::Data) {
+        QString d = t;
+        // A date typed without separators: ddmmyyyy or ddmmyy.
+        if ((d.size() == 8 || d.size() == 6) && c.numero)
+            d = d.left(2) + QLatin1Char('/') + d.mid(2, 2) + QLatin1Char('/') + d.mid(4);
+        if (!RuntimeVB::IsDate(d)) {
+            c.mensagem = QStringLiteral("A data digitada em %1 não é válida.")
+                             .arg(col.legenda.isEmpty() ? col.alias : col.legenda);
+            return false;
+        }
+        c.valor = QDateTime(RuntimeVB::CDate(d).date(), QTime());
+        return true;
+    }
+    c.valor = t;
+    return true;
+}
+
+bool BlocoLinhas::Aceita(const ColunaLinhas& col, CelulaLinhas& c, bool avisa)
+{
+    const bool legivel = LeCelula(col, c);
+    const QString naoLegivel = c.mensagem;
+    c.mensagem.clear();
+    if (Ganchos() && !Ganchos()->Linhas_AntesCelula(m_def.nome, c)) {
+        if (avisa)
+            Avisa(c.mensagem);
+        return false;
+    }
+    // The form may have read the text itself (a reason, a code); what it left must fit the column.
+    if (!legivel && !c.valor.isValid()) {
+        if (avisa)
+            Avisa(naoLegivel);
+        return false;
+    }
+    const QString recusa = m_db.RecusaValor(m_def.tabela, c.campo, c.valor,
+                                            col.legenda.isEmpty() ? col.alias : col.legenda);
+    if (!recusa.isEmpty()) {
+        if (avisa)
+            Avisa(recusa);
+        return false;
+    }
+    return true;
+}
+
+bool BlocoLinhas::ComoLida(int linha, const QStringList& aliases)
+{
+    QStringList campos, nomes;
+    auto junta = [&](const QString& alias, const QString& campo) {
+        if (!campo.isEmpty() && !campos.contains(campo, Qt::CaseInsensitive)) {
+            campos << campo;
+            nomes << alias;
+        }
+    };
+    for (const QString& v : m_def.verificadas) {
+        const qsizetype igual = v.indexOf(QLatin1Char('='));
+        junta(igual < 0 ? v : v.left(igual), igual < 0 ? v : v.mid(igual + 1));
+    }
+    for (const QString& a : aliases) {
+        const int i = m_modelo->Indice(a);
+        junta(a, i >= 0 ? m_def.colunas[size_t(i)].campo : QString());
+    }
+    const QString lista = campos.isEmpty() ? m_def.chave : campos.join(QLatin1Char(','));
+    // The column names come from the block's definition, never from the user.
+    const QVector<QVector<QVariant>> l = m_db.ConsultaLinhas(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? FOR UPDATE")
+                                                                 .arg(lista, m_def.tabela, m_def.chave),
+                                                             {m_modelo->Chave(linha)});
+    if (l.isEmpty())
+        return false;
+    for (int k = 0; k < nomes.size(); ++k) {
+        const QString chave = RuntimeVB::TextoDe(m_modelo->Chave(linha));
+        auto p = m_pendentes.find(chave);
+        const QVariant lido = p != m_pendentes.end() && p->second.lidos.count(nomes[k]) ? p->second.lidos[nomes[k]]
+                                                                                       : m_modelo->Valor(linha, nomes[k]);
+        if (!ValoresLogIguais(l[0][k], lido))
+            return false;
+    }
+    return true;
+}
+
+void BlocoLinhas::Atualiza(const QVariant& chave, const QString& campo, const QVariant& valor)
+{
+    m_db.ExecutaInstrucao(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_def.tabela, campo, m_def.chave),
+                          {valor, chave}, false)
+        .ValorOuLanca();
+}
+
+void BlocoLinhas::Gancho(int id)
+{
+    if (id == 0)
+        return;
+    if (auto* scripts = m_ctx.Servicos().Procura<ServicoScriptTela>())
+        scripts->ExecutaScriptTela(*window(), id);
+}
+
+// ---------------------------------------------------------------- writing a cell
+
+bool BlocoLinhas::GravaCelula(int linha, int coluna, const QString& texto)
+{
+    const ColunaLinhas& col = m_def.colunas[size_t(coluna)];
+    if (RuntimeVB::IsNull(m_modelo->Chave(linha)) || !PodeAlterar())
+        return false;
+    CelulaLinhas c{linha, col.alias, col.campo, texto, {}};
+    if (!Aceita(col, c, true))
+        return false;
+    if (!m_def.imediato) {
+        // Staged: written with the master, checked against what was read then.
+        Pendente& p = m_pendentes[RuntimeVB::TextoDe(m_modelo->Chave(linha))];
+        p.linha = linha;
+        if (!p.lidos.count(col.alias))
+            p.lidos[col.alias] = m_modelo->Valor(linha, col.alias);
+        for (const QString& v : m_def.verificadas) {
+            const QString alias = v.section(QLatin1Char('='), 0, 0);
+            if (!p.lidos.count(alias))
+                p.lidos[alias] = m_modelo->Valor(linha, alias);
+        }
+        p.valores[col.alias] = c.valor;
+        m_modelo->DefineValor(linha, col.alias, c.valor);
+        MostraRodape();
+        Q_EMIT Mudou();
+        return true;
+    }
+    bool gravou = false;
+    bool alterada = false;
+    try {
+        GuardaTransacao transacao(m_db);
+        alterada = !ComoLida(linha, {col.alias});
+        if (alterada)
+            transacao.Desfaz();
+        else {
+            const QVariant chave = m_modelo->Chave(linha);
+            if (!Ganchos() || !Ganchos()->Linhas_GravaCelula(m_def.nome, c, chave))
+                Atualiza(chave, c.campo, c.valor);
+            if (Ganchos())
+                Ganchos()->Linhas_AposCelula(m_def.nome, c, chave);
+            gravou = transacao.Confirma();
+        }
+    } catch (...) {
+        TrataErro(m_ctx, std::current_exception(), m_def.nome + QStringLiteral("_AfterColUpdate"), &m_db);
+    }
+    // Another workstation saved the row since the grid read it: nothing is written, and the grid
+    // shows the row as it is now.
+    if (alterada)
+        Avisa(m_def.refusado);
+    if (gravou)
+        Gancho(m_def.ganchoCelula);
+    Recarrega(true);
+    return gravou;
+}
+
+void BlocoLinhas::GravaComMestre()
+{
+    for (auto& [chave, p] : m_pendentes) {
+        if (!ComoLida(p.linha, {}))
+            throw ErroSistema(0, m_def.refusado);
+        for (const auto& [alias, valor] : p.valores) {
+            const int i = m_modelo->Indice(alias);
+            const ColunaLinhas& col = m_def.colunas[size_t(i)];
+            CelulaLinhas c{p.linha, alias, col.campo, RuntimeVB::TextoDe(valor), valor};
+            if (!p.lidos.count(alias) || !ValoresLogIguais(p.lidos[alias], valor)) {
+                const QVariant k = m_modelo->Chave(p.linha);
+                if (!Ganchos() || !Ganchos()->Linhas_GravaCelula(m_def.nome, c, k))
+                    Atualiza(k, col.campo, valor);
+                if (Ganchos())
+                    Ganchos()->Linhas_AposCelula(m_def.nome, c, k);
+            }
+        }
+    }
+}
+
+void BlocoLinhas::DescartaPendentes()
+{
+    if (!m_pendentes.empty())
+        Recarrega(true);
+}
+
+// ---------------------------------------------------------------- rows
+
+bool BlocoLinhas::AdicionaLinha()
+{
+    QVariantMap valores;
+    for (size_t i = 0; i < m_faixa.size() && i < m_def.faixa.size(); ++i) {
+        const cadastro::CampoFaixa& f = m_def.faixa[i];
+        const QString t = m_faixa[i]->text().trimmed();
+        QVariant v = t.isEmpty() ? QVariant() : QVariant(t);
+        // A number box's text is read as its kind reads it; one it cannot read is refused.
+        const bool numero = f.tag == QLatin1String("N") || f.tag.startsWith(QLatin1Char('V'));
+        if (numero && !t.isEmpty()) {
+            if (!RuntimeVB::IsNumeric(t)) {
+                Avisa(QStringLiteral("O valor digitado em %1 não é um número.").arg(f.legenda));
+                m_faixa[i]->setFocus();
+                return false;
+            }
+            v = RuntimeVB::CDbl(t);
+        }
+        valores.insert(f.campo, v);
+    }
+    if (!AdicionaLinha(valores))
+        return false;
+    // The focus leaves the boxes first, so no number box is checked empty.
+    m_grade->setFocus();
+    for (QLineEdit* t : m_faixa)
+        t->clear();
+    if (!m_faixa.empty())
+        m_faixa.front()->setFocus();
+    return true;
+}
+
+bool BlocoLinhas::AdicionaLinha(QVariantMap valores)
+{
+    if (!m_mestre.isValid() || RuntimeVB::IsNull(m_mestre) || RetornaNumero(m_mestre) == 0 || !PodeAlterar())
+        return false;
+    for (const cadastro::CampoFaixa& f : m_def.faixa) {
+        const QString recusa = m_db.RecusaValor(m_def.tabela, f.campo, valores.value(f.campo), f.legenda);
+        if (!recusa.isEmpty()) {
+            Avisa(recusa);
+            return false;
+        }
+    }
+    QVariant chave;
+    QString recusa;
+    try {
+        GuardaTransacao transacao(m_db);
+        if (!m_def.colunaMestre.isEmpty())
+            valores.insert(m_def.colunaMestre, m_mestre);
+        if (Ganchos())
+            recusa = Ganchos()->Linhas_AntesLinha(m_def.nome, valores);
+        if (!recusa.isEmpty()) {
+            transacao.Desfaz();
+        } else {
+            QStringList campos, marcas;
+            QVariantList v;
+            for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
+                if (!i.value().isValid())
+                    continue; // the column's default applies
+                campos << i.key();
+                marcas << QStringLiteral("?");
+                v << i.value();
+            }
+            chave = m_db.ConsultaValor(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                           .arg(m_def.tabela, campos.join(QLatin1Char(',')),
+                                                marcas.join(QLatin1Char(',')), m_def.chave),
+                                       v)
+                        .ValorOuLanca();
+            if (Ganchos())
+                Ganchos()->Linhas_AposLinha(m_def.nome, chave);
+            if (!transacao.Confirma())
+                chave = QVariant();
+        }
+    } catch (...) {
+        chave = QVariant();
+        TrataErro(m_ctx, std::current_exception(), m_def.nome + QStringLiteral("_AddItem"), &m_db);
+    }
+    if (!recusa.isEmpty()) {
+        Avisa(recusa);
+        return false;
+    }
+    if (!chave.isValid())
+        return false;
+    Gancho(m_def.ganchoLinha);
+    Recarrega(false);
+    const int linha = m_modelo->LinhaDaChave(chave);
+    if (linha >= 0 && linha < m_modelo->rowCount())
+        m_grade->setCurrentIndex(m_modelo->index(linha, m_grade->currentIndex().column()));
+    return true;
+}
+
+void BlocoLinhas::ExcluiSelecionadas()
+{
+    if (m_def.semExclusao || !RetornaNumero(m_mestre) || !PodeAlterar())
+        return;
+    const QModelIndexList linhas = m_grade->selectionModel()->selectedRows();
+    if (linhas.isEmpty()) {
+        if (!m_def.semSelecao.isEmpty() && m_ctx.dialogos)
+            m_ctx.dialogos->Mensagem(m_def.semSelecao, Dialogos::Icone::Exclamacao, m_ctx.TituloPrograma);
+        return;
+    }
+    if (!m_def.perguntaExclusao.isEmpty()
+        && (!m_ctx.dialogos
+            || m_ctx.dialogos->MsgBox(m_def.perguntaExclusao, Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta,
+                                      m_ctx.TituloPrograma, Dialogos::Resposta::Nao)
+                != Dialogos::Resposta::Sim))
+        return;
+    QVariantList chaves;
+    for (const QModelIndex& i : linhas)
+        chaves << m_modelo->Chave(i.row());
+    QString recusa;
+    bool excluiu = false;
+    try {
+        // The rows and what follows from their delete are one unit.
+        GuardaTransacao transacao(m_db);
+        if (Ganchos())
+            recusa = Ganchos()->Linhas_AntesExclusao(m_def.nome, chaves);
+        if (!recusa.isEmpty())
+            transacao.Desfaz();
+        else {
+            for (const QVariant& chave : chaves)
+                m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_def.tabela, m_def.chave),
+                                      {chave}, false)
+                    .ValorOuLanca();
+            if (Ganchos())
+                Ganchos()->Linhas_AposExclusao(m_def.nome);
+            excluiu = transacao.Confirma();
+        }
+    } catch (...) {
+        TrataErro(m_ctx, std::current_exception(), m_def.nome + QStringLiteral("_KeyDown"), &m_db);
+    }
+    Avisa(recusa);
+    if (excluiu)
+        Gancho(m_def.ganchoExclusao);
+    m_grade->clearSelection();
+    Recarrega(false);
+}
+
+// ---------------------------------------------------------------- one value on many rows
+
+QList<int> BlocoLinhas::LinhasEscolhidas() const
+{
+    QSet<int> linhas;
+    const QItemSelectionModel* s = m_grade->selectionModel();
+    for (const QModelIndex& i : s->selectedRows())
+        linhas.insert(i.row());
+    const QModelIndexList celulas = s->selectedIndexes();
+    if (linhas.isEmpty() && (celulas.size() > 1 || (celulas.size() == 1 && celulas[0] != m_grade->currentIndex())))
+        for (const QModelIndex& i : celulas)
+            linhas.insert(i.row());
+    QList<int> r(linhas.cbegin(), linhas.cend());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+void BlocoLinhas::TeclaF7()
+{
+    const int coluna = m_opcoes ? m_opcoes->GetColSel() : m_grade->currentIndex().column();
+    if (coluna < 0 || coluna >= m_modelo->columnCount())
+        return;
+    // A selection of cells must lie in that one column (whole rows chosen at the left aside).
+    QSet<int> inteiras;
+    for (const QModelIndex& i : m_grade->selectionModel()->selectedRows())
+        inteiras.insert(i.row());
+    for (const QModelIndex& i : m_grade->selectionModel()->selectedIndexes())
+        if (!inteiras.contains(i.row()) && i.column() != coluna)
+            return;
+    if (!RetornaNumero(m_mestre) || !PodeAlterar())
+        return;
+    const ColunaLinhas& col = m_def.colunas[size_t(coluna)];
+    if (col.oculta || col.campo.isEmpty() || !col.aplicaValor)
+        return;
+    InformaValor(coluna);
+    Recarrega(true);
+}
+
+void BlocoLinhas::InformaValor(int coluna)
+{
+    const ColunaLinhas& col = m_def.colunas[size_t(coluna)];
+    QList<int> linhas = LinhasEscolhidas();
+    if (linhas.isEmpty())
+        for (int l = 0; l < m_modelo->LinhasLidas(); ++l)
+            linhas << l;
+    QString valor;
+    bool padrao = true;
+    if (Ganchos() && !Ganchos()->Linhas_PedeValor(m_def.nome, col.alias, linhas, valor, padrao))
+        return;
+    if (padrao) {
+        const std::optional<QString> r = m_ctx.dialogos
+            ? m_ctx.dialogos->InputBox(QStringLiteral("Informe o valor que deseja aplicar no campo ")
+                                           + m_modelo->headerData(coluna, Qt::Horizontal).toString(),
+                                       m_def.tituloValor, QString())
+            : std::nullopt;
+        if (!r || r->isEmpty())
+            return;
+        valor = *r;
+    }
+    AplicaValor(coluna, valor, linhas);
+}
+
+bool BlocoLinhas::AplicaValor(int coluna, const QString& valor, const QList<int>& linhas)
+{
+    const ColunaLinhas& col = m_def.colunas[size_t(coluna)];
+    try {
+        GuardaTransacao transacao(m_db);
+        for (int l : linhas) {
+            if (!m_modelo->Editavel(l, coluna) || RuntimeVB::IsNull(m_modelo->Chave(l)))
+                continue;
+            if (Ganchos() && Ganchos()->Linhas_AplicaValor(m_def.nome, l, col.alias, valor))
+                continue;
+            // A row that fails the column's checks is skipped, silently.
+            CelulaLinhas c{l, col.alias, col.campo, valor, {}};
+            if (!Aceita(col, c, false) || !ComoLida(l, {col.alias}))
+                continue;
+            const QVariant chave = m_modelo->Chave(l);
+            if (!Ganchos() || !Ganchos()->Linhas_GravaCelula(m_def.nome, c, chave))
+                Atualiza(chave, c.campo, c.valor);
+            if (Ganchos())
+                Ganchos()->Linhas_AposCelula(m_def.nome, c, chave);
+        }
+        if (Ganchos())
+            Ganchos()->Linhas_AposAplicar(m_def.nome, col.alias);
+        if (!transacao.Confirma())
+            return false;
+    } catch (...) {
+        TrataErro(m_ctx, std::current_exception(), QStringLiteral("InformaValor"), &m_db);
+        return false;
+    }
+    Gancho(m_def.ganchoCelula);
+    return true;
+}
+
+// ---------------------------------------------------------------- keys
+
+bool BlocoLinhas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == m_grade && evento->type() == QEvent::KeyPress && !Editando()) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Delete && !m_def.semExclusao) {
+            ExcluiSelecionadas();
+            return true;
+        }
+        if (tecla->key() == Qt::Key_F7) {
+            TeclaF7();
+            return true;
+        }
+        if (tecla->key() == Qt::Key_Insert) {
+            if (m_def.editor == cadastro::EditorLinhas::Faixa && !m_faixa.empty()) {
+                m_faixa.front()->setFocus();
+                return true;
+            }
+            if (m_def.editor == cadastro::EditorLinhas::Dialogo && Ganchos()) {
+                Ganchos()->Linhas_EditaLinha(m_def.nome, -1);
+                return true;
+            }
+        }
+        if (m_def.editor == cadastro::EditorLinhas::Dialogo && Ganchos()
+            && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter || tecla->key() == Qt::Key_F2)
+            && m_grade->currentIndex().isValid()) {
+            Ganchos()->Linhas_EditaLinha(m_def.nome, m_grade->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include "formkit/cadastro/Linhas.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <map>
+
+class ContextoSistema;
+class DBFunc;
+class GridOptions;
+class ModeloLinhas;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class RodapeGrade;
+
+// A lines block (see Linhas.h): its top row (the form's toolbar goes first in Barra()), the
+// count caption, the entry strip, the grid with a panel beside it, the footer. Every write has
+// the header's guarantees: the access object's modify right, the form's edit rule, the column's
+// check, the stored row compared with what was read (locked to the end), one transaction with
+// what follows from it. Written at once, or staged and written in the master's save
+// (GravaComMestre). Keys: Delete removes the selected rows, F7 applies one value to the rows of
+// the selected cells, Insert starts a row in the strip or the dialog.
+class BlocoLinhas : public QWidget {
+    Q_OBJECT
+public:
+    BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linhas& def, QWidget* parent = nullptr);
+
+    const cadastro::Linhas& Definicao() const { return m_def; }
+    void DefineGanchos(cadastro::GanchosLinhas* ganchos) { m_ganchos = ganchos; }
+    // The form whose hooks are asked for when they run (a form built by its base class's
+    // constructor is not yet the form that derives from GanchosLinhas).
+    void DefineForm(QWidget* form) { m_form = form; }
+
+    // Reads the rows of the master's key (an integer; Null: none); mantem keeps the current row
+    // (by its key) and column, unless a cell is being typed into.
+    void Recarrega(const QVariant& mestre, bool mantem);
+    void Recarrega(bool mantem);
+    QVariant Mestre() const { return m_mestre; }
+
+    QTableView* Grade() const { return m_grade; }
+    ModeloLinhas* Modelo() const { return m_modelo; }
+    RodapeGrade* Rodape() const { return m_rodape; }
+    GridOptions* Opcoes() const { return m_opcoes; }
+    QHBoxLayout* Barra() const { return m_barra; }
+    QWidget* Painel() const { return m_painel; }
+    bool Editando() const;
+
+    // The entry strip's "+" (other screens call it): the strip's boxes, or valores, as a new row.
+    bool AdicionaLinha();
+    bool AdicionaLinha(QVariantMap valores);
+    // Delete: the selected rows, after the question.
+    void ExcluiSelecionadas();
+    // F7 on the current column; InformaValor asks the value; AplicaValor writes it into each
+    // of the rows in one transaction (a row its column's rule or check refuses is skipped).
+    void TeclaF7();
+    void InformaValor(int coluna);
+    bool AplicaValor(int coluna, const QString& valor, const QList<int>& linhas);
+    // The rows chosen, or the rows of the cells chosen (the current cell alone is only the cursor).
+    QList<int> LinhasEscolhidas() const;
+
+    // Cells typed while the master is edited (imediato false), written by GravaComMestre inside the
+    // master's save; a refused row throws, so the save rolls back master and lines together.
+    int Pendentes() const { return int(m_pendentes.size()); }
+    void GravaComMestre();
+    void DescartaPendentes();
+
+Q_SIGNALS:
+    // A cell was staged for the master's save.
+    void Mudou();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    bool PodeAlterar();
+    bool GravaCelula(int linha, int coluna, const QString& texto);
+    // The cell's text read by its column's format; false (with the message) when it cannot be.
+    bool LeCelula(const cadastro::ColunaLinhas& col, cadastro::CelulaLinhas& c) const;
+    bool Aceita(const cadastro::ColunaLinhas& col, cadastro::CelulaLinhas& c, bool avisa);
+    // Whether the stored row still holds what was read in the checked columns (locked until the
+    // transaction ends).
+    bool ComoLida(int linha, const QStringList& aliases);
+    void Atualiza(const QVariant& chave, const QString& campo, const QVariant& valor);
+    void Avisa(const QString& texto) const;
+    void Gancho(int id);
+    void MostraRodape();
+    void ConfiguraColunas();
+
+    ContextoSistema& m_ctx;
+    DBFunc& m_db;
+    const cadastro::Linhas& m_def;
+    cadastro::GanchosLinhas* m_ganchos = nullptr;
+    QPointer<QWidget> m_form;
+    cadastro::GanchosLinhas* Ganchos() const;
+    QVariant m_mestre;
+    QTableView* m_grade = nullptr;
+    ModeloLinhas* m_modelo = nullptr;
+    RodapeGrade* m_rodape = nullptr;
+    GridOptions* m_opcoes = nullptr;
+    QHBoxLayout* m_barra = nullptr;
+    QLabel* m_contagem = nullptr;
+    QWidget* m_painel = nullptr;
+    std::vector<QLineEdit*> m_faixa;
+    // Staged cells: row key → (alias → value), with the values read for the check.
+    struct Pendente {
+        int linha = -1;
+        std::map<QString, QVariant> valores;
+        std::map<QString, QVariant> lidos;
+    };
+    std::map<QString, Pendente> m_pendentes;
+};

@@ -1,0 +1,237 @@
+#include "formkit/cadastro/ModeloLinhas.h"
+
+#include "core/base/RuntimeVB.h"
+#include "core/servicos/ModuloGeralRotinas.h"
+
+#include <QBrush>
+#include <QDateTime>
+
+using cadastro::FormatoLinha;
+
+ModeloLinhas::ModeloLinhas(const cadastro::Linhas& def, QObject* parent) : QAbstractTableModel(parent), m_def(def)
+{}
+
+int ModeloLinhas::IndiceEm(const cadastro::Linhas& def, const QString& alias)
+{
+    for (size_t i = 0; i < def.colunas.size(); ++i)
+        if (def.colunas[i].alias.compare(alias, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int ModeloLinhas::Indice(const QString& alias) const
+{
+    return IndiceEm(m_def, alias);
+}
+
+void ModeloLinhas::DefineRecordset(RecordsetPtr rs)
+{
+    const int antes = LinhasLidas();
+    const int depois = rs ? int(rs->Linhas().size()) : 0;
+    const bool mesmas = m_rs && rs && antes == depois;
+    if (!mesmas)
+        beginResetModel();
+    m_rs = std::move(rs);
+    m_indices.clear();
+    for (const cadastro::ColunaLinhas& c : m_def.colunas)
+        m_indices.push_back(m_rs ? m_rs->IndiceCampo(c.alias) : -1);
+    m_chave = m_rs ? m_rs->IndiceCampo(m_def.chave) : -1;
+    if (!mesmas) {
+        m_mostradas = std::min(depois, m_def.pagina > 0 ? m_def.pagina : depois);
+        endResetModel();
+    } else if (m_mostradas > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_mostradas - 1, columnCount() - 1));
+}
+
+int ModeloLinhas::LinhasLidas() const
+{
+    return m_rs ? int(m_rs->Linhas().size()) : 0;
+}
+
+int ModeloLinhas::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_mostradas;
+}
+
+int ModeloLinhas::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_def.colunas.size());
+}
+
+bool ModeloLinhas::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_mostradas < LinhasLidas();
+}
+
+void ModeloLinhas::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int ate = std::min(LinhasLidas(), m_mostradas + std::max(1, m_def.pagina));
+    beginInsertRows(QModelIndex(), m_mostradas, ate - 1);
+    m_mostradas = ate;
+    endInsertRows();
+}
+
+QVariant ModeloLinhas::Bruto(int linha, int coluna) const
+{
+    if (!m_rs || linha < 0 || linha >= LinhasLidas() || coluna < 0 || coluna >= int(m_indices.size()))
+        return {};
+    const int i = m_indices[size_t(coluna)];
+    return i < 0 ? QVariant() : m_rs->Linhas().at(linha).value(i);
+}
+
+QVariant ModeloLinhas::Valor(int linha, const QString& alias) const
+{
+    return Bruto(linha, Indice(alias));
+}
+
+double ModeloLinhas::Numero(int linha, const QString& alias) const
+{
+    return RetornaNumero(Valor(linha, alias));
+}
+
+ValorDecimal ModeloLinhas::Decimal(int linha, const QString& alias) const
+{
+    return ValorDecimal::De(Numero(linha, alias));
+}
+
+QVariant ModeloLinhas::Chave(int linha) const
+{
+    if (!m_rs || m_chave < 0 || linha < 0 || linha >= LinhasLidas())
+        return {};
+    return m_rs->Linhas().at(linha).value(m_chave);
+}
+
+int ModeloLinhas::LinhaDaChave(const QVariant& chave) const
+{
+    if (RuntimeVB::IsNull(chave))
+        return -1;
+    const QString t = RuntimeVB::TextoDe(chave);
+    for (int l = 0; l < LinhasLidas(); ++l)
+        if (RuntimeVB::TextoDe(Chave(l)) == t)
+            return l;
+    return -1;
+}
+
+void ModeloLinhas::DefineValor(int linha, const QString& alias, const QVariant& valor)
+{
+    const int c = Indice(alias);
+    if (!m_rs || c < 0 || m_indices[size_t(c)] < 0 || linha < 0 || linha >= LinhasLidas())
+        return;
+    // The recordset keeps its rows for the readers; a staged value replaces the read one.
+    auto& linhas = const_cast<QVector<QVector<QVariant>>&>(m_rs->Linhas());
+    linhas[linha][m_indices[size_t(c)]] = valor;
+    if (linha < m_mostradas)
+        Q_EMIT dataChanged(index(linha, c), index(linha, c));
+}
+
+bool ModeloLinhas::Editavel(int linha, int coluna) const
+{
+    if (SomenteLeitura || coluna < 0 || coluna >= columnCount())
+        return false;
+    const cadastro::ColunaLinhas& c = m_def.colunas[size_t(coluna)];
+    if (c.oculta || c.campo.isEmpty())
+        return false;
+    return !c.editavel || c.editavel(*this, linha);
+}
+
+QVariant ModeloLinhas::Cor(int linha, int coluna, bool fundo) const
+{
+    const cadastro::ColunaLinhas& c = m_def.colunas[size_t(coluna)];
+    for (const cadastro::CorLinhas& r : m_def.cores)
+        if (!r.coluna.isEmpty() && r.coluna.compare(c.alias, Qt::CaseInsensitive) == 0 && r.se(*this, linha)) {
+            const QColor& cor = fundo ? r.fundo : r.texto;
+            return cor.isValid() ? QVariant(QBrush(cor)) : QVariant();
+        }
+    if (fundo)
+        return !Editavel(linha, coluna) && CorFundo.isValid() ? QVariant(QBrush(CorFundo)) : QVariant();
+    for (const cadastro::CorLinhas& r : m_def.cores)
+        if (r.coluna.isEmpty() && r.texto.isValid() && r.se(*this, linha))
+            return QBrush(r.texto);
+    return {};
+}
+
+QVariant ModeloLinhas::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const cadastro::ColunaLinhas& c = m_def.colunas[size_t(index.column())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const QVariant v = Bruto(index.row(), index.column());
+        if (RuntimeVB::IsNull(v))
+            return QString();
+        switch (c.formato) {
+        case FormatoLinha::Texto: return RuntimeVB::TextoDe(v);
+        case FormatoLinha::Data:
+            return RuntimeVB::IsDate(v) ? RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"))
+                                        : RuntimeVB::TextoDe(v);
+        case FormatoLinha::Moeda:
+            if (role == Qt::DisplayRole)
+                return RuntimeVB::Format(v, QStringLiteral("#,##0.") + QString(std::max(0, Casas), QLatin1Char('0')));
+            [[fallthrough]];
+        default: return RuntimeVB::CStr(RetornaNumero(v));
+        }
+    }
+    case Qt::TextAlignmentRole:
+        if (c.centro)
+            return int(Qt::AlignCenter);
+        return c.formato != FormatoLinha::Texto && c.formato != FormatoLinha::Data
+            ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+            : QVariant();
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+        return Colorir ? Cor(index.row(), index.column(), role == Qt::BackgroundRole) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant ModeloLinhas::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const cadastro::ColunaLinhas& c = m_def.colunas[size_t(section)];
+    return c.legenda.isEmpty() ? c.alias : c.legenda;
+}
+
+Qt::ItemFlags ModeloLinhas::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && Editavel(index.row(), index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloLinhas::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !Editavel(index.row(), index.column()) || !Grava)
+        return false;
+    const QString texto = value.toString();
+    // The same text typed again is not a change.
+    if (data(index, Qt::EditRole).toString() == texto)
+        return false;
+    return Grava(index.row(), index.column(), texto);
+}
+
+std::map<QString, QString> ModeloLinhas::Totais() const
+{
+    std::map<QString, ValorDecimal> somas;
+    for (const cadastro::TotalLinhas& t : m_def.rodape) {
+        if (t.calcula)
+            continue;
+        ValorDecimal s;
+        for (int l = 0; l < LinhasLidas(); ++l)
+            s += t.parcela ? t.parcela(*this, l) : Decimal(l, t.coluna);
+        somas[t.coluna] = s;
+    }
+    std::map<QString, QString> textos;
+    for (const cadastro::TotalLinhas& t : m_def.rodape) {
+        const ValorDecimal v = t.calcula ? t.calcula(somas) : somas[t.coluna];
+        const QString valor = t.moeda ? RuntimeVB::Format(v.Arredonda(2).ParaDouble(), QStringLiteral("Currency"))
+                                      : v.Formata(t.casas);
+        textos[t.coluna] = t.legenda.isEmpty() ? valor : t.legenda + QLatin1Char('\n') + valor;
+    }
+    return textos;
+}

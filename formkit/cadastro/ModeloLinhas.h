@@ -1,0 +1,70 @@
+#pragma once
+#include "core/dados/Recordset.h"
+#include "formkit/cadastro/Linhas.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+// The rows of a lines block: the query's recordset under the block's column table (by alias),
+// its formats, who may type into a cell (the column and the row's rule), the colours by rule and
+// the footer's sums. Rows reach the grid a page at a time as it scrolls; every row read counts in
+// the totals. A committed cell goes to the block (Grava), which checks and writes it.
+class ModeloLinhas : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ModeloLinhas(const cadastro::Linhas& def, QObject* parent = nullptr);
+
+    const cadastro::Linhas& Definicao() const { return m_def; }
+    // The column's index by alias (without regard to case), -1 when missing.
+    int Indice(const QString& alias) const;
+    static int IndiceEm(const cadastro::Linhas& def, const QString& alias);
+
+    // The rows read; reset() when their number changed, otherwise the cells are refreshed in place
+    // (a committed cell may reload the grid under its own editor).
+    void DefineRecordset(RecordsetPtr rs);
+    RecordsetPtr Dados() const { return m_rs; }
+    // Rows read (the grid may show fewer until it scrolls).
+    int LinhasLidas() const;
+    QVariant Valor(int linha, const QString& alias) const;
+    double Numero(int linha, const QString& alias) const;
+    ValorDecimal Decimal(int linha, const QString& alias) const;
+    // The row whose key is chave, -1 when none.
+    int LinhaDaChave(const QVariant& chave) const;
+    QVariant Chave(int linha) const;
+    // Changes a read value in memory (a cell staged for the master's save).
+    void DefineValor(int linha, const QString& alias, const QVariant& valor);
+    bool Editavel(int linha, int coluna) const;
+
+    // The footer: the text of each total's column (caption, line break, value).
+    std::map<QString, QString> Totais() const;
+
+    int Casas = 2;     // money decimals (CasasDecimaisOrc)
+    QColor CorFundo;   // a locked cell's background (the form's)
+    bool Colorir = true; // off while a row is being typed into
+    bool SomenteLeitura = false;
+    // Values of the form the rules read (a status, a flag).
+    QVariantMap Estado;
+    std::function<bool(int linha, int coluna, const QString& texto)> Grava;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    QVariant Bruto(int linha, int coluna) const;
+    QVariant Cor(int linha, int coluna, bool fundo) const;
+
+    const cadastro::Linhas& m_def;
+    RecordsetPtr m_rs;
+    std::vector<int> m_indices; // recordset field of each column
+    int m_chave = -1;
+    int m_mostradas = 0;
+};
