@@ -1,4 +1,5 @@
 #include "commercial/orcamentos/FrmCadOrcTez.h"
+#include "commercial/orcamentos/ModeloItensOrcamento.h"
 
 #include "commercial/orcamentos/ModuloOrcamento.h"
 #include "core/base/ConfiguracaoUsuario.h"
@@ -91,6 +92,7 @@ cadastro::Definicao FrmCadOrcTez::Tabelas()
               {"TabRevisoes", "Revisões"}};
     d.molduras = {{"FraFretePor", "Frete por conta", "TabFrete"}, {"FraFrete", "Frete:", "TabFrete"}};
     d.molduraComandos = QStringLiteral("Comandos:");
+    d.linhas = {ModeloItensOrcamento::Definicao()};
     d.comandos = {{"CmdImprimir", "&Imprimir"},     {"CmdDuplicar", "&Duplicar"},   {"CmdGeraRev", "Revisão"},
                   {"CmdEnviaEmail", "Envia Email"}, {"CmdSalvaPdf", "Salvar PDF"}, {"CmdGerarPedido", "Gerar Pedido"}};
     d.interfaces = {

@@ -1,11 +1,13 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
+#include "formkit/cadastro/Linhas.h"
 
 #include <QPointer>
 
+class BlocoLinhas;
 class CtrlText;
 class GridOptions;
-class ModeloItensOrcamento;
+class ModeloBlocoLinhas;
 class ModeloRecordset;
 class QAction;
 class QTableView;
@@ -18,7 +20,7 @@ class FrmCadOrcTezItem;
 // customer, company, status and terms, its lines in the items grid ("Produtos"), the freight of
 // the quote and its revisions. A status change saved here runs its transition inside the save's
 // transaction; each cell typed into the items grid is written when it is committed.
-class FrmCadOrcTez : public FormularioCadastro {
+class FrmCadOrcTez : public FormularioCadastro, public cadastro::GanchosLinhas {
     Q_OBJECT
 public:
     explicit FrmCadOrcTez(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -44,9 +46,10 @@ public:
     // The loss reason: -1 when not answered with a number, 0 outside 1..3, else 1..3.
     int PerguntaMotivoPerda();
 
-    QTableView* GradeItens() const { return m_grade; }
-    ModeloItensOrcamento* ModeloItens() const { return m_modelo; }
-    RodapeGrade* Rodape() const { return m_rodape; }
+    BlocoLinhas* Itens() const { return m_itens; }
+    QTableView* GradeItens() const;
+    ModeloBlocoLinhas* ModeloItens() const;
+    RodapeGrade* Rodape() const;
     // The add-line dialog last opened from the toolbar (nullptr when closed).
     FrmCadOrcTezItem* DialogoItem() const { return m_dialogoItem; }
     qint32 AutoAtual() const;
@@ -75,6 +78,21 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
+    // The items grid's hooks (FrmCadOrcTezItens.cpp): the edit rule, the checks of a typed cell and
+    // what follows from it, F7's value and rows, renumbering after a delete, the fiscal class's
+    // cell button, the freight box after a reload.
+    bool Linhas_PodeAlterar(const QString& bloco) override;
+    bool Linhas_AntesCelula(const QString& bloco, cadastro::CelulaLinhas& c) override;
+    bool Linhas_GravaCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
+    void Linhas_AposCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
+    bool Linhas_PedeValor(const QString& bloco, const QString& coluna, const QList<int>& linhas, QString& valor,
+                          bool& padrao) override;
+    bool Linhas_AplicaValor(const QString& bloco, int linha, const QString& coluna, const QString& valor) override;
+    void Linhas_AposAplicar(const QString& bloco, const QString& coluna) override;
+    void Linhas_AposExclusao(const QString& bloco) override;
+    void Linhas_BotaoCelula(const QString& bloco, int linha, const QString& coluna) override;
+    void Linhas_Recarregou(const QString& bloco) override;
+
 private:
     static cadastro::Definicao Tabelas();
     void AbreContatos(bool limpa);
@@ -94,18 +112,8 @@ private:
 
     // The items grid and its toolbar.
     void MontaItens();
-    void ConfiguraColunas();
-    void MostraRodape();
-    bool GravaCelula(int linha, const QString& coluna, const QString& texto);
-    // A value typed for a grid column that its table column cannot hold (a text past its length, a
-    // number past its type's range) is refused with the column's limit; false after the message.
-    bool ValorCabeNaColuna(int Coluna, const QString& Texto);
     void GravaColuna(qint32 autoItem, const QString& coluna, const QVariant& valor);
     void Reprecifica(qint32 autoItem);
-    void ExcluiItens();
-    void TeclaF7();
-    // The rows F7 works on: the rows chosen, or the rows of the cells chosen.
-    QList<int> LinhasEscolhidas() const;
     void CodClaFis_Botao();
     void Toolbar(const QString& chave);
     int TipoStatusSalvo() const;
@@ -119,10 +127,9 @@ private:
     QString m_respostaCampo = QStringLiteral("0");
 
     QToolBar* m_ferramentas = nullptr;
-    QTableView* m_grade = nullptr;
-    ModeloItensOrcamento* m_modelo = nullptr;
-    GridOptions* m_opcoes = nullptr;
-    RodapeGrade* m_rodape = nullptr;
+    BlocoLinhas* m_itens = nullptr;
+    QVariant m_motivoCelula; // the loss reason asked for a typed lost quantity
+    int m_motivoF7 = 0;      // the loss reason asked once for F7's rows
     CtrlText* m_claFis = nullptr;
     QTableView* m_gradeRev = nullptr;
     ModeloRecordset* m_modeloRev = nullptr;

@@ -1,4 +1,6 @@
-// The quote editor's items grid ("Produtos"), its toolbar and the revisions grid.
+// The quote editor's items grid ("Produtos"): the lines block's hooks with the checks of a typed
+// cell and what follows from it, one value over many rows, deleting and renumbering lines, the
+// toolbar; and the revisions grid.
 #include "commercial/orcamentos/ClsOrcItem.h"
 #include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "commercial/orcamentos/FrmCadOrcTezItem.h"
@@ -10,31 +12,21 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/ValorDecimal.h"
 #include "core/dados/DBFunc.h"
-#include "core/dados/GuardaTransacao.h"
 #include "core/servicos/ModeloRecordset.h"
-#include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/GridOptions.h"
-#include "formkit/grade/RodapeGrade.h"
 #include "formkit/lookup/CtrlText.h"
 
-#include <QBoxLayout>
 #include <QAction>
-#include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyledItemDelegate>
-#include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -59,50 +51,10 @@ bool Quantidade(const QString& coluna)
         || coluna == QLatin1String("QtdCancelada");
 }
 
-// The items grid, which says whether a cell is being typed into.
-class TabelaItens : public QTableView {
-public:
-    using QTableView::QTableView;
-    bool Editando() const { return state() == QAbstractItemView::EditingState; }
-};
-
-bool Editando(QTableView* grade)
+QVariant Nulo()
 {
-    return grade && static_cast<TabelaItens*>(grade)->Editando();
+    return QVariant(QMetaType::fromType<double>());
 }
-
-// A cell with the button of a search at its right end.
-class BotaoCelula : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    std::function<void(const QModelIndex&)> Clique;
-
-    static QRect Area(const QRect& celula)
-    {
-        return QRect(celula.right() - 17, celula.top() + 1, 17, celula.height() - 2);
-    }
-
-    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
-    {
-        QStyledItemDelegate::paint(pintor, opcao, indice);
-        QStyleOptionButton b;
-        b.rect = Area(opcao.rect);
-        b.text = QStringLiteral("...");
-        b.state = QStyle::State_Enabled | QStyle::State_Raised;
-        QApplication::style()->drawControl(QStyle::CE_PushButton, &b, pintor);
-    }
-    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcao,
-                     const QModelIndex& indice) override
-    {
-        if (evento->type() == QEvent::MouseButtonRelease
-            && Area(opcao.rect).contains(static_cast<QMouseEvent*>(evento)->position().toPoint())) {
-            if (Clique)
-                Clique(indice);
-            return true;
-        }
-        return QStyledItemDelegate::editorEvent(evento, modelo, opcao, indice);
-    }
-};
 
 } // namespace
 
@@ -110,10 +62,8 @@ public:
 
 void FrmCadOrcTez::MontaItens()
 {
+    m_itens = BlocoDe(QStringLiteral("DBGridItens"));
     QWidget* pagina = Pagina(QStringLiteral("TabProdutos"));
-    QBoxLayout* caixa = Espaco(QStringLiteral("TabProdutos"), cadastro::Lugar::Ocupa);
-
-    auto* topo = new QHBoxLayout;
     m_ferramentas = new QToolBar(pagina);
     m_ferramentas->setObjectName(QStringLiteral("ToobarItens"));
     m_ferramentas->setIconSize(QSize(16, 16));
@@ -140,90 +90,25 @@ void FrmCadOrcTez::MontaItens()
         const QString chave = QLatin1String(b.chave);
         connect(a, &QAction::triggered, this, [this, chave] { Toolbar(chave); });
     }
-    topo->addWidget(m_ferramentas);
-    topo->addStretch();
-    auto* f7 = new QLabel(QStringLiteral("F7 = Selecionar coluna"), pagina);
-    f7->setObjectName(QStringLiteral("LblF7"));
-    topo->addWidget(f7);
-    caixa->addLayout(topo);
-
-    auto* legenda = new QLabel(pagina);
-    legenda->setObjectName(QStringLiteral("LblGridItens"));
-    caixa->addWidget(legenda);
-    m_grade = new TabelaItens(pagina);
-    m_grade->setObjectName(QStringLiteral("DBGridItens"));
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
-    m_grade->verticalHeader()->setDefaultSectionSize(m_grade->fontMetrics().height() + 8);
-    m_grade->setMinimumHeight(m_grade->verticalHeader()->defaultSectionSize() * 8);
-    m_grade->installEventFilter(this);
-    m_modelo = new ModeloItensOrcamento(this);
-    m_modelo->Casas = Contexto().CasasDecimaisOrc;
-    m_modelo->CorFundo = palette().color(QPalette::Window);
-    m_modelo->GravaCelula = [this](int linha, const QString& coluna, const QString& texto) {
-        return GravaCelula(linha, coluna, texto);
-    };
-    m_grade->setModel(m_modelo);
-    caixa->addWidget(m_grade, 1);
-    m_rodape = new RodapeGrade(m_grade, 2, pagina);
-    m_rodape->setObjectName(QStringLiteral("RodapeItens"));
-    caixa->addWidget(m_rodape);
-
-    m_opcoes = new GridOptions(Contexto(), pagina);
-    m_opcoes->setObjectName(QStringLiteral("GridOpItens"));
-    topo->addWidget(m_opcoes);
-    m_opcoes->Inicializa(m_grade, this, QStringLiteral("DBGridItens"), ModeloItensOrcamento::Consulta());
-    m_opcoes->setAutoSave(true);
-    m_opcoes->setMenuAjustar(true);
-    m_opcoes->setOrdena(false);
-    m_opcoes->setColunasAutoSize(false);
-    connect(m_opcoes, &GridOptions::ConfiguraColunas, this, [this] { ConfiguraColunas(); });
-    auto* botao = new BotaoCelula(m_grade);
-    botao->Clique = [this](const QModelIndex& i) {
-        m_grade->setCurrentIndex(i);
-        CodClaFis_Botao();
-    };
-    m_grade->setItemDelegateForColumn(ModeloItensOrcamento::IndiceColuna(QStringLiteral("CodClaFis")), botao);
-
+    m_itens->Barra()->insertWidget(0, m_ferramentas);
     // The fiscal classes' search, opened from the CodClaFis cells and by F7 on that column.
     m_claFis = new CtrlText(Contexto(), pagina, QStringLiteral("CtrlClaFis"));
     m_claFis->hide();
 }
 
-void FrmCadOrcTez::ConfiguraColunas()
+QTableView* FrmCadOrcTez::GradeItens() const
 {
-    const auto& colunas = ModeloItensOrcamento::Colunas();
-    for (size_t i = 0; i < colunas.size(); ++i)
-        m_grade->setColumnHidden(int(i), colunas[i].edicao == ModeloItensOrcamento::Edicao::Oculta);
-    // The fiscal class shows the button of its search in its cell.
-    const int claFis = ModeloItensOrcamento::IndiceColuna(QStringLiteral("CodClaFis"));
-    m_grade->setColumnWidth(claFis, std::max(m_grade->columnWidth(claFis), 90));
-    MostraRodape();
+    return m_itens ? m_itens->Grade() : nullptr;
 }
 
-void FrmCadOrcTez::MostraRodape()
+ModeloBlocoLinhas* FrmCadOrcTez::ModeloItens() const
 {
-    CalculaValorFrete();
-    m_rodape->Limpa();
-    const ModeloItensOrcamento::Totais t = m_modelo->CalculaTotais(TipoStatusSalvo()
-                                                                   == ModuloOrcamento::StatusAprovado);
-    auto poe = [this](const char* coluna, const char* titulo, const QString& valor) {
-        m_rodape->DefineTexto(ModeloItensOrcamento::IndiceColuna(QLatin1String(coluna)),
-                              QString::fromUtf8(titulo) + QLatin1Char('\n') + valor);
-    };
-    poe("ValorTotal", "Total", t.Total);
-    poe("TotalEmAberto", "Total Aberto", t.EmAberto);
-    poe("TotalAprovado", "Total Aprovado", t.Aprovado);
-    poe("TotalPerdido", "Total Perdido", t.Perdido);
-    poe("TotalCancelado", "Total Cancelado", t.Cancelado);
-    poe("VlrFrete", "Total Frete", t.Frete);
-    poe("PrecoNet", "Total PrecoNet", t.PrecoNet);
-    poe("Lucro", "Total Lucro", t.Lucro);
-    poe("Custo", "Total Custo", t.Custo);
-    poe("PrecoBruto", "Total Bruto", t.Bruto);
-    poe("Margem", "Margem %", t.Margem);
+    return m_itens ? m_itens->Modelo() : nullptr;
+}
+
+RodapeGrade* FrmCadOrcTez::Rodape() const
+{
+    return m_itens ? m_itens->Rodape() : nullptr;
 }
 
 int FrmCadOrcTez::TipoStatusSalvo() const
@@ -241,22 +126,19 @@ int FrmCadOrcTez::TipoStatusSalvo() const
 
 void FrmCadOrcTez::AtualizaGrid(bool Mantem)
 {
-    if (!m_grade)
+    if (!m_itens)
         return;
-    const QModelIndex atual = m_grade->currentIndex();
-    const bool editando = Editando(m_grade);
-    // The quote key goes into the query as a literal of the data-access object.
-    m_opcoes->setFiltro(Banco().LiteralInteiro(AutoAtual()));
-    RecordsetPtr rs = Banco().ConsultaRecordset(m_opcoes->ConsultaSQL()).Valor();
-    m_modelo->Casas = Contexto().CasasDecimaisOrc;
-    m_modelo->DefineRecordset(rs);
-    if (QLabel* legenda = Pagina(QStringLiteral("TabProdutos"))->findChild<QLabel*>(QStringLiteral("LblGridItens")))
-        legenda->setText(QStringLiteral("Itens do orçamento - Registros: %1").arg(m_modelo->rowCount()));
-    m_opcoes->AtualizaVinculo();
-    if (Mantem && !editando && atual.isValid() && atual.row() < m_modelo->rowCount())
-        m_grade->setCurrentIndex(m_modelo->index(atual.row(), atual.column()));
-    else if (!Mantem && m_modelo->rowCount() > 0)
-        m_grade->setCurrentIndex(m_modelo->index(0, ModeloItensOrcamento::IndiceColuna(QStringLiteral("Item"))));
+    ModeloBlocoLinhas* m = m_itens->Modelo();
+    m->Casas = Contexto().CasasDecimaisOrc;
+    // The freight footer takes the approved quantities once the quote is approved.
+    m->Estado.insert(QStringLiteral("Aprovado"), TipoStatusSalvo() == ModuloOrcamento::StatusAprovado);
+    m_itens->Recarrega(AutoAtual(), Mantem);
+}
+
+void FrmCadOrcTez::Linhas_Recarregou(const QString&)
+{
+    // The freight value box follows the lines, as the footer does.
+    CalculaValorFrete();
 }
 
 // ---------------------------------------------------------------- writing
@@ -264,7 +146,7 @@ void FrmCadOrcTez::AtualizaGrid(bool Mantem)
 void FrmCadOrcTez::GravaColuna(qint32 autoItem, const QString& coluna, const QVariant& valor)
 {
     const int i = ModeloItensOrcamento::IndiceColuna(coluna);
-    const QString campo = i < 0 ? QString() : ModeloItensOrcamento::Colunas()[size_t(i)].campo;
+    const QString campo = i < 0 ? QString() : ModeloItensOrcamento::Definicao().colunas[size_t(i)].campo;
     if (campo.isEmpty())
         return;
     // The column's name comes from the grid's own table, never from the user.
@@ -300,157 +182,93 @@ void AtualizaEmAberto(DBFunc& db, qint32 autoItem)
         .ValorOuLanca();
 }
 
-QVariant Nulo()
+bool ColunaNumero(const QString& coluna)
 {
-    return QVariant(QMetaType::fromType<double>());
-}
-
-// Whether the stored line still holds what the grid read: its four quantities (every quantity
-// check stands on them) and the column typed into. The row stays locked to the end of the write,
-// so no other workstation changes it in between.
-bool LinhaComoLida(DBFunc& db, const ModeloItensOrcamento& m, int linha, qint32 autoItem, const QString& coluna)
-{
-    QStringList campos{QStringLiteral("qtd"), QStringLiteral("qtdaprovada"), QStringLiteral("qtdperdida"),
-                       QStringLiteral("qtdcancelada")};
-    QStringList nomes{QStringLiteral("Qtd"), QStringLiteral("QtdAprovada"), QStringLiteral("QtdPerdida"),
-                      QStringLiteral("QtdCancelada")};
     const int i = ModeloItensOrcamento::IndiceColuna(coluna);
-    const QString campo = i >= 0 ? ModeloItensOrcamento::Colunas()[size_t(i)].campo : QString();
-    if (!campo.isEmpty() && !campos.contains(campo)) {
-        campos << campo;
-        nomes << coluna;
-    }
-    const QVector<QVector<QVariant>> l = db.ConsultaLinhas(
-        QStringLiteral("SELECT %1 FROM cadorctezitem WHERE auto = ? FOR UPDATE").arg(campos.join(QLatin1Char(','))),
-        {autoItem});
-    if (l.isEmpty())
-        return false;
-    for (int k = 0; k < nomes.size(); ++k)
-        if (!ValoresLogIguais(l[0][k], m.Valor(linha, nomes[k])))
-            return false;
-    return true;
+    return i >= 0 && ModeloItensOrcamento::Definicao().colunas[size_t(i)].formato != cadastro::FormatoLinha::Texto;
 }
 
 } // namespace
 
-bool FrmCadOrcTez::GravaCelula(int linha, const QString& coluna, const QString& texto)
+bool FrmCadOrcTez::Linhas_PodeAlterar(const QString&)
 {
-    const qint32 orc = AutoAtual();
-    const qint32 autoItem = static_cast<qint32>(RetornaNumero(m_modelo->Valor(linha, QStringLiteral("Auto"))));
-    if (orc == 0 || autoItem == 0 || !ValidaAlteracao())
-        return false;
-    auto n = [this, linha](const char* c) { return D::De(RetornaNumero(m_modelo->Valor(linha, QLatin1String(c)))); };
-    const QString t = texto.trimmed();
-    const int i = ModeloItensOrcamento::IndiceColuna(coluna);
-    const bool colunaNumero = i >= 0 && ModeloItensOrcamento::Colunas()[size_t(i)].numero;
-    if (!ValorCabeNaColuna(i, t))
-        return false;
-    const bool numero = RuntimeVB::IsNumeric(t);
+    return AutoAtual() != 0 && ValidaAlteracao();
+}
+
+bool FrmCadOrcTez::Linhas_AntesCelula(const QString&, cadastro::CelulaLinhas& c)
+{
+    // The checks before anything is written; a refused cell keeps its stored value, silently.
+    const ModeloBlocoLinhas& m = *m_itens->Modelo();
+    auto n = [&m, &c](const char* col) { return m.Decimal(c.linha, QLatin1String(col)); };
+    const QString t = c.texto.trimmed();
+    const bool numero = c.numero;
     const D v = numero ? D::De(RuntimeVB::CDbl(t)) : D(0);
     const D qtd = n("Qtd"), aprovada = n("QtdAprovada"), perdida = n("QtdPerdida"), cancelada = n("QtdCancelada");
-
-    // The checks before anything is written; a refused cell keeps its stored value, silently.
-    QVariant valor = numero && colunaNumero ? QVariant(v.ParaDouble()) : QVariant(t);
-    QVariant motivo; // set: the loss reason written with the lost quantity
+    const QString& coluna = c.coluna;
+    m_motivoCelula = QVariant();
     if (coluna == QLatin1String("Item")) {
-        if (!numero)
-            return false;
+        return numero;
     } else if (coluna == QLatin1String("Qtd")) {
-        if (!numero || v <= D(0) || v < aprovada + perdida + cancelada)
-            return false;
+        return numero && v > D(0) && v >= aprovada + perdida + cancelada;
     } else if (coluna == QLatin1String("QtdPerdida")) {
         if (!numero || v < D(0) || v > qtd - aprovada - cancelada)
             return false;
-        if (v > D(0) && RetornaNumero(m_modelo->Valor(linha, QStringLiteral("IdMotivo"))) == 0) {
-            const int m = PerguntaMotivoPerda();
-            if (m < 0)
+        if (v > D(0) && RetornaNumero(m.Valor(c.linha, QStringLiteral("IdMotivo"))) == 0) {
+            const int motivo = PerguntaMotivoPerda();
+            if (motivo < 0)
                 return false;
-            if (m > 0)
-                motivo = m;
+            if (motivo > 0)
+                m_motivoCelula = motivo;
         }
     } else if (coluna == QLatin1String("QtdCancelada")) {
-        if (!numero || v < D(0) || v > qtd - aprovada - perdida)
-            return false;
+        return numero && v >= D(0) && v <= qtd - aprovada - perdida;
     } else if (coluna == QLatin1String("IdMotivo")) {
         if (!numero || v.Zero())
-            valor = Nulo();
+            c.valor = Nulo();
         else if (v == D(1) || v == D(2) || v == D(3))
-            valor = static_cast<int>(v.ParaDouble());
+            c.valor = static_cast<int>(v.ParaDouble());
         else
             return false;
     } else if (coluna == QLatin1String("CodClaFis")) {
-        if (t.isEmpty()
-            || !RetornaNumero(
-                Banco().ConsultaValor(QStringLiteral("SELECT count(*) FROM cadclafis WHERE codigo = ?"), {t}).Valor()))
-            return false;
+        return !t.isEmpty()
+            && RetornaNumero(
+                Banco().ConsultaValor(QStringLiteral("SELECT count(*) FROM cadclafis WHERE codigo = ?"), {t}).Valor());
     } else if (coluna == QLatin1String("PrazoEntrega")) {
         if (t.isEmpty())
-            valor = Nulo();
+            c.valor = Nulo();
         else if (!numero || v < D(0))
             return false;
         else
-            valor = static_cast<int>(v.ParaDouble());
-    } else if (colunaNumero) {
-        if (!numero)
-            return false;
-    } else if (t.isEmpty()) {
-        valor = QVariant(QMetaType::fromType<QString>());
+            c.valor = static_cast<int>(v.ParaDouble());
+    } else if (ColunaNumero(coluna)) {
+        return numero;
     }
-
-    bool gravou = false;
-    bool alterada = false;
-    try {
-        DBFunc& db = Banco();
-        GuardaTransacao transacao(db);
-        alterada = !LinhaComoLida(db, *m_modelo, linha, autoItem, coluna);
-        if (alterada)
-            transacao.Desfaz();
-        else {
-            if (coluna == QLatin1String("Item"))
-                RenumeraItem(orc, static_cast<qint32>(n("Item").ParaDouble()), static_cast<qint32>(v.ParaDouble()));
-            else {
-                if (motivo.isValid())
-                    GravaColuna(autoItem, QStringLiteral("IdMotivo"), motivo);
-                GravaColuna(autoItem, coluna, valor);
-            }
-            if (Quantidade(coluna)) {
-                AtualizaEmAberto(db, autoItem);
-                ModuloOrcamento::RateiaFrete(Contexto(), orc);
-            } else if (RepricaLinha(coluna))
-                Reprecifica(autoItem);
-            else if (coluna == QLatin1String("Custo"))
-                ModuloOrcamento::RateiaFrete(Contexto(), orc);
-            gravou = transacao.Confirma();
-        }
-    } catch (...) {
-        TrataErro(Contexto(), std::current_exception(), QStringLiteral("DBGridItens_AfterColUpdate"), &Banco());
-    }
-    if (alterada) {
-        // Another workstation saved the line since the grid read it: nothing is written, and the
-        // grid shows the line as it is now.
-        if (Contexto().dialogos)
-            Contexto().dialogos->Mensagem(
-                QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."),
-                Dialogos::Icone::Informacao, Contexto().TituloPrograma);
-    }
-    AtualizaGrid(true);
-    return gravou;
+    return true;
 }
 
-bool FrmCadOrcTez::ValorCabeNaColuna(int Coluna, const QString& Texto)
+bool FrmCadOrcTez::Linhas_GravaCelula(const QString&, const cadastro::CelulaLinhas& c, const QVariant& chave)
 {
-    if (Coluna < 0 || Texto.isEmpty())
+    if (c.coluna == QLatin1String("Item")) {
+        const D antigo = m_itens->Modelo()->Decimal(c.linha, QStringLiteral("Item"));
+        RenumeraItem(AutoAtual(), static_cast<qint32>(antigo.ParaDouble()),
+                     static_cast<qint32>(RetornaNumero(c.valor)));
         return true;
-    const ModeloItensOrcamento::Coluna& c = ModeloItensOrcamento::Colunas()[size_t(Coluna)];
-    // Letters in a number keep the column's own rule (refused or stored empty, silently).
-    if (c.campo.isEmpty() || (c.numero && !RuntimeVB::IsNumeric(Texto)))
-        return true;
-    // Named by the column's display name: the grid's headings are the line's column names.
-    const QString recusa = Banco().RecusaValor(QStringLiteral("cadorctezitem"), c.campo, Texto);
-    if (recusa.isEmpty())
-        return true;
-    Informa(recusa);
+    }
+    if (m_motivoCelula.isValid())
+        GravaColuna(static_cast<qint32>(RetornaNumero(chave)), QStringLiteral("IdMotivo"), m_motivoCelula);
     return false;
+}
+
+void FrmCadOrcTez::Linhas_AposCelula(const QString&, const cadastro::CelulaLinhas& c, const QVariant& chave)
+{
+    const qint32 autoItem = static_cast<qint32>(RetornaNumero(chave));
+    if (Quantidade(c.coluna)) {
+        AtualizaEmAberto(Banco(), autoItem);
+        ModuloOrcamento::RateiaFrete(Contexto(), AutoAtual());
+    } else if (RepricaLinha(c.coluna))
+        Reprecifica(autoItem);
+    else if (c.coluna == QLatin1String("Custo"))
+        ModuloOrcamento::RateiaFrete(Contexto(), AutoAtual());
 }
 
 void FrmCadOrcTez::RenumeraItem(qint32 AutoOrcTez, qint32 Antigo, qint32 Novo)
@@ -485,16 +303,14 @@ int FrmCadOrcTez::PerguntaMotivoPerda()
 }
 
 // ---------------------------------------------------------------- one value on many rows
-
 void FrmCadOrcTez::AplicaValorItem(int Linha, const QString& Coluna, const QString& Valor, int Motivo)
 {
-    const qint32 autoItem = static_cast<qint32>(RetornaNumero(m_modelo->Valor(Linha, QStringLiteral("Auto"))));
+    const qint32 autoItem = static_cast<qint32>(RetornaNumero(ModeloItens()->Valor(Linha, QStringLiteral("Auto"))));
     if (autoItem == 0)
         return;
     const int i = ModeloItensOrcamento::IndiceColuna(Coluna);
     // Drawing, revision, description and cost belong to the project on a line taken from one.
-    if (i >= 0 && ModeloItensOrcamento::Colunas()[size_t(i)].edicao == ModeloItensOrcamento::Edicao::SoManual
-        && !m_modelo->LinhaManual(Linha))
+    if (i >= 0 && !ModeloItens()->Editavel(Linha, i))
         return;
     DBFunc& db = Banco();
     // The checks stand on the line as stored (locked until the run's transaction ends), not on
@@ -509,7 +325,7 @@ void FrmCadOrcTez::AplicaValorItem(int Linha, const QString& Coluna, const QStri
     const bool numero = RuntimeVB::IsNumeric(t);
     const D v = numero ? D::De(RuntimeVB::CDbl(t)) : D(0);
     const D qtd = n(0), aprovada = n(1), perdida = n(2), cancelada = n(3);
-    const bool colunaNumero = i >= 0 && ModeloItensOrcamento::Colunas()[size_t(i)].numero;
+    const bool colunaNumero = i >= 0 && ColunaNumero(Coluna);
 
     if (Coluna == QLatin1String("Qtd")) {
         if (!numero || v <= D(0) || v < aprovada + perdida + cancelada)
@@ -554,156 +370,91 @@ void FrmCadOrcTez::AplicaValorItem(int Linha, const QString& Coluna, const QStri
     }
 }
 
-QList<int> FrmCadOrcTez::LinhasEscolhidas() const
-{
-    QSet<int> linhas;
-    const QItemSelectionModel* s = m_grade->selectionModel();
-    for (const QModelIndex& i : s->selectedRows())
-        linhas.insert(i.row());
-    // Cells chosen down a column choose their rows; the current cell alone is only the cursor.
-    const QModelIndexList celulas = s->selectedIndexes();
-    if (linhas.isEmpty() && (celulas.size() > 1 || (celulas.size() == 1 && celulas[0] != m_grade->currentIndex())))
-        for (const QModelIndex& i : celulas)
-            linhas.insert(i.row());
-    QList<int> r(linhas.cbegin(), linhas.cend());
-    std::sort(r.begin(), r.end());
-    return r;
-}
 
 void FrmCadOrcTez::InformaValor(int Coluna)
 {
-    const qint32 orc = AutoAtual();
-    if (orc == 0 || Coluna < 0 || Coluna >= m_modelo->columnCount())
-        return;
-    const QString nome = ModeloItensOrcamento::Colunas()[size_t(Coluna)].nome;
-    try {
-        QList<int> linhas = LinhasEscolhidas();
-        if (linhas.isEmpty())
-            for (int l = 0; l < m_modelo->rowCount(); ++l)
-                linhas << l;
+    if (AutoAtual() != 0 && m_itens && Coluna >= 0 && Coluna < m_itens->Modelo()->columnCount())
+        m_itens->InformaValor(Coluna);
+}
 
-        int motivo = 0;
-        if (nome == QLatin1String("QtdPerdida")) {
-            for (int l : linhas)
-                if (RetornaNumero(m_modelo->Valor(l, QStringLiteral("IdMotivo"))) == 0) {
-                    motivo = PerguntaMotivoPerda();
-                    if (motivo <= 0)
-                        return;
-                    break;
-                }
-        }
-        QString valor;
-        if (nome == QLatin1String("IdMotivo")) {
-            const int m = PerguntaMotivoPerda();
-            if (m < 0)
-                return;
-            valor = QString::number(m);
-        } else if (nome == QLatin1String("CodClaFis")) {
-            m_claFis->setCodigo(RuntimeVB::TextoDe(m_modelo->Valor(m_grade->currentIndex().row(), nome)));
-            m_claFis->Abre_Localiza();
-            if (!m_claFis->Escolheu() || m_claFis->Codigo().isEmpty())
-                return;
-            valor = m_claFis->Codigo();
-        } else {
-            Dialogos* d = Contexto().dialogos;
-            const std::optional<QString> r = d
-                ? d->InputBox(QStringLiteral("Informe o valor que deseja aplicar no campo ")
-                                  + m_modelo->headerData(Coluna, Qt::Horizontal).toString(),
-                              QString::fromUtf8(kTitulo), QString())
-                : std::nullopt;
-            if (!r || r->isEmpty())
-                return;
-            valor = *r;
-            if (!ValorCabeNaColuna(Coluna, valor.trimmed()))
-                return;
-        }
-        DBFunc& db = Banco();
-        GuardaTransacao transacao(db);
+bool FrmCadOrcTez::Linhas_PedeValor(const QString&, const QString& coluna, const QList<int>& linhas, QString& valor,
+                                    bool& padrao)
+{
+    const ModeloBlocoLinhas& m = *m_itens->Modelo();
+    m_motivoF7 = 0;
+    padrao = false;
+    if (coluna == QLatin1String("QtdPerdida")) {
+        // The first target row without a reason asks it once, for every row.
         for (int l : linhas)
-            AplicaValorItem(l, nome, valor, motivo);
-        if (Quantidade(nome) || nome == QLatin1String("Custo"))
-            ModuloOrcamento::RateiaFrete(Contexto(), orc);
-        transacao.Confirma();
-    } catch (...) {
-        TrataErro(Contexto(), std::current_exception(), QStringLiteral("InformaValor"), &Banco());
+            if (RetornaNumero(m.Valor(l, QStringLiteral("IdMotivo"))) == 0) {
+                m_motivoF7 = PerguntaMotivoPerda();
+                if (m_motivoF7 <= 0)
+                    return false;
+                break;
+            }
     }
+    if (coluna == QLatin1String("IdMotivo")) {
+        const int motivo = PerguntaMotivoPerda();
+        if (motivo < 0)
+            return false;
+        valor = QString::number(motivo);
+    } else if (coluna == QLatin1String("CodClaFis")) {
+        m_claFis->setCodigo(RuntimeVB::TextoDe(m.Valor(m_itens->Grade()->currentIndex().row(), coluna)));
+        m_claFis->Abre_Localiza();
+        if (!m_claFis->Escolheu() || m_claFis->Codigo().isEmpty())
+            return false;
+        valor = m_claFis->Codigo();
+    } else
+        padrao = true;
+    return true;
+}
+
+bool FrmCadOrcTez::Linhas_AplicaValor(const QString&, int linha, const QString& coluna, const QString& valor)
+{
+    AplicaValorItem(linha, coluna, valor, m_motivoF7);
+    return true;
+}
+
+void FrmCadOrcTez::Linhas_AposAplicar(const QString&, const QString& coluna)
+{
+    if (Quantidade(coluna) || coluna == QLatin1String("Custo"))
+        ModuloOrcamento::RateiaFrete(Contexto(), AutoAtual());
+}
+
+// ---------------------------------------------------------------- deleting
+
+void FrmCadOrcTez::Linhas_AposExclusao(const QString&)
+{
+    const qint32 orc = AutoAtual();
+    // The lines left numbered 1..n in their order, by one statement.
+    Banco()
+        .ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem i SET item = n.numero FROM"
+                                         " (SELECT auto, row_number() OVER (ORDER BY item, auto) AS numero"
+                                         " FROM cadorctezitem WHERE autoorctez = ?) n"
+                                         " WHERE i.auto = n.auto AND i.item IS DISTINCT FROM n.numero"),
+                          {orc}, false)
+        .ValorOuLanca();
+    ModuloOrcamento::RateiaFrete(Contexto(), orc);
 }
 
 // ---------------------------------------------------------------- keys and commands
 
-void FrmCadOrcTez::TeclaF7()
+void FrmCadOrcTez::Linhas_BotaoCelula(const QString&, int, const QString&)
 {
-    const int coluna = m_opcoes->GetColSel();
-    if (coluna < 0)
-        return;
-    // A selection of cells must lie in that one column (whole rows chosen at the left aside).
-    const QModelIndexList linhas = m_grade->selectionModel()->selectedRows();
-    QSet<int> inteiras;
-    for (const QModelIndex& i : linhas)
-        inteiras.insert(i.row());
-    for (const QModelIndex& i : m_grade->selectionModel()->selectedIndexes())
-        if (!inteiras.contains(i.row()) && i.column() != coluna)
-            return;
-    if (!ValidaAlteracao())
-        return;
-    const QString nome = ModeloItensOrcamento::Colunas()[size_t(coluna)].nome;
-    // Columns open on hand-typed lines only take the value on those lines (AplicaValorItem).
-    const ModeloItensOrcamento::Edicao edicao = ModeloItensOrcamento::Colunas()[size_t(coluna)].edicao;
-    if (nome == QLatin1String("Item")
-        || (edicao != ModeloItensOrcamento::Edicao::Sim && edicao != ModeloItensOrcamento::Edicao::SoManual))
-        return;
-    InformaValor(coluna);
-    AtualizaGrid(true);
-}
-
-void FrmCadOrcTez::ExcluiItens()
-{
-    const qint32 orc = AutoAtual();
-    if (orc == 0 || !ValidaAlteracao())
-        return;
-    const QModelIndexList linhas = m_grade->selectionModel()->selectedRows();
-    if (linhas.isEmpty()) {
-        if (Contexto().dialogos)
-            Contexto().dialogos->Mensagem(QStringLiteral("Selecione os itens que deseja excluir."),
-                                          Dialogos::Icone::Exclamacao, Contexto().TituloPrograma);
-        return;
-    }
-    if (!Pergunta(QStringLiteral("Deseja realmente excluir este(s) produto(s)?")))
-        return;
-    QVector<qint32> chaves;
-    for (const QModelIndex& i : linhas)
-        chaves << static_cast<qint32>(RetornaNumero(m_modelo->Valor(i.row(), QStringLiteral("Auto"))));
-    try {
-        DBFunc& db = Banco();
-        for (qint32 chave : chaves)
-            db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadorctezitem WHERE auto = ?"), {chave}, false)
-                .ValorOuLanca();
-        // The lines left numbered 1..n in their order, by one statement.
-        db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctezitem i SET item = n.numero FROM"
-                                           " (SELECT auto, row_number() OVER (ORDER BY item, auto) AS numero"
-                                           " FROM cadorctezitem WHERE autoorctez = ?) n"
-                                           " WHERE i.auto = n.auto AND i.item IS DISTINCT FROM n.numero"),
-                            {orc}, false)
-            .ValorOuLanca();
-        ModuloOrcamento::RateiaFrete(Contexto(), orc);
-    } catch (...) {
-        TrataErro(Contexto(), std::current_exception(), QStringLiteral("DBGridItens_KeyDown"), &Banco());
-    }
-    m_grade->clearSelection();
-    AtualizaGrid(false);
+    CodClaFis_Botao();
 }
 
 void FrmCadOrcTez::CodClaFis_Botao()
 {
-    const QModelIndex i = m_grade->currentIndex();
+    const QModelIndex i = GradeItens()->currentIndex();
     if (!i.isValid())
         return;
-    m_claFis->setCodigo(RuntimeVB::TextoDe(m_modelo->Valor(i.row(), QStringLiteral("CodClaFis"))));
+    m_claFis->setCodigo(RuntimeVB::TextoDe(ModeloItens()->Valor(i.row(), QStringLiteral("CodClaFis"))));
     m_claFis->Abre_Localiza();
     const QString codigo = m_claFis->Codigo();
     if (!m_claFis->Escolheu() || codigo.isEmpty())
         return;
-    m_modelo->setData(m_modelo->index(i.row(), ModeloItensOrcamento::IndiceColuna(QStringLiteral("CodClaFis"))),
+    ModeloItens()->setData(ModeloItens()->index(i.row(), ModeloItensOrcamento::IndiceColuna(QStringLiteral("CodClaFis"))),
                       codigo);
 }
 
@@ -786,19 +537,6 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
 
 bool FrmCadOrcTez::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == m_grade && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (!Editando(m_grade)) {
-            if (tecla->key() == Qt::Key_Delete) {
-                ExcluiItens();
-                return true;
-            }
-            if (tecla->key() == Qt::Key_F7) {
-                TeclaF7();
-                return true;
-            }
-        }
-    }
     if (evento->type() == QEvent::FocusOut) {
         CtrlText* cli = CtrlLookup(QStringLiteral("CtrlCli"));
         if (auto* w = qobject_cast<QWidget*>(objeto); w && cli && (w == cli || cli->isAncestorOf(w)))
@@ -809,7 +547,7 @@ bool FrmCadOrcTez::eventFilter(QObject* objeto, QEvent* evento)
 
 void FrmCadOrcTez::closeEvent(QCloseEvent* evento)
 {
-    if (m_grade && Editando(m_grade)) {
+    if (m_itens && m_itens->Editando()) {
         Informa(QStringLiteral("Finalize a edição do item."));
         evento->ignore();
         return;

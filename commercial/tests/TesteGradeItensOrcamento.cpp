@@ -8,6 +8,7 @@
 #include "commercial/orcamentos/ModeloItensOrcamento.h"
 #include "commercial/orcamentos/ModuloOrcamento.h"
 #include "core/dados/DBFunc.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/RodapeGrade.h"
 #include "testkit/Concorrente.h"
 #include "testkit/Sementes.h"
@@ -236,7 +237,7 @@ TEST_F(GradeItens, CustoDeLinhaManualEProjeto)
     auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
     auto& form = tela.Form<FrmCadOrcTez>();
     Aba(form, "TabProdutos");
-    ModeloItensOrcamento* m = form.ModeloItens();
+    ModeloBlocoLinhas* m = form.ModeloItens();
     for (const char* coluna : {"Custo", "Desenho", "Descricao"}) {
         EXPECT_TRUE(m->flags(Indice(form, 0, coluna)) & Qt::ItemIsEditable) << coluna;
         EXPECT_FALSE(m->flags(Indice(form, 2, coluna)) & Qt::ItemIsEditable) << coluna;
@@ -263,7 +264,7 @@ TEST_F(GradeItens, CoresERodape)
     auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
     auto& form = tela.Form<FrmCadOrcTez>();
     Aba(form, "TabProdutos");
-    ModeloItensOrcamento* m = form.ModeloItens();
+    ModeloBlocoLinhas* m = form.ModeloItens();
     auto fundo = [&](int linha, const char* coluna) {
         return m->data(Indice(form, linha, coluna), Qt::BackgroundRole).value<QBrush>().color();
     };

@@ -11,7 +11,7 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ServicoScriptTela.h"
 #include "formkit/EntradaTipada.h"
-#include "formkit/cadastro/ModeloLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/grade/RodapeGrade.h"
 
@@ -153,7 +153,7 @@ BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linha
     m_grade->verticalHeader()->setDefaultSectionSize(m_grade->fontMetrics().height() + 8);
     m_grade->setMinimumHeight(m_grade->verticalHeader()->defaultSectionSize() * std::max(2, def.linhasVisiveis));
     m_grade->installEventFilter(this);
-    m_modelo = new ModeloLinhas(def, this);
+    m_modelo = new ModeloBlocoLinhas(def, this);
     m_modelo->Casas = ctx.CasasDecimaisOrc;
     m_modelo->Grava = [this](int linha, int coluna, const QString& texto) { return GravaCelula(linha, coluna, texto); };
     m_grade->setModel(m_modelo);
@@ -342,8 +342,25 @@ bool BlocoLinhas::LeCelula(const ColunaLinhas& col, CelulaLinhas& c) const
     return true;
 }
 
+QString BlocoLinhas::RecusaColuna(const ColunaLinhas& col, const QString& texto) const
+{
+    const QString t = texto.trimmed();
+    // Letters in a number keep the column's own rule (the form's or the kit's message).
+    if (t.isEmpty() || col.campo.isEmpty() || (Numerica(col.formato) && !RuntimeVB::IsNumeric(t)))
+        return {};
+    // Named by the heading the form gives, else by the column's display name.
+    return m_db.RecusaValor(m_def.tabela, col.campo, t, col.legenda);
+}
+
 bool BlocoLinhas::Aceita(const ColunaLinhas& col, CelulaLinhas& c, bool avisa)
 {
+    // A value its column cannot hold is refused with the column's limit before anything reads it.
+    const QString recusa = RecusaColuna(col, c.texto);
+    if (!recusa.isEmpty()) {
+        if (avisa)
+            Avisa(recusa);
+        return false;
+    }
     const bool legivel = LeCelula(col, c);
     const QString naoLegivel = c.mensagem;
     c.mensagem.clear();
@@ -352,17 +369,11 @@ bool BlocoLinhas::Aceita(const ColunaLinhas& col, CelulaLinhas& c, bool avisa)
             Avisa(c.mensagem);
         return false;
     }
-    // The form may have read the text itself (a reason, a code); what it left must fit the column.
+    // The form may have read the text itself (a reason, a code); otherwise what cannot be read is
+    // refused.
     if (!legivel && !c.valor.isValid()) {
         if (avisa)
             Avisa(naoLegivel);
-        return false;
-    }
-    const QString recusa = m_db.RecusaValor(m_def.tabela, c.campo, c.valor,
-                                            col.legenda.isEmpty() ? col.alias : col.legenda);
-    if (!recusa.isEmpty()) {
-        if (avisa)
-            Avisa(recusa);
         return false;
     }
     return true;
@@ -695,6 +706,12 @@ void BlocoLinhas::InformaValor(int coluna)
         if (!r || r->isEmpty())
             return;
         valor = *r;
+    }
+    // A value the column cannot hold stops the run with its limit, before any row.
+    const QString recusa = RecusaColuna(col, valor);
+    if (!recusa.isEmpty()) {
+        Avisa(recusa);
+        return;
     }
     AplicaValor(coluna, valor, linhas);
 }

@@ -9,7 +9,7 @@
 class ContextoSistema;
 class DBFunc;
 class GridOptions;
-class ModeloLinhas;
+class ModeloBlocoLinhas;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -41,7 +41,7 @@ public:
     QVariant Mestre() const { return m_mestre; }
 
     QTableView* Grade() const { return m_grade; }
-    ModeloLinhas* Modelo() const { return m_modelo; }
+    ModeloBlocoLinhas* Modelo() const { return m_modelo; }
     RodapeGrade* Rodape() const { return m_rodape; }
     GridOptions* Opcoes() const { return m_opcoes; }
     QHBoxLayout* Barra() const { return m_barra; }
@@ -79,6 +79,8 @@ private:
     bool GravaCelula(int linha, int coluna, const QString& texto);
     // The cell's text read by its column's format; false (with the message) when it cannot be.
     bool LeCelula(const cadastro::ColunaLinhas& col, cadastro::CelulaLinhas& c) const;
+    // The column's limit on a typed text (empty when it fits or is no number for a number column).
+    QString RecusaColuna(const cadastro::ColunaLinhas& col, const QString& texto) const;
     bool Aceita(const cadastro::ColunaLinhas& col, cadastro::CelulaLinhas& c, bool avisa);
     // Whether the stored row still holds what was read in the checked columns (locked until the
     // transaction ends).
@@ -97,7 +99,7 @@ private:
     cadastro::GanchosLinhas* Ganchos() const;
     QVariant m_mestre;
     QTableView* m_grade = nullptr;
-    ModeloLinhas* m_modelo = nullptr;
+    ModeloBlocoLinhas* m_modelo = nullptr;
     RodapeGrade* m_rodape = nullptr;
     GridOptions* m_opcoes = nullptr;
     QHBoxLayout* m_barra = nullptr;

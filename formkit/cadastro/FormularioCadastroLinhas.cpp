@@ -3,7 +3,7 @@
 #include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
-#include "formkit/cadastro/ModeloLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 
 #include <QGridLayout>
 #include <QTableView>

@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-class ModeloLinhas;
+class ModeloBlocoLinhas;
 
 namespace cadastro {
 
@@ -31,7 +31,7 @@ struct ColunaLinhas {
     int tamanho = 0;  // the most characters typed; 0: the column's own limit
     bool oculta = false;
     // The row's rule: whether this row's cell may be typed into; empty: every row.
-    std::function<bool(const ModeloLinhas& m, int linha)> editavel = {};
+    std::function<bool(const ModeloBlocoLinhas& m, int linha)> editavel = {};
     bool centro = false;       // drawn centred ("Sim"/"Não")
     bool aplicaValor = true;   // F7 may apply one value to the column
     bool botao = false;        // a "..." button at the cell's right end (Linhas_BotaoCelula)
@@ -44,7 +44,7 @@ struct ColunaLinhas {
 // none); otherwise a locked cell takes the form's background and the text the first row rule's.
 struct CorLinhas {
     QString coluna;
-    std::function<bool(const ModeloLinhas& m, int linha)> se;
+    std::function<bool(const ModeloBlocoLinhas& m, int linha)> se;
     QColor fundo = {};
     QColor texto = {};
 };
@@ -55,7 +55,7 @@ struct CorLinhas {
 struct TotalLinhas {
     QString coluna;
     QString legenda;
-    std::function<ValorDecimal(const ModeloLinhas& m, int linha)> parcela = {};
+    std::function<ValorDecimal(const ModeloBlocoLinhas& m, int linha)> parcela = {};
     std::function<ValorDecimal(const std::map<QString, ValorDecimal>& somas)> calcula = {};
     bool moeda = true;
     int casas = 2;

@@ -7,7 +7,7 @@
 #include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
-#include "formkit/cadastro/ModeloLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/RodapeGrade.h"
 #include "testkit/Sementes.h"
 #include "testkit/SuiteBanco.h"
@@ -77,7 +77,7 @@ private:
         };
         d.interfaces.inicializa = {0, "LinMestre", "Codigo", 1, "", "Codigo", ""};
         d.abas = {{"TabItens", "Itens"}};
-        auto fechada = [](const ModeloLinhas& m, int l) { return m.Numero(l, "Fechado") == 0; };
+        auto fechada = [](const ModeloBlocoLinhas& m, int l) { return m.Numero(l, "Fechado") == 0; };
         Linhas l{
             .nome = "GrdLinhas",
             .consulta = "select i.Auto, i.Produto, p.Descricao, i.Qtd, i.Preco, i.Qtd * i.Preco as Total, i.Obs,"
@@ -102,14 +102,14 @@ private:
             .mestre = "Codigo",
             .aba = "TabItens",
             .cores = {{.coluna = "Total",
-                       .se = [](const ModeloLinhas& m, int l) { return m.Numero(l, "Total") > 100; },
+                       .se = [](const ModeloBlocoLinhas& m, int l) { return m.Numero(l, "Total") > 100; },
                        .fundo = QColor(Qt::yellow)},
                       {.coluna = {},
-                       .se = [](const ModeloLinhas& m, int l) { return m.Numero(l, "Fechado") == 1; },
+                       .se = [](const ModeloBlocoLinhas& m, int l) { return m.Numero(l, "Fechado") == 1; },
                        .texto = QColor(Qt::gray)}},
             .rodape = {{.coluna = "Total", .legenda = "Total"},
                        {.coluna = "Qtd", .legenda = "Abertas", .parcela =
-                            [](const ModeloLinhas& m, int l) {
+                            [](const ModeloBlocoLinhas& m, int l) {
                                 return m.Numero(l, "Fechado") == 0 ? m.Decimal(l, "Qtd") : ValorDecimal();
                             },
                         .moeda = false, .casas = 3}},
@@ -162,7 +162,7 @@ protected:
         form->DefineCodigoCadastro("1");
         return *tela;
     }
-    ModeloLinhas& M() { return *form->Bloco().Modelo(); }
+    ModeloBlocoLinhas& M() { return *form->Bloco().Modelo(); }
     QModelIndex Indice(int linha, const char* coluna) { return M().index(linha, M().Indice(coluna)); }
     bool Celula(int linha, const char* coluna, const QString& texto) { return M().setData(Indice(linha, coluna), texto); }
     QString Itens()

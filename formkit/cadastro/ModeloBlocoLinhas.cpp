@@ -1,4 +1,4 @@
-#include "formkit/cadastro/ModeloLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 
 #include "core/base/RuntimeVB.h"
 #include "core/servicos/ModuloGeralRotinas.h"
@@ -8,10 +8,10 @@
 
 using cadastro::FormatoLinha;
 
-ModeloLinhas::ModeloLinhas(const cadastro::Linhas& def, QObject* parent) : QAbstractTableModel(parent), m_def(def)
+ModeloBlocoLinhas::ModeloBlocoLinhas(const cadastro::Linhas& def, QObject* parent) : QAbstractTableModel(parent), m_def(def)
 {}
 
-int ModeloLinhas::IndiceEm(const cadastro::Linhas& def, const QString& alias)
+int ModeloBlocoLinhas::IndiceEm(const cadastro::Linhas& def, const QString& alias)
 {
     for (size_t i = 0; i < def.colunas.size(); ++i)
         if (def.colunas[i].alias.compare(alias, Qt::CaseInsensitive) == 0)
@@ -19,12 +19,12 @@ int ModeloLinhas::IndiceEm(const cadastro::Linhas& def, const QString& alias)
     return -1;
 }
 
-int ModeloLinhas::Indice(const QString& alias) const
+int ModeloBlocoLinhas::Indice(const QString& alias) const
 {
     return IndiceEm(m_def, alias);
 }
 
-void ModeloLinhas::DefineRecordset(RecordsetPtr rs)
+void ModeloBlocoLinhas::DefineRecordset(RecordsetPtr rs)
 {
     const int antes = LinhasLidas();
     const int depois = rs ? int(rs->Linhas().size()) : 0;
@@ -43,27 +43,27 @@ void ModeloLinhas::DefineRecordset(RecordsetPtr rs)
         Q_EMIT dataChanged(index(0, 0), index(m_mostradas - 1, columnCount() - 1));
 }
 
-int ModeloLinhas::LinhasLidas() const
+int ModeloBlocoLinhas::LinhasLidas() const
 {
     return m_rs ? int(m_rs->Linhas().size()) : 0;
 }
 
-int ModeloLinhas::rowCount(const QModelIndex& parent) const
+int ModeloBlocoLinhas::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_mostradas;
 }
 
-int ModeloLinhas::columnCount(const QModelIndex& parent) const
+int ModeloBlocoLinhas::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_def.colunas.size());
 }
 
-bool ModeloLinhas::canFetchMore(const QModelIndex& parent) const
+bool ModeloBlocoLinhas::canFetchMore(const QModelIndex& parent) const
 {
     return !parent.isValid() && m_mostradas < LinhasLidas();
 }
 
-void ModeloLinhas::fetchMore(const QModelIndex& parent)
+void ModeloBlocoLinhas::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
@@ -73,7 +73,7 @@ void ModeloLinhas::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
-QVariant ModeloLinhas::Bruto(int linha, int coluna) const
+QVariant ModeloBlocoLinhas::Bruto(int linha, int coluna) const
 {
     if (!m_rs || linha < 0 || linha >= LinhasLidas() || coluna < 0 || coluna >= int(m_indices.size()))
         return {};
@@ -81,29 +81,29 @@ QVariant ModeloLinhas::Bruto(int linha, int coluna) const
     return i < 0 ? QVariant() : m_rs->Linhas().at(linha).value(i);
 }
 
-QVariant ModeloLinhas::Valor(int linha, const QString& alias) const
+QVariant ModeloBlocoLinhas::Valor(int linha, const QString& alias) const
 {
     return Bruto(linha, Indice(alias));
 }
 
-double ModeloLinhas::Numero(int linha, const QString& alias) const
+double ModeloBlocoLinhas::Numero(int linha, const QString& alias) const
 {
     return RetornaNumero(Valor(linha, alias));
 }
 
-ValorDecimal ModeloLinhas::Decimal(int linha, const QString& alias) const
+ValorDecimal ModeloBlocoLinhas::Decimal(int linha, const QString& alias) const
 {
     return ValorDecimal::De(Numero(linha, alias));
 }
 
-QVariant ModeloLinhas::Chave(int linha) const
+QVariant ModeloBlocoLinhas::Chave(int linha) const
 {
     if (!m_rs || m_chave < 0 || linha < 0 || linha >= LinhasLidas())
         return {};
     return m_rs->Linhas().at(linha).value(m_chave);
 }
 
-int ModeloLinhas::LinhaDaChave(const QVariant& chave) const
+int ModeloBlocoLinhas::LinhaDaChave(const QVariant& chave) const
 {
     if (RuntimeVB::IsNull(chave))
         return -1;
@@ -114,7 +114,7 @@ int ModeloLinhas::LinhaDaChave(const QVariant& chave) const
     return -1;
 }
 
-void ModeloLinhas::DefineValor(int linha, const QString& alias, const QVariant& valor)
+void ModeloBlocoLinhas::DefineValor(int linha, const QString& alias, const QVariant& valor)
 {
     const int c = Indice(alias);
     if (!m_rs || c < 0 || m_indices[size_t(c)] < 0 || linha < 0 || linha >= LinhasLidas())
@@ -126,7 +126,7 @@ void ModeloLinhas::DefineValor(int linha, const QString& alias, const QVariant& 
         Q_EMIT dataChanged(index(linha, c), index(linha, c));
 }
 
-bool ModeloLinhas::Editavel(int linha, int coluna) const
+bool ModeloBlocoLinhas::Editavel(int linha, int coluna) const
 {
     if (SomenteLeitura || coluna < 0 || coluna >= columnCount())
         return false;
@@ -136,7 +136,7 @@ bool ModeloLinhas::Editavel(int linha, int coluna) const
     return !c.editavel || c.editavel(*this, linha);
 }
 
-QVariant ModeloLinhas::Cor(int linha, int coluna, bool fundo) const
+QVariant ModeloBlocoLinhas::Cor(int linha, int coluna, bool fundo) const
 {
     const cadastro::ColunaLinhas& c = m_def.colunas[size_t(coluna)];
     for (const cadastro::CorLinhas& r : m_def.cores)
@@ -152,7 +152,7 @@ QVariant ModeloLinhas::Cor(int linha, int coluna, bool fundo) const
     return {};
 }
 
-QVariant ModeloLinhas::data(const QModelIndex& index, int role) const
+QVariant ModeloBlocoLinhas::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
@@ -188,7 +188,7 @@ QVariant ModeloLinhas::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ModeloLinhas::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ModeloBlocoLinhas::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -196,7 +196,7 @@ QVariant ModeloLinhas::headerData(int section, Qt::Orientation orientation, int 
     return c.legenda.isEmpty() ? c.alias : c.legenda;
 }
 
-Qt::ItemFlags ModeloLinhas::flags(const QModelIndex& index) const
+Qt::ItemFlags ModeloBlocoLinhas::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (index.isValid() && Editavel(index.row(), index.column()))
@@ -204,7 +204,7 @@ Qt::ItemFlags ModeloLinhas::flags(const QModelIndex& index) const
     return f;
 }
 
-bool ModeloLinhas::setData(const QModelIndex& index, const QVariant& value, int role)
+bool ModeloBlocoLinhas::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !index.isValid() || !Editavel(index.row(), index.column()) || !Grava)
         return false;
@@ -215,7 +215,7 @@ bool ModeloLinhas::setData(const QModelIndex& index, const QVariant& value, int 
     return Grava(index.row(), index.column(), texto);
 }
 
-std::map<QString, QString> ModeloLinhas::Totais() const
+std::map<QString, QString> ModeloBlocoLinhas::Totais() const
 {
     std::map<QString, ValorDecimal> somas;
     for (const cadastro::TotalLinhas& t : m_def.rodape) {

@@ -12,10 +12,10 @@
 // its formats, who may type into a cell (the column and the row's rule), the colours by rule and
 // the footer's sums. Rows reach the grid a page at a time as it scrolls; every row read counts in
 // the totals. A committed cell goes to the block (Grava), which checks and writes it.
-class ModeloLinhas : public QAbstractTableModel {
+class ModeloBlocoLinhas : public QAbstractTableModel {
     Q_OBJECT
 public:
-    ModeloLinhas(const cadastro::Linhas& def, QObject* parent = nullptr);
+    ModeloBlocoLinhas(const cadastro::Linhas& def, QObject* parent = nullptr);
 
     const cadastro::Linhas& Definicao() const { return m_def; }
     // The column's index by alias (without regard to case), -1 when missing.
