@@ -7,6 +7,7 @@
 #include "commercial/orcamentos/FrmCadOrcTez.h"
 #include "commercial/orcamentos/FrmCadOrcTezItem.h"
 #include "commercial/orcamentos/ModeloItensOrcamento.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "commercial/orcamentos/ModuloOrcamento.h"
 #include "commercial/orcamentos/ProdutoAcabadoOrcamento.h"
 #include "core/base/AberturaDesktop.h"
@@ -86,7 +87,7 @@ void BM_AbreOrcamento500Linhas(benchmark::State& state)
         auto frm = std::make_unique<FrmCadOrcTez>(ctx);
         frm->show();
         state.SetIterationTime(AmbienteBenchmark::SegundosDesde(inicio));
-        if (frm->ModeloItens()->rowCount() != 500) {
+        if (frm->ModeloItens()->LinhasLidas() != 500) {
             state.SkipWithError("o orçamento não foi aberto com suas linhas");
             break;
         }
