@@ -111,6 +111,7 @@ BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linha
     if (!def.rotuloContagem.isEmpty()) {
         m_contagem = new QLabel(this);
         m_contagem->setObjectName(def.nomeContagem);
+        m_contagem->setText(def.rotuloContagem.arg(0));
         caixa->addWidget(m_contagem);
     }
     if (def.editor == cadastro::EditorLinhas::Faixa) {
