@@ -583,8 +583,12 @@ void FrmPedIntII::ConfiguraGridItens()
                                 0, 500,  0,   1000, 0, 0, 700,  700,  700, 700, 700};
         for (int i = 0; i < static_cast<int>(colunas.size()); ++i) {
             DBGridGeral->setColumnHidden(i, colunas[static_cast<size_t>(i)].oculta);
+            // The given width, never narrower than the column's heading.
             if (i < static_cast<int>(std::size(larguras)) && larguras[i] > 0)
-                DBGridGeral->setColumnWidth(i, larguras[i] / 15);
+                DBGridGeral->setColumnWidth(
+                    i, std::max(larguras[i] / 15, DBGridGeral->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                                      colunas[static_cast<size_t>(i)].titulo)
+                                                      + 12));
         }
     } else if (auto* c = m_itens->ColunaDe(QStringLiteral("Valor"))) {
         c->travada = m_travValor;

@@ -384,8 +384,8 @@ bool BlocoLinhas::ComoLida(int linha, const QStringList& aliases)
 {
     QStringList campos, nomes;
     auto junta = [&](const QString& alias, const QString& campo) {
-        if (!campo.isEmpty() && !campos.contains(campo, Qt::CaseInsensitive)) {
-            campos << campo;
+        if (!campo.isEmpty() && !campos.contains(m_db.NomeSql(campo), Qt::CaseInsensitive)) {
+            campos << m_db.NomeSql(campo); // a reserved word ("desc") quoted
             nomes << alias;
         }
     };
@@ -417,7 +417,7 @@ bool BlocoLinhas::ComoLida(int linha, const QStringList& aliases)
 
 void BlocoLinhas::Atualiza(const QVariant& chave, const QString& campo, const QVariant& valor)
 {
-    m_db.ExecutaInstrucao(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_def.tabela, campo, m_def.chave),
+    m_db.ExecutaInstrucao(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_def.tabela, m_db.NomeSql(campo), m_def.chave),
                           {valor, chave}, false)
         .ValorOuLanca();
 }
@@ -570,7 +570,7 @@ bool BlocoLinhas::AdicionaLinha(QVariantMap valores)
             for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
                 if (!i.value().isValid())
                     continue; // the column's default applies
-                campos << i.key();
+                campos << m_db.NomeSql(i.key());
                 marcas << QStringLiteral("?");
                 v << i.value();
             }

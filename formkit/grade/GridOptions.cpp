@@ -177,6 +177,27 @@ QAction* GridOptions::Acao(const char* nome, const QString& texto, bool marcavel
     return a;
 }
 
+namespace {
+
+// Keeps a button laid over a grid at the grid's top-right corner as the grid is resized (the
+// grid's first size is not the one the form's layout gives it).
+class NoCanto : public QObject {
+public:
+    NoCanto(QWidget* botao, QWidget* grade) : QObject(botao), m_botao(botao) { grade->installEventFilter(this); }
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Resize)
+            if (auto* grade = qobject_cast<QWidget*>(objeto))
+                m_botao->move(grade->width() - m_botao->width() - 2, 0);
+        return false;
+    }
+
+private:
+    QWidget* m_botao;
+};
+
+} // namespace
+
 GridOptions* GridOptions::Anexa(ContextoSistema& ctx, QTableView* grade, const QString& nome, const QString& sql)
 {
     QWidget* pai = grade->parentWidget();
@@ -194,6 +215,7 @@ GridOptions* GridOptions::Anexa(ContextoSistema& ctx, QTableView* grade, const Q
     if (!posto) {
         g->setParent(grade);
         g->move(grade->width() - g->width() - 2, 0);
+        new NoCanto(g, grade);
         g->show();
     }
     g->Inicializa(grade, nullptr, nome, sql);

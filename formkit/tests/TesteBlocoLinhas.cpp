@@ -81,7 +81,7 @@ private:
         Linhas l{
             .nome = "GrdLinhas",
             .consulta = "select i.Auto, i.Produto, p.Descricao, i.Qtd, i.Preco, i.Qtd * i.Preco as Total, i.Obs,"
-                        " i.Fechado from LinItem i left join LinProduto p on p.Codigo = i.Produto"
+                        " i.Fechado, i.\"desc\" as Desconto from LinItem i left join LinProduto p on p.Codigo = i.Produto"
                         " where i.Mestre = @@filtro order by i.Ordem, i.Auto",
             .tabela = "LinItem",
             .chave = "Auto",
@@ -97,6 +97,7 @@ private:
                     {.alias = "Total", .legenda = "Total", .formato = FormatoLinha::Moeda},
                     {.alias = "Obs", .legenda = "Observação", .campo = "Obs"},
                     {.alias = "Fechado", .oculta = true},
+                    {.alias = "Desconto", .legenda = "Desc.", .campo = "desc", .formato = FormatoLinha::Numero},
                 },
             .colunaMestre = "Mestre",
             .mestre = "Codigo",
@@ -140,7 +141,8 @@ protected:
         Sql("CREATE TABLE LinMestre (Codigo integer PRIMARY KEY, Nome varchar(40))");
         Sql("CREATE TABLE LinProduto (Codigo integer PRIMARY KEY, Descricao varchar(40))");
         Sql("CREATE TABLE LinItem (Auto serial PRIMARY KEY, Mestre integer NOT NULL, Ordem integer DEFAULT 0,"
-            " Produto integer, Qtd numeric(12,3), Preco numeric(12,2), Obs varchar(10), Fechado smallint DEFAULT 0)");
+            " Produto integer, Qtd numeric(12,3), Preco numeric(12,2), Obs varchar(10), Fechado smallint DEFAULT 0,"
+            " \"desc\" numeric(5,2))");
         Sql("INSERT INTO LinMestre VALUES (1, 'PRIMEIRO'), (2, 'SEGUNDO')");
         Sql("INSERT INTO LinProduto VALUES (10, 'PARAFUSO'), (20, 'PORCA')");
         Sql("INSERT INTO LinItem (Mestre, Ordem, Produto, Qtd, Preco, Fechado) VALUES"
@@ -194,7 +196,7 @@ TEST_F(BlocoLinhasTeste, JuncaoColunaCalculadaRegrasDaLinhaERodape)
     for (int c = 0; c < M().columnCount(); ++c)
         if (!form->Bloco().Grade()->isColumnHidden(c))
             titulos << M().headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titulos, (QStringList{"Produto", "Descrição", "Quantidade", "Preço", "Total", "Observação"}));
+    EXPECT_EQ(titulos, (QStringList{"Produto", "Descrição", "Quantidade", "Preço", "Total", "Observação", "Desc."}));
     EXPECT_EQ(M().data(Indice(0, "Descricao")).toString(), "PARAFUSO") << "the joined column";
     EXPECT_EQ(M().data(Indice(0, "Total")).toString(), "2.469,00") << "the computed column, as money";
     EXPECT_EQ(M().data(Indice(0, "Preco"), Qt::EditRole).toString(), "1234,5") << "edited without grouping";
@@ -220,6 +222,9 @@ TEST_F(BlocoLinhasTeste, JuncaoColunaCalculadaRegrasDaLinhaERodape)
     EXPECT_EQ(Itens(), "10:2:1234.5:- 20:3:10:- 20:4:5:MUDOU");
     EXPECT_EQ(form->ganchos, (QStringList{"antes Qtd", "depois Qtd"}));
     EXPECT_EQ(r.Texto(M().Indice("Total")), "Total\nR$ 2.519,00");
+    // A column named by a reserved word is written as any other.
+    EXPECT_TRUE(Celula(2, "Desconto", "1,5"));
+    EXPECT_EQ(db->ConsultaValor("SELECT sum(\"desc\")::float8 FROM LinItem").Valor().toDouble(), 1.5);
     // The current row is kept across the reload by its key, though a row came before it.
     Sql("INSERT INTO LinItem (Mestre, Ordem, Produto, Qtd, Preco) VALUES (1, 0, 10, 1, 1)");
     form->Bloco().Recarrega(true);
