@@ -21,6 +21,7 @@
 #include "core/base/AberturaDesktop.h"
 #include "core/base/RegistroServicos.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "masterdata/CalendarioPosto.h"
 #include "masterdata/FrmPosCal.h"
 #include "scheduling/chao/CtrlSitMaq.h"
