@@ -117,6 +117,7 @@ private:
     QLineEdit* UltimoCampoPosto() const;
     void ArrumaGridPosto();
     void ArrumaGridMP();
+    static void LarguraColuna(QTableView* grade, int coluna, int twips);
     void MontaVinculos();
     void ExecutaHook(int id, bool colecao = false, const QVariant& valor = QVariant());
     bool PodeModificar(const QString& objeto) const;

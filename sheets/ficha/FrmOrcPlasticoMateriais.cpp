@@ -170,7 +170,6 @@ void FrmOrcPlastico::ArrumaGridMP()
         if (coluna < 0)
             continue;
         m_grid2->setColumnHidden(coluna, false);
-        m_grid2->setColumnWidth(coluna, PixelsDeTwips(c.largura));
         m_mp->DefineRotulo(campo, QString::fromUtf8(c.rotulo));
         if (c.editavel)
             m_mp->DefineEditavel(campo);
@@ -179,6 +178,9 @@ void FrmOrcPlastico::ArrumaGridMP()
     }
     m_mp->DefineFormato(QStringLiteral("Par7"),
                         QStringLiteral("#,##0.") + QString(Contexto().CasasDecimais, QLatin1Char('0')));
+    for (const Col& c : kColunas)
+        if (const int coluna = m_mp->Coluna(QLatin1String(c.campo)); coluna >= 0)
+            LarguraColuna(m_grid2, coluna, c.largura);
 }
 
 bool FrmOrcPlastico::DefineDimensao(int linha, const QString& campo, const QVariant& valor)

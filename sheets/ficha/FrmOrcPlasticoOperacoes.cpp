@@ -71,7 +71,8 @@ void FrmOrcPlastico::CalculaTempo()
             const double tempo = (NumeroOpe(pl) / 60 / NumeroOpe(npl) + NumeroOpe(nop) / NumeroOpe(noh)) * 60;
             tp->setText(RuntimeVB::Format(tempo, QStringLiteral("0.000")));
             if (comPosto)
-                Text(15)->setText(FormataCasas(RuntimeVB::ArredondaAfastado(NumeroOpe(tp) / 60 * NumeroOpe(Text(33)), casas)));
+                Text(15)->setText(
+                    FormataCasas(RuntimeVB::ArredondaAfastado(NumeroOpe(tp) / 60 * NumeroOpe(Text(33)), casas)));
         }
     } else if (NumericoOpe(pl) && NumericoOpe(npl) && NumericoOpe(nop) && NumericoOpe(Text(33)) && NumericoOpe(tp)) {
         if (NumeroOpe(npl) == 0)
@@ -81,8 +82,8 @@ void FrmOrcPlastico::CalculaTempo()
         const double digitado = NumeroOpe(tp);
         noh->setText(digitado == 0 ? QStringLiteral("0") : Curto(60 * NumeroOpe(nop) / digitado));
         if (comPosto)
-            Text(15)->setText(FormataCasas(
-                RuntimeVB::ArredondaAfastado((digitado + NumeroOpe(pl) / NumeroOpe(npl)) / 60 * NumeroOpe(Text(33)), casas)));
+            Text(15)->setText(FormataCasas(RuntimeVB::ArredondaAfastado(
+                (digitado + NumeroOpe(pl) / NumeroOpe(npl)) / 60 * NumeroOpe(Text(33)), casas)));
     }
     m_calculandoLinha = false;
 }
@@ -240,7 +241,6 @@ void FrmOrcPlastico::ArrumaGridPosto()
         if (coluna < 0)
             continue;
         m_grid1->setColumnHidden(coluna, false);
-        m_grid1->setColumnWidth(coluna, PixelsDeTwips(c.largura));
         m_pt->DefineRotulo(campo, QString::fromUtf8(c.rotulo));
         if (c.editavel)
             m_pt->DefineEditavel(campo);
@@ -249,6 +249,18 @@ void FrmOrcPlastico::ArrumaGridPosto()
     }
     m_pt->DefineFormato(QStringLiteral("Par7"),
                         QStringLiteral("#,##0.") + QString(Contexto().CasasDecimais, QLatin1Char('0')));
+    for (const Col& c : kColunas)
+        if (const int coluna = m_pt->Coluna(QLatin1String(c.campo)); coluna >= 0)
+            LarguraColuna(m_grid1, coluna, c.largura);
+}
+
+void FrmOrcPlastico::LarguraColuna(QTableView* grade, int coluna, int twips)
+{
+    // The designed width, widened to the heading and to the values shown: a thickness of "0,05" in
+    // a column drawn for one digit is not cut to "0,...".
+    grade->setColumnWidth(coluna,
+                          std::max({PixelsDeTwips(twips), grade->horizontalHeader()->sectionSizeHint(coluna),
+                                    static_cast<const QAbstractItemView*>(grade)->sizeHintForColumn(coluna)}));
 }
 
 bool FrmOrcPlastico::DefineOrdem(int linha, const QVariant& texto)
@@ -313,10 +325,10 @@ bool FrmOrcPlastico::DefineTempos(int linha, const QString& campo, const QVarian
                 noh = 1;
             const double tempo = pl / npl + 60 * nop / noh;
             const double custo = RetornaNumero(m_pt->Valor(linha, QStringLiteral("Custo")));
-            db.ExecutaInstrucao(
-                  QStringLiteral("UPDATE caditemorc SET par2 = ?, par3 = ?, par4 = ?, par5 = ?, par6 = ?,"
-                                 " par7 = ? WHERE auto = ?"),
-                  {pl, npl, nop, noh, tempo, RuntimeVB::ArredondaAfastado(custo * tempo / 60, Contexto().CasasDecimais), chave})
+            db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par2 = ?, par3 = ?, par4 = ?, par5 = ?, par6 = ?,"
+                                               " par7 = ? WHERE auto = ?"),
+                                {pl, npl, nop, noh, tempo,
+                                 RuntimeVB::ArredondaAfastado(custo * tempo / 60, Contexto().CasasDecimais), chave})
                 .ValorOuLanca();
         } else {
             db.ExecutaInstrucao(

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -315,6 +317,13 @@ TEST_F(Plastico, FichaDeSacoNaTela)
     // The same sheet opened from the main window, on its operations and its materials.
     CapturaNaPrincipal("FrmOrcPlastico", "principal-FrmOrcPlastico",
                        {[](QWidget& w) { static_cast<FrmOrcPlastico&>(w).LocalizaOrc(40); },
+                        [](QWidget& w) {
+                            // Down to the line pages.
+                            auto& ficha = static_cast<FrmOrcPlastico&>(w);
+                            if (auto* rolagem = ficha.findChild<QScrollArea*>())
+                                rolagem->verticalScrollBar()->setValue(
+                                    ficha.Abas()->mapTo(rolagem->widget(), QPoint()).y());
+                        },
                         [](QWidget& w) { static_cast<FrmOrcPlastico&>(w).Abas()->setCurrentIndex(1); }});
 }
 
