@@ -43,7 +43,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -816,6 +818,67 @@ TEST_F(PrimeiroAcesso, ProgramacaoParaTrasPeloCalendario)
     // holiday before it pushes the last step back over it
     EXPECT_EQ(dias, (QStringList{g->feriado.addDays(-2).toString(Qt::ISODate), g->feriado.addDays(-1).toString(Qt::ISODate)}))
         << "entrega " << qPrintable(g->entrega.toString(Qt::ISODate));
+}
+
+// 8a. The position sheet of the order, printed as a clerk prints it ("Imprimir Posições": the
+// order's number, its positions marked with F2) to a PDF file in the folder typed in the printer
+// choice, and read back: the order, the position's drawing and its workstation.
+TEST_F(PrimeiroAcesso, FolhaDePosicaoEmArquivoPdf)
+{
+    ASSERT_GT(g->os, 0);
+    ctx().ctx.Servicos().Registra<AberturaDesktop>(std::make_shared<testkit::DesktopArquivos>(g->abertos));
+    const qsizetype abertosAntes = g->abertos.size();
+    const QString posicao = Texto("SELECT auto FROM cadpos WHERE nrserv = ?", {g->os});
+    ASSERT_FALSE(posicao.isEmpty());
+    const QString pasta = ctx().pasta.filePath(QStringLiteral("Folhas de posição"));
+
+    auto tela = AbrePeloMenu("MnRelPos", "FrmRelPos");
+    tela.Digita("Text_0", QString::number(g->os));
+    tela.Tecla("Text_0", Qt::Key_Return);
+    auto& arvore = tela.Controle<QTreeWidget>("TV1");
+    ASSERT_EQ(arvore.topLevelItemCount(), 1);
+    EXPECT_EQ(arvore.topLevelItem(0)->text(0), QStringLiteral("[ %1 ] 1 - SUPORTE SOLDADO").arg(g->os));
+    tela.Tecla("TV1", Qt::Key_F2);
+    EXPECT_EQ(arvore.topLevelItem(0)->checkState(0), Qt::Checked);
+    Foto(QStringLiteral("13-posicoes-em-pdf"));
+
+    QStringList destinos;
+    auto vigia = TelaTeste::QuandoAbrir(ctx(), "FrmImp", [&](TelaTeste& t) {
+        auto& combo = t.Controle<QComboBox>("ComboI");
+        for (int i = 0; i < combo.count(); ++i)
+            destinos << combo.itemText(i);
+        combo.setCurrentIndex(combo.findText(QStringLiteral("Arquivo PDF")));
+        t.Digita("TxtPastaPdf", pasta);
+        t.Clica("CmdOK");
+        if (t.Aberta())
+            t.Tecla("ComboI", Qt::Key_Escape);
+    });
+    tela.Clica("CmdConfirma");
+    EXPECT_EQ(vigia.Aberturas(), 1);
+    EXPECT_TRUE(destinos.contains(QStringLiteral("Arquivo PDF"))) << qPrintable(destinos.join(", "));
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    Fecha(tela);
+
+    const QString folha = QDir(pasta).filePath(QStringLiteral("O.S. %1 - Posição %2.pdf").arg(g->os).arg(posicao));
+    ASSERT_TRUE(QFileInfo::exists(folha)) << qPrintable(QDir(pasta).entryList(QDir::Files).join(", "));
+    // the sheet opens in the desktop's viewer
+    ASSERT_EQ(g->abertos.size(), abertosAntes + 1);
+    EXPECT_EQ(g->abertos.last(), folha);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), folha, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    QStringList trechos{QStringLiteral("O.S.: %1").arg(g->os), QStringLiteral("Desenho......: DES-SUP-100")};
+    // each operation on its workstation and its planned day
+    for (const auto& l : db().ConsultaLinhas("SELECT auto, sequencia, data FROM cadseq WHERE nrserv = ? ORDER BY sequencia",
+                                             {g->os}))
+        trechos << QStringLiteral("%1 %2 DOB-01 DOBRADEIRA CNC 01 %3")
+                       .arg(l.at(0).toString(), l.at(1).toString(), l.at(2).toDate().toString("dd/MM"));
+    ASSERT_EQ(trechos.size(), 4);
+    for (const QString& trecho : trechos)
+        EXPECT_TRUE(texto.contains(trecho)) << qPrintable(trecho) << "\n" << qPrintable(texto);
+    // the position counts as printed
+    EXPECT_EQ(Texto("SELECT impressaem IS NOT NULL FROM cadpos WHERE auto = ?", {posicao.toInt()}), "true");
 }
 
 // 8b. The daily follow-up shows the workstation's planned hours on the planned days and none on
