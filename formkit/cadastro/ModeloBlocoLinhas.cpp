@@ -8,8 +8,13 @@
 
 using cadastro::FormatoLinha;
 
-ModeloBlocoLinhas::ModeloBlocoLinhas(const cadastro::Linhas& def, QObject* parent) : QAbstractTableModel(parent), m_def(def)
-{}
+ModeloBlocoLinhas::ModeloBlocoLinhas(const cadastro::Linhas& def, QObject* parent)
+    : QAbstractTableModel(parent), m_def(def)
+{
+    // The rules and totals name their columns on every row: by the alias as declared, at once.
+    for (size_t i = 0; i < def.colunas.size(); ++i)
+        m_porAlias.insert(def.colunas[i].alias, int(i));
+}
 
 int ModeloBlocoLinhas::IndiceEm(const cadastro::Linhas& def, const QString& alias)
 {
@@ -21,7 +26,8 @@ int ModeloBlocoLinhas::IndiceEm(const cadastro::Linhas& def, const QString& alia
 
 int ModeloBlocoLinhas::Indice(const QString& alias) const
 {
-    return IndiceEm(m_def, alias);
+    const auto i = m_porAlias.constFind(alias);
+    return i != m_porAlias.constEnd() ? i.value() : IndiceEm(m_def, alias);
 }
 
 void ModeloBlocoLinhas::DefineRecordset(RecordsetPtr rs)
@@ -32,6 +38,7 @@ void ModeloBlocoLinhas::DefineRecordset(RecordsetPtr rs)
     if (!mesmas)
         beginResetModel();
     m_rs = std::move(rs);
+    m_decimais.clear();
     m_indices.clear();
     for (const cadastro::ColunaLinhas& c : m_def.colunas)
         m_indices.push_back(m_rs ? m_rs->IndiceCampo(c.alias) : -1);
@@ -93,7 +100,15 @@ double ModeloBlocoLinhas::Numero(int linha, const QString& alias) const
 
 ValorDecimal ModeloBlocoLinhas::Decimal(int linha, const QString& alias) const
 {
-    return ValorDecimal::De(Numero(linha, alias));
+    // The totals and the colour rules read the same cells as decimals many times over.
+    const int c = Indice(alias);
+    const qint64 chave = qint64(linha) * 1024 + c;
+    const auto i = m_decimais.constFind(chave);
+    if (i != m_decimais.constEnd())
+        return i.value();
+    const ValorDecimal v = ValorDecimal::De(RetornaNumero(Bruto(linha, c)));
+    m_decimais.insert(chave, v);
+    return v;
 }
 
 QVariant ModeloBlocoLinhas::Chave(int linha) const
@@ -122,6 +137,7 @@ void ModeloBlocoLinhas::DefineValor(int linha, const QString& alias, const QVari
     // The recordset keeps its rows for the readers; a staged value replaces the read one.
     auto& linhas = const_cast<QVector<QVector<QVariant>>&>(m_rs->Linhas());
     linhas[linha][m_indices[size_t(c)]] = valor;
+    m_decimais.clear();
     if (linha < m_mostradas)
         Q_EMIT dataChanged(index(linha, c), index(linha, c));
 }

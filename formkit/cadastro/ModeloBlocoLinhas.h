@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QVariantMap>
 #include <functional>
 #include <vector>
@@ -65,6 +66,8 @@ private:
     const cadastro::Linhas& m_def;
     RecordsetPtr m_rs;
     std::vector<int> m_indices; // recordset field of each column
+    QHash<QString, int> m_porAlias;
+    mutable QHash<qint64, ValorDecimal> m_decimais; // cells read as decimals, by row and column
     int m_chave = -1;
     int m_mostradas = 0;
 };
