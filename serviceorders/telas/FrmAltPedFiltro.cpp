@@ -1,4 +1,5 @@
 #include "serviceorders/telas/FrmAltPedFiltro.h"
+#include "formkit/TextoDigitado.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
@@ -122,7 +123,7 @@ FrmAltPedFiltro::FrmAltPedFiltro(ContextoSistema& ctx, FrmAltPed* lista, QWidget
                            "a lista fica vazia."));
     else
         LbAviso->hide();
-    const double segundos = RuntimeVB::IsNumeric(Text1->text()) ? RuntimeVB::CDbl(Text1->text()) : 15;
+    const double segundos = TextoDigitado::Numero(Text1->text()).value_or(15);
     Timer1->start(qMax(1, qRound(segundos * 1000)));
     Carrega(true);
 }
@@ -183,8 +184,8 @@ void FrmAltPedFiltro::SalvaLarguras()
 void FrmAltPedFiltro::Procura(int indice)
 {
     const QString texto = Text[indice]->text().trimmed();
-    if (!RuntimeVB::IsNumeric(texto))
-        return;
+    if (!TextoDigitado::Numero(texto))
+        return; // "1.5" is no order number, never 15
     DBFunc& db = *m_ctx.DBPrincipal;
     try {
         if (indice == 0) {
@@ -279,8 +280,8 @@ bool FrmAltPedFiltro::eventFilter(QObject* objeto, QEvent* evento)
                 }
             }
         if (objeto == Text1 && enter) {
-            if (RuntimeVB::IsNumeric(Text1->text())) {
-                Timer1->start(qMax(1, qRound(RuntimeVB::CDbl(Text1->text()) * 1000)));
+            if (const auto segundos = TextoDigitado::Numero(Text1->text())) {
+                Timer1->start(qMax(1, qRound(*segundos * 1000)));
                 Carrega(true);
             }
             return true;
@@ -296,7 +297,7 @@ bool FrmAltPedFiltro::eventFilter(QObject* objeto, QEvent* evento)
 void FrmAltPedFiltro::closeEvent(QCloseEvent* evento)
 {
     const QString app = m_ctx.TituloPrograma;
-    if (RuntimeVB::IsNumeric(Text1->text()))
+    if (TextoDigitado::Numero(Text1->text()))
         ConfiguracaoUsuario::Grava(app, frmaltpedfiltro::kSecao, QStringLiteral("TempoAtualizacao"), Text1->text());
     ConfiguracaoUsuario::Grava(app, frmaltpedfiltro::kSecao, QStringLiteral("cbTop"), cbTop->currentText());
     Timer1->stop();

@@ -781,6 +781,10 @@ TEST_F(AltPed, RequisicoesGuardamOIntervaloEAsLarguras)
     tela.Digita("Text1", "4");
     tela.Tecla("Text1", Qt::Key_Return);
     EXPECT_EQ(tela.Controle<QTimer>("Timer1").interval(), 4000);
+    tela.Digita("Text1", "1.5"); // "." groups thousands: no time, never 15 seconds
+    tela.Tecla("Text1", Qt::Key_Return);
+    EXPECT_EQ(tela.Controle<QTimer>("Timer1").interval(), 4000);
+    tela.Digita("Text1", "4");
     tela.Controle<QTableView>("TDBGrid1").horizontalHeader()->resizeSection(1, 177);
     tela.Controle<QComboBox>("cbTop").setCurrentText("Todos");
     tela.Form().close();
