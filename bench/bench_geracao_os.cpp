@@ -156,6 +156,16 @@ QString Um(QSqlDatabase conexao, const QString& sql)
     return q.value(0).toString();
 }
 
+// Orders, positions, sequences and material lines the generation wrote ("o/p/s/i").
+QString ContagemGerada(QSqlDatabase c)
+{
+    return Um(c, QStringLiteral("SELECT count(DISTINCT p.nrserv) || '/' || count(*) || '/' || "
+                                "(SELECT count(*) FROM cadseq WHERE nrserv > 10000) || '/' || "
+                                "(SELECT count(*) FROM cadositem i JOIN cadpos q ON q.auto = i.autopos "
+                                " WHERE q.nrserv > 10000) "
+                                "FROM cadpos p WHERE p.nrserv > 10000"));
+}
+
 // One action timed on the context's main data-access object after the clean-up; the check runs
 // after it. Caixas is how many boxes the action itself shows (the closing message).
 void Mede(benchmark::State& state, const std::function<void()>& acao, const std::function<QString(QSqlDatabase)>& confere,
@@ -224,11 +234,7 @@ void BM_GeraOSPedidoFicha(benchmark::State& state)
         state, [] { ModuloOS::GeraOSPedido(g_ambiente->Contexto(), kPedidoFicha, 2, nullptr, false, 0); },
         [](QSqlDatabase c) {
             // per order: 10 positions, 30 operations and the expedition, 20 material lines
-            const QString r = Um(c, QStringLiteral("SELECT count(DISTINCT p.nrserv) || '/' || count(*) || '/' || "
-                                                   "(SELECT count(*) FROM cadseq WHERE nrserv > 10000) || '/' || "
-                                                   "(SELECT count(*) FROM cadositem i JOIN cadpos q ON q.auto = i.autopos "
-                                                   " WHERE q.nrserv > 10000) "
-                                                   "FROM cadpos p WHERE p.nrserv > 10000"));
+            const QString r = ContagemGerada(c);
             return r == QLatin1String("200/2000/6200/4000") ? QString()
                                                              : QStringLiteral("ordens/posições/sequências/itens: ") + r;
         },
@@ -244,11 +250,7 @@ void BM_GeraOSPedido1000Linhas(benchmark::State& state)
     Mede(
         state, [] { ModuloOS::GeraOSPedido(g_ambiente->Contexto(), kPedido1000, 2, nullptr, false, 0); },
         [](QSqlDatabase c) {
-            const QString r = Um(c, QStringLiteral("SELECT count(DISTINCT p.nrserv) || '/' || count(*) || '/' || "
-                                                   "(SELECT count(*) FROM cadseq WHERE nrserv > 10000) || '/' || "
-                                                   "(SELECT count(*) FROM cadositem i JOIN cadpos q ON q.auto = i.autopos "
-                                                   " WHERE q.nrserv > 10000) "
-                                                   "FROM cadpos p WHERE p.nrserv > 10000"));
+            const QString r = ContagemGerada(c);
             if (r != QLatin1String("1000/10000/50000/10000"))
                 return QString(QStringLiteral("ordens/posições/sequências/itens: ") + r);
             const QString resumo = Um(c, QLatin1String(kResumoGerado));
