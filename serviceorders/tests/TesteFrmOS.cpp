@@ -91,6 +91,15 @@ protected:
         return d;
     }
     QDate Sabado() const { return hoje.addDays(7 + (6 - hoje.dayOfWeek() + 7) % 7); }
+    // A working day at least three days back: a weekend in the past would add the working-day
+    // question to the past-date refusal.
+    QDate DiaUtilPassado() const
+    {
+        QDate d = hoje.addDays(-3);
+        while (d.dayOfWeek() > 5)
+            d = d.addDays(-1);
+        return d;
+    }
 
     // An order of customer 10 with one position and its sequence, linked to a concluded line of
     // internal order 700 + n, in situation sit and delivered on entrega.
@@ -229,7 +238,7 @@ TEST_F(FormOS, TransicoesDeSituacao)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Parametros(c.parametros);
-        const QDate entrega = c.entrega == 0 ? DiaUtil() : c.entrega < 0 ? hoje.addDays(-3) : Sabado();
+        const QDate entrega = c.entrega == 0 ? DiaUtil() : c.entrega < 0 ? DiaUtilPassado() : Sabado();
         const int os = Ordem(c.antiga, entrega, {}, c.comPosicao, c.comSequencia);
         if (c.execucaoAberta)
             f->Insere(QStringLiteral("cadexe"),
