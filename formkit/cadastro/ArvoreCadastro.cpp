@@ -4,7 +4,6 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
-#include "formkit/cadastro/FormularioCadastro.h"
 
 #include <QDropEvent>
 #include <QIcon>
@@ -19,7 +18,7 @@ QString TextoChave(const QVariant& v)
 
 } // namespace
 
-ArvoreCadastro::ArvoreCadastro(FormularioCadastro& form, const cadastro::Arvore& definicao, QWidget* parent)
+ArvoreCadastro::ArvoreCadastro(cadastro::DonoArvore& form, const cadastro::Arvore& definicao, QWidget* parent)
     : QTreeWidget(parent), m_form(form), m_def(definicao)
 {
     setHeaderHidden(true);

@@ -4,6 +4,7 @@
 // a node moved (cut and paste, or dragged where the form allows) is written by the form's own
 // routine, and never under itself or one of its own descendants.
 #include "formkit/cadastro/Definicao.h"
+#include "formkit/cadastro/DonoArvore.h"
 
 #include <QHash>
 #include <QPersistentModelIndex>
@@ -11,12 +12,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class FormularioCadastro;
-
 class ArvoreCadastro : public QTreeWidget {
     Q_OBJECT
 public:
-    ArvoreCadastro(FormularioCadastro& form, const cadastro::Arvore& definicao, QWidget* parent = nullptr);
+    ArvoreCadastro(cadastro::DonoArvore& form, const cadastro::Arvore& definicao, QWidget* parent = nullptr);
 
     // The item data role of a node's key (the form's own roles stay free below it).
     static constexpr int kPapelChave = Qt::UserRole + 0x100;
@@ -66,7 +65,7 @@ private:
     void Esquece(QTreeWidgetItem* item); // out of the key tables, with its descendants
     void Avisa(const QString& texto) const;
 
-    FormularioCadastro& m_form;
+    cadastro::DonoArvore& m_form;
     cadastro::Arvore m_def;
     QHash<QString, QTreeWidgetItem*> m_itens; // by the key's text
     QHash<QString, QVariantMap> m_linhas;

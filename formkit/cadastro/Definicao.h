@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 
 namespace cadastro {
 
+class DonoArvore;
+
 // The notes column of the control table.
 enum Nota : unsigned {
     Nenhuma = 0,
@@ -367,21 +369,22 @@ enum class MoveArvore {
 };
 
 // A tree of the tables (a control of Tipo::Arvore of the same name): its nodes are the rows of sql,
-// their columns by alias; a row whose parent is Null, or names no row read, is a top node.
+// their columns by alias; a row whose parent is Null, or names no row read, is a top node. Its
+// rules get the form that holds it (a register, or a hand-built form that is a DonoArvore).
 struct Arvore {
     QString nome; // the control's name in the control table
     QString sql;  // ? take the values of parametros, in order
-    std::function<QVariantList(FormularioCadastro&)> parametros = {};
+    std::function<QVariantList(DonoArvore&)> parametros = {};
     QString chave = QStringLiteral("Chave");
     QString pai = QStringLiteral("Pai");
     QString texto = QStringLiteral("Texto");
     // A node's text, icon and text colour by rule of its row (columns in lower case) instead of the
     // texto column, none, the list's colour; and anything else the form keeps on the node.
     using Linha = QVariantMap;
-    std::function<QString(FormularioCadastro&, const Linha&)> textoNo = {};
-    std::function<QIcon(FormularioCadastro&, const Linha&)> icone = {};
-    std::function<QColor(FormularioCadastro&, const Linha&)> cor = {};
-    std::function<void(FormularioCadastro&, QTreeWidgetItem&, const Linha&)> preenche = {};
+    std::function<QString(DonoArvore&, const Linha&)> textoNo = {};
+    std::function<QIcon(DonoArvore&, const Linha&)> icone = {};
+    std::function<QColor(DonoArvore&, const Linha&)> cor = {};
+    std::function<void(DonoArvore&, QTreeWidgetItem&, const Linha&)> preenche = {};
     // A row whose parent was not read: a top node, or left out of the tree.
     bool orfaoNoTopo = true;
     // A node of the form's own above every top node (the product groups' "Produtos"): its text and
@@ -393,7 +396,7 @@ struct Arvore {
     MoveArvore move = MoveArvore::Nenhum;
     // Writes a move (the node's key, the new parent's, Null for the top), in a transaction of its
     // own making: a message refuses it and nothing moves.
-    std::function<QString(FormularioCadastro&, const QVariant& chave, const QVariant& novoPai)> grava = {};
+    std::function<QString(DonoArvore&, const QVariant& chave, const QVariant& novoPai)> grava = {};
     QString abaixoDeSi = QStringLiteral("Não é possível colar um item abaixo dele mesmo.");
     // Details whose master key is the chosen node's key (read again at each choice; none: empty).
     std::vector<QString> detalhes = {};

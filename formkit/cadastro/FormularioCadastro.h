@@ -73,6 +73,7 @@
 #include "core/base/Dialogos.h"
 #include "core/telas/FormCadastro.h"
 #include "formkit/cadastro/Definicao.h"
+#include "formkit/cadastro/DonoArvore.h"
 
 #include <QHash>
 #include <QString>
@@ -108,7 +109,7 @@ class QTabWidget;
 class QVBoxLayout;
 class Recordset;
 
-class FormularioCadastro : public QWidget, public FormCadastro {
+class FormularioCadastro : public QWidget, public FormCadastro, public cadastro::DonoArvore {
     Q_OBJECT
 public:
     FormularioCadastro(ContextoSistema& ctx, cadastro::Definicao definicao, QWidget* parent = nullptr);
@@ -116,8 +117,8 @@ public:
 
     // The record-form engine (public, as the drill-down reaches an open register through it).
     ClsCadastro& Cadastro() const;
-    ContextoSistema& Contexto() const { return m_ctx; }
-    DBFunc& Banco() const;
+    ContextoSistema& Contexto() const override { return m_ctx; }
+    DBFunc& Banco() const override;
     // The tables the form was built from.
     const cadastro::Definicao& TabelasDoForm() const { return m_def; }
     // A form of no record: its tables name no table for the engine (see cadastro::Inicializa).
@@ -169,7 +170,7 @@ public:
     void PreencheDe(const Recordset& linha);
 
     // Boxes of the dialog service under the program's title (or the title given).
-    void Informa(const QString& texto, const QString& titulo = QString()) const;
+    void Informa(const QString& texto, const QString& titulo = QString()) const override;
     bool Pergunta(const QString& texto, const QString& titulo = QString()) const;
     // A question whose Enter answers padrao (Não where a Yes destroys or rewrites data).
     bool Pergunta(const QString& texto, Dialogos::Resposta padrao) const;
@@ -191,7 +192,7 @@ protected:
     void DefineSqlLookup(const QString& controle, const QString& sql);
     // A form of no record: the key a detail tied to a value the form holds (its chaves name no
     // control) goes under; its rows are read under it now, and rows written at once go under it.
-    void DefineMestre(const QString& detalhe, const QVariantList& chave);
+    void DefineMestre(const QString& detalhe, const QVariantList& chave) override;
     // The engine started again on the tables' Inicializa (after Carrega): the first record of the
     // table's order is shown, as when the form was loaded.
     void ReiniciaCadastro();
@@ -279,7 +280,6 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    friend class ArvoreCadastro; // sets its details' master key (DefineMestre)
     struct Bloco;
     void Monta();
     void MontaDetalhes();

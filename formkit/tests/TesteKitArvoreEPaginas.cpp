@@ -1,6 +1,7 @@
 // The register kit's trees, the places of a form's own widgets and the save checks that bring
 // their control's page forward, on the real server.
 #include "core/base/ContextoSistema.h"
+#include "core/base/Dialogos.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/cadastro/ArvoreCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
@@ -11,8 +12,10 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -57,9 +60,9 @@ private:
         d.arvores = {{
             .nome = "TvGrupos",
             .sql = "SELECT Id AS Chave, Pai, Nome AS Texto, Nome, Inativo FROM KitGrupo ORDER BY Nome",
-            .cor = [](FormularioCadastro&, const QVariantMap& l) { return l.value("inativo").toInt() ? QColor(Qt::gray) : QColor(); },
+            .cor = [](DonoArvore&, const QVariantMap& l) { return l.value("inativo").toInt() ? QColor(Qt::gray) : QColor(); },
             .move = MoveArvore::Recorta,
-            .grava = [](FormularioCadastro& f, const QVariant& chave, const QVariant& pai) -> QString {
+            .grava = [](DonoArvore& f, const QVariant& chave, const QVariant& pai) -> QString {
                 auto& form = static_cast<FrmKitArvore&>(f);
                 ++form.gravacoes;
                 if (pai.toInt() == 99)
@@ -149,6 +152,50 @@ private:
         d.interfaces = {"", {}, {0, "KitMestre", "Codigo", 1, "", "Codigo", ""}};
         return d;
     }
+};
+
+// The kit's tree with its drop reachable: the window system hands a drop to the viewport only
+// while a drag of its own runs, which a test cannot start.
+class ArvoreSolta : public ArvoreCadastro {
+public:
+    using ArvoreCadastro::ArvoreCadastro;
+    void Solta(QDropEvent& e) { dropEvent(&e); }
+};
+
+// A hand-built form, a plain widget and no register, holding the kit's tree: its groups are
+// dragged onto one another.
+class FrmKitArrasta : public QWidget, public cadastro::DonoArvore {
+public:
+    explicit FrmKitArrasta(ContextoSistema& ctx) : m_ctx(ctx)
+    {
+        setObjectName("FrmKitArrasta");
+        arvore = new ArvoreSolta(*this,
+                                    {.nome = "TvGrupos",
+                                     .sql = "SELECT Id AS Chave, Pai, Nome AS Texto FROM KitGrupo ORDER BY Nome",
+                                     .move = cadastro::MoveArvore::Arrasta,
+                                     .grava = [](cadastro::DonoArvore& f, const QVariant& chave, const QVariant& pai) {
+                                         ++static_cast<FrmKitArrasta&>(f).gravacoes;
+                                         f.Banco().ExecutaInstrucao("UPDATE KitGrupo SET Pai = ? WHERE Id = ?", {pai, chave})
+                                             .ValorOuLanca();
+                                         return QString();
+                                     }},
+                                    this);
+        arvore->setObjectName("TvGrupos");
+        (new QVBoxLayout(this))->addWidget(arvore);
+        resize(300, 400);
+        arvore->Carrega();
+    }
+    ContextoSistema& Contexto() const override { return m_ctx; }
+    DBFunc& Banco() const override { return *m_ctx.DBPrincipal; }
+    void Informa(const QString& texto, const QString& titulo) const override
+    {
+        m_ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, titulo);
+    }
+    ArvoreSolta* arvore = nullptr;
+    int gravacoes = 0;
+
+private:
+    ContextoSistema& m_ctx;
 };
 
 class KitArvore : public testkit::SuiteBancoAtualizado {
@@ -280,6 +327,57 @@ TEST_F(KitArvore, RecortaEColaRecusandoAbaixoDeSiMesmo)
     EXPECT_FALSE(a.Move(1, 99));
     EXPECT_EQ(t.Mensagens(), QStringList{"Grupo fechado."});
     EXPECT_EQ(Arvore(a), antes);
+}
+
+TEST_F(KitArvore, ArrastaNumFormQueNaoEhCadastroRecusandoAbaixoDeSiMesmo)
+{
+    struct Caso {
+        int arrasta;
+        int solta; // 0: below the last node, the top
+        const char* mensagem;
+        const char* pais; // as stored after
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {1, 3, "Não é possível colar um item abaixo dele mesmo.", "1<- 2<1 3<2 4<- 5<77 6<7 7<6"},
+        {1, 2, "Não é possível colar um item abaixo dele mesmo.", "1<- 2<1 3<2 4<- 5<77 6<7 7<6"},
+        {2, 2, "",                                                "1<- 2<1 3<2 4<- 5<77 6<7 7<6"},
+        {3, 4, "",                                                "1<- 2<1 3<4 4<- 5<77 6<7 7<6"},
+        {2, 0, "",                                                "1<- 2<- 3<4 4<- 5<77 6<7 7<6"},
+        {4, 2, "",                                                "1<- 2<- 3<4 4<2 5<77 6<7 7<6"},
+        {2, 3, "Não é possível colar um item abaixo dele mesmo.", "1<- 2<- 3<4 4<2 5<77 6<7 7<6"},
+    };
+    // clang-format on
+    FrmKitArrasta f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    ArvoreCadastro& a = *f.arvore;
+    for (const Caso& c : casos) {
+        const int antes = f.gravacoes;
+        const QString arvoreAntes = Arvore(a);
+        ASSERT_TRUE(a.Escolhe(c.arrasta));
+        QApplication::processEvents();
+        // The drop where a clerk lets the node go: on the target's row, or under the last row.
+        QPoint onde(a.viewport()->width() / 2, a.viewport()->height() - 2);
+        if (c.solta) {
+            a.scrollToItem(a.ItemDe(c.solta));
+            onde = a.visualItemRect(a.ItemDe(c.solta)).center();
+        }
+        QMimeData dados;
+        dados.setData("application/x-qabstractitemmodeldatalist", QByteArray());
+        QDropEvent solta(QPointF(onde), Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        f.arvore->Solta(solta);
+        QApplication::processEvents();
+        const QStringList esperado = *c.mensagem ? QStringList{c.mensagem} : QStringList{};
+        EXPECT_EQ(t.Mensagens(), esperado) << c.arrasta << " onto " << c.solta;
+        EXPECT_EQ(PaisGravados(), c.pais) << c.arrasta << " onto " << c.solta;
+        const bool move = !*c.mensagem && c.arrasta != c.solta;
+        EXPECT_EQ(f.gravacoes - antes, move ? 1 : 0) << "a refused drop never reaches the write";
+        if (!move)
+            EXPECT_EQ(Arvore(a), arvoreAntes) << "the widget never moves the item itself";
+        else
+            EXPECT_EQ(a.Chave().toInt(), c.arrasta) << "the moved node stays chosen";
+    }
 }
 
 TEST_F(KitArvore, EscolhaDoNoConduzLinhasEPainelDoForm)

@@ -36,7 +36,7 @@ cadastro::Definicao FrmCadGrupoH::Tabelas()
         .sql = "Select ID_Gru, nullif(Pai, 0) AS Pai, Descricao From CadGruH Order By Pai, Descricao",
         .chave = "ID_Gru",
         .texto = "Descricao",
-        .preenche = [](FormularioCadastro&, QTreeWidgetItem& no, const cadastro::Arvore::Linha& l) {
+        .preenche = [](DonoArvore&, QTreeWidgetItem& no, const cadastro::Arvore::Linha& l) {
             no.setData(0, Qt::UserRole, QStringLiteral("K%1").arg(l.value("id_gru").toInt()));
         },
         .raiz = "Produtos",

@@ -141,15 +141,15 @@ cadastro::Definicao FrmOS::Tabelas()
         .sql = "SELECT auto, nullif(pai, 0) AS pai, hierarquia, descricao, bruta, revisao, mpforcliente, temtratamento"
                " FROM cadpos"
                " WHERE nrserv = ? ORDER BY hierarquia, auto",
-        .parametros = [](FormularioCadastro& f) { return QVariantList{static_cast<FrmOS&>(f).m_osDaLista}; },
+        .parametros = [](cadastro::DonoArvore& f) { return QVariantList{static_cast<FrmOS&>(f).m_osDaLista}; },
         .chave = "auto",
         .pai = "pai",
-        .textoNo = [](FormularioCadastro& f, const cadastro::Arvore::Linha& l) -> QString {
+        .textoNo = [](cadastro::DonoArvore& f, const cadastro::Arvore::Linha& l) -> QString {
             const bool desRev = Ligado(f.Contexto(), QStringLiteral("MostraDesRevOS"));
             return RuntimeVB::TextoDe(l.value(desRev ? "bruta" : "hierarquia")) + QStringLiteral(" - ")
                 + RuntimeVB::TextoDe(l.value(desRev ? "revisao" : "descricao"));
         },
-        .preenche = [](FormularioCadastro&, QTreeWidgetItem& no, const cadastro::Arvore::Linha& l) {
+        .preenche = [](cadastro::DonoArvore&, QTreeWidgetItem& no, const cadastro::Arvore::Linha& l) {
             const bool topo = RuntimeVB::IsNull(l.value("pai")) || RuntimeVB::CLng(l.value("pai")) == 0;
             const int imagem =
                 ModuloOS::RetornaImagemPosicao(topo, Verdadeiro(l.value("mpforcliente")), Verdadeiro(l.value("temtratamento")));
