@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -97,20 +98,44 @@ QRect Visivel(const QWidget* w, const QWidget& form)
     return r;
 }
 
-// A heading that is a column's own name, not what the clerk reads: a name with "_", all in small
-// letters, or words run together ("TempoPreparo").
-bool NomeCru(const QString& titulo)
+// The column names the installation gives a display name of another spelling (tb_PropriedadeCampo),
+// in small letters, and every display name it gives.
+struct NomesColunas {
+    QSet<QString> comNome;
+    QSet<QString> exibidos;
+};
+
+NomesColunas LeNomesColunas(DBFunc& db)
+{
+    NomesColunas n;
+    for (const auto& l : db.ConsultaLinhas(QStringLiteral(
+             "SELECT DISTINCT lower(Campo), Nome FROM tb_PropriedadeCampo WHERE coalesce(trim(Nome), '') <> ''"))) {
+        const QString campo = l.at(0).toString(), nome = l.at(1).toString().trimmed();
+        n.exibidos.insert(nome.toLower());
+        if (campo != nome.toLower())
+            n.comNome.insert(campo);
+    }
+    return n;
+}
+
+// A heading that is a column's own name, not what the clerk reads: a column's name where the
+// installation gives it a display name ("Descricao" for "Descrição"), a name with "_", all in
+// small letters, or words run together ("TempoPreparo").
+bool NomeCru(const QString& titulo, const NomesColunas& nomes)
 {
     static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     static const QRegularExpression juntas(QStringLiteral("[a-z][A-Z]"));
     if (!identificador.match(titulo).hasMatch())
         return false;
-    return titulo.contains(QLatin1Char('_')) || (titulo.size() > 2 && titulo == titulo.toLower())
+    const QString minusculo = titulo.toLower();
+    if (nomes.comNome.contains(minusculo) && !nomes.exibidos.contains(minusculo))
+        return true;
+    return titulo.contains(QLatin1Char('_')) || (titulo.size() > 2 && titulo == minusculo)
         || juntas.match(titulo).hasMatch();
 }
 
 // Faults of the page shown now.
-QStringList Confere(QWidget& form, QMdiSubWindow& janela)
+QStringList Confere(QWidget& form, QMdiSubWindow& janela, const NomesColunas& nomes)
 {
     QStringList faltas;
     // A typed box shows its kind's widest text whole: a date "00/00/0000", a time, a value of its length.
@@ -133,7 +158,7 @@ QStringList Confere(QWidget& form, QMdiSubWindow& janela)
             continue;
         for (int i = 0; i < v->model()->columnCount(); ++i) {
             const QString titulo = v->model()->headerData(i, Qt::Horizontal).toString();
-            if (!cabecalho->isSectionHidden(i) && cabecalho->sectionSize(i) > 0 && NomeCru(titulo))
+            if (!cabecalho->isSectionHidden(i) && cabecalho->sectionSize(i) > 0 && NomeCru(titulo, nomes))
                 faltas << QStringLiteral("%1: coluna intitulada com o nome cru \"%2\"").arg(Nome(v), titulo);
         }
     }
@@ -185,12 +210,9 @@ QStringList Confere(QWidget& form, QMdiSubWindow& janela)
 const QHash<QString, QString>& Excecoes()
 {
     static const QHash<QString, QString> excecoes = {
-        {QStringLiteral("FrmCadOrcTez"), QStringLiteral("os itens do orçamento passam para um bloco de linhas")},
-        {QStringLiteral("FrmCadOrcTezItens"), QStringLiteral("os itens do orçamento passam para um bloco de linhas")},
         {QStringLiteral("FrmPedIntII"), QStringLiteral("os itens do pedido interno passam para um bloco de linhas")},
         {QStringLiteral("FrmFicha"), QStringLiteral("as páginas de linhas da ficha passam para blocos de linhas")},
         {QStringLiteral("FrmOrcPlastico"), QStringLiteral("as linhas da ficha de plásticos passam para blocos de linhas")},
-        {QStringLiteral("FrmOS"), QStringLiteral("a árvore e a lista de posições passam para um bloco de árvore")},
         {QStringLiteral("FrmPos"), QStringLiteral("o editor de posições passa para os blocos de árvore, páginas e linhas")},
     };
     return excecoes;
@@ -221,6 +243,8 @@ TEST_F(LeiauteFormularios, CadaFormularioCabeNaJanelaPrincipal)
     ASSERT_GT(sala.width(), 900);
     ASSERT_GT(sala.height(), 500);
 
+    const NomesColunas nomes = LeNomesColunas(*db);
+    ASSERT_FALSE(nomes.comNome.isEmpty());
     QStringList conferidos, naoAbertos, excecoes;
     for (const QString& nome : ctx->ctx.Formularios->Nomes()) {
         SCOPED_TRACE(nome.toStdString());
@@ -259,7 +283,7 @@ TEST_F(LeiauteFormularios, CadaFormularioCabeNaJanelaPrincipal)
                           .arg(janela->y())
                           .arg(sala.width())
                           .arg(sala.height());
-        faltas << Confere(*form, *janela);
+        faltas << Confere(*form, *janela, nomes);
         testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("leiaute-") + nome);
         for (QTabWidget* abas : form->findChildren<QTabWidget*>()) {
             const int atual = abas->currentIndex();
@@ -270,7 +294,7 @@ TEST_F(LeiauteFormularios, CadaFormularioCabeNaJanelaPrincipal)
                 Processa();
                 testkit::TelaTeste::Captura(principal.grab(),
                                             QStringLiteral("leiaute-%1-%2-%3").arg(nome, abas->objectName()).arg(i));
-                for (const QString& f : Confere(*form, *janela))
+                for (const QString& f : Confere(*form, *janela, nomes))
                     faltas << QStringLiteral("aba \"%1\": %2").arg(abas->tabText(i), f);
             }
             abas->setCurrentIndex(atual);
@@ -292,6 +316,11 @@ TEST_F(LeiauteFormularios, CadaFormularioCabeNaJanelaPrincipal)
               << "\n" << naoAbertos.size() << " não conferidos:\n  " << naoAbertos.join(QStringLiteral("\n  ")).toStdString()
               << "\nExceções conhecidas com faltas:\n  " << excecoes.join(QStringLiteral("\n  ")).toStdString() << "\n";
     EXPECT_GT(conferidos.size(), 20);
+    // The forms a clerk spends the day in are looked at here, not dropped as not opened. (FrmCentral
+    // only asks the login of the support portal, hands it to the browser and closes: with no answer
+    // it is listed above with its question.)
+    for (const char* nome : {"FrmCadOrcTez", "FrmOS", "FrmPedIntII", "FrmFicha", "FrmPos"})
+        EXPECT_TRUE(conferidos.contains(QLatin1String(nome))) << nome;
 }
 
 } // namespace

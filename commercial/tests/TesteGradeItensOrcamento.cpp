@@ -184,7 +184,7 @@ TEST_F(GradeItens, F7AplicaUmValor)
 
     // Three rows chosen: their price and margin change, the fourth keeps both.
     SelecionaLinhas(form, {0, 1, 3}, "VlrVenda");
-    tela.Informa("Informe o valor que deseja aplicar no campo VlrVenda", "100");
+    tela.Informa("Informe o valor que deseja aplicar no campo Vlr. Venda", "100");
     tela.Tecla("DBGridItens", Qt::Key_F7);
     EXPECT_EQ(
         Texto(
@@ -213,7 +213,7 @@ TEST_F(GradeItens, F7AplicaUmValor)
     tela.Informa("Informe o motivo da quantidade perdida\n1 - Perdido por preço\n2 - Perdido prazo de "
                  "entrega\n3 - Perdido prazo da proposta\n",
                  "3");
-    tela.Informa("Informe o valor que deseja aplicar no campo QtdPerdida", "1");
+    tela.Informa("Informe o valor que deseja aplicar no campo Qtd. Perdida", "1");
     tela.Tecla("DBGridItens", Qt::Key_F7);
     EXPECT_EQ(Texto("SELECT string_agg(qtdperdida || '/' || idmotivo || '/' || qtdemaberto, ' ' ORDER BY item)"
                     " FROM cadorctezitem"),
@@ -432,7 +432,7 @@ TEST_F(GradeItensII, F7SobreCelulasEColunasDeLinhaManual)
     Aba(form, "TabProdutos");
 
     SelecionaCelulas(form, {1, 3}, "VlrVenda");
-    tela.Informa("Informe o valor que deseja aplicar no campo VlrVenda", "100");
+    tela.Informa("Informe o valor que deseja aplicar no campo Vlr. Venda", "100");
     tela.Tecla("DBGridItens", Qt::Key_F7);
     EXPECT_EQ(Texto("SELECT string_agg(vlrvenda::float8::text, ' ' ORDER BY item) FROM cadorctezitem"),
               "60 100 60 100");
@@ -440,6 +440,7 @@ TEST_F(GradeItensII, F7SobreCelulasEColunasDeLinhaManual)
 
     struct Caso {
         const char* coluna;
+        const char* legenda; // the column's heading, which the question names
         std::initializer_list<int> celulas; // empty: no cell chosen, every row
         const char* valor;
         const char* consulta;
@@ -447,10 +448,10 @@ TEST_F(GradeItensII, F7SobreCelulasEColunasDeLinhaManual)
     };
     // clang-format off
     const Caso casos[] = {
-        {"Custo",     {0, 2}, "30",    "custo::float8::text", "30 50 50 50"},
-        {"Desenho",   {},     "D-9",   "desenho",        "D-9 D-9 D-1 D-9"},
-        {"Revisao",   {1, 2}, "B",     "coalesce(revisao, '-')", "- B - -"},
-        {"Descricao", {2, 3}, "TAMPA", "descricao",      "L1 L2 L3 TAMPA"},
+        {"Custo",     "Custo",     {0, 2}, "30",    "custo::float8::text", "30 50 50 50"},
+        {"Desenho",   "Desenho",   {},     "D-9",   "desenho",        "D-9 D-9 D-1 D-9"},
+        {"Revisao",   "Revisão",   {1, 2}, "B",     "coalesce(revisao, '-')", "- B - -"},
+        {"Descricao", "Descrição", {2, 3}, "TAMPA", "descricao",      "L1 L2 L3 TAMPA"},
     };
     // clang-format on
     for (const Caso& c : casos) {
@@ -459,9 +460,10 @@ TEST_F(GradeItensII, F7SobreCelulasEColunasDeLinhaManual)
             form.GradeItens()->setCurrentIndex(Indice(form, 0, c.coluna));
         } else
             SelecionaCelulas(form, c.celulas, c.coluna);
-        tela.Informa(QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(c.coluna), c.valor);
+        const QString pergunta = QStringLiteral("Informe o valor que deseja aplicar no campo ") + QString::fromUtf8(c.legenda);
+        tela.Informa(pergunta, c.valor);
         tela.Tecla("DBGridItens", Qt::Key_F7);
-        EXPECT_EQ(tela.Mensagens(), QStringList{QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(c.coluna)})
+        EXPECT_EQ(tela.Mensagens(), QStringList{pergunta})
             << c.coluna;
         EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(%1, ' ' ORDER BY item) FROM cadorctezitem").arg(c.consulta)),
                   c.depois)
@@ -525,7 +527,7 @@ TEST_F(GradeItensII, QuantidadesContraALinhaGravada)
         if (c.f7) {
             form.GradeItens()->selectionModel()->clearSelection();
             form.GradeItens()->setCurrentIndex(Indice(form, 0, "QtdCancelada"));
-            tela.Informa("Informe o valor que deseja aplicar no campo QtdCancelada", "5");
+            tela.Informa("Informe o valor que deseja aplicar no campo Qtd. Cancelada", "5");
             tela.Tecla("DBGridItens", Qt::Key_F7);
             tela.Mensagens();
         } else {
@@ -594,6 +596,7 @@ TEST_F(GradeItensII, ValoresForaDaColuna)
 {
     struct Caso {
         const char* coluna;
+        const char* legenda; // the column's heading: the question and the messages name it
         QString texto;
         bool f7;
         const char* mensagem; // nullptr: stored
@@ -602,13 +605,13 @@ TEST_F(GradeItensII, ValoresForaDaColuna)
     const QString longo(300, QLatin1Char('X'));
     // clang-format off
     const Caso casos[] = {
-        {"OrdemCompra",  longo,         false, "O campo OrdemCompra aceita no máximo 255 caracteres; o valor informado tem 300.", "-/5/60/2"},
-        {"PrazoEntrega", "99999999999", false, "O valor informado em PrazoEntrega está fora do limite do campo (de -2.147.483.648 a 2.147.483.647).", "-/5/60/2"},
-        {"PrazoEntrega", "99999999999", true,  "O valor informado em PrazoEntrega está fora do limite do campo (de -2.147.483.648 a 2.147.483.647).", "-/5/60/2"},
-        {"VlrVenda",     "1E400",       false, "O valor informado em VlrVenda está fora do limite do campo (até 12 dígitos antes da vírgula e 6 depois).", "-/5/60/2"},
-        {"Qtd",          "1E400",       true,  "O valor informado em Qtd está fora do limite do campo (até 1,7E+308).", "-/5/60/2"},
-        {"PrazoEntrega", "12",          false, nullptr, "-/12/60/2"},
-        {"OrdemCompra",  "OC-77",       true,  nullptr, "OC-77/12/60/2"},
+        {"OrdemCompra",  "Ordem de Compra", longo,         false, "O campo Ordem de Compra aceita no máximo 255 caracteres; o valor informado tem 300.", "-/5/60/2"},
+        {"PrazoEntrega", "Prazo Entrega",   "99999999999", false, "O valor informado em Prazo Entrega está fora do limite do campo (de -2.147.483.648 a 2.147.483.647).", "-/5/60/2"},
+        {"PrazoEntrega", "Prazo Entrega",   "99999999999", true,  "O valor informado em Prazo Entrega está fora do limite do campo (de -2.147.483.648 a 2.147.483.647).", "-/5/60/2"},
+        {"VlrVenda",     "Vlr. Venda",      "1E400",       false, "O valor informado em Vlr. Venda está fora do limite do campo (até 12 dígitos antes da vírgula e 6 depois).", "-/5/60/2"},
+        {"Qtd",          "Qtd",             "1E400",       true,  "O valor informado em Qtd está fora do limite do campo (até 1,7E+308).", "-/5/60/2"},
+        {"PrazoEntrega", "Prazo Entrega",   "12",          false, nullptr, "-/12/60/2"},
+        {"OrdemCompra",  "Ordem de Compra", "OC-77",       true,  nullptr, "OC-77/12/60/2"},
     };
     // clang-format on
     Linha(Quote(), "manual=1 qtd=2 qtdemaberto=2 custo=50 vlrvenda=60 prazoentrega=5");
@@ -620,13 +623,13 @@ TEST_F(GradeItensII, ValoresForaDaColuna)
         if (c.f7) {
             form.GradeItens()->selectionModel()->clearSelection();
             form.GradeItens()->setCurrentIndex(Indice(form, 0, c.coluna));
-            tela.Informa(QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(c.coluna), c.texto);
+            tela.Informa(QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(QString::fromUtf8(c.legenda)), c.texto);
             tela.Tecla("DBGridItens", Qt::Key_F7);
         } else
             EXPECT_EQ(Celula(form, 0, c.coluna, c.texto), c.mensagem == nullptr) << qPrintable(nome);
         QStringList esperadas;
         if (c.f7)
-            esperadas << QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(c.coluna);
+            esperadas << QStringLiteral("Informe o valor que deseja aplicar no campo %1").arg(QString::fromUtf8(c.legenda));
         if (c.mensagem)
             esperadas << QString::fromUtf8(c.mensagem);
         EXPECT_EQ(tela.Mensagens(), esperadas) << qPrintable(nome);
