@@ -12,8 +12,12 @@ class ModeloRecordset : public QAbstractTableModel {
 public:
     explicit ModeloRecordset(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
-    void DefineRecordset(RecordsetPtr rs);
+    // Virtual: a model that shows the rows its own way (the lines block's) takes them here too, so
+    // a grid's sorting hands the sorted rows back to it.
+    virtual void DefineRecordset(RecordsetPtr rs);
     RecordsetPtr Dados() const { return m_rs; }
+    // The recordset field a column shows (the lines block's columns go by alias); -1 when none.
+    virtual int CampoDaColuna(int coluna) const { return coluna; }
 
     // The headings by column name (case ignored), shown instead of the names; a column given none
     // keeps its name. They stay across DefineRecordset.
@@ -27,6 +31,10 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    // The rows kept without resetting the views (the deriving model signals its own change).
+    void GuardaRecordset(RecordsetPtr rs) { m_rs = std::move(rs); }
 
 private:
     RecordsetPtr m_rs;

@@ -124,11 +124,22 @@ BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linha
             if (f.tamanho > 0)
                 t->setMaxLength(f.tamanho);
             EntradaTipada::Aplica(ctx, t, f.tag);
+            if (f.calculado) {
+                t->setEnabled(false);
+                t->setFocusPolicy(Qt::NoFocus);
+            }
+            const QString nome = f.nome;
+            connect(t, &QLineEdit::textEdited, this, [this, nome] {
+                if (Ganchos())
+                    Ganchos()->Linhas_FaixaMudou(m_def.nome, nome);
+            });
             rotulo->setBuddy(t);
             faixa->addWidget(rotulo);
             faixa->addWidget(t, f.tag == QLatin1String("T") ? 3 : 1);
             connect(t, &QLineEdit::returnPressed, this, [this, t] {
-                if (t == m_faixa.back())
+                // The last box the clerk types adds the row; computed boxes are passed over.
+                auto ultima = std::find_if(m_faixa.rbegin(), m_faixa.rend(), [](QLineEdit* e) { return e->isEnabled(); });
+                if (ultima != m_faixa.rend() && t == *ultima)
                     AdicionaLinha();
                 else
                     focusNextChild();
@@ -147,23 +158,36 @@ BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linha
     auto* grade = new TabelaLinhas(this);
     m_grade = grade;
     m_grade->setObjectName(def.nome);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grade->setSelectionBehavior(def.selecionaLinhas ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
+    m_grade->setEditTriggers((def.duploCliqueEdita ? QAbstractItemView::DoubleClicked : QAbstractItemView::NoEditTriggers)
+                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_grade->verticalHeader()->setDefaultSectionSize(m_grade->fontMetrics().height() + 8);
     m_grade->setMinimumHeight(m_grade->verticalHeader()->defaultSectionSize() * std::max(2, def.linhasVisiveis));
     m_grade->installEventFilter(this);
-    m_modelo = new ModeloBlocoLinhas(def, this);
+    m_modelo = def.modelo ? def.modelo(def, m_grade) : new ModeloBlocoLinhas(def, this);
     m_modelo->Casas = ctx.CasasDecimaisOrc;
     m_modelo->Grava = [this](int linha, int coluna, const QString& texto) { return GravaCelula(linha, coluna, texto); };
     m_grade->setModel(m_modelo);
-    meio->addWidget(m_grade, 1);
+    m_consulta = def.consulta;
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual, const QModelIndex& anterior) {
+                if (!m_recarregando && atual.row() != anterior.row() && Ganchos())
+                    Ganchos()->Linhas_LinhaMudou(m_def.nome, LinhaAtual());
+            });
+    connect(m_grade, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < m_modelo->rowCount() && Ganchos())
+            Ganchos()->Linhas_DuploClique(m_def.nome, i.row(), m_def.colunas[size_t(i.column())].alias);
+    });
     if (def.editor == cadastro::EditorLinhas::Painel) {
         m_painel = new QWidget(this);
         m_painel->setObjectName(def.nome + QStringLiteral("Painel"));
-        meio->addWidget(m_painel);
     }
+    if (m_painel && def.painelAntes)
+        meio->addWidget(m_painel);
+    meio->addWidget(m_grade, 1);
+    if (m_painel && !def.painelAntes)
+        meio->addWidget(m_painel);
     caixa->addLayout(meio, 1);
     if (!def.rodape.empty()) {
         m_rodape = new RodapeGrade(m_grade, std::max(1, def.linhasRodape), this);
@@ -179,7 +203,7 @@ BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linha
         m_opcoes->Inicializa(m_grade, parent, def.nome, def.consulta);
         m_opcoes->setAutoSave(true);
         m_opcoes->setMenuAjustar(true);
-        m_opcoes->setOrdena(false);
+        m_opcoes->setOrdena(def.ordena);
         m_opcoes->setColunasAutoSize(false);
         connect(m_opcoes, &GridOptions::ConfiguraColunas, this, [this] { ConfiguraColunas(); });
     }
@@ -219,8 +243,43 @@ void BlocoLinhas::Recarrega(const QVariant& mestre, bool mantem)
 
 void BlocoLinhas::Recarrega(bool mantem)
 {
+    Le(QVariant(), mantem);
+}
+
+bool BlocoLinhas::RecarregaNa(const QVariant& chave)
+{
+    return Le(RuntimeVB::IsNull(chave) ? QVariant() : chave, false);
+}
+
+void BlocoLinhas::DefineConsulta(const QString& sql)
+{
+    m_consulta = sql;
+    if (m_opcoes)
+        m_opcoes->setConsultaSQL(sql);
+}
+
+int BlocoLinhas::LinhaAtual() const
+{
+    const QModelIndex i = m_grade->currentIndex();
+    return i.isValid() && i.row() < m_modelo->rowCount() ? i.row() : -1;
+}
+
+void BlocoLinhas::PoeNaLinha(int linha)
+{
+    if (linha < 0 || linha >= m_modelo->LinhasLidas())
+        return;
+    while (linha >= m_modelo->rowCount() && m_modelo->canFetchMore(QModelIndex()))
+        m_modelo->fetchMore(QModelIndex());
+    int coluna = m_grade->currentIndex().isValid() ? m_grade->currentIndex().column() : 0;
+    while (coluna < m_modelo->columnCount() - 1 && m_grade->isColumnHidden(coluna))
+        ++coluna;
+    m_grade->setCurrentIndex(m_modelo->index(linha, coluna));
+}
+
+bool BlocoLinhas::Le(const QVariant& manter, bool mantem)
+{
     const QModelIndex atual = m_grade->currentIndex();
-    const QVariant chave = atual.isValid() ? m_modelo->Chave(atual.row()) : QVariant();
+    const QVariant antes = atual.isValid() ? m_modelo->Chave(atual.row()) : QVariant();
     const bool editando = Editando();
     RecordsetPtr rs;
     if (!RuntimeVB::IsNull(m_mestre) || m_mestre.isValid()) {
@@ -230,12 +289,15 @@ void BlocoLinhas::Recarrega(bool mantem)
             m_opcoes->setFiltro(m_db.LiteralInteiro(mestre));
             rs = m_db.ConsultaRecordset(m_opcoes->ConsultaSQL()).Valor();
         } else {
-            QString sql = m_def.consulta;
+            QString sql = m_consulta;
             sql.replace(QStringLiteral("@@filtro"), m_db.LiteralInteiro(mestre));
             rs = m_db.ConsultaRecordset(sql).Valor();
         }
     }
     m_pendentes.clear();
+    // The reload's own moves of the current row are not the user's: the row hook is asked once,
+    // at the end, and only when the line current is another than before.
+    m_recarregando = true;
     m_modelo->DefineRecordset(rs);
     if (m_contagem)
         m_contagem->setText(m_def.rotuloContagem.arg(m_modelo->LinhasLidas()));
@@ -244,29 +306,55 @@ void BlocoLinhas::Recarrega(bool mantem)
     else
         MostraRodape();
     int linha = -1;
-    if (mantem && !editando && atual.isValid()) {
-        linha = m_modelo->LinhaDaChave(chave);
-        if (linha < 0 && atual.row() < m_modelo->LinhasLidas())
-            linha = atual.row();
+    if (manter.isValid()) {
+        linha = m_modelo->LinhaDaChave(manter);
+        PoeNaLinha(linha >= 0 ? linha : 0);
+    } else if (mantem && !editando && atual.isValid()) {
+        // The line itself, else the one that took its place (the last, when it was past the end).
+        linha = m_modelo->LinhaDaChave(antes);
+        if (linha < 0)
+            linha = std::min(atual.row(), m_modelo->LinhasLidas() - 1);
         while (linha >= m_modelo->rowCount() && m_modelo->canFetchMore(QModelIndex()))
             m_modelo->fetchMore(QModelIndex());
         if (linha >= 0)
             m_grade->setCurrentIndex(m_modelo->index(linha, atual.column()));
     } else if (!mantem && m_modelo->rowCount() > 0) {
         int coluna = 0;
-        while (coluna < m_modelo->columnCount() && m_def.colunas[size_t(coluna)].oculta)
+        while (coluna < m_modelo->columnCount() - 1 && m_grade->isColumnHidden(coluna))
             ++coluna;
-        m_grade->setCurrentIndex(m_modelo->index(0, std::min(coluna, m_modelo->columnCount() - 1)));
+        m_grade->setCurrentIndex(m_modelo->index(0, coluna));
     }
-    if (Ganchos())
+    m_recarregando = false;
+    m_grade->viewport()->update();
+    const int agora = LinhaAtual();
+    const QVariant depois = agora >= 0 ? m_modelo->Chave(agora) : QVariant();
+    const bool mudou = antes.isValid() != depois.isValid()
+        || (antes.isValid() && RuntimeVB::TextoDe(antes) != RuntimeVB::TextoDe(depois));
+    if (Ganchos()) {
         Ganchos()->Linhas_Recarregou(m_def.nome);
+        if (mudou)
+            Ganchos()->Linhas_LinhaMudou(m_def.nome, agora);
+    }
+    return mudou;
+}
+
+void BlocoLinhas::OcultaColuna(const QString& alias, bool oculta)
+{
+    const int i = m_modelo->Indice(alias);
+    if (i < 0)
+        return;
+    const QString a = m_def.colunas[size_t(i)].alias;
+    m_ocultas.remove(a);
+    m_mostradas.remove(a);
+    (oculta ? m_ocultas : m_mostradas).insert(a);
+    m_grade->setColumnHidden(i, oculta);
 }
 
 void BlocoLinhas::ConfiguraColunas()
 {
     for (size_t i = 0; i < m_def.colunas.size(); ++i) {
         const ColunaLinhas& c = m_def.colunas[i];
-        m_grade->setColumnHidden(int(i), c.oculta);
+        m_grade->setColumnHidden(int(i), (c.oculta || m_ocultas.contains(c.alias)) && !m_mostradas.contains(c.alias));
         if (c.largura > 0)
             m_grade->setColumnWidth(int(i), std::max(m_grade->columnWidth(int(i)), c.largura));
     }
@@ -482,6 +570,8 @@ bool BlocoLinhas::GravaCelula(int linha, int coluna, const QString& texto)
     if (gravou)
         Gancho(m_def.ganchoCelula);
     Recarrega(true);
+    if (gravou && Ganchos())
+        Ganchos()->Linhas_Gravou(m_def.nome, c);
     return gravou;
 }
 
@@ -595,10 +685,7 @@ bool BlocoLinhas::AdicionaLinha(QVariantMap valores)
     if (!chave.isValid())
         return false;
     Gancho(m_def.ganchoLinha);
-    Recarrega(false);
-    const int linha = m_modelo->LinhaDaChave(chave);
-    if (linha >= 0 && linha < m_modelo->rowCount())
-        m_grade->setCurrentIndex(m_modelo->index(linha, m_grade->currentIndex().column()));
+    RecarregaNa(chave);
     return true;
 }
 

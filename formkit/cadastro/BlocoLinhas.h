@@ -2,6 +2,7 @@
 #include "formkit/cadastro/Linhas.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 #include <map>
@@ -38,7 +39,18 @@ public:
     // (by its key) and column, unless a cell is being typed into.
     void Recarrega(const QVariant& mestre, bool mantem);
     void Recarrega(bool mantem);
+    // Reads the rows again with the line whose key is chave current (a row the form's panel just
+    // wrote); the first row when it is gone. True when the current line is another than before
+    // (Linhas_LinhaMudou ran).
+    bool RecarregaNa(const QVariant& chave);
     QVariant Mestre() const { return m_mestre; }
+    // The query when the form sets it at run time (settings read as it opens).
+    void DefineConsulta(const QString& sql);
+    // The current row (-1: none), and a row made current as the user's click does.
+    int LinhaAtual() const;
+    void PoeNaLinha(int linha);
+    // A column shown or hidden at run time (a setting of the installation), over the table's own.
+    void OcultaColuna(const QString& alias, bool oculta);
 
     QTableView* Grade() const { return m_grade; }
     ModeloBlocoLinhas* Modelo() const { return m_modelo; }
@@ -90,6 +102,9 @@ private:
     void Gancho(int id);
     void MostraRodape();
     void ConfiguraColunas();
+    // Reads the rows; chave (valid) names the line to make current, else the first row or, with
+    // mantem, the current one. True when the current line changed (the row hook ran).
+    bool Le(const QVariant& chave, bool mantem);
 
     ContextoSistema& m_ctx;
     DBFunc& m_db;
@@ -106,6 +121,9 @@ private:
     QLabel* m_contagem = nullptr;
     QWidget* m_painel = nullptr;
     std::vector<QLineEdit*> m_faixa;
+    QString m_consulta;
+    QSet<QString> m_ocultas, m_mostradas; // aliases hidden or shown at run time
+    bool m_recarregando = false;          // a reload's own moves are no move of the user's
     // Staged cells: row key → (alias → value), with the values read for the check.
     struct Pendente {
         int linha = -1;

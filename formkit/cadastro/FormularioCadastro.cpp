@@ -1,5 +1,7 @@
 #include "formkit/cadastro/FormularioCadastro.h"
 
+#include "formkit/cadastro/BlocoLinhas.h"
+
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/RuntimeVB.h"
@@ -149,7 +151,14 @@ FormularioCadastro::FormularioCadastro(ContextoSistema& ctx, cadastro::Definicao
         resize(PixelsDeTwips(m_def.tamanho.width()), PixelsDeTwips(m_def.tamanho.height()));
 }
 
-FormularioCadastro::~FormularioCadastro() = default;
+FormularioCadastro::~FormularioCadastro()
+{
+    // The lines blocks read the definition this form holds: they go before it does (a shown form
+    // still asks its grids for their headings as it closes).
+    for (BlocoLinhas* b : m_blocosLinhas)
+        delete b;
+    m_blocosLinhas.clear();
+}
 
 ClsCadastro& FormularioCadastro::Cadastro() const
 {

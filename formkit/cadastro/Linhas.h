@@ -13,6 +13,7 @@
 #include <vector>
 
 class ModeloBlocoLinhas;
+class QObject;
 
 namespace cadastro {
 
@@ -37,6 +38,12 @@ struct ColunaLinhas {
     bool botao = false;        // a "..." button at the cell's right end (Linhas_BotaoCelula)
     bool vazioNulo = false;    // an empty cell is stored as Null
     int largura = 0;           // the least width in pixels; 0: as the grid lays it out
+    // A number or date shown through this pattern of the regional formatting ("0.0", "0.000");
+    // empty: by the format.
+    QString padrao = {};
+    // A check box: a value other than 0 is ticked; a click writes 1 or 0 as a typed cell would.
+    bool marca = false;
+    Qt::Alignment alinhamento = {}; // empty: by the format
 };
 
 // A colour by rule: a cell of coluna (empty: any cell of the row) on a row where se holds. For a
@@ -68,6 +75,8 @@ struct CampoFaixa {
     QString legenda;
     QString tag = QStringLiteral("T");
     int tamanho = 0;
+    // A computed box: shown disabled, filled by the form (Linhas_FaixaMudou), still written.
+    bool calculado = false;
 };
 
 // Where a row is typed: in the grid's cells, in the entry strip above it (its "+" may be called
@@ -119,6 +128,14 @@ struct Linhas {
     int ganchoExclusao = 0;
     // Rows shown a page at a time as the grid scrolls.
     int pagina = 200;
+    // Whole rows are chosen (a list of lines), not cells; a double click edits the cell or only
+    // reaches the form (Linhas_DuploClique); a header click sorts the rows read.
+    bool selecionaLinhas = false;
+    bool duploCliqueEdita = true;
+    bool ordena = false;
+    bool painelAntes = false; // the row editor's panel at the grid's left
+    // The model of the rows: a form's own kind of the kit's (its list's readers); empty: the kit's.
+    std::function<ModeloBlocoLinhas*(const Linhas& def, QObject* pai)> modelo = {};
 };
 
 // A typed cell on its way to the table.
@@ -229,6 +246,32 @@ public:
     }
     // After every reload (captions, the footer's neighbours).
     virtual void Linhas_Recarregou(const QString& bloco) { (void)bloco; }
+    // The current row is another line (-1: none): the user moved, or a reload could not keep the
+    // line that was current. A reload that keeps it calls nothing.
+    virtual void Linhas_LinhaMudou(const QString& bloco, int linha)
+    {
+        (void)bloco;
+        (void)linha;
+    }
+    // A double click on a row's cell (never on an empty grid).
+    virtual void Linhas_DuploClique(const QString& bloco, int linha, const QString& coluna)
+    {
+        (void)bloco;
+        (void)linha;
+        (void)coluna;
+    }
+    // A typed cell was written and the rows read again (what the form shows after it).
+    virtual void Linhas_Gravou(const QString& bloco, const CelulaLinhas& c)
+    {
+        (void)bloco;
+        (void)c;
+    }
+    // A box of the entry strip changed (the computed boxes follow).
+    virtual void Linhas_FaixaMudou(const QString& bloco, const QString& nome)
+    {
+        (void)bloco;
+        (void)nome;
+    }
 };
 
 } // namespace cadastro

@@ -6,10 +6,12 @@
 #include <QBrush>
 #include <QDateTime>
 
+#include <algorithm>
+
 using cadastro::FormatoLinha;
 
 ModeloBlocoLinhas::ModeloBlocoLinhas(const cadastro::Linhas& def, QObject* parent)
-    : QAbstractTableModel(parent), m_def(def)
+    : ModeloRecordset(parent), m_def(def)
 {
     // The rules and totals name their columns on every row: by the alias as declared, at once.
     for (size_t i = 0; i < def.colunas.size(); ++i)
@@ -34,10 +36,11 @@ void ModeloBlocoLinhas::DefineRecordset(RecordsetPtr rs)
 {
     const int antes = LinhasLidas();
     const int depois = rs ? int(rs->Linhas().size()) : 0;
-    const bool mesmas = m_rs && rs && antes == depois;
+    const bool mesmas = Dados() && rs && antes == depois;
     if (!mesmas)
         beginResetModel();
-    m_rs = std::move(rs);
+    m_rs = rs.get();
+    GuardaRecordset(std::move(rs));
     m_decimais.clear();
     m_indices.clear();
     for (const cadastro::ColunaLinhas& c : m_def.colunas)
@@ -48,6 +51,39 @@ void ModeloBlocoLinhas::DefineRecordset(RecordsetPtr rs)
         endResetModel();
     } else if (m_mostradas > 0)
         Q_EMIT dataChanged(index(0, 0), index(m_mostradas - 1, columnCount() - 1));
+}
+
+int ModeloBlocoLinhas::CampoDaColuna(int coluna) const
+{
+    return coluna >= 0 && coluna < int(m_indices.size()) ? m_indices[size_t(coluna)] : -1;
+}
+
+void ModeloBlocoLinhas::sort(int column, Qt::SortOrder order)
+{
+    const int campo = CampoDaColuna(column);
+    if (!m_rs || campo < 0)
+        return;
+    // Numbers by their value, texts without regard to case, Null first; equal rows keep their order.
+    QVector<QVector<QVariant>> linhas = m_rs->Linhas();
+    auto menor = [campo](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        const QVariant& x = a.value(campo);
+        const QVariant& y = b.value(campo);
+        if (RuntimeVB::IsNull(x) || RuntimeVB::IsNull(y))
+            return RuntimeVB::IsNull(x) && !RuntimeVB::IsNull(y);
+        if (RuntimeVB::IsNumeric(x) && RuntimeVB::IsNumeric(y) && x.typeId() != QMetaType::QString)
+            return RetornaNumero(x) < RetornaNumero(y);
+        if (RuntimeVB::IsDate(x) && RuntimeVB::IsDate(y) && x.typeId() != QMetaType::QString)
+            return RuntimeVB::CDate(x) < RuntimeVB::CDate(y);
+        return RuntimeVB::TextoDe(x).compare(RuntimeVB::TextoDe(y), Qt::CaseInsensitive) < 0;
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(linhas.begin(), linhas.end(), menor);
+    else
+        std::stable_sort(linhas.begin(), linhas.end(),
+                         [&menor](const QVector<QVariant>& a, const QVector<QVariant>& b) { return menor(b, a); });
+    Q_EMIT layoutAboutToBeChanged();
+    DefineRecordset(std::make_shared<Recordset>(m_rs->Campos(), linhas));
+    Q_EMIT layoutChanged();
 }
 
 int ModeloBlocoLinhas::LinhasLidas() const
@@ -174,11 +210,20 @@ QVariant ModeloBlocoLinhas::data(const QModelIndex& index, int role) const
         return {};
     const cadastro::ColunaLinhas& c = m_def.colunas[size_t(index.column())];
     switch (role) {
+    case Qt::CheckStateRole:
+        if (!c.marca)
+            return {};
+        return RetornaNumero(Bruto(index.row(), index.column())) != 0 ? Qt::Checked : Qt::Unchecked;
     case Qt::DisplayRole:
     case Qt::EditRole: {
+        if (c.marca)
+            return QString();
         const QVariant v = Bruto(index.row(), index.column());
         if (RuntimeVB::IsNull(v))
             return QString();
+        if (!c.padrao.isEmpty() && role == Qt::DisplayRole
+            && (RuntimeVB::IsNumeric(v) || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate))
+            return RuntimeVB::Format(v, c.padrao);
         switch (c.formato) {
         case FormatoLinha::Texto: return RuntimeVB::TextoDe(v);
         case FormatoLinha::Data:
@@ -192,6 +237,8 @@ QVariant ModeloBlocoLinhas::data(const QModelIndex& index, int role) const
         }
     }
     case Qt::TextAlignmentRole:
+        if (c.alinhamento)
+            return int(c.alinhamento | Qt::AlignVCenter);
         if (c.centro)
             return int(Qt::AlignCenter);
         return c.formato != FormatoLinha::Texto && c.formato != FormatoLinha::Data
@@ -216,13 +263,22 @@ Qt::ItemFlags ModeloBlocoLinhas::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (index.isValid() && Editavel(index.row(), index.column()))
-        f |= Qt::ItemIsEditable;
+        f |= m_def.colunas[size_t(index.column())].marca ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 
 bool ModeloBlocoLinhas::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || !Editavel(index.row(), index.column()) || !Grava)
+    if (!index.isValid() || !Editavel(index.row(), index.column()) || !Grava)
+        return false;
+    if (m_def.colunas[size_t(index.column())].marca) {
+        // A click on the box: 1 or 0, the same way as a typed cell.
+        if (role != Qt::CheckStateRole)
+            return false;
+        const bool marcada = value.toInt() == Qt::Checked;
+        return Grava(index.row(), index.column(), marcada ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    if (role != Qt::EditRole)
         return false;
     const QString texto = value.toString();
     // The same text typed again is not a change.

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/dados/Recordset.h"
+#include "core/servicos/ModeloRecordset.h"
 #include "formkit/cadastro/Linhas.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
 #include <QVariantMap>
@@ -11,9 +11,9 @@
 
 // The rows of a lines block: the query's recordset under the block's column table (by alias),
 // its formats, who may type into a cell (the column and the row's rule), the colours by rule and
-// the footer's sums. Rows reach the grid a page at a time as it scrolls; every row read counts in
+// the footer's sums; check-box cells and patterns of the regional formatting. Rows reach the grid a page at a time as it scrolls; every row read counts in
 // the totals. A committed cell goes to the block (Grava), which checks and writes it.
-class ModeloBlocoLinhas : public QAbstractTableModel {
+class ModeloBlocoLinhas : public ModeloRecordset {
     Q_OBJECT
 public:
     ModeloBlocoLinhas(const cadastro::Linhas& def, QObject* parent = nullptr);
@@ -25,8 +25,8 @@ public:
 
     // The rows read; reset() when their number changed, otherwise the cells are refreshed in place
     // (a committed cell may reload the grid under its own editor).
-    void DefineRecordset(RecordsetPtr rs);
-    RecordsetPtr Dados() const { return m_rs; }
+    void DefineRecordset(RecordsetPtr rs) override;
+    int CampoDaColuna(int coluna) const override;
     // Rows read (the grid may show fewer until it scrolls).
     int LinhasLidas() const;
     QVariant Valor(int linha, const QString& alias) const;
@@ -58,13 +58,15 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // The rows read, in memory, by a column's values (a header click).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
     QVariant Bruto(int linha, int coluna) const;
     QVariant Cor(int linha, int coluna, bool fundo) const;
 
     const cadastro::Linhas& m_def;
-    RecordsetPtr m_rs;
+    Recordset* m_rs = nullptr; // the rows kept by the base (read per cell without a copy of its pointer)
     std::vector<int> m_indices; // recordset field of each column
     QHash<QString, int> m_porAlias;
     mutable QHash<qint64, ValorDecimal> m_decimais; // cells read as decimals, by row and column

@@ -35,10 +35,11 @@ QString NomeCampoColuna(QAbstractItemModel* m, int coluna, int* tipo)
         return p->Campos().at(coluna).Name;
     }
     if (auto* r = qobject_cast<ModeloRecordset*>(m)) {
-        if (!r->Dados() || coluna < 0 || coluna >= r->Dados()->FieldCount())
+        const int campo = r->CampoDaColuna(coluna);
+        if (!r->Dados() || campo < 0 || campo >= r->Dados()->FieldCount())
             return QString();
-        *tipo = r->Dados()->Field(coluna).Type;
-        return r->Dados()->Field(coluna).Name;
+        *tipo = r->Dados()->Field(campo).Type;
+        return r->Dados()->Field(campo).Name;
     }
     return m ? m->headerData(coluna, Qt::Horizontal).toString() : QString();
 }
