@@ -11,6 +11,7 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ServicoScriptTela.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/cadastro/GravacaoLinhas.h"
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/grade/RodapeGrade.h"
@@ -380,10 +381,8 @@ void BlocoLinhas::Avisa(const QString& texto) const
 
 bool BlocoLinhas::PodeAlterar()
 {
-    if (!m_def.objNivel.isEmpty() && !PermiteAlterar(m_ctx, m_def.objNivel)) {
-        Avisa(QStringLiteral("Você não tem permissão para modificar!"));
+    if (!cadastro::PodeModificar(m_ctx, m_def.objNivel))
         return false;
-    }
     return !Ganchos() || Ganchos()->Linhas_PodeAlterar(m_def.nome);
 }
 
@@ -470,12 +469,17 @@ bool BlocoLinhas::Aceita(const ColunaLinhas& col, CelulaLinhas& c, bool avisa)
 
 bool BlocoLinhas::ComoLida(int linha, const QStringList& aliases)
 {
-    QStringList campos, nomes;
+    const QString chave = RuntimeVB::TextoDe(m_modelo->Chave(linha));
+    const auto p = m_pendentes.find(chave);
+    cadastro::ValoresColunas lidos;
     auto junta = [&](const QString& alias, const QString& campo) {
-        if (!campo.isEmpty() && !campos.contains(m_db.NomeSql(campo), Qt::CaseInsensitive)) {
-            campos << m_db.NomeSql(campo); // a reserved word ("desc") quoted
-            nomes << alias;
-        }
+        if (campo.isEmpty() || std::any_of(lidos.begin(), lidos.end(), [&](const auto& l) {
+                return l.first.compare(campo, Qt::CaseInsensitive) == 0;
+            }))
+            return;
+        // What the grid read, before a staged value replaced it.
+        const bool pendente = p != m_pendentes.end() && p->second.lidos.count(alias);
+        lidos.emplace_back(campo, pendente ? p->second.lidos.at(alias) : m_modelo->Valor(linha, alias));
     };
     for (const QString& v : m_def.verificadas) {
         const qsizetype igual = v.indexOf(QLatin1Char('='));
@@ -485,29 +489,17 @@ bool BlocoLinhas::ComoLida(int linha, const QStringList& aliases)
         const int i = m_modelo->Indice(a);
         junta(a, i >= 0 ? m_def.colunas[size_t(i)].campo : QString());
     }
-    const QString lista = campos.isEmpty() ? m_def.chave : campos.join(QLatin1Char(','));
-    // The column names come from the block's definition, never from the user.
-    const QVector<QVector<QVariant>> l = m_db.ConsultaLinhas(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? FOR UPDATE")
-                                                                 .arg(lista, m_def.tabela, m_def.chave),
-                                                             {m_modelo->Chave(linha)});
-    if (l.isEmpty())
-        return false;
-    for (int k = 0; k < nomes.size(); ++k) {
-        const QString chave = RuntimeVB::TextoDe(m_modelo->Chave(linha));
-        auto p = m_pendentes.find(chave);
-        const QVariant lido = p != m_pendentes.end() && p->second.lidos.count(nomes[k]) ? p->second.lidos[nomes[k]]
-                                                                                       : m_modelo->Valor(linha, nomes[k]);
-        if (!ValoresLogIguais(l[0][k], lido))
-            return false;
-    }
-    return true;
+    return cadastro::ComoLida(m_db, Gravada(m_modelo->Chave(linha)), lidos);
+}
+
+cadastro::LinhaGravada BlocoLinhas::Gravada(const QVariant& chave) const
+{
+    return {m_def.tabela, m_def.chave + QStringLiteral(" = ?"), {chave}};
 }
 
 void BlocoLinhas::Atualiza(const QVariant& chave, const QString& campo, const QVariant& valor)
 {
-    m_db.ExecutaInstrucao(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_def.tabela, m_db.NomeSql(campo), m_def.chave),
-                          {valor, chave}, false)
-        .ValorOuLanca();
+    cadastro::AtualizaLinha(m_db, Gravada(chave), {{campo, valor}});
 }
 
 void BlocoLinhas::Gancho(int id)
@@ -579,7 +571,7 @@ void BlocoLinhas::GravaComMestre()
 {
     for (auto& [chave, p] : m_pendentes) {
         if (!ComoLida(p.linha, {}))
-            throw ErroSistema(0, m_def.refusado);
+            throw ErroSistema(cadastro::kErroAlteradaPorOutro, m_def.refusado);
         for (const auto& [alias, valor] : p.valores) {
             const int i = m_modelo->Indice(alias);
             const ColunaLinhas& col = m_def.colunas[size_t(i)];
@@ -655,20 +647,11 @@ bool BlocoLinhas::AdicionaLinha(QVariantMap valores)
         if (!recusa.isEmpty()) {
             transacao.Desfaz();
         } else {
-            QStringList campos, marcas;
-            QVariantList v;
-            for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
-                if (!i.value().isValid())
-                    continue; // the column's default applies
-                campos << m_db.NomeSql(i.key());
-                marcas << QStringLiteral("?");
-                v << i.value();
-            }
-            chave = m_db.ConsultaValor(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                                           .arg(m_def.tabela, campos.join(QLatin1Char(',')),
-                                                marcas.join(QLatin1Char(',')), m_def.chave),
-                                       v)
-                        .ValorOuLanca();
+            cadastro::ValoresColunas v;
+            for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+                if (i.value().isValid()) // otherwise the column's default applies
+                    v.emplace_back(i.key(), i.value());
+            chave = cadastro::InsereLinha(m_db, m_def.tabela, v, m_def.chave);
             if (Ganchos())
                 Ganchos()->Linhas_AposLinha(m_def.nome, chave);
             if (!transacao.Confirma())
@@ -719,9 +702,7 @@ void BlocoLinhas::ExcluiSelecionadas()
             transacao.Desfaz();
         else {
             for (const QVariant& chave : chaves)
-                m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_def.tabela, m_def.chave),
-                                      {chave}, false)
-                    .ValorOuLanca();
+                cadastro::ExcluiLinha(m_db, Gravada(chave));
             if (Ganchos())
                 Ganchos()->Linhas_AposExclusao(m_def.nome);
             excluiu = transacao.Confirma();

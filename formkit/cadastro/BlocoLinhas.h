@@ -1,4 +1,5 @@
 #pragma once
+#include "formkit/cadastro/GravacaoLinhas.h"
 #include "formkit/cadastro/Linhas.h"
 
 #include <QPointer>
@@ -98,6 +99,8 @@ private:
     // transaction ends).
     bool ComoLida(int linha, const QStringList& aliases);
     void Atualiza(const QVariant& chave, const QString& campo, const QVariant& valor);
+    // The stored row of a key, as the kit's one write path finds it.
+    cadastro::LinhaGravada Gravada(const QVariant& chave) const;
     void Avisa(const QString& texto) const;
     void Gancho(int id);
     void MostraRodape();

@@ -1,5 +1,6 @@
 #include "formkit/cadastro/ClsCadastro.h"
 
+#include "formkit/cadastro/GravacaoLinhas.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
@@ -16,6 +17,7 @@
 #include "core/telas/FrmVisLogAlt.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/cadastro/GravacaoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QCheckBox>
@@ -1115,6 +1117,17 @@ bool ClsCadastro::GravarCampos(bool& alteradoPorOutro)
         gravou = transacao.Confirma();
     } catch (...) {
         const ErroSistema e = ErroDeExcecao(std::current_exception());
+        if (e.Numero == cadastro::kErroAlteradaPorOutro) {
+            // A row of the record's lines that another workstation changed since it was read:
+            // refused as a change of the record itself is, nothing written and the input kept.
+            transacao.Desfaz();
+            m_db->RemoveAll();
+            m_posicao = posicao;
+            CarregaRegistro();
+            alteradoPorOutro = true;
+            Mensagem(e.Descricao);
+            return false;
+        }
         if (DBFunc::EhFalhaGrave(e)) {
             // Nothing was written, and nothing can be read now: one message with the reason, and
             // what the user typed stays on the form to be saved when the server is back.

@@ -10,6 +10,7 @@
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/TextoDigitado.h"
+#include "formkit/cadastro/GravacaoLinhas.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -244,8 +245,12 @@ bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVaria
     if (ValoresLogIguais(antes, v) && tinha && RuntimeVB::IsNull(antes) == RuntimeVB::IsNull(v))
         return true;
     l.valores.insert(k, v);
-    const bool gravou = !m_def.imediato || GravaImediata(linha);
-    if (!gravou) {
+    bool alterada = false;
+    const bool gravou = !m_def.imediato || GravaImediata(linha, alterada);
+    if (alterada) {
+        // Another workstation changed the row: it shows what is stored now.
+        RefazLinha(linha);
+    } else if (!gravou) {
         // The row keeps what is stored.
         if (tinha)
             l.valores.insert(k, antes);
@@ -274,10 +279,12 @@ bool DetalheCadastro::GravaLinha(int linha, const QVariantMap& valores)
         l.valores.insert(it.key().toLower(), v);
     }
     if (m_def.imediato) {
-        if (!GravaUmaLinha(l, MestreAtual(), QStringLiteral("DetalheCadastro.GravaLinha")))
-            return false;
-        Carrega(MestreAtual());
-        return true;
+        bool alterada = false;
+        const bool gravou = GravaUmaLinha(l, MestreAtual(), QStringLiteral("DetalheCadastro.GravaLinha"), nullptr, &alterada);
+        // Written, or refused because another workstation changed it: what is stored is shown.
+        if (gravou || alterada)
+            Carrega(MestreAtual());
+        return gravou;
     }
     if (nova) {
         const int n = Linhas();
@@ -298,6 +305,8 @@ bool DetalheCadastro::ExcluiLinha(int linha)
     ContextoSistema& ctx = m_db.Contexto();
     if (linha < 0 || linha >= Linhas() || (m_def.imediato && m_linhas[static_cast<size_t>(linha)].nova)) {
         Avisa(m_def.semLinha, true);
+    } else if (m_def.imediato && PodeGravar && !PodeGravar()) {
+        return false; // said; the rows stay as shown
     } else if (!m_def.perguntaExclusao.isEmpty()
                && !(ctx.dialogos && ctx.dialogos->Pergunta(m_def.perguntaExclusao, ctx.TituloPrograma))) {
         return false; // kept: the rows stay as shown, the current one with them
@@ -307,12 +316,9 @@ bool DetalheCadastro::ExcluiLinha(int linha)
             return true;
         }
         try {
-            QVariantList valores;
-            const QString condicao = CondicaoLinha(m_linhas[static_cast<size_t>(linha)], valores);
-            m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + condicao,
-                                  valores)
-                .ValorOuLanca();
-            excluiu = true;
+            GuardaTransacao transacao(m_db);
+            cadastro::ExcluiLinha(m_db, Gravada(m_linhas[static_cast<size_t>(linha)]));
+            excluiu = transacao.Confirma();
         } catch (...) {
             TrataErro(ctx, QStringLiteral("DetalheCadastro.ExcluiLinha"), &m_db);
         }
@@ -323,8 +329,11 @@ bool DetalheCadastro::ExcluiLinha(int linha)
     return excluiu;
 }
 
-bool DetalheCadastro::GravaUmaLinha(Linha& l, const QVariantList& mestre, const QString& rotina, QVariant* chave)
+bool DetalheCadastro::GravaUmaLinha(Linha& l, const QVariantList& mestre, const QString& rotina, QVariant* chave,
+                                    bool* alterada)
 {
+    if (PodeGravar && !PodeGravar())
+        return false;
     QString recusa;
     try {
         GuardaTransacao transacao(m_db);
@@ -340,6 +349,14 @@ bool DetalheCadastro::GravaUmaLinha(Linha& l, const QVariantList& mestre, const 
             if (!transacao.Confirma())
                 return false;
         }
+    } catch (const ErroSistema& e) {
+        if (e.Numero != cadastro::kErroAlteradaPorOutro) {
+            TrataErro(m_db.Contexto(), rotina, &m_db);
+            return false;
+        }
+        recusa = e.Descricao;
+        if (alterada)
+            *alterada = true;
     } catch (...) {
         TrataErro(m_db.Contexto(), rotina, &m_db);
         return false;
@@ -349,7 +366,7 @@ bool DetalheCadastro::GravaUmaLinha(Linha& l, const QVariantList& mestre, const 
     return recusa.isEmpty();
 }
 
-bool DetalheCadastro::GravaImediata(int linha)
+bool DetalheCadastro::GravaImediata(int linha, bool& alterada)
 {
     const QVariantList mestre = MestreAtual();
     if (!ConfereMestre())
@@ -357,7 +374,7 @@ bool DetalheCadastro::GravaImediata(int linha)
     Linha& l = m_linhas[static_cast<size_t>(linha)];
     Linha copia = l; // the row as it stands, should the write be refused
     QVariant chave;
-    if (!GravaUmaLinha(copia, mestre, QStringLiteral("DetalheCadastro.DefineValor"), &chave))
+    if (!GravaUmaLinha(copia, mestre, QStringLiteral("DetalheCadastro.DefineValor"), &chave, &alterada))
         return false;
     l = std::move(copia);
     if (l.nova)
@@ -367,16 +384,36 @@ bool DetalheCadastro::GravaImediata(int linha)
     return true;
 }
 
-QString DetalheCadastro::CondicaoLinha(const Linha& l, QVariantList& valores) const
+cadastro::LinhaGravada DetalheCadastro::Gravada(const Linha& l) const
 {
-    QString condicao = m_def.chaveLinha + QStringLiteral(" = ?");
-    valores << l.originais.value(m_def.chaveLinha.toLower());
+    cadastro::LinhaGravada g{m_def.tabela, m_def.chaveLinha + QStringLiteral(" = ?"),
+                             {l.originais.value(m_def.chaveLinha.toLower())}};
     if (m_def.chaveComMestre)
         for (const auto& par : m_def.chaves) {
-            condicao += QStringLiteral(" AND ") + par.first + QStringLiteral(" = ?");
-            valores << l.originais.value(par.first.toLower());
+            g.condicao += QStringLiteral(" AND ") + par.first + QStringLiteral(" = ?");
+            g.valores << l.originais.value(par.first.toLower());
         }
-    return condicao;
+    return g;
+}
+
+void DetalheCadastro::RefazLinha(int linha)
+{
+    if (linha < 0 || linha >= Linhas())
+        return;
+    Linha& l = m_linhas[static_cast<size_t>(linha)];
+    const cadastro::LinhaGravada g = Gravada(l);
+    const auto r = m_db.ConsultaRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(g.tabela, g.condicao),
+                                          g.valores);
+    if (!r.Ok() || !r.Valor())
+        return;
+    Recordset& rs = *r.Valor();
+    rs.MoveFirst();
+    if (rs.Eof())
+        return; // gone: the next reading of the rows leaves it out
+    for (const auto& c : rs.Campos())
+        l.valores.insert(c.Name.toLower(), rs.Value(c.Name));
+    l.originais = l.valores;
+    Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
 }
 
 int DetalheCadastro::AdicionaLinha()
@@ -451,8 +488,7 @@ QVariant DetalheCadastro::GravaLinhaBanco(Linha& l, const QVariantList& mestre, 
         // Tied to the master, whatever the row holds in the key columns.
         for (size_t i = 0; i < m_def.chaves.size() && i < static_cast<size_t>(mestre.size()); ++i)
             l.valores.insert(m_def.chaves[i].first.toLower(), mestre[static_cast<int>(i)]);
-        QStringList colunas, marcas;
-        QVariantList valores;
+        cadastro::ValoresColunas valores;
         for (const QString& c : m_colunasTabela) {
             const QVariant v = l.valores.value(c.toLower());
             // The row's own key is the server's, unless it is a column of the row's (chaveComMestre);
@@ -460,45 +496,36 @@ QVariant DetalheCadastro::GravaLinhaBanco(Linha& l, const QVariantList& mestre, 
             if ((c.compare(chave, Qt::CaseInsensitive) == 0 && !m_def.chaveComMestre) || !v.isValid()
                 || RuntimeVB::IsNull(v))
                 continue;
-            colunas << c;
-            marcas << QStringLiteral("?");
-            valores << v;
+            valores.emplace_back(c, v);
         }
-        QStringList nomes;
-        for (const QString& c : colunas)
-            nomes << m_db.NomeSql(c); // a reserved word ("desc") quoted
-        const QVariant novo = m_db.ConsultaValor(QStringLiteral("INSERT INTO ") + m_def.tabela + QStringLiteral(" (")
-                                                     + nomes.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-                                                     + marcas.join(QLatin1Char(',')) + QStringLiteral(") RETURNING ")
-                                                     + chave,
-                                                 valores)
-                                  .ValorOuLanca();
-        for (const QString& c : colunas)
+        const QVariant novo = cadastro::InsereLinha(m_db, m_def.tabela, valores, chave);
+        for (const auto& par : valores) {
+            const QString& c = par.first;
             if (!m_def.chaves.empty() && std::none_of(m_def.chaves.begin(), m_def.chaves.end(), [&](const auto& p) {
                     return p.first.compare(c, Qt::CaseInsensitive) == 0;
                 }))
-                GravaLog(codAlt, novo, c, QVariant(), l.valores.value(c.toLower()));
+                GravaLog(codAlt, novo, c, QVariant(), par.second);
+        }
         return novo;
     }
-    QStringList atribuicoes;
-    QVariantList valores;
+    cadastro::ValoresColunas atribuicoes, lidos;
     for (const QString& c : m_colunasTabela) {
         const QString k = c.toLower();
         const bool igual = ValoresLogIguais(l.valores.value(k), l.originais.value(k))
             && RuntimeVB::IsNull(l.valores.value(k)) == RuntimeVB::IsNull(l.originais.value(k));
         if (c.compare(chave, Qt::CaseInsensitive) == 0 || igual)
             continue;
-        atribuicoes << m_db.NomeSql(c) + QStringLiteral(" = ?");
-        valores << l.valores.value(k);
+        atribuicoes.emplace_back(c, l.valores.value(k));
+        lidos.emplace_back(c, l.originais.value(k));
     }
     const QVariant k = l.originais.value(chave.toLower());
-    if (atribuicoes.isEmpty())
+    if (atribuicoes.empty())
         return k;
-    const QString condicao = CondicaoLinha(l, valores);
-    m_db.ExecutaInstrucao(QStringLiteral("UPDATE ") + m_def.tabela + QStringLiteral(" SET ")
-                              + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + condicao,
-                          valores)
-        .ValorOuLanca();
+    // Another workstation's change to a column written here since the rows were read is refused.
+    const cadastro::LinhaGravada gravada = Gravada(l);
+    if (!cadastro::ComoLida(m_db, gravada, lidos))
+        throw ErroSistema(cadastro::kErroAlteradaPorOutro, cadastro::TextoAlteradaPorOutro());
+    cadastro::AtualizaLinha(m_db, gravada, atribuicoes);
     for (const QString& c : m_colunasTabela)
         if (c.compare(chave, Qt::CaseInsensitive) != 0)
             GravaLog(codAlt, k, c, l.originais.value(c.toLower()), l.valores.value(c.toLower()));
@@ -512,11 +539,7 @@ void DetalheCadastro::Grava(const QVariantList& mestre, qint32 codAlt)
     const QString chave = m_def.chaveLinha;
     for (const Linha& l : m_excluidas) {
         // By the row's key, and the master's columns with chaveComMestre.
-        QVariantList valores;
-        const QString condicao = CondicaoLinha(l, valores);
-        m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + condicao,
-                              valores)
-            .ValorOuLanca();
+        cadastro::ExcluiLinha(m_db, Gravada(l));
         const QVariant k = l.originais.value(chave.toLower());
         GravaLog(codAlt, k, chave, k, QStringLiteral("Exclusão"));
     }
@@ -529,9 +552,7 @@ void DetalheCadastro::ExcluiTodas(const QVariantList& mestre)
 {
     if (mestre.isEmpty() || m_def.somenteLeitura)
         return;
-    m_db.ExecutaInstrucao(QStringLiteral("DELETE FROM ") + m_def.tabela + QStringLiteral(" WHERE ") + CondicaoMestre(),
-                          mestre)
-        .ValorOuLanca();
+    cadastro::ExcluiLinha(m_db, {m_def.tabela, CondicaoMestre(), mestre});
 }
 
 // ---------------------------------------------------------------- model

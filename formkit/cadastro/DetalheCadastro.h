@@ -1,5 +1,6 @@
 #pragma once
 #include "formkit/cadastro/Definicao.h"
+#include "formkit/cadastro/GravacaoLinhas.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -66,6 +67,8 @@ public:
     // empty for a new row): a message refuses the row, shown once the transaction is undone; values
     // may be set.
     std::function<QString(QVariantMap& valores, const QVariantMap& guardados)> AntesDeGravar;
+    // A detail written at once: the group's modify right, asked before each write (false: said).
+    std::function<bool()> PodeGravar;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -101,10 +104,13 @@ private:
     QVariant GravaLinhaBanco(Linha& l, const QVariantList& mestre, qint32 codAlt);
     // A row written at once, in its own transaction with the form's check: false when refused or
     // failed (said).
-    bool GravaUmaLinha(Linha& l, const QVariantList& mestre, const QString& rotina, QVariant* chave = nullptr);
-    bool GravaImediata(int linha);
-    // The condition that finds a stored row, and its values.
-    QString CondicaoLinha(const Linha& l, QVariantList& valores) const;
+    bool GravaUmaLinha(Linha& l, const QVariantList& mestre, const QString& rotina, QVariant* chave = nullptr,
+                       bool* alterada = nullptr);
+    bool GravaImediata(int linha, bool& alterada);
+    // A stored row as the kit's one write path finds it (by its key as read).
+    cadastro::LinhaGravada Gravada(const Linha& l) const;
+    // A row read again as stored (another workstation changed it), in place.
+    void RefazLinha(int linha);
     void GravaLog(qint32 codAlt, const QVariant& chave, const QString& coluna, const QVariant& antes,
                   const QVariant& depois);
 

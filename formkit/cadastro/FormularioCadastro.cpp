@@ -788,6 +788,8 @@ void FormularioCadastro::MontaDetalhes()
 {
     for (const cadastro::Detalhe& d : m_def.detalhes) {
         auto* detalhe = new DetalheCadastro(d, Banco(), this);
+        // A row written at once asks the form's modify right, as the lines blocks' writes do.
+        detalhe->PodeGravar = [this] { return cadastro::PodeModificar(m_ctx, m_def.interfaces.objNivel); };
         if (d.vista == cadastro::Vista::Lista) {
             detalhe->Mestre = [this, d] { return ChaveMestre(d, true); };
             m_detalhes.push_back(detalhe);

@@ -1145,3 +1145,63 @@ TEST_F(Kit, LinhaSemIdentidadeExcluidaComOMestreSoDoSeuMestre)
 }
 
 } // namespace
+
+namespace {
+
+// Two workstations on one detail: a row is refused only when a column written here was changed
+// there since it was read; with the master, the whole save rolls back.
+TEST_F(Kit, DetalheRecusaLinhaAlteradaPorOutraEstacao)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    Sql("INSERT INTO KitItem (Mestre, Descricao, Qtd) VALUES (1, 'PARAFUSO', 2)");
+    auto& t = Abre();
+    t.Controle<QTabWidget>("SSTab1").setCurrentIndex(1);
+    ASSERT_EQ(Itens().Linhas(), 1);
+    auto outro = AbreOutro();
+    outro->ExecutaInstrucao("UPDATE KitItem SET Qtd = 6", {}, false).ValorOuLanca();
+    Grade().setCurrentIndex(Itens().index(0, 1));
+    Tecla(Qt::Key_F2);
+    DigitaCelula("3");
+    t.Digita("Text_1", "BIA");
+    t.Clica("CmdAdicionar");
+    const QStringList m = t.Mensagens();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].contains("alterado por outro usuário")) << m[0].toStdString();
+    EXPECT_EQ(Linhas("SELECT Nome FROM KitMestre"), QStringList{"ANA"}) << "the master rolled back with the row";
+    EXPECT_EQ(Linhas("SELECT Qtd FROM KitItem"), QStringList{"6"});
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0);
+
+    // A column the other workstation left alone may be written over its change to another.
+    EXPECT_EQ(form->Cadastro().Modo(), ClsCadastro::Edicao) << "what was typed stays, as for the record's own change";
+    t.Clica("CmdExcluir"); // cancel: the rows read again
+    outro->ExecutaInstrucao("UPDATE KitItem SET Descricao = 'PORCA'", {}, false).ValorOuLanca();
+    Grade().setCurrentIndex(Itens().index(0, 1));
+    Tecla(Qt::Key_F2);
+    DigitaCelula("4");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Linhas("SELECT Descricao, Qtd FROM KitItem"), QStringList{"PORCA|4"});
+}
+
+TEST_F(Kit, DetalheGravadoNaHoraRecusaLinhaAlteradaPorOutraEstacao)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    Sql("INSERT INTO KitItem (Mestre, Descricao, Qtd) VALUES (1, 'PREGO', 30)");
+    FrmKitSemRegistro f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    t.Controle<CtrlText>("CtrlMestre").setCodigo("1");
+    DetalheCadastro& itens = t.Controle<GradeDetalhe>("GrdItens").Detalhe();
+    ASSERT_EQ(itens.Linhas(), 1);
+    auto outro = AbreOutro();
+    outro->ExecutaInstrucao("UPDATE KitItem SET Qtd = 31", {}, false).ValorOuLanca();
+    EXPECT_FALSE(itens.setData(itens.index(0, 1), "40"));
+    EXPECT_EQ(t.Mensagens(),
+              QStringList{"Não é possível salvar esse registro devido ter sido alterado por outro usuário."});
+    EXPECT_EQ(Linhas("SELECT Qtd, Ativo FROM KitItem"), QStringList{"31|<null>"}) << "nothing the check wrote stays";
+    EXPECT_EQ(itens.Valor(0, "Qtd").toDouble(), 31) << "the grid shows the row as stored";
+    EXPECT_TRUE(itens.setData(itens.index(0, 1), "40"));
+    EXPECT_EQ(Linhas("SELECT Qtd FROM KitItem"), QStringList{"40"});
+}
+
+} // namespace
