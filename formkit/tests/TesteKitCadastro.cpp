@@ -10,6 +10,7 @@
 #include "formkit/cadastro/GradeDetalhe.h"
 #include "formkit/cadastro/ListaDetalhe.h"
 #include "formkit/lookup/CtrlText.h"
+#include "testkit/Sementes.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -1200,6 +1201,57 @@ TEST_F(Kit, DetalheGravadoNaHoraRecusaLinhaAlteradaPorOutraEstacao)
               QStringList{"Não é possível salvar esse registro devido ter sido alterado por outro usuário."});
     EXPECT_EQ(Linhas("SELECT Qtd, Ativo FROM KitItem"), QStringList{"31|<null>"}) << "nothing the check wrote stays";
     EXPECT_EQ(itens.Valor(0, "Qtd").toDouble(), 31) << "the grid shows the row as stored";
+    EXPECT_TRUE(itens.setData(itens.index(0, 1), "40"));
+    EXPECT_EQ(Linhas("SELECT Qtd FROM KitItem"), QStringList{"40"});
+}
+
+// A register whose items are written at once, under an access object.
+class FrmKitDireito : public FormularioCadastro {
+public:
+    explicit FrmKitDireito(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabelas()) { Carrega(); }
+
+private:
+    static cadastro::Definicao Tabelas()
+    {
+        using namespace cadastro;
+        Definicao d;
+        d.nome = "FrmKitDireito";
+        d.titulo = "Itens gravados na hora";
+        d.controles = {{"Text(0)", "Codigo", "Código:", "N", 10, CaixaCodigo | Desabilitado},
+                       {"Text(1)", "Nome", "Nome:", "T", 40}};
+        d.detalhes = {{.nome = "GrdItens", .tabela = "KitItem", .chaves = {{"Mestre", "Codigo"}}, .chaveLinha = "Auto",
+                       .colunas = {ClsColuna("Descricao", "Descrição", 2400), ClsColuna("Qtd", "Quantidade", 1200)},
+                       .imediato = true}};
+        d.interfaces = {"MnKitDireito", {}, {0, "KitMestre", "Codigo", 1, "", "Codigo", ""}};
+        return d;
+    }
+};
+
+// A row written at once asks the group's modify right, as the master's save does: a cell, a row
+// and a delete are refused with its message and nothing is written.
+TEST_F(Kit, DetalheGravadoNaHoraPedeODireitoDeAlterar)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    Sql("INSERT INTO KitItem (Mestre, Descricao, Qtd) VALUES (1, 'PREGO', 30)");
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{1741, 1710, "&Itens", "MnKitDireito"}});
+    semente->Grupo(41, "Sem alterar", std::nullopt, {testkit::Direito("MnKitDireito").Alterar()});
+    ctx->ctx.GrupoUsuario = 41;
+    ctx->ctx.IdUsuario = 7;
+    FrmKitDireito f(ctx->ctx);
+    TelaTeste t(f, *ctx);
+    t.Mostra();
+    DetalheCadastro& itens = t.Controle<GradeDetalhe>("GrdItens").Detalhe();
+    ASSERT_EQ(itens.Linhas(), 1);
+    EXPECT_FALSE(itens.setData(itens.index(0, 1), "40"));
+    EXPECT_FALSE(itens.GravaLinha(-1, {{"Descricao", "CHAPA"}, {"Qtd", "2"}}));
+    EXPECT_FALSE(itens.ExcluiLinha(0));
+    EXPECT_EQ(t.Mensagens(), QStringList(3, "Você não tem permissão para modificar!"));
+    EXPECT_EQ(Linhas("SELECT Descricao, Qtd FROM KitItem"), QStringList{"PREGO|30"});
+    EXPECT_EQ(itens.Valor(0, "Qtd").toDouble(), 30);
+
+    // With the right, the same cell is written at once.
+    ctx->ctx.IdUsuario = 0;
     EXPECT_TRUE(itens.setData(itens.index(0, 1), "40"));
     EXPECT_EQ(Linhas("SELECT Qtd FROM KitItem"), QStringList{"40"});
 }
