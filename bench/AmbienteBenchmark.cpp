@@ -123,7 +123,7 @@ AmbienteBenchmark::~AmbienteBenchmark()
     const QString copiaLog = qEnvironmentVariable("BENCH_LOG_SERVIDOR");
     if (m_servidor && !copiaLog.isEmpty()) {
         QFile::remove(copiaLog);
-        QFile::copy(m_pastaCluster.path() + QStringLiteral("/servidor.log"), copiaLog);
+        QFile::copy(PastaCluster() + QStringLiteral("/servidor.log"), copiaLog);
     }
     m_servidor.reset();
     ContextoSistema::Define(nullptr);
@@ -132,6 +132,35 @@ AmbienteBenchmark::~AmbienteBenchmark()
 QSqlDatabase AmbienteBenchmark::Conexao() const
 {
     return m_db->VariavelADODBConnection();
+}
+
+QString AmbienteBenchmark::PastaCluster() const
+{
+    return m_pastaFixa.isEmpty() ? m_pastaCluster.path() : m_pastaFixa;
+}
+
+bool AmbienteBenchmark::ExisteBanco(const QString& nome)
+{
+    QSqlQuery q(m_mestre->VariavelADODBConnection());
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+    q.addBindValue(nome);
+    return q.exec() && q.next();
+}
+
+QString AmbienteBenchmark::ComentarioBanco(const QString& nome)
+{
+    QSqlQuery q(m_mestre->VariavelADODBConnection());
+    q.prepare(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = ?"));
+    q.addBindValue(nome);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+bool AmbienteBenchmark::ComentaBanco(const QString& nome, const QString& texto, QString* erro)
+{
+    QString literal = texto;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return ExecutaMestre(
+        QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(Identificador(nome), literal), erro);
 }
 
 QString AmbienteBenchmark::Servidor() const
@@ -218,8 +247,36 @@ bool AmbienteBenchmark::IniciaServidor(QString* erro)
         *erro = QStringLiteral("Não foi possível criar as pastas temporárias.");
         return false;
     }
-    m_senha = ServidorLocal::GeraSenha();
-    m_servidor = std::make_unique<ServidorLocal>(m_pastaCluster.path(), m_senha);
+    // BENCH_PASTA_CLUSTER=<folder>: the cluster lives there and stays when the program ends, its
+    // superuser's password in a file of the folder readable only by its owner, so a later run finds
+    // the databases an earlier one made (bench_fabrica keeps its generated shops so).
+    const QString fixa = qEnvironmentVariable("BENCH_PASTA_CLUSTER");
+    bool senhaGuardada = false;
+    if (!fixa.isEmpty()) {
+        m_pastaFixa = QDir(fixa).absolutePath();
+        if (!QDir().mkpath(m_pastaFixa)) {
+            *erro = QStringLiteral("Não foi possível criar a pasta %1.").arg(m_pastaFixa);
+            return false;
+        }
+        QFile arquivo(m_pastaFixa + QStringLiteral("/senha-bench"));
+        if (arquivo.open(QIODevice::ReadOnly)) {
+            m_senha = QString::fromLatin1(arquivo.readAll()).trimmed();
+            senhaGuardada = !m_senha.isEmpty();
+        }
+    }
+    if (!senhaGuardada) {
+        m_senha = ServidorLocal::GeraSenha();
+        if (!m_pastaFixa.isEmpty()) {
+            QFile arquivo(m_pastaFixa + QStringLiteral("/senha-bench"));
+            if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || !arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                || arquivo.write(m_senha.toLatin1()) != m_senha.size()) {
+                *erro = QStringLiteral("Não foi possível gravar a senha do cluster em %1.").arg(m_pastaFixa);
+                return false;
+            }
+        }
+    }
+    m_servidor = std::make_unique<ServidorLocal>(PastaCluster(), m_senha);
     m_servidor->DefineParametro(QStringLiteral("fsync"), QStringLiteral("off"));
     m_servidor->DefineParametro(QStringLiteral("synchronous_commit"), QStringLiteral("off"));
     m_servidor->DefineParametro(QStringLiteral("full_page_writes"), QStringLiteral("off"));
@@ -256,6 +313,10 @@ bool AmbienteBenchmark::IniciaServidor(QString* erro)
         bibliotecas << QStringLiteral("auto_explain");
     if (!bibliotecas.isEmpty())
         m_servidor->DefineParametro(QStringLiteral("shared_preload_libraries"), bibliotecas.join(QLatin1Char(',')));
+    // a kept cluster whose password file was lost (or made before it) is given the new one
+    if (!m_pastaFixa.isEmpty() && !senhaGuardada && m_servidor->ClusterExiste() && !m_servidor->EmExecucao()
+        && !m_servidor->RedefineSenha(erro))
+        return false;
     if (!m_servidor->Inicia(erro))
         return false;
     m_mestre = AbreBanco(QStringLiteral("postgres"), erro);
@@ -427,7 +488,7 @@ bool AmbienteBenchmark::PreparaBanco(const QString& nome, QString* erro)
 
 bool AmbienteBenchmark::PreparaBancoAtualizado(const QString& nome, QString* erro)
 {
-    if (!IniciaServidor(erro) || !CriaPar(nome, erro))
+    if ((!m_servidor && !IniciaServidor(erro)) || !CriaPar(nome, erro))
         return false;
     {
         auto motor = AbreMotor(nome, erro);

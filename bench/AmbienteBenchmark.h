@@ -76,7 +76,7 @@ public:
     // context's main database with no statement limit (a long set-up statement is not cut short).
     // PreparaBanco: an empty database as the program makes one. PreparaBancoAtualizado: the pair
     // taken through the whole schema upgrade and the keys script by the engine, with the
-    // subsystems registered in the context beforehand.
+    // subsystems registered in the context beforehand (on the cluster already started, if it was).
     bool PreparaBanco(const QString& nome, QString* erro);
     bool PreparaBancoAtualizado(const QString& nome, QString* erro);
     // The subsystems registered, the database made by PreparaBancoAtualizado and filled, the
@@ -99,6 +99,11 @@ public:
     bool CriaBanco(const QString& nome, QString* erro);
     // A copy of a database nobody is connected to (the server copies the files).
     bool CopiaBanco(const QString& modelo, const QString& nome, QString* erro);
+    // Whether the cluster holds a database of that name; its comment (empty when none), and a
+    // comment given to it (what a kept database says it holds).
+    bool ExisteBanco(const QString& nome);
+    QString ComentarioBanco(const QString& nome);
+    bool ComentaBanco(const QString& nome, const QString& texto, QString* erro);
     // Drops the database when it exists; nobody may be connected to it.
     bool ApagaBanco(const QString& nome, QString* erro);
     // Writes out what the server holds dirty (a copied database), so the writes do not land in
@@ -122,6 +127,8 @@ public:
     std::unique_ptr<BancoDados> AbreMotor(const QString& banco, QString* erro);
 
     ContextoSistema& Contexto() { return m_contexto; }
+    // The cluster's folder: BENCH_PASTA_CLUSTER, kept after the run, or a temporary one.
+    QString PastaCluster() const;
     // How a connection file names the cluster: server ("<socket folder>:<port>"), user, password.
     QString Servidor() const;
     QString Superusuario() const;
@@ -156,6 +163,8 @@ private:
 
     QTemporaryDir m_pastaApp;
     QTemporaryDir m_pastaCluster;
+    // The kept cluster's folder (BENCH_PASTA_CLUSTER), empty for a temporary one.
+    QString m_pastaFixa;
     QString m_senha;
     DialogosConsole m_dialogos;
     ContextoSistema m_contexto;

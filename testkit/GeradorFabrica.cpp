@@ -3,10 +3,12 @@
 #include "core/base/ErroSistema.h"
 #include "core/dados/DBFunc.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -307,6 +309,18 @@ GeradorFabrica::Tamanhos GeradorFabrica::Calcula(const Opcoes& o)
     return t;
 }
 
+QString GeradorFabrica::Assinatura(const Opcoes& o)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QStringLiteral("%1|%2|%3|%4").arg(o.semente).arg(o.anos).arg(o.fracao, 0, 'g', 17).arg(o.hoje.toString(Qt::ISODate)).toUtf8());
+    for (const auto& lista : {std::span<const char* const>(kPreparo), std::span<const char* const>(kCadastros),
+                              std::span<const char* const>(kComercial), std::span<const char* const>(kProducao),
+                              std::span<const char* const>(kEstoque), std::span<const char* const>(kLog)})
+        for (const char* texto : lista)
+            h.addData(QByteArrayView(texto, qsizetype(std::strlen(texto)) + 1));
+    return QString::fromLatin1(h.result().toHex().left(32));
+}
+
 GeradorFabrica::Resultado GeradorFabrica::Gera(DBFunc& db, const Opcoes& o)
 {
     QElapsedTimer relogio;
@@ -359,8 +373,16 @@ GeradorFabrica::Resultado GeradorFabrica::Gera(DBFunc& db, const Opcoes& o)
         for (const char* texto : lista)
             executa(texto);
 
-    Resultado r;
+    Resultado r = Le(db, o);
     r.etapas = std::move(etapas);
+    r.segundos = relogio.elapsed() / 1000.0;
+    return r;
+}
+
+GeradorFabrica::Resultado GeradorFabrica::Le(DBFunc& db, const Opcoes& o)
+{
+    const Tamanhos t = Calcula(o);
+    Resultado r;
     for (const char* tabela :
          {"cadcli", "cadgruh", "cadpro", "cadposto", "cadcale", "cadficha", "caditemorc", "cadorctez", "cadorctezitem",
           "cadped", "cadpeditem", "cados", "cadpos", "cadseq", "cadositem", "cadexe", "cadexeparada", "cadmovest",
@@ -378,6 +400,5 @@ GeradorFabrica::Resultado GeradorFabrica::Gera(DBFunc& db, const Opcoes& o)
     r.megabytes = db.ConsultaValor(QStringLiteral("SELECT pg_database_size(current_database()) / 1048576.0"))
                       .ValorOuLanca()
                       .toDouble();
-    r.segundos = relogio.elapsed() / 1000.0;
     return r;
 }

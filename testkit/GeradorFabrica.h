@@ -48,6 +48,14 @@ public:
     // step and hold no shop yet. A failed statement throws (ErroSistema).
     static Resultado Gera(DBFunc& db, const Opcoes& opcoes);
 
+    // What Gera returns, read from a database it wrote at these options (the rows, the keys, the
+    // size; no times).
+    static Resultado Le(DBFunc& db, const Opcoes& opcoes);
+
+    // What identifies the rows Gera writes at these options: the options and every statement's
+    // text, hashed (a database kept from an earlier run holds the same rows when it says the same).
+    static QString Assinatura(const Opcoes& opcoes);
+
     // How many customers, products (raw materials among them), sheets, quotes, internal orders
     // and service orders Gera writes at these options.
     struct Tamanhos {
