@@ -286,13 +286,20 @@ bool BlocoLinhas::Le(const QVariant& manter, bool mantem)
     if (!RuntimeVB::IsNull(m_mestre) || m_mestre.isValid()) {
         const qint64 mestre = static_cast<qint64>(RetornaNumero(m_mestre));
         // The master's key goes into the query as a literal of the data-access object.
+        QString sql;
         if (m_opcoes) {
             m_opcoes->setFiltro(m_db.LiteralInteiro(mestre));
-            rs = m_db.ConsultaRecordset(m_opcoes->ConsultaSQL()).Valor();
+            sql = m_opcoes->ConsultaSQL();
         } else {
-            QString sql = m_consulta;
+            sql = m_consulta;
             sql.replace(QStringLiteral("@@filtro"), m_db.LiteralInteiro(mestre));
-            rs = m_db.ConsultaRecordset(sql).Valor();
+        }
+        // A read that fails is said, never shown as a list without rows.
+        try {
+            if (!sql.trimmed().isEmpty())
+                rs = m_db.ConsultaRecordset(sql).ValorOuLanca();
+        } catch (...) {
+            TrataErro(m_ctx, std::current_exception(), m_def.nome + QStringLiteral("_Atualiza"), &m_db);
         }
     }
     m_pendentes.clear();
@@ -329,8 +336,9 @@ bool BlocoLinhas::Le(const QVariant& manter, bool mantem)
     m_grade->viewport()->update();
     const int agora = LinhaAtual();
     const QVariant depois = agora >= 0 ? m_modelo->Chave(agora) : QVariant();
-    const bool mudou = antes.isValid() != depois.isValid()
-        || (antes.isValid() && RuntimeVB::TextoDe(antes) != RuntimeVB::TextoDe(depois));
+    const bool mudou = !(mantem && editando)
+        && (antes.isValid() != depois.isValid()
+            || (antes.isValid() && RuntimeVB::TextoDe(antes) != RuntimeVB::TextoDe(depois)));
     if (Ganchos()) {
         Ganchos()->Linhas_Recarregou(m_def.nome);
         if (mudou)
@@ -561,6 +569,21 @@ bool BlocoLinhas::GravaCelula(int linha, int coluna, const QString& texto)
         Avisa(m_def.refusado);
     if (gravou)
         Gancho(m_def.ganchoCelula);
+    // From the cell's editor the rows are read again once it has closed: the grid's cursor is
+    // not moved under an open editor (it would commit its text again on another line).
+    if (Editando()) {
+        QAbstractItemDelegate* d = m_grade->itemDelegateForColumn(coluna);
+        if (!d)
+            d = m_grade->itemDelegate();
+        auto depois = std::make_shared<QMetaObject::Connection>();
+        *depois = connect(d, &QAbstractItemDelegate::closeEditor, this, [this, depois, gravou, c] {
+            disconnect(*depois);
+            Recarrega(true);
+            if (gravou && Ganchos())
+                Ganchos()->Linhas_Gravou(m_def.nome, c);
+        });
+        return gravou;
+    }
     Recarrega(true);
     if (gravou && Ganchos())
         Ganchos()->Linhas_Gravou(m_def.nome, c);

@@ -45,6 +45,8 @@ public:
     // (Linhas_LinhaMudou ran).
     bool RecarregaNa(const QVariant& chave);
     QVariant Mestre() const { return m_mestre; }
+    // The master's key the next reads take (the form reads the rows itself).
+    void DefineMestre(const QVariant& mestre) { m_mestre = mestre; }
     // The query when the form sets it at run time (settings read as it opens).
     void DefineConsulta(const QString& sql);
     // The current row (-1: none), and a row made current as the user's click does.

@@ -48,7 +48,8 @@ struct ColunaLinhas {
 
 // A colour by rule: a cell of coluna (empty: any cell of the row) on a row where se holds. For a
 // column, the first rule that holds gives both the background and the text (an invalid colour:
-// none); otherwise a locked cell takes the form's background and the text the first row rule's.
+// none); otherwise the first row rule that gives one gives the background (else a locked cell
+// takes the form's) and the text.
 struct CorLinhas {
     QString coluna;
     std::function<bool(const ModeloBlocoLinhas& m, int linha)> se;

@@ -196,11 +196,14 @@ QVariant ModeloBlocoLinhas::Cor(int linha, int coluna, bool fundo) const
             const QColor& cor = fundo ? r.fundo : r.texto;
             return cor.isValid() ? QVariant(QBrush(cor)) : QVariant();
         }
+    // A row's rule: its text, and its background where it gives one.
+    for (const cadastro::CorLinhas& r : m_def.cores) {
+        const QColor& cor = fundo ? r.fundo : r.texto;
+        if (r.coluna.isEmpty() && cor.isValid() && r.se(*this, linha))
+            return QBrush(cor);
+    }
     if (fundo)
         return !Editavel(linha, coluna) && CorFundo.isValid() ? QVariant(QBrush(CorFundo)) : QVariant();
-    for (const cadastro::CorLinhas& r : m_def.cores)
-        if (r.coluna.isEmpty() && r.texto.isValid() && r.se(*this, linha))
-            return QBrush(r.texto);
     return {};
 }
 

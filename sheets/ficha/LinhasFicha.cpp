@@ -14,6 +14,7 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/AbreFormulario.h"
 #include "formkit/ClsColuna.h"
+#include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/Definicao.h"
 #include "formkit/consulta/ModuloCRM.h"
@@ -118,6 +119,8 @@ QString CodigoInteiro(const QVariant& v)
 
 struct LinhasFicha::Lista {
     Tipo tipo = PT;
+    cadastro::Linhas def; // the block's table, held as long as the block
+    QPointer<BlocoLinhas> bloco;
     QTableView* grade = nullptr;
     ModeloLinhas* modelo = nullptr;
     GridOptions* opcoes = nullptr;
@@ -151,7 +154,13 @@ bool LinhasFicha::Pergunta(const QString& texto) const
     return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, m_ctx.TituloPrograma);
 }
 
-LinhasFicha::~LinhasFicha() = default;
+LinhasFicha::~LinhasFicha()
+{
+    // The blocks read their tables, held here.
+    for (auto& l : m_listas)
+        if (l && l->bloco)
+            delete l->bloco.data();
+}
 
 qint32 LinhasFicha::NrOrc() const
 {
@@ -177,6 +186,20 @@ void LinhasFicha::MontaPaginas()
         // The page gives its height to the list.
         QBoxLayout* caixa = m_editor.Espaco(pagina->objectName(), cadastro::Lugar::Ocupa);
 
+        // The list is a lines block: its top row takes the kind's lookup, its panel the template
+        // panel (and the formula panel of materials and aggregates) at the grid's left.
+        lista->def = Tabela(lista->tipo);
+        lista->bloco = new BlocoLinhas(m_ctx, Banco(), lista->def, pagina);
+        lista->bloco->DefineGanchos(this);
+        lista->grade = lista->bloco->Grade();
+        lista->modelo = static_cast<ModeloLinhas*>(lista->bloco->Modelo());
+        lista->modelo->setObjectName(QLatin1String(e.controle));
+        lista->opcoes = lista->bloco->Opcoes();
+        lista->grade->verticalHeader()->setDefaultSectionSize(lista->grade->fontMetrics().height() + 6);
+        lista->grade->verticalHeader()->hide();
+        lista->grade->setMinimumSize(PixelsDeTwips(5000), PixelsDeTwips(1800));
+        lista->grade->installEventFilter(this);
+
         auto* topo = new QHBoxLayout;
         lista->topo = topo;
         auto* rotulo = new QLabel(QString::fromUtf8(e.rotulo), pagina);
@@ -186,60 +209,25 @@ void LinhasFicha::MontaPaginas()
         lista->lookup->setObjectName(QLatin1String(e.lookup));
         lista->lookup->setMinimumWidth(PixelsDeTwips(6000));
         topo->addWidget(lista->lookup, 1);
-        caixa->addLayout(topo);
+        lista->bloco->Barra()->insertLayout(0, topo, 1);
 
-        auto* corpo = new QHBoxLayout;
-        auto* esquerda = new QVBoxLayout;
-        lista->painel = new GabaritoView(pagina, &m_ctx);
+        auto* esquerda = new QVBoxLayout(lista->bloco->Painel());
+        esquerda->setContentsMargins(0, 0, 0, 0);
+        lista->painel = new GabaritoView(lista->bloco->Painel(), &m_ctx);
         lista->painel->setObjectName(QLatin1String(e.painel));
         lista->painel->setMinimumSize(PixelsDeTwips(7000), PixelsDeTwips(2600));
         esquerda->addWidget(lista->painel, 1);
         if (i == MP || i == AG) {
-            auto* formula = new CtrlFormula(m_ctx, pagina);
+            auto* formula = new CtrlFormula(m_ctx, lista->bloco->Painel());
             formula->setObjectName(i == MP ? QStringLiteral("FmlMP") : QStringLiteral("FmlAgre"));
             formula->hide();
             esquerda->addWidget(formula);
             (i == MP ? m_fmlMP : m_fmlAgre) = formula;
         }
-        corpo->addLayout(esquerda);
-
-        auto* direita = new QVBoxLayout;
-        lista->grade = new QTableView(pagina);
-        lista->grade->setObjectName(QLatin1String(e.grade));
-        lista->grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-        lista->grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        lista->grade->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-        lista->grade->verticalHeader()->setDefaultSectionSize(lista->grade->fontMetrics().height() + 6);
-        lista->grade->verticalHeader()->hide();
-        lista->grade->setMinimumSize(PixelsDeTwips(5000), PixelsDeTwips(1800));
-        lista->modelo = new ModeloLinhas(lista->grade);
-        lista->modelo->setObjectName(QLatin1String(e.controle));
-        lista->grade->setModel(lista->modelo);
-        lista->grade->installEventFilter(this);
-        lista->grade->viewport()->installEventFilter(this);
-        auto* linhaGrade = new QHBoxLayout;
-        linhaGrade->addWidget(lista->grade, 1);
-        lista->opcoes = new GridOptions(m_ctx, pagina);
-        lista->opcoes->setObjectName(QLatin1String(kGridOptions[i]));
-        linhaGrade->addWidget(lista->opcoes, 0, Qt::AlignTop);
-        direita->addLayout(linhaGrade, 1);
-        corpo->addLayout(direita, 1);
-        caixa->addLayout(corpo, 1);
+        caixa->addWidget(lista->bloco, 1);
 
         const Tipo tipo = lista->tipo;
-        connect(lista->grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, tipo](const QModelIndex& atual, const QModelIndex& anterior) {
-                    if (!m_recarregando && atual.row() != anterior.row())
-                        LinhaMudou(tipo);
-                });
-        connect(lista->grade, &QTableView::doubleClicked, this,
-                [this, tipo](const QModelIndex& i) { DuploClique(tipo, i.column()); });
         connect(lista->opcoes, &GridOptions::ConfiguraColunas, this, [this, tipo] { ArrumaGrid(tipo); });
-        lista->modelo->DefineEdicao([this, tipo](int linha, const QString& campo, const QVariant& valor) {
-            if (campo.compare(QLatin1String("par10"), Qt::CaseInsensitive) == 0)
-                return DefineOrdem(linha, valor);
-            return DefineMarca(tipo, linha, campo, valor);
-        });
         m_listas[i] = std::move(lista);
     }
     QWidget* p0 = abas->widget(PT);
@@ -269,7 +257,7 @@ void LinhasFicha::MontaPaginas()
     auto* seqPadrao = new QLabel(QStringLiteral("Sequencia Padrão (F8)"), p0);
     seqPadrao->setObjectName(QStringLiteral("LblSeqPadrao"));
     botoes->addWidget(seqPadrao);
-    m_editor.Espaco(p0->objectName(), cadastro::Lugar::Ocupa)->insertLayout(1, botoes);
+    m_editor.Espaco(p0->objectName(), cadastro::Lugar::Ocupa)->addLayout(botoes);
     m_textPTVlr = new QLineEdit(p0);
     m_textPTVlr->setObjectName(QStringLiteral("TextPTVlr"));
     m_textPTVlr->hide();
@@ -422,14 +410,9 @@ void LinhasFicha::Inicializa()
         if (!m_editor.PodeAlterar())
             l.painel->setEnabled(false);
     }
-    m_listas[AG]->modelo->DefineCorLinha([this](int linha) {
-        if (m_mosFichaAG
-            && RuntimeVB::TextoDe(m_listas[AG]->modelo->Valor(linha, QStringLiteral("Tipo")))
-                    .compare(QLatin1String("PJ"), Qt::CaseInsensitive)
-                == 0)
-            return QColor(192, 192, 192);
-        return QColor();
-    });
+    m_listas[AG]->modelo->Estado.insert(QStringLiteral("MosFichaAG"), m_mosFichaAG);
+    // Without the product type's description in the query its column is not shown.
+    m_listas[AG]->bloco->OcultaColuna(QStringLiteral("TipoProduto"), m_somenteAgregados);
     // The dies button only where dies exist as a product type.
     const bool matrizes = RetornaNumero(db.ConsultaValor(QStringLiteral("SELECT count(*) FROM cadtipopro"
                                                                         " WHERE codigo = 14"))
@@ -655,84 +638,140 @@ QString LinhasFicha::ConsultaLista(Tipo tipo) const
     return QString();
 }
 
+namespace {
+
+// A column of a list as its layout gives it: caption, width in twips, alignment (0 default,
+// 1 left, 2 right, 3 centre), hidden, a pattern of the regional formatting.
+struct ColunaFicha {
+    const char* campo;
+    const char* rotulo;
+    int largura;
+    int alinhamento;
+    bool oculta;
+    const char* formato;
+};
+
+// clang-format off
+const std::vector<ColunaFicha> kColunas[LinhasFicha::kTipos] = {
+    {{"Par10", "Ordem", 750, 2, false, nullptr}, {"Descricao", "Posto de Trabalho", 5000, 1, false, nullptr},
+     {"Tempo", "", 700, 0, false, nullptr}, {"Minutos", "", 700, 0, false, nullptr},
+     {"Valor", "Valor", 900, 2, false, nullptr}, {"Auto", "", 0, 0, true, nullptr}, {"Par1", "", 0, 0, true, nullptr},
+     {"Grupo", "Grupo", 0, 0, false, nullptr}, {"NaoTrocarPosto", "Não Trocar Posto", 0, 0, false, nullptr},
+     {"AlteraMat", "Altera Mat", 0, 0, false, nullptr}},
+    {{"Par1", "Código", 900, 1, false, nullptr}, {"Descricao", "Item", 4000, 1, false, nullptr},
+     {"Par3", "Esp.", 0, 0, false, nullptr}, {"Par4", "Larg.", 0, 0, false, "0.0"},
+     {"Par5", "Com.", 0, 0, false, "0.0"}, {"Par6", "KG", 0, 0, false, "0.000"},
+     {"Par7", "Valor", 800, 2, false, nullptr}, {"Auto", "", 0, 0, true, nullptr}, {"Par2", "", 0, 0, true, nullptr},
+     {"Operacao", "Operação", 1200, 0, false, nullptr}, {"Ordem", "Ordem", 800, 0, false, nullptr}},
+    {{"Descricao", "Serviço", 5000, 1, false, nullptr}, {"Par3", "Larg.", 0, 0, false, nullptr},
+     {"Par4", "Com.", 0, 0, false, nullptr}, {"Par5", "Nr.S.", 0, 0, false, nullptr},
+     {"Par6", "Area", 0, 0, false, nullptr}, {"Par7", "Valor", 800, 2, false, nullptr},
+     {"Auto", "", 0, 0, true, nullptr}, {"Par2", "", 0, 0, true, nullptr},
+     {"EnviaSemi", "Enviar Semi-Acabado", 0, 0, false, nullptr}},
+    {{"Codigo", "Código", 900, 0, false, nullptr}, {"Ref", "Ref.", 900, 0, false, nullptr},
+     {"Descricao", "Item", 5000, 0, false, nullptr}, {"Unidade", "Un.", 500, 3, false, nullptr},
+     {"Qtd", "Qtd", 500, 2, false, nullptr}, {"VlrUnit", "Vlr Unit.", 800, 2, false, nullptr},
+     {"Valor", "Valor", 800, 2, false, nullptr}, {"Tipo", "", 0, 0, true, nullptr}, {"Auto", "", 0, 0, true, nullptr},
+     {"Posto", "Operação", 1000, 0, false, nullptr}, {"Ordem", "Ordem", 800, 0, false, nullptr},
+     {"TipoProduto", "Tipo Produto", 1500, 0, false, nullptr}},
+    {{"Codigo", "Código", 900, 0, false, nullptr}, {"Ref", "Ref.", 900, 0, false, nullptr},
+     {"Descricao", "Item", 5500, 0, false, nullptr}, {"Unidade", "Un.", 500, 3, false, nullptr},
+     {"Qtd", "Qtd", 500, 2, false, nullptr}, {"VlrUnit", "Vlr Unit.", 800, 2, false, nullptr},
+     {"Valor", "Valor", 800, 2, false, nullptr}, {"Auto", "", 0, 0, true, nullptr}},
+};
+// clang-format on
+
+// The cells a clerk types into: the order and the two flags of an operation, the semi-finished
+// flag of an outside service.
+bool EditavelNaFicha(LinhasFicha::Tipo tipo, const QString& campo)
+{
+    if (tipo == LinhasFicha::PT)
+        return campo == QLatin1String("Par10") || campo == QLatin1String("NaoTrocarPosto")
+            || campo == QLatin1String("AlteraMat");
+    return tipo == LinhasFicha::TT && campo == QLatin1String("EnviaSemi");
+}
+
+} // namespace
+
+cadastro::Linhas LinhasFicha::Tabela(Tipo tipo)
+{
+    using namespace cadastro;
+    const Especie& e = kEspecies[tipo];
+    Linhas d{
+        .nome = QLatin1String(e.grade),
+        .tabela = QStringLiteral("CadItemOrc"),
+        .chave = QStringLiteral("Auto"),
+        .editor = EditorLinhas::Painel,
+        .opcoes = QLatin1String(kGridOptions[tipo]),
+        .linhasVisiveis = 4,
+        .semExclusao = true, // the kind's own delete, with its dependents (ExcluiLinhas)
+        .pagina = 0,
+        .selecionaLinhas = true,
+        .duploCliqueEdita = false,
+        .ordena = tipo == MP || tipo == AG || tipo == IN,
+        .painelAntes = true,
+        .modelo = [](const Linhas& def, QObject* pai) -> ModeloBlocoLinhas* { return new ModeloLinhas(def, pai); },
+    };
+    for (const ColunaFicha& c : kColunas[tipo]) {
+        const QString campo = QLatin1String(c.campo);
+        const bool editavel = EditavelNaFicha(tipo, campo);
+        const bool marca = editavel && campo != QLatin1String("Par10");
+        Qt::Alignment alinhamento = {};
+        if (c.alinhamento == 1)
+            alinhamento = Qt::AlignLeft;
+        else if (c.alinhamento == 2)
+            alinhamento = Qt::AlignRight;
+        else if (c.alinhamento == 3)
+            alinhamento = Qt::AlignHCenter;
+        d.colunas.push_back({.alias = campo,
+                             .legenda = QString::fromUtf8(c.rotulo),
+                             .campo = editavel ? campo : QString(),
+                             .formato = editavel ? FormatoLinha::Numero : FormatoLinha::Texto,
+                             .oculta = c.oculta,
+                             .aplicaValor = false,
+                             .padrao = c.formato ? QLatin1String(c.formato) : QString(),
+                             .marca = marca,
+                             .alinhamento = alinhamento});
+    }
+    if (tipo == AG)
+        // Project components of the sheet's project, silver, as the editor shows them.
+        d.cores = {{.coluna = {},
+                    .se = [](const ModeloBlocoLinhas& m, int l) {
+                        return m.Estado.value(QStringLiteral("MosFichaAG")).toBool()
+                            && RuntimeVB::TextoDe(m.Valor(l, QStringLiteral("Tipo")))
+                                    .compare(QLatin1String("PJ"), Qt::CaseInsensitive)
+                            == 0;
+                    },
+                    .fundo = QColor(192, 192, 192),
+                    .texto = QColor(Qt::black)}};
+    return d;
+}
+
+LinhasFicha::Tipo LinhasFicha::TipoDoBloco(const QString& bloco) const
+{
+    for (int i = 0; i < kTipos; ++i)
+        if (bloco == QLatin1String(kEspecies[i].grade))
+            return static_cast<Tipo>(i);
+    return PT;
+}
+
 void LinhasFicha::ArrumaGrid(Tipo tipo)
 {
     static const char* const kRotinas[] = {"ArrumaGridPT", "ArrumaGridMP", "ArrumaGridTrat", "ArrumaGridAgre",
                                            "ArrumaGridIN"};
-    struct Col {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-        int alinhamento; // 0 default, 1 left, 2 right, 3 centre
-        bool oculta;
-        const char* formato;
-    };
-    // clang-format off
-    static const std::vector<Col> kLayouts[kTipos] = {
-        {{"Par10", "Ordem", 750, 2, false, nullptr}, {"Descricao", "Posto de Trabalho", 5000, 1, false, nullptr},
-         {"Tempo", "", 700, 0, false, nullptr}, {"Minutos", "", 700, 0, false, nullptr},
-         {"Valor", "Valor", 900, 2, false, nullptr}, {"Auto", "", 0, 0, true, nullptr}, {"Par1", "", 0, 0, true, nullptr},
-         {"Grupo", "Grupo", 0, 0, false, nullptr}, {"NaoTrocarPosto", "Não Trocar Posto", 0, 0, false, nullptr},
-         {"AlteraMat", "Altera Mat", 0, 0, false, nullptr}},
-        {{"Par1", "Código", 900, 1, false, nullptr}, {"Descricao", "Item", 4000, 1, false, nullptr},
-         {"Par3", "Esp.", 0, 0, false, nullptr}, {"Par4", "Larg.", 0, 0, false, "0.0"},
-         {"Par5", "Com.", 0, 0, false, "0.0"}, {"Par6", "KG", 0, 0, false, "0.000"},
-         {"Par7", "Valor", 800, 2, false, nullptr}, {"Auto", "", 0, 0, true, nullptr}, {"Par2", "", 0, 0, true, nullptr},
-         {"Operacao", "Operação", 1200, 0, false, nullptr}, {"Ordem", "Ordem", 800, 0, false, nullptr}},
-        {{"Descricao", "Serviço", 5000, 1, false, nullptr}, {"Par3", "Larg.", 0, 0, false, nullptr},
-         {"Par4", "Com.", 0, 0, false, nullptr}, {"Par5", "Nr.S.", 0, 0, false, nullptr},
-         {"Par6", "Area", 0, 0, false, nullptr}, {"Par7", "Valor", 800, 2, false, nullptr},
-         {"Auto", "", 0, 0, true, nullptr}, {"Par2", "", 0, 0, true, nullptr},
-         {"EnviaSemi", "Enviar Semi-Acabado", 0, 0, false, nullptr}},
-        {{"Codigo", "Código", 900, 0, false, nullptr}, {"Ref", "Ref.", 900, 0, false, nullptr},
-         {"Descricao", "Item", 5000, 0, false, nullptr}, {"Unidade", "Un.", 500, 3, false, nullptr},
-         {"Qtd", "Qtd", 500, 2, false, nullptr}, {"VlrUnit", "Vlr Unit.", 800, 2, false, nullptr},
-         {"Valor", "Valor", 800, 2, false, nullptr}, {"Tipo", "", 0, 0, true, nullptr}, {"Auto", "", 0, 0, true, nullptr},
-         {"Posto", "Operação", 1000, 0, false, nullptr}, {"Ordem", "Ordem", 800, 0, false, nullptr},
-         {"TipoProduto", "TipoProduto", 1500, 0, false, nullptr}},
-        {{"Codigo", "Código", 900, 0, false, nullptr}, {"Ref", "Ref.", 900, 0, false, nullptr},
-         {"Descricao", "Item", 5500, 0, false, nullptr}, {"Unidade", "Un.", 500, 3, false, nullptr},
-         {"Qtd", "Qtd", 500, 2, false, nullptr}, {"VlrUnit", "Vlr Unit.", 800, 2, false, nullptr},
-         {"Valor", "Valor", 800, 2, false, nullptr}, {"Auto", "", 0, 0, true, nullptr}},
-    };
-    // clang-format on
+    // The captions, hidden columns and locks are the block's table; the widths the list starts with.
     try {
         Lista& l = *m_listas[tipo];
-        ModeloLinhas* m = l.modelo;
-        m->LimpaLayout();
-        for (int c = 0; c < m->columnCount(); ++c)
-            l.grade->setColumnHidden(c, false);
-        for (const Col& c : kLayouts[tipo]) {
-            const QString campo = QLatin1String(c.campo);
-            m->DefineRotulo(campo, QString::fromUtf8(c.rotulo));
-            if (c.formato)
-                m->DefineFormato(campo, QLatin1String(c.formato));
-            if (c.alinhamento == 1)
-                m->DefineAlinhamento(campo, Qt::AlignLeft);
-            else if (c.alinhamento == 2)
-                m->DefineAlinhamento(campo, Qt::AlignRight);
-            else if (c.alinhamento == 3)
-                m->DefineAlinhamento(campo, Qt::AlignHCenter);
-            const int coluna = m->Coluna(campo);
-            if (coluna < 0)
-                continue;
-            l.grade->setColumnHidden(coluna, c.oculta);
-            if (c.largura > 0)
+        for (const ColunaFicha& c : kColunas[tipo]) {
+            const int coluna = l.modelo->Coluna(QLatin1String(c.campo));
+            if (coluna >= 0 && c.largura > 0)
                 l.grade->setColumnWidth(coluna, PixelsDeTwips(c.largura));
         }
-        if (tipo == PT) {
-            m->DefineMarca(QStringLiteral("NaoTrocarPosto"));
-            m->DefineMarca(QStringLiteral("AlteraMat"));
-            for (const char* e : {"Par10", "NaoTrocarPosto", "AlteraMat"})
-                m->DefineEditavel(QLatin1String(e));
-        } else if (tipo == TT) {
-            m->DefineMarca(QStringLiteral("EnviaSemi"));
-            m->DefineEditavel(QStringLiteral("EnviaSemi"));
-            const int c = m->Coluna(QStringLiteral("EnviaSemi"));
+        if (tipo == TT) {
+            const int c = l.modelo->Coluna(QStringLiteral("EnviaSemi"));
             if (c >= 0)
                 l.grade->resizeColumnToContents(c);
         }
-        Q_EMIT m->headerDataChanged(Qt::Horizontal, 0, std::max(0, m->columnCount() - 1));
     } catch (...) {
         Reporta(QLatin1String(kRotinas[tipo]));
     }
@@ -741,47 +780,15 @@ void LinhasFicha::ArrumaGrid(Tipo tipo)
 void LinhasFicha::Atualiza(Tipo tipo, const QVariant& manter, bool mostra)
 {
     Lista& l = *m_listas[tipo];
-    DBFunc& db = Banco();
-    // The line current before the reload: a reload that keeps it current is no change of row.
-    const int antes = LinhaAtual(tipo);
-    const QVariant autoAntes = antes < 0 ? QVariant() : l.modelo->Valor(antes, QStringLiteral("Auto"));
-    try {
-        // The sheet number is bound at every place of the marker, never written into the text.
-        l.opcoes->setFiltro(QString());
-        const int semFiltro = l.opcoes->ConsultaSQL().size();
-        l.opcoes->setFiltro(QStringLiteral("?"));
-        const QString sql = l.opcoes->ConsultaSQL();
-        QVariantList valores;
-        for (int i = 0; i < sql.size() - semFiltro; ++i)
-            valores << NrOrc();
-        RecordsetPtr rs = db.ConsultaRecordset(sql, valores).ValorOuLanca();
-        m_recarregando = true;
-        {
-            const QSignalBlocker bloqueio(l.grade->selectionModel());
-            l.modelo->DefineRecordset(rs);
-            // The remembered line, when it is still there, else the first; its row hook runs once.
-            int linha = 0;
-            if (!manter.isNull())
-                for (int i = 0; i < l.modelo->rowCount(); ++i)
-                    if (RetornaNumero(l.modelo->Valor(i, QStringLiteral("Auto"))) == RetornaNumero(manter)) {
-                        linha = i;
-                        break;
-                    }
-            if (l.modelo->rowCount() > 0)
-                l.grade->setCurrentIndex(l.modelo->index(linha, ColunaVisivel(tipo)));
-        }
-        m_recarregando = false;
-        l.grade->viewport()->update();
-    } catch (...) {
-        m_recarregando = false;
-        Reporta(QString());
-    }
+    // The remembered line, when it is still there, else the first; a read that leaves the same
+    // line current is no change of row, and its row hook runs after the category cost.
+    m_lendo = tipo;
+    m_mudouNaLeitura = false;
+    l.bloco->DefineMestre(NrOrc());
+    l.bloco->RecarregaNa(manter);
+    m_lendo = -1;
     m_editor.CustoMudou(tipo);
-    const int depois = LinhaAtual(tipo);
-    const bool mesma = (antes < 0 && depois < 0)
-        || (antes >= 0 && depois >= 0
-            && RetornaNumero(autoAntes) == RetornaNumero(l.modelo->Valor(depois, QStringLiteral("Auto"))));
-    if (mostra || !mesma)
+    if (mostra || m_mudouNaLeitura)
         LinhaMudou(tipo);
     else if (tipo == PT)
         AtualizaOperacao();
@@ -824,9 +831,7 @@ void LinhasFicha::AtualizaTodas()
 
 int LinhasFicha::LinhaAtual(Tipo tipo) const
 {
-    const Lista& l = *m_listas[tipo];
-    const QModelIndex i = l.grade->currentIndex();
-    return i.isValid() && i.row() < l.modelo->rowCount() ? i.row() : -1;
+    return m_listas[tipo]->bloco->LinhaAtual();
 }
 
 QVariant LinhasFicha::ValorAtual(Tipo tipo, const QString& campo) const
@@ -837,19 +842,7 @@ QVariant LinhasFicha::ValorAtual(Tipo tipo, const QString& campo) const
 
 void LinhasFicha::PoeNaLinha(Tipo tipo, int linha)
 {
-    Lista& l = *m_listas[tipo];
-    if (linha < 0 || linha >= l.modelo->rowCount())
-        return;
-    l.grade->setCurrentIndex(l.modelo->index(linha, ColunaVisivel(tipo)));
-}
-
-int LinhasFicha::ColunaVisivel(Tipo tipo) const
-{
-    const Lista& l = *m_listas[tipo];
-    int coluna = 0;
-    while (coluna < l.modelo->columnCount() - 1 && l.grade->isColumnHidden(coluna))
-        ++coluna;
-    return coluna;
+    m_listas[tipo]->bloco->PoeNaLinha(linha);
 }
 
 void LinhasFicha::LinhaMudou(Tipo tipo)
@@ -1219,56 +1212,35 @@ void LinhasFicha::Disvincula()
 
 // ---- Order of operations -----------------------------------------------------------------------
 
-bool LinhasFicha::DefineOrdem(int linha, const QVariant& texto)
+void LinhasFicha::GravaOrdem(qint32 chave, double novo)
 {
-    if (!PodeMudar(true))
-        return false;
-    ModeloLinhas* m = m_listas[PT]->modelo;
-    const qint32 chave = static_cast<qint32>(RetornaNumero(m->Valor(linha, QStringLiteral("Auto"))));
-    if (!RuntimeVB::IsNumeric(texto)) {
-        Informa(QStringLiteral("O número digitado é inválido"));
-        return false;
-    }
+    // The shift of the others and the line's own order are one unit (the cell's transaction):
+    // never two operations left with one number by a failure between them.
     DBFunc& db = Banco();
-    try {
-        // The shift of the others and the line's own order are one unit: never two operations
-        // left with one number by a failure between them.
-        GuardaTransacao transacao(db);
-        const qint32 nr = NrOrc();
-        const QVariant antigo =
-            db.ConsultaValor(QStringLiteral("SELECT par10 FROM caditemorc WHERE auto = ? FOR UPDATE"), {chave})
-                .ValorOuLanca();
-        const double novo = RetornaNumero(texto);
-        const bool ocupado =
-            db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caditemorc WHERE nrorc = ? AND tipo = 'PT'"
-                                            " AND par10 = ?)"),
-                             {nr, novo})
-                .ValorOuLanca()
-                .toBool();
-        if (ocupado && !antigo.isNull()) {
-            const double velho = RetornaNumero(antigo);
-            if (novo < velho)
-                db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = par10 + ? WHERE nrorc = ?"
-                                                   " AND tipo = 'PT' AND par10 >= ? AND par10 < ?"),
-                                    {m_intervalo, nr, novo, velho})
-                    .ValorOuLanca();
-            else
-                db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = par10 - ? WHERE nrorc = ?"
-                                                   " AND tipo = 'PT' AND par10 > ? AND par10 <= ?"),
-                                    {m_intervalo, nr, velho, novo})
-                    .ValorOuLanca();
-        }
-        db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = ? WHERE auto = ?"), {novo, chave})
+    const qint32 nr = NrOrc();
+    const QVariant antigo =
+        db.ConsultaValor(QStringLiteral("SELECT par10 FROM caditemorc WHERE auto = ? FOR UPDATE"), {chave})
             .ValorOuLanca();
-        if (!transacao.Confirma())
-            return false;
-    } catch (...) {
-        Reporta(QString());
-        return false;
+    const bool ocupado = db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caditemorc WHERE nrorc = ?"
+                                                         " AND tipo = 'PT' AND par10 = ?)"),
+                                          {nr, novo})
+                             .ValorOuLanca()
+                             .toBool();
+    if (ocupado && !antigo.isNull()) {
+        const double velho = RetornaNumero(antigo);
+        if (novo < velho)
+            db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = par10 + ? WHERE nrorc = ?"
+                                               " AND tipo = 'PT' AND par10 >= ? AND par10 < ?"),
+                                {m_intervalo, nr, novo, velho})
+                .ValorOuLanca();
+        else
+            db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = par10 - ? WHERE nrorc = ?"
+                                               " AND tipo = 'PT' AND par10 > ? AND par10 <= ?"),
+                                {m_intervalo, nr, velho, novo})
+                .ValorOuLanca();
     }
-    AposSalvarItem(13, false);
-    m_editor.TotalGeral();
-    return true;
+    db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = ? WHERE auto = ?"), {novo, chave})
+        .ValorOuLanca();
 }
 
 void LinhasFicha::RemontaOrdem()
@@ -1408,31 +1380,64 @@ void LinhasFicha::TrocaPosto()
     }
 }
 
-bool LinhasFicha::DefineMarca(Tipo tipo, int linha, const QString& campo, const QVariant& valor)
+// ---- The lists' cells ---------------------------------------------------------------------------
+
+bool LinhasFicha::Linhas_PodeAlterar(const QString&)
 {
-    const QString c = campo.toLower();
-    const bool valido = (tipo == PT && (c == QLatin1String("naotrocarposto") || c == QLatin1String("alteramat")))
-        || (tipo == TT && c == QLatin1String("enviasemi"));
-    if (!valido || !PodeMudar(true))
-        return false;
-    try {
-        const qint32 chave = static_cast<qint32>(
-            RetornaNumero(m_listas[tipo]->modelo->Valor(linha, QStringLiteral("Auto"))));
-        Banco()
-            .ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET ") + c + QStringLiteral(" = ? WHERE auto = ?"),
-                              {RetornaNumero(valor) != 0 ? 1 : 0, chave})
-            .ValorOuLanca();
-    } catch (...) {
-        Reporta(QString());
+    return PodeMudar(true);
+}
+
+bool LinhasFicha::Linhas_AntesCelula(const QString&, cadastro::CelulaLinhas& c)
+{
+    // A typed order that is no number changes nothing: the cell keeps the stored one.
+    if (c.campo == QLatin1String("Par10") && !c.numero) {
+        c.mensagem = QStringLiteral("O número digitado é inválido");
         return false;
     }
-    if (tipo == PT) {
+    return true;
+}
+
+bool LinhasFicha::Linhas_GravaCelula(const QString&, const cadastro::CelulaLinhas& c, const QVariant& chave)
+{
+    const qint32 linha = static_cast<qint32>(RetornaNumero(chave));
+    if (c.campo == QLatin1String("Par10")) {
+        GravaOrdem(linha, RetornaNumero(c.valor));
+        return true;
+    }
+    // A flag: 1 or 0. The column's name comes from the list's table, never from the user.
+    Banco()
+        .ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET %1 = ? WHERE auto = ?").arg(c.campo.toLower()),
+                          {RetornaNumero(c.valor) != 0 ? 1 : 0, linha})
+        .ValorOuLanca();
+    return true;
+}
+
+void LinhasFicha::Linhas_Gravou(const QString& bloco, const cadastro::CelulaLinhas&)
+{
+    if (TipoDoBloco(bloco) == PT) {
         AposSalvarItem(13, false);
         m_editor.TotalGeral();
     } else {
         Atualiza(TT);
     }
-    return true;
+}
+
+void LinhasFicha::Linhas_LinhaMudou(const QString& bloco, int)
+{
+    const Tipo tipo = TipoDoBloco(bloco);
+    if (m_lendo == tipo) {
+        m_mudouNaLeitura = true;
+        return;
+    }
+    LinhaMudou(tipo);
+}
+
+void LinhasFicha::Linhas_DuploClique(const QString& bloco, int linha, const QString& coluna)
+{
+    const Tipo tipo = TipoDoBloco(bloco);
+    if (linha != LinhaAtual(tipo))
+        PoeNaLinha(tipo, linha);
+    DuploClique(tipo, m_listas[tipo]->modelo->Coluna(coluna));
 }
 
 // ---- Gestures ----------------------------------------------------------------------------------

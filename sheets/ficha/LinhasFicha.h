@@ -1,10 +1,13 @@
 #pragma once
+#include "formkit/cadastro/Linhas.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
 
+class BlocoLinhas;
 class CtrlFormula;
 class CtrlText;
 class ContextoSistema;
@@ -25,8 +28,10 @@ class clsScript;
 // panels and lists, and what is done to the lines from them: the after-insert and after-save
 // steps, tying to the current operation, deleting with dependents and the change log, the order
 // of operations, the hour value and workstation of an operation, the flags, untying, and the
-// dialogs of the operations page. Every change reloads the lists from the database.
-class LinhasFicha : public QObject {
+// dialogs of the operations page. Every change reloads the lists from the database. Each list is
+// a lines block of the register kit (its table below), its panel the block's row editor; what a
+// typed order, a flag, a double click and a move of the current line do are the block's hooks.
+class LinhasFicha : public QObject, public cadastro::GanchosLinhas {
     Q_OBJECT
 public:
     enum Tipo { PT = 0, MP = 1, TT = 2, AG = 3, IN = 4 };
@@ -76,14 +81,10 @@ public:
     void ExcluiLinhas(Tipo tipo);
     // CmdDisvincula: the current aggregate (or project component) loses its operation.
     void Disvincula();
-    // A typed order number for the operation of list row linha; false when refused.
-    bool DefineOrdem(int linha, const QVariant& texto);
     void RemontaOrdem();
     void SeqUpDn(bool sobe);
     void EscolheValorHora();
     void TrocaPosto();
-    // A flag cell typed in the operations or outside-services list; false when refused.
-    bool DefineMarca(Tipo tipo, int linha, const QString& campo, const QVariant& valor);
     void DuploClique(Tipo tipo, int coluna);
 
     void CmdLigaMaterial_Click();
@@ -110,12 +111,24 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // The lists' moments (the lines blocks').
+    bool Linhas_PodeAlterar(const QString& bloco) override;
+    bool Linhas_AntesCelula(const QString& bloco, cadastro::CelulaLinhas& c) override;
+    bool Linhas_GravaCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
+    void Linhas_Gravou(const QString& bloco, const cadastro::CelulaLinhas& c) override;
+    void Linhas_LinhaMudou(const QString& bloco, int linha) override;
+    void Linhas_DuploClique(const QString& bloco, int linha, const QString& coluna) override;
+
 private:
     struct Lista;
     void MontaPaginas();
     void MontaGeral();
     void ArrumaGrid(Tipo tipo);
-    int ColunaVisivel(Tipo tipo) const;
+    // The table of a kind's list (its lines block).
+    static cadastro::Linhas Tabela(Tipo tipo);
+    Tipo TipoDoBloco(const QString& bloco) const;
+    // A typed order of an operation, inside the write's transaction: the others shift by the step.
+    void GravaOrdem(qint32 chave, double novo);
     void LinhaMudou(Tipo tipo);
     void ExecutaHook(int id, bool completo = true);
     void ExpoeDados(clsScript& script);
@@ -155,5 +168,8 @@ private:
     bool m_trocaPostoGrid = true;
     bool m_mosFichaAG = false;
     bool m_somenteAgregados = false;
-    bool m_recarregando = false;
+    // The kind whose list the sheet is reading (its change of line is told after the costs), and
+    // whether that read moved to another line.
+    int m_lendo = -1;
+    bool m_mudouNaLeitura = false;
 };
