@@ -705,10 +705,8 @@ QWidget* FormularioCadastro::AbreRegistrado(const QString& nome, int modo)
     return form;
 }
 
-namespace {
-
 // Everything in the grid one row down, leaving its first row free.
-void DesceUmaLinha(QGridLayout* g)
+void FormularioCadastro::DesceUmaLinha(QGridLayout* g)
 {
     std::vector<std::tuple<QLayoutItem*, int, int, int, int>> itens;
     while (g->count() > 0) {
@@ -719,8 +717,6 @@ void DesceUmaLinha(QGridLayout* g)
     for (const auto& [item, r, c, rs, cs] : itens)
         g->addItem(item, r + 1, c, rs, cs, item->alignment());
 }
-
-} // namespace
 
 const cadastro::Secao* FormularioCadastro::SecaoDe(const QString& moldura) const
 {

@@ -295,6 +295,8 @@ private:
     const cadastro::Detalhe* ListaDaMoldura(QString moldura) const;
     void MontaLista(DetalheCadastro* detalhe);
     static void DispoeLinhas(Bloco& bloco);
+    // Everything in a frame's grid one row down, its first row left free (a grid above the rows).
+    static void DesceUmaLinha(QGridLayout* g);
     QWidget* CriaControle(const cadastro::Controle& c);
     void ConectaEventos();
     void AplicaHabilitacoes();

@@ -17,19 +17,24 @@ void FormularioCadastro::MontaLinhas()
         bloco->Modelo()->CorFundo = palette().color(QPalette::Window);
         m_blocosLinhas.push_back(bloco);
         m_controles.insert(d.nome, static_cast<QWidget*>(bloco->Grade()));
-        if (!d.moldura.isEmpty() && m_paginas.contains(cadastro::NomeObjeto(d.moldura))) {
-            auto* g = qobject_cast<QGridLayout*>(m_paginas.value(cadastro::NomeObjeto(d.moldura))->layout());
-            if (g) {
-                g->addWidget(bloco, g->rowCount(), 0, 1, std::max(1, g->columnCount()));
-                continue;
+        QGridLayout* g = nullptr;
+        if (!d.moldura.isEmpty() && m_paginas.contains(cadastro::NomeObjeto(d.moldura)))
+            g = qobject_cast<QGridLayout*>(m_paginas.value(cadastro::NomeObjeto(d.moldura))->layout());
+        if (g) {
+            int linha = g->rowCount();
+            if (d.acimaDasLinhas) {
+                DesceUmaLinha(g); // the frame's rows move down one
+                linha = 0;
             }
+            g->addWidget(bloco, linha, 0, 1, std::max(1, g->columnCount()));
+        } else {
+            QVBoxLayout* l = m_corpo;
+            if (!d.aba.isEmpty() && m_paginas.contains(d.aba))
+                if (auto* p = qobject_cast<QVBoxLayout*>(m_paginas.value(d.aba)->layout()))
+                    l = p;
+            l->addWidget(bloco, 1);
+            l->setProperty("ComGrade", true);
         }
-        QVBoxLayout* l = m_corpo;
-        if (!d.aba.isEmpty() && m_paginas.contains(d.aba))
-            if (auto* p = qobject_cast<QVBoxLayout*>(m_paginas.value(d.aba)->layout()))
-                l = p;
-        l->addWidget(bloco, 1);
-        l->setProperty("ComGrade", true);
         if (!d.imediato)
             connect(bloco, &BlocoLinhas::Mudou, this, [this] {
                 // A staged cell starts editing, as a change in a detail grid does.

@@ -98,6 +98,7 @@ struct Linhas {
     QString mestre = {};
     QString aba = {}; // where the block goes: a tab page and/or a frame
     QString moldura = {};
+    bool acimaDasLinhas = false; // in a frame: the grid above the frame's rows (its buttons under it)
     std::vector<CorLinhas> cores = {};
     std::vector<TotalLinhas> rodape = {};
     int linhasRodape = 1;

@@ -11,7 +11,7 @@
 #include "core/servicos/ModuleMail.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/cadastro/ClsCadastro.h"
-#include "formkit/cadastro/DetalheCadastro.h"
+#include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/clsScript.h"
@@ -86,12 +86,20 @@ cadastro::Definicao FrmCadCli::Tabelas()
     // follows it; the carrier by its code.
     d.ligacoes = {{"CtrlCidade", "autocadmunnfe", "cidacli", "cadmunnfe", {{"SiglaUF", "Text(9)"}}},
                   {"CtrlTrans", "CodTran"}};
-    // The active contacts, kept by FrmContatos.
-    d.detalhes = {{.nome = "DBGrid1", .tabela = "CadCliCon", .chaves = {{"CodCli", "Codicli"}},
-                   .colunas = {ClsColuna("Contato", "Contato", 1200), ClsColuna("Numero", "Telefone", 1000),
-                               ClsColuna("Email", "e-mail", 1000)},
-                   .ordem = "Contato", .moldura = "FrameContatos",
-                   .somenteLeitura = true, .filtro = "inativo = 0", .acimaDasLinhas = true}};
+    // The active contacts of the customer shown, kept by FrmContatos: lines only listed.
+    d.linhas = {{.nome = "DBGrid1",
+                 .consulta = "select Auto, Contato, Numero, Email from CadCliCon"
+                             " where CodCli = @@filtro and inativo = 0 order by Contato, Auto",
+                 .tabela = "CadCliCon",
+                 .chave = "Auto",
+                 .colunas = {{.alias = "Contato", .largura = PixelsDeTwips(1200)},
+                             {.alias = "Numero", .legenda = "Telefone", .largura = PixelsDeTwips(1000)},
+                             {.alias = "Email", .legenda = "e-mail", .largura = PixelsDeTwips(1000)}},
+                 .mestre = "Codicli",
+                 .moldura = "FrameContatos",
+                 .acimaDasLinhas = true,
+                 .linhasVisiveis = 6,
+                 .semExclusao = true}};
     d.interfaces = {
         "MnCli",
         {
@@ -235,7 +243,7 @@ void FrmCadCli::CmdContatos_Click()
     const QPointer<FrmCadCli> eu(this);
     form->AoAlterarContatos = [eu] {
         if (eu)
-            eu->Detalhe(QStringLiteral("DBGrid1"))->Recarrega();
+            eu->BlocoDe(QStringLiteral("DBGrid1"))->Recarrega(true);
     };
     MostraForm(form, 1);
     delete form;
