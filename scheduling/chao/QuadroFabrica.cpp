@@ -1,16 +1,24 @@
 #include "scheduling/chao/QuadroFabrica.h"
 
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/dados/Recordset.h"
+
+#include <optional>
 
 namespace QuadroFabrica {
 
 namespace {
 
 // The quantity of the position less what the sequence's finished executions booked, truncated
-// to a whole number as the old integer variable took it.
-const char* const kRestante = "trunc(pos.quant - coalesce((SELECT sum(f.quant) FROM cadexe f "
-                              "WHERE f.executando = 0 AND f.programa = seq.auto), 0))::integer";
+// to a whole number as the old integer variable took it (%1 the position's quantity, %2 the
+// sequence's Auto).
+QString Restante(const char* quant, const char* sequencia)
+{
+    return QStringLiteral("trunc(%1 - coalesce((SELECT sum(f.quant) FROM cadexe f "
+                          "WHERE f.executando = 0 AND f.programa = %2), 0))::integer")
+        .arg(QLatin1String(quant), QLatin1String(sequencia));
+}
 
 QString Texto(const QVariant& v)
 {
@@ -21,22 +29,39 @@ QString Texto(const QVariant& v)
 
 QString Sql(const QString& filtros)
 {
-    const QString restante = QString::fromLatin1(kRestante);
-    // The running branch answers only where something runs, the planned one only where nothing
-    // does; the old server sorted nulls first.
+    // The due open sequences of the orders in production are walked once for all workstations
+    // (counted, and the next one of each workstation chosen), not once a workstation, and from the
+    // orders in production (a few hundred; laterally and fenced by OFFSET 0, so the planner can
+    // neither flatten the walk nor start it from the sequences' dates, which reach back over the
+    // whole history): a walk bounded by the open orders, whatever the workstations and the years.
+    // Materialized, so the planner does not push the workstation back into them. The running
+    // branch answers only where something runs, the planned one only where nothing does; the old
+    // server sorted nulls first.
     return QStringLiteral(
+               "WITH h AS (SELECT vk_agora() AS agora, date_trunc('day', vk_agora()) AS hoje), "
+               "producao AS MATERIALIZED (SELECT o.nrserv, o.dtentr FROM cados o WHERE o.situacao = 1), "
+               "devidas AS MATERIALIZED (SELECT s.posto, count(*)::integer AS qtdpro FROM producao o CROSS JOIN h "
+               "  CROSS JOIN LATERAL (SELECT s.posto FROM cadseq s WHERE s.nrserv = o.nrserv AND s.data <= h.hoje "
+               "  AND s.concluido = 0 AND s.status <> 'BL' OFFSET 0) s GROUP BY s.posto), "
+               "proximas AS MATERIALIZED (SELECT DISTINCT ON (seq.posto) seq.posto, seq.nrserv, seq.hierarquia, "
+               "  seq.bruta, seq.quant, seq.auto, seq.sequencia, seq.data "
+               "  FROM producao os CROSS JOIN h "
+               "  CROSS JOIN LATERAL (SELECT s.posto, pos.nrserv, pos.hierarquia, pos.bruta, pos.quant, s.auto, "
+               "  s.sequencia, s.data, s.status, s.prioridade FROM cadpos pos "
+               "  INNER JOIN cadseq s ON s.posicao = pos.auto WHERE pos.nrserv = os.nrserv AND s.data <= h.hoje "
+               "  AND s.concluido = 0 AND s.status <> 'BL' OFFSET 0) seq "
+               "  ORDER BY seq.posto, CASE seq.status WHEN 'BL' THEN 2 WHEN 'LB' THEN 1 ELSE 0 END, "
+               "  os.dtentr NULLS FIRST, seq.data, seq.prioridade NULLS FIRST, seq.nrserv, seq.auto) "
                "SELECT cadposto.codigo AS cdposto, cadposto.descricao AS posto, cadgrumaq.codigo AS cdgrupo, "
-               "cadgrumaq.descricao AS grupo, a.qtdapo, b.qtdpro, d.nrserv, d.posicao, d.desenho, d.programa, "
-               "d.sequencia, d.funcionario, date_trunc('minute', d.inicio) AS inicio, d.qtdrestante, h.agora "
+               "cadgrumaq.descricao AS grupo, a.qtdapo, coalesce(b.qtdpro, 0) AS qtdpro, d.nrserv, d.posicao, "
+               "d.desenho, d.programa, d.sequencia, d.funcionario, date_trunc('minute', d.inicio) AS inicio, "
+               "d.qtdrestante, h.agora "
                "FROM cadposto "
                "INNER JOIN cadgrumaq ON cadgrumaq.codigo = cadposto.tipo "
-               "CROSS JOIN (SELECT vk_agora() AS agora, date_trunc('day', vk_agora()) AS hoje) h "
+               "CROSS JOIN h "
                "CROSS JOIN LATERAL (SELECT count(*)::integer AS qtdapo FROM cadexe e "
                "  WHERE e.posto = cadposto.codigo AND e.executando = 1) a "
-               "CROSS JOIN LATERAL (SELECT count(*)::integer AS qtdpro FROM cadseq s "
-               "  INNER JOIN cados o ON o.nrserv = s.nrserv "
-               "  WHERE s.posto = cadposto.codigo AND s.data <= h.hoje AND s.concluido = 0 AND o.situacao = 1 "
-               "  AND s.status <> 'BL') b "
+               "LEFT JOIN devidas b ON b.posto = cadposto.codigo "
                "LEFT JOIN LATERAL ("
                " (SELECT pos.nrserv, pos.hierarquia AS posicao, pos.bruta AS desenho, seq.auto AS programa, "
                "   seq.sequencia, fun.descricao AS funcionario, exe.inicio, %1 AS qtdrestante "
@@ -46,22 +71,28 @@ QString Sql(const QString& filtros)
                "  WHERE a.qtdapo > 0 AND exe.executando = 1 AND exe.posto = cadposto.codigo "
                "  ORDER BY exe.auto LIMIT 1) "
                " UNION ALL "
-               " (SELECT pos.nrserv, pos.hierarquia, pos.bruta, seq.auto, seq.sequencia, ''::citext, seq.data, %1 "
-               "  FROM cados os INNER JOIN cadpos pos ON pos.nrserv = os.nrserv "
-               "  INNER JOIN cadseq seq ON seq.posicao = pos.auto "
-               "  WHERE a.qtdapo = 0 AND os.situacao = 1 AND seq.posto = cadposto.codigo AND seq.data <= h.hoje "
-               "  AND seq.concluido = 0 AND seq.status <> 'BL' "
-               "  ORDER BY CASE seq.status WHEN 'BL' THEN 2 WHEN 'LB' THEN 1 ELSE 0 END, os.dtentr NULLS FIRST, "
-               "  seq.data, seq.prioridade NULLS FIRST, pos.nrserv, seq.auto LIMIT 1)"
+               " SELECT p.nrserv, p.hierarquia, p.bruta, p.auto, p.sequencia, ''::citext, p.data, %2 "
+               "  FROM proximas p WHERE a.qtdapo = 0 AND p.posto = cadposto.codigo"
                ") d ON true "
-               "WHERE cadposto.inativo = 0 %2"
+               "WHERE cadposto.inativo = 0 %3"
                "ORDER BY grupo, posto")
-        .arg(restante, filtros.isEmpty() ? QStringLiteral(" ") : filtros);
+        .arg(Restante("pos.quant", "seq.auto"), Restante("p.quant", "p.auto"),
+             filtros.isEmpty() ? QStringLiteral(" ") : filtros);
 }
 
 Quadro Le(DBFunc& db, const QString& filtros)
 {
+    // The walk's cost grows with the orders in production (about 48,000 with 440 of them), and
+    // past the planner's JIT threshold (100,000) the statement would be compiled to machine code
+    // first, which took 1.6 s against a few tens of milliseconds of index look-ups: no JIT for
+    // this read, in a unit of its own (the board's connection has none open).
+    std::optional<GuardaTransacao> transacao;
+    if (!db.TransacaoAtiva())
+        transacao.emplace(db);
+    db.ExecutaInstrucao(QStringLiteral("SET LOCAL jit = off")).ValorOuLanca();
     const RecordsetPtr rs = db.ConsultaRecordset(Sql(filtros), {}, false).ValorOuLanca();
+    if (transacao)
+        transacao->Confirma();
     Quadro q;
     q.Linhas.reserve(rs->RecordCount());
     for (; !rs->Eof(); rs->MoveNext()) {

@@ -8,7 +8,8 @@ class DBFunc;
 
 // The machine-status board's rows: one per active workstation of a known machine group, with
 // the number of running executions, the number of due open sequences and the details of the
-// oldest running execution, or else of the next operation in line. One query per refresh.
+// oldest running execution, or else of the next operation in line. One query per refresh,
+// which walks the orders in production once for all workstations.
 namespace QuadroFabrica {
 
 struct Linha {

@@ -11,6 +11,7 @@
 #include "scheduling/chao/CtrlSitMaq.h"
 #include "scheduling/chao/FrmFabrica.h"
 #include "scheduling/chao/QuadroFabrica.h"
+#include "testkit/GeradorFabrica.h"
 #include "testkit/TelaTeste.h"
 
 #include <QCheckBox>
@@ -304,6 +305,98 @@ TEST_F(FrmFabricaTeste, DuploCliqueAbreORelatorioComODireito)
     duplo();
     EXPECT_EQ(falsos->chamadas, (QStringList{"Apont " + p, "Prod " + p + " 02/03/2026"}));
     EXPECT_TRUE(tela.Mensagens().isEmpty());
+}
+
+// The per-workstation form of the board's query, as the old batch's cursor ran it: each workstation
+// counts its due sequences and walks the orders in production for its next one on its own.
+const char* const kQuadroPorPosto =
+    "SELECT cadposto.codigo, cadposto.descricao, cadgrumaq.codigo, cadgrumaq.descricao, a.qtdapo, b.qtdpro, "
+    "d.nrserv, d.posicao, d.desenho, d.programa, d.sequencia, d.funcionario, date_trunc('minute', d.inicio), "
+    "d.qtdrestante "
+    "FROM cadposto INNER JOIN cadgrumaq ON cadgrumaq.codigo = cadposto.tipo "
+    "CROSS JOIN (SELECT date_trunc('day', vk_agora()) AS hoje) h "
+    "CROSS JOIN LATERAL (SELECT count(*)::integer AS qtdapo FROM cadexe e "
+    "  WHERE e.posto = cadposto.codigo AND e.executando = 1) a "
+    "CROSS JOIN LATERAL (SELECT count(*)::integer AS qtdpro FROM cadseq s INNER JOIN cados o ON o.nrserv = s.nrserv "
+    "  WHERE s.posto = cadposto.codigo AND s.data <= h.hoje AND s.concluido = 0 AND o.situacao = 1 "
+    "  AND s.status <> 'BL') b "
+    "LEFT JOIN LATERAL ("
+    " (SELECT pos.nrserv, pos.hierarquia AS posicao, pos.bruta AS desenho, seq.auto AS programa, seq.sequencia, "
+    "   fun.descricao AS funcionario, exe.inicio, trunc(pos.quant - coalesce((SELECT sum(f.quant) FROM cadexe f "
+    "   WHERE f.executando = 0 AND f.programa = seq.auto), 0))::integer AS qtdrestante "
+    "  FROM cadpos pos INNER JOIN cadseq seq ON seq.posicao = pos.auto "
+    "  INNER JOIN cadexe exe ON exe.programa = seq.auto INNER JOIN cadfuntez fun ON fun.codigo = exe.funcionario "
+    "  WHERE a.qtdapo > 0 AND exe.executando = 1 AND exe.posto = cadposto.codigo ORDER BY exe.auto LIMIT 1) "
+    " UNION ALL "
+    " (SELECT pos.nrserv, pos.hierarquia, pos.bruta, seq.auto, seq.sequencia, ''::citext, seq.data, "
+    "   trunc(pos.quant - coalesce((SELECT sum(f.quant) FROM cadexe f "
+    "   WHERE f.executando = 0 AND f.programa = seq.auto), 0))::integer "
+    "  FROM cados os INNER JOIN cadpos pos ON pos.nrserv = os.nrserv INNER JOIN cadseq seq ON seq.posicao = pos.auto "
+    "  WHERE a.qtdapo = 0 AND os.situacao = 1 AND seq.posto = cadposto.codigo AND seq.data <= h.hoje "
+    "  AND seq.concluido = 0 AND seq.status <> 'BL' "
+    "  ORDER BY CASE seq.status WHEN 'BL' THEN 2 WHEN 'LB' THEN 1 ELSE 0 END, os.dtentr NULLS FIRST, seq.data, "
+    "  seq.prioridade NULLS FIRST, pos.nrserv, seq.auto LIMIT 1)"
+    ") d ON true "
+    "WHERE cadposto.inativo = 0";
+
+// The board's one query gives the rows of the per-workstation form on a generated shop, with what
+// the generator leaves out spread over it: statuses (blocked ones, some typed in lower case),
+// sequences and executions naming their workstation in another case, running executions (two on
+// some workstations), finished ones against the remaining quantity, priorities and delivery days
+// that tie, an order in production without positions and one whose positions have no sequence.
+TEST_F(FrmFabricaTeste, MesmasLinhasQueAConsultaPorPostoNumaFabricaGerada)
+{
+    Esvazia("cadaltdad, cadalt, cadmovest, cadexeparada, cadexe, cadositem, cadseq, cadpos, cados, cadpeditem, cadped,"
+            " cadorctezitem, cadorctez, caditemorc, cadficha, cadcale, cadposto, cadgrumaq, cadturnolinha, cadpro, cadcli,"
+            " cadgruh",
+            true);
+    GeradorFabrica::Opcoes o;
+    o.fracao = 0.02;
+    o.hoje = QDate(2026, 12, 1);
+    GeradorFabrica::Gera(*db, o);
+    Hoje("2026-12-01 10:00:00");
+    f->Sql("UPDATE cadseq SET status = (ARRAY['LB', 'EX', 'BL', 'bl', 'lb', NULL, 'EX'])[1 + auto % 7], "
+           "prioridade = CASE WHEN auto % 3 = 0 THEN NULL ELSE auto % 4 END, "
+           "posto = CASE WHEN auto % 5 = 0 THEN lower(posto) ELSE posto END WHERE concluido = 0");
+    f->Sql("UPDATE cados SET dtentr = CASE WHEN nrserv % 4 = 0 THEN NULL ELSE date_trunc('week', dtentr) END "
+           "WHERE situacao = 1");
+    f->Sql("INSERT INTO cadexe (programa, posto, funcionario, inicio, executando, quant) "
+           "SELECT s.auto, CASE WHEN s.auto % 2 = 0 THEN lower(s.posto) ELSE s.posto END, 1 + s.auto % 3, "
+           "s.data + interval '1 hour', e, CASE WHEN e = 0 THEN 1 + s.auto % 3 ELSE 0 END "
+           "FROM cadseq s JOIN cados o ON o.nrserv = s.nrserv CROSS JOIN (VALUES (0), (1)) x (e) "
+           "WHERE o.situacao = 1 AND s.concluido = 0 AND (s.auto % 13 = 0 OR (e = 0 AND s.auto % 4 = 1))");
+    const int semPosicao = f->Ordem({{"dtentr", QVariant()}});
+    const int semSequencia = f->Ordem({{"dtentr", QVariant()}});
+    f->Posicao(semSequencia, 0, 5);
+    Q_UNUSED(semPosicao);
+    f->Sql("ANALYZE");
+
+    auto linhas = [this](const QString& sql) {
+        QStringList r;
+        for (const auto& l : db->ConsultaLinhas(sql)) {
+            QStringList campos;
+            for (int i = 0; i < 14; ++i)
+                campos << (l.at(i).isNull() ? QStringLiteral("~") : l.at(i).toString());
+            r << campos.join('|');
+        }
+        r.sort();
+        return r;
+    };
+    const QStringList esperado = linhas(QString::fromLatin1(kQuadroPorPosto));
+    ASSERT_EQ(linhas(QuadroFabrica::Sql(QString())), esperado);
+    // what the comparison went through
+    int rodando = 0, dois = 0, programado = 0, parado = 0;
+    for (const auto& l : QuadroFabrica::Le(*db, QString()).Linhas) {
+        rodando += l.QtdApo > 0;
+        dois += l.QtdApo > 1;
+        programado += l.QtdApo == 0 && !l.Programa.isNull();
+        parado += l.QtdApo == 0 && l.Programa.isNull();
+    }
+    EXPECT_EQ(esperado.size(), 60);
+    EXPECT_GT(rodando, 5);
+    EXPECT_GT(dois, 0);
+    EXPECT_GT(programado, 5);
+    EXPECT_GT(parado, 0);
 }
 
 } // namespace
