@@ -15,11 +15,6 @@ QString TempoSequencia(bool ApontQuant)
                       : QStringLiteral("cadseq.tempo * cadpos.quant");
 }
 
-QString ChaveCarga(const QString& posto, const QDate& dia)
-{
-    return posto.toUpper() + QLatin1Char('|') + dia.toString(Qt::ISODate);
-}
-
 } // namespace
 
 Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Filtros, bool ApontQuant)
@@ -45,11 +40,25 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
     if (dias == 0 || m.Postos.isEmpty())
         return m;
 
-    const QVariantList periodo{De.startOfDay(), Ate.startOfDay()};
+    // Each row names its day by its place in the period (the day less "De:", counted on the
+    // server) and its workstation by the code folded as the server compares codes: no date text
+    // read back and no text key built a cell (half of the run's own time with 1,800 cells).
+    QHash<QString, int> indice;
+    for (int i = 0; i < m.Postos.size(); ++i)
+        indice.insert(m.Postos.at(i).Codigo.toUpper(), i);
+    auto celula = [&](const QVariant& posto, const QVariant& dia) -> Celula* {
+        const int p = indice.value(posto.toString().toUpper(), -1);
+        const int d = dia.toInt();
+        return p < 0 || d < 0 || d >= dias ? nullptr : &m.Postos[p].Dias[d];
+    };
+    const QVariantList periodo{De, De.startOfDay(), Ate.startOfDay()};
     // The calendar row of the day itself (a day with several counts its lowest hours); a row
-    // with null hours counts as none.
-    QHash<QString, double> calendario;
-    const auto cale = db.ConsultaArray(QStringLiteral("SELECT cadcale.posto, cadcale.data, min(cadcale.tempo) "
+    // with null hours counts as none. A day without one has the workstation's daily hours.
+    for (Posto& p : m.Postos)
+        for (Celula& c : p.Dias)
+            c.Disponivel = p.Horas;
+    const auto cale = db.ConsultaArray(QStringLiteral("SELECT cadcale.posto, cadcale.data::date - ?::date, "
+                                                      "min(cadcale.tempo) "
                                                       "FROM cadcale INNER JOIN cadposto ON cadposto.codigo = "
                                                       "cadcale.posto WHERE")
                                            + postos
@@ -61,18 +70,14 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
                           .ValorOuLanca();
     if (!cale.isEmpty())
         for (int i = 0; i < cale.at(0).size(); ++i)
-            calendario.insert(ChaveCarga(cale.at(0).at(i).toString(), cale.at(1).at(i).toDate()),
-                              cale.at(2).at(i).toDouble());
+            if (Celula* c = celula(cale.at(0).at(i), cale.at(1).at(i)))
+                c->Disponivel = cale.at(2).at(i).toDouble();
 
     // The planned minutes of the open sequences dated on each day, and how many lie after the
     // delivery.
-    struct Previsto {
-        double minutos = 0;
-        int atrasadas = 0;
-    };
-    QHash<QString, Previsto> previstos;
     const auto prev =
-        db.ConsultaArray(QStringLiteral("SELECT cadseq.posto, cadseq.data, coalesce(sum(") + TempoSequencia(ApontQuant)
+        db.ConsultaArray(QStringLiteral("SELECT cadseq.posto, cadseq.data::date - ?::date, coalesce(sum(")
+                             + TempoSequencia(ApontQuant)
                              + QStringLiteral("), 0), count(*) FILTER (WHERE cadseq.data > cados.dtentr) "
                                               "FROM cados INNER JOIN cadpos ON cadpos.nrserv = cados.nrserv "
                                               "INNER JOIN cadseq ON cadseq.posicao = cadpos.auto "
@@ -86,21 +91,10 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
             .ValorOuLanca();
     if (!prev.isEmpty())
         for (int i = 0; i < prev.at(0).size(); ++i)
-            previstos.insert(ChaveCarga(prev.at(0).at(i).toString(), prev.at(1).at(i).toDate()),
-                             {prev.at(2).at(i).toDouble(), prev.at(3).at(i).toInt()});
-
-    for (Posto& p : m.Postos)
-        for (int d = 0; d < dias; ++d) {
-            const QString chave = ChaveCarga(p.Codigo, De.addDays(d));
-            Celula& c = p.Dias[d];
-            const auto cal = calendario.constFind(chave);
-            c.Disponivel = cal != calendario.cend() ? *cal : p.Horas;
-            const auto pr = previstos.constFind(chave);
-            if (pr != previstos.cend()) {
-                c.Previsto = pr->minutos / 60.0;
-                c.Atrasadas = pr->atrasadas;
+            if (Celula* c = celula(prev.at(0).at(i), prev.at(1).at(i))) {
+                c->Previsto = prev.at(2).at(i).toDouble() / 60.0;
+                c->Atrasadas = prev.at(3).at(i).toInt();
             }
-        }
     return m;
 }
 

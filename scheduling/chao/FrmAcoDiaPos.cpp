@@ -22,6 +22,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ namespace {
 
 constexpr int kLarguraDiaCarga = 1155; // twips
 constexpr int kAlturaPostoCarga = 975; // twips
+constexpr qint64 kIntervaloBarraMs = 50;
 
 // A small coloured square and its caption, for the legend.
 QWidget* ItemLegenda(QWidget* pai, const QString& nome, const QString& texto, const QColor& fundo,
@@ -199,18 +201,32 @@ void FrmAcoDiaPos::CmdVis_Click()
         Barra->setMaximum(qMax(1, int(matriz.Postos.size())));
         Barra->setValue(0);
         FrameProgresso->show();
-        // the matrix is drawn once at the end, not after every workstation the run lets through
+        // The matrix is drawn once at the end, its rows given to the grid in one insertion: one
+        // a workstation laid the grid out again each time, unseen. The bar advances by one a
+        // workstation but is drawn at most every 50 ms: each of its steps repainted the whole
+        // striped bar at once (about a millisecond, more than the rest of a workstation), which
+        // with 60 workstations took a third of the run.
         Grade->setUpdatesEnabled(false);
-        for (const CargaDiaria::Posto& p : matriz.Postos) {
-            m_modelo->AdicionaPosto(p);
-            Barra->setValue(Barra->value() + 1);
+        Barra->setUpdatesEnabled(false);
+        QElapsedTimer desenho;
+        desenho.start();
+        int feitos = 0;
+        while (feitos < matriz.Postos.size()) {
+            Barra->setValue(++feitos);
+            if (desenho.elapsed() >= kIntervaloBarraMs) {
+                Barra->setUpdatesEnabled(true);
+                desenho.start();
+            }
             Q_EMIT Progrediu(Barra->value());
             QCoreApplication::processEvents();
             if (!vivo || !m_ocupado)
                 break; // the window is closing
+            Barra->setUpdatesEnabled(false);
         }
         if (!vivo)
             return;
+        Barra->setUpdatesEnabled(true);
+        m_modelo->AdicionaPostos(matriz.Postos, feitos);
         Grade->setUpdatesEnabled(true);
         FrameProgresso->hide();
         m_ocupado = false;
@@ -219,6 +235,7 @@ void FrmAcoDiaPos::CmdVis_Click()
         if (!vivo)
             return;
         Grade->setUpdatesEnabled(true);
+        Barra->setUpdatesEnabled(true);
         m_ocupado = false;
         CmdVis->setEnabled(true);
         FrameProgresso->hide();

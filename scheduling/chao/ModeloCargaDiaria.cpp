@@ -28,11 +28,14 @@ void ModeloCargaDiaria::Limpa(const QDate& De, const QDate& Ate)
     endResetModel();
 }
 
-void ModeloCargaDiaria::AdicionaPosto(const CargaDiaria::Posto& posto)
+void ModeloCargaDiaria::AdicionaPostos(const QVector<CargaDiaria::Posto>& postos, int n)
 {
-    const int n = m_postos.size();
-    beginInsertRows({}, n, n);
-    m_postos.push_back(posto);
+    n = qBound(0, n, int(postos.size()));
+    if (n == 0)
+        return;
+    const int inicio = m_postos.size();
+    beginInsertRows({}, inicio, inicio + n - 1);
+    m_postos.append(postos.mid(0, n));
     endInsertRows();
 }
 

@@ -14,8 +14,8 @@ public:
 
     // A new period without rows yet.
     void Limpa(const QDate& De, const QDate& Ate);
-    // Appends the next workstation of the matrix.
-    void AdicionaPosto(const CargaDiaria::Posto& posto);
+    // Appends the first n workstations of the matrix, in one insertion.
+    void AdicionaPostos(const QVector<CargaDiaria::Posto>& postos, int n);
     const QVector<CargaDiaria::Posto>& Postos() const { return m_postos; }
     QDate Dia(int coluna) const { return m_de.addDays(coluna); }
     bool TemCelulas() const { return m_de.isValid() && m_de <= m_ate; }
