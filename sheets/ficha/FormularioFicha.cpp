@@ -12,6 +12,7 @@
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/ClsColuna.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 
@@ -170,12 +171,22 @@ bool FormularioFicha::ConfirmaCancelamento(const QString& objeto)
     return true;
 }
 
+std::optional<double> FormularioFicha::NumeroDe(const QString& texto) const
+{
+    return TextoDigitado::Numero(texto);
+}
+
+std::optional<double> FormularioFicha::NumeroDaCaixa(int indice) const
+{
+    return TextoDigitado::Numero(Text(indice)->text());
+}
+
 void FormularioFicha::CompletaPadroesGravar(bool empresaDoUsuario)
 {
     DBFunc& db = Banco();
-    if (!RuntimeVB::IsNumeric(Text(27)->text()))
+    if (!NumeroDaCaixa(27))
         Text(27)->setText(QStringLiteral("1"));
-    if (!RuntimeVB::IsNumeric(Text(28)->text()))
+    if (!NumeroDaCaixa(28))
         Text(28)->setText(QStringLiteral("0,00"));
     CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmp"));
     if (!RuntimeVB::IsNumeric(empresa->Codigo()))

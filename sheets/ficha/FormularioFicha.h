@@ -1,6 +1,8 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
 
+#include <optional>
+
 class QLabel;
 
 // What the two technical-sheet editors (metal and plastics production) do alike on the CadFicha
@@ -31,6 +33,10 @@ protected:
     static QString NumeroFicha(const QVariant& NrOrc);
 
     QVariant Parametro(const char* nome, const QString& padrao) const;
+    // What the clerk typed in a box, read as the number boxes read it ("1.5" is no number, never
+    // 15); empty when it is none.
+    std::optional<double> NumeroDe(const QString& texto) const;
+    std::optional<double> NumeroDaCaixa(int indice) const;
     // An installation switch of CadParTez: a boolean, a true text or a number other than 0.
     bool Ligado(const char* nome, const QString& padrao = QStringLiteral("0")) const;
     QLabel* Rotulo(const QString& nome) const;

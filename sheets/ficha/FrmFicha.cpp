@@ -20,6 +20,7 @@
 #include "core/telas/AbreFormulario.h"
 #include "formkit/ClsColuna.h"
 #include "formkit/ClsControlaAncoras.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
@@ -834,7 +835,7 @@ void FrmFicha::AplicaICMS()
             Check(QStringLiteral("ChkMPCli"))->isChecked(),
             static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo())),
             std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
-        Text(8)->setText(RuntimeVB::IsNumeric(icms) ? icms : Registro("ICMS", QStringLiteral("0")));
+        Text(8)->setText(NumeroDe(icms) ? icms : Registro("ICMS", QStringLiteral("0")));
     } catch (...) {
         TrataErro(Contexto(), QStringLiteral("FrmFicha.PegaICMS"), &Banco());
     }
@@ -961,8 +962,9 @@ void FrmFicha::LblData_DblClick()
         Rotulo("LblData")->text());
     if (!resposta)
         return;
-    if (RuntimeVB::IsDate(resposta->trimmed()))
-        Rotulo("LblData")->setText(RuntimeVB::CDate(resposta->trimmed()).date().toString(QStringLiteral("dd/MM/yyyy")));
+    // A date as the date boxes read it: day first, "02/13/2024" is none.
+    if (const std::optional<QDate> data = TextoDigitado::Data(Contexto(), *resposta))
+        Rotulo("LblData")->setText(data->toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void FrmFicha::AddDesenho()
@@ -1064,6 +1066,8 @@ void FrmFicha::SomaIN()
 ModuloProjeto::EntradaVlrVenda FrmFicha::EntradaPreco(int tipoMargem, double margem, bool comCategorias)
 {
     auto num = [](const QString& t) { return RetornaNumero(t); };
+    // The boxes the clerk types into are read as the number boxes read them.
+    auto caixa = [this](int i) { return NumeroDaCaixa(i).value_or(0); };
     ModuloProjeto::EntradaVlrVenda e;
     e.TipoMargem = tipoMargem;
     e.Custo = num(Rotulo("LblTot")->text());
@@ -1076,16 +1080,16 @@ ModuloProjeto::EntradaVlrVenda FrmFicha::EntradaPreco(int tipoMargem, double mar
         e.CustoTrat = num(Rotulo("LblVlrTrat")->text());
         e.CustoAgre = num(Rotulo("LblVlrAgre")->text());
         e.CustoIN = num(Rotulo("LblVlrIn")->text());
-        e.MargemPT = num(Text(3)->text());
-        e.MargemMP = num(Text(37)->text());
-        e.MargemTrat = num(Text(38)->text());
-        e.MargemAgre = num(Text(39)->text());
-        e.MargemIN = num(Text(10)->text());
+        e.MargemPT = caixa(3);
+        e.MargemMP = caixa(37);
+        e.MargemTrat = caixa(38);
+        e.MargemAgre = caixa(39);
+        e.MargemIN = caixa(10);
     }
     e.Comissao = num(Rotulo("LblComissao")->text());
     e.Adicional = num(Rotulo("LblAd2")->text());
     e.ICMS = num(Rotulo("LblICMS")->text());
-    e.IPI = num(Text(6)->text());
+    e.IPI = caixa(6);
     e.Tipo = std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex());
     return e;
 }
@@ -1097,7 +1101,7 @@ void FrmFicha::TotalGeral()
         for (const char* n : {"LblVlrMP", "LblVlrOper", "LblVlrTrat", "LblVlrAgre", "LblVlrIn"})
             total += ValorDecimal::De(RetornaNumero(Rotulo(n)->text()));
         Rotulo("LblTot")->setText(total.Formata(Contexto().CasasDecimaisOrc));
-        Rotulo("LblICMS")->setText(RuntimeVB::CStr(RetornaNumero(Text(8)->text())));
+        Rotulo("LblICMS")->setText(RuntimeVB::CStr(NumeroDaCaixa(8).value_or(0)));
         const int tipoMargem = static_cast<int>(
             RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))));
         for (int i = 0; i < 6; ++i) {
@@ -1123,33 +1127,35 @@ void FrmFicha::TotalGeral()
 void FrmFicha::PreencheFicha(ClsFicha& f)
 {
     auto num = [](const QString& t) { return RetornaNumero(t); };
+    // The boxes the clerk types into are read as the number boxes read them.
+    auto caixa = [this](int i) { return NumeroDaCaixa(i).value_or(0); };
     f.Cliente = static_cast<qint32>(num(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
     f.Desenho = CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao();
     f.TresPorcento = Check(QStringLiteral("ChkPorcentual"))->isChecked();
-    f.VlrNeg = num(Text(28)->text());
+    f.VlrNeg = caixa(28);
     f.Adicional = num(Rotulo("LblAd2")->text());
     f.Custo = num(Rotulo("LblTot")->text());
     f.TipoMargem = static_cast<int>(num(RuntimeVB::TextoDe(Parametro("TipoMargem", QStringLiteral("0")))));
     f.ICMS = num(Rotulo("LblICMS")->text());
-    f.IPI = num(Text(6)->text());
+    f.IPI = caixa(6);
     f.Tipo = std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex());
     f.OutrosImpostos = num(Rotulo("LblOutrosImpostos")->text());
     f.Comissao = num(Rotulo("LblComissao")->text());
-    f.MargemPT = num(Text(3)->text());
-    f.MargemMP = num(Text(37)->text());
-    f.MargemTrat = num(Text(38)->text());
-    f.MargemAgre = num(Text(39)->text());
-    f.MargemIN = num(Text(10)->text());
+    f.MargemPT = caixa(3);
+    f.MargemMP = caixa(37);
+    f.MargemTrat = caixa(38);
+    f.MargemAgre = caixa(39);
+    f.MargemIN = caixa(10);
     f.CustoPT = num(Rotulo("LblVlrOper")->text());
     f.CustoMP = num(Rotulo("LblVlrMP")->text());
     f.CustoTrat = num(Rotulo("LblVlrTrat")->text());
     f.CustoAgre = num(Rotulo("LblVlrAgre")->text());
     f.CustoIN = num(Rotulo("LblVlrIn")->text());
-    f.AjustePT = num(Text(12)->text());
-    f.AjusteMP = num(Text(13)->text());
-    f.AjusteTrat = num(Text(14)->text());
-    f.AjusteAgre = num(Text(15)->text());
-    f.AjusteIN = num(Text(11)->text());
+    f.AjustePT = caixa(12);
+    f.AjusteMP = caixa(13);
+    f.AjusteTrat = caixa(14);
+    f.AjusteAgre = caixa(15);
+    f.AjusteIN = caixa(11);
 }
 
 void FrmFicha::AtualizaMargem()
@@ -1184,9 +1190,9 @@ void FrmFicha::AtualizaMargem()
         script.Add(&f, QStringLiteral("Ficha"));
         script.ExecutaScript(45);
     }
-    if (RuntimeVB::IsNumeric(margem->text()) && RuntimeVB::IsNumeric(Text(1)->text())) {
+    if (RuntimeVB::IsNumeric(margem->text()) && NumeroDaCaixa(1)) {
         const double alcancada = RetornaNumero(margem->text());
-        const double alvo = RetornaNumero(Text(1)->text());
+        const double alvo = *NumeroDaCaixa(1);
         QPalette cores = margem->palette();
         cores.setColor(QPalette::WindowText,
                        alcancada > alvo       ? QColor(0, 128, 0)
@@ -1229,9 +1235,10 @@ void FrmFicha::MostraVlrKgMP()
 
 void FrmFicha::CmdAplicaMargem_Click()
 {
-    if (!RuntimeVB::IsNumeric(Text(1)->text()))
+    const std::optional<double> margem = NumeroDaCaixa(1);
+    if (!margem)
         return;
-    AplicaMargem(RetornaNumero(Text(1)->text()));
+    AplicaMargem(*margem);
     AtualizaMargem();
     Botao(QStringLiteral("CmdAdicionar"))->setFocus();
 }
@@ -1241,7 +1248,7 @@ void FrmFicha::CmdAplicarMargens_Click()
     try {
         ClsFicha f;
         PreencheFicha(f);
-        f.Margem = RetornaNumero(Text(1)->text());
+        f.Margem = NumeroDaCaixa(1).value_or(0);
         ModuloProjeto::AplicaMargensDiferenciadas(Contexto(), f);
         Text(28)->setText(FormataValor(f.VlrNeg));
         AtualizaMargem();
@@ -1266,9 +1273,10 @@ void FrmFicha::LblMargem_DblClick()
     }
     const std::optional<QString> resposta = ctx.dialogos->InputBox(
         QStringLiteral("Informe a margem que deseja Aplicar."), ctx.TituloPrograma, r.Descricao);
-    if (!resposta || !RuntimeVB::IsNumeric(*resposta))
+    const std::optional<double> margem = resposta ? NumeroDe(*resposta) : std::nullopt;
+    if (!margem)
         return;
-    AplicaMargem(RetornaNumero(*resposta));
+    AplicaMargem(*margem);
     Cadastro().Check_Click();
 }
 
@@ -1277,9 +1285,10 @@ void FrmFicha::Encargo_Click(QLabel* rotulo, const QString& pergunta)
     ContextoSistema& ctx = Contexto();
     try {
         const std::optional<QString> resposta = ctx.dialogos->InputBox(pergunta, ctx.TituloPrograma, rotulo->text());
-        if (!resposta || !RuntimeVB::IsNumeric(*resposta))
+        const std::optional<double> valor = resposta ? NumeroDe(*resposta) : std::nullopt;
+        if (!valor)
             return;
-        rotulo->setText(RuntimeVB::Format(RetornaNumero(*resposta), QStringLiteral("0.0")));
+        rotulo->setText(RuntimeVB::Format(*valor, QStringLiteral("0.0")));
         Cadastro().Check_Click();
         TotalGeral();
     } catch (...) {
@@ -1591,10 +1600,10 @@ void FrmFicha::Cadastro_ValidaGravar(bool& Cancel)
     Cancel = GanchoInterrompe(ctx, *this, 59, resposta);
 
     // Corrections without a message.
-    if (RuntimeVB::IsNumeric(Text(27)->text()) && RetornaNumero(Text(27)->text()) <= 0)
+    if (NumeroDaCaixa(27).value_or(1) <= 0)
         Text(27)->setText(QStringLiteral("1"));
     CompletaPadroesGravar(true);
-    if (!RuntimeVB::IsNumeric(Text(1)->text()))
+    if (!NumeroDaCaixa(1))
         Text(1)->setText(QStringLiteral("0"));
     CtrlText* resp = CtrlLookup(QStringLiteral("CtrlResp"));
     QComboBox* tipo = Combo(QStringLiteral("CbTipo"));
@@ -1803,14 +1812,15 @@ void FrmFicha::TeclaFicha(int tecla)
             Informa(QStringLiteral("Você não tem permissão para modificar!"));
             return;
         }
-        if (!RuntimeVB::IsNumeric(Text(27)->text()))
+        const std::optional<double> quantidade = NumeroDaCaixa(27);
+        if (!quantidade)
             return;
         if (!ctx.Formularios || !ctx.Formularios->Registrado(QStringLiteral("FrmSeqPadrao"))) {
             Informa(QStringLiteral("Disponível quando o módulo Ordens de Serviço for instalado."));
             return;
         }
         // The chooser in sheet mode, for the sheet's quantity and number; it writes the operations.
-        const double qtd = RuntimeVB::CDbl(Text(27)->text());
+        const double qtd = *quantidade;
         const qint32 nr = NrFicha();
         AbreFormularioModal(QStringLiteral("FrmSeqPadrao"), ctx, [qtd, nr](QWidget* w) {
             w->setProperty("ModoFicha", true);
@@ -1924,13 +1934,13 @@ bool FrmFicha::eventFilter(QObject* objeto, QEvent* evento)
     }
     if (evento->type() == QEvent::FocusOut && (objeto == Text(6) || objeto == Text(8))
         && RetornaNumero(Parametro("TipoMargem", QStringLiteral("0"))) != 0
-        && (objeto == Text(6) || RuntimeVB::IsNumeric(Text(8)->text())))
+        && (objeto == Text(6) || NumeroDaCaixa(8)))
         TotalGeral();
     if (evento->type() == QEvent::FocusOut && objeto == Text(34))
         VerificaDesenhoRepetido();
     if (evento->type() == QEvent::FocusOut && (objeto == Text(16) || objeto == Text(21))) {
         auto* caixa = static_cast<QLineEdit*>(objeto);
-        if (!RuntimeVB::IsNumeric(caixa->text()))
+        if (!NumeroDe(caixa->text()))
             caixa->setText(QStringLiteral("1"));
     }
     return FormularioCadastro::eventFilter(objeto, evento);

@@ -443,6 +443,43 @@ TEST_F(EditorFicha, PainelDeCustosEPrecos)
     EXPECT_EQ(t.Texto("LblMar_0"), "35%");
 }
 
+// The boxes the editor reads by itself (the margin to apply, the quantity the standard routing
+// takes, ICMS) read a typed text as the number boxes do: "1.5" is no number, never 15.
+TEST_F(EditorFicha, CaixasLidasComoAsCaixasDeNumero)
+{
+    semente->ParametrosTez({{"TipoMargem", 1}, {"ind01", 30}, {"ind02", 10}, {"MPCliZeraIcmsIpi", 0}});
+    Ficha(80, "D-80");
+    Sql("UPDATE cadficha SET comissao = 0 WHERE nrorc = 80");
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par7) VALUES (80, 'PT', 60), (80, 'MP', 40)");
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000080");
+    struct Caso {
+        const char* margem; // typed in "% Prog."
+        const char* valor;  // the negotiated value it gives
+    };
+    const Caso casos[] = {
+        {"20", "125,00"},
+        {"1.5", "125,00"}, // no number: nothing applied (the old reading made it 15 %)
+        {"abc", "125,00"},
+        {"12,5", "114,29"},
+    };
+    for (const Caso& c : casos) {
+        t.Digita("Text_1", QString::fromLatin1(c.margem));
+        t.Clica("CmdAplicaMargem");
+        t.Mensagens();
+        EXPECT_EQ(t.Texto("Text_28"), QString::fromLatin1(c.valor)) << c.margem;
+    }
+    // The ICMS label takes what the box holds as a number only.
+    t.Digita("Text_8", "1.5");
+    EXPECT_EQ(t.Texto("LblICMS"), "0");
+    t.Digita("Text_8", "17,5");
+    EXPECT_EQ(t.Texto("LblICMS"), "17,5");
+    t.Mensagens();
+    t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
+    t.Tecla("Text_4", Qt::Key_Escape);
+    t.Mensagens();
+}
+
 TEST_F(EditorFicha, IndiceSoComODireitoDasOpcoes)
 {
     semente->ParametrosTez({{"TipoMargem", 1}, {"ind02", 10}});
