@@ -35,11 +35,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,6 +250,66 @@ TEST_F(LinhasFichaTeste, AbreNaJanelaPrincipalNoTamanhoDesenhado)
     EXPECT_GE(form->width(), std::min(PixelsDeTwips(13965), sala.width() - 20)) << form->width();
     EXPECT_GE(form->height(), std::min(PixelsDeTwips(9540), sala.height() - 40)) << form->height();
     EXPECT_LE(form->window()->width(), principal.width());
+    principal.AreaFormularios()->closeAllSubWindows();
+    QApplication::processEvents();
+}
+
+// The line pages inside the main window at its first size: each list and its panel in reach,
+// the panel at the list's left, the rows shown; pictures of the five pages.
+TEST_F(LinhasFichaTeste, PaginasDeLinhasNaJanelaPrincipal)
+{
+    Operacao("LASER", "1", 12.5);
+    Operacao("PRENSA", "2", 7);
+    Operacao("TIG", "3", 30);
+    Linha("tipo, par1, par3, par4, par5, par6, par7", "'MP', 'CH3', 3, 100.25, 200, 0.472, 4.72");
+    Linha("tipo, par2, par3, par4, par5, par6, par7, enviasemi", "'TT', '7', 100, 200, 1, 0.02, 0.1, 1");
+    Linha("tipo, par1, par3, par8, par7", "'AG', 'PAR', 4, 0.5, 2");
+    Linha("tipo, par1, par3, par8, par7", "'IN', 'OLEO', 0.1, 20, 2");
+    RegistraCore(ctx->ctx);
+    for (auto registra : {RegistraFormkit, RegistraMasterdata, RegistraSheets})
+        registra(ctx->ctx);
+    FrmFicha::DefineNrInicio(ctx->ctx, 100);
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.IniciaProcesso = [](const QString&, const QStringList&, bool) { return true; };
+    principal.resize(1024, 720);
+    principal.show();
+    QApplication::processEvents();
+    auto* form = qobject_cast<FrmFicha*>(principal.MostraFormulario("FrmFicha"));
+    ASSERT_NE(form, nullptr);
+    // The window at its largest, as a clerk works on the lines.
+    if (auto* s = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        s->showMaximized();
+    QApplication::processEvents();
+    QWidget* area = principal.AreaFormularios()->viewport();
+    auto* abas = form->findChild<QTabWidget*>("Tabela");
+    ASSERT_NE(abas, nullptr);
+    const int linhas[] = {3, 1, 1, 1, 1};
+    for (int i = 0; i < LinhasFicha::kTipos; ++i) {
+        const auto tipo = static_cast<T>(i);
+        abas->setCurrentIndex(i);
+        for (int k = 0; k < 5; ++k)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTableView* g = form->Linhas().Grade(tipo);
+        QWidget* painel = form->Linhas().Painel(tipo);
+        ASSERT_TRUE(g->isVisible() && painel->isVisible()) << i;
+        // The editor scrolls down to its pages (the header takes the top of the window).
+        for (QWidget* w = g->parentWidget(); w; w = w->parentWidget())
+            if (auto* rolagem = qobject_cast<QScrollArea*>(w))
+                rolagem->verticalScrollBar()->setValue(rolagem->verticalScrollBar()->maximum());
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(g->model()->rowCount(), linhas[i]) << i;
+        const QRect rg(g->mapTo(area, QPoint()), g->size());
+        const QRect rp(painel->mapTo(area, QPoint()), painel->size());
+        EXPECT_LE(rp.right(), rg.left()) << "the panel at the list's left, page " << i;
+        const QRect primeiras(rg.topLeft(), QSize(rg.width(), g->horizontalHeader()->height() + g->rowHeight(0) * linhas[i]));
+        EXPECT_TRUE(QRect(QPoint(), area->size()).contains(primeiras.topLeft())
+                    && primeiras.bottom() <= area->height())
+            << "the list's rows in reach, page " << i;
+        EXPECT_GE(g->viewport()->height(), g->rowHeight(0) * linhas[i]) << "every row shown, page " << i;
+        TelaTeste::Captura(principal.grab(), QStringLiteral("FrmFicha-linhas-%1").arg(i));
+    }
     principal.AreaFormularios()->closeAllSubWindows();
     QApplication::processEvents();
 }
