@@ -344,6 +344,26 @@ bool ValidaCampoTag(const ContextoSistema& ctx, QLineEdit* Caixa)
     return true;
 }
 
+QString RecusaDoTipo(const ContextoSistema& ctx, const QString& tag, const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return QString();
+    if (tag == QLatin1String("V") || tag == QLatin1String("VE") || tag == QLatin1String("VS")
+        || tag == QLatin1String("N"))
+        return TextoDigitado::Numero(texto) ? QString() : QStringLiteral("Valor Inválido!");
+    if (tag == QLatin1String("D") || tag == QLatin1String("DH"))
+        return TextoDigitado::DataHora(ctx, texto) ? QString() : QStringLiteral("Data Inválida!");
+    if (tag == QLatin1String("H") || tag == QLatin1String("HMS"))
+        return TextoDigitado::DataOuHora(ctx, texto) ? QString() : QStringLiteral("Hora Inválida!");
+    return QString();
+}
+
+bool SemNumero(const QLineEdit* Caixa)
+{
+    const QString texto = Caixa ? Caixa->text() : QString();
+    return texto.trimmed().isEmpty() || !RuntimeVB::IsNumeric(texto);
+}
+
 QString TextoExibicao(const ContextoSistema& ctx, const QString& tag, const QString& texto)
 {
     if (tag == QLatin1String("V") || tag == QLatin1String("VE") || tag == QLatin1String("VS")) {

@@ -51,6 +51,15 @@ void AplicaMascaraTelefone(QLineEdit* Caixa, int KeyAscii);
 // ---- Leaving the box: the check of its kind, its message (information icon), and the focus
 // back on a refusal. False when the text was refused.
 bool ValidaCampoTag(const ContextoSistema& ctx, QLineEdit* Caixa);
+// The message of the kind when a text that is not empty does not read as its kind ("Valor
+// Inválido!" for "1.5" in a value box, "Data Inválida!", "Hora Inválida!"); empty when it reads or
+// the kind reads anything.
+QString RecusaDoTipo(const ContextoSistema& ctx, const QString& Tag, const QString& Texto);
+// A box that holds no number for a form's default ("0") to take its place, as the forms have always
+// judged it: a blank or a text of no number at all ("abc"). A text that looks like a number but is
+// none as the boxes read one ("1.5", "1e3") is not replaced by the default: it stays for the save to
+// refuse with the kind's message, never read as 15 nor as 0.
+bool SemNumero(const QLineEdit* Caixa);
 // The display form of a box's or a label's kind, applied to its text.
 void FormataExibicao(const ContextoSistema& ctx, QWidget* Controle);
 // The display form of a kind for a text (unchanged when the kind has none or the text does not read).

@@ -11,6 +11,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -375,7 +376,7 @@ void FrmCadOrcTez::Cadastro_ValidaGravar(bool& Cancel)
     if (Cancel)
         return;
     for (int i : {7, 8, 9, 10})
-        if (!RuntimeVB::IsNumeric(Text(i)->text()))
+        if (ModuloTextBox::SemNumero(Text(i)))
             Text(i)->setText(QStringLiteral("0"));
 
     ContextoSistema& ctx = Contexto();

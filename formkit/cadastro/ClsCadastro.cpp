@@ -17,6 +17,7 @@
 #include "core/telas/FrmVisLogAlt.h"
 #include "dbmaint/GuardaExclusao.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/GravacaoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
 
@@ -801,20 +802,34 @@ bool ClsCadastro::ValidaColunas()
             continue;
         if (texto.trimmed().isEmpty())
             continue;
-        QString recusa = m_db->RecusaValor(m_tabela, v.campo, texto);
+        // What was typed and not yet left (a save by its key keeps the focus in the box) reads as
+        // its kind reads it, a box of no kind as its column's type does: "1.5" is no number, never 15.
+        const auto* caixa = qobject_cast<const QLineEdit*>(v.controle);
+        const bool digitado = caixa && caixa->isModified();
+        const QString tipo = digitado ? ModuloTextBox::Tag(caixa) : QString();
+        QString recusa = ModuloTextBox::RecusaDoTipo(m_db->Contexto(), tipo, texto);
+        if (recusa.isEmpty()) {
+            recusa = m_db->RecusaValor(m_tabela, v.campo, texto);
+            // named as the form labels the box, when it does
+            if (!recusa.isEmpty() && m_form)
+                for (const QLabel* l : m_form->findChildren<QLabel*>())
+                    if (l->buddy() == v.controle) {
+                        QString rotulo = l->text().remove(QLatin1Char('&')).trimmed();
+                        if (rotulo.endsWith(QLatin1Char(':')))
+                            rotulo.chop(1);
+                        if (!rotulo.isEmpty())
+                            recusa = m_db->RecusaValor(m_tabela, v.campo, texto, rotulo);
+                        break;
+                    }
+        }
+        if (const DBFuncCol* c = Campo(v.campo); recusa.isEmpty() && digitado && tipo.isEmpty() && c) {
+            if (TipoInteiro(c->Tipo) || TipoDecimal(c->Tipo))
+                recusa = ModuloTextBox::RecusaDoTipo(m_db->Contexto(), QStringLiteral("N"), texto);
+            else if (TipoData(c->Tipo) && !TextoDigitado::DataOuHora(m_db->Contexto(), texto))
+                recusa = QStringLiteral("Data Inválida!");
+        }
         if (recusa.isEmpty())
             continue;
-        // named as the form labels the box, when it does
-        if (m_form)
-            for (const QLabel* l : m_form->findChildren<QLabel*>())
-                if (l->buddy() == v.controle) {
-                    QString rotulo = l->text().remove(QLatin1Char('&')).trimmed();
-                    if (rotulo.endsWith(QLatin1Char(':')))
-                        rotulo.chop(1);
-                    if (!rotulo.isEmpty())
-                        recusa = m_db->RecusaValor(m_tabela, v.campo, texto, rotulo);
-                    break;
-                }
         Mensagem(recusa);
         if (v.controle->isVisible() && v.controle->isEnabled())
             v.controle->setFocus();

@@ -4,6 +4,8 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -58,14 +60,13 @@ bool Falha(FormularioCadastro& form, const Regra& r)
     case Teste::Repetido: return false; // see Repeticao
     case Teste::EmBranco: return texto.trimmed().isEmpty();
     case Teste::Vazio: return texto.isEmpty();
-    case Teste::NaoNumerico: return texto.trimmed().isEmpty() || !RuntimeVB::IsNumeric(texto);
+    // A number as the boxes read it: "1.5" is none.
+    case Teste::NaoNumerico: return texto.trimmed().isEmpty() || !TextoDigitado::Numero(texto);
     case Teste::ForaDaFaixa: {
         if (texto.trimmed().isEmpty())
             return false;
-        if (!RuntimeVB::IsNumeric(texto))
-            return true;
-        const double v = RuntimeVB::CDbl(texto);
-        return v < r.minimo || v > r.maximo;
+        const auto v = TextoDigitado::Numero(texto);
+        return !v || *v < r.minimo || *v > r.maximo;
     }
     case Teste::Email: return !EmailsValidos(texto);
     case Teste::Predicado: return r.falha && r.falha(form);
@@ -80,12 +81,9 @@ void AplicaPadrao(FormularioCadastro& form, const Regra& r)
     auto* caixa = qobject_cast<QLineEdit*>(form.Controle(r.controle));
     if (!caixa)
         return;
-    const QString t = caixa->text().trimmed();
-    const bool vale = caixa->property("Tag").toString() == QLatin1String("H")
-        ? QTime::fromString(t, QStringLiteral("H:mm")).isValid()
-            || QTime::fromString(t, QStringLiteral("HH:mm")).isValid()
-        : !t.isEmpty() && RuntimeVB::IsNumeric(t);
-    if (!vale)
+    const bool falta = caixa->property("Tag").toString() == QLatin1String("H") ? !TextoDigitado::Hora(caixa->text())
+                                                                               : ModuloTextBox::SemNumero(caixa);
+    if (falta)
         caixa->setText(r.mensagem);
 }
 

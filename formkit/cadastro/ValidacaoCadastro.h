@@ -23,11 +23,12 @@ enum class Teste {
                  // the save without a message of its own (the data-access object has shown it)
     EmBranco,    // blank after trimming
     Vazio,       // empty, blanks counting as filled
-    NaoNumerico, // blank after trimming or not a number
+    NaoNumerico, // blank after trimming or not a number as the boxes read one ("1.5" is none)
     ForaDaFaixa, // filled, and no number or a number below minimo or above maximo (blank passes)
     Email,       // one or more addresses separated by ";" or ",", one of them no address (empty passes)
     Predicado,   // the form's own test: falha answers true when the record must not be saved
-    Padrao,      // never refuses: a box with no value of its kind (a number; a time for "H") takes mensagem
+    Padrao,      // never refuses: a box with no number (ModuloTextBox::SemNumero; no time for "H") takes
+                 // mensagem; "1.5" stays for the save to refuse with the kind's message
 };
 
 struct Regra {

@@ -138,6 +138,54 @@ TEST_F(EntradaCadastro, TeclasDoBalconistaAteOValorGravado)
     }
 }
 
+// Saved by its button (a shortcut, no click into it) while the typed value is still in its box, not
+// yet checked on leaving: the save reads it as the box's kind reads it, or refuses it with the kind's
+// message and the focus in the box; nothing is stored then.
+TEST_F(EntradaCadastro, SalvarComOValorAindaNaCaixa)
+{
+    struct Caso {
+        const char* caixa;
+        const char* coluna;
+        const char* digitado;
+        const char* mensagem;  // "" when none
+        const char* gravado;   // the column after the save; nullptr: no row
+        // clang-format off
+    } casos[] = {
+        {"Text_3", "Minutos", "1.5",        "Valor Inválido!", nullptr},                // never 15
+        {"Text_3", "Minutos", "1,5",        "",                "1.5"},
+        {"Text_3", "Minutos", "1.500",      "",                "1500"},
+        {"Text_3", "Minutos", "7 min",      "Valor Inválido!", nullptr},
+        {"Text_2", "Valor",   "1.5",        "Valor Inválido!", nullptr},
+        {"Text_2", "Valor",   "R$ 5",       "Valor Inválido!", nullptr},
+        {"Text_2", "Valor",   "1.234,5",    "",                "1234.5000"},
+        {"Text_4", "Entrega", "13/02/2024", "",                "2024-02-13 00:00:00"},
+        {"Text_4", "Entrega", "02/13/2024", "Data Inválida!",  nullptr},                // never month first
+        {"Text_5", "Inicio",  "07:00",      "",                "1899-12-30 07:00:00"},
+        {"Text_5", "Inicio",  "2561",       "Hora Inválida!",  nullptr},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " \"" + c.digitado + "\"");
+        Sql("DELETE FROM KitTipos");
+        auto& t = Abre();
+        t.Digita("Text_1", "LINHA");
+        t.Digita(c.caixa, QString::fromUtf8(c.digitado));
+        ASSERT_EQ(t.Foco(), c.caixa);
+        t.Clica("CmdAdicionar"); // "&Salvar" by Alt+S: the focus stays in the box
+        const QStringList mensagens = t.Mensagens();
+        if (*c.mensagem) {
+            EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(t.Foco(), c.caixa);
+        } else {
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" / ").toStdString();
+        }
+        if (c.gravado)
+            EXPECT_EQ(Gravado(c.coluna), QString::fromUtf8(c.gravado));
+        else
+            EXPECT_EQ(db->RecordCount("KitTipos"), 0);
+    }
+}
+
 TEST_F(EntradaCadastro, ValorZeroEscolhidoAoEntrarEDigitadoPorCima)
 {
     Sql("INSERT INTO KitTipos (Codigo, Nome, Valor) VALUES (1, 'LINHA', 0)");

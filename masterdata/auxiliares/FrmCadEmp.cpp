@@ -7,6 +7,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "core/dados/ClsAcesso.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/auxiliares/LogoEmpresa.h"
@@ -190,7 +191,7 @@ void FrmCadEmp::Cadastro_ValidaGravar(bool& Cancel)
             Cancel = true;
             return;
         }
-    if (!RuntimeVB::IsNumeric(Text(14)->text()))
+    if (ModuloTextBox::SemNumero(Text(14)))
         Text(14)->setText(QStringLiteral("0"));
 }
 

@@ -4,6 +4,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -148,7 +149,11 @@ cadastro::Definicao FrmCadPosto::Tabelas(bool plastico)
         {Teste::Padrao, "Text(4)", "0"}, {Teste::Padrao, "Text(5)", "0"}, {Teste::Padrao, "Text(7)", "0"},
         {Teste::Padrao, "Text(11)", "1"},
         predicado("É necessário definir uma quantidade minima de Horas (maior que 0) para o posto de trabalho.",
-                  "Text(11)", [](FormularioCadastro& f) { return RuntimeVB::CDbl(f.TextoDe("Text(11)").trimmed()) <= 0; }),
+                  "Text(11)", [](FormularioCadastro& f) {
+                      // what is no number is refused by its kind as the record is saved
+                      const auto horas = TextoDigitado::Numero(f.TextoDe("Text(11)"));
+                      return horas && *horas <= 0;
+                  }),
         {Teste::EmBranco, "Text(0)", kSemNumero},
         {Teste::Predicado, "", "", "", "", "", 0, 0, {}, [](FormularioCadastro& f) {
              if (f.Cadastro().Modo() != ClsCadastro::Novo)

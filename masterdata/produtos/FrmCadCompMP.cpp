@@ -2,6 +2,7 @@
 
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/DetalheCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 
@@ -88,7 +89,8 @@ void FrmCadCompMP::Botao_Click(const QString& nome)
     if (nome != QLatin1String("CmdInserir"))
         return;
     CtrlText* material = CtrlLookup(QStringLiteral("CtrlMP"));
-    const double novo = Decimal6(RuntimeVB::CDbl(Text(0)->text()));
+    // read as the button's checks read it: "1.5" was refused there, never taken as 15
+    const double novo = Decimal6(TextoDigitado::Numero(Text(0)->text()).value_or(0));
     if (!Detalhe(QStringLiteral("DBGrid1"))
              ->GravaLinha(-1, {{QStringLiteral("ProdutoBase"), material->Codigo()}, {QStringLiteral("Quant"), novo}})) {
         Text(0)->setFocus();

@@ -11,6 +11,7 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/AbreFormulario.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 
@@ -153,7 +154,7 @@ void FrmCadProAca::Cadastro_ValidaGravar(bool& Cancel)
     if (Text(2)->text().trimmed().isEmpty())
         return recusa(QStringLiteral("Você precisa preencher a Descrição para o Produto Acabado."), Icone::Exclamacao,
                       Text(2));
-    if (!RuntimeVB::IsNumeric(Text(3)->text()))
+    if (!TextoDigitado::Numero(Text(3)->text()))
         return recusa(QStringLiteral("Você precisa definir um valor para o produto"), Icone::Informacao, Text(3));
     if (semCodigo("CtrlUnidade"))
         return recusa(QStringLiteral("É necessário preencher o campo Unidade."), Icone::Informacao,

@@ -11,6 +11,7 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/grade/RodapeGrade.h"
 #include "scheduling/agrupamento/ModuloOSAgrupamento.h"
@@ -37,13 +38,10 @@ QString Vetor(const QList<qint32>& l)
     return QStringLiteral("{") + t.join(QLatin1Char(',')) + QStringLiteral("}");
 }
 
-// The text box's moment; invalid when it holds no date.
-QDateTime Momento(const QLineEdit* caixa)
+// The text box's moment as its kind reads it (day first); invalid when it holds none.
+QDateTime Momento(const ContextoSistema& ctx, const QLineEdit* caixa)
 {
-    const QString t = caixa->text().trimmed();
-    if (t.isEmpty() || !RuntimeVB::IsDate(t))
-        return {};
-    return RuntimeVB::CDate(t);
+    return TextoDigitado::DataHora(ctx, caixa->text()).value_or(QDateTime());
 }
 
 } // namespace
@@ -221,8 +219,8 @@ void FrmAltApon::CmdSalvar_Click()
 {
     if (!m_liberado || m_lista.isEmpty())
         return;
-    const QDateTime inicio = Momento(Text[0]);
-    const QDateTime fim = Momento(Text[1]);
+    const QDateTime inicio = Momento(m_ctx, Text[0]);
+    const QDateTime fim = Momento(m_ctx, Text[1]);
     if (!inicio.isValid() || !fim.isValid()) {
         CarregaGrade();
         return;

@@ -7,6 +7,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
 
@@ -120,15 +121,15 @@ void FrmEditaSolServ::CmdSalvar_Click()
                    m_ctx.TituloPrograma);
         return;
     }
-    const QString entrega = Text[2]->text().trimmed();
-    if (entrega.isEmpty() || !RuntimeVB::IsDate(entrega)) {
+    // dates as their boxes read them: day first, never "02/13/2024" read month first
+    const auto entrega = TextoDigitado::Data(m_ctx, Text[2]->text());
+    if (!entrega) {
         d.Mensagem(QStringLiteral("É necessário informar uma data de entrega."), Dialogos::Icone::Informacao,
                    m_ctx.TituloPrograma);
         return;
     }
-    const QDate dataEntrega = RuntimeVB::CDate(entrega).date();
-    const QDate data = RuntimeVB::IsDate(Text[1]->text().trimmed()) ? RuntimeVB::CDate(Text[1]->text().trimmed()).date()
-                                                                    : dataEntrega;
+    const QDate dataEntrega = *entrega;
+    const QDate data = TextoDigitado::Data(m_ctx, Text[1]->text()).value_or(dataEntrega);
     if (dataEntrega < data) {
         d.Mensagem(QStringLiteral("Não é permitido usar data de entrega inferior a data do envio/retorno."),
                    Dialogos::Icone::Informacao, m_ctx.TituloPrograma);

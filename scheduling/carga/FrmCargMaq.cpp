@@ -9,6 +9,7 @@
 #include "core/dados/DBFunc.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 
@@ -109,9 +110,15 @@ void FrmCargMaq::CmdVis_Click()
     Ampulheta ampulheta;
     DBFunc& db = *m_ctx.DBPrincipal;
     try {
-        if (!RuntimeVB::IsDate(Text0->text().trimmed()))
+        // the day as the date box reads it (day first, "1/2" in this year), or the box's message
+        const auto dia = TextoDigitado::Data(m_ctx, Text0->text());
+        if (!dia) {
+            m_ctx.dialogos->Mensagem(QStringLiteral("Data Inválida!"), Dialogos::Icone::Informacao,
+                                     m_ctx.TituloPrograma);
+            Text0->setFocus();
             return;
-        QVariantList valores{RuntimeVB::CDate(Text0->text().trimmed()).date().startOfDay()};
+        }
+        QVariantList valores{dia->startOfDay()};
         QString sql = QStringLiteral(
             "Select CadPosto.Codigo, CadPosto.Descricao, "
             "Sum((CadPos.Quant - CadSeq.QtdApontada) * CadSeq.Tempo) / 60 as SomaDeTempo, CadSeq.Data "

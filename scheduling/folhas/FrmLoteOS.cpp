@@ -7,6 +7,9 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,8 +31,8 @@ struct ColunaLote {
 };
 // clang-format off
 const ColunaLote kColunasLote[] = {
-    {"NrServ", "O.S.", false}, {"Posicao", "Posicao", false}, {"Desenho", "Desenho", false},
-    {"Codigo", "Codigo", false}, {"Descricao", "Descricao", false}, {"QtdTotal", "Qtd Total", false},
+    {"NrServ", "O.S.", false}, {"Posicao", "Posição", false}, {"Desenho", "Desenho", false},
+    {"Codigo", "Código", false}, {"Descricao", "Descrição", false}, {"QtdTotal", "Qtd Total", false},
     {"Lotes", "Lotes", true}, {"auto", "auto", false},
 };
 // clang-format on
@@ -44,6 +47,9 @@ FrmLoteOS::FrmLoteOS(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     auto* rotulo = new QLabel(QStringLiteral("O.S.:"), this);
     Text0 = new QLineEdit(this);
     Text0->setObjectName(QStringLiteral("Text_0"));
+    // A service-order number; what is no number lists nothing (AtualizaGrid), without a message.
+    Text0->setProperty(ModuloTextBox::kConfereNoForm, true);
+    EntradaTipada::Aplica(m_ctx, Text0, QStringLiteral("N"));
     rotulo->setBuddy(Text0);
     CmdVis = new QPushButton(QStringLiteral("Visualizar"), this);
     CmdVis->setObjectName(QStringLiteral("CmdVis"));
@@ -91,8 +97,8 @@ FrmLoteOS::FrmLoteOS(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
 void FrmLoteOS::AtualizaGrid()
 {
     try {
-        const QString texto = Text0->text().trimmed();
-        const double nr = !texto.isEmpty() && RuntimeVB::IsNumeric(texto) ? RuntimeVB::CDbl(texto) : 0;
+        // "1.5" is no number (never order 15): 0, as any text that is none
+        const double nr = TextoDigitado::Numero(Text0->text()).value_or(0);
         const auto linhas = m_ctx.DBPrincipal->ConsultaLinhas(
             QStringLiteral("SELECT o.nrserv, p.hierarquia, p.bruta, pr.codigo, pr.descricao, "
                            "i.quant * p.quant, i.partxt2, i.auto FROM cados o "

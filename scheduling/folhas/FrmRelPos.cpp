@@ -10,6 +10,9 @@
 #include "core/dados/Parametros.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ControleCodigoBarras.h"
+#include "formkit/EntradaTipada.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/consulta/CtrlGrid.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
@@ -40,9 +43,10 @@ constexpr qint32 kListaConsulta = 36;
 const QString kAplicativo = QStringLiteral("VadrenkII");
 const QString kSecao = QStringLiteral("FrmRelPos");
 
-bool NumeroRelPos(const QString& t)
+// A service-order number as the number boxes read it ("1.5" is none, never 15).
+std::optional<double> NumeroRelPos(const QString& t)
 {
-    return !t.trimmed().isEmpty() && RuntimeVB::IsNumeric(t);
+    return TextoDigitado::Numero(t);
 }
 
 QString TextoRelPos(const QVariant& v)
@@ -76,6 +80,10 @@ FrmRelPos::FrmRelPos(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
         faixa->addWidget(r);
         faixa->addWidget(Text[i], 1);
         Text[i]->installEventFilter(this);
+        // Numbers of service orders (the order-number option makes the first a text, see Verifica);
+        // what is no number empties the box in Verifica, without a message.
+        Text[i]->setProperty(ModuloTextBox::kConfereNoForm, true);
+        EntradaTipada::Aplica(m_ctx, Text[i], QStringLiteral("N"));
     }
     LbDes = new QLabel(this);
     LbDes->setObjectName(QStringLiteral("LbDes"));
@@ -226,17 +234,19 @@ void FrmRelPos::Verifica()
 {
     try {
         DBFunc& db = *m_ctx.DBPrincipal;
+        Text[0]->setProperty("Tag", Opt[0]->isChecked() ? QStringLiteral("N") : QString());
         if (Opt[0]->isChecked()) {
-            if (!NumeroRelPos(Text[0]->text())) {
+            const auto de = NumeroRelPos(Text[0]->text());
+            if (!de) {
                 Text[0]->clear();
                 return;
             }
             const QString primeiro = Text[0]->text().trimmed();
-            const bool temUltimo = NumeroRelPos(Text[1]->text());
-            const QString ultimo = temUltimo ? Text[1]->text().trimmed() : primeiro;
+            const auto ate = NumeroRelPos(Text[1]->text());
+            const QString ultimo = ate ? Text[1]->text().trimmed() : primeiro;
             const auto ordens = db.ConsultaLinhas(
                 QStringLiteral("SELECT externo FROM cados WHERE nrserv BETWEEN ? AND ? ORDER BY nrserv LIMIT 1"),
-                {RuntimeVB::CDbl(primeiro), RuntimeVB::CDbl(ultimo)});
+                {*de, ate.value_or(*de)});
             if (ordens.isEmpty()) {
                 LbDes->clear();
                 LimpaArvore();
@@ -244,7 +254,7 @@ void FrmRelPos::Verifica()
                 return;
             }
             LbDes->setText(TextoRelPos(ordens.at(0).at(0)));
-            MontaList(primeiro, temUltimo ? ultimo : QString());
+            MontaList(primeiro, ate ? ultimo : QString());
             return;
         }
         QString sql = QStringLiteral("SELECT 1 FROM cados WHERE ordem LIKE ?");
@@ -280,12 +290,15 @@ void FrmRelPos::MontaList(const QString& Primeiro, const QString& Ultimo)
                              "FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv WHERE ");
         QVariantList valores;
         if (Opt[0]->isChecked()) {
+            const auto de = NumeroRelPos(Primeiro);
+            if (!de)
+                return;
             if (Ultimo.isEmpty()) {
                 sql += QStringLiteral("o.nrserv = ?");
-                valores << RuntimeVB::CDbl(Primeiro);
+                valores << *de;
             } else {
                 sql += QStringLiteral("o.nrserv BETWEEN ? AND ?");
-                valores << RuntimeVB::CDbl(Primeiro) << RuntimeVB::CDbl(Ultimo);
+                valores << *de << NumeroRelPos(Ultimo).value_or(*de);
             }
         } else {
             sql += QStringLiteral("o.ordem = ?");

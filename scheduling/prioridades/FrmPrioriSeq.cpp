@@ -12,6 +12,8 @@
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "scheduling/prioridades/ServicoModuloCAM.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -79,6 +81,9 @@ FrmPrioriSeq::FrmPrioriSeq(ContextoSistema& ctx, QWidget* parent) : QWidget(pare
     }
     Text[1]->setMaxLength(10);
     EntradaTipada::Aplica(ctx, Text[1], QStringLiteral("D"));
+    // a number read as the number boxes read it; "Definir" judges it (CmdDef_Click)
+    Text[0]->setProperty(ModuloTextBox::kConfereNoForm, true);
+    EntradaTipada::Aplica(ctx, Text[0], QStringLiteral("N"));
     CtrlPosto = new CtrlText(m_ctx, this, QStringLiteral("CtrlPosto"));
     auto* lp = new QLabel(QStringLiteral("Posto de Trabalho"), this);
     lp->setBuddy(CtrlPosto);
@@ -229,10 +234,26 @@ QList<qint32> FrmPrioriSeq::ChavesSelecionadas() const
 void FrmPrioriSeq::CmdDef_Click()
 {
     DBFunc& db = *m_ctx.DBPrincipal;
+    // Priority and day as their boxes read them. What is no number or date at all stages nothing;
+    // what only looks like one ("1.5", a month-first date) is refused, never read as 15 or as 13
+    // February.
     const QString prioridade = Text[0]->text().trimmed();
-    const bool temPrioridade = !prioridade.isEmpty() && RuntimeVB::IsNumeric(prioridade);
+    const auto numero = TextoDigitado::Numero(prioridade);
+    const QString dia = Text[1]->text().trimmed();
+    const auto data = TextoDigitado::Data(m_ctx, dia);
+    for (int i = 0; i < 2; ++i) {
+        const QString t = Text[i]->text().trimmed();
+        const bool lido = i == 0 ? numero.has_value() : data.has_value();
+        if (lido || t.isEmpty() || !(i == 0 ? RuntimeVB::IsNumeric(t) : RuntimeVB::IsDate(t)))
+            continue;
+        m_ctx.dialogos->Mensagem(ModuloTextBox::RecusaDoTipo(m_ctx, i == 0 ? QStringLiteral("N") : QStringLiteral("D"), t),
+                                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        Text[i]->setFocus();
+        return;
+    }
+    const bool temPrioridade = numero.has_value();
     if (temPrioridade) {
-        const double p = RuntimeVB::CDbl(prioridade);
+        const double p = *numero;
         if (p < -32768 || p > 32767) {
             m_ctx.dialogos->Mensagem(
                 QStringLiteral("O número da Prioridade não pode ser inferior a -32768 e superior a 32767."),
@@ -240,15 +261,14 @@ void FrmPrioriSeq::CmdDef_Click()
             return;
         }
     }
-    const QString dia = Text[1]->text().trimmed();
-    const bool temData = !dia.isEmpty() && RuntimeVB::IsDate(dia);
+    const bool temData = data.has_value();
     const QString posto = CtrlPosto->Codigo();
     {
         Ampulheta ampulheta;
         try {
             if (temPrioridade || temData || !posto.isEmpty()) {
-                const QVariant novaPrioridade = temPrioridade ? QVariant(RuntimeVB::CInt(prioridade)) : QVariant();
-                const QVariant novaData = temData ? QVariant(RuntimeVB::CDate(dia).date().startOfDay()) : QVariant();
+                const QVariant novaPrioridade = temPrioridade ? QVariant(RuntimeVB::CInt(*numero)) : QVariant();
+                const QVariant novaData = temData ? QVariant(data->startOfDay()) : QVariant();
                 for (qint32 chave : ChavesSelecionadas()) {
                     const auto antes = db.ConsultaLinhas(
                         QStringLiteral("SELECT prioridade, data, posto FROM cadseq WHERE auto = ?"), {chave});

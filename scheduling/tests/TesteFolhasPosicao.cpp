@@ -1172,13 +1172,22 @@ TEST_F(FolhasPosicao, TelaImprimirPosicoes)
         Sequencia(p, 10, posto);
     const int cancelada = Ordem({{"situacao", 2}});
     Posicao(cancelada, 0, {{"hierarquia", "1"}, {"bruta", "X"}});
+    // order 15, which "1.5" read the old way would show
+    if (!f->Valor("SELECT 1 FROM cados WHERE nrserv = 15").isValid())
+        f->Sql("UPDATE cados SET nrserv = 15 WHERE nrserv = ?", {Ordem()});
+    Posicao(15, 0, {{"hierarquia", "1"}, {"bruta", "Q"}});
 
     auto tela = TelaTeste::Abre(*ctx, "FrmRelPos", {RegistraScheduling});
     auto& arvore = tela.Controle<QTreeWidget>("TV1");
     tela.Controle<QComboBox>("CbSit").setCurrentIndex(1); // Em Produção
-    tela.Digita("Text_0", "abc");
-    tela.Tecla("Text_0", Qt::Key_Return);
-    EXPECT_EQ(tela.Texto("Text_0"), "");
+    // what is no number is cleared, without a message: letters, and "1.5", never order 15
+    for (const char* digitado : {"abc", "1.5"}) {
+        tela.Digita("Text_0", digitado);
+        tela.Tecla("Text_0", Qt::Key_Return);
+        EXPECT_EQ(tela.Texto("Text_0"), "") << digitado;
+        EXPECT_EQ(arvore.topLevelItemCount(), 0) << digitado;
+    }
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
     tela.Digita("Text_0", QString::number(os));
     tela.Tecla("Text_0", Qt::Key_Return);
     QStringList nos;
@@ -1443,10 +1452,18 @@ TEST_F(FolhasPosicao, TelaLotesDeMateriais)
     const int p = Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", "EIXO"}}, 3);
     const int i1 = f->Insere("cadositem", {{"autopos", p}, {"codigo", "BR-1"}, {"quant", 0.5}}).toInt();
     const int i2 = f->Insere("cadositem", {{"autopos", p}, {"codigo", "AR-3"}, {"quant", 2}}).toInt();
+    // Order 15, which "1.5" read the old way would list.
+    if (!f->Valor("SELECT 1 FROM cados WHERE nrserv = 15").isValid())
+        f->Sql("UPDATE cados SET nrserv = 15 WHERE nrserv = ?", {Ordem()});
+    f->Insere("cadositem", {{"autopos", Posicao(15, 0, {{"hierarquia", "1"}, {"bruta", "OUTRA"}}, 1)},
+                            {"codigo", "BR-1"}, {"quant", 1}});
     auto tela = TelaTeste::Abre(*ctx, "FrmLoteOS", {RegistraScheduling});
-    tela.Digita("Text_0", "abc");
-    tela.Clica("CmdVis");
-    EXPECT_EQ(tela.Texto("Frame1"), "Nr Itens: 0");
+    // What is no number lists nothing: letters, and "1.5", which is never order 15.
+    for (const char* digitado : {"abc", "1.5"}) {
+        tela.Digita("Text_0", digitado);
+        tela.Clica("CmdVis");
+        EXPECT_EQ(tela.Texto("Frame1"), "Nr Itens: 0") << digitado;
+    }
     tela.Clica("CmdSalvar");
     EXPECT_TRUE(tela.Mensagens().isEmpty());
     tela.Digita("Text_0", QString::number(os));

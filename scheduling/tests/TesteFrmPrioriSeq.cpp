@@ -128,6 +128,27 @@ TEST_F(FrmPrioriSeqTeste, ListaDefineEFilaDeCarga)
     tela.Clica("CmdDef");
     EXPECT_EQ(Linhas("SELECT posto || '/' || coalesce(prioridade::text, '-') FROM cadseq WHERE auto = ?", {c}),
               "EXP/-");
+    // What only looks like a number or a date, still in its box when "Definir" is pressed, is
+    // refused with the box's message and nothing is written: "1.5" is no priority 15, "02/13/2026"
+    // no 13 February.
+    const int alteracoes = f->Valor("SELECT count(*) FROM cadalt").toInt();
+    const auto seqC = [&] {
+        return Linhas("SELECT coalesce(prioridade::text, '-') || '/' || to_char(data, 'DD/MM/YYYY') FROM cadseq "
+                      "WHERE auto = ?",
+                      {c});
+    };
+    const QString antes = seqC();
+    tela.Digita("Text_0", "1.5");
+    tela.Clica("CmdDef");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Valor Inválido!"});
+    EXPECT_EQ(tela.Foco(), "Text_0");
+    tela.Digita("Text_0", "");
+    tela.Digita("Text_1", "02/13/2026");
+    tela.Clica("CmdDef");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Data Inválida!"});
+    EXPECT_EQ(tela.Foco(), "Text_1");
+    EXPECT_EQ(f->Valor("SELECT count(*) FROM cadalt").toInt(), alteracoes);
+    EXPECT_EQ(seqC(), antes);
 
     // the queue rows at 7, 3 and 5 become 3, 5 and 7 in list order
     tela.Clica("CmdFilaCarga");
@@ -216,6 +237,19 @@ TEST_F(FrmPrioriSeqTeste, CargaMaquinaDoDia)
     // (6 × 30 + 10 × 6) / 60 = 4 hours; the concluded step does not count
     EXPECT_EQ(lista.item(2)->text(), "LASER        Laser                           4,00  10/03/26  ");
     tela.Captura();
+    // Asked while the date is still in its box (Alt+V): read day first as the box reads it; a
+    // month-first date is refused with the box's message and the list stays.
+    struct Caso {
+        const char* digitado;
+        const char* mensagem; // nullptr: listed
+    };
+    for (const Caso& c : {Caso{"10/3/26", nullptr}, Caso{"03/13/2026", "Data Inválida!"}, Caso{"10.03.2026", "Data Inválida!"}}) {
+        tela.Digita("Text_0", c.digitado);
+        tela.Clica("CmdVis");
+        EXPECT_EQ(tela.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{}) << c.digitado;
+        ASSERT_EQ(lista.count(), 3) << c.digitado;
+        EXPECT_EQ(lista.item(2)->text(), "LASER        Laser                           4,00  10/03/26  ") << c.digitado;
+    }
 }
 
 TEST_F(FrmPrioriSeqTeste, HorarioDoApontamentoAgrupado)

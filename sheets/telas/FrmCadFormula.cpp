@@ -8,6 +8,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
 #include "core/servicos/ModuloBlob.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "sheets/formulas/IconeFormula.h"
 #include "sheets/telas/FrmFormulaTeste.h"
@@ -184,9 +185,8 @@ void FrmCadFormula::Cadastro_ValidaGravar(bool& Cancel)
     if (Caixa("Formula")->text().isEmpty())
         return recusa(QStringLiteral("É necessário informar a formula!"), Caixa("Formula"));
     QLineEdit* casas = Caixa("CasasDecimais");
-    if (RuntimeVB::IsNumeric(casas->text())) {
-        const double n = RuntimeVB::CDbl(casas->text());
-        if (n < 0 || n > 18)
+    if (const auto n = TextoDigitado::Numero(casas->text())) {
+        if (*n < 0 || *n > 18)
             return recusa(QStringLiteral("Use a precisão de casas decimais entre o intervalo de 0 e 18."), casas);
     } else {
         casas->setText(QString::number(Contexto().CasasDecimaisOrc));

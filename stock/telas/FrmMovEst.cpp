@@ -13,6 +13,7 @@
 #include "core/dados/Parametros.h"
 #include "formkit/ClsColuna.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "core/dados/GuardaTransacao.h"
@@ -60,12 +61,10 @@ QString Texto(const char* s)
     return QString::fromUtf8(s);
 }
 
-QDate DataDaCaixa(const QLineEdit* caixa)
+// The date as the box's kind reads it (day first; never "02/13/2024" as 13 February read month first).
+QDate DataDaCaixa(const ContextoSistema& ctx, const QLineEdit* caixa)
 {
-    const QString t = caixa->text().trimmed();
-    if (t.isEmpty() || !RuntimeVB::IsDate(t))
-        return QDate();
-    return RuntimeVB::CDate(t).date();
+    return TextoDigitado::Data(ctx, caixa->text()).value_or(QDate());
 }
 
 } // namespace
@@ -688,7 +687,7 @@ bool FrmMovEst::LePeriodo(bool obrigatorio, QDate& de, QDate& ate)
 {
     for (int i = 0; i < 2; ++i) {
         const QString t = Text[i]->text().trimmed();
-        const QDate d = DataDaCaixa(Text[i]);
+        const QDate d = DataDaCaixa(m_ctx, Text[i]);
         if ((obrigatorio || !t.isEmpty()) && !d.isValid()) {
             m_ctx.dialogos->MsgBox(QStringLiteral("Data Inválida"), Dialogos::Botoes::OK, Dialogos::Icone::Exclamacao,
                                    m_ctx.TituloPrograma);

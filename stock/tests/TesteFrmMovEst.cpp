@@ -381,7 +381,13 @@ TEST_F(FrmMovEstTeste, GraficoMensal)
         r.CarregaRelatorio("MovEstGrafico", f, false, false, QString(), 1, true, QString(), true, 31, pdf);
     };
     Modo(tela, 3);
-    tela.Digita("Text_0", "01/02/2024");
+    // Asked while the date is still in its box: month first is no date (never 13 February).
+    tela.Digita("Text_0", "02/13/2024");
+    tela.Clica("CmdGrafico");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Data Inválida"});
+    EXPECT_EQ(tela.Foco(), "Text_0");
+    tela.Digita("Text_0", "01022024"); // no separators typed
+    EXPECT_EQ(tela.Texto("Text_0"), "01/02/2024");
     tela.Clica("CmdGrafico");
     EXPECT_EQ(tela.Mensagens(), QStringList{"Data Inválida"});
     EXPECT_EQ(tela.Foco(), "Text_1");
