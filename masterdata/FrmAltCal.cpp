@@ -6,6 +6,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "masterdata/CalendarioPosto.h"
 
@@ -157,9 +158,8 @@ void FrmAltCal::Text0_LostFocus()
 {
     QLineEdit* caixa = Text(0);
     const QString t = caixa->text().trimmed();
-    const auto data = [](const QString& texto) {
-        return RuntimeVB::IsDate(texto) ? RuntimeVB::CDate(texto).date() : QDate();
-    };
+    // read day first as the date boxes read it: "02/13/2024" is no date (never 13 February)
+    const auto data = [this](const QString& texto) { return TextoDigitado::Data(Contexto(), texto).value_or(QDate()); };
     if (Escolhida(QStringLiteral("OptData"))) {
         const QDate d = data(t);
         caixa->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -172,20 +172,31 @@ void FrmAltCal::Text0_LostFocus()
     }
 }
 
-void FrmAltCal::Text1_LostFocus()
+bool FrmAltCal::Text1_LostFocus()
 {
     QLineEdit* caixa = Text(1);
     if (!caixa->isEnabled())
-        return;
+        return true;
     const QString t = caixa->text().trimmed();
-    caixa->setText(RuntimeVB::IsNumeric(t) ? RuntimeVB::Format(RuntimeVB::CDbl(t), QStringLiteral("0.0"))
-                                           : QStringLiteral("0,0"));
+    if (const auto horas = TextoDigitado::Numero(t)) {
+        caixa->setText(RuntimeVB::Format(*horas, QStringLiteral("0.0")));
+        return true;
+    }
+    // What is no number at all becomes "0,0"; what only looks like one ("1.5") is refused with the
+    // number boxes' message, never taken as 15 hours.
+    caixa->setText(QStringLiteral("0,0"));
+    if (!RuntimeVB::IsNumeric(t))
+        return true;
+    Informa(ModuloTextBox::RecusaDoTipo(Contexto(), QStringLiteral("N"), t));
+    caixa->setFocus();
+    return false;
 }
 
 void FrmAltCal::CmdAlterar_Click()
 {
     Text0_LostFocus();
-    Text1_LostFocus();
+    if (!Text1_LostFocus())
+        return;
     if (Text(0)->text().isEmpty()) {
         Informa(QStringLiteral("Necessário informar uma data"));
         Text(0)->setFocus();

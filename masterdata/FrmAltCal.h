@@ -19,7 +19,8 @@ private:
     void OptDiaSemana_Click();
     void Periodo_Click(bool ano);
     void Text0_LostFocus();
-    void Text1_LostFocus();
+    // False when the hours typed are refused (the message shown, the focus back in the box).
+    bool Text1_LostFocus();
     void CmdAlterar_Click();
     bool Escolhida(const QString& opcao) const;
 };

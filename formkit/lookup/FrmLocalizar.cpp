@@ -8,6 +8,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/grade/ExportacaoGridPadrao.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
@@ -396,25 +397,29 @@ QString FrmLocalizar::MontaCondicaoPalavra(QVariantList& valores)
                                  QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>")};
     QString r;
     if (ModeloPaginado::TipoNumero(campo.Type)) {
-        if (!RuntimeVB::IsNumeric(kw)) {
+        // a number as the number boxes read one: "1.5" is none, never 15
+        const auto numero = TextoDigitado::Numero(kw);
+        if (!numero) {
             m_lblAviso->setText(QStringLiteral("Palavra-Chave deve ser númerica!"));
             return QString();
         }
         if (cond <= 5) {
             r = col + QLatin1Char(' ') + ops.at(cond) + QStringLiteral(" ?");
-            valores << RuntimeVB::CDbl(kw);
+            valores << *numero;
         } else {
             r = QStringLiteral("CAST(%1 AS %2) LIKE ?").arg(col, pg ? QStringLiteral("text") : QStringLiteral("TEXT"));
             valores << (cond == 6 ? QString(kw + QLatin1Char('%')) : QString(QLatin1Char('%') + kw + QLatin1Char('%')));
         }
     } else if (ModeloPaginado::TipoData(campo.Type)) {
-        if (!RuntimeVB::IsDate(kw)) {
+        // day first, as the date boxes read it (a time of day too)
+        const auto data = TextoDigitado::DataHora(m_ctx, kw);
+        if (!data) {
             m_lblAviso->setText(QStringLiteral("Data Inválida."));
             return QString();
         }
         if (cond <= 5) {
             r = col + QLatin1Char(' ') + ops.at(cond) + QStringLiteral(" ?");
-            valores << RuntimeVB::CDate(kw);
+            valores << *data;
         } else {
             // The date as the list shows it (dd/mm/yyyy), so a typed part of it matches.
             r = pg ? QStringLiteral("to_char(%1, 'DD/MM/YYYY') LIKE ?").arg(col)
@@ -648,10 +653,11 @@ bool FrmLocalizar::Posiciona(const QString& campo, const QString& texto, bool ex
         condicao = exato ? t + QStringLiteral(" = ?") : t + QStringLiteral(" LIKE ? ESCAPE '\\'");
         valores << (exato ? texto : LiteralLikeLocalizar(texto) + QLatin1Char('%'));
     } else if (ModeloPaginado::TipoNumero(tipo) && exato) {
-        if (!RuntimeVB::IsNumeric(texto))
+        const auto numero = TextoDigitado::Numero(texto);
+        if (!numero)
             return false;
         condicao = col + QStringLiteral(" = ?");
-        valores << RuntimeVB::CDbl(texto);
+        valores << *numero;
     }
     if (!condicao.isEmpty()) {
         const int linha = m_modelo->ProcuraLinha(condicao, valores);
@@ -760,15 +766,19 @@ void FrmLocalizar::FiltraColuna(int acao)
     const QString como = t + QStringLiteral(" LIKE ? ESCAPE '\\'");
     const QString naoComo = QStringLiteral("(%1 IS NULL OR NOT %2 LIKE ? ESCAPE '\\')").arg(col, t);
 
+    // the values as the filter dialog checked them (FrmLocalizarFiltro): numbers and dates as the
+    // boxes read them
+    const auto NumeroFiltro = [](const QString& v) { return TextoDigitado::Numero(v).value_or(0); };
+    const auto DataFiltro = [this](const QString& v) { return TextoDigitado::Data(m_ctx, v).value_or(QDate()); };
     switch (acao) {
-    case AcaoMenu::NumIgual: f.condicao = col + QStringLiteral(" = ?"), f.valores << RuntimeVB::CDbl(v1); break;
+    case AcaoMenu::NumIgual: f.condicao = col + QStringLiteral(" = ?"), f.valores << NumeroFiltro(v1); break;
     case AcaoMenu::NumDiferente:
-        f.condicao = QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(col), f.valores << RuntimeVB::CDbl(v1);
+        f.condicao = QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(col), f.valores << NumeroFiltro(v1);
         break;
-    case AcaoMenu::NumMenor: f.condicao = col + QStringLiteral(" < ?"), f.valores << RuntimeVB::CDbl(v1); break;
-    case AcaoMenu::NumMaior: f.condicao = col + QStringLiteral(" > ?"), f.valores << RuntimeVB::CDbl(v1); break;
+    case AcaoMenu::NumMenor: f.condicao = col + QStringLiteral(" < ?"), f.valores << NumeroFiltro(v1); break;
+    case AcaoMenu::NumMaior: f.condicao = col + QStringLiteral(" > ?"), f.valores << NumeroFiltro(v1); break;
     case AcaoMenu::NumEntre: {
-        const double a = RuntimeVB::CDbl(v1), b = RuntimeVB::CDbl(v2);
+        const double a = NumeroFiltro(v1), b = NumeroFiltro(v2);
         f.condicao = QStringLiteral("%1 BETWEEN ? AND ?").arg(col);
         f.valores << std::min(a, b) << std::max(a, b);
         break;
@@ -796,25 +806,25 @@ void FrmLocalizar::FiltraColuna(int acao)
         f.condicao = naoComo, f.valores << QString(QLatin1Char('%') + LiteralLikeLocalizar(v1));
         break;
     case AcaoMenu::DtIgual: {
-        const QDate d = RuntimeVB::CDate(v1).date();
+        const QDate d = DataFiltro(v1);
         faixa(d, d.addDays(1));
         break;
     }
     case AcaoMenu::DtDiferente: {
-        const QDate d = RuntimeVB::CDate(v1).date();
+        const QDate d = DataFiltro(v1);
         faixa(d, d.addDays(1));
         fora();
         break;
     }
     case AcaoMenu::DtAntes:
-        f.condicao = col + QStringLiteral(" < ?"), f.valores << DiaInicioLocalizar(RuntimeVB::CDate(v1).date());
+        f.condicao = col + QStringLiteral(" < ?"), f.valores << DiaInicioLocalizar(DataFiltro(v1));
         break;
     case AcaoMenu::DtApos:
         f.condicao = col + QStringLiteral(" >= ?"),
-        f.valores << DiaInicioLocalizar(RuntimeVB::CDate(v1).date().addDays(1));
+        f.valores << DiaInicioLocalizar(DataFiltro(v1).addDays(1));
         break;
     case AcaoMenu::DtEntre: {
-        QDate a = RuntimeVB::CDate(v1).date(), b = RuntimeVB::CDate(v2).date();
+        QDate a = DataFiltro(v1), b = DataFiltro(v2);
         if (b < a)
             std::swap(a, b);
         faixa(a, b.addDays(1));

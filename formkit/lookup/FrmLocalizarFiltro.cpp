@@ -4,6 +4,7 @@
 #include "core/base/Dialogos.h"
 #include "core/base/RuntimeVB.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/TextoDigitado.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -60,7 +61,10 @@ void FrmLocalizarFiltro::Abre(bool Intervalo, int TipoDado)
 bool FrmLocalizarFiltro::Valida(QLineEdit* caixa, const QString& mensagem)
 {
     const QString t = caixa->text();
-    const bool ok = m_tipoDado == 0 ? RuntimeVB::IsNumeric(t) : m_tipoDado == 2 ? RuntimeVB::IsDate(t) : true;
+    // numbers and dates as the boxes read them: "1.5" is no number, "02/13/2024" no date
+    const bool ok = m_tipoDado == 0 ? TextoDigitado::Numero(t).has_value()
+        : m_tipoDado == 2           ? TextoDigitado::Data(m_ctx, t).has_value()
+                                    : true;
     if (!ok) {
         m_ctx.dialogos->Mensagem(mensagem, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         caixa->setFocus();

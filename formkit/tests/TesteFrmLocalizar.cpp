@@ -55,7 +55,11 @@ TEST_F(FrmLocalizarTeste, AchaSemDiferencaDeMaiusculasEAvisaLetrasEmCampoNumeric
         t.Digita("Text", "abc");
         EXPECT_EQ(t.Texto("LblAviso"), "Palavra-Chave deve ser númerica!");
         EXPECT_EQ(f.Rst()->rowCount(), 5);
+        // "1.5" is no number (read the old way it was 15, and ">= 15" would list rows)
         t.Controle<QComboBox>("DbCondicao").setCurrentIndex(2); // ">="
+        t.Digita("Text", "1.5");
+        EXPECT_EQ(t.Texto("LblAviso"), "Palavra-Chave deve ser númerica!");
+        EXPECT_EQ(f.Rst()->rowCount(), 5);
         t.Digita("Text", "5");
         EXPECT_EQ(f.Rst()->rowCount(), 2);
         EXPECT_TRUE(t.Texto("LblAviso").isEmpty());
@@ -313,6 +317,9 @@ TEST_F(SuiteLookup, CaixaDeValorDoFiltroConfereOsCampos)
     const Caso casos[] = {
         {0, false, "12,5",       "",           "",                                               ""},
         {0, false, "doze",       "",           "O Primeiro Campo deve ser Numérico.",            "Text_0"},
+        {0, false, "1.5",        "",           "O Primeiro Campo deve ser Numérico.",            "Text_0"},  // never 15
+        {0, false, "1.234,5",    "",           "",                                               ""},
+        {2, false, "02/13/2024", "",           "O Primeiro Campo deve conter uma data válida.",  "Text_0"},  // never month first
         {0, true,  "1",          "x",          "O Segundo Campo deve ser Numérico.",             "Text_1"},
         {0, true,  "1",          "9",          "",                                               ""},
         {2, false, "31/02/2024", "",           "O Primeiro Campo deve conter uma data válida.",  "Text_0"},

@@ -425,6 +425,42 @@ TEST_F(Calendarios, FeriadoMeioTurnoEDiaSemLinha)
     EXPECT_EQ(alt.Mensagens(), QStringList{"Necessário informar uma data"});
 }
 
+// The hours and the date as a clerk types them, "Alterar Tempo" pressed with the hours still in
+// their box: "1.5" is refused (never 15 hours), letters count 0,0, a month-first date is none.
+TEST_F(Calendarios, HorasEDataComoDigitadas)
+{
+    const int ano = std::max(2027, db->Data().date().year() + 1);
+    const QDate dia(ano, 3, 10);
+    struct Caso {
+        const char* data;
+        const char* horas;
+        const char* mensagem;
+        const char* gravado; // P2's hours on the day afterwards, "-" for none
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"10/03/%1", "1.5", "Valor Inválido!",                  "-"},
+        {"10/03/%1", "abc", "Alteração realizada com sucesso!", "0"},
+        {"1003%1",   "7,5", "Alteração realizada com sucesso!", "7.5"},  // no separators typed
+        {"03/10/%1", "2",   "Alteração realizada com sucesso!", "7.5"},  // day first: 3 October, not this day
+        {"03/13/%1", "2",   "Necessário informar uma data",     "7.5"},  // month first is no date
+    };
+    // clang-format on
+    auto alt = Abre("FrmAltCal");
+    alt.Controle<CtrlText>("CtrlPosto").setCodigo("P2");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.data) + " " + c.horas);
+        alt.Digita("Text_0", QString::fromLatin1(c.data).arg(ano));
+        alt.Digita("Text_1", c.horas);
+        alt.Clica("CmdAlterar");
+        EXPECT_EQ(alt.Mensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(Valor("SELECT coalesce(max(Tempo)::text, '-') FROM CadCale WHERE Posto = 'P2' AND Data = ?",
+                        {dia.startOfDay()})
+                      .toString(),
+                  c.gravado);
+    }
+}
+
 TEST_F(Calendarios, FalhaNaAlteracaoParaNaPrimeiraESoElaEDita)
 {
     // The server refuses P2's days: the change stops there, the error is reported once, P1's days

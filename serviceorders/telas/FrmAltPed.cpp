@@ -350,10 +350,10 @@ bool FrmAltPed::MontaFiltro(QString& Condicao, QVariantList& Valores)
 {
     QStringList c{QStringLiteral("1=1")};
     auto numero = [&](int i, const char* sql) {
-        const QString t = Text[i]->text().trimmed();
-        if (!t.isEmpty() && RuntimeVB::IsNumeric(t)) {
+        // read as the number box reads it: "1.5" is no order number (never 15)
+        if (const auto n = TextoDigitado::Numero(Text[i]->text())) {
             c << QString::fromLatin1(sql);
-            Valores << RuntimeVB::CLng(t);
+            Valores << RuntimeVB::CLng(*n);
         }
     };
     numero(0, "c.nrserv >= ?");

@@ -275,7 +275,8 @@ void FrmCopOS::SaiData()
 void FrmCopOS::SaiNrPed()
 {
     const QString t = TxtNrPed->text();
-    if (t.isEmpty() || RuntimeVB::IsNumeric(t))
+    // a number as the number boxes read one ("1.5" is none)
+    if (t.isEmpty() || TextoDigitado::Numero(t))
         return;
     m_ctx.dialogos->Mensagem(QStringLiteral("Valor invalído"), Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
     TxtNrPed->clear();

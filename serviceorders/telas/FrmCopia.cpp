@@ -10,6 +10,7 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/servicos/ModuloAjuda.h"
 #include "core/telas/AbreFormulario.h"
+#include "formkit/TextoDigitado.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
 #include "serviceorders/telas/FrmOS.h"
@@ -181,7 +182,7 @@ bool FrmCopia::OrdemExiste(qint32 NrServ, QString* externo) const
 void FrmCopia::SaiOS(int indice)
 {
     const QString texto = Text[indice]->text().trimmed();
-    if (texto.isEmpty() || (indice == 0 && !RuntimeVB::IsNumeric(texto)))
+    if (texto.isEmpty() || (indice == 0 && !TextoDigitado::Numero(texto)))
         return;
     try {
         bool achou = false;
@@ -318,13 +319,15 @@ void FrmCopia::CmdCriarOS_Click()
     const auto quant = m_ctx.dialogos->InputBox(
         QStringLiteral("Informe a Quantidade de O.S. que deseja gerar apartir desta O.S."), m_ctx.TituloPrograma,
         QStringLiteral("1"));
-    if (!quant || !RuntimeVB::IsNumeric(*quant) || RuntimeVB::CLng(*quant) < 1)
+    // read as a number box reads it: "1.5" is no count, never 15
+    const auto quantas = quant ? TextoDigitado::Numero(*quant) : std::nullopt;
+    if (!quantas || RuntimeVB::CLng(*quantas) < 1)
         return;
     try {
         qint32 nova = 0;
         {
             Ampulheta ampulheta;
-            nova = ModuloOS::CopiaCabecalhoOS(m_ctx, origem, RuntimeVB::CLng(*quant), false);
+            nova = ModuloOS::CopiaCabecalhoOS(m_ctx, origem, RuntimeVB::CLng(*quantas), false);
         }
         m_ctx.dialogos->Mensagem(nova ? QStringLiteral("O.S. Criada com Sucesso!") : QStringLiteral("O.S. inválida!"),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
@@ -349,7 +352,9 @@ void FrmCopia::CmdRNC_Click()
     const QString quantidade =
         m_ctx.dialogos->InputBox(QStringLiteral("Informe a quantidade a produzir."), m_ctx.TituloPrograma, QString())
             .value_or(QString());
-    if (!RuntimeVB::IsNumeric(quantidade)) {
+    // "1.5" is no quantity (never 15): refused as letters are
+    const auto lida = TextoDigitado::Numero(quantidade);
+    if (!lida) {
         m_ctx.dialogos->Mensagem(QStringLiteral("Valor invalido"), Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         return;
     }
@@ -369,7 +374,7 @@ void FrmCopia::CmdRNC_Click()
                                  ModuloOS::ProximaOrdemRNC(m_ctx), nova})
                 .ValorOuLanca();
             const QTreeWidgetItem* no = TV1->currentItem();
-            const double quant = RuntimeVB::CDbl(quantidade);
+            const double quant = *lida;
             if (no && !no->parent()) {
                 qint32 q = RuntimeVB::CLng(quant);
                 // a cancelled quantity box ends the unit: no order, no reference used up

@@ -9,7 +9,6 @@
 #include "core/base/RegistroFormularios.h"
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
-#include "formkit/cadastro/ArvoreCadastro.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/DBFuncCol.h"
@@ -19,6 +18,8 @@
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/TextoDigitado.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
@@ -67,13 +68,10 @@ bool Verdadeiro(const QVariant& v)
     return !RuntimeVB::IsNull(v) && v.isValid() && RuntimeVB::CDbl(v) != 0;
 }
 
-// A date typed as the boxes show it ("dd/mm/yyyy"); invalid when it is none.
-QDate DataDe(const QString& texto)
+// A date typed as the date boxes read it (day first, never month first); invalid when it is none.
+QDate DataDe(const ContextoSistema& ctx, const QString& texto)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || !RuntimeVB::IsDate(t))
-        return QDate();
-    return RuntimeVB::CDate(t).date();
+    return TextoDigitado::Data(ctx, texto).value_or(QDate());
 }
 
 } // namespace
@@ -588,7 +586,7 @@ bool FrmOS::ValidaGravar()
             acao = (nova == 0 || nova == 1) ? 3 : (nova == 2 ? 2 : 0);
         // 11. Into production.
         if (nova == 1 && antiga != 1) {
-            const QDate entrega = DataDe(Text(2)->text());
+            const QDate entrega = DataDe(Contexto(), Text(2)->text());
             if (entrega.isValid()) {
                 const int dia = RuntimeVB::Weekday(entrega);
                 if ((dia == 1 || dia == 7)
@@ -914,7 +912,7 @@ bool FrmOS::TeclaOS(int tecla, Qt::KeyboardModifiers estado)
 {
     ContextoSistema& ctx = Contexto();
     if (tecla == Qt::Key_F5) {
-        const QDate entrega = DataDe(Text(2)->text());
+        const QDate entrega = DataDe(Contexto(), Text(2)->text());
         if (!entrega.isValid() || !NumeroOS())
             return false;
         try {
@@ -954,7 +952,7 @@ void FrmOS::FechaOSTecla(Qt::KeyboardModifiers estado)
                 const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite até que data deseja finalizar."),
                                                           ctx.TituloPrograma,
                                                           ctx.relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
-                const QDate ate = DataDe(texto.value_or(QString()));
+                const QDate ate = DataDe(ctx, texto.value_or(QString()));
                 if (!ate.isValid())
                     return;
                 ordens = db.ConsultaLinhas(QStringLiteral("SELECT nrserv, rnc, matriz FROM cados WHERE situacao = 1"

@@ -9,6 +9,7 @@
 #include "core/dados/Parametros.h"
 #include "core/telas/AbreFormulario.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "serviceorders/telas/FrmOS.h"
@@ -26,10 +27,10 @@
 
 namespace {
 
-QDate DataDe(const QLineEdit* caixa)
+// The date as the box's kind reads it: day first, never "02/13/2024" read month first.
+QDate DataDe(const ContextoSistema& ctx, const QLineEdit* caixa)
 {
-    const QString t = caixa->text().trimmed();
-    return t.isEmpty() || !RuntimeVB::IsDate(t) ? QDate() : RuntimeVB::CDate(t).date();
+    return TextoDigitado::Data(ctx, caixa->text()).value_or(QDate());
 }
 
 } // namespace
@@ -151,7 +152,7 @@ void frmFiltroOs::CmdFiltrar_Click()
             condicoes << QStringLiteral("c.responsavel = ?");
             valores << RuntimeVB::CLng(CtrlFunc->Codigo());
         }
-        const QDate de = DataDe(Text[1]), ate = DataDe(Text[2]);
+        const QDate de = DataDe(m_ctx, Text[1]), ate = DataDe(m_ctx, Text[2]);
         if (de.isValid() && ate.isValid()) {
             condicoes << QStringLiteral("c.data >= ? AND c.data < ?");
             valores << de.startOfDay() << ate.addDays(1).startOfDay();
