@@ -15,6 +15,7 @@
 #include "core/servicos/ModeloRecordset.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
@@ -294,9 +295,11 @@ int FrmCadOrcTez::PerguntaMotivoPerda()
         QStringLiteral("Informe o motivo da quantidade perdida\n1 - Perdido por preço\n"
                        "2 - Perdido prazo de entrega\n3 - Perdido prazo da proposta\n"),
         QString::fromUtf8(kTitulo), QString());
-    if (!r || !RuntimeVB::IsNumeric(r->trimmed()))
+    // answers read as the number boxes read them ("1.5" is none, never 15)
+    const auto lido = r ? TextoDigitado::Numero(*r) : std::nullopt;
+    if (!lido)
         return -1;
-    const double m = RuntimeVB::CDbl(r->trimmed());
+    const double m = *lido;
     if (m != 1 && m != 2 && m != 3)
         return 0;
     return static_cast<int>(m);
@@ -507,9 +510,10 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
                 ? d->InputBox(QStringLiteral("Informe o valor que deseja definir para esse orçamento."),
                               Contexto().TituloPrograma, QString())
                 : std::nullopt;
-            if (!r || !RuntimeVB::IsNumeric(r->trimmed()))
+            const auto valor = r ? TextoDigitado::Numero(*r) : std::nullopt;
+            if (!valor)
                 return;
-            ModuloOrcamento::DefineValorTotal(Contexto(), orc, RuntimeVB::CDbl(r->trimmed()));
+            ModuloOrcamento::DefineValorTotal(Contexto(), orc, *valor);
         } else if (chave == QLatin1String("BtnDesconto")) {
             if (!navegando)
                 return avisa("Salve o orçamento antes de aplicar um desconto sobre o orçamento.");
@@ -520,9 +524,10 @@ void FrmCadOrcTez::Toolbar(const QString& chave)
                 ? d->InputBox(QStringLiteral("Informe o percentual de desconto que deseja aplicar."),
                               Contexto().TituloPrograma, QString())
                 : std::nullopt;
-            if (!r || !RuntimeVB::IsNumeric(r->trimmed()))
+            const auto lido = r ? TextoDigitado::Numero(*r) : std::nullopt;
+            if (!lido)
                 return;
-            const double p = RuntimeVB::CDbl(r->trimmed());
+            const double p = *lido;
             if (p < 0 || p > 100)
                 return avisa("O percentual de desconto deve estar entre 0 e 100.");
             ModuloOrcamento::AplicaDesconto(Contexto(), orc, p);

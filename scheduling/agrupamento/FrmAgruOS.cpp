@@ -8,6 +8,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/TextoDigitado.h"
 #include "serviceorders/modulo/ModuloOS.h"
 
 #include <QFontDatabase>
@@ -382,8 +383,9 @@ std::optional<qint32> FrmAgruOS::PedeQuantidade(const QString& proposta)
                                                                   m_ctx.TituloPrograma, proposta);
         if (!r)
             return std::nullopt;
-        if (RuntimeVB::IsNumeric(r->trimmed()))
-            return qint32(RuntimeVB::CDbl(r->trimmed()));
+        // asked again until it is a number as the number boxes read one ("1.5" is none, never 15)
+        if (const auto n = TextoDigitado::Numero(*r))
+            return qint32(*n);
     }
 }
 
@@ -454,8 +456,8 @@ void FrmAgruOS::EditaQuantidade(QListWidgetItem* item)
                                                                   m_ctx.TituloPrograma, texto.right(9).trimmed());
         if (!r || r->trimmed().isEmpty())
             return;
-        if (RuntimeVB::IsNumeric(r->trimmed())) {
-            item->setText(texto.left(texto.size() - 9) + Quantidade(qint32(RuntimeVB::CDbl(r->trimmed()))));
+        if (const auto n = TextoDigitado::Numero(*r)) {
+            item->setText(texto.left(texto.size() - 9) + Quantidade(qint32(*n)));
             return;
         }
     }

@@ -5,7 +5,6 @@
 // gives the map from source to copy in the insert's RETURNING: Posicao for positions, Programa for
 // material lines; sequences are written in the order of their source keys within a position and
 // step number, which gives theirs.
-#include "serviceorders/modulo/ModuloOSCopia.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
@@ -15,12 +14,14 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Recordset.h"
 #include "core/dados/vbscript/ObjetoRecordsetVB.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/ModuloOSCopia.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -715,7 +716,8 @@ bool CopiaPosicoesOS(ContextoSistema& ctx, qint32 NrServOrigem, qint32 NrServDes
                 if (!t)
                     return false; // cancelled before anything was written
                 bool ok = false;
-                const double v = RuntimeVB::IsNumeric(*t) ? RuntimeVB::CDbl(*t) : 0;
+                // asked again for what is no number as the number boxes read one ("1.5", never 15)
+                const double v = TextoDigitado::Numero(*t).value_or(0);
                 ok = v > 0;
                 if (ok)
                     Quantidade = RuntimeVB::CLng(v);
