@@ -182,10 +182,12 @@ bool FrmAltCal::Text1_LostFocus()
         caixa->setText(RuntimeVB::Format(*horas, QStringLiteral("0.0")));
         return true;
     }
-    // What is no number at all becomes "0,0"; what only looks like one ("1.5") is refused with the
-    // number boxes' message, never taken as 15 hours.
+    // What is no number at all becomes "0,0", and so does the form's own "0.0" left untouched; what
+    // the clerk typed that only looks like a number ("1.5") is refused with the number boxes'
+    // message, never taken as 15 hours.
+    const bool digitado = caixa->isModified();
     caixa->setText(QStringLiteral("0,0"));
-    if (!RuntimeVB::IsNumeric(t))
+    if (!digitado || !RuntimeVB::IsNumeric(t))
         return true;
     Informa(ModuloTextBox::RecusaDoTipo(Contexto(), QStringLiteral("N"), t));
     caixa->setFocus();

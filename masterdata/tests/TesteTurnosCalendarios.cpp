@@ -448,6 +448,14 @@ TEST_F(Calendarios, HorasEDataComoDigitadas)
     // clang-format on
     auto alt = Abre("FrmAltCal");
     alt.Controle<CtrlText>("CtrlPosto").setCodigo("P2");
+    // the hours as the form opens with them, untouched: none
+    EXPECT_EQ(alt.Texto("Text_1"), "0.0");
+    alt.Digita("Text_0", dia.toString("dd/MM/yyyy"));
+    alt.Clica("CmdAlterar");
+    EXPECT_EQ(alt.Mensagens(), QStringList{"Alteração realizada com sucesso!"});
+    EXPECT_EQ(Valor("SELECT Tempo::text FROM CadCale WHERE Posto = 'P2' AND Data = ?", {dia.startOfDay()}).toString(),
+              "0");
+    Sql("DELETE FROM CadCale");
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.data) + " " + c.horas);
         alt.Digita("Text_0", QString::fromLatin1(c.data).arg(ano));
