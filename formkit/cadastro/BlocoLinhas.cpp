@@ -11,6 +11,7 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ServicoScriptTela.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/GravacaoLinhas.h"
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/GridOptions.h"
@@ -397,7 +398,9 @@ bool BlocoLinhas::PodeAlterar()
 bool BlocoLinhas::LeCelula(const ColunaLinhas& col, CelulaLinhas& c) const
 {
     const QString t = c.texto.trimmed();
-    c.numero = RuntimeVB::IsNumeric(t);
+    // Read as the number boxes read it: "1.5" is no number (never 15), "1.234,5" is.
+    const std::optional<double> numero = TextoDigitado::Numero(t);
+    c.numero = numero.has_value();
     if (t.isEmpty()) {
         c.valor = Numerica(col.formato) || col.formato == FormatoLinha::Data || col.vazioNulo ? NuloDe(col.formato)
                                                                                               : QVariant(t);
@@ -409,16 +412,7 @@ bool BlocoLinhas::LeCelula(const ColunaLinhas& col, CelulaLinhas& c) const
                              .arg(col.legenda.isEmpty() ? col.alias : col.legenda);
             return false;
         }
-        try {
-            c.valor = RuntimeVB::CDbl(t);
-        } catch (...) {
-            // Past what a number holds ("1E400"): the column's own limit says it.
-            c.mensagem = m_db.RecusaValor(m_def.tabela, col.campo, t, col.legenda.isEmpty() ? col.alias : col.legenda);
-            if (c.mensagem.isEmpty())
-                c.mensagem = QStringLiteral("O valor digitado em %1 não é um número.")
-                                 .arg(col.legenda.isEmpty() ? col.alias : col.legenda);
-            return false;
-        }
+        c.valor = *numero;
         return true;
     }
     if (col.formato == FormatoLinha::Data) {
@@ -441,7 +435,8 @@ bool BlocoLinhas::LeCelula(const ColunaLinhas& col, CelulaLinhas& c) const
 QString BlocoLinhas::RecusaColuna(const ColunaLinhas& col, const QString& texto) const
 {
     const QString t = texto.trimmed();
-    // Letters in a number keep the column's own rule (the form's or the kit's message).
+    // Letters in a number keep the column's own rule (the form's or the kit's message); a number
+    // past what the column holds ("1E400") is refused with its limit, before the cell is read.
     if (t.isEmpty() || col.campo.isEmpty() || (Numerica(col.formato) && !RuntimeVB::IsNumeric(t)))
         return {};
     // Named by the heading the form gives, else by the column's display name.
@@ -628,12 +623,13 @@ bool BlocoLinhas::AdicionaLinha()
         // A number box's text is read as its kind reads it; one it cannot read is refused.
         const bool numero = f.tag == QLatin1String("N") || f.tag.startsWith(QLatin1Char('V'));
         if (numero && !t.isEmpty()) {
-            if (!RuntimeVB::IsNumeric(t)) {
+            const std::optional<double> n = TextoDigitado::Numero(t);
+            if (!n) {
                 Avisa(QStringLiteral("O valor digitado em %1 não é um número.").arg(f.legenda));
                 m_faixa[i]->setFocus();
                 return false;
             }
-            v = RuntimeVB::CDbl(t);
+            v = *n;
         }
         valores.insert(f.campo, v);
     }

@@ -249,10 +249,12 @@ TEST_F(BlocoLinhasTeste, CelulaDigitadaComoOCaixeiroDigita)
     const Caso casos[] = {
         {"Qtd", "2,5", true, "10:2.5:1234.5:MUDOU", {}},
         {"Qtd", "abc", false, "10:2.5:1234.5:MUDOU", {"O valor digitado em Quantidade não é um número."}},
+        {"Qtd", "1.5", false, "10:2.5:1234.5:MUDOU", {"O valor digitado em Quantidade não é um número."}},
         {"Qtd", "101", false, "10:2.5:1234.5:MUDOU", {"A quantidade passa do limite da linha."}},
         {"Preco", "1E400", false, "10:2.5:1234.5:MUDOU", {}},
         {"Obs", "LONGA DEMAIS", false, "10:2.5:1234.5:MUDOU", {}},
         {"Obs", "", true, "10:2.5:1234.5:MUDOU", {}},
+        {"Preco", "1.234,75", true, "10:2.5:1234.75:MUDOU", {}},
         {"Preco", "7", true, "10:2.5:7:MUDOU", {}},
     };
     for (const Caso& c : casos) {
