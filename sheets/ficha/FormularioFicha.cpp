@@ -91,6 +91,15 @@ void FormularioFicha::LocalizaOrc(const QVariant& NrOrc)
     Cadastro().setCodigo(RuntimeVB::TextoDe(NrOrc));
 }
 
+bool FormularioFicha::PodeModificar(const QString& objeto) const
+{
+    ContextoSistema& ctx = Contexto();
+    if (ctx.LoginFabricante)
+        return true;
+    const ClsAcessoOpc direito = ClsAcesso(&ctx).Permissao(objeto);
+    return direito.NaoLib != ClsAcessoOpc::Falso && direito.NaoUpd == ClsAcessoOpc::Falso;
+}
+
 int FormularioFicha::IndiceMargem(const QObject* objeto) const
 {
     for (int i = 0; i < 6; ++i)
@@ -105,12 +114,7 @@ void FormularioFicha::LblMar_DblClick(int indice)
     try {
         // The indices are everyone's: only a group that holds the options form and may change
         // it changes them.
-        bool pode = ctx.LoginFabricante;
-        if (!pode) {
-            const ClsAcessoOpc opcoes = ClsAcesso(&ctx).Permissao(QStringLiteral("MnOpcao"));
-            pode = opcoes.NaoLib != ClsAcessoOpc::Falso && opcoes.NaoUpd == ClsAcessoOpc::Falso;
-        }
-        if (!pode) {
+        if (!PodeModificar(QStringLiteral("MnOpcao"))) {
             Informa(QStringLiteral("Você não tem permissão para modificar!"));
             return;
         }
@@ -118,9 +122,11 @@ void FormularioFicha::LblMar_DblClick(int indice)
         const QVariant atual = LeParametroTez(ctx, coluna, QStringLiteral("0"));
         const std::optional<QString> resposta = ctx.dialogos->InputBox(
             QStringLiteral("Informe a margem que deseja Aplicar."), ctx.TituloPrograma, RuntimeVB::TextoDe(atual));
-        if (!resposta || !RuntimeVB::IsNumeric(*resposta))
+        // Read as the number boxes read it: "1.5" is no number, never 15.
+        const std::optional<double> digitado = resposta ? TextoDigitado::Numero(*resposta) : std::nullopt;
+        if (!digitado)
             return;
-        const double novo = RetornaNumero(*resposta);
+        const double novo = *digitado;
         DBFunc& db = Banco();
         {
             GuardaTransacao transacao(db);

@@ -45,6 +45,9 @@ protected:
     QVariant ValorLido(const char* coluna) const;
     void GravaCampo(const char* coluna, const QVariant& valor);
 
+    // Whether the user's group holds the access object and may change it (the maker's session
+    // always may).
+    bool PodeModificar(const QString& objeto) const;
     // The index of the price tier whose margin label that is (LblMar(0) to (5)), or -1.
     int IndiceMargem(const QObject* objeto) const;
     // Asks for a sheet number until a number or nothing is typed; a number opens that sheet.
