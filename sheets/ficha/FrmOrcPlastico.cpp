@@ -17,11 +17,13 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/AbreFormulario.h"
+#include "formkit/TextoDigitado.h"
+#include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
-#include "sheets/ficha/ModeloLinhas.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -109,19 +111,19 @@ cadastro::Definicao FrmOrcPlastico::Tabelas()
         {"LblVen(11)", "", "", Tipo::Rotulo, 11, MesmaLinha | SemRotulo, "", "FmPrecos"},
         // The entry of one operation and of one material.
         {"CtrlPosto",       "",             "Posto de Trabalho:",       Tipo::Lookup, 14,     Nenhuma,                 "TabOperacoes", "FmPosto"},
-        {"Text(33)",        "",             "Valor Hora:",              "",           10,     MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
-        {"Text(10)",        "",             "Prepar. Lote (min):",      "",           6,      Nenhuma,                 "TabOperacoes", "FmPosto"},
-        {"Text(11)",        "",             "Nr. Peças por Lote:",      "",           6,      MesmaLinha,              "TabOperacoes", "FmPosto"},
-        {"Text(12)",        "",             "Nr. Oper.:",               "",           6,      MesmaLinha,              "TabOperacoes", "FmPosto"},
-        {"Text(13)",        "",             "Oper. Hora:",              "",           6,      Nenhuma,                 "TabOperacoes", "FmPosto"},
-        {"Text(14)",        "",             "Tempo peça (min.):",       "",           9,      MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
-        {"Text(15)",        "",             "Valor Unitário:",          "",           10,     MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
+        {"Text(33)",        "",             "Valor Hora:",              "V",          10,     MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
+        {"Text(10)",        "",             "Prepar. Lote (min):",      "N",          6,      Nenhuma,                 "TabOperacoes", "FmPosto"},
+        {"Text(11)",        "",             "Nr. Peças por Lote:",      "N",          6,      MesmaLinha,              "TabOperacoes", "FmPosto"},
+        {"Text(12)",        "",             "Nr. Oper.:",               "N",          6,      MesmaLinha,              "TabOperacoes", "FmPosto"},
+        {"Text(13)",        "",             "Oper. Hora:",              "N",          6,      Nenhuma,                 "TabOperacoes", "FmPosto"},
+        {"Text(14)",        "",             "Tempo peça (min.):",       "N",          9,      MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
+        {"Text(15)",        "",             "Valor Unitário:",          "V",          10,     MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
         {"CtrlMP",          "",             "Matéria Prima:",           Tipo::Lookup, 14,     Nenhuma,                 "TabMP",     "FmMP"},
-        {"Text(16)",        "",             "Espessura",                "",           6,      Nenhuma,                 "TabMP",     "FmMP"},
-        {"Text(17)",        "",             "Largura:",                 "",           6,      MesmaLinha,              "TabMP",     "FmMP"},
-        {"Text(18)",        "",             "Comprimento",              "",           6,      MesmaLinha,              "TabMP",     "FmMP"},
-        {"Text(19)",        "",             "Peso (KG)",                "",           9,      Nenhuma | Desabilitado,  "TabMP",     "FmMP"},
-        {"Text(20)",        "",             "Valor Unitário:",          "",           10,     MesmaLinha | Desabilitado, "TabMP",   "FmMP"},
+        {"Text(16)",        "",             "Espessura",                "N",          6,      Nenhuma,                 "TabMP",     "FmMP"},
+        {"Text(17)",        "",             "Largura:",                 "N",          6,      MesmaLinha,              "TabMP",     "FmMP"},
+        {"Text(18)",        "",             "Comprimento",              "N",          6,      MesmaLinha,              "TabMP",     "FmMP"},
+        {"Text(19)",        "",             "Peso (KG)",                "N",          9,      Nenhuma | Desabilitado,  "TabMP",     "FmMP"},
+        {"Text(20)",        "",             "Valor Unitário:",          "V",          10,     MesmaLinha | Desabilitado, "TabMP",   "FmMP"},
         // "Geral": the conditions and the notes.
         {"Text(5)",         "prazoentr",    "Prazo Entrega:",           "T",          30,     Nenhuma,                 "TabGeral",  "FmGeral"},
         {"Text(7)",         "formapgto",    "Forma Pagamento:",         "T",          30,     MesmaLinha,              "TabGeral",  "FmGeral"},
@@ -151,6 +153,7 @@ cadastro::Definicao FrmOrcPlastico::Tabelas()
                   {"CmdPrint", "Gerar &Projeto"}};
     d.interfaces = {"MnAdiOrc", {}, {0, "CadFicha", "NrOrc", 1, "", "NrOrc", ""}};
     // clang-format on
+    d.linhas = {LinhasOperacoes(), LinhasMateriais()};
     return d;
 }
 
@@ -306,63 +309,36 @@ FrmOrcPlastico::~FrmOrcPlastico()
 
 void FrmOrcPlastico::MontaListas()
 {
-    auto monta = [this](const char* aba, const char* nome, ModeloLinhas*& modelo) {
-        QWidget* pagina = Pagina(QLatin1String(aba));
-        pagina->layout()->setContentsMargins(4, 4, 4, 4);
-        QBoxLayout* caixa = Espaco(QLatin1String(aba), cadastro::Lugar::Ocupa);
-        auto* g = new QTableView(pagina);
-        g->setObjectName(QLatin1String(nome));
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->verticalHeader()->hide();
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-        g->setMinimumSize(PixelsDeTwips(6000), PixelsDeTwips(1000));
-        modelo = new ModeloLinhas(g);
-        g->setModel(modelo);
-        caixa->addWidget(g, 1);
-        return g;
-    };
-    m_grid1 = monta("TabOperacoes", "DBGrid1", m_pt);
-    m_grid2 = monta("TabMP", "DBGrid2", m_mp);
+    // The lines follow the number on the label (a new sheet's lines are written before its
+    // header), so the form reloads them itself; money at the sheet's decimals.
+    m_blocoPT = BlocoDe(QStringLiteral("DBGrid1"));
+    m_blocoMP = BlocoDe(QStringLiteral("DBGrid2"));
+    for (BlocoLinhas* b : {m_blocoPT, m_blocoMP})
+        b->Modelo()->Casas = Contexto().CasasDecimais;
+}
+
+void FrmOrcPlastico::AlargaColunas(BlocoLinhas* bloco)
+{
+    // The designed width, widened to the heading and to the values shown: a thickness of "0,05" in
+    // a column drawn for one digit is not cut to "0,...".
+    QTableView* grade = bloco->Grade();
+    const std::vector<cadastro::ColunaLinhas>& colunas = bloco->Definicao().colunas;
+    for (int c = 0; c < int(colunas.size()); ++c)
+        if (!colunas[size_t(c)].oculta)
+            grade->setColumnWidth(c, std::max({colunas[size_t(c)].largura, grade->horizontalHeader()->sectionSizeHint(c),
+                                               static_cast<const QAbstractItemView*>(grade)->sizeHintForColumn(c)}));
 }
 
 void FrmOrcPlastico::AtualizaPosto()
 {
-    try {
-        // Lines whose workstation is gone drop out of the grid; the sums still count them.
-        m_pt->DefineRecordset(
-            Banco()
-                .ConsultaRecordset(
-                    QStringLiteral(
-                        "SELECT i.Par10, p.Descricao, i.Par2, i.Par3, i.Par4, i.Par5, i.Par6, i.Par7, i.Tipo,"
-                        " i.NrOrc, i.Par8 AS Custo, i.Par1, i.Auto FROM CadItemOrc i JOIN CadPosto p"
-                        " ON p.Codigo = i.Par1 WHERE i.Tipo = 'PT' AND i.NrOrc = ?"
-                        " ORDER BY i.Par10, i.Auto"),
-                    {NrFicha()})
-                .ValorOuLanca());
-        ArrumaGridPosto();
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.AtualizaPosto"), &Banco());
-    }
+    // The current row is kept while the same sheet is read again.
+    m_blocoPT->Recarrega(NrFicha(), RetornaNumero(m_blocoPT->Mestre()) == NrFicha());
     SomaPT();
 }
 
 void FrmOrcPlastico::AtualizaMP()
 {
-    try {
-        m_mp->DefineRecordset(
-            Banco()
-                .ConsultaRecordset(
-                    QStringLiteral("SELECT p.Descricao, i.Par3, i.Par4, i.Par5, i.Par6, i.Par7, i.Tipo, i.NrOrc,"
-                                   " p.Coeficiente, i.Par8 AS ValorVenda, i.Par9, i.Par10, i.Par11, i.Par1, i.Auto"
-                                   " FROM CadItemOrc i JOIN CadPro p ON p.Codigo = i.Par1"
-                                   " WHERE i.Tipo = 'MP' AND i.NrOrc = ? ORDER BY i.Auto"),
-                    {NrFicha()})
-                .ValorOuLanca());
-        ArrumaGridMP();
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.AtualizaMP"), &Banco());
-    }
+    m_blocoMP->Recarrega(NrFicha(), RetornaNumero(m_blocoMP->Mestre()) == NrFicha());
     SomaMP();
 }
 
@@ -470,7 +446,9 @@ void FrmOrcPlastico::TotalGeral()
         const double T = total.ParaDouble();
         Rotulo(QStringLiteral("LblTot"))->setText(total.Formata(Contexto().CasasDecimais));
         const QString quant = Text(27)->text();
-        const double q = RuntimeVB::IsNumeric(quant) ? std::trunc(RetornaNumero(quant)) : 1;
+        // The boxes read as the number boxes read them ("1.5" is no number, never 15).
+        const std::optional<double> nq = TextoDigitado::Numero(quant);
+        const double q = nq ? std::trunc(*nq) : 1;
         for (int n = 1; n <= 6; ++n) {
             const double k = RetornaNumero(
                 LeParametroTez(Contexto(), QStringLiteral("ind0%1").arg(n), QStringLiteral("0")));
@@ -486,8 +464,9 @@ void FrmOrcPlastico::TotalGeral()
 
         // The negotiated-value step.
         const QString neg = Text(28)->text();
-        const bool numerico = RuntimeVB::IsNumeric(neg);
-        const double vn = numerico ? RetornaNumero(neg) : 0;
+        const std::optional<double> nvn = TextoDigitado::Numero(neg);
+        const bool numerico = nvn.has_value();
+        const double vn = nvn.value_or(0);
         QLabel* comissao = Rotulo(QStringLiteral("LblComissao"));
         QLabel* margem = Rotulo(QStringLiteral("LblMargem"));
         if (numerico) {
@@ -544,11 +523,12 @@ void FrmOrcPlastico::LblMargem_DblClick()
         const std::optional<QString> r = ctx.dialogos->InputBox(QStringLiteral("Informe a margem que deseja Aplicar."),
                                                                 ctx.TituloPrograma,
                                                                 Rotulo(QStringLiteral("LblMargem"))->text());
-        if (!r || !RuntimeVB::IsNumeric(*r))
+        const std::optional<double> digitada = r ? TextoDigitado::Numero(*r) : std::nullopt;
+        if (!digitada)
             return;
-        const double margem = RetornaNumero(*r);
+        const double margem = *digitada;
         if (RetornaNumero(LeParametroTez(ctx, QStringLiteral("TipoMargem"), QStringLiteral("0"))) == 1) {
-            const auto numero = [](const QString& t) { return RuntimeVB::IsNumeric(t) ? RetornaNumero(t) : 0.0; };
+            const auto numero = [](const QString& t) { return TextoDigitado::Numero(t).value_or(0.0); };
             ModuloProjeto::EntradaVlrVenda e;
             e.TipoMargem = 1;
             e.Custo = ValorRotulo("LblTot");
@@ -589,9 +569,10 @@ void FrmOrcPlastico::LblComissao_Click()
         const std::optional<QString> r = ctx.dialogos->InputBox(
             QStringLiteral("Informe a Comissão que deseja Aplicar."), ctx.TituloPrograma,
             Rotulo(QStringLiteral("LblComissao"))->text());
-        if (!r || !RuntimeVB::IsNumeric(*r))
+        const std::optional<double> comissao = r ? TextoDigitado::Numero(*r) : std::nullopt;
+        if (!comissao)
             return;
-        Rotulo(QStringLiteral("LblComissao"))->setText(RuntimeVB::Format(RetornaNumero(*r), QStringLiteral("0.000")));
+        Rotulo(QStringLiteral("LblComissao"))->setText(RuntimeVB::Format(*comissao, QStringLiteral("0.000")));
         AplicaMargemComissao();
     } catch (...) {
         TrataErro(ctx, QStringLiteral("FrmOrcPlastico.LblComissao_Click"), &Banco());
@@ -949,7 +930,7 @@ void FrmOrcPlastico::Cadastro_AposGravar()
             db.ExecutaInstrucao(
                   QStringLiteral("UPDATE cadpro SET avista = ?, dtultalt = ? WHERE cliente = ? AND ref = ?"
                                  " AND tipoproduto = 3"),
-                  {RetornaNumero(Text(28)->text()), db.Data(),
+                  {TextoDigitado::Numero(Text(28)->text()).value_or(0), db.Data(),
                    static_cast<qint32>(RetornaNumero(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo())),
                    CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao()})
                 .ValorOuLanca();

@@ -1,6 +1,8 @@
 #pragma once
+#include "formkit/cadastro/Linhas.h"
 #include "sheets/ficha/FormularioFicha.h"
 
+class BlocoLinhas;
 class ModeloLinhas;
 class QLabel;
 class QLineEdit;
@@ -9,10 +11,11 @@ class QTabWidget;
 class QTableView;
 
 // The technical-sheet editor of plastics production (bags and rolls): the CadFicha header on the
-// record engine, the operation and material lines of the sheet as lists, and the costing panel
-// whose operations value is scaled by the material weight of a piece and whose six prices are
-// plain multiples of the cost.
-class FrmOrcPlastico : public FormularioFicha {
+// record engine, the operation and material lines of the sheet as the kit's lines blocks (typed
+// in their cells, added from the entry frame above each), and the costing panel whose operations
+// value is scaled by the material weight of a piece and whose six prices are plain multiples of
+// the cost.
+class FrmOrcPlastico : public FormularioFicha, public cadastro::GanchosLinhas {
     Q_OBJECT
 public:
     explicit FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -42,24 +45,18 @@ public:
     bool Bobina() const;
 
     // Operations: the entry fields' time and value, adding the operation they hold, the standard
-    // operations of a product group, the grid's order and time edits, Delete, and hook 2 for the
-    // grid's current row.
+    // operations of a product group, and hook 2 for the grid's current row.
     void CalculaTempo();
     bool addPosto();
     void AddOperacoesPadrao(qint32 Grupo);
-    bool DefineOrdem(int linha, const QVariant& texto);
-    bool DefineTempos(int linha, const QString& campo, const QVariant& valor);
-    void ExcluiOperacao();
     void SelecaoOperacao();
     // Whether the time per piece is typed (CalcPostoOrc) instead of the operations per hour.
     bool TempoDigitado() const { return m_tempoDigitado; }
 
-    // Materials: the entry fields' weight and value, adding the material they hold, the grid's
-    // dimension edits, Delete; the re-pricing of the whole sheet (perguntar: "Atualizar &Valores").
+    // Materials: the entry fields' weight and value, adding the material they hold; the re-pricing
+    // of the whole sheet (perguntar: "Atualizar &Valores").
     void CalculaPeso();
     bool Add_MP();
-    bool DefineDimensao(int linha, const QString& campo, const QVariant& valor);
-    void ExcluiMaterial();
     bool AtualizaValores(bool Perguntar);
 
     // Projects and drawing files.
@@ -85,8 +82,21 @@ protected:
     void Cadastro_AposGravar() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // The lines blocks' moments: an order moved and the times of an operation written as the
+    // Part computes them, the denomination and the re-pricing that follow a material's
+    // dimension, and the panel after every change.
+    bool Linhas_AntesCelula(const QString& bloco, cadastro::CelulaLinhas& c) override;
+    bool Linhas_GravaCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
+    void Linhas_AposCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
+    QString Linhas_AntesLinha(const QString& bloco, QVariantMap& valores) override;
+    void Linhas_AposExclusao(const QString& bloco) override;
+    void Linhas_Recarregou(const QString& bloco) override;
+
 private:
     static cadastro::Definicao Tabelas();
+    // The operation and material lines blocks (DBGrid1, DBGrid2).
+    static cadastro::Linhas LinhasOperacoes();
+    static cadastro::Linhas LinhasMateriais();
     void MontaListas();
     void AbreLookups();
     void AddDesenho();
@@ -115,24 +125,24 @@ private:
     void AplicaLayoutMP(bool bobina);
     QLineEdit* CampoEspessura() const;
     QLineEdit* UltimoCampoPosto() const;
-    void ArrumaGridPosto();
-    void ArrumaGridMP();
-    static void LarguraColuna(QTableView* grade, int coluna, int twips);
+    // The operation grid's order moved from velho to novo, and the times of a row written.
+    void MoveOrdem(const QVariant& chave, double velho, double novo);
+    void GravaTempos(int linha, const cadastro::CelulaLinhas& c, const QVariant& chave);
+    // The denomination a material row's dimensions give (the typed one in its place).
+    QString DenominacaoMP(int linha, const cadastro::CelulaLinhas& c) const;
+    // The columns widened from their designed width to their heading and the values shown.
+    static void AlargaColunas(BlocoLinhas* bloco);
     void MontaVinculos();
     void ExecutaHook(int id, bool colecao = false, const QVariant& valor = QVariant());
-    bool PodeModificar(const QString& objeto) const;
-    qint32 AutoDaLinha(const ModeloLinhas* modelo, int linha) const;
     double Soma(const char* tipo, const char* campo) const;
     double ValorRotulo(const char* nome) const;
     QString FormataCasas(double valor) const;
     QString CaminhoCodOrc() const;
 
-    QTableView* m_grid1 = nullptr;
-    QTableView* m_grid2 = nullptr;
+    BlocoLinhas* m_blocoPT = nullptr;
+    BlocoLinhas* m_blocoMP = nullptr;
     QTableView* m_grid5 = nullptr;
     QTableView* m_grid6 = nullptr;
-    ModeloLinhas* m_pt = nullptr;
-    ModeloLinhas* m_mp = nullptr;
     ModeloLinhas* m_projetos = nullptr;
     ModeloLinhas* m_arquivos = nullptr;
     QTabWidget* m_tabInferior = nullptr;
@@ -143,4 +153,9 @@ private:
     QRadioButton* m_bobina = nullptr;
     qint32 m_clienteContatos = -1;
     bool m_calculando = false;
+    // What a written cell or a delete leaves for after the block's reload (outside its
+    // transaction): the panel, and for a material the denomination and the re-pricing.
+    QString m_aposMudanca;
+    QString m_denominacao;
+    bool m_excluiu = false;
 };

@@ -9,10 +9,13 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/telas/AbreFormulario.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
-#include "sheets/ficha/ModeloLinhas.h"
+#include "formkit/cadastro/BlocoLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -30,6 +33,10 @@ void FrmOrcPlastico::MontaEntradas()
     Text(14)->setToolTip(QStringLiteral("Pressione F7 para acessar tela de conversão de tempo."));
     for (int i : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 33})
         Text(i)->installEventFilter(this);
+    // The counts and dimensions are number boxes whose leaving the Part gives its own rule (the
+    // user's last value, or 1), read as the boxes read them.
+    for (int i : {10, 11, 12, 13, 14, 16, 17, 18})
+        Text(i)->setProperty(ModuloTextBox::kConfereNoForm, true);
     for (int i : {15, 19, 20, 33})
         Text(i)->setEnabled(false);
     for (int i : {10, 11, 12, 33})
@@ -39,7 +46,7 @@ void FrmOrcPlastico::MontaEntradas()
             CalculaTempo();
     });
     connect(Text(14), &QLineEdit::textChanged, this, [this] {
-        if (m_tempoDigitado && RuntimeVB::IsNumeric(Text(14)->text()))
+        if (m_tempoDigitado && TextoDigitado::Numero(Text(14)->text()))
             CalculaTempo();
     });
     connect(CtrlLookup(QStringLiteral("CtrlPosto")), &CtrlText::Change, this, [this] { PostoEscolhido(); });
@@ -47,25 +54,12 @@ void FrmOrcPlastico::MontaEntradas()
         connect(Text(i), &QLineEdit::textChanged, this, [this] { CalculaPeso(); });
     connect(CtrlLookup(QStringLiteral("CtrlMP")), &CtrlText::Change, this, [this] { CalculaPeso(); });
 
-    for (QTableView* g : {m_grid1, m_grid2}) {
-        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
-        g->setSelectionBehavior(QAbstractItemView::SelectItems);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->installEventFilter(this);
-    }
-    m_pt->DefineEdicao([this](int linha, const QString& campo, const QVariant& valor) {
-        if (campo.compare(QLatin1String("Par10"), Qt::CaseInsensitive) == 0)
-            return DefineOrdem(linha, valor);
-        return DefineTempos(linha, campo, valor);
-    });
-    m_mp->DefineEdicao(
-        [this](int linha, const QString& campo, const QVariant& valor) { return DefineDimensao(linha, campo, valor); });
     // Hook 2 follows the grid's current cell, row or column.
-    connect(m_grid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
-        if (atual.isValid())
-            SelecaoOperacao();
-    });
+    connect(m_blocoPT->Grade()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid())
+                    SelecaoOperacao();
+            });
     Abas()->installEventFilter(this);
     Abas()->tabBar()->installEventFilter(this);
     Text(10)->setText(Registro("TempoPreparo", QStringLiteral("0")));
@@ -159,19 +153,9 @@ bool FrmOrcPlastico::TeclaDasLinhas(QObject* objeto, int tecla)
         Add_MP();
         return true;
     }
-    if (tecla == Qt::Key_Delete) {
-        if (objeto == m_grid1) {
-            ExcluiOperacao();
-            return true;
-        }
-        if (objeto == m_grid2) {
-            ExcluiMaterial();
-            return true;
-        }
-        if (objeto == m_grid6) {
-            DBGrid6_Excluir();
-            return true;
-        }
+    if (tecla == Qt::Key_Delete && objeto == m_grid6) {
+        DBGrid6_Excluir();
+        return true;
     }
     return false;
 }
@@ -202,4 +186,87 @@ void FrmOrcPlastico::FocoDasLinhas(QObject* objeto, bool entra)
     if (auto* caixa = qobject_cast<QLineEdit*>(objeto);
         caixa && caixa->objectName().startsWith(QLatin1String("Text_")) && isAncestorOf(caixa))
         QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
+}
+
+// ---- The lines blocks' moments -------------------------------------------------------------------
+
+bool FrmOrcPlastico::Linhas_AntesCelula(const QString& bloco, cadastro::CelulaLinhas& c)
+{
+    // A place in the order that is no number puts the old one back.
+    if (bloco == QLatin1String("DBGrid1") && c.coluna == QLatin1String("Par10") && !c.numero) {
+        c.mensagem = QStringLiteral("O número digitado é invalído");
+        return false;
+    }
+    return true;
+}
+
+bool FrmOrcPlastico::Linhas_GravaCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave)
+{
+    if (bloco != QLatin1String("DBGrid1"))
+        return false;
+    if (c.coluna == QLatin1String("Par10"))
+        MoveOrdem(chave, m_blocoPT->Modelo()->Numero(c.linha, c.coluna), c.valor.toDouble());
+    else
+        GravaTempos(c.linha, c, chave);
+    return true;
+}
+
+void FrmOrcPlastico::Linhas_AposCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave)
+{
+    (void)chave;
+    m_aposMudanca = bloco;
+    if (bloco == QLatin1String("DBGrid2"))
+        m_denominacao = DenominacaoMP(c.linha, c);
+}
+
+QString FrmOrcPlastico::Linhas_AntesLinha(const QString& bloco, QVariantMap& valores)
+{
+    // A new operation goes after the sheet's last.
+    if (bloco == QLatin1String("DBGrid1"))
+        valores.insert(QStringLiteral("par10"),
+                       RetornaNumero(Banco()
+                                         .ConsultaValor(QStringLiteral("SELECT coalesce(max(par10), 0) + 1 FROM caditemorc"
+                                                                       " WHERE nrorc = ? AND tipo = 'PT'"),
+                                                        {valores.value(QStringLiteral("nrorc"))})
+                                         .ValorOuLanca()));
+    return {};
+}
+
+void FrmOrcPlastico::Linhas_AposExclusao(const QString& bloco)
+{
+    m_aposMudanca = bloco;
+    m_excluiu = true;
+}
+
+void FrmOrcPlastico::Linhas_Recarregou(const QString& bloco)
+{
+    const bool operacoes = bloco == QLatin1String("DBGrid1");
+    BlocoLinhas* b = operacoes ? m_blocoPT : m_blocoMP;
+    if (!b)
+        return;
+    AlargaColunas(b);
+    if (m_aposMudanca != bloco)
+        return;
+    // Outside the write's transaction: the re-pricing has a transaction of its own.
+    const bool excluiu = m_excluiu;
+    m_aposMudanca.clear();
+    m_excluiu = false;
+    if (operacoes) {
+        SomaPT();
+        SomaMP();
+    } else {
+        if (!excluiu) {
+            Text(4)->setText(m_denominacao);
+            if (!Cadastro().NaoFaz())
+                Cadastro().Check_Click();
+            AtualizaValores(false);
+            AtualizaMP();
+        } else {
+            SomaMP();
+        }
+        SomaPT();
+    }
+    TotalGeral();
+    if (excluiu)
+        CtrlLookup(operacoes ? QStringLiteral("CtrlPosto") : QStringLiteral("CtrlMP"))->setFocus();
 }

@@ -10,29 +10,30 @@
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
-#include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "formkit/TextoDigitado.h"
+#include "formkit/cadastro/BlocoLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
-#include "sheets/ficha/ModeloLinhas.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableView>
 
 namespace {
 
+// An entry box read as the number boxes read it: "1.5" is no number, never 15.
 bool NumericoMP(const QLineEdit* t)
 {
-    return RuntimeVB::IsNumeric(t->text());
+    return TextoDigitado::Numero(t->text()).has_value();
 }
 
 double NumeroMP(const QLineEdit* t)
 {
-    return RetornaNumero(t->text());
+    return TextoDigitado::Numero(t->text()).value_or(0);
 }
 
 double NumeroMP(const QVariant& v)
@@ -48,13 +49,37 @@ bool SemComprimento(qint64 grupo)
 
 } // namespace
 
-bool FrmOrcPlastico::PodeModificar(const QString& objeto) const
+cadastro::Linhas FrmOrcPlastico::LinhasMateriais()
 {
-    ContextoSistema& ctx = Contexto();
-    if (ctx.LoginFabricante)
-        return true;
-    const ClsAcessoOpc direito = ClsAcesso(&ctx).Permissao(objeto);
-    return direito.NaoLib != ClsAcessoOpc::Falso && direito.NaoUpd == ClsAcessoOpc::Falso;
+    using namespace cadastro;
+    // The three dimensions are typed; the weight and the value follow at the re-pricing.
+    const auto n = [](const char* alias, const char* legenda, int twips, bool typed) {
+        return ColunaLinhas{.alias = QLatin1String(alias), .legenda = QString::fromUtf8(legenda),
+                            .campo = typed ? QLatin1String(alias) : QString(), .formato = FormatoLinha::Numero,
+                            .largura = PixelsDeTwips(twips)};
+    };
+    ColunaLinhas valor = n("Par7", "Valor", 900, false);
+    valor.formato = FormatoLinha::Moeda; // at CasasDecimais
+    return Linhas{
+        // A material whose product is gone drops out of the grid; the sums still count it.
+        .nome = QStringLiteral("DBGrid2"),
+        .consulta = QStringLiteral("SELECT p.Descricao, i.Par3, i.Par4, i.Par5, i.Par6, i.Par7, i.Par1, i.Auto"
+                                   " FROM CadItemOrc i JOIN CadPro p ON p.Codigo = i.Par1"
+                                   " WHERE i.Tipo = 'MP' AND i.NrOrc = @@filtro ORDER BY i.Auto"),
+        .tabela = QStringLiteral("CadItemOrc"),
+        .chave = QStringLiteral("Auto"),
+        .colunas = {{.alias = QStringLiteral("Descricao"), .legenda = QString::fromUtf8("Matéria Prima"),
+                     .largura = PixelsDeTwips(2000)},
+                    n("Par3", "Esp.", 500, true), n("Par4", "Larg.", 500, true), n("Par5", "Com.", 500, true),
+                    n("Par6", "KG", 800, false), valor,
+                    {.alias = QStringLiteral("Par1"), .oculta = true},
+                    {.alias = QStringLiteral("Auto"), .oculta = true}},
+        .aba = QStringLiteral("TabMP"),
+        .objNivel = QStringLiteral("MnAdiOrc"),
+        .perguntaExclusao = QString::fromUtf8("Deseja realmente excluir esta Matéria Prima?"),
+        .semSelecao = QString::fromUtf8("Selecione a Matéria Prima a ser Excluída."),
+        .selecionaLinhas = true, // Delete takes the current line
+    };
 }
 
 QLineEdit* FrmOrcPlastico::CampoEspessura() const
@@ -125,126 +150,43 @@ bool FrmOrcPlastico::Add_MP()
     const double espessura = NumeroMP(CampoEspessura()), largura = NumeroMP(Text(17));
     const double comprimento = bobina ? 0 : NumeroMP(Text(18));
     const double peso = bobina ? 1 : espessura * largura * comprimento / 1000000;
-    DBFunc& db = Banco();
-    try {
-        db.ExecutaInstrucao(QStringLiteral("INSERT INTO caditemorc (tipo, nrorc, par1, par2, par3, par4, par5, par6,"
-                                           " par7, par8) VALUES ('MP', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {NrFicha(), mp->Codigo(), bobina ? 1 : 0, espessura, largura, comprimento, peso,
-                             NumeroMP(Text(20)), NumeroMP(mp->Campo(QStringLiteral("avista")))})
-            .ValorOuLanca();
-    } catch (...) {
-        TrataErro(ctx, QStringLiteral("FrmOrcPlastico.Add_MP"), &db);
+    const QVariantMap linha{{QStringLiteral("tipo"), QStringLiteral("MP")},
+                            {QStringLiteral("nrorc"), NrFicha()},
+                            {QStringLiteral("par1"), mp->Codigo()},
+                            {QStringLiteral("par2"), bobina ? 1 : 0},
+                            {QStringLiteral("par3"), espessura},
+                            {QStringLiteral("par4"), largura},
+                            {QStringLiteral("par5"), comprimento},
+                            {QStringLiteral("par6"), peso},
+                            {QStringLiteral("par7"), NumeroMP(Text(20))},
+                            {QStringLiteral("par8"), NumeroMP(mp->Campo(QStringLiteral("avista")))}};
+    if (!m_blocoMP->AdicionaLinha(linha))
         return false;
-    }
     ExecutaHook(1);
     mp->setFocus();
     mp->Clear();
     for (int i = 16; i <= 20; ++i)
         Text(i)->clear();
-    AtualizaMP();
+    SomaMP();
     SomaPT();
     TotalGeral();
     return true;
 }
 
-void FrmOrcPlastico::ArrumaGridMP()
+QString FrmOrcPlastico::DenominacaoMP(int linha, const cadastro::CelulaLinhas& c) const
 {
-    struct Col {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-        bool editavel;
+    // The product group's description, then width x length x thickness (the groups that leave the
+    // length out: width x thickness).
+    const auto texto = [&](const char* campo) {
+        const QString alias = QLatin1String(campo);
+        return RuntimeVB::CStr(alias.compare(c.coluna, Qt::CaseInsensitive) == 0 ? c.valor
+                                                                                  : m_blocoMP->Modelo()->Valor(linha, alias));
     };
-    static const Col kColunas[] = {{"Descricao", "Matéria Prima", 2000, false},
-                                   {"Par3", "Esp.", 500, true},
-                                   {"Par4", "Larg.", 500, true},
-                                   {"Par5", "Com.", 500, true},
-                                   {"Par6", "KG", 800, false},
-                                   {"Par7", "Valor", 900, false}};
-    m_mp->LimpaLayout();
-    for (int c = 0; c < m_mp->columnCount(); ++c)
-        m_grid2->setColumnHidden(c, true);
-    for (const Col& c : kColunas) {
-        const QString campo = QLatin1String(c.campo);
-        const int coluna = m_mp->Coluna(campo);
-        if (coluna < 0)
-            continue;
-        m_grid2->setColumnHidden(coluna, false);
-        m_mp->DefineRotulo(campo, QString::fromUtf8(c.rotulo));
-        if (c.editavel)
-            m_mp->DefineEditavel(campo);
-        if (campo != QLatin1String("Descricao"))
-            m_mp->DefineAlinhamento(campo, Qt::AlignRight);
-    }
-    m_mp->DefineFormato(QStringLiteral("Par7"),
-                        QStringLiteral("#,##0.") + QString(Contexto().CasasDecimais, QLatin1Char('0')));
-    for (const Col& c : kColunas)
-        if (const int coluna = m_mp->Coluna(QLatin1String(c.campo)); coluna >= 0)
-            LarguraColuna(m_grid2, coluna, c.largura);
-}
-
-bool FrmOrcPlastico::DefineDimensao(int linha, const QString& campo, const QVariant& valor)
-{
-    DBFunc& db = Banco();
-    try {
-        QVariant v[3];
-        static const char* const kCampos[] = {"Par3", "Par4", "Par5"};
-        for (int i = 0; i < 3; ++i) {
-            const QString c = QLatin1String(kCampos[i]);
-            v[i] = c.compare(campo, Qt::CaseInsensitive) == 0 ? valor : m_mp->Valor(linha, c);
-            if (RuntimeVB::TextoDe(v[i]).trimmed().isEmpty())
-                v[i] = QVariant(QMetaType(QMetaType::Double));
-            else if (!RuntimeVB::IsNumeric(v[i]))
-                throw ErroSistema(13, QStringLiteral("Tipos incompatíveis"),
-                                  QStringLiteral("FrmOrcPlastico.DBGrid2_AfterColUpdate"));
-            else
-                v[i] = RetornaNumero(v[i]);
-        }
-        db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par3 = ?, par4 = ?, par5 = ? WHERE auto = ?"),
-                            {v[0], v[1], v[2], AutoDaLinha(m_mp, linha)})
-            .ValorOuLanca();
-        // The denomination follows the dimensions: width x length x thickness.
-        CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlProAca"));
-        const auto texto = [](const QVariant& x) { return RuntimeVB::CStr(x); };
-        QString denominacao = grupo->Descricao() + QLatin1Char(' ') + texto(v[1]) + QLatin1Char('x');
-        if (!SemComprimento(static_cast<qint64>(RetornaNumero(grupo->Codigo()))))
-            denominacao += texto(v[2]) + QLatin1Char('x');
-        Text(4)->setText(denominacao + texto(v[0]));
-        if (!Cadastro().NaoFaz())
-            Cadastro().Check_Click();
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid2_AfterColUpdate"), &db);
-        AtualizaMP();
-        TotalGeral();
-        return false;
-    }
-    AtualizaValores(false);
-    AtualizaMP();
-    SomaPT();
-    TotalGeral();
-    return true;
-}
-
-void FrmOrcPlastico::ExcluiMaterial()
-{
-    const QModelIndex i = m_grid2->currentIndex();
-    if (!i.isValid()) {
-        Informa(QStringLiteral("Selecione a Matéria Prima a ser Excluída."));
-        return;
-    }
-    if (!Pergunta(QStringLiteral("Deseja realmente excluir esta Matéria Prima?")))
-        return;
-    try {
-        Banco()
-            .ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ?"), {AutoDaLinha(m_mp, i.row())})
-            .ValorOuLanca();
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid2_KeyDown"), &Banco());
-    }
-    AtualizaMP();
-    SomaPT();
-    TotalGeral();
-    CtrlLookup(QStringLiteral("CtrlMP"))->setFocus();
+    CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlProAca"));
+    QString denominacao = grupo->Descricao() + QLatin1Char(' ') + texto("Par4") + QLatin1Char('x');
+    if (!SemComprimento(static_cast<qint64>(RetornaNumero(grupo->Codigo()))))
+        denominacao += texto("Par5") + QLatin1Char('x');
+    return denominacao + texto("Par3");
 }
 
 // ---- Re-pricing ----------------------------------------------------------------------------------

@@ -14,26 +14,27 @@
 #include "core/dados/GuardaTransacao.h"
 #include "core/dados/Parametros.h"
 #include "core/telas/AbreFormulario.h"
+#include "formkit/TextoDigitado.h"
+#include "formkit/cadastro/BlocoLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
-#include "sheets/ficha/ModeloLinhas.h"
 
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 
 namespace {
 
+// An entry box read as the number boxes read it: "1.5" is no number, never 15.
 bool NumericoOpe(const QLineEdit* t)
 {
-    return RuntimeVB::IsNumeric(t->text());
+    return TextoDigitado::Numero(t->text()).has_value();
 }
 
 double NumeroOpe(const QLineEdit* t)
 {
-    return RetornaNumero(t->text());
+    return TextoDigitado::Numero(t->text()).value_or(0);
 }
 
 // A computed count or time as the fields show it: up to three places, no trailing zeros.
@@ -43,6 +44,44 @@ QString Curto(double v)
 }
 
 } // namespace
+
+cadastro::Linhas FrmOrcPlastico::LinhasOperacoes()
+{
+    using namespace cadastro;
+    // The time and value columns are computed; the order and the four counts are typed.
+    const auto n = [](const char* alias, const char* legenda, int twips, bool typed) {
+        return ColunaLinhas{.alias = QLatin1String(alias), .legenda = QString::fromUtf8(legenda),
+                            .campo = typed ? QLatin1String(alias) : QString(), .formato = FormatoLinha::Numero,
+                            .largura = PixelsDeTwips(twips)};
+    };
+    ColunaLinhas ordem = n("Par10", "Or.", 300, true);
+    ordem.aplicaValor = false; // each row its own place
+    ColunaLinhas valor = n("Par7", "Valor", 800, false);
+    valor.formato = FormatoLinha::Moeda; // at CasasDecimais
+    return Linhas{
+        // Lines whose workstation is gone drop out of the grid; the sums still count them.
+        .nome = QStringLiteral("DBGrid1"),
+        .consulta = QStringLiteral("SELECT i.Par10, p.Descricao, i.Par2, i.Par3, i.Par4, i.Par5, i.Par6, i.Par7,"
+                                   " i.Par8 AS Custo, i.Par1, i.Auto FROM CadItemOrc i JOIN CadPosto p"
+                                   " ON p.Codigo = i.Par1 WHERE i.Tipo = 'PT' AND i.NrOrc = @@filtro"
+                                   " ORDER BY i.Par10, i.Auto"),
+        .tabela = QStringLiteral("CadItemOrc"),
+        .chave = QStringLiteral("Auto"),
+        .colunas = {ordem,
+                    {.alias = QStringLiteral("Descricao"), .legenda = QStringLiteral("Posto de Trabalho"),
+                     .largura = PixelsDeTwips(1900)},
+                    n("Par2", "PL", 300, true), n("Par3", "NPL", 500, true), n("Par4", "NOP", 500, true),
+                    n("Par5", "NOH", 500, true), n("Par6", "TP", 500, false), valor,
+                    {.alias = QStringLiteral("Custo"), .oculta = true},
+                    {.alias = QStringLiteral("Par1"), .oculta = true},
+                    {.alias = QStringLiteral("Auto"), .oculta = true}},
+        .aba = QStringLiteral("TabOperacoes"),
+        .objNivel = QStringLiteral("MnAdiOrc"),
+        .perguntaExclusao = QStringLiteral("Deseja realmente excluir esta Operação?"),
+        .semSelecao = QStringLiteral("Selecione a Operação a ser Excluída."),
+        .selecionaLinhas = true, // Delete takes the current line
+    };
+}
 
 void FrmOrcPlastico::PostoEscolhido()
 {
@@ -159,14 +198,16 @@ bool FrmOrcPlastico::addPosto()
             noh = tpVisto == 0 ? 0 : 60 * nop / tpVisto;
         }
         const double valor = RuntimeVB::ArredondaAfastado(tempo / 60 * valorHora, ctx.CasasDecimais);
-        const qint32 nr = NrFicha();
-        db.ExecutaInstrucao(
-              QStringLiteral("INSERT INTO caditemorc (tipo, nrorc, par1, par2, par3, par4, par5, par6, par7, par8,"
-                             " par9, par10) SELECT 'PT', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, coalesce(max(par10), 0) + 1"
-                             " FROM caditemorc WHERE nrorc = ? AND tipo = 'PT'"),
-              {nr, codigo, pl, npl, nop, noh, tempo, valor, valorHora,
-               opcao.isValid() ? opcao : QVariant(QMetaType(QMetaType::Double)), nr})
-            .ValorOuLanca();
+        QVariantMap linha{{QStringLiteral("tipo"), QStringLiteral("PT")}, {QStringLiteral("nrorc"), NrFicha()},
+                          {QStringLiteral("par1"), codigo},  {QStringLiteral("par2"), pl},
+                          {QStringLiteral("par3"), npl},     {QStringLiteral("par4"), nop},
+                          {QStringLiteral("par5"), noh},     {QStringLiteral("par6"), tempo},
+                          {QStringLiteral("par7"), valor},   {QStringLiteral("par8"), valorHora}};
+        if (opcao.isValid())
+            linha.insert(QStringLiteral("par9"), opcao);
+        // The order after the sheet's last operation is taken in the insert's transaction.
+        if (!m_blocoPT->AdicionaLinha(linha))
+            return false;
     } catch (...) {
         TrataErro(ctx, QStringLiteral("FrmOrcPlastico.addPosto"), &db);
         return false;
@@ -177,7 +218,7 @@ bool FrmOrcPlastico::addPosto()
     Text(11)->setText(Registro("NrPecasLote", QStringLiteral("1")));
     Text(12)->setText(Registro("NrOperacoes", QStringLiteral("1")));
     Text(14)->setText(Curto(tpVisto));
-    AtualizaPosto();
+    SomaPT();
     SomaMP();
     TotalGeral();
     return true;
@@ -215,162 +256,64 @@ void FrmOrcPlastico::AddOperacoesPadrao(qint32 Grupo)
 
 // ---- The operations grid -------------------------------------------------------------------------
 
-qint32 FrmOrcPlastico::AutoDaLinha(const ModeloLinhas* modelo, int linha) const
+void FrmOrcPlastico::MoveOrdem(const QVariant& chave, double velho, double novo)
 {
-    return static_cast<qint32>(RetornaNumero(modelo->Valor(linha, QStringLiteral("Auto"))));
-}
-
-void FrmOrcPlastico::ArrumaGridPosto()
-{
-    struct Col {
-        const char* campo;
-        const char* rotulo;
-        int largura;
-        bool editavel;
-    };
-    static const Col kColunas[] = {{"Par10", "Or.", 300, true}, {"Descricao", "Posto de Trabalho", 1900, false},
-                                   {"Par2", "PL", 300, true},   {"Par3", "NPL", 500, true},
-                                   {"Par4", "NOP", 500, true},  {"Par5", "NOH", 500, true},
-                                   {"Par6", "TP", 500, false},  {"Par7", "Valor", 800, false}};
-    m_pt->LimpaLayout();
-    for (int c = 0; c < m_pt->columnCount(); ++c)
-        m_grid1->setColumnHidden(c, true);
-    for (const Col& c : kColunas) {
-        const QString campo = QLatin1String(c.campo);
-        const int coluna = m_pt->Coluna(campo);
-        if (coluna < 0)
-            continue;
-        m_grid1->setColumnHidden(coluna, false);
-        m_pt->DefineRotulo(campo, QString::fromUtf8(c.rotulo));
-        if (c.editavel)
-            m_pt->DefineEditavel(campo);
-        if (campo != QLatin1String("Descricao"))
-            m_pt->DefineAlinhamento(campo, Qt::AlignRight);
-    }
-    m_pt->DefineFormato(QStringLiteral("Par7"),
-                        QStringLiteral("#,##0.") + QString(Contexto().CasasDecimais, QLatin1Char('0')));
-    for (const Col& c : kColunas)
-        if (const int coluna = m_pt->Coluna(QLatin1String(c.campo)); coluna >= 0)
-            LarguraColuna(m_grid1, coluna, c.largura);
-}
-
-void FrmOrcPlastico::LarguraColuna(QTableView* grade, int coluna, int twips)
-{
-    // The designed width, widened to the heading and to the values shown: a thickness of "0,05" in
-    // a column drawn for one digit is not cut to "0,...".
-    grade->setColumnWidth(coluna,
-                          std::max({PixelsDeTwips(twips), grade->horizontalHeader()->sectionSizeHint(coluna),
-                                    static_cast<const QAbstractItemView*>(grade)->sizeHintForColumn(coluna)}));
-}
-
-bool FrmOrcPlastico::DefineOrdem(int linha, const QVariant& texto)
-{
-    const qint32 chave = AutoDaLinha(m_pt, linha);
-    if (!RuntimeVB::IsNumeric(texto)) {
-        Informa(QStringLiteral("O número digitado é invalído"));
-        return false;
-    }
+    // The other operations between the two places move one place towards the old one.
     DBFunc& db = Banco();
-    try {
-        const double novo = RetornaNumero(texto);
-        const double velho = RetornaNumero(m_pt->Valor(linha, QStringLiteral("Par10")));
-        const qint32 nr = NrFicha();
-        GuardaTransacao transacao(db);
-        if (novo < velho)
-            db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = par10 + 1 WHERE nrorc = ? AND tipo = 'PT'"
-                                               " AND auto <> ? AND par10 >= ? AND par10 < ?"),
-                                {nr, chave, novo, velho})
-                .ValorOuLanca();
+    const qint32 nr = NrFicha();
+    if (novo < velho)
+        db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = par10 + 1 WHERE nrorc = ? AND tipo = 'PT'"
+                                           " AND auto <> ? AND par10 >= ? AND par10 < ?"),
+                            {nr, chave, novo, velho}, false)
+            .ValorOuLanca();
+    else
+        db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = par10 - 1 WHERE nrorc = ? AND tipo = 'PT'"
+                                           " AND auto <> ? AND par10 > ? AND par10 <= ?"),
+                            {nr, chave, velho, novo}, false)
+            .ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = ? WHERE auto = ?"), {novo, chave}, false)
+        .ValorOuLanca();
+}
+
+void FrmOrcPlastico::GravaTempos(int linha, const cadastro::CelulaLinhas& c, const QVariant& chave)
+{
+    // The row's four counts as the grid holds them, the one typed in its place; all four numbers
+    // give the time and the value (a count of 0 pieces per lot or operations per hour is 1).
+    const ModeloBlocoLinhas& m = *m_blocoPT->Modelo();
+    QVariant v[4];
+    static const char* const kCampos[] = {"Par2", "Par3", "Par4", "Par5"};
+    bool numericos = true;
+    for (int i = 0; i < 4; ++i) {
+        const QString campo = QLatin1String(kCampos[i]);
+        v[i] = campo.compare(c.coluna, Qt::CaseInsensitive) == 0 ? c.valor : m.Valor(linha, campo);
+        if (RuntimeVB::IsNull(v[i]) || RuntimeVB::TextoDe(v[i]).trimmed().isEmpty())
+            v[i] = QVariant(QMetaType(QMetaType::Double));
         else
-            db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = par10 - 1 WHERE nrorc = ? AND tipo = 'PT'"
-                                               " AND auto <> ? AND par10 > ? AND par10 <= ?"),
-                                {nr, chave, velho, novo})
-                .ValorOuLanca();
-        db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par10 = ? WHERE auto = ?"), {novo, chave})
-            .ValorOuLanca();
-        transacao.Confirma();
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid1_AfterColUpdate"), &db);
-        return false;
+            v[i] = RetornaNumero(v[i]);
+        numericos = numericos && !v[i].isNull();
     }
-    AtualizaPosto();
-    return true;
-}
-
-bool FrmOrcPlastico::DefineTempos(int linha, const QString& campo, const QVariant& valor)
-{
     DBFunc& db = Banco();
-    try {
-        QVariant v[4];
-        static const char* const kCampos[] = {"Par2", "Par3", "Par4", "Par5"};
-        bool numericos = true;
-        for (int i = 0; i < 4; ++i) {
-            const QString c = QLatin1String(kCampos[i]);
-            v[i] = c.compare(campo, Qt::CaseInsensitive) == 0 ? valor : m_pt->Valor(linha, c);
-            if (RuntimeVB::TextoDe(v[i]).trimmed().isEmpty())
-                v[i] = QVariant(QMetaType(QMetaType::Double));
-            else if (!RuntimeVB::IsNumeric(v[i]))
-                throw ErroSistema(13, QStringLiteral("Tipos incompatíveis"),
-                                  QStringLiteral("FrmOrcPlastico.DBGrid1_AfterColUpdate"));
-            else
-                v[i] = RetornaNumero(v[i]);
-            numericos = numericos && !v[i].isNull();
-        }
-        const qint32 chave = AutoDaLinha(m_pt, linha);
-        if (numericos) {
-            double pl = v[0].toDouble(), npl = v[1].toDouble(), nop = v[2].toDouble(), noh = v[3].toDouble();
-            if (npl == 0)
-                npl = 1;
-            if (noh == 0)
-                noh = 1;
-            const double tempo = pl / npl + 60 * nop / noh;
-            const double custo = RetornaNumero(m_pt->Valor(linha, QStringLiteral("Custo")));
-            db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par2 = ?, par3 = ?, par4 = ?, par5 = ?, par6 = ?,"
-                                               " par7 = ? WHERE auto = ?"),
-                                {pl, npl, nop, noh, tempo,
-                                 RuntimeVB::ArredondaAfastado(custo * tempo / 60, Contexto().CasasDecimais), chave})
-                .ValorOuLanca();
-        } else {
-            db.ExecutaInstrucao(
-                  QStringLiteral("UPDATE caditemorc SET par2 = ?, par3 = ?, par4 = ?, par5 = ? WHERE auto = ?"),
-                  {v[0], v[1], v[2], v[3], chave})
-                .ValorOuLanca();
-        }
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid1_AfterColUpdate"), &db);
-        return false;
-    }
-    AtualizaPosto();
-    SomaMP();
-    TotalGeral();
-    return true;
-}
-
-void FrmOrcPlastico::ExcluiOperacao()
-{
-    const QModelIndex i = m_grid1->currentIndex();
-    if (!i.isValid()) {
-        Informa(QStringLiteral("Selecione a Operação a ser Excluída."));
-        return;
-    }
-    if (!Pergunta(QStringLiteral("Deseja realmente excluir esta Operação?")))
-        return;
-    try {
-        Banco()
-            .ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ?"), {AutoDaLinha(m_pt, i.row())})
+    if (!numericos) {
+        db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par2 = ?, par3 = ?, par4 = ?, par5 = ? WHERE auto = ?"),
+                            {v[0], v[1], v[2], v[3], chave}, false)
             .ValorOuLanca();
-    } catch (...) {
-        TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.DBGrid1_KeyDown"), &Banco());
+        return;
     }
-    AtualizaPosto();
-    SomaMP();
-    TotalGeral();
-    CtrlLookup(QStringLiteral("CtrlPosto"))->setFocus();
+    const double pl = v[0].toDouble(), nop = v[2].toDouble();
+    const double npl = v[1].toDouble() == 0 ? 1 : v[1].toDouble(), noh = v[3].toDouble() == 0 ? 1 : v[3].toDouble();
+    const double tempo = pl / npl + 60 * nop / noh;
+    const double custo = m.Numero(linha, QStringLiteral("Custo"));
+    db.ExecutaInstrucao(QStringLiteral("UPDATE caditemorc SET par2 = ?, par3 = ?, par4 = ?, par5 = ?, par6 = ?,"
+                                       " par7 = ? WHERE auto = ?"),
+                        {pl, npl, nop, noh, tempo,
+                         RuntimeVB::ArredondaAfastado(custo * tempo / 60, Contexto().CasasDecimais), chave},
+                        false)
+        .ValorOuLanca();
 }
 
 void FrmOrcPlastico::SelecaoOperacao()
 {
-    const QModelIndex i = m_grid1->currentIndex();
+    const QModelIndex i = m_blocoPT->Grade()->currentIndex();
     if (!i.isValid())
         return;
     try {
@@ -379,7 +322,7 @@ void FrmOrcPlastico::SelecaoOperacao()
                                   .ConsultaValor(QStringLiteral("SELECT coalesce(g.tipo, 0) FROM cadposto p"
                                                                 " LEFT JOIN cadgrumaq g ON g.codigo = p.tipo"
                                                                 " WHERE p.codigo = ?"),
-                                                 {RuntimeVB::TextoDe(m_pt->Valor(i.row(), QStringLiteral("Par1")))})
+                                                 {RuntimeVB::TextoDe(m_blocoPT->Modelo()->Valor(i.row(), QStringLiteral("Par1")))})
                                   .ValorOuLanca();
         ExecutaHook(2, true, static_cast<qint32>(RetornaNumero(tipo)));
     } catch (...) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 using testkit::TelaTeste;
 using R = Dialogos::Resposta;
@@ -243,6 +244,64 @@ TEST_F(PlasticoOperacoes, OrdemTemposEExclusaoPelaGrade)
     grade.setCurrentIndex(QModelIndex());
     t.Tecla("DBGrid1", Qt::Key_Delete);
     EXPECT_EQ(t.Mensagens(), QStringList{"Selecione a Operação a ser Excluída."});
+}
+
+// The entry boxes and the grid as a clerk types into them: a "." is no decimal separator ("1.5"
+// is never 15), letters are no count, a box's value is typed over on entry, a cell takes "1,5" and
+// refuses "1.5", and the negotiated value typed with a "." prices nothing.
+TEST_F(PlasticoOperacoes, EntradasComoOCaixeiroDigita)
+{
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par2, par3, par4, par5, par6, par7, par8, par10) VALUES"
+        " (9, 'PT', 'EXT', 0, 1, 1, 60, 1, 1.5, 90, 1)");
+    auto t = Abre();
+    if (!t.Mostra())
+        GTEST_SKIP() << "the platform gives no focus";
+    F(t).Abas()->setCurrentIndex(0);
+    t.Controle<CtrlText>("CtrlPosto").setCodigo("EXT");
+    struct Caso {
+        const char* caixa;
+        const char* digitado;
+        const char* proxima; // typed next, which takes the focus
+        const char* depois;  // what the first box holds once left
+    };
+    const Caso casos[] = {
+        {"Text_10", "1.5", "Text_11", "0"}, // no number: the user's last setup time (none yet: 0), never 15
+        {"Text_11", "abc", "Text_12", "1"}, // letters: the user's last pieces per lot (none yet: 1)
+        {"Text_12", "2", "Text_10", "2"},
+        {"Text_10", "1,5", "Text_13", "1,5"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " " + c.digitado);
+        t.Digita(c.caixa, c.digitado);
+        t.Digita(c.proxima, c.proxima == QLatin1String("Text_13") ? "60" : "");
+        EXPECT_EQ(t.Texto(c.caixa), c.depois);
+    }
+    // 1,5 / 60 / 1 + 2 / 60, in minutes: 3,5 at 90 an hour.
+    EXPECT_EQ(t.Texto("Text_14"), "3,500");
+    EXPECT_EQ(t.Texto("Text_15"), "5,25");
+    t.Tecla("Text_13", Qt::Key_Return);
+    EXPECT_EQ(Operacoes(), "1:EXT:0:1:1:60:1:1.5:90:- 2:EXT:1.5:1:2:60:3.5:5.25:90:-");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    // Entering a count chooses what it holds, so the first key replaces it.
+    QLineEdit& pl = t.Controle<QLineEdit>("Text_10");
+    ASSERT_EQ(pl.text(), "1,5");
+    pl.setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(&pl, "4");
+    EXPECT_EQ(pl.text(), "4");
+    // A cell: "1.5" operations per hour is refused and the row kept; "1,5" gives 40 minutes.
+    QAbstractItemModel& m = Grade(t);
+    const int noh = Coluna(t, "NOH");
+    EXPECT_FALSE(m.setData(m.index(0, noh), "1.5"));
+    EXPECT_EQ(t.Mensagens(), QStringList{QString::fromUtf8("O valor digitado em NOH não é um número.")});
+    EXPECT_TRUE(m.setData(m.index(0, noh), "1,5"));
+    EXPECT_EQ(Operacoes().section(' ', 0, 0), "1:EXT:0:1:1:1.5:40:60:90:-");
+    // The negotiated value: "1.5" is no price (the old reading made 15 a piece of 100 pieces).
+    t.Digita("Text_28", "1.5");
+    EXPECT_EQ(t.Texto("LblVlrFinal"), "0,00");
+    t.Digita("Text_28", "0,45");
+    EXPECT_EQ(t.Texto("LblVlrFinal"), "45,00");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
 }
 
 TEST_F(PlasticoOperacoes, Gancho2ComOGrupoDeMaquinas)
