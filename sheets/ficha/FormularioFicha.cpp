@@ -15,6 +15,9 @@
 #include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/ObjetosScript.h"
+#include "formkit/script/clsScript.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,11 +59,29 @@ bool FormularioFicha::Ligado(const char* nome, const QString& padrao) const
     const QVariant v = Parametro(nome, padrao);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
+    return TextoVerdadeiro(v);
+}
+
+bool FormularioFicha::TextoVerdadeiro(const QVariant& v)
+{
     const QString t = RuntimeVB::TextoDe(v).trimmed();
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
         || t.compare(QLatin1String("verdadeiro"), Qt::CaseInsensitive) == 0)
         return true;
-    return RetornaNumero(v) != 0;
+    return RetornaNumero(t) != 0;
+}
+
+void FormularioFicha::ExecutaHook(qint32 id, const QVariantList& colecao)
+{
+    ContextoSistema& ctx = Contexto();
+    clsScript script(&ctx);
+    script.AddTela(*this);
+    script.Define_hWnd(this);
+    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    if (!colecao.isEmpty())
+        script.Add(std::make_shared<ColecaoVB>(colecao), QStringLiteral("Col"));
+    script.ExecutaScript(id);
 }
 
 QLabel* FormularioFicha::Rotulo(const QString& nome) const

@@ -32,6 +32,12 @@ protected:
     // A sheet number as the editors show it: six digits.
     static QString NumeroFicha(const QVariant& NrOrc);
 
+    // A stored boolean as text ("-1", "true", "verdadeiro" or any number other than 0).
+    static bool TextoVerdadeiro(const QVariant& v);
+    // A user script of the sheet, with the form and its controls, the data-access object
+    // ("DadosADO"), the script functions ("Funcoes") and, when given, a collection "Col".
+    void ExecutaHook(qint32 id, const QVariantList& colecao = {});
+
     QVariant Parametro(const char* nome, const QString& padrao) const;
     // What the clerk typed in a box, read as the number boxes read it ("1.5" is no number, never
     // 15); empty when it is none.

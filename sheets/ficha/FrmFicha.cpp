@@ -65,16 +65,6 @@ struct EstadoFicha {
     qint32 NrInicio = 0;
 };
 
-// Frete holds a boolean as text: "-1" (or any true text) for the recipient.
-bool TextoVerdadeiro(const QVariant& v)
-{
-    const QString t = RuntimeVB::TextoDe(v).trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("verdadeiro"), Qt::CaseInsensitive) == 0)
-        return true;
-    return RetornaNumero(t) != 0;
-}
-
 } // namespace
 
 // The editor as its pages see it.
@@ -476,17 +466,6 @@ void FrmFicha::DesativaMateriaPrima()
         if (QLabel* l = RotuloDe(QString::fromLatin1(n)))
             l->hide();
     }
-}
-
-void FrmFicha::ExecutaHook(qint32 id)
-{
-    ContextoSistema& ctx = Contexto();
-    clsScript script(&ctx);
-    script.AddTela(*this);
-    script.Define_hWnd(this);
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.ExecutaScript(id);
 }
 
 // ---- Load ----------------------------------------------------------------------------------------

@@ -139,7 +139,6 @@ private:
     void ChkMPCli_Click();
     bool FreteDestinatario() const;
     double MargemMinima();
-    void ExecutaHook(qint32 id);
     // Hook 56 on a box of the Text array about to lose the focus: false keeps the focus there.
     bool ValidaTexto(QLineEdit* caixa);
 

@@ -317,6 +317,13 @@ void FrmOrcPlastico::MontaListas()
         b->Modelo()->Casas = Contexto().CasasDecimais;
 }
 
+cadastro::ColunaLinhas FrmOrcPlastico::ColunaNumero(const char* alias, const char* legenda, int twips, bool digitada)
+{
+    return {.alias = QLatin1String(alias), .legenda = QString::fromUtf8(legenda),
+            .campo = digitada ? QLatin1String(alias) : QString(), .formato = cadastro::FormatoLinha::Numero,
+            .largura = PixelsDeTwips(twips)};
+}
+
 void FrmOrcPlastico::AlargaColunas(BlocoLinhas* bloco)
 {
     // The designed width, widened to the heading and to the values shown: a thickness of "0,05" in
@@ -871,9 +878,7 @@ void FrmOrcPlastico::Cadastro_BuscaCampos()
             const QSignalBlocker bloqueio(criado);
             criado->setDescricao(RuntimeVB::TextoDe(ValorLido("CriadoPor")));
         }
-        const QString frete = RuntimeVB::TextoDe(ValorLido("Frete")).trimmed();
-        const bool dest = frete.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || RetornaNumero(frete) != 0;
-        Opcoes(QString()).at(dest ? 0 : 1)->setChecked(true);
+        Opcoes(QString()).at(TextoVerdadeiro(ValorLido("Frete")) ? 0 : 1)->setChecked(true);
         AbrePostos();
         AtualizaPosto();
         AtualizaMP();

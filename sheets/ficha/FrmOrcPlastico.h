@@ -97,6 +97,8 @@ private:
     // The operation and material lines blocks (DBGrid1, DBGrid2).
     static cadastro::Linhas LinhasOperacoes();
     static cadastro::Linhas LinhasMateriais();
+    // A number column of a line at its designed width (twips), typed into or computed.
+    static cadastro::ColunaLinhas ColunaNumero(const char* alias, const char* legenda, int twips, bool digitada);
     void MontaListas();
     void AbreLookups();
     void AddDesenho();
@@ -133,7 +135,6 @@ private:
     // The columns widened from their designed width to their heading and the values shown.
     static void AlargaColunas(BlocoLinhas* bloco);
     void MontaVinculos();
-    void ExecutaHook(int id, bool colecao = false, const QVariant& valor = QVariant());
     double Soma(const char* tipo, const char* campo) const;
     double ValorRotulo(const char* nome) const;
     QString FormataCasas(double valor) const;

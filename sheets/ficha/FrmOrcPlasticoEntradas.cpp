@@ -12,8 +12,6 @@
 #include "formkit/ModuloTextBox.h"
 #include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
-#include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 #include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
 
@@ -117,18 +115,6 @@ void FrmOrcPlastico::AbreLookupsLinhas()
              QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
              arvore);
     AbrePostos();
-}
-
-void FrmOrcPlastico::ExecutaHook(int id, bool colecao, const QVariant& valor)
-{
-    ContextoSistema& ctx = Contexto();
-    clsScript script(&ctx);
-    script.AddTela(*this);
-    script.Define_hWnd(this);
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    if (colecao)
-        script.Add(std::make_shared<ColecaoVB>(QVariantList{valor}), QStringLiteral("Col"));
-    script.ExecutaScript(id);
 }
 
 bool FrmOrcPlastico::TeclaDasLinhas(QObject* objeto, int tecla)

@@ -53,11 +53,7 @@ cadastro::Linhas FrmOrcPlastico::LinhasMateriais()
 {
     using namespace cadastro;
     // The three dimensions are typed; the weight and the value follow at the re-pricing.
-    const auto n = [](const char* alias, const char* legenda, int twips, bool typed) {
-        return ColunaLinhas{.alias = QLatin1String(alias), .legenda = QString::fromUtf8(legenda),
-                            .campo = typed ? QLatin1String(alias) : QString(), .formato = FormatoLinha::Numero,
-                            .largura = PixelsDeTwips(twips)};
-    };
+    const auto n = &FrmOrcPlastico::ColunaNumero;
     ColunaLinhas valor = n("Par7", "Valor", 900, false);
     valor.formato = FormatoLinha::Moeda; // at CasasDecimais
     return Linhas{

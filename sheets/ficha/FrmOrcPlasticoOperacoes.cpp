@@ -49,11 +49,7 @@ cadastro::Linhas FrmOrcPlastico::LinhasOperacoes()
 {
     using namespace cadastro;
     // The time and value columns are computed; the order and the four counts are typed.
-    const auto n = [](const char* alias, const char* legenda, int twips, bool typed) {
-        return ColunaLinhas{.alias = QLatin1String(alias), .legenda = QString::fromUtf8(legenda),
-                            .campo = typed ? QLatin1String(alias) : QString(), .formato = FormatoLinha::Numero,
-                            .largura = PixelsDeTwips(twips)};
-    };
+    const auto n = &FrmOrcPlastico::ColunaNumero;
     ColunaLinhas ordem = n("Par10", "Or.", 300, true);
     ordem.aplicaValor = false; // each row its own place
     ColunaLinhas valor = n("Par7", "Valor", 800, false);
@@ -324,7 +320,7 @@ void FrmOrcPlastico::SelecaoOperacao()
                                                                 " WHERE p.codigo = ?"),
                                                  {RuntimeVB::TextoDe(m_blocoPT->Modelo()->Valor(i.row(), QStringLiteral("Par1")))})
                                   .ValorOuLanca();
-        ExecutaHook(2, true, static_cast<qint32>(RetornaNumero(tipo)));
+        ExecutaHook(2, {static_cast<qint32>(RetornaNumero(tipo))});
     } catch (...) {
         TrataErro(Contexto(), QStringLiteral("FrmOrcPlastico.SelecaoOperacao"), &Banco());
     }
