@@ -45,6 +45,9 @@ public:
     // (Linhas_LinhaMudou ran).
     bool RecarregaNa(const QVariant& chave);
     QVariant Mestre() const { return m_mestre; }
+    // While a reload reads the rows and puts the current row back (a form following the current
+    // cell reacts to the user's moves, not to the reload's).
+    bool Recarregando() const { return m_recarregando; }
     // The master's key the next reads take (the form reads the rows itself).
     void DefineMestre(const QVariant& mestre) { m_mestre = mestre; }
     // The query when the form sets it at run time (settings read as it opens).

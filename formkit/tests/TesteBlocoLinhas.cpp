@@ -225,11 +225,19 @@ TEST_F(BlocoLinhasTeste, JuncaoColunaCalculadaRegrasDaLinhaERodape)
     // A column named by a reserved word is written as any other.
     EXPECT_TRUE(Celula(2, "Desconto", "1,5"));
     EXPECT_EQ(db->ConsultaValor("SELECT sum(\"desc\")::float8 FROM LinItem").Valor().toDouble(), 1.5);
-    // The current row is kept across the reload by its key, though a row came before it.
+    // The current row is kept across the reload by its key, though a row came before it; a form
+    // following the current row tells the reload's moves from the user's.
+    QStringList movimentos;
+    QObject::connect(form->Bloco().Grade()->selectionModel(), &QItemSelectionModel::currentChanged, form.get(),
+                     [&](const QModelIndex& atual) {
+                         movimentos << QStringLiteral("%1%2").arg(form->Bloco().Recarregando() ? "r" : "u").arg(atual.row());
+                     });
     Sql("INSERT INTO LinItem (Mestre, Ordem, Produto, Qtd, Preco) VALUES (1, 0, 10, 1, 1)");
     form->Bloco().Recarrega(true);
     EXPECT_EQ(form->Bloco().Grade()->currentIndex().row(), 3);
     EXPECT_EQ(form->Bloco().Grade()->currentIndex().column(), M().Indice("Preco"));
+    form->Bloco().Grade()->setCurrentIndex(Indice(1, "Preco"));
+    EXPECT_EQ(movimentos, (QStringList{"r3", "u1"}));
     // Another record's rows follow the master shown.
     form->DefineCodigoCadastro("2");
     EXPECT_EQ(M().rowCount(), 1);
