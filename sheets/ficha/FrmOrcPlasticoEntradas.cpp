@@ -52,10 +52,11 @@ void FrmOrcPlastico::MontaEntradas()
         connect(Text(i), &QLineEdit::textChanged, this, [this] { CalculaPeso(); });
     connect(CtrlLookup(QStringLiteral("CtrlMP")), &CtrlText::Change, this, [this] { CalculaPeso(); });
 
-    // Hook 2 follows the grid's current cell, row or column.
+    // Hook 2 follows the grid's current cell, row or column as the user moves it (a reload that
+    // puts the current row back is no move).
     connect(m_blocoPT->Grade()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& atual) {
-                if (atual.isValid())
+                if (atual.isValid() && !m_blocoPT->Recarregando())
                     SelecaoOperacao();
             });
     Abas()->installEventFilter(this);
