@@ -35,6 +35,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using cadastro::CelulaLinhas;
 using cadastro::ColunaLinhas;
 using cadastro::FormatoLinha;
@@ -286,19 +288,28 @@ bool BlocoLinhas::Le(const QVariant& manter, bool mantem)
     RecordsetPtr rs;
     if (!RuntimeVB::IsNull(m_mestre) || m_mestre.isValid()) {
         const qint64 mestre = static_cast<qint64>(RetornaNumero(m_mestre));
-        // The master's key goes into the query as a literal of the data-access object.
-        QString sql;
-        if (m_opcoes) {
-            m_opcoes->setFiltro(m_db.LiteralInteiro(mestre));
-            sql = m_opcoes->ConsultaSQL();
-        } else {
-            sql = m_consulta;
-            sql.replace(QStringLiteral("@@filtro"), m_db.LiteralInteiro(mestre));
-        }
+        // The master's key is bound at every place of the marker (one text for every master: the
+        // server keeps its plan).
+        auto marcada = [this](const QString& filtro) {
+            if (m_opcoes) {
+                m_opcoes->setFiltro(filtro);
+                return m_opcoes->ConsultaSQL();
+            }
+            QString sql = m_consulta;
+            return sql.replace(QStringLiteral("@@filtro"), filtro);
+        };
+        const qsizetype semFiltro = marcada(QString()).size();
+        const QString sql = marcada(QStringLiteral("?"));
+        QVariantList valores;
+        const QVariant chave = mestre >= std::numeric_limits<qint32>::min() && mestre <= std::numeric_limits<qint32>::max()
+            ? QVariant(static_cast<qint32>(mestre))
+            : QVariant(mestre);
+        for (qsizetype i = 0; i < sql.size() - semFiltro; ++i)
+            valores << chave;
         // A read that fails is said, never shown as a list without rows.
         try {
             if (!sql.trimmed().isEmpty())
-                rs = m_db.ConsultaRecordset(sql).ValorOuLanca();
+                rs = m_db.ConsultaRecordset(sql, valores).ValorOuLanca();
         } catch (...) {
             TrataErro(m_ctx, std::current_exception(), m_def.nome + QStringLiteral("_Atualiza"), &m_db);
         }
