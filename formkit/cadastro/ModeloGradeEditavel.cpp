@@ -4,82 +4,71 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 
+namespace {
+
+std::unique_ptr<cadastro::Linhas> TabelaDaGradeEditavel(const std::vector<ModeloGradeEditavel::Coluna>& colunas)
+{
+    auto def = std::make_unique<cadastro::Linhas>();
+    for (const ModeloGradeEditavel::Coluna& c : colunas)
+        def->colunas.push_back({.alias = c.campo,
+                                .legenda = c.titulo,
+                                .campo = c.campo,
+                                .formato = c.numero ? cadastro::FormatoLinha::Numero : cadastro::FormatoLinha::Texto,
+                                .padrao = c.formato});
+    def->pagina = 0; // every row at once: a new one is shown as soon as it is written
+    return def;
+}
+
+} // namespace
+
 ModeloGradeEditavel::ModeloGradeEditavel(std::vector<Coluna> colunas, bool linhaNova, QObject* parent)
-    : QAbstractTableModel(parent), m_colunas(std::move(colunas)), m_linhaNova(linhaNova)
+    : ModeloGradeEditavel(TabelaDaGradeEditavel(colunas), std::move(colunas), linhaNova, parent)
 {}
+
+ModeloGradeEditavel::ModeloGradeEditavel(std::unique_ptr<cadastro::Linhas> def, std::vector<Coluna> colunas,
+                                         bool linhaNova, QObject* parent)
+    : ModeloBlocoLinhas(*def, parent), m_definicao(std::move(def)), m_colunas(std::move(colunas)), m_linhaNova(linhaNova)
+{
+    Grava = [this](int linha, int coluna, const QString& texto) { return GravaCelula(linha, coluna, texto); };
+    SomenteLeitura = true;
+}
 
 void ModeloGradeEditavel::DefineRecordset(RecordsetPtr rs, DBFunc* db)
 {
-    beginResetModel();
-    m_rs = std::move(rs);
     m_db = db;
-    endResetModel();
-}
-
-int ModeloGradeEditavel::LinhasGravadas() const
-{
-    return m_rs ? int(m_rs->Linhas().size()) : 0;
+    SomenteLeitura = !rs || !rs->Atualizavel();
+    // The views start again, the blank line with them (none first, so the rows are always reset).
+    ModeloBlocoLinhas::DefineRecordset(nullptr);
+    ModeloBlocoLinhas::DefineRecordset(std::move(rs));
 }
 
 QVariant ModeloGradeEditavel::Valor(int linha, const QString& campo) const
 {
-    if (!m_rs || linha < 0 || linha >= LinhasGravadas())
+    const RecordsetPtr rs = Dados();
+    if (!rs || linha < 0 || linha >= LinhasGravadas())
         return QVariant();
-    const int i = m_rs->IndiceCampo(campo);
-    return i < 0 ? QVariant() : m_rs->Linhas().at(linha).value(i);
+    const int i = rs->IndiceCampo(campo);
+    return i < 0 ? QVariant() : rs->Linhas().at(linha).value(i);
 }
 
 int ModeloGradeEditavel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !m_rs)
+    if (parent.isValid() || !Dados())
         return 0;
-    return LinhasGravadas() + (m_linhaNova && m_rs->Atualizavel() ? 1 : 0);
+    return LinhasGravadas() + (m_linhaNova && !SomenteLeitura ? 1 : 0);
 }
 
-int ModeloGradeEditavel::columnCount(const QModelIndex& parent) const
+bool ModeloGradeEditavel::canFetchMore(const QModelIndex&) const
 {
-    return parent.isValid() ? 0 : int(m_colunas.size());
+    return false; // every row is shown
 }
 
-QVariant ModeloGradeEditavel::data(const QModelIndex& index, int role) const
+bool ModeloGradeEditavel::GravaCelula(int linha, int coluna, const QString& texto)
 {
-    if (!index.isValid() || index.column() >= columnCount())
-        return QVariant();
-    const Coluna& c = m_colunas[size_t(index.column())];
-    if (role == Qt::TextAlignmentRole)
-        return c.numero ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    const QVariant v = Valor(index.row(), c.campo);
-    if (RuntimeVB::IsNull(v))
-        return QString();
-    // The editor gets the number without thousands separators, as it is typed.
-    if (c.numero)
-        return role == Qt::DisplayRole && !c.formato.isEmpty() ? RuntimeVB::Format(v, c.formato) : RuntimeVB::CStr(v);
-    return RuntimeVB::TextoDe(v);
-}
-
-QVariant ModeloGradeEditavel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount())
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return m_colunas[size_t(section)].titulo;
-}
-
-Qt::ItemFlags ModeloGradeEditavel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && m_rs && m_rs->Atualizavel())
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool ModeloGradeEditavel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || !m_rs || !m_rs->Atualizavel())
+    const RecordsetPtr rs = Dados();
+    if (!rs)
         return false;
-    const Coluna& c = m_colunas[size_t(index.column())];
-    const QString texto = value.toString();
+    const Coluna& c = m_colunas[size_t(coluna)];
     QVariant novo;
     if (c.numero && !texto.trimmed().isEmpty() && !RuntimeVB::IsNumeric(texto.trimmed())) {
         if (Aviso)
@@ -87,9 +76,8 @@ bool ModeloGradeEditavel::setData(const QModelIndex& index, const QVariant& valu
         return false;
     }
     // past the column's length or range: refused before anything is written
-    if (m_db && !m_rs->Tabela().isEmpty() && !texto.trimmed().isEmpty()) {
-        const QString recusa =
-            m_db->RecusaValor(m_rs->Tabela(), c.campo, c.numero ? texto.trimmed() : texto, c.titulo);
+    if (m_db && !rs->Tabela().isEmpty() && !texto.trimmed().isEmpty()) {
+        const QString recusa = m_db->RecusaValor(rs->Tabela(), c.campo, c.numero ? texto.trimmed() : texto, c.titulo);
         if (!recusa.isEmpty()) {
             if (Aviso)
                 Aviso(recusa);
@@ -102,27 +90,27 @@ bool ModeloGradeEditavel::setData(const QModelIndex& index, const QVariant& valu
     } else if (!texto.isEmpty()) {
         novo = texto;
     }
-    const bool nova = index.row() >= LinhasGravadas();
+    const bool nova = linha >= LinhasGravadas();
     // Nothing is stored for a blank line left blank.
     if (nova && RuntimeVB::IsNull(novo))
         return false;
-    if (!nova && RuntimeVB::TextoDe(Valor(index.row(), c.campo)) == RuntimeVB::TextoDe(novo))
+    if (!nova && RuntimeVB::TextoDe(Valor(linha, c.campo)) == RuntimeVB::TextoDe(novo))
         return false;
     try {
         if (nova)
-            m_rs->AddNew();
+            rs->AddNew();
         else
-            m_rs->SetAbsolutePosition(index.row() + 1);
-        if (AntesDeGravar && !AntesDeGravar(*m_rs)) {
-            m_rs->CancelUpdate();
+            rs->SetAbsolutePosition(linha + 1);
+        if (AntesDeGravar && !AntesDeGravar(*rs)) {
+            rs->CancelUpdate();
             return false;
         }
-        m_rs->SetValue(c.campo, novo);
-        m_rs->Update();
+        rs->SetValue(c.campo, novo);
+        rs->Update();
     } catch (...) {
         TrataErro(m_db->Contexto(), QStringLiteral("ModeloGradeEditavel.setData"), m_db);
-        if (m_rs->EditModeAtual() != Recordset::adEditNone)
-            m_rs->CancelUpdate();
+        if (rs->EditModeAtual() != Recordset::adEditNone)
+            rs->CancelUpdate();
         return false;
     }
     if (nova) {
@@ -130,6 +118,6 @@ bool ModeloGradeEditavel::setData(const QModelIndex& index, const QVariant& valu
         beginInsertRows(QModelIndex(), LinhasGravadas(), LinhasGravadas());
         endInsertRows();
     }
-    Q_EMIT dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+    Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
     return true;
 }

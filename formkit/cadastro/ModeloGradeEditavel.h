@@ -1,17 +1,18 @@
 #pragma once
-#include "core/dados/Recordset.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DBFunc;
 
-// A grid typed into: some columns of an updatable recordset, each edited cell written at once
-// through the recordset's writer, and, when asked, a blank last line where a new row is typed.
-// A write the server refuses goes to the central error report and the row keeps its stored value.
-class ModeloGradeEditavel : public QAbstractTableModel {
+// A grid typed into: a lines block's model over some columns of an updatable recordset, each
+// edited cell written at once through the recordset's writer, and, when asked, a blank last line
+// where a new row is typed. A write the server refuses goes to the central error report and the
+// row keeps its stored value.
+class ModeloGradeEditavel : public ModeloBlocoLinhas {
     Q_OBJECT
 public:
     struct Coluna {
@@ -22,11 +23,11 @@ public:
     };
     ModeloGradeEditavel(std::vector<Coluna> colunas, bool linhaNova, QObject* parent = nullptr);
 
+    using ModeloBlocoLinhas::DefineRecordset;
     void DefineRecordset(RecordsetPtr rs, DBFunc* db);
-    RecordsetPtr Dados() const { return m_rs; }
     // Rows stored (the blank line aside).
-    int LinhasGravadas() const;
-    // A stored row's value; Null for the blank line or an unknown row.
+    int LinhasGravadas() const { return LinhasLidas(); }
+    // A stored row's value of any field of the recordset; Null for the blank line or an unknown row.
     QVariant Valor(int linha, const QString& campo) const;
 
     // Before a row is written: the form fills what the row needs (its link to the record shown).
@@ -35,16 +36,17 @@ public:
     // A refused cell: the text that says why.
     std::function<void(const QString& texto)> Aviso;
 
+    // Every row stored, and the blank line.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
 
 private:
+    ModeloGradeEditavel(std::unique_ptr<cadastro::Linhas> def, std::vector<Coluna> colunas, bool linhaNova,
+                        QObject* parent);
+    bool GravaCelula(int linha, int coluna, const QString& texto);
+
+    std::unique_ptr<cadastro::Linhas> m_definicao; // the columns as a lines block's table
     std::vector<Coluna> m_colunas;
     bool m_linhaNova = false;
-    RecordsetPtr m_rs;
     DBFunc* m_db = nullptr;
 };
