@@ -10,6 +10,7 @@
 #include "core/dados/DBFunc.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ClsCampo.h"
@@ -27,12 +28,10 @@
 
 namespace {
 
-QDate DataDe(const QLineEdit* caixa)
+// The date as the date box reads it: day first, never "02/13/2024" read month first.
+QDate DataDe(const ContextoSistema& ctx, const QLineEdit* caixa)
 {
-    const QString t = caixa->text().trimmed();
-    if (t.isEmpty() || !RuntimeVB::IsDate(t))
-        return QDate();
-    return RuntimeVB::CDate(t).date();
+    return TextoDigitado::Data(ctx, caixa->text()).value_or(QDate());
 }
 
 QString DataFormula(const QDate& d)
@@ -167,16 +166,16 @@ QString FrmPedAber::MontaFormula()
             return QString();
         f += QStringLiteral(" and ") + condicao;
     }
-    if (const QDate d = DataDe(Text[0]); d.isValid())
+    if (const QDate d = DataDe(m_ctx, Text[0]); d.isValid())
         f += QStringLiteral(" and {@DataEntrega}>=") + DataFormula(d);
-    if (const QDate d = DataDe(Text[1]); d.isValid())
+    if (const QDate d = DataDe(m_ctx, Text[1]); d.isValid())
         f += QStringLiteral(" and {@DataEntrega}<=") + DataFormula(d);
     if (!Text[4]->text().isEmpty())
         f += QStringLiteral(" and {CadPed.NumPedCli}=") + TextoFormula(Text[4]->text());
     // The issue date is a date and time: its upper bound is the next day at midnight.
-    if (const QDate d = DataDe(Text[3]); d.isValid())
+    if (const QDate d = DataDe(m_ctx, Text[3]); d.isValid())
         f += QStringLiteral(" and {CadPed.DataEmiss}>=") + DataFormula(d);
-    if (const QDate d = DataDe(Text[2]); d.isValid())
+    if (const QDate d = DataDe(m_ctx, Text[2]); d.isValid())
         f += QStringLiteral(" and {CadPed.DataEmiss}<") + DataFormula(d.addDays(1));
     const QString numeros = Text[5]->text().trimmed();
     if (!numeros.isEmpty()) {

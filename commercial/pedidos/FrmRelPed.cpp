@@ -12,6 +12,7 @@
 #include "core/dados/Parametros.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/ExportacaoGrid.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
@@ -142,12 +143,10 @@ QString Contem(const QString& texto)
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
-QDate DataDe(const QLineEdit* caixa)
+// The date as the date box reads it: day first, never "02/13/2024" read month first.
+QDate DataDe(const ContextoSistema& ctx, const QLineEdit* caixa)
 {
-    const QString t = caixa->text().trimmed();
-    if (t.isEmpty() || !RuntimeVB::IsDate(t))
-        return QDate();
-    return RuntimeVB::CDate(t).date();
+    return TextoDigitado::Data(ctx, caixa->text()).value_or(QDate());
 }
 
 QString Valor(double v, int casas)
@@ -435,7 +434,7 @@ bool FrmRelPed::MontaCondicao(QString& condicao, QVariantList& valores)
     // The period: whole days, both ends included.
     const QString coluna = Option1->isChecked() ? QStringLiteral("cadped.dataemiss")
                                                 : QStringLiteral("coalesce(cadpeditem.dataentr,cadped.PraEnt)");
-    const QDate de = DataDe(Text[0]), ate = DataDe(Text[1]);
+    const QDate de = DataDe(m_ctx, Text[0]), ate = DataDe(m_ctx, Text[1]);
     if (de.isValid()) {
         condicao += QStringLiteral(" and ") + coluna + QStringLiteral(" >= ?");
         valores << de.startOfDay();

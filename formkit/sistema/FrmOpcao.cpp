@@ -14,6 +14,8 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/FrmVisLogAlt.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/TextoDigitado.h"
+#include "formkit/cadastro/ValidacaoCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/sistema/ServicoMaterialCAM.h"
 
@@ -48,9 +50,15 @@ const QString kDicaPlastico = QStringLiteral("Disponivel somente no segmento de 
 // Columns whose values never go into the change log in clear.
 const QStringList kSegredos = {QStringLiteral("SenhaCAM")};
 
+// A number as the number boxes read one ("1.5" is none, never 15).
 bool Numero(const QString& texto)
 {
-    return RuntimeVB::IsNumeric(texto);
+    return TextoDigitado::Numero(texto).has_value();
+}
+
+double ValorDe(const QString& texto)
+{
+    return TextoDigitado::Numero(texto).value_or(0);
 }
 
 // The lookups of the form: query, code and description columns and the group tree.
@@ -521,11 +529,10 @@ bool FrmOpcao::Valida()
     if (tipo->currentIndex() == 1) {
         double x = 0;
         for (const char* c : {"Text_2", "Text_3"})
-            if (Numero(Texto(QString::fromLatin1(c))))
-                x += RuntimeVB::CDbl(Texto(QString::fromLatin1(c)));
+            x += ValorDe(Texto(QString::fromLatin1(c)));
         for (int i = 5; i <= 10; ++i) {
             const QString t = Texto(QStringLiteral("Text_%1").arg(i));
-            if (Numero(t) && RuntimeVB::CDbl(t) + x >= 100) {
+            if (Numero(t) && ValorDe(t) + x >= 100) {
                 m_ctx.dialogos->Mensagem(QStringLiteral("O valor do indice nao pode ser superior a ")
                                              + RuntimeVB::CStr(100 - x - 1),
                                          Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
@@ -537,6 +544,20 @@ bool FrmOpcao::Valida()
     if (tipo->currentIndex() < 0) {
         m_ctx.dialogos->Mensagem(QStringLiteral("Informe um tipo de margem na aba de indice."),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        return false;
+    }
+    // A number box whose text only looks like a number ("1.5", "1e3") is refused, never stored as
+    // 15 nor as 0; letters keep counting 0 (or the box's replacement) as before.
+    for (const OpcaoSistema& o : CatalogoOpcoes::Itens()) {
+        if (o.tipo != T::Texto || (o.conversao != C::Inteiro32 && o.conversao != C::Duplo && !*o.substituto))
+            continue;
+        auto* caixa = Ctl<QLineEdit>(o.controle);
+        const QString t = caixa ? caixa->text() : QString();
+        if (t.trimmed().isEmpty() || Numero(t) || !RuntimeVB::IsNumeric(t))
+            continue;
+        m_ctx.dialogos->Mensagem(QStringLiteral("Valor inválido"), Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        validacao::MostraPagina(caixa);
+        caixa->setFocus();
         return false;
     }
     return true;
@@ -560,9 +581,9 @@ void FrmOpcao::Prepara(const OpcaoSistema& o)
         switch (o.conversao) {
         case C::Texto: m_db->Add(campo, t, true, false, true); break;
         case C::Inteiro32:
-            m_db->Add(campo, static_cast<qint32>(std::clamp(RetornaNumero(t), -2147483648.0, 2147483647.0)));
+            m_db->Add(campo, static_cast<qint32>(std::clamp(ValorDe(t), -2147483648.0, 2147483647.0)));
             break;
-        case C::Duplo: m_db->Add(campo, RetornaNumero(t)); break;
+        case C::Duplo: m_db->Add(campo, ValorDe(t)); break;
         case C::SeNumero:
             if (Numero(t))
                 m_db->Add(campo, t, true, false, true);
@@ -607,7 +628,7 @@ void FrmOpcao::CmdOk_Click()
                 continue;
             auto* c = Ctl<QLineEdit>(o.controle);
             const QString t = c->text();
-            if (!Numero(t) || RuntimeVB::CDbl(t) < o.minimo || RuntimeVB::CDbl(t) > o.maximo)
+            if (!Numero(t) || ValorDe(t) < o.minimo || ValorDe(t) > o.maximo)
                 c->setText(QString::fromLatin1(o.substituto));
         }
 

@@ -439,6 +439,20 @@ TEST_F(FormOpcoes, ValidacoesDoSalvar)
     }
     // Days back are written only when a number.
     EXPECT_EQ(LeParametroTez(ctx->ctx, "AponDiasRetro", "", true).toInt(), 30);
+    // What only looks like a number is refused on its tab, never stored as 15 nor as 0.
+    for (const char* controle : {"Text_48", "Text_41"}) {
+        auto tela = Abre();
+        Abas(tela).setCurrentIndex(CatalogoOpcoes::Acha(controle)->aba);
+        tela.Digita(controle, "1.5");
+        Abas(tela).setCurrentIndex(0); // saved from another tab: the check brings the box's tab forward
+        tela.Clica("CmdOk");
+        EXPECT_THAT(tela.Mensagens(), ElementsAre("Valor inválido")) << controle;
+        EXPECT_TRUE(tela.Aberta()) << controle;
+        EXPECT_EQ(Abas(tela).currentIndex(), CatalogoOpcoes::Acha(controle)->aba) << controle;
+        EXPECT_EQ(tela.Foco(), controle);
+    }
+    EXPECT_EQ(RuntimeVB::TextoDe(LeParametroTez(ctx->ctx, "OrcSeguro", "", true)), "2,5");
+    EXPECT_EQ(RuntimeVB::TextoDe(LeParametroTez(ctx->ctx, "IntervaloSequencia", "", true)), "10");
 }
 
 TEST_F(FormOpcoes, ConversoesLogEValoresMantidos)

@@ -9,6 +9,7 @@
 #include "core/dados/Parametros.h"
 #include "core/dados/TiposDados.h"
 #include "core/telas/ModuloForm.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -370,7 +371,9 @@ bool FrmCadMP::AtualizaValorGrupo()
 {
     const QString texto = Text(3)->text();
     const QString grupo = CtrlLookup(QStringLiteral("CtrlGruH"))->Codigo();
-    if (!RuntimeVB::IsNumeric(texto) || grupo.isEmpty())
+    // the value as the value box reads it: "1.5" is none (never 15 for the whole group)
+    const auto valor = TextoDigitado::Numero(texto);
+    if (!valor || grupo.isEmpty())
         return false;
     if (!Pergunta(QStringLiteral("Deseja atualizar o valor de todos as Materias primas deste mesmo grupo?")))
         return false;
@@ -379,7 +382,7 @@ bool FrmCadMP::AtualizaValorGrupo()
         const auto r = Banco().ExecutaInstrucao(
             QStringLiteral("UPDATE CadPro SET Avista = ?, Dtultalt = ? WHERE "
                            "grupoh = ?"),
-            {RuntimeVB::CDbl(texto), hoje, static_cast<qint32>(RuntimeVB::CDbl(grupo))});
+            {*valor, hoje, static_cast<qint32>(RuntimeVB::CDbl(grupo))});
         if (!r.Ok())
             return false;
         // The shown record may be one of them: its held values follow, so that saving it later is

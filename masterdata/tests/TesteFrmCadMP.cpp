@@ -412,10 +412,13 @@ TEST_F(MateriaPrima, F7DaOValorATodoOGrupoDeQualquerTipo)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
     EXPECT_EQ(Texto("SELECT avista::numeric(12,2)::text FROM cadpro WHERE codigo = '100'"), "1234.50");
 
-    // Not a number, or no group: nothing is asked.
-    tela.Digita("Text_3", "abc");
-    tela.Tecla("Text_3", Qt::Key_F7);
-    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    // Not a number, or no group: nothing is asked; "1.5" is no number (never 15 for the whole group).
+    for (const char* digitado : {"abc", "1.5"}) {
+        tela.Digita("Text_3", digitado);
+        tela.Tecla("Text_3", Qt::Key_F7);
+        EXPECT_EQ(tela.Mensagens(), QStringList{}) << digitado;
+    }
+    EXPECT_EQ(Texto("SELECT avista::numeric(12,2)::text FROM cadpro WHERE codigo = 'PA-1'"), "1234.50");
     // No: nothing changes.
     tela.Digita("Text_3", "5");
     tela.Responde("Deseja atualizar o valor de todos as Materias primas deste mesmo grupo?", R::Nao);

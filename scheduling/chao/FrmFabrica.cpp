@@ -11,6 +11,7 @@
 #include "core/servicos/ModuloAjuda.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "scheduling/RelatoriosProducao.h"
@@ -272,10 +273,11 @@ QList<CtrlSitMaq*> FrmFabrica::Postos() const
 
 void FrmFabrica::Txt_Change()
 {
-    const QString texto = Txt->text().trimmed();
-    if (!RuntimeVB::IsNumeric(texto))
+    // read as the number boxes read it: "1.5" is none (never 15 seconds)
+    const auto lido = TextoDigitado::Numero(Txt->text());
+    if (!lido)
         return;
-    const double v = RuntimeVB::CDbl(texto);
+    const double v = *lido;
     if (!(v > 0 && v < 600))
         return;
     const int intervalo = int(RuntimeVB::Int(v));

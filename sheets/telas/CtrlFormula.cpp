@@ -7,6 +7,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModuloBlob.h"
+#include "formkit/TextoDigitado.h"
 #include "sheets/formulas/ClsFormula.h"
 #include "sheets/telas/FrmImgFormula.h"
 #include "sheets/telas/GradeFormula.h"
@@ -127,8 +128,9 @@ void CtrlFormula::DBGrid1_AfterColEdit(QTableWidgetItem* item)
     if (m_montando || !mFormula || GradeFormula::Travada(m_grid, item->row()))
         return;
     QString texto = item->text();
-    if (!texto.isEmpty() && !RuntimeVB::IsNumeric(texto)) {
-        // Not a number: the cell empties and the formula is left without a new result.
+    if (!texto.isEmpty() && !TextoDigitado::Numero(texto)) {
+        // Not a number as the number boxes read one ("1.5" is none, never 15): the cell empties
+        // and the formula is left without a new result.
         m_montando = true;
         item->setText(QString());
         m_montando = false;

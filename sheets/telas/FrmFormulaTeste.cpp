@@ -3,6 +3,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "core/dados/Recordset.h"
+#include "formkit/TextoDigitado.h"
 #include "sheets/formulas/ModuloFormatoCalculo.h"
 #include "sheets/telas/GradeFormula.h"
 
@@ -90,7 +91,9 @@ void FrmFormulaTeste::DBGrid_AfterColEdit(QTableWidgetItem* item)
         if (GradeFormula::Travada(m_grid, i))
             continue;
         const QString texto = m_grid->item(i, 0)->text().trimmed();
-        m_rs->SetValue(i, RuntimeVB::IsNumeric(texto) ? QVariant(RuntimeVB::CDbl(texto)) : QVariant());
+        // a number as the number boxes read one ("1.5" is none, never 15)
+        const auto numero = TextoDigitado::Numero(texto);
+        m_rs->SetValue(i, numero ? QVariant(*numero) : QVariant());
     }
     ModuloFormatoCalculo::CalculaFormulaGrid(m_ctx, *m_rs, m_formula);
     // The cells are written in place: the edited one is still inside its own change.
