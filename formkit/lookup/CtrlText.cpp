@@ -11,6 +11,7 @@
 #include "core/telas/ModuloForm.h"
 #include "formkit/CodigoTecla.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/FrmLocalizar.h"
 
@@ -52,8 +53,9 @@ QVariant NumeroDigitado(const QString& v)
     static const QRegularExpression inteiro(QStringLiteral("^\\s*-?\\d{1,18}\\s*$"));
     if (inteiro.match(v).hasMatch())
         return v.trimmed().toLongLong();
-    if (RuntimeVB::IsNumeric(v))
-        return RuntimeVB::CDbl(v);
+    // as the number boxes read it: "1.5" is no number, never code 15
+    if (const auto n = TextoDigitado::Numero(v))
+        return *n;
     return QVariant();
 }
 

@@ -110,6 +110,10 @@ TEST_F(CtrlTextTeste, CodigoQueNaoExisteEsvaziaADescricaoACadaTeclaESairLimpaTud
     // Letters for a number code and "%" in an exact lookup find nothing.
     ctrl->setCodigo("abc");
     EXPECT_TRUE(ctrl->Codigo().isEmpty());
+    // "0.5" is no number as the number boxes read one: never code 5, the old reading.
+    ctrl->setCodigo("0.5");
+    EXPECT_TRUE(ctrl->Codigo().isEmpty());
+    EXPECT_TRUE(Text(2).isEmpty());
     ctrl->setDescricao("PARAFUSO%");
     EXPECT_TRUE(ctrl->Codigo().isEmpty());
     ctrl->setDescricao("porca");
