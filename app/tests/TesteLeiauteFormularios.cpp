@@ -98,44 +98,48 @@ QRect Visivel(const QWidget* w, const QWidget& form)
     return r;
 }
 
-// The column names the installation gives a display name of another spelling (tb_PropriedadeCampo),
-// in small letters, and every display name it gives.
-struct NomesColunas {
-    QSet<QString> comNome;
-    QSet<QString> exibidos;
-};
-
-NomesColunas LeNomesColunas(DBFunc& db)
+// A name as it reads without accents, blanks or punctuation, in small letters: "Qtd. em Aberto" and
+// "QtdEmAberto" fold to one.
+QString Dobrado(const QString& texto)
 {
-    NomesColunas n;
+    QString r;
+    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber())
+            r += c.toLower();
+    return r;
+}
+
+// The column names (in small letters) whose display name in tb_PropriedadeCampo is the same words
+// written for a clerk ("descricao" for "Descrição", "prazoentrega" for "Prazo Entrega"): a heading
+// equal to such a name is the raw name where a display name exists. A display name of other words
+// ("Criado Em" for Data) does not make the plain word a raw name.
+QSet<QString> LeNomesComExibicao(DBFunc& db)
+{
+    QSet<QString> nomes;
     for (const auto& l : db.ConsultaLinhas(QStringLiteral(
-             "SELECT DISTINCT lower(Campo), Nome FROM tb_PropriedadeCampo WHERE coalesce(trim(Nome), '') <> ''"))) {
-        const QString campo = l.at(0).toString(), nome = l.at(1).toString().trimmed();
-        n.exibidos.insert(nome.toLower());
-        if (campo != nome.toLower())
-            n.comNome.insert(campo);
+             "SELECT DISTINCT Campo, Nome FROM tb_PropriedadeCampo WHERE coalesce(trim(Nome), '') <> ''"))) {
+        const QString campo = l.at(0).toString().trimmed(), nome = l.at(1).toString().trimmed();
+        if (nome.compare(campo, Qt::CaseInsensitive) != 0 && Dobrado(nome) == campo.toLower())
+            nomes.insert(campo.toLower());
     }
-    return n;
+    return nomes;
 }
 
 // A heading that is a column's own name, not what the clerk reads: a column's name where the
-// installation gives it a display name ("Descricao" for "Descrição"), a name with "_", all in
-// small letters, or words run together ("TempoPreparo").
-bool NomeCru(const QString& titulo, const NomesColunas& nomes)
+// installation gives it a display name, a name with "_", all in small letters, or words run
+// together ("TempoPreparo").
+bool NomeCru(const QString& titulo, const QSet<QString>& comExibicao)
 {
     static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     static const QRegularExpression juntas(QStringLiteral("[a-z][A-Z]"));
     if (!identificador.match(titulo).hasMatch())
         return false;
-    const QString minusculo = titulo.toLower();
-    if (nomes.comNome.contains(minusculo) && !nomes.exibidos.contains(minusculo))
-        return true;
-    return titulo.contains(QLatin1Char('_')) || (titulo.size() > 2 && titulo == minusculo)
-        || juntas.match(titulo).hasMatch();
+    return comExibicao.contains(titulo.toLower()) || titulo.contains(QLatin1Char('_'))
+        || (titulo.size() > 2 && titulo == titulo.toLower()) || juntas.match(titulo).hasMatch();
 }
 
 // Faults of the page shown now.
-QStringList Confere(QWidget& form, QMdiSubWindow& janela, const NomesColunas& nomes)
+QStringList Confere(QWidget& form, QMdiSubWindow& janela, const QSet<QString>& nomes)
 {
     QStringList faltas;
     // A typed box shows its kind's widest text whole: a date "00/00/0000", a time, a value of its length.
@@ -241,8 +245,8 @@ TEST_F(LeiauteFormularios, CadaFormularioCabeNaJanelaPrincipal)
     ASSERT_GT(sala.width(), 900);
     ASSERT_GT(sala.height(), 500);
 
-    const NomesColunas nomes = LeNomesColunas(*db);
-    ASSERT_FALSE(nomes.comNome.isEmpty());
+    const QSet<QString> nomes = LeNomesComExibicao(*db);
+    ASSERT_TRUE(nomes.contains(QStringLiteral("descricao")));
     QStringList conferidos, naoAbertos, excecoes;
     for (const QString& nome : ctx->ctx.Formularios->Nomes()) {
         SCOPED_TRACE(nome.toStdString());
