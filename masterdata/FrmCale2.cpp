@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 #include <memory>
 
@@ -338,11 +339,12 @@ void FrmCale2Item::Detalhe_ValidaCelula(const QString&, int linha, const QString
     }
     QString texto = RuntimeVB::TextoDe(valor).trimmed();
     if (coluna == QLatin1String("ativo")) {
-        valor = RuntimeVB::IsNumeric(texto) ? RuntimeVB::CDbl(texto) : 0.0;
+        valor = TextoDigitado::Numero(texto).value_or(0.0);
         return;
     }
     // The typing aid: "0730" is read as "07:30"; what is no time is none.
-    if (texto.size() == 4 && RuntimeVB::IsNumeric(texto))
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    if (quatroDigitos.match(texto).hasMatch())
         texto = texto.left(2) + QLatin1Char(':') + texto.mid(2);
     const QTime hora = QTime::fromString(texto, QStringLiteral("H:mm"));
     const auto dataHora = hora.isValid() ? std::nullopt : TextoDigitado::DataHora(Contexto(), texto);

@@ -6,6 +6,7 @@
 #include "core/base/Relogio.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "formkit/TextoDigitado.h"
 #include "masterdata/CalendarioPosto.h"
 #include "masterdata/GradeMes.h"
 
@@ -195,8 +196,13 @@ void FrmPosCal::SalvaDia(int i)
     if (!dia.isValid())
         return;
     const QString texto = caixa->text().trimmed();
-    if (!RuntimeVB::IsNumeric(texto)) {
+    // The hours as the number boxes read them: what is no number goes back to the standard hours;
+    // what only looks like one ("1.5") is refused so, with the message, never written as 15 hours.
+    const auto horas = TextoDigitado::Numero(texto);
+    if (!horas) {
         caixa->setText(posto.horas);
+        if (RuntimeVB::IsNumeric(texto))
+            Informa(QStringLiteral("Valor Inválido!"));
         return;
     }
     Ampulheta ampulheta;
@@ -205,7 +211,7 @@ void FrmPosCal::SalvaDia(int i)
     const int n = db.ConsultaValor(QStringLiteral("SELECT count(*) FROM CadCale WHERE Data = ? AND Posto = ?"), chave)
                       .Valor()
                       .toInt();
-    const double tempo = RuntimeVB::CDbl(texto);
+    const double tempo = *horas;
     if (texto != posto.horas) {
         if (n == 0)
             db.ExecutaInstrucao(QStringLiteral("INSERT INTO CadCale (Posto, Data, Tempo) VALUES (?, ?, ?)"),

@@ -390,6 +390,14 @@ TEST_F(Calendarios, FeriadoMeioTurnoEDiaSemLinha)
     cal.Tecla(caixa, Qt::Key_Return);
     EXPECT_EQ(cal.Texto(caixa), "8,0");
     EXPECT_EQ(Valor("SELECT count(*) FROM CadCale").toInt(), 1);
+    // "1.5" is no number (never 15 hours): refused with the message, the day as it was.
+    cal.Mensagens();
+    cal.Digita(caixa, "1.5");
+    cal.Tecla(caixa, Qt::Key_Return);
+    EXPECT_EQ(cal.Mensagens(), QStringList{"Valor Inválido!"});
+    EXPECT_EQ(cal.Texto(caixa), "8,0");
+    EXPECT_EQ(Valor("SELECT Tempo::text FROM CadCale WHERE Posto = 'P1' AND Data = ?", {feriado.startOfDay()}).toString(),
+              "0");
     cal.Digita(caixa, "8,0");
     cal.Tecla(caixa, Qt::Key_Return);
     EXPECT_EQ(Valor("SELECT count(*) FROM CadCale").toInt(), 0);
