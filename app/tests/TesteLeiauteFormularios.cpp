@@ -215,7 +215,6 @@ const QHash<QString, QString>& Excecoes()
 {
     static const QHash<QString, QString> excecoes = {
         {QStringLiteral("FrmPedIntII"), QStringLiteral("os itens do pedido interno passam para um bloco de linhas")},
-        {QStringLiteral("FrmPos"), QStringLiteral("o editor de posições passa para os blocos de árvore, páginas e linhas")},
     };
     return excecoes;
 }

@@ -18,6 +18,7 @@
 #include "formkit/ClsColuna.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
@@ -84,9 +85,9 @@ const CampoPosicao kCamposSequencia[] = {
     {22, "Sequencia",     "Sequência:",  ""},
     {27, "Auto",          "Programa:",   ""},
     {25, "Data",          "Data:",       ""},
-    {23, "TempoPreparo",  "Preparo:",    "Tempo de Preparo do Lote (Minutos Decimais)"},
-    {24, "TempoUnitario", "Tempo/Peça:", "Tempo por Peça (Minutos Decimais) , pressione F7 para acessar tela de conversão de tempo."},
-    {26, "Tempo",         "Tempo Prog.:", "Tempo Programado por Peça (Incluso Tempo de Preparo)"},
+    {23, "TempoPreparo",  "Tempo Preparo:",    "Tempo de Preparo do Lote (Minutos Decimais)"},
+    {24, "TempoUnitario", "Tempo/peça(min):",  "Tempo por Peça (Minutos Decimais) , pressione F7 para acessar tela de conversão de tempo."},
+    {26, "Tempo",         "Tempo Prog(min)",   "Tempo Programado por Peça (Incluso Tempo de Preparo)"},
     {28, "Trabalho",      "Trabalho:",   ""},
 };
 // clang-format on
@@ -138,6 +139,11 @@ void FrmPos::Mensagem(const QString& texto, int icone, const QString& titulo) co
         m_ctx.dialogos->Mensagem(texto, static_cast<Icone>(icone), titulo.isEmpty() ? m_ctx.TituloPrograma : titulo);
 }
 
+void FrmPos::Informa(const QString& texto, const QString& titulo) const
+{
+    Mensagem(texto, static_cast<int>(Icone::Informacao), titulo);
+}
+
 bool FrmPos::Pergunta(const QString& texto, Dialogos::Resposta padrao) const
 {
     return m_ctx.dialogos && m_ctx.dialogos->Pergunta(texto, m_ctx.TituloPrograma, padrao);
@@ -186,10 +192,58 @@ void FrmPos::MontaTela()
 
     // the tree
     FmTree = Quadro(QStringLiteral("Posições"), "FmTree", conteudo);
-    Tv1 = new QTreeWidget(FmTree);
+    // The order's positions under their parents in path order, as "path - description" (or
+    // "drawing - revision" with MostraDesRevOS); a position whose parent is not in the order at
+    // the top. A cut branch moves under the chosen position, never under one of its own.
+    Tv1 = new ArvoreCadastro(
+        *this,
+        {.nome = QStringLiteral("Tv1"),
+         .sql = QStringLiteral("SELECT auto, nullif(pai, 0) AS pai, hierarquia, descricao, bruta, revisao, mpforcliente,"
+                               " temtratamento, concluido FROM cadpos WHERE nrserv = ? ORDER BY hierarquia, auto"),
+         .parametros = [this](cadastro::DonoArvore&) { return QVariantList{m_osDaArvore}; },
+         .chave = QStringLiteral("auto"),
+         .pai = QStringLiteral("pai"),
+         .textoNo = [this](cadastro::DonoArvore&, const cadastro::Arvore::Linha& l) -> QString {
+             if (m_desRevArvore)
+                 return TextoCampo(l.value(QStringLiteral("bruta"))) + QStringLiteral(" - ")
+                     + TextoCampo(l.value(QStringLiteral("revisao")));
+             return TextoCampo(l.value(QStringLiteral("hierarquia"))) + QStringLiteral(" - ")
+                 + TextoCampo(l.value(QStringLiteral("descricao")));
+         },
+         .preenche =
+             [this](cadastro::DonoArvore&, QTreeWidgetItem& no, const cadastro::Arvore::Linha& l) {
+                 const QVariant pai = l.value(QStringLiteral("pai"));
+                 no.setData(0, kPapelChave, QStringLiteral("K%1").arg(RuntimeVB::CLng(l.value(QStringLiteral("auto")))));
+                 DefineImagem(&no, ModuloOS::RetornaImagemPosicao(RuntimeVB::IsNull(pai) || RuntimeVB::CLng(pai) == 0,
+                                                                  Marcado(l.value(QStringLiteral("mpforcliente"))),
+                                                                  Marcado(l.value(QStringLiteral("temtratamento")))));
+                 if (Marcado(l.value(QStringLiteral("concluido")))) {
+                     QFont negrito = no.font(0);
+                     negrito.setBold(true);
+                     no.setFont(0, negrito);
+                 }
+             },
+         .move = cadastro::MoveArvore::Recorta,
+         .grava = [this](cadastro::DonoArvore&, const QVariant& cortada, const QVariant& destino) -> QString {
+             // The tree the clerk sees may be older than the stored one: a branch moved under one
+             // of its own positions on the server too would leave a loop that never reaches the root.
+             const bool dentro =
+                 Banco()
+                     .ConsultaValor(QStringLiteral("WITH RECURSIVE acima AS (SELECT auto, pai FROM cadpos WHERE auto = ?"
+                                                   " UNION SELECT p.auto, p.pai FROM cadpos p JOIN acima a ON p.auto = a.pai)"
+                                                   " SELECT EXISTS (SELECT 1 FROM acima WHERE auto = ?)"),
+                                    {destino, cortada})
+                     .ValorOuLanca()
+                     .toBool();
+             if (dentro)
+                 return Tv1->Definicao().abaixoDeSi;
+             ModuloOS::MovePosSeq(m_ctx, cortada.toInt(), destino.toInt(), m_osDaArvore);
+             return {};
+         },
+         .abaixoDeSi = QStringLiteral("Não é possível mover uma posição para baixo de um de seus componentes."),
+         .comRegistro = false},
+        FmTree);
     Tv1->setObjectName(QStringLiteral("Tv1"));
-    Tv1->setHeaderHidden(true);
-    Tv1->setUniformRowHeights(true);
     Tv1->setMinimumWidth(PixelsDeTwips(2600));
     auto* arvore = new QVBoxLayout(FmTree);
     arvore->setContentsMargins(4, 4, 4, 4);
@@ -213,9 +267,6 @@ void FrmPos::MontaTela()
     CmdSair = Botao(QStringLiteral("Sai&r"), "CmdSair", conteudo);
     CmdTab = Botao(QString(), "CmdTab", conteudo);
     CmdTab->setVisible(false);
-    auto* direita = new QVBoxLayout;
-    direita->addWidget(Picture1);
-    direita->addStretch(1);
 
     // the bottom bar of print and import commands
     FmImp = Quadro(QString(), "FmImp", conteudo);
@@ -235,15 +286,16 @@ void FrmPos::MontaTela()
     QWidget* dados = MontaDadosPosicao();
     QWidget* paginas = MontaPaginas();
 
-    // the position data with the commands and the picture on its right, the tab pages below both
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(dados, 1);
-    topo->addLayout(direita, 0);
+    // the tree with the drawing's picture under it on the left; the position data and the tab
+    // pages below it take the rest of the width, so every label of the data keeps its caption whole
     auto* meio = new QVBoxLayout;
-    meio->addLayout(topo);
+    meio->addWidget(dados, 0);
     meio->addWidget(paginas, 1);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(FmTree, 1);
+    esquerda->addWidget(Picture1, 0, Qt::AlignHCenter);
     auto* corpo = new QHBoxLayout;
-    corpo->addWidget(FmTree, 0);
+    corpo->addLayout(esquerda, 0);
     corpo->addLayout(meio, 1);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(FmImp, 1);
@@ -257,9 +309,10 @@ void FrmPos::MontaTela()
     tudo->addLayout(cima);
     tudo->addLayout(corpo, 1);
     tudo->addLayout(rodape);
-    // the form's least size, never below what its controls need
-    conteudo->setMinimumSize(
-        QSize(PixelsDeTwips(14910) - 12, PixelsDeTwips(8895) - 40).expandedTo(tudo->minimumSize()));
+    // the form's least size, never below what its controls need: measured again whenever the
+    // layout asks (the typed boxes take their kinds' widths only when they are polished)
+    m_conteudo = conteudo;
+    AjustaMinimo();
 
     // the window scrolls where the area is smaller than the form's least size
     auto* rolagem = new QScrollArea(this);
@@ -370,12 +423,24 @@ void FrmPos::MontaTela()
     // The boxes' input kinds, given after the form's own watch so a kind's check comes first:
     // numbers as typed here ("1,5"; "1.5" is none, never 15) and the date with its mask. The boxes
     // the form checks in its own words (Text_LostFocus) keep their checks, read by the same rule.
-    for (int i : {2, 7, 8, 9, 10, 11, 12, 13, 15, 22, 23, 24, 26})
+    // The order number and the sequence's key are numbers too; the order box opens its order
+    // itself (Enter, or leaving it with a number) and says nothing of another text.
+    for (int i : {0, 2, 7, 8, 9, 10, 11, 12, 13, 15, 22, 23, 24, 26, 27})
         EntradaTipada::Aplica(m_ctx, Text[i], QStringLiteral("N"));
     EntradaTipada::Aplica(m_ctx, Text[25], QStringLiteral("D"));
-    for (int i : {2, 11, 13, 22, 23, 24, 25})
+    for (int i : {0, 2, 11, 13, 22, 23, 24, 25})
         Text[i]->setProperty(ModuloTextBox::kConfereNoForm, true);
     EstadoJanela::Acompanha(m_ctx, this);
+}
+
+void FrmPos::AjustaMinimo()
+{
+    if (!m_conteudo || !m_conteudo->layout())
+        return;
+    const QSize minimo = QSize(PixelsDeTwips(14910) - 12, PixelsDeTwips(8895) - 40)
+                             .expandedTo(m_conteudo->layout()->totalMinimumSize());
+    if (m_conteudo->minimumSize() != minimo)
+        m_conteudo->setMinimumSize(minimo);
 }
 
 QWidget* FrmPos::MontaDadosPosicao()
@@ -878,8 +943,10 @@ void FrmPos::LimpaOS()
     HabilitaCamposSequencia(false);
     const bool antes = m_editPos;
     m_editPos = m_editSeq = true;
-    Tv1->clear();
-    m_nos.clear();
+    {
+        const QSignalBlocker quieto(Tv1);
+        Tv1->Limpa();
+    }
     List2->clear();
     LbDes->clear();
     LbDes->setProperty("Tag", QVariant());
@@ -1006,6 +1073,11 @@ void FrmPos::DefineImagem(QTreeWidgetItem* no, int imagem)
     no->setIcon(0, IconePosicao(imagem));
 }
 
+QTreeWidgetItem* FrmPos::No(qint32 Posicao) const
+{
+    return Tv1->ItemDe(Posicao);
+}
+
 QTreeWidgetItem* FrmPos::NoSelecionado() const
 {
     QTreeWidgetItem* no = Tv1->currentItem();
@@ -1028,33 +1100,13 @@ void FrmPos::MontaList(const QString& NrServ)
         qint32 nr = 0;
         if (!NumeroInteiro(NrServ, nr))
             return;
-        const bool desRev = Ligado("MostraDesRevOS");
-        const auto linhas = Banco().ConsultaLinhas(
-            QStringLiteral("SELECT auto, pai, hierarquia, descricao, bruta, revisao, mpforcliente, temtratamento,"
-                           " concluido FROM cadpos WHERE nrserv = ? ORDER BY hierarquia, auto"),
-            {nr});
+        m_osDaArvore = nr;
+        m_desRevArvore = Ligado("MostraDesRevOS");
         Tv1->setUpdatesEnabled(false);
         {
             const QSignalBlocker quieto(Tv1);
-            Tv1->clear();
-            m_nos.clear();
-            QFont negrito = Tv1->font();
-            negrito.setBold(true);
-            for (const auto& l : linhas) {
-                const qint32 autoPos = l.value(0).toInt();
-                const qint32 pai = RuntimeVB::IsNull(l.value(1)) ? 0 : l.value(1).toInt();
-                QTreeWidgetItem* paiNo = pai ? m_nos.value(pai) : nullptr;
-                auto* no = paiNo ? new QTreeWidgetItem(paiNo) : new QTreeWidgetItem(Tv1);
-                no->setData(0, kPapelChave, QStringLiteral("K%1").arg(autoPos));
-                no->setText(0,
-                            desRev ? TextoCampo(l.value(4)) + QStringLiteral(" - ") + TextoCampo(l.value(5))
-                                   : TextoCampo(l.value(2)) + QStringLiteral(" - ") + TextoCampo(l.value(3)));
-                DefineImagem(no, ModuloOS::RetornaImagemPosicao(pai == 0, Marcado(l.value(6)), Marcado(l.value(7))));
-                if (Marcado(l.value(8)))
-                    no->setFont(0, negrito);
-                m_nos.insert(autoPos, no);
-            }
-            Tv1->expandAll();
+            if (!Tv1->Carrega())
+                Tv1->Limpa();
         }
         Tv1->setUpdatesEnabled(true);
         if (Tv1->topLevelItemCount() > 0) {
@@ -1114,7 +1166,7 @@ void FrmPos::MontaTree(const QString& NrServ, qint32 Posicao, qint32 Sequencia)
             m_rsPos->MoveFirst();
         // the tree's selection follows the position shown, so what is saved or deleted next is
         // the position on the screen
-        if (QTreeWidgetItem* no = m_nos.value(Posicao); no && Tv1->currentItem() != no) {
+        if (QTreeWidgetItem* no = Tv1->ItemDe(Posicao); no && Tv1->currentItem() != no) {
             const QSignalBlocker quieto(Tv1);
             Tv1->setCurrentItem(no);
         }

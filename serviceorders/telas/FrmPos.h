@@ -1,6 +1,7 @@
 #pragma once
 #include "core/base/Dialogos.h"
 #include "core/dados/Recordset.h"
+#include "formkit/cadastro/DonoArvore.h"
 
 #include <QHash>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <functional>
 
+class ArvoreCadastro;
 class ClsOrdenaTDBGrid;
 class ContextoSistema;
 class CtrlFormula;
@@ -32,8 +34,10 @@ class QTreeWidgetItem;
 // position, its data and its sequences. The form reads and writes CadPos, CadSeq and what hangs
 // on them through the data-access object itself (no record engine): it watches its boxes for a
 // change against the row it loaded, checks and saves the position in one transaction, deletes a
-// position with its sub-tree or one sequence, and moves between orders.
-class FrmPos : public QWidget {
+// position with its sub-tree or one sequence, and moves between orders. The tree of positions is
+// the kit's tree block (ArvoreCadastro), which reads it, keeps its nodes by key and refuses a
+// branch moved under itself.
+class FrmPos : public QWidget, public cadastro::DonoArvore {
     Q_OBJECT
     Q_PROPERTY(int Empresa READ Empresa WRITE setEmpresa)
 public:
@@ -92,6 +96,11 @@ public:
     int Empresa() const { return m_empresa; }
     void setEmpresa(int e) { m_empresa = e; }
 
+    // The tree block's form (cadastro::DonoArvore).
+    ContextoSistema& Contexto() const override { return m_ctx; }
+    DBFunc& Banco() const override;
+    void Informa(const QString& texto, const QString& titulo = QString()) const override;
+
     // ---- Routines the operations share
     bool getOSConcluidaOuCancelada(bool Silencioso);
     bool EhPosicaoRaiz();
@@ -119,7 +128,7 @@ public:
     bool AdicionandoPosicao() const { return m_adicionando; }
     QString OSCarregada() const { return m_osCarregada; }
     qint32 Clipboard() const { return m_clipboard; }
-    QTreeWidgetItem* No(qint32 Posicao) const { return m_nos.value(Posicao); }
+    QTreeWidgetItem* No(qint32 Posicao) const;
 
     // A whole number typed into a box: optional blanks around digits and an optional sign.
     static bool NumeroInteiro(const QString& Texto, qint32& Valor);
@@ -143,6 +152,7 @@ private:
     void MontaTela();
     QWidget* MontaDadosPosicao();
     QWidget* MontaPaginas();
+    void AjustaMinimo();
     void Form_Load();
     void ConfiguraCtrlProAca();
     void ConfiguraCtrlMP();
@@ -243,7 +253,6 @@ private:
     void AbreOutraTela(const QString& nome, int Modal, const std::function<void(QWidget*)>& prepara);
     void RecarregaFrmOS();
 
-    DBFunc& Banco() const;
     void Mensagem(const QString& texto, int icone, const QString& titulo = QString()) const;
     bool Pergunta(const QString& texto, Dialogos::Resposta padrao = Dialogos::Resposta::Sim) const;
     bool Ligado(const char* parametro, const char* padrao = "0") const;
@@ -258,7 +267,7 @@ private:
     QGroupBox *FmArquivos = nullptr, *FmMov = nullptr, *FmDimensional = nullptr;
     QWidget* GabaritoView1 = nullptr;
     QTableView* DBGridRNC = nullptr;
-    QTreeWidget* Tv1 = nullptr;
+    ArvoreCadastro* Tv1 = nullptr;
     QListWidget* List2 = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QLabel *LbDes = nullptr, *LblStatus = nullptr, *LblQuant = nullptr, *LblCriadoPor = nullptr;
@@ -281,6 +290,8 @@ private:
     CtrlFormula* FmlAgre = nullptr;
     ClsOrdenaTDBGrid* m_ordenaMov = nullptr;
 
+    QWidget* m_conteudo = nullptr; // inside the scroll area
+
     // state
     QString m_osCarregada;
     QVariant m_cliente;
@@ -300,7 +311,8 @@ private:
     qint32 m_clipboard = 0; // > 0 copied, < 0 cut
     qint32 m_autoOSItem = 0;
     QVariant m_nrServSeq;
-    QHash<qint32, QTreeWidgetItem*> m_nos;
+    qint32 m_osDaArvore = 0;   // the order the tree reads
+    bool m_desRevArvore = false; // MostraDesRevOS, read once a fill
     // settings read at load
     bool m_autoGeraNecCom = false, m_autoGeraNecComServ = false, m_posicaoProgramadaGerarOS = false;
     bool m_aponConSeqAuto = true, m_seqAltMatApon = false, m_desativaMP = false;

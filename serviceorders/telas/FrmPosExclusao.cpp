@@ -1,6 +1,7 @@
 // The positions editor's deletions (a position with its sub-tree, one sequence), the checks made
 // when a box is left, the keys of the whole form and of the tree, and the links to other screens.
 #include "serviceorders/telas/FrmPos.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 #include "formkit/TextoDigitado.h"
 
 #include "core/base/Ampulheta.h"
@@ -232,7 +233,7 @@ void FrmPos::ExcluiPosicao()
         if (!ok)
             return;
         MontaList(m_osCarregada);
-        if (QTreeWidgetItem* n = proximo ? m_nos.value(proximo) : nullptr) {
+        if (QTreeWidgetItem* n = proximo ? Tv1->ItemDe(proximo) : nullptr) {
             {
                 const QSignalBlocker quieto(Tv1);
                 Tv1->setCurrentItem(n);
@@ -478,6 +479,8 @@ void FrmPos::CalculaTempoPeca(bool Agrupado)
 
 bool FrmPos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == m_conteudo && (evento->type() == QEvent::LayoutRequest || evento->type() == QEvent::Polish))
+        AjustaMinimo();
     auto* caixa = qobject_cast<QLineEdit*>(objeto);
     // the raw-material lookup's boxes are watched only for leaving the lookup
     if (caixa && evento->type() != QEvent::FocusOut && CtrlMP->isAncestorOf(caixa))
@@ -618,26 +621,12 @@ bool FrmPos::Tv1_KeyDown(int tecla, Qt::KeyboardModifiers estado)
         return true;
     }
     try {
-        const qint32 cortada = -m_clipboard;
-        const qint32 destino = BuscaAutoPos();
-        qint32 nr = 0;
-        NumeroInteiro(m_osCarregada, nr);
-        // a branch moved under one of its own positions would leave a loop of parents that never
-        // reaches the root: the whole branch would drop out of the order's tree
-        const bool dentro = cortada != destino
-            && Banco()
-                   .ConsultaValor(
-                       QStringLiteral("WITH RECURSIVE acima AS (SELECT auto, pai FROM cadpos WHERE auto = ?"
-                                      " UNION SELECT p.auto, p.pai FROM cadpos p JOIN acima a ON p.auto = a.pai)"
-                                      " SELECT EXISTS (SELECT 1 FROM acima WHERE auto = ?)"),
-                       {destino, cortada})
-                   .ValorOuLanca()
-                   .toBool();
-        if (dentro)
-            Mensagem(QStringLiteral("Não é possível mover uma posição para baixo de um de seus componentes."),
-                     static_cast<int>(Icone::Informacao));
-        else
-            ModuloOS::MovePosSeq(m_ctx, cortada, destino, nr);
+        // the tree block refuses a branch under itself or one of its own positions (its message)
+        // and writes the move through ModuloOS.MovePosSeq; the clipboard keeps the branch
+        {
+            const QSignalBlocker quieto(Tv1);
+            Tv1->Move(-m_clipboard, BuscaAutoPos());
+        }
         MontaList(m_osCarregada);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral(".Tv1_KeyDown"), m_ctx.DBPrincipal);

@@ -2,6 +2,7 @@
 // the writes in one transaction (the row, its change log, its own raw-material line, the tree's
 // numbering, the purchase needs), cancelling, and the rebuild of the order's paths.
 #include "serviceorders/telas/FrmPos.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
@@ -181,7 +182,7 @@ bool FrmPos::ValidaGravacao(bool& desprogramado, bool& servDesprogramado)
         if (Text[10]->text().trimmed().isEmpty())
             return recusa(QStringLiteral("Preencha corretamente o comprimento"), Icone::Critico, Text[10]);
         if (NumeroCaixa(Text[12]->text()) > 0 && NumeroCaixa(Text[15]->text()) > 0
-            && !RuntimeVB::IsNumeric(Text[13]->text()))
+            && !TextoDigitado::Numero(Text[13]->text()))
             return recusa(QStringLiteral("Preencha o campo Quantidade de chapa utilizada."), Icone::Informacao,
                           Text[13]);
     }
@@ -349,8 +350,8 @@ void FrmPos::GravaCampos(DBFunc& db, bool novo)
     db.Add(QStringLiteral("ChapaW"), InteiroCaixa(Text[12]->text()));
     db.Add(QStringLiteral("ChapaH"), InteiroCaixa(Text[15]->text()));
     db.Add(QStringLiteral("QuantAprov"), InteiroCaixa(Text[7]->text()));
-    if (RuntimeVB::IsNumeric(Text[13]->text()))
-        db.Add(QStringLiteral("QuantChapa"), RuntimeVB::CDbl(Text[13]->text()));
+    if (const auto chapa = TextoDigitado::Numero(Text[13]->text()))
+        db.Add(QStringLiteral("QuantChapa"), *chapa);
     db.Add(QStringLiteral("Retalho"), ChkRetalho->isChecked() ? 1 : 0);
     db.Add(QStringLiteral("mpforcliente"), ChkForCli->isChecked() ? 1 : 0);
     texto("Unidade", Text[14]->text());
@@ -398,8 +399,8 @@ void FrmPos::GravaLogPosicao(qint32 Posicao)
     campo("Comprimento", NumeroOuNulo(Text[10]->text()));
     campo("ChapaW", InteiroCaixa(Text[12]->text()));
     campo("ChapaH", InteiroCaixa(Text[15]->text()));
-    if (RuntimeVB::IsNumeric(Text[13]->text()))
-        campo("QuantChapa", RuntimeVB::CDbl(Text[13]->text()));
+    if (const auto chapa = TextoDigitado::Numero(Text[13]->text()))
+        campo("QuantChapa", *chapa);
     campo("Retalho", ChkRetalho->isChecked() ? 1 : 0);
     campo("Unidade", Text[14]->text());
     GravaLogAlteracaoCampo(
@@ -590,14 +591,13 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
             const auto guardada = db.ConsultaLinhas(
                 QStringLiteral("SELECT hierarquia, descricao, bruta, revisao FROM cadpos WHERE auto = ?"), {pos});
             if (novo) {
-                QTreeWidgetItem* paiNo = raiz ? nullptr : m_nos.value(pai);
-                no = paiNo ? new QTreeWidgetItem(paiNo) : new QTreeWidgetItem(Tv1);
-                no->setData(0, kPapelChave, QStringLiteral("K%1").arg(pos));
-                m_nos.insert(pos, no);
-                if (paiNo)
-                    paiNo->setExpanded(true);
+                const QSignalBlocker quieto(Tv1);
+                no = Tv1->AdicionaNo(raiz ? QVariant() : QVariant(pai),
+                                     {{QStringLiteral("auto"), pos}, {QStringLiteral("pai"), raiz ? QVariant() : QVariant(pai)}});
+                if (no && no->parent())
+                    no->parent()->setExpanded(true);
             } else {
-                no = m_nos.value(pos);
+                no = Tv1->ItemDe(pos);
             }
             if (no) {
                 DefineImagem(no, imagem);
@@ -626,7 +626,7 @@ bool FrmPos::GravaPosicao(bool desprogramado, bool servDesprogramado)
     MontaTree(m_osCarregada, pos, 0);
     // the paths of the other nodes may have moved with the renumbering
     MontaList(m_osCarregada);
-    if (QTreeWidgetItem* n = m_nos.value(pos)) {
+    if (QTreeWidgetItem* n = Tv1->ItemDe(pos)) {
         {
             const QSignalBlocker quieto(Tv1);
             Tv1->setCurrentItem(n);

@@ -3,6 +3,7 @@
 // deleting material lines, the non-conformity history, the drawing files (linking, opening,
 // unlinking), the stock moves, the dimensions and the drawing's thumbnail.
 #include "serviceorders/telas/FrmPos.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
@@ -382,16 +383,16 @@ void FrmPos::CalculaPeso()
 {
     try {
         for (int i : {8, 9, 10, 11})
-            if (!RuntimeVB::IsNumeric(Text[i]->text()))
+            if (!TextoDigitado::Numero(Text[i]->text()))
                 Text[i]->setText(QStringLiteral("0"));
         const QString mp = CtrlMP->Codigo().trimmed();
         if (mp.isEmpty() || m_tipoProducao != 0)
             return;
         const QVariant f = CtrlMP->Campo(QStringLiteral("Formato"));
         const int formato = RuntimeVB::IsNumeric(f) ? RuntimeVB::CLng(f) : 0;
-        const double esp = RuntimeVB::CDbl(Text[8]->text());
-        const double larg = RuntimeVB::CDbl(Text[9]->text());
-        const double comp = RuntimeVB::CDbl(Text[10]->text());
+        const double esp = NumeroCaixa(Text[8]->text());
+        const double larg = NumeroCaixa(Text[9]->text());
+        const double comp = NumeroCaixa(Text[10]->text());
         double peso = 0, qtd = 0;
         using namespace ModuloFormatoCalculo;
         switch (formato) {
@@ -417,7 +418,7 @@ void FrmPos::CmdCalc_Click()
         if (foco)
             foco->setFocus();
     };
-    auto numero = [](const QString& t) { return RuntimeVB::IsNumeric(t) ? RuntimeVB::CDbl(t) : 0.0; };
+    auto numero = [](const QString& t) { return NumeroCaixa(t); };
     if (!RuntimeVB::IsNumeric(LblQuant->text()) || RuntimeVB::CDbl(LblQuant->text()) < 1)
         return recusa(QStringLiteral("O Campo Quant. deve ser preenchido e com valor maior que 0."), Text[2]);
     if (numero(Text[12]->text()) < 1)
@@ -635,6 +636,12 @@ bool FrmPos::EditaAgre(int linha, const QString& campo, const QVariant& valor)
             Mensagem(fora, static_cast<int>(Icone::Informacao));
             return false;
         }
+        // past the column's check, read as the number boxes read it: "1.5" is no quantity, never 15
+        const auto quant = TextoDigitado::Numero(texto);
+        if (!quant) {
+            Mensagem(QStringLiteral("Valor do Campo Inválido."), static_cast<int>(Icone::Exclamacao));
+            return false;
+        }
         const qint32 item = RuntimeVB::CLng(DtAgre->Valor(linha, QStringLiteral("Auto")));
         if (m_autoGeraNecCom) {
             // the lines the panel does not edit under the purchase rules, the grid does not either
@@ -653,7 +660,7 @@ bool FrmPos::EditaAgre(int linha, const QString& campo, const QVariant& valor)
         GuardaTransacao unidade(Banco());
         Banco()
             .ExecutaInstrucao(QStringLiteral("UPDATE cadositem SET quant = ? WHERE auto = ?"),
-                              {RuntimeVB::CDbl(texto), item})
+                              {*quant, item})
             .ValorOuLanca();
         if (m_autoGeraNecCom && ChkProgramado->isChecked())
             ExecutaNecessidade(QStringLiteral("pAtualizaNecComAutoOSItem"),

@@ -3,6 +3,7 @@
 // release and block toggle, concluding and reopening, and the buttons that open the work
 // standards, the grouping screen and the material dialogs.
 #include "serviceorders/telas/FrmPos.h"
+#include "formkit/cadastro/ArvoreCadastro.h"
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ConfiguracaoUsuario.h"
@@ -264,20 +265,21 @@ bool FrmPos::ValidaGravacaoSequencia()
         return recusa(QStringLiteral("Preencha corretamente o Posto de Trabalho"), Icone::Critico, CtrlPT);
     if (CtrlFun->Codigo().trimmed().isEmpty())
         return recusa(QStringLiteral("Preencha corretamente o Funcionário"), Icone::Critico, CtrlFun);
-    if (!RuntimeVB::IsNumeric(Text[23]->text()))
+    // the times are read as the number boxes read them: "1.5" minutes is no time, never 15
+    if (!TextoDigitado::Numero(Text[23]->text()))
         return recusa(QStringLiteral("É necessário definir um tempo de preparo."), Icone::Informacao, Text[23]);
-    if (!RuntimeVB::IsNumeric(Text[24]->text()))
+    if (!TextoDigitado::Numero(Text[24]->text()))
         return recusa(QStringLiteral("É necessário definir tempo por peça."), Icone::Informacao, Text[24]);
-    if (Text[25]->text().trimmed().isEmpty())
+    if (!TextoDigitado::Data(m_ctx, Text[25]->text()))
         return recusa(QStringLiteral("Preencha corretamente a data"), Icone::Critico, Text[25]);
-    if (!RuntimeVB::IsNumeric(Text[26]->text()))
+    if (!TextoDigitado::Numero(Text[26]->text()))
         return recusa(QStringLiteral("Preencha corretamente o tempo"), Icone::Critico, Text[26]);
     // the step is a whole number from here on: a text in it was refused when the box was left
     qint32 sequencia = 0;
     if (!NumeroInteiro(passo, sequencia)) {
-        if (!RuntimeVB::IsNumeric(passo))
+        if (!TextoDigitado::Numero(passo))
             return recusa(QStringLiteral("Preencha corretamente a Sequencia"), Icone::Critico, Text[22]);
-        sequencia = static_cast<qint32>(RuntimeVB::Fix(RuntimeVB::CDbl(passo)));
+        sequencia = static_cast<qint32>(RuntimeVB::Fix(NumeroCaixa(passo)));
     }
     const qint32 pos = BuscaAutoPos();
     const qint32 nr = m_osCarregada.toInt();
@@ -355,10 +357,10 @@ void FrmPos::GravaCampos2(DBFunc& db, bool novo, qint32 tipoPosto)
     db.Add(QStringLiteral("Sequencia"), sequencia);
     db.Add(QStringLiteral("Posto"), posto, true, false, true);
     db.Add(QStringLiteral("Funcionario"), InteiroCaixa(CtrlFun->Codigo()));
-    db.Add(QStringLiteral("TempoPreparo"), RuntimeVB::CDbl(Text[23]->text()));
-    db.Add(QStringLiteral("TempoUnitario"), RuntimeVB::CDbl(Text[24]->text()));
-    db.Add(QStringLiteral("Data"), QDateTime(RuntimeVB::CDate(Text[25]->text()).date(), QTime(0, 0)));
-    db.Add(QStringLiteral("Tempo"), RuntimeVB::CDbl(Text[26]->text()));
+    db.Add(QStringLiteral("TempoPreparo"), NumeroCaixa(Text[23]->text()));
+    db.Add(QStringLiteral("TempoUnitario"), NumeroCaixa(Text[24]->text()));
+    db.Add(QStringLiteral("Data"), QDateTime(TextoDigitado::Data(m_ctx, Text[25]->text()).value_or(QDate()), QTime(0, 0)));
+    db.Add(QStringLiteral("Tempo"), NumeroCaixa(Text[26]->text()));
     db.Add(QStringLiteral("Trabalho"), Text[28]->text(), true, false, true);
     db.Add(QStringLiteral("FatTrat"), ChkFatTrat->isChecked() ? 1 : 0);
     db.Add(QStringLiteral("EnviaSemi"), ChkEnviaSemi->isChecked() ? 1 : 0);

@@ -1413,6 +1413,69 @@ TEST_F(FormPos, ComandoPosicaoDaJanelaPrincipal)
     EXPECT_EQ(tela.Mensagens(), QStringList{});
 }
 
+// The editor inside the main window at its first size (1024×720), an order with its tree and a
+// position with sequences shown: no caption is cut, no box narrower than its kind needs, the
+// window fits the area; then the order itself, opened from the editor's header line. Both are
+// pictured (VK_CAPTURA) as the clerk sees them.
+TEST_F(FormPos, NaJanelaPrincipalComUmaOrdem)
+{
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "SUPORTE LATERAL", {{"codpro", "P1"}, {"quant", 4}, {"qtdunit", 4}});
+    const int a = Posicao(os, raiz, "1.1", "CHAPA DE FIXACAO", {{"quant", 8}, {"qtdunit", 2}});
+    Posicao(os, raiz, "1.2", "CANTONEIRA", {{"quant", 4}, {"qtdunit", 1}});
+    Posicao(os, a, "1.1.1", "PARAFUSO M8", {{"quant", 32}, {"qtdunit", 4}});
+    f->Sequencia(a, 10, "PT1", {{"trabalho", "CORTAR NA GUILHOTINA"}, {"tempopreparo", 30}, {"tempounitario", 1.5}});
+    f->Sequencia(a, 20, "PT1", {{"trabalho", "DOBRAR A 90 GRAUS"}});
+    RegistraCore(ctx->ctx);
+    RegistraFormkit(ctx->ctx);
+    RegistraServiceorders(ctx->ctx);
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.resize(1024, 720);
+    principal.show();
+    principal.ExecutaComandoExterno(QStringLiteral("Posicao=%1").arg(os));
+    FrmPos* pos = nullptr;
+    QMdiSubWindow* janela = nullptr;
+    for (QMdiSubWindow* j : principal.AreaFormularios()->subWindowList())
+        if (auto* p = qobject_cast<FrmPos*>(j->widget())) {
+            pos = p;
+            janela = j;
+        }
+    ASSERT_NE(pos, nullptr);
+    testkit::TelaTeste tela(*pos, *ctx);
+    Seleciona(tela, a);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QRect(QPoint(), principal.AreaFormularios()->viewport()->size()).contains(janela->geometry()));
+    QStringList cortados;
+    for (const QWidget* w : pos->findChildren<QWidget*>()) {
+        if (!w->isVisible() || (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QLineEdit*>(w)
+                                && !qobject_cast<const QCheckBox*>(w)))
+            continue;
+        const int precisa = qobject_cast<const QLineEdit*>(w) ? w->minimumWidth() : w->minimumSizeHint().width();
+        if (w->width() + 1 < precisa)
+            cortados << QStringLiteral("%1 %2<%3").arg(w->objectName()).arg(w->width()).arg(precisa);
+    }
+    EXPECT_EQ(cortados, QStringList{});
+    EXPECT_EQ(tela.Texto("Text_5"), "CHAPA DE FIXACAO");
+    EXPECT_EQ(tela.Controle<QListWidget>("List2").count(), 2);
+    testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("janela-FrmPos"));
+
+    QMouseEvent duplo(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&tela.Controle<QLabel>("LbDes"), &duplo);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    FrmOS* ordem = nullptr;
+    for (QMdiSubWindow* j : principal.AreaFormularios()->subWindowList())
+        if (auto* o = qobject_cast<FrmOS*>(j->widget()))
+            ordem = o;
+    ASSERT_NE(ordem, nullptr);
+    EXPECT_EQ(ordem->findChild<QLineEdit*>("Text_0")->text(), QString::number(os));
+    testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("janela-FrmOS"));
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+}
+
 // F8, the deletions' log, the tree's clipboard and the rebuild of the paths.
 TEST_F(FormPos, TeclasDaArvoreERemontagem)
 {

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QTest>
 
 using testkit::TelaTeste;
 using R = Dialogos::Resposta;
@@ -285,6 +286,69 @@ TEST_F(FormPosSeq, ChecagensDaGravacaoEmOrdem)
                           .toString(),
                       "OK");
         }
+    }
+}
+
+// The sequence's boxes as a clerk types them: a Tab into each box chooses what it holds, so the
+// keys replace the proposed value; the day goes in without separators; a time takes "," as its
+// decimal point, and "." is no decimal point at all (refused, never 15 minutes), nor are letters.
+TEST_F(FormPosSeq, DigitadoComoOBalconistaEOQueSeGrava)
+{
+    struct Caso {
+        const char* preparo;  // keys typed into each box after a Tab
+        const char* unitario;
+        const char* dia;
+        const char* diaNaCaixa; // what the date box shows after the keys
+        const char* mensagem;   // the save's refusal; empty: saved
+        const char* gravado;    // preparo/unitário/tempo/dia as stored
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"30",  "1,5", "01022027", "01/02/2027", "",                                           "30/1.5/9/2027-02-01"},
+        {"7",   "2",   "010227",   "01/02/27",   "",                                           "7/2/3.75/2027-02-01"},
+        {"1.5", "2",   "01022027", "01/02/2027", "É necessário definir um tempo de preparo.", ""},
+        {"12",  "abc", "01022027", "01/02/2027", "É necessário definir tempo por peça.",      ""},
+        {"0,5", "3",   "1/2/2027", "1/2/2027",   "",                                           "0.5/3/3.125/2027-02-01"},
+    };
+    // clang-format on
+    const int os = Ordem();
+    const int raiz = Posicao(os, 0, "1", "SUPORTE", {{"codpro", "P1"}, {"quant", 4}});
+    auto tela = Abre();
+    AbreOS(tela, os);
+    auto digita = [&](const char* caixa, const char* teclas) {
+        auto& c = tela.Controle<QLineEdit>(QString::fromLatin1(caixa));
+        c.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(c.selectedText(), c.text()) << caixa << ": what the box holds is chosen on entry";
+        QTest::keyClicks(&c, QString::fromLatin1(teclas));
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.preparo + std::string(" ") + c.unitario + " " + c.dia);
+        Sql("DELETE FROM cadseq");
+        Seleciona(tela, raiz);
+        tela.Clica("CmdAdiSeq");
+        Preenche(tela, {{"posto", "PT1"}, {"fun", "7"}, {"Text_28", "CORTAR"}});
+        tela.Controle<QLineEdit>("Text_23").setText("0");
+        tela.Controle<QLineEdit>("Text_24").setText("0");
+        digita("Text_23", c.preparo);
+        digita("Text_24", c.unitario);
+        digita("Text_25", c.dia);
+        tela.Controle<QLineEdit>("Text_28").setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(tela.Texto("Text_23"), c.preparo);
+        EXPECT_EQ(tela.Texto("Text_25"), c.diaNaCaixa);
+        Salva(tela);
+        const QString gravado = Linhas("SELECT tempopreparo, tempounitario, tempo, data::date FROM cadseq WHERE posicao = ?",
+                                       {raiz});
+        if (*c.mensagem) {
+            EXPECT_EQ(tela.Mensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(gravado, "") << "nothing stored";
+            tela.Clica("CmdExcSeq");
+        } else {
+            EXPECT_EQ(tela.Mensagens(), QStringList{});
+            EXPECT_EQ(gravado, c.gravado);
+        }
+        EXPECT_EQ(tela.Texto("CmdAdiSeq"), "&Adicionar");
     }
 }
 
