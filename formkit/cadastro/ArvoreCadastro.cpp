@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +20,8 @@ QString TextoChave(const QVariant& v)
 } // namespace
 
 ArvoreCadastro::ArvoreCadastro(cadastro::DonoArvore& form, const cadastro::Arvore& definicao, QWidget* parent)
-    : QTreeWidget(parent), m_form(form), m_def(definicao)
+    : QTreeWidget(parent), m_form(form), m_def(definicao), m_chave(definicao.chave.toLower()),
+      m_pai(definicao.pai.toLower()), m_texto(definicao.texto.toLower())
 {
     setHeaderHidden(true);
     setUniformRowHeights(true);
@@ -36,8 +38,8 @@ ArvoreCadastro::ArvoreCadastro(cadastro::DonoArvore& form, const cadastro::Arvor
 QTreeWidgetItem* ArvoreCadastro::NovoItem(const QVariantMap& linha) const
 {
     auto* item = new QTreeWidgetItem;
-    item->setText(0, m_def.textoNo ? m_def.textoNo(m_form, linha) : RuntimeVB::TextoDe(linha.value(m_def.texto.toLower())));
-    item->setData(0, kPapelChave, linha.value(m_def.chave.toLower()));
+    item->setText(0, m_def.textoNo ? m_def.textoNo(m_form, linha) : RuntimeVB::TextoDe(linha.value(m_texto)));
+    item->setData(0, kPapelChave, linha.value(m_chave));
     if (m_def.icone)
         item->setIcon(0, m_def.icone(m_form, linha));
     if (m_def.cor)
@@ -71,7 +73,7 @@ QTreeWidgetItem* ArvoreCadastro::AdicionaNo(const QVariant& pai, const QVariantM
     QVariantMap l;
     for (auto it = linha.begin(); it != linha.end(); ++it)
         l.insert(it.key().toLower(), it.value());
-    const QString chave = TextoChave(l.value(m_def.chave.toLower()));
+    const QString chave = TextoChave(l.value(m_chave));
     if (chave.isEmpty() || m_itens.contains(chave))
         return nullptr;
     QTreeWidgetItem* item = NovoItem(l);
@@ -119,7 +121,7 @@ bool ArvoreCadastro::Carrega()
     RecordsetPtr rs = r.Valor();
     QTreeWidgetItem* raiz = nullptr;
     if (!m_def.raiz.isEmpty()) {
-        const QVariantMap linha{{m_def.chave.toLower(), m_def.chaveRaiz}, {m_def.texto.toLower(), m_def.raiz}};
+        const QVariantMap linha{{m_chave, m_def.chaveRaiz}, {m_texto, m_def.raiz}};
         raiz = new QTreeWidgetItem(this, QStringList{m_def.raiz});
         raiz->setData(0, kPapelChave, m_def.chaveRaiz);
         raiz->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (m_def.move == cadastro::MoveArvore::Arrasta
@@ -131,17 +133,21 @@ bool ArvoreCadastro::Carrega()
             m_def.preenche(m_form, *raiz, linha);
     }
     std::vector<std::pair<QString, QString>> ordem; // key, parent, in the query's order
+    ordem.reserve(static_cast<size_t>(std::max(0, rs->RecordCount())));
+    QStringList nomes; // the columns' names in lower case, once for every row
+    for (int i = 0; i < rs->FieldCount(); ++i)
+        nomes << rs->Field(i).Name.toLower();
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         QVariantMap linha;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            linha.insert(rs->Field(i).Name.toLower(), rs->Value(i));
-        const QString chave = TextoChave(linha.value(m_def.chave.toLower()));
+        for (int i = 0; i < nomes.size(); ++i)
+            linha.insert(nomes[i], rs->Value(i));
+        const QString chave = TextoChave(linha.value(m_chave));
         if (chave.isEmpty() || m_linhas.contains(chave))
             continue; // a key read twice, or the root's own
         QTreeWidgetItem* item = NovoItem(linha);
         m_itens.insert(chave, item);
         m_linhas.insert(chave, linha);
-        ordem.emplace_back(chave, TextoChave(linha.value(m_def.pai.toLower())));
+        ordem.emplace_back(chave, TextoChave(linha.value(m_pai)));
     }
     // A node goes under its parent wherever the parent stands in the rows; a parent that is
     // missing, or a run of rows that names each other, leaves the node at the top.

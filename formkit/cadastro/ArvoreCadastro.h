@@ -67,6 +67,7 @@ private:
 
     cadastro::DonoArvore& m_form;
     cadastro::Arvore m_def;
+    QString m_chave, m_pai, m_texto; // the definition's columns in lower case, as the rows hold them
     QHash<QString, QTreeWidgetItem*> m_itens; // by the key's text
     QHash<QString, QVariantMap> m_linhas;
     QVariant m_recortado;
