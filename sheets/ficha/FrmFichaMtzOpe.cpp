@@ -8,6 +8,8 @@
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "formkit/ClsColuna.h"
+#include "formkit/cadastro/BlocoLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
 #include "sheets/ficha/ModeloLinhas.h"
 
@@ -16,24 +18,30 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
 namespace {
 
-QTableView* GradeMtzOpe(QWidget* pai, const char* nome, ModeloLinhas*& modelo)
+using namespace cadastro;
+
+Linhas ListaMtzOpe(const char* nome, const QString& consulta, std::vector<ColunaLinhas> colunas)
 {
-    auto* g = new QTableView(pai);
-    g->setObjectName(QLatin1String(nome));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    modelo = new ModeloLinhas(g);
-    g->setModel(modelo);
-    return g;
+    return Linhas{
+        .nome = QLatin1String(nome),
+        .consulta = consulta,
+        .tabela = QStringLiteral("CadItemOrc"),
+        .chave = QStringLiteral("Auto"),
+        .colunas = std::move(colunas),
+        .colunaMestre = QStringLiteral("AutoItemPT"),
+        .linhasVisiveis = 4,
+        .perguntaExclusao = QStringLiteral("Deseja realmente excluir essa matriz desse posto de trabalho?"),
+        .pagina = 0,
+        .selecionaLinhas = true,
+        .duploCliqueEdita = false,
+        .modelo = [](const Linhas& def, QObject* pai) -> ModeloBlocoLinhas* { return new ModeloLinhas(def, pai); },
+    };
 }
 
 } // namespace
@@ -43,11 +51,40 @@ FrmFichaMtzOpe::FrmFichaMtzOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(
     setObjectName(QStringLiteral("FrmFichaMtzOpe"));
     setWindowTitle(QStringLiteral("Matrizes por posto de trabalho"));
     resize(PixelsDeTwips(13545), PixelsDeTwips(5775));
+    // The operations of the sheet, and the dies of the current one (its key is their master).
+    m_defPostos = ListaMtzOpe("DBGridPT",
+                              QStringLiteral("SELECT i.auto AS Auto, i.par10 AS Ordem, p.codigo, p.descricao, p.tipo"
+                                             " FROM caditemorc i LEFT JOIN cadposto p ON p.codigo = i.par1"
+                                             " WHERE i.nrorc = @@filtro AND i.tipo = 'PT'"
+                                             " ORDER BY i.par10 NULLS FIRST, i.auto"),
+                              {{.alias = QStringLiteral("Auto"), .oculta = true},
+                               {.alias = QStringLiteral("Ordem"), .legenda = QStringLiteral("Ordem")},
+                               {.alias = QStringLiteral("codigo"), .legenda = QStringLiteral("Código")},
+                               {.alias = QStringLiteral("descricao"), .legenda = QStringLiteral("Descrição")},
+                               {.alias = QStringLiteral("tipo"), .oculta = true}});
+    m_defPostos.semExclusao = true;
+    m_defMatrizes = ListaMtzOpe("DBGridPTMZ",
+                                QStringLiteral("SELECT i.auto AS Auto, m.codigo AS Codigo, m.ref AS Referencia,"
+                                               " m.descricao AS Descricao, p.descricao AS Posto FROM caditemorc i"
+                                               " LEFT JOIN cadposto p ON p.codigo = i.par1"
+                                               " LEFT JOIN cadpro m ON m.codigo = i.codmz"
+                                               " WHERE i.tipo = 'MZ' AND i.autoitempt = @@filtro"
+                                               " ORDER BY p.descricao, m.descricao"),
+                                {{.alias = QStringLiteral("Auto"), .oculta = true},
+                                 {.alias = QStringLiteral("Codigo"), .legenda = QStringLiteral("Código")},
+                                 {.alias = QStringLiteral("Referencia"), .legenda = QStringLiteral("Referência")},
+                                 {.alias = QStringLiteral("Descricao"), .legenda = QStringLiteral("Descrição")},
+                                 {.alias = QStringLiteral("Posto"), .legenda = QStringLiteral("Posto")}});
+    DBFunc& db = m_ctx.BancoPrincipal();
+    m_postos = new BlocoLinhas(m_ctx, db, m_defPostos, this);
+    m_matrizes = new BlocoLinhas(m_ctx, db, m_defMatrizes, this);
+    for (BlocoLinhas* b : {m_postos, m_matrizes}) {
+        b->DefineGanchos(this);
+        b->Grade()->verticalHeader()->hide();
+    }
     auto* grade = new QGridLayout(this);
-    DBGridPT = GradeMtzOpe(this, "DBGridPT", m_postos);
-    DBGridPTMZ = GradeMtzOpe(this, "DBGridPTMZ", m_matrizes);
-    grade->addWidget(DBGridPT, 0, 0);
-    grade->addWidget(DBGridPTMZ, 0, 1, 2, 1);
+    grade->addWidget(m_postos, 0, 0);
+    grade->addWidget(m_matrizes, 0, 1, 2, 1);
     m_frame = new QGroupBox(QStringLiteral("Posto x Matriz"), this);
     m_frame->setObjectName(QStringLiteral("FrmPostoMatriz"));
     auto* gf = new QGridLayout(m_frame);
@@ -71,13 +108,6 @@ FrmFichaMtzOpe::FrmFichaMtzOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(
     tab->setMaximumWidth(PixelsDeTwips(700));
     tab->hide(); // the default button: Enter moves to the next field
     grade->addWidget(tab, 2, 0, Qt::AlignLeft);
-    m_postos->DefineRotulo(QStringLiteral("ordem"), QStringLiteral("Ordem"));
-    m_postos->DefineRotulo(QStringLiteral("codigo"), QStringLiteral("Código"));
-    m_postos->DefineRotulo(QStringLiteral("descricao"), QStringLiteral("Descrição"));
-    m_matrizes->DefineRotulo(QStringLiteral("codigo"), QStringLiteral("Código"));
-    m_matrizes->DefineRotulo(QStringLiteral("referencia"), QStringLiteral("Referência"));
-    m_matrizes->DefineRotulo(QStringLiteral("descricao"), QStringLiteral("Descrição"));
-    m_matrizes->DefineRotulo(QStringLiteral("posto"), QStringLiteral("Posto"));
     grade->setColumnStretch(0, 2);
     grade->setColumnStretch(1, 3);
     grade->setRowStretch(0, 1);
@@ -85,9 +115,13 @@ FrmFichaMtzOpe::FrmFichaMtzOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(
     CtrlMatriz->setMinimumWidth(PixelsDeTwips(4000));
     connect(adicionar, &QPushButton::clicked, this, &FrmFichaMtzOpe::CmdAdicionar_Click);
     connect(tab, &QPushButton::clicked, this, [this] { focusNextChild(); });
-    connect(DBGridPT->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { MostraMatrizes(); });
-    DBGridPTMZ->installEventFilter(this);
+}
+
+FrmFichaMtzOpe::~FrmFichaMtzOpe()
+{
+    // The blocks read their tables, held here.
+    delete m_postos;
+    delete m_matrizes;
 }
 
 void FrmFichaMtzOpe::Informa(const QString& texto)
@@ -113,61 +147,67 @@ void FrmFichaMtzOpe::Carrega()
                                         " Comprimento, Altura, Categoria as Local, Observacao From CadPro"
                                         " Where TipoProduto = 14 And coalesce(Inativo, 0) = 0 Order By Descricao"),
                          &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
-        const QSignalBlocker bloqueio(DBGridPT->selectionModel());
-        m_postos->DefineRecordset(
-            db.ConsultaRecordset(QStringLiteral("SELECT i.auto AS ID, i.par10 AS Ordem, p.codigo, p.descricao, p.tipo"
-                                                " FROM caditemorc i LEFT JOIN cadposto p ON p.codigo = i.par1"
-                                                " WHERE i.nrorc = ? AND i.tipo = 'PT'"
-                                                " ORDER BY i.par10 NULLS FIRST, i.auto"),
-                                 {NrFicha})
-                .ValorOuLanca());
-        DBGridPT->setColumnHidden(0, true);
-        DBGridPT->setColumnHidden(4, true);
-        DBGridPT->setColumnWidth(1, PixelsDeTwips(700));
-        DBGridPT->setColumnWidth(2, PixelsDeTwips(700));
-        DBGridPT->setColumnWidth(3, PixelsDeTwips(2500));
-        if (m_postos->rowCount() > 0)
-            DBGridPT->setCurrentIndex(m_postos->index(0, 1));
+        m_postos->DefineMestre(NrFicha);
+        m_postos->RecarregaNa(QVariant());
+        m_postos->Grade()->setColumnWidth(1, PixelsDeTwips(700));
+        m_postos->Grade()->setColumnWidth(2, PixelsDeTwips(700));
+        m_postos->Grade()->setColumnWidth(3, PixelsDeTwips(2500));
     } catch (...) {
         TrataErro(m_ctx, QStringLiteral("FrmFichaMtzOpe.Form_Load"), &db);
     }
     MostraMatrizes();
     m_frame->setEnabled(Alterar);
-    DBGridPTMZ->setEnabled(Alterar);
+    m_matrizes->Grade()->setEnabled(Alterar);
 }
 
 void FrmFichaMtzOpe::MostraMatrizes()
 {
     DBFunc& db = m_ctx.BancoPrincipal();
-    const QModelIndex atual = DBGridPT->currentIndex();
-    const qint32 id = atual.isValid() ? static_cast<qint32>(RetornaNumero(m_postos->Valor(atual.row(), "ID"))) : 0;
-    const qint32 grupo = atual.isValid() ? static_cast<qint32>(RetornaNumero(m_postos->Valor(atual.row(), "tipo"))) : 0;
+    const int atual = m_postos->LinhaAtual();
+    ModeloBlocoLinhas* m = m_postos->Modelo();
+    const qint32 id = atual >= 0 ? static_cast<qint32>(RetornaNumero(m->Valor(atual, QStringLiteral("Auto")))) : 0;
+    const qint32 grupo = atual >= 0 ? static_cast<qint32>(RetornaNumero(m->Valor(atual, QStringLiteral("tipo")))) : 0;
     try {
         CtrlPosto->Abre(QStringLiteral("Select Codigo, Descricao From CadPosto Where Tipo = ") + db.LiteralInteiro(grupo)
                             + QStringLiteral(" Order By Descricao"),
                         &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"));
         CtrlPosto->Clear();
         CtrlMatriz->Clear();
-        m_matrizes->DefineRecordset(
-            db.ConsultaRecordset(QStringLiteral("SELECT i.auto AS ID, m.codigo AS Codigo, m.ref AS Referencia,"
-                                                " m.descricao AS Descricao, p.descricao AS Posto FROM caditemorc i"
-                                                " LEFT JOIN cadposto p ON p.codigo = i.par1"
-                                                " LEFT JOIN cadpro m ON m.codigo = i.codmz"
-                                                " WHERE i.nrorc = ? AND i.tipo = 'MZ' AND i.autoitempt = ?"
-                                                " ORDER BY p.descricao, m.descricao"),
-                                 {NrFicha, id})
-                .ValorOuLanca());
-        DBGridPTMZ->setColumnHidden(0, true);
-        DBGridPTMZ->resizeColumnsToContents();
     } catch (...) {
         TrataErro(m_ctx, QStringLiteral("FrmFichaMtzOpe.MostraMatrizes"), &db);
     }
+    m_matrizes->Recarrega(id, false);
+    m_matrizes->Grade()->resizeColumnsToContents();
+}
+
+bool FrmFichaMtzOpe::Linhas_PodeAlterar(const QString&)
+{
+    return Alterar;
+}
+
+void FrmFichaMtzOpe::Linhas_LinhaMudou(const QString& bloco, int)
+{
+    if (bloco == m_defPostos.nome)
+        MostraMatrizes();
+}
+
+QString FrmFichaMtzOpe::Linhas_AntesLinha(const QString&, QVariantMap& valores)
+{
+    // One die once per workstation of the operation.
+    const bool existe =
+        m_ctx.BancoPrincipal()
+            .ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caditemorc WHERE nrorc = ? AND tipo = 'MZ'"
+                                          " AND autoitempt = ? AND par1 = ? AND codmz = ?)"),
+                           {NrFicha, valores.value(QStringLiteral("AutoItemPT")), valores.value(QStringLiteral("Par1")),
+                            valores.value(QStringLiteral("CodMZ"))})
+            .ValorOuLanca()
+            .toBool();
+    return existe ? QStringLiteral("Esse posto já tem essa matriz.") : QString();
 }
 
 void FrmFichaMtzOpe::CmdAdicionar_Click()
 {
-    const QModelIndex atual = DBGridPT->currentIndex();
-    if (!atual.isValid()) {
+    if (m_postos->LinhaAtual() < 0) {
         Informa(QStringLiteral("Selecione algum posto de trabalho da ficha tecnica."));
         return;
     }
@@ -181,57 +221,9 @@ void FrmFichaMtzOpe::CmdAdicionar_Click()
         CtrlMatriz->setFocus();
         return;
     }
-    DBFunc& db = m_ctx.BancoPrincipal();
-    const qint32 id = static_cast<qint32>(RetornaNumero(m_postos->Valor(atual.row(), "ID")));
-    try {
-        const bool existe =
-            db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caditemorc WHERE nrorc = ? AND tipo = 'MZ'"
-                                            " AND autoitempt = ? AND par1 = ? AND codmz = ?)"),
-                             {NrFicha, id, CtrlPosto->Codigo(), CtrlMatriz->Codigo()})
-                .ValorOuLanca()
-                .toBool();
-        if (existe) {
-            Informa(QStringLiteral("Esse posto já tem essa matriz."));
-            return;
-        }
-        db.ExecutaInstrucao(QStringLiteral("INSERT INTO caditemorc (nrorc, autoitempt, par1, codmz, tipo)"
-                                           " VALUES (?, ?, ?, ?, 'MZ')"),
-                            {NrFicha, id, CtrlPosto->Codigo(), CtrlMatriz->Codigo()})
-            .ValorOuLanca();
-    } catch (...) {
-        TrataErro(m_ctx, QStringLiteral("FrmFichaMtzOpe.CmdAdicionar_Click"), &db);
-        return;
-    }
-    MostraMatrizes();
-}
-
-void FrmFichaMtzOpe::ExcluiMatriz()
-{
-    const QModelIndex atual = DBGridPTMZ->currentIndex();
-    if (!atual.isValid() || !Alterar)
-        return;
-    if (m_ctx.dialogos->MsgBox(QStringLiteral("Deseja realmente excluir essa matriz desse posto de trabalho?"),
-                               Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, m_ctx.TituloPrograma)
-        != Dialogos::Resposta::Sim)
-        return;
-    DBFunc& db = m_ctx.BancoPrincipal();
-    try {
-        db.ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ? AND nrorc = ? AND tipo = 'MZ'"),
-                            {static_cast<qint32>(RetornaNumero(m_matrizes->Valor(atual.row(), "ID"))), NrFicha})
-            .ValorOuLanca();
-    } catch (...) {
-        TrataErro(m_ctx, QStringLiteral("FrmFichaMtzOpe.DBGridPTMZ_KeyDown"), &db);
-        return;
-    }
-    MostraMatrizes();
-}
-
-bool FrmFichaMtzOpe::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == DBGridPTMZ && evento->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
-        ExcluiMatriz();
-        return true;
-    }
-    return QDialog::eventFilter(objeto, evento);
+    if (m_matrizes->AdicionaLinha(QVariantMap{{QStringLiteral("NrOrc"), NrFicha},
+                                              {QStringLiteral("Tipo"), QStringLiteral("MZ")},
+                                              {QStringLiteral("Par1"), CtrlPosto->Codigo()},
+                                              {QStringLiteral("CodMZ"), CtrlMatriz->Codigo()}}))
+        MostraMatrizes();
 }
