@@ -3,6 +3,7 @@
 // panel wrote made current again, check-box cells written as typed cells, the double click that
 // only reaches the form, patterns of the regional formatting, columns hidden at run time, the
 // header-click sort through the grid options, and a computed box of the entry strip.
+#include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/cadastro/BlocoLinhas.h"
@@ -14,6 +15,7 @@
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -69,7 +71,7 @@ private:
         d.linhas = {
             {
                 .nome = "GrdLista",
-                .consulta = "select i.Auto, i.Produto, p.Descricao, i.Qtd, i.Fechado from LinItem i"
+                .consulta = "select i.Auto, i.Produto, p.Descricao, i.Qtd, i.Fechado, i.Ordem from LinItem i"
                             " left join LinProduto p on p.Codigo = i.Produto where i.Mestre = @@filtro"
                             " order by i.Ordem, i.Auto",
                 .tabela = "LinItem",
@@ -82,6 +84,7 @@ private:
                         {.alias = "Qtd", .legenda = "Quantidade", .formato = FormatoLinha::Numero, .padrao = "0.000"},
                         {.alias = "Fechado", .legenda = "Fechado", .campo = "Fechado",
                          .formato = FormatoLinha::Numero, .marca = true},
+                        {.alias = "Ordem", .legenda = "Ordem", .campo = "Ordem", .formato = FormatoLinha::Numero},
                     },
                 .mestre = "Codigo",
                 .aba = "TabItens",
@@ -130,6 +133,11 @@ protected:
         Sql("INSERT INTO LinItem (Mestre, Ordem, Produto, Qtd, Fechado) VALUES"
             " (1, 1, 10, 2, 0), (1, 2, 20, 3.5, 1), (1, 3, 20, 1, 0)");
         ctx->ctx.DBPrincipal = db.get();
+        // No list layout or sort of an earlier test.
+        auto layouts = ConfiguracaoUsuario::Abre(ctx->ctx.TituloPrograma);
+        for (const QString& g : layouts->childGroups())
+            if (g.startsWith("FrmListaLinhasTeste", Qt::CaseInsensitive))
+                layouts->remove(g);
         form = std::make_unique<FrmListaLinhasTeste>(ctx->ctx);
         tela = std::make_unique<TelaTeste>(*form, *ctx);
         tela->Mostra();
@@ -284,6 +292,29 @@ TEST_F(BlocoLinhasListaTeste, OrdenaPeloCabecalhoEFaixaCalculada)
                   .toString(),
               "P20");
     EXPECT_EQ(form->Faixa().Modelo()->LinhasLidas(), 5);
+}
+
+// A cell typed in its editor that moves its line (a new order): the grid reads the rows again
+// once the editor has closed, with the edited line current and no row hook; then what follows.
+TEST_F(BlocoLinhasListaTeste, CelulaDoEditorQueMudaALinhaDeLugar)
+{
+    QTableView* g = form->Lista().Grade();
+    g->setCurrentIndex(Indice(0, "Ordem"));
+    Ganchos();
+    g->edit(Indice(0, "Ordem"));
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor) << "the cell opened its editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, "9");
+    // What the cell's delegate does on Enter: the text committed, then the editor closed.
+    QAbstractItemDelegate* d = g->itemDelegateForIndex(Indice(0, "Ordem"));
+    Q_EMIT d->commitData(editor);
+    EXPECT_EQ(Ganchos(), QStringList{}) << "nothing follows while the editor is open";
+    Q_EMIT d->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    EXPECT_EQ(Coluna("Ordem"), (QStringList{"2", "3", "9"}));
+    EXPECT_EQ(M().data(Indice(form->Lista().LinhaAtual(), "Produto")).toString(), "10") << "the edited line";
+    EXPECT_EQ(Ganchos(), QStringList{"gravou Ordem=9"});
+    EXPECT_FALSE(form->Lista().Editando());
 }
 
 } // namespace
