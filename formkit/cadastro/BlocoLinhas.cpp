@@ -16,6 +16,7 @@
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/grade/RodapeGrade.h"
+#include "formkit/lookup/CtrlText.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -122,6 +123,27 @@ BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linha
         auto* faixa = new QHBoxLayout;
         for (const cadastro::CampoFaixa& f : def.faixa) {
             auto* rotulo = new QLabel(f.legenda, this);
+            const QString nome = f.nome;
+            auto mudou = [this, nome] {
+                if (Ganchos())
+                    Ganchos()->Linhas_FaixaMudou(m_def.nome, nome);
+            };
+            if (!f.busca.isEmpty()) {
+                // A lookup of the strip: its code is the row's value.
+                auto* c = new CtrlText(ctx, this, f.nome);
+                c->setObjectName(f.nome);
+                try {
+                    c->Abre(f.busca, &db, f.codigo, f.descricao, f.descricao);
+                } catch (...) {
+                    TrataErro(ctx, std::current_exception(), def.nome + QStringLiteral("_") + f.nome, &db);
+                }
+                connect(c, &CtrlText::CodigoMudou, this, mudou);
+                rotulo->setBuddy(c);
+                faixa->addWidget(rotulo);
+                faixa->addWidget(c, 3);
+                m_faixa.push_back(c);
+                continue;
+            }
             auto* t = new QLineEdit(this);
             t->setObjectName(f.nome);
             t->setProperty("Tag", f.tag);
@@ -132,17 +154,13 @@ BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linha
                 t->setEnabled(false);
                 t->setFocusPolicy(Qt::NoFocus);
             }
-            const QString nome = f.nome;
-            connect(t, &QLineEdit::textEdited, this, [this, nome] {
-                if (Ganchos())
-                    Ganchos()->Linhas_FaixaMudou(m_def.nome, nome);
-            });
+            connect(t, &QLineEdit::textEdited, this, mudou);
             rotulo->setBuddy(t);
             faixa->addWidget(rotulo);
             faixa->addWidget(t, f.tag == QLatin1String("T") ? 3 : 1);
             connect(t, &QLineEdit::returnPressed, this, [this, t] {
                 // The last box the clerk types adds the row; computed boxes are passed over.
-                auto ultima = std::find_if(m_faixa.rbegin(), m_faixa.rend(), [](QLineEdit* e) { return e->isEnabled(); });
+                auto ultima = std::find_if(m_faixa.rbegin(), m_faixa.rend(), [](QWidget* e) { return e->isEnabled(); });
                 if (ultima != m_faixa.rend() && t == *ultima)
                     AdicionaLinha();
                 else
@@ -629,7 +647,11 @@ bool BlocoLinhas::AdicionaLinha()
     QVariantMap valores;
     for (size_t i = 0; i < m_faixa.size() && i < m_def.faixa.size(); ++i) {
         const cadastro::CampoFaixa& f = m_def.faixa[i];
-        const QString t = m_faixa[i]->text().trimmed();
+        if (auto* c = qobject_cast<CtrlText*>(m_faixa[i])) {
+            valores.insert(f.campo, c->Codigo().isEmpty() ? QVariant() : QVariant(c->Codigo()));
+            continue;
+        }
+        const QString t = static_cast<QLineEdit*>(m_faixa[i])->text().trimmed();
         QVariant v = t.isEmpty() ? QVariant() : QVariant(t);
         // A number box's text is read as its kind reads it; one it cannot read is refused.
         const bool numero = f.tag == QLatin1String("N") || f.tag.startsWith(QLatin1Char('V'));
@@ -648,8 +670,11 @@ bool BlocoLinhas::AdicionaLinha()
         return false;
     // The focus leaves the boxes first, so no number box is checked empty.
     m_grade->setFocus();
-    for (QLineEdit* t : m_faixa)
-        t->clear();
+    for (QWidget* w : m_faixa)
+        if (auto* c = qobject_cast<CtrlText*>(w))
+            c->Clear();
+        else
+            static_cast<QLineEdit*>(w)->clear();
     if (!m_faixa.empty())
         m_faixa.front()->setFocus();
     return true;

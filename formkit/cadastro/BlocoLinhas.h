@@ -128,7 +128,7 @@ private:
     QHBoxLayout* m_barra = nullptr;
     QLabel* m_contagem = nullptr;
     QWidget* m_painel = nullptr;
-    std::vector<QLineEdit*> m_faixa;
+    std::vector<QWidget*> m_faixa; // the strip's boxes and lookups, in the table's order
     QString m_consulta;
     QSet<QString> m_ocultas, m_mostradas; // aliases hidden or shown at run time
     bool m_recarregando = false;          // a reload's own moves are no move of the user's

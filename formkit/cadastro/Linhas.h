@@ -78,6 +78,11 @@ struct CampoFaixa {
     int tamanho = 0;
     // A computed box: shown disabled, filled by the form (Linhas_FaixaMudou), still written.
     bool calculado = false;
+    // A lookup instead of a box: its query and its code and description columns; the row takes
+    // the code chosen (empty: none).
+    QString busca = {};
+    QString codigo = {};
+    QString descricao = {};
 };
 
 // Where a row is typed: in the grid's cells, in the entry strip above it (its "+" may be called

@@ -2,7 +2,7 @@
 // hook across reloads (a reload that keeps the line is no move; one that loses it is), the row a
 // panel wrote made current again, check-box cells written as typed cells, the double click that
 // only reaches the form, patterns of the regional formatting, columns hidden at run time, the
-// header-click sort through the grid options, and a computed box of the entry strip.
+// header-click sort through the grid options, and a lookup and a computed box of the entry strip.
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
@@ -11,6 +11,7 @@
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/GridOptions.h"
+#include "formkit/lookup/CtrlText.h"
 #include "testkit/Sementes.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
@@ -51,8 +52,8 @@ protected:
     void Linhas_FaixaMudou(const QString&, const QString& nome) override
     {
         // The computed box follows the typed one.
-        if (nome == "TxtProdutoF")
-            findChild<QLineEdit*>("TxtObsF")->setText("P" + findChild<QLineEdit*>("TxtProdutoF")->text());
+        if (nome == "CtrlProdutoF")
+            findChild<QLineEdit*>("TxtObsF")->setText(findChild<CtrlText*>("CtrlProdutoF")->Descricao());
     }
 
 private:
@@ -109,7 +110,9 @@ private:
                 .mestre = "Codigo",
                 .aba = "TabItens",
                 .editor = EditorLinhas::Faixa,
-                .faixa = {{.nome = "TxtProdutoF", .campo = "Produto", .legenda = "Produto:", .tag = "N", .tamanho = 6},
+                .faixa = {{.nome = "CtrlProdutoF", .campo = "Produto", .legenda = "Produto:",
+                           .busca = "select Codigo, Descricao from LinProduto order by Codigo", .codigo = "Codigo",
+                           .descricao = "Descricao"},
                           {.nome = "TxtObsF", .campo = "Obs", .legenda = "Obs.:", .calculado = true}},
                 .botaoAdicionar = "CmdMaisF",
             },
@@ -281,17 +284,20 @@ TEST_F(BlocoLinhasListaTeste, OrdenaPeloCabecalhoEFaixaCalculada)
     EXPECT_TRUE(M().setData(Indice(0, "Fechado"), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(db->ConsultaValor("SELECT Fechado FROM LinItem WHERE Auto = ?", {chave}).Valor().toInt(), 1);
 
-    // The strip's computed box is disabled, filled by the form as the clerk types, and written.
+    // The strip's lookup gives the row its code; the computed box is disabled, filled by the form
+    // from the pick, and written; both are cleared for the next row.
     auto& t = *tela;
     EXPECT_FALSE(t.Controle<QLineEdit>("TxtObsF").isEnabled());
-    t.Digita("TxtProdutoF", "20");
-    EXPECT_EQ(t.Texto("TxtObsF"), "P20");
+    auto& produto = t.Controle<CtrlText>("CtrlProdutoF");
+    produto.setCodigo("20");
+    EXPECT_EQ(t.Texto("TxtObsF"), "PORCA");
     t.Clica("CmdMaisF");
-    EXPECT_EQ(db->ConsultaValor("SELECT Obs FROM LinItem WHERE Mestre = 1 ORDER BY Auto DESC LIMIT 1")
+    EXPECT_EQ(db->ConsultaValor("SELECT Produto || ':' || Obs FROM LinItem WHERE Mestre = 1 ORDER BY Auto DESC LIMIT 1")
                   .Valor()
                   .toString(),
-              "P20");
+              "20:PORCA");
     EXPECT_EQ(form->Faixa().Modelo()->LinhasLidas(), 5);
+    EXPECT_EQ(produto.Codigo(), "");
 }
 
 // A cell typed in its editor that moves its line (a new order): the grid reads the rows again
