@@ -502,36 +502,44 @@ void LinhasFicha::Add_MP()
     }
 }
 
+void LinhasFicha::AbreProdutos(Tipo tipo, const QString& outras, const QString& tipos, std::vector<ClsColuna> colunas)
+{
+    // The products of the kinds listed with their value column and group path, in the product
+    // group tree; only the ones shown in searches and the active ones where the settings say so.
+    DBFunc& db = Banco();
+    QString sql = QStringLiteral("Select p.Codigo, p.Descricao, ") + outras + QStringLiteral("p.")
+        + DBFunc::Identificador(m_colunaValor.toLower())
+        + QStringLiteral(", h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
+                         " Where p.TipoProduto In (")
+        + tipos + QLatin1Char(')');
+    if (LigadoLinhas(m_ctx, "MostrarEmBuscas"))
+        sql += QStringLiteral(" And coalesce(p.MostrarEmBuscas, 0) <> 0");
+    if (LigadoLinhas(m_ctx, "NaoUsarInativos"))
+        sql += QStringLiteral(" And coalesce(p.Inativo, 0) = 0");
+    sql += QStringLiteral(" Order By p.Descricao");
+    colunas.push_back(ClsColuna(m_colunaValor, QStringLiteral("Valor")));
+    colunas.push_back(ClsColuna(QStringLiteral("Hierarquia"), QString(), 0, false));
+    CtrlText* c = m_listas[tipo]->lookup;
+    c->DefineColunas(std::move(colunas));
+    c->Abre(sql, &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
+            QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
+            QStringLiteral("Select ID_Gru, Pai, Hierarquia, Descricao From CadGruH"));
+}
+
 void LinhasFicha::AddAgre()
 {
     try {
-        DBFunc& db = Banco();
         QString tipos = QStringLiteral("2");
         if (!m_somenteAgregados && !LigadoLinhas(m_ctx, "FichaSomenteAgregados")) {
             tipos = ListaTipos(
-                RuntimeVB::TextoDe(LeParametroTez(db.Contexto(), QStringLiteral("TipoProFichaAgre"), QString())));
+                RuntimeVB::TextoDe(LeParametroTez(m_ctx, QStringLiteral("TipoProFichaAgre"), QString())));
             if (tipos.isEmpty())
                 tipos = QStringLiteral("2,3,6,11");
         }
-        QString sql = QStringLiteral("Select p.Codigo, p.Descricao, p.Ref, p.")
-            + DBFunc::Identificador(m_colunaValor.toLower())
-            + QStringLiteral(", p.Saldo, h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
-                             " Where p.TipoProduto In (")
-            + tipos + QLatin1Char(')');
-        if (LigadoLinhas(m_ctx, "MostrarEmBuscas"))
-            sql += QStringLiteral(" And coalesce(p.MostrarEmBuscas, 0) <> 0");
-        if (LigadoLinhas(m_ctx, "NaoUsarInativos"))
-            sql += QStringLiteral(" And coalesce(p.Inativo, 0) = 0");
-        sql += QStringLiteral(" Order By p.Descricao");
-        CtrlText* c = m_listas[AG]->lookup;
-        c->DefineColunas({ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 1000),
-                          ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4740),
-                          ClsColuna(QStringLiteral("Ref"), QStringLiteral("Referencia"), 1000),
-                          ClsColuna(m_colunaValor, QStringLiteral("Valor")),
-                          ClsColuna(QStringLiteral("Hierarquia"), QString(), 0, false)});
-        c->Abre(sql, &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
-                QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
-                QStringLiteral("Descricao"), QStringLiteral("Select ID_Gru, Pai, Hierarquia, Descricao From CadGruH"));
+        AbreProdutos(AG, QStringLiteral("p.Ref, p.Saldo, "), tipos,
+                     {ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 1000),
+                      ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4740),
+                      ClsColuna(QStringLiteral("Ref"), QStringLiteral("Referencia"), 1000)});
     } catch (...) {
         Reporta(QStringLiteral("AddAgre"));
     }
@@ -540,27 +548,10 @@ void LinhasFicha::AddAgre()
 void LinhasFicha::AddIN()
 {
     try {
-        DBFunc& db = Banco();
-        QString sql = QStringLiteral("Select p.Codigo, p.Descricao, p.")
-            + DBFunc::Identificador(m_colunaValor.toLower())
-            + QStringLiteral(", h.Hierarquia From CadPro p Left Join CadGruH h On h.ID_Gru = p.GrupoH"
-                             " Where p.TipoProduto In (")
-            + (LigadoLinhas(m_ctx, "SomenteInsumoFicha") ? QStringLiteral("4")
-                                                                      : QStringLiteral("1,2,3,4,6,11"))
-            + QLatin1Char(')');
-        if (LigadoLinhas(m_ctx, "MostrarEmBuscas"))
-            sql += QStringLiteral(" And coalesce(p.MostrarEmBuscas, 0) <> 0");
-        if (LigadoLinhas(m_ctx, "NaoUsarInativos"))
-            sql += QStringLiteral(" And coalesce(p.Inativo, 0) = 0");
-        sql += QStringLiteral(" Order By p.Descricao");
-        CtrlText* c = m_listas[IN]->lookup;
-        c->DefineColunas({ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 1000),
-                          ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4740),
-                          ClsColuna(m_colunaValor, QStringLiteral("Valor")),
-                          ClsColuna(QStringLiteral("Hierarquia"), QString(), 0, false)});
-        c->Abre(sql, &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
-                QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
-                QStringLiteral("Descricao"), QStringLiteral("Select ID_Gru, Pai, Hierarquia, Descricao From CadGruH"));
+        AbreProdutos(IN, QString(),
+                     LigadoLinhas(m_ctx, "SomenteInsumoFicha") ? QStringLiteral("4") : QStringLiteral("1,2,3,4,6,11"),
+                     {ClsColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 1000),
+                      ClsColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 4740)});
     } catch (...) {
         TrataErro(m_ctx, QStringLiteral("CtrlIn_AposMontarCampos"), &Banco());
     }

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class BlocoLinhas;
+class ClsColuna;
 class CtrlFormula;
 class CtrlText;
 class ContextoSistema;
@@ -124,6 +126,8 @@ private:
     void MontaPaginas();
     void MontaGeral();
     void ArrumaGrid(Tipo tipo);
+    // The product lookup of a kind: its extra columns of the query, the product kinds, its columns.
+    void AbreProdutos(Tipo tipo, const QString& outras, const QString& tipos, std::vector<ClsColuna> colunas);
     // The table of a kind's list (its lines block).
     static cadastro::Linhas Tabela(Tipo tipo);
     Tipo TipoDoBloco(const QString& bloco) const;
