@@ -15,6 +15,18 @@ BEGIN
     IF movimentos THEN
         PERFORM pg_advisory_xact_lock_shared('cadmovest'::regclass::oid::integer, 0);
     END IF;
+    -- One code (a booking takes it three times): a look-up whose plan is kept, where the array's
+    -- was planned again at every call (about 0.2 ms each time).
+    IF cardinality(codigos) = 1 THEN
+        c := codigos[1];
+        IF c IS NOT NULL THEN
+            PERFORM 1 FROM cadpro p WHERE p.codigo = c::citext FOR NO KEY UPDATE OF p;
+            IF NOT FOUND THEN
+                PERFORM pg_advisory_xact_lock('cadpro'::regclass::oid::integer, hashtext(lower(c)));
+            END IF;
+        END IF;
+        RETURN;
+    END IF;
     PERFORM 1 FROM cadpro p WHERE p.codigo = ANY (codigos::citext[]) ORDER BY p.codigo FOR NO KEY UPDATE OF p;
     FOR c IN
         SELECT DISTINCT lower(x) FROM unnest(codigos) x
