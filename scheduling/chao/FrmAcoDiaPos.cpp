@@ -208,12 +208,11 @@ void FrmAcoDiaPos::CmdVis_Click()
         // with 60 workstations took a third of the run.
         Grade->setUpdatesEnabled(false);
         Barra->setUpdatesEnabled(false);
-        QElapsedTimer desenho;
-        desenho.start();
+        QElapsedTimer desenho; // not started: the first step is drawn
         int feitos = 0;
         while (feitos < matriz.Postos.size()) {
             Barra->setValue(++feitos);
-            if (desenho.elapsed() >= kIntervaloBarraMs) {
+            if (!desenho.isValid() || desenho.elapsed() >= kIntervaloBarraMs) {
                 Barra->setUpdatesEnabled(true);
                 desenho.start();
             }
