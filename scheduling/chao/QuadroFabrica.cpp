@@ -34,24 +34,28 @@ QString Sql(const QString& filtros)
     // orders in production (a few hundred; laterally and fenced by OFFSET 0, so the planner can
     // neither flatten the walk nor start it from the sequences' dates, which reach back over the
     // whole history): a walk bounded by the open orders, whatever the workstations and the years.
-    // Materialized, so the planner does not push the workstation back into them. The running
-    // branch answers only where something runs, the planned one only where nothing does; the old
-    // server sorted nulls first.
+    // Materialized, so the planner does not push the workstation back into them. The workstation
+    // and the status are compared as their lower-cased text, which is how citext compares them,
+    // folded once a row: sorting thousands of citext codes folded both sides at every comparison
+    // (100 ms with 3,500 due sequences). The running branch answers only where something runs,
+    // the planned one only where nothing does; the old server sorted nulls first.
     return QStringLiteral(
                "WITH h AS (SELECT vk_agora() AS agora, date_trunc('day', vk_agora()) AS hoje), "
                "producao AS MATERIALIZED (SELECT o.nrserv, o.dtentr FROM cados o WHERE o.situacao = 1), "
-               "devidas AS MATERIALIZED (SELECT s.posto, count(*)::integer AS qtdpro FROM producao o CROSS JOIN h "
-               "  CROSS JOIN LATERAL (SELECT s.posto FROM cadseq s WHERE s.nrserv = o.nrserv AND s.data <= h.hoje "
-               "  AND s.concluido = 0 AND s.status <> 'BL' OFFSET 0) s GROUP BY s.posto), "
-               "proximas AS MATERIALIZED (SELECT DISTINCT ON (seq.posto) seq.posto, seq.nrserv, seq.hierarquia, "
+               "devidas AS MATERIALIZED (SELECT s.chave, count(*)::integer AS qtdpro FROM producao o CROSS JOIN h "
+               "  CROSS JOIN LATERAL (SELECT lower(s.posto::text) COLLATE \"C\" AS chave FROM cadseq s "
+               "  WHERE s.nrserv = o.nrserv AND s.data <= h.hoje AND s.concluido = 0 AND lower(s.status::text) <> 'bl' "
+               "  OFFSET 0) s GROUP BY s.chave), "
+               "proximas AS MATERIALIZED (SELECT DISTINCT ON (seq.chave) seq.chave, seq.nrserv, seq.hierarquia, "
                "  seq.bruta, seq.quant, seq.auto, seq.sequencia, seq.data "
                "  FROM producao os CROSS JOIN h "
-               "  CROSS JOIN LATERAL (SELECT s.posto, pos.nrserv, pos.hierarquia, pos.bruta, pos.quant, s.auto, "
-               "  s.sequencia, s.data, s.status, s.prioridade FROM cadpos pos "
-               "  INNER JOIN cadseq s ON s.posicao = pos.auto WHERE pos.nrserv = os.nrserv AND s.data <= h.hoje "
-               "  AND s.concluido = 0 AND s.status <> 'BL' OFFSET 0) seq "
-               "  ORDER BY seq.posto, CASE seq.status WHEN 'BL' THEN 2 WHEN 'LB' THEN 1 ELSE 0 END, "
-               "  os.dtentr NULLS FIRST, seq.data, seq.prioridade NULLS FIRST, seq.nrserv, seq.auto) "
+               "  CROSS JOIN LATERAL (SELECT lower(s.posto::text) COLLATE \"C\" AS chave, pos.nrserv, pos.hierarquia, "
+               "  pos.bruta, pos.quant, s.auto, s.sequencia, s.data, s.prioridade, "
+               "  CASE lower(s.status::text) WHEN 'bl' THEN 2 WHEN 'lb' THEN 1 ELSE 0 END AS ordem "
+               "  FROM cadpos pos INNER JOIN cadseq s ON s.posicao = pos.auto WHERE pos.nrserv = os.nrserv "
+               "  AND s.data <= h.hoje AND s.concluido = 0 AND lower(s.status::text) <> 'bl' OFFSET 0) seq "
+               "  ORDER BY seq.chave, seq.ordem, os.dtentr NULLS FIRST, seq.data, seq.prioridade NULLS FIRST, "
+               "  seq.nrserv, seq.auto) "
                "SELECT cadposto.codigo AS cdposto, cadposto.descricao AS posto, cadgrumaq.codigo AS cdgrupo, "
                "cadgrumaq.descricao AS grupo, a.qtdapo, coalesce(b.qtdpro, 0) AS qtdpro, d.nrserv, d.posicao, "
                "d.desenho, d.programa, d.sequencia, d.funcionario, date_trunc('minute', d.inicio) AS inicio, "
@@ -61,7 +65,8 @@ QString Sql(const QString& filtros)
                "CROSS JOIN h "
                "CROSS JOIN LATERAL (SELECT count(*)::integer AS qtdapo FROM cadexe e "
                "  WHERE e.posto = cadposto.codigo AND e.executando = 1) a "
-               "LEFT JOIN devidas b ON b.posto = cadposto.codigo "
+               "CROSS JOIN LATERAL (SELECT lower(cadposto.codigo::text) COLLATE \"C\" AS chave) k "
+               "LEFT JOIN devidas b ON b.chave = k.chave "
                "LEFT JOIN LATERAL ("
                " (SELECT pos.nrserv, pos.hierarquia AS posicao, pos.bruta AS desenho, seq.auto AS programa, "
                "   seq.sequencia, fun.descricao AS funcionario, exe.inicio, %1 AS qtdrestante "
@@ -72,7 +77,7 @@ QString Sql(const QString& filtros)
                "  ORDER BY exe.auto LIMIT 1) "
                " UNION ALL "
                " SELECT p.nrserv, p.hierarquia, p.bruta, p.auto, p.sequencia, ''::citext, p.data, %2 "
-               "  FROM proximas p WHERE a.qtdapo = 0 AND p.posto = cadposto.codigo"
+               "  FROM proximas p WHERE a.qtdapo = 0 AND p.chave = k.chave"
                ") d ON true "
                "WHERE cadposto.inativo = 0 %3"
                "ORDER BY grupo, posto")
