@@ -41,8 +41,10 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
         return m;
 
     // Each row names its day by its place in the period (the day less "De:", counted on the
-    // server) and its workstation by the code folded as the server compares codes: no date text
-    // read back and no text key built a cell (half of the run's own time with 1,800 cells).
+    // server) and its workstation by the workstation's own code: no date text read back and no
+    // text key built a cell (half of the run's own time with 1,800 cells). The rows are grouped
+    // by that code as plain text: grouped by the citext code, the server sorted thousands of rows
+    // folding both sides at every comparison (70 ms of 100 with 3,600 sequences in the month).
     QHash<QString, int> indice;
     for (int i = 0; i < m.Postos.size(); ++i)
         indice.insert(m.Postos.at(i).Codigo.toUpper(), i);
@@ -57,7 +59,7 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
     for (Posto& p : m.Postos)
         for (Celula& c : p.Dias)
             c.Disponivel = p.Horas;
-    const auto cale = db.ConsultaArray(QStringLiteral("SELECT cadcale.posto, cadcale.data::date - ?::date, "
+    const auto cale = db.ConsultaArray(QStringLiteral("SELECT cadposto.codigo::text COLLATE \"C\", cadcale.data::date - ?::date, "
                                                       "min(cadcale.tempo) "
                                                       "FROM cadcale INNER JOIN cadposto ON cadposto.codigo = "
                                                       "cadcale.posto WHERE")
@@ -65,7 +67,7 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
                                            + QStringLiteral("AND cadcale.data BETWEEN ? AND ? "
                                                             "AND cadcale.data = date_trunc('day', cadcale.data) "
                                                             "AND cadcale.tempo IS NOT NULL "
-                                                            "GROUP BY cadcale.posto, cadcale.data"),
+                                                            "GROUP BY cadposto.codigo::text COLLATE \"C\", cadcale.data"),
                                        periodo, false)
                           .ValorOuLanca();
     if (!cale.isEmpty())
@@ -76,7 +78,8 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
     // The planned minutes of the open sequences dated on each day, and how many lie after the
     // delivery.
     const auto prev =
-        db.ConsultaArray(QStringLiteral("SELECT cadseq.posto, cadseq.data::date - ?::date, coalesce(sum(")
+        db.ConsultaArray(QStringLiteral("SELECT cadposto.codigo::text COLLATE \"C\", cadseq.data::date - ?::date, "
+                                        "coalesce(sum(")
                              + TempoSequencia(ApontQuant)
                              + QStringLiteral("), 0), count(*) FILTER (WHERE cadseq.data > cados.dtentr) "
                                               "FROM cados INNER JOIN cadpos ON cadpos.nrserv = cados.nrserv "
@@ -86,7 +89,7 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
                              + QStringLiteral("AND cadseq.concluido = 0 AND cados.situacao IN (0, 1) "
                                               "AND cadseq.data BETWEEN ? AND ? "
                                               "AND cadseq.data = date_trunc('day', cadseq.data) "
-                                              "GROUP BY cadseq.posto, cadseq.data"),
+                                              "GROUP BY cadposto.codigo::text COLLATE \"C\", cadseq.data"),
                          periodo, false)
             .ValorOuLanca();
     if (!prev.isEmpty())
