@@ -273,8 +273,9 @@ void ClsCadastro::Navega(int modo, qint32 linha)
         CarregaPosicao(porLinha, {m_linha});
         return;
     }
-    // Previous and next by the order's neighbour where the order is one column (and the key):
-    // two or three short index reads instead of numbering the rows up to the current one.
+    // Previous and next by the order's neighbour where the order is plain columns (ending, if at
+    // all, with the key): a few short index reads instead of numbering the rows up to the current
+    // one.
     if ((modo == 1 || modo == 2) && m_posicao.isValid() && MoveVizinho(modo == 2))
         return;
     if ((modo == 1 || modo == 2) && m_linha < 0)
@@ -330,41 +331,31 @@ qint32 ClsCadastro::LinhaAtual() const
     return m_linha;
 }
 
-bool ClsCadastro::OrdemSimples(QString& coluna, bool& desc) const
+bool ClsCadastro::OrdemSimples(QVector<QPair<QString, bool>>& colunas) const
 {
     static const QRegularExpression item(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(asc|desc))?\\s*$"),
                                          QRegularExpression::CaseInsensitiveOption);
+    colunas.clear();
     const QStringList itens = OrdemUsada().split(QLatin1Char(','));
-    QVector<QRegularExpressionMatch> m;
-    for (const QString& i : itens) {
-        m.append(item.match(i));
-        if (!m.back().hasMatch())
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        const QRegularExpressionMatch m = item.match(itens.at(i));
+        if (!m.hasMatch())
             return false;
+        const bool desc = m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        if (m.captured(1).compare(m_codigo, Qt::CaseInsensitive) == 0) {
+            // the key ends the order (ties are broken by it anyway); anywhere else it would
+            // make the columns after it meaningless
+            return i == itens.size() - 1 && !desc;
+        }
+        colunas.append({m.captured(1), desc});
     }
-    const auto ehChave = [&](const QRegularExpressionMatch& x) {
-        return x.captured(1).compare(m_codigo, Qt::CaseInsensitive) == 0;
-    };
-    const auto ehDesc = [](const QRegularExpressionMatch& x) {
-        return x.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
-    };
-    if (m.size() == 1 && ehChave(m[0]) && !ehDesc(m[0])) {
-        coluna = m_codigo;
-        desc = false;
-        return true;
-    }
-    if (m.size() == 2 && !ehChave(m[0]) && ehChave(m[1]) && !ehDesc(m[1])) {
-        coluna = m[0].captured(1);
-        desc = ehDesc(m[0]);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 bool ClsCadastro::MoveVizinho(bool proximo)
 {
-    QString e;
-    bool desc = false;
-    if (!OrdemSimples(e, desc))
+    QVector<QPair<QString, bool>> colunas;
+    if (!OrdemSimples(colunas))
         return false;
     const QVariant chave = ValorChave(m_posicao);
     if (chave.isNull())
@@ -377,32 +368,64 @@ bool ClsCadastro::MoveVizinho(bool proximo)
     QVector<Passo> passos;
     const QString k = m_codigo;
     const QString ks = proximo ? k : k + QStringLiteral(" DESC");
-    if (e.compare(k, Qt::CaseInsensitive) == 0) {
-        passos.append({k + (proximo ? QStringLiteral(" > ?") : QStringLiteral(" < ?")), {chave}, ks});
-    } else {
-        // The order column's value of the current row (a row gone meanwhile: numbering decides).
-        const auto r = m_db->ConsultaRecordset(QStringLiteral("SELECT ") + e + QStringLiteral(" FROM ") + m_tabela
-                                                   + QStringLiteral(" WHERE ") + k + QStringLiteral(" = ? LIMIT 1"),
+    // The order columns' values of the current row (a row gone meanwhile: numbering decides).
+    QVariantList v;
+    if (!colunas.isEmpty()) {
+        QStringList nomes;
+        for (const auto& c : colunas)
+            nomes << c.first;
+        const auto r = m_db->ConsultaRecordset(QStringLiteral("SELECT ") + nomes.join(QLatin1Char(','))
+                                                   + QStringLiteral(" FROM ") + m_tabela + QStringLiteral(" WHERE ")
+                                                   + k + QStringLiteral(" = ? LIMIT 1"),
                                                {chave});
         if (!r.Ok() || !r.Valor() || r.Valor()->RecordCount() == 0)
             return false;
         r.Valor()->MoveFirst();
-        const QVariant v = r.Valor()->Value(0);
-        // The server sorts nulls above every value: last going up, first going down.
-        const bool sobe = proximo != desc; // towards greater values of e
-        const QString es = e + (desc ? QStringLiteral(" DESC") : QString());
-        const QString esInv = e + (desc ? QString() : QStringLiteral(" DESC"));
-        const QString ordemResto = (proximo ? es : esInv) + QStringLiteral(",") + ks;
-        const QString comparaChave = proximo ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
-        if (v.isNull()) {
-            passos.append({e + QStringLiteral(" IS NULL AND ") + k + comparaChave, {chave}, ks});
+        for (int i = 0; i < colunas.size(); ++i)
+            v << r.Valor()->Value(i);
+    }
+    // The neighbour is the first row, in the move's direction, of the deepest level that has one:
+    // all the columns equal and the key past the current one; then the columns before the last
+    // equal and the last past its value; and so on up to the first column past its value. The
+    // server sorts nulls above every value: last going up, first going down.
+    const auto ordemDesde = [&](int i) {
+        QStringList itens;
+        for (int j = i; j < colunas.size(); ++j) {
+            const bool sobe = proximo != colunas.at(j).second;
+            itens << colunas.at(j).first + (sobe ? QString() : QStringLiteral(" DESC"));
+        }
+        itens << ks;
+        return itens.join(QLatin1Char(','));
+    };
+    for (int i = int(colunas.size()); i >= 0; --i) {
+        QStringList prefixo;
+        QVariantList valores;
+        for (int j = 0; j < i; ++j) {
+            if (v.at(j).isNull()) {
+                prefixo << colunas.at(j).first + QStringLiteral(" IS NULL");
+            } else {
+                prefixo << colunas.at(j).first + QStringLiteral(" = ?");
+                valores << v.at(j);
+            }
+        }
+        const auto passo = [&](const QString& condicao, const QVariantList& extra, int desde) {
+            QStringList c = prefixo;
+            c << condicao;
+            passos.append({c.join(QStringLiteral(" AND ")), valores + extra, ordemDesde(desde)});
+        };
+        if (i == colunas.size()) {
+            passo(k + (proximo ? QStringLiteral(" > ?") : QStringLiteral(" < ?")), {chave}, i);
+            continue;
+        }
+        const QString& e = colunas.at(i).first;
+        const bool sobe = proximo != colunas.at(i).second; // towards greater values of e
+        if (v.at(i).isNull()) {
             if (!sobe)
-                passos.append({e + QStringLiteral(" IS NOT NULL"), {}, ordemResto});
+                passo(e + QStringLiteral(" IS NOT NULL"), {}, i);
         } else {
-            passos.append({e + QStringLiteral(" = ? AND ") + k + comparaChave, {v, chave}, ks});
-            passos.append({e + (sobe ? QStringLiteral(" > ?") : QStringLiteral(" < ?")), {v}, ordemResto});
+            passo(e + (sobe ? QStringLiteral(" > ?") : QStringLiteral(" < ?")), {v.at(i)}, i);
             if (sobe)
-                passos.append({e + QStringLiteral(" IS NULL"), {}, ks});
+                passo(e + QStringLiteral(" IS NULL"), {}, i + 1);
         }
     }
     for (const Passo& p : passos) {

@@ -161,7 +161,9 @@ private:
     QVariant ValorChave(const QVariant& valor) const;
     void CarregaPosicao(const QString& sql, const QVariantList& valores);
     qint32 RetornaLinha(const QVariant& chave);
-    bool OrdemSimples(QString& coluna, bool& desc) const;
+    // The order's columns before the key, each with its DESC, when the order is plain columns
+    // (the key, if named, last and ascending).
+    bool OrdemSimples(QVector<QPair<QString, bool>>& colunas) const;
     bool MoveVizinho(bool proximo);
     bool PosicionaChave(const QVariant& chave);
     void MontaCampos();

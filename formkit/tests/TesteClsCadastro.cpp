@@ -159,7 +159,8 @@ TEST_F(Cadastro, PaginaParaFrenteETrasSegueAOrdemComNulosEEmpates)
     // order (nulls last ascending, first descending; ties by the key), both ways.
     Sql("INSERT INTO TesteCad (Codigo, Nome, Valor) VALUES (4, NULL, 2), (5, 'ALFA', NULL), (6, NULL, NULL), "
         "(7, 'beta', 1.5), (8, 'ALFA', 2)");
-    for (const char* ordem : {"Nome", "Nome desc", "Valor", "Valor desc", "Codigo", "Nome asc, Valor"}) {
+    for (const char* ordem : {"Nome", "Nome desc", "Valor", "Valor desc", "Codigo", "Nome asc, Valor", "Valor desc, Nome",
+                              "Nome desc, Valor desc", "Nome, Valor desc, Codigo"}) {
         SCOPED_TRACE(ordem);
         FormTeste f(*db);
         f.cad.setOrdem(ordem);
