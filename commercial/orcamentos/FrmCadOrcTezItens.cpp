@@ -202,8 +202,10 @@ bool FrmCadOrcTez::Linhas_AntesCelula(const QString&, cadastro::CelulaLinhas& c)
     const ModeloBlocoLinhas& m = *m_itens->Modelo();
     auto n = [&m, &c](const char* col) { return m.Decimal(c.linha, QLatin1String(col)); };
     const QString t = c.texto.trimmed();
-    const bool numero = c.numero;
-    const D v = numero ? D::De(RuntimeVB::CDbl(t)) : D(0);
+    // a number as the number boxes read one ("1.5" is none)
+    const std::optional<double> lido = TextoDigitado::Numero(t);
+    const bool numero = lido.has_value();
+    const D v = numero ? D::De(*lido) : D(0);
     const D qtd = n("Qtd"), aprovada = n("QtdAprovada"), perdida = n("QtdPerdida"), cancelada = n("QtdCancelada");
     const QString& coluna = c.coluna;
     m_motivoCelula = QVariant();
@@ -325,8 +327,10 @@ void FrmCadOrcTez::AplicaValorItem(int Linha, const QString& Coluna, const QStri
         return;
     auto n = [&lida](int k) { return D::De(RetornaNumero(lida[0][k])); };
     const QString t = Valor.trimmed();
-    const bool numero = RuntimeVB::IsNumeric(t);
-    const D v = numero ? D::De(RuntimeVB::CDbl(t)) : D(0);
+    // a number as the number boxes read one: "1.5" is none, a row it fails is skipped, never 15
+    const std::optional<double> lido = TextoDigitado::Numero(t);
+    const bool numero = lido.has_value();
+    const D v = numero ? D::De(*lido) : D(0);
     const D qtd = n(0), aprovada = n(1), perdida = n(2), cancelada = n(3);
     const bool colunaNumero = i >= 0 && ColunaNumero(Coluna);
 

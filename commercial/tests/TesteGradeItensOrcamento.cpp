@@ -638,6 +638,17 @@ TEST_F(GradeItensII, ValoresForaDaColuna)
                   c.depois)
             << qPrintable(nome);
     }
+    // "1.5" is no number as the number boxes read one: refused as the grid's checks refuse a
+    // number they cannot take (silently), in the cell and by F7, never a price or a quantity of 15.
+    EXPECT_FALSE(Celula(form, 0, "VlrVenda", "1.5"));
+    form.GradeItens()->selectionModel()->clearSelection();
+    form.GradeItens()->setCurrentIndex(Indice(form, 0, "Qtd"));
+    tela.Informa("Informe o valor que deseja aplicar no campo Qtd", "1.5");
+    tela.Tecla("DBGridItens", Qt::Key_F7);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Informe o valor que deseja aplicar no campo Qtd"});
+    EXPECT_EQ(Texto("SELECT concat_ws('/', coalesce(ordemcompra, '-'), coalesce(prazoentrega::text, '-'),"
+                    " vlrvenda::float8, qtd) FROM cadorctezitem"),
+              "OC-77/12/60/2");
 }
 
 } // namespace

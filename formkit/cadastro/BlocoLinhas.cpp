@@ -449,12 +449,14 @@ bool BlocoLinhas::LeCelula(const ColunaLinhas& col, CelulaLinhas& c) const
         // A date typed without separators: ddmmyyyy or ddmmyy.
         if ((d.size() == 8 || d.size() == 6) && c.numero)
             d = d.left(2) + QLatin1Char('/') + d.mid(2, 2) + QLatin1Char('/') + d.mid(4);
-        if (!RuntimeVB::IsDate(d)) {
+        // day first, as the date boxes read it: "02/13/2024" is no date
+        const std::optional<QDate> data = TextoDigitado::Data(m_ctx, d);
+        if (!data) {
             c.mensagem = QStringLiteral("A data digitada em %1 não é válida.")
                              .arg(col.legenda.isEmpty() ? col.alias : col.legenda);
             return false;
         }
-        c.valor = QDateTime(RuntimeVB::CDate(d).date(), QTime());
+        c.valor = QDateTime(*data, QTime());
         return true;
     }
     c.valor = t;
