@@ -323,9 +323,13 @@ TEST_F(CopiaTelas, CriarOS)
     tela.Clica("CmdCriarOS");
     EXPECT_EQ(tela.Mensagens(), QStringList{"O.S. inválida!"});
     Informa(tela, "text_0", QString::number(origem));
-    tela.Informa("Informe a Quantidade de O.S. que deseja gerar apartir desta O.S.", "dois");
-    tela.Clica("CmdCriarOS");
-    EXPECT_EQ(tela.Mensagens(), QStringList{"Informe a Quantidade de O.S. que deseja gerar apartir desta O.S."});
+    // Not a number, and "1.5", which is none as the number boxes read one (never 15 orders): nothing.
+    for (const char* resposta : {"dois", "1.5"}) {
+        tela.Informa("Informe a Quantidade de O.S. que deseja gerar apartir desta O.S.", resposta);
+        tela.Clica("CmdCriarOS");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"Informe a Quantidade de O.S. que deseja gerar apartir desta O.S."});
+    }
+    EXPECT_EQ(Valor("SELECT count(*) FROM cados WHERE nrservorigem = ?", {origem}).toInt(), 0);
     tela.Informa("Informe a Quantidade de O.S. que deseja gerar apartir desta O.S.", "3");
     tela.Clica("CmdCriarOS");
     EXPECT_EQ(
@@ -402,11 +406,13 @@ TEST_F(CopiaTelas, GerarRNC)
     tela.Clica("CmdRNC");
     EXPECT_EQ(tela.Mensagens(),
               (QStringList{"Informe o motivo da RNC.", "Para gerar a RNC é necessário informar um motivo."}));
-    tela.Informa("Informe o motivo da RNC.", "furo");
-    tela.Informa("Informe a quantidade a produzir.", "x");
-    tela.Clica("CmdRNC");
-    EXPECT_EQ(tela.Mensagens(),
-              (QStringList{"Informe o motivo da RNC.", "Informe a quantidade a produzir.", "Valor invalido"}));
+    for (const char* resposta : {"x", "1.5"}) { // "1.5" is no quantity 15
+        tela.Informa("Informe o motivo da RNC.", "furo");
+        tela.Informa("Informe a quantidade a produzir.", resposta);
+        tela.Clica("CmdRNC");
+        EXPECT_EQ(tela.Mensagens(),
+                  (QStringList{"Informe o motivo da RNC.", "Informe a quantidade a produzir.", "Valor invalido"}));
+    }
     const int antes = Valor("SELECT count(*) FROM cados").toInt();
 
     Seleciona(tela, "TV1", filho);
