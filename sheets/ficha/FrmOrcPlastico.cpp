@@ -29,6 +29,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
@@ -327,13 +329,24 @@ cadastro::ColunaLinhas FrmOrcPlastico::ColunaNumero(const char* alias, const cha
 void FrmOrcPlastico::AlargaColunas(BlocoLinhas* bloco)
 {
     // The designed width, widened to the heading and to the values shown: a thickness of "0,05" in
-    // a column drawn for one digit is not cut to "0,...".
+    // a column drawn for one digit is not cut to "0,...". The longest text is measured, not every
+    // cell laid out as the grid draws it (that took longer than reading the sheet).
     QTableView* grade = bloco->Grade();
+    const ModeloBlocoLinhas* m = bloco->Modelo();
+    const QFontMetrics metricas(grade->font());
+    const int margens = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 4;
     const std::vector<cadastro::ColunaLinhas>& colunas = bloco->Definicao().colunas;
-    for (int c = 0; c < int(colunas.size()); ++c)
-        if (!colunas[size_t(c)].oculta)
-            grade->setColumnWidth(c, std::max({colunas[size_t(c)].largura, grade->horizontalHeader()->sectionSizeHint(c),
-                                               static_cast<const QAbstractItemView*>(grade)->sizeHintForColumn(c)}));
+    for (int c = 0; c < int(colunas.size()); ++c) {
+        if (colunas[size_t(c)].oculta)
+            continue;
+        // The longest text of the column stands for its widest (digits are of one width).
+        QString maior;
+        for (int l = 0; l < m->rowCount(); ++l)
+            if (const QString t = m->data(m->index(l, c)).toString(); t.size() > maior.size())
+                maior = t;
+        grade->setColumnWidth(c, std::max({colunas[size_t(c)].largura, grade->horizontalHeader()->sectionSizeHint(c),
+                                           metricas.horizontalAdvance(maior) + margens}));
+    }
 }
 
 void FrmOrcPlastico::AtualizaPosto()

@@ -6,6 +6,8 @@
 #include "formkit/lookup/CtrlText.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -143,6 +145,31 @@ TEST_F(PlasticoMateriais, EdicaoDaGradeEExclusao)
     grade.setCurrentIndex(QModelIndex());
     t.Tecla("DBGrid2", Qt::Key_Delete);
     EXPECT_EQ(t.Mensagens(), QStringList{"Selecione a Matéria Prima a ser Excluída."});
+}
+
+// A column drawn narrow keeps room for its heading and for the values shown: a thickness of
+// "0,05" and a value in thousands are not cut.
+TEST_F(PlasticoMateriais, ColunasCabemOsValores)
+{
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par2, par3, par4, par5, par6, par7, par8) VALUES"
+        " (9, 'MP', 'PEBD', 0, 0.05, 300, 400, 0.006, 123456789012.5, 12)");
+    auto t = Abre();
+    F(t).Abas()->setCurrentIndex(1);
+    auto& grade = t.Controle<QTableView>("DBGrid2");
+    const QAbstractItemModel& m = *grade.model();
+    const QFontMetrics metricas(grade.font());
+    int vistas = 0;
+    for (int c = 0; c < m.columnCount(); ++c) {
+        if (grade.isColumnHidden(c))
+            continue;
+        ++vistas;
+        const QString texto = m.index(0, c).data().toString();
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_GT(grade.columnWidth(c), metricas.horizontalAdvance(texto));
+        EXPECT_GE(grade.columnWidth(c), grade.horizontalHeader()->sectionSizeHint(c));
+    }
+    EXPECT_EQ(vistas, 6);
+    EXPECT_EQ(m.index(0, 5).data().toString(), "123.456.789.012,50");
 }
 
 class PlasticoPrecos : public PlasticoMateriais {
