@@ -13,12 +13,14 @@
 #include "formkit/EntradaTipada.h"
 #include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/GravacaoLinhas.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/grade/RodapeGrade.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -119,7 +121,7 @@ BlocoLinhas::BlocoLinhas(ContextoSistema& ctx, DBFunc& db, const cadastro::Linha
         m_contagem->setText(def.rotuloContagem.arg(0));
         caixa->addWidget(m_contagem);
     }
-    if (def.editor == cadastro::EditorLinhas::Faixa) {
+    if (def.editor == cadastro::EditorLinhas::Faixa && !def.faixa.empty()) {
         auto* faixa = new QHBoxLayout;
         for (const cadastro::CampoFaixa& f : def.faixa) {
             auto* rotulo = new QLabel(f.legenda, this);
@@ -307,7 +309,7 @@ bool BlocoLinhas::Le(const QVariant& manter, bool mantem)
     if (!RuntimeVB::IsNull(m_mestre) || m_mestre.isValid()) {
         const qint64 mestre = static_cast<qint64>(RetornaNumero(m_mestre));
         // The master's key is bound at every place of the marker (one text for every master: the
-        // server keeps its plan).
+        // server keeps its plan); the query's own "?" marks take the form's values, in order.
         auto marcada = [this](const QString& filtro) {
             if (m_opcoes) {
                 m_opcoes->setFiltro(filtro);
@@ -316,14 +318,25 @@ bool BlocoLinhas::Le(const QVariant& manter, bool mantem)
             QString sql = m_consulta;
             return sql.replace(QStringLiteral("@@filtro"), filtro);
         };
-        const qsizetype semFiltro = marcada(QString()).size();
-        const QString sql = marcada(QStringLiteral("?"));
-        QVariantList valores;
         const QVariant chave = mestre >= std::numeric_limits<qint32>::min() && mestre <= std::numeric_limits<qint32>::max()
             ? QVariant(static_cast<qint32>(mestre))
             : QVariant(mestre);
-        for (qsizetype i = 0; i < sql.size() - semFiltro; ++i)
-            valores << chave;
+        const QVariantList doForm = Ganchos() ? Ganchos()->Linhas_Parametros(m_def.nome) : QVariantList();
+        const QChar marca(0x1);
+        const QString comMarca = marcada(QString(marca));
+        QString sql;
+        QVariantList valores;
+        qsizetype proximo = 0;
+        for (const QChar ch : comMarca) {
+            if (ch == marca) {
+                sql += QLatin1Char('?');
+                valores << chave;
+                continue;
+            }
+            if (ch == QLatin1Char('?'))
+                valores << doForm.value(proximo++);
+            sql += ch;
+        }
         // A read that fails is said, never shown as a list without rows.
         try {
             if (!sql.trimmed().isEmpty())
@@ -447,7 +460,7 @@ bool BlocoLinhas::LeCelula(const ColunaLinhas& col, CelulaLinhas& c) const
     if (col.formato == FormatoLinha::Data) {
         QString d = t;
         // A date typed without separators: ddmmyyyy or ddmmyy.
-        if ((d.size() == 8 || d.size() == 6) && c.numero)
+        if ((d.size() == 8 || d.size() == 6) && std::all_of(d.cbegin(), d.cend(), [](QChar k) { return k.isDigit(); }))
             d = d.left(2) + QLatin1Char('/') + d.mid(2, 2) + QLatin1Char('/') + d.mid(4);
         // day first, as the date boxes read it: "02/13/2024" is no date
         const std::optional<QDate> data = TextoDigitado::Data(m_ctx, d);
@@ -467,8 +480,10 @@ QString BlocoLinhas::RecusaColuna(const ColunaLinhas& col, const QString& texto)
 {
     const QString t = texto.trimmed();
     // Letters in a number keep the column's own rule (the form's or the kit's message); a number
-    // past what the column holds ("1E400") is refused with its limit, before the cell is read.
-    if (t.isEmpty() || col.campo.isEmpty() || (Numerica(col.formato) && !RuntimeVB::IsNumeric(t)))
+    // past what the column holds ("1E400") is refused with its limit, before the cell is read. A
+    // date is read by the column's own rule (a date that reads fits any date column).
+    if (t.isEmpty() || col.campo.isEmpty() || col.formato == FormatoLinha::Data
+        || (Numerica(col.formato) && !RuntimeVB::IsNumeric(t)))
         return {};
     // Named by the heading the form gives, else by the column's display name.
     return m_db.RecusaValor(m_def.tabela, col.campo, t, col.legenda);
@@ -686,8 +701,20 @@ bool BlocoLinhas::AdicionaLinha(QVariantMap valores)
 {
     if (!m_mestre.isValid() || RuntimeVB::IsNull(m_mestre) || RetornaNumero(m_mestre) == 0 || !PodeAlterar())
         return false;
-    for (const cadastro::CampoFaixa& f : m_def.faixa) {
-        const QString recusa = m_db.RecusaValor(m_def.tabela, f.campo, valores.value(f.campo), f.legenda);
+    // Every value against its column, named by its box, else by its heading, else by the column's
+    // display name.
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
+        if (!i.value().isValid() || RuntimeVB::IsNull(i.value()))
+            continue;
+        QString legenda;
+        for (const cadastro::CampoFaixa& f : m_def.faixa)
+            if (f.campo.compare(i.key(), Qt::CaseInsensitive) == 0)
+                legenda = f.legenda;
+        if (legenda.isEmpty())
+            for (const ColunaLinhas& c : m_def.colunas)
+                if (c.campo.compare(i.key(), Qt::CaseInsensitive) == 0)
+                    legenda = c.legenda;
+        const QString recusa = m_db.RecusaValor(m_def.tabela, i.key(), i.value(), legenda);
         if (!recusa.isEmpty()) {
             Avisa(recusa);
             return false;
@@ -893,7 +920,9 @@ bool BlocoLinhas::eventFilter(QObject* objeto, QEvent* evento)
                 m_faixa.front()->setFocus();
                 return true;
             }
-            if (m_def.editor == cadastro::EditorLinhas::Dialogo && Ganchos()) {
+            // The form's dialog, or the first box of a strip of its own.
+            if ((m_def.editor == cadastro::EditorLinhas::Dialogo || m_def.editor == cadastro::EditorLinhas::Faixa)
+                && Ganchos()) {
                 Ganchos()->Linhas_EditaLinha(m_def.nome, -1);
                 return true;
             }

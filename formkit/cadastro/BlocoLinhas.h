@@ -116,7 +116,9 @@ private:
 
     ContextoSistema& m_ctx;
     DBFunc& m_db;
-    const cadastro::Linhas& m_def;
+    // Its own copy: the grid may still ask for headings while the form that declared it is being
+    // destroyed.
+    const cadastro::Linhas m_def;
     cadastro::GanchosLinhas* m_ganchos = nullptr;
     QPointer<QWidget> m_form;
     cadastro::GanchosLinhas* Ganchos() const;

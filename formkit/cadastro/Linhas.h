@@ -44,6 +44,7 @@ struct ColunaLinhas {
     // A check box: a value other than 0 is ticked; a click writes 1 or 0 as a typed cell would.
     bool marca = false;
     Qt::Alignment alinhamento = {}; // empty: by the format
+    int casas = -1;            // money decimals of this column; -1: the block's (CasasDecimaisOrc)
 };
 
 // A colour by rule: a cell of coluna (empty: any cell of the row) on a row where se holds. For a
@@ -87,7 +88,9 @@ struct CampoFaixa {
 
 // Where a row is typed: in the grid's cells, in the entry strip above it (its "+" may be called
 // by other screens, BlocoLinhas::AdicionaLinha), in the form's own dialog, or in a panel beside
-// the grid that the form fills.
+// the grid that the form fills. A strip with no boxes of the block's own is the form's (lookups,
+// units, check boxes among its controls): Insert goes to Linhas_EditaLinha(-1), and the form's
+// "+" hands its values to AdicionaLinha.
 enum class EditorLinhas { NoLugar, Faixa, Dialogo, Painel };
 
 struct Linhas {
@@ -238,7 +241,15 @@ public:
         (void)bloco;
         (void)coluna;
     }
-    // The dialog editor: opens the form's dialog for a row (-1: a new one).
+    // The values bound to the query's "?" marks, in order, read at every reload (a box of the
+    // form, a list option).
+    virtual QVariantList Linhas_Parametros(const QString& bloco)
+    {
+        (void)bloco;
+        return {};
+    }
+    // The dialog editor: opens the form's dialog for a row (-1: a new one); a strip of the form's
+    // own: the focus to its first box.
     virtual void Linhas_EditaLinha(const QString& bloco, int linha)
     {
         (void)bloco;

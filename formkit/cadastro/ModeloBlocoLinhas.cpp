@@ -234,7 +234,8 @@ QVariant ModeloBlocoLinhas::data(const QModelIndex& index, int role) const
                                         : RuntimeVB::TextoDe(v);
         case FormatoLinha::Moeda:
             if (role == Qt::DisplayRole)
-                return RuntimeVB::Format(v, QStringLiteral("#,##0.") + QString(std::max(0, Casas), QLatin1Char('0')));
+                return RuntimeVB::Format(
+                    v, QStringLiteral("#,##0.") + QString(std::max(0, c.casas >= 0 ? c.casas : Casas), QLatin1Char('0')));
             [[fallthrough]];
         default: return RuntimeVB::CStr(RetornaNumero(v));
         }

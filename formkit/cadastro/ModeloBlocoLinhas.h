@@ -65,7 +65,9 @@ private:
     QVariant Bruto(int linha, int coluna) const;
     QVariant Cor(int linha, int coluna, bool fundo) const;
 
-    const cadastro::Linhas& m_def;
+    // Its own copy: the grid may still ask for headings while the form that declared it is being
+    // destroyed.
+    const cadastro::Linhas m_def;
     Recordset* m_rs = nullptr; // the rows kept by the base (read per cell without a copy of its pointer)
     std::vector<int> m_indices; // recordset field of each column
     QHash<QString, int> m_porAlias;
