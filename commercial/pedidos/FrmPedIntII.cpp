@@ -21,6 +21,9 @@
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/FrmVisLogAlt.h"
+#include "formkit/ModuloTextBox.h"
+#include "formkit/TextoDigitado.h"
+#include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/grade/GridOptions.h"
@@ -79,10 +82,6 @@ QDate DataDe(const QString& texto)
     return RuntimeVB::CDate(t).date();
 }
 
-// The columns of the line grid that a cell edit may write (nothing else reaches the SQL text).
-const QStringList kEditaveis = {"item",     "quant",       "valor",      "desc", "comissao",
-                                "dataentr", "ordemcompra", "observacao", "xped", "nitemped"};
-
 // The change history as the grid shows it: the query's names as captions (the server folds
 // them to lower case), the moment and both values centred.
 class ModeloHistorico : public ModeloRecordset {
@@ -110,7 +109,7 @@ public:
 
 } // namespace
 
-cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeCliente, qint32 empresa)
+cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeCliente, qint32 empresa, int casas)
 {
     Definicao d;
     d.nome = QStringLiteral("FrmPedIntII");
@@ -132,11 +131,11 @@ cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeClie
         {"Label29",        "DataEntregaInicial","Entrega Original:",                    Tipo::Rotulo, 10,    MesmaLinha,                   "TabDados", "FraPedido"},
         {"LblOS_PCP",      "NrServPCP",         "O.S. PCP:",                            Tipo::Rotulo, 8,     MesmaLinha,                   "TabDados", "FraPedido"},
         {"CtrlPra",        "ConPag",            "Condição de Pagamento:",               Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
-        {"Text(7)",        "IPI",               "IPI %:",                               "",           8,     MesmaLinha,                   "TabDados", "FraPedido"},
+        {"Text(7)",        "IPI",               "IPI %:",                               "N",          8,     MesmaLinha,                   "TabDados", "FraPedido"},
         {"CtrlTrans",      "Transp",            "Transportadora:",                      Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
-        {"Text(14)",       "Desc",              "Desconto %:",                          "",           8,     MesmaLinha,                   "TabDados", "FraPedido"},
+        {"Text(14)",       "Desc",              "Desconto %:",                          "N",          8,     MesmaLinha,                   "TabDados", "FraPedido"},
         {"CtrlEmp",        "Empresa",           "Empresa:",                             Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
-        {"Text(18)",       "TF",                "T.F. %:",                              "",           8,     MesmaLinha,                   "TabDados", "FraPedido"},
+        {"Text(18)",       "TF",                "T.F. %:",                              "N",          8,     MesmaLinha,                   "TabDados", "FraPedido"},
         {"CtrlTipoMov",    tipoMov,             "Tipo de Movimentação:",                Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
         {"Text(25)",       "ValorFrete",        "Valor Frete:",                         "V",          12,    MesmaLinha,                   "TabDados", "FraPedido"},
         {"CtrlResp",       "Vendedor",          "Responsável:",                         Tipo::Lookup, 0,     MudancaEdita,                 "TabDados", "FraPedido"},
@@ -145,19 +144,19 @@ cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeClie
         {"OpDest(1)",      "Frete",             "Emitente",                             Tipo::Opcao,  0,     MesmaLinha,                   "TabDados", "FraFrete", 0},
         {"ChkMP",          "MatPri",            "Matéria Prima fornecida pelo Cliente", Tipo::Marca,  0,     Nenhuma,                      "TabDados", "FraOpcoes"},
         {"ChkComRet",      "ComRet",            "C/ Retorno",                           Tipo::Marca,  0,     MesmaLinha,                   "TabDados", "FraOpcoes"},
-        {"Text(9)",        "Obs",               "Observações:",                         "",           0,     MultiLinha | Largo,           "TabDados", "FraObs"},
+        {"Text(9)",        "Obs",               "Observações:",                         "T",          0,     MultiLinha | Largo,           "TabDados", "FraObs"},
         // The entry strip of a new line: not bound, typing in it never edits the order.
         {"Text(13)",       "",                  "Item:",                                "N",          6,     Nenhuma,                      "TabItens", "FraItens"},
         {"Text(16)",       "",                  "Nr. Orc.:",                            "T",          10,    MesmaLinha,                   "TabItens", "FraItens"},
         {"CtrlDesenho",    "",                  "Desenho:",                             Tipo::Lookup, 0,     MesmaLinha,                   "TabItens", "FraItens"},
         {"Text(11)",       "",                  "Descrição:",                           "T",          0,     Largo,                        "TabItens", "FraItens"},
-        {"Text(10)",       "",                  "Quant.:",                              "",           10,    Nenhuma,                      "TabItens", "FraItens"},
-        {"Text(12)",       "",                  "Valor:",                               "",           12,    MesmaLinha,                   "TabItens", "FraItens"},
-        {"Text(17)",       "",                  "Desc. %:",                             "",           6,     MesmaLinha,                   "TabItens", "FraItens"},
+        {"Text(10)",       "",                  "Quant.:",                              "N",          10,    Nenhuma,                      "TabItens", "FraItens"},
+        {"Text(12)",       "",                  "Valor:",                               "V",          12,    MesmaLinha,                   "TabItens", "FraItens"},
+        {"Text(17)",       "",                  "Desc. %:",                             "N",          6,     MesmaLinha,                   "TabItens", "FraItens"},
         {"Text(8)",        "",                  "Data Entr.:",                          "D",          10,    Nenhuma,                      "TabItens", "FraItens"},
         {"Text(6)",        "",                  "Ordem de Compra:",                     "T",          20,    MesmaLinha,                   "TabItens", "FraItens"},
         {"Text(21)",       "",                  "Rev.:",                                "T",          6,     MesmaLinha,                   "TabItens", "FraItens"},
-        {"Text(23)",       "",                  "Qtd Pedido:",                          "",           10,    Nenhuma,                      "TabItens", "FraItens"},
+        {"Text(23)",       "",                  "Qtd Pedido:",                          "N",          10,    Nenhuma,                      "TabItens", "FraItens"},
         {"Text(24)",       "",                  "U.M.:",                                "T",          4,     MesmaLinha | Desabilitado,    "TabItens", "FraItens"},
         {"CtrlUnidade",    "",                  "U.M. Pedido:",                         Tipo::Lookup, 0,     MesmaLinha,                   "TabItens", "FraItens"},
         {"Text(22)",       "",                  "Observação:",                          "T",          0,     Largo,                        "TabItens", "FraItens"},
@@ -177,6 +176,8 @@ cadastro::Definicao FrmPedIntII::Tabelas(bool cadProAca, const QString& nomeClie
         {"CmdMotivo",      "",                  "Cadastro de Motivo",                   Tipo::Botao,  0,     SemRotulo,                    "TabHistorico", "FraHistorico"},
     };
     d.abas = {{"TabDados", "Dados:"}, {"TabItens", "Itens:"}, {"TabHistorico", "Histórico:"}};
+    // The lines: the grid below the entry strip, in the frame "Itens:".
+    d.linhas = {ModeloItensPedido::Definicao(casas)};
     d.molduras = {{"FraPedido", "", "TabDados"}, {"FraFrete", "Frete:", "TabDados"},
                   {"FraOpcoes", "", "TabDados", true}, {"FraObs", "", "TabDados"},
                   {"FraItens", "Itens:", "TabItens"}, {"FraOrdem", "Ordem:", "TabItens"},
@@ -261,7 +262,7 @@ qint32 EmpresaRestrita(ContextoSistema& ctx)
 FrmPedIntII::FrmPedIntII(ContextoSistema& ctx, QWidget* parent)
     : FormularioCadastro(ctx,
                          Tabelas(Ligado(LeParametroTez(ctx, QStringLiteral("CadProAca"), QStringLiteral("0"))),
-                                 RetornaCampoNomeCliente(ctx), EmpresaRestrita(ctx)),
+                                 RetornaCampoNomeCliente(ctx), EmpresaRestrita(ctx), ctx.CasasDecimais),
                          parent)
 {
     GeraOSPedido = [&ctx](qint32 nr, int ordem, QWidget* progresso, bool transCompAG) {
@@ -293,38 +294,11 @@ FrmPedIntII::~FrmPedIntII() = default;
 
 void FrmPedIntII::MontaItens()
 {
-    QGroupBox* fra = Moldura(QStringLiteral("FraItens"));
-    DBGridGeral = new QTableView(fra);
-    DBGridGeral->setObjectName(QStringLiteral("DBGridGeral"));
-    DBGridGeral->setMinimumHeight(170);
+    m_bloco = BlocoDe(QStringLiteral("DBGridGeral"));
+    DBGridGeral = m_bloco->Grade();
     DBGridGeral->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridGeral->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGridGeral->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                 | QAbstractItemView::AnyKeyPressed);
-    DBGridGeral->verticalHeader()->setDefaultSectionSize(20);
-    m_itens = new ModeloItensPedido(this);
-    m_itens->Grava = [this](int linha, const QString& campo, const QVariant& valor) {
-        return GravaCelula(linha, campo, valor);
-    };
-    m_itens->CorLinha = [this](int linha) {
-        const QString sit = RuntimeVB::TextoDe(m_itens->Valor(linha, QStringLiteral("situacao")));
-        if (m_instalacao == 43
-            && !m_comNota.contains(static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))))))
-            return QColor(255, 128, 64);
-        if (sit == QLatin1String("Aberto"))
-            return QColor(Qt::black);
-        if (sit == QLatin1String("Fechado"))
-            return QColor(Qt::blue);
-        return QColor(Qt::red);
-    };
-    DBGridGeral->setModel(m_itens);
-    Espaco(QStringLiteral("FraItens"), cadastro::Lugar::Ocupa)->addWidget(DBGridGeral);
     DBGridGeral->installEventFilter(this);
     connect(DBGridGeral, &QTableView::doubleClicked, this, [this] { DBGridGeral_DblClick(); });
-    GridOptions* opcoes = GridOptions::Anexa(Contexto(), DBGridGeral, QStringLiteral("FrmPedIntII_DBGridGeral"));
-    opcoes->setColunasAutoSize(false);
-    opcoes->setOrdena(false);
-    connect(opcoes, &GridOptions::ConfiguraColunas, this, [this] { ConfiguraGridItens(); });
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -406,6 +380,10 @@ void FrmPedIntII::Form_Load()
 
     for (int i : {2, 5, 7, 14, 15, 18, 10, 12, 17, 23})
         Text(i)->installEventFilter(this);
+    // The number boxes take their mask, room and reading from their kind; leaving one is checked
+    // here, in the order's own words ("Valor invalído").
+    for (int i : {7, 14, 18, 10, 12, 17, 23})
+        Text(i)->setProperty(ModuloTextBox::kConfereNoForm, true);
     connect(Botao(QStringLiteral("CmdAdi")), &QPushButton::clicked, this, [this] { CmdAdi_Click(); });
     connect(Botao(QStringLiteral("CmdOS")), &QPushButton::clicked, this, [this] { CmdOS_Click(); });
     connect(inserir, &QPushButton::clicked, this, [this] { CmdInserirOS_Click(); });
@@ -470,7 +448,7 @@ void FrmPedIntII::Form_Load()
 void FrmPedIntII::AplicaDireitos()
 {
     const bool naoUpd = ClsAcesso(&Contexto()).Permissao(QStringLiteral("MnPedInt")).NaoUpd != 0;
-    m_itens->DefineSomenteLeitura(naoUpd);
+    Itens()->SomenteLeitura = naoUpd;
     Botao(QStringLiteral("CmdAdi"))->setEnabled(!naoUpd);
     Botao(QStringLiteral("CmdMotivo"))->setEnabled(!naoUpd);
 }
@@ -516,84 +494,50 @@ void FrmPedIntII::AbreTela(const QString& nome, int modal)
 
 // ---------------------------------------------------------------- the grid
 
+ModeloItensPedido* FrmPedIntII::Itens() const
+{
+    return m_bloco ? qobject_cast<ModeloItensPedido*>(m_bloco->Modelo()) : nullptr;
+}
+
 void FrmPedIntII::Listar()
 {
-    if (!m_itens)
+    if (!m_bloco)
         return;
     try {
         const qint32 nr = Cadastro().Modo() == ClsCadastro::Novo || NrPed() == 0 ? -1 : NrPed();
-        const int casas = Contexto().CasasDecimais;
-        // The lines with an incoming invoice, read once for the row colours.
-        m_comNota.clear();
+        ModeloItensPedido* m = Itens();
+        // What the block's rules read: the locked price, the customer-number limits, the lines
+        // with an incoming invoice (read once for the row colours).
+        m->Estado.insert(QStringLiteral("TravValor"), m_travValor);
+        m->Estado.insert(QStringLiteral("BloqTam"), m_bloqTamNumPedCli);
+        m->Instalacao = m_instalacao;
+        m->ComNota.clear();
         if (m_instalacao == 43)
             for (const auto& l : Banco().ConsultaLinhas(
                      QStringLiteral("SELECT DISTINCT n.autopeditem FROM usu_peditem_nfe n JOIN cadpeditem i"
                                     " ON i.auto = n.autopeditem WHERE i.nrped = ?"),
                      {nr}))
-                m_comNota.insert(static_cast<qint32>(NumeroPed(l[0])));
-        m_itens->DefineRecordset(ModuloPedido::LeItens(Banco(), nr, DescontoPedido(), OpcaoOrdem(), casas));
-        ConfiguraGridItens();
+                m->ComNota.insert(static_cast<qint32>(NumeroPed(l[0])));
+        // The same order keeps its current line; another starts at the top.
+        const bool mesmo = NumeroPed(m_bloco->Mestre()) == nr;
+        m_bloco->Recarrega(nr, mesmo);
     } catch (...) {
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.Listar"));
     }
 }
 
+QVariantList FrmPedIntII::Linhas_Parametros(const QString&)
+{
+    return ModeloItensPedido::Parametros(DescontoPedido(), OpcaoOrdem());
+}
+
+void FrmPedIntII::Linhas_Recarregou(const QString&)
+{
+    ConfiguraGridItens();
+}
+
 void FrmPedIntII::ConfiguraGridItens()
 {
-    using C = ModeloItensPedido::Coluna;
-    const Qt::Alignment dir = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment meio = Qt::AlignHCenter | Qt::AlignVCenter;
-    const Qt::Alignment esq = Qt::AlignLeft | Qt::AlignVCenter;
-    const QString valor = QStringLiteral("#,##0.") + QString(std::max(0, Contexto().CasasDecimais), QLatin1Char('0'));
-    const int xped = m_bloqTamNumPedCli ? 15 : 0, nitem = m_bloqTamNumPedCli ? 6 : 0;
-    // clang-format off
-    std::vector<C> colunas = {
-        // field          caption               alignment format                 locked       hidden  length
-        {"Item",         "Item",              dir,  {},                      false},
-        {"Desenho",      "Desenho",           esq,  {},                      true},
-        {"Revisao",      "Rev.",              esq,  {},                      true},
-        {"Descricao",    "Descrição",         esq,  {},                      true},
-        {"Quant",        "Quant.",            dir,  {},                      false},
-        {"Valor",        "Valor",             dir,  valor,                   m_travValor},
-        {"Unit",         "Valor Desc.",       dir,  valor,                   true},
-        {"Total",        "Total",             dir,  "#,##0.00",              true},
-        {"desc",         "Desc.",             dir,  {},                      false},
-        {"Comissao",     "Comissão",          dir,  {},                      false},
-        {"auto",         "auto",              esq,  {},                      true,        true},
-        {"nrorc",        "nrorc",             esq,  {},                      true,        true},
-        {"ipi",          "IPI",               dir,  {},                      true},
-        {"DataEntr",     "Data Entr.",        meio, "dd/mm/yyyy",            false},
-        {"nrserv",       "O.S.",              dir,  {},                      true},
-        {"OrdemCompra",  "Ordem de Compra",   esq,  {},                      false},
-        {"Observacao",   "Observação",        esq,  {},                      false},
-        {"QtdOS",        "Qtd. O.S.",         dir,  {},                      true},
-        {"QtdLib",       "Qtd. Lib.",         dir,  {},                      true},
-        {"QtdFat",       "Qtd. Fat.",         dir,  {},                      true},
-        {"QtdPed",       "Qtd. Ped.",         dir,  {},                      true},
-        {"UMPed",        "U.M. Ped.",         meio, {},                      true},
-        {"Situacao",     "Situação",          meio, {},                      true},
-        {"NCM",          "NCM",               esq,  {},                      true},
-        {"XPed",         "XPed",              esq,  {},                      false,       false,  xped},
-        {"nItemPed",     "nItemPed",          esq,  {},                      false,       false,  nitem},
-    };
-    // clang-format on
-    if (m_itens->Colunas().size() != colunas.size()) {
-        m_itens->DefineColunas(colunas);
-        const int larguras[] = {0, 1500, 400, 3000, 0, 0, 1000, 1000, 0,   0,   0,
-                                0, 500,  0,   1000, 0, 0, 700,  700,  700, 700, 700};
-        for (int i = 0; i < static_cast<int>(colunas.size()); ++i) {
-            DBGridGeral->setColumnHidden(i, colunas[static_cast<size_t>(i)].oculta);
-            // The given width, never narrower than the column's heading.
-            if (i < static_cast<int>(std::size(larguras)) && larguras[i] > 0)
-                DBGridGeral->setColumnWidth(
-                    i, std::max(larguras[i] / 15, DBGridGeral->horizontalHeader()->fontMetrics().horizontalAdvance(
-                                                      colunas[static_cast<size_t>(i)].titulo)
-                                                      + 12));
-        }
-    } else if (auto* c = m_itens->ColunaDe(QStringLiteral("Valor"))) {
-        c->travada = m_travValor;
-    }
-
     // The totals: lines not cancelled.
     auto rotulo = [this](const char* nome) { return qobject_cast<QLabel*>(Controle(QLatin1String(nome))); };
     ModuloPedido::Totais t;
@@ -625,9 +569,9 @@ void FrmPedIntII::RelistaMantendo()
     const int linha = m_linhaTimer >= 0 ? m_linhaTimer : atual.row();
     const int coluna = m_colunaTimer >= 0 ? m_colunaTimer : atual.column();
     Listar();
-    const int n = m_itens->rowCount();
+    const int n = Itens()->rowCount();
     if (n > 0)
-        DBGridGeral->setCurrentIndex(m_itens->index(std::clamp(linha, 0, n - 1), std::max(0, coluna)));
+        DBGridGeral->setCurrentIndex(Itens()->index(std::clamp(linha, 0, n - 1), std::max(0, coluna)));
     m_linhaTimer = m_colunaTimer = -1;
 }
 
@@ -1121,16 +1065,6 @@ bool FrmPedIntII::AddItem(const QString& Observacao, bool Manual)
             }
         }
 
-        Ampulheta ampulheta;
-        DBFunc& db = Banco();
-        GuardaTransacao transacao(db);
-        if (automatico)
-            item = ModuloPedido::ProximoItem(db, nr);
-        const QVariant semOS = db.ConsultaValor(QStringLiteral("SELECT coalesce(t.semos, 0) FROM cadped p JOIN"
-                                                               " cadtipomov t ON t.auto = p.tipomov WHERE p.nrped = ?"),
-                                                {nr}, false)
-                                   .ValorOuLanca();
-        const qint64 quantidade = static_cast<qint64>(RuntimeVB::Fix(quant));
         CtrlText* un = CtrlLookup(QStringLiteral("CtrlUnidade"));
         const bool comUnidade = un->isEnabled() && !un->Codigo().isEmpty();
         double desc = 0;
@@ -1139,50 +1073,77 @@ bool FrmPedIntII::AddItem(const QString& Observacao, bool Manual)
             && ModuloPedido::LeNumero(descTexto, desc);
         double qtdPed = 0;
         ModuloPedido::LeNumero(Text(23)->text(), qtdPed);
-        const QDate entrega = DataDe(Text(8)->text());
-        const QString no = Text(16)->property("Tag").toString();
-        QVariant idProOrc, comissao;
-        if (!Manual && RuntimeVB::IsNumeric(no)) {
-            idProOrc = static_cast<qint32>(NumeroPed(no));
-            comissao = db.ConsultaValor(QStringLiteral("SELECT f.comissao FROM cadprojetoorc o JOIN cadficha f ON"
-                                                       " f.nrorc = o.nrorc WHERE o.id_proorc = ? LIMIT 1"),
-                                        {idProOrc}, false)
-                           .ValorOuLanca();
-            db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc IN (SELECT nrorc FROM"
-                                               " cadprojetoorc WHERE id_proorc = ?)"),
-                                {idProOrc}, false)
-                .ValorOuLanca();
-        }
-        const QString texto = Observacao + Text(22)->text();
+        const std::optional<QDate> entrega = TextoDigitado::Data(ctx, Text(8)->text());
         // The drawing is the product's; a free code is its own drawing.
         QVariant desenho = prod->Descricao().isEmpty() ? QVariant() : QVariant(prod->Descricao());
         if (!prod->Codigo().isEmpty()) {
-            const QVariant ref = db.ConsultaValor(QStringLiteral("SELECT ref FROM cadpro WHERE codigo = ?"),
-                                                  {prod->Codigo()}, false)
-                                     .ValorOuLanca();
+            const QVariant ref =
+                Banco().ConsultaValor(QStringLiteral("SELECT ref FROM cadpro WHERE codigo = ?"), {prod->Codigo()}).Valor();
             if (!RuntimeVB::IsNull(ref) && ref.isValid())
                 desenho = ref;
         }
-        db.ExecutaInstrucao(
-              QStringLiteral("INSERT INTO cadpeditem (nrped, codpro, desenho, revisao, ordemcompra, descricao, quant,"
-                             " observacao, umped, qtdped, qtdlib, valor, dataentr, \"desc\", orc, nrorc, id_proorc,"
-                             " comissao, item) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {nr, prod->Codigo().isEmpty() ? QVariant() : QVariant(prod->Codigo()), desenho, Text(21)->text(),
-               Text(6)->text(), Text(11)->text(), quantidade, texto,
-               comUnidade ? QVariant(un->Descricao()) : QVariant(), comUnidade ? QVariant(qtdPed) : QVariant(),
-               NumeroPed(semOS) != 0 ? quantidade : 0, valor,
-               entrega.isValid() ? QVariant(entrega.startOfDay()) : QVariant(), comDesc ? QVariant(desc) : QVariant(),
-               Manual ? QStringLiteral("N") : QStringLiteral("S"), Manual ? QVariant() : QVariant(Text(16)->text()),
-               idProOrc, comissao, item},
-              false)
-            .ValorOuLanca();
-        transacao.Confirma();
+        // The row as the block inserts it: an invalid value leaves the column to its default.
+        const auto se = [](bool condicao, const QVariant& v) { return condicao ? v : QVariant(); };
+        const std::pair<const char*, QVariant> campos[] = {
+            {"codpro", se(!prod->Codigo().isEmpty(), prod->Codigo())},
+            {"desenho", desenho},
+            {"revisao", Text(21)->text()},
+            {"ordemcompra", Text(6)->text()},
+            {"descricao", Text(11)->text()},
+            {"quant", static_cast<qint64>(RuntimeVB::Fix(quant))},
+            {"observacao", QString(Observacao + Text(22)->text())},
+            {"umped", se(comUnidade, un->Descricao())},
+            {"qtdped", se(comUnidade, qtdPed)},
+            {"valor", valor},
+            {"dataentr", se(entrega.has_value(), entrega ? QVariant(entrega->startOfDay()) : QVariant())},
+            {"desc", se(comDesc, desc)},
+            {"orc", Manual ? QStringLiteral("N") : QStringLiteral("S")},
+            {"nrorc", se(!Manual, Text(16)->text())},
+            {"item", se(!automatico, item)},
+        };
+        QVariantMap linha;
+        for (const auto& [campo, v] : campos)
+            linha.insert(QLatin1String(campo), v);
+        m_itemAutomatico = automatico;
+        m_noProjeto = Manual ? QString() : Text(16)->property("Tag").toString();
+        Ampulheta ampulheta;
+        if (!m_bloco->AdicionaLinha(linha))
+            return false;
     } catch (...) {
         TrataErro(ctx, std::current_exception(), QStringLiteral("FrmPedIntII.AddItem"));
         return false;
     }
     LimpaEntrada(Manual);
     return true;
+}
+
+QString FrmPedIntII::Linhas_AntesLinha(const QString&, QVariantMap& valores)
+{
+    // In the insert's transaction: the next number under the order's lock, the release of a type
+    // without service orders, the project node's commission and its sheet approved.
+    DBFunc& db = Banco();
+    const qint32 nr = static_cast<qint32>(NumeroPed(valores.value(QStringLiteral("nrped"))));
+    if (m_itemAutomatico)
+        valores.insert(QStringLiteral("item"), ModuloPedido::ProximoItem(db, nr));
+    const QVariant semOS = db.ConsultaValor(QStringLiteral("SELECT coalesce(t.semos, 0) FROM cadped p JOIN"
+                                                           " cadtipomov t ON t.auto = p.tipomov WHERE p.nrped = ?"),
+                                            {nr}, false)
+                               .ValorOuLanca();
+    valores.insert(QStringLiteral("qtdlib"), NumeroPed(semOS) != 0 ? valores.value(QStringLiteral("quant")) : QVariant(0));
+    if (RuntimeVB::IsNumeric(m_noProjeto)) {
+        const QVariant idProOrc = static_cast<qint32>(NumeroPed(m_noProjeto));
+        valores.insert(QStringLiteral("id_proorc"), idProOrc);
+        valores.insert(QStringLiteral("comissao"),
+                       db.ConsultaValor(QStringLiteral("SELECT f.comissao FROM cadprojetoorc o JOIN cadficha f ON"
+                                                       " f.nrorc = o.nrorc WHERE o.id_proorc = ? LIMIT 1"),
+                                        {idProOrc}, false)
+                           .ValorOuLanca());
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cadficha SET aprovado = 1 WHERE nrorc IN (SELECT nrorc FROM"
+                                           " cadprojetoorc WHERE id_proorc = ?)"),
+                            {idProOrc}, false)
+            .ValorOuLanca();
+    }
+    return {};
 }
 
 void FrmPedIntII::LimpaEntrada(bool manual)
@@ -1197,198 +1158,160 @@ void FrmPedIntII::LimpaEntrada(bool manual)
     CtrlLookup(QStringLiteral("CtrlUnidade"))->Clear();
     CtrlLookup(QStringLiteral("CtrlUnidade"))->setHabilitado(false);
     Text(16)->setProperty("Tag", QString());
-    Listar();
     if (manual)
         Text(13)->setFocus();
 }
 
 // ---------------------------------------------------------------- editing the grid
 
-bool FrmPedIntII::GravaCelula(int linha, const QString& campo, const QVariant& valorDigitado)
+namespace {
+
+// The kind of reason a changed cell asks, -1 for none.
+int TipoMotivo(const QString& coluna)
 {
-    const QString c = campo.toLower();
-    if (!kEditaveis.contains(c))
-        return false;
-    if (ClsAcesso(&Contexto()).Permissao(QStringLiteral("MnPedInt")).NaoUpd != 0) {
-        AplicaDireitos();
-        return false;
-    }
-    const qint32 autoLinha = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
-    const qint32 nr = NrPed();
-    DBFunc& db = Banco();
-    try {
-        const auto l = db.ConsultaLinhas(
-            QStringLiteral("SELECT i.item, i.quant, i.valor, i.\"desc\", i.comissao, i.dataentr, i.ordemcompra,"
-                           " i.observacao, i.xped, i.nitemped, i.nrserv, i.umped, p.unidade FROM cadpeditem i"
-                           " LEFT JOIN cadpro p ON p.codigo = i.codpro WHERE i.auto = ?"),
-            {autoLinha});
-        if (l.isEmpty())
-            return false;
-        const QStringList ordem = {"item",     "quant",       "valor",      "desc", "comissao",
-                                   "dataentr", "ordemcompra", "observacao", "xped", "nitemped"};
-        const QVariant antigo = l[0][ordem.indexOf(c)];
-        // The cell is written only over the value the grid showed: another workstation's change
-        // since the grid read the line is not lost without a word.
-        const QVariant lido = m_itens->Valor(linha, c);
-        if (!ValoresLogIguais(antigo, lido))
-            return AlteradoPorOutro();
-        const bool temOS = !RuntimeVB::IsNull(l[0][10]);
-        const QString texto = valorDigitado.toString().trimmed();
-        // A value the column cannot hold (a text past its length, a number past its type) is
-        // refused with the column's limit, before anything reads it as a number; letters in a
-        // number and the date keep their own rules.
-        const bool colunaTexto = c == QLatin1String("ordemcompra") || c == QLatin1String("observacao")
-            || c == QLatin1String("xped") || c == QLatin1String("nitemped");
-        if (!texto.isEmpty() && c != QLatin1String("dataentr") && (colunaTexto || RuntimeVB::IsNumeric(texto))) {
-            const QString recusa = db.RecusaValor(
-                QStringLiteral("cadpeditem"), c, texto,
-                m_itens->headerData(m_itens->IndiceColuna(campo), Qt::Horizontal).toString());
-            if (!recusa.isEmpty()) {
-                Mensagem(recusa, static_cast<int>(Dialogos::Icone::Exclamacao));
-                return false;
-            }
-        }
-        QVariant novo = valorDigitado;
-        QVariant qtdPed; // set when the customer's quantity follows
-        if (c == QLatin1String("item")) {
-            if (!RuntimeVB::IsNumeric(texto)) {
-                Mensagem(QStringLiteral("O número digitado é invalído"), static_cast<int>(Dialogos::Icone::Exclamacao));
-                return false;
-            }
-            novo = NumeroPed(texto);
-        } else if (c == QLatin1String("quant")) {
-            if (!RuntimeVB::IsNumeric(texto))
-                return false;
-            const qint64 q = static_cast<qint64>(RuntimeVB::Fix(NumeroPed(texto)));
-            novo = q;
-            if (q != static_cast<qint64>(NumeroPed(antigo))) {
-                if (temOS)
-                    return false;
-                const QString umPed = RuntimeVB::TextoDe(l[0][11]);
-                if (!umPed.isEmpty()) {
-                    if (umPed.compare(RuntimeVB::TextoDe(l[0][12]), Qt::CaseInsensitive) == 0)
-                        qtdPed = static_cast<double>(q);
-                    else if (!Contexto().dialogos
-                             || Contexto().dialogos->MsgBox(
-                                    QStringLiteral(
-                                        "Esse item tem Unidade de Medida solicitada pelo cliente, ao alterar "
-                                        "a quantidade não ira alterar o solicitado pelo cliente, deseja "
-                                        "continuar?"),
-                                    Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, Contexto().TituloPrograma,
-                                    Dialogos::Resposta::Nao)
-                                 != Dialogos::Resposta::Sim)
-                        return false;
-                }
-            }
-        } else if (c == QLatin1String("valor")) {
-            novo = RuntimeVB::IsNumeric(texto) ? QVariant(NumeroPed(texto)) : QVariant(NumeroPed(antigo));
-        } else if (c == QLatin1String("desc") || c == QLatin1String("comissao")) {
-            novo = RuntimeVB::IsNumeric(texto) ? QVariant(NumeroPed(texto)) : QVariant();
-        } else if (c == QLatin1String("dataentr")) {
-            if (texto.isEmpty())
-                novo = QVariant();
-            else if (!DataDe(texto).isValid()) {
-                Mensagem(QStringLiteral("Data Inválida."), static_cast<int>(Dialogos::Icone::Exclamacao));
-                return false;
-            } else
-                novo = DataDe(texto).startOfDay();
-        } else {
-            novo = texto;
-        }
+    return coluna == QLatin1String("DataEntr") ? 0 : coluna == QLatin1String("Quant") ? 2
+        : coluna == QLatin1String("Valor")                                            ? 3
+                                                                                      : -1;
+}
 
-        // Line numbers: with automatic numbering a line moves among the order's numbers.
-        bool move = false;
-        if (c == QLatin1String("item")) {
-            const double de = NumeroPed(antigo), para = NumeroPed(novo);
-            if (de == para)
-                return false;
-            const double existe = NumeroPed(
-                db.ConsultaValor(
-                      QStringLiteral("SELECT count(*) FROM cadpeditem WHERE nrped = ? AND item = ? AND auto <> ?"),
-                      {nr, para, autoLinha})
-                    .Valor());
-            if (m_itemPedAuto) {
-                if (existe == 0) {
-                    Mensagem(QStringLiteral("O número digitado é invalído"),
-                             static_cast<int>(Dialogos::Icone::Exclamacao));
-                    return false;
-                }
-                move = true;
-            } else if (existe > 0) {
-                Mensagem(QStringLiteral("Já existe um item com este número!"),
-                         static_cast<int>(Dialogos::Icone::Exclamacao));
-                return false;
-            }
-        }
-        if (ValoresLogIguais(antigo, novo) && qtdPed.isNull())
-            return false;
-        // A changed date, quantity or value needs its reason when the reasons are on.
-        const int tipoMotivo = c == QLatin1String("dataentr") ? 0
-            : c == QLatin1String("quant")                     ? 2
-            : c == QLatin1String("valor")                     ? 3
-                                                              : -1;
-        qint32 motivo = 0;
-        if (tipoMotivo >= 0 && !ValoresLogIguais(antigo, novo) && !PedeMotivoAlteracao(tipoMotivo, motivo))
-            return false;
+QVariant NuloNumero()
+{
+    return QVariant(QMetaType::fromType<double>());
+}
 
-        GuardaTransacao transacao(db);
-        // Read again locked: nothing changes the line between this comparison and the write.
-        const QVariant guardado = db.ConsultaValor(QStringLiteral("SELECT %1 FROM cadpeditem WHERE auto = ? FOR UPDATE")
-                                                       .arg(c == QLatin1String("desc") ? QStringLiteral("\"desc\"") : c),
-                                                   {autoLinha}, false)
-                                      .ValorOuLanca();
-        if (!ValoresLogIguais(guardado, lido)) {
-            transacao.Desfaz();
-            return AlteradoPorOutro();
+} // namespace
+
+bool FrmPedIntII::Linhas_AntesCelula(const QString&, cadastro::CelulaLinhas& c)
+{
+    // Outside the write's transaction: the checks, the questions and the reason of a typed cell.
+    const ModeloItensPedido& m = *Itens();
+    m_motivoCelula = 0;
+    m_qtdPedCelula = QVariant();
+    const QString& coluna = c.coluna;
+    const QVariant antigo = m.Valor(c.linha, coluna);
+    const QString t = c.texto.trimmed();
+    if (coluna == QLatin1String("Item")) {
+        if (!c.numero) {
+            c.mensagem = QStringLiteral("O número digitado é invalído");
+            return false;
         }
-        GravaAlteracaoPedido(motivo, tipoMotivo, autoLinha, antigo, novo);
-        if (move)
-            ModuloPedido::MoveItem(db, nr, autoLinha, NumeroPed(antigo), NumeroPed(novo));
-        else
-            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET %1 = ? WHERE auto = ?")
-                                    .arg(c == QLatin1String("desc") ? QStringLiteral("\"desc\"") : c),
-                                {novo, autoLinha}, false)
-                .ValorOuLanca();
-        if (!qtdPed.isNull())
-            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET qtdped = ? WHERE auto = ?"), {qtdPed, autoLinha},
-                                false)
-                .ValorOuLanca();
-        if (!ValoresLogIguais(antigo, novo)) {
-            const qint32 codAlt = GravaLogAlteracao(Contexto(), kTelaItem, QString::number(autoLinha));
-            GravaLogAlteracaoCampo(Contexto(), antigo, novo, codAlt, campo);
+        const double para = NumeroPed(c.valor);
+        if (para == NumeroPed(antigo))
+            return false;
+        const double existe = NumeroPed(
+            Banco()
+                .ConsultaValor(
+                    QStringLiteral("SELECT count(*) FROM cadpeditem WHERE nrped = ? AND item = ? AND auto <> ?"),
+                    {NrPed(), para, m.Chave(c.linha)})
+                .Valor());
+        // With automatic numbering a line moves among the order's numbers.
+        if (m_itemPedAuto && existe == 0) {
+            c.mensagem = QStringLiteral("O número digitado é invalído");
+            return false;
         }
-        transacao.Confirma();
-    } catch (...) {
-        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.DBGridGeral_AfterColUpdate"));
-        return false;
+        if (!m_itemPedAuto && existe > 0) {
+            c.mensagem = QStringLiteral("Já existe um item com este número!");
+            return false;
+        }
+    } else if (coluna == QLatin1String("Quant")) {
+        // Stored in whole pieces of the product's unit; "1.5" is no number here, never 15.
+        if (!c.numero)
+            return false;
+        const qint64 q = static_cast<qint64>(RuntimeVB::Fix(NumeroPed(c.valor)));
+        c.valor = q;
+        if (q == static_cast<qint64>(NumeroPed(antigo)))
+            return false;
+        // A line in a service order keeps its quantity.
+        if (!RuntimeVB::IsNull(m.Valor(c.linha, QStringLiteral("nrserv"))))
+            return false;
+        const QString umPed = RuntimeVB::TextoDe(m.Valor(c.linha, QStringLiteral("UMPed")));
+        if (!umPed.isEmpty()) {
+            if (umPed.compare(RuntimeVB::TextoDe(m.Valor(c.linha, QStringLiteral("UnidadePro"))), Qt::CaseInsensitive)
+                == 0)
+                m_qtdPedCelula = static_cast<double>(q);
+            else if (!Contexto().dialogos
+                     || Contexto().dialogos->MsgBox(
+                            QStringLiteral("Esse item tem Unidade de Medida solicitada pelo cliente, ao alterar a "
+                                           "quantidade não ira alterar o solicitado pelo cliente, deseja continuar?"),
+                            Dialogos::Botoes::SimNao, Dialogos::Icone::Pergunta, Contexto().TituloPrograma,
+                            Dialogos::Resposta::Nao)
+                         != Dialogos::Resposta::Sim)
+                return false;
+        }
+    } else if (coluna == QLatin1String("Valor")) {
+        if (!c.numero)
+            return false;
+    } else if (coluna == QLatin1String("desc") || coluna == QLatin1String("Comissao")) {
+        if (!c.numero)
+            c.valor = NuloNumero();
+    } else if (coluna == QLatin1String("DataEntr")) {
+        if (!t.isEmpty() && !c.valor.isValid()) {
+            c.mensagem = QStringLiteral("Data Inválida.");
+            return false;
+        }
+    } else if (coluna == QLatin1String("XPed") || coluna == QLatin1String("nItemPed")) {
+        // The customer's order number and line as fiscal documents hold them.
+        const int limite = coluna == QLatin1String("XPed") ? 15 : 6;
+        if (m.Estado.value(QStringLiteral("BloqTam")).toBool() && t.size() > limite) {
+            c.mensagem = QStringLiteral("O campo %1 aceita no máximo %2 caracteres; o valor informado tem %3.")
+                             .arg(m.headerData(m.Indice(coluna), Qt::Horizontal).toString())
+                             .arg(limite)
+                             .arg(t.size());
+            return false;
+        }
     }
-    AposGravarCelula(c, autoLinha);
+    // A changed date, quantity or value needs its reason when the reasons are on.
+    const int tipo = TipoMotivo(coluna);
+    if (tipo >= 0 && !ValoresLogIguais(antigo, c.valor) && !PedeMotivoAlteracao(tipo, m_motivoCelula))
+        return false;
     return true;
 }
 
-bool FrmPedIntII::AlteradoPorOutro()
+bool FrmPedIntII::Linhas_GravaCelula(const QString&, const cadastro::CelulaLinhas& c, const QVariant& chave)
 {
-    Mensagem(QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário."),
-             static_cast<int>(Dialogos::Icone::Informacao));
-    // Once the grid's own edit has closed, the lines are read again as they are now.
-    m_linhaTimer = DBGridGeral->currentIndex().row();
-    m_colunaTimer = DBGridGeral->currentIndex().column();
-    Timer->start();
+    if (c.coluna != QLatin1String("Item") || !m_itemPedAuto)
+        return false;
+    // The line moves and the lines between shift by one.
+    ModuloPedido::MoveItem(Banco(), NrPed(), static_cast<qint32>(NumeroPed(chave)),
+                           NumeroPed(Itens()->Valor(c.linha, c.coluna)), NumeroPed(c.valor));
+    return true;
+}
+
+void FrmPedIntII::Linhas_AposCelula(const QString&, const cadastro::CelulaLinhas& c, const QVariant& chave)
+{
+    // In the same transaction: the reason's history row, the customer's quantity, the change log
+    // under the lines' own screen name.
+    const qint32 autoLinha = static_cast<qint32>(NumeroPed(chave));
+    const QVariant antigo = Itens()->Valor(c.linha, c.coluna);
+    GravaAlteracaoPedido(m_motivoCelula, TipoMotivo(c.coluna), autoLinha, antigo, c.valor);
+    if (m_qtdPedCelula.isValid())
+        Banco()
+            .ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET qtdped = ? WHERE auto = ?"),
+                              {m_qtdPedCelula, autoLinha}, false)
+            .ValorOuLanca();
+    if (!ValoresLogIguais(antigo, c.valor)) {
+        const qint32 codAlt = GravaLogAlteracao(Contexto(), kTelaItem, QString::number(autoLinha));
+        GravaLogAlteracaoCampo(Contexto(), antigo, c.valor, codAlt, c.coluna);
+    }
+    if (c.coluna == QLatin1String("Item")) {
+        // Once the grid's own edit has closed, the list is read again at the same place.
+        m_linhaTimer = DBGridGeral->currentIndex().row();
+        m_colunaTimer = DBGridGeral->currentIndex().column();
+        Timer->start();
+    }
+}
+
+bool FrmPedIntII::Linhas_PedeValor(const QString&, const QString&, const QList<int>&, QString&, bool&)
+{
+    // No value over many lines on an order: every line has its own checks and reasons.
     return false;
 }
 
-void FrmPedIntII::AposGravarCelula(const QString& campo, qint32 autoLinha)
+void FrmPedIntII::Linhas_EditaLinha(const QString&, int linha)
 {
-    Q_UNUSED(autoLinha);
-    const QModelIndex atual = DBGridGeral->currentIndex();
-    m_linhaTimer = atual.row();
-    m_colunaTimer = atual.column();
-    if (campo == QLatin1String("item")) {
-        // The grid's own edit is still closing: the list is read again once it has.
-        Timer->start();
-        return;
-    }
-    QTimer::singleShot(0, this, [this] { RelistaMantendo(); });
+    // Insert: the entry strip's first box.
+    if (linha < 0 && Text(13)->isEnabled())
+        Text(13)->setFocus();
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -1482,7 +1405,7 @@ void FrmPedIntII::CancelaReabreLinha()
     const int linha = DBGridGeral->currentIndex().row();
     if (linha < 0)
         return;
-    const qint32 autoLinha = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
+    const qint32 autoLinha = static_cast<qint32>(NumeroPed(Itens()->Valor(linha, QStringLiteral("auto"))));
     const auto l = Banco().ConsultaLinhas(QStringLiteral("SELECT situacao, nrserv FROM cadpeditem WHERE auto = ?"),
                                           {autoLinha});
     if (l.isEmpty())
@@ -1555,7 +1478,7 @@ void FrmPedIntII::ExcluiLinhas()
     QVector<qint32> autos;
     try {
         for (int linha : indices) {
-            const qint32 a = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
+            const qint32 a = static_cast<qint32>(NumeroPed(Itens()->Valor(linha, QStringLiteral("auto"))));
             const double os = NumeroPed(
                 Banco()
                     .ConsultaValor(
@@ -1576,7 +1499,7 @@ void FrmPedIntII::ExcluiLinhas()
             return;
         GuardaTransacao transacao(Banco());
         for (int i = 0; i < indices.size(); ++i)
-            GravaAlteracaoPedido(motivo, 4, autos[i], m_itens->Valor(indices[i], QStringLiteral("desenho")),
+            GravaAlteracaoPedido(motivo, 4, autos[i], Itens()->Valor(indices[i], QStringLiteral("desenho")),
                                  QStringLiteral("Excluido"));
         ModuloPedido::ExcluiItens(Banco(), NrPed(), autos, m_instalacao == 21, m_itemPedAuto);
         transacao.Confirma();
@@ -1584,9 +1507,9 @@ void FrmPedIntII::ExcluiLinhas()
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.ExcluiLinhas"));
     }
     Listar();
-    const int n = m_itens->rowCount();
+    const int n = Itens()->rowCount();
     if (n > 0)
-        DBGridGeral->setCurrentIndex(m_itens->index(std::clamp(posicao, 0, n - 1), 0));
+        DBGridGeral->setCurrentIndex(Itens()->index(std::clamp(posicao, 0, n - 1), 0));
 }
 
 bool FrmPedIntII::PedeMotivoAlteracao(int Tipo, qint32& Motivo)
@@ -1850,7 +1773,7 @@ void FrmPedIntII::DBGridGeral_DblClick()
     const int linha = DBGridGeral->currentIndex().row();
     if (linha < 0)
         return;
-    const qint32 autoLinha = static_cast<qint32>(NumeroPed(m_itens->Valor(linha, QStringLiteral("auto"))));
+    const qint32 autoLinha = static_cast<qint32>(NumeroPed(Itens()->Valor(linha, QStringLiteral("auto"))));
     if (m_instalacao == 43) {
         QWidget* w = Contexto().Formularios ? Contexto().Formularios->Cria(QStringLiteral("FrmNFEItem"), Contexto())
                                             : nullptr;
@@ -1866,7 +1789,7 @@ void FrmPedIntII::DBGridGeral_DblClick()
         Listar();
         return;
     }
-    const QVariant os = m_itens->Valor(linha, QStringLiteral("nrserv"));
+    const QVariant os = Itens()->Valor(linha, QStringLiteral("nrserv"));
     if (!RuntimeVB::IsNull(os) && ClsAcesso(&Contexto()).Liberado(QStringLiteral("MnServ")))
         ModuloCRM::AbreCadastroCodigo(QStringLiteral("MnServ"), QStringLiteral("FrmOS"), RuntimeVB::TextoDe(os),
                                       &Contexto());
@@ -1972,7 +1895,7 @@ bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
                 && Cadastro().Modo() == ClsCadastro::Navegacao) {
                 const int linha = DBGridGeral->currentIndex().row();
                 if (linha >= 0) {
-                    const QString ref = RuntimeVB::TextoDe(m_itens->Valor(linha, QStringLiteral("auto")));
+                    const QString ref = RuntimeVB::TextoDe(Itens()->Valor(linha, QStringLiteral("auto")));
                     auto* log = new FrmVisLogAlt(Contexto());
                     log->setAttribute(Qt::WA_DeleteOnClose);
                     log->setObjectName(QStringLiteral("FrmVisLogAlt"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "formkit/cadastro/FormularioCadastro.h"
+#include "formkit/cadastro/Linhas.h"
 
 #include <QSet>
 #include <QVariant>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class BlocoLinhas;
 class CtrlSemafaro;
 class ModeloItensPedido;
 class ModeloRecordset;
@@ -16,10 +18,11 @@ class QTableView;
 class QTimer;
 
 // "Pedido Interno": the internal order (CadPed) with its lines (CadPedItem) on the tab "Itens:".
-// The header is a register on the kit; the lines are written at once by AddItem and by the grid,
-// never by the order's save. Other screens fill the entry strip (Text(n) boxes and lookups) and
-// call AddItem, Listar or CmdAdi_Click.
-class FrmPedIntII : public FormularioCadastro {
+// The header is a register on the kit; the lines are the kit's lines block (ModeloItensPedido),
+// written at once by AddItem and by the grid, never by the order's save: the checks of a typed
+// cell, its reasons and change log are the block's hooks. Other screens fill the entry strip
+// (Text(n) boxes and lookups) and call AddItem, Listar or CmdAdi_Click.
+class FrmPedIntII : public FormularioCadastro, public cadastro::GanchosLinhas {
     Q_OBJECT
 public:
     explicit FrmPedIntII(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -98,7 +101,8 @@ public:
 
     QTableView* DBGridGeral = nullptr;
     QTableView* DBGridMtv = nullptr;
-    ModeloItensPedido* Itens() const { return m_itens; }
+    ModeloItensPedido* Itens() const;
+    BlocoLinhas* BlocoItens() const { return m_bloco; }
     CtrlSemafaro* CtrlSemafaro1 = nullptr;
     // The one-shot re-list after a line number changed.
     QTimer* Timer = nullptr;
@@ -117,16 +121,23 @@ protected:
     void Cadastro_ValidaExcluir(bool& Cancel) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // The lines block's moments.
+    QVariantList Linhas_Parametros(const QString& bloco) override;
+    bool Linhas_AntesCelula(const QString& bloco, cadastro::CelulaLinhas& c) override;
+    bool Linhas_GravaCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
+    void Linhas_AposCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
+    QString Linhas_AntesLinha(const QString& bloco, QVariantMap& valores) override;
+    bool Linhas_PedeValor(const QString& bloco, const QString& coluna, const QList<int>& linhas, QString& valor,
+                          bool& padrao) override;
+    void Linhas_EditaLinha(const QString& bloco, int linha) override;
+    void Linhas_Recarregou(const QString& bloco) override;
+
 private:
-    static cadastro::Definicao Tabelas(bool cadProAca, const QString& nomeCliente, qint32 empresa);
+    static cadastro::Definicao Tabelas(bool cadProAca, const QString& nomeCliente, qint32 empresa, int casas);
     void MontaItens();
     void AplicaDireitos();
     int OpcaoOrdem() const;
     double DescontoPedido();
-    bool GravaCelula(int linha, const QString& campo, const QVariant& valor);
-    // A line another workstation changed since the grid read it: the message, then the grid re-lists.
-    bool AlteradoPorOutro();
-    void AposGravarCelula(const QString& campo, qint32 autoLinha);
     void RelistaMantendo();
     void CtrlCli_Validate();
     void LimpaEntrada(bool manual);
@@ -140,7 +151,15 @@ private:
     void CmdPrevisao_Click();
     void LblOS_PCP_DblClick();
 
-    ModeloItensPedido* m_itens = nullptr;
+    BlocoLinhas* m_bloco = nullptr;
+    // What the hooks of one typed cell carry from its checks to its write: the reason chosen and
+    // the customer's quantity that follows the quantity.
+    qint32 m_motivoCelula = 0;
+    QVariant m_qtdPedCelula;
+    // What the hooks of one added line carry: numbered by the order's next number, the project
+    // node it came from.
+    bool m_itemAutomatico = false;
+    QString m_noProjeto;
     ModeloRecordset* m_historico = nullptr;
     qint32 m_empresaRestrita = 0;
     int m_instalacao = 0;
@@ -163,5 +182,4 @@ private:
     qint32 m_produtosDe = -1; // the customer whose products the product lookup lists (0 all)
     QString m_nomeCliente;
     int m_linhaTimer = -1, m_colunaTimer = -1;
-    QSet<qint32> m_comNota; // lines with an incoming invoice (installation 43)
 };

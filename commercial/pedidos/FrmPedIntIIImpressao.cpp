@@ -312,7 +312,10 @@ void FrmPedIntII::ImprimeItens(ObjetoImpressora& imp, bool MostraValores)
 {
     using ModuloImpressao::CortaTextoLargura;
     const DadosImpressao& d = *m_dadosImpressao;
-    ModeloItensPedido* m = m_itens;
+    ModeloItensPedido* m = Itens();
+    // Every line is printed, past the rows the grid has shown so far.
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
     const auto texto = [m](int linha, const char* campo) {
         return RuntimeVB::TextoDe(m->Valor(linha, QLatin1String(campo)));
     };

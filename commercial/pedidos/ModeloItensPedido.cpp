@@ -2,130 +2,106 @@
 
 #include "core/base/RuntimeVB.h"
 
-#include <QBrush>
-#include <QDateTime>
+namespace {
 
-void ModeloItensPedido::DefineColunas(std::vector<Coluna> colunas)
+using cadastro::ColunaLinhas;
+using cadastro::CorLinhas;
+using F = cadastro::FormatoLinha;
+using M = ModeloBlocoLinhas;
+
+QString Situacao(const M& m, int l)
 {
-    beginResetModel();
-    m_colunas = std::move(colunas);
-    m_indices.clear();
-    for (const Coluna& c : m_colunas)
-        m_indices.push_back(m_rs ? m_rs->IndiceCampo(c.campo) : -1);
-    endResetModel();
+    return RuntimeVB::TextoDe(m.Valor(l, QStringLiteral("Situacao")));
 }
 
-ModeloItensPedido::Coluna* ModeloItensPedido::ColunaDe(const QString& campo)
+bool SemNota(const M& m, int l)
 {
-    for (Coluna& c : m_colunas)
-        if (c.campo.compare(campo, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    const auto& i = static_cast<const ModeloItensPedido&>(m);
+    return i.Instalacao == 43 && !i.ComNota.contains(static_cast<qint32>(m.Numero(l, QStringLiteral("auto"))));
 }
 
-int ModeloItensPedido::IndiceColuna(const QString& campo) const
+} // namespace
+
+cadastro::Linhas ModeloItensPedido::Definicao(int Casas)
 {
-    for (size_t i = 0; i < m_colunas.size(); ++i)
-        if (m_colunas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+    // The net unit price: the line's discount, else the order's (bound).
+    const QString unit = QStringLiteral("CAST(i.valor - ((i.valor / 100) * (CASE WHEN i.\"desc\" IS NULL OR i.\"desc\" = 0"
+                                        " THEN CAST(? AS double precision) ELSE i.\"desc\" END)) AS numeric(18,%1))")
+                             .arg(std::max(0, Casas));
+    const auto valor = [](const M& m, int) { return !m.Estado.value(QStringLiteral("TravValor")).toBool(); };
+    // clang-format off
+    std::vector<ColunaLinhas> colunas = {
+        // grid column (alias)   caption                       table column            format
+        {.alias = "Item",        .legenda = "Item",            .campo = "item",        .formato = F::Numero, .aplicaValor = false},
+        {.alias = "Desenho",     .legenda = "Desenho",                                                       .largura = 100},
+        {.alias = "Revisao",     .legenda = "Rev.",                                                          .largura = 27},
+        {.alias = "Descricao",   .legenda = "Descrição",                                                     .largura = 200},
+        {.alias = "Quant",       .legenda = "Quant.",          .campo = "quant",       .formato = F::Quantidade},
+        {.alias = "Valor",       .legenda = "Valor",           .campo = "valor",       .formato = F::Moeda, .editavel = valor, .casas = Casas},
+        {.alias = "Unit",        .legenda = "Valor Desc.",                             .formato = F::Moeda, .largura = 67, .casas = Casas},
+        {.alias = "Total",       .legenda = "Total",                                   .formato = F::Moeda, .largura = 67, .casas = 2},
+        {.alias = "desc",        .legenda = "Desc.",           .campo = "desc",        .formato = F::Numero},
+        {.alias = "Comissao",    .legenda = "Comissão",        .campo = "comissao",    .formato = F::Numero},
+        {.alias = "auto",                                                              .formato = F::Numero, .oculta = true},
+        {.alias = "nrorc",                                                                                   .oculta = true},
+        {.alias = "ipi",         .legenda = "IPI",                                     .formato = F::Numero, .largura = 33},
+        {.alias = "DataEntr",    .legenda = "Data Entr.",      .campo = "dataentr",    .formato = F::Data, .tag = "D", .centro = true},
+        {.alias = "nrserv",      .legenda = "O.S.",                                    .formato = F::Numero, .largura = 67},
+        {.alias = "OrdemCompra", .legenda = "Ordem de Compra", .campo = "ordemcompra"},
+        {.alias = "Observacao",  .legenda = "Observação",      .campo = "observacao"},
+        {.alias = "QtdOS",       .legenda = "Qtd. O.S.",                               .formato = F::Quantidade, .largura = 47},
+        {.alias = "QtdLib",      .legenda = "Qtd. Lib.",                               .formato = F::Quantidade, .largura = 47},
+        {.alias = "QtdFat",      .legenda = "Qtd. Fat.",                               .formato = F::Quantidade, .largura = 47},
+        {.alias = "QtdPed",      .legenda = "Qtd. Ped.",                               .formato = F::Quantidade, .largura = 47},
+        {.alias = "UMPed",       .legenda = "U.M. Ped.",                                                     .centro = true, .largura = 47},
+        {.alias = "Situacao",    .legenda = "Situação",                                                      .centro = true},
+        {.alias = "NCM",         .legenda = "NCM"},
+        {.alias = "XPed",        .legenda = "XPed",            .campo = "xped"},
+        {.alias = "nItemPed",    .legenda = "Item Ped. Cli.",  .campo = "nitemped"},
+        {.alias = "codpro",                                                                                  .oculta = true},
+        {.alias = "UnidadePro",                                                                              .oculta = true},
+    };
+    // The first rule that holds gives the line's text: no incoming invoice (installation 43),
+    // then open, closed, cancelled.
+    std::vector<CorLinhas> cores = {
+        {{}, SemNota, {}, QColor(255, 128, 64)},
+        {{}, [](const M& m, int l) { return Situacao(m, l) == QLatin1String("Aberto"); }, {}, QColor(Qt::black)},
+        {{}, [](const M& m, int l) { return Situacao(m, l) == QLatin1String("Fechado"); }, {}, QColor(Qt::blue)},
+        {{}, [](const M&, int) { return true; }, {}, QColor(Qt::red)},
+    };
+    // clang-format on
+    return cadastro::Linhas{
+        .nome = "DBGridGeral",
+        .consulta = QStringLiteral(
+                        "SELECT i.item, i.desenho, i.revisao, i.descricao, i.quant, i.valor, %1 AS unit,"
+                        " i.quant * %1 AS total, i.\"desc\", i.comissao, i.auto, i.nrorc, i.ipi, i.dataentr, i.nrserv,"
+                        " i.ordemcompra, i.observacao, i.qtdos, i.qtdlib, i.qtdfat, i.qtdped, i.umped,"
+                        " CASE i.situacao WHEN 0 THEN 'Aberto' WHEN 1 THEN 'Fechado' ELSE 'Cancelado' END AS situacao,"
+                        " i.xped, i.nitemped, f.descricao AS ncm, i.codpro, p.unidade AS unidadepro"
+                        " FROM cadpeditem i LEFT JOIN cadpro p ON p.codigo = i.codpro"
+                        " LEFT JOIN cadclafis f ON f.codigo = p.clasfiscal WHERE i.nrped = @@filtro"
+                        " ORDER BY CASE WHEN ? = 0 THEN i.desenho END, CASE WHEN ? = 2 THEN i.nrorc END,"
+                        " CASE WHEN ? = 1 THEN i.auto END, i.item, i.auto")
+                        .arg(unit),
+        .tabela = "cadpeditem",
+        .chave = "auto",
+        .colunas = std::move(colunas),
+        .colunaMestre = "nrped",
+        .aba = "TabItens",
+        .moldura = "FraItens",
+        .cores = std::move(cores),
+        .objNivel = "MnPedInt",
+        .editor = cadastro::EditorLinhas::Faixa,
+        .opcoes = "GridOptionsItens",
+        .linhasVisiveis = 6,
+        .semExclusao = true,
+        .modelo = [](const cadastro::Linhas& def, QObject* pai) -> ModeloBlocoLinhas* {
+            return new ModeloItensPedido(def, pai);
+        },
+    };
 }
 
-void ModeloItensPedido::DefineRecordset(RecordsetPtr rs)
+QVariantList ModeloItensPedido::Parametros(double Desconto, int Opcao)
 {
-    beginResetModel();
-    m_rs = std::move(rs);
-    m_indices.clear();
-    for (const Coluna& c : m_colunas)
-        m_indices.push_back(m_rs ? m_rs->IndiceCampo(c.campo) : -1);
-    endResetModel();
-}
-
-QVariant ModeloItensPedido::Valor(int linha, const QString& campo) const
-{
-    if (!m_rs || linha < 0 || linha >= m_rs->RecordCount())
-        return {};
-    const int i = m_rs->IndiceCampo(campo);
-    return i < 0 ? QVariant() : m_rs->Linhas().at(linha).at(i);
-}
-
-void ModeloItensPedido::DefineValor(int linha, const QString& campo, const QVariant& valor)
-{
-    if (!m_rs || linha < 0 || linha >= m_rs->RecordCount())
-        return;
-    m_rs->SetAbsolutePosition(linha + 1);
-    m_rs->SetValue(campo, valor);
-    const int c = IndiceColuna(campo);
-    if (c >= 0)
-        Q_EMIT dataChanged(index(linha, c), index(linha, c));
-}
-
-int ModeloItensPedido::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_rs ? 0 : m_rs->RecordCount();
-}
-
-int ModeloItensPedido::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_colunas.size());
-}
-
-QVariant ModeloItensPedido::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || !m_rs || index.column() >= static_cast<int>(m_colunas.size()))
-        return {};
-    const Coluna& c = m_colunas[static_cast<size_t>(index.column())];
-    const int campo = m_indices[static_cast<size_t>(index.column())];
-    const QVariant v = campo < 0 ? QVariant() : m_rs->Linhas().at(index.row()).at(campo);
-    switch (role) {
-    case Qt::DisplayRole:
-        if (RuntimeVB::IsNull(v) || !v.isValid())
-            return QString();
-        if (c.formato == QLatin1String("dd/mm/yyyy"))
-            return RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"));
-        if (!c.formato.isEmpty())
-            return RuntimeVB::Format(v, c.formato);
-        return RuntimeVB::TextoDe(v);
-    case Qt::EditRole:
-        if (RuntimeVB::IsNull(v) || !v.isValid())
-            return QString();
-        if (c.formato == QLatin1String("dd/mm/yyyy"))
-            return RuntimeVB::CDate(v).date().toString(QStringLiteral("dd/MM/yyyy"));
-        return RuntimeVB::TextoDe(v);
-    case Qt::TextAlignmentRole: return static_cast<int>(c.alinhamento);
-    case Qt::ForegroundRole:
-        if (CorLinha)
-            return QBrush(CorLinha(index.row()));
-        return {};
-    default: return {};
-    }
-}
-
-QVariant ModeloItensPedido::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= static_cast<int>(m_colunas.size()))
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return m_colunas[static_cast<size_t>(section)].titulo;
-}
-
-Qt::ItemFlags ModeloItensPedido::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && !m_somenteLeitura && !m_colunas[static_cast<size_t>(index.column())].travada)
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool ModeloItensPedido::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || !Grava || m_somenteLeitura)
-        return false;
-    const Coluna& c = m_colunas[static_cast<size_t>(index.column())];
-    if (c.travada)
-        return false;
-    QVariant valor = value;
-    if (c.tamanho > 0 && valor.toString().size() > c.tamanho)
-        valor = valor.toString().left(c.tamanho);
-    return Grava(index.row(), c.campo, valor);
+    return {Desconto, Desconto, Opcao, Opcao, Opcao};
 }

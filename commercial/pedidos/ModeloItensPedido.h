@@ -1,56 +1,27 @@
 #pragma once
-#include "core/dados/Recordset.h"
+#include "formkit/cadastro/Linhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 
-#include <QAbstractTableModel>
-#include <QColor>
-#include <QString>
-#include <functional>
-#include <vector>
+#include <QSet>
 
-// The order lines as the internal-order grid shows them: the columns of the line list, each with
-// its caption, format, alignment and lock; a typed cell is handed to the form (Grava), which
-// checks and writes it, and keeps its old value when the form refuses.
-class ModeloItensPedido : public QAbstractTableModel {
+// The order lines as the internal-order grid shows them, as the lines block's table: the line
+// query's columns by alias with their captions and formats, which of them may be typed into (the
+// unit price unless the option locks it), the colours of a line by its situation. What the form
+// reads of the grid (its printout, its hooks) it reads here by the columns' names.
+class ModeloItensPedido : public ModeloBlocoLinhas {
     Q_OBJECT
 public:
-    struct Coluna {
-        QString campo;
-        QString titulo;
-        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
-        QString formato = {}; // a number's display format ("#,##0.00"), or "dd/mm/yyyy" for a date
-        bool travada = false;
-        bool oculta = false;
-        int tamanho = 0; // maximum characters typed; 0 for none
-    };
+    using ModeloBlocoLinhas::ModeloBlocoLinhas;
 
-    explicit ModeloItensPedido(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    // The block's table: unit prices at Casas decimals; XPed and nItemPed held to 15 and 6
+    // characters while the state "BloqTam" is set. The query's "?" marks take the order's
+    // discount twice, then the list option three times (Parametros).
+    static cadastro::Linhas Definicao(int Casas);
+    static QVariantList Parametros(double Desconto, int Opcao);
 
-    void DefineColunas(std::vector<Coluna> colunas);
-    const std::vector<Coluna>& Colunas() const { return m_colunas; }
-    Coluna* ColunaDe(const QString& campo);
-    int IndiceColuna(const QString& campo) const;
-    void DefineRecordset(RecordsetPtr rs);
-    RecordsetPtr Dados() const { return m_rs; }
-    QVariant Valor(int linha, const QString& campo) const;
-    void DefineValor(int linha, const QString& campo, const QVariant& valor);
-    // A read-only grid refuses every edit.
-    void DefineSomenteLeitura(bool v) { m_somenteLeitura = v; }
+    int IndiceColuna(const QString& campo) const { return Indice(campo); }
 
-    // The form writes the cell: false keeps the stored value.
-    std::function<bool(int linha, const QString& campo, const QVariant& valor)> Grava;
-    // The text colour of a row.
-    std::function<QColor(int linha)> CorLinha;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-private:
-    std::vector<Coluna> m_colunas;
-    std::vector<int> m_indices; // the recordset's field of each column (-1: missing)
-    RecordsetPtr m_rs;
-    bool m_somenteLeitura = false;
+    // Installation 43: the lines with an incoming invoice; the others read in orange.
+    int Instalacao = 0;
+    QSet<qint32> ComNota;
 };

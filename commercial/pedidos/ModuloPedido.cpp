@@ -6,9 +6,9 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/TextoDigitado.h"
 #include "serviceorders/modulo/ModuloOS.h"
 
-#include <QRegularExpression>
 #include <optional>
 
 namespace ModuloPedido {
@@ -41,16 +41,10 @@ QString TextoSituacao(int situacao)
 
 bool LeNumero(const QString& texto, double& valor)
 {
-    static const QRegularExpression forma(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
-    const QString t = texto.trimmed();
-    if (!forma.match(t).hasMatch())
-        return false;
-    QString limpo = t;
-    limpo.remove(QLatin1Char('.'));
-    limpo.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    valor = limpo.toDouble(&ok);
-    return ok;
+    const std::optional<double> n = TextoDigitado::Numero(texto);
+    if (n)
+        valor = *n;
+    return n.has_value();
 }
 
 ValorDecimal CalculaQtd(const ValorDecimal& QtdPed, const ValorDecimal& Fator, bool UnidadeInteira)

@@ -1134,3 +1134,139 @@ TEST_F(FormPedidoII, ValoresForaDaColunaNaGrade)
 }
 
 } // namespace
+
+namespace {
+
+// The lines block of the order as a clerk types into it: numbers read as the number boxes read
+// them ("1.5" is no number, never 15), values past a column or the fiscal limits refused in words,
+// two workstations numbering lines of one order, a failure in what follows a cell rolling the
+// cell back.
+class ItensPedidoBloco : public FormPedidoII {};
+
+TEST_F(ItensPedidoBloco, NumerosComoOsDigitados)
+{
+    Pedido(63);
+    Linha(63, 1, {{"quant", 3}, {"valor", 10}});
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    struct Caso {
+        const char* coluna;
+        const char* texto;
+        bool grava;
+        const char* depois; // quantity/value/discount
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"Quant", "1.5",     false, "3/10/-"},   // the old reading made it 15
+        {"Quant", "2,7",     true,  "2/10/-"},   // whole pieces
+        {"Quant", "1.000",   true,  "1000/10/-"},
+        {"Valor", "12.5",    false, "1000/10/-"},
+        {"Valor", "1.234,5", true,  "1000/1234.5/-"},
+        {"desc",  "7.5",     true,  "1000/1234.5/-"}, // no number: no line discount
+        {"desc",  "7,5",     true,  "1000/1234.5/7.5"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Edita(form, 0, c.coluna, c.texto), c.grava) << c.coluna << " " << c.texto;
+        Espera(form);
+        tela.Mensagens();
+        EXPECT_EQ(Linhas("SELECT concat_ws('/', quant, valor::float8, coalesce(\"desc\"::float8::text, '-'))"
+                         " FROM cadpeditem"),
+                  c.depois)
+            << c.coluna << " " << c.texto;
+    }
+
+    // The strip's quantity too: "1.5" refused, the line not added.
+    form.CtrlLookup("CtrlDesenho")->setCodigo("P1");
+    form.Text(10)->setText("1.5");
+    tela.Clica("CmdAdi");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"O campo quantidade deve ser numérico"});
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpeditem"), "1");
+}
+
+TEST_F(ItensPedidoBloco, ValoresAlemDaColunaEDosLimitesFiscais)
+{
+    Pedido(64);
+    Linha(64, 1);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    // The customer's order number and line as fiscal documents hold them (BloqTamNumPedCli).
+    EXPECT_FALSE(Edita(form, 0, "XPed", "1234567890123456"));
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{"O campo XPed aceita no máximo 15 caracteres; o valor informado tem 16."});
+    EXPECT_FALSE(Edita(form, 0, "nItemPed", "1234567"));
+    EXPECT_EQ(tela.Mensagens().size(), 1);
+    EXPECT_TRUE(Edita(form, 0, "XPed", "123456789012345"));
+    EXPECT_EQ(Linhas("SELECT xped || '/' || coalesce(nitemped, '-') FROM cadpeditem"), "123456789012345/-");
+
+    // A description past its column added from the strip: the column's limit, nothing added.
+    form.CtrlLookup("CtrlDesenho")->setCodigo("P1");
+    form.Text(11)->setText(QString(300, QLatin1Char('D')));
+    form.Text(13)->setText("2");
+    tela.Clica("CmdAdi");
+    const QStringList m = tela.Mensagens();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m[0].contains("no máximo")) << qPrintable(m[0]);
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadpeditem"), "1");
+}
+
+// Two workstations add a line to one order at once, numbered automatically: the other holds the
+// order's lock with its line 2 not yet committed; the form waits for it and numbers its own 3.
+TEST_F(ItensPedidoBloco, DuasEstacoesNumeramLinhasDoMesmoPedido)
+{
+    semente->ParametrosTez({{"ItemPedAuto", 1}});
+    Pedido(65);
+    Linha(65, 1);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    std::atomic<bool> travado{false};
+    testkit::Concorrente outro([this, &travado] {
+        auto d = AbreOutro();
+        d->BenginTrans();
+        d->ExecutaInstrucao("SELECT 1 FROM cadped WHERE nrped = 65 FOR UPDATE");
+        d->ExecutaInstrucao("INSERT INTO cadpeditem (nrped, item, descricao, quant, valor) VALUES (65, 2, 'OUTRA', 1, 1)");
+        travado = true;
+        QElapsedTimer t;
+        t.start();
+        while (!testkit::AlguemEsperaTrava(*d) && t.elapsed() < 10000)
+            QThread::msleep(20);
+        return QVariant(d->CommitTrans());
+    });
+    while (!travado)
+        QThread::msleep(10);
+    form.CtrlLookup("CtrlDesenho")->setCodigo("P1");
+    form.Text(10)->setText("2");
+    EXPECT_TRUE(form.AddItem(QString(), false)) << qPrintable(tela.Mensagens().join('|'));
+    EXPECT_TRUE(outro.Espera().toBool());
+    EXPECT_EQ(Linhas("SELECT string_agg(item::int || ':' || descricao, ' ' ORDER BY item) FROM cadpeditem"),
+              "1:PECA UM 2:OUTRA 3:PECA UM");
+    EXPECT_EQ(form.Itens()->rowCount(), 3);
+}
+
+// What follows a typed cell is written in its transaction: when the change log refuses, the
+// cell is not stored either, and the grid shows the line as stored.
+TEST_F(ItensPedidoBloco, FalhaNoQueSegueACelulaDesfazACelula)
+{
+    Pedido(66);
+    Linha(66, 1, {{"valor", 10}});
+    Sql("CREATE OR REPLACE FUNCTION recusa_log() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " RAISE EXCEPTION 'log recusado'; END $$;"
+        " CREATE TRIGGER trg_recusa_log BEFORE INSERT ON cadaltdad FOR EACH ROW EXECUTE FUNCTION recusa_log()");
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    EXPECT_FALSE(Edita(form, 0, "Valor", "25"));
+    Espera(form);
+    EXPECT_TRUE(tela.Mensagens().join('|').contains("log recusado"));
+    EXPECT_EQ(Linhas("SELECT valor::float8 FROM cadpeditem"), "10");
+    EXPECT_EQ(Linhas("SELECT count(*) FROM cadalt WHERE tela = 'FrmPedIntII-Item'"), "0");
+    EXPECT_EQ(Celula(form, 0, "Valor"), "10,00");
+
+    Sql("DROP TRIGGER trg_recusa_log ON cadaltdad; DROP FUNCTION recusa_log()");
+    EXPECT_TRUE(Edita(form, 0, "Valor", "25"));
+    EXPECT_EQ(Linhas("SELECT valor::float8 FROM cadpeditem"), "25");
+}
+
+} // namespace
