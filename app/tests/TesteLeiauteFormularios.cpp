@@ -214,7 +214,6 @@ QStringList Confere(QWidget& form, QMdiSubWindow& janela, const QSet<QString>& n
 const QHash<QString, QString>& Excecoes()
 {
     static const QHash<QString, QString> excecoes = {
-        {QStringLiteral("FrmPedIntII"), QStringLiteral("os itens do pedido interno passam para um bloco de linhas")},
     };
     return excecoes;
 }

@@ -1107,6 +1107,9 @@ bool FrmPedIntII::AddItem(const QString& Observacao, bool Manual)
         m_itemAutomatico = automatico;
         m_noProjeto = Manual ? QString() : Text(16)->property("Tag").toString();
         Ampulheta ampulheta;
+        // The block takes the line into the order shown (one saved just now included).
+        if (NumeroPed(m_bloco->Mestre()) != nr)
+            m_bloco->Recarrega(nr, false);
         if (!m_bloco->AdicionaLinha(linha))
             return false;
     } catch (...) {
