@@ -11,6 +11,7 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/EntradaTipada.h"
+#include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QCheckBox>
@@ -22,8 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {} // namespace
+#include <optional>
 
 FrmCadOrcTezItem::FrmCadOrcTezItem(ContextoSistema& ctx, FrmCadOrcTez* editor, QWidget* parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_editor(editor)
@@ -51,7 +51,7 @@ FrmCadOrcTezItem::FrmCadOrcTezItem(ContextoSistema& ctx, FrmCadOrcTez* editor, Q
     rotulo("Desenho", linha, 0);
     grade->addWidget(m_desenho, linha, 1, 1, 3);
     ++linha;
-    m_codigo = caixa("Text_0", "", 0);
+    m_codigo = caixa("Text_0", "T", 0);
     m_codigo->setReadOnly(true);
     m_codigo->setFocusPolicy(Qt::NoFocus);
     rotulo("Código:", linha, 0);
@@ -182,15 +182,37 @@ void FrmCadOrcTezItem::CmdAdi_Click()
         return informa("O campo desenho é obrigatório.", m_desenho);
     if (m_descricao->text().trimmed().isEmpty())
         return informa("O campo descrição é obrigatório.", m_descricao);
-    if (!RuntimeVB::IsNumeric(m_qtd->text().trimmed()))
+    // Numbers as the number boxes read them: "1.5" is none, never 15.
+    const std::optional<double> qtd = TextoDigitado::Numero(m_qtd->text());
+    if (!qtd)
         return informa("O campo Quantidade é obrigatório.", m_qtd);
-    if (!RuntimeVB::IsNumeric(m_custo->text().trimmed()))
+    const std::optional<double> custo = TextoDigitado::Numero(m_custo->text());
+    if (!custo)
         return informa("O campo custo é obrigatório.", m_custo);
+    // A value its column cannot hold is refused in words before anything is written.
+    const struct {
+        const char* coluna;
+        QVariant valor;
+        QWidget* foco;
+    } colunas[] = {{"desenho", desenho, m_desenho},
+                   {"revisao", m_rev->text().trimmed(), m_rev},
+                   {"descricao", m_descricao->text().trimmed(), m_descricao},
+                   {"qtd", *qtd, m_qtd},
+                   {"custo", *custo, m_custo}};
+    for (const auto& c : colunas) {
+        const QString recusa =
+            m_ctx.DBPrincipal->RecusaValor(QStringLiteral("cadorctezitem"), QLatin1String(c.coluna), c.valor);
+        if (!recusa.isEmpty()) {
+            if (m_ctx.dialogos)
+                m_ctx.dialogos->Mensagem(recusa, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+            c.foco->setFocus();
+            return;
+        }
+    }
     try {
         const QString codPro = m_desenho->TemRegistro() ? m_desenho->Codigo() : QString();
         const qint32 novo = ModuloOrcamento::AdicionaItemManual(
-            m_ctx, m_auto, codPro, desenho, m_rev->text().trimmed(), m_descricao->text().trimmed(),
-            RuntimeVB::CDbl(m_qtd->text().trimmed()), RuntimeVB::CDbl(m_custo->text().trimmed()));
+            m_ctx, m_auto, codPro, desenho, m_rev->text().trimmed(), m_descricao->text().trimmed(), *qtd, *custo);
         if (novo == 0)
             return;
         ModuloOrcamento::RateiaFrete(m_ctx, m_auto);

@@ -374,6 +374,44 @@ TEST_F(GradeItens, DialogoDeItemManual)
     EXPECT_EQ(item.Texto("Text_2"), "");
 }
 
+// The item dialog reads its numbers as the number boxes do and holds each value to its column:
+// "1.5" pieces is no quantity (never 15), a cost past the column's digits is refused in words,
+// nothing added either time.
+TEST_F(GradeItens, DialogoDeItemComoOBalconistaDigita)
+{
+    const int orc = Quote();
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
+    auto& form = tela.Form<FrmCadOrcTez>();
+    Aba(form, "TabProdutos");
+    tela.Clica("BtnNovo");
+    ASSERT_NE(form.DialogoItem(), nullptr);
+    TelaTeste item(*form.DialogoItem(), *ctx);
+    item.Controle<CtrlText>("CtrlDesenho").setDescricao("D-78");
+    item.Controle<QLineEdit>("Text_2").setText("TAMPA");
+    struct Caso {
+        const char* qtd;
+        const char* custo;
+        const char* mensagem; // nullptr: added
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"1.5", "10",                   "O campo Quantidade é obrigatório."},
+        {"2",   "9999999999999",        "O valor informado em Custo está fora do limite do campo (até 12 dígitos antes da vírgula e 6 depois)."},
+        {"1.500", "10,5",               nullptr},
+    };
+    // clang-format on
+    tela.Mensagens();
+    for (const Caso& c : casos) {
+        item.Controle<QLineEdit>("Text_3").setText(QString::fromUtf8(c.qtd));
+        item.Controle<QLineEdit>("Text_4").setText(QString::fromUtf8(c.custo));
+        item.Clica("CmdAdi");
+        EXPECT_EQ(tela.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{}) << c.qtd;
+        if (c.mensagem)
+            EXPECT_EQ(Texto(QString("SELECT count(*) FROM cadorctezitem WHERE autoorctez = %1").arg(orc)), "0");
+    }
+    EXPECT_EQ(Texto("SELECT qtd::float8 || '/' || custo::float8 FROM cadorctezitem"), "1500/10.5");
+}
+
 // Two workstations saving new quotes at once: the second waits for the first's number.
 TEST_F(GradeItens, DoisNovosOrcamentosAoMesmoTempo)
 {
