@@ -6,7 +6,8 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
-#include "core/servicos/ModeloRecordset.h"
+#include "formkit/cadastro/BlocoLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
 
 #include <QDate>
@@ -19,26 +20,28 @@
 
 namespace {
 
-// The columns as the list shows them: Auto, NrPed and DataEntr hidden.
-class ModeloItens : public ModeloRecordset {
-public:
-    using ModeloRecordset::ModeloRecordset;
-    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
-    {
-        static const char* const rotulos[] = {"Auto", "NrPed", "DataEntr", "Item", "NrOrc", "Desenho", "Revisao"};
-        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < 7)
-            return QString::fromLatin1(rotulos[secao]);
-        return ModeloRecordset::headerData(secao, orientacao, papel);
-    }
-    QVariant data(const QModelIndex& indice, int papel) const override
-    {
-        if (papel == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::Alignment(indice.column() == 3 || indice.column() == 4
-                                                         ? Qt::AlignRight | Qt::AlignVCenter
-                                                         : Qt::AlignLeft | Qt::AlignVCenter));
-        return ModeloRecordset::data(indice, papel);
-    }
-};
+// The lines as the list shows them: Auto, NrPed and DataEntr hidden, read-only.
+const cadastro::Linhas& LinhasDaLista()
+{
+    using F = cadastro::FormatoLinha;
+    static const cadastro::Linhas d{
+        .nome = "DBGrid1",
+        .consulta = QStringLiteral("Select Auto, NrPed, DataEntr, Item, NrOrc, Desenho, Revisao From CadPedItem"
+                                   " Where NrPed = @@filtro Order By Item"),
+        .tabela = "cadpeditem",
+        .chave = "Auto",
+        .colunas = {{.alias = "Auto", .oculta = true},
+                    {.alias = "NrPed", .oculta = true},
+                    {.alias = "DataEntr", .formato = F::Data, .oculta = true},
+                    {.alias = "Item", .legenda = "Item", .formato = F::Numero, .largura = 33},
+                    {.alias = "NrOrc", .legenda = "Nr. Orc.", .largura = 47},
+                    {.alias = "Desenho", .legenda = "Desenho", .largura = 200},
+                    {.alias = "Revisao", .legenda = "Rev.", .largura = 53}},
+        .linhasVisiveis = 10,
+        .semExclusao = true,
+    };
+    return d;
+}
 
 QString TextoData(const QVariant& v)
 {
@@ -56,15 +59,12 @@ FrmPedItem::FrmPedItem(ContextoSistema& ctx, QWidget* parent) : QDialog(parent),
     setModal(true);
     resize(PixelsDeTwips(6000), PixelsDeTwips(4500));
     auto* corpo = new QVBoxLayout(this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_bloco = new BlocoLinhas(ctx, *ctx.DBPrincipal, LinhasDaLista(), this);
+    DBGrid1 = m_bloco->Grade();
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
-    m_modelo = new ModeloItens(this);
-    DBGrid1->setModel(m_modelo);
-    corpo->addWidget(DBGrid1, 1);
+    corpo->addWidget(m_bloco, 1);
     auto* botoes = new QHBoxLayout;
     CmdSair = new QPushButton(QStringLiteral("Sair"), this);
     CmdSair->setObjectName(QStringLiteral("CmdSair"));
@@ -79,34 +79,25 @@ void FrmPedItem::setNrPed(qint32 nrPed)
 {
     m_nrPed = nrPed;
     try {
-        m_modelo->DefineRecordset(
-            m_ctx.DBPrincipal
-                ->ConsultaRecordset(QStringLiteral("Select Auto, NrPed, DataEntr, Item, NrOrc, Desenho,Revisao From"
-                                                   " CadPedItem Where NrPed = ? Order By Item"),
-                                    {nrPed}, false)
-                .ValorOuLanca());
+        m_bloco->Recarrega(nrPed, false);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPedItem.Form_Load"));
     }
-    for (int c : {0, 1, 2})
-        DBGrid1->setColumnHidden(c, true);
-    const int larguras[] = {0, 0, 0, 500, 700, 3000, 800};
-    for (int c = 3; c < 7; ++c)
-        DBGrid1->setColumnWidth(c, PixelsDeTwips(larguras[c]));
-    if (m_modelo->rowCount() > 0)
-        DBGrid1->setCurrentIndex(m_modelo->index(0, 3));
+    if (m_bloco->Modelo()->rowCount() > 0)
+        DBGrid1->setCurrentIndex(m_bloco->Modelo()->index(0, 3));
 }
 
 void FrmPedItem::DBGrid1_DblClick()
 {
     const int linha = DBGrid1->currentIndex().row();
-    if (linha >= 0 && linha < m_modelo->rowCount() && m_formOS) {
-        auto valor = [this, linha](int coluna) { return m_modelo->data(m_modelo->index(linha, coluna), Qt::EditRole); };
+    const ModeloBlocoLinhas* m = m_bloco->Modelo();
+    if (linha >= 0 && linha < m->rowCount() && m_formOS) {
+        auto valor = [m, linha](const char* coluna) { return m->Valor(linha, QLatin1String(coluna)); };
         try {
             const auto pedido = m_ctx.DBPrincipal->ConsultaLinhas(
                 QStringLiteral("SELECT praent, empresa, codcli FROM cadped WHERE nrped = ?"), {m_nrPed});
             const QVariant praEnt = pedido.isEmpty() ? QVariant() : pedido[0][0];
-            const QVariant entrega = RuntimeVB::IsNull(valor(2)) ? praEnt : valor(2);
+            const QVariant entrega = RuntimeVB::IsNull(valor("DataEntr")) ? praEnt : valor("DataEntr");
             auto caixa = [this](const char* nome) { return m_formOS->findChild<QLineEdit*>(QLatin1String(nome)); };
             auto lookup = [this](const char* nome) { return m_formOS->findChild<CtrlText*>(QLatin1String(nome)); };
             if (QLineEdit* c = caixa("Text_2"))
@@ -116,11 +107,11 @@ void FrmPedItem::DBGrid1_DblClick()
             if (CtrlText* c = lookup("CtrlCli"); c && !pedido.isEmpty())
                 c->setCodigo(RuntimeVB::TextoDe(pedido[0][2]));
             if (QLineEdit* c = caixa("Text_5"))
-                c->setText(RuntimeVB::TextoDe(valor(4)));
+                c->setText(RuntimeVB::TextoDe(valor("NrOrc")));
             if (CtrlText* c = lookup("CtrlDesenho"))
-                c->setDescricao(RuntimeVB::TextoDe(valor(5)));
+                c->setDescricao(RuntimeVB::TextoDe(valor("Desenho")));
             if (QLineEdit* c = caixa("Text_12"))
-                c->setText(RuntimeVB::TextoDe(valor(6)));
+                c->setText(RuntimeVB::TextoDe(valor("Revisao")));
         } catch (...) {
             TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPedItem.DBGrid1_DblClick"));
         }

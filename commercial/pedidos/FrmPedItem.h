@@ -2,14 +2,14 @@
 #include <QDialog>
 #include <QPointer>
 
+class BlocoLinhas;
 class ContextoSistema;
-class ModeloRecordset;
 class QPushButton;
 class QTableView;
 
-// "Lista de Itens do Pedido": the lines of one internal order, from which the service-order
-// form takes one. The opener sets NrPed and itself as FormOS; a double-click fills the opener's
-// boxes (found by objectName) from the current line and closes.
+// "Lista de Itens do Pedido": the lines of one internal order (a read-only lines block), from
+// which the service-order form takes one. The opener sets NrPed and itself as FormOS; a
+// double-click fills the opener's boxes (found by objectName) from the current line and closes.
 class FrmPedItem : public QDialog {
     Q_OBJECT
     Q_PROPERTY(qint32 NrPed READ NrPed WRITE setNrPed)
@@ -30,7 +30,7 @@ public:
 
 private:
     ContextoSistema& m_ctx;
-    ModeloRecordset* m_modelo = nullptr;
+    BlocoLinhas* m_bloco = nullptr;
     qint32 m_nrPed = 0;
     QPointer<QWidget> m_formOS;
 };
