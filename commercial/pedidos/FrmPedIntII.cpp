@@ -1467,52 +1467,56 @@ void FrmPedIntII::CancelaReabreLinha()
 
 void FrmPedIntII::ExcluiLinhas()
 {
-    const QModelIndexList linhas = DBGridGeral->selectionModel()->selectedRows();
-    QVector<int> indices;
-    for (const QModelIndex& i : linhas)
-        indices << i.row();
-    if (indices.isEmpty() && DBGridGeral->currentIndex().isValid())
-        indices << DBGridGeral->currentIndex().row();
-    if (indices.isEmpty())
-        return;
-    if (!Pergunta(QStringLiteral("Deseja realmente excluir este(s) registro(s)?")))
-        return;
-    const int posicao = DBGridGeral->currentIndex().row();
-    QVector<qint32> autos;
+    if (DBGridGeral->selectionModel()->selectedRows().isEmpty() && DBGridGeral->currentIndex().isValid())
+        DBGridGeral->selectRow(DBGridGeral->currentIndex().row());
+    m_bloco->ExcluiSelecionadas();
+}
+
+bool FrmPedIntII::Linhas_PodeExcluir(const QString&, const QVariantList& chaves)
+{
+    // Before the delete's transaction: no line in a service order goes, and one reason stands for
+    // the whole selection.
+    m_motivoExclusao = 0;
     try {
-        for (int linha : indices) {
-            const qint32 a = static_cast<qint32>(NumeroPed(Itens()->Valor(linha, QStringLiteral("auto"))));
-            const double os = NumeroPed(
-                Banco()
-                    .ConsultaValor(
-                        QStringLiteral(
-                            "SELECT count(*) FROM cadpeditem i JOIN cados o ON o.nrserv = i.nrserv WHERE i.auto = ?"),
-                        {a})
-                    .Valor());
-            if (os > 0) {
+        for (const QVariant& c : chaves)
+            if (NumeroPed(Banco()
+                              .ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpeditem i JOIN cados o"
+                                                            " ON o.nrserv = i.nrserv WHERE i.auto = ?"),
+                                             {c})
+                              .Valor())
+                > 0) {
                 Mensagem(QStringLiteral("Não é possivel deletar itens que tem O.S. vinculada."),
                          static_cast<int>(Dialogos::Icone::Exclamacao));
-                return;
+                return false;
             }
-            autos << a;
-        }
-        // One reason for the whole selection, a history row per line.
-        qint32 motivo = 0;
-        if (!PedeMotivoAlteracao(4, motivo))
-            return;
-        GuardaTransacao transacao(Banco());
-        for (int i = 0; i < indices.size(); ++i)
-            GravaAlteracaoPedido(motivo, 4, autos[i], Itens()->Valor(indices[i], QStringLiteral("desenho")),
-                                 QStringLiteral("Excluido"));
-        ModuloPedido::ExcluiItens(Banco(), NrPed(), autos, m_instalacao == 21, m_itemPedAuto);
-        transacao.Confirma();
     } catch (...) {
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmPedIntII.ExcluiLinhas"));
+        return false;
     }
-    Listar();
-    const int n = Itens()->rowCount();
-    if (n > 0)
-        DBGridGeral->setCurrentIndex(Itens()->index(std::clamp(posicao, 0, n - 1), 0));
+    return PedeMotivoAlteracao(4, m_motivoExclusao);
+}
+
+QString FrmPedIntII::Linhas_AntesExclusao(const QString&, const QVariantList& chaves)
+{
+    // In the delete's transaction: a history row per line, installation 21's sales-order links.
+    QVector<qint32> autos;
+    for (const QVariant& c : chaves) {
+        const qint32 a = static_cast<qint32>(NumeroPed(c));
+        autos << a;
+        GravaAlteracaoPedido(m_motivoExclusao, 4, a,
+                             Itens()->Valor(Itens()->LinhaDaChave(c), QStringLiteral("desenho")),
+                             QStringLiteral("Excluido"));
+    }
+    if (m_instalacao == 21)
+        ModuloPedido::DesligaItens(Banco(), autos);
+    return {};
+}
+
+void FrmPedIntII::Linhas_AposExclusao(const QString&)
+{
+    // The lines left numbered 1..n with automatic numbering.
+    if (m_itemPedAuto)
+        ModuloPedido::RenumeraItens(Banco(), NrPed());
 }
 
 bool FrmPedIntII::PedeMotivoAlteracao(int Tipo, qint32& Motivo)
@@ -1886,10 +1890,6 @@ bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
         const bool podeAlterar = ClsAcesso(&Contexto()).Permissao(QStringLiteral("MnPedInt")).NaoUpd == 0;
         // A cell being typed into has the keys itself; here the grid has them.
         if (podeAlterar) {
-            if (k->key() == Qt::Key_Delete) {
-                ExcluiLinhas();
-                return true;
-            }
             if (k->key() == Qt::Key_F11) {
                 CancelaReabreLinha();
                 return true;

@@ -80,7 +80,7 @@ public:
     bool Importando = false;
     // F11 on the current line: cancel or reopen it.
     void CancelaReabreLinha();
-    // Delete on the grid's selected lines.
+    // Delete on the grid: the selected lines, else the current one, through the lines block.
     void ExcluiLinhas();
     // The reason for a change of kind Tipo (0 delivery date, 1 duplicated customer order number,
     // 2 quantity, 3 value, 4 deletion of lines): with the change reasons on, the reason prompt
@@ -127,6 +127,9 @@ protected:
     bool Linhas_GravaCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
     void Linhas_AposCelula(const QString& bloco, const cadastro::CelulaLinhas& c, const QVariant& chave) override;
     QString Linhas_AntesLinha(const QString& bloco, QVariantMap& valores) override;
+    bool Linhas_PodeExcluir(const QString& bloco, const QVariantList& chaves) override;
+    QString Linhas_AntesExclusao(const QString& bloco, const QVariantList& chaves) override;
+    void Linhas_AposExclusao(const QString& bloco) override;
     bool Linhas_PedeValor(const QString& bloco, const QString& coluna, const QList<int>& linhas, QString& valor,
                           bool& padrao) override;
     void Linhas_EditaLinha(const QString& bloco, int linha) override;
@@ -159,6 +162,7 @@ private:
     // What the hooks of one added line carry: numbered by the order's next number, the project
     // node it came from.
     bool m_itemAutomatico = false;
+    qint32 m_motivoExclusao = 0; // the reason of the lines being deleted
     QString m_noProjeto;
     ModeloRecordset* m_historico = nullptr;
     qint32 m_empresaRestrita = 0;

@@ -94,7 +94,7 @@ cadastro::Linhas ModeloItensPedido::Definicao(int Casas)
         .editor = cadastro::EditorLinhas::Faixa,
         .opcoes = "GridOptionsItens",
         .linhasVisiveis = 6,
-        .semExclusao = true,
+        .perguntaExclusao = QStringLiteral("Deseja realmente excluir este(s) registro(s)?"),
         .modelo = [](const cadastro::Linhas& def, QObject* pai) -> ModeloBlocoLinhas* {
             return new ModeloItensPedido(def, pai);
         },

@@ -242,28 +242,33 @@ void ReabreItem(DBFunc& db, qint32 Auto)
     transacao.Confirma();
 }
 
+void DesligaItens(DBFunc& db, const QVector<qint32>& Autos)
+{
+    // The sales orders' link to a line lives in a column only some versions of the shared
+    // business product have.
+    const bool seqCarrega =
+        NumeroBanco(db.ConsultaValor(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid ="
+                                                    " to_regclass('cadpedven') AND attname = 'seqcarrega'"
+                                                    " AND NOT attisdropped"),
+                                     {}, false)
+                        .ValorOuLanca())
+        > 0;
+    for (qint32 a : Autos) {
+        if (seqCarrega)
+            db.ExecutaInstrucao(QStringLiteral("UPDATE cadpedven SET seqcarrega = NULL WHERE seqcarrega = ?"), {a})
+                .ValorOuLanca();
+        db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadpeditemven WHERE autopeditem = ?"), {a}).ValorOuLanca();
+    }
+}
+
 void ExcluiItens(DBFunc& db, qint32 NrPed, const QVector<qint32>& Autos, bool Instalacao21, bool Renumera)
 {
     GuardaTransacao transacao(db);
-    // The sales orders' link to a line lives in a column only some versions of the shared
-    // business product have.
-    const bool seqCarrega = Instalacao21
-        && NumeroBanco(db.ConsultaValor(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid ="
-                                                       " to_regclass('cadpedven') AND attname = 'seqcarrega'"
-                                                       " AND NOT attisdropped"),
-                                        {}, false)
-                           .ValorOuLanca())
-            > 0;
-    for (qint32 a : Autos) {
-        if (Instalacao21) {
-            if (seqCarrega)
-                db.ExecutaInstrucao(QStringLiteral("UPDATE cadpedven SET seqcarrega = NULL WHERE seqcarrega = ?"), {a})
-                    .ValorOuLanca();
-            db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadpeditemven WHERE autopeditem = ?"), {a}).ValorOuLanca();
-        }
+    if (Instalacao21)
+        DesligaItens(db, Autos);
+    for (qint32 a : Autos)
         db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadpeditem WHERE auto = ? AND nrped = ?"), {a, NrPed})
             .ValorOuLanca();
-    }
     if (Renumera)
         RenumeraItens(db, NrPed);
     transacao.Confirma();

@@ -74,6 +74,8 @@ void CancelaPedido(DBFunc& db, qint32 NrPed, const QString& Motivo);
 void CancelaItem(DBFunc& db, qint32 Auto, const QString& Motivo);
 // Reopens a line, its service order and its order.
 void ReabreItem(DBFunc& db, qint32 Auto);
+// Installation 21: the lines' links to sales orders removed, inside the caller's transaction.
+void DesligaItens(DBFunc& db, const QVector<qint32>& Autos);
 // Deletes lines (with installation 21 their sales-order links go too), then renumbers the
 // order's lines when Renumera.
 void ExcluiItens(DBFunc& db, qint32 NrPed, const QVector<qint32>& Autos, bool Instalacao21, bool Renumera);

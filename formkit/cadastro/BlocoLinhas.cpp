@@ -773,8 +773,13 @@ void BlocoLinhas::ExcluiSelecionadas()
                 != Dialogos::Resposta::Sim))
         return;
     QVariantList chaves;
-    for (const QModelIndex& i : linhas)
+    int primeira = m_modelo->rowCount();
+    for (const QModelIndex& i : linhas) {
         chaves << m_modelo->Chave(i.row());
+        primeira = std::min(primeira, i.row());
+    }
+    if (Ganchos() && !Ganchos()->Linhas_PodeExcluir(m_def.nome, chaves))
+        return;
     QString recusa;
     bool excluiu = false;
     try {
@@ -799,6 +804,10 @@ void BlocoLinhas::ExcluiSelecionadas()
         Gancho(m_def.ganchoExclusao);
     m_grade->clearSelection();
     Recarrega(false);
+    // The cursor stays where the first row deleted was.
+    if (excluiu && m_modelo->rowCount() > 0)
+        m_grade->setCurrentIndex(m_modelo->index(std::min(primeira, m_modelo->rowCount() - 1),
+                                                 std::max(0, m_grade->currentIndex().column())));
 }
 
 // ---------------------------------------------------------------- one value on many rows

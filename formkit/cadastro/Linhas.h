@@ -206,6 +206,14 @@ public:
         (void)bloco;
         (void)chave;
     }
+    // After the question, before the delete's transaction (the form's checks, its questions, a
+    // reason): false stops, the form having said why.
+    virtual bool Linhas_PodeExcluir(const QString& bloco, const QVariantList& chaves)
+    {
+        (void)bloco;
+        (void)chaves;
+        return true;
+    }
     // Before the rows' delete, in the transaction: a message refuses it.
     virtual QString Linhas_AntesExclusao(const QString& bloco, const QVariantList& chaves)
     {
