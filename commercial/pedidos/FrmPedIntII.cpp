@@ -287,6 +287,8 @@ FrmPedIntII::FrmPedIntII(ContextoSistema& ctx, QWidget* parent)
     Check(QStringLiteral("ChkInfProd"))
         ->setChecked(Ligado(
             ConfiguracaoUsuario::Le(ctx.TituloPrograma, QStringLiteral("FrmPedIntII"), QStringLiteral("ChkInfProd"))));
+    // The lines are read once, for the order shown and in the order chosen.
+    m_abrindo = false;
     Listar();
 }
 
@@ -501,7 +503,7 @@ ModeloItensPedido* FrmPedIntII::Itens() const
 
 void FrmPedIntII::Listar()
 {
-    if (!m_bloco)
+    if (!m_bloco || m_abrindo)
         return;
     try {
         const qint32 nr = Cadastro().Modo() == ClsCadastro::Novo || NrPed() == 0 ? -1 : NrPed();

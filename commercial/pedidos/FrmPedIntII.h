@@ -161,6 +161,7 @@ private:
     QVariant m_qtdPedCelula;
     // What the hooks of one added line carry: numbered by the order's next number, the project
     // node it came from.
+    bool m_abrindo = true; // while the form is built: the lines are read once at its end
     bool m_itemAutomatico = false;
     qint32 m_motivoExclusao = 0; // the reason of the lines being deleted
     QString m_noProjeto;
