@@ -171,8 +171,9 @@ void FormularioFicha::LocalizaPeloNumero(const QString& pergunta, const QString&
         const std::optional<QString> r = ctx.dialogos->InputBox(pergunta, ctx.TituloPrograma, QString());
         if (!r || r->trimmed().isEmpty())
             return;
-        if (RuntimeVB::IsNumeric(*r)) {
-            LocalizaOrc(*r);
+        // A number as the number boxes read it: "1.5" is none (never sheet 15).
+        if (NumeroDe(*r)) {
+            LocalizaOrc(r->trimmed());
             return;
         }
         if (exclamacao)

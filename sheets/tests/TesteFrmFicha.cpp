@@ -478,6 +478,14 @@ TEST_F(EditorFicha, CaixasLidasComoAsCaixasDeNumero)
     t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
     t.Tecla("Text_4", Qt::Key_Escape);
     t.Mensagens();
+    // A sheet number typed "7.1" is no number: the sheet 71 is not opened.
+    Ficha(71, "D-71");
+    t.Informa("Digite o Número da Ficha a ser Localizada.", "7.1");
+    t.Responde("Número da ficha Inválido.", R::OK);
+    t.Informa("Digite o Número da Ficha a ser Localizada.", "");
+    t.Clica("CmdLoc");
+    EXPECT_EQ(t.Texto("LblNr"), "000080");
+    EXPECT_TRUE(t.Mensagens().contains("Número da ficha Inválido."));
 }
 
 TEST_F(EditorFicha, IndiceSoComODireitoDasOpcoes)
