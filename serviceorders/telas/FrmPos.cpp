@@ -309,8 +309,8 @@ void FrmPos::MontaTela()
     tudo->addLayout(cima);
     tudo->addLayout(corpo, 1);
     tudo->addLayout(rodape);
-    // the form's least size, never below what its controls need: measured again whenever the
-    // layout asks (the typed boxes take their kinds' widths only when they are polished)
+    // the form's least size, never below what its controls need: measured again when the form is
+    // shown (the typed boxes take their kinds' widths only when they are polished)
     m_conteudo = conteudo;
     AjustaMinimo();
 

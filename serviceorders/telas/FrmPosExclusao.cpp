@@ -479,7 +479,9 @@ void FrmPos::CalculaTempoPeca(bool Agrupado)
 
 bool FrmPos::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == m_conteudo && (evento->type() == QEvent::LayoutRequest || evento->type() == QEvent::Polish))
+    // the least size once the boxes are polished (shown), not at every layout request: showing a
+    // position changes labels and would measure the whole form each time
+    if (objeto == m_conteudo && (evento->type() == QEvent::Show || evento->type() == QEvent::Polish))
         AjustaMinimo();
     auto* caixa = qobject_cast<QLineEdit*>(objeto);
     // the raw-material lookup's boxes are watched only for leaving the lookup
