@@ -122,7 +122,7 @@ bool ArvoreCadastro::Carrega()
     QTreeWidgetItem* raiz = nullptr;
     if (!m_def.raiz.isEmpty()) {
         const QVariantMap linha{{m_chave, m_def.chaveRaiz}, {m_texto, m_def.raiz}};
-        raiz = new QTreeWidgetItem(this, QStringList{m_def.raiz});
+        raiz = new QTreeWidgetItem(QStringList{m_def.raiz});
         raiz->setData(0, kPapelChave, m_def.chaveRaiz);
         raiz->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (m_def.move == cadastro::MoveArvore::Arrasta
                                                                         ? Qt::ItemIsDropEnabled
@@ -150,7 +150,9 @@ bool ArvoreCadastro::Carrega()
         ordem.emplace_back(chave, TextoChave(linha.value(m_pai)));
     }
     // A node goes under its parent wherever the parent stands in the rows; a parent that is
-    // missing, or a run of rows that names each other, leaves the node at the top.
+    // missing, or a run of rows that names each other, leaves the node at the top. The branches
+    // are built apart and the top nodes given to the tree last, so the view hears of them once.
+    QList<QTreeWidgetItem*> topo;
     for (const auto& [chave, pai] : ordem) {
         QTreeWidgetItem* item = m_itens.value(chave);
         if (!item)
@@ -167,7 +169,7 @@ bool ArvoreCadastro::Carrega()
             if (raiz)
                 raiz->addChild(item);
             else
-                addTopLevelItem(item);
+                topo << item;
         } else {
             Esquece(item); // with the children already under it
             delete item;
@@ -176,6 +178,9 @@ bool ArvoreCadastro::Carrega()
         if (m_def.preenche)
             m_def.preenche(m_form, *item, m_linhas.value(chave));
     }
+    if (raiz)
+        addTopLevelItem(raiz);
+    addTopLevelItems(topo);
     if (m_def.expandida)
         expandAll();
     else if (raiz)
