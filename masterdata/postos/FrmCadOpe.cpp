@@ -18,8 +18,12 @@ cadastro::Definicao FrmCadOpe::Tabelas()
     d.comandos = {{"CmdSalvar", "Salvar"}, {"CmdCancelar", "Cancelar"}};
     d.sair = {};
     d.escFecha = true;
+    // The time as its box reads it, also when "Salvar" is pressed by its key with the time still in
+    // the box: "1.5" is refused with the box's message, never 15 minutes.
     d.regrasBotoes = {{"CmdSalvar", {{validacao::Teste::EmBranco, "Text(0)",
-                                      "É necessário preencher a descrição da operação.", "Text(0)"}}}};
+                                      "É necessário preencher a descrição da operação.", "Text(0)"},
+                                     {validacao::Teste::ForaDaFaixa, "Text(1)", "Valor Inválido!", "Text(1)", {}, {},
+                                      -1e300, 1e300}}}};
     // clang-format on
     return d;
 }

@@ -16,9 +16,10 @@ namespace {
 
 const char* const kSemNumero = "É necessário informar o Código para o Posto de Trabalho.";
 
-bool Numerico(const QString& texto)
+// A time as the number boxes read it (the operation dialog refused what is none).
+std::optional<double> Numerico(const QString& texto)
 {
-    return !texto.trimmed().isEmpty() && RuntimeVB::IsNumeric(texto.trimmed());
+    return TextoDigitado::Numero(texto);
 }
 
 } // namespace
@@ -219,6 +220,6 @@ bool FrmCadPosto::Detalhe_EditaLinha(const QString& detalhe, int linha)
             linha,
             {{QStringLiteral("Descricao"), dialogo.Descricao},
              {QStringLiteral("Tempo"),
-              Numerico(dialogo.Tempo) ? QVariant(RuntimeVB::CDbl(dialogo.Tempo.trimmed())) : QVariant()}});
+              Numerico(dialogo.Tempo) ? QVariant(*Numerico(dialogo.Tempo)) : QVariant()}});
     return true;
 }

@@ -292,6 +292,12 @@ TEST_F(Postos, OperacoesPeloDialogoENaGrade)
             EXPECT_EQ(t.Mensagens(), QStringList{"É necessário preencher a descrição da operação."});
             ASSERT_TRUE(t.Aberta()) << "the dialog stays";
             t.Digita("Text_0", "DOBRAR");
+            // saved by its key with the time still in its box: "1.5" is refused, never 15 minutes
+            t.Digita("Text_1", "1.5");
+            t.Clica("CmdSalvar");
+            EXPECT_EQ(t.Mensagens(), QStringList{"Valor Inválido!"});
+            ASSERT_TRUE(t.Aberta()) << "the dialog stays";
+            EXPECT_EQ(t.Foco(), "Text_1");
             t.Digita("Text_1", "2,5");
             t.Clica("CmdSalvar");
         });
