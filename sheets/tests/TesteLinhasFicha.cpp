@@ -196,9 +196,13 @@ TEST_F(LinhasFichaTeste, ListasDaFichaComCustosERotulos)
     EXPECT_EQ(t.Texto("LblVlrMP"), "4,72");
     EXPECT_EQ(t.Texto("LblOpe_0"), "Operação: LASER FIBRA");
     EXPECT_EQ(t.Texto("LblOpe_1"), "Operação: LASER FIBRA");
+    // A workstation picked for a new operation, then another row chosen in the list.
+    t.Controle<CtrlText>("CtrlPosto").setCodigo("TIG");
+    ASSERT_TRUE(L(t).Painel(T::PT)->Inserir());
     L(t).PoeNaLinha(T::PT, 1);
     EXPECT_EQ(t.Texto("LblOpe_1"), "Operação: PRENSA 80T");
-    // Hook 2 loaded the current operation into its panel.
+    // Hook 2 cleared the lookup and loaded the current operation into its panel.
+    EXPECT_EQ(t.Controle<CtrlText>("CtrlPosto").Codigo(), "");
     EXPECT_EQ(L(t).Painel(T::PT)->AutoItem(), pt->Valor(1, "Auto").toInt());
     EXPECT_FALSE(L(t).Painel(T::PT)->Inserir());
     // The lists are grids with their per-user layout.

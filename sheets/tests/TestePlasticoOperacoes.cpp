@@ -6,6 +6,7 @@
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
+#include "sheets/gabaritos/SementesGabaritos.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -317,6 +318,26 @@ TEST_F(PlasticoOperacoes, Gancho2ComOGrupoDeMaquinas)
     grade.setCurrentIndex(grade.model()->index(0, Coluna(t, "PL")));
     grade.setCurrentIndex(grade.model()->index(1, Coluna(t, "PL")));
     EXPECT_EQ(t.Mensagens(), (QStringList{"grupo 3", "grupo 0"})) << "a workstation without machine group gives 0";
+}
+
+// The installer's scripts are those of the metal sheet's line pages; hook 2 is shared, and the one
+// it ships loads an operation panel this sheet has not. Moving in the grid shows no error box and
+// leaves the workstation the clerk picked for the next operation.
+TEST_F(PlasticoOperacoes, Gancho2DaInstalacaoNaoQuebraAGrade)
+{
+    SementesGabaritos::InsereScripts(*db, {2, 4, 5, 6, 7, 8, 9, 10, 18, 19});
+    ASSERT_EQ(Conta("cadscript", "id_script = 2"), 1);
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par10) VALUES (9, 'PT', 'EXT', 1), (9, 'PT', 'COR', 2)");
+    auto t = Abre();
+    EXPECT_EQ(t.Mensagens(), QStringList{}) << "the sheet shown, its first row current";
+    F(t).Abas()->setCurrentIndex(0);
+    t.Controle<CtrlText>("CtrlPosto").setCodigo("COR");
+    auto& grade = t.Controle<QTableView>("DBGrid1");
+    grade.setCurrentIndex(grade.model()->index(1, Coluna(t, "PL")));
+    grade.setCurrentIndex(grade.model()->index(1, Coluna(t, "NOP")));
+    grade.setCurrentIndex(grade.model()->index(0, Coluna(t, "NOP")));
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(t.Controle<CtrlText>("CtrlPosto").Codigo(), "COR");
 }
 
 TEST_F(PlasticoOperacoes, TeclasFocoEEnterComoTab)
