@@ -56,15 +56,94 @@ std::optional<QDateTime> DataLida(const QVariant& v)
 } // namespace
 
 DetalheCadastro::DetalheCadastro(cadastro::Detalhe definicao, DBFunc& db, QObject* parent)
-    : QAbstractTableModel(parent), m_def(std::move(definicao)), m_db(db)
+    : ModeloBlocoLinhas(Colunas(definicao), parent), m_def(std::move(definicao)), m_db(db),
+      m_colunas(const_cast<cadastro::Linhas&>(ModeloBlocoLinhas::Definicao()))
 {
     m_lookups.resize(m_def.colunas.size());
+    SomenteLeitura = m_def.somenteLeitura;
+    LinhaEmBranco = m_def.linhaNova;
+    for (size_t i = 0; i < m_colunas.colunas.size(); ++i)
+        m_colunas.colunas[i].texto = [this, i](const QVariant& v, bool edicao) {
+            return TextoCelula(static_cast<int>(i), v, edicao);
+        };
+    ModeloBlocoLinhas::Grava = [this](int linha, int coluna, const QString& texto) { return CelulaDigitada(linha, coluna, texto); };
+    TrocaLinhas({});
 }
 
-QString DetalheCadastro::Coluna(int indice) const
+std::unique_ptr<cadastro::Linhas> DetalheCadastro::Colunas(const cadastro::Detalhe& def)
 {
-    return indice >= 0 && indice < static_cast<int>(m_def.colunas.size()) ? m_def.colunas[indice].Nome().toLower()
-                                                                          : QString();
+    auto linhas = std::make_unique<cadastro::Linhas>();
+    linhas->nome = def.nome;
+    linhas->tabela = def.tabela;
+    linhas->chave = def.chaveLinha;
+    linhas->imediato = def.imediato;
+    linhas->pagina = 0; // every row shown: the detail's rows are few, and all of them are typed into
+    for (const ClsColuna& c : def.colunas) {
+        cadastro::ColunaLinhas col{.alias = c.Nome(), .legenda = c.Rotulo()};
+        // A read-only column is never typed into; the others go to the column of the same name.
+        if (!c.SomenteLeitura)
+            col.campo = c.Nome();
+        col.marca = c.Marca;
+        if (c.Alinhamento == 1)
+            col.alinhamento = Qt::AlignRight;
+        else if (c.Alinhamento == 2)
+            col.alinhamento = Qt::AlignHCenter;
+        linhas->colunas.push_back(std::move(col));
+    }
+    return linhas;
+}
+
+QString DetalheCadastro::TextoCelula(int coluna, const QVariant& v, bool edicao) const
+{
+    const ClsColuna& c = m_def.colunas[static_cast<size_t>(coluna)];
+    if (edicao) {
+        // Edited as text, as the user types it (a spin box would cut a number to its own range); a
+        // date as its column's format shows it.
+        const auto data = c.Formato.isEmpty() ? std::nullopt : DataLida(v);
+        return data ? RuntimeVB::Format(*data, c.Formato) : RuntimeVB::TextoDe(v);
+    }
+    if (!c.Lookup.isEmpty()) {
+        for (const auto& [codigo, texto] : ItensLookup(coluna))
+            if (ValoresLogIguais(codigo, v))
+                return texto;
+        return RuntimeVB::TextoDe(v);
+    }
+    if (c.Formato.isEmpty())
+        return RuntimeVB::TextoDe(v);
+    const auto data = DataLida(v);
+    return RuntimeVB::Format(data ? QVariant(*data) : v, c.Formato);
+}
+
+QVector<QVector<QVariant>> DetalheCadastro::LinhasLidasAgora() const
+{
+    return Dados() ? Dados()->Linhas() : QVector<QVector<QVariant>>();
+}
+
+void DetalheCadastro::TrocaLinhas(QVector<QVector<QVariant>> linhas)
+{
+    TrocaRecordset(std::make_shared<Recordset>(m_campos, std::move(linhas)), true);
+}
+
+DetalheCadastro::Linha DetalheCadastro::LinhaEm(int linha) const
+{
+    Linha l;
+    const Estado& e = m_estados[static_cast<size_t>(linha)];
+    const QVector<QVariant>& valores = Dados()->Linhas().at(linha);
+    for (int i = 0; i < m_campos.size(); ++i)
+        l.valores.insert(m_campos[i].Name.toLower(), valores.value(i));
+    l.originais = e.originais;
+    l.nova = e.nova;
+    return l;
+}
+
+void DetalheCadastro::GuardaEm(int linha, const Linha& l)
+{
+    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
+    QVector<QVariant>& valores = linhas[linha];
+    for (int i = 0; i < m_campos.size(); ++i)
+        valores[i] = l.valores.value(m_campos[i].Name.toLower());
+    m_estados[static_cast<size_t>(linha)] = {l.originais, l.nova};
+    TrocaLinhas(std::move(linhas));
 }
 
 int DetalheCadastro::TipoDe(const QString& coluna) const
@@ -127,7 +206,7 @@ const std::vector<std::pair<QVariant, QString>>& DetalheCadastro::ItensLookup(in
 void DetalheCadastro::Carrega(const QVariantList& mestre)
 {
     beginResetModel();
-    m_linhas.clear();
+    m_estados.clear();
     m_excluidas.clear();
     m_mestre = mestre;
     const bool semMestre = SemValor(mestre);
@@ -139,37 +218,48 @@ void DetalheCadastro::Carrega(const QVariantList& mestre)
         + (m_def.filtro.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_def.filtro))
         + QStringLiteral(" ORDER BY ") + (m_def.ordem.isEmpty() ? m_def.chaveLinha : m_def.ordem);
     const auto r = m_db.ConsultaRecordset(sql, semMestre ? QVariantList() : mestre);
+    QVector<QVector<QVariant>> linhas;
     if (r.Ok() && r.Valor()) {
         Recordset& rs = *r.Valor();
         m_tipos.clear();
         m_colunasTabela.clear();
+        m_campos = rs.Campos();
         for (const auto& c : rs.Campos()) {
             m_tipos.insert(c.Name.toLower(), c.Type);
             m_colunasTabela << c.Name;
         }
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            Linha l;
-            for (const auto& c : rs.Campos())
-                l.valores.insert(c.Name.toLower(), rs.Value(c.Name));
-            l.originais = l.valores;
-            m_linhas.push_back(std::move(l));
+        linhas = rs.Linhas();
+        for (const QVector<QVariant>& valores : linhas) {
+            Estado e;
+            for (int i = 0; i < m_campos.size(); ++i)
+                e.originais.insert(m_campos[i].Name.toLower(), valores.value(i));
+            m_estados.push_back(std::move(e));
         }
     }
+    // Numbers (not lookups) to the right unless the column says otherwise.
+    for (size_t i = 0; i < m_def.colunas.size(); ++i) {
+        const ClsColuna& c = m_def.colunas[i];
+        if (c.Alinhamento == 0)
+            m_colunas.colunas[i].alinhamento =
+                TipoNumero(TipoDe(c.Nome())) && c.Lookup.isEmpty() ? Qt::AlignRight : Qt::AlignLeft;
+    }
+    TrocaLinhas(std::move(linhas));
     endResetModel();
 }
 
 QVariant DetalheCadastro::Valor(int linha, const QString& coluna) const
 {
-    if (linha < 0 || linha >= Linhas())
+    const int campo = Dados() ? Dados()->IndiceCampo(coluna) : -1;
+    if (linha < 0 || linha >= Linhas() || campo < 0)
         return QVariant();
-    return m_linhas[static_cast<size_t>(linha)].valores.value(coluna.toLower());
+    return Dados()->Linhas().at(linha).value(campo);
 }
 
 QVariantMap DetalheCadastro::ValoresDaLinha(int linha) const
 {
     if (linha < 0 || linha >= Linhas())
         return {};
-    return m_linhas[static_cast<size_t>(linha)].valores;
+    return LinhaEm(linha).valores;
 }
 
 bool DetalheCadastro::TemMestre() const
@@ -238,13 +328,14 @@ bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVaria
     // what the form leaves (it may have read the text itself) against the column
     if (!ConfereColuna(coluna, v))
         return false;
-    Linha& l = m_linhas[static_cast<size_t>(linha)];
+    Linha l = LinhaEm(linha);
     const QString k = coluna.toLower();
     const bool tinha = l.valores.contains(k);
     const QVariant antes = l.valores.value(k);
     if (ValoresLogIguais(antes, v) && tinha && RuntimeVB::IsNull(antes) == RuntimeVB::IsNull(v))
         return true;
     l.valores.insert(k, v);
+    GuardaEm(linha, l);
     bool alterada = false;
     const bool gravou = !m_def.imediato || GravaImediata(linha, alterada);
     if (alterada) {
@@ -256,6 +347,7 @@ bool DetalheCadastro::DefineValor(int linha, const QString& coluna, const QVaria
             l.valores.insert(k, antes);
         else
             l.valores.remove(k);
+        GuardaEm(linha, l);
     }
     for (size_t i = 0; i < m_def.colunas.size(); ++i)
         if (m_def.colunas[i].Nome().compare(coluna, Qt::CaseInsensitive) == 0)
@@ -270,7 +362,7 @@ bool DetalheCadastro::GravaLinha(int linha, const QVariantMap& valores)
     if (!ConfereMestre())
         return false;
     const bool nova = linha < 0 || linha >= Linhas();
-    Linha l = nova ? Linha{{}, {}, true} : m_linhas[static_cast<size_t>(linha)];
+    Linha l = nova ? Linha{{}, {}, true} : LinhaEm(linha);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
         bool ok = false;
         QVariant v = Converte(it.key(), it.value(), ok);
@@ -289,10 +381,14 @@ bool DetalheCadastro::GravaLinha(int linha, const QVariantMap& valores)
     if (nova) {
         const int n = Linhas();
         beginInsertRows(QModelIndex(), n, n);
-        m_linhas.push_back(std::move(l));
+        QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
+        linhas.push_back(QVector<QVariant>(m_campos.size()));
+        m_estados.push_back({});
+        TrocaLinhas(std::move(linhas));
+        GuardaEm(n, l);
         endInsertRows();
     } else {
-        m_linhas[static_cast<size_t>(linha)] = std::move(l);
+        GuardaEm(linha, l);
         Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
     }
     Q_EMIT Mudou();
@@ -303,7 +399,7 @@ bool DetalheCadastro::ExcluiLinha(int linha)
 {
     bool excluiu = false;
     ContextoSistema& ctx = m_db.Contexto();
-    if (linha < 0 || linha >= Linhas() || (m_def.imediato && m_linhas[static_cast<size_t>(linha)].nova)) {
+    if (linha < 0 || linha >= Linhas() || (m_def.imediato && m_estados[static_cast<size_t>(linha)].nova)) {
         Avisa(m_def.semLinha, true);
     } else if (m_def.imediato && PodeGravar && !PodeGravar()) {
         return false; // said; the rows stay as shown
@@ -317,7 +413,7 @@ bool DetalheCadastro::ExcluiLinha(int linha)
         }
         try {
             GuardaTransacao transacao(m_db);
-            cadastro::ExcluiLinha(m_db, Gravada(m_linhas[static_cast<size_t>(linha)]));
+            cadastro::ExcluiLinha(m_db, Gravada(LinhaEm(linha)));
             excluiu = transacao.Confirma();
         } catch (...) {
             TrataErro(ctx, QStringLiteral("DetalheCadastro.ExcluiLinha"), &m_db);
@@ -371,16 +467,16 @@ bool DetalheCadastro::GravaImediata(int linha, bool& alterada)
     const QVariantList mestre = MestreAtual();
     if (!ConfereMestre())
         return false;
-    Linha& l = m_linhas[static_cast<size_t>(linha)];
-    Linha copia = l; // the row as it stands, should the write be refused
+    // On a copy: the row as it stands, should the write be refused.
+    Linha l = LinhaEm(linha);
     QVariant chave;
-    if (!GravaUmaLinha(copia, mestre, QStringLiteral("DetalheCadastro.DefineValor"), &chave, &alterada))
+    if (!GravaUmaLinha(l, mestre, QStringLiteral("DetalheCadastro.DefineValor"), &chave, &alterada))
         return false;
-    l = std::move(copia);
     if (l.nova)
         l.valores.insert(m_def.chaveLinha.toLower(), chave);
     l.nova = false;
     l.originais = l.valores;
+    GuardaEm(linha, l);
     return true;
 }
 
@@ -400,7 +496,7 @@ void DetalheCadastro::RefazLinha(int linha)
 {
     if (linha < 0 || linha >= Linhas())
         return;
-    Linha& l = m_linhas[static_cast<size_t>(linha)];
+    Linha l = LinhaEm(linha);
     const cadastro::LinhaGravada g = Gravada(l);
     const auto r = m_db.ConsultaRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(g.tabela, g.condicao),
                                           g.valores);
@@ -413,6 +509,7 @@ void DetalheCadastro::RefazLinha(int linha)
     for (const auto& c : rs.Campos())
         l.valores.insert(c.Name.toLower(), rs.Value(c.Name));
     l.originais = l.valores;
+    GuardaEm(linha, l);
     Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
 }
 
@@ -420,9 +517,10 @@ int DetalheCadastro::AdicionaLinha()
 {
     const int n = Linhas();
     beginInsertRows(QModelIndex(), n, n);
-    Linha l;
-    l.nova = true;
-    m_linhas.push_back(std::move(l));
+    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
+    linhas.push_back(QVector<QVariant>(m_campos.size()));
+    m_estados.push_back({QVariantMap(), true});
+    TrocaLinhas(std::move(linhas));
     endInsertRows();
     if (!m_def.imediato)
         Q_EMIT Mudou();
@@ -434,10 +532,12 @@ void DetalheCadastro::RemoveLinha(int linha)
     if (linha < 0 || linha >= Linhas())
         return;
     beginRemoveRows(QModelIndex(), linha, linha);
-    const Linha& l = m_linhas[static_cast<size_t>(linha)];
-    if (!l.nova)
-        m_excluidas.push_back(l);
-    m_linhas.erase(m_linhas.begin() + linha);
+    if (!m_estados[static_cast<size_t>(linha)].nova)
+        m_excluidas.push_back(LinhaEm(linha));
+    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
+    linhas.removeAt(linha);
+    m_estados.erase(m_estados.begin() + linha);
+    TrocaLinhas(std::move(linhas));
     endRemoveRows();
     if (!m_def.imediato)
         Q_EMIT Mudou();
@@ -447,16 +547,18 @@ bool DetalheCadastro::Alterado() const
 {
     if (!m_excluidas.empty())
         return true;
-    for (const Linha& l : m_linhas)
+    for (int i = 0; i < Linhas(); ++i) {
+        const Linha l = LinhaEm(i);
         if (l.nova || l.valores != l.originais)
             return true;
+    }
     return false;
 }
 
 QString DetalheCadastro::ValidaLinhas(int& linha) const
 {
     for (int i = 0; i < Linhas(); ++i) {
-        const Linha& l = m_linhas[static_cast<size_t>(i)];
+        const Linha l = LinhaEm(i);
         if (!l.nova && l.valores == l.originais)
             continue;
         for (const auto& [mensagem, recusa] : m_def.regras)
@@ -544,8 +646,10 @@ void DetalheCadastro::Grava(const QVariantList& mestre, qint32 codAlt)
         GravaLog(codAlt, k, chave, k, QStringLiteral("Exclusão"));
     }
     // On a copy: the rows stay as typed until the master's transaction is confirmed and they are read again.
-    for (Linha l : m_linhas)
+    for (int i = 0; i < Linhas(); ++i) {
+        Linha l = LinhaEm(i);
         GravaLinhaBanco(l, mestre, codAlt);
+    }
 }
 
 void DetalheCadastro::ExcluiTodas(const QVariantList& mestre)
@@ -555,109 +659,42 @@ void DetalheCadastro::ExcluiTodas(const QVariantList& mestre)
     cadastro::ExcluiLinha(m_db, {m_def.tabela, CondicaoMestre(), mestre});
 }
 
-// ---------------------------------------------------------------- model
+// ---------------------------------------------------------------- cells typed
 
-int DetalheCadastro::rowCount(const QModelIndex& parent) const
+bool DetalheCadastro::CelulaDigitada(int linha, int coluna, const QString& texto)
 {
-    return parent.isValid() ? 0 : Linhas() + (m_def.linhaNova ? 1 : 0);
-}
-
-int DetalheCadastro::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_def.colunas.size());
-}
-
-QVariant DetalheCadastro::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return QVariant();
-    const ClsColuna& c = m_def.colunas[static_cast<size_t>(index.column())];
-    const QVariant v = Valor(index.row(), c.Nome());
-    if (c.Marca) {
-        if (role == Qt::CheckStateRole)
-            return !RuntimeVB::IsNull(v) && RuntimeVB::CDbl(v) != 0 ? Qt::Checked : Qt::Unchecked;
-        return QVariant();
+    const ClsColuna& c = m_def.colunas[static_cast<size_t>(coluna)];
+    // A check box gives 1 or 0, a lookup's list the code chosen (none: Null).
+    QVariant valor = texto;
+    if (c.Marca)
+        valor = static_cast<qint16>(texto == QLatin1String("1") ? 1 : 0);
+    else if (!c.Lookup.isEmpty()) {
+        valor = QVariant();
+        for (const auto& item : ItensLookup(coluna))
+            if (!texto.isEmpty() && RuntimeVB::TextoDe(item.first) == texto)
+                valor = item.first;
     }
-    switch (role) {
-    case Qt::DisplayRole: {
-        if (RuntimeVB::IsNull(v))
-            return QString();
-        if (!c.Lookup.isEmpty()) {
-            for (const auto& [codigo, texto] : ItensLookup(index.column()))
-                if (ValoresLogIguais(codigo, v))
-                    return texto;
-            return RuntimeVB::TextoDe(v);
-        }
-        if (c.Formato.isEmpty())
-            return RuntimeVB::TextoDe(v);
-        const auto data = DataLida(v);
-        return RuntimeVB::Format(data ? QVariant(*data) : v, c.Formato);
-    }
-    // Edited as text, as the user types it (a spin box would cut a number to its own range); a date
-    // as its column's format shows it.
-    case Qt::EditRole: {
-        if (RuntimeVB::IsNull(v))
-            return QString();
-        const auto data = c.Formato.isEmpty() ? std::nullopt : DataLida(v);
-        return data ? RuntimeVB::Format(*data, c.Formato) : RuntimeVB::TextoDe(v);
-    }
-    case Qt::TextAlignmentRole:
-        if (c.Alinhamento == 1 || (c.Alinhamento == 0 && TipoNumero(TipoDe(c.Nome())) && c.Lookup.isEmpty()))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return c.Alinhamento == 2 ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
-    default: return QVariant();
-    }
-}
-
-QVariant DetalheCadastro::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= static_cast<int>(m_def.colunas.size()))
-        return QAbstractTableModel::headerData(section, orientation, role);
-    const ClsColuna& c = m_def.colunas[static_cast<size_t>(section)];
-    return c.Rotulo().isEmpty() ? c.Nome() : c.Rotulo();
-}
-
-Qt::ItemFlags DetalheCadastro::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const ClsColuna& c = m_def.colunas[static_cast<size_t>(index.column())];
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (c.SomenteLeitura || m_def.somenteLeitura)
-        return f;
-    return f | (c.Marca ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
-}
-
-bool DetalheCadastro::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
-        return false;
-    const ClsColuna& c = m_def.colunas[static_cast<size_t>(index.column())];
-    if (c.Marca) {
-        if (role != Qt::CheckStateRole)
-            return false;
-        const bool marcado = value.toInt() == Qt::Checked;
-        return DefineValor(index.row(), c.Nome(), static_cast<qint16>(marcado ? 1 : 0));
-    }
-    if (role != Qt::EditRole)
-        return false;
-    if (index.row() < Linhas())
-        return DefineValor(index.row(), c.Nome(), value);
+    if (linha < Linhas())
+        return DefineValor(linha, c.Nome(), valor);
+    if (c.Marca)
+        return false; // a box on the blank line ticks nothing
     // The blank line: a row once something is typed into it (and written, when the detail is at once).
     bool ok = false;
-    const bool vazio = RuntimeVB::IsNull(Converte(c.Nome(), value, ok));
+    const bool vazio = RuntimeVB::IsNull(Converte(c.Nome(), valor, ok));
     if (!ok)
         AvisaConversao(c.Nome());
     if (!ok || vazio)
         return false;
     if (m_def.imediato && !ConfereMestre())
         return false;
-    const int linha = AdicionaLinha();
-    if (DefineValor(linha, c.Nome(), value))
+    const int nova = AdicionaLinha();
+    if (DefineValor(nova, c.Nome(), valor))
         return true;
-    beginRemoveRows(QModelIndex(), linha, linha);
-    m_linhas.erase(m_linhas.begin() + linha);
+    beginRemoveRows(QModelIndex(), nova, nova);
+    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
+    linhas.removeAt(nova);
+    m_estados.erase(m_estados.begin() + nova);
+    TrocaLinhas(std::move(linhas));
     endRemoveRows();
     return false;
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include "formkit/cadastro/Definicao.h"
 #include "formkit/cadastro/GravacaoLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
@@ -14,7 +14,10 @@ class DBFunc;
 // The child rows of the record shown, as one detail of the form's tables declares them: read by
 // the master's key, changed in memory (cells, new rows, removed rows) and written by Grava inside
 // the master's transaction, each changed cell with a change-log row under the master's header.
-class DetalheCadastro : public QAbstractTableModel {
+// The rows are those of a lines block's model (the child table's recordset under the detail's
+// columns); the detail keeps, per row, what was read and whether it is new, the rows removed, and
+// the lookups' items, whose descriptions its cells show.
+class DetalheCadastro : public ModeloBlocoLinhas {
     Q_OBJECT
 public:
     DetalheCadastro(cadastro::Detalhe definicao, DBFunc& db, QObject* parent = nullptr);
@@ -23,7 +26,7 @@ public:
     // The rows whose key columns hold the master's values, in the order of the tables; no values
     // (no saved master) leaves no rows.
     void Carrega(const QVariantList& mestre);
-    int Linhas() const { return static_cast<int>(m_linhas.size()); }
+    int Linhas() const { return static_cast<int>(m_estados.size()); }
     // A cell by the table's column name (case-insensitive); Null for an unknown row or column.
     QVariant Valor(int linha, const QString& coluna) const;
     // The whole row by lower-case column name; empty for an unknown row.
@@ -70,13 +73,6 @@ public:
     // A detail written at once: the group's modify right, asked before each write (false: said).
     std::function<bool()> PodeGravar;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
     // The items of a lookup column: code and the text shown, in the query's order.
     const std::vector<std::pair<QVariant, QString>>& ItensLookup(int coluna) const;
 
@@ -90,7 +86,21 @@ private:
         QVariantMap originais; // as read; empty for a new row
         bool nova = false;
     };
-    QString Coluna(int indice) const;
+    // What the detail keeps of a row besides its values (those are the recordset's).
+    struct Estado {
+        QVariantMap originais;
+        bool nova = false;
+    };
+    static std::unique_ptr<cadastro::Linhas> Colunas(const cadastro::Detalhe& def);
+    QString TextoCelula(int coluna, const QVariant& v, bool edicao) const;
+    // A cell committed in the grid (the blank line's too), as its editor gives it.
+    bool CelulaDigitada(int linha, int coluna, const QString& texto);
+    Linha LinhaEm(int linha) const;
+    // The row's values and state as l holds them (the table's columns only).
+    void GuardaEm(int linha, const Linha& l);
+    // The rows given become the model's (its views are signalled by the caller).
+    void TrocaLinhas(QVector<QVector<QVariant>> linhas);
+    QVector<QVector<QVariant>> LinhasLidasAgora() const;
     int TipoDe(const QString& coluna) const;
     QVariant Converte(const QString& coluna, const QVariant& valor, bool& ok) const;
     QString CondicaoMestre() const;
@@ -116,9 +126,11 @@ private:
 
     cadastro::Detalhe m_def;
     DBFunc& m_db;
-    std::vector<Linha> m_linhas;
+    cadastro::Linhas& m_colunas;                                      // the model's column table (kept by it)
+    std::vector<Estado> m_estados;                                    // per row of the recordset
     std::vector<Linha> m_excluidas;                                   // removed stored rows
     QHash<QString, int> m_tipos;                                      // lower-case column → ADO type
+    QVector<Recordset::Campo> m_campos;                               // the table's columns, as read
     QStringList m_colunasTabela;                                      // the table's columns, as the server names them
     std::vector<std::vector<std::pair<QVariant, QString>>> m_lookups; // per grid column
     bool m_lookupsLidos = false;

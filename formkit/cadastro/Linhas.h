@@ -45,6 +45,9 @@ struct ColunaLinhas {
     bool marca = false;
     Qt::Alignment alinhamento = {}; // empty: by the format
     int casas = -1;            // money decimals of this column; -1: the block's (CasasDecimaisOrc)
+    // The text of a value that is not Null, shown (edicao false) or edited, when the form reads it
+    // its own way (a lookup's description, a pattern of its own); empty: by the format.
+    std::function<QString(const QVariant& v, bool edicao)> texto = {};
 };
 
 // A colour by rule: a cell of coluna (empty: any cell of the row) on a row where se holds. For a

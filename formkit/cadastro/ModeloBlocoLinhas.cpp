@@ -18,6 +18,12 @@ ModeloBlocoLinhas::ModeloBlocoLinhas(const cadastro::Linhas& def, QObject* paren
         m_porAlias.insert(def.colunas[i].alias, int(i));
 }
 
+ModeloBlocoLinhas::ModeloBlocoLinhas(std::unique_ptr<cadastro::Linhas> def, QObject* parent)
+    : ModeloBlocoLinhas(*def, parent)
+{
+    m_propria = std::move(def);
+}
+
 int ModeloBlocoLinhas::IndiceEm(const cadastro::Linhas& def, const QString& alias)
 {
     for (size_t i = 0; i < def.colunas.size(); ++i)
@@ -39,6 +45,16 @@ void ModeloBlocoLinhas::DefineRecordset(RecordsetPtr rs)
     const bool mesmas = Dados() && rs && antes == depois;
     if (!mesmas)
         beginResetModel();
+    TrocaRecordset(std::move(rs), !mesmas);
+    if (!mesmas)
+        endResetModel();
+    else if (m_mostradas > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_mostradas - 1, columnCount() - 1));
+}
+
+void ModeloBlocoLinhas::TrocaRecordset(RecordsetPtr rs, bool mostraDeNovo)
+{
+    const int depois = rs ? int(rs->Linhas().size()) : 0;
     m_rs = rs.get();
     GuardaRecordset(std::move(rs));
     m_decimais.clear();
@@ -46,11 +62,8 @@ void ModeloBlocoLinhas::DefineRecordset(RecordsetPtr rs)
     for (const cadastro::ColunaLinhas& c : m_def.colunas)
         m_indices.push_back(m_rs ? m_rs->IndiceCampo(c.alias) : -1);
     m_chave = m_rs ? m_rs->IndiceCampo(m_def.chave) : -1;
-    if (!mesmas) {
+    if (mostraDeNovo)
         m_mostradas = std::min(depois, m_def.pagina > 0 ? m_def.pagina : depois);
-        endResetModel();
-    } else if (m_mostradas > 0)
-        Q_EMIT dataChanged(index(0, 0), index(m_mostradas - 1, columnCount() - 1));
 }
 
 int ModeloBlocoLinhas::CampoDaColuna(int coluna) const
@@ -93,7 +106,7 @@ int ModeloBlocoLinhas::LinhasLidas() const
 
 int ModeloBlocoLinhas::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_mostradas;
+    return parent.isValid() ? 0 : m_mostradas + (LinhaEmBranco ? 1 : 0);
 }
 
 int ModeloBlocoLinhas::columnCount(const QModelIndex& parent) const
@@ -224,6 +237,8 @@ QVariant ModeloBlocoLinhas::data(const QModelIndex& index, int role) const
         const QVariant v = Bruto(index.row(), index.column());
         if (RuntimeVB::IsNull(v))
             return QString();
+        if (c.texto)
+            return c.texto(v, role == Qt::EditRole);
         if (!c.padrao.isEmpty() && role == Qt::DisplayRole
             && (RuntimeVB::IsNumeric(v) || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate))
             return RuntimeVB::Format(v, c.padrao);

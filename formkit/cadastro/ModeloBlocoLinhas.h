@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The rows of a lines block: the query's recordset under the block's column table (by alias),
@@ -17,6 +18,8 @@ class ModeloBlocoLinhas : public ModeloRecordset {
     Q_OBJECT
 public:
     ModeloBlocoLinhas(const cadastro::Linhas& def, QObject* parent = nullptr);
+    // A model that keeps its own column table (one built from another kind of definition).
+    ModeloBlocoLinhas(std::unique_ptr<cadastro::Linhas> def, QObject* parent = nullptr);
 
     const cadastro::Linhas& Definicao() const { return m_def; }
     // The column's index by alias (without regard to case), -1 when missing.
@@ -46,6 +49,8 @@ public:
     QColor CorFundo;   // a locked cell's background (the form's)
     bool Colorir = true; // off while a row is being typed into
     bool SomenteLeitura = false;
+    // A blank last line, past the rows read, where a new row is typed (its cells reach Grava).
+    bool LinhaEmBranco = false;
     // Values of the form the rules read (a status, a flag).
     QVariantMap Estado;
     std::function<bool(int linha, int coluna, const QString& texto)> Grava;
@@ -61,6 +66,11 @@ public:
     // The rows read, in memory, by a column's values (a header click).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+protected:
+    // The rows kept and their columns found again, without signalling the views (the caller does);
+    // mostraDeNovo shows the first page of them again.
+    void TrocaRecordset(RecordsetPtr rs, bool mostraDeNovo);
+
 private:
     QVariant Bruto(int linha, int coluna) const;
     QVariant Cor(int linha, int coluna, bool fundo) const;
@@ -74,4 +84,5 @@ private:
     mutable QHash<qint64, ValorDecimal> m_decimais; // cells read as decimals, by row and column
     int m_chave = -1;
     int m_mostradas = 0;
+    std::unique_ptr<cadastro::Linhas> m_propria; // the column table, when the model keeps its own
 };
