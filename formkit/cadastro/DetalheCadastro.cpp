@@ -119,6 +119,29 @@ QVector<QVector<QVariant>> DetalheCadastro::LinhasLidasAgora() const
     return Dados() ? Dados()->Linhas() : QVector<QVector<QVariant>>();
 }
 
+int DetalheCadastro::Acrescenta(const Linha& l)
+{
+    const int n = Linhas();
+    beginInsertRows(QModelIndex(), n, n);
+    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
+    linhas.push_back(QVector<QVariant>(m_campos.size()));
+    m_estados.push_back({});
+    TrocaLinhas(std::move(linhas));
+    GuardaEm(n, l);
+    endInsertRows();
+    return n;
+}
+
+void DetalheCadastro::Tira(int linha)
+{
+    beginRemoveRows(QModelIndex(), linha, linha);
+    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
+    linhas.removeAt(linha);
+    m_estados.erase(m_estados.begin() + linha);
+    TrocaLinhas(std::move(linhas));
+    endRemoveRows();
+}
+
 void DetalheCadastro::TrocaLinhas(QVector<QVector<QVariant>> linhas)
 {
     TrocaRecordset(std::make_shared<Recordset>(m_campos, std::move(linhas)), true);
@@ -379,14 +402,7 @@ bool DetalheCadastro::GravaLinha(int linha, const QVariantMap& valores)
         return gravou;
     }
     if (nova) {
-        const int n = Linhas();
-        beginInsertRows(QModelIndex(), n, n);
-        QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
-        linhas.push_back(QVector<QVariant>(m_campos.size()));
-        m_estados.push_back({});
-        TrocaLinhas(std::move(linhas));
-        GuardaEm(n, l);
-        endInsertRows();
+        Acrescenta(l);
     } else {
         GuardaEm(linha, l);
         Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
@@ -515,13 +531,7 @@ void DetalheCadastro::RefazLinha(int linha)
 
 int DetalheCadastro::AdicionaLinha()
 {
-    const int n = Linhas();
-    beginInsertRows(QModelIndex(), n, n);
-    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
-    linhas.push_back(QVector<QVariant>(m_campos.size()));
-    m_estados.push_back({QVariantMap(), true});
-    TrocaLinhas(std::move(linhas));
-    endInsertRows();
+    const int n = Acrescenta(Linha{{}, {}, true});
     if (!m_def.imediato)
         Q_EMIT Mudou();
     return n;
@@ -531,14 +541,9 @@ void DetalheCadastro::RemoveLinha(int linha)
 {
     if (linha < 0 || linha >= Linhas())
         return;
-    beginRemoveRows(QModelIndex(), linha, linha);
     if (!m_estados[static_cast<size_t>(linha)].nova)
         m_excluidas.push_back(LinhaEm(linha));
-    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
-    linhas.removeAt(linha);
-    m_estados.erase(m_estados.begin() + linha);
-    TrocaLinhas(std::move(linhas));
-    endRemoveRows();
+    Tira(linha);
     if (!m_def.imediato)
         Q_EMIT Mudou();
 }
@@ -690,11 +695,6 @@ bool DetalheCadastro::CelulaDigitada(int linha, int coluna, const QString& texto
     const int nova = AdicionaLinha();
     if (DefineValor(nova, c.Nome(), valor))
         return true;
-    beginRemoveRows(QModelIndex(), nova, nova);
-    QVector<QVector<QVariant>> linhas = LinhasLidasAgora();
-    linhas.removeAt(nova);
-    m_estados.erase(m_estados.begin() + nova);
-    TrocaLinhas(std::move(linhas));
-    endRemoveRows();
+    Tira(nova);
     return false;
 }

@@ -101,6 +101,9 @@ private:
     // The rows given become the model's (its views are signalled by the caller).
     void TrocaLinhas(QVector<QVector<QVariant>> linhas);
     QVector<QVector<QVariant>> LinhasLidasAgora() const;
+    // A row added at the end, and a row taken out (neither staged as a delete), with the views told.
+    int Acrescenta(const Linha& l);
+    void Tira(int linha);
     int TipoDe(const QString& coluna) const;
     QVariant Converte(const QString& coluna, const QVariant& valor, bool& ok) const;
     QString CondicaoMestre() const;
