@@ -1145,6 +1145,51 @@ TEST_F(Kit, LinhaSemIdentidadeExcluidaComOMestreSoDoSeuMestre)
     EXPECT_EQ(Linhas("SELECT Dia, Turno, Nota FROM KitDia ORDER BY Dia, Turno"), QStringList({"1|2|B", "2|1|C"}));
 }
 
+TEST_F(Kit, DetalheComListaMostraADescricaoEGuardaOCodigoEscolhido)
+{
+    // A lookup column shows the item's text and stores the code chosen in its list; a number is
+    // drawn to the right; the blank line becomes a row once something is typed into it, and a click
+    // on its check box adds nothing.
+    Sql("INSERT INTO KitItem (Mestre, Descricao, Qtd, Ativo) VALUES (1, 'PARAFUSO', 2, 1)");
+    cadastro::Detalhe def{"GrdItens", "KitItem", {{"Mestre", "Codigo"}}, "Auto",
+                          {ClsColuna("Descricao", "Descrição"), ClsColuna("Qtd", "Quantidade"),
+                           ClsColuna("Ativo", "Situação").ComLookup("SELECT 0, 'INATIVO' UNION SELECT 1, 'ATIVO' ORDER BY 1"),
+                           ClsColuna("Ativo", "Marcado").ComoMarca()}};
+    def.linhaNova = true;
+    DetalheCadastro itens(def, *db);
+    GradeDetalhe grade(itens);
+    itens.Carrega({1});
+    ASSERT_EQ(itens.Linhas(), 1);
+    EXPECT_EQ(itens.rowCount(), 2) << "the blank line";
+    EXPECT_EQ(itens.headerData(2, Qt::Horizontal).toString(), "Situação");
+    EXPECT_EQ(itens.index(0, 2).data().toString(), "ATIVO");
+    EXPECT_EQ(itens.index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(itens.index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(itens.index(0, 3).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    const QModelIndex situacao = itens.index(0, 2);
+    grade.setCurrentIndex(situacao);
+    grade.edit(situacao);
+    auto* lista = grade.findChild<QComboBox*>();
+    ASSERT_TRUE(lista) << "a lookup column is chosen from its items";
+    EXPECT_EQ(lista->currentText(), "ATIVO");
+    lista->setCurrentIndex(lista->findText("INATIVO"));
+    grade.itemDelegate()->setModelData(lista, &itens, situacao);
+    EXPECT_EQ(itens.Valor(0, "ativo").toInt(), 0);
+    EXPECT_EQ(itens.index(0, 2).data().toString(), "INATIVO");
+    EXPECT_EQ(itens.index(0, 3).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    EXPECT_FALSE(itens.setData(itens.index(1, 3), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(itens.Linhas(), 1);
+    EXPECT_TRUE(itens.setData(itens.index(1, 0), "PREGO"));
+    EXPECT_EQ(itens.Linhas(), 2);
+    EXPECT_EQ(itens.rowCount(), 3);
+    EXPECT_TRUE(itens.Alterado());
+    itens.Grava({1}, 0);
+    EXPECT_EQ(Linhas("SELECT Mestre, Descricao, Ativo FROM KitItem ORDER BY Auto"),
+              QStringList({"1|PARAFUSO|0", "1|PREGO|<null>"}));
+}
+
 } // namespace
 
 namespace {
