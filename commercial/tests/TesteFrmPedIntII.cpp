@@ -25,11 +25,13 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -427,6 +429,51 @@ TEST_F(FormPedido, NovoPedidoNaoRecebeLinhas)
     Faixa(tela, form);
     tela.Clica("CmdAdi");
     EXPECT_EQ(tela.Mensagens(), QStringList{"Salve o pedido antes de adicionar os itens."});
+}
+
+TEST_F(FormPedido, FocoDepoisDoMais)
+{
+    // The clerk types a line, reaches "+" and presses Enter (or clicks it): an added line leaves the
+    // focus on the item number of the next; a refused one on the box refused.
+    Pedido(40);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    auto* mais = form.findChild<QPushButton*>(QStringLiteral("CmdAdi"));
+    ASSERT_TRUE(mais);
+    struct Caso {
+        bool enter; // else a mouse click
+        const char* item;
+        const char* descricao;
+        const char* mensagem;
+        const char* foco;
+        const char* linhas;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {true,  "",  "PECA", nullptr,                                   "Text_13", "1"},
+        {true,  "1", "PECA", "Já existe um item com este número!",      "Text_13", "1"},
+        {true,  "7", "",     "O campo descrição deve ser preenchido.",  "Text_11", "1"},
+        {true,  "7", "PECA", nullptr,                                   "Text_13", "1,7"},
+        {false, "",  "PECA", nullptr,                                   "Text_13", "1,7,8"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        Faixa(tela, form);
+        tela.Digita("Text_13", QString::fromUtf8(c.item));
+        tela.Digita("Text_11", QString::fromUtf8(c.descricao));
+        mais->setFocus(Qt::TabFocusReason);
+        if (c.enter)
+            tela.Tecla("CmdAdi", Qt::Key_Return);
+        else
+            QTest::mouseClick(mais, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(tela.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{})
+            << c.item << c.descricao;
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.foco) << c.item << c.descricao;
+        EXPECT_EQ(Linhas("SELECT string_agg(item::int::text, ',' ORDER BY item) FROM cadpeditem"), c.linhas)
+            << c.item << c.descricao;
+    }
 }
 
 TEST_F(FormPedido, QuantidadeNaUnidadeDoCliente)

@@ -1537,9 +1537,16 @@ bool FormularioCadastro::eventFilter(QObject* objeto, QEvent* evento)
         }
     if (doForm && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && Controle_KeyDown(w, k->key()))
         return true;
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w && !qobject_cast<QPlainTextEdit*>(w)
-        && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractItemView*>(w)
-        && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+        && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    // Enter on the button that has the focus clicks it (it stands in for the default button while
+    // focused); left to its parent it would move on to the next field instead.
+    if (auto* b = qobject_cast<QPushButton*>(w); enter && b && b->hasFocus() && b->isEnabled()) {
+        b->click();
+        return true;
+    }
+    if (enter && w && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QAbstractButton*>(w)
+        && !qobject_cast<QAbstractItemView*>(w)) {
         if (auto* tab = Botao(QStringLiteral("CmdTab"))) {
             tab->click();
             return true;

@@ -568,6 +568,31 @@ TEST_F(Kit, SaidaETeclasDosControlesChegamAoForm)
     EXPECT_EQ(t.Texto("CmdAdicionar"), "&Salvar");
 }
 
+// Enter moves on from a box or an option; on the button that has the focus it clicks that button
+// (a form's own "+" or command), and the focus stays where the click leaves it.
+TEST_F(Kit, EnterNoBotaoComFocoClicaONasCaixasPassaAdiante)
+{
+    Sql("INSERT INTO KitMestre (Codigo, Nome) VALUES (1, 'ANA')");
+    auto& t = Abre(true);
+    auto& testar = t.Controle<QPushButton>("CmdTestar");
+    int cliques = 0;
+    QObject::connect(&testar, &QPushButton::clicked, form.get(), [&] { ++cliques; });
+    struct Caso {
+        const char* controle;
+        bool clica;
+    };
+    const Caso casos[] = {{"CmdTestar", true}, {"Text_1", false}, {"OptJur", false}};
+    for (const Caso& c : casos) {
+        cliques = 0;
+        QWidget& w = t.Controle(c.controle);
+        w.setFocus(Qt::TabFocusReason);
+        t.Tecla(c.controle, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(cliques, c.clica ? 1 : 0) << c.controle;
+        EXPECT_EQ(t.Foco() == c.controle, c.clica) << c.controle << " -> " << qPrintable(t.Foco());
+    }
+}
+
 TEST_F(Kit, DetalheGravadoComOMestreENoLog)
 {
     auto& t = Abre();
