@@ -1,8 +1,11 @@
 #include "scheduling/chao/CargaDiaria.h"
 
 #include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 
 #include <QHash>
+
+#include <optional>
 
 namespace CargaDiaria {
 
@@ -54,6 +57,14 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
         return p < 0 || d < 0 || d >= dias ? nullptr : &m.Postos[p].Dias[d];
     };
     const QVariantList periodo{De, De.startOfDay(), Ate.startOfDay()};
+    // The period is bound, and after five runs of a statement the server plans it once for any
+    // period: it then takes the month for a row or two and joins the workstations by comparing
+    // every pair of codes (250,000 citext comparisons, 230 ms for 3,600 sequences in the month).
+    // Planned for the period at hand, in a unit of its own (the form's connection has none open).
+    std::optional<GuardaTransacao> unidade;
+    if (!db.TransacaoAtiva())
+        unidade.emplace(db);
+    db.ExecutaInstrucao(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan")).ValorOuLanca();
     // The calendar row of the day itself (a day with several counts its lowest hours); a row
     // with null hours counts as none. A day without one has the workstation's daily hours.
     for (Posto& p : m.Postos)
@@ -98,6 +109,8 @@ Matriz Calcula(DBFunc& db, const QDate& De, const QDate& Ate, const QString& Fil
                 c->Previsto = prev.at(2).at(i).toDouble() / 60.0;
                 c->Atrasadas = prev.at(3).at(i).toInt();
             }
+    if (unidade)
+        unidade->Confirma();
     return m;
 }
 
