@@ -710,8 +710,10 @@ TEST_F(PrimeiroAcesso, OrcamentoPrecificadoEmPdf)
     Foto(QStringLiteral("12-orcamento"));
 
     tela.Clica("CmdSalvaPdf");
-    EXPECT_EQ(tela.Mensagens(), QStringList{});
     const QString pdf = ctx().pasta.filePath(QStringLiteral("Orcamentos/Orçamento %1.pdf").arg(numero));
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{QStringLiteral("PDF do orçamento salvo em:\n%1\n\nO orçamento agora está Enviado.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()))});
     ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

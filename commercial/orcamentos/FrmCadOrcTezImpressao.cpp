@@ -28,6 +28,16 @@ bool Ligado(const ContextoSistema& ctx, const char* parametro)
     return RetornaNumero(LeParametroTez(ctx, QLatin1String(parametro), QStringLiteral("0"))) != 0;
 }
 
+// An approved quote is final: sending it again leaves its status.
+bool EstaAprovado(DBFunc& db, qint32 AutoOrcTez)
+{
+    return RetornaNumero(db.ConsultaValor(QStringLiteral("SELECT s.tipo FROM cadorctez o JOIN cadstatusorc s"
+                                                         " ON s.idcadstatusorc = o.situacao WHERE o.auto = ?"),
+                                          {AutoOrcTez})
+                             .ValorOuLanca())
+        == static_cast<double>(ModuloOrcamento::StatusAprovado);
+}
+
 } // namespace
 
 QString FrmCadOrcTez::ArquivoPdfOrcamento(const ContextoSistema& ctx, qint32 Orcamento)
@@ -126,7 +136,13 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
                 QFile::remove(arquivo);
         } else if (Modo == 2) {
             AbreArquivo(ctx, QFileInfo(arquivo).absolutePath(), QString());
-            ModuloOrcamento::MarcaOrcamentoEnviado(Contexto(), AutoOrcTez);
+            const QString onde = QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
+            if (ModuloOrcamento::MarcaOrcamentoEnviado(Contexto(), AutoOrcTez))
+                Informa(QStringLiteral("PDF do orçamento salvo em:\n%1\n\nO orçamento agora está Enviado.").arg(onde));
+            else if (EstaAprovado(db, AutoOrcTez))
+                Informa(QStringLiteral("PDF do orçamento salvo em:\n%1\n\nO orçamento está Aprovado e continua "
+                                       "Aprovado.")
+                            .arg(onde));
         }
     } catch (...) {
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("OrcamentoCrystal"));

@@ -357,16 +357,21 @@ bool Conclui(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao, int t
 
 } // namespace
 
-void MarcaOrcamentoEnviado(ContextoSistema& ctx, qint32 AutoOrcTez)
+bool MarcaOrcamentoEnviado(ContextoSistema& ctx, qint32 AutoOrcTez)
 {
     DBFunc& db = ctx.BancoPrincipal();
     const qint32 status = RetornaStatusOrcamento(ctx, StatusEnviado);
-    if (!db.ExecutaInstrucao(QStringLiteral("UPDATE cadorctez SET dataenvio = current_date, enviadoem = getdate(),"
-                                            " situacao = ? WHERE auto = ?"),
-                             {status, AutoOrcTez})
-             .Ok())
-        return;
+    // The status is read in the statement itself, so an approval saved by another workstation a
+    // moment ago is not undone either.
+    const ResultadoBanco<int> r = db.ExecutaInstrucao(
+        QStringLiteral("UPDATE cadorctez SET dataenvio = current_date, enviadoem = getdate(), situacao = ?"
+                       " WHERE auto = ? AND coalesce((SELECT s.tipo FROM cadstatusorc s"
+                       " WHERE s.idcadstatusorc = cadorctez.situacao), 0) <> ?"),
+        {status, AutoOrcTez, static_cast<int>(StatusAprovado)});
+    if (!r.Ok() || r.Valor() == 0)
+        return false;
     MarcaProjetos(ctx, ProjetosDasLinhas(ctx, AutoOrcTez, "qtdemaberto > 0"), false);
+    return true;
 }
 
 bool AprovaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao)

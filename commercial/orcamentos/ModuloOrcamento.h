@@ -115,7 +115,9 @@ bool ValidaStatusCadastrados(ContextoSistema& ctx);
 
 // The transitions: one statement on the quote row and, when it ran, one on the lines with open
 // quantity. Approval, rejection and cancellation answer the line statement's success.
-void MarcaOrcamentoEnviado(ContextoSistema& ctx, qint32 AutoOrcTez);
+// An approved quote is final: marking it sent leaves it as it is, and the answer is false (also
+// after a failed statement); true when the quote is now sent.
+bool MarcaOrcamentoEnviado(ContextoSistema& ctx, qint32 AutoOrcTez);
 bool AprovaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao);
 bool ReprovaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao);
 bool CancelaOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez, bool AlteraSituacao);

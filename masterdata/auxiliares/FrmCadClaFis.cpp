@@ -36,8 +36,11 @@ FrmCadClaFis::FrmCadClaFis(ContextoSistema& ctx) : FormularioCadastro(ctx, Tabel
 
 void FrmCadClaFis::Cadastro_ValidaGravar(bool& Cancel)
 {
+    // The code is typed by the clerk and the table cannot hold a row without it: said in words
+    // here, before the server refuses it.
     // clang-format off
     validacao::Valida(*this, {
+        {Teste::EmBranco,    "Text(0)", "É necessário informar o código da Classificação Fiscal!", "Text(0)"},
         {Teste::Duplicado,   "Text(1)", "Já existe uma Classificação Fiscal com a mesma descrição!", "Text(1)", "Descricao"},
         {Teste::Duplicado,   "Text(0)", "Já existe uma Classificação Fiscal com o mesmo código!", "Text(0)", "Codigo"},
         {Teste::EmBranco,    "Text(1)", "É necessário informar a descrição da Classificação Fiscal!", "Text(1)"},

@@ -205,12 +205,14 @@ void FrmCadMP::Cadastro_Edit(bool& Enabled)
 
 void FrmCadMP::Cadastro_Novo()
 {
+    m_descricaoMontada.clear();
     Text(0)->setFocus();
     Check(QStringLiteral("ChkMostrar"))->setChecked(true);
 }
 
 void FrmCadMP::Cadastro_BuscaCampos()
 {
+    m_descricaoMontada = DescricaoMontada();
     MostraObservacaoFormula();
 }
 
@@ -236,7 +238,7 @@ void FrmCadMP::CtrlGruH_Change()
         MontaDescricao();
 }
 
-void FrmCadMP::MontaDescricao()
+QString FrmCadMP::DescricaoMontada() const
 {
     CtrlText* grupo = CtrlLookup(QStringLiteral("CtrlGruH"));
     QString caminho;
@@ -247,7 +249,16 @@ void FrmCadMP::MontaDescricao()
     QString texto = Text(1)->text();
     if (!caminho.isEmpty())
         texto += QLatin1Char(' ') + caminho;
-    Text(8)->setText(texto);
+    return texto;
+}
+
+void FrmCadMP::MontaDescricao()
+{
+    const QString texto = DescricaoMontada();
+    const QString atual = Text(8)->text();
+    if (atual.isEmpty() || atual == m_descricaoMontada)
+        Text(8)->setText(texto);
+    m_descricaoMontada = texto;
 }
 
 void FrmCadMP::Codigo_LostFocus()
@@ -418,6 +429,8 @@ void FrmCadMP::DuplicaCadastro()
     if (!cad.Adiciona())
         return;
     PreencheDe(origem);
+    // The copy's description is built anew: nothing in it was typed here.
+    m_descricaoMontada = Text(8)->text();
     MontaDescricao();
     Text(0)->setText(ProximoCodigo());
     Text(0)->setFocus();

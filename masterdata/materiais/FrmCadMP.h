@@ -12,7 +12,8 @@ class FrmCadMP : public CadastroProduto {
 public:
     explicit FrmCadMP(ContextoSistema& ctx, QWidget* parent = nullptr);
 
-    // The complete description as the short one and the group's path make it.
+    // The complete description as the short one and the group's path make it, put in its box
+    // unless the clerk typed another one there (the box then differs from the last one built).
     void MontaDescricao();
     // The sale value of the box given to every product of the chosen group (F7), after the
     // question; false when nothing was written.
@@ -43,7 +44,11 @@ private:
     void MostraObservacaoFormula();
     void CtrlGruH_Change();
     int TipoSelecionado() const;
+    QString DescricaoMontada() const;
 
+    // The complete description as last built (or as the shown record's values build it): a box
+    // holding anything else holds what the clerk typed.
+    QString m_descricaoMontada;
     QLabel* Label14 = nullptr;
     QWidget* CtrlAnotacao1 = nullptr;
 };

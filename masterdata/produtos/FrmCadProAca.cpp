@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 const QString kAplicativo = QStringLiteral("VadrenkII");
@@ -196,6 +198,7 @@ void FrmCadProAca::Cadastro_GravaCampos()
             c->setValor(valor);
     };
     m_gravandoNovo = cad.Modo() == ClsCadastro::Novo;
+    m_codigoDigitado.clear();
     define("DescAbrev", Text(2)->text());
     define("TipoProduto", 3);
     PadraoSeNulo(
@@ -219,6 +222,7 @@ void FrmCadProAca::Cadastro_GravaCampos()
         throw ErroSistema(0, QStringLiteral("Já existe um produto com o mesmo código."));
     // Whatever the code box holds, the code is the counter's; the counter stays locked until
     // the save ends, so no other workstation takes the same one.
+    m_codigoDigitado = Text(5)->text().trimmed();
     const QString codigo = NovoCodigo(db);
     define("Codigo", codigo);
     Text(5)->setText(codigo);
@@ -229,7 +233,8 @@ void FrmCadProAca::Cadastro_AposGravar()
 {
     ClsCadastro& cad = Cadastro();
     GravaUnidadeECodigo(m_gravandoNovo);
-    m_gravandoNovo = false;
+    const bool novo = std::exchange(m_gravandoNovo, false);
+    const QString digitado = std::exchange(m_codigoDigitado, QString());
     const auto valor = [&cad](const char* nome) {
         const DBFuncCol* c = cad.Campo(QString::fromLatin1(nome));
         return c ? RuntimeVB::TextoDe(c->Valor()) : QString();
@@ -237,6 +242,12 @@ void FrmCadProAca::Cadastro_AposGravar()
     ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("Cliente"), valor("Cliente"));
     ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("GrupoH"), valor("GrupoH"));
     ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("ClaFis"), valor("ClasFiscal"));
+    // The saved code is the counter's: a clerk who typed another one is told which it is.
+    const QString gravado = valor("Codigo");
+    if (novo && !digitado.isEmpty() && digitado != gravado)
+        Informa(QStringLiteral("O produto foi gravado com o código %1, dado pela numeração dos produtos; o código "
+                               "digitado (%2) não é usado.")
+                    .arg(gravado, digitado));
 }
 
 void FrmCadProAca::Cadastro_ValidaExcluir(bool& Cancel)

@@ -34,4 +34,5 @@ private:
 
     QLabel* LblF10 = nullptr;
     bool m_gravandoNovo = false;
+    QString m_codigoDigitado; // what the clerk typed in the code box of a new product
 };

@@ -67,6 +67,33 @@ TEST_F(Comerciais, ClassificacaoFiscalCodigoEAliquota)
     EXPECT_DOUBLE_EQ(Valor("SELECT AliqIPI FROM CadClaFis WHERE Codigo = '8443'").toDouble(), 3.25);
 }
 
+// A clerk who forgets the code is told so in words; typing it then keeps what was filled in.
+TEST_F(Comerciais, ClassificacaoFiscalSemCodigo)
+{
+    Sql("DELETE FROM CadClaFis");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadClaFis", {RegistraMasterdata});
+    tela.Clica("CmdAdicionar");
+    tela.Digita("Text_1", "IMPRESSORAS");
+    tela.Digita("Text_2", "5");
+    tela.Digita("Text_3", "8443.32.31");
+    for (const char* codigo : {"", "   "}) {
+        tela.Digita("Text_0", codigo);
+        tela.Clica("CmdAdicionar");
+        EXPECT_EQ(tela.Mensagens(), QStringList{"É necessário informar o código da Classificação Fiscal!"}) << codigo;
+        EXPECT_EQ(tela.Foco(), "Text_0");
+    }
+    tela.Digita("Text_0", "8443");
+    tela.Tecla("Text_0", Qt::Key_Tab);
+    EXPECT_EQ(tela.Texto("Text_1"), "IMPRESSORAS");
+    EXPECT_EQ(tela.Texto("Text_2"), "5");
+    EXPECT_EQ(tela.Texto("Text_3"), "8443.32.31");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Valor("SELECT Codigo || '|' || Descricao || '|' || AliqIPI::float8 || '|' || TextoClassificacao "
+                    "FROM CadClaFis").toString(),
+              "8443|IMPRESSORAS|5|8443.32.31");
+}
+
 TEST_F(Comerciais, CoresDoGrupoDeOS)
 {
     Sql("DELETE FROM CadGruOS");

@@ -277,6 +277,47 @@ TEST_F(MateriaPrima, NovoComCodigoDoContadorEDescricaoCompletaDoGrupo)
     EXPECT_EQ(Valor("SELECT ultcodpro FROM cadpar").toInt(), 101);
 }
 
+// The complete description is rebuilt when the short description or the group is left; what the
+// clerk then types over it is what the save writes, for a new material and for an edited one.
+TEST_F(MateriaPrima, DescricaoCompletaDigitadaEGravadaComoEsta)
+{
+    Produto("100", "ANTIGA", 1, chapa);
+    auto tela = Abre();
+    auto& cad = Cad(tela);
+    tela.Clica("CmdAdicionar");
+    Preenche(tela, "CHAPA 2MM");
+    EXPECT_EQ(tela.Texto("Text_8"), "CHAPA 2MM ACO CHAPA");
+    tela.Digita("Text_8", "CHAPA LAMINADA A FRIO 2,00 MM");
+    tela.Digita("Text_15", "OBS");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    ASSERT_EQ(cad.Modo(), ClsCadastro::Navegacao);
+    EXPECT_EQ(Texto("SELECT descricao FROM cadpro WHERE codigo = '101'"), "CHAPA LAMINADA A FRIO 2,00 MM");
+    EXPECT_EQ(tela.Texto("Text_8"), "CHAPA LAMINADA A FRIO 2,00 MM");
+
+    // An edit of the complete description alone, saved with the focus still in its box.
+    tela.Digita("Text_8", "CHAPA LAMINADA 2MM");
+    EXPECT_EQ(cad.Modo(), ClsCadastro::Edicao);
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT descricao FROM cadpro WHERE codigo = '101'"), "CHAPA LAMINADA 2MM");
+    // Passing through the group, or changing it, keeps the typed description too.
+    tela.Controle<CtrlText>("CtrlGruH").setFocus();
+    tela.Digita("Text_15", "OBS2");
+    tela.Controle<CtrlText>("CtrlGruH").setCodigo(QString::number(aco));
+    tela.Digita("Text_1", "CHAPA 3MM");
+    tela.Digita("Text_15", "OBS3");
+    EXPECT_EQ(tela.Texto("Text_8"), "CHAPA LAMINADA 2MM");
+    // Emptied, the box is built again from the short description and the group.
+    tela.Digita("Text_8", "");
+    tela.Digita("Text_1", "CHAPA 4MM");
+    tela.Digita("Text_15", "OBS4");
+    EXPECT_EQ(tela.Texto("Text_8"), "CHAPA 4MM ACO");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT descricao FROM cadpro WHERE codigo = '101'"), "CHAPA 4MM ACO");
+}
+
 TEST_F(MateriaPrima, ValidacoesNaOrdemComMensagemIconeEFoco)
 {
     auto tela = Abre();

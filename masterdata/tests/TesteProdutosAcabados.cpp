@@ -195,7 +195,9 @@ TEST_F(ProdutosAcabados, CriaEditaEExcluiComAsMensagensDoCadastro)
 
     tela.Controle<CtrlText>("CtrlClaFis").setCodigo("8481");
     tela.Clica("CmdAdicionar");
-    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    // The typed code is not the product's: the clerk is told which code it got.
+    EXPECT_EQ(tela.Mensagens(), QStringList{"O produto foi gravado com o código 501, dado pela numeração dos "
+                                            "produtos; o código digitado (999) não é usado."});
     ASSERT_EQ(cad.Modo(), ClsCadastro::Navegacao);
     tela.Captura();
     EXPECT_EQ(tela.Texto("Text_5"), "501") << "the counter's code, not the typed one";

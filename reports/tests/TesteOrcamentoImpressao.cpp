@@ -104,7 +104,10 @@ TEST_F(ImpressaoOrcamento, SalvaPdfSubstituiOArquivoEMarcaEnviado)
     velho.close();
     auto tela = Editor();
     tela.Clica("CmdSalvaPdf");
-    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    // The clerk is told where the file went and that the quote is now sent.
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{QStringLiteral("PDF do orçamento salvo em:\n%1\n\nO orçamento agora está Enviado.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(m_arquivo).absoluteFilePath()))});
     const QString texto = TextoPdf(m_arquivo);
     for (const char* trecho : {"ACME INDUSTRIA LTDA", "JOINVILLE SC", "Orçamento Nº 57", "Cliente: Beta",
                                "Contato: ANA", "1 D-100 FLANGE USINADO 4,00 125,50 502,00",
@@ -122,6 +125,30 @@ TEST_F(ImpressaoOrcamento, SalvaPdfSubstituiOArquivoEMarcaEnviado)
         Executa("pdftoppm",
                 {"-png", "-r", "70", "-f", "1", "-l", "1", "-singlefile", m_arquivo,
                  QDir(TelaTeste::PastaCaptura()).filePath("OrcTez")});
+}
+
+// An approved quote is final: its PDF is saved again, by the button or by e-mail, and it stays
+// approved with its sending date untouched; the clerk is told so.
+TEST_F(ImpressaoOrcamento, OrcamentoAprovadoNaoVoltaAEnviado)
+{
+    testkit::ServidorSmtp smtp;
+    ASSERT_GT(smtp.Porta(), 0);
+    Funcionario(smtp.Porta());
+    Sql(QStringLiteral("UPDATE cadorctez SET situacao = 4, dataenvio = NULL WHERE auto = %1").arg(m_orc));
+    auto tela = Editor();
+    tela.Clica("CmdSalvaPdf");
+    EXPECT_EQ(tela.Mensagens(),
+              QStringList{QStringLiteral("PDF do orçamento salvo em:\n%1\n\nO orçamento está Aprovado e continua "
+                                         "Aprovado.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(m_arquivo).absoluteFilePath()))});
+    EXPECT_TRUE(QFileInfo(m_arquivo).isFile());
+    EXPECT_EQ(Situacao(), "4/-");
+    EXPECT_EQ(tela.Form<FrmCadOrcTez>().CtrlLookup("CtrlSituacao")->Codigo(), "4");
+
+    tela.Responde("Realmente deseja enviar esse orçamento via E-Mail?", Dialogos::Resposta::Sim);
+    tela.Clica("CmdEnviaEmail");
+    EXPECT_EQ(smtp.Recebidas(), 1);
+    EXPECT_EQ(Situacao(), "4/-");
 }
 
 TEST_F(ImpressaoOrcamento, EmailComOPdfPeloServidorDoResponsavel)
