@@ -107,6 +107,8 @@ TEST_F(Etiquetas, DocumentoComAsEtiquetasPorFolha)
     };
     for (const Caso& c : {Caso{"a4 3 x 8 - 70 X 36 MM", true, 3, 8, 36, 3}, Caso{"Minha 2 x 4", false, 2, 4, 34, 3}}) {
         SCOPED_TRACE(c.etiqueta);
+        for (const QString& a : abertos)
+            QFile::remove(a);
         abertos.clear();
         ctx.dialogos.Limpa();
         const int total = c.colunas * c.linhas + 1; // a second page with one label
