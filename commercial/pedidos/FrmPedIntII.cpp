@@ -457,10 +457,8 @@ void FrmPedIntII::AplicaDireitos()
 
 qint32 FrmPedIntII::NrPed() const
 {
-    const QString t = Text(0)->text().trimmed();
-    if (t.isEmpty() || !RuntimeVB::IsNumeric(t))
-        return 0;
-    return static_cast<qint32>(NumeroPed(t));
+    // As the number box reads it: "1.5" is no order, never order 15.
+    return static_cast<qint32>(TextoDigitado::Numero(Text(0)->text()).value_or(0));
 }
 
 int FrmPedIntII::OpcaoOrdem() const
@@ -967,9 +965,9 @@ void FrmPedIntII::CalculaQtd()
 bool FrmPedIntII::ValidaNumero(int indice, bool relista)
 {
     QLineEdit* caixa = Text(indice);
+    // Every number box as the number boxes read it: "1.5" is refused, never 15.
     double v = 0;
-    const bool ok = indice == 14 ? ModuloPedido::LeNumero(caixa->text(), v) : RuntimeVB::IsNumeric(caixa->text());
-    if (ok)
+    if (ModuloPedido::LeNumero(caixa->text(), v))
         return true;
     Mensagem(QStringLiteral("Valor invalído"), static_cast<int>(Dialogos::Icone::Exclamacao));
     caixa->setText(QStringLiteral("0"));
@@ -1001,7 +999,8 @@ bool FrmPedIntII::AddItem(const QString& Observacao, bool Manual)
             return recusa(QStringLiteral("Salve o pedido antes de adicionar os itens."),
                           Botao(QStringLiteral("CmdAdicionar")));
         const qint32 nr = NrPed();
-        if (Manual && !RuntimeVB::IsNumeric(Text(13)->text()))
+        // An empty item box takes the next number; a number it cannot read ("1.5") stays to be refused.
+        if (Manual && ModuloTextBox::SemNumero(Text(13)))
             Text(13)->setText(QString::number(static_cast<qint64>(NumeroPed(
                 Banco()
                     .ConsultaValor(QStringLiteral("SELECT coalesce(max(item), 0) + 1 FROM cadpeditem WHERE nrped = ?"),
@@ -1039,9 +1038,12 @@ bool FrmPedIntII::AddItem(const QString& Observacao, bool Manual)
         const bool automatico = m_itemPedAuto || !Manual;
         double item = 0;
         if (!automatico) {
-            if (!RuntimeVB::IsNumeric(Text(13)->text()))
-                return recusa(QStringLiteral("Informe o número do item do pedido."), Text(13));
-            item = NumeroPed(Text(13)->text());
+            const std::optional<double> digitado = TextoDigitado::Numero(Text(13)->text());
+            if (!digitado) {
+                const QString tipo = ModuloTextBox::RecusaDoTipo(ctx, ModuloTextBox::Tag(Text(13)), Text(13)->text());
+                return recusa(tipo.isEmpty() ? QStringLiteral("Informe o número do item do pedido.") : tipo, Text(13));
+            }
+            item = *digitado;
             const double existe = NumeroPed(
                 Banco()
                     .ConsultaValor(QStringLiteral("SELECT count(*) FROM cadpeditem WHERE nrped = ? AND item = ?"),
@@ -1752,8 +1754,9 @@ void FrmPedIntII::AbreContatos()
 
 void FrmPedIntII::ImportarProjeto()
 {
-    const QString projeto = Text(2)->text().trimmed();
-    if (projeto.isEmpty() || !RuntimeVB::IsNumeric(projeto))
+    // The project number as the number boxes read it: "1.5" is none, never project 15.
+    const std::optional<double> projeto = TextoDigitado::Numero(Text(2)->text());
+    if (!projeto)
         return;
     ContextoSistema& ctx = Contexto();
     try {
@@ -1764,7 +1767,7 @@ void FrmPedIntII::ImportarProjeto()
             return;
         }
         const QString no = Text(2)->property("Tag").toString().trimmed();
-        w->setProperty("NrOrc", static_cast<qint32>(NumeroPed(projeto)));
+        w->setProperty("NrOrc", static_cast<qint32>(*projeto));
         w->setProperty("IdProOrc", RuntimeVB::IsNumeric(no) ? static_cast<qint32>(NumeroPed(no)) : -1);
         w->setProperty("FormPedido", QVariant::fromValue(static_cast<QObject*>(this)));
         QMetaObject::invokeMethod(w, "BuscaProjeto");
@@ -1942,7 +1945,7 @@ bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
             else
                 ValidaNumPedCli(true);
         } else if (caixa == Text(2)) {
-            if (!caixa->text().trimmed().isEmpty() && !RuntimeVB::IsNumeric(caixa->text()))
+            if (!caixa->text().trimmed().isEmpty() && !TextoDigitado::Numero(caixa->text()))
                 caixa->clear();
         } else if (caixa == Text(7) || caixa == Text(18)) {
             ValidaNumero(caixa == Text(7) ? 7 : 18, false);
@@ -1953,7 +1956,7 @@ bool FrmPedIntII::eventFilter(QObject* objeto, QEvent* evento)
             const int i = caixa == Text(10) ? 10 : caixa == Text(12) ? 12 : 17;
             if (ValidaNumero(i, true) && i == 12)
                 caixa->setText(
-                    RuntimeVB::Format(NumeroPed(caixa->text()),
+                    RuntimeVB::Format(TextoDigitado::Numero(caixa->text()).value_or(0),
                                       QStringLiteral("#,##0.") + QString(Contexto().CasasDecimais, QLatin1Char('0'))));
         } else if (caixa == Text(23)) {
             CalculaQtd();

@@ -1232,6 +1232,72 @@ TEST_F(ItensPedidoBloco, NumerosComoOsDigitados)
     EXPECT_EQ(Linhas("SELECT count(*) FROM cadpeditem"), "1");
 }
 
+// The strip's boxes as a clerk types them: an item number the box cannot read ("1.5") is refused
+// with the box's message and never becomes item 15, a blank or no number at all takes the next
+// number; a quantity or value left with "1.5" is refused on leaving, never kept as 15; a project
+// number "1.5" is no project.
+TEST_F(ItensPedidoBloco, FaixaComoOBalconistaDigita)
+{
+    Pedido(67);
+    Linha(67, 1);
+    auto tela = Abre();
+    auto& form = tela.Form<FrmPedIntII>();
+    struct Caso {
+        const char* item;
+        const char* mensagem; // nullptr: added
+        const char* itens;    // the order's item numbers after it
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {"1.5",   "Valor Inválido!", "1"},
+        {"abc",   nullptr,           "1,2"},
+        {"",      nullptr,           "1,2,3"},
+        {"1.000", nullptr,           "1,2,3,1000"},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        Faixa(tela, form);
+        tela.Mensagens(); // leaving the refused item box before says so again
+        form.Text(13)->setText(QString::fromUtf8(c.item));
+        tela.Clica("CmdAdi");
+        EXPECT_EQ(tela.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{}) << c.item;
+        if (c.mensagem)
+            EXPECT_EQ(tela.Foco(), "Text_13") << c.item;
+        EXPECT_EQ(Linhas("SELECT string_agg(item::int::text, ',' ORDER BY item) FROM cadpeditem"), c.itens) << c.item;
+    }
+
+    struct Saida {
+        const char* caixa;
+        const char* texto;
+        const char* mensagem; // nullptr: kept
+        const char* depois;
+    };
+    // clang-format off
+    const Saida saidas[] = {
+        {"Text_10", "1.5",     "Valor invalído", "0"},
+        {"Text_10", "1.000",   nullptr,          "1.000"},
+        {"Text_12", "1.5",     "Valor invalído", "0"},
+        {"Text_12", "1.234,5", nullptr,          "1.234,50"},
+        {"Text_17", "abc",     "Valor invalído", "0"},
+        {"Text_17", "",        "Valor invalído", "0"},
+    };
+    // clang-format on
+    form.Abas()->setCurrentWidget(form.Pagina("TabItens"));
+    for (const Saida& c : saidas) {
+        tela.Digita(c.caixa, QString::fromUtf8(c.texto));
+        tela.Tecla(c.caixa, Qt::Key_Tab);
+        EXPECT_EQ(tela.Mensagens(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{})
+            << c.caixa << " " << c.texto;
+        EXPECT_EQ(tela.Texto(c.caixa), QString::fromUtf8(c.depois)) << c.caixa << " " << c.texto;
+    }
+
+    // "1.5" in the project box is no project number: the box is emptied on leaving.
+    form.Abas()->setCurrentWidget(form.Pagina("TabDados"));
+    tela.Digita("Text_2", "1.5");
+    tela.Tecla("Text_2", Qt::Key_Tab);
+    EXPECT_EQ(tela.Texto("Text_2"), "");
+}
+
 TEST_F(ItensPedidoBloco, ValoresAlemDaColunaEDosLimitesFiscais)
 {
     Pedido(64);

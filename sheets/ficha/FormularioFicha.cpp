@@ -12,6 +12,7 @@
 #include "core/dados/Parametros.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/ClsColuna.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -212,9 +213,11 @@ std::optional<double> FormularioFicha::NumeroDaCaixa(int indice) const
 void FormularioFicha::CompletaPadroesGravar(bool empresaDoUsuario)
 {
     DBFunc& db = Banco();
-    if (!NumeroDaCaixa(27))
+    // A blank takes its default; a number the box cannot read ("1.5") is not replaced: it stays for
+    // the save to refuse with the box's message, never read as 15 nor as the default.
+    if (ModuloTextBox::SemNumero(Text(27)))
         Text(27)->setText(QStringLiteral("1"));
-    if (!NumeroDaCaixa(28))
+    if (ModuloTextBox::SemNumero(Text(28)))
         Text(28)->setText(QStringLiteral("0,00"));
     CtrlText* empresa = CtrlLookup(QStringLiteral("CtrlEmp"));
     if (!RuntimeVB::IsNumeric(empresa->Codigo()))

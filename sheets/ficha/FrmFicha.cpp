@@ -20,6 +20,7 @@
 #include "core/telas/AbreFormulario.h"
 #include "formkit/ClsColuna.h"
 #include "formkit/ClsControlaAncoras.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -1169,8 +1170,8 @@ void FrmFicha::AtualizaMargem()
         script.Add(&f, QStringLiteral("Ficha"));
         script.ExecutaScript(45);
     }
-    if (RuntimeVB::IsNumeric(margem->text()) && NumeroDaCaixa(1)) {
-        const double alcancada = RetornaNumero(margem->text());
+    if (NumeroDe(margem->text()) && NumeroDaCaixa(1)) {
+        const double alcancada = *NumeroDe(margem->text());
         const double alvo = *NumeroDaCaixa(1);
         QPalette cores = margem->palette();
         cores.setColor(QPalette::WindowText,
@@ -1582,7 +1583,8 @@ void FrmFicha::Cadastro_ValidaGravar(bool& Cancel)
     if (NumeroDaCaixa(27).value_or(1) <= 0)
         Text(27)->setText(QStringLiteral("1"));
     CompletaPadroesGravar(true);
-    if (!NumeroDaCaixa(1))
+    // A blank takes its default; a number the box cannot read ("1.5") stays for the save to refuse.
+    if (ModuloTextBox::SemNumero(Text(1)))
         Text(1)->setText(QStringLiteral("0"));
     CtrlText* resp = CtrlLookup(QStringLiteral("CtrlResp"));
     QComboBox* tipo = Combo(QStringLiteral("CbTipo"));

@@ -490,13 +490,13 @@ void FrmOrcPlastico::TotalGeral()
         QLabel* comissao = Rotulo(QStringLiteral("LblComissao"));
         QLabel* margem = Rotulo(QStringLiteral("LblMargem"));
         if (numerico) {
-            if (!RuntimeVB::IsNumeric(comissao->text()))
+            if (!NumeroDe(comissao->text()))
                 comissao->setText(QStringLiteral("0"));
             if (T != 0) {
                 // The achieved margin is the markup less the commission, so a value made from margin
                 // and commission gives that margin back.
                 const ValorDecimal p = (ValorDecimal::De(vn) / total - ValorDecimal(1)) * ValorDecimal(100)
-                    - ValorDecimal::De(RetornaNumero(comissao->text()));
+                    - ValorDecimal::De(NumeroDe(comissao->text()).value_or(0));
                 margem->setText(RuntimeVB::Format(p.Arredonda(2).ParaDouble(), QStringLiteral("0.00")));
             }
         }
@@ -504,8 +504,8 @@ void FrmOrcPlastico::TotalGeral()
         QLabel* final = Rotulo(QStringLiteral("LblVlrFinal"));
         final->setText(RuntimeVB::Format(F, QStringLiteral("#,##0.00")));
         for (int i = 6; i <= 11; ++i) {
-            const QString t = Rotulo(QStringLiteral("LblVen(%1)").arg(i))->text();
-            if (RuntimeVB::IsNumeric(t) && RetornaNumero(t) <= F) {
+            const std::optional<double> faixa = NumeroDe(Rotulo(QStringLiteral("LblVen(%1)").arg(i))->text());
+            if (faixa && *faixa <= F) {
                 QPalette cores = final->palette();
                 cores.setColor(QPalette::WindowText, kCoresFaixa[i - 6]);
                 final->setPalette(cores);
@@ -524,8 +524,7 @@ void FrmOrcPlastico::TotalGeral()
 void FrmOrcPlastico::AplicaMargemComissao()
 {
     const auto numero = [this](const char* n) {
-        const QString t = Rotulo(QString::fromLatin1(n))->text();
-        return RuntimeVB::IsNumeric(t) ? RetornaNumero(t) : 0.0;
+        return NumeroDe(Rotulo(QString::fromLatin1(n))->text()).value_or(0.0);
     };
     const ValorDecimal T = ValorDecimal::De(numero("LblTot"));
     const ValorDecimal m = ValorDecimal::De(numero("LblMargem"));

@@ -474,6 +474,22 @@ TEST_F(EditorFicha, CaixasLidasComoAsCaixasDeNumero)
     EXPECT_EQ(t.Texto("LblICMS"), "0");
     t.Digita("Text_8", "17,5");
     EXPECT_EQ(t.Texto("LblICMS"), "17,5");
+    // Saved by its key with "1.5" still in a number box: refused with the box's message, the text
+    // kept for the clerk to mend, never stored as 15 nor replaced by the box's default.
+    t.Mensagens();
+    const QString gravado =
+        "SELECT concat_ws('|', quant, valorneg::float8, margem::float8) FROM cadficha WHERE nrorc = 80";
+    const QString antesDeTudo = Texto(gravado);
+    for (const char* caixa : {"Text_27", "Text_28", "Text_1"}) {
+        const QString antes = t.Texto(caixa);
+        t.Digita(caixa, "1.5");
+        t.Clica("CmdAdicionar");
+        EXPECT_EQ(t.Mensagens(), QStringList{"Valor Inválido!"}) << caixa;
+        EXPECT_EQ(t.Texto(caixa), "1.5") << caixa;
+        EXPECT_EQ(t.Foco(), caixa);
+        EXPECT_EQ(Texto(gravado), antesDeTudo) << caixa;
+        t.Digita(caixa, antes);
+    }
     t.Mensagens();
     t.Responde("Deseja realmente cancelar a edição desta ficha?", R::Sim);
     t.Tecla("Text_4", Qt::Key_Escape);

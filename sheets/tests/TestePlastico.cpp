@@ -123,6 +123,19 @@ TEST_F(Plastico, GravaSoComMaterialEComAsCorrecoes)
                     " criadopor || ':' || tipo FROM cadficha WHERE nrorc = 7"),
               "1:0:TEZ-0000007:1:15:JOANA:0");
     EXPECT_EQ(ConfiguracaoUsuario::Le("VadrenkII", "Orcamento", "UltCliente", "").toString(), "10");
+    // Saved by its key with "1.5" still in the quantity or the unit value: refused with the box's
+    // message, the text kept, never 15 nor the box's default.
+    for (const char* caixa : {"Text_27", "Text_28"}) {
+        t.Digita(caixa, "1.5");
+        t.Clica("CmdAdicionar");
+        EXPECT_EQ(t.Mensagens(), QStringList{"Valor Inválido!"}) << caixa;
+        EXPECT_EQ(t.Texto(caixa), "1.5") << caixa;
+        t.Digita(caixa, "2");
+    }
+    EXPECT_EQ(Texto("SELECT quant || ':' || valorneg FROM cadficha WHERE nrorc = 7"), "1:0");
+    t.Clica("CmdAdicionar");
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(Texto("SELECT quant || ':' || valorneg::float8 FROM cadficha WHERE nrorc = 7"), "2:2");
 }
 
 TEST_F(Plastico, DesenhoEscolhidoTrazRevisaoEDescricao)
