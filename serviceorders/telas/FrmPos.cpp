@@ -483,13 +483,18 @@ QWidget* FrmPos::MontaDadosPosicao()
     ChkProgramado->setToolTip(
         QStringLiteral("Status tem a função de liberar Materiais da Posição para Compras analisar "
                        "a necessidade de compra."));
+    // the creator and the sheet number are values, each after its caption
+    auto* rotuloCriadoPor = ::Rotulo(QStringLiteral("Criado Por:"), QStringLiteral("LblRotuloCriadoPor"), FmPos);
     LblCriadoPor = ::Rotulo(QString(), QStringLiteral("LblCriadoPor"), FmPos);
-    LblCriadoPor->setToolTip(QStringLiteral("Criado Por:"));
+    auto* rotuloNrOrc = ::Rotulo(QStringLiteral("Ficha"), QStringLiteral("LblRotuloNrOrc"), FmPos);
     LblNrOrc = ::Rotulo(QString(), QStringLiteral("LblNrOrc"), FmPos);
     LblNrOrc->setToolTip(QStringLiteral("Nr da Ficha técnica da qual foi importada esta posição."));
+    rotuloNrOrc->setToolTip(LblNrOrc->toolTip());
+    for (QLabel* valor : {LblCriadoPor, LblNrOrc})
+        valor->setFrameShape(QFrame::StyledPanel);
     CmdCalc = Botao(QStringLiteral("..."), "CmdCalc", FmPos);
     CmdCalc->setMaximumWidth(PixelsDeTwips(450));
-    CmdCalc->setToolTip(QStringLiteral("Calcular chapa"));
+    CmdCalc->setToolTip(QStringLiteral("Calculo do Melhor Aproveitamento"));
 
     auto par = [&](int linha, int coluna, int indice, int largura = 1) {
         grade->addWidget(Rotulo[indice], linha, coluna, Qt::AlignRight);
@@ -524,8 +529,10 @@ QWidget* FrmPos::MontaDadosPosicao()
     par(7, 0, 11);
     grade->addWidget(ChkForCli, 7, 2, 1, 2);
     grade->addWidget(ChkProgramado, 7, 4, 1, 2);
-    grade->addWidget(LblNrOrc, 7, 6, 1, 2);
-    grade->addWidget(LblCriadoPor, 7, 8, 1, 2);
+    grade->addWidget(rotuloNrOrc, 7, 6, Qt::AlignRight);
+    grade->addWidget(LblNrOrc, 7, 7);
+    grade->addWidget(rotuloCriadoPor, 7, 8, Qt::AlignRight);
+    grade->addWidget(LblCriadoPor, 7, 9);
     for (int c : {1, 3, 5, 7, 9})
         grade->setColumnStretch(c, 1);
     return FmPos;
@@ -590,7 +597,14 @@ QWidget* FrmPos::MontaPaginas()
     par(0, 0, 22);
     par(0, 2, 27);
     par(1, 0, 25);
+    // the status and the grouping are two values side by side, never one word ("LBNormal")
+    for (QLabel* valor : {LbStatus, LblAgru}) {
+        valor->setFrameShape(QFrame::StyledPanel);
+        valor->setAlignment(Qt::AlignCenter);
+        valor->setMinimumWidth(PixelsDeTwips(900));
+    }
     auto* estado = new QHBoxLayout;
+    estado->setSpacing(6);
     estado->addWidget(LbStatus);
     estado->addWidget(LblAgru);
     estado->addStretch(1);
@@ -701,6 +715,8 @@ void FrmPos::Form_Load()
             FmAgre->setTitle(QStringLiteral("Materiais utilizados na Posição:"));
             CmdImpAgre->setText(QStringLiteral("&Lista de Materiais"));
             LblAgre->setText(QStringLiteral("Materiais:"));
+            CtrlAgre->Rotulo = QStringLiteral("Localizar Materiais");
+            CtrlAgre->setCampo1Visivel(true);
         }
         // 2. the settings
         m_autoGeraNecCom = Ligado("AutoGeraNecCom");

@@ -1227,6 +1227,8 @@ TEST_F(FormPos, ScriptsDaTelaEPaginaDeMateriais)
     EXPECT_EQ(tela.Texto("CmdImpEti"), "Etiquetas");
     EXPECT_EQ(tela.Texto("FmAgre"), "Materiais utilizados na Posição:");
     EXPECT_EQ(tela.Texto("LblAgre"), "Materiais:");
+    EXPECT_EQ(Lookup(tela, "CtrlAgre").Rotulo, "Localizar Materiais") << "the lookup's prompt";
+    EXPECT_TRUE(Lookup(tela, "CtrlAgre").Campo1Visivel());
     AbreOS(tela, os);
     EXPECT_EQ(tela.Texto("Text_28"), "DOBRAR/2/1");
     EXPECT_EQ(tela.Controle<QTabWidget>("SSTab1").tabText(1), "Materiais");
@@ -1421,10 +1423,11 @@ TEST_F(FormPos, NaJanelaPrincipalComUmaOrdem)
 {
     const int os = Ordem();
     const int raiz = Posicao(os, 0, "1", "SUPORTE LATERAL", {{"codpro", "P1"}, {"quant", 4}, {"qtdunit", 4}});
-    const int a = Posicao(os, raiz, "1.1", "CHAPA DE FIXACAO", {{"quant", 8}, {"qtdunit", 2}});
+    const int a = Posicao(os, raiz, "1.1", "CHAPA DE FIXACAO", {{"quant", 8}, {"qtdunit", 2}, {"criadopor", "Ana"}});
     Posicao(os, raiz, "1.2", "CANTONEIRA", {{"quant", 4}, {"qtdunit", 1}});
     Posicao(os, a, "1.1.1", "PARAFUSO M8", {{"quant", 32}, {"qtdunit", 4}});
-    f->Sequencia(a, 10, "PT1", {{"trabalho", "CORTAR NA GUILHOTINA"}, {"tempopreparo", 30}, {"tempounitario", 1.5}});
+    f->Sequencia(a, 10, "PT1",
+                 {{"trabalho", "CORTAR NA GUILHOTINA"}, {"tempopreparo", 30}, {"tempounitario", 1.5}, {"status", "LB"}});
     f->Sequencia(a, 20, "PT1", {{"trabalho", "DOBRAR A 90 GRAUS"}});
     RegistraCore(ctx->ctx);
     RegistraFormkit(ctx->ctx);
@@ -1459,6 +1462,37 @@ TEST_F(FormPos, NaJanelaPrincipalComUmaOrdem)
     EXPECT_EQ(cortados, QStringList{});
     EXPECT_EQ(tela.Texto("Text_5"), "CHAPA DE FIXACAO");
     EXPECT_EQ(tela.Controle<QListWidget>("List2").count(), 2);
+    // The captions a clerk reads on the frame, in full, and the tips under the pointer.
+    // clang-format off
+    const struct { const char* controle; const char* texto; const char* dica; } legendas[] = {
+        {"LblRotuloCriadoPor", "Criado Por:",      nullptr},
+        {"LblRotuloNrOrc",     "Ficha",            nullptr},
+        {"Label_23",           "Tempo Preparo:",   nullptr},
+        {"Label_24",           "Tempo/peça(min):", nullptr},
+        {"Label_26",           "Tempo Prog(min)",  nullptr},
+        {"CmdCalc",            "...",              "Calculo do Melhor Aproveitamento"},
+        {"LblNrOrc",           "",                 "Nr da Ficha técnica da qual foi importada esta posição."},
+    };
+    // clang-format on
+    for (const auto& l : legendas) {
+        SCOPED_TRACE(l.controle);
+        auto& w = tela.Controle<QWidget>(QString::fromLatin1(l.controle));
+        EXPECT_EQ(tela.Texto(QString::fromLatin1(l.controle)), QString::fromUtf8(l.texto));
+        if (l.dica)
+            EXPECT_EQ(w.toolTip(), QString::fromUtf8(l.dica));
+        EXPECT_TRUE(w.isVisible());
+        if (auto* rotulo = qobject_cast<QLabel*>(&w); rotulo && !rotulo->text().isEmpty())
+            EXPECT_GE(rotulo->contentsRect().width(), rotulo->fontMetrics().horizontalAdvance(rotulo->text()))
+                << "the caption is cut";
+    }
+    EXPECT_EQ(tela.Texto("LblCriadoPor"), "Ana");
+    // The sequence's status and grouping are two values, never read as one word ("LBNormal").
+    auto& status = tela.Controle<QLabel>("LbStatus");
+    auto& agrupado = tela.Controle<QLabel>("LblAgru");
+    EXPECT_EQ(status.text(), "LB");
+    EXPECT_EQ(agrupado.text(), "Normal");
+    EXPECT_NE(status.frameShape(), QFrame::NoFrame);
+    EXPECT_GE(agrupado.mapTo(pos, QPoint()).x(), status.mapTo(pos, QPoint(status.width(), 0)).x() + 4);
     testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("janela-FrmPos"));
 
     QMouseEvent duplo(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
