@@ -134,8 +134,8 @@ bool CopiaCamposFormula(ContextoSistema& ctx, const Recordset& Linha);
 void NecComAoGerarOS(ContextoSistema& ctx, qint32 NrServ);
 // The check of one order before an internal order takes it: told when the order is already linked
 // to an internal-order line, or when none of its top positions has a registered product. Writes
-// no order line.
-void GeraItemOS(ContextoSistema& ctx, qint32 NrServ, qint32 NrPed);
+// no order line. True when the order passed.
+bool GeraItemOS(ContextoSistema& ctx, qint32 NrServ, qint32 NrPed);
 // Renumbers the order's position paths (pMontaHierarquiaPosicao with OrdemPosicao), holding the
 // order's tree (TravaArvoreOS) first.
 void MontaHierarquiaPosicao(ContextoSistema& ctx, qint32 NrServ);

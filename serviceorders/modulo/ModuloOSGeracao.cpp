@@ -308,7 +308,7 @@ void RecalculaTempoSequenciasOS(ContextoSistema& ctx, qint32 NrServ)
             {NrServ});
 }
 
-void GeraItemOS(ContextoSistema& ctx, qint32 NrServ, qint32 NrPed)
+bool GeraItemOS(ContextoSistema& ctx, qint32 NrServ, qint32 NrPed)
 {
     (void)NrPed; // the internal order the caller will link; nothing is written for it here
     auto existe = [&ctx](const QString& sql, qint32 nr) {
@@ -316,17 +316,22 @@ void GeraItemOS(ContextoSistema& ctx, qint32 NrServ, qint32 NrPed)
         return v.isValid() && !v.isNull();
     };
     const QString numero = QString::number(NrServ);
-    if (existe(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"), NrServ))
+    if (existe(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"), NrServ)) {
         Mensagem(ctx, QStringLiteral("A O.S. ") + numero + QStringLiteral(" já esta ligada a um pedido."),
                  Dialogos::Icone::Informacao);
-    else if (!existe(QStringLiteral("SELECT 1 FROM cadpos p JOIN cadpro c ON c.codigo = p.codpro"
-                                    " WHERE p.nrserv = ? AND p.pai = 0 LIMIT 1"),
-                     NrServ))
+        return false;
+    }
+    if (!existe(QStringLiteral("SELECT 1 FROM cadpos p JOIN cadpro c ON c.codigo = p.codpro"
+                               " WHERE p.nrserv = ? AND p.pai = 0 LIMIT 1"),
+                NrServ)) {
         Mensagem(ctx,
                  QStringLiteral("É necessário que a O.S. esteja ligada a um produto acabado ou semi-acabado, "
                                 "verifique a posicao 1 da o.s. ")
                      + numero,
                  Dialogos::Icone::Informacao);
+        return false;
+    }
+    return true;
 }
 
 } // namespace ModuloOS

@@ -122,14 +122,29 @@ void FrmLisOS::MontaLista()
 
 void FrmLisOS::CmdImportar_Click()
 {
+    // Each chosen order is checked; none is linked to the internal order here (no order line is
+    // written), so the clerk is told which passed rather than that they were imported.
+    QStringList conferidas;
+    bool escolheu = false;
     {
         Ampulheta ampulheta;
         for (int i = 0; i < List1->count(); ++i)
-            if (List1->item(i)->isSelected())
-                ModuloOS::GeraItemOS(m_ctx, RuntimeVB::CLng(List1->item(i)->data(Qt::UserRole)), NrPed);
+            if (List1->item(i)->isSelected()) {
+                escolheu = true;
+                const qint32 nr = RuntimeVB::CLng(List1->item(i)->data(Qt::UserRole));
+                if (ModuloOS::GeraItemOS(m_ctx, nr, NrPed))
+                    conferidas << QString::number(nr);
+            }
     }
-    m_ctx.dialogos->Mensagem(QStringLiteral("O.S. Importada com Sucesso!"), Dialogos::Icone::Informacao,
-                             m_ctx.TituloPrograma);
+    QString texto;
+    if (!escolheu)
+        texto = QStringLiteral("Selecione as O.S. que deseja importar.");
+    else if (!conferidas.isEmpty())
+        texto = QStringLiteral("Nenhuma O.S. foi ligada ao pedido: esta lista só confere as O.S. escolhidas.\r\n"
+                               "Sem impedimento: ")
+            + conferidas.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!texto.isEmpty())
+        m_ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
 }
 
 void FrmLisOS::Tecla(int tecla)

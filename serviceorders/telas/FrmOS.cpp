@@ -1043,9 +1043,20 @@ void FrmOS::CmdLoc_Click()
     ContextoSistema& ctx = Contexto();
     const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite Número da Ordem de Serviço."), ctx.TituloPrograma,
                                               QString());
+    if (!texto || texto->trimmed().isEmpty())
+        return;
     qint32 nr = 0;
-    if (texto && FrmOS::NumeroInteiro(*texto, nr))
-        Cadastro().setCodigo(QString::number(nr));
+    if (!FrmOS::NumeroInteiro(*texto, nr)) {
+        Informa(QStringLiteral("Digite somente o número da Ordem de Serviço."));
+        return;
+    }
+    ClsCadastro& cad = Cadastro();
+    if (cad.Modo() != ClsCadastro::Navegacao)
+        return;
+    cad.setCodigo(QString::number(nr));
+    // the engine stays on the order shown when it finds none (or one of another company)
+    if (cad.Codigo() != QString::number(nr))
+        Informa(QStringLiteral("Ordem de Serviço não cadastrada."));
 }
 
 void FrmOS::CmdProgExe_Click()

@@ -178,6 +178,37 @@ TEST_F(FormOS, AbreNaUltimaOrdemComOsControlesDaTabela)
     tela.Captura(QStringLiteral("FrmOS"));
 }
 
+// "Localizar" moves to the order typed; a number of no order, or a text that is no number, is
+// said, and the order shown stays.
+TEST_F(FormOS, LocalizarDizQuandoNaoAcha)
+{
+    const int primeira = Ordem(0, DiaUtil());
+    const int ultima = Ordem(0, DiaUtil());
+    auto tela = Abre();
+    const QString pergunta = QStringLiteral("Digite Número da Ordem de Serviço.");
+    // clang-format off
+    const struct { const char* nome; QString digitado; int mostrada; QStringList caixas; } casos[] = {
+        {"existente",   QString::number(primeira),       primeira, {}},
+        {"inexistente", QString::number(ultima + 500),   primeira, {"Ordem de Serviço não cadastrada."}},
+        {"com espaços", " " + QString::number(ultima) + " ", ultima, {}},
+        {"letras",      "1O0",                            ultima,  {"Digite somente o número da Ordem de Serviço."}},
+        {"ponto",       "1.001",                          ultima,  {"Digite somente o número da Ordem de Serviço."}},
+        {"cancelado",   testkit::DialogosFake::Cancelar(),         ultima,  {}},
+        {"vazio",       "",                               ultima,  {}},
+    };
+    // clang-format on
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tela.Mensagens();
+        tela.Informa(pergunta, c.digitado);
+        tela.Clica("CmdLoc");
+        EXPECT_EQ(tela.Texto("Text_0"), QString::number(c.mostrada));
+        QStringList esperadas{pergunta};
+        esperadas << c.caixas;
+        EXPECT_EQ(tela.Mensagens(), esperadas);
+    }
+}
+
 // Every move of the situation the editor allows or refuses, with the boxes shown and the action
 // that ran after the save, seen by its effects.
 TEST_F(FormOS, TransicoesDeSituacao)

@@ -283,11 +283,22 @@ TEST_F(ListasOS, ImportarConfereCadaOrdem)
     EXPECT_EQ(Selecionadas(lista), QStringList{"101"});
     tela.Tecla("List1", Qt::Key_F2);
     tela.Clica("CmdImportar");
+    // No order line is written, so no success is claimed: the orders that passed are named.
     EXPECT_EQ(tela.Mensagens(),
               (QStringList{"É necessário que a O.S. esteja ligada a um produto acabado ou semi-acabado, verifique a "
                            "posicao 1 da o.s. 100",
-                           "A O.S. 102 já esta ligada a um pedido.", "O.S. Importada com Sucesso!"}));
+                           "A O.S. 102 já esta ligada a um pedido.",
+                           "Nenhuma O.S. foi ligada ao pedido: esta lista só confere as O.S. escolhidas.\r\n"
+                           "Sem impedimento: 101."}));
     EXPECT_EQ(Valor("SELECT count(*) FROM cadpeditem").toInt(), 1) << "no order line is written";
+    // Only refused orders: their messages and nothing after them; nothing chosen: it is said.
+    lista.clearSelection();
+    lista.item(2)->setSelected(true);
+    tela.Clica("CmdImportar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"A O.S. 102 já esta ligada a um pedido."});
+    lista.clearSelection();
+    tela.Clica("CmdImportar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Selecione as O.S. que deseja importar."});
     tela.Captura(QStringLiteral("FrmLisOS"));
 }
 
