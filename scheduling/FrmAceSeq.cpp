@@ -10,6 +10,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
+#include "core/telas/ModuloForm.h"
 #include "formkit/ModuloTextBox.h"
 #include "formkit/sistema/FrmBar.h"
 #include "scheduling/ModuloAgruSeq.h"
@@ -110,7 +111,8 @@ FrmAceSeq::FrmAceSeq(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     Lv1->setRootIsDecorated(false);
     Lv1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Lv1->setUniformRowHeights(true);
-    Lv1->setHeaderLabels({});
+    // no columns until the first list (a list without columns would head itself "1")
+    Lv1->setHeaderHidden(true);
     auto* lista = new QVBoxLayout(Frame1);
     lista->addWidget(Lv1);
 
@@ -130,6 +132,8 @@ FrmAceSeq::FrmAceSeq(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     tudo->addWidget(Frame2);
     tudo->addWidget(Frame1, 1);
     tudo->addLayout(rodape);
+    // without the list (the simple mode) the slack goes below the run command, not above it
+    tudo->addStretch(0);
 
     connect(ChkAvancado, &QCheckBox::toggled, this, &FrmAceSeq::ChkAvancado_Click);
     connect(CmdVis, &QPushButton::clicked, this, &FrmAceSeq::CmdVis_Click);
@@ -195,7 +199,9 @@ void FrmAceSeq::ChkAvancado_Click()
     const QSize alvo = avancado ? QSize(PixelsDeTwips(8025), PixelsDeTwips(6855))
                                 : QSize(PixelsDeTwips(3495), PixelsDeTwips(2010));
     setMinimumSize(minimumSizeHint());
-    resize(alvo.expandedTo(minimumSizeHint()));
+    // inside the main window the sub-window takes the new size too, so the filters and the run
+    // command are never left under its old frame
+    DimensionaForm(this, alvo.expandedTo(minimumSizeHint()));
     ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, objectName(), QStringLiteral("modo"), avancado ? 1 : 0);
 }
 
@@ -240,6 +246,7 @@ void FrmAceSeq::CmdVis_Click()
         for (const char* c : kColunas)
             cabecalhos << QString::fromUtf8(c);
         Lv1->setHeaderLabels(cabecalhos);
+        Lv1->setHeaderHidden(false);
         for (const auto& linha : rs->Linhas()) {
             QStringList textos;
             for (int i = 0; i < 9; ++i)

@@ -103,6 +103,36 @@ QList<QWidget*> FormsCarregados()
     return r;
 }
 
+void DimensionaForm(QWidget* Form, const QSize& Tamanho)
+{
+    if (!Form)
+        return;
+    auto* janela = qobject_cast<QMdiSubWindow*>(Form->parentWidget());
+    if (!janela) {
+        Form->resize(Tamanho);
+        return;
+    }
+    // The frame from where the form sits in it (borders alike on three sides, the title on top):
+    // the form's own size may already have changed (a new minimum grows it at once).
+    const QPoint canto = Form->geometry().topLeft();
+    const QSize moldura(2 * canto.x(), canto.y() + canto.x());
+    QSize alvo = Tamanho + moldura;
+    QRect area;
+    if (QWidget* sala = janela->parentWidget()) {
+        area = QRect(QPoint(), sala->size());
+        if (!area.isEmpty())
+            alvo = alvo.boundedTo(area.size());
+    }
+    // a maximised (or minimised) window keeps the area's choice
+    if (janela->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        return;
+    janela->resize(alvo);
+    // grown past the area's right or bottom edge: moved back in, so its commands stay in reach
+    if (!area.isEmpty())
+        janela->move(std::clamp(janela->x(), 0, std::max(0, area.width() - janela->width())),
+                     std::clamp(janela->y(), 0, std::max(0, area.height() - janela->height())));
+}
+
 void MostraForm(QWidget* Form, int Modal, bool Topo)
 {
     if (!Form)

@@ -8,6 +8,7 @@ class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSize;
 class QTableView;
 class QTreeView;
 class QWidget;
@@ -23,6 +24,10 @@ QList<QWidget*> FormsCarregados();
 // Centres the form (at the top when Topo), unless maximised or minimised, then shows it;
 // Modal 1 waits until it closes, Modal 0 gives it the focus.
 void MostraForm(QWidget* Form, int Modal = 0, bool Topo = true);
+// Gives the form a new size while it is open (a mode that shows or hides a part of it): inside
+// the MDI area its sub-window follows, as far as the area has room, so nothing is cut off by the
+// frame it had before.
+void DimensionaForm(QWidget* Form, const QSize& Tamanho);
 // Whether a loaded form has exactly this name.
 bool VerificaFormCarregado(const QString& NomeForm);
 // True, after telling the user, when the form is loaded and its record is being edited.

@@ -5,6 +5,9 @@
 #include "ApoioProgramacao.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/RegistroFormularios.h"
+#include "core/telas/Principal.h"
+#include "core/telas/RegistroCore.h"
+#include "formkit/RegistroFormkit.h"
 #include "formkit/sistema/FrmBar.h"
 #include "scheduling/ModuloAgruSeq.h"
 #include "scheduling/RegistroScheduling.h"
@@ -14,6 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -124,6 +131,69 @@ TEST_F(FrmAceSeqTeste, ListaFiltraEMarcaComoOUsuario)
     auto outra = TelaTeste::Abre(*ctx, "FrmAceSeq", {RegistraScheduling});
     EXPECT_TRUE(outra.Controle<QCheckBox>("ChkAvancado").isChecked());
     EXPECT_EQ(outra.Texto("CbSit"), "Programação + Produção + Espera");
+}
+
+// Inside the main window at its first size (1024×720), as the clerk opens it from the menu:
+// ticking "Avançado" grows the sub-window too, so the filters, the list and the run command are
+// all inside its frame; clearing it shrinks the window back. The list has no heads until it is
+// first listed. Both modes are pictured (VK_CAPTURA).
+TEST_F(FrmAceSeqTeste, AvancadoDimensionaAJanelaNaPrincipal)
+{
+    Ordem(5, "P-9");
+    RegistraCore(ctx->ctx);
+    RegistraFormkit(ctx->ctx);
+    RegistraScheduling(ctx->ctx);
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.resize(1024, 720);
+    principal.show();
+    QWidget* form = principal.MostraFormulario("FrmAceSeq", true);
+    ASSERT_NE(form, nullptr);
+    auto* janela = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(janela, nullptr);
+    TelaTeste tela(*form, *ctx);
+    auto processa = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    auto& avancado = tela.Controle<QCheckBox>("ChkAvancado");
+    // Every control of the mode lies whole inside the sub-window, and the form is not squeezed.
+    auto confere = [&](const QStringList& nomes) {
+        processa();
+        EXPECT_GE(form->width(), form->minimumSizeHint().width());
+        EXPECT_GE(form->height(), form->minimumSizeHint().height());
+        const QRect area(QPoint(), principal.AreaFormularios()->viewport()->size());
+        EXPECT_TRUE(area.contains(janela->geometry()));
+        for (const QString& nome : nomes) {
+            auto& w = tela.Controle<QWidget>(nome);
+            EXPECT_TRUE(w.isVisible()) << nome.toStdString();
+            const QRect r(w.mapTo(janela, QPoint()), w.size());
+            EXPECT_TRUE(janela->rect().contains(r)) << nome.toStdString() << " cut by the sub-window's frame";
+        }
+    };
+    if (avancado.isChecked())
+        tela.Clica("ChkAvancado");
+    confere({"ChkAvancado", "CmdAcerta"});
+    const QSize simples = janela->size();
+    testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("janela-FrmAceSeq-simples"));
+
+    tela.Clica("ChkAvancado");
+    confere({"ChkAvancado", "CbSit", "Text_0", "Text_1", "CmdVis", "Lv1", "CmdAcerta"});
+    EXPECT_GT(janela->height(), simples.height() + 150) << "the sub-window grew with the form";
+    auto& lista = tela.Controle<QTreeWidget>("Lv1");
+    EXPECT_TRUE(lista.isHeaderHidden()) << "no heads before the first list";
+    tela.Controle<QComboBox>("CbSit").setCurrentIndex(2);
+    tela.Clica("CmdVis");
+    EXPECT_FALSE(lista.isHeaderHidden());
+    EXPECT_EQ(lista.headerItem()->text(0), "O.S.");
+    EXPECT_EQ(lista.topLevelItemCount(), 1);
+    processa();
+    testkit::TelaTeste::Captura(principal.grab(), QStringLiteral("janela-FrmAceSeq-avancado"));
+
+    tela.Clica("ChkAvancado");
+    confere({"ChkAvancado", "CmdAcerta"});
+    EXPECT_EQ(janela->size(), simples) << "and shrank back";
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
 }
 
 TEST_F(FrmAceSeqTeste, ReprogramaOsMarcadosNoModoAvancado)
